@@ -344,7 +344,7 @@ int DDM_MapDraw(DDMContext* ctx, DDMContext* owner, DisplaySC* sc) {
   if (!DDM_TablesListed(ctx, list, kMapTables, std::size(kMapTables))) return 0;
   // The map may not wait for the editor: while the lock is busy it draws
   // nothing and is drawn again on its next paint.
-  if (!DDM_TryEnterCriticalSection()) return 1;
+  if (!DDM_TryEnterCriticalSection()) return kMapDrawBusy;
   struct Leave {
     ~Leave() { DDM_LeaveCriticalSection(); }
   } leave;

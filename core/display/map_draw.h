@@ -12,8 +12,9 @@ struct DataPH;
 struct SymbolRec;
 
 // 1 when drawn, 0 when a drawing table or the window-map page is missing, 1
-// (nothing drawn) without a table page list or while the database lock is
-// busy (the caller draws again later).
+// (nothing drawn) without a table page list; kMapDrawBusy, nothing drawn,
+// while another thread holds the database lock (the caller draws again later).
+inline constexpr int kMapDrawBusy = -1;
 QNT_API int DDM_MapDraw(DDMContext* ctx, DDMContext* owner, DisplaySC* sc);
 // The map's tools for the draw state's data code; data code 0 (or any code
 // of no map kind) releases them. 1.

@@ -14,6 +14,9 @@
 // (4) Plane sides are made in the board-file side form (one side per record
 //     of the page at most) and cut to the 40-byte point form; a plane with
 //     more sides than a 16-bit point index can name is refused.
+// (5) Nets go into 16-bit fields (a mode 1 VIA's numbers, a plane's net): a
+//     net those fields cannot hold refuses the whole file, with its number,
+//     before anything is written; a net is never written cut.
 #include "core/editops/chi_writer.h"
 
 #include <cmath>
@@ -159,7 +162,7 @@ int ChiViaRecMake(int mode, QNFigRec* via, int32_t ox, int32_t oy, const ChiPinT
   }
   out->x = via->p.pos.x - ox;
   out->y = via->p.pos.y - oy;
-  out->viaNo = uint16_t(number);
+  out->viaNo = uint16_t(number);  // ChiNetsFit keeps both within their fields
   out->defViaNo = int16_t(second);
   out->pinNo = sequence;
   return 1;
@@ -342,10 +345,32 @@ int32_t LineRecordCount(DDMContext* ctx, const PartRegistList* lines, bool taper
 // written; the header counts them as written.
 int32_t Count(const PartRegistList* l) { return l && l->items ? l->count : 0; }
 
+// The first net of the part that its 16-bit field cannot hold, or 0.
+int32_t NetThatDoesNotFit(const PartRegistData* data) {
+  for (int32_t i = 0; data->viaMode == 1 && i < Count(data->vias); ++i) {
+    const auto* via = static_cast<const QNFigRec*>(data->vias->items[i].record);
+    if (via->tableNo >= 1024 && via->lgNet > UINT16_MAX) return via->lgNet;
+    if (via->phNet > INT16_MAX) return via->phNet;
+  }
+  for (int32_t i = 0; i < Count(data->planes); ++i) {
+    const DataPH* page = data->planes->items[i].page;
+    if (!page || page->cnt <= 0) continue;
+    const auto* recs = reinterpret_cast<const PzbRec*>(reinterpret_cast<const char*>(page) + kDataPHBytes);
+    if (recs[0].head.phNet > INT16_MAX || recs[0].head.phNet < INT16_MIN) return recs[0].head.phNet;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int ChiPartWrite(DDMContext* ctx, plat::Hwnd owner, int fd, int32_t ox, int32_t oy, const PartRegistData* data,
                  int taperFlag, const char* caption, int splitFlag, ChiProgressFn progress) {
+  if (const int32_t net = NetThatDoesNotFit(data)) {
+    char text[256];
+    std::snprintf(text, sizeof text, QNT_LoadString(kIdsChiNetTooLarge), int(net));
+    plat::MessageBox(owner, text, caption ? caption : "", plat::MB_OK | plat::MB_ICONSTOP);
+    return 0;
+  }
   const PartRegistList* texts = splitFlag ? data->splitTexts : data->texts;
   const int32_t counts[4] = {Count(data->vias), LineRecordCount(ctx, data->lines, taperFlag != 0), Count(texts),
                              Count(data->planes)};

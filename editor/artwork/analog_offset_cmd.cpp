@@ -220,7 +220,7 @@ std::vector<PcbLineRec> MakeRecs(const std::vector<AnlOfsEntry>& list) {
       r.length = Distance_Pnt_to_Pnt(p.x1, p.y1, p.x2, p.y2);
     }
     PcbLineRec rec{};
-    PcbLineRecMake(&rec, &r, 0, LevelOf(at.page), static_cast<int16_t>(r.phNet));
+    PcbLineRecMake(&rec, &r, 0, LevelOf(at.page), r.phNet);  // the offset reads the geometry only
     out.push_back(rec);
   }
   return out;

@@ -66,7 +66,27 @@ int16_t ErrorLevel(const DRCParam* param, int32_t level) {
   return own != 0 ? own : DrcReport_LayerErrorLevel(param, level);
 }
 
+bool Examined(DataPH* levels, int16_t level) {
+  const uint32_t type = TLV_GetLevCode_DatType(levels, level);
+  return std::find(std::begin(kSkippedTypes), std::end(kSkippedTypes), type) == std::end(kSkippedTypes);
+}
+
+// The VIAs' marks go to the active level's error-output level; while the
+// active level has none (a silk or part level being edited), to that of the
+// first examined check level that has one.
+int16_t ViaErrorLevel(const DRCParam* param, DataPH* levels) {
+  if (const int16_t own = ErrorLevel(param, TLV_GetActiveLevel(levels)); own >= 1) return own;
+  const int32_t n = drcLevelsInUse(levels);
+  for (int32_t k = 1; k <= n; ++k) {
+    const auto level = static_cast<int16_t>(k);
+    if (TLV_Get_DrcMode(levels, level) != 0 || !Examined(levels, level)) continue;
+    if (const int16_t e = ErrorLevel(param, level); e >= 1) return e;
+  }
+  return 0;
+}
+
 bool Insert(int16_t level, QNFigRec mark) {
+  if (level < 1) return false;  // no error-output level: refused before the run
   DataPH* page = nullptr;
   const QNFigRec* stored = PDL_InsertNewData(level, &mark, &page);
   if (!stored) return false;
@@ -81,11 +101,6 @@ QNFigRec MarkBase(uint32_t status, int32_t lineNo) {
   r.lgNet = -1;
   r.pinNo = -1;
   return r;
-}
-
-bool Examined(DataPH* levels, int16_t level) {
-  const uint32_t type = TLV_GetLevCode_DatType(levels, level);
-  return std::find(std::begin(kSkippedTypes), std::end(kSkippedTypes), type) == std::end(kSkippedTypes);
 }
 
 // Step a: the level's figure lines and arcs; false when a mark could not be
@@ -203,7 +218,7 @@ bool Vias(Check& c, SelectObj* nets) {
       if (QNFigRec m = ViaMark(c, e[i].fig); m.status) marks.push_back(m);
     MemFree(nullptr, list, nullptr);
   }
-  const int16_t errorLevel = ErrorLevel(c.param, TLV_GetActiveLevel(c.levels));
+  const int16_t errorLevel = ViaErrorLevel(c.param, c.levels);
   for (const QNFigRec& m : marks) {
     c.Count(m.status);
     if (!Insert(errorLevel, m)) return false;
@@ -272,6 +287,19 @@ int DrcFloat_MakePlaneMarks(uint32_t status, int32_t lineNo, int32_t count, cons
     if (!Insert(ErrorLevel(param, s.level), r)) return 0;
   }
   return 1;
+}
+
+bool DrcFloat_ErrorLevelsGiven(const DRCParam* param) {
+  DataPH* levels = TLV_Get_TlvClass();
+  if (!param || !levels || !(param->flags & kDrcRoutingParts) || !(param->flags & (kDrcFloating | kDrcBroken)))
+    return true;
+  if (ViaErrorLevel(param, levels) < 1) return false;
+  const int32_t n = drcLevelsInUse(levels);
+  for (int32_t k = 1; k <= n; ++k) {
+    const auto level = static_cast<int16_t>(k);
+    if (TLV_Get_DrcMode(levels, level) == 0 && Examined(levels, level) && ErrorLevel(param, level) < 1) return false;
+  }
+  return true;
 }
 
 int DrcFloat_Check(DDMContext* ctx, const DRCParam* param) {

@@ -24,6 +24,11 @@ inline constexpr uint32_t kDrcFloatSkip = 0x8000000;
 // parameters name. 1; 0 when an error figure could not be inserted (no
 // section is written then) or a section line could not be written.
 int DrcFloat_Check(DDMContext* ctx, const DRCParam* param);
+// Whether every level the check marks on has an error-output level: each
+// examined check level, and the active level for the VIAs. True when neither
+// check is chosen. A run without them is refused before it starts: a mark
+// on level 0 would never be cleared.
+bool DrcFloat_ErrorLevelsGiven(const DRCParam* param);
 
 // The error figure of a line or arc: a copy with the status and line number
 // given, no taper page and work 0. 1.

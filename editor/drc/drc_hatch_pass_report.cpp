@@ -29,82 +29,6 @@ constexpr uint32_t kMarkerStatus = 0x80000;
 // How the section's record lines ended.
 enum class Ended { kAll, kMaxReached, kNoErrorLevel, kNoErrorLine, kWriteFailed };
 
-struct Phrase {
-  int16_t kind;
-  const char* a;
-  const char* b;
-};
-// The kinds this pass records; a hatch line reads as such on both sides.
-constexpr Phrase kPhrases[] = {
-    {kDrcElemVia, "VIAと", "VIAが"},
-    {kDrcElemLine, "図形ラインと", "図形ラインが"},
-    {kDrcElemFill, "塗込みと", "塗込みが"},
-    {kDrcElemPartLine, "[%s]のラインと", "[%s]のラインと"},
-    {kDrcElemPartFill, "[%s]の塗り込みと", "[%s]の塗り込みと"},
-    {kDrcElemHatching, "ハッチングラインと", "ハッチングラインが"},
-    {kDrcElemSignalLine, "信号ラインと", "信号ラインが"},
-};
-
-std::string ObjectText(int16_t kind, bool first, const std::string& part, const std::string& pin) {
-  if (kind == kDrcElemPin) {
-    return pin.empty() ? Format(Sj("[%s]のピンと").c_str(), part.c_str())
-                       : Format(Sj("[%s]の[%s]ﾋﾟﾝと").c_str(), part.c_str(), pin.c_str());
-  }
-  for (const Phrase& p : kPhrases) {
-    if (p.kind != kind) continue;
-    const std::string& text = Sj(first ? p.a : p.b);
-    return text.find("%s") != std::string::npos ? Format(text.c_str(), part.c_str()) : text;
-  }
-  return {};
-}
-
-double Mm(int32_t units) { return units / 100000.0; }
-
-std::string LevelName(int32_t level) {
-  if (level < 1) return {};
-  DataPH* levels = TLV_Get_TlvClass();
-  const char* name = levels ? TLV_Get_LevelName(levels, static_cast<int16_t>(level)) : nullptr;
-  return name ? std::string(name, strnlen(name, sizeof(LevelRec::name))) : std::string();
-}
-
-std::string ResultText(const DrcPairRec& p) {
-  const std::string lv = LevelName(p.level);
-  const char* l = lv.c_str();
-  const std::string label = DrcReport_PairLabel(DrcPair_CheckNo(p));
-  const int32_t rule = DrcPair_Rule(p);
-  switch (p.errorClass) {
-    case kDrcContact:
-      if (p.distance >= 0)
-        return Format(Sj("%sで接触%6.5fmm(<%6.5fmmルール%d%s)").c_str(), l, Mm(p.distance), Mm(p.clearance), rule,
-                      label.c_str());
-      return Format(Sj("%sで接続不良%6.5fmm(<%6.5fmm 接続許容値%s)").c_str(), l, Mm(p.distance), Mm(p.tolerance),
-                    label.c_str());
-    case kDrcHoleContact:
-      if (p.distance > 0)
-        return Format(Sj("%sで穴と接触%6.5fmm(<%6.5fmm ルール%d%s)").c_str(), l, Mm(p.distance), Mm(p.clearance),
-                      rule, label.c_str());
-      return Format(Sj("%sで穴と接触(ルール%d%s)").c_str(), l, rule, label.c_str());
-    case kDrcCrossing:
-      return Format(Sj("%sでクロス").c_str(), l);
-    case kDrcTBranchA:
-    case kDrcTBranchB:
-      return Format(Sj("%sでＴ分岐").c_str(), l);
-    case kDrcOverlap:
-      return Format(Sj("%sで重複している").c_str(), l);
-    case kDrcMisconnect:
-      return Format(Sj("%sで誤接続 ﾈｯﾄ %5d - %5d").c_str(), l, static_cast<int>(p.netA), static_cast<int>(p.netB));
-    default:
-      return Format(Sj("未定義エラー（%5d)").c_str(), static_cast<int>(p.errorClass));
-  }
-}
-
-const char* TypeTag(const DrcPairRec& p) {
-  if (p.errorClass == kDrcContact && p.distance < 0) return ";F";
-  if (p.errorClass == kDrcCrossing) return ";C";
-  if (p.errorClass == kDrcTBranchA || p.errorClass == kDrcTBranchB) return ";T";
-  return "";
-}
-
 QNFigRec Marker(const DRCParam* param, int32_t line, const DrcMarkShape& m) {
   QNFigRec r{};
   r.status = kMarkerStatus;
@@ -170,16 +94,7 @@ struct Section {
 }  // namespace
 
 std::string DrcHatch_PairText(DDMContext* ctx, const DrcErrRec& rec) {
-  const DrcPairRec& p = rec.pair;
-  std::string partA = drc_report::PartName(ctx, p.attrA);
-  std::string partB = drc_report::PartName(ctx, p.attrB);
-  if (partA.empty()) partA = "()";
-  if (partB.empty()) partB = "()";
-  const std::string pinA = drc_report::IsPinKind(p.kindA) ? drc_report::PinName(p.source_a) : std::string();
-  const std::string pinB = drc_report::IsPinKind(p.kindB) ? drc_report::PinName(p.source_b) : std::string();
-  const DrcMarkShape& a = rec.markA;
-  return ObjectText(p.kindA, true, partA, pinA) + ObjectText(p.kindB, false, partB, pinB) + ResultText(p) + ";" +
-         TypeTag(p) + Format("%d,%d,%d,%d", a.x1, a.y2, a.x2, a.y1);
+  return DrcReport_ConflictText(ctx, rec, nullptr, DrcTextPass::kHatching);
 }
 
 int DrcHatch_WriteReport(const DRCParam* param, int32_t count, const DrcErrArray& errors, int32_t* written) {

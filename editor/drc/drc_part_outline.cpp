@@ -119,7 +119,8 @@ int DrcPart_OutlineShape(DDMContext* ctx, int16_t layer, int32_t shapeNo, int32_
     if (IsArc(*first) && PntEqual(first->u.ends.x1, first->u.ends.y1, first->u.ends.x2, first->u.ends.y2)) {
       // A full circle from its rightmost point.
       DRCLA d = OutlinePrim(level, first->tableNo);
-      d.kind = kFigKindArcCcw;
+      d.kind = kDrclaArc;  // the kernel's arc kind: a figure kind would read as a line
+      d.flags |= kDrclaFlagArc;
       d.x1 = d.x2 = first->u.ends.x2;
       d.y1 = d.y2 = first->u.ends.y2;
       d.dx = d.x2 - first->length;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "core/base/check/fill_geometry.h"
@@ -14,6 +15,7 @@
 #include "core/base/heap/heap.h"
 #include "core/db/figures/line_list.h"
 #include "core/db/figures/record_pages.h"
+#include "core/db/pages/drc_param.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/parts/part_records.h"
@@ -38,6 +40,7 @@
 #include "editor/drc/drc_log.h"
 #include "editor/drc/drc_records.h"
 #include "editor/shell/main_layout.h"
+#include "platform/paths.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -104,7 +107,8 @@ void ForEachFill(Fn fn) {
 // each line so that a stopped run leaves a complete file.
 class Log {
  public:
-  Log(plat::Hwnd owner, const char* name) : owner_(owner), path_(DrcPlane_LogPath(name)) {}
+  Log(plat::Hwnd owner, const char* name, const DRCParam* param)
+      : owner_(owner), path_(DrcPlane_LogPath(name, param)) {}
   const char* Path() const { return path_.c_str(); }
   // Creates the file empty; a failure shows its box, the first line fails.
   void Create() const {
@@ -307,6 +311,17 @@ std::string DrcPlane_LogPath(const char* name) {
   return path + name;
 }
 
+std::string DrcPlane_LogPath(const char* name, const DRCParam* param) {
+  std::string path = DrcPlane_LogPath(name);
+  std::error_code ec;
+  const std::string report = param ? std::string(param->outputs[kDrcOutErrors].path) : std::string();
+  const size_t cut = report.find_last_of('\\');
+  if (cut == std::string::npos ||
+      std::filesystem::is_directory(std::filesystem::path(plat::NativePath(path)).parent_path(), ec))
+    return path;
+  return report.substr(0, cut + 1) + name;
+}
+
 int DrcPlane_HatchLineCheck(const DRCLA& line, const PlaneDrcWork& work, DrcCheckResult* pair, const DrcIndex* edges) {
   DRCLA seg = line;  // the pair check orders the ends of what it is given
   pair->errorClass = 0;
@@ -339,10 +354,10 @@ int DrcPlane_HatchLineCheck(const DRCLA& line, const PlaneDrcWork& work, DrcChec
   return pair->errorClass == 3 ? -1 : 0;
 }
 
-int DrcPlane_HatchCheck(DDMContext* ctx, plat::Hwnd view, const DRCParam*, int32_t*) {
+int DrcPlane_HatchCheck(DDMContext* ctx, plat::Hwnd view, const DRCParam* param, int32_t*) {
   WaitCursor wait;
   const bool offset = SYS_GetFigPlaneMethod_Offset(ctx) == 1;
-  const Log log(view, kDrcHatchLogName);
+  const Log log(view, kDrcHatchLogName, param);
   log.Create();
   if (!log.Phase(kHatchLogStart)) return 1;
   int result = 0;
@@ -357,11 +372,11 @@ int DrcPlane_HatchCheck(DDMContext* ctx, plat::Hwnd view, const DRCParam*, int32
   return result;
 }
 
-int DrcPlane_FillCheck(DDMContext*, plat::Hwnd view, const DRCParam*, int32_t* errorCount) {
+int DrcPlane_FillCheck(DDMContext*, plat::Hwnd view, const DRCParam* param, int32_t* errorCount) {
   WaitCursor wait;
   int32_t sink = 0;
   int32_t& count = errorCount ? *errorCount : sink;
-  const Log log(view, kDrcFillLogName);
+  const Log log(view, kDrcFillLogName, param);
   log.Create();
   if (!log.Phase(kFillLogStart)) return 1;
   bool failed = false;

@@ -27,6 +27,10 @@ inline constexpr char kDrcHatchLogName[] = "PlaneHattingerr.log";
 // The log's stored-form path: the design folder of the environment page, a
 // '\' when it does not end with one, the name.
 std::string DrcPlane_LogPath(const char* name);
+// The same while that folder exists; when it is gone (the design moved or
+// deleted since it was saved) the folder of the run's error report, so a run
+// neither fails on its log nor reports a file error as fill findings.
+std::string DrcPlane_LogPath(const char* name, const DRCParam* param);
 
 // Hatching verification: the first hatch segment of each fill that leaves it
 // is logged. 1 when a fill was logged or a log line could not be written,

@@ -65,7 +65,13 @@ int DrcReport_WriteErrors(const DRCParam* param, const DrcErrArray& errors, int3
 // The text of one conflict line after its number (CP932): the two objects'
 // phrases, the result phrase, ";", the type tag and the place. The part names
 // are the assign names of the sides' owner parts ("" for none).
-std::string DrcReport_ConflictText(DDMContext* ctx, const DrcErrRec& rec, const DRCParam* param);
+// The hatching pass writes its own section with this same text; there a
+// hatching element on side A is a hatch line rather than the plane's outline,
+// and misconnected nets are named by number (the net comparison has not run).
+// A level without a name is named by its number.
+enum class DrcTextPass { kMain, kHatching };
+std::string DrcReport_ConflictText(DDMContext* ctx, const DrcErrRec& rec, const DRCParam* param,
+                                   DrcTextPass pass = DrcTextPass::kMain);
 // The pair label of a check number (CP932), "" for numbers without one.
 std::string DrcReport_PairLabel(int32_t checkNo);
 

@@ -208,16 +208,20 @@ constexpr const char* kLabels[] = {
 
 double Mm(int32_t units) { return units / 100000.0; }
 
+// The level's name, or for a level without one "ﾚﾍﾞﾙ<n>", so the phrase
+// never reads "...がで接触".
 std::string LevelName(int32_t level) {
   if (level < 1) return {};
   DataPH* levels = TLV_Get_TlvClass();
   const char* name = levels ? TLV_Get_LevelName(levels, static_cast<int16_t>(level)) : nullptr;
-  return name ? std::string(name, strnlen(name, sizeof(LevelRec::name))) : std::string();
+  std::string s = name ? std::string(name, strnlen(name, sizeof(LevelRec::name))) : std::string();
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s.empty() ? Format(Sj("ﾚﾍﾞﾙ%d").c_str(), static_cast<int>(level)) : s;
 }
 
 bool IsArea(int16_t kind) { return kind == kDrcElemKeepOut || kind == kDrcElemHeightArea; }
 
-std::string ResultText(DDMContext* ctx, const DrcPairRec& p, const DRCParam* param) {
+std::string ResultText(DDMContext* ctx, const DrcPairRec& p, const DRCParam* param, DrcTextPass pass) {
   const std::string lv = LevelName(p.level);
   const char* l = lv.c_str();
   const std::string label = DrcReport_PairLabel(DrcPair_CheckNo(p));
@@ -245,6 +249,8 @@ std::string ResultText(DDMContext* ctx, const DrcPairRec& p, const DRCParam* par
     case kDrcOverlap:
       return Format(Sj("%sで重複している").c_str(), l);
     case kDrcMisconnect: {
+      if (pass == DrcTextPass::kHatching)
+        return Format(Sj("%sで誤接続 ﾈｯﾄ %5d - %5d").c_str(), l, static_cast<int>(p.netA), static_cast<int>(p.netB));
       if (param && (param->flags & kDrcSilkResist)) return Format(Sj("%sで誤接続 ").c_str(), l);
       const char* fmt = checkNo == 56   ? "%sで【断線エラー】 ﾈｯﾄ %s - %s"
                         : checkNo == 57 ? "%sで【誤接続エラー】 ﾈｯﾄ %s - %s"
@@ -287,7 +293,7 @@ std::string DrcReport_PairLabel(int32_t checkNo) {
   return Sj(kLabels[checkNo]);
 }
 
-std::string DrcReport_ConflictText(DDMContext* ctx, const DrcErrRec& rec, const DRCParam* param) {
+std::string DrcReport_ConflictText(DDMContext* ctx, const DrcErrRec& rec, const DRCParam* param, DrcTextPass pass) {
   const DrcPairRec& p = rec.pair;
   std::string partA = drc_report::PartName(ctx, p.attrA);
   std::string partB = drc_report::PartName(ctx, p.attrB);
@@ -299,6 +305,9 @@ std::string DrcReport_ConflictText(DDMContext* ctx, const DrcErrRec& rec, const 
   if (partB.empty()) partB = "()";
   const std::string pinA = drc_report::IsPinKind(p.kindA) ? drc_report::PinName(p.source_a) : std::string();
   const std::string pinB = drc_report::IsPinKind(p.kindB) ? drc_report::PinName(p.source_b) : std::string();
-  return ObjectText(p.kindA, true, partA, pinA) + ObjectText(p.kindB, false, partB, pinB) +
-         ResultText(ctx, p, param) + ";" + TypeTag(p) + Place(rec);
+  const std::string objectA = pass == DrcTextPass::kHatching && p.kindA == kDrcElemHatching
+                                  ? Sj("ハッチングラインと")
+                                  : ObjectText(p.kindA, true, partA, pinA);
+  return objectA + ObjectText(p.kindB, false, partB, pinB) + ResultText(ctx, p, param, pass) + ";" + TypeTag(p) +
+         Place(rec);
 }

@@ -17,9 +17,11 @@
 #include "core/tables/level_table.h"
 #include "core/tables/system_table.h"
 #include "dialogs/options/options_dialogs.h"
+#include "dialogs/tables/zev_message.h"
 #include "editor/drc/drc_collect.h"
 #include "editor/drc/drc_conv_run.h"
 #include "editor/drc/drc_file.h"
+#include "editor/drc/drc_floating.h"
 #include "editor/drc/drc_log.h"
 #include "editor/drc/drc_nets.h"
 #include "editor/drc/drc_records.h"
@@ -305,6 +307,10 @@ int32_t DrcRun_Execute(plat::Hwnd view, const DRCParam* param, int32_t* errorTot
   r.figureLineWarning = figureLineWarning;
   r.outlineError = outlineError;
   r.report = param->outputs[kDrcOutErrors].path;
+  if (!DrcFloat_ErrorLevelsGiven(param)) {
+    zev::ZevMessage(zev::kMsgNotGiven, "出力レベル");
+    return 0;
+  }
   DrcHandle report = nullptr;
   if (!DrcFile_Create(view, &report, r.Report())) return 0;
   DrcFile_Close(view, report);

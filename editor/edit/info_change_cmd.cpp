@@ -183,7 +183,7 @@ struct InfoRun {
     DataPH* plane = d.change ? PzbCatch(ctx, x, y) : PzbCatchEditable(ctx, x, y);
     if (!plane) return false;
     PzbSetSelect(plane, 0, 1, 1);
-    OnUi([&] { d.change ? PlaneChangeDlg_Open(view, plane) : PlaneInfoDlg_Open(view, plane); });
+    OnUi([&] { d.change ? PlaneChangeDlg_Open(view, &plane) : PlaneInfoDlg_Open(view, plane); });
     PzbSetSelect(plane, 0, 0, 1);
     if (d.change) PzbReportUpdate(plane);
     return true;

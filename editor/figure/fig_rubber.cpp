@@ -62,12 +62,13 @@ bool HasAnyAperture(const QNViaTblRec* row) {
 }
 
 // The drill hole of the via as a pad: its size and its shape (bits 8-11 of
-// the hole's type word, read as a pad shape); none for a deleted or selected
-// via or without a hole.
+// the hole's type word, read as a pad shape); none for a deleted via or
+// without a hole. The carried via is the one the edit has taken, so its
+// taken mark does not hide the hole.
 Pad HoleOfVia(DDMContext* ctx, const QNFigRec& via) {
   FmtXY size{};
   int32_t shape = 0;
-  if (!PdvDrillSize(ctx, via.tableNo, via.status, &size, &shape)) return {};
+  if (!PdvDrillSize(ctx, via.tableNo, via.status & ~kFigInUse, &size, &shape)) return {};
   return {size.x, size.y, static_cast<uint16_t>(shape)};
 }
 

@@ -1,5 +1,6 @@
 #include "editor/files/pcb_records.h"
 
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -26,19 +27,29 @@ uint16_t EndMarks(uint32_t status, bool exchanged) {
   return m;
 }
 
-void Tail(PcbLineRec* out, const QNFigRec* fig, int16_t level, int16_t physNet) {
+// A net as its 16-bit field holds it: one the field cannot hold is written
+// as none (-1) and clears *fits, never cut to another net's number.
+int16_t NetField(int32_t net, bool* fits) {
+  if (net >= INT16_MIN && net <= INT16_MAX) return int16_t(net);
+  *fits = false;
+  return -1;
+}
+
+bool Tail(PcbLineRec* out, const QNFigRec* fig, int16_t level, int32_t physNet) {
+  bool fits = true;
   out->reserved = 0;
   out->level = level;
   out->lineNo = uint16_t(fig->tableNo);
-  out->physNet = physNet;
+  out->physNet = NetField(physNet, &fits);
   out->flagWord = int16_t(fig->pinNo);
   out->link = -1;
-  out->logNet = int16_t(fig->lgNet);
+  out->logNet = NetField(fig->lgNet, &fits);
+  return fits;
 }
 
 }  // namespace
 
-int PcbLineRecMake(PcbLineRec* out, const QNFigRec* fig, uint16_t mode, int16_t level, int16_t physNet) {
+int PcbLineRecMake(PcbLineRec* out, const QNFigRec* fig, uint16_t mode, int16_t level, int32_t physNet) {
   if (!out || !fig) return 1;
   const uint32_t st = fig->status;
   FmtXY p1{fig->u.ends.x1, fig->u.ends.y1}, p2{fig->u.ends.x2, fig->u.ends.y2};
@@ -62,8 +73,7 @@ int PcbLineRecMake(PcbLineRec* out, const QNFigRec* fig, uint16_t mode, int16_t 
   }
   out->x1 = p1.x, out->y1 = p1.y, out->x2 = p2.x, out->y2 = p2.y;
   out->length = fig->length;
-  Tail(out, fig, level, physNet);
-  return 1;
+  return Tail(out, fig, level, physNet) ? 1 : 0;
 }
 
 int PcbPlaneRecMake(const DataPH* page, int16_t planeNo, uint16_t mode, int16_t level, PcbPlaneRec* head,
@@ -77,10 +87,11 @@ int PcbPlaneRecMake(const DataPH* page, int16_t planeNo, uint16_t mode, int16_t 
   head->serial = planeNo;
   head->level = uint16_t(level);
   head->planeLineNo = uint16_t(outline.lineNo);
-  head->physNet = int16_t(outline.phNet);
+  bool fits = true;
+  head->physNet = NetField(outline.phNet, &fits);
   head->headWord = outline.pinNo;
   head->link = -1;
-  head->logNet = int16_t(page->key[2].value);
+  head->logNet = NetField(page->key[2].value, &fits);
   int32_t index = 0, written = 0;
   void* at = sides;
   at = PcbPlaneSidesMake(at, 0, 1, level, head->physNet, head->logNet, recs, count, &index, &written);
@@ -91,5 +102,5 @@ int PcbPlaneRecMake(const DataPH* page, int16_t planeNo, uint16_t mode, int16_t 
     ++head->islandCount;
   }
   head->lastPoint = uint16_t(written - 1);
-  return 1;
+  return fits ? 1 : 0;
 }

@@ -65,7 +65,8 @@ int FigLineChangeDlg_Open(plat::Hwnd view, void* pair);
 int TextInfoDlg_Open(plat::Hwnd view, void* entry);
 int TextChangeDlg_Open(plat::Hwnd view, void* entry);
 int PlaneInfoDlg_Open(plat::Hwnd view, DataPH* plane);
-int PlaneChangeDlg_Open(plat::Hwnd view, DataPH* plane);
+// *plane becomes the page the plane ends on (a level move makes a new one).
+int PlaneChangeDlg_Open(plat::Hwnd view, DataPH** plane);
 int PartInfoDlg_Open(plat::Hwnd view, void* entry);
 int PartChangeDlg_Open(plat::Hwnd view, void* entry);
 int PinDlg_Open(plat::Hwnd view, void* selection);

@@ -24,8 +24,10 @@ int PlaneInfoDlg_Open(plat::Hwnd view, DataPH* plane) {
   return ElemDlg_Launch(view, kTemplate, kPlaneList, model, false);
 }
 
-int PlaneChangeDlg_Open(plat::Hwnd view, DataPH* plane) {
-  if (ElemDlg_CallHook(kDlgPlaneChange, plane)) return kElemDlgCancel;
-  PlaneDlgModel model(plane, true);
-  return ElemDlg_Launch(view, kTemplate, kPlaneList, model, true);
+int PlaneChangeDlg_Open(plat::Hwnd view, DataPH** plane) {
+  if (ElemDlg_CallHook(kDlgPlaneChange, *plane)) return kElemDlgCancel;
+  PlaneDlgModel model(*plane, true);
+  const int answer = ElemDlg_Launch(view, kTemplate, kPlaneList, model, true);
+  *plane = model.Page();  // a level move leaves the plane on a new page
+  return answer;
 }

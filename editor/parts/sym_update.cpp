@@ -97,6 +97,14 @@ std::string FileNameOf(const char* symbol, size_t room) {
   return name.substr(0, name.find(' '));
 }
 
+// The file of the new shape: modes 1 and 2 name it by the file the user
+// chose, whole; mode 3 by the part table row's shape, as the library has it.
+std::string NewShapeFile(const SymUpdateReq* req) {
+  if (req->mode == kSymUpdateSymToSym || req->mode == kSymUpdatePartSym)
+    return CutBlanks(req->newSymbol, sizeof req->newSymbol);
+  return FileNameOf(req->newSymbol, sizeof req->newSymbol);
+}
+
 // Copies a text into a zeroed field, cut on a character boundary.
 void Store(char* field, size_t room, const char* text, size_t textRoom) {
   const size_t len = strnlen(text, textRoom);
@@ -204,7 +212,7 @@ int SymUpdate_SymToSym(DDMContext* ctx, plat::Hwnd window, const SymUpdateReq* r
   if (!DDM_SymUpdate_ShapeTemp(ctx, &st, 1)) return 0;
   const std::string folder = LibraryFolder();
   DataPH* shape =
-      ChiShapeLoadAs(ctx, folder.c_str(), FileNameOf(req->newSymbol, sizeof req->newSymbol).c_str(),
+      ChiShapeLoadAs(ctx, folder.c_str(), NewShapeFile(req).c_str(),
                      CutBlanks(req->newSymbol, sizeof req->newSymbol).c_str(), 1, nullptr);
   if (!shape) {
     DDM_SymUpdate_ShapeTemp(ctx, &st, 0);
@@ -227,7 +235,7 @@ int ByPartName(DDMContext* ctx, plat::Hwnd window, const SymUpdateReq* req) {
   if (!ctx || !req) return 0;
   const std::string folder = LibraryFolder();
   DataPH* shape =
-      ChiShapeLoadAs(ctx, folder.c_str(), FileNameOf(req->newSymbol, sizeof req->newSymbol).c_str(),
+      ChiShapeLoadAs(ctx, folder.c_str(), NewShapeFile(req).c_str(),
                      CutBlanks(req->newSymbol, sizeof req->newSymbol).c_str(), 1, nullptr);
   if (!shape) return 0;
   DDM_ShpPinNameCheck_qnshp(ctx, window, shape);

@@ -1,8 +1,11 @@
 // The plane change command through the command engine: the plane picked, its
 // dialog answered by script (line 0, another level), and the plane found on
-// the new level under a new element number.
+// the new level under a new element number; the change reported to the other
+// members is that of the new page, never of the deleted one.
 #include <gtest/gtest.h>
 
+#include "core/concurrent/member_client.h"
+#include "core/concurrent/member_client_internal.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/planes/plane_record.h"
@@ -62,6 +65,8 @@ TEST(ProgramPlaneChangeDlg, TheLevelMoveLeavesThePlaneOnTheNewLevelWithANewNumbe
     ++opened;
     d.DoubleClick(0);
   });
+  TzmcReportRecorder recorder;
+  TZMC_TestTakeReports();
   ASSERT_TRUE(editor.MenuId(40217));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   editor.Click(editor.Pixel(10 * kMm, 0));
@@ -74,7 +79,17 @@ TEST(ProgramPlaneChangeDlg, TheLevelMoveLeavesThePlaneOnTheNewLevelWithANewNumbe
   EXPECT_EQ(opened, 1);
   ASSERT_EQ(Planes().size(), 1u);
   EXPECT_EQ(dam_Get_key_of_DataPH(Planes()[0], 1), 2);
-  EXPECT_NE(ElementNo(Planes()[0]), before);
+  const int32_t after = ElementNo(Planes()[0]);
+  EXPECT_NE(after, before);
+  std::vector<TzmcReport> updates;
+  for (const TzmcReport& r : TZMC_TestTakeReports())
+    if (r.operation == kTzmcUpdate && r.dataCode == kPageCodePlanePage) updates.push_back(r);
+  ASSERT_FALSE(updates.empty());
+  for (const TzmcReport& u : updates) EXPECT_EQ(u.elementNo, after) << "an update of the deleted page";
+  const auto* sent = reinterpret_cast<const DataPH*>(updates.back().payload.data());
+  ASSERT_GE(updates.back().payload.size(), sizeof(DataPH));
+  EXPECT_EQ(dam_Get_key_of_DataPH(sent, 1), 2);
+  EXPECT_EQ(dam_Get_status_of_DataPH(sent) & kPlanePageDeleted, 0u);
 }
 
 }  // namespace

@@ -105,9 +105,9 @@ struct ProgramDrcLines : testing::Test {
 TEST_F(ProgramDrcLines, TheRunFindsTheLineConflictsAndTheReportNamesThem) {
   const std::string report = Run(kDrcRoutingParts | kDrcCross);
   ASSERT_NE(report.find("[ＤＲＣ開始]"), std::string::npos) << report;
-  for (const char* finding : {"信号ラインと信号ラインがで接触0.05000mm(<0.10000mm ルール1[ライン－ライン])",
-                              "ﾋﾟﾝと信号ラインがで接触0.05000mm(<0.10000mm ルール1[ライン－ピン])",
-                              "信号ラインと信号ラインがでクロス"})
+  for (const char* finding : {"信号ラインと信号ラインがﾚﾍﾞﾙ1で接触0.05000mm(<0.10000mm ルール1[ライン－ライン])",
+                              "ﾋﾟﾝと信号ラインがﾚﾍﾞﾙ1で接触0.05000mm(<0.10000mm ルール1[ライン－ピン])",
+                              "信号ラインと信号ラインがﾚﾍﾞﾙ1でクロス"})
     EXPECT_NE(report.find(finding), std::string::npos) << finding << "\n" << report;
   EXPECT_NE(report.find("合計     3("), std::string::npos) << report;
 }

@@ -215,10 +215,10 @@ TEST_F(ProgramDrcSetting, TheRunFromTheMenuReportsTheFindingAndTheListShowsIt) {
   EXPECT_NE(report.find("[ＤＲＣ開始]"), std::string::npos) << report;
   EXPECT_NE(report.find("\n@E"), std::string::npos) << report;
   // The two pins 0.05 mm apart under a 0.1 mm rule, on both pad levels.
-  const std::string finding = "ﾋﾟﾝとで接触0.05000mm(<0.10000mm ルール1[ピン－他ピン])";
-  const size_t first = report.find(finding);
-  ASSERT_NE(first, std::string::npos) << report;
-  EXPECT_NE(report.find(finding, first + 1), std::string::npos) << report;
+  // Each names its level (the board's levels have no names: by number).
+  for (const char* finding : {"ﾋﾟﾝとﾚﾍﾞﾙ1で接触0.05000mm(<0.10000mm ルール1[ピン－他ピン])",
+                              "ﾋﾟﾝとﾚﾍﾞﾙ2で接触0.05000mm(<0.10000mm ルール1[ピン－他ピン])"})
+    ASSERT_NE(report.find(finding), std::string::npos) << finding << "\n" << report;
   // Every marker on the error-output level carries the check's status and
   // its report line number in its net field.
   std::vector<int32_t> markerLines;

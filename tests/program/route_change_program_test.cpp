@@ -81,8 +81,11 @@ TEST(ProgramRouteChange, AStretchIsReplacedAndRoutedAnewFromTheMenu) {
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
   editor.Click(editor.Pixel(24 * kMm, 10 * kMm));  // yes
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
-  const uint64_t before = ProbeStepKeptUses();  // each route click takes the reading made before it
-  EXPECT_EQ(NetCounts().rats, 1) << "the stretch is a rats line now";
+  // Each route click takes the reading made before it: the first the one
+  // its opening answer made. Nothing else may open the design between them
+  // (a context opened by anyone drops the reading), so the design is looked
+  // at only after the four.
+  const uint64_t before = ProbeStepKeptUses();
   editor.Click(editor.Pixel(14 * kMm, 14 * kMm));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
   editor.Click(editor.Pixel(14 * kMm, 14 * kMm));  // a via to level 2
@@ -91,7 +94,8 @@ TEST(ProgramRouteChange, AStretchIsReplacedAndRoutedAnewFromTheMenu) {
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
   editor.Click(editor.Pixel(26 * kMm, 14 * kMm));  // back to level 1
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_LOCK));
-  EXPECT_GE(ProbeStepKeptUses() - before, 3u);
+  EXPECT_EQ(ProbeStepKeptUses() - before, 4u);
+  EXPECT_EQ(NetCounts().rats, 1) << "the stretch is a rats line until the commit";
   editor.Click(editor.Pixel(26 * kMm, 14 * kMm), true, true);  // on to the end
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   editor.Click(editor.Pixel(26 * kMm, 14 * kMm), true, true);  // commit and end

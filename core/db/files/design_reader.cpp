@@ -199,9 +199,13 @@ int ReadOne(const TpwSource& src, const TpwReadOptions& o, uint64_t* at, TpwReco
     MemFree(o.owner, data, o.caption);
     return Stop(o, QNT_LoadString(kStrTpwBroken)), 0;
   }
-  data = DDM_Load_SizeRepair(o.owner, &h, data);
-  if (data && version != DAM_GetPageCodeInfo(base, kPageCodeVersion)) data = DDM_Load_VerConv(o.owner, o.ctx, &h, data);
-  if (!data) return 1;  // the page failed its conversion checks: skipped after the message
+  bool noMemory = false;
+  data = DDM_Load_SizeRepair(o.owner, &h, data, &noMemory);
+  if (data && version != DAM_GetPageCodeInfo(base, kPageCodeVersion))
+    data = DDM_Load_VerConv(o.owner, o.ctx, &h, data, &noMemory);
+  // A page that failed its conversion checks is skipped after the message; one
+  // whose converted copy found no memory fails the read, as any page would.
+  if (!data) return noMemory ? 0 : 1;
   h.dataCode = base;
   int taken = sink(user, &h, data);
   MemFree(o.owner, data, o.caption);

@@ -28,11 +28,15 @@ void PageMessage(plat::Hwnd owner, uint32_t base) {
 
 uint32_t DataBytes(const DataPH* h) { return h->pageSize - kDataPHBytes; }
 
-// The converted copy as a heap block in place of 'data', the header's size set.
-void* Commit(plat::Hwnd owner, DataPH* h, void* data, const ConvPage& p) {
+// The converted copy as a heap block in place of 'data', the header's size
+// set; null (and *noMemory) when no block could be had.
+void* Commit(plat::Hwnd owner, DataPH* h, void* data, const ConvPage& p, bool* noMemory) {
   void* out = MemAlloc(owner, std::max<size_t>(p.d.size(), 1), "DDM_Load_VerConv");
   MemFree(owner, data, "DDM_Load_VerConv");
-  if (!out) return nullptr;
+  if (!out) {
+    if (noMemory) *noMemory = true;
+    return nullptr;
+  }
   if (!p.d.empty()) std::memcpy(out, p.d.data(), p.d.size());
   h->pageSize = static_cast<uint32_t>(kDataPHBytes + p.d.size());
   return out;
@@ -40,7 +44,7 @@ void* Commit(plat::Hwnd owner, DataPH* h, void* data, const ConvPage& p) {
 
 }  // namespace
 
-void* DDM_Load_VerConv(plat::Hwnd owner, DDMContext*, DataPH* h, void* data) {
+void* DDM_Load_VerConv(plat::Hwnd owner, DDMContext*, DataPH* h, void* data, bool* noMemory) {
   if (!h || !data) return data;
   uint32_t base = h->dataCode & ~0xFu;
   int v = static_cast<int>(h->dataCode & 0xFu);
@@ -59,7 +63,7 @@ void* DDM_Load_VerConv(plat::Hwnd owner, DDMContext*, DataPH* h, void* data) {
       return nullptr;
     }
   }
-  void* out = Commit(owner, h, data, p);
+  void* out = Commit(owner, h, data, p, noMemory);
   if (out) h->dataCode = base | static_cast<uint32_t>(chain->current);
   return out;
 }
@@ -75,7 +79,7 @@ SizeRepair RepairOf(uint32_t dataCode) {
 
 bool DDM_Load_SizeRepairApplies(uint32_t dataCodeWithVersion) { return RepairOf(dataCodeWithVersion) != nullptr; }
 
-void* DDM_Load_SizeRepair(plat::Hwnd owner, DataPH* h, void* data) {
+void* DDM_Load_SizeRepair(plat::Hwnd owner, DataPH* h, void* data, bool* noMemory) {
   if (!h || !data) return data;
   uint32_t base = h->dataCode & ~0xFu;
   SizeRepair repair = RepairOf(h->dataCode);
@@ -88,5 +92,5 @@ void* DDM_Load_SizeRepair(plat::Hwnd owner, DataPH* h, void* data) {
     MemFree(owner, data, "DDM_Load_SizeRepair");
     return nullptr;
   }
-  return r == 0 ? data : Commit(owner, h, data, p);
+  return r == 0 ? data : Commit(owner, h, data, p, noMemory);
 }

@@ -23,3 +23,5 @@ inline constexpr int kIdsChiRegisterBadName = 2967;
 // A part's band: a pin's defined via has no land in the defined-via table.
 inline constexpr int kIdsPartPinDefViaNoLand = 2968;
 inline constexpr int kIdsPartPinCaption = 2969;
+// "%d": a net number the part file's 16-bit fields cannot hold
+inline constexpr int kIdsChiNetTooLarge = 2970;

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <future>
+#include <thread>
 
 #include "core/db/pages/window_map_page.h"
+#include "core/db/store/db_lock.h"
 #include "core/db/planes/plane_record.h"
 #include "core/nets/sig_pages.h"
 #include "core/nets/sig_register.h"
@@ -46,6 +49,26 @@ TEST_F(MapDraw, NeedsTheWindowMapPage) {
   EXPECT_EQ(DDM_MapDraw(ctx, ctx, &sc), 0);
   EXPECT_TRUE(dc.Calls().empty());
   Levels({{1, 5}});
+  EXPECT_EQ(DDM_MapDraw(ctx, ctx, &sc), 1);
+  EXPECT_TRUE(Drew("LineTo 50 0"));
+}
+
+// While another thread holds the database lock nothing is drawn, and the
+// answer says so rather than "drawn".
+TEST_F(MapDraw, ABusyLockDrawsNothingAndSaysSo) {
+  LevelData(1, kDamFigLines, 0x24010, std::vector<QNFigRec>{Line(-50, 50)}, 1);
+  Levels({{1, 5}});
+  std::promise<void> held, done;
+  std::thread holder([&] {
+    DDM_LockGuard g;
+    held.set_value();
+    done.get_future().wait();
+  });
+  held.get_future().wait();
+  EXPECT_EQ(DDM_MapDraw(ctx, ctx, &sc), kMapDrawBusy);
+  EXPECT_TRUE(dc.Calls().empty());
+  done.set_value();
+  holder.join();
   EXPECT_EQ(DDM_MapDraw(ctx, ctx, &sc), 1);
   EXPECT_TRUE(Drew("LineTo 50 0"));
 }

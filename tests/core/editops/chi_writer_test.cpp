@@ -370,6 +370,49 @@ TEST_F(ChiWrite, RegistrationReplacesTheFileOnlyWithACompleteOne) {
   EXPECT_EQ(MsgBoxScript::Shown().back().caption, "部品登録");
 }
 
+// A net goes into a 16-bit field of a mode 1 VIA or a plane head: one the
+// field cannot hold refuses the file with its number and nothing is written,
+// while the largest that fits is written whole.
+TEST_F(ChiWrite, ANetTheFileCannotHoldRefusesTheFileAndOneThatFitsIsWrittenWhole) {
+  struct Case {
+    const char* what;
+    int32_t viaPhNet, planeNet;
+    int32_t refusedNet;  // 0: written
+  };
+  const Case cases[] = {
+      {"via net 32767", 32767, 12, 0},
+      {"via net 32768", 32768, 12, 32768},
+      {"plane net 32767", -1, 32767, 0},
+      {"plane net 40000", -1, 40000, 40000},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    QNFigRec v = Via(-1, "", 7, 0, 0, k.viaPhNet, 5);
+    Collected vias;
+    vias.Add(nullptr, &v);
+    PlanePage page;
+    page.Head()->key[0].value = 6;
+    page.Square(true, 0, 0, 100);
+    reinterpret_cast<PzbRec*>(reinterpret_cast<char*>(page.Head()) + kDataPHBytes)->head.phNet = k.planeNet;
+    Collected planes;
+    planes.Add(page.Head(), nullptr);
+    PartRegistData data{1, &vias.list, nullptr, nullptr, nullptr, &planes.list, 0};
+    if (k.refusedNet) MsgBoxScript::Expect("ネット番号 " + std::to_string(k.refusedNet) + " は");
+    const std::string got = Write(data, 0, 0, 0, k.refusedNet ? 0 : 1);
+    if (k.refusedNet) {
+      EXPECT_TRUE(got.empty());
+      continue;
+    }
+    // What was written reads back with the nets as they were.
+    ASSERT_GE(got.size(), 30u + 32 + 24);
+    int16_t second = 0, net = 0;
+    std::memcpy(&second, got.data() + 30 + 16, 2);
+    std::memcpy(&net, got.data() + 30 + 32 + 16, 2);
+    EXPECT_EQ(second, k.viaPhNet);
+    EXPECT_EQ(net, k.planeNet);
+  }
+}
+
 // A name is joined to the chosen folder: one that leaves it is refused with
 // its message and nothing is written anywhere; a trail byte 0x5C is no
 // separator.

@@ -16,7 +16,9 @@
 #include "core/db/pages/drc_param.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
+#include "core/tables/check_levels.h"
 #include "core/tables/hole_table.h"
+#include "core/tables/level_table.h"
 #include "editor/shell/engine_env.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
@@ -160,6 +162,32 @@ TEST_F(FloatCheck, VIAsAreMarkedByTheirPadOnlyWhenTheirHoleIsOfTypeOne) {
   EXPECT_EQ(marks[0].u.ends.x2, marks[0].u.ends.x1);
   EXPECT_EQ(marks[0].phNet, -1);
   EXPECT_EQ(Report(), Section(Floats(1), kNoBreak));
+}
+
+// Per-level error-output levels: a check level without one refuses the run
+// before it starts; with them, the VIAs' marks go to the active level's, or
+// while a level without one is active (silk here), to the first check level's,
+// never to level 0.
+TEST_F(FloatCheck, AMarkNeverGoesToLevelZeroAndALevelWithoutAnErrorLevelRefusesTheRun) {
+  DRCParam* p = board.Param();
+  p->flags = kDrcRoutingParts;
+  p->entryCount = 0;
+  EXPECT_TRUE(DrcFloat_ErrorLevelsGiven(p)) << "neither check chosen";
+  p->flags |= kDrcFloating;
+  EXPECT_FALSE(DrcFloat_ErrorLevelsGiven(p));
+
+  DataPH* levels = TLV_Get_TlvClass();
+  const int32_t n = drcLevelsInUse(levels);
+  ASSERT_GE(p->capacity, n);
+  for (int32_t k = 1; k <= n; ++k) p->entries[p->entryCount++] = {k, kErrorLevel};
+  EXPECT_TRUE(DrcFloat_ErrorLevelsGiven(p));
+  board.Levels()[2].levelCode = 5;  // silk: not examined, no error level of its own
+  p->entries[1].errorLevel = 0;
+  ASSERT_EQ(TLV_SetActiveLevel(levels, 2), 1);
+  EXPECT_TRUE(DrcFloat_ErrorLevelsGiven(p));
+  Via(-1, 1 * kMm, 1);
+  EXPECT_EQ(DrcFloat_Check(ctx, p), 1);
+  EXPECT_EQ(On(kErrorLevel).size(), 1u);
 }
 
 TEST_F(FloatCheck, AFloatingPlaneGetsOneMarkPerOutlineSideAndCountsOnce) {

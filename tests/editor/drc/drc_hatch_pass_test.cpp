@@ -140,7 +140,7 @@ TEST_F(HatchPass, AHatchLineOverAPinOfAnotherNetIsAConflictNotAConnection) {
   ASSERT_GT(total, 0);
   const std::string section = Section();
   EXPECT_EQ(section.substr(0, section.find('\n', 2) + 1), kSectionStart);
-  EXPECT_NE(section.find("\n    1 [U1]の[1]ﾋﾟﾝとハッチングラインがでクロス;;C250000,500000,250000,500000\n"),
+  EXPECT_NE(section.find("\n    1 [U1]の[1]ﾋﾟﾝとハッチングラインがﾚﾍﾞﾙ1でクロス;;C250000,500000,250000,500000\n"),
             std::string::npos)
       << section;
   EXPECT_EQ(Count(section, "[U1]の[1]ﾋﾟﾝとハッチングラインが"), static_cast<size_t>(total));
@@ -325,6 +325,8 @@ TEST_F(HatchPass, TheRecorderKeepsEveryFindingButOneNetsAndStopsAtTheArraysLimit
   DrcErr_ResetArray();
 }
 
+// The section's texts come from the main report's formatter: the same
+// conflict reads the same in both sections.
 TEST_F(HatchPass, PairTextsNameTheHatchingAndTheNetNumbers) {
   DrcErrRec rec{};
   rec.pair.kindA = kDrcElemHatching;
@@ -340,7 +342,7 @@ TEST_F(HatchPass, PairTextsNameTheHatchingAndTheNetNumbers) {
     int16_t kindB;
     const char* text;
   } cases[] = {
-      {1, kDrcElemHatching, "ハッチングラインとハッチングラインがで接触0.05000mm(<0.10000mmルール2[塗込み－塗込み]);100,200,300,400"},
+      {1, kDrcElemHatching, "ハッチングラインとハッチングラインがで接触0.05000mm(<0.10000mm ルール2[塗込み－塗込み]);100,200,300,400"},
       {7, kDrcElemHatching, "ハッチングラインとハッチングラインがで誤接続 ﾈｯﾄ     5 -    16;100,200,300,400"},
       {3, kDrcElemSignalLine, "ハッチングラインと信号ラインがでクロス;;C100,200,300,400"},
   };

@@ -97,8 +97,10 @@ TEST_F(DrcPartOutline, OneFullCircleGivesAOnePrimitivePiece) {
   EXPECT_EQ(p.Last(), 0);
   EXPECT_EQ(p.secondCount, 0);
   const DRCLA& d = p.prims[0];
-  EXPECT_EQ(d.kind, 1314);
-  EXPECT_EQ(d.flags, 0u);
+  // An arc to the check kernel: read as a line, its ends would be ordered
+  // and its centre overwritten by the zero span of a point.
+  EXPECT_EQ(d.kind, kDrclaArc);
+  EXPECT_EQ(d.flags, kDrclaFlagArc);
   EXPECT_EQ(d.x1, 11000);
   EXPECT_EQ(d.y1, 20000);
   EXPECT_EQ(d.x2, 11000);

@@ -759,7 +759,7 @@ TEST_F(AreaRun, APartTallerThanItsAreasLimitIsFound) {
   EXPECT_EQ(outline, 0);
   ASSERT_EQ(found.size(), 1u) << report;
   // The part's height against the limit; the marker about the part's origin.
-  EXPECT_EQ(found[0], "    1 高さ制限エリアと部品[TALL]外形がで接触5.00000mm(<3.00000mm);600000,500000,600000,500000");
+  EXPECT_EQ(found[0], "    1 高さ制限エリアと部品[TALL]外形がﾚﾍﾞﾙ4で接触5.00000mm(<3.00000mm);600000,500000,600000,500000");
 }
 
 TEST_F(AreaRun, APinCutOffByAShapeOfItsNetOnANegativeLevelIsABreak) {
@@ -769,7 +769,7 @@ TEST_F(AreaRun, APinCutOffByAShapeOfItsNetOnANegativeLevelIsABreak) {
   const std::string report = Run(kDrcSolidConduction);
   const std::vector<std::string> found = Findings(report);
   ASSERT_EQ(found.size(), 1u) << report;
-  EXPECT_EQ(found[0], "    1 [U1]の[1]ﾋﾟﾝと塗込みがで【断線エラー】 ﾈｯﾄ 7 - 7;550000,500000,550000,500000");
+  EXPECT_EQ(found[0], "    1 [U1]の[1]ﾋﾟﾝと塗込みがﾚﾍﾞﾙ1で【断線エラー】 ﾈｯﾄ 7 - 7;550000,500000,550000,500000");
   EXPECT_NE(report.find("部品ピンと塗り込みの導通チェック"), std::string::npos);
 }
 

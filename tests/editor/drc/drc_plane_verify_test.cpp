@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -154,6 +155,23 @@ TEST_F(PlaneVerify, ADesignWithoutFillsGivesBothLogsWithOnlyTheirStartAndEndLine
   EXPECT_EQ(Fills(5), 0) << "nothing added to the count passed in";
   EXPECT_EQ(Log(kDrcFillLogName), kFillLogEmpty);
   EXPECT_EQ(Log(kDrcHatchLogName), kHatchLogEmpty);
+}
+
+// A design whose folder is gone writes its logs beside the run's report: no
+// file error box, and no log failure taken for a fill finding.
+TEST_F(PlaneVerify, AMissingDesignFolderPutsTheLogsBesideTheReport) {
+  const std::string gone = folder + "gone";
+  ENV_SetPCBpathname(ENV_GetENVClass(), plat::WindowsPath(gone).c_str());
+  std::strcpy(board.Param()->outputs[kDrcOutErrors].path, plat::WindowsPath(folder + "run.drc").c_str());
+  std::remove((folder + kDrcFillLogName).c_str());
+  std::remove((folder + kDrcHatchLogName).c_str());
+  tolva::test::MsgBoxScript::Clear();
+  EXPECT_EQ(Hatches(), 0);
+  EXPECT_EQ(Fills(), 0);
+  EXPECT_TRUE(tolva::test::MsgBoxScript::Shown().empty());
+  EXPECT_EQ(Log(kDrcFillLogName), kFillLogEmpty);
+  EXPECT_EQ(Log(kDrcHatchLogName), kHatchLogEmpty);
+  EXPECT_FALSE(std::filesystem::exists(gone));
 }
 
 TEST_F(PlaneVerify, FillFindingsNameTheirLevelAndPlaceFromTheOriginAndAreCounted) {

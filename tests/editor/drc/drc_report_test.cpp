@@ -195,6 +195,8 @@ TEST_F(DrcErrorSection, ConflictTexts) {
        0, "[U7]のピンとVIAがL1で穴と接触0.01500mm(<0.10000mm ルール1[ＶＩＡ－ＶＩＡ]);100,400,300,200"},
       {"level 0 has no level name", Rec(kDrcElemSignalLine, kDrcElemSignalLine, kDrcCrossing, 0, 0), 0,
        "信号ラインと信号ラインがでクロス;;C100,400,300,200"},
+      {"a level without a name is named by its number", Rec(kDrcElemSignalLine, kDrcElemSignalLine, kDrcContact, 5000, 2),
+       0, "信号ラインと信号ラインがﾚﾍﾞﾙ2で接触0.05000mm(<0.10000mm ルール1[ＶＩＡ－ＶＩＡ]);100,400,300,200"},
       {"parts without a name are ()", Rec(kDrcElemPartLine, kDrcElemPartFill, kDrcTBranchB), 0,
        "[()]のラインと[()]の塗り込みとL1でＴ分岐;;T100,400,300,200"},
       {"a duplicate", Rec(kDrcElemText, kDrcElemSilkLine, kDrcOverlap), 0, "文字とシルクラインがL1で重複している;100,400,300,200"},

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -169,6 +170,21 @@ TEST_F(DrcRun, AllLevelsOffWritesOnlyTheRunsOwnPhasesAndEndsCleanly) {
                              "[ＤＲＣエラー出力]"}) +
                           kNoFindings + Lines({"[ラインの論理ネットを更新]", "[配線済みラッツの削除]", "[ラッツ削除]",
                              "[信号線化処理]", "[信号線化処理終了]", std::string("[ＤＲＣ終了] (") + kTime + ")"}));
+}
+
+// A floating check without an error-output level would mark on level 0,
+// which no later run clears: the run is refused with the options dialog's
+// message before anything is written or drawn.
+TEST_F(DrcRun, AFloatingCheckWithoutAnErrorLevelIsRefusedBeforeItStarts) {
+  board.Param()->entryCount = 0;
+  board.Param()->commonErrorLevel = 0;
+  std::remove((tolva::test::TempDir() + "run.drc").c_str());
+  tolva::test::MsgBoxScript::Expect("出力レベルが指定されていません");
+  EXPECT_EQ(Run(kDrcRoutingParts | kDrcFloating), 0);
+  EXPECT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u);
+  EXPECT_EQ(ScriptedUi::starts, 0);
+  EXPECT_FALSE(std::filesystem::exists(tolva::test::TempDir() + "run.drc"));
+  tolva::test::MsgBoxScript::Clear();
 }
 
 TEST_F(DrcRun, GroupsAndLayersReachTheWindowAndALayerZeroLevelIsNeverChecked) {

@@ -234,8 +234,9 @@ TEST_F(FigRubberVia, ThePadComesFromTheFirstSlotWithAnApertureOrFromTheHole) {
   tables2_test::Put<uint32_t>(hole, 18, 1u << 8);  // square
   SetHole(1, 300, 200, 0, 0);
   EXPECT_EQ(ViaBand(ViaRec(5, 0, 0)), hole300x200);
-  ViaBand(ViaRec(5, 0, 0, kFigInUse), &made);
-  EXPECT_FALSE(made) << "a selected via has no hole to show";
+  EXPECT_EQ(ViaBand(ViaRec(5, 0, 0, kFigInUse)), hole300x200) << "the via a move has taken shows its hole";
+  ViaBand(ViaRec(5, 0, 0, kFigDeleted), &made);
+  EXPECT_FALSE(made) << "a deleted via has no hole to show";
   Via(5)->drlNo = 0;
   ViaBand(ViaRec(5, 0, 0), &made);
   EXPECT_FALSE(made) << "no drill";

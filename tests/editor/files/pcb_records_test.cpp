@@ -19,7 +19,7 @@ QNFigRec Fig(int16_t kind, uint32_t status, int32_t x1, int32_t y1, int32_t x2, 
   f.tableNo = 0x10003;
   f.length = 77;
   f.pinNo = 4;
-  f.lgNet = 0x20009;
+  f.lgNet = 9;
   return f;
 }
 
@@ -86,6 +86,31 @@ TEST(PcbLineRecMake, AFigureViaLeavesTheRecordAsItWas) {
   EXPECT_EQ(PcbLineRecMake(&r, &via, 0, 1, 1), 1);
   EXPECT_EQ(r.mode, 0x5A5A);
   EXPECT_EQ(r.x1, 0x5A5A5A5A);
+}
+
+// A net its 16-bit field cannot hold is written as none and the answer says
+// so; the geometry is made all the same. The largest nets that fit are kept.
+TEST(PcbLineRecMake, ANetTheFieldCannotHoldIsNoneAndTheAnswerSaysSo) {
+  struct Case {
+    int32_t physNet, logNet;
+    int answer;
+    int16_t physField, logField;
+  };
+  const Case cases[] = {
+      {32767, -32768, 1, 32767, -32768},
+      {32768, 9, 0, -1, 9},
+      {2, 0x20009, 0, 2, -1},
+      {-40000, 70000, 0, -1, -1},
+  };
+  for (const Case& k : cases) {
+    QNFigRec f = Fig(kFigKindLine, 0, 0, 0, 10, 0);
+    f.lgNet = k.logNet;
+    PcbLineRec r{};
+    EXPECT_EQ(PcbLineRecMake(&r, &f, 0, 6, k.physNet), k.answer) << k.physNet << " " << k.logNet;
+    EXPECT_EQ(r.physNet, k.physField) << k.physNet;
+    EXPECT_EQ(r.logNet, k.logField) << k.logNet;
+    EXPECT_EQ(r.x2, 10);
+  }
 }
 
 // A plane page built contour by contour.
@@ -162,6 +187,20 @@ TEST(PcbPlaneRecMake, AnOutlineAndTwoIslands) {
     EXPECT_EQ(s.lineNo, 3);
   }
   EXPECT_EQ(m.sides[0].x1, 1000);  // the origin is added
+}
+
+TEST(PcbPlaneRecMake, ANetTheFieldCannotHoldIsNoneInTheHeadAndEverySide) {
+  PlanePage page;
+  page.Head()->key[2].value = 40000;
+  page.Contour(true, Square(0, 0, 100));
+  PcbPlaneRec head{};
+  std::vector<PcbLineRec> sides(size_t(page.Head()->cnt));
+  EXPECT_EQ(PcbPlaneRecMake(page.Head(), 0, 0, 4, &head, sides.data()), 0);
+  EXPECT_EQ(head.logNet, -1);
+  EXPECT_EQ(head.physNet, 12);
+  ASSERT_EQ(head.lastPoint, 3);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(sides[size_t(i)].logNet, -1) << i;
+  EXPECT_EQ(sides[1].x1, 1100);
 }
 
 TEST(PcbPlaneRecMake, AClockwiseOutlineIsReversedAfterItsFirstSide) {

@@ -117,6 +117,34 @@ TEST_F(SymUpdate, BySymbolEachPartKeepsItsNameByPartNameAllTakeTheNewOne) {
   tolva::test::MsgBoxScript::Clear();
 }
 
+// Modes 1 and 2 take the shape from the file the user chose, whole even
+// with a blank inside its name; mode 3 names the file by the part table
+// row's shape up to its first blank, as the library does.
+TEST_F(SymUpdate, TheChosenFileIsLoadedWholeAndATableRowsShapeUpToItsBlank) {
+  struct Case {
+    int32_t mode;
+    const char *assign, *part, *shape, *cut;
+    int pins;
+  } cases[] = {{kSymUpdateSymToSym, "U1", "P1", "SOP 8", "SOP", 3},
+               {kSymUpdatePartSym, "U2", "P2", "SSOP 16", "SSOP", 3},
+               {kSymUpdatePartToPart, "U3", "P3", "QFP 4", "QFP", 2}};
+  tolva::test::MsgBoxScript::AllowAll();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.mode);
+    Chi(k.cut, 2);
+    Chi(k.shape, 3);
+    Chi(k.assign, 1);
+    Place(k.assign, k.assign, k.part, 0, 0);
+    ASSERT_EQ(SymUpdate_Run(ctx, nullptr, &Request(k.mode, k.part, "NEW", k.shape)), 1);
+    const std::vector<SymbolRec> parts = Live();
+    const SymbolRec* made = Find(parts, k.assign);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(ShapeOf(*made), k.shape);
+    EXPECT_EQ(PinsOf(*made), k.pins);
+  }
+  tolva::test::MsgBoxScript::Clear();
+}
+
 TEST_F(SymUpdate, TheSameSymbolIsReadAgainTheNetsGoOverAndLinesFollowThePins) {
   Chi("IC", 2);
   Place("IC", "U1", "IC", kMm, 2 * kMm);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/base/font/font.h"
+#include "core/base/font/font_internal.h"
 #include "core/db/figures/text_kind.h"
 #include "core/tables/text_line_table.h"
 #include "editor/plot/gb_pass.h"
@@ -274,11 +275,18 @@ struct GbTexts : GbPasses {
     GbPasses::SetUp();
     ASSERT_EQ(PDT_ModuleInit(ctx), 1);
     TextRow(4)->aptNo = 9;
+    // The font is process-wide: only these glyphs, whatever an earlier test
+    // loaded ("Z" has none).
+    FntClearTable();
     // "B": two strokes; "C": a single point.
     const FontPoint b[] = {{10, 0}, {0, 0}, {10, 0}, {kFntPenLift, kFntPenLift}, {0, 10}, {10, 10}};
     FNT_Entry('B', 6, b);
     const FontPoint c[] = {{10, 0}, {0, 0}};
     FNT_Entry('C', 2, c);
+  }
+  void TearDown() override {
+    FntClearTable();
+    GbPasses::TearDown();
   }
   TLtblRec* TextRow(int32_t k) {
     return reinterpret_cast<TLtblRec*>(static_cast<char*>(DDM_Open_TextLineTable(ctx)) + kDataPHBytes + 16 +

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/base/font/font.h"
+#include "core/base/font/font_internal.h"
 #include "core/db/figures/record_pages.h"
 #include "tests/editor/plot/hp_design_fixture.h"
 
@@ -24,11 +25,18 @@ using hp_test::ReadHpgl;
 struct HpTexts : hp_test::HpDesignFixture {
   void SetUp() override {
     HpDesignFixture::SetUp();
+    // The font is process-wide: only this fixture's glyphs, whatever an
+    // earlier test loaded ("Z" has none).
+    FntClearTable();
     // "B": a stroke along the base line and one 10 units above it, advance 10.
     const FontPoint b[] = {{10, 0}, {0, 0}, {10, 0}, {kFntPenLift, kFntPenLift}, {0, 10}, {10, 10}};
     FNT_Entry('B', 6, b);
     const FontPoint dot[] = {{10, 0}, {0, 0}};  // "C": a stroke of one point
     FNT_Entry('C', 2, dot);
+  }
+  void TearDown() override {
+    FntClearTable();
+    HpDesignFixture::TearDown();
   }
   // 3.2 mm high: a font unit is 0.1 mm, 4 plotter units.
   static void Text(const char* chars, int32_t x, int32_t y) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/heap/heap.h"
+#include "core/base/heap/heap_internal.h"
 #include "core/db/files/ver_conv.h"
 #include "tests/core/db/files/design_fixture.h"
 
@@ -268,6 +269,42 @@ TEST(VerConv, ReaderSkipsAPageThatFailsItsConversion) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].first, MakeDAMPageNo(2, 2));
   EXPECT_EQ(got[0].second, 0x24010u);
+}
+
+// A converted page whose new block finds no memory fails the read: at every
+// point the heap may give out, the read either fails or delivers each page.
+TEST(VerConv, ReaderFailsRatherThanLosesAPageWhoseConversionFindsNoMemory) {
+  FileBuilder b;
+  b.Begin(2, MakeDAMPageNo(2, 1));
+  std::string fig = Pattern(52, 2);
+  PutAt<int16_t>(fig, 4, 1297);
+  b.Add(MakeDAMPageNo(2, 1), 0x24011, fig, 1, 1);
+  b.Add(MakeDAMPageNo(2, 2), 0x24011, fig, 1, 1);
+  std::string file = b.Finish();
+  bool whole = false;
+  for (long successes = 0; successes < 64 && !whole; ++successes) {
+    SCOPED_TRACE(successes);
+    TpwSource src;
+    src.mem = reinterpret_cast<const uint8_t*>(file.data());
+    src.size = file.size();
+    std::vector<DAMPageNo> got;
+    TpwReadOptions opt;
+    MsgBoxScript::AllowAll();
+    MemTestFailAfter(successes);
+    const int r = TPW_ReadRecords(src, opt,
+                                  [](void* u, DataPH* h, const void*) {
+                                    static_cast<std::vector<DAMPageNo>*>(u)->push_back(h->pageNo);
+                                    return 1;
+                                  },
+                                  &got);
+    MemTestFailAfter(-1);
+    MsgBoxScript::Clear();
+    if (r == 1) {
+      EXPECT_EQ(got.size(), 2u) << "a page lost while the read says it succeeded";
+    }
+    whole = r == 1 && got.size() == 2;
+  }
+  EXPECT_TRUE(whole);
 }
 
 }  // namespace
