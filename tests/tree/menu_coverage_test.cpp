@@ -16,17 +16,20 @@ const fs::path kRoot = TOLVA_SOURCE_DIR;
 
 struct Unreachable {
   int index;  // the row's place in the table (ids repeat)
+  int menu;   // its id, checked against the table
+  bool inMenu;  // a menu item the menu keeps disabled
   const char* reason;
 };
 
 // Rows no user action runs.
 const Unreachable kUnreachable[] = {
-    {0, "engine row: the response wait, no menu item"},
-    {1, "engine row: the root, no menu item"},
-    {2, "engine row: the menu selection itself, no menu item"},
-    {3, "top-level mode the side menu's selection runs in, no menu item"},
-    {4, "top-level mode of the opening, no menu item; the router does nothing with it"},
-    {5, "top-level mode of a new design, entered by the opening's choice, no menu item"},
+    {0, 0, false, "engine row: the response wait, no menu item"},
+    {1, 0, false, "engine row: the root, no menu item"},
+    {2, 0, false, "engine row: the menu selection itself, no menu item"},
+    {3, 135, false, "top-level mode the side menu's selection runs in, no menu item"},
+    {4, 151, false, "top-level mode of the opening, no menu item; the router does nothing with it"},
+    {5, 172, false, "top-level mode of a new design, entered by the opening's choice, no menu item"},
+    {311, 40050, true, "the development control: always disabled, nothing stands behind it"},
 };
 
 // Reachable rows no program test runs yet, by menu id. This list only
@@ -135,7 +138,6 @@ const int kNotYetDriven[] = {
     40119,  // DRCｴﾗｰﾁｪｯｸ
     40373,  // 論理ネット表示
     40248,  // ﾃﾝﾌﾟﾚｰﾄ出力
-    40050,  // 開発暫定コントロール
 };
 
 std::string Describe(const tree::CommandRow& r) {
@@ -174,10 +176,11 @@ TEST_F(MenuCoverage, EveryReachableRowIsRunByAProgramTest) {
   EXPECT_TRUE(stale.empty()) << stale;
 }
 
-TEST_F(MenuCoverage, TheUnreachableRowsAreOffTheMenu) {
+TEST_F(MenuCoverage, TheUnreachableRowsAreOffTheMenuOrDisabledThere) {
   for (const Unreachable& u : kUnreachable) {
     ASSERT_LT(size_t(u.index), rows.size());
-    EXPECT_FALSE(rows[u.index].inMenu) << Describe(rows[u.index]) << ": " << u.reason;
+    EXPECT_EQ(rows[u.index].menuId, u.menu) << Describe(rows[u.index]) << ": " << u.reason;
+    EXPECT_EQ(rows[u.index].inMenu, u.inMenu) << Describe(rows[u.index]) << ": " << u.reason;
   }
 }
 
