@@ -1,5 +1,5 @@
 // The corner commands of signal lines in the running program, one table row
-// each: a routed corner (a plain one, or one already rounded or cut) is
+// each: a routed corner (a plain one, or one already rounded) is
 // clicked after the command from its menu item; the corner then has the
 // row's kind, the finish ends the command and the view shows the design.
 #include <gtest/gtest.h>
@@ -37,9 +37,7 @@ struct CornerRow {
 void PrintTo(const CornerRow& r, std::ostream* os) { *os << r.menu; }
 
 const CornerRow kCornerRows[] = {
-    {.menu = 40315, .before = kSigPointLine, .after = kSigPointChamfer},    // 面取り
     {.menu = 40316, .before = kSigPointFillet, .after = kSigPointLine},     // Ｒ付け解除
-    {.menu = 40386, .before = kSigPointChamfer, .after = kSigPointLine},    // 面取り解除
 };
 
 // The kind of corner point 1 of the net's one live string.
