@@ -1,7 +1,8 @@
 // The corner commands of signal lines in the running program, one table row
-// each: a routed corner (a plain one, or one already rounded) is
-// clicked after the command from its menu item; the corner then has the
-// row's kind, the finish ends the command and the view shows the design.
+// each: a routed corner (a plain one, or one already rounded) is clicked
+// after the command from its menu item; the string then has the row's points
+// (a cut corner is two), the finish ends the command and the view shows the
+// design.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -31,18 +32,20 @@ constexpr int32_t kNetNo = 5, kMm = 100000;
 struct CornerRow {
   int menu;
   uint16_t before;  // the corner's kind as built (its value 1 mm)
-  uint16_t after;   // as the command leaves it
+  uint16_t after;   // the kind of the string's point 1 as the command leaves it
+  int32_t points;   // and the string's point count
 };
 
 void PrintTo(const CornerRow& r, std::ostream* os) { *os << r.menu; }
 
 const CornerRow kCornerRows[] = {
-    {.menu = 40316, .before = kSigPointFillet, .after = kSigPointLine},     // Ｒ付け解除
+    {.menu = 40315, .before = kSigPointLine, .after = kSigPointLine, .points = 4},   // 面取り: the corner cut in two
+    {.menu = 40316, .before = kSigPointFillet, .after = kSigPointLine, .points = 3},  // Ｒ付け解除
 };
 
-// The kind of corner point 1 of the net's one live string.
-uint16_t Corner() {
-  uint16_t out = 0;
+// The kind of point 1 of the net's one live string, and its point count.
+std::pair<uint16_t, int32_t> Corner() {
+  std::pair<uint16_t, int32_t> out{0, 0};
   DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
   if (!ctx) return out;
   if (NetGrpData* grp = NetGrpFind(ctx, kNetNo))
@@ -50,7 +53,7 @@ uint16_t Corner() {
       if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
         for (int32_t k = 0; auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, k)); ++k)
           if (s->kind == kSigKindString && !(s->status & kSigStsDeleted) && s->used > 2)
-            out = SigStringPoint(s, 1)->kind;
+            out = {SigStringPoint(s, 1)->kind, s->used};
   DDM_Close(ctx);
   return out;
 }
@@ -80,7 +83,7 @@ TEST_P(ProgramSigCorner, TheClickedCornerTakesTheCommandsKind) {
   Editor editor;
   ASSERT_TRUE(editor.Started());
   ASSERT_TRUE(editor.SetInputGrid(kMm));
-  ASSERT_EQ(Corner(), row.before);
+  ASSERT_EQ(Corner(), (std::pair<uint16_t, int32_t>{row.before, 3}));
 
   ASSERT_TRUE(editor.MenuId(row.menu));
   ASSERT_TRUE(editor.WaitPrompt("コーナーを指定して下さい")) << editor.Prompt();
@@ -89,10 +92,10 @@ TEST_P(ProgramSigCorner, TheClickedCornerTakesTheCommandsKind) {
   editor.Click(corner);
   editor.Settle();
   ASSERT_TRUE(editor.WaitPrompt("コーナーを指定して下さい")) << editor.Prompt();
-  EXPECT_EQ(Corner(), row.after) << "while the command still runs";
+  EXPECT_EQ(Corner(), (std::pair<uint16_t, int32_t>{row.after, row.points})) << "while the command still runs";
   editor.Click(corner, true, true);  // finish
   ASSERT_TRUE(editor.WaitIdle());
-  EXPECT_EQ(Corner(), row.after);
+  EXPECT_EQ(Corner(), (std::pair<uint16_t, int32_t>{row.after, row.points}));
   editor.MouseMove(QPoint(-5, -5));
   EXPECT_EQ(DifferentPixelsBesides(editor.ViewImage(), editor.DrawnDesign(), corner), 0);
 }
