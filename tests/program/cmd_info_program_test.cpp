@@ -14,6 +14,7 @@
 #include "tests/program/board_fixture.h"
 #include "tests/program/cmd_window_watch.h"
 #include "tests/program/program_harness.h"
+#include "tests/program/sample_board_editor.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -34,14 +35,11 @@ const PickRow kPickRows[] = {
     {.menu = 40211, .x = 70, .y = 310},   // 文字変更
 };
 
-class ProgramElementDialogs : public ::testing::TestWithParam<PickRow> {};
-
-TEST_P(ProgramElementDialogs, ThePickedElementsDialogShowsItAndClosesUnchanged) {
-  const PickRow& row = GetParam();
-  ASSERT_TRUE(MakeWorkFile(BuildBoard));
-  Editor editor;
-  ASSERT_TRUE(editor.Started());
-  ASSERT_TRUE(editor.WaitIdle());
+// Runs the command of the menu id on the element at the design point: its
+// dialog shown and closed unchanged, the command left with the back click;
+// the design and the view as they were.
+void PickAndCloseFromMenu(Editor& editor, int menu, FmtXY p) {
+  editor.MouseMove(QPoint(-5, -5));
   const QImage before = editor.DrawnDesign();
   int opened = 0;
   size_t lines = 0;
@@ -55,9 +53,9 @@ TEST_P(ProgramElementDialogs, ThePickedElementsDialogShowsItAndClosesUnchanged) 
   } clear;
   // Some element dialogs run modally without the script: the watch closes them.
   WindowWatch watch;
-  ASSERT_TRUE(editor.MenuId(row.menu));
+  ASSERT_TRUE(editor.MenuId(menu));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  const QPoint at = editor.Pixel(row.x * kMm / 10, row.y * kMm / 10);
+  const QPoint at = editor.Pixel(p.x, p.y);
   editor.MouseMove(at);
   editor.Click(at);
   ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return opened + watch.Opened().size() > 0; })) << editor.Prompt();
@@ -72,6 +70,38 @@ TEST_P(ProgramElementDialogs, ThePickedElementsDialogShowsItAndClosesUnchanged) 
   EXPECT_EQ(DifferentPixels(editor.DrawnDesign(), before), 0);
   EXPECT_EQ(DifferentPixelsBesides(editor.ViewImage(), before, at), 0);
 }
+
+class ProgramElementDialogs : public ::testing::TestWithParam<PickRow> {};
+
+TEST_P(ProgramElementDialogs, ThePickedElementsDialogShowsItAndClosesUnchanged) {
+  const PickRow& row = GetParam();
+  ASSERT_TRUE(MakeWorkFile(BuildBoard));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  ASSERT_TRUE(editor.WaitIdle());
+  PickAndCloseFromMenu(editor, row.menu, FmtXY{row.x * kMm / 10, row.y * kMm / 10});
+}
+
+// The part dialogs on the sample design, whose parts have shapes: a click on
+// R1's first pad picks the part.
+struct PartRow {
+  int menu;
+};
+
+void PrintTo(const PartRow& r, std::ostream* os) { *os << r.menu; }
+
+const PartRow kPartRows[] = {
+    {.menu = 40201},  // 部品情報表示
+    {.menu = 40207},  // 部品変更
+};
+
+class ProgramPartDialogs : public SampleBoardEditor, public ::testing::WithParamInterface<PartRow> {};
+
+TEST_P(ProgramPartDialogs, ThePickedPartsDialogShowsItAndClosesUnchanged) {
+  PickAndCloseFromMenu(*editor, GetParam().menu, sample_board::PinPosition(sample_board::kParts[1], 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ProgramPartDialogs, ::testing::ValuesIn(kPartRows));
 
 INSTANTIATE_TEST_SUITE_P(Rows, ProgramElementDialogs, ::testing::ValuesIn(kPickRows));
 
