@@ -82,8 +82,9 @@ TEST_P(ProgramElementDialogs, ThePickedElementsDialogShowsItAndClosesUnchanged) 
   PickAndCloseFromMenu(editor, row.menu, FmtXY{row.x * kMm / 10, row.y * kMm / 10});
 }
 
-// The part dialogs on the sample design, whose parts have shapes: a click on
-// R1's first pad picks the part.
+// The part and pin dialogs on the sample design, whose parts have shapes: a
+// click on R1's first pad picks the part and the pin. The pin's dialogs used
+// to leave the pin painted alone over the design after they closed.
 struct PartRow {
   int menu;
 };
@@ -92,7 +93,10 @@ void PrintTo(const PartRow& r, std::ostream* os) { *os << r.menu; }
 
 const PartRow kPartRows[] = {
     {.menu = 40201},  // 部品情報表示
+    {.menu = 40202},  // ＰＩＮ情報表示
     {.menu = 40207},  // 部品変更
+    {.menu = 40208},  // ＰＩＮ変更
+    {.menu = 40329},  // ＰＩＮ変更 of the signal menu
 };
 
 class ProgramPartDialogs : public SampleBoardEditor, public ::testing::WithParamInterface<PartRow> {};
