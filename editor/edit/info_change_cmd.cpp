@@ -24,6 +24,7 @@
 #include "editor/edit/info_change_sig.h"
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_chain.h"
+#include "editor/figure/fig_command.h"
 #include "editor/figure/fig_search.h"
 #include "editor/figure/fig_update_notify.h"
 #include "editor/info/element_dialogs.h"
@@ -217,6 +218,9 @@ struct InfoRun {
       PinReport(kTzmcLock, *pin, false);
       OnUi([&] { DDM_GetDefViaUse(ctx) ? PinDefViaChangeDlg_Open(view, sel) : PinDlg_Open(view, sel); });
       PdlUpdateNotify(ctx, view, page, pin, 0, 0);
+      // The unmarked pin is painted alone, over what the design draws on it:
+      // the view is drawn again so it shows the design as it is.
+      FigRepaintView();
       PinReport(kTzmcUpdate, *pin, true);
       PinReport(kTzmcUnlock, *pin, false);
     }
@@ -238,6 +242,7 @@ struct InfoRun {
       PdlUpdateNotify(ctx, view, page, pin, 0, 1);
       OnUi([&] { PinDlg_Open(view, two); });
       PdlUpdateNotify(ctx, view, page, pin, 0, 0);
+      FigRepaintView();
     }
     DDM_SelectObjFree(ctx, two ? two : sel);
     return true;

@@ -8,6 +8,8 @@
 #include "core/db/figures/text_record.h"
 #include "core/db/planes/plane_page.h"
 #include "core/tables/display_mode.h"
+#include "core/tables/level_table.h"
+#include "core/tables/level_table_internal.h"
 #include "tests/core/db/planes/plane_page_builder.h"
 #include "tests/core/display/redraw_board.h"
 
@@ -45,6 +47,12 @@ void Text(int16_t level, int32_t x, int32_t y, const std::string& s) {
 bool BuildBoard(DDMContext* ctx) {
   WIN_SetLineDispMode(ctx, 1);
   WIN_SetViaDispMode(ctx, 3);
+  // Levels 1 and 2 are the copper layers 1 and 2 of a two-layer board (a new
+  // design leaves every level on layer 0); the pads' via layers follow them.
+  int32_t levels = 0;
+  LevelRec* level = TLV_LevelRows(DDM_Open_LevelTable(ctx), &levels);
+  if (!level || levels < 2) return false;
+  level[1].layer = 1, level[2].layer = 2;
   if (!redraw_board::PadTables(ctx)) return false;
   // The pad rows count as set by the user (a loaded design keeps them).
   void* vt = DDM_Open_ViaTable(ctx);

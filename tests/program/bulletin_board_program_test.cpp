@@ -32,10 +32,7 @@ using namespace tolva::program;
 zev::BbsWindow* Board() { return static_cast<zev::BbsWindow*>(static_cast<QWidget*>(BBS_GetWindow())); }
 
 bool OpenBoard(Editor& editor) {
-  QWidget* bar = editor.MainWindow()->findChild<QWidget*>("Atr_CLASS");
-  auto* button = bar ? bar->findChild<QAbstractButton*>("200") : nullptr;
-  if (!button || !button->isEnabled()) return false;
-  button->click();
+  if (!editor.Button(200)) return false;
   return tolva::test::PumpEventsUntil([] { return Board() && Board()->isVisible(); }) && editor.WaitIdle();
 }
 

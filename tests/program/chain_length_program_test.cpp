@@ -46,7 +46,7 @@ int MarkedSegments() {
 TEST(ProgramChainLength, TheChainBetweenTwoPickedLinesIsMeasuredAndMarked) {
   ASSERT_TRUE(MakeWorkFile(Board));
   Editor editor;
-  ASSERT_TRUE(nets_program::StartCommand(editor, 40449));
+  ASSERT_TRUE(nets_program::StartFromMenu(editor, 40449));
   editor.Click(editor.Pixel(5 * kMm, 10 * kMm));  // the first segment
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   editor.Settle();

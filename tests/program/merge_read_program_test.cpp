@@ -56,7 +56,7 @@ struct MergeFromMenu : ::testing::Test {
   std::string other = tolva::test::TempDir() + "other.tpw";
 
   // Runs the menu command on the other design; the boxes it showed.
-  std::vector<plat::MessageBoxCall> Run(Editor& editor, int id, const char* notice, const char* expected) {
+  std::vector<plat::MessageBoxCall> RunFromMenu(Editor& editor, int id, const char* notice, const char* expected) {
     MsgBoxScript::Clear();
     MsgBoxScript::Expect(expected);
     AnswerNotice(notice);
@@ -82,7 +82,7 @@ TEST_F(MergeFromMenu, ABrokenDesignEndsTheMergeWithTheReadingsText) {
   ASSERT_TRUE(editor.Started());
   editor.Settle();
   const size_t before = LiveLines().size();
-  const auto shown = Run(editor, 40363, "360", "ファイルが壊れています.");
+  const auto shown = RunFromMenu(editor, 40363, "360", "ファイルが壊れています.");
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].caption, "ＴＰＷ合成");
   EXPECT_EQ(LiveLines().size(), before) << "the open design is as it was";
@@ -94,7 +94,7 @@ TEST_F(MergeFromMenu, ASignalLineMergeOfFigureLinesOnlyFindsNoSignalData) {
   Editor editor;
   ASSERT_TRUE(editor.Started());
   editor.Settle();
-  const auto shown = Run(editor, 40460, "444", "信号データがありません");
+  const auto shown = RunFromMenu(editor, 40460, "444", "信号データがありません");
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].caption, "ＴＰＷ信号線合成");
 }

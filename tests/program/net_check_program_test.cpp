@@ -75,7 +75,7 @@ struct ProgramNetCheck : testing::Test {
   void SetUp() override {
     ASSERT_TRUE(MakeWorkFile(Board));
     editor = std::make_unique<Editor>();
-    ASSERT_TRUE(nets_program::StartCommand(*editor, 40343));
+    ASSERT_TRUE(nets_program::StartFromMenu(*editor, 40343));
   }
   // The line at 15 mm picked and the check confirmed.
   void CheckTheLine() {

@@ -68,7 +68,7 @@ inline bool Ready(tolva::program::Editor& editor) {
   return editor.SetInputGrid(kMm);
 }
 // Ready, and the command of the menu item waiting for its first point.
-inline bool StartCommand(tolva::program::Editor& editor, int menuId) {
+inline bool StartFromMenu(tolva::program::Editor& editor, int menuId) {
   return Ready(editor) && editor.MenuId(menuId) && editor.WaitRequest(DIN_REQ_POINT);
 }
 

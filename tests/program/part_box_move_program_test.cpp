@@ -47,10 +47,10 @@ struct ProgramPartBoxMove : SampleBoardEditor {
 
 TEST_F(ProgramPartBoxMove, ABoxRoundR1AndTwoClicksMoveItAndARightClickKeepsIt) {
   ASSERT_TRUE(editor->Menu("部品移動(矩形)"));
-  ASSERT_TRUE(WaitStep(DIN_REQ_BOX, 1));
+  ASSERT_TRUE(editor->WaitPrompt("移動するエリアをＢＯＸで指定して下さい"));
   editor->Click(editor->Pixel(kR1.x - 2 * kMm, kR1.y - 2 * kMm));
   editor->Click(editor->Pixel(kR1.x + 5 * kMm, kR1.y + 2 * kMm));
-  ASSERT_TRUE(WaitStep(DIN_REQ_FROM_TO, 3));
+  ASSERT_TRUE(editor->WaitPrompt("移動元と移動先を指定して下さい"));
   SymbolRec* r1 = PartNamed("R1");
   ASSERT_NE(r1, nullptr);
   EXPECT_NE(r1->head & kPdpHeld, 0u) << "caught";
@@ -58,15 +58,15 @@ TEST_F(ProgramPartBoxMove, ABoxRoundR1AndTwoClicksMoveItAndARightClickKeepsIt) {
   editor->Click(from);
   editor->MouseMove(to);
   editor->Click(to);
-  ASSERT_TRUE(WaitStep(DIN_REQ_FROM_TO, 3));
+  ASSERT_TRUE(editor->WaitPrompt("移動元と移動先を指定してください"));
   const FmtXY a = OnGrid(from), b = OnGrid(to);
   EXPECT_EQ(r1->x, kR1.x + (b.x - a.x));
   EXPECT_EQ(r1->y, kR1.y + (b.y - a.y));
   // Back asks whether to undo; the right click keeps the move.
   editor->Click(to, true);
-  ASSERT_TRUE(WaitStep(DIN_REQ_CLICK, 5));
+  ASSERT_TRUE(editor->WaitPrompt("オペレーションバックしますか？[Y|N]"));
   editor->Click(to, true);
-  ASSERT_TRUE(WaitStep(DIN_REQ_BOX, 1));
+  ASSERT_TRUE(editor->WaitPrompt("移動するエリアをＢＯＸで指定して下さい"));
   EXPECT_EQ(r1->x, kR1.x + (b.x - a.x));
   EXPECT_EQ(r1->head & (kPdpHeld | kPdpInUse), 0u) << "released";
   ASSERT_NE(PartNamed("U1"), nullptr);

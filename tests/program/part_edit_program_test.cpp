@@ -24,6 +24,7 @@
 #include "editor/shell/engine_env.h"
 #include "keyin/quillet_test_hook.h"
 #include "platform/paths.h"
+#include "platform/sjis.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 #include "tools/sample_board/sample_board.h"
@@ -100,13 +101,12 @@ struct ProgramPartEdit : ::testing::Test {
     quillet::ClearScript();
     editor.reset();
   }
-  // Waits until the command's request of that type and step waits for input.
-  bool WaitStep(int type, int step) {
-    return tolva::test::PumpEventsUntil([type, step] {
-      DinRequest* r = DIN_TopRequest();
-      return r && DIN_GetType(r) == type && r->step == step && DIN_IsWaiting(r) && !DIN_IsBusy(r);
-    });
-  }
+  // The prompts of the commands' steps, as the status bar shows them.
+  static constexpr const char* kPickToMove = "移動する部品を指定して下さい";
+  static constexpr const char* kPickToDelete = "削除する部品を指定して下さい";
+  static constexpr const char* kSure = "よろしいですか？[Y|N]";
+  static constexpr const char* kPickToCopy = "複写する部品を指定して下さい";
+  static constexpr const char* kFromTo = "複写元と複写先を指定して下さい";
   QPoint Pad(const sample_board::Part& part, int k) const {
     const FmtXY pad = sample_board::PinPosition(part, k);
     return editor->Pixel(pad.x, pad.y);
@@ -128,19 +128,24 @@ struct ProgramPartEdit : ::testing::Test {
 
 TEST_F(ProgramPartEdit, TheMoveTakesThePartOfTheClickedPadToTheClickedPoint) {
   ASSERT_TRUE(editor->Menu("部品移動(シングル)"));
-  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
+  ASSERT_TRUE(editor->WaitPrompt(kPickToMove));
   // Beside every part nothing is taken: the pick is asked again.
   editor->Click(editor->Pixel(kJ1.x, kJ1.y + 8 * kMm));
-  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
+  ASSERT_TRUE(editor->WaitPrompt(kPickToMove));
   // The pick and the destination are taken on the grid: the pad's grid
   // point lies within J1's body.
   const QPoint from = Pad(kJ1, 1);
+  SymbolRec* j1 = LivePartAt(kJ1.x, kJ1.y);
+  ASSERT_NE(j1, nullptr);
+  // The status bar names the part taken while it asks for the destination.
+  const std::string moving = "移動部品は[部品名：" +
+                             plat::FromSjis(std::string(j1->partName, strnlen(j1->partName, 20))) + " ｱｻｲﾝ：J1]";
   editor->Click(from);
-  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 1));
+  ASSERT_TRUE(editor->WaitPrompt(moving.c_str())) << editor->Prompt();
   const QPoint to = editor->Pixel(kJ1.x + 7 * kMm, kJ1.y + 5 * kMm);
   editor->MouseMove(to);  // the band follows
   editor->Click(to);
-  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
+  ASSERT_TRUE(editor->WaitPrompt(kPickToMove));
   const FmtXY a = OnGrid(from), b = OnGrid(to);
   EXPECT_EQ(LivePartAt(kJ1.x, kJ1.y), nullptr) << "nothing stays where J1 was";
   SymbolRec* moved = LivePartAt(kJ1.x + (b.x - a.x), kJ1.y + (b.y - a.y));
@@ -168,24 +173,24 @@ TEST_F(ProgramPartEdit, TheMoveTakesThePartOfTheClickedPadToTheClickedPoint) {
 
 TEST_F(ProgramPartEdit, TheDeleteRefusesAPartOnNetsAnsweredNoKeepsThePartAndYesTakesItAway) {
   ASSERT_TRUE(editor->Menu("部品削除"));
-  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
+  ASSERT_TRUE(editor->WaitPrompt(kPickToDelete));
   // R1's pins are on nets: asked and answered yes, the part stays.
   editor->Click(Pad(kR1, 0));
-  ASSERT_TRUE(WaitStep(DIN_REQ_CLICK, 1));
+  ASSERT_TRUE(editor->WaitPrompt(kSure));
   tolva::test::MsgBoxScript::Expect("信号線属性");
   editor->Click(Pad(kR1, 0));
-  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
+  ASSERT_TRUE(editor->WaitPrompt(kPickToDelete));
   EXPECT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u);
   EXPECT_NE(LivePartAt(kR1.x, kR1.y), nullptr);
   editor->Click(Pad(kC1, 1));
-  ASSERT_TRUE(WaitStep(DIN_REQ_CLICK, 1));
+  ASSERT_TRUE(editor->WaitPrompt(kSure));
   editor->Click(Pad(kC1, 1), true);  // no
-  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
+  ASSERT_TRUE(editor->WaitPrompt(kPickToDelete));
   EXPECT_NE(LivePartAt(kC1.x, kC1.y), nullptr);
   editor->Click(Pad(kC1, 1));
-  ASSERT_TRUE(WaitStep(DIN_REQ_CLICK, 1));
+  ASSERT_TRUE(editor->WaitPrompt(kSure));
   editor->Click(Pad(kC1, 1));  // yes
-  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
+  ASSERT_TRUE(editor->WaitPrompt(kPickToDelete));
   EXPECT_EQ(LivePartAt(kC1.x, kC1.y), nullptr);
   EXPECT_EQ(LiveParts().size(), std::size(sample_board::kParts) - 1);
   ExpectViewShowsTheDesign();
@@ -193,15 +198,15 @@ TEST_F(ProgramPartEdit, TheDeleteRefusesAPartOnNetsAnsweredNoKeepsThePartAndYesT
 
 TEST_F(ProgramPartEdit, TheCopyPutsTheCountedCopiesAtTheClickedDistance) {
   ASSERT_TRUE(editor->Menu("部品複写"));
-  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
+  ASSERT_TRUE(editor->WaitPrompt(kPickToCopy));
   editor->Click(Pad(kR1, 1));
-  ASSERT_TRUE(WaitStep(DIN_REQ_FROM_TO, 1));
+  ASSERT_TRUE(editor->WaitPrompt(kFromTo));
   const QPoint from = editor->Pixel(kR1.x, kR1.y), to = editor->Pixel(kR1.x, kR1.y - 6 * kMm);
   quillet::ScriptAnswer({{"2"}});
   editor->Click(from);
   editor->MouseMove(to);
   editor->Click(to);
-  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
+  ASSERT_TRUE(editor->WaitPrompt(kPickToCopy));
   const FmtXY a = OnGrid(from), b = OnGrid(to);
   EXPECT_EQ(LiveParts().size(), std::size(sample_board::kParts) + 2);
   ASSERT_NE(LivePartAt(kR1.x, kR1.y), nullptr) << "the copied part stays where it was";

@@ -62,10 +62,8 @@ TEST(ProgramPartRead, ReadHdCopiesTheChosenFilesDrawingWhereTheViewIsClicked) {
   VIEW_SetPartChoosers(PartTableDlg_Pick, ChooseTestFile);
 
   ASSERT_TRUE(editor->Menu("読込ＨＤ"));
-  ASSERT_TRUE(tolva::test::PumpEventsUntil([] {
-    DinRequest* r = DIN_TopRequest();
-    return r && DIN_GetType(r) == DIN_REQ_POINT && r->step == 1 && DIN_IsWaiting(r) && !DIN_IsBusy(r);
-  }));
+  // The file is read: the status bar asks where to put its drawing.
+  ASSERT_TRUE(editor->WaitPrompt("OUTLINE の展開配置位置を指定してください"));
   const QPoint at = editor->Pixel(60 * kMm, 30 * kMm);
   int32_t x = 0, y = 0;
   editor->Design(at, &x, &y);

@@ -91,24 +91,24 @@ struct ProgramPartText : SampleBoardEditor {
 
 TEST_F(ProgramPartText, TheSingleAssignTextTurnsWithThePanelsModeAndStandsWhereClicked) {
   ASSERT_TRUE(editor->MenuId(40360));
-  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
+  ASSERT_TRUE(editor->WaitPrompt("部品を指定して下さい"));
   QWidget* panel = Panel();
   ASSERT_NE(panel, nullptr);
   auto* mode = panel->findChild<QListWidget*>("1272");
   ASSERT_NE(mode, nullptr);
   editor->Click(editor->Pixel(kR1.x, kR1.y));
-  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 1));
+  ASSERT_TRUE(editor->WaitPrompt("配置位置を指定して下さい"));
   const QPoint to = editor->Pixel(kR1.x + 3 * kMm, kR1.y + 4 * kMm);
   editor->MouseMove(to);
   const QImage before = editor->ViewImage();
   ASSERT_GT(mode->count(), int(kPdtPlace180To270));
   mode->item(kPdtPlace180To270)->setSelected(true);  // R1 stands at 0 degrees: the text at 180
-  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 1));
+  ASSERT_TRUE(editor->WaitPrompt("配置位置を指定して下さい"));
   editor->MouseMove(to);
   editor->Settle();
   EXPECT_GT(DifferentPixels(before, editor->ViewImage()), 0) << "the band turned";
   editor->Click(to);
-  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 2));
+  ASSERT_TRUE(editor->WaitPrompt("部品を指定して下さい"));
   EXPECT_TRUE(NewTexts().empty()) << "pending until the next pick or the finish";
   editor->Click(to, true, true);  // finish
   ASSERT_TRUE(editor->WaitIdle());
@@ -125,13 +125,13 @@ TEST_F(ProgramPartText, TheSingleAssignTextTurnsWithThePanelsModeAndStandsWhereC
 
 TEST_F(ProgramPartText, TheBoxPartTextsStandAtTheOriginsOfThePartsInTheBox) {
   ASSERT_TRUE(editor->MenuId(40094));
-  ASSERT_TRUE(WaitStep(DIN_REQ_BOX, 0));
+  ASSERT_TRUE(editor->WaitPrompt("部品を指定して下さい"));
   editor->Click(editor->Pixel(kR1.x - 2 * kMm, kR1.y - 2 * kMm));
   editor->Click(editor->Pixel(kR1.x + 5 * kMm, kR1.y + 2 * kMm));
-  ASSERT_TRUE(WaitStep(DIN_REQ_CLICK, 1));
+  ASSERT_TRUE(editor->WaitPrompt("よろしいですか？[Y|N]"));
   EXPECT_TRUE(AnyPartHeld());
   editor->Click(editor->Pixel(kR1.x, kR1.y));  // yes
-  ASSERT_TRUE(WaitStep(DIN_REQ_BOX, 0));
+  ASSERT_TRUE(editor->WaitPrompt("部品を指定して下さい"));
   const auto texts = NewTexts();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].x, kR1.x);

@@ -48,7 +48,7 @@ std::vector<bool> Outside() {
 TEST(ProgramPhysicalNet, TheNetChosenInThePanelIsShownAloneUntilTheFinish) {
   ASSERT_TRUE(MakeWorkFile(Board));
   Editor editor;
-  ASSERT_TRUE(nets_program::StartCommand(editor, 40344));
+  ASSERT_TRUE(nets_program::StartFromMenu(editor, 40344));
   editor.Settle();
   auto* panel = static_cast<QWidget*>(PANEL_ActiveWindow(MAIN_GetState()));
   ASSERT_NE(panel, nullptr);

@@ -31,9 +31,11 @@
 #include "editor/shell/main_layout.h"
 #include "editor/shell/opening_model.h"
 #include "editor/shell/startup.h"
+#include "editor/shell/status_bar.h"
 #include "editor/shell/view_area.h"
 #include "platform/dc_painter.h"
 #include "platform/paths.h"
+#include "platform/sjis.h"
 #include "tests/support/test_env.h"
 
 namespace tolva::program {
@@ -190,6 +192,38 @@ bool Editor::WaitRequest(int type, int timeout_ms) {
       timeout_ms);
 }
 
+namespace {
+
+bool TakesInput() {
+  DinRequest* r = DIN_TopRequest();
+  return r && DIN_IsWaiting(r) && !DIN_IsBusy(r);
+}
+
+}  // namespace
+
+std::string Editor::Prompt() const { return plat::FromSjis(SBAR_GetText()); }
+
+bool Editor::WaitPrompt(const char* text, int timeout_ms) {
+  return tolva::test::PumpEventsUntil([&] { return Prompt() == text && TakesInput(); }, timeout_ms);
+}
+
+int Editor::ViewCursor() const {
+  QWidget* v = View();
+  return v ? v->property("cursorId").toInt() : 0;
+}
+
+QWidget* Editor::WaitWindow(const char* name, int timeout_ms) {
+  QWidget* found = nullptr;
+  tolva::test::PumpEventsUntil(
+      [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (w->isVisible() && w->objectName() == QString::fromUtf8(name)) found = w;
+        return found != nullptr;
+      },
+      timeout_ms);
+  return found;
+}
+
 void Editor::Settle() {
   for (int i = 0; i < 5; ++i) {
     QApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -215,8 +249,11 @@ bool Editor::MenuId(int id) {
 }
 
 bool Editor::Button(int id) {
-  QWidget* bar = window_ ? MainWindow()->findChild<QWidget*>("BtnFunc_CLASS") : nullptr;
-  auto* b = bar ? bar->findChild<QAbstractButton*>(QString::number(id)) : nullptr;
+  QAbstractButton* b = nullptr;
+  for (const char* bar : {"BtnFunc_CLASS", "Atr_CLASS"}) {
+    QWidget* w = window_ && !b ? MainWindow()->findChild<QWidget*>(bar) : nullptr;
+    if (w) b = w->findChild<QAbstractButton*>(QString::number(id));
+  }
   if (!b || !b->isEnabled()) return false;
   b->click();
   return true;

@@ -55,6 +55,23 @@ class Editor {
   bool WaitIdle(int timeout_ms = 10000);
   // Waits until the top request is of the type and waits for input.
   bool WaitRequest(int type, int timeout_ms = 10000);
+
+  // Waits on what the user sees. A command's steps show as the status bar's
+  // prompt, so a test waits for the prompt of the step it answers. Each of
+  // these also waits until the engine takes input (the request waits and is
+  // not busy): the screen shows the prompt a moment before, and nothing
+  // visible tells the two apart. Request-stack step numbers are never read.
+  //
+  // The status bar's line as it shows it (UTF-8).
+  std::string Prompt() const;
+  // Waits until the status bar shows exactly text (UTF-8) and the engine
+  // takes input.
+  bool WaitPrompt(const char* text, int timeout_ms = 10000);
+  // The cursor shown over the view (MAIN_CURSOR_* of editor/shell/main_ops.h).
+  int ViewCursor() const;
+  // Waits until a visible top-level window of that object name is shown; it,
+  // or null at the time-out.
+  QWidget* WaitWindow(const char* name, int timeout_ms = 10000);
   // Lets the events through until the view has painted what was asked.
   void Settle();
 
@@ -63,8 +80,8 @@ class Editor {
   bool Menu(const char* name);
   // The same by the item's command id (for names two menus share).
   bool MenuId(int id);
-  // Clicks the button bar's button of that command id; false when there is
-  // none or it is disabled. Does not wait.
+  // Clicks the button of that command id on the button bar, else on the
+  // attribute bar; false when there is none or it is disabled. Does not wait.
   bool Button(int id);
   // ファイル → ＰＣＢ読み込み with the file-kind chooser answered (a design
   // file, or a board of the earlier product) and the file dialog answering

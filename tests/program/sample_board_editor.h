@@ -1,6 +1,6 @@
 // The editor started on the sample design of the program folder, for the
-// program tests of the commands that work on it: the wait for the request
-// on top to wait at a step, and a view pixel as the grid point it snaps to.
+// program tests of the commands that work on it, and a view pixel as the
+// grid point it snaps to.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -25,13 +25,6 @@ struct SampleBoardEditor : ::testing::Test {
     ASSERT_TRUE(editor->OpenDesign(plat::ProgramFolder() + sample_board::kFileName));
   }
   void TearDown() override { editor.reset(); }
-  // The request on top is of the type, at the step, and waits for input.
-  bool WaitStep(int type, int step) {
-    return tolva::test::PumpEventsUntil([type, step] {
-      DinRequest* r = DIN_TopRequest();
-      return r && DIN_GetType(r) == type && r->step == step && DIN_IsWaiting(r) && !DIN_IsBusy(r);
-    });
-  }
   FmtXY OnGrid(QPoint pixel) const {
     int32_t x = 0, y = 0;
     editor->Design(pixel, &x, &y);

@@ -18,6 +18,7 @@
 #include "editor/figure/fig_kinds.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_panels.h"
+#include "editor/shell/din_request.h"
 #include "tests/program/sample_board_editor.h"
 
 namespace {
@@ -88,12 +89,12 @@ TEST_F(ProgramSilkCutSmd, BoxThenAllCutSilkBackFromAPartsPadLines) {
   // Across the pad: half its width 7,500 + 10,000 + half the silk's 7,500.
   const std::vector<int32_t> cut{25000, 25000}, whole{300000};
   ASSERT_TRUE(editor->MenuId(40245));
-  ASSERT_TRUE(WaitStep(DIN_REQ_BOX, 0));
+  ASSERT_TRUE(editor->WaitPrompt("シルクカットする図形をＢＯＸで指定して下さい"));
   editor->Click(editor->Pixel(kR1.x - 100000, kR1.y - 100000));
   editor->Click(editor->Pixel(kR1.x + 100000, kR1.y + 100000));
-  ASSERT_TRUE(WaitStep(DIN_REQ_CLICK, 1));
+  ASSERT_TRUE(editor->WaitPrompt("よろしいですか？[Y|N]"));
   editor->Click(editor->Pixel(kR1.x, kR1.y));
-  ASSERT_TRUE(WaitStep(DIN_REQ_BOX, 0));
+  ASSERT_TRUE(editor->WaitPrompt("シルクカットする図形をＢＯＸで指定して下さい"));
   EXPECT_EQ(StopsAt(kR1.x, kR1.y), cut);
   EXPECT_EQ(StopsAt(kR1.x + sample_board::kPitch, kR1.y), whole) << "outside the box";
   editor->Click(editor->Pixel(kR1.x, kR1.y), true, true);

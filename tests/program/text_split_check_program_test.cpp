@@ -73,9 +73,9 @@ TEST_F(ProgramTextTools, TheSplitCutsTheClickedTextWhereTheDialogIsClicked) {
   });
   poll.start(10);
   ASSERT_TRUE(editor->MenuId(40334));
-  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
+  ASSERT_TRUE(editor->WaitPrompt("分割する文字を指定して下さい"));
   editor->Click(editor->Pixel(text.x, text.y + text.height / 2));
-  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 2));
+  ASSERT_TRUE(editor->WaitPrompt("移動する文字を指定して下さい"));
   poll.stop();
   ASSERT_TRUE(played);
   const std::vector<Text> after = LiveTexts();
@@ -96,7 +96,7 @@ TEST_F(ProgramTextTools, TheSplitCutsTheClickedTextWhereTheDialogIsClicked) {
   EXPECT_NE(second->elementNo, first->elementNo);
   // A finish asks for the next text to split, a second one ends.
   editor->Click(editor->Pixel(0, 0), true, true);
-  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
+  ASSERT_TRUE(editor->WaitPrompt("分割する文字を指定して下さい"));
   editor->Click(editor->Pixel(0, 0), true, true);
   ASSERT_TRUE(editor->WaitIdle());
   editor->MouseMove(QPoint(-5, -5));

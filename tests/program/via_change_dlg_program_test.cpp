@@ -67,7 +67,7 @@ bool OneVia(DDMContext* ctx) {
 
 // Runs the command of that id on the via at the origin with the dialog's
 // line 2 answered "3" (mm); the reports of figure vias it sent.
-std::vector<TzmcReport> MoveByDialog(Editor& editor, int command, int* opened) {
+std::vector<TzmcReport> MoveViaFromMenu(Editor& editor, int command, int* opened) {
   ElemDlg_SetScript([opened](ElemFrameDialog& d) {
     ++*opened;
     quillet::ScriptAnswer({{"3"}});
@@ -91,15 +91,18 @@ std::vector<TzmcReport> MoveByDialog(Editor& editor, int command, int* opened) {
 }
 
 TEST(ProgramViaChangeDlg, TheDialogMovesThePickedViaAndItIsReportedOnce) {
-  for (const int command : {40209, 40196}) {  // ＶＩＡ変更, ＶＩＡ情報表示
-    SCOPED_TRACE(command);
+  struct Command {
+    int menu;
+  };
+  for (const Command command : {Command{.menu = 40209}, Command{.menu = 40196}}) {  // ＶＩＡ変更, ＶＩＡ情報表示
+    SCOPED_TRACE(command.menu);
     ASSERT_TRUE(MakeWorkFile(OneVia));
     Editor editor;
     ASSERT_TRUE(editor.Started());
     editor.Settle();
     TzmcReportRecorder recorder;
     int opened = 0;
-    const std::vector<TzmcReport> reports = MoveByDialog(editor, command, &opened);
+    const std::vector<TzmcReport> reports = MoveViaFromMenu(editor, command.menu, &opened);
     EXPECT_EQ(opened, 1);
     const std::vector<QNFigRec> vias = LiveVias();
     ASSERT_EQ(vias.size(), 1u);
@@ -123,10 +126,7 @@ bool ViaDetailOnce(Editor& editor, FmtXY at, std::function<void(ViaStackDialog&)
   struct Clear {
     ~Clear() { ViaStackDlg_SetScript({}); }
   } clear;
-  QWidget* bar = editor.MainWindow()->findChild<QWidget*>("Atr_CLASS");
-  auto* via = bar ? bar->findChild<QAbstractButton*>("213") : nullptr;
-  if (!via) return false;
-  via->click();
+  if (!editor.Button(213)) return false;
   if (!editor.WaitRequest(DIN_REQ_POINT)) return false;
   editor.Click(editor.Pixel(at.x, at.y));
   if (!tolva::test::PumpEventsUntil([&] { return opened; }) || !editor.WaitRequest(DIN_REQ_POINT)) return false;

@@ -84,7 +84,7 @@ bool PlaneLevelMarked() {
 TEST(ProgramViaPlace, TheDefinedViaPanelChoosesTheNetAndMarksTheLevelsItLists) {
   ASSERT_TRUE(MakeWorkFile(Board));
   Editor editor;
-  ASSERT_TRUE(nets_program::StartCommand(editor, 40459));
+  ASSERT_TRUE(nets_program::StartFromMenu(editor, 40459));
   editor.Settle();
   auto* panel = static_cast<QWidget*>(PANEL_ActiveWindow(MAIN_GetState()));
   ASSERT_NE(panel, nullptr);
@@ -127,7 +127,7 @@ TEST(ProgramViaPlace, TheDefinedViaPanelChoosesTheNetAndMarksTheLevelsItLists) {
 TEST(ProgramViaPlace, TheLogicalNetPanelsButtonChoosesTheNetOfThePlainPlacement) {
   ASSERT_TRUE(MakeWorkFile(Board));
   Editor editor;
-  ASSERT_TRUE(nets_program::StartCommand(editor, 40429));
+  ASSERT_TRUE(nets_program::StartFromMenu(editor, 40429));
   editor.Settle();
   auto* panel = static_cast<QWidget*>(PANEL_ActiveWindow(MAIN_GetState()));
   ASSERT_NE(panel, nullptr);

@@ -36,7 +36,7 @@ struct ProgramViewCommands : ::testing::Test {
     ASSERT_TRUE(editor->OpenDesign(file));
   }
   // Clicks a button of the button bar and waits for the command to end.
-  void Press(int id) {
+  void PressButton(int id) {
     ASSERT_TRUE(editor->Button(id));
     ASSERT_TRUE(editor->WaitIdle());
   }
@@ -49,8 +49,8 @@ struct ProgramViewCommands : ::testing::Test {
 
 TEST_F(ProgramViewCommands, ShowAllFitsTheExtentWithItsMarginAndZoomingUpAndDownComesBack) {
   Open();
-  Press(117);  // away from the load's fit first
-  Press(127);
+  PressButton(117);  // away from the load's fit first
+  PressButton(127);
   // The extent: the outline's lines with half their width and a unit around
   // (-75,001 to 6,075,001 by -75,001 to 4,075,001); 1.05 times it is
   // 6,457,502 by 4,357,502 about (3,000,000, 2,000,000), and the view, wider
@@ -67,11 +67,11 @@ TEST_F(ProgramViewCommands, ShowAllFitsTheExtentWithItsMarginAndZoomingUpAndDown
   ExpectTheCoresDrawing("after show all");
 
   const QImage before = editor->ViewImage();
-  Press(117);
+  PressButton(117);
   EXPECT_LT(Area().x2 - Area().x1, fitted.x2 - fitted.x1);
   EXPECT_GT(DifferentPixels(editor->ViewImage(), before), 1000) << "zoomed in";
   ExpectTheCoresDrawing("after zoom up");
-  Press(134);
+  PressButton(134);
   EXPECT_TRUE(Area() == fitted) << Area().x1 << " " << Area().y1 << " " << Area().x2 << " " << Area().y2 << " / "
                                 << fitted.x1 << " " << fitted.y1 << " " << fitted.x2 << " " << fitted.y2;
   ExpectTheCoresDrawing("after zoom down");
@@ -81,13 +81,13 @@ TEST_F(ProgramViewCommands, ShowAllFitsTheExtentWithItsMarginAndZoomingUpAndDown
 TEST_F(ProgramViewCommands, ShowAllOnAnEmptyDesignKeepsTheArea) {
   Open(true);
   const ViewArea shown = Area();
-  Press(127);
+  PressButton(127);
   EXPECT_TRUE(Area() == shown);
 }
 
 TEST_F(ProgramViewCommands, PanCentresOnTheClickAndTheImageMovesByThatMany) {
   Open();
-  Press(127);
+  PressButton(127);
   const QImage before = editor->ViewImage();
   const int w = before.width(), h = before.height();
   const int dx = 120, dy = -40;
@@ -111,16 +111,19 @@ TEST_F(ProgramViewCommands, PanCentresOnTheClickAndTheImageMovesByThatMany) {
 }
 
 TEST_F(ProgramViewCommands, TheGridAndTheOriginMarkAreDrawnWhileTheirSwitchesAreOn) {
-  for (const char* toggle : {"グリッド表示切り替え", "原点表示切り替え"}) {
-    SCOPED_TRACE(toggle);
+  struct Toggle {
+    const char* menu;
+  };
+  for (const Toggle toggle : {Toggle{.menu = "グリッド表示切り替え"}, Toggle{.menu = "原点表示切り替え"}}) {
+    SCOPED_TRACE(toggle.menu);
     Open();
-    Press(127);
+    PressButton(127);
     const int lit = LitPixels(editor->ViewImage());
-    ASSERT_TRUE(editor->Menu(toggle));
+    ASSERT_TRUE(editor->Menu(toggle.menu));
     ASSERT_TRUE(editor->WaitIdle());
     EXPECT_NE(LitPixels(editor->ViewImage()), lit);
     ExpectTheCoresDrawing("after the switch");
-    ASSERT_TRUE(editor->Menu(toggle));
+    ASSERT_TRUE(editor->Menu(toggle.menu));
     ASSERT_TRUE(editor->WaitIdle());
     EXPECT_EQ(LitPixels(editor->ViewImage()), lit);
     editor.reset();

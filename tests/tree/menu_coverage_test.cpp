@@ -1,0 +1,227 @@
+// Every command a user reaches is run from its menu or button by a program
+// test (tests/program); the rows a user cannot reach stand in an allow-list,
+// each with its reason. The forms that count as running a row are in
+// menu_coverage.h.
+#include "tests/tree/menu_coverage.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kRoot = TOLVA_SOURCE_DIR;
+
+struct Unreachable {
+  int index;  // the row's place in the table (ids repeat)
+  int menu;   // its id, checked against the table
+  bool inMenu;  // a menu item the menu keeps disabled
+  const char* reason;
+};
+
+// Rows no user action runs.
+const Unreachable kUnreachable[] = {
+    {0, 0, false, "engine row: the response wait, no menu item"},
+    {1, 0, false, "engine row: the root, no menu item"},
+    {2, 0, false, "engine row: the menu selection itself, no menu item"},
+    {3, 135, false, "top-level mode the side menu's selection runs in, no menu item"},
+    {4, 151, false, "top-level mode of the opening, no menu item; the router does nothing with it"},
+    {5, 172, false, "top-level mode of a new design, entered by the opening's choice, no menu item"},
+    {311, 40050, true, "the development control: always disabled, nothing stands behind it"},
+};
+
+// Reachable rows no program test runs yet, by menu id. This list only
+// shrinks: a row leaves it with the test that runs it.
+const int kNotYetDriven[] = {
+    157,  // 相対値ベース座標
+    156,  // 絶対値座標
+    138,  // 入力グリッド変更
+    193,  // 入力グリッド変更
+    178,  // スクロール
+    177,  // オートスケール
+    264,  // オートロック方向角
+    131,  // 倍率指定ズーム
+    165,  // ペア層切り替え
+    196,  // アサインズーム
+    173,  // パンアサインズーム
+    192,  // 論理ﾈｯﾄﾘｽﾄ選択
+    40340,  // フォルダ変更
+    40041,  // 終了
+    40304,  // 圧縮
+    40318,  // 原点移動
+    40185,  // 信号線設定表
+    40457,  // Ｒ付けペア指定
+    40386,  // 面取り解除
+    40281,  // 図形線化
+    40308,  // ｱｰｸﾃｰﾊﾟｰVIABOX
+    40311,  // ｱｰｸﾃｰﾊﾟｰVIABOX
+    215,  // ｱｰｸﾃｰﾊﾟｰSMD LINE
+    217,  // ｱｰｸﾃｰﾊﾟｰSMD PLAN
+    40339,  // ｱｰｸﾃｰﾊﾟｰ削除
+    40469,  // ｱｰｸﾃｰﾊﾟｰ削除
+    40282,  // ダイレクト編集・変更
+    40284,  // ダイレクト編集・交換
+    40058,  // ラッツ表示
+    40290,  // ラッツ移動
+    40428,  // ＶＩＡ移動
+    40354,  // ＶＩＡ
+    40355,  // ＰＩＮ
+    40357,  // ＶＩＡ
+    40358,  // ＰＩＮ
+    40359,  // 図形ＶＩＡ
+    40376,  // テーパー作成（ＶＩＡ）
+    40377,  // テーパー作成（ＰＩＮ）
+    40379,  // テーパー削除
+    40164,  // コーナー追加
+    40163,  // コーナー移動
+    40345,  // Ｒ付け解除
+    40059,  // メイクアップ
+    40452,  // 塗り込み真円作成
+    40436,  // 塗り込み閉図形化BOX
+    40077,  // Ｃオフセット
+    40190,  // ｱｰｸﾃｰﾊﾟｰVIABOX
+    40192,  // ｱｰｸﾃｰﾊﾟｰPIN単
+    40191,  // ｱｰｸﾃｰﾊﾟｰPINBOX
+    40193,  // ｱｰｸﾃｰﾊﾟｰ削除
+    40471,  // ｱｰｸﾃｰﾊﾟｰ削除
+    40382,  // テーパー作成（ＰＩＮ）
+    40383,  // テーパー作成（ライン）
+    216,  // ｱｰｸﾃｰﾊﾟｰSMDPLN
+    40093,  // BOXｱｻｲﾝＴＸ
+    40362,  // SINGLE部品ＴＸ
+    40388,  // ﾋﾟﾝ番号TX(単)
+    40302,  // 配置
+    40303,  // 対象指定
+    40301,  // 対象解除
+    40312,  // 信号VIA変更
+    40313,  // 信号線変更
+    40394,  // 信号VIA変更
+    40395,  // 信号線変更
+    40348,  // 引き出し線(円弧)
+    40212,  // SILK展開(全体)
+    40213,  // SILK展開（BOX）
+    40435,  // SILK展開（SINGLE）
+    40463,  // 部品展開(全体)
+    40464,  // 部品展開（BOX）
+    40465,  // 部品展開（SINGLE）
+    40215,  // 切断（BOX）
+    40433,  // 切断（SINGLE）
+    40434,  // 切断（SINGLE） SMD
+    40286,  // VIA(単)
+    40287,  // VIA(BOX)
+    40288,  // PIN(単)
+    40289,  // PIN(BOX)
+    40299,  // ライン(単)
+    40295,  // ライン(チェイン)
+    40296,  // ライン(BOX)
+    40297,  // 文字(単)
+    40298,  // 文字(BOX)
+    40300,  // ピン名
+    40333,  // 扇複写種類選択
+    40222,  // 複写ＡＬＬ
+    40369,  // 束線移動
+    40370,  // 束線Ｃ削除
+    40397,  // ロック(VIA)
+    40398,  // ロック(VIAﾌﾗｸﾞ削除)
+    40113,  // 自動ピン作成
+    40114,  // SMDピン作成
+    40179,  // 読込ＰＣＢ
+    40391,  // 読込ＰＣＢ
+    40441,  // SOP作成
+    40443,  // BGA作成
+    40119,  // DRCｴﾗｰﾁｪｯｸ
+    40373,  // 論理ネット表示
+    40248,  // ﾃﾝﾌﾟﾚｰﾄ出力
+};
+
+std::string Describe(const tree::CommandRow& r) {
+  return "row " + std::to_string(r.index) + " (" + std::to_string(r.menuId) + " " + r.name + ")";
+}
+
+struct MenuCoverage : ::testing::Test {
+  std::vector<tree::CommandRow> rows = tree::ReadCommandRows(kRoot);
+  std::set<int> reached = tree::ReachedRows(rows, tree::ReadDriven(kRoot / "tests/program"));
+};
+
+TEST_F(MenuCoverage, TheTableAndTheMenuAreRead) {
+  ASSERT_GT(rows.size(), 300u);
+  EXPECT_EQ(rows.front().menuId, 0);
+  EXPECT_FALSE(rows.front().inMenu);
+  EXPECT_TRUE(rows.back().inMenu);
+}
+
+TEST_F(MenuCoverage, EveryReachableRowIsRunByAProgramTest) {
+  std::set<int> allowed, notYet(std::begin(kNotYetDriven), std::end(kNotYetDriven));
+  for (const Unreachable& u : kUnreachable) allowed.insert(u.index);
+  std::string missing, stale;
+  for (const tree::CommandRow& r : rows) {
+    const bool run = reached.count(r.index) != 0;
+    if (allowed.count(r.index)) {
+      if (run) stale += Describe(r) + " is run but allowed as unreachable\n";
+      continue;
+    }
+    if (notYet.count(r.menuId)) {
+      if (run) stale += Describe(r) + " is run now: take it off the not-yet list\n";
+      continue;
+    }
+    if (!run) missing += Describe(r) + "\n";
+  }
+  EXPECT_TRUE(missing.empty()) << "rows a user reaches that no program test runs:\n" << missing;
+  EXPECT_TRUE(stale.empty()) << stale;
+}
+
+TEST_F(MenuCoverage, TheUnreachableRowsAreOffTheMenuOrDisabledThere) {
+  for (const Unreachable& u : kUnreachable) {
+    ASSERT_LT(size_t(u.index), rows.size());
+    EXPECT_EQ(rows[u.index].menuId, u.menu) << Describe(rows[u.index]) << ": " << u.reason;
+    EXPECT_EQ(rows[u.index].inMenu, u.inMenu) << Describe(rows[u.index]) << ": " << u.reason;
+  }
+}
+
+// The reader counts what a test runs and nothing else.
+TEST(MenuCoverageReader, CountsTheHarnessFormsOnly) {
+  struct Case {
+    const char* source;
+    std::set<int> ids;
+    std::set<std::string> captions;
+  };
+  const Case cases[] = {
+      {"editor.MenuId(40054); editor.Button( 117 );", {40054, 117}, {}},
+      {"editor.Menu(\"Ｃ追加\");", {}, {"Ｃ追加"}},
+      {"// editor.MenuId(40054);\n/* editor.Button(117); */", {}, {}},
+      {"const char* s = \"// not a comment\"; editor.MenuId(40055);", {40055}, {}},
+      {"constexpr int kMenuA = 40167, kMenuB = 40168; editor.MenuId(kMenuA);", {40167}, {}},
+      {"const Row rows[] = {{.menu = 40054}, {.menu = \"面取り\"}}; for (auto& r : rows) editor.MenuId(r.menu);",
+       {40054},
+       {"面取り"}},
+      {"const Row rows[] = {{.menu = 40054}}; // never run", {}, {}},
+      {"FromMenu(editor, 40133, [] {}); PressButton(117); nets::StartFromMenu(*editor, 40459);",
+       {40133, 117, 40459},
+       {}},
+      {"editor.MenuId(id); Press(40054); Expect(\"Ｃ追加\"); Run(editor, 40363);", {}, {}},
+  };
+  for (const Case& c : cases) {
+    tree::Driven d;
+    tree::ScanSource(c.source, &d);
+    EXPECT_EQ(d.ids, c.ids) << c.source;
+    EXPECT_EQ(d.captions, c.captions) << c.source;
+  }
+}
+
+TEST(MenuCoverageReader, ACaptionOrIdReachesTheFirstMenuRowOfIt) {
+  std::vector<tree::CommandRow> rows = {
+      {0, 0, "engine", true, 'E', false}, {1, 500, "A", true, 'T', true},
+      {2, 501, "A", true, 'T', true},     {3, 500, "B", true, 'T', true},
+  };
+  tree::Driven d;
+  d.ids = {0, 500};
+  d.captions = {"A"};
+  EXPECT_EQ(tree::ReachedRows(rows, d), (std::set<int>{1}));
+  d.ids = {501};
+  d.captions = {"B"};
+  EXPECT_EQ(tree::ReachedRows(rows, d), (std::set<int>{2, 3}));
+}
+
+}  // namespace
