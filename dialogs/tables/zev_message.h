@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "dialogs/zevdlg_api.h"
+
 namespace zev {
 
 enum ZevMsgId : int {
@@ -46,6 +48,6 @@ bool ZevMessageIsQuestion(int id);
 // "" for an id the table lacks.
 std::string ZevMessageText(int id, std::string_view a1 = {}, std::string_view a2 = {});
 // Shows the box: plat::IDOK for a notice, plat::IDYES or plat::IDNO for a question.
-int ZevMessage(int id, std::string_view a1 = {}, std::string_view a2 = {});
+ZEVDLG_API int ZevMessage(int id, std::string_view a1 = {}, std::string_view a2 = {});
 
 }  // namespace zev
