@@ -46,8 +46,8 @@ void ReplyCode16(TzmMemberSlot* slot, const char* name, uint16_t command, int co
 enum class To { Others, All, Permit };
 
 // Puts the packet, header unchanged, on the queues of the joined slots the
-// rule picks. The sender must have joined. A slot picked here is not freed
-// until the put into its queue has returned.
+// rule picks, never waiting for a slow one. The sender must have joined. A
+// slot picked here is not freed until the put into its queue has returned.
 void Relay(TzmMemberSlot* from, const char* name, To to, int permit, const unsigned char* packet, size_t bytes) {
   TzmServerRec* m = from->server;
   std::vector<TzmMemberSlot*> targets;
@@ -66,7 +66,7 @@ void Relay(TzmMemberSlot* from, const char* name, To to, int permit, const unsig
     }
   }
   for (TzmMemberSlot* slot : targets) {
-    const int err = TzmPutFromSlot(from, slot->sendQueue, static_cast<int>(bytes), packet);
+    const int err = TzmQueueFor(slot, static_cast<int>(bytes), packet);
     if (err != 0)
       TzmWriteLog(kTzmLogTag, "%s: Queueing error to [%s]. command=[0x%04x] err=%d", name, slot->name,
                   TzmGet16(packet + 8) & 0xFFFF, err);

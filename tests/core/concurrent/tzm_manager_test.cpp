@@ -49,7 +49,7 @@ class TzmManager : public ::testing::Test {
   static TzmTimings Quick() {
     TzmTimings t;
     t.stepMs = 20;
-    t.putAttempts = 3;
+    t.stallSteps = 100;
     return t;
   }
   // The peers of a test close before this runs, so joined ones have posted
@@ -490,6 +490,90 @@ TEST_F(TzmManager, AMemberKilledMidPacketFreesItsSlotAndTheOthersGoOn) {
   EXPECT_EQ(got.header.command, kTzmUpdateData);
   auto d = Connect();
   EXPECT_EQ(d->Join("delta", 2, kKey), 2) << "the freed slot, with the name and count given back";
+}
+
+// Updates of 60,000 bytes from 'from', numbered at body offset 4, sent on a
+// thread of their own: the count sent before the connection failed.
+std::future<int> SendNumberedUpdates(Peer* from, int count) {
+  return std::async(std::launch::async, [from, count] {
+    Bytes update(60000, 7);
+    TzmPut16(update.data(), from->permit());
+    for (int i = 0; i < count; ++i) {
+      TzmPut32(update.data() + 4, i);
+      if (!from->Send(kTzmUpdateData, update)) return i;
+    }
+    return count;
+  });
+}
+
+// How many of 'count' numbered updates arrive, in order, each within 5 s.
+int ReceiveNumberedUpdates(Peer* to, int count) {
+  int in_order = 0;
+  for (int i = 0; i < count; ++i) {
+    Packet p;
+    if (!to->Receive(&p, 5000)) break;
+    if (p.header.command == kTzmUpdateData && TzmGet32(p.body.data() + 4) == i) ++in_order;
+  }
+  return in_order;
+}
+
+// A member that stops reading holds up nobody: the sender's slot goes on
+// reading, the others get every update as it comes, and the stalled member is
+// dropped with the lost-member notice, whether its queue stayed full for the
+// stall time or the packets waiting for it passed the limit first.
+TEST_F(TzmManager, AMemberThatStopsReadingIsDroppedAndHoldsUpNobody) {
+  struct Case {
+    const char* what;
+    int stallSteps;
+    long backlogLimit;
+  };
+  for (const Case& k : {Case{"the queue stays full", 25, 64L << 20}, Case{"the backlog passes its limit", 100000, 1L << 20}}) {
+    SCOPED_TRACE(k.what);
+    TzmTimings t = Quick();
+    t.stallSteps = k.stallSteps;
+    t.backlogLimit = k.backlogLimit;
+    Start("%tzm.port:0\r\n", t);
+    auto a = Member("alpha", 1);
+    auto b = Member("beta", 2);  // reads nothing from here on
+    auto c = Member("gamma", 2);
+    tolva::test::MsgBoxScript::Clear();
+    tolva::test::MsgBoxScript::Expect("子の接続が異常解除されました。");
+    constexpr int kUpdates = 600;  // 36 MB: far more than the stalled member's queue and socket hold
+    const auto start = std::chrono::steady_clock::now();
+    auto sent = SendNumberedUpdates(a.get(), kUpdates);
+    EXPECT_EQ(ReceiveNumberedUpdates(c.get(), kUpdates), kUpdates);
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(sent.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "watchdog";
+    EXPECT_EQ(sent.get(), kUpdates);
+    EXPECT_LT(took, std::chrono::seconds(5)) << "the others waited on the member that reads nothing";
+    EXPECT_TRUE(WaitForActive(*a, 2)) << "the stalled member is dropped";
+    EXPECT_TRUE(tolva::test::PumpEventsUntil([] { return !tolva::test::MsgBoxScript::Shown().empty(); }));
+    ASSERT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u);
+    EXPECT_EQ(tolva::test::MsgBoxScript::Shown()[0].caption, "並行設計管理部");
+    EXPECT_EQ(Members(*c), (std::vector<std::pair<std::string, int>>{{"alpha", 1}, {"gamma", 2}}));
+    TZM_Close(manager_);  // first: the members go because the manager does, without boxes
+    manager_ = nullptr;
+  }
+}
+
+// A member that pauses for less than the stall time keeps its place and gets
+// every update in order once it reads again.
+TEST_F(TzmManager, AMemberThatPausesGetsEveryUpdateInOrderAfterwards) {
+  TzmTimings t = Quick();
+  t.stallSteps = 250;  // 5 s
+  Start("%tzm.port:0\r\n", t);
+  auto a = Member("alpha", 1);
+  auto b = Member("beta", 2);
+  auto c = Member("gamma", 2);
+  constexpr int kUpdates = 400;
+  auto sent = SendNumberedUpdates(a.get(), kUpdates);
+  EXPECT_EQ(ReceiveNumberedUpdates(c.get(), kUpdates), kUpdates);
+  ASSERT_EQ(sent.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "watchdog";
+  EXPECT_EQ(sent.get(), kUpdates);
+  EXPECT_EQ(ReceiveNumberedUpdates(b.get(), kUpdates), kUpdates) << "the paused member, after everything was sent";
+  EXPECT_TRUE(WaitForActive(*a, 3));
+  tolva::test::PumpEventsUntil([] { return false; }, 50);
+  EXPECT_TRUE(tolva::test::MsgBoxScript::Shown().empty());
 }
 
 TEST_F(TzmManager, ReleaseEndsEveryThreadWithMembersConnected) {
