@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/concurrent/member_client.h"
@@ -69,6 +71,10 @@ struct TzmMemberSlot {
   long backlogBytes;
   std::chrono::steady_clock::time_point backlogSince;  // the last packet moved in while some waited
   std::atomic<int> overrun;                            // the backlog passed its limit
+  // What the member holds at the others, by data code and element number (net
+  // locks by their code and the net number): released for it when it leaves
+  // the session without letting go. Read and changed on the slot's thread.
+  std::set<std::pair<uint32_t, int32_t>> holds;
   int released;    // ended by the manager's release: no box
   TzmServerRec* server;
 };

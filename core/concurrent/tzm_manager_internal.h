@@ -34,3 +34,11 @@ int TzmQueueFor(TzmMemberSlot* target, int bytes, const void* packet);
 void TzmClearBacklog(TzmMemberSlot* slot);
 // Sends what is pending of the slot: false when the connection is broken.
 bool TzmSendNow(TzmMemberSlot* slot);
+// Puts a packet the manager made on the queues of every joined slot but
+// 'from' ('name' for the log).
+void TzmPutToOthers(TzmMemberSlot* from, const char* name, const unsigned char* packet, size_t bytes);
+// Notes the holds an update of a joined member takes or lets go.
+void TzmNoteHolds(TzmMemberSlot* slot, const unsigned char* body, size_t body_bytes);
+// The slot's member left the session: the others are sent the releases of
+// everything it still held, then a redraw; its holds are forgotten.
+void TzmReleaseHolds(TzmMemberSlot* slot);

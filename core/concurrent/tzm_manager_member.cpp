@@ -189,6 +189,7 @@ bool TzmPrepareSlot(TzmServerRec* m, int index, int socket) {
   slot.lastPacketAt = slot.unjoinedSince = std::chrono::steady_clock::now();
   slot.relayUsers = 0;
   slot.released = 0;
+  slot.holds.clear();
   TzmClearBacklog(&slot);
   WantHeader(&slot);
   slot.active = 1;
@@ -218,6 +219,8 @@ bool TzmRetireSlot(TzmMemberSlot* slot) {
       m->syncStarter = -1;
     }
   }
+  if (was_joined && slot->released == 0) TzmReleaseHolds(slot);
+  slot->holds.clear();
   // Relays picked this slot before it stopped being joined: their puts
   // never wait, so they are done soon; the queue stays until they are.
   for (;;) {

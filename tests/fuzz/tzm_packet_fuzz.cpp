@@ -46,6 +46,7 @@ void Reset(TzmServerRec* m) {
     s.memberType = 0;
     s.joinRefused = 0;
     s.dialogCount = 0;
+    s.holds.clear();
     s.recvHeaderDone = 0;
     s.recvPos = 0;
     s.recvWanted = static_cast<long>(kTzmHeaderBytes);

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <set>
+#include <tuple>
 #include <sstream>
 
 #include "core/concurrent/tzm_manager_log.h"
@@ -574,6 +576,114 @@ TEST_F(TzmManager, AMemberThatPausesGetsEveryUpdateInOrderAfterwards) {
   EXPECT_TRUE(WaitForActive(*a, 3));
   tolva::test::PumpEventsUntil([] { return false; }, 50);
   EXPECT_TRUE(tolva::test::MsgBoxScript::Shown().empty());
+}
+
+// An update message: the sender's permit, operation, data code, sub-mode,
+// level field, value 1 and the payload.
+Bytes UpdateBody(int permit, int op, uint32_t code, int sub_mode, int level, int32_t value1, const Bytes& payload = {}) {
+  Bytes b(kTzmUpdateHeadBytes, 0);
+  TzmPut16(b.data(), permit);
+  TzmPut16(b.data() + 2, op);
+  TzmPut32(b.data() + 4, static_cast<int32_t>(code));
+  TzmPut32(b.data() + 8, sub_mode);
+  TzmPut16(b.data() + 12, level);
+  TzmPut32(b.data() + 14, value1);
+  TzmPut16(b.data() + 50, static_cast<int>(payload.size()));
+  b.insert(b.end(), payload.begin(), payload.end());
+  return b;
+}
+
+// A record of 'bytes' zeros with its element number at 'elno_at'.
+Bytes RecordWithElno(size_t bytes, size_t elno_at, int32_t elno) {
+  Bytes r(bytes, 0);
+  TzmPut32(r.data() + elno_at, elno);
+  return r;
+}
+
+// A registered part stream: the part block (page head and part record, the
+// element number at record offset 174), its pin page and placement blocks.
+Bytes PartStream(int32_t elno) {
+  Bytes s;
+  auto block = [&s](int type, const Bytes& data) {
+    Bytes head(20, 0);
+    std::memcpy(head.data(), "MemBlks", 8);
+    TzmPut32(head.data() + 8, static_cast<int32_t>(data.size()));
+    TzmPut32(head.data() + 12, type);
+    s.insert(s.end(), head.begin(), head.end());
+    s.insert(s.end(), data.begin(), data.end());
+  };
+  block(1, RecordWithElno(290, 112 + 174, elno));
+  block(2, Bytes(200, 0));
+  block(3, Bytes(172, 0));
+  return s;
+}
+
+// Records a member holds at the others are let go for it when it leaves the
+// session without doing so itself, whether its process died or it left: the
+// others get the releases it would have sent (unlocks by data code and
+// element number, net unlocks), then a redraw; nothing it let go, deleted or
+// registered free is named.
+TEST_F(TzmManager, RecordsHeldByAMemberThatIsGoneAreLetGoForTheOthers) {
+  for (const bool dies : {true, false}) {
+    SCOPED_TRACE(dies ? "the member's process dies" : "the member leaves");
+    Start();
+    auto a = Member("alpha", 1);
+    auto b = Member("beta", 2);
+    auto c = Member("gamma", 2);
+    const int p = b->permit();
+    const std::vector<Bytes> updates = {
+        UpdateBody(p, 4, 0x24010, 0, 1, 11),                                   // a line held
+        UpdateBody(p, 4, 0x34020, 0, 0, 12),                                   // a text held
+        UpdateBody(p, 4, 0x24010, 0, 0, 13), UpdateBody(p, 5, 0x24010, 0, 0, 13),  // held and let go
+        UpdateBody(p, 4, 0x14000, 0, 0, 14), UpdateBody(p, 2, 0x14000, 0, 0, 14),  // held and deleted
+        UpdateBody(p, 3, 0xF00D0, 1, 7, 1),                                    // net 7 locked
+        UpdateBody(p, 3, 0xF00D0, 1, 8, 1), UpdateBody(p, 3, 0xF00D0, 0, 8, 1),    // net 8 locked and unlocked
+        UpdateBody(p, 1, 0x24010, 1, 2, 0, RecordWithElno(60, 56, 15)),        // a line registered held
+        UpdateBody(p, 1, 0x24010, 0, 2, 0, RecordWithElno(60, 56, 16)),        // and one registered free
+        UpdateBody(p, 1, 0x34020, 1, 2, 0, RecordWithElno(200, 196, 17)),      // a text registered held
+        UpdateBody(p, 1, 0x44030, 1, 2, 0, RecordWithElno(400, 148, 18)),      // a plane registered held
+        UpdateBody(p, 1, 0x64090, 0, 0, 0, PartStream(19)),                    // a placed part arrives held
+        UpdateBody(p, 4, 0x64090, 0, 0, 20),                                   // a part held
+        UpdateBody(p, 3, 0, 0, 0, 0),                                          // the flush holds nothing
+    };
+    for (const Bytes& u : updates) ASSERT_TRUE(b->Send(kTzmUpdateData, u));
+    for (Peer* other : {a.get(), c.get()})
+      for (size_t i = 0; i < updates.size(); ++i) {
+        Packet relayed;
+        ASSERT_TRUE(other->Receive(&relayed));
+        ASSERT_TRUE(relayed.body == updates[i]) << i;
+      }
+    if (dies) {
+      tolva::test::MsgBoxScript::Expect("子の接続が異常解除されました。");
+      b->Close();
+    } else {
+      EXPECT_EQ(Ask16(*b, kTzmReqDisjoin, Body16(p), kTzmAnsJoin), 0);
+    }
+    // {operation, data code, sub-mode, level field, value 1}
+    using Release = std::tuple<int, uint32_t, int, int, int32_t>;
+    const std::set<Release> wanted = {
+        {5, 0x24010, 0, 0, 11}, {5, 0x34020, 0, 0, 12}, {3, 0xF00D0, 0, 7, 1}, {5, 0x24010, 0, 0, 15},
+        {5, 0x34020, 0, 0, 17}, {5, 0x44030, 0, 0, 18}, {5, 0x64090, 0, 0, 19}, {5, 0x64090, 0, 0, 20}};
+    for (Peer* other : {a.get(), c.get()}) {
+      std::set<Release> got;
+      Packet u;
+      while (other->Receive(&u) && TzmGet32(u.body.data() + 4) != 0) {
+        ASSERT_EQ(u.header.command, kTzmUpdateData);
+        ASSERT_EQ(u.body.size(), kTzmUpdateHeadBytes);
+        EXPECT_EQ(TzmGet16(u.body.data()), p) << "sent as the member's own";
+        got.emplace(TzmGet16(u.body.data() + 2), static_cast<uint32_t>(TzmGet32(u.body.data() + 4)),
+                    TzmGet32(u.body.data() + 8), TzmGet16(u.body.data() + 12), TzmGet32(u.body.data() + 14));
+      }
+      EXPECT_EQ(got, wanted);
+      EXPECT_EQ(TzmGet16(u.body.data() + 2), 3) << "the redraw ends the releases";
+      EXPECT_TRUE(other->Silent());
+    }
+    if (dies) {
+      EXPECT_TRUE(tolva::test::PumpEventsUntil([] { return !tolva::test::MsgBoxScript::Shown().empty(); }));
+    }
+    TZM_Close(manager_);
+    manager_ = nullptr;
+  }
 }
 
 TEST_F(TzmManager, ReleaseEndsEveryThreadWithMembersConnected) {
