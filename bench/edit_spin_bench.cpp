@@ -89,6 +89,7 @@ void BM_SpwReadAndRegister(benchmark::State& st) { ReadAndRegister(st, BigSpw(),
 void BM_SpwOneNet(benchmark::State& st) { ReadAndRegister(st, OneNetSpw(int(st.range(0))), 1); }
 
 BENCHMARK(BM_SpwReadAndRegister)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SpwOneNet)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Two sizes, so that a cost growing faster than the wires shows.
+BENCHMARK(BM_SpwOneNet)->Arg(40000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

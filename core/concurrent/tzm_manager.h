@@ -7,8 +7,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <mutex>
+#include <set>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "core/concurrent/member_client.h"
 #include "core/concurrent/tzm_packet.h"
@@ -26,7 +30,8 @@ struct TzmTimings {
   int stepMs = 1000;           // one wait of a thread
   int idleSteps = 1200;        // a member sending no whole packet for this many steps is dropped
   int joinWaitMs = 5000;       // a connection not joined by then is closed
-  int putAttempts = kQuePutAttempts;  // of a put on a full send queue
+  int stallSteps = kQuePutAttempts;   // a member whose send queue stays full this many steps is dropped
+  long backlogLimit = 64L << 20;      // bytes waiting behind a full send queue before its member is dropped
   int tableWaitMs = 1000;      // for the table mutex
   int threadEndMs = 1000;      // for a thread to end when it is told to
 };
@@ -57,6 +62,19 @@ struct TzmMemberSlot {
   std::chrono::steady_clock::time_point lastPacketAt;
   std::chrono::steady_clock::time_point unjoinedSince;
   int relayUsers;  // relays putting into this slot's queue right now
+  // Packets that found the send queue full wait here, in order, and move in
+  // as the member thread empties the queue: no sender ever waits for a
+  // member that reads slowly. A member whose queue stays full for the stall
+  // time, or whose backlog passes its limit, is dropped.
+  std::mutex backlogMutex;
+  std::deque<std::vector<unsigned char>> backlog;
+  long backlogBytes;
+  std::chrono::steady_clock::time_point backlogSince;  // the last packet moved in while some waited
+  std::atomic<int> overrun;                            // the backlog passed its limit
+  // What the member holds at the others, by data code and element number (net
+  // locks by their code and the net number): released for it when it leaves
+  // the session without letting go. Read and changed on the slot's thread.
+  std::set<std::pair<uint32_t, int32_t>> holds;
   int released;    // ended by the manager's release: no box
   TzmServerRec* server;
 };

@@ -45,9 +45,23 @@ void ReplyCode16(TzmMemberSlot* slot, const char* name, uint16_t command, int co
 
 enum class To { Others, All, Permit };
 
+// Puts the packet on the queues of the targets, whose relay count the caller
+// raised under the table mutex, and lowers it again.
+void PutAll(TzmServerRec* m, const std::vector<TzmMemberSlot*>& targets, const char* name,
+            const unsigned char* packet, size_t bytes) {
+  for (TzmMemberSlot* slot : targets) {
+    const int err = TzmQueueFor(slot, static_cast<int>(bytes), packet);
+    if (err != 0)
+      TzmWriteLog(kTzmLogTag, "%s: Queueing error to [%s]. command=[0x%04x] err=%d", name, slot->name,
+                  TzmGet16(packet + 8) & 0xFFFF, err);
+    std::lock_guard<TzmTimedMutex> lock(m->tableMutex);
+    slot->relayUsers--;
+  }
+}
+
 // Puts the packet, header unchanged, on the queues of the joined slots the
-// rule picks. The sender must have joined. A slot picked here is not freed
-// until the put into its queue has returned.
+// rule picks, never waiting for a slow one. The sender must have joined. A
+// slot picked here is not freed until the put into its queue has returned.
 void Relay(TzmMemberSlot* from, const char* name, To to, int permit, const unsigned char* packet, size_t bytes) {
   TzmServerRec* m = from->server;
   std::vector<TzmMemberSlot*> targets;
@@ -65,14 +79,7 @@ void Relay(TzmMemberSlot* from, const char* name, To to, int permit, const unsig
       if (to == To::Permit) break;
     }
   }
-  for (TzmMemberSlot* slot : targets) {
-    const int err = TzmPutFromSlot(from, slot->sendQueue, static_cast<int>(bytes), packet);
-    if (err != 0)
-      TzmWriteLog(kTzmLogTag, "%s: Queueing error to [%s]. command=[0x%04x] err=%d", name, slot->name,
-                  TzmGet16(packet + 8) & 0xFFFF, err);
-    std::lock_guard<TzmTimedMutex> lock(m->tableMutex);
-    slot->relayUsers--;
-  }
+  PutAll(m, targets, name, packet, bytes);
 }
 
 int Join(TzmMemberSlot* slot, const char* name, const unsigned char* body) {
@@ -193,6 +200,20 @@ void FillName(TzmServerRec* m, unsigned char* field, int permit) {
 
 }  // namespace
 
+void TzmPutToOthers(TzmMemberSlot* from, const char* name, const unsigned char* packet, size_t bytes) {
+  TzmServerRec* m = from->server;
+  std::vector<TzmMemberSlot*> targets;
+  {
+    std::lock_guard<TzmTimedMutex> lock(m->tableMutex);
+    for (TzmMemberSlot& slot : m->slots) {
+      if (!Joined(slot) || &slot == from) continue;
+      slot.relayUsers++;
+      targets.push_back(&slot);
+    }
+  }
+  PutAll(m, targets, name, packet, bytes);
+}
+
 void TzmDataReceived(TzmMemberSlot* slot, const TzmPacketHeader& header, const unsigned char* body,
                      size_t body_bytes) {
   const uint16_t command = header.command;
@@ -220,9 +241,12 @@ void TzmDataReceived(TzmMemberSlot* slot, const TzmPacketHeader& header, const u
     case kTzmReqJoin:
       ReplyCode16(slot, name, kTzmAnsJoin, Join(slot, name, body));
       return;
-    case kTzmReqDisjoin:
-      ReplyCode16(slot, name, kTzmAnsJoin, Disjoin(slot, name, body));
+    case kTzmReqDisjoin: {
+      const int err = Disjoin(slot, name, body);
+      ReplyCode16(slot, name, kTzmAnsJoin, err);
+      if (err == 0) TzmReleaseHolds(slot);
       return;
+    }
     case kTzmReqAllowJoin: {
       unsigned char reply[kTzmMinBody] = {};
       TzmPut32(reply, AllowJoin(slot, body));
@@ -249,6 +273,7 @@ void TzmDataReceived(TzmMemberSlot* slot, const TzmPacketHeader& header, const u
     case kTzmUpdateData:
     case kTzmSyncFinish:
       if (!PermitIsOwn(slot, body)) return Drop(slot, name, "not its permit");
+      if (command == kTzmUpdateData && Joined(*slot)) TzmNoteHolds(slot, body, body_bytes);
       if (command == kTzmSyncFinish) {
         TableLock t(m);
         if (t.held && Joined(*slot)) {

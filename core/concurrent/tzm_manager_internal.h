@@ -25,8 +25,20 @@ void TzmDataReceived(TzmMemberSlot* slot, const TzmPacketHeader& header, const u
 // Builds a header with the manager's sequence and queues header and body on
 // the slot's send queue: 1, or 0 when it could not be queued (logged).
 int TzmSend(TzmMemberSlot* slot, uint16_t command, const void* body, size_t body_bytes);
-// Puts a packet on a slot's send queue from the thread of slot 'self'; while
-// that queue is full, self's own queue keeps being sent. As QUE_Put.
-int TzmPutFromSlot(TzmMemberSlot* self, QUE* queue, int bytes, const void* packet);
+// Queues a packet for the member of 'target' without waiting: behind the
+// send queue's backlog when the queue is full. 0 when queued; -1 when the
+// member is being dropped for not reading (its backlog passed the limit);
+// -3 as QUE_Put (a bad length, no memory).
+int TzmQueueFor(TzmMemberSlot* target, int bytes, const void* packet);
+// Forgets every packet waiting behind the slot's full send queue.
+void TzmClearBacklog(TzmMemberSlot* slot);
 // Sends what is pending of the slot: false when the connection is broken.
 bool TzmSendNow(TzmMemberSlot* slot);
+// Puts a packet the manager made on the queues of every joined slot but
+// 'from' ('name' for the log).
+void TzmPutToOthers(TzmMemberSlot* from, const char* name, const unsigned char* packet, size_t bytes);
+// Notes the holds an update of a joined member takes or lets go.
+void TzmNoteHolds(TzmMemberSlot* slot, const unsigned char* body, size_t body_bytes);
+// The slot's member left the session: the others are sent the releases of
+// everything it still held, then a redraw; its holds are forgotten.
+void TzmReleaseHolds(TzmMemberSlot* slot);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "core/base/heap/heap.h"
@@ -16,6 +17,9 @@ namespace {
 
 constexpr const char* kServer = "TZM_ServerThread";
 constexpr int kStrLostChild = 2330, kStrManagerCaption = 2331;
+// What a waiting packet costs besides its bytes, so that a flood of small
+// packets meets the backlog limit too.
+constexpr long kBacklogEntryBytes = 64;
 
 // Posted (or handed to the owner's sink): a member thread never waits for
 // the UI.
@@ -61,6 +65,21 @@ bool ReadAvailable(TzmMemberSlot* slot) {
   }
 }
 
+// The room a taken packet left goes to the oldest packets waiting behind
+// the queue.
+void MoveBacklogIn(TzmMemberSlot* slot) {
+  std::lock_guard<std::mutex> g(slot->backlogMutex);
+  bool moved = false;
+  while (!slot->backlog.empty()) {
+    const std::vector<unsigned char>& p = slot->backlog.front();
+    if (QUE_TryPut(slot->sendQueue, static_cast<int>(p.size()), p.data()) != 0) break;
+    slot->backlogBytes -= static_cast<long>(p.size()) + kBacklogEntryBytes;
+    slot->backlog.pop_front();
+    moved = true;
+  }
+  if (moved) slot->backlogSince = std::chrono::steady_clock::now();
+}
+
 // Takes the next packet when nothing is pending and sends: false when the
 // connection has ended.
 bool SendQueued(TzmMemberSlot* slot) {
@@ -69,10 +88,21 @@ bool SendQueued(TzmMemberSlot* slot) {
     if (got <= 0) return true;
     slot->sendPending = got;
     slot->sendPos = 0;
+    MoveBacklogIn(slot);
   }
   if (!TzmSendNow(slot)) return false;
   if (slot->sendPending == 0) slot->sendEvent->Set();  // the next queued packet follows
   return true;
+}
+
+// A member that takes nothing while packets wait behind its full queue, or
+// lets them pile up past the limit, would hold the session's memory for ever.
+bool SendStalled(TzmMemberSlot* slot) {
+  const TzmTimings& t = slot->server->timings;
+  std::lock_guard<std::mutex> g(slot->backlogMutex);
+  if (slot->overrun.load()) return true;
+  const auto stall_limit = std::chrono::milliseconds(static_cast<int64_t>(t.stallSteps) * t.stepMs);
+  return !slot->backlog.empty() && std::chrono::steady_clock::now() - slot->backlogSince > stall_limit;
 }
 
 // Checked on every wake, not only on poll time-outs: bytes that never make a
@@ -82,6 +112,11 @@ bool StillWanted(TzmMemberSlot* slot) {
   const auto now = std::chrono::steady_clock::now();
   if (slot->memberType == 0 && now - slot->unjoinedSince > std::chrono::milliseconds(m->timings.joinWaitMs)) {
     TzmWriteLog(kTzmLogTag, "%s: Not joined in time. PermitNo[%d]", kServer, slot->permitNo);
+    return false;
+  }
+  if (SendStalled(slot)) {
+    TzmWriteLog(kTzmLogTag, "%s: Client[%s] reads nothing, send queue stays full. PermitNo[%d] Type[%d]", kServer,
+                slot->name, slot->permitNo, slot->memberType);
     return false;
   }
   const auto idle_limit = std::chrono::milliseconds(static_cast<int64_t>(m->timings.idleSteps) * m->timings.stepMs);
@@ -142,8 +177,6 @@ bool TzmPrepareSlot(TzmServerRec* m, int index, int socket) {
     MemFree(nullptr, send, kServer);
     return false;
   }
-  queue->putAttempts = m->timings.putAttempts;
-  queue->fullWaitMs = m->timings.stepMs;
   std::memset(slot.name, 0, sizeof slot.name);
   slot.memberType = 0;
   slot.joinRefused = 0;
@@ -156,6 +189,8 @@ bool TzmPrepareSlot(TzmServerRec* m, int index, int socket) {
   slot.lastPacketAt = slot.unjoinedSince = std::chrono::steady_clock::now();
   slot.relayUsers = 0;
   slot.released = 0;
+  slot.holds.clear();
+  TzmClearBacklog(&slot);
   WantHeader(&slot);
   slot.active = 1;
   return true;
@@ -184,16 +219,18 @@ bool TzmRetireSlot(TzmMemberSlot* slot) {
       m->syncStarter = -1;
     }
   }
-  // Relays picked this slot before it stopped being joined: take what they
-  // put so none waits on a queue that nobody empties any more.
+  if (was_joined && slot->released == 0) TzmReleaseHolds(slot);
+  slot->holds.clear();
+  // Relays picked this slot before it stopped being joined: their puts
+  // never wait, so they are done soon; the queue stays until they are.
   for (;;) {
     {
       std::lock_guard<TzmTimedMutex> lock(m->tableMutex);
       if (slot->relayUsers == 0) break;
     }
-    QUE_Get(slot->sendQueue, slot->sendPkt, static_cast<int>(kTzmBufferBytes));
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  TzmClearBacklog(slot);
   MemFree(nullptr, slot->recvPkt, kServer);
   MemFree(nullptr, slot->sendPkt, kServer);
   slot->recvPkt = slot->sendPkt = nullptr;
@@ -264,44 +301,36 @@ bool TzmSendNow(TzmMemberSlot* slot) {
   return true;
 }
 
-// Sends what the slot's queue holds while its socket takes it at once.
-void DrainOwnQueue(TzmMemberSlot* slot) {
-  for (;;) {
-    if (slot->sendPending == 0) {
-      const int got = QUE_Get(slot->sendQueue, slot->sendPkt, static_cast<int>(kTzmBufferBytes));
-      if (got <= 0) return;
-      slot->sendPending = got;
-      slot->sendPos = 0;
-    }
-    // A broken connection is found by the slot's next poll.
-    if (!TzmSendNow(slot) || slot->sendPending > 0) return;
+int TzmQueueFor(TzmMemberSlot* target, int bytes, const void* packet) {
+  std::lock_guard<std::mutex> g(target->backlogMutex);
+  if (target->overrun.load()) return -1;
+  if (target->backlog.empty()) {
+    const int err = QUE_TryPut(target->sendQueue, bytes, packet);
+    if (err != -1) return err;
+    target->backlogSince = std::chrono::steady_clock::now();
   }
+  if (bytes < 0 || bytes > kQueMaxPacketBytes) return -3;
+  const long cost = static_cast<long>(bytes) + kBacklogEntryBytes;
+  if (target->backlogBytes + cost > target->server->timings.backlogLimit) {
+    target->overrun = 1;
+    target->sendEvent->Set();  // its thread wakes and ends the connection
+    return -1;
+  }
+  try {
+    const auto* p = static_cast<const unsigned char*>(packet);
+    target->backlog.emplace_back(p, p + bytes);
+  } catch (const std::bad_alloc&) {
+    return -3;
+  }
+  target->backlogBytes += cost;
+  return 0;
 }
 
-// A slot thread that waited on a full queue without sending its own could
-// wait on a slot thread waiting on it: two members relaying into each
-// other's full queues (or a reply into the slot's own full queue) until the
-// put gives up and the packet is lost. So while the target is full, the
-// calling slot's queue keeps moving.
-int TzmPutFromSlot(TzmMemberSlot* self, QUE* queue, int bytes, const void* packet) {
-  const TzmTimings& t = self->server->timings;
-  for (int attempt = 0;; ++attempt) {
-    const int err = QUE_TryPut(queue, bytes, packet);
-    if (err != -1 || attempt + 1 >= t.putAttempts) return err;
-    DrainOwnQueue(self);
-    const int waitMs = std::max(1, t.stepMs);
-    if (queue == self->sendQueue) {
-      // Room comes only from this thread: wait until the socket takes more.
-      plat::PollItem out;
-      out.fd = self->socket;
-      out.wantRead = false;
-      out.wantWrite = true;
-      if (plat::Poll(&out, 1, waitMs) < 0 || out.closed) return -1;
-      continue;
-    }
-    queue->notFull->Reset();
-    queue->notFull->Wait(static_cast<uint32_t>(waitMs));
-  }
+void TzmClearBacklog(TzmMemberSlot* slot) {
+  std::lock_guard<std::mutex> g(slot->backlogMutex);
+  slot->backlog.clear();
+  slot->backlogBytes = 0;
+  slot->overrun = 0;
 }
 
 int TzmSend(TzmMemberSlot* slot, uint16_t command, const void* body, size_t body_bytes) {
@@ -310,7 +339,7 @@ int TzmSend(TzmMemberSlot* slot, uint16_t command, const void* body, size_t body
   const int32_t sequence = TzmNextSequence(&slot->server->sequence);
   TzmBuildHeader(reinterpret_cast<TzmPacketHeader*>(packet), sequence, command, static_cast<uint16_t>(body_bytes));
   std::memcpy(packet + kTzmHeaderBytes, body, body_bytes);
-  const int err = TzmPutFromSlot(slot, slot->sendQueue, static_cast<int>(kTzmHeaderBytes + body_bytes), packet);
+  const int err = TzmQueueFor(slot, static_cast<int>(kTzmHeaderBytes + body_bytes), packet);
   if (err != 0) {
     TzmWriteLog(kTzmLogTag, "%s: Queueing error. Seq=[%d] command=[0x%04x] err=%d", "tzm_Send", sequence, command,
                 err);

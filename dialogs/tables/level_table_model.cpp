@@ -31,7 +31,7 @@
 namespace zev {
 namespace {
 
-constexpr int kUsages = 16, kTypes = 13;
+constexpr int kTypes = 13;
 constexpr uint32_t kRecordDeleted = 0x80000000u;
 constexpr uint16_t kPageStatusOff = 0x8000;
 

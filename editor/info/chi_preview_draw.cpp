@@ -50,7 +50,6 @@
 
 namespace {
 
-constexpr uint32_t kFillPageSkipped = 0x8000;
 constexpr plat::ColorRef kPaletteIndex = 0x1000000;
 constexpr plat::ColorRef kPrintGrey = plat::Rgb(144, 144, 144);
 constexpr int32_t kPreviewSpan = 270;

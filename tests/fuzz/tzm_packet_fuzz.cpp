@@ -29,12 +29,10 @@ TzmServerRec* Manager() {
     ::setenv("XDG_CONFIG_HOME", f.c_str(), 1);
     TzmTimings t;
     t.stepMs = 1;
-    t.putAttempts = 1;
     TzmServerRec* m = TZM_Open(nullptr, 0, kTzmProductKey, &t);
     if (!m) std::abort();
     for (int i = 0; i < 3; ++i) {
       if (!TzmPrepareSlot(m, i, -1)) std::abort();
-      m->slots[i].sendQueue->fullWaitMs = 0;  // nobody takes out during an input
     }
     return m;
   }();
@@ -48,6 +46,7 @@ void Reset(TzmServerRec* m) {
     s.memberType = 0;
     s.joinRefused = 0;
     s.dialogCount = 0;
+    s.holds.clear();
     s.recvHeaderDone = 0;
     s.recvPos = 0;
     s.recvWanted = static_cast<long>(kTzmHeaderBytes);
@@ -61,6 +60,7 @@ void Reset(TzmServerRec* m) {
 }
 
 void Drain(TzmServerRec* m) {
+  for (int i = 0; i < 3; ++i) TzmClearBacklog(&m->slots[i]);
   for (int i = 0; i < 3; ++i)
     while (QUE_Get(m->slots[i].sendQueue, m->slots[i].sendPkt, static_cast<int>(kTzmBufferBytes)) >= 0) {
     }

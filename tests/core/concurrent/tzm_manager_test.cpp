@@ -9,6 +9,8 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <set>
+#include <tuple>
 #include <sstream>
 
 #include "core/concurrent/tzm_manager_log.h"
@@ -49,7 +51,7 @@ class TzmManager : public ::testing::Test {
   static TzmTimings Quick() {
     TzmTimings t;
     t.stepMs = 20;
-    t.putAttempts = 3;
+    t.stallSteps = 100;
     return t;
   }
   // The peers of a test close before this runs, so joined ones have posted
@@ -490,6 +492,198 @@ TEST_F(TzmManager, AMemberKilledMidPacketFreesItsSlotAndTheOthersGoOn) {
   EXPECT_EQ(got.header.command, kTzmUpdateData);
   auto d = Connect();
   EXPECT_EQ(d->Join("delta", 2, kKey), 2) << "the freed slot, with the name and count given back";
+}
+
+// Updates of 60,000 bytes from 'from', numbered at body offset 4, sent on a
+// thread of their own: the count sent before the connection failed.
+std::future<int> SendNumberedUpdates(Peer* from, int count) {
+  return std::async(std::launch::async, [from, count] {
+    Bytes update(60000, 7);
+    TzmPut16(update.data(), from->permit());
+    for (int i = 0; i < count; ++i) {
+      TzmPut32(update.data() + 4, i);
+      if (!from->Send(kTzmUpdateData, update)) return i;
+    }
+    return count;
+  });
+}
+
+// How many of 'count' numbered updates arrive, in order, each within 5 s.
+int ReceiveNumberedUpdates(Peer* to, int count) {
+  int in_order = 0;
+  for (int i = 0; i < count; ++i) {
+    Packet p;
+    if (!to->Receive(&p, 5000)) break;
+    if (p.header.command == kTzmUpdateData && TzmGet32(p.body.data() + 4) == i) ++in_order;
+  }
+  return in_order;
+}
+
+// A member that stops reading holds up nobody: the sender's slot goes on
+// reading, the others get every update as it comes, and the stalled member is
+// dropped with the lost-member notice, whether its queue stayed full for the
+// stall time or the packets waiting for it passed the limit first.
+TEST_F(TzmManager, AMemberThatStopsReadingIsDroppedAndHoldsUpNobody) {
+  struct Case {
+    const char* what;
+    int stallSteps;
+    long backlogLimit;
+  };
+  for (const Case& k : {Case{"the queue stays full", 25, 64L << 20}, Case{"the backlog passes its limit", 100000, 1L << 20}}) {
+    SCOPED_TRACE(k.what);
+    TzmTimings t = Quick();
+    t.stallSteps = k.stallSteps;
+    t.backlogLimit = k.backlogLimit;
+    Start("%tzm.port:0\r\n", t);
+    auto a = Member("alpha", 1);
+    auto b = Member("beta", 2);  // reads nothing from here on
+    auto c = Member("gamma", 2);
+    tolva::test::MsgBoxScript::Clear();
+    tolva::test::MsgBoxScript::Expect("子の接続が異常解除されました。");
+    constexpr int kUpdates = 600;  // 36 MB: far more than the stalled member's queue and socket hold
+    const auto start = std::chrono::steady_clock::now();
+    auto sent = SendNumberedUpdates(a.get(), kUpdates);
+    EXPECT_EQ(ReceiveNumberedUpdates(c.get(), kUpdates), kUpdates);
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(sent.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "watchdog";
+    EXPECT_EQ(sent.get(), kUpdates);
+    EXPECT_LT(took, std::chrono::seconds(5)) << "the others waited on the member that reads nothing";
+    EXPECT_TRUE(WaitForActive(*a, 2)) << "the stalled member is dropped";
+    EXPECT_TRUE(tolva::test::PumpEventsUntil([] { return !tolva::test::MsgBoxScript::Shown().empty(); }));
+    ASSERT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u);
+    EXPECT_EQ(tolva::test::MsgBoxScript::Shown()[0].caption, "並行設計管理部");
+    EXPECT_EQ(Members(*c), (std::vector<std::pair<std::string, int>>{{"alpha", 1}, {"gamma", 2}}));
+    TZM_Close(manager_);  // first: the members go because the manager does, without boxes
+    manager_ = nullptr;
+  }
+}
+
+// A member that pauses for less than the stall time keeps its place and gets
+// every update in order once it reads again.
+TEST_F(TzmManager, AMemberThatPausesGetsEveryUpdateInOrderAfterwards) {
+  TzmTimings t = Quick();
+  t.stallSteps = 250;  // 5 s
+  Start("%tzm.port:0\r\n", t);
+  auto a = Member("alpha", 1);
+  auto b = Member("beta", 2);
+  auto c = Member("gamma", 2);
+  constexpr int kUpdates = 400;
+  auto sent = SendNumberedUpdates(a.get(), kUpdates);
+  EXPECT_EQ(ReceiveNumberedUpdates(c.get(), kUpdates), kUpdates);
+  ASSERT_EQ(sent.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "watchdog";
+  EXPECT_EQ(sent.get(), kUpdates);
+  EXPECT_EQ(ReceiveNumberedUpdates(b.get(), kUpdates), kUpdates) << "the paused member, after everything was sent";
+  EXPECT_TRUE(WaitForActive(*a, 3));
+  tolva::test::PumpEventsUntil([] { return false; }, 50);
+  EXPECT_TRUE(tolva::test::MsgBoxScript::Shown().empty());
+}
+
+// An update message: the sender's permit, operation, data code, sub-mode,
+// level field, value 1 and the payload.
+Bytes UpdateBody(int permit, int op, uint32_t code, int sub_mode, int level, int32_t value1, const Bytes& payload = {}) {
+  Bytes b(kTzmUpdateHeadBytes, 0);
+  TzmPut16(b.data(), permit);
+  TzmPut16(b.data() + 2, op);
+  TzmPut32(b.data() + 4, static_cast<int32_t>(code));
+  TzmPut32(b.data() + 8, sub_mode);
+  TzmPut16(b.data() + 12, level);
+  TzmPut32(b.data() + 14, value1);
+  TzmPut16(b.data() + 50, static_cast<int>(payload.size()));
+  b.insert(b.end(), payload.begin(), payload.end());
+  return b;
+}
+
+// A record of 'bytes' zeros with its element number at 'elno_at'.
+Bytes RecordWithElno(size_t bytes, size_t elno_at, int32_t elno) {
+  Bytes r(bytes, 0);
+  TzmPut32(r.data() + elno_at, elno);
+  return r;
+}
+
+// A registered part stream: the part block (page head and part record, the
+// element number at record offset 174), its pin page and placement blocks.
+Bytes PartStream(int32_t elno) {
+  Bytes s;
+  auto block = [&s](int type, const Bytes& data) {
+    Bytes head(20, 0);
+    std::memcpy(head.data(), "MemBlks", 8);
+    TzmPut32(head.data() + 8, static_cast<int32_t>(data.size()));
+    TzmPut32(head.data() + 12, type);
+    s.insert(s.end(), head.begin(), head.end());
+    s.insert(s.end(), data.begin(), data.end());
+  };
+  block(1, RecordWithElno(290, 112 + 174, elno));
+  block(2, Bytes(200, 0));
+  block(3, Bytes(172, 0));
+  return s;
+}
+
+// Records a member holds at the others are let go for it when it leaves the
+// session without doing so itself, whether its process died or it left: the
+// others get the releases it would have sent (unlocks by data code and
+// element number, net unlocks), then a redraw; nothing it let go, deleted or
+// registered free is named.
+TEST_F(TzmManager, RecordsHeldByAMemberThatIsGoneAreLetGoForTheOthers) {
+  for (const bool dies : {true, false}) {
+    SCOPED_TRACE(dies ? "the member's process dies" : "the member leaves");
+    Start();
+    auto a = Member("alpha", 1);
+    auto b = Member("beta", 2);
+    auto c = Member("gamma", 2);
+    const int p = b->permit();
+    const std::vector<Bytes> updates = {
+        UpdateBody(p, 4, 0x24010, 0, 1, 11),                                   // a line held
+        UpdateBody(p, 4, 0x34020, 0, 0, 12),                                   // a text held
+        UpdateBody(p, 4, 0x24010, 0, 0, 13), UpdateBody(p, 5, 0x24010, 0, 0, 13),  // held and let go
+        UpdateBody(p, 4, 0x14000, 0, 0, 14), UpdateBody(p, 2, 0x14000, 0, 0, 14),  // held and deleted
+        UpdateBody(p, 3, 0xF00D0, 1, 7, 1),                                    // net 7 locked
+        UpdateBody(p, 3, 0xF00D0, 1, 8, 1), UpdateBody(p, 3, 0xF00D0, 0, 8, 1),    // net 8 locked and unlocked
+        UpdateBody(p, 1, 0x24010, 1, 2, 0, RecordWithElno(60, 56, 15)),        // a line registered held
+        UpdateBody(p, 1, 0x24010, 0, 2, 0, RecordWithElno(60, 56, 16)),        // and one registered free
+        UpdateBody(p, 1, 0x34020, 1, 2, 0, RecordWithElno(200, 196, 17)),      // a text registered held
+        UpdateBody(p, 1, 0x44030, 1, 2, 0, RecordWithElno(400, 148, 18)),      // a plane registered held
+        UpdateBody(p, 1, 0x64090, 0, 0, 0, PartStream(19)),                    // a placed part arrives held
+        UpdateBody(p, 4, 0x64090, 0, 0, 20),                                   // a part held
+        UpdateBody(p, 3, 0, 0, 0, 0),                                          // the flush holds nothing
+    };
+    for (const Bytes& u : updates) ASSERT_TRUE(b->Send(kTzmUpdateData, u));
+    for (Peer* other : {a.get(), c.get()})
+      for (size_t i = 0; i < updates.size(); ++i) {
+        Packet relayed;
+        ASSERT_TRUE(other->Receive(&relayed));
+        ASSERT_TRUE(relayed.body == updates[i]) << i;
+      }
+    if (dies) {
+      tolva::test::MsgBoxScript::Expect("子の接続が異常解除されました。");
+      b->Close();
+    } else {
+      EXPECT_EQ(Ask16(*b, kTzmReqDisjoin, Body16(p), kTzmAnsJoin), 0);
+    }
+    // {operation, data code, sub-mode, level field, value 1}
+    using Release = std::tuple<int, uint32_t, int, int, int32_t>;
+    const std::set<Release> wanted = {
+        {5, 0x24010, 0, 0, 11}, {5, 0x34020, 0, 0, 12}, {3, 0xF00D0, 0, 7, 1}, {5, 0x24010, 0, 0, 15},
+        {5, 0x34020, 0, 0, 17}, {5, 0x44030, 0, 0, 18}, {5, 0x64090, 0, 0, 19}, {5, 0x64090, 0, 0, 20}};
+    for (Peer* other : {a.get(), c.get()}) {
+      std::set<Release> got;
+      Packet u;
+      while (other->Receive(&u) && TzmGet32(u.body.data() + 4) != 0) {
+        ASSERT_EQ(u.header.command, kTzmUpdateData);
+        ASSERT_EQ(u.body.size(), kTzmUpdateHeadBytes);
+        EXPECT_EQ(TzmGet16(u.body.data()), p) << "sent as the member's own";
+        got.emplace(TzmGet16(u.body.data() + 2), static_cast<uint32_t>(TzmGet32(u.body.data() + 4)),
+                    TzmGet32(u.body.data() + 8), TzmGet16(u.body.data() + 12), TzmGet32(u.body.data() + 14));
+      }
+      EXPECT_EQ(got, wanted);
+      EXPECT_EQ(TzmGet16(u.body.data() + 2), 3) << "the redraw ends the releases";
+      EXPECT_TRUE(other->Silent());
+    }
+    if (dies) {
+      EXPECT_TRUE(tolva::test::PumpEventsUntil([] { return !tolva::test::MsgBoxScript::Shown().empty(); }));
+    }
+    TZM_Close(manager_);
+    manager_ = nullptr;
+  }
 }
 
 TEST_F(TzmManager, ReleaseEndsEveryThreadWithMembersConnected) {

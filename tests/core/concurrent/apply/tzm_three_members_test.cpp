@@ -3,6 +3,8 @@
 // nothing still held, and every update sent was applied by both others.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/core/concurrent/apply/tzm_three_members.h"
 
 namespace {
@@ -69,3 +71,44 @@ TEST(TzmThreeMembers, ACutMemberStopsAndTheOthersEndEqual) {
 }
 
 }  // namespace
+
+// A child whose connection is cut while it holds records: the manager lets
+// them go for it, so the others' copies end with nothing held.
+TEST(TzmThreeMembers, WhatACutMemberHeldIsLetGoAtTheOthers) {
+  using tzm_scripts::Kind;
+  using tzm_scripts::Op;
+  ThreeMembers three;
+  std::string why;
+  ASSERT_TRUE(three.Start(&why)) << why;
+  auto held = [&three](size_t i) {
+    TZMC_ReqLock(three.at(i).client, 0);
+    const int n = three.at(i).model.Held();
+    TZMC_ReqUnlock(three.at(i).client);
+    return n;
+  };
+  auto wait_until = [](const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return done();
+  };
+  tzm_scripts::Member& child = three.at(2);
+  TZMC_ReqLock(child.client, 0);
+  for (const Kind k : {Kind::FigLine, Kind::Text, Kind::SigString}) {
+    const int32_t record = int32_t(child.elnos.size());
+    int32_t elno = 0;
+    ASSERT_EQ(TZMC_ReqElementNo(child.client, &elno, 1), 0);
+    child.elnos.push_back(elno);
+    for (const tzm_scripts::Step st : {tzm_scripts::Step{Op::Register, k, record, 77u}, {Op::Lock, k, record, 0}}) {
+      const tzm_scripts::Message msg = tzm_scripts::MessageOf(st, elno);
+      child.model.Own(st, msg);
+      ASSERT_EQ(tzm_scripts::Send(child.client, msg), 0);
+    }
+  }
+  TZMC_ReqUnlock(child.client);
+  ASSERT_TRUE(wait_until([&] { return held(0) == 3 && held(1) == 3; })) << "the holds reached the others";
+  plat::ShutdownSocket(child.client->socket.load());  // a pulled cable
+  EXPECT_TRUE(wait_until([&] { return held(0) == 0; })) << "the parent still shows the cut member's holds";
+  EXPECT_TRUE(wait_until([&] { return held(1) == 0; })) << "the other child still shows the cut member's holds";
+  EXPECT_EQ(DumpOf(three.at(1)), DumpOf(three.at(0)));
+}
