@@ -35,6 +35,7 @@
 #include "core/select/select_obj.h"
 #include "core/tables/level_table.h"
 #include "editor/drc/drc_conv_pads_internal.h"
+#include "editor/drc/drc_key_pages.h"
 #include "editor/drc/drc_nets.h"
 #include "editor/drc/drc_report_internal.h"
 #include "editor/shell/editor_strings.h"
@@ -272,11 +273,12 @@ bool NetChange(Writer& w, int16_t level, const std::string& text, int32_t x, int
 // False when the writer stops.
 bool PinChanges(Writer& w, int16_t level) {
   const std::string unrouted = plat::ToSjis("未結線"), broken = plat::ToSjis("断線");
+  const DrcKeyPages keyPages(kKindPartPins, 4);
   return drc_conv::ForEachPart([&](DataPH* page, const SymbolRec& part) {
     const std::string partName = drc_report::PartPageName(page);
     if (partName.empty()) return true;
     const int32_t symbolNo = page->key[3].value;
-    for (DataPH* p = dam_PrevPage(nullptr, kKindPartPins, 4, symbolNo); p;
+    for (DataPH* p = keyPages.Oldest(symbolNo); p;
          p = dam_PrevPage(p, kKindPartPins, 4, symbolNo)) {
       const int32_t n = std::min(p->cnt, FigPageRecordCount(p, sizeof(QNFigRec)));
       if (n <= 0) break;
