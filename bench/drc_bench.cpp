@@ -1,9 +1,13 @@
 // The whole design rule check on the seeded boards: the standard board (four
 // levels, 10,000 segments, 3,000 pads, 3,000 VIAs, 100 fills) and the
 // ten-times board, every level checked with 0.2 mm clearances, one level for
-// the error marks; flags 0x1 (routing and parts) and 0x100 (net comparison),
-// the report and the net files written, no progress window. Targets: under
-// 0.4 s and under 5 s with peak RSS under 1 GiB. The pair loops run on worker
+// the error marks; flags 0x1 (routing and parts), 0x100 (net comparison) and
+// 0x1000 (every finding on the one error level), the report with its
+// findings and the net files written, no progress window. The seeded boards
+// are dense with findings (about 24,000 on the standard board): the
+// ten-times board's run stops at the error array's limit, which the counter
+// stopped_at_limit shows. Targets: under
+// 0.4 s and under 2 s with peak RSS under 1 GiB. The pair loops run on worker
 // threads (one per processor); one thread and the literal walk over every
 // pair are timed beside them, with peak RSS.
 #include <benchmark/benchmark.h>
@@ -52,6 +56,7 @@ void RunCheck(benchmark::State& st, const seeded_board::Spec& boardSpec, uint32_
   DrcRun_SetUi(&kNoWindows);
   DrcThreads_Set(mode == Mode::kThreaded ? 0 : 1);
   int32_t errors = 0;
+  bool stopped = false;
   for (auto _ : st) {
     st.PauseTiming();
     auto b = std::make_unique<Board>();
@@ -64,7 +69,7 @@ void RunCheck(benchmark::State& st, const seeded_board::Spec& boardSpec, uint32_
     DrcState_Reset();
     DrcIndex_SetLiteral(mode == Mode::kLiteral ? 1 : 0);
     DRCParam* param = DDM_Open_DRCParam(b->ctx);
-    param->flags = kDrcRoutingParts | kDrcNetCompare;
+    param->flags = kDrcRoutingParts | kDrcNetCompare | kDrcCommonLevel;
     std::memset(param->outputs, 0, sizeof param->outputs);
     const char* names[] = {"board.drc", "board.net", "board.idx", "board.pin"};
     for (int slot : {kDrcOutErrors, kDrcOutNet, kDrcOutIndex, kDrcOutEmptyPins}) {
@@ -75,7 +80,10 @@ void RunCheck(benchmark::State& st, const seeded_board::Spec& boardSpec, uint32_
     st.ResumeTiming();
     const int32_t r = DrcRun_Execute(nullptr, param, &errors, &warning, &outline);
     st.PauseTiming();
-    if (r != 1) st.SkipWithError("the run did not reach its end");
+    // The ten-times board's findings outnumber the error array: its run
+    // stops at the limit, as a user's would.
+    if (r != 1 && r != kDrcRunStoppedAtLimit) st.SkipWithError("the run did not reach its end");
+    stopped = r == kDrcRunStoppedAtLimit;
     ENGENV_SetWorkStore(nullptr);
     DrcState_Reset();
     b->TearDown();
@@ -88,6 +96,7 @@ void RunCheck(benchmark::State& st, const seeded_board::Spec& boardSpec, uint32_
   getrusage(RUSAGE_SELF, &ru);
   st.counters["peak_rss_MB"] = double(ru.ru_maxrss) / 1024.0;
   st.counters["errors"] = errors;
+  st.counters["stopped_at_limit"] = stopped ? 1 : 0;
   st.counters["threads"] = mode == Mode::kThreaded ? DrcThreads_Count() : 1;
 }
 

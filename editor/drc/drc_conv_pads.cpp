@@ -29,6 +29,7 @@ struct PinWalk {
   int16_t layer;
   PadMode mode;
   int32_t part;  // part index
+  const DrcKeyPages* pins;  // the part pin pages by part
 };
 
 void PinNameOf(const QNFigRec& pin, char (&name)[kPinNameBytes + 1]) {
@@ -129,7 +130,7 @@ void PinRecord(const PinWalk& w, QNFigRec& pin) {
 
 // The part's pin pages in store order; a page without records ends them.
 void PartPads(const PinWalk& w, int32_t symbolNo) {
-  for (DataPH* p = dam_PrevPage(nullptr, kKindPartPins, 4, symbolNo); p;
+  for (DataPH* p = w.pins->Oldest(symbolNo); p;
        p = dam_PrevPage(p, kKindPartPins, 4, symbolNo)) {
     const int32_t n = std::min(p->cnt, FigPageRecordCount(p, sizeof(QNFigRec)));
     if (n <= 0) break;
@@ -154,13 +155,16 @@ void StartPinTables() {
 // lines and fills). False when a part fill stopped the walk.
 bool WalkParts(DDMContext* ctx, plat::Hwnd owner, PinWalk w, bool copper) {
   DrcShapeTables& t = DrcState_Get().shapes;
+  const DrcKeyPages pins(kKindPartPins, 4);
+  const ShapePages shapes;
+  w.pins = &pins;
   return ForEachPart([&](DataPH* page, const SymbolRec& part) {
     PinNameTBL_Init();
     w.part = DrcShapes_PartIndex(&t, page->pageNo);
     PartPads(w, page->key[3].value);
     if (copper) {
       const PartPlace place{&part, w.part, (part.placement & kPlaceMirrorX) != 0, w.layer,
-                            w.mode == PadMode::kSplit};
+                            w.mode == PadMode::kSplit, &shapes};
       PartLines(ctx, place);
       if (!PartFills(ctx, owner, place)) return false;
     }
@@ -174,7 +178,7 @@ bool WalkParts(DDMContext* ctx, plat::Hwnd owner, PinWalk w, bool copper) {
 int16_t DrcFlashConv_Pin(DDMContext* ctx, plat::Hwnd owner, int16_t viaA, int16_t viaB, int16_t layer,
                          int16_t split, int16_t) {
   StartPinTables();
-  const PinWalk w{ctx, viaA, viaB, layer, split ? PadMode::kSplit : PadMode::kPlain, 0};
+  const PinWalk w{ctx, viaA, viaB, layer, split ? PadMode::kSplit : PadMode::kPlain, 0, nullptr};
   if (!WalkParts(ctx, owner, w, true)) return 0;
   DrcState_Get().shapes.partFillSet.level = DrcConv_Run().currentLevel;
   return 1;
@@ -182,6 +186,6 @@ int16_t DrcFlashConv_Pin(DDMContext* ctx, plat::Hwnd owner, int16_t viaA, int16_
 
 int16_t DrcPinConv_Continuity(DDMContext* ctx, plat::Hwnd owner, int16_t viaA, int16_t viaB, int16_t layer) {
   StartPinTables();
-  WalkParts(ctx, owner, PinWalk{ctx, viaA, viaB, layer, PadMode::kContinuity, 0}, false);
+  WalkParts(ctx, owner, PinWalk{ctx, viaA, viaB, layer, PadMode::kContinuity, 0, nullptr}, false);
   return 1;
 }

@@ -8,6 +8,7 @@
 #include "core/db/store/design_context.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/via_table.h"
+#include "editor/drc/drc_key_pages.h"
 #include "editor/drc/drc_shapes.h"
 #include "platform/msgbox.h"
 
@@ -70,6 +71,12 @@ bool drc_conv::ForEachPart(Fn fn) {
 
 namespace drc_conv {
 
+// The shape line and shape fill pages by shape, for one walk over the parts.
+struct ShapePages {
+  DrcKeyPages lines{kKindShapeLine, 4};
+  DrcKeyPages fills{kKindShapePlane, 4};
+};
+
 // One part's placement as the shape's records are placed by it.
 struct PartPlace {
   const SymbolRec* part;
@@ -77,6 +84,7 @@ struct PartPlace {
   bool mirrored;
   int16_t layer;   // the layer under check
   int split;       // split mode: only resist and silk levels
+  const ShapePages* pages;
 };
 
 // The level a shape page of the part lands on when the check takes it, else

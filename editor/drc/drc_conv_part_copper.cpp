@@ -96,7 +96,7 @@ void PartLines(DDMContext* ctx, const PartPlace& p) {
   DrcShapeTables& t = DrcState_Get().shapes;
   const int32_t shapeKey = static_cast<int16_t>(p.part->shapeKey);
   bool logged = false;
-  for (DataPH* page = dam_PrevPage(nullptr, kKindShapeLine, 4, shapeKey); page;
+  for (DataPH* page = p.pages->lines.Oldest(shapeKey); page;
        page = dam_PrevPage(page, kKindShapeLine, 4, shapeKey)) {
     const int32_t n = std::min(page->cnt, FigPageRecordCount(page, sizeof(QNFigRec)));
     if (n <= 0) break;
@@ -136,7 +136,7 @@ bool PartFills(DDMContext* ctx, plat::Hwnd owner, const PartPlace& p) {
   const int32_t shapeKey = static_cast<int16_t>(p.part->shapeKey);
   DataPH* levels = TLV_Get_TlvClass();
   bool logged = false;
-  for (DataPH* page = dam_PrevPage(nullptr, kKindShapePlane, 4, shapeKey); page;
+  for (DataPH* page = p.pages->fills.Oldest(shapeKey); page;
        page = dam_PrevPage(page, kKindShapePlane, 4, shapeKey)) {
     if ((page->status & kShapePlaneDeleted) || FigPageRecordCount(page, sizeof(PzbRec)) < 1) continue;
     const int16_t level = PartLevel(p, page->key[0].value);

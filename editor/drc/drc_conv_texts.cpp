@@ -19,6 +19,7 @@
 #include "core/tables/text_line_table.h"
 #include "editor/drc/drc_conv_lines.h"
 #include "editor/drc/drc_conv_pads_internal.h"
+#include "editor/drc/drc_key_pages.h"
 #include "editor/drc/drc_state.h"
 
 namespace {
@@ -87,13 +88,14 @@ void ForTexts(DataPH* page, Fn fn) {
 template <typename Fn>
 void ForPartTexts(int16_t level, Fn fn) {
   DataPH* levels = TLV_Get_TlvClass();
+  const DrcKeyPages keyPages(kKindShapeText, 4);
   drc_conv::ForEachPart([&](DataPH*, const SymbolRec& part) {
     const bool mirrored = (part.placement & kPlaceMirrorX) != 0;
     const PlaceFn place = [&part](int32_t* x, int32_t* y) {
       sym_mir_rot(part.placement & kPlaceMirrorX, PlaceRotation(part.placement), part.x, part.y, x, y);
     };
     const int32_t shapeKey = static_cast<int16_t>(part.shapeKey);
-    for (DataPH* p = dam_PrevPage(nullptr, kKindShapeText, 4, shapeKey); p;
+    for (DataPH* p = keyPages.Oldest(shapeKey); p;
          p = dam_PrevPage(p, kKindShapeText, 4, shapeKey)) {
       int16_t textLevel = static_cast<int16_t>(p->key[0].value);
       if (mirrored) textLevel = TLV_GetSwapLevel(levels, textLevel);

@@ -24,6 +24,7 @@
 #include "core/db/parts/part_records.h"
 #include "core/db/store/page_lists.h"
 #include "core/nets/sig_lin_nets.h"
+#include "editor/drc/drc_key_pages.h"
 #include "editor/drc/drc_net_numbers.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
@@ -209,10 +210,11 @@ uint32_t WriteTmp(plat::Hwnd owner, int16_t useLogical, bool pinTable, const std
   std::vector<PinRecord> page;
   uint64_t offset = 0;
   uint32_t count = 0;
+  const DrcKeyPages keyPages(kKindPartPins, 4);
   for (const DrcPartEntry& part : parts) {
     if (!part.page) continue;
     const int32_t symbolNo = part.page->key[3].value;
-    for (DataPH* p = dam_PrevPage(nullptr, kKindPartPins, 4, symbolNo); p;
+    for (DataPH* p = keyPages.Oldest(symbolNo); p;
          p = dam_PrevPage(p, kKindPartPins, 4, symbolNo)) {
       const int32_t n = std::min(p->cnt, FigPageRecordCount(p, sizeof(QNFigRec)));
       if (n <= 0) break;

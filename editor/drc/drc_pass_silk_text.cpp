@@ -33,6 +33,7 @@
 #include "editor/drc/drc_conv_lines.h"
 #include "editor/drc/drc_conv_pads_internal.h"
 #include "editor/drc/drc_conv_run.h"
+#include "editor/drc/drc_key_pages.h"
 #include "editor/drc/drc_log.h"
 #include "editor/drc/drc_recorders.h"
 #include "editor/drc/drc_shapes.h"
@@ -102,10 +103,11 @@ void ForLiveTexts(DataPH* page, Fn fn) {
 // swap level on a mirrored part).
 int32_t WidestPartText(int16_t level, int32_t widest) {
   DataPH* levels = TLV_Get_TlvClass();
+  const DrcKeyPages keyPages(kKindShapeText, 4);
   drc_conv::ForEachPart([&](DataPH*, const SymbolRec& part) {
     const bool mirrored = (part.placement & kPlaceMirrorX) != 0;
     const auto shapeKey = static_cast<int32_t>(static_cast<int16_t>(part.shapeKey));
-    for (DataPH* p = dam_PrevPage(nullptr, kKindShapeText, 4, shapeKey); p;
+    for (DataPH* p = keyPages.Oldest(shapeKey); p;
          p = dam_PrevPage(p, kKindShapeText, 4, shapeKey)) {
       auto textLevel = static_cast<int16_t>(p->key[0].value);
       if (mirrored) textLevel = TLV_GetSwapLevel(levels, textLevel);

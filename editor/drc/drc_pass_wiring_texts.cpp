@@ -19,6 +19,7 @@
 #include "editor/drc/drc_conv_lines.h"
 #include "editor/drc/drc_conv_pads_internal.h"
 #include "editor/drc/drc_conv_run.h"
+#include "editor/drc/drc_key_pages.h"
 #include "editor/drc/drc_log.h"
 #include "editor/drc/drc_pass_wiring_internal.h"
 #include "editor/drc/drc_state.h"
@@ -72,10 +73,11 @@ struct PartText {
 std::vector<PartText> PartTexts(int16_t level) {
   DataPH* levels = TLV_Get_TlvClass();
   std::vector<PartText> out;
+  const DrcKeyPages keyPages(kKindShapeText, 4);
   drc_conv::ForEachPart([&](DataPH*, const SymbolRec& part) {
     const uint32_t mirror = part.placement & kPlaceMirrorX;
     const auto shapeKey = static_cast<int32_t>(static_cast<int16_t>(part.shapeKey));
-    for (DataPH* p = dam_PrevPage(nullptr, kKindShapeText, 4, shapeKey); p;
+    for (DataPH* p = keyPages.Oldest(shapeKey); p;
          p = dam_PrevPage(p, kKindShapeText, 4, shapeKey)) {
       auto textLevel = static_cast<int16_t>(p->key[0].value);
       if (mirror) textLevel = TLV_GetSwapLevel(levels, textLevel);

@@ -37,6 +37,7 @@
 #include "editor/drc/drc_conv_pads_internal.h"
 #include "editor/drc/drc_file.h"
 #include "editor/drc/drc_index.h"
+#include "editor/drc/drc_key_pages.h"
 #include "editor/drc/drc_log.h"
 #include "editor/drc/drc_records.h"
 #include "editor/shell/main_layout.h"
@@ -88,11 +89,12 @@ void ForEachFill(Fn fn) {
     }
   }
   std::vector<int32_t> shapes;  // each shape once, for its first part
+  const DrcKeyPages keyPages(kKindShapePlane, 4);
   drc_conv::ForEachPart([&](DataPH*, const SymbolRec& part) {
     const int32_t shape = static_cast<int16_t>(part.shapeKey);
     if (std::find(shapes.begin(), shapes.end(), shape) != shapes.end()) return true;
     shapes.push_back(shape);
-    for (DataPH* page = dam_PrevPage(nullptr, kKindShapePlane, 4, shape); page;
+    for (DataPH* page = keyPages.Oldest(shape); page;
          page = dam_PrevPage(page, kKindShapePlane, 4, shape)) {
       if ((page->status & kShapePlaneDeleted) || FigPageRecordCount(page, sizeof(PzbRec)) < 1) continue;
       const int32_t level = page->key[0].value;

@@ -1,5 +1,6 @@
 // Recorders of the pair checks that measure a pad: against another pad,
 // against a line and against a fill, in the copper and the plain families.
+#include <algorithm>
 #include <cstdint>
 
 #include "core/base/check/fill_geometry.h"
@@ -67,6 +68,21 @@ int PadPair(DrcFlashRec* a, DrcFlashRec* b, DrcPairRec* p, HoleClr bothHoles, Ho
   return merged;
 }
 
+// Whether the edge lies beyond every test the pad-line measure makes: the
+// pad's half size, the edge's half width and the clearance, with a margin
+// for rounding (an arc is taken as its whole circle). Such an edge gives no
+// finding; measuring every edge of a plane piece for every pad near the
+// piece made the walk take pads times edges.
+bool OutOfReach(const DrcPadShape& s, const DRCLA& e, int32_t clearance) {
+  const int64_t reach = int64_t{std::max(s.u, s.v)} + e.width / 2 + std::max(clearance, 0) + 4;
+  const bool arc = (e.flags & kDrclaFlagArc) != 0;
+  const int64_t minX = arc ? int64_t{e.dx} - e.length : std::min(e.x1, e.x2);
+  const int64_t maxX = arc ? int64_t{e.dx} + e.length : std::max(e.x1, e.x2);
+  const int64_t minY = arc ? int64_t{e.dy} - e.length : std::min(e.y1, e.y2);
+  const int64_t maxY = arc ? int64_t{e.dy} + e.length : std::max(e.y1, e.y2);
+  return s.x + reach < minX || s.x - reach > maxX || s.y + reach < minY || s.y - reach > maxY;
+}
+
 // Walks the fill's outline against the pad: 7 when the centre lies inside
 // the fill (voids excluded), else the highest kernel result, a crossing
 // counting as an overlap. The second side's shape becomes the element of
@@ -81,6 +97,7 @@ int PadFillWalk(const DrcPadShape& s, DrcFillPiece* fill, DrcPairRec* p) {
     return kDrcMisconnect;
   }
   for (int32_t i = 0; i <= last && p->errorClass != kDrcMisconnect; ++i) {
+    if (OutOfReach(s, fill->prims[i], p->clearance)) continue;
     DRCLA edge = fill->prims[i];  // the kernel reorders ends; the outline keeps its direction
     int r = DrcExact_PadLin(s, &edge, p);
     if (r == kDrcCrossing) r = kDrcMisconnect;

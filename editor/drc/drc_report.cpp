@@ -35,6 +35,7 @@
 #include "core/select/select_obj.h"
 #include "core/tables/level_table.h"
 #include "editor/drc/drc_conv_pads_internal.h"
+#include "editor/drc/drc_key_pages.h"
 #include "editor/drc/drc_nets.h"
 #include "editor/drc/drc_report_internal.h"
 #include "editor/shell/editor_strings.h"
@@ -60,12 +61,23 @@ struct Writer {
   uint32_t Flags() const { return param->flags; }
   bool Common() const { return (Flags() & kDrcCommonLevel) != 0; }
 
+  // Lines gather here and reach the file in blocks: a write per line cost
+  // more than making the line. Flush before the file is closed.
+  std::string pending;
+
   // Appends the text; a failed write sets status -1.
   bool Write(const std::string& text) {
-    if (DrcFile_Write(nullptr, st->file, text.c_str())) return true;
-    st->status = kDrcReportWriteFailed;
-    return false;
+    pending += text;
+    return pending.size() < kFlushBytes || Flush();
   }
+  bool Flush() {
+    if (pending.empty()) return true;
+    const bool ok = DrcFile_Write(nullptr, st->file, pending.c_str()) != 0;
+    pending.clear();
+    if (!ok) st->status = kDrcReportWriteFailed;
+    return ok;
+  }
+  static constexpr size_t kFlushBytes = 1 << 16;
   bool Numbered(const std::string& text) { return Write(Format("%5d %s\n", st->lines, text.c_str())); }
   bool MaxReached() const { return st->markers >= param->errorMax; }
   bool WriteMaxLine() { return Write(plat::ToSjis(EDT_LoadString(EDS_DRC_REPORT_MAX_REACHED)) + "\n"); }
@@ -250,6 +262,7 @@ int WriteConflicts(Writer& w, const DrcErrArray& errors) {
     Count(&st, p);
     if (!w.Numbered(DrcReport_ConflictText(w.ctx, rec, w.param))) return 0;
     if (w.MaxReached()) {
+      w.Flush();
       Box(EDS_DRC_REPORT_MAX_REACHED, EDS_DRC_CAPTION, plat::MB_OK | plat::MB_ICONERROR);
       if (w.WriteMaxLine()) st.status = kDrcReportMaxReached;
       return 0;
@@ -272,11 +285,12 @@ bool NetChange(Writer& w, int16_t level, const std::string& text, int32_t x, int
 // False when the writer stops.
 bool PinChanges(Writer& w, int16_t level) {
   const std::string unrouted = plat::ToSjis("未結線"), broken = plat::ToSjis("断線");
+  const DrcKeyPages keyPages(kKindPartPins, 4);
   return drc_conv::ForEachPart([&](DataPH* page, const SymbolRec& part) {
     const std::string partName = drc_report::PartPageName(page);
     if (partName.empty()) return true;
     const int32_t symbolNo = page->key[3].value;
-    for (DataPH* p = dam_PrevPage(nullptr, kKindPartPins, 4, symbolNo); p;
+    for (DataPH* p = keyPages.Oldest(symbolNo); p;
          p = dam_PrevPage(p, kKindPartPins, 4, symbolNo)) {
       const int32_t n = std::min(p->cnt, FigPageRecordCount(p, sizeof(QNFigRec)));
       if (n <= 0) break;
@@ -364,7 +378,7 @@ int DrcReport_WriteErrors(const DRCParam* param, const DrcErrArray& errors, int3
   DrcReportState local;
   DrcReportState* st = state ? state : &local;
   if (!param || !ENGENV_WorkStore()) return 0;
-  Writer w{DDM_Open(ENGENV_WorkStore()), param, st};
+  Writer w{DDM_Open(ENGENV_WorkStore()), param, st, {}};
   st->records = errors.Count();
   st->lines = st->markers = st->netChanges = 0;
   st->status = kDrcReportFine;
@@ -380,13 +394,14 @@ int DrcReport_WriteErrors(const DRCParam* param, const DrcErrArray& errors, int3
 
   if (errorTotal) *errorTotal = st->lines;
   if (netChanges) *netChanges = st->netChanges;
-  if (!WriteClosing(w)) {
+  if (!WriteClosing(w) || !w.Flush()) {
     DrcFile_Close(nullptr, st->file);
     st->file = nullptr;
     DDM_Close(w.ctx);
     return 0;
   }
   WriteCounts(w);
+  w.Flush();
   DrcFile_Close(nullptr, st->file);
   st->file = nullptr;
   DDM_Close(w.ctx);

@@ -28,14 +28,22 @@
 namespace drc_report {
 
 std::string Format(const char* fmt, ...) {
+  // Most texts fit the buffer: one formatting pass instead of a measuring
+  // pass and a writing pass (a report holds up to 100,000 lines).
+  char buf[512];
   va_list args;
   va_start(args, fmt);
   va_list again;
   va_copy(again, args);
-  const int n = std::vsnprintf(nullptr, 0, fmt, args);
+  const int n = std::vsnprintf(buf, sizeof buf, fmt, args);
   va_end(args);
-  std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-  if (n > 0) std::vsnprintf(out.data(), out.size() + 1, fmt, again);
+  std::string out;
+  if (n > 0 && static_cast<size_t>(n) < sizeof buf) {
+    out.assign(buf, static_cast<size_t>(n));
+  } else if (n > 0) {
+    out.assign(static_cast<size_t>(n), '\0');
+    std::vsnprintf(out.data(), out.size() + 1, fmt, again);
+  }
   va_end(again);
   return out;
 }

@@ -12,6 +12,7 @@
 #include "editor/plot/gb_codes.h"
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,9 @@ uint8_t WithParity(uint8_t c, bool even) {
 }
 
 void CopyPart(char* dst, const std::string& src) { std::snprintf(dst, 255, "%s", src.c_str()); }
+
+size_t BuildCodeTextTo(const GbCodeTemplate& t, const char* eob, const char* x, size_t xn, const char* y, size_t yn,
+                       char* out);
 
 }  // namespace
 
@@ -131,21 +135,8 @@ void GbTemplatesParse(const GbOutSet* s, GbCodeTbl* codes) {
 
 std::string GbBuildCodeText(const GbCodeTemplate& t, const char* eob, const std::string& xText,
                             const std::string& yText) {
-  std::string out;
-  for (int i = 0; i < 6; ++i) {
-    const int16_t item = t.items[i];
-    if (item == kGbItemEnd) {
-      if (i > 0) out += eob;
-      return out;
-    }
-    if (item == kGbItemX) {
-      if (!xText.empty()) out += "X" + xText;
-    } else if (item == kGbItemY) {
-      if (!yText.empty()) out += "Y" + yText;
-    } else if (item >= 1 && item <= 3) {
-      out += t.parts[item - 1];
-    }
-  }
+  std::string out(3 * sizeof t.parts[0] + xText.size() + yText.size() + std::strlen(eob) + 2, '\0');
+  out.resize(BuildCodeTextTo(t, eob, xText.data(), xText.size(), yText.data(), yText.size(), out.data()));
   return out;
 }
 
@@ -239,35 +230,91 @@ void GbToIncremental(int16_t coordMode, int32_t* x, int32_t* y) {
   *y -= OutRun().gbLastY;
 }
 
-int GbFormatNumber(const GbOutSet* s, int32_t v, std::string* out) {
+namespace {
+
+// The text of one coordinate into out (room for 16 characters); its length,
+// or -1 when it has more digits than the format holds.
+int FormatNumberTo(const GbOutSet* s, int32_t v, char* out) {
   const int total = s->intDigits + s->decDigits;
   const long long mag = std::llabs(static_cast<long long>(v));
-  std::string text = std::to_string(mag);
+  char digits[24];
+  int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, mag).ptr - digits);
   // Filled with leading zeros to the total digits (at least two).
-  const size_t width = static_cast<size_t>(total < 2 ? 2 : total);
-  if (s->zeroSuppress != 1 && text.size() < width) text.insert(0, width - text.size(), '0');
-  if (s->zeroSuppress == 2)
-    while (text.size() > 1 && text.back() == '0') text.pop_back();
-  if (static_cast<int>(text.size()) > total) {
+  const int width = total < 2 ? 2 : total;
+  int lead = s->zeroSuppress != 1 && n < width ? width - n : 0;
+  if (s->zeroSuppress == 2) {
+    while (n > 1 && digits[n - 1] == '0') --n;
+    // A zero is all zeros: one is left of them.
+    if (mag == 0) lead = 0;
+  }
+  if (lead + n > total) return -1;
+  int k = 0;
+  if (v < 0) out[k++] = '-';
+  for (int i = 0; i < lead; ++i) out[k++] = '0';
+  std::memcpy(out + k, digits, static_cast<size_t>(n));
+  return k + n;
+}
+
+// Which of X and Y the omission setting leaves out.
+void OmitFlags(const GbOutSet* s, int32_t x, int32_t y, bool* dropX, bool* dropY) {
+  const OutRunState& r = OutRun();
+  *dropX = *dropY = false;
+  if (s->xyOmit == 0 || !r.gbWritten) return;
+  if (s->coordMode == 1) {
+    if (x == 0 && y == 0) return;
+    *dropX = x == 0;
+    *dropY = y == 0;
+    return;
+  }
+  if (x == r.gbLastX && y == r.gbLastY) return;
+  *dropX = x == r.gbLastX;
+  *dropY = y == r.gbLastY;
+}
+
+// The command text of a template into out, which has room for the three
+// parts, three coordinates and the EOB; its length.
+size_t BuildCodeTextTo(const GbCodeTemplate& t, const char* eob, const char* x, size_t xn, const char* y, size_t yn,
+                       char* out) {
+  size_t k = 0;
+  const auto put = [&](const char* text, size_t n) {
+    std::memcpy(out + k, text, n);
+    k += n;
+  };
+  for (int i = 0; i < 6; ++i) {
+    const int16_t item = t.items[i];
+    if (item == kGbItemEnd) {
+      if (i > 0) put(eob, std::strlen(eob));
+      return k;
+    }
+    if (item == kGbItemX) {
+      if (xn) put("X", 1), put(x, xn);
+    } else if (item == kGbItemY) {
+      if (yn) put("Y", 1), put(y, yn);
+    } else if (item >= 1 && item <= 3) {
+      put(t.parts[item - 1], strnlen(t.parts[item - 1], sizeof t.parts[0]));
+    }
+  }
+  return k;
+}
+
+}  // namespace
+
+int GbFormatNumber(const GbOutSet* s, int32_t v, std::string* out) {
+  char text[16];
+  const int n = FormatNumberTo(s, v, text);
+  if (n < 0) {
     GbReportError(kGbErrDigits);
     return 0;
   }
-  *out = (v < 0 ? "-" : "") + text;
+  out->assign(text, static_cast<size_t>(n));
   return 1;
 }
 
 void GbOmitXY(const GbOutSet* s, int32_t x, int32_t y, std::string* xText, std::string* yText) {
-  const OutRunState& r = OutRun();
-  if (s->xyOmit == 0 || !r.gbWritten) return;
-  if (s->coordMode == 1) {
-    if (x == 0 && y == 0) return;
-    if (x == 0) xText->clear();
-    if (y == 0) yText->clear();
-    return;
-  }
-  if (x == r.gbLastX && y == r.gbLastY) return;
-  if (x == r.gbLastX) xText->clear();
-  if (y == r.gbLastY) yText->clear();
+  bool dropX = false, dropY = false;
+  OmitFlags(s, x, y, &dropX, &dropY);
+  if (dropX) xText->clear();
+  if (dropY) yText->clear();
 }
 
 int GbOutCoord(OutHandle handle, plat::Hwnd owner, const GbOutSet* s, const GbCodeTemplate& t, const char* eob,
@@ -282,9 +329,15 @@ int GbOutCoord(OutHandle handle, plat::Hwnd owner, const GbOutSet* s, const GbCo
   x = GbRoundDigits(s->decDigits, GbToInch(s->unit, x));
   y = GbRoundDigits(s->decDigits, GbToInch(s->unit, y));
   GbToIncremental(s->coordMode, &x, &y);
-  std::string xText, yText;
-  if (!GbFormatNumber(s, x, &xText) || !GbFormatNumber(s, y, &yText)) return 0;
-  GbOmitXY(s, x, y, &xText, &yText);
+  // Made in buffers of its own: a board writes millions of these.
+  char xText[16], yText[16];
+  const int xn = FormatNumberTo(s, x, xText), yn = FormatNumberTo(s, y, yText);
+  if (xn < 0 || yn < 0) {
+    GbReportError(kGbErrDigits);
+    return 0;
+  }
+  bool dropX = false, dropY = false;
+  OmitFlags(s, x, y, &dropX, &dropY);
   if (s->coordMode == 1) {
     r.gbLastX += x;
     r.gbLastY += y;
@@ -292,7 +345,10 @@ int GbOutCoord(OutHandle handle, plat::Hwnd owner, const GbOutSet* s, const GbCo
     r.gbLastX = x;
     r.gbLastY = y;
   }
-  if (!GbWriteText(handle, owner, s, GbBuildCodeText(t, eob, xText, yText))) return 0;
+  // Six items: at most three parts and coordinates of 17 characters, and the EOB.
+  char text[3 * sizeof t.parts[0] + 3 * (1 + sizeof xText) + 16];
+  const size_t n = BuildCodeTextTo(t, eob, xText, dropX ? 0 : size_t(xn), yText, dropY ? 0 : size_t(yn), text);
+  if (!GbWriteBytes(handle, owner, s, text, n)) return 0;
   r.gbWritten = 1;
   return 1;
 }
@@ -309,13 +365,21 @@ std::string GbConvertCode(const GbOutSet* s, const std::string& text) {
 }
 
 int GbWriteText(OutHandle handle, plat::Hwnd owner, const GbOutSet* s, const std::string& text) {
+  return GbWriteBytes(handle, owner, s, text.data(), text.size());
+}
+
+int GbWriteBytes(OutHandle handle, plat::Hwnd owner, const GbOutSet* s, const char* text, size_t n) {
   OutRunState& r = OutRun();
-  const std::string converted = GbConvertCode(s, text);
-  if (s->recordLen != 0 && static_cast<int32_t>(converted.size()) + r.gbRecordFill > s->recordLen &&
-      !GbEndRecord(handle, owner, s))
+  std::string converted;
+  if (!(s->charCode == 1 && s->parity == 0)) {
+    converted = GbConvertCode(s, std::string(text, n));
+    text = converted.data();
+    n = converted.size();
+  }
+  if (s->recordLen != 0 && static_cast<int32_t>(n) + r.gbRecordFill > s->recordLen && !GbEndRecord(handle, owner, s))
     return 0;
-  if (!converted.empty() && !OutWriteBytes(owner, handle, converted.data(), converted.size(), 0)) return 0;
-  if (s->recordLen != 0) r.gbRecordFill += static_cast<int32_t>(converted.size());
+  if (n != 0 && !OutWriteBytes(owner, handle, text, n, 0)) return 0;
+  if (s->recordLen != 0) r.gbRecordFill += static_cast<int32_t>(n);
   return 1;
 }
 

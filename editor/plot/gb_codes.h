@@ -64,4 +64,5 @@ void GbOmitXY(const GbOutSet* set, int32_t x, int32_t y, std::string* xText, std
 // The text as written: EBCDIC, or ASCII with the set's parity.
 std::string GbConvertCode(const GbOutSet* set, const std::string& text);
 int GbWriteText(OutHandle handle, plat::Hwnd owner, const GbOutSet* set, const std::string& text);
+int GbWriteBytes(OutHandle handle, plat::Hwnd owner, const GbOutSet* set, const char* text, size_t n);
 int GbEndRecord(OutHandle handle, plat::Hwnd owner, const GbOutSet* set);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
@@ -146,17 +147,41 @@ struct Hatcher {
     }
   }
 
-  // Crossings of the scan line at pos with every record that reaches it.
-  int32_t Crossings(int32_t pos) const {
-    int32_t k = 0;
+  // Scan lines only move forward, so each record joins the records the line
+  // reaches once and leaves them once: a walk over every record per line
+  // made a plane with many voids take lines times records.
+  std::vector<int32_t> byLo{};  // the counted records, by the low end of their extent
+  size_t nextIn = 0;            // the first of byLo the line has not reached
+  std::vector<int32_t> active{};  // records whose extent the line has reached
+  std::vector<int32_t> ends{};  // every record's lowest and highest scan coordinate, sorted
+
+  void Index() {
     for (int32_t i = 0; i < edgeCount; ++i) {
+      ends.push_back(edges[i].lo);
+      ends.push_back(edges[i].hi);
+      if (!(edges[i].flags & kLeftOut)) byLo.push_back(i);
+    }
+    std::sort(ends.begin(), ends.end());
+    std::stable_sort(byLo.begin(), byLo.end(), [this](int32_t a, int32_t b) { return edges[a].lo < edges[b].lo; });
+  }
+
+  // Crossings of the scan line at pos with every record that reaches it, in
+  // no particular order (Emit sorts them). pos never decreases from call to
+  // call.
+  int32_t Crossings(int32_t pos) {
+    while (nextIn < byLo.size() && edges[byLo[nextIn]].lo <= pos) active.push_back(byLo[nextIn++]);
+    int32_t k = 0;
+    size_t kept = 0;
+    for (int32_t i : active) {
       const EHat& e = edges[i];
-      if ((e.flags & kLeftOut) || e.lo > pos || pos > e.hi) continue;
+      if (e.hi < pos) continue;  // behind the line for good
+      active[kept++] = i;
       if (e.flags & kPEntArc)
         k = ArcCrossings(e, pos, k);
       else
         k = SideCrossing(e, pos, k);
     }
+    active.resize(kept);
     return k;
   }
 
@@ -194,11 +219,7 @@ struct Hatcher {
     return k;
   }
 
-  bool OnAnEnd(int32_t pos) const {
-    for (int32_t i = 0; i < edgeCount; ++i)
-      if (edges[i].lo == pos || edges[i].hi == pos) return true;
-    return false;
-  }
+  bool OnAnEnd(int32_t pos) const { return std::binary_search(ends.begin(), ends.end(), pos); }
 
   void Add(HatchLine line) {
     int32_t count = list ? list->last + 1 : 0;
@@ -217,7 +238,7 @@ struct Hatcher {
   }
 
   void Emit(int32_t pos, int32_t count, bool descending) {
-    // Equal crossings keep their order.
+    // The crossings along the line (they come in record order or not).
     if (descending)
       std::stable_sort(cross, cross + count, [](int32_t a, int32_t b) { return a > b; });
     else
@@ -287,6 +308,7 @@ HatchLineList* PZB_Hatching(const DataPH* page) {
   if (cross) {
     Hatcher h{planes::Records(page)[0].head.hatchAngle != 0, ov, step, edges, 2 * n, cross};
     h.Build(ent);
+    h.Index();
     h.Scan();
     out = h.list;
   }

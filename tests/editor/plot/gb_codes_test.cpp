@@ -59,6 +59,7 @@ TEST_F(GbCodes, APointIsWrittenUnderEachSetting) {
       {"leading", [](GbOutSet& s) { s.zeroSuppress = 1; }, 1234567, -100004, "G01X123457Y-10000D03*"},
       {"trailing", [](GbOutSet& s) { s.zeroSuppress = 2; }, 1234567, -100004, "G01X0123457Y-001D03*"},
       {"zero leading", [](GbOutSet& s) { s.zeroSuppress = 1; }, 0, 4, "G01X0Y0D03*"},
+      {"zero trailing", [](GbOutSet& s) { s.zeroSuppress = 2; }, 0, 2000000, "G01X0Y02D03*"},
       {"RS-274X keeps scale out", [](GbOutSet& s) { s.fileFormat = 1, s.scale = 200000; }, 1000000, 0,
        "G01X0100000Y0000000D03*"},
       {"RS-274D scale 2", [](GbOutSet& s) { s.scale = 200000; }, 1000000, 0, "G01X0200000Y0000000D03*"},

@@ -1,0 +1,122 @@
+// The whole design rule check and the Gerber output on a shared model board
+// (TOLVA_MODEL_PRESET: small, medium or large; medium when unset): the board
+// built from its model and every plane voided once per process (untimed),
+// then the check's wiring group on every copper level with the seeded
+// boards' check tables (rule 1 at 0.2 mm, every finding on one error level,
+// the report written), on worker threads and on one thread, and the Gerber
+// output of the copper levels (one RS-274X file per level). Targets on the
+// medium board: the check under 2 s; on the large board the check under
+// 30 s, eight threads at least twice as fast as one, and the Gerber output
+// under 3 s.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "bench/bench_board.h"
+#include "core/db/files/db_init.h"
+#include "core/db/pages/drc_param.h"
+#include "editor/drc/drc_run.h"
+#include "editor/drc/drc_state.h"
+#include "editor/drc/drc_threads.h"
+#include "editor/shell/engine_env.h"
+#include "platform/paths.h"
+#include "tests/support/gerber_request.h"
+#include "tests/support/model_board.h"
+
+namespace {
+
+struct ModelDesign : model_board::VoidDesign {
+  void TestBody() override {}
+};
+
+ProgressPort* NoWindow(plat::Hwnd, const char*, int) { return nullptr; }
+void NoEnd() {}
+bool GoOn(plat::Hwnd, const std::string&) { return true; }
+void NoNotice(plat::Hwnd) {}
+constexpr DrcRunUi kNoWindows{&NoWindow, &NoEnd, &GoOn, &NoNotice};
+
+std::string Preset() {
+  const char* preset = std::getenv("TOLVA_MODEL_PRESET");
+  return preset && *preset ? preset : "medium";
+}
+
+// The voided board, made on first use and kept for the process.
+struct Made {
+  std::unique_ptr<ModelDesign> d = std::make_unique<ModelDesign>();
+  model_board::Board board;
+  bool ok = true;
+
+  Made() {
+    bench::Folder();
+    const std::string preset = Preset();
+    d->storeBytes = (preset == "large" ? 3072u : 1024u) * 1048576u;
+    d->SetUp();
+    DDM_Initialize(d->ctx, nullptr);
+    board = model_board::Build(*d, model_board::ReadModel(model_board::JsonPath(preset)));
+    seeded_board::CheckTables(d->ctx, seeded_board::Spec{});
+    ENGENV_SetWorkStore(d->store);
+    for (int code : model_board::VoidPlanes(d->ctx, board, 0)) ok = ok && code == kVoidDone;
+  }
+};
+
+Made& Board() {
+  static Made made;
+  return made;
+}
+
+void ReportPeakRss(benchmark::State& st) {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  st.counters["peak_rss_MB"] = double(ru.ru_maxrss) / 1024.0;
+}
+
+void RunCheck(benchmark::State& st, int threads) {
+  Made& m = Board();
+  if (!m.ok) return st.SkipWithError("a void failed");
+  const std::string dir = bench::Folder();
+  DrcRun_SetUi(&kNoWindows);
+  DrcThreads_Set(threads);
+  int32_t errors = 0;
+  for (auto _ : st) {
+    st.PauseTiming();
+    DrcState_Reset();
+    DRCParam* param = DDM_Open_DRCParam(m.d->ctx);
+    param->flags = kDrcRoutingParts | kDrcCommonLevel;
+    std::memset(param->outputs, 0, sizeof param->outputs);
+    param->outputs[kDrcOutErrors].on = 1;
+    std::strcpy(param->outputs[kDrcOutErrors].path, plat::WindowsPath(dir + "model.drc").c_str());
+    int32_t warning = 0, outline = 0;
+    st.ResumeTiming();
+    const int32_t r = DrcRun_Execute(nullptr, param, &errors, &warning, &outline);
+    if (r != 1) st.SkipWithError("the run did not reach its end");
+  }
+  DrcThreads_Set(0);
+  DrcRun_SetUi(nullptr);
+  st.counters["errors"] = errors;
+  st.counters["threads"] = threads == 0 ? DrcThreads_Count() : threads;
+  ReportPeakRss(st);
+}
+
+void BM_DrcModelBoard(benchmark::State& st) { RunCheck(st, 0); }
+void BM_DrcModelBoardOneThread(benchmark::State& st) { RunCheck(st, 1); }
+
+void BM_GerberModelBoard(benchmark::State& st) {
+  Made& m = Board();
+  if (!m.ok) return st.SkipWithError("a void failed");
+  GbOutParam p{};
+  gerber_request::Whole(m.d->ctx, plat::WindowsPath(bench::Folder()), "model", m.board.levels, &p);
+  for (auto _ : st)
+    if (GbOutRun(nullptr, &p) != 1) st.SkipWithError("the Gerber output stopped");
+  GbParamFree(&p);
+  ReportPeakRss(st);
+}
+
+}  // namespace
+
+BENCHMARK(BM_DrcModelBoard)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DrcModelBoardOneThread)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GerberModelBoard)->Unit(benchmark::kMillisecond)->Iterations(3);
