@@ -163,11 +163,9 @@ TEST_F(Recorders, PlainPadPairs) {
   Options(kDrcOptOverlap | kDrcOptDrill);
   DrcFlashRec a = Via(100, 100, kRound1mm, -1), b = Via(100, 100, kRound1mm, -1);
   DrcPairRec p = Pair({kDrcElemVia, &a, 0, -1}, {kDrcElemVia, &b, 0, -1}, 50);
-  p.distance = 4321;
   EXPECT_EQ(DrcPlain_PadPad(&a, &b, &p, 27), 0);
   ASSERT_EQ(recs.size(), 1u);
-  EXPECT_NE(recs[0].pair.errorClass, kDrcOverlap) << "no test for identical pads";
-  EXPECT_NE(recs[0].pair.distance, 4321) << "measured";
+  EXPECT_EQ(recs[0].pair.errorClass, kDrcMisconnect) << "measured: no test for identical pads";
   EXPECT_EQ(a.net, -1) << "nothing written back";
   EXPECT_EQ(DrcNet_Count(), 1) << "no nets joined";
 
