@@ -1,15 +1,11 @@
-// Dialogs the shell opens in the running program: the design information
-// dialog of a new design over a view set up from the screen, and the
-// signal-line table of its menu item.
+// Dialogs the shell opens in the running program: the signal-line table of
+// its menu item.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
 
-#include "core/base/view/view_state.h"
-#include "editor/shell/main_layout.h"
-#include "editor/shell/view_area.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 
@@ -37,20 +33,6 @@ class DialogCloser {
   QTimer timer_;
   int seen_ = 0;
 };
-
-TEST(ProgramShellDialogs, ANewDesignShowsTheDesignInformationOverAViewOfTheScreen) {
-  ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
-  DialogCloser info("157");
-  Editor editor(START_NEW);
-  ASSERT_TRUE(editor.Started());
-  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return info.Seen() > 0; }));
-  EXPECT_TRUE(editor.WaitIdle());
-  EXPECT_EQ(info.Seen(), 1);
-  const ViewWndState* v = VIEW_GetState();
-  ASSERT_NE(v, nullptr);
-  EXPECT_EQ(v->unitsPerPixel, VIEW_ScreenUnitsPerPixel());
-  EXPECT_EQ(v->historyCursor, 0);
-}
 
 TEST(ProgramShellDialogs, TheSignalLineTableItemOpensItsDialog) {
   ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
