@@ -1341,6 +1341,7 @@ constexpr plat::StringRow kStrings[] = {
     {44107, "ボタンのみ表示"},
     {44108, "OK"},
     {44109, "ｷｬﾝｾﾙ"},
+    {44110, "登録を抹消するボタンを選んで下さい"},
 };
 static_assert(plat::StringRowsSorted(kStrings));
 

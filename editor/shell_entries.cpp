@@ -1,7 +1,7 @@
-// The areas' functions the shell calls, filled in here above both. Entries
-// left out are not there yet.
+// The areas' functions the shell calls, filled in here above both.
 #include "core/db/pages/inner_dialog.h"
 #include "core/display/display_context.h"
+#include "core/nets/sig_lin_dialog.h"
 #include "dialogs/footprint/footprint_dialogs.h"
 #include "dialogs/options/rule_table_model.h"
 #include "dialogs/tables/palette_model.h"
@@ -97,6 +97,7 @@ constexpr ShellEntries Entries() {
   e.mergeConfirm = Notice<NOTICE_TPW_MERGE>;
   e.patternMergeConfirm = Notice<NOTICE_PATTERN_MERGE>;
   e.innModifyDlg = INN_ModifayDlg;
+  e.slnModifyDlg = SLN_ModifayDlg;
   e.dlgPalette = DLG_Palette;
   e.aplParamCp = APL_PARAMCP;
   e.chiMake[0] = ChiMakeQfp;

@@ -49,4 +49,15 @@ void SetPointerPos(int x, int y) {
   QCursor::setPos(x, y);
 }
 
+void GetPointerPos(int* x, int* y) {
+  ClipboardHooks h = Hooks();
+  if (h.pointerPos) {
+    h.pointerPos(x, y);
+    return;
+  }
+  const QPoint p = QCursor::pos();
+  *x = p.x();
+  *y = p.y();
+}
+
 }  // namespace plat

@@ -13,11 +13,14 @@ void SetClipboardText(const std::string& utf8);
 
 // Moves the pointer to (x, y) in global screen pixels.
 void SetPointerPos(int x, int y);
+// Where the pointer is, in global screen pixels.
+void GetPointerPos(int* x, int* y);
 
 struct ClipboardHooks {
   std::function<std::string()> get;
   std::function<void(const std::string&)> set;
   std::function<void(int x, int y)> pointer;
+  std::function<void(int* x, int* y)> pointerPos;
 };
 // Empty members: the desktop's own behaviour.
 void SetClipboardHooks(ClipboardHooks hooks);

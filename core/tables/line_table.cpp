@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/nets/net_colour.h"
 #include "core/tables/display_mode.h"
 #include "core/tables/line_family_internal.h"
 
@@ -81,8 +82,9 @@ uint32_t TLL_Get_ZLinTbl_LineSw(void* t, int32_t k) {
 }
 const char* TLL_Get_ZLinTbl_Name(void* t, int32_t k) { return LF_Name(kLine, t, k); }
 int32_t TLL_Get_ZLinTbl_color(void* t, int32_t k, int16_t level) { return LF_Colour(kLine, t, k, level); }
-int32_t TLL_Get_ZLinTbl_color_withLgnet(void* t, int32_t k, int16_t level, int32_t) {
-  return LF_Colour(kLine, t, k, level);
+int32_t TLL_Get_ZLinTbl_color_withLgnet(void* t, int32_t k, int16_t level, int32_t lgnet) {
+  const int32_t net = DDM_NetDrawColour(lgnet, false);
+  return net ? net : LF_Colour(kLine, t, k, level);
 }
 int TLL_GetTantenKeijyou(void* t, int32_t k) { return LF_SquareEnds(kLine, t, k); }
 

@@ -69,7 +69,8 @@ QNT_API uint32_t TLL_Get_ZLinTbl_LineSw(void* t, int32_t k);
 QNT_API const char* TLL_Get_ZLinTbl_Name(void* t, int32_t k);
 // The row's colour; 0 with a level of 1 or more gives the level's colour.
 QNT_API int32_t TLL_Get_ZLinTbl_color(void* t, int32_t k, int16_t level);
-// With net colours: until net colours exist, the row's colour as above.
+// With net colouring on, the net's colour (DDM_NetDrawColour); otherwise the
+// row's colour as above.
 QNT_API int32_t TLL_Get_ZLinTbl_color_withLgnet(void* t, int32_t k, int16_t level, int32_t lgnet);
 // 1 when the row's aperture is square (shape 1), else 0 (round ends).
 QNT_API int TLL_GetTantenKeijyou(void* t, int32_t k);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/nets/net_colour.h"
 #include "core/tables/display_mode.h"
 #include "core/tables/line_family_internal.h"
 
@@ -81,8 +82,9 @@ uint32_t TPL_Get_PlnTblSw(void* t, int32_t k) {
 }
 const char* TPL_Get_PlnTblName(void* t, int32_t k) { return LF_Name(kPlane, t, k); }
 int32_t TPL_Get_PlnTblDsts_color(void* t, int32_t k, int16_t level) { return LF_Colour(kPlane, t, k, level); }
-int32_t TPL_Get_PlnTblDsts_color_withLgnet(void* t, int32_t k, int16_t level, int32_t) {
-  return LF_Colour(kPlane, t, k, level);
+int32_t TPL_Get_PlnTblDsts_color_withLgnet(void* t, int32_t k, int16_t level, int32_t lgnet) {
+  const int32_t net = DDM_NetDrawColour(lgnet, false);
+  return net ? net : LF_Colour(kPlane, t, k, level);
 }
 int TPL_GetTantenKeijyou(void* t, int32_t k) { return LF_SquareEnds(kPlane, t, k); }
 int TPL_GetDispMode(DDMContext* ctx, int32_t k) { return LF_DispMode(ctx, kPlane, k, kModeMap, WIN_GetLineDispMode); }

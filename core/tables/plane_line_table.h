@@ -57,7 +57,8 @@ QNT_API uint32_t TPL_GetLevTypeHighUse(void* t, int32_t k);
 QNT_API uint32_t TPL_Get_PlnTblSw(void* t, int32_t k);
 QNT_API const char* TPL_Get_PlnTblName(void* t, int32_t k);
 QNT_API int32_t TPL_Get_PlnTblDsts_color(void* t, int32_t k, int16_t level);
-// Until net colours exist, the row's colour as TPL_Get_PlnTblDsts_color.
+// With net colouring on, the net's colour (DDM_NetDrawColour); otherwise as
+// TPL_Get_PlnTblDsts_color.
 QNT_API int32_t TPL_Get_PlnTblDsts_color_withLgnet(void* t, int32_t k, int16_t level, int32_t lgnet);
 QNT_API int TPL_GetTantenKeijyou(void* t, int32_t k);
 // Stored 1, 2, 3 give 1, 3, 2; anything else the design-wide line mode.

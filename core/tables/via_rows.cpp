@@ -9,6 +9,7 @@
 //     so TVT_GetHoleSize gives its size on any layer.
 #include <cstring>
 
+#include "core/nets/net_colour.h"
 #include "core/tables/aperture_table_internal.h"
 #include "core/tables/hole_table.h"
 #include "core/tables/level_table_internal.h"
@@ -71,8 +72,14 @@ int TVT_Set_QNViaDrill(QNViaTblRec* r, int32_t size) {
 
 int16_t TVT_Get_QNVia_DspLevel(void* t, int32_t slot) { return SlotOk(t, slot) ? VT_Head(t)->slots[slot].level : 0; }
 int16_t TVT_Get_QNVia_DspCol(void* t, int32_t slot) { return SlotOk(t, slot) ? VT_Head(t)->slots[slot].colour : 0; }
-int16_t TVT_Get_QNVia_DspCol_withLgnet(void* t, int32_t slot, int32_t) { return TVT_Get_QNVia_DspCol(t, slot); }
-int16_t TVT_Get_QNPin_DspCol_withLgnet(void* t, int32_t slot, int32_t) { return TVT_Get_QNVia_DspCol(t, slot); }
+int16_t TVT_Get_QNVia_DspCol_withLgnet(void* t, int32_t slot, int32_t lgnet) {
+  const int32_t net = DDM_NetDrawColour(lgnet, true);
+  return net ? static_cast<int16_t>(net) : TVT_Get_QNVia_DspCol(t, slot);
+}
+int16_t TVT_Get_QNPin_DspCol_withLgnet(void* t, int32_t slot, int32_t lgnet) {
+  const int32_t net = DDM_NetDrawColour(lgnet, false);
+  return net ? static_cast<int16_t>(net) : TVT_Get_QNVia_DspCol(t, slot);
+}
 
 ViaSize TVT_GetFlashSize(DDMContext* ctx, int32_t viaNo, int32_t slot) {
   void* t = DDM_Open_ViaTable(ctx);

@@ -176,7 +176,8 @@ QNT_API int TVT_Set_QNViaDrill(QNViaTblRec* r, int32_t size);
 // Level and colour of display slot 0..5; 0 for another slot.
 QNT_API int16_t TVT_Get_QNVia_DspLevel(void* t, int32_t slot);
 QNT_API int16_t TVT_Get_QNVia_DspCol(void* t, int32_t slot);
-// With net colours: until net colours exist, the slot's colour.
+// With net colouring on, the net's colour (DDM_NetDrawColour; vias only
+// while bit 4 is clear); otherwise the slot's colour.
 QNT_API int16_t TVT_Get_QNVia_DspCol_withLgnet(void* t, int32_t slot, int32_t lgnet);
 QNT_API int16_t TVT_Get_QNPin_DspCol_withLgnet(void* t, int32_t slot, int32_t lgnet);
 

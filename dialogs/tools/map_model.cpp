@@ -258,13 +258,23 @@ bool MapModel::KeepOpen() {
   return p && p->mode != 0;
 }
 
-void MapModel::PressRegister() { register_ = true; }
+void MapModel::PressRegister() {
+  deleting_ = register_ && !deleting_;
+  register_ = !deleting_;
+}
 
 MapDrawing MapModel::PressSlot(int n) {
   MapDrawing draw;
   if (owner_) owner_->FocusOwner();
   WindowMapPage* page = Page();
   if (!page || n < 0 || n >= kMapSlots) return draw;
+  if (deleting_) {
+    deleting_ = false;
+    draw.slot = n;
+    draw.oldSlot = MapSlotOf(*page, n);
+    MapSetSlot(*page, n, MapRect{});
+    return draw;
+  }
   const MapRect candidate = register_ && owner_ ? owner_->GetArea() : frame_;
   const MapRect pending = frame_;
   frame_ = {};
@@ -296,6 +306,10 @@ MapDrawing MapModel::Jump(bool* relayout) {
   MapDrawing draw;
   *relayout = false;
   if (owner_) owner_->FocusOwner();
+  if (deleting_) {
+    deleting_ = false;
+    return draw;
+  }
   if (frame_.Empty()) return draw;
   const MapRect adjusted = MapAdjustAspect(frame_, a_, b_);
   if (adjusted.Empty()) return draw;

@@ -152,6 +152,10 @@ class MapModel {
   int B() const { return b_; }
   void SetProportion(int a, int b);
   bool Registering() const { return register_; }
+  // The slot deletion state: "録" pressed again while registering enters it
+  // (the caption asks for the slot to delete); a slot button then empties
+  // that slot, "即" only leaves the state.
+  bool Deleting() const { return deleting_; }
   bool OnePick() const { return onePick_; }
   bool SecondRow() const { return secondRow_; }
   bool ButtonsOnly();
@@ -192,6 +196,7 @@ class MapModel {
   MapRect area_;
   MapRect frame_;
   bool register_ = false;
+  bool deleting_ = false;
   bool onePick_ = false;
 };
 

@@ -18,6 +18,9 @@
 namespace zev {
 namespace {
 
+// The caption of the slot deletion state (its text beside the map's strings).
+constexpr int kStrMapDeleteSlot = 44110;
+
 using K = DlgKind;
 
 // Every control an owner-drawn button of 15 x 15 units; LayoutMap places them.
@@ -122,6 +125,7 @@ void MapWindow::Press(int id) {
     const bool wasRegistering = m.Registering();
     mini_->Apply(m.PressSlot(id - kMapSlotFirstId));
     if (wasRegistering) Button(kMapRegisterId)->update();
+    ShowCaption();
     return;
   }
   if (const int s = MapDisplaySetOfId(id); s >= 0) {
@@ -132,10 +136,12 @@ void MapWindow::Press(int id) {
     case kMapRegisterId:
       m.PressRegister();
       Button(kMapRegisterId)->update();
+      ShowCaption();
       return;
     case kMapJumpId: {
       bool relayout = false;
       const MapDrawing d = m.Jump(&relayout);
+      ShowCaption();
       mini_->Apply(d);
       // The jump drew the adjusted frame as the pending one.
       if (d.eraseFrame) mini_->XorFrame(m.Frame());
@@ -163,6 +169,16 @@ void MapWindow::Press(int id) {
       mini_->Redraw();
       return;
     default: return;
+  }
+}
+
+void MapWindow::ShowCaption() {
+  if (model_->Deleting()) {
+    setWindowTitle(QString::fromUtf8(ZevLoadString(kStrMapDeleteSlot)));
+    deleteCaption_ = true;
+  } else if (deleteCaption_) {
+    setWindowTitle(QString::fromUtf8(ZevLoadString(kStrMapTitle)));
+    deleteCaption_ = false;
   }
 }
 

@@ -55,6 +55,10 @@ class MapWindow : public TemplateDialog {
   void RefreshLabels();
   // True when the window was moved down to keep its caption on the screen.
   bool KeepCaptionOnScreen();
+  // The caption asks for a slot while the model deletes one, and is the
+  // map's title again afterwards.
+  void ShowCaption();
+  bool deleteCaption_ = false;
 
   std::unique_ptr<MapModel> model_;
   MapMiniView* mini_ = nullptr;

@@ -25,7 +25,8 @@ QString Text(int id) { return QString::fromUtf8(EDT_LoadString(id)); }
 // top left on several lines.
 class TextButton : public QAbstractButton {
  public:
-  TextButton(const QString& text, bool red, QWidget* parent) : QAbstractButton(parent), red_(red) {
+  TextButton(const QString& text, bool red, bool plain, QWidget* parent)
+      : QAbstractButton(parent), red_(red), plain_(plain) {
     setText(text);
     setFocusPolicy(Qt::NoFocus);
     setMinimumSize(QFontMetrics(font()).boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, text).size() +
@@ -35,6 +36,7 @@ class TextButton : public QAbstractButton {
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    if (plain_) return;  // the plain form draws nothing
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Window));
     p.setPen(red_ ? QColor(255, 0, 0) : QColor(0, 0, 0));
@@ -43,6 +45,7 @@ class TextButton : public QAbstractButton {
 
  private:
   bool red_;
+  bool plain_;
 };
 
 }  // namespace
@@ -53,7 +56,9 @@ const char* DrcConfirm_Text(uint32_t flags, bool* red) {
   return EDT_LoadString(on ? EDS_DRCC_ON : EDS_DRCC_OFF);
 }
 
-int DrcConfirmDlg_Run(plat::Hwnd view, const DRCParam* param) {
+namespace {
+
+int Run(plat::Hwnd view, const DRCParam* param, bool plain) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 1;
   int result = 1;
   plat::CallOnUiThread([&] {
@@ -66,7 +71,7 @@ int DrcConfirmDlg_Run(plat::Hwnd view, const DRCParam* param) {
     auto* inFrame = new QVBoxLayout(frame);
     bool red = false;
     const char* text = DrcConfirm_Text(param ? param->flags : 0, &red);
-    auto* button = new TextButton(QString::fromUtf8(text), red, frame);
+    auto* button = new TextButton(QString::fromUtf8(text), red, plain, frame);
     button->setObjectName("text");
     inFrame->addWidget(button);
     layout->addWidget(frame);
@@ -93,3 +98,8 @@ int DrcConfirmDlg_Run(plat::Hwnd view, const DRCParam* param) {
   });
   return result;
 }
+
+}  // namespace
+
+int DrcConfirmDlg_Run(plat::Hwnd view, const DRCParam* param) { return Run(view, param, false); }
+int DrcConfirmPlainDlg_Run(plat::Hwnd view, const DRCParam* param) { return Run(view, param, true); }

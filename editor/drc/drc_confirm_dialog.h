@@ -16,3 +16,5 @@ const char* DrcConfirm_Text(uint32_t flags, bool* red);
 // Opens the dialog over the drawing view on the UI thread, whichever thread
 // asks: 0 for "OK" (run), 1 for "ｷｬﾝｾﾙ" or closing.
 int DrcConfirmDlg_Run(plat::Hwnd view, const DRCParam* param);
+// The same dialog whose text button paints nothing (no command opens it).
+int DrcConfirmPlainDlg_Run(plat::Hwnd view, const DRCParam* param);

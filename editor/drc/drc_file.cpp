@@ -17,6 +17,7 @@
 
 struct DrcFileRec {
   int fd;
+  unsigned long long readAt = 0;  // the position reads go on from
 };
 
 DrcHandle DrcFile_Open(plat::Hwnd owner, const char* path, bool fresh) {
@@ -48,6 +49,16 @@ int DrcFile_Write(plat::Hwnd owner, DrcHandle h, const char* text) {
   plat::MessageBeep(plat::MB_ICONERROR);
   plat::MessageBox(owner, EDT_LoadString(EDS_DRC_FILE_WRITE_ERROR), "", plat::MB_OK | plat::MB_ICONERROR);
   return 0;
+}
+
+long long DrcFile_Read(plat::Hwnd owner, DrcHandle h, void* buffer, size_t count) {
+  const long long got = h != nullptr ? plat::os::ReadAt(h->fd, h->readAt, buffer, count) : -1;
+  if (got >= 0) {
+    h->readAt += static_cast<unsigned long long>(got);
+    return got;
+  }
+  ErrMsgFormat(owner, h != nullptr ? errno : EBADF, EDT_LoadString(EDS_DRC_FILE_ERROR_CAPTION));
+  return -1;
 }
 
 int DrcFile_Close(plat::Hwnd owner, DrcHandle h) {

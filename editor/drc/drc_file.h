@@ -29,6 +29,10 @@ int DrcFile_OpenAlways(plat::Hwnd owner, DrcHandle* out, const char* path);
 // 1 when all of them were written ("" writes nothing and gives 1); otherwise
 // "DRC File Write Error." is shown and 0 given; the file stays open.
 int DrcFile_Write(plat::Hwnd owner, DrcHandle h, const char* text);
+// Reads up to count bytes from where the last read ended (the start after
+// opening): the number read, 0 at the end; -1 after the system's error text
+// with the caption "ＤＲＣエラー出力".
+long long DrcFile_Read(plat::Hwnd owner, DrcHandle h, void* buffer, size_t count);
 // Closes the file; null gives 1. 0 after the system's error text with the
 // caption "ＤＲＣエラー出力" when the close fails (the handle is gone either way).
 int DrcFile_Close(plat::Hwnd owner, DrcHandle h);

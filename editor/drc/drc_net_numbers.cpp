@@ -23,6 +23,7 @@
 #include "core/nets/sig_check_shapes.h"
 #include "core/tables/check_levels.h"
 #include "core/tables/level_table.h"
+#include "core/tables/line_table.h"
 #include "editor/drc/drc_conv_lines.h"
 #include "editor/drc/drc_net_files.h"
 #include "editor/drc/drc_nets.h"
@@ -340,6 +341,33 @@ int DrcNet_UpdateLogicNets(int32_t errorCount) {
   });
   DDM_Close(ctx);
   return 1;
+}
+
+int DrcNet_ApplyPlaneNets() {
+  ForEachCheckLevel(1, [](int16_t level) {
+    ForEachFill(level, [](DataPH* page, PzbHead& head) {
+      const int32_t key = dam_Get_key_of_DataPH(page, 3);
+      if (head.phNet < 0 || key < 1) return;
+      DrcNet_RenumberGroup(kDrcNetNumbered, head.phNet, key);
+      DrcNet_RenumberGroup(kDrcNetPinCopper, head.phNet, key);
+    });
+  });
+  return 1;
+}
+
+int32_t DrcNet_CountPhysNets(plat::Hwnd, int32_t count) {
+  const std::vector<int32_t>& nets = DrcNet_RecNets();
+  count = std::clamp(count, 0, static_cast<int32_t>(nets.size()));
+  std::vector<DrcNetNameEntry> names;
+  DrcNet_MakeNetNameList(nullptr, nets.data(), count, &names, 0);
+  return static_cast<int32_t>(names.size());
+}
+
+int32_t DrcNet_MaxLineWidth() {
+  void* t = TLL_Get_TllClass();
+  int32_t most = 0;
+  for (int32_t k = 1, n = t ? TLL_Get_ZLinTbl_UseNum(t) : 0; k <= n; ++k) most = std::max(most, TLL_Get_ZLinWidth(t, k));
+  return most;
 }
 
 int32_t Drc_LogicNetCount() {

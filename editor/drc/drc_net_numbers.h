@@ -60,6 +60,16 @@ void DrcNet_ClearPhysNets();
 // arcs become their physical nets; always: the net key of the fills of the
 // check levels becomes their physical net. 1.
 int DrcNet_UpdateLogicNets(int32_t errorCount);
+// Steps no run takes (kept with the others):
+// the physical net holding a fill of the check levels from 1 up takes the
+// fill's net key (key 1 or more): its group is closed as that number in the
+// states "numbered" (16) and "one pin with copper" (4). 1.
+int DrcNet_ApplyPlaneNets();
+// The number of distinct nets among the first 'count' per-record nets,
+// compared as their numbers' texts.
+int32_t DrcNet_CountPhysNets(plat::Hwnd owner, int32_t count);
+// The greatest width of the line table's rows in use; 0 without rows.
+int32_t DrcNet_MaxLineWidth();
 // The number of distinct logical nets of the live pins (at most 10000); 0
 // when its list cannot be had (after the heap's message).
 int32_t Drc_LogicNetCount();

@@ -45,6 +45,11 @@ int DrcCopper_FillFill(DrcFillPiece* a, DrcFillPiece* b, DrcPairRec* p);
 
 int DrcPlain_PadFill(DrcFlashRec* pad, DrcFillPiece* fill, DrcPairRec* p);
 int DrcPlain_PadLine(DrcFlashRec* pad, DRCLA* line, DrcPairRec* p);
+// DrcCopper_PadPad with the hole clearances from the rule table (two holes
+// 19/19 under twoHoleCheck; one hole 19/17 under check 21 when a part pin
+// takes part, else 18/19 under check 3), no test for identical pads, and the
+// finding added to the error list without joining nets. No check calls it. 0.
+int DrcPlain_PadPad(DrcFlashRec* a, DrcFlashRec* b, DrcPairRec* p, int32_t twoHoleCheck);
 // A pad and a text stroke; 'onWiring' 1 in the text checks of the wiring
 // layers, 0 in the silk checks.
 int DrcPlain_PadText(DrcFlashRec* pad, DRCLA* line, DrcPairRec* p, int onWiring);

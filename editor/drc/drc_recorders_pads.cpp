@@ -41,7 +41,10 @@ int32_t RuleClearance(const DrcPairRec& p, int32_t a, int32_t b) {
 // check, nothing without.
 int HoleResult() { return DrcRec_Option(kDrcOptDrill) ? kDrcHoleContact : kDrcNone; }
 
-int PadPair(DrcFlashRec* a, DrcFlashRec* b, DrcPairRec* p, HoleClr bothHoles, HoleClr aHole, HoleClr bHole) {
+// plain: no test for identical pads, and the finding goes to the error list
+// without joining nets.
+int PadPair(DrcFlashRec* a, DrcFlashRec* b, DrcPairRec* p, HoleClr bothHoles, HoleClr aHole, HoleClr bHole,
+            bool plain = false) {
   const DrcPadView va = DrcPad_Shape(*a, kDrcPadFirstOfPair), vb = DrcPad_Shape(*b, 0);
   if (va.shape.u < 1 || vb.shape.u < 1 || va.padClass == kDrcFlashClass3 || vb.padClass == kDrcFlashClass3 ||
       (va.padClass == kDrcFlashClass2 && vb.padClass == kDrcFlashClass2))
@@ -51,7 +54,7 @@ int PadPair(DrcFlashRec* a, DrcFlashRec* b, DrcPairRec* p, HoleClr bothHoles, Ho
   const bool bothDrilled = DrcRec_Option(kDrcOptDrill) && a->holeX > 0 && b->holeX > 0;
   const bool oneAperture = a->aperture > 0 && a->aperture == b->aperture;
   int cls = kDrcNone;
-  if (DrcRec_Option(kDrcOptOverlap) && a->x == b->x && a->y == b->y && (bothDrilled || oneAperture)) {
+  if (!plain && DrcRec_Option(kDrcOptOverlap) && a->x == b->x && a->y == b->y && (bothDrilled || oneAperture)) {
     cls = kDrcOverlap;  // identical pads, not measured
   } else {
     cls = DrcExact_PadPad(va.shape, vb.shape, p);
@@ -60,6 +63,10 @@ int PadPair(DrcFlashRec* a, DrcFlashRec* b, DrcPairRec* p, HoleClr bothHoles, Ho
   }
   p->errorClass = static_cast<int16_t>(cls);
   if (cls == kDrcNone) return 0;
+  if (plain) {
+    DrcErr_Add(p);
+    return 0;
+  }
   const int merged = DrcRec_CopperAppend(p, true);
   if (merged) {
     DrcNet_WriteBackPad(a, p->kindA, p->netA);
@@ -151,6 +158,12 @@ int DrcCopper_PadPad(DrcFlashRec* a, DrcFlashRec* b, DrcPairRec* p, int32_t twoH
     if (oneHoleCheck == 25) one.clearance = DrcHoleClr_GetHoleOtherPin();
   }
   return PadPair(a, b, p, both, one, one);
+}
+
+int DrcPlain_PadPad(DrcFlashRec* a, DrcFlashRec* b, DrcPairRec* p, int32_t twoHoleCheck) {
+  const bool pin = p->kindA == kDrcElemPin || p->kindB == kDrcElemPin;
+  const HoleClr one = pin ? HoleClr{RuleClearance(*p, 19, 17), 21} : HoleClr{RuleClearance(*p, 18, 19), 3};
+  return PadPair(a, b, p, {RuleClearance(*p, 19, 19), twoHoleCheck}, one, one, true);
 }
 
 int DrcCopper_PinVia(DrcFlashRec* pin, DrcFlashRec* via, DrcPairRec* p, int32_t twoHoleCheck,

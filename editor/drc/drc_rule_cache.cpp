@@ -128,3 +128,11 @@ int DrcRule_BuildClearanceCache(DDMContext* ctx) {
   }
   return 1;
 }
+
+int DrcRule_FillAllClearanceRows() {
+  if (DrcState_Get().opt.signalTable == 0) return 0;
+  DrcRuleClearanceCache& c = DrcRule_Cache();
+  for (int32_t rule = 1; rule <= kDrcRuleNumberMax; ++rule)
+    for (const PairSlot& s : kSlots) c.rows[rule][s.check - 1] = Lookup(rule, s);
+  return 1;
+}

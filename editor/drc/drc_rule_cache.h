@@ -34,3 +34,6 @@ int32_t DrcRule_ClearanceMax(int check);
 // -1 when no rule number is set on any checked level or net group (after the
 // "ルール番号エラー" box), 1 when built.
 int DrcRule_BuildClearanceCache(DDMContext* ctx);
+// With per-net rules on, the rows of every rule number 1..128 (the maxima
+// stay as they are): 1; 0 with the rules off. No run calls it.
+int DrcRule_FillAllClearanceRows();

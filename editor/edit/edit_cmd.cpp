@@ -7,9 +7,6 @@
 //     confirmation) and what it does. Each operation keeps its own state.
 // (2) The command counts the requests it pushed (its depth); "down to the
 //     first selection request" closes while the depth is above 1.
-// (3) Parts have no marked-set walks yet, so no selected part can carry a
-//     pin with a net: the refusal of move and delete for such parts is wired
-//     to a query that answers no until the parts' walks exist.
 #include "editor/edit/edit_cmd.h"
 
 #include <cstring>

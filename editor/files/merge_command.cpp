@@ -14,6 +14,8 @@
 #include "core/db/files/progress_sink.h"
 #include "core/db/figures/bulletin_rows.h"
 #include "core/db/parts/part_lookup.h"
+#include "core/display/display_list.h"
+#include "core/display/paint.h"
 #include "core/exchange/tpw_merge.h"
 #include "core/nets/pin_load_fixups.h"
 #include "core/tables/defvia_table.h"
@@ -35,7 +37,6 @@
 #include "editor/shell/panel_proc.h"
 #include "editor/shell/setting_bar.h"
 #include "editor/shell/shell_port.h"
-#include "editor/shell/shell_seams.h"
 #include "editor/shell/view_area.h"
 #include "platform/os_file.h"
 #include "platform/paths.h"
@@ -161,11 +162,18 @@ void Repaint() {
 }
 
 void EnableButtons() {
-  for (int control : {200, 199}) SEAM_Record("ATRBAR_Enable", control, 1);
-  for (int control : {138, 193, 40136, 152, 150}) SEAM_Record("SETBAR_Enable", control, 1);
+  plat::CallOnUiThread([] {
+    for (int control : {ATRBAR_BOARD, ATRBAR_LENGTH}) ATRBAR_Enable(control, true);
+  });
+  for (int control : {SETBAR_GRID_NEXT, SETBAR_GRID_PREV, SETBAR_GRID_GROUP, SETBAR_LOCK, SETBAR_ANGLE})
+    SETBAR_Enable(control, true);
 }
 
-void Mark(const MergeRun& run, int on) { SEAM_Record(on ? "DSP_Marking" : "DSP_MarkingOff", run.point.x, run.point.y, kMarkHalfSize); }
+// A white diagonal cross on the merge point.
+void Mark(const MergeRun& run, int on) {
+  const PaintMarker mark{0, run.point.x, run.point.y, kMarkHalfSize, 0xFFFFFF};
+  DSP_Marking(SHELL_Port().ViewWindow(), &mark, on);
+}
 
 RubberList* Rubber(const MergeRun& run) {
   const int32_t extent[4] = {run.info.extentMin.x, run.info.extentMin.y, run.info.extentMax.x,

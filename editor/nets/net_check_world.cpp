@@ -1,10 +1,10 @@
 // The net check's snapshot of the design.
 //
 // NOTES ON THE DESIGN
-// (1) Figure lines and arcs become check segments one record each; a fill
-//     gives the segments of its outline and islands. This is a narrow
-//     conversion of our own until the design rule check's element
-//     conversion exists (then that one replaces it here).
+// (1) Figure lines and arcs are converted by the design rule check's
+//     conversion (dashed lines and tapers left out); a fill gives the
+//     segments of its outline and islands, so copper joined through a fill
+//     is reached too.
 // (2) Figure segments come first, signal segments after them, so a
 //     segment is a signal one exactly when its index is past the figure
 //     count.
@@ -37,6 +37,7 @@
 #include "core/tables/via_layer_table.h"
 #include "core/tables/via_level_apertures.h"
 #include "core/tables/via_table.h"
+#include "editor/drc/drc_conv_lines.h"
 #include "editor/nets/check_launchers.h"
 
 namespace {
@@ -132,16 +133,16 @@ class HalfWidths {
   std::unordered_map<int32_t, int32_t> known_;
 };
 
-void AddFigureLines(NetCheckDesign* d, int16_t level, Take take) {
-  ForEachRecord(kKindFigLines, [&](DataPH* page, QNFigRec& r) {
-    if (dam_Get_key_of_DataPH(page, 1) != level) return;
-    if (r.kind != kFigKindLine && r.kind != kFigKindArcCw && r.kind != kFigKindArcCcw) return;
-    DRCLA s{};
-    if (r.kind == kFigKindLine) drcPdlLineDataSet(&s, &r);
-    else drcPdlArcDataSet(&s, &r);
-    s.level = level;
-    if (take.Line(s)) d->world.lines.push_back({s, r.kind, &r, false, d->layerCodes[level]});
-  });
+// The level's figure lines and arcs as the design rule check converts them,
+// dashed lines and tapers left out; each primitive keeps its record.
+void AddFigureLines(DDMContext* ctx, NetCheckDesign* d, int16_t level, Take take) {
+  DrcTable<DRCLA> items;
+  DrcZLinConv_Lin(ctx, level, &items, 1, 1);
+  for (int32_t i = 0; i < items.count; ++i) {
+    const DRCLA& s = items[i];
+    const auto* r = static_cast<const QNFigRec*>(s.source);
+    if (r && take.Line(s)) d->world.lines.push_back({s, r->kind, r, false, d->layerCodes[level]});
+  }
 }
 
 void AddFills(DDMContext* ctx, NetCheckDesign* d, int16_t level, Take take) {
@@ -263,7 +264,7 @@ void Build(DDMContext* ctx, NetCheckDesign* d, const NetCheckBox* area, const Si
     }
   }
   for (int16_t l = 1; l <= levels; ++l)
-    if (d->lineLevel[l]) AddFigureLines(d, l, take), AddFills(ctx, d, l, take);
+    if (d->lineLevel[l]) AddFigureLines(ctx, d, l, take), AddFills(ctx, d, l, take);
   d->figureSegments = static_cast<int32_t>(d->world.lines.size());
   SignalLists(ctx, d, take, pages);
   AddSignal(d, levels, take);

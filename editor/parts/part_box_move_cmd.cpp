@@ -37,6 +37,7 @@
 #include "dialogs/tools/tools_dialogs.h"
 #include "editor/edit/cmd_requests.h"
 #include "editor/edit/sel_polygon.h"
+#include "editor/exchange/group_length_list_window.h"
 #include "editor/parts/part_panels.h"
 #include "editor/parts/parts_commands.h"
 #include "editor/shell/din_internal.h"
@@ -376,6 +377,7 @@ void Keep(DDMContext* ctx) {
       MemFree(nullptr, levels, kCaption);
     }
   }
+  GroupLengthList_PostReport(0, 0);
   PartBoxMovePanel_Enable(Panel(), 1);
   ReleaseSet(ctx);
 }

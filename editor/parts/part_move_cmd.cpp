@@ -34,6 +34,7 @@
 #include "core/nets/part_pin_overlap.h"
 #include "core/nets/part_rubber_band.h"
 #include "editor/edit/cmd_requests.h"
+#include "editor/exchange/group_length_list_window.h"
 #include "editor/parts/part_delete.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_move_cmd.h"
@@ -335,6 +336,7 @@ void Move(CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinRequest* req) {
   TZMSignalLinDataUpdatedataLock(ctx, kTzmcLock, g.lineCount, g.lines, 0);
   TZMRatsDataUpdatedataLock(ctx, kTzmcLock, g.ratsCount, g.rats, 0);
   TZMQnDataUpdatedataLock(ctx, kTzmcLock, 1, g.figCount, g.figs, 0);
+  GroupLengthList_PostReport(0, 0);  // the moved pins changed the nets' lengths
   r.CloseTop();
   if (g.byAssign) {
     FUNC_SetAssInZahyou(ENV_GetENVClass(), 1);
@@ -362,6 +364,7 @@ void Undo(CmdRequests& r, DDMContext* ctx, plat::Hwnd view) {
     TZMRatsDataUpdatedataLock(ctx, kTzmcLock, g.ratsCount, g.rats, 1);
   }
   PdpPickListUndo(ctx, view, g.pick, &links);
+  GroupLengthList_PostReport(0, 0);
   TZMSignalLinDataUpdatedataLock(ctx, kTzmcUnlock, g.lineCount, g.lines, 0);
   TZMQnDataUpdatedataLock(ctx, kTzmcUnlock, 1, g.figCount, g.figs, 0);
   if (!opti) TZMRatsDataUpdatedataLock(ctx, kTzmcUnlock, g.ratsCount, g.rats, 0);

@@ -89,7 +89,9 @@ struct Cont {
       s.displayed = 0;
     }
   }
-  void ShowLength() { SigRouteShowSelNetLength(c.ctx, kContRoutePanelNo, s.baseLen, nullptr, 0, s.routedLen, 1); }
+  void ShowLength() {
+    SigReportNetLength(s.net, SigRouteShowSelNetLength(c.ctx, kContRoutePanelNo, s.baseLen, nullptr, 0, s.routedLen, 1));
+  }
   void EndBuffer() {
     if (s.buf) DDM_SigPlace_TmpEnd(c.ctx, s.buf);
     s.buf = nullptr;
@@ -182,7 +184,7 @@ struct Cont {
     rc.TakeNetLine(s.net);
     Highlight(true);
     s.routedLen = 0;
-    s.baseLen = SigRouteShowNetLength(c.ctx, kContRoutePanelNo, s.net);
+    s.baseLen = SigReportNetLength(s.net, SigRouteShowNetLength(c.ctx, kContRoutePanelNo, s.net));
     return 0;
   }
 

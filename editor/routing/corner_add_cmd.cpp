@@ -147,7 +147,7 @@ struct CornerAdd {
     if (report) SigSelUpdateTzm(c.ctx, s.sel, 5);
     SigSelDefViaCheck(c.ctx, c.view, s.sel, s.net);
     ReleaseSel();
-    s.baseLen = SigRouteShowNetLength(c.ctx, kPanel, s.net);
+    s.baseLen = SigReportNetLength(s.net, SigRouteShowNetLength(c.ctx, kPanel, s.net));
     SigPanel_EnableLength(kPanel, 1);
   }
 
@@ -200,7 +200,7 @@ struct CornerAdd {
     s.lineNo = DDM_GetSelLineLineNo(c.ctx, s.sel, 0, 0);
     PushPlace();
     SigPanel_SetNetName(kPanel, name);
-    s.baseLen = SigRouteShowNetLength(c.ctx, kPanel, s.net);
+    s.baseLen = SigReportNetLength(s.net, SigRouteShowNetLength(c.ctx, kPanel, s.net));
     SigPanel_BlankLength(kPanel);
     SigPanel_EnableLength(kPanel, 0);
     return 0;
@@ -255,7 +255,7 @@ struct CornerAdd {
       s.pinElement = pin;
       s.viaElement = via;
       c.CloseTop();
-      SigRouteShowSelNetLength(c.ctx, kPanel, s.baseLen, s.sel, 0, added, 1);
+      SigReportNetLength(s.net, SigRouteShowSelNetLength(c.ctx, kPanel, s.baseLen, s.sel, 0, added, 1));
     }
     RtShow();
   }

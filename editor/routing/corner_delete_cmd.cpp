@@ -202,7 +202,7 @@ struct Single {
     DDM_NetSelDataNetno(c.ctx, s.sel, 0, 0, &s.net, &phys, name, name2);
     RouteNetNotice(s.net, true);
     SigPanel_SetNetName(kPanel, name);
-    s.baseLen = SigRouteShowNetLength(c.ctx, kPanel, s.net);
+    s.baseLen = SigReportNetLength(s.net, SigRouteShowNetLength(c.ctx, kPanel, s.net));
     c.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm, 0);
     return 0;
   }
@@ -363,7 +363,7 @@ struct Chain {
     }
     s.buf = nullptr;
   }
-  void ShowLength() { s.baseLen = SigRouteShowNetLength(c.ctx, kPanel, s.net); }
+  void ShowLength() { s.baseLen = SigReportNetLength(s.net, SigRouteShowNetLength(c.ctx, kPanel, s.net)); }
 
   // The pending chain into the design (note 3).
   void Commit() {

@@ -84,7 +84,7 @@ struct CornerMove {
     if (s.cornerPin) DDM_SigPinExistCheck_GetPinElement(c.ctx, c.view, DDM_GetSelLineLevel(c.ctx, s.sel, 0, 0),
                                                         s.cornerPin);
   }
-  void ShowLength() { SigRouteShowNetLength(c.ctx, kPanel, s.net); }
+  void ShowLength() { SigReportNetLength(s.net, SigRouteShowNetLength(c.ctx, kPanel, s.net)); }
 
   int Start() {
     CornerEdgeCatch(1);

@@ -93,7 +93,7 @@ struct Corner {
   void ShowLength(const SelectObj* sel) {
     int32_t net = 0, phys = 0;
     DDM_NetSelDataNetno(c.ctx, sel, 0, 0, &net, &phys, nullptr, nullptr);
-    SigRouteShowNetLength(c.ctx, PanelOf(kind), net);
+    SigReportNetLength(net, SigRouteShowNetLength(c.ctx, PanelOf(kind), net));
   }
 
   int Start() {
@@ -188,6 +188,7 @@ struct Corner {
     const bool removal = kind == Kind::kFilletRemove || kind == Kind::kChamferRemove;
     if (kind == Kind::kFilletRemove && Box()) FigRepaintView();
     if (!Box()) ShowLength(sel);
+    else SigReportNetLength(0, 0);  // a box edit may change many nets
     if (kind == Kind::kFilletRemove && !Box()) FigRepaintView();
     if (kind == Kind::kChamferRemove) SigSelNotifyTzm(c.ctx, sel, kTzmcLock);
     if (removal && Box()) FigRedrawNotice();

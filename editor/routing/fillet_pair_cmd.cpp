@@ -38,6 +38,7 @@
 #include "editor/routing/route_panels.h"
 #include "editor/routing/routing_commands.h"
 #include "editor/routing/sig_corner_panels.h"
+#include "editor/routing/sig_view_helpers.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
@@ -247,6 +248,7 @@ struct Pair {
     Mark(kChainA, false);
     Mark(kChainB, false);
     FigRepaintView();
+    SigReportNetLength(0, 0);
     s.step = kDone;
     s.done = true;
   }

@@ -105,7 +105,9 @@ struct Makeup {
     c.CloseTop();
     SigEnableViaButton(1);
   }
-  void ShowLength() { SigRouteShowSelNetLength(c.ctx, kRoutePanelNo, s.baseLen, s.sel, 0, s.routedLen, 1); }
+  void ShowLength() {
+    SigReportNetLength(s.net, SigRouteShowSelNetLength(c.ctx, kRoutePanelNo, s.baseLen, s.sel, 0, s.routedLen, 1));
+  }
   void RtShow() {
     if (s.rtCheck) SigShowRtDrcMessage();
   }
@@ -435,7 +437,7 @@ struct Makeup {
     PushRoute(1);
     SigEnableViaButton(0);
     SigPanel_SetNetName(kRoutePanelNo, name);
-    s.baseLen = SigRouteShowNetLength(c.ctx, kRoutePanelNo, s.net);
+    s.baseLen = SigReportNetLength(s.net, SigRouteShowNetLength(c.ctx, kRoutePanelNo, s.net));
     s.routedLen = 0;
     s.lastKind = 0;
     return 0;
@@ -634,6 +636,7 @@ struct Makeup {
     FreeHold(1);
     CloseRoute();
     SigPanel_ShowLength(kRoutePanelNo, s.baseLen);
+    SigReportNetLength(s.net, s.baseLen);
   }
 
   int Answer(DinRequest* req) {

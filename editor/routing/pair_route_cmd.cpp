@@ -102,6 +102,7 @@ void PairRoute::TakeNet(int i) {
     l.baseLen = SigRouteShowNetLength(c.ctx, 0, l.net);
     SigPanel_ShowLength2(kPairRoutePanelNo, l.baseLen);
   }
+  SigReportNetLength(l.net, l.baseLen);
   l.runLen = 0;
 }
 

@@ -47,6 +47,7 @@ void PairRoute::ShowLength(int i) const {
   const int32_t shown = SigRouteShowSelNetLength(c.ctx, i == 0 ? kPairRoutePanelNo : 0, l.baseLen, l.sel, 0,
                                                  l.runLen, 1);
   if (i == 1) SigPanel_ShowLength2(kPairRoutePanelNo, shown);
+  SigReportNetLength(l.net, shown);
 }
 
 void PairRoute::ShowLengths() const {

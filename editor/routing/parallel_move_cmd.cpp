@@ -25,7 +25,9 @@
 #include "core/editops/parallel_move_check.h"
 #include "core/editops/realtime_check.h"
 #include "core/editops/sig_route_settings.h"
+#include "core/nets/net_lengths.h"
 #include "core/select/net_sel_inuse.h"
+#include "core/select/net_sel_netno.h"
 #include "core/select/select_obj.h"
 #include "editor/figure/fig_rubber.h"
 #include "editor/routing/route_cmd_support.h"
@@ -34,6 +36,7 @@
 #include "editor/routing/sig_edit_panels.h"
 #include "editor/routing/sig_sel_report.h"
 #include "editor/routing/sig_strips.h"
+#include "editor/routing/sig_view_helpers.h"
 #include "editor/routing/sub_mode_cmd.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/main_ops.h"
@@ -142,6 +145,12 @@ struct ParallelMove {
     Report(5);
     FreeSels();
   }
+  // The equal-length list told the net of the first caught line and its length.
+  void ReportFirstNetLength() {
+    int32_t net = 0, phys = 0;
+    DDM_NetSelDataNetno(c.ctx, s.lines, 0, 0, &net, &phys, nullptr, nullptr);
+    SigReportNetLength(net, DDM_GetNetLength(c.ctx, net));
+  }
   int End() {
     Release();
     DropCond();
@@ -190,6 +199,7 @@ struct ParallelMove {
     InUse(0);
     SetFlags(s.lines, s.n, 0, kPmvMoved);
     c.CloseTop();
+    SigReportNetLength(0, 0);
     if (!multi) DropCond();
     RtShow();
     EnableModes(1);
@@ -197,6 +207,7 @@ struct ParallelMove {
   void NoUndo() {
     SetFlags(s.lines, s.n, 0, kPmvMoved);
     c.CloseTop();
+    SigReportNetLength(0, 0);
     EnableModes(1);
   }
   // The checked destination: a code below 1 shows its message.
@@ -254,6 +265,7 @@ struct ParallelMove {
       return;
     }
     EnableModes(0);
+    ReportFirstNetLength();
     Report(4);
     c.Push(DIN_REQ_POINT, kPromptDest, 2, 0, Rubber(s.base), &s.base);
   }
@@ -269,6 +281,7 @@ struct ParallelMove {
       DDM_ParallelMoveLine_ConnectViaMove(c.view, c.ctx, s.vias, a.x, a.y, b.x, b.y, s.rt ? 1 : 0);
       InUse(0);
       SetFlags(s.lines, 1, kPmvMoved, 0);
+      SigReportNetLength(0, 0);
       RtShow();
     }
     c.CloseTop();
@@ -330,6 +343,7 @@ struct ParallelMove {
       return;
     }
     Report(4);
+    ReportFirstNetLength();
     c.Push(DIN_REQ_POINT, kPromptDest, 2, 0, PdlMakePlaceRubber(nullptr, s.base.x, s.base.y), &s.p1);
   }
   // The collected segments checked one by one: the first finding beeps.
@@ -362,6 +376,7 @@ struct ParallelMove {
       if (s.rt) CheckCollected();
       SetFlags(s.lines, s.n, kPmvMoved, 0);
       DDM_ParallelMoveLine_DrcWorkClear(c.ctx, c.view, s.n, s.lines);
+      SigReportNetLength(0, 0);
     }
     c.CloseTop();
     c.CloseTop();

@@ -8,6 +8,7 @@
 #include "core/nets/net_lengths.h"
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
+#include "editor/exchange/group_length_list_window.h"
 #include "editor/routing/route_panels.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/main_state.h"
@@ -51,6 +52,11 @@ int32_t SigRouteShowSelNetLength(DDMContext* ctx, int panelNo, int32_t base, con
   sum = addExtra ? sum + extra : sum - extra;
   if (panelNo) SigPanel_ShowLength(panelNo, sum);
   return sum;
+}
+
+int32_t SigReportNetLength(int32_t net, int32_t length) {
+  GroupLengthList_PostReport(net, length);
+  return length;
 }
 
 int SigSetRouteLevel(DDMContext* ctx, int16_t level) {

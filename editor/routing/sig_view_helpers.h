@@ -19,6 +19,10 @@ int32_t SigRouteShowNetLength(DDMContext* ctx, int panelNo, int32_t net);
 int32_t SigRouteShowSelNetLength(DDMContext* ctx, int panelNo, int32_t base, const SelectObj* sel, int addSel,
                                  int32_t extra, int addExtra);
 
+// Tells the equal-length group list, when it is open, the net's new length
+// (message 1039); net 0 with length 0 has it recompute every row. Returns length.
+int32_t SigReportNetLength(int32_t net, int32_t length);
+
 // Of the designated routing levels (data type 2 or 15, listed with a non-zero
 // position), the last other than the given level becomes active; without one
 // the given level is set again. The result of setting the active level (0

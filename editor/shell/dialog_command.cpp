@@ -6,9 +6,6 @@
 // (1) Every function behind a dialog command is an entry of the shell's
 //     entry table; a command whose entry is missing never gets here (the
 //     router refuses it), and a missing file dialog answers "cancelled".
-// (2) The button bar's lists, the settings bar, the bulletin board and the
-//     shortcut panel are reached through their recorded stand-ins until they
-//     exist (shell_seams.h).
 #include "editor/shell/dialog_command.h"
 
 #include <atomic>
@@ -49,7 +46,6 @@
 #include "editor/shell/shell_port.h"
 #include "editor/shell/shortcut_panel.h"
 #include "editor/shell/side_menu.h"
-#include "editor/shell/shell_seams.h"
 #include "editor/shell/status_bar.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_commands.h"

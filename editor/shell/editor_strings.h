@@ -933,6 +933,7 @@ enum EditorStringId {
   EDS_DRCC_CANCEL = 6553,
   EDS_DRCC_ON = 6554,
   EDS_DRCC_OFF = 6555,
+  EDS_DRCM_STOP = 6556,  // the design rule check's message window
   EDS_IDF_CAP_RUN = 6630,
   EDS_IDF_NO_OUTLINE = 6631,
   EDS_IDF_MANY_OUTLINES = 6632,

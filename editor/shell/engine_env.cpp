@@ -1,4 +1,4 @@
-// The engine's seam to the design, the environment table and the member
+// The engine's interface to the design, the environment table and the member
 // client.
 //
 // NOTES ON THE DESIGN

@@ -1,9 +1,9 @@
 // What the command engine needs of the design, the environment table and the
-// member client of concurrent design, in one small seam.
+// member client of concurrent design, in one small interface.
 //
 // The coordinate-input switches are the open design's environment fields
 // (kept here while no design is open), and so is the cursor jump; there is
-// no member client until concurrent design exists (mode 0). Each function is
+// no member client outside concurrent design (mode 0). Each function is
 // the one call the engine makes.
 #pragma once
 #include <cstdint>

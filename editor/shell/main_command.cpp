@@ -2,7 +2,7 @@
 //
 // NOTES ON THE DESIGN
 // (1) Order: the side menu's title entry, the concurrent-design mode lists,
-//     commands that are not there yet, defined-via placement, the space key,
+//     commands without their function, defined-via placement, the space key,
 //     the side menu's and the bars' own ids, the level rules, the
 //     equal-length list, then the dispatch by id. A refusal ends with message
 //     1029 so that the side menu never keeps an entry highlighted for a

@@ -23,6 +23,8 @@ class MainCommandPort {
   virtual void RepaintMain() = 0;
   // Removes the item with the command id from the main window's menu.
   virtual void DeleteMenuItem(int id) = 0;
+  // Greys (off) or enables again the main menu's top-level items and redraws the bar.
+  virtual void EnableMenuBar(bool on) = 0;
   // Destroys a window the main window keeps (window map, equal-length list).
   virtual void DestroyWindow(plat::Hwnd window) = 0;
   // Shows the wait cursor (on) or the normal one.

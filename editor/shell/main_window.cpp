@@ -60,7 +60,6 @@
 #include "editor/shell/shell_entries.h"
 #include "editor/shell/screen_port.h"
 #include "editor/shell/shell_port.h"
-#include "editor/shell/shell_seams.h"
 #include "editor/shell/shell_settings.h"
 #include "editor/shell/shortcut_panel.h"
 #include "editor/shell/shortcut_panel_window.h"
@@ -175,7 +174,6 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
     if (child) plat::CallOnUiThread([&] { W(child)->setGeometry(r.x, r.y, r.width, r.height); });
   }
   void NotifyWindowMap() override {
-    SEAM_Record("WindowMap1035");
     if (state_) MAP_ViewSize(state_->viewRect.width, state_->viewRect.height);
   }
   void SetCursor(int cursor_id) override {
@@ -246,6 +244,10 @@ class MainWindow : public QMainWindow, public MainWindowOps, public MainScreenOp
   void DeleteMenuItem(int id) override {
     for (QAction* a : menuBar()->findChildren<QAction*>())
       if (a->data().toInt() == id) delete a;
+  }
+  void EnableMenuBar(bool on) override {
+    for (QAction* a : menuBar()->actions()) a->setEnabled(on);
+    menuBar()->update();
   }
   void DestroyWindow(plat::Hwnd window) override { delete W(window); }
   void WaitCursor(bool on) override {

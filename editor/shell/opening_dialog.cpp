@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "dialogs/tools/tools_dialogs.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/hint_button.h"
-#include "editor/shell/shell_seams.h"
 #include "platform/resource_images.h"
 #include "platform/sjis.h"
 
@@ -56,7 +56,7 @@ class OpeningDialog : public QDialog {
     button(OPEN_CANCEL, EDS_OPEN_CANCEL, 3, 1);
     auto* hint = new HintButton(this);
     hint->setObjectName(QString::number(OPEN_HINT));
-    connect(hint, &QPushButton::clicked, this, [this] { SEAM_HintPcbDlg(this); });
+    connect(hint, &QPushButton::clicked, this, [] { HintPcbDLG(); });
     grid->addWidget(hint, 4, 1);
     // The template's pictures: the work file, a new sheet, a folder, the selected file.
     const std::pair<int, int> pictures[] = {{432, 2}, {433, 3}, {436, 4}, {438, 6}};

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "core/base/grid/grid.h"
+#include "core/display/display_list.h"
+#include "core/display/paint.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/shell_port.h"
-#include "editor/shell/shell_seams.h"
 #include "editor/shell/view_area.h"
 #include "platform/msgbox.h"
 #include "platform/ui_thread.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr int kPromptNewPlace = 94;
 constexpr int kOrigins = 8;
+constexpr int32_t kMarkSize = 16;  // half size in pixels of the new place's cross
+constexpr uint32_t kWhite = 0xFFFFFF;
 
 OriginDialogFn g_dialog = nullptr;
 int16_t g_index = 0;  // the origin chosen in the dialog
@@ -79,14 +82,15 @@ int CMD_OriginMove(const FuncTblRec* row, int flag, DinRequest* req) {
     int32_t p[2];
     DIN_GetItemSnapPoint(req, 1, &p[0], &p[1]);
     DIN_DropLastItem(req);
-    SEAM_Record("DSP_Marking", p[0], p[1], 16);
+    const PaintMarker mark{0, p[0], p[1], kMarkSize, kWhite};
+    DSP_Marking(SHELL_Port().ViewWindow(), &mark, 1);
     GrdObject* obj = GRD_GetObject();
     const FmtXY g = GRD_GetGenten(obj, g_index);
     char text[512];
     std::snprintf(text, sizeof text, EDT_LoadString(EDS_ORIGIN_MOVE_QUESTION), Letter(g_index).c_str(),
                   (p[0] - g.x) / 100000.0, (p[1] - g.y) / 100000.0);
     const int answer = SHELL_Port().ViewMessageBox(nullptr, text, EDT_LoadString(EDS_ORIGIN_CAPTION), plat::MB_OKCANCEL);
-    SEAM_Record("DSP_MarkingOff", p[0], p[1], 16);
+    DSP_Marking(SHELL_Port().ViewWindow(), &mark, 0);
     if (answer == plat::IDOK) {
       GRD_SetGenten(obj, g_index, p[0], p[1]);
       plat::CallOnUiThread([] { VIEW_Invalidate(nullptr, 1, 1); });

@@ -310,7 +310,7 @@ class PcbInfoDialog : public QDialog {
   void Ok() {
     {
       plat::WaitCursor wait;
-      PcbInfo_Save(ctx_, rec_);
+      PcbInfo_Save(ctx_, rec_, parentWidget());
     }
     accept();
   }

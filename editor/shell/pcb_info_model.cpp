@@ -7,6 +7,7 @@
 
 #include "core/base/geometry/coordinates.h"
 #include "core/db/figures/figure_counts.h"
+#include "core/db/parts/part_extents.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
@@ -16,7 +17,9 @@
 #include "core/tables/level_table.h"
 #include "core/tables/system_table.h"
 #include "editor/shell/editor_strings.h"
-#include "editor/shell/shell_seams.h"
+#include "editor/shell/concurrent_hooks.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/main_command_port.h"
 
 namespace {
 
@@ -109,7 +112,8 @@ std::string PcbInfo_Caption(const std::string& caption, bool limited) {
   return limited ? caption + EDT_LoadString(EDS_PCBINFO_LIMITED) : caption;
 }
 
-void PcbInfo_Save(DDMContext* ctx, const PcbInfoRecord& r, const std::function<void(const char*)>& step) {
+void PcbInfo_Save(DDMContext* ctx, const PcbInfoRecord& r, plat::Hwnd main_window,
+                  const std::function<void(const char*)>& step) {
   EnvironTable* env = DDM_Open_EnvironTable(ctx);
   auto at = [&](const char* name) {
     if (step) step(name);
@@ -140,7 +144,13 @@ void PcbInfo_Save(DDMContext* ctx, const PcbInfoRecord& r, const std::function<v
   at("hdManual"), ENV_SetHDCheckManual(ctx, r.hdManual);
   at("hdSize"), ENV_SetHDCheckSize(ctx, r.hdSize);
   at("hdTime"), ENV_SetHDCheckTime(ctx, r.hdTime);
-  if (r.hdChanged) SEAM_Record("BackupTimer_Start");
+  // The auto-backup timer runs only in concurrent design; a changed check
+  // restarts it there.
+  if (r.hdChanged && ENGENV_ConcurrentMode() == 1) {
+    at("backupTimer");
+    if (MainCommandPort* port = ROUTE_Port()) port->KillTimer(main_window, kBackupTimerId);
+    BackupTimer_Start(main_window, ctx);
+  }
   at("thermalDisp"), WIN_SetThermalDispMode1(ctx, r.thermalDisp);
   at("thermalAlways"), WIN_SetThermalDispMode2(ctx, !r.thermalAlways);
   at("popUpTime"), ENV_SetPopUpTime(ctx, r.popUpTime);
@@ -148,7 +158,7 @@ void PcbInfo_Save(DDMContext* ctx, const PcbInfoRecord& r, const std::function<v
   at("cursorJump"), ENV_SetCursorJump(ctx, r.cursorJump);
   at("viaSymLevel"), ENV_SetViaSymAreaLevel(ctx, r.viaSymLevel);
   at("viaSymFixed"), ENV_SetViaSymAreaFix(ctx, r.viaSymFixed);
-  SEAM_Record("PartExtentRecalcAll");
+  at("partExtents"), PartExtentRecalcAll(ctx);
   at("haichiIchiran"), ENV_SetHaichiIchiran(ctx, r.haichiIchiran);
   at("lockCopy"), ENV_SetLockCopyON(ctx, r.lockCopy);
   at("sigToFig");

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/msgbox.h"
+
 struct DDMContext;
 
 struct PcbInfoRecord {
@@ -112,5 +114,7 @@ void PcbInfo_Click(PcbInfoRecord* rec, int id, int checked, bool limited);
 // The caption, with " : 操作制限中" while another designer is joined.
 std::string PcbInfo_Caption(const std::string& caption, bool limited);
 // Writes the record back in the dialog's order; step (when given) is told
-// each field's name as it is written.
-void PcbInfo_Save(DDMContext* ctx, const PcbInfoRecord& rec, const std::function<void(const char*)>& step = {});
+// each field's name as it is written. A changed capacity check restarts the
+// auto-backup timer of main_window (concurrent design only).
+void PcbInfo_Save(DDMContext* ctx, const PcbInfoRecord& rec, plat::Hwnd main_window,
+                  const std::function<void(const char*)>& step = {});

@@ -3,8 +3,8 @@
 // NOTES ON THE DESIGN
 // (1) Request messages are posted with their ticket; the view checks the
 //     ticket, so a request closed before the message runs is left alone.
-// (2) No test reads the real pointer: the pointer services are the
-//     platform's to give; here the view's own state stands for them.
+// (2) The pointer is the platform's (tests hook it there); the view's
+//     rectangle on the screen is its top-left and its client size.
 #include "editor/shell/screen_port.h"
 
 #include <string>
@@ -18,16 +18,26 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/setting_bar.h"
 #include "editor/shell/shell_port.h"
-#include "editor/shell/shell_seams.h"
 #include "editor/shell/status_bar.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_input.h"
 #include "editor/shell/view_values.h"
 #include "editor/shell/view_widget.h"
+#include "platform/clipboard.h"
 #include "platform/msgbox.h"
 #include "platform/ui_thread.h"
 
 namespace {
+
+// The view's window rectangle in screen pixels; false without a view.
+bool ViewOnScreen(int* left, int* top, int* width, int* height) {
+  const ViewWndState* st = VIEW_GetState();
+  MainScreenOps* screen = MAIN_ScreenOps();
+  if (!st || !screen || !screen->ViewScreenTopLeft(left, top)) return false;
+  *width = st->clientWidth;
+  *height = st->clientHeight;
+  return true;
+}
 
 class ScreenPort final : public ShellPort {
  public:
@@ -38,7 +48,6 @@ class ScreenPort final : public ShellPort {
   }
   void SendMainMessage(int msg, uintptr_t wparam, intptr_t lparam) override {
     plat::CallOnUiThread([&] {
-      SEAM_Record("MainMessage", msg, static_cast<int>(wparam), lparam);
       MAIN_OnMessage(msg, wparam, lparam);
     });
   }
@@ -88,9 +97,25 @@ class ScreenPort final : public ShellPort {
       if (ViewWndState* st = VIEW_GetState()) st->barDataKind = kind;
     });
   }
-  bool PointerInView(int*, int*) override { return false; }
-  void SetPointerPos(int x, int y) override { SEAM_Record("SetPointerPos", x, y); }
-  void ViewCursorToCenter() override { SEAM_Record("ViewCursorToCenter"); }
+  bool PointerInView(int* x, int* y) override {
+    bool inside = false;
+    plat::CallOnUiThread([&] {
+      plat::GetPointerPos(x, y);
+      int left = 0, top = 0, width = 0, height = 0;
+      inside = ViewOnScreen(&left, &top, &width, &height) && *x >= left && *x < left + width && *y >= top &&
+               *y < top + height;
+    });
+    return inside;
+  }
+  void SetPointerPos(int x, int y) override {
+    plat::CallOnUiThread([x, y] { plat::SetPointerPos(x, y); });
+  }
+  void ViewCursorToCenter() override {
+    plat::CallOnUiThread([] {
+      int left = 0, top = 0, width = 0, height = 0;
+      if (ViewOnScreen(&left, &top, &width, &height)) plat::SetPointerPos(left + width / 2, top + height / 2);
+    });
+  }
   void ViewReleaseCursor() override {
     plat::CallOnUiThread([] { VIEW_ReleaseInput(); });
   }

@@ -2,9 +2,9 @@
 // reached through one table that the top of the editor fills
 // (editor/shell_entries.cpp), so that no shell file depends on an area.
 //
-// A null entry is a function that is not there yet: the menu command that
-// needs it is unavailable (the router beeps and refuses it). Tests replace
-// entries and put them back.
+// The top fills every entry. Tests replace entries and put them back; a
+// null entry makes the menu command that needs it unavailable (the router
+// beeps and refuses it).
 #pragma once
 #include <cstdint>
 

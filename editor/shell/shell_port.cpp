@@ -1,5 +1,6 @@
-// The installed screen port of the command engine, and the quiet default used
-// until a window system is there (it only forwards boxes and beeps).
+// The installed screen port of the command engine, and the quiet default of a
+// run without windows (before the main window installs its port, and in
+// tests): it only forwards boxes and beeps.
 #include "editor/shell/shell_port.h"
 
 #include <atomic>

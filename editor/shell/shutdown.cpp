@@ -25,7 +25,6 @@
 #include "editor/shell/opening_model.h"
 #include "editor/shell/shell_entries.h"
 #include "editor/shell/shell_port.h"
-#include "editor/shell/shell_seams.h"
 #include "editor/shell/shell_settings.h"
 #include "editor/shell/startup.h"
 

@@ -24,12 +24,12 @@
 #include "editor/shell/main_command.h"
 #include "editor/shell/main_command_port.h"
 #include "editor/shell/main_ops.h"
+#include "editor/shell/pcb_info_dialog.h"
 #include "editor/shell/setting_bar.h"
 #include "editor/shell/shell_entries.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/shell_settings.h"
 #include "editor/shell/side_menu.h"
-#include "editor/shell/shell_seams.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_commands.h"
 #include "platform/instances.h"
@@ -66,10 +66,13 @@ void NewDesign(plat::Hwnd window) {
     if (Port()) Port()->CloseMain();
     return;
   }
-  SEAM_Record("VIEW_InitStateFromScreen");
-  TZMC_EnterDialog(1, 157);
-  SEAM_Record("PcbInfoDialog", 157);
-  TZMC_EnterDialog(0, 157);
+  VIEW_InitStateFromScreen();
+  if (DDMContext* dc = OpenDesign()) {
+    TZMC_EnterDialog(1, 157);
+    PcbInfoDlg_Run(window, dc, TZMC_GetDlgLimitLevel() == 1);
+    TZMC_EnterDialog(0, 157);
+    DDM_Close(dc);
+  }
   if (DDMContext* dc = OpenDesign()) {
     if (ViewWndState* v = VIEW_GetState()) v->viewMode = static_cast<int16_t>(ENV_GetViewMode(dc));
     BTNBAR_FillLevelList();

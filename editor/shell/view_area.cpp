@@ -20,6 +20,7 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
 #include "editor/shell/btn_bar.h"
+#include "editor/shell/main_ops.h"
 #include "editor/shell/view_widget.h"
 
 namespace {
@@ -117,6 +118,22 @@ void VIEW_InitState(ViewWndState* st, int32_t units_per_pixel, int client_w, int
   st->navStart = {};
   st->historyCursor = 0;
   st->history[0] = Shown(st);
+}
+
+int32_t VIEW_ScreenUnitsPerPixel() {
+  const MainWndState* m = MAIN_GetState();
+  const int32_t mm = m && m->screenMmWidth > 0 ? m->screenMmWidth : 270;
+  const int32_t px = m && m->screenWidth > 0 ? m->screenWidth : 1024;
+  return mm * 100000 / px;
+}
+
+void VIEW_InitStateFromScreen() {
+  ViewWndState* st = g_state;
+  if (!st) return;
+  const EnvironTable* env = ENV_GetENVClass();
+  VIEW_InitState(st, VIEW_ScreenUnitsPerPixel(), st->clientWidth, st->clientHeight,
+                 static_cast<int16_t>(env ? env->viewMode : 0));
+  BTNBAR_SetZoom(VIEW_EnvZoom());
 }
 
 void VIEW_Resize(ViewWndState* st, int client_w, int client_h) {

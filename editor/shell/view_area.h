@@ -28,6 +28,13 @@ void VIEW_EnvSetCenter(int32_t x, int32_t y);
 // Sizes and area from the client size, the environment's centre and zoom;
 // the area becomes history slot 0 and the rest of the history is cleared.
 void VIEW_InitState(ViewWndState* st, int32_t units_per_pixel, int client_w, int client_h, int16_t view_mode);
+// Design units per pixel from the screen's width in millimetres and pixels
+// (a 270 mm, 1024-pixel screen when the main window has not measured it).
+int32_t VIEW_ScreenUnitsPerPixel();
+// The view's state set up again for a new design: units per pixel from the
+// screen, the environment's view mode, the current client size; the button
+// bar shows the environment's zoom.
+void VIEW_InitStateFromScreen();
 // A resize to a non-zero size: sizes and area again, the area pushed.
 void VIEW_Resize(ViewWndState* st, int client_w, int client_h);
 

@@ -15,13 +15,15 @@
 #include "core/db/parts/part_records.h"
 #include "core/db/store/design_context.h"
 #include "core/editops/assign_support.h"
+#include "editor/shell/atr_bar.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/main_command_port.h"
 #include "editor/shell/screen_port.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/setting_bar.h"
-#include "editor/shell/shell_seams.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_values.h"
 #include "editor/shell/view_widget.h"
@@ -61,10 +63,22 @@ int Toggle(int32_t (*get)(EnvironTable*), int32_t (*set)(EnvironTable*, int32_t)
   return env ? 1 : 0;
 }
 
-// Menu and buttons off while a box or centre is asked (the main menu and
-// the bars are the menu router's and the bars'; recorded until they exist).
+// Menu and buttons off while a box or centre is asked: the main menu's
+// top-level items, the button bar's level, VIA and line buttons and the
+// attribute bar's pin-name and rats buttons.
+void MenuAndButtons(bool on) {
+  OnUi([on] {
+    if (MainCommandPort* port = ROUTE_Port()) port->EnableMenuBar(on);
+    BTNBAR_EnableLevelBtn(on);
+    BTNBAR_EnableViaBtn(on);
+    BTNBAR_EnableLineBtn(on);
+    ATRBAR_Enable(ATRBAR_PIN, on);
+    ATRBAR_Enable(ATRBAR_RATS, on);
+  });
+}
+
 void Freeze(bool on) {
-  SEAM_Record(on ? "MenuAndButtonsOff" : "MenuAndButtonsOn");
+  MenuAndButtons(!on);
   if (on) {
     OnUi([] { g_kept_data_kind = VIEW_GetState() ? VIEW_GetState()->barDataKind : 0; });
   } else {
@@ -279,7 +293,7 @@ int CMD_RelativeBasePoint(const FuncTblRec* row, int flag, DinRequest* req) {
     int32_t p[2];
     DIN_GetItemSnapPoint(req, 1, &p[0], &p[1]);
     ENGENV_SetRelZahyou(1);
-    SEAM_Record("DSP_Marking", p[0], p[1], 12);
+    VIEW_MarkRelBase(p[0], p[1]);
     if (env) ENV_SetRelBasePnt(env, FmtXY{p[0], p[1]});
     DIN_DropLastItem(req);
   } else if (kind != DIN_ANS_FINISH && kind != DIN_ANS_BACK && kind != DIN_ANS_TERMINATE) {

@@ -12,13 +12,14 @@
 #include "core/db/pages/environ_table.h"
 #include "core/db/parts/part_lookup.h"
 #include "core/db/store/design_context.h"
+#include "core/display/display_list.h"
+#include "core/display/paint.h"
 #include "core/editops/assign_support.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/shell_port.h"
-#include "editor/shell/shell_seams.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_input.h"
 #include "editor/shell/view_widget.h"
@@ -102,7 +103,7 @@ void TypedPoints(DinRequest* req, int wanted, bool relative) {
       int32_t p[2] = {o[0] + q.x, o[1] + q.y};
       if (relative) {
         o[0] = p[0], o[1] = p[1];
-        SEAM_Record("DSP_Marking", p[0], p[1], 12);
+        VIEW_MarkRelBase(p[0], p[1]);
       }
       AddTyped(req, p);
     }
@@ -146,6 +147,11 @@ void PointRequest(DinRequest* req) {
 }
 
 }  // namespace
+
+void VIEW_MarkRelBase(int32_t x, int32_t y) {
+  const PaintMarker mark{0, x, y, 12, 0xFFFFFF};
+  DSP_Marking(VIEW_GetHwnd(), &mark, 1);
+}
 
 void VIEW_SetAssignPinLookup(bool (*lookup)(const char*, int32_t[2])) { g_lookup = lookup ? lookup : LookupInDesign; }
 void VIEW_SetPartChoosers(int (*table_pick)(plat::Hwnd, void*), int (*file_choice)(plat::Hwnd, void*)) {

@@ -21,3 +21,5 @@ void VIEW_SetAssignPinLookup(bool (*lookup)(const char* sjis_name, int32_t point
 // them); null: cancelled.
 void VIEW_SetPartChoosers(int (*table_pick)(plat::Hwnd view, void* record),
                           int (*file_choice)(plat::Hwnd view, void* record));
+// Marks the relative base point in the view: a white cross of half size 12.
+void VIEW_MarkRelBase(int32_t x, int32_t y);

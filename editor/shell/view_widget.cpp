@@ -86,12 +86,9 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
   bool Init() {
     state_ = static_cast<ViewWndState*>(MemAlloc(nullptr, sizeof(ViewWndState), "Plume initializing"));
     if (!state_) return false;
-    const MainWndState* m = MAIN_GetState();
-    const int mm = m && m->screenMmWidth > 0 ? m->screenMmWidth : 270;
-    const int px = m && m->screenWidth > 0 ? m->screenWidth : 1024;
     image_ = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
     image_.fill(Qt::black);
-    VIEW_InitState(state_, mm * 100000 / px, width(), height(), 0);
+    VIEW_InitState(state_, VIEW_ScreenUnitsPerPixel(), width(), height(), 0);
     VIEW_SetState(state_);
     VIEW_SetInputOps(this);
     VPT_Register(this, this);

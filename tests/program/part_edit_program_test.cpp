@@ -5,6 +5,8 @@
 // then shows the design as it is.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -13,12 +15,17 @@
 #include "core/db/parts/part_records.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/design_context.h"
+#include "core/nets/net_group_query.h"
+#include "core/nets/net_lengths.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/pin_via_walk_internal.h"
 #include "core/nets/rats.h"
 #include "core/nets/sig_status.h"
 #include "core/nets/sig_string.h"
 #include "core/nets/string_record_walk_internal.h"
+#include "editor/exchange/group_length.h"
+#include "editor/exchange/group_length_list_model.h"
+#include "editor/exchange/group_length_list_window.h"
 #include "editor/parts/part_marked.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
@@ -169,6 +176,51 @@ TEST_F(ProgramPartEdit, TheMoveTakesThePartOfTheClickedPadToTheClickedPoint) {
   }
   DDM_Close(ctx);
   ExpectViewShowsTheDesign();
+}
+
+// The equal-length group list, open beside the view, shows the trace's net
+// at its new length once the part at its end has moved.
+TEST_F(ProgramPartEdit, TheEqualLengthListFollowsAPartMove) {
+  const int32_t net = sample_board::kTraces[2].net;
+  int32_t before = 0;
+  {
+    DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+    ASSERT_NE(ctx, nullptr);
+    NetGrpData* g = DDM_GetNetGrpData(ctx, net);
+    ASSERT_NE(g, nullptr);
+    GroupCellSet(g, {1, 1, 1});
+    GroupSettings(ctx)->currentGroup = 1;
+    before = DDM_GetNetLength(ctx, net);
+    DDM_Close(ctx);
+  }
+  ASSERT_GT(before, 0);
+  QPushButton* listButton = nullptr;
+  for (QPushButton* b : editor->MainWindow()->findChildren<QPushButton*>("199"))
+    if (b->text() == QStringLiteral("線長")) listButton = b;
+  ASSERT_NE(listButton, nullptr);
+  listButton->click();
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return GroupLengthList_Model() != nullptr; }));
+  GroupLengthListModel* model = GroupLengthList_Model();
+  ASSERT_EQ(model->Work().shownRows, 1);
+  EXPECT_EQ(model->Work().shown[0].total, before);
+
+  ASSERT_TRUE(editor->Menu("部品移動(シングル)"));
+  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
+  editor->Click(Pad(kJ1, 1));
+  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 1));
+  editor->Click(editor->Pixel(kJ1.x + 7 * kMm, kJ1.y + 5 * kMm));
+  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
+  int32_t after = 0;
+  {
+    DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+    after = DDM_GetNetLength(ctx, net);
+    DDM_Close(ctx);
+  }
+  ASSERT_NE(after, before) << "the trace to J1 was stretched";
+  EXPECT_TRUE(tolva::test::PumpEventsUntil([&] { return model->Work().shown[0].total == after; }))
+      << "the list shows " << model->Work().shown[0].total << ", the design " << after;
+  listButton->click();  // closed again
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return GroupLengthList_Model() == nullptr; }));
 }
 
 TEST_F(ProgramPartEdit, TheDeleteRefusesAPartOnNetsAnsweredNoKeepsThePartAndYesTakesItAway) {

@@ -9,6 +9,8 @@
 
 #include "core/db/pages/window_map_page.h"
 #include "dialogs/tools/map_model.h"
+#include "core/db/store/design_context.h"
+#include "editor/shell/engine_env.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/main_state.h"
 #include "editor/shell/view_area.h"
@@ -62,6 +64,45 @@ TEST(ProgramWindowMap, MenuOpensTheMapAndASlotMovesTheView) {
   // The menu while the map is open closes it.
   ASSERT_TRUE(editor.MenuId(175));
   EXPECT_TRUE(tolva::test::PumpEventsUntil([] { return Map() == nullptr && MAP_GetWindow() == nullptr; }));
+}
+
+// "録" twice asks for the slot to delete in the caption; the slot pressed
+// then is freed in the design and the view stays where it was.
+TEST(ProgramWindowMap, RegisterTwiceAndASlotDeletesTheSlot) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) {
+    WindowMapPage* p = DDM_Open_WindowMap(ctx);
+    if (!p) p = DDM_Create_WindowMap(nullptr, ctx);
+    if (!p) return false;
+    p->mode = 1;  // keep open
+    zev::MapSetSlot(*p, 2, {3000000, 1000000, 5000000, 2000000});
+    return true;
+  }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.MenuId(175));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return Map() != nullptr; }));
+  QWidget* map = Map();
+  const ViewWndState* v = VIEW_GetState();
+  ASSERT_NE(v, nullptr);
+  const int32_t x1 = v->x1, y1 = v->y1;
+
+  auto* reg = map->findChild<QPushButton*>("1472");
+  ASSERT_NE(reg, nullptr);
+  reg->click();
+  reg->click();
+  EXPECT_EQ(map->windowTitle(), QStringLiteral("登録を抹消するボタンを選んで下さい"));
+  map->findChild<QPushButton*>("1468")->click();
+  editor.Settle();
+  EXPECT_EQ(map->windowTitle(), QStringLiteral("ウィンドーマップ"));
+  EXPECT_EQ(v->x1, x1) << "the view did not move";
+  EXPECT_EQ(v->y1, y1);
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  ASSERT_NE(ctx, nullptr);
+  EXPECT_TRUE(zev::MapSlotOf(*DDM_Open_WindowMap(ctx), 2).Zero()) << "slot 3 is free";
+  DDM_Close(ctx);
+  ASSERT_TRUE(editor.MenuId(175));
+  EXPECT_TRUE(tolva::test::PumpEventsUntil([] { return Map() == nullptr; }));
 }
 
 }  // namespace

@@ -172,6 +172,37 @@ TEST_F(MapModelTest, RegisterThenSlotTakesTheViewAreaAndZoomsToIt) {
   EXPECT_EQ(owner_.closes, 0) << "keep open is on at creation";
 }
 
+// "録" twice asks for a slot to delete: the slot pressed then is emptied and
+// its rectangle erased, the view stays; "即" only leaves the state.
+TEST_F(MapModelTest, RegisterTwiceThenASlotDeletesIt) {
+  zev::MapModel m = Model();
+  m.PressRegister();
+  m.PressSlot(1);
+  const MapRect stored = zev::MapSlotOf(*MapPage(), 1);
+  ASSERT_FALSE(stored.Empty());
+  owner_.shown.clear();
+
+  m.PressRegister();
+  m.PressRegister();
+  EXPECT_TRUE(m.Deleting());
+  EXPECT_FALSE(m.Registering());
+  const zev::MapDrawing d = m.PressSlot(1);
+  EXPECT_FALSE(m.Deleting());
+  EXPECT_TRUE(zev::MapSlotOf(*MapPage(), 1).Zero()) << "the slot is free again";
+  EXPECT_EQ(d.slot, 1);
+  EXPECT_EQ(d.oldSlot, stored) << "its rectangle is erased";
+  EXPECT_TRUE(d.newSlot.Zero());
+  EXPECT_TRUE(owner_.shown.empty()) << "the view does not move";
+
+  m.PressRegister();
+  m.PressRegister();
+  bool relayout = false;
+  m.Jump(&relayout);
+  EXPECT_FALSE(m.Deleting()) << "即 leaves the state";
+  m.PressRegister();
+  EXPECT_TRUE(m.Registering()) << "and 録 registers again";
+}
+
 TEST_F(MapModelTest, AFrameIntoASlotIsAdjustedAndKeepOpenOffCloses) {
   MapPage()->mode = 0;
   zev::MapModel m = Model();

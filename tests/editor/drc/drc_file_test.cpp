@@ -102,6 +102,26 @@ TEST(DrcFile, AFailedWriteShowsTheWriteErrorAndGivesZero) {
   EXPECT_EQ(DrcFile_Write(nullptr, nullptr, "line\n"), 0);
 }
 
+TEST(DrcFile, ReadsGoOnFromWhereTheLastEndedWhateverTheWrites) {
+  Put("in.drc", "abcdef");
+  DrcHandle h = nullptr;
+  ASSERT_EQ(DrcFile_OpenAlways(nullptr, &h, Stored("in.drc").c_str()), 1);
+  char buf[8] = {};
+  EXPECT_EQ(DrcFile_Read(nullptr, h, buf, 4), 4);
+  EXPECT_EQ(std::string(buf, 4), "abcd");
+  EXPECT_EQ(DrcFile_Write(nullptr, h, "gh"), 1) << "a write appends and leaves the read position";
+  EXPECT_EQ(DrcFile_Read(nullptr, h, buf, sizeof buf), 4);
+  EXPECT_EQ(std::string(buf, 4), "efgh");
+  EXPECT_EQ(DrcFile_Read(nullptr, h, buf, sizeof buf), 0) << "the end";
+  EXPECT_EQ(DrcFile_Close(nullptr, h), 1);
+  EXPECT_TRUE(MsgBoxScript::Shown().empty());
+
+  MsgBoxScript::Expect("");
+  EXPECT_EQ(DrcFile_Read(nullptr, nullptr, buf, sizeof buf), -1);
+  ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
+  EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "ＤＲＣエラー出力");
+}
+
 TEST(DrcFile, TimeTextHasThreeBlanksBetweenDateAndTime) {
   std::tm t{};
   t.tm_year = 126, t.tm_mon = 0, t.tm_mday = 5, t.tm_hour = 7, t.tm_min = 8, t.tm_sec = 9;

@@ -13,6 +13,8 @@
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/drc_param.h"
 #include "core/db/planes/plane_record.h"
+#include "core/tables/aperture_table.h"
+#include "core/tables/line_table.h"
 #include "core/nets/sig_string.h"
 #include "editor/drc/drc_net_files.h"
 #include "editor/drc/drc_nets.h"
@@ -109,6 +111,15 @@ TEST(DrcNetNumbers, ClosingOperationsRefuseEntriesOfAnotherState) {
   EXPECT_EQ(state, kDrcNetNumbered);
   EXPECT_EQ(next, 20000);
   DrcNet_Reset();
+}
+
+TEST(DrcNetNumbers, CountPhysNetsCountsDistinctNetsOfTheFirstRecords) {
+  DrcNet_RecNets() = {5, 5, 12, -1, 12, 7};
+  EXPECT_EQ(DrcNet_CountPhysNets(nullptr, 5), 3) << "5, 12 and -1";
+  EXPECT_EQ(DrcNet_CountPhysNets(nullptr, 6), 4);
+  EXPECT_EQ(DrcNet_CountPhysNets(nullptr, 99), 4) << "no further than the records";
+  EXPECT_EQ(DrcNet_CountPhysNets(nullptr, 0), 0);
+  DrcNet_RecNets().clear();
 }
 
 struct NetRun : drc_test::ConvBoard {
@@ -290,6 +301,37 @@ TEST_F(NetRun, ResetAndLogicalNetUpdateTouchTheCheckLevelsOnly) {
   EXPECT_EQ(checked->phNet, -1);
   EXPECT_EQ(unchecked->phNet, 12);
   EXPECT_EQ(PdpRecords<QNFigRec>(lastPins)[0].phNet, pinNet) << "pins are numbered by the run itself";
+}
+
+TEST_F(NetRun, ApplyPlaneNetsGivesTheNetHoldingAFillTheFillsNet) {
+  // Entry 0: a pin with copper (state 4); entries 1 and 2: two pins joined (8).
+  BuildTable({{5}, {6}, {6}}, {{1, 2}}, {0});
+  DataPH* keyed = board.AddFill(1, 40, 0, 0, 100000, 100000);
+  static_cast<PzbRec*>(DAM_GetPageData(keyed))->head.phNet = 0;
+  DataPH* unkeyed = board.AddFill(2, 0, 0, 0, 100000, 100000);  // net key 0: left alone
+  static_cast<PzbRec*>(DAM_GetPageData(unkeyed))->head.phNet = 1;
+  EXPECT_EQ(DrcNet_ApplyPlaneNets(), 1);
+  int32_t group = 0;
+  int16_t state = 0;
+  DrcNet_GetGroup(0, &group, &state);
+  EXPECT_EQ(group, 40);
+  EXPECT_EQ(state, kDrcNetNumbered);
+  DrcNet_GetGroup(1, &group, &state);
+  EXPECT_EQ(state, kDrcNetPins) << "the net under a fill without a net key stays open";
+  DrcNet_Reset();
+}
+
+TEST_F(NetRun, MaxLineWidthIsTheWidestRowInUse) {
+  void* t = TLL_Get_TllClass();
+  ASSERT_NE(t, nullptr);
+  const int32_t rows = TLL_Get_ZLinTbl_UseNum(t);
+  ASSERT_GE(rows, 1);
+  EXPECT_GE(DrcNet_MaxLineWidth(), rt_board::kLineWidth);
+  // The last row in use made the widest through its aperture.
+  TszTblRec* ap = TSZ_Get_TszTblRec(TSZ_Get_TszClass(), TLL_Get_AptNo(t, rows));
+  ASSERT_NE(ap, nullptr);
+  ap->outX = 91000;
+  EXPECT_EQ(DrcNet_MaxLineWidth(), 91000);
 }
 
 TEST_F(NetRun, LogicalNetCountCountsDistinctNetsAndSurvivesAFailedHeap) {

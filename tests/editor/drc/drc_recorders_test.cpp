@@ -156,6 +156,27 @@ TEST_F(Recorders, IdenticalVias) {
   }
 }
 
+// The plain pad pair: identical pads are measured like any other, the
+// finding goes to the list and no nets are joined; a hole without a clearance
+// in the rule table is not measured.
+TEST_F(Recorders, PlainPadPairs) {
+  Options(kDrcOptOverlap | kDrcOptDrill);
+  DrcFlashRec a = Via(100, 100, kRound1mm, -1), b = Via(100, 100, kRound1mm, -1);
+  DrcPairRec p = Pair({kDrcElemVia, &a, 0, -1}, {kDrcElemVia, &b, 0, -1}, 50);
+  EXPECT_EQ(DrcPlain_PadPad(&a, &b, &p, 27), 0);
+  ASSERT_EQ(recs.size(), 1u);
+  EXPECT_EQ(recs[0].pair.errorClass, kDrcMisconnect) << "measured: no test for identical pads";
+  EXPECT_EQ(a.net, -1) << "nothing written back";
+  EXPECT_EQ(DrcNet_Count(), 1) << "no nets joined";
+
+  recs.clear();
+  DrcFlashRec small = Via(0, 0, kRound06mm, -1, 800), other = Via(800, 0, kRound1mm, -1);
+  DrcPairRec q = Pair({kDrcElemVia, &small, 0, -1}, {kDrcElemVia, &other, 0, -1}, 50);
+  DrcHoleClr_SetViaHole(200);  // the copper recorder's value is not the plain one's
+  EXPECT_EQ(DrcPlain_PadPad(&small, &other, &q, 27), 0);
+  EXPECT_TRUE(recs.empty()) << "the rule table gives the hole no clearance";
+}
+
 TEST_F(Recorders, LineOverAPad) {
   struct Case {
     const char* what;

@@ -69,4 +69,20 @@ TEST_F(RuleCache, ARuleOfOnlyTheLineLinePairGivesMinusOneElsewhereAndRaisesItsMa
   for (int check = 19; check <= 23; ++check) EXPECT_EQ(DrcRule_ClearanceMax(check), -1) << check;
 }
 
+// Every rule number gets its row, used or not; the maxima are left alone.
+TEST_F(RuleCache, FillAllRowsReadsEveryRuleNumberAndLeavesTheMaxima) {
+  board.ClearRule(5);
+  board.SetClearance(5, 32, 32, 12345);  // a rule no level or net uses
+  DrcRule_Cache().max[7] = 4242;
+  EXPECT_EQ(DrcRule_FillAllClearanceRows(), 1);
+  EXPECT_EQ(DrcRule_Clearance(5, 7), 12345);
+  EXPECT_EQ(DrcRule_Clearance(5, 6), -1);
+  EXPECT_EQ(DrcRule_Clearance(1, 7), rt_board::kClearance);
+  EXPECT_EQ(DrcRule_ClearanceMax(7), 4242);
+  DrcState_Get().opt.signalTable = 0;
+  DrcRule_Cache().rows[5][6] = 1;
+  EXPECT_EQ(DrcRule_FillAllClearanceRows(), 0);
+  EXPECT_EQ(DrcRule_Clearance(5, 7), 1) << "with the option off nothing is read";
+}
+
 }  // namespace

@@ -22,7 +22,6 @@
 #include "editor/files/net_name_select.h"
 #include "editor/files/part_list_command.h"
 #include "editor/parts/placed_parts_list.h"
-#include "editor/files/plain_list_dialog.h"
 #include "editor/nets/net_disp_panel.h"
 #include "editor/nets/net_name_dialog.h"
 #include "editor/shell/engine_env.h"
@@ -49,7 +48,6 @@ struct ListCommands : ::testing::Test {
     plat::SetClipboardHooks(hooks);
   }
   void TearDown() override {
-    PlainListDlg_SetRunner(nullptr);
     NetNameDlg_SetRunner(nullptr);
     NETSEL_SetHighlight(nullptr);
     plat::SetClipboardHooks({});

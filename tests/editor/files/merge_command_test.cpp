@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/base/heap/heap.h"
 #include "core/db/files/db_init.h"
@@ -19,7 +21,9 @@
 #include "editor/files/merge_info_ops.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
-#include "editor/shell/shell_seams.h"
+#include "core/display/paint.h"
+#include "editor/shell/atr_bar.h"
+#include "tests/editor/shell/bar_recorders.h"
 #include "tests/editor/shell/fresh_folder.h"
 #include "tests/editor/shell/test_view.h"
 #include "tests/editor/shell/ui_standin.h"
@@ -73,6 +77,9 @@ struct MergeCommand : ::testing::Test {
   WPSHandle store = nullptr;
   tolva::test::UiStandIn ui;
   tolva::test::TestView view;
+  tolva::test::ButtonRecorder buttons;
+  // The merge point's marks: {on, shape, x, y, half size, colour} each.
+  std::vector<std::array<int64_t, 6>> marks;
   TpwMergeScript script;
   EnvPathFile other{};
   std::string tmp;
@@ -97,11 +104,23 @@ struct MergeCommand : ::testing::Test {
     };
     TPWMerge_TestScript(&script);
     std::snprintf(other.file, sizeof other.file, "other.tpw");
-    SEAM_ClearCalls();
+    ATRBAR_SetOps(&buttons);
+    SETBAR_SetOps(&buttons);
+    VPT_Register(ui.ViewWindow(), &view.port);
+    view.port.SetPaintHandler([this](uint32_t w, const void* item) -> intptr_t {
+      if ((w & ~1u) == 0xF0010u) {
+        const auto* m = static_cast<const PaintMarker*>(item);
+        marks.push_back({w & 1, m->shape, m->x, m->y, m->size, m->colour});
+      }
+      return 1;
+    });
     ui.Start(nullptr);
   }
   void TearDown() override {
     ui.Stop();
+    VPT_Register(ui.ViewWindow(), nullptr);
+    ATRBAR_SetOps(nullptr);
+    SETBAR_SetOps(nullptr);
     TPWMerge_TestScript(nullptr);
     ENGENV_SetWorkStore(nullptr);
     WPS_Close(store);
@@ -132,7 +151,7 @@ struct MergeCommand : ::testing::Test {
   }
   int Enabled() {
     int n = 0;
-    for (const SeamCall& c : SEAM_Calls()) n += (c.name == "ATRBAR_Enable" || c.name == "SETBAR_Enable") && c.b == 1;
+    for (int id : {200, 199, 138, 193, 40136, 152, 150}) n += buttons.enabled.count(id) && buttons.enabled[id];
     return n;
   }
   bool UndoCopiesLeft() {
@@ -146,7 +165,7 @@ TEST_F(MergeCommand, ARefusedDesignEndsAtTheStartWithItsText) {
   for (const auto& [code, text] : {std::pair{-10, "定義VIAを使用しないTPW"}, std::pair{-11, "VIA表最大数が異なる"}}) {
     script.readInfo = [code = code](TpwMergeInfo*) { return code; };
     tolva::test::MsgBoxScript::Expect(text);
-    SEAM_ClearCalls();
+    buttons.enabled.clear();
     ui.Answer(DIN_ANS_MENU, 40363, &other);
     ASSERT_TRUE(Wait(DIN_REQ_NONE, 1));
     EXPECT_EQ(Enabled(), 7) << code;
@@ -167,8 +186,12 @@ TEST_F(MergeCommand, AMergeAsksWithTheOutlineAndBackTakesItBackThenEnds) {
   ASSERT_TRUE(Wait(DIN_REQ_CLICK, 8));
   ASSERT_NE(DIN_TopRequest()->rubber, nullptr);
   EXPECT_EQ(DIN_TopRequest()->rubber->stepCount, 5);
+  using Mark = std::array<int64_t, 6>;
+  EXPECT_EQ(marks, (std::vector<Mark>{{1, 0, 1000, 1000, 16, 0xFFFFFF}})) << "a white cross on the merge point";
   ui.Click(true);
   ASSERT_TRUE(Wait(DIN_REQ_POINT, 43));
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_EQ(marks[1], (Mark{0, 0, 1000, 1000, 16, 0xFFFFFF})) << "taken away after the answer";
   EXPECT_EQ(Lines(), 2) << "merged";
   ui.Back();
   ASSERT_TRUE(Wait(DIN_REQ_CLICK, 24)) << "back after a merge asks to take it back";

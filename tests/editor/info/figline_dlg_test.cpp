@@ -57,7 +57,7 @@ struct FigLineDlg : tolva::test::MemoryStore {
       boxes.push_back(c);
       return plat::IDOK;
     });
-    plat::SetClipboardHooks({nullptr, [this](const std::string& t) { clip = t; }, nullptr});
+    plat::SetClipboardHooks({nullptr, [this](const std::string& t) { clip = t; }, nullptr, nullptr});
     ElemFrame_SetPainter([this](const DataPH*, const QNFigRec* r, int16_t, int mode) {
       painted.emplace_back(mode, r->u.ends.x1, r->length);
     });

@@ -14,7 +14,6 @@
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/shell_entries.h"
-#include "editor/shell/shell_seams.h"
 #include "editor/shell/atr_bar.h"
 #include "editor/shell/side_menu.h"
 #include "tests/editor/shell/bar_recorders.h"
@@ -54,7 +53,6 @@ class RouteTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MsgBoxScript::AllowAll();
-    SEAM_ClearCalls();
     TestCommands::Reset();
     CommandSpec point;
     point.type = DIN_REQ_POINT;

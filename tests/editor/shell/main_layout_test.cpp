@@ -8,7 +8,6 @@
 #include "editor/shell/din_request.h"
 #include "editor/shell/func_engine.h"
 #include "tests/support/test_env.h"
-#include "editor/shell/shell_seams.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shortcut_panel.h"
 #include "tests/editor/shell/main_ops_recorder.h"

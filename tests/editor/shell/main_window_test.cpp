@@ -15,7 +15,6 @@
 #include "editor/shell/din_request.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/main_ops.h"
-#include "editor/shell/shell_seams.h"
 #include "platform/window_class.h"
 #include "tests/support/test_env.h"
 
@@ -70,7 +69,6 @@ TEST(MainWindow, AProgramFolderThatCannotBeMadeIsReported) {
 }
 
 TEST(MainWindow, ResizedChildrenLieWhereTheLayoutPutsThemAndTheMarginScrolls) {
-  SEAM_ClearCalls();
   auto* w = static_cast<QWidget*>(tolva::MAIN_CreateWindow(START_CONTINUE));
   ASSERT_NE(w, nullptr);
   w->show();

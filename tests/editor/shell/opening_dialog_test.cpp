@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <fstream>
 
@@ -51,6 +52,25 @@ TEST(OpeningDialog, ClosingTheWindowLeavesAsCancelDoes) {
     EXPECT_EQ(param.choice, 3) << (escape ? "Escape" : "close");
     delete d;
   }
+}
+
+TEST(OpeningDialog, TheHintButtonShowsTheStartHintAndTheDialogStaysOpen) {
+  OpeningDlgParam param{};
+  param.choice = -1;
+  auto* d = static_cast<QDialog*>(OpenDlg_Create(&param));
+  d->show();
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* hint = QApplication::activeModalWidget()) {
+      shown = hint->objectName();
+      QTest::keyClick(hint, Qt::Key_Escape);
+    }
+  });
+  d->findChild<QPushButton*>("1785")->click();
+  EXPECT_EQ(shown, QString("308")) << "the dialog library's start hint";
+  EXPECT_TRUE(d->isVisible());
+  EXPECT_EQ(param.choice, -1);
+  delete d;
 }
 
 TEST(OpeningDialog, ChoicesAndCheckBoxesWriteTheBlock) {

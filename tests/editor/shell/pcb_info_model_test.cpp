@@ -12,6 +12,9 @@
 #include "core/db/store/work_file_internal.h"
 #include "core/tables/display_mode.h"
 #include "core/tables/system_table.h"
+#include "editor/shell/concurrent_hooks.h"
+#include "editor/shell/engine_env.h"
+#include "tests/editor/shell/route_recorder.h"
 
 namespace {
 
@@ -37,7 +40,7 @@ TEST_F(PcbInfo, APopUpTimeOutsideTheRangeShowsAndStores1_75) {
     PcbInfoRecord r;
     PcbInfo_Load(ctx, &r);
     EXPECT_EQ(r.popUpTime, 1.75) << bad;
-    PcbInfo_Save(ctx, r);
+    PcbInfo_Save(ctx, r, nullptr);
     EXPECT_EQ(ENV_GetPopUpTime(ctx), 1.75);
   }
   ENV_SetPopUpTime(ctx, 5.0);
@@ -92,8 +95,34 @@ TEST_F(PcbInfo, ThePlaneEndPointSwitchTogglesAndReachesTheDesign) {
   EXPECT_EQ(r.planeEndNoCatch, 0);
   PcbInfo_Click(&r, PCBINFO_PLANE_END, 0, false);
   EXPECT_EQ(r.planeEndNoCatch, 1);
-  PcbInfo_Save(ctx, r);
+  PcbInfo_Save(ctx, r, nullptr);
   EXPECT_EQ(ENV_GetENVClass()->planeEndNoCatch, 1);
+}
+
+TEST_F(PcbInfo, AChangedCapacityCheckRestartsTheBackupTimerInConcurrentDesignOnly) {
+  struct Case {
+    int concurrent, changed;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {{1, 1, {"killTimer", "setTimer"}}, {1, 0, {}}, {0, 1, {}}};
+  for (const Case& c : cases) {
+    tolva::test::RouteRecorder route;
+    ENGENV_SetConcurrentMode(c.concurrent);
+    PcbInfoRecord r;
+    PcbInfo_Load(ctx, &r);
+    r.hdChanged = c.changed;
+    PcbInfo_Save(ctx, r, nullptr);
+    ENGENV_SetConcurrentMode(0);
+    std::vector<std::string> calls;
+    for (const tolva::test::RouteCall& call : route.calls) {
+      calls.push_back(call.what);
+      EXPECT_EQ(call.a, kBackupTimerId);
+      if (call.what == "setTimer") {
+        EXPECT_EQ(call.b, static_cast<int>(kBackupPeriodMs));
+      }
+    }
+    EXPECT_EQ(calls, c.calls) << c.concurrent << c.changed;
+  }
 }
 
 TEST_F(PcbInfo, LimitedModeMarksTheCaption) {
@@ -108,13 +137,13 @@ TEST_F(PcbInfo, OkWritesBackInTheDialogsOrderAndTheValuesArrive) {
   r.minLineLen = 0.0125;
   r.drcConfirm = 1;
   std::vector<std::string> order;
-  PcbInfo_Save(ctx, r, [&](const char* name) { order.push_back(name); });
+  PcbInfo_Save(ctx, r, nullptr, [&](const char* name) { order.push_back(name); });
   const std::vector<std::string> want = {
       "boardName",   "drawingNo",   "createDate",      "designer",        "comment",          "layerCount",
       "pinPinLines", "templateName", "minLineLen",     "planeOffset",     "planeCheck",       "planeShortCheck",
       "planeDisp",   "lineDisp",    "viaDisp",         "holeDisp",        "pinNameDisp",      "assignNameHeight",
       "pinNameHeight", "hdManual",  "hdSize",          "hdTime",          "thermalDisp",      "thermalAlways",
-      "popUpTime",   "viewMode",    "cursorJump",      "viaSymLevel",     "viaSymFixed",      "haichiIchiran",
+      "popUpTime",   "viewMode",    "cursorJump",      "viaSymLevel",     "viaSymFixed",      "partExtents",     "haichiIchiran",
       "lockCopy",    "sigToFig",    "drcConfirm",      "planeEndNoCatch", "levelColourKeep",  "netNames",
       "netColourFlags"};
   EXPECT_EQ(order, want);

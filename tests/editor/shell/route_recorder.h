@@ -24,6 +24,7 @@ class RouteRecorder final : public MainCommandPort {
   void MainCentre(int* x, int* y) override { *x = 500, *y = 400; }
   void RepaintMain() override { calls.push_back({"repaint"}); }
   void DeleteMenuItem(int id) override { calls.push_back({"deleteMenu", id}); }
+  void EnableMenuBar(bool on) override { calls.push_back({"menuBar", on}); }
   void DestroyWindow(plat::Hwnd) override { calls.push_back({"destroyWindow"}); }
   void WaitCursor(bool on) override { calls.push_back({"waitCursor", on}); }
   void Quit(int code) override { calls.push_back({"quit", code}); }
