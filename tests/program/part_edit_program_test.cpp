@@ -205,11 +205,15 @@ TEST_F(ProgramPartEdit, TheEqualLengthListFollowsAPartMove) {
   EXPECT_EQ(model->Work().shown[0].total, before);
 
   ASSERT_TRUE(editor->Menu("部品移動(シングル)"));
-  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
+  ASSERT_TRUE(editor->WaitPrompt(kPickToMove));
+  SymbolRec* j1 = LivePartAt(kJ1.x, kJ1.y);
+  ASSERT_NE(j1, nullptr);
+  const std::string moving = "移動部品は[部品名：" +
+                             plat::FromSjis(std::string(j1->partName, strnlen(j1->partName, 20))) + " ｱｻｲﾝ：J1]";
   editor->Click(Pad(kJ1, 1));
-  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 1));
+  ASSERT_TRUE(editor->WaitPrompt(moving.c_str())) << editor->Prompt();
   editor->Click(editor->Pixel(kJ1.x + 7 * kMm, kJ1.y + 5 * kMm));
-  ASSERT_TRUE(WaitStep(DIN_REQ_POINT, 0));
+  ASSERT_TRUE(editor->WaitPrompt(kPickToMove));
   int32_t after = 0;
   {
     DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
