@@ -529,7 +529,9 @@ TEST_F(TzmManager, AMemberThatStopsReadingIsDroppedAndHoldsUpNobody) {
     int stallSteps;
     long backlogLimit;
   };
-  for (const Case& k : {Case{"the queue stays full", 25, 64L << 20}, Case{"the backlog passes its limit", 100000, 1L << 20}}) {
+  // The limit lies well below the 36 MB the stalled member is sent and well
+  // above what a member that reads, slowed by a loaded machine, falls behind.
+  for (const Case& k : {Case{"the queue stays full", 25, 64L << 20}, Case{"the backlog passes its limit", 100000, 12L << 20}}) {
     SCOPED_TRACE(k.what);
     TzmTimings t = Quick();
     t.stallSteps = k.stallSteps;
