@@ -28,6 +28,7 @@
 #include "editor/shell/engine_env.h"
 #include "platform/paths.h"
 #include "tests/support/seeded_board.h"
+#include "tests/support/drc_no_windows.h"
 
 namespace {
 
@@ -35,12 +36,7 @@ struct Board : void_passes_test::VoidDesign {
   void TestBody() override {}
 };
 
-// No windows: no progress window, the net-count question answered yes.
-ProgressPort* NoWindow(plat::Hwnd, const char*, int) { return nullptr; }
-void NoEnd() {}
-bool GoOn(plat::Hwnd, const std::string&) { return true; }
-void NoNotice(plat::Hwnd) {}
-constexpr DrcRunUi kNoWindows{&NoWindow, &NoEnd, &GoOn, &NoNotice};
+using drc_no_windows::kNoWindows;
 
 enum class Mode { kThreaded, kOneThread, kLiteral };
 

@@ -26,6 +26,7 @@
 #include "platform/paths.h"
 #include "tests/support/gerber_request.h"
 #include "tests/support/model_board.h"
+#include "tests/support/drc_no_windows.h"
 
 namespace {
 
@@ -33,11 +34,7 @@ struct ModelDesign : model_board::VoidDesign {
   void TestBody() override {}
 };
 
-ProgressPort* NoWindow(plat::Hwnd, const char*, int) { return nullptr; }
-void NoEnd() {}
-bool GoOn(plat::Hwnd, const std::string&) { return true; }
-void NoNotice(plat::Hwnd) {}
-constexpr DrcRunUi kNoWindows{&NoWindow, &NoEnd, &GoOn, &NoNotice};
+using drc_no_windows::kNoWindows;
 
 std::string Preset() {
   const char* preset = std::getenv("TOLVA_MODEL_PRESET");

@@ -23,14 +23,11 @@
 #include "platform/sjis.h"
 #include "tests/support/seeded_board.h"
 #include "tests/support/test_env.h"
+#include "tests/support/drc_no_windows.h"
 
 namespace {
 
-ProgressPort* NoWindow(plat::Hwnd, const char*, int) { return nullptr; }
-void NoEnd() {}
-bool GoOn(plat::Hwnd, const std::string&) { return true; }
-void NoNotice(plat::Hwnd) {}
-constexpr DrcRunUi kNoWindows{&NoWindow, &NoEnd, &GoOn, &NoNotice};
+using drc_no_windows::kNoWindows;
 
 // The standard board n times over at its density.
 seeded_board::Spec Scaled(double n) {
