@@ -13,6 +13,7 @@
 #include "bench/bench_board.h"
 #include "core/db/files/db_init.h"
 #include "core/db/store/work_file_internal.h"
+#include "core/editops/probe_step.h"
 #include "core/editops/realtime_check.h"
 #include "tests/core/editops/rt_board.h"
 
@@ -108,12 +109,37 @@ void BM_RealTimeSegment(benchmark::State& state) {
   for (auto _ : state) {
     for (const rt_board::Item& it : trace) found += RealTimeDRC(nullptr, d.board.Param(), it.List(), 1, 2001, d.ctx);
   }
-  // An inverted rate is seconds per unit: counting calls in millionths gives
-  // microseconds per call.
-  state.counters["per_call_us"] = benchmark::Counter(10.0 * static_cast<double>(state.iterations()) * 1e-6,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // An inverted rate is the time of one call; the library prints it with its
+  // unit (a counter scaled to another unit would print as seconds).
+  state.counters["per_call"] = benchmark::Counter(10.0 * static_cast<double>(state.iterations()),
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["violations"] = found;
 }
 BENCHMARK(BM_RealTimeSegment)->Unit(benchmark::kMillisecond);
+
+// The same calls as a routing command makes them: each appended segment is a
+// step inside the command's session, which keeps one reading of the strings
+// from step to step while nothing else writes the design.
+void BM_RealTimeSegmentInRoutingSteps(benchmark::State& state) {
+  static Design d;
+  std::vector<rt_board::Item> trace;
+  for (int s = 0; s < 10; ++s)
+    trace.push_back(rt_board::Item::Line(1, s * kMm, 380 * kMm, (s + 1) * kMm, 380 * kMm, 2001));
+  ProbeStepSession session;
+  session.Prime(d.ctx);
+  int found = 0;
+  for (auto _ : state) {
+    for (const rt_board::Item& it : trace) {
+      session.Begin();
+      const ProbeStepScope step(d.ctx);
+      found += RealTimeDRC(nullptr, d.board.Param(), it.List(), 1, 2001, d.ctx);
+    }
+  }
+  session.End();
+  state.counters["per_call"] = benchmark::Counter(10.0 * static_cast<double>(state.iterations()),
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["violations"] = found;
+}
+BENCHMARK(BM_RealTimeSegmentInRoutingSteps)->Unit(benchmark::kMillisecond);
 
 }  // namespace

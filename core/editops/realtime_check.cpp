@@ -59,11 +59,15 @@ void Reset(RtDrcWork& w) {
   w.maxLineWidth = w.maxPadWidth = w.maxHole = w.maxPinWidth = 0;
   w.noticeShown = false;
   w.res = DrcCheckResult{};
-  w.clearanceCache.clear();
-  w.netRuleCache.clear();
-  w.padCache.clear();
+  w.padCache.clear();  // its misses raise the widest pad of this call
+  w.lastPad = nullptr;
   const uint64_t reading = ProbeStepReadingNo(w.ctx);
   if (reading == 0 || reading != w.reading) {
+    // Within one reading nobody writes the design (probe_step.h), so the
+    // clearances and net rules looked up stay true from step to step; each
+    // lookup opens a context and copies two tables.
+    w.clearanceCache.clear();
+    w.netRuleCache.clear();
     w.groups.clear();
     w.groupPages.clear();
     w.groupsLoaded = false;

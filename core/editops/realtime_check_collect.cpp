@@ -113,9 +113,41 @@ bool RtFillPolygon(RtDrcWork& w, DataPH* page, int16_t level, RtPolygon* out) {
 
 namespace {
 
+// The box of the fill's outer outline as stored, or an empty box when it
+// cannot be read (the caller then goes the long way).
+MinMaxRect StoredOuterBox(DataPH* page, int16_t level) {
+  MinMaxRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  const int32_t capacity = std::max(page->cnt, 1);
+  std::vector<DrcPolyEdge> edges(static_cast<size_t>(capacity));
+  DrcPolyHead head{};
+  int32_t outerLast = -1;
+  if (!drcPlnConvertPZBtoQN(nullptr, page, 0, level, &head, edges.data(), capacity, &outerLast, 0, 0)) return box;
+  for (int32_t i = 0; i <= outerLast && i < capacity; ++i) {
+    const MinMaxRect e = EdgeBox(edges[static_cast<size_t>(i)]);
+    box = {std::min(box.minx, e.minx), std::min(box.miny, e.miny), std::max(box.maxx, e.maxx),
+           std::max(box.maxy, e.maxy)};
+  }
+  return box;
+}
+
+// A fill drawn with a plane line lies within its stored outline grown by
+// that line's width: one that misses the search area even so needs no
+// offset (the costly part of collecting it).
+bool OffsetFillOutOfReach(RtDrcWork& w, DataPH* page, int16_t level) {
+  if (g_literal || !w.offsetFills || FigPageRecordCount(page, sizeof(PzbRec)) < 1) return false;
+  const int32_t lineNo = static_cast<const PzbRec*>(DAM_GetPageData(page))[0].head.lineNo;
+  const int32_t width = TPL_GetLineWidth(TPL_Get_TplClass(), lineNo);
+  if (width <= 0) return false;
+  const MinMaxRect b = StoredOuterBox(page, level);
+  if (b.minx > b.maxx) return false;
+  const int32_t grow = width + kFillBoxSlack;
+  return !RtMeets(w.area, MinMaxRect{b.minx - grow, b.miny - grow, b.maxx + grow, b.maxy + grow});
+}
+
 // One fill into the store; false on a fault.
 bool CollectFill(RtDrcWork& w, DataPH* page, int16_t level, int16_t posiNega, RtFillStore& store) {
   if (page->cnt < 1) return true;
+  if (OffsetFillOutOfReach(w, page, level)) return true;
   RtPolygon poly;
   if (!RtFillPolygon(w, page, level, &poly)) {
     ShowOffsetFailure(page, level);
@@ -183,6 +215,15 @@ void AddFigureLines(RtDrcWork& w, int16_t level) {
     for (int32_t i = 0; i < n; ++i) {
       const QNFigRec& rec = recs[i];
       if (FigIsDeleted(rec) || !IsLineKind(rec.kind)) continue;
+      // A straight line whose centre line misses the search area is out of
+      // reach, as other nets' runs are (the area's margin holds the widest
+      // line aperture); its tapers may reach further and are still looked at.
+      if (rec.kind == kFigKindLine && !g_literal &&
+          !RtMeets(w.area, MinMaxRect{std::min(rec.u.ends.x1, rec.u.ends.x2), std::min(rec.u.ends.y1, rec.u.ends.y2),
+                                      std::max(rec.u.ends.x1, rec.u.ends.x2), std::max(rec.u.ends.y1, rec.u.ends.y2)})) {
+        if (rec.taperPage != 0) AddTaperLines(w, rec, level);
+        continue;
+      }
       DRCLA d = FromRecord(rec, level);
       d.source = nullptr;  // figure data
       w.lines.push_back(d);
@@ -308,15 +349,22 @@ void AddOtherNetLines(RtDrcWork& w, int16_t level) {
 const RtPadInfo& PadInfo(RtDrcWork& w, int32_t viaNo, int32_t idx1, int32_t idx2, int16_t layer, bool figureVia) {
   const uint64_t key = (uint64_t(uint32_t(viaNo)) << 32) | (uint64_t(idx1 & 0xFF) << 24) | (uint64_t(idx2 & 0xFF) << 16) |
                        (uint64_t(uint16_t(layer)) << 1) | uint64_t{figureVia};
+  // Most vias of a board share a few rows: the last answer saves the hashing.
+  if (w.lastPad && w.lastPadKey == key) return *w.lastPad;
   auto it = w.padCache.find(key);
-  if (it != w.padCache.end()) return it->second;
+  if (it != w.padCache.end()) {
+    w.lastPadKey = key, w.lastPad = &it->second;
+    return it->second;
+  }
   RtPadInfo info{};
   info.collected = RtMakePad(w, viaNo, idx1, idx2, layer, figureVia, &info.pad);
   const QNViaTblRec* row = w.viaTable ? TVT_Get_QNViaTblRec(w.viaTable, viaNo) : nullptr;
   const TszTblRec* ap = row ? TSZ_Get_TszTblRec(TSZ_Get_TszClass(), TVT_Get_AptNo(row, idx1)) : nullptr;
   info.outX = ap ? ap->outX : 0;
   info.outY = ap ? ap->outY : 0;
-  return w.padCache.emplace(key, info).first->second;
+  RtPadInfo& kept = w.padCache.emplace(key, info).first->second;
+  w.lastPadKey = key, w.lastPad = &kept;
+  return kept;
 }
 
 DrcPadRec ViaPad(RtDrcWork& w, const DrcPadRec& proto, uint32_t status, int32_t x, int32_t y, int32_t phNet,

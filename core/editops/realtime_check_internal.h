@@ -110,14 +110,17 @@ struct RtDrcWork {
   int32_t itemRule = 0;
   DrcCheckResult res{};
 
-  // The groups and the levels' strings are gathered once per call, or once
-  // per reading of a routing step (probe_step.h): 'reading' names it.
+  // The groups, the levels' strings, the clearances and the net rules are
+  // gathered once per call, or once per reading of a routing step
+  // (probe_step.h): 'reading' names it.
   std::vector<RtGroup> groups;
   std::vector<RtGroupPage> groupPages;
   bool groupsLoaded = false;
   std::unordered_map<int16_t, std::vector<RtLevelString>> levelStrings;
   uint64_t reading = 0;
   std::unordered_map<uint64_t, RtPadInfo> padCache;
+  uint64_t lastPadKey = 0;
+  const RtPadInfo* lastPad = nullptr;  // into padCache, whose nodes stay put
   std::unordered_map<uint64_t, int32_t> clearanceCache;
   std::unordered_map<int32_t, int32_t> netRuleCache;
 };

@@ -230,8 +230,11 @@ TEST_F(RealTime, AFailingFillOffsetStopsTheCheckWithTheFillsEdges) {
   // Plane-line width 0: nothing to offset, the fill is used as it is.
   EXPECT_EQ(Check(Item::Line(1, 0, 5 * kMm, kMm, 5 * kMm, 1)), 0);
   board.SetPlaneLineWidth(3, 30000);
+  // A fill out of the trace's reach even with its plane line is not offset.
+  EXPECT_EQ(Check(Item::Line(1, 0, 5 * kMm, kMm, 5 * kMm, 1)), 0);
+  EXPECT_TRUE(MsgBoxScript::Shown().empty());
   MsgBoxScript::Expect("塗り込みオフセットでエラーがありました 処理を中断します");
-  EXPECT_EQ(Check(Item::Line(1, 0, 5 * kMm, kMm, 5 * kMm, 1)), 1);
+  EXPECT_EQ(Check(Item::Line(1, 0, 12 * kMm / 10, kMm, 12 * kMm / 10, 1)), 1);
   ASSERT_FALSE(MsgBoxScript::Shown().empty());
   const plat::MessageBoxCall& box = MsgBoxScript::Shown().back();
   EXPECT_EQ(box.caption, "DRC");
@@ -316,6 +319,13 @@ TEST_F(RealTime, PassingOverFarStringsGivesTheLiteralResults) {
   }
   for (int v = 0; v < 10; ++v) board.AddVia(2 + v % 5, coord(), coord());
   for (int f = 0; f < 10; ++f) board.AddFigureLine(1, coord(), coord(), coord(), coord());
+  // Fills drawn with a wide plane line: those out of reach are not offset.
+  SYS_SetFigPlaneMethod_Offset(ctx, 1);
+  board.SetPlaneLineWidth(3, 60000);
+  for (int f = 0; f < 8; ++f) {
+    const int32_t x = coord(), y = coord();
+    board.AddFill(1, 2 + f % 5, x, y, x + kMm, y + kMm, 3);
+  }
   board.Param()->flags = kDrcCross | kDrcTBranch | kDrcOverlapCheck | kDrcDrill;
   int violations = 0;
   for (int i = 0; i < 60; ++i) {
