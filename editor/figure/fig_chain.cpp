@@ -14,6 +14,7 @@
 #include "editor/figure/fig_chain.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <utility>
 
 #include "core/base/geometry/distance.h"
@@ -52,8 +53,15 @@ DataPH* PageOf(const EnvSearchCursor& c) {
 
 int16_t LevelOf(const DataPH* p) { return FigLineKind::Level(p); }
 
+// True when (x, y) lies two or more units from p along an axis: no distance
+// of 1 or less, and no square root to learn it (most records are far).
+bool Far(FmtXY p, int32_t x, int32_t y) {
+  return std::abs(int64_t{p.x} - x) > 1 || std::abs(int64_t{p.y} - y) > 1;
+}
+
 // The end of the record on the point: 0 or 1, -1 when neither is.
 int32_t EndOn(const QNFigRec& r, FmtXY p) {
+  if (Far(p, r.u.ends.x1, r.u.ends.y1) && Far(p, r.u.ends.x2, r.u.ends.y2)) return -1;
   const int32_t d1 = Distance_Pnt_to_Pnt(p.x, p.y, r.u.ends.x1, r.u.ends.y1);
   if (d1 == 0) return 0;
   const int32_t d2 = Distance_Pnt_to_Pnt(p.x, p.y, r.u.ends.x2, r.u.ends.y2);
