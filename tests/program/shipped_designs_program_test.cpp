@@ -100,6 +100,10 @@ void ExpectLevels(DDMContext* ctx) {
   EXPECT_EQ(TLV_Get_Layer(t, LevelNamed(t, "TOP")), 1);
   EXPECT_EQ(TLV_Get_Layer(t, LevelNamed(t, "BOTTOM")), 2);
   EXPECT_EQ(TLV_Get_Layer_UseNum(t), 2);
+  // The copper levels swap into each other (a level without a partner swaps
+  // into itself, and the layer swap then changes nothing).
+  EXPECT_EQ(TLV_GetSwapLevel(t, LevelNamed(t, "TOP")), LevelNamed(t, "BOTTOM"));
+  EXPECT_EQ(TLV_GetSwapLevel(t, LevelNamed(t, "BOTTOM")), LevelNamed(t, "TOP"));
   // Only the copper levels are checked.
   for (int16_t k = 1; k <= TLV_Get_Level_UseNum(t); ++k)
     EXPECT_EQ(TLV_Get_DrcMode(t, k) == 0, TLV_GetLevCode_DatType(t, k) == 2) << TLV_Get_LevelName(t, k);

@@ -50,6 +50,10 @@ bool Levels(DDMContext* ctx) {
     std::snprintf(r.name, sizeof r.name, "%s", p.name);
     TLV_SetViaLayerIdx(t, p.number, p.viaLayer);
   }
+  // The two copper levels are each other's partner: the layer swap, the pair
+  // routing and the routing's level switch move a trace between them.
+  level[kTopLevel].pairLevel = kBottomLevel;
+  level[kBottomLevel].pairLevel = kTopLevel;
   // The copper levels are the routing levels from the start, in the order
   // the routing panels list them, so that a route can begin without the
   // panel's list chosen first.
