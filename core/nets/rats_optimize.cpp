@@ -130,13 +130,14 @@ int RatsAddEdges(plat::Hwnd owner, DDMContext* ctx, int32_t netNo, int16_t level
                  bool anyPage) {
   if (!ctx || !obj || obj->count < 2 || !DDM_GetNetGrpData(ctx, netNo)) return 1;
   const int32_t minLength = ENV_GetLineLenMin(ENV_GetENVClass());
+  int32_t from = 0;  // the edges are only stored: each store looks on from where the last found room
   for (int32_t k = 0; k + 1 < obj->count; ++k) {
     const RatsPntEntry& e = RatsPntEntries(obj)[k];
     Rats r{};
     DDM_MakeFmtRats(ctx, level, lineNo, e.edgeStart.x, e.edgeStart.y, e.edgeEnd.x, e.edgeEnd.y, e.edgeStart.pinIndex,
                     e.edgeEnd.pinIndex, &r);
     if (r.len < minLength) continue;
-    RatsStoreNew(ctx, owner, netNo, r, anyPage, RatsPaint::kTempLine);
+    RatsStoreNew(ctx, owner, netNo, r, anyPage, RatsPaint::kTempLine, &from);
   }
   return 1;
 }

@@ -179,12 +179,13 @@ int DDM_SigRats_NetRemake(DDMContext* ctx, plat::Hwnd window, const NetGrpData* 
   for (const SpanEdge& e : joins) pairs.push_back({sorted[size_t(e.from)], sorted[size_t(e.to)]});
   // 8. Registering.
   const int32_t minLength = ENV_GetLineLenMin(ENV_GetENVClass());
+  int32_t from = 0;  // only stores follow: each looks on from where the last found room
   for (const auto& [a, b] : pairs) {
     Rats r{};
     DDM_MakeFmtRats(ctx, level, lineNo, a.x, a.y, b.x, b.y, 0, 0, &r);
     r.status |= carry & kRatsRemakeCarry;
     if (r.len < minLength) continue;
-    const RatsAt at = RatsStoreNew(ctx, window, netNo, r, true, RatsPaint::kTempLine);
+    const RatsAt at = RatsStoreNew(ctx, window, netNo, r, true, RatsPaint::kTempLine, &from);
     if (at.index < 0) break;
     if (!AppendHit(added, {grpNo, netNo, at.page, at.index, 0, 0})) break;
   }

@@ -30,7 +30,8 @@ void RatsReportDeleted(const Rats& r) {
   TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeRats, 0, 1, r.elementNo, 0, 0, 0, kRatsBytes, &r);
 }
 
-RatsAt RatsStoreNew(DDMContext* ctx, plat::Hwnd owner, int32_t netNo, Rats& r, bool anyPage, RatsPaint paint) {
+RatsAt RatsStoreNew(DDMContext* ctx, plat::Hwnd owner, int32_t netNo, Rats& r, bool anyPage, RatsPaint paint,
+                    int32_t* from) {
   RatsAt at;
   NetGrpData* grp = DDM_GetNetGrpData(ctx, netNo);
   if (!grp) return at;
@@ -40,7 +41,7 @@ RatsAt RatsStoreNew(DDMContext* ctx, plat::Hwnd owner, int32_t netNo, Rats& r, b
   const std::string name = NetGrpNameText(grp->netName), name2 = NetGrpNameText(grp->secondName);
   const int32_t reportNet = grp->netNo;
   if (anyPage) {
-    at.index = DDM_RegistorRats2(ctx, &r, netNo, name.c_str(), name2.c_str(), &at.page);
+    at.index = DDM_RegistorRats2(ctx, &r, netNo, name.c_str(), name2.c_str(), &at.page, from);
   } else if (const int32_t count = DDM_RegistorRatsAt(ctx, &r, netNo, name.c_str(), name2.c_str(), &at.page);
              count > 0) {
     // The net's first rats page holds it, in its last used slot.

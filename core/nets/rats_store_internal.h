@@ -29,7 +29,10 @@ struct RatsAt {
 // the net number as 16 bits, element 0, the 46 bytes) and paints it. The
 // group is looked up again by number before storing, so a caller's pointer
 // may go stale afterwards: it keeps the group's page number.
-RatsAt RatsStoreNew(DDMContext* ctx, plat::Hwnd owner, int32_t netNo, Rats& r, bool anyPage, RatsPaint paint);
+// A run of stores into any page that deletes nothing between them may share
+// one 'from' (see DDM_RegistorRats2).
+RatsAt RatsStoreNew(DDMContext* ctx, plat::Hwnd owner, int32_t netNo, Rats& r, bool anyPage, RatsPaint paint,
+                    int32_t* from = nullptr);
 // The rats at a stored place, or null.
 Rats* RatsAtPlace(DDMContext* ctx, RatsAt at);
 // Reports a rats deleted (operation 2, mode 1, its element number).

@@ -58,15 +58,18 @@ bool Full(DDMContext* ctx, void* page) { return SigPageCount(ctx, page) >= DAM_G
 // The walk for the first page of the code starts past the list entries known
 // to hold none (net_page_hint.cpp); the one for the first page with room
 // walks from the start, as a page it passed may be grown meanwhile.
-void* ChooseFixedPage(DDMContext* ctx, NetGrpData* grp, const FixedKind& k, Choice choice, bool* refused) {
+void* ChooseFixedPage(DDMContext* ctx, NetGrpData* grp, const FixedKind& k, Choice choice, bool* refused,
+                      int32_t* runFrom = nullptr) {
   *refused = false;
   if (!grp) return nullptr;
   const bool hinted = choice == Choice::FirstGrowing;
-  const int32_t from = hinted ? NetPageHintFrom(ctx, grp, k.pageCode) : 0;
+  int32_t from = hinted ? NetPageHintFrom(ctx, grp, k.pageCode) : 0;
+  if (runFrom && *runFrom > 0 && *runFrom <= grp->count) from = *runFrom;
   for (int32_t i = from; i < grp->count; ++i) {
     void* page = NetGrpDataPage(ctx, grp, i, k.pageCode);
     if (!page) continue;
     if (hinted) NetPageHintKeep(ctx, grp, k.pageCode, i);
+    if (runFrom) *runFrom = i;
     if (!Full(ctx, page)) return page;
     if (choice == Choice::FirstWithRoom) continue;
     page = k.grow(ctx, page);
@@ -102,10 +105,10 @@ void* StoreFixed(DDMContext* ctx, void* page, const FixedKind& k, const void* re
 
 // The page a fixed-size record is stored into, made when the rule allows.
 void* PageForFixed(DDMContext* ctx, const FixedKind& k, Choice choice, bool newNeedsNamedGroup, int32_t netNo,
-                   const char* name, const char* name2) {
+                   const char* name, const char* name2, int32_t* runFrom = nullptr) {
   NetGrpData* grp = NetGrpFind(ctx, netNo);
   bool refused = false;
-  void* page = ChooseFixedPage(ctx, grp, k, choice, &refused);
+  void* page = ChooseFixedPage(ctx, grp, k, choice, &refused, runFrom);
   if (page || refused) return page;
   if (newNeedsNamedGroup && !HasName(grp)) return nullptr;
   return NewJoinedPage(ctx, k.create(ctx, k.newSlots), netNo, name, name2);
@@ -231,10 +234,10 @@ int32_t DDM_RegistorRatsAt(DDMContext* ctx, const void* rats, int32_t netNo, con
 }
 
 int32_t DDM_RegistorRats2(DDMContext* ctx, const void* rats, int32_t netNo, const char* name, const char* name2,
-                          DAMPageNo* pageNo) {
+                          DAMPageNo* pageNo, int32_t* from) {
   if (pageNo) *pageNo = MakeDAMPageNo(0, 0);
   if (!ctx || !rats) return -1;
-  void* page = PageForFixed(ctx, kRatsKind, Choice::FirstWithRoom, false, netNo, name, name2);
+  void* page = PageForFixed(ctx, kRatsKind, Choice::FirstWithRoom, false, netNo, name, name2, from);
   if (!page || !StoreFixed(ctx, page, kRatsKind, rats)) return -1;
   if (pageNo) *pageNo = DAM_GetPageNo(ctx->dam, page);
   return SigPageCount(ctx, page) - 1;

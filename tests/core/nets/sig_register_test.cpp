@@ -173,6 +173,32 @@ TEST_F(SigRegister, RatsIntoAMissingNetCreateTheGroupAndA64SlotPage) {
   EXPECT_EQ(DDM_RegistorRats2(ctx, &r2, 8, "", "", &at), 1);
 }
 
+// A run of stores sharing one 'from' lands where stores without it land:
+// past the full pages, into the next page made when all are full.
+TEST_F(SigRegister, ARunOfRatsSharingWhereItLooksLandsWhereSingleStoresLand) {
+  Rats r = RatsRec(0);
+  std::vector<std::pair<DAMPageNo, int32_t>> single, run;
+  for (int i = 0; i < 200; ++i) {
+    DAMPageNo at = 0;
+    const int32_t index = DDM_RegistorRats2(ctx, &r, 8, "N8", "", &at);
+    single.push_back({DAM_GetSerial(at), index});
+  }
+  int32_t from = 0;
+  for (int i = 0; i < 200; ++i) {
+    DAMPageNo at = 0;
+    const int32_t index = DDM_RegistorRats2(ctx, &r, 9, "N9", "", &at, &from);
+    run.push_back({DAM_GetSerial(at), index});
+  }
+  ASSERT_EQ(+Group(8)->count, 4);  // 64 slots a page
+  ASSERT_EQ(+Group(9)->count, 4);
+  for (int i = 0; i < 200; ++i) {
+    EXPECT_EQ(run[size_t(i)].second, single[size_t(i)].second) << i;
+    // The same place in each net's list of pages.
+    EXPECT_EQ(run[size_t(i)].first - run[0].first, single[size_t(i)].first - single[0].first) << i;
+  }
+  EXPECT_EQ(from, 3);
+}
+
 TEST_F(SigRegister, ViasGrowTheirFirstPageAndReturnTheStoredRecord) {
   SigVia v;
   DDM_MakeFmtSigVia(ctx, 3, -1, 0, 100, 200, &v);
