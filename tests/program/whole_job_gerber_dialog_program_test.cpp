@@ -1,8 +1,8 @@
-// The Gerber of the sample's top copper written from its real dialog, played
-// with the mouse as a user plays it: RS-274X on the first page, on the level
-// page TOP clicked into the output levels, then VIA出力レベル chosen and TOP
-// double-clicked, which fills the VIA fields; GB作成 and 処理開始. The
-// written file flashes every pad and via of the top.
+// The level page of the Gerber and the plot dialog, played with the mouse as
+// a user plays it: TOP clicked into the output levels, then VIA出力レベル
+// chosen and TOP double-clicked, which fills the VIA fields and lists TOP
+// once. The Gerber of the sample's top copper written so (RS-274X, GB作成,
+// 処理開始) flashes every pad and via of the top.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -17,6 +17,7 @@
 
 #include "dialogs/options/gbout_confirm_dialog.h"
 #include "dialogs/options/gbout_dialog.h"
+#include "dialogs/options/plot_dialog.h"
 #include "tests/program/whole_job_steps.h"
 #include "tests/support/gerber_read.h"
 
@@ -39,6 +40,27 @@ bool FlashedAt(const gerber_read::File& file, FmtXY at) {
   return false;
 }
 
+// TOP clicked as an output level, VIA出力レベル chosen, TOP double-clicked
+// (as the window system gives it: a click, then the second press as a
+// double click); the VIA number shown and the output levels listed after.
+void PlayTheViaLevel(QWidget* levels, QString* viaNumber, QStringList* outputsAfter) {
+  auto* list = levels->findChild<QListWidget*>(QString::number(zev::kGbLevelList));
+  ASSERT_GE(list->count(), sb::kTopLevel);
+  const QPoint top = list->visualItemRect(list->item(sb::kTopLevel - 1)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, top);
+  QTest::mouseClick(levels->findChild<QAbstractButton*>(QString::number(zev::kGbOpVia)), Qt::LeftButton);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, top);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, top);
+  *viaNumber = Text(levels, zev::kGbViaNumber);
+  *outputsAfter = Items(levels->findChild<QListWidget*>(QString::number(zev::kGbOutList)));
+}
+
+void ExpectTopAsTheViaLevelAndListedOnce(const QString& viaNumber, const QStringList& outputs) {
+  EXPECT_EQ(viaNumber, QString::number(sb::kTopLevel));
+  ASSERT_EQ(outputs.size(), 1);
+  EXPECT_TRUE(outputs[0].startsWith(QString::number(sb::kTopLevel) + " ")) << outputs[0].toStdString();
+}
+
 TEST_F(WholeJob, TheViaLevelDoubleClickedInTheGerberDialogPutsTheViasIntoTheCopperFile) {
   const std::string g01 = base + ".G01";
   fs::remove(g01);
@@ -59,19 +81,7 @@ TEST_F(WholeJob, TheViaLevelDoubleClickedInTheGerberDialogPutsTheViasIntoTheCopp
     if (!varLen->isChecked()) QTest::mouseClick(varLen, Qt::LeftButton);
 
     dlg->Tabs()->setCurrentIndex(1);
-    QWidget* levels = dlg->PageWidget(zev::kGbLevelsPageId);
-    auto* list = levels->findChild<QListWidget*>(QString::number(zev::kGbLevelList));
-    auto* outputs = levels->findChild<QListWidget*>(QString::number(zev::kGbOutList));
-    ASSERT_GE(list->count(), sb::kTopLevel);
-    const QPoint top = list->visualItemRect(list->item(sb::kTopLevel - 1)).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, top);
-    QTest::mouseClick(levels->findChild<QAbstractButton*>(QString::number(zev::kGbOpVia)), Qt::LeftButton);
-    // A double click as the window system gives it: a click, then the
-    // second press as a double click.
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, top);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, top);
-    viaNumber = Text(levels, zev::kGbViaNumber);
-    outputsAfterPicks = Items(outputs);
+    PlayTheViaLevel(dlg->PageWidget(zev::kGbLevelsPageId), &viaNumber, &outputsAfterPicks);
 
     QTimer::singleShot(0, [] {
       if (auto* confirm = tolva::test::OpenDialogOf<zev::GbConfirmDialog>()) tolva::test::Click(confirm, zev::kGbConfirmStart);
@@ -85,10 +95,7 @@ TEST_F(WholeJob, TheViaLevelDoubleClickedInTheGerberDialogPutsTheViasIntoTheCopp
   ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return closed; }, 20000));
   ASSERT_TRUE(editor->WaitIdle());
 
-  EXPECT_EQ(viaNumber, QString::number(sb::kTopLevel));
-  // The double click set the VIA level only: TOP is listed once.
-  ASSERT_EQ(outputsAfterPicks.size(), 1);
-  EXPECT_TRUE(outputsAfterPicks[0].startsWith(QString::number(sb::kTopLevel) + " ")) << outputsAfterPicks[0].toStdString();
+  ExpectTopAsTheViaLevelAndListedOnce(viaNumber, outputsAfterPicks);
 
   const std::string text = Read(g01);
   ASSERT_FALSE(text.empty()) << plat::FromSjis(Read(base + ".gbs"));
@@ -102,6 +109,28 @@ TEST_F(WholeJob, TheViaLevelDoubleClickedInTheGerberDialogPutsTheViasIntoTheCopp
   for (const sb::Part& p : sb::kParts)
     for (int k = 0; k < p.pins; ++k)
       EXPECT_TRUE(FlashedAt(file, sb::PinPosition(p, k))) << p.name << " pin " << k + 1;
+}
+
+TEST_F(WholeJob, TheViaLevelDoubleClickedInThePlotDialogIsTaken) {
+  QStringList outputs;
+  QString viaNumber;
+  bool closed = false;
+  QTimer player;
+  player.setInterval(20);
+  QObject::connect(&player, &QTimer::timeout, [&] {
+    auto* dlg = tolva::test::OpenDialogOf<zev::PlotDialog>();
+    if (!dlg || closed) return;
+    player.stop();
+    dlg->Tabs()->setCurrentIndex(1);
+    PlayTheViaLevel(dlg->PageWidget(zev::kPlotLevelsPageId), &viaNumber, &outputs);
+    closed = true;
+    tolva::test::Click(dlg, zev::kPlotCancel);
+  });
+  player.start();
+  ASSERT_TRUE(editor->MenuId(40234));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return closed; }, 20000));
+  ASSERT_TRUE(editor->WaitIdle());
+  ExpectTopAsTheViaLevelAndListedOnce(viaNumber, outputs);
 }
 
 }  // namespace
