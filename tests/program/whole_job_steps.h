@@ -11,11 +11,13 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTimer>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/db/planes/plane_record.h"
@@ -41,6 +43,8 @@
 #include "tests/dialogs/dialog_controls.h"
 #include "tests/program/check_dialog_plays.h"
 #include "tests/program/sample_board_editor.h"
+#include "tests/support/gerber_aperture_list.h"
+#include "tests/support/gerber_read.h"
 
 namespace whole_job {
 
@@ -104,16 +108,49 @@ inline std::vector<Segment> LiveSegments() {
 
 using check_dialog::RunAsShown;
 
-// RS-274X files of the top and the bottom copper, each with its vias.
+// The format of the copper files TwoCopperFiles asks for: 1 RS-274X, 0 RS-274D.
+inline int16_t g_copperFormat = 1;
+
+// Files of the top and the bottom copper, each with its vias.
 inline GbOutDialogAnswer TwoCopperFiles(GbOutParam* param) {
   GbOutSetBlock* sets = param->sets;
   sets->count = 2;
   sets->sets[0].recordLen = 0;
-  sets->sets[0].fileFormat = 1;
+  sets->sets[0].fileFormat = g_copperFormat;
   sets->sets[1] = sets->sets[0];
   const int16_t levels[2] = {sb::kTopLevel, sb::kBottomLevel};
   for (int i = 0; i < 2; ++i) param->files[i].levels[0] = param->files[i].viaLevel = levels[i];
   return {1, 0};
+}
+
+// An object as what it puts on the board: kind, aperture shape (an obround
+// as wide as high is a circle) and size, its points to the design unit (a
+// flash only where it stands).
+using GerberKey = std::tuple<int, char, long, long, long, long, long, long>;
+inline std::multiset<GerberKey> Keys(const gerber_read::File& f) {
+  std::multiset<GerberKey> out;
+  for (const gerber_read::Object& o : f.objects) {
+    const gerber_read::Aperture& a = f.apertures.at(o.dcode);
+    const char shape = a.shape == 'O' && std::lround(a.w) == std::lround(a.h) ? 'C' : a.shape;
+    out.insert({o.flash ? 0 : o.arc ? 2 : 1, shape, std::lround(a.w), std::lround(a.h), o.flash ? 0 : std::lround(o.x1),
+                o.flash ? 0 : std::lround(o.y1), std::lround(o.x2), std::lround(o.y2)});
+  }
+  return out;
+}
+
+// The RS-274D file read with the aperture list and format the run's
+// summary gives draws what the RS-274X file draws.
+inline void ExpectTheSameImage(const std::string& x, const std::string& d, const std::string& summary) {
+  SCOPED_TRACE(d);
+  try {
+    const gerber_read::RunFile run = gerber_read::FromSummary(summary, d);
+    const gerber_read::File fx = gerber_read::Parse(Read(x));
+    const gerber_read::File fd = gerber_read::ParseWith(Read(d), run.apertures, run.format);
+    EXPECT_GE(fx.objects.size(), 10u);
+    EXPECT_EQ(Keys(fd), Keys(fx));
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
 }
 
 // gerbv's picture of a Gerber file: the board's extent from its lower left
@@ -416,7 +453,19 @@ struct WholeJob : tolva::program::SampleBoardEditor {
     ASSERT_TRUE(ran && idle);
     ASSERT_EQ(result, 1) << plat::FromSjis(Read(base + ".gbs"));
   }
-  void WriteCopperGerber() { WriteGerber(&TwoCopperFiles); }
+  void WriteCopperGerber(int16_t format = 1) {
+    g_copperFormat = format;
+    WriteGerber(&TwoCopperFiles);
+    g_copperFormat = 1;
+  }
+  // The RS-274X copper files written last kept aside as "-X", the same
+  // copper written as RS-274D: both draw the same objects.
+  void ExpectRs274dDrawsAsRs274x() {
+    for (const char* g : {".G01", ".G02"}) fs::copy_file(base + g, base + "-X" + g, fs::copy_options::overwrite_existing);
+    ASSERT_NO_FATAL_FAILURE(WriteCopperGerber(0));
+    const std::string summary = plat::FromSjis(Read(base + ".gbs"));
+    for (const char* g : {".G01", ".G02"}) ExpectTheSameImage(base + "-X" + g, base + g, summary);
+  }
 };
 
 }  // namespace whole_job
