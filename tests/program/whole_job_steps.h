@@ -35,8 +35,12 @@
 #include "dialogs/options/options_dialogs.h"
 #include "editor/drc/drc_plane_verify.h"
 #include "editor/drc/drc_setting.h"
+#include "editor/figure/by_flag_walk.h"
+#include "editor/parts/text_kind_marks.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/engine_env.h"
+#include "keyin/key_ids.h"
+#include "keyin/quillet_test_hook.h"
 #include "platform/os_file.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
@@ -438,6 +442,40 @@ struct WholeJob : tolva::program::SampleBoardEditor {
     ASSERT_NE(text.find("[ＤＲＣ開始]"), std::string::npos)
         << text << boxes << Log(kDrcHatchLogName) << Log(kDrcFillLogName);
     EXPECT_EQ(text.find("合計     0(") != std::string::npos, clean) << text;
+  }
+
+  // On the top copper, in the board's free right part: 図形線 → ３点円弧配置
+  // from (50, 12) through (53, 15) to (56, 12) mm, and 文字配置 of "REV1"
+  // at (49, 20) mm. The text's record, or a zero one when it was not placed.
+  TextRec ArcAndTextOnTheTop() {
+    TextRec placed{};
+    ChooseLevel(sb::kTopLevel);
+    EXPECT_TRUE(editor->SetInputGrid(kMm));
+    EXPECT_TRUE(editor->Menu("３点円弧配置"));
+    QPoint last;
+    for (const FmtXY p : {Mm(50, 12), Mm(56, 12), Mm(53, 15)}) {
+      EXPECT_TRUE(editor->WaitPrompt("始点、終点と中間点を指定して下さい")) << editor->Prompt();
+      last = editor->Pixel(p.x, p.y);
+      editor->MouseMove(last);
+      editor->Click(last);
+    }
+    EXPECT_TRUE(editor->WaitPrompt("始点、終点と中間点を指定して下さい")) << editor->Prompt();
+    editor->Click(last, true, true);  // the arc is written and the command ends
+    EXPECT_TRUE(editor->WaitIdle());
+    quillet::ScriptAnswer({{"REV1"}});
+    quillet::ScriptAnswer({{}, quillet::kIdClose});  // the next string box closed: the finish
+    EXPECT_TRUE(editor->MenuId(40090));
+    EXPECT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+    editor->Click(editor->Pixel(49 * kMm, 20 * kMm));
+    EXPECT_TRUE(editor->WaitIdle());
+    quillet::ClearScript();
+    by_flag::ForEachRecord<TextMarkKind>([&](DataPH*, int16_t level, TextRec& t) {
+      if (level == sb::kTopLevel && !(t.status & kTextDeleted) && t.count == 4 && t.codes[0] == 'R' && t.codes[3] == '1')
+        placed = t;
+      return true;
+    });
+    editor->Settle();
+    return placed;
   }
 
   // ファイル出力 → ガーバー with the dialog answered by the hook.
