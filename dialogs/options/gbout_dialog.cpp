@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include "dialogs/options/gbout_confirm_dialog.h"
+#include "dialogs/options/level_picks_widget.h"
 #include "dialogs/options/option_frame.h"
 #include "dialogs/options/options_dialogs.h"
 #include "dialogs/tables/column_list_widget.h"
@@ -194,8 +195,8 @@ void GbOutDialog::ConnectLevels() {
   levelList_->setSelectionMode(QAbstractItemView::SingleSelection);
   levelList_->SetCount(model_.Levels().LevelCount());
   levelList_->LayoutHeaders();
-  connect(levelList_, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (refreshing_ || row < 0) return;
+  ConnectLevelPicks(levelList_, [this](int row) {
+    if (refreshing_) return;
     model_.Levels().Pick(row + 1);
     Refresh();
   });

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <iterator>
 
+#include "dialogs/options/level_picks_widget.h"
 #include "dialogs/options/option_frame.h"
 #include "dialogs/options/options_dialogs.h"
 #include "dialogs/options/plot_confirm_dialog.h"
@@ -214,8 +215,8 @@ void PlotDialog::ConnectLevels() {
   levelList_->setSelectionMode(QAbstractItemView::SingleSelection);
   levelList_->SetCount(model_.Levels().LevelCount());
   levelList_->LayoutHeaders();
-  connect(levelList_, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (refreshing_ || row < 0) return;
+  ConnectLevelPicks(levelList_, [this](int row) {
+    if (refreshing_) return;
     model_.Levels().Pick(row + 1);
     Refresh();
   });

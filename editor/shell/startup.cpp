@@ -184,6 +184,8 @@ int StartupLoop(const char* command_line, OpeningDlgParam* param) {
     selected = command_line;
     if (selected.size() >= 2 && selected.front() == '"' && selected.back() == '"')
       selected = selected.substr(1, selected.size() - 2);
+    // A path typed in a shell is native; the design's path is kept in stored form.
+    if (selected.front() == '/') selected = plat::WindowsPath(selected);
     if (!IsTpwFileName(selected.c_str())) return 0;
   }
   for (;;) {

@@ -14,54 +14,16 @@
 
 #include "tests/program/whole_job_outputs.h"
 #include "tests/program/whole_job_steps.h"
-#include "tests/support/gerber_aperture_list.h"
 
 namespace {
 
 using namespace whole_job;
 namespace out = whole_job_outputs;
 
-int16_t g_format = 1;  // of the copper files: 1 RS-274X, 0 RS-274D
-GbOutDialogAnswer CopperInFormat(GbOutParam* param) {
-  const GbOutDialogAnswer a = TwoCopperFiles(param);
-  for (int i = 0; i < param->sets->count; ++i) param->sets->sets[i].fileFormat = g_format;
-  return a;
-}
-
 int Pins() {
   int n = 0;
   for (const sb::Part& p : sb::kParts) n += p.pins;
   return n;
-}
-
-// An object as what it puts on the board: kind, aperture shape (an obround
-// as wide as high is a circle) and size, its points to the design unit (a
-// flash only where it stands).
-using Key = std::tuple<int, char, long, long, long, long, long, long>;
-std::multiset<Key> Keys(const gerber_read::File& f) {
-  std::multiset<Key> out;
-  for (const gerber_read::Object& o : f.objects) {
-    const gerber_read::Aperture& a = f.apertures.at(o.dcode);
-    const char shape = a.shape == 'O' && std::lround(a.w) == std::lround(a.h) ? 'C' : a.shape;
-    out.insert({o.flash ? 0 : o.arc ? 2 : 1, shape, std::lround(a.w), std::lround(a.h), o.flash ? 0 : std::lround(o.x1),
-                o.flash ? 0 : std::lround(o.y1), std::lround(o.x2), std::lround(o.y2)});
-  }
-  return out;
-}
-
-// The RS-274D file read with the aperture list and format the run's
-// summary gives draws what the RS-274X file draws.
-void ExpectTheSameImage(const std::string& x, const std::string& d, const std::string& summary) {
-  SCOPED_TRACE(d);
-  try {
-    const gerber_read::RunFile run = gerber_read::FromSummary(summary, d);
-    const gerber_read::File fx = gerber_read::Parse(Read(x));
-    const gerber_read::File fd = gerber_read::ParseWith(Read(d), run.apertures, run.format);
-    EXPECT_GT(fx.objects.size(), 10u);
-    EXPECT_EQ(Keys(fd), Keys(fx));
-  } catch (const std::exception& e) {
-    ADD_FAILURE() << e.what();
-  }
 }
 
 // A tester data row's fields, blanks trimmed.
@@ -81,18 +43,13 @@ TEST_F(WholeJob, TheRoutedSampleGoesOutToEveryFileAndOutsideReadersTakeThem) {
   ASSERT_NO_FATAL_FAILURE(CheckClean());
   const std::string base = Here() + "sample";
 
-  // Gerber: RS-274X, kept aside, then RS-274D of the same copper.
-  g_format = 1;
-  ASSERT_NO_FATAL_FAILURE(WriteGerber(&CopperInFormat));
-  for (const char* g : {".G01", ".G02"}) fs::copy_file(base + g, base + "-X" + g, fs::copy_options::overwrite_existing);
+  // Gerber: RS-274X, then RS-274D of the same copper.
+  ASSERT_NO_FATAL_FAILURE(WriteCopperGerber());
   {
     SCOPED_TRACE("RS-274X");
     ExpectGerbvShowsWhatIsDrawn(*editor, base);
   }
-  g_format = 0;
-  ASSERT_NO_FATAL_FAILURE(WriteGerber(&CopperInFormat));
-  const std::string summary = plat::FromSjis(Read(base + ".gbs"));
-  for (const char* g : {".G01", ".G02"}) ExpectTheSameImage(base + "-X" + g, base + g, summary);
+  ASSERT_NO_FATAL_FAILURE(ExpectRs274dDrawsAsRs274x());
 
   // The plot of the top copper: hp2xx reads it; every pin is drawn.
   const hp_test::Hpgl plot = out::WritePlot(*editor, base);

@@ -52,11 +52,46 @@ TEST_F(WholeJob, TheVoidedSampleChecksClean) {
   CheckClean();
 }
 
+// With an arc and a text drawn on the top copper: gerbv shows both where the
+// editor draws them, the arc bulging upwards as drawn, every stroke of the
+// text lit in both pictures at 0.1 mm steps.
 TEST_F(WholeJob, TheSampleChecksCleanAndItsVoidedCopperGerberShowsWhatTheEditorDraws) {
   ASSERT_NO_FATAL_FAILURE(CheckClean());
   ASSERT_NO_FATAL_FAILURE(VoidThePlane());
+  const TextRec text = ArcAndTextOnTheTop();
+  ASSERT_EQ(text.count, 4);
   ASSERT_NO_FATAL_FAILURE(WriteCopperGerber());
   ExpectGerbvShowsWhatIsDrawn(*editor, Here() + "sample");
+
+  std::string said;
+  const QImage picture = GerbvPicture(base + ".G01", &said);
+  if (picture.isNull()) GTEST_SKIP() << said;
+  const QImage drawn = DrawnLevel(*editor, sb::kTopLevel);
+  const struct {
+    const char* what;
+    FmtXY at;
+    bool copper;
+  } arc[] = {{"arc's start", Mm(50, 12), true}, {"arc's top", Mm(53, 15), true},   {"arc's end", Mm(56, 12), true},
+             {"arc's centre", Mm(53, 12), false}, {"below the arc", Mm(53, 9), false}};
+  for (const auto& p : arc) {
+    EXPECT_EQ(Lit(picture, GerbvPixel(p.at), 1), p.copper) << p.what << " in the Gerber";
+    EXPECT_EQ(Lit(drawn, editor->Pixel(p.at.x, p.at.y), 1), p.copper) << p.what << " drawn";
+  }
+  // The text's box, a millimetre round: where gerbv's picture is lit at a
+  // point, the editor draws copper within 2 of its pixels, and the reverse.
+  int strokes = 0;
+  std::vector<std::string> disagree;
+  const int32_t step = kMm / kPxPerMm;
+  for (int32_t y = text.y - kMm; y <= text.y + text.height + kMm; y += step)
+    for (int32_t x = text.x - kMm; x <= text.x + text.width + kMm; x += step) {
+      const QPoint g = GerbvPixel({x, y}), v = editor->Pixel(x, y);
+      const bool inGerber = AllLit(picture, g, 0), isDrawn = AllLit(drawn, v, 0);
+      strokes += inGerber;
+      if ((inGerber && !Lit(drawn, v, 2)) || (isDrawn && !Lit(picture, g, 2)))
+        disagree.push_back((inGerber ? "gerber " : "drawn ") + std::to_string(x) + "," + std::to_string(y));
+    }
+  EXPECT_GT(strokes, 20) << "the text's strokes in the Gerber";
+  EXPECT_EQ(disagree, std::vector<std::string>{});
 }
 
 // The voided plane as the view fills it solid (the stored outline) and as

@@ -11,11 +11,13 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTimer>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/db/planes/plane_record.h"
@@ -33,14 +35,20 @@
 #include "dialogs/options/options_dialogs.h"
 #include "editor/drc/drc_plane_verify.h"
 #include "editor/drc/drc_setting.h"
+#include "editor/figure/by_flag_walk.h"
+#include "editor/parts/text_kind_marks.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/engine_env.h"
+#include "keyin/key_ids.h"
+#include "keyin/quillet_test_hook.h"
 #include "platform/os_file.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tests/dialogs/dialog_controls.h"
 #include "tests/program/check_dialog_plays.h"
 #include "tests/program/sample_board_editor.h"
+#include "tests/support/gerber_aperture_list.h"
+#include "tests/support/gerber_read.h"
 
 namespace whole_job {
 
@@ -104,16 +112,49 @@ inline std::vector<Segment> LiveSegments() {
 
 using check_dialog::RunAsShown;
 
-// RS-274X files of the top and the bottom copper, each with its vias.
+// The format of the copper files TwoCopperFiles asks for: 1 RS-274X, 0 RS-274D.
+inline int16_t g_copperFormat = 1;
+
+// Files of the top and the bottom copper, each with its vias.
 inline GbOutDialogAnswer TwoCopperFiles(GbOutParam* param) {
   GbOutSetBlock* sets = param->sets;
   sets->count = 2;
   sets->sets[0].recordLen = 0;
-  sets->sets[0].fileFormat = 1;
+  sets->sets[0].fileFormat = g_copperFormat;
   sets->sets[1] = sets->sets[0];
   const int16_t levels[2] = {sb::kTopLevel, sb::kBottomLevel};
   for (int i = 0; i < 2; ++i) param->files[i].levels[0] = param->files[i].viaLevel = levels[i];
   return {1, 0};
+}
+
+// An object as what it puts on the board: kind, aperture shape (an obround
+// as wide as high is a circle) and size, its points to the design unit (a
+// flash only where it stands).
+using GerberKey = std::tuple<int, char, long, long, long, long, long, long>;
+inline std::multiset<GerberKey> Keys(const gerber_read::File& f) {
+  std::multiset<GerberKey> out;
+  for (const gerber_read::Object& o : f.objects) {
+    const gerber_read::Aperture& a = f.apertures.at(o.dcode);
+    const char shape = a.shape == 'O' && std::lround(a.w) == std::lround(a.h) ? 'C' : a.shape;
+    out.insert({o.flash ? 0 : o.arc ? 2 : 1, shape, std::lround(a.w), std::lround(a.h), o.flash ? 0 : std::lround(o.x1),
+                o.flash ? 0 : std::lround(o.y1), std::lround(o.x2), std::lround(o.y2)});
+  }
+  return out;
+}
+
+// The RS-274D file read with the aperture list and format the run's
+// summary gives draws what the RS-274X file draws.
+inline void ExpectTheSameImage(const std::string& x, const std::string& d, const std::string& summary) {
+  SCOPED_TRACE(d);
+  try {
+    const gerber_read::RunFile run = gerber_read::FromSummary(summary, d);
+    const gerber_read::File fx = gerber_read::Parse(Read(x));
+    const gerber_read::File fd = gerber_read::ParseWith(Read(d), run.apertures, run.format);
+    EXPECT_GE(fx.objects.size(), 10u);
+    EXPECT_EQ(Keys(fd), Keys(fx));
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
 }
 
 // gerbv's picture of a Gerber file: the board's extent from its lower left
@@ -403,6 +444,40 @@ struct WholeJob : tolva::program::SampleBoardEditor {
     EXPECT_EQ(text.find("合計     0(") != std::string::npos, clean) << text;
   }
 
+  // On the top copper, in the board's free right part: 図形線 → ３点円弧配置
+  // from (50, 12) through (53, 15) to (56, 12) mm, and 文字配置 of "REV1"
+  // at (49, 20) mm. The text's record, or a zero one when it was not placed.
+  TextRec ArcAndTextOnTheTop() {
+    TextRec placed{};
+    ChooseLevel(sb::kTopLevel);
+    EXPECT_TRUE(editor->SetInputGrid(kMm));
+    EXPECT_TRUE(editor->Menu("３点円弧配置"));
+    QPoint last;
+    for (const FmtXY p : {Mm(50, 12), Mm(56, 12), Mm(53, 15)}) {
+      EXPECT_TRUE(editor->WaitPrompt("始点、終点と中間点を指定して下さい")) << editor->Prompt();
+      last = editor->Pixel(p.x, p.y);
+      editor->MouseMove(last);
+      editor->Click(last);
+    }
+    EXPECT_TRUE(editor->WaitPrompt("始点、終点と中間点を指定して下さい")) << editor->Prompt();
+    editor->Click(last, true, true);  // the arc is written and the command ends
+    EXPECT_TRUE(editor->WaitIdle());
+    quillet::ScriptAnswer({{"REV1"}});
+    quillet::ScriptAnswer({{}, quillet::kIdClose});  // the next string box closed: the finish
+    EXPECT_TRUE(editor->MenuId(40090));
+    EXPECT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+    editor->Click(editor->Pixel(49 * kMm, 20 * kMm));
+    EXPECT_TRUE(editor->WaitIdle());
+    quillet::ClearScript();
+    by_flag::ForEachRecord<TextMarkKind>([&](DataPH*, int16_t level, TextRec& t) {
+      if (level == sb::kTopLevel && !(t.status & kTextDeleted) && t.count == 4 && t.codes[0] == 'R' && t.codes[3] == '1')
+        placed = t;
+      return true;
+    });
+    editor->Settle();
+    return placed;
+  }
+
   // ファイル出力 → ガーバー with the dialog answered by the hook.
   void WriteGerber(GbOutDialogAnswer (*answer)(GbOutParam*)) {
     MsgBoxScript::Clear();
@@ -416,7 +491,19 @@ struct WholeJob : tolva::program::SampleBoardEditor {
     ASSERT_TRUE(ran && idle);
     ASSERT_EQ(result, 1) << plat::FromSjis(Read(base + ".gbs"));
   }
-  void WriteCopperGerber() { WriteGerber(&TwoCopperFiles); }
+  void WriteCopperGerber(int16_t format = 1) {
+    g_copperFormat = format;
+    WriteGerber(&TwoCopperFiles);
+    g_copperFormat = 1;
+  }
+  // The RS-274X copper files written last kept aside as "-X", the same
+  // copper written as RS-274D: both draw the same objects.
+  void ExpectRs274dDrawsAsRs274x() {
+    for (const char* g : {".G01", ".G02"}) fs::copy_file(base + g, base + "-X" + g, fs::copy_options::overwrite_existing);
+    ASSERT_NO_FATAL_FAILURE(WriteCopperGerber(0));
+    const std::string summary = plat::FromSjis(Read(base + ".gbs"));
+    for (const char* g : {".G01", ".G02"}) ExpectTheSameImage(base + "-X" + g, base + g, summary);
+  }
 };
 
 }  // namespace whole_job

@@ -3,8 +3,10 @@
 // them), then in the running program the rats routed from the routing menu,
 // a plane drawn on the bottom and voided, the check run from its dialog
 // (the error level chosen there, as its message asks) and the copper
-// written as Gerber, which gerbv renders as the editor draws it, then as a
-// plot and DXF that hp2xx and ezdxf read. No table is edited on the way.
+// written as Gerber, which gerbv renders as the editor draws it, the same
+// as RS-274D, then a plot and DXF that hp2xx and ezdxf read; with the
+// board's edges drawn, IDF, the routing tool's file in both variants and
+// tester data. No table is edited on the way.
 #include <gtest/gtest.h>
 
 
@@ -19,6 +21,7 @@
 #include "core/nets/sig_register.h"
 #include "core/nets/sig_register_internal.h"
 #include "core/nets/sym_walk_internal.h"
+#include "tests/core/db/parts/chi_builder.h"
 #include "tests/program/library_parts.h"
 #include "tests/program/whole_job_outputs.h"
 #include "tests/program/whole_job_steps.h"
@@ -82,6 +85,32 @@ bool JoinThePins() {
   return ok;
 }
 
+// "PAIR.chi" in the test folder, as a part library holds a resistor: two
+// pads 2 mm apart, a body box on the silk level (its outline for IDF) and a
+// height.
+bool WritePairPart() {
+  constexpr int32_t mm = 100000;
+  chi_test::ChiImage img;
+  for (int i = 0; i < 2; ++i) {
+    chi_test::Pad p;
+    p.x = i * 2 * mm;
+    p.viaNo = uint16_t(bt::kPinRow);
+    p.pinNo = int16_t(i + 1);
+    p.name = std::to_string(i + 1);
+    img.pads.push_back(p);
+  }
+  const int32_t box[5][2] = {{-mm, -mm}, {3 * mm, -mm}, {3 * mm, mm}, {-mm, mm}, {-mm, -mm}};
+  for (int i = 0; i < 4; ++i) {
+    chi_test::Line l = chi_test::Side(box[i][0], box[i][1], box[i + 1][0], box[i + 1][1]);
+    l.level = bt::kSilkLevel;
+    l.lineNo = uint16_t(bt::kThinRow);
+    img.lines.push_back(l);
+  }
+  img.body[0] = -mm, img.body[1] = -mm, img.body[2] = 3 * mm, img.body[3] = mm;
+  img.height = 60000;
+  return plat::os::ReplaceFileContent(tolva::test::TempDir() + "PAIR.chi", img.Build());
+}
+
 int LiveRatsOfTheNets() {
   int n = 0;
   DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
@@ -109,6 +138,27 @@ struct NewDesignJob : WholeJob {
     ASSERT_TRUE(editor->WaitIdle());
   }
 
+  // 塗り込み作成 on the level: the outline clicked corner by corner, closed,
+  // the plane written and the command ended.
+  void DrawPlane(int16_t level, std::initializer_list<FmtXY> corners) {
+    ASSERT_NO_FATAL_FAILURE(ChooseLevel(level));
+    MsgBoxScript::Clear();
+    MsgBoxScript::AllowAll(plat::IDYES);
+    ASSERT_TRUE(editor->Menu("塗り込み作成"));
+    ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+    for (const FmtXY p : corners) {
+      editor->Click(editor->Pixel(p.x, p.y));
+      ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT_BASE));
+    }
+    const FmtXY last = *(corners.end() - 1);
+    editor->Click(editor->Pixel(last.x, last.y), true, true);  // the outline closes
+    ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+    editor->Click(editor->Pixel(last.x, last.y), true, true);  // the plane is registered
+    ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+    editor->Click(editor->Pixel(last.x, last.y), true, true);  // and the command ends
+    ASSERT_TRUE(editor->WaitIdle());
+  }
+
   void SetUp() override {
     ASSERT_TRUE(tolva::program::MakeWorkFile(OnTheTemplate));
     editor = std::make_unique<tolva::program::Editor>();
@@ -119,7 +169,7 @@ struct NewDesignJob : WholeJob {
 };
 
 TEST_F(NewDesignJob, PartsPlacedOnTheTemplateAreRoutedVoidedCheckedAndWrittenWithoutATableEdited) {
-  ASSERT_TRUE(tolva::program::WriteLibraryPart("PAIR", 2, bt::kPinRow));
+  ASSERT_TRUE(WritePairPart());
   ASSERT_NE(tolva::program::PlaceLibraryPart("PAIR", "R1", "RES", 10 * kMm, 30 * kMm), nullptr);
   ASSERT_NE(tolva::program::PlaceLibraryPart("PAIR", "R2", "RES", 40 * kMm, 30 * kMm), nullptr);
   ASSERT_TRUE(JoinThePins());
@@ -140,21 +190,7 @@ TEST_F(NewDesignJob, PartsPlacedOnTheTemplateAreRoutedVoidedCheckedAndWrittenWit
 
   // A plane on the bottom under the parts and the SIG trace, drawn corner by
   // corner.
-  ASSERT_NO_FATAL_FAILURE(ChooseLevel(bt::kBottomLevel));
-  MsgBoxScript::Clear();
-  MsgBoxScript::AllowAll(plat::IDYES);
-  ASSERT_TRUE(editor->Menu("塗り込み作成"));
-  ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
-  for (const FmtXY p : {Mm(5, 20), Mm(45, 20), Mm(45, 32), Mm(5, 32)}) {
-    editor->Click(editor->Pixel(p.x, p.y));
-    ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT_BASE));
-  }
-  editor->Click(editor->Pixel(5 * kMm, 32 * kMm), true, true);  // the outline closes
-  ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
-  editor->Click(editor->Pixel(5 * kMm, 32 * kMm), true, true);  // the plane is registered
-  ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
-  editor->Click(editor->Pixel(5 * kMm, 32 * kMm), true, true);  // and the command ends
-  ASSERT_TRUE(editor->WaitIdle());
+  ASSERT_NO_FATAL_FAILURE(DrawPlane(bt::kBottomLevel, {Mm(5, 20), Mm(45, 20), Mm(45, 32), Mm(5, 32)}));
   ASSERT_EQ(LivePlanes().size(), 1u);
   ASSERT_NO_FATAL_FAILURE(VoidThePlane(Mm(5, 24)));
 
@@ -202,6 +238,8 @@ TEST_F(NewDesignJob, PartsPlacedOnTheTemplateAreRoutedVoidedCheckedAndWrittenWit
     }
   }
 
+  ASSERT_NO_FATAL_FAILURE(ExpectRs274dDrawsAsRs274x());
+
   // The plot and DXF of the top copper: hp2xx and ezdxf read them as written
   // (the plot's reader checks hp2xx's log), with the four pads and the six
   // trace segments.
@@ -218,19 +256,46 @@ TEST_F(NewDesignJob, PartsPlacedOnTheTemplateAreRoutedVoidedCheckedAndWrittenWit
     EXPECT_EQ(polylines, 6);
   }
 
-  // The board's edge and the routing edge drawn as figure lines: the
-  // routing tool's design file (balanced; pcb-rnd takes it with the board's
-  // size) and tester data (the board's corners, then every pin).
+  // The board's edge and the routing edge drawn as figure lines, the board's
+  // area as a plane: IDF (the area's outline closed, both parts placed, the
+  // part's silk box its outline), the routing tool's design file in both
+  // variants (balanced; pcb-rnd takes it with the board's size) and tester
+  // data (the board's corners, then every pin).
   ASSERT_NO_FATAL_FAILURE(DrawRectangle(bt::kOutlineLevel, Mm(0, 0), Mm(50, 40)));
   ASSERT_NO_FATAL_FAILURE(DrawRectangle(bt::kRouteOutlineLevel, Mm(1, 1), Mm(49, 39)));
+  ASSERT_NO_FATAL_FAILURE(DrawPlane(bt::kBoardAreaLevel, {Mm(0, 0), Mm(50, 0), Mm(50, 40), Mm(0, 40)}));
   namespace out = whole_job_outputs;
-  ASSERT_NO_FATAL_FAILURE(out::ExportForTheRouter(*editor, 40250, Mm(25, 15)));
-  const std::string dsn = Read(base + ".DSN");
-  EXPECT_TRUE(out::Balanced(dsn));
-  if (out::HavePcbRnd()) {
+  idf_test::IdfBoard board;
+  idf_test::IdfLibrary library;
+  ASSERT_NO_FATAL_FAILURE(out::WriteIdf(*editor, base, &board, &library));
+  ASSERT_EQ(board.outline.size(), 1u);
+  const auto& loop = board.outline[0].points;
+  ASSERT_GE(loop.size(), 5u);
+  EXPECT_EQ(std::make_pair(loop.front().x, loop.front().y), std::make_pair(loop.back().x, loop.back().y));
+  double w = 0, h = 0;
+  for (const auto& p : loop) w = std::max(w, p.x), h = std::max(h, p.y);
+  EXPECT_NEAR(w, 50, 1e-6);
+  EXPECT_NEAR(h, 40, 1e-6);
+  ASSERT_EQ(board.placement.size(), 2u);
+  for (const auto& place : board.placement) EXPECT_TRUE(place.refdes == "R1" || place.refdes == "R2") << place.refdes;
+  ASSERT_EQ(library.parts.size(), 1u);
+  ASSERT_EQ(library.parts[0].loops.size(), 1u);
+  const auto& body = library.parts[0].loops[0].points;
+  ASSERT_EQ(body.size(), 5u);
+  EXPECT_EQ(std::make_pair(body.front().x, body.front().y), std::make_pair(body.back().x, body.back().y));
+  EXPECT_NEAR(library.parts[0].height, 0.6, 1e-6);
+
+  for (const int menu : {40250, 40396}) {
+    SCOPED_TRACE(menu);
+    fs::remove(base + ".DSN");
+    ASSERT_NO_FATAL_FAILURE(out::ExportForTheRouter(*editor, menu, Mm(25, 15)));
+    const std::string dsn = Read(base + ".DSN");
+    ASSERT_FALSE(dsn.empty());
+    EXPECT_TRUE(out::Balanced(dsn));
+    if (!out::HavePcbRnd()) continue;
     const std::string stat = out::PcbRndStat(base + ".DSN");
     EXPECT_EQ(out::BoardSize(stat), "width=50.0000 mm height=40.0000 mm ") << stat;
-    EXPECT_NE(stat.find("nets=2"), std::string::npos) << stat;
+    for (const char* line : {"nets=2", "total=2"}) EXPECT_NE(stat.find(line), std::string::npos) << line << "\n" << stat;
   }
   const std::string tst = out::WriteTesterData(*editor, base);
   EXPECT_NE(tst.find("5000,   4000\r\n"), std::string::npos) << tst;

@@ -94,6 +94,17 @@ TEST_F(StartupTest, OpenSelectedSplitsThePath) {
   EXPECT_STREQ(ROUTE_DesignPath()->file, "board.tpw");
 }
 
+// A native path, as a shell passes it, is the same design in stored form.
+TEST_F(StartupTest, OpenSelectedTakesANativePath) {
+  OpeningDlgParam param{};
+  g_next_choice = START_OPEN_SELECTED;
+  const std::string native = FreshFolder("designs") + "board.tpw";
+  EXPECT_EQ(StartupLoop(native.c_str(), &param), 1);
+  ASSERT_EQ(g_shown.size(), 1u);
+  EXPECT_EQ(plat::NativePath(g_shown[0].selectedFile), native);
+  EXPECT_EQ(plat::NativePath(std::string(ROUTE_DesignPath()->folder) + ROUTE_DesignPath()->file), native);
+}
+
 TEST_F(StartupTest, ContinueWarnsOfANewerDesign) {
   const std::string program = plat::ProgramFolder();
   const std::string designs = FreshFolder("designs");
