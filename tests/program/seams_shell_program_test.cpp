@@ -101,31 +101,38 @@ TEST(ProgramSeams, TheSignalLineTableFromItsMenuLocksTheNetOfTheFirstRow) {
   EXPECT_EQ(LockedNets(), firstNet);
 }
 
-// The level names of the open design, "" when it has none.
-std::string LevelNames() {
+// The level names of a design, "" when it has none.
+std::string LevelNames(DDMContext* ctx) {
   std::string names;
-  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
-  if (!ctx) return names;
-  if (DataPH* t = DDM_Open_LevelTable(ctx))
+  if (DataPH* t = ctx ? DDM_Open_LevelTable(ctx) : nullptr)
     for (int16_t k = 1; k <= TLV_Get_Level_UseNum(t); ++k) names += std::string(TLV_Get_LevelName(t, k)) + " ";
-  DDM_Close(ctx);
+  return names;
+}
+
+// The same of the open design.
+std::string LevelNames() {
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  const std::string names = LevelNames(ctx);
+  if (ctx) DDM_Close(ctx);
   return names;
 }
 
 TEST(ProgramSeams, ANewDesignStartsOnTheTemplateAndTakesTheNameTypedIntoItsInformation) {
   // A design in the work file that 新規 must replace.
-  ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) {
+  std::string oldLevels;
+  ASSERT_TRUE(MakeWorkFile([&](DDMContext* ctx) {
     ENV_SetPCBname(DDM_Open_EnvironTable(ctx), "OLDBOARD");
+    oldLevels = LevelNames(ctx);
     return true;
   }));
   // 新規 in the opening dialog: the note on templates ("開く"), the shipped
   // template from the file dialog, then the design information as it comes
-  // up on the new design: the template is already loaded (its name shows);
-  // the user clicks the board name, types it into the keyboard box and
+  // up on the new design: the template's levels are already there; the user
+  // clicks the board name, types it into the keyboard box and
   // presses OK.
   tolva::test::FileDialogScript::Answer(plat::WindowsPath(plat::ProgramFolder()) + plat::ToSjis("ｵﾙﾆｸｽPCB.tqp"));
   int notices = 0, shown = 0;
-  QString templateShown;
+  std::string levelsAtInfo;
   QTimer info;
   info.setInterval(20);
   QObject::connect(&info, &QTimer::timeout, [&] {
@@ -137,7 +144,7 @@ TEST(ProgramSeams, ANewDesignStartsOnTheTemplateAndTakesTheNameTypedIntoItsInfor
     QDialog* dlg = ShownDialog("157");
     if (!dlg || QApplication::activeModalWidget() != dlg) return;
     ++shown;
-    if (auto* t = dlg->findChild<QWidget*>("1115")) templateShown = t->property("text").toString();
+    levelsAtInfo = LevelNames();
     quillet::ScriptAnswer({{"NEWBOARD"}, 1102});
     auto* name = dlg->findChild<QWidget*>("1099");
     ASSERT_NE(name, nullptr);
@@ -153,7 +160,6 @@ TEST(ProgramSeams, ANewDesignStartsOnTheTemplateAndTakesTheNameTypedIntoItsInfor
   EXPECT_EQ(notices, 1);
   EXPECT_EQ(tolva::test::FileDialogScript::Shown().size(), 1u) << "the template's file dialog";
   EXPECT_EQ(shown, 1) << "the design information comes once, before the design is edited";
-  EXPECT_FALSE(templateShown.trimmed().isEmpty()) << "the template was loaded before it";
   DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
   ASSERT_NE(ctx, nullptr);
   const std::string name = ENV_GetPCBname(DDM_Open_EnvironTable(ctx));
@@ -163,6 +169,8 @@ TEST(ProgramSeams, ANewDesignStartsOnTheTemplateAndTakesTheNameTypedIntoItsInfor
   const std::string levels = LevelNames();
   EXPECT_NE(levels.find("TOP "), std::string::npos) << levels;
   EXPECT_NE(levels.find("BOTTOM "), std::string::npos) << levels;
+  EXPECT_EQ(levelsAtInfo, levels) << "the template was loaded before the design information came";
+  EXPECT_NE(levels, oldLevels);
   EXPECT_TRUE(editor.View()->isVisible());
 }
 
