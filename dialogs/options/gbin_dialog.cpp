@@ -238,6 +238,27 @@ GbInDialog::GbInDialog(GbInModel& model) : OptionDialog(kTemplate), model_(model
     hintButton->setAutoDefault(false);
     delete old;
   }
+  // The hidden code groups' buttons and edit boxes, hidden and disabled as
+  // the groups have them: the strings keep what the caller or a parameter
+  // file put there.
+  for (const GbInCodeButton& b : GbInCodeButtons()) {
+    QWidget* w = nullptr;
+    if (b.kind == GbInCodeKind::Edit) {
+      w = new QLineEdit(this);
+    } else {
+      auto* button = new QPushButton(QString::fromUtf8(b.caption), this);
+      button->setAutoDefault(false);
+      connect(button, &QPushButton::clicked, this, [this, id = b.id] {
+        model_.PressCode(id);
+        Refresh();
+      });
+      w = button;
+    }
+    w->setObjectName(QString::number(b.id));
+    w->setGeometry(ToPixels(400, 198, 30, 10));
+    w->setEnabled(model_.Enabled(b.id));
+    w->hide();
+  }
   for (const auto& g : kRadioGroups) {
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < g[1]; ++i) {
@@ -368,6 +389,8 @@ void GbInDialog::Refresh() {
   static_cast<QComboBox*>(Control(kGbInLevelCombo))->setCurrentIndex(model_.LevelIndex());
   for (int id : kEdits) SetText(Control(id), model_.Text(id));
   for (int id : kTexts) SetText(Control(id), model_.Text(id));
+  for (const GbInCodeButton& b : GbInCodeButtons())
+    if (b.kind == GbInCodeKind::Edit) SetText(Control(b.id), model_.Text(b.id));
   for (int id : kEnables) Control(id)->setEnabled(model_.Enabled(id));
   refreshing_ = false;
 }

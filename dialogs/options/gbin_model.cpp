@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dialogs/options/gb_code_pieces.h"
 #include "dialogs/options/gbin_files.h"
 #include "dialogs/options/option_files.h"
 #include "dialogs/tables/zev_message.h"
@@ -46,16 +47,6 @@ const CheckBox kEobBoxes[] = {{kGbInEobStar, &GbInSet::eobStar},
                               {kGbInEobCr, &GbInSet::eobCR},
                               {kGbInEobLf, &GbInSet::eobLF},
                               {kGbInEobOther, &GbInSet::eobOther}};
-
-// The hidden code groups: "OFF" box, display and string.
-struct CodeGroup {
-  int off, display;
-  char (GbInSet::*field)[64];
-};
-const CodeGroup kCodes[] = {{kGbInCodeApertureOff, kGbInCodeApertureText, &GbInSet::apertureCode},
-                            {kGbInCodeApertureOff + 1, kGbInCodeFlashText, &GbInSet::flashCode},
-                            {kGbInCodeApertureOff + 2, kGbInCodeLineOpenText, &GbInSet::lineOpenCode},
-                            {kGbInCodeApertureOff + 3, kGbInCodeLineCloseText, &GbInSet::lineCloseCode}};
 
 constexpr int kNameMax = 260;
 constexpr int kShortTextMax = 3;
@@ -234,7 +225,7 @@ bool GbInModel::Checked(int id) const {
     return (g->field16 ? working_.*(g->field16) : working_.*(g->field32)) == id - g->first;
   for (const CheckBox& b : kEobBoxes)
     if (b.id == id) return working_.*(b.field) != 0;
-  for (const CodeGroup& c : kCodes)
+  for (const GbInCodeGroup& c : GbInCodeGroups())
     if (c.off == id) return (working_.*(c.field))[0] == '\0';
   if (id == kGbInScaleOne) return scaleOne_;
   if (id == kGbInOffsetOff) return offsetOff_;
@@ -254,6 +245,9 @@ void GbInModel::Click(int id, bool checked) {
   }
   for (const CheckBox& b : kEobBoxes)
     if (b.id == id) s.*(b.field) = checked ? 1 : 0;
+  // Ticking a code group's "OFF" box empties its string.
+  for (const GbInCodeGroup& c : GbInCodeGroups())
+    if (c.off == id && checked) std::memset(s.*(c.field), 0, sizeof(s.*(c.field)));
   if (id == kGbInScaleOne) {
     scaleOne_ = checked;
     s.scale = checked ? 100000 : Clamp32(Thousandths(texts_[kGbInScale]) * 100);
@@ -288,13 +282,14 @@ std::string GbInModel::Text(int id) const {
     case kGbInSummaryFile: return plat::DisplayPath(Name(id));
     default: break;
   }
-  for (const CodeGroup& c : kCodes)
+  for (const GbInCodeGroup& c : GbInCodeGroups())
     if (c.display == id) return plat::FromSjis(Field(working_.*(c.field)));
   const auto it = texts_.find(id);
   return it == texts_.end() ? std::string() : it->second;
 }
 
 bool GbInModel::Enabled(int id) const {
+  if (GbInCodeButtonOf(id)) return false;
   switch (id) {
     case kGbInRun: return p_->fileCount > 0;
     case kGbInClear: return position_ >= 0;
@@ -316,6 +311,8 @@ bool GbInModel::Enabled(int id) const {
 }
 
 bool GbInModel::Enter(int id, plat::Hwnd owner) {
+  if (const GbInCodeButton* b = GbInCodeButtonOf(id); b && b->kind == GbInCodeKind::Edit)
+    return EnterCodeEdit(id, owner);
   GbInSet& s = working_;
   double d = 0;
   switch (id) {
@@ -337,12 +334,8 @@ bool GbInModel::Enter(int id, plat::Hwnd owner) {
     case kGbInLineText: {
       char buf[kShortTextMax + 2] = {};
       if (QuilletString(owner, buf, kShortTextMax, 0, 1) != 1) return false;
-      std::string kept;
       bool refused = false;
-      for (const char* c = buf; *c; ++c) {
-        if (*c == 'X' || *c == 'Y' || *c == 'D') refused = true;
-        else kept += *c;
-      }
+      const std::string kept = GbCodeFilter(buf, "XYD", &refused);
       if (refused) ZevMessage(kMsgCannotEnter, "'X', 'Y', 'D'");
       char* field = id == kGbInEobOtherText ? s.eobOtherText : s.lineCodeText;
       OptionCopyText(field, sizeof s.eobOtherText, kept);

@@ -67,6 +67,28 @@ enum GbInControlId : int {
   kGbInHint = 1739,
 };
 
+// The hidden code groups (aperture change, flash, line open, line close):
+// their "OFF" box, display and the string of the setting they compose.
+struct GbInCodeGroup {
+  int off, display;
+  char (GbInSet::*field)[64];
+};
+const std::vector<GbInCodeGroup>& GbInCodeGroups();
+
+// The buttons and edit boxes of those groups, hidden and disabled in the
+// dialog: a piece appends its caption, "補間" the linear interpolation code,
+// "EOB" the end-of-block piece, "▲" the group's edit box.
+enum class GbInCodeKind { Piece, Interpolation, Eob, Up, Edit };
+struct GbInCodeButton {
+  int id;
+  int group;  // index into GbInCodeGroups()
+  GbInCodeKind kind;
+  const char* caption;  // UTF-8
+};
+const std::vector<GbInCodeButton>& GbInCodeButtons();
+// The button or edit box of that id, or null.
+const GbInCodeButton* GbInCodeButtonOf(int id);
+
 // One item of the file list: the file's name and, once registered, the text
 // of the level combo item chosen at its registration (both Shift-JIS).
 struct GbInItem {
@@ -124,6 +146,12 @@ class GbInModel {
   // A box's keyboard box: true when it took a value. Folder and file paths
   // are typed in native form and stored in Windows form.
   bool Enter(int id, plat::Hwnd owner);
+  // A button of a hidden code group pressed: nothing while the group's "OFF"
+  // box is ticked, or for "補間" while the interpolation code is "無し".
+  void PressCode(int id);
+  // A hidden code group's edit box: up to 3 characters from the keyboard
+  // box, 'X', 'Y' and 'D' refused with text 2107; true when it took a text.
+  bool EnterCodeEdit(int id, plat::Hwnd owner);
   // Shows the working setting in every control; then the selected
   // registered file's entry takes it.
   void Show();

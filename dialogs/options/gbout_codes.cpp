@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "dialogs/options/gb_code_pieces.h"
 #include "dialogs/options/gbout_model.h"
 #include "dialogs/tables/zev_message.h"
 #include "keyin/quillet.h"
@@ -13,23 +14,6 @@ namespace {
 
 constexpr const char* kApertureChoices[] = {"-1", "2", "3", "4"};
 constexpr int kEditMax = 3;
-
-// Removes the refused letters from text; the letters removed in *removed.
-std::string Filter(const std::string& text, const char* refused, bool* removed) {
-  std::string kept;
-  *removed = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (plat::SjisIsLeadByte(c) && i + 1 < text.size()) {
-      kept.append(text, i++, 2);
-    } else if (std::strchr(refused, c) && c != '\0') {
-      *removed = true;
-    } else {
-      kept.push_back(static_cast<char>(c));
-    }
-  }
-  return kept;
-}
 
 }  // namespace
 
@@ -91,13 +75,7 @@ std::string GbCodesModel::Caption(int id) const {
 
 std::string GbCodesModel::Eob() const {
   const GbOutSet& s = host_.Shown();
-  std::string eob;
-  if (s.eobStar) eob += "*";
-  if (s.eobDollar) eob += "$";
-  if (s.eobOther) eob += OtherEob();
-  if (s.eobCR) eob += "CR";
-  if (s.eobLF) eob += "LF";
-  return eob;
+  return GbCodeEob(s.eobStar, s.eobDollar, s.eobOther, OtherEob(), s.eobCR, s.eobLF);
 }
 
 std::string GbCodesModel::OtherEob() const {
@@ -106,13 +84,7 @@ std::string GbCodesModel::OtherEob() const {
 }
 
 void GbCodesModel::Append(int group, const std::string& token) {
-  const std::string text = Code(group) + token;
-  if (text.size() >= 30) {
-    ZevMessage(kMsgNoMoreInput, plat::FromSjis(token));
-    return;
-  }
-  std::memset(Field(group), 0, sizeof GbOutSet::controlCode);
-  text.copy(Field(group), sizeof GbOutSet::controlCode - 1);
+  GbCodeAppend(Field(group), sizeof GbOutSet::controlCode, token);
 }
 
 void GbCodesModel::Press(int id) {
@@ -132,7 +104,7 @@ bool GbCodesModel::EnterEdit(int id, plat::Hwnd owner) {
   if (QuilletString(owner, buf, kEditMax, 0, 1) != 1) return false;
   const char* refused = g < 0 ? "XYD" : GbCodeGroups()[g].refused;
   bool removed = false;
-  const std::string kept = Filter(buf, refused, &removed);
+  const std::string kept = GbCodeFilter(buf, refused, &removed);
   if (removed) ZevMessage(kMsgCannotEnter, g < 0 ? "'X', 'Y', 'D'" : GbCodeGroups()[g].refusedText);
   if (g < 0) {
     GbOutSet& s = host_.Shown();

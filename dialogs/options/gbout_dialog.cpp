@@ -42,6 +42,9 @@ namespace zev {
 namespace {
 
 using K = DlgKind;
+// The option-file row (1106, 1031), the base-size button (1050) and the check
+// boxes 1060-1063 are left out of the window: they are disabled, do nothing
+// and have no caption to show.
 constexpr DlgControl kControls[] = {
     {K::Static, -1, kStrGbFileName, 7, 9, 56, 8},
     {K::Edit, kGbFileName, 0, 66, 7, 256, 12},

@@ -29,7 +29,6 @@
 #include "core/select/net_line_catch.h"
 #include "core/select/sel_getters.h"
 #include "core/select/select_obj.h"
-#include "dialogs/tools/tools_dialogs.h"
 #include "editor/artwork/arc_taper_family.h"
 #include "editor/artwork/artwork_commands.h"
 #include "editor/artwork/smd_taper_line.h"
@@ -48,6 +47,7 @@
 #include "editor/shell/func_engine.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/progress_msg.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
@@ -371,11 +371,11 @@ struct Smd {
     int32_t made = 0, errors = 0;
     if (s.signal) {
       if (!s.disp) return;
-      ProgressPort* box = DOING_Start(c.view, kSmdTaperCaption, 0);
-      if (box) box->Text(s.pad == kLinePad ? kProgressLine : kProgressPlane);
+      void* popup = ProgressMsg_Open(c.view);
+      ProgressMsg_SetText(c.view, popup, s.pad == kLinePad ? kProgressLine : kProgressPlane);
       if (s.pad == kLinePad) SmdLineTaperRun(c.ctx, true, set, &made, &errors);
       else SmdPlaneTaperRun(c.ctx, true, set, &made, &errors);
-      DOING_End();
+      ProgressMsg_Close(c.view, popup);
     } else if (s.pad == kLinePad) {
       SmdLineTaperRun(c.ctx, false, set, &made, &errors);
     } else {

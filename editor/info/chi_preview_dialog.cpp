@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "core/display/display_context.h"
@@ -152,6 +153,9 @@ ChiChooserDialog::ChiChooserDialog(QWidget* owner, bool readHd)
     if (auto* p = qobject_cast<QPushButton*>(b); p && id != 1) p->setAutoDefault(false);
     connect(b, &QAbstractButton::clicked, this, [this, id] { Command(id); });
   }
+  // The pin-name switch is the design's pin-name display: taken at each
+  // opening, written back on each toggle.
+  if (EnvironTable* env = ENV_GetENVClass()) ChiPreview_SetPinNames(ENV_GetPinNameDisp(env) != 0);
   panel_.fields.assign(6, " ");
   SetFolder(StartFolder());
   if (QWidget* c = Control(kChiClose)) c->setFocus();
@@ -260,7 +264,9 @@ void ChiChooserDialog::Command(int id) {
     QListWidget* list = List();
     if (list && list->currentItem()) Activate(list->currentItem()->text().toStdString());
   } else if (id == kChiPinNames) {
-    ChiPreview_SetPinNames(!ChiPreview_PinNames());
+    const bool on = !ChiPreview_PinNames();
+    ChiPreview_SetPinNames(on);
+    if (EnvironTable* env = ENV_GetENVClass()) ENV_SetPinNameDisp(env, on ? 1 : 0);
     square_->update();
   } else if (id == kChiPrint && !readHd_) {
     Print();

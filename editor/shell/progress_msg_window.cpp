@@ -11,6 +11,15 @@
 
 namespace {
 
+// The handle as a widget of this application; a handle that is none (a
+// stand-in view) is taken for no window rather than used as one.
+QWidget* LiveWidget(plat::Hwnd handle) {
+  if (!handle) return nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (w == handle) return w;
+  return nullptr;
+}
+
 class MessagePopup : public QDialog {
  public:
   explicit MessagePopup(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::FramelessWindowHint) {
@@ -32,7 +41,7 @@ class MessagePopup : public QDialog {
   void setFrameLook() { setStyleSheet("MessagePopup { border: 1px solid palette(dark); }"); }
   // Its centre on the centre of the view, its size kept.
   void CentreOverView() {
-    auto* view = static_cast<QWidget*>(SHELL_Port().ViewWindow());
+    QWidget* view = LiveWidget(SHELL_Port().ViewWindow());
     if (!view) return;
     const QRect r(view->mapToGlobal(QPoint(0, 0)), view->size());
     move(r.center() - QPoint(width() / 2, height() / 2));
@@ -46,7 +55,7 @@ void* ProgressMsg_Open(plat::Hwnd owner) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
   MessagePopup* popup = nullptr;
   plat::CallOnUiThread([&] {
-    popup = new MessagePopup(static_cast<QWidget*>(owner));
+    popup = new MessagePopup(LiveWidget(owner));
     popup->SetText("");
     popup->show();
     popup->repaint();

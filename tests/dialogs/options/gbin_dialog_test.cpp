@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <cstring>
 #include <functional>
 
 #include "dialogs/options/options_dialogs.h"
@@ -97,6 +98,27 @@ TEST_F(GbInDialogTest, LayoutOfTheDialogAndItsHint) {
   auto* text = hint.findChild<QPlainTextEdit*>("1725");
   ASSERT_NE(text, nullptr);
   EXPECT_TRUE(text->toPlainText().contains("ＶＩＡ用のＤコード"));
+}
+
+// The code groups' buttons and edit boxes are there, each with its caption,
+// hidden and disabled; the hidden displays show the caller's strings.
+TEST_F(GbInDialogTest, TheCodeGroupsButtonsAreHiddenAndDisabled) {
+  std::strcpy(rec_.block->sets[0].flashCode, "G01XYD03");
+  EXPECT_EQ(Run([](GbInDialog* dlg) {
+              for (const zev::GbInCodeButton& b : zev::GbInCodeButtons()) {
+                SCOPED_TRACE(b.id);
+                QWidget* w = dlg->Control(b.id);
+                ASSERT_NE(w, nullptr);
+                EXPECT_FALSE(w->isVisible());
+                EXPECT_FALSE(w->isEnabled());
+                if (auto* button = qobject_cast<QPushButton*>(w)) EXPECT_EQ(button->text(), QString::fromUtf8(b.caption));
+                else EXPECT_NE(qobject_cast<QLineEdit*>(w), nullptr);
+              }
+              auto* flash = qobject_cast<QLabel*>(dlg->Control(zev::kGbInCodeFlashText));
+              ASSERT_NE(flash, nullptr);
+              EXPECT_EQ(flash->text(), QString("G01XYD03"));
+            }),
+            0);
 }
 
 TEST_F(GbInDialogTest, RegisteringAFileThenRunningKeepsTheDialogOpen) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -380,6 +381,84 @@ TEST_F(GbInModelTest, PathBoxesShowNativePathsAndKeepTheStoredForm) {
     EXPECT_EQ(model_.Name(c.box), c.stored) << c.typed;
     EXPECT_EQ(model_.Text(c.box), c.typed) << c.typed;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The hidden code groups compose their strings as the output dialog's code
+// page does: pieces, "補間" after the interpolation code, "EOB", "▲" with the
+// edit box's text, nothing while the group's "OFF" box is ticked, and no
+// piece that would make the string 30 bytes long.
+TEST_F(GbInModelTest, TheHiddenCodeGroupsComposeTheirStringsFromPieces) {
+  Touch("a.g01");
+  GbInSet& caller = rec_.block->sets[0];  // what the dialog starts from
+  const GbInSet& w = model_.Working();
+  struct Case {
+    const char* what;
+    const char* before;  // the flash code
+    int16_t lineCodeSel;
+    const char* lineText;
+    std::vector<int> presses;
+    const char* after;
+  } cases[] = {
+      {"pieces append their captions", "G01", 0, "", {1580, 1581, 1585}, "G01D03XY"},
+      {"補間 with G01", "X", 0, "", {1586}, "XG01"},
+      {"補間 with the other text", "X", 2, "G1", {1586}, "XG1"},
+      {"補間 with none adds nothing", "X", 1, "", {1586}, "X"},
+      {"an empty string is the OFF box: nothing appends", "", 0, "", {1580, 1586}, ""},
+      {"the piece that would reach 30 bytes is refused", "1234567890123456789012345678", 0, "", {1580}, "1234567890123456789012345678"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::strcpy(caller.flashCode, c.before);
+    caller.lineCodeSel = c.lineCodeSel;
+    std::strcpy(caller.lineCodeText, c.lineText);
+    model_.Start();
+    MsgBoxScript::Clear();
+    const bool refused = std::string(c.after) == c.before && !std::string(c.before).empty() && c.lineCodeSel != 1;
+    if (refused) MsgBoxScript::Expect("これ以上入力できません。(D03)");
+    for (int id : c.presses) model_.PressCode(id);
+    EXPECT_STREQ(w.flashCode, c.after);
+    EXPECT_EQ(MsgBoxScript::Shown().size(), refused ? 1u : 0u);
+    EXPECT_EQ(model_.Text(zev::kGbInCodeFlashText), c.after) << "the hidden display";
+    EXPECT_EQ(model_.Checked(zev::kGbInCodeApertureOff + 1), c.after[0] == '\0') << "the OFF box";
+  }
+  // "EOB" appends the end-of-block piece; "▲" the edit box's text, which
+  // refuses 'X', 'Y' and 'D'.
+  std::strcpy(caller.lineCloseCode, "G01");
+  caller.eobStar = 1, caller.eobDollar = 0, caller.eobCR = 1, caller.eobLF = 0, caller.eobOther = 0;
+  model_.Start();
+  model_.PressCode(1597);
+  EXPECT_STREQ(w.lineCloseCode, "G01*CR");
+  MsgBoxScript::Clear();
+  MsgBoxScript::Expect("'X', 'Y', 'D'は入力できません。");
+  Type("XD1");
+  ASSERT_TRUE(model_.Enter(1599, nullptr));
+  EXPECT_EQ(model_.Text(1599), "1");
+  model_.PressCode(1598);
+  EXPECT_STREQ(w.lineCloseCode, "G01*CR1");
+  // Ticking the OFF box empties the string; the buttons then do nothing.
+  model_.Click(zev::kGbInCodeApertureOff + 3, true);
+  EXPECT_STREQ(w.lineCloseCode, "");
+  model_.PressCode(1594);
+  EXPECT_STREQ(w.lineCloseCode, "");
+  // Every button and edit box of the groups is disabled in the dialog.
+  for (const zev::GbInCodeButton& b : zev::GbInCodeButtons()) EXPECT_FALSE(model_.Enabled(b.id)) << b.id;
+  EXPECT_EQ(zev::GbInCodeButtons().size(), 27u);
+}
+
+// A change made through a hidden group while a registered file is selected
+// goes into that file's entry, as every other setting does.
+TEST_F(GbInModelTest, AHiddenGroupsChangeGoesIntoTheSelectedRegisteredFile) {
+  std::strcpy(rec_.block->sets[0].apertureCode, "G54");
+  Start({"a.g01", "b.g01"});
+  model_.Select(IndexOf("a.g01"));
+  model_.Register();
+  ASSERT_EQ(model_.Position(), 0);
+  model_.PressCode(1574);
+  EXPECT_STREQ(rec_.block->sets[0].apertureCode, "G54D");
 }
 
 }  // namespace

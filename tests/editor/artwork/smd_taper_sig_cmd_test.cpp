@@ -4,6 +4,9 @@
 // progress text and result box.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,6 +30,27 @@ namespace {
 
 using tolva::test::MsgBoxScript;
 using tolva::test::PortCall;
+
+// Notes every text the message popup of long commands shows while it lives.
+class PopupTexts : public QObject {
+ public:
+  PopupTexts() { qApp->installEventFilter(this); }
+  ~PopupTexts() override { qApp->removeEventFilter(this); }
+  const std::vector<std::string>& Seen() const { return seen_; }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent*) override {
+    if (o->objectName() != "ProgressMsg") return false;
+    if (auto* l = o->findChild<QLabel*>("ProgressMsgText")) {
+      const std::string t = l->text().toStdString();
+      if (t != " " && !t.empty() && (seen_.empty() || seen_.back() != t)) seen_.push_back(t);
+    }
+    return false;
+  }
+
+ private:
+  std::vector<std::string> seen_;
+};
 
 constexpr int kMenuSigLine = 215, kMenuSigPlane = 217;
 constexpr int kPromptTrace = 52, kPromptBox = 55, kPromptConfirm = 8, kPromptLinePad = 176;
@@ -120,8 +144,12 @@ TEST_F(SmdSigCmd, ABoxRunOntoPlanePadsShowsItsProgressAndCounts) {
   ui->Box({9000, -1000}, {11000, 1000});
   Wait(DIN_REQ_CLICK, kPromptConfirm);
   ui->ClearCalls();
+  PopupTexts popup;
   ui->Click(true);
   Wait(DIN_REQ_BOX, kPromptBox);
+  EXPECT_EQ(popup.Seen(), std::vector<std::string>{" 　テーパー処理中です　.....（お待ちください ）"})
+      << "the plane pads' text in the message popup";
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_NE(w->objectName(), "ProgressMsg") << "closed";
   const auto boxes = ui->Calls(PortCall::kViewMessageBox);
   ASSERT_FALSE(boxes.empty());
   EXPECT_NE(boxes.back().text.find("テーパー発生数　　1\nエラー発生数　　　0"), std::string::npos) << boxes.back().text;

@@ -4,13 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
+#include "core/db/store/design_context.h"
+#include "core/db/store/work_file_internal.h"
+#include "editor/info/chi_preview_draw.h"
 #include "editor/info/chi_preview_dialog.h"
 #include "editor/info/chi_preview_model.h"
 #include "platform/paths.h"
@@ -128,6 +134,42 @@ TEST_F(ChiChoosers, TheReadHdChooserAnswersTheViewAndThePreviewShowsFilesWithBla
   });
   EXPECT_EQ(ChiPreview_Open(nullptr), 0);
   EXPECT_TRUE(boxes.empty());
+}
+
+// "ピン名" shows what the design's pin-name display says when a chooser
+// opens, and a click turns both over, so the next chooser opens as the last
+// one was left.
+TEST_F(ChiChoosers, ThePinNameSwitchIsTakenFromTheDesignAndWrittenBackOnEachToggle) {
+  WPSHandle store = WPS_OpenInMemory(8 * 1048576);
+  DDMContext* ctx = DDM_Open(store);
+  ASSERT_NE(ctx, nullptr);
+  ASSERT_EQ(ENV_Initialize(ctx), 1);
+  EnvironTable* env = ENV_GetENVClass();
+  ASSERT_NE(env, nullptr);
+  ChiPreview_SetPinNames(false);
+  for (bool readHd : {false, true}) {
+    SCOPED_TRACE(readHd);
+    ENV_SetPinNameDisp(env, 1);
+    {
+      ChiChooserDialog d(nullptr, readHd);
+      EXPECT_TRUE(ChiPreview_PinNames()) << "taken at the opening";
+      auto* button = d.findChild<QPushButton*>(QString::number(kChiPinNames));
+      ASSERT_NE(button, nullptr);
+      QTest::mouseClick(button, Qt::LeftButton);
+      EXPECT_FALSE(ChiPreview_PinNames());
+      EXPECT_EQ(ENV_GetPinNameDisp(env), 0) << "written back";
+    }
+    {
+      ChiChooserDialog d(nullptr, readHd);
+      EXPECT_FALSE(ChiPreview_PinNames()) << "the next opening as it was left";
+      QTest::mouseClick(d.findChild<QPushButton*>(QString::number(kChiPinNames)), Qt::LeftButton);
+      EXPECT_TRUE(ChiPreview_PinNames());
+      EXPECT_EQ(ENV_GetPinNameDisp(env), 1);
+    }
+  }
+  ChiPreview_SetPinNames(false);
+  DDM_Close(ctx);
+  WPS_Close(store);
 }
 
 TEST_F(ChiChoosers, WindowsLayout) {

@@ -1,0 +1,23 @@
+// The rules the Gerber dialogs share for composing a code string from
+// pieces: the end-of-block piece, appending while the string stays shorter
+// than 30 bytes, and the letters an edit box refuses.
+#pragma once
+#include <cstddef>
+#include <string>
+
+namespace zev {
+
+// The end-of-block piece: "*", "$", the other text, "CR" and "LF", each
+// when its switch is on, in that order.
+std::string GbCodeEob(bool star, bool dollar, bool other, const std::string& otherText, bool cr, bool lf);
+
+// Appends piece to the code string in field (size bytes, Shift-JIS) when the
+// result stays shorter than 30 bytes; otherwise shows text 2108 with the
+// piece and leaves the field as it was. True when appended.
+bool GbCodeAppend(char* field, size_t size, const std::string& piece);
+
+// text without the refused letters (double-byte characters are kept whole);
+// *removed tells whether any was taken out.
+std::string GbCodeFilter(const std::string& text, const char* refused, bool* removed);
+
+}  // namespace zev
