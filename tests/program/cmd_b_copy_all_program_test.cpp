@@ -1,7 +1,7 @@
 // Copying everything in a box in the running program: the board's via boxed,
 // the copy's origin and its place clicked with the panel's count at two, the
-// command finished (the first finish goes back to the box); the design holds the via and its two copies 5 mm apart
-// upwards, and the view shows the design.
+// command finished (the first finish goes back to the box); the design holds
+// the via and its two copies 5 mm apart upwards, and the view shows the design.
 #include <gtest/gtest.h>
 
 #include <algorithm>
