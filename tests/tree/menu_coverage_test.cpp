@@ -87,7 +87,6 @@ const int kNotYetDriven[] = {
     40441,  // SOP作成
     40443,  // BGA作成
     40119,  // DRCｴﾗｰﾁｪｯｸ
-    40248,  // ﾃﾝﾌﾟﾚｰﾄ出力
 };
 
 std::string Describe(const tree::CommandRow& r) {
