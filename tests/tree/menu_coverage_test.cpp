@@ -86,7 +86,6 @@ const int kNotYetDriven[] = {
     40391,  // 読込ＰＣＢ
     40441,  // SOP作成
     40443,  // BGA作成
-    40119,  // DRCｴﾗｰﾁｪｯｸ
 };
 
 std::string Describe(const tree::CommandRow& r) {
