@@ -78,8 +78,6 @@ const int kNotYetDriven[] = {
     40163,  // コーナー移動
     40345,  // Ｒ付け解除
     40059,  // メイクアップ
-    40441,  // SOP作成
-    40443,  // BGA作成
 };
 
 std::string Describe(const tree::CommandRow& r) {
