@@ -520,6 +520,7 @@ struct UpdRun {
       case kPinName: ReleasePinName(); break;
       default: break;
     }
+    FigRepaintView();  // the released elements were painted alone, as after a change
   }
 
   // ---- The step machine.

@@ -168,4 +168,25 @@ TEST_P(ProgramUpdate, ThePickedElementsTakeThePanelsValues) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, ProgramUpdate, ::testing::ValuesIn(kRows));
 
+// A no at the question leaves the element as it was, and the view shows the
+// design (the element's highlight taken away).
+TEST(ProgramUpdateNo, TheElementStaysAndTheViewShowsTheDesign) {
+  ASSERT_TRUE(MakeWorkFile(BuildBoard));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  ASSERT_TRUE(editor.SetInputGrid(kMm / 2));
+  ASSERT_TRUE(editor.MenuId(40286));  // VIA(単)
+  ASSERT_TRUE(editor.WaitPrompt(kPickVia));
+  Words(kViaNoPanelNo, {0, 1, redraw_board::kPinRow});
+  QPoint last;
+  ASSERT_TRUE(Play(editor,
+                   {{kPickVia, 50 * M, 10 * M},
+                    {kSure, 50 * M, 10 * M, Press::kRight},
+                    {kPickVia, 50 * M, 10 * M, Press::kFinish}},
+                   &last));
+  ASSERT_TRUE(editor.WaitIdle());
+  EXPECT_EQ(Look(), Seen{});
+  EXPECT_EQ(ViewAgainstDesign(editor, last), 0);
+}
+
 }  // namespace
