@@ -76,6 +76,7 @@ struct Fan {
     FreePicks();
     CopyPanelClose(ctx, view, kind.panelType, window, record);
     Req().End();
+    FigRepaintView();  // the sources' marks went by painting them alone
     FigRedrawNotice();
     return 0;
   }
@@ -174,6 +175,9 @@ struct Fan {
     s.copied = true;
     Req().CloseDownToFirst();
     Panel(1);
+    // The copies and their sources were painted alone, over what the design
+    // draws on them: the view is drawn again so it shows the design as it is.
+    FigRepaintView();
     FigRedrawNotice();
   }
 

@@ -8,6 +8,7 @@
 #include "core/select/sig_sel_inuse.h"
 #include "core/select/via_catch.h"
 #include "core/tables/defvia_table.h"
+#include "editor/figure/fig_command.h"
 #include "editor/info/element_dialogs.h"
 #include "editor/routing/sig_sel_report.h"
 #include "editor/shell/shell_port.h"
@@ -66,6 +67,9 @@ bool SigViaChange(DDMContext* ctx, plat::Hwnd view, SelCondition* cond, int32_t 
     DDM_EdtChnSigVia_ViaNoWrite(ctx, sel, &work);
   }
   ReleaseVia(ctx, view, sel);
+  // The released via was painted alone, over what the design draws on it and
+  // not in its net's colour: the view is drawn again so it shows the design.
+  FigRepaintView();
   return true;
 }
 

@@ -27,6 +27,7 @@
 #include "editor/edit/update_panels.h"
 #include "editor/edit/update_pins.h"
 #include "editor/figure/fig_by_flag.h"
+#include "editor/figure/fig_command.h"
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_chain.h"
 #include "editor/figure/fig_search.h"
@@ -488,6 +489,9 @@ struct UpdRun {
       case kPinName: apply ? PinNameApply() : PinNameRestore(); break;
       default: break;
     }
+    // The changed elements were painted alone, over what the design draws on
+    // them: the view is drawn again so it shows the design as it is.
+    FigRepaintView();
   }
 
   void Release() {
@@ -516,6 +520,7 @@ struct UpdRun {
       case kPinName: ReleasePinName(); break;
       default: break;
     }
+    FigRepaintView();  // the released elements were painted alone, as after a change
   }
 
   // ---- The step machine.

@@ -53,6 +53,8 @@ bool BuildBoard(DDMContext* ctx) {
   LevelRec* level = TLV_LevelRows(DDM_Open_LevelTable(ctx), &levels);
   if (!level || levels < 2) return false;
   level[1].layer = 1, level[2].layer = 2;
+  // Their pads are those of via layers 1 and 2, so a click finds a pad there.
+  for (int16_t k = 1; k <= 2; ++k) TLV_SetViaLayerIdx(DDM_Open_LevelTable(ctx), k, k);
   if (!redraw_board::PadTables(ctx)) return false;
   // The pad rows count as set by the user (a loaded design keeps them).
   void* vt = DDM_Open_ViaTable(ctx);

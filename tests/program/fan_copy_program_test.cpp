@@ -16,6 +16,7 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "tests/program/centred_board.h"
+#include "tests/program/cmd_b_steps.h"
 #include "tests/program/program_harness.h"
 
 namespace {
@@ -57,6 +58,38 @@ TEST(ProgramFanCopy, TheViaTurnedThreeQuartersAboutACentreFromTheMenu) {
   EXPECT_GT(DifferentPixels(shown, editor.ViewImage()), 0) << "the copies are shown";
   editor.Click(editor.Pixel(cx, kViaY), true, true);  // finish: the command ends
   ASSERT_TRUE(editor.WaitIdle());
+}
+
+// By kind: the vias only, picked one by one (the panel's single mode) until
+// the finish, then the centre: one copy turned a quarter about it.
+TEST(ProgramFanCopy, AViaPickedByKindTurnedAQuarterFromTheMenu) {
+  ASSERT_TRUE(MakeCentredBoard());
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  ASSERT_TRUE(editor.WaitIdle());
+  ASSERT_TRUE(editor.SetInputGrid(kMm / 2));
+  PanelRecord* p = PANEL_Record(MAIN_GetState(), 46);
+  ASSERT_NE(p, nullptr);
+  const SelPanelLayout& l = *SelPanelLayoutOf(248);
+  for (int k = 0; k < kSelKinds; ++k) edit_panel::Set(p, l.kinds + k, k == kSelVia);
+  edit_panel::Set(p, l.mode, kSelSingle);
+  edit_panel::Set(p, l.add, 1);
+  edit_panel::Set(p, l.angle, 90000);
+  edit_panel::Set(p, l.count, 1);
+
+  constexpr const char* kPick = "扇複写の元になる図形を選択して下さい";
+  const int32_t cx = kViaX - 10 * kMm;
+  ASSERT_TRUE(editor.MenuId(40333));
+  QPoint last;
+  ASSERT_TRUE(Play(editor,
+                   {{kPick, kViaX, kViaY},
+                    {kPick, kViaX, kViaY, Press::kFinish},
+                    {"中心を指定して下さい", cx, kViaY},
+                    {kPick, cx, kViaY, Press::kFinish}},
+                   &last));
+  ASSERT_TRUE(editor.WaitIdle());
+  EXPECT_EQ(LiveVias(), (std::multiset<std::pair<int32_t, int32_t>>{{kViaX, kViaY}, {cx, kViaY + 10 * kMm}}));
+  EXPECT_EQ(ViewAgainstDesign(editor, last), 0);
 }
 
 }  // namespace

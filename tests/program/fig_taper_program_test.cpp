@@ -22,6 +22,7 @@
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
 #include "tests/core/display/redraw_board.h"
+#include "tests/program/cmd_b_steps.h"
 #include "tests/program/program_harness.h"
 
 namespace {
@@ -49,8 +50,9 @@ bool Tapered() { return TaperHalfWidth() >= 0; }
 
 // A via at the origin and a 10 mm line from it on line row 1, 0.2 mm wide
 // (narrower than the vias' 0.8 mm pads): through a round aperture, or by the
-// row's own width when withAperture is false.
-bool LineOnAVia(DDMContext *ctx, bool withAperture) {
+// row's own width when withAperture is false; without the via when withVia
+// is false.
+bool LineOnAVia(DDMContext *ctx, bool withAperture, bool withVia = true) {
   WIN_SetLineDispMode(ctx, 1);
   WIN_SetViaDispMode(ctx, 3);
   if (!redraw_board::PadTables(ctx)) return false;
@@ -63,7 +65,7 @@ bool LineOnAVia(DDMContext *ctx, bool withAperture) {
   QNFigRec via{};
   via.kind = kFigKindVia;
   via.tableNo = redraw_board::kViaRow;
-  if (!PDV_InsertNewData(&via, nullptr)) return false;
+  if (withVia && !PDV_InsertNewData(&via, nullptr)) return false;
   QNFigRec line{};
   PDL_MakeNewQNLine(kFigKindLine, &line, 1, -1, -1, -1, 0, 0, 10 * kMm, 0);
   if (!PDL_InsertNewData(1, &line, nullptr)) return false;
@@ -137,5 +139,58 @@ TEST(ProgramFigureTapers, ARowWithoutAnApertureTapersFromItsOwnWidth) {
   TaperLineOnVia(editor);
   EXPECT_EQ(TaperHalfWidth(), kMm / 10);
 }
+
+// The pin and line commands: the line from the via's place picked, then its
+// partner, a part's pin there or a wider line ending there; the line's end
+// at the origin then has its taper.
+struct PartnerRow {
+  int menu;
+  const char* partnerPrompt;
+  int32_t partnerX, partnerY;  // a click on the partner
+  bool pin;                    // a part's pin at the origin, else a wider line
+};
+
+void PrintTo(const PartnerRow &r, std::ostream *os) { *os << r.menu; }
+
+const PartnerRow kPartnerRows[] = {
+    {.menu = 40382, .partnerPrompt = "テーピングの相手となるＰＩＮを指定して下さい", .partnerX = 0, .partnerY = 0, .pin = true},
+    {.menu = 40383, .partnerPrompt = "テーピングの相手となるラインをして下さい", .partnerX = 0, .partnerY = -3 * kMm,
+     .pin = false},
+};
+
+class ProgramFigureTaperPartners : public ::testing::TestWithParam<PartnerRow> {};
+
+TEST_P(ProgramFigureTaperPartners, TheLineIsTaperedAtItsPartner) {
+  const PartnerRow &row = GetParam();
+  ASSERT_TRUE(MakeWorkFile([&](DDMContext *ctx) {
+    if (!LineOnAVia(ctx, true, false)) return false;
+    if (row.pin) return redraw_board::Part(ctx, 1, -9 * kMm, 0);  // its tenth pin at the origin
+    // Line row 2 1 mm wide through a round aperture, down from the origin.
+    TszTblRec *apt = TSZ_Get_TszTblRec(DDM_Open_APSizeTable(ctx), 4);
+    if (!apt) return false;
+    apt->number = 4, apt->shape = 0, apt->outX = apt->outY = kMm;
+    auto *wide = reinterpret_cast<ZLinTbl *>(static_cast<char *>(DDM_Open_LineLineTable(ctx)) + kDataPHBytes + 16 +
+                                             2 * sizeof(ZLinTbl));
+    wide->aptNo = 4;
+    wide->width = kMm;
+    QNFigRec line{};
+    PDL_MakeNewQNLine(kFigKindLine, &line, 2, -1, -1, -1, 0, 0, 0, -5 * kMm);
+    return PDL_InsertNewData(1, &line, nullptr) != nullptr;
+  }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  ASSERT_FALSE(Tapered());
+  constexpr const char *kBase = "ベースとなるラインを指定して下さい";
+  ASSERT_TRUE(editor.MenuId(row.menu));
+  QPoint last;
+  ASSERT_TRUE(Play(editor,
+                   {{kBase, 6 * kMm, 0}, {row.partnerPrompt, row.partnerX, row.partnerY}, {kBase, 6 * kMm, 0, Press::kFinish}},
+                   &last));
+  ASSERT_TRUE(editor.WaitIdle());
+  EXPECT_TRUE(Tapered());
+  EXPECT_EQ(ViewAgainstDesign(editor, last), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ProgramFigureTaperPartners, ::testing::ValuesIn(kPartnerRows));
 
 }  // namespace

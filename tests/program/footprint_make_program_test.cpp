@@ -2,13 +2,16 @@
 // generator's dialog (answered by script through its model: the values typed
 // into the keyboard boxes, the terminal's level and line chosen, then
 // "作業画面に展開"), and the command places the 40-pin part at the clicked
-// point; the design then holds its pins.
+// point; the design then holds its pins. The SOP and BGA generators likewise.
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
@@ -117,5 +120,82 @@ TEST(ProgramFootprintMake, AChipWithAnEmptyFieldIsRefusedNamingTheField) {
   EXPECT_EQ(shown.front().text, "未入力の項目があります\n（端子長）");
   EXPECT_EQ(LiveVias(), before);
 }
+
+// The SOP and BGA generators from the menu, one table row each: the values
+// typed into the fields of that kind's dialog, the
+// terminal's level and a line narrower than it chosen, then "作業画面に展開";
+// the part is placed at the click with that many pins.
+struct GenRow {
+  int menu;
+  std::vector<std::pair<int, const char*>> values;
+  size_t pins;
+};
+
+void PrintTo(const GenRow& r, std::ostream* os) { *os << r.menu; }
+
+const GenRow kGenRows[] = {
+    {.menu = 40441,  // SOP作成: 2 x 5 pins at 1.27
+     .values = {{zev::kChiTermLen, "1"}, {zev::kChiPitch, "1.27"}, {zev::kChiSpanY, "6"}, {zev::kChiCountX, "5"},
+                {zev::kChiDummyVia, "1"}},
+     .pins = 10},
+    {.menu = 40443,  // BGA作成: 3 x 2 balls at 1 mm
+     .values = {{zev::kChiBgaColumns, "3"}, {zev::kChiBgaRows, "2"}, {zev::kChiBgaPitchX, "1"},
+                {zev::kChiBgaPitchY, "1"}},
+     .pins = 6},
+};
+
+const GenRow* gRow = nullptr;
+
+int AnswerRow(zev::ChiGenModel& m) {
+  using namespace zev;
+  for (const auto& [id, typed] : gRow->values) {
+    quillet::ScriptAnswer({{typed}});
+    if (!m.Enter(id, nullptr)) return 0;
+  }
+  m.SelectList(kChiTermLevel, 1);
+  // The narrowest terminal line there is.
+  const ChiGenTables& t = m.Tables();
+  int32_t narrowest = -1;
+  for (int32_t i = 0; i < int32_t(t.lines.size()); ++i) {
+    const int32_t size = ChiGenRowSize(t, t.lines, i);
+    if (size > 0 && (narrowest < 0 || size < ChiGenRowSize(t, t.lines, narrowest))) narrowest = i;
+  }
+  if (narrowest >= 0) m.SelectList(kChiTermLine, narrowest);
+  m.SetFolderText(tolva::test::TempDir() + "parts");
+  tolva::test::MsgBoxScript::Expect("実行します", plat::IDYES);
+  return m.Expand(nullptr);
+}
+
+class ProgramFootprintKinds : public ::testing::TestWithParam<GenRow> {};
+
+TEST_P(ProgramFootprintKinds, ThePartIsPlacedAtThePointWithItsPins) {
+  const GenRow& row = GetParam();
+  ASSERT_TRUE(MakeWorkFile(BuildBoard));
+  std::filesystem::create_directories(tolva::test::TempDir() + "parts");
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
+  const auto before = LiveVias();
+  tolva::test::MsgBoxScript::Clear();
+  gRow = &row;
+  zev::ChiGenSetDialogHook(AnswerRow);
+  ASSERT_TRUE(editor.MenuId(row.menu));
+  const bool asked = editor.WaitRequest(DIN_REQ_POINT);
+  zev::ChiGenSetDialogHook(nullptr);
+  quillet::ClearScript();
+  ASSERT_TRUE(asked) << (tolva::test::MsgBoxScript::Shown().empty() ? "" : tolva::test::MsgBoxScript::Shown().back().text);
+  const int32_t px = 15 * kMm, py = 28 * kMm;
+  editor.Click(editor.Pixel(px, py));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return LiveVias().size() >= before.size() + row.pins; }));
+  editor.Click(editor.Pixel(px, py), true, true);  // finish
+  ASSERT_TRUE(editor.WaitIdle());
+  EXPECT_EQ(LiveVias().size(), before.size() + row.pins);
+  editor.MouseMove(QPoint(-5, -5));
+  editor.Settle();
+  EXPECT_EQ(DifferentPixelsBesides(editor.ViewImage(), editor.DrawnDesign(), editor.Pixel(px, py)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ProgramFootprintKinds, ::testing::ValuesIn(kGenRows));
 
 }  // namespace

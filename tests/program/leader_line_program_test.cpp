@@ -21,6 +21,7 @@
 #include "tests/core/display/redraw_board.h"
 #include "tests/editor/artwork/live_texts.h"
 #include "tests/program/figure_lines.h"
+#include "tests/program/cmd_b_steps.h"
 #include "tests/program/program_harness.h"
 
 namespace {
@@ -100,6 +101,47 @@ TEST(ProgramLeaderLine, AViaLabelledWithItsPadAndAnArrowFromTheMenu) {
   EXPECT_EQ(d.texts.size(), 1u);
   editor.Settle();
   EXPECT_NE(editor.ViewImage(), before) << "the leaders are shown";
+}
+
+// The arc leader: a figure arc of 1.5 mm about the origin picked, the leader
+// drawn from it with a bend to the text point; the arc's diameter is
+// written there and the view shows the design.
+TEST(ProgramLeaderLine, AnArcLabelledWithItsSizeFromTheMenu) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) {
+    if (!PDL_ModuleInit(ctx)) return false;
+    QNFigRec arc{};
+    FmtXY s{3 * kMm / 2, 0}, e{0, 3 * kMm / 2}, c{0, 0};
+    int32_t r = 3 * kMm / 2;
+    PDL_MakeNewQNArc(kFigKindArcCcw, &arc, 1, -1, -1, -1, kPdlArcGiven, &s, &e, nullptr, &c, &r);
+    if (!PDL_InsertNewData(1, &arc, nullptr)) return false;
+    TLV_SetActiveLevel(DDM_Open_LevelTable(ctx), 1);
+    EnvironTable* env = DDM_Open_EnvironTable(ctx);
+    ENV_SetFraction(env, 2);
+    ENV_SetTextHeight(env, kMm);
+    ENV_SetCenter(env, FmtXY{4 * kMm, 0});
+    ENV_SetZoom(env, 10.0);
+    return true;
+  }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  ASSERT_TRUE(editor.SetInputGrid(kMm / 100));
+  const FmtXY onArc{106066 / 100 * 100, 106066 / 100 * 100};
+  constexpr const char* kPick = "円弧を指定して下さい";
+  ASSERT_TRUE(editor.MenuId(40348));
+  QPoint last;
+  ASSERT_TRUE(Play(editor,
+                   {{kPick, onArc.x, onArc.y},
+                    {"始点を指定して下さい", onArc.x, onArc.y},
+                    {"折れ曲がり点を指定して下さい", 3 * kMm, 3 * kMm},
+                    {"文字位置を指定して下さい", 9 * kMm, 3 * kMm},
+                    {kPick, 9 * kMm, 3 * kMm, Press::kFinish}},
+                   &last));
+  ASSERT_TRUE(editor.WaitIdle());
+  const Drawn d = ReadDesign();
+  EXPECT_GT(d.lines, 1) << "the arc and the leader's lines";
+  ASSERT_EQ(d.texts.size(), 1u);
+  EXPECT_EQ(d.texts[0], "φ3.00") << "the diameter, as the panel starts";
+  EXPECT_EQ(ViewAgainstDesign(editor, last), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The logical net display in the running program: from the menu, the net
-// chosen in the real net-name dialog, a pick in the view, the finish.
+// The logical net display in the running program, from either side menu
+// that carries it: the net chosen in the real net-name dialog, a pick in the
+// view, the finish; the view then shows the design without the highlight.
 #include <gtest/gtest.h>
 
 #include "core/db/pages/environ_access.h"
@@ -74,7 +75,19 @@ bool RatsHighlighted() {
   return any;
 }
 
-TEST(ProgramLogicalNet, TheNetChosenAtTheStartIsHighlightedUntilTheFinish) {
+// The command stands in two side menus.
+struct Row {
+  int menu;
+};
+
+void PrintTo(const Row& r, std::ostream* os) { *os << r.menu; }
+
+const Row kRows[] = {{.menu = 40387}, {.menu = 40373}};
+
+class ProgramLogicalNet : public ::testing::TestWithParam<Row> {};
+
+TEST_P(ProgramLogicalNet, TheNetChosenAtTheStartIsHighlightedUntilTheFinish) {
+  const Row& row = GetParam();
   ASSERT_TRUE(MakeWorkFile(Board));
   Editor editor;
   ASSERT_TRUE(nets_program::Ready(editor));
@@ -83,7 +96,7 @@ TEST(ProgramLogicalNet, TheNetChosenAtTheStartIsHighlightedUntilTheFinish) {
 
   int rows = 0;
   ChooseNetWhenAsked(&rows);
-  ASSERT_TRUE(editor.MenuId(40387));
+  ASSERT_TRUE(editor.MenuId(row.menu));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   EXPECT_EQ(rows, 1);
   EXPECT_TRUE(RatsHighlighted());
@@ -97,6 +110,11 @@ TEST(ProgramLogicalNet, TheNetChosenAtTheStartIsHighlightedUntilTheFinish) {
   ASSERT_TRUE(editor.WaitIdle());
   EXPECT_FALSE(RatsHighlighted());
   EXPECT_EQ(NetDispPanel_NetName(), "");
+  editor.MouseMove(QPoint(-5, -5));
+  editor.Settle();
+  EXPECT_EQ(DifferentPixelsBesides(editor.ViewImage(), editor.DrawnDesign(), editor.Pixel(40 * kMm, 40 * kMm)), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, ProgramLogicalNet, ::testing::ValuesIn(kRows));
 
 }  // namespace

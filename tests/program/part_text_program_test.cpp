@@ -25,6 +25,7 @@
 #include "editor/shell/option_panels.h"
 #include "platform/paths.h"
 #include "tests/program/program_harness.h"
+#include "tests/program/cmd_b_steps.h"
 #include "tests/program/sample_board_editor.h"
 #include "tests/support/test_env.h"
 #include "tools/sample_board/sample_board.h"
@@ -141,5 +142,56 @@ TEST_F(ProgramPartText, TheBoxPartTextsStandAtTheOriginsOfThePartsInTheBox) {
   ASSERT_TRUE(editor->WaitIdle());
   ExpectViewShowsTheDesign();
 }
+
+// The other pick commands, one table row each: R1 boxed and confirmed (its
+// assign name at its origin), or R1 or its first pin picked and the text
+// placed at a click; the command finished, one new text stands, and the view
+// shows the design.
+struct PickRow {
+  int menu;
+  std::vector<Step> steps;
+  const char* text;  // what the new text reads, null: not checked
+};
+
+void PrintTo(const PickRow& r, std::ostream* os) { *os << r.menu; }
+
+constexpr const char* kPickPart = "部品を指定して下さい";
+constexpr const char* kPlace = "配置位置を指定して下さい";
+
+const PickRow kPickRows[] = {
+    {.menu = 40093,  // BOXｱｻｲﾝＴＸ
+     .steps = {{kPickPart, kR1.x - 2 * kMm, kR1.y - 2 * kMm},
+               {kPickPart, kR1.x + 5 * kMm, kR1.y + 2 * kMm},
+               {"よろしいですか？[Y|N]", kR1.x, kR1.y},
+               {kPickPart, kR1.x, kR1.y, Press::kFinish}},
+     .text = "R1"},
+    {.menu = 40362,  // SINGLE部品ＴＸ
+     .steps = {{kPickPart, kR1.x, kR1.y}, {kPlace, kR1.x + 3 * kMm, kR1.y + 4 * kMm},
+               {kPickPart, kR1.x + 3 * kMm, kR1.y + 4 * kMm, Press::kFinish}},
+     .text = nullptr},
+    {.menu = 40388,  // ﾋﾟﾝ番号TX(単)
+     .steps = {{"ピンを指定してください", kR1.x, kR1.y}, {kPlace, kR1.x + 3 * kMm, kR1.y + 4 * kMm},
+               {"ピンを指定してください", kR1.x + 3 * kMm, kR1.y + 4 * kMm, Press::kFinish}},
+     .text = "1"},
+};
+
+struct ProgramPartTextPick : ProgramPartText, ::testing::WithParamInterface<PickRow> {};
+
+TEST_P(ProgramPartTextPick, OneTextStandsForThePickedPartOrPin) {
+  const PickRow& row = GetParam();
+  ASSERT_TRUE(editor->MenuId(row.menu));
+  QPoint last;
+  ASSERT_TRUE(Play(*editor, row.steps, &last));
+  ASSERT_TRUE(editor->WaitIdle());
+  const auto texts = NewTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  if (row.text) {
+    EXPECT_EQ(texts[0].s, row.text);
+  }
+  EXPECT_FALSE(AnyPartHeld());
+  EXPECT_EQ(ViewAgainstDesign(*editor, last), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ProgramPartTextPick, ::testing::ValuesIn(kPickRows));
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Silk cut in the running program: on the sample board (its silk level made
-// one of data type 5) a silk line laid over
-// a signal via is cut back from its pad by 切断(全体) once the VIA-layer
-// question is answered OK, and the view then shows the design as it is.
+// one of data type 5) a silk line laid over a signal via is cut back from its
+// pad by 切断(全体) once the VIA-layer question is answered OK, by the box and
+// by the single pick, and the view then shows the design as it is.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -13,6 +13,7 @@
 #include "core/tables/level_table.h"
 #include "core/tables/level_table_internal.h"
 #include "platform/paths.h"
+#include "tests/program/cmd_b_steps.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 #include "tools/sample_board/sample_board.h"
@@ -31,22 +32,41 @@ std::vector<QNFigRec> LiveSilk() {
   return out;
 }
 
-TEST(ProgramSilkCut, AllCutsSilkBackFromAViaPadAfterTheQuestion) {
-  ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
-  Editor editor;
-  ASSERT_TRUE(editor.Started());
-  ASSERT_TRUE(editor.OpenDesign(plat::ProgramFolder() + sample_board::kFileName));
-  const sample_board::Via& via = sample_board::kVias[1];
-  // The sample's silk level carries figure data type 2: make it a silk level.
+const sample_board::Via& kVia = sample_board::kVias[1];
+
+// The sample's silk level made a silk level (it carries figure data type 2)
+// and a silk line laid 3 mm either side over its second signal via.
+void SilkOverAVia() {
   int32_t rows = 0;
   LevelRec* row = TLV_LevelRows(TLV_Get_TlvClass(), &rows);
   ASSERT_GT(rows, sample_board::kSilkLevel);
   row[sample_board::kSilkLevel].levelCode = (row[sample_board::kSilkLevel].levelCode & ~0xFu) | 5u;
   QNFigRec line{};
-  PDL_MakeNewQNLine(kFigKindLine, &line, sample_board::kThinRow, -1, -1, -1, via.x - 300000, via.y, via.x + 300000,
-                    via.y);
+  PDL_MakeNewQNLine(kFigKindLine, &line, sample_board::kThinRow, -1, -1, -1, kVia.x - 300000, kVia.y,
+                    kVia.x + 300000, kVia.y);
   DataPH* page = nullptr;
   ASSERT_NE(PDL_InsertNewData(sample_board::kSilkLevel, &line, &page), nullptr);
+}
+
+// The added line is replaced by two pieces that stop short of the via.
+void ExpectCutBackFromTheVia() {
+  std::vector<QNFigRec> pieces;
+  for (const QNFigRec& r : LiveSilk())
+    if (r.u.ends.y1 == kVia.y && r.u.ends.y2 == kVia.y) pieces.push_back(r);
+  ASSERT_EQ(pieces.size(), 2u);
+  for (const QNFigRec& r : pieces) {
+    const int32_t near = std::min(std::abs(r.u.ends.x1 - kVia.x), std::abs(r.u.ends.x2 - kVia.x));
+    EXPECT_GT(near, 0);
+    EXPECT_LT(near, 300000);
+  }
+}
+
+TEST(ProgramSilkCut, AllCutsSilkBackFromAViaPadAfterTheQuestion) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  ASSERT_TRUE(editor.OpenDesign(plat::ProgramFolder() + sample_board::kFileName));
+  ASSERT_NO_FATAL_FAILURE(SilkOverAVia());
 
   MsgBoxScript::Clear();
   MsgBoxScript::Expect("カット対象VIAレイヤーは", plat::IDOK);
@@ -57,18 +77,58 @@ TEST(ProgramSilkCut, AllCutsSilkBackFromAViaPadAfterTheQuestion) {
   ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
   EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "シルクカット");
 
-  // The added line is replaced by two pieces that stop short of the via.
-  std::vector<QNFigRec> pieces;
-  for (const QNFigRec& r : LiveSilk())
-    if (r.u.ends.y1 == via.y && r.u.ends.y2 == via.y) pieces.push_back(r);
-  ASSERT_EQ(pieces.size(), 2u);
-  for (const QNFigRec& r : pieces) {
-    const int32_t near = std::min(std::abs(r.u.ends.x1 - via.x), std::abs(r.u.ends.x2 - via.x));
-    EXPECT_GT(near, 0);
-    EXPECT_LT(near, 300000);
-  }
+  ExpectCutBackFromTheVia();
   editor.Settle();
   EXPECT_EQ(editor.ViewImage(), editor.DrawnDesign());
 }
+
+// The box and the single pick: the silk and the via boxed (the VIA-layer
+// question answered OK) or the silk line picked, the marks confirmed with a
+// click, the command finished.
+struct CutRow {
+  int menu;
+  const char* prompt;
+  std::vector<Step> picks;  // the box's corners or the pick
+  bool asksViaLayer;
+};
+
+void PrintTo(const CutRow& r, std::ostream* os) { *os << r.menu; }
+
+const CutRow kCutRows[] = {
+    {.menu = 40215,  // 切断（BOX）
+     .prompt = "シルクカットする図形をＢＯＸで指定して下さい",
+     .picks = {{"シルクカットする図形をＢＯＸで指定して下さい", kVia.x - 400000, kVia.y - 100000},
+               {"シルクカットする図形をＢＯＸで指定して下さい", kVia.x + 400000, kVia.y + 100000}},
+     .asksViaLayer = true},
+    {.menu = 40433,  // 切断（SINGLE）
+     .prompt = "シルクカットするラインをマウスで指定してください",
+     .picks = {{"シルクカットするラインをマウスで指定してください", kVia.x + 200000, kVia.y}},
+     .asksViaLayer = false},
+};
+
+class ProgramSilkCutPick : public ::testing::TestWithParam<CutRow> {};
+
+TEST_P(ProgramSilkCutPick, TheMarkedSilkIsCutBackFromTheViaAfterTheConfirmation) {
+  const CutRow& row = GetParam();
+  ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  ASSERT_TRUE(editor.OpenDesign(plat::ProgramFolder() + sample_board::kFileName));
+  ASSERT_NO_FATAL_FAILURE(SilkOverAVia());
+  MsgBoxScript::Clear();
+  if (row.asksViaLayer) MsgBoxScript::Expect("カット対象VIAレイヤーは", plat::IDOK);
+  ASSERT_TRUE(editor.MenuId(row.menu));
+  std::vector<Step> steps = row.picks;
+  steps.push_back({"よろしいですか？[Y|N]", kVia.x, kVia.y});
+  steps.push_back({row.prompt, kVia.x, kVia.y, Press::kFinish});
+  QPoint last;
+  ASSERT_TRUE(Play(editor, steps, &last));
+  ASSERT_TRUE(editor.WaitIdle());
+  EXPECT_EQ(MsgBoxScript::Shown().size(), row.asksViaLayer ? 1u : 0u);
+  ExpectCutBackFromTheVia();
+  EXPECT_EQ(ViewAgainstDesign(editor, last), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ProgramSilkCutPick, ::testing::ValuesIn(kCutRows));
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_panels.h"
 #include "editor/shell/din_request.h"
+#include "tests/program/cmd_b_steps.h"
 #include "tests/program/sample_board_editor.h"
 
 namespace {
@@ -108,6 +109,23 @@ TEST_F(ProgramSilkCutSmd, BoxThenAllCutSilkBackFromAPartsPadLines) {
   EXPECT_TRUE(MsgBoxScript::Shown().empty()) << "the SMD commands never ask";
   editor->Settle();
   EXPECT_EQ(editor->ViewImage(), editor->DrawnDesign());
+}
+
+TEST_F(ProgramSilkCutSmd, ASinglePickCutsThePickedSilkBackFromItsPadLine) {
+  const std::vector<int32_t> cut{25000, 25000}, whole{300000};
+  constexpr const char* kPick = "シルクカットするラインをマウスで指定してください";
+  ASSERT_TRUE(editor->MenuId(40434));
+  QPoint last;
+  ASSERT_TRUE(Play(*editor,
+                   {{kPick, kR1.x, kR1.y + 200000},
+                    {"よろしいですか？[Y|N]", kR1.x, kR1.y + 200000},
+                    {kPick, kR1.x, kR1.y + 200000, Press::kFinish}},
+                   &last));
+  ASSERT_TRUE(editor->WaitIdle());
+  EXPECT_EQ(StopsAt(kR1.x, kR1.y), cut);
+  EXPECT_EQ(StopsAt(kR1.x + sample_board::kPitch, kR1.y), whole) << "not picked";
+  EXPECT_TRUE(MsgBoxScript::Shown().empty());
+  EXPECT_EQ(ViewAgainstDesign(*editor, last), 0);
 }
 
 }  // namespace

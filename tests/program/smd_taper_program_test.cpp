@@ -1,7 +1,8 @@
 // An SMD arc taper in the running program: on the sample board, with a part
 // whose pad is a thick line added, ｱｰｸﾃｰﾊﾟｰSMDLIN from the menu, a pick on a
 // trace leaving the pad and a pick on the pad make the fan of strokes, and
-// the view then shows the design as it is. In BOX mode a box over a trace
+// the view then shows the design as it is; ｱｰｸﾃｰﾊﾟｰSMDPLN does the same onto
+// a part's plane pad. In BOX mode a box over a trace
 // with no pad beeps and asks for a box again with the panel's SINGLE/BOX
 // choice disabled until the next box.
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "core/db/figures/via_kind.h"
 #include "core/db/parts/part_pages.h"
 #include "core/db/parts/part_records.h"
+#include "core/db/planes/plane_record.h"
 #include "core/db/store/design_context.h"
 #include "editor/figure/by_flag_walk.h"
 #include "editor/figure/fig_class.h"
@@ -27,6 +29,7 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "platform/paths.h"
+#include "tests/program/cmd_b_steps.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 #include "tools/sample_board/sample_board.h"
@@ -47,6 +50,40 @@ void AddLinePadPart() {
   DataPH* lines = PDP_AllocNewDataArea_ShpLin(sample_board::kTopLevel, key, 1);
   PDL_MakeNewQNLine(kFigKindLine, &static_cast<QNFigRec*>(DAM_GetPageData(lines))[lines->cnt++],
                     sample_board::kTraceRow, -1, -1, 1, -20000, 0, 20000, 0);
+  DataPH* part = PDP_AllocNewDataArea_Sym();
+  part->cnt = 1;
+  auto* s = static_cast<SymbolRec*>(DAM_GetPageData(part));
+  *s = SymbolRec{};
+  s->shapeKey = key;
+  s->x = kPad.x, s->y = kPad.y;
+  DataPH* pins = PDP_AllocNewDataArea_Pin(dam_Get_key_of_DataPH(part, 4), 1);
+  QNFigRec& pin = static_cast<QNFigRec*>(DAM_GetPageData(pins))[pins->cnt++];
+  pin = QNFigRec{};
+  pin.kind = kFigKindVia;
+  pin.pinNo = 1;
+}
+
+// A part at the pad's place whose shape's pad of pin 1 is a plane: a 0.8 mm
+// square of plane line row 1 about the part's origin, on the top level.
+void AddPlanePadPart() {
+  DataPH* shape = PDP_AllocNewDataArea_Shp();
+  const int32_t key = dam_Get_key_of_DataPH(shape, 4);
+  constexpr int32_t h = 40000;
+  const FmtXY corners[] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}, {-h, -h}};
+  DataPH* plane = PDP_AllocNewDataArea_ShpPln2(sample_board::kTopLevel, 0, key, 6);
+  plane->status |= kShapePlanePad;
+  auto* r = static_cast<PzbRec*>(DAM_GetPageData(plane));
+  r[0].head = MakePzbHead(kPzbOutlineHead, 1, 5, 0);
+  r[0].head.pinNo = 1;
+  for (int i = 0; i < 5; ++i) {
+    PzbPoint& pt = r[1 + i].pt;
+    pt = PzbPoint{};
+    pt.kind = i == 0 ? kPzbStartPoint : kPzbPoint;
+    pt.lineNo = 1;
+    pt.x = corners[i].x, pt.y = corners[i].y;
+    pt.length = 2 * h;
+  }
+  plane->cnt = 6;
   DataPH* part = PDP_AllocNewDataArea_Sym();
   part->cnt = 1;
   auto* s = static_cast<SymbolRec*>(DAM_GetPageData(part));
@@ -173,6 +210,42 @@ TEST(ProgramSmdTaper, ABoxOverATraceWithoutAPadBeepsAndKeepsTheModeChoiceDisable
   EXPECT_TRUE(single->isEnabled());
   EXPECT_TRUE(box->isEnabled());
   EXPECT_TRUE(MsgBoxScript::Shown().empty());
+}
+
+// The plane-pad command: the trace picked, then the part's plane pad; the
+// fan of strokes stands at the pad and the view shows the design.
+TEST(ProgramSmdTaper, ASingleTaperOntoAPlanePadFromTheMenu) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  ASSERT_TRUE(editor.OpenDesign(plat::ProgramFolder() + sample_board::kFileName));
+  AddPlanePadPart();
+  QNFigRec trace{};
+  PDL_MakeNewQNLine(kFigKindLine, &trace, sample_board::kThinRow, -1, -1, -1, kPad.x, kPad.y, kPad.x + 5 * kMm,
+                    kPad.y);
+  ASSERT_NE(PDL_InsertNewData(sample_board::kTopLevel, &trace, nullptr), nullptr);
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  PdsTaper t = PdsTaperGet(DDM_Open_PDSCommon(ctx));
+  t.mode = 0;
+  PdsTaperPut(DDM_Open_PDSCommon(ctx), t);
+  PdsTaperWidthPut(DDM_Open_PDSCommon(ctx), 0);
+  PdlSetArcTaperLength(PDL_Get_PdlClass(), 0);
+  DDM_Close(ctx);
+  ASSERT_TRUE(editor.SetInputGrid(kMm / 100));
+
+  MsgBoxScript::Clear();
+  constexpr const char* kTrace = "ベースとなるラインを指定して下さい";
+  ASSERT_TRUE(editor.MenuId(216));  // ｱｰｸﾃｰﾊﾟｰSMDPLN
+  QPoint last;
+  ASSERT_TRUE(Play(editor,
+                   {{kTrace, kPad.x + 3 * kMm, kPad.y},
+                    {"テーピングの相手となるＳＭＤ塗り込みを指定してください", kPad.x, kPad.y},
+                    {kTrace, kPad.x + 3 * kMm, kPad.y, Press::kFinish}},
+                   &last));
+  ASSERT_TRUE(editor.WaitIdle());
+  EXPECT_FALSE(Strokes().empty());
+  EXPECT_TRUE(MsgBoxScript::Shown().empty());
+  EXPECT_EQ(ViewAgainstDesign(editor, last), 0);
 }
 
 }  // namespace
