@@ -8,6 +8,7 @@
 // 1,000 vias (a 32 x 32 ball field among them): box, Yes. Target: 25 ms.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -104,14 +105,20 @@ void AutoVoidEveryFill(benchmark::State& st, const seeded_board::Spec& spec, uin
     p.nonTargetBits = kVoidSpareAll;
     row->handler(row, 0, nullptr);
     st.ResumeTiming();
-    for (DAMPageNo no : b.fills) {
+    for (size_t index = 0; index < b.fills.size(); ++index) {
+      const DAMPageNo no = b.fills[index];
       DataPH* fill = b.Fill(no);
       const auto level = static_cast<int16_t>(fill->key[0].value);
       std::snprintf(p.netName, sizeof p.netName, "%s", seeded_board::NetName(fill->key[2].value).c_str());
       VoidPanels_Write(false, p);
       TLV_SetActiveLevel(DDM_Open_LevelTable(b.board->ctx), level);
       b.Answer(row, {{fill->area[0], (fill->area[1] + fill->area[3]) / 2}});
-      if (!(b.Fill(no)->status & kPageStsDeleted)) ++notVoided;
+      if (!(b.Fill(no)->status & kPageStsDeleted)) {
+        // Named, so that a refused fill can be taken into a test.
+        std::fprintf(stderr, "fill %zu (level %d, net %d) was not voided\n", index, int(level),
+                     int(b.Fill(no)->key[2].value));
+        ++notVoided;
+      }
     }
     b.Answer(row, {}, DIN_ANS_FINISH);
     st.PauseTiming();

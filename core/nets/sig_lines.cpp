@@ -1,5 +1,7 @@
 #include "core/nets/sig_lines.h"
 
+#include <vector>
+
 #include "core/base/geometry/corner.h"
 #include "core/base/heap/heap.h"
 #include "core/concurrent/member_client.h"
@@ -188,6 +190,13 @@ void ForSelectedPages(DDMContext* ctx, SelectObj* sel, uint32_t pageCode, bool s
   }
 }
 
+// The list, or null (freed) when it holds nothing.
+DDMLHead* DropEmpty(DDMContext* ctx, DDMLHead* list) {
+  if (!list || list->count != 0) return list;
+  MemFree(ctx->owner, list, "DDM_SigToDDML");
+  return nullptr;
+}
+
 DDMLHead* SelToDDML(DDMContext* ctx, SelectObj* sel, int16_t level, int zeroFlags, bool skipLocked) {
   DDMLHead* list = nullptr;
   StrOptions o;
@@ -195,11 +204,7 @@ DDMLHead* SelToDDML(DDMContext* ctx, SelectObj* sel, int16_t level, int zeroFlag
   o.zeroFlags = zeroFlags != 0;
   ForSelectedPages(ctx, sel, kPageCodeSigString, skipLocked,
                    [&](const NetGrpData* grp, void* page) { list = PageToDDML(ctx, list, grp, page, o); });
-  if (list && list->count == 0) {
-    MemFree(ctx->owner, list, "DDM_SigToDDML");
-    return nullptr;
-  }
-  return list;
+  return DropEmpty(ctx, list);
 }
 
 void SetVia(DDMLRec* rec, const SigVia* v, uint32_t status, int32_t phNet, int32_t lgNet) {
@@ -245,6 +250,21 @@ DDMLHead* DDM_SigToDDML(DDMContext* ctx, SelectObj* sel, int16_t level, int zero
 }
 DDMLHead* DDM_SigToDDML_NotLock(DDMContext* ctx, SelectObj* sel, int16_t level, int zeroFlags) {
   return SelToDDML(ctx, sel, level, zeroFlags, true);
+}
+
+void DDM_SigToDDMLLevels(DDMContext* ctx, SelectObj* sel, const int16_t* levels, int count, int zeroFlags,
+                         DDMLHead** lists) {
+  std::vector<StrOptions> options(size_t(count > 0 ? count : 0));
+  for (int i = 0; i < count; ++i) {
+    lists[i] = nullptr;
+    options[size_t(i)].levelKey = levels[i];
+    options[size_t(i)].zeroFlags = zeroFlags != 0;
+  }
+  // A walk of the nets per level looked every page up once per level.
+  ForSelectedPages(ctx, sel, kPageCodeSigString, false, [&](const NetGrpData* grp, void* page) {
+    for (int i = 0; i < count; ++i) lists[i] = PageToDDML(ctx, lists[i], grp, page, options[size_t(i)]);
+  });
+  for (int i = 0; i < count; ++i) lists[i] = DropEmpty(ctx, lists[i]);
 }
 
 DDMLHead* DDM_SigPageToDDML_Sub(DDMContext* ctx, int16_t level, DDMLHead* list, const NetGrpData* grp, void* page,

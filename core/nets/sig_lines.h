@@ -21,6 +21,10 @@ struct SigTaper;
 // was found. _NotLock passes over locked net groups.
 QNT_API DDMLHead* DDM_SigToDDML(DDMContext* ctx, SelectObj* sel, int16_t level, int zeroFlags);
 QNT_API DDMLHead* DDM_SigToDDML_NotLock(DDMContext* ctx, SelectObj* sel, int16_t level, int zeroFlags);
+// DDM_SigToDDML of each of count levels from one walk of the nets: lists[i]
+// is the list of levels[i].
+QNT_API void DDM_SigToDDMLLevels(DDMContext* ctx, SelectObj* sel, const int16_t* levels, int count, int zeroFlags,
+                                 DDMLHead** lists);
 // One string page (page data). With skip, segments whose start point has mark
 // 0x2 are left out. _Filtered: skip set, point flags kept.
 QNT_API DDMLHead* DDM_SigPageToDDML(DDMContext* ctx, int16_t level, DDMLHead* list, const NetGrpData* grp, void* page,

@@ -35,6 +35,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "core/void/void_box.h"
 
@@ -245,15 +247,19 @@ ContourRows::ContourRows(const Heiro* h) : h_(h) {
   y0_ = double(box.miny) - kClearReach;
   rowH_ = std::max(1.0, (double(box.maxy) + kClearReach - y0_ + 1) / rows_);
   rowStart_.assign(size_t(rows_) + 1, 0);
-  auto span = [&](int32_t i, auto fn) {
+  // Each edge's first and last row, worked out once: the rows are built for
+  // every cut of a void and a row's arithmetic was most of the cost.
+  std::vector<std::pair<int, int>> spans(size_t(h->count));
+  for (int32_t i = 0; i < h->count; ++i) {
     const MinMaxRect& e = hulls_[size_t(i)];
-    for (int r = Row(double(e.miny) - kClearReach); r <= Row(double(e.maxy) + kClearReach); ++r) fn(r);
-  };
-  for (int32_t i = 0; i < h->count; ++i) span(i, [&](int r) { ++rowStart_[size_t(r) + 1]; });
+    spans[size_t(i)] = {Row(double(e.miny) - kClearReach), Row(double(e.maxy) + kClearReach)};
+    for (int r = spans[size_t(i)].first; r <= spans[size_t(i)].second; ++r) ++rowStart_[size_t(r) + 1];
+  }
   for (int r = 0; r < rows_; ++r) rowStart_[size_t(r) + 1] += rowStart_[size_t(r)];
   rowEdges_.resize(size_t(rowStart_.back()));
   std::vector<int32_t> fill(rowStart_.begin(), rowStart_.end() - 1);
-  for (int32_t i = 0; i < h->count; ++i) span(i, [&](int r) { rowEdges_[size_t(fill[size_t(r)]++)] = i; });
+  for (int32_t i = 0; i < h->count; ++i)
+    for (int r = spans[size_t(i)].first; r <= spans[size_t(i)].second; ++r) rowEdges_[size_t(fill[size_t(r)]++)] = i;
 }
 
 int ContourRows::Row(double y) const { return std::clamp(int(std::floor((y - y0_) / rowH_)), 0, rows_ - 1); }

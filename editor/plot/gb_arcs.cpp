@@ -171,7 +171,7 @@ class ArcPass {
       walk_.SignalStrings(level, [&](const void* string) {
         const auto* s = static_cast<const SigStringData*>(string);
         const int32_t apt = walk_.AptOfLine(s->lineNo);
-        if (!ok || GbDcodeOfApt(walk_.p(), apt) != OutRun().gbCurDcode) return;
+        if (!ok || walk_.DcodeOfLine(s->lineNo) != OutRun().gbCurDcode) return;
         for (int32_t d = 0; d < s->used && ok; ++d) {
           if (SigStringPoint(s, d)->kind != kSigPointLine) continue;
           DDMLHead* list = nullptr;
@@ -191,7 +191,7 @@ class ArcPass {
       for (int32_t i = 0, n = DDM_GetDDMLDataNum(list); i < n; ++i) {
         const QNFigRec& r = DDML_Records(list)[i].fig;
         const int32_t apt = walk_.AptOfLine(r.tableNo);
-        if (int32_t(r.status) < 0 || r.kind == kFigKindLine || GbDcodeOfApt(walk_.p(), apt) != OutRun().gbCurDcode)
+        if (int32_t(r.status) < 0 || r.kind == kFigKindLine || walk_.DcodeOfLine(r.tableNo) != OutRun().gbCurDcode)
           continue;
         if (!ArcOf(w, r, nullptr)) return 0;
         w.Use(apt, 6, 2);

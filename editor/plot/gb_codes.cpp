@@ -76,6 +76,7 @@ void GbTemplateParse(const char* text, const char* eob, GbCodeTemplate* out) {
     if (n >= 6 || part > 3) return false;
     out->items[n++] = static_cast<int16_t>(part);
     CopyPart(out->parts[part - 1], run);
+    out->partLen[part - 1] = static_cast<uint8_t>(strnlen(out->parts[part - 1], sizeof out->parts[0]));
     run.clear();
     return true;
   };
@@ -219,9 +220,16 @@ int32_t GbToInch(int16_t unit, int32_t v) { return unit == 1 ? static_cast<int32
 
 int32_t GbRoundDigits(int16_t decDigits, int32_t v) {
   int64_t w = v > 0 ? (int64_t{v} + 5) / 10 * 10 : (int64_t{v} - 5) / 10 * 10;
-  static constexpr int64_t kDiv[] = {100000, 10000, 1000, 100, 10};
-  if (decDigits >= 0 && decDigits <= 4) w /= kDiv[decDigits];
-  return static_cast<int32_t>(w);
+  // Constant divisors: a division by a table entry cost more than the rest
+  // of a coordinate.
+  switch (decDigits) {
+    case 0: return static_cast<int32_t>(w / 100000);
+    case 1: return static_cast<int32_t>(w / 10000);
+    case 2: return static_cast<int32_t>(w / 1000);
+    case 3: return static_cast<int32_t>(w / 100);
+    case 4: return static_cast<int32_t>(w / 10);
+    default: return static_cast<int32_t>(w);
+  }
 }
 
 void GbToIncremental(int16_t coordMode, int32_t* x, int32_t* y) {
@@ -232,26 +240,36 @@ void GbToIncremental(int16_t coordMode, int32_t* x, int32_t* y) {
 
 namespace {
 
-// The text of one coordinate into out (room for 16 characters); its length,
-// or -1 when it has more digits than the format holds.
+constexpr int kGbNumberRoom = 24;
+
+// The number of decimal digits of v.
+int DigitCount(unsigned long long v) {
+  int n = 1;
+  for (; v >= 10000; v /= 10000) n += 4;
+  return v >= 1000 ? n + 3 : v >= 100 ? n + 2 : v >= 10 ? n + 1 : n;
+}
+
+// The text of one coordinate into out (room for kGbNumberRoom characters);
+// its length, or -1 when it has more digits than the format holds. Written
+// in place: a board writes millions of these.
 int FormatNumberTo(const GbOutSet* s, int32_t v, char* out) {
   const int total = s->intDigits + s->decDigits;
-  const long long mag = std::llabs(static_cast<long long>(v));
-  char digits[24];
-  int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, mag).ptr - digits);
+  const unsigned long long mag = static_cast<unsigned long long>(std::llabs(static_cast<long long>(v)));
+  const int digits = DigitCount(mag);
+  int n = digits;
   // Filled with leading zeros to the total digits (at least two).
   const int width = total < 2 ? 2 : total;
   int lead = s->zeroSuppress != 1 && n < width ? width - n : 0;
   if (s->zeroSuppress == 2) {
-    while (n > 1 && digits[n - 1] == '0') --n;
+    for (unsigned long long m = mag; n > 1 && m % 10 == 0; m /= 10) --n;
     // A zero is all zeros: one is left of them.
     if (mag == 0) lead = 0;
   }
-  if (lead + n > total) return -1;
+  if (lead + n > total || 1 + lead + digits > kGbNumberRoom) return -1;
   int k = 0;
   if (v < 0) out[k++] = '-';
   for (int i = 0; i < lead; ++i) out[k++] = '0';
-  std::memcpy(out + k, digits, static_cast<size_t>(n));
+  std::to_chars(out + k, out + k + digits, mag);
   return k + n;
 }
 
@@ -271,36 +289,45 @@ void OmitFlags(const GbOutSet* s, int32_t x, int32_t y, bool* dropX, bool* dropY
   *dropY = y == r.gbLastY;
 }
 
+// Copies n bytes (at most 24) without a library call: a command is a few
+// short pieces.
+inline char* Put(char* out, const char* text, size_t n) {
+  for (size_t i = 0; i < n; ++i) out[i] = text[i];
+  return out + n;
+}
+
 // The command text of a template into out, which has room for the three
 // parts, three coordinates and the EOB; its length.
 size_t BuildCodeTextTo(const GbCodeTemplate& t, const char* eob, const char* x, size_t xn, const char* y, size_t yn,
                        char* out) {
-  size_t k = 0;
-  const auto put = [&](const char* text, size_t n) {
-    std::memcpy(out + k, text, n);
-    k += n;
-  };
+  char* k = out;
   for (int i = 0; i < 6; ++i) {
     const int16_t item = t.items[i];
     if (item == kGbItemEnd) {
-      if (i > 0) put(eob, std::strlen(eob));
-      return k;
+      if (i > 0) k = Put(k, eob, std::strlen(eob));
+      return size_t(k - out);
     }
     if (item == kGbItemX) {
-      if (xn) put("X", 1), put(x, xn);
+      if (xn) *k++ = 'X', k = Put(k, x, xn);
     } else if (item == kGbItemY) {
-      if (yn) put("Y", 1), put(y, yn);
+      if (yn) *k++ = 'Y', k = Put(k, y, yn);
     } else if (item >= 1 && item <= 3) {
-      put(t.parts[item - 1], strnlen(t.parts[item - 1], sizeof t.parts[0]));
+      const size_t n = t.partLen[item - 1];
+      if (n > 24) {
+        std::memcpy(k, t.parts[item - 1], n);
+        k += n;
+      } else {
+        k = Put(k, t.parts[item - 1], n);
+      }
     }
   }
-  return k;
+  return size_t(k - out);
 }
 
 }  // namespace
 
 int GbFormatNumber(const GbOutSet* s, int32_t v, std::string* out) {
-  char text[16];
+  char text[kGbNumberRoom];
   const int n = FormatNumberTo(s, v, text);
   if (n < 0) {
     GbReportError(kGbErrDigits);
@@ -330,7 +357,7 @@ int GbOutCoord(OutHandle handle, plat::Hwnd owner, const GbOutSet* s, const GbCo
   y = GbRoundDigits(s->decDigits, GbToInch(s->unit, y));
   GbToIncremental(s->coordMode, &x, &y);
   // Made in buffers of its own: a board writes millions of these.
-  char xText[16], yText[16];
+  char xText[kGbNumberRoom], yText[kGbNumberRoom];
   const int xn = FormatNumberTo(s, x, xText), yn = FormatNumberTo(s, y, yText);
   if (xn < 0 || yn < 0) {
     GbReportError(kGbErrDigits);

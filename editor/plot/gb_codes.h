@@ -18,6 +18,7 @@ struct GbCodeTemplate {
   int16_t items[6];     // 0 end, 1-3 text part, 10 X, 11 Y
   char parts[3][255];
   int16_t eobBeforeD;
+  uint8_t partLen[3];   // the parts' lengths, set by the parse
 };
 
 struct GbApertureTemplate {

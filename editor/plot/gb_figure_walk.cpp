@@ -1,6 +1,7 @@
 // The shared walks of the Gerber line and arc passes (see the header).
 #include "editor/plot/gb_figure_walk.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/base/heap/heap.h"
@@ -25,7 +26,23 @@ GbFigureWalk::GbFigureWalk(GbOutParam* p, DDMContext* ctx, bool isArc)
 
 GbFigureWalk::~GbFigureWalk() = default;
 
-int32_t GbFigureWalk::AptOfLine(int32_t lineNo) const { return TLL_Get_AptNo(TLL_Get_TllClass(), lineNo); }
+GbFigureWalk::LineCodes GbFigureWalk::Codes(int32_t lineNo) const {
+  // Line numbers beyond any table are looked up each time.
+  constexpr int32_t kKept = 1 << 16;
+  const bool kept = lineNo >= 0 && lineNo < kKept;
+  if (kept && lineCodes_.size() > size_t(lineNo) && lineCodes_[size_t(lineNo)].known) return lineCodes_[size_t(lineNo)];
+  LineCodes c{true, TLL_Get_AptNo(TLL_Get_TllClass(), lineNo), 0};
+  c.dcode = GbDcodeOfApt(p_, c.apt);
+  if (kept) {
+    if (lineCodes_.size() <= size_t(lineNo)) lineCodes_.resize(size_t(lineNo) + 1);
+    lineCodes_[size_t(lineNo)] = c;
+  }
+  return c;
+}
+
+int32_t GbFigureWalk::AptOfLine(int32_t lineNo) const { return Codes(lineNo).apt; }
+
+int16_t GbFigureWalk::DcodeOfLine(int32_t lineNo) const { return Codes(lineNo).dcode; }
 
 bool GbFigureWalk::Broken(int32_t lineNo) const { return ctx_ && (TLL_GetLineType(ctx_, lineNo) & 3) == 2; }
 
@@ -99,14 +116,22 @@ void GbFigureWalk::MakeSignalLists() {
   GbSignalLists& shared = GbSignalLists::Of(p_);
   if (!shared.made) {
     shared.made = true;
+    std::vector<int16_t> levels;
+    const int files = p_->sets ? std::min<int>(p_->sets->count, kGbMaxFiles) : 0;
+    for (int f = 0; f < files; ++f)
+      for (int i = 0; i < kGbFileLevels && p_->files[f].levels[i] != 0; ++i)
+        if (std::find(levels.begin(), levels.end(), p_->files[f].levels[i]) == levels.end())
+          levels.push_back(p_->files[f].levels[i]);
     SelCondition* cond = DDM_CleateSelCondition(ctx_, nullptr, kPageCodeNetGroup, 0, 0, 0, nullptr, nullptr, 0);
-    if (SelectObj* nets = cond ? DDM_GetNetGroups(ctx_, cond) : nullptr) {
-      for (const int16_t level : GbOutputLevels(p_)) shared.lists.push_back({level, DDM_SigToDDML(ctx_, nets, level, 0)});
+    if (SelectObj* nets = cond && !levels.empty() ? DDM_GetNetGroups(ctx_, cond) : nullptr) {
+      std::vector<DDMLHead*> lists(levels.size(), nullptr);
+      DDM_SigToDDMLLevels(ctx_, nets, levels.data(), int(levels.size()), 0, lists.data());
+      for (size_t i = 0; i < levels.size(); ++i) shared.lists.push_back({levels[i], lists[i]});
       DDM_SelectObjFree(ctx_, nets);
     }
     if (cond) DDM_DelSelCondition(ctx_, cond);
   }
-  signalLists_ = shared.lists;
+  for (const int16_t level : GbOutputLevels(p_)) signalLists_.push_back({level, shared.Level(level)});
 }
 
 DDMLHead* GbFigureWalk::SignalList(int16_t level) const {
@@ -145,13 +170,17 @@ void GbFigureWalk::SignalStrings(int16_t level, const std::function<void(const v
 
 GbSignalLists& GbSignalLists::Of(const GbOutParam* p) {
   static GbSignalLists cache;
-  const int16_t file = OutRun().gbFileIndex;
-  if (cache.param != p || cache.file != file) {
+  if (cache.param != p) {
     cache.Free();
     cache.param = p;
-    cache.file = file;
   }
   return cache;
+}
+
+DDMLHead* GbSignalLists::Level(int16_t level) const {
+  for (const auto& [l, list] : lists)
+    if (l == level) return list;
+  return nullptr;
 }
 
 void GbSignalLists::Free() {
@@ -159,7 +188,6 @@ void GbSignalLists::Free() {
   lists.clear();
   made = false;
   param = nullptr;
-  file = -1;
 }
 
 namespace {

@@ -37,16 +37,17 @@ int GbRunFigurePass(int number, GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use
                     [&](const GbWriter& w) { return pass.Part(w); }});
 }
 
-// The signal lines of the output levels of the file being written, made once
-// for the line and the arc pass of that file (the passes of one file run one
-// after the other; a new file or run starts a new set).
+// The signal lines of the output levels of every file of a run, made in one
+// walk of the nets at the first use (the line and the arc pass of each file
+// take their levels' lists; freed when the run ends).
 struct GbSignalLists {
   static GbSignalLists& Of(const GbOutParam* p);
   // Frees the lists (the writer calls it when a run ends).
   void Free();
+  // The list of an output level of the run (null: none).
+  DDMLHead* Level(int16_t level) const;
 
   const GbOutParam* param = nullptr;
-  int16_t file = -1;
   bool made = false;
   std::vector<std::pair<int16_t, DDMLHead*>> lists;
 };
@@ -64,7 +65,10 @@ class GbFigureWalk {
   GbFigureWalk& operator=(const GbFigureWalk&) = delete;
 
   bool Takes(const QNFigRec& r) const { return isArc_ ? r.kind != kFigKindLine : r.kind == kFigKindLine; }
+  // The base size of a line number and its D-code (0: none), looked up once
+  // per line number: a pass asks for every segment and every D-code.
   int32_t AptOfLine(int32_t lineNo) const;
+  int16_t DcodeOfLine(int32_t lineNo) const;
   // Line type 2 in its low bits: the line is written in pieces.
   bool Broken(int32_t lineNo) const;
   // The pieces of a broken line or arc (MemFree the list), or null.
@@ -108,4 +112,11 @@ class GbFigureWalk {
   std::vector<std::pair<int16_t, DDMLHead*>> signalLists_;
   bool signalsMade_ = false;
   GbPartShapePages shapePages_;
+  struct LineCodes {
+    bool known = false;
+    int32_t apt = 0;
+    int16_t dcode = 0;
+  };
+  LineCodes Codes(int32_t lineNo) const;
+  mutable std::vector<LineCodes> lineCodes_;
 };

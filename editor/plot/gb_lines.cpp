@@ -160,7 +160,7 @@ class LinePass {
       walk_.SignalStrings(level, [&](const void* string) {
         const auto* s = static_cast<const SigStringData*>(string);
         const int32_t apt = walk_.AptOfLine(s->lineNo);
-        if (!ok || GbDcodeOfApt(walk_.p(), apt) != OutRun().gbCurDcode) return;
+        if (!ok || walk_.DcodeOfLine(s->lineNo) != OutRun().gbCurDcode) return;
         for (int32_t d = 0; d < s->used && ok; ++d) {
           if (SigStringPoint(s, d)->kind == kSigPointFirst) continue;
           if (d > 0)
@@ -181,7 +181,7 @@ class LinePass {
       for (int32_t i = 0, n = DDM_GetDDMLDataNum(list); i < n; ++i) {
         const QNFigRec& r = DDML_Records(list)[i].fig;
         const int32_t apt = walk_.AptOfLine(r.tableNo);
-        if (int32_t(r.status) < 0 || r.kind != kFigKindLine || GbDcodeOfApt(walk_.p(), apt) != OutRun().gbCurDcode)
+        if (int32_t(r.status) < 0 || r.kind != kFigKindLine || walk_.DcodeOfLine(r.tableNo) != OutRun().gbCurDcode)
           continue;
         if (r.u.ends.x1 == held.x && r.u.ends.y1 == held.y) {
           if (!w.At(w.codes->draw, held.x, held.y)) return 0;

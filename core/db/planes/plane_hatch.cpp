@@ -238,11 +238,12 @@ struct Hatcher {
   }
 
   void Emit(int32_t pos, int32_t count, bool descending) {
-    // The crossings along the line (they come in record order or not).
+    // The crossings along the line (they come in record order or not);
+    // equal numbers cannot be told apart, so a plain sort is a stable one.
     if (descending)
-      std::stable_sort(cross, cross + count, [](int32_t a, int32_t b) { return a > b; });
+      std::sort(cross, cross + count, [](int32_t a, int32_t b) { return a > b; });
     else
-      std::stable_sort(cross, cross + count);
+      std::sort(cross, cross + count);
     for (int32_t i = 0; i + 1 < count && !full; i += 2) {
       int64_t a = cross[i], b = cross[i + 1];
       if (std::llabs(a - b) <= 2 * int64_t{ov}) continue;

@@ -154,6 +154,40 @@ TEST_F(SigLines, SelectedNetsAndRatsBecomeLines) {
   DDM_SelectObjFree(ctx, sel);
 }
 
+// The lists of several levels made in one walk of the nets are each the
+// list of a walk for that level alone, in the same order; an empty level
+// gives none, and a level asked twice gets its list twice.
+TEST_F(SigLines, ListsOfSeveralLevelsFromOneWalkAreTheListsOfEachLevel) {
+  int32_t made = 0;
+  for (int32_t net : {7, 8})
+    for (int16_t level : {1, 2, 3, 2}) {
+      StringBuf s(2);
+      s.Add(0x111, net * 100, level * 1000).Add(0x112, net * 100 + 500, level * 1000 + ++made);
+      s.head()->level = level;
+      DAMPageNo no{};
+      ASSERT_GE(DDM_RegistorSigLine2(ctx, s.data(), net, net == 7 ? "N" : "M", "", &no), 0);
+    }
+  SelectObj* sel = nullptr;
+  for (int32_t net : {8, 7})
+    sel = DDM_SelectObj_AddData(ctx, sel, 0, int32_t(DAM_GetPageNo(dam(), NetGrpFind(ctx, net))), 0, 0, 0, 0, 0, 0, 0,
+                                0, 0);
+  const int16_t levels[] = {2, 1, 5, 3, 1};
+  DDMLHead* together[5] = {};
+  DDM_SigToDDMLLevels(ctx, sel, levels, 5, 0, together);
+  for (int i = 0; i < 5; ++i) {
+    Keep(together[i]);
+    DDMLHead* alone = Keep(DDM_SigToDDML(ctx, sel, levels[i], 0));
+    EXPECT_EQ(Segs(together[i]), Segs(alone)) << "level " << levels[i];
+    EXPECT_EQ(together[i] == nullptr, levels[i] == 5);
+    for (int32_t k = 0; k < DDM_GetDDMLDataNum(alone); ++k) {
+      EXPECT_EQ(DDML_Records(together[i])[k].source, DDML_Records(alone)[k].source);
+      EXPECT_EQ(DDML_Records(together[i])[k].fig.lgNet, DDML_Records(alone)[k].fig.lgNet);
+    }
+  }
+  EXPECT_EQ(DDM_GetDDMLDataNum(together[0]), 4);
+  DDM_SelectObjFree(ctx, sel);
+}
+
 TEST_F(SigLines, PointConvertersDrawAFilletCornerWhole) {
   StringBuf s(4);
   s.Add(0x111, 0, 0).Add(0x142, 100000, 0, 20000).Add(0x112, 100000, 100000).Add(0x112, 0, 100000);

@@ -1,0 +1,35 @@
+// The Gerber output of every copper level of a shared model board with its
+// planes voided (TOLVA_MODEL_PRESET: small, medium or large; medium when
+// unset): one RS-274X file per level with that level as its via level, a
+// D-code on every base size. The voided board is read from its saved design
+// file (bench/voided_model_board.h), so the void pass is not in the run.
+// Target on the large board: under 3 s. Peak RSS is reported beside the time.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include "bench/voided_model_board.h"
+#include "editor/plot/gb_run.h"
+#include "platform/paths.h"
+#include "tests/support/gerber_request.h"
+
+namespace {
+
+void BM_GerberModelBoard(benchmark::State& st) {
+  voided_model_board::Voided& v = voided_model_board::Get();
+  if (!v.ok) {
+    st.SkipWithError("the board was not voided");
+    return;
+  }
+  GbOutParam p{};
+  gerber_request::Whole(v.d->ctx, plat::WindowsPath(bench::Folder()), "model", v.board.levels, &p);
+  for (auto _ : st)
+    if (GbOutRun(nullptr, &p) != 1) st.SkipWithError("the run failed");
+  GbParamFree(&p);
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  st.counters["peak_rss_MB"] = double(ru.ru_maxrss) / 1024.0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_GerberModelBoard)->Unit(benchmark::kMillisecond)->Iterations(3);
