@@ -182,23 +182,26 @@ inline int32_t LineRowOf(int32_t widthUm) {
   throw std::runtime_error("no line row of width " + std::to_string(widthUm));
 }
 
-// Builds the model on the design (set up by VoidDesign, its store large
-// enough); the planes are not voided yet.
-inline Board Build(VoidDesign& d, const QJsonObject& m) {
-  DDMContext* ctx = d.ctx;
+// The board's height, clearance and copper levels (no nets or planes yet).
+inline Board Measures(const QJsonObject& m) {
   Board b;
   const QJsonObject board = m["board"].toObject();
-  const QJsonArray layers = board["layers"].toArray();
   b.heightUm = board["height"].toInt();
   b.clearance = m["rules"].toObject()["obj_clearance"].toInt() * kUnitsPerUm;
+  const QJsonArray layers = board["layers"].toArray();
   for (const QJsonValue& l : layers) b.levels.push_back(LevelOf(layers, l.toString()));
+  return b;
+}
+
+// Places the model's parts from shapes as the check and the outputs read
+// them, and, with forVoid, on pages of their own as the void pass reads
+// them; the pads' nets from the board's nets (new ones added). The design
+// holds the model's tables (Tables).
+inline void PlaceParts(VoidDesign& d, const QJsonObject& m, Board* bp, bool forVoid) {
+  DDMContext* ctx = d.ctx;
+  Board& b = *bp;
   const auto X = [](int32_t um) { return um * kUnitsPerUm; };
   const auto Y = [&](int32_t um) { return (b.heightUm - um) * kUnitsPerUm; };
-  Tables(d, m);
-  if (PDP_ModuleInit(ctx) != 1) throw std::runtime_error("no part class page");
-  const QJsonObject nets = m["nets"].toObject();
-  for (auto it = nets.begin(); it != nets.end(); ++it) NetOf(ctx, &b, it.key());
-
   // Parts: one shape per footprint and rotation (the model's pads are
   // already turned), placed at the part's origin unturned.
   PadRows rows(d);
@@ -243,14 +246,28 @@ inline Board Build(VoidDesign& d, const QJsonObject& m) {
     std::vector<VoidDesign::Pin> voided;
     for (int32_t i = 0; i < idx.size(); ++i) {
       const QJsonObject pad = pads[idx[i].toInt()].toObject();
-      const int32_t net = NetOf(ctx, &b, pad["net"]);
+      const int32_t net = NetOf(ctx, bp, pad["net"]);
       if (pins && i < pins->cnt) PdpRecords<QNFigRec>(pins)[i].lgNet = net;
       voided.push_back({rows.RowOf(pad), X(pad["x"].toInt()), Y(pad["y"].toInt()), net, int16_t(i + 1)});
     }
     // The void pass reads placed parts from pages of its own.
-    d.Part(voided);
+    if (forVoid) d.Part(voided);
   }
+}
 
+// Builds the model on the design (set up by VoidDesign, its store large
+// enough); the planes are not voided yet.
+inline Board Build(VoidDesign& d, const QJsonObject& m) {
+  DDMContext* ctx = d.ctx;
+  Board b = Measures(m);
+  const QJsonArray layers = m["board"].toObject()["layers"].toArray();
+  const auto X = [](int32_t um) { return um * kUnitsPerUm; };
+  const auto Y = [&](int32_t um) { return (b.heightUm - um) * kUnitsPerUm; };
+  Tables(d, m);
+  if (PDP_ModuleInit(ctx) != 1) throw std::runtime_error("no part class page");
+  const QJsonObject nets = m["nets"].toObject();
+  for (auto it = nets.begin(); it != nets.end(); ++it) NetOf(ctx, &b, it.key());
+  PlaceParts(d, m, &b, true);
   std::vector<char> rec(SigStringBytes(2));
   for (const QJsonValue& sv : m["segments"].toArray()) {
     const QJsonObject s = sv.toObject();
