@@ -175,7 +175,7 @@ void SelfChecks(DDMContext* ctx, DrcFillSet* set) {
 }
 
 bool Inside(int32_t x, int32_t y, const DrcFillPiece& fill) {
-  return Plane_inside_check(x, y, fill.Last(), fill.prims.data()) != 0;
+  return DrcFill_Inside(fill, x, y);
 }
 
 }  // namespace
@@ -195,8 +195,14 @@ int DrcChk_SameNetFillPair(DrcFillPiece* a, DrcFillPiece* b, DrcPairRec* image) 
   // The kernel puts a straight element's ends in order as it measures:
   // copies are measured, so the outlines keep the direction the inside test
   // reads.
+  // Only B's edges within reach of an edge of A can meet it.
+  thread_local std::vector<int32_t> near;
   for (int32_t i = 0; i <= a->Last() && image->errorClass != kDrcMisconnect; ++i) {
-    for (int32_t j = 0; j <= b->Last() && image->errorClass != kDrcMisconnect; ++j) {
+    const DRCLA& edge = a->prims[static_cast<size_t>(i)];
+    DrcFill_EdgesNear(*b, DrcFill_EdgeExtent(edge), DrcFill_PairReach(edge, image->clearance, image->tolerance),
+                      &near);
+    for (size_t k = 0; k < near.size() && image->errorClass != kDrcMisconnect; ++k) {
+      const int32_t j = near[k];
       DRCLA ea = a->prims[static_cast<size_t>(i)], eb = b->prims[static_cast<size_t>(j)];
       int r = drcCheck_LinLin(&ea, &eb, image);
       if (r == kDrcNone) continue;
