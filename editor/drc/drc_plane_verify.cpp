@@ -3,6 +3,7 @@
 #include "editor/drc/drc_plane_verify.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -38,6 +39,7 @@
 #include "editor/drc/drc_file.h"
 #include "editor/drc/drc_fill_edges.h"
 #include "editor/drc/drc_index.h"
+#include "editor/drc/drc_threads.h"
 #include "editor/drc/drc_key_pages.h"
 #include "editor/drc/drc_log.h"
 #include "editor/drc/drc_records.h"
@@ -218,12 +220,30 @@ int32_t FirstBadSegment(const HatchLineList& hatch, const PlaneDrcWork& work, in
   // rows, not the whole outline.
   DrcEdgeGrid grid;
   grid.Build(work.prims.data(), work.last + 1);
-  for (int32_t i = 0; i <= hatch.last; ++i) {
-    const DRCLA line = CheckLine(hatch.line[i], level, lineNo, ap);
-    pair.prim_b = &line;
-    if (DrcPlane_HatchLineCheck(line, work, &pair, &edges, &grid) == -1) return i;
+  // The segments are tested on the check's worker threads, each chunk with a
+  // record of its own; every segment before the first bad one found is
+  // tested, so the answer is the plain walk's.
+  const int32_t count = hatch.last + 1;
+  std::atomic<int32_t> first{count};
+  const auto test = [&](int32_t begin, int32_t end) {
+    DrcCheckResult own = pair;
+    for (int32_t i = begin; i < end && i < first.load(std::memory_order_relaxed); ++i) {
+      const DRCLA line = CheckLine(hatch.line[i], level, lineNo, ap);
+      own.prim_b = &line;
+      if (DrcPlane_HatchLineCheck(line, work, &own, &edges, &grid) != -1) continue;
+      int32_t seen = first.load();
+      while (i < seen && !first.compare_exchange_weak(seen, i)) {
+      }
+      return;
+    }
+  };
+  const int threads = DrcThreads_Count();
+  if (threads <= 1 || count < DrcThreads_Split().minItems) {
+    test(0, count);
+  } else {
+    drc_threads_detail::RunChunks(count, threads, test);
   }
-  return -1;
+  return first.load() < count ? first.load() : -1;
 }
 
 enum class Logged { kNo, kYes, kWriteFailed };
