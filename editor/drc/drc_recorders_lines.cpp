@@ -140,7 +140,13 @@ int DrcCopper_LineFill(DRCLA* line, DrcFillPiece* fill, DrcPairRec* p) {
 }
 
 int DrcCopper_FillFill(DrcFillPiece* a, DrcFillPiece* b, DrcPairRec* p) {
-  FillFillWalk(a, b, p, false);
+  DrcCopper_FillFillMeasure(a, b, p);
+  return DrcCopper_FillFillRecord(a, b, p);
+}
+
+void DrcCopper_FillFillMeasure(DrcFillPiece* a, DrcFillPiece* b, DrcPairRec* p) { FillFillWalk(a, b, p, false); }
+
+int DrcCopper_FillFillRecord(DrcFillPiece* a, DrcFillPiece* b, DrcPairRec* p) {
   return CopperAppendLines(p, nullptr, nullptr, a, b);
 }
 
