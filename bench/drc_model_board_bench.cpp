@@ -19,8 +19,10 @@
 
 #include "bench/bench_board.h"
 #include "bench/voided_model_board.h"
+#include "core/base/progress/progress.h"
 #include "core/db/files/db_init.h"
 #include "core/db/pages/drc_param.h"
+#include "editor/drc/drc_collect.h"
 #include "editor/drc/drc_run.h"
 #include "editor/drc/drc_state.h"
 #include "editor/drc/drc_threads.h"
@@ -31,7 +33,19 @@
 
 namespace {
 
-using drc_no_windows::kNoWindows;
+// The run's window: counts the findings the run holds when its error output
+// begins, for the counter set beside the report's count.
+struct CountingPort : ProgressPort {
+  int32_t held = 0;
+  void Text(const char* utf8) override {
+    if (utf8 && std::string(utf8).rfind("[ＤＲＣエラー出力]", 0) == 0) held = DrcErr_Array().Count();
+  }
+  void Pos(int32_t, int32_t) override {}
+  int IsCancel() override { return 0; }
+};
+CountingPort g_port;
+ProgressPort* Start(plat::Hwnd, const char*, int) { return &g_port; }
+constexpr DrcRunUi kCounting{&Start, &drc_no_windows::NoEnd, &drc_no_windows::GoOn, &drc_no_windows::NoNotice};
 
 // The voided board with the check's tables, made on first use and kept for
 // the process.
@@ -61,7 +75,7 @@ void RunCheck(benchmark::State& st, int threads) {
   Made& m = Board();
   if (!m.ok) return st.SkipWithError("a void failed");
   const std::string dir = bench::Folder();
-  DrcRun_SetUi(&kNoWindows);
+  DrcRun_SetUi(&kCounting);
   DrcThreads_Set(threads);
   int32_t errors = 0;
   for (auto _ : st) {
@@ -79,7 +93,10 @@ void RunCheck(benchmark::State& st, int threads) {
   }
   DrcThreads_Set(0);
   DrcRun_SetUi(nullptr);
+  // Every finding the run holds has its line in the report unless the report
+  // leaves it out by rule (pairs of one net).
   st.counters["errors"] = errors;
+  st.counters["held"] = g_port.held;
   st.counters["threads"] = threads == 0 ? DrcThreads_Count() : threads;
   ReportPeakRss(st);
 }
