@@ -1,8 +1,9 @@
 // The whole design rule check and the Gerber output on a shared model board
 // (TOLVA_MODEL_PRESET: small, medium or large; medium when unset): the board
-// built from its model and every plane voided once per process (untimed),
-// then the check's wiring group on every copper level with the seeded
-// boards' check tables (rule 1 at 0.2 mm, every finding on one error level,
+// built from its model with every plane voided, or read from the file a
+// first run saved it to (bench/voided_model_board.h; untimed), then the
+// check's wiring group on every copper level with the seeded boards' check
+// tables (rule 1 at 0.2 mm, every finding on one error level,
 // the report written), on worker threads and on one thread, and the Gerber
 // output of the copper levels (one RS-274X file per level). Targets on the
 // medium board: the check under 2 s; on the large board the check under
@@ -17,46 +18,45 @@
 #include <string>
 
 #include "bench/bench_board.h"
+#include "bench/voided_model_board.h"
+#include "core/base/progress/progress.h"
 #include "core/db/files/db_init.h"
 #include "core/db/pages/drc_param.h"
+#include "editor/drc/drc_collect.h"
 #include "editor/drc/drc_run.h"
 #include "editor/drc/drc_state.h"
 #include "editor/drc/drc_threads.h"
 #include "editor/shell/engine_env.h"
 #include "platform/paths.h"
 #include "tests/support/gerber_request.h"
-#include "tests/support/model_board.h"
 #include "tests/support/drc_no_windows.h"
 
 namespace {
 
-struct ModelDesign : model_board::VoidDesign {
-  void TestBody() override {}
+// The run's window: counts the findings the run holds when its error output
+// begins, for the counter set beside the report's count.
+struct CountingPort : ProgressPort {
+  int32_t held = 0;
+  void Text(const char* utf8) override {
+    if (utf8 && std::string(utf8).rfind("[ＤＲＣエラー出力]", 0) == 0) held = DrcErr_Array().Count();
+  }
+  void Pos(int32_t, int32_t) override {}
+  int IsCancel() override { return 0; }
 };
+CountingPort g_port;
+ProgressPort* Start(plat::Hwnd, const char*, int) { return &g_port; }
+constexpr DrcRunUi kCounting{&Start, &drc_no_windows::NoEnd, &drc_no_windows::GoOn, &drc_no_windows::NoNotice};
 
-using drc_no_windows::kNoWindows;
-
-std::string Preset() {
-  const char* preset = std::getenv("TOLVA_MODEL_PRESET");
-  return preset && *preset ? preset : "medium";
-}
-
-// The voided board, made on first use and kept for the process.
+// The voided board with the check's tables, made on first use and kept for
+// the process.
 struct Made {
-  std::unique_ptr<ModelDesign> d = std::make_unique<ModelDesign>();
-  model_board::Board board;
-  bool ok = true;
+  voided_model_board::Voided& v = voided_model_board::Get();
+  voided_model_board::ModelDesign* d = v.d.get();
+  model_board::Board& board = v.board;
+  bool ok = v.ok;
 
   Made() {
-    bench::Folder();
-    const std::string preset = Preset();
-    d->storeBytes = (preset == "large" ? 3072u : 1024u) * 1048576u;
-    d->SetUp();
-    DDM_Initialize(d->ctx, nullptr);
-    board = model_board::Build(*d, model_board::ReadModel(model_board::JsonPath(preset)));
-    seeded_board::CheckTables(d->ctx, seeded_board::Spec{});
-    ENGENV_SetWorkStore(d->store);
-    for (int code : model_board::VoidPlanes(d->ctx, board, 0)) ok = ok && code == kVoidDone;
+    if (ok) seeded_board::CheckTables(v.d->ctx, seeded_board::Spec{});
   }
 };
 
@@ -75,7 +75,7 @@ void RunCheck(benchmark::State& st, int threads) {
   Made& m = Board();
   if (!m.ok) return st.SkipWithError("a void failed");
   const std::string dir = bench::Folder();
-  DrcRun_SetUi(&kNoWindows);
+  DrcRun_SetUi(&kCounting);
   DrcThreads_Set(threads);
   int32_t errors = 0;
   for (auto _ : st) {
@@ -93,7 +93,10 @@ void RunCheck(benchmark::State& st, int threads) {
   }
   DrcThreads_Set(0);
   DrcRun_SetUi(nullptr);
+  // Every finding the run holds has its line in the report unless the report
+  // leaves it out by rule (pairs of one net).
   st.counters["errors"] = errors;
+  st.counters["held"] = g_port.held;
   st.counters["threads"] = threads == 0 ? DrcThreads_Count() : threads;
   ReportPeakRss(st);
 }

@@ -13,6 +13,7 @@
 
 #include "core/base/check/fill_geometry.h"
 #include "core/base/check/line_checks.h"
+#include "core/base/geometry/coordinates.h"
 #include "core/db/pages/environ_table.h"
 #include "editor/drc/drc_check_pads.h"
 #include "editor/drc/drc_fill_boxes.h"
@@ -22,6 +23,7 @@
 #include "editor/drc/drc_rule_cache.h"
 #include "editor/drc/drc_shapes.h"
 #include "editor/drc/drc_state.h"
+#include "editor/drc/drc_threads.h"
 #include "editor/drc/drc_wiring_checks.h"
 
 namespace {
@@ -60,6 +62,13 @@ constexpr FillCheck kPartSame{17, 17, 19, kDrcTolPinPin, kDrcElemPartFill, kDrcE
 constexpr FillCheck kPartSet{48, 17, 15, kDrcTolFillPin, kDrcElemPartFill, kDrcElemFill, Pairs::kAll, true, false};
 constexpr FillCheck kPartOther{17, 144, 24, kDrcTolPinPin, kDrcElemPartFill, kDrcElemPartFill,
                                Pairs::kLaterOtherPart, true, false};
+
+// Whether the piece's apart box (DrcFillBoxes_Apart) lies apart from the area.
+bool Apart(const DrcFillBoxes& b, const DrcCheckArea& area) {
+  const DrcCheckArea box = DrcFillBoxes_ApartBox(b, 0);
+  return IsSeparateRect(LtrbRect{box.minX, box.maxY, box.maxX, box.minY},
+                        LtrbRect{area.minX, area.maxY, area.maxX, area.minY}) != 0;
+}
 
 bool NetRulesOn() { return DrcState_Get().opt.signalTable != 0; }
 
@@ -115,14 +124,22 @@ void RunFillCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const Fi
   const std::vector<DrcFillBoxes> boxesB = listB == listA ? boxesA : DrcFillBoxes_OfSet(*listB);
   DrcIndex index;
   DrcFillBoxes_BuildIndex(&index, boxesB, 0);
-  std::vector<int32_t> candidates;
 
-  DrcScheme_ProgressText(window);
-  const int32_t countA = listA->Last() + 1;
-  for (int32_t i = 0; i < countA; ++i) {
-    DrcScheme_ProgressStep(window, i, countA);
+  // Each piece of A: its pairs are found and measured on the check's worker
+  // threads (the measure reads outlines and clearances, which the records do
+  // not change), then recorded on this thread in the plain walk's order, with
+  // the nets the earlier records left.
+  struct Measured {
+    int32_t j;
+    DrcPairRec p;
+  };
+  struct ForA {
+    int32_t margin = 0;
+    std::vector<Measured> pairs;
+  };
+  const auto measure = [&](int32_t i, ForA& out) {
     DrcFillPiece& a = listA->pieces[static_cast<size_t>(i)];
-    if (a.prims.empty()) continue;
+    if (a.prims.empty()) return;
     DrcPairClearance ca = base;
     DrcScheme_RaiseByNet(&ca, a.prims[0].logicalNet, a.prims[0].rule, k.check);
     const int32_t grow = k.partMargin ? a.prims[0].width + 2 * w : w;
@@ -132,11 +149,13 @@ void RunFillCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const Fi
     // The same-net check must see every piece within E; the widest rule's
     // reach is kept when it is the larger.
     if (sameNet && ca.clearance < e) margin = std::max(margin, w + e);
-    DrcFillBoxes_SetArea(boxesA[static_cast<size_t>(i)], margin);
-    index.Query(DrcState_Get().area, &candidates);
+    out.margin = margin;
+    const DrcCheckArea area = DrcFillBoxes_Area(boxesA[static_cast<size_t>(i)], margin);
+    thread_local std::vector<int32_t> candidates;
+    index.Query(area, &candidates);
     for (int32_t j : candidates) {
       DrcFillPiece& b = listB->pieces[static_cast<size_t>(j)];
-      if (b.prims.empty() || !PairWanted(k.pairs, i, j, a, b) || DrcFillBoxes_Apart(boxesB[static_cast<size_t>(j)], 0)) continue;
+      if (b.prims.empty() || !PairWanted(k.pairs, i, j, a, b) || Apart(boxesB[static_cast<size_t>(j)], area)) continue;
       DrcPairClearance c = ca;
       DrcScheme_RaiseByNet(&c, b.prims[0].logicalNet, b.prims[0].rule, k.check);
       if (c.clearance < 0) continue;
@@ -148,13 +167,44 @@ void RunFillCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const Fi
       p.tolerance = tolerance;
       DrcPair_Rule(p) = c.rule;
       DrcPair_CheckNo(p) = k.check;
-      DrcCopper_FillFill(&a, &b, &p);
+      DrcCopper_FillFillMeasure(&a, &b, &p);
+      out.pairs.push_back({j, p});
+    }
+  };
+  const int32_t countA = listA->Last() + 1;
+  const auto record = [&](int32_t i, ForA& out) {
+    DrcScheme_ProgressStep(window, i, countA);
+    DrcFillPiece& a = listA->pieces[static_cast<size_t>(i)];
+    if (a.prims.empty()) return;
+    DrcFillBoxes_SetArea(boxesA[static_cast<size_t>(i)], out.margin);
+    for (Measured& m : out.pairs) {
+      DrcFillPiece& b = listB->pieces[static_cast<size_t>(m.j)];
+      DrcPairRec& p = m.p;
+      p.netA = a.prims[0].net;
+      p.netB = b.prims[0].net;
+      DrcCopper_FillFillRecord(&a, &b, &p);
       if (sameNet) {
         ToSameNetImage(&p, e);
         DrcChk_SameNetFillPair(&a, &b, &p);
       }
     }
+  };
+
+  DrcScheme_ProgressText(window);
+  const int threads = DrcThreads_Count();
+  if (threads <= 1 || countA < 2) {
+    for (int32_t i = 0; i < countA; ++i) {
+      ForA out;
+      measure(i, out);
+      record(i, out);
+    }
+    return;
   }
+  std::vector<ForA> outs(static_cast<size_t>(countA));
+  drc_threads_detail::RunChunks(countA, threads, [&](int32_t b, int32_t end) {
+    for (int32_t i = b; i < end; ++i) measure(i, outs[static_cast<size_t>(i)]);
+  });
+  for (int32_t i = 0; i < countA; ++i) record(i, outs[static_cast<size_t>(i)]);
 }
 
 // The self check of every piece of the set, each with an image naming the
@@ -175,7 +225,7 @@ void SelfChecks(DDMContext* ctx, DrcFillSet* set) {
 }
 
 bool Inside(int32_t x, int32_t y, const DrcFillPiece& fill) {
-  return Plane_inside_check(x, y, fill.Last(), fill.prims.data()) != 0;
+  return DrcFill_Inside(fill, x, y);
 }
 
 }  // namespace
@@ -195,8 +245,14 @@ int DrcChk_SameNetFillPair(DrcFillPiece* a, DrcFillPiece* b, DrcPairRec* image) 
   // The kernel puts a straight element's ends in order as it measures:
   // copies are measured, so the outlines keep the direction the inside test
   // reads.
+  // Only B's edges within reach of an edge of A can meet it.
+  thread_local std::vector<int32_t> near;
   for (int32_t i = 0; i <= a->Last() && image->errorClass != kDrcMisconnect; ++i) {
-    for (int32_t j = 0; j <= b->Last() && image->errorClass != kDrcMisconnect; ++j) {
+    const DRCLA& edge = a->prims[static_cast<size_t>(i)];
+    DrcFill_EdgesNear(*b, DrcFill_EdgeExtent(edge), DrcFill_PairReach(edge, image->clearance, image->tolerance),
+                      &near);
+    for (size_t k = 0; k < near.size() && image->errorClass != kDrcMisconnect; ++k) {
+      const int32_t j = near[k];
       DRCLA ea = a->prims[static_cast<size_t>(i)], eb = b->prims[static_cast<size_t>(j)];
       int r = drcCheck_LinLin(&ea, &eb, image);
       if (r == kDrcNone) continue;

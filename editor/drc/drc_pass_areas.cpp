@@ -58,7 +58,7 @@ bool Apart(const DrcCheckArea& box, const DrcCheckArea& area) {
 }
 
 bool Inside(int32_t x, int32_t y, const DrcFillPiece& piece) {
-  return piece.Last() >= 0 && Plane_inside_check(x, y, piece.Last(), piece.prims.data()) != 0;
+  return piece.Last() >= 0 && DrcFill_Inside(piece, x, y);
 }
 
 bool Cancelled(ProgressPort* window) { return PROGRESS_Send(window, WM_DOING_ISCANCEL, 0, 0) != 0; }
@@ -99,7 +99,7 @@ int PadOutline(const DrcPadShape& s, const DrcFillPiece& fill, DrcPairRec* p) {
   const int32_t last = fill.Last();
   if (last < 0) return kDrcNone;
   p->prim_b = &fill.prims[0];
-  if (Plane_inside_check(s.x, s.y, last, fill.prims.data())) {
+  if (DrcFill_Inside(fill, s.x, s.y)) {
     p->errorClass = kDrcMisconnect;
     return kDrcMisconnect;
   }

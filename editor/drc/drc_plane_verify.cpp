@@ -3,6 +3,7 @@
 #include "editor/drc/drc_plane_verify.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -36,7 +37,9 @@
 #include "core/void/plane_offset.h"
 #include "editor/drc/drc_conv_pads_internal.h"
 #include "editor/drc/drc_file.h"
+#include "editor/drc/drc_fill_edges.h"
 #include "editor/drc/drc_index.h"
+#include "editor/drc/drc_threads.h"
 #include "editor/drc/drc_key_pages.h"
 #include "editor/drc/drc_log.h"
 #include "editor/drc/drc_records.h"
@@ -213,12 +216,34 @@ int32_t FirstBadSegment(const HatchLineList& hatch, const PlaneDrcWork& work, in
   for (int32_t i = 0; i <= work.last; ++i) widest = std::max(widest, work.prims[static_cast<size_t>(i)].width);
   DrcIndex edges;
   DrcIndex_BuildLines(&edges, work.prims.data(), work.last + 1, widest);
-  for (int32_t i = 0; i <= hatch.last; ++i) {
-    const DRCLA line = CheckLine(hatch.line[i], level, lineNo, ap);
-    pair.prim_b = &line;
-    if (DrcPlane_HatchLineCheck(line, work, &pair, &edges) == -1) return i;
+  // Each segment's ends are tested inside the fill: from the edges of their
+  // rows, not the whole outline.
+  DrcEdgeGrid grid;
+  grid.Build(work.prims.data(), work.last + 1);
+  // The segments are tested on the check's worker threads, each chunk with a
+  // record of its own; every segment before the first bad one found is
+  // tested, so the answer is the plain walk's.
+  const int32_t count = hatch.last + 1;
+  std::atomic<int32_t> first{count};
+  const auto test = [&](int32_t begin, int32_t end) {
+    DrcCheckResult own = pair;
+    for (int32_t i = begin; i < end && i < first.load(std::memory_order_relaxed); ++i) {
+      const DRCLA line = CheckLine(hatch.line[i], level, lineNo, ap);
+      own.prim_b = &line;
+      if (DrcPlane_HatchLineCheck(line, work, &own, &edges, &grid) != -1) continue;
+      int32_t seen = first.load();
+      while (i < seen && !first.compare_exchange_weak(seen, i)) {
+      }
+      return;
+    }
+  };
+  const int threads = DrcThreads_Count();
+  if (threads <= 1 || count < DrcThreads_Split().minItems) {
+    test(0, count);
+  } else {
+    drc_threads_detail::RunChunks(count, threads, test);
   }
-  return -1;
+  return first.load() < count ? first.load() : -1;
 }
 
 enum class Logged { kNo, kYes, kWriteFailed };
@@ -324,7 +349,8 @@ std::string DrcPlane_LogPath(const char* name, const DRCParam* param) {
   return report.substr(0, cut + 1) + name;
 }
 
-int DrcPlane_HatchLineCheck(const DRCLA& line, const PlaneDrcWork& work, DrcCheckResult* pair, const DrcIndex* edges) {
+int DrcPlane_HatchLineCheck(const DRCLA& line, const PlaneDrcWork& work, DrcCheckResult* pair, const DrcIndex* edges,
+                            const DrcEdgeGrid* grid) {
   DRCLA seg = line;  // the pair check orders the ends of what it is given
   pair->errorClass = 0;
   const int32_t reach = line.width + 1;
@@ -351,8 +377,10 @@ int DrcPlane_HatchLineCheck(const DRCLA& line, const PlaneDrcWork& work, DrcChec
     }
   }
   const DRCLA* all = work.prims.data();
-  if (!Plane_inside_check(seg.x1, seg.y1, work.last, all) || !Plane_inside_check(seg.x2, seg.y2, work.last, all))
-    pair->errorClass = 3;
+  const auto inside = [&](int32_t x, int32_t y) {
+    return grid ? grid->Inside(all, x, y) : Plane_inside_check(x, y, work.last, all) != 0;
+  };
+  if (!inside(seg.x1, seg.y1) || !inside(seg.x2, seg.y2)) pair->errorClass = 3;
   return pair->errorClass == 3 ? -1 : 0;
 }
 

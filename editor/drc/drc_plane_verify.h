@@ -18,6 +18,7 @@
 #include "platform/msgbox.h"
 
 class DrcIndex;
+struct DrcEdgeGrid;
 struct DDMContext;
 struct DRCParam;
 
@@ -41,9 +42,10 @@ int DrcPlane_HatchCheck(DDMContext* ctx, plat::Hwnd view, const DRCParam* param,
 // an edge of the fill or an end lies outside it (pair->errorClass is then 3),
 // else 0. Touching an edge is no error. Neither line nor work is changed.
 // 'edges', when given, is a candidate index over the work's edges (boxes
-// grown by the widest edge width) that the edges are asked from.
+// grown by the widest edge width) that the edges are asked from; 'grid', when
+// given, the work's edges by place for the test of the ends.
 int DrcPlane_HatchLineCheck(const DRCLA& line, const PlaneDrcWork& work, DrcCheckResult* pair,
-                            const DrcIndex* edges = nullptr);
+                            const DrcIndex* edges = nullptr, const DrcEdgeGrid* grid = nullptr);
 
 // Fill verification: every fill through PlaneDrc in board mode; each finding
 // (but -1 and -2, which are not the fill's own geometry) is logged and adds 1

@@ -42,6 +42,10 @@ int DrcCopper_LineLine(DRCLA* a, DRCLA* b, DrcPairRec* p);
 int DrcCopper_LineLineMeasured(DRCLA* a, DRCLA* b, DrcPairRec* p, int r);
 int DrcCopper_LineFill(DRCLA* line, DrcFillPiece* fill, DrcPairRec* p);
 int DrcCopper_FillFill(DrcFillPiece* a, DrcFillPiece* b, DrcPairRec* p);
+// DrcCopper_FillFill in its two steps: the measure, which reads the pieces'
+// outlines and the record's clearances only (any thread), then the record.
+void DrcCopper_FillFillMeasure(DrcFillPiece* a, DrcFillPiece* b, DrcPairRec* p);
+int DrcCopper_FillFillRecord(DrcFillPiece* a, DrcFillPiece* b, DrcPairRec* p);
 
 int DrcPlain_PadFill(DrcFlashRec* pad, DrcFillPiece* fill, DrcPairRec* p);
 int DrcPlain_PadLine(DrcFlashRec* pad, DRCLA* line, DrcPairRec* p);

@@ -20,7 +20,19 @@ namespace {
 // Primitive flag bits of lines whose T-junctions are always connections.
 
 bool Inside(int32_t x, int32_t y, const DrcFillPiece& fill) {
-  return fill.Last() >= 0 && Plane_inside_check(x, y, fill.Last(), fill.prims.data()) != 0;
+  return fill.Last() >= 0 && DrcFill_Inside(fill, x, y);
+}
+
+// How far beyond a line's extent, with the other side's half width, the
+// measure of a pair can find anything.
+int64_t Reach(const DRCLA& e, const DrcPairRec& p) { return DrcFill_PairReach(e, p.clearance, p.tolerance); }
+constexpr DrcCheckArea kEverywhere{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+
+// Whether the measure leaves the line's ends as they are.
+bool InOrder(const DRCLA& e) {
+  if (e.kind == kDrclaArc) return true;
+  return !(e.x2 < e.x1 || (e.x1 == e.x2 && e.y2 < e.y1)) && int64_t{e.dx} == int64_t{e.x2} - e.x1 &&
+         int64_t{e.dy} == int64_t{e.y2} - e.y1;
 }
 
 int Measure(DRCLA* line, const DRCLA& element, DrcPairRec* p) {
@@ -33,7 +45,17 @@ int Measure(DRCLA* line, const DRCLA& element, DrcPairRec* p) {
 // names it on 1 and counts 3-6 as 7.
 int LineFillWalk(DRCLA* line, DrcFillPiece* fill, DrcPairRec* p, bool plain) {
   if (plain && fill->Last() >= 0) p->prim_b = &fill->prims[0];
-  for (int32_t i = 0; i <= fill->Last() && p->errorClass != kDrcMisconnect; ++i) {
+  // The measure puts the line's ends in order as it goes: a line not yet in
+  // order is measured against every edge, so that it leaves in the same
+  // state; one in order only against the edges within its reach.
+  thread_local std::vector<int32_t> near;
+  if (InOrder(*line)) {
+    DrcFill_EdgesNear(*fill, DrcFill_EdgeExtent(*line), Reach(*line, *p), &near);
+  } else {
+    DrcFill_EdgesNear(*fill, kEverywhere, 0, &near);
+  }
+  for (size_t k = 0; k < near.size() && p->errorClass != kDrcMisconnect; ++k) {
+    const int32_t i = near[k];
     int r = Measure(line, fill->prims[i], p);
     const bool junction = r >= kDrcCrossing && r <= kDrcTBranchB;
     if (r == kDrcContact || junction || (plain && r == kDrcOverlap)) p->prim_b = &fill->prims[i];
@@ -49,8 +71,11 @@ int LineFillWalk(DRCLA* line, DrcFillPiece* fill, DrcPairRec* p, bool plain) {
 int FillFillWalk(DrcFillPiece* a, DrcFillPiece* b, DrcPairRec* p, bool plain) {
   if (a->Last() < 0 || b->Last() < 0) return kDrcNone;
   if (plain) p->prim_a = &a->prims[0], p->prim_b = &b->prims[0];
+  thread_local std::vector<int32_t> near;
   for (int32_t i = 0; i <= a->Last() && p->errorClass != kDrcMisconnect; ++i) {
-    for (int32_t j = 0; j <= b->Last() && p->errorClass != kDrcMisconnect; ++j) {
+    DrcFill_EdgesNear(*b, DrcFill_EdgeExtent(a->prims[i]), Reach(a->prims[i], *p), &near);
+    for (size_t k = 0; k < near.size() && p->errorClass != kDrcMisconnect; ++k) {
+      const int32_t j = near[k];
       DRCLA ea = a->prims[i];
       int r = Measure(&ea, b->prims[j], p);
       const bool joined = r >= kDrcCrossing && r <= kDrcOverlap;
@@ -115,7 +140,13 @@ int DrcCopper_LineFill(DRCLA* line, DrcFillPiece* fill, DrcPairRec* p) {
 }
 
 int DrcCopper_FillFill(DrcFillPiece* a, DrcFillPiece* b, DrcPairRec* p) {
-  FillFillWalk(a, b, p, false);
+  DrcCopper_FillFillMeasure(a, b, p);
+  return DrcCopper_FillFillRecord(a, b, p);
+}
+
+void DrcCopper_FillFillMeasure(DrcFillPiece* a, DrcFillPiece* b, DrcPairRec* p) { FillFillWalk(a, b, p, false); }
+
+int DrcCopper_FillFillRecord(DrcFillPiece* a, DrcFillPiece* b, DrcPairRec* p) {
   return CopperAppendLines(p, nullptr, nullptr, a, b);
 }
 

@@ -99,11 +99,17 @@ int PadFillWalk(const DrcPadShape& s, DrcFillPiece* fill, DrcPairRec* p) {
   if (last < 0) return kDrcNone;
   p->prim_b = &fill->prims[0];
   if (s.u < 1) return kDrcNone;
-  if (Plane_inside_check(s.x, s.y, last, fill->prims.data())) {
+  if (DrcFill_Inside(*fill, s.x, s.y)) {
     p->errorClass = kDrcMisconnect;
     return kDrcMisconnect;
   }
-  for (int32_t i = 0; i <= last && p->errorClass != kDrcMisconnect; ++i) {
+  // The edges beyond the pad's reach give no finding: only those near it
+  // are measured, in outline order.
+  thread_local std::vector<int32_t> near;
+  const int64_t reach = int64_t{std::max(s.u, s.v)} + std::max(p->clearance, 0) + 4;
+  DrcFill_EdgesNear(*fill, DrcCheckArea{s.x, s.y, s.x, s.y}, reach, &near);
+  for (size_t k = 0; k < near.size() && p->errorClass != kDrcMisconnect; ++k) {
+    const int32_t i = near[k];
     if (OutOfReach(s, fill->prims[i], p->clearance)) continue;
     DRCLA edge = fill->prims[i];  // the kernel reorders ends; the outline keeps its direction
     int r = DrcExact_PadLin(s, &edge, p);

@@ -359,7 +359,9 @@ int32_t DrcRun_Execute(plat::Hwnd view, const DRCParam* param, int32_t* errorTot
   if (r.NetCompare() && *errorTotal == 0 && r.netChanges == 0 && r.sigState == 0 && env && env->figFill)
     VIEW_Invalidate(nullptr, 1, 1);
   EndMessages(r);
-  return aborted ? kDrcRunStoppedAtLimit : 1;
+  // A report cut at the user's maximum of marks lists only part of the
+  // findings: the result says the run stopped, as it does for a full array.
+  return aborted || g_reportState.status == kDrcReportMaxReached ? kDrcRunStoppedAtLimit : 1;
 }
 
 // ---- Small functions ------------------------------------------------------------------

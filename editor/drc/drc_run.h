@@ -34,8 +34,10 @@ void DrcRunDlg_ShowStopped(plat::Hwnd view);
 
 // The run. 1: it reached its end, or stopped on a conversion failure or the
 // user's cancel (the command offers the result list either way).
-// kDrcRunStoppedAtLimit: the error array filled and the run stopped there;
-// the findings it holds are in the report and in *errorTotal. 0: it did
+// kDrcRunStoppedAtLimit: the error array filled and the run stopped there,
+// or the report reached the user's maximum of marks and lists only the
+// findings before it; the findings listed are in the report and in
+// *errorTotal. 0: it did
 // not start or stopped before the check groups (report not creatable, the
 // net-count warning refused, the fill checks stopped it), or a report line
 // could not be written. *errorTotal is the errors the report counted;

@@ -19,6 +19,7 @@
 
 #include "core/base/check/drc_records.h"
 #include "core/db/figures/figure_record.h"
+#include "editor/drc/drc_fill_edges.h"
 
 // ---- Pad record ------------------------------------------------------------
 
@@ -68,6 +69,7 @@ struct DrcFillPiece {
   int16_t level = 0;
   int16_t posiNega = 0;          // the level's positive/negative flag (fills, part fills)
   int32_t part = 0;              // owner part index for part fills and part outlines, 0 none
+  DrcFillEdges edges;            // the primitives by place, for large pieces
 
   // Index of the last primitive (-1 for a piece without primitives).
   int32_t Last() const { return static_cast<int32_t>(prims.size()) - 1; }

@@ -134,6 +134,34 @@ int Winding(FmtXY p, const DRCLA* edges, int32_t first, int32_t last) {
   return count;
 }
 
+// Winding over the outline edges[first .. last] visiting only the edges
+// c[0 .. n - 1] (ascending, within the outline); every other edge gives no
+// ray and is not on it, so it only clears the pending end, as Winding does.
+int WindingNear(FmtXY p, const DRCLA* edges, int32_t first, int32_t last, const int32_t* c, int32_t n) {
+  int count = 0, pendingEnd = 0;
+  for (int32_t i = last, j = n - 1; i >= first; --i, --j) {
+    if (j < 0 || c[j] != i) break;  // an edge off the row: no end pending
+    Ray r = EdgeRay(p, edges[i]);
+    if (!r.onRay) {
+      pendingEnd = r.endCode;
+      break;
+    }
+  }
+  int32_t previous = first - 1;
+  for (int32_t j = 0; j < n; ++j) {
+    const int32_t i = c[j];
+    if (i > previous + 1) pendingEnd = 0;
+    previous = i;
+    Ray r = EdgeRay(p, edges[i]);
+    if (r.onRay) continue;
+    if (r.circle) ++count;
+    if (r.startCode != 0 && pendingEnd == 2 * r.startCode) count += r.startCode;
+    count += r.crossings;
+    pendingEnd = r.endCode;
+  }
+  return count;
+}
+
 bool Reaches(double a1, double span, double axis) { return Ccw(a1, axis) <= span; }
 
 }  // namespace
@@ -173,6 +201,27 @@ int Plane_inside_check(int32_t x, int32_t y, int32_t last, const DRCLA* edges) {
     int w = Winding(p, edges, first, end);
     if ((outline == 0) != (w != 0)) return 0;
     first = end + 1;
+  }
+  return 1;
+}
+
+int Plane_inside_check_near(int32_t x, int32_t y, const DRCLA* edges, const int32_t* ends, int32_t outlines,
+                            const int32_t* near, int32_t count) {
+  FmtXY p{x, y};
+  for (int32_t k = 0; k < count; ++k)
+    if (OnEdge(p, edges[near[k]])) return 1;
+  // An outline without a near edge winds 0: fine for a hole, outside for the
+  // outer boundary. Only the outlines of near edges are counted.
+  if (outlines < 1 || count < 1 || near[0] > ends[0]) return 0;
+  for (int32_t k = 0; k < count;) {
+    const int32_t o = static_cast<int32_t>(std::lower_bound(ends, ends + outlines, near[k]) - ends);
+    if (o >= outlines) break;
+    const int32_t first = o == 0 ? 0 : ends[o - 1] + 1, end = ends[o];
+    int32_t k2 = k;
+    while (k2 < count && near[k2] <= end) ++k2;
+    const int w = WindingNear(p, edges, first, end, near + k, k2 - k);
+    if ((o == 0) != (w != 0)) return 0;
+    k = k2;
   }
   return 1;
 }

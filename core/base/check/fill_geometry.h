@@ -32,6 +32,12 @@ QNT_API int Drc_winding_number(FmtXY point, const DRCLA* edge);
 // outer boundary, the others holes. A point on an edge or vertex, outer or
 // hole, counts as inside.
 QNT_API int Plane_inside_check(int32_t x, int32_t y, int32_t last, const DRCLA* edges);
+// The same answer from fewer edges: ends[0 .. outlines - 1] the last edge of
+// each outline (the last one 'last'), near[0 .. count - 1] ascending the
+// edges that may meet the point's row (every edge whose extent reaches row
+// y, widened by 1); any other edge must lie wholly above or below it.
+QNT_API int Plane_inside_check_near(int32_t x, int32_t y, const DRCLA* edges, const int32_t* ends, int32_t outlines,
+                                    const int32_t* near, int32_t count);
 
 // The extent of a check line or arc (an arc's reaches the circle in every
 // axis direction it passes counterclockwise) widened by margin. Returns 0.

@@ -28,6 +28,7 @@
 #include "core/tables/system_table.h"
 #include "editor/drc/drc_index.h"
 #include "editor/drc/drc_run.h"
+#include "editor/drc/drc_threads.h"
 #include "editor/shell/engine_env.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -252,7 +253,7 @@ TEST_F(PlaneVerify, OnlyTheFirstFaultyHatchSegmentOfAFillIsLogged) {
                      "塗り込みのハッチングラインに問題が有ります  ﾚﾍﾞﾙ2 ( X1=10.050 Y1=2.100 ) (X2=11.950 Y2=2.100)\r\n"));
 }
 
-TEST_F(PlaneVerify, TheHatchCheckFindsTheSameOverTheEdgeIndexAsOverEveryEdge) {
+TEST_F(PlaneVerify, TheHatchCheckFindsTheSameOverTheEdgeIndexAndOnWorkerThreadsAsOverEveryEdge) {
   std::mt19937 rng(161);
   auto pick = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
   for (int i = 0; i < 30; ++i) {
@@ -270,8 +271,17 @@ TEST_F(PlaneVerify, TheHatchCheckFindsTheSameOverTheEdgeIndexAsOverEveryEdge) {
   const std::string literalLog = Log(kDrcHatchLogName);
   DrcIndex_SetLiteral(0);
   const int indexed = Hatches();
-  DrcIndex_SetLiteral(previous);
   EXPECT_EQ(indexed, literal);
+  EXPECT_EQ(Log(kDrcHatchLogName), literalLog);
+  // The segments of a fill tested on worker threads in small chunks: the
+  // first faulty one of each fill is still the one logged.
+  const int threads = DrcThreads_Set(4);
+  const DrcThreadsSplit split = DrcThreads_SetSplit({1, 64});
+  const int threaded = Hatches();
+  DrcThreads_SetSplit(split);
+  DrcThreads_Set(threads);
+  DrcIndex_SetLiteral(previous);
+  EXPECT_EQ(threaded, literal);
   EXPECT_EQ(Log(kDrcHatchLogName), literalLog);
   EXPECT_GT(literalLog.size(), kHatchLogEmpty.size() + 200) << "enough faulty fills to compare";
 }

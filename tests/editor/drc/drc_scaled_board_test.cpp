@@ -47,7 +47,9 @@ struct RunResult {
   int32_t result = -1, errors = -1;
 };
 
-RunResult CheckBoard(const seeded_board::Spec& spec, uint32_t storeMb) {
+// The whole check of the board; errorMax, when given, the user's maximum of
+// marks.
+RunResult CheckBoard(const seeded_board::Spec& spec, uint32_t storeMb, int32_t errorMax = 0) {
   RunResult out;
   const std::string dir = tolva::test::TempDir();
   DrcRun_SetUi(&kNoWindows);
@@ -65,6 +67,7 @@ RunResult CheckBoard(const seeded_board::Spec& spec, uint32_t storeMb) {
   tolva::test::MsgBoxScript::AllowAll(plat::IDOK);
   DRCParam* param = DDM_Open_DRCParam(b->ctx);
   param->flags = kDrcRoutingParts | kDrcCommonLevel;
+  if (errorMax > 0) param->errorMax = errorMax;
   std::memset(param->outputs, 0, sizeof param->outputs);
   param->outputs[kDrcOutErrors].on = 1;
   std::strcpy(param->outputs[kDrcOutErrors].path, plat::WindowsPath(dir + "scaled.drc").c_str());
@@ -96,6 +99,20 @@ TEST(DrcScaledBoard, ARunStoppedByTheErrorLimitSaysSoAndReportsItsFindings) {
   // The report stops at the user's maximum of marks (two a finding).
   EXPECT_EQ(r.errors, 50000);
   EXPECT_NE(report.find("合計 50000("), std::string::npos);
+}
+
+// A tenth of the standard board holds some 2,400 findings; with a maximum
+// of 1,000 marks the report lists the first 500 and says it stopped there,
+// and so does the run's result rather than a finished run's.
+TEST(DrcScaledBoard, AReportCutAtTheUsersMaximumOfMarksStopsTheRunsResultToo) {
+  seeded_board::Spec spec = seeded_board::kTenth;
+  spec.extras.shapedParts = true;
+  const RunResult r = CheckBoard(spec, 256, 1000);
+  EXPECT_EQ(r.result, kDrcRunStoppedAtLimit);
+  EXPECT_EQ(r.errors, 500);
+  const std::string report = Report();
+  EXPECT_NE(report.find("！！！エラーの最大数に達したのでエラー出力を中止します"), std::string::npos);
+  EXPECT_NE(report.find("合計   500( 1000)"), std::string::npos);
 }
 
 }  // namespace
