@@ -204,7 +204,7 @@ TEST_F(PartPanels, TheMovePanelsShowTheRatsLevelsAndAClickChoosesOne) {
     PanelAnswer([&] { p.Show(true); });
     EXPECT_TRUE(list->item(0)->isSelected());
     EXPECT_FALSE(list->item(1)->isSelected());
-    PanelAnswer([&] { PartPanel_RatsSelect(templ, {false, false}); });  // clean for the next panel
+    PanelAnswer([&, templ = templ] { PartPanel_RatsSelect(templ, {false, false}); });  // clean for the next panel
   }
 }
 
