@@ -171,8 +171,10 @@ void Members(TzmMemberSlot* slot, const char* name, const unsigned char* body) {
     } else if (!PermitIsOwn(slot, body)) {
       count = kTzmErrNoPermit;
     } else {
+      // Only joined members: a connection still before its join (or one that
+      // never joins) is nobody the editors must wait for or lock against.
       for (const TzmMemberSlot& other : m->slots) {
-        if (!other.active) continue;
+        if (!Joined(other)) continue;
         unsigned char* entry = reply + 4 + kTzmMemberEntryBytes * static_cast<size_t>(count++);
         std::memcpy(entry, other.name, kTzmNameBytes);
         entry[31] = other.memberType;

@@ -53,6 +53,7 @@ constexpr int kMinWidth = 300, kMaxWidth = 1000, kMinHeight = 254, kMaxHeight = 
 constexpr int kBottomGap = 7, kGridGap = 33;
 constexpr int kDateChars = 19;
 constexpr int kShortEdit = 10, kLongEdit = 61;
+constexpr int kAnyCharacter = 0;  // the keyboard box's character check mode
 constexpr int kLimitedButtons[] = {kBbsAddId, kBbsDeleteRowId, kBbsCsvOutId, kBbsRegisterDisplayId,
                                    kBbsDeleteDisplayId, 1};
 constexpr int kBottomLine[] = {kBbsDateId, 1, kBbsDateLabelId, kBbsNoteId, 2};
@@ -239,7 +240,9 @@ void BbsWindow::EditCell() {
     char buf[kBbsTextBytes + 1] = {};
     const std::string old = BbsText(row, c - 1);
     std::memcpy(buf, old.data(), old.size());
-    QuilletString(static_cast<QWidget*>(this), buf, shortText ? kShortEdit : kLongEdit, 1, 2);
+    // Any character: the board's texts are shown in the grid, never drawn
+    // with the stroke font, whose few kanji would refuse most of a note.
+    QuilletString(static_cast<QWidget*>(this), buf, shortText ? kShortEdit : kLongEdit, 1, kAnyCharacter);
     // What the buffer holds is kept, whatever the box answered, and the cell
     // shows what is kept.
     BbsSetText(&row, c - 1, std::string_view(buf, strnlen(buf, kBbsTextBytes)));

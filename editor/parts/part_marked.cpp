@@ -126,6 +126,16 @@ void PdpSymClearFlagsAll(uint32_t mask) {
   });
 }
 
+int32_t PdpSymMarkPinsShown(uint32_t mask) {
+  int32_t marked = 0;
+  ForEachPart([&](DataPH* p, SymbolRec& s) {
+    const SymPartRef ref{nullptr, p, PDP_GetCripSymUsePinData(p)};
+    if (!(s.head & kPdpDeleted) && Symbol_DispLevel_Check_pin(&ref)) s.head |= mask, ++marked;
+    return true;
+  });
+  return marked;
+}
+
 void PdpSymDeleteMarked(DDMContext* ctx, uint32_t mask, int mode) {
   ForEach(mask, Match::All, [&](DataPH* p, SymbolRec& s) {
     if (((s.head & kPdpDeleted) != 0) == (mode != 0)) return;  // already as asked

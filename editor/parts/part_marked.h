@@ -31,6 +31,9 @@ void PdpSymSetEditFlagsMarked(uint32_t mask, int inUse, int held);
 int32_t PdpSymMarkedRect(plat::Hwnd view, uint32_t mask, int startEmpty, int invalidate, MinMaxRect& rect);
 // Clears the bits on every part.
 void PdpSymClearFlagsAll(uint32_t mask);
+// Sets the bits on every live part with a pin pad on a displayed level;
+// their number.
+int32_t PdpSymMarkPinsShown(uint32_t mask);
 // mode 1 deletes, 0 restores, every part holding all bits of the mask; each
 // reported as a delete with the mode as first value.
 void PdpSymDeleteMarked(DDMContext* ctx, uint32_t mask, int mode);

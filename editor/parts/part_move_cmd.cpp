@@ -174,6 +174,13 @@ RubberList* Band(DDMContext* ctx, plat::Hwnd view) {
   if (g.ratsCount) list = DDM_MakeConnectSigRatsRubberData(ctx, &ref, g.ratsCount, g.rats, s.x, s.y, word, &steps, list);
   if (g.lineCount)
     list = DDM_MakeConnectSigLineRubberData(ctx, &ref, g.lineCount, g.lines, s.x, s.y, word, &steps, list);
+  // The builders put the part's origin at the cursor; the move takes the
+  // picked point to the destination, so the band is drawn that far off the
+  // cursor and shows the part where the click puts it.
+  if (list) {
+    list->baseDx = s.x - g.base.x;
+    list->baseDy = s.y - g.base.y;
+  }
   return list;
 }
 
@@ -284,9 +291,13 @@ void Pick(CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinRequest* req) {
   DDM_PluralSigLineDataInuse(ctx, view, g.lineCount, g.lines, 1, 1);
   Control(kAccessWarningReset, 0);
   Control(kMoveBracket, 1);
-  const FmtXY origin{s.x, s.y};
-  r.Push(DIN_REQ_POINT, kPromptDest, kStepDest, 0, Band(ctx, view), &origin);
-  if (DinRequest* top = DIN_TopRequest()) DIN_SetBasePoint(top, s.x, s.y);
+  // The band starts on the part: its cursor at the picked point.
+  r.Push(DIN_REQ_POINT, kPromptDest, kStepDest, 0, Band(ctx, view), &g.base);
+  if (DinRequest* top = DIN_TopRequest()) {
+    DIN_SetBasePoint(top, s.x, s.y);
+    // The band shows the part where the click's snapped point puts it.
+    DIN_SetRubberOnGrid(top, 1);
+  }
   char text[160];
   std::snprintf(text, sizeof text, "%s%-.20s %s%s]", plat::ToSjis("移動部品は[部品名：").c_str(), s.partName,
                 plat::ToSjis("ｱｻｲﾝ：").c_str(), std::string(s.assignName, strnlen(s.assignName, kSymAssignBytes)).c_str());

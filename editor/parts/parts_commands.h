@@ -8,6 +8,7 @@
 #include "editor/shell/func_table.h"
 
 int CMD_PartPlace(const FuncTblRec* row, int flag, DinRequest* req);  // 40096
+int CMD_TogglePinNames(const FuncTblRec* row, int flag, DinRequest* req);  // 155
 int CMD_PartMove(const FuncTblRec* row, int flag, DinRequest* req);  // 40097
 int CMD_PartBoxMove(const FuncTblRec* row, int flag, DinRequest* req);  // 40364
 int CMD_PartDelete(const FuncTblRec* row, int flag, DinRequest* req);  // 40176

@@ -387,6 +387,11 @@ int DIN_SetBasePoint(DinRequest* req, int x, int y) {
   return 1;
 }
 
+void DIN_SetRubberOnGrid(DinRequest* req, int on) {
+  Guard g(g_cs);
+  if (req) req->rubberOnGrid = on ? 1 : 0;
+}
+
 void DIN_GetBasePoint(const DinRequest* req, int* x, int* y) {
   Guard g(g_cs);
   *x = req ? req->baseX : 0;

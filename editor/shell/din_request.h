@@ -86,6 +86,7 @@ struct DinRequest {
   int32_t itemCount;       // point items entered so far
   void* answerData;        // owned by the answering side
   int32_t closeReply;      // above 0: the handler agrees to be closed
+  int32_t rubberOnGrid;    // 1: the band follows the cursor rounded to the input grid
 };
 
 // One entered point.
@@ -197,6 +198,10 @@ int DIN_SetWaiting(DinRequest* req, int value); // former value (0)
 int DIN_SetCloseReply(DinRequest* req, int value);  // 1 (0)
 int DIN_SetAnswerKind(DinRequest* req, int kind);   // former kind (-1)
 int DIN_SetBasePoint(DinRequest* req, int x, int y);  // 1 (0)
+// The view moves the request's band to the cursor rounded to the input grid,
+// where a click's snapped point lands, instead of the cursor itself: for a
+// command that commits the snapped point and draws what it moves.
+void DIN_SetRubberOnGrid(DinRequest* req, int on);
 void DIN_GetBasePoint(const DinRequest* req, int* x, int* y);  // (0, 0)
 // Stores on; the former busy value (1 for null). In concurrent design also
 // takes or releases the member client's data lock and shows or clears the

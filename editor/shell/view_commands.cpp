@@ -4,8 +4,6 @@
 // (1) A handler marks its request busy while it works. The view's area and
 //     history are the UI thread's: handlers change them through blocking
 //     calls onto it.
-// (2) The part pick of the pin names comes from the part area; until it is
-//     registered it finds nothing.
 #include "editor/shell/view_commands.h"
 
 #include "core/base/grid/grid.h"
@@ -33,7 +31,7 @@
 
 namespace {
 
-constexpr int kPromptZoomBox = 30, kPromptCentre = 3, kPromptBase = 63, kPromptPinPart = 57;
+constexpr int kPromptZoomBox = 30, kPromptCentre = 3, kPromptBase = 63;
 
 // The edge catch mode kept while the relative base point is asked.
 int g_kept_edge_mode = 0;
@@ -332,43 +330,6 @@ int CMD_ToggleRats(const FuncTblRec* row, int, DinRequest* req) {
     Invalidate(1);
     FUNC_End(row);
   });
-}
-
-int CMD_TogglePinNames(const FuncTblRec* row, int flag, DinRequest* req) {
-  EnvironTable* env = ENV_GetENVClass();
-  if (flag == 0) {
-    // Parts' pin-name bits are the part area's; until it is registered there
-    // are none to clear or set.
-    if (!env || !ENV_GetPinNameDisp(env)) return 0;
-    SHELL_Port().SetButtonBarDataKind(5);
-    return StartRequest(row, DIN_REQ_POINT, kPromptPinPart, 0);
-  }
-  DIN_SetBusy(req, 1);
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      // No part is found under the point until the part area picks them.
-      DIN_DropLastItem(req);
-      SHELL_Port().MessageBeep(plat::MB_ICONASTERISK);
-      DIN_SetBusy(req, 0);
-      return 0;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK:
-    case DIN_ANS_MENU:
-    case DIN_ANS_TERMINATE:
-      if (DIN_GetAnswerKind(req) != DIN_ANS_TERMINATE && FUNC_ResetZahyouModes()) {
-        DIN_SetBusy(req, 0);
-        return 0;
-      }
-      DIN_CloseRequestsEnd(1, req, row);
-      return 0;
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, 1);
-      DIN_SetBusy(req, 0);
-      return 0;
-    default:
-      DIN_SetBusy(req, 0);
-      return 2;
-  }
 }
 
 void CMD_AssignZoom() {

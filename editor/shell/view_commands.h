@@ -23,7 +23,6 @@ int CMD_RelativeBasePoint(const FuncTblRec* row, int flag, DinRequest* req);   /
 int CMD_ToggleGrid(const FuncTblRec* row, int flag, DinRequest* req);    // 158
 int CMD_ToggleOrigin(const FuncTblRec* row, int flag, DinRequest* req);  // 159
 int CMD_ToggleAssignNames(const FuncTblRec* row, int flag, DinRequest* req);    // 154
-int CMD_TogglePinNames(const FuncTblRec* row, int flag, DinRequest* req);       // 155
 int CMD_ToggleRats(const FuncTblRec* row, int flag, DinRequest* req);       // 190
 
 // The next (up) or previous input grid of the current grid group: 1 when

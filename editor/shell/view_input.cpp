@@ -141,7 +141,17 @@ void VIEW_OnMouseMove(int x, int y) {
         if (n == 1) SetRubber(req, nullptr, p, p);
         else if (n == 2) SetRubber(req, nullptr, nullptr, p);
       } else if (type != DIN_REQ_TWO_POINTS && type >= 1 && type <= 10) {
-        SetRubber(req, nullptr, p, nullptr);
+        int32_t at[2] = {p[0], p[1]};
+        bool onGrid;
+        {
+          Locked g;
+          onGrid = req->rubberOnGrid != 0;
+        }
+        if (onGrid) {
+          const FmtXY g = GRD_RoundInGrid(p[0], p[1]);
+          at[0] = g.x, at[1] = g.y;
+        }
+        SetRubber(req, nullptr, at, nullptr);
       }
       VIEW_ShowRubberBand(st, 1);
     }

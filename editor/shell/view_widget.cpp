@@ -217,6 +217,10 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
   void XorRubber(const std::vector<RubberStroke>& strokes) override {
     QRect dirty;
     lock_.Enter();
+    // The flag already tells a draw (1) from an erase (0); an erase inverts
+    // what its draw did, so it takes the cross-hair the draw saw.
+    if (state_->rubberBandShown)
+      band_cross_ = state_->crossHairShown ? QPoint(state_->crossHairX, state_->crossHairY) : QPoint(-1, -1);
     for (const RubberStroke& s : strokes) {
       const QRgb rgb = qRgb(s.colour & 0xFF, (s.colour >> 8) & 0xFF, (s.colour >> 16) & 0xFF);
       if (s.kind == RubberStroke::kPolyline) {
@@ -225,7 +229,7 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
         for (size_t i = 0; i + 3 < s.points.size(); i += 2) {
           const QPoint a = Pixel(s.points[i], s.points[i + 1]).toPoint();
           const QPoint b = Pixel(s.points[i + 2], s.points[i + 3]).toPoint();
-          XorSpan(a.x(), a.y(), b.x(), b.y(), rgb, s.dotted, i + 4 >= s.points.size());
+          XorSpan(a.x(), a.y(), b.x(), b.y(), rgb, s.dotted, i + 4 >= s.points.size(), band_cross_);
           dirty |= QRect(a, b).normalized().adjusted(-1, -1, 1, 1);
         }
       } else {
@@ -396,12 +400,17 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
     plat::DeleteObject(pen);
   }
   // Inverts the pixels of the line a -> b (last pixel only when last) in
-  // colour, every other pixel when dotted; the caller holds the lock.
-  void XorSpan(int x0, int y0, int x1, int y1, QRgb colour, bool dotted, bool last) {
+  // colour, every other pixel when dotted; the caller holds the lock. With a
+  // cross-hair at 'cross', a pixel on one of its two lines is inverted so
+  // that it shows the colour over the cross-hair's: a band along a line of
+  // the cross-hair would otherwise only dim it and could not be seen.
+  void XorSpan(int x0, int y0, int x1, int y1, QRgb colour, bool dotted, bool last, QPoint cross = QPoint(-1, -1)) {
     const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy, n = 0;
-    const QRgb bits = colour & 0xFFFFFF;
+    const QRgb plain = colour & 0xFFFFFF, over = plain ^ kCrossHairColour;
+    // The centre lies on both lines: the cross-hair left it as it was.
+    auto bitsAt = [&](int x, int y) { return (x == cross.x()) != (y == cross.y()) ? over : plain; };
     uchar* base = image_.bits();
     const qsizetype stride = image_.bytesPerLine();
     const int w = image_.width(), h = image_.height();
@@ -416,14 +425,14 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
         const int v = from + k * step;
         if (v < 0 || v >= limit) continue;
         auto* row = reinterpret_cast<QRgb*>(base + (horizontal ? fixed : v) * stride);
-        row[horizontal ? v : fixed] ^= bits;
+        row[horizontal ? v : fixed] ^= horizontal ? bitsAt(v, fixed) : bitsAt(fixed, v);
       }
       return;
     }
     for (;;) {
       const bool end = x0 == x1 && y0 == y1;
       if ((!end || last) && (!dotted || n % 2 == 0) && x0 >= 0 && y0 >= 0 && x0 < w && y0 < h)
-        reinterpret_cast<QRgb*>(base + y0 * stride)[x0] ^= bits;
+        reinterpret_cast<QRgb*>(base + y0 * stride)[x0] ^= bitsAt(x0, y0);
       if (end) break;
       ++n;
       const int e2 = 2 * err;
@@ -444,6 +453,7 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
   }
 
   ViewWndState* state_ = nullptr;
+  QPoint band_cross_{-1, -1};  // the cross-hair when the band was last drawn
   plat::CriticalSection lock_;
   QImage image_;
   std::vector<Held*> held_;

@@ -56,12 +56,13 @@ TEST(ProgramBulletinBoard, ATypedNoteIsRegisteredInTheDesignAndARowShowsItsDispl
 
   ASSERT_TRUE(OpenBoard(editor));
   zev::ZevGrid* g = Board()->Grid();
-  quillet::ScriptAnswer({{"ぶひん OK"}});
+  // Typed through the box's checks: kanji the stroke font lacks are taken.
+  quillet::ScriptAnswer({{"部品 OK"}});
   const QPoint explanation = Cell(g, 2, 3);
   QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, explanation);
   QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, explanation);
   QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, explanation);
-  EXPECT_EQ(g->CellText(2, 3).toStdString(), "ぶひん OK");
+  EXPECT_EQ(g->CellText(2, 3).toStdString(), "部品 OK");
   // The display of row 2 is the view's area now.
   tolva::test::Click(Board(), zev::kBbsRegisterDisplayId);
   EXPECT_EQ(g->CellText(2, 5).toStdString(), "有");
@@ -72,7 +73,7 @@ TEST(ProgramBulletinBoard, ATypedNoteIsRegisteredInTheDesignAndARowShowsItsDispl
   {
     Collected c;
     ASSERT_NE(c.block, nullptr);
-    EXPECT_EQ(std::string(BBS_Cell(c.block, 2, 2)), plat::ToSjis("ぶひん OK"));
+    EXPECT_EQ(std::string(BBS_Cell(c.block, 2, 2)), plat::ToSjis("部品 OK"));
     EXPECT_NE(c.date[0], 0) << "the registration's date";
     EXPECT_NE(BBS_Number(c.block, 2, 6), 0) << "the display's width is kept";
     const ViewWndState* v = VIEW_GetState();
@@ -87,7 +88,7 @@ TEST(ProgramBulletinBoard, ATypedNoteIsRegisteredInTheDesignAndARowShowsItsDispl
   ASSERT_NE(VIEW_GetState()->x2, registered.x2);
   ASSERT_TRUE(OpenBoard(editor));
   g = Board()->Grid();
-  EXPECT_EQ(g->CellText(2, 3).toStdString(), "ぶひん OK");
+  EXPECT_EQ(g->CellText(2, 3).toStdString(), "部品 OK");
   QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, Cell(g, 2, 1));
   editor.Settle();
   const int32_t tolerance = VIEW_GetState()->unitsPerPixel * 2;

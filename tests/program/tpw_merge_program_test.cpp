@@ -22,8 +22,10 @@
 #include "core/db/files/tpw_format.h"
 #include "core/db/parts/part_class.h"
 #include "core/db/store/design_context.h"
+#include "core/db/store/page_lists.h"
 #include "core/nets/net_group_name.h"
 #include "core/nets/sym_pages_internal.h"
+#include "core/tables/via_table.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
 #include "platform/clock.h"
@@ -31,6 +33,7 @@
 #include "tests/core/exchange/merge_designs.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
+#include "tools/sample_board/sample_board.h"
 
 namespace {
 
@@ -137,14 +140,41 @@ struct NoticeAccepter {
   }
 };
 
-// The menu, the file, the point: waits for the question at the point.
-bool StartMerge(Editor& editor, const std::string& file, QPoint at) {
-  FileDialogScript::Answer(plat::WindowsPath(tolva::test::TempDir() + file));
+// The menu, the file (native, whole path), the point: waits for the
+// question at the point.
+bool StartMergeOf(Editor& editor, const std::string& path, QPoint at) {
+  FileDialogScript::Answer(plat::WindowsPath(path));
   if (!editor.Menu("ＴＰＷ合成")) return false;
   if (!editor.WaitRequest(DIN_REQ_POINT)) return false;
   editor.MouseMove(at);
   editor.Click(at);
   return editor.WaitRequest(DIN_REQ_CLICK);
+}
+
+bool StartMerge(Editor& editor, const std::string& file, QPoint at) {
+  return StartMergeOf(editor, tolva::test::TempDir() + file, at);
+}
+
+// The via table's rows: all of them, and those past the fixed ones.
+struct ViaRows {
+  int32_t used = 0;
+  int32_t generated = 0;
+};
+
+int PlacedParts() {
+  int n = 0;
+  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0)) ++n;
+  return n;
+}
+
+ViaRows CountViaRows() {
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  void* table = DDM_Open_ViaTable(ctx);
+  ViaRows r;
+  r.used = table ? TVT_Get_ViaTbl_UseNum(table) : -1;
+  r.generated = r.used >= 1024 ? r.used - 1023 : 0;
+  DDM_Close(ctx);
+  return r;
 }
 
 TEST(ProgramTpwMerge, TheOtherDesignsPartsAndNetsArriveAtThePickedPoint) {
@@ -227,6 +257,33 @@ TEST(ProgramTpwMerge, AFailedMergeLeavesTheDesignAsItWas) {
   }
   EXPECT_EQ(after.size(), was.size());
   EXPECT_EQ(differing, "") << "pages that differ";
+}
+
+// A merge adds no more via rows than the other design brings: the sample
+// board merged into itself, twice.
+TEST(ProgramTpwMerge, AMergeAddsNoEmptyViaRows) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  const std::string sample = plat::ProgramFolder() + sample_board::kFileName;
+  ASSERT_TRUE(editor.OpenDesign(sample));
+  editor.Settle();
+  NoticeAccepter notice;
+  const ViaRows first = CountViaRows();
+  const int parts = PlacedParts();
+  ASSERT_GT(parts, 0);
+  const QPoint at = editor.Pixel(20 * kMm, 20 * kMm);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(StartMergeOf(editor, sample, at));
+    editor.Click(at);  // yes
+    ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+    EXPECT_EQ(PlacedParts(), (round + 1) * parts) << "the sample's parts arrived";
+    const ViaRows now = CountViaRows();
+    EXPECT_LE(now.generated - first.generated, round * first.generated) << "rows " << first.used << " -> " << now.used;
+    editor.Click(at, true, true);  // finish
+    ASSERT_TRUE(editor.WaitIdle());
+  }
 }
 
 }  // namespace

@@ -186,7 +186,9 @@ int VoidFinish(plat::Hwnd owner, DDMContext* ctx, Nuris* start, const VoidFill& 
   int32_t regions = 0;
   for (int32_t i = 0; i < s->count; ++i) regions += (*s)[i] && (*s)[i]->count > 0 ? 1 : 0;
   int32_t firstNo = 0;
-  if (regions > 0) TZMC_ReqElementNo(TZMC_GetClient(), &firstNo, regions);
+  // Without numbers from the member client the new fills would clash with
+  // other members' elements: the void is not made.
+  if (regions > 0 && TZMC_ReqElementNo(TZMC_GetClient(), &firstNo, regions) != 0) return kVoidNotMade;
   PlanePageList* made = nullptr;
   DataPH* fill = nullptr;
   {

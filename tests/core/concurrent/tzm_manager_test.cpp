@@ -90,7 +90,10 @@ class TzmManager : public ::testing::Test {
     Packet a;
     return p.Ask(cmd, body, reply, &a) ? TzmGet16(a.body.data()) : 999;
   }
-  // Waits until the manager serves 'n' active slots, as 'asker' sees.
+  // The manager serves the connection: a request of it is answered (an
+  // unjoined one is refused its permit, but answered).
+  bool Served(Peer& p) { return Ask16(p, kTzmReqMembers, Body16(0), kTzmAnsMembers) != 999; }
+  // Waits until the manager counts 'n' joined members, as 'asker' sees.
   bool WaitForActive(Peer& asker, int n) {
     for (int i = 0; i < 200; ++i) {
       int count = -99;
@@ -248,16 +251,17 @@ TEST_F(TzmManager, AJoinNeedsANameThatEndsInItsField) {
   EXPECT_EQ(p->Join(std::string(kTzmNameBytes - 1, 'y'), 1, kKey), 1) << "the longest name that ends in its field";
 }
 
-TEST_F(TzmManager, MemberListShowsEveryConnectionUnjoinedOnesEmpty) {
+// The count is what the editors compare with 2 to refuse a close or limit a
+// plane: a connection that has not joined is not a designer.
+TEST_F(TzmManager, MemberListCountsOnlyJoinedMembers) {
   Start();
   auto a = Member("alpha", 1);
   auto u = Connect();
-  ASSERT_TRUE(WaitForActive(*a, 2));
-  const auto list = Members(*a);
-  ASSERT_EQ(list.size(), 2u);
-  EXPECT_EQ(list[0], (std::pair<std::string, int>{"alpha", 1}));
-  EXPECT_EQ(list[1], (std::pair<std::string, int>{"", 0}));
+  // Its answer shows the manager serves the unjoined connection's slot.
   EXPECT_EQ(Ask16(*u, kTzmReqMembers, Body16(1), kTzmAnsMembers), kTzmErrNoPermit);
+  EXPECT_EQ(Members(*a), (std::vector<std::pair<std::string, int>>{{"alpha", 1}})) << "the unjoined one is left out";
+  auto b = Member("beta", 2);
+  EXPECT_EQ(Members(*a), (std::vector<std::pair<std::string, int>>{{"alpha", 1}, {"beta", 2}}));
 }
 
 // Relays reach every other joined member with header and body as sent;
@@ -331,10 +335,10 @@ TEST_F(TzmManager, StrangersAndBrokenPacketsChangeNothing) {
   ASSERT_TRUE(b->Send(kTzmSyncStart, Body16(a->permit())));
   EXPECT_TRUE(a->Silent());
   EXPECT_TRUE(b->Silent());
-  // Everybody is still served, the stranger too.
-  EXPECT_EQ(Members(*a).size(), 3u);
+  // Everybody is still served, the stranger too; it is no member.
+  EXPECT_EQ(Members(*a).size(), 2u);
   EXPECT_EQ(Members(*u).size(), 0u) << "no permit of its own yet";
-  EXPECT_EQ(Ask16(*u, kTzmReqMembers, Body16(3), kTzmAnsMembers), 3) << "three connections";
+  EXPECT_EQ(Ask16(*u, kTzmReqMembers, Body16(3), kTzmAnsMembers), 2) << "two joined members";
   const std::string log = ReadFile(TzmLogPath("TZM"));
   for (const char* line : {"CheckHeader: Header Error ID", "CheckHeader: Header Error CheckSUM",
                            "tzm_CMD_REQMEMBERS: Short body 0 bytes", "tzm_CMD_REQJOIN: Short body 8 bytes",
@@ -394,7 +398,7 @@ TEST_F(TzmManager, ASilentMemberDiesUnlessHealthIsOff) {
   Start("%tzm.port:0\r\n", t);
   auto a = Member("alpha", 1);
   auto b = Connect();
-  ASSERT_TRUE(WaitForActive(*a, 2));
+  ASSERT_TRUE(Served(*b));
   bool dropped = false;
   for (int i = 0; i < 100 && !dropped; ++i) {
     ASSERT_TRUE(a->Send(kTzmHealth, Body16(a->permit())));  // a stays alive
@@ -459,14 +463,20 @@ TEST_F(TzmManager, ANinthConnectionIsClosedAtOnce) {
   std::vector<std::unique_ptr<Peer>> peers;
   peers.push_back(Member("alpha", 1));
   for (int i = 1; i < 8; ++i) peers.push_back(Connect());
-  ASSERT_TRUE(WaitForActive(*peers[0], 8));
+  for (int i = 1; i < 8; ++i) ASSERT_TRUE(Served(*peers[i])) << i;
   auto ninth = Connect();
   EXPECT_TRUE(ninth->ClosedByManager());
   EXPECT_NE(ReadFile(TzmLogPath("TZM")).find("TZM_MainThread: No free slot, closed 127.0.0.1"), std::string::npos);
   peers[3]->Close();
-  ASSERT_TRUE(WaitForActive(*peers[0], 7));
-  auto again = Connect();
-  EXPECT_TRUE(WaitForActive(*peers[0], 8)) << "a freed slot serves again";
+  // The slot frees a moment after the close: until then a newcomer is closed.
+  bool served = false;
+  for (int i = 0; i < 100 && !served; ++i) {
+    auto again = Connect();
+    served = Served(*again);
+    if (served) peers[3] = std::move(again);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(served) << "a freed slot serves again";
 }
 
 TEST_F(TzmManager, AMemberKilledMidPacketFreesItsSlotAndTheOthersGoOn) {
@@ -693,7 +703,7 @@ TEST_F(TzmManager, ReleaseEndsEveryThreadWithMembersConnected) {
   auto a = Member("alpha", 1);
   auto b = Member("beta", 2);
   auto u = Connect();
-  ASSERT_TRUE(WaitForActive(*a, 3));
+  ASSERT_TRUE(Served(*u));
   auto done = std::async(std::launch::async, [this] { TZM_Close(manager_); });
   ASSERT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "watchdog";
   manager_ = nullptr;
@@ -768,7 +778,7 @@ TEST_F(TzmManager, ATakenMemberTableAnswersNoControl) {
   Start("%tzm.port:0\r\n", t);
   auto a = Member("alpha", 1);
   auto b = Connect();
-  ASSERT_TRUE(WaitForActive(*a, 2));
+  ASSERT_TRUE(Served(*b));
   {
     std::lock_guard<TzmTimedMutex> hold(manager_->tableMutex);
     EXPECT_EQ(b->Join("beta", 2, kKey), kTzmErrNoControl);

@@ -215,7 +215,7 @@ TEST_F(SigLinDialog, TheRenameStoresTheTextAsTypedAndShowsItsRow) {
   Net(1);
   Net(2);
   quillet::ScriptAnswer({{"A0 "}});
-  Play([this](SigLinDialogModel& m) {
+  Play([](SigLinDialogModel& m) {
     m.SetCaret(1);
     m.DoubleClick();
     EXPECT_STREQ(m.Shown(0)->netName, "A0 ");

@@ -208,7 +208,7 @@ TEST_F(ViaDialogs, AViaLayerWhoseLevelWasRemovedFillsNoSlot) {
 
 TEST_F(ViaDialogs, UnderTheLimitHoleFlagsAndDisplayListsChangeAndOkWritesButNamesAndColoursDoNot) {
   TZMC_TestSetDlgLimitLevel(1);
-  const int result = RunVia([this](zev::ViaTableDialog* dlg) {
+  const int result = RunVia([](zev::ViaTableDialog* dlg) {
     EXPECT_EQ(dlg->windowTitle().toStdString(), "ZU-VOREV VIA表 : 操作制限中");
     for (int id : {1089, 1266, 1211, 1011}) EXPECT_FALSE(dlg->Control(id)->isEnabled()) << id;
     EXPECT_TRUE(dlg->Control(1)->isEnabled());

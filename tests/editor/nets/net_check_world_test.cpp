@@ -132,7 +132,7 @@ TEST_F(NetCheckWorldTest, TheAreaSnapshotGathersWhatTheWholeDesignGives) {
               [&](const NetCheckDesign& d) { return LineStart(d, e); }, "chain " + std::to_string(i));
     }
     for (size_t i = 0; i < vias.size(); i += 5) {
-      const auto [x, y] = vias[i];
+      const int32_t x = vias[i].first, y = vias[i].second;
       Compare(NetCheck_PointReach(x, y, x, y), [&](const NetCheckDesign& d) { return ViaStart(d, x, y); },
               "via " + std::to_string(i));
     }

@@ -31,6 +31,24 @@ struct PartPanels : tables2_test::DesignTables {
     TablesUp();
     ASSERT_EQ(DINinitialize(nullptr), 1);
     ENGENV_SetWorkStore(store);
+    ResetSettings();
+  }
+  // The panels' settings live as long as the process: each test starts from
+  // their first values, whatever an earlier one (or itself, run again) left.
+  static void ResetSettings() {
+    const PartSettings fresh;
+    PartSettings& s = PART_Settings();
+    auto copy = [](auto& to, const auto& from) { to.store(from.load()); };
+    copy(s.placeAngle, fresh.placeAngle), copy(s.placeMirror, fresh.placeMirror), copy(s.placeFlag2, fresh.placeFlag2);
+    copy(s.moveAngle, fresh.moveAngle), copy(s.moveMirror, fresh.moveMirror), copy(s.moveFlag2, fresh.moveFlag2);
+    copy(s.moveAngleMode, fresh.moveAngleMode), copy(s.moveMirrorMode, fresh.moveMirrorMode);
+    copy(s.boxAngle, fresh.boxAngle), copy(s.boxFigLines, fresh.boxFigLines), copy(s.moveFigLines, fresh.moveFigLines);
+    copy(s.boxPlanes, fresh.boxPlanes), copy(s.boxTexts, fresh.boxTexts);
+    copy(s.boxWholePart, fresh.boxWholePart), copy(s.boxSelectMode, fresh.boxSelectMode);
+    copy(s.ratsOpti, fresh.ratsOpti), copy(s.ratsLevelCount, fresh.ratsLevelCount);
+    copy(s.defViaConv, fresh.defViaConv), copy(s.partHeight, fresh.partHeight);
+    copy(s.placeHeightKnown, fresh.placeHeightKnown), copy(s.moveHeightKnown, fresh.moveHeightKnown);
+    copy(s.realShape, fresh.realShape);
   }
   void TearDown() override {
     quillet::ClearScript();
@@ -172,7 +190,6 @@ TEST_F(PartPanels, RatsLevelsAreListedAndAllChosenWhenNoneIsWithRatsOptimisation
 // The list on screen: its lines, their selection, and a click on a line
 // choosing its level (and a second click un-choosing it), in both move panels.
 TEST_F(PartPanels, TheMovePanelsShowTheRatsLevelsAndAClickChoosesOne) {
-  PART_Settings().ratsOpti.store(0);  // an earlier panel may have left it on
   for (auto [templ, number] :
        {std::pair{kPartMoveTemplate, kPartMovePanelNo}, {kPartBoxMoveTemplate, kPartBoxMovePanelNo}}) {
     SCOPED_TRACE(templ);
@@ -204,7 +221,7 @@ TEST_F(PartPanels, TheMovePanelsShowTheRatsLevelsAndAClickChoosesOne) {
     PanelAnswer([&] { p.Show(true); });
     EXPECT_TRUE(list->item(0)->isSelected());
     EXPECT_FALSE(list->item(1)->isSelected());
-    PanelAnswer([&] { PartPanel_RatsSelect(templ, {false, false}); });  // clean for the next panel
+    PanelAnswer([&, templ = templ] { PartPanel_RatsSelect(templ, {false, false}); });  // clean for the next panel
   }
 }
 

@@ -132,7 +132,7 @@ TEST_F(SigNoPanels, AModeClickAnswersZeroAndStoresTheMode) {
   PanelHarness p(kSigLineNoTemplate);
   const std::map<int, int32_t> modes{{1670, 1}, {1671, 2}, {1672, 3}, {1673, 4}};
   for (const auto& [id, mode] : modes) {
-    EXPECT_EQ(PanelAnswerOf([&] { p.Click(id); }), (std::pair{int(DIN_ANS_PANEL), 0})) << id;
+    EXPECT_EQ(PanelAnswerOf([&, id = id] { p.Click(id); }), (std::pair{int(DIN_ANS_PANEL), 0})) << id;
     EXPECT_EQ(SigNoUpdate_Settings()->line.mode, mode) << id;
   }
 }

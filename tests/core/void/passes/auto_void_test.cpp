@@ -5,6 +5,7 @@
 #include "core/base/heap/heap.h"
 #include "core/base/heap/heap_internal.h"
 #include "core/base/settings/registry.h"
+#include "core/concurrent/member_client.h"
 #include "core/concurrent/member_client_internal.h"
 #include "core/tables/level_table.h"
 #include "platform/window_enable.h"
@@ -119,6 +120,22 @@ TEST_F(AutoVoid, AfterOffsetBeginningWithNoLeavesTheFillShrunk) {
     EXPECT_TRUE(Area(NewFill(ob)) == c.area) << c.value;
     DDM_AutoVoidOpeBackFlush(nullptr, ctx, ob);
   }
+}
+
+// A member client that gives no element numbers (a networked one not
+// joined answers -1) leaves the design as it was: new fills numbered 0 on
+// would clash with the other members' elements.
+TEST_F(AutoVoid, AClientRefusingElementNumbersChangesNothing) {
+  const int32_t pages = PlanePages();
+  TzcClientRec* was = TZMC_GetClient();
+  TzcClientRec* unjoined = TZMC_Open(nullptr, 1);
+  ASSERT_NE(unjoined, nullptr);
+  TZMC_TestSetCurrent(unjoined);
+  VoidOpeBack* ob = Void();
+  TZMC_TestSetCurrent(was);
+  TZMC_Close(unjoined);
+  ExpectUnchanged(ob, pages);
+  EXPECT_EQ(code, kVoidNotMade);
 }
 
 TEST_F(AutoVoid, APointTotalAboveTheMaximumChangesNothing) {
