@@ -97,6 +97,10 @@ const FigRow kFigRows[] = {
      .menu = 40164,  // コーナー追加
      .steps = {{kLine, 5, 0}, {"追加する点を指定して下さい", 5, -3}, {kLine, 0, 0, true}},
      .after = {{0, 0, 5, -3}, {5, -3, 10, 0}, {10, 0, 10, 10}}},
+    {.what = "corner moved",
+     .menu = 40163,  // コーナー移動
+     .steps = {{kCorner, 10, 0}, {"移動先を指定して下さい", 12, -2}, {kCorner, 0, 0, true}},
+     .after = {{0, 0, 12, -2}, {10, 10, 12, -2}}},
 };
 
 class ProgramFigCorner : public ::testing::TestWithParam<FigRow> {};
