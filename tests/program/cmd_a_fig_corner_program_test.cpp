@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QListWidget>
 
 #include <algorithm>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "core/db/store/design_context.h"
 #include "core/tables/display_mode.h"
 #include "core/tables/level_table.h"
+#include "core/tables/level_table_internal.h"
 #include "core/tables/line_table.h"
 #include "editor/figure/fig_class.h"
 #include "editor/figure/fig_kinds.h"
@@ -160,6 +162,48 @@ TEST(ProgramFigFilletRemove, TheArcsCornerComesBack) {
   editor.MouseMove(QPoint(-5, -5));
   editor.Settle();
   EXPECT_EQ(DifferentPixelsBesides(editor.ViewImage(), editor.DrawnDesign(), on), 0);
+}
+
+// The make-up on the level chosen in its panel's level list: the line picked
+// near its start, a corner clicked, the finish closes the path on the line's
+// far end, which the path replaces; the finish again ends the command.
+TEST(ProgramFigMakeup, ALineIsMadeUpAlongANewPath) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) {
+    // Level 1 a signal level on copper layer 1, which the level list offers.
+    int32_t rows = 0;
+    LevelRec* row = TLV_LevelRows(DDM_Open_LevelTable(ctx), &rows);
+    if (!row || rows < 2) return false;
+    row[1].layer = 1;
+    row[1].levelCode = (row[1].levelCode & ~0xFu) | 2;
+    return Corner(ctx);
+  }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
+  ASSERT_TRUE(editor.MenuId(40059));  // メイクアップ
+  ASSERT_TRUE(editor.WaitPrompt(kLine)) << editor.Prompt();
+  QListWidget* levels = nullptr;
+  for (QListWidget* l : editor.MainWindow()->findChildren<QListWidget*>("1705"))
+    if (l->isVisible()) levels = l;
+  ASSERT_NE(levels, nullptr);
+  ASSERT_GE(levels->count(), 1);
+  levels->item(0)->setSelected(true);  // level 1, as a click on it selects it
+  const Step steps[] = {{kLine, 1, 0},
+                        {"コーナーを追加して下さい", 5, -5},
+                        {"コーナーを追加して下さい", 0, 0, true},
+                        {kLine, 0, 0, true}};
+  QPoint last;
+  for (const Step& s : steps) {
+    ASSERT_TRUE(editor.WaitPrompt(s.prompt)) << s.prompt << " / " << editor.Prompt();
+    last = editor.Pixel(s.x * kMm, s.y * kMm);
+    editor.MouseMove(last);
+    editor.Click(last, s.finish, s.finish);
+  }
+  ASSERT_TRUE(editor.WaitIdle());
+  EXPECT_EQ(Lines(), (std::vector<Seg>{{0, 0, 5, -5}, {5, -5, 10, 0}, {10, 0, 10, 10}}));
+  editor.MouseMove(QPoint(-5, -5));
+  editor.Settle();
+  EXPECT_EQ(DifferentPixelsBesides(editor.ViewImage(), editor.DrawnDesign(), last), 0);
 }
 
 }  // namespace
