@@ -36,7 +36,6 @@ const Unreachable kUnreachable[] = {
 // shrinks: a row leaves it with the test that runs it.
 const int kNotYetDriven[] = {
     40185,  // 信号線設定表
-    215,  // ｱｰｸﾃｰﾊﾟｰSMD LINE
     217,  // ｱｰｸﾃｰﾊﾟｰSMD PLAN
     40355,  // ＰＩＮ
     40452,  // 塗り込み真円作成
