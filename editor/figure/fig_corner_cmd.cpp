@@ -288,6 +288,9 @@ bool MoveTo(FigCmd& c, DinRequest* req) {
   });
   if (!placed || !Commit(c, gMove.held, gMove.corner, p)) return false;
   Mark(c, gMove.held, false);
+  // The moved lines were painted in the pick's colour at their new place:
+  // the view is drawn again whole.
+  FigRepaintView();
   gMove.moved = p;
   gMove.moveMade = true;
   EnableLineSelect(true);

@@ -28,7 +28,10 @@ int Box(plat::Hwnd owner, int text, const std::string& folder, unsigned type) {
   return plat::MessageBox(owner, t, EDT_LoadString(EDS_FILES_FOLDER_CAPTION), type);
 }
 
-bool Take(const FolderDlgParam& p, const std::string& text) {
+bool Take(const FolderDlgParam& p, std::string text) {
+  // A stored folder ends with its separator: the file name is appended to it
+  // (a folder browsed to comes without one).
+  if (!text.empty() && !plat::SjisEndsWithBackslash(text)) text += '\\';
   if (text.size() >= sizeof p.block->folder) return false;
   std::memset(p.block->folder, 0, sizeof p.block->folder);
   std::memcpy(p.block->folder, text.data(), text.size());

@@ -185,11 +185,14 @@ int AssignPinJump(plat::Hwnd view, int32_t point[2]) {
 void VIEW_OnRequestMessage(int msg, uintptr_t ticket, void* record) {
   DinRequest* req = DIN_CheckViewMessage(msg, ticket, record);
   if (!req && msg == DIN_MSG_POINTS) {
-    // Switching a typed-coordinate mode on posts this without a ticket; a
-    // waiting click request then only switches the mode off again.
+    // Switching a typed-coordinate mode on posts this without a ticket: a
+    // waiting point request takes the typed point now, a waiting click
+    // request only switches the mode off again.
     DinRequest* top = DIN_TopRequest();
     const int type = DIN_GetType(top);
-    if (DIN_IsWaiting(top) && !DIN_IsBusy(top) && (type == DIN_REQ_CLICK || type == DIN_REQ_CLICK_ALT)) req = top;
+    if (DIN_IsWaiting(top) && !DIN_IsBusy(top) &&
+        (type == DIN_REQ_CLICK || type == DIN_REQ_CLICK_ALT || (type >= DIN_REQ_POINT && type <= DIN_REQ_THREE_POINTS)))
+      req = top;
   }
   if (!req) return;
   if (msg == DIN_MSG_POINTS) {

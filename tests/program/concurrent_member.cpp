@@ -54,17 +54,22 @@ using namespace concurrent_members;
 namespace sb = sample_board;
 constexpr int32_t kMm = sb::kUnitsPerMm;
 
+constexpr const char* kMovePick = "移動する部品を指定して下さい";
+constexpr const char* kMoveTo = "移動部品は[";
+constexpr const char* kDeletePick = "削除する部品を指定して下さい";
+
 struct Member {
   fs::path dir;
   std::string name;
   std::unique_ptr<Editor> editor;
   TzcClientRec* client = nullptr;
 
-  bool WaitStep(int type, int step) {
-    return tolva::test::PumpEventsUntil([type, step] {
-      DinRequest* r = DIN_TopRequest();
-      return r && DIN_GetType(r) == type && r->step == step && DIN_IsWaiting(r) && !DIN_IsBusy(r);
-    });
+  // The command's step as the status bar shows it: its line starts with
+  // the text (the part move names the part taken after it).
+  bool WaitStep(const std::string& start, int timeout_ms = 10000) {
+    std::string shown;
+    return tolva::test::PumpEventsUntil([&] { return (shown = editor->Prompt()).rfind(start, 0) == 0; }, timeout_ms) &&
+           editor->WaitPrompt(shown.c_str(), timeout_ms);
   }
   QPoint Pad(const sb::Part& part, int k) const {
     const FmtXY pad = sb::PinPosition(part, k);
@@ -79,13 +84,13 @@ struct Member {
   // J1 taken by its second pad and set down 7 mm right, 5 mm up.
   std::string MovePart() {
     const sb::Part& j1 = sb::kParts[2];
-    if (!editor->Menu("部品移動(シングル)") || !WaitStep(DIN_REQ_POINT, 0)) return "no part move";
+    if (!editor->Menu("部品移動(シングル)") || !WaitStep(kMovePick)) return "no part move";
     editor->Click(Pad(j1, 1));
-    if (!WaitStep(DIN_REQ_POINT, 1)) return "J1 was not taken";
+    if (!WaitStep(kMoveTo)) return "J1 was not taken";
     const QPoint to = editor->Pixel(j1.x + 7 * kMm, j1.y + 5 * kMm);
     editor->MouseMove(to);
     editor->Click(to);
-    if (!WaitStep(DIN_REQ_POINT, 0)) return "J1 was not set down";
+    if (!WaitStep(kMovePick)) return "J1 was not set down";
     return Finish();
   }
   // The part's placement point now, from the design.
@@ -106,13 +111,13 @@ struct Member {
     if (std::sscanf(args.c_str(), "%31[^:]:%d:%d", name, &dx, &dy) != 3) return "bad move " + args;
     FmtXY at{};
     if (!PartAt(name, &at)) return std::string("no part ") + name;
-    if (!editor->Menu("部品移動(シングル)") || !WaitStep(DIN_REQ_POINT, 0)) return "no part move";
+    if (!editor->Menu("部品移動(シングル)") || !WaitStep(kMovePick)) return "no part move";
     editor->Click(editor->Pixel(at.x, at.y));
-    if (!WaitStep(DIN_REQ_POINT, 1)) return std::string(name) + " was not taken";
+    if (!WaitStep(kMoveTo)) return std::string(name) + " was not taken";
     const QPoint to = editor->Pixel(at.x + dx * sb::kPitch, at.y + dy * sb::kPitch);
     editor->MouseMove(to);
     editor->Click(to);
-    if (!WaitStep(DIN_REQ_POINT, 0)) return std::string(name) + " was not set down";
+    if (!WaitStep(kMovePick)) return std::string(name) + " was not set down";
     return Finish();
   }
   // A route of VCC started on U1.4 and left waiting for its next corner.
@@ -133,12 +138,9 @@ struct Member {
   std::string TryMove(const std::string& assign) {
     FmtXY at{};
     if (!PartAt(assign.c_str(), &at)) return "no part " + assign;
-    if (!editor->Menu("部品移動(シングル)") || !WaitStep(DIN_REQ_POINT, 0)) return "no part move";
+    if (!editor->Menu("部品移動(シングル)") || !WaitStep(kMovePick)) return "no part move";
     editor->Click(editor->Pixel(at.x, at.y));
-    const bool taken = tolva::test::PumpEventsUntil([] {
-      DinRequest* r = DIN_TopRequest();
-      return r && r->step == 1;
-    }, 2000);
+    const bool taken = WaitStep(kMoveTo, 2000);
     for (int i = 0; i < 5 && !editor->WaitIdle(300); ++i) editor->Click(editor->Pixel(0, 0), true);
     if (!editor->WaitIdle()) return "the move did not end";
     return taken ? "taken" : "refused";
@@ -169,11 +171,11 @@ struct Member {
   // C1 (on no net) deleted, answered yes.
   std::string DeletePart() {
     const sb::Part& c1 = sb::kParts[3];
-    if (!editor->Menu("部品削除") || !WaitStep(DIN_REQ_POINT, 0)) return "no part delete";
+    if (!editor->Menu("部品削除") || !WaitStep(kDeletePick)) return "no part delete";
     editor->Click(Pad(c1, 1));
-    if (!WaitStep(DIN_REQ_CLICK, 1)) return "C1 was not taken";
+    if (!WaitStep("よろしいですか？[Y|N]")) return "C1 was not taken";
     editor->Click(Pad(c1, 1));  // yes
-    if (!WaitStep(DIN_REQ_POINT, 0)) return "C1 was not deleted";
+    if (!WaitStep(kDeletePick)) return "C1 was not deleted";
     return Finish();
   }
 

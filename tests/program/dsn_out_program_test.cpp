@@ -140,7 +140,6 @@ void SelectLevels(QListWidget* list, std::initializer_list<int> levels) {
   }
 }
 
-std::string Status() { return plat::FromSjis(SBAR_GetText()); }
 
 bool HavePcbRnd() {
   return std::system("command -v pcb-rnd >/dev/null 2>&1") == 0 &&
@@ -188,15 +187,13 @@ TEST(ProgramSpectraOut, ThePanelChoosesTheLevelsAndAClickExports) {
   ASSERT_TRUE(editor.Started());
   editor.Settle();
   ASSERT_TRUE(editor.WaitIdle());
-  DinRequest* const before = DIN_TopRequest();
+  const std::string idle = editor.Prompt();
   MsgBoxScript::Clear();
 
   // スペクトラアウト: panel 27 and the confirming click's prompt.
   ASSERT_TRUE(editor.MenuId(40250));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  ASSERT_TRUE(editor.WaitPrompt("よろしいですか？[Y|N]")) << editor.Prompt();
   editor.Settle();
-  EXPECT_EQ(DIN_GetPromptNo(DIN_TopRequest()), 8);
-  EXPECT_EQ(Status(), "よろしいですか？[Y|N]");
   auto* list = Control<QListWidget>(editor, "1417");
   ASSERT_NE(list, nullptr);
   ASSERT_TRUE(list->isVisible());
@@ -211,7 +208,7 @@ TEST(ProgramSpectraOut, ThePanelChoosesTheLevelsAndAClickExports) {
   // DB変換 answers the waiting command, which keeps waiting.
   Control<QAbstractButton>(editor, "1456")->click();
   editor.Settle();
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  ASSERT_TRUE(editor.WaitPrompt("よろしいですか？[Y|N]")) << editor.Prompt();
   EXPECT_EQ(SpectraLevels_Copy().dbConv, 1);
 
   MsgBoxScript::Expect("設定を確認して下さい。処理を開始しますか？", plat::IDYES);
@@ -221,7 +218,7 @@ TEST(ProgramSpectraOut, ThePanelChoosesTheLevelsAndAClickExports) {
   ASSERT_EQ(MsgBoxScript::Shown().size(), 2u);
   EXPECT_NE(MsgBoxScript::Shown()[0].text.find("Signal      ： LV1   LV2   "), std::string::npos)
       << MsgBoxScript::Shown()[0].text;
-  EXPECT_EQ(DIN_TopRequest(), before);
+  EXPECT_EQ(editor.Prompt(), idle);
   EXPECT_FALSE(list->isVisible());
   EXPECT_TRUE(list->isEnabled());
 
@@ -242,7 +239,7 @@ TEST(ProgramSpectraOut, ThePanelChoosesTheLevelsAndAClickExports) {
   MsgBoxScript::Clear();
   MsgBoxScript::Expect("BordSim用ｺﾝﾊﾞｰﾄを開始します");
   ASSERT_TRUE(editor.MenuId(40396));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  ASSERT_TRUE(editor.WaitPrompt("よろしいですか？[Y|N]")) << editor.Prompt();
   editor.Settle();
   for (const char* id : {"1421", "1422", "1420"}) EXPECT_FALSE(Control<QAbstractButton>(editor, id)->isEnabled()) << id;
   EXPECT_TRUE(Control<QAbstractButton>(editor, "1441")->isEnabled());
@@ -252,7 +249,7 @@ TEST(ProgramSpectraOut, ThePanelChoosesTheLevelsAndAClickExports) {
   ASSERT_TRUE(editor.WaitIdle());
   EXPECT_EQ(MsgBoxScript::Shown().size(), 3u);
   EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "BoardSimConverterご注意");
-  EXPECT_EQ(DIN_TopRequest(), before);
+  EXPECT_EQ(editor.Prompt(), idle);
   EXPECT_TRUE(fs::exists(BoardFolder() + "board.DSN"));
   EXPECT_TRUE(fs::exists(BoardFolder() + "SpOut.SUM"));
   if (HavePcbRnd()) {
@@ -266,11 +263,11 @@ TEST(ProgramSpectraOut, ThePanelChoosesTheLevelsAndAClickExports) {
   fs::remove(Drive() + "SpOut.SUM");
   MsgBoxScript::Clear();
   ASSERT_TRUE(editor.MenuId(40250));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  ASSERT_TRUE(editor.WaitPrompt("よろしいですか？[Y|N]")) << editor.Prompt();
   editor.Click(editor.Pixel(15 * kMm, 10 * kMm), true);
   ASSERT_TRUE(editor.WaitIdle());
   EXPECT_TRUE(MsgBoxScript::Shown().empty());
-  EXPECT_EQ(DIN_TopRequest(), before);
+  EXPECT_EQ(editor.Prompt(), idle);
   EXPECT_FALSE(fs::exists(Drive() + "board.DSN"));
   EXPECT_FALSE(fs::exists(Drive() + "SpOut.SUM"));
 }
@@ -286,7 +283,7 @@ TEST(ProgramSpectraOut, ADesignWithoutLayersEndsAtTheStart) {
   ASSERT_TRUE(editor.Started());
   editor.Settle();
   ASSERT_TRUE(editor.WaitIdle());
-  DinRequest* const before = DIN_TopRequest();
+  const std::string idle = editor.Prompt();
   MsgBoxScript::Clear();
   for (int menu : {40250, 40396}) {
     if (menu == 40396) MsgBoxScript::Expect("BordSim用ｺﾝﾊﾞｰﾄを開始します");
@@ -294,7 +291,7 @@ TEST(ProgramSpectraOut, ADesignWithoutLayersEndsAtTheStart) {
     ASSERT_TRUE(editor.MenuId(menu));
     ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return MsgBoxScript::Shown().size() == (menu == 40250 ? 1u : 3u); }));
     ASSERT_TRUE(editor.WaitIdle());
-    EXPECT_EQ(DIN_TopRequest(), before);
+    EXPECT_EQ(editor.Prompt(), idle);
     EXPECT_FALSE(Control<QListWidget>(editor, "1417")->isVisible());
   }
   EXPECT_EQ(MsgBoxScript::Shown()[0].type & 0xF0u, unsigned(plat::MB_ICONERROR));
@@ -332,7 +329,7 @@ TEST(ProgramSpectraOut, ADesignOutsideTheHomeFolderExportsBesideIt) {
   ASSERT_TRUE(editor.WaitIdle());
   MsgBoxScript::Clear();
   ASSERT_TRUE(editor.MenuId(40250));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  ASSERT_TRUE(editor.WaitPrompt("よろしいですか？[Y|N]")) << editor.Prompt();
   editor.Settle();
   ChooseLevels(editor, 11, 10);
   MsgBoxScript::AllowAll(plat::IDYES);
@@ -362,7 +359,7 @@ TEST(ProgramSpectraOut, AnOutlineLevelWithoutAClosedFigureNamesTheLevel) {
   ASSERT_TRUE(editor.WaitIdle());
   MsgBoxScript::Clear();
   ASSERT_TRUE(editor.MenuId(40250));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  ASSERT_TRUE(editor.WaitPrompt("よろしいですか？[Y|N]")) << editor.Prompt();
   editor.Settle();
   ChooseLevels(editor, 11, 2);  // level 2 holds no figure
   MsgBoxScript::AllowAll(plat::IDYES);

@@ -217,13 +217,11 @@ TEST(ProgramPlaneVoidCmds, AManualVoidPickShowsThePlaneHighlighted) {
   editor.Settle();
   const QImage before = editor.ViewImage();
   ASSERT_TRUE(editor.MenuId(40438));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  ASSERT_TRUE(editor.WaitPrompt("塗り込みを指定して下さい")) << editor.Prompt();
   const QPoint side = editor.Pixel(35 * kMm, 12 * kMm);
   editor.Click(side);
-  ASSERT_TRUE(tolva::test::PumpEventsUntil([] {  // the box request of what to cut out
-    DinRequest* r = DIN_TopRequest();
-    return r && DIN_GetType(r) == DIN_REQ_BOX && DIN_IsWaiting(r);
-  }));
+  // The box of what to cut out.
+  ASSERT_TRUE(editor.WaitPrompt("ＶＯＩＤ対象の図形をBoxで選択してください")) << editor.Prompt();
   const auto live = LivePlanes();
   ASSERT_EQ(live.size(), 1u);
   EXPECT_EQ(live[0]->status & 0x6000u, 0x2000u) << "highlighted, not handed to an edit copy";

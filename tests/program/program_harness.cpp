@@ -58,8 +58,26 @@ bool Build(WPSHandle store, const std::function<bool(DDMContext*)>& build, DDMCo
   return true;
 }
 
-// Clicks the named buttons of the modal dialog called name as soon as it
-// is shown (checked every 10 ms for up to 10 s).
+QAction* FindAction(const QList<QAction*>& actions, const QString& text) {
+  for (QAction* a : actions) {
+    if (a->text() == text) return a;
+    if (a->menu())
+      if (QAction* found = FindAction(a->menu()->actions(), text)) return found;
+  }
+  return nullptr;
+}
+
+QAction* ActionOfId(const QList<QAction*>& actions, int id) {
+  for (QAction* a : actions) {
+    if (!a->menu() && a->data().toInt() == id) return a;
+    if (a->menu())
+      if (QAction* found = ActionOfId(a->menu()->actions(), id)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void AnswerDialog(const QString& name, const QStringList& buttons) {
   auto* timer = new QTimer;
   auto tries = std::make_shared<int>(0);
@@ -80,26 +98,6 @@ void AnswerDialog(const QString& name, const QStringList& buttons) {
   });
   timer->start(10);
 }
-
-QAction* FindAction(const QList<QAction*>& actions, const QString& text) {
-  for (QAction* a : actions) {
-    if (a->text() == text) return a;
-    if (a->menu())
-      if (QAction* found = FindAction(a->menu()->actions(), text)) return found;
-  }
-  return nullptr;
-}
-
-QAction* ActionOfId(const QList<QAction*>& actions, int id) {
-  for (QAction* a : actions) {
-    if (!a->menu() && a->data().toInt() == id) return a;
-    if (a->menu())
-      if (QAction* found = ActionOfId(a->menu()->actions(), id)) return found;
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 std::string ProgramFolder() {
   plat::ProgramFolder();
@@ -201,6 +199,12 @@ bool TakesInput() {
 
 }  // namespace
 
+// Where nothing visible tells two states apart, a program test still reads
+// the request stack, and only there: a pick repeated at the same prompt (the
+// selection marks of selection_engine_test, the move's base point of
+// view_mouse_test: the prompt and the cursor are the same before and after
+// the click is taken) and the kind of snap a click took (snap_open_test: the
+// point is shown, its kind nowhere).
 std::string Editor::Prompt() const { return plat::FromSjis(SBAR_GetText()); }
 
 bool Editor::WaitPrompt(const char* text, int timeout_ms) {

@@ -7,6 +7,8 @@
 #pragma once
 #include <QImage>
 #include <QPoint>
+#include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -109,6 +111,10 @@ class Editor {
  private:
   plat::Hwnd window_ = nullptr;
 };
+
+// Clicks the named buttons of the modal dialog called name (its object
+// name) as soon as it is shown (looked for every 10 ms for up to 10 s).
+void AnswerDialog(const QString& name, const QStringList& buttons);
 
 // Pixels that differ between two images of one size (all when the sizes differ).
 int DifferentPixels(const QImage& a, const QImage& b);

@@ -67,10 +67,9 @@ TEST(ProgramSpectraIn, TheChosenFileIsReadAfterTheConfirmingClick) {
   editor.Settle();
   tolva::test::FileDialogScript::Answer(plat::WindowsPath(tolva::test::TempDir() + "routed.spw"));
   ASSERT_TRUE(editor.MenuId(40129));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  ASSERT_TRUE(editor.WaitPrompt("よろしいですか？[Y|N]")) << editor.Prompt();
   ASSERT_EQ(tolva::test::FileDialogScript::Shown().size(), 1u);
   EXPECT_EQ(tolva::test::FileDialogScript::Shown()[0].title, "ＳＰＷファイルの選択");
-  EXPECT_EQ(DIN_GetPromptNo(DIN_TopRequest()), 8);
   MainWndState* st = MAIN_GetState();
   ASSERT_NE(st, nullptr);
   EXPECT_EQ(st->activePanel, kSpinPanelNo);
@@ -81,7 +80,7 @@ TEST(ProgramSpectraIn, TheChosenFileIsReadAfterTheConfirmingClick) {
   editor.Click(editor.Pixel(0, 0));
   ASSERT_TRUE(editor.WaitIdle());
   EXPECT_EQ(Wiring(), std::make_pair(2, 1));
-  EXPECT_EQ(DIN_GetType(DIN_TopRequest()), DIN_REQ_NONE);
+  EXPECT_EQ(editor.Prompt(), "メニューを選択して下さい");
   EXPECT_FALSE(panel->isVisible());
   EXPECT_TRUE(MsgBoxScript::Shown().empty());
   const std::string sum = tolva::test::ReadFileBytes(tolva::test::TempDir() + "SpIn.sum");
@@ -131,7 +130,7 @@ TEST(ProgramSpectraIn, ACancelledFileDialogStartsNothing) {
   ASSERT_TRUE(editor.MenuId(40129));
   ASSERT_TRUE(editor.WaitIdle());
   EXPECT_EQ(tolva::test::FileDialogScript::Shown().size(), 1u);
-  EXPECT_EQ(DIN_GetType(DIN_TopRequest()), DIN_REQ_NONE);
+  EXPECT_EQ(editor.Prompt(), "メニューを選択して下さい");
   EXPECT_NE(MAIN_GetState()->activePanel, kSpinPanelNo);
 }
 

@@ -113,11 +113,9 @@ TEST(ProgramMakeupBack, ARightClickAfterAFinishedRouteAsksAndTheKeysAnswer) {
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
 
   editor.Click(free, true);  // back: the question
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
-  EXPECT_EQ(DIN_GetPromptNo(DIN_TopRequest()), 24);
+  ASSERT_TRUE(editor.WaitPrompt("オペレーションバックしますか？[Y|N]")) << editor.Prompt();
   Type(editor, 'n');  // No: the route stays
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  EXPECT_EQ(DIN_GetType(DIN_TopRequest()), DIN_REQ_POINT);
+  ASSERT_TRUE(editor.WaitPrompt("ラインを指定して下さい")) << editor.Prompt();
 
   editor.Click(free, true);
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));

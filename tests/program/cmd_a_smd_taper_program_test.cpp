@@ -1,0 +1,97 @@
+// The signal SMD arc taper in the running program on the sample: a trace of
+// SIG1 ending on a part's line pad, picked after the menu item, then the pad;
+// the taper is drawn and the view shows the design.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "core/base/records/sig_point.h"
+#include "core/db/figures/figure_line.h"
+#include "core/db/figures/pds_taper.h"
+#include "core/db/figures/record_pages.h"
+#include "core/db/figures/via_kind.h"
+#include "core/db/parts/part_pages.h"
+#include "core/db/parts/part_records.h"
+#include "core/db/store/design_context.h"
+#include "core/nets/sig_register.h"
+#include "editor/figure/fig_class.h"
+#include "editor/figure/fig_kinds.h"
+#include "editor/shell/engine_env.h"
+#include "tests/core/nets/net_fixture.h"
+#include "tests/program/program_harness.h"
+#include "tests/program/sample_board_editor.h"
+#include "tests/support/test_env.h"
+#include "tools/sample_board/sample_board.h"
+
+namespace {
+
+using namespace tolva::program;
+
+constexpr int32_t kMm = sample_board::kUnitsPerMm;
+constexpr FmtXY kPad{45 * kMm, 30 * kMm};
+
+// A part at the pad's place whose pin 1 pad is a 0.4 mm line of the trace
+// row on the top level.
+void AddLinePadPart() {
+  DataPH* shape = PDP_AllocNewDataArea_Shp();
+  const int32_t key = dam_Get_key_of_DataPH(shape, 4);
+  DataPH* lines = PDP_AllocNewDataArea_ShpLin(sample_board::kTopLevel, key, 1);
+  PDL_MakeNewQNLine(kFigKindLine, &static_cast<QNFigRec*>(DAM_GetPageData(lines))[lines->cnt++],
+                    sample_board::kTraceRow, -1, -1, 1, -20000, 0, 20000, 0);
+  DataPH* part = PDP_AllocNewDataArea_Sym();
+  part->cnt = 1;
+  auto* s = static_cast<SymbolRec*>(DAM_GetPageData(part));
+  *s = SymbolRec{};
+  s->shapeKey = key;
+  s->x = kPad.x, s->y = kPad.y;
+  DataPH* pins = PDP_AllocNewDataArea_Pin(dam_Get_key_of_DataPH(part, 4), 1);
+  QNFigRec& pin = static_cast<QNFigRec*>(DAM_GetPageData(pins))[pins->cnt++];
+  pin = QNFigRec{};
+  pin.kind = kFigKindVia;
+  pin.pinNo = 1;
+}
+
+using ProgramSigSmdTaper = SampleBoardEditor;
+
+TEST_F(ProgramSigSmdTaper, ATraceEndingOnALinePadIsTaperedOntoIt) {
+  AddLinePadPart();
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  ASSERT_NE(ctx, nullptr);
+  tolva::test::StringBuf s(2);
+  s.head()->level = sample_board::kTopLevel;
+  s.head()->lineNo = sample_board::kThinRow;
+  s.head()->elementNo = 7001;
+  s.Add(kSigPointFirst, kPad.x, kPad.y).Add(kSigPointLine, kPad.x + 5 * kMm, kPad.y);
+  ASSERT_GT(DDM_RegistorSigLine(ctx, s.data(), 3, "SIG1", ""), 0);
+  PdsTaper t = PdsTaperGet(DDM_Open_PDSCommon(ctx));
+  t.mode = 0;  // SINGLE, the pad side's width, a pad width long
+  PdsTaperPut(DDM_Open_PDSCommon(ctx), t);
+  PdsTaperWidthPut(DDM_Open_PDSCommon(ctx), 0);
+  DDM_Close(ctx);
+  ASSERT_TRUE(editor->MenuId(130));  // 再表示: the added trace and pad drawn
+  ASSERT_TRUE(editor->WaitIdle());
+  editor->MouseMove(QPoint(-5, -5));
+  editor->Settle();
+  const QImage before = editor->ViewImage();
+
+  tolva::test::MsgBoxScript::AllowAll(plat::IDOK);
+  ASSERT_TRUE(editor->MenuId(215));  // ｱｰｸﾃｰﾊﾟｰSMD LINE
+  ASSERT_TRUE(editor->WaitPrompt("ベースとなるラインを指定して下さい")) << editor->Prompt();
+  const QPoint trace = editor->Pixel(kPad.x + 3 * kMm, kPad.y);
+  editor->MouseMove(trace);
+  editor->Click(trace);
+  ASSERT_TRUE(editor->WaitPrompt("テーピングの相手となるＳＭＤラインを指定してください")) << editor->Prompt();
+  const QPoint pad = editor->Pixel(kPad.x, kPad.y);
+  editor->MouseMove(pad);
+  editor->Click(pad);
+  ASSERT_TRUE(editor->WaitPrompt("ベースとなるラインを指定して下さい")) << editor->Prompt();
+  editor->Click(pad, true, true);  // the finish
+  ASSERT_TRUE(editor->WaitIdle());
+  EXPECT_TRUE(tolva::test::MsgBoxScript::Shown().empty());
+  editor->MouseMove(QPoint(-5, -5));
+  editor->Settle();
+  EXPECT_EQ(DifferentPixels(editor->ViewImage(), editor->DrawnDesign()), 0);
+  EXPECT_GT(DifferentPixels(editor->ViewImage(), before), 0) << "the taper drawn";
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// Signal tapers and number updates at a via and at a pin in the running
+// program: tapers made and taken off again, by a pick and by a box, and the
+// via number of the via changed; each from its menu item,
+// answered at the prompts the status bar shows. The design holds the change
+// and the view shows the design.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "core/base/records/sig_point.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/store/design_context.h"
+#include "core/db/store/root_pages.h"
+#include "core/nets/pin_via_walk_internal.h"
+#include "core/nets/sig_format.h"
+#include "core/nets/sig_pages.h"
+#include "core/nets/sig_register.h"
+#include "core/nets/sig_strings.h"
+#include "core/nets/sig_taper.h"
+#include "core/nets/sig_taper_data.h"
+#include "core/nets/sig_via.h"
+#include "core/tables/aperture_table.h"
+#include "core/tables/display_mode.h"
+#include "core/tables/level_table.h"
+#include "core/tables/level_table_internal.h"
+#include "editor/routing/no_update_panels.h"
+#include "editor/shell/engine_env.h"
+#include "editor/shell/main_state.h"
+#include "tests/core/display/redraw_board.h"
+#include "tests/core/nets/net_fixture.h"
+#include "tests/core/tables/line_row_fixture.h"
+#include "tests/program/program_harness.h"
+#include "tests/program/route_program_board.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+using namespace tolva::program;
+using route_program::kNetNo;
+
+constexpr int32_t kMm = 100000;
+
+bool String(DDMContext* ctx, FmtXY a, FmtXY b, int32_t element) {
+  tolva::test::StringBuf s(2);
+  s.head()->level = 1;
+  s.head()->lineNo = 2;  // narrower than the pads
+  s.head()->elementNo = element;
+  s.Add(kSigPointFirst, a.x, a.y).Add(kSigPointLine, b.x, b.y);
+  return DDM_RegistorSigLine(ctx, s.data(), kNetNo, "N", "") > 0;
+}
+
+// Net 5 on level 1: a line from (10, 10) to a pin at (20, 10), and a line
+// from (40, 10) to a via at (50, 10) (mm).
+bool Board(DDMContext* ctx) {
+  WIN_SetLineDispMode(ctx, 1);
+  WIN_SetViaDispMode(ctx, 3);
+  if (!redraw_board::PadTables(ctx)) return false;
+  // Levels 1 and 2 the two sides, listed, each on its via layer: the vias
+  // and pins are found through them.
+  LevelRec* row = route_program::RouteLevelOne(ctx);
+  if (!row) return false;
+  row[2].layer = 2;
+  DataPH* lt = DDM_Open_LevelTable(ctx);
+  TLV_SetLevStatus(lt, 2, kLevStatusListed | 2);
+  for (int16_t k = 1; k <= 2; ++k) TLV_SetViaLayerIdx(lt, k, k);
+  // Line row 2 a 0.3 mm line.
+  TszTblRec* narrow = TSZ_Get_TszTblRec(DDM_Open_APSizeTable(ctx), 3);
+  if (!narrow) return false;
+  narrow->number = 3, narrow->shape = 0, narrow->outX = narrow->outY = 30000;
+  tolva::test::SetLineAperture(ctx, 2, 3);
+  NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
+  if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
+  if (!route_program::Pin(ctx, {20 * kMm, 10 * kMm})) return false;
+  if (!String(ctx, {10 * kMm, 10 * kMm}, {20 * kMm, 10 * kMm}, 101)) return false;
+  if (!String(ctx, {40 * kMm, 10 * kMm}, {50 * kMm, 10 * kMm}, 102)) return false;
+  SigVia v{};
+  DDM_MakeFmtSigVia(ctx, redraw_board::kViaRow, -1, 0, 50 * kMm, 10 * kMm, &v);
+  v.elementNo = 900;
+  if (!DDM_RegistorSigVia(ctx, &v, kNetNo, "N", "", nullptr)) return false;
+  ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{30 * kMm, 10 * kMm});
+  return true;
+}
+
+// The tapers of the net's live strings.
+int Tapers() {
+  int n = 0;
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  if (!ctx) return -1;
+  if (NetGrpData* grp = NetGrpFind(ctx, kNetNo))
+    for (int32_t i = 0; i < grp->count; ++i)
+      if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
+        for (int32_t k = 0; auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, k)); ++k) {
+          if (s->kind != kSigKindString || (s->status & kSigStsDeleted)) continue;
+          for (int32_t p = 0; p < s->used; ++p) {
+            unsigned char two[2 * kSigTaperBytes] = {};
+            const int32_t t = DDM_SigTaper_GetTaperData2(ctx, SigStringPoint(s, p), two);
+            n += t > 0 ? t : 0;
+          }
+        }
+  DDM_Close(ctx);
+  return n;
+}
+
+constexpr const char* kBase = "ベースとなるラインを指定して下さい";
+
+struct ProgramTaper : ::testing::Test {
+  void SetUp() override {
+    ASSERT_TRUE(MakeWorkFile(Board));
+    editor = std::make_unique<Editor>();
+    ASSERT_TRUE(editor->Started());
+    ASSERT_TRUE(editor->SetInputGrid(kMm));
+  }
+  void ClickAt(const char* prompt, int32_t x, int32_t y) {
+    ASSERT_TRUE(editor->WaitPrompt(prompt)) << prompt << " / " << editor->Prompt();
+    last = editor->Pixel(x, y);
+    editor->MouseMove(last);
+    editor->Click(last);
+  }
+  void Finish(const char* prompt) {
+    ASSERT_TRUE(editor->WaitPrompt(prompt)) << prompt << " / " << editor->Prompt();
+    editor->Click(last, true, true);
+    ASSERT_TRUE(editor->WaitIdle());
+  }
+  void ExpectTheCoresDrawing() {
+    editor->MouseMove(QPoint(-5, -5));
+    editor->Settle();
+    EXPECT_EQ(DifferentPixelsBesides(editor->ViewImage(), editor->DrawnDesign(), last), 0);
+  }
+  std::unique_ptr<Editor> editor;
+  QPoint last;
+};
+
+TEST_F(ProgramTaper, TapersAtAViaAndAPinThenOneTakenOff) {
+  ASSERT_EQ(Tapers(), 0);
+  ASSERT_TRUE(editor->MenuId(40376));  // テーパー作成（ＶＩＡ）
+  ClickAt(kBase, 45 * kMm, 10 * kMm);
+  ClickAt("テーピングの相手となるＶＩＡを指定して下さい", 50 * kMm, 10 * kMm);
+  Finish(kBase);
+  EXPECT_EQ(Tapers(), 1);
+  ExpectTheCoresDrawing();
+
+  ASSERT_TRUE(editor->MenuId(40377));  // テーパー作成（ＰＩＮ）
+  ClickAt(kBase, 15 * kMm, 10 * kMm);
+  ClickAt("テーピングの相手となるＰＩＮを指定して下さい", 20 * kMm, 10 * kMm);
+  Finish(kBase);
+  EXPECT_EQ(Tapers(), 2);
+  ExpectTheCoresDrawing();
+
+  ASSERT_TRUE(editor->MenuId(40379));  // テーパー削除
+  ClickAt("削除するテーパーを指定して下さい", 50 * kMm - kMm / 5, 10 * kMm);
+  ClickAt("よろしいですか？[Y|N]", 50 * kMm - kMm / 5, 10 * kMm);
+  Finish("削除するテーパーを指定して下さい");
+  EXPECT_EQ(Tapers(), 1);
+  ExpectTheCoresDrawing();
+}
+
+// Arc tapers from the boxes of the via and of the pin, then both taken off
+// again by the delete box of the signal menu and of the artwork menu: the
+// view shows the design each time and is back to its first image at the end.
+TEST_F(ProgramTaper, ArcTapersFromBoxesAreDrawnAndTheDeleteBoxTakesThemOff) {
+  tolva::test::MsgBoxScript::AllowAll(plat::IDOK);  // the runs' result boxes
+  editor->MouseMove(QPoint(-5, -5));
+  editor->Settle();
+  const QImage first = editor->ViewImage();
+  struct BoxRow {
+    int menu;
+    const char* prompt;
+    int32_t x;  // the box's centre on y = 10 mm
+  };
+  const BoxRow boxes[] = {
+      {.menu = 40308, .prompt = "テーパーを発生させるエリアをＢＯＸで指定して下さい", .x = 50},  // ｱｰｸﾃｰﾊﾟｰVIABOX
+      {.menu = 40311, .prompt = "テーパーを発生させるエリアをＢＯＸで指定して下さい", .x = 20},  // the pins' box
+      {.menu = 40339, .prompt = "ACまたはSMDﾃｰﾊﾟｰを削除するエリアをＢＯＸで指定して下さい", .x = 50},  // ｱｰｸﾃｰﾊﾟｰ削除
+      {.menu = 40469, .prompt = "ACまたはSMDﾃｰﾊﾟｰを削除するエリアをＢＯＸで指定して下さい", .x = 20},  // ｱｰｸﾃｰﾊﾟｰ削除
+  };
+  QImage tapered;
+  for (const BoxRow& b : boxes) {
+    SCOPED_TRACE(b.menu);
+    ASSERT_TRUE(editor->MenuId(b.menu));
+    ClickAt(b.prompt, (b.x - 3) * kMm, 7 * kMm);
+    ClickAt(b.prompt, (b.x + 3) * kMm, 13 * kMm);
+    ClickAt("よろしいですか？[Y|N]", (b.x + 3) * kMm, 13 * kMm);
+    Finish(b.prompt);
+    ExpectTheCoresDrawing();
+    if (b.menu == 40311) tapered = editor->ViewImage();
+  }
+  EXPECT_GT(DifferentPixelsBesides(tapered, first, last), 0) << "the tapers drawn";
+  EXPECT_EQ(DifferentPixelsBesides(editor->ViewImage(), first, last), 0) << "and gone again";
+}
+
+// The via number of the picked via becomes the panel's number after; the
+// defined-via commands refuse a design that does not use defined vias, and
+// change nothing.
+TEST_F(ProgramTaper, TheViaTakesThePanelsViaNumberAndTheDefinedViaItemsRefuse) {
+  auto numbers = [] {
+    std::pair<int32_t, int32_t> out{-1, -1};
+    DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+    ForEachLiveViaOfNet(ctx, kNetNo, [&](SigVia& v, NetGrpData&) { return out.first = v.viaNo, true; });
+    ForEachPresentPin(ctx, [&](QNFigRec& pin, void*, int32_t) { return out.second = pin.tableNo, true; });
+    DDM_Close(ctx);
+    return out;
+  };
+  ASSERT_EQ(numbers(), std::make_pair(redraw_board::kViaRow, redraw_board::kViaRow));
+  SigNoUpdate_Settings()->via.after = redraw_board::kPinRow;  // as the panel's field holds it
+  ASSERT_TRUE(editor->MenuId(40354));  // ＶＩＡ
+  ClickAt("ＶＩＡを指定してください", 50 * kMm, 10 * kMm);
+  ClickAt("よろしいですか？[Y|N]", 50 * kMm, 10 * kMm);
+  Finish("ＶＩＡを指定してください");
+  EXPECT_EQ(numbers(), std::make_pair(redraw_board::kPinRow, redraw_board::kViaRow));
+  // The via's partial repaint rounds a pixel or two of its hole's edge
+  // otherwise than the whole drawing does.
+  editor->MouseMove(QPoint(-5, -5));
+  editor->Settle();
+  EXPECT_LE(DifferentPixelsBesides(editor->ViewImage(), editor->DrawnDesign(), last), 3);
+
+  struct DefViaRow {
+    int menu;
+  };
+  const DefViaRow defVias[] = {{.menu = 40357}, {.menu = 40358}, {.menu = 40359}};  // ＶＩＡ, ＰＩＮ, 図形ＶＩＡ
+  for (const DefViaRow& row : defVias) {
+    SCOPED_TRACE(row.menu);
+    tolva::test::MsgBoxScript::Expect("定義ＶＩＡ未使用モードであるため、実行ができません");
+    ASSERT_TRUE(editor->MenuId(row.menu));
+    ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return !tolva::test::MsgBoxScript::Shown().empty(); }));
+    ASSERT_TRUE(editor->WaitIdle());
+    tolva::test::MsgBoxScript::Clear();
+    EXPECT_EQ(numbers(), std::make_pair(redraw_board::kPinRow, redraw_board::kViaRow));
+  }
+}
+
+}  // namespace
