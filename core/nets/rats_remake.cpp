@@ -30,6 +30,7 @@
 #include "core/nets/rats_span.h"
 #include "core/nets/rats_store_internal.h"
 #include "core/nets/rats_trace_internal.h"
+#include "core/nets/rats_walk_internal.h"
 #include "core/nets/sig_format.h"
 #include "core/nets/sig_via.h"
 #include "core/nets/sym_place.h"
@@ -79,6 +80,18 @@ void ClearMarks(DDMContext* ctx, const NetGrpData* grp) {
   }
 }
 
+// The pin figure records of the list; false when one does not resolve.
+bool PinRecords(DDMContext* ctx, RatsPinList* list, std::vector<QNFigRec*>& pins) {
+  for (int32_t i = 0; i < list->count; ++i) {
+    const RatsPinEntry& e = RatsPinEntries(list)[i];
+    void* page = DAM_GetPage(ctx->dam, e.figPage);
+    auto* rec = page ? reinterpret_cast<QNFigRec*>(PinRecAt(ctx, page, e.figIndex)) : nullptr;
+    if (!rec) return false;
+    pins.push_back(rec);
+  }
+  return true;
+}
+
 bool AppendHit(RatsHitList** added, const RatsHit& hit) {
   if (!added || !*added) return true;
   auto* grown = static_cast<RatsHitList*>(MemReAlloc(
@@ -122,13 +135,7 @@ int DDM_SigRats_NetRemake(DDMContext* ctx, plat::Hwnd window, const NetGrpData* 
   const int32_t netNo = grp->netNo;
   const DAMPageNo grpNo = DAM_GetPageNo(ctx->dam, grp);
   std::vector<QNFigRec*> pins;
-  for (int32_t i = 0; i < list->count; ++i) {
-    const RatsPinEntry& e = RatsPinEntries(list)[i];
-    void* page = DAM_GetPage(ctx->dam, e.figPage);
-    auto* rec = page ? reinterpret_cast<QNFigRec*>(PinRecAt(ctx, page, e.figIndex)) : nullptr;
-    if (!rec) return 0;
-    pins.push_back(rec);
-  }
+  if (!PinRecords(ctx, list, pins)) return 0;
   // 1. Own labels, marks cleared.
   for (size_t i = 0; i < pins.size(); ++i) pins[i]->status &= ~kRatsPinVisited, pins[i]->work = int32_t(i) + 1;
   ClearMarks(ctx, grp);
@@ -194,9 +201,15 @@ int DDM_SigRats_NetRemake(DDMContext* ctx, plat::Hwnd window, const NetGrpData* 
 
 namespace {
 
+void DeleteRats(plat::Hwnd owner, Rats& rats) {
+  rats.status |= kSigStsDeleted;
+  RatsReportDeleted(rats);
+  RatsPaintTemp(owner, kPageCodeRats, rats);
+}
+
 // The net's live rats with both ends on its pins are deleted (reported and
-// drawn away); rats from a pin to a string or via end stay, and the rebuild
-// follows them.
+// drawn away); rats from a pin to a string or via end stay while they are
+// needed, and the rebuild follows them.
 void DeletePinToPinRats(DDMContext* ctx, plat::Hwnd owner, const NetGrpData* grp, RatsPinList* pins) {
   const RatsPinGrid at(ctx, pins);
   for (int32_t i = 0; i < grp->count && i < NetGrpListRoom(grp); ++i) {
@@ -205,11 +218,24 @@ void DeletePinToPinRats(DDMContext* ctx, plat::Hwnd owner, const NetGrpData* grp
       auto* rats = static_cast<Rats*>(SigFixedSlot(page, kRatsBytes, r));
       if (!rats || rats->kind != kSigKindRats) break;
       if ((rats->status & kSigStsDeleted) || !at.Near(rats->x1, rats->y1) || !at.Near(rats->x2, rats->y2)) continue;
-      rats->status |= kSigStsDeleted;
-      RatsReportDeleted(*rats);
-      RatsPaintTemp(owner, kPageCodeRats, *rats);
+      DeleteRats(owner, *rats);
     }
   }
+}
+
+// The net's live rats whose ends its strings and vias already join are
+// deleted: routing a rats kept from a pin to a via leaves it standing
+// otherwise, and the rebuild follows it as if it were still needed.
+void DeleteRatsJoinedByCopper(DDMContext* ctx, plat::Hwnd owner, const NetGrpData* grp, RatsPinList* list) {
+  std::vector<QNFigRec*> pins;
+  if (!PinRecords(ctx, list, pins)) return;
+  RatsTrace trace(ctx, grp, pins);
+  std::vector<Rats*> joined;
+  ForEachLiveRats(ctx, grp, [&](Rats& r) {
+    if (trace.CopperJoins(r.x1, r.y1, r.x2, r.y2)) joined.push_back(&r);
+  });
+  trace.ResetMarks(false);
+  for (Rats* r : joined) DeleteRats(owner, *r);
 }
 
 }  // namespace
@@ -222,6 +248,7 @@ int DDM_SigRats_ReOpti(DDMContext* ctx, plat::Hwnd owner) {
     RatsPinList* pins = DDM_SigRats_NetPinList(ctx, grp);
     if (!pins) continue;
     DeletePinToPinRats(ctx, owner, grp, pins);
+    DeleteRatsJoinedByCopper(ctx, owner, grp, pins);
     auto* added = static_cast<RatsHitList*>(MemAlloc(owner, sizeof(RatsHitList), "DDM_SigRats_ReOpti"));
     DDM_SigRats_NetRemake(ctx, owner, grp, pins, grp->ratsLevel, grp->ratsLineNo, &added, 0);
     MemFree(owner, added, "DDM_SigRats_ReOpti");

@@ -160,21 +160,32 @@ SigVia* RatsTrace::ViaNear(const Point& f) {
   return nullptr;
 }
 
-void RatsTrace::Run(int32_t x, int32_t y, int32_t label, RatsLevelTable table) {
+void RatsTrace::ResetMarks(bool skipRats) {
+  for (Rats* r : rats_) r->status = skipRats ? r->status | kFollowed : r->status & ~kFollowed;
+  for (const StringPoint& sp : points_) {
+    SigPoint* p = SigStringPoint(sp.string, sp.index);
+    p->marks = uint16_t(p->marks & ~kFollowed);
+  }
+}
+
+void RatsTrace::Run(int32_t x, int32_t y, int32_t label, RatsLevelTable table, std::vector<FmtXY>* reached) {
   std::vector<Point> frontier;
   Collect(x, y, table, frontier);
   while (!frontier.empty()) {
     std::vector<Point> next;
     for (const Point& f : frontier) {
+      if (reached) reached->push_back({f.x, f.y});
       int32_t viaNo = 0;
       bool found = false;
       if (QNFigRec* pin = PinNear(f)) {
         pin->work = label;
         pin->status |= kRatsPinVisited;
+        if (reached) reached->push_back({pin->p.pos.x, pin->p.pos.y});
         const RatsLevelTable& pads = PinPads(pin);
         std::copy(pads.begin() + 1, pads.begin() + 1 + std::min(used_, kAptNoTblEntries - 1), table.begin() + 1);
         viaNo = pin->tableNo, found = true;
       } else if (SigVia* v = ViaNear(f)) {
+        if (reached) reached->push_back({v->x, v->y});
         const RatsLevelTable& pads = Pads(0, v->viaNo);
         std::copy(pads.begin() + 1, pads.begin() + 1 + std::min(used_, kAptNoTblEntries - 1), table.begin() + 1);
         viaNo = v->viaNo, found = true;
@@ -189,4 +200,18 @@ void RatsTrace::Run(int32_t x, int32_t y, int32_t label, RatsLevelTable table) {
     }
     frontier = std::move(next);
   }
+}
+
+bool RatsTrace::CopperJoins(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  ResetMarks(true);
+  const Point start{0, 0, x1, y1};  // level 0: a pin or via there counts whatever its pads
+  RatsLevelTable table{};
+  if (const QNFigRec* pin = PinNear(start)) table = PinPads(pin);
+  else if (const SigVia* v = ViaNear(start)) table = Pads(0, v->viaNo);
+  else
+    for (int32_t l = 1; l < used_ && l < kAptNoTblEntries; ++l) table[size_t(l)] = 1;
+  std::vector<FmtXY> reached;
+  Run(x1, y1, 0, table, &reached);
+  return std::any_of(reached.begin(), reached.end(),
+                     [&](const FmtXY& p) { return Distance_Pnt_to_Pnt(p.x, p.y, x2, y2) < kNearPin; });
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/figure_record.h"
 #include "core/tables/via_level_apertures.h"
 #include "core/nets/near_index_internal.h"
@@ -37,8 +38,17 @@ class RatsTrace {
   int32_t UsedLevels() const { return used_; }
   const RatsLevelTable& PinPads(const QNFigRec* p);
   // Labels every pin reached from (x, y) with label, starting on the levels
-  // the table has on.
-  void Run(int32_t x, int32_t y, int32_t label, RatsLevelTable table);
+  // the table has on. With 'reached', every point the trace went to and
+  // every pin and via it found there are listed.
+  void Run(int32_t x, int32_t y, int32_t label, RatsLevelTable table, std::vector<FmtXY>* reached = nullptr);
+  // Clears the followed marks of the strings' points and sets those of the
+  // rats when 'skipRats' (a trace then follows copper only) or clears them.
+  void ResetMarks(bool skipRats);
+  // Whether the net's strings and vias, not its rats, lead from (x1, y1) to
+  // a pin, via or string point nearer than 100 to (x2, y2); starting on the
+  // pads of the pin or via at (x1, y1), or on every level when none is
+  // there. Leaves the rats marked followed (ResetMarks clears them).
+  bool CopperJoins(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
  private:
   struct Point {

@@ -145,6 +145,36 @@ TEST_F(RatsRemake, ReOptiReplacesPinToPinRatsAndRepeatsToTheSameNet) {
   }
 }
 
+// A rats kept from a pin to a via goes once a string of the net joins its
+// ends, and stays while the only string there lies on a level the via and
+// the pin have no pad on or stops short of the via.
+TEST_F(RatsRemake, ReOptiDeletesARatsTheNetsCopperAlreadyJoins) {
+  struct Case {
+    const char* what;
+    int16_t level;
+    int32_t reachX;
+    bool ratsStays;
+  };
+  for (const Case& c : {Case{"routed to the via", 1, 50000, false}, Case{"on a level without pads", 2, 50000, true},
+                        Case{"stops short of the via", 1, 30000, true}}) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    AddPart({{1, 0, 0, 5, 0}, {1, 100000, 0, 5, 0}});
+    Net(5)->ratsLevel = 3;
+    Net(5)->ratsLineNo = 2;
+    AddVia(5, 1, 50000, 0);
+    AddString(5, 1, 1, {{F, 50000, 0}, {L, 100000, 0}});
+    AddRats(5, 3, 2, {0, 0}, {50000, 0});
+    AddString(5, c.level, 1, {{F, 0, 0}, {L, c.reachX, 0}});
+    TZMC_TestTakeReports();
+    EXPECT_EQ(DDM_SigRats_ReOpti(ctx, view), 1);
+    EXPECT_EQ(RatsOf(5), (c.ratsStays ? Segs{{0, 0, 50000, 0}} : Segs{}));
+    const std::vector<TzmcReport> reports = TZMC_TestTakeReports();
+    EXPECT_EQ(reports.size(), c.ratsStays ? 0u : 1u);
+  }
+}
+
 }  // namespace
 
 namespace {
