@@ -345,9 +345,24 @@ struct Member {
       DozarAppendLine(plat::ProgramFolder(), "%tzm.port:0");
       SetConcurrentStart(true);
     }
+    if (role == "designer") {
+      // A second designer as a user starts one: concurrent design on the
+      // port the parent serves, nothing handed over but the port setting.
+      if (!Until(30000, [&] { return fs::exists(dir / "port"); })) return "no port";
+      DozarAppendLine(plat::ProgramFolder(), "%tzm.port:" + Read(dir / "port"));
+      SetConcurrentStart(true);
+    }
     editor = std::make_unique<Editor>();
     SetConcurrentStart(false);
-    if (!editor->Started()) return "the editor did not start";
+    if (!editor->Started()) {
+      std::string why = "the editor did not start";
+      for (const plat::MessageBoxCall& box : tolva::test::MsgBoxScript::Shown()) why += "\n  box: " + box.text;
+      return why;
+    }
+    if (role == "designer") {
+      client = TZMC_GetClient();
+      return TZMC_PermitNo(client) > 1 ? "ok" : "not joined";
+    }
     if (role != "joiner" && !editor->OpenDesign(plat::ProgramFolder() + sb::kFileName)) return "the sample did not open";
     client = TZMC_GetClient();
     if (role == "parent") {
