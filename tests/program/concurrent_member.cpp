@@ -239,6 +239,16 @@ struct Member {
     if (!editor->WaitRequest(DIN_REQ_POINT)) return "the plane was not registered";
     return Finish();
   }
+  // The plane drawn by PlaneWithVoid made figure lines: taken by its left
+  // edge, the question about the line answered OK.
+  std::string PlaneToFigure() {
+    tolva::test::MsgBoxScript::AllowAll(plat::IDOK);
+    if (!editor->MenuId(40187) || !editor->WaitRequest(DIN_REQ_POINT)) return "no plane to figure";
+    editor->Click(editor->Pixel(19 * sb::kPitch, 12 * sb::kPitch));
+    if (!editor->WaitRequest(DIN_REQ_POINT)) return "the plane was not taken";
+    editor->Settle();
+    return Finish();
+  }
   // The line table's third row takes colour 8; a table shown read-only says
   // so in its caption, which the answer carries.
   std::string TableRow() {
@@ -293,6 +303,7 @@ struct Member {
     if (command == "route") return Route();
     if (command == "void") return VoidPlane();
     if (command == "plane") return PlaneWithVoid();
+    if (command == "planefig") return PlaneToFigure();
     if (command == "table") return TableRow();
     if (command == "merge") return Merge();
     if (command.rfind("move:", 0) == 0) return MoveBy(command.substr(5));

@@ -158,6 +158,7 @@ TEST(ProgramConcurrentMembers, EditsFromEachEditorsMenusReachTheOthers) {
       {"m2", "delline", nullptr},
       {"m3", "text", nullptr},
       {"m1", "plane", nullptr},
+      {"m2", "planefig", nullptr},
       {"m2", "table", "操作制限中"},
       {"m3", "void", "並行設計者が作業しているため実行できません"},
       {"m1", "merge", "通常設計モードでのみ使用可能機能です"},
