@@ -1,13 +1,11 @@
 // The child member's start: join, synchronisation, the snapshot as design.
 #include "editor/shell/concurrent_join.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
-
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "core/concurrent/member_client.h"
 #include "core/concurrent/member_session.h"
@@ -45,16 +43,14 @@ int OtherMembers(TzcClientRec* client) {
   return others;
 }
 
-// Waits for the others' ready answers while this window's events go on
-// (the wait takes as long as their snapshots take to write): the count, or
-// the manager's refusal.
+// Waits for the others' ready answers, which the client's link thread counts
+// (the wait takes as long as their snapshots take to write; this window is
+// not shown yet): the count, or the manager's refusal.
 int WaitReady(TzcClientRec* client, int others) {
-  QElapsedTimer clock;
-  clock.start();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSyncTimeoutMs);
   int ready = TZMC_SyncReadyCount(client);
-  while (ready >= 0 && ready < others && clock.elapsed() < kSyncTimeoutMs) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-    QThread::msleep(5);
+  while (ready >= 0 && ready < others && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ready = TZMC_SyncReadyCount(client);
   }
   return ready;
