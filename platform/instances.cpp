@@ -69,6 +69,11 @@ std::vector<RunningInstance> OtherInstances(const std::string& name) {
   return out;
 }
 
+std::string ThisProgramName() {
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/exe", ec).filename().string();
+}
+
 bool OpenDocument(const std::string& native_path) {
   if (OpenDocumentHook hook = g_open_hook.load()) return hook(native_path);
   return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(native_path)));

@@ -14,6 +14,8 @@ struct RunningInstance {
 // 'name'. Processes whose environment cannot be read are listed with an
 // empty folder.
 std::vector<RunningInstance> OtherInstances(const std::string& name);
+// The executable name of this process (its file name, no folder).
+std::string ThisProgramName();
 
 // Opens a document with the desktop's viewer for its kind (native path).
 // False when no viewer could be started. Tests replace it with a hook.

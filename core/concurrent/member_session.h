@@ -21,8 +21,15 @@ inline constexpr uint32_t kTzmProductKey = 0x544F4C56;
 // key mixed with the design's secret; the product key alone when there is no
 // secret to read (a manager that then listens refuses it).
 QNT_API uint32_t TZM_DesignJoinKey(uint32_t product_key);
-// The native path of the file that holds the design's secret.
+// The native path of the file that holds the design's secret (and, on its
+// second line, the port the manager serves).
 QNT_API std::string TZM_SecretPath();
+// The program folder (native, ending in '/') of this user's other running
+// editor whose design manager serves the port on this machine: the folder
+// its manager named in the user's runtime folder, or else found among the
+// user's running editors; its secret file must name that port. Empty when
+// none does.
+QNT_API std::string TZM_SessionFolder(uint16_t port);
 
 // Makes the process's design manager for window in the mode (0 alone: the
 // record only; 1 concurrent: it listens and serves): 1, or 0 when it could not
@@ -44,5 +51,13 @@ QNT_API int TZMC_Connect(TzcClientRec* client, const char* host = nullptr);
 // Joins the session as member type 'type' (1 parent, 2 child): the permit
 // number 1-8 in concurrent mode, 0 in local mode, or a negative error code.
 QNT_API int TZMC_ReqJoin(TzcClientRec* client, int type, uint32_t product_key);
+// Joins the design of the editor whose manager serves the port the client is
+// connected to, as a child member: with that editor's secret, under this
+// computer's name, or, while a member of this computer has that name, the
+// name ending in "-2" to "-8". *folder receives that editor's program folder
+// (native), where it writes the snapshot the member takes its design from.
+// The permit number, or a negative error code (the manager refuses the key
+// when no such editor is found).
+QNT_API int TZMC_ReqJoinRunning(TzcClientRec* client, uint32_t product_key, std::string* folder);
 // The text of an error code -1 to -14 (UTF-8), or null for any other code.
 QNT_API const char* TZMC_ErrorMsg(int code);

@@ -26,6 +26,7 @@ enum EditorStringId {
   EDS_MAIN_NO_CLIENT = 311,
   EDS_MAIN_NO_CONNECT = 312,     // "%s": the client's error text
   EDS_MAIN_NO_JOIN = 313,
+  EDS_MAIN_NO_SNAPSHOT = 314,    // a joining member's design did not arrive
   EDS_ASSIGN_PIN_PROMPT = 320,   // the assign-pin jump's status line
   EDS_ASSIGN_PIN_NOT_FOUND = 321,
   EDS_ASSIGN_PIN_CAPTION = 322,

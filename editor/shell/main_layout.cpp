@@ -16,6 +16,7 @@
 #include "editor/shell/atr_bar.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/concurrent_hooks.h"
+#include "editor/shell/concurrent_join.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
@@ -234,6 +235,12 @@ void ShowHeldDesign() {
 }  // namespace
 
 int MAIN_StartByChoice(int choice, intptr_t main_window) {
+  // A second designer takes the design the serving editor has, whatever the
+  // choice.
+  if (const int child = MAIN_JoinRunningDesign(reinterpret_cast<plat::Hwnd>(main_window)); child >= 0) {
+    if (child) plat::CallOnUiThread(ShowHeldDesign);
+    return child;
+  }
   if (choice == START_NEW) {
     if (g_ops) g_ops->PostCommand(172, main_window);
     return 1;

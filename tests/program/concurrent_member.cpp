@@ -241,6 +241,16 @@ struct Member {
     if (!editor->WaitRequest(DIN_REQ_POINT)) return "the plane was not registered";
     return Finish();
   }
+  // The plane drawn by PlaneWithVoid made figure lines: taken by its left
+  // edge, the question about the line answered OK.
+  std::string PlaneToFigure() {
+    tolva::test::MsgBoxScript::AllowAll(plat::IDOK);
+    if (!editor->MenuId(40187) || !editor->WaitRequest(DIN_REQ_POINT)) return "no plane to figure";
+    editor->Click(editor->Pixel(19 * sb::kPitch, 12 * sb::kPitch));
+    if (!editor->WaitRequest(DIN_REQ_POINT)) return "the plane was not taken";
+    editor->Settle();
+    return Finish();
+  }
   // The line table's third row takes colour 8; a table shown read-only says
   // so in its caption, which the answer carries.
   std::string TableRow() {
@@ -295,6 +305,7 @@ struct Member {
     if (command == "route") return Route();
     if (command == "void") return VoidPlane();
     if (command == "plane") return PlaneWithVoid();
+    if (command == "planefig") return PlaneToFigure();
     if (command == "table") return TableRow();
     if (command == "merge") return Merge();
     if (command.rfind("move:", 0) == 0) return MoveBy(command.substr(5));
@@ -347,9 +358,24 @@ struct Member {
       DozarAppendLine(plat::ProgramFolder(), "%tzm.port:0");
       SetConcurrentStart(true);
     }
+    if (role == "designer") {
+      // A second designer as a user starts one: concurrent design on the
+      // port the parent serves, nothing handed over but the port setting.
+      if (!Until(30000, [&] { return fs::exists(dir / "port"); })) return "no port";
+      DozarAppendLine(plat::ProgramFolder(), "%tzm.port:" + Read(dir / "port"));
+      SetConcurrentStart(true);
+    }
     editor = std::make_unique<Editor>();
     SetConcurrentStart(false);
-    if (!editor->Started()) return "the editor did not start";
+    if (!editor->Started()) {
+      std::string why = "the editor did not start";
+      for (const plat::MessageBoxCall& box : tolva::test::MsgBoxScript::Shown()) why += "\n  box: " + box.text;
+      return why;
+    }
+    if (role == "designer") {
+      client = TZMC_GetClient();
+      return TZMC_PermitNo(client) > 1 ? "ok" : "not joined";
+    }
     if (role != "joiner" && !editor->OpenDesign(plat::ProgramFolder() + sb::kFileName)) return "the sample did not open";
     client = TZMC_GetClient();
     if (role == "parent") {

@@ -8,7 +8,9 @@
 //   TOLVA_TZM_DIR    the folder the test and its members share
 //   TOLVA_TZM_ROLE   "parent" (makes the manager), "child" (joins on the
 //                    sample board), "joiner" (joins on an empty design and
-//                    takes the others' design by the synchronisation)
+//                    takes the others' design by the synchronisation),
+//                    "designer" (an editor started in concurrent design on
+//                    the parent's port: the editor joins by itself)
 //   TOLVA_TZM_NAME   the member's name, m1, m2, ...
 //
 // Files in the shared folder: "port" and "key" (written by the parent),

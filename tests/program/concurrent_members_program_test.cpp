@@ -23,7 +23,8 @@ class Members {
   Members() {
     dir_ = fs::temp_directory_path() / ("tzm-editors-" + std::to_string(getpid()));
     fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    fs::create_directories(dir_ / "run");
+    fs::permissions(dir_ / "run", fs::perms::owner_all);
   }
   ~Members() {
     for (auto& [name, pid] : pids_) {
@@ -43,6 +44,8 @@ class Members {
       setenv("TOLVA_TZM_ROLE", role.c_str(), 1);
       setenv("TOLVA_TZM_NAME", name.c_str(), 1);
       setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      // The members run as one user's programs do: with one runtime folder.
+      setenv("XDG_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
       const std::string self = fs::read_symlink("/proc/self/exe").string();
       const std::string out = (dir_ / (name + ".out")).string();
       if (FILE* f = std::freopen(out.c_str(), "w", stdout)) (void)f;
@@ -155,6 +158,7 @@ TEST(ProgramConcurrentMembers, EditsFromEachEditorsMenusReachTheOthers) {
       {"m2", "delline", nullptr},
       {"m3", "text", nullptr},
       {"m1", "plane", nullptr},
+      {"m2", "planefig", nullptr},
       {"m2", "table", "操作制限中"},
       {"m3", "void", "並行設計者が作業しているため実行できません"},
       {"m1", "merge", "通常設計モードでのみ使用可能機能です"},
@@ -217,6 +221,34 @@ TEST(ProgramConcurrentMembers, AKilledMemberLeavesTheOthersAndAJoinerTakesTheCur
   EXPECT_TRUE(AllEqual(after)) << "dumps in " << members.Dir();
   EXPECT_NE(after.begin()->second, three.begin()->second);
   for (const char* name : {"m4", "m2", "m1"}) EXPECT_EQ(members.Quit(name), 0) << name;
+}
+
+// Designers who start the editor in concurrent design on the port another
+// editor serves: each editor joins that design by itself (nothing handed to
+// it but the port setting), takes it as it is at that moment, and every
+// designer's edits reach the others.
+TEST(ProgramConcurrentMembers, AnEditorStartedOnTheServedPortJoinsTheRunningDesign) {
+  Members members;
+  ASSERT_EQ(members.Start("m1", "parent"), "ok");
+  ASSERT_EQ(members.Command("m1", "delete"), "ok");
+  ASSERT_EQ(members.Start("m2", "designer"), "ok");
+  std::map<std::string, std::string> before = members.EqualDumps({"m1", "m2"});
+  ASSERT_TRUE(AllEqual(before)) << "dumps in " << members.Dir();
+  // A third designer on this computer joins under a name of its own.
+  ASSERT_EQ(members.Start("m3", "designer"), "ok");
+  const std::vector<std::string> all{"m1", "m2", "m3"};
+  before = members.EqualDumps(all);
+  ASSERT_TRUE(AllEqual(before)) << "dumps in " << members.Dir();
+  for (const auto& [member, command] : {std::pair{"m2", "route"}, {"m3", "move:U1:0:-1"}, {"m1", "text"},
+                                        {"m3", "delline"}}) {
+    SCOPED_TRACE(std::string(member) + " " + command);
+    ASSERT_EQ(members.Command(member, command), "ok");
+    const std::map<std::string, std::string> after = members.EqualDumps(all);
+    EXPECT_TRUE(AllEqual(after)) << "dumps in " << members.Dir();
+    EXPECT_NE(after.begin()->second, before.begin()->second) << "what the command changed";
+    before = after;
+  }
+  for (const char* name : {"m3", "m2", "m1"}) EXPECT_EQ(members.Quit(name), 0) << name;
 }
 
 }  // namespace

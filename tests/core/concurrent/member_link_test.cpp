@@ -84,7 +84,7 @@ class MemberLink : public ::testing::Test {
   }
   void TearDown() override {
     for (TzcClientRec* c : clients_) TZMC_Close(c);
-    TZM_Close(manager_);
+    tzmtest::CloseManager(manager_);
   }
   // A connected client (concurrent mode) whose notices go to 'notices'.
   TzcClientRec* Client(Notices* notices = nullptr) {

@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "core/concurrent/member_client.h"
 #include "core/concurrent/member_client_internal.h"
+#include "core/concurrent/member_sync.h"
 #include "core/concurrent/tzm_manager.h"
 #include "platform/paths.h"
 #include "tests/core/concurrent/tzm_peer.h"
@@ -90,6 +93,72 @@ TEST_F(SessionSecret, AManagerOnATakenPortLeavesTheOwnersSecret) {
   EXPECT_EQ(member.Join("member", 1, TZM_DesignJoinKey(kTzmProductKey)), 1);
   member.Close();
   TZM_Close(owner);
+}
+
+// A second designer's editor on this computer, with a program folder of its
+// own, finds the editor whose manager serves the port by the runtime
+// folder's pointer, joins with that editor's secret and learns where its
+// snapshot lies; a third joins under a numbered form of the computer's name.
+TEST_F(SessionSecret, AnotherEditorOfThisUserJoinsTheServedDesignAsAChild) {
+  const std::string parent_folder = plat::ProgramFolder();
+  ASSERT_EQ(TZM_Create(nullptr, 1, kTzmProductKey), 1);
+  TzcClientRec* parent = TZMC_Open(nullptr, 1);
+  TZMC_TestSetPort(parent, Port());
+  ASSERT_EQ(TZMC_ConnectTo(parent, "anyhost"), 0);
+  ASSERT_EQ(TZMC_ReqJoin(parent, 1, kTzmProductKey), 1);
+
+  struct Designer {
+    std::string home;
+    TzcClientRec* client = nullptr;
+    int permit = 0;
+    std::string found;
+  } designers[2];
+  for (int i = 0; i < 2; ++i) {
+    Designer& d = designers[i];
+    d.home = parent_folder + "../designer" + std::to_string(i);
+    setenv("TOLVA_HOME", d.home.c_str(), 1);
+    d.client = TZMC_Open(nullptr, 1);
+    TZMC_TestSetPort(d.client, Port());
+    ASSERT_EQ(TZMC_ConnectTo(d.client, "anyhost"), 0);
+    d.permit = TZMC_ReqJoinRunning(d.client, kTzmProductKey, &d.found);
+    EXPECT_EQ(d.found, parent_folder) << "the folder of the editor that serves the port";
+  }
+  EXPECT_EQ(designers[0].permit, 2);
+  EXPECT_EQ(designers[1].permit, 3);
+  TzcMemberEntry list[8] = {};
+  ASSERT_EQ(TZMC_ReqMemberList(parent, list, 8), 3);
+  std::set<std::string> names;
+  for (const TzcMemberEntry& e : list)
+    if (e.type != 0) names.insert(e.name);
+  EXPECT_EQ(names, (std::set<std::string>{TZMC_ComputerName(), TZMC_ComputerName().substr(0, 12) + "-2",
+                                          TZMC_ComputerName().substr(0, 12) + "-3"}));
+  for (Designer& d : designers) TZMC_Close(d.client);
+  TZMC_Close(parent);
+}
+
+// A pointer that names a folder whose secret is of another port (a parent
+// that has gone, a later one on another port) finds no design: the join is
+// refused, never made with a wrong design's secret.
+TEST_F(SessionSecret, APointerToAnEditorOnAnotherPortFindsNoDesign) {
+  ASSERT_EQ(TZM_Create(nullptr, 1, kTzmProductKey), 1);
+  const std::string parent_folder = plat::ProgramFolder();
+  TzcClientRec* parent = TZMC_Open(nullptr, 1);
+  TZMC_TestSetPort(parent, Port());
+  ASSERT_EQ(TZMC_ConnectTo(parent, "anyhost"), 0);
+  ASSERT_EQ(TZMC_ReqJoin(parent, 1, kTzmProductKey), 1);
+  std::string secret_line;
+  std::getline(std::ifstream(TZM_SecretPath()), secret_line);
+  std::ofstream(TZM_SecretPath(), std::ios::binary) << secret_line << "\n1\n";
+
+  setenv("TOLVA_HOME", (parent_folder + "../designer").c_str(), 1);
+  TzcClientRec* c = TZMC_Open(nullptr, 1);
+  TZMC_TestSetPort(c, Port());
+  ASSERT_EQ(TZMC_ConnectTo(c, "anyhost"), 0);
+  std::string found = "unchanged";
+  EXPECT_EQ(TZMC_ReqJoinRunning(c, kTzmProductKey, &found), kTzmErrVersion);
+  EXPECT_EQ(found, "");
+  TZMC_Close(c);
+  TZMC_Close(parent);
 }
 
 }  // namespace

@@ -6,12 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "core/concurrent/tzm_manager.h"
 #include "core/concurrent/tzm_packet.h"
 #include "platform/socket.h"
+#include "tests/support/test_env.h"
 
 namespace tzmtest {
 
 using Bytes = std::vector<unsigned char>;
+
+// Closes a test's manager and shows, answered, the lost-member boxes its
+// joined connections posted on the way: they are this test's, and left in
+// the queue they would come up in whichever test next runs the event loop.
+inline void CloseManager(TzmServerRec* manager) {
+  TZM_Close(manager);
+  tolva::test::MsgBoxScript::AllowAll();
+  tolva::test::PumpEventsUntil([] { return false; }, 30);
+}
 
 struct Packet {
   TzmPacketHeader header{};

@@ -37,7 +37,7 @@ struct ApplyLive : apply_test::ApplyFixture {
   }
   void TearDown() override {
     for (TzcClientRec* c : members) TZMC_Close(c);
-    TZM_Close(manager);
+    tzmtest::CloseManager(manager);
     ApplyFixture::TearDown();
   }
   TzcClientRec* Joined(const std::string& name, int type) {

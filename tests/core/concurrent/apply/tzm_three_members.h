@@ -20,6 +20,7 @@
 #include "core/concurrent/tzm_manager.h"
 #include "platform/paths.h"
 #include "tests/core/concurrent/apply/tzm_scripts.h"
+#include "tests/core/concurrent/tzm_peer.h"
 
 namespace tzm_scripts {
 
@@ -70,7 +71,7 @@ class ThreeMembers {
   ~ThreeMembers() {
     for (auto& m : members_)
       if (m->client) TZMC_Close(m->client);
-    if (manager_) TZM_Close(manager_);
+    if (manager_) tzmtest::CloseManager(manager_);
   }
 
   // Runs every member's script at once, then its quiet marker; waits (at

@@ -1,0 +1,203 @@
+// The reading of design_reports.h: comments and literals are dropped, then
+// function bodies are found by their braces.
+#include "tests/tree/design_reports.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace tree {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Comments gone, string and character literals emptied: braces and names
+// inside them count for nothing.
+std::string CodeOnly(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"' || c == '\'') {
+      for (++i; i < text.size() && text[i] != c; ++i)
+        if (text[i] == '\\') ++i;
+      out += c;
+      out += c;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+      while (i < text.size() && text[i] != '\n') ++i;
+      out += '\n';
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      const size_t end = text.find("*/", i + 2);
+      i = end == std::string::npos ? text.size() : end + 1;
+      out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string Folder(const std::string& file) { return file.substr(0, file.rfind('/')); }
+
+bool IsIdent(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The name of the function whose header ends the text (its parameter list
+// closed, then only qualifiers), or "" when the text is no function header.
+std::string HeaderName(const std::string& head, std::string* owner) {
+  size_t end = head.find_last_not_of(" \t\r\n");
+  if (end == std::string::npos) return {};
+  // Qualifiers and a trailing return type after the parameter list.
+  static const std::regex tail(R"(\)\s*(?:(?:const|override|noexcept|final|mutable)\s*)*(?:->\s*[\w:<>\*&\s]+)?$)");
+  std::smatch m;
+  const std::string h = head.substr(0, end + 1);
+  if (!std::regex_search(h, m, tail)) return {};
+  // Back to the parameter list's opening parenthesis.
+  size_t close = static_cast<size_t>(m.position(0));
+  int depth = 0;
+  size_t i = close + 1;
+  while (i-- > 0) {
+    if (h[i] == ')') ++depth;
+    if (h[i] == '(' && --depth == 0) break;
+  }
+  if (i == static_cast<size_t>(-1) || i == 0) return {};
+  size_t nameEnd = i;
+  while (nameEnd > 0 && std::isspace(static_cast<unsigned char>(h[nameEnd - 1]))) --nameEnd;
+  size_t nameStart = nameEnd;
+  while (nameStart > 0 && IsIdent(h[nameStart - 1])) --nameStart;
+  const std::string name = h.substr(nameStart, nameEnd - nameStart);
+  // "Class::Name(": the class it belongs to.
+  owner->clear();
+  if (nameStart >= 2 && h[nameStart - 1] == ':' && h[nameStart - 2] == ':') {
+    size_t ownerStart = nameStart - 2;
+    while (ownerStart > 0 && IsIdent(h[ownerStart - 1])) --ownerStart;
+    *owner = h.substr(ownerStart, nameStart - 2 - ownerStart);
+  }
+  static const std::set<std::string> kNotFunctions = {"if", "for", "while", "switch", "catch", "return", "sizeof", ""};
+  if (kNotFunctions.count(name) || std::isdigit(static_cast<unsigned char>(name[0]))) return {};
+  return name;
+}
+
+}  // namespace
+
+std::vector<HandlerRow> ReadHandlerRows(const fs::path& root) {
+  std::vector<HandlerRow> rows;
+  const std::string text = ReadText(root / "editor/command_table.cpp");
+  static const std::regex row(R"re(ROW\((-?\d+), [^,]+, [^,]+, "([^"]*)", ([A-Za-z_]\w*), \w\))re");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), row); it != std::sregex_iterator(); ++it)
+    rows.push_back({std::stoi((*it)[1]), (*it)[2], (*it)[3]});
+  return rows;
+}
+
+std::set<int> ReadModeList(const fs::path& root, const std::string& list) {
+  const std::string text = CodeOnly(ReadText(root / "editor/shell/main_command_modes.cpp"));
+  std::set<int> ids;
+  const size_t at = text.find(list + "[]");
+  if (at == std::string::npos) return ids;
+  const size_t open = text.find('{', at), close = text.find('}', at);
+  std::stringstream numbers(text.substr(open + 1, close - open - 1));
+  for (std::string n; std::getline(numbers, n, ',');)
+    if (n.find_first_of("0123456789") != std::string::npos) ids.insert(std::stoi(n));
+  return ids;
+}
+
+ReportReader::ReportReader(const fs::path& root) {
+  for (const char* folder : {"editor", "core", "dialogs"}) {
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(root / folder)) {
+      const fs::path& p = e.path();
+      if (p.extension() != ".cpp" && p.extension() != ".h") continue;
+      const std::string file = fs::relative(p, root).generic_string();
+      if (file.rfind("core/concurrent/", 0) == 0) continue;  // the member client's own sending
+      const std::string s = CodeOnly(ReadText(p));
+      // The kinds of the open blocks: 'a' unnamed namespace, 'n' other
+      // containers (namespaces, classes, extern blocks), 'x' anything else.
+      std::vector<char> open;
+      size_t last = 0;
+      for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == ';') {
+          last = i + 1;
+        } else if (s[i] == '}') {
+          if (!open.empty()) open.pop_back();
+          last = i + 1;
+        } else if (s[i] == '{') {
+          const std::string head = s.substr(last, i - last);
+          const bool inContainer = std::all_of(open.begin(), open.end(), [](char k) { return k != 'x'; });
+          std::string owner;
+          const std::string name = inContainer ? HeaderName(head, &owner) : std::string();
+          if (!name.empty()) {
+            size_t j = i + 1;
+            for (int depth = 1; j < s.size() && depth > 0; ++j) depth += s[j] == '{' ? 1 : s[j] == '}' ? -1 : 0;
+            static const std::regex isStatic(R"((^|\s)static\s)");
+            const bool local = std::find(open.begin(), open.end(), 'a') != open.end() || std::regex_search(head, isStatic);
+            // The signature goes with the body: its parameter types name the
+            // classes whose members the body calls.
+            functions_.emplace(name, Function{file, owner, local, head + s.substr(i, j - i)});
+            i = j - 1;
+            last = j;
+            continue;
+          }
+          static const std::regex unnamed(R"(namespace\s*$)");
+          open.push_back(!inContainer ? 'x' : std::regex_search(head, unnamed) ? 'a' : 'n');
+          last = i + 1;
+        }
+      }
+    }
+  }
+}
+
+size_t ReportReader::FunctionCount() const { return functions_.size(); }
+
+std::vector<const ReportReader::Function*> ReportReader::Definitions(const std::string& name,
+                                                                     const std::string& from) const {
+  std::vector<const Function*> same, visible;
+  for (auto [it, end] = functions_.equal_range(name); it != end; ++it) {
+    if (it->second.file == from) same.push_back(&it->second);
+    else if (!it->second.local) visible.push_back(&it->second);
+  }
+  return same.empty() ? visible : same;
+}
+
+std::set<std::string> ReportReader::Reports(const std::string& handler) const {
+  static const std::regex call(R"(\bTZMC_UpdateData2?\s*\(\s*[^,]*,\s*([^,]*),\s*([^,]*),)");
+  static const std::regex name(R"([A-Za-z_]\w*)");
+  std::set<std::string> reports;
+  std::set<const Function*> seen;
+  std::vector<std::pair<const Function*, int>> todo;
+  for (const Function* f : Definitions(handler, "")) todo.push_back({f, 0});
+  while (!todo.empty()) {
+    const auto [f, depth] = todo.back();
+    todo.pop_back();
+    if (!seen.insert(f).second) continue;
+    for (auto it = std::sregex_iterator(f->body.begin(), f->body.end(), call); it != std::sregex_iterator(); ++it)
+      reports.insert(f->file + ": " + (*it)[1].str() + ", " + (*it)[2].str());
+    if (depth >= 12) continue;
+    std::set<std::string> names;
+    for (auto it = std::sregex_iterator(f->body.begin(), f->body.end(), name); it != std::sregex_iterator(); ++it)
+      names.insert((*it)[0]);
+    // Names that many files give their own helpers are followed only within
+    // the file: elsewhere they are other functions.
+    static const std::set<std::string> kCommon = {"Run",  "Step",  "End",   "Paint", "Init",  "Start", "Close",
+                                                  "Open", "Get",   "Set",   "Update", "Draw", "Show",  "Hide",
+                                                  "Clear", "Reset", "Begin", "Finish", "Apply", "Report"};
+    for (const std::string& n : names)
+      for (const Function* g : Definitions(n, f->file)) {
+        if (kCommon.count(n) && g->file != f->file) continue;
+        // A member defined out of its class is reached from another folder
+        // only by a function that names the class.
+        if (!g->owner.empty() && Folder(g->file) != Folder(f->file) && !names.count(g->owner)) continue;
+        if (g->file.rfind("editor/shell/", 0) == 0 || g->file.rfind("dialogs/", 0) == 0) continue;
+        todo.push_back({g, depth + 1});
+      }
+  }
+  return reports;
+}
+
+}  // namespace tree
