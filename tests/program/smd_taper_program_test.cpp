@@ -31,6 +31,7 @@
 #include "platform/paths.h"
 #include "tests/program/cmd_b_steps.h"
 #include "tests/program/program_harness.h"
+#include "tests/program/smd_pad_part.h"
 #include "tests/support/test_env.h"
 #include "tools/sample_board/sample_board.h"
 
@@ -40,28 +41,8 @@ using namespace tolva::program;
 using tolva::test::MsgBoxScript;
 
 constexpr int32_t kMm = sample_board::kUnitsPerMm;
-constexpr FmtXY kPad{45 * kMm, 30 * kMm};
-
-// A part at the pad's place whose shape's pad of pin 1 is a 0.4 mm line of
-// the trace row (0.3 mm wide) on the top level.
-void AddLinePadPart() {
-  DataPH* shape = PDP_AllocNewDataArea_Shp();
-  const int32_t key = dam_Get_key_of_DataPH(shape, 4);
-  DataPH* lines = PDP_AllocNewDataArea_ShpLin(sample_board::kTopLevel, key, 1);
-  PDL_MakeNewQNLine(kFigKindLine, &static_cast<QNFigRec*>(DAM_GetPageData(lines))[lines->cnt++],
-                    sample_board::kTraceRow, -1, -1, 1, -20000, 0, 20000, 0);
-  DataPH* part = PDP_AllocNewDataArea_Sym();
-  part->cnt = 1;
-  auto* s = static_cast<SymbolRec*>(DAM_GetPageData(part));
-  *s = SymbolRec{};
-  s->shapeKey = key;
-  s->x = kPad.x, s->y = kPad.y;
-  DataPH* pins = PDP_AllocNewDataArea_Pin(dam_Get_key_of_DataPH(part, 4), 1);
-  QNFigRec& pin = static_cast<QNFigRec*>(DAM_GetPageData(pins))[pins->cnt++];
-  pin = QNFigRec{};
-  pin.kind = kFigKindVia;
-  pin.pinNo = 1;
-}
+using smd_pad_part::AddLinePadPart;
+using smd_pad_part::kPad;
 
 // A part at the pad's place whose shape's pad of pin 1 is a plane: a 0.8 mm
 // square of plane line row 1 about the part's origin, on the top level.

@@ -1,10 +1,10 @@
 // The reading of design_reports.h: comments and literals are dropped, then
 // function bodies are found by their braces.
 #include "tests/tree/design_reports.h"
+#include "tests/tree/source_text.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -12,39 +12,6 @@ namespace tree {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Comments gone, string and character literals emptied: braces and names
-// inside them count for nothing.
-std::string CodeOnly(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '"' || c == '\'') {
-      for (++i; i < text.size() && text[i] != c; ++i)
-        if (text[i] == '\\') ++i;
-      out += c;
-      out += c;
-    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
-      while (i < text.size() && text[i] != '\n') ++i;
-      out += '\n';
-    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
-      const size_t end = text.find("*/", i + 2);
-      i = end == std::string::npos ? text.size() : end + 1;
-      out += ' ';
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
 
 std::string Folder(const std::string& file) { return file.substr(0, file.rfind('/')); }
 
@@ -98,7 +65,7 @@ std::vector<HandlerRow> ReadHandlerRows(const fs::path& root) {
 }
 
 std::set<int> ReadModeList(const fs::path& root, const std::string& list) {
-  const std::string text = CodeOnly(ReadText(root / "editor/shell/main_command_modes.cpp"));
+  const std::string text = WithoutComments(ReadText(root / "editor/shell/main_command_modes.cpp"), Literals::kEmpty);
   std::set<int> ids;
   const size_t at = text.find(list + "[]");
   if (at == std::string::npos) return ids;
@@ -116,7 +83,7 @@ ReportReader::ReportReader(const fs::path& root) {
       if (p.extension() != ".cpp" && p.extension() != ".h") continue;
       const std::string file = fs::relative(p, root).generic_string();
       if (file.rfind("core/concurrent/", 0) == 0) continue;  // the member client's own sending
-      const std::string s = CodeOnly(ReadText(p));
+      const std::string s = WithoutComments(ReadText(p), Literals::kEmpty);
       // The kinds of the open blocks: 'a' unnamed namespace, 'n' other
       // containers (namespaces, classes, extern blocks), 'x' anything else.
       std::vector<char> open;

@@ -2,48 +2,15 @@
 // forms are few and literal (menu_coverage.h), so a reader can check a test
 // file against them by eye.
 #include "tests/tree/menu_coverage.h"
+#include "tests/tree/source_text.h"
 
-#include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 
 namespace tree {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The text without its comments; string and character literals are kept.
-std::string WithoutComments(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '"' || c == '\'') {
-      const size_t start = i;
-      for (++i; i < text.size() && text[i] != c; ++i)
-        if (text[i] == '\\') ++i;
-      out.append(text, start, i - start + 1);
-    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
-      while (i < text.size() && text[i] != '\n') ++i;
-      out += '\n';
-    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
-      const size_t end = text.find("*/", i + 2);
-      i = end == std::string::npos ? text.size() : end + 1;
-      out += ' ';
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
 
 // A literal: a decimal id, or a string literal's text.
 void AddLiteral(const std::string& literal, Driven* out) {
@@ -79,7 +46,7 @@ std::vector<CommandRow> ReadCommandRows(const fs::path& root) {
 }
 
 void ScanSource(const std::string& source, Driven* out) {
-  const std::string text = WithoutComments(source);
+  const std::string text = WithoutComments(source, Literals::kKeep);
   // A run: MenuId(, Button(, Menu( or a helper whose name ends so, with the
   // id as its first argument or its second after the editor.
   const std::string run = R"re(\b\w*(?:MenuId|Button|Menu)\(\s*(?:\*?\w+\s*,\s*)?)re";

@@ -113,6 +113,17 @@ bool OnEdge(FmtXY p, const DRCLA& e) {
   return Ccw(a1, AngleDirection(e.dx, e.dy, p.x, p.y)) <= Ccw(a1, a2);
 }
 
+// One edge's part of a winding count: an edge lying on the ray counts
+// nothing and leaves the pending end; a vertex met by the ray counts once,
+// between the end of one edge and the start of the next.
+void Count(const Ray& r, int* count, int* pendingEnd) {
+  if (r.onRay) return;
+  if (r.circle) ++*count;
+  if (r.startCode != 0 && *pendingEnd == 2 * r.startCode) *count += r.startCode;
+  *count += r.crossings;
+  *pendingEnd = r.endCode;
+}
+
 // The winding count of one outline, edges[first .. last].
 int Winding(FmtXY p, const DRCLA* edges, int32_t first, int32_t last) {
   int count = 0, pendingEnd = 0;
@@ -123,14 +134,7 @@ int Winding(FmtXY p, const DRCLA* edges, int32_t first, int32_t last) {
       break;
     }
   }
-  for (int32_t i = first; i <= last; ++i) {
-    Ray r = EdgeRay(p, edges[i]);
-    if (r.onRay) continue;
-    if (r.circle) ++count;
-    if (r.startCode != 0 && pendingEnd == 2 * r.startCode) count += r.startCode;
-    count += r.crossings;
-    pendingEnd = r.endCode;
-  }
+  for (int32_t i = first; i <= last; ++i) Count(EdgeRay(p, edges[i]), &count, &pendingEnd);
   return count;
 }
 
@@ -152,12 +156,7 @@ int WindingNear(FmtXY p, const DRCLA* edges, int32_t first, int32_t last, const 
     const int32_t i = c[j];
     if (i > previous + 1) pendingEnd = 0;
     previous = i;
-    Ray r = EdgeRay(p, edges[i]);
-    if (r.onRay) continue;
-    if (r.circle) ++count;
-    if (r.startCode != 0 && pendingEnd == 2 * r.startCode) count += r.startCode;
-    count += r.crossings;
-    pendingEnd = r.endCode;
+    Count(EdgeRay(p, edges[i]), &count, &pendingEnd);
   }
   return count;
 }
