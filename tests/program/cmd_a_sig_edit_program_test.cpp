@@ -40,17 +40,7 @@ constexpr int32_t kNetNo = 5, kPartnerNo = 6, kMm = 100000;
 // Net 5 on level 1: a string from (10, 10) to (30, 10) and up to (30, 25)
 // (mm), and with a via, a string from (40, 10) to the via at (50, 10).
 bool Board(DDMContext* ctx) {
-  WIN_SetLineDispMode(ctx, 1);
-  WIN_SetViaDispMode(ctx, 3);
-  if (!redraw_board::PadTables(ctx)) return false;
-  // Levels 1 and 2 the two sides, listed, each on its via layer: the vias
-  // and pins are found through them.
-  LevelRec* row = route_program::RouteLevelOne(ctx);
-  if (!row) return false;
-  row[2].layer = 2;
-  DataPH* lt = DDM_Open_LevelTable(ctx);
-  TLV_SetLevStatus(lt, 2, kLevStatusListed | 2);
-  for (int16_t k = 1; k <= 2; ++k) TLV_SetViaLayerIdx(lt, k, k);
+  if (!route_program::RouteTwoLevels(ctx)) return false;
   NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
   if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
   tolva::test::StringBuf s(3);

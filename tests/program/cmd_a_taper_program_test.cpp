@@ -52,17 +52,7 @@ bool String(DDMContext* ctx, FmtXY a, FmtXY b, int32_t element) {
 // Net 5 on level 1: a line from (10, 10) to a pin at (20, 10), and a line
 // from (40, 10) to a via at (50, 10) (mm).
 bool Board(DDMContext* ctx) {
-  WIN_SetLineDispMode(ctx, 1);
-  WIN_SetViaDispMode(ctx, 3);
-  if (!redraw_board::PadTables(ctx)) return false;
-  // Levels 1 and 2 the two sides, listed, each on its via layer: the vias
-  // and pins are found through them.
-  LevelRec* row = route_program::RouteLevelOne(ctx);
-  if (!row) return false;
-  row[2].layer = 2;
-  DataPH* lt = DDM_Open_LevelTable(ctx);
-  TLV_SetLevStatus(lt, 2, kLevStatusListed | 2);
-  for (int16_t k = 1; k <= 2; ++k) TLV_SetViaLayerIdx(lt, k, k);
+  if (!route_program::RouteTwoLevels(ctx)) return false;
   // Line row 2 a 0.3 mm line.
   TszTblRec* narrow = TSZ_Get_TszTblRec(DDM_Open_APSizeTable(ctx), 3);
   if (!narrow) return false;

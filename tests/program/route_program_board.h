@@ -125,22 +125,31 @@ inline Counts NetCounts() {
   return c;
 }
 
-// The view showing lines and vias, the redraw board's pad tables with its
-// via row active, and routing levels 1 and 2 on layers 1 and 2 joined by
-// vias, level 1 active (RouteLevelOne). The level rows, or null.
-inline LevelRec* RouteTwoLevelsWithVias(DDMContext* ctx, int32_t minRows = 3) {
+// The view showing lines and vias, the redraw board's pad tables, and
+// routing levels 1 and 2 on layers 1 and 2, listed, each on its via layer
+// (the vias and pins are found through them), level 1 active
+// (RouteLevelOne). The level rows, or null.
+inline LevelRec* RouteTwoLevels(DDMContext* ctx, int32_t minRows = 3) {
   WIN_SetLineDispMode(ctx, 1);
   WIN_SetViaDispMode(ctx, 3);
   if (!redraw_board::PadTables(ctx)) return nullptr;
-  void* vt = DDM_Open_ViaTable(ctx);
-  TVT_Get_QNViaTblRec(vt, redraw_board::kViaRow)->setMode = kViaSetUser;
-  TVT_Set_ActiveQNViaNo(vt, redraw_board::kViaRow);
   LevelRec* row = RouteLevelOne(ctx, minRows);
   if (!row) return nullptr;
   row[2].layer = 2;
   DataPH* lt = DDM_Open_LevelTable(ctx);
   TLV_SetLevStatus(lt, 2, kLevStatusListed | 2);
   for (int16_t k = 1; k <= 2; ++k) TLV_SetViaLayerIdx(lt, k, k);
+  return row;
+}
+
+// RouteTwoLevels with the pad tables' via row active: the two levels are
+// joined by vias.
+inline LevelRec* RouteTwoLevelsWithVias(DDMContext* ctx, int32_t minRows = 3) {
+  LevelRec* row = RouteTwoLevels(ctx, minRows);
+  if (!row) return nullptr;
+  void* vt = DDM_Open_ViaTable(ctx);
+  TVT_Get_QNViaTblRec(vt, redraw_board::kViaRow)->setMode = kViaSetUser;
+  TVT_Set_ActiveQNViaNo(vt, redraw_board::kViaRow);
   return row;
 }
 
