@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -23,6 +24,14 @@
 #include "core/tables/display_mode.h"
 #include "platform/paths.h"
 #include "tests/core/concurrent/apply/tzm_three_members.h"
+
+// The three-member fixture closes its managers as the tests do, answering the
+// lost-member boxes they post; the bench runs no event loop and no box
+// script, so nothing is posted that could come up, and these are all it needs.
+namespace tolva::test {
+void MsgBoxScript::AllowAll(int) {}
+bool PumpEventsUntil(const std::function<bool()>& done, int) { return done(); }
+}  // namespace tolva::test
 
 namespace {
 

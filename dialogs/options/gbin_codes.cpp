@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "dialogs/options/gb_code_pieces.h"
+#include "dialogs/options/gb_code_words.h"
 #include "dialogs/tables/zev_message.h"
 #include "keyin/quillet.h"
 #include "platform/sjis.h"
@@ -30,18 +30,18 @@ const std::vector<GbInCodeGroup>& GbInCodeGroups() {
 const std::vector<GbInCodeButton>& GbInCodeButtons() {
   using K = GbInCodeKind;
   static const std::vector<GbInCodeButton> buttons = {
-      {1573, kAperture, K::Piece, "G54"},      {1574, kAperture, K::Piece, "D"},
-      {1578, kAperture, K::Piece, "\"No\""},   {1575, kAperture, K::Eob, "EOB"},
+      {1573, kAperture, K::Word, "G54"},      {1574, kAperture, K::Word, "D"},
+      {1578, kAperture, K::Word, "\"No\""},   {1575, kAperture, K::Eob, "EOB"},
       {1576, kAperture, K::Up, "▲"},           {1577, kAperture, K::Edit, ""},
-      {1580, kFlash, K::Piece, "D03"},         {1581, kFlash, K::Piece, "X"},
-      {1585, kFlash, K::Piece, "Y"},           {1586, kFlash, K::Interpolation, "補間"},
+      {1580, kFlash, K::Word, "D03"},         {1581, kFlash, K::Word, "X"},
+      {1585, kFlash, K::Word, "Y"},           {1586, kFlash, K::Interpolation, "補間"},
       {1582, kFlash, K::Eob, "EOB"},           {1583, kFlash, K::Up, "▲"},
-      {1584, kFlash, K::Edit, ""},             {1587, kLineOpen, K::Piece, "D01"},
-      {1588, kLineOpen, K::Piece, "X"},        {1592, kLineOpen, K::Piece, "Y"},
+      {1584, kFlash, K::Edit, ""},             {1587, kLineOpen, K::Word, "D01"},
+      {1588, kLineOpen, K::Word, "X"},        {1592, kLineOpen, K::Word, "Y"},
       {1593, kLineOpen, K::Interpolation, "補間"}, {1589, kLineOpen, K::Eob, "EOB"},
       {1590, kLineOpen, K::Up, "▲"},           {1591, kLineOpen, K::Edit, ""},
-      {1594, kLineClose, K::Piece, "D02"},     {1595, kLineClose, K::Piece, "X"},
-      {1596, kLineClose, K::Piece, "Y"},       {1579, kLineClose, K::Interpolation, "補間"},
+      {1594, kLineClose, K::Word, "D02"},     {1595, kLineClose, K::Word, "X"},
+      {1596, kLineClose, K::Word, "Y"},       {1579, kLineClose, K::Interpolation, "補間"},
       {1597, kLineClose, K::Eob, "EOB"},       {1598, kLineClose, K::Up, "▲"},
       {1599, kLineClose, K::Edit, ""}};
   return buttons;
@@ -59,15 +59,15 @@ void GbInModel::PressCode(int id) {
   const GbInCodeGroup& g = GbInCodeGroups()[size_t(b->group)];
   if (Checked(g.off)) return;  // the "OFF" box holds the group's buttons
   GbInSet& s = working_;
-  std::string piece;
+  std::string word;
   switch (b->kind) {
-    case GbInCodeKind::Piece: piece = plat::ToSjis(b->caption); break;
+    case GbInCodeKind::Word: word = plat::ToSjis(b->caption); break;
     case GbInCodeKind::Interpolation:
       if (s.lineCodeSel == 1) return;  // "無し": not offered
-      piece = s.lineCodeSel == 2 ? std::string(s.lineCodeText, strnlen(s.lineCodeText, sizeof s.lineCodeText)) : "G01";
+      word = s.lineCodeSel == 2 ? std::string(s.lineCodeText, strnlen(s.lineCodeText, sizeof s.lineCodeText)) : "G01";
       break;
     case GbInCodeKind::Eob:
-      piece = GbCodeEob(s.eobStar, s.eobDollar, s.eobOther,
+      word = GbCodeEob(s.eobStar, s.eobDollar, s.eobOther,
                         std::string(s.eobOtherText, strnlen(s.eobOtherText, sizeof s.eobOtherText)), s.eobCR, s.eobLF);
       break;
     case GbInCodeKind::Up: {
@@ -75,12 +75,12 @@ void GbInModel::PressCode(int id) {
       for (const GbInCodeButton& e : GbInCodeButtons())
         if (e.group == b->group && e.kind == GbInCodeKind::Edit) edit = &e;
       const auto it = edit ? texts_.find(edit->id) : texts_.end();
-      piece = it == texts_.end() ? std::string() : plat::ToSjis(it->second);
+      word = it == texts_.end() ? std::string() : plat::ToSjis(it->second);
       break;
     }
     case GbInCodeKind::Edit: return;
   }
-  if (GbCodeAppend(s.*(g.field), sizeof(s.*(g.field)), piece)) Changed();
+  if (GbCodeAppend(s.*(g.field), sizeof(s.*(g.field)), word)) Changed();
 }
 
 bool GbInModel::EnterCodeEdit(int id, plat::Hwnd owner) {

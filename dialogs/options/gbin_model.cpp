@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dialogs/options/gb_code_pieces.h"
+#include "dialogs/options/gb_code_words.h"
 #include "dialogs/options/gbin_files.h"
 #include "dialogs/options/option_files.h"
 #include "dialogs/tables/zev_message.h"

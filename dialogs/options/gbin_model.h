@@ -76,9 +76,9 @@ struct GbInCodeGroup {
 const std::vector<GbInCodeGroup>& GbInCodeGroups();
 
 // The buttons and edit boxes of those groups, hidden and disabled in the
-// dialog: a piece appends its caption, "補間" the linear interpolation code,
-// "EOB" the end-of-block piece, "▲" the group's edit box.
-enum class GbInCodeKind { Piece, Interpolation, Eob, Up, Edit };
+// dialog: a word appends its caption, "補間" the linear interpolation code,
+// "EOB" the end-of-block word, "▲" the group's edit box.
+enum class GbInCodeKind { Word, Interpolation, Eob, Up, Edit };
 struct GbInCodeButton {
   int id;
   int group;  // index into GbInCodeGroups()

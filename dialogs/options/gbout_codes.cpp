@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "dialogs/options/gb_code_pieces.h"
+#include "dialogs/options/gb_code_words.h"
 #include "dialogs/options/gbout_model.h"
 #include "dialogs/tables/zev_message.h"
 #include "keyin/quillet.h"

@@ -388,10 +388,10 @@ TEST_F(GbInModelTest, PathBoxesShowNativePathsAndKeepTheStoredForm) {
 namespace {
 
 // The hidden code groups compose their strings as the output dialog's code
-// page does: pieces, "補間" after the interpolation code, "EOB", "▲" with the
+// page does: words, "補間" after the interpolation code, "EOB", "▲" with the
 // edit box's text, nothing while the group's "OFF" box is ticked, and no
-// piece that would make the string 30 bytes long.
-TEST_F(GbInModelTest, TheHiddenCodeGroupsComposeTheirStringsFromPieces) {
+// word that would make the string 30 bytes long.
+TEST_F(GbInModelTest, TheHiddenCodeGroupsComposeTheirStringsFromWords) {
   Touch("a.g01");
   GbInSet& caller = rec_.block->sets[0];  // what the dialog starts from
   const GbInSet& w = model_.Working();
@@ -403,12 +403,12 @@ TEST_F(GbInModelTest, TheHiddenCodeGroupsComposeTheirStringsFromPieces) {
     std::vector<int> presses;
     const char* after;
   } cases[] = {
-      {"pieces append their captions", "G01", 0, "", {1580, 1581, 1585}, "G01D03XY"},
+      {"words append their captions", "G01", 0, "", {1580, 1581, 1585}, "G01D03XY"},
       {"補間 with G01", "X", 0, "", {1586}, "XG01"},
       {"補間 with the other text", "X", 2, "G1", {1586}, "XG1"},
       {"補間 with none adds nothing", "X", 1, "", {1586}, "X"},
       {"an empty string is the OFF box: nothing appends", "", 0, "", {1580, 1586}, ""},
-      {"the piece that would reach 30 bytes is refused", "1234567890123456789012345678", 0, "", {1580}, "1234567890123456789012345678"},
+      {"the word that would reach 30 bytes is refused", "1234567890123456789012345678", 0, "", {1580}, "1234567890123456789012345678"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -425,7 +425,7 @@ TEST_F(GbInModelTest, TheHiddenCodeGroupsComposeTheirStringsFromPieces) {
     EXPECT_EQ(model_.Text(zev::kGbInCodeFlashText), c.after) << "the hidden display";
     EXPECT_EQ(model_.Checked(zev::kGbInCodeApertureOff + 1), c.after[0] == '\0') << "the OFF box";
   }
-  // "EOB" appends the end-of-block piece; "▲" the edit box's text, which
+  // "EOB" appends the end-of-block word; "▲" the edit box's text, which
   // refuses 'X', 'Y' and 'D'.
   std::strcpy(caller.lineCloseCode, "G01");
   caller.eobStar = 1, caller.eobDollar = 0, caller.eobCR = 1, caller.eobLF = 0, caller.eobOther = 0;

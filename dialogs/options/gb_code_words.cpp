@@ -1,4 +1,4 @@
-#include "dialogs/options/gb_code_pieces.h"
+#include "dialogs/options/gb_code_words.h"
 
 #include <cstring>
 
@@ -17,10 +17,10 @@ std::string GbCodeEob(bool star, bool dollar, bool other, const std::string& oth
   return eob;
 }
 
-bool GbCodeAppend(char* field, size_t size, const std::string& piece) {
-  const std::string text = std::string(field, strnlen(field, size)) + piece;
+bool GbCodeAppend(char* field, size_t size, const std::string& word) {
+  const std::string text = std::string(field, strnlen(field, size)) + word;
   if (text.size() >= 30) {
-    ZevMessage(kMsgNoMoreInput, plat::FromSjis(piece));
+    ZevMessage(kMsgNoMoreInput, plat::FromSjis(word));
     return false;
   }
   std::memset(field, 0, size);

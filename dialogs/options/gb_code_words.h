@@ -1,5 +1,5 @@
 // The rules the Gerber dialogs share for composing a code string from
-// pieces: the end-of-block piece, appending while the string stays shorter
+// words: the end-of-block word, appending while the string stays shorter
 // than 30 bytes, and the letters an edit box refuses.
 #pragma once
 #include <cstddef>
@@ -7,14 +7,14 @@
 
 namespace zev {
 
-// The end-of-block piece: "*", "$", the other text, "CR" and "LF", each
+// The end-of-block word: "*", "$", the other text, "CR" and "LF", each
 // when its switch is on, in that order.
 std::string GbCodeEob(bool star, bool dollar, bool other, const std::string& otherText, bool cr, bool lf);
 
-// Appends piece to the code string in field (size bytes, Shift-JIS) when the
+// Appends word to the code string in field (size bytes, Shift-JIS) when the
 // result stays shorter than 30 bytes; otherwise shows text 2108 with the
-// piece and leaves the field as it was. True when appended.
-bool GbCodeAppend(char* field, size_t size, const std::string& piece);
+// word and leaves the field as it was. True when appended.
+bool GbCodeAppend(char* field, size_t size, const std::string& word);
 
 // text without the refused letters (double-byte characters are kept whole);
 // *removed tells whether any was taken out.
