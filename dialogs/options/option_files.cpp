@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <ctime>
+#include <filesystem>
 
 #include "core/db/pages/file_exist.h"
 #include "dialogs/tables/zev_message.h"
@@ -63,6 +64,11 @@ OptionFileWriter::Result OptionFileWriter::Save(std::string_view storedPath) con
   const std::string shown = plat::DisplayPath(stored);
   if (FIL_IsFileExist(stored.c_str(), "", "") && ZevMessage(kMsgOverwrite, shown) != plat::IDYES) return kDeclined;
   const std::string native = plat::ResolveExisting(plat::NativePath(stored));
+  // The parameter files' default folder (the template folder) does not exist
+  // on a fresh install: registering into it makes it rather than failing.
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::path(native).parent_path();
+  if (!folder.empty() && !std::filesystem::exists(folder, ec)) std::filesystem::create_directories(folder, ec);
   std::string tmp;
   const int fd = plat::os::CreateTempBeside(native, &tmp);
   if (fd < 0) {

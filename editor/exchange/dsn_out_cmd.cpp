@@ -151,10 +151,18 @@ class Export {
 bool Export::Prepare(std::string* folder, int* status) {
   const DsnLevelList& list = run_.list;
   const int v = run_.variant;
-  if (!HasChosen(list, kDsnSignal) || !HasChosen(list, kDsnBoardOutline) ||
-      (v == 0 && !HasChosen(list, kDsnWiringOutline))) {
+  // The box names the kinds still without a level and where they are chosen,
+  // so a newcomer knows what to set.
+  std::string missing;
+  const auto need = [&](int16_t kind, const char* name) {
+    if (!HasChosen(list, kind)) missing += (missing.empty() ? "" : "、") + std::string(name);
+  };
+  need(kDsnSignal, "Signal");
+  if (v == 0) need(kDsnWiringOutline, "配線外形");
+  need(kDsnBoardOutline, "基板外形");
+  if (!missing.empty()) {
     plat::MessageBeep(plat::MB_ICONERROR);
-    ErrorBox(owner_, kLevelsWrong);
+    ErrorBox(owner_, (std::string(kLevelsWrong) + "\n未設定: " + missing + "（パネルの種類を選び、レベル指定で層を選んでください）").c_str());
     return false;
   }
   int16_t relay = 0;

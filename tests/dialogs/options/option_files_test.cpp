@@ -140,11 +140,19 @@ TEST(OptionFiles, AnExistingFileIsReplacedOnlyAfterYes) {
   EXPECT_EQ(Slurp("a.gbp"), "new\r\n");
 }
 
-TEST(OptionFiles, AFileThatCannotBeCreatedShows2101) {
+// The default parameter folder is missing on a fresh install: registering
+// into it makes the folder; a folder that cannot be made still shows 2101.
+TEST(OptionFiles, AMissingFolderIsMadeAndAnImpossibleOneShows2101) {
+  std::filesystem::remove_all(tolva::test::TempDir() + "new-folder");
   OptionFileWriter w;
   w.Line("x");
+  EXPECT_EQ(w.Save(Stored("new-folder/Template/a.gbp")), OptionFileWriter::kSaved);
+  EXPECT_EQ(Slurp("new-folder/Template/a.gbp"), "x\r\n");
+  EXPECT_TRUE(MsgBoxScript::Shown().empty());
+
+  Put("plain-file", "x");
   MsgBoxScript::Expect("書込モードでオープンできません");
-  EXPECT_EQ(w.Save(Stored("no-such-folder/a.gbp")), OptionFileWriter::kFailed);
+  EXPECT_EQ(w.Save(Stored("plain-file/a.gbp")), OptionFileWriter::kFailed);
 }
 
 // --- reading ---

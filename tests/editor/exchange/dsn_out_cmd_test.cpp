@@ -221,9 +221,11 @@ TEST_F(SpectraOut, AMissingLevelStopsBeforeTheConfirmation) {
     int variant;
     int16_t dropKind;
     bool stops;
+    const char* named;  // the kind the box names as unset
   } cases[] = {
-      {0, kDsnSignal, true},      {1, kDsnSignal, true},        {0, kDsnBoardOutline, true},
-      {1, kDsnBoardOutline, true}, {0, kDsnWiringOutline, true}, {1, kDsnWiringOutline, false},
+      {0, kDsnSignal, true, "未設定: Signal"},         {1, kDsnSignal, true, "未設定: Signal"},
+      {0, kDsnBoardOutline, true, "未設定: 基板外形"}, {1, kDsnBoardOutline, true, "未設定: 基板外形"},
+      {0, kDsnWiringOutline, true, "未設定: 配線外形"}, {1, kDsnWiringOutline, false, nullptr},
   };
   for (const auto& c : cases) {
     MsgBoxScript::Clear();
@@ -237,6 +239,9 @@ TEST_F(SpectraOut, AMissingLevelStopsBeforeTheConfirmation) {
       MsgBoxScript::Expect(kConfirm, plat::IDNO);
     Export();
     ASSERT_EQ(MsgBoxScript::Shown().size(), 1u) << c.variant << " " << c.dropKind;
+    if (c.named) {
+      EXPECT_NE(MsgBoxScript::Shown()[0].text.find(c.named), std::string::npos) << MsgBoxScript::Shown()[0].text;
+    }
   }
   EXPECT_TRUE(fs::is_empty(Drive() + "work/deep/board"));
   EXPECT_FALSE(Exists(Drive() + "SpOut.SUM"));
