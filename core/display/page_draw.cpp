@@ -45,30 +45,12 @@ constexpr uint32_t kSigWhite = 0x800 | 0x200 | 0x400;
 
 bool Has(uint32_t s, uint32_t bits) { return (s & bits) != 0; }
 
-// The points a string record holds: its used count within its capacity and
-// its length.
-int32_t StringPoints(const SigStringData* s) {
-  const int32_t room = s->length > kSigStringHeadBytes ? (s->length - kSigStringHeadBytes) / kSigPointBytes : 0;
-  return std::max(std::min({s->used, s->capacity, room}), 0);
-}
-
-// Whether a string of n points wholly off the clip can be passed over before
-// it is converted: its points bound it while it has only straight segments,
-// chamfers and fillets (no arc and no taper), grown by its line width.
-bool StringOffClip(PassLookups& tables, const SigStringData* s, const void* string, int32_t n, const DspRect& clip) {
-  if (n < 1) return false;
-  int64_t x1 = INT64_MAX, y1 = INT64_MAX, x2 = INT64_MIN, y2 = INT64_MIN;
-  for (int32_t k = 0; k < n; ++k) {
-    const SigPoint* p = SigStringPoint(string, k);
-    const bool plain = p->kind == kSigPointFirst || p->kind == kSigPointLine || p->kind == kSigPointChamfer ||
-                       p->kind == kSigPointFillet;
-    if (!plain || p->taperPage || Has(p->furtherMarks, kSigPtTaperOnEndingSeg | kSigPtTaperOnStartingSeg))
-      return false;
-    x1 = std::min<int64_t>(x1, p->x), x2 = std::max<int64_t>(x2, p->x);
-    y1 = std::min<int64_t>(y1, p->y), y2 = std::max<int64_t>(y2, p->y);
-  }
-  const int64_t g = int64_t{tables.LineRow(s->lineNo).width} + 1;
-  return x2 + g < clip.x1 || x1 - g > clip.x2 || y2 + g < clip.y2 || y1 - g > clip.y1;
+// Whether a string wholly off the clip can be passed over before it is
+// converted: its points bound it (SIG_PlainStringBox), grown by its line width.
+bool StringOffClip(PassLookups& tables, const SigStringData* s, const void* string, const DspRect& clip) {
+  int64_t b[4];
+  if (!SIG_PlainStringBox(string, int64_t{tables.LineRow(s->lineNo).width} + 1, b)) return false;
+  return b[2] < clip.x1 || b[0] > clip.x2 || b[3] < clip.y2 || b[1] > clip.y1;
 }
 
 // Whether every point of the string is a first point or reached by a
@@ -423,8 +405,8 @@ int DDM_DrawSigStringPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, Dra
         auto& w = *static_cast<Walk*>(user);
         const auto* s = static_cast<const SigStringData*>(string);
         if (Has(s->status, kBit1)) return;
-        const int32_t n = StringPoints(s);
-        if (StringOffClip(w.tables, s, string, n, w.clip) || DDM_DataLockCheck(w.ctx, w.header, string)) return;
+        const int32_t n = SIG_StringPoints(string);
+        if (StringOffClip(w.tables, s, string, w.clip) || DDM_DataLockCheck(w.ctx, w.header, string)) return;
         const int seed = Has(s->status, kBit2);
         if (!(w.tables.LevelShown(s->level) || (w.ignore && seed))) return;
         DrawState* ds = w.ds;

@@ -1,5 +1,6 @@
 #include "core/editops/edge_catch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -10,7 +11,9 @@
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_lines.h"
 #include "core/nets/sig_string.h"
+#include "core/nets/sig_string_walk.h"
 #include "core/nets/sig_strings.h"
+#include "core/tables/line_table.h"
 #include "core/tables/display_mode.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/level_table.h"
@@ -53,11 +56,43 @@ bool OnPad(const SigVia& v, const TszTblRec* ap, FmtXY p, FmtXY catchSize) {
   return dx <= rx && dy <= (h + catchSize.y) / 2;
 }
 
+// Whether a string of the page may lie within 'reach' (plus its line width)
+// of p: a page whose strings all bound themselves by their points and lie
+// farther away need not be converted to be searched.
+struct Reach {
+  int64_t reach;
+  void* table;    // the design's line table
+  void* current;  // the line table in use
+};
+bool PageMayReach(DDMContext* ctx, void* page, FmtXY p, const Reach& r) {
+  struct Ask {
+    FmtXY p;
+    const Reach& r;
+    bool near = false;
+  } ask{p, r};
+  SIG_ForEachStringRecord(
+      ctx, page,
+      [](void* string, void* user) {
+        auto& a = *static_cast<Ask*>(user);
+        if (a.near) return;
+        const int32_t row = static_cast<const SigStringData*>(string)->lineNo;
+        const int64_t width = std::max(a.r.table ? TLL_Get_ZLinWidth(a.r.table, row) : 0,
+                                       a.r.current ? TLL_Get_ZLinWidth(a.r.current, row) : 0);
+        int64_t b[4];
+        a.near = !SIG_PlainStringBox(string, a.r.reach + width + 1, b) ||
+                 (a.p.x >= b[0] && a.p.x <= b[2] && a.p.y >= b[1] && a.p.y <= b[3]);
+      },
+      &ask);
+  return ask.near;
+}
+
 }  // namespace
 
 int Edge_Catch4Signal(DDMContext* ctx, const DisplaySC* sc, FmtXY* point, int skipMarked) {
   if (!ctx || !sc || !point || !DDM_Open_PCBInfData(ctx) || WIN_GetLineDispMode(ctx) == 0) return 0;
   const FmtXY catchSize = DSP_DWtoLWz(sc, 5, 5);
+  const Reach reach{std::max(std::abs(catchSize.x), std::abs(catchSize.y)), DDM_Open_LineLineTable(ctx),
+                    TLL_Get_TllClass()};
   DDMLHead* list = nullptr;  // one list for every page
   int found = 0;
   for (int32_t g = 0; g < NetListCount(ctx) && !found; ++g) {
@@ -66,6 +101,7 @@ int Edge_Catch4Signal(DDMContext* ctx, const DisplaySC* sc, FmtXY* point, int sk
     for (int32_t i = 0; i < NetGrpListRoom(grp) && !found; ++i) {
       void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString);
       if (!page || !PageShown(ctx, page)) continue;
+      if (!PageMayReach(ctx, page, *point, reach)) continue;
       if (list) list->count = 0;
       list = DDM_SigStrToDDML_Filtered(ctx, 0, list, grp, page);
       for (int32_t k = 0; k < DDM_GetDDMLDataNum(list) && !found; ++k) {

@@ -9,6 +9,7 @@
 #include "core/nets/sig_via.h"
 #include "core/tables/via_table_internal.h"
 #include "tests/core/nets/net_fixture.h"
+#include "tests/core/tables/line_row_fixture.h"
 #include "tests/core/tables/via_tables_fixture.h"
 
 namespace {
@@ -51,6 +52,45 @@ TEST_F(EdgeCatch, ALineEndWithinTwoMillimetresIsTaken) {
   WIN_SetLineDispMode(ctx, 0);
   FmtXY p{900000, 0};
   EXPECT_EQ(Edge_Catch4Signal(ctx, &sc, &p, 0), 0);
+}
+
+// A 2 mm wide line of 10 mm: the catch measures from its drawn edge, and a
+// page is only passed over when the point lies beyond the width too.
+struct WideEdgeCatch : tables2_test::DesignTables {
+  DisplaySC sc{};
+  void SetUp() override {
+    DesignTables::SetUp();
+    MakeApertures(8);
+    MakeLevels(4);
+    TablesUp();
+    SetAperture(3, 2000, 2000);
+    tolva::test::SetLineAperture(ctx, 1, 3);
+    WIN_SetLineDispMode(ctx, 1);
+    sc.unitsX = sc.unitsY = 1;
+    sc.zoom = 1;
+    tolva::test::StringBuf s(2);
+    s.Add(0x111, 0, 500000).Add(0x112, 1000000, 500000);
+    s.head()->level = 1;
+    s.head()->lineNo = 1;
+    DAMPageNo no{};
+    ASSERT_GE(DDM_RegistorSigLine2(ctx, s.data(), 4, "W", "", &no), 0);
+  }
+};
+
+TEST_F(WideEdgeCatch, ALineIsCaughtAtItsDrawnEdge) {
+  struct Case {
+    FmtXY p;
+    int hit;
+  } cases[] = {
+      {{900000, 501003}, 1},  // within half the width and the 5 units of the catch
+      {{900000, 498997}, 1},
+      {{900000, 501010}, 0},  // past both
+  };
+  for (const Case& c : cases) {
+    FmtXY p = c.p;
+    EXPECT_EQ(Edge_Catch4Signal(ctx, &sc, &p, 0), c.hit) << c.p.y;
+    EXPECT_EQ(p.x, c.hit ? 1000000 : 900000);
+  }
 }
 
 // A via of row 1 at the origin whose pad on level 1 (display slot 0) is
