@@ -11,6 +11,7 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/root_pages.h"
+#include "core/nets/pin_lookup.h"
 #include "core/nets/pin_via_walk_internal.h"
 #include "core/nets/sig_format.h"
 #include "core/nets/sig_pages.h"
@@ -178,18 +179,35 @@ TEST_F(ProgramTaper, ArcTapersFromBoxesAreDrawnAndTheDeleteBoxTakesThemOff) {
   EXPECT_EQ(DifferentPixelsBesides(editor->ViewImage(), first, last), 0) << "and gone again";
 }
 
+// The via numbers of the net's via and of the pin.
+std::pair<int32_t, int32_t> ViaNumbers() {
+  std::pair<int32_t, int32_t> out{-1, -1};
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  ForEachLiveViaOfNet(ctx, kNetNo, [&](SigVia& v, NetGrpData&) { return out.first = v.viaNo, true; });
+  ForEachPresentPin(ctx, [&](QNFigRec& pin, void*, int32_t) { return out.second = pin.tableNo, true; });
+  DDM_Close(ctx);
+  return out;
+}
+
+// The via number the part keeps for its pin (what the parts list and a
+// saved design show).
+int32_t PartPinViaNumber() {
+  int32_t out = -1;
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  ForEachPresentPin(ctx, [&](QNFigRec&, void* page, int32_t index) {
+    if (SymPin* pin = DDM_GetSymPinAdr_QnPin(ctx, page, index, DDM_GetSymPinPage_QnPinPage(ctx, page)))
+      out = pin->viaNo;
+    return true;
+  });
+  DDM_Close(ctx);
+  return out;
+}
+
 // The via number of the picked via becomes the panel's number after; the
 // defined-via commands refuse a design that does not use defined vias, and
 // change nothing.
 TEST_F(ProgramTaper, TheViaTakesThePanelsViaNumberAndTheDefinedViaItemsRefuse) {
-  auto numbers = [] {
-    std::pair<int32_t, int32_t> out{-1, -1};
-    DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
-    ForEachLiveViaOfNet(ctx, kNetNo, [&](SigVia& v, NetGrpData&) { return out.first = v.viaNo, true; });
-    ForEachPresentPin(ctx, [&](QNFigRec& pin, void*, int32_t) { return out.second = pin.tableNo, true; });
-    DDM_Close(ctx);
-    return out;
-  };
+  auto numbers = ViaNumbers;
   ASSERT_EQ(numbers(), std::make_pair(redraw_board::kViaRow, redraw_board::kViaRow));
   SigNoUpdate_Settings()->via.after = redraw_board::kPinRow;  // as the panel's field holds it
   ASSERT_TRUE(editor->MenuId(40354));  // ＶＩＡ
@@ -216,6 +234,23 @@ TEST_F(ProgramTaper, TheViaTakesThePanelsViaNumberAndTheDefinedViaItemsRefuse) {
     tolva::test::MsgBoxScript::Clear();
     EXPECT_EQ(numbers(), std::make_pair(redraw_board::kPinRow, redraw_board::kViaRow));
   }
+}
+
+// The picked pin takes the panel's via number, and its part keeps the same
+// number for it; no message, and the view shows the design.
+TEST_F(ProgramTaper, ThePinTakesThePanelsViaNumberWithItsPart) {
+  ASSERT_EQ(ViaNumbers(), std::make_pair(redraw_board::kViaRow, redraw_board::kViaRow));
+  ASSERT_EQ(PartPinViaNumber(), redraw_board::kViaRow);
+  SigNoUpdate_Settings()->via.after = redraw_board::kPinRow;  // as the panel's field holds it
+  tolva::test::MsgBoxScript::Clear();
+  ASSERT_TRUE(editor->MenuId(40355));  // ＰＩＮ
+  ClickAt("ピンを指定してください", 20 * kMm, 10 * kMm);
+  ClickAt("よろしいですか？[Y|N]", 20 * kMm, 10 * kMm);
+  Finish("ピンを指定してください");
+  EXPECT_TRUE(tolva::test::MsgBoxScript::Shown().empty());
+  EXPECT_EQ(ViaNumbers(), std::make_pair(redraw_board::kViaRow, redraw_board::kPinRow));
+  EXPECT_EQ(PartPinViaNumber(), redraw_board::kPinRow);
+  ExpectTheCoresDrawing();
 }
 
 }  // namespace

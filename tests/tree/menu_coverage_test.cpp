@@ -36,7 +36,6 @@ const Unreachable kUnreachable[] = {
 // shrinks: a row leaves it with the test that runs it.
 const int kNotYetDriven[] = {
     217,  // ｱｰｸﾃｰﾊﾟｰSMD PLAN
-    40355,  // ＰＩＮ
 };
 
 std::string Describe(const tree::CommandRow& r) {
