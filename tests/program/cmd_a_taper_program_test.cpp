@@ -1,7 +1,8 @@
 // Signal tapers and number updates at a via and at a pin in the running
 // program: tapers made and taken off again, by a pick and by a box, and the
-// via number of the via changed; each from its menu item,
-// answered at the prompts the status bar shows. The design holds the change
+// via numbers of the via and of the pin changed, and a pin's defined via in a
+// design using them; each from its menu item, answered at the prompts the
+// status bar shows. The design holds the change
 // and the view shows the design.
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@
 #include "tests/core/display/redraw_board.h"
 #include "tests/core/nets/net_fixture.h"
 #include "tests/core/tables/line_row_fixture.h"
+#include "tests/program/defined_via_board.h"
 #include "tests/program/program_harness.h"
 #include "tests/program/route_program_board.h"
 #include "tests/support/test_env.h"
@@ -94,9 +96,13 @@ int Tapers() {
 
 constexpr const char* kBase = "ベースとなるラインを指定して下さい";
 
+// The same board using defined vias.
+bool DefinedViaBoard(DDMContext* ctx) { return Board(ctx) && UseDefinedVias(ctx, 2) != 0; }
+
 struct ProgramTaper : ::testing::Test {
-  void SetUp() override {
-    ASSERT_TRUE(MakeWorkFile(Board));
+  void SetUp() override { Start(Board); }
+  void Start(bool (*board)(DDMContext*)) {
+    ASSERT_TRUE(MakeWorkFile(board));
     editor = std::make_unique<Editor>();
     ASSERT_TRUE(editor->Started());
     ASSERT_TRUE(editor->SetInputGrid(kMm));
@@ -250,6 +256,30 @@ TEST_F(ProgramTaper, ThePinTakesThePanelsViaNumberWithItsPart) {
   EXPECT_TRUE(tolva::test::MsgBoxScript::Shown().empty());
   EXPECT_EQ(ViaNumbers(), std::make_pair(redraw_board::kViaRow, redraw_board::kPinRow));
   EXPECT_EQ(PartPinViaNumber(), redraw_board::kPinRow);
+  ExpectTheCoresDrawing();
+}
+
+struct ProgramDefViaTaper : ProgramTaper {
+  void SetUp() override { Start(DefinedViaBoard); }
+};
+
+// In a design using defined vias the picked pin takes a via of the panel's
+// defined via, and its part keeps the same number for it.
+TEST_F(ProgramDefViaTaper, ThePinTakesThePanelsDefinedViaWithItsPart) {
+  ASSERT_EQ(ViaNumbers().second, redraw_board::kViaRow);
+  SigNoUpdate_Settings()->defVia.after = 1;  // as the panel's field holds it
+  tolva::test::MsgBoxScript::Clear();
+  ASSERT_TRUE(editor->MenuId(40358));  // ＰＩＮ of the defined vias
+  ClickAt("ピンを指定してください", 20 * kMm, 10 * kMm);
+  ClickAt("よろしいですか？[Y|N]", 20 * kMm, 10 * kMm);
+  Finish("ピンを指定してください");
+  EXPECT_TRUE(tolva::test::MsgBoxScript::Shown().empty());
+  const int32_t row = ViaNumbers().second;
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  const QNViaTblRec* via = TVT_Get_QNViaTblRec(DDM_Open_ViaTable(ctx), row);
+  EXPECT_TRUE(via && TVT_Get_DefViaNo(via) == 1) << row;
+  DDM_Close(ctx);
+  EXPECT_EQ(PartPinViaNumber(), row);
   ExpectTheCoresDrawing();
 }
 
