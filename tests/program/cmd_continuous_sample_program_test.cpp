@@ -1,7 +1,8 @@
 // 連続配線 in the running program on the sample board: SIG3's rats line from
-// U1.3 to J1.3 routed by a pick on each pin and the finish; the view shows
-// the design. The rats line is a record of its own and stays until ラッツ発生,
-// which then finds the net connected and leaves it no rats line.
+// U1.3 to J1.3 routed by a pick on each pin; the route that ended on the pin
+// waits, drawn as the view's redraw draws it, and the finish registers it.
+// The rats line is a record of its own and stays until ラッツ発生, which then
+// finds the net connected and leaves it no rats line.
 #include <gtest/gtest.h>
 
 #include "core/db/store/design_context.h"
@@ -48,8 +49,13 @@ TEST_F(ProgramContinuousSample, ARatsLineRoutedPinToPinIsGoneAfterTheRatsAreMade
   constexpr const char* kRoute = "連続線を入力して下さい";
   ASSERT_TRUE(editor->Menu("連続配線"));
   QPoint last;
-  ASSERT_TRUE(Play(*editor,
-                   {{kRoute, from.x, from.y}, {kRoute, to.x, to.y}, {kRoute, to.x, to.y, Press::kFinish}}, &last));
+  ASSERT_TRUE(Play(*editor, {{kRoute, from.x, from.y}, {kRoute, to.x, to.y}}, &last));
+  // The route ended on the pin waits, drawn, for the next start or the
+  // finish that registers it.
+  ASSERT_TRUE(editor->WaitPrompt(kRoute));
+  EXPECT_EQ(Sig3Strings(), 0);
+  EXPECT_EQ(ViewAgainstDesign(*editor, last), 0) << "the pending route";
+  ASSERT_TRUE(Play(*editor, {{kRoute, to.x, to.y, Press::kFinish}}, &last));
   ASSERT_TRUE(editor->WaitIdle());
   EXPECT_EQ(Sig3Strings(), 1);
   EXPECT_EQ(ViewAgainstDesign(*editor, last), 0);
