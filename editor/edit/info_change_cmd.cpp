@@ -251,7 +251,12 @@ struct InfoRun {
   // A via or pin for the layer structure dialog: a shown signal via, a
   // figure via or pin, or a via of the data under edit.
   void ViaDetail(int32_t x, int32_t y) {
-    if (SigViaDetail(ctx, view, s.cond, x, y)) return;
+    // The released via or pin is painted alone, over what the design draws
+    // on it and not in its own colours: the view is drawn again.
+    if (SigViaDetail(ctx, view, s.cond, x, y)) {
+      FigRepaintView();
+      return;
+    }
     DataPH* page = nullptr;
     int kind = 0;
     if (QNFigRec* r = ViaOrPinSearchPoint(ctx, x, y, &page, &kind)) {
@@ -259,6 +264,7 @@ struct InfoRun {
       ViaCompositionRec rec{r->tableNo, kind == kFoundPin ? 1 : 0, r->phNet};
       OnUi([&] { ViaCompositionDlg_Open(view, &rec); });
       PdlUpdateNotify(ctx, view, page, r, 0, 0);
+      FigRepaintView();
       return;
     }
     FmtXY at{x, y};

@@ -271,6 +271,10 @@ struct Cont {
         c.CloseTop();
         SigEnableViaButton(1);
         Highlight(false);
+        // The net's pins come back from the highlight painted alone in the
+        // level colours, over the route that waits to be registered: the
+        // view is drawn again, the waiting route with it.
+        FigRepaintView();
       }
       return;
     }

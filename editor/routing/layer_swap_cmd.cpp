@@ -37,8 +37,6 @@
 #include "editor/routing/sig_strips.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/shell_port.h"
-#include "editor/shell/view_area.h"
-#include "platform/ui_thread.h"
 
 namespace {
 
@@ -144,8 +142,6 @@ struct LayerSwap {
 
   void Confirmed(bool yes) {
     if (yes) {
-      LtrbRect box{};
-      const bool boxed = DDM_Sig_GetChaineMinMax(c.ctx, s.chain, 1, &box) != 0;
       if (s.rtCheck) SigClearRtDrcError();
       const int r = DDM_SigDataLevelChange(c.ctx, c.view, s.chain, SigLoad(SigRoute_Settings()->swapLevel), &s.end1,
                                            &s.end2, s.rtCheck ? 1 : 0);
@@ -155,10 +151,9 @@ struct LayerSwap {
         Refuse();
         if (const char* text = LayerSwapErrorText(r)) rc.Warn(text);
       }
-      if (boxed) {
-        const int32_t rect[4] = {box.left, box.top, box.right, box.bottom};
-        plat::CallOnUiThread([&] { VIEW_Invalidate(rect, 1, 1); });
-      }
+      // The whole view, not the chain's box: the vias at its ends reach
+      // past the box and were painted alone in the level colour.
+      FigRepaintView();
       if (s.rtCheck) SigShowRtDrcMessage();
     } else {
       DDM_SigSelDataInuse2(c.ctx, c.view, s.chain, 0, 0, 1);

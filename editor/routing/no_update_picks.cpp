@@ -284,12 +284,15 @@ void NoPick::Change() {
       QNFigRec* pin = PinAt(c.ctx, s.pin, &page);
       if (!pin) return;
       PdlUpdateNotify(c.ctx, c.view, page, pin, 1, 1);
+      // The number updates find the pin's part by its records, not by the
+      // page header the search gives.
+      void* records = DAM_GetPageData(page);
       if (Cmd().defVia) {
-        if (DDM_SigDataUpdateDefViaNo_PinSingle(c.ctx, 0, after, page, pin))
-          DDM_SigDataUpdateDefViaNo_PinSingle(c.ctx, 1, after, page, pin);
+        if (DDM_SigDataUpdateDefViaNo_PinSingle(c.ctx, 0, after, records, pin))
+          DDM_SigDataUpdateDefViaNo_PinSingle(c.ctx, 1, after, records, pin);
         else
           Message("定義ＶＩＡ番号が更新できないため、処理を中止します。", kDefCaption);
-      } else if (DDM_SigDataUpdateViaNo_PinSingle(c.ctx, after, page, pin) == -1) {
+      } else if (DDM_SigDataUpdateViaNo_PinSingle(c.ctx, after, records, pin) == -1) {
         Message("フラッシュの設定不良により、未接続となります。処理を中止します。", kViaCaption);
       }
       return;

@@ -1,6 +1,7 @@
-// The signal SMD arc taper in the running program on the sample: a trace of
-// SIG1 ending on a part's line pad, picked after the menu item, then the pad;
-// the taper is drawn and the view shows the design.
+// The signal SMD arc tapers in the running program on the sample: a trace of
+// SIG1 ending on a part's pad, a line or a plane, picked after the menu item
+// of that pad kind, then the pad; the taper is drawn and the view shows the
+// design.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -29,13 +30,28 @@ namespace {
 using namespace tolva::program;
 
 constexpr int32_t kMm = sample_board::kUnitsPerMm;
-using smd_pad_part::AddLinePadPart;
 using smd_pad_part::kPad;
 
-using ProgramSigSmdTaper = SampleBoardEditor;
+struct PadRow {
+  int menu;
+  void (*addPart)();
+  const char* padPrompt;
+};
 
-TEST_F(ProgramSigSmdTaper, ATraceEndingOnALinePadIsTaperedOntoIt) {
-  AddLinePadPart();
+void PrintTo(const PadRow& r, std::ostream* os) { *os << r.menu; }
+
+const PadRow kPads[] = {
+    {.menu = 215, .addPart = smd_pad_part::AddLinePadPart,  // ｱｰｸﾃｰﾊﾟｰSMD LINE
+     .padPrompt = "テーピングの相手となるＳＭＤラインを指定してください"},
+    {.menu = 217, .addPart = smd_pad_part::AddPlanePadPart,  // ｱｰｸﾃｰﾊﾟｰSMD PLAN
+     .padPrompt = "テーピングの相手となるＳＭＤ塗り込みを指定してください"},
+};
+
+struct ProgramSigSmdTaper : SampleBoardEditor, ::testing::WithParamInterface<PadRow> {};
+
+TEST_P(ProgramSigSmdTaper, ATraceEndingOnAPadIsTaperedOntoIt) {
+  const PadRow& row = GetParam();
+  row.addPart();
   DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
   ASSERT_NE(ctx, nullptr);
   tolva::test::StringBuf s(2);
@@ -56,12 +72,12 @@ TEST_F(ProgramSigSmdTaper, ATraceEndingOnALinePadIsTaperedOntoIt) {
   const QImage before = editor->ViewImage();
 
   tolva::test::MsgBoxScript::AllowAll(plat::IDOK);
-  ASSERT_TRUE(editor->MenuId(215));  // ｱｰｸﾃｰﾊﾟｰSMD LINE
+  ASSERT_TRUE(editor->MenuId(row.menu));
   ASSERT_TRUE(editor->WaitPrompt("ベースとなるラインを指定して下さい")) << editor->Prompt();
   const QPoint trace = editor->Pixel(kPad.x + 3 * kMm, kPad.y);
   editor->MouseMove(trace);
   editor->Click(trace);
-  ASSERT_TRUE(editor->WaitPrompt("テーピングの相手となるＳＭＤラインを指定してください")) << editor->Prompt();
+  ASSERT_TRUE(editor->WaitPrompt(row.padPrompt)) << editor->Prompt();
   const QPoint pad = editor->Pixel(kPad.x, kPad.y);
   editor->MouseMove(pad);
   editor->Click(pad);
@@ -74,5 +90,7 @@ TEST_F(ProgramSigSmdTaper, ATraceEndingOnALinePadIsTaperedOntoIt) {
   EXPECT_EQ(DifferentPixels(editor->ViewImage(), editor->DrawnDesign()), 0);
   EXPECT_GT(DifferentPixels(editor->ViewImage(), before), 0) << "the taper drawn";
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, ProgramSigSmdTaper, ::testing::ValuesIn(kPads));
 
 }  // namespace

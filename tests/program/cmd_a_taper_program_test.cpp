@@ -1,7 +1,8 @@
 // Signal tapers and number updates at a via and at a pin in the running
 // program: tapers made and taken off again, by a pick and by a box, and the
-// via number of the via changed; each from its menu item,
-// answered at the prompts the status bar shows. The design holds the change
+// via numbers of the via and of the pin changed, and a pin's defined via in a
+// design using them; each from its menu item, answered at the prompts the
+// status bar shows. The design holds the change
 // and the view shows the design.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/root_pages.h"
+#include "core/nets/pin_lookup.h"
 #include "core/nets/pin_via_walk_internal.h"
 #include "core/nets/sig_format.h"
 #include "core/nets/sig_pages.h"
@@ -29,6 +31,7 @@
 #include "tests/core/display/redraw_board.h"
 #include "tests/core/nets/net_fixture.h"
 #include "tests/core/tables/line_row_fixture.h"
+#include "tests/program/defined_via_board.h"
 #include "tests/program/program_harness.h"
 #include "tests/program/route_program_board.h"
 #include "tests/support/test_env.h"
@@ -93,9 +96,13 @@ int Tapers() {
 
 constexpr const char* kBase = "ベースとなるラインを指定して下さい";
 
+// The same board using defined vias.
+bool DefinedViaBoard(DDMContext* ctx) { return Board(ctx) && UseDefinedVias(ctx, 2) != 0; }
+
 struct ProgramTaper : ::testing::Test {
-  void SetUp() override {
-    ASSERT_TRUE(MakeWorkFile(Board));
+  void SetUp() override { Start(Board); }
+  void Start(bool (*board)(DDMContext*)) {
+    ASSERT_TRUE(MakeWorkFile(board));
     editor = std::make_unique<Editor>();
     ASSERT_TRUE(editor->Started());
     ASSERT_TRUE(editor->SetInputGrid(kMm));
@@ -178,18 +185,35 @@ TEST_F(ProgramTaper, ArcTapersFromBoxesAreDrawnAndTheDeleteBoxTakesThemOff) {
   EXPECT_EQ(DifferentPixelsBesides(editor->ViewImage(), first, last), 0) << "and gone again";
 }
 
+// The via numbers of the net's via and of the pin.
+std::pair<int32_t, int32_t> ViaNumbers() {
+  std::pair<int32_t, int32_t> out{-1, -1};
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  ForEachLiveViaOfNet(ctx, kNetNo, [&](SigVia& v, NetGrpData&) { return out.first = v.viaNo, true; });
+  ForEachPresentPin(ctx, [&](QNFigRec& pin, void*, int32_t) { return out.second = pin.tableNo, true; });
+  DDM_Close(ctx);
+  return out;
+}
+
+// The via number the part keeps for its pin (what the parts list and a
+// saved design show).
+int32_t PartPinViaNumber() {
+  int32_t out = -1;
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  ForEachPresentPin(ctx, [&](QNFigRec&, void* page, int32_t index) {
+    if (SymPin* pin = DDM_GetSymPinAdr_QnPin(ctx, page, index, DDM_GetSymPinPage_QnPinPage(ctx, page)))
+      out = pin->viaNo;
+    return true;
+  });
+  DDM_Close(ctx);
+  return out;
+}
+
 // The via number of the picked via becomes the panel's number after; the
 // defined-via commands refuse a design that does not use defined vias, and
 // change nothing.
 TEST_F(ProgramTaper, TheViaTakesThePanelsViaNumberAndTheDefinedViaItemsRefuse) {
-  auto numbers = [] {
-    std::pair<int32_t, int32_t> out{-1, -1};
-    DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
-    ForEachLiveViaOfNet(ctx, kNetNo, [&](SigVia& v, NetGrpData&) { return out.first = v.viaNo, true; });
-    ForEachPresentPin(ctx, [&](QNFigRec& pin, void*, int32_t) { return out.second = pin.tableNo, true; });
-    DDM_Close(ctx);
-    return out;
-  };
+  auto numbers = ViaNumbers;
   ASSERT_EQ(numbers(), std::make_pair(redraw_board::kViaRow, redraw_board::kViaRow));
   SigNoUpdate_Settings()->via.after = redraw_board::kPinRow;  // as the panel's field holds it
   ASSERT_TRUE(editor->MenuId(40354));  // ＶＩＡ
@@ -216,6 +240,47 @@ TEST_F(ProgramTaper, TheViaTakesThePanelsViaNumberAndTheDefinedViaItemsRefuse) {
     tolva::test::MsgBoxScript::Clear();
     EXPECT_EQ(numbers(), std::make_pair(redraw_board::kPinRow, redraw_board::kViaRow));
   }
+}
+
+// The picked pin takes the panel's via number, and its part keeps the same
+// number for it; no message, and the view shows the design.
+TEST_F(ProgramTaper, ThePinTakesThePanelsViaNumberWithItsPart) {
+  ASSERT_EQ(ViaNumbers(), std::make_pair(redraw_board::kViaRow, redraw_board::kViaRow));
+  ASSERT_EQ(PartPinViaNumber(), redraw_board::kViaRow);
+  SigNoUpdate_Settings()->via.after = redraw_board::kPinRow;  // as the panel's field holds it
+  tolva::test::MsgBoxScript::Clear();
+  ASSERT_TRUE(editor->MenuId(40355));  // ＰＩＮ
+  ClickAt("ピンを指定してください", 20 * kMm, 10 * kMm);
+  ClickAt("よろしいですか？[Y|N]", 20 * kMm, 10 * kMm);
+  Finish("ピンを指定してください");
+  EXPECT_TRUE(tolva::test::MsgBoxScript::Shown().empty());
+  EXPECT_EQ(ViaNumbers(), std::make_pair(redraw_board::kViaRow, redraw_board::kPinRow));
+  EXPECT_EQ(PartPinViaNumber(), redraw_board::kPinRow);
+  ExpectTheCoresDrawing();
+}
+
+struct ProgramDefViaTaper : ProgramTaper {
+  void SetUp() override { Start(DefinedViaBoard); }
+};
+
+// In a design using defined vias the picked pin takes a via of the panel's
+// defined via, and its part keeps the same number for it.
+TEST_F(ProgramDefViaTaper, ThePinTakesThePanelsDefinedViaWithItsPart) {
+  ASSERT_EQ(ViaNumbers().second, redraw_board::kViaRow);
+  SigNoUpdate_Settings()->defVia.after = 1;  // as the panel's field holds it
+  tolva::test::MsgBoxScript::Clear();
+  ASSERT_TRUE(editor->MenuId(40358));  // ＰＩＮ of the defined vias
+  ClickAt("ピンを指定してください", 20 * kMm, 10 * kMm);
+  ClickAt("よろしいですか？[Y|N]", 20 * kMm, 10 * kMm);
+  Finish("ピンを指定してください");
+  EXPECT_TRUE(tolva::test::MsgBoxScript::Shown().empty());
+  const int32_t row = ViaNumbers().second;
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  const QNViaTblRec* via = TVT_Get_QNViaTblRec(DDM_Open_ViaTable(ctx), row);
+  EXPECT_TRUE(via && TVT_Get_DefViaNo(via) == 1) << row;
+  DDM_Close(ctx);
+  EXPECT_EQ(PartPinViaNumber(), row);
+  ExpectTheCoresDrawing();
 }
 
 }  // namespace

@@ -53,13 +53,8 @@ Band ShownBand() {
   return b;
 }
 
-// The command's pick (0) or destination (1) step waits for input.
-bool WaitStep(int step) {
-  return tolva::test::PumpEventsUntil([step] {
-    DinRequest* r = DIN_TopRequest();
-    return r && DIN_GetType(r) == DIN_REQ_POINT && r->step == step && DIN_IsWaiting(r) && !DIN_IsBusy(r);
-  });
-}
+constexpr const char* kPickPrompt = "移動する部品を指定して下さい";
+constexpr const char* kDestinationPrompt = "移動部品は[部品名：SHP2 ｱｻｲﾝ：C1]";
 
 TEST(ProgramPartMoveBand, TheBandShowsThePartWhereTheClickPutsIt) {
   ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
@@ -75,13 +70,13 @@ TEST(ProgramPartMoveBand, TheBandShowsThePartWhereTheClickPutsIt) {
   ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return MAIN_GetState()->active != 0; }));
 
   ASSERT_TRUE(editor.Menu("部品移動(シングル)"));
-  ASSERT_TRUE(WaitStep(0));
+  ASSERT_TRUE(editor.WaitPrompt(kPickPrompt)) << editor.Prompt();
   const SymbolRec* c1 = PartNamed("C1");
   ASSERT_NE(c1, nullptr);
   const FmtXY pad = sample_board::PinPosition(sample_board::kParts[3], 1);  // picked by its second pad
   editor.MouseMove(editor.Pixel(pad.x, pad.y));
   editor.Click(editor.Pixel(pad.x, pad.y));
-  ASSERT_TRUE(WaitStep(1));
+  ASSERT_TRUE(editor.WaitPrompt(kDestinationPrompt)) << editor.Prompt();
 
   // Off the grid: a third and a quarter of a pitch beside a grid point.
   const QPoint to = editor.Pixel(pad.x + 3 * sample_board::kPitch + sample_board::kPitch / 3,
@@ -99,7 +94,7 @@ TEST(ProgramPartMoveBand, TheBandShowsThePartWhereTheClickPutsIt) {
   // The click puts the part's origin where the band drew it: the picked pad
   // goes to the snapped point.
   editor.Click(to);
-  ASSERT_TRUE(WaitStep(0));
+  ASSERT_TRUE(editor.WaitPrompt(kPickPrompt)) << editor.Prompt();
   c1 = PartNamed("C1");
   ASSERT_NE(c1, nullptr);
   EXPECT_EQ(c1->x, band.origin.x);

@@ -203,8 +203,10 @@ bool TakesInput() {
 // the request stack, and only there: a pick repeated at the same prompt (the
 // selection marks of selection_engine_test, the move's base point of
 // view_mouse_test: the prompt and the cursor are the same before and after
-// the click is taken) and the kind of snap a click took (snap_open_test: the
-// point is shown, its kind nowhere).
+// the click is taken), the kind of snap a click took (snap_open_test: the
+// point is shown, its kind nowhere) and where a move's band stands in design
+// units (part_move_band_program_test: the view shows it only to the pixel).
+// No program test reads a request's step number: the prompts tell the steps.
 std::string Editor::Prompt() const { return plat::FromSjis(SBAR_GetText()); }
 
 bool Editor::WaitPrompt(const char* text, int timeout_ms) {

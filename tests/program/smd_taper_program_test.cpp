@@ -18,7 +18,6 @@
 #include "core/db/figures/via_kind.h"
 #include "core/db/parts/part_pages.h"
 #include "core/db/parts/part_records.h"
-#include "core/db/planes/plane_record.h"
 #include "core/db/store/design_context.h"
 #include "editor/figure/by_flag_walk.h"
 #include "editor/figure/fig_class.h"
@@ -42,41 +41,8 @@ using tolva::test::MsgBoxScript;
 
 constexpr int32_t kMm = sample_board::kUnitsPerMm;
 using smd_pad_part::AddLinePadPart;
+using smd_pad_part::AddPlanePadPart;
 using smd_pad_part::kPad;
-
-// A part at the pad's place whose shape's pad of pin 1 is a plane: a 0.8 mm
-// square of plane line row 1 about the part's origin, on the top level.
-void AddPlanePadPart() {
-  DataPH* shape = PDP_AllocNewDataArea_Shp();
-  const int32_t key = dam_Get_key_of_DataPH(shape, 4);
-  constexpr int32_t h = 40000;
-  const FmtXY corners[] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}, {-h, -h}};
-  DataPH* plane = PDP_AllocNewDataArea_ShpPln2(sample_board::kTopLevel, 0, key, 6);
-  plane->status |= kShapePlanePad;
-  auto* r = static_cast<PzbRec*>(DAM_GetPageData(plane));
-  r[0].head = MakePzbHead(kPzbOutlineHead, 1, 5, 0);
-  r[0].head.pinNo = 1;
-  for (int i = 0; i < 5; ++i) {
-    PzbPoint& pt = r[1 + i].pt;
-    pt = PzbPoint{};
-    pt.kind = i == 0 ? kPzbStartPoint : kPzbPoint;
-    pt.lineNo = 1;
-    pt.x = corners[i].x, pt.y = corners[i].y;
-    pt.length = 2 * h;
-  }
-  plane->cnt = 6;
-  DataPH* part = PDP_AllocNewDataArea_Sym();
-  part->cnt = 1;
-  auto* s = static_cast<SymbolRec*>(DAM_GetPageData(part));
-  *s = SymbolRec{};
-  s->shapeKey = key;
-  s->x = kPad.x, s->y = kPad.y;
-  DataPH* pins = PDP_AllocNewDataArea_Pin(dam_Get_key_of_DataPH(part, 4), 1);
-  QNFigRec& pin = static_cast<QNFigRec*>(DAM_GetPageData(pins))[pins->cnt++];
-  pin = QNFigRec{};
-  pin.kind = kFigKindVia;
-  pin.pinNo = 1;
-}
 
 std::vector<QNFigRec> Strokes() {
   std::vector<QNFigRec> out;

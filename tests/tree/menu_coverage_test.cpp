@@ -32,13 +32,6 @@ const Unreachable kUnreachable[] = {
     {311, 40050, true, "the development control: always disabled, nothing stands behind it"},
 };
 
-// Reachable rows no program test runs yet, by menu id. This list only
-// shrinks: a row leaves it with the test that runs it.
-const int kNotYetDriven[] = {
-    217,  // ｱｰｸﾃｰﾊﾟｰSMD PLAN
-    40355,  // ＰＩＮ
-};
-
 std::string Describe(const tree::CommandRow& r) {
   return "row " + std::to_string(r.index) + " (" + std::to_string(r.menuId) + " " + r.name + ")";
 }
@@ -56,17 +49,13 @@ TEST_F(MenuCoverage, TheTableAndTheMenuAreRead) {
 }
 
 TEST_F(MenuCoverage, EveryReachableRowIsRunByAProgramTest) {
-  std::set<int> allowed, notYet(std::begin(kNotYetDriven), std::end(kNotYetDriven));
+  std::set<int> allowed;
   for (const Unreachable& u : kUnreachable) allowed.insert(u.index);
   std::string missing, stale;
   for (const tree::CommandRow& r : rows) {
     const bool run = reached.count(r.index) != 0;
     if (allowed.count(r.index)) {
       if (run) stale += Describe(r) + " is run but allowed as unreachable\n";
-      continue;
-    }
-    if (notYet.count(r.menuId)) {
-      if (run) stale += Describe(r) + " is run now: take it off the not-yet list\n";
       continue;
     }
     if (!run) missing += Describe(r) + "\n";
