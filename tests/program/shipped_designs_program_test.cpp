@@ -36,6 +36,7 @@
 #include "core/nets/sig_via.h"
 #include "core/db/store/root_pages.h"
 #include "core/tables/level_table.h"
+#include "core/tables/via_table.h"
 #include "dialogs/options/drc_options_model.h"
 #include "dialogs/options/options_dialogs.h"
 #include "editor/drc/drc_setting.h"
@@ -109,6 +110,20 @@ void ExpectLevels(DDMContext* ctx) {
     EXPECT_EQ(TLV_Get_DrcMode(t, k) == 0, TLV_GetLevCode_DatType(t, k) == 2) << TLV_Get_LevelName(t, k);
 }
 
+// The active via (the one routing and the layer swap place) has a pad on
+// both copper levels: with the empty first row they refuse to place one.
+void ExpectAnActiveViaWithPads(DDMContext* ctx) {
+  void* vt = DDM_Open_ViaTable(ctx);
+  ASSERT_NE(vt, nullptr);
+  const int32_t active = TVT_Get_ActiveQNViaNo(vt);
+  const QNViaTblRec* row = TVT_Get_QNViaTblRec(vt, active);
+  ASSERT_NE(row, nullptr) << active;
+  const ViaLayerRec* layers = TVT_Get_TvtViaLayerTbl(vt);
+  DataPH* t = DDM_Open_LevelTable(ctx);
+  for (const char* level : {"TOP", "BOTTOM"})
+    EXPECT_GT(TVT_Get_AptNo_Level(layers, row, LevelNamed(t, level)), 0) << "via " << active << " on " << level;
+}
+
 // The most frequent lit colour within r pixels of the point.
 QRgb Dominant(const QImage& image, QPoint at, int r) {
   std::map<QRgb, int> seen;
@@ -152,6 +167,7 @@ struct ShippedSample : testing::Test {
 
 TEST_F(ShippedSample, LevelsHaveTheirUsesAndTheTracesOfEachSideTheirColour) {
   ExpectLevels(ctx);
+  ExpectAnActiveViaWithPads(ctx);
   // The rats of every net lie on the rats level.
   for (const sample_board::Net& n : sample_board::kNets) {
     int16_t ratsLevel = 0;
@@ -454,6 +470,7 @@ TEST(ShippedTemplate, ANewDesignHasTheLevelsAndGoesThroughTheCheckAndGerber) {
   DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
   ASSERT_NE(ctx, nullptr);
   ExpectLevels(ctx);
+  ExpectAnActiveViaWithPads(ctx);
   DDM_Close(ctx);
 
   MsgBoxScript::Clear();

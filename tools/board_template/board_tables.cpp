@@ -153,6 +153,9 @@ bool ViaRows(DDMContext* ctx) {
   *pin = QNViaTblRec{};
   *via = QNViaTblRec{};
   pin->viaNo = kPinRow, via->viaNo = kViaRow;
+  // The via that routing and the layer swap place: the through via with its
+  // pads, not the empty first row.
+  TVT_Set_ActiveQNViaNo(vt, kViaRow);
   pin->setMode = via->setMode = kViaSetUser;
   pin->drlNo = kPinHole, via->drlNo = kViaHole;
   // The via row is the routing tool's relay via "VIA" (conversion number 1).
