@@ -42,8 +42,12 @@ constexpr PixelRect DlgToPixels(DlgBaseUnits base, int x, int y, int width, int 
 // CheckBox and RadioButton are automatic: a click changes their state. Edit is
 // a one-line text field. ListBox is a list of lines, several selectable (a
 // click turns one line's selection over).
-// ComboBox: a drop-down list the user picks one line from.
-enum class DlgKind { PushButton, DefPushButton, GroupBox, Static, CheckBox, RadioButton, Edit, ListBox, ComboBox };
+// ComboBox: a drop-down list the user picks one line from. Bitmap and Icon
+// are static pictures: textId is the picture's resource id, and the control
+// takes the picture's size at the template position.
+enum class DlgKind {
+  PushButton, DefPushButton, GroupBox, Static, CheckBox, RadioButton, Edit, ListBox, ComboBox, Bitmap, Icon
+};
 
 // One control of a template. textId 0: no text; id -1: a control nothing
 // refers to.
@@ -53,6 +57,7 @@ struct DlgControl {
   int textId;
   int x, y, width, height;
   bool hidden = false;
+  bool disabled = false;
 };
 
 inline constexpr const char* kDlgFontPGothic = "ＭＳ Ｐゴシック";

@@ -22,6 +22,7 @@
 #include <cstring>
 
 #include "dialogs/zevdlg_strings.h"
+#include "platform/resource_images.h"
 
 namespace zev {
 
@@ -53,7 +54,10 @@ TemplateDialog::TemplateDialog(const DlgTemplate& tmpl, QWidget* parent, Qt::Win
   setFixedSize(client.Width(), client.Height());
   for (int i = 0; i < tmpl.count; ++i) {
     const DlgControl& c = tmpl.controls[i];
-    QString label = QString::fromStdString(text ? text(c) : std::string(c.textId ? ZevLoadString(c.textId) : ""));
+    const bool picture = c.kind == DlgKind::Bitmap || c.kind == DlgKind::Icon;
+    QString label;
+    if (!picture)
+      label = QString::fromStdString(text ? text(c) : std::string(c.textId ? ZevLoadString(c.textId) : ""));
     QWidget* w = nullptr;
     switch (c.kind) {
       case DlgKind::PushButton:
@@ -83,10 +87,27 @@ TemplateDialog::TemplateDialog(const DlgTemplate& tmpl, QWidget* parent, Qt::Win
         break;
       }
       case DlgKind::ComboBox: w = new QComboBox(this); break;
+      case DlgKind::Bitmap:
+      case DlgKind::Icon: {
+        auto* l = new QLabel(this);
+        if (c.kind == DlgKind::Bitmap)
+          plat::SetLabelBitmap(l, c.textId);
+        else
+          plat::SetLabelIcon(l, c.textId);
+        w = l;
+        break;
+      }
     }
     w->setObjectName(QString::number(c.id));
     w->setGeometry(ToPixels(c.x, c.y, c.width, c.height));
+    // A picture is as large as its image; it is known by its resource id, as
+    // most have no control id of their own.
+    if (picture) {
+      w->resize(static_cast<QLabel*>(w)->pixmap().size());
+      w->setProperty(kPictureProperty, c.textId);
+    }
     w->setVisible(!c.hidden);
+    w->setEnabled(!c.disabled);
   }
 }
 

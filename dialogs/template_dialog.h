@@ -13,6 +13,9 @@
 
 namespace zev {
 
+// The property that holds a picture control's resource id.
+inline constexpr const char* kPictureProperty = "picture";
+
 // Exported: the editor builds its option panels from templates too.
 class ZEVDLG_API TemplateDialog : public QDialog {
  public:

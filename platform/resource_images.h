@@ -18,6 +18,11 @@ bool SetWindowCursor(Hwnd w, int id);
 bool SetWindowIcon(Hwnd w, int id);
 // Shows bitmap resource id in label window w; false for an unknown id.
 bool SetLabelBitmap(Hwnd w, int id);
+// Shows icon resource id in label window w; false for an unknown id.
+bool SetLabelIcon(Hwnd w, int id);
+// Puts bitmap resource id on button window w in place of its caption; false
+// for an unknown id or a window that is no button.
+bool SetButtonBitmap(Hwnd w, int id);
 // 1 when the program has an image (cursor, icon or bitmap) of resource id.
 bool HasImage(int id);
 

@@ -63,6 +63,8 @@ constexpr DlgControl kPage1Controls[] = {
     {DlgKind::Static, -1, kStrCcChooseNote, 248, 252, 74, 18},
     {DlgKind::PushButton, 2, kStrCcCancel, 234, 285, 40, 20},
     {DlgKind::DefPushButton, 1, kStrCcNext, 289, 285, 40, 20},
+    {DlgKind::Icon, -1, 358, 58, 94, 0, 0},
+    {DlgKind::Bitmap, -1, 352, 6, 132, 0, 0},
 };
 
 constexpr DlgControl kPage2Controls[] = {
@@ -92,6 +94,9 @@ constexpr DlgControl kPage2Controls[] = {
     {DlgKind::PushButton, kCcRowMinus1, kStrCcRowMinus1, 230, 256, 108, 15},
     {DlgKind::PushButton, 2, kStrCcBack, 258, 292, 40, 20},
     {DlgKind::DefPushButton, 1, kStrCcExecute, 304, 292, 40, 20},
+    {DlgKind::Icon, -1, 358, 62, 100, 0, 0},
+    {DlgKind::Bitmap, -1, 313, 0, 50, 0, 0},
+    {DlgKind::Bitmap, -1, 312, 10, 138, 0, 0},
 };
 
 constexpr const char* kNoDefVia = "　";  // the ideographic space of a row without defined via

@@ -145,6 +145,9 @@ const std::vector<DlgControl>& Controls() {
     v.push_back({K::PushButton, kDrcRun, kLRun, 533, 312, 50, 14});
     v.push_back({K::DefPushButton, kDrcClose, kLClose, 588, 312, 50, 14});
     v.push_back({K::PushButton, kDrcCancel, kLCancel, 643, 312, 50, 14});
+    // Decoration under the hint rows.
+    v.push_back({K::Icon, -1, 358, 7, 264, 0, 0});
+    v.push_back({K::Bitmap, -1, 347, 34, 264, 0, 0});
     return v;
   }();
   return c;

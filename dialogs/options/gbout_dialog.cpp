@@ -42,9 +42,6 @@ namespace zev {
 namespace {
 
 using K = DlgKind;
-// The option-file row (1106, 1031), the base-size button (1050) and the check
-// boxes 1060-1063 are left out of the window: they are disabled, do nothing
-// and have no caption to show.
 constexpr DlgControl kControls[] = {
     {K::Static, -1, kStrGbFileName, 7, 9, 56, 8},
     {K::Edit, kGbFileName, 0, 66, 7, 256, 12},
@@ -69,6 +66,15 @@ constexpr DlgControl kControls[] = {
     {K::PushButton, kGbNext, kStrGbNext, 71, 340, 60, 14},
     {K::DefPushButton, kGbRun, kStrGbRun, 301, 340, 54, 14},
     {K::PushButton, kGbCancel, kStrGbCancel, 359, 340, 54, 14},
+    // The option-file row, the base-size button and four check boxes: shown
+    // disabled, without captions, and wired to nothing.
+    {K::Edit, kGbOptionFile, 0, 137, 341, 70, 12, false, true},
+    {K::PushButton, kGbOptionBrowse, 0, 209, 341, 12, 12, false, true},
+    {K::PushButton, kGbBaseSizes, 0, 225, 340, 20, 14, false, true},
+    {K::CheckBox, kGbInertBoxes[0], 0, 249, 342, 10, 10, false, true},
+    {K::CheckBox, kGbInertBoxes[1], 0, 261, 342, 10, 10, false, true},
+    {K::CheckBox, kGbInertBoxes[2], 0, 273, 342, 10, 10, false, true},
+    {K::CheckBox, kGbInertBoxes[3], 0, 285, 342, 10, 10, false, true},
 };
 constexpr DlgTemplate kTemplate{kGbOutDialogId, kDlgFontPGothic, 9, 420, 360, kStrGbCaption, kControls,
                                 int(std::size(kControls))};

@@ -39,7 +39,14 @@ enum GbOutControlId : int {
   kGbSummaryFile = 1108,
   kGbStatus = 1158,
   kGbTabs = 1241,
+  // Disabled controls without a function: the option-file row and the
+  // base-size button.
+  kGbOptionBrowse = 1031,
+  kGbBaseSizes = 1050,
+  kGbOptionFile = 1106,
 };
+// The disabled check boxes without a function.
+inline constexpr int kGbInertBoxes[4] = {1060, 1061, 1062, 1063};
 
 class GbOutModel {
  public:

@@ -86,6 +86,7 @@ constexpr DlgControl kMainControls[] = {
     {K::CheckBox, 1441, kLNet, 369, 80, 30, 10, true},
     {K::CheckBox, 1447, kLPinPair, 399, 80, 32, 10, true},
     {K::PushButton, 1727, 0, 205, 77, 2, 14, true},
+    {K::Bitmap, -1, 350, 0, 0, 0, 0, true},
 };
 constexpr DlgTemplate kMainTemplate{kRuleDialogId, kFace, kPoints, 440, 272, kStrRuleCaption, kMainControls,
                                     int(std::size(kMainControls))};

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "dialogs/tools/map_init.h"
 #include "dialogs/tools/map_mini_view.h"
 #include "dialogs/tools/map_settings_dialog.h"
+#include "dialogs/tools/tool_tip_window.h"
 #include "dialogs/zevdlg_strings.h"
 #include "platform/ui_thread.h"
 
@@ -59,10 +61,18 @@ MapWindow::MapWindow(std::unique_ptr<MapModel> model, QWidget* owner)
   setAttribute(Qt::WA_DeleteOnClose, false);
   mini_ = new MapMiniView(*model_, this);
   mini_->onPress = [this] { setWindowTitle(QString::fromUtf8(ZevLoadString(kStrMapTitle))); };
+  // Every mouse message of the map and its children reaches the tooltip, so
+  // pointer moves without a button pressed are asked for too.
+  tip_ = new ToolTipWindow(this);
+  tip_->Activate(true);
+  setMouseTracking(true);
+  mini_->setMouseTracking(true);
+  mini_->installEventFilter(this);
   for (int id : MapButtonIds()) {
     QPushButton* b = Button(id);
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoDefault(false);
+    b->setMouseTracking(true);
     b->installEventFilter(this);
     connect(b, &QPushButton::clicked, this, [this, id] { Press(id); });
   }
@@ -182,7 +192,23 @@ void MapWindow::ShowCaption() {
   }
 }
 
+bool MapWindow::event(QEvent* event) {
+  // A release of the left button on the frame or caption, and any pointer
+  // move there, give the keyboard back to the editor.
+  const bool toOwner =
+      event->type() == QEvent::NonClientAreaMouseMove ||
+      (event->type() == QEvent::NonClientAreaMouseButtonRelease &&
+       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton);
+  if (toOwner && model_->Owner()) model_->Owner()->FocusOwner();
+  // A child's mouse message that the child left comes here too; the tooltip
+  // has had it already.
+  if (tip_ && IsMouseMessage(event) && !childAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
+    tip_->Relay(this, event);
+  return TemplateDialog::event(event);
+}
+
 bool MapWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (tip_ && watched->isWidgetType()) tip_->Relay(static_cast<QWidget*>(watched), event);
   if (event->type() == QEvent::Paint)
     if (auto* b = qobject_cast<QPushButton*>(watched)) {
       bool ok = false;

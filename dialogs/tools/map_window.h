@@ -15,6 +15,7 @@ class QPushButton;
 namespace zev {
 
 class MapMiniView;
+class ToolTipWindow;
 
 extern const DlgTemplate kMapTemplate;
 
@@ -26,6 +27,8 @@ class MapWindow : public TemplateDialog {
 
   MapModel& Model() { return *model_; }
   MapMiniView* Mini() const { return mini_; }
+  // The map's tooltip control: active, with no tools of its own.
+  ToolTipWindow* Tip() const { return tip_; }
   QPushButton* Button(int id) const;
   // LayoutMap: the window's size, the mini view and the buttons.
   void Relayout();
@@ -44,6 +47,7 @@ class MapWindow : public TemplateDialog {
   void reject() override {}
 
  protected:
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
@@ -62,6 +66,7 @@ class MapWindow : public TemplateDialog {
 
   std::unique_ptr<MapModel> model_;
   MapMiniView* mini_ = nullptr;
+  ToolTipWindow* tip_ = nullptr;
   std::vector<std::string> setLabels_;
 };
 

@@ -35,11 +35,14 @@
 #include "editor/shell/shell_settings.h"
 #include "editor/shell/view_widget.h"
 #include "platform/dc_painter.h"
+#include "platform/resource_images.h"
 #include "platform/ui_thread.h"
 
 namespace {
 
 QString Q(int id) { return QString::fromUtf8(EDT_LoadString(id)); }
+
+constexpr int kGlSaveBitmap = 403;  // the save button's picture
 
 plat::ColorRef Ref(const QColor& c) { return plat::Rgb(c.red(), c.green(), c.blue()); }
 
@@ -99,10 +102,11 @@ class GroupLengthListWindow : public QWidget {
     register_->setObjectName(QString::number(kGlRegister));
     register_->resize(120, 20);
     connect(register_, &QPushButton::clicked, this, [this] { Registration(); });
-    save_ = new QPushButton(QStringLiteral("CSV"), this);
+    save_ = new QPushButton(this);
     save_->setObjectName(QString::number(kGlSave));
     save_->setDefault(true);
     save_->setGeometry(4, 26, 40, 18);
+    plat::SetButtonBitmap(save_, kGlSaveBitmap);
     save_->setToolTip(Q(EDS_GLEN_TIP_SAVE));
     connect(save_, &QPushButton::clicked, this, [this] { Save(); });
     show_ = new QCheckBox(QStringLiteral("表示"), this);

@@ -41,7 +41,7 @@ class NoticeDialog : public QDialog {
     if (spec.picture) {
       auto* pic = new QLabel(holder);
       pic->setObjectName(QString::number(spec.picture));
-      plat::SetLabelBitmap(pic, spec.picture);
+      plat::SetLabelIcon(pic, spec.picture);
       grid->addWidget(pic, row, 0);
       grid->addWidget(new QLabel(Text(spec.pictureLabel), holder), row, 1);
       ++row;

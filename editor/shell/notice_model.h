@@ -34,7 +34,7 @@ struct NoticeSpec {
   bool escapeEnds;  // Escape (command 2) ends it with 0
   int group;    // group box title around the fields, or 0
   std::vector<NoticeField> fields;
-  int picture;  // resource image beside the fields, or 0
+  int picture;  // icon beside the fields, or 0
   int pictureLabel;
 };
 

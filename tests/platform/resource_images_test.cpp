@@ -4,6 +4,7 @@
 
 #include <QCursor>
 #include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
 namespace {
@@ -40,6 +41,39 @@ TEST(ResourceImages, IconAndBitmaps) {
   }
   EXPECT_FALSE(plat::SetLabelBitmap(&top, 432)) << "only a label shows a bitmap";
   EXPECT_FALSE(plat::HasImage(434));
+}
+
+// Icons and bitmaps are numbered apart: 358 is both the QFP generator's
+// picture and the icon of the check and conversion dialogs.
+TEST(ResourceImages, AnIconAndABitmapOfOneIdAreDifferentPictures) {
+  struct Case {
+    int id;
+    bool icon;
+    QSize size;
+  } cases[] = {
+      {358, true, {32, 32}},  {358, false, {140, 150}}, {333, true, {32, 32}},   {403, false, {24, 16}},
+      {350, false, {32, 32}}, {347, false, {96, 48}},   {352, false, {64, 112}}, {313, false, {64, 56}},
+      {312, false, {40, 160}},
+  };
+  for (const Case& c : cases) {
+    QLabel label;
+    ASSERT_TRUE(c.icon ? plat::SetLabelIcon(&label, c.id) : plat::SetLabelBitmap(&label, c.id)) << c.id;
+    EXPECT_EQ(label.pixmap().size(), c.size) << c.id << (c.icon ? " icon" : " bitmap");
+  }
+  QLabel label;
+  EXPECT_FALSE(plat::SetLabelIcon(&label, 403)) << "403 is a bitmap only";
+  EXPECT_FALSE(plat::SetLabelBitmap(&label, 333)) << "333 is an icon only";
+}
+
+TEST(ResourceImages, ABitmapOnAButtonTakesThePlaceOfItsCaption) {
+  QPushButton button(QStringLiteral("CSV"));
+  ASSERT_TRUE(plat::SetButtonBitmap(&button, 403));
+  EXPECT_TRUE(button.text().isEmpty());
+  EXPECT_EQ(button.iconSize(), QSize(24, 16));
+  EXPECT_EQ(button.icon().pixmap(button.iconSize()).size(), QSize(24, 16));
+  QLabel label;
+  EXPECT_FALSE(plat::SetButtonBitmap(&label, 403)) << "a label is no button";
+  EXPECT_FALSE(plat::SetButtonBitmap(&button, 434));
 }
 
 }  // namespace

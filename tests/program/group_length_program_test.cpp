@@ -90,6 +90,11 @@ TEST(ProgramGroupLength, ToggleOpensTheListReportsUpdateItAndItsPlaceIsKept) {
   auto* rows = list->findChild<QListWidget*>("1646");
   ASSERT_NE(rows, nullptr);
   EXPECT_EQ(rows->count(), 2);
+  // The save button shows its picture in place of a caption.
+  auto* save = list->findChild<QPushButton*>("1854");
+  ASSERT_NE(save, nullptr);
+  EXPECT_TRUE(save->text().isEmpty());
+  EXPECT_EQ(save->icon().pixmap(save->iconSize()).size(), QSize(24, 16));
 
   // Message 1039 from another thread, as the editing commands send it.
   std::thread([] { GroupLengthList_PostReport(13, 500000); }).join();

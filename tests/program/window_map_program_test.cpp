@@ -1,14 +1,19 @@
 // The window map in the running program: menu 175 opens it over the design
 // through the shell's entry, a press on a stored view slot zooms the view to
 // the slot's area, and with keep open off the map is closed by the editor
-// afterwards; the menu again opens it anew, and once more closes it.
+// afterwards; the menu again opens it anew, and once more closes it. Its
+// slot deletion state, its tooltip and a release on its frame.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include "core/db/pages/window_map_page.h"
 #include "dialogs/tools/map_model.h"
+#include "dialogs/tools/map_window.h"
+#include "dialogs/tools/tool_tip_window.h"
 #include "core/db/store/design_context.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/main_ops.h"
@@ -101,6 +106,35 @@ TEST(ProgramWindowMap, RegisterTwiceAndASlotDeletesTheSlot) {
   ASSERT_NE(ctx, nullptr);
   EXPECT_TRUE(zev::MapSlotOf(*DDM_Open_WindowMap(ctx), 2).Zero()) << "slot 3 is free";
   DDM_Close(ctx);
+  ASSERT_TRUE(editor.MenuId(175));
+  EXPECT_TRUE(tolva::test::PumpEventsUntil([] { return Map() == nullptr; }));
+}
+
+// The map holds an active tooltip without tools; a left-button release on its
+// frame gives the keyboard back to the drawing area of the main window.
+TEST(ProgramWindowMap, TheTooltipHasNoToolsAndAFrameReleaseFocusesTheEditor) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.MenuId(175));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return Map() != nullptr; }));
+  auto* map = static_cast<zev::MapWindow*>(Map());
+  ASSERT_NE(map->Tip(), nullptr);
+  EXPECT_TRUE(map->Tip()->Active());
+  EXPECT_EQ(map->Tip()->ToolCount(), 0);
+
+  QWidget* client = editor.MainWindow()->findChild<QWidget*>("client");
+  ASSERT_NE(client, nullptr);
+  auto* other = editor.MainWindow()->findChild<QComboBox*>();
+  ASSERT_NE(other, nullptr);
+  other->setFocus();
+  ASSERT_NE(editor.MainWindow()->focusWidget(), client);
+  QMouseEvent release(QEvent::NonClientAreaMouseButtonRelease, QPointF(10, -8), map->mapToGlobal(QPointF(10, -8)),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(map, &release);
+  editor.Settle();
+  EXPECT_EQ(editor.MainWindow()->focusWidget(), client);
   ASSERT_TRUE(editor.MenuId(175));
   EXPECT_TRUE(tolva::test::PumpEventsUntil([] { return Map() == nullptr; }));
 }

@@ -69,6 +69,26 @@ TEST_F(ChildConvDialogTest, HostAndPagesLayOutCleanly) {
   tolva::test::ExpectCleanLayout(dlg.Page2());
 }
 
+TEST_F(ChildConvDialogTest, EachPageShowsItsPicturesWhereItsTemplatePutsThem) {
+  zev::ChildConvModel model(plat::WindowsPath(dir), 10, 10);
+  zev::ChildConvDialog dlg(model, nullptr);
+  const struct {
+    int page, resource, x, y;  // dialog units
+    QSize size;
+  } cases[] = {
+      {1, 358, 58, 94, {32, 32}},  {1, 352, 6, 132, {64, 112}}, {2, 358, 62, 100, {32, 32}},
+      {2, 313, 0, 50, {64, 56}},   {2, 312, 10, 138, {40, 160}},
+  };
+  for (const auto& c : cases) {
+    zev::TemplateDialog* page = c.page == 1 ? dlg.Page1() : dlg.Page2();
+    QLabel* pic = tolva::test::Picture(page, c.resource);
+    ASSERT_NE(pic, nullptr) << "page " << c.page << ", picture " << c.resource;
+    EXPECT_EQ(pic->pixmap().size(), c.size) << c.resource;
+    EXPECT_EQ(pic->geometry(), QRect(page->ToPixels(c.x, c.y, 0, 0).topLeft(), c.size)) << c.resource;
+    EXPECT_FALSE(pic->isHidden()) << c.resource;
+  }
+}
+
 TEST_F(ChildConvDialogTest, ClicksThroughBothPagesConvert) {
   zev::ChildConvModel model(plat::WindowsPath(dir), 10, 10);
   zev::ChildConvDialog dlg(model, nullptr);

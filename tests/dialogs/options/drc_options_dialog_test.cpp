@@ -196,6 +196,22 @@ TEST_F(DrcOptionsDialogTest, AHintShowsItsTextAndABrowsedPathIsTaken) {
   EXPECT_STREQ(DDM_OpenDRCParam(ctx_)->outputs[kDrcOutNet].path, "c:\\tolva\\Pcb\\other.net");
 }
 
+TEST_F(DrcOptionsDialogTest, TheIconAndThePictureStandUnderTheHintRows) {
+  Run([&](DrcOptionsDialog* dlg) {
+    const struct {
+      int resource, x;  // dialog units, on the row below the last hint
+      QSize size;
+    } cases[] = {{358, 7, {32, 32}}, {347, 34, {96, 48}}};
+    for (const auto& c : cases) {
+      QLabel* pic = tolva::test::Picture(dlg, c.resource);
+      ASSERT_NE(pic, nullptr) << c.resource;
+      EXPECT_EQ(pic->geometry(), QRect(dlg->ToPixels(c.x, 264, 0, 0).topLeft(), c.size)) << c.resource;
+      EXPECT_TRUE(pic->isVisible()) << c.resource;
+    }
+    Click(dlg, zev::kDrcClose);
+  });
+}
+
 TEST_F(DrcOptionsDialogTest, LayoutOfTheOptionsAndTheirHints) {
   Run([&](DrcOptionsDialog* dlg) {
     tolva::test::ExpectCleanLayout(dlg);

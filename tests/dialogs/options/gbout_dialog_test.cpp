@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstring>
 #include <functional>
 
 #include "dialogs/options/gbout_confirm.h"
@@ -102,6 +104,41 @@ TEST_F(GbOutDialogTest, LayoutOfTheHostAndItsPages) {
     tolva::test::ExpectCleanLayout(dlg);
     EXPECT_EQ(static_cast<QLabel*>(dlg->Control(zev::kGbStatus))->text(), " 1／1");
     EXPECT_FALSE(dlg->Control(zev::kGbPrev)->isEnabled());
+  });
+}
+
+TEST_F(GbOutDialogTest, TheOptionFileRowTheBaseSizeButtonAndFourBoxesAreShownDisabledAndDoNothing) {
+  Run([&](GbOutDialog* dlg) {
+    const struct {
+      int id;
+      const char* kind;
+    } cases[] = {{zev::kGbOptionFile, "QLineEdit"},    {zev::kGbOptionBrowse, "QPushButton"},
+                 {zev::kGbBaseSizes, "QPushButton"},   {zev::kGbInertBoxes[0], "QCheckBox"},
+                 {zev::kGbInertBoxes[1], "QCheckBox"}, {zev::kGbInertBoxes[2], "QCheckBox"},
+                 {zev::kGbInertBoxes[3], "QCheckBox"}};
+    const GbOutParam before = *rec_.p;
+    const GbOutSetBlock sets = *rec_.block;
+    const size_t fileDialogs = tolva::test::FileDialogScript::Shown().size();
+    for (const auto& c : cases) {
+      QWidget* w = dlg->Control(c.id);
+      ASSERT_NE(w, nullptr) << c.id;
+      EXPECT_STREQ(w->metaObject()->className(), c.kind) << c.id;
+      EXPECT_TRUE(w->isVisible()) << c.id;
+      EXPECT_FALSE(w->isEnabled()) << c.id;
+      auto* button = qobject_cast<QAbstractButton*>(w);
+      if (button) {
+        EXPECT_TRUE(button->text().isEmpty()) << c.id;
+      }
+      QTest::mouseClick(w, Qt::LeftButton);
+      if (button) {
+        EXPECT_FALSE(button->isChecked()) << c.id;
+      }
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(tolva::test::FileDialogScript::Shown().size(), fileDialogs) << "no file dialog";
+    EXPECT_EQ(std::memcmp(&before, rec_.p.get(), sizeof before), 0) << "the record is untouched";
+    EXPECT_EQ(std::memcmp(&sets, rec_.block.get(), sizeof sets), 0);
+    EXPECT_EQ(static_cast<QLineEdit*>(dlg->Control(zev::kGbOptionFile))->text(), "");
   });
 }
 

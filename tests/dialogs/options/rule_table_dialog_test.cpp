@@ -210,6 +210,17 @@ TEST_F(RuleDialogTest, LayoutOfTheDialogAndEachPage) {
   });
 }
 
+TEST_F(RuleDialogTest, TheCornerPictureIsKeptHiddenWithTheUnusedControls) {
+  Run([&](RuleTableDialog* dlg) {
+    QLabel* pic = tolva::test::Picture(dlg, 350);
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->pixmap().size(), QSize(32, 32));
+    EXPECT_EQ(pic->pos(), QPoint(0, 0));
+    EXPECT_TRUE(pic->isHidden());
+    EXPECT_TRUE(Find<QWidget>(dlg, 1332)->isHidden());
+  });
+}
+
 TEST_F(RuleDialogTest, FailingOpenShows2110AndAnnouncesNothing) {
   MsgBoxScript::Expect(zev::ZevMessageText(zev::kMsgInternalError, "DDM_Open"));
   EXPECT_EQ(DLG_Rule(nullptr), 0);

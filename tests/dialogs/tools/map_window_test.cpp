@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -17,6 +18,7 @@
 #include "dialogs/tools/map_mini_view.h"
 #include "dialogs/tools/map_settings_dialog.h"
 #include "dialogs/tools/map_window.h"
+#include "dialogs/tools/tool_tip_window.h"
 #include "tests/dialogs/layout_check.h"
 
 namespace {
@@ -65,6 +67,51 @@ TEST_F(MapWindowTest, TheCloseBoxAsksTheOwnerAndEnterOrEscapeNeverClose) {
   QTest::keyClick(w, Qt::Key_Escape);
   QTest::keyClick(w, Qt::Key_Return);
   EXPECT_TRUE(w->isVisible());
+}
+
+// A release of the left button or a move on the frame gives the keyboard to
+// the editor; other frame messages do not.
+TEST_F(MapWindowTest, ReleaseOrMoveOnTheFrameGivesTheFocusToTheOwner) {
+  MapWindow* w = Open();
+  const struct {
+    QEvent::Type type;
+    Qt::MouseButton button;
+    int focus;
+  } cases[] = {
+      {QEvent::NonClientAreaMouseButtonRelease, Qt::LeftButton, 1},
+      {QEvent::NonClientAreaMouseMove, Qt::NoButton, 1},
+      {QEvent::NonClientAreaMouseButtonRelease, Qt::RightButton, 0},
+      {QEvent::NonClientAreaMouseButtonPress, Qt::LeftButton, 0},
+  };
+  for (const auto& c : cases) {
+    const int before = owner_.focus;
+    QMouseEvent e(c.type, QPointF(5, -5), QPointF(5, -5), c.button, c.button, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+    EXPECT_EQ(owner_.focus - before, c.focus) << c.type << " " << c.button;
+  }
+}
+
+// The map holds an active tooltip with no tools; every mouse message of the
+// map and its children reaches it, so a tool added shows on a move.
+TEST_F(MapWindowTest, TheTooltipIsActiveWithoutToolsAndHearsTheMapsMouse) {
+  MapWindow* w = Open();
+  zev::ToolTipWindow* tip = w->Tip();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_TRUE(tip->Active());
+  EXPECT_EQ(tip->ToolCount(), 0);
+  QPushButton* slot = w->Button(zev::kMapSlotFirstId);
+  QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), slot->mapToGlobal(QPointF(3, 3)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(slot, &move);
+  EXPECT_TRUE(tip->Shown().isEmpty());
+  tip->AddTool(slot, QStringLiteral("slot"));
+  QApplication::sendEvent(slot, &move);
+  EXPECT_EQ(tip->Shown(), QStringLiteral("slot"));
+  EXPECT_TRUE(slot->hasMouseTracking()) << "moves without a button come too";
+  QMouseEvent miniMove(QEvent::MouseMove, QPointF(3, 3), w->Mini()->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w->Mini(), &miniMove);
+  EXPECT_TRUE(tip->Shown().isEmpty()) << "the mini view is no tool";
 }
 
 TEST_F(MapWindowTest, TheWidthStays873) {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -49,6 +50,11 @@ TEST(NoticeDialogs, TheTemplateOutputAddsItsNoteAndThePatternMergeAsks) {
   const QString tpw_out = out->findChild<QPlainTextEdit*>("1011")->toPlainText();
   EXPECT_TRUE(tpw_out.startsWith(tpw_in));
   EXPECT_TRUE(tpw_out.contains("以前の版")) << "templates written here do not serve older versions";
+  for (QDialog* d : {in, out}) {
+    auto* icon = d->findChild<QLabel*>("333");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->pixmap().size(), QSize(32, 32)) << "the template notes show icon 333";
+  }
   EXPECT_EQ(in->findChild<QPushButton*>("1")->text(), QString("開く"));
   EXPECT_EQ(out->findChild<QPushButton*>("1")->text(), QString("テンプレート出力"));
   delete in;
