@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -499,6 +500,39 @@ TEST_F(DrcRun, TooManyTaperShapesStopTheRunAtTheLineConversion) {
   ASSERT_GE(report.size(), last.size());
   EXPECT_EQ(report.substr(report.size() - last.size()), last) << report.substr(report.size() > 400 ? report.size() - 400 : 0);
   EXPECT_EQ(ScriptedUi::ends, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A fill meeting another fill of another net is marked with the first edge of
+// each (as a plain fill pair is): the report's area lies on the fills, and
+// a second run writes it again.
+TEST_F(DrcRun, AFillOverlappingAnotherNetsFillIsReportedWhereTheFillsLie) {
+  for (const int32_t item : {17, 48}) board.SetClearance(1, 48, item, 30000);
+  DRCParam* param = board.Param();
+  param->commonErrorLevel = 3;
+  param->errorLine = 1;
+  param->errorMax = 100000;
+  board.AddFill(1, 7, 0, 0, 600000, 400000);
+  board.AddFill(1, 8, 500000, 0, 900000, 400000);
+  std::string rows[2];
+  for (std::string& out : rows) {
+    MsgBoxScript::AllowAll();
+    ASSERT_EQ(Run(kDrcRoutingParts | kDrcCommonLevel), 1);
+    std::istringstream report(Report());
+    for (std::string line; std::getline(report, line);) {
+      if (line.find("塗込みと塗込み") == std::string::npos) continue;
+      out += line + "\n";
+      int32_t x1 = -1, y1 = -1, x2 = -1, y2 = -1;
+      ASSERT_EQ(std::sscanf(line.substr(line.rfind(';') + 1).c_str(), "%d,%d,%d,%d", &x1, &y1, &x2, &y2), 4) << line;
+      for (const int32_t x : {x1, x2}) EXPECT_TRUE(x >= 0 && x <= 900000) << line;
+      for (const int32_t y : {y1, y2}) EXPECT_TRUE(y >= 0 && y <= 400000) << line;
+    }
+  }
+  EXPECT_FALSE(rows[0].empty()) << "the overlap is reported";
+  EXPECT_EQ(rows[0], rows[1]);
 }
 
 }  // namespace
