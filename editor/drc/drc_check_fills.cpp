@@ -82,10 +82,10 @@ bool PairWanted(Pairs pairs, int32_t i, int32_t j, const DrcFillPiece& a, const 
   return false;
 }
 
-// A piece's half of a pair record: its part (part fills only), its first
+// A fill's half of a pair record: its part (part fills only), its first
 // primitive (the shape a finding without a meeting edge is marked with: the
 // records and the net reading take a side's shape for a primitive), that
-// primitive's nets and the piece's plane or part page.
+// primitive's nets and the fill's plane or part page.
 void SetSide(DrcPairRec* p, int side, DrcFillPiece* piece, int16_t kind) {
   DRCLA& first = piece->prims[0];
   const int32_t part = kind == kDrcElemPartFill ? piece->part : 0;
