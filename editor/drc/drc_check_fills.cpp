@@ -82,16 +82,18 @@ bool PairWanted(Pairs pairs, int32_t i, int32_t j, const DrcFillPiece& a, const 
   return false;
 }
 
-// A piece's half of a pair record: its part (part fills only), the piece,
-// its first primitive's nets and its plane or part page.
+// A fill's half of a pair record: its part (part fills only), its first
+// primitive (the shape a finding without a meeting edge is marked with: the
+// records and the net reading take a side's shape for a primitive), that
+// primitive's nets and the fill's plane or part page.
 void SetSide(DrcPairRec* p, int side, DrcFillPiece* piece, int16_t kind) {
-  const DRCLA& first = piece->prims[0];
+  DRCLA& first = piece->prims[0];
   const int32_t part = kind == kDrcElemPartFill ? piece->part : 0;
   if (side == 0) {
-    p->attrA = part, p->kindA = kind, p->prim_a = piece, p->netA = first.net, p->logicalNetA = first.logicalNet;
+    p->attrA = part, p->kindA = kind, p->prim_a = &first, p->netA = first.net, p->logicalNetA = first.logicalNet;
     p->source_a = piece->source;
   } else {
-    p->attrB = part, p->kindB = kind, p->prim_b = piece, p->netB = first.net, p->logicalNetB = first.logicalNet;
+    p->attrB = part, p->kindB = kind, p->prim_b = &first, p->netB = first.net, p->logicalNetB = first.logicalNet;
     p->source_b = piece->source;
   }
 }

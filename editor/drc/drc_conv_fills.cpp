@@ -2,22 +2,22 @@
 // (see drc_conv_lines.h).
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/base/check/check_strings.h"
 #include "core/base/grid/grid.h"
-#include "core/base/heap/heap.h"
 #include "core/base/res/string_table.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/planes/plane_check_fill.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
 #include "core/tables/level_table.h"
-#include "core/void/plane_offset.h"
 #include "editor/drc/drc_conv_lines.h"
 #include "editor/drc/drc_conv_run.h"
+#include "editor/drc/drc_fill_offsets.h"
 #include "editor/drc/drc_state.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/shell_port.h"
@@ -25,7 +25,6 @@
 namespace {
 
 constexpr double kUnitsPerMm = 100000.0;
-constexpr char kHeapCaption[] = "DRC";
 
 struct Polygon {
   DrcPolyHead head{};
@@ -102,25 +101,22 @@ Walk ConvertFills(DDMContext* ctx, int16_t level, bool clearNet, DrcFillSet* set
     if ((page->status & kPlanePageDeleted) || FigPageRecordCount(page, sizeof(PzbRec)) < 1) continue;
     auto* recs = static_cast<PzbRec*>(DAM_GetPageData(page));
     const int32_t lineNo = recs[0].head.lineNo;
-    DataPH* copy = nullptr;
+    std::optional<DrcFillOffset> offset;
     if (DrcConv_Run().figPlaneOffset) {
-      copy = OFFSET(ctx, owner, page, 1);
-      if (!copy) {
+      offset.emplace(ctx, owner, page);
+      if (!offset->get()) {
         ShowOffsetFailure(owner, page, level, lineNo);
         return Walk::kOffsetFailed;
       }
     }
+    const DataPH* copy = offset ? offset->get() : nullptr;
     Polygon poly;
-    if (!ToPolygon(owner, copy ? copy : page, level, lineNo, &poly)) {  // no outline: nothing to check
-      if (copy) MemFree(owner, copy, kHeapCaption);
-      continue;
-    }
+    if (!ToPolygon(owner, copy ? copy : page, level, lineNo, &poly)) continue;  // no outline: nothing to check
     const std::vector<DrcPolyEdge> edges = poly.edges;
     DrcFillPiece piece;
     piece.prims.resize(static_cast<size_t>(poly.head.last) + 2);
     const bool ok = drcPlnConvertPZBtodrcTantai(ctx, owner, &poly.head, poly.edges.data(), 0, poly.head.last, level, 0,
                                                 0, 0, 0, 0, piece.prims.data()) != 0;
-    if (copy) MemFree(owner, copy, kHeapCaption);
     if (!ok) {
       ShowGarbled(owner);
       return Walk::kGarbled;

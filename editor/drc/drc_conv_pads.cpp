@@ -154,6 +154,7 @@ void StartPinTables() {
 // Every placed part: its pads (and, unless only pads are asked for, its
 // lines and fills). False when a part fill stopped the walk.
 bool WalkParts(DDMContext* ctx, plat::Hwnd owner, PinWalk w, bool copper) {
+  const DrcNetRulesHeld rules(ctx);
   DrcShapeTables& t = DrcState_Get().shapes;
   const DrcKeyPages pins(kKindPartPins, 4);
   const ShapePages shapes;

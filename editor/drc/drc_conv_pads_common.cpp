@@ -2,6 +2,7 @@
 // the design rule check share (see drc_conv_pads_internal.h).
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include "core/nets/net_rule.h"
 #include "core/tables/hole_table.h"
@@ -76,8 +77,29 @@ void Hole(DDMContext* ctx, const QNViaTblRec* row, int16_t layer, int32_t* hx, i
   }
 }
 
+namespace {
+
+struct HeldRules {
+  DDMContext* ctx = nullptr;
+  std::unordered_map<int32_t, int32_t> rules;
+};
+HeldRules g_heldRules;
+
+}  // namespace
+
+DrcNetRulesHeld::DrcNetRulesHeld(DDMContext* ctx) {
+  g_heldRules.ctx = ctx;
+  g_heldRules.rules.clear();
+}
+
+DrcNetRulesHeld::~DrcNetRulesHeld() { g_heldRules = HeldRules{}; }
+
 int32_t NetRule(DDMContext* ctx, int32_t logicalNet) {
-  return logicalNet == -1 ? 0 : sLN_NetData_Ret_DrcRuleNo(ctx, 0, logicalNet);
+  if (logicalNet == -1) return 0;
+  if (!ctx || ctx != g_heldRules.ctx) return sLN_NetData_Ret_DrcRuleNo(ctx, 0, logicalNet);
+  const auto [at, added] = g_heldRules.rules.try_emplace(logicalNet, 0);
+  if (added) at->second = sLN_NetData_Ret_DrcRuleNo(ctx, 0, logicalNet);
+  return at->second;
 }
 
 void AddClass(DrcFlashRec* r) {

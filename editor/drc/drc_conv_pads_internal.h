@@ -38,6 +38,17 @@ void Hole(DDMContext* ctx, const QNViaTblRec* row, int16_t layer, int32_t* hx, i
 // The DRC rule of the logical net's net group; 0 for -1.
 int32_t NetRule(DDMContext* ctx, int32_t logicalNet);
 
+// While one lives, NetRule looks each logical net of its context up once: a
+// board's pads name the same nets thousands of times, and a conversion
+// changes no net's rule. One at a time, on the conversion's thread.
+class DrcNetRulesHeld {
+ public:
+  explicit DrcNetRulesHeld(DDMContext* ctx);
+  ~DrcNetRulesHeld();
+  DrcNetRulesHeld(const DrcNetRulesHeld&) = delete;
+  DrcNetRulesHeld& operator=(const DrcNetRulesHeld&) = delete;
+};
+
 // Class bits of the record's aperture row (row 0 for a hole record).
 void AddClass(DrcFlashRec* r);
 

@@ -3,6 +3,7 @@
 // the nets of their pin from the part's pin-name table.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -10,16 +11,15 @@
 #include "core/base/check/level_mode.h"
 #include "core/base/check/pin_name_table.h"
 #include "core/base/geometry/rotation.h"
-#include "core/base/heap/heap.h"
 #include "core/base/res/string_table.h"
 #include "core/db/figures/figure_check_lines.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/planes/plane_check_fill.h"
 #include "core/db/planes/plane_record.h"
 #include "core/tables/level_table.h"
-#include "core/void/plane_offset.h"
 #include "editor/drc/drc_conv_pads_internal.h"
 #include "editor/drc/drc_conv_run.h"
+#include "editor/drc/drc_fill_offsets.h"
 #include "editor/drc/drc_state.h"
 #include "editor/shell/shell_port.h"
 
@@ -28,7 +28,6 @@ namespace drc_conv {
 namespace {
 
 constexpr double kUnitsPerMm = 100000.0;
-constexpr char kHeapCaption[] = "DRC";
 
 bool IsLineKind(int16_t kind) { return kind == kFigKindLine || kind == kFigKindArcCw || kind == kFigKindArcCcw; }
 
@@ -141,15 +140,15 @@ bool PartFills(DDMContext* ctx, plat::Hwnd owner, const PartPlace& p) {
     if ((page->status & kShapePlaneDeleted) || FigPageRecordCount(page, sizeof(PzbRec)) < 1) continue;
     const int16_t level = PartLevel(p, page->key[0].value);
     if (level == 0) continue;
-    DataPH* copy = nullptr;
+    std::optional<DrcFillOffset> offset;
     if (DrcConv_Run().figPlaneOffset) {
-      copy = OFFSET(ctx, owner, page, 1);
-      if (!copy) {
+      offset.emplace(ctx, owner, page);
+      if (!offset->get()) {
         ShowOffsetFailure(owner, *p.part);
         return false;
       }
     }
-    const DataPH* src = copy ? copy : page;
+    const DataPH* src = offset ? offset->get() : page;
     const PzbHead& head0 = static_cast<const PzbRec*>(DAM_GetPageData(page))[0].head;
     std::vector<DrcPolyEdge> edges(static_cast<size_t>(std::max(src->cnt, 1)) + 1);
     DrcPolyHead head{};
@@ -157,10 +156,7 @@ bool PartFills(DDMContext* ctx, plat::Hwnd owner, const PartPlace& p) {
     const bool polygon = drcPlnConvertPZBtoQN(owner, src, 0, level, &head, edges.data(),
                                               static_cast<int32_t>(edges.size()), &outer, 1, head0.lineNo) != 0 &&
                          head.last >= 0;
-    if (!polygon) {  // nothing to check in it
-      if (copy) MemFree(owner, copy, kHeapCaption);
-      continue;
-    }
+    if (!polygon) continue;  // nothing to check in it
     const int32_t n = head.last;
     DrcFillPiece piece;
     piece.prims.resize(static_cast<size_t>(n) + 2);
@@ -168,7 +164,6 @@ bool PartFills(DDMContext* ctx, plat::Hwnd owner, const PartPlace& p) {
     const int ok = drcPlnConvertPZBtodrc(ctx, owner, &head, edges.data(), p.index, n, level, 1, p.part->x, p.part->y,
                                          PlaceRotation(p.part->placement), p.part->placement & kPlaceMirrorX,
                                          piece.prims.data(), 0, &bad[0], &bad[1], &bad[2], &bad[3]);
-    if (copy) MemFree(owner, copy, kHeapCaption);
     if (!ok) return false;
     piece.prims.resize(static_cast<size_t>(n) + 1);
     piece.source = page;

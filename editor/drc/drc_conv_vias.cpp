@@ -102,6 +102,7 @@ void ViaRecord(const ViaWalk& w, const QNFigRec& rec, bool signal) {
 }
 
 int16_t Convert(const ViaWalk& w, const DDMLHead* sigVias, bool figureVias) {
+  const DrcNetRulesHeld rules(w.ctx);
   DrcShapeTables& t = DrcState_Get().shapes;
   t.largestVia = 0;
   t.viaPads.Clear();

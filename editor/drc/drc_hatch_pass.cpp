@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <set>
 
 #include "core/base/check/fill_geometry.h"
@@ -34,13 +35,13 @@
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
 #include "core/tables/system_table.h"
-#include "core/void/plane_offset.h"
 #include "editor/drc/drc_area.h"
 #include "editor/drc/drc_check_pads.h"
 #include "editor/drc/drc_conv_lines.h"
 #include "editor/drc/drc_conv_pads.h"
 #include "editor/drc/drc_conv_run.h"
 #include "editor/drc/drc_file.h"
+#include "editor/drc/drc_fill_offsets.h"
 #include "editor/drc/drc_index.h"
 #include "editor/drc/drc_log.h"
 #include "editor/drc/drc_pad_shape.h"
@@ -508,25 +509,21 @@ std::vector<DRCLA> DrcHatch_FillLines(DDMContext* ctx, const DrcFillPiece& fill,
   auto* page = const_cast<DataPH*>(static_cast<const DataPH*>(fill.source));
   if (!page || fill.prims.empty()) return {};
   const plat::Hwnd owner = SHELL_Port().ViewWindow();
-  DataPH* offset = nullptr;
+  std::optional<DrcFillOffset> offset;
   DataPH* shape = page;
   if (DrcConv_Run().figPlaneOffset) {
-    offset = OFFSET(ctx, owner, page, 1);
-    if (!offset) return {};
-    shape = offset;
+    offset.emplace(ctx, owner, page);
+    if (!offset->get()) return {};
+    shape = offset->get();
   }
   DataPH* placed = nullptr;
   if (part) {
     placed = DDM_HatchiDisp_PlaneMrrRot(ctx, shape, part->x, part->y, part->placement);
-    if (!placed) {
-      if (offset) MemFree(owner, offset, kHeapCaption);
-      return {};
-    }
+    if (!placed) return {};
     shape = placed;
   }
   HatchLineList* hatch = PZB_Hatching(shape);
   if (placed) MemFree(owner, placed, kHeapCaption);
-  if (offset) MemFree(owner, offset, kHeapCaption);
   if (!hatch) return {};
   std::vector<DRCLA> out;
   out.reserve(static_cast<size_t>(hatch->last) + 1);
@@ -631,6 +628,7 @@ int DrcHatch_Run(plat::Hwnd view, const DRCParam* param, int32_t* errorTotal, Pr
   DrcFile_Close(view, h);
 
   DrcState_ResetRun();
+  const DrcFillOffsetsRun offsets;  // each fill shrunk once for the whole run
   DrcState& st = DrcState_Get();
   st.progress = window;
   r.ctx = DDM_Open(ENGENV_WorkStore());

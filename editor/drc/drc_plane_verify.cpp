@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "core/base/check/fill_geometry.h"
@@ -34,10 +35,10 @@
 #include "core/tables/system_table.h"
 #include "core/tables/via_layer_table.h"
 #include "core/tables/via_table.h"
-#include "core/void/plane_offset.h"
 #include "editor/drc/drc_conv_pads_internal.h"
 #include "editor/drc/drc_file.h"
 #include "editor/drc/drc_fill_edges.h"
+#include "editor/drc/drc_fill_offsets.h"
 #include "editor/drc/drc_index.h"
 #include "editor/drc/drc_threads.h"
 #include "editor/drc/drc_key_pages.h"
@@ -249,12 +250,12 @@ int32_t FirstBadSegment(const HatchLineList& hatch, const PlaneDrcWork& work, in
 enum class Logged { kNo, kYes, kWriteFailed };
 
 Logged HatchOne(DDMContext* ctx, plat::Hwnd view, const Log& log, const FillVisit& f, bool offset) {
-  HeapBlock offsetCopy{view};
+  std::optional<DrcFillOffset> offsetCopy;
   DataPH* shape = f.page;
   if (offset) {
-    offsetCopy.block = OFFSET(ctx, view, f.page, 1);
-    if (!offsetCopy.block) return Logged::kNo;  // a plane line without width: nothing to hatch
-    shape = static_cast<DataPH*>(offsetCopy.block);
+    offsetCopy.emplace(ctx, view, f.page);
+    if (!offsetCopy->get()) return Logged::kNo;  // a plane line without width: nothing to hatch
+    shape = offsetCopy->get();
   }
   HeapBlock placed{view};
   if (f.part) {

@@ -220,6 +220,7 @@ int WriteMessages(Writer& w, const DrcDrillMsgList& drills) {
 }
 
 int WriteConflicts(Writer& w, const DrcErrArray& errors) {
+  const drc_report::NetNamesHeld names(w.ctx);
   DrcReportState& st = *w.st;
   st.connectErrors = st.crossErrors = st.tBranchErrors = 0;
   for (const DrcErrRec& rec : errors.recs) {

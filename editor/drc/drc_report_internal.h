@@ -26,6 +26,18 @@ std::string PinName(const void* pinRecord);
 // SigLin_GetNetNo2NetName, trailing blanks removed.
 std::string NetName(DDMContext* ctx, int32_t net);
 
+// While one lives, NetName looks each net of its context up once: the
+// findings of a large board name the same few nets many thousands of times.
+// One at a time, on the writer's thread; the names are read again by the
+// next one.
+class NetNamesHeld {
+ public:
+  explicit NetNamesHeld(DDMContext* ctx);
+  ~NetNamesHeld();
+  NetNamesHeld(const NetNamesHeld&) = delete;
+  NetNamesHeld& operator=(const NetNamesHeld&) = delete;
+};
+
 // The kinds whose pin name is read from their source (part and resist pins).
 bool IsPinKind(int16_t kind);
 // The net the net comparison gave a physical net; -1 for none.

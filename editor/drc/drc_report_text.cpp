@@ -10,6 +10,8 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "core/db/figures/figure_record.h"
 #include "core/db/pages/drc_param.h"
@@ -90,10 +92,34 @@ std::string PinName(const void* pinRecord) {
   return Trimmed(pin.u.via.name, sizeof pin.u.via.name);
 }
 
-std::string NetName(DDMContext* ctx, int32_t net) {
+namespace {
+
+struct HeldNames {
+  DDMContext* ctx = nullptr;
+  std::unordered_map<int32_t, std::string> names;
+};
+HeldNames g_held;
+
+std::string LookUpNetName(DDMContext* ctx, int32_t net) {
   char buf[256] = {};
   SigLin_GetNetNo2NetName(ctx, net, buf);
   return Trimmed(buf, sizeof buf);
+}
+
+}  // namespace
+
+NetNamesHeld::NetNamesHeld(DDMContext* ctx) {
+  g_held.ctx = ctx;
+  g_held.names.clear();
+}
+
+NetNamesHeld::~NetNamesHeld() { g_held = HeldNames{}; }
+
+std::string NetName(DDMContext* ctx, int32_t net) {
+  if (!ctx || ctx != g_held.ctx) return LookUpNetName(ctx, net);
+  const auto [at, added] = g_held.names.try_emplace(net);
+  if (added) at->second = LookUpNetName(ctx, net);
+  return at->second;
 }
 
 bool IsPinKind(int16_t kind) { return kind == kDrcElemPin || kind == kDrcElemResistPin; }

@@ -20,6 +20,7 @@
 #include "dialogs/tables/zev_message.h"
 #include "editor/drc/drc_collect.h"
 #include "editor/drc/drc_conv_run.h"
+#include "editor/drc/drc_fill_offsets.h"
 #include "editor/drc/drc_file.h"
 #include "editor/drc/drc_floating.h"
 #include "editor/drc/drc_log.h"
@@ -316,6 +317,7 @@ int32_t DrcRun_Execute(plat::Hwnd view, const DRCParam* param, int32_t* errorTot
   DrcFile_Close(view, report);
 
   DrcState_ResetRun();
+  const DrcFillOffsetsRun offsets;  // each fill shrunk once for the whole run
   r.ctx = DDM_Open(ENGENV_WorkStore());
   r.levels = TLV_Get_TlvClass();
   r.n = r.levels ? drcLevelsInUse(r.levels) : 0;

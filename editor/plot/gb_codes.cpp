@@ -12,7 +12,7 @@
 #include "editor/plot/gb_codes.h"
 
 #include <bit>
-#include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -204,6 +204,9 @@ void GbOffset(int32_t* x, int32_t* y) {
 }
 
 void GbScale(int32_t scale, int16_t fileFormat, int32_t* x, int32_t* y) {
+  // At full scale every coordinate comes back as it was, but the lowest,
+  // which the clamp below raises by one.
+  if ((fileFormat == 1 || scale == 100000) && *x != INT32_MIN && *y != INT32_MIN) return;
   const double f = fileFormat == 1 ? 100000.0 : scale;
   const auto one = [f](int32_t v) {
     double d = v * f / 100000.0;
@@ -249,6 +252,28 @@ int DigitCount(unsigned long long v) {
   return v >= 1000 ? n + 3 : v >= 100 ? n + 2 : v >= 10 ? n + 1 : n;
 }
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The 'digits' decimal digits of v at out, two at a time from the last.
+inline void WriteDigits(char* out, int digits, unsigned long long v) {
+  char* k = out + digits;
+  while (v >= 100) {
+    const unsigned pair = unsigned(v % 100) * 2;
+    v /= 100;
+    *--k = kDigitPairs[pair + 1];
+    *--k = kDigitPairs[pair];
+  }
+  if (v >= 10) {
+    *--k = kDigitPairs[v * 2 + 1];
+    *--k = kDigitPairs[v * 2];
+  } else {
+    *--k = char('0' + v);
+  }
+}
+
 // The text of one coordinate into out (room for kGbNumberRoom characters);
 // its length, or -1 when it has more digits than the format holds. Written
 // in place: a board writes millions of these.
@@ -269,7 +294,7 @@ int FormatNumberTo(const GbOutSet* s, int32_t v, char* out) {
   int k = 0;
   if (v < 0) out[k++] = '-';
   for (int i = 0; i < lead; ++i) out[k++] = '0';
-  std::to_chars(out + k, out + k + digits, mag);
+  WriteDigits(out + k, digits, mag);
   return k + n;
 }
 
@@ -304,7 +329,8 @@ size_t BuildCodeTextTo(const GbCodeTemplate& t, const char* eob, const char* x, 
   for (int i = 0; i < 6; ++i) {
     const int16_t item = t.items[i];
     if (item == kGbItemEnd) {
-      if (i > 0) k = Put(k, eob, std::strlen(eob));
+      if (i > 0)
+        for (const char* e = eob; *e; ++e) *k++ = *e;
       return size_t(k - out);
     }
     if (item == kGbItemX) {

@@ -5,8 +5,10 @@
 //
 // NOTES ON THE DESIGN
 //
-// (1) An offset copy of a plane (the offset plane method) is freed as soon
-//     as the plane is written.
+// (1) An offset copy of a plane (the offset plane method) is made once per
+//     pass and freed when the pass ends: the pass writes a part's shape fill
+//     once for every part that places it and every plane once per panel.
+#include <unordered_map>
 #include <vector>
 
 #include "core/base/heap/heap.h"
@@ -103,7 +105,7 @@ class PlanePass {
     if (d == 0 || d != OutRun().gbCurDcode) return 1;
     const int32_t lineNo = LineNo(h), apt = AptOfPlane(lineNo);
     const bool offset = p_->cur.planeOutlineDcode == 0 && OutRun().gbFigPlaneOffset == 1;
-    DataPH* polygon = offset ? (ctx_ ? OFFSET(ctx_, nullptr, h, 1) : nullptr) : h;
+    DataPH* polygon = offset ? OffsetOf(h) : h;
     if (!polygon) return Stop(ZeroWidth(apt) ? texts.zeroWidth : texts.tooWide, level, lineNo);
     const auto place = [&](int32_t x, int32_t y) { return part ? part->Place(x, y) : FmtXY{x, y}; };
     int ok = 1;
@@ -134,7 +136,6 @@ class PlanePass {
         }
         MemFree(nullptr, hatch, nullptr);
       }
-    if (polygon != h) MemFree(nullptr, polygon, nullptr);
     if (ok) w.Use(apt, 6, 4);
     return ok;
   }
@@ -150,10 +151,26 @@ class PlanePass {
   }
 
  private:
+  // The inward copy of a plane page, made once for the pass: a shape's fill
+  // is written for every part that places it, and every plane on every panel.
+  DataPH* OffsetOf(DataPH* h) const {
+    if (!ctx_) return nullptr;
+    DataPH*& copy = offsets_[h->pageNo];
+    if (!copy) copy = OFFSET(ctx_, nullptr, h, 1);
+    return copy;
+  }
+
   GbOutParam* p_;
   DDMContext* ctx_;
   GbDcodeMap dcodes_;
   GbPartShapePages shapePages_;
+  struct Copies : std::unordered_map<DAMPageNo, DataPH*> {
+    ~Copies() {
+      for (auto& [page, copy] : *this)
+        if (copy) MemFree(nullptr, copy, nullptr);
+    }
+  };
+  mutable Copies offsets_;
 };
 
 }  // namespace

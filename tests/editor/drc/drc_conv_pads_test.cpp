@@ -8,9 +8,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <set>
+#include <string>
 
 #include "core/base/geometry/rotation.h"
+#include "core/db/store/root_pages.h"
 #include "core/nets/net_rule.h"
+#include "core/nets/sig_pages.h"
 #include "core/db/planes/plane_record.h"
 #include "core/tables/hole_table.h"
 #include "platform/paths.h"
@@ -206,6 +210,40 @@ TEST_F(PadConv, APartLineOfAnUnknownPinIsUnnumberedAndLogsItsPartOnce) {
   EXPECT_EQ(T().partLines[0].pin, -1);
   ASSERT_EQ(T().unnumberedParts.size(), 1u);
   EXPECT_STREQ(T().unnumberedParts[0].name, "PART");
+}
+
+// A conversion looks each net's rule up once: every pad still carries the
+// rule of its own net, and a rule changed before the next conversion is
+// read anew.
+TEST_F(PadConv, EachPadTakesItsOwnNetsRuleInEveryConversion) {
+  const int32_t nets[] = {41, 42, 43};
+  NetGrpData* groups[3] = {};
+  for (int k = 0; k < 3; ++k) {
+    const std::string name = "N" + std::to_string(nets[k]);
+    groups[k] = DDM_NetGrpCreate(ctx, nets[k], name.c_str(), "", 4);
+    DDM_PCBInf_AddNetPage(ctx, groups[k]);
+    groups[k]->ruleNo = k + 2;
+  }
+  DataPH* shape = NewShape({{"A", 1, 1, 0, 0}, {"B", 2, 1, 200000, 0}});
+  for (int i = 0; i < 6; ++i) {
+    const std::string assign = "U" + std::to_string(i + 1);
+    Place(shape, i * 500000, 0, 0, assign.c_str());
+    Pin(0).phNet = Pin(0).lgNet = nets[i % 3];
+    Pin(1).phNet = Pin(1).lgNet = nets[(i + 1) % 3];
+  }
+  const std::set<int32_t> expected[] = {{2, 3, 4}, {3, 4, 7}};
+  for (const std::set<int32_t>& rules : expected) {
+    ASSERT_EQ(Convert(1), 1);
+    ASSERT_EQ(T().pinPads.count, 12);
+    std::set<int32_t> seen;
+    for (int32_t i = 0; i < T().pinPads.count; ++i) {
+      const DrcFlashRec& pad = T().pinPads[i];
+      EXPECT_EQ(pad.rule, sLN_NetData_Ret_DrcRuleNo(ctx, 0, pad.logicalNet)) << i;
+      seen.insert(pad.rule);
+    }
+    EXPECT_EQ(seen, rules);
+    groups[0]->ruleNo = 7;
+  }
 }
 
 TEST_F(PadConv, EveryPartOfADesignOfMoreThan12000PartsIsConverted) {

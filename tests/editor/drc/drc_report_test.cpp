@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -18,6 +19,8 @@
 #include "core/db/pages/drc_param.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
+#include "core/db/store/root_pages.h"
+#include "core/nets/sig_pages.h"
 #include "editor/drc/drc_nets.h"
 #include "editor/drc/drc_shapes.h"
 #include "editor/drc/drc_state.h"
@@ -221,6 +224,43 @@ TEST_F(DrcErrorSection, ConflictTexts) {
     SCOPED_TRACE(c.what);
     Param()->flags = c.flags;
     EXPECT_EQ(plat::FromSjis(DrcReport_ConflictText(ctx, c.rec, Param())), c.text);
+  }
+}
+
+// The report names each finding's nets as the text of that finding alone
+// does, though it looks each net up once; a net renamed after one report is
+// named anew in the next.
+TEST_F(DrcErrorSection, FindingsNameTheirNetsAsEachTextAloneDoesInEveryReport) {
+  const char* names[] = {"", "VCC", "GND", "CLK"};
+  NetGrpData* first = nullptr;
+  for (int n = 1; n <= 3; ++n) {
+    NetGrpData* net = DDM_NetGrpCreate(ctx, n, names[n], "", 4);
+    DDM_PCBInf_AddNetPage(ctx, net);
+    if (n == 1) first = net;
+  }
+  const int32_t pairs[][2] = {{1, 2}, {2, 3}, {3, 1}, {1, 2}, {2, 2}};
+  for (const auto& q : pairs) {
+    DrcErrRec r = Rec(kDrcElemPin, kDrcElemFill, kDrcMisconnect);
+    r.pair.logicalNetA = q[0], r.pair.logicalNetB = q[1];
+    DrcPair_CheckNo(r.pair) = 57;  // names the logical nets
+    errors.recs.push_back(r);
+  }
+  for (const char* renamed : {"", "VDD"}) {
+    SCOPED_TRACE(renamed);
+    if (*renamed) std::strcpy(first->netName, renamed);
+    std::string expected;
+    int k = 0;
+    for (const DrcErrRec& r : errors.recs) {
+      char number[16];
+      std::snprintf(number, sizeof number, "%5d ", ++k);
+      expected += std::string(number) + plat::FromSjis(DrcReport_ConflictText(ctx, r, Param())) + "\n";
+    }
+    ASSERT_EQ(Write(), 5);
+    const std::string whole = plat::FromSjis(Bytes());
+    const std::string report = whole.substr(whole.rfind(kStart));  // the report is appended to
+    EXPECT_NE(report.find("ﾈｯﾄ " + std::string(*renamed ? renamed : "VCC") + " - GND"), std::string::npos) << report;
+    EXPECT_NE(report.find("ﾈｯﾄ GND - CLK"), std::string::npos) << report;
+    EXPECT_EQ(report.substr(kStart.size(), expected.size()), expected);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -27,8 +28,10 @@
 #include "core/db/store/page_lists.h"
 #include "core/db/planes/plane_page.h"
 #include "core/tables/system_table.h"
+#include "editor/drc/drc_fill_offsets.h"
 #include "editor/drc/drc_index.h"
 #include "editor/drc/drc_nets.h"
+#include "editor/drc/drc_plane_verify.h"
 #include "editor/drc/drc_records.h"
 #include "editor/drc/drc_run_parts.h"
 #include "editor/shell/engine_env.h"
@@ -499,6 +502,106 @@ TEST_F(DrcRun, TooManyTaperShapesStopTheRunAtTheLineConversion) {
   ASSERT_GE(report.size(), last.size());
   EXPECT_EQ(report.substr(report.size() - last.size()), last) << report.substr(report.size() > 400 ? report.size() - 400 : 0);
   EXPECT_EQ(ScriptedUi::ends, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// With the offset plane method on, the checks before the run, the fill
+// conversions and the shape fills of every placed part read one shrunk copy
+// of each fill: the report and both plane logs are those of every user
+// shrinking the fill itself.
+TEST_F(DrcRun, FillsShrunkOncePerRunGiveTheReportAndLogsOfEachUserShrinkingThemItself) {
+  SYS_SetFigPlaneMethod_Offset(ctx, 1);
+  board.SetPlaneLineWidth(1, 20000);
+  for (const int32_t item : {17, 18, 32, 48}) board.SetClearance(1, 48, item, 30000);
+  DRCParam* param = board.Param();
+  param->commonErrorLevel = 3;
+  param->errorLine = 1;
+  param->errorMax = 100000;
+  board.AddFill(1, 7, 0, 0, 600000, 400000);
+  board.AddFill(1, 8, 640000, 0, 900000, 900000);
+  board.AddFill(2, 7, 100000, 100000, 500000, 800000);
+  // One shape fill placed four times, twice mirrored, near the board's fills.
+  DataPH* shape = NewShape({{"1", 1, 1, 0, 0}});
+  DataPH* fill = PDP_AllocNewDataArea_ShpPln2(1, 0, shape->key[3].value, 6);
+  auto* r = static_cast<PzbRec*>(DAM_GetPageData(fill));
+  r[0].head = MakePzbHead(kPzbOutlineHead, 1, 5, 0);
+  r[0].head.pinNo = 1;
+  const FmtXY corners[5] = {{-80000, -50000}, {120000, -50000}, {120000, 50000}, {-80000, 50000}, {-80000, -50000}};
+  for (int i = 0; i < 5; ++i) {
+    r[1 + i].pt = PzbPoint{};
+    r[1 + i].pt.kind = i == 0 ? kPzbStartPoint : kPzbPoint;
+    r[1 + i].pt.lineNo = 1;
+    r[1 + i].pt.x = corners[i].x, r[1 + i].pt.y = corners[i].y;
+  }
+  fill->cnt = 6;
+  const struct {
+    int32_t x, y;
+    PlaceFlags placement;
+  } places[] = {{620000, 200000, 0}, {300000, 420000, 0}, {620000, 600000, kPlaceMirrorX}, {950000, 300000, kPlaceMirrorX}};
+  int n = 0;
+  for (const auto& p : places) {
+    const std::string assign = "U" + std::to_string(++n);
+    Place(shape, p.x, p.y, p.placement, assign.c_str());
+    Pin(0).phNet = Pin(0).lgNet = n;
+  }
+  board.AddVia(9, 610000, 420000);
+  board.AddVia(9, 300000, 300000);
+  std::string reports[2], fillLogs[2], hatchLogs[2];
+  const auto log = [](const char* name) {
+    std::ifstream in(tolva::test::TempDir() + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  for (const int shared : {1, 0}) {
+    DrcFillOffsets_SetShared(shared);
+    MsgBoxScript::AllowAll();
+    EXPECT_EQ(Run(kDrcRoutingParts | kDrcCommonLevel), 1);
+    reports[shared] = Report();
+    fillLogs[shared] = log(kDrcFillLogName);
+    hatchLogs[shared] = log(kDrcHatchLogName);
+  }
+  DrcFillOffsets_SetShared(1);
+  EXPECT_EQ(reports[1], reports[0]);
+  EXPECT_EQ(fillLogs[1], fillLogs[0]);
+  EXPECT_EQ(hatchLogs[1], hatchLogs[0]);
+  EXPECT_NE(reports[1].find("[U4]の塗り込みと塗込み"), std::string::npos) << "shape fills placed mirrored are compared";
+}
+
+}  // namespace
+
+namespace {
+
+// A fill meeting another fill of another net is marked with the first edge of
+// each (as a plain fill pair is): the report's area lies on the fills, and
+// a second run writes it again.
+TEST_F(DrcRun, AFillOverlappingAnotherNetsFillIsReportedWhereTheFillsLie) {
+  for (const int32_t item : {17, 48}) board.SetClearance(1, 48, item, 30000);
+  DRCParam* param = board.Param();
+  param->commonErrorLevel = 3;
+  param->errorLine = 1;
+  param->errorMax = 100000;
+  board.AddFill(1, 7, 0, 0, 600000, 400000);
+  board.AddFill(1, 8, 500000, 0, 900000, 400000);
+  std::string rows[2];
+  for (std::string& out : rows) {
+    MsgBoxScript::AllowAll();
+    ASSERT_EQ(Run(kDrcRoutingParts | kDrcCommonLevel), 1);
+    std::istringstream report(Report());
+    for (std::string line; std::getline(report, line);) {
+      if (line.find("塗込みと塗込み") == std::string::npos) continue;
+      out += line + "\n";
+      int32_t x1 = -1, y1 = -1, x2 = -1, y2 = -1;
+      ASSERT_EQ(std::sscanf(line.substr(line.rfind(';') + 1).c_str(), "%d,%d,%d,%d", &x1, &y1, &x2, &y2), 4) << line;
+      for (const int32_t x : {x1, x2}) EXPECT_TRUE(x >= 0 && x <= 900000) << line;
+      for (const int32_t y : {y1, y2}) EXPECT_TRUE(y >= 0 && y <= 400000) << line;
+    }
+  }
+  EXPECT_FALSE(rows[0].empty()) << "the overlap is reported";
+  EXPECT_EQ(rows[0], rows[1]);
 }
 
 }  // namespace

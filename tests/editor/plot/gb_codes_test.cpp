@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <climits>
+#include <cstdint>
 #include <functional>
 
 #include "tests/editor/plot/gb_fixture.h"
@@ -90,6 +92,38 @@ TEST_F(GbCodes, ACoordinateTooLongForItsDigitsIsReportedAndNotWritten) {
   EXPECT_EQ(Flash(100000000, 0), 0);  // 1000 mm at 3.4
   EXPECT_EQ(Written(), "");
   EXPECT_EQ(Utf8(Summary()), "指定された整数部桁数で出力できません\r\n");
+}
+
+TEST_F(GbCodes, EveryDigitCountOfACoordinateIsWrittenWhole) {
+  s.intDigits = 6;
+  s.decDigits = 5;
+  s.zeroSuppress = 1;
+  for (const int32_t v : {0, 7, 42, 908, 1000, 90817, 100000, 2345678, 10000009, 987654321, 1000000000, INT32_MAX})
+    for (const int32_t value : {v, -v}) {
+      std::string text;
+      ASSERT_EQ(GbFormatNumber(&s, value, &text), 1) << value;
+      EXPECT_EQ(text, std::to_string(value));
+    }
+}
+
+TEST_F(GbCodes, FullScaleKeepsEveryCoordinateButClampsTheLowest) {
+  const struct {
+    int32_t scale;
+    int16_t fileFormat;
+  } settings[] = {{100000, 0}, {250000, 1}};
+  const struct {
+    int32_t in, out;
+  } values[] = {{0, 0}, {1, 1}, {-1, -1}, {123456789, 123456789}, {INT32_MAX, INT32_MAX},
+                {-INT32_MAX, -INT32_MAX}, {INT32_MIN, -INT32_MAX}};
+  for (const auto& set : settings)
+    for (const auto& v : values) {
+      int32_t x = v.in, y = 5, x2 = 5, y2 = v.in;
+      GbScale(set.scale, set.fileFormat, &x, &y);
+      GbScale(set.scale, set.fileFormat, &x2, &y2);
+      EXPECT_EQ(x, v.out) << v.in;
+      EXPECT_EQ(y, 5);
+      EXPECT_EQ(y2, v.out) << v.in;
+    }
 }
 
 TEST_F(GbCodes, XyOmissionLeavesOutTheUnchangedCoordinate) {

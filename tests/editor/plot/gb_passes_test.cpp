@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -266,6 +267,37 @@ TEST_F(GbPasses, AnOffsetPlaneIsWrittenInsideItsOutlineAndHatched) {
   EXPECT_EQ(body.rfind("G54D12*", 0), 0u) << body;
   EXPECT_EQ(body.find("X0010000Y0010000"), std::string::npos) << body;  // the outline itself is not written
   EXPECT_GT(Occurrences(body, "D01*"), 3u) << body;                       // outline and hatch strokes
+}
+
+// The pass shrinks each plane once and writes it from that copy on every
+// panel: two panels on one place write the same strokes twice, and each
+// plane's strokes stay inside its own outline.
+TEST_F(GbPasses, OffsetPlanesAreWrittenAlikeOnEveryPanelEachInsideItsOwnOutline) {
+  Plane(1, 1, 2, 1);
+  Plane(10, 10, 3, 2);
+  SYS_SetFigPlaneMethod_Offset(ctx, 1);
+  SetAperture(9, 20000, 20000);
+  Set().repeatCountX = 1;  // two panels, both at the origin
+  Set().repeatPitchX = 0;
+  ASSERT_EQ(Run(), 1);
+  const std::string select = "G54D12*";
+  const std::string body = Body();
+  ASSERT_EQ(body.rfind(select, 0), 0u) << body;
+  const std::string panels = body.substr(select.size());
+  ASSERT_EQ(panels.size() % 2, 0u) << body;
+  const std::string first = panels.substr(0, panels.size() / 2);
+  EXPECT_EQ(panels.substr(panels.size() / 2), first);
+  int inFirst = 0, inSecond = 0;
+  for (size_t at = 0; (at = first.find('X', at)) != std::string::npos; ++at) {
+    int x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(first.c_str() + at, "X%dY%d", &x, &y), 2) << first.substr(at, 20);
+    const bool one = x >= 10000 && x <= 30000 && y >= 10000 && y <= 20000;
+    const bool two = x >= 100000 && x <= 130000 && y >= 100000 && y <= 120000;
+    EXPECT_TRUE(one || two) << x << "," << y;
+    inFirst += one, inSecond += two;
+  }
+  EXPECT_GT(inFirst, 3);
+  EXPECT_GT(inSecond, 3);
 }
 
 // ---- Texts --------------------------------------------------------------------
