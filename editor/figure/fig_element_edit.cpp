@@ -59,16 +59,22 @@ void Shift(QNFigRec& r, int32_t dx, int32_t dy) {
 
 }  // namespace
 
-int PdlMoveElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec, FmtXY from, FmtXY to) {
+int PdlShiftElement(DDMContext* ctx, plat::Hwnd view, QNFigRec* rec, FmtXY from, FmtXY to) {
   if (!rec || !(IsLine(*rec) || IsArc(*rec) || IsVia(*rec))) return 0;
   const int32_t dx = to.x - from.x, dy = to.y - from.y;
-  ReportUpdated(*rec, 2);
   if (IsVia(*rec))
     rec->p.pos.x = to.x, rec->p.pos.y = to.y;
   else
     Shift(*rec, dx, dy);
   rec->status &= ~(kMarkSelected | kMarkHighlighted);
   if (!IsVia(*rec)) DDM_Edit_FigTaperMove(ctx, view, rec, dx, dy, 1);
+  return 1;
+}
+
+int PdlMoveElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec, FmtXY from, FmtXY to) {
+  if (!rec || !(IsLine(*rec) || IsArc(*rec) || IsVia(*rec))) return 0;
+  ReportUpdated(*rec, 2);
+  PdlShiftElement(ctx, view, rec, from, to);
   ReportUpdated(*rec, 0);
   Draw(page, rec, 1);
   return 1;
