@@ -19,8 +19,10 @@
 
 class EditBatch {
  public:
-  // A batch repainting 'view' (null: the design is changed without a view).
-  explicit EditBatch(plat::Hwnd view = nullptr) : view_(view) {}
+  // A batch repainting 'view' (none or null: the design is changed without
+  // a view).
+  EditBatch() = default;
+  explicit EditBatch(plat::Hwnd view) : view_(view) {}
 
   // The record joins the batch: its image is kept, it is marked in use
   // (select on when asked, highlight on; its tapers follow), repainted so,
@@ -67,6 +69,6 @@ class EditBatch {
     QNFigRec marked;  // as the touch left it
     bool changing;    // Change reported it before the change
   };
-  plat::Hwnd view_;
+  plat::Hwnd view_ = nullptr;
   std::vector<Entry> entries_;
 };

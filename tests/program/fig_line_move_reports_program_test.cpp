@@ -130,7 +130,7 @@ TEST(ProgramFigLineMoveReports, PickMoveAndReleaseReportMarkAndRepaint) {
 
   // The move: its start onto (15, 25) mm. Reported before (as held), the
   // tapers' closing update (data code 0), after, then unlocked; the marks
-  // are gone; the whole view repainted.
+  // are gone; one repaint of what changed.
   port.Reset();
   at = editor.Pixel(15 * kMm, 25 * kMm);
   editor.Click(at);
@@ -148,8 +148,8 @@ TEST(ProgramFigLineMoveReports, PickMoveAndReleaseReportMarkAndRepaint) {
   EXPECT_EQ(line.u.ends.y1, 25 * kMm);
   EXPECT_EQ(line.u.ends.x2, 25 * kMm);
   EXPECT_EQ(line.u.ends.y2, 25 * kMm);
-  EXPECT_EQ(port.wholes.load(), 1);
-  EXPECT_EQ(port.parts.load(), 0);
+  EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
+  EXPECT_EQ(port.parts.load(), 1);
   ExpectViewShowsDesign(editor, at);
 
   // Picked again and let go with back: unlocked twice, unmarked, unchanged.
@@ -163,8 +163,8 @@ TEST(ProgramFigLineMoveReports, PickMoveAndReleaseReportMarkAndRepaint) {
   EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"5:" + e, "5:" + e}));
   EXPECT_EQ(TheLine(no).status & kMarks, 0u);
   EXPECT_EQ(TheLine(no).u.ends.x1, 15 * kMm);
-  EXPECT_EQ(port.wholes.load(), 1);
-  EXPECT_EQ(port.parts.load(), 0);
+  EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
+  EXPECT_EQ(port.parts.load(), 1);
   ExpectViewShowsDesign(editor, at);
 
   editor.Click(at, true);
