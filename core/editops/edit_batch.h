@@ -15,9 +15,10 @@
 #include "core/db/figures/fig_element_list.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/store/design_context.h"
+#include "core/qnt_api.h"
 #include "platform/msgbox.h"
 
-class EditBatch {
+class QNT_API EditBatch {
  public:
   // A batch repainting 'view' (none or null: the design is changed without
   // a view).
