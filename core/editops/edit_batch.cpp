@@ -21,6 +21,7 @@
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/fig_taper.h"
 #include "core/db/figures/fig_taper_edit.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "core/db/store/page_lists.h"
 #include "core/display/display_context.h"
 #include "core/display/sig_display_update.h"
@@ -31,9 +32,7 @@ namespace {
 
 constexpr uint32_t kMarks = kFigInUse | kFigHeld;
 
-bool IsLineOrArc(const QNFigRec& r) {
-  return r.kind == kFigKindLine || r.kind == kFigKindArcCw || r.kind == kFigKindArcCcw;
-}
+bool IsLineOrArc(const QNFigRec& r) { return r.kind == kFigKindLine || FigIsArc(r); }
 
 void Report(int operation, const QNFigRec& r, int mode, bool payload) {
   TZMC_UpdateData(TZMC_GetClient(), operation, kPageCodeFigLinePage, 0, mode, r.elementNo, 0, 0, 0,
