@@ -3,6 +3,7 @@
 #include "core/base/heap/heap.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/figure_record.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "core/db/parts/part_records.h"
 #include "core/editops/move_multi_catch.h"
 #include "core/editops/move_multi_catch_internal.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-bool IsArc(int16_t kind) { return kind == kFigKindArcCw || kind == kFigKindArcCcw; }
 
 int32_t ArcEnds(int32_t kind) { return kind & (kMoveMultiArcStart | kMoveMultiArcEnd); }
 bool OneArcEnd(int32_t kind) { return ArcEnds(kind) == kMoveMultiArcStart || ArcEnds(kind) == kMoveMultiArcEnd; }
@@ -28,11 +28,11 @@ bool CatchEnds(MoveCatchRun& run, bool shownOnly, Holds holds) {
     const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(h));
     for (int32_t i = 0, n = FigPageRecordCount(h, sizeof(QNFigRec)); ok && i < n; ++i) {
       const QNFigRec& r = recs[i];
-      if ((r.status & kFigDeleted) || (r.kind != kFigKindLine && !IsArc(r.kind))) continue;
+      if ((r.status & kFigDeleted) || (r.kind != kFigKindLine && !FigKindIsArc(r.kind))) continue;
       const bool start = holds(level, r.u.ends.x1, r.u.ends.y1);
       const bool end = holds(level, r.u.ends.x2, r.u.ends.y2);
       if (!start && !end) continue;
-      const bool arc = IsArc(r.kind);
+      const bool arc = FigKindIsArc(r.kind);
       int32_t bits = 0;
       if (start) {
         bits |= arc ? kMoveMultiArcStart : kMoveMultiLineStart;

@@ -17,6 +17,7 @@
 #include "core/base/geometry/intersect.h"
 #include "core/base/geometry/lines.h"
 #include "core/db/figures/figure_record.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/store/design_context.h"
 #include "editor/artwork/artwork_commands.h"
@@ -37,7 +38,6 @@ constexpr int kPrompt1 = 81, kPrompt2 = 82, kPromptConfirm = 8, kPromptWhich = 1
 enum Step { kFirst = 1, kSecond = 2, kConfirm = 3, kWhich = 4, kBackAsk = 5 };
 constexpr char kCaption[] = "線接合";
 
-bool IsArc(const QNFigRec& r) { return r.kind == kFigKindArcCw || r.kind == kFigKindArcCcw; }
 FmtXY Start(const QNFigRec& r) { return {r.u.ends.x1, r.u.ends.y1}; }
 FmtXY End(const QNFigRec& r) { return {r.u.ends.x2, r.u.ends.y2}; }
 FmtXY Centre(const QNFigRec& r) { return {r.p.centre.x, r.p.centre.y}; }
@@ -48,7 +48,7 @@ int64_t D2(FmtXY a, FmtXY b) {
 
 // A crossing inside the element: a line by its box, an arc by its span.
 bool Inside(const QNFigRec& r, FmtXY p) {
-  if (!IsArc(r)) return OnLinePointCheck(p.x, p.y, r.u.ends.x1, r.u.ends.y1, r.u.ends.x2, r.u.ends.y2) == 0;
+  if (!FigIsArc(r)) return OnLinePointCheck(p.x, p.y, r.u.ends.x1, r.u.ends.y1, r.u.ends.x2, r.u.ends.y2) == 0;
   const FmtXY c = Centre(r);
   const FmtXY s = r.kind == kFigKindArcCw ? End(r) : Start(r), e = r.kind == kFigKindArcCw ? Start(r) : End(r);
   return OnArcPointCheck(p.x, p.y, c.x, c.y, s.x, s.y, e.x, e.y, r.length) == 0;
@@ -78,7 +78,7 @@ int PdlJoinPick(DDMContext* ctx, PdlJoinData* join, int which, FmtXY p) {
   l.page = page->pageNo;
   l.index = static_cast<int32_t>(r - static_cast<QNFigRec*>(DAM_GetPageData(page)));
   bool atStart;
-  if (!IsArc(*r)) {
+  if (!FigIsArc(*r)) {
     atStart = Distance_Pnt_to_Pnt(p.x, p.y, r->u.ends.x1, r->u.ends.y1) <
               Distance_Pnt_to_Pnt(p.x, p.y, r->u.ends.x2, r->u.ends.y2);
   } else {
@@ -122,15 +122,15 @@ int32_t PdlJoinCross(DDMContext* ctx, PdlJoinData* join) {
   if (!a || !b) return 0;
   FmtXY pts[2] = {};
   int n = 0;
-  if (!IsArc(*a) && !IsArc(*b)) {
+  if (!FigIsArc(*a) && !FigIsArc(*b)) {
     const auto &p = a->u.ends, &q = b->u.ends;
     if (Kouten_Count_Check(p.x1, p.y1, p.x2, p.y2, q.x1, q.y1, q.x2, q.y2))
       n = LineLineCrossPointCalc(p.x1, p.y1, p.x2, p.y2, q.x1, q.y1, q.x2, q.y2, &pts[0]);
     else
       n = PdlJoinCollinear(Start(*a), End(*a), Start(*b), End(*b), &pts[0]);
-  } else if (IsArc(*a) != IsArc(*b)) {
-    const QNFigRec& line = IsArc(*a) ? *b : *a;
-    const QNFigRec& arc = IsArc(*a) ? *a : *b;
+  } else if (FigIsArc(*a) != FigIsArc(*b)) {
+    const QNFigRec& line = FigIsArc(*a) ? *b : *a;
+    const QNFigRec& arc = FigIsArc(*a) ? *a : *b;
     const auto& l = line.u.ends;
     n = LineArcCrossPointCalc(l.x1, l.y1, l.x2, l.y2, arc.p.centre.x, arc.p.centre.y, arc.length, pts);
   } else {

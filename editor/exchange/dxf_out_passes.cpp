@@ -24,6 +24,7 @@
 #include "core/db/figures/fig_taper.h"
 #include "core/db/figures/figure_dash.h"
 #include "core/db/figures/figure_line.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/line_list.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_record.h"
@@ -86,7 +87,6 @@ bool Chosen(const int16_t levels[8], int32_t level) {
   return false;
 }
 
-bool IsArc(const QNFigRec& r) { return r.kind == kFigKindArcCw || r.kind == kFigKindArcCcw; }
 FmtXY Start(const QNFigRec& r) { return {r.u.ends.x1, r.u.ends.y1}; }
 FmtXY End(const QNFigRec& r) { return {r.u.ends.x2, r.u.ends.y2}; }
 FmtXY Centre(const QNFigRec& r) { return {r.p.centre.x, r.p.centre.y}; }
@@ -211,7 +211,7 @@ int DxfSignalLinesOut(DxfOutFile& f, DDMContext* ctx, const int16_t levels[8]) {
     for (int32_t i = 0; i < n; ++i) {
       const DDMLRec& e = DDML_Records(list)[i];
       if (e.level != level || FigIsDeleted(e.fig)) continue;
-      if (IsArc(e.fig)) DxfWriteWideArc(f, e.fig);
+      if (FigIsArc(e.fig)) DxfWriteWideArc(f, e.fig);
       else DxfWriteWideLine(f, e.fig);
       Tapers(f, ctx, e.fig);
     }
@@ -237,7 +237,7 @@ int DxfSignalViasOut(DxfOutFile& f, DDMContext* ctx, const int16_t levels[8]) {
 }
 
 int DxfWriteDashedLine(DxfOutFile& f, DDMContext* ctx, const QNFigRec& r) {
-  const bool arc = IsArc(r);
+  const bool arc = FigIsArc(r);
   // The splitter walks counter-clockwise; a clockwise arc is walked from its end.
   const Held<DDMLHead> pieces(SplitLine(r.u.ends.x1, r.u.ends.y1, r.u.ends.x2, r.u.ends.y2, arc ? r.length : 0,
                                         arc ? r.p.centre.x : 0, arc ? r.p.centre.y : 0,
@@ -264,7 +264,7 @@ int DxfFigureLinesOut(DxfOutFile& f, DDMContext* ctx, const int16_t levels[8]) {
         const QNFigRec& r = recs[i];
         if (FigIsDeleted(r)) continue;
         if ((TLL_GetLineType(ctx, r.tableNo) & 3) == 2) DxfWriteDashedLine(f, ctx, r);
-        else if (IsArc(r)) DxfWriteWideArc(f, r);
+        else if (FigIsArc(r)) DxfWriteWideArc(f, r);
         else DxfWriteWideLine(f, r);
         Tapers(f, ctx, r);
       }
@@ -348,7 +348,7 @@ int DxfPartsOut(DxfOutFile& f, DDMContext* ctx, const int16_t levels[8]) {
         if (FigIsDeleted(r)) continue;
         FmtXY s = place(Start(r)), e = place(End(r));
         int ok = 1;
-        if (IsArc(r)) {
+        if (FigIsArc(r)) {
           const FmtXY c = place(Centre(r));
           if (s.x == e.x && s.y == e.y) ok = DxfWriteCircle(f, c, r.length);
           else if (m) ok = DxfWriteWideArcAt(f, e, s, c, r.kind == kFigKindArcCw, DxfLineWidth(r.tableNo));

@@ -30,6 +30,7 @@
 #include "core/base/geometry/distance.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_line.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
@@ -52,7 +53,6 @@ constexpr uint32_t kCornerEditMark = kFigArcMode2or11;  // chamfer line, fillet 
 constexpr uint32_t kShown = kMarkSelected | kMarkHighlighted;
 
 bool IsLine(const QNFigRec& r) { return r.kind == kFigKindLine; }
-bool IsArc(const QNFigRec& r) { return r.kind == kFigKindArcCw || r.kind == kFigKindArcCcw; }
 
 FmtXY Start(const QNFigRec& r) { return {r.u.ends.x1, r.u.ends.y1}; }
 FmtXY End(const QNFigRec& r) { return {r.u.ends.x2, r.u.ends.y2}; }
@@ -192,13 +192,13 @@ bool SolveFillet(FmtXY corner, int32_t r, QNFigRec* const recs[2], FmtXY t[2], F
     return calc_Fillet(corner.x, corner.y, f0.x, f0.y, f1.x, f1.y, r, m, &t[0], &t[1], &side, &status) == 1;
   }
   FilletResult res{};
-  if (IsLine(e0) && IsArc(e1)) {
+  if (IsLine(e0) && FigIsArc(e1)) {
     if (FilletLineArc(corner.x, corner.y, r, e0, e1, &res) < 0) return false;
     t[0] = {res.t1x, res.t1y}, t[1] = {res.t2x, res.t2y};
-  } else if (IsArc(e0) && IsLine(e1)) {
+  } else if (FigIsArc(e0) && IsLine(e1)) {
     if (FilletLineArc(corner.x, corner.y, r, e1, e0, &res) < 0) return false;
     t[0] = {res.t2x, res.t2y}, t[1] = {res.t1x, res.t1y};
-  } else if (IsArc(e0) && IsArc(e1)) {
+  } else if (FigIsArc(e0) && FigIsArc(e1)) {
     if (FilletArcArc(corner.x, corner.y, r, e0, e1, &res) < 0) return false;
     t[0] = {res.t1x, res.t1y}, t[1] = {res.t2x, res.t2y};
   } else {

@@ -18,13 +18,13 @@
 #include "core/db/figures/figure_hit.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/figure_record.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_line_search.h"
 
 namespace {
 
 bool IsLine(const QNFigRec* r) { return r->kind == kFigKindLine; }
-bool IsArc(const QNFigRec* r) { return r->kind == kFigKindArcCw || r->kind == kFigKindArcCcw; }
 
 // 0 when the point lies on the element, else the flag bit.
 uint32_t Off(const QNFigRec* r, FmtXY p, uint32_t bit) {
@@ -39,7 +39,7 @@ int LineWithCircle(const QNFigRec* line, const QNFigRec* arc, FmtXY out[2]) {
 }
 
 int Crossings(const QNFigRec* a, const QNFigRec* b, FmtXY points[2], uint32_t flags[2]) {
-  if (!a || !b || !(IsLine(a) || IsArc(a)) || !(IsLine(b) || IsArc(b))) return 0;
+  if (!a || !b || !(IsLine(a) || FigIsArc(*a)) || !(IsLine(b) || FigIsArc(*b))) return 0;
   FmtXY found[2]{};
   int n = 0;
   if (IsLine(a) && IsLine(b)) {
@@ -79,7 +79,7 @@ int PdlCrossPoints(const QNFigRec* a, const QNFigRec* b, FmtXY points[2], uint32
 }
 
 int PdlCrossPoints2(const QNFigRec* a, const QNFigRec* b, FmtXY points[2], uint32_t flags[2]) {
-  if (a && b && IsArc(a) && IsArc(b)) {
+  if (a && b && FigIsArc(*a) && FigIsArc(*b)) {
     const bool sameCircle =
         a->p.centre.x == b->p.centre.x && a->p.centre.y == b->p.centre.y && a->length == b->length;
     if (sameCircle || ShareAnEnd(a, b)) return 0;

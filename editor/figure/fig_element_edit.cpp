@@ -10,6 +10,7 @@
 #include "core/base/view/view_port.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_line.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/store/design_context.h"
 #include "core/editops/fig_taper_upkeep.h"
@@ -22,7 +23,6 @@
 namespace {
 
 bool IsLine(const QNFigRec& r) { return r.kind == kFigKindLine; }
-bool IsArc(const QNFigRec& r) { return r.kind == kFigKindArcCw || r.kind == kFigKindArcCcw; }
 bool IsVia(const QNFigRec& r) { return r.kind == kFigKindVia; }
 
 uint32_t CodeOf(const QNFigRec& r) { return IsVia(r) ? kPageCodeFigViaPage : kPageCodeFigLinePage; }
@@ -50,7 +50,7 @@ void Shift(QNFigRec& r, int32_t dx, int32_t dy) {
   if (IsLine(r)) {
     const auto& e = r.u.ends;
     PDL_UpdateQNLine(&r, r.tableNo, r.phNet, r.lgNet, r.pinNo, e.x1 + dx, e.y1 + dy, e.x2 + dx, e.y2 + dy);
-  } else if (IsArc(r)) {
+  } else if (FigIsArc(r)) {
     FigLineKind::Shift(r, dx, dy);
   } else {
     FigViaKind::Shift(r, dx, dy);
@@ -59,29 +59,35 @@ void Shift(QNFigRec& r, int32_t dx, int32_t dy) {
 
 }  // namespace
 
-int PdlMoveElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec, FmtXY from, FmtXY to) {
-  if (!rec || !(IsLine(*rec) || IsArc(*rec) || IsVia(*rec))) return 0;
+int PdlShiftElement(DDMContext* ctx, plat::Hwnd view, QNFigRec* rec, FmtXY from, FmtXY to) {
+  if (!rec || !(IsLine(*rec) || FigIsArc(*rec) || IsVia(*rec))) return 0;
   const int32_t dx = to.x - from.x, dy = to.y - from.y;
-  ReportUpdated(*rec, 2);
   if (IsVia(*rec))
     rec->p.pos.x = to.x, rec->p.pos.y = to.y;
   else
     Shift(*rec, dx, dy);
   rec->status &= ~(kMarkSelected | kMarkHighlighted);
   if (!IsVia(*rec)) DDM_Edit_FigTaperMove(ctx, view, rec, dx, dy, 1);
+  return 1;
+}
+
+int PdlMoveElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec, FmtXY from, FmtXY to) {
+  if (!rec || !(IsLine(*rec) || FigIsArc(*rec) || IsVia(*rec))) return 0;
+  ReportUpdated(*rec, 2);
+  PdlShiftElement(ctx, view, rec, from, to);
   ReportUpdated(*rec, 0);
   Draw(page, rec, 1);
   return 1;
 }
 
 int PdlDeleteElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec) {
-  if (!rec || !(IsLine(*rec) || IsArc(*rec) || IsVia(*rec))) return 0;
+  if (!rec || !(IsLine(*rec) || FigIsArc(*rec) || IsVia(*rec))) return 0;
   const int16_t level = LevelOf(page, *rec);
   rec->status |= kFigDeleted;
   if (IsLine(*rec)) {
     DDM_Edit_FigTaperDelete(ctx, view, rec, 1);
     ReportDeleted(*rec, level);
-  } else if (IsArc(*rec)) {
+  } else if (FigIsArc(*rec)) {
     ReportDeleted(*rec, level);
     DDM_Edit_FigTaperDelete(ctx, view, rec, 1);
   } else {
@@ -94,7 +100,7 @@ int PdlDeleteElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* r
 
 int PdlCopyElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec, FmtXY from, FmtXY to,
                    int32_t n) {
-  if (!rec || !(IsLine(*rec) || IsArc(*rec) || IsVia(*rec))) return 0;
+  if (!rec || !(IsLine(*rec) || FigIsArc(*rec) || IsVia(*rec))) return 0;
   const QNFigRec source = *rec;
   const int16_t level = LevelOf(page, source);
   const int32_t dx = to.x - from.x, dy = to.y - from.y;
@@ -120,7 +126,7 @@ int PdlTaperDeleteList(int32_t count, const PdlElement* list, int repaint) {
   for (int32_t i = 0; list && i < count; ++i) {
     DataPH* page = nullptr;
     QNFigRec* rec = PdlElementRecord(DDM_GetDamHandle(ctx), list[i], &page);
-    if (!rec || !(IsLine(*rec) || IsArc(*rec) || IsVia(*rec))) continue;
+    if (!rec || !(IsLine(*rec) || FigIsArc(*rec) || IsVia(*rec))) continue;
     rec->status |= kFigDeleted;
     if (!IsVia(*rec)) PDL_MultiLineTaperDelete(ctx, VPT_DefaultWindow(), rec, repaint);
     ReportDeleted(*rec, LevelOf(page, *rec));
@@ -153,7 +159,7 @@ FmtXY PdlPointNear(const QNFigRec& rec, FmtXY point) {
 }
 
 int PdlReverseElement(QNFigRec* rec) {
-  if (!rec || !(IsLine(*rec) || IsArc(*rec))) return 0;
+  if (!rec || !(IsLine(*rec) || FigIsArc(*rec))) return 0;
   auto& e = rec->u.ends;
   std::swap(e.x1, e.x2);
   std::swap(e.y1, e.y2);

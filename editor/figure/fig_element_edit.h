@@ -17,6 +17,10 @@ struct DDMContext;
 // its tapers along; reported before (mode 2) and after (mode 0), then drawn.
 // 1; 0 for a missing record or another kind.
 int PdlMoveElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec, FmtXY from, FmtXY to);
+// The move alone, for an edit whose batch reports and repaints: the element
+// shifted, its selected and highlighted bits cleared, a line or arc's tapers
+// moved along (they report and paint themselves). 1; 0 as PdlMoveElement.
+int PdlShiftElement(DDMContext* ctx, plat::Hwnd view, QNFigRec* rec, FmtXY from, FmtXY to);
 // Deletes the element with its tapers, reports the delete and asks the other
 // members to redraw. 1; 0 for a missing record or another kind.
 int PdlDeleteElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec);

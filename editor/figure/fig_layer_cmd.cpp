@@ -28,6 +28,7 @@
 #include "core/base/geometry/lines.h"
 #include "core/base/heap/heap.h"
 #include "core/db/figures/figure_line.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
 #include "core/editops/fig_taper_inuse.h"
@@ -84,7 +85,6 @@ int32_t ActiveLineWidth() {
   return t ? TLL_Get_ZLinWidth(t, TLL_GetActiveLTblNo(t)) : 0;
 }
 
-bool IsArc(const QNFigRec& r) { return r.kind == kFigKindArcCw || r.kind == kFigKindArcCcw; }
 
 // A line's ends through the record's own update (length, dx and dy follow);
 // an arc's end fields only.
@@ -105,7 +105,7 @@ int64_t Square(FmtXY a, FmtXY b) {
 // The length of a copy along its own direction.
 double CopyLength(const QNFigRec& r) {
   const auto& e = r.u.ends;
-  if (!IsArc(r)) return Distance_Pnt_to_Pnt(e.x1, e.y1, e.x2, e.y2);
+  if (!FigIsArc(r)) return Distance_Pnt_to_Pnt(e.x1, e.y1, e.x2, e.y2);
   const double a1 = GetAngle(r.p.centre.x, r.p.centre.y, e.x1, e.y1);
   const double a2 = GetAngle(r.p.centre.x, r.p.centre.y, e.x2, e.y2);
   // A clockwise arc runs counterclockwise from its end to its start.
@@ -483,7 +483,7 @@ struct OffsetRun {
     const by_flag::Found f = FigFound(page, rec);
     bool picked = false;
     for (int32_t k = 0; k < p.count; ++k) picked |= Same(p.picks[k], f);
-    const bool fullCircle = rec && IsArc(*rec) && Equal(Start(*rec), End(*rec));
+    const bool fullCircle = rec && FigIsArc(*rec) && Equal(Start(*rec), End(*rec));
     if (!rec || (rec->taperPage >> kDamCodeBits) != 0 || fullCircle || picked || !PdlCOffsetConnect(p, f)) {
       c.Beep(plat::MB_ICONINFORMATION);
       return;

@@ -7,11 +7,15 @@
 //     pointer: the edits of other records between two calls may move pages.
 // (2) While an element waits it is announced taken to the other members;
 //     every way out of the waiting step announces it free again.
+// (3) The move edits through its batch: the pick touches the line (marks,
+//     locks), the destination shifts it and commits (reports, unmarks, one
+//     repaint of what changed), back takes it back.
 #include <cmath>
 
 #include "core/base/geometry/coordinates.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_line.h"
+#include "core/editops/edit_batch.h"
 #include "core/editops/fig_taper_inuse.h"
 #include "editor/edit/edit_strings.h"
 #include "editor/edit/sel_polygon.h"
@@ -33,6 +37,7 @@ struct LineState {
   int depth = 0;
   by_flag::Found picked;
   FmtXY grip{}, from{}, to{};
+  EditBatch batch;  // the move's edit while its line is picked
 };
 
 LineState gMove, gDelete, gCopy;
@@ -71,6 +76,10 @@ struct LineRun {
 
   // Releases the picked element: marks off, repainted, announced free.
   void Release() {
+    if (s.batch.TakeBack(c.ctx)) {
+      s.picked = {};
+      return;
+    }
     const FigAt at = Picked();
     if (at.rec) {
       DDM_SingleQNDataInuse(c.ctx, c.view, nullptr, 1, at.page, at.rec, 0, 0, 1);
@@ -79,9 +88,10 @@ struct LineRun {
     s.picked = {};
   }
 
-  // Back to the pick step.
-  void BackToPick() {
-    FigRepaintView();
+  // Back to the pick step; the whole view repainted unless a batch
+  // repainted what the step changed.
+  void BackToPick(bool repaint = true) {
+    if (repaint) FigRepaintView();
     FigEdgeLeadin(3);
     s.picked = {};
     while (c.depth > 1) c.CloseTop();
@@ -117,24 +127,22 @@ int MoveAnswer(FigCmd& c, DinRequest* req) {
       if (step == kPick) {
         const FmtXY at = FigCursorPoint(req);
         if (!r.Pick(req)) return 0;
-        const QNFigRec& e = *r.Picked().rec;
-        const auto& ends = e.u.ends;
+        const FigAt picked = r.Picked();
+        const auto& ends = picked.rec->u.ends;
         // A tie takes the end.
         gMove.grip = Square(at, ends.x1, ends.y1) < Square(at, ends.x2, ends.y2) ? FmtXY{ends.x1, ends.y1}
                                                                                  : FmtXY{ends.x2, ends.y2};
-        c.Push(DIN_REQ_POINT, kPromptMoveTo, kSecond, 0, PdlMakeRubber(c.ctx, e, gMove.grip.x, gMove.grip.y), &at);
-        r.Take(1);
+        c.Push(DIN_REQ_POINT, kPromptMoveTo, kSecond, 0,
+               PdlMakeRubber(c.ctx, *picked.rec, gMove.grip.x, gMove.grip.y), &at);
+        gMove.batch = EditBatch(c.view);
+        gMove.batch.Touch(c.ctx, picked.page, picked.rec, 1);
         FigEdgeLeadin(0);
       } else {
         const FmtXY to = FigSnapPoint(req);
         DIN_DropLastItem(req);
-        const FigAt at = r.Picked();
-        if (at.rec) {
-          const int32_t no = at.rec->elementNo;
-          PdlMoveElement(c.ctx, c.view, at.page, at.rec, gMove.grip, to);
-          TZMC_UpdateData(TZMC_GetClient(), kTzmcUnlock, kPageCodeFigLinePage, 0, 0, no, 0, 0, 0, 0, nullptr);
-        }
-        r.BackToPick();
+        if (QNFigRec* rec = gMove.batch.Change(c.ctx, 0)) PdlShiftElement(c.ctx, c.view, rec, gMove.grip, to);
+        gMove.batch.Commit(c.ctx);
+        r.BackToPick(false);
       }
       return 0;
     case DIN_ANS_FINISH:
@@ -144,7 +152,7 @@ int MoveAnswer(FigCmd& c, DinRequest* req) {
       if (FigModesWereOn()) return 0;
       if (step == kPick) return r.EndAtPick();
       r.Release();
-      r.BackToPick();
+      r.BackToPick(false);
       return 0;
     case DIN_ANS_CLOSE: return r.Close(req, step == kPick);
     case DIN_ANS_TERMINATE: return r.Terminate(step);

@@ -14,6 +14,7 @@
 #include "core/base/geometry/rotation.h"
 #include "core/base/heap/heap.h"
 #include "core/db/figures/figure_line.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/via_kind.h"
 #include "core/db/planes/plane_record.h"
@@ -51,7 +52,6 @@ void EachFill(const SmdPinPattern& p, Fn fn) {
     if (DataPH* page = dam_GetDataInPage(kKindPlanes, serial)) fn(page);
 }
 
-bool IsArc(const QNFigRec& r) { return r.kind == kFigKindArcCw || r.kind == kFigKindArcCcw; }
 
 void Group(std::string& out, bool& first, const char* head, const char* text) {
   out += first ? head : "　　　　\t";
@@ -135,7 +135,7 @@ MinMaxRect SmdPinPatternBox(DDMContext* ctx, const SmdPinPattern& p) {
   });
   EachLine(p, [&](DataPH*, QNFigRec& l) {
     FmtXY lo{}, hi{};
-    if (IsArc(l))
+    if (FigIsArc(l))
       PDL_Arc_MinMaxPointGet(&l, &lo, &hi);
     else
       PDL_Lin_MinMaxPointGet(&l, &lo, &hi);
@@ -162,7 +162,7 @@ int SmdPinCopyLine(const QNFigRec& line, int16_t level, FmtXY d, FmtXY centre, i
   copy.taperPage = 0;
   const FmtXY a = SmdPinPlace({line.u.ends.x1, line.u.ends.y1}, d, centre, degrees);
   const FmtXY b = SmdPinPlace({line.u.ends.x2, line.u.ends.y2}, d, centre, degrees);
-  if (IsArc(line)) {
+  if (FigIsArc(line)) {
     const FmtXY c = SmdPinPlace({line.p.centre.x, line.p.centre.y}, d, centre, degrees);
     copy.p.centre.x = c.x, copy.p.centre.y = c.y;
     copy.u.ends = {a.x, a.y, b.x, b.y};

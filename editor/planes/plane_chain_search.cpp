@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 
+#include "core/db/figures/figure_record_kinds.h"
 #include "editor/figure/fig_chain.h"
 #include "editor/figure/fig_element_edit.h"
 #include "editor/figure/fig_kinds.h"
@@ -22,9 +23,8 @@ namespace {
 
 bool Same(by_flag::Found a, by_flag::Found b) { return a.serial == b.serial && a.index == b.index; }
 bool Meet(FmtXY a, FmtXY b) { return std::llabs(int64_t{a.x} - b.x) <= 1 && std::llabs(int64_t{a.y} - b.y) <= 1; }
-bool IsArc(const QNFigRec& r) { return r.kind == kFigKindArcCw || r.kind == kFigKindArcCcw; }
 bool FullCircle(const QNFigRec& r) {
-  return IsArc(r) && r.u.ends.x1 == r.u.ends.x2 && r.u.ends.y1 == r.u.ends.y2;
+  return FigIsArc(r) && r.u.ends.x1 == r.u.ends.x2 && r.u.ends.y1 == r.u.ends.y2;
 }
 
 void ClearMarks(const std::vector<by_flag::Found>& list) {

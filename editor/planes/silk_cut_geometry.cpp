@@ -14,6 +14,7 @@
 #include "core/base/geometry/rotation.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_line.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
@@ -25,7 +26,6 @@ namespace {
 SilkCutPieceHook g_pieceHook = nullptr;
 void* g_pieceUser = nullptr;
 
-bool IsArc(const QNFigRec& r) { return r.kind == kFigKindArcCw || r.kind == kFigKindArcCcw; }
 bool Same(FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }
 
 bool InRect(double x, double y, const MinMaxRect& a) {
@@ -222,7 +222,7 @@ void SilkCut_Delete(const SilkCutTarget& t) {
 }
 
 int SilkCut_RectCut(SilkCutTarget& t, const MinMaxRect& a) {
-  if (IsArc(t.shape)) return ArcRectCut(t, a);
+  if (FigIsArc(t.shape)) return ArcRectCut(t, a);
   auto& e = t.shape.u.ends;
   SilkCut_SortLineEnds(&e.x1);
   const FmtXY s{e.x1, e.y1}, f{e.x2, e.y2};
@@ -250,7 +250,7 @@ int SilkCut_RectCut(SilkCutTarget& t, const MinMaxRect& a) {
 }
 
 int SilkCut_CircleCut(SilkCutTarget& t, FmtXY c, int32_t radius, const MinMaxRect& box, int32_t lineWidth) {
-  if (IsArc(t.shape)) {
+  if (FigIsArc(t.shape)) {
     const Run run = RunOf(t.shape);
     // A short arc within one quadrant whose ends share a coordinate is left.
     if (!Same(run.start, run.end) && int(run.Angle(run.start)) == int(run.Angle(run.end)) &&

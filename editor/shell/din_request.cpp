@@ -30,13 +30,22 @@
 //     (DIN_CheckViewMessage): a request closed in between is never touched
 //     through a stale buffer pointer.
 //
+// (5) Input that reaches the view while the command works is kept in a queue
+//     of its own, each entry tagged with the command run that was current
+//     (the runs follow FUNC_Begin and FUNC_End). Only the current run's
+//     entries are handed over, oldest first, and only while the top request
+//     waits armed and not busy; a run's entries go with its end. Every wait
+//     that finds entries of its run posts the view DIN_MSG_KEPT_INPUT.
+//
 // States of the command thread's wait:
 //     working --DIN_WaitAnswer--> armed --DIN_Answer / kept delivery--> woken
 //     woken --(returns from DIN_WaitAnswer)--> working
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/base/heap/heap.h"
 #include "editor/shell/din_internal.h"
@@ -73,6 +82,18 @@ uint32_t g_ticket = 0;  // taken by each arming (note 4)
 uint32_t g_serial = 0;  // moves with every push and close (note 3)
 KeptAnswer g_kept;
 
+struct Run {
+  uint32_t id;
+  bool takesInput;
+};
+struct KeptInput {
+  uint32_t run;
+  DinQueuedInput in;
+};
+std::vector<Run> g_runs;  // innermost last (note 5)
+uint32_t g_next_run = 0;
+std::deque<KeptInput> g_input;
+
 using Guard = std::lock_guard<plat::CriticalSection>;
 
 DinRequest* TopLocked() { return g_count > 0 ? g_stack[g_count - 1] : nullptr; }
@@ -105,6 +126,18 @@ bool DeliverKeptLocked() {
   if ((bound && (top != k.req || g_serial != k.serial)) || !AnswerFits(top, k.kind)) return false;
   WriteAnswerLocked(top, k.kind, k.value, k.data);
   return true;
+}
+
+// The current run when it keeps input, else null.
+const Run* InputRunLocked() {
+  return !g_runs.empty() && g_runs.back().takesInput ? &g_runs.back() : nullptr;
+}
+
+bool HasInputOfLocked(const Run* run) {
+  if (!run) return false;
+  for (const KeptInput& k : g_input)
+    if (k.run == run->id) return true;
+  return false;
 }
 
 void FreeRequest(DinRequest* req) {
@@ -165,6 +198,8 @@ int DINending() {
   while (g_count > 0) FreeRequest(g_stack[--g_count]);
   g_armed = false;
   g_kept = KeptAnswer{};
+  g_input.clear();
+  g_runs.clear();
   ++g_serial;
   return 1;
 }
@@ -278,6 +313,7 @@ void DIN_WaitAnswer() {
         int msg = DIN_MessageOf(top->type);
         if (msg) SHELL_Port().PostViewMessage(msg, g_ticket, IsPointType(top->type) ? nullptr : top->items);
       }
+      if (HasInputOfLocked(InputRunLocked())) SHELL_Port().PostViewMessage(DIN_MSG_KEPT_INPUT, g_ticket, nullptr);
       SHELL_Port().OnAnswerWait(top);
     }
   }
@@ -330,6 +366,63 @@ void DIN_UnlockStack() { g_cs.Leave(); }
 int DIN_StackCount() {
   Guard g(g_cs);
   return g_count;
+}
+
+// ---- Input given while the command works ------------------------------------------
+
+void DIN_BeginRun(int takes_input) {
+  Guard g(g_cs);
+  g_runs.push_back(Run{++g_next_run, takes_input != 0});
+}
+
+void DIN_EndRun() {
+  Guard g(g_cs);
+  if (g_runs.empty()) return;
+  const uint32_t id = g_runs.back().id;
+  g_runs.pop_back();
+  std::erase_if(g_input, [id](const KeptInput& k) { return k.run == id; });
+}
+
+void DIN_ClearRuns() {
+  Guard g(g_cs);
+  g_runs.clear();
+  g_input.clear();
+}
+
+bool DIN_InputMustWait() {
+  Guard g(g_cs);
+  const Run* run = InputRunLocked();
+  if (!run) return false;
+  if (HasInputOfLocked(run)) return true;
+  const DinRequest* top = TopLocked();
+  return top && (top->busy || !top->waiting);
+}
+
+bool DIN_KeepInput(const DinQueuedInput& in) {
+  Guard g(g_cs);
+  const Run* run = InputRunLocked();
+  if (!run) return false;
+  g_input.push_back(KeptInput{run->id, in});
+  return true;
+}
+
+bool DIN_TakeKeptInput(DinQueuedInput* out) {
+  Guard g(g_cs);
+  const Run* run = InputRunLocked();
+  const DinRequest* top = TopLocked();
+  if (!run || !top || !g_armed || !top->waiting || top->busy) return false;
+  for (auto it = g_input.begin(); it != g_input.end(); ++it) {
+    if (it->run != run->id) continue;
+    *out = it->in;
+    g_input.erase(it);
+    return true;
+  }
+  return false;
+}
+
+int DIN_KeptInputCount() {
+  Guard g(g_cs);
+  return static_cast<int>(g_input.size());
 }
 
 // ---- Field accessors -------------------------------------------------------------

@@ -60,6 +60,7 @@ enum DinViewMessage : int {
   DIN_MSG_PART_TABLE = 1030,
   DIN_MSG_POINTS = 1031,
   DIN_MSG_PART_FILE = 1036,
+  DIN_MSG_KEPT_INPUT = 1040,  // a wait began while input is kept: hand it over
 };
 
 // One input request. In-memory only (never stored), so the three blocks it
@@ -181,6 +182,45 @@ DinRequest* DIN_TopRequest();
 // it still waits for that very message; null when it was closed or answered
 // in between (the view then ignores the message).
 DinRequest* DIN_CheckViewMessage(int msg, uintptr_t wparam, void* lparam);
+
+// ---- Input given while the command works -------------------------------------
+//
+// Clicks and keys that reach the view while the running command works (its top
+// request is busy or not waiting yet) are kept in order for that command's run
+// and handed back to the view, one by one, whenever its top request waits
+// again; a run's input is dropped when the run ends, so it never reaches
+// another command.
+
+enum DinInputKind : int32_t {
+  DIN_INPUT_LEFT = 1,   // a left click at the point
+  DIN_INPUT_RIGHT = 2,  // a right click (value 1: with shift)
+  DIN_INPUT_BOTH = 3,   // both buttons held together
+  DIN_INPUT_CHAR = 4,   // a typed character (value: code 0-255)
+};
+struct DinQueuedInput {
+  int32_t kind;            // DinInputKind
+  int32_t value;
+  int32_t x, y;            // the press in design units
+  int32_t pixelX, pixelY;  // the press in the view's client pixels
+};
+
+// A command's run begins (takes_input 0 for the engine's own rows, whose
+// input is never kept) or the latest run ends, dropping its kept input.
+void DIN_BeginRun(int takes_input);
+void DIN_EndRun();
+// Forgets every run and all kept input (the engine is reset).
+void DIN_ClearRuns();
+// True when input arriving now must wait behind the running command: its top
+// request is busy or does not wait, or earlier input is still kept for it.
+bool DIN_InputMustWait();
+// Keeps input for the current run; false (dropped) when no command's run is
+// current.
+bool DIN_KeepInput(const DinQueuedInput& in);
+// The next kept input of the current run, taken off the queue, when the top
+// request waits and is not busy; false when there is none to hand over now.
+bool DIN_TakeKeptInput(DinQueuedInput* out);
+// Inputs kept for any run.
+int DIN_KeptInputCount();
 
 // ---- Field accessors (locked; the null-request value in brackets) -----------
 int DIN_GetType(const DinRequest* req);         // (-1)

@@ -46,6 +46,7 @@ void FUNC_ResetEngine() {
   for (int i = 0; i < kStackSize; ++i) g_stack[i] = nullptr;
   FUNC_ClearWork();
   FUNC_ClearStop();
+  DIN_ClearRuns();
 }
 
 int FUNC_Begin(const FuncTblRec* row) {
@@ -55,6 +56,7 @@ int FUNC_Begin(const FuncTblRec* row) {
   w.view = SHELL_Port().ViewWindow();
   w.bytes = 0;
   w.reqDepth = DIN_StackCount();
+  DIN_BeginRun(FUNC_IsEngineRow(row) ? 0 : 1);
   return 1;
 }
 
@@ -76,6 +78,7 @@ int FUNC_End(const FuncTblRec* row) {
   ENGENV_SetAssInZahyou(nullptr, 0);
   port.ShowZahyouMode(ZAHYOU_ASSIN, 0);
   if (!FUNC_Pop(row)) return 0;
+  DIN_EndRun();
   MemFree(w.view, w.work1, nullptr);
   MemFree(w.view, w.work2, nullptr);
   w.work1 = w.work2 = nullptr;

@@ -257,20 +257,7 @@ int MAIN_StartByChoice(int choice, intptr_t main_window) {
   return 1;
 }
 
-void MAIN_OnChar(int code) {
-  const int ch = code & 0xFF;
-  // A question that offers "[Y|N]" takes Y and N as its left and right click.
-  DinRequest* top = DIN_TopRequest();
-  const int type = DIN_GetType(top);
-  if ((type == DIN_REQ_CLICK || type == DIN_REQ_CLICK_ALT) && DIN_IsWaiting(top) && !DIN_IsBusy(top)) {
-    const char* prompt = DIN_GetMessage(DIN_GetPromptNo(top));
-    if (prompt && std::strstr(prompt, "[Y|N]")) {
-      if (ch == 'Y' || ch == 'y') return void(DIN_Answer(DIN_ANS_CLICK, 0, nullptr));
-      if (ch == 'N' || ch == 'n') return void(DIN_Answer(DIN_ANS_RCLICK, 0, nullptr));
-    }
-  }
-  DIN_Answer(DIN_ANS_CHAR, ch, nullptr);
-}
+void MAIN_OnChar(int code) { VIEW_OnChar(code); }
 
 int MAIN_SetCursorKind(int kind) {
   int previous = 0;

@@ -5,7 +5,18 @@
 //     layer's lock; the command thread does not read them while it waits.
 // (2) A press outside the work area beeps and is remembered, so that its
 //     release gives nothing either.
+// (3) Input that arrives while the running command works (its request busy
+//     or not yet waiting) is not dropped: a press is remembered and its
+//     release kept in the request layer's queue for the command's run, as a
+//     click at the press point, a right click, both buttons or a key. Input
+//     arriving while earlier input is kept queues behind it. The queue is
+//     handed over, oldest first, whenever the request waits again
+//     (VIEW_HandKeptInput, on DIN_MSG_KEPT_INPUT and after each keep), each
+//     entry answered as if it came then. A long right press kept this way is
+//     a plain right click: the pop-up menu belongs to a command that waits.
 #include "editor/shell/view_input.h"
+
+#include <cstring>
 
 #include "core/base/geometry/angle_lock.h"
 #include "core/base/grid/grid.h"
@@ -167,29 +178,21 @@ void VIEW_OnMouseMove(int x, int y) {
   if (g_ops) g_ops->ShowCursorXY(logical.x, logical.y);
 }
 
-void VIEW_OnLButtonDown(int x, int y) {
-  ViewWndState* st = VIEW_GetState();
-  if (!st || st->leftDown) return;
-  st->leftDown = 1;
-  if (g_ops) g_ops->HoldPointer(true);
-  st->pressOutside = 1;
-  DinRequest* req = Current(true);
-  if (!req) return;
-  if (st->rightDown) {
-    st->bothButtons = 1;
-    return;
-  }
+namespace {
+
+// A press the running command could not take yet (note 3): its release keeps
+// the click for the command's next wait.
+struct KeptPress {
+  bool left = false, right = false, chord = false;
+  DinQueuedInput leftPress{};
+};
+KeptPress g_kept;
+
+void ShowPress(ViewWndState* st, DinRequest* req, int x, int y, const int32_t p[2]) {
   st->pressPixelX = x;
   st->pressPixelY = y;
-  int32_t p[2];
-  VIEW_PixelToDesign(st, x, y, &p[0], &p[1]);
   st->pressPointX = p[0];
   st->pressPointY = p[1];
-  if (OutsideWorkArea(p[0], p[1])) {
-    plat::MessageBeep(plat::MB_ICONHAND);
-    return;
-  }
-  st->pressOutside = 0;
   VIEW_ShowRubberBand(st, 0);
   const int type = DIN_GetType(req), n = DIN_GetItemCount(req);
   auto snap = [&] {
@@ -222,16 +225,9 @@ void VIEW_OnLButtonDown(int x, int y) {
   ShowRubberCounted(st, req, 1, n + 1);
 }
 
-void VIEW_OnLButtonUp(int, int) {
-  ViewWndState* st = VIEW_GetState();
-  if (!st || !st->leftDown) return;
-  st->leftDown = 0;
-  if (g_ops) g_ops->HoldPointer(st->pointerHeld != 0);
-  DinRequest* req = Current(true);
-  if (!req || st->rightDown) return;
+// The left click pressed at the view state's press point answers req.
+void TakeLeftClick(ViewWndState* st, DinRequest* req) {
   const int type = DIN_GetType(req);
-  if (BothButtonsFinished(st, type)) return;
-  if (st->pressOutside) return;
   if (type == DIN_REQ_CLICK || type == DIN_REQ_CLICK_ALT) {
     DIN_Answer(DIN_ANS_CLICK, 0, nullptr);
     return;
@@ -262,6 +258,141 @@ void VIEW_OnLButtonUp(int, int) {
   if (n >= need) DIN_Answer(DIN_ANS_INPUT, 0, nullptr);
 }
 
+// A right click (not the pop-up's long press) answers req.
+void TakeRightClick(ViewWndState* st, DinRequest* req, bool shift) {
+  const int type = DIN_GetType(req);
+  if (type >= 1 && type <= 8) {
+    if (shift) {
+      DIN_Answer(DIN_ANS_FINISH, 0, nullptr);
+    } else if (DIN_GetItemCount(req) == 0) {
+      DIN_Answer(DIN_ANS_BACK, 0, nullptr);
+    } else {
+      if (st) VIEW_ShowRubberBand(st, 0);
+      DIN_DropLastItem(req);
+      {
+        Locked g;
+        req->rubberCursorX = req->rubberLockX;
+        req->rubberCursorY = req->rubberLockY;
+      }
+      if (st) VIEW_ShowRubberBand(st, 1);
+    }
+  } else if (type == DIN_REQ_CLICK || type == DIN_REQ_CLICK_ALT) {
+    DIN_Answer(DIN_ANS_RCLICK, 0, nullptr);
+  } else if (DIN_GetFuncNo(req) == FUNC_NO_MENU_SELECT) {
+    if (ENGENV_GetCursorJump()) SHELL_Port().ViewReleaseCursor();
+    SIDEMENU_GoUp();
+  }
+}
+
+void TakeChar(int code) {
+  const int ch = code & 0xFF;
+  // A question that offers "[Y|N]" takes Y and N as its left and right click.
+  DinRequest* top = DIN_TopRequest();
+  const int type = DIN_GetType(top);
+  if ((type == DIN_REQ_CLICK || type == DIN_REQ_CLICK_ALT) && DIN_IsWaiting(top) && !DIN_IsBusy(top)) {
+    const char* prompt = DIN_GetMessage(DIN_GetPromptNo(top));
+    if (prompt && std::strstr(prompt, "[Y|N]")) {
+      if (ch == 'Y' || ch == 'y') return void(DIN_Answer(DIN_ANS_CLICK, 0, nullptr));
+      if (ch == 'N' || ch == 'n') return void(DIN_Answer(DIN_ANS_RCLICK, 0, nullptr));
+    }
+  }
+  DIN_Answer(DIN_ANS_CHAR, ch, nullptr);
+}
+
+// Keeps the input for the running command and hands over what it can take now.
+void Keep(const DinQueuedInput& in) {
+  if (DIN_KeepInput(in)) VIEW_HandKeptInput();
+}
+
+}  // namespace
+
+void VIEW_HandKeptInput() {
+  DinQueuedInput in;
+  while (DIN_TakeKeptInput(&in)) {
+    DinRequest* req = DIN_TopRequest();
+    ViewWndState* st = VIEW_GetState();
+    switch (in.kind) {
+      case DIN_INPUT_LEFT:
+        if (!st) break;
+        {
+          const int32_t p[2] = {in.x, in.y};
+          ShowPress(st, req, in.pixelX, in.pixelY, p);
+        }
+        TakeLeftClick(st, req);
+        break;
+      case DIN_INPUT_RIGHT: TakeRightClick(st, req, in.value != 0); break;
+      case DIN_INPUT_BOTH: {
+        const int type = DIN_GetType(req);
+        if ((type >= 1 && type <= 8) || type == 10) DIN_Answer(DIN_ANS_FINISH, 0, nullptr);
+        break;
+      }
+      case DIN_INPUT_CHAR: TakeChar(in.value); break;
+      default: break;
+    }
+  }
+}
+
+void VIEW_OnChar(int code) {
+  if (DIN_InputMustWait()) return Keep(DinQueuedInput{DIN_INPUT_CHAR, code & 0xFF, 0, 0, 0, 0});
+  TakeChar(code);
+}
+
+void VIEW_OnLButtonDown(int x, int y) {
+  ViewWndState* st = VIEW_GetState();
+  if (!st || st->leftDown) return;
+  st->leftDown = 1;
+  if (g_ops) g_ops->HoldPointer(true);
+  st->pressOutside = 1;
+  if (g_kept.right || (st->rightDown && DIN_InputMustWait())) {
+    g_kept.chord = true;
+    return;
+  }
+  const bool keep = DIN_InputMustWait();
+  DinRequest* req = keep ? nullptr : Current(true);
+  if (!keep && !req) return;
+  if (st->rightDown) {
+    st->bothButtons = 1;
+    return;
+  }
+  int32_t p[2];
+  VIEW_PixelToDesign(st, x, y, &p[0], &p[1]);
+  if (OutsideWorkArea(p[0], p[1])) {
+    plat::MessageBeep(plat::MB_ICONHAND);
+    return;
+  }
+  st->pressOutside = 0;
+  if (keep) {
+    g_kept.left = true;
+    g_kept.leftPress = DinQueuedInput{DIN_INPUT_LEFT, 0, p[0], p[1], x, y};
+    return;
+  }
+  ShowPress(st, req, x, y, p);
+}
+
+void VIEW_OnLButtonUp(int, int) {
+  ViewWndState* st = VIEW_GetState();
+  if (!st || !st->leftDown) return;
+  st->leftDown = 0;
+  if (g_ops) g_ops->HoldPointer(st->pointerHeld != 0);
+  if (g_kept.chord) {
+    // The chord is kept when its last button comes up.
+    if (!st->rightDown) {
+      g_kept = KeptPress{};
+      Keep(DinQueuedInput{DIN_INPUT_BOTH, 0, 0, 0, 0, 0});
+    }
+    return;
+  }
+  if (g_kept.left) {
+    g_kept.left = false;
+    return Keep(g_kept.leftPress);
+  }
+  DinRequest* req = Current(true);
+  if (!req || st->rightDown) return;
+  if (BothButtonsFinished(st, DIN_GetType(req))) return;
+  if (st->pressOutside) return;
+  TakeLeftClick(st, req);
+}
+
 int VIEW_PopupDelayMs() {
   int ms = 0;
   if (const MainWndState* m = MAIN_GetState(); m && m->workFile) {
@@ -277,6 +408,14 @@ void VIEW_OnRButtonDown(int, int) {
   ViewWndState* st = VIEW_GetState();
   if (!st || st->rightDown) return;
   st->rightDown = 1;
+  if (g_kept.left || (st->leftDown && DIN_InputMustWait())) {
+    g_kept.chord = true;
+    return;
+  }
+  if (DIN_InputMustWait()) {
+    g_kept.right = true;
+    return;
+  }
   if (!Current(false)) return;
   g_popup = false;
   if (g_ops) g_ops->StartPopupTimer(VIEW_PopupDelayMs());
@@ -288,6 +427,18 @@ void VIEW_OnRButtonUp(int x, int y, bool shift) {
   ViewWndState* st = VIEW_GetState();
   if (!st || !st->rightDown) return;
   st->rightDown = 0;
+  if (g_kept.chord) {
+    // The chord is kept when its last button comes up.
+    if (!st->leftDown) {
+      g_kept = KeptPress{};
+      Keep(DinQueuedInput{DIN_INPUT_BOTH, 0, 0, 0, 0, 0});
+    }
+    return;
+  }
+  if (g_kept.right) {
+    g_kept.right = false;
+    return Keep(DinQueuedInput{DIN_INPUT_RIGHT, shift ? 1 : 0, 0, 0, x, y});
+  }
   DinRequest* req = Current(false);
   if (!req) return;
   const int type = DIN_GetType(req);
@@ -307,25 +458,5 @@ void VIEW_OnRButtonUp(int x, int y, bool shift) {
     }
     g_popup = false;
   }
-  if (type >= 1 && type <= 8) {
-    if (shift) {
-      DIN_Answer(DIN_ANS_FINISH, 0, nullptr);
-    } else if (DIN_GetItemCount(req) == 0) {
-      DIN_Answer(DIN_ANS_BACK, 0, nullptr);
-    } else {
-      VIEW_ShowRubberBand(st, 0);
-      DIN_DropLastItem(req);
-      {
-        Locked g;
-        req->rubberCursorX = req->rubberLockX;
-        req->rubberCursorY = req->rubberLockY;
-      }
-      VIEW_ShowRubberBand(st, 1);
-    }
-  } else if (type == DIN_REQ_CLICK || type == DIN_REQ_CLICK_ALT) {
-    DIN_Answer(DIN_ANS_RCLICK, 0, nullptr);
-  } else if (DIN_GetFuncNo(req) == FUNC_NO_MENU_SELECT) {
-    if (ENGENV_GetCursorJump()) SHELL_Port().ViewReleaseCursor();
-    SIDEMENU_GoUp();
-  }
+  TakeRightClick(st, req, shift);
 }

@@ -47,6 +47,13 @@ void VIEW_OnLButtonDown(int x, int y);
 void VIEW_OnLButtonUp(int x, int y);
 void VIEW_OnRButtonDown(int x, int y);
 void VIEW_OnRButtonUp(int x, int y, bool shift);
+// A key typed over the main window: Y and N answer a waiting "[Y|N]"
+// question as left and right click, any other character is a character
+// answer. Kept behind the running command like the clicks.
+void VIEW_OnChar(int code);
+// Hands the input kept while the command worked to its waiting request, in
+// order, as long as the request takes it.
+void VIEW_HandKeptInput();
 // The pop-up timer fired: a long right press.
 void VIEW_OnPopupTimer();
 // The pop-up delay in ms from the design (250 when it gives 0).

@@ -183,6 +183,7 @@ int AssignPinJump(plat::Hwnd view, int32_t point[2]) {
 }
 
 void VIEW_OnRequestMessage(int msg, uintptr_t ticket, void* record) {
+  if (msg == DIN_MSG_KEPT_INPUT) return VIEW_HandKeptInput();
   DinRequest* req = DIN_CheckViewMessage(msg, ticket, record);
   if (!req && msg == DIN_MSG_POINTS) {
     // Switching a typed-coordinate mode on posts this without a ticket: a

@@ -6,6 +6,9 @@
 // the design (probe_step_audit.cpp).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/editops/probe_step_internal.h"
 #include "tests/program/program_harness.h"
 #include "tests/program/route_program_board.h"
@@ -43,6 +46,43 @@ TEST(ProgramContinuous, EveryCornerTakesTheReadingMadeBeforeItAndTheRouteIsRegis
   const route_program::Counts c = route_program::NetCounts();
   EXPECT_EQ(c.strings, 1);
   EXPECT_EQ(c.vias, 0);
+}
+
+// The clicks of a route given back to back right after the previous route
+// ended: the start pick registers that route and repaints while the clicks
+// arrive, and each one is still taken, in order.
+TEST(ProgramContinuous, ClicksGivenWhileThePreviousRouteRegistersAreTakenInOrder) {
+  using route_program::LiveStrings;
+  using route_program::Points;
+  ASSERT_TRUE(MakeWorkFile(route_program::RatsBetweenTwoPins));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
+
+  ASSERT_TRUE(editor.Menu("連続配線"));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  const Points first = {{10 * kMm, 10 * kMm}, {20 * kMm, 10 * kMm}, {30 * kMm, 20 * kMm}};
+  for (size_t i = 0; i < first.size(); ++i) {
+    editor.Settle();
+    editor.Click(editor.Pixel(first[i].first, first[i].second));
+    ASSERT_TRUE(editor.WaitRequest(i + 1 < first.size() ? DIN_REQ_POINT_LOCK : DIN_REQ_POINT));
+  }
+  editor.Settle();
+  // The second route's start, corner and end without a pause: the start pick
+  // is still registering the first route when the corner and the end arrive.
+  const Points second = {{10 * kMm, 10 * kMm}, {10 * kMm, 20 * kMm}, {30 * kMm, 20 * kMm}};
+  for (const auto& [x, y] : second) editor.Click(editor.Pixel(x, y));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT, 5000));
+  editor.Settle();
+  editor.Click(editor.Pixel(30 * kMm, 20 * kMm), true, true);  // finish
+  ASSERT_TRUE(editor.WaitIdle());
+
+  std::vector<Points> routes = LiveStrings();
+  std::sort(routes.begin(), routes.end());
+  std::vector<Points> expected = {first, second};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(routes, expected);
 }
 
 }  // namespace

@@ -6,20 +6,20 @@
 
 #include "core/base/geometry/arc.h"
 #include "core/base/geometry/coordinates.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "core/db/planes/plane_internal.h"
 #include "core/db/planes/plane_page.h"
 #include "core/tables/plane_line_table.h"
 
 namespace {
 
-bool IsArc(const QNFigRec& f) { return f.kind == kFigKindArcCw || f.kind == kFigKindArcCcw; }
 
 }  // namespace
 
 int32_t PZB_PDLChainRecords(const PdlChain* chain) {
   int32_t n = 1 + chain->count;
   for (int32_t i = 0; i < chain->count; ++i)
-    if (IsArc(*chain->figures[i])) ++n;
+    if (FigIsArc(*chain->figures[i])) ++n;
   return n;
 }
 
@@ -32,7 +32,7 @@ int32_t PZB_SetPDLOnePolygonToPZB(PzbRec* records, int32_t* index, uint16_t head
   FmtXY end{0, 0};
   for (int32_t i = 0; i < chain->count; ++i) {
     const QNFigRec& f = *chain->figures[i];
-    if (f.kind != kFigKindLine && !IsArc(f)) {
+    if (f.kind != kFigKindLine && !FigIsArc(f)) {
       ++k;
       continue;
     }
@@ -41,7 +41,7 @@ int32_t PZB_SetPDLOnePolygonToPZB(PzbRec* records, int32_t* index, uint16_t head
     FmtXY at = forwards ? s : e;
     end = forwards ? e : s;
     records[k++].pt = planes::MakePoint(i == 0 ? kPzbStartPoint : kPzbPoint, lineNo, at, f.length);
-    if (!IsArc(f)) {
+    if (!FigIsArc(f)) {
       AreaMinMaxPointMarge(rect, at.x, at.y, at.x, at.y);
       continue;
     }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "editor/shell/din_request.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/view_area.h"
@@ -211,6 +215,82 @@ TEST_F(ViewInput, AFloatingWindowOverTheViewReleasesThePointer) {
   ops.over = true;
   VIEW_OnMouseMove(12, 10);
   EXPECT_EQ(st.pointerHeld, 1) << "moving back holds it again";
+}
+
+// Clicks given while the command works on the answer before: kept, then
+// answered in order once it waits again (as the view does on the message).
+struct KeptInput : ViewInput {
+  std::atomic<bool> hold{true};
+  std::atomic<int> answered{0};
+  void Start(int func_no, bool repeat) {
+    CommandSpec spec;
+    spec.type = DIN_REQ_POINT;
+    spec.prompt = 9;
+    spec.repeat = repeat;
+    // The first answer keeps the command busy until the test lets it go.
+    spec.onAnswer = [this](const FuncTblRec*, DinRequest*) {
+      if (answered++ == 0)
+        while (hold) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    TestCommands::Configure(func_no, spec);
+  }
+  bool KeptPosted() {
+    for (const auto& c : ui.Calls(tolva::test::PortCall::kPostView))
+      if (c.a == DIN_MSG_KEPT_INPUT) return true;
+    return false;
+  }
+};
+
+TEST_F(KeptInput, ClicksWhileTheCommandWorksAreAnsweredInOrderWhenItWaits) {
+  Start(40, true);
+  ui.Start(kTable);
+  ui.MenuRaw(40);
+  ASSERT_NE(ui.WaitFor(DIN_REQ_POINT, 9), nullptr);
+  Left(10, 20);
+  tolva::test::PumpEventsUntil([&] { return answered.load() == 1; }, 3000);
+  Left(30, 20);
+  Left(50, 20);
+  EXPECT_EQ(DIN_KeptInputCount(), 2);
+  EXPECT_TRUE(TestCommands::KindsSeenBy(40).empty());
+  hold = false;
+  tolva::test::PumpEventsUntil(
+      [&] {
+        if (KeptPosted()) VIEW_HandKeptInput();
+        return TestCommands::KindsSeenBy(40).size() >= 3;
+      },
+      3000);
+  const auto seen = TestCommands::SeenBy(40);
+  ASSERT_EQ(seen.size(), 4u);  // the start and three answers
+  for (size_t i = 1; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].kind, DIN_ANS_INPUT) << i;
+    EXPECT_EQ(seen[i].x, static_cast<int>(20000 * i - 10000)) << i;
+  }
+  EXPECT_EQ(DIN_KeptInputCount(), 0);
+}
+
+TEST_F(KeptInput, InputKeptForACommandDiesWithItAndNeverReachesTheNext) {
+  Start(40, false);
+  CommandSpec next;
+  next.type = DIN_REQ_POINT;
+  next.prompt = 9;
+  TestCommands::Configure(41, next);
+  ui.Start(kTable);
+  ui.MenuRaw(40);
+  ASSERT_NE(ui.WaitFor(DIN_REQ_POINT, 9), nullptr);
+  Left(10, 20);  // ends the command once it is let go
+  tolva::test::PumpEventsUntil([&] { return answered.load() == 1; }, 3000);
+  Left(30, 20);
+  VIEW_OnChar('y');
+  EXPECT_EQ(DIN_KeptInputCount(), 2);
+  hold = false;
+  ASSERT_NE(ui.WaitFor(DIN_REQ_NONE, 1), nullptr);
+  EXPECT_EQ(DIN_KeptInputCount(), 0);
+  ui.MenuRaw(41);
+  ASSERT_NE(ui.WaitFor(DIN_REQ_POINT, 9), nullptr);
+  VIEW_HandKeptInput();
+  tolva::test::PumpEventsUntil([] { return false; }, 100);
+  EXPECT_TRUE(TestCommands::KindsSeenBy(41).empty());
+  EXPECT_EQ(TestCommands::KindsSeenBy(40), std::vector<int>{DIN_ANS_INPUT});
 }
 
 }  // namespace
