@@ -1,6 +1,11 @@
 #include "core/void/passes/void_run.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "core/base/heap/heap.h"
 #include "core/base/settings/registry.h"
@@ -14,6 +19,7 @@
 #include "core/tables/level_table.h"
 #include "core/tables/plane_line_table.h"
 #include "core/tables/system_table.h"
+#include "core/void/bool_switch.h"
 #include "core/void/cleanup.h"
 #include "core/void/nuris_points.h"
 #include "core/void/offset.h"
@@ -103,6 +109,41 @@ Nuris* ShrunkSet(DDMContext* ctx, Nuri* r, const VoidWork* w) {
   return NurisOffsetUncrossed(ctx->owner, ctx, s, -w->halfWidth);
 }
 
+// The drawn pieces of every region of the set (PlaneDrawnPieces), in the
+// set's order; an entry is null where memory ran out or the set operations
+// gave up. The regions share no contour, so off the plain path they are
+// worked out on worker threads, each region by one worker: a region the
+// corner passes cannot shrink cleanly takes the slow offset by bands, and
+// one such region used to hold up the rest.
+std::vector<NurisPtr> DrawnPiecesOfEach(DDMContext* ctx, const Nuris* s, int32_t half) {
+  std::vector<NurisPtr> drawn(size_t(s->count));
+  const auto one = [&](size_t i) {
+    const Nuri* r = (*s)[int32_t(i)];
+    if (r && r->count > 0) drawn[i].reset(PlaneDrawnPieces(ctx, r, half));
+  };
+  const bool plain = VoidBoolPlain();
+  const size_t threads =
+      plain ? 1 : std::min<size_t>(size_t(s->count), std::max(1u, std::thread::hardware_concurrency()));
+  if (threads <= 1) {
+    for (size_t i = 0; i < drawn.size(); ++i) one(i);
+    return drawn;
+  }
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    VoidBoolSetPlain(plain);
+    for (size_t i; (i = next.fetch_add(1)) < drawn.size();) one(i);
+  };
+  std::vector<std::thread> workers;
+  try {
+    for (size_t t = 1; t < threads; ++t) workers.emplace_back(work);
+  } catch (const std::system_error&) {
+    // Fewer workers than asked: this thread and those started share the set.
+  }
+  work();
+  for (std::thread& t : workers) t.join();
+  return drawn;
+}
+
 // The set as the plane line draws it: a region whose drawn outline is one
 // piece stays as it is; one narrower than the line everywhere is dropped
 // (every consumer would find nothing to draw and stop); one that falls apart
@@ -119,10 +160,11 @@ Nuris* KeepDrawn(plat::Hwnd owner, DDMContext* ctx, Nuris* start, int32_t half) 
     (*from)[i] = nullptr;
     return true;
   };
+  std::vector<NurisPtr> drawn = DrawnPiecesOfEach(ctx, in.get(), half);
   for (int32_t i = 0; i < in->count; ++i) {
     const Nuri* r = (*in)[i];
     if (!r || r->count == 0) continue;
-    NurisPtr pieces(PlaneDrawnPieces(ctx, r, half));
+    NurisPtr& pieces = drawn[size_t(i)];
     if (!pieces) return nullptr;
     if (pieces->count == 1) {
       if (!take(in.get(), i)) return nullptr;
