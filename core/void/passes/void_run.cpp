@@ -148,8 +148,9 @@ std::vector<NurisPtr> DrawnPiecesOfEach(DDMContext* ctx, const Nuris* s, int32_t
 // piece stays as it is; one narrower than the line everywhere is dropped
 // (every consumer would find nothing to draw and stop); one that falls apart
 // into several drawn pieces becomes those pieces grown back by the half
-// width, each drawn whole. Null when memory ran out or a growth failed.
-Nuris* KeepDrawn(plat::Hwnd owner, DDMContext* ctx, Nuris* start, int32_t half) {
+// width, each drawn whole, or, when 'split' is off (the pieces kept as
+// cut), stays as it is. Null when memory ran out or a growth failed.
+Nuris* KeepDrawn(plat::Hwnd owner, DDMContext* ctx, Nuris* start, int32_t half, bool split) {
   NurisPtr in(start);
   NurisPtr out(NurisAppend(nullptr, nullptr));
   if (!out) return nullptr;
@@ -166,11 +167,11 @@ Nuris* KeepDrawn(plat::Hwnd owner, DDMContext* ctx, Nuris* start, int32_t half) 
     if (!r || r->count == 0) continue;
     NurisPtr& pieces = drawn[size_t(i)];
     if (!pieces) return nullptr;
-    if (pieces->count == 1) {
+    if (pieces->count == 0) continue;
+    if (pieces->count == 1 || !split) {
       if (!take(in.get(), i)) return nullptr;
       continue;
     }
-    if (pieces->count == 0) continue;
     NurisPtr grown(NurisGrowRound(owner, ctx, pieces.release(), half));
     if (!grown) return nullptr;
     for (int32_t k = 0; k < grown->count; ++k)
@@ -216,9 +217,10 @@ int VoidFinish(plat::Hwnd owner, DDMContext* ctx, Nuris* start, const VoidFill& 
   NurisShortEdgeRemove(owner, ctx, s.get(), w->lineWidth, ENV_GetLineLenMin(DDM_Open_EnvironTable(ctx)),
                        vs->minPerimeter);
   if (!NurisIslandTouchRepair(owner, ctx, s.get(), w->lineWidth, 0)) return kVoidNotMade;
-  // Without the grow back the pieces are kept as cut.
-  if (offsetFlag && VoidGrowsBack()) {
-    s.reset(KeepDrawn(owner, ctx, s.release(), w->halfWidth));
+  // Without the grow back the pieces are kept as cut, but those narrower
+  // than the plane line are dropped all the same.
+  if (offsetFlag) {
+    s.reset(KeepDrawn(owner, ctx, s.release(), w->halfWidth, VoidGrowsBack()));
     if (!s) return kVoidCancelled;
   }
   if (NurisMaxPointCount(s.get()) > vs->maxPoints) return kVoidTooManyPoints;
