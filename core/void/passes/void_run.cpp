@@ -31,6 +31,9 @@
 namespace {
 
 constexpr int32_t kNoOffsetWidth = 2;
+// The vertices of a voided set from which its drawn pieces are worked out
+// on worker threads.
+constexpr int64_t kDrawnWorkersFrom = 4096;
 
 PzbRec* Records(DataPH* page) { return static_cast<PzbRec*>(DAM_GetPageData(page)); }
 
@@ -121,9 +124,15 @@ std::vector<NurisPtr> DrawnPiecesOfEach(DDMContext* ctx, const Nuris* s, int32_t
     const Nuri* r = (*s)[int32_t(i)];
     if (r && r->count > 0) drawn[i].reset(PlaneDrawnPieces(ctx, r, half));
   };
+  // A set of a few vertices is worked out here: starting and joining
+  // workers for each small void costs more than it saves on a busy machine.
+  int64_t vertices = 0;
+  for (int32_t i = 0; i < s->count; ++i)
+    for (int32_t k = 0; (*s)[i] && k < (*s)[i]->count; ++k) vertices += (*(*s)[i])[k]->count;
   const bool plain = VoidBoolPlain();
-  const size_t threads =
-      plain ? 1 : std::min<size_t>(size_t(s->count), std::max(1u, std::thread::hardware_concurrency()));
+  const size_t threads = plain || vertices < kDrawnWorkersFrom
+                             ? 1
+                             : std::min<size_t>(size_t(s->count), std::max(1u, std::thread::hardware_concurrency()));
   if (threads <= 1) {
     for (size_t i = 0; i < drawn.size(); ++i) one(i);
     return drawn;
