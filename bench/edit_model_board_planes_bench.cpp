@@ -4,7 +4,7 @@
 // check's conversion of every copper level's planes (the drawn outlines),
 // and the Gerber output of the copper levels. Each step's time is a counter
 // of the one iteration; the plane pieces stored are counted too, and their
-// bytes digested (printed to the error output).
+// bytes digested (printed to the error output: see stored_pieces_digest.h).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,8 +13,7 @@
 #include <memory>
 
 #include "bench/bench_board.h"
-#include "core/db/planes/plane_record.h"
-#include "core/db/store/page_lists.h"
+#include "bench/stored_pieces_digest.h"
 #include "editor/drc/drc_conv_lines.h"
 #include "editor/drc/drc_conv_run.h"
 #include "editor/drc/drc_state.h"
@@ -47,20 +46,7 @@ void BM_ModelBoardPlanes(benchmark::State& st) {
     for (int code : model_board::VoidPlanes(d->ctx, b))
       if (code != kVoidDone) st.SkipWithError("a void failed");
     st.counters["void_s"] = Seconds(t);
-    int pieces = 0;
-    unsigned long long digest = 1469598103934665603ull;
-    for (int16_t level : b.levels)
-      for (DataPH* page = dam_PrevPage(nullptr, kKindPlanes, 1, level); page;
-           page = dam_PrevPage(page, kKindPlanes, 1, level))
-        if (!(page->status & kPlanePageDeleted)) {
-          ++pieces;
-          const unsigned char* bytes = static_cast<const unsigned char*>(DAM_GetPageData(page));
-          for (size_t k = 0; k < size_t(page->cnt) * sizeof(PzbRec); ++k) digest = (digest ^ bytes[k]) * 1099511628211ull;
-        }
-    st.counters["pieces"] = pieces;
-    // The stored pieces' bytes as one number: a change that must keep the
-    // void's results is run before and after and the two compared.
-    std::fprintf(stderr, "stored pieces digest %016llx\n", digest);
+    st.counters["pieces"] = bench::DigestStoredPieces(b.levels).pieces;
     t = std::chrono::steady_clock::now();
     DrcConv_Run().figPlaneOffset = 1;
     for (int16_t level : b.levels)

@@ -6,13 +6,16 @@
 // each pick with the fill's level active and its net spared. Targets: under
 // 0.3 s and 2 s. And one manual void of a 50 x 50 mm fill around a box of
 // 1,000 vias (a 32 x 32 ball field among them): box, Yes. Target: 25 ms.
+// The automatic runs print the digest of the pieces they stored.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include "bench/bench_board.h"
+#include "bench/stored_pieces_digest.h"
 #include "core/base/view/view_port_recording.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/planes/plane_class.h"
@@ -122,6 +125,9 @@ void AutoVoidEveryFill(benchmark::State& st, const seeded_board::Spec& spec, uin
     }
     b.Answer(row, {}, DIN_ANS_FINISH);
     st.PauseTiming();
+    std::set<int16_t> levels;
+    for (DAMPageNo no : b.fills) levels.insert(static_cast<int16_t>(b.Fill(no)->key[0].value));
+    st.counters["pieces"] = bench::DigestStoredPieces(levels).pieces;
     board.reset();
     st.ResumeTiming();
   }

@@ -85,6 +85,19 @@ void BM_VoidTenTimesBoardLiteral(benchmark::State& st) {
   VoidAllFills(st, seeded_board::kTenTimes, 1024, Path::kLiteral);
 }
 
+// How the void grows with the board: the standard board n times over at its
+// density (n x its fills too), voided on worker threads. Linear growth keeps
+// the wall time per fill ("s_per_fill", printed with its SI prefix) level from
+// n = 1 to 30.
+void BM_VoidScaledBoard(benchmark::State& st) {
+  const double n = double(st.range(0));
+  const seeded_board::Spec spec = seeded_board::ScaledStandard(n);
+  VoidAllFills(st, spec, uint32_t(std::max(256.0, 110 * n)), Path::kThreaded);
+  st.counters["fills"] = spec.fills;
+  st.counters["s_per_fill"] =
+      benchmark::Counter(spec.fills, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void VoidBallField(benchmark::State& st, Path path) {
   mallopt(M_TRIM_THRESHOLD, 64 * 1048576);
   VoidBoolSetPlain(path == Path::kLiteral);
@@ -121,5 +134,13 @@ BENCHMARK(BM_VoidStandardBoardLiteral)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_VoidTenTimesBoard)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_VoidTenTimesBoardOneThread)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_VoidTenTimesBoardLiteral)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_VoidScaledBoard)
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(10)
+    ->Arg(30)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK(BM_VoidBallField)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoidBallFieldLiteral)->Unit(benchmark::kMillisecond)->Iterations(1);

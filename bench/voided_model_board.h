@@ -17,14 +17,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "bench/bench_board.h"
+#include "bench/stored_pieces_digest.h"
 #include "core/base/heap/heap.h"
 #include "core/db/files/db_init.h"
 #include "core/db/files/design_file.h"
@@ -88,7 +91,7 @@ inline bool NewerThan(const std::string& a, const std::string& b) {
 
 // The preset's voided board: read from its file when that is there and
 // newer than the model, else built, voided (on every worker thread) and
-// saved.
+// saved; the time and the stored pieces' digest are printed.
 inline std::unique_ptr<Voided> Make(const std::string& preset) {
   auto v = std::make_unique<Voided>();
   const auto t0 = std::chrono::steady_clock::now();
@@ -116,8 +119,12 @@ inline std::unique_ptr<Voided> Make(const std::string& preset) {
   DDM_Initialize(v->d->ctx, nullptr);
   v->board = model_board::Build(*v->d, model);
   v->ok = true;
-  for (int code : model_board::VoidPlanes(v->d->ctx, v->board, 0)) v->ok = v->ok && code == kVoidDone;
+  // The batch takes its worker count as given (0 or 1 voids in turn).
+  const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+  for (int code : model_board::VoidPlanes(v->d->ctx, v->board, threads)) v->ok = v->ok && code == kVoidDone;
   v->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  std::fprintf(stderr, "the %s board built and voided in %.1f s on %d threads\n", preset.c_str(), v->seconds, threads);
+  bench::DigestStoredPieces(v->board.levels);
   if (v->ok) {
     const std::string part = FileName(preset) + "." + std::to_string(::getpid());
     DdmPathRecord p = detail::PathOf(part);

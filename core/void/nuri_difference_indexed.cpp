@@ -54,6 +54,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "core/void/contour_clearance.h"
@@ -272,16 +273,18 @@ bool PlaceFront(NurisPtr& q, int32_t k, Fragment& p, const Nuri* a, std::vector<
   std::vector<HeiroPtr> copies(static_cast<size_t>(n));
   // A hole is lent once: where the kernel gave back pieces that overlap, a
   // hole clear inside two of them goes to the second as a copy (its record
-  // belongs to the first by then).
-  const auto lentAlready = [&](int32_t m) {
-    if (std::find(lent->begin(), lent->end(), hole(m)) != lent->end()) return true;
-    for (int32_t j = 0; j < m; ++j)
-      if (hole(j) == hole(m)) return true;
-    return false;
-  };
+  // belongs to the first by then). The holes lent or met earlier in the
+  // list are kept in a set: a plane of thousands of holes puts thousands in
+  // front, and a walk of the list for each was most of a large void.
+  std::unordered_set<int32_t> taken;
+  if (lent) {
+    taken.reserve(lent->size() + size_t(n));
+    taken.insert(lent->begin(), lent->end());
+  }
   for (int32_t m = 0; m < n; ++m) {
     const Heiro* h = (*a)[hole(m)];
-    if (lent && HasCopySlots(h) && !lentAlready(m)) continue;
+    const bool lentAlready = lent && !taken.insert(hole(m)).second;
+    if (lent && HasCopySlots(h) && !lentAlready) continue;
     copies[size_t(m)].reset(HeiroDup(h));
     if (!copies[size_t(m)]) return false;
   }

@@ -79,6 +79,14 @@ inline constexpr Spec kTenTimes{488.0, 6000, 10000, 8, 100000, 30000, 200, 1};
 inline constexpr Spec kTenth{157.6 / 3.1623, 60, 100, 8, 1000, 300, 10, 1};
 // The tenth board with every further level.
 inline constexpr Spec kTenthEveryLevel{157.6 / 3.1623, 60, 100, 8, 1000, 300, 10, 1, kEveryLevel};
+// The standard board n times over at its density: every count but the
+// power nets n times, the side sqrt(n) times.
+inline Spec ScaledStandard(double n) {
+  const Spec s = kStandard;
+  auto times = [n](int v) { return int(std::lround(v * n)); };
+  return Spec{s.boardMm * std::sqrt(n), times(s.parts), times(s.nets),  s.powerNets,
+              times(s.segments),        times(s.vias),  times(s.fills), s.seed};
+}
 
 inline constexpr int32_t kUnits = 100000;  // per millimetre
 inline constexpr int32_t kViaApt = 20, kRoundApt = 21, kOblongApt = 22, kRectApt = 23, kBallApt = 24;

@@ -1,6 +1,11 @@
 #include "core/void/passes/void_run.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "core/base/heap/heap.h"
 #include "core/base/settings/registry.h"
@@ -14,6 +19,7 @@
 #include "core/tables/level_table.h"
 #include "core/tables/plane_line_table.h"
 #include "core/tables/system_table.h"
+#include "core/void/bool_switch.h"
 #include "core/void/cleanup.h"
 #include "core/void/nuris_points.h"
 #include "core/void/offset.h"
@@ -25,6 +31,9 @@
 namespace {
 
 constexpr int32_t kNoOffsetWidth = 2;
+// The vertices of a voided set from which its drawn pieces are worked out
+// on worker threads.
+constexpr int64_t kDrawnWorkersFrom = 4096;
 
 PzbRec* Records(DataPH* page) { return static_cast<PzbRec*>(DAM_GetPageData(page)); }
 
@@ -103,12 +112,54 @@ Nuris* ShrunkSet(DDMContext* ctx, Nuri* r, const VoidWork* w) {
   return NurisOffsetUncrossed(ctx->owner, ctx, s, -w->halfWidth);
 }
 
+// The drawn pieces of every region of the set (PlaneDrawnPieces), in the
+// set's order; an entry is null where memory ran out or the set operations
+// gave up. The regions share no contour, so off the plain path they are
+// worked out on worker threads, each region by one worker: a region the
+// corner passes cannot shrink cleanly takes the slow offset by bands, and
+// one such region used to hold up the rest.
+std::vector<NurisPtr> DrawnPiecesOfEach(DDMContext* ctx, const Nuris* s, int32_t half) {
+  std::vector<NurisPtr> drawn(size_t(s->count));
+  const auto one = [&](size_t i) {
+    const Nuri* r = (*s)[int32_t(i)];
+    if (r && r->count > 0) drawn[i].reset(PlaneDrawnPieces(ctx, r, half));
+  };
+  // A set of a few vertices is worked out here: starting and joining
+  // workers for each small void costs more than it saves on a busy machine.
+  int64_t vertices = 0;
+  for (int32_t i = 0; i < s->count; ++i)
+    for (int32_t k = 0; (*s)[i] && k < (*s)[i]->count; ++k) vertices += (*(*s)[i])[k]->count;
+  const bool plain = VoidBoolPlain();
+  const size_t threads = plain || vertices < kDrawnWorkersFrom
+                             ? 1
+                             : std::min<size_t>(size_t(s->count), std::max(1u, std::thread::hardware_concurrency()));
+  if (threads <= 1) {
+    for (size_t i = 0; i < drawn.size(); ++i) one(i);
+    return drawn;
+  }
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    VoidBoolSetPlain(plain);
+    for (size_t i; (i = next.fetch_add(1)) < drawn.size();) one(i);
+  };
+  std::vector<std::thread> workers;
+  try {
+    for (size_t t = 1; t < threads; ++t) workers.emplace_back(work);
+  } catch (const std::system_error&) {
+    // Fewer workers than asked: this thread and those started share the set.
+  }
+  work();
+  for (std::thread& t : workers) t.join();
+  return drawn;
+}
+
 // The set as the plane line draws it: a region whose drawn outline is one
 // piece stays as it is; one narrower than the line everywhere is dropped
 // (every consumer would find nothing to draw and stop); one that falls apart
 // into several drawn pieces becomes those pieces grown back by the half
-// width, each drawn whole. Null when memory ran out or a growth failed.
-Nuris* KeepDrawn(plat::Hwnd owner, DDMContext* ctx, Nuris* start, int32_t half) {
+// width, each drawn whole, or, when 'split' is off (the pieces kept as
+// cut), stays as it is. Null when memory ran out or a growth failed.
+Nuris* KeepDrawn(plat::Hwnd owner, DDMContext* ctx, Nuris* start, int32_t half, bool split) {
   NurisPtr in(start);
   NurisPtr out(NurisAppend(nullptr, nullptr));
   if (!out) return nullptr;
@@ -119,16 +170,17 @@ Nuris* KeepDrawn(plat::Hwnd owner, DDMContext* ctx, Nuris* start, int32_t half) 
     (*from)[i] = nullptr;
     return true;
   };
+  std::vector<NurisPtr> drawn = DrawnPiecesOfEach(ctx, in.get(), half);
   for (int32_t i = 0; i < in->count; ++i) {
     const Nuri* r = (*in)[i];
     if (!r || r->count == 0) continue;
-    NurisPtr pieces(PlaneDrawnPieces(ctx, r, half));
+    NurisPtr& pieces = drawn[size_t(i)];
     if (!pieces) return nullptr;
-    if (pieces->count == 1) {
+    if (pieces->count == 0) continue;
+    if (pieces->count == 1 || !split) {
       if (!take(in.get(), i)) return nullptr;
       continue;
     }
-    if (pieces->count == 0) continue;
     NurisPtr grown(NurisGrowRound(owner, ctx, pieces.release(), half));
     if (!grown) return nullptr;
     for (int32_t k = 0; k < grown->count; ++k)
@@ -174,9 +226,10 @@ int VoidFinish(plat::Hwnd owner, DDMContext* ctx, Nuris* start, const VoidFill& 
   NurisShortEdgeRemove(owner, ctx, s.get(), w->lineWidth, ENV_GetLineLenMin(DDM_Open_EnvironTable(ctx)),
                        vs->minPerimeter);
   if (!NurisIslandTouchRepair(owner, ctx, s.get(), w->lineWidth, 0)) return kVoidNotMade;
-  // Without the grow back the pieces are kept as cut.
-  if (offsetFlag && VoidGrowsBack()) {
-    s.reset(KeepDrawn(owner, ctx, s.release(), w->halfWidth));
+  // Without the grow back the pieces are kept as cut, but those narrower
+  // than the plane line are dropped all the same.
+  if (offsetFlag) {
+    s.reset(KeepDrawn(owner, ctx, s.release(), w->halfWidth, VoidGrowsBack()));
     if (!s) return kVoidCancelled;
   }
   if (NurisMaxPointCount(s.get()) > vs->maxPoints) return kVoidTooManyPoints;

@@ -8,6 +8,7 @@
 #include "core/concurrent/member_client.h"
 #include "core/concurrent/member_client_internal.h"
 #include "core/tables/level_table.h"
+#include "core/void/plane_offset.h"
 #include "platform/window_enable.h"
 #include "tests/core/void/passes/void_design.h"
 #include "tests/support/test_env.h"
@@ -118,6 +119,42 @@ TEST_F(AutoVoid, AfterOffsetBeginningWithNoLeavesTheFillShrunk) {
     VoidOpeBack* ob = Void();
     ASSERT_NE(ob, nullptr);
     EXPECT_TRUE(Area(NewFill(ob)) == c.area) << c.value;
+    DDM_AutoVoidOpeBackFlush(nullptr, ctx, ob);
+  }
+}
+
+// Every piece a void stores is one the plane line can draw (the plane
+// outline offset gives a copy, so the check and the outputs do not stop on
+// it), with or without the grow back: a strip of the fill narrower than the
+// line is dropped either way, a wider one is stored.
+TEST_F(AutoVoid, EveryPieceStoredIsOneThePlaneLineCanDraw) {
+  struct Case {
+    const char* afterOffset;
+    int32_t stripWidth;  // in plane-line widths over 4
+    int32_t pieces;      // stored
+  } cases[] = {
+      {"no", 6, 0},   // shrunk to half a line: nothing left to draw
+      {"no", 3, 0},   // shrunk to a sliver
+      {"no", 12, 1},  // shrunk to two lines: drawn a line wide
+      {"yes", 6, 1},  // grown back after the shrink: drawn half a line wide
+      {"yes", 3, 0},
+  };
+  fill->status |= kPageStsDeleted;
+  for (const Case& c : cases) {
+    ASSERT_EQ(SetMachineRegistry(c.afterOffset, uint32_t(std::strlen(c.afterOffset) + 1), kEnvRegString,
+                                 "After Offset"),
+              1);
+    fill = Fill(kFillLevel, 100000, 100000, 600000, 100000 + c.stripWidth * kPlaneWidth / 4, 9);
+    fill->status |= kPageStsHighlighted;
+    VoidOpeBack* ob = Void();
+    ASSERT_EQ(code, kVoidDone) << c.afterOffset << " " << c.stripWidth;
+    const int32_t made = ob && ob->newFills ? ob->newFills->count : 0;
+    EXPECT_EQ(made, c.pieces) << c.afterOffset << " " << c.stripWidth;
+    for (int32_t i = 0; i < made; ++i) {
+      DataPH* copy = OFFSET(ctx, nullptr, NewFill(ob, i), 1);
+      EXPECT_NE(copy, nullptr) << c.afterOffset << " " << c.stripWidth;
+      MemFree(nullptr, copy, nullptr);
+    }
     DDM_AutoVoidOpeBackFlush(nullptr, ctx, ob);
   }
 }

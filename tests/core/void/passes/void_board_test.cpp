@@ -303,13 +303,26 @@ NurisPtr Chorded(const Nuris* s) {
 
 constexpr int32_t kHalfWidth = 10000;
 
-// Without the grow-back the void is GEOS's cut: the booleans, the arcs of
-// the clearance shapes and the clean-up lose no area.
-TEST_F(VoidBoard, WithoutTheGrowBackTheAreaIsGeossCut) {
+// GEOS's cut less its pieces narrower than the plane line (none of the
+// line's width fits in them, so nothing of them could be drawn): what the
+// void keeps without the grow-back.
+Geos::Geom CutLessPiecesNarrowerThanTheLine(Geos& g, const Geos::Geom& cut) {
+  Geos::Geom kept = g.Wrap(GEOSGeom_clone_r(g.ctx(), cut.get()));
+  for (int i = 0; i < GEOSGetNumGeometries_r(g.ctx(), cut.get()); ++i) {
+    const GEOSGeometry* piece = GEOSGetGeometryN_r(g.ctx(), cut.get(), i);
+    if (g.IsEmpty(g.RoundBuffer(piece, -kHalfWidth, 16).get())) kept = g.Difference(kept.get(), piece);
+  }
+  return kept;
+}
+
+// Without the grow-back the void is GEOS's cut less its pieces narrower
+// than the plane line: the booleans, the arcs of the clearance shapes and
+// the clean-up lose no other area.
+TEST_F(VoidBoard, WithoutTheGrowBackTheAreaIsGeossCutLessItsPiecesNarrowerThanTheLine) {
   ASSERT_EQ(SetMachineRegistry("no", 3, kEnvRegString, "After Offset"), 1);
   Geos g;
   for (DAMPageNo fillNo : fills) {
-    double want = g.Area(GeosCut(*this, g, fillNo, kHalfWidth).get());
+    double want = g.Area(CutLessPiecesNarrowerThanTheLine(g, GeosCut(*this, g, fillNo, kHalfWidth)).get());
     EXPECT_NEAR(VoidedArea(*this, g, fillNo), want, want * 1e-5) << fillNo;
   }
 }
@@ -352,7 +365,8 @@ double CoveredArea(Geos& g, const GEOSGeometry* poly) {
   return valid ? g.Area(valid.get()) : -1;
 }
 
-// The same cuts grown back with their arcs as chords: straight edges meet in
+// The same cuts (less their pieces narrower than the plane line, which the
+// void drops) grown back with their arcs as chords: straight edges meet in
 // mitres as GEOS's do, and the area covered comes within 0.1 % of GEOS's
 // void (the offset of the many short chords leaves outlines that overlap
 // themselves where lobes grow into each other; the overlap is counted once).
@@ -364,7 +378,7 @@ TEST_F(VoidBoard, TheCutsWithArcsAsChordsGrowBackToGeossMitre) {
   Geos g;
   double worstChords = 0, worstArcs = 0;
   for (DAMPageNo fillNo : fills) {
-    Geos::Geom cut = GeosCut(*this, g, fillNo, kHalfWidth);
+    Geos::Geom cut = CutLessPiecesNarrowerThanTheLine(g, GeosCut(*this, g, fillNo, kHalfWidth));
     double mitre = g.Area(g.Buffer(cut.get(), kHalfWidth, 2.5).get());
     NurisPtr voided = VoidedSet(*this, fillNo);
     ASSERT_TRUE(voided);
