@@ -14,6 +14,7 @@
 #include "core/concurrent/member_client_rec.h"
 #include "core/concurrent/member_sync.h"
 #include "core/concurrent/member_sync_internal.h"
+#include "core/concurrent/table_changes.h"
 #include "core/concurrent/tzm_manager_log.h"
 #include "core/concurrent/tzm_packet.h"
 #include "core/db/store/dozar_file.h"
@@ -386,5 +387,6 @@ std::atomic<TzcLinkLostHook> g_linkLost{nullptr};
 void TZMC_SetLinkLostHook(TzcLinkLostHook hook) { g_linkLost.store(hook); }
 
 void TZMC_ClearForeignHolds(TzcClientRec* client) {
+  TzcTablesHeldClear();
   if (TzcLinkLostHook hook = g_linkLost.load()) hook(client);
 }

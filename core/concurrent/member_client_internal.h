@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/concurrent/member_client.h"
+#include "core/concurrent/table_changes.h"
 
 struct TzmcReport {
   int operation;
@@ -42,6 +43,13 @@ std::vector<TzmcReport> TZMC_TestTakeReports();
 std::vector<TzmcDialogNotice> TZMC_TestTakeDialogNotices();
 // What TZMC_GetDlgLimitLevel answers from now on (0 by default).
 void TZMC_TestSetDlgLimitLevel(int level);
+// Another member's table editor open for as long as it lives.
+struct TzcTablesHeldByAnother {
+  TzcTablesHeldByAnother() { TzcTablesHeldBy(-1, 1); }
+  ~TzcTablesHeldByAnother() { TzcTablesHeldBy(-1, 0); }
+  TzcTablesHeldByAnother(const TzcTablesHeldByAnother&) = delete;
+  TzcTablesHeldByAnother& operator=(const TzcTablesHeldByAnother&) = delete;
+};
 // Sets the local element counter: the next number handed out is value + 1.
 void TZMC_TestSetElementCounter(int32_t value);
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/base/heap/heap.h"
+#include "core/db/store/table_page_find.h"
 #include "core/db/store/table_page_list.h"
 #include "platform/invariant.h"
 
@@ -44,16 +45,7 @@ void ExchangeSort(char* rows, int32_t n, const TblEditCopySpec& s) {
 
 }  // namespace
 
-void* TBL_FindTablePage(DDMContext* ctx, uint32_t pageCode) {
-  TablePageList* list = DDM_Open_TablePageList(ctx);
-  if (!list) return nullptr;
-  int32_t n = DDM_TablePageList_Count(list);
-  for (int32_t i = 0; i < n; ++i) {
-    DataPH* p = dAM_GetPage(ctx->dam, TablePageListEntries(list)[i]);
-    if (p && p->dataCode == pageCode) return DAM_GetPageData(p);
-  }
-  return nullptr;
-}
+void* TBL_FindTablePage(DDMContext* ctx, uint32_t pageCode) { return DDM_FindTablePage(ctx, pageCode); }
 
 void* TBL_OpenTable(DDMContext* ctx, DdmPageSlot slot, uint32_t pageCode, bool handleIsHeader) {
   if (!ctx) return nullptr;

@@ -355,6 +355,7 @@ int RunRuleTableDialog(DDMContext* ctx, int limitLevel, int firstRule) {
 int DLG_Rule(WpsHeader* wps) {
   zev::TableEditorSteps steps;
   steps.dialogId = zev::kRuleDialogId;
+  steps.carried = true;
   steps.run = [](DDMContext* ctx, int level) { return zev::RunRuleTableDialog(ctx, level, 1); };
   return zev::RunTableEditor(wps, steps);
 }

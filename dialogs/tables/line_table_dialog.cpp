@@ -246,6 +246,7 @@ namespace {
 int RunLineEditor(WpsHeader* wps, LineKind kind) {
   TableEditorSteps steps;
   steps.dialogId = LineKindOf(kind).dialogId;
+  steps.carried = true;
   steps.run = [kind](DDMContext* ctx, int level) {
     int result = kModalCancel;
     plat::CallOnUiThread([&] {

@@ -59,6 +59,7 @@ PaletteDialog::PaletteDialog(PaletteModel& model)
 int DLG_Palette(WpsHeader* wps) {
   zev::TableEditorSteps steps;
   steps.dialogId = zev::kPaletteDialogId;
+  steps.carried = true;
   steps.run = [](DDMContext* ctx, int level) {
     int result = zev::kModalCancel;
     plat::CallOnUiThread([&] {

@@ -152,6 +152,7 @@ void SizeTableDialog::ClearClicked() {
 int DLG_Size(WpsHeader* wps) {
   zev::TableEditorSteps steps;
   steps.dialogId = 149;
+  steps.carried = true;
   steps.run = [](DDMContext* ctx, int level) {
     int result = zev::kModalCancel;
     plat::CallOnUiThread([&] {

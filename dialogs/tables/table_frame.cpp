@@ -1,7 +1,10 @@
 // The common frame of the table editors.
 #include "dialogs/tables/table_frame.h"
 
+#include <optional>
+
 #include "core/concurrent/member_client.h"
+#include "core/concurrent/table_changes.h"
 #include "core/db/store/design_context.h"
 #include "dialogs/tables/zev_message.h"
 #include "platform/msgbox.h"
@@ -9,7 +12,12 @@
 namespace zev {
 
 int RunTableEditor(WpsHeader* wps, const TableEditorSteps& steps) {
-  const int level = TZMC_GetDlgLimitLevel();
+  int level = TZMC_GetDlgLimitLevel();
+  TzcClientRec* client = TZMC_GetClient();
+  // Carried while no other designer's table editor is open: what one writes
+  // then never crosses what another writes.
+  const bool carrying = steps.carried && level == kLimitLevelLimited && !TZMC_TablesHeldByOther();
+  if (carrying) level = 0;
   DDMContext* ctx = DDM_Open(wps);
   if (!ctx) {
     ZevMessage(kMsgInternalError, "DDM_Open");
@@ -23,12 +31,20 @@ int RunTableEditor(WpsHeader* wps, const TableEditorSteps& steps) {
   // The tables are read and written under the data lock: another member's
   // update waits until the editor is closed instead of changing a table
   // under it.
-  TzcClientRec* client = TZMC_GetClient();
   TZMC_ReqLock(client, 0);
+  std::optional<TzcTableChanges> before;
+  if (carrying) {
+    TZMC_HoldTables(client, 1);
+    before.emplace(ctx);
+  }
   const int modal = steps.run ? steps.run(ctx, level) : kModalCancel;
   TZMC_EnterDialog(0, steps.dialogId);
   const int result = modal == kModalOk ? 1 : 0;
   if (steps.finish) steps.finish(ctx, result);
+  if (before) {
+    before->Report(client, ctx);
+    TZMC_HoldTables(client, 0);
+  }
   TZMC_ReqUnlock(client);
   DDM_Close(ctx);
   return result;

@@ -2,7 +2,8 @@
 //
 // The export sequence: limit level, DDM_Open, the announcement of the dialog to
 // the member client, the modal run, the closing announcement, DDM_Close; 1 only
-// when the run ended with OK. A context that cannot be opened shows 2110 with
+// when the run ended with OK. A carried editor (below) reports its changes to
+// the other designers before the data lock goes. A context that cannot be opened shows 2110 with
 // "DDM_Open" and announces nothing.
 //
 // TableEditorState is what a list-style table editor's model keeps besides its
@@ -28,6 +29,12 @@ inline constexpr int kModalCancel = 2;
 
 struct TableEditorSteps {
   int dialogId = 0;
+  // The editor writes only tables the other designers take from it (see
+  // core/concurrent/table_changes.h): with others joined it stays editable
+  // unless another designer's table editor is open, holds the tables at the
+  // others while it runs and reports what it changed before the data lock
+  // goes.
+  bool carried = false;
   // Before the announcement, on the open context: false ends the export with 0
   // (the step has shown its own message); the context is then closed.
   std::function<bool(DDMContext* ctx)> prepare;

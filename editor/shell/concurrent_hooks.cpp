@@ -17,13 +17,16 @@
 #include "core/concurrent/apply/apply_update.h"
 #include "core/concurrent/member_client.h"
 #include "core/concurrent/member_sync.h"
+#include "core/concurrent/table_changes.h"
 #include "core/base/view/view_port.h"
 #include "core/db/files/design_file.h"
 #include "core/db/files/foreign_holds.h"
 #include "core/db/files/progress_sink.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/realtime_check.h"
 #include "dialogs/tools/tools_dialogs.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
@@ -33,6 +36,7 @@
 #include "editor/shell/shell_entries.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/tzc_notice_dialog.h"
+#include "editor/shell/view_area.h"
 #include "platform/paths.h"
 #include "platform/replace_file.h"
 #include "platform/sjis.h"
@@ -48,6 +52,7 @@ constexpr uint32_t kNoticeBackupState = 0xF00E0;
 constexpr int kNoticeTextBytes = 1000;
 constexpr int kUpdate = 3;
 constexpr size_t kHostNameLimit = 15;
+constexpr uintptr_t kRuleTable = 0x20B0;
 
 std::mutex g_info_m;
 std::string g_info_path;  // native; empty when none was written
@@ -243,6 +248,20 @@ void OnClientNotice(const TzcNotice& n) {
       const int id = n.message == kTzcMsgBackupNotice ? 112 : 114;
       if (n.wparam == 1) TzcNoticeDlg_Show(id, n.window, n.text);
       else TzcNoticeDlg_Close(id);
+    });
+  } else if (n.message == kTzcMsgTablesNotice) {
+    // Another designer's table edit: what shows the tables here shows it too.
+    plat::PostToUiThread([code = n.wparam] {
+      if (code == kRuleTable) {
+        WPSHandle store = ENGENV_WorkStore();
+        if (DDMContext* dc = store ? DDM_Open(store) : nullptr) {
+          DDM_drcCheck_SetClearanceMax(dc);
+          DDM_Close(dc);
+        }
+      }
+      BTNBAR_FillLineList();
+      BTNBAR_FillViaList();
+      VIEW_Invalidate(nullptr, 1, 0);
     });
   } else if (n.message != 0) {
     return;

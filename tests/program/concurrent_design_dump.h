@@ -15,6 +15,7 @@
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/table_page_list.h"
+#include "core/tables/system_table.h"
 #include "editor/parts/part_marked.h"
 #include "tests/core/concurrent/apply/tzm_design_ops.h"
 
@@ -71,12 +72,18 @@ inline Dump Take(DDMContext* ctx) {
                       Hex(rec.data(), rec.size()));
   });
   // The tables every member edits alike: sizes, lines, plane and text
-  // lines, rules.
+  // lines, rules, the palette.
   TablePageList* list = DDM_Open_TablePageList(ctx);
   for (int32_t i = 0, n = list ? DDM_TablePageList_Count(list) : 0; i < n; ++i) {
     const DataPH* p = dAM_GetPage(ctx->dam, TablePageListEntries(list)[i]);
     if (!p) continue;
     const uint32_t code = p->dataCode & ~0xFu;
+    // The palette's colours, from the system table.
+    if (code == 0x2000 && p->pageSize >= kDataPHBytes + sizeof(SystemTable)) {
+      const auto* palette = reinterpret_cast<const unsigned char*>(DAM_GetPageData(p)) + offsetof(SystemTable, palette);
+      d.lines.push_back("palette " + Hex(palette, sizeof(SystemTable::palette)));
+      continue;
+    }
     if (code != 0x2040 && code != 0x2080 && code != 0x2090 && code != 0x20A0 && code != 0x20B0) continue;
     std::vector<unsigned char> data(reinterpret_cast<const unsigned char*>(p) + kDataPHBytes,
                                     reinterpret_cast<const unsigned char*>(p) + p->pageSize);

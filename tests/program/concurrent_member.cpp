@@ -39,6 +39,7 @@
 #include "editor/shell/engine_env.h"
 #include "keyin/key_ids.h"
 #include "keyin/quillet_test_hook.h"
+#include "platform/colour_dialog.h"
 #include "platform/paths.h"
 #include "tests/dialogs/dialog_controls.h"
 #include "tests/program/concurrent_design_dump.h"
@@ -279,6 +280,27 @@ struct Member {
     if (!editor->WaitIdle()) return "the table command did not end";
     return caption.find(zev::kLimitCaptionSuffix) == std::string::npos ? "ok" : "read-only: " + caption;
   }
+  // Colour 40 of the palette chosen anew.
+  std::string Palette() {
+    plat::SetColourDialogHook([](const plat::ColourDialogCall&, plat::ColorRef* c) {
+      *c = plat::Rgb(0x12, 0xE4, 0x56);
+      return true;
+    });
+    bool clicked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* d = QApplication::activeModalWidget();
+      if (!d || d->objectName() != "365" || clicked) return;
+      clicked = true;
+      d->findChild<QPushButton*>(QString::number(1837 + 40))->click();
+      d->findChild<QPushButton*>(QStringLiteral("1"))->click();  // 閉じる
+    });
+    poll.start(10);
+    const bool ran = editor->MenuId(40081) && editor->WaitIdle();
+    plat::SetColourDialogHook({});
+    if (!ran) return "the palette did not end";
+    return clicked ? "ok" : "no palette shown";
+  }
   // The merge of another design file: concurrent design refuses it before
   // anything is asked.
   std::string Merge() {
@@ -308,6 +330,7 @@ struct Member {
     if (command == "planefig") return PlaneToFigure();
     if (command == "table") return TableRow();
     if (command == "merge") return Merge();
+    if (command == "palette") return Palette();
     if (command.rfind("move:", 0) == 0) return MoveBy(command.substr(5));
     if (command == "holdroute") return HoldRoute();
     if (command == "delline") return DeleteLine();

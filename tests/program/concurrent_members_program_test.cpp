@@ -159,7 +159,8 @@ TEST(ProgramConcurrentMembers, EditsFromEachEditorsMenusReachTheOthers) {
       {"m3", "text", nullptr},
       {"m1", "plane", nullptr},
       {"m2", "planefig", nullptr},
-      {"m2", "table", "操作制限中"},
+      {"m2", "table", nullptr},
+      {"m3", "palette", nullptr},
       {"m3", "void", "並行設計者が作業しているため実行できません"},
       {"m1", "merge", "通常設計モードでのみ使用可能機能です"},
       // A net another designer works on: while m1's route of VCC waits, m2

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -76,6 +77,45 @@ std::set<int> ReadModeList(const fs::path& root, const std::string& list) {
   return ids;
 }
 
+std::map<int, std::set<std::string>> ReadDialogEntries(const fs::path& root) {
+  std::map<std::string, std::string> entries;  // entry name -> function
+  const std::string table = WithoutComments(ReadText(root / "editor/shell_entries.cpp"), Literals::kEmpty);
+  static const std::regex assign(R"(\be\.(\w+)\s*=\s*([A-Za-z_]\w*)\s*;)");
+  for (auto it = std::sregex_iterator(table.begin(), table.end(), assign); it != std::sregex_iterator(); ++it)
+    entries[(*it)[1]] = (*it)[2];
+  const std::string text = WithoutComments(ReadText(root / "editor/shell/dialog_command.cpp"), Literals::kEmpty);
+  const size_t from = text.find("int RunCase("), to = text.find("bool DropsSideMenuEntry(");
+  const std::string body = text.substr(from, to - from);
+  // Labels with nothing between them share the code that follows the last.
+  static const std::regex label(R"(case\s+(\d+)\s*:)");
+  static const std::regex use(R"(\be\.(\w+))");
+  std::map<int, std::set<std::string>> out;
+  std::vector<int> waiting;
+  auto it = std::sregex_iterator(body.begin(), body.end(), label);
+  for (; it != std::sregex_iterator(); ++it) {
+    waiting.push_back(std::stoi((*it)[1]));
+    auto next = std::next(it);
+    const size_t start = size_t(it->position(0) + it->length(0));
+    const size_t end = next != std::sregex_iterator() ? size_t(next->position(0)) : body.size();
+    const std::string code = body.substr(start, end - start);
+    if (code.find_first_not_of(" \t\r\n") == std::string::npos) continue;
+    std::set<std::string> functions;
+    for (auto u = std::sregex_iterator(code.begin(), code.end(), use); u != std::sregex_iterator(); ++u)
+      if (entries.count((*u)[1])) functions.insert(entries[(*u)[1]]);
+    // "id == N ? e.a : ..." names the function of label N; the labels it
+    // names none take the functions left.
+    static const std::regex choice(R"(id\s*==\s*(\d+)\s*\?\s*e\.(\w+))");
+    std::map<int, std::string> chosen;
+    for (auto c = std::sregex_iterator(code.begin(), code.end(), choice); c != std::sregex_iterator(); ++c)
+      if (entries.count((*c)[2])) chosen[std::stoi((*c)[1])] = entries[(*c)[2]];
+    std::set<std::string> left = functions;
+    for (const auto& [id, f] : chosen) left.erase(f);
+    for (int id : waiting) out[id] = chosen.count(id) ? std::set<std::string>{chosen[id]} : left;
+    waiting.clear();
+  }
+  return out;
+}
+
 ReportReader::ReportReader(const fs::path& root) {
   for (const char* folder : {"editor", "core", "dialogs"}) {
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(root / folder)) {
@@ -121,6 +161,12 @@ ReportReader::ReportReader(const fs::path& root) {
 }
 
 size_t ReportReader::FunctionCount() const { return functions_.size(); }
+
+std::string ReportReader::FileOf(const std::string& name) const {
+  for (auto [it, end] = functions_.equal_range(name); it != end; ++it)
+    if (!it->second.local) return it->second.file;
+  return {};
+}
 
 std::vector<const ReportReader::Function*> ReportReader::Definitions(const std::string& name,
                                                                      const std::string& from) const {

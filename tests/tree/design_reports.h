@@ -31,6 +31,11 @@ std::vector<HandlerRow> ReadHandlerRows(const std::filesystem::path& root);
 // kBeepOnly) in editor/shell/main_command_modes.cpp.
 std::set<int> ReadModeList(const std::filesystem::path& root, const std::string& list);
 
+// The dialog rows' entry functions: for each menu id the UI thread's dialog
+// command runs, the functions of the shell's entry table its case calls
+// (editor/shell/dialog_command.cpp and editor/shell_entries.cpp under root).
+std::map<int, std::set<std::string>> ReadDialogEntries(const std::filesystem::path& root);
+
 class ReportReader {
  public:
   explicit ReportReader(const std::filesystem::path& root);
@@ -38,6 +43,8 @@ class ReportReader {
   // of its TZMC_UpdateData call; empty when none.
   std::set<std::string> Reports(const std::string& handler) const;
   size_t FunctionCount() const;
+  // The file (relative to the root) that defines the function, or "".
+  std::string FileOf(const std::string& name) const;
 
  private:
   struct Function {

@@ -2,13 +2,19 @@
 // of the command table whose handler reaches no report is one that changes
 // nothing shared (it stands below with its reason) or one concurrent design
 // refuses (the mode lists of editor/shell/main_command_modes.cpp). The test
-// prints each command with the reports it can send.
+// prints each command with the reports it can send. The dialog rows, which
+// the UI thread runs, are read through the shell's dialog command: each
+// reports the records it changes, changes nothing shared, is read-only while
+// others are joined, or carries its table edits to the others.
 #include "tests/tree/design_reports.h"
 
 #include <gtest/gtest.h>
 
 #include <iostream>
 #include <map>
+#include <regex>
+
+#include "tests/tree/source_text.h"
 
 namespace {
 
@@ -80,6 +86,122 @@ TEST(DesignReports, EveryCommandThatChangesTheDesignReportsOrIsRefusedInASession
   }
   EXPECT_TRUE(listedAndReporting.empty()) << "rows listed as sending nothing reach a report now: "
                                           << ::testing::PrintToString(listedAndReporting);
+}
+
+// How a dialog row that concurrent design lets run keeps the designers'
+// copies alike.
+enum class Way {
+  kCarried,  // a table editor that reports the bytes it wrote (core/concurrent/table_changes.h)
+  kLimited,  // read-only while others are joined (the dialog limit)
+  kOwn,      // changes nothing shared; the text says what it changes
+};
+struct DialogRow {
+  Way way;
+  const char* what;
+};
+const std::map<int, DialogRow> kDialogRows = {
+    {179, {Way::kOwn, "view: scrolls"}},
+    {180, {Way::kOwn, "view: scrolls"}},
+    {181, {Way::kOwn, "view: scrolls"}},
+    {182, {Way::kOwn, "view: scrolls"}},
+    {146, {Way::kOwn, "opens the line table of the button bar's kind (its own row)"}},
+    {176, {Way::kOwn, "opens the via table of the button bar's kind (its own row)"}},
+    {198, {Way::kOwn, "this designer's shortcut panel"}},
+    {200, {Way::kOwn, "the bulletin board: messages between the designers, not the design"}},
+    {40136, {Way::kOwn, "this designer's input grid"}},
+    {40050, {Way::kOwn, "nothing behind it"}},
+    {40458, {Way::kOwn, "unavailable: there is no reader"}},
+    {135, {Way::kOwn, "this designer's side menu"}},
+    {151, {Way::kOwn, "nothing: the opening dialog runs at the start"}},
+    {172, {Way::kOwn, "the start's new design: the template loaded before this editor joins, as the parent"}},
+    {156, {Way::kOwn, "this designer's coordinate input"}},
+    {173, {Way::kOwn, "this designer's coordinate input"}},
+    {178, {Way::kOwn, "view: scrolls"}},
+    {177, {Way::kOwn, "view: the automatic scale"}},
+    {196, {Way::kOwn, "view: zoom to a part by its name"}},
+    {175, {Way::kOwn, "this designer's window map"}},
+    {264, {Way::kOwn, "this designer's automatic lock turn"}},
+    {165, {Way::kOwn, "this designer's active level (its pair)"}},
+    {40285, {Way::kOwn, "the manual"}},
+    {40041, {Way::kOwn, "ends this editor"}},
+    {191, {Way::kOwn, "a part name picked from the list onto the clipboard"}},
+    {40180, {Way::kOwn, "lists the design's vias (a CSV file at most)"}},
+    {40317, {Way::kOwn, "lists the design's rats (a CSV file at most)"}},
+    {40037, {Way::kLimited, "the design's information"}},
+    {162, {Way::kLimited, "the level table; each designer's display switches and colours stay his own"}},
+    {40133, {Way::kLimited, "the level table; each designer's display switches and colours stay his own"}},
+    {40256, {Way::kLimited, "the level environment"}},
+    {40401, {Way::kLimited, "the layer structure"}},
+    {40243, {Way::kLimited, "the defined vias"}},
+    {40169, {Way::kLimited, "the via table"}},
+    {40044, {Way::kLimited, "the inner-layer table"}},
+    {40185, {Way::kLimited, "the signal-line table"}},
+    {40237, {Way::kLimited, "the hole table"}},
+    {40042, {Way::kCarried, "the base sizes"}},
+    {40138, {Way::kCarried, "the line table"}},
+    {40135, {Way::kCarried, "the plane-line table"}},
+    {40153, {Way::kCarried, "the text-line table"}},
+    {40242, {Way::kCarried, "the rules"}},
+    {40081, {Way::kCarried, "the palette"}},
+};
+
+TEST(DesignReports, EveryDialogRowThatChangesTheDesignCarriesItOrHasItsReason) {
+  const std::vector<tree::HandlerRow> rows = tree::ReadHandlerRows(kRoot);
+  const std::map<int, std::set<std::string>> entries = tree::ReadDialogEntries(kRoot);
+  ASSERT_GT(entries.size(), 40u);
+  const tree::ReportReader reader(kRoot);
+  std::set<int> refused;
+  for (const char* list : {"kNormalOnly", "kParentOnly", "kBeepOnly", "kOthersWorking"})
+    for (int id : tree::ReadModeList(kRoot, list)) refused.insert(id);
+  // What the dialog's own file does under the limit.
+  const auto fileSays = [&](const std::string& function, const char* pattern) {
+    const std::string file = reader.FileOf(function);
+    const std::string text = tree::WithoutComments(tree::ReadText(kRoot / file), tree::Literals::kKeep);
+    return !file.empty() && std::regex_search(text, std::regex(pattern));
+  };
+  for (const tree::HandlerRow& row : rows) {
+    if (row.handler != "nullptr") continue;
+    const auto entry = entries.find(row.menuId);
+    const std::set<std::string> functions = entry != entries.end() ? entry->second : std::set<std::string>{};
+    std::cout << row.menuId << " " << row.name << " (dialog";
+    for (const std::string& f : functions) std::cout << " " << f << " in " << reader.FileOf(f);
+    std::cout << "): ";
+    std::set<std::string> reports;
+    for (const std::string& f : functions) reports.merge(reader.Reports(f));
+    const auto listed = kDialogRows.find(row.menuId);
+    if (listed == kDialogRows.end()) {
+      // Its dialog reports the records it changes, as a command does.
+      for (const std::string& r : reports) std::cout << "\n    " << r;
+      std::cout << (!reports.empty()               ? ""
+                    : refused.count(row.menuId) ? "refused in concurrent design"
+                                                : "NO REASON")
+                << "\n";
+      EXPECT_TRUE(!reports.empty() || refused.count(row.menuId))
+          << row.menuId << " " << row.name << " reaches no report and has no reason";
+      continue;
+    }
+    const DialogRow& d = listed->second;
+    EXPECT_FALSE(refused.count(row.menuId)) << row.menuId << " is refused: it needs no way of its own";
+    switch (d.way) {
+      case Way::kCarried:
+        std::cout << "carries its table edits (table bytes), " << d.what << "\n";
+        EXPECT_FALSE(functions.empty()) << row.menuId;
+        for (const std::string& f : functions)
+          EXPECT_TRUE(fileSays(f, R"(steps\.carried\s*=\s*true)")) << row.menuId << ": " << f << " carries nothing";
+        break;
+      case Way::kLimited:
+        std::cout << "read-only while others are joined, " << d.what << "\n";
+        for (const std::string& f : functions) {
+          EXPECT_TRUE(fileSays(f, R"(TZMC_GetDlgLimitLevel|RunTableEditor)")) << row.menuId << ": " << f;
+          EXPECT_FALSE(fileSays(f, R"(steps\.carried\s*=\s*true)")) << row.menuId << ": " << f << " carries now";
+        }
+        break;
+      case Way::kOwn:
+        std::cout << "none, " << d.what << "\n";
+        EXPECT_TRUE(reports.empty()) << row.menuId << " reaches a report now: " << ::testing::PrintToString(reports);
+        break;
+    }
+  }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "core/concurrent/mem_blocks.h"
 #include "core/concurrent/member_client_rec.h"
 #include "core/concurrent/member_sync.h"
+#include "core/concurrent/table_changes.h"
 #include "core/concurrent/tzm_manager_log.h"
 #include "core/concurrent/tzm_packet.h"
 #include "platform/ui_thread.h"
@@ -125,6 +126,7 @@ void Dispatch(ApplyRun& run) {
     case 0xF00B0: TZC_ResetAccessWarning(); break;
     case 0xF00C0: Notices(run); break;
     case 0xF00D0: ApplyNetLock(run); break;
+    case kTzcTableBytesCode: ApplyTableBytes(run); break;
     case 0xF00E0: SaveNotice(run); break;
     default: break;
   }
@@ -239,7 +241,23 @@ void ApplyFramed(TzcClientRec* client, const unsigned char* message, size_t byte
   LogLine("ot", m);
 }
 
+namespace {
+
+// A hold of the tables touches no design: it is taken without the data lock,
+// which this member's own table editor may hold meanwhile.
+bool TablesHold(const unsigned char* message, size_t bytes) {
+  ApplyMsg m{};
+  if (!ApplyParse(message, bytes, &m) || m.code != kTzcTableBytesCode) return false;
+  if (m.operation != kTzmcLock && m.operation != kTzmcUnlock) return false;
+  LogLine("in", m);
+  if (m.v[1] == kTzcTablesHoldKey) TzcTablesHeldBy(m.permit, m.operation == kTzmcLock ? 1 : 0);
+  return true;
+}
+
+}  // namespace
+
 void tzc_ApplyUpdate(TzcClientRec* client, const unsigned char* message, size_t bytes) {
+  if (TzcTagged(client) && TablesHold(message, bytes)) return;
   ApplyFramed(client, message, bytes, [client](const ApplyMsg& m) {
     plat::Hwnd main, view;
     {

@@ -10,6 +10,7 @@
 // (3) Count and capacity come from design files: readers never go past the
 //     entries the page really holds.
 #include "core/db/store/table_page_list.h"
+#include "core/db/store/table_page_find.h"
 
 #include "core/db/store/db_lock.h"
 
@@ -38,6 +39,17 @@ int32_t DDM_TablePageList_Count(const TablePageList* list) {
   if (!list || list->count < 0) return 0;
   int64_t held = EntriesHeld(list);
   return static_cast<int32_t>(list->count < held ? list->count : held);
+}
+
+void* DDM_FindTablePage(DDMContext* ctx, uint32_t pageCode) {
+  TablePageList* list = DDM_Open_TablePageList(ctx);
+  if (!list) return nullptr;
+  const int32_t n = DDM_TablePageList_Count(list);
+  for (int32_t i = 0; i < n; ++i) {
+    DataPH* p = dAM_GetPage(ctx->dam, TablePageListEntries(list)[i]);
+    if (p && p->dataCode == pageCode) return DAM_GetPageData(p);
+  }
+  return nullptr;
 }
 
 int32_t DDM_TablePageList_Add(DDMContext* ctx, void* page) {

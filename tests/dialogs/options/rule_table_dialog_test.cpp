@@ -152,6 +152,7 @@ TEST_F(RuleDialogTest, CancelAfterAChangeAsksAndNoKeepsTheDialog) {
 
 TEST_F(RuleDialogTest, LimitLevelLeavesBrowsingModeAndPartHeight) {
   TZMC_TestSetDlgLimitLevel(1);
+  const TzcTablesHeldByAnother held;  // its tables are another designer's now
   PageRule(3).kind = 0;
   const int r = Run([&](RuleTableDialog* dlg) {
     EXPECT_EQ(dlg->windowTitle().toStdString(), "ZU-VOREV ルール表 : 操作制限中");

@@ -135,6 +135,7 @@ TEST_F(PaletteDialogTest, AChosenColourStaysAfterEscape) {
 
 TEST_F(PaletteDialogTest, UnderTheLimitEverySwatchIsDisabledAndCloseStillConfirms) {
   TZMC_TestSetDlgLimitLevel(1);
+  const TzcTablesHeldByAnother held;  // its tables are another designer's now
   const int result = Run([&](PaletteDialog* dlg) {
     EXPECT_EQ(dlg->windowTitle(), "パレットの設定 : 操作制限中");
     int enabled = 0;

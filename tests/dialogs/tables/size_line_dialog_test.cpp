@@ -111,6 +111,7 @@ TEST_F(TableDialogs, CancelRightAfterOpeningAsksNothingAndDropsTheRepairs) {
 
 TEST_F(TableDialogs, UnderTheLimitTheBaseSizeEditorIsReadOnlyButOkStillWrites) {
   TZMC_TestSetDlgLimitLevel(1);
+  const TzcTablesHeldByAnother held;  // its tables are another designer's now
   PageSize(2)->dCode = 5;  // repaired to 0 at opening, written by OK
   const int result = RunWith<zev::SizeTableDialog>(DLG_Size, [](zev::SizeTableDialog* dlg) {
     EXPECT_EQ(dlg->windowTitle().toStdString(), "ZU-VOREV 基準サイズ表 : 操作制限中");
@@ -183,6 +184,7 @@ TEST_F(TableDialogs, ABatchChangeToOutlineIsDroppedByCancelWithoutAQuestion) {
 
 TEST_F(TableDialogs, UnderTheLimitEachLineEditorDisablesItsOwnControls) {
   TZMC_TestSetDlgLimitLevel(1);
+  const TzcTablesHeldByAnother held;  // its tables are another designer's now
   const struct {
     int (*fn)(WpsHeader*);
     std::vector<int> disabled, enabled;

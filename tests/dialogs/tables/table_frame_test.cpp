@@ -5,11 +5,16 @@
 
 #include "core/concurrent/member_client_internal.h"
 #include "core/db/store/design_context.h"
+#include "core/db/store/table_page_find.h"
+#include "core/tables/aperture_table.h"
+#include "core/tables/line_table.h"
+#include "core/tables/system_table.h"
 #include "core/db/store/work_file_internal.h"
 #include "dialogs/tables/zev_message.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -96,6 +101,61 @@ TEST_F(TableFrameTest, TheRunAndTheWriteHoldTheDataLock) {
   EXPECT_EQ(RunTableEditor(store_, s), 1);
   EXPECT_EQ(appliedMeanwhile, 0);
   EXPECT_FALSE(TZMC_HoldsLock(client)) << "let go at the end";
+}
+
+// With other designers joined, an editor of tables they take from it stays
+// editable while no other designer's table editor is open: it holds the
+// tables at the others for its run and reports what it wrote before the data
+// lock goes. Another editor, or one while the tables are held, is read-only
+// and reports nothing.
+TEST_F(TableFrameTest, ACarriedEditorIsEditableAndReportsWhatItWrote) {
+  {
+    DDMContext* ctx = DDM_Open(store_);
+    ASSERT_EQ(SYS_ModuleInit(ctx, 0), 1);
+    ASSERT_EQ(TSZ_ModuleInit(ctx, 0), 1);
+    ASSERT_EQ(TLL_ModuleInit(ctx, 0), 1);
+    DDM_Close(ctx);
+  }
+  TzmcReportRecorder recorder;
+  TzcClientRec* client = TZMC_GetClient();
+  struct Case {
+    const char* what;
+    bool carried, heldByAnother;
+    int level;
+    std::vector<int> operations;  // of the reports, in order
+  } cases[] = {
+      {"carried", true, false, 0, {kTzmcLock, kTzmcUpdate, kTzmcUnlock}},
+      {"carried, another designer's editor open", true, true, 1, {}},
+      {"not carried", false, false, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TZMC_TestSetDlgLimitLevel(1);
+    std::optional<TzcTablesHeldByAnother> held;
+    if (c.heldByAnother) held.emplace();
+    TZMC_TestTakeReports();
+    int level = -1;
+    TableEditorSteps s;
+    s.dialogId = 150;
+    s.carried = c.carried;
+    s.run = [&](DDMContext* ctx, int l) {
+      level = l;
+      // A row's colour, as an editor writes it once it may.
+      if (l == 0) static_cast<char*>(DDM_FindTablePage(ctx, 0x2080))[12 + 72 * 2 + 34] ^= 1;
+      return zev::kModalOk;
+    };
+    s.finish = [&](DDMContext*, int) {
+      EXPECT_TRUE(TZMC_HoldsLock(client)) << "reported under the data lock";
+    };
+    EXPECT_EQ(RunTableEditor(store_, s), 1);
+    EXPECT_EQ(level, c.level);
+    std::vector<int> operations;
+    for (const TzmcReport& r : TZMC_TestTakeReports()) {
+      EXPECT_EQ(r.dataCode, kTzcTableBytesCode);
+      operations.push_back(r.operation);
+    }
+    EXPECT_EQ(operations, c.operations);
+  }
 }
 
 TEST_F(TableFrameTest, AFailingOpenShows2110AndAnnouncesNothing) {
