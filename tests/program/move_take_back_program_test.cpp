@@ -1,9 +1,9 @@
 // Moves taken back in the running program: a figure corner, a signal
 // corner, a signal segment moved in parallel, a signal via, a part, a box of
 // figures and a bundle of figure lines each moved and the move taken back,
-// and a figure line's destination given up. Afterwards the design is as it
-// was and the view shows it so: no element is left drawn in the pick's
-// colour once the command lets go of its pick.
+// and a figure line's and a figure via's destination given up. Afterwards
+// the design is as it was and the view shows it so: no element is left
+// drawn in the pick's colour once the command lets go of its pick.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -104,6 +104,12 @@ const MoveRow kRows[] = {
      .move = {{kLineToMove, 45 * M, 25 * M}},
      .takeBack = {Back(kMoveTo)},
      .after = kLineToMove,
+     .moved = false},
+    {.what = "figure via, destination given up",
+     .menu = 40173,  // ＶＩＡ移動 of figures
+     .move = {{"ＶＩＡを指定してください", kViaX, kViaY}},
+     .takeBack = {Back(kMoveTo)},
+     .after = "ＶＩＡを指定してください",
      .moved = false},
     {.what = "signal corner",
      .menu = 40239,  // Ｃ移動
