@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kDraws = 300000, kFlashes = 20000, kDcodes = 20;
+constexpr int kDraws = 300000, kDcodes = 20;  // a flash after every fifteenth draw
 
 // Chains of draws with a flash after every fifteenth, each chain of one
 // D-code; format 5.5 with every digit written and CR LF after each block.

@@ -19,7 +19,6 @@ namespace {
 
 using namespace tolva::program;
 
-constexpr int32_t M = sample_board::kUnitsPerMm;
 const sample_board::Part& kC1 = sample_board::kParts[3];
 
 struct Counts {

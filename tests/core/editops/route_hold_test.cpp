@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/base/heap/heap_internal.h"
 #include "core/nets/rats.h"
 #include "core/nets/sig_format.h"
 #include "core/nets/sig_register.h"
 #include "core/tables/defvia_table.h"
 #include "core/tables/via_table.h"
+#include "core/tables/work_list.h"
 #include "tests/core/editops/route_commit_fixture.h"
 
 namespace {
@@ -224,6 +226,51 @@ TEST_F(Hold, TheStatusBitsTouchOnlyLines) {
   EXPECT_EQ(SigPlaceTmpItems(b)[1].flags, 0u);
   DDM_SigLineWorkData_SetStatus(ctx, 0, 1, b);
   EXPECT_EQ(SigPlaceTmpItems(b)[0].flags, kPlaceItemHidden);
+}
+
+// The heap refusing at each of the hold line's allocations in turn (its block,
+// its growth by the line, the via's): a refused hold line is no line at all,
+// with nothing left taken from the heap or in the work list the view draws.
+TEST_F(Hold, AHoldLineTheHeapRefusesLeavesNothingBehind) {
+  auto liveSlots = [this] {
+    int32_t n = 0;
+    for (int32_t k = 1; k <= WRK_GetCount(ctx); ++k) n += WRK_GetData(ctx, k) != nullptr;
+    return n;
+  };
+  struct Case {
+    const char* name;
+    bool rats;  // a rats line picked, else a string on another level than the route
+  };
+  for (const Case& c : {Case{"rats", true}, Case{"string across levels", false}}) {
+    SCOPED_TRACE(c.name);
+    SelectObj* sel = nullptr;
+    FmtXY start{0, 2000}, far{0, 0};
+    if (c.rats) {
+      sel = RatsSel({0, 0}, {5000, 0});
+      far = {5000, 0};
+    } else {
+      sel = Seg(Str({{0, 0}, {3000, 0}}, 2), 0);
+      TDV_SetActiveDefViaNo(DDM_Open_DefViaTable(ctx), 1);
+    }
+    Line({0, 4000}, {0, 2000}, 1);
+    bool made = false;
+    for (long allowed = 0; allowed < 20 && !made; ++allowed) {
+      SCOPED_TRACE(allowed);
+      const long blocks = MemTestLiveBlocks();
+      const int32_t slots = liveSlots();
+      MemTestFailAfter(allowed);
+      hold = DDM_Makeup_CreateHoryuuLine(ctx, view, sel, b, &start, &far, kNet, 8, 0, &error, &length, 0);
+      MemTestFailAfter(-1);
+      made = hold != nullptr;
+      if (hold) DDM_SigPlace_TmpEnd(ctx, hold);
+      hold = nullptr;
+      EXPECT_EQ(MemTestLiveBlocks(), blocks);
+      EXPECT_EQ(liveSlots(), slots);
+    }
+    EXPECT_TRUE(made) << "a heap that gives enough makes the hold line";
+    DDM_SigPlace_TmpEnd(ctx, b);
+    b = DDM_SigPlace_TmpStart(ctx);
+  }
 }
 
 }  // namespace

@@ -85,7 +85,10 @@ TEST(GbOutFiles, BothFilesWrittenThenReadRestoreThreeSettings) {
     Distinct(&a.block->sets[i], i);
     a.block->sets[i].englishSummary = 0;
     GbOutFile& f = a.p->files[i];
-    std::snprintf(f.gbName, sizeof f.gbName, i == 1 ? "" : "面%d%%", i);
+    if (i == 1)
+      f.gbName[0] = '\0';  // the second file has no name
+    else
+      std::snprintf(f.gbName, sizeof f.gbName, "面%d%%", i);
     f.viaLevel = static_cast<int16_t>(i);
     f.levels[0] = 2;
     f.levels[1] = static_cast<int16_t>(30 + i);

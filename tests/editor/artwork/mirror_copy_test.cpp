@@ -34,7 +34,6 @@ struct MirrorCopy : SelEngineFixture {
     return nullptr;
   }
   static constexpr MirAxis kYAxis{0, 0, true};    // x = 0
-  static constexpr MirAxis kXAxis{0, 0, false};   // y = 0
 };
 
 TEST(MirAxisFromLine, TheAxisPassesTheFirstPointAndFollowsTheSteeperSide) {

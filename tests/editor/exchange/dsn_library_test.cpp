@@ -25,7 +25,6 @@
 namespace {
 
 using tolva::test::MsgBoxScript;
-constexpr int32_t kMm = 100000;
 
 struct DsnLibrary : dsn_test::StructureDesign {
   DsnPadLists pads;

@@ -19,6 +19,7 @@
 #include "core/db/parts/part_class.h"
 #include "core/db/parts/part_emulation.h"
 #include "core/db/parts/part_records.h"
+#include "core/db/store/page_store_internal.h"
 #include "core/nets/pin_lookup.h"
 #include "core/db/parts/shape_index.h"
 #include "core/nets/sym_place.h"
@@ -185,6 +186,40 @@ TEST_F(PartDeleteCopy, ThreeCopiesAlongTheVectorAndBackTakesThemAway) {
   ui->Back();
   Wait(DIN_REQ_POINT, kCopyPick);
   for (DataPH* p : all) EXPECT_EQ((Rec(p).head & kPdpDeleted) != 0, p != part);
+}
+
+// The page store refusing a page at each step of three copies in turn: a
+// copy stopped midway takes back the copies it had made, so none stays in
+// the design outside the take-back, and the count is asked again.
+TEST_F(PartDeleteCopy, ACopyStoppedMidwayTakesItsCopiesBack) {
+  Place(Shape("RES", 2), "R1", 0, 5 * kMm);
+  MsgBoxScript::AllowAll();  // the store says it is full
+  auto live = [] {
+    std::vector<int32_t> xs;
+    for (DataPH* p : PartsAtY(5 * kMm))
+      if (!(Rec(p).head & kPdpDeleted)) xs.push_back(Rec(p).x / kMm);
+    std::sort(xs.begin(), xs.end());
+    return xs;
+  };
+  int refused = 0;
+  for (int32_t allowed = 0;; ++allowed) {
+    ASSERT_LT(allowed, 40) << "three copies never went through";
+    SCOPED_TRACE(allowed);
+    DAM_TestFailAfter(kDamFailCreate, allowed);
+    Copy(0, 5 * kMm, {0, 0}, {10 * kMm, 0}, 3);
+    tolva::test::PumpEventsUntil(
+        [&] { return ui->IsWaitingFor(DIN_REQ_INTEGER, kCount) || ui->IsWaitingFor(DIN_REQ_POINT, kCopyPick); });
+    DAM_TestFailAfter(kDamFailCreate, -1);
+    if (ui->IsWaitingFor(DIN_REQ_POINT, kCopyPick)) break;
+    ++refused;
+    EXPECT_EQ(live(), std::vector<int32_t>{0});
+    ui->Back();
+    Wait(DIN_REQ_FROM_TO, kFromTo);
+    ui->Back();
+    Wait(DIN_REQ_POINT, kCopyPick);
+  }
+  EXPECT_GE(refused, 3) << "a refusal in each of the three copies";
+  EXPECT_EQ(live(), (std::vector<int32_t>{0, 10, 20, 30}));
 }
 
 TEST_F(PartDeleteCopy, CopiesPastTheWorkAreaAreRefusedBeforeAnyIsMade) {

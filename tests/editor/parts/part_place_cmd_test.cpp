@@ -3,15 +3,18 @@
 // going back over placed parts, the band switch, finish and back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/base/heap/heap_internal.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/store/page_lists.h"
+#include "core/db/store/page_store_internal.h"
 #include "core/db/parts/part_class.h"
 #include "core/db/parts/shape_index.h"
 #include "editor/parts/part_panels.h"
@@ -188,6 +191,66 @@ TEST_F(PartPlace, BackAtTheNameTakesThePlacedPartsAwayNewestFirst) {
   ui->Click(false);
   Wait(DIN_REQ_POINT, kPosition);
   EXPECT_EQ(PdpSymRecord(ByAssign("A"))->head & kPdpDeleted, 0u);
+}
+
+// The heap refusing the placed list's growth, or the page store the part's
+// page, at each step of a placement in turn: the click is asked again and
+// no entry stands for a part that was not made, so back takes away the
+// parts that were, newest first.
+TEST_F(PartPlace, APlacementTheMemoryRefusesLeavesNoEntryForBackToTakeAway) {
+  MsgBoxScript::AllowAll();  // the store says it is full
+  auto live = [] {
+    std::vector<std::string> names;
+    for (DataPH* p : Parts())
+      if (!(PdpSymRecord(p)->head & kPdpDeleted)) names.push_back(PdpSymRecord(p)->assignName);
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  struct Case {
+    const char* name;
+    void (*refuse)(int32_t allowed);  // -1: refuse nothing
+  };
+  const Case cases[] = {
+      {"heap", [](int32_t allowed) { MemTestFailAfter(allowed); }},
+      {"page store", [](int32_t allowed) { DAM_TestFailAfter(kDamFailCreate, allowed); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start();
+    Place("A", 0, 0);
+    ui->String("B");
+    Wait(DIN_REQ_POINT, kPosition);
+    int refused = 0;
+    for (int32_t allowed = 0;; ++allowed) {
+      ASSERT_LT(allowed, 40) << "the part was never placed";
+      c.refuse(allowed);
+      ui->Points({{10 * kMm, 0}});
+      tolva::test::PumpEventsUntil(
+          [&] { return ui->IsWaitingFor(DIN_REQ_POINT, kPosition) || ui->IsWaitingFor(DIN_REQ_STRING, kName); });
+      c.refuse(-1);
+      if (ui->IsWaitingFor(DIN_REQ_STRING, kName)) break;
+      ++refused;
+      EXPECT_EQ(live(), std::vector<std::string>{"A"}) << allowed;
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(live(), (std::vector<std::string>{"A", "B"}));
+    ui->Back();
+    Wait(DIN_REQ_CLICK, kBackQ);
+    ui->Click(true);
+    Wait(DIN_REQ_POINT, kPosition);
+    EXPECT_EQ(live(), std::vector<std::string>{"A"});
+    ui->Back();
+    Wait(DIN_REQ_CLICK, kBackQ);
+    ui->Click(true);
+    Wait(DIN_REQ_POINT, kPosition);
+    EXPECT_EQ(live(), std::vector<std::string>{});
+    ui->Space();
+    Wait(DIN_REQ_STRING, kName);
+    ui->Space();
+    Wait(DIN_REQ_PART_TABLE, kPick);
+    ui->Back();
+    Wait(DIN_REQ_NONE, 1);
+  }
 }
 
 TEST_F(PartPlace, TheBandSwitchesAtOnceAndFinishAndBackWalkTheSteps) {

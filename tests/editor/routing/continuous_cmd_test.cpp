@@ -4,6 +4,8 @@
 // next route starts, the rats line of the finish, and back.
 #include <gtest/gtest.h>
 
+#include "core/base/heap/heap_internal.h"
+#include "core/tables/work_list.h"
 #include "editor/routing/continuous_cmd.h"
 #include "editor/routing/route_panels.h"
 #include "editor/shell/din_internal.h"
@@ -103,6 +105,52 @@ TEST_F(ContinuousCmd, BackAfterTheEndOnAPinResumesTheRoute) {
   ui->Back();
   Ended();
   EXPECT_TRUE(Live().empty());
+}
+
+// The heap refusing at each step of a corner's append in turn: a check that
+// cannot run refuses the corner and keeps the route; a buffer that cannot
+// grow drops the route whole, with an error beep, and nothing of it is left
+// taken from the heap or in the work list the view draws, and the start pick
+// is asked again.
+TEST_F(ContinuousCmd, ARouteTheHeapCannotGrowIsDroppedAndLeavesNothingBehind) {
+  auto liveSlots = [this] {
+    int32_t n = 0;
+    for (int32_t k = 1; k <= WRK_GetCount(ctx); ++k) n += WRK_GetData(ctx, k) != nullptr;
+    return n;
+  };
+  Start();
+  const long blocks = MemTestLiveBlocks();
+  const int32_t slots = liveSlots();
+  Click({0, 0});
+  Click({20000, 0});
+  int dropped = 0;
+  for (int32_t allowed = 0;; ++allowed) {
+    ASSERT_LT(allowed, 60) << "the corner was never appended";
+    SCOPED_TRACE(allowed);
+    const size_t beeps = Beeps().size();
+    MemTestFailAfter(allowed);
+    ui->Points({{20000, 20000}});
+    tolva::test::PumpEventsUntil(
+        [&] { return ui->IsWaitingFor(DIN_REQ_POINT_LOCK, kPrompt) || ui->IsWaitingFor(DIN_REQ_POINT, kPrompt); });
+    MemTestFailAfter(-1);
+    if (ui->IsWaitingFor(DIN_REQ_POINT_LOCK, kPrompt)) {
+      if (Base().y == 20000) break;
+      continue;  // refused by a check: the route goes on from its last corner
+    }
+    ++dropped;
+    EXPECT_EQ(Beeps().size(), beeps + 1);
+    EXPECT_TRUE(Live().empty());
+    EXPECT_EQ(MemTestLiveBlocks(), blocks);
+    EXPECT_EQ(liveSlots(), slots);
+    Click({0, 0});
+    Click({20000, 0});
+  }
+  EXPECT_GT(dropped, 0);
+  ui->Space();
+  Wait(DIN_REQ_POINT, kPrompt);
+  ui->Space();
+  Ended();
+  EXPECT_EQ(Live().size(), 1u) << "the route made after the refusals";
 }
 
 TEST_F(ContinuousCmd, OneRoutingLevelStillAsksForAViaToTheSameLevel) {
