@@ -19,16 +19,22 @@ struct EdgeCatch : tables2_test::DesignTables {
   DisplaySC sc{};
   void SetUp() override {
     DesignTables::SetUp();
+    MakeApertures(8);
     MakeLevels(4);
     TablesUp();
     WIN_SetLineDispMode(ctx, 1);
     sc.unitsX = sc.unitsY = 1;
     sc.zoom = 1;
+    Line(0, 0, 3, "N");
+  }
+  // A 10 mm line from x 0 at height y of line-table row 'row' in the net.
+  void Line(int32_t y, int32_t row, int32_t net, const char* name) {
     tolva::test::StringBuf s(2);
-    s.Add(0x111, 0, 0).Add(0x112, 1000000, 0);
+    s.Add(0x111, 0, y).Add(0x112, 1000000, y);
     s.head()->level = 1;
+    s.head()->lineNo = row;
     DAMPageNo no{};
-    ASSERT_GE(DDM_RegistorSigLine2(ctx, s.data(), 3, "N", "", &no), 0);
+    ASSERT_GE(DDM_RegistorSigLine2(ctx, s.data(), net, name, "", &no), 0);
   }
 };
 
@@ -54,30 +60,12 @@ TEST_F(EdgeCatch, ALineEndWithinTwoMillimetresIsTaken) {
   EXPECT_EQ(Edge_Catch4Signal(ctx, &sc, &p, 0), 0);
 }
 
-// A 2 mm wide line of 10 mm: the catch measures from its drawn edge, and a
-// page is only passed over when the point lies beyond the width too.
-struct WideEdgeCatch : tables2_test::DesignTables {
-  DisplaySC sc{};
-  void SetUp() override {
-    DesignTables::SetUp();
-    MakeApertures(8);
-    MakeLevels(4);
-    TablesUp();
-    SetAperture(3, 2000, 2000);
-    tolva::test::SetLineAperture(ctx, 1, 3);
-    WIN_SetLineDispMode(ctx, 1);
-    sc.unitsX = sc.unitsY = 1;
-    sc.zoom = 1;
-    tolva::test::StringBuf s(2);
-    s.Add(0x111, 0, 500000).Add(0x112, 1000000, 500000);
-    s.head()->level = 1;
-    s.head()->lineNo = 1;
-    DAMPageNo no{};
-    ASSERT_GE(DDM_RegistorSigLine2(ctx, s.data(), 4, "W", "", &no), 0);
-  }
-};
-
-TEST_F(WideEdgeCatch, ALineIsCaughtAtItsDrawnEdge) {
+// A 2 mm wide line: the catch measures from its drawn edge, and a page is
+// only passed over when the point lies beyond the width too.
+TEST_F(EdgeCatch, AWideLineIsCaughtAtItsDrawnEdge) {
+  SetAperture(3, 2000, 2000);
+  tolva::test::SetLineAperture(ctx, 1, 3);
+  ASSERT_NO_FATAL_FAILURE(Line(500000, 1, 4, "W"));
   struct Case {
     FmtXY p;
     int hit;
