@@ -4,7 +4,7 @@
 // check's conversion of every copper level's planes (the drawn outlines),
 // and the Gerber output of the copper levels. Each step's time is a counter
 // of the one iteration; the plane pieces stored are counted too, and their
-// bytes digested (printed to the error output: see stored_pieces_digest.h).
+// bytes digested (printed to the error output: see voided_planes_digest.h).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "bench/bench_board.h"
-#include "bench/stored_pieces_digest.h"
+#include "bench/voided_planes_digest.h"
 #include "editor/drc/drc_conv_lines.h"
 #include "editor/drc/drc_conv_run.h"
 #include "editor/drc/drc_state.h"

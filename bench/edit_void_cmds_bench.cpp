@@ -15,7 +15,7 @@
 #include <set>
 
 #include "bench/bench_board.h"
-#include "bench/stored_pieces_digest.h"
+#include "bench/voided_planes_digest.h"
 #include "core/base/view/view_port_recording.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/planes/plane_class.h"

@@ -27,7 +27,7 @@
 #include <thread>
 
 #include "bench/bench_board.h"
-#include "bench/stored_pieces_digest.h"
+#include "bench/voided_planes_digest.h"
 #include "core/base/heap/heap.h"
 #include "core/db/files/db_init.h"
 #include "core/db/files/design_file.h"
