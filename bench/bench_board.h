@@ -5,6 +5,7 @@
 #pragma once
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,9 +38,24 @@ struct Board {
 };
 
 // The program folder of the run (TOLVA_HOME), made once; boxes are answered OK.
+// TOLVA_BENCH_DIR names the folder (kept, to look at what a run wrote);
+// without it each run has a folder of its own, removed when it ends, so that
+// benchmarks run side by side do not write over each other's files.
 inline const std::string& Folder() {
   static const std::string dir = [] {
-    std::string d = (std::filesystem::temp_directory_path() / "tolva_bench").string() + "/";
+    const char* chosen = std::getenv("TOLVA_BENCH_DIR");
+    std::string d = chosen && *chosen ? std::string(chosen)
+                                      : (std::filesystem::temp_directory_path() /
+                                         ("tolva_bench-" + std::to_string(getpid())))
+                                            .string();
+    d += "/";
+    if (!(chosen && *chosen)) {
+      static const std::string own = d;
+      std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(own, ec);
+      });
+    }
     std::filesystem::create_directories(d + "home");
     setenv("TOLVA_HOME", (d + "home").c_str(), 1);
     setenv("XDG_CONFIG_HOME", d.c_str(), 1);

@@ -58,7 +58,7 @@ void BM_PartsListWrite(benchmark::State& state) {
   std::memcpy(cls->placedListColumns, "ABS\0\0\0\0", 8);
   std::memcpy(cls->partListColumns, "ABSZRMH", 8);
   plat::SetMessageBoxHook([](const plat::MessageBoxCall&) { return plat::IDOK; });
-  const std::string folder = std::filesystem::temp_directory_path().string() + "/tolva_part_list_bench/";
+  const std::string folder = std::filesystem::temp_directory_path().string() + "/tolva_part_list_bench-" + std::to_string(::getpid()) + "/";
   std::filesystem::create_directories(folder);
   const std::string path = plat::WindowsPath(folder + "bench.cmp");
   for (auto _ : state) {
