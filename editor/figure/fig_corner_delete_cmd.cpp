@@ -238,6 +238,17 @@ struct CornerState {
   // Box.
   PdlCatchList* picks = nullptr;
   PdlCatchList* result = nullptr;
+
+  CornerState() = default;
+  CornerState(const CornerState&) = delete;
+  CornerState& operator=(const CornerState&) = delete;
+  // The chain's buffer outlives a change of mode; what the run still holds
+  // when it ends goes with it.
+  ~CornerState() {
+    PdlChainFree(chain);
+    PdlListFree(picks);
+    PdlListFree(result);
+  }
 };
 
 CornerState& StateOf(const FigCmd& c) { return FUNC_RunState<CornerState>(c.row); }
