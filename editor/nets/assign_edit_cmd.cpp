@@ -102,7 +102,8 @@ void Marks(CountUpRun& run, DDMContext* ctx, bool on) {
   std::vector<AssignPrefixRow> rows(run.s->countUp.size());
   for (size_t i = 0; i < rows.size(); ++i)
     std::snprintf(rows[i].prefix, sizeof rows[i].prefix, "%s", run.s->countUp[i].prefix.c_str());
-  const AssignEditState st{run.s->provisional.empty() ? '\0' : run.s->provisional[0], int32_t(rows.size()), rows.data()};
+  const char provisional = run.s->provisional.empty() ? '\0' : run.s->provisional[0];
+  const AssignEditState st{provisional, int32_t(rows.size()), rows.data()};
   DDM_ChangeAssDspFlg(ctx, &st, 1);
 }
 

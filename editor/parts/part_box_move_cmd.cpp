@@ -94,7 +94,9 @@ void Warn(const char* text, unsigned style = plat::MB_OK) { SHELL_Port().ViewMes
 
 bool Ask(const char* text) { return SHELL_Port().ViewMessageBox(View(), text, kWarn, plat::MB_YESNO) == plat::IDYES; }
 
-void SetBit(BoxMoveState& s, DDMContext* ctx, int held, int inUse) { DDM_MoveSymMulti_SetBit(ctx, &s.set, held, inUse, s.whole); }
+void SetBit(BoxMoveState& s, DDMContext* ctx, int held, int inUse) {
+  DDM_MoveSymMulti_SetBit(ctx, &s.set, held, inUse, s.whole);
+}
 void SetRectFromSet(BoxMoveState& s) { std::copy(std::begin(s.set.rect), std::end(s.set.rect), s.rect); }
 
 void FreeNewLines(BoxMoveState& s) {

@@ -89,7 +89,9 @@ void Undo(ReadState& rd) {
   FigDataWorkFlagSettle(1);
 }
 
-RubberList* Band(ReadState& rd) { return PdpMakeBoxRubber(rd.box.minx, rd.box.miny, rd.box.maxx, rd.box.maxy, FmtXY{0, 0}, rd.flags); }
+RubberList* Band(ReadState& rd) {
+  return PdpMakeBoxRubber(rd.box.minx, rd.box.miny, rd.box.maxx, rd.box.maxy, FmtXY{0, 0}, rd.flags);
+}
 
 void SettingsFromState(ReadState& rd) {
   PartSettings& s = PART_Settings();

@@ -303,7 +303,8 @@ void ChainPick(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r, DinRequest*
   DataPH* page = nullptr;
   QNFigRec* line = PdlCatchLine(ctx, mv.level, kPdlKindBoth, {x, y}, 0, &page);
   if (first && (!line || !page)) {
-    if ((mv.sigFirst = CatchSignalLine(mv, ctx, x, y))) PushDrawing(r, kPromptChain, kChain, SigDeleteRubber(ctx, mv.sigFirst), at);
+    if ((mv.sigFirst = CatchSignalLine(mv, ctx, x, y)))
+      PushDrawing(r, kPromptChain, kChain, SigDeleteRubber(ctx, mv.sigFirst), at);
     return;
   }
   if (!line || !page) return;
