@@ -7,7 +7,8 @@
 //   MoveState& s = FUNC_RunState<MoveState>(row);
 //
 // The first call within a run makes the state (value-initialised); later
-// calls in the same run find it. Each run has its own: a command started
+// calls in the same run find it. A run keeps one state per type, so T is the
+// command's own (declared in its file's unnamed namespace). Each run has its own: a command started
 // again, or a command nested on another, starts from a fresh state. The state
 // is destroyed, with its destructor, once the run has ended and the handler
 // call in which it ended has returned, so a handler may still use its state
