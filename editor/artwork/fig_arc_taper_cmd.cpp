@@ -30,16 +30,17 @@
 #include "editor/figure/fig_via_search.h"
 #include "editor/parts/pin_marked.h"
 #include "editor/parts/pin_search.h"
+#include "editor/shell/func_run_state.h"
 
 namespace {
 
 enum Step { kPick = 0, kPartner = 1 };
 
+// What a run keeps between its steps (FUNC_RunState).
 struct State {
-  int depth = 0;
   by_flag::Found line;  // single: the picked line
 };
-State g;
+State& StateOf(const FigCmd& c) { return FUNC_RunState<State>(c.row); }
 
 const ArcTaperCommand& Command(const FigCmd& c) { return *ArcTaperCommandOf(c.row->funcNo); }
 bool Pins(const FigCmd& c) { return Command(c).partner == ArcTaperPartner::kPin; }
@@ -68,9 +69,9 @@ int SingleStart(FigCmd& c) {
 }
 
 void Release(FigCmd& c) {
-  const FigAt at = PdlFoundAt(g.line);
+  const FigAt at = PdlFoundAt(StateOf(c).line);
   if (at.rec) PdlUpdateNotify(c.ctx, c.view, at.page, at.rec, 0, 0);
-  g.line = {};
+  StateOf(c).line = {};
 }
 
 void PickLine(FigCmd& c, DinRequest* req) {
@@ -83,7 +84,7 @@ void PickLine(FigCmd& c, DinRequest* req) {
     return;
   }
   PdlUpdateNotify(c.ctx, c.view, page, rec, 0, 1);
-  g.line = FigFound(page, rec);
+  StateOf(c).line = FigFound(page, rec);
   c.Push(DIN_REQ_POINT, Command(c).partnerPrompt, kPartner);
 }
 
@@ -98,7 +99,7 @@ void PickPartner(FigCmd& c, DinRequest* req) {
     return;
   }
   const int32_t viaNo = ArcTaperSettingsRead().viaNo;
-  const FigAt line = PdlFoundAt(g.line);
+  const FigAt line = PdlFoundAt(StateOf(c).line);
   if (line.rec && (viaNo == 0 || viaNo == partner->tableNo)) {
     const int16_t level = FigLineKind::Level(line.page);
     QNFigRec flash{};
@@ -199,9 +200,8 @@ int BoxAnswer(FigCmd& c, DinRequest* req) {
 
 int Call(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, g.depth,
+      row, flag, req,
       [](FigCmd& c) {
-        g.line = {};
         return Command(c).box ? BoxStart(c) : SingleStart(c);
       },
       [](FigCmd& c, DinRequest* r) {

@@ -49,6 +49,7 @@
 #include "editor/parts/pin_marked.h"
 #include "editor/parts/pin_search.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 
 namespace {
 
@@ -334,11 +335,11 @@ namespace {
 
 enum Step { kBox = 0, kConfirm = 1 };
 
+// What a run keeps between its steps (FUNC_RunState).
 struct State {
-  int depth = 0;
   SigArcTaperWork work;
 };
-State g;
+SigArcTaperWork& WorkOf(const FigCmd& c) { return FUNC_RunState<State>(c.row).work; }
 
 bool Pins(const FigCmd& c) { return ArcTaperCommandOf(c.row->funcNo)->partner == ArcTaperPartner::kPin; }
 
@@ -349,8 +350,8 @@ bool SignalLevel(DataPH* levels, int16_t level) {
   return type == 2 || type == 15;
 }
 
-void CollectLines(DDMContext* ctx, SelectObj* nets, FmtXY a, FmtXY b) {
-  g.work.lines.clear();
+void CollectLines(DDMContext* ctx, SelectObj* nets, FmtXY a, FmtXY b, SigArcTaperWork& work) {
+  work.lines.clear();
   const FmtXY aperture = SigArcTaperAperture();
   DataPH* levels = TLV_Get_TlvClass();
   const int32_t used = levels ? TLV_Get_Level_UseNum(levels) : 0;
@@ -358,7 +359,7 @@ void CollectLines(DDMContext* ctx, SelectObj* nets, FmtXY a, FmtXY b) {
     const auto level = static_cast<int16_t>(l);
     if (!SignalLevel(levels, level)) continue;
     const OwnedList list{ctx, DDM_SigToDDML(ctx, nets, level, 0)};
-    if (list.list && list.list->count > 0) SigArcTaperCollectLines(a, b, aperture, list.list, &g.work.lines);
+    if (list.list && list.list->count > 0) SigArcTaperCollectLines(a, b, aperture, list.list, &work.lines);
   }
 }
 
@@ -368,7 +369,6 @@ void PinHighlight(FigCmd& c, int on) {
 }
 
 int Start(FigCmd& c) {
-  g.work.Clear();
   if (!NetGroups(c.ctx).get()) return c.End(false);
   c.Push(DIN_REQ_BOX, kArcTaperPromptBox, kBox);
   FigPanelShow(c.ctx, ArcTaperCommandOf(c.row->funcNo)->panel);
@@ -379,25 +379,25 @@ int Start(FigCmd& c) {
 void Box(FigCmd& c, DinRequest* req) {
   const FmtXY a = FigCursorPoint(req, 1), b = FigCursorPoint(req, 2);
   while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
-  g.work.Clear();
+  WorkOf(c).Clear();
   const NetGroups nets(c.ctx);
   if (!nets.get()) return;
-  CollectLines(c.ctx, nets.get(), a, b);
+  CollectLines(c.ctx, nets.get(), a, b, WorkOf(c));
   if (Pins(c)) {
     if (PdpPinBoxMark(c.ctx, 1, ArcTaperBoxOf(a, b), kArcTaperBoxMark) == 0) return;
     PinHighlight(c, 1);
   } else {
     const OwnedList vias{c.ctx, DDM_SigToDDMV(c.ctx, nets.get())};
     if (!vias.list || vias.list->count == 0) {
-      g.work.Clear();
+      WorkOf(c).Clear();
       c.Beep(plat::MB_ICONERROR);
       VIEW_MessageBox(c.view, EDT_LoadString(EDS_SIG_ARC_TAPER_NO_VIA), EDT_LoadString(EDS_SIG_ARC_TAPER_CAPTION),
                       plat::MB_OK);
       return;
     }
-    if (SigArcTaperCollectVias(a, b, vias.list, &g.work.vias) == 0) return;
+    if (SigArcTaperCollectVias(a, b, vias.list, &WorkOf(c).vias) == 0) return;
   }
-  SigArcTaperMarkLines(c.ctx, true, g.work);
+  SigArcTaperMarkLines(c.ctx, true, WorkOf(c));
   c.Push(DIN_REQ_CLICK, kArcTaperPromptConfirm, kConfirm);
 }
 
@@ -405,12 +405,12 @@ void Confirm(FigCmd& c, bool yes) {
   int32_t made = 0, errors = 0;
   if (yes) {
     if (Pins(c))
-      SigPinArcTaperBuildAll(c.ctx, kArcTaperBoxMark, &g.work, &made, &errors);
+      SigPinArcTaperBuildAll(c.ctx, kArcTaperBoxMark, &WorkOf(c), &made, &errors);
     else
-      SigViaArcTaperBuildAll(c.ctx, &g.work, &made, &errors);
+      SigViaArcTaperBuildAll(c.ctx, &WorkOf(c), &made, &errors);
   }
-  SigArcTaperMarkLines(c.ctx, false, g.work);
-  g.work.Clear();
+  SigArcTaperMarkLines(c.ctx, false, WorkOf(c));
+  WorkOf(c).Clear();
   if (Pins(c)) PinHighlight(c, 0);
   if (yes) ArcTaperResultBox(c.view, made, errors);
   c.CloseTop();
@@ -419,10 +419,10 @@ void Confirm(FigCmd& c, bool yes) {
 int Answer(FigCmd& c, DinRequest* req) {
   return ArcTaperBoxAnswer(c, req,
                            {[&](DinRequest* box) { Box(c, box); }, [&](bool yes) { Confirm(c, yes); },
-                            [] { g.work.Clear(); }, [&] { ArcTaperErrorLevelWarning(c.view); }});
+                            [&] { WorkOf(c).Clear(); }, [&] { ArcTaperErrorLevelWarning(c.view); }});
 }
 
-int Call(const FuncTblRec* row, int flag, DinRequest* req) { return FigCommandCall(row, flag, req, g.depth, Start, Answer); }
+int Call(const FuncTblRec* row, int flag, DinRequest* req) { return FigCommandCall(row, flag, req, Start, Answer); }
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "editor/figure/level_design_panel.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/shell_port.h"
@@ -118,13 +119,22 @@ void FigEdgeLeadin(int32_t v) {
 
 void FigRedrawNotice() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
 
-int FigCommandCall(const FuncTblRec* row, int flag, DinRequest* req, int& depth,
-                   const std::function<int(FigCmd&)>& start, const std::function<int(FigCmd&, DinRequest*)>& answer,
-                   int dataKind) {
+namespace {
+
+// The requests a command keeps its count of in its run (the frame without a
+// depth of the command's own).
+struct OpenRequests {
+  int n = 0;
+};
+
+int Call(const FuncTblRec* row, int flag, DinRequest* req, const std::function<int&()>& depthOf,
+         const std::function<int(FigCmd&)>& start, const std::function<int(FigCmd&, DinRequest*)>& answer,
+         int dataKind) {
   return CmdCall(
       flag, req,
       [&](DDMContext* ctx) {
         if (!FUNC_Begin(row)) return 0;
+        int& depth = depthOf();
         depth = 0;
         FigCmd cmd{row, depth, ctx, SHELL_Port().ViewWindow()};
         SHELL_Port().SetButtonBarDataKind(dataKind);
@@ -133,9 +143,23 @@ int FigCommandCall(const FuncTblRec* row, int flag, DinRequest* req, int& depth,
         return next;
       },
       [&](DDMContext* ctx) {
-        FigCmd cmd{row, depth, ctx, SHELL_Port().ViewWindow()};
+        FigCmd cmd{row, depthOf(), ctx, SHELL_Port().ViewWindow()};
         return answer(cmd, req);
       });
+}
+
+}  // namespace
+
+int FigCommandCall(const FuncTblRec* row, int flag, DinRequest* req, int& depth,
+                   const std::function<int(FigCmd&)>& start, const std::function<int(FigCmd&, DinRequest*)>& answer,
+                   int dataKind) {
+  return Call(row, flag, req, [&]() -> int& { return depth; }, start, answer, dataKind);
+}
+
+int FigCommandCall(const FuncTblRec* row, int flag, DinRequest* req, const std::function<int(FigCmd&)>& start,
+                   const std::function<int(FigCmd&, DinRequest*)>& answer, int dataKind) {
+  return Call(row, flag, req, [row]() -> int& { return FUNC_RunState<OpenRequests>(row).n; }, start, answer,
+              dataKind);
 }
 
 void FigWorkCommit(const FigCmd& c) {

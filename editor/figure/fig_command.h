@@ -75,6 +75,10 @@ inline constexpr int kFigDataKind = 1;
 int FigCommandCall(const FuncTblRec* row, int flag, DinRequest* req, int& depth,
                    const std::function<int(FigCmd&)>& start, const std::function<int(FigCmd&, DinRequest*)>& answer,
                    int dataKind = kFigDataKind);
+// The same for a command whose state lives in its run (func_run_state.h):
+// the requests it has open are counted there too.
+int FigCommandCall(const FuncTblRec* row, int flag, DinRequest* req, const std::function<int(FigCmd&)>& start,
+                   const std::function<int(FigCmd&, DinRequest*)>& answer, int dataKind = kFigDataKind);
 
 // Registers the placement work list; a list of which an element could not be
 // inserted beeps (what was inserted stays).

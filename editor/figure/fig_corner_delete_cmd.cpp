@@ -40,6 +40,7 @@
 #include "editor/parts/pin_search.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
@@ -222,8 +223,8 @@ constexpr int kPromptCorner = 9, kPromptChainFrom = 154, kPromptChainTo = 155, k
 // now shows, or end.
 enum Next { kStay, kSwitch, kEnded };
 
+// What the command keeps between its steps: its run's (FUNC_RunState).
 struct CornerState {
-  int depth = 0;
   int32_t mode = kPickModeSingle;
   // Single.
   by_flag::Found lines[2];
@@ -237,10 +238,20 @@ struct CornerState {
   // Box.
   PdlCatchList* picks = nullptr;
   PdlCatchList* result = nullptr;
+
+  CornerState() = default;
+  CornerState(const CornerState&) = delete;
+  CornerState& operator=(const CornerState&) = delete;
+  // The chain's buffer outlives a change of mode; what the run still holds
+  // when it ends goes with it.
+  ~CornerState() {
+    PdlChainFree(chain);
+    PdlListFree(picks);
+    PdlListFree(result);
+  }
 };
 
-CornerState g;
-
+CornerState& StateOf(const FigCmd& c) { return FUNC_RunState<CornerState>(c.row); }
 
 void SetStep(DinRequest* req, int step) {
   if (!req) return;
@@ -257,10 +268,11 @@ void SingleStart(FigCmd& c) { c.Push(DIN_REQ_POINT, kPromptCorner, kSinglePick);
 
 struct SingleRun {
   FigCmd& c;
+  CornerState& s = StateOf(c);
 
   void Pages(DataPH* pages[2], QNFigRec* recs[2]) const {
     for (int i = 0; i < 2; ++i) {
-      const FigAt at = PdlFoundAt(g.lines[i]);
+      const FigAt at = PdlFoundAt(s.lines[i]);
       pages[i] = at.page;
       recs[i] = at.rec;
     }
@@ -281,9 +293,9 @@ struct SingleRun {
     if (PdpPinSearch(c.ctx, 1, level, 0, 1, &corner, &page) ||
         PdvSearchLevelUnlocked(c.ctx, 1, level, 0, kPdlTestPoint, &corner, &page))
       return;
-    g.lines[0] = FigFound(pages[0], recs[0]);
-    g.lines[1] = FigFound(pages[1], recs[1]);
-    g.corner = corner;
+    s.lines[0] = FigFound(pages[0], recs[0]);
+    s.lines[1] = FigFound(pages[1], recs[1]);
+    s.corner = corner;
     CornerDeletePanel_EnableModes(0);
     RubberList* rubber = PztMakeCAddRubber(c.ctx, c.view, nullptr, corner.x, corner.y, pages, recs, nullptr);
     c.Push(DIN_REQ_CLICK, kPromptConfirm, kSingleConfirm, 0, rubber, &at);
@@ -293,13 +305,13 @@ struct SingleRun {
     DataPH* pages[2];
     QNFigRec* recs[2];
     Pages(pages, recs);
-    if (!yes || !recs[0] || !recs[1] || !PdlCornerDropCommit(c.ctx, c.view, nullptr, g.corner, pages, recs)) {
+    if (!yes || !recs[0] || !recs[1] || !PdlCornerDropCommit(c.ctx, c.view, nullptr, s.corner, pages, recs)) {
       Pages(pages, recs);
       PdlPairClearMarks(c.ctx, c.view, pages, recs);
     }
     FigRepaintView();
     FigRedrawNotice();
-    g.lines[0] = g.lines[1] = {};
+    s.lines[0] = s.lines[1] = {};
     c.CloseTop();
     CornerDeletePanel_EnableModes(1);
   }
@@ -339,19 +351,21 @@ Next SingleAnswer(FigCmd& c, DinRequest* req) {
 enum ChainStep { kChainFirst = 0, kChainSecond = 1, kChainConfirm = 2 };
 
 void ChainStart(FigCmd& c) {
+  CornerState& s = StateOf(c);
   c.Push(DIN_REQ_POINT, kPromptChainFrom, kChainFirst);
   FigEdgeLeadin(3);
-  g.count = 0;
-  g.pending = false;
+  s.count = 0;
+  s.pending = false;
 }
 
 struct ChainRun {
   FigCmd& c;
+  CornerState& s = StateOf(c);
 
   std::vector<PdlElement> Elements() const {
     std::vector<PdlElement> out;
-    for (int32_t i = 0; g.chain && i < g.count; ++i)
-      if (const FigAt at = PdlFoundAt(g.chain[i].at); at.page) out.push_back({at.page->pageNo, g.chain[i].at.index});
+    for (int32_t i = 0; s.chain && i < s.count; ++i)
+      if (const FigAt at = PdlFoundAt(s.chain[i].at); at.page) out.push_back({at.page->pageNo, s.chain[i].at.index});
     return out;
   }
   void Mark(int select, int highlight) {
@@ -362,14 +376,14 @@ struct ChainRun {
   // A pending replacement stays: the chain's lines lose the run's marks and
   // what the take-back needed.
   void GiveUp() {
-    if (g.pending) {
-      for (int32_t i = 0; i < g.count; ++i)
-        if (QNFigRec* r = PdlFoundRecord(g.chain[i].at)) r->status &= ~(kMarkSelected | kMarkHighlighted);
-      PdlWorkWordFree(g.chain, g.count);
+    if (s.pending) {
+      for (int32_t i = 0; i < s.count; ++i)
+        if (QNFigRec* r = PdlFoundRecord(s.chain[i].at)) r->status &= ~(kMarkSelected | kMarkHighlighted);
+      PdlWorkWordFree(s.chain, s.count);
     }
-    g.pending = false;
-    g.replacement = {};
-    g.count = 0;
+    s.pending = false;
+    s.replacement = {};
+    s.count = 0;
   }
 
   void PickFirst(DinRequest* req) {
@@ -378,10 +392,10 @@ struct ChainRun {
     DataPH* page = nullptr;
     QNFigRec* rec = FigCatchAtCursor(c, req, &at, &page);
     if (!rec) return;
-    PdlChainItem* grown = PdlChainPut(g.chain, 0, FigFound(page, rec));
+    PdlChainItem* grown = PdlChainPut(s.chain, 0, FigFound(page, rec));
     if (!grown) return;
-    g.chain = grown;
-    g.level = FigLineKind::Level(page);
+    s.chain = grown;
+    s.level = FigLineKind::Level(page);
     CornerDeletePanel_EnableModes(0);
     c.Push(DIN_REQ_POINT, kPromptChainTo, kChainSecond, 0, PdlMakeLayerChangeRubber(*rec), &at);
   }
@@ -390,21 +404,21 @@ struct ChainRun {
     const FmtXY at = FigCursorPoint(req);
     DIN_DropLastItem(req);
     DataPH* page = nullptr;
-    QNFigRec* rec = PdlCatchLine(c.ctx, g.level, kPdlKindBoth, at, 0, &page);
+    QNFigRec* rec = PdlCatchLine(c.ctx, s.level, kPdlKindBoth, at, 0, &page);
     const by_flag::Found f = FigFound(page, rec);
-    if (!rec || Same(f, g.chain[0].at)) {
+    if (!rec || Same(f, s.chain[0].at)) {
       c.Beep(plat::MB_ICONINFORMATION);
       return;
     }
-    PdlChainItem* grown = PdlChainPut(g.chain, 1, f);
+    PdlChainItem* grown = PdlChainPut(s.chain, 1, f);
     if (!grown) return;
-    g.chain = grown;
-    const int32_t n = PdlPairSameLevel2(c.ctx, 2, g.chain);
+    s.chain = grown;
+    const int32_t n = PdlPairSameLevel2(c.ctx, 2, s.chain);
     if (n < 1) {
       c.Beep(plat::MB_ICONINFORMATION);
       return;
     }
-    g.count = n;
+    s.count = n;
     Mark(0, 1);
     c.Push(DIN_REQ_CLICK, kPromptConfirm, kChainConfirm);
     FigEdgeLeadin(0);
@@ -413,15 +427,15 @@ struct ChainRun {
   void Answer(bool yes) {
     if (yes) {
       Mark(1, 0);
-      g.pending = PdlChainCornerDelete(c.ctx, c.view, g.chain, g.count, 0, &g.replacement, g.level) != 0;
-      if (!g.pending) {
+      s.pending = PdlChainCornerDelete(c.ctx, c.view, s.chain, s.count, 0, &s.replacement, s.level) != 0;
+      if (!s.pending) {
         Mark(0, 0);
-        g.count = 0;
+        s.count = 0;
       }
       FigRedrawNotice();
     } else {
       Mark(0, 0);
-      g.count = 0;
+      s.count = 0;
     }
     FigEdgeLeadin(3);
     c.CloseTop();
@@ -430,19 +444,19 @@ struct ChainRun {
   }
 
   void TakeBack() {
-    PdlChainCornerDelete(c.ctx, c.view, g.chain, g.count, 1, &g.replacement, g.level);
-    PdlWorkWordFree(g.chain, g.count);
+    PdlChainCornerDelete(c.ctx, c.view, s.chain, s.count, 1, &s.replacement, s.level);
+    PdlWorkWordFree(s.chain, s.count);
     Mark(0, 0);
     FigRedrawNotice();
-    g.pending = false;
-    g.count = 0;
+    s.pending = false;
+    s.count = 0;
     CornerDeletePanel_EnableModes(1);
   }
 
   Next Quit() {
-    if (!g.pending && g.count > 0) Mark(0, 0);
+    if (!s.pending && s.count > 0) Mark(0, 0);
     GiveUp();
-    PdlChainFree(g.chain);
+    PdlChainFree(s.chain);
     FigEdgeLeadin(0);
     CornerDeletePanel_EnableModes(1);
     return kEnded;
@@ -471,7 +485,7 @@ Next ChainAnswer(FigCmd& c, DinRequest* req) {
       if (step == kChainSecond) {
         c.CloseTop();
         CornerDeletePanel_EnableModes(1);
-      } else if (g.pending) {
+      } else if (r.s.pending) {
         r.TakeBack();
       } else {
         return r.Quit();
@@ -499,15 +513,16 @@ void BoxStart(FigCmd& c) { c.Push(DIN_REQ_BOX, kPromptBox, kBoxPick); }
 
 struct BoxRun {
   FigCmd& c;
+  CornerState& s = StateOf(c);
 
   void FreeLists() {
-    PdlListFree(g.picks);
-    PdlListFree(g.result);
-    g.picks = g.result = nullptr;
+    PdlListFree(s.picks);
+    PdlListFree(s.result);
+    s.picks = s.result = nullptr;
   }
   // The pending run stays as it is.
   void GiveUp(DinRequest* box) {
-    PdlBoxCornerDeleteSettle(g.result);
+    PdlBoxCornerDeleteSettle(s.result);
     FreeLists();
     SetStep(box, kBoxPick);
   }
@@ -516,8 +531,8 @@ struct BoxRun {
     if (req->step == kBoxDone) GiveUp(req);
     const FmtXY a = FigCursorPoint(req, 1), b = FigCursorPoint(req, 2);
     while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
-    g.picks = PdlBoxToList(c.ctx, c.view, a, b, kPdlKindBoth, 0, 0);
-    if (!g.picks) return;
+    s.picks = PdlBoxToList(c.ctx, c.view, a, b, kPdlKindBoth, 0, 0);
+    if (!s.picks) return;
     CornerDeletePanel_EnableModes(0);
     c.Push(DIN_REQ_CLICK, kPromptConfirm, kBoxConfirm);
   }
@@ -525,28 +540,28 @@ struct BoxRun {
   void Confirm(bool yes) {
     CornerDeletePanel_EnableModes(1);
     if (yes) {
-      PdlListSetMarks(c.ctx, c.view, g.picks, 0, 1);
-      g.result = PdlBoxCornerDelete(c.ctx, c.view, g.picks);
+      PdlListSetMarks(c.ctx, c.view, s.picks, 0, 1);
+      s.result = PdlBoxCornerDelete(c.ctx, c.view, s.picks);
       FigRedrawNotice();
       c.CloseTop();
-      if (g.result) {
+      if (s.result) {
         SetStep(DIN_TopRequest(), kBoxDone);
         return;
       }
     } else {
       c.CloseTop();
     }
-    PdlListClearMarks(c.ctx, c.view, g.picks);
+    PdlListClearMarks(c.ctx, c.view, s.picks);
     FreeLists();
     SetStep(DIN_TopRequest(), kBoxPick);
   }
 
   void Undo(bool yes) {
     if (yes) {
-      PdlBoxCornerDeleteUndo(c.ctx, c.view, g.picks, g.result);
+      PdlBoxCornerDeleteUndo(c.ctx, c.view, s.picks, s.result);
       FigRedrawNotice();
     } else {
-      PdlBoxCornerDeleteSettle(g.result);
+      PdlBoxCornerDeleteSettle(s.result);
     }
     FreeLists();
     c.CloseTop();
@@ -609,10 +624,11 @@ Next BoxAnswer(FigCmd& c, DinRequest* req) {
 // ---- The command --------------------------------------------------------------------
 
 void StartMode(FigCmd& c) {
-  g.mode = PickModeOf(MAIN_GetState());
-  if (g.mode == kPickModeChain)
+  CornerState& s = StateOf(c);
+  s.mode = PickModeOf(MAIN_GetState());
+  if (s.mode == kPickModeChain)
     ChainStart(c);
-  else if (g.mode == kPickModeBox)
+  else if (s.mode == kPickModeBox)
     BoxStart(c);
   else
     SingleStart(c);
@@ -629,8 +645,9 @@ int CornerAnswer(FigCmd& c, DinRequest* req) {
   if (kind != DIN_ANS_INPUT && kind != DIN_ANS_CLICK && kind != DIN_ANS_RCLICK && kind != DIN_ANS_FINISH &&
       kind != DIN_ANS_BACK && kind != DIN_ANS_PANEL && kind != DIN_ANS_CLOSE && kind != DIN_ANS_TERMINATE)
     return 2;
-  const Next next = g.mode == kPickModeChain ? ChainAnswer(c, req)
-                    : g.mode == kPickModeBox ? BoxAnswer(c, req)
+  const CornerState& s = StateOf(c);
+  const Next next = s.mode == kPickModeChain ? ChainAnswer(c, req)
+                    : s.mode == kPickModeBox ? BoxAnswer(c, req)
                                              : SingleAnswer(c, req);
   if (next == kSwitch) StartMode(c);
   if (next == kEnded) return c.End(true);
@@ -640,5 +657,5 @@ int CornerAnswer(FigCmd& c, DinRequest* req) {
 }  // namespace
 
 int CMD_FigCornerDelete(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, g.depth, CornerStart, CornerAnswer);
+  return FigCommandCall(row, flag, req, CornerStart, CornerAnswer);
 }

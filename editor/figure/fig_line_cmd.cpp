@@ -26,6 +26,7 @@
 #include "editor/figure/fig_search.h"
 #include "editor/figure/figure_commands.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 
 namespace {
 
@@ -33,14 +34,15 @@ constexpr int kPromptMovePick = 33, kPromptMoveTo = 10, kPromptDeletePick = 34, 
 constexpr int kPromptCopyPick = 35, kPromptCopyPoints = 36, kPromptCopyCount = 22;
 enum Step { kPick = 0, kSecond = 1, kCount = 2 };
 
+// What a run of one of the three commands keeps between its steps
+// (FUNC_RunState).
 struct LineState {
-  int depth = 0;
   by_flag::Found picked;
   FmtXY grip{}, from{}, to{};
   EditBatch batch;  // the move's edit while its line is picked
 };
 
-LineState gMove, gDelete, gCopy;
+LineState& StateOf(const FigCmd& c) { return FUNC_RunState<LineState>(c.row); }
 
 void Announce(int op, const QNFigRec* rec) {
   if (rec) TZMC_UpdateData(TZMC_GetClient(), op, kPageCodeFigLinePage, 0, 0, rec->elementNo, 0, 0, 0, 0, nullptr);
@@ -120,7 +122,7 @@ int64_t Square(FmtXY a, int32_t x, int32_t y) {
 }
 
 int MoveAnswer(FigCmd& c, DinRequest* req) {
-  LineRun r{c, gMove};
+  LineRun r{c, StateOf(c)};
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
@@ -130,18 +132,18 @@ int MoveAnswer(FigCmd& c, DinRequest* req) {
         const FigAt picked = r.Picked();
         const auto& ends = picked.rec->u.ends;
         // A tie takes the end.
-        gMove.grip = Square(at, ends.x1, ends.y1) < Square(at, ends.x2, ends.y2) ? FmtXY{ends.x1, ends.y1}
+        r.s.grip = Square(at, ends.x1, ends.y1) < Square(at, ends.x2, ends.y2) ? FmtXY{ends.x1, ends.y1}
                                                                                  : FmtXY{ends.x2, ends.y2};
         c.Push(DIN_REQ_POINT, kPromptMoveTo, kSecond, 0,
-               PdlMakeRubber(c.ctx, *picked.rec, gMove.grip.x, gMove.grip.y), &at);
-        gMove.batch = EditBatch(c.view);
-        gMove.batch.Touch(c.ctx, picked.page, picked.rec, 1);
+               PdlMakeRubber(c.ctx, *picked.rec, r.s.grip.x, r.s.grip.y), &at);
+        r.s.batch = EditBatch(c.view);
+        r.s.batch.Touch(c.ctx, picked.page, picked.rec, 1);
         FigEdgeLeadin(0);
       } else {
         const FmtXY to = FigSnapPoint(req);
         DIN_DropLastItem(req);
-        if (QNFigRec* rec = gMove.batch.Change(c.ctx, 0)) PdlShiftElement(c.ctx, c.view, rec, gMove.grip, to);
-        gMove.batch.Commit(c.ctx);
+        if (QNFigRec* rec = r.s.batch.Change(c.ctx, 0)) PdlShiftElement(c.ctx, c.view, rec, r.s.grip, to);
+        r.s.batch.Commit(c.ctx);
         r.BackToPick(false);
       }
       return 0;
@@ -162,7 +164,7 @@ int MoveAnswer(FigCmd& c, DinRequest* req) {
 }
 
 int DeleteAnswer(FigCmd& c, DinRequest* req) {
-  LineRun r{c, gDelete};
+  LineRun r{c, StateOf(c)};
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
@@ -208,15 +210,15 @@ MinMaxRect Extent(const QNFigRec& e) {
 }
 
 void CopyMade(FigCmd& c, DinRequest* req) {
-  LineRun r{c, gCopy};
+  LineRun r{c, StateOf(c)};
   const auto* io = static_cast<const IntegerIORec*>(req->items);
   const int32_t n = io ? io->value : 0;
   const FigAt at = r.Picked();
   r.Release();
   if (at.rec && n > 0) {
-    const int m = RectRepeatCheck(Extent(*at.rec), gCopy.from, gCopy.to, 1, n);
+    const int m = RectRepeatCheck(Extent(*at.rec), r.s.from, r.s.to, 1, n);
     if (m > 0) {
-      PdlCopyElement(c.ctx, c.view, at.page, at.rec, gCopy.from, gCopy.to, m);
+      PdlCopyElement(c.ctx, c.view, at.page, at.rec, r.s.from, r.s.to, m);
       FigRedrawNotice();
     }
     if (m != n) VIEW_MessageBox(c.view, EDIT_LoadString(2400), EDIT_LoadString(2401), plat::MB_OK);
@@ -225,7 +227,7 @@ void CopyMade(FigCmd& c, DinRequest* req) {
 }
 
 int CopyAnswer(FigCmd& c, DinRequest* req) {
-  LineRun r{c, gCopy};
+  LineRun r{c, StateOf(c)};
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
@@ -236,8 +238,8 @@ int CopyAnswer(FigCmd& c, DinRequest* req) {
         c.Push(DIN_REQ_FROM_TO, kPromptCopyPoints, kSecond, 0, nullptr, &at);
         FigEdgeLeadin(0);
       } else if (step == kSecond) {
-        gCopy.from = FigSnapPoint(req, 1);
-        gCopy.to = FigSnapPoint(req, 2);
+        r.s.from = FigSnapPoint(req, 1);
+        r.s.to = FigSnapPoint(req, 2);
         DIN_DropLastItem(req);
         DIN_DropLastItem(req);
         c.Push(DIN_REQ_INTEGER, kPromptCopyCount, kCount, 0, nullptr, nullptr, IntegerIO(0, 1, 999, 0));
@@ -269,8 +271,7 @@ int CopyAnswer(FigCmd& c, DinRequest* req) {
   }
 }
 
-int StartPick(FigCmd& c, LineState& s, int prompt) {
-  s = LineState{};
+int StartPick(FigCmd& c, int prompt) {
   FigEdgeLeadin(3);
   c.Push(DIN_REQ_POINT, prompt, kPick);
   return 0;
@@ -279,17 +280,13 @@ int StartPick(FigCmd& c, LineState& s, int prompt) {
 }  // namespace
 
 int CMD_FigLineMove(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, gMove.depth, [](FigCmd& c) { return StartPick(c, gMove, kPromptMovePick); }, MoveAnswer);
+  return FigCommandCall(row, flag, req, [](FigCmd& c) { return StartPick(c, kPromptMovePick); }, MoveAnswer);
 }
 
 int CMD_FigLineDelete(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, gDelete.depth, [](FigCmd& c) { return StartPick(c, gDelete, kPromptDeletePick); },
-      DeleteAnswer);
+  return FigCommandCall(row, flag, req, [](FigCmd& c) { return StartPick(c, kPromptDeletePick); }, DeleteAnswer);
 }
 
 int CMD_FigLineCopy(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, gCopy.depth, [](FigCmd& c) { return StartPick(c, gCopy, kPromptCopyPick); }, CopyAnswer);
+  return FigCommandCall(row, flag, req, [](FigCmd& c) { return StartPick(c, kPromptCopyPick); }, CopyAnswer);
 }

@@ -5,8 +5,8 @@
 // run opens the dialog again.
 //
 // NOTES ON THE DESIGN
-// (1) One command runs at a time, so the run's state lives here for the
-//     program run; the remembered log name outlives the command.
+// (1) A count-up run's state is the engine's run state (FUNC_RunState); the
+//     remembered log name outlives the command (NETS_Remembered).
 // (2) The last renamed part is kept by its page number, not its address: a
 //     rename may re-size the page.
 // (3) The log of a count-up run is open from its start to its end; its head
@@ -28,10 +28,12 @@
 #include "editor/nets/assign_edit_model.h"
 #include "editor/nets/assign_log.h"
 #include "editor/nets/nets_commands.h"
+#include "editor/nets/nets_remembered.h"
 #include "editor/parts/part_panels.h"
 #include "editor/parts/part_pick.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
@@ -46,6 +48,7 @@ constexpr int kPromptPick = 48;
 constexpr uint32_t kPaintAssign = 0xF0020;
 constexpr char kCaption[] = "アサイン編集";
 
+// What a run keeps between its steps (FUNC_RunState).
 struct CountUpRun {
   std::unique_ptr<AssignEditSettings> s;
   TextLog* log = nullptr;
@@ -55,9 +58,13 @@ struct CountUpRun {
   std::string oldName;  // as logged
   int renames = 0;
   bool back = false;
+
+  CountUpRun() = default;
+  CountUpRun(const CountUpRun&) = delete;
+  CountUpRun& operator=(const CountUpRun&) = delete;
+  // A run ended by the engine rather than by its own end closes its log here.
+  ~CountUpRun() { AclLog_Close(log); }
 };
-CountUpRun g;
-std::string g_rememberedLog;
 
 plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
 plat::Hwnd Panel() { return PANEL_Window(MAIN_GetState(), kAssignEditPanelNo); }
@@ -70,9 +77,9 @@ std::string Logged(const std::string& name) {
 std::string Carried(const std::string& logged) { return logged == NoneText() ? std::string() : logged; }
 
 void Info(const std::string& utf8) { SHELL_Port().MessageBox(View(), utf8, kCaption, plat::MB_OK | plat::MB_ICONINFORMATION); }
-void ShowCount() {
+void ShowCount(CountUpRun& run) {
   char text[64];
-  std::snprintf(text, sizeof text, "更新個数 = %d", g.renames);
+  std::snprintf(text, sizeof text, "更新個数 = %d", run.renames);
   Info(text);
 }
 void Repaint() { VIEW_Invalidate(nullptr, 1, 1); }
@@ -83,59 +90,61 @@ void PanelShow(const std::string& sjis, bool on) {
   AssignPanel_Enable(Panel(), on ? 1 : 0);
 }
 void PanelBlank() { PanelShow(" ", false); }
-void PanelRefresh() {
-  if (g.s && g.s->countUp.size() == 1) PanelShow(AssignCountUp_Next(g.s->countUp[0]), true);
+void PanelRefresh(CountUpRun& run) {
+  if (run.s && run.s->countUp.size() == 1) PanelShow(AssignCountUp_Next(run.s->countUp[0]), true);
 }
 
-void Marks(DDMContext* ctx, bool on) {
-  if (!on || !g.s) {
+void Marks(CountUpRun& run, DDMContext* ctx, bool on) {
+  if (!on || !run.s) {
     DDM_ChangeAssDspFlg(ctx, nullptr, 0);
     return;
   }
-  std::vector<AssignPrefixRow> rows(g.s->countUp.size());
+  std::vector<AssignPrefixRow> rows(run.s->countUp.size());
   for (size_t i = 0; i < rows.size(); ++i)
-    std::snprintf(rows[i].prefix, sizeof rows[i].prefix, "%s", g.s->countUp[i].prefix.c_str());
-  const AssignEditState st{g.s->provisional.empty() ? '\0' : g.s->provisional[0], int32_t(rows.size()), rows.data()};
+    std::snprintf(rows[i].prefix, sizeof rows[i].prefix, "%s", run.s->countUp[i].prefix.c_str());
+  const char provisional = run.s->provisional.empty() ? '\0' : run.s->provisional[0];
+  const AssignEditState st{provisional, int32_t(rows.size()), rows.data()};
   DDM_ChangeAssDspFlg(ctx, &st, 1);
 }
 
 std::unique_ptr<AssignEditSettings> NewSettings(DDMContext* ctx) {
   auto s = std::make_unique<AssignEditSettings>();
-  if (g_rememberedLog.empty()) g_rememberedLog = AclDefaultLogName(ctx);
-  s->logName = g_rememberedLog;
+  std::string& remembered = NETS_Remembered().assignLog;
+  if (remembered.empty()) remembered = AclDefaultLogName(ctx);
+  s->logName = remembered;
   return s;
 }
 
-void FreeRun() {
-  AclLog_Close(g.log);
-  g.log = nullptr;
-  g.s.reset();
-  g.renames = 0;
-  g.back = false;
-  g.picked = 0;
+void FreeRun(CountUpRun& run) {
+  AclLog_Close(run.log);
+  run.log = nullptr;
+  run.s.reset();
+  run.renames = 0;
+  run.back = false;
+  run.picked = 0;
 }
 
 // Dialog 244, then the log: true when a count-up run may start.
-bool RunDialog(DDMContext* ctx) {
-  if (AssignEditDlg_Run(View(), g.s.get(), ctx, &g_rememberedLog) != 1) return false;
-  g.log = AsnLog_Open(View(), g.s->logName, g.s->append);
-  return g.log != nullptr;
+bool RunDialog(CountUpRun& run, DDMContext* ctx) {
+  if (AssignEditDlg_Run(View(), run.s.get(), ctx, &NETS_Remembered().assignLog) != 1) return false;
+  run.log = AsnLog_Open(View(), run.s->logName, run.s->append);
+  return run.log != nullptr;
 }
 
 // A count-up run starts: the pick request, the panel, the marks.
-void StartRun(const FuncTblRec* row, DDMContext* ctx) {
-  CmdRequests{row, g.depth}.Push(DIN_REQ_POINT, kPromptPick, 0);
-  g.back = false;
-  if (g.s->countUp.size() == 1) PanelRefresh();
+void StartRun(CountUpRun& run, const FuncTblRec* row, DDMContext* ctx) {
+  CmdRequests{row, run.depth}.Push(DIN_REQ_POINT, kPromptPick, 0);
+  run.back = false;
+  if (run.s->countUp.size() == 1) PanelRefresh(run);
   else PanelBlank();
-  Marks(ctx, true);
+  Marks(run, ctx, true);
   Repaint();
 }
 
-void EndCommand(const FuncTblRec* row) {
-  FreeRun();
+void EndCommand(CountUpRun& run, const FuncTblRec* row) {
+  FreeRun(run);
   plat::CallOnUiThread([] { PANEL_Hide(); });
-  CmdRequests{row, g.depth}.End();
+  CmdRequests{row, run.depth}.End();
 }
 
 // Paints the part's assign away (mode 0) or again (mode 1).
@@ -160,11 +169,11 @@ void Status(const std::string& from, const std::string& to) {
   SHELL_Port().SetStatusText(text.c_str());
 }
 
-void Picked(DDMContext* ctx, DinRequest* req) {
+void Picked(CountUpRun& run, DDMContext* ctx, DinRequest* req) {
   int x = 0, y = 0;
   DIN_GetItemPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
-  g.back = false;
+  run.back = false;
   ElemPickList* pick = PdpSymPickUnlocked(View(), x, y);
   if (!pick) return;
   DataPH* page = pick->entries[0].part;
@@ -172,15 +181,15 @@ void Picked(DDMContext* ctx, DinRequest* req) {
   if (!page) return;
   const std::string old = AssignOf(page);
   const std::string key = Logged(old);
-  const std::string prefix = key == NoneText() ? key : AssignPrefixOf(AssignTrimmed(old), g.s->provisional);
+  const std::string prefix = key == NoneText() ? key : AssignPrefixOf(AssignTrimmed(old), run.s->provisional);
   int entry = -1;
-  for (size_t i = 0; i < g.s->countUp.size() && entry < 0; ++i)
-    if (AssignSameName(g.s->countUp[i].prefix, prefix)) entry = int(i);
+  for (size_t i = 0; i < run.s->countUp.size() && entry < 0; ++i)
+    if (AssignSameName(run.s->countUp[i].prefix, prefix)) entry = int(i);
   if (entry < 0) {
     Info("この部品は更新の対象外です。" + plat::FromSjis(old));
     return;
   }
-  AssignCountUpEntry& e = g.s->countUp[size_t(entry)];
+  AssignCountUpEntry& e = run.s->countUp[size_t(entry)];
   const std::string next = AssignCountUp_Next(e);
   if (next.size() > kAssignNewNameMax) {
     Info("アサイン文字列が制限数を超えたので更新できません " + plat::FromSjis(next));
@@ -190,60 +199,60 @@ void Picked(DDMContext* ctx, DinRequest* req) {
     if (SHELL_Port().MessageBox(View(), "アサインが重複したので、カウントを進めて更新しますか？ " + plat::FromSjis(next),
                                 kCaption, plat::MB_OKCANCEL | plat::MB_ICONQUESTION) == plat::IDOK) {
       ++e.counter;
-      PanelRefresh();
+      PanelRefresh(run);
     }
     return;
   }
   if (!Rename(ctx, page, next)) return;
-  if (g.renames == 0) AsnLog_WriteHead(g.log, ctx);
-  AsnLog_WriteLine(g.log, key.c_str(), next.c_str());
-  g.oldName = key;
-  g.picked = DAM_GetHeaderPageNo(ctx->dam, page);
-  g.entry = entry;
+  if (run.renames == 0) AsnLog_WriteHead(run.log, ctx);
+  AsnLog_WriteLine(run.log, key.c_str(), next.c_str());
+  run.oldName = key;
+  run.picked = DAM_GetHeaderPageNo(ctx->dam, page);
+  run.entry = entry;
   ++e.counter;
-  ++g.renames;
-  g.back = true;
+  ++run.renames;
+  run.back = true;
   Status(key, next);
-  PanelRefresh();
+  PanelRefresh(run);
 }
 
-void TakeBack(DDMContext* ctx) {
-  DataPH* page = g.picked ? dAM_GetPage(ctx->dam, g.picked) : nullptr;
+void TakeBack(CountUpRun& run, DDMContext* ctx) {
+  DataPH* page = run.picked ? dAM_GetPage(ctx->dam, run.picked) : nullptr;
   if (!page) return;
   const std::string current = Logged(AssignOf(page));
-  if (g.renames == 0) AsnLog_WriteHead(g.log, ctx);
-  AsnLog_WriteLine(g.log, current.c_str(), g.oldName.c_str());
-  Rename(ctx, page, Carried(g.oldName));
-  if (g.entry >= 0 && g.entry < int(g.s->countUp.size())) --g.s->countUp[size_t(g.entry)].counter;
-  --g.renames;
-  g.back = false;
-  Status(current, g.oldName);
-  PanelRefresh();
+  if (run.renames == 0) AsnLog_WriteHead(run.log, ctx);
+  AsnLog_WriteLine(run.log, current.c_str(), run.oldName.c_str());
+  Rename(ctx, page, Carried(run.oldName));
+  if (run.entry >= 0 && run.entry < int(run.s->countUp.size())) --run.s->countUp[size_t(run.entry)].counter;
+  --run.renames;
+  run.back = false;
+  Status(current, run.oldName);
+  PanelRefresh(run);
 }
 
 // The end of a count-up run: the count, the marks off, and the dialog again.
-int FinishRun(const FuncTblRec* row, DDMContext* ctx) {
-  Marks(ctx, false);
+int FinishRun(CountUpRun& run, const FuncTblRec* row, DDMContext* ctx) {
+  Marks(run, ctx, false);
   Repaint();
-  ShowCount();
+  ShowCount(run);
   Repaint();
-  AclLog_Close(g.log);
-  g.log = nullptr;
-  CmdRequests{row, g.depth}.CloseTop();
-  g.renames = 0;
-  g.s = NewSettings(ctx);
+  AclLog_Close(run.log);
+  run.log = nullptr;
+  CmdRequests{row, run.depth}.CloseTop();
+  run.renames = 0;
+  run.s = NewSettings(ctx);
   PanelBlank();
-  if (RunDialog(ctx)) {
-    StartRun(row, ctx);
+  if (RunDialog(run, ctx)) {
+    StartRun(run, row, ctx);
     return 0;
   }
-  EndCommand(row);
+  EndCommand(run, row);
   return 0;
 }
 
-void StepCounter(int up) {
-  if (!g.s || g.s->countUp.empty()) return;
-  AssignCountUpEntry& e = g.s->countUp[0];
+void StepCounter(CountUpRun& run, int up) {
+  if (!run.s || run.s->countUp.empty()) return;
+  AssignCountUpEntry& e = run.s->countUp[0];
   AssignCountUpEntry stepped = e;
   stepped.counter = up ? e.counter + 1 : std::max(1, e.counter - 1);
   if (stepped.counter > kAssignCounterMax || AssignCountUp_Next(stepped).size() > kAssignNewNameMax) {
@@ -251,26 +260,27 @@ void StepCounter(int up) {
     return;
   }
   e.counter = stepped.counter;
-  PanelRefresh();
+  PanelRefresh(run);
 }
 
 int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
+  CountUpRun& run = FUNC_RunState<CountUpRun>(row);
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
-      Picked(ctx, req);
+      Picked(run, ctx, req);
       return 0;
     case DIN_ANS_BACK:
       if (FUNC_ResetZahyouModes()) return 0;
-      if (g.back) {
-        TakeBack(ctx);
+      if (run.back) {
+        TakeBack(run, ctx);
         return 0;
       }
-      return FinishRun(row, ctx);
+      return FinishRun(run, row, ctx);
     case DIN_ANS_FINISH:
       if (FUNC_ResetZahyouModes()) return 0;
-      return FinishRun(row, ctx);
+      return FinishRun(run, row, ctx);
     case DIN_ANS_PANEL:
-      StepCounter(DIN_GetAnswerValue(req));
+      StepCounter(run, DIN_GetAnswerValue(req));
       return 0;
     case DIN_ANS_CLOSE:
       DIN_SetCloseReply(req, 1);
@@ -278,10 +288,10 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
     case DIN_ANS_TERMINATE:
       FUNC_ResetZahyouModes();
       Repaint();
-      ShowCount();
-      Marks(ctx, false);
+      ShowCount(run);
+      Marks(run, ctx, false);
       Repaint();
-      EndCommand(row);
+      EndCommand(run, row);
       return 0;
     default:
       return 2;
@@ -290,17 +300,16 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
 
 int Start(const FuncTblRec* row, DDMContext* ctx) {
   if (!FUNC_Begin(row)) return 0;
-  g.depth = 0;
-  FreeRun();
-  g.s = NewSettings(ctx);
+  CountUpRun& run = FUNC_RunState<CountUpRun>(row);
+  run.s = NewSettings(ctx);
   SHELL_Port().SetButtonBarDataKind(1);
   plat::CallOnUiThread([] { PANEL_Show(kAssignEditPanelNo); });
   PanelBlank();
-  if (!RunDialog(ctx)) {
-    EndCommand(row);
+  if (!RunDialog(run, ctx)) {
+    EndCommand(run, row);
     return 0;
   }
-  StartRun(row, ctx);
+  StartRun(run, row, ctx);
   return 0;
 }
 

@@ -38,6 +38,7 @@
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_port.h"
@@ -54,6 +55,8 @@ constexpr double kUnitsPerMm = 100000.0;
 constexpr char kNoName[] = "no name";
 constexpr char kCaption[] = "CMD_ChainLengthDisp";
 
+// What a run keeps between its steps (FUNC_RunState); its picked lines are
+// freed when it ends.
 struct ChainState {
   int depth = 0;
   int step = 0;
@@ -65,8 +68,6 @@ struct ChainState {
   plat::Rect tip{};
   std::vector<ChainSegment> shown;  // the chain highlighted now
 };
-ChainState g;
-
 plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
 void Beep() { SHELL_Port().MessageBeep(plat::MB_ICONASTERISK); }
 
@@ -87,38 +88,38 @@ void FreeSel(DDMContext* ctx, SelectObj*& s) {
   if (s) DDM_SelectObjFree(ctx, s);
   s = nullptr;
 }
-void MakeConditions(DDMContext* ctx) {
-  for (SelCondition*& c : g.cond)
+void MakeConditions(ChainState& s, DDMContext* ctx) {
+  for (SelCondition*& c : s.cond)
     if (!c && ctx) c = DDM_CleateSelCondition(ctx, nullptr, 0, 0, 0, 0, "", "", 0);
 }
-void DeleteConditions(DDMContext* ctx) {
-  for (SelCondition*& c : g.cond) {
+void DeleteConditions(ChainState& s, DDMContext* ctx) {
+  for (SelCondition*& c : s.cond) {
     if (c && ctx) DDM_DelSelCondition(ctx, c);
     c = nullptr;
   }
 }
 
-void MarkStart(DDMContext* ctx, int on) {
-  if (!ctx || !g.line[0]) return;
-  DDM_SigSelDataInuse2_forLinChain(ctx, View(), g.line[0], on, on, 1);
-  g.startMarked = on != 0;
+void MarkStart(ChainState& s, DDMContext* ctx, int on) {
+  if (!ctx || !s.line[0]) return;
+  DDM_SigSelDataInuse2_forLinChain(ctx, View(), s.line[0], on, on, 1);
+  s.startMarked = on != 0;
 }
 
 // A shown chain or single segment taken down: marks cleared, view repainted.
-void TakeDown(DDMContext* ctx) {
-  if (!g.shown.empty()) {
-    MarkStart(ctx, 0);
-    for (size_t i = 1; i < g.shown.size(); ++i)
-      if (g.shown[i].string) SigStringPoint(const_cast<void*>(g.shown[i].string), g.shown[i].point)->marks &= ~kSigPtMarkInUse;
-    g.shown.clear();
+void TakeDown(ChainState& s, DDMContext* ctx) {
+  if (!s.shown.empty()) {
+    MarkStart(s, ctx, 0);
+    for (size_t i = 1; i < s.shown.size(); ++i)
+      if (s.shown[i].string) SigStringPoint(const_cast<void*>(s.shown[i].string), s.shown[i].point)->marks &= ~kSigPtMarkInUse;
+    s.shown.clear();
     VIEW_Invalidate(nullptr, 1, 1);
-  } else if (g.single) {
-    MarkStart(ctx, 0);
-    g.single = false;
+  } else if (s.single) {
+    MarkStart(s, ctx, 0);
+    s.single = false;
   }
 }
 
-void EraseTip() { g.tip = VIEW_DrawTipText(1, "", g.tip, 0); }
+void EraseTip(ChainState& s) { s.tip = VIEW_DrawTipText(1, "", s.tip, 0); }
 
 FmtXY Tolerance() {
   const plat::Hwnd view = View();
@@ -130,15 +131,15 @@ FmtXY Tolerance() {
 }
 
 // The line under item 1's cursor point with the pick's condition (item dropped).
-bool PickLine(DDMContext* ctx, DinRequest* req, int k) {
+bool PickLine(ChainState& s, DDMContext* ctx, DinRequest* req, int k) {
   int x = 0, y = 0;
   DIN_GetItemPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
-  FreeSel(ctx, g.line[k]);
-  if (!ctx || !g.cond[k]) return false;
+  FreeSel(ctx, s.line[k]);
+  if (!ctx || !s.cond[k]) return false;
   const FmtXY tol = Tolerance();
-  g.line[k] = DDM_SigLineCopy_CatchLineLineSize(ctx, g.cond[k], x, y, tol.x, tol.y, &g.net[k]);
-  return g.line[k] != nullptr;
+  s.line[k] = DDM_SigLineCopy_CatchLineLineSize(ctx, s.cond[k], x, y, tol.x, tol.y, &s.net[k]);
+  return s.line[k] != nullptr;
 }
 
 const SelectGrpData* First(const SelectObj* s) {
@@ -146,49 +147,50 @@ const SelectGrpData* First(const SelectObj* s) {
 }
 
 // Whatever way the command ends, nothing it marked stays marked.
-void End(CmdRequests& r, DDMContext* ctx) {
+void End(ChainState& s, CmdRequests& r, DDMContext* ctx) {
   r.End();
   PANEL_Hide();
-  TakeDown(ctx);
-  if (g.startMarked) MarkStart(ctx, 0);
-  EraseTip();
+  TakeDown(s, ctx);
+  if (s.startMarked) MarkStart(s, ctx, 0);
+  EraseTip(s);
+  for (SelectObj*& line : s.line) FreeSel(ctx, line);
 }
 
 // The result shown: panel, tip and the continue question.
-void ShowResult(CmdRequests& r, DDMContext* ctx, double mm, int32_t net) {
+void ShowResult(ChainState& s, CmdRequests& r, DDMContext* ctx, double mm, int32_t net) {
   char name[64] = {};
   if (!SigLin_GetNameFromNetNo(ctx, net, name)) std::snprintf(name, sizeof name, "%s", kNoName);
   SetPanel(mm, name);
   ShowPanel();
   char text[32];
   std::snprintf(text, sizeof text, "%.4lf", mm);
-  g.tip = VIEW_DrawTipText(0, text, g.tip, 0);
+  s.tip = VIEW_DrawTipText(0, text, s.tip, 0);
   r.CloseTop();
   r.Push(DIN_REQ_CLICK, kPromptContinue, 0);
 }
 
 // Both lines caught: the same segment, or a chain between them.
-void Measure(CmdRequests& r, DDMContext* ctx) {
+void Measure(ChainState& s, CmdRequests& r, DDMContext* ctx) {
   FmtXY s1{}, s2{}, e1{}, e2{};
   int32_t length = 0;
-  DDM_GetSelSigLinPoint4(ctx, g.line[0], 0, 0, &s1, &s2, &length);
-  const int16_t level = DDM_GetSelLineLevel(ctx, g.line[0], 0, 0);
-  const SelectGrpData *a = First(g.line[0]), *b = First(g.line[1]);
+  DDM_GetSelSigLinPoint4(ctx, s.line[0], 0, 0, &s1, &s2, &length);
+  const int16_t level = DDM_GetSelLineLevel(ctx, s.line[0], 0, 0);
+  const SelectGrpData *a = First(s.line[0]), *b = First(s.line[1]);
   if (a && b && DDM_SelectObj_SameCheck(a, b)) {
-    g.single = true;
-    ShowResult(r, ctx, length / kUnitsPerMm, g.net[0]);
+    s.single = true;
+    ShowResult(s, r, ctx, length / kUnitsPerMm, s.net[0]);
     return;
   }
-  g.step = 1;
-  if (g.net[0] != g.net[1]) {
+  s.step = 1;
+  if (s.net[0] != s.net[1]) {
     Beep();
     return;
   }
   int32_t endLength = 0;
-  DDM_GetSelSigLinPoint4(ctx, g.line[1], 0, 0, &e1, &e2, &endLength);
+  DDM_GetSelSigLinPoint4(ctx, s.line[1], 0, 0, &e1, &e2, &endLength);
   std::vector<ChainSegment> chain;
   int64_t total = 0;
-  switch (ChainLength_Find(ctx, g.net[0], {s1, s2, level, length}, {e1, e2}, &chain, &total)) {
+  switch (ChainLength_Find(ctx, s.net[0], {s1, s2, level, length}, {e1, e2}, &chain, &total)) {
     case ChainFound::kNoStart: Beep(); return;
     case ChainFound::kBroken:
       SHELL_Port().ViewMessageBox(View(), EDT_LoadString(EDS_CHAIN_BROKEN), EDT_LoadString(EDS_CHAIN_BROKEN_CAPTION),
@@ -197,15 +199,15 @@ void Measure(CmdRequests& r, DDMContext* ctx) {
       return;
     case ChainFound::kChain: break;
   }
-  g.step = 0;
-  g.shown = std::move(chain);
-  for (size_t i = 1; i < g.shown.size(); ++i) {
-    const ChainSegment& c = g.shown[i];
+  s.step = 0;
+  s.shown = std::move(chain);
+  for (size_t i = 1; i < s.shown.size(); ++i) {
+    const ChainSegment& c = s.shown[i];
     if (!c.string) continue;
     SigStringPoint(const_cast<void*>(c.string), c.point)->marks |= kSigPtMarkInUse;
-    DDM_DspNetGrpData_forLinChain(ctx, View(), c.string, c.point, 0, g.net[0]);
+    DDM_DspNetGrpData_forLinChain(ctx, View(), c.string, c.point, 0, s.net[0]);
   }
-  ShowResult(r, ctx, double(total) / kUnitsPerMm, g.net[0]);
+  ShowResult(s, r, ctx, double(total) / kUnitsPerMm, s.net[0]);
 }
 
 void AskStartAgain(CmdRequests& r) {
@@ -213,86 +215,87 @@ void AskStartAgain(CmdRequests& r) {
   r.Push(DIN_REQ_POINT, kPromptStart, 0);
 }
 
-void PickStart(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
-  TakeDown(ctx);
-  g.step = 1;
-  if (!PickLine(ctx, req, 0)) {
-    g.step = 0;
+void PickStart(ChainState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+  TakeDown(s, ctx);
+  s.step = 1;
+  if (!PickLine(s, ctx, req, 0)) {
+    s.step = 0;
     Beep();
     return;
   }
-  MarkStart(ctx, 1);
+  MarkStart(s, ctx, 1);
   char name[64] = {};
-  if (!SigLin_GetNameFromNetNo(ctx, g.net[0], name)) std::snprintf(name, sizeof name, "%s", kNoName);
+  if (!SigLin_GetNameFromNetNo(ctx, s.net[0], name)) std::snprintf(name, sizeof name, "%s", kNoName);
   SetPanel(0.0, name);
   ShowPanel();
   r.CloseTop();
   r.Push(DIN_REQ_POINT, kPromptEnd, 0);
 }
 
-void PickEnd(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
-  g.step = 2;
+void PickEnd(ChainState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+  s.step = 2;
   // The catch passes over segments in use: the start line's mark is lifted
   // for the pick (not redrawn) so that the end may be the start segment.
-  if (g.startMarked && g.line[0]) DDM_SigSelDataInuse2_forLinChain(ctx, View(), g.line[0], 0, 0, 0);
-  const bool caught = PickLine(ctx, req, 1);
-  if (g.startMarked && g.line[0]) DDM_SigSelDataInuse2_forLinChain(ctx, View(), g.line[0], 1, 1, 0);
+  if (s.startMarked && s.line[0]) DDM_SigSelDataInuse2_forLinChain(ctx, View(), s.line[0], 0, 0, 0);
+  const bool caught = PickLine(s, ctx, req, 1);
+  if (s.startMarked && s.line[0]) DDM_SigSelDataInuse2_forLinChain(ctx, View(), s.line[0], 1, 1, 0);
   if (!caught) {
-    g.step = 1;
+    s.step = 1;
     Beep();
     return;
   }
-  Measure(r, ctx);
+  Measure(s, r, ctx);
 }
 
 int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CmdRequests r{row, g.depth};
+  ChainState& s = FUNC_RunState<ChainState>(row);
+  CmdRequests r{row, s.depth};
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
-      if (g.step == 0) PickStart(r, ctx, req);
-      else if (g.step == 1) PickEnd(r, ctx, req);
+      if (s.step == 0) PickStart(s, r, ctx, req);
+      else if (s.step == 1) PickEnd(s, r, ctx, req);
       return 0;
     case DIN_ANS_CLICK:
       SetPanel(0.0, kNoName);
       VIEW_PaintNow();
       ShowPanel();
-      if (g.step == 1) MarkStart(ctx, 0);
+      if (s.step == 1) MarkStart(s, ctx, 0);
       AskStartAgain(r);
-      g.step = 0;
-      TakeDown(ctx);
-      EraseTip();
+      s.step = 0;
+      TakeDown(s, ctx);
+      EraseTip(s);
       VIEW_Invalidate(nullptr, 1, 1);
-      DeleteConditions(ctx);
-      MakeConditions(ctx);
+      DeleteConditions(s, ctx);
+      MakeConditions(s, ctx);
       return 0;
     case DIN_ANS_RCLICK:
       if (FUNC_ResetZahyouModes() != 0) return 0;
-      End(r, ctx);
-      DeleteConditions(ctx);
+      End(s, r, ctx);
+      DeleteConditions(s, ctx);
       return 0;
     case DIN_ANS_FINISH:
     case DIN_ANS_BACK:
       if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (g.step == 0) {
-        End(r, ctx);
-        DeleteConditions(ctx);
-      } else if (g.step == 1 && DIN_GetAnswerKind(req) == DIN_ANS_BACK) {
-        g.step = 0;
-        MarkStart(ctx, 0);
+      if (s.step == 0) {
+        End(s, r, ctx);
+        DeleteConditions(s, ctx);
+      } else if (s.step == 1 && DIN_GetAnswerKind(req) == DIN_ANS_BACK) {
+        s.step = 0;
+        MarkStart(s, ctx, 0);
         AskStartAgain(r);
-      } else if (g.step == 1) {
-        End(r, ctx);
-        DeleteConditions(ctx);
+      } else if (s.step == 1) {
+        End(s, r, ctx);
+        DeleteConditions(s, ctx);
       }
       return 0;
     case DIN_ANS_CLOSE:
-      if (g.step == 0) DIN_SetCloseReply(req, 1);
+      if (s.step == 0) DIN_SetCloseReply(req, 1);
       return 0;
     case DIN_ANS_TERMINATE:
       FUNC_ResetZahyouModes();
-      if (g.step != 0) return 0;
-      End(r, ctx);
-      DeleteConditions(ctx);
+      if (s.step != 0) return 0;
+      End(s, r, ctx);
+      DeleteConditions(s, ctx);
       return 0;
     default:
       return 2;
@@ -341,16 +344,14 @@ ChainFound ChainLength_Find(DDMContext* ctx, int32_t net, const ChainStart& star
 int CMD_ChainLengthDisp(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext* ctx) {
     if (!FUNC_Begin(row)) return 0;
+    ChainState& s = FUNC_RunState<ChainState>(row);
     SHELL_Port().SetButtonBarDataKind(kDataKindLines);
-      DeleteConditions(ctx);
-    for (SelectObj*& s : g.line) FreeSel(ctx, s);
-    g = ChainState{};
-    CmdRequests r{row, g.depth};
+    CmdRequests r{row, s.depth};
     r.Push(DIN_REQ_POINT, kPromptStart, 0);
     SetPanel(0.0, kNoName);
     PANEL_Show(kChainPanel);
     if (ctx) FUNC_CursorJump(ctx);
-    MakeConditions(ctx);
+    MakeConditions(s, ctx);
     return 0;
   };
   return CmdCall(flag, req, start, [&](DDMContext* ctx) { return Answer(row, ctx, req); });

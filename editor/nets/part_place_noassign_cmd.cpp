@@ -38,6 +38,7 @@
 #include "editor/parts/top_band.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_port.h"
 #include "platform/sjis.h"
@@ -48,6 +49,7 @@ constexpr int kPromptPick = 47, kPromptPosition = 15, kPromptBack = 24;
 constexpr int kStepPick = 0, kStepPosition = 1, kStepBack = 3;
 constexpr char kCaller[] = "CMD_PartPlaceNoAssign";
 
+// What a run keeps between its steps (FUNC_RunState).
 struct NoAssignState {
   int depth = 0;
   DataPH* shape = nullptr;
@@ -59,17 +61,21 @@ struct NoAssignState {
   char folder[260] = {};
   char symbol[260] = {};
   PlbRow row{};
+
+  NoAssignState() = default;
+  NoAssignState(const NoAssignState&) = delete;
+  NoAssignState& operator=(const NoAssignState&) = delete;
+  // A run ended by the engine rather than by its own end gives its list back here.
+  ~NoAssignState() { PartPlaceListFree(nullptr, placed, kCaller); }
 };
-NoAssignState g;
+RubberList* Band(NoAssignState& s, DDMContext* ctx) { return PartPlaceBand(ctx, s.folder, s.symbol, s.box, s.flags); }
 
-RubberList* Band(DDMContext* ctx) { return PartPlaceBand(ctx, g.folder, g.symbol, g.box, g.flags); }
-
-void SetCount(int32_t n) {
-  if (ElemPickList* l = PartPlaceListResize(nullptr, g.placed, n, kCaller)) g.placed = l;
-  if (g.placed) g.placed->count = n;
+void SetCount(NoAssignState& s, int32_t n) {
+  if (ElemPickList* l = PartPlaceListResize(nullptr, s.placed, n, kCaller)) s.placed = l;
+  if (s.placed) s.placed->count = n;
 }
 
-int32_t Placed() { return g.placed ? g.placed->count : 0; }
+int32_t Placed(NoAssignState& s) { return s.placed ? s.placed->count : 0; }
 
 void Say(const FuncTblRec* row, const char* text) {
   SHELL_Port().MessageBeep(plat::MB_ICONHAND);
@@ -81,86 +87,87 @@ void ShowPanel(DDMContext*) {
   PANEL_Refresh(kPartPlacePanelNo);
 }
 
-void PartChosen(const FuncTblRec* row, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
-  if (req->items) g.row = *static_cast<const PlbRow*>(req->items);
-  std::memset(g.folder, 0, sizeof g.folder);
-  std::memset(g.symbol, 0, sizeof g.symbol);
+void PartChosen(NoAssignState& s, const FuncTblRec* row, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+  if (req->items) s.row = *static_cast<const PlbRow*>(req->items);
+  std::memset(s.folder, 0, sizeof s.folder);
+  std::memset(s.symbol, 0, sizeof s.symbol);
   const char* folder = ENV_GetPLBpathfile(ENV_GetENVClass())->folder;
-  std::memcpy(g.folder, folder, strnlen(folder, sizeof g.folder - 1));
-  std::memcpy(g.symbol, g.row.symbolName, strnlen(g.row.symbolName, sizeof g.row.symbolName));
-  if (ctx && DDM_GetDefViaUse(ctx) && !ChiFileCheck(ctx, g.folder, g.symbol))
+  std::memcpy(s.folder, folder, strnlen(folder, sizeof s.folder - 1));
+  std::memcpy(s.symbol, s.row.symbolName, strnlen(s.row.symbolName, sizeof s.row.symbolName));
+  if (ctx && DDM_GetDefViaUse(ctx) && !ChiFileCheck(ctx, s.folder, s.symbol))
     return Say(row, "定義ＶＩＡに対応していない部品です。");
-  g.origin = {0, 0};
-  std::memset(g.assign, 0, sizeof g.assign);
+  s.origin = {0, 0};
+  std::memset(s.assign, 0, sizeof s.assign);
   // The loader writes the box only when it read the part file (note 3).
   constexpr MinMaxRect kUnread{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-  g.box = kUnread;
-  DataPH* shape = ChiShapeLoad(ctx, g.folder, g.symbol, 0, &g.box);
-  if (!shape && std::memcmp(&g.box, &kUnread, sizeof g.box) == 0) {
-    g.box = MinMaxRect{};
+  s.box = kUnread;
+  DataPH* shape = ChiShapeLoad(ctx, s.folder, s.symbol, 0, &s.box);
+  if (!shape && std::memcmp(&s.box, &kUnread, sizeof s.box) == 0) {
+    s.box = MinMaxRect{};
     return SHELL_Port().MessageBeep(plat::MB_ICONHAND);
   }
-  PartPlacePanelFromFlags(g.flags);
+  PartPlacePanelFromFlags(s.flags);
   const int32_t height = shape ? PdpRecords<ShapeRec>(shape)->height : -1;
   PartSettings& ps = PART_Settings();
   ps.partHeight.store(height != -1 ? height : 0, std::memory_order_relaxed);
   ps.placeHeightKnown.store(shape ? 1 : 0, std::memory_order_relaxed);
   ShowPanel(ctx);
-  r.Push(DIN_REQ_POINT, kPromptPosition, kStepPosition, 0, Band(ctx));
+  r.Push(DIN_REQ_POINT, kPromptPosition, kStepPosition, 0, Band(s, ctx));
 }
 
-void Place(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
+void Place(NoAssignState& s, const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
   int x = 0, y = 0;
   DIN_GetItemSnapPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
-  g.origin = {x, y};
-  g.shape = ChiShapeLoad(ctx, g.folder, g.symbol, 1, nullptr);
-  if (!g.shape) return;  // note 3
+  s.origin = {x, y};
+  s.shape = ChiShapeLoad(ctx, s.folder, s.symbol, 1, nullptr);
+  if (!s.shape) return;  // note 3
   plat::Hwnd view = SHELL_Port().ViewWindow();
-  DDM_ShpPinNameCheck_qnshp(ctx, view, g.shape);
-  ElemPickEntry* e = PartPlaceListAppend(g.placed, kCaller);
+  DDM_ShpPinNameCheck_qnshp(ctx, view, s.shape);
+  ElemPickEntry* e = PartPlaceListAppend(s.placed, kCaller);
   DataPH* part = e ? PDP_AllocNewDataArea_Sym() : nullptr;
   if (!part) {
-    if (e) SetCount(Placed() - 1);
+    if (e) SetCount(s, Placed(s) - 1);
     return SHELL_Port().MessageBeep(plat::MB_ICONHAND);
   }
-  if (!PartPlaceBuild(ctx, part, g.shape, g.row, g.assign, g.origin, g.flags, *e))
+  if (!PartPlaceBuild(ctx, part, s.shape, s.row, s.assign, s.origin, s.flags, *e))
     Say(row, "部品表または内層導通表に誤りがあります");
 }
 
-void RemoveLast(DDMContext* ctx) {
-  const int32_t n = Placed() - 1;
+void RemoveLast(NoAssignState& s, DDMContext* ctx) {
+  const int32_t n = Placed(s) - 1;
   if (n < 0) return;
-  PdpSymDelete(ctx, SHELL_Port().ViewWindow(), 1, &g.placed->entries[n]);
-  SetCount(n);
+  PdpSymDelete(ctx, SHELL_Port().ViewWindow(), 1, &s.placed->entries[n]);
+  SetCount(s, n);
 }
 
 // Finish at the positions, and back with nothing placed.
-void LeavePositions(CmdRequests& r) {
+void LeavePositions(NoAssignState& s, CmdRequests& r) {
   if (FUNC_ResetZahyouModes() != 0) return;
-  SetCount(0);
+  SetCount(s, 0);
   PANEL_Hide();
   r.CloseTop();
 }
 
-void EndCommand(CmdRequests& r) {
+void EndCommand(NoAssignState& s, CmdRequests& r) {
   FUNC_ResetZahyouModes();
   PANEL_Hide();
-  g.placed = PartPlaceListFree(nullptr, g.placed, kCaller);
+  s.placed = PartPlaceListFree(nullptr, s.placed, kCaller);
   r.End();
 }
 
 int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CmdRequests r{row, g.depth};
+  NoAssignState& s = FUNC_RunState<NoAssignState>(row);
+  CmdRequests r{row, s.depth};
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
-      if (step == kStepPick) PartChosen(row, r, ctx, req);
-      else if (step == kStepPosition) Place(row, ctx, req);
+      if (step == kStepPick) PartChosen(s, row, r, ctx, req);
+      else if (step == kStepPosition) Place(s, row, ctx, req);
       return 0;
     case DIN_ANS_CLICK:  // yes: the last copy goes
       if (step != kStepBack) return 0;
-      RemoveLast(ctx);
+      RemoveLast(s, ctx);
       r.CloseTop();
       ShowPanel(ctx);
       return 0;
@@ -170,14 +177,14 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       r.CloseTop();
       return 0;
     case DIN_ANS_FINISH:
-      if (step == kStepPick) EndCommand(r);
-      else if (step == kStepPosition) LeavePositions(r);
+      if (step == kStepPick) EndCommand(s, r);
+      else if (step == kStepPosition) LeavePositions(s, r);
       return 0;
     case DIN_ANS_BACK:
       if (step == kStepPick) {
-        EndCommand(r);
+        EndCommand(s, r);
       } else if (step == kStepPosition) {
-        if (Placed() == 0) return LeavePositions(r), 0;
+        if (Placed(s) == 0) return LeavePositions(s, r), 0;
         FUNC_ResetZahyouModes();
         PANEL_Hide();
         r.Push(DIN_REQ_CLICK, kPromptBack, kStepBack);
@@ -186,14 +193,14 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
     case DIN_ANS_PANEL:
       if (step != kStepPosition) return 0;
       if (DIN_GetAnswerValue(req) == 0) {
-        g.flags = PartPlaceFlagsFromPanel(g.flags);
+        s.flags = PartPlaceFlagsFromPanel(s.flags);
       } else if (DIN_GetAnswerValue(req) == 1) {
-        PartSettings& s = PART_Settings();
-        s.realShape.store(s.realShape.load(std::memory_order_relaxed) ? 0 : 1, std::memory_order_relaxed);
+        PartSettings& ps = PART_Settings();
+        ps.realShape.store(ps.realShape.load(std::memory_order_relaxed) ? 0 : 1, std::memory_order_relaxed);
       } else {
         return 0;
       }
-      SwapTopBand(Band(ctx));
+      SwapTopBand(Band(s, ctx));
       return 0;
     default:
       return 2;
@@ -205,16 +212,15 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
 int CMD_PartPlaceNoAssign(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext*) {
     if (!FUNC_Begin(row)) return 0;
-    g.placed = PartPlaceListFree(nullptr, g.placed, kCaller);
-    g = NoAssignState{};
-    g.placed = PartPlaceListResize(nullptr, nullptr, 0, kCaller);
+    NoAssignState& s = FUNC_RunState<NoAssignState>(row);
+    s.placed = PartPlaceListResize(nullptr, nullptr, 0, kCaller);
     // The row buffer is the pick request's value record and goes with it.
-    auto* buffer = g.placed ? static_cast<PlbRow*>(MemAlloc(nullptr, sizeof(PlbRow), kCaller)) : nullptr;
+    auto* buffer = s.placed ? static_cast<PlbRow*>(MemAlloc(nullptr, sizeof(PlbRow), kCaller)) : nullptr;
     if (buffer && DIN_PushStepRequest(row->funcNo, DIN_REQ_PART_TABLE, 0, kPromptPick, 0, buffer, kStepPick)) {
-      ++g.depth;
+      ++s.depth;
       return 0;
     }
-    g.placed = PartPlaceListFree(nullptr, g.placed, kCaller);
+    s.placed = PartPlaceListFree(nullptr, s.placed, kCaller);
     FUNC_End(row);
     return 0;
   };

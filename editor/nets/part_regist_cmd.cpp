@@ -42,6 +42,7 @@
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_via_search.h"
 #include "editor/nets/nets_commands.h"
+#include "editor/nets/nets_remembered.h"
 #include "editor/parts/chi_out_dialog.h"
 #include "editor/parts/part_panels.h"
 #include "editor/parts/part_regist_services.h"
@@ -49,6 +50,7 @@
 #include "editor/planes/plane_box_list.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
@@ -91,12 +93,17 @@ struct Collected {
   }
 };
 
+// What a run keeps between its steps (FUNC_RunState).
 struct RegistState {
   int depth = 0;
   Collected c;
+
+  RegistState() = default;
+  RegistState(const RegistState&) = delete;
+  RegistState& operator=(const RegistState&) = delete;
+  // A run ended by the engine rather than by its own end frees its text pieces here.
+  ~RegistState() { c.Clear(); }
 };
-RegistState g;
-char g_location[520];  // the last part file's folder and name, kept for the program run
 
 template <typename K>
 void FromCatch(PdlCatchList* list, std::vector<PartRegistRef>& out) {
@@ -126,25 +133,25 @@ void FromPicks(ElemPickList* list, std::vector<PartRegistRef>& out, std::vector<
   MemFree(nullptr, list, "CMD_PartRegist");
 }
 
-void Collect(DDMContext* ctx, FmtXY a, FmtXY b) {
-  g.c.Clear();
-  FromCatch<FigViaKind>(PdvCatchToList(ctx, a.x, a.y, b.x, b.y), g.c.vias);
-  FromCatch<FigLineKind>(PdlCatchToList(ctx, a.x, a.y, b.x, b.y, 0, 0, 0, 0), g.c.lines);
-  FromPicks(PdtBoxPickList(a.x, a.y, b.x, b.y), g.c.texts, nullptr);
-  FromPicks(PdtBoxPickListRegist(a.x, a.y, b.x, b.y), g.c.splitTexts, &g.c.splitBlocks);
+void Collect(RegistState& s, DDMContext* ctx, FmtXY a, FmtXY b) {
+  s.c.Clear();
+  FromCatch<FigViaKind>(PdvCatchToList(ctx, a.x, a.y, b.x, b.y), s.c.vias);
+  FromCatch<FigLineKind>(PdlCatchToList(ctx, a.x, a.y, b.x, b.y, 0, 0, 0, 0), s.c.lines);
+  FromPicks(PdtBoxPickList(a.x, a.y, b.x, b.y), s.c.texts, nullptr);
+  FromPicks(PdtBoxPickListRegist(a.x, a.y, b.x, b.y), s.c.splitTexts, &s.c.splitBlocks);
   for (int16_t serial : PzbGetListInBox(a, b))
-    if (DataPH* page = dam_GetDataInPage(kKindPlanes, serial)) g.c.planes.push_back({page, nullptr});
-  g.c.data.height = PART_Settings().partHeight.load(std::memory_order_relaxed);
-  g.c.Link();
+    if (DataPH* page = dam_GetDataInPage(kKindPlanes, serial)) s.c.planes.push_back({page, nullptr});
+  s.c.data.height = PART_Settings().partHeight.load(std::memory_order_relaxed);
+  s.c.Link();
 }
 
 // The limit message of the first kind over the limit, or null.
-const char* OverLimit() {
+const char* OverLimit(RegistState& s) {
   auto over = [](const std::vector<PartRegistRef>& v) { return v.size() > size_t(kPartRegistMax); };
-  if (over(g.c.vias)) return "ＶＩＡデータが32000を超えたので処理を中止します";
-  if (over(g.c.lines)) return "ラインデータが32000を超えたので処理を中止します";
-  if (over(g.c.texts) || over(g.c.splitTexts)) return "文字データが32000を超えたので処理を中止します";
-  if (over(g.c.planes)) return "塗り込みデータが32000を超えたので処理を中止します";
+  if (over(s.c.vias)) return "ＶＩＡデータが32000を超えたので処理を中止します";
+  if (over(s.c.lines)) return "ラインデータが32000を超えたので処理を中止します";
+  if (over(s.c.texts) || over(s.c.splitTexts)) return "文字データが32000を超えたので処理を中止します";
+  if (over(s.c.planes)) return "塗り込みデータが32000を超えたので処理を中止します";
   return nullptr;
 }
 
@@ -161,109 +168,110 @@ int32_t PlaneElement(const DataPH* page) {
 
 // The vias, texts and fills reported with the operation (note 3); lines too
 // when 'lines'.
-void ReportAll(int op, bool lines) {
-  for (const PartRegistRef& r : g.c.vias) Report(op, kPageCodeFigViaPage, 0, static_cast<QNFigRec*>(r.record)->elementNo);
+void ReportAll(RegistState& s, int op, bool lines) {
+  for (const PartRegistRef& r : s.c.vias) Report(op, kPageCodeFigViaPage, 0, static_cast<QNFigRec*>(r.record)->elementNo);
   if (lines)
-    for (const PartRegistRef& r : g.c.lines)
+    for (const PartRegistRef& r : s.c.lines)
       Report(op, kPageCodeFigLinePage, LevelOf(r.page), static_cast<QNFigRec*>(r.record)->elementNo);
-  for (const PartRegistRef& r : g.c.texts)
+  for (const PartRegistRef& r : s.c.texts)
     Report(op, kPageCodeTextPage, LevelOf(r.page), static_cast<TextRec*>(r.record)->elementNo);
-  for (const PartRegistRef& r : g.c.planes) Report(op, kPageCodePlanePage, LevelOf(r.page), PlaneElement(r.page));
+  for (const PartRegistRef& r : s.c.planes) Report(op, kPageCodePlanePage, LevelOf(r.page), PlaneElement(r.page));
   Flush();
 }
 
-void Hold(DDMContext* ctx, int on) {
-  PartRegist_SetInuse(ctx, SHELL_Port().ViewWindow(), &g.c.data, on);
-  ReportAll(on ? kTzmcLock : kTzmcUnlock, false);
+void Hold(RegistState& s, DDMContext* ctx, int on) {
+  PartRegist_SetInuse(ctx, SHELL_Port().ViewWindow(), &s.c.data, on);
+  ReportAll(s, on ? kTzmcLock : kTzmcUnlock, false);
   FigRepaintView();
 }
 
 void EnableHeight(int on) { PANEL_EnableControl(PANEL_Window(MAIN_GetState(), kPartRegistPanelNo), kRegistHeight, on); }
 
-void BoxGiven(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void BoxGiven(RegistState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   FmtXY a{}, b{};
   DIN_GetItemPoint(req, 1, &a.x, &a.y);
   DIN_GetItemPoint(req, 2, &b.x, &b.y);
   DIN_DropLastItem(req);
   DIN_DropLastItem(req);
   ENV_ClearSerchPointer(ENV_GetENVClass());
-  Collect(ctx, a, b);
-  if (g.c.Empty()) return g.c.Clear();
-  if (const char* limit = OverLimit()) {
+  Collect(s, ctx, a, b);
+  if (s.c.Empty()) return s.c.Clear();
+  if (const char* limit = OverLimit(s)) {
     SHELL_Port().MessageBox(SHELL_Port().MainWindow(), limit, kCaption, plat::MB_OK);
-    return g.c.Clear();
+    return s.c.Clear();
   }
-  Hold(ctx, 1);
-  if (!PartRegist_SummaryMsg(ctx, &g.c.data)) {
-    Hold(ctx, 0);
-    return g.c.Clear();
+  Hold(s, ctx, 1);
+  if (!PartRegist_SummaryMsg(ctx, &s.c.data)) {
+    Hold(s, ctx, 0);
+    return s.c.Clear();
   }
   r.Push(DIN_REQ_POINT, kPromptOrigin, kStepOrigin);
   EnableHeight(0);
 }
 
 // Back from the origin to the box: the data released.
-void LeaveOrigin(CmdRequests& r, DDMContext* ctx) {
-  Hold(ctx, 0);
-  g.c.Clear();
+void LeaveOrigin(RegistState& s, CmdRequests& r, DDMContext* ctx) {
+  Hold(s, ctx, 0);
+  s.c.Clear();
   r.CloseTop();
   EnableHeight(1);
 }
 
 // The part file at the chosen path (folder and name split at the last
 // backslash), relative to the origin; false when the writer failed.
-bool Write(DDMContext* ctx, const char* chosen, int x, int y) {
+bool Write(RegistState& s, DDMContext* ctx, const char* chosen, int x, int y) {
   const std::string path(chosen, strnlen(chosen, 260));
   size_t cut = path.size();
   while (cut > 0 && path[cut - 1] != '\\') --cut;
   const std::string folder = path.substr(0, cut), name = path.substr(cut);
-  return ChiPartRegister(ctx, SHELL_Port().MainWindow(), folder.c_str(), name.c_str(), x, y, &g.c.data, 1, kCaption, 1,
+  return ChiPartRegister(ctx, SHELL_Port().MainWindow(), folder.c_str(), name.c_str(), x, y, &s.c.data, 1, kCaption, 1,
                          nullptr) != 0;
 }
 
-void OriginGiven(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void OriginGiven(RegistState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   int x = 0, y = 0;
   DIN_GetItemSnapPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
   const PaintMarker origin{0, x, y, kOriginMarkSize, kOriginMarkColour};
   DSP_Marking(SHELL_Port().ViewWindow(), &origin, 1);
   char chosen[520];
-  std::memcpy(chosen, g_location, sizeof chosen);
-  const bool written = PartRegist_ChiFileDialog(SHELL_Port().MainWindow(), chosen) && Write(ctx, chosen, x, y);
+  std::memcpy(chosen, NETS_Remembered().registPath, sizeof chosen);
+  const bool written = PartRegist_ChiFileDialog(SHELL_Port().MainWindow(), chosen) && Write(s, ctx, chosen, x, y);
   DSP_Marking(SHELL_Port().ViewWindow(), &origin, 0);
   if (!written) return FigRepaintView();  // note 2; the erased mark may have crossed data
-  std::memcpy(g_location, chosen, sizeof g_location);
-  PartRegist_SetInuse(ctx, SHELL_Port().ViewWindow(), &g.c.data, 0);
-  ReportAll(kTzmcUnlock, false);
-  PartRegist_HideData(ctx, SHELL_Port().ViewWindow(), &g.c.data, 1);
-  ReportAll(kTzmcDelete, true);
+  std::memcpy(NETS_Remembered().registPath, chosen, sizeof chosen);
+  PartRegist_SetInuse(ctx, SHELL_Port().ViewWindow(), &s.c.data, 0);
+  ReportAll(s, kTzmcUnlock, false);
+  PartRegist_HideData(ctx, SHELL_Port().ViewWindow(), &s.c.data, 1);
+  ReportAll(s, kTzmcDelete, true);
   FigRepaintView();
-  g.c.Clear();
+  s.c.Clear();
   r.CloseTop();
   EnableHeight(1);
 }
 
-void EndCommand(CmdRequests& r) {
-  g.c.Clear();
+void EndCommand(RegistState& s, CmdRequests& r) {
+  s.c.Clear();
   PANEL_Hide();
   r.End();
 }
 
 int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CmdRequests r{row, g.depth};
+  RegistState& s = FUNC_RunState<RegistState>(row);
+  CmdRequests r{row, s.depth};
   const int step = req->step;
   const int kind = DIN_GetAnswerKind(req);
   switch (kind) {
     case DIN_ANS_INPUT:
-      if (step == kStepBox) BoxGiven(r, ctx, req);
-      else if (step == kStepOrigin) OriginGiven(r, ctx, req);
+      if (step == kStepBox) BoxGiven(s, r, ctx, req);
+      else if (step == kStepOrigin) OriginGiven(s, r, ctx, req);
       return 0;
     case DIN_ANS_FINISH:
     case DIN_ANS_BACK:
       if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == kStepOrigin) return LeaveOrigin(r, ctx), 0;
+      if (step == kStepOrigin) return LeaveOrigin(s, r, ctx), 0;
       if (kind == DIN_ANS_BACK && DIN_GetItemCount(req) > 0) return DIN_DropLastItem(req), 0;
-      EndCommand(r);
+      EndCommand(s, r);
       return 0;
     case DIN_ANS_PANEL:
       return 0;
@@ -272,8 +280,8 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       return 0;
     case DIN_ANS_TERMINATE:
       FUNC_ResetZahyouModes();
-      if (step == kStepOrigin) LeaveOrigin(r, ctx);
-      else EndCommand(r);
+      if (step == kStepOrigin) LeaveOrigin(s, r, ctx);
+      else EndCommand(s, r);
       return 0;
     default:
       return 2;
@@ -305,13 +313,13 @@ int CMD_PartRegist(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext*) {
     if (!FUNC_Begin(row)) return 0;
     SHELL_Port().SetButtonBarDataKind(5);
-    if (!g_location[0]) {
+    char* remembered = NETS_Remembered().registPath;
+    if (!remembered[0]) {
       const char* folder = ENV_GetPLBpathname(ENV_GetENVClass());
-      if (folder) std::snprintf(g_location, 260, "%s", folder);
+      if (folder) std::snprintf(remembered, 260, "%s", folder);
     }
-    g.c.Clear();
-    g.depth = 0;
-    CmdRequests r{row, g.depth};
+    RegistState& s = FUNC_RunState<RegistState>(row);
+    CmdRequests r{row, s.depth};
     if (!r.Push(DIN_REQ_BOX, kPromptBox, kStepBox)) {
       FUNC_End(row);
       return 0;

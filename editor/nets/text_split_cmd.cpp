@@ -36,6 +36,7 @@
 #include "editor/parts/top_band.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
 #include "editor/shell/shell_port.h"
@@ -49,13 +50,21 @@ constexpr int kDataKindText = 4;
 constexpr char kCaption[] = "CMD_TextSplit";
 constexpr char kTitle[] = "文字分割";
 
+// What a run keeps between its steps (FUNC_RunState).
 struct SplitState {
   int depth = 0;
   ElemPickList* pick = nullptr;
   FmtXY origin{};
   int splitFlag = 0;
+
+  SplitState() = default;
+  SplitState(const SplitState&) = delete;
+  SplitState& operator=(const SplitState&) = delete;
+  // A run ended by the engine rather than by its own end gives its pick back here.
+  ~SplitState() {
+    if (pick) MemFree(nullptr, pick, kCaption);
+  }
 };
-SplitState g;
 
 plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
 void Flush() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
@@ -65,21 +74,21 @@ void Report(int op, DataPH* page, const TextRec& t) {
                   static_cast<int32_t>(sizeof t), &t);
 }
 
-ElemPickEntry* Entry() { return g.pick && g.pick->count > 0 ? &g.pick->entries[0] : nullptr; }
-TextRec* Text() { return Entry() ? PdtEntryRecord(*Entry()) : nullptr; }
-DataPH* Page() { return Entry() ? PdtEntryPage(*Entry()) : nullptr; }
+ElemPickEntry* Entry(SplitState& s) { return s.pick && s.pick->count > 0 ? &s.pick->entries[0] : nullptr; }
+TextRec* Text(SplitState& s) { return Entry(s) ? PdtEntryRecord(*Entry(s)) : nullptr; }
+DataPH* Page(SplitState& s) { return Entry(s) ? PdtEntryPage(*Entry(s)) : nullptr; }
 
-void FreePick() {
-  if (g.pick) MemFree(nullptr, g.pick, kCaption);
-  g.pick = nullptr;
+void FreePick(SplitState& s) {
+  if (s.pick) MemFree(nullptr, s.pick, kCaption);
+  s.pick = nullptr;
 }
 
 // The text place panel shows the text's height, angle and mirror.
 void PanelFromText(const TextRec& t) {
-  TextPlaceSettings& s = TEXT_PlaceSettings();
-  s.height.store(t.height / 100000.0, std::memory_order_relaxed);
-  s.angle.store((static_cast<int32_t>(t.flags) >> 8) / 1000.0, std::memory_order_relaxed);
-  s.mirror.store(static_cast<int32_t>(t.flags & 1u), std::memory_order_relaxed);
+  TextPlaceSettings& ts = TEXT_PlaceSettings();
+  ts.height.store(t.height / 100000.0, std::memory_order_relaxed);
+  ts.angle.store((static_cast<int32_t>(t.flags) >> 8) / 1000.0, std::memory_order_relaxed);
+  ts.mirror.store(static_cast<int32_t>(t.flags & 1u), std::memory_order_relaxed);
   PANEL_Refresh(kTextPlacePanelNo);
 }
 
@@ -102,12 +111,12 @@ FmtXY Advance(DDMContext* ctx, const std::string& piece, const TextRec& t) {
 
 // The split text keeps its record with the first piece; the second piece is a
 // new text at the first one's advance.
-void Split(DDMContext* ctx, const TextSplitParam& p) {
-  TextRec* rec = Text();
-  DataPH* page = Page();
+void Split(SplitState& s, DDMContext* ctx, const TextSplitParam& p) {
+  TextRec* rec = Text(s);
+  DataPH* page = Page(s);
   if (!rec || !page) return;
   const TextRec old = *rec;
-  const int16_t level = PdtEntryLevel(*Entry());
+  const int16_t level = PdtEntryLevel(*Entry(s));
   PdtInvalidateArea(&old, 1, 0);
   PDT_SetNewData(ctx, rec, p.first.c_str(), old.x, old.y, old.textLineNo, old.flags, old.height);
   rec->status &= ~kTextDeleted;
@@ -116,34 +125,34 @@ void Split(DDMContext* ctx, const TextSplitParam& p) {
   const FmtXY at = Advance(ctx, p.first, old);
   TextRec second{};
   PDT_SetNewData(ctx, &second, p.second.c_str(), old.x + at.x, old.y + at.y, old.textLineNo, old.flags, old.height);
-  FreePick();  // the insertion may move the split text's page
+  FreePick(s);  // the insertion may move the split text's page
   DataPH* into = nullptr;
   if (TextRec* made = PDT_InsertNewData(level, &second, &into)) PdtDraw(into, made, 0);
 }
 
 // The text at the request's point picked afresh; null, after a beep, when
 // there is none there.
-TextRec* PickAt(DinRequest* req, FmtXY* at) {
-  FreePick();
+TextRec* PickAt(SplitState& s, DinRequest* req, FmtXY* at) {
+  FreePick(s);
   DIN_GetItemPoint(req, 1, &at->x, &at->y);
   DIN_DropLastItem(req);
-  g.pick = PdtPick(at->x, at->y);
-  TextRec* t = Text();
+  s.pick = PdtPick(at->x, at->y);
+  TextRec* t = Text(s);
   if (!t) SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION);
   return t;
 }
 
-void SplitPick(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void SplitPick(SplitState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   FmtXY at{};
-  TextRec* t = PickAt(req, &at);
+  TextRec* t = PickAt(s, req, &at);
   if (!t) return;
   if (t->count < 2) {
     SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION);
     SHELL_Port().ViewMessageBox(View(), "分割できません 他の文字を指定して下さい", kTitle,
                                 plat::MB_OK | plat::MB_ICONWARNING);
-    return FreePick();
+    return FreePick(s);
   }
-  g.origin = {t->x, t->y};
+  s.origin = {t->x, t->y};
   TextSplitParam param;
   param.text = TextSplit_String(t->codes, t->count);
   // The outline in view pixels: origin, (w, 0), (w, h), (0, h).
@@ -155,135 +164,136 @@ void SplitPick(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
     param.outline[i] = {px, py};
   }
   PanelFromText(*t);
-  PdtListSetEditFlags(g.pick, 0, 1);
-  PdtDraw(Page(), t, 1);
+  PdtListSetEditFlags(s.pick, 0, 1);
+  PdtDraw(Page(s), t, 1);
   const int result = TextSplitDialog(View(), &param);
-  PdtListSetEditFlags(g.pick, 0, 0);
-  PdtDraw(Page(), Text(), 1);
+  PdtListSetEditFlags(s.pick, 0, 0);
+  PdtDraw(Page(s), Text(s), 1);
   r.CloseTop();
   if (result != 1) {
     r.Push(DIN_REQ_POINT, kPromptSplit, kStepSplit);
     return;
   }
-  Split(ctx, param);
+  Split(s, ctx, param);
   Flush();
   r.Push(DIN_REQ_POINT, kPromptMoveText, kStepPick);
-  g.splitFlag = 1;
+  s.splitFlag = 1;
 }
 
-void MovePick(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void MovePick(SplitState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   FmtXY at{};
-  TextRec* t = PickAt(req, &at);
+  TextRec* t = PickAt(s, req, &at);
   if (!t) return;
-  g.origin = {t->x, t->y};
+  s.origin = {t->x, t->y};
   PanelFromText(*t);
   PANEL_Show(kTextPlacePanelNo);
   t->status |= kTextInUse;
-  PdtDraw(Page(), t, 0);
-  r.Push(DIN_REQ_POINT, kPromptMoveTo, kStepTo, 0, PztMakeRubber(ctx, g.pick, g.origin.x, g.origin.y), &at);
+  PdtDraw(Page(s), t, 0);
+  r.Push(DIN_REQ_POINT, kPromptMoveTo, kStepTo, 0, PztMakeRubber(ctx, s.pick, s.origin.x, s.origin.y), &at);
 }
 
 // The text on the cursor put down where it stands, reported.
-void PutDown() {
-  if (TextRec* t = Text()) {
+void PutDown(SplitState& s) {
+  if (TextRec* t = Text(s)) {
     t->status &= ~kTextInUse;
-    PdtDraw(Page(), t, 0);
-    Report(kTzmcUpdate, Page(), *t);
+    PdtDraw(Page(s), t, 0);
+    Report(kTzmcUpdate, Page(s), *t);
     Flush();
   }
 }
 
-void MoveTo(CmdRequests& r, DinRequest* req) {
+void MoveTo(SplitState& s, CmdRequests& r, DinRequest* req) {
   PANEL_Hide();
   int x = 0, y = 0;
   DIN_GetItemSnapPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
   r.CloseTop();
-  if (!Entry()) return;
-  PdtListOffset(g.pick, g.origin.x, g.origin.y, x, y);
-  Entry()->moveDx = x - g.origin.x;
-  Entry()->moveDy = y - g.origin.y;
-  PutDown();
+  if (!Entry(s)) return;
+  PdtListOffset(s.pick, s.origin.x, s.origin.y, x, y);
+  Entry(s)->moveDx = x - s.origin.x;
+  Entry(s)->moveDy = y - s.origin.y;
+  PutDown(s);
 }
 
 // Finish or back at step 3: the text stays where it was, the pick let go.
-void LeaveMove(CmdRequests& r) {
+void LeaveMove(SplitState& s, CmdRequests& r) {
   r.CloseTop();
-  PutDown();
-  FreePick();
+  PutDown(s);
+  FreePick(s);
   PANEL_Hide();
 }
 
-void UndoMove() {
-  TextRec* t = Text();
+void UndoMove(SplitState& s) {
+  TextRec* t = Text(s);
   if (!t) return;
   t->status |= kTextInUse;
-  PdtDraw(Page(), t, 0);
-  PdtListOffset(g.pick, 0, 0, -Entry()->moveDx, -Entry()->moveDy);
-  PutDown();
-  FreePick();
+  PdtDraw(Page(s), t, 0);
+  PdtListOffset(s.pick, 0, 0, -Entry(s)->moveDx, -Entry(s)->moveDy);
+  PutDown(s);
+  FreePick(s);
 }
 
 // The place panel changed while the text is on the cursor.
-void PanelChanged(DDMContext* ctx) {
-  TextRec* t = Text();
+void PanelChanged(SplitState& s, DDMContext* ctx) {
+  TextRec* t = Text(s);
   if (!t) return;
-  const TextPlaceSettings& s = TEXT_PlaceSettings();
-  const auto rot = static_cast<uint32_t>(dtol(s.angle.load(std::memory_order_relaxed) * 1000.0));
-  t->height = dtol(s.height.load(std::memory_order_relaxed) * 100000.0);
-  t->flags = (rot << 8) | (t->flags & 2u) | (s.mirror.load(std::memory_order_relaxed) ? 1u : 0u);
+  const TextPlaceSettings& ts = TEXT_PlaceSettings();
+  const auto rot = static_cast<uint32_t>(dtol(ts.angle.load(std::memory_order_relaxed) * 1000.0));
+  t->height = dtol(ts.height.load(std::memory_order_relaxed) * 100000.0);
+  t->flags = (rot << 8) | (t->flags & 2u) | (ts.mirror.load(std::memory_order_relaxed) ? 1u : 0u);
   const FmtXY size = FNT_CalcStrWidth(ctx, t->textLineNo, t->codes, t->height, t->count);
   t->width = size.x;
   t->height = size.y;
   FmtXY c[4];
   FNT_CalcArea(t->flags, t->x, t->y, t->width, t->height, &c[0], &c[1], &c[2], &c[3]);
   for (int i = 0; i < 4; ++i) t->corner[i] = TextCorner{c[i].x, c[i].y};
-  SwapTopBand(PztMakeRubber(ctx, g.pick, t->x, t->y));
+  SwapTopBand(PztMakeRubber(ctx, s.pick, t->x, t->y));
 }
 
-void End(CmdRequests& r) {
-  FreePick();
+void End(SplitState& s, CmdRequests& r) {
+  FreePick(s);
   PANEL_Hide();
   r.End();
 }
 
 int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CmdRequests r{row, g.depth};
+  SplitState& s = FUNC_RunState<SplitState>(row);
+  CmdRequests r{row, s.depth};
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
-      if (step == kStepSplit) SplitPick(r, ctx, req);
-      else if (step == kStepPick) MovePick(r, ctx, req);
-      else if (step == kStepTo) MoveTo(r, req);
+      if (step == kStepSplit) SplitPick(s, r, ctx, req);
+      else if (step == kStepPick) MovePick(s, r, ctx, req);
+      else if (step == kStepTo) MoveTo(s, r, req);
       return 0;
     case DIN_ANS_PANEL:
-      if (step == kStepTo) PanelChanged(ctx);
+      if (step == kStepTo) PanelChanged(s, ctx);
       return 0;
     case DIN_ANS_FINISH:
       if (FUNC_ResetZahyouModes() != 0) return 0;
       if (step == kStepTo) {
-        LeaveMove(r);
-        g.splitFlag = 0;
-      } else if (step == kStepPick && g.splitFlag == 1) {
+        LeaveMove(s, r);
+        s.splitFlag = 0;
+      } else if (step == kStepPick && s.splitFlag == 1) {
         Flush();
         r.CloseTop();
         r.Push(DIN_REQ_POINT, kPromptSplit, kStepSplit);
-        g.splitFlag = 2;
+        s.splitFlag = 2;
       } else {
-        End(r);
+        End(s, r);
       }
       return 0;
     case DIN_ANS_BACK:
       if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == kStepPick && Entry()) UndoMove();
-      else if (step == kStepTo) LeaveMove(r);
+      if (step == kStepPick && Entry(s)) UndoMove(s);
+      else if (step == kStepTo) LeaveMove(s, r);
       return 0;
     case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, step == kStepSplit || (step == kStepPick && g.splitFlag != 1) ? 1 : 0);
+      DIN_SetCloseReply(req, step == kStepSplit || (step == kStepPick && s.splitFlag != 1) ? 1 : 0);
       return 0;
     case DIN_ANS_TERMINATE:
-      if (step == kStepTo) PutDown();
-      End(r);
+      if (step == kStepTo) PutDown(s);
+      End(s, r);
       return 0;
     default:
       return 2;
@@ -296,9 +306,8 @@ int CMD_TextSplit(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext* ctx) {
     if (!FUNC_Begin(row)) return 0;
     SHELL_Port().SetButtonBarDataKind(kDataKindText);
-    FreePick();
-    g = SplitState{};
-    CmdRequests r{row, g.depth};
+    SplitState& s = FUNC_RunState<SplitState>(row);
+    CmdRequests r{row, s.depth};
     r.Push(DIN_REQ_POINT, kPromptSplit, kStepSplit);
     FUNC_CursorJump(ctx);
     return 0;

@@ -42,6 +42,7 @@
 #include "editor/parts/parts_commands.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
@@ -58,6 +59,7 @@ constexpr uint32_t kAccessWarningReset = 0xF00B0;
 constexpr char kCaption[] = "CMD_PartBoxMove";
 constexpr char kWarn[] = "警　告";
 
+// What a run keeps between its steps (FUNC_RunState).
 struct BoxMoveState {
   int depth = 0;
   MoveSymMultiObj set{};
@@ -69,8 +71,14 @@ struct BoxMoveState {
   bool moved = false;
   bool caught = false;  // a set is held (it may hold no part: vias, lines)
   int16_t whole = 0;  // the whole-part choice the set was caught with
+
+  BoxMoveState() { DDM_MoveSymMulti_InitObj(&set); }
+  BoxMoveState(const BoxMoveState&) = delete;
+  BoxMoveState& operator=(const BoxMoveState&) = delete;
+  // A run ended by the engine rather than by its own end frees its split lines
+  // here; the set is let go by the run's end, which has the design.
+  ~BoxMoveState() { DDM_MoveSymMulti_FreeSplitTable(newLines, newCount); }
 };
-BoxMoveState g;
 
 PartSettings& Ps() { return PART_Settings(); }
 double Angle() { return Ps().boxAngle.load(std::memory_order_relaxed); }
@@ -86,17 +94,19 @@ void Warn(const char* text, unsigned style = plat::MB_OK) { SHELL_Port().ViewMes
 
 bool Ask(const char* text) { return SHELL_Port().ViewMessageBox(View(), text, kWarn, plat::MB_YESNO) == plat::IDYES; }
 
-void SetBit(DDMContext* ctx, int held, int inUse) { DDM_MoveSymMulti_SetBit(ctx, &g.set, held, inUse, g.whole); }
-void SetRectFromSet() { std::copy(std::begin(g.set.rect), std::end(g.set.rect), g.rect); }
-
-void FreeNewLines() {
-  DDM_MoveSymMulti_FreeSplitTable(g.newLines, g.newCount);
-  g.newLines = nullptr;
-  g.newCount = 0;
+void SetBit(BoxMoveState& s, DDMContext* ctx, int held, int inUse) {
+  DDM_MoveSymMulti_SetBit(ctx, &s.set, held, inUse, s.whole);
 }
-void ReleaseSet(DDMContext* ctx) {
-  DDM_MoveSymMulti_DeleteObj(ctx, &g.set);
-  g.caught = false;
+void SetRectFromSet(BoxMoveState& s) { std::copy(std::begin(s.set.rect), std::end(s.set.rect), s.rect); }
+
+void FreeNewLines(BoxMoveState& s) {
+  DDM_MoveSymMulti_FreeSplitTable(s.newLines, s.newCount);
+  s.newLines = nullptr;
+  s.newCount = 0;
+}
+void ReleaseSet(BoxMoveState& s, DDMContext* ctx) {
+  DDM_MoveSymMulti_DeleteObj(ctx, &s.set);
+  s.caught = false;
 }
 
 // The area request by shape and angle.
@@ -149,61 +159,61 @@ void SetPolygonList(RubberList* list) {
 
 // Catches the area; true when a set is held and the move or rotation step
 // waits. A polygon that caught nothing goes back to the area step.
-bool Catch(CmdRequests& r, DDMContext* ctx, const std::vector<FmtXY>& area, bool box) {
+bool Catch(BoxMoveState& s, CmdRequests& r, DDMContext* ctx, const std::vector<FmtXY>& area, bool box) {
   PartSettings& ps = Ps();
   int32_t error = 0, lock = 0, fill = 0;
-  g.whole = ps.boxWholePart.load(std::memory_order_relaxed);
-  DDM_MoveSymMulti_InitObj(&g.set);
+  s.whole = ps.boxWholePart.load(std::memory_order_relaxed);
+  DDM_MoveSymMulti_InitObj(&s.set);
   const int rc = DDM_MoveSymMulti_Catch(ctx, int32_t(area.size()), area.data(),
                                         ps.boxFigLines.load(std::memory_order_relaxed),
-                                        ps.boxPlanes.load(std::memory_order_relaxed), &g.set, &error, g.whole,
+                                        ps.boxPlanes.load(std::memory_order_relaxed), &s.set, &error, s.whole,
                                         ps.boxTexts.load(std::memory_order_relaxed), &lock, &fill);
   if (rc == -2)
     Warn(box ? "円弧の一方の端点のみが移動対象になる図形があります。処理を中止します。"
              : "円弧の一方の端点のみが移動対象になっています。処理を中止します。");
   if (fill) {
-    ReleaseSet(ctx);
+    ReleaseSet(s, ctx);
     SHELL_Port().ViewMessageBox(View(), "最大構成数を超えている塗り込みがありましたので移動できません", "並行設計",
                                 plat::MB_OK);
     return false;
   }
   if (lock) {  // held by another designer: stay where we are, silently
-    ReleaseSet(ctx);
+    ReleaseSet(s, ctx);
     return false;
   }
   if (rc < 0) {
-    ReleaseSet(ctx);
+    ReleaseSet(s, ctx);
     if (!box) RestartArea(r);
     return false;
   }
-  g.caught = true;
+  s.caught = true;
   PartBoxMovePanel_Enable(Panel(), 0);
   Control();
-  SetBit(ctx, 1, 0);
+  SetBit(s, ctx, 1, 0);
   Control();
   Redraw();
-  SetRectFromSet();
-  VIEW_InvalidateArea(g.rect, 1, 1);
+  SetRectFromSet(s);
+  VIEW_InvalidateArea(s.rect, 1, 1);
   PushMoveOrRot(r);
   return true;
 }
 
-void CatchBox(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void CatchBox(BoxMoveState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   DIN_GetItemPoint(req, 1, &x1, &y1);
   DIN_GetItemPoint(req, 2, &x2, &y2);
   DIN_DropLastItem(req);
   DIN_DropLastItem(req);
-  g.moved = false;
+  s.moved = false;
   const int32_t l = std::min(x1, x2), rgt = std::max(x1, x2), b = std::min(y1, y2), t = std::max(y1, y2);
-  Catch(r, ctx, {{l, b}, {rgt, b}, {rgt, t}, {l, t}}, true);
+  Catch(s, r, ctx, {{l, b}, {rgt, b}, {rgt, t}, {l, t}}, true);
 }
 
-void BeginPolygon(CmdRequests& r, DinRequest* req) {
+void BeginPolygon(BoxMoveState& s, CmdRequests& r, DinRequest* req) {
   int x = 0, y = 0;
   DIN_GetItemPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
-  g.moved = false;
+  s.moved = false;
   RubberList* list = SelPolyPointAdd(nullptr, x, y);
   if (!list) return SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION);
   const FmtXY at{x, y};
@@ -221,29 +231,29 @@ void AddVertex(DinRequest* req) {
 
 // Undo of the last move: the repair's new lines marked and taken back, the
 // set moved back.
-void UndoMove(DDMContext* ctx) {
-  SetBit(ctx, 0, 1);
-  DDM_MoveSymMulti_NewSigLine_SetBit(ctx, g.newCount, g.newLines, 0, 1, g.rect);
-  VIEW_Invalidate(g.rect, 1, 1);
-  DDM_MoveSymMulti_Oback(View(), ctx, g.set.ratsList, g.set.qnLineList, g.newCount, g.newLines);
-  DDM_MoveSymMulti_Move(ctx, &g.set, g.b.x, g.b.y, g.a.x, g.a.y, 1);
-  g.moved = false;
-  FreeNewLines();
-  SetBit(ctx, 1, 0);
+void UndoMove(BoxMoveState& s, DDMContext* ctx) {
+  SetBit(s, ctx, 0, 1);
+  DDM_MoveSymMulti_NewSigLine_SetBit(ctx, s.newCount, s.newLines, 0, 1, s.rect);
+  VIEW_Invalidate(s.rect, 1, 1);
+  DDM_MoveSymMulti_Oback(View(), ctx, s.set.ratsList, s.set.qnLineList, s.newCount, s.newLines);
+  DDM_MoveSymMulti_Move(ctx, &s.set, s.b.x, s.b.y, s.a.x, s.a.y, 1);
+  s.moved = false;
+  FreeNewLines(s);
+  SetBit(s, ctx, 1, 0);
   Control();
-  VIEW_InvalidateArea(g.rect, 1, 1);
+  VIEW_InvalidateArea(s.rect, 1, 1);
   Redraw();
 }
 
-void UndoRotation(DDMContext* ctx) {
-  SetBit(ctx, 0, 1);
-  VIEW_Invalidate(g.rect, 1, 1);
-  DDM_MoveSymMulti_Oback(View(), ctx, g.set.ratsList, g.set.qnLineList, g.newCount, g.newLines);
-  DDM_MoveSymMulti_Rot(ctx, &g.set, g.a.x, g.a.y, -g.angle, 1);
-  FreeNewLines();
-  SetBit(ctx, 1, 0);
+void UndoRotation(BoxMoveState& s, DDMContext* ctx) {
+  SetBit(s, ctx, 0, 1);
+  VIEW_Invalidate(s.rect, 1, 1);
+  DDM_MoveSymMulti_Oback(View(), ctx, s.set.ratsList, s.set.qnLineList, s.newCount, s.newLines);
+  DDM_MoveSymMulti_Rot(ctx, &s.set, s.a.x, s.a.y, -s.angle, 1);
+  FreeNewLines(s);
+  SetBit(s, ctx, 1, 0);
   Control();
-  VIEW_Invalidate(g.rect, 1, 1);
+  VIEW_Invalidate(s.rect, 1, 1);
   Redraw();
 }
 
@@ -261,112 +271,112 @@ bool CheckAccepted(int rc) {
   }
 }
 
-int Check(DDMContext* ctx, double angle) {
+int Check(BoxMoveState& s, DDMContext* ctx, double angle) {
   ProgressPort* box = DOING_Start(View(), "部品移動", 0);
-  const int rc = DDM_MoveSymMulti_Check(box, ctx, &g.set, angle, g.a.x, g.a.y, g.b.x, g.b.y);
+  const int rc = DDM_MoveSymMulti_Check(box, ctx, &s.set, angle, s.a.x, s.a.y, s.b.x, s.b.y);
   DOING_End();
   return rc;
 }
 
 // The minimum-length repair after a move or rotation; its count.
-int32_t Repair(DDMContext* ctx, int32_t* zeroLength) {
-  FreeNewLines();
+int32_t Repair(BoxMoveState& s, DDMContext* ctx, int32_t* zeroLength) {
+  FreeNewLines(s);
   *zeroLength = 0;
-  const int32_t n = DDM_MoveSymMulti_MinSizeLine(View(), ctx, g.set.sigLineList, g.set.qnLineList, g.set.ratsList,
-                                                 &g.newLines, zeroLength);
-  g.newCount = n > 0 ? n : 0;
+  const int32_t n = DDM_MoveSymMulti_MinSizeLine(View(), ctx, s.set.sigLineList, s.set.qnLineList, s.set.ratsList,
+                                                 &s.newLines, zeroLength);
+  s.newCount = n > 0 ? n : 0;
   return n;
 }
 
-void Move(DDMContext* ctx, DinRequest* req) {
+void Move(BoxMoveState& s, DDMContext* ctx, DinRequest* req) {
   int x = 0, y = 0;
   DIN_GetItemSnapPoint(req, 1, &x, &y);
-  g.a = {x, y};
+  s.a = {x, y};
   DIN_GetItemSnapPoint(req, 2, &x, &y);
-  g.b = {x, y};
+  s.b = {x, y};
   DIN_DropLastItem(req);
   DIN_DropLastItem(req);
   Status("移動前のチェック中です");
-  const int rc = Check(ctx, 0.0);
+  const int rc = Check(s, ctx, 0.0);
   if (!CheckAccepted(rc)) {
-    if (rc >= -9) VIEW_InvalidateArea(g.rect, 1, 1);
+    if (rc >= -9) VIEW_InvalidateArea(s.rect, 1, 1);
     Status("移動元と移動先を指定してください");
     return;
   }
-  SetBit(ctx, 0, 1);
-  VIEW_InvalidateArea(g.rect, 1, 1);
+  SetBit(s, ctx, 0, 1);
+  VIEW_InvalidateArea(s.rect, 1, 1);
   Status("移動処理中です");
-  DDM_MoveSymMulti_Move(ctx, &g.set, g.a.x, g.a.y, g.b.x, g.b.y, 0);
-  g.moved = true;
-  SetBit(ctx, 1, 0);
+  DDM_MoveSymMulti_Move(ctx, &s.set, s.a.x, s.a.y, s.b.x, s.b.y, 0);
+  s.moved = true;
+  SetBit(s, ctx, 1, 0);
   Control();
   int32_t zero = 0;
-  const int32_t n = Repair(ctx, &zero);
+  const int32_t n = Repair(s, ctx, &zero);
   if (n >= 0) {
-    if (zero) UndoMove(ctx);
-    const int32_t dx = std::abs(g.b.x - g.a.x), dy = std::abs(g.b.y - g.a.y);
-    const LtrbRect grown{g.rect[0] - dx, g.rect[1] + dy, g.rect[2] + dx, g.rect[3] - dy};
-    const LtrbRect caught{g.set.rect[0], g.set.rect[1], g.set.rect[2], g.set.rect[3]};
+    if (zero) UndoMove(s, ctx);
+    const int32_t dx = std::abs(s.b.x - s.a.x), dy = std::abs(s.b.y - s.a.y);
+    const LtrbRect grown{s.rect[0] - dx, s.rect[1] + dy, s.rect[2] + dx, s.rect[3] - dy};
+    const LtrbRect caught{s.set.rect[0], s.set.rect[1], s.set.rect[2], s.set.rect[3]};
     LtrbRect out{};
     DDM_MoveSymMultiCommon_NewRect(&out, grown, caught);
-    g.rect[0] = out.left, g.rect[1] = out.top, g.rect[2] = out.right, g.rect[3] = out.bottom;
-    VIEW_InvalidateArea(g.rect, 1, 1);
+    s.rect[0] = out.left, s.rect[1] = out.top, s.rect[2] = out.right, s.rect[3] = out.bottom;
+    VIEW_InvalidateArea(s.rect, 1, 1);
     Status("移動元と移動先を指定してください");
     return;
   }
-  SetBit(ctx, 0, 1);
-  VIEW_InvalidateArea(g.rect, 1, 1);
-  DDM_MoveSymMulti_Move(ctx, &g.set, g.b.x, g.b.y, g.a.x, g.a.y, 1);
-  g.moved = false;
-  SetBit(ctx, 1, 0);
+  SetBit(s, ctx, 0, 1);
+  VIEW_InvalidateArea(s.rect, 1, 1);
+  DDM_MoveSymMulti_Move(ctx, &s.set, s.b.x, s.b.y, s.a.x, s.a.y, 1);
+  s.moved = false;
+  SetBit(s, ctx, 1, 0);
   Control();
-  VIEW_InvalidateArea(g.rect, 1, 1);
+  VIEW_InvalidateArea(s.rect, 1, 1);
   Redraw();
   Status("移動元と移動先を指定してください");
 }
 
-void Rotate(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void Rotate(BoxMoveState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   int x = 0, y = 0;
   DIN_GetItemSnapPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
-  g.a = {x, y};
-  const double angle = g.angle = Angle();
-  if (!CheckAccepted(Check(ctx, angle))) return;
-  SetBit(ctx, 0, 1);
-  VIEW_InvalidateArea(g.set.rect, 1, 1);
-  DDM_MoveSymMulti_Rot(ctx, &g.set, g.a.x, g.a.y, angle, 0);
-  SetBit(ctx, 1, 0);
+  s.a = {x, y};
+  const double angle = s.angle = Angle();
+  if (!CheckAccepted(Check(s, ctx, angle))) return;
+  SetBit(s, ctx, 0, 1);
+  VIEW_InvalidateArea(s.set.rect, 1, 1);
+  DDM_MoveSymMulti_Rot(ctx, &s.set, s.a.x, s.a.y, angle, 0);
+  SetBit(s, ctx, 1, 0);
   Control();
   int32_t zero = 0;
-  const int32_t n = Repair(ctx, &zero);
-  if (n >= 0 && zero) return UndoRotation(ctx);
+  const int32_t n = Repair(s, ctx, &zero);
+  if (n >= 0 && zero) return UndoRotation(s, ctx);
   if (n >= 0) {
-    const int32_t* c = g.set.rect;
+    const int32_t* c = s.set.rect;
     int32_t minX = c[0], maxX = c[2], minY = c[3], maxY = c[1];
     for (const FmtXY p : {FmtXY{c[0], c[1]}, FmtXY{c[2], c[1]}, FmtXY{c[2], c[3]}, FmtXY{c[0], c[3]}}) {
-      const FmtXY q = DDM_MoveSymMultiCommon_Rot(p, g.a, angle);
+      const FmtXY q = DDM_MoveSymMultiCommon_Rot(p, s.a, angle);
       minX = std::min(minX, q.x), maxX = std::max(maxX, q.x), minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
     }
-    g.rect[0] = minX, g.rect[1] = maxY, g.rect[2] = maxX, g.rect[3] = minY;
-    VIEW_Invalidate(g.rect, 1, 1);
+    s.rect[0] = minX, s.rect[1] = maxY, s.rect[2] = maxX, s.rect[3] = minY;
+    VIEW_Invalidate(s.rect, 1, 1);
     r.Push(DIN_REQ_CLICK, kPromptBack, kStepBack);
     return;
   }
-  SetBit(ctx, 0, 1);
-  VIEW_Invalidate(g.rect, 1, 1);
-  DDM_MoveSymMulti_Rot(ctx, &g.set, g.a.x, g.a.y, -angle, 1);
-  SetBit(ctx, 1, 0);
+  SetBit(s, ctx, 0, 1);
+  VIEW_Invalidate(s.rect, 1, 1);
+  DDM_MoveSymMulti_Rot(ctx, &s.set, s.a.x, s.a.y, -angle, 1);
+  SetBit(s, ctx, 1, 0);
   Control();
-  VIEW_Invalidate(g.rect, 1, 1);
+  VIEW_Invalidate(s.rect, 1, 1);
 }
 
 // The set accepted: its rats re-optimised when asked, the length list told,
 // the panel back, the set released.
-void Keep(DDMContext* ctx) {
+void Keep(BoxMoveState& s, DDMContext* ctx) {
   if (Ps().ratsOpti.load(std::memory_order_relaxed)) {
     int32_t count = 0;
     if (int16_t* levels = PartRatsOptiLevels(Panel(), &count)) {
-      if (PdpObjList* parts = DDM_PDP_SelData2PdpObj(ctx, g.set.symList)) {
+      if (PdpObjList* parts = DDM_PDP_SelData2PdpObj(ctx, s.set.symList)) {
         RatsHitList* added = nullptr;
         RatsHitList* deleted = nullptr;
         DDM_MoveSymbol_RatsOpti(ctx, View(), parts, &added, &deleted, levels, count);
@@ -379,36 +389,36 @@ void Keep(DDMContext* ctx) {
   }
   GroupLengthList_PostReport(0, 0);
   PartBoxMovePanel_Enable(Panel(), 1);
-  ReleaseSet(ctx);
+  ReleaseSet(s, ctx);
 }
 
 // The set let go without keeping it (back at the move or rotation step).
-void LetGo(CmdRequests& r, DDMContext* ctx, bool rotation) {
+void LetGo(BoxMoveState& s, CmdRequests& r, DDMContext* ctx, bool rotation) {
   r.CloseDownToFirst();
-  if (!rotation) DDM_MoveSymMulti_NewSigLine_SetBit(ctx, g.newCount, g.newLines, 0, 0, g.rect);
-  SetBit(ctx, 0, 0);
-  if (rotation) VIEW_Invalidate(g.set.rect, 1, 1);
-  else VIEW_InvalidateArea(g.rect, 1, 1);
+  if (!rotation) DDM_MoveSymMulti_NewSigLine_SetBit(ctx, s.newCount, s.newLines, 0, 0, s.rect);
+  SetBit(s, ctx, 0, 0);
+  if (rotation) VIEW_Invalidate(s.set.rect, 1, 1);
+  else VIEW_InvalidateArea(s.rect, 1, 1);
   PartBoxMovePanel_Enable(Panel(), 1);
-  FreeNewLines();
-  ReleaseSet(ctx);
+  FreeNewLines(s);
+  ReleaseSet(s, ctx);
 }
 
 // Finish at the move or rotation step: the moves stay, the set is kept.
-void FinishSet(CmdRequests& r, DDMContext* ctx) {
-  FreeNewLines();
-  SetBit(ctx, 0, 0);
-  VIEW_Invalidate(g.rect, 1, 1);
+void FinishSet(BoxMoveState& s, CmdRequests& r, DDMContext* ctx) {
+  FreeNewLines(s);
+  SetBit(s, ctx, 0, 0);
+  VIEW_Invalidate(s.rect, 1, 1);
   Redraw();
-  Keep(ctx);
+  Keep(s, ctx);
   RestartArea(r);
 }
 
-void End(CmdRequests& r, DDMContext* ctx) {
-  if (ctx && g.caught) SetBit(ctx, 0, 0);
+void End(BoxMoveState& s, CmdRequests& r, DDMContext* ctx) {
+  if (ctx && s.caught) SetBit(s, ctx, 0, 0);
   PartBoxMovePanel_Enable(Panel(), 1);
-  FreeNewLines();
-  ReleaseSet(ctx);
+  FreeNewLines(s);
+  ReleaseSet(s, ctx);
   PANEL_Hide();
   r.End();
   if (Ps().boxWholePart.load(std::memory_order_relaxed)) DDM_MoveSymMulti_QnSymWorkFlgClear(ctx);
@@ -432,61 +442,62 @@ void KeyR(CmdRequests& r, int step) {
 }
 
 int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CmdRequests r{row, g.depth};
+  BoxMoveState& s = FUNC_RunState<BoxMoveState>(row);
+  CmdRequests r{row, s.depth};
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
-      if (step == kStepArea && Polygon()) BeginPolygon(r, req);
-      else if (step == kStepArea) CatchBox(r, ctx, req);
+      if (step == kStepArea && Polygon()) BeginPolygon(s, r, req);
+      else if (step == kStepArea) CatchBox(s, r, ctx, req);
       else if (step == kStepPoly) AddVertex(req);
-      else if (step == kStepMove) Move(ctx, req);
-      else if (step == kStepRot) Rotate(r, ctx, req);
+      else if (step == kStepMove) Move(s, ctx, req);
+      else if (step == kStepRot) Rotate(s, r, ctx, req);
       return 0;
     case DIN_ANS_CLICK:
       if (step != kStepBack) return 0;
       r.CloseTop();
-      if (DIN_TopRequest() && DIN_TopRequest()->step == kStepRot) UndoRotation(ctx);
-      else if (g.moved) UndoMove(ctx);
-      else LetGo(r, ctx, false);
+      if (DIN_TopRequest() && DIN_TopRequest()->step == kStepRot) UndoRotation(s, ctx);
+      else if (s.moved) UndoMove(s, ctx);
+      else LetGo(s, r, ctx, false);
       return 0;
     case DIN_ANS_RCLICK:
       if (step != kStepBack) return 0;
       r.CloseDownToFirst();
-      DDM_MoveSymMulti_NewSigLine_SetBit(ctx, g.newCount, g.newLines, 0, 0, g.rect);
-      FreeNewLines();
-      SetBit(ctx, 0, 0);
-      VIEW_InvalidateArea(g.rect, 1, 1);
-      Keep(ctx);
+      DDM_MoveSymMulti_NewSigLine_SetBit(ctx, s.newCount, s.newLines, 0, 0, s.rect);
+      FreeNewLines(s);
+      SetBit(s, ctx, 0, 0);
+      VIEW_InvalidateArea(s.rect, 1, 1);
+      Keep(s, ctx);
       return 0;
     case DIN_ANS_FINISH:
       if (step == kStepBack || FUNC_ResetZahyouModes() != 0) return 0;
       if (step == kStepArea) {
         DropPending(req);
-        End(r, ctx);
+        End(s, r, ctx);
       } else if (step == kStepPoly) {
         const std::vector<FmtXY> area = Vertices(PolygonList());
-        if (area.size() >= 2) Catch(r, ctx, area, false);
+        if (area.size() >= 2) Catch(s, r, ctx, area, false);
         else RestartArea(r);
       } else {
         DropPending(req);
-        FinishSet(r, ctx);
+        FinishSet(s, r, ctx);
       }
       return 0;
     case DIN_ANS_BACK:
       if (step == kStepBack || FUNC_ResetZahyouModes() != 0) return 0;
       if (step == kStepArea) {
         if (DropPending(req)) return 0;
-        VIEW_Invalidate(g.rect, 1, 1);
-        End(r, ctx);
+        VIEW_Invalidate(s.rect, 1, 1);
+        End(s, r, ctx);
       } else if (step == kStepPoly) {
         RubberList* list = PolygonList();
         if (list && list->stepCount >= 3) SetPolygonList(SelPolyClose(list));
         else RestartArea(r);
       } else if (DropPending(req)) {
-      } else if (step == kStepMove && g.moved) {
+      } else if (step == kStepMove && s.moved) {
         r.Push(DIN_REQ_CLICK, kPromptBack, kStepBack);
       } else {
-        LetGo(r, ctx, step == kStepRot);
+        LetGo(s, r, ctx, step == kStepRot);
       }
       return 0;
     case DIN_ANS_PANEL:
@@ -502,7 +513,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       return 0;
     case DIN_ANS_TERMINATE:
       if (step != kStepArea) DropPending(req);
-      End(r, ctx);
+      End(s, r, ctx);
       return 0;
     default:
       return 2;
@@ -531,12 +542,9 @@ int CMD_PartBoxMove(const FuncTblRec* row, int flag, DinRequest* req) {
     if (!FUNC_Begin(row)) return 0;
     SHELL_Port().SetButtonBarDataKind(5);
     PANEL_Show(kPartBoxMovePanelNo);
-    FreeNewLines();
-    if (ctx) DDM_MoveSymMulti_DeleteObj(ctx, &g.set);
-    g = BoxMoveState{};
-    DDM_MoveSymMulti_InitObj(&g.set);
+    BoxMoveState& s = FUNC_RunState<BoxMoveState>(row);
     if (ctx) DDM_MoveSymMulti_QnSymWorkFlgClear(ctx);
-    CmdRequests r{row, g.depth};
+    CmdRequests r{row, s.depth};
     PushArea(r);
     FUNC_CursorJump(ctx);
     return 0;

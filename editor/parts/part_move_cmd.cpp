@@ -47,6 +47,7 @@
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
 #include "editor/shell/setting_bar.h"
@@ -60,6 +61,18 @@ constexpr int kStepPick = 0, kStepDest = 1, kStepBack = 2;
 constexpr uint32_t kAccessWarningReset = 0xF00B0, kMoveBracket = 0xF00E0;
 constexpr char kCaption[] = "CMD_PartMove";
 
+void Free(void*& p) {
+  if (p) MemFree(nullptr, p, kCaption);
+  p = nullptr;
+}
+template <typename T>
+void FreeT(T*& p) {
+  void* v = p;
+  Free(v);
+  p = nullptr;
+}
+
+// What a run keeps between its steps (FUNC_RunState).
 struct MoveState {
   int depth = 0;
   ElemPickList* pick = nullptr;
@@ -75,28 +88,33 @@ struct MoveState {
   int32_t zeroCount = 0;
   bool byAssign = false;
   FmtXY base{}, dest{};
+
+  MoveState() = default;
+  MoveState(const MoveState&) = delete;
+  MoveState& operator=(const MoveState&) = delete;
+  // A run ended by the engine rather than by its own end frees its lists here.
+  ~MoveState() { FreeLists(); }
+
+  void FreeLists() {
+    FreeT(pick);
+    FreeT(figs);
+    FreeT(rats);
+    FreeT(lines);
+    FreeT(added);
+    FreeT(removed);
+    FreeT(zeroStrings);
+    figCount = ratsCount = lineCount = zeroCount = 0;
+  }
 };
-MoveState g;
 
-void Free(void*& p) {
-  if (p) MemFree(nullptr, p, kCaption);
-  p = nullptr;
-}
-template <typename T>
-void FreeT(T*& p) {
-  void* v = p;
-  Free(v);
-  p = nullptr;
-}
+ElemPickEntry* Entry(MoveState& m) { return m.pick && m.pick->count > 0 ? &m.pick->entries[0] : nullptr; }
+DataPH* Part(MoveState& m) { return Entry(m) ? Entry(m)->part : nullptr; }
 
-ElemPickEntry* Entry() { return g.pick && g.pick->count > 0 ? &g.pick->entries[0] : nullptr; }
-DataPH* Part() { return Entry() ? Entry()->part : nullptr; }
+PartMoveLinks Links(MoveState& m) { return {m.figCount, m.figs, m.ratsCount, m.rats, m.lineCount, m.lines}; }
 
-PartMoveLinks Links() { return {g.figCount, g.figs, g.ratsCount, g.rats, g.lineCount, g.lines}; }
-
-std::vector<PdlElement> FigElements() {
+std::vector<PdlElement> FigElements(MoveState& m) {
   std::vector<PdlElement> out;
-  for (int32_t i = 0; g.figs && i < g.figCount; ++i) out.push_back({g.figs[i].rec.pageNo, g.figs[i].rec.index});
+  for (int32_t i = 0; m.figs && i < m.figCount; ++i) out.push_back({m.figs[i].rec.pageNo, m.figs[i].rec.index});
   return out;
 }
 
@@ -106,38 +124,27 @@ void Control(uint32_t code, int32_t subMode) {
 void Flush() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
 
 // The connections marked in use and shown (on) or released.
-void MarkLinks(DDMContext* ctx, plat::Hwnd view, int on) {
-  const std::vector<PdlElement> figs = FigElements();
+void MarkLinks(MoveState& m, DDMContext* ctx, plat::Hwnd view, int on) {
+  const std::vector<PdlElement> figs = FigElements(m);
   DDM_PluralQNDataInuse(ctx, view, nullptr, 1, int32_t(figs.size()), figs.data(), on, on, on, 1);
-  DDM_PluralSigRatsDataInuse(ctx, view, g.ratsCount, g.rats, on, on);
-  DDM_PluralSigLineDataInuse(ctx, view, g.lineCount, g.lines, on, on);
+  DDM_PluralSigRatsDataInuse(ctx, view, m.ratsCount, m.rats, on, on);
+  DDM_PluralSigLineDataInuse(ctx, view, m.lineCount, m.lines, on, on);
 }
 
-void FreeLists() {
-  FreeT(g.pick);
-  FreeT(g.figs);
-  FreeT(g.rats);
-  FreeT(g.lines);
-  FreeT(g.added);
-  FreeT(g.removed);
-  FreeT(g.zeroStrings);
-  g.figCount = g.ratsCount = g.lineCount = g.zeroCount = 0;
-}
-
-void UnlockAll(DDMContext* ctx) {
-  TZMRatsDataUpdatedataLock(ctx, kTzmcUnlock, g.ratsCount, g.rats, 0);
-  TZMSignalLinDataUpdatedataLock(ctx, kTzmcUnlock, g.lineCount, g.lines, 0);
-  TZMQnDataUpdatedataLock(ctx, kTzmcUnlock, 1, g.figCount, g.figs, 0);
-  if (Entry()) PdpSymReportLock(Entry(), kTzmcUnlock, 0);
+void UnlockAll(MoveState& m, DDMContext* ctx) {
+  TZMRatsDataUpdatedataLock(ctx, kTzmcUnlock, m.ratsCount, m.rats, 0);
+  TZMSignalLinDataUpdatedataLock(ctx, kTzmcUnlock, m.lineCount, m.lines, 0);
+  TZMQnDataUpdatedataLock(ctx, kTzmcUnlock, 1, m.figCount, m.figs, 0);
+  if (Entry(m)) PdpSymReportLock(Entry(m), kTzmcUnlock, 0);
 }
 
 // The pick released: reports, the part's bits, the marks, the lists.
-void Release(DDMContext* ctx, plat::Hwnd view, bool flush) {
-  UnlockAll(ctx);
+void Release(MoveState& m, DDMContext* ctx, plat::Hwnd view, bool flush) {
+  UnlockAll(m, ctx);
   if (flush) Flush();
-  if (Entry()) PdpSymSetEditFlagsLocal(view, *Entry(), 0, 0, 1);
-  MarkLinks(ctx, view, 0);
-  FreeLists();
+  if (Entry(m)) PdpSymSetEditFlagsLocal(view, *Entry(m), 0, 0, 1);
+  MarkLinks(m, ctx, view, 0);
+  m.FreeLists();
 }
 
 PlaceFlags MoveWord() { return PDP_PlacementWord(PartSettings_Move()); }
@@ -145,47 +152,47 @@ PlaceFlags MoveWord() { return PDP_PlacementWord(PartSettings_Move()); }
 PdpPlacement PlacementOf(PlaceFlags word) {
   return PdpPlacement{(static_cast<int32_t>(word) >> 8) / 1000.0, int32_t(word & 1), int32_t((word >> 1) & 1)};
 }
-PdpPlacement Prior() {
+PdpPlacement Prior(MoveState& m) {
   PdpPlacement p{};
-  if (Entry()) std::memcpy(&p, Entry()->priorPlacement + 16, sizeof p);
+  if (Entry(m)) std::memcpy(&p, Entry(m)->priorPlacement + 16, sizeof p);
   return p;
 }
 
-RubberList* Band(DDMContext* ctx, plat::Hwnd view) {
-  DataPH* part = Part();
+RubberList* Band(MoveState& m, DDMContext* ctx, plat::Hwnd view) {
+  DataPH* part = Part(m);
   if (!part) return nullptr;
   const PlaceFlags word = MoveWord();
   const SymbolRec& s = *PdpSymRecord(part);
   int32_t steps = 0;
-  const PdpRubberSource src{0, part, Entry()->pins};
+  const PdpRubberSource src{0, part, Entry(m)->pins};
   RubberList* list = PART_Settings().realShape.load(std::memory_order_relaxed)
-                         ? MakeSingleSymRubber(ctx, view, g.pick, 0, 0, word, &steps)
+                         ? MakeSingleSymRubber(ctx, view, m.pick, 0, 0, word, &steps)
                          : PDP_MakeSingleSymRubberData(&src, s.x, s.y, word, &steps);
   if (!list) return nullptr;
   std::vector<PdpConnectLine> figs;
-  for (int32_t i = 0; g.figs && i < g.figCount; ++i) {
-    const QNFigRec* r = PdlElementRecord(ctx->dam, {g.figs[i].rec.pageNo, g.figs[i].rec.index}, nullptr);
-    if (r) figs.push_back({r, g.figs[i].startHit, g.figs[i].endHit});
+  for (int32_t i = 0; m.figs && i < m.figCount; ++i) {
+    const QNFigRec* r = PdlElementRecord(ctx->dam, {m.figs[i].rec.pageNo, m.figs[i].rec.index}, nullptr);
+    if (r) figs.push_back({r, m.figs[i].startHit, m.figs[i].endHit});
   }
   steps = list->stepCount;
   if (!figs.empty())
     list = PDP_MakeConnectLineRubberData(&src, int32_t(figs.size()), figs.data(), s.x, s.y, word, &steps, list);
-  const SymPartRef ref{nullptr, part, Entry()->pins};
-  if (g.ratsCount) list = DDM_MakeConnectSigRatsRubberData(ctx, &ref, g.ratsCount, g.rats, s.x, s.y, word, &steps, list);
-  if (g.lineCount)
-    list = DDM_MakeConnectSigLineRubberData(ctx, &ref, g.lineCount, g.lines, s.x, s.y, word, &steps, list);
+  const SymPartRef ref{nullptr, part, Entry(m)->pins};
+  if (m.ratsCount) list = DDM_MakeConnectSigRatsRubberData(ctx, &ref, m.ratsCount, m.rats, s.x, s.y, word, &steps, list);
+  if (m.lineCount)
+    list = DDM_MakeConnectSigLineRubberData(ctx, &ref, m.lineCount, m.lines, s.x, s.y, word, &steps, list);
   // The builders put the part's origin at the cursor; the move takes the
   // picked point to the destination, so the band is drawn that far off the
   // cursor and shows the part where the click puts it.
   if (list) {
-    list->baseDx = s.x - g.base.x;
-    list->baseDy = s.y - g.base.y;
+    list->baseDx = s.x - m.base.x;
+    list->baseDy = s.y - m.base.y;
   }
   return list;
 }
 
-void Rebuild(DDMContext* ctx, plat::Hwnd view) {
-  RubberList* band = Band(ctx, view);
+void Rebuild(MoveState& m, DDMContext* ctx, plat::Hwnd view) {
+  RubberList* band = Band(m, ctx, view);
   DIN_LockStack();
   DinRequest* top = DIN_TopRequest();
   RubberList* old = top ? top->rubber : band;
@@ -215,39 +222,39 @@ bool MirrorQuestion(plat::Hwnd view) {
                                      "警　告", plat::MB_YESNO) == plat::IDYES;
 }
 
-void Pick(CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinRequest* req) {
-  UnlockAll(ctx);
-  FreeLists();
+void Pick(MoveState& m, CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinRequest* req) {
+  UnlockAll(m, ctx);
+  m.FreeLists();
   int x = 0, y = 0;
   DIN_GetItemSnapPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
-  g.base = {x, y};
-  g.byAssign = false;
+  m.base = {x, y};
+  m.byAssign = false;
   EnvironTable* env = ENV_GetENVClass();
   if (env && ENV_GetAssInZahyou(env)) {
     SymbolRec* chosen = DDM_PanAssGetQnSymAdr();
     FUNC_SetAssInZahyou(env, 0);
     std::string name = chosen ? std::string(chosen->assignName, strnlen(chosen->assignName, kSymAssignBytes)) : "";
     name.erase(name.find_last_not_of(' ') + 1);
-    g.pick = name.empty() ? nullptr : PdpSymFindByAssign(name.c_str(), 1);
-    if (!g.pick || g.pick->count == 0) {
-      FreeT(g.pick);
+    m.pick = name.empty() ? nullptr : PdpSymFindByAssign(name.c_str(), 1);
+    if (!m.pick || m.pick->count == 0) {
+      FreeT(m.pick);
       Beep();
       SHELL_Port().SetStatusText(plat::ToSjis("移動する部品を指定してください").c_str());
       return;
     }
-    g.byAssign = true;
+    m.byAssign = true;
   } else {
-    g.pick = PdpSymPickUnlocked(view, x, y);
-    if (!g.pick) return Beep();
+    m.pick = PdpSymPickUnlocked(view, x, y);
+    if (!m.pick) return Beep();
   }
-  ElemPickEntry& e = *Entry();
+  ElemPickEntry& e = *Entry(m);
   if (PART_Settings().moveFigLines.load(std::memory_order_relaxed)) {
-    g.figs = PdpPickPinFigLines(ctx, g.pick, &g.figCount);
-    const std::vector<PdlElement> figs = FigElements();
+    m.figs = PdpPickPinFigLines(ctx, m.pick, &m.figCount);
+    const std::vector<PdlElement> figs = FigElements(m);
     if (!figs.empty() && !DDM_PluralQNDataArcCheck(ctx, int32_t(figs.size()), figs.data())) {
       SHELL_Port().ViewMessageBox(view, "円弧が移動対象になります。処理を中止します。", "警　告", plat::MB_OK);
-      FreeLists();
+      m.FreeLists();
       return;
     }
   }
@@ -256,12 +263,12 @@ void Pick(CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinRequest* req) {
   ShowHeight(height == -1 ? 0 : height);
   const SymPartRef ref{nullptr, e.part, e.pins};
   int locked = 0;
-  g.rats = DDM_GetSymPinConnectSigRats(ctx, &locked, &ref, &g.ratsCount);
-  if (!locked) g.lines = DDM_GetSymPinConnectSigLine(ctx, &locked, &ref, &g.lineCount);
+  m.rats = DDM_GetSymPinConnectSigRats(ctx, &locked, &ref, &m.ratsCount);
+  if (!locked) m.lines = DDM_GetSymPinConnectSigLine(ctx, &locked, &ref, &m.lineCount);
   if (locked) {
     Beep();
-    PdpPickPinsClearSelect(ctx, g.pick);
-    FreeLists();
+    PdpPickPinsClearSelect(ctx, m.pick);
+    m.FreeLists();
     return;
   }
   // The prior placement; the panel takes it where it is not fixed.
@@ -273,26 +280,26 @@ void Pick(CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinRequest* req) {
   if (ps.moveMirrorMode.load(std::memory_order_relaxed) == 0) ps.moveMirror.store(prior.mirrorX, std::memory_order_relaxed);
   ps.moveFlag2.store(prior.mirrorY, std::memory_order_relaxed);
   PANEL_Refresh(kPartMovePanelNo);
-  if (int32_t(s.placement & 1) != ps.moveMirror.load(std::memory_order_relaxed) && g.lineCount > 0 &&
+  if (int32_t(s.placement & 1) != ps.moveMirror.load(std::memory_order_relaxed) && m.lineCount > 0 &&
       !MirrorQuestion(view)) {
-    PdpPickPinsClearSelect(ctx, g.pick);
-    FreeLists();
+    PdpPickPinsClearSelect(ctx, m.pick);
+    m.FreeLists();
     return;
   }
   PdpSymSetEditFlagsLocal(view, e, 0, 1, 1);
   Control(kAccessWarningReset, 0);
   PdpSymReportLock(&e, kTzmcLock, 0);
-  const std::vector<PdlElement> figs = FigElements();
+  const std::vector<PdlElement> figs = FigElements(m);
   DDM_PluralQNDataInuse(ctx, view, nullptr, 1, int32_t(figs.size()), figs.data(), 1, 1, 1, 1);
-  TZMQnDataUpdatedataLock(ctx, kTzmcLock, 1, g.figCount, g.figs, 0);
-  TZMRatsDataUpdatedataLock(ctx, kTzmcLock, g.ratsCount, g.rats, 0);
-  DDM_PluralSigRatsDataInuse(ctx, view, g.ratsCount, g.rats, 1, 1);
-  TZMSignalLinDataUpdatedataLock(ctx, kTzmcLock, g.lineCount, g.lines, 0);
-  DDM_PluralSigLineDataInuse(ctx, view, g.lineCount, g.lines, 1, 1);
+  TZMQnDataUpdatedataLock(ctx, kTzmcLock, 1, m.figCount, m.figs, 0);
+  TZMRatsDataUpdatedataLock(ctx, kTzmcLock, m.ratsCount, m.rats, 0);
+  DDM_PluralSigRatsDataInuse(ctx, view, m.ratsCount, m.rats, 1, 1);
+  TZMSignalLinDataUpdatedataLock(ctx, kTzmcLock, m.lineCount, m.lines, 0);
+  DDM_PluralSigLineDataInuse(ctx, view, m.lineCount, m.lines, 1, 1);
   Control(kAccessWarningReset, 0);
   Control(kMoveBracket, 1);
   // The band starts on the part: its cursor at the picked point.
-  r.Push(DIN_REQ_POINT, kPromptDest, kStepDest, 0, Band(ctx, view), &g.base);
+  r.Push(DIN_REQ_POINT, kPromptDest, kStepDest, 0, Band(m, ctx, view), &m.base);
   if (DinRequest* top = DIN_TopRequest()) {
     DIN_SetBasePoint(top, s.x, s.y);
     // The band shows the part where the click's snapped point puts it.
@@ -304,32 +311,32 @@ void Pick(CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinRequest* req) {
   SHELL_Port().SetStatusText(text);
 }
 
-void Move(CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinRequest* req) {
-  ElemPickEntry& e = *Entry();
+void Move(MoveState& m, CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinRequest* req) {
+  ElemPickEntry& e = *Entry(m);
   PdpSymSetEditFlagsLocal(view, e, 1, 0, 1);
   int x = 0, y = 0;
   DIN_GetItemSnapPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
-  g.dest = {x, y};
-  const PdpPlacement prior = Prior();
+  m.dest = {x, y};
+  const PdpPlacement prior = Prior(m);
   const PdpPlacement next = PartSettings_Move();
-  const int code = DDM_MoveSymPinConnectCheck(ctx, nullptr, g.base.x, g.base.y, x, y, &prior, &next, e.part);
+  const int code = DDM_MoveSymPinConnectCheck(ctx, nullptr, m.base.x, m.base.y, x, y, &prior, &next, e.part);
   if (code != 0 && !PartMoveOverlapConfirm(view, code)) return;
-  const PartMoveLinks links = Links();
-  if (!DDM_MoveSymbol_TaperCheck(ctx, nullptr, g.base.x, g.base.y, x, y, &prior, &next, e.part, &links))
+  const PartMoveLinks links = Links(m);
+  if (!DDM_MoveSymbol_TaperCheck(ctx, nullptr, m.base.x, m.base.y, x, y, &prior, &next, e.part, &links))
     return Beep();
-  TZMSignalLinDataUpdatedataLock(ctx, kTzmcLock, g.lineCount, g.lines, 1);
-  TZMRatsDataUpdatedataLock(ctx, kTzmcLock, g.ratsCount, g.rats, 1);
+  TZMSignalLinDataUpdatedataLock(ctx, kTzmcLock, m.lineCount, m.lines, 1);
+  TZMRatsDataUpdatedataLock(ctx, kTzmcLock, m.ratsCount, m.rats, 1);
   PdpSymReportLock(&e, kTzmcLock, 1);
-  TZMQnDataUpdatedataLock(ctx, kTzmcLock, 1, g.figCount, g.figs, 1);
-  DDM_MoveSymbol(ctx, nullptr, g.base.x, g.base.y, x, y, &prior, &next, e.part, &links);
+  TZMQnDataUpdatedataLock(ctx, kTzmcLock, 1, m.figCount, m.figs, 1);
+  DDM_MoveSymbol(ctx, nullptr, m.base.x, m.base.y, x, y, &prior, &next, e.part, &links);
   e.opState = kPdpOpMoved;
-  e.moveDx = x - g.base.x;
-  e.moveDy = y - g.base.y;
+  e.moveDx = x - m.base.x;
+  e.moveDy = y - m.base.y;
   PdpSymSetEditFlagsLocal(view, e, 0, 0, 1);
   PdpSymReportLock(&e, kTzmcLock, 0);
-  MarkLinks(ctx, view, 0);
-  PdpPickPinsClearSelect(ctx, g.pick);
+  MarkLinks(m, ctx, view, 0);
+  PdpPickPinsClearSelect(ctx, m.pick);
   if (PART_Settings().ratsOpti.load(std::memory_order_relaxed)) {
     int32_t n = 0;
     int16_t* levels = PartRatsOptiLevels(nullptr, &n);
@@ -338,18 +345,18 @@ void Move(CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinRequest* req) {
       moved->count = 1;
       moved->entries[0].part = e.part;
       moved->entries[0].pins = e.pins;
-      DDM_MoveSymbol_RatsOpti(ctx, view, moved, &g.added, &g.removed, levels, n);
+      DDM_MoveSymbol_RatsOpti(ctx, view, moved, &m.added, &m.removed, levels, n);
       MemFree(nullptr, moved, kCaption);
     }
     if (levels) MemFree(nullptr, levels, kCaption);
   }
-  if (g.ratsCount || g.lineCount || g.figCount) DDM_SymMove_0LengthLinDel(ctx, 0, &links, &g.zeroCount, &g.zeroStrings);
-  TZMSignalLinDataUpdatedataLock(ctx, kTzmcLock, g.lineCount, g.lines, 0);
-  TZMRatsDataUpdatedataLock(ctx, kTzmcLock, g.ratsCount, g.rats, 0);
-  TZMQnDataUpdatedataLock(ctx, kTzmcLock, 1, g.figCount, g.figs, 0);
+  if (m.ratsCount || m.lineCount || m.figCount) DDM_SymMove_0LengthLinDel(ctx, 0, &links, &m.zeroCount, &m.zeroStrings);
+  TZMSignalLinDataUpdatedataLock(ctx, kTzmcLock, m.lineCount, m.lines, 0);
+  TZMRatsDataUpdatedataLock(ctx, kTzmcLock, m.ratsCount, m.rats, 0);
+  TZMQnDataUpdatedataLock(ctx, kTzmcLock, 1, m.figCount, m.figs, 0);
   GroupLengthList_PostReport(0, 0);  // the moved pins changed the nets' lengths
   r.CloseTop();
-  if (g.byAssign) {
+  if (m.byAssign) {
     FUNC_SetAssInZahyou(ENV_GetENVClass(), 1);
     SETBAR_ShowAssInMode(1);
   }
@@ -357,73 +364,74 @@ void Move(CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinRequest* req) {
   Flush();
 }
 
-void Undo(CmdRequests& r, DDMContext* ctx, plat::Hwnd view) {
-  ElemPickEntry* e = Entry();
-  const PartMoveLinks links = Links();
-  TZMSignalLinDataUpdatedataLock(ctx, kTzmcLock, g.lineCount, g.lines, 1);
+void Undo(MoveState& m, CmdRequests& r, DDMContext* ctx, plat::Hwnd view) {
+  ElemPickEntry* e = Entry(m);
+  const PartMoveLinks links = Links(m);
+  TZMSignalLinDataUpdatedataLock(ctx, kTzmcLock, m.lineCount, m.lines, 1);
   if (e) PdpSymReportLock(e, kTzmcLock, 1);
-  TZMQnDataUpdatedataLock(ctx, kTzmcLock, 1, g.figCount, g.figs, 1);
-  TZMRatsDataUpdatedataLock(ctx, kTzmcLock, g.ratsCount, g.rats, 1);
-  if (g.ratsCount || g.lineCount || g.figCount) DDM_SymMove_0LengthLinDel(ctx, 1, &links, &g.zeroCount, &g.zeroStrings);
+  TZMQnDataUpdatedataLock(ctx, kTzmcLock, 1, m.figCount, m.figs, 1);
+  TZMRatsDataUpdatedataLock(ctx, kTzmcLock, m.ratsCount, m.rats, 1);
+  if (m.ratsCount || m.lineCount || m.figCount) DDM_SymMove_0LengthLinDel(ctx, 1, &links, &m.zeroCount, &m.zeroStrings);
   const bool opti = PART_Settings().ratsOpti.load(std::memory_order_relaxed) != 0;
   if (opti) {
     int32_t n = 0;
-    if (RatsHit* added = DDM_SymMoveGetAddRatsData(g.added, &n); added && n > 0)
+    if (RatsHit* added = DDM_SymMoveGetAddRatsData(m.added, &n); added && n > 0)
       DDM_MoveSym_RatsDel(ctx, view, n, added, 1, 0, 1);
-    if (RatsHit* removed = DDM_SymMoveGetAddRatsData(g.removed, &n); removed && n > 0)
+    if (RatsHit* removed = DDM_SymMoveGetAddRatsData(m.removed, &n); removed && n > 0)
       DDM_MoveSym_RatsDel(ctx, view, n, removed, 0, 0, 1);
-    TZMRatsDataUpdatedataLock(ctx, kTzmcLock, g.ratsCount, g.rats, 1);
+    TZMRatsDataUpdatedataLock(ctx, kTzmcLock, m.ratsCount, m.rats, 1);
   }
-  PdpPickListUndo(ctx, view, g.pick, &links);
+  PdpPickListUndo(ctx, view, m.pick, &links);
   GroupLengthList_PostReport(0, 0);
-  TZMSignalLinDataUpdatedataLock(ctx, kTzmcUnlock, g.lineCount, g.lines, 0);
-  TZMQnDataUpdatedataLock(ctx, kTzmcUnlock, 1, g.figCount, g.figs, 0);
-  if (!opti) TZMRatsDataUpdatedataLock(ctx, kTzmcUnlock, g.ratsCount, g.rats, 0);
+  TZMSignalLinDataUpdatedataLock(ctx, kTzmcUnlock, m.lineCount, m.lines, 0);
+  TZMQnDataUpdatedataLock(ctx, kTzmcUnlock, 1, m.figCount, m.figs, 0);
+  if (!opti) TZMRatsDataUpdatedataLock(ctx, kTzmcUnlock, m.ratsCount, m.rats, 0);
   if (e) PdpSymReportLock(e, kTzmcUnlock, 0);
   Flush();
-  FreeLists();
+  m.FreeLists();
   r.CloseTop();
   Control(kMoveBracket, 0);
 }
 
 // Finish or terminate: everything released and every request closed.
-void EndAll(CmdRequests& r, DDMContext* ctx, plat::Hwnd view) {
-  UnlockAll(ctx);
-  if (Entry()) PdpSymSetEditFlagsLocal(view, *Entry(), 0, 0, 1);
-  MarkLinks(ctx, view, 0);
+void EndAll(MoveState& m, CmdRequests& r, DDMContext* ctx, plat::Hwnd view) {
+  UnlockAll(m, ctx);
+  if (Entry(m)) PdpSymSetEditFlagsLocal(view, *Entry(m), 0, 0, 1);
+  MarkLinks(m, ctx, view, 0);
   int32_t n = 0;
-  if (RatsHit* added = DDM_SymMoveGetAddRatsData(g.added, &n); added && n > 0)
+  if (RatsHit* added = DDM_SymMoveGetAddRatsData(m.added, &n); added && n > 0)
     DDM_MoveSym_RatsDel(ctx, view, n, added, 0, 0, 0);
-  FreeLists();
+  m.FreeLists();
   Flush();
   PANEL_Hide();
   r.End();
   Control(kMoveBracket, 0);
 }
 
-void TurnRight(DDMContext* ctx, plat::Hwnd view, int step) {
+void TurnRight(MoveState& m, DDMContext* ctx, plat::Hwnd view, int step) {
   PartSettings& ps = PART_Settings();
   double a = ps.moveAngle.load(std::memory_order_relaxed) + 90.0;
   if (a >= 360.0) a -= 360.0;
   ps.moveAngle.store(a, std::memory_order_relaxed);
   PANEL_Refresh(kPartMovePanelNo);
-  if (step == kStepDest) Rebuild(ctx, view);
+  if (step == kStepDest) Rebuild(m, ctx, view);
 }
 
 int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CmdRequests r{row, g.depth};
+  MoveState& m = FUNC_RunState<MoveState>(row);
+  CmdRequests r{row, m.depth};
   plat::Hwnd view = SHELL_Port().ViewWindow();
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
-      if (step == kStepPick) Pick(r, ctx, view, req);
-      else if (step == kStepDest && Entry()) Move(r, ctx, view, req);
+      if (step == kStepPick) Pick(m, r, ctx, view, req);
+      else if (step == kStepDest && Entry(m)) Move(m, r, ctx, view, req);
       return 0;
     case DIN_ANS_BACK:
       if (step == kStepBack) return 0;
       if (FUNC_ResetZahyouModes() != 0) return 0;
       if (step == kStepPick) {
-        if (g.pick) {
+        if (m.pick) {
           r.Push(DIN_REQ_CLICK, kPromptBack, kStepBack);
           NoHeight();
         } else {
@@ -432,40 +440,40 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
         }
         return 0;
       }
-      Release(ctx, view, true);
+      Release(m, ctx, view, true);
       r.CloseTop();
       NoHeight();
       Control(kMoveBracket, 0);
       return 0;
     case DIN_ANS_CLICK:
-      if (step == kStepBack) Undo(r, ctx, view);
+      if (step == kStepBack) Undo(m, r, ctx, view);
       return 0;
     case DIN_ANS_RCLICK:
       if (step == kStepBack) r.CloseTop();
       return 0;
     case DIN_ANS_PANEL:
-      if (step != kStepDest || !Entry()) return 0;
-      if (DIN_GetAnswerValue(req) == 0 && g.lineCount > 0 &&
-          int32_t(PdpSymRecord(Part())->placement & 1) != PART_Settings().moveMirror.load() && !MirrorQuestion(view)) {
-        Release(ctx, view, false);
+      if (step != kStepDest || !Entry(m)) return 0;
+      if (DIN_GetAnswerValue(req) == 0 && m.lineCount > 0 &&
+          int32_t(PdpSymRecord(Part(m))->placement & 1) != PART_Settings().moveMirror.load() && !MirrorQuestion(view)) {
+        Release(m, ctx, view, false);
         r.CloseTop();
         Control(kMoveBracket, 0);
         return 0;
       }
-      Rebuild(ctx, view);
+      Rebuild(m, ctx, view);
       return 0;
     case DIN_ANS_CHAR: {
       const int c = DIN_GetAnswerValue(req);
-      if ((c == 'R' || c == 'r') && (step == kStepPick || step == kStepDest)) TurnRight(ctx, view, step);
+      if ((c == 'R' || c == 'r') && (step == kStepPick || step == kStepDest)) TurnRight(m, ctx, view, step);
       return 0;
     }
     case DIN_ANS_FINISH:
       if (FUNC_ResetZahyouModes() != 0 && step != kStepBack) return 0;
-      EndAll(r, ctx, view);
+      EndAll(m, r, ctx, view);
       return 0;
     case DIN_ANS_TERMINATE:
       FUNC_ResetZahyouModes();
-      EndAll(r, ctx, view);
+      EndAll(m, r, ctx, view);
       return 0;
     case DIN_ANS_CLOSE:
       DIN_SetCloseReply(req, step == kStepBack ? 0 : 1);
@@ -509,9 +517,8 @@ int CMD_PartMove(const FuncTblRec* row, int flag, DinRequest* req) {
     if (!FUNC_Begin(row)) return 0;
     SHELL_Port().SetButtonBarDataKind(5);
     PANEL_Show(kPartMovePanelNo);
-    FreeLists();
-    g = MoveState{};
-    CmdRequests r{row, g.depth};
+    MoveState& m = FUNC_RunState<MoveState>(row);
+    CmdRequests r{row, m.depth};
     r.Push(DIN_REQ_POINT, kPromptPick, kStepPick);
     FUNC_CursorJump(ctx);
     NoHeight();

@@ -45,6 +45,7 @@
 #include "editor/parts/top_band.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
 #include "editor/shell/shell_port.h"
@@ -57,6 +58,7 @@ constexpr int kPromptPick = 47, kPromptName = 46, kPromptPosition = 15, kPromptB
 constexpr int kStepPick = 0, kStepName = 1, kStepPosition = 2, kStepBackAtName = 3, kStepBackAtPosition = 4;
 constexpr int kAssignMax = 16;
 
+// What a run keeps between its steps (FUNC_RunState).
 struct PlaceState {
   int depth = 0;
   DataPH* shape = nullptr;
@@ -68,26 +70,31 @@ struct PlaceState {
   char folder[260] = {};
   char symbol[260] = {};
   PlbRow row{};  // the row chosen
+
+  PlaceState() = default;
+  PlaceState(const PlaceState&) = delete;
+  PlaceState& operator=(const PlaceState&) = delete;
+  // A run ended by the engine rather than by its own end gives its list back here.
+  ~PlaceState() { PartPlaceListFree(nullptr, placed, "CMD_PartPlace"); }
 };
-PlaceState g;
 
 // The band of the part at the cursor.
-RubberList* Band(DDMContext* ctx) { return PartPlaceBand(ctx, g.folder, g.symbol, g.box, g.flags); }
+RubberList* Band(PlaceState& pl, DDMContext* ctx) { return PartPlaceBand(ctx, pl.folder, pl.symbol, pl.box, pl.flags); }
 
-void Rebuild(DDMContext* ctx) { SwapTopBand(Band(ctx)); }
+void Rebuild(PlaceState& pl, DDMContext* ctx) { SwapTopBand(Band(pl, ctx)); }
 
-void SettingsFromFlags() { PartPlacePanelFromFlags(g.flags); }
+void SettingsFromFlags(PlaceState& pl) { PartPlacePanelFromFlags(pl.flags); }
 
-void FlagsFromSettings() { g.flags = PartPlaceFlagsFromPanel(g.flags); }
+void FlagsFromSettings(PlaceState& pl) { pl.flags = PartPlaceFlagsFromPanel(pl.flags); }
 
-void SetCount(int32_t n) {
-  if (ElemPickList* l = PartPlaceListResize(nullptr, g.placed, n, "CMD_PartPlace")) g.placed = l;
-  if (g.placed) g.placed->count = n;
+void SetCount(PlaceState& pl, int32_t n) {
+  if (ElemPickList* l = PartPlaceListResize(nullptr, pl.placed, n, "CMD_PartPlace")) pl.placed = l;
+  if (pl.placed) pl.placed->count = n;
 }
 
-bool PushPosition(CmdRequests& r, DDMContext* ctx) {
-  g.origin = {0, 0};
-  return r.Push(DIN_REQ_POINT, kPromptPosition, kStepPosition, 0, Band(ctx));
+bool PushPosition(PlaceState& pl, CmdRequests& r, DDMContext* ctx) {
+  pl.origin = {0, 0};
+  return r.Push(DIN_REQ_POINT, kPromptPosition, kStepPosition, 0, Band(pl, ctx));
 }
 
 void Beep() { SHELL_Port().MessageBeep(plat::MB_ICONHAND); }
@@ -97,88 +104,89 @@ void Say(const FuncTblRec* row, const char* text) {
   SHELL_Port().MessageBox(SHELL_Port().MainWindow(), text, row->name, plat::MB_OK);
 }
 
-void PartChosen(const FuncTblRec* row, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
-  if (req->items) g.row = *static_cast<const PlbRow*>(req->items);
-  std::string name(g.row.partName, strnlen(g.row.partName, sizeof g.row.partName));
+void PartChosen(PlaceState& pl, const FuncTblRec* row, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+  if (req->items) pl.row = *static_cast<const PlbRow*>(req->items);
+  std::string name(pl.row.partName, strnlen(pl.row.partName, sizeof pl.row.partName));
   name.erase(name.find_last_not_of(' ') + 1);
   if (name.empty()) return Say(row, "部品表に部品名が設定されていません。");
   EnvironTable* env = ENV_GetENVClass();
   const char* folder = ENV_GetPLBpathfile(env)->folder;
-  std::memcpy(g.folder, folder, strnlen(folder, sizeof g.folder - 1));
-  std::strncpy(g.symbol, g.row.symbolName, sizeof g.symbol - 1);
-  if (ctx && DDM_GetDefViaUse(ctx) && !ChiFileCheck(ctx, g.folder, g.symbol))
+  std::memcpy(pl.folder, folder, strnlen(folder, sizeof pl.folder - 1));
+  std::strncpy(pl.symbol, pl.row.symbolName, sizeof pl.symbol - 1);
+  if (ctx && DDM_GetDefViaUse(ctx) && !ChiFileCheck(ctx, pl.folder, pl.symbol))
     return Say(row, "定義ＶＩＡに対応していない部品です。");
   DinRequest* n = DIN_PushStepRequest(row->funcNo, DIN_REQ_STRING, 0, kPromptName, 0,
                                       StringIO("", kAssignMax, 0, 0), kStepName);
   if (n) ++r.depth;
 }
 
-void NameTyped(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
-  std::memset(g.assign, 0, sizeof g.assign);
-  std::strncpy(g.assign, DIN_GetStringAnswer(req), kAssignMax);
-  if (!PdpSymAssignNameFree(g.assign)) {
+void NameTyped(PlaceState& pl, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+  std::memset(pl.assign, 0, sizeof pl.assign);
+  std::strncpy(pl.assign, DIN_GetStringAnswer(req), kAssignMax);
+  if (!PdpSymAssignNameFree(pl.assign)) {
     Beep();
     SHELL_Port().SetStatusText(plat::ToSjis("アサイン名が重複しています.").c_str());
     return;
   }
-  g.box = MinMaxRect{};
-  DataPH* shape = ChiShapeLoad(ctx, g.folder, g.symbol, 0, &g.box);
-  SettingsFromFlags();
+  pl.box = MinMaxRect{};
+  DataPH* shape = ChiShapeLoad(ctx, pl.folder, pl.symbol, 0, &pl.box);
+  SettingsFromFlags(pl);
   const int32_t height = shape ? PdpRecords<ShapeRec>(shape)->height : -1;
   PartSettings& ps = PART_Settings();
   ps.partHeight.store(shape && height != -1 ? height : 0, std::memory_order_relaxed);
   ps.placeHeightKnown.store(shape ? 1 : 0, std::memory_order_relaxed);
   PANEL_Show(kPartPlacePanelNo);
   PANEL_Refresh(kPartPlacePanelNo);
-  PushPosition(r, ctx);
+  PushPosition(pl, r, ctx);
 }
 
-void Place(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void Place(PlaceState& pl, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   PANEL_Hide();
   int x = 0, y = 0;
   DIN_GetItemSnapPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
-  g.origin = {x, y};
-  g.shape = ChiShapeLoad(ctx, g.folder, g.symbol, 1, nullptr);
-  if (!g.shape) return;  // note 5
+  pl.origin = {x, y};
+  pl.shape = ChiShapeLoad(ctx, pl.folder, pl.symbol, 1, nullptr);
+  if (!pl.shape) return;  // note 5
   plat::Hwnd view = SHELL_Port().ViewWindow();
-  DDM_ShpPinNameCheck_qnshp(ctx, view, g.shape);
-  ElemPickEntry* e = PartPlaceListAppend(g.placed, "CMD_PartPlace");
+  DDM_ShpPinNameCheck_qnshp(ctx, view, pl.shape);
+  ElemPickEntry* e = PartPlaceListAppend(pl.placed, "CMD_PartPlace");
   DataPH* part = e ? PDP_AllocNewDataArea_Sym() : nullptr;
   if (!part) {
-    if (e) SetCount(g.placed->count - 1);
+    if (e) SetCount(pl, pl.placed->count - 1);
     return Beep();
   }
-  PartPlaceBuild(ctx, part, g.shape, g.row, g.assign, g.origin, g.flags, *e);
+  PartPlaceBuild(ctx, part, pl.shape, pl.row, pl.assign, pl.origin, pl.flags, *e);
   r.CloseTop();
 }
 
-void RemoveLast(DDMContext* ctx) {
-  if (!g.placed || g.placed->count < 1) return;
-  const int32_t n = g.placed->count - 1;
-  PdpSymDelete(ctx, SHELL_Port().ViewWindow(), 1, &g.placed->entries[n]);
-  SetCount(n);
+void RemoveLast(PlaceState& pl, DDMContext* ctx) {
+  if (!pl.placed || pl.placed->count < 1) return;
+  const int32_t n = pl.placed->count - 1;
+  PdpSymDelete(ctx, SHELL_Port().ViewWindow(), 1, &pl.placed->entries[n]);
+  SetCount(pl, n);
 }
 
 int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CmdRequests r{row, g.depth};
+  PlaceState& pl = FUNC_RunState<PlaceState>(row);
+  CmdRequests r{row, pl.depth};
   const int step = req->step;
   const int kind = DIN_GetAnswerKind(req);
   switch (kind) {
     case DIN_ANS_INPUT:
-      if (step == kStepPick) PartChosen(row, r, ctx, req);
-      else if (step == kStepName) NameTyped(r, ctx, req);
-      else if (step == kStepPosition) Place(r, ctx, req);
+      if (step == kStepPick) PartChosen(pl, row, r, ctx, req);
+      else if (step == kStepName) NameTyped(pl, r, ctx, req);
+      else if (step == kStepPosition) Place(pl, r, ctx, req);
       return 0;
     case DIN_ANS_FINISH:
     case DIN_ANS_BACK:
       break;
     case DIN_ANS_CLICK:
       if (step == kStepBackAtName || step == kStepBackAtPosition) {
-        RemoveLast(ctx);
+        RemoveLast(pl, ctx);
         r.CloseTop();
         if (step == kStepBackAtName) {
-          PushPosition(r, ctx);
+          PushPosition(pl, r, ctx);
           PANEL_Show(kPartPlacePanelNo);
         }
       }
@@ -190,10 +198,10 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       if (DIN_GetAnswerValue(req) == 1) {
         PartSettings& s = PART_Settings();
         s.realShape.store(s.realShape.load(std::memory_order_relaxed) ? 0 : 1, std::memory_order_relaxed);
-        if (step == kStepPosition) Rebuild(ctx);
+        if (step == kStepPosition) Rebuild(pl, ctx);
       } else if (step == kStepPosition) {
-        FlagsFromSettings();
-        Rebuild(ctx);
+        FlagsFromSettings(pl);
+        Rebuild(pl, ctx);
       }
       return 0;
     default:
@@ -203,13 +211,13 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
   switch (step) {
     case kStepPick:
       FUNC_ResetZahyouModes();
-      g.placed = PartPlaceListFree(nullptr, g.placed, "CMD_PartPlace");
+      pl.placed = PartPlaceListFree(nullptr, pl.placed, "CMD_PartPlace");
       r.End();
       return 0;
     case kStepName:
       FUNC_ResetZahyouModes();
-      if (finish || !g.placed || g.placed->count == 0) {
-        SetCount(0);
+      if (finish || !pl.placed || pl.placed->count == 0) {
+        SetCount(pl, 0);
         r.CloseTop();
       } else {
         r.Push(DIN_REQ_CLICK, kPromptBack, kStepBackAtName);
@@ -218,14 +226,14 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
     case kStepPosition:
       if (finish) {
         FUNC_ResetZahyouModes();
-        SetCount(0);
+        SetCount(pl, 0);
         PANEL_Hide();
         r.CloseTop();
         return 0;
       }
       if (FUNC_ResetZahyouModes() != 0) return 0;
       PANEL_Hide();
-      if (!g.placed || g.placed->count == 0) r.CloseTop();
+      if (!pl.placed || pl.placed->count == 0) r.CloseTop();
       else r.Push(DIN_REQ_CLICK, kPromptBack, kStepBackAtPosition);
       return 0;
     default:
@@ -308,16 +316,15 @@ ElemPickList* PartPlaceListFree(plat::Hwnd owner, ElemPickList* list, const char
 int CMD_PartPlace(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext*) {
     if (!FUNC_Begin(row)) return 0;
-    g.placed = PartPlaceListFree(nullptr, g.placed, "CMD_PartPlace");
-    g = PlaceState{};
-    g.placed = PartPlaceListResize(nullptr, nullptr, 0, "CMD_PartPlace");
+    PlaceState& pl = FUNC_RunState<PlaceState>(row);
+    pl.placed = PartPlaceListResize(nullptr, nullptr, 0, "CMD_PartPlace");
     // The row buffer is the pick request's value record and goes with it.
     auto* buffer = static_cast<PlbRow*>(MemAlloc(nullptr, sizeof(PlbRow), "CMD_PartPlace"));
     if (buffer && DIN_PushStepRequest(row->funcNo, DIN_REQ_PART_TABLE, 0, kPromptPick, 0, buffer, kStepPick)) {
-      ++g.depth;
+      ++pl.depth;
       return 0;
     }
-    g.placed = PartPlaceListFree(nullptr, g.placed, "CMD_PartPlace");
+    pl.placed = PartPlaceListFree(nullptr, pl.placed, "CMD_PartPlace");
     FUNC_End(row);
     return 0;
   };

@@ -34,6 +34,7 @@
 #include "editor/parts/parts_commands.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
 #include "editor/shell/shell_port.h"
@@ -50,6 +51,7 @@ constexpr char kCaption[] = "ReadPart";
 
 enum class Source { kFile, kPick, kSymbol };
 
+// What a run keeps between its steps (FUNC_RunState).
 struct ReadState {
   int depth = 0;
   DataPH* shape = nullptr;  // read PCB: the shape copied
@@ -61,41 +63,50 @@ struct ReadState {
   bool pending = false;
   std::string status;  // Shift-JIS
   char symbol[kSymbolMax + 1] = {};
+
+  ReadState() = default;
+  ReadState(const ReadState&) = delete;
+  ReadState& operator=(const ReadState&) = delete;
+  // A run ended by the engine rather than by its own end frees its pick here.
+  ~ReadState() {
+    if (pick) MemFree(nullptr, pick, kCaption);
+  }
 };
-ReadState g;
 
 plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
 void ErrorBeep() { SHELL_Port().MessageBeep(plat::MB_ICONHAND); }
-void Status() { SHELL_Port().SetStatusText(g.status.c_str()); }
+void Status(ReadState& rd) { SHELL_Port().SetStatusText(rd.status.c_str()); }
 
 void Flush() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
-void Commit() {
-  if (!g.pending) return;
-  g.pending = false;
+void Commit(ReadState& rd) {
+  if (!rd.pending) return;
+  rd.pending = false;
   FigDataWorkFlagSettle(0);
   TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kReadCommitCode, kReadCommitSubMode, 0, 0, 0, 0, 0, 0, nullptr);
 }
-void Undo() {
-  g.pending = false;
+void Undo(ReadState& rd) {
+  rd.pending = false;
   FigDataWorkFlagSettle(1);
 }
 
-RubberList* Band() { return PdpMakeBoxRubber(g.box.minx, g.box.miny, g.box.maxx, g.box.maxy, FmtXY{0, 0}, g.flags); }
-
-void SettingsFromState() {
-  PartSettings& s = PART_Settings();
-  s.placeAngle.store(PlaceRotation(g.flags) / 1000.0, std::memory_order_relaxed);
-  s.placeMirror.store(int32_t(g.flags & 1), std::memory_order_relaxed);
-  s.placeFlag2.store(int32_t((g.flags >> 1) & 1), std::memory_order_relaxed);
-  s.defViaConv.store(g.defVia, std::memory_order_relaxed);
+RubberList* Band(ReadState& rd) {
+  return PdpMakeBoxRubber(rd.box.minx, rd.box.miny, rd.box.maxx, rd.box.maxy, FmtXY{0, 0}, rd.flags);
 }
-void StateFromSettings() {
+
+void SettingsFromState(ReadState& rd) {
+  PartSettings& s = PART_Settings();
+  s.placeAngle.store(PlaceRotation(rd.flags) / 1000.0, std::memory_order_relaxed);
+  s.placeMirror.store(int32_t(rd.flags & 1), std::memory_order_relaxed);
+  s.placeFlag2.store(int32_t((rd.flags >> 1) & 1), std::memory_order_relaxed);
+  s.defViaConv.store(rd.defVia, std::memory_order_relaxed);
+}
+void StateFromSettings(ReadState& rd) {
   const PartSettings& s = PART_Settings();
   const int32_t angle = dtol(s.placeAngle.load(std::memory_order_relaxed) * 1000);
-  g.flags = ((PlaceFlags(angle) & 0xFFFFFFu) << 8) | (g.flags & 0xFCu);
-  if (s.placeMirror.load(std::memory_order_relaxed)) g.flags |= 1;
-  if (s.placeFlag2.load(std::memory_order_relaxed)) g.flags |= 2;
-  g.defVia = s.defViaConv.load(std::memory_order_relaxed) == 1 ? 1 : 0;
+  rd.flags = ((PlaceFlags(angle) & 0xFFFFFFu) << 8) | (rd.flags & 0xFCu);
+  if (s.placeMirror.load(std::memory_order_relaxed)) rd.flags |= 1;
+  if (s.placeFlag2.load(std::memory_order_relaxed)) rd.flags |= 2;
+  rd.defVia = s.defViaConv.load(std::memory_order_relaxed) == 1 ? 1 : 0;
 }
 
 std::string Trimmed(const char* s, size_t n) {
@@ -107,44 +118,44 @@ std::string Prompt() { return DIN_GetMessage(kPromptPosition); }
 
 // A shape chosen: the panel shows the run's placement, the position is asked
 // with the shape's outline following the cursor.
-void ShapeChosen(CmdRequests& r, const std::string& status) {
-  SettingsFromState();
+void ShapeChosen(ReadState& rd, CmdRequests& r, const std::string& status) {
+  SettingsFromState(rd);
   PANEL_Show(kPartReadPanelNo);
   PANEL_Refresh(kPartReadPanelNo);
-  r.Push(DIN_REQ_POINT, kPromptPosition, kStepPosition, 0, Band());
-  g.status = status;
-  Status();
+  r.Push(DIN_REQ_POINT, kPromptPosition, kStepPosition, 0, Band(rd));
+  rd.status = status;
+  Status(rd);
 }
 
-void Copy(DDMContext* ctx, DinRequest* req, Source source) {
-  Commit();
+void Copy(ReadState& rd, DDMContext* ctx, DinRequest* req, Source source) {
+  Commit(rd);
   int x = 0, y = 0;
   DIN_GetItemSnapPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
   if (source == Source::kFile) {
-    DataPH* shape = ChiShapeLoadAs(ctx, g.file.folder, g.file.file, kReadHdShapeName, 1, nullptr);
+    DataPH* shape = ChiShapeLoadAs(ctx, rd.file.folder, rd.file.file, kReadHdShapeName, 1, nullptr);
     if (!shape) return;  // the loader has said why
-    ChildShapeExpand(ctx, shape, x, y, g.flags, g.defVia);
+    ChildShapeExpand(ctx, shape, x, y, rd.flags, rd.defVia);
     ChiShapeDelete(ctx, shape);
   } else {
-    ChildShapeExpand(ctx, g.shape, x, y, g.flags, g.defVia);
+    ChildShapeExpand(ctx, rd.shape, x, y, rd.flags, rd.defVia);
   }
   VIEW_Invalidate(nullptr, 1, 1);
   Flush();
-  g.pending = true;
+  rd.pending = true;
 }
 
-void ReleasePick() {
-  if (!g.pick) return;
-  if (g.pick->count > 0) PdpSymSetEditFlags(View(), g.pick->entries[0], 0, 0, 1);
-  MemFree(nullptr, g.pick, kCaption);
-  g.pick = nullptr;
+void ReleasePick(ReadState& rd) {
+  if (!rd.pick) return;
+  if (rd.pick->count > 0) PdpSymSetEditFlags(View(), rd.pick->entries[0], 0, 0, 1);
+  MemFree(nullptr, rd.pick, kCaption);
+  rd.pick = nullptr;
 }
 
-void End(CmdRequests& r) {
+void End(ReadState& rd, CmdRequests& r) {
   FUNC_ResetZahyouModes();
-  Commit();
-  ReleasePick();
+  Commit(rd);
+  ReleasePick(rd);
   PANEL_Hide();
   r.End();
   if (DinRequest* top = DIN_TopRequest()) SHELL_Port().SetStatusText(DIN_GetMessage(DIN_GetPromptNo(top)));
@@ -152,72 +163,72 @@ void End(CmdRequests& r) {
 
 // ---- Choosing the shape -----------------------------------------------------------------
 
-void FileChosen(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
-  Commit();
-  if (req->items) g.file = *static_cast<const EnvPathFile*>(req->items);
-  g.box = MinMaxRect{};
-  if (!ChiFileCheck(ctx, g.file.folder, g.file.file)) return ErrorBeep();
-  ChiShapeLoadAs(ctx, g.file.folder, g.file.file, kReadHdShapeName, 0, &g.box);
+void FileChosen(ReadState& rd, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+  Commit(rd);
+  if (req->items) rd.file = *static_cast<const EnvPathFile*>(req->items);
+  rd.box = MinMaxRect{};
+  if (!ChiFileCheck(ctx, rd.file.folder, rd.file.file)) return ErrorBeep();
+  ChiShapeLoadAs(ctx, rd.file.folder, rd.file.file, kReadHdShapeName, 0, &rd.box);
   char text[400];
   std::snprintf(text, sizeof text, plat::ToSjis("%s の展開配置位置を指定してください").c_str(),
-                Trimmed(g.file.file, sizeof g.file.file).c_str());
-  ShapeChosen(r, text);
+                Trimmed(rd.file.file, sizeof rd.file.file).c_str());
+  ShapeChosen(rd, r, text);
 }
 
-void ShapeBox(DataPH* shape) {
+void ShapeBox(ReadState& rd, DataPH* shape) {
   const ShapeRec& s = *PdpRecords<ShapeRec>(shape);
-  g.box = MinMaxRect{s.body[0], s.body[1], s.body[2], s.body[3]};
+  rd.box = MinMaxRect{s.body[0], s.body[1], s.body[2], s.body[3]};
 }
 
-void PartPicked(CmdRequests& r, DinRequest* req) {
-  Commit();
+void PartPicked(ReadState& rd, CmdRequests& r, DinRequest* req) {
+  Commit(rd);
   int x = 0, y = 0;
   DIN_GetItemPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
-  ReleasePick();
-  g.pick = PdpSymPickUnlocked(View(), x, y);
-  g.shape = g.pick && g.pick->count > 0 ? PDP_GetSymUseShapeData(g.pick->entries[0].part) : nullptr;
-  if (!g.shape) {
-    if (g.pick) MemFree(nullptr, g.pick, kCaption);
-    g.pick = nullptr;
+  ReleasePick(rd);
+  rd.pick = PdpSymPickUnlocked(View(), x, y);
+  rd.shape = rd.pick && rd.pick->count > 0 ? PDP_GetSymUseShapeData(rd.pick->entries[0].part) : nullptr;
+  if (!rd.shape) {
+    if (rd.pick) MemFree(nullptr, rd.pick, kCaption);
+    rd.pick = nullptr;
     return ErrorBeep();
   }
-  PdpSymSetEditFlags(View(), g.pick->entries[0], 0, 1, 1);
-  ShapeBox(g.shape);
-  const std::string name = Trimmed(PdpRecords<ShapeRec>(g.shape)->name, kShapeNameBytes);
-  ShapeChosen(r, plat::ToSjis("ｼﾝﾎﾞﾙ名:") + name + plat::ToSjis("の") + Prompt());
+  PdpSymSetEditFlags(View(), rd.pick->entries[0], 0, 1, 1);
+  ShapeBox(rd, rd.shape);
+  const std::string name = Trimmed(PdpRecords<ShapeRec>(rd.shape)->name, kShapeNameBytes);
+  ShapeChosen(rd, r, plat::ToSjis("ｼﾝﾎﾞﾙ名:") + name + plat::ToSjis("の") + Prompt());
 }
 
 // The symbol name typed and its shape found: 1; 0 cancelled; -1 no such
 // shape (after the error beep).
-int SymbolChosen(CmdRequests& r) {
-  g.status = plat::ToSjis("シンボル名を入力してください");
-  Status();
-  std::memset(g.symbol, 0, sizeof g.symbol);
-  if (QuilletString(View(), g.symbol, kSymbolMax, 0, 2) != 1) return 0;
-  g.shape = PDP_SameShapeUseCheck(g.symbol, nullptr);
-  if (!g.shape) {
+int SymbolChosen(ReadState& rd, CmdRequests& r) {
+  rd.status = plat::ToSjis("シンボル名を入力してください");
+  Status(rd);
+  std::memset(rd.symbol, 0, sizeof rd.symbol);
+  if (QuilletString(View(), rd.symbol, kSymbolMax, 0, 2) != 1) return 0;
+  rd.shape = PDP_SameShapeUseCheck(rd.symbol, nullptr);
+  if (!rd.shape) {
     ErrorBeep();
     return -1;
   }
-  ShapeBox(g.shape);
-  ShapeChosen(r, std::string(g.symbol) + plat::ToSjis("の") + Prompt());
+  ShapeBox(rd, rd.shape);
+  ShapeChosen(rd, r, std::string(rd.symbol) + plat::ToSjis("の") + Prompt());
   return 1;
 }
 
 // Asks the next symbol; false when the command has ended (2 is then the
 // handler's answer for a name without a shape).
-int NextSymbol(CmdRequests& r) {
-  const int got = SymbolChosen(r);
+int NextSymbol(ReadState& rd, CmdRequests& r) {
+  const int got = SymbolChosen(rd, r);
   if (got == 1) return 0;
-  End(r);
+  End(rd, r);
   return got == 0 ? 0 : 2;
 }
 
 // ---- Leaving the shape -------------------------------------------------------------------
 
 // Back without a pending copy, or finish (hadCopy: a copy was pending).
-int Leave(CmdRequests& r, Source source, bool finish, bool hadCopy) {
+int Leave(ReadState& rd, CmdRequests& r, Source source, bool finish, bool hadCopy) {
   switch (source) {
     case Source::kFile:
       PANEL_Hide();
@@ -225,34 +236,35 @@ int Leave(CmdRequests& r, Source source, bool finish, bool hadCopy) {
       return 0;
     case Source::kPick:
       PANEL_Hide();
-      ReleasePick();
+      ReleasePick(rd);
       r.CloseTop();
       return 0;
     case Source::kSymbol:
       if (finish && !hadCopy) {
-        End(r);
+        End(rd, r);
         return 0;
       }
       r.CloseTop();
-      return NextSymbol(r);
+      return NextSymbol(rd, r);
   }
   return 0;
 }
 
 int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req, Source source) {
-  CmdRequests r{row, g.depth};
+  ReadState& rd = FUNC_RunState<ReadState>(row);
+  CmdRequests r{row, rd.depth};
   const int step = req->step;
   const int kind = DIN_GetAnswerKind(req);
   switch (kind) {
     case DIN_ANS_INPUT:
-      if (step == kStepChoose && source == Source::kFile) FileChosen(r, ctx, req);
-      else if (step == kStepChoose && source == Source::kPick) PartPicked(r, req);
-      else if (step == kStepPosition) Copy(ctx, req, source);
+      if (step == kStepChoose && source == Source::kFile) FileChosen(rd, r, ctx, req);
+      else if (step == kStepChoose && source == Source::kPick) PartPicked(rd, r, req);
+      else if (step == kStepPosition) Copy(rd, ctx, req, source);
       return 0;
     case DIN_ANS_PANEL:
       if (step == kStepPosition) {
-        StateFromSettings();
-        RubberList* band = Band();
+        StateFromSettings(rd);
+        RubberList* band = Band(rd);
         DIN_LockStack();
         RubberList* old = req->rubber;
         req->rubber = band;
@@ -262,51 +274,50 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req, Source sourc
       return 0;
     case DIN_ANS_CLICK:
       if (step != kStepBack) return 0;
-      Undo();
+      Undo(rd);
       Flush();
       r.CloseTop();
-      Status();
+      Status(rd);
       VIEW_Invalidate(nullptr, 1, 1);
       return 0;
     case DIN_ANS_RCLICK:
       if (step != kStepBack) return 0;
       r.CloseTop();
-      Commit();
+      Commit(rd);
       return 0;
     case DIN_ANS_BACK:
     case DIN_ANS_FINISH:
       if (step == kStepChoose) {
-        End(r);
+        End(rd, r);
         return 0;
       }
       if (step != kStepPosition || FUNC_ResetZahyouModes() != 0) return 0;
       if (kind == DIN_ANS_BACK) {
-        if (g.pending) {
+        if (rd.pending) {
           r.Push(DIN_REQ_CLICK, kPromptBack, kStepBack);
           return 0;
         }
-        return Leave(r, source, false, false);
+        return Leave(rd, r, source, false, false);
       } else {
-        const bool hadCopy = g.pending;
-        Commit();
-        return Leave(r, source, true, hadCopy);
+        const bool hadCopy = rd.pending;
+        Commit(rd);
+        return Leave(rd, r, source, true, hadCopy);
       }
     case DIN_ANS_CLOSE:
       DIN_SetCloseReply(req, step == kStepChoose ? 1 : 0);
       return 0;
     case DIN_ANS_TERMINATE:
-      End(r);
+      End(rd, r);
       return 0;
     default:
       return 2;
   }
 }
 
-// A new run: no copy pending, placement 0.
-void Fresh() {
-  ReleasePick();
-  g = ReadState{};
+// A new run: its state (no copy pending, placement 0) and no work marks.
+ReadState& Fresh(const FuncTblRec* row) {
   FigDataClearWorkFlag();
+  return FUNC_RunState<ReadState>(row);
 }
 
 }  // namespace
@@ -314,11 +325,11 @@ void Fresh() {
 int CMD_ReadHd(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext*) {
     if (!FUNC_Begin(row)) return 0;
-    Fresh();
+    ReadState& rd = Fresh(row);
     // The path buffer is the file request's value record and goes with it.
     auto* path = static_cast<EnvPathFile*>(MemAlloc(nullptr, sizeof(EnvPathFile), kCaption));
     if (path && DIN_PushStepRequest(row->funcNo, DIN_REQ_PART_FILE, 0, kPromptFile, 0, path, kStepChoose)) {
-      ++g.depth;
+      ++rd.depth;
       return 0;
     }
     FUNC_End(row);
@@ -330,9 +341,9 @@ int CMD_ReadHd(const FuncTblRec* row, int flag, DinRequest* req) {
 int CMD_ReadPcbPick(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext* ctx) {
     if (!FUNC_Begin(row)) return 0;
-    Fresh();
+    ReadState& rd = Fresh(row);
     FUNC_CursorJump(ctx);
-    CmdRequests r{row, g.depth};
+    CmdRequests r{row, rd.depth};
     r.Push(DIN_REQ_POINT, kPromptPart, kStepChoose);
     return 0;
   };
@@ -342,9 +353,9 @@ int CMD_ReadPcbPick(const FuncTblRec* row, int flag, DinRequest* req) {
 int CMD_ReadPcbBySymbol(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext*) {
     if (!FUNC_Begin(row)) return 0;
-    Fresh();
-    CmdRequests r{row, g.depth};
-    const int got = SymbolChosen(r);
+    ReadState& rd = Fresh(row);
+    CmdRequests r{row, rd.depth};
+    const int got = SymbolChosen(rd, r);
     if (got == 1) return 0;
     FUNC_End(row);
     return got == 0 ? 0 : 2;

@@ -37,6 +37,7 @@
 #include "editor/parts/parts_commands.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_port.h"
 #include "platform/sjis.h"
@@ -158,11 +159,19 @@ void ExpandFills(const Placed& at, int16_t level, ExpandKind kind) {
 
 // ---- The commands ------------------------------------------------------------------------
 
+// What a run keeps between its steps (FUNC_RunState).
 struct ExpandState {
   int depth = 0;
   ElemPickList* pick = nullptr;
+
+  ExpandState() = default;
+  ExpandState(const ExpandState&) = delete;
+  ExpandState& operator=(const ExpandState&) = delete;
+  // A run ended by the engine rather than by its own end frees its pick here.
+  ~ExpandState() {
+    if (pick) MemFree(nullptr, pick, kCaption);
+  }
 };
-ExpandState g;
 
 void Redraw() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
 int16_t ActiveLevel() {
@@ -171,11 +180,11 @@ int16_t ActiveLevel() {
 }
 
 // The held parts let go: the pick's part, or the marked ones.
-void Release(Choice choice) {
+void Release(ExpandState& s, Choice choice) {
   if (choice == Choice::kSingle) {
-    if (g.pick && g.pick->count > 0) PdpSymSetEditFlags(View(), g.pick->entries[0], 0, 0, 0);
-    if (g.pick) MemFree(nullptr, g.pick, kCaption);
-    g.pick = nullptr;
+    if (s.pick && s.pick->count > 0) PdpSymSetEditFlags(View(), s.pick->entries[0], 0, 0, 0);
+    if (s.pick) MemFree(nullptr, s.pick, kCaption);
+    s.pick = nullptr;
     return;
   }
   PdpSymSetEditFlagsMarked(kMark, 0, 0);
@@ -189,20 +198,20 @@ void End(CmdRequests& r) {
   r.End();
 }
 
-bool Hold(CmdRequests& r, Choice choice, DinRequest* req) {
+bool Hold(ExpandState& s, CmdRequests& r, Choice choice, DinRequest* req) {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   DIN_GetItemPoint(req, 1, &x1, &y1);
   if (choice == Choice::kBox) DIN_GetItemPoint(req, 2, &x2, &y2);
   while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
   if (choice == Choice::kSingle) {
-    g.pick = PdpSymPick(View(), x1, y1);
-    if (!g.pick || g.pick->count < 1) {
-      if (g.pick) MemFree(nullptr, g.pick, kCaption);
-      g.pick = nullptr;
+    s.pick = PdpSymPick(View(), x1, y1);
+    if (!s.pick || s.pick->count < 1) {
+      if (s.pick) MemFree(nullptr, s.pick, kCaption);
+      s.pick = nullptr;
       SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION);
       return false;
     }
-    PdpSymSetEditFlags(View(), g.pick->entries[0], 0, 1, 1);
+    PdpSymSetEditFlags(View(), s.pick->entries[0], 0, 1, 1);
   } else {
     if (PdpSymBoxMark(1, x1, y1, x2, y2, kMark) == 0) return false;
     PdpSymSetEditFlagsMarked(kMark, 0, 1);
@@ -214,7 +223,8 @@ bool Hold(CmdRequests& r, Choice choice, DinRequest* req) {
 }
 
 int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req, Choice choice, ExpandKind kind) {
-  CmdRequests r{row, g.depth};
+  ExpandState& s = FUNC_RunState<ExpandState>(row);
+  CmdRequests r{row, s.depth};
   const int step = req->step;
   const int answer = DIN_GetAnswerKind(req);
   if (choice == Choice::kAll) {
@@ -238,23 +248,23 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req, Choice choic
   }
   switch (answer) {
     case DIN_ANS_INPUT:
-      if (step == kStepStart) Hold(r, choice, req);
+      if (step == kStepStart) Hold(s, r, choice, req);
       return 0;
     case DIN_ANS_CLICK:
     case DIN_ANS_RCLICK:
       if (step != kStepConfirm) return 0;
       if (answer == DIN_ANS_CLICK) {
-        if (choice == Choice::kSingle) ShapeExpandPicked(ctx, kind, ActiveLevel(), g.pick);
+        if (choice == Choice::kSingle) ShapeExpandPicked(ctx, kind, ActiveLevel(), s.pick);
         else ShapeExpandParts(ctx, kind, 1, ActiveLevel());
       }
       r.CloseTop();
-      Release(choice);
+      Release(s, choice);
       return 0;
     case DIN_ANS_FINISH:
     case DIN_ANS_BACK:
       if (FUNC_ResetZahyouModes() != 0) return 0;
       if (step == kStepConfirm) {
-        Release(choice);
+        Release(s, choice);
         End(r);
       } else if (answer == DIN_ANS_BACK && DIN_GetItemCount(req) > 0) {
         DIN_DropLastItem(req);
@@ -269,7 +279,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req, Choice choic
       return 0;
     case DIN_ANS_TERMINATE:
       FUNC_ResetZahyouModes();
-      if (step == kStepConfirm) Release(choice);
+      if (step == kStepConfirm) Release(s, choice);
       End(r);
       return 0;
     default:
@@ -298,9 +308,8 @@ int Run(const FuncTblRec* row, int flag, DinRequest* req, Choice choice, ExpandK
       return 0;
     }
     SHELL_Port().SetButtonBarDataKind(5);
-    if (g.pick) MemFree(nullptr, g.pick, kCaption);
-    g = ExpandState{};
-    CmdRequests r{row, g.depth};
+    ExpandState& s = FUNC_RunState<ExpandState>(row);
+    CmdRequests r{row, s.depth};
     if (choice == Choice::kSingle) r.Push(DIN_REQ_POINT, kPromptPick, kStepStart);
     else if (choice == Choice::kBox) r.Push(DIN_REQ_BOX, kPromptBox, kStepStart);
     else r.Push(DIN_REQ_CLICK, kPromptConfirm, kStepStart);

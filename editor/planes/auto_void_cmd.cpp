@@ -6,8 +6,8 @@
 // NOTES ON THE DESIGN
 // (1) Steps: 0 waiting for a plane, 2 asking whether to take the last void
 //     back.
-// (2) The undo record of the last void is kept module-wide from the run until
-//     it is taken back or made final: by the next pick, a finish or an end.
+// (2) The undo record of the last void is kept in the run's state until it is
+//     taken back or made final: by the next pick, a finish or an end.
 // (3) The engine reports the pages it changes; this command reports only the
 //     plane's lock and unlock (through PzbSetSelect).
 // (4) Between its picks nothing but fills changes (another edit ends the
@@ -39,6 +39,7 @@
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_port.h"
 #include "platform/sjis.h"
@@ -49,20 +50,21 @@ constexpr int kStepPick = 0, kStepBack = 2;
 constexpr int kPromptPick = 6, kPromptBack = 24;
 constexpr char kTitle[] = "自動ボイド";
 
+// What a run keeps between its picks (FUNC_RunState). Its end makes the last
+// void final (note 2).
 struct AutoVoidState {
   int depth = 0;
   int16_t plane = 0;  // page number of the plane picked last
   VoidOpeBack* kept = nullptr;
   std::unique_ptr<VoidNetIndexKept> index;  // for the run of the command, when kept
 };
-AutoVoidState g;
 
 plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
 void Status(const char* text) { SHELL_Port().SetStatusText(plat::ToSjis(text).c_str()); }
-DataPH* Plane() { return g.plane > 0 ? dam_GetDataInPage(kKindPlanes, g.plane) : nullptr; }
+DataPH* Plane(AutoVoidState& av) { return av.plane > 0 ? dam_GetDataInPage(kKindPlanes, av.plane) : nullptr; }
 
-void Flush(DDMContext* ctx) {
-  if (g.kept) g.kept = DDM_AutoVoidOpeBackFlush(View(), ctx, g.kept);
+void Flush(AutoVoidState& av, DDMContext* ctx) {
+  if (av.kept) av.kept = DDM_AutoVoidOpeBackFlush(View(), ctx, av.kept);
 }
 
 void Tell(const char* text, unsigned icon) {
@@ -94,7 +96,7 @@ void OutputOnPlaneLevel(DDMContext* ctx, const DataPH* plane) {
   FigRepaintView();  // the active level's contrast
 }
 
-void Run(DDMContext* ctx, DataPH* plane) {
+void Run(AutoVoidState& av, DDMContext* ctx, DataPH* plane) {
   OutputOnPlaneLevel(ctx, plane);
   ProgressPort* box = DOING_Start(View(), kTitle, 1);
   Status(" 自動ボイド処理中");
@@ -102,13 +104,13 @@ void Run(DDMContext* ctx, DataPH* plane) {
   int code = 0;
   {
     std::unique_ptr<VoidNetIndexBorrow> lent;
-    if (g.index) lent = std::make_unique<VoidNetIndexBorrow>(*g.index, ctx);
-    g.kept = VoidCmd_Engine().autoVoid(View(), ctx, plane, &vs, box, &code);
+    if (av.index) lent = std::make_unique<VoidNetIndexBorrow>(*av.index, ctx);
+    av.kept = VoidCmd_Engine().autoVoid(View(), ctx, plane, &vs, box, &code);
   }
   DOING_End();
   SHELL_Port().MessageBeep(plat::MB_ICONHAND);
-  if (DataPH* again = Plane()) PzbSetSelect(again, 0, 0, 1);
-  if (g.kept) return;
+  if (DataPH* again = Plane(av)) PzbSetSelect(again, 0, 0, 1);
+  if (av.kept) return;
   switch (code) {
     case kVoidTooManyPoints:
       Tell("構成点数が指定を超えました.\n中止します.", plat::MB_ICONINFORMATION);
@@ -118,17 +120,17 @@ void Run(DDMContext* ctx, DataPH* plane) {
       break;
     case kVoidCancelled:
       Tell("キャンセルボタンが押されました．\n処理を中止します", plat::MB_ICONINFORMATION);
-      g.kept = DDM_AutoVoidOpeBack(View(), ctx, g.kept);
-      if (DataPH* again = Plane()) PzbRedraw(again, 1, 1);
+      av.kept = DDM_AutoVoidOpeBack(View(), ctx, av.kept);
+      if (DataPH* again = Plane(av)) PzbRedraw(again, 1, 1);
       break;
     default:
       Tell("自動ボイド処理中に不明なエラーが発生しました.\n中止します.", plat::MB_ICONERROR);
   }
 }
 
-void Pick(DDMContext* ctx, DinRequest* req) {
+void Pick(AutoVoidState& av, DDMContext* ctx, DinRequest* req) {
   DDM_Open_HoleTable(ctx);
-  Flush(ctx);
+  Flush(av, ctx);
   int x = 0, y = 0;
   DIN_GetItemPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
@@ -137,42 +139,43 @@ void Pick(DDMContext* ctx, DinRequest* req) {
     SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION);
     return;
   }
-  g.plane = dam_GetPageNo(plane);
+  av.plane = dam_GetPageNo(plane);
   PzbSetSelect(plane, 0, 1, 1);
   AutoVoidConfirm c = ConfirmRecord(ctx, plane);
   AutoVoidConfirmDlg(View(), &c);
   if (AutoVoidConfirm_Go(c)) {
-    Run(ctx, plane);
+    Run(av, ctx, plane);
   } else {
     PzbSetSelect(plane, 0, 0, 1);
   }
   Status(" 塗り込みを指定してください");
 }
 
-void End(const FuncTblRec* row, DDMContext* ctx) {
-  Flush(ctx);
-  g.index.reset();
+void End(AutoVoidState& av, const FuncTblRec* row, DDMContext* ctx) {
+  Flush(av, ctx);
+  av.index.reset();
   PANEL_Hide();
-  CmdRequests{row, g.depth}.End();
+  CmdRequests{row, av.depth}.End();
 }
 
 int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CmdRequests r{row, g.depth};
+  AutoVoidState& av = FUNC_RunState<AutoVoidState>(row);
+  CmdRequests r{row, av.depth};
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
       if (FUNC_ResetZahyouModes() != 0 || step != kStepPick) return 0;
-      Pick(ctx, req);
+      Pick(av, ctx, req);
       return 0;
     case DIN_ANS_BACK:
       if (step != kStepPick || FUNC_ResetZahyouModes() != 0) return 0;
-      if (g.kept) r.Push(DIN_REQ_CLICK, kPromptBack, kStepBack);
-      else End(row, ctx);
+      if (av.kept) r.Push(DIN_REQ_CLICK, kPromptBack, kStepBack);
+      else End(av, row, ctx);
       return 0;
     case DIN_ANS_CLICK:
       if (step != kStepBack) return 0;
-      g.kept = DDM_AutoVoidOpeBack(View(), ctx, g.kept);
-      if (DataPH* plane = Plane()) PzbRedraw(plane, 1, 1);
+      av.kept = DDM_AutoVoidOpeBack(View(), ctx, av.kept);
+      if (DataPH* plane = Plane(av)) PzbRedraw(plane, 1, 1);
       r.CloseTop();
       return 0;
     case DIN_ANS_RCLICK:
@@ -180,10 +183,10 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       return 0;
     case DIN_ANS_FINISH:
       if (step != kStepPick || FUNC_ResetZahyouModes() != 0) return 0;
-      End(row, ctx);
+      End(av, row, ctx);
       return 0;
     case DIN_ANS_TERMINATE:
-      End(row, ctx);
+      End(av, row, ctx);
       return 0;
     case DIN_ANS_CLOSE:
       DIN_SetCloseReply(req, step == kStepPick);
@@ -202,11 +205,10 @@ int CMD_AutoVoid(const FuncTblRec* row, int flag, DinRequest* req) {
       flag, req,
       [&](DDMContext* ctx) {
         if (!FUNC_Begin(row)) return 0;
-        g.plane = 0;
-        g.index.reset();
-        if (ENGENV_ConcurrentMode() == 0) g.index = std::make_unique<VoidNetIndexKept>();
+        AutoVoidState& av = FUNC_RunState<AutoVoidState>(row);
+        if (ENGENV_ConcurrentMode() == 0) av.index = std::make_unique<VoidNetIndexKept>();
         SHELL_Port().SetButtonBarDataKind(kPlaneDataKind);
-        CmdRequests{row, g.depth}.Push(DIN_REQ_POINT, kPromptPick, kStepPick);
+        CmdRequests{row, av.depth}.Push(DIN_REQ_POINT, kPromptPick, kStepPick);
         FigPanelShow(ctx, kAutoVoidPanelNo);  // the panel shows the design's settings
         return 0;
       },

@@ -13,8 +13,8 @@
 // (2) Every way out of a gathering takes its marks back: the void run, No,
 //     back, leaving the plane and the command's end, so the design's status
 //     bits and work words read as before.
-// (3) The undo record of the last void is kept module-wide until the next
-//     pick, a finish, an end or an operation back.
+// (3) The undo record of the last void is kept in the run's state until the
+//     next pick, a finish, an end or an operation back.
 // (4) The engine reports the pages it changes; the command reports only the
 //     plane's lock and unlock.
 // (5) A polygon is kept twice: its points for the gathering, and as the
@@ -50,6 +50,7 @@
 #include "editor/routing/sig_rubbers.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
@@ -71,6 +72,8 @@ struct ClassSettings {
   int32_t target = 0;  // 0 whole parts, 1 pins
 };
 
+// What a run keeps between its steps (FUNC_RunState). Its end lets go of
+// the chain's first line and makes the last void final (note 3).
 struct ManualVoidState {
   int depth = 0;
   int16_t plane = 0;  // page number of the picked plane
@@ -83,10 +86,9 @@ struct ManualVoidState {
   SelectObj* sigFirst = nullptr;  // the chain's first signal line
   VoidOpeBack* kept = nullptr;
 };
-ManualVoidState g;
 
 plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
-DataPH* Plane() { return g.plane > 0 ? dam_GetDataInPage(kKindPlanes, g.plane) : nullptr; }
+DataPH* Plane(ManualVoidState& mv) { return mv.plane > 0 ? dam_GetDataInPage(kKindPlanes, mv.plane) : nullptr; }
 
 ClassSettings Settings() {
   DataPH* cls = PZB_Get_PzbClass();
@@ -133,26 +135,26 @@ bool PushDrawing(CmdRequests& r, int prompt, int step, RubberList* band, FmtXY a
   return false;
 }
 
-void Flush(DDMContext* ctx) {
-  if (g.kept) g.kept = DDM_ManualVoidOpeBackFlush(View(), ctx, g.kept);
+void Flush(ManualVoidState& mv, DDMContext* ctx) {
+  if (mv.kept) mv.kept = DDM_ManualVoidOpeBackFlush(View(), ctx, mv.kept);
 }
 
-void DropSignalChain(DDMContext* ctx) {
-  if (g.sigFirst) DDM_SelectObjFree(ctx, g.sigFirst);
-  g.sigFirst = nullptr;
+void DropSignalChain(ManualVoidState& mv, DDMContext* ctx) {
+  if (mv.sigFirst) DDM_SelectObjFree(ctx, mv.sigFirst);
+  mv.sigFirst = nullptr;
 }
 
 // A signal line within 3 pixels of the point on the plane's level, of
 // another net than the plane's when its lines are spared.
-SelectObj* CatchSignalLine(DDMContext* ctx, int32_t x, int32_t y) {
+SelectObj* CatchSignalLine(ManualVoidState& mv, DDMContext* ctx, int32_t x, int32_t y) {
   FmtXY tol{0, 0};
   if (DisplaySC* sc = DSP_GetDisplaySC(View(), nullptr, nullptr)) {
     tol = DSP_DWtoLWz(sc, 3, 3);
     DSP_ReleaseSC(View(), sc);
   }
   const MvClasses c = Classes(ctx);
-  int16_t levelWord = g.level;
-  return ManualVoid_DDM_SigLineCopy_CatchLineLevel(ctx, x, y, tol.x, tol.y, g.level, &levelWord,
+  int16_t levelWord = mv.level;
+  return ManualVoid_DDM_SigLineCopy_CatchLineLevel(ctx, x, y, tol.x, tol.y, mv.level, &levelWord,
                                                    (c.sameNetBits & 1) ? c.planeNet : -1, 0);
 }
 
@@ -163,58 +165,58 @@ void PushElementRequest(CmdRequests& r) {
 }
 
 // Takes groups 1 to last back and repaints.
-void TakeBack(DDMContext* ctx, int32_t last) {
-  for (int32_t k = 1; k <= last; ++k) ManualVoid_Unmark(ctx, k, g.list);
+void TakeBack(ManualVoidState& mv, DDMContext* ctx, int32_t last) {
+  for (int32_t k = 1; k <= last; ++k) ManualVoid_Unmark(ctx, k, mv.list);
   PdpRedrawMarkedParts();
   VIEW_Invalidate(nullptr, 1, 1);
 }
 
 // Drops the picked plane: every group back, the plane deselected, the last
 // void made final, back at the plane pick.
-void LeavePlane(DDMContext* ctx, CmdRequests& r) {
-  TakeBack(ctx, std::max(g.groups, int32_t(1)));
-  g.groups = 0;
-  g.polygon.clear();
-  DropSignalChain(ctx);
+void LeavePlane(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r) {
+  TakeBack(mv, ctx, std::max(mv.groups, int32_t(1)));
+  mv.groups = 0;
+  mv.polygon.clear();
+  DropSignalChain(mv, ctx);
   ModeButtons(true);
-  if (DataPH* p = Plane()) PzbSetSelect(p, 0, 0, 1);
-  g.plane = 0;
-  Flush(ctx);
+  if (DataPH* p = Plane(mv)) PzbSetSelect(p, 0, 0, 1);
+  mv.plane = 0;
+  Flush(mv, ctx);
   r.CloseDownToFirst();
 }
 
-void End(DDMContext* ctx, CmdRequests& r) {
-  if (g.plane) LeavePlane(ctx, r);
-  DropSignalChain(ctx);
-  Flush(ctx);
-  g.list.Reset(0);
+void End(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r) {
+  if (mv.plane) LeavePlane(mv, ctx, r);
+  DropSignalChain(mv, ctx);
+  Flush(mv, ctx);
+  mv.list.Reset(0);
   PANEL_Hide();
   r.End();
 }
 
 // After a gathering: repaint, count the group, and ask unless more groups
 // may follow. True when anything was gathered.
-bool Gathered(CmdRequests& r, int32_t n, bool pushConfirm) {
-  if (g.list.full()) {
+bool Gathered(ManualVoidState& mv, CmdRequests& r, int32_t n, bool pushConfirm) {
+  if (mv.list.full()) {
     SHELL_Port().MessageBeep(plat::MB_ICONHAND);
-    g.list.ClearFull();
+    mv.list.ClearFull();
   }
   if (n <= 0) return false;
   VIEW_Invalidate(nullptr, 1, 1);
   const ClassSettings s = Settings();
-  g.groups = s.addSelect ? g.groups + 1 : 1;
+  mv.groups = s.addSelect ? mv.groups + 1 : 1;
   if (!s.addSelect && pushConfirm) r.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);
   return true;
 }
 
-void PickPlane(DDMContext* ctx, CmdRequests& r, DinRequest* req) {
-  Flush(ctx);
+void PickPlane(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r, DinRequest* req) {
+  Flush(mv, ctx);
   ManualVoid_ClearMarks(ctx);
   int x = 0, y = 0;
   DIN_GetItemPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
   DataPH* plane = PzbCatchEditable(ctx, x, y);
-  g.list.Reset(plane ? plane->pageNo : 0);
+  mv.list.Reset(plane ? plane->pageNo : 0);
   if (!plane) {
     SHELL_Port().MessageBeep(plat::MB_OK);
     return;
@@ -222,14 +224,14 @@ void PickPlane(DDMContext* ctx, CmdRequests& r, DinRequest* req) {
   // Highlighted only: a selected plane is left to an edit copy, which this
   // command has not, so it would vanish from the view while it is picked.
   PzbSetSelect(plane, 0, 1, 1);
-  g.plane = dam_GetPageNo(plane);
-  g.level = static_cast<int16_t>(dam_Get_key_of_DataPH(plane, 1));
-  g.groups = 0;
-  g.polygon.clear();
+  mv.plane = dam_GetPageNo(plane);
+  mv.level = static_cast<int16_t>(dam_Get_key_of_DataPH(plane, 1));
+  mv.groups = 0;
+  mv.polygon.clear();
   PushElementRequest(r);
 }
 
-void GatherBox(DDMContext* ctx, CmdRequests& r, DinRequest* req) {
+void GatherBox(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r, DinRequest* req) {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   DIN_GetItemPoint(req, 1, &x1, &y1);
   DIN_GetItemPoint(req, 2, &x2, &y2);
@@ -237,19 +239,19 @@ void GatherBox(DDMContext* ctx, CmdRequests& r, DinRequest* req) {
   const int32_t lx = std::min(x1, x2), hx = std::max(x1, x2), ly = std::min(y1, y2), hy = std::max(y1, y2);
   const FmtXY box[4] = {{lx, ly}, {hx, ly}, {hx, hy}, {lx, hy}};
   const MvClasses c = Classes(ctx);
-  int32_t n = ManualVoid_GatherBox(ctx, box, g.groups + 1, g.level, c, g.list);
-  if (c.pins) n += ManualVoid_GatherPadLines(ctx, box, g.groups + 1, g.level, g.list);
-  Gathered(r, n, true);
+  int32_t n = ManualVoid_GatherBox(ctx, box, mv.groups + 1, mv.level, c, mv.list);
+  if (c.pins) n += ManualVoid_GatherPadLines(ctx, box, mv.groups + 1, mv.level, mv.list);
+  Gathered(mv, r, n, true);
 }
 
-void PolygonPoint(CmdRequests& r, DinRequest* req, bool first) {
+void PolygonPoint(ManualVoidState& mv, CmdRequests& r, DinRequest* req, bool first) {
   int x = 0, y = 0;
   DIN_GetItemPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
   if (first) {
     const FmtXY at{x, y};
     RubberList* band = SelPolyPointAdd(nullptr, x, y);
-    if (band && PushDrawing(r, kPromptPolygon, kPolygon, band, at)) g.polygon.assign(1, at);
+    if (band && PushDrawing(r, kPromptPolygon, kPolygon, band, at)) mv.polygon.assign(1, at);
     return;
   }
   // The view reads the band under the stack's lock; a band that cannot grow
@@ -258,102 +260,104 @@ void PolygonPoint(CmdRequests& r, DinRequest* req, bool first) {
   RubberList* grown = SelPolyPointAdd(req->rubber, x, y);
   if (grown) req->rubber = grown;
   DIN_UnlockStack();
-  if (grown) g.polygon.push_back({x, y});
+  if (grown) mv.polygon.push_back({x, y});
 }
 
 // Back while drawing a polygon: the last point off, or with two or fewer
 // the polygon dropped and the gathering request's modes free again.
-void PolygonBack(CmdRequests& r, DinRequest* req) {
-  if (g.polygon.size() > 2) {
-    g.polygon.pop_back();
+void PolygonBack(ManualVoidState& mv, CmdRequests& r, DinRequest* req) {
+  if (mv.polygon.size() > 2) {
+    mv.polygon.pop_back();
     DIN_LockStack();
     if (RubberList* shrunk = SelPolyClose(req->rubber)) req->rubber = shrunk;
     DIN_UnlockStack();
     return;
   }
-  g.polygon.clear();
+  mv.polygon.clear();
   r.CloseTop();
   ModeButtons(true);
 }
 
 // A chain pick: the first line begins the chain (a rubber band from it), the
 // second gathers the lines joining them.
-void ChainPick(DDMContext* ctx, CmdRequests& r, DinRequest* req, bool first) {
+void ChainPick(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r, DinRequest* req, bool first) {
   int x = 0, y = 0;
   DIN_GetItemPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
   const FmtXY at{x, y};
-  if (!first && g.sigFirst) {
-    SelectObj* second = CatchSignalLine(ctx, x, y);
+  if (!first && mv.sigFirst) {
+    SelectObj* second = CatchSignalLine(mv, ctx, x, y);
     if (!second) return;
     FmtXY start{}, end{};
     int32_t status = 0;
-    SelectObj* route = DDM_SigLineCopy_RouteCatch(ctx, g.sigFirst, second, 0, 0, &start, &end, &status);
+    SelectObj* route = DDM_SigLineCopy_RouteCatch(ctx, mv.sigFirst, second, 0, 0, &start, &end, &status);
     DDM_SelectObjFree(ctx, second);
-    const int32_t n = ManualVoid_GatherRoute(ctx, route, g.groups + 1, g.list);
+    const int32_t n = ManualVoid_GatherRoute(ctx, route, mv.groups + 1, mv.list);
     if (route) DDM_SelectObjFree(ctx, route);
-    DropSignalChain(ctx);
+    DropSignalChain(mv, ctx);
     r.CloseTop();  // back to the gathering request
     ModeButtons(true);
-    Gathered(r, n, true);
+    Gathered(mv, r, n, true);
     return;
   }
   DataPH* page = nullptr;
-  QNFigRec* line = PdlCatchLine(ctx, g.level, kPdlKindBoth, {x, y}, 0, &page);
+  QNFigRec* line = PdlCatchLine(ctx, mv.level, kPdlKindBoth, {x, y}, 0, &page);
   if (first && (!line || !page)) {
-    if ((g.sigFirst = CatchSignalLine(ctx, x, y))) PushDrawing(r, kPromptChain, kChain, SigDeleteRubber(ctx, g.sigFirst), at);
+    if ((mv.sigFirst = CatchSignalLine(mv, ctx, x, y)))
+      PushDrawing(r, kPromptChain, kChain, SigDeleteRubber(ctx, mv.sigFirst), at);
     return;
   }
   if (!line || !page) return;
   const by_flag::Found f = FigFound(page, line);
   if (first) {
-    g.chainSerial = f.serial, g.chainIndex = f.index;
+    mv.chainSerial = f.serial, mv.chainIndex = f.index;
     PushDrawing(r, kPromptChain, kChain, PdlMakeLayerChangeRubber(*line), at);
     return;
   }
   const int32_t n =
-      ManualVoid_GatherChain(ctx, g.chainSerial, g.chainIndex, f.serial, f.index, g.groups + 1, Classes(ctx), g.list);
-  g.chainSerial = -1;
+      ManualVoid_GatherChain(ctx, mv.chainSerial, mv.chainIndex, f.serial, f.index, mv.groups + 1, Classes(ctx), mv.list);
+  mv.chainSerial = -1;
   r.CloseTop();  // back to the gathering request
   ModeButtons(true);
-  Gathered(r, n, true);
+  Gathered(mv, r, n, true);
 }
 
-void ClosePolygon(DDMContext* ctx, CmdRequests& r) {
+void ClosePolygon(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r) {
   std::vector<FmtXY> polygon;
-  polygon.swap(g.polygon);
+  polygon.swap(mv.polygon);
   r.CloseTop();  // back to the gathering request
   ModeButtons(true);
   if (polygon.size() < 3) return;  // discarded
   const MvClasses c = Classes(ctx);
-  int32_t n = ManualVoid_GatherPolygon(ctx, polygon, g.groups + 1, g.level, c, g.list);
-  if (c.pins) n += ManualVoid_GatherPadLinesPolygon(ctx, polygon, g.groups + 1, g.level, g.list);
-  Gathered(r, n, true);
+  int32_t n = ManualVoid_GatherPolygon(ctx, polygon, mv.groups + 1, mv.level, c, mv.list);
+  if (c.pins) n += ManualVoid_GatherPadLinesPolygon(ctx, polygon, mv.groups + 1, mv.level, mv.list);
+  Gathered(mv, r, n, true);
 }
 
-void RunVoid(DDMContext* ctx, CmdRequests& r) {
+void RunVoid(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r) {
   ProgressPort* box = DOING_Start(View(), kTitle, 1);
   SHELL_Port().SetStatusText(plat::ToSjis("　Manualボイド実行中です・・・").c_str());
   const VoidSettings vs = Param();
   int error = 0;
-  if (DataPH* p = Plane()) g.list.Items()->planePageNo = p->pageNo;
-  g.kept = VoidCmd_Engine().manualVoid(View(), ctx, g.list.Items(), &vs, box, g.list.padLines, g.list.padPlanes,
+  if (DataPH* p = Plane(mv)) mv.list.Items()->planePageNo = p->pageNo;
+  mv.kept = VoidCmd_Engine().manualVoid(View(), ctx, mv.list.Items(), &vs, box, mv.list.padLines, mv.list.padPlanes,
                                        &error);
   DOING_End();
   SHELL_Port().MessageBeep(plat::MB_ICONHAND);
-  if (DataPH* p = Plane()) PzbSetSelect(p, 0, 0, 1);
-  if (!g.kept && error == kVoidTooManyPoints)
+  if (DataPH* p = Plane(mv)) PzbSetSelect(p, 0, 0, 1);
+  if (!mv.kept && error == kVoidTooManyPoints)
     VIEW_MessageBox(View(), "構成点数が指定を超えました.\n中止します.", kCaption, plat::MB_OK | plat::MB_ICONINFORMATION);
-  TakeBack(ctx, Settings().addSelect ? g.groups : 1);
-  g.groups = 0;
-  g.list.padLines = g.list.padPlanes = 0;
+  TakeBack(mv, ctx, Settings().addSelect ? mv.groups : 1);
+  mv.groups = 0;
+  mv.list.padLines = mv.list.padPlanes = 0;
   SelMarkSetAll(ctx, View(), 1);
-  g.plane = 0;
+  mv.plane = 0;
   r.CloseDownToFirst();
 }
 
 int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CmdRequests r{row, g.depth};
+  ManualVoidState& mv = FUNC_RunState<ManualVoidState>(row);
+  CmdRequests r{row, mv.depth};
   const int step = req->step;
   const ClassSettings s = Settings();
   switch (DIN_GetAnswerKind(req)) {
@@ -362,20 +366,20 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
         while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
         return 0;
       }
-      if (step == kPick) PickPlane(ctx, r, req);
-      else if (step == kGather && DIN_GetType(req) == DIN_REQ_BOX) GatherBox(ctx, r, req);
-      else if (step == kGather && s.mode == kVoidSelectPolygon) PolygonPoint(r, req, true);
-      else if (step == kGather && s.mode == kVoidSelectChain) ChainPick(ctx, r, req, true);
-      else if (step == kChain) ChainPick(ctx, r, req, false);
-      else if (step == kPolygon) PolygonPoint(r, req, false);
+      if (step == kPick) PickPlane(mv, ctx, r, req);
+      else if (step == kGather && DIN_GetType(req) == DIN_REQ_BOX) GatherBox(mv, ctx, r, req);
+      else if (step == kGather && s.mode == kVoidSelectPolygon) PolygonPoint(mv, r, req, true);
+      else if (step == kGather && s.mode == kVoidSelectChain) ChainPick(mv, ctx, r, req, true);
+      else if (step == kChain) ChainPick(mv, ctx, r, req, false);
+      else if (step == kPolygon) PolygonPoint(mv, r, req, false);
       else while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
       return 0;
     case DIN_ANS_CLICK:
       if (step == kConfirm) {
-        RunVoid(ctx, r);
+        RunVoid(mv, ctx, r);
       } else if (step == kBackConfirm) {
-        g.kept = DDM_ManualVoidOpeBack(View(), ctx, g.kept);
-        if (DataPH* p = g.list.Items()->planePageNo ? DAM_GetPageHeader(DAM_GetPage(ctx->dam, g.list.Items()->planePageNo)) : nullptr)
+        mv.kept = DDM_ManualVoidOpeBack(View(), ctx, mv.kept);
+        if (DataPH* p = mv.list.Items()->planePageNo ? DAM_GetPageHeader(DAM_GetPage(ctx->dam, mv.list.Items()->planePageNo)) : nullptr)
           PzbRedraw(p, 1, 1);
         r.CloseTop();
       }
@@ -383,9 +387,9 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
     case DIN_ANS_RCLICK:
       if (step == kConfirm) {
         if (!s.addSelect) {
-          TakeBack(ctx, 1);
-          g.groups = 0;
-          g.list.padLines = g.list.padPlanes = 0;
+          TakeBack(mv, ctx, 1);
+          mv.groups = 0;
+          mv.list.padLines = mv.list.padPlanes = 0;
         }
         r.CloseTop();
       } else if (step == kBackConfirm) {
@@ -394,33 +398,33 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       return 0;
     case DIN_ANS_FINISH:
       if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == kPick) End(ctx, r);
-      else if (step == kGather && s.addSelect && g.groups > 0) r.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);
-      else if (step == kPolygon) ClosePolygon(ctx, r);
+      if (step == kPick) End(mv, ctx, r);
+      else if (step == kGather && s.addSelect && mv.groups > 0) r.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);
+      else if (step == kPolygon) ClosePolygon(mv, ctx, r);
       return 0;
     case DIN_ANS_BACK:
       if (FUNC_ResetZahyouModes() != 0) return 0;
       if (step == kPick) {
-        if (g.kept) r.Push(DIN_REQ_CLICK, kPromptBack, kBackConfirm);
-        else End(ctx, r);
+        if (mv.kept) r.Push(DIN_REQ_CLICK, kPromptBack, kBackConfirm);
+        else End(mv, ctx, r);
       } else if (step == kGather) {
         if (DIN_GetItemCount(req) > 0 && !s.addSelect) {
           DIN_DropLastItem(req);
-        } else if (g.groups > 0) {
-          ManualVoid_Unmark(ctx, g.groups, g.list);
+        } else if (mv.groups > 0) {
+          ManualVoid_Unmark(ctx, mv.groups, mv.list);
           PdpRedrawMarkedParts();
           VIEW_Invalidate(nullptr, 1, 1);
-          --g.groups;
+          --mv.groups;
         } else {
-          LeavePlane(ctx, r);
+          LeavePlane(mv, ctx, r);
         }
       } else if (step == kChain) {
-        g.chainSerial = -1;
-        DropSignalChain(ctx);
+        mv.chainSerial = -1;
+        DropSignalChain(mv, ctx);
         r.CloseTop();
         ModeButtons(true);
       } else if (step == kPolygon) {
-        PolygonBack(r, req);
+        PolygonBack(mv, r, req);
       }
       return 0;
     case DIN_ANS_PANEL:
@@ -433,7 +437,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       DIN_SetCloseReply(req, step == kPick);
       return 0;
     case DIN_ANS_TERMINATE:
-      End(ctx, r);
+      End(mv, ctx, r);
       return 0;
     default:
       return 2;
@@ -448,10 +452,8 @@ int CMD_ManualVoid(const FuncTblRec* row, int flag, DinRequest* req) {
       [&](DDMContext* ctx) {
         if (!FUNC_Begin(row)) return 0;
         SHELL_Port().SetButtonBarDataKind(kPlaneDataKind);
-        g.plane = 0;
-        g.groups = 0;
-        g.polygon.clear();
-        CmdRequests{row, g.depth}.Push(DIN_REQ_POINT, kPromptPick, kPick);
+        ManualVoidState& mv = FUNC_RunState<ManualVoidState>(row);
+        CmdRequests{row, mv.depth}.Push(DIN_REQ_POINT, kPromptPick, kPick);
         FigPanelShow(ctx, kManualVoidPanelNo);  // the panel shows the design's settings
         return 0;
       },

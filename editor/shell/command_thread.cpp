@@ -44,7 +44,7 @@ int EndBrokenCommand(int func_no) {
   if (cur->handler && top) {
     DIN_SetBusy(top, 0);
     DIN_SetAnswerKind(top, DIN_ANS_TERMINATE);
-    cur->handler(cur, 1, top);
+    FUNC_CallHandler(cur, 1, top);
   }
   if (FUNC_GetCurrent() == cur) {
     int depth = FUNC_WorkOf(cur).reqDepth;
@@ -96,7 +96,7 @@ void FUNC_CommandThreadProc() {
   DinRequest* req = nullptr;
   while (!g_stop.load()) {
     const FuncTblRec* row = FUNC_FindByNo(func_no);
-    func_no = row && row->handler ? row->handler(row, 1, req) : EndBrokenCommand(func_no);
+    func_no = row && row->handler ? FUNC_CallHandler(row, 1, req) : EndBrokenCommand(func_no);
     req = DIN_TopRequest();
   }
 }

@@ -28,7 +28,8 @@ int FUNC_Begin(const FuncTblRec* row);
 // Ends the command on top: flushes the design, reports counted memory it left
 // ("この機能の中で、%dバイトのメモリーリークが発生しています．..."), switches the
 // coordinate-input modes off (relative input stays on after the
-// relative-base-point command), pops it, frees its work buffers, resets the
+// relative-base-point command), pops it, frees its work buffers, ends its
+// run's state (func_run_state.h), resets the
 // button bar's data kind, saves the cursor-jump position and, for a level-8
 // command, tells the main window (message 1029). 1, or 0 when the stack was empty.
 int FUNC_End(const FuncTblRec* row);

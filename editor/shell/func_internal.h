@@ -15,6 +15,21 @@ struct FuncWork {
 // The working fields of row's function number.
 FuncWork& FUNC_WorkOf(const FuncTblRec* row);
 
+// The row in slot i of the command stack (0: the root), or null.
+const FuncTblRec* FUNC_StackAt(int i);
+
+// The runs' states (func_run_state.h): FUNC_Begin opens the state list of the
+// run it pushed into stack slot 'slot', FUNC_End closes it (the states are
+// destroyed once the outermost handler call returns), FUNC_ResetEngine
+// destroys them all.
+void FUNC_OpenRunState(int slot);
+void FUNC_CloseRunState(int slot);
+void FUNC_ClearRunStates();
+
+// Every call of a command's handler goes through here: the states of the runs
+// that ended during the call are destroyed when the outermost call returns.
+int FUNC_CallHandler(const FuncTblRec* row, int flag, DinRequest* req);
+
 // Runs the engine on another table (ended by menu id -1; null: FuncTbl). Only
 // while the command thread is stopped; clears the working fields.
 void FUNC_UseTable(const FuncTblRec* table);

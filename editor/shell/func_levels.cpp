@@ -33,13 +33,13 @@ int FUNC_AskToClose(const FuncTblRec* cur, DinRequest* req, bool terminate) {
   DIN_SetCloseReply(req, 0);
   if (DIN_IsBusy(req)) return 0;
   DIN_SetAnswerKind(req, DIN_ANS_CLOSE);
-  cur->handler(cur, 1, req);
+  FUNC_CallHandler(cur, 1, req);
   int reply = DIN_GetCloseReply(req);
   DIN_SetAnswerKind(req, kept);
   if (reply <= 0 || DIN_IsBusy(req)) return 0;
   if (terminate) {
     DIN_SetAnswerKind(req, DIN_ANS_TERMINATE);
-    cur->handler(cur, 1, req);
+    FUNC_CallHandler(cur, 1, req);
   }
   return 1;
 }
@@ -94,5 +94,5 @@ int CMD_MenuSelect(const FuncTblRec*, int, DinRequest* req) {
     if (!FUNC_AskToClose(cur, req, true)) return 0;
     req = DIN_TopRequest();
   }
-  return nw->handler(nw, 0, req);
+  return FUNC_CallHandler(nw, 0, req);
 }

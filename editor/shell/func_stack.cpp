@@ -10,6 +10,8 @@
 //     the request layer's lock and event order those turns.
 // (3) FUNC_Begin records how many requests were stacked, so a command whose
 //     handler went astray can be ended with exactly its own requests closed.
+// (4) Each stack slot has its run's state list (func_run_state.cpp): opened
+//     when a run is pushed, closed before it is popped.
 #include <cstdio>
 #include <string>
 
@@ -41,9 +43,12 @@ const FuncTblRec* FUNC_GetCurrent() { return g_count > 0 ? g_stack[g_count - 1] 
 
 int FUNC_StackDepth() { return g_count; }
 
+const FuncTblRec* FUNC_StackAt(int i) { return i >= 0 && i < g_count ? g_stack[i] : nullptr; }
+
 void FUNC_ResetEngine() {
   g_count = 0;
   for (int i = 0; i < kStackSize; ++i) g_stack[i] = nullptr;
+  FUNC_ClearRunStates();
   FUNC_ClearWork();
   FUNC_ClearStop();
   DIN_ClearRuns();
@@ -51,6 +56,7 @@ void FUNC_ResetEngine() {
 
 int FUNC_Begin(const FuncTblRec* row) {
   if (!FUNC_Push(row)) return 0;
+  FUNC_OpenRunState(g_count - 1);
   FuncWork& w = FUNC_WorkOf(row);
   w.owner = SHELL_Port().MainWindow();
   w.view = SHELL_Port().ViewWindow();
@@ -77,7 +83,9 @@ int FUNC_End(const FuncTblRec* row) {
   }
   ENGENV_SetAssInZahyou(nullptr, 0);
   port.ShowZahyouMode(ZAHYOU_ASSIN, 0);
-  if (!FUNC_Pop(row)) return 0;
+  if (g_count == 0) return 0;
+  FUNC_CloseRunState(g_count - 1);
+  FUNC_Pop(row);
   DIN_EndRun();
   MemFree(w.view, w.work1, nullptr);
   MemFree(w.view, w.work2, nullptr);

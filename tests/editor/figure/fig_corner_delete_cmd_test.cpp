@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/base/heap/heap_internal.h"
 #include "editor/edit/sel_mark.h"
 #include "editor/figure/pick_mode_panel.h"
 #include "editor/shell/din_internal.h"
@@ -204,6 +205,32 @@ TEST_F(FigCornerDeleteCmd, TheSameLineTwiceOrLinesWithoutAChainBeep) {
   Wait(DIN_REQ_POINT, kChainFrom);
   ui->Space();
   Ended();
+  EXPECT_EQ(Live().size(), 2u);
+}
+
+// A chain begun and left for the box mode keeps its buffer for the rest of
+// the run; the run's end gives it back with everything else. (The first run
+// sets up what the picks keep for the design: the second is measured.)
+TEST_F(FigCornerDeleteCmd, ARunLeftInAnotherModeGivesBackWhatItHeld) {
+  Line(1, {0, 0}, {1000000, 0});
+  Line(1, {1000000, 0}, {1000000, 1000000});
+  long blocks = 0;
+  for (int run = 0; run < 2; ++run) {
+    blocks = MemTestLiveBlocks();
+    Mode(kPickModeChain);
+    ui->MenuRaw(kMenu);
+    Wait(DIN_REQ_POINT, kChainFrom);
+    ui->Points({{500000, 0}});
+    Wait(DIN_REQ_POINT, kChainTo);
+    ui->Back();
+    Wait(DIN_REQ_POINT, kChainFrom);
+    Mode(kPickModeBox);
+    ui->Answer(DIN_ANS_PANEL, 0, nullptr);
+    Wait(DIN_REQ_BOX, kBox);
+    ui->Space();
+    Ended();
+  }
+  EXPECT_EQ(MemTestLiveBlocks(), blocks);
   EXPECT_EQ(Live().size(), 2u);
 }
 

@@ -1,0 +1,208 @@
+// What a command keeps between its steps lives in its run's state
+// (editor/shell/func_run_state.h), not in mutable file-scope variables of the
+// command files: a run that ends any way at all then leaves nothing behind,
+// and no two runs share it. Each variable still there is listed with why:
+// a setting kept for the editor's run, a port a test sets, or the commands
+// of an area not moved yet.
+#include "tests/tree/static_state.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Allowed {
+  const char* file;
+  const char* name;
+  const char* why;
+};
+
+const Allowed kAllowed[] = {
+    {"editor/artwork/analog_fillet_cmd.cpp", "gFillet", "not yet moved: artwork"},
+    {"editor/artwork/analog_offset_cmd.cpp", "gOfs", "not yet moved: artwork"},
+    {"editor/artwork/arc_taper_delete_cmd.cpp", "g_s", "not yet moved: artwork"},
+    {"editor/artwork/dimension_line_cmd.cpp", "g_s", "not yet moved: artwork"},
+    {"editor/artwork/fan_copy_cmd.cpp", "gAll", "not yet moved: artwork"},
+    {"editor/artwork/fan_copy_cmd.cpp", "gByKind", "not yet moved: artwork"},
+    {"editor/artwork/fig_taper_cmd.cpp", "g_s", "not yet moved: artwork"},
+    {"editor/artwork/intersection_cmd.cpp", "gCross", "not yet moved: artwork"},
+    {"editor/artwork/leader_cmd.cpp", "g_via", "not yet moved: artwork"},
+    {"editor/artwork/leader_cmd.cpp", "g_arc", "not yet moved: artwork"},
+    {"editor/artwork/leader_cmd.cpp", "g_arrow", "not yet moved: artwork"},
+    {"editor/artwork/mirror_copy_cmd.cpp", "g_s", "not yet moved: artwork"},
+    {"editor/artwork/smd_taper_cmd.cpp", "g_s", "not yet moved: artwork"},
+    {"editor/edit/bundle_cmd.cpp", "gStates", "not yet moved: edit"},
+    {"editor/edit/edit_cmd.cpp", "gStates", "not yet moved: edit"},
+    {"editor/edit/info_change_cmd.cpp", "gStates", "not yet moved: edit"},
+    {"editor/edit/update_cmd.cpp", "gUpd", "not yet moved: edit"},
+    {"editor/exchange/dsn_out_cmd.cpp", "g_depth", "not yet moved: exchange"},
+    {"editor/exchange/dxf_in_cmd.cpp", "param", "kept setting: the DXF reading options the dialog shows again next time"},
+    {"editor/exchange/dxf_in_cmd.cpp", "filled", "kept setting: whether the DXF reading options were filled once"},
+    {"editor/exchange/spin_cmd.cpp", "g_errorWindow", "not yet moved: exchange"},
+    {"editor/exchange/spin_cmd.cpp", "g_run", "not yet moved: exchange"},
+    {"editor/exchange/spin_cmd.cpp", "g_path", "not yet moved: exchange"},
+    {"editor/figure/fig_chain_cmd.cpp", "gChain", "not yet moved: figure"},
+    {"editor/figure/fig_chain_cmd.cpp", "gDrc", "not yet moved: figure"},
+    {"editor/figure/fig_corner_cmd.cpp", "gAdd", "not yet moved: figure"},
+    {"editor/figure/fig_corner_cmd.cpp", "gMove", "not yet moved: figure"},
+    {"editor/figure/fig_cut_cmd.cpp", "gCut", "not yet moved: figure"},
+    {"editor/figure/fig_cut_remove_cmd.cpp", "gRemove", "not yet moved: figure"},
+    {"editor/figure/fig_layer_cmd.cpp", "gLayer", "not yet moved: figure"},
+    {"editor/figure/fig_layer_cmd.cpp", "gOffsetDepth", "not yet moved: figure"},
+    {"editor/figure/fig_makeup_cmd.cpp", "gMk", "not yet moved: figure"},
+    {"editor/figure/fig_place_cmd.cpp", "gStates", "not yet moved: figure"},
+    {"editor/figure/fig_via_cmd.cpp", "gPlace", "not yet moved: figure"},
+    {"editor/figure/fig_via_cmd.cpp", "gEdits", "not yet moved: figure"},
+    {"editor/nets/assign_ccl_cmd.cpp", "g_dialog", "the dialog port a test sets in place of the window"},
+    {"editor/nets/logical_net_cmd.cpp", "g_state", "not yet moved: nets"},
+    {"editor/nets/measure_cmd.cpp", "g_distance", "not yet moved: nets"},
+    {"editor/nets/measure_cmd.cpp", "g_angle", "not yet moved: nets"},
+    {"editor/nets/net_check_cmd.cpp", "g_nc", "not yet moved: nets"},
+    {"editor/nets/net_check_cmd.cpp", "spare", "not yet moved: nets"},
+    {"editor/nets/netin_cmd.cpp", "g_depth", "not yet moved: nets"},
+    {"editor/nets/netlist_edit_cmd.cpp", "g_window", "not yet moved: nets"},
+    {"editor/nets/netlist_update_cmd.cpp", "g_window", "not yet moved: nets"},
+    {"editor/nets/part_text_cmd.cpp", "g_single", "not yet moved: nets"},
+    {"editor/nets/part_text_cmd.cpp", "g_box", "not yet moved: nets"},
+    {"editor/nets/physical_net_cmd.cpp", "g_lock", "not yet moved: nets"},
+    {"editor/nets/physical_net_cmd.cpp", "g_list", "not yet moved: nets"},
+    {"editor/nets/physical_net_cmd.cpp", "g_field", "not yet moved: nets"},
+    {"editor/nets/physical_net_cmd.cpp", "g_state", "not yet moved: nets"},
+    {"editor/nets/text_box_cmd.cpp", "g_move", "not yet moved: nets"},
+    {"editor/nets/text_box_cmd.cpp", "g_delete", "not yet moved: nets"},
+    {"editor/nets/text_check_cmd.cpp", "g_depth", "not yet moved: nets"},
+    {"editor/nets/text_place_cmd.cpp", "g_place", "not yet moved: nets"},
+    {"editor/nets/text_place_cmd.cpp", "g_move", "not yet moved: nets"},
+    {"editor/nets/text_place_cmd.cpp", "g_delete", "not yet moved: nets"},
+    {"editor/nets/text_place_cmd.cpp", "g_change", "not yet moved: nets"},
+    {"editor/parts/align_cmds.cpp", "gMark", "not yet moved: parts"},
+    {"editor/parts/align_cmds.cpp", "gPlace", "not yet moved: parts"},
+    {"editor/parts/part_delete_copy_cmds.cpp", "gd", "not yet moved: parts"},
+    {"editor/parts/part_delete_copy_cmds.cpp", "gc", "not yet moved: parts"},
+    {"editor/parts/pin_create_cmds.cpp", "gState", "not yet moved: parts"},
+    {"editor/parts/pin_create_cmds.cpp", "spare", "not yet moved: parts"},
+    {"editor/parts/pin_create_cmds.cpp", "gSmd", "not yet moved: parts"},
+    {"editor/planes/fig_to_plane_cmd.cpp", "gState", "not yet moved: planes"},
+    {"editor/planes/hatch_disp_cmd.cpp", "gShown", "not yet moved: planes"},
+    {"editor/planes/hatch_disp_cmd.cpp", "gDepth", "not yet moved: planes"},
+    {"editor/planes/plane_create_cmd.cpp", "gDraw", "not yet moved: planes"},
+    {"editor/planes/plane_create_cmd.cpp", "gCircle", "not yet moved: planes"},
+    {"editor/planes/plane_edit_cmd.cpp", "gEdit", "not yet moved: planes"},
+    {"editor/planes/plane_edit_cmd.cpp", "gMove", "not yet moved: planes"},
+    {"editor/planes/plane_edit_cmd.cpp", "gAdd", "not yet moved: planes"},
+    {"editor/planes/plane_edit_cmd.cpp", "gDelete", "not yet moved: planes"},
+    {"editor/planes/plane_edit_cmd.cpp", "gChain", "not yet moved: planes"},
+    {"editor/planes/plane_edit_cmd.cpp", "gChamfer", "not yet moved: planes"},
+    {"editor/planes/plane_edit_cmd.cpp", "gFillet", "not yet moved: planes"},
+    {"editor/planes/plane_edit_cmd.cpp", "gArc", "not yet moved: planes"},
+    {"editor/planes/plane_move_cmd.cpp", "gMove", "not yet moved: planes"},
+    {"editor/planes/plane_move_cmd.cpp", "gDelete", "not yet moved: planes"},
+    {"editor/planes/plane_move_cmd.cpp", "gCopy", "not yet moved: planes"},
+    {"editor/planes/plane_net_cmd.cpp", "gDepth", "not yet moved: planes"},
+    {"editor/planes/plane_to_fig_cmd.cpp", "gOne", "not yet moved: planes"},
+    {"editor/planes/plane_to_fig_cmd.cpp", "gBox", "not yet moved: planes"},
+    {"editor/planes/silk_cut_cmd.cpp", "gBox", "not yet moved: planes"},
+    {"editor/planes/silk_cut_cmd.cpp", "gSingle", "not yet moved: planes"},
+    {"editor/planes/silk_cut_cmd.cpp", "gAllDepth", "not yet moved: planes"},
+    {"editor/planes/silk_cut_cmd.cpp", "gMarkedSigVias", "not yet moved: planes"},
+    {"editor/planes/silk_cut_cmd.cpp", "gCaughtSigVias", "not yet moved: planes"},
+    {"editor/planes/silk_cut_cmd.cpp", "gMarkedPins", "not yet moved: planes"},
+    {"editor/routing/continuous_cmd.cpp", "g_s", "not yet moved: routing"},
+    {"editor/routing/continuous_cmd.cpp", "g_warnOff", "kept setting: the zero-width warning, shown once for the editor's run"},
+    {"editor/routing/corner_add_cmd.cpp", "g_s", "not yet moved: routing"},
+    {"editor/routing/corner_delete_cmd.cpp", "g_single", "not yet moved: routing"},
+    {"editor/routing/corner_delete_cmd.cpp", "g_chain", "not yet moved: routing"},
+    {"editor/routing/corner_delete_cmd.cpp", "g_depth", "not yet moved: routing"},
+    {"editor/routing/corner_move_cmd.cpp", "g_s", "not yet moved: routing"},
+    {"editor/routing/direct_connect_cmd.cpp", "g_s", "not yet moved: routing"},
+    {"editor/routing/direct_edit_cmds.cpp", "g_change", "not yet moved: routing"},
+    {"editor/routing/direct_edit_cmds.cpp", "g_swap", "not yet moved: routing"},
+    {"editor/routing/direct_edit_cmds.cpp", "g_delete", "not yet moved: routing"},
+    {"editor/routing/fillet_cmds.cpp", "g_s", "not yet moved: routing"},
+    {"editor/routing/fillet_pair_cmd.cpp", "g_s", "not yet moved: routing"},
+    {"editor/routing/layer_swap_cmd.cpp", "g_s", "not yet moved: routing"},
+    {"editor/routing/makeup_cmd.cpp", "g_s", "not yet moved: routing"},
+    {"editor/routing/net_change_cmd.cpp", "g_s", "not yet moved: routing"},
+    {"editor/routing/no_update_cmds.cpp", "g_s", "not yet moved: routing"},
+    {"editor/routing/pair_route_cmd.cpp", "g_s", "not yet moved: routing"},
+    {"editor/routing/parallel_move_cmd.cpp", "g_single", "not yet moved: routing"},
+    {"editor/routing/parallel_move_cmd.cpp", "g_multi", "not yet moved: routing"},
+    {"editor/routing/parallel_move_cmd.cpp", "g_depth", "not yet moved: routing"},
+    {"editor/routing/part_to_fig_cmd.cpp", "g_s", "not yet moved: routing"},
+    {"editor/routing/rats_cmds.cpp", "g_gen", "not yet moved: routing"},
+    {"editor/routing/rats_cmds.cpp", "g_disp", "not yet moved: routing"},
+    {"editor/routing/rats_cmds.cpp", "g_move", "not yet moved: routing"},
+    {"editor/routing/route_change_cmd.cpp", "g_state", "not yet moved: routing"},
+    {"editor/routing/sig_copy_cmd.cpp", "g_chain", "not yet moved: routing"},
+    {"editor/routing/sig_copy_cmd.cpp", "g_box", "not yet moved: routing"},
+    {"editor/routing/sig_copy_cmd.cpp", "g_polygon", "not yet moved: routing"},
+    {"editor/routing/sig_copy_cmd.cpp", "g_depth", "not yet moved: routing"},
+    {"editor/routing/sig_delete_cmd.cpp", "g_s", "not yet moved: routing"},
+    {"editor/routing/sig_taper_cmds.cpp", "g_s", "not yet moved: routing"},
+    {"editor/routing/sig_via_cmds.cpp", "g_del", "not yet moved: routing"},
+    {"editor/routing/sig_via_cmds.cpp", "g_mv", "not yet moved: routing"},
+    {"editor/routing/sig_via_place_cmd.cpp", "g_place", "not yet moved: routing"},
+    {"editor/routing/sig_via_place_cmd.cpp", "g_defPlace", "not yet moved: routing"},
+    {"editor/routing/sig_via_place_cmd.cpp", "g_nameLock", "the panel's net-name field, written on the UI thread: not yet moved: routing"},
+    {"editor/routing/sig_via_place_cmd.cpp", "g_netName", "the panel's net-name field, written on the UI thread: not yet moved: routing"},
+};
+
+TEST(CommandState, CommandFilesKeepNoMutableFileStateBeyondTheList) {
+  const std::vector<tree::FileStaticState> found = tree::CommandFileState(TOLVA_SOURCE_DIR);
+  std::map<std::pair<std::string, std::string>, const char*> allowed;
+  for (const Allowed& a : kAllowed) allowed[{a.file, a.name}] = a.why;
+  std::set<std::string> files;
+  std::set<std::pair<std::string, std::string>> seen;
+  for (const tree::FileStaticState& f : found) {
+    files.insert(f.file);
+    seen.insert({f.file, f.state.name});
+    const auto it = allowed.find({f.file, f.state.name});
+    EXPECT_TRUE(it != allowed.end()) << f.file << ":" << f.state.line << " keeps '" << f.state.name
+                                     << "' in a mutable " << (f.state.local ? "static local" : "file-scope variable")
+                                     << ": keep it in the run's state (FUNC_RunState) or list it here with why";
+  }
+  for (const Allowed& a : kAllowed)
+    EXPECT_TRUE(seen.count({a.file, a.name})) << a.file << " no longer keeps '" << a.name << "': take it off the list";
+  std::cout << found.size() << " mutable variables in " << files.size() << " command files\n";
+}
+
+// The reader on the forms a command file shows.
+TEST(CommandState, TheReaderTellsStateFromConstantsTypesAndFunctions) {
+  struct Case {
+    const char* source;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"namespace {\nstruct State { int depth = 0; };\nstatic State g;\n}\n", {"g"}},
+      {"struct S { int a; } gA, gB;", {"gA", "gB"}},
+      {"int g_depth[2] = {};\nstd::string g_name;\nstd::mutex g_lock;", {"g_depth", "g_name", "g_lock"}},
+      {"const char* g_text = \"x\";", {"g_text"}},
+      {"thread_local int t_count;", {"t_count"}},
+      {"int Foo::count = 0;", {"count"}},
+      {"auto g_fn = [](int x) { return x; };", {"g_fn"}},
+      {"int F() {\n  static int calls = 0;\n  static const int kLimit = 3;\n  return ++calls;\n}", {"calls"}},
+      {"void F() { static std::vector<int> cache{1, 2}; }", {"cache"}},
+      // Constants, types, aliases and functions.
+      {"constexpr int kA = 1;\nconst int kB = 2;\nstatic const char* const kC = \"c\";\nconst char kD[] = \"d\";", {}},
+      {"const std::map<int, const char*> kNames = {{1, \"a\"}};", {}},
+      {"const auto kFn = [](int x) { return x; };", {}},
+      {"struct State { int depth = 0; static int shared; };\nenum class Step { kA, kB };\nstruct Fwd;", {}},
+      {"using Map = std::map<int, int>;\ntypedef int Word;\nnamespace fs = std::filesystem;", {}},
+      {"int F(int a, int b);\nint G(int a) { int local = a; return local; }\nextern int g_elsewhere;", {}},
+      {"static_assert(sizeof(int) == 4);\ntemplate <class T> T Twice(T v) { return v + v; }", {}},
+      {"#define STATE int g_macro;\n// int g_comment;\nconst char* const kText = \"int g_literal;\";", {}},
+      {"int F() { return static_cast<int>(1.5); }", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> names;
+    for (const tree::StaticState& s : tree::MutableStaticState(c.source)) names.push_back(s.name);
+    EXPECT_EQ(names, c.names) << c.source;
+  }
+}
+
+}  // namespace
