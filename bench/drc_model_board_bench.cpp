@@ -28,17 +28,19 @@
 #include "editor/drc/drc_threads.h"
 #include "editor/shell/engine_env.h"
 #include "platform/paths.h"
+#include "tests/editor/drc/drc_report_findings.h"
 #include "tests/support/gerber_request.h"
 #include "tests/support/drc_no_windows.h"
 
 namespace {
 
-// The run's window: counts the findings the run holds when its error output
-// begins, for the counter set beside the report's count.
+// The run's window: takes the findings the run holds when its error output
+// begins, to be compared with the written report's lines.
 struct CountingPort : ProgressPort {
-  int32_t held = 0;
+  const DRCParam* param = nullptr;
+  drc_report_findings::Findings findings;
   void Text(const char* utf8) override {
-    if (utf8 && std::string(utf8).rfind("[ＤＲＣエラー出力]", 0) == 0) held = DrcErr_Array().Count();
+    if (utf8 && std::string(utf8).rfind("[ＤＲＣエラー出力]", 0) == 0) findings.Take(param);
   }
   void Pos(int32_t, int32_t) override {}
   int IsCancel() override { return 0; }
@@ -82,6 +84,7 @@ void RunCheck(benchmark::State& st, int threads) {
     st.PauseTiming();
     DrcState_Reset();
     DRCParam* param = DDM_Open_DRCParam(m.d->ctx);
+    g_port.param = param;
     param->flags = kDrcRoutingParts | kDrcCommonLevel;
     std::memset(param->outputs, 0, sizeof param->outputs);
     param->outputs[kDrcOutErrors].on = 1;
@@ -93,10 +96,13 @@ void RunCheck(benchmark::State& st, int threads) {
   }
   DrcThreads_Set(0);
   DrcRun_SetUi(nullptr);
-  // Every finding the run holds has its line in the report unless the report
-  // leaves it out by rule (pairs of one net).
+  // Every finding the run holds has its line in the report ('unreported' 0)
+  // unless the report leaves it out by rule (pairs of one net: 'one_net').
+  const drc_report_findings::Compared c = drc_report_findings::Compare(g_port.findings, dir + "model.drc");
   st.counters["errors"] = errors;
-  st.counters["held"] = g_port.held;
+  st.counters["held"] = static_cast<double>(g_port.findings.texts.size());
+  st.counters["unreported"] = static_cast<double>(c.missing);
+  st.counters["one_net"] = static_cast<double>(g_port.findings.oneNet);
   st.counters["threads"] = threads == 0 ? DrcThreads_Count() : threads;
   ReportPeakRss(st);
 }
@@ -117,6 +123,7 @@ void BM_GerberModelBoard(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(BM_DrcModelBoard)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DrcModelBoardOneThread)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_GerberModelBoard)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Three runs each, one run per repetition, so that the median is printed.
+BENCHMARK(BM_DrcModelBoard)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_DrcModelBoardOneThread)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_GerberModelBoard)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
