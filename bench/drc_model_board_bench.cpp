@@ -5,7 +5,10 @@
 // check's wiring group on every copper level with the seeded boards' check
 // tables (rule 1 at 0.2 mm, every finding on one error level,
 // the report written), on worker threads and on one thread, and the Gerber
-// output of the copper levels (one RS-274X file per level). Targets on the
+// output of the copper levels (one RS-274X file per level). The counters say
+// how many findings the run held, how many of them are pairs of one net and
+// how many have no line in the written report ('unreported', 0 when the
+// report holds every finding). Targets on the
 // medium board: the check under 2 s; on the large board the check under
 // 30 s, eight threads at least twice as fast as one, and the Gerber output
 // under 3 s.
