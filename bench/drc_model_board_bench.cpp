@@ -5,7 +5,10 @@
 // check's wiring group on every copper level with the seeded boards' check
 // tables (rule 1 at 0.2 mm, every finding on one error level,
 // the report written), on worker threads and on one thread, and the Gerber
-// output of the copper levels (one RS-274X file per level). Targets on the
+// output of the copper levels (one RS-274X file per level). The counters say
+// how many findings the run held, how many of them are pairs of one net and
+// how many have no line in the written report ('unreported', 0 when the
+// report holds every finding). Targets on the
 // medium board: the check under 2 s; on the large board the check under
 // 30 s, eight threads at least twice as fast as one, and the Gerber output
 // under 3 s.
@@ -28,17 +31,19 @@
 #include "editor/drc/drc_threads.h"
 #include "editor/shell/engine_env.h"
 #include "platform/paths.h"
+#include "tests/editor/drc/drc_report_findings.h"
 #include "tests/support/gerber_request.h"
 #include "tests/support/drc_no_windows.h"
 
 namespace {
 
-// The run's window: counts the findings the run holds when its error output
-// begins, for the counter set beside the report's count.
+// The run's window: takes the findings the run holds when its error output
+// begins, to be compared with the written report's lines.
 struct CountingPort : ProgressPort {
-  int32_t held = 0;
+  const DRCParam* param = nullptr;
+  drc_report_findings::Findings findings;
   void Text(const char* utf8) override {
-    if (utf8 && std::string(utf8).rfind("[ＤＲＣエラー出力]", 0) == 0) held = DrcErr_Array().Count();
+    if (utf8 && std::string(utf8).rfind("[ＤＲＣエラー出力]", 0) == 0) findings.Take(param);
   }
   void Pos(int32_t, int32_t) override {}
   int IsCancel() override { return 0; }
@@ -82,6 +87,7 @@ void RunCheck(benchmark::State& st, int threads) {
     st.PauseTiming();
     DrcState_Reset();
     DRCParam* param = DDM_Open_DRCParam(m.d->ctx);
+    g_port.param = param;
     param->flags = kDrcRoutingParts | kDrcCommonLevel;
     std::memset(param->outputs, 0, sizeof param->outputs);
     param->outputs[kDrcOutErrors].on = 1;
@@ -93,10 +99,13 @@ void RunCheck(benchmark::State& st, int threads) {
   }
   DrcThreads_Set(0);
   DrcRun_SetUi(nullptr);
-  // Every finding the run holds has its line in the report unless the report
-  // leaves it out by rule (pairs of one net).
+  // Every finding the run holds has its line in the report ('unreported' 0)
+  // unless the report leaves it out by rule (pairs of one net: 'one_net').
+  const drc_report_findings::Compared c = drc_report_findings::Compare(g_port.findings, dir + "model.drc");
   st.counters["errors"] = errors;
-  st.counters["held"] = g_port.held;
+  st.counters["held"] = static_cast<double>(g_port.findings.texts.size());
+  st.counters["unreported"] = static_cast<double>(c.missing);
+  st.counters["one_net"] = static_cast<double>(g_port.findings.oneNet);
   st.counters["threads"] = threads == 0 ? DrcThreads_Count() : threads;
   ReportPeakRss(st);
 }
@@ -117,6 +126,7 @@ void BM_GerberModelBoard(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(BM_DrcModelBoard)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DrcModelBoardOneThread)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_GerberModelBoard)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Three runs each, one run per repetition, so that the median is printed.
+BENCHMARK(BM_DrcModelBoard)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_DrcModelBoardOneThread)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_GerberModelBoard)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);

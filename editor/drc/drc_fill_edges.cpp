@@ -39,9 +39,12 @@ void DrcEdgeGrid::Build(const DRCLA* edges, int32_t count) {
 }
 
 bool DrcEdgeGrid::Inside(const DRCLA* edges, int32_t x, int32_t y) const {
-  // Only edges that reach the point's row can meet the ray or hold the point.
+  // Only edges that reach the point's row, left of the point or at it, can
+  // meet the ray (toward smaller x) or hold the point; an edge wholly to the
+  // right only ends a vertex pending on the ray, as the gap its absence
+  // leaves in the list does.
   thread_local std::vector<int32_t> near;
-  index.Query(DrcCheckArea{INT32_MIN, y, INT32_MAX, y}, &near);
+  index.Query(DrcCheckArea{INT32_MIN, y, x, y}, &near);
   return Plane_inside_check_near(x, y, edges, ends.data(), static_cast<int32_t>(ends.size()), near.data(),
                                  static_cast<int32_t>(near.size())) != 0;
 }

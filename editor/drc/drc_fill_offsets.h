@@ -5,6 +5,8 @@
 // made once, the first time it is asked for, and every later user reads that
 // copy. Outside a run each user makes and frees a copy of its own.
 #pragma once
+#include <vector>
+
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_store.h"
 #include "platform/msgbox.h"
@@ -34,6 +36,12 @@ class DrcFillOffset {
   DataPH* copy_ = nullptr;
   bool own_ = false;
 };
+
+// Inside a run that shares its copies: makes the copies of the pages not
+// held yet on the check's worker threads, each page by one worker, so that
+// the users that follow read them instead of shrinking the fills one after
+// another. Outside such a run nothing is made.
+void DrcFillOffsets_Prepare(DDMContext* ctx, plat::Hwnd owner, const std::vector<DataPH*>& pages);
 
 // Tests: 0 has every user make its own copy inside a run too; 1 (the
 // default) shares them.

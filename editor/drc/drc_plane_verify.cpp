@@ -393,6 +393,16 @@ int DrcPlane_HatchCheck(DDMContext* ctx, plat::Hwnd view, const DRCParam* param,
   if (!log.Phase(kHatchLogStart)) return 1;
   int result = 0;
   bool failed = false;
+  if (offset) {
+    // The fills are shrunk on the worker threads first; the walk below and
+    // the run's later users read those copies.
+    std::vector<DataPH*> pages;
+    ForEachFill([&](const FillVisit& f) {
+      pages.push_back(f.page);
+      return true;
+    });
+    DrcFillOffsets_Prepare(ctx, view, pages);
+  }
   ForEachFill([&](const FillVisit& f) {
     const Logged l = HatchOne(ctx, view, log, f, offset);
     if (l == Logged::kYes) result = 1;

@@ -37,9 +37,9 @@ DrcThreadsSplit DrcThreads_Split() { return g_split; }
 
 namespace drc_threads_detail {
 
-void RunChunks(int32_t count, int threads, const std::function<void(int32_t, int32_t)>& work) {
-  // Chunks small enough that workers even out items whose candidate lists differ much.
-  const int32_t chunk = std::clamp<int32_t>(count / (4 * threads), 1, kChunk);
+namespace {
+
+void Share(int32_t count, int threads, int32_t chunk, const std::function<void(int32_t, int32_t)>& work) {
   std::atomic<int32_t> next{0};
   // A worker's exception (out of memory) ends the other workers' takes and is
   // thrown again on the calling thread, as the one-thread loop would throw it.
@@ -65,6 +65,19 @@ void RunChunks(int32_t count, int threads, const std::function<void(int32_t, int
   loop();
   for (std::thread& t : workers) t.join();
   if (failed) std::rethrow_exception(failed);
+}
+
+}  // namespace
+
+void RunChunks(int32_t count, int threads, const std::function<void(int32_t, int32_t)>& work) {
+  // Chunks small enough that workers even out items whose candidate lists differ much.
+  Share(count, threads, std::clamp<int32_t>(count / (4 * threads), 1, kChunk), work);
+}
+
+void RunEach(int32_t count, int threads, const std::function<void(int32_t)>& work) {
+  Share(count, threads, 1, [&](int32_t b, int32_t e) {
+    for (int32_t i = b; i < e; ++i) work(i);
+  });
 }
 
 }  // namespace drc_threads_detail

@@ -36,6 +36,10 @@ namespace drc_threads_detail {
 // Calls work(begin, end) over chunks of [0, count) on up to 'threads'
 // threads (the calling one among them) and returns when all are done.
 void RunChunks(int32_t count, int threads, const std::function<void(int32_t, int32_t)>& work);
+// Calls work(i) for every i of [0, count), taking one item at a time, for
+// items whose costs differ by orders of magnitude (a plane of thousands of
+// edges beside one of four).
+void RunEach(int32_t count, int threads, const std::function<void(int32_t)>& work);
 }  // namespace drc_threads_detail
 
 // produce(i, Out&) for every i of [0, count), consume(i, Out&) in ascending

@@ -39,6 +39,7 @@
 #include "editor/plot/plane_outline.h"
 #include "editor/shell/engine_env.h"
 #include "platform/paths.h"
+#include "tests/editor/drc/drc_report_findings.h"
 #include "tests/support/geos_oracle.h"
 #include "tests/support/model_board.h"
 #include "tests/support/test_env.h"
@@ -53,10 +54,15 @@ using tolva::test::GeosPoints;
 struct WatchingPort : ProgressPort {
   std::vector<std::string> lines;
   std::vector<DrcErrRec> errors;
+  const DRCParam* param = nullptr;
+  drc_report_findings::Findings findings;
   void Text(const char* utf8) override {
     const std::string line = utf8 ? utf8 : "";
     lines.push_back(line);
-    if (line.rfind("[ＤＲＣエラー出力]", 0) == 0) errors = DrcErr_Array().recs;
+    if (line.rfind("[ＤＲＣエラー出力]", 0) == 0) {
+      errors = DrcErr_Array().recs;
+      findings.Take(param);
+    }
   }
   void Pos(int32_t, int32_t) override {}
   int IsCancel() override { return 0; }
@@ -115,6 +121,7 @@ struct DrcModelBoard : ::testing::Test {
     ENV_SetPCBpathname(ENV_GetENVClass(), plat::WindowsPath(dir).c_str());
     tolva::test::MsgBoxScript::AllowAll(plat::IDOK);
     DRCParam* param = DDM_Open_DRCParam(d->ctx);
+    port.param = param;
     param->flags = kDrcRoutingParts | kDrcCommonLevel;
     std::memset(param->outputs, 0, sizeof param->outputs);
     param->outputs[kDrcOutErrors].on = 1;
@@ -139,8 +146,10 @@ TEST_F(DrcModelBoard, TheCheckRunsToItsEndOnTheVoidedSmallBoard) {
   ASSERT_NO_FATAL_FAILURE(Make(preset && *preset ? preset : "small"));
   Check();
   ExpectComplete();
-  // The planted violations are found at least.
+  // The planted violations are found at least, and each finding has its
+  // line in the written report.
   EXPECT_GE(port.errors.size(), model["plants"].toArray().size()) << "findings";
+  drc_report_findings::ExpectEveryFindingReported(port.findings, tolva::test::TempDir() + "model.drc");
 }
 
 
@@ -324,6 +333,7 @@ TEST_F(DrcModelBoardGeos, TheFindingsAreThePairsGeosFindsCloserThanTheClearanceI
   for (const auto& [name, n] : board.nets) netNames[n] = name;
   Check();
   ExpectComplete();
+  drc_report_findings::ExpectEveryFindingReported(port.findings, tolva::test::TempDir() + "model.drc");
   std::map<int16_t, std::map<Pair, double>> closer;
   std::map<int16_t, std::set<Pair>> borderline;
   for (int16_t level : board.levels) Reference(level, &closer[level], &borderline[level]);
