@@ -78,18 +78,20 @@ TEST(ProgramFigLineDeleteReports, PickConfirmAndCancelReportMarkAndRepaint) {
   EXPECT_EQ(port.wholes.load(), 0);
 
   // The confirming click: the line marked once more (a lock reported),
-  // reported deleted, then the members asked to redraw.
+  // reported deleted, then the members asked to redraw. The deleted line
+  // keeps no mark; one repaint of where it lay.
   port.Reset();
   editor.Click(at);
   ASSERT_TRUE(editor.WaitPrompt(kPickPrompt));
   EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"4:" + gone, "2:" + gone, "3:0/0"}));
   EXPECT_TRUE(FigIsDeleted(LineAt(kYGone)));
-  EXPECT_EQ(LineAt(kYGone).status & kMarks, kFigHeld);
-  EXPECT_EQ(port.wholes.load(), 1);
+  EXPECT_EQ(LineAt(kYGone).status & kMarks, 0u);
+  EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
+  EXPECT_EQ(port.parts.load(), 1);
   ExpectViewShowsDesign(editor, at);
 
   // The other line picked and let go with a right click: unlocked twice,
-  // unmarked, kept.
+  // unmarked, kept, one repaint of where it lies.
   at = editor.Pixel(18 * kMm, kYKept);
   editor.Click(at);
   ASSERT_TRUE(editor.WaitPrompt(kConfirmPrompt));
@@ -100,7 +102,8 @@ TEST(ProgramFigLineDeleteReports, PickConfirmAndCancelReportMarkAndRepaint) {
   EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"5:" + kept, "5:" + kept}));
   EXPECT_FALSE(FigIsDeleted(LineAt(kYKept)));
   EXPECT_EQ(LineAt(kYKept).status & kMarks, 0u);
-  EXPECT_EQ(port.wholes.load(), 1);
+  EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
+  EXPECT_EQ(port.parts.load(), 1);
   ExpectViewShowsDesign(editor, at);
 
   editor.Click(at, true);
@@ -154,7 +157,9 @@ TEST(ProgramFigLineCopyReports, PickPointsAndCountReportMarkAndRepaint) {
   EXPECT_NE(copy.elementNo, 0);
   EXPECT_NE(copy.elementNo, source.elementNo);
   EXPECT_EQ(copy.status & kMarks, 0u);
-  EXPECT_EQ(port.wholes.load(), 1);
+  // Where the source lies, given back, and where the copy lies.
+  EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
+  EXPECT_EQ(port.parts.load(), 2);
   ExpectViewShowsDesign(editor, at);
 
   editor.Click(at, true);
