@@ -153,14 +153,18 @@ QNFigRec* EditBatch::Delete(DDMContext* ctx, size_t i) {
   QNFigRec* rec = Record(ctx, i, &page);
   if (!rec || (rec->status & kFigDeleted)) return nullptr;
   Entry& e = entries_[i];
-  const auto level = static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1));
   DDM_SingleQNDataInuse(ctx, view_, nullptr, 1, page, rec, 0, 1, view_ ? 1 : 0);
-  rec->status |= kFigDeleted;
-  if (!FigIsArc(*rec)) DDM_Edit_FigTaperDelete(ctx, view_, rec, view_ ? 1 : 0);
-  Report(kTzmcDelete, *rec, level, false);
-  if (FigIsArc(*rec)) DDM_Edit_FigTaperDelete(ctx, view_, rec, view_ ? 1 : 0);
+  TakeOff(ctx, page, rec, view_ != nullptr);
   e.deleted = true;
   return rec;
+}
+
+void EditBatch::TakeOff(DDMContext* ctx, DataPH* page, QNFigRec* rec, bool paint) const {
+  const auto level = static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1));
+  rec->status |= kFigDeleted;
+  if (!FigIsArc(*rec)) DDM_Edit_FigTaperDelete(ctx, view_, rec, paint ? 1 : 0);
+  Report(kTzmcDelete, *rec, level, false);
+  if (FigIsArc(*rec)) DDM_Edit_FigTaperDelete(ctx, view_, rec, paint ? 1 : 0);
 }
 
 void EditBatch::GiveTapersBack(DDMContext* ctx, const Entry& e, QNFigRec* rec) {
@@ -242,11 +246,7 @@ bool EditBatch::TakeBack(DDMContext* ctx) {
     if (!rec) continue;
     box.Add(ctx, *rec, reach);
     if (e.added) {
-      if (!(rec->status & kFigDeleted)) {
-        rec->status |= kFigDeleted;
-        DDM_Edit_FigTaperDelete(ctx, view_, rec, 0);
-        Report(kTzmcDelete, *rec, dam_Get_key_of_DataPH(page, 1), false);
-      }
+      if (!(rec->status & kFigDeleted)) TakeOff(ctx, page, rec, false);
       continue;
     }
     if (e.deleted) {

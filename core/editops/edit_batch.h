@@ -95,6 +95,9 @@ class QNT_API EditBatch {
   };
   // A new entry for the record; false as for Touch.
   bool NewEntry(DDMContext* ctx, DataPH* page, QNFigRec* rec, Entry* e) const;
+  // The record deleted with its tapers and reported deleted, a line after
+  // its tapers, an arc before them; the tapers painted away when asked.
+  void TakeOff(DDMContext* ctx, DataPH* page, QNFigRec* rec, bool paint) const;
   // The entry's tapers put back on its restored record.
   static void GiveTapersBack(DDMContext* ctx, const Entry& e, QNFigRec* rec);
 
