@@ -226,6 +226,27 @@ TEST_F(EditBatchTest, ADeleteTakesTheTapersOffAndTakeBackRegistersThemAgain) {
   EXPECT_EQ(Payload(reports[2]).elementNo, 7);
 }
 
+// An arc goes before its tapers, as the members expect of an arc (a line
+// goes after them).
+TEST_F(EditBatchTest, ADeletedArcIsReportedBeforeItsTapers) {
+  QNFigRec r{};
+  FmtXY s{0, 40}, e{40, 0}, m{}, c{0, 0};
+  int32_t radius = 40;
+  ASSERT_EQ(PDL_MakeNewQNArc(kFigKindArcCw, &r, 1, -1, -1, -1, kPdlArcGiven, &s, &e, &m, &c, &radius), 0);
+  DataPH* page = nullptr;
+  QNFigRec* stored = PDL_InsertNewData(1, &r, &page);
+  ASSERT_NE(stored, nullptr);
+  void* data = DAM_GetPageData(page);
+  const At arc{No(data), int32_t(stored - static_cast<QNFigRec*>(data))};
+  Line(arc)->elementNo = 9;
+  ASSERT_NE(AddTaper(arc, 1, {0, 40}, {40, 0}, kFigTaperAtFirst, 35), nullptr);
+  EditBatch batch(view);
+  ASSERT_TRUE(Touch(batch, arc, 0));
+  TZMC_TestTakeReports();
+  ASSERT_NE(batch.Delete(ctx, 0), nullptr);
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"4:9", "2:9", "2:35"}));
+}
+
 TEST_F(EditBatchTest, ACommittedDeleteIsReportedOnceAndClosesWithTheRedrawRequest) {
   EditBatch batch(view);
   ASSERT_TRUE(Touch(batch, first, 0));
