@@ -156,8 +156,8 @@ int DeleteAnswer(FigCmd& c, DinRequest* req) {
     case DIN_ANS_CLICK:
     case DIN_ANS_RCLICK: {
       if (step != kSecond) return 0;
-      if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK && gDelete.batch.Delete(c.ctx, 0))
-        gDelete.batch.Commit(c.ctx);
+      if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK && r.s.batch.Delete(c.ctx, 0))
+        r.s.batch.Commit(c.ctx);
       else
         r.Release();
       r.BackToPick();
@@ -193,11 +193,11 @@ void CopyMade(FigCmd& c, DinRequest* req) {
   const FigAt at = r.Picked();
   r.Release();
   if (at.rec && n > 0) {
-    const int m = RectRepeatCheck(Extent(*at.rec), gCopy.from, gCopy.to, 1, n);
+    const int m = RectRepeatCheck(Extent(*at.rec), r.s.from, r.s.to, 1, n);
     if (m > 0) {
-      gCopy.batch = EditBatch(c.view);
-      PdlCopyElement(c.ctx, c.view, at.page, at.rec, gCopy.from, gCopy.to, m, &gCopy.batch);
-      gCopy.batch.Commit(c.ctx);
+      r.s.batch = EditBatch(c.view);
+      PdlCopyElement(c.ctx, c.view, at.page, at.rec, r.s.from, r.s.to, m, &r.s.batch);
+      r.s.batch.Commit(c.ctx);
     }
     if (m != n) VIEW_MessageBox(c.view, EDIT_LoadString(2400), EDIT_LoadString(2401), plat::MB_OK);
   }
