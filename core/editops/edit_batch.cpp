@@ -12,6 +12,10 @@
 // (3) The image kept for the report before a change is the record as the touch
 //     left it (marked), which is what the other members hold of it; the image
 //     given back is the one from before the touch.
+// (4) A line's tapers are kept by image with it (at most two, in their page's
+//     order). Given back, they go into the page the line names when it holds
+//     as many; a line whose tapers were taken off (Delete) gets them
+//     registered again with their element numbers.
 #include "core/editops/edit_batch.h"
 
 #include <algorithm>
@@ -26,6 +30,7 @@
 #include "core/display/display_context.h"
 #include "core/display/sig_display_update.h"
 #include "core/editops/fig_taper_inuse.h"
+#include "core/editops/fig_taper_upkeep.h"
 #include "core/tables/line_table.h"
 
 namespace {
@@ -34,9 +39,41 @@ constexpr uint32_t kMarks = kFigInUse | kFigHeld;
 
 bool IsLineOrArc(const QNFigRec& r) { return r.kind == kFigKindLine || FigIsArc(r); }
 
+constexpr uint32_t kTaperMarks = kFigTaperSelected | kFigTaperHighlighted;
+
 void Report(int operation, const QNFigRec& r, int mode, bool payload) {
   TZMC_UpdateData(TZMC_GetClient(), operation, kPageCodeFigLinePage, 0, mode, r.elementNo, 0, 0, 0,
                   payload ? static_cast<int32_t>(sizeof r) : 0, payload ? &r : nullptr);
+}
+
+// A record stored again, as the store reports a new one.
+void ReportRegistered(const QNFigRec& r, int16_t level) {
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeFigLinePage, 0, level, 0, 0, 0, 0, sizeof r, &r);
+}
+
+void ReportTaper(int operation, const FigTaperRec& t, int32_t elementNo, int32_t first, int16_t level) {
+  TZMC_UpdateData(TZMC_GetClient(), operation, kPageCodeFigTaper, 0, level, elementNo, first, 0, 0, kFigTaperBytes,
+                  &t);
+}
+
+// The members' redraw request that closes an edit.
+void ReportRedraw() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
+
+// The line's tapers as they stand (0 to 2).
+int32_t TaperImages(DDMContext* ctx, const QNFigRec& line, FigTaperRec out[kFigTaperSlots]) {
+  int32_t n = 0;
+  void* page = drcLineTaperData(ctx, line, &n);
+  if (!page) return 0;
+  n = std::min(n, kFigTaperSlots);
+  for (int32_t i = 0; i < n; ++i) out[i] = *FigTaperPageRecord(page, i);
+  return n;
+}
+
+bool TaperChanged(const FigTaperRec& was, const FigTaperRec& now) {
+  FigTaperRec a = was, b = now;
+  a.status &= ~kTaperMarks;
+  b.status &= ~kTaperMarks;
+  return std::memcmp(&a, &b, sizeof a) != 0;
 }
 
 // The record's changes beyond its marks.
@@ -82,17 +119,71 @@ struct Box {
 
 }  // namespace
 
-bool EditBatch::Touch(DDMContext* ctx, DataPH* page, QNFigRec* rec, int select) {
+bool EditBatch::NewEntry(DDMContext* ctx, DataPH* page, QNFigRec* rec, Entry* e) const {
   if (!ctx || !page || !rec || !IsLineOrArc(*rec)) return false;
   auto* first = static_cast<QNFigRec*>(DAM_GetPageData(page));
   const PdlElement at{DAM_GetPageNo(ctx->dam, first), static_cast<int32_t>(rec - first)};
-  for (const Entry& e : entries_)
-    if (e.at.page == at.page && e.at.index == at.index) return false;
-  const QNFigRec before = *rec;
+  for (const Entry& held : entries_)
+    if (held.at.page == at.page && held.at.index == at.index) return false;
+  *e = Entry{at, *rec, *rec, false, false, false, TaperReach(ctx, *rec), 0, {}};
+  e->tapers = TaperImages(ctx, *rec, e->taper);
+  return true;
+}
+
+bool EditBatch::Added(DDMContext* ctx, DataPH* page, QNFigRec* rec) {
+  Entry e;
+  if (!NewEntry(ctx, page, rec, &e)) return false;
+  e.added = true;
+  entries_.push_back(e);
+  return true;
+}
+
+bool EditBatch::Touch(DDMContext* ctx, DataPH* page, QNFigRec* rec, int select) {
+  Entry e;
+  if (!NewEntry(ctx, page, rec, &e)) return false;
   DDM_SingleQNDataInuse(ctx, view_, nullptr, 1, page, rec, select, 1, view_ ? 1 : 0);
   Report(kTzmcLock, *rec, 0, false);
-  entries_.push_back(Entry{at, before, *rec, false});
+  e.marked = *rec;
+  entries_.push_back(e);
   return true;
+}
+
+QNFigRec* EditBatch::Delete(DDMContext* ctx, size_t i) {
+  DataPH* page = nullptr;
+  QNFigRec* rec = Record(ctx, i, &page);
+  if (!rec || (rec->status & kFigDeleted)) return nullptr;
+  Entry& e = entries_[i];
+  DDM_SingleQNDataInuse(ctx, view_, nullptr, 1, page, rec, 0, 1, view_ ? 1 : 0);
+  TakeOff(ctx, page, rec, view_ != nullptr);
+  e.deleted = true;
+  return rec;
+}
+
+void EditBatch::TakeOff(DDMContext* ctx, DataPH* page, QNFigRec* rec, bool paint) const {
+  const auto level = static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1));
+  rec->status |= kFigDeleted;
+  if (!FigIsArc(*rec)) DDM_Edit_FigTaperDelete(ctx, view_, rec, paint ? 1 : 0);
+  Report(kTzmcDelete, *rec, level, false);
+  if (FigIsArc(*rec)) DDM_Edit_FigTaperDelete(ctx, view_, rec, paint ? 1 : 0);
+}
+
+void EditBatch::GiveTapersBack(DDMContext* ctx, const Entry& e, QNFigRec* rec) {
+  int32_t n = 0;
+  void* page = drcLineTaperData(ctx, *rec, &n);
+  if (page && n == e.tapers) {
+    for (int32_t k = 0; k < n; ++k) {
+      FigTaperRec* t = FigTaperPageRecord(page, k);
+      const bool changed = TaperChanged(e.taper[k], *t);
+      if (changed) ReportTaper(kTzmcUpdate, *t, t->elementNo, 0, 0);
+      *t = e.taper[k];
+      if (changed) ReportTaper(kTzmcUpdate, *t, t->elementNo, 0, 0);
+    }
+  } else if (!page && e.tapers > 0) {
+    rec->taperPage = DAMPageNo{};
+    for (int32_t k = 0; k < e.tapers; ++k)
+      if (DDM_RegistorFigTaper(ctx, &e.taper[k], e.taper[k].level, &rec->taperPage))
+        ReportTaper(kTzmcRegister, e.taper[k], rec->elementNo, k == 0 ? 1 : 0, e.taper[k].level);
+  }
 }
 
 QNFigRec* EditBatch::Change(DDMContext* ctx, size_t i, DataPH** page) {
@@ -112,18 +203,24 @@ QNFigRec* EditBatch::Record(DDMContext* ctx, size_t i, DataPH** page) const {
 bool EditBatch::Commit(DDMContext* ctx) {
   if (entries_.empty()) return false;
   Box box;
+  bool closing = false;  // a record deleted or added
   for (size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
     DataPH* page = nullptr;
     QNFigRec* rec = Record(ctx, i, &page);
-    const int32_t reach = rec ? TaperReach(ctx, *rec) : 0;
+    const int32_t reach = std::max(e.reach, rec ? TaperReach(ctx, *rec) : 0);
     box.Add(ctx, e.before, reach);
+    if (e.added) {
+      closing = true;
+      continue;
+    }
     if (!rec) continue;
     const bool changed = e.changing || Changed(e.marked, *rec);
     if (changed && !e.changing && !(rec->status & kFigDeleted)) Report(kTzmcUpdate, e.marked, 2, true);
     rec->status &= ~kMarks;
     if (rec->status & kFigDeleted) {
-      Report(kTzmcDelete, *rec, dam_Get_key_of_DataPH(page, 1), false);
+      if (!e.deleted) Report(kTzmcDelete, *rec, dam_Get_key_of_DataPH(page, 1), false);
+      closing = true;
     } else {
       DDM_CripFigTaperInuse(ctx, rec, 0, 0);
       if (changed) Report(kTzmcUpdate, *rec, 0, true);
@@ -132,6 +229,7 @@ bool EditBatch::Commit(DDMContext* ctx) {
     box.Add(ctx, *rec, reach);
   }
   entries_.clear();
+  if (closing) ReportRedraw();
   box.Invalidate(view_);
   return true;
 }
@@ -141,14 +239,28 @@ bool EditBatch::TakeBack(DDMContext* ctx) {
   Box box;
   for (size_t i = entries_.size(); i-- > 0;) {
     const Entry& e = entries_[i];
-    QNFigRec* rec = Record(ctx, i);
-    const int32_t reach = rec ? TaperReach(ctx, *rec) : 0;
+    DataPH* page = nullptr;
+    QNFigRec* rec = Record(ctx, i, &page);
+    const int32_t reach = std::max(e.reach, rec ? TaperReach(ctx, *rec) : 0);
     box.Add(ctx, e.before, reach);
     if (!rec) continue;
     box.Add(ctx, *rec, reach);
+    if (e.added) {
+      if (!(rec->status & kFigDeleted)) TakeOff(ctx, page, rec, false);
+      continue;
+    }
+    if (e.deleted) {
+      // The page the line named went with its tapers.
+      *rec = e.before;
+      rec->taperPage = DAMPageNo{};
+      GiveTapersBack(ctx, e, rec);
+      ReportRegistered(*rec, static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1)));
+      continue;
+    }
     const bool changed = e.changing || Changed(e.marked, *rec);
     if (changed) Report(kTzmcUpdate, *rec, 2, true);
     *rec = e.before;
+    GiveTapersBack(ctx, e, rec);
     DDM_CripFigTaperInuse(ctx, rec, 0, 0);
     if (changed) Report(kTzmcUpdate, *rec, 0, true);
     Report(kTzmcUnlock, *rec, 0, false);

@@ -6,13 +6,14 @@
 // A command keeps its batch between its steps (the records are held by page
 // and index, never by pointer) and hands each step's design context to the
 // calls. It keeps at most one batch open: the edit it can still take back.
-// The batch takes figure lines and arcs.
+// The batch takes figure lines and arcs, and with each the tapers it carries.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "core/db/figures/fig_element_list.h"
+#include "core/db/figures/fig_taper.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/store/design_context.h"
 #include "core/qnt_api.h"
@@ -25,12 +26,18 @@ class QNT_API EditBatch {
   EditBatch() = default;
   explicit EditBatch(plat::Hwnd view) : view_(view) {}
 
-  // The record joins the batch: its image is kept, it is marked in use
+  // The record joins the batch: its image and its tapers' are kept, it is marked in use
   // (select on when asked, highlight on; its tapers follow), repainted so,
   // and reported locked twice, for the mark and for the hold, as the other
   // members expect of a picked figure line. False for a null record, a
   // record that is not a figure line or arc, or one the batch holds already.
   bool Touch(DDMContext* ctx, DataPH* page, QNFigRec* rec, int select);
+
+  // A line or arc the edit stored anew: the store reported it registered,
+  // so Commit reports nothing of it but closes with the members' redraw
+  // request, and repaints where it lies; TakeBack deletes it again with its
+  // tapers (reported deleted). False as for Touch.
+  bool Added(DDMContext* ctx, DataPH* page, QNFigRec* rec);
 
   // The i-th touched record, about to be changed by a mutator: its image as
   // the members hold it (as the touch left it) is reported now, so that what
@@ -39,22 +46,33 @@ class QNT_API EditBatch {
   // or null when its page no longer holds it.
   QNFigRec* Change(DDMContext* ctx, size_t i, DataPH** page = nullptr);
 
+  // Deletes the i-th touched record with its tapers: marked in use once more
+  // (highlight on, select off; the marking reports a lock), its deleted bit
+  // set, the delete reported now, a line's after its tapers', an arc's
+  // before. Commit reports it no more. The record, or null when its page no
+  // longer holds it or it was deleted already.
+  QNFigRec* Delete(DDMContext* ctx, size_t i);
+
   // Ends the edit, for each touched record in the order of the touches: a
   // changed one is reported before (the marked image, unless Change did) and
   // after the change,
-  // a deleted one is reported deleted (with its level); a live one gets its
-  // in-use marks and its tapers' cleared and is reported unlocked. Then the
-  // union of the records' rectangles before and after is repainted once. The
-  // batch is empty afterwards. False when it held nothing.
+  // a deleted one is reported deleted (with its level) unless Delete did; a
+  // live one gets its in-use marks and its tapers' cleared and is reported
+  // unlocked. An edit that deleted or added a record closes with the
+  // members' redraw request (an update of data code 0). Then the union of the records'
+  // rectangles before and after is repainted once. Every touched record ends
+  // without its in-use marks. The batch is empty afterwards. False when it
+  // held nothing.
   bool Commit(DDMContext* ctx);
 
-  // Gives every touched record its image from before the touch back, in the
-  // reverse order of the touches: a changed one is reported before and after
-  // the restore; each, its tapers' marks cleared, is reported unlocked twice
-  // (the mark and the hold). Then one repaint of the union of the records'
-  // rectangles. Only touched records are given back: what a mutator changed
-  // beside them (a moved line's tapers) stays. The batch is empty afterwards.
-  // False when it held nothing.
+  // Gives every touched record its image from before the touch back, with
+  // its tapers', in the reverse order of the touches: a changed one is
+  // reported before and after the restore, each changed taper between the
+  // two; each, its tapers' marks cleared, is reported unlocked twice (the
+  // mark and the hold). A record Delete took is stored again: its tapers
+  // registered again on it, then itself reported registered. Then one
+  // repaint of the union of the records' rectangles. The batch is empty
+  // afterwards. False when it held nothing.
   bool TakeBack(DDMContext* ctx);
 
   bool Empty() const { return entries_.empty(); }
@@ -69,7 +87,20 @@ class QNT_API EditBatch {
     QNFigRec before;  // as it was before the touch
     QNFigRec marked;  // as the touch left it
     bool changing;    // Change reported it before the change
+    bool deleted;     // Delete reported it deleted
+    bool added;       // stored by the edit
+    int32_t reach;    // how far its tapers reached at the touch
+    int32_t tapers;   // its tapers before the touch
+    FigTaperRec taper[kFigTaperSlots];
   };
+  // A new entry for the record; false as for Touch.
+  bool NewEntry(DDMContext* ctx, DataPH* page, QNFigRec* rec, Entry* e) const;
+  // The record deleted with its tapers and reported deleted, a line after
+  // its tapers, an arc before them; the tapers painted away when asked.
+  void TakeOff(DDMContext* ctx, DataPH* page, QNFigRec* rec, bool paint) const;
+  // The entry's tapers put back on its restored record.
+  static void GiveTapersBack(DDMContext* ctx, const Entry& e, QNFigRec* rec);
+
   plat::Hwnd view_ = nullptr;
   std::vector<Entry> entries_;
 };

@@ -13,6 +13,7 @@
 #include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/edit_batch.h"
 #include "core/editops/fig_taper_upkeep.h"
 #include "editor/figure/by_flag_walk.h"
 #include "editor/figure/fig_kinds.h"
@@ -99,7 +100,7 @@ int PdlDeleteElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* r
 }
 
 int PdlCopyElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec, FmtXY from, FmtXY to,
-                   int32_t n) {
+                   int32_t n, EditBatch* batch) {
   if (!rec || !(IsLine(*rec) || FigIsArc(*rec) || IsVia(*rec))) return 0;
   const QNFigRec source = *rec;
   const int16_t level = LevelOf(page, source);
@@ -116,6 +117,7 @@ int PdlCopyElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec
     if (!stored) return 0;
     if (!IsVia(*stored)) DDM_Edit_FigTaperCopy(ctx, view, stored, i * dx, i * dy, 1);
     Draw(at, stored, 1);
+    if (batch) batch->Added(ctx, at, stored);
   }
   return 1;
 }

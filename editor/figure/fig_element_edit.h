@@ -11,6 +11,7 @@
 #include "platform/msgbox.h"
 
 struct DDMContext;
+class EditBatch;
 
 // Moves the element by (to - from); a via is put with its centre on 'to'.
 // The element loses its selected and highlighted bits, a line or arc takes
@@ -26,10 +27,11 @@ int PdlShiftElement(DDMContext* ctx, plat::Hwnd view, QNFigRec* rec, FmtXY from,
 int PdlDeleteElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec);
 // n copies of the element, copy i shifted by i * (to - from), on the
 // element's level, each with a new element number, its tapers copied, drawn.
-// The copies are free (not selected or highlighted). 1; 0 when a copy could
-// not be stored (the copies made so far stay) or for another kind.
+// The copies are free (not selected or highlighted); with a batch each line
+// or arc copy joins it as added. 1; 0 when a copy could not be stored (the
+// copies made so far stay) or for another kind.
 int PdlCopyElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec, FmtXY from, FmtXY to,
-                   int32_t n);
+                   int32_t n, EditBatch* batch = nullptr);
 // Deletes every listed element (lines and arcs with their tapers), each
 // reported; with repaint each is drawn. Runs on a context of its own over
 // the program's work store. 1; 0 without a work store.

@@ -5,18 +5,16 @@
 // NOTES ON THE DESIGN
 // (1) The picked element is kept as its page number and index, never as a
 //     pointer: the edits of other records between two calls may move pages.
-// (2) While an element waits it is announced taken to the other members;
-//     every way out of the waiting step announces it free again.
-// (3) The move edits through its batch: the pick touches the line (marks,
-//     locks), the destination shifts it and commits (reports, unmarks, one
-//     repaint of what changed), back takes it back.
+// (2) Each command edits through its batch: the pick touches the line
+//     (marks, locks), so that every way out of the waiting step gives it back
+//     (unmarks, unlocks, one repaint). The move's destination shifts it and
+//     commits, the delete's confirmation deletes it and commits. A copy gives
+//     its source back and commits a batch of the copies it stored.
 #include <cmath>
 
 #include "core/base/geometry/coordinates.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_line.h"
 #include "core/editops/edit_batch.h"
-#include "core/editops/fig_taper_inuse.h"
 #include "editor/edit/edit_strings.h"
 #include "editor/edit/sel_polygon.h"
 #include "editor/figure/fig_command.h"
@@ -39,14 +37,10 @@ enum Step { kPick = 0, kSecond = 1, kCount = 2 };
 struct LineState {
   by_flag::Found picked;
   FmtXY grip{}, from{}, to{};
-  EditBatch batch;  // the move's edit while its line is picked
+  EditBatch batch;  // the edit while the line is picked
 };
 
 LineState& StateOf(const FigCmd& c) { return FUNC_RunState<LineState>(c.row); }
-
-void Announce(int op, const QNFigRec* rec) {
-  if (rec) TZMC_UpdateData(TZMC_GetClient(), op, kPageCodeFigLinePage, 0, 0, rec->elementNo, 0, 0, 0, 0, nullptr);
-}
 
 struct LineRun {
   FigCmd& c;
@@ -68,32 +62,21 @@ struct LineRun {
     return true;
   }
 
-  // Marks the picked element in use (select: move) and announces it taken.
+  // The picked element taken into a new batch (select: move).
   void Take(int select) {
     const FigAt at = Picked();
-    if (!at.rec) return;
-    DDM_SingleQNDataInuse(c.ctx, c.view, nullptr, 1, at.page, at.rec, select, 1, 1);
-    Announce(kTzmcLock, at.rec);
+    s.batch = EditBatch(c.view);
+    if (at.rec) s.batch.Touch(c.ctx, at.page, at.rec, select);
   }
 
-  // Releases the picked element: marks off, repainted, announced free.
+  // Gives the picked element back: marks off, repainted, announced free.
   void Release() {
-    if (s.batch.TakeBack(c.ctx)) {
-      s.picked = {};
-      return;
-    }
-    const FigAt at = Picked();
-    if (at.rec) {
-      DDM_SingleQNDataInuse(c.ctx, c.view, nullptr, 1, at.page, at.rec, 0, 0, 1);
-      Announce(kTzmcUnlock, at.rec);
-    }
+    s.batch.TakeBack(c.ctx);
     s.picked = {};
   }
 
-  // Back to the pick step; the whole view repainted unless a batch
-  // repainted what the step changed.
-  void BackToPick(bool repaint = true) {
-    if (repaint) FigRepaintView();
+  // Back to the pick step (the batch repainted what the step changed).
+  void BackToPick() {
     FigEdgeLeadin(3);
     s.picked = {};
     while (c.depth > 1) c.CloseTop();
@@ -136,15 +119,14 @@ int MoveAnswer(FigCmd& c, DinRequest* req) {
                                                                                  : FmtXY{ends.x2, ends.y2};
         c.Push(DIN_REQ_POINT, kPromptMoveTo, kSecond, 0,
                PdlMakeRubber(c.ctx, *picked.rec, r.s.grip.x, r.s.grip.y), &at);
-        r.s.batch = EditBatch(c.view);
-        r.s.batch.Touch(c.ctx, picked.page, picked.rec, 1);
+        r.Take(1);
         FigEdgeLeadin(0);
       } else {
         const FmtXY to = FigSnapPoint(req);
         DIN_DropLastItem(req);
         if (QNFigRec* rec = r.s.batch.Change(c.ctx, 0)) PdlShiftElement(c.ctx, c.view, rec, r.s.grip, to);
         r.s.batch.Commit(c.ctx);
-        r.BackToPick(false);
+        r.BackToPick();
       }
       return 0;
     case DIN_ANS_FINISH:
@@ -154,7 +136,7 @@ int MoveAnswer(FigCmd& c, DinRequest* req) {
       if (FigModesWereOn()) return 0;
       if (step == kPick) return r.EndAtPick();
       r.Release();
-      r.BackToPick(false);
+      r.BackToPick();
       return 0;
     case DIN_ANS_CLOSE: return r.Close(req, step == kPick);
     case DIN_ANS_TERMINATE: return r.Terminate(step);
@@ -176,13 +158,10 @@ int DeleteAnswer(FigCmd& c, DinRequest* req) {
     case DIN_ANS_CLICK:
     case DIN_ANS_RCLICK: {
       if (step != kSecond) return 0;
-      const FigAt at = r.Picked();
-      if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK && at.rec) {
-        DDM_SingleQNDataInuse(c.ctx, c.view, nullptr, 1, at.page, at.rec, 0, 1, 1);
-        PdlDeleteElement(c.ctx, c.view, at.page, at.rec);
-      } else {
+      if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK && r.s.batch.Delete(c.ctx, 0))
+        r.s.batch.Commit(c.ctx);
+      else
         r.Release();
-      }
       r.BackToPick();
       return 0;
     }
@@ -218,8 +197,9 @@ void CopyMade(FigCmd& c, DinRequest* req) {
   if (at.rec && n > 0) {
     const int m = RectRepeatCheck(Extent(*at.rec), r.s.from, r.s.to, 1, n);
     if (m > 0) {
-      PdlCopyElement(c.ctx, c.view, at.page, at.rec, r.s.from, r.s.to, m);
-      FigRedrawNotice();
+      r.s.batch = EditBatch(c.view);
+      PdlCopyElement(c.ctx, c.view, at.page, at.rec, r.s.from, r.s.to, m, &r.s.batch);
+      r.s.batch.Commit(c.ctx);
     }
     if (m != n) VIEW_MessageBox(c.view, EDIT_LoadString(2400), EDIT_LoadString(2401), plat::MB_OK);
   }

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/db/figures/fig_taper_edit.h"
 #include "core/db/figures/fig_taper_ends.h"
+#include "core/editops/fig_taper_upkeep.h"
 #include "tests/core/editops/fig_taper_fixture.h"
 
 namespace {
@@ -132,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::ValuesIn(std::vector<EndCase>{
         {"UntouchedCommit", false, false, false, {"5:7", "5:8"}},
         {"MovedCommit", true, false, false, {"3:7/2", "3:7/0", "5:7", "5:8"}},
-        {"DeletedCommit", false, true, false, {"5:7", "2:8"}},
+        {"DeletedCommit", false, true, false, {"5:7", "2:8", "3:0/0"}},
         {"UntouchedTakeBack", false, false, true, {"5:8", "5:8", "5:7", "5:7"}},
         {"MovedTakeBack", true, false, true, {"5:8", "5:8", "3:7/2", "3:7/0", "5:7", "5:7"}},
     }),
@@ -153,6 +155,148 @@ TEST_F(EditBatchTest, AChangeReportsTheRecordBeforeWhatItsMutatorReports) {
   EXPECT_EQ(Sequence(reports), (std::vector<std::string>{"3:7/2", "3:0/0", "3:7/0", "5:7"}));
   EXPECT_EQ(Payload(reports[0]).status, marked.status);
   EXPECT_EQ(Payload(reports[2]).u.ends.x1, 100);
+}
+
+// The first line's two tapers as they stand, without their shown bits.
+struct TaperImages {
+  FigTaperRec at[2];
+  bool operator==(const TaperImages& o) const { return std::memcmp(at, o.at, sizeof at) == 0; }
+};
+
+TEST_F(EditBatchTest, TakeBackGivesAMovedLinesTapersBackWithTheirReports) {
+  // The tapers in their page's order (a taper off its line's end is not
+  // found by its end).
+  auto images = [&] {
+    TaperImages t{};
+    int32_t n = 0;
+    void* page = drcLineTaperData(ctx, *Line(first), &n);
+    for (int32_t i = 0; page && i < std::min(n, 2); ++i) t.at[i] = *FigTaperPageRecord(page, i);
+    for (FigTaperRec& r : t.at) r.status &= ~6u;
+    return t;
+  };
+  const TaperImages before = images();
+  EditBatch batch(view);
+  ASSERT_TRUE(Touch(batch, first));
+  TZMC_TestTakeReports();
+  QNFigRec* rec = batch.Change(ctx, 0);
+  ASSERT_NE(rec, nullptr);
+  rec->u.ends.x1 += 500, rec->u.ends.x2 += 500;
+  DDM_Edit_FigTaperMove(ctx, view, rec, 500, 0, 1);
+  ASSERT_FALSE(images() == before);
+  TZMC_TestTakeReports();
+
+  ASSERT_TRUE(batch.TakeBack(ctx));
+  EXPECT_EQ(Line(first)->u.ends.x1, 0);
+  ASSERT_TRUE(images() == before) << "the tapers stayed where the move took them";
+  EXPECT_EQ(TaperMarks(), 0u);
+  // The line as moved, each taper as moved and given back, the line given
+  // back, the unlocks.
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()),
+            (std::vector<std::string>{"3:7/2", "3:31/0", "3:31/0", "3:32/0", "3:32/0", "3:7/0", "5:7", "5:7"}));
+}
+
+TEST_F(EditBatchTest, ADeleteTakesTheTapersOffAndTakeBackRegistersThemAgain) {
+  EditBatch batch(view);
+  ASSERT_TRUE(Touch(batch, first, 0));
+  TZMC_TestTakeReports();
+  ASSERT_EQ(batch.Delete(ctx, 0), Line(first));
+  EXPECT_TRUE(Line(first)->status & kFigDeleted);
+  EXPECT_EQ(DDM_FigTaper_GetTaperData(ctx, Line(first), kFigTaperAtFirst), nullptr);
+  // Marked once more, the tapers' delete, the line's.
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"4:7", "2:31", "2:7"}));
+  EXPECT_EQ(batch.Delete(ctx, 0), nullptr) << "deleted twice";
+
+  ASSERT_TRUE(batch.TakeBack(ctx));
+  EXPECT_FALSE(Line(first)->status & kFigDeleted);
+  EXPECT_EQ(Line(first)->status & (kFigInUse | kFigHeld), 0u);
+  const FigTaperRec* a = DDM_FigTaper_GetTaperData(ctx, Line(first), kFigTaperAtFirst);
+  const FigTaperRec* b = DDM_FigTaper_GetTaperData(ctx, Line(first), kFigTaperAtSecond);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(a->elementNo, 31);
+  EXPECT_EQ(b->elementNo, 32);
+  EXPECT_EQ(TaperMarks(), 0u);
+  const std::vector<TzmcReport> reports = TZMC_TestTakeReports();
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_EQ(reports[0].operation, kTzmcRegister);
+  EXPECT_EQ(reports[0].dataCode, kPageCodeFigTaper);
+  EXPECT_EQ(reports[1].operation, kTzmcRegister);
+  EXPECT_EQ(reports[2].operation, kTzmcRegister);
+  EXPECT_EQ(reports[2].dataCode, kPageCodeFigLinePage);
+  EXPECT_EQ(Payload(reports[2]).elementNo, 7);
+}
+
+// An arc goes before its tapers, as the members expect of an arc (a line
+// goes after them).
+TEST_F(EditBatchTest, ADeletedArcIsReportedBeforeItsTapers) {
+  QNFigRec r{};
+  FmtXY s{0, 40}, e{40, 0}, m{}, c{0, 0};
+  int32_t radius = 40;
+  ASSERT_EQ(PDL_MakeNewQNArc(kFigKindArcCw, &r, 1, -1, -1, -1, kPdlArcGiven, &s, &e, &m, &c, &radius), 0);
+  DataPH* page = nullptr;
+  QNFigRec* stored = PDL_InsertNewData(1, &r, &page);
+  ASSERT_NE(stored, nullptr);
+  void* data = DAM_GetPageData(page);
+  const At arc{No(data), int32_t(stored - static_cast<QNFigRec*>(data))};
+  Line(arc)->elementNo = 9;
+  ASSERT_NE(AddTaper(arc, 1, {0, 40}, {40, 0}, kFigTaperAtFirst, 35), nullptr);
+  EditBatch batch(view);
+  ASSERT_TRUE(Touch(batch, arc, 0));
+  TZMC_TestTakeReports();
+  ASSERT_NE(batch.Delete(ctx, 0), nullptr);
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"4:9", "2:9", "2:35"}));
+}
+
+TEST_F(EditBatchTest, ACommittedDeleteIsReportedOnceAndClosesWithTheRedrawRequest) {
+  EditBatch batch(view);
+  ASSERT_TRUE(Touch(batch, first, 0));
+  ASSERT_NE(batch.Delete(ctx, 0), nullptr);
+  TZMC_TestTakeReports();
+  const size_t invalidations = port.Invalidations().size();
+  ASSERT_TRUE(batch.Commit(ctx));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"3:0/0"}));
+  EXPECT_EQ(Line(first)->status & (kFigInUse | kFigHeld), 0u);
+  // The repaint reaches over the pads of the tapers that went with it.
+  ASSERT_EQ(port.Invalidations().size(), invalidations + 1);
+  const auto& rect = port.Invalidations().back().rect;
+  ASSERT_TRUE(rect.has_value());
+  DisplaySC* sc = DSP_GetDisplaySC(view, nullptr, nullptr);
+  ASSERT_NE(sc, nullptr);
+  const FmtXY reach = DSP_LPtoDPz(sc, 40 + 29000, 0);
+  DSP_ReleaseSC(view, sc);
+  EXPECT_GE(rect->right, reach.x);
+}
+
+// A line stored by the edit: the commit reports only the closing redraw
+// request and repaints where it lies; take back deletes it with its tapers.
+TEST_F(EditBatchTest, AnAddedLineIsCommittedQuietlyOrDeletedAgain) {
+  for (const bool takeBack : {false, true}) {
+    SCOPED_TRACE(takeBack ? "take back" : "commit");
+    const At added = AddLine(1, 0, 30, 40, 30);
+    Line(added)->elementNo = takeBack ? 10 : 9;
+    ASSERT_NE(AddTaper(added, 1, {0, 30}, {40, 30}, kFigTaperAtFirst, takeBack ? 34 : 33), nullptr);
+    EditBatch batch(view);
+    ASSERT_TRUE(batch.Added(ctx, Page(added), Line(added)));
+    EXPECT_FALSE(batch.Added(ctx, Page(added), Line(added))) << "added twice";
+    TZMC_TestTakeReports();
+    const size_t invalidations = port.Invalidations().size();
+    ASSERT_TRUE(takeBack ? batch.TakeBack(ctx) : batch.Commit(ctx));
+    const std::vector<std::string> expected =
+        takeBack ? std::vector<std::string>{"2:34", "2:10"} : std::vector<std::string>{"3:0/0"};
+    EXPECT_EQ(Sequence(TZMC_TestTakeReports()), expected);
+    EXPECT_EQ(bool(Line(added)->status & kFigDeleted), takeBack);
+    EXPECT_EQ(DDM_FigTaper_GetTaperData(ctx, Line(added), kFigTaperAtFirst) == nullptr, takeBack);
+    EXPECT_EQ(Line(added)->status & (kFigInUse | kFigHeld), 0u);
+    ASSERT_EQ(port.Invalidations().size(), invalidations + 1);
+    const auto& rect = port.Invalidations().back().rect;
+    ASSERT_TRUE(rect.has_value());
+    DisplaySC* sc = DSP_GetDisplaySC(view, nullptr, nullptr);
+    ASSERT_NE(sc, nullptr);
+    const FmtXY at = DSP_LPtoDPz(sc, 20, 30);
+    DSP_ReleaseSC(view, sc);
+    EXPECT_LE(std::min(rect->top, rect->bottom), at.y);
+    EXPECT_GE(std::max(rect->top, rect->bottom), at.y);
+  }
 }
 
 TEST_F(EditBatchTest, AnEmptyBatchNeitherReportsNorRepaints) {

@@ -1,0 +1,73 @@
+// What a figure edit's steps tell the other members and the view, for the
+// program tests that pin a command's reports, marks and repaints step by step.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/base/view/view_port.h"
+#include "core/concurrent/member_client_internal.h"
+#include "core/db/figures/figure_record.h"
+#include "tests/program/program_harness.h"
+
+namespace tolva::program {
+
+// Counts what the core and the view ask of the view window and passes it on.
+class CountingPort : public ViewPort {
+ public:
+  explicit CountingPort(plat::Hwnd window) : window_(window), real_(VPT_Find(window)) { VPT_Register(window, this); }
+  ~CountingPort() override { VPT_Register(window_, real_); }
+  bool Ready() const { return real_ != nullptr; }
+  ViewWndState* State() override { return real_->State(); }
+  plat::Rect ClientRect() override { return real_->ClientRect(); }
+  plat::Dc* AcquireDc() override {
+    ++draws;
+    return real_->AcquireDc();
+  }
+  void ReleaseDc(plat::Dc* dc) override { real_->ReleaseDc(dc); }
+  void Invalidate(const plat::Rect* rect, bool erase) override {
+    ++(rect ? parts : wholes);
+    real_->Invalidate(rect, erase);
+  }
+  intptr_t Paint(uint32_t wParam, const void* lParam) override {
+    ++draws;
+    return real_->Paint(wParam, lParam);
+  }
+  void Reset() { wholes = parts = draws = 0; }
+  // Invalidations of the whole view and of a part; records drawn straight
+  // into the view's image.
+  std::atomic<int> wholes{0}, parts{0}, draws{0};
+
+ private:
+  plat::Hwnd window_;
+  ViewPort* real_;
+};
+
+// Operation and element number of each report (an update's mode after a slash).
+inline std::vector<std::string> Sequence(const std::vector<TzmcReport>& reports) {
+  std::vector<std::string> out;
+  for (const TzmcReport& r : reports)
+    out.push_back(std::to_string(r.operation) + ":" + std::to_string(r.elementNo) +
+                  (r.operation == kTzmcUpdate ? "/" + std::to_string(r.levelOrMode) : ""));
+  return out;
+}
+
+inline QNFigRec Payload(const TzmcReport& r) {
+  QNFigRec rec{};
+  if (r.payload.size() == sizeof rec) std::memcpy(&rec, r.payload.data(), sizeof rec);
+  return rec;
+}
+
+// The view shows the design (the cross-hair at the last click aside).
+inline void ExpectViewShowsDesign(Editor& editor, QPoint cross) {
+  editor.Settle();
+  const QImage shown = editor.ViewImage(), design = editor.DrawnDesign();
+  EXPECT_EQ(DifferentPixelsBesides(shown, design, cross), 0);
+}
+
+}  // namespace tolva::program
