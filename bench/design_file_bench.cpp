@@ -62,6 +62,10 @@ const std::string& BoardFile(int board) {
 double TimeCopy(const std::string& from, bool sync) {
   std::string to = bench::Folder() + "copy.bin";
   ::unlink(to.c_str());
+  // A save leaves the freeing of the file it replaced to the background:
+  // let that and every other write settle, so the copy is timed alone.
+  ::usleep(300000);
+  ::sync();
   double t0 = bench::Now();
   bench::Run({"cp", from, to});
   if (sync) {
