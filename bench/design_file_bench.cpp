@@ -30,7 +30,7 @@ constexpr int kRuns = 5;
 const bench::Board kBoards[] = {
     {10000, 5000, 500, 3, 13400},        // about 6 MB
     {10000, 25000, 10000, 3, 390000},    // about 60 MB
-    {10000, 250000, 10000, 30, 3900000},  // about 600 MB (run it by its filter: /2)
+    {10000, 590000, 10000, 70, 9000000},  // about 600 MB (run it by its filter: /2)
 };
 // The store each board is built and loaded in.
 constexpr uint32_t kStoreBytes = 512u * 1048576;

@@ -211,6 +211,9 @@ bool DDM_DrawIndexHits(DDMContext* ctx, const DspRect& clip, DrawIndexHits* hits
   PCBInfData* root = DDM_FindRootPage(ctx);
   if (!root) return false;
   std::lock_guard<std::mutex> lock(g_mutex);
+  // An index of another generation is of a store since opened, cleared or
+  // closed: none of them is used again.
+  std::erase_if(Indexes(), [&](const auto& e) { return e.first != store && e.second->generation != WPS_Generation(); });
   std::unique_ptr<Index>& slot = Indexes()[store];
   if (!slot || slot->generation != WPS_Generation() || slot->events != now.events ||
       slot->root != DAM_GetPageNo(ctx->dam, root))

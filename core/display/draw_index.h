@@ -25,7 +25,8 @@ struct DrawIndexHits {
     uint32_t code;
     int32_t netNo;
   };
-  // The net walk's pages, each listed page in walk order (see netVisit).
+  // The net walk's pages, each listed page in walk order (see netVisit);
+  // the index's own, valid until the next call.
   const std::vector<NetEntry>* netEntries = nullptr;
   // Positions in netEntries to visit, ascending; every other one is a
   // string page wholly off the clip.
