@@ -322,6 +322,7 @@ bool CheckWrittenBy(uint64_t size, const TPWFileHeader& head, const TPWDirEntry*
     if (dir[i].count != 0 && !EntryFitsBy(size, read, o, dir[i], &room)) return false;
   // The store takes every page number once only.
   std::unordered_set<DAMPageNo> numbers;
+  numbers.reserve(size / kDataPHBytes < (1u << 20) ? size_t(size / kDataPHBytes) : size_t{1} << 20);
   for (int i = 0; i < kTpwDirEntries; ++i) {
     uint64_t at = dir[i].offset;
     for (int32_t k = 0; k < dir[i].count; ++k) {
@@ -351,10 +352,18 @@ bool TPW_CheckWrittenRecords(uint64_t size, const TPWFileHeader& head, const TPW
   std::vector<uint64_t> starts(records.size());
   uint64_t at = kTpwFirstRecord;
   for (size_t i = 0; i < records.size(); ++i) starts[i] = at, at += records[i].pageSize;
+  // The checks walk the records in file order: the one after the last asked
+  // is tried first.
+  size_t next = 0;
   return CheckWrittenBy(size, head, dir, [&](uint64_t where, DataPH* h) {
-    const auto it = std::lower_bound(starts.begin(), starts.end(), where);
-    if (it == starts.end() || *it != where) return false;
-    const TpwWrittenRecord& r = records[size_t(it - starts.begin())];
+    size_t i = next;
+    if (i >= starts.size() || starts[i] != where) {
+      const auto it = std::lower_bound(starts.begin(), starts.end(), where);
+      if (it == starts.end() || *it != where) return false;
+      i = size_t(it - starts.begin());
+    }
+    next = i + 1;
+    const TpwWrittenRecord& r = records[i];
     *h = DataPH{};
     h->pageNo = r.pageNo, h->pageSize = r.pageSize, h->dataCode = r.dataCode;
     return true;
