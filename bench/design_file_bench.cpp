@@ -1,6 +1,6 @@
 // Design files against a plain copy of the same file. Two boards of 10,000
 // nets with a realistic page mix (net groups, string and via pages, figure
-// pages of 8 kB), of about 6 MB and 60 MB, are saved and loaded; in the same
+// pages of 8 kB), of about 6 MB, 60 MB and 600 MB, are saved and loaded; in the same
 // run the file is copied with cp, and with cp followed by an fsync of the
 // copy. Each figure is the median of five runs: load is set against cp (a
 // warm file), save against cp + fsync (a save promises the file is on disk).
@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <iterator>
 #include <string>
 
 #include "bench/bench_board.h"
@@ -26,12 +27,14 @@
 namespace {
 
 constexpr int kRuns = 5;
-constexpr uint32_t kStoreBytes = 512u * 1048576;
-
 const bench::Board kBoards[] = {
-    {10000, 5000, 500, 3, 13400},     // about 6 MB
-    {10000, 25000, 10000, 3, 390000},  // about 60 MB
+    {10000, 5000, 500, 3, 13400},        // about 6 MB
+    {10000, 25000, 10000, 3, 390000},    // about 60 MB
+    {10000, 590000, 10000, 70, 9000000},  // about 600 MB (run it by its filter: /2)
 };
+// The store each board is built and loaded in.
+constexpr uint32_t kStoreBytes = 512u * 1048576;
+uint32_t StoreBytes(int board) { return board == 2 ? 3000u * 1048576 : kStoreBytes; }
 
 DdmPathRecord PathOf(const std::string& name) {
   DdmPathRecord p;
@@ -43,9 +46,9 @@ std::string FileOf(int board) { return "board" + std::to_string(board) + ".tpw";
 
 // The board saved once from a store in memory; its file's path.
 const std::string& BoardFile(int board) {
-  static std::string paths[2];
+  static std::string paths[std::size(kBoards)];
   if (paths[board].empty()) {
-    WPSHandle store = WPS_OpenInMemory(kStoreBytes);
+    WPSHandle store = WPS_OpenInMemory(StoreBytes(board));
     DDMContext* ctx = DDM_Open(store);
     DDM_Initialize(ctx, nullptr);
     bench::Build(ctx, kBoards[board]);
@@ -62,6 +65,10 @@ const std::string& BoardFile(int board) {
 double TimeCopy(const std::string& from, bool sync) {
   std::string to = bench::Folder() + "copy.bin";
   ::unlink(to.c_str());
+  // A save leaves the freeing of the file it replaced to the background:
+  // let that and every other write settle, so the copy is timed alone.
+  ::usleep(300000);
+  ::sync();
   double t0 = bench::Now();
   bench::Run({"cp", from, to});
   if (sync) {
@@ -95,7 +102,7 @@ void BM_LoadVsCp(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<double> fresh, load, cp;
     for (int r = 0; r < kRuns; ++r) {
-      WPSHandle store = WPS_OpenInMemory(kStoreBytes);
+      WPSHandle store = WPS_OpenInMemory(StoreBytes(board));
       DDMContext* ctx = DDM_Open(store);
       fresh.push_back(TimeLoad(state, ctx, &p));
       load.push_back(TimeLoad(state, ctx, &p));
@@ -109,12 +116,12 @@ void BM_LoadVsCp(benchmark::State& state) {
   }
   state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1048576;
 }
-BENCHMARK(BM_LoadVsCp)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadVsCp)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_SaveVsCpFsync(benchmark::State& state) {
   int board = static_cast<int>(state.range(0));
   const std::string& file = BoardFile(board);
-  WPSHandle store = WPS_OpenInMemory(kStoreBytes);
+  WPSHandle store = WPS_OpenInMemory(StoreBytes(board));
   DDMContext* ctx = DDM_Open(store);
   DdmPathRecord p = PathOf(FileOf(board));
   int32_t version = 0;
@@ -133,7 +140,7 @@ void BM_SaveVsCpFsync(benchmark::State& state) {
   DDM_Close(ctx);
   WPS_Close(store);
 }
-BENCHMARK(BM_SaveVsCpFsync)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveVsCpFsync)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A design of 1,000 figure lines in a work file on disk (or in memory).
 struct SmallDesign {

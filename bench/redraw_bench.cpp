@@ -5,9 +5,12 @@
 // whole board under 30 ms at full-board zoom and under 5 ms with a
 // hundredth of its area in view; each kind alone (full / zoomed) figure
 // segments 8 / 1.2 ms, string segments 10 / 1.5 ms, pads 7 / 1.3 ms, vias
-// 5 / 1 ms.
+// 5 / 1 ms. The zoomed view also on boards of 10 and 30 times the area:
+// what it costs should not grow with the board.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,17 +25,23 @@ namespace {
 
 using namespace redraw_board;
 
+// The board, drawn through a reader as the view draws it: with no context
+// open that can write, the redraw may go by its index.
 struct Design {
-  WPSHandle store = WPS_OpenInMemory(512u * 1048576);
-  DDMContext* ctx = DDM_Open(store);
+  WPSHandle store;
+  DDMContext* ctx;
 
-  Design(int figures, int strings, int pads, int vias) {
+  Design(int figures, int strings, int pads, int vias, int scale = 1)
+      : store(WPS_OpenInMemory(uint32_t(std::min<uint64_t>(4000, 512ull * scale) * 1048576))),
+        ctx(DDM_Open(store)) {
     bench::Folder();
     DDM_Initialize(ctx, nullptr);
-    if (!Build(ctx, Counts{figures, strings, pads, vias})) {
-      std::fprintf(stderr, "redraw bench: the design has no pad tables\n");
+    if (!Build(ctx, Counts{figures * scale, strings * scale, pads * scale, vias * scale}, 7, std::sqrt(scale))) {
+      std::fprintf(stderr, "redraw bench: the design has no pad tables or no room\n");
       std::exit(1);
     }
+    DDM_Close(ctx);
+    ctx = DDM_OpenReader(store);
   }
   ~Design() {
     DDM_Close(ctx);
@@ -40,16 +49,18 @@ struct Design {
   }
 };
 
-void Redraw(benchmark::State& state, int figures, int strings, int pads, int vias) {
+void Redraw(benchmark::State& state, int figures, int strings, int pads, int vias, int scale = 1) {
   static Design* design = nullptr;
-  static int made[4] = {-1, -1, -1, -1};
-  if (made[0] != figures || made[1] != strings || made[2] != pads || made[3] != vias) {
+  static int made[5] = {-1, -1, -1, -1, -1};
+  if (made[0] != figures || made[1] != strings || made[2] != pads || made[3] != vias || made[4] != scale) {
     delete design;
-    design = new Design(figures, strings, pads, vias);
-    made[0] = figures, made[1] = strings, made[2] = pads, made[3] = vias;
+    design = nullptr;
+    design = new Design(figures, strings, pads, vias, scale);
+    made[0] = figures, made[1] = strings, made[2] = pads, made[3] = vias, made[4] = scale;
   }
   plat::ImageDc dc(kImageW, kImageH);
-  DisplaySC sc = Context(&dc, state.range(0) != 0);
+  const bool zoomed = scale > 1 || state.range(0) != 0;
+  DisplaySC sc = Context(&dc, zoomed, std::sqrt(scale));
   for (auto _ : state) {
     benchmark::DoNotOptimize(DDM_Draw(design->ctx, design->ctx, &sc));
     benchmark::DoNotOptimize(dc.Image().constBits());  // everything drawn
@@ -61,6 +72,12 @@ void BM_RedrawFigures(benchmark::State& s) { Redraw(s, 50000, 0, 0, 0); }
 void BM_RedrawStrings(benchmark::State& s) { Redraw(s, 0, 12500, 0, 0); }
 void BM_RedrawPads(benchmark::State& s) { Redraw(s, 0, 0, 10000, 0); }
 void BM_RedrawVias(benchmark::State& s) { Redraw(s, 0, 0, 0, 3000); }
+// The zoomed view (the same 25 x 16 mm about the middle) of boards of 1, 10
+// and 30 times the area with as many times the records.
+void BM_RedrawZoomedGrowth(benchmark::State& s) {
+  Redraw(s, 50000, 12500, 10000, 3000, int(s.range(0)));
+  s.counters["records"] = 75500.0 * double(s.range(0));
+}
 
 }  // namespace
 
@@ -69,3 +86,4 @@ BENCHMARK(BM_RedrawFigures)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawStrings)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawPads)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawVias)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawZoomedGrowth)->Arg(1)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);

@@ -6,11 +6,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace plat::os {
@@ -137,13 +140,47 @@ bool SyncAndClose(int fd) {
   return ok;
 }
 
+namespace {
+
+// The file a rename is about to replace, held open when the rename would
+// free it: freeing a large file's blocks takes as long as writing them, and
+// held open the rename leaves that to the last close. -1 when there is
+// nothing to hold.
+int HoldReplaced(const std::string& to) {
+  const int fd = ::open(to.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st{};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) return fd;
+  ::close(fd);
+  return -1;
+}
+
+// The last close of a replaced file, off the caller's thread.
+void ReleaseReplaced(int fd) {
+  if (fd < 0) return;
+  try {
+    std::thread([fd] { ::close(fd); }).detach();
+  } catch (const std::system_error&) {
+    ::close(fd);
+  }
+}
+
+}  // namespace
+
 bool RenameOver(const std::string& from, const std::string& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) return false;
+  const int held = HoldReplaced(to);
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    const int err = errno;
+    if (held >= 0) ::close(held);
+    errno = err;
+    return false;
+  }
   int dir = ::open(FolderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }
+  ReleaseReplaced(held);
   return true;
 }
 

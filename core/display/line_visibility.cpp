@@ -70,6 +70,12 @@ int LineDispVisible(const QNFigRec* rec, int32_t width, PlaceFlags place, int32_
   return Meets(lo, hi, width / 2 + 1, clip);
 }
 
+void LineDispBounds(const QNFigRec* rec, FmtXY* lo, FmtXY* hi) {
+  FmtXY s, e, c;
+  int32_t r;
+  Shape(rec, 0, 0, 0, true, &s, &e, &c, &r, lo, hi);
+}
+
 int LineDispCheckPoint(DDMContext*, const QNFigRec* rec, PlaceFlags place, int32_t ox, int32_t oy,
                        const DspRect& clip, FmtXY* start, FmtXY* end, FmtXY* centre, int32_t* radius,
                        int32_t* width) {

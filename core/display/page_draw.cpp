@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/base/font/font_internal.h"
 #include "core/base/geometry/coordinates.h"
@@ -111,9 +112,12 @@ int PlanePage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, 
 
 }  // namespace
 
-int DDM_DrawFigLinePage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
-                        int16_t level, const DataPH* page, const DataPH* partPage, const SymbolRec* part,
-                        PlaceFlags place, int32_t ox, int32_t oy) {
+namespace {
+
+// The records of a figure-line page, or only those listed (ascending).
+int FigLineRecords(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
+                   int16_t level, const DataPH* page, const DataPH* partPage, const SymbolRec* part,
+                   PlaceFlags place, int32_t ox, int32_t oy, const std::vector<int32_t>* only) {
   if (!sc || !ds || !page) return 1;
   SetDrawField(ds, ds->white, 0);
   const bool ignore = ENV_GetDispLevelIgnoreMode(ctx) == 2;
@@ -124,7 +128,10 @@ int DDM_DrawFigLinePage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawS
   const bool filled = env && env->figFill != 0;
   const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(page));
   RowMemo row{ctx};
-  for (int32_t i = 0, n = FigPageRecordCount(page, sizeof(QNFigRec)); i < n; ++i) {
+  const int32_t n = FigPageRecordCount(page, sizeof(QNFigRec));
+  for (int32_t k = 0, m = only ? int32_t(only->size()) : n; k < m; ++k) {
+    const int32_t i = only ? (*only)[size_t(k)] : k;
+    if (i >= n) break;
     const QNFigRec& rec = recs[i];
     FmtXY s, e, c;
     int32_t r = 0;
@@ -159,6 +166,19 @@ int DDM_DrawFigLinePage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawS
     if (selected) DDM_DrawRowLineOfType(ctx, sc, ds, row.lineType, rec.kind, s, e, c, r);
   }
   return 1;
+}
+
+}  // namespace
+
+int DDM_DrawFigLinePage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
+                        int16_t level, const DataPH* page, const DataPH* partPage, const SymbolRec* part,
+                        PlaceFlags place, int32_t ox, int32_t oy) {
+  return FigLineRecords(ctx, owner, sc, ds, clip, level, page, partPage, part, place, ox, oy, nullptr);
+}
+
+int DDM_DrawFigLineRecords(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
+                           int16_t level, const DataPH* page, const std::vector<int32_t>& records) {
+  return FigLineRecords(ctx, owner, sc, ds, clip, level, page, nullptr, nullptr, 0, 0, 0, &records);
 }
 
 int DDM_DrawFontString(DisplaySC* sc, const uint16_t* codes, int32_t width, int32_t height, double scale, int count,

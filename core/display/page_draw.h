@@ -5,6 +5,7 @@
 // word and origin (none, 0 and (0, 0) for design data).
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/display/display_context.h"
@@ -18,6 +19,11 @@ struct SymbolRec;
 QNT_API int DDM_DrawFigLinePage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                                 int16_t level, const DataPH* page, const DataPH* partPage, const SymbolRec* part,
                                 PlaceFlags place, int32_t ox, int32_t oy);
+// The same for a design page (no part), visiting only the listed records
+// (ascending indexes); a record listed still passes the visibility test.
+QNT_API int DDM_DrawFigLineRecords(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds,
+                                   const DspRect& clip, int16_t level, const DataPH* page,
+                                   const std::vector<int32_t>& records);
 // 0 for level 0 (nothing drawn), else 1.
 QNT_API int DDM_DrawQNtext(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                            int16_t level, const DataPH* page, const DataPH* partPage, const SymbolRec* part,

@@ -12,6 +12,7 @@
 #include "core/db/store/db_lock.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/table_page_list.h"
+#include "core/display/draw_index.h"
 #include "core/display/draw_tools.h"
 #include "core/display/grid_draw.h"
 #include "core/display/page_draw.h"
@@ -51,6 +52,15 @@ std::vector<int16_t> ErrorOutputLevels(const DRCParam* param) {
   return levels;
 }
 
+int DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DrawIndexHits* hits);
+// The records of a figure-line page the index names, or null: draw it whole.
+const std::vector<int32_t>* IndexedRecords(const DrawIndexHits* hits, const DataPH* page) {
+  if (!hits) return nullptr;
+  const auto it = hits->figRecords.find(page->pageNo);
+  return it == hits->figRecords.end() ? nullptr : &it->second;
+}
+int DrawSignalData(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DrawIndexHits* hits);
+
 }  // namespace
 
 int DDM_Draw(DDMContext* ctx, DDMContext* owner, DisplaySC* sc) {
@@ -67,9 +77,12 @@ int DDM_Draw(DDMContext* ctx, DDMContext* owner, DisplaySC* sc) {
   ds.dimOtherLevels = env ? env->contrast : 0;
   ds.activeLevel = TLV_GetActiveLevel(DDM_Open_LevelTable(ctx));
 
+  // Part of the board in view: only what the index says may meet it.
+  DrawIndexHits hits;
+  const DrawIndexHits* use = DDM_DrawIndexHits(ctx, DDM_ClipOf(sc), &hits) ? &hits : nullptr;
   DDM_DrawSymbol(ctx, owner, sc, &ds);
-  DDM_DrawSignalData(ctx, owner, sc, &ds);
-  DDM_DrawLevelPages(ctx, owner, sc, &ds);
+  DrawSignalData(ctx, owner, sc, &ds, use);
+  DrawLevelPages(ctx, owner, sc, &ds, use);
   if (!WRK_DrawTmpData(ctx, owner, sc, &ds)) std::fprintf(stderr, "redraw: a work-list entry was refused\n");
   GRD_DrawGrid(ctx, owner, sc, &ds, 0);
   if (env && ENV_GetGentenVisible(env)) GRD_DrawGenten(ctx, owner, sc, &ds);
@@ -79,6 +92,16 @@ int DDM_Draw(DDMContext* ctx, DDMContext* owner, DisplaySC* sc) {
 }
 
 int DDM_DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds) {
+  return DrawLevelPages(ctx, owner, sc, ds, nullptr);
+}
+
+int DDM_DrawSignalData(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds) {
+  return DrawSignalData(ctx, owner, sc, ds, nullptr);
+}
+
+namespace {
+
+int DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DrawIndexHits* hits) {
   if (!ctx || !sc || !ds) return 1;
   const DspRect clip = DDM_ClipOf(sc);
   PCBInfData* root = DDM_FindRootPage(ctx);
@@ -106,7 +129,10 @@ int DDM_DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawSt
         if (!lines) return;
         Code(ds, code);
         SetDrawField(ds, ds->level, level);
-        DDM_DrawFigLinePage(ctx, owner, sc, ds, clip, level, page, nullptr, nullptr, 0, 0, 0);
+        if (const std::vector<int32_t>* only = IndexedRecords(hits, page))
+          DDM_DrawFigLineRecords(ctx, owner, sc, ds, clip, level, page, *only);
+        else
+          DDM_DrawFigLinePage(ctx, owner, sc, ds, clip, level, page, nullptr, nullptr, 0, 0, 0);
         return;
       case 0x34020:
         if (ignore && !shown) return;
@@ -146,33 +172,66 @@ int DDM_DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawSt
   return 1;
 }
 
-int DDM_DrawSignalData(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds) {
+// One page of the net walk.
+void SignalPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
+                NetGrpData* net, DataPH* page, int viaMode, bool lines) {
+  const uint32_t code = page->dataCode;
+  void* data = DAM_GetPageData(page);
+  Code(ds, code);
+  SetDrawField(ds, ds->currentNet, net->netNo);
+  switch (code) {
+    case 0xA5020: DDM_DrawRatsPage(ctx, owner, sc, ds, clip, page); return;
+    case 0xA5030:
+      if (lines) DDM_DrawSigStringPage(ctx, owner, sc, ds, clip, net, data);
+      return;
+    case 0xA5040:
+      if (!viaMode) return;
+      ViaModes(ctx, ds, viaMode);
+      DDM_DrawSigViaPage(ctx, owner, sc, ds, clip, page);
+      return;
+    case 0xA50D0:
+      if (lines) DDM_DrawSigTaperPage(ctx, owner, sc, ds, clip, net, data);
+      return;
+    default: return;
+  }
+}
+
+// What a string page that draws nothing leaves in the draw state: its code,
+// its net and, with lines shown, the string painter's reset.
+void PassedStringPage(DrawState* ds, const DrawIndexHits::NetEntry& e, bool lines) {
+  Code(ds, e.code);
+  SetDrawField(ds, ds->currentNet, e.netNo);
+  if (lines) ds->white = 0, ds->changed = 1;
+}
+
+int DrawSignalData(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DrawIndexHits* hits) {
   if (!ctx || !sc || !ds) return 1;
   const DspRect clip = DDM_ClipOf(sc);
   PCBInfData* root = DDM_FindRootPage(ctx);
   if (!root) return 1;
   const int viaMode = WIN_GetViaDispMode(ctx);
   const bool lines = WIN_GetLineDispMode(ctx) != 0;
-  DDM_ForNetDataPages(ctx, root, [&](NetGrpData* net, DataPH* page) {
-    const uint32_t code = page->dataCode;
-    void* data = DAM_GetPageData(page);
-    Code(ds, code);
-    SetDrawField(ds, ds->currentNet, net->netNo);
-    switch (code) {
-      case 0xA5020: DDM_DrawRatsPage(ctx, owner, sc, ds, clip, page); return;
-      case 0xA5030:
-        if (lines) DDM_DrawSigStringPage(ctx, owner, sc, ds, clip, net, data);
-        return;
-      case 0xA5040:
-        if (!viaMode) return;
-        ViaModes(ctx, ds, viaMode);
-        DDM_DrawSigViaPage(ctx, owner, sc, ds, clip, page);
-        return;
-      case 0xA50D0:
-        if (lines) DDM_DrawSigTaperPage(ctx, owner, sc, ds, clip, net, data);
-        return;
-      default: return;
-    }
-  });
+  if (!hits) {
+    DDM_ForNetDataPages(ctx, root, [&](NetGrpData* net, DataPH* page) {
+      SignalPage(ctx, owner, sc, ds, clip, net, page, viaMode, lines);
+    });
+    return 1;
+  }
+  // The pages the index names, in walk order; the string pages between them
+  // draw nothing, and only the last of a run leaves its mark on the state.
+  const std::vector<DrawIndexHits::NetEntry>& entries = *hits->netEntries;
+  int32_t next = 0;
+  for (int32_t at : hits->netVisit) {
+    if (at > next) PassedStringPage(ds, entries[size_t(at) - 1], lines);
+    next = at + 1;
+    const DrawIndexHits::NetEntry& e = entries[size_t(at)];
+    DataPH* group = dAM_GetPage(ctx->dam, e.group);
+    DataPH* page = dAM_GetPage(ctx->dam, e.page);
+    if (group && page) SignalPage(ctx, owner, sc, ds, clip, static_cast<NetGrpData*>(DAM_GetPageData(group)), page,
+                                  viaMode, lines);
+  }
+  if (size_t(next) < entries.size()) PassedStringPage(ds, entries.back(), lines);
   return 1;
 }
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -84,6 +85,42 @@ TEST(ReplaceFile, StepsWriteBesideAndRenameOver) {
   plat::os::CloseFile(fd2);
   EXPECT_TRUE(plat::os::Unlink(tmp2));
   EXPECT_EQ(Names(dir), std::vector<std::string>{"board.tpw"});
+}
+
+// Descriptors of this process open on a file that no name reaches any more.
+int HeldDeletedFiles(const std::string& path) {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    const std::string to = std::filesystem::read_symlink(e.path(), ec).string();
+    n += !ec && to == path + " (deleted)";
+  }
+  return n;
+}
+
+// The replaced file is let go of after the rename (its blocks are freed
+// then), and a rename that fails lets go of it at once.
+TEST(ReplaceFile, RenameOverLetsGoOfTheFileItReplaced) {
+  const std::string dir = tolva::test::TempDir();
+  const std::string target = dir + "design.tpw", next = dir + "next.tpw";
+  ASSERT_TRUE(plat::os::ReplaceFileContent(target, std::string(1 << 20, 'a')));
+  ASSERT_TRUE(plat::os::ReplaceFileContent(next, "b"));
+  ASSERT_TRUE(plat::os::RenameOver(next, target));
+  EXPECT_EQ(FileText(target), "b");
+  int held = HeldDeletedFiles(target);
+  for (int i = 0; i < 200 && held; ++i) {
+    ::usleep(10000);
+    held = HeldDeletedFiles(target);
+  }
+  EXPECT_EQ(held, 0);
+  EXPECT_FALSE(plat::os::RenameOver(dir + "missing.tpw", target));
+  EXPECT_EQ(FileText(target), "b");
+  int open = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    open += std::filesystem::read_symlink(e.path(), ec).string() == target;
+  }
+  EXPECT_EQ(open, 0);
 }
 
 }  // namespace

@@ -117,22 +117,29 @@ bool VersionAccepted(const TpwReadOptions& o, int32_t version) {
   return true;
 }
 
-// Check (1) of the notes for one entry: its records lie inside the file.
-// In template mode the walk ends at the first record that is not a table page.
-bool EntryFits(const TpwSource& src, const TpwReadOptions& o, const TPWDirEntry& e, DamLoadRoom* room) {
-  if (e.count < 0 || e.offset < kTpwFirstRecord || e.offset > src.size) return false;
-  if (uint64_t{static_cast<uint32_t>(e.count)} * kDataPHBytes > src.size - e.offset) return false;
+// Check (1) of the notes for one entry: its records lie inside a file of
+// 'size' bytes whose record headers read(at, header) gives. In template mode
+// the walk ends at the first record that is not a table page.
+template <typename Read>
+bool EntryFitsBy(uint64_t size, Read&& read, const TpwReadOptions& o, const TPWDirEntry& e, DamLoadRoom* room) {
+  if (e.count < 0 || e.offset < kTpwFirstRecord || e.offset > size) return false;
+  if (uint64_t{static_cast<uint32_t>(e.count)} * kDataPHBytes > size - e.offset) return false;
   uint64_t at = e.offset;
   for (int32_t i = 0; i < e.count; ++i) {
     DataPH h;
-    if (!TPW_SourceRead(src, at, &h, sizeof h)) return false;
-    if (h.pageSize < kDataPHBytes || h.pageSize > src.size - at) return false;
+    if (!read(at, &h)) return false;
+    if (h.pageSize < kDataPHBytes || h.pageSize > size - at) return false;
     if (o.mode == kTpwReadTemplate && !IsTemplatePage(h.dataCode)) return true;
     if (h.pageNo != 0 && DAM_GetDamCode(h.pageNo) >= static_cast<uint32_t>(kDamCodesWithPages)) return false;
     if (h.pageNo != 0) DAM_CountLoadRoom(room, h.pageNo, h.pageSize - kDataPHBytes);
     at += h.pageSize;
   }
   return true;
+}
+
+bool EntryFits(const TpwSource& src, const TpwReadOptions& o, const TPWDirEntry& e, DamLoadRoom* room) {
+  return EntryFitsBy(
+      src.size, [&](uint64_t at, DataPH* h) { return TPW_SourceRead(src, at, h, sizeof *h); }, o, e, room);
 }
 
 // What the sink's answer makes of a record: 1 taken; else the read fails (0),
@@ -301,28 +308,64 @@ int TPW_ReadRecords(const TpwSource& src, const TpwReadOptions& o, TpwRecordSink
   return 1;
 }
 
-bool TPW_CheckWritten(const TpwSource& src) {
-  TPWFileHeader head;
-  if (!TPW_SourceRead(src, 0, &head, sizeof head) || std::memcmp(head.signature, "QNQV", 4) != 0 ||
-      head.formatMark != 1 || head.fileSize != src.size) {
-    return false;
-  }
+namespace {
+
+// The writer's check over a file of 'size' bytes with that header and
+// directory, whose record headers read(at, header) gives.
+template <typename Read>
+bool CheckWrittenBy(uint64_t size, const TPWFileHeader& head, const TPWDirEntry* dir, Read&& read) {
+  if (std::memcmp(head.signature, "QNQV", 4) != 0 || head.formatMark != 1 || head.fileSize != size) return false;
   TpwReadOptions o;
   o.mode = kTpwReadDesign;
-  std::vector<TPWDirEntry> dir(kTpwDirEntries);
-  int64_t total = 0;
   DamLoadRoom room;
-  if (!DirectoryFits(src, o, &dir, &total, &room)) return false;
+  for (int i = 0; i < kTpwDirEntries; ++i)
+    if (dir[i].count != 0 && !EntryFitsBy(size, read, o, dir[i], &room)) return false;
   // The store takes every page number once only.
   std::unordered_set<DAMPageNo> numbers;
-  for (const TPWDirEntry& e : dir) {
-    uint64_t at = e.offset;
-    for (int32_t i = 0; i < e.count; ++i) {
+  numbers.reserve(size / kDataPHBytes < (1u << 20) ? size_t(size / kDataPHBytes) : size_t{1} << 20);
+  for (int i = 0; i < kTpwDirEntries; ++i) {
+    uint64_t at = dir[i].offset;
+    for (int32_t k = 0; k < dir[i].count; ++k) {
       DataPH h;
-      if (!TPW_SourceRead(src, at, &h, sizeof h)) return false;
+      if (!read(at, &h)) return false;
       if (h.pageNo != 0 && !numbers.insert(h.pageNo).second) return false;
       at += h.pageSize;
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool TPW_CheckWritten(const TpwSource& src) {
+  TPWFileHeader head;
+  std::vector<TPWDirEntry> dir(kTpwDirEntries);
+  if (!TPW_SourceRead(src, 0, &head, sizeof head) || !TPW_SourceRead(src, kTpwHeaderBytes, dir.data(), kTpwDirBytes))
+    return false;
+  return CheckWrittenBy(src.size, head, dir.data(),
+                        [&](uint64_t at, DataPH* h) { return TPW_SourceRead(src, at, h, sizeof *h); });
+}
+
+bool TPW_CheckWrittenRecords(uint64_t size, const TPWFileHeader& head, const TPWDirEntry* dir,
+                             const std::vector<TpwWrittenRecord>& records) {
+  // Where each record starts: they lie one after another from the first.
+  std::vector<uint64_t> starts(records.size());
+  uint64_t at = kTpwFirstRecord;
+  for (size_t i = 0; i < records.size(); ++i) starts[i] = at, at += records[i].pageSize;
+  // The checks walk the records in file order: the one after the last asked
+  // is tried first.
+  size_t next = 0;
+  return CheckWrittenBy(size, head, dir, [&](uint64_t where, DataPH* h) {
+    size_t i = next;
+    if (i >= starts.size() || starts[i] != where) {
+      const auto it = std::lower_bound(starts.begin(), starts.end(), where);
+      if (it == starts.end() || *it != where) return false;
+      i = size_t(it - starts.begin());
+    }
+    next = i + 1;
+    const TpwWrittenRecord& r = records[i];
+    *h = DataPH{};
+    h->pageNo = r.pageNo, h->pageSize = r.pageSize, h->dataCode = r.dataCode;
+    return true;
+  });
 }

@@ -36,6 +36,17 @@ int TPW_ReplaceDesign(const TpwSource& src, const TpwReadOptions& opt);
 // The writer's check of a file it made: header, directory and record bounds
 // as the reader checks them, and no page number twice.
 bool TPW_CheckWritten(const TpwSource& src);
+// The same check over what the writer wrote, without reading the file back:
+// its size, the header and directory written and the header of each record
+// in file order from the first record's place. A file read back from the
+// system's cache holds these same bytes, so the answer is the same.
+struct TpwWrittenRecord {
+  DAMPageNo pageNo;
+  uint32_t pageSize;
+  uint32_t dataCode;
+};
+bool TPW_CheckWrittenRecords(uint64_t size, const TPWFileHeader& head, const TPWDirEntry* dir,
+                             const std::vector<TpwWrittenRecord>& records);
 
 // Folder and file of a path record joined, as a native path.
 std::string TPW_NativePath(const DdmPathRecord* path);

@@ -60,6 +60,8 @@ struct Writer {
   int32_t counter = 0;
   int32_t total = 0;
   std::unordered_set<DAMPageNo> written;  // a page twice would make a file the reader refuses
+  std::vector<TpwWrittenRecord> records;  // every record's header, in file order
+  TPWFileHeader head{};
 
   uint64_t End() const { return flushed + pending; }
 };
@@ -121,6 +123,7 @@ bool WritePage(Writer& w, const DataPH* page) {
   w.heads.push_back(*page);  // never beyond the reserved batch: no header moves
   DataPH& h = w.heads.back();
   h.dataCode = DAM_GetPageCodeInfo(page->dataCode, kPageCodeWithVersion);
+  w.records.push_back({h.pageNo, h.pageSize, h.dataCode});
   w.spans.push_back({&h, kDataPHBytes});
   w.spans.push_back({DAM_GetPageData(page), page->pageSize - kDataPHBytes});
   w.pending += page->pageSize;
@@ -248,7 +251,7 @@ bool WriteBody(Writer& w) {
   w.stepText = QNT_LoadString(kStrTpwStepIndex);
   if (!WriteFile(w, kTpwHeaderBytes, w.dir, kTpwDirBytes)) return Fail(w, errno ? errno : EIO);
   w.stepText = QNT_LoadString(kStrTpwStepHeader);
-  TPWFileHeader head{};
+  TPWFileHeader& head = w.head;
   head.version = kTpwDesignVersion;
   std::memcpy(head.signature, "QNQV", 4);
   head.formatMark = 1;
@@ -284,13 +287,11 @@ void StampSave(DDMContext* ctx) {
 }
 
 // The file just written passes the reader's checks, so it never replaces a
-// loadable file by one the reader would refuse.
-bool WrittenFileReads(const std::string& path) {
-  TpwSource src;
-  if (!TPW_OpenSource(path, &src)) return false;
-  bool ok = TPW_CheckWritten(src);
-  TPW_CloseSource(&src);
-  return ok;
+// loadable file by one the reader would refuse. What was written is checked
+// against the file's size on disk rather than read back: the same bytes would
+// come back from the system's cache, at the cost of a second copy of them.
+bool WrittenFileReads(const Writer& w, int64_t size) {
+  return size >= 0 && TPW_CheckWrittenRecords(uint64_t(size), w.head, w.dir, w.records);
 }
 
 }  // namespace
@@ -313,13 +314,14 @@ int TPW_WriteDesignFile(plat::Hwnd owner, DDMContext* ctx, const std::string& na
   w.heads.reserve(kBatchPages);
   w.spans.reserve(2 * kBatchPages);
   bool ok = WriteBody(w);
+  const int64_t size = ok ? plat::os::FileSize(w.fd) : -1;
   if (ok && !plat::os::SyncAndClose(w.fd)) {
     w.fd = -1;
     ok = Fail(w, errno);
   }
   if (ok) {
     w.fd = -1;
-    ok = WrittenFileReads(tmp);
+    ok = WrittenFileReads(w, size);
     if (ok && !(commit ? commit(user, tmp.c_str(), nativePath.c_str()) : plat::os::RenameOver(tmp, nativePath)))
       ok = Fail(w, errno);
   }

@@ -101,12 +101,14 @@ struct Counts {
 
 // Fills an initialised design; false when a table or a page is missing.
 // String i goes to net 1 + i % 100.
-inline bool Build(DDMContext* ctx, const Counts& n, unsigned seed = 7) {
+// 'side' stretches both sides of the board (the counts are the caller's).
+inline bool Build(DDMContext* ctx, const Counts& n, unsigned seed = 7, double side = 1) {
   WIN_SetLineDispMode(ctx, 1);
   WIN_SetViaDispMode(ctx, 3);
   if (!PadTables(ctx)) return false;
   std::mt19937 rng(seed);
-  std::uniform_int_distribution<int32_t> x(0, kBoardW), y(0, kBoardH), d(-100000, 100000);
+  const auto boardW = int32_t(kBoardW * side), boardH = int32_t(kBoardH * side);
+  std::uniform_int_distribution<int32_t> x(0, boardW), y(0, boardH), d(-100000, 100000);
   for (int i = 0; i < n.figures; ++i) {
     QNFigRec r{};
     const int32_t x1 = x(rng), y1 = y(rng);
@@ -127,7 +129,7 @@ inline bool Build(DDMContext* ctx, const Counts& n, unsigned seed = 7) {
     }
     DDM_RegistorSigLine(ctx, rec.data(), 1 + i % 100, "", "");
   }
-  std::uniform_int_distribution<int32_t> px(0, kBoardW - 1100000);
+  std::uniform_int_distribution<int32_t> px(0, boardW - 1100000);
   for (int i = 0; i < n.pads / kPinsPerPart; ++i)
     if (!Part(ctx, 1000 + i, px(rng), y(rng))) return false;
   for (int i = 0; i < n.vias; ++i) {
@@ -141,14 +143,15 @@ inline bool Build(DDMContext* ctx, const Counts& n, unsigned seed = 7) {
 
 // A context over the image: the whole board, or a tenth of it on each side
 // about its middle. The display area is the view's.
-inline DisplaySC Context(plat::Dc* dc, bool zoomed) {
+// On a board stretched by 'side', the same view about its middle.
+inline DisplaySC Context(plat::Dc* dc, bool zoomed, double side = 1) {
   DisplaySC sc{};
   sc.dc = dc;
   sc.colourFlag = sc.paletteFlag = 1;
   sc.zoom = zoomed ? 10.0 : 1.0;
   sc.unitsX = sc.unitsY = kBoardW / kImageW + 1;
-  sc.centreX = kBoardW / 2;
-  sc.centreY = kBoardH / 2;
+  sc.centreX = int32_t(kBoardW * side / 2);
+  sc.centreY = int32_t(kBoardH * side / 2);
   const int32_t hw = int32_t(int64_t(kImageW / 2) * sc.unitsX / sc.zoom);
   const int32_t hh = int32_t(int64_t(kImageH / 2) * sc.unitsY / sc.zoom);
   sc.x1 = sc.centreX - hw, sc.x2 = sc.centreX + hw, sc.y1 = sc.centreY + hh, sc.y2 = sc.centreY - hh;

@@ -1,0 +1,252 @@
+// The redraw's index of figure lines and string pages.
+//
+// NOTES ON THE DESIGN
+//
+// (1) Every write to the design is made through an open context (see
+//     DDM_ContextEvents). The index is built only while no context that can
+//     write is open on the store, and trusted only while that still holds
+//     and no context was opened or closed since the build began, on the same
+//     store generation. So a redraw through a reader (the view's paint) uses
+//     it between edits; one through an open writing context walks as before.
+// (2) It only narrows what the walks visit: each record or page it yields
+//     still passes the drawing's own tests. Boxes are kept without line
+//     widths, and the clip is grown by the widest row in use when asked, so
+//     a change of a table's widths cannot hide a record.
+// (3) A string page is passed over only when every string on it is bounded
+//     by its points (no arc, no taper). Passing pages over must leave the
+//     draw state as the walk would: the walk in redraw.cpp applies what the
+//     last skipped page would have set.
+// (4) A clip of more than a quarter of the indexed extent walks the whole
+//     design: sorting most of the records would cost more than the walk.
+#include "core/display/draw_index.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+
+#include "core/db/figures/figure_record.h"
+#include "core/db/figures/record_pages.h"
+#include "core/db/store/design_context.h"
+#include "core/db/store/work_file_internal.h"
+#include "core/display/page_draw_internal.h"
+#include "core/display/page_walk.h"
+#include "core/display/pass_lookups.h"
+#include "core/nets/sig_string.h"
+#include "core/nets/sig_string_walk.h"
+
+namespace {
+
+constexpr uint32_t kStringPageCode = 0xA5030;
+constexpr int64_t kWideCells = 16;  // an item over more cells is tested by every query
+constexpr int32_t kItemsPerCell = 4;
+
+struct Item {
+  int32_t box[4];  // min x, min y, max x, max y, without line widths
+  int32_t owner;   // figure page slot, or net entry position
+  int32_t rec;     // record of the figure page; -1 for a string page
+};
+
+struct Index {
+  WPSHandle store = nullptr;
+  uint64_t generation = 0;
+  uint64_t events = 0;
+  DAMPageNo root = 0;
+  std::vector<DAMPageNo> figPages;
+  std::vector<DrawIndexHits::NetEntry> netEntries;
+  std::vector<int32_t> netAlways;  // entries that are not indexed string pages
+  std::set<int32_t> figRows, stringRows;
+  std::vector<Item> items;
+  // The grid over the items' extent, as lists of item ids per cell.
+  int64_t x0 = 0, y0 = 0, cell = 1;
+  int64_t nx = 0, ny = 0;
+  std::vector<uint32_t> cellStart, cellItems;
+  std::vector<uint32_t> wide;
+};
+
+std::mutex g_mutex;
+std::map<WPSHandle, std::unique_ptr<Index>>& Indexes() {
+  static auto* m = new std::map<WPSHandle, std::unique_ptr<Index>>;
+  return *m;
+}
+
+int32_t Clamp(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+void FigureItems(DDMContext* ctx, const PCBInfData* root, Index& ix) {
+  std::unordered_map<DAMPageNo, bool> seen;
+  DDM_ForLevelDataPages(ctx, root, true, false, [&](int16_t, DataPH* page) {
+    if (page->dataCode != kPageCodeFigLinePage || !seen.emplace(page->pageNo, true).second) return;
+    const auto slot = int32_t(ix.figPages.size());
+    ix.figPages.push_back(page->pageNo);
+    const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(page));
+    for (int32_t i = 0, n = FigPageRecordCount(page, sizeof(QNFigRec)); i < n; ++i) {
+      FmtXY lo, hi;
+      LineDispBounds(&recs[i], &lo, &hi);
+      ix.figRows.insert(recs[i].tableNo);
+      ix.items.push_back(Item{{lo.x, lo.y, hi.x, hi.y}, slot, i});
+    }
+  });
+}
+
+struct StringBox {
+  int64_t box[4] = {INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+  bool plain = true;
+  std::set<int32_t>* rows;
+};
+
+void NetItems(DDMContext* ctx, const PCBInfData* root, Index& ix) {
+  DDM_ForNetDataPages(ctx, root, [&](NetGrpData* net, DataPH* page) {
+    const auto at = int32_t(ix.netEntries.size());
+    ix.netEntries.push_back({DAM_GetPageNo(ctx->dam, net), page->pageNo, page->dataCode, net->netNo});
+    if (page->dataCode != kStringPageCode) {
+      ix.netAlways.push_back(at);
+      return;
+    }
+    StringBox sb;
+    sb.rows = &ix.stringRows;
+    SIG_ForEachStringRecord(
+        ctx, DAM_GetPageData(page),
+        [](void* string, void* user) {
+          auto& sb = *static_cast<StringBox*>(user);
+          int64_t b[4];
+          if (!SIG_PlainStringBox(string, 0, b)) {
+            sb.plain = false;
+            return;
+          }
+          sb.rows->insert(static_cast<const SigStringData*>(string)->lineNo);
+          sb.box[0] = std::min(sb.box[0], b[0]), sb.box[1] = std::min(sb.box[1], b[1]);
+          sb.box[2] = std::max(sb.box[2], b[2]), sb.box[3] = std::max(sb.box[3], b[3]);
+        },
+        &sb);
+    if (!sb.plain || sb.box[0] > sb.box[2]) {  // not bounded, or no string at all
+      ix.netAlways.push_back(at);
+      return;
+    }
+    ix.items.push_back(Item{{Clamp(sb.box[0]), Clamp(sb.box[1]), Clamp(sb.box[2]), Clamp(sb.box[3])}, at, -1});
+  });
+}
+
+// The cells an (ordered) box covers, clamped to the grid.
+void CellRange(const Index& ix, int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t r[4]) {
+  r[0] = std::clamp<int64_t>((x1 - ix.x0) / ix.cell, 0, ix.nx - 1);
+  r[1] = std::clamp<int64_t>((y1 - ix.y0) / ix.cell, 0, ix.ny - 1);
+  r[2] = std::clamp<int64_t>((x2 - ix.x0) / ix.cell, 0, ix.nx - 1);
+  r[3] = std::clamp<int64_t>((y2 - ix.y0) / ix.cell, 0, ix.ny - 1);
+}
+
+void Grid(Index& ix) {
+  if (ix.items.empty()) return;
+  int64_t lo[2] = {INT64_MAX, INT64_MAX}, hi[2] = {INT64_MIN, INT64_MIN};
+  for (const Item& it : ix.items) {
+    lo[0] = std::min<int64_t>(lo[0], it.box[0]), lo[1] = std::min<int64_t>(lo[1], it.box[1]);
+    hi[0] = std::max<int64_t>(hi[0], it.box[2]), hi[1] = std::max<int64_t>(hi[1], it.box[3]);
+  }
+  const double w = double(hi[0] - lo[0] + 1), h = double(hi[1] - lo[1] + 1);
+  const double cells = std::max<double>(1, double(ix.items.size()) / kItemsPerCell);
+  ix.cell = std::max<int64_t>(1, int64_t(std::ceil(std::sqrt(w * h / cells))));
+  ix.x0 = lo[0], ix.y0 = lo[1];
+  ix.nx = (hi[0] - lo[0]) / ix.cell + 1;
+  ix.ny = (hi[1] - lo[1]) / ix.cell + 1;
+  std::vector<uint32_t> count(size_t(ix.nx * ix.ny) + 1, 0);
+  auto each = [&](auto&& f) {
+    for (uint32_t id = 0; id < ix.items.size(); ++id) {
+      const Item& it = ix.items[id];
+      int64_t r[4];
+      CellRange(ix, it.box[0], it.box[1], it.box[2], it.box[3], r);
+      if ((r[2] - r[0] + 1) * (r[3] - r[1] + 1) > kWideCells) {
+        f(id, -1);
+        continue;
+      }
+      for (int64_t j = r[1]; j <= r[3]; ++j)
+        for (int64_t i = r[0]; i <= r[2]; ++i) f(id, j * ix.nx + i);
+    }
+  };
+  each([&](uint32_t, int64_t c) {
+    if (c >= 0) ++count[size_t(c) + 1];
+  });
+  for (size_t c = 1; c < count.size(); ++c) count[c] += count[c - 1];
+  ix.cellStart = count;
+  ix.cellItems.resize(count.back());
+  each([&](uint32_t id, int64_t c) {
+    if (c < 0) ix.wide.push_back(id);
+    else ix.cellItems[count[size_t(c)]++] = id;
+  });
+}
+
+std::unique_ptr<Index> Build(DDMContext* ctx, const PCBInfData* root, WPSHandle store, uint64_t events) {
+  auto ix = std::make_unique<Index>();
+  ix->store = store;
+  ix->generation = WPS_Generation();
+  ix->events = events;
+  ix->root = DAM_GetPageNo(ctx->dam, root);
+  FigureItems(ctx, root, *ix);
+  NetItems(ctx, root, *ix);
+  Grid(*ix);
+  return ix;
+}
+
+// How far the drawing's tests reach past a box without widths: a figure line
+// by half its row's width and one, a string by its row's width and one.
+int64_t Reach(DDMContext* ctx, const Index& ix) {
+  int64_t reach = 1;
+  RowMemo row{ctx};
+  for (int32_t r : ix.figRows) {
+    row.For(r);
+    reach = std::max<int64_t>(reach, int64_t{row.width} / 2 + 1);
+  }
+  PassLookups tables(ctx);
+  for (int32_t r : ix.stringRows) reach = std::max<int64_t>(reach, int64_t{tables.LineRow(r).width} + 1);
+  return reach;
+}
+
+}  // namespace
+
+bool DDM_DrawIndexHits(DDMContext* ctx, const DspRect& clip, DrawIndexHits* hits) {
+  if (!ctx || !ctx->dam || !hits) return false;
+  const WPSHandle store = ctx->dam->store;
+  const DdmContextEvents now = DDM_ContextEvents(store);
+  if (now.open != 0) return false;  // note 1
+  PCBInfData* root = DDM_FindRootPage(ctx);
+  if (!root) return false;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  // An index of another generation is of a store since opened, cleared or
+  // closed: none of them is used again.
+  std::erase_if(Indexes(), [&](const auto& e) { return e.first != store && e.second->generation != WPS_Generation(); });
+  std::unique_ptr<Index>& slot = Indexes()[store];
+  if (!slot || slot->generation != WPS_Generation() || slot->events != now.events ||
+      slot->root != DAM_GetPageNo(ctx->dam, root))
+    slot = Build(ctx, root, store, now.events);
+  const Index& ix = *slot;
+  if (ix.nx == 0) return false;
+
+  const int64_t reach = Reach(ctx, ix);
+  const int64_t qx1 = int64_t{clip.x1} - reach, qx2 = int64_t{clip.x2} + reach;
+  const int64_t qy1 = int64_t{clip.y2} - reach, qy2 = int64_t{clip.y1} + reach;
+  if (qx1 > qx2 || qy1 > qy2) return false;
+  int64_t r[4];
+  CellRange(ix, qx1, qy1, qx2, qy2, r);
+  if ((r[2] - r[0] + 1) * (r[3] - r[1] + 1) * 4 > ix.nx * ix.ny) return false;  // note 4
+
+  std::vector<uint32_t> ids(ix.wide);
+  for (int64_t j = r[1]; j <= r[3]; ++j) {
+    const size_t from = size_t(j * ix.nx + r[0]), to = size_t(j * ix.nx + r[2]) + 1;
+    ids.insert(ids.end(), ix.cellItems.begin() + ix.cellStart[from], ix.cellItems.begin() + ix.cellStart[to]);
+  }
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+
+  hits->figRecords.clear();
+  for (DAMPageNo page : ix.figPages) hits->figRecords[page];
+  hits->netEntries = &ix.netEntries;
+  hits->netVisit = ix.netAlways;
+  for (uint32_t id : ids) {
+    const Item& it = ix.items[id];
+    if (it.box[2] < qx1 || it.box[0] > qx2 || it.box[3] < qy1 || it.box[1] > qy2) continue;
+    if (it.rec >= 0) hits->figRecords[ix.figPages[size_t(it.owner)]].push_back(it.rec);
+    else hits->netVisit.push_back(it.owner);
+  }
+  std::sort(hits->netVisit.begin(), hits->netVisit.end());
+  return true;
+}

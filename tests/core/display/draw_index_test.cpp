@@ -1,0 +1,246 @@
+// The redraw through its index of figure lines and string pages: a view of
+// part of the board paints the same pixels as the walk over everything, and
+// the index is never trusted while someone can write or after they did.
+#include "core/display/draw_index.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "core/db/figures/figure_line.h"
+#include "core/db/figures/record_pages.h"
+#include "core/db/files/db_init.h"
+#include "core/display/page_walk.h"
+#include "core/display/redraw.h"
+#include "core/nets/sig_string_walk.h"
+#include "core/tables/line_table.h"
+#include "platform/dc_painter.h"
+#include "tests/core/display/redraw_board.h"
+
+namespace {
+
+using namespace redraw_board;
+
+constexpr int32_t kWide = 60000;
+
+int32_t HalfW(double zoom) { return int32_t(int64_t(kImageW / 2) * (kBoardW / kImageW + 1) / zoom); }
+int32_t HalfH(double zoom) { return int32_t(int64_t(kImageH / 2) * (kBoardW / kImageW + 1) / zoom); }
+
+struct DrawIndex : ::testing::Test {
+  WPSHandle store = nullptr;
+  DDMContext* ctx = nullptr;  // a writing context, open only while building or editing
+
+  void SetUp() override {
+    store = WPS_OpenInMemory(128u * 1048576);
+    ctx = DDM_Open(store);
+    ASSERT_EQ(DDM_Initialize(ctx, nullptr), 1);
+    ASSERT_TRUE(Build(ctx, Counts{6000, 2000, 600, 400}));
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int32_t> x(0, kBoardW), y(0, kBoardH);
+    // Lines across much of the board (more cells than the grid keeps them
+    // in) and arcs, on every level.
+    for (int i = 0; i < 40; ++i) {
+      QNFigRec r{};
+      PDL_MakeNewQNLine(kFigKindLine, &r, 1, -1, -1, -1, x(rng), y(rng), x(rng), y(rng));
+      PDL_InsertNewData(static_cast<int16_t>(1 + i % 8), &r, nullptr);
+    }
+    for (int i = 0; i < 400; ++i) {
+      QNFigRec r{};
+      const int32_t cx = x(rng), cy = y(rng), rad = 20000 + int32_t(rng() % 400000);
+      const double a = (rng() % 360) * M_PI / 180;
+      FmtXY s{cx + int32_t(rad * std::cos(a)), cy + int32_t(rad * std::sin(a))};
+      FmtXY m{cx + int32_t(rad * std::cos(a + 1)), cy + int32_t(rad * std::sin(a + 1))};
+      FmtXY e{cx + int32_t(rad * std::cos(a + 2.5)), cy + int32_t(rad * std::sin(a + 2.5))};
+      FmtXY c{};
+      int32_t radius = 0;
+      PDL_MakeNewQNArc(i % 2 ? kFigKindArcCw : kFigKindArcCcw, &r, 1, -1, -1, -1, 4, &s, &e, &m, &c, &radius);
+      PDL_InsertNewData(static_cast<int16_t>(1 + i % 8), &r, nullptr);
+    }
+    // Some strings turned into arcs: their pages are not bounded by points.
+    int n = 0;
+    DDM_ForNetDataPages(ctx, DDM_FindRootPage(ctx), [&](NetGrpData*, DataPH* page) {
+      if (page->dataCode != 0xA5030 || ++n % 7) return;
+      SIG_ForEachStringRecord(
+          ctx, DAM_GetPageData(page),
+          [](void* string, void*) {
+            SigPoint* a = SigStringPoint(string, 0);
+            SigPoint* c = SigStringPoint(string, 1);
+            c->kind = kSigPointArcCentre1;
+            c->value = int32_t(std::hypot(double(c->x) - a->x, double(c->y) - a->y));
+          },
+          nullptr);
+    });
+    // Wide lines of row 1, and a line and a string just off the edges of
+    // the middle view at zoom 10 that only their width brings into it.
+    auto* rows = static_cast<char*>(DDM_Open_LineLineTable(ctx)) + kDataPHBytes + 16;
+    reinterpret_cast<ZLinTbl*>(rows + 72)->width = kWide;
+    const int32_t cx = kBoardW / 2, cy = kBoardH / 2, hw = HalfW(10), hh = HalfH(10);
+    QNFigRec edge{};
+    PDL_MakeNewQNLine(kFigKindLine, &edge, 1, -1, -1, -1, cx - 400000, cy + hh + kWide / 4, cx + 400000,
+                      cy + hh + kWide / 4);
+    PDL_InsertNewData(3, &edge, nullptr);
+    std::vector<char> rec = bench::String(1);
+    auto* str = reinterpret_cast<SigStringData*>(rec.data());
+    str->lineNo = 1;
+    for (int k = 0; k < 5; ++k) {
+      SigPoint* p = SigStringPoint(str, k);
+      p->kind = k == 0 ? kSigPointFirst : kSigPointLine;
+      p->x = cx + hw + kWide / 4, p->y = cy - 300000 + 150000 * k;
+    }
+    DDM_RegistorSigLine(ctx, rec.data(), 1, "", "");
+    Reader();
+  }
+  void TearDown() override {
+    DDM_Close(ctx);
+    WPS_Close(store);
+  }
+  // Nobody writes: the drawing context is a reader.
+  void Reader() {
+    DDM_Close(ctx);
+    ctx = DDM_OpenReader(store);
+  }
+  void Writer() {
+    DDM_Close(ctx);
+    ctx = DDM_Open(store);
+  }
+
+  // The design drawn through the context (through the index when a reader
+  // draws part of the board), and the same walked whole: the second display
+  // area holds all of the board, the device clip keeps to the view.
+  struct Images {
+    QImage indexed, walked;
+  };
+  Images Draw(double zoom, int32_t dx, int32_t dy) {
+    plat::ImageDc a(kImageW, kImageH), b(kImageW, kImageH);
+    DisplaySC sa = View(&a, zoom, dx, dy), sb = View(&b, zoom, dx, dy);
+    sb.x1 = -10000000, sb.x2 = kBoardW + 10000000, sb.y1 = kBoardH + 10000000, sb.y2 = -10000000;
+    EXPECT_EQ(DDM_Draw(ctx, ctx, &sa), 1);
+    EXPECT_EQ(DDM_Draw(ctx, ctx, &sb), 1);
+    return {a.Image(), b.Image()};
+  }
+  static DisplaySC View(plat::Dc* dc, double zoom, int32_t dx, int32_t dy) {
+    DisplaySC sc = Context(dc, false);
+    sc.zoom = zoom;
+    sc.centreX += dx, sc.centreY += dy;
+    const int32_t hw = HalfW(zoom), hh = HalfH(zoom);
+    sc.x1 = sc.centreX - hw, sc.x2 = sc.centreX + hw, sc.y1 = sc.centreY + hh, sc.y2 = sc.centreY - hh;
+    return sc;
+  }
+  static int Marked(const QImage& im) {
+    int marked = 0;
+    for (int y = 0; y < im.height(); y += 4)
+      for (int x = 0; x < im.width(); x += 4) marked += im.pixel(x, y) != im.pixel(0, 0);
+    return marked;
+  }
+};
+
+TEST_F(DrawIndex, APartOfTheBoardPaintsAsTheWholeWalkAtEveryZoomAndPan) {
+  struct Pan {
+    double zoom;
+    int32_t dx, dy;
+  } views[] = {{10, 0, 0},          {10, 3100000, -2700000}, {25, -7000000, 4000000}, {6, 9000000, 5000000},
+               {40, 1234567, 765432}, {10, -12000000, -7500000}, {100, 250000, -180000}};
+  for (const Pan& v : views) {
+    SCOPED_TRACE(::testing::Message() << "zoom " << v.zoom << " centre moved " << v.dx << ", " << v.dy);
+    plat::ImageDc probe(kImageW, kImageH);
+    DisplaySC sc = View(&probe, v.zoom, v.dx, v.dy);
+    DrawIndexHits hits;
+    EXPECT_TRUE(DDM_DrawIndexHits(ctx, DDM_ClipOf(&sc), &hits));  // the index is used
+    const Images im = Draw(v.zoom, v.dx, v.dy);
+    EXPECT_GT(Marked(im.walked), 10);
+    EXPECT_TRUE(im.indexed == im.walked);
+  }
+}
+
+// The line and the string whose width alone reaches into the middle view.
+TEST_F(DrawIndex, ARecordOffTheViewByLessThanItsWidthIsAmongTheHits) {
+  plat::ImageDc probe(kImageW, kImageH);
+  DisplaySC sc = View(&probe, 10, 0, 0);
+  const DspRect clip = DDM_ClipOf(&sc);
+  DrawIndexHits hits;
+  ASSERT_TRUE(DDM_DrawIndexHits(ctx, clip, &hits));
+  PCBInfData* root = DDM_FindRootPage(ctx);
+  bool line = false, string = false;
+  DDM_ForLevelDataPages(ctx, root, true, false, [&](int16_t, DataPH* page) {
+    if (page->dataCode != kPageCodeFigLinePage) return;
+    const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(page));
+    for (int32_t i : hits.figRecords[page->pageNo])
+      line |= recs[i].u.ends.y1 > clip.y1 && recs[i].u.ends.y1 == recs[i].u.ends.y2;
+  });
+  for (int32_t at : hits.netVisit) {
+    const DrawIndexHits::NetEntry& e = (*hits.netEntries)[size_t(at)];
+    if (e.code != 0xA5030) continue;
+    SIG_ForEachStringRecord(
+        ctx, DAM_GetPageData(dAM_GetPage(ctx->dam, e.page)),
+        [](void* s, void* user) {
+          *static_cast<bool*>(user) |= SigStringPoint(s, 0)->kind == kSigPointFirst &&
+                                       SigStringPoint(s, 1)->kind == kSigPointLine &&
+                                       SigStringPoint(s, 0)->x == SigStringPoint(s, 4)->x &&
+                                       SigStringPoint(s, 0)->x > kBoardW / 2 + HalfW(10);
+        },
+        &string);
+  }
+  EXPECT_TRUE(line);
+  EXPECT_TRUE(string);
+}
+
+TEST_F(DrawIndex, IsNotTrustedWhileAWritingContextIsOpenNorAfterItWrote) {
+  plat::ImageDc probe(kImageW, kImageH);
+  DisplaySC sc = View(&probe, 10, 0, 0);
+  DrawIndexHits hits;
+  ASSERT_TRUE(DDM_DrawIndexHits(ctx, DDM_ClipOf(&sc), &hits));
+  const QImage before = Draw(10, 0, 0).indexed;
+  // A line and a string moved into the middle of the view, in place.
+  DDMContext* writer = DDM_Open(store);
+  EXPECT_FALSE(DDM_DrawIndexHits(ctx, DDM_ClipOf(&sc), &hits));
+  QNFigRec* moved = nullptr;
+  SigStringData* string = nullptr;
+  PCBInfData* root = DDM_FindRootPage(writer);
+  DDM_ForLevelDataPages(writer, root, true, false, [&](int16_t, DataPH* page) {
+    if (!moved && page->dataCode == kPageCodeFigLinePage && page->cnt > 0) {
+      moved = static_cast<QNFigRec*>(DAM_GetPageData(page));
+      PDL_UpdateQNLine(moved, moved->tableNo, -1, -1, -1, kBoardW / 2 - 300000, kBoardH / 2, kBoardW / 2 + 300000,
+                       kBoardH / 2 + 100000);
+    }
+  });
+  DDM_ForNetDataPages(writer, root, [&](NetGrpData*, DataPH* page) {
+    if (string || page->dataCode != 0xA5030) return;
+    SIG_ForEachStringRecord(
+        writer, DAM_GetPageData(page),
+        [](void* s, void* user) {
+          auto*& out = *static_cast<SigStringData**>(user);
+          if (out || SigStringPoint(s, 1)->kind != kSigPointLine) return;
+          out = static_cast<SigStringData*>(s);
+          for (int k = 0; k < out->used; ++k)
+            SigStringPoint(s, k)->x = kBoardW / 2 + 50000 * k, SigStringPoint(s, k)->y = kBoardH / 2 - 200000;
+        },
+        &string);
+  });
+  ASSERT_NE(moved, nullptr);
+  ASSERT_NE(string, nullptr);
+  // Drawn through the writer, everything is walked.
+  {
+    plat::ImageDc a(kImageW, kImageH), b(kImageW, kImageH);
+    DisplaySC sa = View(&a, 10, 0, 0), sb = View(&b, 10, 0, 0);
+    sb.x1 = -10000000, sb.x2 = kBoardW + 10000000, sb.y1 = kBoardH + 10000000, sb.y2 = -10000000;
+    DDM_Draw(writer, writer, &sa);
+    DDM_Draw(writer, writer, &sb);
+    EXPECT_TRUE(a.Image() == b.Image());
+  }
+  DDM_Close(writer);
+  // Closed: the index is built again and holds the moved records.
+  EXPECT_TRUE(DDM_DrawIndexHits(ctx, DDM_ClipOf(&sc), &hits));
+  const Images im = Draw(10, 0, 0);
+  EXPECT_TRUE(im.indexed == im.walked);
+  EXPECT_FALSE(im.indexed == before);  // the moved records are in view
+}
+
+TEST_F(DrawIndex, TheWholeBoardInViewWalksEverything) {
+  plat::ImageDc probe(kImageW, kImageH);
+  DisplaySC sc = View(&probe, 1, 0, 0);
+  DrawIndexHits hits;
+  EXPECT_FALSE(DDM_DrawIndexHits(ctx, DDM_ClipOf(&sc), &hits));
+}
+
+}  // namespace
