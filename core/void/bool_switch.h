@@ -5,8 +5,10 @@
 #pragma once
 #include <cstdint>
 
-void VoidBoolSetPlain(bool plain);
-bool VoidBoolPlain();
+#include "core/qnt_api.h"
+
+QNT_API void VoidBoolSetPlain(bool plain);
+QNT_API bool VoidBoolPlain();
 // 0 restores the normal limit.
 void VoidBoolSetStepLimit(int32_t limit);
 // The walk step limit for split copies of n and m vertices: walks that close
