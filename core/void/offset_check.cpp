@@ -19,7 +19,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/void/point_inside.h"
+#include "core/void/region_sides.h"
 #include "core/void/void_owner.h"
 
 namespace {
@@ -219,15 +219,6 @@ NuriPtr Fresh(const Nuri* r) {
   return dup;
 }
 
-// Where the point lies against the region: 1 inside, 0 within the inside
-// test's 5 units of its boundary, -1 outside.
-int InRegion(const Nuri* r, int32_t x, int32_t y) {
-  if (r->count < 1) return -1;
-  int side = HeiroPointInside(x, y, (*r)[0]);
-  for (int32_t k = 1; side >= 0 && k < r->count; ++k) side = std::min(side, -HeiroPointInside(x, y, (*r)[k]));
-  return side;
-}
-
 }  // namespace
 
 bool NuriKeepsInside(const Nuri* inner, const Nuri* outer, int32_t d, int32_t slack) {
@@ -238,15 +229,16 @@ bool NuriKeepsInside(const Nuri* inner, const Nuri* outer, int32_t d, int32_t sl
   if (!EdgesKeepApart(EdgesOf(inner), EdgesOf(outer), Real(d) - Real(slack))) return false;
   NuriPtr in(Fresh(inner)), out(Fresh(outer));
   if (!in || !out) return false;
+  const RegionSides inSides(in.get()), outSides(out.get());
   for (int32_t k = 0; k < in->count; ++k) {
     const HeiroVertex& v = (*(*in)[k])[0];
     // Boundary answers come only from distances the inside test cannot
     // tell apart (at most its 5 units), which the edge test has passed.
-    if (InRegion(out.get(), v.x, v.y) < 0) return false;
+    if (outSides(v.x, v.y) < 0) return false;
   }
   for (int32_t k = 0; k < out->count; ++k) {
     const Heiro* h = (*out)[k];
-    if (h->count > 0 && InRegion(in.get(), (*h)[0].x, (*h)[0].y) > 0) return false;
+    if (h->count > 0 && inSides((*h)[0].x, (*h)[0].y) > 0) return false;
   }
   return true;
 }
