@@ -66,11 +66,18 @@ R Angle(R x, R y) {
 }
 
 template <typename R>
-bool InSweep(const EdgeIn<R>& e, R angle) {
+bool InSweepAngle(const EdgeIn<R>& e, R angle) {
   R off = angle - e.start;
   while (off < 0) off += R(kTwoPi);
   while (off >= R(kTwoPi)) off -= R(kTwoPi);
   return off <= e.sweep + R(1e-12L);
+}
+
+// Whether the direction (dx, dy) from the centre lies in the arc's sweep; a
+// whole circle holds every direction, with no angle to work out.
+template <typename R>
+bool InSweep(const EdgeIn<R>& e, R dx, R dy) {
+  return e.sweep >= R(kTwoPi) || InSweepAngle(e, Angle(dx, dy));
 }
 
 Edge MakeEdge(const Heiro* h, int32_t i) {
@@ -114,7 +121,7 @@ template <typename R>
 R PointArc(R px, R py, const EdgeIn<R>& a) {
   const R rx = px - a.cx, ry = py - a.cy;
   R best = std::min(Dist(px, py, a.ax, a.ay), Dist(px, py, a.bx, a.by));
-  if ((rx != 0 || ry != 0) && InSweep(a, Angle(rx, ry))) best = std::min(best, std::fabs(std::hypot(rx, ry) - a.r));
+  if ((rx != 0 || ry != 0) && InSweep(a, rx, ry)) best = std::min(best, std::fabs(std::hypot(rx, ry) - a.r));
   return best;
 }
 
@@ -140,13 +147,13 @@ R LineArc(const EdgeIn<R>& s, const EdgeIn<R>& a) {
   const R t = ((a.cx - s.ax) * dx + (a.cy - s.ay) * dy) / len2;  // the centre's foot
   const R fx = s.ax + t * dx, fy = s.ay + t * dy;
   const R h = Dist(fx, fy, a.cx, a.cy);
-  if (t >= 0 && t <= 1 && h > 0 && InSweep(a, Angle(fx - a.cx, fy - a.cy))) best = std::min(best, std::fabs(h - a.r));
+  if (t >= 0 && t <= 1 && h > 0 && InSweep(a, fx - a.cx, fy - a.cy)) best = std::min(best, std::fabs(h - a.r));
   if (h < a.r) {
     const R run = std::sqrt(a.r * a.r - h * h) / len;
     for (R u : {t - run, t + run}) {
       if (u < 0 || u > 1) continue;
       const R x = s.ax + u * dx, y = s.ay + u * dy;
-      if (InSweep(a, Angle(x - a.cx, y - a.cy))) return 0;
+      if (InSweep(a, x - a.cx, y - a.cy)) return 0;
     }
   }
   return best;
@@ -162,10 +169,10 @@ R ArcArc(const EdgeIn<R>& a, const EdgeIn<R>& b) {
   // The points of each circle on the line of centres.
   for (R sa : {R(1), R(-1)}) {
     const R px = a.cx + sa * a.r * ux, py = a.cy + sa * a.r * uy;
-    if (!InSweep(a, Angle(px - a.cx, py - a.cy))) continue;
+    if (!InSweep(a, px - a.cx, py - a.cy)) continue;
     for (R sb : {R(1), R(-1)}) {
       const R qx = b.cx + sb * b.r * ux, qy = b.cy + sb * b.r * uy;
-      if (InSweep(b, Angle(qx - b.cx, qy - b.cy))) best = std::min(best, Dist(px, py, qx, qy));
+      if (InSweep(b, qx - b.cx, qy - b.cy)) best = std::min(best, Dist(px, py, qx, qy));
     }
   }
   // Crossings of the circles.
@@ -174,7 +181,7 @@ R ArcArc(const EdgeIn<R>& a, const EdgeIn<R>& b) {
     const R across = std::sqrt(std::max(R(0), a.r * a.r - along * along));
     for (R sgn : {R(1), R(-1)}) {
       const R x = a.cx + along * ux - sgn * across * uy, y = a.cy + along * uy + sgn * across * ux;
-      if (InSweep(a, Angle(x - a.cx, y - a.cy)) && InSweep(b, Angle(x - b.cx, y - b.cy))) return 0;
+      if (InSweep(a, x - a.cx, y - a.cy) && InSweep(b, x - b.cx, y - b.cy)) return 0;
     }
   }
   return best;
