@@ -54,9 +54,9 @@ using QuickEdge = EdgeIn<double>;
 constexpr double kQuickMargin = 1;
 
 QuickEdge Quick(const Edge& e) {
-  return QuickEdge{double(e.ax),    double(e.ay),    double(e.bx),    double(e.by),    e.arc,
-                   double(e.cx),    double(e.cy),    double(e.r),     double(e.start), double(e.sweep),
-                   double(e.minx),  double(e.miny),  double(e.maxx),  double(e.maxy)};
+  return QuickEdge{double(e.ax),   double(e.ay),   double(e.bx),    double(e.by),    e.arc,
+                   double(e.cx),   double(e.cy),   double(e.r),     double(e.start), double(e.sweep),
+                   double(e.minx), double(e.miny), double(e.maxx),  double(e.maxy)};
 }
 
 template <typename R>
@@ -140,7 +140,7 @@ bool LinesCross(const EdgeIn<R>& s, const EdgeIn<R>& t) {
 template <typename R>
 R LineArc(const EdgeIn<R>& s, const EdgeIn<R>& a) {
   R best = std::min({PointArc(s.ax, s.ay, a), PointArc(s.bx, s.by, a), PointLine(a.ax, a.ay, s),
-                        PointLine(a.bx, a.by, s)});
+                     PointLine(a.bx, a.by, s)});
   const R dx = s.bx - s.ax, dy = s.by - s.ay, len2 = dx * dx + dy * dy;
   if (len2 == 0) return best;
   const R len = std::sqrt(len2);
@@ -162,7 +162,7 @@ R LineArc(const EdgeIn<R>& s, const EdgeIn<R>& a) {
 template <typename R>
 R ArcArc(const EdgeIn<R>& a, const EdgeIn<R>& b) {
   R best = std::min({PointArc(a.ax, a.ay, b), PointArc(a.bx, a.by, b), PointArc(b.ax, b.ay, a),
-                        PointArc(b.bx, b.by, a)});
+                     PointArc(b.bx, b.by, a)});
   const R dx = b.cx - a.cx, dy = b.cy - a.cy, dc = std::hypot(dx, dy);
   if (dc == 0) return best;  // concentric: the ends above cover every overlap
   const R ux = dx / dc, uy = dy / dc;
