@@ -13,13 +13,23 @@
 //     of the other region's boundary: one vertex tells where, by the
 //     engine's own inside test (the vertex is far from every edge, so the
 //     test's tolerances do not come in).
+// (3) Most pairs of edges lie well apart: their distance is worked out first
+//     in double, and only one within a unit of the least distance is
+//     measured again in long double, whose answer decides. The double answer
+//     lies far closer than a unit to the long double one: the coordinates
+//     are whole numbers of 32 bits, so differences and the candidate points
+//     carry errors of about 1e-6 units; where the two can pick different
+//     candidates (a crossing at an end, a point on an arc's end angle, a
+//     tangent line) those candidates lie within such an error of another
+//     both take (the end itself, or a distance of about nothing).
 #include "core/void/offset_check.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "core/void/point_inside.h"
+#include "core/void/offset_check_internal.h"
+#include "core/void/region_sides.h"
 #include "core/void/void_owner.h"
 
 namespace {
@@ -29,23 +39,45 @@ constexpr Real kTwoPi = 6.283185307179586476925286766559L;
 
 // An edge: a line from a to b, or an arc counterclockwise from a to b about
 // c, sweeping 'sweep' radians from angle 'start' (2 pi for a whole circle).
-struct Edge {
-  Real ax, ay, bx, by;
+template <typename R>
+struct EdgeIn {
+  R ax, ay, bx, by;
   bool arc;
-  Real cx, cy, r, start, sweep;
-  Real minx, miny, maxx, maxy;  // a box holding the edge
+  R cx, cy, r, start, sweep;
+  R minx, miny, maxx, maxy;  // a box holding the edge
 };
+using Edge = EdgeIn<Real>;
+// The same edge in double, for the quick distance (note 3).
+using QuickEdge = EdgeIn<double>;
+// How far the quick distance of two edges may lie from the exact one, with
+// room to spare (note 3).
+constexpr double kQuickMargin = 1;
 
-Real Angle(Real x, Real y) {
-  Real a = std::atan2(y, x);
-  return a < 0 ? a + kTwoPi : a;
+QuickEdge Quick(const Edge& e) {
+  return QuickEdge{double(e.ax),   double(e.ay),   double(e.bx),    double(e.by),    e.arc,
+                   double(e.cx),   double(e.cy),   double(e.r),     double(e.start), double(e.sweep),
+                   double(e.minx), double(e.miny), double(e.maxx),  double(e.maxy)};
 }
 
-bool InSweep(const Edge& e, Real angle) {
-  Real off = angle - e.start;
-  while (off < 0) off += kTwoPi;
-  while (off >= kTwoPi) off -= kTwoPi;
-  return off <= e.sweep + 1e-12L;
+template <typename R>
+R Angle(R x, R y) {
+  R a = std::atan2(y, x);
+  return a < 0 ? a + R(kTwoPi) : a;
+}
+
+template <typename R>
+bool InSweepAngle(const EdgeIn<R>& e, R angle) {
+  R off = angle - e.start;
+  while (off < 0) off += R(kTwoPi);
+  while (off >= R(kTwoPi)) off -= R(kTwoPi);
+  return off <= e.sweep + R(1e-12L);
+}
+
+// Whether the direction (dx, dy) from the centre lies in the arc's sweep; a
+// whole circle holds every direction, with no angle to work out.
+template <typename R>
+bool InSweep(const EdgeIn<R>& e, R dx, R dy) {
+  return e.sweep >= R(kTwoPi) || InSweepAngle(e, Angle(dx, dy));
 }
 
 Edge MakeEdge(const Heiro* h, int32_t i) {
@@ -74,81 +106,89 @@ Edge MakeEdge(const Heiro* h, int32_t i) {
   return e;
 }
 
-Real Dist(Real ax, Real ay, Real bx, Real by) { return std::hypot(ax - bx, ay - by); }
+template <typename R>
+R Dist(R ax, R ay, R bx, R by) { return std::hypot(ax - bx, ay - by); }
 
-Real PointLine(Real px, Real py, const Edge& s) {
-  const Real dx = s.bx - s.ax, dy = s.by - s.ay, len2 = dx * dx + dy * dy;
+template <typename R>
+R PointLine(R px, R py, const EdgeIn<R>& s) {
+  const R dx = s.bx - s.ax, dy = s.by - s.ay, len2 = dx * dx + dy * dy;
   if (len2 == 0) return Dist(px, py, s.ax, s.ay);
-  const Real t = std::clamp(((px - s.ax) * dx + (py - s.ay) * dy) / len2, Real(0), Real(1));
+  const R t = std::clamp(((px - s.ax) * dx + (py - s.ay) * dy) / len2, R(0), R(1));
   return Dist(px, py, s.ax + t * dx, s.ay + t * dy);
 }
 
-Real PointArc(Real px, Real py, const Edge& a) {
-  const Real rx = px - a.cx, ry = py - a.cy;
-  Real best = std::min(Dist(px, py, a.ax, a.ay), Dist(px, py, a.bx, a.by));
-  if ((rx != 0 || ry != 0) && InSweep(a, Angle(rx, ry))) best = std::min(best, std::fabs(std::hypot(rx, ry) - a.r));
+template <typename R>
+R PointArc(R px, R py, const EdgeIn<R>& a) {
+  const R rx = px - a.cx, ry = py - a.cy;
+  R best = std::min(Dist(px, py, a.ax, a.ay), Dist(px, py, a.bx, a.by));
+  if ((rx != 0 || ry != 0) && InSweep(a, rx, ry)) best = std::min(best, std::fabs(std::hypot(rx, ry) - a.r));
   return best;
 }
 
-Real Cross(Real ox, Real oy, Real ax, Real ay, Real bx, Real by) { return (ax - ox) * (by - oy) - (ay - oy) * (bx - ox); }
+template <typename R>
+R Cross(R ox, R oy, R ax, R ay, R bx, R by) { return (ax - ox) * (by - oy) - (ay - oy) * (bx - ox); }
 
-bool LinesCross(const Edge& s, const Edge& t) {
-  const Real d1 = Cross(s.ax, s.ay, s.bx, s.by, t.ax, t.ay), d2 = Cross(s.ax, s.ay, s.bx, s.by, t.bx, t.by);
-  const Real d3 = Cross(t.ax, t.ay, t.bx, t.by, s.ax, s.ay), d4 = Cross(t.ax, t.ay, t.bx, t.by, s.bx, s.by);
+template <typename R>
+bool LinesCross(const EdgeIn<R>& s, const EdgeIn<R>& t) {
+  const R d1 = Cross(s.ax, s.ay, s.bx, s.by, t.ax, t.ay), d2 = Cross(s.ax, s.ay, s.bx, s.by, t.bx, t.by);
+  const R d3 = Cross(t.ax, t.ay, t.bx, t.by, s.ax, s.ay), d4 = Cross(t.ax, t.ay, t.bx, t.by, s.bx, s.by);
   return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0)) && d1 != 0 && d2 != 0 && d3 != 0 && d4 != 0;
 }
 
 // A line against an arc: besides the ends, the points where the line's
 // square through the centre meets the circle, and any crossing.
-Real LineArc(const Edge& s, const Edge& a) {
-  Real best = std::min({PointArc(s.ax, s.ay, a), PointArc(s.bx, s.by, a), PointLine(a.ax, a.ay, s),
-                        PointLine(a.bx, a.by, s)});
-  const Real dx = s.bx - s.ax, dy = s.by - s.ay, len2 = dx * dx + dy * dy;
+template <typename R>
+R LineArc(const EdgeIn<R>& s, const EdgeIn<R>& a) {
+  R best = std::min({PointArc(s.ax, s.ay, a), PointArc(s.bx, s.by, a), PointLine(a.ax, a.ay, s),
+                     PointLine(a.bx, a.by, s)});
+  const R dx = s.bx - s.ax, dy = s.by - s.ay, len2 = dx * dx + dy * dy;
   if (len2 == 0) return best;
-  const Real len = std::sqrt(len2);
-  const Real t = ((a.cx - s.ax) * dx + (a.cy - s.ay) * dy) / len2;  // the centre's foot
-  const Real fx = s.ax + t * dx, fy = s.ay + t * dy;
-  const Real h = Dist(fx, fy, a.cx, a.cy);
-  if (t >= 0 && t <= 1 && h > 0 && InSweep(a, Angle(fx - a.cx, fy - a.cy))) best = std::min(best, std::fabs(h - a.r));
+  const R len = std::sqrt(len2);
+  const R t = ((a.cx - s.ax) * dx + (a.cy - s.ay) * dy) / len2;  // the centre's foot
+  const R fx = s.ax + t * dx, fy = s.ay + t * dy;
+  const R h = Dist(fx, fy, a.cx, a.cy);
+  if (t >= 0 && t <= 1 && h > 0 && InSweep(a, fx - a.cx, fy - a.cy)) best = std::min(best, std::fabs(h - a.r));
   if (h < a.r) {
-    const Real run = std::sqrt(a.r * a.r - h * h) / len;
-    for (Real u : {t - run, t + run}) {
+    const R run = std::sqrt(a.r * a.r - h * h) / len;
+    for (R u : {t - run, t + run}) {
       if (u < 0 || u > 1) continue;
-      const Real x = s.ax + u * dx, y = s.ay + u * dy;
-      if (InSweep(a, Angle(x - a.cx, y - a.cy))) return 0;
+      const R x = s.ax + u * dx, y = s.ay + u * dy;
+      if (InSweep(a, x - a.cx, y - a.cy)) return 0;
     }
   }
   return best;
 }
 
-Real ArcArc(const Edge& a, const Edge& b) {
-  Real best = std::min({PointArc(a.ax, a.ay, b), PointArc(a.bx, a.by, b), PointArc(b.ax, b.ay, a),
-                        PointArc(b.bx, b.by, a)});
-  const Real dx = b.cx - a.cx, dy = b.cy - a.cy, dc = std::hypot(dx, dy);
+template <typename R>
+R ArcArc(const EdgeIn<R>& a, const EdgeIn<R>& b) {
+  R best = std::min({PointArc(a.ax, a.ay, b), PointArc(a.bx, a.by, b), PointArc(b.ax, b.ay, a),
+                     PointArc(b.bx, b.by, a)});
+  const R dx = b.cx - a.cx, dy = b.cy - a.cy, dc = std::hypot(dx, dy);
   if (dc == 0) return best;  // concentric: the ends above cover every overlap
-  const Real ux = dx / dc, uy = dy / dc;
+  const R ux = dx / dc, uy = dy / dc;
   // The points of each circle on the line of centres.
-  for (Real sa : {Real(1), Real(-1)}) {
-    const Real px = a.cx + sa * a.r * ux, py = a.cy + sa * a.r * uy;
-    if (!InSweep(a, Angle(px - a.cx, py - a.cy))) continue;
-    for (Real sb : {Real(1), Real(-1)}) {
-      const Real qx = b.cx + sb * b.r * ux, qy = b.cy + sb * b.r * uy;
-      if (InSweep(b, Angle(qx - b.cx, qy - b.cy))) best = std::min(best, Dist(px, py, qx, qy));
+  for (R sa : {R(1), R(-1)}) {
+    const R px = a.cx + sa * a.r * ux, py = a.cy + sa * a.r * uy;
+    if (!InSweep(a, px - a.cx, py - a.cy)) continue;
+    for (R sb : {R(1), R(-1)}) {
+      const R qx = b.cx + sb * b.r * ux, qy = b.cy + sb * b.r * uy;
+      if (InSweep(b, qx - b.cx, qy - b.cy)) best = std::min(best, Dist(px, py, qx, qy));
     }
   }
   // Crossings of the circles.
   if (dc <= a.r + b.r && dc >= std::fabs(a.r - b.r)) {
-    const Real along = (a.r * a.r - b.r * b.r + dc * dc) / (2 * dc);
-    const Real across = std::sqrt(std::max(Real(0), a.r * a.r - along * along));
-    for (Real sgn : {Real(1), Real(-1)}) {
-      const Real x = a.cx + along * ux - sgn * across * uy, y = a.cy + along * uy + sgn * across * ux;
-      if (InSweep(a, Angle(x - a.cx, y - a.cy)) && InSweep(b, Angle(x - b.cx, y - b.cy))) return 0;
+    const R along = (a.r * a.r - b.r * b.r + dc * dc) / (2 * dc);
+    const R across = std::sqrt(std::max(R(0), a.r * a.r - along * along));
+    for (R sgn : {R(1), R(-1)}) {
+      const R x = a.cx + along * ux - sgn * across * uy, y = a.cy + along * uy + sgn * across * ux;
+      if (InSweep(a, x - a.cx, y - a.cy) && InSweep(b, x - b.cx, y - b.cy)) return 0;
     }
   }
   return best;
 }
 
-Real EdgeDistance(const Edge& s, const Edge& t) {
+template <typename R>
+R EdgeDistance(const EdgeIn<R>& s, const EdgeIn<R>& t) {
   if (!s.arc && !t.arc) {
     if (LinesCross(s, t)) return 0;
     return std::min({PointLine(s.ax, s.ay, t), PointLine(s.bx, s.by, t), PointLine(t.ax, t.ay, s),
@@ -190,9 +230,14 @@ bool EdgesKeepApart(const std::vector<Edge>& inner, const std::vector<Edge>& out
       for (int64_t x = cx(e.minx - least); x <= cx(e.maxx + least); ++x) listed.push_back({y * nx + x, int32_t(i)});
   }
   std::sort(listed.begin(), listed.end());
+  std::vector<QuickEdge> quick;
+  quick.reserve(outer.size());
+  for (const Edge& e : outer) quick.push_back(Quick(e));
+  const double clear = double(least) + kQuickMargin;
   std::vector<int32_t> seen(outer.size(), -1);
   for (size_t k = 0; k < inner.size(); ++k) {
     const Edge& e = inner[k];
+    const QuickEdge q = Quick(e);
     if (e.maxx < minx || e.minx > maxx || e.maxy < miny || e.miny > maxy) continue;
     for (int64_t y = cy(e.miny); y <= cy(e.maxy); ++y)
       for (int64_t x = cx(e.minx); x <= cx(e.maxx); ++x) {
@@ -205,6 +250,7 @@ bool EdgesKeepApart(const std::vector<Edge>& inner, const std::vector<Edge>& out
           if (o.minx - least > e.maxx || e.minx > o.maxx + least || o.miny - least > e.maxy ||
               e.miny > o.maxy + least)
             continue;
+          if (EdgeDistance(q, quick[size_t(it->second)]) > clear) continue;
           if (EdgeDistance(e, o) < least) return false;
         }
       }
@@ -219,15 +265,6 @@ NuriPtr Fresh(const Nuri* r) {
   return dup;
 }
 
-// Where the point lies against the region: 1 inside, 0 within the inside
-// test's 5 units of its boundary, -1 outside.
-int InRegion(const Nuri* r, int32_t x, int32_t y) {
-  if (r->count < 1) return -1;
-  int side = HeiroPointInside(x, y, (*r)[0]);
-  for (int32_t k = 1; side >= 0 && k < r->count; ++k) side = std::min(side, -HeiroPointInside(x, y, (*r)[k]));
-  return side;
-}
-
 }  // namespace
 
 bool NuriKeepsInside(const Nuri* inner, const Nuri* outer, int32_t d, int32_t slack) {
@@ -238,15 +275,26 @@ bool NuriKeepsInside(const Nuri* inner, const Nuri* outer, int32_t d, int32_t sl
   if (!EdgesKeepApart(EdgesOf(inner), EdgesOf(outer), Real(d) - Real(slack))) return false;
   NuriPtr in(Fresh(inner)), out(Fresh(outer));
   if (!in || !out) return false;
+  const RegionSides inSides(in.get()), outSides(out.get());
   for (int32_t k = 0; k < in->count; ++k) {
     const HeiroVertex& v = (*(*in)[k])[0];
     // Boundary answers come only from distances the inside test cannot
     // tell apart (at most its 5 units), which the edge test has passed.
-    if (InRegion(out.get(), v.x, v.y) < 0) return false;
+    if (outSides(v.x, v.y) < 0) return false;
   }
   for (int32_t k = 0; k < out->count; ++k) {
     const Heiro* h = (*out)[k];
-    if (h->count > 0 && InRegion(in.get(), (*h)[0].x, (*h)[0].y) > 0) return false;
+    if (h->count > 0 && inSides((*h)[0].x, (*h)[0].y) > 0) return false;
   }
   return true;
 }
+
+long double OffsetCheckEdgeDistance(const Heiro* a, int32_t i, const Heiro* b, int32_t j) {
+  return EdgeDistance(MakeEdge(a, i), MakeEdge(b, j));
+}
+
+double OffsetCheckQuickDistance(const Heiro* a, int32_t i, const Heiro* b, int32_t j) {
+  return EdgeDistance(Quick(MakeEdge(a, i)), Quick(MakeEdge(b, j)));
+}
+
+double OffsetCheckQuickMargin() { return kQuickMargin; }
