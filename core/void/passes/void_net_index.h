@@ -13,6 +13,7 @@
 #include "core/qnt_api.h"
 
 struct VoidNetIndex;
+struct VoidFigureTable;
 
 // Installs an empty index for this thread for its lifetime; tables are made
 // on first use.
@@ -98,3 +99,9 @@ const std::vector<MinMaxRect>* VoidPartIndexBoxes(DDMContext* ctx, int16_t level
 // The pages that can reach the area at distance d on the level into *out;
 // false when no index is installed for ctx on this thread.
 bool VoidNetIndexReach(DDMContext* ctx, int16_t level, MinMaxRect area, int32_t d, VoidNetReach* out);
+
+// The figure pass's table of the level in the index installed for ctx on
+// this thread, made by 'make' on first use; null when none is installed.
+VoidFigureTable* VoidNetIndexFigureTable(DDMContext* ctx, int16_t level, VoidFigureTable* (*make)());
+// Every figure table made so far in that index.
+std::vector<VoidFigureTable*> VoidNetIndexFigureTables(DDMContext* ctx);

@@ -23,6 +23,7 @@
 #include "core/void/cleanup.h"
 #include "core/void/nuris_points.h"
 #include "core/void/offset.h"
+#include "core/void/passes/void_figure_index.h"
 #include "core/void/plane_convert.h"
 #include "core/void/plane_offset.h"
 #include "core/void/void_owner.h"
@@ -191,8 +192,14 @@ Nuris* KeepDrawn(plat::Hwnd owner, DDMContext* ctx, Nuris* start, int32_t half, 
 
 }  // namespace
 
-Nuris* VoidStartSet(DDMContext* ctx, DataPH* fill, const VoidWork* w) {
+void VoidTurnRegular(DDMContext* ctx, DataPH* fill) {
+  if (!fill) return;
   PZB_TurnRegular(fill);
+  VoidFigureIndexRemeasure(ctx, fill->pageNo);
+}
+
+Nuris* VoidStartSet(DDMContext* ctx, DataPH* fill, const VoidWork* w) {
+  VoidTurnRegular(ctx, fill);
   return ShrunkSet(ctx, PlanePageToNuri(ctx, 0, 0, 0, DAM_GetPageData(fill)), w);
 }
 
