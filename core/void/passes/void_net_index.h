@@ -83,6 +83,14 @@ struct VoidNetReach {
 
   // Whether slot k of net j needs its walk (a slot it does not know does).
   bool Walk(int32_t j, int32_t k) const { return Slot(j, k) == kWalk; }
+  // Whether any slot of net j as the index saw it needs its walk (a net it
+  // does not know does).
+  bool AnyWalk(int32_t j) const {
+    if (j < 0 || size_t(j) + 1 >= first.size()) return true;
+    for (int32_t k = first[size_t(j)]; k < first[size_t(j) + 1]; ++k)
+      if (slots[size_t(k)] == kWalk) return true;
+    return false;
+  }
   // Whether the walk finds a page in slot k of net j.
   bool Live(int32_t j, int32_t k) const { return Slot(j, k) != kNoPage; }
   char Slot(int32_t j, int32_t k) const {
