@@ -225,7 +225,10 @@ int VoidFinish(plat::Hwnd owner, DDMContext* ctx, Nuris* start, const VoidFill& 
   // Grown back with round joins where a mitre would reach past the half
   // width: a mitred tip would come nearer the copper around than the cuts
   // allow.
-  if (offsetFlag && VoidGrowsBack()) {
+  // The machine-wide value is read once per void (a read opens the
+  // settings).
+  const bool growsBack = VoidGrowsBack();
+  if (offsetFlag && growsBack) {
     s.reset(NurisGrowRound(owner, ctx, s.release(), w->halfWidth));
     if (!s) return kVoidCancelled;
   }
@@ -236,7 +239,7 @@ int VoidFinish(plat::Hwnd owner, DDMContext* ctx, Nuris* start, const VoidFill& 
   // Without the grow back the pieces are kept as cut, but those narrower
   // than the plane line are dropped all the same.
   if (offsetFlag) {
-    s.reset(KeepDrawn(owner, ctx, s.release(), w->halfWidth, VoidGrowsBack()));
+    s.reset(KeepDrawn(owner, ctx, s.release(), w->halfWidth, growsBack));
     if (!s) return kVoidCancelled;
   }
   if (NurisMaxPointCount(s.get()) > vs->maxPoints) return kVoidTooManyPoints;
