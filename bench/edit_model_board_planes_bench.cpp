@@ -14,6 +14,7 @@
 
 #include "bench/bench_board.h"
 #include "bench/voided_planes_digest.h"
+#include "core/void/passes/void_net_index.h"
 #include "editor/drc/drc_conv_lines.h"
 #include "editor/drc/drc_conv_run.h"
 #include "editor/drc/drc_state.h"
@@ -43,8 +44,13 @@ void BM_ModelBoardPlanes(benchmark::State& st) {
     const model_board::Board b = model_board::Build(*d, model_board::ReadModel(model_board::JsonPath(name)));
     ENGENV_SetWorkStore(d->store);
     auto t = std::chrono::steady_clock::now();
-    for (int code : model_board::VoidPlanes(d->ctx, b))
-      if (code != kVoidDone) st.SkipWithError("a void failed");
+    {
+      // As the command keeps it over its run: the index of what can reach
+      // each plane, made once.
+      VoidNetIndexScope index(d->ctx);
+      for (int code : model_board::VoidPlanes(d->ctx, b))
+        if (code != kVoidDone) st.SkipWithError("a void failed");
+    }
     st.counters["void_s"] = Seconds(t);
     st.counters["pieces"] = bench::DigestStoredPieces(b.levels).pieces;
     t = std::chrono::steady_clock::now();

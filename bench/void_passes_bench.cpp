@@ -12,10 +12,12 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <thread>
 
 #include "bench/bench_board.h"
+#include "bench/voided_planes_digest.h"
 #include "core/void/bool_switch.h"
 #include "core/void/passes/void_net_index.h"
 #include "tests/support/seeded_board.h"
@@ -56,12 +58,17 @@ void VoidAllFills(benchmark::State& st, const seeded_board::Spec& spec, uint32_t
     // A batch: the signal data's boxes are made once, on the first fill of
     // each level.
     VoidNetIndexScope index(b->ctx);
+    // The heap is read outside the timing: mallinfo2 walks every free chunk,
+    // which grows with the board.
     std::vector<int> codes = seeded_board::VoidAll(b->ctx, fills, threads, nullptr, nullptr, [&] {
+      st.PauseTiming();
       heapPeak = std::max(heapPeak, size_t(mallinfo2().uordblks));
+      st.ResumeTiming();
     });
     if (std::count(codes.begin(), codes.end(), kVoidDone) != std::ptrdiff_t(codes.size()))
       st.SkipWithError("a fill did not void");
     st.PauseTiming();
+    bench::DigestStoredPieces(std::array<int16_t, 4>{1, 2, 3, 4});
     b->TearDown();
     st.ResumeTiming();
   }

@@ -2,7 +2,8 @@
 // for the benchmarks of what runs after the void pass (the design rule check,
 // the Gerber output). Voiding the large board takes many minutes, so the
 // voided design is saved once with the core's writer to
-// /tmp/tolva-model-<preset>-voided.tpw and read from there by later runs
+// /tmp/tolva-model-<preset>-voided.tpw (TOLVA_VOIDED_DIR names another
+// folder) and read from there by later runs
 // (made again when the model is newer than the file, or the file does not
 // read). The file is written under a name of its own and renamed when
 // complete, so programs running at once never read half a file.
@@ -33,6 +34,7 @@
 #include "core/db/files/design_file.h"
 #include "core/db/files/design_reader_internal.h"
 #include "core/nets/net_group_query.h"
+#include "core/void/passes/void_net_index.h"
 #include "editor/shell/engine_env.h"
 #include "platform/paths.h"
 #include "tests/support/model_board.h"
@@ -50,7 +52,13 @@ inline std::string Preset() {
 }
 
 inline std::string FileName(const std::string& preset) { return "tolva-model-" + preset + "-voided.tpw"; }
-inline std::string FilePath(const std::string& preset) { return "/tmp/" + FileName(preset); }
+// TOLVA_VOIDED_DIR: the folder of the saved boards (ending in a slash); /tmp/
+// when unset.
+inline std::string Folder() {
+  const char* dir = std::getenv("TOLVA_VOIDED_DIR");
+  return dir && *dir ? dir : "/tmp/";
+}
+inline std::string FilePath(const std::string& preset) { return Folder() + FileName(preset); }
 
 struct Voided {
   std::unique_ptr<ModelDesign> d = std::make_unique<ModelDesign>();
@@ -64,7 +72,7 @@ namespace detail {
 
 inline DdmPathRecord PathOf(const std::string& name) {
   DdmPathRecord p;
-  TPW_MakePathRecord(plat::WindowsPath("/tmp/").c_str(), name.c_str(), &p);
+  TPW_MakePathRecord(plat::WindowsPath(Folder()).c_str(), name.c_str(), &p);
   return p;
 }
 
@@ -121,7 +129,12 @@ inline std::unique_ptr<Voided> Make(const std::string& preset) {
   v->ok = true;
   // The batch takes its worker count as given (0 or 1 voids in turn).
   const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
-  for (int code : model_board::VoidPlanes(v->d->ctx, v->board, threads)) v->ok = v->ok && code == kVoidDone;
+  {
+    // As the command keeps it over its run: the index of what can reach each
+    // plane, made once and shared by the workers.
+    VoidNetIndexScope index(v->d->ctx);
+    for (int code : model_board::VoidPlanes(v->d->ctx, v->board, threads)) v->ok = v->ok && code == kVoidDone;
+  }
   v->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::fprintf(stderr, "the %s board built and voided in %.1f s on %d threads\n", preset.c_str(), v->seconds, threads);
   bench::DigestStoredPieces(v->board.levels);
@@ -129,9 +142,9 @@ inline std::unique_ptr<Voided> Make(const std::string& preset) {
     const std::string part = FileName(preset) + "." + std::to_string(::getpid());
     DdmPathRecord p = detail::PathOf(part);
     if (DDM_SaveTPW(nullptr, v->d->ctx, &p, 0, "model board", nullptr) != 1 ||
-        std::rename(("/tmp/" + part).c_str(), FilePath(preset).c_str()) != 0) {
+        std::rename((Folder() + part).c_str(), FilePath(preset).c_str()) != 0) {
       std::fprintf(stderr, "the voided board was not saved to %s\n", FilePath(preset).c_str());
-      ::unlink(("/tmp/" + part).c_str());
+      ::unlink((Folder() + part).c_str());
     }
   }
   return v;

@@ -260,6 +260,37 @@ Nuri* ArcBandShape(DDMContext* ctx, int32_t d, int clockwise, int32_t sx, int32_
   return RegionOf(Finish(c));
 }
 
+namespace {
+
+// The box of a band of width w, as placed; false where no band is made.
+bool BandBox(int direction, int32_t w, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t cx, int32_t cy,
+             int32_t radius, FmtXY* lo, FmtXY* hi) {
+  if (direction == kBandLine) {
+    if (sx == ex && sy == ey) return false;
+    Lin_MinMaxPointGetWidth(sx, sy, ex, ey, w, w, lo, hi);
+    return true;
+  }
+  if (direction != kBandArcCcw && direction != kBandArcCw) return false;
+  Arc_MinMaxPointGetWidth(sx, sy, ex, ey, cx, cy, radius, direction == kBandArcCw, w, lo, hi);
+  return true;
+}
+
+int FigRecDirection(int16_t kind) {
+  return kind == kFigLine ? kBandLine : kind == kFigArcCcw ? kBandArcCcw : kind == kFigArcCw ? kBandArcCw : 2;
+}
+
+}  // namespace
+
+bool FigRecReachBox(DDMContext* ctx, const QNFigRec* fig, MinMaxRect* box) {
+  const auto& e = fig->u.ends;
+  FmtXY lo, hi;
+  if (!BandBox(FigRecDirection(fig->kind), TLL_Get_ZLinWidth(DDM_Open_LineLineTable(ctx), fig->tableNo), e.x1, e.y1,
+               e.x2, e.y2, fig->p.centre.x, fig->p.centre.y, fig->length, &lo, &hi))
+    return false;
+  *box = MinMaxRect{lo.x, lo.y, hi.x, hi.y};
+  return true;
+}
+
 Nuri* LineArcClearanceShape(DDMContext* ctx, const SymPlace* part, int direction, int32_t d, MinMaxRect area,
                             int32_t lineNo, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t cx, int32_t cy,
                             int32_t radius) {
@@ -280,16 +311,9 @@ Nuri* LineArcClearanceShape(DDMContext* ctx, const SymPlace* part, int direction
     if (mirrors) direction = -direction;
   }
   FmtXY lo, hi;
-  if (direction == kBandLine) {
-    if (sx == ex && sy == ey) return nullptr;
-    Lin_MinMaxPointGetWidth(sx, sy, ex, ey, w, w, &lo, &hi);
-    if (!Reaches(area, lo, hi, d)) return nullptr;
-    return RegionOf(LineBandShape(ctx, d, sx, sy, ex, ey, w, ends));
-  }
-  if (direction != kBandArcCcw && direction != kBandArcCw) return nullptr;
+  if (!BandBox(direction, w, sx, sy, ex, ey, cx, cy, radius, &lo, &hi) || !Reaches(area, lo, hi, d)) return nullptr;
+  if (direction == kBandLine) return RegionOf(LineBandShape(ctx, d, sx, sy, ex, ey, w, ends));
   int clockwise = direction == kBandArcCw;
-  Arc_MinMaxPointGetWidth(sx, sy, ex, ey, cx, cy, radius, clockwise, w, &lo, &hi);
-  if (!Reaches(area, lo, hi, d)) return nullptr;
   return ArcBandShape(ctx, d, clockwise, sx, sy, ex, ey, cx, cy, radius, w);
 }
 
@@ -308,12 +332,46 @@ Nuri* FigRecClearanceShape(DDMContext* ctx, int32_t d, MinMaxRect area, const Sy
   }
 }
 
-Heiro* PadClearanceShape(DDMContext* ctx, int32_t d, MinMaxRect area, int16_t level, int32_t viaNo, int32_t cx,
-                         int32_t cy) {
+namespace {
+
+// The pad aperture of the via number on the level and its half sizes, or null.
+const TszTblRec* PadOf(DDMContext* ctx, int16_t level, int32_t viaNo, int32_t* hx, int32_t* hy) {
   const QNViaTblRec* row = ShapeRow(ctx, viaNo);
   const TszTblRec* apt = row ? PadAperture(ctx, row, level) : nullptr;
+  return apt && HalfSizes(TSZ_Get_OutWidthXY(apt), hx, hy) ? apt : nullptr;
+}
+
+// The hole of a via number without a pad on padLevel that passes through the
+// layer, and its half sizes, or null.
+const HoleTblRec* HoleOf(DDMContext* ctx, int16_t padLevel, int16_t layer, int32_t viaNo, int32_t* hx, int32_t* hy) {
+  const QNViaTblRec* row = ShapeRow(ctx, viaNo);
+  if (!row) return nullptr;
+  const TszTblRec* pad = PadAperture(ctx, row, padLevel);
+  if (pad && HalfSizes(TSZ_Get_OutWidthXY(pad), hx, hy)) return nullptr;
+  int32_t drill = TVT_Get_DrlNo(row);
+  const HoleTblRec* hole = drill > 0 ? THL_Get_HoleTblRec(ctx, drill) : nullptr;
+  if (!hole) return nullptr;
+  int32_t from = int16_t(THL_GetFromLayer(ctx, hole)), to = int16_t(THL_GetToLayer(ctx, hole));
+  if (!(from < 1 && to < 1) && !(from <= layer && layer <= to)) return nullptr;
+  return HalfSizes(THL_GetHoleSize(ctx, hole), hx, hy) ? hole : nullptr;
+}
+
+}  // namespace
+
+bool PadReachHalfSizes(DDMContext* ctx, int16_t level, int32_t viaNo, int32_t* hx, int32_t* hy) {
+  return PadOf(ctx, level, viaNo, hx, hy) != nullptr;
+}
+
+bool ViaHoleReachHalfSizes(DDMContext* ctx, int16_t padLevel, int16_t layer, int32_t viaNo, int32_t* hx,
+                           int32_t* hy) {
+  return HoleOf(ctx, padLevel, layer, viaNo, hx, hy) != nullptr;
+}
+
+Heiro* PadClearanceShape(DDMContext* ctx, int32_t d, MinMaxRect area, int16_t level, int32_t viaNo, int32_t cx,
+                         int32_t cy) {
   int32_t hx, hy;
-  if (!apt || !HalfSizes(TSZ_Get_OutWidthXY(apt), &hx, &hy)) return nullptr;
+  const TszTblRec* apt = PadOf(ctx, level, viaNo, &hx, &hy);
+  if (!apt) return nullptr;
   if (!Reaches(area, FmtXY{cx - hx, cy - hy}, FmtXY{cx + hx, cy + hy}, d)) return nullptr;
   return CodeShape(ctx, d, TSZ_Get_ShpCode(apt) & 0xFFFF, cx, cy, hx, hy);
 }
@@ -331,18 +389,9 @@ Heiro* ViaHoleClearanceShape(DDMContext* ctx, int32_t d, MinMaxRect area, int16_
 
 Heiro* ViaHoleClearanceShapeOnLayer(DDMContext* ctx, int32_t d, MinMaxRect area, int16_t padLevel, int16_t layer,
                                     int32_t viaNo, int32_t cx, int32_t cy) {
-  int16_t level = padLevel;
-  const QNViaTblRec* row = ShapeRow(ctx, viaNo);
-  if (!row) return nullptr;
   int32_t hx, hy;
-  const TszTblRec* pad = PadAperture(ctx, row, level);
-  if (pad && HalfSizes(TSZ_Get_OutWidthXY(pad), &hx, &hy)) return nullptr;
-  int32_t drill = TVT_Get_DrlNo(row);
-  const HoleTblRec* hole = drill > 0 ? THL_Get_HoleTblRec(ctx, drill) : nullptr;
+  const HoleTblRec* hole = HoleOf(ctx, padLevel, layer, viaNo, &hx, &hy);
   if (!hole) return nullptr;
-  int32_t from = int16_t(THL_GetFromLayer(ctx, hole)), to = int16_t(THL_GetToLayer(ctx, hole));
-  if (!(from < 1 && to < 1) && !(from <= layer && layer <= to)) return nullptr;
-  if (!HalfSizes(THL_GetHoleSize(ctx, hole), &hx, &hy)) return nullptr;
   if (!Reaches(area, FmtXY{cx - hx, cy - hy}, FmtXY{cx + hx, cy + hy}, d)) return nullptr;
   return HoleClearanceShape(ctx, d, THL_GetHoleType(ctx, hole), cx, cy, hx, hy);
 }

@@ -22,6 +22,10 @@ enum : int { kBandRoundEnds = 0, kBandSquareEnds = 1 };
 
 // A figure line or arc (of a placed part when 'part' is given).
 Nuri* FigRecClearanceShape(DDMContext* ctx, int32_t d, MinMaxRect area, const SymPlace* part, const QNFigRec* fig);
+// The box FigRecClearanceShape tests against the area for a record placed
+// nowhere (grown by d, touching counts) before it makes a shape; false where
+// it makes none whatever the area.
+bool FigRecReachBox(DDMContext* ctx, const QNFigRec* fig, MinMaxRect* box);
 Nuri* LineArcClearanceShape(DDMContext* ctx, const SymPlace* part, int direction, int32_t d, MinMaxRect area,
                             int32_t lineNo, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t cx, int32_t cy,
                             int32_t radius);
@@ -44,6 +48,13 @@ Heiro* ViaHoleClearanceShape(DDMContext* ctx, int32_t d, MinMaxRect area, int16_
 // the hole tested against the given layer.
 Heiro* ViaHoleClearanceShapeOnLayer(DDMContext* ctx, int32_t d, MinMaxRect area, int16_t padLevel, int16_t layer,
                                     int32_t viaNo, int32_t cx, int32_t cy);
+// The half sizes about the centre of the box PadClearanceShape and
+// ViaHoleClearanceShapeOnLayer test against the area (grown by d, touching
+// counts) before they make a shape; false where they make none whatever the
+// area.
+bool PadReachHalfSizes(DDMContext* ctx, int16_t level, int32_t viaNo, int32_t* hx, int32_t* hy);
+bool ViaHoleReachHalfSizes(DDMContext* ctx, int16_t padLevel, int16_t layer, int32_t viaNo, int32_t* hx,
+                           int32_t* hy);
 // A hole of the hole-table type word (bits 8-11 the shape code, bit 11 no
 // shape) and half sizes, grown by d.
 Heiro* HoleClearanceShape(DDMContext* ctx, int32_t d, uint32_t holeType, int32_t cx, int32_t cy, int32_t hx,

@@ -90,7 +90,7 @@ VoidOpeBack* Complete(DDMContext* ctx, const VoidBatchFill& item, Ahead* a, Prog
   if (!ob) return nullptr;
   VoidParentDisabled disabled(nullptr);
   ob->voidedFill = a->f.pageNo;
-  PZB_TurnRegular(PageOf(ctx, item.fill));
+  VoidTurnRegular(ctx, PageOf(ctx, item.fill));
   a->w.progress = progress;
   Nuris* s = a->s.release();
   if (progress && !a->kept.SayAgain(progress)) {

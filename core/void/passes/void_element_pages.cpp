@@ -137,16 +137,42 @@ Nuris* VoidFigLinePage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, co
   return acc.SubtractFrom(ctx, s);
 }
 
+namespace {
+
+// Whether the fill is one the pass cuts around at all (not locked, not the
+// highlighted one being voided, with an outline, not a pin's).
+bool FillTakesPart(DDMContext* ctx, void* page, const SymPlace* part, bool skipHighlighted) {
+  const DataPH* header = DAM_GetPageHeader(page);
+  if (DDM_DataLockCheck(ctx, nullptr, page)) return false;
+  if (skipHighlighted && (header->status & kPageStsHighlighted)) return false;
+  if (header->cnt < 1) return false;
+  return !(part && static_cast<const PzbRec*>(page)[0].head.pinNo > 0);
+}
+
+int32_t FillLineWidth(DDMContext* ctx, const PzbRec* recs) {
+  return TPL_GetLineWidth(DDM_Open_PlaneLineTable(ctx), recs[0].head.lineNo);
+}
+
+}  // namespace
+
+bool VoidFillCover(DDMContext* ctx, void* page, MinMaxRect* box, int32_t* width) {
+  if (DAM_GetPageHeader(page)->cnt < 1) return false;
+  const auto* recs = static_cast<const PzbRec*>(page);
+  *box = OutlineCover(recs);
+  *width = FillLineWidth(ctx, recs);
+  return true;
+}
+
+Nuris* VoidFillPageOutOfReach(DDMContext* ctx, Nuris* s, void* page, bool skipHighlighted, VoidWork* w) {
+  return FillTakesPart(ctx, page, nullptr, skipHighlighted) ? VoidCancelCheck(w, s) : s;
+}
+
 Nuris* VoidFillPage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, const SymPlace* part, void* page,
                     bool skipHighlighted, VoidWork* w, int* absorbed) {
   if (absorbed) *absorbed = 0;
-  const DataPH* header = DAM_GetPageHeader(page);
   const auto* recs = static_cast<const PzbRec*>(page);
-  if (DDM_DataLockCheck(ctx, nullptr, page)) return s;
-  if (skipHighlighted && (header->status & kPageStsHighlighted)) return s;
-  if (header->cnt < 1) return s;
-  if (part && recs[0].head.pinNo > 0) return s;
-  int32_t width = TPL_GetLineWidth(DDM_Open_PlaneLineTable(ctx), recs[0].head.lineNo);
+  if (!FillTakesPart(ctx, page, part, skipHighlighted)) return s;
+  int32_t width = FillLineWidth(ctx, recs);
   // Most fills of a board lie far from the one being voided: off the plain
   // path the cover settles them without the arcs' extents.
   bool reaches = part || VoidBoolPlain() || VoidBoxReaches(OutlineCover(recs), width + d, area, false);

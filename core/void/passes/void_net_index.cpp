@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "core/tables/line_table.h"
 #include "core/void/clearance_shape.h"
 #include "core/void/passes/void_pass_common.h"
+#include "core/void/passes/void_figure_index.h"
 #include "core/void/passes/void_passes.h"
 
 namespace {
@@ -74,10 +76,20 @@ struct Table {
 
 }  // namespace
 
+namespace {
+
+struct FigureTableFree {
+  void operator()(VoidFigureTable* t) const { VoidFigureTableFree(t); }
+};
+
+}  // namespace
+
 struct VoidNetIndex {
   DDMContext* ctx;
   std::map<int16_t, Table> levels;
   std::mutex lock;  // held while a level is looked up
+  // The figure pass's tables, by level (void_figure_index.h).
+  std::map<int16_t, std::unique_ptr<VoidFigureTable, FigureTableFree>> figures = {};
   // What a kept index was made from: the store and its generation.
   WPSHandle store = nullptr;
   uint64_t generation = 0;
@@ -241,6 +253,7 @@ VoidNetIndexKept::~VoidNetIndexKept() { delete index_; }
 void VoidNetIndexKept::Forget() {
   std::lock_guard<std::mutex> hold(index_->lock);
   index_->levels.clear();
+  index_->figures.clear();
   index_->store = nullptr;
 }
 
@@ -261,6 +274,22 @@ VoidNetIndexBorrow::~VoidNetIndexBorrow() { gState = previous_; }
 VoidNetIndexShare::VoidNetIndexShare(VoidNetIndex* index) : previous_(gState) { gState = index; }
 
 VoidNetIndexShare::~VoidNetIndexShare() { gState = previous_; }
+
+VoidFigureTable* VoidNetIndexFigureTable(DDMContext* ctx, int16_t level, VoidFigureTable* (*make)()) {
+  if (!gState || gState->ctx != ctx) return nullptr;
+  std::lock_guard<std::mutex> hold(gState->lock);
+  auto& t = gState->figures[level];
+  if (!t) t.reset(make());
+  return t.get();
+}
+
+std::vector<VoidFigureTable*> VoidNetIndexFigureTables(DDMContext* ctx) {
+  std::vector<VoidFigureTable*> out;
+  if (!gState || gState->ctx != ctx) return out;
+  std::lock_guard<std::mutex> hold(gState->lock);
+  for (auto& [level, t] : gState->figures) out.push_back(t.get());
+  return out;
+}
 
 const std::vector<MinMaxRect>* VoidPartIndexBoxes(DDMContext* ctx, int16_t level) {
   if (!gState || gState->ctx != ctx) return nullptr;

@@ -13,6 +13,7 @@
 #include "core/qnt_api.h"
 
 struct VoidNetIndex;
+struct VoidFigureTable;
 
 // Installs an empty index for this thread for its lifetime; tables are made
 // on first use.
@@ -82,6 +83,14 @@ struct VoidNetReach {
 
   // Whether slot k of net j needs its walk (a slot it does not know does).
   bool Walk(int32_t j, int32_t k) const { return Slot(j, k) == kWalk; }
+  // Whether any slot of net j as the index saw it needs its walk (a net it
+  // does not know does).
+  bool AnyWalk(int32_t j) const {
+    if (j < 0 || size_t(j) + 1 >= first.size()) return true;
+    for (int32_t k = first[size_t(j)]; k < first[size_t(j) + 1]; ++k)
+      if (slots[size_t(k)] == kWalk) return true;
+    return false;
+  }
   // Whether the walk finds a page in slot k of net j.
   bool Live(int32_t j, int32_t k) const { return Slot(j, k) != kNoPage; }
   char Slot(int32_t j, int32_t k) const {
@@ -98,3 +107,9 @@ const std::vector<MinMaxRect>* VoidPartIndexBoxes(DDMContext* ctx, int16_t level
 // The pages that can reach the area at distance d on the level into *out;
 // false when no index is installed for ctx on this thread.
 bool VoidNetIndexReach(DDMContext* ctx, int16_t level, MinMaxRect area, int32_t d, VoidNetReach* out);
+
+// The figure pass's table of the level in the index installed for ctx on
+// this thread, made by 'make' on first use; null when none is installed.
+VoidFigureTable* VoidNetIndexFigureTable(DDMContext* ctx, int16_t level, VoidFigureTable* (*make)());
+// Every figure table made so far in that index.
+std::vector<VoidFigureTable*> VoidNetIndexFigureTables(DDMContext* ctx);

@@ -232,10 +232,14 @@ Nuris* AutoVoidPartsPass(DDMContext* ctx, Nuris* s, int16_t level, const VoidSet
                                   VoidDistance(w, vs->holeClearance, kVoidPadFactor),
                                   VoidDistance(w, vs->pinClearance, kVoidLineFactor)});
   const std::vector<MinMaxRect>* boxes = VoidBoolPlain() ? nullptr : VoidPartIndexBoxes(ctx, level);
+  const bool told = w->progress != nullptr;
   for (int32_t i = 0; i < n && s; ++i) {
     VoidStep(w);
-    SymPlace* part = SymPartAt(ctx, i);
     bool far = boxes && size_t(i) < boxes->size() && !VoidBoxReaches((*boxes)[size_t(i)], reach + 2, w->planeArea, true);
+    // Unannounced, a part out of reach only merges, and a settled set merges
+    // to itself: the part is not read.
+    if (far && !told && VoidMergeSettled(w)) continue;
+    SymPlace* part = SymPartAt(ctx, i);
     if (part && !DDM_DataLockCheck(ctx, nullptr, part)) s = VoidPartElements(ctx, s, level, part, vs, w, far);
   }
   return s;

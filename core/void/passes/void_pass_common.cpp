@@ -55,10 +55,12 @@ Nuris* VoidCancelCheck(VoidWork* w, Nuris* s) {
   return nullptr;
 }
 
+bool VoidMergeSettled(const VoidWork* w) { return w->settled && w->settledAtCuts == w->cuts && !VoidBoolPlain(); }
+
 Nuris* VoidMerge(DDMContext* ctx, VoidWork* w, Nuris* s) {
   if (!s) return s;
   const bool plain = VoidBoolPlain();
-  if (w->settled && w->settledAtCuts == w->cuts && !plain) return s;
+  if (VoidMergeSettled(w)) return s;
   // Between merges only cuts change the set: off the plain path the
   // contours still settled are passed over, and the book names the regions
   // with work in them.

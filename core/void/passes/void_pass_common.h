@@ -46,6 +46,8 @@ Nuris* VoidCancelCheck(VoidWork* w, Nuris* s);
 // nothing is not merged again, and otherwise only its contours that are not
 // settled are merged.
 Nuris* VoidMerge(DDMContext* ctx, VoidWork* w, Nuris* s);
+// Whether VoidMerge would give the set back as it is.
+bool VoidMergeSettled(const VoidWork* w);
 // Runs one set operation of the working set, counted for VoidMerge.
 Nuris* VoidCut(Nuris* s, const Nuri* r, VoidWork* w);
 

@@ -40,6 +40,12 @@ Nuris* VoidFigLinePage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, co
 // Another fill (a part's fill when part is given). *absorbed is always 0.
 Nuris* VoidFillPage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, const SymPlace* part, void* page,
                     bool skipHighlighted, VoidWork* w, int* absorbed);
+// The box a fill's reach is first settled by in VoidFillPage (off the plain
+// path, for a fill of no part) and the plane-line width it is grown by beside
+// d (not touching); false for a page without an outline, which cuts nothing.
+bool VoidFillCover(DDMContext* ctx, void* page, MinMaxRect* box, int32_t* width);
+// What VoidFillPage does with a fill that cover shows out of reach.
+Nuris* VoidFillPageOutOfReach(DDMContext* ctx, Nuris* s, void* page, bool skipHighlighted, VoidWork* w);
 // Drilled holes of pins or figure vias that have no pad on the fill's level.
 Nuris* VoidHoleRecords(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, void* page,
                        VoidWork* w);

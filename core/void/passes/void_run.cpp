@@ -23,6 +23,7 @@
 #include "core/void/cleanup.h"
 #include "core/void/nuris_points.h"
 #include "core/void/offset.h"
+#include "core/void/passes/void_figure_index.h"
 #include "core/void/plane_convert.h"
 #include "core/void/plane_offset.h"
 #include "core/void/void_owner.h"
@@ -191,8 +192,14 @@ Nuris* KeepDrawn(plat::Hwnd owner, DDMContext* ctx, Nuris* start, int32_t half, 
 
 }  // namespace
 
-Nuris* VoidStartSet(DDMContext* ctx, DataPH* fill, const VoidWork* w) {
+void VoidTurnRegular(DDMContext* ctx, DataPH* fill) {
+  if (!fill) return;
   PZB_TurnRegular(fill);
+  VoidFigureIndexRemeasure(ctx, fill->pageNo);
+}
+
+Nuris* VoidStartSet(DDMContext* ctx, DataPH* fill, const VoidWork* w) {
+  VoidTurnRegular(ctx, fill);
   return ShrunkSet(ctx, PlanePageToNuri(ctx, 0, 0, 0, DAM_GetPageData(fill)), w);
 }
 
@@ -218,7 +225,10 @@ int VoidFinish(plat::Hwnd owner, DDMContext* ctx, Nuris* start, const VoidFill& 
   // Grown back with round joins where a mitre would reach past the half
   // width: a mitred tip would come nearer the copper around than the cuts
   // allow.
-  if (offsetFlag && VoidGrowsBack()) {
+  // The machine-wide value is read once per void (a read opens the
+  // settings).
+  const bool growsBack = VoidGrowsBack();
+  if (offsetFlag && growsBack) {
     s.reset(NurisGrowRound(owner, ctx, s.release(), w->halfWidth));
     if (!s) return kVoidCancelled;
   }
@@ -229,7 +239,7 @@ int VoidFinish(plat::Hwnd owner, DDMContext* ctx, Nuris* start, const VoidFill& 
   // Without the grow back the pieces are kept as cut, but those narrower
   // than the plane line are dropped all the same.
   if (offsetFlag) {
-    s.reset(KeepDrawn(owner, ctx, s.release(), w->halfWidth, VoidGrowsBack()));
+    s.reset(KeepDrawn(owner, ctx, s.release(), w->halfWidth, growsBack));
     if (!s) return kVoidCancelled;
   }
   if (NurisMaxPointCount(s.get()) > vs->maxPoints) return kVoidTooManyPoints;

@@ -26,6 +26,8 @@ bool VoidFillRead(DDMContext* ctx, const DataPH* fill, VoidFill* out);
 // offset flag is set (else 2), the excluded net looked up by name.
 VoidWork VoidWorkFor(DDMContext* ctx, const DataPH* fill, const VoidFill& f, const VoidSettings* vs,
                      ProgressPort* progress, int32_t total, bool offsetFlag);
+// Turns the fill regular in place (and tells the figure index so).
+void VoidTurnRegular(DDMContext* ctx, DataPH* fill);
 // The fill turned regular, as a region set shrunk by the half width; null
 // when the conversion or the offset failed.
 Nuris* VoidStartSet(DDMContext* ctx, DataPH* fill, const VoidWork* w);

@@ -22,8 +22,12 @@ Nuris* AutoVoidSignalPass(DDMContext* ctx, Nuris* s, int16_t level, const VoidSe
                                   VoidDistance(w, vs->holeClearance, kVoidPadFactor)});
   VoidNetReach index;
   const VoidNetReach* known = !VoidBoolPlain() && VoidNetIndexReach(ctx, level, area, reach, &index) ? &index : nullptr;
+  const bool told = w->progress != nullptr;
   for (int32_t j = 0; j < n && s; ++j) {
     VoidStep(w);
+    // Unannounced, a net with no page to walk only has its cancel checks,
+    // which ask nobody: the net is not read.
+    if (known && !told && !known->AnyWalk(j)) continue;
     NetGrpData* grp = NetListGroup(ctx, j);
     if (!grp) continue;
     if (w->progress) {

@@ -431,6 +431,7 @@ struct PathOf {
   bool plain = false;
   int threads = 1;
   int cancelAt = 0;
+  bool told = true;  // a progress port listens
 };
 
 // Voids every fill of a fresh board in turn (the tenth-scale one, or a ball
@@ -459,7 +460,7 @@ PathRun VoidBoardOnPath(PathOf how, int board) {
   TzmcReportRecorder recorder;
   TZMC_TestTakeReports();
   std::vector<DAMPageNo> made;
-  run.codes = seeded_board::VoidAll(d.ctx, fills, how.threads, &port, &made);
+  run.codes = seeded_board::VoidAll(d.ctx, fills, how.threads, how.told ? &port : nullptr, &made);
   run.pages = MadePages(d, made);
   for (const TzmcReport& r : TZMC_TestTakeReports()) run.reports.push_back(ReportText(r));
   run.progress = std::move(port.log);
@@ -490,6 +491,8 @@ TEST(VoidBoardPaths, TheIndexedAndPlainBooleansWriteTheSamePagesAndSayTheSame) {
     EXPECT_FALSE(plain.reports.empty());
     ExpectSameRun(plain, fast, board);
   }
+  // Unannounced, the indexed passes read only what can reach each fill.
+  ExpectSameRun(VoidBoardOnPath({.plain = true, .told = false}, 0), VoidBoardOnPath({.told = false}, 0), 0);
 }
 
 // With the parts and signal passes of the fills run ahead on worker threads

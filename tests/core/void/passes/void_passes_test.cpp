@@ -25,6 +25,12 @@ struct VoidPasses : VoidDesign {
     fill = BoardFill();
     fill->status |= kPageStsHighlighted;  // as the command leaves the fill being voided
   }
+  // The hole boxes as numbers.
+  static std::vector<int32_t> Flat(const Nuris* set) {
+    std::vector<int32_t> out;
+    for (const MinMaxRect& r : HoleBoxes(set)) out.insert(out.end(), {r.minx, r.miny, r.maxx, r.maxy});
+    return out;
+  }
   // The pass run as it is, and again with the batch index of signal data
   // and part boxes installed, which must leave out only what cannot reach.
   std::vector<MinMaxRect> Run(Nuris* (*pass)(DDMContext*, Nuris*, int16_t, const VoidSettings*, VoidWork*),
@@ -35,17 +41,18 @@ struct VoidPasses : VoidDesign {
     EXPECT_EQ(w.failures, 0);
     VoidNetIndexScope index(ctx);
     NurisPtr indexed(pass(ctx, SetOf(fill), kFillLevel, &vs, &again));
-    auto flat = [](const Nuris* set) {
-      std::vector<int32_t> out;
-      for (const MinMaxRect& r : HoleBoxes(set)) out.insert(out.end(), {r.minx, r.miny, r.maxx, r.maxy});
-      return out;
-    };
-    EXPECT_EQ(flat(indexed.get()), flat(s.get()));
+    EXPECT_EQ(Flat(indexed.get()), Flat(s.get()));
     return HoleBoxes(s.get());
   }
+  // The same for the figure pass, whose index of the level's figure pages
+  // lives in the same one.
   std::vector<MinMaxRect> RunFigure(VoidWork w) {
+    VoidWork again = w;
     NurisPtr s(AutoVoidFigurePass(ctx, SetOf(fill), kFillLevel, &vs, &w, nullptr));
     EXPECT_NE(s, nullptr);
+    VoidNetIndexScope index(ctx);
+    NurisPtr indexed(AutoVoidFigurePass(ctx, SetOf(fill), kFillLevel, &vs, &again, nullptr));
+    EXPECT_EQ(Flat(indexed.get()), Flat(s.get()));
     return HoleBoxes(s.get());
   }
 };
