@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -33,6 +32,7 @@
 #include "core/db/store/page_lists.h"
 #include "core/db/store/page_store.h"
 #include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_level_ends.h"
 #include "editor/figure/fig_via_search.h"
 #include "editor/parts/pin_search.h"
 
@@ -89,146 +89,42 @@ bool Searchable(const QNFigRec& r) {
   return r.kind == kFigKindLine || r.kind == kFigKindArcCw || r.kind == kFigKindArcCcw;
 }
 
-// The searchable records of one level by end point, each with its place in
-// the end-point search's walk order (page rank, index).
-class LevelEnds {
- public:
-  // Pages are named by serial: the chain list grows on the heap as the
-  // walk goes, which may move the store's pages.
-  struct Hit {
-    int32_t rank;  // page rank
-    int32_t index;
-    int16_t serial;
-    bool operator<(const Hit& o) const { return rank != o.rank ? rank < o.rank : index < o.index; }
-    bool operator==(const Hit& o) const { return rank == o.rank && index == o.index; }
-  };
+// The records the end-point search takes within one unit of p along both
+// axes, in walk order.
+std::vector<PdlLevelEnds::Hit> Near(const PdlLevelEnds& ends, FmtXY p) {
+  std::vector<PdlLevelEnds::Hit> out;
+  for (int64_t dx = -1; dx <= 1; ++dx)
+    for (int64_t dy = -1; dy <= 1; ++dy)
+      ends.ForEachAt({static_cast<int32_t>(p.x + dx), static_cast<int32_t>(p.y + dy)}, [&](const PdlLevelEnds::Hit& h) {
+        if (EndOn(PdlLevelEnds::Record(h), p) >= 0) out.push_back(h);
+      });
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
 
-  explicit LevelEnds(int16_t level) : level_(level) {
-    size_t records = 0;
-    for (DataPH* page = dam_NextPage(nullptr, kKindFigLines, 1, level); page && records < kMostRecords;
-         page = dam_NextPage(page, kKindFigLines, 1, level))
-      records += static_cast<size_t>(std::max(dam_Get_cnt_of_DataPH(page), 0));
-    // Two ends a record, the table at most half full.
-    size_t slots = 64;
-    while (slots < 4 * records) slots *= 2;
-    slots_.assign(slots, Slot{0, -1});
-    SetShift();
-    entries_.reserve(2 * records);
-    int32_t rank = 0;
-    for (DataPH* page = dam_NextPage(nullptr, kKindFigLines, 1, level); page;
-         page = dam_NextPage(page, kKindFigLines, 1, level)) {
-      if (LevelOf(page) != level) continue;
-      // A page met twice is a broken chain: the plain walk serves it.
-      const int16_t serial = dam_GetPageNo(page);
-      if (!ranks_.emplace(serial, rank).second) {
-        usable_ = false;
-        return;
-      }
-      const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(page));
-      for (int32_t i = 0, n = dam_Get_cnt_of_DataPH(page); i < n; ++i) {
-        const QNFigRec& r = recs[i];
-        if (!Searchable(r)) continue;
-        Add({r.u.ends.x1, r.u.ends.y1}, {rank, i, serial});
-        if (r.u.ends.x1 != r.u.ends.x2 || r.u.ends.y1 != r.u.ends.y2) Add({r.u.ends.x2, r.u.ends.y2}, {rank, i, serial});
-      }
-      ++rank;
-    }
-  }
-
-  bool Usable() const { return usable_; }
-  int16_t Level() const { return level_; }
-
-  // Every record with an end within one unit of p along both axes that the
-  // search's end test takes, in walk order.
-  std::vector<Hit> Near(FmtXY p) const {
-    std::vector<Hit> out;
-    for (int64_t dx = -1; dx <= 1; ++dx)
-      for (int64_t dy = -1; dy <= 1; ++dy) {
-        for (int32_t e = Find(Key(p.x + dx, p.y + dy)).head; e >= 0; e = entries_[e].next) {
-          const Hit& h = entries_[e].hit;
-          if (EndOn(Record(h), p) >= 0) out.push_back(h);
-        }
-      }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
-  }
-
-  // The walk position just after the cursor: {rank, index + 1}; {0, 0} when
-  // the cursor is on no page of the level; false when its page is of the
-  // level but unknown here.
-  bool After(const EnvSearchCursor& cur, Hit* from) const {
-    *from = {0, 0, 0};
-    DataPH* page = PageOf(cur);
-    if (!page || LevelOf(page) != level_) return true;
-    const auto it = ranks_.find(dam_GetPageNo(page));
-    if (it == ranks_.end()) return false;
-    *from = {it->second, cur.index + 1, it->first};
-    return true;
-  }
-
-  static const QNFigRec& Record(const Hit& h) {
-    return static_cast<const QNFigRec*>(DAM_GetPageData(dam_GetDataInPage(kKindFigLines, h.serial)))[h.index];
-  }
-
- private:
-  struct Entry {
-    Hit hit;
-    int32_t next;
-  };
-  // An open-addressed table of the end points, each slot the head of the
-  // list of entries at its point (-1: a free slot).
-  struct Slot {
-    uint64_t key;
-    int32_t head;
-  };
-  static constexpr size_t kMostRecords = size_t{1} << 26;
-  static uint64_t Key(int64_t x, int64_t y) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(y); }
-  // The slot of the key, or the free slot where it would go.
-  size_t SlotOf(uint64_t key) const {
-    const size_t mask = slots_.size() - 1;
-    size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
-    while (slots_[i].head >= 0 && slots_[i].key != key) i = (i + 1) & mask;
-    return i;
-  }
-  const Slot& Find(uint64_t key) const { return slots_[SlotOf(key)]; }
-  void Add(FmtXY p, Hit h) {
-    // Never more than half full (the pages' counts were read at the start).
-    if (2 * (entries_.size() + 1) > slots_.size()) Rehash(slots_.size() * 2);
-    const uint64_t key = Key(p.x, p.y);
-    Slot& s = slots_[SlotOf(key)];
-    entries_.push_back({h, s.head});
-    s = Slot{key, static_cast<int32_t>(entries_.size()) - 1};
-  }
-  // Fibonacci hashing: the product's top bits pick the slot.
-  void SetShift() {
-    shift_ = 64;
-    for (size_t n = slots_.size(); n > 1; n >>= 1) --shift_;
-  }
-  void Rehash(size_t slots) {
-    std::vector<Slot> old(slots, Slot{0, -1});
-    old.swap(slots_);
-    SetShift();
-    for (const Slot& s : old)
-      if (s.head >= 0) slots_[SlotOf(s.key)] = s;
-  }
-
-  int16_t level_;
-  bool usable_ = true;
-  std::unordered_map<int16_t, int32_t> ranks_;
-  std::vector<Slot> slots_;
-  int shift_ = 64;
-  std::vector<Entry> entries_;
-};
+// The walk position just after the cursor: {rank, index + 1}; {0, 0} when
+// the cursor is on no page of the level; false when its page is of the level
+// but unknown to the index.
+bool After(const PdlLevelEnds& ends, const EnvSearchCursor& cur, PdlLevelEnds::Hit* from) {
+  *from = {0, 0, 0, 0};
+  DataPH* page = PageOf(cur);
+  if (!page || LevelOf(page) != ends.Level()) return true;
+  const int16_t serial = dam_GetPageNo(page);
+  int32_t rank = 0;
+  if (!ends.RankOf(serial, &rank)) return false;
+  *from = {rank, cur.index + 1, serial, 0};
+  return true;
+}
 
 // One step of PdlNextInChain from the index: the same answer, with the
 // cursor and first-hit mark left where the plain collection walk leaves
 // them. False when the index cannot say (the cursor's page is unknown).
-bool NextFromIndex(const LevelEnds& ends, EnvSearchCursor* cur, FmtXY at, const by_flag::Found& self,
+bool NextFromIndex(const PdlLevelEnds& ends, EnvSearchCursor* cur, FmtXY at, const by_flag::Found& self,
                    int* count, by_flag::Found* one, int32_t* oneEnd) {
-  LevelEnds::Hit from{};
-  if (!ends.After(*cur, &from)) return false;
-  std::vector<LevelEnds::Hit> hits = ends.Near(at);
+  PdlLevelEnds::Hit from{};
+  if (!After(ends, *cur, &from)) return false;
+  std::vector<PdlLevelEnds::Hit> hits = Near(ends, at);
   *count = 0;
   g_firstHit = {};
   if (hits.empty()) {
@@ -237,11 +133,11 @@ bool NextFromIndex(const LevelEnds& ends, EnvSearchCursor* cur, FmtXY at, const 
   }
   // The walk's order: from just after the cursor to the end, then round.
   std::rotate(hits.begin(), std::lower_bound(hits.begin(), hits.end(), from), hits.end());
-  auto place = [](const LevelEnds::Hit& h) {
+  auto place = [](const PdlLevelEnds::Hit& h) {
     return EnvSearchCursor{dam_GetDataInPage(kKindFigLines, h.serial)->pageNo, h.index};
   };
   g_firstHit = {hits[0].serial, hits[0].index};
-  for (const LevelEnds::Hit& h : hits) {
+  for (const PdlLevelEnds::Hit& h : hits) {
     const by_flag::Found f{h.serial, h.index};
     if (Same(f, self)) continue;
     if (++*count == 2) {
@@ -249,17 +145,17 @@ bool NextFromIndex(const LevelEnds& ends, EnvSearchCursor* cur, FmtXY at, const 
       return true;
     }
     *one = f;
-    *oneEnd = EndOn(LevelEnds::Record(h), at);
+    *oneEnd = EndOn(PdlLevelEnds::Record(h), at);
   }
   *cur = place(hits[0]);
   return true;
 }
 
 int NextInChain(DDMContext* ctx, int viaCheck, int pinCheck, const PdlChainItem& item, int16_t level,
-                int32_t* end, by_flag::Found* out, const LevelEnds* ends);
+                int32_t* end, by_flag::Found* out, const PdlLevelEnds* ends);
 
 int32_t FindJoin(DDMContext* ctx, int32_t count, PdlChainItem*& list, int16_t level, int startChoice,
-                 int viaCheck, int pinCheck, const LevelEnds* ends);
+                 int viaCheck, int pinCheck, const PdlLevelEnds* ends);
 
 }  // namespace
 
@@ -327,7 +223,7 @@ int PdlNextInChain(DDMContext* ctx, int viaCheck, int pinCheck, const PdlChainIt
 namespace {
 
 int NextInChain(DDMContext* ctx, int viaCheck, int pinCheck, const PdlChainItem& item, int16_t level,
-                int32_t* end, by_flag::Found* out, const LevelEnds* ends) {
+                int32_t* end, by_flag::Found* out, const PdlLevelEnds* ends) {
   const QNFigRec* self = by_flag::RecordAt<FigLineKind>(item.at);
   if (!self || !end) return 0;
   const FmtXY at = EndPoint(*self, *end);
@@ -369,7 +265,7 @@ int NextInChain(DDMContext* ctx, int viaCheck, int pinCheck, const PdlChainItem&
 }
 
 int32_t FindJoin(DDMContext* ctx, int32_t count, PdlChainItem*& list, int16_t level, int startChoice,
-                 int viaCheck, int pinCheck, const LevelEnds* ends) {
+                 int viaCheck, int pinCheck, const PdlLevelEnds* ends) {
   if (!list || count < 2) return 0;
   list[1].forward = startChoice == 1;
   list[1].reversed = startChoice != 1;
@@ -422,8 +318,8 @@ int32_t PdlPairSameLevel(DDMContext* ctx, int32_t count, PdlChainItem*& list, in
     other = grown;
     other[i].forward = list[i].forward, other[i].reversed = list[i].reversed;
   }
-  const LevelEnds index(level);
-  const LevelEnds* ends = index.Usable() ? &index : nullptr;
+  const PdlLevelEnds index(level, Searchable);
+  const PdlLevelEnds* ends = index.Usable() ? &index : nullptr;
   const int32_t ahead = FindJoin(ctx, count, list, level, 1, viaCheck, pinCheck, ends);
   const int32_t back = other ? FindJoin(ctx, count, other, level, 0, viaCheck, pinCheck, ends) : 0;
   int32_t n = ahead;
