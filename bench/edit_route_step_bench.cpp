@@ -145,6 +145,17 @@ void BM_ViaProbe(benchmark::State& state) {
 }
 BENCHMARK(BM_ViaProbe)->Unit(benchmark::kMillisecond);
 
+// The via probe on a step's reading, as the via placement runs it.
+void BM_ViaProbeOnReading(benchmark::State& state) {
+  DDMContext* ctx = route_bench::Board().ctx;
+  SigPlaceTmpItem it;
+  int made = 0;
+  DDM_SigPlace_MakeTmpVia(&it, ctx, 0, 0, 19990, 1000, 0, 1, 1, &made);
+  const ProbeStepScope step(ctx);
+  for (auto _ : state) benchmark::DoNotOptimize(DDM_SigPlace_ViaObjCheck(ctx, &it));
+}
+BENCHMARK(BM_ViaProbeOnReading)->Unit(benchmark::kMillisecond);
+
 void BM_CommitTenStepRoute(benchmark::State& state) {
   DDMContext* ctx = route_bench::Board().ctx;
   TzmcReportRecorder recorder;

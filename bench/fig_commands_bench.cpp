@@ -7,6 +7,7 @@
 // and the copy of one line 150 times each under 20 ms.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 #include "bench/bench_board.h"
@@ -19,6 +20,7 @@
 #include "core/tables/via_table.h"
 #include "editor/edit/sel_polygon.h"
 #include "editor/figure/fig_element_edit.h"
+#include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_paint.h"
 #include "editor/figure/fig_place_cmd.h"
@@ -134,10 +136,19 @@ void BM_FinishCommitting1000Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_FinishCommitting1000Lines)->Unit(benchmark::kMillisecond);
 
-// One line copied 150 times up to the work area's edge.
+// One line copied 150 times up to the work area's edge. The copies are
+// deleted again between iterations, untimed: left on the board, every
+// iteration's catch read 150 more lines than the last.
 void BM_LineCopy150(benchmark::State& state) {
   Board& b = TheBoard();
   for (auto _ : state) {
+    state.PauseTiming();
+    int32_t newest = 0;
+    by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t, QNFigRec& r) {
+      newest = std::max(newest, r.elementNo);
+      return true;
+    });
+    state.ResumeTiming();
     DataPH* page = nullptr;
     QNFigRec* rec = PdlCatchLine(b.ctx, 0, 0, {-45 * kMm, 0}, 0, &page);
     if (!rec) {
@@ -151,8 +162,14 @@ void BM_LineCopy150(benchmark::State& state) {
       break;
     }
     PdlCopyElement(b.ctx, nullptr, page, rec, {0, 0}, {0, 1000000}, m);
+    state.PauseTiming();
+    by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t, QNFigRec& r) {
+      if (r.elementNo > newest) r.status |= kFigDeleted;
+      return true;
+    });
+    state.ResumeTiming();
   }
 }
-BENCHMARK(BM_LineCopy150)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineCopy150)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -107,8 +107,9 @@ void BM_CornerAddCommit(benchmark::State& state) {
   DDM_SelectObjFree(ctx, firstSel);
 }
 // A fixed count: each commit takes a string of its own, never one changed before
-// (two runs of each fit the board's strings).
-BENCHMARK(BM_CornerAddCommit)->Iterations(5000)->Unit(benchmark::kMillisecond);
+// (five runs of each, as --benchmark_repetitions=5 makes, fit the board's
+// 25,000 strings).
+BENCHMARK(BM_CornerAddCommit)->Iterations(2000)->Unit(benchmark::kMillisecond);
 
 void BM_CornerDeleteCommit(benchmark::State& state) {
   DDMContext* ctx = route_bench::Board().ctx;
@@ -142,6 +143,6 @@ void BM_CornerDeleteCommit(benchmark::State& state) {
   if (!firstSel || StringPoints(ctx, firstSel) != 4) state.SkipWithError("the commit made nothing");
   DDM_SelectObjFree(ctx, firstSel);
 }
-BENCHMARK(BM_CornerDeleteCommit)->Iterations(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CornerDeleteCommit)->Iterations(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -202,8 +202,12 @@ int PDL_MultiLineTaperDelete(DDMContext* ctx, plat::Hwnd view, QNFigRec* line, i
 
 int DDM_Edit_CripFigTaperDelete(DDMContext* ctx, QNFigRec* line, int remove) {
   if (!ctx || !line) return 0;
+  // Finding the line's place walks every figure page: a line without tapers
+  // has none to hold, and with nothing held there is none to give back.
+  const bool noTapers = line->taperPage == DAMPageNo{};
+  if (noTapers && (remove || HeldTable().empty())) return 1;
   std::pair<DAMPageNo, int32_t> at{};
-  if (!PlaceOf(ctx, line, &at)) return line->taperPage == DAMPageNo{} ? 1 : 0;
+  if (!PlaceOf(ctx, line, &at)) return noTapers ? 1 : 0;
   auto& table = HeldTable();
   if (remove) {
     auto held = std::make_unique<Held>();
@@ -230,7 +234,7 @@ int DDM_Edit_CripFigTaperDelete(DDMContext* ctx, QNFigRec* line, int remove) {
 
 void DDM_Edit_CripFigTaperForget(DDMContext* ctx, const QNFigRec* line) {
   std::pair<DAMPageNo, int32_t> at{};
-  if (!ctx || !line || !PlaceOf(ctx, line, &at)) return;
+  if (!ctx || !line || HeldTable().empty() || !PlaceOf(ctx, line, &at)) return;
   auto& table = HeldTable();
   const auto it = table.find(at);
   if (it == table.end() || it->second->elementNo != line->elementNo) return;

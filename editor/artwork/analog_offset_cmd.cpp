@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <unordered_map>
 #include <cmath>
 #include <utility>
 
@@ -26,6 +25,7 @@
 #include "editor/edit/measure_panels.h"
 #include "editor/figure/fig_command.h"
 #include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_level_ends.h"
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_paint.h"
 #include "editor/figure/fig_rubber.h"
@@ -70,33 +70,23 @@ bool SameAt(by_flag::Found a, by_flag::Found b) { return a.serial == b.serial &&
 // walk looks up each joint instead of reading the whole design again.
 class EndIndex {
  public:
-  explicit EndIndex(int16_t level) {
-    by_flag::ForEachRecord<FigLineKind>([&](DataPH* page, int16_t lv, QNFigRec& r) {
-      if (lv != level || FigIsDeleted(r) || (r.status & kPicked)) return true;
-      if (r.kind != kFigKindLine && !Arc(r)) return true;
-      const by_flag::Found f = FigFound(page, &r);
-      ends_[Key(Start(r))].push_back({f, 0});
-      if (!Same(Start(r), End(r))) ends_[Key(End(r))].push_back({f, 1});
-      return true;
-    });
-  }
+  explicit EndIndex(int16_t level)
+      : ends_(level, [](const QNFigRec& r) {
+          return !FigIsDeleted(r) && !(r.status & kPicked) && (r.kind == kFigKindLine || Arc(r));
+        }) {}
   // The records with an end at p other than 'self', with the end that
   // matched; two at most (a branch is all that matters then).
   std::vector<std::pair<by_flag::Found, int>> At(FmtXY p, by_flag::Found self) const {
     std::vector<std::pair<by_flag::Found, int>> out;
-    const auto it = ends_.find(Key(p));
-    if (it == ends_.end()) return out;
-    for (const auto& e : it->second) {
-      if (SameAt(e.first, self)) continue;
-      out.push_back(e);
-      if (out.size() == 2) break;
-    }
+    ends_.ForEachAt(p, [&](const PdlLevelEnds::Hit& h) {
+      const by_flag::Found f{h.serial, h.index};
+      if (out.size() < 2 && !SameAt(f, self)) out.push_back({f, h.end});
+    });
     return out;
   }
 
  private:
-  static uint64_t Key(FmtXY p) { return (uint64_t(uint32_t(p.x)) << 32) | uint32_t(p.y); }
-  std::unordered_map<uint64_t, std::vector<std::pair<by_flag::Found, int>>> ends_;
+  PdlLevelEnds ends_;
 };
 
 // Walks from the second pick's end (1) or start (0) toward the first pick.

@@ -11,11 +11,18 @@
 // (3) The walk stops where anything but a single other element meets a
 //     junction, so it cannot run round a ring that does not pass item 1; an
 //     element already in the list also stops it, so a walk always ends.
+// (4) Joining two picks reads the level's ends once into an index and looks
+//     each junction up there: a step of the plain walk reads every record of
+//     the level. Nothing is written while the join runs, so the index stays
+//     true for it; each step leaves the cursor and first-hit mark where the
+//     plain walk's collection would, so later picks cycle as before.
 #include "editor/figure/fig_chain.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "core/base/geometry/distance.h"
 #include "core/base/heap/heap.h"
@@ -25,6 +32,7 @@
 #include "core/db/store/page_lists.h"
 #include "core/db/store/page_store.h"
 #include "editor/figure/fig_kinds.h"
+#include "editor/figure/fig_level_ends.h"
 #include "editor/figure/fig_via_search.h"
 #include "editor/parts/pin_search.h"
 
@@ -76,6 +84,79 @@ FmtXY EndPoint(const QNFigRec& r, int32_t end) {
 
 bool Within(FmtXY a, FmtXY b, int32_t d) { return Distance_Pnt_to_Pnt(a.x, a.y, b.x, b.y) < d; }
 
+bool Searchable(const QNFigRec& r) {
+  if (r.status & (kFigDeleted | kMarkSelected | kMarkHighlighted)) return false;
+  return r.kind == kFigKindLine || r.kind == kFigKindArcCw || r.kind == kFigKindArcCcw;
+}
+
+// The records the end-point search takes within one unit of p along both
+// axes, in walk order.
+std::vector<PdlLevelEnds::Hit> Near(const PdlLevelEnds& ends, FmtXY p) {
+  std::vector<PdlLevelEnds::Hit> out;
+  for (int64_t dx = -1; dx <= 1; ++dx)
+    for (int64_t dy = -1; dy <= 1; ++dy)
+      ends.ForEachAt({static_cast<int32_t>(p.x + dx), static_cast<int32_t>(p.y + dy)}, [&](const PdlLevelEnds::Hit& h) {
+        if (EndOn(PdlLevelEnds::Record(h), p) >= 0) out.push_back(h);
+      });
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+// The walk position just after the cursor: {rank, index + 1}; {0, 0} when
+// the cursor is on no page of the level; false when its page is of the level
+// but unknown to the index.
+bool After(const PdlLevelEnds& ends, const EnvSearchCursor& cur, PdlLevelEnds::Hit* from) {
+  *from = {0, 0, 0, 0};
+  DataPH* page = PageOf(cur);
+  if (!page || LevelOf(page) != ends.Level()) return true;
+  const int16_t serial = dam_GetPageNo(page);
+  int32_t rank = 0;
+  if (!ends.RankOf(serial, &rank)) return false;
+  *from = {rank, cur.index + 1, serial, 0};
+  return true;
+}
+
+// One step of PdlNextInChain from the index: the same answer, with the
+// cursor and first-hit mark left where the plain collection walk leaves
+// them. False when the index cannot say (the cursor's page is unknown).
+bool NextFromIndex(const PdlLevelEnds& ends, EnvSearchCursor* cur, FmtXY at, const by_flag::Found& self,
+                   int* count, by_flag::Found* one, int32_t* oneEnd) {
+  PdlLevelEnds::Hit from{};
+  if (!After(ends, *cur, &from)) return false;
+  std::vector<PdlLevelEnds::Hit> hits = Near(ends, at);
+  *count = 0;
+  g_firstHit = {};
+  if (hits.empty()) {
+    *cur = EnvSearchCursor{};
+    return true;
+  }
+  // The walk's order: from just after the cursor to the end, then round.
+  std::rotate(hits.begin(), std::lower_bound(hits.begin(), hits.end(), from), hits.end());
+  auto place = [](const PdlLevelEnds::Hit& h) {
+    return EnvSearchCursor{dam_GetDataInPage(kKindFigLines, h.serial)->pageNo, h.index};
+  };
+  g_firstHit = {hits[0].serial, hits[0].index};
+  for (const PdlLevelEnds::Hit& h : hits) {
+    const by_flag::Found f{h.serial, h.index};
+    if (Same(f, self)) continue;
+    if (++*count == 2) {
+      *cur = place(h);
+      return true;
+    }
+    *one = f;
+    *oneEnd = EndOn(PdlLevelEnds::Record(h), at);
+  }
+  *cur = place(hits[0]);
+  return true;
+}
+
+int NextInChain(DDMContext* ctx, int viaCheck, int pinCheck, const PdlChainItem& item, int16_t level,
+                int32_t* end, by_flag::Found* out, const PdlLevelEnds* ends);
+
+int32_t FindJoin(DDMContext* ctx, int32_t count, PdlChainItem*& list, int16_t level, int startChoice,
+                 int viaCheck, int pinCheck, const PdlLevelEnds* ends);
+
 }  // namespace
 
 PdlChainItem* PdlChainPut(PdlChainItem* list, int32_t at, by_flag::Found f) {
@@ -117,8 +198,7 @@ QNFigRec* PdlSearchEndPoint(DDMContext* ctx, int first, int16_t level, FmtXY poi
           return nullptr;
         }
         QNFigRec& r = recs[i];
-        if (r.status & (kFigDeleted | kMarkSelected | kMarkHighlighted)) continue;
-        if (r.kind != kFigKindLine && r.kind != kFigKindArcCw && r.kind != kFigKindArcCcw) continue;
+        if (!Searchable(r)) continue;
         const int32_t end = EndOn(r, point);
         if (end < 0) continue;
         *cur = EnvSearchCursor{page->pageNo, i};
@@ -137,6 +217,13 @@ QNFigRec* PdlSearchEndPoint(DDMContext* ctx, int first, int16_t level, FmtXY poi
 
 int PdlNextInChain(DDMContext* ctx, int viaCheck, int pinCheck, const PdlChainItem& item, int16_t level,
                    int32_t* end, by_flag::Found* out) {
+  return NextInChain(ctx, viaCheck, pinCheck, item, level, end, out, nullptr);
+}
+
+namespace {
+
+int NextInChain(DDMContext* ctx, int viaCheck, int pinCheck, const PdlChainItem& item, int16_t level,
+                int32_t* end, by_flag::Found* out, const PdlLevelEnds* ends) {
   const QNFigRec* self = by_flag::RecordAt<FigLineKind>(item.at);
   if (!self || !end) return 0;
   const FmtXY at = EndPoint(*self, *end);
@@ -153,6 +240,14 @@ int PdlNextInChain(DDMContext* ctx, int viaCheck, int pinCheck, const PdlChainIt
   int count = 0;
   by_flag::Found one;
   int32_t oneEnd = 0;
+  if (ends && ends->Level() == level && NextFromIndex(*ends, Cursor(ctx), at, item.at, &count, &one, &oneEnd)) {
+    if (count == 2) return -3;
+    if (count == 1) {
+      if (out) *out = one;
+      *end = oneEnd;
+    }
+    return count;
+  }
   DataPH* page = nullptr;
   int32_t touch = 0;
   for (int first = 1; QNFigRec* r = PdlSearchEndPoint(ctx, first, level, at, &page, &touch); first = 0) {
@@ -169,8 +264,8 @@ int PdlNextInChain(DDMContext* ctx, int viaCheck, int pinCheck, const PdlChainIt
   return count;
 }
 
-int32_t PdlFindJoin(DDMContext* ctx, int32_t count, PdlChainItem*& list, int16_t level, int startChoice,
-                    int viaCheck, int pinCheck) {
+int32_t FindJoin(DDMContext* ctx, int32_t count, PdlChainItem*& list, int16_t level, int startChoice,
+                 int viaCheck, int pinCheck, const PdlLevelEnds* ends) {
   if (!list || count < 2) return 0;
   list[1].forward = startChoice == 1;
   list[1].reversed = startChoice != 1;
@@ -178,7 +273,7 @@ int32_t PdlFindJoin(DDMContext* ctx, int32_t count, PdlChainItem*& list, int16_t
   int32_t current = 1;
   for (;;) {
     by_flag::Found next;
-    if (PdlNextInChain(ctx, viaCheck, pinCheck, list[current], level, &end, &next) != 1) return 0;
+    if (NextInChain(ctx, viaCheck, pinCheck, list[current], level, &end, &next, ends) != 1) return 0;
     // 'end' is now the end of 'next' the walk arrived at.
     if (Same(next, list[0].at)) {
       list[0].forward = end == 0;
@@ -195,6 +290,13 @@ int32_t PdlFindJoin(DDMContext* ctx, int32_t count, PdlChainItem*& list, int16_t
     end = 1 - end;
     current = count++;
   }
+}
+
+}  // namespace
+
+int32_t PdlFindJoin(DDMContext* ctx, int32_t count, PdlChainItem*& list, int16_t level, int startChoice,
+                    int viaCheck, int pinCheck) {
+  return FindJoin(ctx, count, list, level, startChoice, viaCheck, pinCheck, nullptr);
 }
 
 int32_t PdlPairSameLevel(DDMContext* ctx, int32_t count, PdlChainItem*& list, int viaCheck, int pinCheck) {
@@ -216,14 +318,16 @@ int32_t PdlPairSameLevel(DDMContext* ctx, int32_t count, PdlChainItem*& list, in
     other = grown;
     other[i].forward = list[i].forward, other[i].reversed = list[i].reversed;
   }
-  const int32_t ahead = PdlFindJoin(ctx, count, list, level, 1, viaCheck, pinCheck);
-  const int32_t back = other ? PdlFindJoin(ctx, count, other, level, 0, viaCheck, pinCheck) : 0;
+  const PdlLevelEnds index(level, Searchable);
+  const PdlLevelEnds* ends = index.Usable() ? &index : nullptr;
+  const int32_t ahead = FindJoin(ctx, count, list, level, 1, viaCheck, pinCheck, ends);
+  const int32_t back = other ? FindJoin(ctx, count, other, level, 0, viaCheck, pinCheck, ends) : 0;
   int32_t n = ahead;
   if (back > 0 && (ahead <= 0 || back < ahead)) {
     std::swap(list, other);
     n = back;
   } else if (ahead <= 0 && !other) {
-    n = PdlFindJoin(ctx, count, list, level, 0, viaCheck, pinCheck);
+    n = FindJoin(ctx, count, list, level, 0, viaCheck, pinCheck, ends);
   }
   PdlChainFree(other);
   return n;

@@ -107,11 +107,14 @@ MinMaxRect RecordBox(const QNFigRec& r) {
   return {clamp(r.p.centre.x - rad), clamp(r.p.centre.y - rad), clamp(r.p.centre.x + rad), clamp(r.p.centre.y + rad)};
 }
 
-// The record's bounding box meets the (grown) target.
-bool MayMeet(const QNFigRec& r, const MinMaxRect& t) {
-  if (r.kind == kFigKindLine)
-    return std::min(r.u.ends.x1, r.u.ends.x2) <= t.maxx && t.minx <= std::max(r.u.ends.x1, r.u.ends.x2) &&
-           std::min(r.u.ends.y1, r.u.ends.y2) <= t.maxy && t.miny <= std::max(r.u.ends.y1, r.u.ends.y2);
+// The record's bounding box meets the (grown) target. Most records of a
+// walk are far off: a line is judged by its ends alone, inline.
+inline bool MayMeet(const QNFigRec& r, const MinMaxRect& t) {
+  if (r.kind == kFigKindLine) {
+    const auto& e = r.u.ends;
+    return !((e.x1 > t.maxx && e.x2 > t.maxx) || (e.x1 < t.minx && e.x2 < t.minx) ||
+             (e.y1 > t.maxy && e.y2 > t.maxy) || (e.y1 < t.miny && e.y2 < t.miny));
+  }
   const MinMaxRect b = RecordBox(r);
   return b.minx <= t.maxx && t.minx <= b.maxx && b.miny <= t.maxy && t.miny <= b.maxy;
 }
@@ -197,7 +200,13 @@ class Walk {
     if (!open && !markHere) return nullptr;
     auto* recs = static_cast<QNFigRec*>(DAM_GetPageData(page));
     const int32_t n = dam_Get_cnt_of_DataPH(page);
+    const int32_t markAt = markHere ? s_.mark.index : -1;
     for (int32_t i = std::max(index, 0); i < n; ++i) {
+      // Records that cannot pass are skipped in a tight loop: the filters
+      // below would reject each of them the same way.
+      if (quick_ && open)
+        while (i < n && i != markAt && ((recs[i].status & kFigDeleted) || !MayMeet(recs[i], reach_))) ++i;
+      if (i >= n) break;
       if (markHere && s_.mark.index == i) {
         if (cur) *cur = EnvSearchCursor{page->pageNo, i};
         ended_ = true;

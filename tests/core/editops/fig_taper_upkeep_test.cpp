@@ -127,6 +127,31 @@ TEST_F(FigTaperUpkeep, ARestoreAfterTheSpareWordsWereOverwrittenBringsTheTapersB
   EXPECT_EQ(reports[0].elementNo, 500);
 }
 
+// A line without tapers has nothing to hold or give back, whether or not
+// another line's tapers are held meanwhile; the held ones come back whole.
+TEST_F(FigTaperUpkeep, ALineWithoutTapersHoldsNothingBesideAHeldOne) {
+  const At bare = AddLine(1, 0, 90000, 500000, 90000);
+  for (const bool othersHeld : {false, true}) {
+    SCOPED_TRACE(othersHeld ? "another line's tapers held" : "nothing held");
+    if (othersHeld) {
+      ASSERT_EQ(DDM_Edit_CripFigTaperDelete(ctx, Line(at), 1), 1);
+    }
+    const int32_t held = FigTaperHeldLines();
+    TZMC_TestTakeReports();
+    EXPECT_EQ(DDM_Edit_CripFigTaperDelete(ctx, Line(bare), 1), 1);
+    EXPECT_EQ(FigTaperHeldLines(), held);
+    EXPECT_EQ(DDM_Edit_CripFigTaperDelete(ctx, Line(bare), 0), 1);
+    DDM_Edit_CripFigTaperForget(ctx, Line(bare));
+    EXPECT_EQ(FigTaperHeldLines(), held);
+    EXPECT_TRUE(TZMC_TestTakeReports().empty());
+    EXPECT_EQ(Line(bare)->taperPage, 0u);
+  }
+  ASSERT_EQ(DDM_Edit_CripFigTaperDelete(ctx, Line(at), 0), 1);
+  EXPECT_EQ(FigTaperHeldLines(), 0);
+  EXPECT_NE(T(Line(at), kFigTaperAtFirst), nullptr);
+  EXPECT_NE(T(Line(at), kFigTaperAtSecond), nullptr);
+}
+
 TEST_F(FigTaperUpkeep, HeldTapersGoWithTheirPage) {
   ASSERT_EQ(DDM_Edit_CripFigTaperDelete(ctx, Line(at), 1), 1);
   EXPECT_EQ(FigTaperHeldLines(), 1);

@@ -228,3 +228,38 @@ TEST_F(AnalogOffsetCmd, NoAnswerToTheBackQuestionKeepsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// The chain step reads the level's ends once and looks each joint up: a
+// chain spread over many pages between other lines is found whole; what is
+// on another level, deleted or held at a joint is no branch; a line added at
+// a joint after one walk is a branch to the next.
+TEST_F(AnalogOffsetCmd, TheChainStepFindsAChainSpreadOverPagesAndSeesLinesAddedSince) {
+  std::vector<int32_t> chain;
+  FmtXY at{0, 0};
+  for (int i = 0; i < 16; ++i) {
+    for (int k = 0; k < 40; ++k) Line(static_cast<int16_t>(1 + k % 2), {0, 5000000 + (i * 40 + k) * 1000}, {500, 5000000});
+    const FmtXY next{at.x + 100000, at.y + (i % 2 ? 50000 : -50000)};
+    chain.push_back(i == 9 ? Line(1, next, at) : Line(1, at, next));
+    at = next;
+  }
+  // At joints: another level's line, a deleted one, a held one.
+  Line(2, {300000, -50000}, {300000, 900000});
+  Find(Line(1, {500000, -50000}, {500000, 900000}))->status |= kFigDeleted;
+  Find(Line(1, {700000, -50000}, {700000, 900000}))->status |= kFigHeld;
+  auto walk = [&] {
+    std::vector<AnlOfsEntry> list(2);
+    by_flag::ForEachRecord<FigLineKind>([&](DataPH* p, int16_t, QNFigRec& r) {
+      if (r.elementNo == chain.front()) list[0].at = by_flag::FoundAt<FigLineKind>(p, &r);
+      if (r.elementNo == chain.back()) list[1].at = by_flag::FoundAt<FigLineKind>(p, &r);
+      return true;
+    });
+    return AnlOfsChain(list);
+  };
+  EXPECT_EQ(walk(), 16);
+  Line(1, {800000, 0}, {800000, 900000});  // a branch at the joint of lines 7 and 8
+  EXPECT_EQ(walk(), 0);
+}
+
+}  // namespace

@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "core/base/heap/heap.h"
 #include "core/db/figures/flash_lists.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
 #include "editor/figure/fig_chain_collect.h"
 #include "editor/figure/fig_cross.h"
 #include "editor/figure/fig_line_search.h"
@@ -303,6 +308,166 @@ TEST_F(FigChainTest, TheCrossingCollectionsListWhatCrossesALineInItsBox) {
     MemFree(nullptr, got, "test");
     EXPECT_EQ(collect(ctx, &LineRec(alone)), nullptr);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The join of two picks looks its junctions up in an index of the level's
+// ends; the plain walk (PdlFindJoin both ways, the fewer lines kept) is what
+// it must answer, down to where it leaves the search cursor.
+struct JoinOverIndex : FigChainTest {
+  std::vector<int32_t> chain;
+  std::vector<int32_t> ring;
+  int32_t filler1 = 0, filler2 = 0;
+
+  EnvSearchCursor& Cursor() { return *ENV_GetPdlSearchPointer(DDM_Open_EnvironTable(ctx)); }
+
+  void SetUp() override {
+    FigChainTest::SetUp();
+    // Lines far off on levels 1 and 2 between the chain's, so the chain
+    // spreads over many pages of the level.
+    int32_t filler = 0;
+    auto fill = [&](int n) {
+      for (int i = 0; i < n; ++i, ++filler) {
+        const int32_t y = 100000 + filler * 1000;
+        const int32_t no = Line(static_cast<int16_t>(1 + filler % 2), 0, y, 500, y);
+        (filler % 2 ? filler2 : filler1) = no;
+      }
+    };
+    // A zigzag chain of 12 along x; line 4 starts one unit off line 3's
+    // end, line 7 runs backwards.
+    FmtXY at{0, 0};
+    for (int i = 0; i < 12; ++i) {
+      fill(60);
+      FmtXY next{at.x + 1000, at.y + (i % 2 ? 500 : -500)};
+      FmtXY from = i == 4 ? FmtXY{at.x + 1, at.y} : at;
+      chain.push_back(i == 7 ? Line(1, next.x, next.y, from.x, from.y) : Line(1, from.x, from.y, next.x, next.y));
+      at = next;
+    }
+    // What the step passes over at joints: another level, a deleted line.
+    Line(2, 3000, -500, 3000, 5000);
+    LineRec(Line(1, 5000, -500, 5000, 5000)).status |= kFigDeleted;
+    // A ring of six.
+    const FmtXY corners[] = {{50000, 0}, {51000, 0}, {52000, 0}, {52000, 1000}, {51000, 1000}, {50000, 1000}};
+    for (int i = 0; i < 6; ++i) {
+      fill(30);
+      ring.push_back(Line(1, corners[i].x, corners[i].y, corners[(i + 1) % 6].x, corners[(i + 1) % 6].y));
+    }
+    // A spur at a corner: the walk the long way round stops at the branch.
+    Line(1, 52000, 1000, 52000, 5000);
+  }
+
+  struct Result {
+    int32_t n;
+    std::vector<std::vector<int32_t>> items;  // element, forward, reversed
+    DAMPageNo cursorPage;
+    int32_t cursorIndex;
+    std::vector<int32_t> nextPicks;  // what picks after the join give
+    bool operator==(const Result&) const = default;
+    friend void PrintTo(const Result& r, std::ostream* os) {
+      *os << "n " << r.n << ", items";
+      for (const auto& i : r.items) *os << " " << i[0] << (i[1] ? "f" : "") << (i[2] ? "r" : "");
+      *os << ", cursor " << r.cursorPage << ":" << r.cursorIndex << ", picks";
+      for (int32_t no : r.nextPicks) *os << " " << no;
+    }
+  };
+
+  Result Outcome(int32_t n, PdlChainItem* l) {
+    Result r{n, {}, Cursor().page, Cursor().index, {}};
+    for (int32_t i = 0; i < std::max(n, 2); ++i) {
+      const QNFigRec* rec = PdlFoundRecord(l[i].at);
+      r.items.push_back({rec ? rec->elementNo : -1, l[i].forward, l[i].reversed});
+    }
+    // A collection walk going on from the join's last mark, then fresh picks
+    // where several lines meet: both read the cursor the join left.
+    DataPH* page = nullptr;
+    for (QNFigRec* rec = PdlSearchEndPoint(ctx, 0, 1, {1000, -500}, &page, nullptr); rec && r.nextPicks.size() < 8;
+         rec = PdlSearchEndPoint(ctx, 0, 1, {1000, -500}, &page, nullptr))
+      r.nextPicks.push_back(rec->elementNo);
+    for (int i = 0; i < 3; ++i)
+      if (QNFigRec* rec = PdlSearchEndPoint(ctx, 1, 1, {51000, 0}, nullptr, nullptr))
+        r.nextPicks.push_back(rec->elementNo);
+    return r;
+  }
+
+  Result Indexed(int32_t first, int32_t second, EnvSearchCursor start) {
+    Pick(first, second);
+    Cursor() = start;
+    const int32_t n = PdlPairSameLevel(ctx, 2, list, 1, 1);  // before reading the list: it may move
+    return Outcome(n, list);
+  }
+
+  Result Plain(int32_t first, int32_t second, EnvSearchCursor start) {
+    Pick(first, second);
+    PdlChainItem* other = nullptr;
+    other = PdlChainPut(other, 0, list[0].at);
+    other = PdlChainPut(other, 1, list[1].at);
+    Cursor() = start;
+    const int16_t level = LevelOfLine(first);
+    const int32_t ahead = PdlFindJoin(ctx, 2, list, level, 1, 1, 1);
+    const int32_t back = PdlFindJoin(ctx, 2, other, level, 0, 1, 1);
+    const bool takeBack = back > 0 && (ahead <= 0 || back < ahead);
+    Result r = takeBack ? Outcome(back, other) : Outcome(ahead, list);
+    PdlChainFree(other);
+    return r;
+  }
+};
+
+TEST_F(JoinOverIndex, TheJoinAnswersAsThePlainWalkFromAnyCursor) {
+  struct Pair {
+    const char* what;
+    int32_t first, second;
+  };
+  const Pair pairs[] = {
+      {"chain, end to start", chain[11], chain[0]},
+      {"chain, start to end", chain[0], chain[11]},
+      {"chain, middle", chain[2], chain[9]},
+      {"neighbours", chain[5], chain[6]},
+      {"ring, short way round", ring[0], ring[2]},
+      {"ring and chain", chain[0], ring[3]},
+  };
+  // Where the cursor starts: nowhere, on a line of the level, on another
+  // level's line.
+  std::vector<std::pair<const char*, EnvSearchCursor>> starts{{"no cursor", {}}};
+  for (int32_t no : {filler1, chain[6], filler2}) {
+    PdlSearchResetMarks();
+    DataPH* page = nullptr;
+    const QNFigRec& r = LineRec(no);
+    ASSERT_NE(PdlCatchLine(ctx, LevelOfLine(no), kPdlKindBoth, {r.u.ends.x1, r.u.ends.y1}, 0, &page), nullptr);
+    starts.push_back({"a pick", Cursor()});
+  }
+  for (const Pair& p : pairs)
+    for (const auto& [where, start] : starts) {
+      SCOPED_TRACE(std::string(p.what) + ", " + where);
+      const Result plain = Plain(p.first, p.second, start);
+      PdlChainFree(list);
+      EXPECT_EQ(Indexed(p.first, p.second, start), plain);
+      PdlChainFree(list);
+    }
+  Pick(chain[11], chain[0]);
+  EXPECT_EQ(PdlPairSameLevel(ctx, 2, list, 1, 1), 12) << "the whole chain";
+}
+
+TEST_F(JoinOverIndex, ALineWrittenAfterAJoinIsSeenByTheNext) {
+  Pick(chain[11], chain[0]);
+  ASSERT_EQ(PdlPairSameLevel(ctx, 2, list, 1, 1), 12);
+  PdlChainFree(list);
+  // A branch at the joint of lines 5 and 6 stops both ways.
+  const int32_t branch = Line(1, 6000, 0, 6000, 9000);
+  Pick(chain[11], chain[0]);
+  EXPECT_EQ(PdlPairSameLevel(ctx, 2, list, 1, 1), 0);
+  PdlChainFree(list);
+  // Deleted again, the chain joins again; a line on the start of line 4,
+  // one unit off line 3's end, makes that joint a branch.
+  LineRec(branch).status |= kFigDeleted;
+  Pick(chain[11], chain[0]);
+  EXPECT_EQ(PdlPairSameLevel(ctx, 2, list, 1, 1), 12);
+  PdlChainFree(list);
+  Line(1, 4001, 0, 4001, -9000);
+  Pick(chain[11], chain[0]);
+  EXPECT_EQ(PdlPairSameLevel(ctx, 2, list, 1, 1), 0);
 }
 
 }  // namespace

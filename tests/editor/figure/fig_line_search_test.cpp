@@ -61,6 +61,27 @@ TEST_F(FigLineSearchTest, ACollectionWalkGivesEachBoxHitOnceFromAnyPriorPosition
   (void)away;
 }
 
+// A caller that moves or deletes what it was given as it walks (a command
+// editing each line it collects) still has its walk end at the first hit,
+// each other hit given once.
+TEST_F(FigLineSearchTest, AWalkEndsAtItsFirstHitAfterTheCallerMovedOrDeletedIt) {
+  for (const bool deleteIt : {false, true}) {
+    SCOPED_TRACE(deleteIt ? "deleted" : "moved");
+    std::set<int32_t> want;
+    for (int i = 0; i < 4; ++i) want.insert(Line(1, -1000, i * 100 - 150, 1000, i * 100 - 150));
+    const FmtXY box[4] = {{0, -500}, {0, 500}, {100, 500}, {100, -500}};
+    PdlSearchArgs args{ctx, nullptr, 1, kPdlKindBoth, 0, kPdlHighlightSkip, 1, 1, kPdlTestBox, box, 0, nullptr};
+    std::multiset<int32_t> seen;
+    for (QNFigRec* r = PDL_QnLineSearch(args); r && seen.size() < 10; args.first = 0, r = PDL_QnLineSearch(args)) {
+      seen.insert(No(r));
+      if (seen.size() == 1 && deleteIt) r->status |= kFigDeleted;
+      if (seen.size() == 1 && !deleteIt) r->u.ends.y1 = r->u.ends.y2 = 90000;
+    }
+    EXPECT_EQ(seen, std::multiset<int32_t>(want.begin(), want.end()));
+    for (int32_t no : want) LineRec(no).status |= kFigDeleted;
+  }
+}
+
 TEST_F(FigLineSearchTest, EachVariantKeepsItsLevelLockAndMarkRules) {
   TLV_SetLevStatus(levelTable, 2, kLevStatusLock);
   const int32_t locked = Line(2, 0, 0, 1000, 0);
