@@ -43,6 +43,7 @@ std::atomic<TzcClientRec*> g_current{nullptr};
 
 // Test switches of the local answers.
 std::atomic<int> g_dlgLimit{0};
+std::atomic<int> g_designWriter{0};
 std::mutex g_dialogsMutex;
 std::vector<TzmcDialogNotice> g_dialogs;
 std::atomic<int> g_joinsAllowed{1};
@@ -253,12 +254,16 @@ int TZMC_EnterDialog(int entering, int dialogId) {
   return TzcSend(client, "TZMC_EnterDialog", kTzmReqEnterDlg, body, sizeof body) == 0 ? 0 : kTzmErrSend;
 }
 
-int TZMC_GetDlgLimitLevel() {
+int TZMC_OthersJoined() {
   if (const int forced = g_dlgLimit.load()) return forced;
   TzcClientRec* client = TZMC_GetClient();
   if (Local(client)) return 0;
   return TZMC_ReqMemberList(client, nullptr, 0) > 1 ? 1 : 0;
 }
+
+int TZMC_GetDlgLimitLevel() { return g_designWriter.load() ? 0 : TZMC_OthersJoined(); }
+
+void TZMC_SetDesignWriter(int writing) { g_designWriter.store(writing ? 1 : 0); }
 
 int TZMC_ReqJoinEnable(TzcClientRec* client, int allow) {
   if (!TzcTagged(client)) return -1;

@@ -130,8 +130,14 @@ QNT_API int TZMC_UpdateData2(TzcClientRec* client, int operation, uint32_t dataC
 QNT_API int TZMC_EnterDialog(int entering, int dialogId);
 
 // 1 when dialogs that change the whole design must be read-only (networked with
-// more than one member), else 0.
+// more than one member), else 0; 0 while this member writes the design for
+// the others (below).
 QNT_API int TZMC_GetDlgLimitLevel();
+// 1 while other members have joined (the tests' forced limit level too).
+QNT_API int TZMC_OthersJoined();
+// This member's editor that sends the design whole after its write runs
+// (1) or ended (0): its dialogs are not read-only meanwhile.
+QNT_API void TZMC_SetDesignWriter(int writing);
 
 // Asks the design manager to allow (1) or refuse (0) further members: the
 // number of joined members (1 while nobody else takes part), or -1, -12 or the

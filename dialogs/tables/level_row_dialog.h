@@ -28,6 +28,7 @@ class LevelRowDialog : public TemplateDialog {
   void ShowRow();
   // Escape and the close box: kModalCancel.
   void reject() override { done(kModalCancel); }
+  LevelRowModel& Model() { return model_; }
 
  private:
   LevelRowModel& model_;

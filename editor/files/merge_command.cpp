@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/base/heap/heap.h"
+#include "core/concurrent/apply/apply_update.h"
 #include "core/db/files/design_file.h"
 #include "core/db/files/progress_sink.h"
 #include "core/db/figures/bulletin_rows.h"
@@ -28,6 +29,7 @@
 #include "editor/files/merge_rename_dialog.h"
 #include "editor/shell/atr_bar.h"
 #include "editor/shell/btn_bar.h"
+#include "editor/shell/concurrent_carry.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
@@ -77,6 +79,9 @@ struct MergeRun {
   FmtXY point;
   uint32_t lastAssign;
   DinRequest* placement;
+  // With other designers joined: their updates applied when the undo copy
+  // was written. Any since, and putting the copy back would lose them.
+  uint64_t othersAtUndo;
 };
 MergeRun g_tpw{}, g_pattern{};
 MergeRenameDialogFn g_renameDialog = nullptr;
@@ -147,7 +152,15 @@ bool SaveUndo(MergeRun& run, const FuncTblRec* row, DDMContext* ctx) {
   return ok != 0;
 }
 
-void ReloadUndo(MergeRun& run, const FuncTblRec* row) {
+// The undo copy in place of the design. With other designers joined it goes
+// back as written (a load would number the records anew, apart from the
+// others') and reaches them whole.
+void ReloadUndo(MergeRun& run, const FuncTblRec* row, DDMContext* ctx) {
+  if (CONC_OthersJoined()) {
+    if (CONC_LoadDesignAsWritten(ctx, run.undoNative, row->name)) CONC_CarryDesign(ctx, row->name);
+    CONC_ShowReplacedDesign();
+    return;
+  }
   EnvPathFile block = run.undo;
   DesignFileLoad(&block, 0, 0, 0, nullptr, row->name, 0, 0);
 }
@@ -285,13 +298,25 @@ enum class Asked { kStillAsking, kClosed, kCommandEnds };
 // Yes at the question: the merge, which closes the question when it is done.
 Asked Merge(MergeRun& run, const MergeKind& kind, DinRequest* ask, DDMContext* ctx, const FuncTblRec* row) {
   if (kind.whole && !AssignTextReady(run)) return Asked::kStillAsking;
+  // The merge reaches other designers as their whole design: not while one
+  // of them works on records or tables, and from an undo copy of this
+  // moment, with their latest edits in it.
+  const bool others = CONC_OthersJoined();
+  if (others && CONC_OthersAtWork(ctx)) {
+    Box(EDS_ROUTE_OTHERS_WORKING, kind.failCaption, plat::MB_OK);
+    return Asked::kStillAsking;
+  }
+  if (others) {
+    if (!SaveUndo(run, row, ctx)) return Asked::kCommandEnds;
+    run.othersAtUndo = TZC_DesignUpdatesApplied();
+  }
   ProgressPort* port = DOING_Start(SHELL_Port().MainWindow(), EDT_LoadString(EDS_MERGE_PROGRESS), 0);
   const int merged = kind.merge(View(), ctx, &run.other, run.point.x, run.point.y, &g_options, &run.info, row->name,
                                 port, Mode(kind));
   DOING_End();
   if (!merged) {
     Box(EDS_MERGE_RESTORE, kind.failCaption, plat::MB_OK);
-    ReloadUndo(run, row);
+    ReloadUndo(run, row, ctx);
     Repaint();
     EnablePanel(run);
     return Asked::kCommandEnds;
@@ -310,6 +335,12 @@ Asked Merge(MergeRun& run, const MergeKind& kind, DinRequest* ask, DDMContext* c
     plat::CallOnUiThread([&] { (g_renameDialog ? g_renameDialog : MergeRenameDlg_Run)(View(), renames); });
     MemFree(View(), run.info.renames, row->name);
     run.info.renames = nullptr;
+  }
+  if (others && !CONC_CarryDesign(ctx, row->name)) {
+    Box(EDS_MERGE_RESTORE, kind.failCaption, plat::MB_OK);
+    ReloadUndo(run, row, ctx);
+    Repaint();
+    return Asked::kCommandEnds;
   }
   DIN_SetBusy(ask, 0);
   DIN_CloseRequestsPrompt(1, ask);
@@ -338,13 +369,20 @@ int Answered(MergeRun& run, const MergeKind& kind, const FuncTblRec* row, DinReq
         ended = asked == Asked::kCommandEnds;
         closed = asked == Asked::kClosed;
       } else if (req != run.placement && ctx) {
-        ReloadUndo(run, row);
-        FreeInfo(run);
-        Repaint();
+        // The take-back: refused once another designer's edit came in after
+        // the undo copy, which it would undo too.
+        const bool kept = CONC_OthersJoined() && TZC_DesignUpdatesApplied() != run.othersAtUndo;
+        if (kept) {
+          Box(EDS_ROUTE_OTHERS_WORKING, kind.failCaption, plat::MB_OK);
+        } else {
+          ReloadUndo(run, row, ctx);
+          FreeInfo(run);
+          Repaint();
+        }
         DIN_SetBusy(req, 0);
         DIN_CloseRequestsPrompt(1, req);
         closed = true;
-        run.placement->step = kStepAsk;
+        if (!kept) run.placement->step = kStepAsk;
       }
       Mark(run, 0);
       break;

@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "core/concurrent/apply/apply_update.h"
+#include "core/concurrent/design_carry.h"
 #include "core/concurrent/member_client.h"
 #include "core/concurrent/member_sync.h"
 #include "core/concurrent/table_changes.h"
@@ -27,6 +28,7 @@
 #include "core/editops/realtime_check.h"
 #include "dialogs/tools/tools_dialogs.h"
 #include "editor/shell/btn_bar.h"
+#include "editor/shell/concurrent_carry.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
@@ -263,6 +265,9 @@ void OnClientNotice(const TzcNotice& n) {
       BTNBAR_FillViaList();
       VIEW_Invalidate(nullptr, 1, 0);
     });
+  } else if (n.message == kTzcMsgDesignNotice) {
+    // Another designer's design, sent whole, is in place.
+    if (n.wparam == 1) CONC_ShowReplacedDesign();
   } else if (n.message != 0) {
     return;
   } else if (n.fromLinkThread) {

@@ -13,12 +13,14 @@
 #include "core/concurrent/tzm_manager.h"
 #include "core/db/files/design_file.h"
 #include "core/db/files/tpw_format.h"
+#include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "dialogs/tools/map_init.h"
 #include "editor/shell/concurrent_hooks.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
+#include "editor/shell/shell_settings.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
 
@@ -93,5 +95,11 @@ int MAIN_JoinRunningDesign(plat::Hwnd window) {
   TZMC_SyncFINISH(client);
   if (!taken) return Refuse(EDT_LoadString(EDS_MAIN_NO_SNAPSHOT));
   MAP_DlgInitialize(nullptr, ENGENV_WorkStore());
+  // The title names the design joined, as the serving editor saves it.
+  if (EnvironTable* env = ENV_GetENVClass()) {
+    const char* folder = ENV_GetPCBpathname(env);
+    const char* name = ENV_GetPCBfilename(env);
+    if (name && *name) MAIN_SetJoinedDesign(std::string(folder ? folder : "") + name + ".tpw");
+  }
   return 1;
 }

@@ -31,6 +31,7 @@
 #include "editor/shell/atr_bar.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/bulletin_board.h"
+#include "editor/shell/concurrent_carry.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
@@ -394,7 +395,14 @@ int RunDialogCommand(plat::Hwnd window, int id) {
   WPSHandle wps = ENGENV_WorkStore();
   DDMContext* dc = wps ? DDM_Open(wps) : nullptr;
   g_running.store(1);
-  const int result = RunCase(window, id, wps, dc);
+  int result = 0;
+  {
+    // With others joined, an editor whose follow-ups reach across the design
+    // sends it whole once they ran.
+    ConcWholeDesignEdit whole(id, dc, idle);
+    result = RunCase(window, id, wps, dc);
+    whole.Sent(result, dc, EDT_LoadString(EDS_SYNC_SAVE_CAPTION));
+  }
   if (dc) {
     DDM_FlushFileBuffers(dc);
     DDM_Close(dc);

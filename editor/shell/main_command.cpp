@@ -142,7 +142,10 @@ void PathFromEnvironment() {
 bool RefusedByMode(int id) {
   if (ENGENV_ConcurrentMode() != 1) return false;
   const int members = TZMC_ReqMemberList(TZMC_GetClient(), 0, 0);
-  const int list = ROUTE_ModeList(id, members);
+  int list = ROUTE_ModeList(id, members);
+  // The design's file is the parent's: a child that saved over it would
+  // write the file the parent owns and saves.
+  if (list == 0 && id == 40035 && TZMC_PermitNo(TZMC_GetClient()) > 1) list = 2;
   if (list == 0) return false;
   static constexpr int kText[] = {0, EDS_ROUTE_NORMAL_ONLY, EDS_ROUTE_PARENT_ONLY, EDS_ROUTE_OTHERS_WORKING};
   if (list == 4)

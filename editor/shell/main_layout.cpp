@@ -22,6 +22,7 @@
 #include "editor/shell/engine_env.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/setting_bar.h"
+#include "editor/shell/shell_settings.h"
 #include "editor/shell/shell_entries.h"
 #include "editor/shell/shortcut_panel.h"
 #include "editor/shell/view_area.h"
@@ -238,7 +239,10 @@ int MAIN_StartByChoice(int choice, intptr_t main_window) {
   // A second designer takes the design the serving editor has, whatever the
   // choice.
   if (const int child = MAIN_JoinRunningDesign(reinterpret_cast<plat::Hwnd>(main_window)); child >= 0) {
-    if (child) plat::CallOnUiThread(ShowHeldDesign);
+    if (child) plat::CallOnUiThread([] {
+      ShowHeldDesign();
+      MAIN_SetTitle();
+    });
     return child;
   }
   if (choice == START_NEW) {

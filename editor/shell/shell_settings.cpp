@@ -67,7 +67,14 @@ int WriteAndClose(FILE* f, MainWndState* st) {
 void MAIN_SetScreenOps(MainScreenOps* ops) { g_screen_ops = ops; }
 MainScreenOps* MAIN_ScreenOps() { return g_screen_ops; }
 
+namespace {
+std::string g_joinedDesign;
+}  // namespace
+
+void MAIN_SetJoinedDesign(const std::string& path) { g_joinedDesign = path; }
+
 std::string MAIN_TitleText() {
+  if (!g_joinedDesign.empty()) return "ZU-Vorev - [" + plat::DisplayPath(g_joinedDesign) + "] - Ver." + kShellVersion;
   char buf[256] = {};
   std::string recent;
   if (plat::ReadStringSetting(plat::SettingsRoot::kUser, kEnvRegistryKey, "Recent Filename", &recent))

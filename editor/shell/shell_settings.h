@@ -8,8 +8,11 @@
 // The program version the title and the opening dialog show.
 inline constexpr const char* kShellVersion = "16.001.008";
 
-// "ZU-Vorev - [%s] - Ver.16.001.008" with the last design path (UTF-8).
+// "ZU-Vorev - [%s] - Ver.16.001.008" with the last design path (UTF-8); in
+// an editor that joined another's design, that design's path.
 std::string MAIN_TitleText();
+// The path (stored form) of the design this editor joined as a child.
+void MAIN_SetJoinedDesign(const std::string& path);
 // Sets the main window's title to MAIN_TitleText.
 void MAIN_SetTitle();
 

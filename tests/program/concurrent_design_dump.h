@@ -15,6 +15,8 @@
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/table_page_list.h"
+#include "core/tables/level_table.h"
+#include "core/tables/level_table_internal.h"
 #include "core/tables/system_table.h"
 #include "editor/parts/part_marked.h"
 #include "tests/core/concurrent/apply/tzm_design_ops.h"
@@ -71,6 +73,22 @@ inline Dump Take(DDMContext* ctx) {
     d.lines.push_back("plane " + std::to_string(head.elementNo) + " " + std::to_string(n) + " " +
                       Hex(rec.data(), rec.size()));
   });
+  // The level table less each designer's own choices (active level, display
+  // switches, colours, list marks): the levels and the display sets.
+  if (DataPH* t = DDM_Open_LevelTable(ctx)) {
+    int32_t n = 0;
+    const LevelRec* rows = TLV_LevelRows(t, &n);
+    for (int32_t k = 1; rows && k <= n; ++k) {
+      if (rows[k].number == 0) continue;
+      LevelRec r = rows[k];
+      r.dispSts = 0;
+      r.colour = 0;
+      r.status &= ~(kLevStatusListed | kLevStatusRatsListed | kLevStatusSelected | kLevStatusListPos);
+      d.lines.push_back("level " + Hex(reinterpret_cast<const unsigned char*>(&r), sizeof r));
+    }
+    const auto* head = static_cast<const LevelTableHead*>(DAM_GetPageData(t));
+    d.lines.push_back("level sets " + Hex(reinterpret_cast<const unsigned char*>(head->presets), sizeof head->presets));
+  }
   // The tables every member edits alike: sizes, lines, plane and text
   // lines, rules, the palette.
   TablePageList* list = DDM_Open_TablePageList(ctx);

@@ -23,6 +23,7 @@
 #include "core/concurrent/member_sync.h"
 #include "core/concurrent/tzm_manager.h"
 #include "core/db/files/design_file.h"
+#include "core/db/parts/part_class.h"
 #include "core/db/files/design_reader_internal.h"
 #include "core/db/store/design_context.h"
 #include "core/db/pages/env_paths.h"
@@ -30,6 +31,8 @@
 #include "core/nets/sym_pages_internal.h"
 #include "core/nets/sym_place.h"
 #include "core/tables/level_table.h"
+#include "dialogs/tables/level_row_dialog.h"
+#include "dialogs/tables/level_table_dialog.h"
 #include "dialogs/tables/line_row_dialog.h"
 #include "dialogs/tables/line_table_dialog.h"
 #include "dialogs/tables/table_frame.h"
@@ -37,10 +40,12 @@
 #include "editor/shell/concurrent_hooks.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
+#include "editor/shell/shell_settings.h"
 #include "keyin/key_ids.h"
 #include "keyin/quillet_test_hook.h"
 #include "platform/colour_dialog.h"
 #include "platform/paths.h"
+#include "tests/core/exchange/merge_designs.h"
 #include "tests/dialogs/dialog_controls.h"
 #include "tests/program/concurrent_design_dump.h"
 #include "tests/program/concurrent_members.h"
@@ -280,6 +285,39 @@ struct Member {
     if (!editor->WaitIdle()) return "the table command did not end";
     return caption.find(zev::kLimitCaptionSuffix) == std::string::npos ? "ok" : "read-only: " + caption;
   }
+  // Level row 2 takes routing rule 3 in the level table's row editor; a
+  // table shown read-only says so in its caption, which the answer carries.
+  std::string LevelRule() {
+    bool played = false;
+    std::string caption;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dlg = tolva::test::OpenDialogOf<zev::LevelTableDialog>();
+      if (!dlg) return;
+      poll.stop();
+      played = true;
+      caption = dlg->windowTitle().toStdString();
+      QTimer::singleShot(0, [] {
+        if (auto* row = tolva::test::OpenDialogOf<zev::LevelRowDialog>()) {
+          row->Model().SetRule(3);
+          tolva::test::Click(row, 1);
+        }
+      });
+      dlg->DoubleClickList(1, 5);
+      tolva::test::Click(dlg, 1);
+    });
+    poll.start(5);
+    if (!editor->MenuId(40133)) return "no level table";
+    if (!tolva::test::PumpEventsUntil([&] { return played && !tolva::test::OpenDialogOf<zev::LevelTableDialog>(); }))
+      return "the level table did not close";
+    if (!editor->WaitIdle()) return "the level table command did not end";
+    return caption.find(zev::kLimitCaptionSuffix) == std::string::npos ? "ok" : "read-only: " + caption;
+  }
+  // ＰＣＢ上書き登録: "refused" when a box was shown instead.
+  std::string SaveOver() {
+    if (!editor->MenuId(40035) || !editor->WaitIdle()) return "the save did not end";
+    return tolva::test::MsgBoxScript::Shown().empty() ? "ok" : "refused";
+  }
   // Colour 40 of the palette chosen anew.
   std::string Palette() {
     plat::SetColourDialogHook([](const plat::ColourDialogCall&, plat::ColorRef* c) {
@@ -301,12 +339,47 @@ struct Member {
     if (!ran) return "the palette did not end";
     return clicked ? "ok" : "no palette shown";
   }
-  // The merge of another design file: concurrent design refuses it before
-  // anything is asked.
-  std::string Merge() {
-    if (!editor->Menu("ＴＰＷ合成")) return "no merge";
-    if (!editor->WaitIdle()) return "the merge started";
-    return tolva::test::MsgBoxScript::Shown().empty() ? "ok" : "refused";
+  // The other design a merge takes: a part MX1 and a net of its own.
+  static bool OtherDesign(DDMContext* ctx) {
+    if (!PDP_ModuleInit(ctx)) return false;
+    DataPH* shape = merge_frame_test::MergeTwoPadShape(DDM_GetDamHandle(ctx), "MXS");
+    return merge_frame_test::MergePlace(ctx, shape, "MX1", 0, 0) && merge_frame_test::MergeNet(ctx, 1, "MXN");
+  }
+  fs::path OtherFile() const { return dir / (name + "-other.tpw"); }
+  // ＴＰＷ合成 of the other design at a free place of the board, its notice
+  // and lists accepted, the question answered yes; "back" then takes the
+  // merge back. "refused" when the yes was refused (the question is then
+  // answered no and the command ended).
+  std::string Merge(bool back) {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [] {
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->accept();
+    });
+    poll.start(10);
+    tolva::test::FileDialogScript::Answer(plat::WindowsPath(OtherFile().string()));
+    if (!editor->Menu("ＴＰＷ合成") || !editor->WaitRequest(DIN_REQ_POINT)) return "no merge";
+    const QPoint at = editor->Pixel(6 * kMm, 26 * kMm);
+    editor->MouseMove(at);
+    editor->Click(at);
+    if (!editor->WaitRequest(DIN_REQ_CLICK)) return "the point was not taken";
+    editor->Click(at);  // yes
+    const auto told = [] { return !tolva::test::MsgBoxScript::Shown().empty(); };
+    if (!tolva::test::PumpEventsUntil([&] { return told() || editor->WaitRequest(DIN_REQ_POINT, 10); }, 30000))
+      return "the merge did not end";
+    if (told()) {
+      editor->Click(at, true);  // no
+      editor->WaitRequest(DIN_REQ_POINT);
+      Finish();
+      return "refused";
+    }
+    if (back) {
+      editor->Click(at, true);  // back: the take-back question
+      if (!editor->WaitRequest(DIN_REQ_CLICK)) return "no take-back question";
+      editor->Click(at);  // yes
+      if (!editor->WaitRequest(DIN_REQ_POINT)) return "the merge was not taken back";
+      if (told()) return "the take-back was refused";
+    }
+    return Finish();
   }
 
   std::string DumpDesign(int n) {
@@ -329,8 +402,12 @@ struct Member {
     if (command == "plane") return PlaneWithVoid();
     if (command == "planefig") return PlaneToFigure();
     if (command == "table") return TableRow();
-    if (command == "merge") return Merge();
+    if (command == "merge") return Merge(false);
+    if (command == "mergeback") return Merge(true);
     if (command == "palette") return Palette();
+    if (command == "level") return LevelRule();
+    if (command == "save") return SaveOver();
+    if (command == "title") return MAIN_TitleText();
     if (command.rfind("move:", 0) == 0) return MoveBy(command.substr(5));
     if (command == "holdroute") return HoldRoute();
     if (command == "delline") return DeleteLine();
@@ -374,6 +451,7 @@ struct Member {
   // Starts the editor on the sample board and joins the session.
   std::string Start(const std::string& role) {
     tolva::test::MsgBoxScript::AllowAll();
+    if (!SaveDesign(OtherDesign, OtherFile().string())) return "no other design";
     if (!MakeWorkFile([](DDMContext*) { return true; })) return "no work file";
     Write(dir / (name + ".home"), plat::ProgramFolder());
     if (role == "parent") {

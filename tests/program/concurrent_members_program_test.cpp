@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/program/concurrent_members.h"
+#include "tools/sample_board/sample_board.h"
 
 namespace {
 
@@ -149,8 +150,11 @@ TEST(ProgramConcurrentMembers, EditsFromEachEditorsMenusReachTheOthers) {
   struct Round {
     const char* member;
     const char* command;
-    const char* refusal;  // the notice, when refused
+    const char* refusal;    // the notice, when refused
+    bool changes = true;    // what the design is after it differs (when not refused)
+    bool halfway = false;   // a command of another member holds records: no dumps
   };
+  constexpr const char* kOthersWorking = "並行設計者が作業しているため実行できません";
   const Round rounds[] = {
       {"m1", "route", nullptr},
       {"m2", "move", nullptr},
@@ -161,13 +165,18 @@ TEST(ProgramConcurrentMembers, EditsFromEachEditorsMenusReachTheOthers) {
       {"m2", "planefig", nullptr},
       {"m2", "table", nullptr},
       {"m3", "palette", nullptr},
-      {"m3", "void", "並行設計者が作業しているため実行できません"},
-      {"m1", "merge", "通常設計モードでのみ使用可能機能です"},
+      {"m2", "level", nullptr},
+      {"m3", "void", kOthersWorking},
+      // Another design merged reaches the others whole; a merge taken back
+      // leaves every member's design as it was.
+      {"m1", "merge", nullptr},
+      {"m3", "mergeback", nullptr, false},
       // A net another designer works on: while m1's route of VCC waits, m2
-      // cannot take R1, whose pin is on VCC; once m1 gives its route up, m2
-      // moves R1.
-      {"m1", "holdroute", nullptr},
-      {"m2", "try:R1", "refused"},
+      // cannot take R1, whose pin is on VCC, nor merge a design over it;
+      // once m1 gives its route up, m2 moves R1.
+      {"m1", "holdroute", nullptr, true, true},
+      {"m2", "try:R1", "refused", true, true},
+      {"m2", "merge", kOthersWorking, true, true},
       {"m1", "cancelroute", nullptr},
       {"m2", "move:R1:0:-2", nullptr},
   };
@@ -179,12 +188,12 @@ TEST(ProgramConcurrentMembers, EditsFromEachEditorsMenusReachTheOthers) {
     else
       ASSERT_EQ(ack, "ok");
     // Halfway through a command a member holds what the others see held.
-    const std::string command = r.command;
-    if (command == "holdroute" || command == "try:R1") continue;
+    if (r.halfway) continue;
     const std::map<std::string, std::string> after = members.EqualDumps(all);
     EXPECT_TRUE(AllEqual(after)) << "dumps in " << members.Dir();
-    if (command != "cancelroute") {
-      EXPECT_EQ(after.begin()->second != before.begin()->second, r.refusal == nullptr) << "what the command changed";
+    if (std::string(r.command) != "cancelroute") {
+      EXPECT_EQ(after.begin()->second != before.begin()->second, r.refusal == nullptr && r.changes)
+          << "what the command changed";
     }
     before = after;
   }
@@ -249,6 +258,17 @@ TEST(ProgramConcurrentMembers, AnEditorStartedOnTheServedPortJoinsTheRunningDesi
     EXPECT_NE(after.begin()->second, before.begin()->second) << "what the command changed";
     before = after;
   }
+  // A joined designer's title names the design he joined.
+  const std::string title = members.Command("m2", "title");
+  EXPECT_NE(title.find("sample.tpw"), std::string::npos) << title;
+  EXPECT_EQ(title.find("no name"), std::string::npos) << title;
+  // The design's file is the parent's: a joined designer's 上書き保存 is
+  // refused and leaves it as it was.
+  const fs::path file = fs::path(Read(members.Dir() / "m1.home")) / sample_board::kFileName;
+  const std::string saved = Read(file);
+  ASSERT_FALSE(saved.empty()) << file;
+  EXPECT_NE(members.Command("m2", "save").find("親のみ使用可能機能です"), std::string::npos);
+  EXPECT_EQ(Read(file), saved);
   for (const char* name : {"m3", "m2", "m1"}) EXPECT_EQ(members.Quit(name), 0) << name;
 }
 

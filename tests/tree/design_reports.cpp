@@ -191,6 +191,9 @@ std::set<std::string> ReportReader::Reports(const std::string& handler) const {
     if (!seen.insert(f).second) continue;
     for (auto it = std::sregex_iterator(f->body.begin(), f->body.end(), call); it != std::sregex_iterator(); ++it)
       reports.insert(f->file + ": " + (*it)[1].str() + ", " + (*it)[2].str());
+    // The design sent whole (editor/shell/concurrent_carry.h).
+    static const std::regex carry(R"(\bCONC_CarryDesign\s*\()");
+    if (std::regex_search(f->body, carry)) reports.insert(f->file + ": kTzmcUpdate, kTzcDesignBytesCode");
     if (depth >= 12) continue;
     std::set<std::string> names;
     for (auto it = std::sregex_iterator(f->body.begin(), f->body.end(), name); it != std::sregex_iterator(); ++it)

@@ -5,7 +5,8 @@
 // prints each command with the reports it can send. The dialog rows, which
 // the UI thread runs, are read through the shell's dialog command: each
 // reports the records it changes, changes nothing shared, is read-only while
-// others are joined, or carries its table edits to the others.
+// others are joined, carries its table edits to the others, or sends the
+// design whole after its write.
 #include "tests/tree/design_reports.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,16 @@ const std::map<int, const char*> kNoReport = {
     {40236, "measures"},
 };
 
+// Commands concurrent design refuses because what they write must not reach
+// the others, and why.
+const std::map<int, const char*> kNotCarried = {
+    {40343, "the net check writes this designer's highlight (in-use) marks into every record of the "
+            "gathered copper: carried, they would highlight data in the others' views"},
+    {40344, "the physical net display writes the display flags of every net's data (this designer's view) and "
+            "the physical net numbers it gathers from this member's copper: carried, they would flip the others' "
+            "views and overwrite numbers each member gathers from its own design"},
+};
+
 TEST(DesignReports, EveryCommandThatChangesTheDesignReportsOrIsRefusedInASession) {
   const std::vector<tree::HandlerRow> rows = tree::ReadHandlerRows(kRoot);
   ASSERT_GT(rows.size(), 250u);
@@ -74,8 +85,9 @@ TEST(DesignReports, EveryCommandThatChangesTheDesignReportsOrIsRefusedInASession
       const auto refusal = refused.find(row.menuId);
       std::cout << " none, " << (listed != kNoReport.end() ? listed->second
                                  : refusal != refused.end() ? refusal->second
-                                                            : "NO REASON")
-                << "\n";
+                                                            : "NO REASON");
+      if (const auto why = kNotCarried.find(row.menuId); why != kNotCarried.end()) std::cout << ": " << why->second;
+      std::cout << "\n";
       EXPECT_TRUE(listed != kNoReport.end() || refusal != refused.end())
           << row.menuId << " " << row.name << " (" << row.handler << ") reaches no report and has no reason";
     } else {
@@ -84,6 +96,7 @@ TEST(DesignReports, EveryCommandThatChangesTheDesignReportsOrIsRefusedInASession
       if (kNoReport.count(row.menuId) && row.menuId != 0) listedAndReporting.insert(row.menuId);
     }
   }
+  for (const auto& [id, why] : kNotCarried) EXPECT_TRUE(refused.count(id)) << id << " is not refused now";
   EXPECT_TRUE(listedAndReporting.empty()) << "rows listed as sending nothing reach a report now: "
                                           << ::testing::PrintToString(listedAndReporting);
 }
@@ -92,6 +105,7 @@ TEST(DesignReports, EveryCommandThatChangesTheDesignReportsOrIsRefusedInASession
 // copies alike.
 enum class Way {
   kCarried,  // a table editor that reports the bytes it wrote (core/concurrent/table_changes.h)
+  kWhole,    // a table editor after whose write and follow-ups the design goes whole (editor/shell/concurrent_carry.h)
   kLimited,  // read-only while others are joined (the dialog limit)
   kOwn,      // changes nothing shared; the text says what it changes
 };
@@ -128,15 +142,15 @@ const std::map<int, DialogRow> kDialogRows = {
     {40180, {Way::kOwn, "lists the design's vias (a CSV file at most)"}},
     {40317, {Way::kOwn, "lists the design's rats (a CSV file at most)"}},
     {40037, {Way::kLimited, "the design's information"}},
-    {162, {Way::kLimited, "the level table; each designer's display switches and colours stay his own"}},
-    {40133, {Way::kLimited, "the level table; each designer's display switches and colours stay his own"}},
+    {162, {Way::kWhole, "the level table; each designer's display switches and colours stay his own"}},
+    {40133, {Way::kWhole, "the level table; each designer's display switches and colours stay his own"}},
     {40256, {Way::kLimited, "the level environment"}},
     {40401, {Way::kLimited, "the layer structure"}},
     {40243, {Way::kLimited, "the defined vias"}},
-    {40169, {Way::kLimited, "the via table"}},
-    {40044, {Way::kLimited, "the inner-layer table"}},
-    {40185, {Way::kLimited, "the signal-line table"}},
-    {40237, {Way::kLimited, "the hole table"}},
+    {40169, {Way::kWhole, "the via table"}},
+    {40044, {Way::kWhole, "the inner-layer table"}},
+    {40185, {Way::kWhole, "the signal-line table"}},
+    {40237, {Way::kWhole, "the hole table"}},
     {40042, {Way::kCarried, "the base sizes"}},
     {40138, {Way::kCarried, "the line table"}},
     {40135, {Way::kCarried, "the plane-line table"}},
@@ -153,6 +167,18 @@ TEST(DesignReports, EveryDialogRowThatChangesTheDesignCarriesItOrHasItsReason) {
   std::set<int> refused;
   for (const char* list : {"kNormalOnly", "kParentOnly", "kBeepOnly", "kOthersWorking"})
     for (int id : tree::ReadModeList(kRoot, list)) refused.insert(id);
+  // The editors the shell lets send the design whole.
+  std::set<int> whole;
+  {
+    const std::string text =
+        tree::WithoutComments(tree::ReadText(kRoot / "editor/shell/concurrent_carry.cpp"), tree::Literals::kEmpty);
+    std::smatch list;
+    static const std::regex number(R"(\d+)");
+    if (std::regex_search(text, list, std::regex(R"(kWholeDesignEditors\[\]\s*=\s*\{([^}]*)\})")))
+      for (auto it = std::sregex_iterator(list[1].first, list[1].second, number); it != std::sregex_iterator(); ++it)
+        whole.insert(std::stoi((*it)[0]));
+  }
+  ASSERT_FALSE(whole.empty());
   // What the dialog's own file does under the limit.
   const auto fileSays = [&](const std::string& function, const char* pattern) {
     const std::string file = reader.FileOf(function);
@@ -189,6 +215,10 @@ TEST(DesignReports, EveryDialogRowThatChangesTheDesignCarriesItOrHasItsReason) {
         for (const std::string& f : functions)
           EXPECT_TRUE(fileSays(f, R"(steps\.carried\s*=\s*true)")) << row.menuId << ": " << f << " carries nothing";
         break;
+      case Way::kWhole:
+        std::cout << "sends the design whole after its write, " << d.what << "\n";
+        EXPECT_TRUE(whole.count(row.menuId)) << row.menuId << " is not one the shell sends the design after";
+        break;
       case Way::kLimited:
         std::cout << "read-only while others are joined, " << d.what << "\n";
         for (const std::string& f : functions) {
@@ -201,6 +231,10 @@ TEST(DesignReports, EveryDialogRowThatChangesTheDesignCarriesItOrHasItsReason) {
         EXPECT_TRUE(reports.empty()) << row.menuId << " reaches a report now: " << ::testing::PrintToString(reports);
         break;
     }
+  }
+  for (int id : whole) {
+    const auto listed = kDialogRows.find(id);
+    EXPECT_TRUE(listed != kDialogRows.end() && listed->second.way == Way::kWhole) << id << " sends the design whole";
   }
 }
 

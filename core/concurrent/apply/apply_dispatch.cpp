@@ -25,6 +25,7 @@
 #include "core/base/res/string_table.h"
 #include "core/base/view/view_port.h"
 #include "core/concurrent/apply/apply_internal.h"
+#include "core/concurrent/design_carry.h"
 #include "core/concurrent/mem_blocks.h"
 #include "core/concurrent/member_client_rec.h"
 #include "core/concurrent/member_sync.h"
@@ -45,6 +46,7 @@ constexpr int kStrLockTimeout = 2414, kStrProgramError = 2344, kStrBackupSoon = 
               kStrBackupText = 2427;
 
 std::atomic<int> g_accessWarnings{0};
+std::atomic<uint64_t> g_designUpdates{0};
 
 void LogLine(const char* tag, const ApplyMsg& m) {
   TzcUpdateLog("   %s %x, (%d) %d, %d, %ld, %ld, %ld, %ld, %ld, %ld, %ld, %ld, %ld, %ld ", tag, m.code, m.operation,
@@ -127,6 +129,7 @@ void Dispatch(ApplyRun& run) {
     case 0xF00C0: Notices(run); break;
     case 0xF00D0: ApplyNetLock(run); break;
     case kTzcTableBytesCode: ApplyTableBytes(run); break;
+    case kTzcDesignBytesCode: ApplyDesignBytes(run); break;
     case 0xF00E0: SaveNotice(run); break;
     default: break;
   }
@@ -213,6 +216,8 @@ void ApplyAccessWarning(ApplyRun& run, bool forString) {
   ApplyBoxId(run, forString ? kStrAccessString : kStrAccessRats, kStrSignalCaption, false);
 }
 
+uint64_t TZC_DesignUpdatesApplied() { return g_designUpdates.load(); }
+
 int TZC_AccessWarningCount() { return g_accessWarnings.load(); }
 void TZC_ResetAccessWarning() { g_accessWarnings.store(0); }
 
@@ -272,6 +277,7 @@ void tzc_ApplyUpdate(TzcClientRec* client, const unsigned char* message, size_t 
     DDMContext* ctx = control ? nullptr : DDM_Open(DAM_GetStoreHandle());
     if (!ctx && !control) return;
     ApplyRun run{client, ctx, m, main, view};
+    if (!control) ++g_designUpdates;
     Dispatch(run);
     if (ctx) DDM_Close(ctx);
   });

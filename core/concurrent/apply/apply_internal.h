@@ -101,6 +101,7 @@ void ApplyViaTables(ApplyRun& run);  // 0x2060
 void ApplySignals(ApplyRun& run);    // 0xA5020, 0xA5030, 0xA5040, 0xA50D0, 0xA50E0
 void ApplyNetLock(ApplyRun& run);    // 0xF00D0
 void ApplyTableBytes(ApplyRun& run);  // kTzcTableBytesCode
+void ApplyDesignBytes(ApplyRun& run);  // kTzcDesignBytesCode
 
 // The access warning: shown (posted) when the switch is 0, then counted.
 void ApplyAccessWarning(ApplyRun& run, bool forString);

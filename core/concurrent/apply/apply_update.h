@@ -20,6 +20,11 @@ inline constexpr int kTzcMsgTextNotice = 0x4114;     // wparam 1 show (text), 0 
 // target. A message that fails a size check is dropped whole with a log line.
 QNT_API void tzc_ApplyUpdate(TzcClientRec* client, const unsigned char* message, size_t bytes);
 
+// How many updates of other members reached the design (records, tables,
+// holds) since the program started: a command that would put back a copy
+// of the design compares it with what it was when the copy was taken.
+QNT_API uint64_t TZC_DesignUpdatesApplied();
+
 // How often the simultaneous-access warning was shown since the last reset
 // (the warning shows only while this is 0), and the reset.
 QNT_API int TZC_AccessWarningCount();

@@ -16,10 +16,14 @@
 
 namespace {
 
+// Whether the walk lets the holds go or only counts them (its thread holds
+// the data lock, so no other walk runs meanwhile).
+thread_local bool t_release = true;
+
 // Clears 'clear' in the 32-bit word at 'at' when 'held' is set there.
 bool Release32(char* rec, size_t at, uint32_t held, uint32_t clear) {
   if (!(RecGet<uint32_t>(rec, at) & held)) return false;
-  RecClear<uint32_t>(rec, at, clear);
+  if (t_release) RecClear<uint32_t>(rec, at, clear);
   return true;
 }
 
@@ -39,7 +43,7 @@ int32_t ReleaseVariable(DataPH* p, uint32_t clear, bool strings) {
     if (!strings) return;
     ForStringPoints(r, len, [&](char* pt) {
       if (RecGet<uint16_t>(pt, 2) & 0x4000u) {
-        RecClear<uint16_t>(pt, 2, 0x4001u);
+        if (t_release) RecClear<uint16_t>(pt, 2, 0x4001u);
         ++n;
       }
     });
@@ -56,7 +60,7 @@ int32_t ReleasePage(DataPH* p) {
     case 0x34020: case 0x54070: return ReleaseFixed(p, 200, 0x10000u, 0xC0010000u);
     case 0x44030: case 0x54080:
       if (!(p->status & 0x400u)) return 0;
-      p->status &= static_cast<uint16_t>(~0xC400u);
+      if (t_release) p->status &= static_cast<uint16_t>(~0xC400u);
       return 1;
     case 0xA5000: return ReleaseVariable(p, 0x4001u, false);
     case 0xA5020: case 0xA5040: case 0xA50D0: case 0xA50E0: return ReleaseVariable(p, 0x4003u, false);
@@ -76,6 +80,13 @@ int32_t ReleaseList(DDMContext* ctx, const DataPH* owner) {
 char* FirstWord(DataPH* page) { return PageDataBytes(page) >= 4 ? PageDataOf(page) : nullptr; }
 
 }  // namespace
+
+int32_t DDM_CountForeignHolds(DDMContext* ctx) {
+  t_release = false;
+  const int32_t n = DDM_ClearForeignHolds(ctx);
+  t_release = true;
+  return n;
+}
 
 int32_t DDM_ClearForeignHolds(DDMContext* ctx) {
   if (!ctx) return 0;

@@ -13,3 +13,5 @@
 // deleted, and the local user's own marks (a net in use, the work list) are
 // left alone. The number of records, pages and nets released.
 QNT_API int32_t DDM_ClearForeignHolds(DDMContext* ctx);
+// The same records, pages and nets counted, none let go.
+QNT_API int32_t DDM_CountForeignHolds(DDMContext* ctx);
