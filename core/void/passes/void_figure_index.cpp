@@ -65,32 +65,31 @@ struct VoidFigureTable {
 
 void VoidFigureTableFree(VoidFigureTable* t) { delete t; }
 
-namespace {
-
-VoidFigureTable* NewTable() { return new VoidFigureTable; }
-
-int32_t LevelPageCount(DDMContext* ctx) {
+int32_t VoidLevelPageCount(DDMContext* ctx) {
   PCBInfData* root = DDM_Open_PCBInfData(ctx);
   return root ? root->lists[kRootLevelList].count : 0;
 }
 
-DAMPageNo LevelPageNo(DDMContext* ctx, int32_t j) {
+DAMPageNo VoidLevelPageNo(DDMContext* ctx, int32_t j) {
   PCBInfData* root = DDM_Open_PCBInfData(ctx);
   return root ? DDM_PCBInf_GetEntry(root, kRootLevelList, j) : 0;
 }
 
-LevelPage* LevelPageOf(DDMContext* ctx, DAMPageNo no) {
+LevelPage* VoidLevelPageOf(DDMContext* ctx, DAMPageNo no) {
   void* page = IsPagenoEmpty(no) ? nullptr : DAM_GetPage(ctx->dam, no);
   if (!page || DAM_GetPageCode(page) != kPageCodeLevelPage) return nullptr;
   return static_cast<LevelPage*>(page);
 }
 
-// The entries a level page really holds (as the pass counts them).
-int32_t LevelEntryCount(const LevelPage* lp) {
+int32_t VoidLevelEntryCount(const LevelPage* lp) {
   int64_t room = (int64_t{DAM_GetPageHeader(lp)->pageSize} - kDataPHBytes - int64_t{sizeof(LevelPage)}) / 4;
   int32_t n = lp->count < lp->capacity ? lp->count : lp->capacity;
   return n < 0 ? 0 : int32_t(n < room ? n : room);
 }
+
+namespace {
+
+VoidFigureTable* NewTable() { return new VoidFigureTable; }
 
 int64_t CellOf(int64_t v) { return v >= 0 ? v / kCell : -((-v + kCell - 1) / kCell); }
 
@@ -209,13 +208,13 @@ bool Relevant(const LevelPage* lp, int16_t level) { return lp && (lp->level == l
 bool StillListed(DDMContext* ctx, const VoidFigureTable& t, int16_t level, int32_t n) {
   if (n < int32_t(t.levelPages.size())) return false;
   for (size_t j = 0; j < t.levelPages.size(); ++j) {
-    const DAMPageNo no = LevelPageNo(ctx, int32_t(j));
+    const DAMPageNo no = VoidLevelPageNo(ctx, int32_t(j));
     if (no != t.levelPages[j]) return false;
-    const LevelPage* lp = LevelPageOf(ctx, no);
+    const LevelPage* lp = VoidLevelPageOf(ctx, no);
     if (Relevant(lp, level) != bool(t.relevant[j])) return false;
     if (!lp || !t.relevant[j]) continue;
     const std::vector<DAMPageNo>& seen = t.entries[j];
-    if (LevelEntryCount(lp) < int32_t(seen.size())) return false;
+    if (VoidLevelEntryCount(lp) < int32_t(seen.size())) return false;
     if (!seen.empty() && std::memcmp(lp + 1, seen.data(), seen.size() * sizeof(DAMPageNo)) != 0) return false;
   }
   return true;
@@ -223,19 +222,19 @@ bool StillListed(DDMContext* ctx, const VoidFigureTable& t, int16_t level, int32
 
 // Brings the table up to the level pages as they are now.
 void Refresh(DDMContext* ctx, VoidFigureTable& t, int16_t level) {
-  const int32_t n = LevelPageCount(ctx);
+  const int32_t n = VoidLevelPageCount(ctx);
   if (!StillListed(ctx, t, level, n)) Clear(t);
   for (int32_t j = 0; j < n; ++j) {
     if (size_t(j) == t.levelPages.size()) {
-      const DAMPageNo no = LevelPageNo(ctx, j);
+      const DAMPageNo no = VoidLevelPageNo(ctx, j);
       t.levelPages.push_back(no);
-      t.relevant.push_back(Relevant(LevelPageOf(ctx, no), level) ? 1 : 0);
+      t.relevant.push_back(Relevant(VoidLevelPageOf(ctx, no), level) ? 1 : 0);
       t.entries.emplace_back();
       t.always.emplace_back();
     }
     if (!t.relevant[size_t(j)]) continue;
-    const LevelPage* lp = LevelPageOf(ctx, t.levelPages[size_t(j)]);
-    const int32_t m = LevelEntryCount(lp);
+    const LevelPage* lp = VoidLevelPageOf(ctx, t.levelPages[size_t(j)]);
+    const int32_t m = VoidLevelEntryCount(lp);
     std::vector<DAMPageNo>& seen = t.entries[size_t(j)];
     for (auto k = int32_t(seen.size()); k < m; ++k) {
       const DAMPageNo no = DDM_LevelPage_GetEntry(lp, k);

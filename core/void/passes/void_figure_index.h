@@ -16,6 +16,7 @@
 #include "core/db/store/design_context.h"
 
 struct VoidFigureTable;
+struct LevelPage;
 
 // The distances the pass cuts each class at; negative: the class is not cut.
 struct VoidFigureReach {
@@ -42,6 +43,15 @@ bool VoidFigureIndexWalk(DDMContext* ctx, int16_t level, MinMaxRect area, const 
 // The page was changed in place (a fill turned by its void): its boxes are
 // measured again at the next walk.
 void VoidFigureIndexRemeasure(DDMContext* ctx, DAMPageNo page);
+
+// The root's list of level pages, as the figure pass and the index read it:
+// its length, its j-th entry, the level page of a number (null when the
+// number names none) and the entries a level page really holds (never past
+// its page).
+int32_t VoidLevelPageCount(DDMContext* ctx);
+DAMPageNo VoidLevelPageNo(DDMContext* ctx, int32_t j);
+LevelPage* VoidLevelPageOf(DDMContext* ctx, DAMPageNo no);
+int32_t VoidLevelEntryCount(const LevelPage* lp);
 
 // Used by the index that keeps the tables.
 void VoidFigureTableFree(VoidFigureTable* t);

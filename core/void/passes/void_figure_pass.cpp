@@ -13,41 +13,19 @@
 
 namespace {
 
-constexpr int kRootLevelList = 2;
-
-int32_t LevelPageCount(DDMContext* ctx) {
-  PCBInfData* root = DDM_Open_PCBInfData(ctx);
-  return root ? root->lists[kRootLevelList].count : 0;
-}
-
-LevelPage* LevelPageAt(DDMContext* ctx, int32_t j) {
-  PCBInfData* root = DDM_Open_PCBInfData(ctx);
-  DAMPageNo no = root ? DDM_PCBInf_GetEntry(root, kRootLevelList, j) : 0;
-  void* page = IsPagenoEmpty(no) ? nullptr : DAM_GetPage(ctx->dam, no);
-  if (!page || DAM_GetPageCode(page) != kPageCodeLevelPage) return nullptr;
-  return static_cast<LevelPage*>(page);
-}
-
-// The entries a level page really holds.
-int32_t LevelEntryCount(const LevelPage* lp) {
-  int64_t room = (int64_t{DAM_GetPageHeader(lp)->pageSize} - kDataPHBytes - int64_t{sizeof(LevelPage)}) / 4;
-  int32_t n = lp->count < lp->capacity ? lp->count : lp->capacity;
-  return n < 0 ? 0 : int32_t(n < room ? n : room);
-}
-
 // Runs s = fn(s, page, code) over the data pages of every level page taking part,
 // with the text and cancel check after every page; counts level pages when
 // 'count'. Gives the set, null after a cancel.
 template <typename Fn>
 Nuris* LevelPageLoop(DDMContext* ctx, Nuris* s, int16_t level, VoidWork* w, bool count, Fn fn) {
-  int32_t n = LevelPageCount(ctx);
+  int32_t n = VoidLevelPageCount(ctx);
   for (int32_t j = 0; j < n && s; ++j) {
     if (count) VoidStep(w);
-    LevelPage* lp = LevelPageAt(ctx, j);
+    LevelPage* lp = VoidLevelPageOf(ctx, VoidLevelPageNo(ctx, j));
     if (!lp || (lp->level != level && lp->level != 0)) continue;
-    int32_t m = LevelEntryCount(lp);
+    int32_t m = VoidLevelEntryCount(lp);
     for (int32_t k = 0; k < m && s; ++k) {
-      lp = LevelPageAt(ctx, j);  // pages may move while the workers run
+      lp = VoidLevelPageOf(ctx, VoidLevelPageNo(ctx, j));  // pages may move while the workers run
       DAMPageNo no = DDM_LevelPage_GetEntry(lp, k);
       void* page = IsPagenoEmpty(no) ? nullptr : DAM_GetPage(ctx->dam, no);
       if (!page) continue;
