@@ -16,6 +16,10 @@
 //     order). Given back, they go into the page the line names when it holds
 //     as many; a line whose tapers were taken off (Delete) gets them
 //     registered again with their element numbers.
+// (5) The members hold a picked via by one lock followed by their redraw
+//     request, and let it go the same way; a picked line by two locks. A
+//     via is deleted without being marked again. The kinds' ways are in
+//     one table (RulesOf) so that the steps read the same for both.
 #include "core/editops/edit_batch.h"
 
 #include <algorithm>
@@ -26,8 +30,10 @@
 #include "core/db/figures/fig_taper.h"
 #include "core/db/figures/fig_taper_edit.h"
 #include "core/db/figures/figure_record_kinds.h"
+#include "core/db/figures/via_kind.h"
 #include "core/db/store/page_lists.h"
 #include "core/display/display_context.h"
+#include "core/display/paint.h"
 #include "core/display/sig_display_update.h"
 #include "core/editops/fig_taper_inuse.h"
 #include "core/editops/fig_taper_upkeep.h"
@@ -36,19 +42,42 @@
 namespace {
 
 constexpr uint32_t kMarks = kFigInUse | kFigHeld;
+// A via bearing it is held by another designer: its lock is not reported.
+constexpr uint32_t kViaHeldElsewhere = kFigPinPad;
 
+bool IsVia(const QNFigRec& r) { return r.kind == kFigKindVia; }
 bool IsLineOrArc(const QNFigRec& r) { return r.kind == kFigKindLine || FigIsArc(r); }
+bool Takes(const QNFigRec& r) { return IsLineOrArc(r) || IsVia(r); }
+
+// How the members are told of a kind's record (NOTES (5)).
+struct Rules {
+  uint32_t code;      // the page code the reports name
+  int locks;          // locks a pick reports, unlocks a let-go
+  bool redrawOnHold;  // the members' redraw request after the locks and unlocks
+  bool markOnDelete;  // marked in use again (a lock reported) when deleted
+};
+
+const Rules& RulesOf(const QNFigRec& r) {
+  static constexpr Rules kLine{kPageCodeFigLinePage, 2, false, true};
+  static constexpr Rules kVia{kPageCodeFigViaPage, 1, true, false};
+  return IsVia(r) ? kVia : kLine;
+}
 
 constexpr uint32_t kTaperMarks = kFigTaperSelected | kFigTaperHighlighted;
 
 void Report(int operation, const QNFigRec& r, int mode, bool payload) {
-  TZMC_UpdateData(TZMC_GetClient(), operation, kPageCodeFigLinePage, 0, mode, r.elementNo, 0, 0, 0,
+  TZMC_UpdateData(TZMC_GetClient(), operation, RulesOf(r).code, 0, mode, r.elementNo, 0, 0, 0,
                   payload ? static_cast<int32_t>(sizeof r) : 0, payload ? &r : nullptr);
+}
+
+// The lock or unlock of a held record, unless another designer holds it.
+void ReportHold(int operation, const QNFigRec& r) {
+  if (!(IsVia(r) && (r.status & kViaHeldElsewhere))) Report(operation, r, 0, false);
 }
 
 // A record stored again, as the store reports a new one.
 void ReportRegistered(const QNFigRec& r, int16_t level) {
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeFigLinePage, 0, level, 0, 0, 0, 0, sizeof r, &r);
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, RulesOf(r).code, 0, level, 0, 0, 0, 0, sizeof r, &r);
 }
 
 void ReportTaper(int operation, const FigTaperRec& t, int32_t elementNo, int32_t first, int16_t level) {
@@ -58,6 +87,11 @@ void ReportTaper(int operation, const FigTaperRec& t, int32_t elementNo, int32_t
 
 // The members' redraw request that closes an edit.
 void ReportRedraw() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
+
+// The level the reports name: a line's page's; vias stand under level 0.
+int16_t LevelOf(const DataPH* page, const QNFigRec& r) {
+  return IsVia(r) ? 0 : static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1));
+}
 
 // The line's tapers as they stand (0 to 2).
 int32_t TaperImages(DDMContext* ctx, const QNFigRec& line, FigTaperRec out[kFigTaperSlots]) {
@@ -97,6 +131,12 @@ struct Box {
   bool any = false;
   DspRect r{};
   void Add(DDMContext* ctx, const QNFigRec& f, int32_t reach) {
+    if (IsVia(f)) {
+      const FmtXY size = PDV_GetViaMaxSize(ctx, f.tableNo);
+      const int32_t hx = size.x / 2 + 1, hy = std::max(size.y, size.x) / 2 + 1;
+      Join(DspRect{f.p.pos.x - hx, f.p.pos.y - hy, f.p.pos.x + hx, f.p.pos.y + hy});
+      return;
+    }
     void* lt = DDM_Open_LineLineTable(ctx);
     const int32_t w = std::max((lt ? TLL_Get_ZLinWidth(lt, f.tableNo) : 0), 2 * reach) + 1;
     int32_t x0 = std::min(f.u.ends.x1, f.u.ends.x2), x1 = std::max(f.u.ends.x1, f.u.ends.x2);
@@ -105,12 +145,18 @@ struct Box {
       x0 = std::min(x0, f.p.centre.x - f.length), x1 = std::max(x1, f.p.centre.x + f.length);
       y0 = std::min(y0, f.p.centre.y - f.length), y1 = std::max(y1, f.p.centre.y + f.length);
     }
-    const DspRect b{x0 - w, y0 - w, x1 + w, y1 + w};
+    Join(DspRect{x0 - w, y0 - w, x1 + w, y1 + w});
+  }
+  void Join(const DspRect& b) {
     r = any ? DspRect{std::min(r.x1, b.x1), std::min(r.y1, b.y1), std::max(r.x2, b.x2), std::max(r.y2, b.y2)} : b;
     any = true;
   }
-  void Invalidate(plat::Hwnd view) const {
-    if (!any || !view) return;
+  void Invalidate(plat::Hwnd view, bool whole) const {
+    if (!view || (!any && !whole)) return;
+    if (whole) {
+      VPT_Invalidate(view, nullptr, true);
+      return;
+    }
     DisplaySC* sc = DSP_GetDisplaySC(view, nullptr, nullptr);
     if (!sc || !DDM_Sig_DispUpdate(view, sc, r, 1)) VPT_Invalidate(view, nullptr, true);
     if (sc) DSP_ReleaseSC(view, sc);
@@ -120,7 +166,7 @@ struct Box {
 }  // namespace
 
 bool EditBatch::NewEntry(DDMContext* ctx, DataPH* page, QNFigRec* rec, Entry* e) const {
-  if (!ctx || !page || !rec || !IsLineOrArc(*rec)) return false;
+  if (!ctx || !page || !rec || !Takes(*rec)) return false;
   auto* first = static_cast<QNFigRec*>(DAM_GetPageData(page));
   const PdlElement at{DAM_GetPageNo(ctx->dam, first), static_cast<int32_t>(rec - first)};
   for (const Entry& held : entries_)
@@ -141,8 +187,15 @@ bool EditBatch::Added(DDMContext* ctx, DataPH* page, QNFigRec* rec) {
 bool EditBatch::Touch(DDMContext* ctx, DataPH* page, QNFigRec* rec, int select) {
   Entry e;
   if (!NewEntry(ctx, page, rec, &e)) return false;
-  DDM_SingleQNDataInuse(ctx, view_, nullptr, 1, page, rec, select, 1, view_ ? 1 : 0);
-  Report(kTzmcLock, *rec, 0, false);
+  if (IsVia(*rec)) {
+    rec->status = (rec->status & ~kMarks) | (select ? kFigInUse : 0u) | kFigHeld;
+    if (view_) DDM_PaintFigData(ctx, view_, nullptr, page, rec, nullptr, select ? 0 : 1);
+    ReportHold(kTzmcLock, *rec);
+    ReportRedraw();
+  } else {
+    DDM_SingleQNDataInuse(ctx, view_, nullptr, 1, page, rec, select, 1, view_ ? 1 : 0);
+    Report(kTzmcLock, *rec, 0, false);
+  }
   e.marked = *rec;
   entries_.push_back(e);
   return true;
@@ -153,14 +206,14 @@ QNFigRec* EditBatch::Delete(DDMContext* ctx, size_t i) {
   QNFigRec* rec = Record(ctx, i, &page);
   if (!rec || (rec->status & kFigDeleted)) return nullptr;
   Entry& e = entries_[i];
-  DDM_SingleQNDataInuse(ctx, view_, nullptr, 1, page, rec, 0, 1, view_ ? 1 : 0);
+  if (RulesOf(*rec).markOnDelete) DDM_SingleQNDataInuse(ctx, view_, nullptr, 1, page, rec, 0, 1, view_ ? 1 : 0);
   TakeOff(ctx, page, rec, view_ != nullptr);
   e.deleted = true;
   return rec;
 }
 
 void EditBatch::TakeOff(DDMContext* ctx, DataPH* page, QNFigRec* rec, bool paint) const {
-  const auto level = static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1));
+  const int16_t level = LevelOf(page, *rec);
   rec->status |= kFigDeleted;
   if (!FigIsArc(*rec)) DDM_Edit_FigTaperDelete(ctx, view_, rec, paint ? 1 : 0);
   Report(kTzmcDelete, *rec, level, false);
@@ -219,18 +272,19 @@ bool EditBatch::Commit(DDMContext* ctx) {
     if (changed && !e.changing && !(rec->status & kFigDeleted)) Report(kTzmcUpdate, e.marked, 2, true);
     rec->status &= ~kMarks;
     if (rec->status & kFigDeleted) {
-      if (!e.deleted) Report(kTzmcDelete, *rec, dam_Get_key_of_DataPH(page, 1), false);
+      if (!e.deleted) Report(kTzmcDelete, *rec, LevelOf(page, *rec), false);
       closing = true;
     } else {
-      DDM_CripFigTaperInuse(ctx, rec, 0, 0);
+      if (IsLineOrArc(*rec)) DDM_CripFigTaperInuse(ctx, rec, 0, 0);
       if (changed) Report(kTzmcUpdate, *rec, 0, true);
-      Report(kTzmcUnlock, *rec, 0, false);
+      ReportHold(kTzmcUnlock, *rec);
     }
     box.Add(ctx, *rec, reach);
   }
   entries_.clear();
   if (closing) ReportRedraw();
-  box.Invalidate(view_);
+  box.Invalidate(view_, whole_);
+  whole_ = false;
   return true;
 }
 
@@ -254,19 +308,21 @@ bool EditBatch::TakeBack(DDMContext* ctx) {
       *rec = e.before;
       rec->taperPage = DAMPageNo{};
       GiveTapersBack(ctx, e, rec);
-      ReportRegistered(*rec, static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1)));
+      ReportRegistered(*rec, LevelOf(page, *rec));
       continue;
     }
     const bool changed = e.changing || Changed(e.marked, *rec);
     if (changed) Report(kTzmcUpdate, *rec, 2, true);
     *rec = e.before;
     GiveTapersBack(ctx, e, rec);
-    DDM_CripFigTaperInuse(ctx, rec, 0, 0);
+    if (IsLineOrArc(*rec)) DDM_CripFigTaperInuse(ctx, rec, 0, 0);
     if (changed) Report(kTzmcUpdate, *rec, 0, true);
-    Report(kTzmcUnlock, *rec, 0, false);
-    Report(kTzmcUnlock, *rec, 0, false);
+    const Rules& rules = RulesOf(*rec);
+    for (int k = 0; k < rules.locks; ++k) ReportHold(kTzmcUnlock, *rec);
+    if (rules.redrawOnHold) ReportRedraw();
   }
   entries_.clear();
-  box.Invalidate(view_);
+  box.Invalidate(view_, whole_);
+  whole_ = false;
   return true;
 }

@@ -6,7 +6,8 @@
 // A command keeps its batch between its steps (the records are held by page
 // and index, never by pointer) and hands each step's design context to the
 // calls. It keeps at most one batch open: the edit it can still take back.
-// The batch takes figure lines and arcs, and with each the tapers it carries.
+// The batch takes figure lines and arcs, with each the tapers it carries,
+// and figure vias.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -28,12 +29,14 @@ class QNT_API EditBatch {
 
   // The record joins the batch: its image and its tapers' are kept, it is marked in use
   // (select on when asked, highlight on; its tapers follow), repainted so,
-  // and reported locked twice, for the mark and for the hold, as the other
-  // members expect of a picked figure line. False for a null record, a
-  // record that is not a figure line or arc, or one the batch holds already.
+  // and reported as the other members expect of a picked record: a figure
+  // line or arc locked twice, for the mark and for the hold; a via locked
+  // once (not when another designer holds it), then their redraw request.
+  // False for a null record, a record that is not a figure line, arc or via,
+  // or one the batch holds already.
   bool Touch(DDMContext* ctx, DataPH* page, QNFigRec* rec, int select);
 
-  // A line or arc the edit stored anew: the store reported it registered,
+  // A line, arc or via the edit stored anew: the store reported it registered,
   // so Commit reports nothing of it but closes with the members' redraw
   // request, and repaints where it lies; TakeBack deletes it again with its
   // tapers (reported deleted). False as for Touch.
@@ -46,10 +49,10 @@ class QNT_API EditBatch {
   // or null when its page no longer holds it.
   QNFigRec* Change(DDMContext* ctx, size_t i, DataPH** page = nullptr);
 
-  // Deletes the i-th touched record with its tapers: marked in use once more
-  // (highlight on, select off; the marking reports a lock), its deleted bit
-  // set, the delete reported now, a line's after its tapers', an arc's
-  // before. Commit reports it no more. The record, or null when its page no
+  // Deletes the i-th touched record with its tapers: a line or arc marked
+  // in use once more (highlight on, select off; the marking reports a lock),
+  // its deleted bit set, the delete reported now, a line's after its
+  // tapers', an arc's before; a via reported deleted. Commit reports it no more. The record, or null when its page no
   // longer holds it or it was deleted already.
   QNFigRec* Delete(DDMContext* ctx, size_t i);
 
@@ -58,7 +61,7 @@ class QNT_API EditBatch {
   // after the change,
   // a deleted one is reported deleted (with its level) unless Delete did; a
   // live one gets its in-use marks and its tapers' cleared and is reported
-  // unlocked. An edit that deleted or added a record closes with the
+  // unlocked (once). An edit that deleted or added a record closes with the
   // members' redraw request (an update of data code 0). Then the union of the records'
   // rectangles before and after is repainted once. Every touched record ends
   // without its in-use marks. The batch is empty afterwards. False when it
@@ -68,12 +71,18 @@ class QNT_API EditBatch {
   // Gives every touched record its image from before the touch back, with
   // its tapers', in the reverse order of the touches: a changed one is
   // reported before and after the restore, each changed taper between the
-  // two; each, its tapers' marks cleared, is reported unlocked twice (the
-  // mark and the hold). A record Delete took is stored again: its tapers
+  // two; each, its tapers' marks cleared, is reported let go as the touch
+  // reported it held: a line or arc unlocked twice (the mark and the hold),
+  // a via unlocked once and the members' redraw request. A record Delete took is stored again: its tapers
   // registered again on it, then itself reported registered. Then one
   // repaint of the union of the records' rectangles. The batch is empty
   // afterwards. False when it held nothing.
   bool TakeBack(DDMContext* ctx);
+
+  // The edit also changed what the batch holds no records of (the flashes
+  // that follow a via): Commit or TakeBack repaints the whole view instead
+  // of the records' rectangles.
+  void RepaintWhole() { whole_ = true; }
 
   bool Empty() const { return entries_.empty(); }
   size_t Count() const { return entries_.size(); }
@@ -102,5 +111,6 @@ class QNT_API EditBatch {
   static void GiveTapersBack(DDMContext* ctx, const Entry& e, QNFigRec* rec);
 
   plat::Hwnd view_ = nullptr;
+  bool whole_ = false;
   std::vector<Entry> entries_;
 };

@@ -9,6 +9,7 @@
 
 #include "core/db/figures/fig_taper_edit.h"
 #include "core/db/figures/fig_taper_ends.h"
+#include "core/db/figures/via_kind.h"
 #include "core/editops/fig_taper_upkeep.h"
 #include "tests/core/editops/fig_taper_fixture.h"
 
@@ -61,16 +62,12 @@ TEST_F(EditBatchTest, ATouchMarksTheLineAndItsTapersAndReportsTheLockTwice) {
   EXPECT_EQ(Sequence(locks), (std::vector<std::string>{"4:7", "4:7"}));
   for (const TzmcReport& r : locks) EXPECT_EQ(r.dataCode, kPageCodeFigLinePage);
 
-  // Held once only; a via or nothing is not taken.
+  // Held once only; nothing or a flash is not taken.
   EXPECT_FALSE(Touch(batch, first));
-  QNFigRec via{};
-  via.kind = kFigKindVia;
-  DataPH* viaPage = nullptr;
-  QNFigRec* stored = PDV_InsertNewData(&via, &viaPage);
-  ASSERT_NE(stored, nullptr);
-  TZMC_TestTakeReports();
-  EXPECT_FALSE(batch.Touch(ctx, viaPage, stored, 1));
   EXPECT_FALSE(batch.Touch(ctx, Page(first), nullptr, 1));
+  QNFigRec flash = *Line(second);
+  flash.kind = kFigKindFlash;
+  EXPECT_FALSE(batch.Touch(ctx, Page(second), &flash, 1));
   EXPECT_TRUE(TZMC_TestTakeReports().empty());
   EXPECT_EQ(batch.Count(), 1u);
 }
@@ -297,6 +294,181 @@ TEST_F(EditBatchTest, AnAddedLineIsCommittedQuietlyOrDeletedAgain) {
     EXPECT_LE(std::min(rect->top, rect->bottom), at.y);
     EXPECT_GE(std::max(rect->top, rect->bottom), at.y);
   }
+}
+
+// A figure via at (1000, 2000), element number 40, of via row 1, whose
+// largest pad is 80000 wide, in the batch's fixture.
+struct EditBatchVia : EditBatchTest {
+  DataPH* viaPage = nullptr;
+  At via{};
+  void SetUp() override {
+    EditBatchTest::SetUp();
+    SetAperture(11, 80000, 0);
+    Via(1)->apt[1] = 11;
+    ASSERT_EQ(PDV_GetViaMaxSize(ctx, 1).x, 80000);
+    QNFigRec r{};
+    r.kind = kFigKindVia;
+    r.tableNo = 1;
+    r.p.pos.x = 1000, r.p.pos.y = 2000;
+    r.phNet = r.lgNet = -1;
+    r.pinNo = -1;
+    QNFigRec* stored = PDV_InsertNewData(&r, &viaPage);
+    ASSERT_NE(stored, nullptr);
+    void* data = DAM_GetPageData(viaPage);
+    via = At{No(data), int32_t(stored - static_cast<QNFigRec*>(data))};
+    TheVia()->elementNo = 40;
+    TZMC_TestTakeReports();
+  }
+  QNFigRec* TheVia() { return Line(via); }
+  bool TouchVia(EditBatch& b, int select) { return b.Touch(ctx, viaPage, TheVia(), select); }
+  // The last invalidation covers the design point.
+  void ExpectRepainted(size_t before, FmtXY p) {
+    ASSERT_EQ(port.Invalidations().size(), before + 1);
+    const auto& rect = port.Invalidations().back().rect;
+    ASSERT_TRUE(rect.has_value());
+    DisplaySC* sc = DSP_GetDisplaySC(view, nullptr, nullptr);
+    ASSERT_NE(sc, nullptr);
+    const FmtXY d = DSP_LPtoDPz(sc, p.x, p.y);
+    const plat::Point at = sc->dc->LPtoDP(plat::Point{d.x, d.y});
+    DSP_ReleaseSC(view, sc);
+    EXPECT_LE(std::min(rect->left, rect->right), at.x);
+    EXPECT_GE(std::max(rect->left, rect->right), at.x);
+    EXPECT_LE(std::min(rect->top, rect->bottom), at.y);
+    EXPECT_GE(std::max(rect->top, rect->bottom), at.y);
+  }
+};
+
+TEST_F(EditBatchVia, ATouchMarksTheViaAndReportsOneLockThenTheRedrawRequest) {
+  EditBatch batch(view);
+  const size_t drawnBefore = port.OwnDc().Entries().size();
+  ASSERT_TRUE(TouchVia(batch, 0));
+  EXPECT_EQ(TheVia()->status & (kFigInUse | kFigHeld), kFigHeld);
+  EXPECT_GT(port.OwnDc().Entries().size(), drawnBefore);  // drawn marked
+  const std::vector<TzmcReport> reports = TZMC_TestTakeReports();
+  EXPECT_EQ(Sequence(reports), (std::vector<std::string>{"4:40", "3:0/0"}));
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports[0].dataCode, kPageCodeFigViaPage);
+  EXPECT_FALSE(TouchVia(batch, 1)) << "held twice";
+
+  // Let go the same way.
+  ASSERT_TRUE(batch.TakeBack(ctx));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"5:40", "3:0/0"}));
+  EXPECT_EQ(TheVia()->status & (kFigInUse | kFigHeld), 0u);
+
+  // A via another designer holds: neither its lock nor its unlock reported.
+  TheVia()->status |= kFigPinPad;
+  ASSERT_TRUE(TouchVia(batch, 1));
+  EXPECT_EQ(TheVia()->status & (kFigInUse | kFigHeld), kFigInUse | kFigHeld);
+  ASSERT_TRUE(batch.TakeBack(ctx));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"3:0/0", "3:0/0"}));
+}
+
+TEST_F(EditBatchVia, AMovedViaIsReportedBeforeAndAfterAndUnlockedOrGivenBack) {
+  for (const bool takeBack : {false, true}) {
+    SCOPED_TRACE(takeBack ? "take back" : "commit");
+    EditBatch batch(view);
+    const QNFigRec was = *TheVia();
+    ASSERT_TRUE(TouchVia(batch, 1));
+    TZMC_TestTakeReports();
+    QNFigRec* rec = batch.Change(ctx, 0);
+    ASSERT_EQ(rec, TheVia());
+    rec->p.pos.x += 50000;
+    rec->status &= ~(kFigInUse | kFigHeld);
+    const size_t invalidations = port.Invalidations().size();
+    ASSERT_TRUE(takeBack ? batch.TakeBack(ctx) : batch.Commit(ctx));
+    const std::vector<TzmcReport> reports = TZMC_TestTakeReports();
+    const std::vector<std::string> expected =
+        takeBack ? std::vector<std::string>{"3:40/2", "3:40/2", "3:40/0", "5:40", "3:0/0"}
+                 : std::vector<std::string>{"3:40/2", "3:40/0", "5:40"};
+    EXPECT_EQ(Sequence(reports), expected);
+    ASSERT_EQ(reports.size(), expected.size());
+    EXPECT_EQ(reports[0].dataCode, kPageCodeFigViaPage);
+    // The after image: where the via went, or where it was given back to.
+    EXPECT_EQ(Payload(reports[takeBack ? 2 : 1]).p.pos.x, takeBack ? 1000 : 51000);
+    EXPECT_EQ(TheVia()->p.pos.x, takeBack ? 1000 : 51000);
+    EXPECT_EQ(TheVia()->status & (kFigInUse | kFigHeld), 0u);
+    if (takeBack) {
+      EXPECT_EQ(std::memcmp(TheVia(), &was, sizeof was), 0) << "not given back whole";
+    }
+    // One repaint over the pads where it was and where it went.
+    ExpectRepainted(invalidations, {1000 - 39000, 2000 - 39000});
+    ExpectRepainted(invalidations, {51000 + 39000, 2000 + 39000});
+    TheVia()->p.pos.x = 1000;
+  }
+}
+
+TEST_F(EditBatchVia, ADeletedViaIsReportedOnceWithoutAMarkAndTakenBackRegistered) {
+  const QNFigRec was = *TheVia();
+  EditBatch batch(view);
+  ASSERT_TRUE(TouchVia(batch, 0));
+  TZMC_TestTakeReports();
+  ASSERT_EQ(batch.Delete(ctx, 0), TheVia());
+  EXPECT_TRUE(TheVia()->status & kFigDeleted);
+  std::vector<TzmcReport> reports = TZMC_TestTakeReports();
+  EXPECT_EQ(Sequence(reports), (std::vector<std::string>{"2:40"}));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].dataCode, kPageCodeFigViaPage);
+  EXPECT_EQ(reports[0].levelOrMode, 0);
+
+  ASSERT_TRUE(batch.TakeBack(ctx));
+  EXPECT_EQ(std::memcmp(TheVia(), &was, sizeof was), 0) << "not given back whole";
+  reports = TZMC_TestTakeReports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].operation, kTzmcRegister);
+  EXPECT_EQ(reports[0].dataCode, kPageCodeFigViaPage);
+  EXPECT_EQ(Payload(reports[0]).elementNo, 40);
+
+  // Deleted and committed: the members asked to redraw, no mark kept.
+  ASSERT_TRUE(TouchVia(batch, 0));
+  ASSERT_NE(batch.Delete(ctx, 0), nullptr);
+  TZMC_TestTakeReports();
+  ASSERT_TRUE(batch.Commit(ctx));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"3:0/0"}));
+  EXPECT_EQ(TheVia()->status & (kFigInUse | kFigHeld), 0u);
+}
+
+TEST_F(EditBatchVia, AnAddedViaIsCommittedQuietlyOrDeletedAgain) {
+  for (const bool takeBack : {false, true}) {
+    SCOPED_TRACE(takeBack ? "take back" : "commit");
+    QNFigRec r = *TheVia();
+    r.p.pos.y += 30000;
+    DataPH* page = nullptr;
+    QNFigRec* added = PDV_InsertNewData(&r, &page);
+    ASSERT_NE(added, nullptr);
+    added->elementNo = 41;
+    TZMC_TestTakeReports();
+    EditBatch batch(view);
+    ASSERT_TRUE(batch.Added(ctx, page, added));
+    const size_t invalidations = port.Invalidations().size();
+    ASSERT_TRUE(takeBack ? batch.TakeBack(ctx) : batch.Commit(ctx));
+    EXPECT_EQ(Sequence(TZMC_TestTakeReports()),
+              takeBack ? std::vector<std::string>{"2:41"} : std::vector<std::string>{"3:0/0"});
+    EXPECT_EQ(bool(added->status & kFigDeleted), takeBack);
+    ExpectRepainted(invalidations, {1000, 32000});
+  }
+}
+
+TEST_F(EditBatchVia, AnEditThatChangedMoreThanItsRecordsRepaintsTheWholeView) {
+  for (const bool takeBack : {false, true}) {
+    SCOPED_TRACE(takeBack ? "take back" : "commit");
+    EditBatch batch(view);
+    ASSERT_TRUE(TouchVia(batch, 1));
+    batch.RepaintWhole();
+    const size_t invalidations = port.Invalidations().size();
+    ASSERT_TRUE(takeBack ? batch.TakeBack(ctx) : batch.Commit(ctx));
+    ASSERT_EQ(port.Invalidations().size(), invalidations + 1);
+    EXPECT_FALSE(port.Invalidations().back().rect.has_value()) << "a part repainted";
+  }
+  // The next edit repaints its records' rectangle again.
+  EditBatch reused(view);
+  ASSERT_TRUE(TouchVia(reused, 1));
+  reused.RepaintWhole();
+  ASSERT_TRUE(reused.Commit(ctx));
+  ASSERT_TRUE(TouchVia(reused, 1));
+  const size_t invalidations = port.Invalidations().size();
+  ASSERT_TRUE(reused.Commit(ctx));
+  ASSERT_EQ(port.Invalidations().size(), invalidations + 1);
+  EXPECT_TRUE(port.Invalidations().back().rect.has_value());
 }
 
 TEST_F(EditBatchTest, AnEmptyBatchNeitherReportsNorRepaints) {
