@@ -7,9 +7,16 @@
 //     the flash search's pick list, which names pages the same way.
 // (2) The flashes that follow a via are not reported to the other members:
 //     their pages have no message of their own.
+// (3) Each edit goes through its batch: the pick touches the via (marks,
+//     lock), so that every way out of the waiting step gives it back; the
+//     move shifts it and commits, the delete's confirmation deletes it and
+//     commits, a copy gives its source back and commits a batch of the
+//     copies. The flashes are no records of the batch: an edit that carries
+//     any repaints the whole view.
 #include "core/base/heap/heap.h"
 #include "core/db/figures/via_kind.h"
 #include "core/db/pages/environ_access.h"
+#include "core/editops/edit_batch.h"
 #include "editor/edit/edit_strings.h"
 #include "editor/edit/sel_polygon.h"
 #include "editor/figure/fig_command.h"
@@ -17,7 +24,6 @@
 #include "editor/figure/fig_paint.h"
 #include "editor/figure/fig_rubber.h"
 #include "editor/figure/fig_search.h"
-#include "editor/figure/fig_update_notify.h"
 #include "editor/figure/fig_via_records.h"
 #include "editor/figure/fig_via_rubber.h"
 #include "editor/figure/fig_via_search.h"
@@ -26,6 +32,7 @@
 #include "editor/figure/flash_search.h"
 #include "core/db/store/page_lists.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 
 namespace {
 
@@ -36,24 +43,25 @@ enum Edit { kMove, kDelete, kCopy, kEdits };
 
 // ---- Placement --------------------------------------------------------------
 
+// What a placement run keeps between its steps (FUNC_RunState).
 struct PlaceState {
-  int depth = 0;
-  int32_t count = 0;
+  int32_t count = 0;  // vias in the work list
 };
-PlaceState gPlace;
+
+PlaceState& PlaceOf(const FigCmd& c) { return FUNC_RunState<PlaceState>(c.row); }
 
 int PlaceEnd(FigCmd& c) {
-  if (gPlace.count > 0) {
+  if (PlaceOf(c).count > 0) {
     FigWorkCommit(c);
     FigWorkErase();
   }
   PdlWorkFree(c.view);
-  gPlace.count = 0;
+  PlaceOf(c).count = 0;
   return c.End(false);
 }
 
 int PlaceStart(FigCmd& c) {
-  gPlace.count = 0;
+  PlaceOf(c).count = 0;
   if (!PdlWorkAlloc(c.view)) {
     FUNC_End(c.row);
     return 0;
@@ -71,16 +79,16 @@ int PlaceAnswer(FigCmd& c, DinRequest* req) {
       const FmtXY p = FigSnapPoint(req);
       DIN_DropLastItem(req);
       if (PdlWorkAddActiveVia(0, -1, -1, p))
-        ++gPlace.count;
+        ++PlaceOf(c).count;
       else
         c.Beep(plat::MB_ICONERROR);
       return 0;
     }
     case DIN_ANS_BACK:
       if (FigModesWereOn()) return 0;
-      if (gPlace.count <= 0) return PlaceEnd(c);
+      if (PlaceOf(c).count <= 0) return PlaceEnd(c);
       PdlWorkRollback(nullptr);
-      --gPlace.count;
+      --PlaceOf(c).count;
       return 0;
     case DIN_ANS_FINISH:
       if (FigModesWereOn()) return 0;
@@ -100,13 +108,20 @@ int PlaceAnswer(FigCmd& c, DinRequest* req) {
 
 // ---- Move, delete, copy ----------------------------------------------------------
 
+// What a run of the move, delete or copy keeps between its steps
+// (FUNC_RunState); the flash list is freed with it.
 struct EditState {
-  int depth = 0;
   by_flag::Found picked;
   FlashPickList* flashes = nullptr;
   FmtXY from{}, to{};
+  EditBatch batch;  // the edit while the via is picked
+  EditState() = default;
+  EditState(const EditState&) = delete;
+  EditState& operator=(const EditState&) = delete;
+  ~EditState() {
+    if (flashes) MemFree(nullptr, flashes, "FigViaFlashes");
+  }
 };
-EditState gEdits[kEdits];
 
 struct ViaRun {
   FigCmd& c;
@@ -139,9 +154,11 @@ struct ViaRun {
     }
     s.picked = FigFound(page, via);
     const int select = op == kMove;
-    PdlUpdateNotify(c.ctx, c.view, page, via, select, 1);
+    s.batch = EditBatch(c.view);
+    s.batch.Touch(c.ctx, page, via, select);
     FreeFlashes();
     s.flashes = PdfCollectAt(kKindEditListByLevel, 0, 0, 1, {via->p.pos.x, via->p.pos.y});
+    if (s.flashes && s.flashes->count > 0) s.batch.RepaintWhole();
     PdfListSetSelect(s.flashes, select, 1);
     PdfListDraw(s.flashes, select ? 0 : 1);
     return true;
@@ -149,16 +166,15 @@ struct ViaRun {
 
   // The via and its flashes free again, shown.
   void Release() {
-    const FigAt at = Picked();
-    if (at.rec) PdlUpdateNotify(c.ctx, c.view, at.page, at.rec, 0, 0);
     PdfListSetSelect(s.flashes, 0, 0);
     PdfListDraw(s.flashes, op == kMove ? 0 : 1);
+    s.batch.TakeBack(c.ctx);
     FreeFlashes();
     s.picked = {};
   }
 
+  // Back to the pick step (the batch repainted what the step changed).
   void BackToPick() {
-    FigRepaintView();
     s.picked = {};
     FreeFlashes();
     while (c.depth > 1) c.CloseTop();
@@ -173,20 +189,21 @@ struct ViaRun {
   void Moved(DinRequest* req) {
     const FmtXY to = FigSnapPoint(req);
     DIN_DropLastItem(req);
-    const FigAt at = Picked();
-    if (at.rec) PdlMoveElement(c.ctx, c.view, at.page, at.rec, {at.rec->p.pos.x, at.rec->p.pos.y}, to);
+    if (QNFigRec* rec = s.batch.Change(c.ctx, 0))
+      PdlShiftElement(c.ctx, c.view, rec, {rec->p.pos.x, rec->p.pos.y}, to);
     PdfListMoveTo(s.flashes, to.x, to.y);
     PdfListSetSelect(s.flashes, 0, 0);
     PdfListDraw(s.flashes, 0);
+    s.batch.Commit(c.ctx);
     BackToPick();
   }
 
   void Deleted() {
-    const FigAt at = Picked();
-    if (at.rec) PdlDeleteElement(c.ctx, c.view, at.page, at.rec);
+    s.batch.Delete(c.ctx, 0);
     PdfListDelete(s.flashes);
     PdfListSetSelect(s.flashes, 0, 0);
     PdfListDraw(s.flashes, 0);
+    s.batch.Commit(c.ctx);
     BackToPick();
   }
 
@@ -194,7 +211,11 @@ struct ViaRun {
     const auto* io = static_cast<const IntegerIORec*>(req->items);
     const int32_t n = io ? io->value : 0;
     const FigAt at = Picked();
-    if (at.rec) PdlUpdateNotify(c.ctx, c.view, at.page, at.rec, 0, 0);
+    PdfListSetSelect(s.flashes, 0, 0);
+    PdfListDraw(s.flashes, 1);
+    const bool flashes = s.flashes && s.flashes->count > 0;
+    s.batch.TakeBack(c.ctx);
+    s.batch = EditBatch(c.view);
     int m = 0;
     if (at.rec && n > 0) {
       const FmtXY size = PDV_GetViaMaxSize(c.ctx, at.rec->tableNo);
@@ -202,14 +223,14 @@ struct ViaRun {
       const MinMaxRect box{centre.x - size.x / 2, centre.y - size.y / 2, centre.x + size.x / 2,
                            centre.y + size.y / 2};
       m = RectRepeatCheck(box, s.from, s.to, 1, n);
-      if (m > 0) PdlCopyElement(c.ctx, c.view, at.page, at.rec, s.from, s.to, m);
+      if (m > 0) PdlCopyElement(c.ctx, c.view, at.page, at.rec, s.from, s.to, m, &s.batch);
       if (m != n) VIEW_MessageBox(c.view, EDIT_LoadString(2400), EDIT_LoadString(2401), plat::MB_OK);
     }
-    PdfListSetSelect(s.flashes, 0, 0);
-    PdfListDraw(s.flashes, 1);
     if (m > 0 && s.flashes)
       if (FlashPickList* grown = PdfListCopy(s.flashes, s.from.x, s.from.y, s.to.x, s.to.y, m)) s.flashes = grown;
     PdfListDraw(s.flashes, 0);
+    if (flashes) s.batch.RepaintWhole();
+    s.batch.Commit(c.ctx);
     BackToPick();
   }
 
@@ -280,23 +301,22 @@ struct ViaRun {
   }
 };
 
+EditState& StateOf(const FigCmd& c) { return FUNC_RunState<EditState>(c.row); }
+
 int RunEdit(Edit op, const FuncTblRec* row, int flag, DinRequest* req) {
-  EditState& s = gEdits[op];
   return FigCommandCall(
-      row, flag, req, s.depth,
-      [op, &s](FigCmd& c) {
-        ViaRun{c, op, s}.FreeFlashes();  // a run ended from outside may have left its list
-        s = EditState{};
+      row, flag, req,
+      [](FigCmd& c) {
         c.Push(DIN_REQ_POINT, kPromptPick, kPick);
         return 0;
       },
-      [op, &s](FigCmd& c, DinRequest* r) { return ViaRun{c, op, s}.Answer(r); });
+      [op](FigCmd& c, DinRequest* r) { return ViaRun{c, op, StateOf(c)}.Answer(r); });
 }
 
 }  // namespace
 
 int CMD_FigViaPlace(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, gPlace.depth, PlaceStart, PlaceAnswer);
+  return FigCommandCall(row, flag, req, PlaceStart, PlaceAnswer);
 }
 int CMD_FigViaMove(const FuncTblRec* row, int flag, DinRequest* req) { return RunEdit(kMove, row, flag, req); }
 int CMD_FigViaDelete(const FuncTblRec* row, int flag, DinRequest* req) { return RunEdit(kDelete, row, flag, req); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/db/figures/figure_record.h"
+#include "core/db/figures/flash_lists.h"
 #include "editor/figure/fig_kinds.h"
 #include "keyin/quillet_test_hook.h"
 #include "tests/program/board_fixture.h"
@@ -48,9 +49,23 @@ bool Same(const std::vector<QNFigRec>& a, const std::vector<QNFigRec>& b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
 }
 
+// The board with a free flash of the 1.5 mm pin pad at the via's centre,
+// on level 1: wider than the via's own pads.
+bool BoardWithFlashOnVia(DDMContext* ctx) {
+  if (!BuildBoard(ctx)) return false;
+  QNFigRec flash{};
+  flash.kind = kFigKindFlash;
+  flash.tableNo = 1;
+  flash.p.pos.x = kViaX, flash.p.pos.y = kViaY;
+  flash.phNet = flash.lgNet = -1;
+  flash.pinNo = -1;
+  return TmpList_Append(1, &flash, nullptr) != nullptr;
+}
+
 struct ViaSteps : ::testing::Test {
+  bool (*board)(DDMContext*) = BuildBoard;
   void SetUp() override {
-    ASSERT_TRUE(MakeWorkFile(BuildBoard));
+    ASSERT_TRUE(MakeWorkFile(board));
     started = std::make_unique<Editor>();
     ASSERT_TRUE(ed().Started());
     ASSERT_TRUE(ed().WaitIdle());
@@ -77,8 +92,8 @@ struct ViaSteps : ::testing::Test {
     ASSERT_TRUE(ed().WaitPrompt(kPickPrompt));
     EXPECT_EQ(Sequence(TZMC_TestTakeReports()), reports);
     EXPECT_TRUE(Same(Vias(), before)) << "the design changed";
-    EXPECT_EQ(port().wholes.load(), 1);
-  EXPECT_EQ(port().parts.load(), 0);
+    EXPECT_EQ(port().wholes.load(), 0) << "the whole view repainted";
+  EXPECT_EQ(port().parts.load(), 1);
     ExpectViewShowsDesign(ed(), at);
   }
   void End() {
@@ -119,20 +134,20 @@ TEST_F(ProgramFigViaEditReports, MovePickMoveAndLetGo) {
   EXPECT_EQ(Via(no).status & kMarks, 0u);
 
   // Picked again and moved to (40, 20) mm: reported before and after, its
-  // marks gone; the view repainted whole.
+  // marks gone, unlocked; one repaint of where it was and where it went.
   Pick(kToPrompt);
   TZMC_TestTakeReports();
   port().Reset();
   at = ed().Pixel(40 * kMm, 20 * kMm);
   ed().Click(at);
   ASSERT_TRUE(ed().WaitPrompt(kPickPrompt));
-  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"3:" + e + "/2", "3:" + e + "/0"}));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"3:" + e + "/2", "3:" + e + "/0", "5:" + e}));
   const QNFigRec moved = Via(no);
   EXPECT_EQ(moved.p.pos.x, 40 * kMm);
   EXPECT_EQ(moved.p.pos.y, 20 * kMm);
   EXPECT_EQ(moved.status & kMarks, 0u);
-  EXPECT_EQ(port().wholes.load(), 1);
-  EXPECT_EQ(port().parts.load(), 0);
+  EXPECT_EQ(port().wholes.load(), 0) << "the whole view repainted";
+  EXPECT_EQ(port().parts.load(), 1);
   ExpectViewShowsDesign(ed(), at);
   End();
 }
@@ -154,7 +169,7 @@ TEST_F(ProgramFigViaEditReports, DeletePickLetGoAndConfirm) {
   EXPECT_EQ(Via(no).status & kMarks, 0u);
 
   // Picked again, the confirming click: reported deleted, the members asked
-  // to redraw; the deleted via keeps its highlight.
+  // to redraw; the deleted via keeps no mark.
   Pick(kConfirmPrompt);
   TZMC_TestTakeReports();
   port().Reset();
@@ -162,9 +177,9 @@ TEST_F(ProgramFigViaEditReports, DeletePickLetGoAndConfirm) {
   ASSERT_TRUE(ed().WaitPrompt(kPickPrompt));
   EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"2:" + e, "3:0/0"}));
   EXPECT_TRUE(FigIsDeleted(Via(no)));
-  EXPECT_EQ(Via(no).status & kMarks, kFigHeld);
-  EXPECT_EQ(port().wholes.load(), 1);
-  EXPECT_EQ(port().parts.load(), 0);
+  EXPECT_EQ(Via(no).status & kMarks, 0u);
+  EXPECT_EQ(port().wholes.load(), 0) << "the whole view repainted";
+  EXPECT_EQ(port().parts.load(), 1);
   ExpectViewShowsDesign(ed(), at);
   End();
 }
@@ -183,8 +198,9 @@ TEST_F(ProgramFigViaEditReports, CopyPickPointsAndCount) {
 
   LetGoKeepsTheDesign(before, {"5:" + e, "3:0/0"});
 
-  // Picked again, two copies 5 mm up: the source let go (unlocked), each
-  // copy registered, the members asked to redraw.
+  // Picked again, two copies 5 mm up: the source let go (unlocked, the
+  // members asked to redraw), each copy registered, the members asked to
+  // redraw again; a repaint of the source and one of the copies.
   Pick(kFromToPrompt);
   TZMC_TestTakeReports();
   quillet::ScriptAnswer({{"2"}});
@@ -195,7 +211,7 @@ TEST_F(ProgramFigViaEditReports, CopyPickPointsAndCount) {
   ed().Click(at);
   ASSERT_TRUE(ed().WaitPrompt(kPickPrompt));
   quillet::ClearScript();
-  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"5:" + e, "3:0/0", "1:0", "1:0"}));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"5:" + e, "3:0/0", "1:0", "1:0", "3:0/0"}));
   const std::vector<QNFigRec> after = Vias();
   ASSERT_EQ(after.size(), 3u);
   for (const QNFigRec& v : after) {
@@ -204,8 +220,29 @@ TEST_F(ProgramFigViaEditReports, CopyPickPointsAndCount) {
   }
   EXPECT_EQ(after[1].p.pos.y, kViaY + 5 * kMm);
   EXPECT_EQ(after[2].p.pos.y, kViaY + 10 * kMm);
+  EXPECT_EQ(port().wholes.load(), 0) << "the whole view repainted";
+  EXPECT_EQ(port().parts.load(), 2);
+  ExpectViewShowsDesign(ed(), at);
+  End();
+}
+
+struct ProgramFigViaFlashReports : ViaSteps {
+  ProgramFigViaFlashReports() { board = BoardWithFlashOnVia; }
+};
+
+// The flash at the via follows it: the flash is no record of the edit, so
+// the move repaints the whole view, and the view shows the design.
+TEST_F(ProgramFigViaFlashReports, AMoveCarryingAFlashRepaintsTheWholeView) {
+  ASSERT_TRUE(ed().MenuId(40173));
+  ASSERT_TRUE(ed().WaitPrompt(kPickPrompt));
+  Pick(kToPrompt);
+  TZMC_TestTakeReports();
+  port().Reset();
+  at = ed().Pixel(40 * kMm, 20 * kMm);
+  ed().Click(at);
+  ASSERT_TRUE(ed().WaitPrompt(kPickPrompt));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"3:" + e + "/2", "3:" + e + "/0", "5:" + e}));
   EXPECT_EQ(port().wholes.load(), 1);
-  EXPECT_EQ(port().parts.load(), 0);
   ExpectViewShowsDesign(ed(), at);
   End();
 }

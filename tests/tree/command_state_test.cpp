@@ -57,8 +57,6 @@ const Allowed kAllowed[] = {
     {"editor/figure/fig_layer_cmd.cpp", "gOffsetDepth", "not yet moved: figure"},
     {"editor/figure/fig_makeup_cmd.cpp", "gMk", "not yet moved: figure"},
     {"editor/figure/fig_place_cmd.cpp", "gStates", "not yet moved: figure"},
-    {"editor/figure/fig_via_cmd.cpp", "gPlace", "not yet moved: figure"},
-    {"editor/figure/fig_via_cmd.cpp", "gEdits", "not yet moved: figure"},
     {"editor/nets/assign_ccl_cmd.cpp", "g_dialog", "the dialog port a test sets in place of the window"},
     {"editor/nets/logical_net_cmd.cpp", "g_state", "not yet moved: nets"},
     {"editor/nets/measure_cmd.cpp", "g_distance", "not yet moved: nets"},

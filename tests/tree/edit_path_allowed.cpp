@@ -61,7 +61,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/figure/fig_rubber.cpp", "not yet moved: figure lines; rubber bands of picked lines"},
       {"editor/figure/fig_update_notify.cpp",
        "not yet moved: figure lines; the shown state of a picked line, arc or via (level change)"},
-      {"editor/figure/fig_via_cmd.cpp", "not yet moved: figure lines; figure vias (the batch takes no vias)"},
       {"editor/figure/fig_work_list.cpp", "not yet moved: figure lines; the placement work list"},
       {"editor/figure/view_update.cpp",
        "not yet moved: figure lines; the rectangle repaint the commands not yet moved call"},
