@@ -16,6 +16,7 @@
 #include "core/base/heap/heap.h"
 #include "core/db/figures/flash_lists.h"
 #include "core/db/store/page_lists.h"
+#include "core/editops/edit_batch.h"
 #include "core/editops/fig_taper_inuse.h"
 #include "core/tables/via_table.h"
 #include "editor/edit/sel_polygon.h"
@@ -79,26 +80,83 @@ void BM_LinePickStep(benchmark::State& state) {
 }
 BENCHMARK(BM_LinePickStep)->Unit(benchmark::kMillisecond);
 
-// A via picked with the flashes at its centre, and let go.
-void BM_ViaPickStep(benchmark::State& state) {
-  Board& b = TheBoard();
-  const FmtXY at{kMm * 49, -kMm * 20};
-  for (auto _ : state) {
-    DataPH* page = nullptr;
-    QNFigRec* via = PdvSearchAllLevels(b.ctx, at, &page);
-    if (!via) {
-      state.SkipWithError("missed");
-      break;
-    }
-    PdlUpdateNotify(b.ctx, nullptr, page, via, 1, 1);
-    FlashPickList* flashes = PdfCollectAt(kKindEditListByLevel, 0, 0, 1, at);
-    PdfListSetSelect(flashes, 1, 1);
-    PdlUpdateNotify(b.ctx, nullptr, page, via, 0, 0);
+// The figure via commands' steps on the via at (49, -20) mm with its flash:
+// picked (the via into the edit's batch, the flashes at its centre listed
+// and marked), then let go, moved onto the same point, or deleted (given
+// back untimed), each step ending as the command's does.
+struct ViaStep {
+  explicit ViaStep(Board& board) : b(board) {}
+  Board& b;
+  DataPH* page = nullptr;
+  QNFigRec* via = nullptr;
+  FlashPickList* flashes = nullptr;
+  EditBatch batch;
+  static constexpr FmtXY kAt{kMm * 49, -kMm * 20};
+
+  bool Pick(int select) {
+    via = PdvSearchAllLevels(b.ctx, kAt, &page);
+    if (!via) return false;
+    batch = EditBatch(nullptr);
+    batch.Touch(b.ctx, page, via, select);
+    flashes = PdfCollectAt(kKindEditListByLevel, 0, 0, 1, kAt);
+    if (flashes && flashes->count > 0) batch.RepaintWhole();
+    PdfListSetSelect(flashes, select, 1);
+    return true;
+  }
+  void Done() {
     PdfListSetSelect(flashes, 0, 0);
     MemFree(nullptr, flashes, "bench");
   }
+};
+
+void BM_ViaPickStep(benchmark::State& state) {
+  ViaStep s(TheBoard());
+  for (auto _ : state) {
+    if (!s.Pick(1)) {
+      state.SkipWithError("missed");
+      break;
+    }
+    s.batch.TakeBack(s.b.ctx);
+    s.Done();
+  }
 }
 BENCHMARK(BM_ViaPickStep)->Unit(benchmark::kMillisecond);
+
+void BM_ViaMoveStep(benchmark::State& state) {
+  ViaStep s(TheBoard());
+  for (auto _ : state) {
+    if (!s.Pick(1)) {
+      state.SkipWithError("missed");
+      break;
+    }
+    if (QNFigRec* rec = s.batch.Change(s.b.ctx, 0))
+      PdlShiftElement(s.b.ctx, nullptr, rec, {rec->p.pos.x, rec->p.pos.y}, ViaStep::kAt);
+    PdfListMoveTo(s.flashes, ViaStep::kAt.x, ViaStep::kAt.y);
+    s.batch.Commit(s.b.ctx);
+    s.Done();
+  }
+}
+BENCHMARK(BM_ViaMoveStep)->Unit(benchmark::kMillisecond);
+
+void BM_ViaDeleteStep(benchmark::State& state) {
+  ViaStep s(TheBoard());
+  for (auto _ : state) {
+    if (!s.Pick(0)) {
+      state.SkipWithError("missed");
+      break;
+    }
+    s.batch.Delete(s.b.ctx, 0);
+    PdfListDelete(s.flashes);
+    s.batch.Commit(s.b.ctx);
+    state.PauseTiming();
+    s.via->status &= ~(kFigDeleted | kFigInUse | kFigHeld);
+    for (int32_t i = 0; s.flashes && i < s.flashes->count; ++i)
+      if (QNFigRec* f = FlashPickRecord(s.flashes, i, nullptr)) f->status &= ~kFigDeleted;
+    state.ResumeTiming();
+    s.Done();
+  }
+}
+BENCHMARK(BM_ViaDeleteStep)->Unit(benchmark::kMillisecond);
 
 void BM_ChainRubberRebuild(benchmark::State& state) {
   Board& b = TheBoard();

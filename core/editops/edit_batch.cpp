@@ -95,6 +95,7 @@ int16_t LevelOf(const DataPH* page, const QNFigRec& r) {
 
 // The line's tapers as they stand (0 to 2).
 int32_t TaperImages(DDMContext* ctx, const QNFigRec& line, FigTaperRec out[kFigTaperSlots]) {
+  if (!IsLineOrArc(line)) return 0;
   int32_t n = 0;
   void* page = drcLineTaperData(ctx, line, &n);
   if (!page) return 0;
@@ -121,6 +122,7 @@ bool Changed(const QNFigRec& was, const QNFigRec& now) {
 // The widest pad a taper of the line ends on, as half its width: a taper
 // lies along the line and round the pad at the line's end.
 int32_t TaperReach(DDMContext* ctx, const QNFigRec& line) {
+  if (!IsLineOrArc(line)) return 0;
   int32_t n = 0, reach = 0;
   void* page = drcLineTaperData(ctx, line, &n);
   for (int32_t i = 0; page && i < n; ++i) reach = std::max(reach, FigTaperPageRecord(page, i)->halfPadWidth);
