@@ -129,7 +129,9 @@ int32_t TaperReach(DDMContext* ctx, const QNFigRec& line) {
   return reach;
 }
 
-struct Box {
+}  // namespace
+
+struct EditBatch::Area {
   bool any = false;
   DspRect r{};
   void Add(DDMContext* ctx, const QNFigRec& f, int32_t reach) {
@@ -163,7 +165,31 @@ struct Box {
     if (!sc || !DDM_Sig_DispUpdate(view, sc, r, 1)) VPT_Invalidate(view, nullptr, true);
     if (sc) DSP_ReleaseSC(view, sc);
   }
+  void Add(const TextRec& t) {
+    int32_t x0 = t.x, y0 = t.y, x1 = t.x, y1 = t.y;
+    for (const TextCorner& c : t.corner)
+      x0 = std::min(x0, c.x), y0 = std::min(y0, c.y), x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
+    Join(DspRect{x0 - 1, y0 - 1, x1 + 1, y1 + 1});
+  }
 };
+
+namespace {
+
+constexpr uint32_t kTextMarks = kTextInUse | kTextHeld;
+
+int16_t TextLevel(const DataPH* page) { return static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1)); }
+
+void ReportText(int operation, const TextRec& t, int16_t level, bool payload) {
+  TZMC_UpdateData(TZMC_GetClient(), operation, kPageCodeTextPage, 0, level, t.elementNo, 0, 0, 0,
+                  payload ? static_cast<int32_t>(sizeof t) : 0, payload ? &t : nullptr);
+}
+
+bool TextChanged(const TextRec& was, const TextRec& now) {
+  TextRec a = was, b = now;
+  a.status &= ~kTextMarks;
+  b.status &= ~kTextMarks;
+  return std::memcmp(&a, &b, sizeof a) != 0;
+}
 
 }  // namespace
 
@@ -173,9 +199,105 @@ bool EditBatch::NewEntry(DDMContext* ctx, DataPH* page, QNFigRec* rec, Entry* e)
   const PdlElement at{DAM_GetPageNo(ctx->dam, first), static_cast<int32_t>(rec - first)};
   for (const Entry& held : entries_)
     if (held.at.page == at.page && held.at.index == at.index) return false;
-  *e = Entry{at, *rec, *rec, false, false, false, TaperReach(ctx, *rec), 0, {}};
+  *e = Entry{at, *rec, *rec, false, false, false, TaperReach(ctx, *rec), 0, {}, false, {}, {}};
   e->tapers = TaperImages(ctx, *rec, e->taper);
   return true;
+}
+
+bool EditBatch::NewTextEntry(DDMContext* ctx, DataPH* page, TextRec* rec, Entry* e) const {
+  if (!ctx || !page || !rec || dam_Get_DataCode_of_DataPH(page) != kPageCodeTextPage) return false;
+  auto* first = static_cast<TextRec*>(DAM_GetPageData(page));
+  const PdlElement at{DAM_GetPageNo(ctx->dam, first), static_cast<int32_t>(rec - first)};
+  for (const Entry& held : entries_)
+    if (held.text && held.at.page == at.page && held.at.index == at.index) return false;
+  *e = Entry{at, {}, {}, false, false, false, 0, 0, {}, true, *rec, *rec};
+  return true;
+}
+
+bool EditBatch::Touch(DDMContext* ctx, DataPH* page, TextRec* rec, int select) {
+  Entry e;
+  if (!NewTextEntry(ctx, page, rec, &e)) return false;
+  rec->status = (rec->status & ~kTextMarks) | (select ? kTextInUse : 0u) | kTextHeld;
+  ReportText(kTzmcLock, *rec, TextLevel(page), false);
+  e.textMarked = *rec;
+  entries_.push_back(e);
+  // Shown marked: the view draws it again from the design.
+  Area shown;
+  shown.Add(*rec);
+  shown.Invalidate(view_, false);
+  return true;
+}
+
+bool EditBatch::Added(DDMContext* ctx, DataPH* page, TextRec* rec) {
+  Entry e;
+  if (!NewTextEntry(ctx, page, rec, &e)) return false;
+  e.added = true;
+  entries_.push_back(e);
+  return true;
+}
+
+TextRec* EditBatch::DeleteText(DDMContext* ctx, size_t i) {
+  DataPH* page = nullptr;
+  TextRec* rec = TextRecord(ctx, i, &page);
+  if (!rec || (rec->status & kTextDeleted)) return nullptr;
+  rec->status |= kTextDeleted;
+  ReportText(kTzmcDelete, *rec, TextLevel(page), false);
+  entries_[i].deleted = true;
+  return rec;
+}
+
+TextRec* EditBatch::TextRecord(DDMContext* ctx, size_t i, DataPH** page) const {
+  if (!ctx || i >= entries_.size() || !entries_[i].text) return nullptr;
+  const PdlElement& at = entries_[i].at;
+  void* data = DAM_GetPage(ctx->dam, at.page);
+  if (!data || at.index < 0) return nullptr;
+  DataPH* h = DAM_GetPageHeader(data);
+  if (dam_Get_DataCode_of_DataPH(h) != kPageCodeTextPage ||
+      int64_t{kDataPHBytes} + (int64_t{at.index} + 1) * int64_t{sizeof(TextRec)} > int64_t{h->pageSize})
+    return nullptr;
+  if (page) *page = h;
+  return static_cast<TextRec*>(data) + at.index;
+}
+
+bool EditBatch::CommitText(DDMContext* ctx, size_t i, Area& area) {
+  const Entry& e = entries_[i];
+  DataPH* page = nullptr;
+  TextRec* rec = TextRecord(ctx, i, &page);
+  area.Add(e.textBefore);
+  if (e.added) return true;
+  if (!rec) return false;
+  const int16_t level = TextLevel(page);
+  const bool changed = TextChanged(e.textMarked, *rec);
+  rec->status &= ~kTextMarks;
+  area.Add(*rec);
+  if (rec->status & kTextDeleted) {
+    if (!e.deleted) ReportText(kTzmcDelete, *rec, level, false);
+    return true;
+  }
+  if (changed) ReportText(kTzmcUpdate, *rec, level, true);
+  ReportText(kTzmcUnlock, *rec, level, false);
+  return false;
+}
+
+void EditBatch::TakeTextBack(DDMContext* ctx, size_t i, Area& area) {
+  const Entry& e = entries_[i];
+  DataPH* page = nullptr;
+  TextRec* rec = TextRecord(ctx, i, &page);
+  area.Add(e.textBefore);
+  if (!rec) return;
+  area.Add(*rec);
+  const int16_t level = TextLevel(page);
+  if (e.added) {
+    if (!(rec->status & kTextDeleted)) {
+      rec->status |= kTextDeleted;
+      ReportText(kTzmcDelete, *rec, level, false);
+    }
+    return;
+  }
+  const bool changed = TextChanged(e.textMarked, *rec);
+  *rec = e.textBefore;
+  if (changed) ReportText(kTzmcUpdate, *rec, level, true);
+  if (!e.deleted) ReportText(kTzmcUnlock, *rec, level, false);
 }
 
 bool EditBatch::Added(DDMContext* ctx, DataPH* page, QNFigRec* rec) {
@@ -251,16 +373,20 @@ QNFigRec* EditBatch::Change(DDMContext* ctx, size_t i, DataPH** page) {
 }
 
 QNFigRec* EditBatch::Record(DDMContext* ctx, size_t i, DataPH** page) const {
-  if (!ctx || i >= entries_.size()) return nullptr;
+  if (!ctx || i >= entries_.size() || entries_[i].text) return nullptr;
   return PdlElementRecord(ctx->dam, entries_[i].at, page);
 }
 
 bool EditBatch::Commit(DDMContext* ctx) {
   if (entries_.empty()) return false;
-  Box box;
+  Area box;
   bool closing = false;  // a record deleted or added
   for (size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
+    if (e.text) {
+      closing = CommitText(ctx, i, box) || closing;
+      continue;
+    }
     DataPH* page = nullptr;
     QNFigRec* rec = Record(ctx, i, &page);
     const int32_t reach = std::max(e.reach, rec ? TaperReach(ctx, *rec) : 0);
@@ -292,9 +418,13 @@ bool EditBatch::Commit(DDMContext* ctx) {
 
 bool EditBatch::TakeBack(DDMContext* ctx) {
   if (entries_.empty()) return false;
-  Box box;
+  Area box;
   for (size_t i = entries_.size(); i-- > 0;) {
     const Entry& e = entries_[i];
+    if (e.text) {
+      TakeTextBack(ctx, i, box);
+      continue;
+    }
     DataPH* page = nullptr;
     QNFigRec* rec = Record(ctx, i, &page);
     const int32_t reach = std::max(e.reach, rec ? TaperReach(ctx, *rec) : 0);

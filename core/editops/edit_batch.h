@@ -7,7 +7,7 @@
 // and index, never by pointer) and hands each step's design context to the
 // calls. It keeps at most one batch open: the edit it can still take back.
 // The batch takes figure lines and arcs, with each the tapers it carries,
-// and figure vias.
+// figure vias and texts.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "core/db/figures/fig_element_list.h"
 #include "core/db/figures/fig_taper.h"
 #include "core/db/figures/figure_record.h"
+#include "core/db/figures/text_record.h"
 #include "core/db/store/design_context.h"
 #include "core/qnt_api.h"
 #include "platform/msgbox.h"
@@ -27,8 +28,8 @@ class QNT_API EditBatch {
   EditBatch() = default;
   explicit EditBatch(plat::Hwnd view) : view_(view) {}
 
-  // The record joins the batch: its image and its tapers' are kept, it is marked in use
-  // (select on when asked, highlight on; its tapers follow), repainted so,
+  // The record joins the batch: its image and its tapers' are kept, it is
+  // marked in use (select on when asked, highlight on; its tapers follow), repainted so,
   // and reported as the other members expect of a picked record: a figure
   // line or arc locked twice, for the mark and for the hold; a via locked
   // once (not when another designer holds it), then their redraw request.
@@ -36,11 +37,26 @@ class QNT_API EditBatch {
   // or one the batch holds already.
   bool Touch(DDMContext* ctx, DataPH* page, QNFigRec* rec, int select);
 
-  // A line, arc or via the edit stored anew: the store reported it registered,
-  // so Commit reports nothing of it but closes with the members' redraw
+  // A line, arc or via the edit stored anew: the store reported it
+  // registered, so Commit reports nothing of it but closes with the members' redraw
   // request, and repaints where it lies; TakeBack deletes it again with its
   // tapers (reported deleted). False as for Touch.
   bool Added(DDMContext* ctx, DataPH* page, QNFigRec* rec);
+
+  // A text joins the batch: its image is kept, it is marked in use (select
+  // on when asked, highlight on), repainted so, and reported locked once
+  // with its level. Its changes are made on TextRecord and found by the
+  // commit. Let go, it is reported unlocked once. False for a null record,
+  // one that is not on a text page, or one the batch holds already.
+  bool Touch(DDMContext* ctx, DataPH* page, TextRec* rec, int select);
+  // A text the edit stored anew (the store reported it registered): as
+  // Added for a line, TakeBack deletes it again (reported deleted).
+  bool Added(DDMContext* ctx, DataPH* page, TextRec* rec);
+  // Deletes the i-th touched text: its deleted bit set, the delete
+  // reported now with its level. TakeBack restores it and reports it
+  // updated with its record. The text, or null when the entry is no text,
+  // its page no longer holds it or it was deleted already.
+  TextRec* DeleteText(DDMContext* ctx, size_t i);
 
   // The i-th touched record, about to be changed by a mutator: its image as
   // the members hold it (as the touch left it) is reported now, so that what
@@ -52,8 +68,9 @@ class QNT_API EditBatch {
   // Deletes the i-th touched record with its tapers: a line or arc marked
   // in use once more (highlight on, select off; the marking reports a lock),
   // its deleted bit set, the delete reported now, a line's after its
-  // tapers', an arc's before; a via reported deleted. Commit reports it no more. The record, or null when its page no
-  // longer holds it or it was deleted already.
+  // tapers', an arc's before; a via reported deleted. Commit reports it no
+  // more. The record, or null when its page no longer holds it or it was
+  // deleted already.
   QNFigRec* Delete(DDMContext* ctx, size_t i);
 
   // Ends the edit, for each touched record in the order of the touches: a
@@ -61,9 +78,10 @@ class QNT_API EditBatch {
   // after the change,
   // a deleted one is reported deleted (with its level) unless Delete did; a
   // live one gets its in-use marks and its tapers' cleared and is reported
-  // unlocked (once). An edit that deleted or added a record closes with the
-  // members' redraw request (an update of data code 0). Then the union of the records'
-  // rectangles before and after is repainted once. Every touched record ends
+  // unlocked (once). A changed text is reported once, updated with its
+  // record and level, before its unlock. An edit that deleted or added a record closes with the
+  // members' redraw request (an update of data code 0). Then the union of
+  // the records' rectangles before and after is repainted once. Every touched record ends
   // without its in-use marks. The batch is empty afterwards. False when it
   // held nothing.
   bool Commit(DDMContext* ctx);
@@ -73,8 +91,10 @@ class QNT_API EditBatch {
   // reported before and after the restore, each changed taper between the
   // two; each, its tapers' marks cleared, is reported let go as the touch
   // reported it held: a line or arc unlocked twice (the mark and the hold),
-  // a via unlocked once and the members' redraw request. A record Delete took is stored again: its tapers
-  // registered again on it, then itself reported registered. Then one
+  // a via unlocked once and the members' redraw request; a changed text is
+  // reported updated with the record given back, then unlocked once. A
+  // record Delete took is stored again: its tapers registered again on it,
+  // then itself reported registered (a text: updated with its record). Then one
   // repaint of the union of the records' rectangles. The batch is empty
   // afterwards. False when it held nothing.
   bool TakeBack(DDMContext* ctx);
@@ -87,8 +107,10 @@ class QNT_API EditBatch {
   bool Empty() const { return entries_.empty(); }
   size_t Count() const { return entries_.size(); }
   // The i-th touched record as it stands now, with its page; null when its
-  // page no longer holds it.
+  // page no longer holds it (or, for Record, when it is a text; for
+  // TextRecord, when it is none).
   QNFigRec* Record(DDMContext* ctx, size_t i, DataPH** page = nullptr) const;
+  TextRec* TextRecord(DDMContext* ctx, size_t i, DataPH** page = nullptr) const;
 
  private:
   struct Entry {
@@ -101,7 +123,16 @@ class QNT_API EditBatch {
     int32_t reach;    // how far its tapers reached at the touch
     int32_t tapers;   // its tapers before the touch
     FigTaperRec taper[kFigTaperSlots];
+    bool text = false;  // a text: the images below, not the figure images
+    TextRec textBefore{}, textMarked{};
   };
+  // A new entry for the text; false as for Touch.
+  bool NewTextEntry(DDMContext* ctx, DataPH* page, TextRec* rec, Entry* e) const;
+  // The text entry's part of Commit and of TakeBack; true when the edit
+  // deleted or added it.
+  struct Area;  // what a commit or take back repaints
+  bool CommitText(DDMContext* ctx, size_t i, Area& area);
+  void TakeTextBack(DDMContext* ctx, size_t i, Area& area);
   // A new entry for the record; false as for Touch.
   bool NewEntry(DDMContext* ctx, DataPH* page, QNFigRec* rec, Entry* e) const;
   // The record deleted with its tapers and reported deleted, a line after

@@ -9,6 +9,7 @@
 
 #include "core/db/figures/fig_taper_edit.h"
 #include "core/db/figures/fig_taper_ends.h"
+#include "core/db/figures/record_pages.h"
 #include "core/db/figures/via_kind.h"
 #include "core/editops/fig_taper_upkeep.h"
 #include "tests/core/editops/fig_taper_fixture.h"
@@ -64,7 +65,7 @@ TEST_F(EditBatchTest, ATouchMarksTheLineAndItsTapersAndReportsTheLockTwice) {
 
   // Held once only; nothing or a flash is not taken.
   EXPECT_FALSE(Touch(batch, first));
-  EXPECT_FALSE(batch.Touch(ctx, Page(first), nullptr, 1));
+  EXPECT_FALSE(batch.Touch(ctx, Page(first), static_cast<QNFigRec*>(nullptr), 1));
   QNFigRec flash = *Line(second);
   flash.kind = kFigKindFlash;
   EXPECT_FALSE(batch.Touch(ctx, Page(second), &flash, 1));
@@ -469,6 +470,138 @@ TEST_F(EditBatchVia, AnEditThatChangedMoreThanItsRecordsRepaintsTheWholeView) {
   ASSERT_TRUE(reused.Commit(ctx));
   ASSERT_EQ(port.Invalidations().size(), invalidations + 1);
   EXPECT_TRUE(port.Invalidations().back().rect.has_value());
+}
+
+// A text on level 2 at (500, 60000), 3000 wide and 2000 high, element
+// number 50, in the batch's fixture.
+struct EditBatchText : EditBatchTest {
+  DataPH* textPage = nullptr;
+  int32_t index = -1;
+  TextRec was{};
+  void SetUp() override {
+    EditBatchTest::SetUp();
+    TextRec t{};
+    t.kind = kTextKind;
+    t.x = 500, t.y = 60000, t.width = 3000, t.height = 2000;
+    t.corner[0] = {500, 62000}, t.corner[1] = {500, 60000}, t.corner[2] = {3500, 62000}, t.corner[3] = {3500, 60000};
+    t.count = 1;
+    t.codes[0] = 'A';
+    TextRec* stored = PDT_InsertNewData(2, &t, &textPage);
+    ASSERT_NE(stored, nullptr);
+    index = int32_t(stored - static_cast<TextRec*>(DAM_GetPageData(textPage)));
+    stored->elementNo = 50;
+    was = *stored;
+    TZMC_TestTakeReports();
+  }
+  TextRec* Text() { return static_cast<TextRec*>(DAM_GetPageData(textPage)) + index; }
+  bool Unchanged() { return std::memcmp(Text(), &was, sizeof was) == 0; }
+  // The last invalidation reaches over the text's far corner.
+  void ExpectRepaintedOver(size_t before, int32_t x) {
+    ASSERT_EQ(port.Invalidations().size(), before + 1);
+    const auto& rect = port.Invalidations().back().rect;
+    ASSERT_TRUE(rect.has_value());
+    DisplaySC* sc = DSP_GetDisplaySC(view, nullptr, nullptr);
+    ASSERT_NE(sc, nullptr);
+    const FmtXY d = DSP_LPtoDPz(sc, x, 61000);
+    const plat::Point at = sc->dc->LPtoDP(plat::Point{d.x, d.y});
+    DSP_ReleaseSC(view, sc);
+    EXPECT_LE(std::min(rect->left, rect->right), at.x);
+    EXPECT_GE(std::max(rect->left, rect->right), at.x);
+    EXPECT_LE(std::min(rect->top, rect->bottom), at.y);
+    EXPECT_GE(std::max(rect->top, rect->bottom), at.y);
+  }
+};
+
+TEST_F(EditBatchText, ATouchMarksTheTextAndReportsOneLockWithItsLevel) {
+  EditBatch batch(view);
+  size_t invalidations = port.Invalidations().size();
+  ASSERT_TRUE(batch.Touch(ctx, textPage, Text(), 1));
+  EXPECT_EQ(Text()->status & (kTextInUse | kTextHeld), kTextInUse | kTextHeld);
+  ExpectRepaintedOver(invalidations, 3400);  // shown marked
+  const std::vector<TzmcReport> reports = TZMC_TestTakeReports();
+  EXPECT_EQ(Sequence(reports), (std::vector<std::string>{"4:50"}));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].dataCode, kPageCodeTextPage);
+  EXPECT_EQ(reports[0].levelOrMode, 2);
+  EXPECT_FALSE(batch.Touch(ctx, textPage, Text(), 1)) << "held twice";
+  EXPECT_EQ(batch.Record(ctx, 0), nullptr) << "a text read as a figure record";
+  EXPECT_EQ(batch.Change(ctx, 0), nullptr);
+  EXPECT_EQ(batch.Delete(ctx, 0), nullptr);
+  EXPECT_EQ(batch.TextRecord(ctx, 0), Text());
+
+  invalidations = port.Invalidations().size();
+  ASSERT_TRUE(batch.TakeBack(ctx));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"5:50"}));
+  EXPECT_TRUE(Unchanged());
+  ExpectRepaintedOver(invalidations, 3400);
+}
+
+TEST_F(EditBatchText, AChangedTextIsReportedOnceWithItsRecordOrGivenBack) {
+  for (const bool takeBack : {false, true}) {
+    SCOPED_TRACE(takeBack ? "take back" : "commit");
+    EditBatch batch(view);
+    ASSERT_TRUE(batch.Touch(ctx, textPage, Text(), 0));
+    TextRec* t = batch.TextRecord(ctx, 0);
+    ASSERT_EQ(t, Text());
+    t->x += 40000;
+    for (TextCorner& c : t->corner) c.x += 40000;
+    TZMC_TestTakeReports();
+    const size_t invalidations = port.Invalidations().size();
+    ASSERT_TRUE(takeBack ? batch.TakeBack(ctx) : batch.Commit(ctx));
+    const std::vector<TzmcReport> reports = TZMC_TestTakeReports();
+    EXPECT_EQ(Sequence(reports), (std::vector<std::string>{"3:50/2", "5:50"}));
+    ASSERT_EQ(reports.size(), 2u);
+    TextRec sent{};
+    ASSERT_EQ(reports[0].payload.size(), sizeof sent);
+    std::memcpy(&sent, reports[0].payload.data(), sizeof sent);
+    EXPECT_EQ(sent.x, takeBack ? 500 : 40500);
+    EXPECT_EQ(sent.status & (kTextInUse | kTextHeld), 0u);
+    EXPECT_EQ(Text()->status & (kTextInUse | kTextHeld), 0u);
+    EXPECT_EQ(Unchanged(), takeBack);
+    // One repaint over where it was and where it went.
+    ExpectRepaintedOver(invalidations, 600);
+    ExpectRepaintedOver(invalidations, 43400);
+    *Text() = was;
+  }
+}
+
+TEST_F(EditBatchText, ADeletedTextIsReportedAndTakenBackAsAnUpdate) {
+  EditBatch batch(view);
+  ASSERT_TRUE(batch.Touch(ctx, textPage, Text(), 0));
+  TZMC_TestTakeReports();
+  ASSERT_EQ(batch.DeleteText(ctx, 0), Text());
+  EXPECT_EQ(batch.DeleteText(ctx, 0), nullptr) << "deleted twice";
+  EXPECT_TRUE(Text()->status & kTextDeleted);
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"2:50"}));
+  ASSERT_TRUE(batch.TakeBack(ctx));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"3:50/2"}));
+  EXPECT_TRUE(Unchanged());
+
+  // Deleted and committed: the members asked to redraw, no mark kept.
+  ASSERT_TRUE(batch.Touch(ctx, textPage, Text(), 0));
+  ASSERT_NE(batch.DeleteText(ctx, 0), nullptr);
+  TZMC_TestTakeReports();
+  ASSERT_TRUE(batch.Commit(ctx));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"3:0/0"}));
+  EXPECT_EQ(Text()->status & (kTextInUse | kTextHeld | kTextDeleted), kTextDeleted);
+}
+
+TEST_F(EditBatchText, AnAddedTextIsCommittedQuietlyOrDeletedAgain) {
+  for (const bool takeBack : {false, true}) {
+    SCOPED_TRACE(takeBack ? "take back" : "commit");
+    EditBatch batch(view);
+    ASSERT_TRUE(batch.Added(ctx, textPage, Text()));
+    EXPECT_FALSE(batch.Added(ctx, textPage, Text())) << "added twice";
+    const size_t invalidations = port.Invalidations().size();
+    ASSERT_TRUE(takeBack ? batch.TakeBack(ctx) : batch.Commit(ctx));
+    EXPECT_EQ(Sequence(TZMC_TestTakeReports()),
+              takeBack ? std::vector<std::string>{"2:50"} : std::vector<std::string>{"3:0/0"});
+    EXPECT_EQ(bool(Text()->status & kTextDeleted), takeBack);
+    ExpectRepaintedOver(invalidations, 3400);
+  }
+  // A figure page is no text page.
+  EditBatch batch(view);
+  EXPECT_FALSE(batch.Touch(ctx, Page(first), reinterpret_cast<TextRec*>(Line(first)), 0));
 }
 
 TEST_F(EditBatchTest, AnEmptyBatchNeitherReportsNorRepaints) {
