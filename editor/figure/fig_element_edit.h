@@ -27,8 +27,8 @@ int PdlShiftElement(DDMContext* ctx, plat::Hwnd view, QNFigRec* rec, FmtXY from,
 int PdlDeleteElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec);
 // n copies of the element, copy i shifted by i * (to - from), on the
 // element's level, each with a new element number, its tapers copied, drawn.
-// The copies are free (not selected or highlighted); with a batch each line
-// or arc copy joins it as added. 1; 0 when a copy could not be stored (the
+// The copies are free (not selected or highlighted); with a batch each copy
+// joins it as added. 1; 0 when a copy could not be stored (the
 // copies made so far stay) or for another kind.
 int PdlCopyElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec, FmtXY from, FmtXY to,
                    int32_t n, EditBatch* batch = nullptr);
