@@ -31,9 +31,6 @@ int16_t LevelOf(const DataPH* page, const QNFigRec& r) {
   return page && !IsVia(r) ? FigLineKind::Level(page) : 0;
 }
 
-void ReportUpdated(const QNFigRec& r, int mode) {
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, CodeOf(r), 0, mode, r.elementNo, 0, 0, 0, sizeof r, &r);
-}
 void ReportDeleted(const QNFigRec& r, int16_t level) {
   TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, CodeOf(r), 0, level, r.elementNo, 0, 0, 0, 0, nullptr);
 }
@@ -69,15 +66,6 @@ int PdlShiftElement(DDMContext* ctx, plat::Hwnd view, QNFigRec* rec, FmtXY from,
     Shift(*rec, dx, dy);
   rec->status &= ~(kMarkSelected | kMarkHighlighted);
   if (!IsVia(*rec)) DDM_Edit_FigTaperMove(ctx, view, rec, dx, dy, 1);
-  return 1;
-}
-
-int PdlMoveElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec, FmtXY from, FmtXY to) {
-  if (!rec || !(IsLine(*rec) || FigIsArc(*rec) || IsVia(*rec))) return 0;
-  ReportUpdated(*rec, 2);
-  PdlShiftElement(ctx, view, rec, from, to);
-  ReportUpdated(*rec, 0);
-  Draw(page, rec, 1);
   return 1;
 }
 

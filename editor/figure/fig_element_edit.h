@@ -13,14 +13,10 @@
 struct DDMContext;
 class EditBatch;
 
-// Moves the element by (to - from); a via is put with its centre on 'to'.
-// The element loses its selected and highlighted bits, a line or arc takes
-// its tapers along; reported before (mode 2) and after (mode 0), then drawn.
-// 1; 0 for a missing record or another kind.
-int PdlMoveElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec, FmtXY from, FmtXY to);
-// The move alone, for an edit whose batch reports and repaints: the element
-// shifted, its selected and highlighted bits cleared, a line or arc's tapers
-// moved along (they report and paint themselves). 1; 0 as PdlMoveElement.
+// Moves the element by (to - from), for an edit whose batch reports and
+// repaints; a via is put with its centre on 'to'. Its selected and
+// highlighted bits are cleared, a line or arc's tapers move along (they
+// report and paint themselves). 1; 0 for a missing record or another kind.
 int PdlShiftElement(DDMContext* ctx, plat::Hwnd view, QNFigRec* rec, FmtXY from, FmtXY to);
 // Deletes the element with its tapers, reports the delete and asks the other
 // members to redraw. 1; 0 for a missing record or another kind.

@@ -64,10 +64,12 @@ struct FigElementEdit : tolva::test::FigPaintFixture {
   }
 };
 
-TEST_F(FigElementEdit, MovingALineReportsItBeforeAndAfterAndFreesIt) {
+// The moves report nothing of the element themselves: the command's edit
+// batch does (core/editops/edit_batch).
+TEST_F(FigElementEdit, ShiftingALineMovesItsEndsAndFreesIt) {
   Stored s = AddLine(2, 0, 0, 300, 400, kMarkSelected | kMarkHighlighted | 0x10);
   const int32_t elementNo = s.rec->elementNo;
-  ASSERT_EQ(PdlMoveElement(ctx, &window, s.page, s.rec, {10, 10}, {110, -40}), 1);
+  ASSERT_EQ(PdlShiftElement(ctx, &window, s.rec, {10, 10}, {110, -40}), 1);
   EXPECT_EQ(s.rec->u.ends.x1, 100);
   EXPECT_EQ(s.rec->u.ends.y1, -50);
   EXPECT_EQ(s.rec->u.ends.x2, 400);
@@ -76,17 +78,7 @@ TEST_F(FigElementEdit, MovingALineReportsItBeforeAndAfterAndFreesIt) {
   EXPECT_EQ(s.rec->p.d.dx, 300);
   EXPECT_EQ(s.rec->p.d.dy, 400);
   EXPECT_EQ(s.rec->status, 0x10u) << "select and highlight cleared, the command's mark kept";
-  const std::vector<TzmcReport> reps = Reports();
-  ASSERT_EQ(reps.size(), 2u);
-  for (size_t i = 0; i < 2; ++i) {
-    EXPECT_EQ(reps[i].operation, kTzmcUpdate);
-    EXPECT_EQ(reps[i].dataCode, kPageCodeFigLinePage);
-    EXPECT_EQ(reps[i].elementNo, elementNo);
-  }
-  EXPECT_EQ(reps[0].levelOrMode, 2);
-  EXPECT_EQ(Payload(reps[0]).u.ends.x1, 0) << "the record as it was";
-  EXPECT_EQ(reps[1].levelOrMode, 0);
-  EXPECT_EQ(Payload(reps[1]).u.ends.x1, 100) << "the record as it is";
+  for (const TzmcReport& r : Reports()) EXPECT_NE(r.elementNo, elementNo) << "reported " << r.operation;
 }
 
 TEST_F(FigElementEdit, MovingAnArcShiftsItWholeAndAViaGoesOntoTheToPoint) {
@@ -99,7 +91,7 @@ TEST_F(FigElementEdit, MovingAnArcShiftsItWholeAndAViaGoesOntoTheToPoint) {
   DataPH* page = nullptr;
   QNFigRec* a = PDL_InsertNewData(1, &arc, &page);
   ASSERT_NE(a, nullptr);
-  ASSERT_EQ(PdlMoveElement(ctx, &window, page, a, {0, 0}, {5, 7}), 1);
+  ASSERT_EQ(PdlShiftElement(ctx, &window, a, {0, 0}, {5, 7}), 1);
   EXPECT_EQ(a->p.centre.x, 5);
   EXPECT_EQ(a->p.centre.y, 7);
   EXPECT_EQ(a->u.ends.x1, 105);
@@ -107,15 +99,11 @@ TEST_F(FigElementEdit, MovingAnArcShiftsItWholeAndAViaGoesOntoTheToPoint) {
   EXPECT_EQ(a->length, 100);
 
   Stored v = AddVia(1000, 1000, kMarkHighlighted);
-  ASSERT_EQ(PdlMoveElement(ctx, &window, v.page, v.rec, {0, 0}, {-30, 40}), 1);
+  ASSERT_EQ(PdlShiftElement(ctx, &window, v.rec, {0, 0}, {-30, 40}), 1);
   EXPECT_EQ(v.rec->p.pos.x, -30) << "the centre on the to point, not shifted";
   EXPECT_EQ(v.rec->p.pos.y, 40);
   EXPECT_EQ(v.rec->status, 0u);
-  const std::vector<TzmcReport> reps = Reports();
-  ASSERT_EQ(reps.size(), 2u);
-  EXPECT_EQ(reps[0].dataCode, kPageCodeFigViaPage);
-  EXPECT_EQ(reps[0].levelOrMode, 2);
-  EXPECT_EQ(reps[1].levelOrMode, 0);
+  EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(FigElementEdit, DeletingReportsTheDeleteThenTheRedrawRequest) {
@@ -203,7 +191,7 @@ TEST_F(FigElementEdit, TheTapersOfALineFollowItsMoveCopyAndDelete) {
     void* page = drcLineTaperData(ctx, line, &n);
     return page && n == 1 ? FigTaperPageRecord(page, 0) : nullptr;
   };
-  ASSERT_EQ(PdlMoveElement(ctx, &window, s.page, s.rec, {0, 0}, {0, 500}), 1);
+  ASSERT_EQ(PdlShiftElement(ctx, &window, s.rec, {0, 0}, {0, 500}), 1);
   ASSERT_NE(taper(*s.rec), nullptr);
   EXPECT_EQ(taper(*s.rec)->padY, 500);
 
