@@ -57,12 +57,6 @@ const Allowed kAllowed[] = {
     {"editor/nets/netlist_edit_cmd.cpp", "g_window", "the window port the program sets and a test replaces"},
     {"editor/nets/netlist_update_cmd.cpp", "g_window", "the window port the program sets and a test replaces"},
     {"editor/parts/pin_create_cmds.cpp", "spare", "the panel records a run without a main window writes in place of the panels'"},
-    {"editor/planes/silk_cut_cmd.cpp", "gBox", "not yet moved: planes"},
-    {"editor/planes/silk_cut_cmd.cpp", "gSingle", "not yet moved: planes"},
-    {"editor/planes/silk_cut_cmd.cpp", "gAllDepth", "not yet moved: planes"},
-    {"editor/planes/silk_cut_cmd.cpp", "gMarkedSigVias", "not yet moved: planes"},
-    {"editor/planes/silk_cut_cmd.cpp", "gCaughtSigVias", "not yet moved: planes"},
-    {"editor/planes/silk_cut_cmd.cpp", "gMarkedPins", "not yet moved: planes"},
 };
 
 TEST(CommandState, CommandFilesKeepNoMutableFileStateBeyondTheList) {
