@@ -181,7 +181,8 @@ int CMD_SpectraIn(const FuncTblRec* row, int flag, DinRequest* req) {
       return 0;
     }
     SHELL_Port().SetButtonBarDataKind(1);
-    FUNC_RunState<SpinState>(row).path = rec ? std::string(rec->path, strnlen(rec->path, sizeof rec->path)) : std::string();
+    FUNC_RunState<SpinState>(row).path =
+        rec ? std::string(rec->path, strnlen(rec->path, sizeof rec->path)) : std::string();
     DinRequest* ask = CreateRequest(row->funcNo, DIN_REQ_CLICK, 0, kPromptConfirm, 0, nullptr, 0);
     if (!ask || !DIN_PushRequest(ask)) {
       if (ask) CloseRequest(ask);

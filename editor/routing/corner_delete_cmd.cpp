@@ -106,7 +106,6 @@ struct SingleState {
   int32_t net = 0, baseLen = 0;
   bool rtCheck = false;
 };
-// What a run keeps between its steps: its run's (FUNC_RunState).
 
 struct Single {
   FigCmd& c;
@@ -628,6 +627,8 @@ struct Chain {
   }
 };
 
+// Each sub-mode keeps what it needs between its steps in the run
+// (FUNC_RunState).
 SubModeHandler HandlerOf(int mode) {
   if (mode == kModeChain)
     return [](FigCmd& c, DinRequest* req, int* out) {

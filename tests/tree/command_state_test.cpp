@@ -53,10 +53,12 @@ const Allowed kAllowed[] = {
     {"editor/figure/fig_via_cmd.cpp", "gPlace", "not yet moved: figure"},
     {"editor/figure/fig_via_cmd.cpp", "gEdits", "not yet moved: figure"},
     {"editor/nets/assign_ccl_cmd.cpp", "g_dialog", "the dialog port a test sets in place of the window"},
-    {"editor/nets/net_check_cmd.cpp", "spare", "the panel record a run without a main window writes in place of the panel's"},
+    {"editor/nets/net_check_cmd.cpp", "spare",
+     "the panel record a run without a main window writes in place of the panel's"},
     {"editor/nets/netlist_edit_cmd.cpp", "g_window", "the window port the program sets and a test replaces"},
     {"editor/nets/netlist_update_cmd.cpp", "g_window", "the window port the program sets and a test replaces"},
-    {"editor/parts/pin_create_cmds.cpp", "spare", "the panel records a run without a main window writes in place of the panels'"},
+    {"editor/parts/pin_create_cmds.cpp", "spare",
+     "the panel records a run without a main window writes in place of the panels'"},
 };
 
 TEST(CommandState, CommandFilesKeepNoMutableFileStateBeyondTheList) {
