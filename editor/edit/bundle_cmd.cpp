@@ -25,6 +25,7 @@
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_port.h"
@@ -41,6 +42,7 @@ constexpr int kPromptMoveLines = 33, kPromptCornerLines = 124, kPromptFromTo = 7
               kPromptTakeBack = 24;
 constexpr int kModeControls[] = {1710, 1711, 1712};
 
+// What a run keeps between its steps: its run's (FUNC_RunState).
 struct BundleState {
   int depth = 0;
   bool done = false;
@@ -50,9 +52,12 @@ struct BundleState {
   int32_t pickCount = 0;
   std::vector<FmtXY> points;
   FmtXY offset{};
+  BundleState() = default;
+  BundleState(const BundleState&) = delete;
+  BundleState& operator=(const BundleState&) = delete;
+  // A run ended by the engine rather than by its own end gives its pick list back here.
+  ~BundleState() { PdlChainFree(picks); }
 };
-
-BundleState gStates[2];
 
 const char* Text(int which) { return EDIT_LoadString(EDS_BUNDLE_SHORT_LINE + which); }
 
@@ -427,14 +432,12 @@ struct Bundle {
     }
   }
 
+  // Once the run has begun.
   int Start() {
-    if (!FUNC_Begin(row)) return 0;
     SHELL_Port().SetButtonBarDataKind(5);
     const int n = PanelNo();
     plat::CallOnUiThread([n] { PANEL_Show(n); });
     Radios(1);
-    FreeWork();
-    s = BundleState{};
     PushFirst();
     return 0;
   }
@@ -442,13 +445,13 @@ struct Bundle {
 
 int RunBundle(BundleKind kind, const FuncTblRec* row, int flag, DinRequest* req) {
   DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
-  Bundle b{row, kind, gStates[kind], ctx, SHELL_Port().ViewWindow()};
   int next = 0;
   if (flag == 0) {
-    next = b.Start();
+    if (FUNC_Begin(row))
+      next = Bundle{row, kind, FUNC_RunState<BundleState>(row), ctx, SHELL_Port().ViewWindow()}.Start();
   } else {
     DIN_SetBusy(req, 1);
-    next = b.Answer(req);
+    next = Bundle{row, kind, FUNC_RunState<BundleState>(row), ctx, SHELL_Port().ViewWindow()}.Answer(req);
     if (DinRequest* top = DIN_TopRequest()) DIN_SetBusy(top, 0);
   }
   if (ctx) DDM_Close(ctx);
@@ -457,8 +460,14 @@ int RunBundle(BundleKind kind, const FuncTblRec* row, int flag, DinRequest* req)
 
 }  // namespace
 
-void BundleMoveMarksClear() { Bundle{nullptr, kBundleMove, gStates[0], nullptr, nullptr}.ClearMarks(); }
-void BundleCornerMarksClear() { Bundle{nullptr, kBundleCorner, gStates[1], nullptr, nullptr}.ClearMarks(); }
+void BundleMoveMarksClear() {
+  BundleState none;
+  Bundle{nullptr, kBundleMove, none, nullptr, nullptr}.ClearMarks();
+}
+void BundleCornerMarksClear() {
+  BundleState none;
+  Bundle{nullptr, kBundleCorner, none, nullptr, nullptr}.ClearMarks();
+}
 
 int CMD_BundleMove(const FuncTblRec* row, int flag, DinRequest* req) { return RunBundle(kBundleMove, row, flag, req); }
 int CMD_BundleCornerDelete(const FuncTblRec* row, int flag, DinRequest* req) {

@@ -2,9 +2,20 @@
 
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
+#include "editor/shell/func_run_state.h"
 
 // Several requests are closed with no request named: the stack closes its top
 // each time.
+
+namespace {
+
+struct OpenRequests {
+  int n = 0;
+};
+
+}  // namespace
+
+int& CmdOpenRequests(const FuncTblRec* row) { return FUNC_RunState<OpenRequests>(row).n; }
 
 bool CmdRequests::Push(int type, int prompt, int step, int value, RubberList* rubber, const FmtXY* at) {
   DinRequest* r = DIN_PushStepRequest(row->funcNo, type, value, prompt, 0, nullptr, step);

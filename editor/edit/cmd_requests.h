@@ -25,6 +25,10 @@ struct CmdRequests {
   void End();
 };
 
+// The count of the requests the command has open, kept in its run
+// (editor/shell/func_run_state.h): ask once the run has begun.
+int& CmdOpenRequests(const FuncTblRec* row);
+
 // One call of a waiting command's handler: a design context of the work file
 // open around it (null without a design). The start (flag 0) runs as it is;
 // an answer runs with its request busy, and the request then on top is left

@@ -29,6 +29,7 @@
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_area.h"
@@ -42,6 +43,7 @@ enum Step { kStepSelect = 0, kStepChain = 1, kStepPolygon = 2, kStepPoints = 3, 
 constexpr int kPromptCopyBase = 168, kPromptCopyDest = 169, kPromptMoveBase = 166, kPromptMoveDest = 10;
 constexpr int kPromptConfirm = 8, kPromptTakeBack = 24;
 
+// What a run keeps between its steps: its run's (FUNC_RunState).
 struct EditState {
   int depth = 0;
   SelKindCounts counts{};
@@ -52,9 +54,12 @@ struct EditState {
   FmtXY lastOffset{};
   int32_t pickCount = 0;
   PdlChainItem* picks = nullptr;
+  EditState() = default;
+  EditState(const EditState&) = delete;
+  EditState& operator=(const EditState&) = delete;
+  // A run ended by the engine rather than by its own end gives its pick list back here.
+  ~EditState() { PdlChainFree(picks); }
 };
-
-EditState gStates[kOps];
 
 void RedrawNotice() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
 
@@ -445,10 +450,8 @@ struct Run {
     return CloseAndEnd();
   }
 
+  // Once the run has begun.
   int Start() {
-    if (!FUNC_Begin(row)) return 0;
-    PdlChainFree(s.picks);  // a run ended from outside may have left its pick list
-    s = EditState{};
     EditPanelShow(rec);
     SelMarkBitsClear(ctx, view, 1);
     SelMarkBitsClear(ctx, view, 2);
@@ -490,7 +493,11 @@ struct Run {
 
 int RunEdit(Op op, const FuncTblRec* row, int flag, DinRequest* req, int32_t type) {
   DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
-  Run run{row, op, gStates[op], ctx, SHELL_Port().ViewWindow()};
+  if (flag == 0 && !FUNC_Begin(row)) {
+    if (ctx) DDM_Close(ctx);
+    return 0;
+  }
+  Run run{row, op, FUNC_RunState<EditState>(row), ctx, SHELL_Port().ViewWindow()};
   EditParamLoad(MAIN_GetState(), type, run.rec);
   if (DataPH* levels = ctx ? DDM_Open_LevelTable(ctx) : nullptr) run.level = TLV_GetActiveLevel(levels);
   int next = 0;

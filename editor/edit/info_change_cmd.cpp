@@ -44,6 +44,7 @@
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_messages.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/status_bar.h"
@@ -90,11 +91,11 @@ constexpr InfoDef kDefs[kCmdCount] = {
     {kViaDetail, true, 1, kPromptVia, EDS_VIA_DETAIL_PROMPT, true},
 };
 
+// What a run keeps between its steps: its run's (FUNC_RunState).
 struct InfoState {
   int depth = 0;
   SelCondition* cond = nullptr;
 };
-InfoState gStates[kCmdCount];
 
 // Runs a launcher on the UI thread and waits for it.
 template <typename Fn>
@@ -111,10 +112,9 @@ struct InfoRun {
 
   CmdRequests Req() { return CmdRequests{row, s.depth}; }
 
+  // Once the run has begun.
   int Start() {
-    if (!FUNC_Begin(row)) return 0;
     SHELL_Port().SetButtonBarDataKind(d.barKind);
-    s.depth = 0;
     Req().Push(DIN_REQ_POINT, d.prompt, 0);
     if (d.statusText) SBAR_Printf("%s", plat::ToSjis(EDT_LoadString(d.statusText)).c_str());
     if (d.condition) s.cond = DDM_CleateSelCondition(ctx, nullptr, d.pick == kSigLine ? kPageCodeSigString : 0, 0,
@@ -322,9 +322,12 @@ struct InfoRun {
 };
 
 int RunInfo(Cmd which, const FuncTblRec* row, int flag, DinRequest* req) {
+  const auto run = [&](DDMContext* ctx) {
+    return InfoRun{row, kDefs[which], FUNC_RunState<InfoState>(row), ctx, SHELL_Port().ViewWindow()};
+  };
   return CmdCall(
-      flag, req, [&](DDMContext* ctx) { return InfoRun{row, kDefs[which], gStates[which], ctx, SHELL_Port().ViewWindow()}.Start(); },
-      [&](DDMContext* ctx) { return InfoRun{row, kDefs[which], gStates[which], ctx, SHELL_Port().ViewWindow()}.Answer(req); });
+      flag, req, [&](DDMContext* ctx) { return FUNC_Begin(row) ? run(ctx).Start() : 0; },
+      [&](DDMContext* ctx) { return run(ctx).Answer(req); });
 }
 
 }  // namespace

@@ -45,6 +45,7 @@
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_port.h"
@@ -94,6 +95,7 @@ struct PlaneBackup {
   int16_t pinNo;
 };
 
+// What a run keeps between its steps: its run's (FUNC_RunState).
 struct UpdState {
   int depth = 0;
   bool undo = false;
@@ -106,8 +108,13 @@ struct UpdState {
   std::vector<LineBackup> lines;
   std::vector<PlaneBackup> planes;
   bool starStepped = false;
+
+  UpdState() = default;
+  UpdState(const UpdState&) = delete;
+  UpdState& operator=(const UpdState&) = delete;
+  // A run ended by the engine rather than by its own end gives its chain back here.
+  ~UpdState() { PdlChainFree(chain); }
 };
-UpdState gUpd[kKindCount];
 
 MinMaxRect BoxOf(DinRequest* req) {
   int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -605,10 +612,9 @@ struct UpdRun {
     }
   }
 
+  // Once the run has begun.
   int Start() {
-    if (!FUNC_Begin(row)) return 0;
     SHELL_Port().SetButtonBarDataKind(d.barKind);
-    s.depth = 0;
     Req().Push(d.box ? DIN_REQ_BOX : DIN_REQ_POINT, d.prompt, 0);
     s.undo = false;
     s.picked = {};
@@ -620,9 +626,12 @@ struct UpdRun {
 };
 
 int RunUpdate(Kind kind, const FuncTblRec* row, int flag, DinRequest* req) {
+  const auto run = [&](DDMContext* ctx) {
+    return UpdRun{row, kind, kDefs[kind], FUNC_RunState<UpdState>(row), ctx, SHELL_Port().ViewWindow()};
+  };
   return CmdCall(
-      flag, req, [&](DDMContext* ctx) { return UpdRun{row, kind, kDefs[kind], gUpd[kind], ctx, SHELL_Port().ViewWindow()}.Start(); },
-      [&](DDMContext* ctx) { return UpdRun{row, kind, kDefs[kind], gUpd[kind], ctx, SHELL_Port().ViewWindow()}.Answer(req); });
+      flag, req, [&](DDMContext* ctx) { return FUNC_Begin(row) ? run(ctx).Start() : 0; },
+      [&](DDMContext* ctx) { return run(ctx).Answer(req); });
 }
 
 }  // namespace

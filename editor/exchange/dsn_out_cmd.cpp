@@ -325,8 +325,6 @@ void Export::Fail(int code) {
 
 // ---- The command ----------------------------------------------------------
 
-int g_depth[2] = {0, 0};
-
 plat::Hwnd PanelWindow() {
   plat::Hwnd w = nullptr;
   plat::CallOnUiThread([&] { w = PANEL_Window(MAIN_GetState(), kSpectraLevelPanelNo); });
@@ -340,13 +338,12 @@ void EndCommand(const FuncTblRec* row, int variant) {
   else
     DsnPanelEnableSimKinds(panel, 1);
   plat::CallOnUiThread([] { PANEL_Hide(); });
-  CmdRequests r{row, g_depth[variant]};
+  CmdRequests r{row, CmdOpenRequests(row)};
   r.End();
 }
 
 int Start(const FuncTblRec* row, int variant, DinRequest* req) {
   if (!FUNC_Begin(row)) return 0;
-  g_depth[variant] = 0;
   BTNBAR_SetDataKind(1);
   const plat::Hwnd view = SHELL_Port().ViewWindow();
   if (variant == 1) {
@@ -376,7 +373,7 @@ int Start(const FuncTblRec* row, int variant, DinRequest* req) {
     FUNC_End(row);
     return 0;
   }
-  CmdRequests r{row, g_depth[variant]};
+  CmdRequests r{row, CmdOpenRequests(row)};
   r.Push(DIN_REQ_CLICK, kPromptConfirm, 0);
   plat::CallOnUiThread([] { PANEL_Show(kSpectraLevelPanelNo); });
   return 0;
@@ -385,7 +382,7 @@ int Start(const FuncTblRec* row, int variant, DinRequest* req) {
 int Answer(const FuncTblRec* row, int variant, DinRequest* req, DDMContext* ctx) {
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_CLICK: {
-      CmdRequests r{row, g_depth[variant]};
+      CmdRequests r{row, CmdOpenRequests(row)};
       r.CloseTop();
       if (r.Push(DIN_REQ_NONE, kPromptRunning, 0)) {
         DIN_LockStack();

@@ -22,6 +22,7 @@
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_port.h"
@@ -39,8 +40,12 @@ constexpr int kPromptConfirm = 8;
 constexpr int kPromptWorking = 80;
 
 SpinErrorWindow g_errorWindow = nullptr;
-SpinRun g_run;
-std::string g_path;  // the chosen file, kept from the start call
+
+// What a run keeps between its steps: its run's (FUNC_RunState).
+struct SpinState {
+  std::string path;  // the chosen file, kept from the start call
+  SpinRun run;
+};
 
 std::string Str(int id) { return EDT_LoadString(id); }
 
@@ -90,8 +95,6 @@ int EndCommand(const FuncTblRec* row, DDMContext* ctx, int result) {
 }  // namespace
 
 void SpIn_SetErrorWindow(SpinErrorWindow window) { g_errorWindow = window; }
-
-SpinRun& SpIn_LastRun() { return g_run; }
 
 int SpIn_SelectSpwFile(plat::Hwnd owner, void* rec) {
   auto* out = static_cast<SpinFileRecord*>(rec);
@@ -170,10 +173,6 @@ void SpIn_Import(DDMContext* ctx, plat::Hwnd owner, const std::string& path, Spi
 int CMD_SpectraIn(const FuncTblRec* row, int flag, DinRequest* req) {
   DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
   DIN_SetBusy(req, 1);
-  const SpinSettings settings = SpinPanel_Settings(SpinPanel_Record());
-  g_run.mapping = settings.mapping;
-  g_run.readProtected = settings.readProtected;
-  g_run.definedVias = ctx && DDM_GetDefViaUse(ctx) != 0;
   if (flag == 0) {
     const auto* rec = static_cast<const SpinFileRecord*>(DIN_GetAnswerData(req));
     if (!ctx || !FUNC_Begin(row)) {
@@ -182,7 +181,8 @@ int CMD_SpectraIn(const FuncTblRec* row, int flag, DinRequest* req) {
       return 0;
     }
     SHELL_Port().SetButtonBarDataKind(1);
-    g_path = rec ? std::string(rec->path, strnlen(rec->path, sizeof rec->path)) : std::string();
+    FUNC_RunState<SpinState>(row).path =
+        rec ? std::string(rec->path, strnlen(rec->path, sizeof rec->path)) : std::string();
     DinRequest* ask = CreateRequest(row->funcNo, DIN_REQ_CLICK, 0, kPromptConfirm, 0, nullptr, 0);
     if (!ask || !DIN_PushRequest(ask)) {
       if (ask) CloseRequest(ask);
@@ -219,7 +219,12 @@ int CMD_SpectraIn(const FuncTblRec* row, int flag, DinRequest* req) {
   }
   if (working) DIN_SetBusy(working, 1);
   const int cursor = MAIN_SetCursorKind(2);
-  SpIn_Import(ctx, SHELL_Port().ViewWindow(), g_path, &g_run);
+  SpinState& st = FUNC_RunState<SpinState>(row);
+  const SpinSettings settings = SpinPanel_Settings(SpinPanel_Record());
+  st.run.mapping = settings.mapping;
+  st.run.readProtected = settings.readProtected;
+  st.run.definedVias = DDM_GetDefViaUse(ctx) != 0;
+  SpIn_Import(ctx, SHELL_Port().ViewWindow(), st.path, &st.run);
   MAIN_SetCursorKind(cursor);
   return EndCommand(row, ctx, 0);
 }

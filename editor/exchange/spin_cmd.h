@@ -29,5 +29,3 @@ void SpIn_SetErrorWindow(SpinErrorWindow window);
 // the reading, the registration and the error display. The run's state stays
 // for the caller to look at.
 void SpIn_Import(DDMContext* ctx, plat::Hwnd owner, const std::string& path, SpinRun* run);
-// The state of the last run (tests, benchmark).
-SpinRun& SpIn_LastRun();

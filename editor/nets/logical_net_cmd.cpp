@@ -4,9 +4,9 @@
 // outlives the command.
 //
 // NOTES ON THE DESIGN
-// (1) The state (the shown net, whether a net is highlighted) is the
-//     module's, kept between runs: with the continue switch on a highlight
-//     left by one run is taken down by the next pick.
+// (1) The shown net is the run's (FUNC_RunState); whether a net is
+//     highlighted outlives the run (NETS_Remembered): with the continue
+//     switch on a highlight left by one run is taken down by the next pick.
 // (2) The highlight bits are this member's display state; nothing is
 //     reported to the other members.
 #include <cstdint>
@@ -20,7 +20,9 @@
 #include "editor/files/net_name_select.h"
 #include "editor/nets/net_disp_panel.h"
 #include "editor/nets/nets_commands.h"
+#include "editor/nets/nets_remembered.h"
 #include "editor/routing/route_cmd_support.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/setting_bar.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_area.h"
@@ -31,12 +33,13 @@ namespace {
 constexpr int kPromptPick = 103;
 constexpr int kStepPick = 1;
 
+// What a run keeps between its steps: its run's (FUNC_RunState).
 struct LogicalNetState {
-  int depth = 0;
   int32_t shown = 0;
-  int32_t highlighted = 0;
 };
-LogicalNetState g_state;
+
+// Whether a net is highlighted, as the last run left it.
+int32_t& Highlighted() { return NETS_Remembered().logicalHighlighted; }
 
 void Repaint(const LtrbRect& box) {
   if (box.left > box.right || box.bottom > box.top) return;
@@ -55,8 +58,8 @@ struct LogicalNet {
   }
 
   void Show(int32_t net) {
-    if (s.highlighted) ClearAll();
-    else s.highlighted = 1;
+    if (Highlighted()) ClearAll();
+    else Highlighted() = 1;
     s.shown = net;
     LtrbRect box{};
     DDM_LogicalNetDisp_SetSelect(c.ctx, net, 1, &box);
@@ -70,7 +73,7 @@ struct LogicalNet {
     ClearAll();
     s.shown = 0;
     NetDispPanel_SetNetName(0);
-    s.highlighted = 0;
+    Highlighted() = 0;
   }
 
   int Start() {
@@ -81,7 +84,7 @@ struct LogicalNet {
     const int32_t chosen = NetNameSelectDlg(NetDispPanel_AutoScale(), 0);
     // A cancelled choice leaves a highlight a former run kept: still known,
     // so the next pick takes it down.
-    if (chosen != 0) s.highlighted = chosen;
+    if (chosen != 0) Highlighted() = chosen;
     if (chosen > 0) s.shown = chosen;
     DDM_PanAssSetQnSymAdr(nullptr);
     DDM_PanAssSetQnPinName(nullptr);
@@ -118,7 +121,7 @@ struct LogicalNet {
   }
 
   int End() {
-    if (s.highlighted && !NetDispPanel_Continue()) TakeDown();
+    if (Highlighted() && !NetDispPanel_Continue()) TakeDown();
     plat::CallOnUiThread([] { SETBAR_Enable(SETBAR_PAN_ASSIGN, true); });
     return c.End(true);
   }
@@ -161,6 +164,6 @@ struct LogicalNet {
 
 int CMD_LogicalNetDisp(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, g_state.depth, [](FigCmd& c) { return LogicalNet{c, g_state}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return LogicalNet{c, g_state}.Answer(r); });
+      row, flag, req, [](FigCmd& c) { return LogicalNet{c, FUNC_RunState<LogicalNetState>(c.row)}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return LogicalNet{c, FUNC_RunState<LogicalNetState>(c.row)}.Answer(r); });
 }

@@ -18,6 +18,7 @@
 #include "editor/nets/nets_commands.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_port.h"
@@ -36,12 +37,12 @@ struct Pt {
   int32_t x = 0, y = 0;
 };
 
+// What a run keeps between its steps: its run's (FUNC_RunState).
 struct MeasureState {
   int depth = 0;
   int step = 0;
   Pt p[3];  // distance: P1, P2; angle: S, V, E
 };
-MeasureState g_distance, g_angle;
 
 PanelRecord* Record(int panel) {
   MainWndState* st = MAIN_GetState();
@@ -117,10 +118,10 @@ void End(CmdRequests& r) {
   PANEL_Hide();
 }
 
-int Start(const FuncTblRec* row, MeasureState& s, int panel, int prompt, DDMContext* ctx) {
+int Start(const FuncTblRec* row, int panel, int prompt, DDMContext* ctx) {
   if (!FUNC_Begin(row)) return 0;
   SHELL_Port().SetButtonBarDataKind(kDataKindLines);
-  s = MeasureState{};
+  MeasureState& s = FUNC_RunState<MeasureState>(row);
   CmdRequests r{row, s.depth};
   r.Push(DIN_REQ_POINT, prompt, 0);
   SetValue(panel, 0.0);
@@ -156,7 +157,7 @@ int CommonAnswer(CmdRequests& r, MeasureState& s, DinRequest* req, int panel, in
 }
 
 int DistanceAnswer(const FuncTblRec* row, DinRequest* req) {
-  MeasureState& s = g_distance;
+  MeasureState& s = FUNC_RunState<MeasureState>(row);
   CmdRequests r{row, s.depth};
   if (const int done = CommonAnswer(r, s, req, kDistancePanel, kPromptFirst); done >= 0) return done;
   if (DIN_GetAnswerKind(req) == DIN_ANS_BACK) {
@@ -184,7 +185,7 @@ int DistanceAnswer(const FuncTblRec* row, DinRequest* req) {
 }
 
 int AngleAnswer(const FuncTblRec* row, DinRequest* req) {
-  MeasureState& s = g_angle;
+  MeasureState& s = FUNC_RunState<MeasureState>(row);
   CmdRequests r{row, s.depth};
   if (const int done = CommonAnswer(r, s, req, kAnglePanel, kPromptStart); done >= 0) return done;
   if (DIN_GetAnswerKind(req) == DIN_ANS_BACK) {
@@ -245,12 +246,12 @@ double Measure_AngleDeg(const int32_t s[2], const int32_t v[2], const int32_t e[
 
 int CMD_MeasureDistance(const FuncTblRec* row, int flag, DinRequest* req) {
   return CmdCall(
-      flag, req, [&](DDMContext* ctx) { return Start(row, g_distance, kDistancePanel, kPromptFirst, ctx); },
+      flag, req, [&](DDMContext* ctx) { return Start(row, kDistancePanel, kPromptFirst, ctx); },
       [&](DDMContext*) { return DistanceAnswer(row, req); });
 }
 
 int CMD_MeasureAngle(const FuncTblRec* row, int flag, DinRequest* req) {
   return CmdCall(
-      flag, req, [&](DDMContext* ctx) { return Start(row, g_angle, kAnglePanel, kPromptStart, ctx); },
+      flag, req, [&](DDMContext* ctx) { return Start(row, kAnglePanel, kPromptStart, ctx); },
       [&](DDMContext*) { return AngleAnswer(row, req); });
 }

@@ -45,6 +45,7 @@
 #include "editor/parts/pin_search.h"
 #include "editor/routing/route_cmd_support.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
@@ -64,8 +65,8 @@ constexpr double kZoomMargin = 1.5;
 
 enum class StartKind { kNone, kSigLine, kSigVia, kFigLine, kPin, kFigVia };
 
+// What a run keeps between its steps: its run's (FUNC_RunState).
 struct State {
-  int depth = 0;
   SelCondition* cond = nullptr;
   StartKind kind = StartKind::kNone;
   SelectObj* sel = nullptr;          // a caught signal line or VIA
@@ -76,7 +77,6 @@ struct State {
   NetCheckDesign design;
   NetCheckResult result;
 };
-State g_nc;
 
 PanelRecord* Panel() {
   static PanelRecord spare;  // a run without a main window keeps its values here
@@ -132,7 +132,9 @@ void NetCheck_Highlight(DDMContext* ctx, bool on, const NetCheckResult& r) {
 }
 
 NetCheckPadList NetCheckConnList() {
-  return {static_cast<int32_t>(g_nc.result.pads.size()), g_nc.result.pads.data()};
+  const State* s = FUNC_FindRunState<State>(CMD_NetCheck);
+  if (!s) return {0, nullptr};
+  return {static_cast<int32_t>(s->result.pads.size()), s->result.pads.data()};
 }
 
 namespace {
@@ -385,6 +387,6 @@ struct NetCheck {
 
 int CMD_NetCheck(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, g_nc.depth, [](FigCmd& c) { return NetCheck{c, g_nc}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return NetCheck{c, g_nc}.Answer(r); });
+      row, flag, req, [](FigCmd& c) { return NetCheck{c, FUNC_RunState<State>(c.row)}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return NetCheck{c, FUNC_RunState<State>(c.row)}.Answer(r); });
 }

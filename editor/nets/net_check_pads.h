@@ -18,5 +18,5 @@ struct NetCheckPadList {
   const NetCheckPadEntry* entries;
 };
 
-// The pad list of the last net check (empty before the first).
+// The pad list the running net check shows (empty when none runs).
 NetCheckPadList NetCheckConnList();

@@ -13,10 +13,9 @@
 namespace {
 
 constexpr int kPromptConfirm = 8;
-int g_depth = 0;
 
 int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CmdRequests r{row, g_depth};
+  CmdRequests r{row, CmdOpenRequests(row)};
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_CLICK: {
       const plat::Hwnd view = SHELL_Port().ViewWindow();
@@ -44,8 +43,7 @@ int CMD_NetIn(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext*) {
     if (!FUNC_Begin(row)) return 0;
     SHELL_Port().SetButtonBarDataKind(6);
-    g_depth = 0;
-    CmdRequests{row, g_depth}.Push(DIN_REQ_CLICK, kPromptConfirm, 0);
+    CmdRequests{row, CmdOpenRequests(row)}.Push(DIN_REQ_CLICK, kPromptConfirm, 0);
     return 0;
   };
   return CmdCall(flag, req, start, [&](DDMContext* ctx) { return Answer(row, ctx, req); });

@@ -42,6 +42,7 @@
 #include "editor/parts/top_band.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
 #include "editor/shell/shell_port.h"
@@ -59,6 +60,7 @@ constexpr char kCaption[] = "CMD_PartText";
 
 enum class Single { kAssign, kPart, kPin };
 
+// What a run keeps between its steps: its run's (FUNC_RunState).
 struct SingleState {
   int depth = 0;
   ElemPickList* pick = nullptr;  // the part picked last
@@ -66,16 +68,22 @@ struct SingleState {
   char text[2 * 62 + 1] = {};
   ElemPickList* pending = nullptr;
   FmtXY pin{};  // the leader's start (pin command)
+
+  SingleState() = default;
+  SingleState(const SingleState&) = delete;
+  SingleState& operator=(const SingleState&) = delete;
+  // A run ended by the engine rather than by its own end gives its pick back here.
+  ~SingleState() {
+    if (pick) MemFree(nullptr, pick, kCaption);
+  }
 };
-SingleState g_single[3];
 
 struct BoxState {
   int depth = 0;
   bool holding = false;  // parts marked and held while the question waits
 };
-BoxState g_box[2];
 
-SingleState& StateOf(Single k) { return g_single[static_cast<int>(k)]; }
+SingleState& StateOf(const FuncTblRec* row) { return FUNC_RunState<SingleState>(row); }
 PdtTxKind SettingsOf(Single k) { return k == Single::kPart ? kPdtTxPart : kPdtTxAssign; }
 int PanelOf(PdtTxKind k) { return k == kPdtTxPart ? kPartTxPanelNo : kAsnTxPanelNo; }
 plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
@@ -148,7 +156,7 @@ void SetPickStep(int step) {
 
 // The pick at step 0 or 2 (the pending text already committed).
 void Pick(Single k, CmdRequests& r, DDMContext* ctx, DinRequest* req, int step) {
-  SingleState& s = StateOf(k);
+  SingleState& s = StateOf(r.row);
   int px = 0, py = 0;
   DIN_GetItemPoint(req, 1, &px, &py);
   DIN_DropLastItem(req);
@@ -197,7 +205,7 @@ void Pick(Single k, CmdRequests& r, DDMContext* ctx, DinRequest* req, int step) 
 
 // The pending text placed at the snapped point.
 void Place(Single k, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
-  SingleState& s = StateOf(k);
+  SingleState& s = StateOf(r.row);
   if (k != Single::kPin) ReleasePart(s);
   int qx = 0, qy = 0;
   DIN_GetItemSnapPoint(req, 1, &qx, &qy);
@@ -217,8 +225,7 @@ void Place(Single k, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
 
 // A panel change while the text hangs on the cursor: its height and angle
 // as the placement will give them, the band made again.
-void PanelChanged(Single k, DDMContext* ctx) {
-  SingleState& s = StateOf(k);
+void PanelChanged(Single k, SingleState& s, DDMContext* ctx) {
   TextRec* rec = PendingText(s);
   if (!rec) return;
   const PdtTxSettings t = PdtGetTxSettings(PDT_GetPDTClass(), SettingsOf(k));
@@ -236,7 +243,7 @@ void PanelChanged(Single k, DDMContext* ctx) {
 
 // Back at step 2: the text placed last hangs on the cursor again.
 void TakeUpAgain(Single k, CmdRequests& r, DDMContext* ctx) {
-  SingleState& s = StateOf(k);
+  SingleState& s = StateOf(r.row);
   TextRec* rec = PendingText(s);
   if (!rec) return;
   {
@@ -250,7 +257,7 @@ void TakeUpAgain(Single k, CmdRequests& r, DDMContext* ctx) {
 // Finish or back at step 1: the pending text taken away, the part asked
 // again.
 void DropPending(Single k, CmdRequests& r, bool back) {
-  SingleState& s = StateOf(k);
+  SingleState& s = StateOf(r.row);
   if (k != Single::kPin) {
     ReleasePart(s);
   } else if (back) {
@@ -262,8 +269,8 @@ void DropPending(Single k, CmdRequests& r, bool back) {
   SetPickStep(kStepPick);
 }
 
-void End(Single k, CmdRequests& r) {
-  SingleState& s = StateOf(k);
+void End(CmdRequests& r) {
+  SingleState& s = StateOf(r.row);
   while (s.pending) s.pending = PdtTempUndoLast(s.pending);
   PANEL_Hide();
   r.End();
@@ -271,14 +278,13 @@ void End(Single k, CmdRequests& r) {
 
 // The pending text into the design, the part let go, at a finish or a
 // terminate from step 2.
-void CommitAndRelease(Single k) {
-  SingleState& s = StateOf(k);
+void CommitAndRelease(Single k, SingleState& s) {
   if (k != Single::kPin) ReleasePart(s);
   s.pending = PdtTempCommit(s.pending);
 }
 
 int SingleAnswer(Single k, const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  SingleState& s = StateOf(k);
+  SingleState& s = StateOf(row);
   CmdRequests r{row, s.depth};
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
@@ -294,14 +300,14 @@ int SingleAnswer(Single k, const FuncTblRec* row, DDMContext* ctx, DinRequest* r
       }
       return 0;
     case DIN_ANS_PANEL:
-      if (step == kStepPlace) PanelChanged(k, ctx);
+      if (step == kStepPlace) PanelChanged(k, s, ctx);
       return 0;
     case DIN_ANS_FINISH:
       if (FUNC_ResetZahyouModes() != 0) return 0;
       if (step == kStepPlace) return DropPending(k, r, false), 0;
-      if (step == kStepPlaced) CommitAndRelease(k), FreePick(s);
+      if (step == kStepPlaced) CommitAndRelease(k, s), FreePick(s);
       else DropPick(s, true);
-      End(k, r);
+      End(r);
       return 0;
     case DIN_ANS_BACK:
       if (FUNC_ResetZahyouModes() != 0) return 0;
@@ -309,16 +315,16 @@ int SingleAnswer(Single k, const FuncTblRec* row, DDMContext* ctx, DinRequest* r
       if (step == kStepPlaced) return TakeUpAgain(k, r, ctx), 0;
       s.pending = PdtTempUndoLast(s.pending);
       DropPick(s, true);
-      End(k, r);
+      End(r);
       return 0;
     case DIN_ANS_CLOSE:
       DIN_SetCloseReply(req, step == kStepPlace ? 0 : 1);
       return 0;
     case DIN_ANS_TERMINATE:
-      if (step == kStepPlaced) CommitAndRelease(k), FreePick(s);
+      if (step == kStepPlaced) CommitAndRelease(k, s), FreePick(s);
       if (step == kStepPlace) ReleasePart(s), FreePick(s);  // the end drops the text on the cursor
       DropPick(s, true);
-      End(k, r);
+      End(r);
       return 0;
     default:
       return 2;
@@ -329,10 +335,7 @@ int SingleCommand(Single k, const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext*) {
     if (!FUNC_Begin(row)) return 0;
     SHELL_Port().SetButtonBarDataKind(kDataKindText);
-    SingleState& s = StateOf(k);
-    if (s.pick) MemFree(nullptr, s.pick, kCaption);
-    s = SingleState{};
-    CmdRequests r{row, s.depth};
+    CmdRequests r{row, StateOf(row).depth};
     r.Push(DIN_REQ_POINT, k == Single::kPin ? kPromptPin : kPromptPart, kStepPick);
     PANEL_Show(PanelOf(SettingsOf(k)));
     return 0;
@@ -368,7 +371,7 @@ void BoxGiven(CmdRequests& r, BoxState& b, DinRequest* req) {
 }
 
 int BoxAnswer(PdtTxKind kind, const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  BoxState& b = g_box[kind];
+  BoxState& b = FUNC_RunState<BoxState>(row);
   CmdRequests r{row, b.depth};
   const int step = req->step;
   auto end = [&] {
@@ -414,8 +417,7 @@ int BoxCommand(PdtTxKind kind, const FuncTblRec* row, int flag, DinRequest* req)
   auto start = [&](DDMContext*) {
     if (!FUNC_Begin(row)) return 0;
     SHELL_Port().SetButtonBarDataKind(kDataKindText);
-    g_box[kind] = BoxState{};
-    CmdRequests r{row, g_box[kind].depth};
+    CmdRequests r{row, FUNC_RunState<BoxState>(row).depth};
     r.Push(DIN_REQ_BOX, kPromptPart, kStepBox);
     PANEL_Show(PanelOf(kind));
     return 0;

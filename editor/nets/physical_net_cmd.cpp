@@ -2,7 +2,8 @@
 //
 // NOTES ON THE DESIGN
 // (1) The list of names is built by the command at its start and read by
-//     the panel while the command waits; it lives until the command ends.
+//     the panel while the command waits; it lives until the command ends,
+//     with the panel's field, in their one owner (NETS_PhysNetPanel).
 // (2) The panel's button does the showing itself, on a design lent by the
 //     waiting command; the command only keeps the number it answers.
 // (3) The display marks are this member's display state: nothing is
@@ -13,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -30,6 +30,8 @@
 #include "editor/nets/net_disp_panel.h"
 #include "editor/nets/net_name_dialog.h"
 #include "editor/nets/nets_commands.h"
+#include "editor/nets/phys_net_panel_data.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_zoom_area.h"
 #include "platform/msgbox.h"
@@ -44,42 +46,31 @@ constexpr uint32_t kAllKinds = 0xFFFFFFFFu;
 constexpr double kZoomMargin = 1.25;
 constexpr const char* kCaption = "ネット表示";
 
-std::mutex g_lock;  // the list and the field
-std::unique_ptr<NetNameList> g_list;
-std::string g_field;
-
+// What a run keeps between its steps: its run's (FUNC_RunState).
 struct PhysState {
-  int depth = 0;
   int32_t shown = 0;
 };
-PhysState g_state;
 
 void Zoom(FmtXY min, FmtXY max) {
   plat::CallOnUiThread([&] { ViewZoomToArea(min.x, max.y, max.x, min.y, kZoomMargin); });
 }
 
-void TakeDown(DDMContext* ctx) {
+void TakeDown(DDMContext* ctx, PhysState& s) {
   DDM_SigNetDataDisp_FlagSet(ctx, 0, 0, 6, 0, kAllKinds, nullptr, nullptr);
   DDM_SigNetDataDisp_FlagSet_QnText(ctx, 4, 0);
   DDM_SigNetDataDisp_FlagSet_SigRats(ctx, 4, 0);
   ENV_SetDispLevelIgnoreMode(ctx, 0);
   plat::CallOnUiThread([] { VIEW_Invalidate(nullptr, 1, 1); });
-  g_state.shown = 0;
+  s.shown = 0;
   PhysNetPanel_SetNetName(0);
 }
 
-void FreeList() {
-  std::lock_guard<std::mutex> lock(g_lock);
-  g_list.reset();
-}
+void FreeList() { NETS_PhysNetPanel().FreeList(); }
 
 class PhysNetPanel : public PanelProc {
  public:
   void Create(PanelControls& c) override {
-    {
-      std::lock_guard<std::mutex> lock(g_lock);
-      g_field.clear();
-    }
+    NETS_PhysNetPanel().SetField("");
     c.SetText(kPhysNetName, "");
   }
   void Refresh(PanelControls& c) override { c.SetText(kPhysNetName, plat::FromSjis(PhysNetPanel_NetName())); }
@@ -90,17 +81,10 @@ class PhysNetPanel : public PanelProc {
     if (code != kPanelClicked || id != kPhysNetPick) return;
     c.FocusTo(kPhysNetName);
     NetNameList list;
-    {
-      std::lock_guard<std::mutex> lock(g_lock);
-      if (!g_list) return;
-      list = *g_list;
-    }
+    if (!NETS_PhysNetPanel().CopyList(&list)) return;
     if (!NetNameDlg_Run(c.Window(), &list)) return;
-    {
-      std::lock_guard<std::mutex> lock(g_lock);
-      if (g_list) *g_list = list;  // the dialog's filtered view stays
-      g_field = list.selected;
-    }
+    NETS_PhysNetPanel().KeepList(list);  // the dialog's filtered view stays
+    NETS_PhysNetPanel().SetField(list.selected);
     c.SetText(kPhysNetName, plat::FromSjis(list.selected));
     int32_t net = 0;
     PanelWithDesign([&](DDMContext* ctx) {
@@ -117,16 +101,10 @@ struct PhysNet {
   PhysState& s;
 
   int Start() {
-    bool held = false;
-    {
-      std::lock_guard<std::mutex> lock(g_lock);
-      held = g_list != nullptr;
-    }
-    if (!held) {
+    if (!NETS_PhysNetPanel().HasList()) {
       auto list = std::make_unique<NetNameList>();
       PhysNetNameList(c.ctx, list.get());
-      std::lock_guard<std::mutex> lock(g_lock);
-      g_list = std::move(list);
+      NETS_PhysNetPanel().SetList(std::move(list));
     }
     FigPanelShow(c.ctx, kPhysNetPanelNo);
     c.Push(DIN_REQ_POINT, kPromptMenu, kStepWait);
@@ -134,7 +112,7 @@ struct PhysNet {
   }
 
   int End() {
-    TakeDown(c.ctx);
+    TakeDown(c.ctx, s);
     const int r = c.End(true);
     FreeList();
     return r;
@@ -219,23 +197,16 @@ int PhysNetShow(DDMContext* ctx, int32_t netNo, int ask) {
 }
 
 void PhysNetPanel_SetNetName(int32_t netNo) {
-  const std::string text = NetDispPanel_NetText(netNo);
-  {
-    std::lock_guard<std::mutex> lock(g_lock);
-    g_field = text;
-  }
+  NETS_PhysNetPanel().SetField(NetDispPanel_NetText(netNo));
   PANEL_Refresh(kPhysNetPanelNo);
 }
 
-std::string PhysNetPanel_NetName() {
-  std::lock_guard<std::mutex> lock(g_lock);
-  return g_field;
-}
+std::string PhysNetPanel_NetName() { return NETS_PhysNetPanel().Field(); }
 
 std::unique_ptr<PanelProc> PhysNetPanelProc() { return std::make_unique<PhysNetPanel>(); }
 
 int CMD_PhysicalNetDisp(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, g_state.depth, [](FigCmd& c) { return PhysNet{c, g_state}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return PhysNet{c, g_state}.Answer(r); });
+      row, flag, req, [](FigCmd& c) { return PhysNet{c, FUNC_RunState<PhysState>(c.row)}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return PhysNet{c, FUNC_RunState<PhysState>(c.row)}.Answer(r); });
 }

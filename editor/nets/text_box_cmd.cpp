@@ -40,6 +40,7 @@
 #include "editor/parts/text_pick_list.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
 #include "editor/shell/shell_port.h"
@@ -54,14 +55,26 @@ struct Saved {
   int16_t level;
 };
 
+// What a run keeps between its steps: its run's (FUNC_RunState).
 struct BoxState {
   int depth = 0;
   ElemPickList* held = nullptr;
   ElemPickList* done = nullptr;
   std::vector<Saved> saved;  // the move's: one per entry of 'held'
   FmtXY delta{};
+
+  BoxState() = default;
+  BoxState(const BoxState&) = delete;
+  BoxState& operator=(const BoxState&) = delete;
+  // A run ended by the engine rather than by its own end gives its lists back here.
+  ~BoxState() {
+    if (done == held) done = nullptr;
+    for (ElemPickList* l : {held, done})
+      if (l) MemFree(nullptr, l, "CMD_TextBox");
+  }
 };
-BoxState g_move, g_delete;
+
+BoxState& StateOf(const FuncTblRec* row) { return FUNC_RunState<BoxState>(row); }
 
 void Beep() { SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION); }
 
@@ -87,13 +100,9 @@ void FreeBoth(BoxState& s) {
   s.saved.clear();
 }
 
-// A fresh state of a box command, its lists freed; its depth.
-std::function<int*()> Fresh(BoxState& s) {
-  return [&s] {
-    FreeBoth(s);
-    s = BoxState{};
-    return &s.depth;
-  };
+// The depth of a box command's fresh state.
+std::function<int*()> Fresh(const FuncTblRec* row) {
+  return [row] { return &StateOf(row).depth; };
 }
 
 // The box of items 1 and 2; both dropped. Null (with a beep) when it holds no text.
@@ -140,13 +149,16 @@ int16_t ActiveLevel(DDMContext* ctx) {
 
 // ---- Move -------------------------------------------------------------------------
 
+bool MoveStep(DDMContext* ctx, ElemPickList* list, FmtXY from, FmtXY to, BoxState* saveInto);
+
 void MoveBox(CmdRequests& r, DinRequest* req) {
-  FreeBoth(g_move);
+  BoxState& s = StateOf(r.row);
+  FreeBoth(s);
   FmtXY corner2{};
   ElemPickList* list = PickBox(req, &corner2);
   if (!list) return;
-  g_move.held = list;
-  SaveAll(g_move, list);
+  s.held = list;
+  SaveAll(s, list);
   HoldAll(list);
   r.Push(DIN_REQ_FROM_TO, kPromptFromTo, 1, 0, nullptr, &corner2);
   if (DinRequest* top = DIN_TopRequest()) DIN_SetBasePoint(top, corner2.x, corner2.y);
@@ -158,18 +170,19 @@ void MoveFromTo(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   DIN_GetItemSnapPoint(req, 2, &tx, &ty);
   DIN_DropLastItem(req);
   DIN_DropLastItem(req);
-  if (!TextBox_MoveStep(ctx, g_move.held, {fx, fy}, {tx, ty})) {
+  BoxState& s = StateOf(r.row);
+  if (!MoveStep(ctx, s.held, {fx, fy}, {tx, ty}, &s)) {
     r.CloseTop();
     return;
   }
-  g_move.delta = {tx - fx, ty - fy};
-  g_move.done = g_move.held;
+  s.delta = {tx - fx, ty - fy};
+  s.done = s.held;
 }
 
 // The last move taken back: the moved records deleted, the saved ones
 // inserted again on their levels.
-void MoveUndo() {
-  ElemPickList* list = g_move.done;
+void MoveUndo(const BoxState& s) {
+  ElemPickList* list = s.done;
   PdtListSetEditFlags(list, 1, 1);
   ForEach(list, [](ElemPickEntry& e, TextRec& t, int32_t) {
     t.status = (t.status & ~kTextHeld) | kTextInUse | kTextDeleted;
@@ -177,12 +190,12 @@ void MoveUndo() {
     PdtDraw(PdtEntryPage(e), &t, 0);
   });
   PdtListSetEditFlags(list, 0, 0);
-  ForEach(list, [](ElemPickEntry& e, TextRec&, int32_t i) {
-    if (size_t(i) >= g_move.saved.size()) return;
-    TextRec copy = g_move.saved[size_t(i)].rec;
+  ForEach(list, [&s](ElemPickEntry& e, TextRec&, int32_t i) {
+    if (size_t(i) >= s.saved.size()) return;
+    TextRec copy = s.saved[size_t(i)].rec;
     copy.status &= ~(kTextInUse | kTextDeleted | kTextHeld);
     DataPH* page = nullptr;
-    TextRec* slot = PDT_InsertNewData(g_move.saved[size_t(i)].level, &copy, &page);
+    TextRec* slot = PDT_InsertNewData(s.saved[size_t(i)].level, &copy, &page);
     if (!slot) return;
     e.part = page;
     e.pins = reinterpret_cast<DataPH*>(slot);
@@ -193,26 +206,27 @@ void MoveUndo() {
 }
 
 int MoveAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CmdRequests r{row, g_move.depth};
+  BoxState& s = StateOf(row);
+  CmdRequests r{row, s.depth};
   const int step = req->step;
   const int items = DIN_GetItemCount(req);
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
       if (step == 0) MoveBox(r, req);
-      else if (step == 1 && g_move.held) MoveFromTo(r, ctx, req);
+      else if (step == 1 && s.held) MoveFromTo(r, ctx, req);
       return 0;
     case DIN_ANS_BACK:
       if (step == 2 || FUNC_ResetZahyouModes() != 0) return 0;
       if (items > 0) {
         DIN_DropLastItem(req);
-      } else if (step == 1 && g_move.done) {
+      } else if (step == 1 && s.done) {
         r.Push(DIN_REQ_CLICK, kPromptBack, 2);
       } else if (step == 1) {
-        ReleaseAll(g_move.held);
-        FreeBoth(g_move);
+        ReleaseAll(s.held);
+        FreeBoth(s);
         r.CloseTop();
       } else {
-        FreeBoth(g_move);
+        FreeBoth(s);
         r.End();
         PANEL_Hide();
       }
@@ -222,24 +236,24 @@ int MoveAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       if (step != 2) return 0;
       r.CloseTop();
       if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK) {
-        PdtListOffset(g_move.done, g_move.delta.x, g_move.delta.y, 0, 0);
-        MoveUndo();
+        PdtListOffset(s.done, s.delta.x, s.delta.y, 0, 0);
+        MoveUndo(s);
       } else {
-        ReleaseAll(g_move.done);
+        ReleaseAll(s.done);
       }
-      FreeBoth(g_move);
+      FreeBoth(s);
       r.CloseTop();
       return 0;
     case DIN_ANS_FINISH:
       if (step == 2 || FUNC_ResetZahyouModes() != 0) return 0;
       if (step == 1) {
-        ReleaseAll(g_move.held);
-        FreeBoth(g_move);
+        ReleaseAll(s.held);
+        FreeBoth(s);
         r.CloseTop();
       } else if (items > 0) {
         DIN_DropLastItem(req);
       } else {
-        FreeBoth(g_move);
+        FreeBoth(s);
         r.End();
         PANEL_Hide();
       }
@@ -250,7 +264,7 @@ int MoveAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
     case DIN_ANS_TERMINATE:
       if (step != 0) return 0;
       FUNC_ResetZahyouModes();
-      FreeBoth(g_move);
+      FreeBoth(s);
       r.End();
       PANEL_Hide();
       return 0;
@@ -262,24 +276,27 @@ int MoveAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
 // ---- Delete -----------------------------------------------------------------------
 
 void DeleteDecline(CmdRequests& r) {
+  BoxState& s = StateOf(r.row);
   r.CloseTop();
-  ForEach(g_delete.held, [](ElemPickEntry& e, TextRec& t, int32_t) {
+  ForEach(s.held, [](ElemPickEntry& e, TextRec& t, int32_t) {
     t.status &= ~kTextHeld;
     PdtDraw(PdtEntryPage(e), &t, 1);
     Report(kTzmcUnlock, e, t);
   });
   TextCmd_Flush();
-  FreeList(g_delete.held);
+  FreeList(s.held);
 }
 
 void DeleteEnd(CmdRequests& r) {
-  FreeList(g_delete.held);
-  FreeList(g_delete.done);
+  BoxState& s = StateOf(r.row);
+  FreeList(s.held);
+  FreeList(s.done);
   r.End();
 }
 
 int DeleteAnswer(const FuncTblRec* row, DinRequest* req) {
-  CmdRequests r{row, g_delete.depth};
+  BoxState& s = StateOf(row);
+  CmdRequests r{row, s.depth};
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT: {
@@ -287,8 +304,8 @@ int DeleteAnswer(const FuncTblRec* row, DinRequest* req) {
       FmtXY corner2{};
       ElemPickList* list = PickBox(req, &corner2);
       if (!list) return 0;
-      FreeList(g_delete.held);
-      g_delete.held = list;
+      FreeList(s.held);
+      s.held = list;
       HoldAll(list);
       r.Push(DIN_REQ_CLICK, kPromptSure, 1, 0, nullptr, &corner2);
       return 0;
@@ -296,7 +313,7 @@ int DeleteAnswer(const FuncTblRec* row, DinRequest* req) {
     case DIN_ANS_CLICK:
       if (step == 1) {
         r.CloseTop();
-        ElemPickList* list = g_delete.held;
+        ElemPickList* list = s.held;
         PdtListSetEditFlags(list, 0, 0);
         ForEach(list, [](ElemPickEntry& e, TextRec& t, int32_t) {
           t.status = (t.status & ~kTextHeld) | kTextDeleted;
@@ -304,18 +321,18 @@ int DeleteAnswer(const FuncTblRec* row, DinRequest* req) {
           Report(kTzmcDelete, e, t);
         });
         TextCmd_Flush();
-        FreeList(g_delete.done);
-        g_delete.done = list;
-        g_delete.held = nullptr;
+        FreeList(s.done);
+        s.done = list;
+        s.held = nullptr;
       } else if (step == 2) {
         r.CloseTop();
-        ForEach(g_delete.done, [](ElemPickEntry& e, TextRec& t, int32_t) {
+        ForEach(s.done, [](ElemPickEntry& e, TextRec& t, int32_t) {
           t.status &= ~kTextDeleted;
           PdtDraw(PdtEntryPage(e), &t, 0);
           Report(kTzmcUpdate, e, t);
         });
         TextCmd_Flush();
-        FreeList(g_delete.done);
+        FreeList(s.done);
       }
       return 0;
     case DIN_ANS_RCLICK:
@@ -325,7 +342,7 @@ int DeleteAnswer(const FuncTblRec* row, DinRequest* req) {
     case DIN_ANS_BACK:
       if (step != 0 || FUNC_ResetZahyouModes() != 0) return 0;
       if (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
-      else if (g_delete.done) r.Push(DIN_REQ_CLICK, kPromptBack, 2);
+      else if (s.done) r.Push(DIN_REQ_CLICK, kPromptBack, 2);
       else DeleteEnd(r);
       return 0;
     case DIN_ANS_FINISH:
@@ -366,9 +383,13 @@ bool TextBox_Rect(DDMContext* ctx, const ElemPickList* list, MinMaxRect* out) {
   return r.minx <= r.maxx;
 }
 
-bool TextBox_MoveStep(DDMContext* ctx, ElemPickList* list, FmtXY from, FmtXY to) {
+namespace {
+
+// The move step; the texts saved for the operation back into the box move's
+// state when one is given.
+bool MoveStep(DDMContext* ctx, ElemPickList* list, FmtXY from, FmtXY to, BoxState* saveInto) {
   PdtListSetEditFlags(list, 1, 1);
-  SaveAll(g_move, list);
+  if (saveInto) SaveAll(*saveInto, list);
   ForEach(list, [](ElemPickEntry& e, TextRec& t, int32_t) {
     t.status = (t.status & ~kTextHeld) | kTextInUse;
     PdtDraw(PdtEntryPage(e), &t, 0);
@@ -386,6 +407,12 @@ bool TextBox_MoveStep(DDMContext* ctx, ElemPickList* list, FmtXY from, FmtXY to)
   PdtListSetEditFlags(list, 0, 1);
   ForEach(list, [](ElemPickEntry& e, TextRec& t, int32_t) { PdtDraw(PdtEntryPage(e), &t, 1); });
   return true;
+}
+
+}  // namespace
+
+bool TextBox_MoveStep(DDMContext* ctx, ElemPickList* list, FmtXY from, FmtXY to) {
+  return MoveStep(ctx, list, from, to, nullptr);
 }
 
 void TextBox_MoveList(DDMContext* ctx, ElemPickList* list, FmtXY from, FmtXY to) {
@@ -410,14 +437,14 @@ void TextBox_MoveList(DDMContext* ctx, ElemPickList* list, FmtXY from, FmtXY to)
 
 int CMD_TextBoxMove(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext* ctx) {
-    return TextCmd_Start(row, ctx, Fresh(g_move), DIN_REQ_BOX, kPromptBoxMove, kTextMovePanelNo);
+    return TextCmd_Start(row, ctx, Fresh(row), DIN_REQ_BOX, kPromptBoxMove, kTextMovePanelNo);
   };
   return CmdCall(flag, req, start, [&](DDMContext* ctx) { return MoveAnswer(row, ctx, req); });
 }
 
 int CMD_TextBoxDelete(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext* ctx) {
-    return TextCmd_Start(row, ctx, Fresh(g_delete), DIN_REQ_BOX, kPromptBoxDelete, 0);
+    return TextCmd_Start(row, ctx, Fresh(row), DIN_REQ_BOX, kPromptBoxDelete, 0);
   };
   return CmdCall(flag, req, start, [&](DDMContext*) { return DeleteAnswer(row, req); });
 }

@@ -19,7 +19,8 @@ bool TextBox_Rect(DDMContext* ctx, const ElemPickList* list, MinMaxRect* out);
 // inserted, the old record deleted). The texts must be held in use.
 void TextBox_MoveList(DDMContext* ctx, ElemPickList* list, FmtXY from, FmtXY to);
 
-// One move of the box move's held list: the texts saved for the operation
-// back, erased, the work-area test (refused: the message, the texts released
-// and drawn where they were, false), moved, held again and drawn.
+// One move of a held list, as the box move makes it (which also saves the
+// texts for its operation back): erased, the work-area test (refused: the
+// message, the texts released and drawn where they were, false), moved, held
+// again and drawn.
 bool TextBox_MoveStep(DDMContext* ctx, ElemPickList* list, FmtXY from, FmtXY to);

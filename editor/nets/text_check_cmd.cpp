@@ -21,8 +21,6 @@ constexpr int kPromptLevel = 135;
 constexpr int kStepLine = 2, kStepWait = 1;
 constexpr char kCaption[] = "CMD_TextCheck";
 
-int g_depth = 0;
-
 void SetRubber(DinRequest* req, RubberList* band) {
   DIN_LockStack();
   RubberList* old = req->rubber;
@@ -38,7 +36,7 @@ void End(CmdRequests& r) {
 }
 
 int Answer(const FuncTblRec* row, DinRequest* req) {
-  CmdRequests r{row, g_depth};
+  CmdRequests r{row, CmdOpenRequests(row)};
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
@@ -80,9 +78,8 @@ int Answer(const FuncTblRec* row, DinRequest* req) {
 int CMD_TextCheck(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext*) {
     if (!FUNC_Begin(row)) return 0;
-    g_depth = 0;
     PANEL_Show(kTextCheckPanelNo);
-    CmdRequests r{row, g_depth};
+    CmdRequests r{row, CmdOpenRequests(row)};
     r.Push(DIN_REQ_POINT, kPromptLevel, kStepWait);
     return 0;
   };

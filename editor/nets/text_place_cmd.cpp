@@ -49,6 +49,7 @@
 #include "editor/shell/din_internal.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
 #include "editor/shell/shell_port.h"
@@ -111,20 +112,20 @@ void TextString(const TextRec& t, char (&out)[kCodeBytes]) {
 
 // ---- Place ------------------------------------------------------------------------
 
+// What each command's run keeps between its steps: its run's (FUNC_RunState).
 struct PlaceState {
   int depth = 0;
   ElemPickList* pending = nullptr;    // the text following the cursor
   std::vector<ElemPickEntry> placed;  // in the design, for the operation back
   char entered[kStringBytes + 1] = {};
 };
-PlaceState g_place;
 
-TextRec* LastPending() {
-  ElemPickList* l = g_place.pending;
+TextRec* LastPending(PlaceState& ps) {
+  ElemPickList* l = ps.pending;
   return l && l->count > 0 ? PdtEntryRecord(l->entries[l->count - 1]) : nullptr;
 }
-DataPH* LastPendingPage() {
-  ElemPickList* l = g_place.pending;
+DataPH* LastPendingPage(PlaceState& ps) {
+  ElemPickList* l = ps.pending;
   return l && l->count > 0 ? PdtEntryPage(l->entries[l->count - 1]) : nullptr;
 }
 
@@ -147,27 +148,30 @@ void ClassToPanel() {
 }
 
 void PlaceEnd(CmdRequests& r) {
-  g_place.pending = PdtTempCommit(g_place.pending);  // a text that could not go in at its click
-  g_place.placed.clear();
+  PlaceState& ps = FUNC_RunState<PlaceState>(r.row);
+  ps.pending = PdtTempCommit(ps.pending);  // a text that could not go in at its click
+  ps.placed.clear();
   r.End();
   PANEL_Hide();
 }
 
 void PlaceString(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+  PlaceState& ps = FUNC_RunState<PlaceState>(r.row);
   const char* s = DIN_GetStringAnswer(req);
   if (!s || !*s) return;  // no characters: nothing to place, the string is asked again
-  std::memset(g_place.entered, 0, sizeof g_place.entered);
-  std::strncpy(g_place.entered, s, kStringBytes);  // the request already cut it on a character boundary
+  std::memset(ps.entered, 0, sizeof ps.entered);
+  std::strncpy(ps.entered, s, kStringBytes);  // the request already cut it on a character boundary
   const FmtXY at{req->rubberCursorX, req->rubberCursorY};
   DataPH* cls = PDT_GetPDTClass();
-  const int32_t before = g_place.pending ? g_place.pending->count : 0;
-  g_place.pending = PdtTempAppend(ctx, g_place.pending, kTextDeleted, ActiveLevel(ctx), ActiveTextLine(ctx),
-                                  g_place.entered, at.x, at.y, PdtGetTextAngle(cls), PdtGetTextHeight(cls));
-  if (!g_place.pending || g_place.pending->count == before) return;
-  r.Push(DIN_REQ_POINT, kPromptPlace, 1, 0, PztMakeRubber(ctx, g_place.pending, at.x, at.y), &at);
+  const int32_t before = ps.pending ? ps.pending->count : 0;
+  ps.pending = PdtTempAppend(ctx, ps.pending, kTextDeleted, ActiveLevel(ctx), ActiveTextLine(ctx),
+                                  ps.entered, at.x, at.y, PdtGetTextAngle(cls), PdtGetTextHeight(cls));
+  if (!ps.pending || ps.pending->count == before) return;
+  r.Push(DIN_REQ_POINT, kPromptPlace, 1, 0, PztMakeRubber(ctx, ps.pending, at.x, at.y), &at);
 }
 
 void PlacePosition(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+  PlaceState& ps = FUNC_RunState<PlaceState>(r.row);
   int x = 0, y = 0;
   DIN_GetItemSnapPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
@@ -175,40 +179,40 @@ void PlacePosition(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   const int16_t level = ActiveLevel(ctx);
   {
     auto hold = PdtTempLock();  // the view's repaint reads the pending texts
-    if (TextRec* t = LastPending()) {
-      PDT_SetNewHead(LastPendingPage(), level);
-      PDT_SetNewData(ctx, t, g_place.entered, x, y, ActiveTextLine(ctx), PdtGetTextAngle(cls),
+    if (TextRec* t = LastPending(ps)) {
+      PDT_SetNewHead(LastPendingPage(ps), level);
+      PDT_SetNewData(ctx, t, ps.entered, x, y, ActiveTextLine(ctx), PdtGetTextAngle(cls),
                      PdtGetTextHeight(cls));
     }
   }
-  if (TextRec* t = LastPending()) {
+  if (TextRec* t = LastPending(ps)) {
     TextRec copy = *t;
     DataPH* page = nullptr;
     if (TextRec* slot = PDT_InsertNewData(level, &copy, &page)) {
       ElemPickEntry e{};
       e.part = page;
       e.pins = reinterpret_cast<DataPH*>(slot);
-      g_place.placed.push_back(e);
-      g_place.pending = PdtTempUndoLast(g_place.pending);
+      ps.placed.push_back(e);
+      ps.pending = PdtTempUndoLast(ps.pending);
       TextCmd_Flush();
       PdtDraw(page, slot, 1);
     } else {
-      PdtDraw(LastPendingPage(), LastPending(), 0);  // kept pending, inserted at the finish
+      PdtDraw(LastPendingPage(ps), LastPending(ps), 0);  // kept pending, inserted at the finish
     }
   }
   r.CloseTop();
 }
 
-bool PlaceHasLast() { return !g_place.placed.empty() || (g_place.pending && g_place.pending->count > 0); }
+bool PlaceHasLast(const PlaceState& ps) { return !ps.placed.empty() || (ps.pending && ps.pending->count > 0); }
 
 // Takes the text placed last back: one still pending leaves no trace, one in
 // the design is deleted there.
-void PlaceUndoLast() {
-  if (g_place.pending && g_place.pending->count > 0) {
-    g_place.pending = PdtTempUndoLast(g_place.pending);
-  } else if (!g_place.placed.empty()) {
-    const ElemPickEntry e = g_place.placed.back();
-    g_place.placed.pop_back();
+void PlaceUndoLast(PlaceState& ps) {
+  if (ps.pending && ps.pending->count > 0) {
+    ps.pending = PdtTempUndoLast(ps.pending);
+  } else if (!ps.placed.empty()) {
+    const ElemPickEntry e = ps.placed.back();
+    ps.placed.pop_back();
     TextRec* t = PdtEntryRecord(e);
     t->status |= kTextDeleted;
     TextCmd_Report(kTzmcDelete, PdtEntryLevel(e), *t, 1, false);
@@ -218,11 +222,11 @@ void PlaceUndoLast() {
 }
 
 // The text following the cursor filled again with the class's new values.
-void PlacePanel(DDMContext* ctx, int step) {
+void PlacePanel(PlaceState& ps, DDMContext* ctx, int step) {
   PanelToClass();
-  if (step != 1 || !LastPending()) return;
+  if (step != 1 || !LastPending(ps)) return;
   DataPH* cls = PDT_GetPDTClass();
-  TextRec* t = LastPending();
+  TextRec* t = LastPending(ps);
   {
     auto hold = PdtTempLock();
     char s[kCodeBytes];
@@ -230,11 +234,12 @@ void PlacePanel(DDMContext* ctx, int step) {
     PDT_SetNewData(ctx, t, s, t->x, t->y, t->textLineNo, PdtGetTextAngle(cls), PdtGetTextHeight(cls));
     t->status |= kTextDeleted;
   }
-  SwapTopBand(PztMakeRubber(ctx, g_place.pending, t->x, t->y));
+  SwapTopBand(PztMakeRubber(ctx, ps.pending, t->x, t->y));
 }
 
 int PlaceAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CmdRequests r{row, g_place.depth};
+  PlaceState& ps = FUNC_RunState<PlaceState>(row);
+  CmdRequests r{row, ps.depth};
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
@@ -242,7 +247,7 @@ int PlaceAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       else if (step == 1) PlacePosition(r, ctx, req);
       return 0;
     case DIN_ANS_PANEL:
-      if (step == 0 || step == 1) PlacePanel(ctx, step);
+      if (step == 0 || step == 1) PlacePanel(ps, ctx, step);
       return 0;
     case DIN_ANS_BACK:
     case DIN_ANS_FINISH: {
@@ -250,11 +255,11 @@ int PlaceAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       if (FUNC_ResetZahyouModes() != 0) return 0;
       const bool back = DIN_GetAnswerKind(req) == DIN_ANS_BACK;
       if (step == 1) {  // the string just entered leaves no trace
-        g_place.pending = PdtTempUndoLast(g_place.pending);
+        ps.pending = PdtTempUndoLast(ps.pending);
         r.CloseTop();
       } else if (!back) {
         PlaceEnd(r);
-      } else if (PlaceHasLast()) {
+      } else if (PlaceHasLast(ps)) {
         r.Push(DIN_REQ_CLICK, kPromptBack, 2);
       } else {
         r.End();
@@ -264,7 +269,7 @@ int PlaceAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
     }
     case DIN_ANS_CLICK:
       if (step != 2) return 0;
-      PlaceUndoLast();
+      PlaceUndoLast(ps);
       r.CloseTop();
       return 0;
     case DIN_ANS_RCLICK:
@@ -277,7 +282,7 @@ int PlaceAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       if (step == 2) return 0;
       FUNC_ResetZahyouModes();
       if (step == 1) {
-        g_place.pending = PdtTempUndoLast(g_place.pending);
+        ps.pending = PdtTempUndoLast(ps.pending);
         r.CloseTop();
       }
       PlaceEnd(r);
@@ -296,8 +301,12 @@ struct MoveState {
   TextRec saved{};               // the record as it was when picked
   FmtXY origin{};
   FmtXY delta{};
+  MoveState() = default;
+  MoveState(const MoveState&) = delete;
+  MoveState& operator=(const MoveState&) = delete;
+  // A run ended by the engine rather than by its own end gives its pick back here.
+  ~MoveState() { FreeList(pick); }
 };
-MoveState g_move;
 
 // The picked values shown in the panel where their switch is free.
 void ShowOwnValues(const TextRec& t) {
@@ -310,6 +319,7 @@ void ShowOwnValues(const TextRec& t) {
 }
 
 void MovePick(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+  MoveState& ms = FUNC_RunState<MoveState>(r.row);
   int x = 0, y = 0;
   DIN_GetItemPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
@@ -318,20 +328,20 @@ void MovePick(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
     FreeList(list);
     return Beep();
   }
-  FreeList(g_move.pick);  // only the last move can be taken back
+  FreeList(ms.pick);  // only the last move can be taken back
   TextRec& t = *RecOf(list);
-  g_move.saved = t;
-  g_move.level = LevelOf(list);
-  g_move.origin = {t.x, t.y};
-  g_move.delta = {};
+  ms.saved = t;
+  ms.level = LevelOf(list);
+  ms.origin = {t.x, t.y};
+  ms.delta = {};
   ShowOwnValues(t);
-  g_move.pick = list;
+  ms.pick = list;
   t.status |= kTextInUse;
   PdtDraw(PageOf(list), &t, 0);
-  TextCmd_Report(kTzmcLock, g_move.level, t, 1, false);
+  TextCmd_Report(kTzmcLock, ms.level, t, 1, false);
   TextCmd_TakeMovePanel(t, false);
   const FmtXY at{x, y};
-  r.Push(DIN_REQ_POINT, kPromptMoveTo, 1, 0, PztMakeRubber(ctx, list, g_move.origin.x, g_move.origin.y), &at);
+  r.Push(DIN_REQ_POINT, kPromptMoveTo, 1, 0, PztMakeRubber(ctx, list, ms.origin.x, ms.origin.y), &at);
 }
 
 // A copy of rec inserted on the level; the entry takes it. The copy, or null
@@ -347,27 +357,28 @@ TextRec* InsertCopy(const TextRec& rec, int16_t level, ElemPickEntry& e) {
 }
 
 void MovePlace(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+  MoveState& ms = FUNC_RunState<MoveState>(r.row);
   int x = 0, y = 0;
   DIN_GetItemSnapPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
   r.CloseTop();
-  ElemPickEntry& e = *First(g_move.pick);
+  ElemPickEntry& e = *First(ms.pick);
   TextRec* t = PdtEntryRecord(e);
   TextCmd_Remeasure(ctx, *t);
-  PdtListOffset(g_move.pick, g_move.origin.x, g_move.origin.y, x, y);
-  g_move.delta = {x - g_move.origin.x, y - g_move.origin.y};
+  PdtListOffset(ms.pick, ms.origin.x, ms.origin.y, x, y);
+  ms.delta = {x - ms.origin.x, y - ms.origin.y};
   const bool toActive = TEXT_MoveSettings().toActive.load(std::memory_order_relaxed) != 0;
   const int16_t active = ActiveLevel(ctx);
   TextRec* old = t;
   t->status &= ~kTextInUse;
   TextRec* copy = toActive ? InsertCopy(*t, active, e) : nullptr;
   if (copy) {
-    TextCmd_Report(kTzmcDelete, g_move.level, *old, 1, false);
+    TextCmd_Report(kTzmcDelete, ms.level, *old, 1, false);
     old->status = (old->status & ~kTextHeld) | kTextDeleted;
     copy->status &= ~kTextHeld;
     t = copy;
   } else {
-    TextCmd_Report(kTzmcUpdate, g_move.level, *t, 0, true);
+    TextCmd_Report(kTzmcUpdate, ms.level, *t, 0, true);
   }
   PdtDraw(PdtEntryPage(e), t, 1);
   TextCmd_Flush();
@@ -375,8 +386,8 @@ void MovePlace(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
 
 // The last moved (or the picked) text put back as it was when picked: a copy
 // of it on its old level, the moved record deleted.
-void MoveRestore() {
-  ElemPickEntry* e = First(g_move.pick);
+void MoveRestore(MoveState& ms) {
+  ElemPickEntry* e = First(ms.pick);
   if (!e) return;
   TextRec* moved = PdtEntryRecord(*e);
   const int16_t movedLevel = PdtEntryLevel(*e);
@@ -384,7 +395,7 @@ void MoveRestore() {
   moved->status |= kTextInUse;
   PdtDraw(movedPage, moved, 0);
   moved->status &= ~kTextInUse;
-  TextRec* back = InsertCopy(g_move.saved, g_move.level, *e);
+  TextRec* back = InsertCopy(ms.saved, ms.level, *e);
   if (back) {
     moved->status = (moved->status & ~kTextHeld) | kTextDeleted;
     TextCmd_Report(kTzmcDelete, movedLevel, *moved, 1, false);
@@ -397,63 +408,66 @@ void MoveRestore() {
 
 // Back from the destination: the picked text as it was, where it was.
 void MoveCancel(CmdRequests& r) {
+  MoveState& ms = FUNC_RunState<MoveState>(r.row);
   r.CloseTop();
-  if (TextRec* t = RecOf(g_move.pick)) {
+  if (TextRec* t = RecOf(ms.pick)) {
     t->status &= ~kTextInUse;
-    t->flags = g_move.saved.flags;
-    t->width = g_move.saved.width;
-    t->height = g_move.saved.height;
-    std::memcpy(t->corner, g_move.saved.corner, sizeof t->corner);
-    t->elementNo = g_move.saved.elementNo;
-    PdtDraw(PageOf(g_move.pick), t, 0);
-    TextCmd_Report(kTzmcUpdate, g_move.level, *t, 0, true);
+    t->flags = ms.saved.flags;
+    t->width = ms.saved.width;
+    t->height = ms.saved.height;
+    std::memcpy(t->corner, ms.saved.corner, sizeof t->corner);
+    t->elementNo = ms.saved.elementNo;
+    PdtDraw(PageOf(ms.pick), t, 0);
+    TextCmd_Report(kTzmcUpdate, ms.level, *t, 0, true);
     TextCmd_Flush();
   }
-  FreeList(g_move.pick);
+  FreeList(ms.pick);
 }
 
 void MoveEnd(CmdRequests& r) {
-  FreeList(g_move.pick);
+  MoveState& ms = FUNC_RunState<MoveState>(r.row);
+  FreeList(ms.pick);
   r.End();
   PANEL_Hide();
 }
 
 int MoveAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CmdRequests r{row, g_move.depth};
+  MoveState& ms = FUNC_RunState<MoveState>(row);
+  CmdRequests r{row, ms.depth};
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
       if (step == 0) MovePick(r, ctx, req);
-      else if (step == 1 && RecOf(g_move.pick)) MovePlace(r, ctx, req);
+      else if (step == 1 && RecOf(ms.pick)) MovePlace(r, ctx, req);
       return 0;
     case DIN_ANS_PANEL:
-      if (step == 1 && RecOf(g_move.pick)) {
-        TextRec& t = *RecOf(g_move.pick);
+      if (step == 1 && RecOf(ms.pick)) {
+        TextRec& t = *RecOf(ms.pick);
         TextCmd_TakeMovePanel(t, true);
         TextCmd_Remeasure(ctx, t);
-        SwapTopBand(PztMakeRubber(ctx, g_move.pick, t.x, t.y));
+        SwapTopBand(PztMakeRubber(ctx, ms.pick, t.x, t.y));
       }
       return 0;
     case DIN_ANS_BACK:
       if (FUNC_ResetZahyouModes() != 0) return 0;
       if (step == 1) {
         MoveCancel(r);
-      } else if (g_move.pick) {
-        MoveRestore();
-        FreeList(g_move.pick);
+      } else if (ms.pick) {
+        MoveRestore(ms);
+        FreeList(ms.pick);
       } else {
         MoveEnd(r);
       }
       return 0;
     case DIN_ANS_FINISH:
       if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == 1 && RecOf(g_move.pick)) {  // stays where it is, with any panel values it took
+      if (step == 1 && RecOf(ms.pick)) {  // stays where it is, with any panel values it took
         r.CloseTop();
-        TextRec& t = *RecOf(g_move.pick);
+        TextRec& t = *RecOf(ms.pick);
         t.status &= ~kTextInUse;
         TextCmd_Remeasure(ctx, t);
-        PdtDraw(PageOf(g_move.pick), &t, 0);
-        TextCmd_Report(kTzmcUpdate, g_move.level, t, 0, true);
+        PdtDraw(PageOf(ms.pick), &t, 0);
+        TextCmd_Report(kTzmcUpdate, ms.level, t, 0, true);
         TextCmd_Flush();
       }
       MoveEnd(r);
@@ -465,8 +479,8 @@ int MoveAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       FUNC_ResetZahyouModes();
       if (step == 1) {
         r.CloseTop();
-        if (TextRec* t = RecOf(g_move.pick)) t->status &= ~kTextInUse;
-        MoveRestore();
+        if (TextRec* t = RecOf(ms.pick)) t->status &= ~kTextInUse;
+        MoveRestore(ms);
       }
       MoveEnd(r);
       return 0;
@@ -480,26 +494,33 @@ int MoveAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
 struct DeleteState {
   int depth = 0;
   ElemPickList* last = nullptr;  // the text picked, then the one deleted last
+  DeleteState() = default;
+  DeleteState(const DeleteState&) = delete;
+  DeleteState& operator=(const DeleteState&) = delete;
+  // A run ended by the engine rather than by its own end gives its pick back here.
+  ~DeleteState() { FreeList(last); }
 };
-DeleteState g_delete;
 
 void DeleteDecline(CmdRequests& r) {
+  DeleteState& ds = FUNC_RunState<DeleteState>(r.row);
   r.CloseTop();
-  if (TextRec* t = RecOf(g_delete.last)) {
+  if (TextRec* t = RecOf(ds.last)) {
     t->status &= ~kTextHeld;
-    PdtDraw(PageOf(g_delete.last), t, 1);
-    TextCmd_Report(kTzmcUnlock, LevelOf(g_delete.last), *t, 1, false);
+    PdtDraw(PageOf(ds.last), t, 1);
+    TextCmd_Report(kTzmcUnlock, LevelOf(ds.last), *t, 1, false);
     TextCmd_Flush();
   }
 }
 
 void DeleteEnd(CmdRequests& r) {
-  FreeList(g_delete.last);
+  DeleteState& ds = FUNC_RunState<DeleteState>(r.row);
+  FreeList(ds.last);
   r.End();
 }
 
 int DeleteAnswer(const FuncTblRec* row, DinRequest* req) {
-  CmdRequests r{row, g_delete.depth};
+  DeleteState& ds = FUNC_RunState<DeleteState>(row);
+  CmdRequests r{row, ds.depth};
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT: {
@@ -513,8 +534,8 @@ int DeleteAnswer(const FuncTblRec* row, DinRequest* req) {
         Beep();
         return 0;
       }
-      FreeList(g_delete.last);
-      g_delete.last = list;
+      FreeList(ds.last);
+      ds.last = list;
       TextRec& t = *RecOf(list);
       t.status |= kTextHeld;
       PdtDraw(PageOf(list), &t, 1);
@@ -525,11 +546,11 @@ int DeleteAnswer(const FuncTblRec* row, DinRequest* req) {
     case DIN_ANS_CLICK:
       if (step != 1) return 0;
       r.CloseTop();
-      if (TextRec* t = RecOf(g_delete.last)) {
+      if (TextRec* t = RecOf(ds.last)) {
         t->status = (t->status & ~kTextHeld) | kTextDeleted;
-        TextCmd_Report(kTzmcDelete, LevelOf(g_delete.last), *t, 1, false);
+        TextCmd_Report(kTzmcDelete, LevelOf(ds.last), *t, 1, false);
         TextCmd_Flush();
-        PdtDraw(PageOf(g_delete.last), t, 0);
+        PdtDraw(PageOf(ds.last), t, 0);
       }
       return 0;
     case DIN_ANS_RCLICK:
@@ -537,12 +558,12 @@ int DeleteAnswer(const FuncTblRec* row, DinRequest* req) {
       return 0;
     case DIN_ANS_BACK:
       if (step != 0 || FUNC_ResetZahyouModes() != 0) return 0;
-      if (TextRec* t = RecOf(g_delete.last)) {  // only the text deleted last comes back
+      if (TextRec* t = RecOf(ds.last)) {  // only the text deleted last comes back
         t->status &= ~(kTextDeleted | kTextHeld);
-        TextCmd_Report(kTzmcUpdate, LevelOf(g_delete.last), *t, 0, true);
+        TextCmd_Report(kTzmcUpdate, LevelOf(ds.last), *t, 0, true);
         TextCmd_Flush();
-        PdtDraw(PageOf(g_delete.last), t, 1);
-        FreeList(g_delete.last);
+        PdtDraw(PageOf(ds.last), t, 1);
+        FreeList(ds.last);
       } else {
         DeleteEnd(r);
       }
@@ -570,22 +591,28 @@ int DeleteAnswer(const FuncTblRec* row, DinRequest* req) {
 struct ChangeState {
   int depth = 0;
   ElemPickList* pick = nullptr;
+  ChangeState() = default;
+  ChangeState(const ChangeState&) = delete;
+  ChangeState& operator=(const ChangeState&) = delete;
+  // A run ended by the engine rather than by its own end gives its pick back here.
+  ~ChangeState() { FreeList(pick); }
 };
-ChangeState g_change;
 
 void ChangeRelease(CmdRequests& r) {
-  if (TextRec* t = RecOf(g_change.pick)) {
+  ChangeState& cs = FUNC_RunState<ChangeState>(r.row);
+  if (TextRec* t = RecOf(cs.pick)) {
     t->status &= ~(kTextHeld | kTextInUse);
-    PdtDraw(PageOf(g_change.pick), t, 1);
-    TextCmd_Report(kTzmcUnlock, LevelOf(g_change.pick), *t, 0, false);
+    PdtDraw(PageOf(cs.pick), t, 1);
+    TextCmd_Report(kTzmcUnlock, LevelOf(cs.pick), *t, 0, false);
     TextCmd_Flush();
   }
   r.CloseTop();
-  FreeList(g_change.pick);
+  FreeList(cs.pick);
 }
 
 int ChangeAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CmdRequests r{row, g_change.depth};
+  ChangeState& cs = FUNC_RunState<ChangeState>(row);
+  CmdRequests r{row, cs.depth};
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
@@ -606,20 +633,20 @@ int ChangeAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
         TextCmd_Flush();
         char s[kCodeBytes];
         TextString(t, s);
-        g_change.pick = list;
+        cs.pick = list;
         PushString(r, s, 1, 1, PztMakeChangeRubber(ctx, list), nullptr);
-      } else if (step == 1 && RecOf(g_change.pick)) {
-        TextRec& t = *RecOf(g_change.pick);
-        DataPH* page = PageOf(g_change.pick);
+      } else if (step == 1 && RecOf(cs.pick)) {
+        TextRec& t = *RecOf(cs.pick);
+        DataPH* page = PageOf(cs.pick);
         t.status = (t.status & ~kTextHeld) | kTextInUse;
         PdtDraw(page, &t, 0);
-        PdtListChangeString(ctx, g_change.pick, DIN_GetStringAnswer(req));
+        PdtListChangeString(ctx, cs.pick, DIN_GetStringAnswer(req));
         t.status &= ~kTextInUse;
         PdtDraw(page, &t, 0);
-        TextCmd_Report(kTzmcUnlock, LevelOf(g_change.pick), t, 0, false);
+        TextCmd_Report(kTzmcUnlock, LevelOf(cs.pick), t, 0, false);
         TextCmd_Flush();
         r.CloseTop();
-        FreeList(g_change.pick);
+        FreeList(cs.pick);
       }
       return 0;
     case DIN_ANS_BACK:
@@ -680,11 +707,9 @@ int CMD_TextPlace(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext*) {
     if (!FUNC_Begin(row)) return 0;
     SHELL_Port().SetButtonBarDataKind(kDataKindText);
-    while (g_place.pending) g_place.pending = PdtTempUndoLast(g_place.pending);  // never an earlier run's
-    g_place = PlaceState{};
     FmtXY at{};
     if (DinRequest* top = DIN_TopRequest()) at = {top->rubberCursorX, top->rubberCursorY};
-    CmdRequests r{row, g_place.depth};
+    CmdRequests r{row, FUNC_RunState<PlaceState>(row).depth};
     PushString(r, "", 0, 0, nullptr, &at);
     ClassToPanel();
     PANEL_Show(kTextPlacePanelNo);
@@ -707,35 +732,31 @@ int TextCmd_Start(const FuncTblRec* row, DDMContext* ctx, const std::function<in
 
 namespace {
 
-// A fresh state of a command that picks one text, its last pick freed; its depth.
+// The depth of a command's fresh state.
 template <typename State>
-std::function<int*()> Fresh(State& state, ElemPickList* State::*pick) {
-  return [&state, pick] {
-    FreeList(state.*pick);
-    state = State{};
-    return &state.depth;
-  };
+std::function<int*()> Fresh(const FuncTblRec* row) {
+  return [row] { return &FUNC_RunState<State>(row).depth; };
 }
 
 }  // namespace
 
 int CMD_TextMove(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext* ctx) {
-    return TextCmd_Start(row, ctx, Fresh(g_move, &MoveState::pick), DIN_REQ_POINT, kPromptMove, kTextMovePanelNo);
+    return TextCmd_Start(row, ctx, Fresh<MoveState>(row), DIN_REQ_POINT, kPromptMove, kTextMovePanelNo);
   };
   return CmdCall(flag, req, start, [&](DDMContext* ctx) { return MoveAnswer(row, ctx, req); });
 }
 
 int CMD_TextDelete(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext* ctx) {
-    return TextCmd_Start(row, ctx, Fresh(g_delete, &DeleteState::last), DIN_REQ_POINT, kPromptDelete, 0);
+    return TextCmd_Start(row, ctx, Fresh<DeleteState>(row), DIN_REQ_POINT, kPromptDelete, 0);
   };
   return CmdCall(flag, req, start, [&](DDMContext*) { return DeleteAnswer(row, req); });
 }
 
 int CMD_TextChange(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext* ctx) {
-    return TextCmd_Start(row, ctx, Fresh(g_change, &ChangeState::pick), DIN_REQ_POINT, kPromptChange, 0);
+    return TextCmd_Start(row, ctx, Fresh<ChangeState>(row), DIN_REQ_POINT, kPromptChange, 0);
   };
   return CmdCall(flag, req, start, [&](DDMContext* ctx) { return ChangeAnswer(row, ctx, req); });
 }

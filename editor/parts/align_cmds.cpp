@@ -31,6 +31,7 @@
 #include "editor/parts/parts_commands.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_port.h"
 #include "platform/sjis.h"
@@ -72,11 +73,6 @@ void ForEachPart(F&& f) {
 }
 
 // ---- Target set and release ------------------------------------------------------------
-
-struct MarkState {
-  int depth = 0;
-};
-MarkState gMark;
 
 bool Setting(const FuncTblRec* row) { return row->funcNo == kFuncTargetSet; }
 
@@ -135,7 +131,7 @@ void Confirmed(CmdRequests& r, const FuncTblRec* row, bool yes) {
 }
 
 int MarkAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CmdRequests r{row, gMark.depth};
+  CmdRequests r{row, CmdOpenRequests(row)};
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
@@ -181,6 +177,7 @@ int MarkAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
 
 // ---- Placement ---------------------------------------------------------------------------
 
+// What a run keeps between its steps: its run's (FUNC_RunState).
 struct PlaceState {
   int depth = 0;
   bool built = false;
@@ -189,7 +186,6 @@ struct PlaceState {
   int32_t cx = 0, cy = 0;
   int32_t remaining = 0;
 };
-PlaceState gPlace;
 
 DataPH* PartOf(const AlignTargetEntry& e) { return PdpSymPageByNo(e.page); }
 
@@ -198,9 +194,9 @@ void PushPlaceBox(CmdRequests& r, const char* status) {
   Status(status);
 }
 
-void PlaceOne(DDMContext* ctx, DataPH* part, const Extent& e) {
+void PlaceOne(PlaceState& ps, DDMContext* ctx, DataPH* part, const Extent& e) {
   SymbolRec& s = *Rec(part);
-  const int32_t nx = s.x + (gPlace.cx - e.minX), ny = s.y + (gPlace.cy - e.maxY);
+  const int32_t nx = s.x + (ps.cx - e.minX), ny = s.y + (ps.cy - e.maxY);
   s.head &= ~kPdpAlignTarget;
   ElemPickEntry entry{};
   entry.part = part;
@@ -213,61 +209,62 @@ void PlaceOne(DDMContext* ctx, DataPH* part, const Extent& e) {
 }
 
 // One row: 1 next row, 2 box full with parts left, 0 all placed.
-int PlaceRow(DDMContext* ctx, int32_t pitch) {
-  const int32_t rowX = gPlace.cx;
-  gPlace.cx += pitch;
-  gPlace.cy -= pitch;
+int PlaceRow(PlaceState& ps, DDMContext* ctx, int32_t pitch) {
+  const int32_t rowX = ps.cx;
+  ps.cx += pitch;
+  ps.cy -= pitch;
   int32_t tallest = 0, placed = 0;
-  for (AlignTargetEntry& t : gPlace.list) {
+  for (AlignTargetEntry& t : ps.list) {
     if (t.placed) continue;
     DataPH* part = PartOf(t);
     if (!part) continue;
     const Extent e = PartExtentSize(*Rec(part));
     // A part too wide for what is left of the row is skipped; a later one
     // may still fit.
-    if (int64_t(gPlace.cx) + e.Width() + pitch > gPlace.right) continue;
-    if (int64_t(gPlace.cy) - e.Height() - pitch < gPlace.bottom) break;
-    PlaceOne(ctx, part, e);
+    if (int64_t(ps.cx) + e.Width() + pitch > ps.right) continue;
+    if (int64_t(ps.cy) - e.Height() - pitch < ps.bottom) break;
+    PlaceOne(ps, ctx, part, e);
     t.placed = 1;
-    gPlace.cx += e.Width() + pitch;
+    ps.cx += e.Width() + pitch;
     tallest = std::max(tallest, e.Height());
     ++placed;
-    --gPlace.remaining;
+    --ps.remaining;
   }
-  if (gPlace.remaining > 0 && placed > 0) {
-    gPlace.cx = rowX;
-    gPlace.cy -= tallest;
+  if (ps.remaining > 0 && placed > 0) {
+    ps.cx = rowX;
+    ps.cy -= tallest;
     return 1;
   }
-  return gPlace.remaining > 0 ? 2 : 0;
+  return ps.remaining > 0 ? 2 : 0;
 }
 
 // 0 all placed, 1 the box is full, -3 a box without width or height.
-int PlaceRun(DDMContext* ctx, FmtXY a, FmtXY b, int32_t pitch) {
-  if (!gPlace.built) {
-    gPlace.list = AlignTargetList_Build();
-    gPlace.built = true;
+int PlaceRun(PlaceState& ps, DDMContext* ctx, FmtXY a, FmtXY b, int32_t pitch) {
+  if (!ps.built) {
+    ps.list = AlignTargetList_Build();
+    ps.built = true;
     // What the list holds is what can be placed: a count that could never
     // reach 0 would report every box full.
-    gPlace.remaining = int32_t(gPlace.list.size());
+    ps.remaining = int32_t(ps.list.size());
   }
-  if (gPlace.remaining <= 0) return 0;
+  if (ps.remaining <= 0) return 0;
   if (a.x == b.x || a.y == b.y) {
     Beep(plat::MB_ICONINFORMATION);
     return -3;
   }
-  gPlace.left = std::min(a.x, b.x), gPlace.right = std::max(a.x, b.x);
-  gPlace.bottom = std::min(a.y, b.y), gPlace.top = std::max(a.y, b.y);
-  gPlace.cx = gPlace.left, gPlace.cy = gPlace.top;
+  ps.left = std::min(a.x, b.x), ps.right = std::max(a.x, b.x);
+  ps.bottom = std::min(a.y, b.y), ps.top = std::max(a.y, b.y);
+  ps.cx = ps.left, ps.cy = ps.top;
   int rc = 1;
-  while ((rc = PlaceRow(ctx, pitch)) == 1) {
+  while ((rc = PlaceRow(ps, ctx, pitch)) == 1) {
   }
   return rc == 2 ? 1 : 0;
 }
 
 void EndPlacement(CmdRequests& r) {
-  gPlace.list.clear();
-  gPlace.built = false;
+  PlaceState& ps = FUNC_RunState<PlaceState>(r.row);
+  ps.list.clear();
+  ps.built = false;
   PANEL_Hide();
   r.End();
 }
@@ -280,7 +277,7 @@ void PlaceBox(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   DIN_DropLastItem(req);
   DIN_DropLastItem(req);
   Status("処理中です");
-  const int rc = PlaceRun(ctx, {x1, y1}, {x2, y2}, pitch);
+  const int rc = PlaceRun(FUNC_RunState<PlaceState>(r.row), ctx, {x1, y1}, {x2, y2}, pitch);
   if (rc == 0) return EndPlacement(r);
   if (rc == -3) Beep(plat::MB_ICONERROR);
   r.CloseTop();
@@ -288,7 +285,7 @@ void PlaceBox(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
 }
 
 // The parts to place at the start; false when the command is not to run.
-bool PlacementStart() {
+bool PlacementStart(PlaceState& ps) {
   int32_t count = 0, all = 0;
   bool lockedTarget = false;
   ForEachPart([&](DataPH*, SymbolRec& s) {
@@ -317,12 +314,13 @@ bool PlacementStart() {
     });
     count = all;
   }
-  gPlace.remaining = count;
+  ps.remaining = count;
   return true;
 }
 
 int PlaceAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CmdRequests r{row, gPlace.depth};
+  PlaceState& ps = FUNC_RunState<PlaceState>(row);
+  CmdRequests r{row, ps.depth};
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
       PlaceBox(r, ctx, req);
@@ -367,8 +365,7 @@ int CMD_AlignTargetMark(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext*) {
     if (!FUNC_Begin(row)) return 0;
     SHELL_Port().SetButtonBarDataKind(5);
-    gMark = MarkState{};
-    CmdRequests r{row, gMark.depth};
+    CmdRequests r{row, CmdOpenRequests(row)};
     PushTargetBox(r, row);
     return 0;
   };
@@ -384,13 +381,13 @@ int CMD_PartAlignPlace(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext*) {
     if (!FUNC_Begin(row)) return 0;
     SHELL_Port().SetButtonBarDataKind(5);
-    gPlace = PlaceState{};
-    if (!PlacementStart()) {
+    PlaceState& ps = FUNC_RunState<PlaceState>(row);
+    if (!PlacementStart(ps)) {
       StatusOfTop();
       FUNC_End(row);
       return 0;
     }
-    CmdRequests r{row, gPlace.depth};
+    CmdRequests r{row, ps.depth};
     PushPlaceBox(r, "配置するエリアをＢＯＸで指定して下さい");
     PANEL_Show(kAlignPanelNo);
     return 0;

@@ -40,6 +40,7 @@
 #include "editor/parts/pin_fig_lines.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
@@ -53,12 +54,19 @@ void Beep(unsigned kind) { SHELL_Port().MessageBeep(kind); }
 
 // ---- Delete ------------------------------------------------------------------
 
+// What each command's run keeps between its steps: its run's (FUNC_RunState).
 struct DeleteState {
   int depth = 0;
   ElemPickList* pick = nullptr;
   bool deleted = false;
+  DeleteState() = default;
+  DeleteState(const DeleteState&) = delete;
+  DeleteState& operator=(const DeleteState&) = delete;
+  // A run ended by the engine rather than by its own end gives its pick back here.
+  ~DeleteState() {
+    if (pick) MemFree(nullptr, pick, kCaption);
+  }
 };
-DeleteState gd;
 
 void FreePick(ElemPickList*& l) {
   if (l) MemFree(nullptr, l, kCaption);
@@ -67,15 +75,17 @@ void FreePick(ElemPickList*& l) {
 
 // The question declined or cancelled: the part released and reported so.
 void DeleteCancel(CmdRequests& r, plat::Hwnd view, bool repaint) {
-  if (gd.pick) {
-    PdpSymSetEditFlagsLocal(view, gd.pick->entries[0], 0, 0, repaint ? 1 : 0);
-    PdpSymReportLock(&gd.pick->entries[0], kTzmcUnlock, 0);
+  DeleteState& ds = FUNC_RunState<DeleteState>(r.row);
+  if (ds.pick) {
+    PdpSymSetEditFlagsLocal(view, ds.pick->entries[0], 0, 0, repaint ? 1 : 0);
+    PdpSymReportLock(&ds.pick->entries[0], kTzmcUnlock, 0);
   }
   r.CloseTop();
 }
 
 void DeleteConfirmed(CmdRequests& r, DDMContext* ctx, plat::Hwnd view) {
-  ElemPickEntry& e = gd.pick->entries[0];
+  DeleteState& ds = FUNC_RunState<DeleteState>(r.row);
+  ElemPickEntry& e = ds.pick->entries[0];
   if (DDM_SymPinNetInfCheck(ctx, e.part)) {
     Beep(plat::MB_ICONERROR);
     SHELL_Port().ViewMessageBox(view, "削除する部品のピンに信号線属性があります。\n　　　　この部品は削除できません。",
@@ -83,7 +93,7 @@ void DeleteConfirmed(CmdRequests& r, DDMContext* ctx, plat::Hwnd view) {
     return DeleteCancel(r, view, false);
   }
   int32_t figCount = 0;
-  if (ConnectFigLineEntry* figs = PdpPickPinFigLines(ctx, gd.pick, &figCount)) {
+  if (ConnectFigLineEntry* figs = PdpPickPinFigLines(ctx, ds.pick, &figCount)) {
     MemFree(nullptr, figs, kCaption);
     Beep(plat::MB_ICONERROR);
     if (SHELL_Port().ViewMessageBox(view,
@@ -93,34 +103,35 @@ void DeleteConfirmed(CmdRequests& r, DDMContext* ctx, plat::Hwnd view) {
   }
   PdpSymSetEditFlags(view, e, 0, 0, 0);
   PdpSymDelete(ctx, view, 1, &e);
-  gd.deleted = true;
+  ds.deleted = true;
   r.CloseTop();
 }
 
 int DeleteAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CmdRequests r{row, gd.depth};
+  DeleteState& ds = FUNC_RunState<DeleteState>(row);
+  CmdRequests r{row, ds.depth};
   plat::Hwnd view = SHELL_Port().ViewWindow();
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT: {
       if (step != 0) return 0;
-      FreePick(gd.pick);
-      gd.deleted = false;
+      FreePick(ds.pick);
+      ds.deleted = false;
       int x = 0, y = 0;
       DIN_GetItemPoint(req, 1, &x, &y);
       DIN_DropLastItem(req);
-      gd.pick = PdpSymPickUnlocked(view, x, y);
-      if (!gd.pick) {
+      ds.pick = PdpSymPickUnlocked(view, x, y);
+      if (!ds.pick) {
         Beep(plat::MB_ICONINFORMATION);
         return 0;
       }
-      PdpSymSetEditFlagsLocal(view, gd.pick->entries[0], 0, 1, 1);
-      PdpSymReportLock(&gd.pick->entries[0], kTzmcLock, 0);
+      PdpSymSetEditFlagsLocal(view, ds.pick->entries[0], 0, 1, 1);
+      PdpSymReportLock(&ds.pick->entries[0], kTzmcLock, 0);
       r.Push(DIN_REQ_CLICK, kPromptSure, 1);
       return 0;
     }
     case DIN_ANS_CLICK:
-      if (step == 1 && gd.pick) DeleteConfirmed(r, ctx, view);
+      if (step == 1 && ds.pick) DeleteConfirmed(r, ctx, view);
       return 0;
     case DIN_ANS_RCLICK:
       if (step == 1) DeleteCancel(r, view, true);
@@ -129,24 +140,24 @@ int DeleteAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       if (FUNC_ResetZahyouModes() != 0) return 0;
       if (step == 1) {  // note 1
         DeleteCancel(r, view, true);
-        FreePick(gd.pick);
+        FreePick(ds.pick);
         return 0;
       }
-      if (gd.pick && gd.deleted) {
-        PdpPickListUndo(ctx, view, gd.pick, nullptr);
-        PdpSymReportLock(&gd.pick->entries[0], kTzmcUnlock, 0);
+      if (ds.pick && ds.deleted) {
+        PdpPickListUndo(ctx, view, ds.pick, nullptr);
+        PdpSymReportLock(&ds.pick->entries[0], kTzmcUnlock, 0);
       } else {
         r.End();
       }
-      FreePick(gd.pick);
-      gd.deleted = false;
+      FreePick(ds.pick);
+      ds.deleted = false;
       return 0;
     case DIN_ANS_FINISH:
     case DIN_ANS_TERMINATE:
       if (DIN_GetAnswerKind(req) == DIN_ANS_FINISH && FUNC_ResetZahyouModes() != 0 && step == 0) return 0;
       if (step == 1) DeleteCancel(r, view, true);
-      FreePick(gd.pick);
-      gd.deleted = false;
+      FreePick(ds.pick);
+      ds.deleted = false;
       r.End();
       return 0;
     case DIN_ANS_CLOSE:
@@ -166,8 +177,14 @@ struct CopyState {
   ElemPickList* pick = nullptr;
   bool copied = false;
   FmtXY from{}, to{};
+  CopyState() = default;
+  CopyState(const CopyState&) = delete;
+  CopyState& operator=(const CopyState&) = delete;
+  // A run ended by the engine rather than by its own end gives its pick back here.
+  ~CopyState() {
+    if (pick) MemFree(nullptr, pick, kCaption);
+  }
 };
-CopyState gc;
 
 bool Outside(int64_t v) { return v < -kWorkArea || v > kWorkArea; }
 
@@ -187,15 +204,15 @@ void MovePoints(int32_t* xy, int count, int32_t dx, int32_t dy) {
 
 // The copies sent to the other members: the stream as one register, then
 // the net records of every copy's pins.
-void SendCopies(DDMContext* ctx, int32_t n) {
+void SendCopies(CopyState& cs, DDMContext* ctx, int32_t n) {
   MemBlocks* s = MBLK_Create(nullptr, 0);
   if (!s) return;
-  PdpPickListStore(gc.pick, s);
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSymbol, 0, n, gc.from.x, gc.from.y, gc.to.x, gc.to.y,
+  PdpPickListStore(cs.pick, s);
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSymbol, 0, n, cs.from.x, cs.from.y, cs.to.x, cs.to.y,
                   MBLK_GetSize(s), MBLK_GetBlock(s));
   MBLK_Release(s);
-  for (int32_t i = 1; i < gc.pick->count; ++i) {
-    const ElemPickEntry& e = gc.pick->entries[i];
+  for (int32_t i = 1; i < cs.pick->count; ++i) {
+    const ElemPickEntry& e = cs.pick->entries[i];
     if (!e.pins) continue;
     void* page = DDM_GetSymPinPage_QnPinPage(ctx, DAM_GetPageData(e.pins));
     if (!page) continue;
@@ -208,30 +225,31 @@ void SendCopies(DDMContext* ctx, int32_t n) {
 }
 
 int CopyAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CmdRequests r{row, gc.depth};
+  CopyState& cs = FUNC_RunState<CopyState>(row);
+  CmdRequests r{row, cs.depth};
   plat::Hwnd view = SHELL_Port().ViewWindow();
   const int step = req->step;
   const int kind = DIN_GetAnswerKind(req);
-  auto releaseCopies = [] {
-    for (int32_t i = 1; gc.pick && i < gc.pick->count; ++i)
+  auto releaseCopies = [&cs] {
+    for (int32_t i = 1; cs.pick && i < cs.pick->count; ++i)
       TZMC_UpdateData(TZMC_GetClient(), kTzmcUnlock, kPageCodeSymbol, 0, 0,
-                      PdpSymRecord(gc.pick->entries[i].part)->elementNo, 0, 0, 0, 0, nullptr);
+                      PdpSymRecord(cs.pick->entries[i].part)->elementNo, 0, 0, 0, 0, nullptr);
   };
   switch (kind) {
     case DIN_ANS_INPUT:
       if (step == 0) {
         releaseCopies();
-        FreePick(gc.pick);
-        gc.copied = false;
+        FreePick(cs.pick);
+        cs.copied = false;
         int x = 0, y = 0;
         DIN_GetItemPoint(req, 1, &x, &y);
         DIN_DropLastItem(req);
-        gc.pick = ENV_GetLockCopyON(ctx) ? PdpSymPickUnlocked(view, x, y) : PdpSymPick(view, x, y);
-        if (!gc.pick) {
+        cs.pick = ENV_GetLockCopyON(ctx) ? PdpSymPickUnlocked(view, x, y) : PdpSymPick(view, x, y);
+        if (!cs.pick) {
           Beep(plat::MB_ICONINFORMATION);
           return 0;
         }
-        PdpSymSetEditFlagsLocal(view, gc.pick->entries[0], 0, 1, 1);
+        PdpSymSetEditFlagsLocal(view, cs.pick->entries[0], 0, 1, 1);
         r.Push(DIN_REQ_FROM_TO, kPromptFromTo, 1);
       } else if (step == 1) {
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -239,31 +257,31 @@ int CopyAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
         DIN_GetItemSnapPoint(req, 2, &x2, &y2);
         DIN_DropLastItem(req);
         DIN_DropLastItem(req);
-        gc.from = {x1, y1}, gc.to = {x2, y2};
+        cs.from = {x1, y1}, cs.to = {x2, y2};
         if (DIN_PushStepRequest(row->funcNo, DIN_REQ_INTEGER, 0, kPromptCount, 0, IntegerIO(0, 1, 999, 0), 2))
-          ++gc.depth;
+          ++cs.depth;
       } else if (step == 2) {
         const int32_t n = DIN_GetIntegerAnswer(req);
-        const int64_t dx = int64_t{gc.to.x} - gc.from.x, dy = int64_t{gc.to.y} - gc.from.y;
-        if (LeavesWorkArea(*PdpSymRecord(gc.pick->entries[0].part), dx, dy, n)) {
+        const int64_t dx = int64_t{cs.to.x} - cs.from.x, dy = int64_t{cs.to.y} - cs.from.y;
+        if (LeavesWorkArea(*PdpSymRecord(cs.pick->entries[0].part), dx, dy, n)) {
           SHELL_Port().ViewMessageBox(view, "作業エリアを超えました。強制終了します。", "警　告", plat::MB_OK);
           r.CloseTop();
           return 0;
         }
         const bool shared = TZMC_ReqMemberList(TZMC_GetClient(), 0, 0) >= 2;
-        if (shared && PdpPickListStreamBytes(gc.pick, n) >= kStreamLimit) {  // note 3
+        if (shared && PdpPickListStreamBytes(cs.pick, n) >= kStreamLimit) {  // note 3
           SHELL_Port().ViewMessageBox(view, "構成数オーバーの為　並行設計で複写できません", "平行設計", plat::MB_OK);
           r.CloseTop();
           return 0;
         }
-        PdpSymSetEditFlagsLocal(view, gc.pick->entries[0], 0, 0, 0);
-        PdpSymReportLock(&gc.pick->entries[0], kTzmcUnlock, 0);
-        if (!PdpPickListCopy(ctx, view, &gc.pick, gc.from, gc.to, n)) {
+        PdpSymSetEditFlagsLocal(view, cs.pick->entries[0], 0, 0, 0);
+        PdpSymReportLock(&cs.pick->entries[0], kTzmcUnlock, 0);
+        if (!PdpPickListCopy(ctx, view, &cs.pick, cs.from, cs.to, n)) {
           Beep(plat::MB_ICONERROR);
           return 0;
         }
-        gc.copied = true;
-        if (shared) SendCopies(ctx, n);
+        cs.copied = true;
+        if (shared) SendCopies(cs, ctx, n);
         r.CloseTop();
         r.CloseTop();
       }
@@ -271,17 +289,17 @@ int CopyAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
     case DIN_ANS_BACK:
       if (FUNC_ResetZahyouModes() != 0) return 0;
       if (step == 1) {
-        PdpSymSetEditFlagsLocal(view, gc.pick->entries[0], 0, 0, 1);
-        PdpSymReportLock(&gc.pick->entries[0], kTzmcUnlock, 0);
+        PdpSymSetEditFlagsLocal(view, cs.pick->entries[0], 0, 0, 1);
+        PdpSymReportLock(&cs.pick->entries[0], kTzmcUnlock, 0);
         r.CloseTop();
       } else if (step == 2) {
         r.CloseTop();
-      } else if (gc.pick) {
-        if (gc.copied) PdpPickListUndo(ctx, view, gc.pick, nullptr);
+      } else if (cs.pick) {
+        if (cs.copied) PdpPickListUndo(ctx, view, cs.pick, nullptr);
         else r.End();
-        PdpSymReportLock(&gc.pick->entries[0], kTzmcUnlock, 0);
-        FreePick(gc.pick);
-        gc.copied = false;
+        PdpSymReportLock(&cs.pick->entries[0], kTzmcUnlock, 0);
+        FreePick(cs.pick);
+        cs.copied = false;
       } else {
         r.End();
       }
@@ -289,12 +307,12 @@ int CopyAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
     case DIN_ANS_FINISH:
     case DIN_ANS_TERMINATE:
       if (kind == DIN_ANS_FINISH ? FUNC_ResetZahyouModes() != 0 : (FUNC_ResetZahyouModes(), false)) return 0;
-      if (gc.pick) {
-        PdpSymSetEditFlags(view, gc.pick->entries[0], 0, 0, 1);
+      if (cs.pick) {
+        PdpSymSetEditFlags(view, cs.pick->entries[0], 0, 0, 1);
         releaseCopies();
-        FreePick(gc.pick);
+        FreePick(cs.pick);
       }
-      gc.copied = false;
+      cs.copied = false;
       r.End();
       return 0;
     case DIN_ANS_CLOSE:
@@ -308,12 +326,10 @@ int CopyAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
 }
 
 template <typename State>
-int Start(const FuncTblRec* row, DDMContext* ctx, State& st, int prompt) {
+int Start(const FuncTblRec* row, DDMContext* ctx, int prompt) {
   if (!FUNC_Begin(row)) return 0;
   SHELL_Port().SetButtonBarDataKind(5);
-  FreePick(st.pick);
-  st = State{};
-  CmdRequests r{row, st.depth};
+  CmdRequests r{row, FUNC_RunState<State>(row).depth};
   r.Push(DIN_REQ_POINT, prompt, 0);
   FUNC_CursorJump(ctx);
   return 0;
@@ -373,12 +389,12 @@ int PdpPickListCopy(DDMContext* ctx, plat::Hwnd view, ElemPickList** list, FmtXY
 
 int CMD_PartDelete(const FuncTblRec* row, int flag, DinRequest* req) {
   return CmdCall(
-      flag, req, [&](DDMContext* ctx) { return Start(row, ctx, gd, kPromptDelete); },
+      flag, req, [&](DDMContext* ctx) { return Start<DeleteState>(row, ctx, kPromptDelete); },
       [&](DDMContext* ctx) { return DeleteAnswer(row, ctx, req); });
 }
 
 int CMD_PartCopy(const FuncTblRec* row, int flag, DinRequest* req) {
   return CmdCall(
-      flag, req, [&](DDMContext* ctx) { return Start(row, ctx, gc, kPromptCopy); },
+      flag, req, [&](DDMContext* ctx) { return Start<CopyState>(row, ctx, kPromptCopy); },
       [&](DDMContext* ctx) { return CopyAnswer(row, ctx, req); });
 }

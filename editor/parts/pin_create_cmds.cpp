@@ -41,10 +41,12 @@
 #include "editor/figure/pin_net_records.h"
 #include "editor/figure/pin_settings.h"
 #include "editor/parts/parts_commands.h"
+#include "editor/parts/parts_remembered.h"
 #include "editor/parts/smd_pin_fills.h"
 #include "editor/parts/smd_pin_pattern.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
@@ -63,15 +65,14 @@ constexpr const char* kOutside = "作業エリアを超えました。強制終�
 
 enum Kind { kPart, kAuto, kSmd };
 
+// What a run keeps between its steps: its run's (FUNC_RunState).
 struct PinState {
-  int depth = 0;
   int32_t count = 0;   // pins in the work list
   int32_t viaNo = 0;   // the via the next pin takes
   int32_t source = -1; // its source via: the active via when converted
   FmtXY start{};       // automatic pins: the row's start point
-  bool seeded = false; // the defaults were copied once in this run
 };
-PinState gState[3];
+PinState& StateOf(const FigCmd& c) { return FUNC_RunState<PinState>(c.row); }
 
 int PanelNo(Kind k) { return k == kPart ? kPinCreatePanelNo : k == kAuto ? kAutoPinPanelNo : kSmdPinPanelNo; }
 const char* Caption(Kind k) { return k == kPart ? "部品ピン" : "自動ピン"; }
@@ -102,9 +103,10 @@ void CopyDefaults(Kind k) {
 }
 
 void CopyDefaultsIfDue(Kind k) {
-  if (gState[k].seeded && pin_net::PinName(Record(k))[0] != '\0') return;
+  bool& seeded = PARTS_Remembered().pinDefaultsSeeded[k];
+  if (seeded && pin_net::PinName(Record(k))[0] != '\0') return;
   CopyDefaults(k);
-  gState[k].seeded = true;
+  seeded = true;
 }
 
 std::string PinName(Kind k, int32_t number) {
@@ -127,7 +129,7 @@ void RefreshPanel(Kind k) { PANEL_Refresh(PanelNo(k)); }
 
 // The via the next pin takes and its rubber band (see note 3).
 RubberList* TakeVia(const FigCmd& c, Kind k) {
-  PinState& s = gState[k];
+  PinState& s = StateOf(c);
   void* vias = TVT_Get_TvtClass();
   const int32_t active = vias ? TVT_Get_ActiveQNViaNo(vias) : 0;
   const PinCreateRec r = Settings(k);
@@ -154,8 +156,7 @@ RubberList* TakeVia(const FigCmd& c, Kind k) {
 
 // One pin of the next via at the point, named from the number, with the
 // design's running pin number (stepped on when placed).
-bool AddPin(Kind k, FmtXY at, int32_t number) {
-  PinState& s = gState[k];
+bool AddPin(PinState& s, Kind k, FmtXY at, int32_t number) {
   EnvironTable* env = ENV_GetENVClass();
   const int16_t pinNo = env ? ENV_GetPinNo(env) : 0;
   const std::string name = PinName(k, number);
@@ -165,8 +166,8 @@ bool AddPin(Kind k, FmtXY at, int32_t number) {
   return true;
 }
 
-int EndCommand(FigCmd& c, Kind k) {
-  PinState& s = gState[k];
+int EndCommand(FigCmd& c) {
+  PinState& s = StateOf(c);
   if (s.count > 0) {
     FigWorkCommit(c);
     FigWorkErase();
@@ -177,16 +178,16 @@ int EndCommand(FigCmd& c, Kind k) {
 }
 
 // Pins placed so far registered: they can no longer be taken back.
-void FixPlaced(FigCmd& c, Kind k) {
-  if (gState[k].count <= 0) return;
+void FixPlaced(FigCmd& c) {
+  if (StateOf(c).count <= 0) return;
   FigWorkCommit(c);
   FigWorkErase();
   PdlWorkReset();
-  gState[k].count = 0;
+  StateOf(c).count = 0;
 }
 
 int Start(FigCmd& c, Kind k) {
-  PinState& s = gState[k];
+  PinState& s = StateOf(c);
   s.count = 0;
   if (!PdlWorkAlloc(c.view)) {
     FUNC_End(c.row);
@@ -216,7 +217,7 @@ int CommonAnswer(FigCmd& c, Kind k, DinRequest* req) {
         ShowPrompt(k, kPartPanelPrompt, kStartPrompt);
         return 0;
       }
-      FixPlaced(c, k);
+      FixPlaced(c);
       FigCmd::SetRubber(req, TakeVia(c, k));
       ShowPrompt(k, kPartPanelPrompt, kStartDirPrompt);
       return 0;
@@ -233,14 +234,14 @@ int CommonAnswer(FigCmd& c, Kind k, DinRequest* req) {
 // ---- Part pins --------------------------------------------------------------------
 
 int PartAnswer(FigCmd& c, DinRequest* req) {
-  PinState& s = gState[kPart];
+  PinState& s = StateOf(c);
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT: {
       const FmtXY p = FigSnapPoint(req);
       DIN_DropLastItem(req);
       FigCmd::SetRubber(req, TakeVia(c, kPart));
       const int16_t number = Settings(kPart).startNo;
-      if (!AddPin(kPart, p, number)) {
+      if (!AddPin(StateOf(c), kPart, p, number)) {
         c.Beep(plat::MB_ICONERROR);
         return 0;
       }
@@ -251,7 +252,7 @@ int PartAnswer(FigCmd& c, DinRequest* req) {
     }
     case DIN_ANS_BACK:
       if (FigModesWereOn()) return 0;
-      if (s.count <= 0) return EndCommand(c, kPart);
+      if (s.count <= 0) return EndCommand(c);
       PdlWorkRollback(nullptr);
       --s.count;
       RefreshPanel(kPart);
@@ -259,10 +260,10 @@ int PartAnswer(FigCmd& c, DinRequest* req) {
       return 0;
     case DIN_ANS_FINISH:
       if (FigModesWereOn()) return 0;
-      return EndCommand(c, kPart);
+      return EndCommand(c);
     case DIN_ANS_TERMINATE:
       FigModesWereOn();
-      return EndCommand(c, kPart);
+      return EndCommand(c);
     default: {
       const int r = CommonAnswer(c, kPart, req);
       return r < 0 ? 2 : r;
@@ -277,7 +278,7 @@ enum AutoStep { kStartPoint = 0, kDirection = 1 };
 // The row from the start point: stops at the first pad outside the work area
 // or when the work list is full.
 void MakeRow(FigCmd& c, FmtXY toward) {
-  PinState& s = gState[kAuto];
+  PinState& s = StateOf(c);
   const PinCreateRec r = Settings(kAuto);
   const FmtXY dir = PinRowDirection(s.start, toward);
   TakeVia(c, kAuto);
@@ -290,7 +291,7 @@ void MakeRow(FigCmd& c, FmtXY toward) {
       SHELL_Port().ViewMessageBox(c.view, kOutside, Caption(kAuto), plat::MB_OK);
       break;
     }
-    if (!AddPin(kAuto, p, number)) {
+    if (!AddPin(StateOf(c), kAuto, p, number)) {
       c.Beep(plat::MB_ICONERROR);
       break;
     }
@@ -303,7 +304,7 @@ void MakeRow(FigCmd& c, FmtXY toward) {
 }
 
 int AutoAnswer(FigCmd& c, DinRequest* req) {
-  PinState& s = gState[kAuto];
+  PinState& s = StateOf(c);
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
@@ -325,7 +326,7 @@ int AutoAnswer(FigCmd& c, DinRequest* req) {
       if (step == kDirection) {
         c.CloseTop();
       } else {
-        if (s.count <= 0) return EndCommand(c, kAuto);
+        if (s.count <= 0) return EndCommand(c);
         PdlWorkRollback(nullptr);
         --s.count;
         const PinCreateRec r = Settings(kAuto);
@@ -338,7 +339,7 @@ int AutoAnswer(FigCmd& c, DinRequest* req) {
     case DIN_ANS_TERMINATE:
       if (FigModesWereOn() && DIN_GetAnswerKind(req) == DIN_ANS_FINISH) return 0;
       if (step == kDirection) c.CloseTop();
-      return EndCommand(c, kAuto);
+      return EndCommand(c);
     default: {
       const int r = CommonAnswer(c, kAuto, req);
       return r < 0 ? 2 : r;
@@ -351,15 +352,22 @@ int AutoAnswer(FigCmd& c, DinRequest* req) {
 enum SmdStep { kSmdBox = 0, kSmdStart = 1, kSmdDirection = 2, kSmdMore = 3 };
 constexpr int kPromptBox = 59, kPromptMore = 60;
 
+// What an SMD pin run keeps between its steps: its run's (FUNC_RunState).
 struct SmdRun {
   SmdPinPattern pattern;
   FmtXY start{};
-};
-SmdRun gSmd;
 
-void SmdDrop(bool unmark) {
-  if (unmark) SmdPinMarkPattern(gSmd.pattern, 0);
-  SmdPinFree(&gSmd.pattern);
+  SmdRun() = default;
+  SmdRun(const SmdRun&) = delete;
+  SmdRun& operator=(const SmdRun&) = delete;
+  // A run ended by the engine rather than by its own end gives its catch back here.
+  ~SmdRun() { SmdPinFree(&pattern); }
+};
+
+void SmdDrop(const FigCmd& c, bool unmark) {
+  SmdRun& sr = FUNC_RunState<SmdRun>(c.row);
+  if (unmark) SmdPinMarkPattern(sr.pattern, 0);
+  SmdPinFree(&sr.pattern);
   FigRepaintView();
 }
 
@@ -379,10 +387,11 @@ int16_t SmdFreePinNo(DDMContext* ctx, EnvironTable* env) {
 // The pattern's box turned with the copies about the reference point and
 // moved to the start point.
 MinMaxRect SmdCopyBox(FigCmd& c, FmtXY ref, int32_t degrees) {
-  const MinMaxRect b = SmdPinPatternBox(c.ctx, gSmd.pattern);
+  SmdRun& sr = FUNC_RunState<SmdRun>(c.row);
+  const MinMaxRect b = SmdPinPatternBox(c.ctx, sr.pattern);
   MinMaxRect out{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
   for (const FmtXY corner : {FmtXY{b.minx, b.miny}, FmtXY{b.maxx, b.miny}, FmtXY{b.maxx, b.maxy}, FmtXY{b.minx, b.maxy}}) {
-    const FmtXY p = SmdPinPlace(corner, {gSmd.start.x - ref.x, gSmd.start.y - ref.y}, gSmd.start, degrees);
+    const FmtXY p = SmdPinPlace(corner, {sr.start.x - ref.x, sr.start.y - ref.y}, sr.start, degrees);
     AreaMinMaxPointMarge(&out, p.x, p.y, p.x, p.y);
   }
   return out;
@@ -391,9 +400,10 @@ MinMaxRect SmdCopyBox(FigCmd& c, FmtXY ref, int32_t degrees) {
 // The copies of a row, each registered at once; stops before the first copy
 // that leaves the work area.
 void SmdMakeCopies(FigCmd& c, FmtXY toward) {
+  SmdRun& sr = FUNC_RunState<SmdRun>(c.row);
   const PinCreateRec r = Settings(kSmd);
-  const FmtXY dir = PinRowDirection(gSmd.start, toward);
-  const FmtXY ref = SmdPinReference(gSmd.pattern);
+  const FmtXY dir = PinRowDirection(sr.start, toward);
+  const FmtXY ref = SmdPinReference(sr.pattern);
   const int32_t degrees = r.rotation / 1000;
   const FmtXY step{r.pitch * dir.x, r.pitch * dir.y};
   const int32_t last = RectRepeatCheck(SmdCopyBox(c, ref, degrees), {0, 0}, step, 0, r.count - 1);
@@ -401,11 +411,11 @@ void SmdMakeCopies(FigCmd& c, FmtXY toward) {
   EnvironTable* env = ENV_GetENVClass();
   int32_t number = r.startNo;
   for (int32_t j = 0; j <= last; ++j) {
-    const FmtXY s{gSmd.start.x + j * step.x, gSmd.start.y + j * step.y};
+    const FmtXY s{sr.start.x + j * step.x, sr.start.y + j * step.y};
     const FmtXY d{s.x - ref.x, s.y - ref.y};
     const std::string name = PinName(kSmd, number);
     const int16_t pinNo = SmdFreePinNo(c.ctx, env);
-    const PdvCatchList* vias = gSmd.pattern.vias;
+    const PdvCatchList* vias = sr.pattern.vias;
     for (int32_t i = 0; vias && i < vias->count; ++i) {
       const QNFigRec* v = PdvCatchListRecord(vias, i);
       if (!v) continue;
@@ -416,12 +426,12 @@ void SmdMakeCopies(FigCmd& c, FmtXY toward) {
     }
     FigWorkCommit(c);
     PdlWorkReset();
-    const PdlCatchList* lines = gSmd.pattern.lines;
+    const PdlCatchList* lines = sr.pattern.lines;
     for (int32_t i = 0; lines && i < lines->count; ++i) {
       const FigAt at = PdlFoundAt(lines->entries[i]);
       if (at.rec) SmdPinCopyLine(*at.rec, static_cast<int16_t>(dam_Get_key_of_DataPH(at.page, 1)), d, s, degrees, pinNo);
     }
-    for (int16_t serial : gSmd.pattern.fills) SmdPinCopyPlane(serial, d, s, degrees, pinNo);
+    for (int16_t serial : sr.pattern.fills) SmdPinCopyPlane(serial, d, s, degrees, pinNo);
     number = static_cast<int16_t>(number + r.step);
     pin_net::Set(Record(kSmd), &PinCreateRec::startNo, static_cast<int16_t>(number));
     if (env) ENV_IncPinNo(env);
@@ -431,18 +441,20 @@ void SmdMakeCopies(FigCmd& c, FmtXY toward) {
 }
 
 int SmdEnd(FigCmd& c) {
-  if (gSmd.pattern.vias) SmdDrop(true);
+  SmdRun& sr = FUNC_RunState<SmdRun>(c.row);
+  if (sr.pattern.vias) SmdDrop(c, true);
   PdlWorkFree(c.view);
   return c.End(true);
 }
 
 int SmdStart(FigCmd& c) {
+  SmdRun& sr = FUNC_RunState<SmdRun>(c.row);
   if (!PdlWorkAlloc(c.view)) {
     FUNC_End(c.row);
     return 0;
   }
   PdlWorkReset();
-  SmdPinFree(&gSmd.pattern);
+  SmdPinFree(&sr.pattern);
   c.Push(DIN_REQ_BOX, kPromptBox, kSmdBox);
   CopyDefaultsIfDue(kSmd);
   FigPanelShow(c.ctx, kSmdPinPanelNo);
@@ -450,26 +462,27 @@ int SmdStart(FigCmd& c) {
 }
 
 int SmdInput(FigCmd& c, DinRequest* req, int step) {
+  SmdRun& sr = FUNC_RunState<SmdRun>(c.row);
   if (step == kSmdBox) {
     const FmtXY a = FigCursorPoint(req, 1), b = FigCursorPoint(req, 2);
     DIN_DropLastItem(req);
     DIN_DropLastItem(req);
-    if (!SmdPinCatch(c.ctx, a, b, &gSmd.pattern)) {
+    if (!SmdPinCatch(c.ctx, a, b, &sr.pattern)) {
       c.Beep(plat::MB_ICONERROR);
       return 0;
     }
-    SmdPinMarkPattern(gSmd.pattern, 1);
-    if (!SmdPinConfirm(c.view, gSmd.pattern)) {
-      SmdDrop(true);
+    SmdPinMarkPattern(sr.pattern, 1);
+    if (!SmdPinConfirm(c.view, sr.pattern)) {
+      SmdDrop(c, true);
       return 0;
     }
     c.Push(DIN_REQ_POINT, kPromptCentre, kSmdStart, 0, PdlMakeViaRubber(0, 0), &b);
     ShowPrompt(kSmd, kStartPrompt, kStartPrompt);
   } else if (step == kSmdStart) {
-    gSmd.start = FigSnapPoint(req);
+    sr.start = FigSnapPoint(req);
     DIN_DropLastItem(req);
-    c.Push(DIN_REQ_POINT, kPromptDirection, kSmdDirection, 0, PdlMakePlaceRubber(nullptr, gSmd.start.x, gSmd.start.y),
-           &gSmd.start);
+    c.Push(DIN_REQ_POINT, kPromptDirection, kSmdDirection, 0, PdlMakePlaceRubber(nullptr, sr.start.x, sr.start.y),
+           &sr.start);
   } else if (step == kSmdDirection) {
     const FmtXY toward = FigCursorPoint(req);
     DIN_DropLastItem(req);
@@ -491,14 +504,14 @@ int SmdAnswer(FigCmd& c, DinRequest* req) {
       return 0;
     case DIN_ANS_RCLICK:
       if (step != kSmdMore) return 0;
-      SmdDrop(true);
+      SmdDrop(c, true);
       for (int i = 0; i < 3; ++i) c.CloseTop();
       return 0;
     case DIN_ANS_FINISH:
     case DIN_ANS_BACK:
       if (FigModesWereOn()) return 0;
       if (step == kSmdBox) return SmdEnd(c);
-      if (step == kSmdStart) SmdDrop(true);
+      if (step == kSmdStart) SmdDrop(c, true);
       if (step != kSmdMore) c.CloseTop();
       return 0;
     case DIN_ANS_TERMINATE:
@@ -529,14 +542,14 @@ FmtXY PinRowDirection(FmtXY start, FmtXY toward) {
 
 int CMD_PartPinCreate(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, gState[kPart].depth, [](FigCmd& c) { return Start(c, kPart); }, PartAnswer);
+      row, flag, req, [](FigCmd& c) { return Start(c, kPart); }, PartAnswer);
 }
 
 int CMD_SmdPinCreate(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, gState[kSmd].depth, SmdStart, SmdAnswer);
+  return FigCommandCall(row, flag, req, SmdStart, SmdAnswer);
 }
 
 int CMD_AutoPinCreate(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, gState[kAuto].depth, [](FigCmd& c) { return Start(c, kAuto); }, AutoAnswer);
+      row, flag, req, [](FigCmd& c) { return Start(c, kAuto); }, AutoAnswer);
 }

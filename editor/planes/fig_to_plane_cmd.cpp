@@ -32,6 +32,7 @@
 #include "editor/planes/plane_whole_ops.h"
 #include "editor/planes/planes_commands.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_area.h"
@@ -45,11 +46,12 @@ enum Step { kOutline = 0, kVoids = 1, kConfirm = 2 };
 
 using Chain = std::vector<PdlElement>;
 
+// What a run keeps between its steps: its run's (FUNC_RunState).
 struct State {
-  int depth = 0;
   int16_t level = 0;          // the first chain's, 0 before it
   std::vector<Chain> chains;  // the outline first
-} gState;
+};
+State& StateOf(const FigCmd& c) { return FUNC_RunState<State>(c.row); }
 
 void Flush() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
 
@@ -69,9 +71,10 @@ void Select(DDMContext* ctx, const Chain& chain, int select, int highlight, int 
 
 // The last chain given up: unhighlighted, its lines unlocked.
 void DropLastChain(const FigCmd& c) {
-  Select(c.ctx, gState.chains.back(), 0, 0, 1);
-  ReportRecords(c.ctx, kTzmcUnlock, gState.chains.back());
-  gState.chains.pop_back();
+  State& s = StateOf(c);
+  Select(c.ctx, s.chains.back(), 0, 0, 1);
+  ReportRecords(c.ctx, kTzmcUnlock, s.chains.back());
+  s.chains.pop_back();
 }
 
 void LineCheckMessage(const FigCmd& c) {
@@ -85,12 +88,13 @@ void LineCheckMessage(const FigCmd& c) {
 
 // A closed chain through the line under the cursor added; false when none.
 bool AddChain(FigCmd& c, DinRequest* req) {
+  State& s = StateOf(c);
   FmtXY at{};
   DataPH* page = nullptr;
   QNFigRec* rec = FigCatchAtCursor(c, req, &at, &page);
   if (!rec) return false;
-  if (gState.chains.empty()) LineCheckMessage(c);
-  int16_t level = gState.level;
+  if (s.chains.empty()) LineCheckMessage(c);
+  int16_t level = s.level;
   const std::vector<by_flag::Found> found = PzbFigChainCollect(c.ctx, page, rec, &level);
   if (found.empty()) {
     c.Beep(plat::MB_ICONASTERISK);
@@ -103,16 +107,16 @@ bool AddChain(FigCmd& c, DinRequest* req) {
   Select(c.ctx, chain, 0, 1, 1);
   ReportRecords(c.ctx, kTzmcLock, chain);
   Flush();
-  gState.level = level;
-  gState.chains.push_back(std::move(chain));
+  s.level = level;
+  s.chains.push_back(std::move(chain));
   return true;
 }
 
 // The new plane from the chains: null when a record has gone or no page
 // could be had.
-DataPH* MakePlane(DDMContext* ctx, int32_t elementNo, MinMaxRect* area) {
+DataPH* MakePlane(const State& s, DDMContext* ctx, int32_t elementNo, MinMaxRect* area) {
   std::vector<std::vector<QNFigRec*>> figures;
-  for (const Chain& chain : gState.chains) {
+  for (const Chain& chain : s.chains) {
     figures.emplace_back();
     for (const PdlElement& e : chain) {
       QNFigRec* r = Record(ctx, e);
@@ -124,17 +128,18 @@ DataPH* MakePlane(DDMContext* ctx, int32_t elementNo, MinMaxRect* area) {
   for (const auto& f : figures) chains.push_back({static_cast<int32_t>(f.size()), f.data()});
   std::vector<const PdlChain*> list;
   for (const PdlChain& ch : chains) list.push_back(&ch);
-  const PdlPolygonSet set{gState.level, static_cast<int32_t>(list.size()), elementNo, list.data()};
+  const PdlPolygonSet set{s.level, static_cast<int32_t>(list.size()), elementNo, list.data()};
   return APL_PZB_PDLtoPZB(&set, PzbGetHatchAngle(PZB_Get_PzbClass()), area);
 }
 
 void Convert(FigCmd& c) {
+  State& s = StateOf(c);
   MinMaxRect area{150000000, 150000000, -150000000, -150000000};
   if (c.ctx) DDM_Open_PlaneLineTable(c.ctx);
   int32_t elementNo = 0;
   TZMC_ReqElementNo(TZMC_GetClient(), &elementNo, 1);
-  DataPH* plane = MakePlane(c.ctx, elementNo, &area);
-  for (auto it = gState.chains.rbegin(); it != gState.chains.rend(); ++it) Select(c.ctx, *it, 1, 0, 1);
+  DataPH* plane = MakePlane(s, c.ctx, elementNo, &area);
+  for (auto it = s.chains.rbegin(); it != s.chains.rend(); ++it) Select(c.ctx, *it, 1, 0, 1);
   const int16_t planePage = plane ? dam_GetPageNo(plane) : 0;
   const bool made = plane && PlaneDrc(plane, 1, static_cast<const PzbRec*>(DAM_GetPageData(plane))[0].head.lineNo,
                                       kPlaneDrcFromFigures) == 0;
@@ -145,20 +150,20 @@ void Convert(FigCmd& c) {
     } else {
       c.Beep(plat::MB_ICONHAND);
     }
-    while (!gState.chains.empty()) DropLastChain(c);
+    while (!s.chains.empty()) DropLastChain(c);
     Flush();
   } else {
-    for (auto it = gState.chains.rbegin(); it != gState.chains.rend(); ++it) {
+    for (auto it = s.chains.rbegin(); it != s.chains.rend(); ++it) {
       Select(c.ctx, *it, 0, 0, 0);
       PdlTaperDeleteList(static_cast<int32_t>(it->size()), it->data(), 1);
     }
-    gState.chains.clear();
+    s.chains.clear();
     plane = dam_GetDataInPage(kKindPlanes, planePage);
     const int32_t bytes = static_cast<int32_t>(kDataPHBytes + sizeof(PzbRec) * static_cast<size_t>(plane->cnt));
     TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodePlanePage, 0, 0, 0, 0, 0,
                     static_cast<const PzbRec*>(DAM_GetPageData(plane))[0].head.hatchAngle, bytes, plane);
   }
-  gState.level = 0;
+  s.level = 0;
   const int32_t r[4] = {area.minx, area.miny, area.maxx, area.maxy};
   VIEW_Invalidate(r, 1, 1);
   c.CloseTop();
@@ -166,9 +171,10 @@ void Convert(FigCmd& c) {
 }
 
 int OnInput(FigCmd& c, DinRequest* req) {
+  State& s = StateOf(c);
   const int step = req->step;
   if (step == kOutline) {
-    gState.level = 0;
+    s.level = 0;
     if (AddChain(c, req)) c.Push(DIN_REQ_POINT, kPromptVoid, kVoids);
   } else if (step == kVoids) {
     AddChain(c, req);
@@ -177,14 +183,15 @@ int OnInput(FigCmd& c, DinRequest* req) {
 }
 
 int OnBack(FigCmd& c, DinRequest* req) {
+  State& s = StateOf(c);
   switch (req->step) {
     case kOutline:
       return c.End(true);
     case kVoids:
       DropLastChain(c);
       Flush();
-      if (gState.chains.empty()) {
-        gState.level = 0;
+      if (s.chains.empty()) {
+        s.level = 0;
         c.CloseTop();
       }
       return 0;
@@ -229,8 +236,9 @@ int FigToPlaneAnswer(FigCmd& c, DinRequest* req) {
 }
 
 int FigToPlaneStart(FigCmd& c) {
-  gState.level = 0;
-  gState.chains.clear();
+  State& s = StateOf(c);
+  s.level = 0;
+  s.chains.clear();
   FigLineUsedClear();
   c.Push(DIN_REQ_POINT, kPromptOutline, kOutline);
   plat::CallOnUiThread([] { PANEL_Show(kHatchPanel); });
@@ -246,5 +254,5 @@ int PzbFigToPlaneLineCheck() {
 }
 
 int CMD_FigureToPlane(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, gState.depth, FigToPlaneStart, FigToPlaneAnswer, kPlaneDataKind);
+  return FigCommandCall(row, flag, req, FigToPlaneStart, FigToPlaneAnswer, kPlaneDataKind);
 }

@@ -3,7 +3,8 @@
 // shown before is taken away and its area repainted); No ends the command
 // and takes the display away. The design is not changed.
 //
-// The display is process-wide: at most one, owned by the running command.
+// The display is the run's (FUNC_RunState): at most one, taken away at the
+// run's end.
 #include "editor/planes/hatch_disp_cmd.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "editor/planes/plane_panels_model.h"
 #include "editor/planes/planes_commands.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_port.h"
 #include "core/editops/sig_route_settings.h"
@@ -20,8 +22,11 @@
 namespace {
 
 constexpr int kPromptConfirm = 8;
-HatchiDispRec* gShown = nullptr;
-int gDepth = 0;
+// What a run keeps between its steps.
+struct HatchState {
+  HatchiDispRec* shown = nullptr;
+};
+HatchState& StateOf(const FuncTblRec* row) { return FUNC_RunState<HatchState>(row); }
 
 HatchDispParam Options() {
   HatchDispParam p{};
@@ -34,18 +39,18 @@ HatchDispParam Options() {
 }
 
 // Takes the display away and repaints where its lines were.
-void TakeAway(DDMContext* ctx) {
-  if (!gShown) return;
-  const int32_t count = DDM_HatchiDisp_GetHatchiLineCnt(gShown);
+void TakeAway(HatchState& s, DDMContext* ctx) {
+  if (!s.shown) return;
+  const int32_t count = DDM_HatchiDisp_GetHatchiLineCnt(s.shown);
   LtrbRect rect{};
-  DDM_HatchiDisp_GetHatchiLineRect(&rect, gShown);
-  DDM_FigPlace_TmpDispEnd(ctx, gShown);
-  gShown = nullptr;
+  DDM_HatchiDisp_GetHatchiLineRect(&rect, s.shown);
+  DDM_FigPlace_TmpDispEnd(ctx, s.shown);
+  s.shown = nullptr;
   PzbHatchRepaint(nullptr, &count, &rect);
 }
 
-void Show(DDMContext* ctx) {
-  TakeAway(ctx);
+void Show(HatchState& s, DDMContext* ctx) {
+  TakeAway(s, ctx);
   HatchiDispRec* rec = DDM_FigPlane_TmpDispStart(ctx);
   if (!rec) return;
   int32_t warning = 0;
@@ -54,23 +59,24 @@ void Show(DDMContext* ctx) {
     DDM_FigPlace_TmpDispEnd(ctx, rec);  // nothing hatched: no display
     rec = nullptr;
   }
-  gShown = rec;
-  if (gShown) PzbHatchRepaint(gShown, nullptr, nullptr);
+  s.shown = rec;
+  if (s.shown) PzbHatchRepaint(s.shown, nullptr, nullptr);
   if (warning == -1)
     VIEW_MessageBox(SHELL_Port().ViewWindow(), "塗り込み幅が０のものが存在します。\nその塗り込みは表示されていません。",
                     "ハッチング表示", plat::MB_OK);
 }
 
 void End(const FuncTblRec* row, DDMContext* ctx) {
-  TakeAway(ctx);
+  HatchState& s = StateOf(row);
+  TakeAway(s, ctx);
   PANEL_Hide();
-  CmdRequests{row, gDepth}.End();
+  CmdRequests{row, CmdOpenRequests(row)}.End();
 }
 
 int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_CLICK:
-      Show(ctx);
+      Show(StateOf(row), ctx);
       return 0;
     case DIN_ANS_RCLICK:
       if (FUNC_ResetZahyouModes() != 0) return 0;
@@ -105,7 +111,10 @@ void PzbHatchRepaint(const HatchiDispRec* display, const int32_t* count, const L
   VIEW_Invalidate(area, 1, 1);
 }
 
-const HatchiDispRec* PzbHatchShown() { return gShown; }
+const HatchiDispRec* PzbHatchShown() {
+  const HatchState* s = FUNC_FindRunState<HatchState>(CMD_HatchingDisplay);
+  return s ? s->shown : nullptr;
+}
 
 int CMD_HatchingDisplay(const FuncTblRec* row, int flag, DinRequest* req) {
   return CmdCall(
@@ -114,9 +123,8 @@ int CMD_HatchingDisplay(const FuncTblRec* row, int flag, DinRequest* req) {
         if (!FUNC_Begin(row)) return 0;
         FUNC_CursorJump(ctx);
         SHELL_Port().SetButtonBarDataKind(kPlaneDataKind);
-        CmdRequests{row, gDepth}.Push(DIN_REQ_CLICK, kPromptConfirm, 0);
+        CmdRequests{row, CmdOpenRequests(row)}.Push(DIN_REQ_CLICK, kPromptConfirm, 0);
         PANEL_Show(kHatchDispPanelNo);
-        gShown = nullptr;
         return 0;
       },
       [&](DDMContext* ctx) { return Answer(row, ctx, req); });

@@ -8,5 +8,5 @@
 // Repaints the part of the view the hatching covers: the count and
 // rectangle given, else the display's own; nothing below one line.
 void PzbHatchRepaint(const HatchiDispRec* display, const int32_t* count, const LtrbRect* rect);
-// The hatching display now up (null when none).
+// The hatching display the running command has up (null when none).
 const HatchiDispRec* PzbHatchShown();

@@ -42,6 +42,7 @@
 #include "editor/planes/plane_select_one.h"
 #include "editor/planes/planes_commands.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/view_area.h"
 #include "platform/ui_thread.h"
@@ -88,16 +89,17 @@ bool LineQuestionsFor(const FigCmd& c, int32_t* answered) {
 
 // ---- plane drawn vertex by vertex ----
 
+// What a run keeps between its steps: its run's (FUNC_RunState).
 struct DrawState {
-  int depth = 0;
   int32_t vertices = 0;
   FmtXY first{}, last{}, answered{};
   int32_t lineAnswered = -1;  // the plane line the questions were answered for
-} gDraw;
+};
 
 int EndDraw(FigCmd& c) {
+  DrawState& s = FUNC_RunState<DrawState>(c.row);
   PzbEditWorkFree(c.view, FUNC_GetName(c.row));
-  gDraw.vertices = 0;
+  s.vertices = 0;
   return c.End(true);
 }
 
@@ -106,39 +108,41 @@ RubberList* BandAt(FmtXY p) { return PzbMakeRubber(0, p.x, p.y); }
 bool LongEnough(FmtXY a, FmtXY b) { return PzbEditSideLongEnough(a.x, a.y, b.x, b.y) != 0; }
 
 int DrawPoint(FigCmd& c, DinRequest* req) {
+  DrawState& s = FUNC_RunState<DrawState>(c.row);
   const int step = req->step;
-  if (step == kFirstOutline && !LineQuestionsFor(c, &gDraw.lineAnswered)) {
+  if (step == kFirstOutline && !LineQuestionsFor(c, &s.lineAnswered)) {
     DIN_DropLastItem(req);
     return 0;
   }
   const FmtXY p = FigSnapPoint(req);
-  gDraw.answered = p;
+  s.answered = p;
   DIN_DropLastItem(req);
   if (step == kFirstOutline || step == kFirstVoid) {
     if (!PzbEditAddPoint(p)) return 0;
-    gDraw.first = gDraw.last = p;
+    s.first = s.last = p;
     const bool outline = step == kFirstOutline;
     c.Push(DIN_REQ_POINT_BASE, outline ? kPromptOutline : kPromptVoid, outline ? kOutline : kVoid, 0, BandAt(p), &p);
-    ++gDraw.vertices;
+    ++s.vertices;
     return 0;
   }
-  if (!LongEnough(gDraw.last, p) || !PzbEditAddPoint(p)) return 0;
-  gDraw.last = p;
+  if (!LongEnough(s.last, p) || !PzbEditAddPoint(p)) return 0;
+  s.last = p;
   FigCmd::SetRubberPoint(req, p);
   FigCmd::SetRubber(req, BandAt(p));
-  ++gDraw.vertices;
+  ++s.vertices;
   return 0;
 }
 
 int DrawFinish(FigCmd& c, DinRequest* req) {
+  DrawState& s = FUNC_RunState<DrawState>(c.row);
   if (FigModesWereOn()) return 0;
   switch (req->step) {
     case kFirstOutline:
       return EndDraw(c);
     case kOutline:
-      if (LongEnough(gDraw.first, gDraw.answered) && PzbEditCloseFigure()) {
+      if (LongEnough(s.first, s.answered) && PzbEditCloseFigure()) {
         PzbEditNewVoid();
-        gDraw.vertices = 0;
+        s.vertices = 0;
         c.Push(DIN_REQ_POINT, kPromptVoid, kFirstVoid);
       }
       return 0;
@@ -148,30 +152,31 @@ int DrawFinish(FigCmd& c, DinRequest* req) {
       c.CloseTop();
       c.CloseTop();
       PzbEditNew();
-      gDraw.vertices = 0;
+      s.vertices = 0;
       TZMC_UpdateData(TZMC_GetClient(), 3, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
       return 0;
     }
     default:  // a void being drawn
-      if (LongEnough(gDraw.first, gDraw.answered) && PzbEditCloseFigure()) {
+      if (LongEnough(s.first, s.answered) && PzbEditCloseFigure()) {
         c.CloseTop();
         PzbEditNewVoid();
-        gDraw.vertices = 0;
+        s.vertices = 0;
       }
       return 0;
   }
 }
 
 int DrawBack(FigCmd& c, DinRequest* req) {
+  DrawState& s = FUNC_RunState<DrawState>(c.row);
   if (FigModesWereOn()) return 0;
-  if (gDraw.vertices > 0) {
-    PzbEditRemoveLastPoint(&gDraw.answered);
-    --gDraw.vertices;
+  if (s.vertices > 0) {
+    PzbEditRemoveLastPoint(&s.answered);
+    --s.vertices;
   }
-  if (gDraw.vertices > 0) {
-    FigCmd::SetRubberPoint(req, gDraw.answered);
-    FigCmd::SetRubber(req, BandAt(gDraw.answered));
-    gDraw.last = gDraw.answered;
+  if (s.vertices > 0) {
+    FigCmd::SetRubberPoint(req, s.answered);
+    FigCmd::SetRubber(req, BandAt(s.answered));
+    s.last = s.answered;
     return 0;
   }
   switch (req->step) {
@@ -214,8 +219,9 @@ int DrawAnswer(FigCmd& c, DinRequest* req) {
 }
 
 int DrawStart(FigCmd& c) {
-  gDraw = DrawState{};
-  if (!LineQuestionsFor(c, &gDraw.lineAnswered) || !PzbEditWorkAlloc(c.view)) {
+  DrawState& s = FUNC_RunState<DrawState>(c.row);
+  s = DrawState{};
+  if (!LineQuestionsFor(c, &s.lineAnswered) || !PzbEditWorkAlloc(c.view)) {
     FUNC_End(c.row);
     return 0;
   }
@@ -227,12 +233,12 @@ int DrawStart(FigCmd& c) {
 
 // ---- true circle ----
 
+// What a run keeps between its steps: its run's (FUNC_RunState).
 struct CircleState {
-  int depth = 0;
   FmtXY startCursor{};
   int16_t lastPlane = 0;  // page of the last circle plane, 0 none
   int32_t lineAnswered = -1;
-} gCircle;
+};
 
 int EndCircle(FigCmd& c) {
   PzbEditWorkFree(c.view, FUNC_GetName(c.row));
@@ -243,6 +249,7 @@ int EndCircle(FigCmd& c) {
 // The circle's plane from a figure circle on the active level: 1 made, 0
 // refused by the work list (beep), -1 the chain did not close.
 int MakeCircle(FigCmd& c, FmtXY centre) {
+  CircleState& s = FUNC_RunState<CircleState>(c.row);
   void* tpl = TPL_Get_TplClass();
   const int32_t lineNo = tpl ? TPL_GetActiveLTblNo(tpl) : 0;
   DataPH* levels = c.ctx ? DDM_Open_LevelTable(c.ctx) : nullptr;
@@ -293,14 +300,15 @@ int MakeCircle(FigCmd& c, FmtXY centre) {
   PdlListSetSelect(c.ctx, int32_t(elements.size()), elements.data(), 0, 0, 0);
   PdlTaperDeleteList(int32_t(elements.size()), elements.data(), 1);
   if (!plane) return -1;
-  gCircle.lastPlane = dam_GetPageNo(plane);
+  s.lastPlane = dam_GetPageNo(plane);
   const int32_t r[4] = {area.minx, area.miny, area.maxx, area.maxy};
   VIEW_Invalidate(r, 1, 1);
   return 1;
 }
 
 int CirclePoint(FigCmd& c, DinRequest* req) {
-  if (req->step == 0 && !LineQuestionsFor(c, &gCircle.lineAnswered)) {
+  CircleState& s = FUNC_RunState<CircleState>(c.row);
+  if (req->step == 0 && !LineQuestionsFor(c, &s.lineAnswered)) {
     DIN_DropLastItem(req);
     return 0;
   }
@@ -311,13 +319,14 @@ int CirclePoint(FigCmd& c, DinRequest* req) {
 }
 
 int CircleAnswer(FigCmd& c, DinRequest* req) {
+  CircleState& s = FUNC_RunState<CircleState>(c.row);
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
       return CirclePoint(c, req);
     case DIN_ANS_BACK:
       if (FigModesWereOn()) return 0;
       if (req->step == 0) return EndCircle(c);
-      if (DataPH* p = dam_GetDataInPage(kKindPlanes, gCircle.lastPlane)) {
+      if (DataPH* p = dam_GetDataInPage(kKindPlanes, s.lastPlane)) {
         p->status |= kPlanePageDeleted;
         PzbSetSelect(p, 0, 0, 1);
       }
@@ -344,9 +353,10 @@ int CircleAnswer(FigCmd& c, DinRequest* req) {
 }
 
 int CircleStart(FigCmd& c) {
-  gCircle = CircleState{};
-  if (const DinRequest* top = DIN_TopRequest()) gCircle.startCursor = {top->rubberCursorX, top->rubberCursorY};
-  if (!LineQuestionsFor(c, &gCircle.lineAnswered)) {
+  CircleState& s = FUNC_RunState<CircleState>(c.row);
+  s = CircleState{};
+  if (const DinRequest* top = DIN_TopRequest()) s.startCursor = {top->rubberCursorX, top->rubberCursorY};
+  if (!LineQuestionsFor(c, &s.lineAnswered)) {
     FUNC_End(c.row);
     return 0;
   }
@@ -357,7 +367,7 @@ int CircleStart(FigCmd& c) {
   }
   PdlWorkReset();
   ShowPanel(kCirclePanel);
-  c.Push(DIN_REQ_POINT, kPromptCentre, 0, 0, PdlMakeRadiusArcRubber(PzbCircleRadius()), &gCircle.startCursor);
+  c.Push(DIN_REQ_POINT, kPromptCentre, 0, 0, PdlMakeRadiusArcRubber(PzbCircleRadius()), &s.startCursor);
   return 0;
 }
 
@@ -384,9 +394,9 @@ int PzbPlaneLineCheck(int kind) {
 int32_t PzbCircleRadius() { return static_cast<int32_t>(PlanePanels_CircleRadiusMm() * 100000.0); }
 
 int CMD_PlaneCreate(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, gDraw.depth, DrawStart, DrawAnswer, kPlaneDataKind);
+  return FigCommandCall(row, flag, req, DrawStart, DrawAnswer, kPlaneDataKind);
 }
 
 int CMD_PlaneCircleCreate(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, gCircle.depth, CircleStart, CircleAnswer, kPlaneDataKind);
+  return FigCommandCall(row, flag, req, CircleStart, CircleAnswer, kPlaneDataKind);
 }

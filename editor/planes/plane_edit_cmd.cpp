@@ -38,6 +38,7 @@
 #include "editor/planes/plane_rubber.h"
 #include "editor/planes/planes_commands.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_port.h"
@@ -49,13 +50,13 @@ namespace {
 constexpr int kPromptPick = 125, kPromptCorner = 9, kPromptTarget = 10, kPromptLine = 13, kPromptAddCorner = 12,
               kPromptSure = 8, kPromptFirst = 40, kPromptSecond = 41, kPromptArc = 14;
 
+// What a run keeps between its steps: its run's (FUNC_RunState).
 struct EditState {
-  int depth = 0;
   int mode = kPeCornerMove;
   int needPick = 1;
   int modeChanged = 0;
   int32_t pickedPage = 0;
-} gEdit;
+};
 
 // The state of one vertex mode.
 struct VertexMode {
@@ -65,7 +66,10 @@ struct VertexMode {
   int32_t records = 0;               // chain delete: the records of the run
   MinMaxRect rect{};                 // the marked sides
 };
-VertexMode gMove, gAdd, gDelete, gChain, gChamfer, gFillet, gArc;
+// Each vertex mode's, in the run.
+struct VertexModes {
+  VertexMode move, add, del, chain, chamfer, fillet, arc;
+};
 
 int ReadMode() {
   const PlanePanelRecords* r = PlanePanels_Records();
@@ -91,7 +95,9 @@ bool LockOn() {
   return env && ENV_GetLock(env) != 0;
 }
 
-DataPH* PickedPage() { return gEdit.pickedPage > 0 ? dam_GetDataInPage(kKindPlanes, int16_t(gEdit.pickedPage)) : nullptr; }
+DataPH* PickedPage(const EditState& s) {
+  return s.pickedPage > 0 ? dam_GetDataInPage(kKindPlanes, int16_t(s.pickedPage)) : nullptr;
+}
 
 void ReportState(const DataPH* page, int op) {
   TZMC_UpdateData(TZMC_GetClient(), op, kPageCodePlanePage, 0, 0, PzbElementNo(page), 0, 0, 0, 0, nullptr);
@@ -101,34 +107,38 @@ void ReportState(const DataPH* page, int op) {
 // ---- the frame ----
 
 int EndCommand(FigCmd& c) {
+  EditState& s = FUNC_RunState<EditState>(c.row);
   PzbEditWorkFree(c.view, FUNC_GetName(c.row));
   EnableButtons(0);
   c.CloseAll();
   FigPanelHide();
   FigRepaintView();
-  gEdit.needPick = 1;
+  s.needPick = 1;
   FUNC_End(c.row);
   return 0;
 }
 
 PzbModeCall ModeCall(FigCmd& c, DinRequest* req, bool start) {
-  return PzbModeCall{c, req, gEdit.modeChanged, start, gEdit.pickedPage, gEdit.needPick};
+  EditState& s = FUNC_RunState<EditState>(c.row);
+  return PzbModeCall{c, req, s.modeChanged, start, s.pickedPage, s.needPick};
 }
 
 int Dispatch(FigCmd& c, DinRequest* req, bool start) {
+  EditState& s = FUNC_RunState<EditState>(c.row);
   PzbModeCall m = ModeCall(c, req, start);
-  return PzbEditModeDispatch(m, gEdit.mode);
+  return PzbEditModeDispatch(m, s.mode);
 }
 
 // A plane picked: checked as it stands, then the mode starts on it.
 int Pick(FigCmd& c, DinRequest* req, FmtXY p) {
+  EditState& s = FUNC_RunState<EditState>(c.row);
   if (!PzbEditWorkAlloc(c.view)) return 0;
-  gEdit.pickedPage = PzbEditCatch(c.ctx, p.x, p.y);
-  if (gEdit.pickedPage < 1) {
+  s.pickedPage = PzbEditCatch(c.ctx, p.x, p.y);
+  if (s.pickedPage < 1) {
     Beep(c);
     return 0;
   }
-  DataPH* page = PickedPage();
+  DataPH* page = PickedPage(s);
   if (!page) return 0;
   const auto* r = static_cast<const PzbRec*>(DAM_GetPageData(page));
   const int16_t level = int16_t(dam_Get_key_of_DataPH(page, 1));
@@ -139,17 +149,17 @@ int Pick(FigCmd& c, DinRequest* req, FmtXY p) {
     return 0;
   }
   EnableButtons(1);
-  gEdit.needPick = 0;
+  s.needPick = 0;
   // The mode starts here; a later panel answer that is no mode button must
   // not start it a second time.
-  gEdit.modeChanged = 0;
+  s.modeChanged = 0;
   return Dispatch(c, req, true);
 }
 
 // The plane's content, its unlock and the end of the changes, at a mode's
 // finish.
-void ReportPlane() {
-  DataPH* page = PickedPage();
+void ReportPlane(const EditState& s) {
+  DataPH* page = PickedPage(s);
   if (!page) return;
   PzbReportUpdate(page);
   PzbRedraw(page, 1, 1);
@@ -157,10 +167,11 @@ void ReportPlane() {
 }
 
 int PickAnswer(FigCmd& c, DinRequest* req) {
+  EditState& s = FUNC_RunState<EditState>(c.row);
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT: {
       const FmtXY p = Cursor(req);
-      return gEdit.needPick ? Pick(c, req, p) : 0;
+      return s.needPick ? Pick(c, req, p) : 0;
     }
     case DIN_ANS_FINISH:
     case DIN_ANS_BACK:
@@ -182,6 +193,7 @@ int PickAnswer(FigCmd& c, DinRequest* req) {
 }
 
 int ModeAnswer(FigCmd& c, DinRequest* req) {
+  EditState& s = FUNC_RunState<EditState>(c.row);
   const int kind = DIN_GetAnswerKind(req);
   if ((kind == DIN_ANS_FINISH || kind == DIN_ANS_BACK) && FigModesWereOn()) return 0;
   if (kind == DIN_ANS_CLOSE) {
@@ -194,24 +206,24 @@ int ModeAnswer(FigCmd& c, DinRequest* req) {
     case DIN_ANS_CLICK:
     case DIN_ANS_RCLICK:
     case DIN_ANS_BACK:
-      if (gEdit.needPick) EnableButtons(0);
+      if (s.needPick) EnableButtons(0);
       break;
     case DIN_ANS_FINISH:
       // Only a finish that let the plane go reports it: a finish that only
       // went back a step keeps the plane held and locked.
-      if (gEdit.needPick) {
+      if (s.needPick) {
         EnableButtons(0);
-        ReportPlane();
+        ReportPlane(s);
       }
       break;
     case DIN_ANS_PANEL:
-      gEdit.mode = ReadMode();
-      if (gEdit.modeChanged) {
-        if (!PzbEditRepick(gEdit.pickedPage)) return result;
-        if (!gEdit.needPick) Dispatch(c, DIN_TopRequest(), true);
-        gEdit.modeChanged = 0;
+      s.mode = ReadMode();
+      if (s.modeChanged) {
+        if (!PzbEditRepick(s.pickedPage)) return result;
+        if (!s.needPick) Dispatch(c, DIN_TopRequest(), true);
+        s.modeChanged = 0;
       }
-      if (gEdit.needPick) EnableButtons(0);
+      if (s.needPick) EnableButtons(0);
       break;
     default:
       break;
@@ -222,15 +234,16 @@ int ModeAnswer(FigCmd& c, DinRequest* req) {
 int Answer(FigCmd& c, DinRequest* req) { return req->step == kPzbStepPick ? PickAnswer(c, req) : ModeAnswer(c, req); }
 
 int Start(FigCmd& c) {
+  EditState& s = FUNC_RunState<EditState>(c.row);
   if (!PzbEditWorkAlloc(c.view)) {
     FUNC_End(c.row);
     return 0;
   }
   FigPanelShow(c.ctx, kPlaneEditPanelNo);
-  gEdit.mode = ReadMode();
-  gEdit.needPick = 1;
-  gEdit.modeChanged = 1;
-  gEdit.pickedPage = 0;
+  s.mode = ReadMode();
+  s.needPick = 1;
+  s.modeChanged = 1;
+  s.pickedPage = 0;
   c.Push(DIN_REQ_POINT, kPromptPick, kPzbStepPick);
   EnableButtons(0);
   return 0;
@@ -524,14 +537,15 @@ bool PzbModeLockedPoint(const DinRequest* req, FmtXY from, bool (*correct)(FmtXY
 }
 
 int PzbEditModeDispatch(PzbModeCall& m, int mode) {
+  VertexModes& v = FUNC_RunState<VertexModes>(m.c.row);
   switch (mode) {
-    case kPeCornerMove: return TwoStepMode(m, gMove, true);
-    case kPeCornerAdd: return TwoStepMode(m, gAdd, false);
-    case kPeCornerDelete: return ConfirmMode(m, gDelete, false);
-    case kPeChainDelete: return ChainMode(m, gChain);
-    case kPeChamfer: return CutMode(m, gChamfer, true);
-    case kPeFillet: return CutMode(m, gFillet, false);
-    case kPeArcLine: return ConfirmMode(m, gArc, true);
+    case kPeCornerMove: return TwoStepMode(m, v.move, true);
+    case kPeCornerAdd: return TwoStepMode(m, v.add, false);
+    case kPeCornerDelete: return ConfirmMode(m, v.del, false);
+    case kPeChainDelete: return ChainMode(m, v.chain);
+    case kPeChamfer: return CutMode(m, v.chamfer, true);
+    case kPeFillet: return CutMode(m, v.fillet, false);
+    case kPeArcLine: return ConfirmMode(m, v.arc, true);
     case kPeMakeup: return PzbEditMakeUpMode(m);
     case kPeVoidAdd: return PzbEditVoidAddMode(m);
     case kPeVoidMove: return PzbEditVoidMoveMode(m);
@@ -566,5 +580,5 @@ void PzbEditClearMarks(int repaint) {
 }
 
 int CMD_PlaneEdit(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, gEdit.depth, Start, Answer, kPlaneDataKind);
+  return FigCommandCall(row, flag, req, Start, Answer, kPlaneDataKind);
 }

@@ -31,6 +31,7 @@
 #include "editor/planes/planes_commands.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
@@ -40,13 +41,13 @@ constexpr int kPromptPlane = 6, kPromptMovePoints = 7, kPromptConfirm = 8, kProm
 constexpr int kBeforeMoveMode = 2;
 enum Step { kPick = 0, kSecond = 1, kCount = 2 };
 
+// What a run keeps between its steps: its run's (FUNC_RunState).
 struct PlaneCmdState {
-  int depth = 0;
   int32_t page = 0;      // the plane picked last, 0 none
   bool changed = false;  // a move, delete or copy that back can take back
   FmtXY from{}, to{};
 };
-PlaneCmdState gMove, gDelete, gCopy;
+PlaneCmdState& StateOf(const FigCmd& c) { return FUNC_RunState<PlaneCmdState>(c.row); }
 
 void Flush() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
 
@@ -171,7 +172,7 @@ void MovePoints(Run& r, DinRequest* req) {
 }
 
 int MoveAnswer(FigCmd& c, DinRequest* req) {
-  Run r{c, gMove};
+  Run r{c, StateOf(c)};
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
@@ -241,7 +242,7 @@ int DeleteAnswerEnd(Run& r) {
 }
 
 int DeleteAnswer(FigCmd& c, DinRequest* req) {
-  Run r{c, gDelete};
+  Run r{c, StateOf(c)};
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
@@ -311,7 +312,7 @@ void CopyBackAtPick(Run& r) {
 }
 
 int CopyAnswer(FigCmd& c, DinRequest* req) {
-  Run r{c, gCopy};
+  Run r{c, StateOf(c)};
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
@@ -381,18 +382,18 @@ int PzbEditShiftFits(int32_t dx, int32_t dy) {
 
 int CMD_PlaneMove(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, gMove.depth, [](FigCmd& c) { return Run{c, gMove}.Start(kPromptPlane); }, MoveAnswer,
+      row, flag, req, [](FigCmd& c) { return Run{c, StateOf(c)}.Start(kPromptPlane); }, MoveAnswer,
       kPlaneDataKind);
 }
 
 int CMD_PlaneDelete(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, gDelete.depth, [](FigCmd& c) { return Run{c, gDelete}.Start(kPromptPlane); }, DeleteAnswer,
+      row, flag, req, [](FigCmd& c) { return Run{c, StateOf(c)}.Start(kPromptPlane); }, DeleteAnswer,
       kPlaneDataKind);
 }
 
 int CMD_PlaneCopy(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, gCopy.depth, [](FigCmd& c) { return Run{c, gCopy}.Start(kPromptPlane); }, CopyAnswer,
+      row, flag, req, [](FigCmd& c) { return Run{c, StateOf(c)}.Start(kPromptPlane); }, CopyAnswer,
       kPlaneDataKind);
 }

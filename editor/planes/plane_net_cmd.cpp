@@ -38,7 +38,6 @@ namespace {
 
 constexpr int kPromptAddOne = 162, kPromptAddBox = 163, kPromptDeleteOne = 164, kPromptDeleteBox = 165;
 constexpr char kCaption[] = "塗り込みネット名追加・削除";
-int gDepth = 0;
 
 plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
 PzbRec* Records(DataPH* p) { return static_cast<PzbRec*>(DAM_GetPageData(p)); }
@@ -75,7 +74,7 @@ int SubMode() {
 void PushRequest(const FuncTblRec* row) {
   static constexpr int kPrompts[4] = {kPromptAddOne, kPromptAddBox, kPromptDeleteOne, kPromptDeleteBox};
   const int m = SubMode();
-  CmdRequests{row, gDepth}.Push(m % 2 ? DIN_REQ_BOX : DIN_REQ_POINT, kPrompts[m], 0);
+  CmdRequests{row, CmdOpenRequests(row)}.Push(m % 2 ? DIN_REQ_BOX : DIN_REQ_POINT, kPrompts[m], 0);
 }
 
 // Steps 1-3 of the one-plane actions: the picked plane, loaded and locked, its
@@ -140,7 +139,7 @@ bool AskDelete() {
 void End(const FuncTblRec* row) {
   PANEL_Hide();
   PzbEditWorkFree(View(), kCaption);
-  CmdRequests{row, gDepth}.End();
+  CmdRequests{row, CmdOpenRequests(row)}.End();
 }
 
 int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
@@ -155,7 +154,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
     case DIN_ANS_PANEL: {
       const int id = DIN_GetAnswerValue(req);
       if (id != kNnAdd && id != kNnDelete && id != kNnSingle && id != kNnBox) return 0;
-      CmdRequests r{row, gDepth};
+      CmdRequests r{row, CmdOpenRequests(row)};
       r.CloseTop();
       PushRequest(row);
       return 0;

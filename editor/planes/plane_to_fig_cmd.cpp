@@ -33,10 +33,6 @@ namespace {
 constexpr int kPromptPlane = 6, kPromptBox = 148;
 constexpr uint32_t kBoxMark = 0x0002;
 
-struct State {
-  int depth = 0;
-} gOne, gBox;
-
 void Flush() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
 
 // The question with the active line's number and width (millimetres); true
@@ -147,7 +143,7 @@ int PzbMarkedToFigLines(uint32_t bits) {
 
 int CMD_PlaneToFigure(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, gOne.depth,
+      row, flag, req,
       [](FigCmd& c) {
         c.Push(DIN_REQ_POINT, kPromptPlane, 0);
         return 0;
@@ -157,7 +153,7 @@ int CMD_PlaneToFigure(const FuncTblRec* row, int flag, DinRequest* req) {
 
 int CMD_PlaneToFigureBox(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, gBox.depth,
+      row, flag, req,
       [](FigCmd& c) {
         c.Push(DIN_REQ_BOX, kPromptBox, 0);
         return 0;

@@ -12,6 +12,9 @@
 //     anything is cut; Cancel leaves the command waiting at the same request.
 // (4) SINGLE finds obstacles in a box grown by the ordinary clearance in both
 //     modes; the SMD cut itself keeps the SMD clearance.
+// (5) A run's marks are its run's (FUNC_RunState); what the cut keeps of the
+//     marks shown, across runs and the steps made without requests, has its
+//     owner in silk_cut_kept.h.
 #include "editor/planes/silk_cut_cmd.h"
 
 #include <algorithm>
@@ -43,6 +46,7 @@
 #include "editor/parts/pin_search.h"
 #include "editor/parts/text_pick.h"
 #include "editor/planes/planes_commands.h"
+#include "editor/planes/silk_cut_kept.h"
 #include "editor/planes/silk_cut_passes.h"
 #include "editor/planes/silk_cut_pin_mark.h"
 #include "editor/planes/silk_cut_sig_via_catch.h"
@@ -50,6 +54,7 @@
 #include "editor/planes/silk_cut_smd.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_port.h"
@@ -84,17 +89,12 @@ bool ViaLayerConfirmed() {
   return VIEW_MessageBox(View(), text, "シルクカット", plat::MB_OKCANCEL | plat::MB_ICONINFORMATION) == plat::IDOK;
 }
 
-struct Marks {
-  int32_t lines = 0, vias = 0, pins = 0, sigVias = 0, texts = 0, padLines = 0, padPlanes = 0;
-  bool Obstacles() const { return vias + pins + sigVias + texts + padLines + padPlanes > 0; }
-};
+using Marks = SilkCutMarks;
 
+// What a box or single run keeps between its steps: its run's (FUNC_RunState).
 struct CutState {
-  int depth = 0;
   Marks marks;
 };
-CutState gBox, gSingle;
-int gAllDepth = 0;
 
 // The live signal vias with mark 4, as copies with the stored via each came
 // from, in the order of the nets' via pages.
@@ -113,25 +113,6 @@ std::vector<DDMLRec> MarkedSigVias(DDMContext* ctx) {
   return out;
 }
 
-// The marked signal vias found when their highlight went on, kept for the cut
-// and for taking the highlight off: finding the few marked ones means walking
-// every net's vias. Nothing moves or marks a signal via while the marks are
-// shown (the cut changes silk records only).
-struct KeptSigVias {
-  bool kept = false;
-  std::vector<DDMLRec> recs;
-};
-KeptSigVias gMarkedSigVias;
-// The marked signal vias as the box catch listed them, for the highlight
-// that follows it (fresh until then).
-KeptSigVias gCaughtSigVias;
-// The pins the box mark marked, kept while their marks are shown: the cut
-// changes no pin.
-struct KeptPins {
-  bool kept = false;
-  std::vector<SilkCutPinAt> pins;
-};
-KeptPins gMarkedPins;
 
 // The marks of the kinds in 'm' shown (on) or taken away with their marks.
 void ShowMarks(DDMContext* ctx, const Marks& m, int on) {
@@ -143,8 +124,8 @@ void ShowMarks(DDMContext* ctx, const Marks& m, int on) {
     PdvSetSelectByFlag(kMark, on, on);
     PdvPaintByFlag(kMark, 1);
   }
-  if (m.pins && gMarkedPins.kept) {
-    SilkCut_PinShowMarked(ctx, View(), gMarkedPins.pins, kMark, on);
+  if (m.pins && SILKCUT_Kept().markedPins.kept) {
+    SilkCut_PinShowMarked(ctx, View(), SILKCUT_Kept().markedPins.pins, kMark, on);
   } else if (m.pins) {
     PdpPinSetEditFlags(kMark, on, on);
     PdpPinPaintMarked(ctx, View(), kMark);
@@ -159,7 +140,7 @@ void ShowMarks(DDMContext* ctx, const Marks& m, int on) {
     SilkCut_SMDLinPaint(kMark);
   }
   if (m.padPlanes) SilkCut_SMDPlnFlags(kMark, on, on, ActiveLevel());
-  gCaughtSigVias = KeptSigVias{};  // taken or not wanted
+  SILKCUT_Kept().caughtSigVias = SilkCutKept::SigVias{};  // taken or not wanted
 }
 
 // The mark taken from every record of a data kind.
@@ -176,7 +157,7 @@ void DropMarks(DDMContext* ctx, const Marks& m) {
   if (m.lines) ClearMark<QNFigRec>(kKindFigLines);
   if (m.vias) ClearMark<QNFigRec>(kKindFigVias);
   if (m.pins) ClearMark<QNFigRec>(kKindPartPins);
-  gMarkedPins = KeptPins{};
+  SILKCUT_Kept().markedPins = SilkCutKept::Pins{};
   if (m.texts) ClearMark<TextRec>(kKindTexts);
   if (m.padLines) SilkCut_SMDLinClear(kMark);
   if (m.padPlanes) SilkCut_SMDPlnClear(kMark);
@@ -192,17 +173,18 @@ Marks MarkObstacles(DDMContext* ctx, const MinMaxRect& b, bool near) {
     m.padPlanes = near ? SilkCut_SMDPlnMarkNear(true, level, b, kMark) : SilkCut_SMDPlnMarkBox(true, level, b, kMark);
     return m;
   }
-  gCaughtSigVias.kept = false;
-  gMarkedPins = KeptPins{};
+  SilkCutKept& kept = SILKCUT_Kept();
+  kept.caughtSigVias.kept = false;
+  kept.markedPins = SilkCutKept::Pins{};
   if (S().viaPin.load(std::memory_order_relaxed)) {
     m.vias = PdvSelectBox(ctx, 1, 0, b.minx, b.miny, b.maxx, b.maxy, kMark);
     if (silk_cut::LiteralWalk()) {
       m.pins = PdpPinBoxMark(ctx, 1, b, kMark);
       m.sigVias = DDM_SigVia_BoxCatch(ctx, View(), b.minx, b.miny, b.maxx, b.maxy, kSigMark);
     } else {
-      m.pins = SilkCut_PinBoxMark(ctx, b, kMark, &gMarkedPins.pins);
-      m.sigVias = SilkCut_SigViaBoxCatch(ctx, b, kSigMark, &gCaughtSigVias.recs);
-      gMarkedPins.kept = gCaughtSigVias.kept = true;
+      m.pins = SilkCut_PinBoxMark(ctx, b, kMark, &kept.markedPins.pins);
+      m.sigVias = SilkCut_SigViaBoxCatch(ctx, b, kSigMark, &kept.caughtSigVias.recs);
+      kept.markedPins.kept = kept.caughtSigVias.kept = true;
     }
   }
   if (S().cutTexts.load(std::memory_order_relaxed)) m.texts = PdtBoxMark(1, 0, b.minx, b.miny, b.maxx, b.maxy, kMark);
@@ -245,7 +227,7 @@ int Common(CmdRequests& r, DDMContext* ctx, DinRequest* req, CutState& s, int wa
     case DIN_ANS_CLICK:
     case DIN_ANS_RCLICK:
       if (step != kStepConfirm) return 0;
-      if (answer == DIN_ANS_CLICK && &s == &gBox && s.marks.vias + s.marks.pins + s.marks.sigVias > 0 &&
+      if (answer == DIN_ANS_CLICK && waitType == DIN_REQ_BOX && s.marks.vias + s.marks.pins + s.marks.sigVias > 0 &&
           !ViaLayerConfirmed())
         return 0;
       CutMarked(ctx, r, s, answer == DIN_ANS_CLICK);
@@ -296,10 +278,11 @@ void AskConfirm(DDMContext* ctx, CmdRequests& r, CutState& s) {
 }
 
 int BoxAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CmdRequests r{row, gBox.depth};
+  CmdRequests r{row, CmdOpenRequests(row)};
+  CutState& s = FUNC_RunState<CutState>(row);
   const int answer = DIN_GetAnswerKind(req);
   if (answer != DIN_ANS_INPUT || req->step != kStepWait)
-    return Common(r, ctx, req, gBox, DIN_REQ_BOX, kPromptBox, answer);
+    return Common(r, ctx, req, s, DIN_REQ_BOX, kPromptBox, answer);
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   DIN_GetItemPoint(req, 1, &x1, &y1);
   DIN_GetItemPoint(req, 2, &x2, &y2);
@@ -313,8 +296,8 @@ int BoxAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
     DropMarks(ctx, m);
     return 0;
   }
-  gBox.marks = m;
-  AskConfirm(ctx, r, gBox);
+  s.marks = m;
+  AskConfirm(ctx, r, s);
   return 0;
 }
 
@@ -349,19 +332,20 @@ bool PickSingle(DDMContext* ctx, FmtXY at, Marks* out) {
 }
 
 int SingleAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CmdRequests r{row, gSingle.depth};
+  CmdRequests r{row, CmdOpenRequests(row)};
+  CutState& s = FUNC_RunState<CutState>(row);
   const int answer = DIN_GetAnswerKind(req);
   if (answer != DIN_ANS_INPUT || req->step != kStepWait)
-    return Common(r, ctx, req, gSingle, DIN_REQ_POINT, kPromptPick, answer);
+    return Common(r, ctx, req, s, DIN_REQ_POINT, kPromptPick, answer);
   int x = 0, y = 0;
   DIN_GetItemPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
-  if (PickSingle(ctx, FmtXY{x, y}, &gSingle.marks)) AskConfirm(ctx, r, gSingle);
+  if (PickSingle(ctx, FmtXY{x, y}, &s.marks)) AskConfirm(ctx, r, s);
   return 0;
 }
 
 int AllAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CmdRequests r{row, gAllDepth};
+  CmdRequests r{row, CmdOpenRequests(row)};
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_CLICK: {
       if (!Smd() && S().viaPin.load(std::memory_order_relaxed) && !ViaLayerConfirmed()) return 0;
@@ -384,10 +368,10 @@ int AllAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
   }
 }
 
-int Start(const FuncTblRec* row, int type, int prompt, int& depth) {
+int Start(const FuncTblRec* row, int type, int prompt) {
   if (!FUNC_Begin(row)) return 0;
   SHELL_Port().SetButtonBarDataKind(5);
-  CmdRequests r{row, depth};
+  CmdRequests r{row, CmdOpenRequests(row)};
   r.Push(type, prompt, kStepWait);
   PANEL_Show(ShownPanel());
   return 0;
@@ -408,9 +392,9 @@ int32_t SilkCutRunAll(DDMContext* ctx, int mode, const SilkCutKinds& kinds) {
     if (kinds.vias) cut += SilkCut_ViaPins(mode, kKindFigVias, c);
     if (kinds.pins) cut += SilkCut_ViaPins(mode, kKindPartPins, c);
     if (kinds.sigVias) {
-      if (mode == 1 && gMarkedSigVias.kept) {
+      if (const SilkCutKept::SigVias& marked = SILKCUT_Kept().markedSigVias; mode == 1 && marked.kept) {
         std::vector<QNFigRec> vias;
-        for (const DDMLRec& v : gMarkedSigVias.recs) vias.push_back(v.fig);
+        for (const DDMLRec& v : marked.recs) vias.push_back(v.fig);
         cut += SilkCut_SigViaList(ctx, vias, c);
       } else {
         cut += SilkCut_SigVias(ctx, mode, c);
@@ -435,19 +419,26 @@ std::string SilkCut_ViaLayerQuestion(int16_t level) {
 }
 
 bool SilkCut_SinglePick(DDMContext* ctx, FmtXY at) {
-  if (!PickSingle(ctx, at, &gSingle.marks)) return false;
-  ShowMarks(ctx, gSingle.marks, 1);
+  Marks& single = SILKCUT_Kept().single;
+  if (!PickSingle(ctx, at, &single)) return false;
+  ShowMarks(ctx, single, 1);
   return true;
 }
 
-void SilkCut_SingleConfirm(DDMContext* ctx) { RunMarked(ctx, gSingle, true); }
+void SilkCut_SingleConfirm(DDMContext* ctx) {
+  CutState s;
+  s.marks = std::exchange(SILKCUT_Kept().single, Marks{});
+  RunMarked(ctx, s, true);
+}
 
 int32_t SilkCut_SigViaMarkDisp(DDMContext* ctx, int on) {
   if (SilkCut_ViaLayerLevel() == 0 || !ctx) return 0;
-  if (on && gCaughtSigVias.kept) gMarkedSigVias.recs = std::move(gCaughtSigVias.recs);
-  else if (on || !gMarkedSigVias.kept) gMarkedSigVias.recs = MarkedSigVias(ctx);
-  gMarkedSigVias.kept = on && !silk_cut::LiteralWalk();
-  for (DDMLRec& v : gMarkedSigVias.recs) {
+  SilkCutKept& kept = SILKCUT_Kept();
+  SilkCutKept::SigVias& marked = kept.markedSigVias;
+  if (on && kept.caughtSigVias.kept) marked.recs = std::move(kept.caughtSigVias.recs);
+  else if (on || !marked.kept) marked.recs = MarkedSigVias(ctx);
+  marked.kept = on && !silk_cut::LiteralWalk();
+  for (DDMLRec& v : marked.recs) {
     QNFigRec shown = v.fig;
     if (on) {
       shown.status |= kFigHeld;
@@ -457,8 +448,8 @@ int32_t SilkCut_SigViaMarkDisp(DDMContext* ctx, int on) {
     }
     PdvPaintVia(nullptr, &shown, 1);
   }
-  const auto n = static_cast<int32_t>(gMarkedSigVias.recs.size());
-  if (!on) gMarkedSigVias.recs.clear();
+  const auto n = static_cast<int32_t>(marked.recs.size());
+  if (!on) marked.recs.clear();
   return n;
 }
 
@@ -466,27 +457,21 @@ namespace {
 
 int AllCommand(const FuncTblRec* row, int flag, DinRequest* req) {
   return CmdCall(
-      flag, req, [&](DDMContext*) { return Start(row, DIN_REQ_CLICK, kPromptConfirm, gAllDepth); },
+      flag, req, [&](DDMContext*) { return Start(row, DIN_REQ_CLICK, kPromptConfirm); },
       [&](DDMContext* ctx) { return AllAnswer(row, ctx, req); });
 }
 
 int BoxCommand(const FuncTblRec* row, int flag, DinRequest* req) {
   return CmdCall(
       flag, req,
-      [&](DDMContext*) {
-        gBox.marks = Marks{};
-        return Start(row, DIN_REQ_BOX, kPromptBox, gBox.depth);
-      },
+      [&](DDMContext*) { return Start(row, DIN_REQ_BOX, kPromptBox); },
       [&](DDMContext* ctx) { return BoxAnswer(row, ctx, req); });
 }
 
 int SingleCommand(const FuncTblRec* row, int flag, DinRequest* req) {
   return CmdCall(
       flag, req,
-      [&](DDMContext*) {
-        gSingle.marks = Marks{};
-        return Start(row, DIN_REQ_POINT, kPromptPick, gSingle.depth);
-      },
+      [&](DDMContext*) { return Start(row, DIN_REQ_POINT, kPromptPick); },
       [&](DDMContext* ctx) { return SingleAnswer(row, ctx, req); });
 }
 

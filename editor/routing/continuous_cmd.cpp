@@ -35,9 +35,11 @@
 #include "editor/routing/route_cmd_support.h"
 #include "editor/routing/route_panels.h"
 #include "editor/routing/routing_commands.h"
+#include "editor/routing/routing_remembered.h"
 #include "editor/routing/sig_strips.h"
 #include "editor/routing/sig_view_helpers.h"
 #include "editor/shell/btn_bar.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
@@ -46,7 +48,6 @@ constexpr int kPromptStart = 21, kPromptCorner = 12;
 constexpr int kStart = 0, kRouting = 1;
 
 struct ContState {
-  int depth = 0;
   int n = 0;  // items appended since the route started; 0: nothing pending
   SigPlaceTmp* buf = nullptr;
   SelCondition* cond = nullptr;
@@ -60,8 +61,8 @@ struct ContState {
   int32_t startVia = 0;
   bool startViaChanged = false;
 };
-ContState g_s;
-bool g_warnOff = false;  // kept for the program's run
+// What a run keeps between its steps: its run's (FUNC_RunState).
+ContState& StateOf(const FigCmd& c) { return FUNC_RunState<ContState>(c.row); }
 
 struct Cont {
   FigCmd& c;
@@ -259,10 +260,10 @@ struct Cont {
         c.Beep(plat::MB_ICONERROR);
         return;
       }
-      if (!g_warnOff && rc.ActiveLineWidth() == 0 &&
+      if (!ROUTING_Remembered().continuousWarnOff && rc.ActiveLineWidth() == 0 &&
           SHELL_Port().ViewMessageBox(c.view, "サイズゼロのラインが指定されています\nワーニング表示を続けますか？",
                                       "警　告", plat::MB_YESNO) == plat::IDNO)
-        g_warnOff = true;
+        ROUTING_Remembered().continuousWarnOff = true;
       s.routedLen += len;
       ShowLength();
       Taken(req, rc.LastPoint(s.buf, to));
@@ -517,6 +518,6 @@ RubberList* SigStringRubber(DDMContext* ctx, RubberList* old, int32_t clearanceO
 
 int CMD_SigContinuousRoute(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, g_s.depth, [](FigCmd& c) { return Cont{c, g_s}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return RouteStepsPrime(c, kRouting, Cont{c, g_s}.Answer(r)); });
+      row, flag, req, [](FigCmd& c) { return Cont{c, StateOf(c)}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return RouteStepsPrime(c, kRouting, Cont{c, StateOf(c)}.Answer(r)); });
 }

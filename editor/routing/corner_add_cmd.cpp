@@ -4,7 +4,7 @@
 // command commits it, and can be taken back while it is pending.
 //
 // NOTES ON THE DESIGN
-// (1) One static state block survives between the handler's calls; each call
+// (1) The run's state block (FUNC_RunState) lives between the handler's calls; each call
 //     reads one snapshot of the shared routing settings.
 // (2) Requests: the pick (step 0, prompt 13) below the placement (step 1,
 //     prompt 12); the undo question (step 2, prompt 24) sits on the pick.
@@ -42,6 +42,7 @@
 #include "editor/routing/sig_strips.h"
 #include "editor/routing/sig_view_helpers.h"
 #include "editor/shell/din_internal.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
@@ -51,7 +52,6 @@ constexpr int kPick = 0, kPlace = 1, kUndo = 2;
 constexpr int kPanel = kCornerAddPanelNo;
 
 struct CornerAddState {
-  int depth = 0;
   SelCondition* cond = nullptr;
   SelectObj* sel = nullptr;
   SigPlaceTmp* buf = nullptr;     // the two new segments
@@ -66,7 +66,8 @@ struct CornerAddState {
   int32_t lineNo = 0;
   bool rtCheck = false;
 };
-CornerAddState g_s;
+// What a run keeps between its steps: its run's (FUNC_RunState).
+CornerAddState& StateOf(const FigCmd& c) { return FUNC_RunState<CornerAddState>(c.row); }
 
 struct CornerAdd {
   FigCmd& c;
@@ -338,6 +339,6 @@ struct CornerAdd {
 
 int CMD_SigCornerAdd(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, g_s.depth, [](FigCmd& c) { return CornerAdd{c, g_s}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return CornerAdd{c, g_s}.Answer(r); });
+      row, flag, req, [](FigCmd& c) { return CornerAdd{c, StateOf(c)}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return CornerAdd{c, StateOf(c)}.Answer(r); });
 }

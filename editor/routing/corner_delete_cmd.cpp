@@ -62,6 +62,7 @@
 #include "editor/routing/sub_mode_cmd.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/main_state.h"
 #include "editor/shell/option_panels.h"
@@ -105,7 +106,6 @@ struct SingleState {
   int32_t net = 0, baseLen = 0;
   bool rtCheck = false;
 };
-SingleState g_single;
 
 struct Single {
   FigCmd& c;
@@ -321,7 +321,6 @@ struct ChainState {
   bool pending = false;
   int32_t baseLen = 0;
 };
-ChainState g_chain;
 
 struct Chain {
   FigCmd& c;
@@ -628,19 +627,19 @@ struct Chain {
   }
 };
 
+// Each sub-mode keeps what it needs between its steps in the run
+// (FUNC_RunState).
 SubModeHandler HandlerOf(int mode) {
   if (mode == kModeChain)
     return [](FigCmd& c, DinRequest* req, int* out) {
-      Chain ch{c, g_chain, out};
+      Chain ch{c, FUNC_RunState<ChainState>(c.row), out};
       return req ? ch.Answer(req) : ch.Start();
     };
   return [](FigCmd& c, DinRequest* req, int* out) {
-    Single si{c, g_single, out};
+    Single si{c, FUNC_RunState<SingleState>(c.row), out};
     return req ? si.Answer(req) : si.Start();
   };
 }
-
-int g_depth = 0;
 
 }  // namespace
 
@@ -656,5 +655,5 @@ void SigCornerDeleteEnableModes(int on) {
 }
 
 int CMD_SigCornerDelete(const FuncTblRec* row, int flag, DinRequest* req) {
-  return SubModeCommandCall(row, flag, req, g_depth, kPanel, CurrentMode, HandlerOf);
+  return SubModeCommandCall(row, flag, req, kPanel, CurrentMode, HandlerOf);
 }

@@ -4,7 +4,7 @@
 // the next pick, so that the last move can be taken back.
 //
 // NOTES ON THE DESIGN
-// (1) One static state block survives between the handler's calls; each call
+// (1) The run's state block (FUNC_RunState) lives between the handler's calls; each call
 //     reads one snapshot of the shared routing settings.
 // (2) Requests: the pick (step 0, prompt 9) below the destination (step 1,
 //     prompt 10); the undo question (step 2, prompt 24) sits on the pick.
@@ -35,6 +35,7 @@
 #include "editor/routing/sig_strips.h"
 #include "editor/routing/sig_view_helpers.h"
 #include "editor/shell/din_internal.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
@@ -44,7 +45,6 @@ constexpr int kPick = 0, kMove = 1, kUndo = 2;
 constexpr int kPanel = kCornerMovePanelNo;
 
 struct CornerMoveState {
-  int depth = 0;
   SelCondition* cond = nullptr;
   SelectObj* sel = nullptr;
   SigDispTmp* work = nullptr;
@@ -55,7 +55,8 @@ struct CornerMoveState {
   int32_t net = 0;
   bool rtCheck = false;
 };
-CornerMoveState g_s;
+// What a run keeps between its steps: its run's (FUNC_RunState).
+CornerMoveState& StateOf(const FigCmd& c) { return FUNC_RunState<CornerMoveState>(c.row); }
 
 struct CornerMove {
   FigCmd& c;
@@ -258,6 +259,6 @@ struct CornerMove {
 
 int CMD_SigCornerMove(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, g_s.depth, [](FigCmd& c) { return CornerMove{c, g_s}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return CornerMove{c, g_s}.Answer(r); });
+      row, flag, req, [](FigCmd& c) { return CornerMove{c, StateOf(c)}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return CornerMove{c, StateOf(c)}.Answer(r); });
 }

@@ -4,7 +4,7 @@
 // the last.
 //
 // NOTES ON THE DESIGN
-// (1) One static state block: the condition and selection of the last pick
+// (1) The run's state block (FUNC_RunState): the condition and selection of the last pick
 //     and the element's VIA number before its change (the undo value, 0
 //     when there is nothing to undo).
 // (2) The realisation is reported to the other members whatever its result,
@@ -22,6 +22,7 @@
 #include "editor/routing/routing_commands.h"
 #include "editor/routing/sig_sel_report.h"
 #include "editor/routing/via_layer_panel.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
@@ -31,12 +32,12 @@ constexpr uint32_t kDefViaTableCode = 0x2060;
 constexpr char kCaption[] = "ダイレクト接続";
 
 struct DirectState {
-  int depth = 0;
   SelCondition* cond = nullptr;
   SelectObj* sel = nullptr;
   int32_t undo = 0;
 };
-DirectState g_s;
+// What a run keeps between its steps: its run's (FUNC_RunState).
+DirectState& StateOf(const FigCmd& c) { return FUNC_RunState<DirectState>(c.row); }
 
 // The message of a failed realisation: -2 lines still connected, -1 or 0
 // no land possible; null for a VIA number.
@@ -48,7 +49,7 @@ const char* Refusal(int32_t result) {
 
 struct Direct {
   FigCmd& c;
-  DirectState& s = g_s;
+  DirectState& s = StateOf(c);
 
   void Message(const char* utf8) const { SHELL_Port().ViewMessageBox(c.view, utf8, kCaption, plat::MB_OK); }
   void FreeCond() {
@@ -151,6 +152,6 @@ struct Direct {
 
 int CMD_DirectConnect(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, g_s.depth, [](FigCmd& c) { return Direct{c}.Start(); },
+      row, flag, req, [](FigCmd& c) { return Direct{c}.Start(); },
       [](FigCmd& c, DinRequest* r) { return Direct{c}.Answer(r); });
 }

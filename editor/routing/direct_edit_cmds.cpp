@@ -46,6 +46,7 @@
 #include "editor/routing/nel_log.h"
 #include "editor/routing/net_edit_panel.h"
 #include "editor/routing/routing_commands.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
@@ -66,15 +67,14 @@ constexpr char kProgressTitle[] = "ダイレクト編集　削除";
 
 enum Kind { kChange, kSwap, kDelete };
 
+// What a run keeps between its steps: its run's (FUNC_RunState).
 struct DirectState {
-  int depth = 0;
   SelCondition* cond = nullptr;
   SelectObj* first = nullptr;
   std::string name1;  // CP932
   int32_t net1 = 0;
   NelRun run;
 };
-DirectState g_change, g_swap, g_delete;
 
 std::string Unconnected() { return plat::ToSjis("未結線"); }
 std::string Trimmed(const char* s, size_t n) {
@@ -522,9 +522,7 @@ struct DirectEdit {
 
   // ---- start and end ----
   int Start() {
-    const int depth = s.depth;
     s = DirectState{};
-    s.depth = depth;
     DDM_UpdateAllSymPinPnt_QnPin(c.ctx);
     FigPanelShow(c.ctx, kNetEditPanelNo);
     SHELL_Port().SetButtonBarDataKind(6);
@@ -544,11 +542,11 @@ struct DirectEdit {
   }
 };
 
-int Call(const FuncTblRec* row, int flag, DinRequest* req, DirectState& s, Kind kind) {
+int Call(const FuncTblRec* row, int flag, DinRequest* req, Kind kind) {
   return FigCommandCall(
-      row, flag, req, s.depth, [&s, kind](FigCmd& c) { return DirectEdit{c, s, kind}.Start(); },
-      [&s, kind](FigCmd& c, DinRequest* r) {
-        DirectEdit e{c, s, kind};
+      row, flag, req, [kind](FigCmd& c) { return DirectEdit{c, FUNC_RunState<DirectState>(c.row), kind}.Start(); },
+      [kind](FigCmd& c, DinRequest* r) {
+        DirectEdit e{c, FUNC_RunState<DirectState>(c.row), kind};
         return kind == kDelete ? e.DeleteAnswer(r) : e.PairAnswer(r);
       });
 }
@@ -556,11 +554,11 @@ int Call(const FuncTblRec* row, int flag, DinRequest* req, DirectState& s, Kind 
 }  // namespace
 
 int CMD_DirectEditChange(const FuncTblRec* row, int flag, DinRequest* req) {
-  return Call(row, flag, req, g_change, kChange);
+  return Call(row, flag, req, kChange);
 }
-int CMD_DirectEditSwap(const FuncTblRec* row, int flag, DinRequest* req) { return Call(row, flag, req, g_swap, kSwap); }
+int CMD_DirectEditSwap(const FuncTblRec* row, int flag, DinRequest* req) { return Call(row, flag, req, kSwap); }
 int CMD_DirectEditDelete(const FuncTblRec* row, int flag, DinRequest* req) {
   const int32_t mode = SigLoad(NetEditPanel_Rec()->pickMode);
   if (flag != 0 && mode != 0 && mode != 1) return 0;
-  return Call(row, flag, req, g_delete, kDelete);
+  return Call(row, flag, req, kDelete);
 }

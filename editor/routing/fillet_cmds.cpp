@@ -4,7 +4,7 @@
 // point or in a box, as the corner panel's mode says.
 //
 // NOTES ON THE DESIGN
-// (1) One static state block serves the four commands (one run at a time):
+// (1) The run's state block (FUNC_RunState), one per run of the four commands:
 //     the selection of the last edit is held until the next pick, the undo,
 //     a mode change or the end, so that it can be undone and is reported to
 //     the other members (released, with its new records) when given up.
@@ -36,6 +36,7 @@
 #include "editor/routing/sig_sel_report.h"
 #include "editor/routing/sig_strips.h"
 #include "editor/routing/sig_view_helpers.h"
+#include "editor/shell/func_run_state.h"
 
 namespace {
 
@@ -44,11 +45,11 @@ constexpr int kPromptCorner = 9, kPromptBox = 2;
 enum class Kind { kFillet, kChamfer, kFilletRemove, kChamferRemove };
 
 struct CornerState {
-  int depth = 0;
   SelectObj* held = nullptr;
   bool rtCheck = false;
 };
-CornerState g_s;
+// What a run keeps between its steps: its run's (FUNC_RunState).
+CornerState& StateOf(const FigCmd& c) { return FUNC_RunState<CornerState>(c.row); }
 
 int PanelOf(Kind k) {
   return k == Kind::kFillet ? kSigFilletPanelNo : k == Kind::kChamfer ? kSigChamferPanelNo : kSigCornerRemovePanelNo;
@@ -57,7 +58,7 @@ int PanelOf(Kind k) {
 struct Corner {
   FigCmd& c;
   Kind kind;
-  CornerState& s = g_s;
+  CornerState& s = StateOf(c);
   SigRouteSettings set = SigRouteSnapshot(*SigRoute_Settings());
 
   bool Box() const { return set.cornerMode == 1; }
@@ -251,7 +252,7 @@ struct Corner {
 
 int Run(Kind kind, const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, g_s.depth, [kind](FigCmd& c) { return Corner{c, kind}.Start(); },
+      row, flag, req, [kind](FigCmd& c) { return Corner{c, kind}.Start(); },
       [kind](FigCmd& c, DinRequest* r) { return Corner{c, kind}.Answer(r); });
 }
 

@@ -4,7 +4,7 @@
 // two chains get concentric fillets. Back after a pair undoes it once asked.
 //
 // NOTES ON THE DESIGN
-// (1) One static state block: the condition, six selection lists (the four
+// (1) The run's state block (FUNC_RunState): the condition, six selection lists (the four
 //     picks and the two chains), the two nets, the step and whether the last
 //     pair can be undone.
 // (2) Steps 0 to 4 stack their requests: 0 the first start pick (the
@@ -39,6 +39,7 @@
 #include "editor/routing/routing_commands.h"
 #include "editor/routing/sig_corner_panels.h"
 #include "editor/routing/sig_view_helpers.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
@@ -48,14 +49,14 @@ enum Step : int { kA1 = 0, kB1 = 1, kA2 = 2, kB2 = 3, kConfirm = 4, kDone = 5, k
 enum List : int { kListA1, kListB1, kListA2, kListB2, kChainA, kChainB, kLists };
 
 struct PairState {
-  int depth = 0;
   int step = kA1;
   SelCondition* cond = nullptr;
   SelectObj* lists[kLists] = {};
   int32_t netA = 0, netB = 0;
   bool done = false;
 };
-PairState g_s;
+// What a run keeps between its steps: its run's (FUNC_RunState).
+PairState& StateOf(const FigCmd& c) { return FUNC_RunState<PairState>(c.row); }
 
 bool SameSegment(const SelectObj* a, const SelectObj* b) {
   if (!a || !b || a->grpNum < 1 || b->grpNum < 1 || !a->grp[0] || !b->grp[0]) return false;
@@ -70,7 +71,7 @@ int32_t Entries(const SelectObj* chain) {
 
 struct Pair {
   FigCmd& c;
-  PairState& s = g_s;
+  PairState& s = StateOf(c);
 
   FmtXY Tolerance() const { return RouteCall{c.ctx, c.view}.Tolerance(); }
   void Mark(int list, bool on) {
@@ -359,6 +360,6 @@ struct Pair {
 
 int CMD_SigFilletPair(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, g_s.depth, [](FigCmd& c) { return Pair{c}.Start(); },
+      row, flag, req, [](FigCmd& c) { return Pair{c}.Start(); },
       [](FigCmd& c, DinRequest* r) { return Pair{c}.Answer(r); });
 }

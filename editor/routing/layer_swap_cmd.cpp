@@ -36,6 +36,7 @@
 #include "editor/routing/sig_rubbers.h"
 #include "editor/routing/sig_strips.h"
 #include "editor/shell/btn_bar.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
@@ -44,7 +45,6 @@ constexpr int kPromptLine = 13, kPromptSure = 8;
 constexpr int kFirst = 0, kSecond = 1, kAsk = 2;
 
 struct SwapState {
-  int depth = 0;
   SelCondition* cond = nullptr;
   SelectObj* first = nullptr;
   SelectObj* second = nullptr;
@@ -53,7 +53,8 @@ struct SwapState {
   int32_t net = 0;
   bool rtCheck = false;
 };
-SwapState g_s;
+// What a run keeps between its steps: its run's (FUNC_RunState).
+SwapState& StateOf(const FigCmd& c) { return FUNC_RunState<SwapState>(c.row); }
 
 struct LayerSwap {
   FigCmd& c;
@@ -95,7 +96,7 @@ struct LayerSwap {
 
   int Start() {
     SHELL_Port().SetButtonBarDataKind(6);
-    s = SwapState{s.depth};
+    s = SwapState{};
     LayerSwapPanel_Show(c.ctx, false);
     if (DDM_GetDefViaUse(c.ctx)) BTNBAR_SetViaKind(2);
     c.Push(DIN_REQ_POINT, kPromptLine, kFirst);
@@ -230,6 +231,6 @@ const char* LayerSwapErrorText(int code) {
 
 int CMD_SigLayerSwap(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, g_s.depth, [](FigCmd& c) { return LayerSwap{c, g_s}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return LayerSwap{c, g_s}.Answer(r); });
+      row, flag, req, [](FigCmd& c) { return LayerSwap{c, StateOf(c)}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return LayerSwap{c, StateOf(c)}.Answer(r); });
 }

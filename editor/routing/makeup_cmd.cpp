@@ -3,7 +3,7 @@
 // when the next connection is picked or the command ends.
 //
 // NOTES ON THE DESIGN
-// (1) One static state block survives between the handler's calls; each call
+// (1) The run's state block (FUNC_RunState) lives between the handler's calls; each call
 //     reads one snapshot of the shared routing settings.
 // (2) Requests: the idle request (step 0, prompt 13) below the routing
 //     request (step 1, prompt 12). A finished route stays pending in the
@@ -51,6 +51,7 @@
 #include "editor/routing/sig_view_helpers.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/setting_bar.h"
 #include "editor/shell/shell_port.h"
@@ -62,7 +63,6 @@ constexpr int kPromptIdle = 13, kPromptRoute = 12, kPromptTakeBack = 24;
 constexpr int kIdle = 0, kRouting = 1, kAskTakeBack = 2;
 
 struct MakeupState {
-  int depth = 0;
   SelCondition* cond = nullptr;
   SelectObj* sel = nullptr;
   SigPlaceTmp* buf = nullptr;
@@ -83,7 +83,8 @@ struct MakeupState {
   int32_t thermalVia = 0;
   bool thermal = false;
 };
-MakeupState g_s;
+// What a run keeps between its steps: its run's (FUNC_RunState).
+MakeupState& StateOf(const FigCmd& c) { return FUNC_RunState<MakeupState>(c.row); }
 
 struct Makeup {
   FigCmd& c;
@@ -754,6 +755,6 @@ struct Makeup {
 
 int CMD_SigMakeup(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, g_s.depth, [](FigCmd& c) { return Makeup{c, g_s}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return RouteStepsPrime(c, kRouting, Makeup{c, g_s}.Answer(r)); });
+      row, flag, req, [](FigCmd& c) { return Makeup{c, StateOf(c)}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return RouteStepsPrime(c, kRouting, Makeup{c, StateOf(c)}.Answer(r)); });
 }

@@ -44,6 +44,7 @@
 #include "editor/routing/sig_strips.h"
 #include "editor/routing/sig_view_helpers.h"
 #include "editor/shell/btn_bar.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/shell_port.h"
 #include "platform/sjis.h"
@@ -57,7 +58,6 @@ constexpr char kCaptionName[] = "ネット名変更";
 constexpr uint32_t kJoinReportCode = 5;
 
 struct NetChangeState {
-  int depth = 0;
   SelCondition* cond = nullptr;
   SelectObj* first = nullptr;
   int32_t net = 0;  // the old net
@@ -66,7 +66,8 @@ struct NetChangeState {
   SelectObj* chain = nullptr;
   FmtXY from{}, to{};
 };
-NetChangeState g_s;
+// What a run keeps between its steps: its run's (FUNC_RunState).
+NetChangeState& StateOf(const FigCmd& c) { return FUNC_RunState<NetChangeState>(c.row); }
 
 struct NetChange {
   FigCmd& c;
@@ -183,7 +184,7 @@ struct NetChange {
     Free(s.chain);
     Free(s.second);
     Free(s.first);
-    while (s.depth > 1) c.CloseTop();
+    while (c.depth > 1) c.CloseTop();
   }
 
   // ---- step 2: the new net ----
@@ -255,7 +256,7 @@ struct NetChange {
   }
 
   int Start() {
-    s = NetChangeState{s.depth};
+    s = NetChangeState{};
     FigPanelShow(c.ctx, kNetChangePanelNo);
     SHELL_Port().SetButtonBarDataKind(7);
     c.Push(DIN_REQ_POINT, kPromptFrom, kFirst);
@@ -301,6 +302,6 @@ struct NetChange {
 
 int CMD_SigLineViaNetChange(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, g_s.depth, [](FigCmd& c) { return NetChange{c, g_s}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return NetChange{c, g_s}.Answer(r); });
+      row, flag, req, [](FigCmd& c) { return NetChange{c, StateOf(c)}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return NetChange{c, StateOf(c)}.Answer(r); });
 }

@@ -31,6 +31,7 @@
 #include "editor/routing/sig_rubbers.h"
 #include "editor/routing/sig_sel_report.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_port.h"
@@ -57,8 +58,6 @@ const NoCommand kCommands[] = {
     {kSigViaNoPanelNo, NoTarget::kPin, false, SigViaNoPanel_GetTarget, SigViaNoPanel_GetBefore,
      SigViaNoPanel_GetAfter, SigViaNoPanel_Enable},
 };
-
-NoState g_s;
 
 int32_t ModeOf(const NoCommand& cmd) {
   const SigNoUpdateSettings* s = SigNoUpdate_Settings();
@@ -307,14 +306,14 @@ StepFn StepOf(CmdId cmd, int32_t mode) {
 }
 
 // Runs the mode's step function and every restart a mode change asks for.
-int Dispatch(CmdId id, FigCmd& c, int flag, DinRequest* req) {
-  NoCmd n{c, g_s};
+int Dispatch(CmdId id, NoState& s, FigCmd& c, int flag, DinRequest* req) {
+  NoCmd n{c, s};
   int out = kOutWait;
-  StepFn fn = StepOf(id, g_s.mode);
+  StepFn fn = StepOf(id, s.mode);
   int result = fn ? fn(n, flag, req, &out) : (out = kOutEnd, 0);
   while (out == kOutSwitch) {
-    g_s.mode = ModeOf(*g_s.cmd);
-    fn = StepOf(id, g_s.mode);
+    s.mode = ModeOf(*s.cmd);
+    fn = StepOf(id, s.mode);
     result = fn ? fn(n, 0, nullptr, &out) : (out = kOutEnd, 0);
   }
   if (out == kOutEnd) {
@@ -343,19 +342,21 @@ int Run(CmdId id, const FuncTblRec* row, int flag, DinRequest* req) {
           }
         }
         if (!FUNC_Begin(row)) return 0;
-        g_s = NoState{};
-        g_s.cmd = &cmd;
+        // What a run keeps between its steps: its run's (FUNC_RunState).
+        NoState& s = FUNC_RunState<NoState>(row);
+        s.cmd = &cmd;
         if (id == kDefVia) SigDefViaNoUpdate_NoRemoval(0, 1);
         SHELL_Port().SetButtonBarDataKind(1);
         FigPanelShow(ctx, cmd.panel);
-        g_s.mode = ModeOf(cmd);
+        s.mode = ModeOf(cmd);
         if (ctx) FUNC_CursorJump(ctx);
-        FigCmd c{row, g_s.depth, ctx, SHELL_Port().ViewWindow()};
-        return Dispatch(id, c, 0, req);
+        FigCmd c{row, s.depth, ctx, SHELL_Port().ViewWindow()};
+        return Dispatch(id, s, c, 0, req);
       },
       [&](DDMContext* ctx) {
-        FigCmd c{row, g_s.depth, ctx, SHELL_Port().ViewWindow()};
-        return Dispatch(id, c, 1, req);
+        NoState& s = FUNC_RunState<NoState>(row);
+        FigCmd c{row, s.depth, ctx, SHELL_Port().ViewWindow()};
+        return Dispatch(id, s, c, 1, req);
       });
 }
 

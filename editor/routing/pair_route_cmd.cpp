@@ -20,22 +20,18 @@
 #include "editor/routing/sig_strips.h"
 #include "editor/routing/sig_view_helpers.h"
 #include "editor/shell/btn_bar.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/shell_port.h"
 
 namespace pair_route {
 
-namespace {
-PairRouteState g_s;
-}  // namespace
 
 int PairRoute::Start() {
   RouteSteps().End();
   SHELL_Port().SetButtonBarDataKind(7);
   if (rc.ActiveLineWidth() == 0) rc.Warn("サイズゼロのラインが指定されています");
   if (DDM_GetDefViaUse(c.ctx)) BTNBAR_SetViaKind(2);
-  const bool warnOff = s.warnOff;
   s = PairRouteState{};
-  s.warnOff = warnOff;
   s.holdOnFinish = (set.routeMode & kSigRouteModeHold) != 0;
   s.contrast = set.contrast;
   s.rtCheck = set.routeMode >= kSigRouteModeDrc;
@@ -339,11 +335,11 @@ int PairRoute::Answer(DinRequest* req) {
 
 int CMD_SigPairRoute(const FuncTblRec* row, int flag, DinRequest* req) {
   using pair_route::PairRoute;
+  // What a run keeps between its steps is its run's (FUNC_RunState).
+  const auto run = [](FigCmd& c) {
+    return PairRoute{c, FUNC_RunState<pair_route::PairRouteState>(c.row), SigRouteSnapshot(*SigRoute_Settings())};
+  };
   return FigCommandCall(
-      row, flag, req, pair_route::g_s.depth,
-      [](FigCmd& c) { return PairRoute{c, pair_route::g_s, SigRouteSnapshot(*SigRoute_Settings())}.Start(); },
-      [](FigCmd& c, DinRequest* r) {
-        return RouteStepsPrime(c, pair_route::kRouting,
-                               PairRoute{c, pair_route::g_s, SigRouteSnapshot(*SigRoute_Settings())}.Answer(r));
-      });
+      row, flag, req, [&run](FigCmd& c) { return run(c).Start(); },
+      [&run](FigCmd& c, DinRequest* r) { return RouteStepsPrime(c, pair_route::kRouting, run(c).Answer(r)); });
 }

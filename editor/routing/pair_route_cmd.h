@@ -54,7 +54,6 @@ struct PairLine {
 };
 
 struct PairRouteState {
-  int depth = 0;
   PairLine line[2];
   int n = 0;  // guide points taken
   std::vector<FmtXY> G, A, B;
@@ -64,9 +63,6 @@ struct PairRouteState {
   bool routing = false, endsReached = false, holdOnFinish = false, rtCheck = false, farConnects = false;
   int32_t contrast = 0, savedLock = 0;
   SelCondition* cond[2] = {};
-  // Once the user declines the zero-width warning it stays off for the
-  // program's run.
-  bool warnOff = false;
 };
 
 struct PairRoute {

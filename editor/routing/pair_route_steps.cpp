@@ -16,6 +16,7 @@
 #include "editor/routing/pair_geometry.h"
 #include "editor/routing/pair_route_cmd.h"
 #include "editor/routing/route_panels.h"
+#include "editor/routing/routing_remembered.h"
 #include "editor/routing/sig_strips.h"
 #include "editor/routing/sig_view_helpers.h"
 #include "editor/shell/btn_bar.h"
@@ -148,10 +149,10 @@ void PairRoute::Guide(DinRequest* req) {
   s.G.resize(size), s.A.resize(size), s.B.resize(size), s.SA.resize(size), s.SB.resize(size), s.C.resize(size);
   s.G[n] = p;
   const int32_t width = rc.ActiveLineWidth();
-  if (width == 0 && !s.warnOff &&
+  if (width == 0 && !ROUTING_Remembered().pairWarnOff &&
       SHELL_Port().ViewMessageBox(c.view, "サイズゼロのラインが指定されています\nワーニング表示を続けますか？",
                                   "警　告", plat::MB_YESNO) == plat::IDNO)
-    s.warnOff = true;
+    ROUTING_Remembered().pairWarnOff = true;
   const int32_t d = width / 2 + set.pairClearance / 2;
   FmtXY pa{}, pb{};
   if (d > 0) {

@@ -39,6 +39,7 @@
 #include "editor/routing/sig_view_helpers.h"
 #include "editor/routing/sub_mode_cmd.h"
 #include "editor/shell/din_internal.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
@@ -61,8 +62,12 @@ struct PmvState {
   int32_t n = 0;  // picked segments (single: 1)
   bool rt = false;
 };
-PmvState g_single, g_multi;
-int g_depth = 0;
+// What a run keeps between its steps, one block per half: its run's
+// (FUNC_RunState).
+struct PmvStates {
+  PmvState single, multi;
+};
+PmvStates& StatesOf(const FigCmd& c) { return FUNC_RunState<PmvStates>(c.row); }
 
 void EnableModes(int on) {
   plat::CallOnUiThread([on] {
@@ -450,9 +455,9 @@ int CurrentMode() { return SigLoad(SigRoute_Settings()->parallelMulti); }
 
 SubModeHandler HandlerOf(int mode) {
   if (mode == 1)
-    return [](FigCmd& c, DinRequest* req, int* out) { return ParallelMove{c, g_multi, out}.Multi(req); };
+    return [](FigCmd& c, DinRequest* req, int* out) { return ParallelMove{c, StatesOf(c).multi, out}.Multi(req); };
   if (mode == 0)
-    return [](FigCmd& c, DinRequest* req, int* out) { return ParallelMove{c, g_single, out}.Single(req); };
+    return [](FigCmd& c, DinRequest* req, int* out) { return ParallelMove{c, StatesOf(c).single, out}.Single(req); };
   return [](FigCmd&, DinRequest*, int* out) {
     *out = kSubModeEnd;
     return 0;
@@ -462,5 +467,5 @@ SubModeHandler HandlerOf(int mode) {
 }  // namespace
 
 int CMD_SigParallelMove(const FuncTblRec* row, int flag, DinRequest* req) {
-  return SubModeCommandCall(row, flag, req, g_depth, kParallelPanelNo, CurrentMode, HandlerOf);
+  return SubModeCommandCall(row, flag, req, kParallelPanelNo, CurrentMode, HandlerOf);
 }

@@ -19,6 +19,7 @@
 #include "editor/routing/route_panels.h"
 #include "editor/routing/routing_commands.h"
 #include "editor/routing/sig_strips.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/shell_port.h"
 
@@ -28,10 +29,10 @@ constexpr int kPromptPick = 153, kPromptSure = 8;
 enum Step { kPick = 1, kAsk = 2 };
 
 struct PartFigState {
-  int depth = 0;
   int32_t net = 0;
 };
-PartFigState g_s;
+// What a run keeps between its steps: its run's (FUNC_RunState).
+PartFigState& StateOf(const FigCmd& c) { return FUNC_RunState<PartFigState>(c.row); }
 
 struct PartToFig {
   FigCmd& c;
@@ -104,7 +105,7 @@ struct PartToFig {
     return c.End(true);
   }
   int Start() {
-    s = PartFigState{s.depth};
+    s = PartFigState{};
     SHELL_Port().SetButtonBarDataKind(5);
     FigPanelShow(c.ctx, kNetNamePanelNo);
     SigPartFigPanel_ShowNetName(0);
@@ -142,6 +143,6 @@ struct PartToFig {
 
 int CMD_SigPartToFigLine(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, g_s.depth, [](FigCmd& c) { return PartToFig{c, g_s}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return PartToFig{c, g_s}.Answer(r); });
+      row, flag, req, [](FigCmd& c) { return PartToFig{c, StateOf(c)}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return PartToFig{c, StateOf(c)}.Answer(r); });
 }

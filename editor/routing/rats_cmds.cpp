@@ -4,7 +4,7 @@
 // corner of its net, with one step back.
 //
 // NOTES ON THE DESIGN
-// (1) Each command keeps one static state block between its calls; each
+// (1) Each command keeps one state block in its run (FUNC_RunState); each
 //     call reads one snapshot of the shared routing settings.
 // (2) The display marks parts whose rats it shows. A part picked with
 //     "ADD選択" on keeps the mark of the one before, so hiding the rats
@@ -45,6 +45,7 @@
 #include "editor/routing/sig_del_panels.h"
 #include "editor/routing/sig_edit_panels.h"
 #include "editor/routing/sig_sel_report.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
@@ -83,11 +84,6 @@ LtrbRect ShownBox(DDMContext* ctx) {
 
 // ---- generate ---------------------------------------------------------------------
 
-struct GenState {
-  int depth = 0;
-};
-GenState g_gen;
-
 int GenAnswer(FigCmd& c, DinRequest* req) {
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_CLICK: {
@@ -107,8 +103,8 @@ int GenAnswer(FigCmd& c, DinRequest* req) {
 
 // ---- display ---------------------------------------------------------------------
 
+// What a run keeps between its steps: its run's (FUNC_RunState).
 struct DispState {
-  int depth = 0;
   SelCondition* pinCond = nullptr;
   SelCondition* lineCond = nullptr;
   int partMode = 0;
@@ -116,7 +112,6 @@ struct DispState {
   ConnectRatsEntry* partRats = nullptr;
   int32_t partRatsCount = 0;
 };
-DispState g_disp;
 
 struct Display {
   FigCmd& c;
@@ -296,8 +291,8 @@ struct Display {
 
 constexpr int kPick = 0, kTarget = 1, kBackQuestion = 2;
 
+// What a run keeps between its steps: its run's (FUNC_RunState).
 struct MoveState {
-  int depth = 0;
   SelectObj* picked = nullptr;
   FmtXY oldEnd{};
   int secondEnd = 0;
@@ -307,7 +302,6 @@ struct MoveState {
   SelCondition* lineCond = nullptr;
   int32_t highlighted = 0;
 };
-MoveState g_move;
 
 struct Move {
   FigCmd& c;
@@ -503,7 +497,7 @@ void RatsPartMark(DDMContext* ctx, plat::Hwnd view, const ElemPickEntry& entry, 
 
 int CMD_RatsGenerate(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, g_gen.depth,
+      row, flag, req,
       [](FigCmd& c) {
         SHELL_Port().SetButtonBarDataKind(6);
         c.Push(DIN_REQ_CLICK, kPromptQuestion, 0);
@@ -514,12 +508,12 @@ int CMD_RatsGenerate(const FuncTblRec* row, int flag, DinRequest* req) {
 
 int CMD_RatsDisplay(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, g_disp.depth, [](FigCmd& c) { return Display{c, g_disp}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return Display{c, g_disp}.Answer(r); });
+      row, flag, req, [](FigCmd& c) { return Display{c, FUNC_RunState<DispState>(c.row)}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return Display{c, FUNC_RunState<DispState>(c.row)}.Answer(r); });
 }
 
 int CMD_RatsMove(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, g_move.depth, [](FigCmd& c) { return Move{c, g_move}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return Move{c, g_move}.Answer(r); });
+      row, flag, req, [](FigCmd& c) { return Move{c, FUNC_RunState<MoveState>(c.row)}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return Move{c, FUNC_RunState<MoveState>(c.row)}.Answer(r); });
 }

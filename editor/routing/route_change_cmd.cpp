@@ -3,11 +3,13 @@
 #include "editor/routing/route_change_run.h"
 #include "editor/routing/routing_commands.h"
 #include "editor/routing/sig_strips.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
 
-RouteChangeState g_state;
+// What a run keeps between its steps: its run's (FUNC_RunState).
+RouteChangeState& StateOf(const FigCmd& c) { return FUNC_RunState<RouteChangeState>(c.row); }
 
 // Finish, back and terminate first switch off a coordinate-input mode; when
 // one was on, finish and back did only that. Terminate goes on: the command
@@ -58,6 +60,6 @@ int RouteChange::Run(DinRequest* req) {
 
 int CMD_SigRouteChange(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, g_state.depth, [](FigCmd& c) { return RouteChange{c, g_state}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return RouteStepsPrime(c, kRcStepRoute, RouteChange{c, g_state}.Run(r)); });
+      row, flag, req, [](FigCmd& c) { return RouteChange{c, StateOf(c)}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return RouteStepsPrime(c, kRcStepRoute, RouteChange{c, StateOf(c)}.Run(r)); });
 }

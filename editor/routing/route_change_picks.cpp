@@ -92,11 +92,7 @@ void RouteChange::FreePicks() {
 
 int RouteChange::Start() {
   RouteSteps().End();
-  const bool warnOff = s.warnOff;
-  const int depth = s.depth;
   s = RouteChangeState{};
-  s.warnOff = warnOff;
-  s.depth = depth;
   RoutePanel_Show(c.ctx, kRoutePanelNo);
   SHELL_Port().SetButtonBarDataKind(7);
   c.Push(DIN_REQ_POINT, kPromptPick, kRcStepPick1);

@@ -34,6 +34,7 @@
 #include "core/tables/defvia_table.h"
 #include "editor/routing/level_popup.h"
 #include "editor/routing/route_change_run.h"
+#include "editor/routing/routing_remembered.h"
 #include "editor/routing/sig_strips.h"
 #include "editor/routing/sig_view_helpers.h"
 #include "editor/shell/btn_bar.h"
@@ -170,10 +171,10 @@ struct Router {
   }
 
   void ZeroWidthQuestion() {
-    if (s.warnOff || rc.ActiveLineWidth() != 0) return;
+    if (ROUTING_Remembered().routeChangeWarnOff || rc.ActiveLineWidth() != 0) return;
     if (SHELL_Port().ViewMessageBox(c.view, "サイズゼロのラインが指定されています\nワーニング表示を続けますか？",
                                     "警　告", plat::MB_YESNO) == plat::IDNO)
-      s.warnOff = true;
+      ROUTING_Remembered().routeChangeWarnOff = true;
   }
 
   // An element placed: counted, the current point moved, the length shown,

@@ -55,10 +55,9 @@ struct RcRow {
 const RcRow* RouteChangeTable(size_t* count);
 RcAction RouteChangeAction(RcPhase phase, int32_t answer);
 
-// The command's record. Kept between its calls and its runs; the start of a
-// run clears it except for the zero-width warning switch.
+// The command's record, kept between its calls in its run (FUNC_RunState);
+// the zero-width warning switch outlives the run (ROUTING_Remembered).
 struct RouteChangeState {
-  int depth = 0;  // requests open
   SelCondition* cond = nullptr;
   SelectObj* pick1 = nullptr;
   SelectObj* pick2 = nullptr;
@@ -88,7 +87,6 @@ struct RouteChangeState {
   bool rtCheck = false;
   int32_t contrast = 0;
   bool completeOnFinish = false;  // "RES" off: finish routes to the end
-  bool warnOff = false;           // zero-width warnings declined; kept
   int popup = 0;                  // the level choice of this level change
   bool thermal = false;
   int32_t thermalVia = 0;

@@ -5,7 +5,7 @@
 // points. The last copy can be taken back.
 //
 // NOTES ON THE DESIGN
-// (1) One state block per sub-mode lives for the command; the panel's
+// (1) One state block per sub-mode lives for the run; the panel's
 //     sub-mode chooses the block (only the chain in concurrent design).
 // (2) Requests: the source pick at the bottom (chain and polygon step 1, box
 //     step 1). Once the source is caught the pick's own second request
@@ -45,6 +45,7 @@
 #include "editor/routing/sub_mode_cmd.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
@@ -67,8 +68,11 @@ struct CopyState {
   SigCopyUndo undo;
   bool made = false;
 };
-CopyState g_chain, g_box, g_polygon;
-int g_depth = 0;
+// What a run keeps between its steps, one block per sub-mode: its run's
+// (FUNC_RunState).
+struct CopyStates {
+  CopyState chain, box, polygon;
+};
 
 RubberList* TakeRubber(DinRequest* req) {
   DIN_LockStack();
@@ -476,13 +480,14 @@ struct SigCopy {
 
 int CurrentMode() { return ENGENV_ConcurrentMode() ? kSigCopyByChain : SigCopyPanel_GetSubMode(); }
 
-CopyState& StateOf(int mode) {
-  return mode == kSigCopyByBox ? g_box : mode == kSigCopyByPolygon ? g_polygon : g_chain;
+CopyState& StateOf(const FigCmd& c, int mode) {
+  CopyStates& s = FUNC_RunState<CopyStates>(c.row);
+  return mode == kSigCopyByBox ? s.box : mode == kSigCopyByPolygon ? s.polygon : s.chain;
 }
 
 SubModeHandler HandlerOf(int mode) {
   return [mode](FigCmd& c, DinRequest* req, int* out) {
-    SigCopy cmd{c, StateOf(mode), out, mode};
+    SigCopy cmd{c, StateOf(c, mode), out, mode};
     return req ? cmd.Answer(req) : cmd.Start();
   };
 }
@@ -490,5 +495,5 @@ SubModeHandler HandlerOf(int mode) {
 }  // namespace
 
 int CMD_SigCopy(const FuncTblRec* row, int flag, DinRequest* req) {
-  return SubModeCommandCall(row, flag, req, g_depth, kSigCopyPanelNo, CurrentMode, HandlerOf);
+  return SubModeCommandCall(row, flag, req, kSigCopyPanelNo, CurrentMode, HandlerOf);
 }

@@ -56,6 +56,7 @@
 #include "editor/routing/sig_view_helpers.h"
 #include "editor/routing/sub_mode_cmd.h"
 #include "editor/shell/din_internal.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/shell_port.h"
 #include "platform/sjis.h"
@@ -67,7 +68,6 @@ constexpr uint32_t kMark = kBoxSearchMark, kPinMark = kBoxSearchPinMark;
 constexpr uint32_t kMarked = 0x8000, kPinMarked = 2;
 
 struct DelState {
-  int depth = 0;
   int32_t mode = kSigDelModeChain;
   SelCondition* cond = nullptr;
   SelectObj* first = nullptr;
@@ -76,7 +76,8 @@ struct DelState {
   int32_t net = 0;
   int32_t baseLen = 0;
 };
-DelState g_s;
+// What a run keeps between its steps: its run's (FUNC_RunState).
+DelState& StateOf(const FigCmd& c) { return FUNC_RunState<DelState>(c.row); }
 
 SigRouteSettings* Set() { return SigRoute_Settings(); }
 
@@ -211,10 +212,10 @@ struct SigDelete {
     Free(s.chain);
     Free(s.first);
     SigDelPanel_EnableModes(kSigDelPanelNo, 1);
-    while (s.depth > 1) c.CloseTop();
+    while (c.depth > 1) c.CloseTop();
   }
   int ChainEnd() {
-    if (s.depth > 1) ChainRelease(false);
+    if (c.depth > 1) ChainRelease(false);
     if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
     s.cond = nullptr;
     return EndMode();
@@ -594,7 +595,7 @@ struct SigDelete {
   }
   int Start() {
     SHELL_Port().SetButtonBarDataKind(6);
-    s = DelState{s.depth};
+    s = DelState{};
     SigStore(Set()->delMode, kSigDelModeChain);
     FigPanelShow(c.ctx, kSigDelPanelNo);
     return Run(nullptr);
@@ -605,6 +606,6 @@ struct SigDelete {
 
 int CMD_SigDelete(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, g_s.depth, [](FigCmd& c) { return SigDelete{c, g_s}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return SigDelete{c, g_s}.Run(r); });
+      row, flag, req, [](FigCmd& c) { return SigDelete{c, StateOf(c)}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return SigDelete{c, StateOf(c)}.Run(r); });
 }

@@ -5,8 +5,8 @@
 // NOTES ON THE DESIGN
 // (1) Each command runs one of two sub-commands, chosen by the taper panels'
 //     mode word, in the frame the figure taper commands share
-//     (editor/edit/taper_cmd_frame.h). One state block serves every command
-//     (one runs at a time).
+//     (editor/edit/taper_cmd_frame.h). Each run keeps its own state block
+//     (FUNC_RunState).
 // (2) Steps: 0 waits for the first pick or the box; 1 for the partner
 //     (single creation) or the confirmation (box creation, deletion). A
 //     completed operation goes back to step 0 of the same sub-command.
@@ -46,6 +46,7 @@
 #include "editor/edit/cmd_requests.h"
 #include "editor/edit/taper_cmd_frame.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_port.h"
@@ -61,6 +62,7 @@ constexpr int kPromptBase = 52, kPromptPartnerLine = 134, kPromptPartnerPin = 54
 constexpr uint32_t kPinMark = 2;
 constexpr uint32_t kTaperDeleteCode = 13;
 
+// What a run keeps between its steps: its run's (FUNC_RunState).
 struct TaperState {
   int depth = 0;
   Kind kind = kLine;
@@ -74,8 +76,6 @@ struct TaperState {
   FmtXY a{}, b{};  // the base segment's ends
   bool marked = false;  // box: lines shown and pins or vias marked; delete: tapers marked
 };
-TaperState g_s;
-
 int PanelOf(Kind k) { return k == kDel ? kSigTaperDelPanelNo : kSigTaperPanelNo; }
 plat::Hwnd PanelWindow(Kind k) { return PANEL_Window(MAIN_GetState(), PanelOf(k)); }
 
@@ -357,9 +357,9 @@ int Run(Kind kind, const FuncTblRec* row, int flag, DinRequest* req) {
       flag, req,
       [&](DDMContext* ctx) {
         if (!FUNC_Begin(row)) return 0;
-        g_s = TaperState{};
-        g_s.kind = kind;
-        FigCmd c{row, g_s.depth, ctx, SHELL_Port().ViewWindow()};
+        TaperState& s = FUNC_RunState<TaperState>(row);
+        s.kind = kind;
+        FigCmd c{row, s.depth, ctx, SHELL_Port().ViewWindow()};
         if (!ctx || !HasNets(ctx)) {
           FUNC_End(row);
           return 0;
@@ -368,12 +368,13 @@ int Run(Kind kind, const FuncTblRec* row, int flag, DinRequest* req) {
         FigPanelShow(ctx, PanelOf(kind));
         if (kind == kLine) SigTaperPanel_EnableViaLine(PanelWindow(kind), 0);
         FUNC_CursorJump(ctx);
-        Taper t{c, g_s};
+        Taper t{c, s};
         return t.Finish(t.Start(t.pv.boxMode));
       },
       [&](DDMContext* ctx) {
-        FigCmd c{row, g_s.depth, ctx, SHELL_Port().ViewWindow()};
-        Taper t{c, g_s};
+        TaperState& s = FUNC_RunState<TaperState>(row);
+        FigCmd c{row, s.depth, ctx, SHELL_Port().ViewWindow()};
+        Taper t{c, s};
         return t.Finish(t.Answer(req));
       });
 }

@@ -37,6 +37,7 @@
 #include "editor/routing/sig_sel_report.h"
 #include "editor/routing/sig_strips.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/shell_port.h"
 #include "platform/sjis.h"
 
@@ -62,15 +63,14 @@ SelectObj* CatchVia(DDMContext* ctx, SelCondition* cond, FmtXY at) {
 
 // ---- delete --------------------------------------------------------------------
 
+// What a run keeps between its steps: its run's (FUNC_RunState).
 struct DelState {
-  int depth = 0;
   SelCondition* cond = nullptr;
   SelectObj* via = nullptr;
   SelectObj* oldRats = nullptr;
   SelectObj* newRats = nullptr;
   int deleted = 0;
 };
-DelState g_del;
 
 struct Delete {
   FigCmd& c;
@@ -197,15 +197,14 @@ struct Delete {
 
 // ---- move ----------------------------------------------------------------------
 
+// What a run keeps between its steps: its run's (FUNC_RunState).
 struct MoveState {
-  int depth = 0;
   SelCondition* cond = nullptr;
   SelectObj* sel = nullptr;  // the via, then the rats ends and line ends on it
   FmtXY from{}, to{};
   int moved = 0;
   bool rtCheck = false;
 };
-MoveState g_mv;
 
 // The text of a refused move, empty for a result without one (UTF-8).
 std::string MoveRefusal(DDMContext* ctx, int result) {
@@ -385,14 +384,14 @@ struct MoveVia {
 
 int CMD_SigViaDelete(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, g_del.depth, [](FigCmd& c) { return Delete{c, g_del}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return Delete{c, g_del}.Answer(r); });
+      row, flag, req, [](FigCmd& c) { return Delete{c, FUNC_RunState<DelState>(c.row)}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return Delete{c, FUNC_RunState<DelState>(c.row)}.Answer(r); });
 }
 
 int CMD_SigViaMove(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, g_mv.depth, [](FigCmd& c) { return MoveVia{c, g_mv}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return MoveVia{c, g_mv}.Answer(r); });
+      row, flag, req, [](FigCmd& c) { return MoveVia{c, FUNC_RunState<MoveState>(c.row)}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return MoveVia{c, FUNC_RunState<MoveState>(c.row)}.Answer(r); });
 }
 
 int CMD_SigToFigLine(const FuncTblRec* row, int flag, DinRequest* req) {

@@ -11,7 +11,6 @@
 //     net number as data; another net holds for the vias placed after it.
 #include "editor/routing/sig_via_place_cmd.h"
 
-#include <mutex>
 #include <utility>
 
 #include "core/concurrent/member_client.h"
@@ -37,9 +36,11 @@
 #include "editor/routing/routing_commands.h"
 #include "editor/routing/sig_strips.h"
 #include "editor/routing/sig_view_helpers.h"
+#include "editor/routing/via_place_net_name.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
@@ -50,18 +51,13 @@ namespace {
 constexpr int kPromptNet = 145, kPromptCentre = 3, kPromptBack = 24;
 enum Step { kNoNet = 0, kNetChosen = 1, kPlaced = 2, kQuestion = 3 };
 
+// What a run keeps between its steps: its run's (FUNC_RunState).
 struct PlaceState {
-  int depth = 0;
   SelCondition* cond = nullptr;
   int32_t net = 0;
   FmtXY last{};
   int32_t lastDefViaNo = 0;
 };
-PlaceState g_place, g_defPlace;
-
-std::mutex g_nameLock;
-std::string g_netName;  // the defined-via panel's net-name field
-
 void SetStep(DinRequest* req, int step) {
   if (!req) return;
   DIN_LockStack();
@@ -232,27 +228,20 @@ void SigViaPlacePanelShow(int show) {
 }
 
 void SigShowNetName(int32_t netNo) {
-  std::string text = RouteNetNameText(netNo);
-  {
-    std::lock_guard<std::mutex> g(g_nameLock);
-    g_netName = std::move(text);
-  }
+  ROUTING_ViaPlaceNetName().Set(RouteNetNameText(netNo));
   if (PanelWindow(kDefViaPlacePanelNo, kDefViaPlaceTemplate)) PANEL_Refresh(kDefViaPlacePanelNo);
 }
 
-std::string SigViaPlaceNetName() {
-  std::lock_guard<std::mutex> g(g_nameLock);
-  return g_netName;
-}
+std::string SigViaPlaceNetName() { return ROUTING_ViaPlaceNetName().Get(); }
 
 int CMD_SigViaPlace(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, g_place.depth, [](FigCmd& c) { return Place{c, g_place, false}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return Place{c, g_place, false}.Answer(r); });
+      row, flag, req, [](FigCmd& c) { return Place{c, FUNC_RunState<PlaceState>(c.row), false}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return Place{c, FUNC_RunState<PlaceState>(c.row), false}.Answer(r); });
 }
 
 int CMD_SigDefViaPlace(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, g_defPlace.depth, [](FigCmd& c) { return Place{c, g_defPlace, true}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return Place{c, g_defPlace, true}.Answer(r); });
+      row, flag, req, [](FigCmd& c) { return Place{c, FUNC_RunState<PlaceState>(c.row), true}.Start(); },
+      [](FigCmd& c, DinRequest* r) { return Place{c, FUNC_RunState<PlaceState>(c.row), true}.Answer(r); });
 }

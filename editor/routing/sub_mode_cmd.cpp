@@ -23,12 +23,13 @@ int SubModeDispatch(FigCmd& c, DinRequest* req, const std::function<int()>& mode
   return next;
 }
 
-int SubModeCommandCall(const FuncTblRec* row, int flag, DinRequest* req, int& depth, int panel,
+int SubModeCommandCall(const FuncTblRec* row, int flag, DinRequest* req, int panel,
                        const std::function<int()>& mode, const std::function<SubModeHandler(int mode)>& handlerOf) {
   return CmdCall(
       flag, req,
       [&](DDMContext* ctx) {
         if (!FUNC_Begin(row)) return 0;
+        int& depth = CmdOpenRequests(row);
         depth = 0;
         FigCmd c{row, depth, ctx, SHELL_Port().ViewWindow()};
         FUNC_CursorJump(ctx);
@@ -36,7 +37,7 @@ int SubModeCommandCall(const FuncTblRec* row, int flag, DinRequest* req, int& de
         return SubModeDispatch(c, nullptr, mode, handlerOf);
       },
       [&](DDMContext* ctx) {
-        FigCmd c{row, depth, ctx, SHELL_Port().ViewWindow()};
+        FigCmd c{row, CmdOpenRequests(row), ctx, SHELL_Port().ViewWindow()};
         return SubModeDispatch(c, req, mode, handlerOf);
       });
 }

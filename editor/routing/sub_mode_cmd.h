@@ -26,6 +26,7 @@ int SubModeDispatch(FigCmd& c, DinRequest* req, const std::function<int()>& mode
 
 // One call of such a command: the start (the command begins; refusal gives
 // 0, and the pointer goes back into the view), showing the panel, or an
-// answer with its request busy; both through SubModeDispatch.
-int SubModeCommandCall(const FuncTblRec* row, int flag, DinRequest* req, int& depth, int panel,
+// answer with its request busy; both through SubModeDispatch. The requests
+// the command has open are counted in its run (func_run_state.h).
+int SubModeCommandCall(const FuncTblRec* row, int flag, DinRequest* req, int panel,
                        const std::function<int()>& mode, const std::function<SubModeHandler(int mode)>& handlerOf);

@@ -85,6 +85,12 @@ Held* Find(const FuncTblRec* row, std::type_index type) {
   return nullptr;
 }
 
+const FuncTblRec* RowRunning(FuncHandler handler) {
+  for (int i = FUNC_StackDepth() - 1; i >= 0; --i)
+    if (const FuncTblRec* r = FUNC_StackAt(i); r && r->handler == handler) return r;
+  return nullptr;
+}
+
 Held* Keep(const FuncTblRec* row, std::type_index type, std::unique_ptr<Held> held) {
   Held* kept = held.get();
   const int slot = RunSlot(row);

@@ -26,6 +26,7 @@
 #include <memory>
 #include <typeindex>
 
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/func_table.h"
 
 namespace func_run {
@@ -41,11 +42,28 @@ struct HeldAs final : Held {
 
 // The state of the type in the run of row's function number, or null.
 Held* Find(const FuncTblRec* row, std::type_index type);
+// The top-most row on the command stack with the handler, or null.
+const FuncTblRec* RowRunning(FuncHandler handler);
 // Hands the new state to that run (or to the running handler call, when the
 // number has no run); the state kept.
 Held* Keep(const FuncTblRec* row, std::type_index type, std::unique_ptr<Held> held);
 
 }  // namespace func_run
+
+// The state of the type in the run of row's function number (or in the
+// running handler call), or null when none was made; it makes none.
+template <class T>
+T* FUNC_FindRunState(const FuncTblRec* row) {
+  func_run::Held* held = row ? func_run::Find(row, typeid(T)) : nullptr;
+  return held ? &static_cast<func_run::HeldAs<T>*>(held)->value : nullptr;
+}
+
+// The same for the run of the command with the handler, wherever it stands
+// on the stack (a window reading what the waiting command shows).
+template <class T>
+T* FUNC_FindRunState(FuncHandler handler) {
+  return FUNC_FindRunState<T>(func_run::RowRunning(handler));
+}
 
 template <class T>
 T& FUNC_RunState(const FuncTblRec* row) {

@@ -246,6 +246,35 @@ TEST_F(RunStateTest, RowsSharingANumberShareTheRunsState) {
   EXPECT_EQ(TakeLog(), (std::vector<std::string>{"made 1", "step 1:1", "step 1:2"}));
 }
 
+// A window reading the waiting command's state finds it by the command's
+// handler, under a command nested on it too, makes none, and finds none once
+// the run has ended.
+TEST_F(RunStateTest, AWaitingCommandsStateIsFoundByItsHandlerWithoutMakingOne) {
+  Start();
+  EXPECT_EQ(FUNC_FindRunState<Probe>(StateCommand), nullptr) << "no run";
+  ui_.MenuRaw(kA);
+  ASSERT_NE(WaitFor(kNoA), nullptr);
+  const Probe* edit = FUNC_FindRunState<Probe>(StateCommand);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->id, 1);
+  EXPECT_EQ(FUNC_FindRunState<int>(StateCommand), nullptr) << "a type the run has not made";
+  ui_.MenuRaw(kPan);
+  ASSERT_NE(WaitFor(kNoPan), nullptr);
+  const Probe* nested = FUNC_FindRunState<Probe>(StateCommand);
+  ASSERT_NE(nested, nullptr);
+  EXPECT_EQ(nested->id, 2) << "the top-most run with the handler";
+  EXPECT_EQ(FUNC_FindRunState<Probe>(FUNC_StackAt(FUNC_StackDepth() - 2)), edit) << "found by its row";
+  ui_.Back();
+  ASSERT_NE(WaitFor(kNoA), nullptr);
+  EXPECT_EQ(FUNC_FindRunState<Probe>(StateCommand), edit);
+  ui_.Back();
+  ASSERT_NE(WaitRoot(), nullptr);
+  EXPECT_EQ(FUNC_FindRunState<Probe>(StateCommand), nullptr) << "the run has ended";
+  const std::vector<std::string> log = TakeLog();
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("made", 0) == 0; }), 2)
+      << ::testing::PrintToString(log);
+}
+
 // ---- Outside the command thread -------------------------------------------------------
 
 int LooseCommand(const FuncTblRec* row, int, DinRequest*) {
