@@ -98,10 +98,13 @@ int DDM_SigTaperDelete(DDMContext* ctx, void*, int markedOnly) {
     if (!grp) continue;
     dropped.clear();
     gone.clear();
-    for (int32_t i = 0; i < NetGrpListRoom(grp); ++i) {
-      if (!dropped.empty() && gone.count(NetGrpPageAt(grp, i))) continue;  // listed twice, dropped above
-      void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigTaper);
-      if (!page) continue;
+    // Dropping a taper page leaves the group's page and its list as they
+    // are: their bounds are read once.
+    for (int32_t i = 0, listed = std::min(grp->count, NetGrpListRoom(grp)); i < listed; ++i) {
+      const DAMPageNo no = NetGrpPageAt(grp, i);
+      if (IsPagenoEmpty(no) || (!dropped.empty() && gone.count(no))) continue;  // gone: listed twice, dropped above
+      void* page = DAM_GetPage(ctx->dam, no);
+      if (!page || DAM_GetPageCode(page) != kPageCodeSigTaper) continue;
       int32_t n = SigPageCount(ctx, page);
       if (n > kSigTaperSlots) n = kSigTaperSlots;
       if (n < 1) {
@@ -119,7 +122,6 @@ int DDM_SigTaperDelete(DDMContext* ctx, void*, int markedOnly) {
       DAM_SetCount(ctx->dam, page, kept);
       if (kept == 0) {
         if (!ownersKnown) owners = TaperOwners(ctx), ownersKnown = true;
-        const DAMPageNo no = DAM_GetPageNo(ctx->dam, page);
         const auto it = owners.find(no);
         // The group's list is cleared of its dropped pages in one pass below,
         // not searched once a page: a page listed twice is passed over.
