@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "core/base/geometry/distance.h"
+#include "core/nets/net_index_internal.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_string.h"
 #include "core/nets/sig_string_walk.h"
@@ -69,14 +70,13 @@ int DDM_SigDataExistCheck_SigLine(DDMContext* ctx, int32_t netNo, int32_t x, int
   DataPH* levels = DDM_Open_LevelTable(ctx);
   if (!levels && level != 0) return 0;
   LineSearch q{ctx, x, y, level == 0, level == 0 ? 0 : TLV_GetViaLayerIdx(levels, level), levels, skipMarked, false};
-  int32_t nets = NetListCount(ctx);
-  for (int32_t i = 0; i < nets && !q.hit; ++i) {
-    NetGrpData* grp = NetListGroup(ctx, i);
-    if (!grp || grp->netNo != netNo) continue;
-    int32_t pages = std::min(grp->count, NetGrpListRoom(grp));
+  // The net's groups from the net-number index, not a walk of every net.
+  ForEachGroupOfNet(ctx, netNo, [&](NetGrpData* grp) {
+    const int32_t pages = std::min(grp->count, NetGrpListRoom(grp));
     for (int32_t j = 0; j < pages && !q.hit; ++j)
       SIG_ForEachStringRecord(ctx, NetGrpDataPage(ctx, grp, j, kPageCodeSigString), &TestString, &q);
-  }
+    return q.hit;
+  });
   return q.hit ? 1 : 0;
 }
 

@@ -20,6 +20,7 @@
 #include "core/base/grid/grid.h"
 #include "core/nets/sig_data_rect.h"
 #include "core/nets/sig_taper_data.h"
+#include "core/nets/net_index_internal.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/rats.h"
 #include "core/nets/sig_string.h"
@@ -142,51 +143,59 @@ int SIG_SetPointCount(DDMContext*, void* string, int32_t n) {
   return 1;
 }
 
-int DDM_SigTabunkiPointCheck(DDMContext* ctx, int32_t netNo, int32_t x, int32_t y, const int32_t* levelTable) {
-  if (!ctx) return 0;
-  int count = 0;
-  int32_t nets = NetListCount(ctx);
-  for (int32_t ni = 0; ni < nets; ++ni) {
-    NetGrpData* grp = NetListGroup(ctx, ni);
-    if (!grp || grp->netNo != netNo) continue;
-    for (int32_t pi = 0; pi < grp->count; ++pi) {
-      if (void* page = NetGrpDataPage(ctx, grp, pi, kPageCodeRats)) {
-        for (int32_t r = 0; r < SigPageCount(ctx, page); ++r) {
-          auto* rats = static_cast<const Rats*>(SigFixedSlot(page, kRatsBytes, r));
-          if (!rats) break;
-          if (rats->status & kSigStsDeleted) continue;
-          if (IsEqualPoint(x, y, rats->x1, rats->y1) || IsEqualPoint(x, y, rats->x2, rats->y2)) ++count;
-          if (count > 2) return 1;
-        }
-      } else if (void* page = NetGrpDataPage(ctx, grp, pi, kPageCodeSigString)) {
-        for (int32_t r = 0; r < SigPageCount(ctx, page); ++r) {
-          void* s = SigVarRecord(page, r);
-          if (!s) break;
-          const auto* head = static_cast<const SigStringData*>(s);
-          if (head->status & kSigStsDeleted) continue;
-          if (levelTable && (head->level < 0 || head->level > kLevelTableLast || levelTable[head->level] <= 0))
-            continue;
-          int32_t used = UsedPoints(s);
-          for (int32_t k = 0; k + 1 < used; ++k) {
-            const SigPoint* p = SigStringPoint(s, k);
-            if (IsStraight(p->kind)) {
-              if (IsEqualPoint(x, y, p->x, p->y) || Equal(NextPoint(s, k), x, y)) ++count;
-              if (count > 2) return 1;
-            } else if (p->kind == kSigPointFillet && k >= 1) {
-              FmtXY a = Pt(s, k - 1), b = Pt(s, k + 1), centre{}, t1{}, t2{};
-              int side = 0;
-              if (!calc_Fillet(p->x, p->y, a.x, a.y, b.x, b.y, p->value, &centre, &t1, &t2, &side, nullptr)) continue;
-              if (Equal(t1, x, y) || Equal(t2, x, y)) ++count;
-              if (count > 2) return 1;
-              if (Equal(t2, x, y) || Equal(b, x, y)) ++count;
-              if (count > 2) return 1;
-            }
+namespace {
+
+// Counts the group's live records with a point at (x, y) on the levels;
+// true once there are more than two (a branch).
+bool GroupBranchesAt(DDMContext* ctx, NetGrpData* grp, int32_t x, int32_t y, const int32_t* levelTable, int& count) {
+  for (int32_t pi = 0; pi < grp->count; ++pi) {
+    if (void* page = NetGrpDataPage(ctx, grp, pi, kPageCodeRats)) {
+      for (int32_t r = 0; r < SigPageCount(ctx, page); ++r) {
+        auto* rats = static_cast<const Rats*>(SigFixedSlot(page, kRatsBytes, r));
+        if (!rats) break;
+        if (rats->status & kSigStsDeleted) continue;
+        if (IsEqualPoint(x, y, rats->x1, rats->y1) || IsEqualPoint(x, y, rats->x2, rats->y2)) ++count;
+        if (count > 2) return true;
+      }
+    } else if (void* page = NetGrpDataPage(ctx, grp, pi, kPageCodeSigString)) {
+      for (int32_t r = 0; r < SigPageCount(ctx, page); ++r) {
+        void* s = SigVarRecord(page, r);
+        if (!s) break;
+        const auto* head = static_cast<const SigStringData*>(s);
+        if (head->status & kSigStsDeleted) continue;
+        if (levelTable && (head->level < 0 || head->level > kLevelTableLast || levelTable[head->level] <= 0))
+          continue;
+        int32_t used = UsedPoints(s);
+        for (int32_t k = 0; k + 1 < used; ++k) {
+          const SigPoint* p = SigStringPoint(s, k);
+          if (IsStraight(p->kind)) {
+            if (IsEqualPoint(x, y, p->x, p->y) || Equal(NextPoint(s, k), x, y)) ++count;
+            if (count > 2) return true;
+          } else if (p->kind == kSigPointFillet && k >= 1) {
+            FmtXY a = Pt(s, k - 1), b = Pt(s, k + 1), centre{}, t1{}, t2{};
+            int side = 0;
+            if (!calc_Fillet(p->x, p->y, a.x, a.y, b.x, b.y, p->value, &centre, &t1, &t2, &side, nullptr)) continue;
+            if (Equal(t1, x, y) || Equal(t2, x, y)) ++count;
+            if (count > 2) return true;
+            if (Equal(t2, x, y) || Equal(b, x, y)) ++count;
+            if (count > 2) return true;
           }
         }
       }
     }
   }
-  return 0;
+  return false;
+}
+
+}  // namespace
+
+int DDM_SigTabunkiPointCheck(DDMContext* ctx, int32_t netNo, int32_t x, int32_t y, const int32_t* levelTable) {
+  if (!ctx) return 0;
+  int count = 0;
+  // The net's groups from the net-number index, not a walk of every net.
+  return ForEachGroupOfNet(ctx, netNo, [&](NetGrpData* grp) { return GroupBranchesAt(ctx, grp, x, y, levelTable, count); })
+             ? 1
+             : 0;
 }
 
 int DDM_Sig_GetChaineMinMax(DDMContext* ctx, SelectObj* sel, int withTapers, LtrbRect* out) {

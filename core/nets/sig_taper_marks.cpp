@@ -1,7 +1,10 @@
 #include "core/nets/sig_taper_marks.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "core/base/heap/heap.h"
 #include "core/db/figures/line_list.h"
@@ -88,30 +91,50 @@ int DDM_SigTaperDelete(DDMContext* ctx, void*, int markedOnly) {
   if (!ctx) return 1;
   bool damaged = false, ownersKnown = false;
   std::unordered_map<uint32_t, SigPoint*> owners;
-  ForEachNetPage(ctx, kPageCodeSigTaper, [&](NetGrpData* grp, int32_t, void* page) {
-    int32_t n = SigPageCount(ctx, page);
-    if (n > kSigTaperSlots) n = kSigTaperSlots;
-    if (n < 1) {
-      damaged = true;
-      return false;
-    }
-    int32_t kept = 0;
-    for (int32_t i = 0; i < n; ++i) {
-      SigTaper* t = TaperAt(page, i);
-      if (t && markedOnly && !(t->status & kTaperStsWork)) {
-        if (kept != i) std::memmove(SigFixedSlot(page, kSigTaperBytes, kept), t, kSigTaperBytes);
-        ++kept;
+  std::vector<DAMPageNo> dropped;
+  std::unordered_set<DAMPageNo> gone;
+  for (int32_t g = 0, nets = NetListCount(ctx); g < nets; ++g) {
+    NetGrpData* grp = NetListGroup(ctx, g);
+    if (!grp) continue;
+    dropped.clear();
+    gone.clear();
+    // Dropping a taper page leaves the group's page and its list as they
+    // are: their bounds are read once.
+    for (int32_t i = 0, listed = std::min(grp->count, NetGrpListRoom(grp)); i < listed; ++i) {
+      const DAMPageNo no = NetGrpPageAt(grp, i);
+      if (IsPagenoEmpty(no) || (!dropped.empty() && gone.count(no))) continue;  // gone: listed twice, dropped above
+      void* page = DAM_GetPage(ctx->dam, no);
+      if (!page || DAM_GetPageCode(page) != kPageCodeSigTaper) continue;
+      int32_t n = SigPageCount(ctx, page);
+      if (n > kSigTaperSlots) n = kSigTaperSlots;
+      if (n < 1) {
+        damaged = true;
+        continue;
+      }
+      int32_t kept = 0;
+      for (int32_t k = 0; k < n; ++k) {
+        SigTaper* t = TaperAt(page, k);
+        if (t && markedOnly && !(t->status & kTaperStsWork)) {
+          if (kept != k) std::memmove(SigFixedSlot(page, kSigTaperBytes, kept), t, kSigTaperBytes);
+          ++kept;
+        }
+      }
+      DAM_SetCount(ctx->dam, page, kept);
+      if (kept == 0) {
+        if (!ownersKnown) owners = TaperOwners(ctx), ownersKnown = true;
+        const auto it = owners.find(no);
+        // The group's list is cleared of its dropped pages in one pass below,
+        // not searched once a page: a page listed twice is passed over.
+        SigTaperDropPage(ctx, nullptr, it == owners.end() ? nullptr : it->second, no);
+        dropped.push_back(no);
+        gone.insert(no);
       }
     }
-    DAM_SetCount(ctx->dam, page, kept);
-    if (kept == 0) {
-      if (!ownersKnown) owners = TaperOwners(ctx), ownersKnown = true;
-      const DAMPageNo no = DAM_GetPageNo(ctx->dam, page);
-      const auto it = owners.find(no);
-      SigTaperDropPage(ctx, grp, it == owners.end() ? nullptr : it->second, no);
-    }
-    return false;
-  });
+    if (dropped.empty()) continue;
+    std::sort(dropped.begin(), dropped.end());
+    for (int32_t i = 0, room = NetGrpListRoom(grp); i < room; ++i)
+      if (std::binary_search(dropped.begin(), dropped.end(), NetGrpPageAt(grp, i))) NetGrpSetPageAt(grp, i, MakeDAMPageNo(0, 0));
+  }
   return damaged ? 0 : 1;
 }
 

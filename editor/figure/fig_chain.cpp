@@ -215,6 +215,42 @@ QNFigRec* PdlSearchEndPoint(DDMContext* ctx, int first, int16_t level, FmtXY poi
   return nullptr;
 }
 
+// Note: repeated calls read from the cursor to the first hit twice (to find
+// it, and when the last call comes round to it); with nothing written
+// between hits, one pass from the cursor round to itself gives the same.
+void PdlSearchEndPointEach(DDMContext* ctx, int16_t level, FmtXY point, const PdlEndPointEachFn& fn) {
+  EnvSearchCursor* cur = Cursor(ctx);
+  DataPH* const from = PageOf(*cur) && LevelOf(PageOf(*cur)) == level ? PageOf(*cur) : nullptr;
+  if (!from) *cur = EnvSearchCursor{};
+  const int32_t fromIndex = cur->index;
+  g_firstHit = {};
+  EnvSearchCursor firstAt{};
+  DataPH* page = from ? from : dam_NextPage(nullptr, kKindFigLines, 1, level);
+  int32_t index = from ? fromIndex + 1 : 0;
+  for (int pass = 0; pass < (from ? 2 : 1); ++pass) {
+    for (; page; page = dam_NextPage(page, kKindFigLines, 1, level), index = 0) {
+      if (LevelOf(page) != level) continue;
+      const bool last = pass == 1 && page == from;
+      const int16_t serial = dam_GetPageNo(page);
+      auto* recs = static_cast<QNFigRec*>(DAM_GetPageData(page));
+      const int32_t n = last ? std::min(dam_Get_cnt_of_DataPH(page), fromIndex + 1) : dam_Get_cnt_of_DataPH(page);
+      for (int32_t i = index < 0 ? 0 : index; i < n; ++i) {
+        QNFigRec& r = recs[i];
+        if (!Searchable(r)) continue;
+        const int32_t end = EndOn(r, point);
+        if (end < 0) continue;
+        *cur = EnvSearchCursor{page->pageNo, i};
+        if (g_firstHit.serial < 0) g_firstHit = {serial, i}, firstAt = *cur;
+        if (!fn(&r, page, end)) return;
+      }
+      if (last) break;
+    }
+    page = dam_NextPage(nullptr, kKindFigLines, 1, level);
+    index = 0;
+  }
+  *cur = g_firstHit.serial < 0 ? EnvSearchCursor{} : firstAt;
+}
+
 int PdlNextInChain(DDMContext* ctx, int viaCheck, int pinCheck, const PdlChainItem& item, int16_t level,
                    int32_t* end, by_flag::Found* out) {
   return NextInChain(ctx, viaCheck, pinCheck, item, level, end, out, nullptr);
@@ -248,15 +284,15 @@ int NextInChain(DDMContext* ctx, int viaCheck, int pinCheck, const PdlChainItem&
     }
     return count;
   }
-  DataPH* page = nullptr;
-  int32_t touch = 0;
-  for (int first = 1; QNFigRec* r = PdlSearchEndPoint(ctx, first, level, at, &page, &touch); first = 0) {
+  PdlSearchEndPointEach(ctx, level, at, [&](QNFigRec* r, DataPH* page, int32_t touch) {
     const by_flag::Found f = by_flag::FoundAt<FigLineKind>(page, r);
-    if (Same(f, item.at)) continue;
-    if (++count == 2) return -3;
+    if (Same(f, item.at)) return true;
+    if (++count == 2) return false;
     one = f;
     oneEnd = touch;
-  }
+    return true;
+  });
+  if (count == 2) return -3;
   if (count == 1) {
     if (out) *out = one;
     *end = oneEnd;

@@ -3,6 +3,7 @@
 // the collections of lines meeting at a picked line's end.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "core/base/geometry/geometry_types.h"
 #include "editor/figure/by_flag_walk.h"
@@ -39,6 +40,12 @@ void PdlChainFree(PdlChainItem*& list);
 // its first hit. Null when none.
 QNFigRec* PdlSearchEndPoint(DDMContext* ctx, int first, int16_t level, FmtXY point, DataPH** outPage,
                             int32_t* outEnd);
+// Every hit of that collection walk in the order its calls give them, read in
+// one pass; the cursor and the first-hit mark are left as those calls leave
+// them. fn(record, page, touching end) false stops there, as a caller of the
+// calls that stops after that hit. For callers that write nothing between hits.
+using PdlEndPointEachFn = std::function<bool(QNFigRec* rec, DataPH* page, int32_t end)>;
+void PdlSearchEndPointEach(DDMContext* ctx, int16_t level, FmtXY point, const PdlEndPointEachFn& fn);
 
 // The element continuing the item at its end 'end' on the level: 1 when
 // exactly one does (its record and touching end go out, *end becomes the

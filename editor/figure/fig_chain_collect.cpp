@@ -54,15 +54,14 @@ PdlSearchArgs Args(DDMContext* ctx, const DisplaySC* sc, int kind, int16_t level
 
 // Adds every record of the walk at 'at' on the level with an end exactly
 // there, other than entry 0; false when the capacity stopped it.
-bool AddAtEnd(Out& out, PdlSearchArgs a, FmtXY at) {
-  DataPH* page = nullptr;
-  a.outPage = &page;
-  for (QNFigRec* r = PDL_QnLineSearch(a); r; a.first = 0, r = PDL_QnLineSearch(a)) {
-    if (out.Full()) return false;
-    if (r == out.records[0] || !(Eq(Start(*r), at) || Eq(End(*r), at))) continue;
-    out.Add(page, r);
-  }
-  return true;
+bool AddAtEnd(Out& out, const PdlSearchArgs& a, FmtXY at) {
+  bool room = true;
+  PDL_QnLineSearchEach(a, [&](QNFigRec* r, DataPH* page) {
+    if (out.Full()) return room = false;
+    if (r != out.records[0] && (Eq(Start(*r), at) || Eq(End(*r), at))) out.Add(page, r);
+    return true;
+  });
+  return room;
 }
 
 int32_t CollectAtEnd(DDMContext* ctx, FmtXY point, int taperCheck, int32_t capacity, DataPH** pages,
@@ -79,16 +78,11 @@ int32_t CollectAtEnd(DDMContext* ctx, FmtXY point, int taperCheck, int32_t capac
   if (outEnd) *outEnd = end;
   const int16_t level = FigLineKind::Level(page);
   bool ran = true;
-  PdlSearchArgs a = Args(ctx, view.get(), kind, level, &end, taperCheck, nullptr);
-  DataPH* at = nullptr;
-  a.outPage = &at;
-  for (QNFigRec* r = PDL_QnLineSearch(a); r; a.first = 0, r = PDL_QnLineSearch(a)) {
-    if (out.Full()) {
-      ran = false;
-      break;
-    }
+  PDL_QnLineSearchEach(Args(ctx, view.get(), kind, level, &end, taperCheck, nullptr), [&](QNFigRec* r, DataPH* at) {
+    if (out.Full()) return ran = false;
     if (r != hit && (Eq(Start(*r), end) || Eq(End(*r), end))) out.Add(at, r);
-  }
+    return true;
+  });
   if (ran && !out.Full() && outLevel) *outLevel = level;
   return out.count;
 }
@@ -112,12 +106,11 @@ int32_t PdlCollectThroughVia(DDMContext* ctx, FmtXY point, int32_t capacity, Dat
   const PdlViewMapping view;
   DataPH* page = nullptr;
   QNFigRec* hit = nullptr;
-  PdlSearchArgs pick = Args(ctx, view.get(), kPdlKindLines, 0, &point, 0, &page);
-  for (QNFigRec* r = PDL_QnLineSearch(pick); r; pick.first = 0, r = PDL_QnLineSearch(pick))
-    if (Dist(point, Start(*r)) <= kViaReach || Dist(point, End(*r)) <= kViaReach) {
-      hit = r;
-      break;
-    }
+  PDL_QnLineSearchEach(Args(ctx, view.get(), kPdlKindLines, 0, &point, 0, nullptr), [&](QNFigRec* r, DataPH* at) {
+    if (Dist(point, Start(*r)) > kViaReach && Dist(point, End(*r)) > kViaReach) return true;
+    hit = r, page = at;
+    return false;
+  });
   if (!hit) return 0;
   Out out{capacity, pages, records};
   out.Add(page, hit);

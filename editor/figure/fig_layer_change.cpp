@@ -70,10 +70,12 @@ bool InChain(const PdlChainItem* items, int32_t count, by_flag::Found f) {
 
 // Lines other than the chain's with an end on the point on the level.
 bool OthersEndAt(DDMContext* ctx, const PdlChainItem* items, int32_t count, int16_t level, FmtXY at) {
-  DataPH* page = nullptr;
-  for (int first = 1; QNFigRec* r = PdlSearchEndPoint(ctx, first, level, at, &page, nullptr); first = 0)
-    if (!InChain(items, count, by_flag::FoundAt<FigLineKind>(page, r))) return true;
-  return false;
+  bool other = false;
+  PdlSearchEndPointEach(ctx, level, at, [&](QNFigRec* r, DataPH* page, int32_t) {
+    other = !InChain(items, count, by_flag::FoundAt<FigLineKind>(page, r));
+    return !other;
+  });
+  return other;
 }
 
 QNFigRec ActiveVia(FmtXY at) {

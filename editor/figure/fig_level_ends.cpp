@@ -32,7 +32,14 @@ PdlLevelEnds::PdlLevelEnds(int16_t level, const std::function<bool(const QNFigRe
       return;
     }
     const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(page));
-    for (int32_t i = 0, n = dam_Get_cnt_of_DataPH(page); i < n; ++i) {
+    const int32_t n = dam_Get_cnt_of_DataPH(page);
+    // The table is larger than the cache and its slots are met at random:
+    // the page's slots are fetched ahead before any is written.
+    for (int32_t i = 0; i < n; ++i) {
+      __builtin_prefetch(&slots_[Home(Key(recs[i].u.ends.x1, recs[i].u.ends.y1))], 1);
+      __builtin_prefetch(&slots_[Home(Key(recs[i].u.ends.x2, recs[i].u.ends.y2))], 1);
+    }
+    for (int32_t i = 0; i < n; ++i) {
       const QNFigRec& r = recs[i];
       if (!keep(r)) continue;
       Add({r.u.ends.x1, r.u.ends.y1}, {rank, i, serial, 0});

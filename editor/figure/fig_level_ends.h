@@ -63,9 +63,11 @@ class PdlLevelEnds {
     int32_t head;
   };
   static uint64_t Key(int64_t x, int64_t y) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(y); }
+  // The slot a key's probe starts at.
+  size_t Home(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
   size_t SlotOf(uint64_t key) const {
     const size_t mask = slots_.size() - 1;
-    size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
+    size_t i = Home(key);
     while (slots_[i].head >= 0 && slots_[i].key != key) i = (i + 1) & mask;
     return i;
   }

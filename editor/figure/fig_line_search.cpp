@@ -13,6 +13,11 @@
 //     by the tolerance and half its line width, misses the point or the box:
 //     the exact tests cannot hit such a record, so order and results are the
 //     walk's own.
+// (5) A collection walk by repeated calls reads from the cursor to its first
+//     hit twice: once to find it and once more when the last call comes
+//     round to it. When the caller writes nothing between hits the records
+//     between cannot have become hits, so one pass from the cursor round to
+//     itself gives the same hits in the same order.
 #include "editor/figure/fig_line_search.h"
 
 #include <algorithm>
@@ -162,6 +167,36 @@ class Walk {
     quick_ = geometric_ && a.highlight != kPdlHighlightReport;
   }
 
+  // Note 5: every hit of a collection walk in one pass, from the record
+  // after the cursor round to the cursor's own; fn false stops at its hit.
+  void Each(const PdlSearchEachFn& fn) {
+    EnvSearchCursor* cur = Cursor(a_.ctx);
+    const EnvSearchCursor from = cur ? *cur : EnvSearchCursor{};
+    DataPH* const fromPage = PageOf(from);
+    EnvSearchCursor firstHit{};
+    bool any = false;
+    DataPH* page = fromPage ? fromPage : dam_NextPage(nullptr, kKindFigLines, 0, 0);
+    int32_t index = fromPage ? from.index + 1 : 0;
+    for (int pass = 0; pass < (fromPage ? 2 : 1); ++pass) {
+      for (; page; page = dam_NextPage(page, kKindFigLines, 0, 0), index = 0) {
+        const bool last = pass == 1 && page == fromPage;
+        const int32_t end = last ? from.index + 1 : INT32_MAX;
+        for (QNFigRec* hit; (hit = InPage(page, index, cur, end));) {
+          if (!any) firstHit = cur ? *cur : EnvSearchCursor{page->pageNo, int32_t(hit - Records(page))};
+          any = true;
+          if (!fn(hit, page)) return;
+          index = int32_t(hit - Records(page)) + 1;
+        }
+        if (last) break;
+      }
+      page = dam_NextPage(nullptr, kKindFigLines, 0, 0);
+      index = 0;
+    }
+    // Where the last call of the repeated walk leaves the cursor: at the
+    // first hit, or nowhere when there was none.
+    if (cur) *cur = any ? firstHit : EnvSearchCursor{};
+  }
+
   QNFigRec* Run() {
     EnvSearchCursor* cur = Cursor(a_.ctx);
     EnvSearchCursor pos = cur ? *cur : EnvSearchCursor{};
@@ -192,14 +227,17 @@ class Walk {
     return true;
   }
 
-  QNFigRec* InPage(DataPH* page, int32_t index, EnvSearchCursor* cur) {
+  static QNFigRec* Records(DataPH* page) { return static_cast<QNFigRec*>(DAM_GetPageData(page)); }
+
+  // The page's next hit from index, before record 'end'.
+  QNFigRec* InPage(DataPH* page, int32_t index, EnvSearchCursor* cur, int32_t end = INT32_MAX) {
     const int16_t level = static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1));
     const int16_t serial = dam_GetPageNo(page);
     const bool open = PageOpen(level);
     const bool markHere = s_.mark.serial == serial;
     if (!open && !markHere) return nullptr;
-    auto* recs = static_cast<QNFigRec*>(DAM_GetPageData(page));
-    const int32_t n = dam_Get_cnt_of_DataPH(page);
+    QNFigRec* recs = Records(page);
+    const int32_t n = std::min(dam_Get_cnt_of_DataPH(page), end);
     const int32_t markAt = markHere ? s_.mark.index : -1;
     for (int32_t i = std::max(index, 0); i < n; ++i) {
       // Records that cannot pass are skipped in a tight loop: the filters
@@ -217,7 +255,8 @@ class Walk {
       if (!Passes(r)) continue;
       if (cur) *cur = EnvSearchCursor{page->pageNo, i};
       if (a_.outPage) *a_.outPage = page;
-      if (a_.first) s_.mark = {serial, i};
+      if (markNext_) s_.mark = {serial, i};
+      markNext_ = false;
       if (x_.writeWork) r.work = level;
       if (x_.levelIo) *x_.levelIo = level;
       return &r;
@@ -264,6 +303,7 @@ class Walk {
   bool geometric_ = false;
   bool quick_ = false;
   bool ended_ = false;
+  bool markNext_ = a_.first != 0;  // the first hit of a first call is the walk's mark
 };
 
 QNFigRec* Search(VariantNo no, const PdlSearchArgs& a, const Extra& x = {}) { return Walk(no, a, x).Run(); }
@@ -276,6 +316,11 @@ PdlSearchArgs CatchArgs(DDMContext* ctx, const DisplaySC* sc, int16_t level, int
 }  // namespace
 
 QNFigRec* PDL_QnLineSearch(const PdlSearchArgs& a) { return Search(kSearch, a); }
+void PDL_QnLineSearchEach(const PdlSearchArgs& a, const PdlSearchEachFn& fn) {
+  PdlSearchArgs first = a;
+  first.first = 1;
+  Walk(kSearch, first, Extra{}).Each(fn);
+}
 QNFigRec* PDL_QnLineSearchAll(const PdlSearchArgs& a) { return Search(kSearchAll, a); }
 QNFigRec* PDL_QnLineSearchVoid2(const PdlSearchArgs& a) { return Search(kSearchVoid2, a); }
 QNFigRec* PDL_QnLineSearchVoid(const PdlSearchArgs& a, int16_t* level) {
@@ -312,10 +357,12 @@ QNFigRec* PdlCatchLineOne(DDMContext* ctx, int16_t level, int kind, FmtXY point,
 
 QNFigRec* PdlCatchDrcMark(DDMContext* ctx, int16_t level, int kind, FmtXY point, DataPH** outPage) {
   const PdlViewMapping m;
-  PdlSearchArgs a = CatchArgs(ctx, m.get(), level, kind, &point, 0, outPage);
-  for (QNFigRec* r = PDL_QnLineSearch(a); r; a.first = 0, r = PDL_QnLineSearch(a))
-    if (r->status & kFigDrcErrorMark) return r;
-  return nullptr;
+  QNFigRec* found = nullptr;
+  PDL_QnLineSearchEach(CatchArgs(ctx, m.get(), level, kind, &point, 0, outPage), [&](QNFigRec* r, DataPH*) {
+    if (r->status & kFigDrcErrorMark) found = r;
+    return !found;
+  });
+  return found;
 }
 
 QNFigRec* PdlSearchMasked(const PdlSearchArgs& a, uint32_t mask) {
@@ -350,13 +397,16 @@ PdlCatchList* PdlCatchToList(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2
                              int16_t level, uint32_t mask, int taperCheck) {
   const FmtXY box[4] = {{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}};
   const PdlViewMapping m;
-  DataPH* page = nullptr;
-  PdlSearchArgs a{ctx, m.get(), 1, kind, level, kPdlHighlightSkip, 1, 1, kPdlTestBox, box, taperCheck, &page};
+  const PdlSearchArgs a{ctx, m.get(), 1, kind, level, kPdlHighlightSkip, 1, 1, kPdlTestBox, box, taperCheck, nullptr};
+  std::vector<by_flag::Found> hits;
+  PDL_QnLineSearchEach(a, [&](QNFigRec* r, DataPH* page) {
+    if ((r->status & mask) == mask) hits.push_back(by_flag::FoundAt<FigLineKind>(page, r));
+    return true;
+  });
+  size_t next = 0;
   return PdlCatchCollect("PdlCatchToList", [&](by_flag::Found* f) {
-    QNFigRec* r = PdlSearchMasked(a, mask);
-    a.first = 0;
-    if (!r) return false;
-    *f = by_flag::FoundAt<FigLineKind>(page, r);
+    if (next == hits.size()) return false;
+    *f = hits[next++];
     return true;
   });
 }

@@ -52,6 +52,15 @@ struct PdlSearchArgs {
 };
 
 QNFigRec* PDL_QnLineSearch(const PdlSearchArgs& a);
+// Every hit of PDL_QnLineSearch's collection walk (a first call, then calls
+// with first 0 until null) in the order those calls give them, found in one
+// pass over the records instead of a pass and a part; the cursor and the
+// first-hit mark are left as those calls leave them (a.first is taken as 1).
+// fn gets each hit and its page; false stops there, as a caller of the
+// repeated calls that stops after that hit. For callers that write nothing
+// to the design between hits.
+using PdlSearchEachFn = std::function<bool(QNFigRec* hit, DataPH* page)>;
+void PDL_QnLineSearchEach(const PdlSearchArgs& a, const PdlSearchEachFn& fn);
 // Locked levels searched.
 QNFigRec* PDL_QnLineSearchAll(const PdlSearchArgs& a);
 // Levels of the same layer and data type match too; locked levels searched;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 #include "core/base/heap/heap.h"
 #include "core/nets/sig_lines.h"
@@ -155,6 +156,38 @@ TEST_F(TaperCatch, ADamagedTaperPageDoesNotStopTheWalksHalfWay) {
   EXPECT_EQ(SigStringPoint(StringOf(6), 0)->taperPage, 0u) << "the marked taper after it is deleted";
   const FmtXY far{1000, 0};
   EXPECT_EQ(DDM_SigTaperCatchBox_Flag(ctx, 10, 10, far.x - 10, far.y - 10, far.x + 10, far.y + 10), 0);
+}
+
+// A net of many taper pages, every third one's taper marked, one marked page
+// listed twice: the marked pages and every list entry naming them go, the
+// others stay listed with their points still naming them.
+TEST_F(TaperCatch, DeletingMarkedTapersClearsEachEntryOfTheirPagesAndKeepsTheRest) {
+  std::vector<select_test::Pt> pts{{F, 0, 0}};
+  for (int i = 1; i < 12; ++i) pts.push_back({L, i * 50000, 0});
+  AddString(5, 1, 1, pts);
+  std::vector<DAMPageNo> pages;
+  for (int i = 0; i < 12; ++i) {
+    SigTaper* t = AddTaper(5, StringOf(5), i, kTaperStsAtFirst);
+    ASSERT_NE(t, nullptr);
+    if (i % 3 == 0) t->status |= kTaperStsWork;
+    pages.push_back(SigStringPoint(StringOf(5), i)->taperPage);
+  }
+  ASSERT_GT(DDM_NetGrpAppendDataPage(ctx, Net(5), DAM_GetPage(dam(), pages[3])), 0);  // listed twice
+  EXPECT_EQ(DDM_SigTaperDelete(ctx, view, 1), 1);
+  NetGrpData* grp = Net(5);
+  for (int i = 0; i < 12; ++i) {
+    int32_t listed = 0;
+    for (int32_t k = 0; k < NetGrpListRoom(grp); ++k) listed += NetGrpPageAt(grp, k) == pages[size_t(i)];
+    const DAMPageNo named = SigStringPoint(StringOf(5), i)->taperPage;
+    if (i % 3 == 0) {
+      EXPECT_EQ(listed, 0) << i;
+      EXPECT_EQ(named, 0u) << i;
+      EXPECT_EQ(DAM_GetPage(dam(), pages[size_t(i)]), nullptr) << i;
+    } else {
+      EXPECT_EQ(listed, 1) << i;
+      EXPECT_EQ(named, pages[size_t(i)]) << i;
+    }
+  }
 }
 
 }  // namespace

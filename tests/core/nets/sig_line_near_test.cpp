@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/nets/net_index_internal.h"
+#include "core/nets/net_walk_internal.h"
 #include "tests/core/tables/via_board_fixture.h"
 
 namespace {
@@ -63,6 +65,26 @@ TEST_F(LineNear, DeletedStringsCountOnlyWhenAnotherMemberHoldsThem) {
   s.head()->status = kSigStsDeleted | kSigStsHeld;
   ASSERT_GT(DDM_RegistorSigLine(ctx, s.data(), 1, "N", ""), 0);
   EXPECT_EQ(DDM_SigDataExistCheck_SigLine(ctx, 1, 0, 0, 1, 0), 1);
+}
+
+// The net's groups come from the net-number index: among many nets, a second
+// group of the same number (as a design file may carry) counts, another net's
+// line at the point does not, and a net added after a look-up is found.
+TEST_F(LineNear, EveryGroupOfTheNetIsReadAndNoOther) {
+  for (int32_t net = 1; net <= 40; ++net) Line(net, 1, net * 1000000, 0, net * 1000000 + 9000, 0);
+  Line(7, 1, 0, 0, 9000, 0);
+  Line(99, 1, 70000, 0, 79000, 0);
+  NetGrpFind(ctx, 99)->netNo = 7;  // a second group of net 7, listed last
+  NetIndexForget(ctx);
+  Line(8, 1, 30000, 0, 39000, 0);
+  struct Case {
+    int32_t net, x;
+    int want;
+  } cases[] = {{7, 0, 1}, {7, 70000, 1}, {8, 70000, 0}, {7, 30000, 0}, {8, 30000, 1}, {40, 40000000, 1}, {41, 0, 0}};
+  for (const Case& c : cases) EXPECT_EQ(DDM_SigDataExistCheck_SigLine(ctx, c.net, c.x, 0, 1, 0), c.want) << c.net << " " << c.x;
+  Line(41, 1, 0, 500000, 9000, 500000);  // a net of its own, after the look-ups
+  EXPECT_EQ(DDM_SigDataExistCheck_SigLine(ctx, 41, 0, 500000, 1, 0), 1);
+  EXPECT_EQ(DDM_SigDataExistCheck_SigLine(ctx, 7, 0, 500000, 1, 0), 0);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/base/grid/grid.h"
+#include "core/nets/net_index_internal.h"
+#include "core/nets/net_walk_internal.h"
 #include "core/nets/rats.h"
 #include "core/nets/sig_format.h"
 #include "core/nets/sig_pages.h"
@@ -151,6 +153,26 @@ TEST_F(SigStrings, BranchPointNeedsThreeConnections) {
   levels[3] = 1;
   EXPECT_EQ(DDM_SigTabunkiPointCheck(ctx, 4, 1000, 0, levels), 1);
   EXPECT_EQ(DDM_SigTabunkiPointCheck(ctx, 5, 1000, 0, nullptr), 0);  // another net
+}
+
+// The connections are counted over every group of the net, found among many
+// nets by the net-number index: a second group of the same number (as a
+// design file may carry) adds its own, other nets' never count, and a net
+// added after a look-up is found.
+TEST_F(SigStrings, BranchCountsEveryGroupOfTheNetAndNoOther) {
+  for (int32_t net = 10; net < 40; ++net) AddRats(net, 1000, 0, 1000, -1000);  // at the point, other nets
+  AddRats(4, 0, 0, 1000, 0);
+  AddRats(4, 1000, 0, 1000, 1000);
+  EXPECT_EQ(DDM_SigTabunkiPointCheck(ctx, 4, 1000, 0, nullptr), 0);
+  AddRats(99, 1000, 0, 2000, 0);
+  NetGrpFind(ctx, 99)->netNo = 4;  // a second group of net 4, listed last
+  NetIndexForget(ctx);
+  EXPECT_EQ(DDM_SigTabunkiPointCheck(ctx, 4, 1000, 0, nullptr), 1);
+  EXPECT_EQ(DDM_SigTabunkiPointCheck(ctx, 10, 1000, 0, nullptr), 0);
+  AddRats(50, 1000, 0, 0, 0);
+  AddRats(50, 1000, 0, 2000, 0);
+  AddRats(50, 1000, 0, 1000, 1000);  // a net of its own, after the look-ups
+  EXPECT_EQ(DDM_SigTabunkiPointCheck(ctx, 50, 1000, 0, nullptr), 1);
 }
 
 TEST_F(SigStrings, ChainRectangleAndEndPointsOfASelection) {

@@ -16,6 +16,7 @@
 #include "core/db/figures/flash_lists.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
+#include "core/db/store/page_lists.h"
 #include "editor/figure/fig_chain_collect.h"
 #include "editor/figure/fig_cross.h"
 #include "editor/figure/fig_line_search.h"
@@ -308,6 +309,80 @@ TEST_F(FigChainTest, TheCrossingCollectionsListWhatCrossesALineInItsBox) {
     MemFree(nullptr, got, "test");
     EXPECT_EQ(collect(ctx, &LineRec(alone)), nullptr);
   }
+}
+
+
+// The one-pass end-point collection gives what the repeated calls give, in
+// their order, and leaves the cursor and the first-hit mark where they do:
+// from a cursor nowhere, on another level's page, or at either end or the
+// middle of each of the level's pages; at junctions of many, one and no
+// lines; stopped early or not; and a line written between two walks is found.
+TEST_F(FigChainTest, TheOnePassEndPointCollectionIsTheRepeatedWalk) {
+  const FmtXY junctions[3] = {{0, 0}, {50000, 0}, {0, 50000}};
+  for (int i = 0; i < 900; ++i) {
+    const FmtXY j = junctions[i % 3];
+    const int16_t level = static_cast<int16_t>(1 + (i / 3) % 2);
+    if (i % 7 == 0) Line(level, j.x, j.y, j.x + 100 + i, j.y + 7 * i);  // at the junction
+    else if (i % 7 == 1) Line(level, j.x - 300 - i, j.y - i, j.x, j.y);
+    else Line(level, 200000 + i * 10, i * 10, 200100 + i * 10, i * 10);  // elsewhere
+  }
+  Line(1, 90000, 90000, 91000, 90000);  // alone at (90000, 90000)
+  EnvSearchCursor& cursor = *ENV_GetPdlSearchPointer(DDM_Open_EnvironTable(ctx));
+  std::vector<EnvSearchCursor> froms{{}};
+  for (DataPH* page = dam_NextPage(nullptr, kKindFigLines, 0, 0); page; page = dam_NextPage(page, kKindFigLines, 0, 0)) {
+    const int32_t n = dam_Get_cnt_of_DataPH(page);
+    for (int32_t i : {0, n / 2, n - 1}) froms.push_back({page->pageNo, i});
+  }
+  ASSERT_GT(froms.size(), 10u);
+  struct Walked {
+    std::vector<std::pair<int32_t, int32_t>> hits;  // element, touching end
+    EnvSearchCursor at{};
+    std::vector<int32_t> after;
+  };
+  auto rest = [&](int16_t level, FmtXY p, Walked& w) {
+    for (QNFigRec* r; w.after.size() < 3 && (r = PdlSearchEndPoint(ctx, 0, level, p, nullptr, nullptr));)
+      w.after.push_back(r->elementNo);
+  };
+  size_t total = 0;
+  for (int16_t level : {int16_t{1}, int16_t{2}})
+    for (FmtXY p : {junctions[0], junctions[1], junctions[2], FmtXY{90000, 90000}, FmtXY{-777, 777}})
+      for (const EnvSearchCursor& from : froms)
+        for (size_t stopAt : {size_t{0}, size_t{1}, size_t{2}}) {
+          Walked want, got;
+          cursor = from;
+          DataPH* page = nullptr;
+          int32_t end = 0;
+          for (int first = 1; QNFigRec* r = PdlSearchEndPoint(ctx, first, level, p, &page, &end); first = 0) {
+            want.hits.push_back({r->elementNo, end});
+            if (want.hits.size() == stopAt) break;
+          }
+          want.at = cursor;
+          rest(level, p, want);
+          cursor = from;
+          PdlSearchEndPointEach(ctx, level, p, [&](QNFigRec* r, DataPH*, int32_t e) {
+            got.hits.push_back({r->elementNo, e});
+            return got.hits.size() != stopAt;
+          });
+          got.at = cursor;
+          rest(level, p, got);
+          const std::string where = "L" + std::to_string(level) + " " + std::to_string(p.x) + "," + std::to_string(p.y) +
+                                    " from " + std::to_string(from.page) + ":" + std::to_string(from.index) + " stop " +
+                                    std::to_string(stopAt);
+          ASSERT_EQ(got.hits, want.hits) << where;
+          ASSERT_TRUE(got.at.page == want.at.page && got.at.index == want.at.index) << where;
+          ASSERT_EQ(got.after, want.after) << where;
+          total += want.hits.size();
+        }
+  EXPECT_GT(total, 1000u);  // junctions of many lines, not only misses
+
+  const int32_t added = Line(2, 90000, 90000, 92000, 92000);
+  std::vector<int32_t> seen;
+  cursor = froms.back();
+  PdlSearchEndPointEach(ctx, 2, {90000, 90000}, [&](QNFigRec* r, DataPH*, int32_t) {
+    seen.push_back(r->elementNo);
+    return true;
+  });
+  EXPECT_EQ(seen, std::vector<int32_t>{added});
 }
 
 }  // namespace

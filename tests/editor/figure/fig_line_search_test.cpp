@@ -12,7 +12,11 @@
 
 #include "core/base/heap/heap.h"
 #include "core/base/heap/heap_internal.h"
+#include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_table.h"
+#include "core/db/store/page_lists.h"
 #include "core/tables/level_table.h"
+#include "tests/core/db/pages/env_fixture.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -256,6 +260,104 @@ TEST_F(FigLineSearchTest, TheBoxRejectionNeverChangesAWalk) {
     nonEmpty += !points.empty() + !boxes.empty();
   }
   EXPECT_GT(nonEmpty, 20);  // the board is dense enough to compare hits, not only misses
+}
+
+// The one-pass collection gives what the repeated calls give, in their order,
+// and leaves the cursor and the first-hit mark where they leave them: from a
+// cursor anywhere (nowhere, mid-page, each end of a page, the last record),
+// for targets near and far, stopped early or not, and after the caller has
+// moved a record into the target between two walks.
+TEST_F(FigLineSearchTest, TheOnePassCollectionIsTheRepeatedWalk) {
+  ASSERT_NE(tolva::test::NewEnvTable(ctx), nullptr);  // the cursor the walks share, set here
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int32_t> coord(-20000, 20000), size(1, 3000);
+  for (int i = 0; i < 1500; ++i) {
+    const int32_t x = coord(rng), y = coord(rng);
+    Line(static_cast<int16_t>(1 + i % 3), x, y, x + size(rng) - 1500, y + size(rng) - 1500);
+  }
+  // Cursor positions: each end of every page and one record inside it.
+  std::vector<EnvSearchCursor> froms{{}};
+  int pages = 0;
+  for (DataPH* page = dam_NextPage(nullptr, kKindFigLines, 0, 0); page;
+       page = dam_NextPage(page, kKindFigLines, 0, 0), ++pages) {
+    const int32_t n = dam_Get_cnt_of_DataPH(page);
+    for (int32_t i : {0, n / 2, n - 1}) froms.push_back({page->pageNo, i});
+  }
+  ASSERT_GT(pages, 2);  // page borders to cross
+  EnvSearchCursor* cursor = ENV_GetPdlSearchPointer(DDM_Open_EnvironTable(ctx));
+  ASSERT_NE(cursor, nullptr);
+  auto same = [](const EnvSearchCursor& a, const EnvSearchCursor& b) { return a.page == b.page && a.index == b.index; };
+
+  struct Walked {
+    std::vector<int32_t> hits;  // then what calls with first 0 give after it
+    EnvSearchCursor at{};
+    std::vector<int32_t> after;
+  };
+  // The rest a caller's further calls give: the walk's end, or its next hits.
+  auto rest = [&](PdlSearchArgs a, Walked& w) {
+    a.first = 0;
+    for (QNFigRec* r = PDL_QnLineSearch(a); r && w.after.size() < 3; r = PDL_QnLineSearch(a)) w.after.push_back(No(r));
+  };
+  auto repeated = [&](PdlSearchArgs a, EnvSearchCursor from, size_t stopAt) {
+    Walked w;
+    *cursor = from;
+    for (QNFigRec* r = PDL_QnLineSearch(a); r; a.first = 0, r = PDL_QnLineSearch(a)) {
+      w.hits.push_back(No(r));
+      if (w.hits.size() == stopAt) break;
+    }
+    w.at = *cursor;
+    rest(a, w);
+    return w;
+  };
+  auto onePass = [&](const PdlSearchArgs& a, EnvSearchCursor from, size_t stopAt) {
+    Walked w;
+    *cursor = from;
+    PDL_QnLineSearchEach(a, [&](QNFigRec* r, DataPH* page) {
+      EXPECT_EQ(page->pageNo, cursor->page);  // the hit's own page
+      w.hits.push_back(No(r));
+      return w.hits.size() != stopAt;
+    });
+    w.at = *cursor;
+    rest(a, w);
+    return w;
+  };
+  auto compare = [&](const PdlSearchArgs& a, const std::string& what) {
+    size_t hits = 0;
+    for (const EnvSearchCursor& from : froms)
+      for (size_t stopAt : {size_t{0}, size_t{1}, size_t{2}}) {
+        const Walked want = repeated(a, from, stopAt), got = onePass(a, from, stopAt);
+        const std::string where = what + " from " + std::to_string(from.page) + ":" + std::to_string(from.index) +
+                                  " stop " + std::to_string(stopAt);
+        EXPECT_EQ(got.hits, want.hits) << where;
+        EXPECT_TRUE(same(got.at, want.at)) << where;
+        EXPECT_EQ(got.after, want.after) << where;
+        hits += want.hits.size();
+      }
+    return hits;
+  };
+  size_t found = 0;
+  for (int i = 0; i < 8; ++i) {
+    const FmtXY p{coord(rng), coord(rng)};
+    const int32_t w = 2000 + size(rng), h = 2000 + size(rng);
+    const FmtXY box[4] = {{p.x, p.y}, {p.x, p.y + h}, {p.x + w, p.y + h}, {p.x + w, p.y}};
+    found += compare({ctx, nullptr, 1, kPdlKindBoth, 0, kPdlHighlightSkip, 1, 1, kPdlTestBox, box, 0, nullptr},
+                     "box " + std::to_string(i));
+  }
+  EXPECT_GT(found, 100u);  // hits on many pages, not only misses
+  const FmtXY far{900000, 900000};
+  EXPECT_EQ(compare(PointArgs(&far), "far"), 0u);
+
+  // A line the caller moves into the box between two walks is found by the next.
+  const FmtXY box[4] = {{30000, 30000}, {30000, 31000}, {31000, 31000}, {31000, 30000}};
+  const PdlSearchArgs a{ctx, nullptr, 1, kPdlKindBoth, 0, kPdlHighlightSkip, 1, 1, kPdlTestBox, box, 0, nullptr};
+  EXPECT_TRUE(onePass(a, {}, 0).hits.empty());
+  DataPH* first = dam_NextPage(nullptr, kKindFigLines, 0, 0);
+  QNFigRec& moved = static_cast<QNFigRec*>(DAM_GetPageData(first))[0];
+  moved.u.ends.x1 = moved.u.ends.y1 = 30100;
+  moved.u.ends.x2 = moved.u.ends.y2 = 30900;
+  const EnvSearchCursor last = froms.back();
+  EXPECT_EQ(onePass(a, last, 0).hits, std::vector<int32_t>{moved.elementNo});
+  EXPECT_EQ(compare(a, "moved"), 3 * froms.size());  // the one hit, whether stopped or not
 }
 
 }  // namespace
