@@ -58,6 +58,8 @@ constexpr int64_t kMaxCellsPerElem = 256;
 struct Table {
   std::vector<int32_t> first;  // per net and one past the last
   std::vector<char> base;      // per slot: no page, skip unless an element reaches, always walk
+  std::vector<int32_t> netOf;  // per slot: its net
+  std::vector<int32_t> walkNets;  // the nets with a slot always walked, ascending
   std::vector<Elem> elems;
   std::vector<int32_t> wide;   // elements over too many cells, always tested
   int64_t x0 = 0, y0 = 0;
@@ -230,6 +232,12 @@ void MakeNetTable(State& st, Table& t, int16_t level) {
   for (int32_t j = 0; j < n; ++j) {
     t.first.push_back(int32_t(t.base.size()));
     if (const NetGrpData* grp = NetListGroup(st.ctx, j)) AddNet(st, t, level, grp);
+    t.netOf.resize(t.base.size(), j);
+    for (size_t k = size_t(t.first.back()); k < t.base.size(); ++k)
+      if (t.base[k] == VoidNetReach::kWalk) {
+        t.walkNets.push_back(j);
+        break;
+      }
   }
   t.first.push_back(int32_t(t.base.size()));
   MakeGrid(t);
@@ -311,13 +319,14 @@ bool VoidNetIndexReach(DDMContext* ctx, int16_t level, MinMaxRect area, int32_t 
   std::lock_guard<std::mutex> hold(t.lock);
   MakeNetTable(*gState, t, level);
   VoidNetReach& r = *out;
-  r.first = t.first;
-  r.slots = t.base;
+  r.first = &t.first;
+  r.base = &t.base;
+  r.reached.clear();
   auto test = [&](int32_t i) {
     if (t.seen[size_t(i)] == t.epoch) return;
     t.seen[size_t(i)] = t.epoch;
     const Elem& e = t.elems[size_t(i)];
-    if (VoidBoxReaches(e.box, d, area, true)) r.slots[size_t(e.slot)] = VoidNetReach::kWalk;
+    if (VoidBoxReaches(e.box, d, area, true)) r.reached.push_back(e.slot);
   };
   if (!t.elems.empty()) {
     if (++t.epoch == 0) {
@@ -335,5 +344,11 @@ bool VoidNetIndexReach(DDMContext* ctx, int16_t level, MinMaxRect area, int32_t 
           for (int32_t i : t.cells[size_t(y) * size_t(t.cols) + size_t(x)]) test(i);
     }
   }
+  std::sort(r.reached.begin(), r.reached.end());
+  r.reached.erase(std::unique(r.reached.begin(), r.reached.end()), r.reached.end());
+  r.nets = t.walkNets;
+  for (int32_t slot : r.reached) r.nets.push_back(t.netOf[size_t(slot)]);
+  std::sort(r.nets.begin(), r.nets.end());
+  r.nets.erase(std::unique(r.nets.begin(), r.nets.end()), r.nets.end());
   return true;
 }
