@@ -119,6 +119,11 @@ struct VoidNetReach {
 // Made on first use; unchanged while the index lives.
 const std::vector<MinMaxRect>* VoidPartIndexBoxes(DDMContext* ctx, int16_t level);
 
+// The parts whose reach box reaches the area at distance d on the level (by
+// VoidBoxReaches, touching counted), ascending, into *out; false when no
+// index is installed for ctx on this thread.
+bool VoidPartIndexReaching(DDMContext* ctx, int16_t level, MinMaxRect area, int32_t d, std::vector<int32_t>* out);
+
 // The pages that can reach the area at distance d on the level into *out;
 // false when no index is installed for ctx on this thread.
 bool VoidNetIndexReach(DDMContext* ctx, int16_t level, MinMaxRect area, int32_t d, VoidNetReach* out);

@@ -6,6 +6,7 @@
 
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_status.h"
+#include "core/nets/sym_walk_internal.h"
 #include "core/tables/level_table.h"
 #include "core/void/passes/void_net_index.h"
 #include "tests/core/void/passes/void_design.h"
@@ -315,6 +316,29 @@ TEST_F(VoidPasses, TheIndexedSignalPassStepsOverTheNetsThatCannotReach) {
   EXPECT_EQ(Flat(indexed.get()), Flat(s.get()));
   EXPECT_EQ(again.progressCounter, w.progressCounter);
   EXPECT_EQ(w.progressCounter, NetListCount(ctx));
+}
+
+// So does the indexed parts pass with the parts out of reach, once the set
+// is settled: the first part, out of reach, merges the set as it would; the
+// runs of others are stepped over.
+TEST_F(VoidPasses, TheIndexedPartsPassStepsOverThePartsThatCannotReach) {
+  vs.pinClearance = 0.2;
+  const std::vector<int32_t> near = {1, 4, 7};
+  for (int32_t i = 0; i < 9; ++i) {
+    const bool reaches = std::find(near.begin(), near.end(), i) != near.end();
+    Part({{kViaWithPad, reaches ? 300000 + 200000 * i : 6000000 + 200000 * i, 900000, 5, 1}});
+  }
+  VoidWork w = Work(fill);
+  VoidWork again = w;
+  NurisPtr s(AutoVoidPartsPass(ctx, SetOf(fill), kFillLevel, &vs, &w));
+  ASSERT_NE(s, nullptr);
+  VoidNetIndexScope index(ctx);
+  NurisPtr indexed(AutoVoidPartsPass(ctx, SetOf(fill), kFillLevel, &vs, &again));
+  ASSERT_NE(indexed, nullptr);
+  EXPECT_EQ(HoleBoxes(s.get()).size(), near.size());
+  EXPECT_EQ(Flat(indexed.get()), Flat(s.get()));
+  EXPECT_EQ(again.progressCounter, w.progressCounter);
+  EXPECT_EQ(w.progressCounter, SymPartCount(ctx));
 }
 
 }  // namespace
