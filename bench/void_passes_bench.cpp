@@ -45,11 +45,22 @@ void Report(benchmark::State& st, size_t heapPeak) {
 
 enum class Path { kThreaded, kOneThread, kLiteral };
 
-void VoidAllFills(benchmark::State& st, const seeded_board::Spec& spec, uint32_t storeMb, Path path) {
+// The CPU time of every thread of the process so far.
+double ProcessCpuSeconds() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
+// The CPU time of every thread spent voiding (the heap readings between the
+// fills left out), in "cpu_s" beside the wall time: on a busy machine the
+// wall time of the worker threads says more about the load than the void.
+double VoidAllFills(benchmark::State& st, const seeded_board::Spec& spec, uint32_t storeMb, Path path) {
   mallopt(M_TRIM_THRESHOLD, 64 * 1048576);
   VoidBoolSetPlain(path == Path::kLiteral);
   const int threads = path == Path::kThreaded ? int(std::max(2u, std::thread::hardware_concurrency())) : 1;
   size_t heapPeak = 0;
+  double cpu = 0;
   for (auto _ : st) {
     st.PauseTiming();
     std::unique_ptr<Board> b = OpenBoard(storeMb);
@@ -60,11 +71,16 @@ void VoidAllFills(benchmark::State& st, const seeded_board::Spec& spec, uint32_t
     VoidNetIndexScope index(b->ctx);
     // The heap is read outside the timing: mallinfo2 walks every free chunk,
     // which grows with the board.
+    const double cpuStart = ProcessCpuSeconds();
+    double cpuOutside = 0;
     std::vector<int> codes = seeded_board::VoidAll(b->ctx, fills, threads, nullptr, nullptr, [&] {
       st.PauseTiming();
+      const double pausedAt = ProcessCpuSeconds();
       heapPeak = std::max(heapPeak, size_t(mallinfo2().uordblks));
+      cpuOutside += ProcessCpuSeconds() - pausedAt;
       st.ResumeTiming();
     });
+    cpu += ProcessCpuSeconds() - cpuStart - cpuOutside;
     if (std::count(codes.begin(), codes.end(), kVoidDone) != std::ptrdiff_t(codes.size()))
       st.SkipWithError("a fill did not void");
     st.PauseTiming();
@@ -74,7 +90,10 @@ void VoidAllFills(benchmark::State& st, const seeded_board::Spec& spec, uint32_t
   }
   VoidBoolSetPlain(false);
   st.counters["threads"] = threads;
+  const double perIteration = cpu / double(std::max<benchmark::IterationCount>(st.iterations(), 1));
+  st.counters["cpu_s"] = perIteration;
   Report(st, heapPeak);
+  return perIteration;
 }
 
 void BM_VoidStandardBoard(benchmark::State& st) { VoidAllFills(st, seeded_board::kStandard, 256, Path::kThreaded); }
@@ -94,15 +113,17 @@ void BM_VoidTenTimesBoardLiteral(benchmark::State& st) {
 
 // How the void grows with the board: the standard board n times over at its
 // density (n x its fills too), voided on worker threads. Linear growth keeps
-// the wall time per fill ("s_per_fill", printed with its SI prefix) level from
-// n = 1 to 30.
+// the wall time per fill ("s_per_fill", printed with its SI prefix) and the
+// CPU time of every thread per fill ("cpu_s_per_fill") level from n = 1 to
+// 30.
 void BM_VoidScaledBoard(benchmark::State& st) {
   const double n = double(st.range(0));
   const seeded_board::Spec spec = seeded_board::ScaledStandard(n);
-  VoidAllFills(st, spec, uint32_t(std::max(256.0, 110 * n)), Path::kThreaded);
+  const double cpu = VoidAllFills(st, spec, uint32_t(std::max(256.0, 110 * n)), Path::kThreaded);
   st.counters["fills"] = spec.fills;
   st.counters["s_per_fill"] =
       benchmark::Counter(spec.fills, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  st.counters["cpu_s_per_fill"] = cpu / spec.fills;
 }
 
 void VoidBallField(benchmark::State& st, Path path) {

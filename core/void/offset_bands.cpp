@@ -10,7 +10,9 @@
 #include "core/void/cleanup.h"
 #include "core/void/clearance_shape.h"
 #include "core/void/edge_cross.h"
+#include "core/void/bool_switch.h"
 #include "core/void/nuri_bool.h"
+#include "core/void/nuris_book.h"
 #include "core/void/void_owner.h"
 
 namespace {
@@ -146,6 +148,14 @@ bool NuriCrossesItself(const Nuri* r) {
 Nuris* NuriOffsetByBands(DDMContext* ctx, const Nuri* r, int32_t d) {
   NurisPtr acc(NurisAppendNuriDup(nullptr, r));
   if (!acc) return nullptr;
+  // Off the plain path the cuts keep a book of the set, as the void passes
+  // do: each band meets a few contours of a region of many, and without it
+  // every cut measured the whole region again. After the first full merge,
+  // the merges pass over the contours the cuts left as that merge settled
+  // them.
+  const bool plain = VoidBoolPlain();
+  NurisBook book;
+  bool merged = false;
   int32_t failures = 0;
   for (int32_t k = 0; k < r->count; ++k) {
     const Heiro* h = (*r)[k];
@@ -153,9 +163,18 @@ Nuris* NuriOffsetByBands(DDMContext* ctx, const Nuri* r, int32_t d) {
       NuriPtr band(EdgeBand(ctx, h, i, std::abs(d)));
       if (!band) continue;
       acc.reset(d > 0 ? NurisUnion(acc.release(), band.get(), &failures)
-                      : NurisDifference(acc.release(), band.get(), &failures));
+                      : NurisDifference(acc.release(), band.get(), &failures, plain ? nullptr : &book));
       if (failures > 0 || !acc) return nullptr;
-      NurisMergeEdges(ctx, acc.get());
+      if (plain || d > 0 || !merged) {
+        NurisMergeEdges(ctx, acc.get());
+        // The full merge may have changed contours the book holds rows of.
+        book.Forget();
+        merged = true;
+      } else if (book.Describes(acc.get())) {
+        book.Merge(ctx, acc.get());
+      } else {
+        NurisMergeEdgesUnsettled(ctx, acc.get());
+      }
     }
   }
   return acc.release();

@@ -54,21 +54,74 @@ struct Elem {
 constexpr int64_t kCell = 400000;  // 4 mm
 constexpr int64_t kMaxCellsPerElem = 256;
 
+int32_t CellOf(int64_t v, int64_t origin, int32_t count) {
+  return int32_t(std::clamp<int64_t>((v - origin) / kCell, 0, count - 1));
+}
+
+// Boxes by the cells of a grid they cover; a box over too many cells (or
+// every box, when they spread too far) is kept apart and always listed.
+class BoxGrid {
+ public:
+  void Make(const std::vector<MinMaxRect>& boxes) {
+    MinMaxRect all = kEmpty;
+    for (const MinMaxRect& b : boxes) Cover(&all, b.minx, b.miny, b.maxx, b.maxy);
+    if (boxes.empty()) return;
+    x0_ = all.minx;
+    y0_ = all.miny;
+    cols_ = int32_t((int64_t{all.maxx} - all.minx) / kCell + 1);
+    rows_ = int32_t((int64_t{all.maxy} - all.miny) / kCell + 1);
+    if (int64_t{cols_} * rows_ > 4000000) cols_ = rows_ = 0;  // too spread: every box is listed
+    cells_.resize(size_t(cols_) * size_t(rows_));
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const MinMaxRect& b = boxes[i];
+      if (cols_ == 0) {
+        wide_.push_back(int32_t(i));
+        continue;
+      }
+      int32_t cx0 = CellOf(b.minx, x0_, cols_), cx1 = CellOf(b.maxx, x0_, cols_);
+      int32_t cy0 = CellOf(b.miny, y0_, rows_), cy1 = CellOf(b.maxy, y0_, rows_);
+      if (int64_t{cx1 - cx0 + 1} * (cy1 - cy0 + 1) > kMaxCellsPerElem) {
+        wide_.push_back(int32_t(i));
+        continue;
+      }
+      for (int32_t y = cy0; y <= cy1; ++y)
+        for (int32_t x = cx0; x <= cx1; ++x) cells_[size_t(y) * size_t(cols_) + size_t(x)].push_back(int32_t(i));
+    }
+  }
+  // Every box that may meet (lx, ly)-(hx, hy), some more than once.
+  template <typename Fn>
+  void Each(int64_t lx, int64_t ly, int64_t hx, int64_t hy, Fn fn) const {
+    for (int32_t i : wide_) fn(i);
+    if (cols_ == 0) return;
+    const int32_t cx0 = CellOf(lx, x0_, cols_), cx1 = CellOf(hx, x0_, cols_);
+    const int32_t cy0 = CellOf(ly, y0_, rows_), cy1 = CellOf(hy, y0_, rows_);
+    for (int32_t y = cy0; y <= cy1; ++y)
+      for (int32_t x = cx0; x <= cx1; ++x)
+        for (int32_t i : cells_[size_t(y) * size_t(cols_) + size_t(x)]) fn(i);
+  }
+
+ private:
+  int64_t x0_ = 0, y0_ = 0;
+  int32_t cols_ = 0, rows_ = 0;
+  std::vector<std::vector<int32_t>> cells_;
+  std::vector<int32_t> wide_;
+};
+
 // One level: the page slots of every net and the element boxes by grid cell.
 struct Table {
   std::vector<int32_t> first;  // per net and one past the last
   std::vector<char> base;      // per slot: no page, skip unless an element reaches, always walk
+  std::vector<int32_t> netOf;  // per slot: its net
+  std::vector<int32_t> walkNets;  // the nets with a slot always walked, ascending
   std::vector<Elem> elems;
-  std::vector<int32_t> wide;   // elements over too many cells, always tested
-  int64_t x0 = 0, y0 = 0;
-  int32_t cols = 0, rows = 0;
-  std::vector<std::vector<int32_t>> cells;
+  BoxGrid grid;
   std::vector<uint32_t> seen;
   uint32_t epoch = 0;
   bool made = false;
   std::unordered_map<int32_t, MinMaxRect> viaExtents;
   // The parts' reach boxes, by part index.
   std::vector<MinMaxRect> partBoxes;
+  BoxGrid partGrid;
   bool partsMade = false;
   // Held while the level's tables are made or read.
   std::mutex lock;
@@ -184,35 +237,11 @@ void AddNet(State& st, Table& t, int16_t level, const NetGrpData* grp) {
   }
 }
 
-int32_t CellOf(int64_t v, int64_t origin, int32_t count) {
-  return int32_t(std::clamp<int64_t>((v - origin) / kCell, 0, count - 1));
-}
-
 void MakeGrid(Table& t) {
-  MinMaxRect all = kEmpty;
-  for (const Elem& e : t.elems) Cover(&all, e.box.minx, e.box.miny, e.box.maxx, e.box.maxy);
-  if (t.elems.empty()) return;
-  t.x0 = all.minx;
-  t.y0 = all.miny;
-  t.cols = int32_t((int64_t{all.maxx} - all.minx) / kCell + 1);
-  t.rows = int32_t((int64_t{all.maxy} - all.miny) / kCell + 1);
-  if (int64_t{t.cols} * t.rows > 4000000) t.cols = t.rows = 0;  // too spread: every element is tested
-  t.cells.resize(size_t(t.cols) * size_t(t.rows));
-  for (size_t i = 0; i < t.elems.size(); ++i) {
-    const MinMaxRect& b = t.elems[i].box;
-    if (t.cols == 0) {
-      t.wide.push_back(int32_t(i));
-      continue;
-    }
-    int32_t cx0 = CellOf(b.minx, t.x0, t.cols), cx1 = CellOf(b.maxx, t.x0, t.cols);
-    int32_t cy0 = CellOf(b.miny, t.y0, t.rows), cy1 = CellOf(b.maxy, t.y0, t.rows);
-    if (int64_t{cx1 - cx0 + 1} * (cy1 - cy0 + 1) > kMaxCellsPerElem) {
-      t.wide.push_back(int32_t(i));
-      continue;
-    }
-    for (int32_t y = cy0; y <= cy1; ++y)
-      for (int32_t x = cx0; x <= cx1; ++x) t.cells[size_t(y) * size_t(t.cols) + size_t(x)].push_back(int32_t(i));
-  }
+  std::vector<MinMaxRect> boxes;
+  boxes.reserve(t.elems.size());
+  for (const Elem& e : t.elems) boxes.push_back(e.box);
+  t.grid.Make(boxes);
   t.seen.assign(t.elems.size(), 0);
 }
 
@@ -230,6 +259,12 @@ void MakeNetTable(State& st, Table& t, int16_t level) {
   for (int32_t j = 0; j < n; ++j) {
     t.first.push_back(int32_t(t.base.size()));
     if (const NetGrpData* grp = NetListGroup(st.ctx, j)) AddNet(st, t, level, grp);
+    t.netOf.resize(t.base.size(), j);
+    for (size_t k = size_t(t.first.back()); k < t.base.size(); ++k)
+      if (t.base[k] == VoidNetReach::kWalk) {
+        t.walkNets.push_back(j);
+        break;
+      }
   }
   t.first.push_back(int32_t(t.base.size()));
   MakeGrid(t);
@@ -302,7 +337,23 @@ const std::vector<MinMaxRect>* VoidPartIndexBoxes(DDMContext* ctx, int16_t level
   boxes.resize(size_t(std::max(n, 0)), kEverywhere);
   for (int32_t i = 0; i < n; ++i)
     if (const SymPlace* part = SymPartAt(ctx, i)) boxes[size_t(i)] = VoidPartReachBox(ctx, level, part);
+  t.partGrid.Make(boxes);
   return &boxes;
+}
+
+bool VoidPartIndexReaching(DDMContext* ctx, int16_t level, MinMaxRect area, int32_t d, std::vector<int32_t>* out) {
+  const std::vector<MinMaxRect>* boxes = VoidPartIndexBoxes(ctx, level);
+  if (!boxes) return false;
+  Table& t = LevelOf(*gState, level);
+  std::lock_guard<std::mutex> hold(t.lock);
+  out->clear();
+  t.partGrid.Each(int64_t{area.minx} - d - kSlack, int64_t{area.miny} - d - kSlack, int64_t{area.maxx} + d + kSlack,
+                  int64_t{area.maxy} + d + kSlack, [&](int32_t i) {
+                    if (VoidBoxReaches((*boxes)[size_t(i)], d, area, true)) out->push_back(i);
+                  });
+  std::sort(out->begin(), out->end());
+  out->erase(std::unique(out->begin(), out->end()), out->end());
+  return true;
 }
 
 bool VoidNetIndexReach(DDMContext* ctx, int16_t level, MinMaxRect area, int32_t d, VoidNetReach* out) {
@@ -311,29 +362,28 @@ bool VoidNetIndexReach(DDMContext* ctx, int16_t level, MinMaxRect area, int32_t 
   std::lock_guard<std::mutex> hold(t.lock);
   MakeNetTable(*gState, t, level);
   VoidNetReach& r = *out;
-  r.first = t.first;
-  r.slots = t.base;
+  r.first = &t.first;
+  r.base = &t.base;
+  r.reached.clear();
   auto test = [&](int32_t i) {
     if (t.seen[size_t(i)] == t.epoch) return;
     t.seen[size_t(i)] = t.epoch;
     const Elem& e = t.elems[size_t(i)];
-    if (VoidBoxReaches(e.box, d, area, true)) r.slots[size_t(e.slot)] = VoidNetReach::kWalk;
+    if (VoidBoxReaches(e.box, d, area, true)) r.reached.push_back(e.slot);
   };
   if (!t.elems.empty()) {
     if (++t.epoch == 0) {
       std::fill(t.seen.begin(), t.seen.end(), 0);
       t.epoch = 1;
     }
-    for (int32_t i : t.wide) test(i);
-    if (t.cols > 0) {
-      int32_t cx0 = CellOf(int64_t{area.minx} - d - kSlack, t.x0, t.cols);
-      int32_t cx1 = CellOf(int64_t{area.maxx} + d + kSlack, t.x0, t.cols);
-      int32_t cy0 = CellOf(int64_t{area.miny} - d - kSlack, t.y0, t.rows);
-      int32_t cy1 = CellOf(int64_t{area.maxy} + d + kSlack, t.y0, t.rows);
-      for (int32_t y = cy0; y <= cy1; ++y)
-        for (int32_t x = cx0; x <= cx1; ++x)
-          for (int32_t i : t.cells[size_t(y) * size_t(t.cols) + size_t(x)]) test(i);
-    }
+    t.grid.Each(int64_t{area.minx} - d - kSlack, int64_t{area.miny} - d - kSlack, int64_t{area.maxx} + d + kSlack,
+                int64_t{area.maxy} + d + kSlack, test);
   }
+  std::sort(r.reached.begin(), r.reached.end());
+  r.reached.erase(std::unique(r.reached.begin(), r.reached.end()), r.reached.end());
+  r.nets = t.walkNets;
+  for (int32_t slot : r.reached) r.nets.push_back(t.netOf[size_t(slot)]);
+  std::sort(r.nets.begin(), r.nets.end());
+  r.nets.erase(std::unique(r.nets.begin(), r.nets.end()), r.nets.end());
   return true;
 }

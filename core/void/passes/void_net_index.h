@@ -5,6 +5,7 @@
 // every other page gets just its cancel check and every net its step and
 // text. The plain path of the booleans never uses it.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -75,27 +76,41 @@ class QNT_API VoidNetIndexBorrow {
   VoidNetIndex* previous_;
 };
 
-// Which page slots of the nets can reach one fill.
+// Which page slots of the nets can reach one fill: the slots of every net
+// as the index saw them (shared with the index, which outlives it), and the
+// few of those this fill's reach marks for their walk. A board of many nets
+// has few near one fill: a fill costs what lies near it, not a copy of
+// every slot.
 struct VoidNetReach {
   enum : char { kNoPage = 0, kSkip = 1, kWalk = 2 };
-  std::vector<int32_t> first;  // per net and one past the last: its first slot
-  std::vector<char> slots;     // per slot
+  const std::vector<int32_t>* first = nullptr;  // per net and one past the last: its first slot
+  const std::vector<char>* base = nullptr;      // per slot: no page, skip, always walk
+  std::vector<int32_t> reached;                 // the slots the fill's reach marks, ascending
+  std::vector<int32_t> nets;                    // the nets with a slot to walk, ascending
 
+  // The nets the index knows (those past them are walked whole).
+  int32_t KnownNets() const { return first ? int32_t(first->size()) - 1 : 0; }
   // Whether slot k of net j needs its walk (a slot it does not know does).
   bool Walk(int32_t j, int32_t k) const { return Slot(j, k) == kWalk; }
   // Whether any slot of net j as the index saw it needs its walk (a net it
   // does not know does).
   bool AnyWalk(int32_t j) const {
-    if (j < 0 || size_t(j) + 1 >= first.size()) return true;
-    for (int32_t k = first[size_t(j)]; k < first[size_t(j) + 1]; ++k)
-      if (slots[size_t(k)] == kWalk) return true;
-    return false;
+    return j < 0 || j >= KnownNets() || std::binary_search(nets.begin(), nets.end(), j);
+  }
+  // The first net from j on that needs a walk (j itself past the nets the
+  // index knows).
+  int32_t NextWalk(int32_t j) const {
+    if (j < 0 || j >= KnownNets()) return j;
+    auto it = std::lower_bound(nets.begin(), nets.end(), j);
+    return it != nets.end() ? *it : KnownNets();
   }
   // Whether the walk finds a page in slot k of net j.
   bool Live(int32_t j, int32_t k) const { return Slot(j, k) != kNoPage; }
   char Slot(int32_t j, int32_t k) const {
-    if (j < 0 || size_t(j) + 1 >= first.size() || k < 0 || k >= first[size_t(j) + 1] - first[size_t(j)]) return kWalk;
-    return slots[size_t(first[size_t(j)] + k)];
+    if (j < 0 || j >= KnownNets() || k < 0 || k >= (*first)[size_t(j) + 1] - (*first)[size_t(j)]) return kWalk;
+    const int32_t slot = (*first)[size_t(j)] + k;
+    const char b = (*base)[size_t(slot)];
+    return b == kSkip && std::binary_search(reached.begin(), reached.end(), slot) ? char(kWalk) : b;
   }
 };
 
@@ -103,6 +118,11 @@ struct VoidNetReach {
 // part index, or null when no index is installed for ctx on this thread.
 // Made on first use; unchanged while the index lives.
 const std::vector<MinMaxRect>* VoidPartIndexBoxes(DDMContext* ctx, int16_t level);
+
+// The parts whose reach box reaches the area at distance d on the level (by
+// VoidBoxReaches, touching counted), ascending, into *out; false when no
+// index is installed for ctx on this thread.
+bool VoidPartIndexReaching(DDMContext* ctx, int16_t level, MinMaxRect area, int32_t d, std::vector<int32_t>* out);
 
 // The pages that can reach the area at distance d on the level into *out;
 // false when no index is installed for ctx on this thread.

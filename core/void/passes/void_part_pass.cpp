@@ -233,7 +233,23 @@ Nuris* AutoVoidPartsPass(DDMContext* ctx, Nuris* s, int16_t level, const VoidSet
                                   VoidDistance(w, vs->pinClearance, kVoidLineFactor)});
   const std::vector<MinMaxRect>* boxes = VoidBoolPlain() ? nullptr : VoidPartIndexBoxes(ctx, level);
   const bool told = w->progress != nullptr;
+  // The parts in reach of the fill, by the index's grid (those it has no
+  // box for are in reach too).
+  std::vector<int32_t> reaching;
+  const bool listed = boxes && !told && VoidPartIndexReaching(ctx, level, w->planeArea, reach + 2, &reaching);
   for (int32_t i = 0; i < n && s; ++i) {
+    // Unannounced, with the set settled, the parts up to the next one in
+    // reach would each only step and merge the set to itself: they are
+    // stepped over at once (a fill reaches few of a large board's parts).
+    if (listed && VoidMergeSettled(w)) {
+      auto it = std::lower_bound(reaching.begin(), reaching.end(), i);
+      const int32_t next = std::min({n, int32_t(boxes->size()), it != reaching.end() ? *it : n});
+      if (next > i) {
+        w->progressCounter += next - i;
+        i = next - 1;
+        continue;
+      }
+    }
     VoidStep(w);
     bool far = boxes && size_t(i) < boxes->size() && !VoidBoxReaches((*boxes)[size_t(i)], reach + 2, w->planeArea, true);
     // Unannounced, a part out of reach only merges, and a settled set merges

@@ -24,10 +24,17 @@ Nuris* AutoVoidSignalPass(DDMContext* ctx, Nuris* s, int16_t level, const VoidSe
   const VoidNetReach* known = !VoidBoolPlain() && VoidNetIndexReach(ctx, level, area, reach, &index) ? &index : nullptr;
   const bool told = w->progress != nullptr;
   for (int32_t j = 0; j < n && s; ++j) {
+    // Unannounced, a net with no page to walk only has its step and cancel
+    // checks, which tell and ask nobody: the net is not read, and the nets
+    // up to the next one to walk are stepped over at once (a fill reaches
+    // few of a large board's nets).
+    if (known && !told && !known->AnyWalk(j)) {
+      const int32_t next = std::min(n, known->NextWalk(j));
+      w->progressCounter += next - j;
+      j = next - 1;
+      continue;
+    }
     VoidStep(w);
-    // Unannounced, a net with no page to walk only has its cancel checks,
-    // which ask nobody: the net is not read.
-    if (known && !told && !known->AnyWalk(j)) continue;
     NetGrpData* grp = NetListGroup(ctx, j);
     if (!grp) continue;
     if (w->progress) {

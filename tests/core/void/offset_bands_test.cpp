@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
+#include "core/void/bool_switch.h"
+#include "core/void/clearance_shape.h"
+#include "tests/core/void/bool_compare.h"
 #include "tests/core/void/void_fixtures.h"
 #include "tests/support/test_env.h"
 
@@ -40,6 +46,68 @@ TEST(OffsetBands, AnArcIsComparedWithWhatItsBulgeReachesBeyondItsEnds) {
       EXPECT_FALSE(NuriCrossesItself(beyond)) << d[0] << "," << d[1] << (clockwise ? " cw" : " ccw");
       NuriFree(beyond);
     }
+  }
+}
+
+
+// Fills cut as a void leaves them, shrunk by the half width of a 0.2 mm
+// plane line: via clearances whose growths overlap, line clearances among
+// them and near the outline, and a slot leaving a neck narrower than the
+// line, so that the shrink falls apart. Each band cut of the indexed path
+// keeps a book of the set and merges only what the cuts left unsettled; the
+// pieces must be those of the plain path, field by field.
+TEST(OffsetBands, ShrunkWithTheBookThePiecesAreThoseOfThePlainPath) {
+  constexpr int32_t half = 10000;
+  const auto via = [](int32_t x, int32_t y) { return Circle(x, y, 35000); };
+  const auto line = [](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    return LineBandShape(nullptr, 0, x0, y0, x1, y1, 30000, kBandRoundEnds);
+  };
+  struct Case {
+    std::string what;
+    std::function<Nuri*()> make;
+    int32_t pieces;
+  };
+  const std::vector<Case> cases = {
+      {"a field of vias whose growths overlap",
+       [&] {
+         Nuri* r = NuriAppend(nullptr, Rect(0, 0, 600000, 400000), kHeiroOutline);
+         for (int32_t i = 0; i < 5; ++i)
+           for (int32_t j = 0; j < 3; ++j) r = NuriAppend(r, via(100000 + i * 85000, 100000 + j * 100000), kHeiroHole);
+         return r;
+       },
+       1},
+      {"vias, lines between them and one near the outline",
+       [&] {
+         Nuri* r = NuriAppend(nullptr, Rect(0, 0, 600000, 400000), kHeiroOutline);
+         for (int32_t i = 0; i < 4; ++i) r = NuriAppend(r, via(100000 + i * 120000, 100000), kHeiroHole);
+         r = NuriAppend(r, line(60000, 200000, 540000, 215000), kHeiroHole);
+         r = NuriAppend(r, line(80000, 362000, 500000, 362000), kHeiroHole);
+         r = NuriAppend(r, via(460000, 290000), kHeiroHole);
+         return r;
+       },
+       1},
+      {"a slot leaving a neck narrower than the line",
+       [&] {
+         Nuri* r = NuriAppend(nullptr, Rect(0, 0, 600000, 400000), kHeiroOutline);
+         r = NuriAppend(r, Rect(300000, 15000, 340000, 385000), kHeiroHole);
+         for (int32_t j = 0; j < 3; ++j) r = NuriAppend(r, via(150000, 100000 + j * 100000), kHeiroHole);
+         r = NuriAppend(r, via(450000, 130000), kHeiroHole);
+         r = NuriAppend(r, via(450000, 210000), kHeiroHole);
+         return r;
+       },
+       2},
+  };
+  for (const Case& c : cases) {
+    LeakCheck leaks;
+    NuriPtr r(c.make());
+    ASSERT_FALSE(NuriCrossesItself(r.get())) << c.what;
+    VoidBoolSetPlain(true);
+    NurisPtr plain(NuriOffsetByBands(nullptr, r.get(), -half));
+    VoidBoolSetPlain(false);
+    NurisPtr fast(NuriOffsetByBands(nullptr, r.get(), -half));
+    ASSERT_TRUE(plain) << c.what;
+    EXPECT_EQ(plain->count, c.pieces) << c.what;
+    EXPECT_TRUE(SameSet(plain.get(), fast.get())) << c.what;
   }
 }
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_status.h"
+#include "core/nets/sym_walk_internal.h"
 #include "core/tables/level_table.h"
 #include "core/void/passes/void_net_index.h"
 #include "tests/core/void/passes/void_design.h"
@@ -289,6 +292,53 @@ TEST_F(VoidPasses, TextsStepsAndCancelChecksComeInOrder) {
     }
   }
   EXPECT_EQ(port.log, want);
+}
+
+// Unannounced, the indexed signal pass reads only the nets whose data can
+// reach the fill and steps over the runs of others at once: the cuts and the
+// step count are those of the pass that reads every net, with the reaching
+// nets first, among and last of the others.
+TEST_F(VoidPasses, TheIndexedSignalPassStepsOverTheNetsThatCannotReach) {
+  vs.viaClearance = 0.2;
+  const std::vector<int32_t> near = {5, 8, 9, 14};
+  for (int32_t net = 5; net <= 14; ++net) {
+    const bool reaches = std::find(near.begin(), near.end(), net) != near.end();
+    SigVia(net, kViaWithPad, reaches ? 200000 + 150000 * (net - 5) : 5000000 + 100000 * net, 700000);
+  }
+  VoidWork w = Work(fill);
+  VoidWork again = w;
+  NurisPtr s(AutoVoidSignalPass(ctx, SetOf(fill), kFillLevel, &vs, &w));
+  ASSERT_NE(s, nullptr);
+  VoidNetIndexScope index(ctx);
+  NurisPtr indexed(AutoVoidSignalPass(ctx, SetOf(fill), kFillLevel, &vs, &again));
+  ASSERT_NE(indexed, nullptr);
+  EXPECT_EQ(HoleBoxes(s.get()).size(), near.size());
+  EXPECT_EQ(Flat(indexed.get()), Flat(s.get()));
+  EXPECT_EQ(again.progressCounter, w.progressCounter);
+  EXPECT_EQ(w.progressCounter, NetListCount(ctx));
+}
+
+// So does the indexed parts pass with the parts out of reach, once the set
+// is settled: the first part, out of reach, merges the set as it would; the
+// runs of others are stepped over.
+TEST_F(VoidPasses, TheIndexedPartsPassStepsOverThePartsThatCannotReach) {
+  vs.pinClearance = 0.2;
+  const std::vector<int32_t> near = {1, 4, 7};
+  for (int32_t i = 0; i < 9; ++i) {
+    const bool reaches = std::find(near.begin(), near.end(), i) != near.end();
+    Part({{kViaWithPad, reaches ? 300000 + 200000 * i : 6000000 + 200000 * i, 900000, 5, 1}});
+  }
+  VoidWork w = Work(fill);
+  VoidWork again = w;
+  NurisPtr s(AutoVoidPartsPass(ctx, SetOf(fill), kFillLevel, &vs, &w));
+  ASSERT_NE(s, nullptr);
+  VoidNetIndexScope index(ctx);
+  NurisPtr indexed(AutoVoidPartsPass(ctx, SetOf(fill), kFillLevel, &vs, &again));
+  ASSERT_NE(indexed, nullptr);
+  EXPECT_EQ(HoleBoxes(s.get()).size(), near.size());
+  EXPECT_EQ(Flat(indexed.get()), Flat(s.get()));
+  EXPECT_EQ(again.progressCounter, w.progressCounter);
+  EXPECT_EQ(w.progressCounter, SymPartCount(ctx));
 }
 
 }  // namespace
