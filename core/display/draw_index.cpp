@@ -1,4 +1,4 @@
-// The redraw's index of figure lines and string pages.
+// The redraw's index of figure lines, string and via pages and placed parts.
 //
 // NOTES ON THE DESIGN
 //
@@ -13,9 +13,16 @@
 //     widths, and the clip is grown by the widest row in use when asked, so
 //     a change of a table's widths cannot hide a record.
 // (3) A string page is passed over only when every string on it is bounded
-//     by its points (no arc, no taper). Passing pages over must leave the
-//     draw state as the walk would: the walk in redraw.cpp applies what the
-//     last skipped page would have set.
+//     by its points (no arc, no taper). Passing pages or parts over must
+//     leave the draw state as the walk would: the walks in redraw.cpp and
+//     part_draw.cpp apply what the last skipped one of each kind would have
+//     set (a via page or a part's pins off the clip set the same fields
+//     whatever their vias, so one stands for all).
+// (5) A via page or a part is kept by the box of its pads' centres, and the
+//     clip grown by the largest pad, hole or thermal mark of the via rows in
+//     use; a part's box also holds its outline, by which the part walk culls
+//     its lines, texts and planes. Parts that show pin names are always
+//     visited: a name reaches past its pad.
 // (4) A clip of more than a quarter of the indexed extent walks the whole
 //     design: sorting most of the records would cost more than the walk.
 #include "core/display/draw_index.h"
@@ -29,24 +36,34 @@
 
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/record_pages.h"
+#include "core/db/parts/part_class.h"
+#include "core/db/parts/part_records.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/work_file_internal.h"
 #include "core/display/page_draw_internal.h"
 #include "core/display/page_walk.h"
+#include "core/display/part_draw.h"
 #include "core/display/pass_lookups.h"
+#include "core/display/via_pages.h"
+#include "core/display/via_passes.h"
+#include "core/nets/sym_place.h"
 #include "core/nets/sig_string.h"
 #include "core/nets/sig_string_walk.h"
 
 namespace {
 
 constexpr uint32_t kStringPageCode = 0xA5030;
+constexpr uint32_t kViaPageCode = 0xA5040;
+constexpr uint32_t kPinNamesShown = 0x1000000u;
+constexpr uint32_t kPartInUse = 0x40000000u;
 constexpr int64_t kWideCells = 16;  // an item over more cells is tested by every query
 constexpr int32_t kItemsPerCell = 4;
 
 struct Item {
   int32_t box[4];  // min x, min y, max x, max y, without line widths
-  int32_t owner;   // figure page slot, or net entry position
-  int32_t rec;     // record of the figure page; -1 for a string page
+  int32_t owner;   // figure page slot, net entry position or part position
+  int32_t rec;     // record of the figure page, byte offset of a via's record
+  enum Kind : int32_t { kFigure, kNetPage, kVia, kPart } kind;
 };
 
 struct Index {
@@ -56,8 +73,12 @@ struct Index {
   DAMPageNo root = 0;
   std::vector<DAMPageNo> figPages;
   std::vector<DrawIndexHits::NetEntry> netEntries;
-  std::vector<int32_t> netAlways;  // entries that are not indexed string pages
-  std::set<int32_t> figRows, stringRows;
+  std::vector<int32_t> netAlways;  // entries that are not indexed string or via pages
+  std::vector<int32_t> lastString, lastVia;
+  std::vector<DAMPageNo> parts;
+  std::vector<int32_t> pinsBefore;
+  std::vector<int32_t> partsAlways;  // parts that show pin names
+  std::set<int32_t> figRows, stringRows, viaRows;
   std::vector<Item> items;
   // The grid over the items' extent, as lists of item ids per cell.
   int64_t x0 = 0, y0 = 0, cell = 1;
@@ -85,7 +106,7 @@ void FigureItems(DDMContext* ctx, const PCBInfData* root, Index& ix) {
       FmtXY lo, hi;
       LineDispBounds(&recs[i], &lo, &hi);
       ix.figRows.insert(recs[i].tableNo);
-      ix.items.push_back(Item{{lo.x, lo.y, hi.x, hi.y}, slot, i});
+      ix.items.push_back(Item{{lo.x, lo.y, hi.x, hi.y}, slot, i, Item::kFigure});
     }
   });
 }
@@ -96,11 +117,38 @@ struct StringBox {
   std::set<int32_t>* rows;
 };
 
+// The box of the centres of via items into 'box'; their rows into 'rows'.
+void ViaBox(const std::vector<ViaItem>& items, int64_t box[4], std::set<int32_t>& rows) {
+  for (const ViaItem& it : items) {
+    rows.insert(it.viaRow);
+    box[0] = std::min<int64_t>(box[0], it.x), box[1] = std::min<int64_t>(box[1], it.y);
+    box[2] = std::max<int64_t>(box[2], it.x), box[3] = std::max<int64_t>(box[3], it.y);
+  }
+}
+
+Item BoxItem(const int64_t b[4], int32_t owner, Item::Kind kind) {
+  return Item{{Clamp(b[0]), Clamp(b[1]), Clamp(b[2]), Clamp(b[3])}, owner, 0, kind};
+}
+
 void NetItems(DDMContext* ctx, const PCBInfData* root, Index& ix) {
   DDM_ForNetDataPages(ctx, root, [&](NetGrpData* net, DataPH* page) {
     const auto at = int32_t(ix.netEntries.size());
     ix.netEntries.push_back({DAM_GetPageNo(ctx->dam, net), page->pageNo, page->dataCode, net->netNo});
-    if (page->dataCode != kStringPageCode) {
+    const bool string = page->dataCode == kStringPageCode, via = page->dataCode == kViaPageCode;
+    ix.lastString.push_back(string ? at : at > 0 ? ix.lastString.back() : -1);
+    ix.lastVia.push_back(via ? at : at > 0 ? ix.lastVia.back() : -1);
+    if (via) {
+      // Each via by its own centre: a net's vias lie all over the board. A
+      // page without vias draws nothing: it is passed over like one off the clip.
+      std::vector<int32_t> offsets;
+      const std::vector<ViaItem> vias = DDM_SigViaItems(page, &offsets);
+      for (size_t i = 0; i < vias.size(); ++i) {
+        ix.viaRows.insert(vias[i].viaRow);
+        ix.items.push_back(Item{{vias[i].x, vias[i].y, vias[i].x, vias[i].y}, at, offsets[i], Item::kVia});
+      }
+      return;
+    }
+    if (!string) {
       ix.netAlways.push_back(at);
       return;
     }
@@ -124,7 +172,34 @@ void NetItems(DDMContext* ctx, const PCBInfData* root, Index& ix) {
       ix.netAlways.push_back(at);
       return;
     }
-    ix.items.push_back(Item{{Clamp(sb.box[0]), Clamp(sb.box[1]), Clamp(sb.box[2]), Clamp(sb.box[3])}, at, -1});
+    ix.items.push_back(BoxItem(sb.box, at, Item::kNetPage));
+  });
+}
+
+// Each page of the part walk's list; a part that the walk draws gets its
+// item, and counts when it has pins drawn although off the clip.
+void PartItems(DDMContext* ctx, const PCBInfData* root, Index& ix) {
+  ix.pinsBefore.push_back(0);
+  DDM_ForRootList(ctx, root, 1, [&](DataPH* header) {
+    const auto at = int32_t(ix.parts.size());
+    ix.parts.push_back(header->pageNo);
+    bool pins = false;
+    const SymPlace* place = nullptr;
+    const DataPH* symPage = nullptr;
+    if (DDM_DrawnPart(ctx, header, &place, &symPage)) {
+      const auto* sym = static_cast<const SymbolRec*>(DAM_GetPageData(symPage));
+      LtrbRect body{};
+      PDP_GetSymbolRect(&body, const_cast<DataPH*>(symPage));
+      int64_t box[4] = {body.left, body.bottom, body.right, body.top};
+      DDM_ForListedPages(ctx, place, kSymPlaceListOffset, place->count, [&](DataPH* page) {
+        if (page->dataCode != kPageCodeSymPinRec) return;
+        pins = true;
+        ViaBox(DDM_FigViaItems(page), box, ix.viaRows);
+      });
+      ix.items.push_back(BoxItem(box, at, Item::kPart));
+      if (sym->head & kPinNamesShown) ix.partsAlways.push_back(at);
+    }
+    ix.pinsBefore.push_back(ix.pinsBefore.back() + (pins ? 1 : 0));
   });
 }
 
@@ -183,12 +258,14 @@ std::unique_ptr<Index> Build(DDMContext* ctx, const PCBInfData* root, WPSHandle 
   ix->root = DAM_GetPageNo(ctx->dam, root);
   FigureItems(ctx, root, *ix);
   NetItems(ctx, root, *ix);
+  PartItems(ctx, root, *ix);
   Grid(*ix);
   return ix;
 }
 
 // How far the drawing's tests reach past a box without widths: a figure line
-// by half its row's width and one, a string by its row's width and one.
+// by half its row's width and one, a string by its row's width and one, a
+// pad's centre by its via row's largest half size and one.
 int64_t Reach(DDMContext* ctx, const Index& ix) {
   int64_t reach = 1;
   RowMemo row{ctx};
@@ -198,6 +275,7 @@ int64_t Reach(DDMContext* ctx, const Index& ix) {
   }
   PassLookups tables(ctx);
   for (int32_t r : ix.stringRows) reach = std::max<int64_t>(reach, int64_t{tables.LineRow(r).width} + 1);
+  for (int32_t r : ix.viaRows) reach = std::max<int64_t>(reach, int64_t{DDM_ViaReach(ctx, r)} + 1);
   return reach;
 }
 
@@ -238,15 +316,32 @@ bool DDM_DrawIndexHits(DDMContext* ctx, const DspRect& clip, DrawIndexHits* hits
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
 
   hits->figRecords.clear();
+  hits->viaRecords.clear();
   for (DAMPageNo page : ix.figPages) hits->figRecords[page];
   hits->netEntries = &ix.netEntries;
+  hits->lastString = &ix.lastString;
+  hits->lastVia = &ix.lastVia;
   hits->netVisit = ix.netAlways;
+  hits->parts = &ix.parts;
+  hits->pinsBefore = &ix.pinsBefore;
+  hits->partVisit = ix.partsAlways;
   for (uint32_t id : ids) {
     const Item& it = ix.items[id];
     if (it.box[2] < qx1 || it.box[0] > qx2 || it.box[3] < qy1 || it.box[1] > qy2) continue;
-    if (it.rec >= 0) hits->figRecords[ix.figPages[size_t(it.owner)]].push_back(it.rec);
-    else hits->netVisit.push_back(it.owner);
+    switch (it.kind) {
+      case Item::kFigure: hits->figRecords[ix.figPages[size_t(it.owner)]].push_back(it.rec); break;
+      case Item::kNetPage: hits->netVisit.push_back(it.owner); break;
+      case Item::kVia: {
+        std::vector<int32_t>& vias = hits->viaRecords[it.owner];
+        if (vias.empty()) hits->netVisit.push_back(it.owner);
+        vias.push_back(it.rec);
+        break;
+      }
+      case Item::kPart: hits->partVisit.push_back(it.owner); break;
+    }
   }
   std::sort(hits->netVisit.begin(), hits->netVisit.end());
+  std::sort(hits->partVisit.begin(), hits->partVisit.end());
+  hits->partVisit.erase(std::unique(hits->partVisit.begin(), hits->partVisit.end()), hits->partVisit.end());
   return true;
 }

@@ -80,7 +80,7 @@ int DDM_Draw(DDMContext* ctx, DDMContext* owner, DisplaySC* sc) {
   // Part of the board in view: only what the index says may meet it.
   DrawIndexHits hits;
   const DrawIndexHits* use = DDM_DrawIndexHits(ctx, DDM_ClipOf(sc), &hits) ? &hits : nullptr;
-  DDM_DrawSymbol(ctx, owner, sc, &ds);
+  DDM_DrawSymbolOf(ctx, owner, sc, &ds, use);
   DrawSignalData(ctx, owner, sc, &ds, use);
   DrawLevelPages(ctx, owner, sc, &ds, use);
   if (!WRK_DrawTmpData(ctx, owner, sc, &ds)) std::fprintf(stderr, "redraw: a work-list entry was refused\n");
@@ -97,6 +97,10 @@ int DDM_DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawSt
 
 int DDM_DrawSignalData(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds) {
   return DrawSignalData(ctx, owner, sc, ds, nullptr);
+}
+
+int DDM_DrawSignalDataOf(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DrawIndexHits* hits) {
+  return DrawSignalData(ctx, owner, sc, ds, hits);
 }
 
 namespace {
@@ -173,8 +177,9 @@ int DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState*
 }
 
 // One page of the net walk.
+// 'vias': only the via records at these offsets of a via page.
 void SignalPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
-                NetGrpData* net, DataPH* page, int viaMode, bool lines) {
+                NetGrpData* net, DataPH* page, int viaMode, bool lines, const std::vector<int32_t>* vias = nullptr) {
   const uint32_t code = page->dataCode;
   void* data = DAM_GetPageData(page);
   Code(ds, code);
@@ -187,7 +192,10 @@ void SignalPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds
     case 0xA5040:
       if (!viaMode) return;
       ViaModes(ctx, ds, viaMode);
-      DDM_DrawSigViaPage(ctx, owner, sc, ds, clip, page);
+      if (vias)
+        DDM_DrawSigViaRecords(ctx, owner, sc, ds, clip, page, *vias);
+      else
+        DDM_DrawSigViaPage(ctx, owner, sc, ds, clip, page);
       return;
     case 0xA50D0:
       if (lines) DDM_DrawSigTaperPage(ctx, owner, sc, ds, clip, net, data);
@@ -196,12 +204,19 @@ void SignalPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds
   }
 }
 
-// What a string page that draws nothing leaves in the draw state: its code,
-// its net and, with lines shown, the string painter's reset.
-void PassedStringPage(DrawState* ds, const DrawIndexHits::NetEntry& e, bool lines) {
+// What a string or via page that draws nothing leaves in the draw state: its
+// code, its net and, with lines shown, the string painter's reset, or with
+// vias shown, the via modes and the passes' own marks.
+void PassedPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
+                const DrawIndexHits::NetEntry& e, int viaMode, bool lines) {
   Code(ds, e.code);
   SetDrawField(ds, ds->currentNet, e.netNo);
-  if (lines) ds->white = 0, ds->changed = 1;
+  if (e.code == 0xA5030) {
+    if (lines) ds->white = 0, ds->changed = 1;
+  } else if (viaMode) {
+    ViaModes(ctx, ds, viaMode);
+    DDM_PassSigViaPage(ctx, owner, sc, ds, clip);
+  }
 }
 
 int DrawSignalData(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DrawIndexHits* hits) {
@@ -217,20 +232,31 @@ int DrawSignalData(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState*
     });
     return 1;
   }
-  // The pages the index names, in walk order; the string pages between them
-  // draw nothing, and only the last of a run leaves its mark on the state.
+  // The pages the index names, in walk order; the string and via pages
+  // between them draw nothing, and only the last of each kind in a run
+  // leaves its mark on the state (the later one last).
   const std::vector<DrawIndexHits::NetEntry>& entries = *hits->netEntries;
+  const auto passed = [&](int32_t from, int32_t to) {
+    if (to <= from) return;
+    int32_t string = (*hits->lastString)[size_t(to) - 1], via = (*hits->lastVia)[size_t(to) - 1];
+    if (string < from) string = -1;
+    if (via < from) via = -1;
+    for (int32_t at : {std::min(string, via), std::max(string, via)})
+      if (at >= 0) PassedPage(ctx, owner, sc, ds, clip, entries[size_t(at)], viaMode, lines);
+  };
   int32_t next = 0;
   for (int32_t at : hits->netVisit) {
-    if (at > next) PassedStringPage(ds, entries[size_t(at) - 1], lines);
+    passed(next, at);
     next = at + 1;
     const DrawIndexHits::NetEntry& e = entries[size_t(at)];
     DataPH* group = dAM_GetPage(ctx->dam, e.group);
     DataPH* page = dAM_GetPage(ctx->dam, e.page);
-    if (group && page) SignalPage(ctx, owner, sc, ds, clip, static_cast<NetGrpData*>(DAM_GetPageData(group)), page,
-                                  viaMode, lines);
+    const auto vias = hits->viaRecords.find(at);
+    if (group && page)
+      SignalPage(ctx, owner, sc, ds, clip, static_cast<NetGrpData*>(DAM_GetPageData(group)), page, viaMode, lines,
+                 vias == hits->viaRecords.end() ? nullptr : &vias->second);
   }
-  if (size_t(next) < entries.size()) PassedStringPage(ds, entries.back(), lines);
+  passed(next, int32_t(entries.size()));
   return 1;
 }
 

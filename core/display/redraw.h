@@ -7,6 +7,7 @@
 #include "core/qnt_api.h"
 
 struct DDMContext;
+struct DrawIndexHits;
 
 // Redraws everything under the database lock. 1 when drawn; 0 when fewer than
 // the eight drawing tables are listed; 1 (nothing drawn) when the design has
@@ -17,6 +18,8 @@ QNT_API int DDM_Draw(DDMContext* ctx, DDMContext* owner, DisplaySC* sc);
 QNT_API int DDM_DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds);
 // The signal data of every net page. 1.
 QNT_API int DDM_DrawSignalData(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds);
+// The same, visiting only the pages the redraw's index names when given.
+int DDM_DrawSignalDataOf(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DrawIndexHits* hits);
 
 // The display area as a clip box.
 inline DspRect DDM_ClipOf(const DisplaySC* sc) { return DspRect{sc->x1, sc->y1, sc->x2, sc->y2}; }
