@@ -61,7 +61,7 @@ constexpr int32_t kItemsPerCell = 4;
 
 struct Item {
   int32_t box[4];  // min x, min y, max x, max y, without line widths
-  int32_t owner;   // figure page slot, net entry position or part position
+  int32_t owner;   // level entry, net entry or part position
   int32_t rec;     // record of the figure page, byte offset of a via's record
   enum Kind : int32_t { kFigure, kNetPage, kVia, kPart } kind;
 };
@@ -71,7 +71,10 @@ struct Index {
   uint64_t generation = 0;
   uint64_t events = 0;
   DAMPageNo root = 0;
-  std::vector<DAMPageNo> figPages;
+  std::vector<DAMPageNo> levelEntries;
+  std::unordered_map<DAMPageNo, std::pair<int32_t, int32_t>> levelRanges;
+  std::vector<int32_t> figBefore;
+  std::vector<int32_t> levelAlways;  // entries that are not figure-line pages
   std::vector<DrawIndexHits::NetEntry> netEntries;
   std::vector<int32_t> netAlways;  // entries that are not indexed string or via pages
   std::vector<int32_t> lastString, lastVia;
@@ -95,19 +98,30 @@ std::map<WPSHandle, std::unique_ptr<Index>>& Indexes() {
 
 int32_t Clamp(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
-void FigureItems(DDMContext* ctx, const PCBInfData* root, Index& ix) {
-  std::unordered_map<DAMPageNo, bool> seen;
-  DDM_ForLevelDataPages(ctx, root, true, false, [&](int16_t, DataPH* page) {
-    if (page->dataCode != kPageCodeFigLinePage || !seen.emplace(page->pageNo, true).second) return;
-    const auto slot = int32_t(ix.figPages.size());
-    ix.figPages.push_back(page->pageNo);
-    const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(page));
-    for (int32_t i = 0, n = FigPageRecordCount(page, sizeof(QNFigRec)); i < n; ++i) {
-      FmtXY lo, hi;
-      LineDispBounds(&recs[i], &lo, &hi);
-      ix.figRows.insert(recs[i].tableNo);
-      ix.items.push_back(Item{{lo.x, lo.y, hi.x, hi.y}, slot, i, Item::kFigure});
-    }
+// Every listed page of every level page, in list order; a figure-line
+// page's records as items.
+void LevelItems(DDMContext* ctx, const PCBInfData* root, Index& ix) {
+  ix.figBefore.push_back(0);
+  DDM_ForLevelPagesOf(ctx, root, true, false, [](int16_t) { return true; }, [&](int16_t, DataPH* header, LevelPage* lp) {
+    const auto begin = int32_t(ix.levelEntries.size());
+    DDM_ForListedPages(ctx, lp, sizeof(LevelPage), lp->count, [&](DataPH* page) {
+      const auto at = int32_t(ix.levelEntries.size());
+      ix.levelEntries.push_back(page->pageNo);
+      const bool lines = page->dataCode == kPageCodeFigLinePage;
+      ix.figBefore.push_back(ix.figBefore.back() + (lines ? 1 : 0));
+      if (!lines) {
+        ix.levelAlways.push_back(at);
+        return;
+      }
+      const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(page));
+      for (int32_t i = 0, n = FigPageRecordCount(page, sizeof(QNFigRec)); i < n; ++i) {
+        FmtXY lo, hi;
+        LineDispBounds(&recs[i], &lo, &hi);
+        ix.figRows.insert(recs[i].tableNo);
+        ix.items.push_back(Item{{lo.x, lo.y, hi.x, hi.y}, at, i, Item::kFigure});
+      }
+    });
+    ix.levelRanges[header->pageNo] = {begin, int32_t(ix.levelEntries.size())};
   });
 }
 
@@ -256,7 +270,7 @@ std::unique_ptr<Index> Build(DDMContext* ctx, const PCBInfData* root, WPSHandle 
   ix->generation = WPS_Generation();
   ix->events = events;
   ix->root = DAM_GetPageNo(ctx->dam, root);
-  FigureItems(ctx, root, *ix);
+  LevelItems(ctx, root, *ix);
   NetItems(ctx, root, *ix);
   PartItems(ctx, root, *ix);
   Grid(*ix);
@@ -317,7 +331,10 @@ bool DDM_DrawIndexHits(DDMContext* ctx, const DspRect& clip, DrawIndexHits* hits
 
   hits->figRecords.clear();
   hits->viaRecords.clear();
-  for (DAMPageNo page : ix.figPages) hits->figRecords[page];
+  hits->levelEntries = &ix.levelEntries;
+  hits->levelRanges = &ix.levelRanges;
+  hits->figBefore = &ix.figBefore;
+  hits->levelVisit = ix.levelAlways;
   hits->netEntries = &ix.netEntries;
   hits->lastString = &ix.lastString;
   hits->lastVia = &ix.lastVia;
@@ -329,7 +346,12 @@ bool DDM_DrawIndexHits(DDMContext* ctx, const DspRect& clip, DrawIndexHits* hits
     const Item& it = ix.items[id];
     if (it.box[2] < qx1 || it.box[0] > qx2 || it.box[3] < qy1 || it.box[1] > qy2) continue;
     switch (it.kind) {
-      case Item::kFigure: hits->figRecords[ix.figPages[size_t(it.owner)]].push_back(it.rec); break;
+      case Item::kFigure: {
+        std::vector<int32_t>& records = hits->figRecords[it.owner];
+        if (records.empty()) hits->levelVisit.push_back(it.owner);
+        records.push_back(it.rec);
+        break;
+      }
       case Item::kNetPage: hits->netVisit.push_back(it.owner); break;
       case Item::kVia: {
         std::vector<int32_t>& vias = hits->viaRecords[it.owner];
@@ -341,6 +363,7 @@ bool DDM_DrawIndexHits(DDMContext* ctx, const DspRect& clip, DrawIndexHits* hits
     }
   }
   std::sort(hits->netVisit.begin(), hits->netVisit.end());
+  std::sort(hits->levelVisit.begin(), hits->levelVisit.end());
   std::sort(hits->partVisit.begin(), hits->partVisit.end());
   hits->partVisit.erase(std::unique(hits->partVisit.begin(), hits->partVisit.end()), hits->partVisit.end());
   return true;

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/display/display_context.h"
@@ -17,9 +18,19 @@ struct DrawState;
 
 // What of the design may meet one clip box, in walk order.
 struct DrawIndexHits {
-  // Figure-line page -> indexes of its records that may meet the clip,
-  // ascending. A figure-line page that is not a key is drawn whole.
-  std::unordered_map<DAMPageNo, std::vector<int32_t>> figRecords;
+  // The level walk's pages: each level page's listed pages in list order,
+  // the level page's range of positions in it by its page number; the
+  // index's own. A level page without a range is walked whole.
+  const std::vector<DAMPageNo>* levelEntries = nullptr;
+  const std::unordered_map<DAMPageNo, std::pair<int32_t, int32_t>>* levelRanges = nullptr;
+  // figBefore[i]: how many of the first i level entries are figure-line pages.
+  const std::vector<int32_t>* figBefore = nullptr;
+  // Positions in levelEntries to visit, ascending; every other one is a
+  // figure-line page with no record that may meet the clip.
+  std::vector<int32_t> levelVisit;
+  // Figure-line page position -> indexes of its records that may meet the
+  // clip, ascending; every figure-line page visited is a key.
+  std::unordered_map<int32_t, std::vector<int32_t>> figRecords;
   struct NetEntry {
     DAMPageNo group;  // the net group page listing the page
     DAMPageNo page;

@@ -53,12 +53,6 @@ std::vector<int16_t> ErrorOutputLevels(const DRCParam* param) {
 }
 
 int DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DrawIndexHits* hits);
-// The records of a figure-line page the index names, or null: draw it whole.
-const std::vector<int32_t>* IndexedRecords(const DrawIndexHits* hits, const DataPH* page) {
-  if (!hits) return nullptr;
-  const auto it = hits->figRecords.find(page->pageNo);
-  return it == hits->figRecords.end() ? nullptr : &it->second;
-}
 int DrawSignalData(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DrawIndexHits* hits);
 
 }  // namespace
@@ -99,6 +93,10 @@ int DDM_DrawSignalData(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawSt
   return DrawSignalData(ctx, owner, sc, ds, nullptr);
 }
 
+int DDM_DrawLevelPagesOf(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DrawIndexHits* hits) {
+  return DrawLevelPages(ctx, owner, sc, ds, hits);
+}
+
 int DDM_DrawSignalDataOf(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DrawIndexHits* hits) {
   return DrawSignalData(ctx, owner, sc, ds, hits);
 }
@@ -118,7 +116,8 @@ int DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState*
   // the other levels would lose a magenta mark in a white outline or a pink pad.
   const std::vector<int16_t> marks = ErrorOutputLevels(DDM_Open_DRCParam(ctx));
   const auto isMarks = [&](int16_t level) { return std::find(marks.begin(), marks.end(), level) != marks.end(); };
-  const auto draw = [&](int16_t level, DataPH* page) {
+  // 'only': the records of a figure-line page the index names; null: all.
+  const auto draw = [&](int16_t level, DataPH* page, const std::vector<int32_t>* only) {
     const bool shown = DDM_IsLevelDisp(ctx, level) != 0;
     const uint32_t code = page->dataCode;
     void* data = DAM_GetPageData(page);
@@ -133,7 +132,7 @@ int DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState*
         if (!lines) return;
         Code(ds, code);
         SetDrawField(ds, ds->level, level);
-        if (const std::vector<int32_t>* only = IndexedRecords(hits, page))
+        if (only)
           DDM_DrawFigLineRecords(ctx, owner, sc, ds, clip, level, page, *only);
         else
           DDM_DrawFigLinePage(ctx, owner, sc, ds, clip, level, page, nullptr, nullptr, 0, 0, 0);
@@ -167,10 +166,46 @@ int DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState*
       default: return;
     }
   };
-  DDM_ForLevelDataPagesOf(ctx, root, ignore, true, [&](int16_t level) { return !isMarks(level); }, draw);
+  // A level page's pages through the index: those it names, in list order;
+  // the figure-line pages between them draw nothing and leave the state as
+  // one such page does.
+  const auto indexed = [&](int16_t level, DataPH* header, LevelPage* lp) {
+    const auto range = hits->levelRanges->find(header->pageNo);
+    if (range == hits->levelRanges->end()) {
+      DDM_ForListedPages(ctx, lp, sizeof(LevelPage), lp->count, [&](DataPH* page) { draw(level, page, nullptr); });
+      return;
+    }
+    const auto [begin, end] = range->second;
+    const std::vector<int32_t>& figs = *hits->figBefore;
+    const auto passed = [&](int32_t from, int32_t to) {
+      if (!lines || figs[size_t(to)] <= figs[size_t(from)]) return;
+      Code(ds, 0x24010);
+      SetDrawField(ds, ds->level, level);
+      SetDrawField(ds, ds->white, 0);
+    };
+    int32_t next = begin;
+    const std::vector<int32_t>& visit = hits->levelVisit;
+    for (auto at = std::lower_bound(visit.begin(), visit.end(), begin); at != visit.end() && *at < end; ++at) {
+      passed(next, *at);
+      next = *at + 1;
+      DataPH* page = dAM_GetPage(ctx->dam, (*hits->levelEntries)[size_t(*at)]);
+      if (!page) continue;
+      const auto records = hits->figRecords.find(*at);
+      draw(level, page, records == hits->figRecords.end() ? nullptr : &records->second);
+    }
+    passed(next, end);
+  };
+  const auto walk = [&](auto&& keep) {
+    if (hits)
+      DDM_ForLevelPagesOf(ctx, root, ignore, true, keep, indexed);
+    else
+      DDM_ForLevelDataPagesOf(ctx, root, ignore, true, keep,
+                              [&](int16_t level, DataPH* page) { draw(level, page, nullptr); });
+  };
+  walk([&](int16_t level) { return !isMarks(level); });
   if (!marks.empty()) {
     const int rop = sc->dc->SetROP2(plat::R2_COPYPEN);
-    DDM_ForLevelDataPagesOf(ctx, root, ignore, true, isMarks, draw);
+    walk(isMarks);
     sc->dc->SetROP2(rop);
   }
   return 1;

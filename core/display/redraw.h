@@ -16,6 +16,8 @@ QNT_API int DDM_Draw(DDMContext* ctx, DDMContext* owner, DisplaySC* sc);
 // The figure data of every level page; outside ignore mode 2 a level page
 // with a level above 1000 or negative is repaired to level 0. 1.
 QNT_API int DDM_DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds);
+// The same, visiting only the pages and records the redraw's index names when given.
+int DDM_DrawLevelPagesOf(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DrawIndexHits* hits);
 // The signal data of every net page. 1.
 QNT_API int DDM_DrawSignalData(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds);
 // The same, visiting only the pages the redraw's index names when given.

@@ -245,14 +245,13 @@ TEST_F(DrawIndex, ARecordOffTheViewByLessThanItsWidthIsAmongTheHits) {
   const DspRect clip = DDM_ClipOf(&sc);
   DrawIndexHits hits;
   ASSERT_TRUE(DDM_DrawIndexHits(ctx, clip, &hits));
-  PCBInfData* root = DDM_FindRootPage(ctx);
   bool line = false, string = false;
-  DDM_ForLevelDataPages(ctx, root, true, false, [&](int16_t, DataPH* page) {
-    if (page->dataCode != kPageCodeFigLinePage) return;
+  for (const auto& [at, records] : hits.figRecords) {
+    const DataPH* page = dAM_GetPage(ctx->dam, (*hits.levelEntries)[size_t(at)]);
+    ASSERT_EQ(page->dataCode, kPageCodeFigLinePage);
     const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(page));
-    for (int32_t i : hits.figRecords[page->pageNo])
-      line |= recs[i].u.ends.y1 > clip.y1 && recs[i].u.ends.y1 == recs[i].u.ends.y2;
-  });
+    for (int32_t i : records) line |= recs[i].u.ends.y1 > clip.y1 && recs[i].u.ends.y1 == recs[i].u.ends.y2;
+  }
   for (int32_t at : hits.netVisit) {
     const DrawIndexHits::NetEntry& e = (*hits.netEntries)[size_t(at)];
     if (e.code != 0xA5030) continue;
@@ -430,13 +429,18 @@ TEST_F(DrawIndex, PassingOverLeavesTheStateAsTheWalk) {
   const struct {
     const char* name;
     Walk walk;
-  } walks[] = {{"parts", DDM_DrawSymbolOf}, {"net pages", DDM_DrawSignalDataOf}};
-  const FmtXY pans[] = {{0, 0}, {3100000, -2700000}, {-9000000, 6000000}, {kBoardW / 2 - 200000, 0}};
+  } walks[] = {{"parts", DDM_DrawSymbolOf}, {"net pages", DDM_DrawSignalDataOf}, {"level pages", DDM_DrawLevelPagesOf}};
+  const struct {
+    double zoom;
+    int32_t dx, dy;
+  } pans[] = {{10, 0, 0},  {10, 3100000, -2700000}, {10, -9000000, 6000000}, {10, kBoardW / 2 - 200000, 0},
+              {200, -12400000, -7900000}, {200, 12400000, 7900000}};
   for (const auto& w : walks)
-    for (const FmtXY& pan : pans) {
-      SCOPED_TRACE(::testing::Message() << w.name << ", centre moved " << pan.x << ", " << pan.y);
+    for (const auto& pan : pans) {
+      SCOPED_TRACE(::testing::Message() << w.name << ", zoom " << pan.zoom << ", centre moved " << pan.dx << ", "
+                                        << pan.dy);
       plat::ImageDc a(kImageW, kImageH), b(kImageW, kImageH);
-      DisplaySC sa = View(&a, 10, pan.x, pan.y), sb = View(&b, 10, pan.x, pan.y);
+      DisplaySC sa = View(&a, pan.zoom, pan.dx, pan.dy), sb = View(&b, pan.zoom, pan.dx, pan.dy);
       DrawIndexHits hits;
       ASSERT_TRUE(DDM_DrawIndexHits(ctx, DDM_ClipOf(&sa), &hits));
       DrawState indexed = NewDrawState(), walked = NewDrawState();
