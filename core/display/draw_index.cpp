@@ -1,4 +1,6 @@
-// The redraw's index of figure lines, string and via pages and placed parts.
+// The redraw's index: figure lines, texts and figure vias of the level walk
+// (by record), string pages (by page) and signal vias (by record) of the
+// net walk, and placed parts (by the box of their outline and pins).
 //
 // NOTES ON THE DESIGN
 //
@@ -16,15 +18,19 @@
 //     by its points (no arc, no taper). Passing pages or parts over must
 //     leave the draw state as the walk would: the walks in redraw.cpp and
 //     part_draw.cpp apply what the last skipped one of each kind would have
-//     set (a via page or a part's pins off the clip set the same fields
-//     whatever their vias, so one stands for all).
-// (5) A via page or a part is kept by the box of its pads' centres, and the
-//     clip grown by the largest pad, hole or thermal mark of the via rows in
-//     use; a part's box also holds its outline, by which the part walk culls
-//     its lines, texts and planes. Parts that show pin names are always
-//     visited: a name reaches past its pad.
+//     set. A page whose records all miss the clip sets the same fields as
+//     one drawn with no record, whatever its records, so one stands for a
+//     run of them; of two kinds in a run the later is applied last.
 // (4) A clip of more than a quarter of the indexed extent walks the whole
 //     design: sorting most of the records would cost more than the walk.
+// (5) A via or a part's pins are kept by their pads' centres, and the clip
+//     grown by the largest pad, hole or thermal mark of the via rows in use;
+//     a part's box also holds its outline, by which the part walk culls its
+//     lines, texts and planes. Parts that show pin names are always visited:
+//     a name reaches past its pad.
+// (6) Planes, pad flashes, tapers and ratsnest pages are few beside the
+//     records above and are visited every time, as is every level page a
+//     build did not see.
 #include "core/display/draw_index.h"
 
 #include <algorithm>
@@ -36,6 +42,7 @@
 
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/record_pages.h"
+#include "core/db/figures/text_record.h"
 #include "core/db/parts/part_class.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/store/design_context.h"
@@ -73,8 +80,8 @@ struct Index {
   DAMPageNo root = 0;
   std::vector<DAMPageNo> levelEntries;
   std::unordered_map<DAMPageNo, std::pair<int32_t, int32_t>> levelRanges;
-  std::vector<int32_t> figBefore;
-  std::vector<int32_t> levelAlways;  // entries that are not figure-line pages
+  std::vector<int32_t> lastLevelOf[3];
+  std::vector<int32_t> levelAlways;  // entries of the kinds not kept by record
   std::vector<DrawIndexHits::NetEntry> netEntries;
   std::vector<int32_t> netAlways;  // entries that are not indexed string or via pages
   std::vector<int32_t> lastString, lastVia;
@@ -98,28 +105,50 @@ std::map<WPSHandle, std::unique_ptr<Index>>& Indexes() {
 
 int32_t Clamp(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
-// Every listed page of every level page, in list order; a figure-line
-// page's records as items.
+// The records of a level page of a kind kept by record, as items.
+void LevelRecords(const DataPH* page, int kind, int32_t at, Index& ix) {
+  const auto add = [&](int32_t i, FmtXY lo, FmtXY hi) {
+    ix.items.push_back(Item{{lo.x, lo.y, hi.x, hi.y}, at, i, Item::kFigure});
+  };
+  if (kind == 1) {
+    const auto* texts = static_cast<const TextRec*>(DAM_GetPageData(page));
+    for (int32_t i = 0, n = FigPageRecordCount(page, sizeof(TextRec)); i < n; ++i) {
+      FmtXY lo, hi;
+      TextDispBounds(&texts[i], 0, 0, 0, &lo, &hi);
+      add(i, lo, hi);
+    }
+    return;
+  }
+  const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(page));
+  for (int32_t i = 0, n = FigPageRecordCount(page, sizeof(QNFigRec)); i < n; ++i) {
+    if (kind == 2) {
+      ix.viaRows.insert(recs[i].tableNo);
+      const FmtXY centre{recs[i].p.pos.x, recs[i].p.pos.y};
+      add(i, centre, centre);
+      continue;
+    }
+    FmtXY lo, hi;
+    LineDispBounds(&recs[i], &lo, &hi);
+    ix.figRows.insert(recs[i].tableNo);
+    add(i, lo, hi);
+  }
+}
+
+// Every listed page of every level page, in list order.
 void LevelItems(DDMContext* ctx, const PCBInfData* root, Index& ix) {
-  ix.figBefore.push_back(0);
   DDM_ForLevelPagesOf(ctx, root, true, false, [](int16_t) { return true; }, [&](int16_t, DataPH* header, LevelPage* lp) {
     const auto begin = int32_t(ix.levelEntries.size());
     DDM_ForListedPages(ctx, lp, sizeof(LevelPage), lp->count, [&](DataPH* page) {
       const auto at = int32_t(ix.levelEntries.size());
       ix.levelEntries.push_back(page->pageNo);
-      const bool lines = page->dataCode == kPageCodeFigLinePage;
-      ix.figBefore.push_back(ix.figBefore.back() + (lines ? 1 : 0));
-      if (!lines) {
+      const uint32_t* codes = DrawIndexHits::kLevelCodes;
+      const auto kind = int(std::find(codes, codes + 3, page->dataCode) - codes);
+      for (int k = 0; k < 3; ++k)
+        ix.lastLevelOf[k].push_back(k == kind ? at : at > 0 ? ix.lastLevelOf[k].back() : -1);
+      if (kind == 3)
         ix.levelAlways.push_back(at);
-        return;
-      }
-      const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(page));
-      for (int32_t i = 0, n = FigPageRecordCount(page, sizeof(QNFigRec)); i < n; ++i) {
-        FmtXY lo, hi;
-        LineDispBounds(&recs[i], &lo, &hi);
-        ix.figRows.insert(recs[i].tableNo);
-        ix.items.push_back(Item{{lo.x, lo.y, hi.x, hi.y}, at, i, Item::kFigure});
-      }
+      else
+        LevelRecords(page, kind, at, ix);
     });
     ix.levelRanges[header->pageNo] = {begin, int32_t(ix.levelEntries.size())};
   });
@@ -329,11 +358,11 @@ bool DDM_DrawIndexHits(DDMContext* ctx, const DspRect& clip, DrawIndexHits* hits
   std::sort(ids.begin(), ids.end());
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
 
-  hits->figRecords.clear();
+  hits->levelRecords.clear();
   hits->viaRecords.clear();
   hits->levelEntries = &ix.levelEntries;
   hits->levelRanges = &ix.levelRanges;
-  hits->figBefore = &ix.figBefore;
+  for (int k = 0; k < 3; ++k) hits->lastLevelOf[k] = &ix.lastLevelOf[k];
   hits->levelVisit = ix.levelAlways;
   hits->netEntries = &ix.netEntries;
   hits->lastString = &ix.lastString;
@@ -347,7 +376,7 @@ bool DDM_DrawIndexHits(DDMContext* ctx, const DspRect& clip, DrawIndexHits* hits
     if (it.box[2] < qx1 || it.box[0] > qx2 || it.box[3] < qy1 || it.box[1] > qy2) continue;
     switch (it.kind) {
       case Item::kFigure: {
-        std::vector<int32_t>& records = hits->figRecords[it.owner];
+        std::vector<int32_t>& records = hits->levelRecords[it.owner];
         if (records.empty()) hits->levelVisit.push_back(it.owner);
         records.push_back(it.rec);
         break;

@@ -23,14 +23,17 @@ struct DrawIndexHits {
   // index's own. A level page without a range is walked whole.
   const std::vector<DAMPageNo>* levelEntries = nullptr;
   const std::unordered_map<DAMPageNo, std::pair<int32_t, int32_t>>* levelRanges = nullptr;
-  // figBefore[i]: how many of the first i level entries are figure-line pages.
-  const std::vector<int32_t>* figBefore = nullptr;
+  // The kinds of level page kept by record: figure lines, texts, figure vias.
+  static constexpr uint32_t kLevelCodes[3] = {0x24010, 0x34020, 0x14000};
+  // lastLevelOf[k][i]: the last position at or before i of a page of kind
+  // k (-1: none); the index's own.
+  const std::vector<int32_t>* lastLevelOf[3] = {nullptr, nullptr, nullptr};
   // Positions in levelEntries to visit, ascending; every other one is a
-  // figure-line page with no record that may meet the clip.
+  // page of one of those kinds with no record that may meet the clip.
   std::vector<int32_t> levelVisit;
-  // Figure-line page position -> indexes of its records that may meet the
-  // clip, ascending; every figure-line page visited is a key.
-  std::unordered_map<int32_t, std::vector<int32_t>> figRecords;
+  // Position of such a page -> indexes of its records that may meet the
+  // clip, ascending; every one of them visited is a key.
+  std::unordered_map<int32_t, std::vector<int32_t>> levelRecords;
   struct NetEntry {
     DAMPageNo group;  // the net group page listing the page
     DAMPageNo page;

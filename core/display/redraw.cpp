@@ -116,7 +116,8 @@ int DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState*
   // the other levels would lose a magenta mark in a white outline or a pink pad.
   const std::vector<int16_t> marks = ErrorOutputLevels(DDM_Open_DRCParam(ctx));
   const auto isMarks = [&](int16_t level) { return std::find(marks.begin(), marks.end(), level) != marks.end(); };
-  // 'only': the records of a figure-line page the index names; null: all.
+  // 'only': the records of a figure-line, text or figure via page the index
+  // names; null: all.
   const auto draw = [&](int16_t level, DataPH* page, const std::vector<int32_t>* only) {
     const bool shown = DDM_IsLevelDisp(ctx, level) != 0;
     const uint32_t code = page->dataCode;
@@ -126,7 +127,10 @@ int DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState*
         if (!viaMode) return;
         Code(ds, code);
         ViaModes(ctx, ds, viaMode);
-        DDM_DrawFigViaPage(ctx, owner, sc, ds, clip, page);
+        if (only)
+          DDM_DrawFigViaRecords(ctx, owner, sc, ds, clip, page, *only);
+        else
+          DDM_DrawFigViaPage(ctx, owner, sc, ds, clip, page);
         return;
       case 0x24010:
         if (!lines) return;
@@ -141,7 +145,10 @@ int DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState*
         if (ignore && !shown) return;
         Code(ds, code);
         SetDrawField(ds, ds->level, level);
-        DDM_DrawQNtext(ctx, owner, sc, ds, clip, level, page, nullptr, nullptr, 0, 0, 0);
+        if (only)
+          DDM_DrawQNtextRecords(ctx, owner, sc, ds, clip, level, page, *only);
+        else
+          DDM_DrawQNtext(ctx, owner, sc, ds, clip, level, page, nullptr, nullptr, 0, 0, 0);
         return;
       case 0x44030:
         if ((ignore && !shown) || DDM_DataLockCheck(ctx, nullptr, data)) return;
@@ -166,9 +173,10 @@ int DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState*
       default: return;
     }
   };
-  // A level page's pages through the index: those it names, in list order;
-  // the figure-line pages between them draw nothing and leave the state as
-  // one such page does.
+  // A level page's pages through the index: those it names, in list order.
+  // The pages between them are of the kinds kept by record and draw
+  // nothing; of each kind the last leaves its mark on the state, as it does
+  // drawn with no record (the later kind last).
   const auto indexed = [&](int16_t level, DataPH* header, LevelPage* lp) {
     const auto range = hits->levelRanges->find(header->pageNo);
     if (range == hits->levelRanges->end()) {
@@ -176,12 +184,15 @@ int DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState*
       return;
     }
     const auto [begin, end] = range->second;
-    const std::vector<int32_t>& figs = *hits->figBefore;
     const auto passed = [&](int32_t from, int32_t to) {
-      if (!lines || figs[size_t(to)] <= figs[size_t(from)]) return;
-      Code(ds, 0x24010);
-      SetDrawField(ds, ds->level, level);
-      SetDrawField(ds, ds->white, 0);
+      if (to <= from) return;
+      int32_t last[3];
+      for (int k = 0; k < 3; ++k) last[k] = (*hits->lastLevelOf[k])[size_t(to) - 1];
+      std::sort(last, last + 3);
+      static const std::vector<int32_t> none;
+      for (const int32_t at : last)
+        if (at >= from)
+          if (DataPH* page = dAM_GetPage(ctx->dam, (*hits->levelEntries)[size_t(at)])) draw(level, page, &none);
     };
     int32_t next = begin;
     const std::vector<int32_t>& visit = hits->levelVisit;
@@ -190,8 +201,8 @@ int DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState*
       next = *at + 1;
       DataPH* page = dAM_GetPage(ctx->dam, (*hits->levelEntries)[size_t(*at)]);
       if (!page) continue;
-      const auto records = hits->figRecords.find(*at);
-      draw(level, page, records == hits->figRecords.end() ? nullptr : &records->second);
+      const auto records = hits->levelRecords.find(*at);
+      draw(level, page, records == hits->levelRecords.end() ? nullptr : &records->second);
     }
     passed(next, end);
   };

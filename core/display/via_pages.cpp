@@ -70,12 +70,17 @@ ViaFlags PinFlags(const ViaKind& k, ViaPass pass, uint32_t s) {
 
 }  // namespace
 
+namespace {
+
+ViaItem FigItem(const QNFigRec& r) { return ViaItem{r.tableNo, r.p.pos.x, r.p.pos.y, r.status, r.lgNet, r.status}; }
+
+}  // namespace
+
 std::vector<ViaItem> DDM_FigViaItems(const DataPH* page) {
   std::vector<ViaItem> out;
   if (!page) return out;
   const auto* r = static_cast<const QNFigRec*>(DAM_GetPageData(page));
-  for (int32_t i = 0, n = FigPageRecordCount(page, sizeof(QNFigRec)); i < n; ++i)
-    out.push_back(ViaItem{r[i].tableNo, r[i].p.pos.x, r[i].p.pos.y, r[i].status, r[i].lgNet, r[i].status});
+  for (int32_t i = 0, n = FigPageRecordCount(page, sizeof(QNFigRec)); i < n; ++i) out.push_back(FigItem(r[i]));
   return out;
 }
 
@@ -146,6 +151,20 @@ void PinNames(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, 
 int DDM_DrawFigViaPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                        const DataPH* page) {
   return DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{false, true, nullptr, false, FigFlags}, DDM_FigViaItems(page), kViaPassAll);
+}
+
+int DDM_DrawFigViaRecords(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
+                          const DataPH* page, const std::vector<int32_t>& records) {
+  std::vector<ViaItem> items;
+  const auto* r = page ? static_cast<const QNFigRec*>(DAM_GetPageData(page)) : nullptr;
+  const int32_t n = page ? FigPageRecordCount(page, sizeof(QNFigRec)) : 0;
+  for (const int32_t i : records)
+    if (i >= 0 && i < n) items.push_back(FigItem(r[i]));
+  return DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{false, true, nullptr, false, FigFlags}, items, kViaPassAll);
+}
+
+int DDM_PassFigViaPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip) {
+  return DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{false, true, nullptr, false, FigFlags}, {}, kViaPassAll);
 }
 
 int DDM_DrawFigViaPage2(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,

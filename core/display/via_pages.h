@@ -18,6 +18,12 @@ struct SymbolRec;
 // All three passes of a figure-via page. 1.
 QNT_API int DDM_DrawFigViaPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                                const DataPH* page);
+// Only the vias of the listed records (ascending indexes). 1.
+int DDM_DrawFigViaRecords(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
+                          const DataPH* page, const std::vector<int32_t>& records);
+// What a figure via page whose every via lies off the clip leaves in the
+// draw state (its code and modes already set). 1.
+int DDM_PassFigViaPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip);
 // Hole flag 0: pads and thermal marks; 1: holes. 1.
 QNT_API int DDM_DrawFigViaPage2(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds,
                                 const DspRect& clip, const DataPH* page, int holes);

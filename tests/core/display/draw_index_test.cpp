@@ -14,6 +14,8 @@
 #include "core/base/font/font_internal.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
+#include "core/db/figures/text_kind.h"
+#include "core/db/figures/text_record.h"
 #include "core/db/files/db_init.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
@@ -139,7 +141,37 @@ struct DrawIndex : ::testing::Test {
     DDM_RegistorSigLine(ctx, rec.data(), 1, "", "");
     EdgeParts();
     EdgeVias();
+    TextsAndFigureVias();
     Reader();
+  }
+  // Texts (some turned) and figure vias spread over the board, and some
+  // just off the middle view's edges that reach into it.
+  void TextsAndFigureVias() {
+    ASSERT_EQ(FntReadFontPath(plat::ProgramFolder() + "text.fnt"), 1);
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int32_t> x(0, kBoardW), y(0, kBoardH);
+    const auto text = [&](int32_t tx, int32_t ty, uint32_t flags, int16_t level) {
+      TextRec t{};
+      ASSERT_EQ(PDT_SetNewData(ctx, &t, "TOLVA-7", tx, ty, 1, flags, 200000), 1);
+      ASSERT_NE(PDT_InsertNewData(level, &t, nullptr), nullptr);
+    };
+    const auto via = [&](int32_t vx, int32_t vy) {
+      QNFigRec r{};
+      r.kind = kFigKindVia;
+      r.tableNo = kViaRow;
+      r.p.pos = {vx, vy};
+      ASSERT_NE(PDV_InsertNewData(&r, nullptr), nullptr);
+    };
+    for (int i = 0; i < 600; ++i) {
+      text(x(rng), y(rng), i % 3 ? 0 : (900u << 8), static_cast<int16_t>(1 + i % 8));
+      via(x(rng), y(rng));
+    }
+    // A text ending just inside the left edge, one turned reaching down
+    // over the top edge; vias whose pads reach over the right and bottom.
+    text(kCx - kHw - 500000, kCy + 100000, 0, 2);
+    text(kCx + 100000, kCy + kHh + 150000, 2700u << 8, 5);
+    via(kCx + kHw + kViaPadHalf - 5000, kCy + 200000);
+    via(kCx - 200000, kCy - kHh - kViaPadHalf + 5000);
   }
   // Parts off the middle view whose pins alone reach into it: a row that
   // ends left of the view with its outline about its first pin only, and a
@@ -177,6 +209,7 @@ struct DrawIndex : ::testing::Test {
     }
   }
   void TearDown() override {
+    FntClearTable();
     DDM_Close(ctx);
     WPS_Close(store);
   }
@@ -191,17 +224,18 @@ struct DrawIndex : ::testing::Test {
   }
 
   // The design drawn through the context (through the index when a reader
-  // draws part of the board), and the same walked whole: the second display
-  // area holds all of the board, the device clip keeps to the view.
+  // draws part of the board), and the same view drawn through a writer,
+  // which walks everything.
   struct Images {
     QImage indexed, walked;
   };
   Images Draw(double zoom, int32_t dx, int32_t dy) {
     plat::ImageDc a(kImageW, kImageH), b(kImageW, kImageH);
     DisplaySC sa = View(&a, zoom, dx, dy), sb = View(&b, zoom, dx, dy);
-    sb.x1 = -10000000, sb.x2 = kBoardW + 10000000, sb.y1 = kBoardH + 10000000, sb.y2 = -10000000;
     EXPECT_EQ(DDM_Draw(ctx, ctx, &sa), 1);
-    EXPECT_EQ(DDM_Draw(ctx, ctx, &sb), 1);
+    DDMContext* writer = DDM_Open(store);
+    EXPECT_EQ(DDM_Draw(writer, writer, &sb), 1);
+    DDM_Close(writer);
     return {a.Image(), b.Image()};
   }
   static DisplaySC View(plat::Dc* dc, double zoom, int32_t dx, int32_t dy) {
@@ -246,9 +280,9 @@ TEST_F(DrawIndex, ARecordOffTheViewByLessThanItsWidthIsAmongTheHits) {
   DrawIndexHits hits;
   ASSERT_TRUE(DDM_DrawIndexHits(ctx, clip, &hits));
   bool line = false, string = false;
-  for (const auto& [at, records] : hits.figRecords) {
+  for (const auto& [at, records] : hits.levelRecords) {
     const DataPH* page = dAM_GetPage(ctx->dam, (*hits.levelEntries)[size_t(at)]);
-    ASSERT_EQ(page->dataCode, kPageCodeFigLinePage);
+    if (page->dataCode != kPageCodeFigLinePage) continue;
     const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(page));
     for (int32_t i : records) line |= recs[i].u.ends.y1 > clip.y1 && recs[i].u.ends.y1 == recs[i].u.ends.y2;
   }
@@ -360,7 +394,6 @@ TEST_F(DrawIndex, PartsAndViasWhosePadsReachOverTheEdgeAreDrawn) {
 // Pin names of a part whose pads lie off the view reach into it: the part
 // is visited for them.
 TEST_F(DrawIndex, PinNamesOfAPartOffTheViewAreDrawn) {
-  ASSERT_EQ(FntReadFontPath(plat::ProgramFolder() + "text.fnt"), 1);
   const QImage without = Draw(10, 0, 0).indexed;
   Writer();
   ENV_SetPinNameDisp(DDM_Open_EnvironTable(ctx), 1);
@@ -369,7 +402,6 @@ TEST_F(DrawIndex, PinNamesOfAPartOffTheViewAreDrawn) {
   const Images im = Draw(10, 0, 0);
   EXPECT_TRUE(im.indexed == im.walked);
   EXPECT_FALSE(im.indexed == without);
-  FntClearTable();
 }
 
 // A part moved into the view while a writer is open: drawn through the
