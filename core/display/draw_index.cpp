@@ -1,6 +1,7 @@
-// The redraw's index: figure lines, texts and figure vias of the level walk
-// (by record), string pages (by page) and signal vias (by record) of the
-// net walk, and placed parts (by the box of their outline and pins).
+// The redraw's index: figure lines, texts and figure vias (by record) and
+// planes (by page) of the level walk, string pages (by page) and signal
+// vias (by record) of the net walk, and placed parts (by the box of their
+// outline and pins).
 //
 // NOTES ON THE DESIGN
 //
@@ -28,9 +29,9 @@
 //     a part's box also holds its outline, by which the part walk culls its
 //     lines, texts and planes. Parts that show pin names are always visited:
 //     a name reaches past its pad.
-// (6) Planes, pad flashes, tapers and ratsnest pages are few beside the
-//     records above and are visited every time, as is every level page a
-//     build did not see.
+// (6) Pad flashes, tapers, ratsnest pages and string pages holding arcs are
+//     visited every time, as is every level page a build did not see, and a
+//     plane page gone for this designer (it draws nothing).
 #include "core/display/draw_index.h"
 
 #include <algorithm>
@@ -43,6 +44,8 @@
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_record.h"
+#include "core/db/planes/plane_page.h"
+#include "core/concurrent/data_lock_check.h"
 #include "core/db/parts/part_class.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/store/design_context.h"
@@ -80,7 +83,7 @@ struct Index {
   DAMPageNo root = 0;
   std::vector<DAMPageNo> levelEntries;
   std::unordered_map<DAMPageNo, std::pair<int32_t, int32_t>> levelRanges;
-  std::vector<int32_t> lastLevelOf[3];
+  std::vector<int32_t> lastLevelOf[DrawIndexHits::kLevelKinds];
   std::vector<int32_t> levelAlways;  // entries of the kinds not kept by record
   std::vector<DrawIndexHits::NetEntry> netEntries;
   std::vector<int32_t> netAlways;  // entries that are not indexed string or via pages
@@ -110,6 +113,12 @@ void LevelRecords(const DataPH* page, int kind, int32_t at, Index& ix) {
   const auto add = [&](int32_t i, FmtXY lo, FmtXY hi) {
     ix.items.push_back(Item{{lo.x, lo.y, hi.x, hi.y}, at, i, Item::kFigure});
   };
+  if (kind == 3) {
+    MinMaxRect box{};
+    PZB_ReCalcArea(&box, page);
+    add(0, FmtXY{box.minx, box.miny}, FmtXY{box.maxx, box.maxy});
+    return;
+  }
   if (kind == 1) {
     const auto* texts = static_cast<const TextRec*>(DAM_GetPageData(page));
     for (int32_t i = 0, n = FigPageRecordCount(page, sizeof(TextRec)); i < n; ++i) {
@@ -141,11 +150,14 @@ void LevelItems(DDMContext* ctx, const PCBInfData* root, Index& ix) {
     DDM_ForListedPages(ctx, lp, sizeof(LevelPage), lp->count, [&](DataPH* page) {
       const auto at = int32_t(ix.levelEntries.size());
       ix.levelEntries.push_back(page->pageNo);
+      constexpr int kinds = DrawIndexHits::kLevelKinds;
       const uint32_t* codes = DrawIndexHits::kLevelCodes;
-      const auto kind = int(std::find(codes, codes + 3, page->dataCode) - codes);
-      for (int k = 0; k < 3; ++k)
+      auto kind = int(std::find(codes, codes + kinds, page->dataCode) - codes);
+      // A plane page gone for this designer draws nothing, not even its code.
+      if (kind == 3 && DDM_DataLockCheck(ctx, nullptr, DAM_GetPageData(page))) kind = kinds;
+      for (int k = 0; k < kinds; ++k)
         ix.lastLevelOf[k].push_back(k == kind ? at : at > 0 ? ix.lastLevelOf[k].back() : -1);
-      if (kind == 3)
+      if (kind == kinds)
         ix.levelAlways.push_back(at);
       else
         LevelRecords(page, kind, at, ix);
@@ -362,7 +374,7 @@ bool DDM_DrawIndexHits(DDMContext* ctx, const DspRect& clip, DrawIndexHits* hits
   hits->viaRecords.clear();
   hits->levelEntries = &ix.levelEntries;
   hits->levelRanges = &ix.levelRanges;
-  for (int k = 0; k < 3; ++k) hits->lastLevelOf[k] = &ix.lastLevelOf[k];
+  for (int k = 0; k < DrawIndexHits::kLevelKinds; ++k) hits->lastLevelOf[k] = &ix.lastLevelOf[k];
   hits->levelVisit = ix.levelAlways;
   hits->netEntries = &ix.netEntries;
   hits->lastString = &ix.lastString;

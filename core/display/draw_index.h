@@ -23,11 +23,13 @@ struct DrawIndexHits {
   // index's own. A level page without a range is walked whole.
   const std::vector<DAMPageNo>* levelEntries = nullptr;
   const std::unordered_map<DAMPageNo, std::pair<int32_t, int32_t>>* levelRanges = nullptr;
-  // The kinds of level page kept by record: figure lines, texts, figure vias.
-  static constexpr uint32_t kLevelCodes[3] = {0x24010, 0x34020, 0x14000};
+  // The kinds of level page kept by record: figure lines, texts, figure
+  // vias; and planes, kept by page (one record 0).
+  static constexpr int kLevelKinds = 4;
+  static constexpr uint32_t kLevelCodes[kLevelKinds] = {0x24010, 0x34020, 0x14000, 0x44030};
   // lastLevelOf[k][i]: the last position at or before i of a page of kind
   // k (-1: none); the index's own.
-  const std::vector<int32_t>* lastLevelOf[3] = {nullptr, nullptr, nullptr};
+  const std::vector<int32_t>* lastLevelOf[kLevelKinds] = {};
   // Positions in levelEntries to visit, ascending; every other one is a
   // page of one of those kinds with no record that may meet the clip.
   std::vector<int32_t> levelVisit;

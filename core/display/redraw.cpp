@@ -117,7 +117,7 @@ int DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState*
   const std::vector<int16_t> marks = ErrorOutputLevels(DDM_Open_DRCParam(ctx));
   const auto isMarks = [&](int16_t level) { return std::find(marks.begin(), marks.end(), level) != marks.end(); };
   // 'only': the records of a figure-line, text or figure via page the index
-  // names; null: all.
+  // names; null: all. A plane page is drawn whole: its own test culls it.
   const auto draw = [&](int16_t level, DataPH* page, const std::vector<int32_t>* only) {
     const bool shown = DDM_IsLevelDisp(ctx, level) != 0;
     const uint32_t code = page->dataCode;
@@ -186,9 +186,9 @@ int DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState*
     const auto [begin, end] = range->second;
     const auto passed = [&](int32_t from, int32_t to) {
       if (to <= from) return;
-      int32_t last[3];
-      for (int k = 0; k < 3; ++k) last[k] = (*hits->lastLevelOf[k])[size_t(to) - 1];
-      std::sort(last, last + 3);
+      int32_t last[DrawIndexHits::kLevelKinds];
+      for (int k = 0; k < DrawIndexHits::kLevelKinds; ++k) last[k] = (*hits->lastLevelOf[k])[size_t(to) - 1];
+      std::sort(std::begin(last), std::end(last));
       static const std::vector<int32_t> none;
       for (const int32_t at : last)
         if (at >= from)

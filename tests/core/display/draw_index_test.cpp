@@ -19,6 +19,7 @@
 #include "core/db/files/db_init.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
+#include "core/db/planes/plane_record.h"
 #include "core/display/page_walk.h"
 #include "core/display/part_draw.h"
 #include "core/display/redraw.h"
@@ -27,6 +28,7 @@
 #include "core/tables/line_table.h"
 #include "platform/dc_painter.h"
 #include "platform/paths.h"
+#include "tests/core/db/planes/plane_page_builder.h"
 #include "tests/core/display/redraw_board.h"
 
 namespace {
@@ -144,8 +146,8 @@ struct DrawIndex : ::testing::Test {
     TextsAndFigureVias();
     Reader();
   }
-  // Texts (some turned) and figure vias spread over the board, and some
-  // just off the middle view's edges that reach into it.
+  // Texts (some turned), figure vias and planes spread over the board, and
+  // some just off the middle view's edges that reach into it.
   void TextsAndFigureVias() {
     ASSERT_EQ(FntReadFontPath(plat::ProgramFolder() + "text.fnt"), 1);
     std::mt19937 rng(5);
@@ -172,6 +174,18 @@ struct DrawIndex : ::testing::Test {
     text(kCx + 100000, kCy + kHh + 150000, 2700u << 8, 5);
     via(kCx + kHw + kViaPadHalf - 5000, kCy + 200000);
     via(kCx - 200000, kCy - kHh - kViaPadHalf + 5000);
+    // Square planes, one reaching into the view over its right edge.
+    const auto plane = [&](int32_t px, int32_t py, int16_t level) {
+      const int32_t d = 400000;
+      const std::vector<plane_test::Pt> ring{{kPzbPoint, px, py},
+                                             {kPzbStartPoint, px, py},
+                                             {kPzbPoint, px + d, py},
+                                             {kPzbPoint, px + d, py + d},
+                                             {kPzbPoint, px, py + d}};
+      ASSERT_NE(plane_test::BuildPlanePage({{kPzbOutlineHead, 0, 0, ring}}, 1, level), nullptr);
+    };
+    for (int i = 0; i < 60; ++i) plane(x(rng), y(rng), static_cast<int16_t>(1 + i % 8));
+    plane(kCx + kHw - 10000, kCy - 100000, 3);
   }
   // Parts off the middle view whose pins alone reach into it: a row that
   // ends left of the view with its outline about its first pin only, and a
@@ -258,8 +272,13 @@ TEST_F(DrawIndex, APartOfTheBoardPaintsAsTheWholeWalkAtEveryZoomAndPan) {
   struct Pan {
     double zoom;
     int32_t dx, dy;
-  } views[] = {{10, 0, 0},          {10, 3100000, -2700000}, {25, -7000000, 4000000}, {6, 9000000, 5000000},
-               {40, 1234567, 765432}, {10, -12000000, -7500000}, {100, 250000, -180000}};
+  } views[] = {{10, 0, 0},
+               {10, 3100000, -2700000},
+               {25, -7000000, 4000000},
+               {6, 9000000, 5000000},
+               {40, 1234567, 765432},
+               {10, -12000000, -7500000},
+               {100, 250000, -180000}};
   for (const Pan& v : views) {
     SCOPED_TRACE(::testing::Message() << "zoom " << v.zoom << " centre moved " << v.dx << ", " << v.dy);
     plat::ImageDc probe(kImageW, kImageH);
@@ -292,10 +311,9 @@ TEST_F(DrawIndex, ARecordOffTheViewByLessThanItsWidthIsAmongTheHits) {
     SIG_ForEachStringRecord(
         ctx, DAM_GetPageData(dAM_GetPage(ctx->dam, e.page)),
         [](void* s, void* user) {
-          *static_cast<bool*>(user) |= SigStringPoint(s, 0)->kind == kSigPointFirst &&
-                                       SigStringPoint(s, 1)->kind == kSigPointLine &&
-                                       SigStringPoint(s, 0)->x == SigStringPoint(s, 4)->x &&
-                                       SigStringPoint(s, 0)->x > kBoardW / 2 + HalfW(10);
+          *static_cast<bool*>(user) |=
+              SigStringPoint(s, 0)->kind == kSigPointFirst && SigStringPoint(s, 1)->kind == kSigPointLine &&
+              SigStringPoint(s, 0)->x == SigStringPoint(s, 4)->x && SigStringPoint(s, 0)->x > kBoardW / 2 + HalfW(10);
         },
         &string);
   }
@@ -452,10 +470,10 @@ TEST_F(DrawIndex, PassingOverLeavesTheStateAsTheWalk) {
   });
   Reader();
   const auto fields = [](const DrawState& s) {
-    return std::vector<int64_t>{s.changed,     s.dataCode,   s.level,     s.viaLayerRow, s.apertureNumber,
-                                s.tableRow,    s.colour,     s.displayMode, s.thermalMode, s.halfWidth,
-                                s.halfHeight,  s.lineEndShape, s.padShape, s.highlight,   s.inUse,
-                                s.white,       s.currentNet};
+    return std::vector<int64_t>{s.changed,    s.dataCode,     s.level,       s.viaLayerRow, s.apertureNumber,
+                                s.tableRow,   s.colour,       s.displayMode, s.thermalMode, s.halfWidth,
+                                s.halfHeight, s.lineEndShape, s.padShape,    s.highlight,   s.inUse,
+                                s.white,      s.currentNet};
   };
   using Walk = int (*)(DDMContext*, DDMContext*, DisplaySC*, DrawState*, const DrawIndexHits*);
   const struct {
@@ -465,22 +483,33 @@ TEST_F(DrawIndex, PassingOverLeavesTheStateAsTheWalk) {
   const struct {
     double zoom;
     int32_t dx, dy;
-  } pans[] = {{10, 0, 0},  {10, 3100000, -2700000}, {10, -9000000, 6000000}, {10, kBoardW / 2 - 200000, 0},
-              {200, -12400000, -7900000}, {200, 12400000, 7900000}};
-  for (const auto& w : walks)
-    for (const auto& pan : pans) {
-      SCOPED_TRACE(::testing::Message() << w.name << ", zoom " << pan.zoom << ", centre moved " << pan.dx << ", "
-                                        << pan.dy);
-      plat::ImageDc a(kImageW, kImageH), b(kImageW, kImageH);
-      DisplaySC sa = View(&a, pan.zoom, pan.dx, pan.dy), sb = View(&b, pan.zoom, pan.dx, pan.dy);
-      DrawIndexHits hits;
-      ASSERT_TRUE(DDM_DrawIndexHits(ctx, DDM_ClipOf(&sa), &hits));
-      DrawState indexed = NewDrawState(), walked = NewDrawState();
-      w.walk(ctx, ctx, &sa, &indexed, &hits);
-      w.walk(ctx, ctx, &sb, &walked, nullptr);
-      EXPECT_EQ(fields(indexed), fields(walked));
-      EXPECT_TRUE(a.Image() == b.Image());
-    }
+  } pans[] = {{10, 0, 0},
+              {10, 3100000, -2700000},
+              {10, -9000000, 6000000},
+              {10, kBoardW / 2 - 200000, 0},
+              {200, -12400000, -7900000},
+              {200, 12400000, 7900000}};
+  // With vias hidden the figure vias' level page, walked last, leaves no
+  // mark: the state is the one the planes ending each level page left.
+  for (const int vias : {3, 0}) {
+    Writer();
+    WIN_SetViaDispMode(ctx, vias);
+    Reader();
+    for (const auto& w : walks)
+      for (const auto& pan : pans) {
+        SCOPED_TRACE(::testing::Message() << w.name << ", vias " << vias << ", zoom " << pan.zoom << ", centre moved "
+                                          << pan.dx << ", " << pan.dy);
+        plat::ImageDc a(kImageW, kImageH), b(kImageW, kImageH);
+        DisplaySC sa = View(&a, pan.zoom, pan.dx, pan.dy), sb = View(&b, pan.zoom, pan.dx, pan.dy);
+        DrawIndexHits hits;
+        ASSERT_TRUE(DDM_DrawIndexHits(ctx, DDM_ClipOf(&sa), &hits));
+        DrawState indexed = NewDrawState(), walked = NewDrawState();
+        w.walk(ctx, ctx, &sa, &indexed, &hits);
+        w.walk(ctx, ctx, &sb, &walked, nullptr);
+        EXPECT_EQ(fields(indexed), fields(walked));
+        EXPECT_TRUE(a.Image() == b.Image());
+      }
+  }
 }
 
 TEST_F(DrawIndex, TheWholeBoardInViewWalksEverything) {
