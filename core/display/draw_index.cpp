@@ -35,6 +35,7 @@
 #include "core/display/draw_index.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -95,6 +96,7 @@ struct Index {
   std::vector<Item> items;
   // The grid over the items' extent, as lists of item ids per cell.
   int64_t x0 = 0, y0 = 0, cell = 1;
+  double perCell = 1;
   int64_t nx = 0, ny = 0;
   std::vector<uint32_t> cellStart, cellItems;
   std::vector<uint32_t> wide;
@@ -258,12 +260,16 @@ void PartItems(DDMContext* ctx, const PCBInfData* root, Index& ix) {
   });
 }
 
-// The cells an (ordered) box covers, clamped to the grid.
+// The cells an (ordered) box covers, clamped to the grid. By a multiply, not
+// a division (a build takes every item's cells); the same for items and
+// queries, and growing with the coordinate, so a box meeting another gets
+// cells meeting the other's.
 void CellRange(const Index& ix, int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t r[4]) {
-  r[0] = std::clamp<int64_t>((x1 - ix.x0) / ix.cell, 0, ix.nx - 1);
-  r[1] = std::clamp<int64_t>((y1 - ix.y0) / ix.cell, 0, ix.ny - 1);
-  r[2] = std::clamp<int64_t>((x2 - ix.x0) / ix.cell, 0, ix.nx - 1);
-  r[3] = std::clamp<int64_t>((y2 - ix.y0) / ix.cell, 0, ix.ny - 1);
+  const auto at = [&](int64_t v, int64_t origin, int64_t n) {
+    return std::clamp<int64_t>(int64_t(std::floor(double(v - origin) * ix.perCell)), 0, n - 1);
+  };
+  r[0] = at(x1, ix.x0, ix.nx), r[1] = at(y1, ix.y0, ix.ny);
+  r[2] = at(x2, ix.x0, ix.nx), r[3] = at(y2, ix.y0, ix.ny);
 }
 
 void Grid(Index& ix) {
@@ -276,16 +282,23 @@ void Grid(Index& ix) {
   const double w = double(hi[0] - lo[0] + 1), h = double(hi[1] - lo[1] + 1);
   const double cells = std::max<double>(1, double(ix.items.size()) / kItemsPerCell);
   ix.cell = std::max<int64_t>(1, int64_t(std::ceil(std::sqrt(w * h / cells))));
+  ix.perCell = 1.0 / double(ix.cell);
   ix.x0 = lo[0], ix.y0 = lo[1];
   ix.nx = (hi[0] - lo[0]) / ix.cell + 1;
   ix.ny = (hi[1] - lo[1]) / ix.cell + 1;
   std::vector<uint32_t> count(size_t(ix.nx * ix.ny) + 1, 0);
+  // Each item's cells, found once for both passes.
+  std::vector<std::array<int32_t, 4>> ranges(ix.items.size());
+  for (size_t id = 0; id < ix.items.size(); ++id) {
+    const Item& it = ix.items[id];
+    int64_t r[4];
+    CellRange(ix, it.box[0], it.box[1], it.box[2], it.box[3], r);
+    ranges[id] = {int32_t(r[0]), int32_t(r[1]), int32_t(r[2]), int32_t(r[3])};
+  }
   auto each = [&](auto&& f) {
     for (uint32_t id = 0; id < ix.items.size(); ++id) {
-      const Item& it = ix.items[id];
-      int64_t r[4];
-      CellRange(ix, it.box[0], it.box[1], it.box[2], it.box[3], r);
-      if ((r[2] - r[0] + 1) * (r[3] - r[1] + 1) > kWideCells) {
+      const std::array<int32_t, 4>& r = ranges[id];
+      if (int64_t{r[2] - r[0] + 1} * (r[3] - r[1] + 1) > kWideCells) {
         f(id, -1);
         continue;
       }
