@@ -6,7 +6,8 @@
 // hundredth of its area in view; each kind alone (full / zoomed) figure
 // segments 8 / 1.2 ms, string segments 10 / 1.5 ms, pads 7 / 1.3 ms, vias
 // 5 / 1 ms. The zoomed view also on boards of 10 and 30 times the area:
-// what it costs should not grow with the board.
+// what it costs should not grow with the board; and the first zoomed
+// redraw after an edit, which builds the redraw's index again.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -49,7 +50,7 @@ struct Design {
   }
 };
 
-void Redraw(benchmark::State& state, int figures, int strings, int pads, int vias, int scale = 1) {
+void Redraw(benchmark::State& state, int figures, int strings, int pads, int vias, int scale = 1, bool edit = false) {
   static Design* design = nullptr;
   static int made[5] = {-1, -1, -1, -1, -1};
   if (made[0] != figures || made[1] != strings || made[2] != pads || made[3] != vias || made[4] != scale) {
@@ -62,6 +63,7 @@ void Redraw(benchmark::State& state, int figures, int strings, int pads, int via
   const bool zoomed = scale > 1 || state.range(0) != 0;
   DisplaySC sc = Context(&dc, zoomed, std::sqrt(scale));
   for (auto _ : state) {
+    if (edit) DDM_Close(DDM_Open(design->store));
     benchmark::DoNotOptimize(DDM_Draw(design->ctx, design->ctx, &sc));
     benchmark::DoNotOptimize(dc.Image().constBits());  // everything drawn
   }
@@ -79,6 +81,12 @@ void BM_RedrawZoomedGrowth(benchmark::State& s) {
   s.counters["records"] = 75500.0 * double(s.range(0));
 }
 
+// The first zoomed redraw after an edit: a writing context opened and
+// closed makes the index stale, and the redraw builds it again.
+void BM_RedrawZoomedAfterEdit(benchmark::State& state) {
+  Redraw(state, 50000, 12500, 10000, 3000, int(state.range(0)), true);
+}
+
 }  // namespace
 
 BENCHMARK(BM_RedrawAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -87,3 +95,4 @@ BENCHMARK(BM_RedrawStrings)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawPads)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawVias)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawZoomedGrowth)->Arg(1)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawZoomedAfterEdit)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);

@@ -1,4 +1,7 @@
-// The redraw's index of figure lines and string pages.
+// The redraw's index: figure lines, texts and figure vias (by record) and
+// planes (by page) of the level walk, string pages (by page) and signal
+// vias (by record) of the net walk, and placed parts (by the box of their
+// outline and pins).
 //
 // NOTES ON THE DESIGN
 //
@@ -13,14 +16,26 @@
 //     widths, and the clip is grown by the widest row in use when asked, so
 //     a change of a table's widths cannot hide a record.
 // (3) A string page is passed over only when every string on it is bounded
-//     by its points (no arc, no taper). Passing pages over must leave the
-//     draw state as the walk would: the walk in redraw.cpp applies what the
-//     last skipped page would have set.
+//     by its points (no arc, no taper). Passing pages or parts over must
+//     leave the draw state as the walk would: the walks in redraw.cpp and
+//     part_draw.cpp apply what the last skipped one of each kind would have
+//     set. A page whose records all miss the clip sets the same fields as
+//     one drawn with no record, whatever its records, so one stands for a
+//     run of them; of two kinds in a run the later is applied last.
 // (4) A clip of more than a quarter of the indexed extent walks the whole
 //     design: sorting most of the records would cost more than the walk.
+// (5) A via or a part's pins are kept by their pads' centres, and the clip
+//     grown by the largest pad, hole or thermal mark of the via rows in use;
+//     a part's box also holds its outline, by which the part walk culls its
+//     lines, texts and planes. Parts that show pin names are always visited:
+//     a name reaches past its pad.
+// (6) Pad flashes, tapers, ratsnest pages and string pages holding arcs are
+//     visited every time, as is every level page a build did not see, and a
+//     plane page gone for this designer (it draws nothing).
 #include "core/display/draw_index.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -29,24 +44,37 @@
 
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/record_pages.h"
+#include "core/db/figures/text_record.h"
+#include "core/db/planes/plane_page.h"
+#include "core/concurrent/data_lock_check.h"
+#include "core/db/parts/part_class.h"
+#include "core/db/parts/part_records.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/work_file_internal.h"
 #include "core/display/page_draw_internal.h"
 #include "core/display/page_walk.h"
+#include "core/display/part_draw.h"
 #include "core/display/pass_lookups.h"
+#include "core/display/via_pages.h"
+#include "core/display/via_passes.h"
+#include "core/nets/sym_place.h"
 #include "core/nets/sig_string.h"
 #include "core/nets/sig_string_walk.h"
 
 namespace {
 
 constexpr uint32_t kStringPageCode = 0xA5030;
+constexpr uint32_t kViaPageCode = 0xA5040;
+constexpr uint32_t kPinNamesShown = 0x1000000u;
+constexpr uint32_t kPartInUse = 0x40000000u;
 constexpr int64_t kWideCells = 16;  // an item over more cells is tested by every query
 constexpr int32_t kItemsPerCell = 4;
 
 struct Item {
   int32_t box[4];  // min x, min y, max x, max y, without line widths
-  int32_t owner;   // figure page slot, or net entry position
-  int32_t rec;     // record of the figure page; -1 for a string page
+  int32_t owner;   // level entry, net entry or part position
+  int32_t rec;     // record of the figure page, byte offset of a via's record
+  enum Kind : int32_t { kFigure, kNetPage, kVia, kPart } kind;
 };
 
 struct Index {
@@ -54,13 +82,21 @@ struct Index {
   uint64_t generation = 0;
   uint64_t events = 0;
   DAMPageNo root = 0;
-  std::vector<DAMPageNo> figPages;
+  std::vector<DAMPageNo> levelEntries;
+  std::unordered_map<DAMPageNo, std::pair<int32_t, int32_t>> levelRanges;
+  std::vector<int32_t> lastLevelOf[DrawIndexHits::kLevelKinds];
+  std::vector<int32_t> levelAlways;  // entries of the kinds not kept by record
   std::vector<DrawIndexHits::NetEntry> netEntries;
-  std::vector<int32_t> netAlways;  // entries that are not indexed string pages
-  std::set<int32_t> figRows, stringRows;
+  std::vector<int32_t> netAlways;  // entries that are not indexed string or via pages
+  std::vector<int32_t> lastString, lastVia;
+  std::vector<DAMPageNo> parts;
+  std::vector<int32_t> pinsBefore;
+  std::vector<int32_t> partsAlways;  // parts that show pin names
+  std::set<int32_t> figRows, stringRows, viaRows;
   std::vector<Item> items;
   // The grid over the items' extent, as lists of item ids per cell.
   int64_t x0 = 0, y0 = 0, cell = 1;
+  double perCell = 1;
   int64_t nx = 0, ny = 0;
   std::vector<uint32_t> cellStart, cellItems;
   std::vector<uint32_t> wide;
@@ -74,19 +110,61 @@ std::map<WPSHandle, std::unique_ptr<Index>>& Indexes() {
 
 int32_t Clamp(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
-void FigureItems(DDMContext* ctx, const PCBInfData* root, Index& ix) {
-  std::unordered_map<DAMPageNo, bool> seen;
-  DDM_ForLevelDataPages(ctx, root, true, false, [&](int16_t, DataPH* page) {
-    if (page->dataCode != kPageCodeFigLinePage || !seen.emplace(page->pageNo, true).second) return;
-    const auto slot = int32_t(ix.figPages.size());
-    ix.figPages.push_back(page->pageNo);
-    const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(page));
-    for (int32_t i = 0, n = FigPageRecordCount(page, sizeof(QNFigRec)); i < n; ++i) {
+// The records of a level page of a kind kept by record, as items.
+void LevelRecords(const DataPH* page, int kind, int32_t at, Index& ix) {
+  const auto add = [&](int32_t i, FmtXY lo, FmtXY hi) {
+    ix.items.push_back(Item{{lo.x, lo.y, hi.x, hi.y}, at, i, Item::kFigure});
+  };
+  if (kind == 3) {
+    MinMaxRect box{};
+    PZB_ReCalcArea(&box, page);
+    add(0, FmtXY{box.minx, box.miny}, FmtXY{box.maxx, box.maxy});
+    return;
+  }
+  if (kind == 1) {
+    const auto* texts = static_cast<const TextRec*>(DAM_GetPageData(page));
+    for (int32_t i = 0, n = FigPageRecordCount(page, sizeof(TextRec)); i < n; ++i) {
       FmtXY lo, hi;
-      LineDispBounds(&recs[i], &lo, &hi);
-      ix.figRows.insert(recs[i].tableNo);
-      ix.items.push_back(Item{{lo.x, lo.y, hi.x, hi.y}, slot, i});
+      TextDispBounds(&texts[i], 0, 0, 0, &lo, &hi);
+      add(i, lo, hi);
     }
+    return;
+  }
+  const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(page));
+  for (int32_t i = 0, n = FigPageRecordCount(page, sizeof(QNFigRec)); i < n; ++i) {
+    if (kind == 2) {
+      ix.viaRows.insert(recs[i].tableNo);
+      const FmtXY centre{recs[i].p.pos.x, recs[i].p.pos.y};
+      add(i, centre, centre);
+      continue;
+    }
+    FmtXY lo, hi;
+    LineDispBounds(&recs[i], &lo, &hi);
+    ix.figRows.insert(recs[i].tableNo);
+    add(i, lo, hi);
+  }
+}
+
+// Every listed page of every level page, in list order.
+void LevelItems(DDMContext* ctx, const PCBInfData* root, Index& ix) {
+  DDM_ForLevelPagesOf(ctx, root, true, false, [](int16_t) { return true; }, [&](int16_t, DataPH* header, LevelPage* lp) {
+    const auto begin = int32_t(ix.levelEntries.size());
+    DDM_ForListedPages(ctx, lp, sizeof(LevelPage), lp->count, [&](DataPH* page) {
+      const auto at = int32_t(ix.levelEntries.size());
+      ix.levelEntries.push_back(page->pageNo);
+      constexpr int kinds = DrawIndexHits::kLevelKinds;
+      const uint32_t* codes = DrawIndexHits::kLevelCodes;
+      auto kind = int(std::find(codes, codes + kinds, page->dataCode) - codes);
+      // A plane page gone for this designer draws nothing, not even its code.
+      if (kind == 3 && DDM_DataLockCheck(ctx, nullptr, DAM_GetPageData(page))) kind = kinds;
+      for (int k = 0; k < kinds; ++k)
+        ix.lastLevelOf[k].push_back(k == kind ? at : at > 0 ? ix.lastLevelOf[k].back() : -1);
+      if (kind == kinds)
+        ix.levelAlways.push_back(at);
+      else
+        LevelRecords(page, kind, at, ix);
+    });
+    ix.levelRanges[header->pageNo] = {begin, int32_t(ix.levelEntries.size())};
   });
 }
 
@@ -96,11 +174,38 @@ struct StringBox {
   std::set<int32_t>* rows;
 };
 
+// The box of the centres of via items into 'box'; their rows into 'rows'.
+void ViaBox(const std::vector<ViaItem>& items, int64_t box[4], std::set<int32_t>& rows) {
+  for (const ViaItem& it : items) {
+    rows.insert(it.viaRow);
+    box[0] = std::min<int64_t>(box[0], it.x), box[1] = std::min<int64_t>(box[1], it.y);
+    box[2] = std::max<int64_t>(box[2], it.x), box[3] = std::max<int64_t>(box[3], it.y);
+  }
+}
+
+Item BoxItem(const int64_t b[4], int32_t owner, Item::Kind kind) {
+  return Item{{Clamp(b[0]), Clamp(b[1]), Clamp(b[2]), Clamp(b[3])}, owner, 0, kind};
+}
+
 void NetItems(DDMContext* ctx, const PCBInfData* root, Index& ix) {
   DDM_ForNetDataPages(ctx, root, [&](NetGrpData* net, DataPH* page) {
     const auto at = int32_t(ix.netEntries.size());
     ix.netEntries.push_back({DAM_GetPageNo(ctx->dam, net), page->pageNo, page->dataCode, net->netNo});
-    if (page->dataCode != kStringPageCode) {
+    const bool string = page->dataCode == kStringPageCode, via = page->dataCode == kViaPageCode;
+    ix.lastString.push_back(string ? at : at > 0 ? ix.lastString.back() : -1);
+    ix.lastVia.push_back(via ? at : at > 0 ? ix.lastVia.back() : -1);
+    if (via) {
+      // Each via by its own centre: a net's vias lie all over the board. A
+      // page without vias draws nothing: it is passed over like one off the clip.
+      std::vector<int32_t> offsets;
+      const std::vector<ViaItem> vias = DDM_SigViaItems(page, &offsets);
+      for (size_t i = 0; i < vias.size(); ++i) {
+        ix.viaRows.insert(vias[i].viaRow);
+        ix.items.push_back(Item{{vias[i].x, vias[i].y, vias[i].x, vias[i].y}, at, offsets[i], Item::kVia});
+      }
+      return;
+    }
+    if (!string) {
       ix.netAlways.push_back(at);
       return;
     }
@@ -124,16 +229,47 @@ void NetItems(DDMContext* ctx, const PCBInfData* root, Index& ix) {
       ix.netAlways.push_back(at);
       return;
     }
-    ix.items.push_back(Item{{Clamp(sb.box[0]), Clamp(sb.box[1]), Clamp(sb.box[2]), Clamp(sb.box[3])}, at, -1});
+    ix.items.push_back(BoxItem(sb.box, at, Item::kNetPage));
   });
 }
 
-// The cells an (ordered) box covers, clamped to the grid.
+// Each page of the part walk's list; a part that the walk draws gets its
+// item, and counts when it has pins drawn although off the clip.
+void PartItems(DDMContext* ctx, const PCBInfData* root, Index& ix) {
+  ix.pinsBefore.push_back(0);
+  DDM_ForRootList(ctx, root, 1, [&](DataPH* header) {
+    const auto at = int32_t(ix.parts.size());
+    ix.parts.push_back(header->pageNo);
+    bool pins = false;
+    const SymPlace* place = nullptr;
+    const DataPH* symPage = nullptr;
+    if (DDM_DrawnPart(ctx, header, &place, &symPage)) {
+      const auto* sym = static_cast<const SymbolRec*>(DAM_GetPageData(symPage));
+      LtrbRect body{};
+      PDP_GetSymbolRect(&body, const_cast<DataPH*>(symPage));
+      int64_t box[4] = {body.left, body.bottom, body.right, body.top};
+      DDM_ForListedPages(ctx, place, kSymPlaceListOffset, place->count, [&](DataPH* page) {
+        if (page->dataCode != kPageCodeSymPinRec) return;
+        pins = true;
+        ViaBox(DDM_FigViaItems(page), box, ix.viaRows);
+      });
+      ix.items.push_back(BoxItem(box, at, Item::kPart));
+      if (sym->head & kPinNamesShown) ix.partsAlways.push_back(at);
+    }
+    ix.pinsBefore.push_back(ix.pinsBefore.back() + (pins ? 1 : 0));
+  });
+}
+
+// The cells an (ordered) box covers, clamped to the grid. By a multiply, not
+// a division (a build takes every item's cells); the same for items and
+// queries, and growing with the coordinate, so a box meeting another gets
+// cells meeting the other's.
 void CellRange(const Index& ix, int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t r[4]) {
-  r[0] = std::clamp<int64_t>((x1 - ix.x0) / ix.cell, 0, ix.nx - 1);
-  r[1] = std::clamp<int64_t>((y1 - ix.y0) / ix.cell, 0, ix.ny - 1);
-  r[2] = std::clamp<int64_t>((x2 - ix.x0) / ix.cell, 0, ix.nx - 1);
-  r[3] = std::clamp<int64_t>((y2 - ix.y0) / ix.cell, 0, ix.ny - 1);
+  const auto at = [&](int64_t v, int64_t origin, int64_t n) {
+    return std::clamp<int64_t>(int64_t(std::floor(double(v - origin) * ix.perCell)), 0, n - 1);
+  };
+  r[0] = at(x1, ix.x0, ix.nx), r[1] = at(y1, ix.y0, ix.ny);
+  r[2] = at(x2, ix.x0, ix.nx), r[3] = at(y2, ix.y0, ix.ny);
 }
 
 void Grid(Index& ix) {
@@ -146,16 +282,23 @@ void Grid(Index& ix) {
   const double w = double(hi[0] - lo[0] + 1), h = double(hi[1] - lo[1] + 1);
   const double cells = std::max<double>(1, double(ix.items.size()) / kItemsPerCell);
   ix.cell = std::max<int64_t>(1, int64_t(std::ceil(std::sqrt(w * h / cells))));
+  ix.perCell = 1.0 / double(ix.cell);
   ix.x0 = lo[0], ix.y0 = lo[1];
   ix.nx = (hi[0] - lo[0]) / ix.cell + 1;
   ix.ny = (hi[1] - lo[1]) / ix.cell + 1;
   std::vector<uint32_t> count(size_t(ix.nx * ix.ny) + 1, 0);
+  // Each item's cells, found once for both passes.
+  std::vector<std::array<int32_t, 4>> ranges(ix.items.size());
+  for (size_t id = 0; id < ix.items.size(); ++id) {
+    const Item& it = ix.items[id];
+    int64_t r[4];
+    CellRange(ix, it.box[0], it.box[1], it.box[2], it.box[3], r);
+    ranges[id] = {int32_t(r[0]), int32_t(r[1]), int32_t(r[2]), int32_t(r[3])};
+  }
   auto each = [&](auto&& f) {
     for (uint32_t id = 0; id < ix.items.size(); ++id) {
-      const Item& it = ix.items[id];
-      int64_t r[4];
-      CellRange(ix, it.box[0], it.box[1], it.box[2], it.box[3], r);
-      if ((r[2] - r[0] + 1) * (r[3] - r[1] + 1) > kWideCells) {
+      const std::array<int32_t, 4>& r = ranges[id];
+      if (int64_t{r[2] - r[0] + 1} * (r[3] - r[1] + 1) > kWideCells) {
         f(id, -1);
         continue;
       }
@@ -181,14 +324,16 @@ std::unique_ptr<Index> Build(DDMContext* ctx, const PCBInfData* root, WPSHandle 
   ix->generation = WPS_Generation();
   ix->events = events;
   ix->root = DAM_GetPageNo(ctx->dam, root);
-  FigureItems(ctx, root, *ix);
+  LevelItems(ctx, root, *ix);
   NetItems(ctx, root, *ix);
+  PartItems(ctx, root, *ix);
   Grid(*ix);
   return ix;
 }
 
 // How far the drawing's tests reach past a box without widths: a figure line
-// by half its row's width and one, a string by its row's width and one.
+// by half its row's width and one, a string by its row's width and one, a
+// pad's centre by its via row's largest half size and one.
 int64_t Reach(DDMContext* ctx, const Index& ix) {
   int64_t reach = 1;
   RowMemo row{ctx};
@@ -198,6 +343,7 @@ int64_t Reach(DDMContext* ctx, const Index& ix) {
   }
   PassLookups tables(ctx);
   for (int32_t r : ix.stringRows) reach = std::max<int64_t>(reach, int64_t{tables.LineRow(r).width} + 1);
+  for (int32_t r : ix.viaRows) reach = std::max<int64_t>(reach, int64_t{DDM_ViaReach(ctx, r)} + 1);
   return reach;
 }
 
@@ -237,16 +383,42 @@ bool DDM_DrawIndexHits(DDMContext* ctx, const DspRect& clip, DrawIndexHits* hits
   std::sort(ids.begin(), ids.end());
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
 
-  hits->figRecords.clear();
-  for (DAMPageNo page : ix.figPages) hits->figRecords[page];
+  hits->levelRecords.clear();
+  hits->viaRecords.clear();
+  hits->levelEntries = &ix.levelEntries;
+  hits->levelRanges = &ix.levelRanges;
+  for (int k = 0; k < DrawIndexHits::kLevelKinds; ++k) hits->lastLevelOf[k] = &ix.lastLevelOf[k];
+  hits->levelVisit = ix.levelAlways;
   hits->netEntries = &ix.netEntries;
+  hits->lastString = &ix.lastString;
+  hits->lastVia = &ix.lastVia;
   hits->netVisit = ix.netAlways;
+  hits->parts = &ix.parts;
+  hits->pinsBefore = &ix.pinsBefore;
+  hits->partVisit = ix.partsAlways;
   for (uint32_t id : ids) {
     const Item& it = ix.items[id];
     if (it.box[2] < qx1 || it.box[0] > qx2 || it.box[3] < qy1 || it.box[1] > qy2) continue;
-    if (it.rec >= 0) hits->figRecords[ix.figPages[size_t(it.owner)]].push_back(it.rec);
-    else hits->netVisit.push_back(it.owner);
+    switch (it.kind) {
+      case Item::kFigure: {
+        std::vector<int32_t>& records = hits->levelRecords[it.owner];
+        if (records.empty()) hits->levelVisit.push_back(it.owner);
+        records.push_back(it.rec);
+        break;
+      }
+      case Item::kNetPage: hits->netVisit.push_back(it.owner); break;
+      case Item::kVia: {
+        std::vector<int32_t>& vias = hits->viaRecords[it.owner];
+        if (vias.empty()) hits->netVisit.push_back(it.owner);
+        vias.push_back(it.rec);
+        break;
+      }
+      case Item::kPart: hits->partVisit.push_back(it.owner); break;
+    }
   }
   std::sort(hits->netVisit.begin(), hits->netVisit.end());
+  std::sort(hits->levelVisit.begin(), hits->levelVisit.end());
+  std::sort(hits->partVisit.begin(), hits->partVisit.end());
+  hits->partVisit.erase(std::unique(hits->partVisit.begin(), hits->partVisit.end()), hits->partVisit.end());
   return true;
 }

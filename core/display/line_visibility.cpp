@@ -99,19 +99,25 @@ int SigLineDispCheckPoint(DDMContext*, const QNFigRec* rec, const DspRect& clip,
   return SigLineDispVisible(rec, *width, clip, start, end, centre, radius);
 }
 
+void TextDispBounds(const TextRec* text, PlaceFlags place, int32_t ox, int32_t oy, FmtXY* lo, FmtXY* hi) {
+  const int32_t w = text->width, h = text->height, tx = text->x, ty = text->y;
+  const PlaceFlags dir = text->flags;
+  const FmtXY corners[4] = {{0, 0}, {0, h}, {w, h}, {w, 0}};
+  FmtXY b[2] = {{150000000, 150000000}, {-150000000, -150000000}};
+  for (const FmtXY& k : corners) {
+    const FmtXY p = DDM_PlacePoint(k.x, k.y, dir, tx, ty);
+    const FmtXY q = DDM_PlacePoint(p.x, p.y, place, ox, oy);
+    b[0] = FmtXY{std::min(b[0].x, q.x), std::min(b[0].y, q.y)};
+    b[1] = FmtXY{std::max(b[1].x, q.x), std::max(b[1].y, q.y)};
+  }
+  *lo = b[0], *hi = b[1];
+}
+
 int TextDispCheckPoint(DDMContext*, const TextRec* text, PlaceFlags place, int32_t ox, int32_t oy,
                        const DspRect& clip) {
   const uint32_t status = text->status;
   if ((status & kTextHidden) && !(status & kTextHeldByOther)) return 0;
-  const int32_t w = text->width, h = text->height, tx = text->x, ty = text->y;
-  const PlaceFlags dir = text->flags;
-  const FmtXY corners[4] = {{0, 0}, {0, h}, {w, h}, {w, 0}};
-  FmtXY lo{150000000, 150000000}, hi{-150000000, -150000000};
-  for (const FmtXY& k : corners) {
-    const FmtXY p = DDM_PlacePoint(k.x, k.y, dir, tx, ty);
-    const FmtXY q = DDM_PlacePoint(p.x, p.y, place, ox, oy);
-    lo = FmtXY{std::min(lo.x, q.x), std::min(lo.y, q.y)};
-    hi = FmtXY{std::max(hi.x, q.x), std::max(hi.y, q.y)};
-  }
+  FmtXY lo, hi;
+  TextDispBounds(text, place, ox, oy, &lo, &hi);
   return Meets(lo, hi, 0, clip);
 }

@@ -216,9 +216,11 @@ int DDM_DrawFontString(DisplaySC* sc, const uint16_t* codes, int32_t width, int3
   return 1;
 }
 
-int DDM_DrawQNtext(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
-                   int16_t level, const DataPH* page, const DataPH*, const SymbolRec* part, PlaceFlags place,
-                   int32_t ox, int32_t oy) {
+namespace {
+
+int QNtext(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip, int16_t level,
+           const DataPH* page, const SymbolRec* part, PlaceFlags place, int32_t ox, int32_t oy,
+           const std::vector<int32_t>* only) {
   if (level == 0) return 0;
   if (!sc || !ds || !page) return 1;
   ds->tableRow = -1;
@@ -227,7 +229,10 @@ int DDM_DrawQNtext(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState*
   int gap = 0;
   double scale = 1.0;
   const auto* texts = static_cast<const TextRec*>(DAM_GetPageData(page));
-  for (int32_t i = 0, n = FigPageRecordCount(page, sizeof(TextRec)); i < n; ++i) {
+  const int32_t n = FigPageRecordCount(page, sizeof(TextRec));
+  for (int32_t k = 0, m = only ? int32_t(only->size()) : n; k < m; ++k) {
+    const int32_t i = only ? (*only)[size_t(k)] : k;
+    if (i >= n) break;
     const TextRec& t = texts[i];
     if (part) {
       SetDrawField(ds, ds->highlight, Has(part->head, kBit29));
@@ -251,6 +256,19 @@ int DDM_DrawQNtext(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState*
     DDM_DrawFontString(sc, codes, t.width, t.height, scale, count, t.x, t.y, t.flags, gap, place, ox, oy, ds, ctx);
   }
   return 1;
+}
+
+}  // namespace
+
+int DDM_DrawQNtext(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
+                   int16_t level, const DataPH* page, const DataPH*, const SymbolRec* part, PlaceFlags place,
+                   int32_t ox, int32_t oy) {
+  return QNtext(ctx, owner, sc, ds, clip, level, page, part, place, ox, oy, nullptr);
+}
+
+int DDM_DrawQNtextRecords(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
+                          int16_t level, const DataPH* page, const std::vector<int32_t>& records) {
+  return QNtext(ctx, owner, sc, ds, clip, level, page, nullptr, 0, 0, 0, &records);
 }
 
 int DDM_DrawPlanePage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,

@@ -28,6 +28,10 @@ QNT_API int DDM_DrawFigLineRecords(DDMContext* ctx, DDMContext* owner, DisplaySC
 QNT_API int DDM_DrawQNtext(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                            int16_t level, const DataPH* page, const DataPH* partPage, const SymbolRec* part,
                            PlaceFlags place, int32_t ox, int32_t oy);
+// The same for a design page (no part), visiting only the listed records
+// (ascending indexes); a record listed still passes the visibility test.
+int DDM_DrawQNtextRecords(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
+                          int16_t level, const DataPH* page, const std::vector<int32_t>& records);
 // Screen (fill brush of the draw state) and painted print (selected brush).
 QNT_API int DDM_DrawPlanePage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                               int16_t level, const DataPH* page, const DataPH* partPage, const SymbolRec* part,

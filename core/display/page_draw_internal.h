@@ -36,12 +36,15 @@ struct RowMemo {
 };
 
 struct QNFigRec;
+struct TextRec;
 // LineDispCheckPoint with the record's width already known.
 int LineDispVisible(const QNFigRec* rec, int32_t width, PlaceFlags place, int32_t ox, int32_t oy, const DspRect& clip,
                     FmtXY* start, FmtXY* end, FmtXY* centre, int32_t* radius);
 // The box of a design record's line or arc as LineDispVisible tests it
 // (unplaced), before its width is added.
 void LineDispBounds(const QNFigRec* rec, FmtXY* lo, FmtXY* hi);
+// The placed box of a text, as its visibility test takes it.
+void TextDispBounds(const TextRec* text, PlaceFlags place, int32_t ox, int32_t oy, FmtXY* lo, FmtXY* hi);
 // SigLineDispCheckPoint with the element's width already known.
 int SigLineDispVisible(const QNFigRec* rec, int32_t width, const DspRect& clip, FmtXY* start, FmtXY* end,
                        FmtXY* centre, int32_t* radius);

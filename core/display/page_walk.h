@@ -67,8 +67,9 @@ void DDM_ForRootList(DDMContext* ctx, const PCBInfData* root, int list, F&& f) {
 // above 1000 or negative is first rewritten to 0 in the page.
 void DDM_LevelWalkLevel(DDMContext* ctx, LevelPage* lp, bool ignore, bool repair, bool* walk);
 // The walk over the level pages whose level 'keep(level)' accepts.
-template <typename K, typename F>
-void DDM_ForLevelDataPagesOf(DDMContext* ctx, const PCBInfData* root, bool ignore, bool repair, K&& keep, F&& f) {
+// The level pages of that walk, as g(level, header, level page).
+template <typename K, typename G>
+void DDM_ForLevelPagesOf(DDMContext* ctx, const PCBInfData* root, bool ignore, bool repair, K&& keep, G&& g) {
   DDM_ForRootList(ctx, root, 3, [&](DataPH* header) {
     if (header->pageSize < kDataPHBytes + sizeof(LevelPage)) return;
     auto* lp = static_cast<LevelPage*>(DAM_GetPageData(header));
@@ -77,6 +78,12 @@ void DDM_ForLevelDataPagesOf(DDMContext* ctx, const PCBInfData* root, bool ignor
     if (!walk) return;
     const int16_t level = lp->level;
     if (!keep(level)) return;
+    g(level, header, lp);
+  });
+}
+template <typename K, typename F>
+void DDM_ForLevelDataPagesOf(DDMContext* ctx, const PCBInfData* root, bool ignore, bool repair, K&& keep, F&& f) {
+  DDM_ForLevelPagesOf(ctx, root, ignore, repair, keep, [&](int16_t level, DataPH*, LevelPage* lp) {
     DDM_ForListedPages(ctx, lp, sizeof(LevelPage), lp->count, [&](DataPH* page) { f(level, page); });
   });
 }

@@ -13,6 +13,7 @@
 #include "core/db/parts/part_class.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/store/page_lists.h"
+#include "core/display/draw_index.h"
 #include "core/display/draw_tools.h"
 #include "core/display/hatch_display.h"
 #include "core/display/print_passes.h"
@@ -38,28 +39,38 @@ struct Part {
   bool outside;  // culled: lies wholly outside the view
 };
 
+// Whether parts lying wholly outside the view are culled.
+bool Culling(DDMContext* ctx) {
+  EnvironTable* env = DDM_Open_EnvironTable(ctx);
+  return !env || ENV_GetZoom(env) < kNoCullZoom;
+}
+
+// The part of a page of the part list, with its culling verdict, to f when
+// the walk draws it.
+template <typename F>
+void PartOfPage(DDMContext* ctx, DataPH* header, bool cull, const LtrbRect& clip, F&& f) {
+  const SymPlace* place = nullptr;
+  const DataPH* symPage = nullptr;
+  if (!DDM_DrawnPart(ctx, header, &place, &symPage)) return;
+  auto* page = const_cast<DataPH*>(symPage);
+  LtrbRect box{};
+  PDP_GetSymbolRect(&box, page);
+  f(Part{place, page, static_cast<const SymbolRec*>(DAM_GetPageData(page)), cull && IsSeparateRect2(box, clip) != 0});
+}
+
+LtrbRect ClipBox(DisplaySC* sc) {
+  const DspRect c = DDM_ClipOf(sc);
+  return LtrbRect{c.x1, c.y1, c.x2, c.y2};
+}
+
 // Each live, not in-use part of the root's list 1 with its culling verdict.
 template <typename F>
 void ForEachPart(DDMContext* ctx, DisplaySC* sc, F&& f) {
   PCBInfData* root = DDM_FindRootPage(ctx);
   if (!root) return;
-  EnvironTable* env = DDM_Open_EnvironTable(ctx);
-  const bool cull = !env || ENV_GetZoom(env) < kNoCullZoom;
-  const DspRect c = DDM_ClipOf(sc);
-  const LtrbRect clip{c.x1, c.y1, c.x2, c.y2};
-  DDM_ForRootList(ctx, root, 1, [&](DataPH* header) {
-    if (header->dataCode != kPageCodeSymPlace || header->pageSize < kDataPHBytes + sizeof(SymPlace)) return;
-    const auto* place = static_cast<const SymPlace*>(DAM_GetPageData(header));
-    if (DDM_DataLockCheck(ctx, nullptr, place)) return;
-    DataPH* symPage = place->partRecordPage ? dAM_GetPage(ctx->dam, place->partRecordPage) : nullptr;
-    if (!symPage || symPage->dataCode != kPageCodeSymbol || symPage->pageSize < kDataPHBytes + sizeof(SymbolRec))
-      return;
-    const auto* sym = static_cast<const SymbolRec*>(DAM_GetPageData(symPage));
-    if (sym->head & kPartInUse) return;
-    LtrbRect box{};
-    PDP_GetSymbolRect(&box, symPage);
-    f(Part{place, symPage, sym, cull && IsSeparateRect2(box, clip) != 0});
-  });
+  const bool cull = Culling(ctx);
+  const LtrbRect clip = ClipBox(sc);
+  DDM_ForRootList(ctx, root, 1, [&](DataPH* header) { PartOfPage(ctx, header, cull, clip, f); });
 }
 
 // The level of a part's data page: its key 1, swapped for a mirrored part.
@@ -101,10 +112,18 @@ struct Loop {
     (paint ? DDM_DrawPlanePage2 : DDM_DrawPlanePage)(ctx, owner, sc, ds, clip, level, page, p.symPage, p.sym,
                                                      p.sym->placement, p.sym->x, p.sym->y);
   }
-  void Pins(const Part& p, DataPH* page, int viaMode, int pass) const {
-    SetDrawField(ds, ds->dataCode, page->dataCode);
+  void PinModes(uint32_t code, int viaMode) const {
+    SetDrawField(ds, ds->dataCode, code);
     ds->displayMode = viaMode;
     ds->thermalMode = WIN_GetThermalDispMode1(ctx);
+  }
+  // What the pins of a part wholly off the clip leave in the state.
+  void PassedPins(int viaMode) const {
+    PinModes(kPageCodeSymPinRec, viaMode);
+    DDM_PassPinPage(ctx, owner, sc, ds, clip);
+  }
+  void Pins(const Part& p, DataPH* page, int viaMode, int pass) const {
+    PinModes(page->dataCode, viaMode);
     if (pass < 0)
       DDM_DrawPinPage(ctx, owner, sc, ds, clip, page, p.symPage, p.sym, p.sym->placement);
     else
@@ -156,13 +175,29 @@ void DDM_DrawAssignName(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawS
   DDM_DrawFontString(sc, codes, ext.x, ext.y, 1.0, count, 0, 0, 0, 0, sym->placement, sym->x, sym->y, ds, ctx);
 }
 
+bool DDM_DrawnPart(DDMContext* ctx, const DataPH* header, const SymPlace** place, const DataPH** symPage) {
+  if (header->dataCode != kPageCodeSymPlace || header->pageSize < kDataPHBytes + sizeof(SymPlace)) return false;
+  const auto* pl = static_cast<const SymPlace*>(DAM_GetPageData(header));
+  if (DDM_DataLockCheck(ctx, nullptr, pl)) return false;
+  DataPH* sp = pl->partRecordPage ? dAM_GetPage(ctx->dam, pl->partRecordPage) : nullptr;
+  if (!sp || sp->dataCode != kPageCodeSymbol || sp->pageSize < kDataPHBytes + sizeof(SymbolRec)) return false;
+  if (static_cast<const SymbolRec*>(DAM_GetPageData(sp))->head & kPartInUse) return false;
+  *place = pl;
+  *symPage = sp;
+  return true;
+}
+
 int DDM_DrawSymbol(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds) {
+  return DDM_DrawSymbolOf(ctx, owner, sc, ds, nullptr);
+}
+
+int DDM_DrawSymbolOf(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DrawIndexHits* hits) {
   if (!ctx || !sc || !ds) return 1;
   const Loop loop{ctx, owner, sc, ds, DDM_ClipOf(sc)};
   const bool ignore = ENV_GetDispLevelIgnoreMode(ctx) == 2;
   const int viaMode = WIN_GetViaDispMode(ctx);
   const bool lines = WIN_GetLineDispMode(ctx) != 0;
-  ForEachPart(ctx, sc, [&](const Part& p) {
+  const auto draw = [&](const Part& p) {
     const PlaceFlags place = p.sym->placement;
     if (!ignore && viaMode) {
       ForEachPage(ctx, p, [&](DataPH* page) {
@@ -183,7 +218,28 @@ int DDM_DrawSymbol(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState*
       if (code == kPageCodeShapePlane && shown) loop.Planes(p, page, level, false);
     });
     loop.Name(p);
-  });
+  };
+  const bool cull = Culling(ctx);
+  if (!hits || !cull) {
+    ForEachPart(ctx, sc, draw);
+    return 1;
+  }
+  // The parts the index names, in walk order. A part passed over lies
+  // wholly off the view: culled, it would only have drawn its pins, none of
+  // them in view, and a run of them leaves the state as one does.
+  const LtrbRect clip = ClipBox(sc);
+  const std::vector<int32_t>& pins = *hits->pinsBefore;
+  const auto passed = [&](int32_t from, int32_t to) {
+    if (!ignore && viaMode && pins[size_t(to)] > pins[size_t(from)]) loop.PassedPins(viaMode);
+  };
+  int32_t next = 0;
+  for (int32_t at : hits->partVisit) {
+    passed(next, at);
+    next = at + 1;
+    if (DataPH* header = dAM_GetPage(ctx->dam, (*hits->parts)[size_t(at)]))
+      PartOfPage(ctx, header, cull, clip, draw);
+  }
+  passed(next, int32_t(hits->parts->size()));
   return 1;
 }
 

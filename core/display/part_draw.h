@@ -7,12 +7,21 @@
 #include "core/display/draw_state.h"
 #include "core/qnt_api.h"
 
+struct DataPH;
 struct DDMContext;
+struct DrawIndexHits;
+struct SymPlace;
 struct SymbolRec;
 
 // The whole part: pins (every part, in view or not, outside ignore mode 2),
 // lines, texts, planes and the assign name.
 QNT_API int DDM_DrawSymbol(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds);
+// The same, visiting only the parts the redraw's index names when given.
+int DDM_DrawSymbolOf(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DrawIndexHits* hits);
+// Whether the part walk draws the part of a page of the root's part list
+// (a placed part, not gone, with its part record, not in use); its place
+// and part record page then.
+bool DDM_DrawnPart(DDMContext* ctx, const DataPH* header, const SymPlace** place, const DataPH** symPage);
 QNT_API int DDM_PrintSymLine(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds);
 // Texts and assign names.
 QNT_API int DDM_PrintSymText(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds);

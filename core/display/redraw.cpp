@@ -53,12 +53,6 @@ std::vector<int16_t> ErrorOutputLevels(const DRCParam* param) {
 }
 
 int DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DrawIndexHits* hits);
-// The records of a figure-line page the index names, or null: draw it whole.
-const std::vector<int32_t>* IndexedRecords(const DrawIndexHits* hits, const DataPH* page) {
-  if (!hits) return nullptr;
-  const auto it = hits->figRecords.find(page->pageNo);
-  return it == hits->figRecords.end() ? nullptr : &it->second;
-}
 int DrawSignalData(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DrawIndexHits* hits);
 
 }  // namespace
@@ -80,7 +74,7 @@ int DDM_Draw(DDMContext* ctx, DDMContext* owner, DisplaySC* sc) {
   // Part of the board in view: only what the index says may meet it.
   DrawIndexHits hits;
   const DrawIndexHits* use = DDM_DrawIndexHits(ctx, DDM_ClipOf(sc), &hits) ? &hits : nullptr;
-  DDM_DrawSymbol(ctx, owner, sc, &ds);
+  DDM_DrawSymbolOf(ctx, owner, sc, &ds, use);
   DrawSignalData(ctx, owner, sc, &ds, use);
   DrawLevelPages(ctx, owner, sc, &ds, use);
   if (!WRK_DrawTmpData(ctx, owner, sc, &ds)) std::fprintf(stderr, "redraw: a work-list entry was refused\n");
@@ -99,6 +93,14 @@ int DDM_DrawSignalData(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawSt
   return DrawSignalData(ctx, owner, sc, ds, nullptr);
 }
 
+int DDM_DrawLevelPagesOf(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DrawIndexHits* hits) {
+  return DrawLevelPages(ctx, owner, sc, ds, hits);
+}
+
+int DDM_DrawSignalDataOf(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DrawIndexHits* hits) {
+  return DrawSignalData(ctx, owner, sc, ds, hits);
+}
+
 namespace {
 
 int DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DrawIndexHits* hits) {
@@ -114,7 +116,9 @@ int DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState*
   // the other levels would lose a magenta mark in a white outline or a pink pad.
   const std::vector<int16_t> marks = ErrorOutputLevels(DDM_Open_DRCParam(ctx));
   const auto isMarks = [&](int16_t level) { return std::find(marks.begin(), marks.end(), level) != marks.end(); };
-  const auto draw = [&](int16_t level, DataPH* page) {
+  // 'only': the records of a figure-line, text or figure via page the index
+  // names; null: all. A plane page is drawn whole: its own test culls it.
+  const auto draw = [&](int16_t level, DataPH* page, const std::vector<int32_t>* only) {
     const bool shown = DDM_IsLevelDisp(ctx, level) != 0;
     const uint32_t code = page->dataCode;
     void* data = DAM_GetPageData(page);
@@ -123,13 +127,16 @@ int DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState*
         if (!viaMode) return;
         Code(ds, code);
         ViaModes(ctx, ds, viaMode);
-        DDM_DrawFigViaPage(ctx, owner, sc, ds, clip, page);
+        if (only)
+          DDM_DrawFigViaRecords(ctx, owner, sc, ds, clip, page, *only);
+        else
+          DDM_DrawFigViaPage(ctx, owner, sc, ds, clip, page);
         return;
       case 0x24010:
         if (!lines) return;
         Code(ds, code);
         SetDrawField(ds, ds->level, level);
-        if (const std::vector<int32_t>* only = IndexedRecords(hits, page))
+        if (only)
           DDM_DrawFigLineRecords(ctx, owner, sc, ds, clip, level, page, *only);
         else
           DDM_DrawFigLinePage(ctx, owner, sc, ds, clip, level, page, nullptr, nullptr, 0, 0, 0);
@@ -138,7 +145,10 @@ int DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState*
         if (ignore && !shown) return;
         Code(ds, code);
         SetDrawField(ds, ds->level, level);
-        DDM_DrawQNtext(ctx, owner, sc, ds, clip, level, page, nullptr, nullptr, 0, 0, 0);
+        if (only)
+          DDM_DrawQNtextRecords(ctx, owner, sc, ds, clip, level, page, *only);
+        else
+          DDM_DrawQNtext(ctx, owner, sc, ds, clip, level, page, nullptr, nullptr, 0, 0, 0);
         return;
       case 0x44030:
         if ((ignore && !shown) || DDM_DataLockCheck(ctx, nullptr, data)) return;
@@ -163,18 +173,59 @@ int DrawLevelPages(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState*
       default: return;
     }
   };
-  DDM_ForLevelDataPagesOf(ctx, root, ignore, true, [&](int16_t level) { return !isMarks(level); }, draw);
+  // A level page's pages through the index: those it names, in list order.
+  // The pages between them are of the kinds kept by record and draw
+  // nothing; of each kind the last leaves its mark on the state, as it does
+  // drawn with no record (the later kind last).
+  const auto indexed = [&](int16_t level, DataPH* header, LevelPage* lp) {
+    const auto range = hits->levelRanges->find(header->pageNo);
+    if (range == hits->levelRanges->end()) {
+      DDM_ForListedPages(ctx, lp, sizeof(LevelPage), lp->count, [&](DataPH* page) { draw(level, page, nullptr); });
+      return;
+    }
+    const auto [begin, end] = range->second;
+    const auto passed = [&](int32_t from, int32_t to) {
+      if (to <= from) return;
+      int32_t last[DrawIndexHits::kLevelKinds];
+      for (int k = 0; k < DrawIndexHits::kLevelKinds; ++k) last[k] = (*hits->lastLevelOf[k])[size_t(to) - 1];
+      std::sort(std::begin(last), std::end(last));
+      static const std::vector<int32_t> none;
+      for (const int32_t at : last)
+        if (at >= from)
+          if (DataPH* page = dAM_GetPage(ctx->dam, (*hits->levelEntries)[size_t(at)])) draw(level, page, &none);
+    };
+    int32_t next = begin;
+    const std::vector<int32_t>& visit = hits->levelVisit;
+    for (auto at = std::lower_bound(visit.begin(), visit.end(), begin); at != visit.end() && *at < end; ++at) {
+      passed(next, *at);
+      next = *at + 1;
+      DataPH* page = dAM_GetPage(ctx->dam, (*hits->levelEntries)[size_t(*at)]);
+      if (!page) continue;
+      const auto records = hits->levelRecords.find(*at);
+      draw(level, page, records == hits->levelRecords.end() ? nullptr : &records->second);
+    }
+    passed(next, end);
+  };
+  const auto walk = [&](auto&& keep) {
+    if (hits)
+      DDM_ForLevelPagesOf(ctx, root, ignore, true, keep, indexed);
+    else
+      DDM_ForLevelDataPagesOf(ctx, root, ignore, true, keep,
+                              [&](int16_t level, DataPH* page) { draw(level, page, nullptr); });
+  };
+  walk([&](int16_t level) { return !isMarks(level); });
   if (!marks.empty()) {
     const int rop = sc->dc->SetROP2(plat::R2_COPYPEN);
-    DDM_ForLevelDataPagesOf(ctx, root, ignore, true, isMarks, draw);
+    walk(isMarks);
     sc->dc->SetROP2(rop);
   }
   return 1;
 }
 
 // One page of the net walk.
+// 'vias': only the via records at these offsets of a via page.
 void SignalPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
-                NetGrpData* net, DataPH* page, int viaMode, bool lines) {
+                NetGrpData* net, DataPH* page, int viaMode, bool lines, const std::vector<int32_t>* vias = nullptr) {
   const uint32_t code = page->dataCode;
   void* data = DAM_GetPageData(page);
   Code(ds, code);
@@ -187,7 +238,10 @@ void SignalPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds
     case 0xA5040:
       if (!viaMode) return;
       ViaModes(ctx, ds, viaMode);
-      DDM_DrawSigViaPage(ctx, owner, sc, ds, clip, page);
+      if (vias)
+        DDM_DrawSigViaRecords(ctx, owner, sc, ds, clip, page, *vias);
+      else
+        DDM_DrawSigViaPage(ctx, owner, sc, ds, clip, page);
       return;
     case 0xA50D0:
       if (lines) DDM_DrawSigTaperPage(ctx, owner, sc, ds, clip, net, data);
@@ -196,12 +250,19 @@ void SignalPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds
   }
 }
 
-// What a string page that draws nothing leaves in the draw state: its code,
-// its net and, with lines shown, the string painter's reset.
-void PassedStringPage(DrawState* ds, const DrawIndexHits::NetEntry& e, bool lines) {
+// What a string or via page that draws nothing leaves in the draw state: its
+// code, its net and, with lines shown, the string painter's reset, or with
+// vias shown, the via modes and the passes' own marks.
+void PassedPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
+                const DrawIndexHits::NetEntry& e, int viaMode, bool lines) {
   Code(ds, e.code);
   SetDrawField(ds, ds->currentNet, e.netNo);
-  if (lines) ds->white = 0, ds->changed = 1;
+  if (e.code == 0xA5030) {
+    if (lines) ds->white = 0, ds->changed = 1;
+  } else if (viaMode) {
+    ViaModes(ctx, ds, viaMode);
+    DDM_PassSigViaPage(ctx, owner, sc, ds, clip);
+  }
 }
 
 int DrawSignalData(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DrawIndexHits* hits) {
@@ -217,20 +278,31 @@ int DrawSignalData(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState*
     });
     return 1;
   }
-  // The pages the index names, in walk order; the string pages between them
-  // draw nothing, and only the last of a run leaves its mark on the state.
+  // The pages the index names, in walk order; the string and via pages
+  // between them draw nothing, and only the last of each kind in a run
+  // leaves its mark on the state (the later one last).
   const std::vector<DrawIndexHits::NetEntry>& entries = *hits->netEntries;
+  const auto passed = [&](int32_t from, int32_t to) {
+    if (to <= from) return;
+    int32_t string = (*hits->lastString)[size_t(to) - 1], via = (*hits->lastVia)[size_t(to) - 1];
+    if (string < from) string = -1;
+    if (via < from) via = -1;
+    for (int32_t at : {std::min(string, via), std::max(string, via)})
+      if (at >= 0) PassedPage(ctx, owner, sc, ds, clip, entries[size_t(at)], viaMode, lines);
+  };
   int32_t next = 0;
   for (int32_t at : hits->netVisit) {
-    if (at > next) PassedStringPage(ds, entries[size_t(at) - 1], lines);
+    passed(next, at);
     next = at + 1;
     const DrawIndexHits::NetEntry& e = entries[size_t(at)];
     DataPH* group = dAM_GetPage(ctx->dam, e.group);
     DataPH* page = dAM_GetPage(ctx->dam, e.page);
-    if (group && page) SignalPage(ctx, owner, sc, ds, clip, static_cast<NetGrpData*>(DAM_GetPageData(group)), page,
-                                  viaMode, lines);
+    const auto vias = hits->viaRecords.find(at);
+    if (group && page)
+      SignalPage(ctx, owner, sc, ds, clip, static_cast<NetGrpData*>(DAM_GetPageData(group)), page, viaMode, lines,
+                 vias == hits->viaRecords.end() ? nullptr : &vias->second);
   }
-  if (size_t(next) < entries.size()) PassedStringPage(ds, entries.back(), lines);
+  passed(next, int32_t(entries.size()));
   return 1;
 }
 

@@ -68,30 +68,63 @@ ViaFlags PinFlags(const ViaKind& k, ViaPass pass, uint32_t s) {
   return {hl, inUse, white};
 }
 
-std::vector<ViaItem> FigureItems(const DataPH* page) {
+}  // namespace
+
+namespace {
+
+ViaItem FigItem(const QNFigRec& r) { return ViaItem{r.tableNo, r.p.pos.x, r.p.pos.y, r.status, r.lgNet, r.status}; }
+
+}  // namespace
+
+std::vector<ViaItem> DDM_FigViaItems(const DataPH* page) {
   std::vector<ViaItem> out;
   if (!page) return out;
   const auto* r = static_cast<const QNFigRec*>(DAM_GetPageData(page));
-  for (int32_t i = 0, n = FigPageRecordCount(page, sizeof(QNFigRec)); i < n; ++i)
-    out.push_back(ViaItem{r[i].tableNo, r[i].p.pos.x, r[i].p.pos.y, r[i].status, r[i].lgNet, r[i].status});
+  for (int32_t i = 0, n = FigPageRecordCount(page, sizeof(QNFigRec)); i < n; ++i) out.push_back(FigItem(r[i]));
   return out;
 }
 
-std::vector<ViaItem> SignalItems(const DataPH* page) {
+namespace {
+
+size_t DataBytes(const DataPH* page) { return page->pageSize > kDataPHBytes ? page->pageSize - kDataPHBytes : 0; }
+
+ViaItem SigItem(const uint8_t* rec) {
+  SigVia v;
+  std::memcpy(&v, rec, sizeof v);
+  return ViaItem{v.viaNo, v.x, v.y, v.status, 0, v.status};
+}
+
+}  // namespace
+
+std::vector<ViaItem> DDM_SigViaItems(const DataPH* page, std::vector<int32_t>* offsets) {
   std::vector<ViaItem> out;
   if (!page) return out;
   auto* data = static_cast<uint8_t*>(DAM_GetPageData(page));
-  const size_t bytes = page->pageSize > kDataPHBytes ? page->pageSize - kDataPHBytes : 0;
+  const size_t bytes = DataBytes(page);
   if (bytes < static_cast<size_t>(kSigPageFirstRecord)) return out;
   DdmRecordWalk walk(data + kSigPageFirstRecord, data + bytes, INT32_MAX);
   while (uint8_t* rec = walk.Next()) {
     if (DDM_DataLength(rec) < kSigViaBytes) continue;
-    SigVia v;
-    std::memcpy(&v, rec, sizeof v);
-    out.push_back(ViaItem{v.viaNo, v.x, v.y, v.status, 0, v.status});
+    out.push_back(SigItem(rec));
+    if (offsets) offsets->push_back(int32_t(rec - data));
   }
   return out;
 }
+
+std::vector<ViaItem> DDM_SigViaItemsAt(const DataPH* page, const std::vector<int32_t>& offsets) {
+  std::vector<ViaItem> out;
+  if (!page) return out;
+  const auto* data = static_cast<const uint8_t*>(DAM_GetPageData(page));
+  const size_t bytes = DataBytes(page);
+  for (const int32_t at : offsets) {
+    if (at < kSigPageFirstRecord || size_t(at) + sizeof(SigVia) > bytes || DDM_DataLength(data + at) < kSigViaBytes)
+      continue;
+    out.push_back(SigItem(data + at));
+  }
+  return out;
+}
+
+namespace {
 
 // The pins' names, at their centres, while pin-name display is on for a
 // part marked for it.
@@ -117,29 +150,49 @@ void PinNames(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, 
 
 int DDM_DrawFigViaPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                        const DataPH* page) {
-  return DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{false, true, nullptr, false, FigFlags}, FigureItems(page), kViaPassAll);
+  return DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{false, true, nullptr, false, FigFlags}, DDM_FigViaItems(page), kViaPassAll);
+}
+
+int DDM_DrawFigViaRecords(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
+                          const DataPH* page, const std::vector<int32_t>& records) {
+  std::vector<ViaItem> items;
+  const auto* r = page ? static_cast<const QNFigRec*>(DAM_GetPageData(page)) : nullptr;
+  const int32_t n = page ? FigPageRecordCount(page, sizeof(QNFigRec)) : 0;
+  for (const int32_t i : records)
+    if (i >= 0 && i < n) items.push_back(FigItem(r[i]));
+  return DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{false, true, nullptr, false, FigFlags}, items, kViaPassAll);
+}
+
+int DDM_PassFigViaPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip) {
+  return DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{false, true, nullptr, false, FigFlags}, {}, kViaPassAll);
 }
 
 int DDM_DrawFigViaPage2(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                         const DataPH* page, int holes) {
-  return DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{false, true, nullptr, false, FigFlags}, FigureItems(page),
+  return DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{false, true, nullptr, false, FigFlags}, DDM_FigViaItems(page),
                    DDM_ViaPassesOf(holes ? 1 : 0));
 }
 
 int DDM_DrawSigViaPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                        const DataPH* page) {
-  return DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{true, true, nullptr, false, SigFlags}, SignalItems(page), kViaPassAll);
+  return DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{true, true, nullptr, false, SigFlags}, DDM_SigViaItems(page), kViaPassAll);
+}
+
+int DDM_DrawSigViaRecords(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
+                          const DataPH* page, const std::vector<int32_t>& offsets) {
+  return DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{true, true, nullptr, false, SigFlags},
+                       DDM_SigViaItemsAt(page, offsets), kViaPassAll);
 }
 
 int DDM_DrawSigViaPage2(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                         const DataPH* page, int holes) {
-  return DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{true, false, nullptr, false, SigFlags}, SignalItems(page),
+  return DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{true, false, nullptr, false, SigFlags}, DDM_SigViaItems(page),
                    DDM_ViaPassesOf(holes ? 1 : 0));
 }
 
 int DDM_DrawPinPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                     const DataPH* pinPage, const DataPH*, const SymbolRec* part, PlaceFlags place) {
-  DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{false, true, part, (place & 1) != 0, PinFlags}, FigureItems(pinPage),
+  DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{false, true, part, (place & 1) != 0, PinFlags}, DDM_FigViaItems(pinPage),
                 kViaPassAll);
   PinNames(ctx, owner, sc, ds, pinPage, part);
   return 1;
@@ -147,10 +200,18 @@ int DDM_DrawPinPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState
 
 int DDM_DrawPinPage2(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,
                      const DataPH* pinPage, const DataPH*, const SymbolRec* part, PlaceFlags place, int holes) {
-  DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{false, false, part, (place & 1) != 0, PinFlags}, FigureItems(pinPage),
+  DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{false, false, part, (place & 1) != 0, PinFlags}, DDM_FigViaItems(pinPage),
             DDM_ViaPassesOf(holes ? 1 : 0));
   if (!holes) PinNames(ctx, owner, sc, ds, pinPage, part);
   return 1;
+}
+
+int DDM_PassSigViaPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip) {
+  return DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{true, true, nullptr, false, SigFlags}, {}, kViaPassAll);
+}
+
+int DDM_PassPinPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip) {
+  return DDM_ViaPasses(ctx, owner, sc, ds, &clip, ViaKind{false, true, nullptr, false, PinFlags}, {}, kViaPassAll);
 }
 
 int DDM_DrawWorkVia(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds, const DspRect& clip,

@@ -286,6 +286,40 @@ int DDM_ViaPasses(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* 
   return 1;
 }
 
+int32_t DDM_ViaReach(DDMContext* ctx, int32_t viaRow) {
+  void* vt = DDM_Open_ViaTable(ctx);
+  DataPH* lt = DDM_Open_LevelTable(ctx);
+  ViaLayerRec* rows = vt ? TVT_Get_TvtViaLayerTbl(vt) : nullptr;
+  if (!vt || !lt || !rows) return 0;
+  int32_t reach = 0;
+  const auto take = [&](int found, const PadSize& p) {
+    if (found) reach = std::max({reach, p.halfWidth, p.halfHeight});
+  };
+  for (int slot = 0; slot < kViaDispSlots; ++slot) {
+    const int16_t level = TVT_Get_QNVia_DspLevel(vt, slot);
+    if (level <= 0) continue;
+    for (const int16_t l : {level, TLV_GetSwapLevel(lt, level)}) {
+      PadSize p{};
+      take(ViaDispCheckPoint(ctx, viaRow, 0, 0, 0, nullptr, TLV_Get_Layer(lt, l), TLV_GetLevCode_DatType(lt, l), rows,
+                             &p),
+           p);
+    }
+  }
+  for (int j = 0; j < kViaLayerRows - 1; ++j) {
+    if (rows[j].holeDispFlag <= 0) continue;
+    PadSize p{};
+    take(DDM_GetViaHoleHalfSize(ctx, viaRow, 0, rows[j].layer, TLV_GetLevCode_DatType(lt, rows[j].level), rows, &p),
+         p);
+  }
+  for (int j = 1; j < kViaLayerRows && rows[j].layer >= 1; ++j) {
+    for (const int32_t row : {int32_t(j), TLV_GetViaLayerIdx(lt, TLV_GetSwapLevel(lt, rows[j].level))}) {
+      PadSize p{};
+      take(DDM_GetFigViaThermalHalfSize(ctx, viaRow, 0, 0, 0, nullptr, row, &p), p);
+    }
+  }
+  return reach;
+}
+
 void DDM_DrawRecordName(DDMContext* ctx, DisplaySC* sc, DrawState* ds, const QNFigRec& rec, int32_t height) {
   uint16_t codes[sizeof rec.u.via.name];
   const int count = Char2Short(codes, rec.u.via.name, static_cast<int>(strnlen(rec.u.via.name, sizeof rec.u.via.name)));

@@ -105,6 +105,10 @@ inline int DDM_ViaPassesOf(int holes) {
   return holes < 0 ? kViaPassAll : holes ? kViaPassHoles : kViaPassPads | kViaPassThermals;
 }
 
+// The largest half size of a pad, hole or thermal mark of a via row on any
+// level the passes may draw it on (own or swapped); 0 when none is found.
+int32_t DDM_ViaReach(DDMContext* ctx, int32_t viaRow);
+
 struct QNFigRec;
 // The name of a via or pin record (at most 13 characters) at its centre, at
 // the given character height, with the current tools.
