@@ -18,7 +18,7 @@
 #include "core/db/store/page_lists.h"
 #include "core/editops/fig_taper_inuse.h"
 #include "core/tables/via_table.h"
-#include "editor/edit/sel_polygon.h"
+#include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_element_edit.h"
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_line_search.h"

@@ -31,7 +31,7 @@
 #include "core/select/sel_getters.h"
 #include "core/select/select_obj.h"
 #include "core/select/sig_sel_inuse.h"
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/edit/measure_panels.h"
 #include "editor/nets/chain_walk.h"
 #include "editor/nets/nets_commands.h"

@@ -12,7 +12,7 @@
 #include "core/base/rubber/rubber_steps.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/edit/measure_panels.h"
 #include "editor/figure/fig_rubber.h"
 #include "editor/nets/nets_commands.h"

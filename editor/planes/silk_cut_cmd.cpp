@@ -32,7 +32,7 @@
 #include "core/tables/line_table.h"
 #include "core/tables/via_layer_table.h"
 #include "core/tables/via_table.h"
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/figure/fig_by_flag.h"
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_paint.h"
