@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/base/records/sig_point.h"
 #include "core/display/display_context.h"
@@ -51,7 +52,6 @@ namespace {
 constexpr int kDataKindLines = 1;
 constexpr int kChainPanel = 96;
 constexpr int kPromptStart = 159, kPromptEnd = 160, kPromptContinue = 60;
-constexpr double kUnitsPerMm = 100000.0;
 constexpr char kNoName[] = "no name";
 constexpr char kCaption[] = "CMD_ChainLengthDisp";
 
