@@ -9,7 +9,7 @@
 #include "bench/bench_design.h"
 #include "core/db/store/design_context.h"
 #include "editor/edit/sel_apply.h"
-#include "editor/edit/sel_polygon.h"
+#include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_by_flag.h"
 #include "editor/figure/fig_kinds.h"
 

@@ -19,7 +19,7 @@
 #include "core/editops/edit_batch.h"
 #include "core/editops/fig_taper_inuse.h"
 #include "core/tables/via_table.h"
-#include "editor/edit/sel_polygon.h"
+#include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_element_edit.h"
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_line_search.h"

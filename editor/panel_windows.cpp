@@ -12,7 +12,7 @@
 #include "editor/figure/pick_mode_panel_window.h"
 #include "editor/figure/taper_arc_panels_window.h"
 #include "editor/files/merge_panel_window.h"
-#include "editor/nets/net_disp_panel.h"
+#include "editor/common/net_disp_panel.h"
 #include "editor/nets/netin_log_dialog.h"
 #include "editor/nets/physical_net_cmd.h"
 #include "editor/nets/netin_run.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/db_lock.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr double kUnitsPerMm = 100000.0;
 constexpr int kPreviewSpare = 12;
 constexpr int kStrHeaderDate = 1604, kStrHeaderTime = 1605;
 constexpr double kHeaderRightMm = 2.0, kHeaderTopMm = 1.5625, kTwipsPerInch = 1440.0;

@@ -8,6 +8,7 @@
 
 #include "core/base/check/check_strings.h"
 #include "core/base/check/fill_geometry.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/base/res/string_table.h"
 #include "core/db/figures/fig_taper.h"
@@ -37,7 +38,6 @@ namespace {
 
 constexpr int32_t kFillBoxSlack = 3;
 constexpr int kOffsetMessageEdges = 50;
-constexpr double kUnitsPerMm = 100000.0;
 
 RtOffsetFn g_offset = nullptr;
 bool g_literal = false;

@@ -15,6 +15,7 @@
 #include "core/base/check/check_strings.h"
 #include "core/base/check/fill_geometry.h"
 #include "core/base/check/pin_name_table.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/geometry/rotation.h"
 #include "core/base/heap/heap.h"
 #include "core/base/res/string_table.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr double kUnitsPerMm = 100000.0;
 constexpr int32_t kFirstGeneratedVia = 1024;
 constexpr uint32_t kPinMirrored = 0x8000;
 constexpr uint32_t kDataTypeFigure = 1;

@@ -9,6 +9,7 @@
 #include "core/base/geometry/arc.h"
 #include "core/base/geometry/corner.h"
 #include "core/base/geometry/distance.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/geometry/lines.h"
 #include "core/base/heap/heap.h"
 #include "core/db/figures/figure_record.h"
@@ -29,7 +30,6 @@ namespace {
 constexpr uint32_t kFigNoLength = 0x100000;  // figure lines left out of lengths
 constexpr uint32_t kDataTypeSignal = 2;
 constexpr uint32_t kDataTypeSignal2 = 15;
-constexpr double kUnitsPerMm = 100000.0;
 
 struct Fillet {
   FmtXY centre{}, t1{}, t2{};

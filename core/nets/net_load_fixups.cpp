@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/res/string_table.h"
 #include "core/db/figures/ac_taper_lines.h"
 #include "core/db/pages/repair_log.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr double kUnitsPerMm = 100000.0;
 
 void AttachOn(const SigStringData* s, int32_t a, int32_t b) {
   const SigPoint* p = SigStringPoint(s, a);

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "core/base/geometry/distance.h"
+#include "core/base/geometry/geometry_types.h"
 #include "platform/sjis.h"
 #include "platform/text_file.h"
 
 namespace {
 
-constexpr double kUnitsPerMm = 100000.0;
 constexpr double kPi = 3.14159265358979323846;
 
 // Angle of (dx, dy) in radians, within [0, 2 pi).

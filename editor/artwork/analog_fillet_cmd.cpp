@@ -17,7 +17,7 @@
 #include "core/db/store/page_lists.h"
 #include "core/select/select_obj.h"
 #include "editor/artwork/artwork_commands.h"
-#include "editor/edit/sel_polygon.h"
+#include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_command.h"
 #include "editor/figure/fig_rubber.h"
 #include "editor/figure/fig_update_notify.h"

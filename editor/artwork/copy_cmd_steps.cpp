@@ -1,8 +1,8 @@
 #include "editor/artwork/copy_cmd_steps.h"
 
 #include "editor/artwork/rot_copy_engine.h"
-#include "editor/edit/edit_strings.h"
-#include "editor/edit/sel_polygon.h"
+#include "editor/common/edit_strings.h"
+#include "editor/common/sel_polygon.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/func_engine.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <functional>
 
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "platform/msgbox.h"
 
 // A point of a polygon selection: at the selection step a new polygon

@@ -12,7 +12,7 @@
 #include "editor/artwork/copy_panel.h"
 #include "editor/artwork/mirror_copy.h"
 #include "editor/figure/fig_by_flag.h"
-#include "editor/edit/sel_polygon.h"
+#include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_command.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"

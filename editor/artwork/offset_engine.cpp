@@ -31,7 +31,7 @@
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
 #include "editor/artwork/offset_geom.h"
-#include "editor/edit/sel_polygon.h"
+#include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_paint.h"
 
 static_assert(sizeof(PcbLineRec) == sizeof(FilLineRec));

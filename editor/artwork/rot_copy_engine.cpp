@@ -15,7 +15,7 @@
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
 #include "core/editops/fig_taper_upkeep.h"
-#include "editor/edit/sel_polygon.h"
+#include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_by_flag.h"
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_select.h"

@@ -34,7 +34,7 @@
 #include "editor/artwork/smd_taper_line.h"
 #include "editor/artwork/smd_taper_marks.h"
 #include "editor/artwork/smd_taper_plane.h"
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/edit/taper_panels.h"
 #include "editor/figure/fig_by_flag.h"
 #include "editor/figure/fig_command.h"

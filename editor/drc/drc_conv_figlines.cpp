@@ -7,6 +7,7 @@
 
 #include "core/base/check/check_strings.h"
 #include "core/base/check/fill_geometry.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/grid/grid.h"
 #include "core/base/heap/heap.h"
 #include "core/base/res/string_table.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr double kUnitsPerMm = 100000.0;
 constexpr char kHeapCaption[] = "DRC";
 constexpr uint32_t kLineTypeMask = 0x3;
 constexpr uint32_t kLineTypeDashed = 2;

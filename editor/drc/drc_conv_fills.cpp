@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/base/check/check_strings.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/grid/grid.h"
 #include "core/base/res/string_table.h"
 #include "core/db/figures/record_pages.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr double kUnitsPerMm = 100000.0;
 
 struct Polygon {
   DrcPolyHead head{};

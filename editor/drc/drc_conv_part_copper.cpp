@@ -10,6 +10,7 @@
 #include "core/base/check/check_strings.h"
 #include "core/base/check/level_mode.h"
 #include "core/base/check/pin_name_table.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/geometry/rotation.h"
 #include "core/base/res/string_table.h"
 #include "core/db/figures/figure_check_lines.h"
@@ -27,7 +28,6 @@ namespace drc_conv {
 
 namespace {
 
-constexpr double kUnitsPerMm = 100000.0;
 
 bool IsLineKind(int16_t kind) { return kind == kFigKindLine || kind == kFigKindArcCw || kind == kFigKindArcCcw; }
 

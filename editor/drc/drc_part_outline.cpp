@@ -18,7 +18,7 @@
 #include "core/db/parts/part_records.h"
 #include "core/db/store/page_lists.h"
 #include "core/tables/level_table.h"
-#include "editor/artwork/offset_points.h"
+#include "editor/common/offset_points.h"
 #include "editor/drc/drc_area.h"
 #include "editor/drc/drc_shapes.h"
 

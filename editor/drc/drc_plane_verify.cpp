@@ -13,6 +13,7 @@
 #include "core/base/check/fill_geometry.h"
 #include "core/base/check/line_checks.h"
 #include "core/base/geometry/distance.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/grid/grid.h"
 #include "core/base/heap/heap.h"
 #include "core/db/figures/line_list.h"
@@ -50,7 +51,6 @@
 
 namespace {
 
-constexpr double kUnitsPerMm = 100000.0;
 constexpr char kHeapCaption[] = "DRC";
 constexpr int kWaitCursor = 2;
 

@@ -19,6 +19,7 @@
 #include <unordered_map>
 
 #include "core/base/geometry/distance.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/geometry/intersect.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/ac_taper_lines.h"
@@ -64,7 +65,6 @@ constexpr int32_t kFirstGeneratedVia = 1024;
 constexpr uint32_t kSigTaperAtStart = 0x4000000;
 constexpr uint32_t kSigTaperAtEnd = 0x8000000;
 constexpr uint16_t kSigTaperKindNo = 13;
-constexpr double kUnitsPerMm = 100000.0;
 
 FmtXY Start(const QNFigRec& r) { return {r.u.ends.x1, r.u.ends.y1}; }
 FmtXY End(const QNFigRec& r) { return {r.u.ends.x2, r.u.ends.y2}; }

@@ -9,8 +9,8 @@
 #include "core/select/via_catch.h"
 #include "core/tables/defvia_table.h"
 #include "editor/figure/fig_command.h"
-#include "editor/info/element_dialogs.h"
-#include "editor/routing/sig_sel_report.h"
+#include "editor/common/element_dialogs.h"
+#include "editor/common/sig_sel_report.h"
 #include "editor/shell/shell_port.h"
 #include "platform/ui_thread.h"
 

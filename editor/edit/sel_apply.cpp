@@ -6,7 +6,7 @@
 #include "core/db/figures/via_kind.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
-#include "editor/edit/sel_polygon.h"
+#include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_by_flag.h"
 #include "editor/figure/fig_element_edit.h"
 #include "editor/figure/fig_kinds.h"

@@ -21,7 +21,7 @@
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_lists.h"
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/edit/edit_commands.h"
 #include "editor/edit/pin_name.h"
 #include "editor/edit/update_panels.h"

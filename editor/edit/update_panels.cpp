@@ -14,7 +14,7 @@
 #include "core/tables/text_line_table.h"
 #include "core/tables/via_table.h"
 #include "editor/edit/edit_panels.h"
-#include "editor/edit/panel_design.h"
+#include "editor/common/panel_design.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"

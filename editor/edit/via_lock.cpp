@@ -14,7 +14,7 @@
 #include <algorithm>
 
 #include "core/display/paint.h"
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/edit/edit_commands.h"
 #include "editor/edit/edit_panels.h"
 #include "editor/figure/fig_by_flag.h"

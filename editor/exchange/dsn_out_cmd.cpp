@@ -37,7 +37,7 @@
 #include "core/tables/rule_table.h"
 #include "core/tables/table_fields.h"
 #include "core/tables/via_table.h"
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/exchange/dsn_network.h"
 #include "editor/exchange/dsn_placement.h"
 #include "editor/exchange/dsn_structure.h"

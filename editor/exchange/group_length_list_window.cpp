@@ -25,6 +25,7 @@
 
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
+#include "editor/common/group_length_report.h"
 #include "editor/exchange/group_length_list_model.h"
 #include "editor/exchange/group_length_reg_dialog.h"
 #include "editor/plot/out_design_read.h"
@@ -313,6 +314,12 @@ class GroupLengthListWindow : public QWidget {
   GroupLengthRegDialog* reg_ = nullptr;
 };
 
+void PostToList(int32_t netNo, int32_t length) {
+  plat::PostToUiThread([netNo, length] {
+    if (g_list) g_list->Report(netNo, length);
+  });
+}
+
 }  // namespace
 
 void GroupLengthListOpen() {
@@ -323,6 +330,7 @@ void GroupLengthListOpen() {
     return;
   }
   g_list = w;
+  GroupLengthList_SetReporter(&PostToList);
   if (st) st->panels.groupLengthList = w;
   w->show();
 }
@@ -331,10 +339,5 @@ void GroupLengthListKeepPosition(plat::Hwnd list) {
   if (g_list && g_list == static_cast<QWidget*>(list)) g_list->KeepPosition();
 }
 
-void GroupLengthList_PostReport(int32_t netNo, int32_t length) {
-  plat::PostToUiThread([netNo, length] {
-    if (g_list) g_list->Report(netNo, length);
-  });
-}
 
 GroupLengthListModel* GroupLengthList_Model() { return g_list ? &g_list->Model() : nullptr; }

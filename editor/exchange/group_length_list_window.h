@@ -13,7 +13,5 @@ void GroupLengthListOpen();
 // The shell's toggle closes the list: its left and top go into the
 // environment table first.
 void GroupLengthListKeepPosition(plat::Hwnd list);
-// Message 1039 from any thread: posted to the open list (dropped when none).
-void GroupLengthList_PostReport(int32_t netNo, int32_t length);
 // The open list's model, or null (tests).
 GroupLengthListModel* GroupLengthList_Model();

@@ -15,7 +15,7 @@
 #include "core/db/store/design_context.h"
 #include "core/db/store/root_pages.h"
 #include "core/nets/net_group.h"
-#include "editor/nets/net_name_model.h"
+#include "editor/common/net_name_model.h"
 #include "editor/shell/editor_strings.h"
 #include "platform/msgbox.h"
 #include "platform/sjis.h"

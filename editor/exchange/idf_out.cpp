@@ -19,6 +19,7 @@
 //     report of this run and is written in place.
 // (4) The grid origin is taken once per run and subtracted from every board
 //     coordinate; the library file keeps the shapes' own coordinates.
+#include "core/base/geometry/geometry_types.h"
 #include "editor/exchange/exchange_design_paths.h"
 #include "editor/exchange/idf_out.h"
 
@@ -59,7 +60,6 @@
 
 namespace {
 
-constexpr double kUnitsPerMm = 100000.0;
 
 FmtXY& RunOrigin() {
   static FmtXY origin{0, 0};

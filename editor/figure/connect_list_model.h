@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/nets/net_check_pads.h"
+#include "editor/common/net_check_pads.h"
 
 inline constexpr int kConnectListDialog = 267;
 inline constexpr int kConnectListBox = 1646;

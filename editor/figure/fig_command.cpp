@@ -11,7 +11,7 @@
 #include "core/concurrent/member_client.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/figure/fig_paint.h"
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_panels.h"

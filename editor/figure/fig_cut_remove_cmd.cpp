@@ -20,7 +20,7 @@
 #include "core/db/figures/figure_line.h"
 #include "core/editops/fig_taper_corners.h"
 #include "core/editops/fig_taper_inuse.h"
-#include "editor/edit/sel_polygon.h"
+#include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_corner_cmd.h"
 #include "editor/figure/fig_cut_cmd.h"
 #include "editor/figure/fig_kinds.h"

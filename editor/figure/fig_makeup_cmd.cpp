@@ -39,7 +39,7 @@
 #include "editor/figure/figure_commands.h"
 #include "editor/figure/level_choice_model.h"
 #include "editor/figure/level_design_panel.h"
-#include "editor/routing/sig_view_helpers.h"
+#include "editor/common/route_switches.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"

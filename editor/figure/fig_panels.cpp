@@ -28,7 +28,7 @@
 #include "core/db/figures/figure_line.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
-#include "editor/edit/panel_design.h"
+#include "editor/common/panel_design.h"
 #include "editor/figure/fig_class.h"
 #include "editor/figure/fig_panel_records.h"
 #include "editor/shell/din_request.h"

@@ -36,7 +36,7 @@
 #include "editor/figure/fig_work_list.h"
 #include "editor/figure/level_choice_model.h"
 #include "editor/figure/figure_commands.h"
-#include "editor/routing/sig_view_helpers.h"
+#include "editor/common/route_switches.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/main_ops.h"

@@ -22,7 +22,7 @@
 #include "core/db/figures/figure_line.h"
 #include "core/db/store/page_store.h"
 #include "core/tables/level_table.h"
-#include "editor/edit/panel_design.h"
+#include "editor/common/panel_design.h"
 #include "editor/figure/fig_panel_records.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/din_request.h"

@@ -41,7 +41,7 @@
 #include "dialogs/tools/tools_dialogs.h"
 #include "editor/files/design_names.h"
 #include "editor/files/pcb_import.h"
-#include "editor/nets/netlist_update_names.h"
+#include "editor/common/netlist_update_names.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/main_messages.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/base/font/font.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/db/figures/text_font_check.h"
 #include "core/db/pages/env_paths.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr double kUnitsPerMm = 100000.0;
 
 struct Log {
   std::FILE* file;

@@ -2,10 +2,10 @@
 #include "editor/files/print_layout.h"
 
 #include <cmath>
+#include "core/base/geometry/geometry_types.h"
 
 namespace {
 
-constexpr double kUnitsPerMm = 100000.0;
 
 }  // namespace
 

@@ -3,8 +3,8 @@
 #include "editor/info/defvia_change_model.h"
 #include "editor/info/defvia_detail_dialog.h"
 #include "editor/info/elem_frame_dialog.h"
-#include "editor/info/element_dialogs.h"
-#include "editor/info/via_detail_rec.h"
+#include "editor/common/element_dialogs.h"
+#include "editor/common/via_detail_rec.h"
 #include "editor/info/via_dialog.h"
 #include "editor/shell/editor_strings.h"
 

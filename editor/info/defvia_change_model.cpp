@@ -6,7 +6,7 @@
 #include "core/nets/net_group_query.h"
 #include "core/tables/via_numbers.h"
 #include "editor/info/sigvia_dlg_model.h"
-#include "editor/info/via_detail_rec.h"
+#include "editor/common/via_detail_rec.h"
 #include "editor/info/via_dlg_model.h"
 #include "keyin/quillet.h"
 #include "platform/sjis.h"

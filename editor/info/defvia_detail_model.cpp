@@ -9,7 +9,7 @@
 #include "core/tables/via_numbers.h"
 #include "core/tables/via_table.h"
 #include "editor/info/elem_frame.h"
-#include "editor/info/via_detail_rec.h"
+#include "editor/common/via_detail_rec.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/grid/grid.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_record.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr double kUnitsPerMm = 100000.0;
 
 std::mutex& PainterLock() {
   static std::mutex m;

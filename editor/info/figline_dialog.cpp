@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "editor/info/elem_frame_dialog.h"
-#include "editor/info/element_dialogs.h"
+#include "editor/common/element_dialogs.h"
 #include "editor/info/figline_dlg_model.h"
 #include "editor/info/level_select_dialog.h"
 

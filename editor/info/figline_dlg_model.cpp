@@ -6,6 +6,7 @@
 #include "core/base/geometry/arc.h"
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/distance.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/geometry/lines.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_record.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr double kUnitsPerMm = 100000.0;
 constexpr double kPi = 3.141592653589794;
 constexpr double kMaxAbsMm = 1500.0;
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editor/info/elem_frame.h"
-#include "editor/info/element_dialogs.h"
+#include "editor/common/element_dialogs.h"
 
 struct DDMContext;
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "editor/info/elem_frame_dialog.h"
-#include "editor/info/element_dialogs.h"
+#include "editor/common/element_dialogs.h"
 #include "editor/info/figline_dialog.h"
 #include "editor/info/part_dlg_model.h"
 #include "editor/nets/assign_log.h"

@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr double kUnitsPerMm = 100000.0;
 constexpr double kMaxAbsMm = 1500.0;
 constexpr int kNameMaxBytes = 64;
 constexpr int kAssignMaxBytes = 16;

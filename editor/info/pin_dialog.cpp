@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <mutex>
 
-#include "editor/info/element_dialogs.h"
+#include "editor/common/element_dialogs.h"
 #include "core/db/figures/figure_record.h"
 #include "editor/info/pin_dlg_model.h"
 #include "editor/info/via_detail_dialog.h"
-#include "editor/info/via_detail_rec.h"
+#include "editor/common/via_detail_rec.h"
 #include "editor/shell/editor_strings.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "editor/info/plane_dialog.h"
 
 #include "editor/info/elem_frame_dialog.h"
-#include "editor/info/element_dialogs.h"
+#include "editor/common/element_dialogs.h"
 #include "editor/info/plane_dlg_model.h"
 #include "editor/shell/editor_strings.h"
 

@@ -9,7 +9,7 @@
 #include "core/tables/table_fields.h"
 #include "core/tables/via_table.h"
 #include "editor/exchange/all_nets.h"
-#include "editor/info/via_detail_rec.h"
+#include "editor/common/via_detail_rec.h"
 #include "editor/shell/shell_port.h"
 #include "keyin/quillet.h"
 #include "platform/sjis.h"

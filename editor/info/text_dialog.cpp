@@ -1,7 +1,7 @@
 #include "editor/info/text_dialog.h"
 
 #include "editor/info/elem_frame_dialog.h"
-#include "editor/info/element_dialogs.h"
+#include "editor/common/element_dialogs.h"
 #include "editor/info/figline_dialog.h"
 #include "editor/info/level_select_dialog.h"
 #include "editor/info/text_dlg_model.h"

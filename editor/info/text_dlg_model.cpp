@@ -5,6 +5,7 @@
 
 #include "core/base/font/font.h"
 #include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_record.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr double kUnitsPerMm = 100000.0;
 constexpr double kMaxAbsMm = 1500.0;
 constexpr int kStringMaxBytes = 61;
 

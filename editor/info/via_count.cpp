@@ -19,7 +19,7 @@
 #include "editor/exchange/all_nets.h"
 #include "editor/info/data_count.h"
 #include "editor/info/elem_frame.h"
-#include "editor/info/via_detail_rec.h"
+#include "editor/common/via_detail_rec.h"
 #include "editor/shell/engine_env.h"
 #include "platform/sjis.h"
 

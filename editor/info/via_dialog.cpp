@@ -2,7 +2,7 @@
 
 #include "core/db/figures/figure_record.h"
 #include "editor/info/elem_frame_dialog.h"
-#include "editor/info/element_dialogs.h"
+#include "editor/common/element_dialogs.h"
 #include "editor/info/via_detail_dialog.h"
 #include "editor/info/via_dlg_model.h"
 #include "editor/shell/editor_strings.h"

@@ -7,7 +7,7 @@
 #include "core/tables/system_table.h"
 #include "editor/figure/fig_paint.h"
 #include "editor/info/sigvia_dlg_model.h"
-#include "editor/info/via_detail_rec.h"
+#include "editor/common/via_detail_rec.h"
 #include "keyin/quillet.h"
 #include "platform/sjis.h"
 

@@ -5,7 +5,7 @@
 #include "core/tables/via_layer_table.h"
 #include "core/tables/via_table.h"
 #include "editor/info/elem_frame.h"
-#include "editor/info/via_detail_rec.h"
+#include "editor/common/via_detail_rec.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dialogs/template_dialog.h"
-#include "editor/info/element_dialogs.h"
+#include "editor/common/element_dialogs.h"
 #include "editor/info/via_stack_model.h"
 
 class QListWidget;

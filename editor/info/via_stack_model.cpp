@@ -13,9 +13,9 @@
 #include "core/tables/via_layer_table.h"
 #include "core/tables/via_table.h"
 #include "editor/info/elem_frame.h"
-#include "editor/info/element_dialogs.h"
+#include "editor/common/element_dialogs.h"
 #include "editor/info/sigvia_dlg_model.h"
-#include "editor/info/via_detail_rec.h"
+#include "editor/common/via_detail_rec.h"
 #include "platform/sjis.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "core/db/parts/part_records.h"
 #include "core/editops/assign_support.h"
 #include "core/nets/part_change.h"
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/nets/assign_edit_dialog.h"
 #include "editor/nets/assign_edit_model.h"
 #include "editor/nets/assign_log.h"

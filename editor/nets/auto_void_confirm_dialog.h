@@ -1,7 +1,7 @@
 // The automatic void's confirmation dialog over Qt (template 307): the level
 // of the picked fill and the level that takes the result; 実行 or ｷｬﾝｾﾙ.
 #pragma once
-#include "editor/nets/auto_void_confirm_model.h"
+#include "editor/planes/auto_void_confirm_model.h"
 
 // Runs the dialog modally on the UI thread.
 void AutoVoidConfirmDlg_Run(plat::Hwnd owner, AutoVoidConfirm* c);

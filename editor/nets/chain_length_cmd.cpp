@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/base/records/sig_point.h"
 #include "core/display/display_context.h"
@@ -31,7 +32,7 @@
 #include "core/select/sel_getters.h"
 #include "core/select/select_obj.h"
 #include "core/select/sig_sel_inuse.h"
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/edit/measure_panels.h"
 #include "editor/nets/chain_walk.h"
 #include "editor/nets/nets_commands.h"
@@ -51,7 +52,6 @@ namespace {
 constexpr int kDataKindLines = 1;
 constexpr int kChainPanel = 96;
 constexpr int kPromptStart = 159, kPromptEnd = 160, kPromptContinue = 60;
-constexpr double kUnitsPerMm = 100000.0;
 constexpr char kNoName[] = "no name";
 constexpr char kCaption[] = "CMD_ChainLengthDisp";
 

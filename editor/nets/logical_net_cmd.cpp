@@ -18,7 +18,7 @@
 #include "core/nets/logical_net_display.h"
 #include "editor/figure/fig_command.h"
 #include "editor/files/net_name_select.h"
-#include "editor/nets/net_disp_panel.h"
+#include "editor/common/net_disp_panel.h"
 #include "editor/nets/nets_commands.h"
 #include "editor/nets/nets_remembered.h"
 #include "editor/routing/route_cmd_support.h"

@@ -8,11 +8,12 @@
 #include <cmath>
 
 #include "core/base/geometry/distance.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/rubber/rubber_list.h"
 #include "core/base/rubber/rubber_steps.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/edit/measure_panels.h"
 #include "editor/figure/fig_rubber.h"
 #include "editor/nets/nets_commands.h"
@@ -31,7 +32,6 @@ constexpr int kDataKindLines = 1;
 constexpr int kDistancePanel = 23, kAnglePanel = 24;
 constexpr int kPromptFirst = 40, kPromptSecond = 41;
 constexpr int kPromptStart = 72, kPromptEnd = 74, kPromptMiddle = 83;
-constexpr double kUnitsPerMm = 100000.0;
 
 struct Pt {
   int32_t x = 0, y = 0;

@@ -11,7 +11,7 @@
 
 #include "core/base/check/drc_records.h"
 #include "core/db/store/page_store.h"
-#include "editor/nets/net_check_pads.h"
+#include "editor/common/net_check_pads.h"
 
 inline constexpr int32_t kNetCheckMaxPads = 5000;
 inline constexpr int32_t kNetCheckMaxLines = 30000;

@@ -1,6 +1,6 @@
 // The logical-net display panel's template: the net-name button and field,
 // the continue and auto-scale switches.
-#include "editor/nets/net_disp_panel.h"
+#include "editor/common/net_disp_panel.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/panel_template.h"
 

@@ -1,7 +1,7 @@
 // The net-input command: started after the parameter dialog's OK, it asks
 // "よろしいですか？[Y|N]"; yes runs the net input (after a second question
 // when the run deletes the nets and with them the routed pattern).
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/nets/netin_run.h"
 #include "editor/nets/nets_commands.h"
 #include "editor/shell/din_internal.h"

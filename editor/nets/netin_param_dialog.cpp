@@ -15,7 +15,7 @@
 #include "core/db/store/work_file.h"
 #include "core/db/pages/inner_dialog.h"
 #include "core/nets/sig_lin_dialog.h"
-#include "editor/edit/panel_design.h"
+#include "editor/common/panel_design.h"
 #include "editor/nets/netin_param_model.h"
 #include "editor/parts/text_report_dialog.h"
 #include "editor/shell/engine_env.h"

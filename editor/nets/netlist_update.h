@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/db/store/design_context.h"
-#include "editor/nets/netlist_update_names.h"
+#include "editor/common/netlist_update_names.h"
 #include "platform/window_class.h"
 
 enum NetListUpdateControl : int {

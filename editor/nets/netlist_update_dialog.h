@@ -4,7 +4,7 @@
 // the waiting command lends.
 #pragma once
 #include "core/db/store/design_context.h"
-#include "editor/nets/netlist_update_names.h"
+#include "editor/common/netlist_update_names.h"
 #include "platform/window_class.h"
 
 int NetListUpdateDlg_Run(plat::Hwnd owner, DDMContext* ctx, plat::Hwnd view, NetListUpdateParam* p);

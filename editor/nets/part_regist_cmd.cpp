@@ -35,7 +35,7 @@
 #include "core/display/paint.h"
 #include "core/editops/chi_writer.h"
 #include "core/editops/part_regist_data.h"
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/figure/by_flag_walk.h"
 #include "editor/figure/fig_command.h"
 #include "editor/figure/fig_kinds.h"

@@ -26,7 +26,7 @@
 #include "core/db/parts/part_records.h"
 #include "core/tables/level_table.h"
 #include "core/tables/text_line_table.h"
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/nets/nets_commands.h"
 #include "editor/parts/part_delete.h"
 #include "editor/parts/part_marked.h"

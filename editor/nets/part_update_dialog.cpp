@@ -15,7 +15,7 @@
 #include <cstdio>
 
 #include "core/tables/line_table.h"
-#include "editor/edit/panel_design.h"
+#include "editor/common/panel_design.h"
 #include "editor/figure/fig_command.h"
 #include "editor/nets/part_update_model.h"
 #include "editor/parts/part_table_dialog.h"

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-#include "editor/nets/net_name_model.h"
+#include "editor/common/net_name_model.h"
 
 class PhysNetPanelData {
  public:

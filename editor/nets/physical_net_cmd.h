@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "editor/nets/net_name_model.h"
+#include "editor/common/net_name_model.h"
 #include "editor/shell/panel_proc.h"
 
 struct DDMContext;

@@ -24,7 +24,7 @@
 #include "core/nets/net_group.h"
 #include "core/tables/defvia_table.h"
 #include "core/tables/pin_via_numbers.h"
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/figure/by_flag_walk.h"
 #include "editor/figure/fig_command.h"
 #include "editor/nets/nets_commands.h"

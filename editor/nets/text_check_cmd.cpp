@@ -6,7 +6,7 @@
 // (1) Steps of the one request: 1 waiting, 2 a jump's line shown, 0 after
 //     the line was taken off.
 #include "core/base/heap/heap.h"
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/figure/fig_rubber.h"
 #include "editor/nets/nets_commands.h"
 #include "editor/nets/text_check_panel.h"

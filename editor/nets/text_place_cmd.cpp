@@ -36,7 +36,7 @@
 #include "core/db/figures/text_kind.h"
 #include "core/tables/level_table.h"
 #include "core/tables/text_line_table.h"
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/nets/nets_commands.h"
 #include "editor/parts/text_draw.h"
 #include "editor/parts/text_edit.h"

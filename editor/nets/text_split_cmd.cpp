@@ -25,7 +25,7 @@
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_kind.h"
 #include "core/tables/text_line_table.h"
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/nets/nets_commands.h"
 #include "editor/nets/text_split_model.h"
 #include "editor/parts/text_draw.h"

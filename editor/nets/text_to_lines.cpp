@@ -21,7 +21,7 @@
 #include "core/db/pages/text_line_rect.h"
 #include "core/tables/line_table.h"
 #include "core/tables/text_line_table.h"
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/nets/nets_commands.h"
 #include "editor/nets/text_place_cmd.h"
 #include "editor/parts/text_draw.h"

@@ -15,7 +15,7 @@
 #include "core/editops/sig_route_settings.h"
 #include "core/tables/level_table.h"
 #include "editor/figure/fig_panels.h"
-#include "editor/nets/net_disp_panel.h"
+#include "editor/common/net_disp_panel.h"
 #include "editor/routing/route_panels.h"
 #include "editor/routing/sig_via_place_cmd.h"
 #include "editor/shell/btn_bar.h"

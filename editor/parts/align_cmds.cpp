@@ -23,7 +23,7 @@
 #include "core/display/display_context.h"
 #include "core/nets/part_move.h"
 #include "core/nets/sym_pages.h"
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/parts/align_panel.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_pick_one.h"

@@ -10,7 +10,7 @@
 
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_table.h"
-#include "editor/edit/panel_design.h"
+#include "editor/common/panel_design.h"
 #include "editor/parts/chi_out_dialog_model.h"
 #include "editor/parts/text_report_dialog.h"
 

@@ -29,7 +29,7 @@
 #include "core/nets/pin_lookup.h"
 #include "core/nets/sym_pages.h"
 #include "core/nets/sym_place.h"
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/parts/part_delete.h"
 #include "editor/parts/part_delete_copy_cmds.h"
 #include "editor/parts/part_marked.h"

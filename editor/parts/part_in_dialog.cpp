@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "editor/edit/panel_design.h"
+#include "editor/common/panel_design.h"
 #include "editor/parts/part_in_dialog_model.h"
 #include "editor/parts/text_report_dialog.h"
 #include "editor/shell/status_bar.h"

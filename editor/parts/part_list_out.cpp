@@ -17,7 +17,7 @@
 #include "core/db/parts/part_class.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/store/page_lists.h"
-#include "editor/files/drc_err_list_dialog.h"
+#include "editor/figure/drc_err_list_dialog.h"
 #include "platform/file_dialog.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"

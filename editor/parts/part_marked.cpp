@@ -16,7 +16,7 @@
 #include "core/nets/sym_pages.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
-#include "editor/edit/sel_polygon.h"
+#include "editor/common/sel_polygon.h"
 #include "editor/parts/part_delete.h"
 #include "editor/parts/part_pick_one.h"
 #include "editor/shell/engine_env.h"

@@ -9,7 +9,7 @@
 #include "core/db/store/design_context.h"
 #include "core/tables/defvia_table.h"
 #include "core/tables/level_table.h"
-#include "editor/edit/panel_design.h"
+#include "editor/common/panel_design.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
 #include "keyin/quillet.h"

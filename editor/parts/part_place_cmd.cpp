@@ -33,7 +33,7 @@
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_table.h"
 #include "core/tables/defvia_table.h"
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/parts/part_delete.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_panels.h"

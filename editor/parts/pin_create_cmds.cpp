@@ -28,7 +28,7 @@
 #include "core/tables/via_numbers.h"
 #include "core/tables/via_table.h"
 #include "core/db/store/page_lists.h"
-#include "editor/edit/sel_polygon.h"
+#include "editor/common/sel_polygon.h"
 #include "editor/figure/dim_pin_net_panels.h"
 #include "editor/figure/fig_command.h"
 #include "editor/figure/fig_kinds.h"

@@ -27,7 +27,7 @@
 #include "core/db/parts/part_records.h"
 #include "core/db/parts/shape_delete.h"
 #include "core/editops/shape_expand.h"
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/parts/part_panels.h"
 #include "editor/parts/part_pick.h"
 #include "editor/parts/part_pick_one.h"

@@ -28,7 +28,7 @@
 #include "core/db/store/page_lists.h"
 #include "core/editops/shape_expand.h"
 #include "core/tables/level_table.h"
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/figure/fig_paint.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_panels.h"

@@ -8,7 +8,7 @@
 
 #include "core/db/figures/text_kind.h"
 #include "core/db/pages/environ_access.h"
-#include "editor/edit/panel_design.h"
+#include "editor/common/panel_design.h"
 #include "editor/parts/part_panels.h"
 #include "editor/shell/din_request.h"
 #include "keyin/quillet.h"

@@ -16,7 +16,7 @@
 #include "core/display/display_context.h"
 #include "core/display/transform_context.h"
 #include "core/tables/level_table.h"
-#include "editor/edit/sel_polygon.h"
+#include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_search.h"
 #include "editor/parts/part_search.h"
 #include "editor/parts/text_kind_marks.h"

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/planes/plane_panels_model.h"
 #include "editor/planes/planes_commands.h"
 #include "editor/shell/func_engine.h"

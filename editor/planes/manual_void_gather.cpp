@@ -36,7 +36,7 @@
 #include "core/db/parts/shape_index.h"
 #include "core/base/geometry/rotation.h"
 #include "core/select/select_obj.h"
-#include "editor/edit/sel_polygon.h"
+#include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_chain.h"
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_search.h"

@@ -13,7 +13,7 @@
 #include "core/editops/move_common.h"
 #include "core/tables/level_table.h"
 #include "core/tables/plane_line_table.h"
-#include "editor/edit/sel_polygon.h"
+#include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_search.h"
 #include "editor/planes/plane_catch.h"
 #include "editor/planes/plane_marked.h"

@@ -49,7 +49,7 @@
 #include "core/tables/system_table.h"
 #include "core/tables/table_fields.h"
 #include "core/void/plane_offset.h"
-#include "editor/artwork/offset_points.h"
+#include "editor/common/offset_points.h"
 #include "editor/figure/by_flag_walk.h"
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_search.h"

@@ -20,7 +20,7 @@
 #include "core/tables/plane_line_table.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/figure/fig_command.h"
 #include "editor/planes/plane_box_list.h"
 #include "editor/planes/plane_catch.h"

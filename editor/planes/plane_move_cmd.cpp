@@ -20,7 +20,7 @@
 #include "core/db/planes/plane_payload.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
-#include "editor/edit/sel_polygon.h"
+#include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_command.h"
 #include "editor/planes/plane_catch.h"
 #include "editor/planes/plane_edit_undo.h"

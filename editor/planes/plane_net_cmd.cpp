@@ -19,7 +19,7 @@
 #include "core/db/store/page_lists.h"
 #include "core/editops/sig_route_settings.h"
 #include "core/nets/sig_lin_nets.h"
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/figure/fig_command.h"
 #include "editor/files/net_name_select.h"
 #include "editor/planes/plane_box_list.h"

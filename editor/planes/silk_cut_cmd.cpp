@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/db/figures/line_list.h"
 #include "core/db/figures/text_record.h"
@@ -35,7 +36,7 @@
 #include "core/tables/line_table.h"
 #include "core/tables/via_layer_table.h"
 #include "core/tables/via_table.h"
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/figure/fig_by_flag.h"
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_paint.h"
@@ -67,7 +68,6 @@ constexpr uint32_t kMark = 2, kSigMark = 4;
 constexpr int kStepWait = 0, kStepConfirm = 1, kStepBusy = 2;
 constexpr int kPromptConfirm = 8, kPromptBusy = 80, kPromptBox = 79, kPromptPick = 147;
 constexpr uint32_t kSilkDataType = 5;
-constexpr double kUnitsPerMm = 100000.0;
 
 const char* const kTypeNames[16] = {"ＱＮ論理層", "図形層", "配線層", "レジスト層", "ペースト層", "シルク層",
                                     "寸法線層", "外形層", "エリア指定層", "シールド層", "部品層", "ワーク層",

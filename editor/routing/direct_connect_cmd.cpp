@@ -20,7 +20,7 @@
 #include "editor/figure/fig_command.h"
 #include "editor/figure/fig_panels.h"
 #include "editor/routing/routing_commands.h"
-#include "editor/routing/sig_sel_report.h"
+#include "editor/common/sig_sel_report.h"
 #include "editor/routing/via_layer_panel.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/shell_port.h"

@@ -33,7 +33,7 @@
 #include "editor/routing/route_panels.h"
 #include "editor/routing/routing_commands.h"
 #include "editor/routing/sig_del_panels.h"
-#include "editor/routing/sig_rubbers.h"
+#include "editor/common/sig_rubbers.h"
 #include "editor/routing/sig_strips.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/func_run_state.h"

@@ -20,7 +20,7 @@
 #include "core/tables/line_table.h"
 #include "core/tables/via_table.h"
 #include "editor/edit/edit_panels.h"
-#include "editor/edit/panel_design.h"
+#include "editor/common/panel_design.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/main_ops.h"
 #include "keyin/quillet.h"

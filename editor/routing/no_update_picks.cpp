@@ -31,7 +31,7 @@
 #include "editor/parts/pin_marked.h"
 #include "editor/parts/pin_search.h"
 #include "editor/routing/route_cmd_support.h"
-#include "editor/routing/sig_sel_report.h"
+#include "editor/common/sig_sel_report.h"
 #include "editor/shell/shell_port.h"
 
 namespace {

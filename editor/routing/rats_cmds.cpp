@@ -44,7 +44,7 @@
 #include "editor/routing/routing_commands.h"
 #include "editor/routing/sig_del_panels.h"
 #include "editor/routing/sig_edit_panels.h"
-#include "editor/routing/sig_sel_report.h"
+#include "editor/common/sig_sel_report.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/main_ops.h"

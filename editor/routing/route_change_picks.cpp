@@ -30,7 +30,7 @@
 #include "core/tables/aperture_table.h"
 #include "core/tables/defvia_table.h"
 #include "editor/routing/route_change_run.h"
-#include "editor/routing/sig_rubbers.h"
+#include "editor/common/sig_rubbers.h"
 #include "editor/routing/sig_strips.h"
 #include "editor/routing/sig_view_helpers.h"
 #include "editor/shell/btn_bar.h"

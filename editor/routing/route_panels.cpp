@@ -29,7 +29,7 @@
 #include "core/tables/hole_table.h"
 #include "core/tables/level_table.h"
 #include "core/tables/via_table.h"
-#include "editor/edit/panel_design.h"
+#include "editor/common/panel_design.h"
 #include "editor/figure/level_design_panel.h"
 #include "editor/shell/atr_bar.h"
 #include "editor/shell/din_request.h"

@@ -30,7 +30,7 @@
 #include "core/tables/via_table.h"
 #include "editor/figure/fig_command.h"
 #include "editor/figure/fig_via_rubber.h"
-#include "editor/nets/net_disp_panel.h"
+#include "editor/common/net_disp_panel.h"
 #include "editor/routing/route_cmd_support.h"
 #include "editor/routing/route_panels.h"
 #include "editor/routing/routing_commands.h"

@@ -8,7 +8,7 @@
 #include "core/nets/net_lengths.h"
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
-#include "editor/exchange/group_length_list_window.h"
+#include "editor/common/group_length_report.h"
 #include "editor/routing/route_panels.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/main_state.h"
@@ -59,21 +59,6 @@ int32_t SigReportNetLength(int32_t net, int32_t length) {
   return length;
 }
 
-int SigSetRouteLevel(DDMContext* ctx, int16_t level) {
-  DataPH* t = ctx ? DDM_Open_LevelTable(ctx) : nullptr;
-  if (!t) return 0;
-  int16_t next = level;
-  const int32_t used = TLV_Get_Level_UseNum(t);
-  for (int32_t k = 1; k <= used && k <= INT16_MAX; ++k) {
-    const auto l = static_cast<int16_t>(k);
-    const uint32_t type = TLV_GetLevCode_DatType(t, l);
-    const uint32_t status = TLV_GetLevStatus(t, l);
-    if ((type == 2 || type == 15) && (status & kLevStatusListed) && (status & kLevStatusListPos) && l != level)
-      next = l;
-  }
-  return TLV_SetActiveLevel(t, next);
-}
-
 int SigEnableViaButton(int enable) {
   plat::CallOnUiThread([&] { BTNBAR_EnableViaBtn(enable); });
   return 1;
@@ -116,12 +101,3 @@ RubberList* SigMakeCAddRubber(DDMContext* ctx, RubberList* old, int32_t clearanc
   return list;
 }
 
-int SigToggleAutoLock(MainWndState* st) {
-  if (!st || st->lockContext != 1) return 0;
-  EnvironTable* env = ENV_GetENVClass();
-  if (!env) return 0;
-  const int32_t mode = ENV_GetLock(env) == 2 ? 3 : 2;
-  ENV_SetLock(env, mode);
-  plat::CallOnUiThread([] { SETBAR_Refresh(); });
-  return mode;
-}

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/base/rubber/rubber_list.h"
+#include "editor/common/route_switches.h"
 
 struct DDMContext;
 struct MainWndState;
@@ -23,11 +24,6 @@ int32_t SigRouteShowSelNetLength(DDMContext* ctx, int panelNo, int32_t base, con
 // (message 1039); net 0 with length 0 has it recompute every row. Returns length.
 int32_t SigReportNetLength(int32_t net, int32_t length);
 
-// Of the designated routing levels (data type 2 or 15, listed with a non-zero
-// position), the last other than the given level becomes active; without one
-// the given level is set again. The result of setting the active level (0
-// without a level table).
-int SigSetRouteLevel(DDMContext* ctx, int16_t level);
 // The button bar's via button on or off.
 int SigEnableViaButton(int enable);
 
@@ -43,8 +39,3 @@ RubberList* SigMakeCAddRubber(DDMContext* ctx, RubberList* old, int32_t clearanc
 // The half width of those bands (0 with the display off).
 int32_t SigRubberHalfWidth(DDMContext* ctx, int32_t lineNo, int32_t clearanceOn, double clearanceMm);
 
-// While a command's angle lock is in force (the main window's lock context
-// 1): the environment's lock turns from forward automatic (2) to reverse
-// (3), otherwise to forward; the settings bar shows it. The new mode, or 0
-// outside the command's lock.
-int SigToggleAutoLock(MainWndState* st);

@@ -1,7 +1,7 @@
 // Commands with sub-modes chosen on their panel (see sub_mode_cmd.h).
 #include "editor/routing/sub_mode_cmd.h"
 
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/routing/corner_cmd_common.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/shell_port.h"

@@ -22,7 +22,7 @@
 #include "editor/shell/setting_bar.h"
 #include "editor/shell/view_area.h"
 #include "keyin/quillet_test_hook.h"
-#include "editor/nets/net_disp_panel.h"
+#include "editor/common/net_disp_panel.h"
 #include "tests/program/board_fixture.h"
 #include "tests/program/net_name_choice.h"
 #include "tests/program/program_harness.h"

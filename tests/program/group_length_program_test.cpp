@@ -20,6 +20,7 @@
 #include "core/db/store/design_context.h"
 #include "core/db/store/root_pages.h"
 #include "core/nets/sig_pages.h"
+#include "editor/common/group_length_report.h"
 #include "editor/exchange/group_length_list_model.h"
 #include "editor/exchange/group_length_list_window.h"
 #include "editor/shell/engine_env.h"

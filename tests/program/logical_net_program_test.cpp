@@ -17,7 +17,7 @@
 #include "core/tables/level_table_internal.h"
 #include "core/tables/via_table.h"
 #include "editor/shell/din_request.h"
-#include "editor/nets/net_disp_panel.h"
+#include "editor/common/net_disp_panel.h"
 #include "editor/shell/engine_env.h"
 #include "tests/core/display/redraw_board.h"
 #include "tests/program/net_name_choice.h"

@@ -34,7 +34,7 @@
 #include "core/tables/level_table_internal.h"
 #include "core/tables/line_table.h"
 #include "core/tables/via_table.h"
-#include "editor/nets/net_name_dialog.h"
+#include "editor/common/net_name_dialog.h"
 #include "editor/routing/net_edit_panel.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"

@@ -68,8 +68,15 @@ bool MayUsePlatformHeaders(const std::string& path) {
   return false;
 }
 
+// The rank of an editor area in the area table, -1 when it has no row.
+int AreaRank(const std::string& area, const std::vector<Layer>& areas) {
+  for (const Layer& a : areas)
+    if (a.folder == "editor/" + area) return a.rank;
+  return -1;
+}
+
 void CheckFile(const fs::path& root, const std::string& rel, const std::vector<Layer>& layers,
-               std::vector<Violation>& out) {
+               const std::vector<Layer>& areas, std::vector<Violation>& out) {
   static const std::regex kInclude(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
   std::ifstream in(root / rel);
   std::string line;
@@ -100,12 +107,21 @@ void CheckFile(const fs::path& root, const std::string& rel, const std::vector<L
     }
     if (Under(rel, "editor/shell") && Under(header, "editor") && EditorArea(header) != "shell")
       out.push_back({where, "editor/shell includes " + header + " (an area or the top of editor/)"});
+    else if (!areas.empty() && Under(rel, "editor") && Under(header, "editor")) {
+      std::string own = EditorArea(rel), theirs = EditorArea(header);
+      if (own.empty() || theirs.empty() || own == theirs) continue;
+      int ownRank = AreaRank(own, areas), theirRank = AreaRank(theirs, areas);
+      if (theirRank > ownRank)
+        out.push_back({where, "includes " + header + " of the later area editor/" + theirs + " from editor/" + own});
+    }
   }
 }
 
 }  // namespace
 
-std::vector<Layer> ReadLayerTable(const fs::path& layoutPage) {
+namespace {
+
+std::vector<Layer> ReadRankTable(const fs::path& layoutPage, const std::string& marker) {
   std::vector<Layer> layers;
   std::ifstream in(layoutPage);
   std::string line;
@@ -113,8 +129,8 @@ std::vector<Layer> ReadLayerTable(const fs::path& layoutPage) {
   static const std::regex kRow(R"(^\|\s*(\d+)\s*\|([^|]*)\|)");
   static const std::regex kFolder("`([^`]+)`");
   while (std::getline(in, line)) {
-    if (line.find("<!-- layers") != std::string::npos) inside = true;
-    if (line.find("<!-- /layers") != std::string::npos) break;
+    if (line.find("<!-- " + marker) != std::string::npos) inside = true;
+    if (line.find("<!-- /" + marker) != std::string::npos) break;
     std::smatch m;
     if (!inside || !std::regex_search(line, m, kRow)) continue;
     int rank = std::stoi(m[1]);
@@ -125,7 +141,14 @@ std::vector<Layer> ReadLayerTable(const fs::path& layoutPage) {
   return layers;
 }
 
-std::vector<Violation> CheckTree(const fs::path& root, const std::vector<Layer>& layers) {
+}  // namespace
+
+std::vector<Layer> ReadLayerTable(const fs::path& layoutPage) { return ReadRankTable(layoutPage, "layers"); }
+
+std::vector<Layer> ReadAreaTable(const fs::path& layoutPage) { return ReadRankTable(layoutPage, "areas"); }
+
+std::vector<Violation> CheckTree(const fs::path& root, const std::vector<Layer>& layers,
+                                 const std::vector<Layer>& areas) {
   std::vector<Violation> out;
   std::vector<std::string> files;
   for (const std::string& d : kDeliverables) {
@@ -141,7 +164,9 @@ std::vector<Violation> CheckTree(const fs::path& root, const std::vector<Layer>&
     // Every core file must sit in a folder of the table, or its layer is unknown.
     if (Under(f, "core") && CoreLayer(f, layers) < 0)
       out.push_back({f, "is in no folder of the layer table"});
-    CheckFile(root, f, layers, out);
+    if (!areas.empty() && Under(f, "editor") && !EditorArea(f).empty() && AreaRank(EditorArea(f), areas) < 0)
+      out.push_back({f, "is in no area of the editor's area table"});
+    CheckFile(root, f, layers, areas, out);
   }
   return out;
 }

@@ -16,6 +16,9 @@ struct Layer {
 // The rows of the layer table between the "layers" markers of the layout
 // page; empty when the page has none.
 std::vector<Layer> ReadLayerTable(const std::filesystem::path& layoutPage);
+// The rows of the editor's area order between the "areas" markers: the
+// folders under editor/ with their ranks, lowest first.
+std::vector<Layer> ReadAreaTable(const std::filesystem::path& layoutPage);
 
 // One include that breaks a rule: "file:line: message".
 struct Violation {
@@ -23,7 +26,9 @@ struct Violation {
   std::string message;
 };
 
-// Every violation in the deliverables' folders under root.
-std::vector<Violation> CheckTree(const std::filesystem::path& root, const std::vector<Layer>& layers);
+// Every violation in the deliverables' folders under root. With an area
+// table, an editor area that includes a later area's header is one too.
+std::vector<Violation> CheckTree(const std::filesystem::path& root, const std::vector<Layer>& layers,
+                                 const std::vector<Layer>& areas = {});
 
 }  // namespace tree

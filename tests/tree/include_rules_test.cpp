@@ -28,10 +28,70 @@ TEST(IncludeRules, TheLayoutPageHasItsLayerTable) {
   EXPECT_EQ(layers.front().folder, "core");
 }
 
+// Includes against the editor's area order that are still there: each with
+// what keeps it. A pin search or a mark set that moves to editor/common or
+// to the area it serves takes its line out of this list.
+struct Backward {
+  const char* file;
+  const char* header;
+  const char* why;
+};
+const Backward kBackward[] = {
+    {"editor/figure/connect_list_model.cpp", "editor/parts/part_marked.h",
+     "not yet moved: the connection list marks parts through the parts area's mark set"},
+    {"editor/figure/connect_list_model.cpp", "editor/parts/part_pick.h",
+     "not yet moved: the connection list picks parts with the parts area's pick"},
+    {"editor/figure/fig_chain.cpp", "editor/parts/pin_search.h",
+     "not yet moved: the pin search stands on the figure searches and the pin marks"},
+    {"editor/figure/fig_corner_delete_cmd.cpp", "editor/edit/sel_mark.h",
+     "not yet moved: the selection marks reach figure, part, text and plane marks"},
+    {"editor/figure/fig_corner_delete_cmd.cpp", "editor/parts/pin_search.h",
+     "not yet moved: the pin search stands on the figure searches and the pin marks"},
+    {"editor/figure/fig_cut_cmd.cpp", "editor/parts/pin_search.h",
+     "not yet moved: the pin search stands on the figure searches and the pin marks"},
+    {"editor/figure/fig_layer_change.cpp", "editor/parts/pin_search.h",
+     "not yet moved: the pin search stands on the figure searches and the pin marks"},
+    {"editor/figure/fig_pick_list.cpp", "editor/parts/pin_search.h",
+     "not yet moved: the pin search stands on the figure searches and the pin marks"},
+    {"editor/parts/smd_pin_fills.h", "editor/planes/plane_box_list.h",
+     "not yet moved: the pad fills keep their planes in the planes area's box list"},
+    {"editor/planes/manual_void_cmd.cpp", "editor/artwork/smd_taper_marks.h",
+     "not yet moved: the manual void marks pad tapers as the taper command does"},
+    {"editor/planes/manual_void_cmd.cpp", "editor/edit/sel_mark.h",
+     "not yet moved: the selection marks reach figure, part, text and plane marks"},
+    {"editor/planes/manual_void_gather.cpp", "editor/artwork/smd_taper_plane.h",
+     "not yet moved: the manual void gathers pad tapers' planes as the taper command makes them"},
+    {"editor/nets/net_check_world.cpp", "editor/drc/drc_conv_lines.h",
+     "not yet moved: the net check draws its copper with the check's line conversion"},
+};
+
+bool IsListedBackward(const tree::Violation& v) {
+  for (const Backward& b : kBackward)
+    if (v.where.rfind(std::string(b.file) + ":", 0) == 0 && v.message.find(std::string("includes ") + b.header + " ") == 0)
+      return true;
+  return false;
+}
+
 TEST(IncludeRules, TheTreeKeepsThem) {
   auto layers = tree::ReadLayerTable(kRoot / "docs/layout.md");
-  auto v = tree::CheckTree(kRoot, layers);
+  auto areas = tree::ReadAreaTable(kRoot / "docs/layout.md");
+  ASSERT_FALSE(areas.empty());
+  auto v = tree::CheckTree(kRoot, layers, areas);
+  std::erase_if(v, IsListedBackward);
   EXPECT_TRUE(v.empty()) << Describe(v);
+}
+
+TEST(IncludeRules, EveryListedBackwardIncludeIsStillThere) {
+  auto v = tree::CheckTree(kRoot, tree::ReadLayerTable(kRoot / "docs/layout.md"),
+                           tree::ReadAreaTable(kRoot / "docs/layout.md"));
+  for (const Backward& b : kBackward) {
+    bool found = false;
+    for (const auto& x : v)
+      if (x.where.rfind(std::string(b.file) + ":", 0) == 0 &&
+          x.message.find(std::string("includes ") + b.header + " ") == 0)
+        found = true;
+    EXPECT_TRUE(found) << b.file << " no longer includes " << b.header << " against the order: take it off the list";
+  }
 }
 
 void Write(const fs::path& p, const std::string& text) {
@@ -63,7 +123,8 @@ TEST_P(PlantedInclude, IsReported) {
   Write(root / "core/base/geometry/lines.h", "#pragma once\n#include <cstdint>\n");
   const Planted& p = GetParam();
   Write(root / p.file, std::string("#include ") + p.include + "\n");
-  auto v = tree::CheckTree(root, tree::ReadLayerTable(root / "docs/layout.md"));
+  auto v = tree::CheckTree(root, tree::ReadLayerTable(root / "docs/layout.md"),
+                           tree::ReadAreaTable(root / "docs/layout.md"));
   ASSERT_EQ(v.size(), 1u) << Describe(v);
   EXPECT_NE(v[0].message.find(p.expected), std::string::npos) << v[0].message;
   EXPECT_EQ(v[0].where.rfind(p.file, 0), 0u) << v[0].where;
@@ -75,6 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Planted{"core/void/offset.cpp", "\"core/void/passes/pass.h\"", "layer 7) from layer 5"},
                       Planted{"keyin/box.cpp", "\"core/base/geometry/lines.h\"", "deliverable above"},
                       Planted{"editor/shell/engine.cpp", "\"editor/files/files_commands.h\"", "editor/shell"},
+                      Planted{"editor/figure/fig_x.cpp", "\"editor/routing/route_panels.h\"", "later area editor/routing"},
+                      Planted{"editor/common/c.cpp", "\"editor/figure/fig_kinds.h\"", "later area editor/figure"},
+                      Planted{"editor/newarea/n.cpp", "<cstdint>", "no area of the editor's area table"},
                       Planted{"core/db/files/reader.cpp", "<unistd.h>", "platform header"},
                       Planted{"dialogs/tools/tool_model.cpp", "<QWidget>", "platform header"},
                       Planted{"core/mystery/x.cpp", "<cstdint>", "no folder of the layer table"}));
@@ -83,10 +147,12 @@ TEST(IncludeRules, AllowedIncludesPass) {
   fs::path root = NewTree();
   Write(root / "core/void/passes/pass.cpp", "#include \"core/void/offset.h\"\n#include \"core/db/store/x.h\"\n");
   Write(root / "core/nets/a.cpp", "#include \"core/select/b.h\"\n#include \"keyin/quillet.h\"\n");
-  Write(root / "editor/files/open.cpp", "#include \"editor/shell/engine.h\"\n#include \"editor/edit/e.h\"\n");
+  Write(root / "editor/files/open.cpp", "#include \"editor/shell/engine.h\"\n#include \"editor/parts/p.h\"\n");
+  Write(root / "editor/info/i.cpp", "#include \"editor/common/c.h\"\n#include \"editor/exchange/x.h\"\n");
   Write(root / "dialogs/tools/progress_dialog.cpp", "#include <QDialog>\n#include <vector>\n");
   Write(root / "platform/os_file.cpp", "#include <sys/mman.h>\n");
-  auto v = tree::CheckTree(root, tree::ReadLayerTable(root / "docs/layout.md"));
+  auto v = tree::CheckTree(root, tree::ReadLayerTable(root / "docs/layout.md"),
+                           tree::ReadAreaTable(root / "docs/layout.md"));
   EXPECT_TRUE(v.empty()) << Describe(v);
 }
 

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/grid/grid.h"
 #include "core/base/res/string_table.h"
 #include "core/concurrent/member_client.h"
@@ -41,7 +42,6 @@
 namespace {
 
 constexpr int32_t kLastUserVia = 1023;
-constexpr double kUnitsPerMm = 100000.0;
 
 // A record found through its page: resolved again when it is repaired.
 struct Found {

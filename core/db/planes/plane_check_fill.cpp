@@ -14,6 +14,7 @@
 #include "core/base/check/pin_name_table.h"
 #include "core/base/geometry/arc.h"
 #include "core/base/geometry/distance.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/geometry/lines.h"
 #include "core/base/geometry/rotation.h"
 #include "core/base/grid/grid.h"
@@ -25,9 +26,7 @@
 
 namespace {
 
-constexpr int32_t kShortArcLimit = 5000;  // 0.05 mm
-constexpr double kUnitsPerMm = 100000.0;
-
+constexpr int32_t kShortArcLimit = 5000;  
 struct Mode {
   bool partFill;
   int quiet;

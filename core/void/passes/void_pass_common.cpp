@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/res/string_table.h"
 #include "core/db/store/record_bytes.h"
 #include "core/db/store/root_pages.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-// Design units per millimetre.
-constexpr double kUnitsPerMm = 100000.0;
 
 }  // namespace
 

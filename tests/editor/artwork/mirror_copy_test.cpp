@@ -11,7 +11,7 @@
 
 #include "core/base/heap/heap.h"
 #include "core/db/planes/plane_record.h"
-#include "editor/edit/sel_polygon.h"
+#include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_via_search.h"
 #include "tests/editor/edit/sel_engine_fixture.h"

@@ -11,7 +11,7 @@
 
 #include "core/base/heap/heap.h"
 #include "core/db/store/page_store_internal.h"
-#include "editor/edit/sel_polygon.h"
+#include "editor/common/sel_polygon.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
 #include "tests/support/test_env.h"
 

@@ -15,7 +15,7 @@
 #include "core/nets/pin_entry_via.h"
 #include "core/select/select_obj.h"
 #include "core/tables/work_list.h"
-#include "editor/info/element_dialogs.h"
+#include "editor/common/element_dialogs.h"
 #include "editor/shell/atr_bar.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"

@@ -12,7 +12,7 @@
 #include "core/tables/defvia_table.h"
 #include "editor/figure/by_flag_walk.h"
 #include "editor/edit/edit_panels.h"
-#include "editor/info/element_dialogs.h"
+#include "editor/common/element_dialogs.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"

@@ -8,7 +8,7 @@
 
 #include "core/base/heap/heap.h"
 #include "core/tables/level_table.h"
-#include "editor/edit/sel_polygon.h"
+#include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_search.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
 

@@ -11,7 +11,7 @@
 #include "core/tables/level_table.h"
 #include "editor/edit/sel_apply.h"
 #include "editor/edit/sel_mark.h"
-#include "editor/edit/sel_polygon.h"
+#include "editor/common/sel_polygon.h"
 #include "editor/parts/part_marked.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
 

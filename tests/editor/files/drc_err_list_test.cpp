@@ -1,13 +1,13 @@
 // The error-file list: lines of CR LF and LF files, the last line without a
 // line end, long lines, and the messages of a missing file.
-#include "editor/files/drc_err_list_model.h"
+#include "editor/figure/drc_err_list_model.h"
 
 #include <gtest/gtest.h>
 
 #include <QListWidget>
 #include <QWidget>
 
-#include "editor/files/drc_err_list_dialog.h"
+#include "editor/figure/drc_err_list_dialog.h"
 #include "platform/paths.h"
 #include "platform/replace_file.h"
 #include "tests/support/test_env.h"

@@ -18,7 +18,7 @@
 #include "editor/info/defvia_detail_dialog.h"
 #include "editor/info/elem_frame_dialog.h"
 #include "editor/info/sigvia_dlg_model.h"
-#include "editor/info/element_dialogs.h"
+#include "editor/common/element_dialogs.h"
 #include "editor/info/via_dialog.h"
 #include "editor/info/via_dlg_model.h"
 #include "editor/shell/engine_env.h"

@@ -28,7 +28,7 @@
 #include "core/nets/sym_walk_internal.h"
 #include "editor/info/assign_log.h"
 #include "editor/info/elem_frame_dialog.h"
-#include "editor/info/element_dialogs.h"
+#include "editor/common/element_dialogs.h"
 #include "editor/info/figline_dialog.h"
 #include "editor/info/part_dialog.h"
 #include "editor/info/part_dlg_model.h"

@@ -14,7 +14,7 @@
 #include "editor/info/elem_frame_dialog.h"
 #include "editor/info/sigvia_dlg_model.h"
 #include "editor/info/via_detail_dialog.h"
-#include "editor/info/via_detail_rec.h"
+#include "editor/common/via_detail_rec.h"
 #include "editor/info/via_dialog.h"
 #include "editor/info/via_dlg_model.h"
 #include "editor/info/via_pad_model.h"

@@ -18,7 +18,7 @@
 #include "core/db/pages/environ_table.h"
 #include "core/tables/level_via_layers.h"
 #include "core/tables/via_layer_table.h"
-#include "editor/info/element_dialogs.h"
+#include "editor/common/element_dialogs.h"
 #include "editor/info/via_stack_dialog.h"
 #include "editor/info/via_stack_model.h"
 #include "editor/shell/engine_env.h"

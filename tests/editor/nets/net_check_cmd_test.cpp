@@ -8,7 +8,7 @@
 #include "core/tables/level_table_internal.h"
 #include "editor/figure/dim_pin_net_panels.h"
 #include "editor/figure/pin_net_records.h"
-#include "editor/nets/net_check_pads.h"
+#include "editor/common/net_check_pads.h"
 #include "editor/shell/option_panels.h"
 #include "tests/editor/routing/route_cmd_fixture.h"
 #include "tests/support/test_env.h"

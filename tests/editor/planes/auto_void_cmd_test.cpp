@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/nets/auto_void_confirm_model.h"
+#include "editor/planes/auto_void_confirm_model.h"
 #include "tests/editor/planes/void_cmd_design.h"
 
 namespace void_cmd_test {

@@ -13,7 +13,7 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/planes/plane_class.h"
 #include "core/tables/level_table.h"
-#include "editor/nets/auto_void_confirm_model.h"
+#include "editor/planes/auto_void_confirm_model.h"
 #include "editor/planes/plane_panels_model.h"
 #include "editor/planes/planes_commands.h"
 #include "editor/planes/void_cmd_common.h"

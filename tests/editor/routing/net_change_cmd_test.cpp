@@ -10,7 +10,7 @@
 
 #include "core/base/heap/heap_internal.h"
 #include "core/nets/sig_pages.h"
-#include "editor/nets/net_name_dialog.h"
+#include "editor/common/net_name_dialog.h"
 #include "editor/routing/sig_edit_panels.h"
 #include "tests/editor/routing/route_cmd_fixture.h"
 #include "tests/support/test_env.h"

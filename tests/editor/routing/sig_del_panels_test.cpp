@@ -12,7 +12,7 @@
 #include <map>
 
 #include "core/tables/level_table.h"
-#include "editor/nets/net_name_dialog.h"
+#include "editor/common/net_name_dialog.h"
 #include "editor/routing/route_panels.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/main_ops.h"

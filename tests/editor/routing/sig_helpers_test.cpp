@@ -8,7 +8,7 @@
 #include "core/base/view/view_port_recording.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
-#include "editor/routing/sig_rubbers.h"
+#include "editor/common/sig_rubbers.h"
 #include "editor/routing/sig_strips.h"
 #include "editor/routing/sig_view_helpers.h"
 #include "editor/shell/main_state.h"

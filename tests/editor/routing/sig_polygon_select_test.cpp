@@ -9,7 +9,7 @@
 
 #include "core/editops/sig_polygon_mark.h"
 #include "core/nets/sig_via.h"
-#include "editor/routing/sig_rubbers.h"
+#include "editor/common/sig_rubbers.h"
 #include "tests/editor/routing/route_cmd_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 #include <functional>
 
-#include "editor/nets/net_name_model.h"
+#include "editor/common/net_name_model.h"
 #include "platform/msgbox.h"
 
 // Runs the dialog modally on the list: 1 with the chosen name in

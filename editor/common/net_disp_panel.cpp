@@ -9,7 +9,7 @@
 //     so too); the command highlights it. The number lives on after the
 //     call, because an answer given while the command works is delivered
 //     later.
-#include "editor/nets/net_disp_panel.h"
+#include "editor/common/net_disp_panel.h"
 
 #include <atomic>
 #include <cstdint>
@@ -18,8 +18,8 @@
 #include "core/db/store/design_context.h"
 #include "core/nets/logical_net_display.h"
 #include "core/nets/sig_lin_nets.h"
-#include "editor/edit/panel_design.h"
-#include "editor/nets/net_name_dialog.h"
+#include "editor/common/panel_design.h"
+#include "editor/common/net_name_dialog.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/status_bar.h"

@@ -1,7 +1,7 @@
 // What the other members are told of the signal elements a command caught:
 // the notices and the updates of strings with the tapers at their picked
 // point, of deleted strings, and of an empty selection.
-#include "editor/routing/sig_sel_report.h"
+#include "editor/common/sig_sel_report.h"
 
 #include <gtest/gtest.h>
 

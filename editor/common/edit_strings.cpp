@@ -1,4 +1,4 @@
-#include "editor/edit/edit_strings.h"
+#include "editor/common/edit_strings.h"
 
 #include "platform/string_rows.h"
 

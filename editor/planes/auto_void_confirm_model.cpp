@@ -1,7 +1,7 @@
 // The confirmation record of the automatic void and the dialog's behaviour
 // on it. The window (auto_void_confirm_dialog) only shows the texts, hands
 // its buttons here and stands where AutoVoidConfirm_TopLeft says.
-#include "editor/nets/auto_void_confirm_model.h"
+#include "editor/planes/auto_void_confirm_model.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "editor/artwork/offset_points.h"
+#include "editor/common/offset_points.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "editor/edit/sel_polygon.h"
+#include "editor/common/sel_polygon.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "editor/info/element_dialogs.h"
+#include "editor/common/element_dialogs.h"
 
 #include <atomic>
 

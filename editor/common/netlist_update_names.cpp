@@ -1,5 +1,5 @@
 // The netlist update's remembered record.
-#include "editor/nets/netlist_update_names.h"
+#include "editor/common/netlist_update_names.h"
 
 namespace {
 NetListUpdateParam g_param{};

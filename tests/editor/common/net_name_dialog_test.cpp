@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/nets/net_name_dialog.h"
+#include "editor/common/net_name_dialog.h"
 #include "platform/sjis.h"
 #include "tests/support/test_env.h"
 

@@ -1,4 +1,4 @@
-#include "editor/routing/sig_sel_report.h"
+#include "editor/common/sig_sel_report.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "editor/info/via_detail_rec.h"
+#include "editor/common/via_detail_rec.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // The error-file list over Qt.
-#include "editor/files/drc_err_list_dialog.h"
+#include "editor/figure/drc_err_list_dialog.h"
 
 #include <QDialog>
 #include <QFontMetrics>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "editor/files/drc_err_list_model.h"
+#include "editor/figure/drc_err_list_model.h"
 #include "editor/shell/editor_strings.h"
 #include "platform/sjis.h"
 

@@ -1,4 +1,4 @@
-#include "editor/edit/cmd_requests.h"
+#include "editor/common/cmd_requests.h"
 
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"

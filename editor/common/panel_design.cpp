@@ -1,4 +1,4 @@
-#include "editor/edit/panel_design.h"
+#include "editor/common/panel_design.h"
 
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"

@@ -1,6 +1,6 @@
 // The selection rubber bands (see sig_rubbers.h). The polyline's vertices
 // are the points of every step but the last, which follows the cursor.
-#include "editor/routing/sig_rubbers.h"
+#include "editor/common/sig_rubbers.h"
 
 #include "core/base/heap/heap.h"
 #include "core/base/rubber/rubber_steps.h"

@@ -1,5 +1,5 @@
 // The lines of the error-file list.
-#include "editor/files/drc_err_list_model.h"
+#include "editor/figure/drc_err_list_model.h"
 
 #include "editor/figure/drc_err_file.h"
 #include "editor/shell/editor_strings.h"

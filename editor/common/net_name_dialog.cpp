@@ -1,5 +1,5 @@
 // The net-name selection dialog over Qt.
-#include "editor/nets/net_name_dialog.h"
+#include "editor/common/net_name_dialog.h"
 
 #include <QDialog>
 #include <QGridLayout>

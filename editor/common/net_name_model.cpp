@@ -8,7 +8,7 @@
 // (2) The filters test the first byte: a letter or a digit is ASCII; any
 //     other byte, a Shift-JIS lead byte or a half-width kana among them, is
 //     a symbol.
-#include "editor/nets/net_name_model.h"
+#include "editor/common/net_name_model.h"
 
 #include <algorithm>
 #include <cstring>

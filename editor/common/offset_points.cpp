@@ -1,6 +1,6 @@
 // Point tests on design coordinates. Differences are taken in 64 bits (or
 // doubles) so that points at opposite corners of the work area cannot wrap.
-#include "editor/artwork/offset_points.h"
+#include "editor/common/offset_points.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 // Selection polygons as rubber lists, the point-in-polygon rule and the
 // work-area guard.
-#include "editor/edit/sel_polygon.h"
+#include "editor/common/sel_polygon.h"
 
 #include <gtest/gtest.h>
 
