@@ -24,19 +24,6 @@ struct Allowed {
 };
 
 const Allowed kAllowed[] = {
-    {"editor/artwork/analog_fillet_cmd.cpp", "gFillet", "not yet moved: artwork"},
-    {"editor/artwork/analog_offset_cmd.cpp", "gOfs", "not yet moved: artwork"},
-    {"editor/artwork/arc_taper_delete_cmd.cpp", "g_s", "not yet moved: artwork"},
-    {"editor/artwork/dimension_line_cmd.cpp", "g_s", "not yet moved: artwork"},
-    {"editor/artwork/fan_copy_cmd.cpp", "gAll", "not yet moved: artwork"},
-    {"editor/artwork/fan_copy_cmd.cpp", "gByKind", "not yet moved: artwork"},
-    {"editor/artwork/fig_taper_cmd.cpp", "g_s", "not yet moved: artwork"},
-    {"editor/artwork/intersection_cmd.cpp", "gCross", "not yet moved: artwork"},
-    {"editor/artwork/leader_cmd.cpp", "g_via", "not yet moved: artwork"},
-    {"editor/artwork/leader_cmd.cpp", "g_arc", "not yet moved: artwork"},
-    {"editor/artwork/leader_cmd.cpp", "g_arrow", "not yet moved: artwork"},
-    {"editor/artwork/mirror_copy_cmd.cpp", "g_s", "not yet moved: artwork"},
-    {"editor/artwork/smd_taper_cmd.cpp", "g_s", "not yet moved: artwork"},
     {"editor/exchange/dxf_in_cmd.cpp", "param", "kept setting: the DXF reading options the dialog shows again next time"},
     {"editor/exchange/dxf_in_cmd.cpp", "filled", "kept setting: whether the DXF reading options were filled once"},
     {"editor/exchange/spin_cmd.cpp", "g_errorWindow", "the window port the program sets and a test replaces"},
