@@ -23,6 +23,7 @@
 #include "editor/figure/fig_update_notify.h"
 #include "editor/parts/pin_search.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 
 namespace {
 
@@ -55,18 +56,25 @@ int CheckLine(DDMContext* ctx, const PdlJoinData& j, int k, int16_t level) {
 
 int16_t LevelOf(const DataPH* page) { return page ? static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1)) : 0; }
 
+// What a run keeps between its steps (FUNC_RunState).
 struct FilletState {
-  int depth = 0;
   FmtXY s1{}, s2{};
   SelectObj* b1 = nullptr;
   SelectObj* b2 = nullptr;
   std::vector<PdlJoinData> joins;
+  FilletState() = default;
+  FilletState(const FilletState&) = delete;
+  FilletState& operator=(const FilletState&) = delete;
+  // A run ended by the engine rather than by its own end gives its picks back here.
+  ~FilletState() {
+    DDM_SelectObjFree(nullptr, b1);
+    DDM_SelectObjFree(nullptr, b2);
+  }
 };
-FilletState gFillet;
 
 struct FilletRun {
   FigCmd& c;
-  FilletState& s = gFillet;
+  FilletState& s = FUNC_RunState<FilletState>(c.row);
 
   void Notify(const SelectObj* b, int select, int highlight) {
     for (int32_t i = 0; i < Count(b); ++i) {
@@ -203,10 +211,6 @@ struct FilletRun {
 };
 
 int FilletStart(FigCmd& c) {
-  FilletRun{c}.FreeAll();
-  const int depth = gFillet.depth;
-  gFillet = FilletState{};
-  gFillet.depth = depth;
   c.Push(DIN_REQ_POINT, kPrompt1s, kS1);
   return 0;
 }
@@ -245,6 +249,6 @@ std::vector<PdlJoinData> AnlFilletMakeJoins(DDMContext* ctx, const SelectObj* b1
 }
 
 int CMD_AnalogFillet(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, gFillet.depth, FilletStart,
+  return FigCommandCall(row, flag, req, FilletStart,
                         [](FigCmd& c, DinRequest* r) { return FilletRun{c}.Answer(r); });
 }

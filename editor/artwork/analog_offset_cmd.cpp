@@ -32,6 +32,7 @@
 #include "editor/figure/fig_search.h"
 #include "editor/files/pcb_records.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/main_state.h"
 #include "editor/shell/option_panels.h"
@@ -48,15 +49,14 @@ constexpr uint32_t kPicked = kFigInUse | kFigHeld;
 
 constexpr double kPi = 3.141592653589793;
 
+// What a run keeps between its steps (FUNC_RunState).
 struct OffsetState {
-  int depth = 0;
   int step = kFrom;
   bool done = false;  // a run can be taken back
   std::vector<AnlOfsEntry> list;
   std::vector<PcbLineRec> recs;
   FmtXY first{}, second{};
 };
-OffsetState gOfs;
 
 int16_t LevelOf(const DataPH* page) { return FigLineKind::Level(page); }
 
@@ -226,7 +226,7 @@ AnalogOffsetPanelRec PanelValues() {
 
 struct OffsetRun {
   FigCmd& c;
-  OffsetState& s = gOfs;
+  OffsetState& s = FUNC_RunState<OffsetState>(c.row);
 
   void Release(bool unhighlight) {
     if (unhighlight) Highlight(kChainMark, false);
@@ -362,9 +362,6 @@ struct OffsetRun {
 };
 
 int OffsetStart(FigCmd& c) {
-  const int depth = gOfs.depth;
-  gOfs = OffsetState{};
-  gOfs.depth = depth;
   ClearMarks();
   c.Push(DIN_REQ_POINT, kPromptFrom, kFrom);
   FigPanelShow(c.ctx, kAnalogOffsetPanelNo);
@@ -411,6 +408,6 @@ int32_t AnlOfsChain(std::vector<AnlOfsEntry>& list) {
 }
 
 int CMD_AnalogOffset(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, gOfs.depth, OffsetStart,
+  return FigCommandCall(row, flag, req, OffsetStart,
                         [](FigCmd& c, DinRequest* r) { return OffsetRun{c}.Answer(r); });
 }

@@ -37,6 +37,7 @@
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_select.h"
+#include "editor/shell/func_run_state.h"
 
 namespace {
 
@@ -44,13 +45,12 @@ constexpr int kPromptBox = 178, kPromptConfirm = 8;
 constexpr uint32_t kMark = 2;
 enum Step { kBox = 0, kConfirm = 1 };
 
+// What a run keeps between its steps (FUNC_RunState).
 struct DeleteState {
-  int depth = 0;
   FmtXY corner1{}, corner2{};
   bool marked = false;   // figure records hold the mark and are highlighted
   SigArcTaperWork work;  // the tapered signal segments, shown as candidates
 };
-DeleteState g_s;
 
 struct Deletion {
   FigCmd& c;
@@ -202,11 +202,10 @@ void ArcTaperDeleteReportString(const SigStringData* s) {
 
 int CMD_ArcTaperDelete(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, g_s.depth,
+      row, flag, req,
       [](FigCmd& c) {
-        g_s = DeleteState{};
         c.Push(DIN_REQ_BOX, kPromptBox, kBox);
         return 0;
       },
-      [](FigCmd& c, DinRequest* r) { return Deletion{c, g_s}.Answer(r); });
+      [](FigCmd& c, DinRequest* r) { return Deletion{c, FUNC_RunState<DeleteState>(c.row)}.Answer(r); });
 }

@@ -41,6 +41,7 @@
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/pin_net_records.h"
 #include "editor/shell/editor_strings.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/main_state.h"
 #include "editor/shell/option_panels.h"
@@ -70,12 +71,11 @@ struct Entry {
   DimRecords recs;
 };
 
+// What a run keeps between its steps (FUNC_RunState).
 struct DimState {
-  int depth = 0;
   std::vector<Entry> made;  // the dimensions of this run, oldest first
   Entry cur;                // the one being given
 };
-DimState g_s;
 
 struct Settings {
   int style = 0, mode = 0, digits = 2;
@@ -109,7 +109,7 @@ bool EndIsNearer(FmtXY p, FmtXY s, FmtXY e) {
 
 class Dim {
  public:
-  Dim(FigCmd& c) : c_(c), s_(g_s) {}
+  Dim(FigCmd& c) : c_(c), s_(FUNC_RunState<DimState>(c.row)) {}
 
   int Start() {
     PanelRecord* r = DimPanel();
@@ -141,7 +141,7 @@ class Dim {
         return 0;
       case DIN_ANS_BACK:
         if (FigModesWereOn()) return 0;
-        if (step != 0 || s_.depth > 1) {
+        if (step != 0 || c_.depth > 1) {
           c_.CloseTop();
           if (step == 1 && Read().style == kStyleAngle) FigRepaintView();  // the centre's mark goes
           return 0;
@@ -154,14 +154,14 @@ class Dim {
         return 0;
       case DIN_ANS_FINISH:
         if (FigModesWereOn()) return 0;
-        if (s_.depth <= 1) return End();
+        if (c_.depth <= 1) return End();
         c_.CloseTop();
         return 0;
       case DIN_ANS_PANEL:
         Panel(DIN_GetAnswerValue(req));
         return 0;
       case DIN_ANS_CLOSE:
-        DIN_SetCloseReply(req, s_.depth <= 1 ? 1 : 0);
+        DIN_SetCloseReply(req, c_.depth <= 1 ? 1 : 0);
         return 0;
       case DIN_ANS_TERMINATE:
         FigModesWereOn();
@@ -176,7 +176,7 @@ class Dim {
   DimState& s_;
 
   int End() {
-    g_s.made.clear();
+    s_.made.clear();
     return c_.End(true);
   }
   void Beep() { c_.Beep(plat::MB_ICONERROR); }
@@ -197,7 +197,7 @@ class Dim {
   }
   // Closes the requests after the first one, which is then asked again.
   void BackToFirst() {
-    while (s_.depth > 1) c_.CloseTop();
+    while (c_.depth > 1) c_.CloseTop();
   }
 
   // A figure line under the point, else a signal or rats line: its nearer
@@ -419,10 +419,6 @@ RubberList* DimMakeRubber(FmtXY p1, FmtXY p2, int n) {
 
 int CMD_DimensionLine(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, g_s.depth,
-      [](FigCmd& c) {
-        g_s = DimState{};
-        return Dim{c}.Start();
-      },
+      row, flag, req, [](FigCmd& c) { return Dim{c}.Start(); },
       [](FigCmd& c, DinRequest* r) { return Dim{c}.Answer(r); });
 }

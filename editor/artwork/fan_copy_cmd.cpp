@@ -22,6 +22,7 @@
 #include "editor/shell/din_internal.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_port.h"
@@ -38,14 +39,19 @@ struct FanKind {
 constexpr FanKind kAll{45, 249, kCopyPanelFanAll, false};
 constexpr FanKind kByKind{46, 248, kCopyPanelKinds, true};
 
+// What a run keeps between its steps (FUNC_RunState).
 struct FanState {
   int depth = 0;
   bool copied = false;
   SelKindCounts counts{};
   int32_t pickCount = 0;
   PdlChainItem* picks = nullptr;
+  FanState() = default;
+  FanState(const FanState&) = delete;
+  FanState& operator=(const FanState&) = delete;
+  // A run ended by the engine rather than by its own end gives its pick list back here.
+  ~FanState() { PdlChainFree(picks); }
 };
-FanState gAll, gByKind;
 
 struct Fan {
   const FuncTblRec* row;
@@ -104,10 +110,8 @@ struct Fan {
     if (!v.add && SelCountsSum(s.counts)) PushCentre();
   }
 
+  // Once the run has begun.
   int Start() {
-    if (!FUNC_Begin(row)) return 0;
-    FreePicks();  // a run ended from outside may have left its pick list
-    s = FanState{};
     CopyPanelOpen(kind.panel, kind.panelType, window, record, kind.byKind);
     PushFirst();
     return 0;
@@ -292,15 +296,16 @@ struct Fan {
   }
 };
 
-int RunFan(const FanKind& kind, FanState& s, const FuncTblRec* row, int flag, DinRequest* req) {
+int RunFan(const FanKind& kind, const FuncTblRec* row, int flag, DinRequest* req) {
+  const auto run = [&](DDMContext* ctx) { return Fan{row, kind, FUNC_RunState<FanState>(row), ctx}; };
   return CmdCall(
-      flag, req, [&](DDMContext* ctx) { return Fan{row, kind, s, ctx}.Start(); },
-      [&](DDMContext* ctx) { return Fan{row, kind, s, ctx}.Answer(req); });
+      flag, req, [&](DDMContext* ctx) { return FUNC_Begin(row) ? run(ctx).Start() : 0; },
+      [&](DDMContext* ctx) { return run(ctx).Answer(req); });
 }
 
 }  // namespace
 
-int CMD_FanCopyAll(const FuncTblRec* row, int flag, DinRequest* req) { return RunFan(kAll, gAll, row, flag, req); }
+int CMD_FanCopyAll(const FuncTblRec* row, int flag, DinRequest* req) { return RunFan(kAll, row, flag, req); }
 int CMD_FanCopyByKind(const FuncTblRec* row, int flag, DinRequest* req) {
-  return RunFan(kByKind, gByKind, row, flag, req);
+  return RunFan(kByKind, row, flag, req);
 }

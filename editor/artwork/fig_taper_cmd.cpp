@@ -41,6 +41,7 @@
 #include "editor/figure/fig_via_search.h"
 #include "editor/parts/pin_marked.h"
 #include "editor/parts/pin_search.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 
@@ -56,14 +57,13 @@ constexpr uint32_t kMark = 2;
 // The receivers' control code for "delete the flagged figure tapers".
 constexpr uint32_t kTaperDeleteCode = 14;
 
+// What a run keeps between its steps (FUNC_RunState).
 struct FigTaperState {
-  int depth = 0;
   Kind kind = kVia;
   int32_t mode = 0;
   by_flag::Found base;  // the picked base line
   bool marked = false;  // box: lines and pads marked; delete: tapers caught
 };
-FigTaperState g_s;
 
 int PanelOf(Kind k) { return k == kDel ? kTaperModePanelNo : kTaperPanelNo; }
 plat::Hwnd PanelWindow(Kind k) { return PANEL_Window(MAIN_GetState(), PanelOf(k)); }
@@ -306,17 +306,16 @@ class Taper : public TaperSteps {
 
 int Run(Kind kind, const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, g_s.depth,
+      row, flag, req,
       [&](FigCmd& c) {
-        g_s = FigTaperState{};
-        g_s.kind = kind;
+        FUNC_RunState<FigTaperState>(c.row).kind = kind;
         FigPanelShow(c.ctx, PanelOf(kind));
         if (kind == kLine) TaperPanel_EnableNumbers(PanelWindow(kind), 0);
-        Taper t{c, g_s};
+        Taper t{c, FUNC_RunState<FigTaperState>(c.row)};
         return t.Finish(t.Start(t.pv.mode));
       },
       [&](FigCmd& c, DinRequest* r) {
-        Taper t{c, g_s};
+        Taper t{c, FUNC_RunState<FigTaperState>(c.row)};
         return t.Finish(t.Answer(r));
       });
 }

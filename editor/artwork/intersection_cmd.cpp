@@ -38,6 +38,7 @@
 #include "editor/figure/fig_work_list.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
 
 namespace {
@@ -46,14 +47,18 @@ constexpr int kPromptSingle = 105, kPromptBox = 64, kPromptConfirm = 8;
 enum Step { kPick = 1, kConfirm = 2 };
 constexpr char kCaption[] = "交点作成";
 
+// What a run keeps between its steps (FUNC_RunState).
 struct CrossState {
-  int depth = 0;
-  int running = 0;
   bool workOk = false;
   PdlCatchList* list = nullptr;
   bool held = false;  // a split waits in the work list
+  CrossState() = default;
+  CrossState(const CrossState&) = delete;
+  CrossState& operator=(const CrossState&) = delete;
+  // A run ended by the engine rather than by its own end gives its list back here.
+  ~CrossState() { PdlListFree(list); }
 };
-CrossState gCross;
+CrossState& Crossing(const FigCmd& c) { return FUNC_RunState<CrossState>(c.row); }
 
 int16_t LevelOf(const DataPH* page) { return FigLineKind::Level(page); }
 
@@ -138,7 +143,7 @@ void Restore(DataPH* page, QNFigRec& r) {
 
 struct CrossRun {
   FigCmd& c;
-  CrossState& s = gCross;
+  CrossState& s = Crossing(c);
 
   static int OtherRadio(int mode) { return mode == 2 ? kFigIntersectSingle : kFigIntersectBox; }
 
@@ -477,31 +482,28 @@ CrossFinder::Cells CrossFinder::CellsOf(const QNFigRec& r, int64_t grow) const {
 
 
 int CMD_FigIntersectionCreate(const FuncTblRec* row, int flag, DinRequest* req) {
-  CrossState& s = gCross;
-  const FigModeCommand m{
-      &s.depth,
+  static const FigModeCommand m{
+      nullptr,
       kIntersectionPanelNo,
       IntersectionMode,
       [](FigCmd& c) {
-        const int depth = gCross.depth;
-        gCross = CrossState{};
-        gCross.depth = depth;
-        gCross.workOk = PdlWorkAlloc(c.view) == 1;
-        if (gCross.workOk) PdlWorkReset();
+        CrossState& s = Crossing(c);
+        s.workOk = PdlWorkAlloc(c.view) == 1;
+        if (s.workOk) PdlWorkReset();
       },
       [](FigCmd& c) {
         CrossRun run{c};
         run.Register();
         run.FreeList();
-        if (gCross.workOk) PdlWorkFree(c.view);
-        gCross.workOk = false;
+        if (run.s.workOk) PdlWorkFree(c.view);
+        run.s.workOk = false;
       },
       [](FigCmd& c, int mode, DinRequest* r) {
-        if (!gCross.workOk) return static_cast<int>(kFigModeEnd);
+        if (!Crossing(c).workOk) return static_cast<int>(kFigModeEnd);
         if (r) return CrossRun{c}.Answer(r, mode);
         c.Push(mode == 2 ? DIN_REQ_BOX : DIN_REQ_POINT, mode == 2 ? kPromptBox : kPromptSingle, kPick);
         return static_cast<int>(kFigModeStay);
       },
   };
-  return FigModeCommandCall(row, flag, req, s.running, m);
+  return FigModeCommandCall(row, flag, req, m);
 }

@@ -23,6 +23,7 @@
 #include "editor/figure/fig_command.h"
 #include "editor/figure/pin_net_records.h"
 #include "editor/planes/plane_edit_work.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/main_state.h"
 #include "editor/shell/option_panels.h"
@@ -42,15 +43,12 @@ enum : int { kStepPick = 0, kStepStart = 1, kStepBend = 2, kStepText = 3 };
 enum : int { kArrowStart = 0, kArrowBend = 1, kArrowEnd = 2, kArrowString = 3, kArrowText = 4 };
 constexpr int kStringCheckFont = 2;
 
+// What a run keeps between its steps (FUNC_RunState).
 struct Run {
-  int depth = 0;
   std::vector<LeaderEntry> made;  // the leaders of this run, oldest first
   LeaderEntry cur;                // the one being given
   LeaderPick pick;
 };
-Run g_via, g_arc, g_arrow;
-
-Run& RunOf(Kind k) { return k == Kind::kVia ? g_via : k == Kind::kArc ? g_arc : g_arrow; }
 int PanelOf(Kind k) {
   return k == Kind::kVia ? kLeaderViaPanelNo : k == Kind::kArc ? kLeaderArcPanelNo : kLeaderArrowPanelNo;
 }
@@ -63,10 +61,9 @@ struct Settings {
 
 class Leader {
  public:
-  Leader(FigCmd& c, Kind k) : c_(c), k_(k), r_(RunOf(k)) {}
+  Leader(FigCmd& c, Kind k) : c_(c), k_(k), r_(FUNC_RunState<Run>(c.row)) {}
 
   int Start() {
-    r_ = Run{};
     if (k_ == Kind::kArc && !PzbEditWorkAlloc(c_.view)) return c_.End(false);
     PanelRecord* rec = Panel();
     EnvironTable* env = Env();
@@ -87,7 +84,7 @@ class Leader {
     } else if (kind == DIN_ANS_PANEL) {
       PanelChange(req, DIN_GetAnswerValue(req));
     } else if (kind == DIN_ANS_CLOSE) {
-      DIN_SetCloseReply(req, r_.depth <= 1 ? 1 : 0);
+      DIN_SetCloseReply(req, c_.depth <= 1 ? 1 : 0);
     } else if (kind == DIN_ANS_TERMINATE) {
       FigModesWereOn();
       return End();
@@ -146,7 +143,7 @@ class Leader {
   }
 
   int Finish(int step) {
-    if (r_.depth <= 1) return End();
+    if (c_.depth <= 1) return End();
     if (k_ == Kind::kArrow && step == kArrowEnd)
       Make(kLeaderNoTail, false);  // no end point: no tail
     else
@@ -157,7 +154,7 @@ class Leader {
   // On the first request the last leader of the run is taken back; with
   // none left the command ends.
   int Back(int step) {
-    if (r_.depth > 1) {
+    if (c_.depth > 1) {
       CloseTop(step);
       return 0;
     }
@@ -184,7 +181,7 @@ class Leader {
     if (Picks() && step == kStepStart) Release();
   }
   void BackToFirst() {
-    while (r_.depth > 1) c_.CloseTop();
+    while (c_.depth > 1) c_.CloseTop();
     r_.cur = {};
   }
 
@@ -293,7 +290,7 @@ class Leader {
     }
     if (k_ == Kind::kArrow && id == kDimGiven) {
       // The text is asked for after the bend point: give that again.
-      while (r_.depth > 2) c_.CloseTop();
+      while (c_.depth > 2) c_.CloseTop();
       return;
     }
     Sync();
@@ -305,7 +302,7 @@ class Leader {
 
 int Call(Kind k, const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, RunOf(k).depth, [k](FigCmd& c) { return Leader{c, k}.Start(); },
+      row, flag, req, [k](FigCmd& c) { return Leader{c, k}.Start(); },
       [k](FigCmd& c, DinRequest* r) { return Leader{c, k}.Answer(r); });
 }
 

@@ -16,6 +16,7 @@
 #include "editor/figure/fig_command.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_port.h"
@@ -26,6 +27,7 @@ enum Step { kStepSelect = 0, kStepPolygon = 2, kStepAxis1 = 3, kStepTakeBack = 4
 constexpr int kPromptSelect = 152, kPromptAxis1 = 3, kPromptAxis2 = 41, kPromptConfirm = 8;
 constexpr int kPanel = 90, kTemplate = 390;
 
+// What a run keeps between its steps (FUNC_RunState).
 struct MirState {
   int depth = 0;
   int32_t group = 1;
@@ -33,7 +35,6 @@ struct MirState {
   FmtXY first{};
   MirAxis axis{};
 };
-MirState g_s;
 
 struct Mirror {
   const FuncTblRec* row;
@@ -83,9 +84,8 @@ struct Mirror {
     FigRedrawNotice();
   }
 
+  // Once the run has begun.
   int Start() {
-    if (!FUNC_Begin(row)) return 0;
-    s = MirState{};
     CopyPanelOpen(kPanel, kCopyPanelKinds, window, record, true);
     PushSelect();
     return 0;
@@ -282,7 +282,8 @@ struct Mirror {
 }  // namespace
 
 int CMD_MirrorCopy(const FuncTblRec* row, int flag, DinRequest* req) {
+  const auto run = [&](DDMContext* ctx) { return Mirror{row, FUNC_RunState<MirState>(row), ctx}; };
   return CmdCall(
-      flag, req, [&](DDMContext* ctx) { return Mirror{row, g_s, ctx}.Start(); },
-      [&](DDMContext* ctx) { return Mirror{row, g_s, ctx}.Answer(req); });
+      flag, req, [&](DDMContext* ctx) { return FUNC_Begin(row) ? run(ctx).Start() : 0; },
+      [&](DDMContext* ctx) { return run(ctx).Answer(req); });
 }

@@ -45,6 +45,7 @@
 #include "editor/figure/taper_arc_panels.h"
 #include "editor/routing/route_cmd_support.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/progress_msg.h"
@@ -61,6 +62,7 @@ constexpr uint32_t kBoxMark = 2;
 constexpr char kProgressLine[] = "　　テーパー処理中です　.....（お待ちください ）";
 constexpr char kProgressPlane[] = "　テーパー処理中です　.....（お待ちください ）";
 
+// What a run keeps between its steps (FUNC_RunState).
 struct SmdState {
   int depth = 0;
   Pad pad = kLinePad;
@@ -76,7 +78,6 @@ struct SmdState {
   SigDispTmp* disp = nullptr;
   bool padMarked = false;
 };
-SmdState g_s;
 
 plat::Hwnd Panel() { return PANEL_Window(MAIN_GetState(), kSmdTaperPanelNo); }
 
@@ -474,20 +475,21 @@ int Run(Pad pad, bool signal, const FuncTblRec* row, int flag, DinRequest* req) 
       flag, req,
       [&](DDMContext* ctx) {
         if (!FUNC_Begin(row)) return 0;
-        g_s = SmdState{};
-        g_s.pad = pad;
-        g_s.signal = signal;
+        SmdState& s = FUNC_RunState<SmdState>(row);
+        s.pad = pad;
+        s.signal = signal;
         FUNC_CursorJump(ctx);
         SHELL_Port().SetButtonBarDataKind(1);
         FigPanelShow(ctx, kSmdTaperPanelNo);
         TaperPanel_EnableNumbers(Panel(), 0);
-        FigCmd c{row, g_s.depth, ctx, SHELL_Port().ViewWindow()};
-        Smd m{c, g_s};
+        FigCmd c{row, s.depth, ctx, SHELL_Port().ViewWindow()};
+        Smd m{c, s};
         return m.Finish(m.Start(SettingsNow().mode));
       },
       [&](DDMContext* ctx) {
-        FigCmd c{row, g_s.depth, ctx, SHELL_Port().ViewWindow()};
-        Smd m{c, g_s};
+        SmdState& s = FUNC_RunState<SmdState>(row);
+        FigCmd c{row, s.depth, ctx, SHELL_Port().ViewWindow()};
+        Smd m{c, s};
         return m.Finish(m.Answer(req));
       });
 }

@@ -29,6 +29,7 @@
 #include "editor/figure/fig_update_notify.h"
 #include "editor/figure/figure_commands.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -36,17 +37,21 @@ namespace {
 constexpr int kPromptFrom = 65, kPromptTo = 66, kPromptConfirm = 8, kPromptLine = 13;
 enum Step { kFrom = 0, kTo = 1, kConfirm = 2 };
 
+// What a run keeps between its steps (FUNC_RunState).
 struct ChainState {
-  int depth = 0;
   PdlChainItem* list = nullptr;
   int32_t count = 0;
   bool undo = false;  // the last deletion can be taken back
+  ChainState() = default;
+  ChainState(const ChainState&) = delete;
+  ChainState& operator=(const ChainState&) = delete;
+  // A run ended by the engine rather than by its own end gives its chain back here.
+  ~ChainState() { PdlChainFree(list); }
 };
-ChainState gChain;
 
 struct ChainRun {
   FigCmd& c;
-  ChainState& s = gChain;
+  ChainState& s = FUNC_RunState<ChainState>(c.row);
 
   // Marks on every listed record (with their tapers), see note (2).
   void Mark(int select, int highlight) {
@@ -179,10 +184,6 @@ struct ChainRun {
 };
 
 int ChainStart(FigCmd& c) {
-  PdlChainFree(gChain.list);
-  const int depth = gChain.depth;
-  gChain = ChainState{};
-  gChain.depth = depth;
   c.Push(DIN_REQ_POINT, kPromptFrom, kFrom);
   FigEdgeLeadin(3);
   return 0;
@@ -190,16 +191,16 @@ int ChainStart(FigCmd& c) {
 
 // ---- Error marks --------------------------------------------------------------
 
+// What a run keeps between its steps (FUNC_RunState).
 struct DrcState {
-  int depth = 0;
   DrcErrFile* file = nullptr;
 };
-DrcState gDrc;
+DrcState& Drc(const FigCmd& c) { return FUNC_RunState<DrcState>(c.row); }
 
 int DrcQuit(FigCmd& c) {
   c.CloseAll();
-  DrcErrFile_Close(c.view, gDrc.file);
-  gDrc.file = nullptr;
+  DrcErrFile_Close(c.view, Drc(c).file);
+  Drc(c).file = nullptr;
   return c.End(false);
 }
 
@@ -211,8 +212,8 @@ int DrcStart(FigCmd& c) {
     VIEW_MessageBox(c.view, "ファイルが見つかりません", "警　告", plat::MB_OK);
     return c.End(false);
   }
-  gDrc.file = DrcErrFile_Open(c.view, spec);
-  if (!gDrc.file) return c.End(false);
+  Drc(c).file = DrcErrFile_Open(c.view, spec);
+  if (!Drc(c).file) return c.End(false);
   c.Push(DIN_REQ_POINT, kPromptLine, 0);
   return 0;
 }
@@ -229,7 +230,7 @@ void DrcPick(FigCmd& c, DinRequest* req) {
   const by_flag::Found mark = FigFound(page, rec);
   PdlUpdateNotify(c.ctx, c.view, page, rec, 0, 1);
   char text[kDrcErrEntryChars + 1];
-  if (DrcErrMarkText(c.view, gDrc.file, *rec, text) > 0)
+  if (DrcErrMarkText(c.view, Drc(c).file, *rec, text) > 0)
     VIEW_MessageBox(c.view, plat::FromSjis(text), "ＤＲＣエラー", plat::MB_OK);
   const FigAt again = PdlFoundAt(mark);
   if (again.rec) PdlUpdateNotify(c.ctx, c.view, again.page, again.rec, 0, 0);
@@ -252,10 +253,10 @@ int DrcAnswer(FigCmd& c, DinRequest* req) {
 }  // namespace
 
 int CMD_FigChainDelete(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, gChain.depth, ChainStart,
+  return FigCommandCall(row, flag, req, ChainStart,
                         [](FigCmd& c, DinRequest* r) { return ChainRun{c}.Answer(r); });
 }
 
 int CMD_DrcErrorCheck(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, gDrc.depth, DrcStart, DrcAnswer);
+  return FigCommandCall(row, flag, req, DrcStart, DrcAnswer);
 }

@@ -37,6 +37,7 @@
 #include "editor/figure/fig_search.h"
 #include "editor/figure/figure_commands.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/main_state.h"
 #include "editor/shell/option_panels.h"
@@ -148,13 +149,14 @@ void EnableLineSelect(bool on) { FigPanelEnable(kCornerPanelNo, kFigLineSelect, 
 
 // ---- Corner add -------------------------------------------------------------------
 
+// What a run keeps between its steps (FUNC_RunState).
 struct AddState {
-  int depth = 0;
   by_flag::Found line;
-} gAdd;
+};
+AddState& Adding(const FigCmd& c) { return FUNC_RunState<AddState>(c.row); }
 
 void AddRelease(FigCmd& c) {
-  const FigAt at = PdlFoundAt(gAdd.line);
+  const FigAt at = PdlFoundAt(Adding(c).line);
   if (at.rec) {
     at.rec->status &= ~(kFigInUse | kFigHeld);
     PdlPaintLine(at.page, at.rec, FigLineKind::Level(at.page), 1);
@@ -162,11 +164,11 @@ void AddRelease(FigCmd& c) {
     TZMC_UpdateData(TZMC_GetClient(), kTzmcUnlock, kPageCodeFigLinePage, 0, 0, at.rec->elementNo, 0, 0, 0, 0,
                     nullptr);
   }
-  gAdd.line = {};
+  Adding(c).line = {};
 }
 
 RubberList* AddRubber(FigCmd& c) {
-  const FigAt at = PdlFoundAt(gAdd.line);
+  const FigAt at = PdlFoundAt(Adding(c).line);
   if (!at.rec) return nullptr;
   const FigPanelValues v = FigCornerPanelValues();
   return PdlMakeCAddRubber(c.ctx, c.view, nullptr, v.clearanceOn, v.clearanceValue, at.page, at.rec);
@@ -193,11 +195,11 @@ int AddAnswer(FigCmd& c, DinRequest* req) {
         }
         TZMC_UpdateData(TZMC_GetClient(), kTzmcLock, kPageCodeFigLinePage, 0, 0, rec->elementNo, 0, 0, 0, 0,
                         nullptr);
-        gAdd.line = FigFound(page, rec);
+        Adding(c).line = FigFound(page, rec);
         c.Push(DIN_REQ_POINT, kPromptAddPoint, 1, 0, AddRubber(c), &at);
         FigEdgeLeadin(0);
       } else {
-        const FigAt at = PdlFoundAt(gAdd.line);
+        const FigAt at = PdlFoundAt(Adding(c).line);
         FmtXY p{};
         const bool placed = NewPoint(req, &p, [&](FmtXY, FmtXY* q) {
           if (!at.rec) return false;
@@ -205,7 +207,7 @@ int AddAnswer(FigCmd& c, DinRequest* req) {
           return PdlCornerMoveGeom(&a, q, &b) != 0;
         });
         if (!placed || !at.rec || !PdlCornerAddCommit(c.ctx, c.view, p, at.page, at.rec)) return 0;
-        gAdd.line = {};
+        Adding(c).line = {};
         FigEdgeLeadin(3);
         c.CloseTop();
       }
@@ -240,22 +242,22 @@ int AddAnswer(FigCmd& c, DinRequest* req) {
 
 // ---- Corner move, single ----------------------------------------------------------
 
+// What a run keeps between its steps (FUNC_RunState).
 struct MoveState {
-  int depth = 0;
-  int running = 0;  // the mode of the running sub-handler
   Held held;
   FmtXY corner{}, moved{};
   bool moveMade = false;
-} gMove;
+};
+MoveState& Moving(const FigCmd& c) { return FUNC_RunState<MoveState>(c.row); }
 
 void ReleaseAll(FigCmd& c) {
-  Mark(c, gMove.held, false);
-  gMove.held.e.clear();
+  Mark(c, Moving(c).held, false);
+  Moving(c).held.e.clear();
 }
 
 int SingleStart(FigCmd& c) {
-  gMove.held.e.clear();
-  gMove.moveMade = false;
+  Moving(c).held.e.clear();
+  Moving(c).moveMade = false;
   EnableLineSelect(true);
   c.Push(DIN_REQ_POINT, kPromptCorner, 0);
   return kFigModeStay;
@@ -263,12 +265,12 @@ int SingleStart(FigCmd& c) {
 
 // The operation back asked at the pick step: yes moves the corner back.
 void MoveBackAnswer(FigCmd& c, bool yes) {
-  gMove.moveMade = false;
+  Moving(c).moveMade = false;
   if (yes) {
-    Commit(c, gMove.held, gMove.moved, gMove.corner);
+    Commit(c, Moving(c).held, Moving(c).moved, Moving(c).corner);
     FigRedrawNotice();
   }
-  gMove.held.e.clear();
+  Moving(c).held.e.clear();
   EnableLineSelect(true);
   c.CloseTop();
 }
@@ -284,15 +286,15 @@ int AskMoveBack(FigCmd& c, int step) {
 bool MoveTo(FigCmd& c, DinRequest* req) {
   FmtXY p{};
   const bool placed = NewPoint(req, &p, [&](FmtXY cursor, FmtXY* q) {
-    return LockedPoint(gMove.held, gMove.corner, cursor, q);
+    return LockedPoint(Moving(c).held, Moving(c).corner, cursor, q);
   });
-  if (!placed || !Commit(c, gMove.held, gMove.corner, p)) return false;
-  Mark(c, gMove.held, false);
+  if (!placed || !Commit(c, Moving(c).held, Moving(c).corner, p)) return false;
+  Mark(c, Moving(c).held, false);
   // The moved lines were painted in the pick's colour at their new place:
   // the view is drawn again whole.
   FigRepaintView();
-  gMove.moved = p;
-  gMove.moveMade = true;
+  Moving(c).moved = p;
+  Moving(c).moveMade = true;
   EnableLineSelect(true);
   return true;
 }
@@ -304,8 +306,8 @@ int SingleAnswer(FigCmd& c, DinRequest* req) {
       if (step == 0) {
         const FmtXY at = FigCursorPoint(req);
         DIN_DropLastItem(req);
-        gMove.moveMade = false;
-        gMove.held.e.clear();
+        Moving(c).moveMade = false;
+        Moving(c).held.e.clear();
         DataPH* pages[kMaxAtCorner];
         QNFigRec* recs[kMaxAtCorner];
         FmtXY corner{};
@@ -314,11 +316,11 @@ int SingleAnswer(FigCmd& c, DinRequest* req) {
           c.Beep(plat::MB_ICONERROR);
           return kFigModeStay;
         }
-        for (int32_t i = 0; i < n; ++i) gMove.held.Add(pages[i], recs[i]);
-        gMove.corner = corner;
-        Mark(c, gMove.held, true);
+        for (int32_t i = 0; i < n; ++i) Moving(c).held.Add(pages[i], recs[i]);
+        Moving(c).corner = corner;
+        Mark(c, Moving(c).held, true);
         EnableLineSelect(false);
-        c.Push(DIN_REQ_POINT, kPromptMoveTo, 1, 0, MoveRubber(c, gMove.held, corner), &at);
+        c.Push(DIN_REQ_POINT, kPromptMoveTo, 1, 0, MoveRubber(c, Moving(c).held, corner), &at);
       } else if (step == 1 && MoveTo(c, req)) {
         c.CloseTop();
       }
@@ -340,7 +342,7 @@ int SingleAnswer(FigCmd& c, DinRequest* req) {
         c.CloseTop();
         return kFigModeStay;
       }
-      if (gMove.moveMade) return AskMoveBack(c, 2);
+      if (Moving(c).moveMade) return AskMoveBack(c, 2);
       EnableLineSelect(true);
       return kFigModeEnd;
     case DIN_ANS_PANEL:
@@ -352,7 +354,7 @@ int SingleAnswer(FigCmd& c, DinRequest* req) {
       }
       if (step == 1 && (DIN_GetAnswerKind(req) == DIN_ANS_LINE || control == kFigClearanceEdit ||
                         control == kFigClearanceCheck))
-        FigCmd::SetRubber(req, MoveRubber(c, gMove.held, gMove.corner));
+        FigCmd::SetRubber(req, MoveRubber(c, Moving(c).held, Moving(c).corner));
       return kFigModeStay;
     }
     case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step != 2 ? 1 : 0); return kFigModeStay;
@@ -369,8 +371,8 @@ int SingleAnswer(FigCmd& c, DinRequest* req) {
 
 int LinesStart(FigCmd& c) {
   EnableLineSelect(true);
-  gMove.held.e.clear();
-  gMove.moveMade = false;
+  Moving(c).held.e.clear();
+  Moving(c).moveMade = false;
   c.Push(DIN_REQ_POINT, kPromptLineEnd, 0);
   return kFigModeStay;
 }
@@ -393,29 +395,29 @@ int LinesAnswer(FigCmd& c, DinRequest* req) {
         QNFigRec* line = nullptr;
         FmtXY end{};
         if (step == 0) {
-          gMove.held.e.clear();
-          gMove.moveMade = false;
+          Moving(c).held.e.clear();
+          Moving(c).moveMade = false;
           if (!PdlCatchLineEnd(c.ctx, at, &page, &line, &end)) {
             c.Beep(plat::MB_ICONERROR);
             return kFigModeStay;
           }
-          gMove.corner = end;
-          gMove.held.Add(page, line);
-          c.Push(DIN_REQ_POINT, kPromptMoreEnds, 1, 0, MoveRubber(c, gMove.held, end), &at);
+          Moving(c).corner = end;
+          Moving(c).held.Add(page, line);
+          c.Push(DIN_REQ_POINT, kPromptMoreEnds, 1, 0, MoveRubber(c, Moving(c).held, end), &at);
           EnableLineSelect(false);
-          Mark(c, gMove.held, true);
+          Mark(c, Moving(c).held, true);
           return kFigModeStay;
         }
         // A line is taken only by its end on the corner, and only while
         // there is room for it.
-        if (!PdlCatchLineEnd(c.ctx, at, &page, &line, &end) || end.x != gMove.corner.x ||
-            end.y != gMove.corner.y || gMove.held.Count() >= kMaxAtCorner) {
+        if (!PdlCatchLineEnd(c.ctx, at, &page, &line, &end) || end.x != Moving(c).corner.x ||
+            end.y != Moving(c).corner.y || Moving(c).held.Count() >= kMaxAtCorner) {
           c.Beep(plat::MB_ICONERROR);
           return kFigModeStay;
         }
-        gMove.held.Add(page, line);
-        Mark(c, gMove.held, true, gMove.held.e.size() - 1);
-        FigCmd::SetRubber(req, MoveRubber(c, gMove.held, gMove.corner));
+        Moving(c).held.Add(page, line);
+        Mark(c, Moving(c).held, true, Moving(c).held.e.size() - 1);
+        FigCmd::SetRubber(req, MoveRubber(c, Moving(c).held, Moving(c).corner));
         FigCmd::SetRubberPoint(req, at);
         return kFigModeStay;
       }
@@ -432,7 +434,7 @@ int LinesAnswer(FigCmd& c, DinRequest* req) {
       if (FigModesWereOn()) return kFigModeStay;
       if (step == 1) {
         const FmtXY at{req->rubberCursorX, req->rubberCursorY};
-        c.Push(DIN_REQ_POINT, kPromptMoveTo, 2, 0, MoveRubber(c, gMove.held, gMove.corner), &at);
+        c.Push(DIN_REQ_POINT, kPromptMoveTo, 2, 0, MoveRubber(c, Moving(c).held, Moving(c).corner), &at);
         return kFigModeStay;
       }
       if (step == 2) LinesBackToPick(c);
@@ -441,10 +443,10 @@ int LinesAnswer(FigCmd& c, DinRequest* req) {
     case DIN_ANS_BACK:
       if (FigModesWereOn()) return kFigModeStay;
       if (step == 1) {
-        Mark(c, gMove.held, false, gMove.held.e.size() - 1);
-        gMove.held.e.pop_back();
-        if (!gMove.held.e.empty()) {
-          FigCmd::SetRubber(req, MoveRubber(c, gMove.held, gMove.corner));
+        Mark(c, Moving(c).held, false, Moving(c).held.e.size() - 1);
+        Moving(c).held.e.pop_back();
+        if (!Moving(c).held.e.empty()) {
+          FigCmd::SetRubber(req, MoveRubber(c, Moving(c).held, Moving(c).corner));
         } else {
           c.CloseTop();
           EnableLineSelect(true);
@@ -455,7 +457,7 @@ int LinesAnswer(FigCmd& c, DinRequest* req) {
         LinesBackToPick(c);
         return kFigModeStay;
       }
-      if (gMove.moveMade) return AskMoveBack(c, 3);
+      if (Moving(c).moveMade) return AskMoveBack(c, 3);
       return kFigModeEnd;
     case DIN_ANS_PANEL:
     case DIN_ANS_LINE: {
@@ -466,7 +468,7 @@ int LinesAnswer(FigCmd& c, DinRequest* req) {
       }
       if (step == 1 && (DIN_GetAnswerKind(req) == DIN_ANS_LINE || control == kFigClearanceEdit ||
                         control == kFigClearanceCheck))
-        FigCmd::SetRubber(req, MoveRubber(c, gMove.held, gMove.corner));
+        FigCmd::SetRubber(req, MoveRubber(c, Moving(c).held, Moving(c).corner));
       return kFigModeStay;
     }
     case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == 0 || step == 2 ? 1 : 0); return kFigModeStay;
@@ -494,14 +496,22 @@ void FigPanelEnable(int n, int control, bool on) {
   if (plat::Hwnd w = st ? PANEL_Window(st, n) : nullptr) PANEL_EnableControl(w, control, on ? 1 : 0);
 }
 
-int FigModeCommandCall(const FuncTblRec* row, int flag, DinRequest* req, int& running, const FigModeCommand& m) {
+namespace {
+
+// The mode of the running sub-handler, kept in the run.
+struct RunningMode {
+  int mode = 0;
+};
+
+int ModeCall(const FuncTblRec* row, int flag, DinRequest* req, const std::function<int&()>& running,
+             const FigModeCommand& m) {
   auto settle = [&](FigCmd& c, int result) {
     // A changed mode starts the other sub-handler over; guard against a
     // mode that keeps changing.
     for (int turns = 0; result == kFigModeChanged && turns < 4; ++turns) {
       c.CloseAll();
-      running = m.mode();
-      result = m.sub(c, running, nullptr);
+      running() = m.mode();
+      result = m.sub(c, running(), nullptr);
     }
     if (result == kFigModeEnd) {
       if (m.finish) m.finish(c);
@@ -509,15 +519,25 @@ int FigModeCommandCall(const FuncTblRec* row, int flag, DinRequest* req, int& ru
     }
     return 0;
   };
-  return FigCommandCall(
-      row, flag, req, *m.depth,
-      [&](FigCmd& c) {
-        if (m.begin) m.begin(c);
-        FigPanelShow(c.ctx, m.panel);
-        running = m.mode();
-        return settle(c, m.sub(c, running, nullptr));
-      },
-      [&](FigCmd& c, DinRequest* r) { return settle(c, m.sub(c, running, r)); });
+  const auto start = [&](FigCmd& c) {
+    if (m.begin) m.begin(c);
+    FigPanelShow(c.ctx, m.panel);
+    running() = m.mode();
+    return settle(c, m.sub(c, running(), nullptr));
+  };
+  const auto answer = [&](FigCmd& c, DinRequest* r) { return settle(c, m.sub(c, running(), r)); };
+  return m.depth ? FigCommandCall(row, flag, req, *m.depth, start, answer)
+                 : FigCommandCall(row, flag, req, start, answer);
+}
+
+}  // namespace
+
+int FigModeCommandCall(const FuncTblRec* row, int flag, DinRequest* req, int& running, const FigModeCommand& m) {
+  return ModeCall(row, flag, req, [&]() -> int& { return running; }, m);
+}
+
+int FigModeCommandCall(const FuncTblRec* row, int flag, DinRequest* req, const FigModeCommand& m) {
+  return ModeCall(row, flag, req, [row]() -> int& { return FUNC_RunState<RunningMode>(row).mode; }, m);
 }
 
 int PdlCatchLineEnd(DDMContext* ctx, FmtXY point, DataPH** page, QNFigRec** line, FmtXY* end) {
@@ -567,9 +587,8 @@ RubberList* PdlMakeCAddRubber(DDMContext* ctx, plat::Hwnd view, RubberList* old,
 
 int CMD_FigCornerAdd(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, gAdd.depth,
+      row, flag, req,
       [](FigCmd& c) {
-        gAdd = AddState{};
         EdgeCatch(1);
         FigPanelShow(c.ctx, kCornerPanelNo);
         c.Push(DIN_REQ_POINT, kPromptLine, 0);
@@ -581,18 +600,15 @@ int CMD_FigCornerAdd(const FuncTblRec* row, int flag, DinRequest* req) {
 
 int CMD_FigCornerMove(const FuncTblRec* row, int flag, DinRequest* req) {
   static const FigModeCommand m{
-      &gMove.depth,
+      nullptr,
       kCornerPanelNo,
       [] { return FigCornerPanelValues().lineSelectState == 2 ? 2 : 1; },
-      [](FigCmd&) {
-        gMove = MoveState{};
-        EdgeCatch(1);
-      },
+      [](FigCmd&) { EdgeCatch(1); },
       [](FigCmd&) { EdgeCatch(0); },
       [](FigCmd& c, int mode, DinRequest* r) {
         if (mode == 2) return r ? LinesAnswer(c, r) : LinesStart(c);
         return r ? SingleAnswer(c, r) : SingleStart(c);
       },
   };
-  return FigModeCommandCall(row, flag, req, gMove.running, m);
+  return FigModeCommandCall(row, flag, req, m);
 }

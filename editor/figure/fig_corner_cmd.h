@@ -42,7 +42,7 @@ enum FigModeResult : int { kFigModeStay = 3, kFigModeEnd = 2, kFigModeChanged = 
 // mode changed has the sub-handler of the new mode started at once; one that
 // reports the end has 'finish' run, the panel hidden and the command ended.
 struct FigModeCommand {
-  int* depth;
+  int* depth;  // null: the open requests are counted in the run (func_run_state.h)
   int panel;
   std::function<int()> mode;  // the mode now
   std::function<void(FigCmd&)> begin;
@@ -50,3 +50,6 @@ struct FigModeCommand {
   std::function<int(FigCmd&, int mode, DinRequest* req)> sub;  // req null: start
 };
 int FigModeCommandCall(const FuncTblRec* row, int flag, DinRequest* req, int& running, const FigModeCommand& m);
+// The same for a command whose state lives in its run: the running mode is
+// kept there, and the open requests too when m.depth is null.
+int FigModeCommandCall(const FuncTblRec* row, int flag, DinRequest* req, const FigModeCommand& m);

@@ -39,6 +39,7 @@
 #include "editor/common/route_switches.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/setting_bar.h"
@@ -85,8 +86,8 @@ constexpr int kCirclePanel = 7, kOvalPanel = 12, kChainPanel = 73;
 constexpr int kAutoLockControl = 1727, kMarginControl = 1734, kWideControl = 1735;
 enum Step { kFirst = 0, kSecond = 1 };
 
+// What a run keeps between its steps (FUNC_RunState).
 struct PlaceState {
-  int depth = 0;
   int32_t count = 0;
   FmtXY p1{}, p2{};
   // The continuous line.
@@ -94,8 +95,9 @@ struct PlaceState {
   bool via = false;
 };
 
-enum Cmd { kLine, kCircle, kArc2, kArc3, kChain, kRect, kOval, kCmds };
-PlaceState gStates[kCmds];
+enum Cmd { kLine, kCircle, kArc2, kArc3, kChain, kRect, kOval };
+
+PlaceState& Placing(const FigCmd& c) { return FUNC_RunState<PlaceState>(c.row); }
 
 int16_t ActiveLevel(DDMContext* ctx) {
   DataPH* t = ctx ? DDM_Open_LevelTable(ctx) : nullptr;
@@ -129,7 +131,6 @@ struct PlaceRun {
   int panel = 0;  // the option panel the command shows, 0 none
 
   int Start(int type, int prompt, int lock) {
-    s = PlaceState{};
     if (!PdlWorkAlloc(c.view)) {
       FUNC_End(c.row);
       return 0;
@@ -194,7 +195,7 @@ struct PlaceRun {
 // ---- Single line ----------------------------------------------------------------
 
 int LineAnswer(FigCmd& c, DinRequest* req) {
-  PlaceRun r{c, gStates[kLine]};
+  PlaceRun r{c, Placing(c)};
   PlaceState& s = r.s;
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
@@ -233,7 +234,7 @@ int32_t CircleR() { return PdlGetCircleR(PDL_Get_PdlClass()); }
 int CircleStart(FigCmd& c) {
   FmtXY at{};
   if (const DinRequest* waiting = DIN_TopRequest()) at = {waiting->rubberCursorX, waiting->rubberCursorY};
-  PlaceRun r{c, gStates[kCircle], kCirclePanel};
+  PlaceRun r{c, Placing(c), kCirclePanel};
   r.Start(DIN_REQ_POINT, kPromptCentre, 0);
   if (DinRequest* top = c.depth > 0 ? DIN_TopRequest() : nullptr) {
     FigCmd::SetRubber(top, PdlMakeRadiusArcRubber(CircleR()));
@@ -243,7 +244,7 @@ int CircleStart(FigCmd& c) {
 }
 
 int CircleAnswer(FigCmd& c, DinRequest* req) {
-  PlaceRun r{c, gStates[kCircle], kCirclePanel};
+  PlaceRun r{c, Placing(c), kCirclePanel};
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT: {
       FmtXY centre = FigSnapPoint(req);
@@ -280,7 +281,7 @@ void PushRadius(FigCmd& c, double minimum, double maximum) {
 }
 
 int Arc2Answer(FigCmd& c, DinRequest* req) {
-  PlaceRun r{c, gStates[kArc2]};
+  PlaceRun r{c, Placing(c)};
   PlaceState& s = r.s;
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
@@ -335,7 +336,7 @@ int Arc2Answer(FigCmd& c, DinRequest* req) {
 }
 
 int Arc3Answer(FigCmd& c, DinRequest* req) {
-  PlaceRun r{c, gStates[kArc3]};
+  PlaceRun r{c, Placing(c)};
   PlaceState& s = r.s;
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT: {
@@ -375,7 +376,7 @@ int Arc3Answer(FigCmd& c, DinRequest* req) {
 
 int ShapeAnswer(FigCmd& c, DinRequest* req, Cmd cmd) {
   const bool oval = cmd == kOval;
-  PlaceRun r{c, gStates[cmd], oval ? kOvalPanel : 0};
+  PlaceRun r{c, Placing(c), oval ? kOvalPanel : 0};
   PlaceState& s = r.s;
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
@@ -578,8 +579,6 @@ struct ChainRun {
 };
 
 int ChainStart(FigCmd& c) {
-  PlaceRun r{c, gStates[kChain]};
-  r.s = PlaceState{};
   if (!PdlWorkAlloc(c.view)) {
     FUNC_End(c.row);
     return 0;
@@ -595,42 +594,42 @@ int ChainStart(FigCmd& c) {
 
 int CMD_FigLinePlace(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, gStates[kLine].depth,
-      [](FigCmd& c) { return PlaceRun{c, gStates[kLine]}.Start(DIN_REQ_POINT, kPromptFirst, 1); }, LineAnswer);
+      row, flag, req,
+      [](FigCmd& c) { return PlaceRun{c, Placing(c)}.Start(DIN_REQ_POINT, kPromptFirst, 1); }, LineAnswer);
 }
 
 int CMD_FigCirclePlace(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, gStates[kCircle].depth, CircleStart, CircleAnswer);
+  return FigCommandCall(row, flag, req, CircleStart, CircleAnswer);
 }
 
 int CMD_FigArc2Point(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, gStates[kArc2].depth,
-      [](FigCmd& c) { return PlaceRun{c, gStates[kArc2]}.Start(DIN_REQ_FROM_TO, kPromptArc2, 1); }, Arc2Answer);
+      row, flag, req,
+      [](FigCmd& c) { return PlaceRun{c, Placing(c)}.Start(DIN_REQ_FROM_TO, kPromptArc2, 1); }, Arc2Answer);
 }
 
 int CMD_FigArc3Point(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, gStates[kArc3].depth,
-      [](FigCmd& c) { return PlaceRun{c, gStates[kArc3]}.Start(DIN_REQ_THREE_POINTS, kPromptArc3, 1); },
+      row, flag, req,
+      [](FigCmd& c) { return PlaceRun{c, Placing(c)}.Start(DIN_REQ_THREE_POINTS, kPromptArc3, 1); },
       Arc3Answer);
 }
 
 int CMD_FigContinuousLine(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, gStates[kChain].depth, ChainStart,
-                        [](FigCmd& c, DinRequest* r) { return ChainRun{c, gStates[kChain]}.Answer(r); });
+  return FigCommandCall(row, flag, req, ChainStart,
+                        [](FigCmd& c, DinRequest* r) { return ChainRun{c, Placing(c)}.Answer(r); });
 }
 
 int CMD_FigRectangle(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, gStates[kRect].depth,
-      [](FigCmd& c) { return PlaceRun{c, gStates[kRect]}.Start(DIN_REQ_POINT, kPromptFirst, 1); },
+      row, flag, req,
+      [](FigCmd& c) { return PlaceRun{c, Placing(c)}.Start(DIN_REQ_POINT, kPromptFirst, 1); },
       [](FigCmd& c, DinRequest* r) { return ShapeAnswer(c, r, kRect); });
 }
 
 int CMD_FigOval(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, gStates[kOval].depth,
-      [](FigCmd& c) { return PlaceRun{c, gStates[kOval], kOvalPanel}.Start(DIN_REQ_POINT, kPromptFirst, 0); },
+      row, flag, req,
+      [](FigCmd& c) { return PlaceRun{c, Placing(c), kOvalPanel}.Start(DIN_REQ_POINT, kPromptFirst, 0); },
       [](FigCmd& c, DinRequest* r) { return ShapeAnswer(c, r, kOval); });
 }
