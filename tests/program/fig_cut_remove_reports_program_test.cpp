@@ -126,11 +126,13 @@ TEST(ProgramFigCutRemoveReports, PickConfirmLetGoAndKeepReportMarkAndRepaint) {
   EXPECT_EQ(LineFrom({0, 0}).u.ends.x2, 10 * kMm);
   EXPECT_EQ(LineFrom({10 * kMm, 0}).u.ends.y2, 10 * kMm);
   for (const QNFigRec& r : LiveLines()) EXPECT_EQ(r.status & kMarks, 0u);
-  EXPECT_EQ(port.wholes.load() + port.parts.load(), 1);
+  EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
+  EXPECT_EQ(port.parts.load(), 1);
   ExpectViewShowsDesign(editor, at);
 
-  // The chamfer between parallel lines: it stays, an ordinary line; let go
-  // and reported updated without its mark, then the members asked to redraw.
+  // The chamfer between parallel lines: it stays, an ordinary line, reported
+  // changed (before and after) while still held, then let go; then the
+  // members asked to redraw. One repaint of where it lies.
   at = editor.Pixel(9 * kMm + 50000, kParallelY + 50000);
   editor.Click(at);
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
@@ -138,11 +140,13 @@ TEST(ProgramFigCutRemoveReports, PickConfirmLetGoAndKeepReportMarkAndRepaint) {
   port.Reset();
   editor.Click(at);
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"5:" + kept, "3:" + kept + "/0", "3:0/0"}));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()),
+            (std::vector<std::string>{"3:" + kept + "/2", "3:" + kept + "/0", "5:" + kept, "3:0/0"}));
   const QNFigRec stays = LineFrom({9 * kMm, kParallelY});
   EXPECT_FALSE(FigIsDeleted(stays));
   EXPECT_EQ(stays.status & (kMarks | kFigCornerCut), 0u);
-  EXPECT_EQ(port.wholes.load() + port.parts.load(), 1);
+  EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
+  EXPECT_EQ(port.parts.load(), 1);
   ExpectViewShowsDesign(editor, at);
 
   editor.Click(at, true, true);
