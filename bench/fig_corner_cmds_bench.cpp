@@ -235,17 +235,12 @@ void BM_CommitChamferRemoval(benchmark::State& state) {
     b.Line({x - 5 * kMm, y}, {x - kMm / 10, y});
     b.Line({x, y + kMm / 10}, {x, y + 5 * kMm});
     const by_flag::Found cut = b.Line({x - kMm / 10, y}, {x, y + kMm / 10}, kFigCornerCut);
-    PdlCatchList* list = PdlCatchCollect("bench", [&, given = false](by_flag::Found* f) mutable {
-      if (given) return false;
-      given = true;
-      *f = cut;
-      return true;
-    });
+    // The chamfer held as the pick holds it.
+    EditBatch batch;
+    const FigAt at = PdlFoundAt(cut);
+    batch.Touch(b.ctx, at.page, at.rec, 0, EditBatch::Hold::kMarked);
     state.ResumeTiming();
-    if (!PdlChamferRemoveList(b.ctx, nullptr, list)) state.SkipWithError("not removed");
-    state.PauseTiming();
-    PdlListFree(list);
-    state.ResumeTiming();
+    if (!PdlChamferRemoveList(b.ctx, nullptr, batch)) state.SkipWithError("not removed");
   }
 }
 BENCHMARK(BM_CommitChamferRemoval)->Unit(benchmark::kMillisecond)->Iterations(100);

@@ -308,6 +308,36 @@ bool EditBatch::Added(DDMContext* ctx, DataPH* page, QNFigRec* rec) {
   return true;
 }
 
+bool EditBatch::Touch(DDMContext* ctx, DataPH* page, QNFigRec* rec, int select, Hold hold) {
+  if (hold == Hold::kPicked || (rec && IsVia(*rec))) return Touch(ctx, page, rec, select);
+  Entry e;
+  if (!NewEntry(ctx, page, rec, &e)) return false;
+  DDM_SingleQNDataInuse(ctx, view_, nullptr, 1, page, rec, select, 1, view_ ? 1 : 0);
+  e.marked = *rec;
+  e.marked1 = true;
+  entries_.push_back(e);
+  return true;
+}
+
+bool EditBatch::Follow(DDMContext* ctx, DataPH* page, QNFigRec* rec) {
+  Entry e;
+  if (!rec || IsVia(*rec) || !NewEntry(ctx, page, rec, &e)) return false;
+  e.follows = true;
+  entries_.push_back(e);
+  return true;
+}
+
+bool EditBatch::Settle(DDMContext* ctx, size_t i) {
+  if (i >= entries_.size() || entries_[i].settled || entries_[i].text) return false;
+  const bool gone = CommitEntry(ctx, i, nullptr, true);
+  Entry& e = entries_[i];
+  if (gone) redraw_ = true;
+  // Reported deleted now: a take back stores it again.
+  if (gone && !e.added) e.deleted = true;
+  e.settled = true;
+  return true;
+}
+
 bool EditBatch::Touch(DDMContext* ctx, DataPH* page, QNFigRec* rec, int select) {
   Entry e;
   if (!NewEntry(ctx, page, rec, &e)) return false;
@@ -330,7 +360,7 @@ QNFigRec* EditBatch::Delete(DDMContext* ctx, size_t i) {
   QNFigRec* rec = Record(ctx, i, &page);
   if (!rec || (rec->status & kFigDeleted)) return nullptr;
   Entry& e = entries_[i];
-  if (RulesOf(*rec).markOnDelete) DDM_SingleQNDataInuse(ctx, view_, nullptr, 1, page, rec, 0, 1, view_ ? 1 : 0);
+  if (RulesOf(*rec).markOnDelete && !e.marked1 && !e.follows) DDM_SingleQNDataInuse(ctx, view_, nullptr, 1, page, rec, 0, 1, view_ ? 1 : 0);
   TakeOff(ctx, page, rec, view_ != nullptr);
   e.deleted = true;
   return rec;
@@ -377,42 +407,54 @@ QNFigRec* EditBatch::Record(DDMContext* ctx, size_t i, DataPH** page) const {
   return PdlElementRecord(ctx->dam, entries_[i].at, page);
 }
 
+bool EditBatch::CommitEntry(DDMContext* ctx, size_t i, Area* box, bool report) {
+  const Entry& e = entries_[i];
+  DataPH* page = nullptr;
+  QNFigRec* rec = Record(ctx, i, &page);
+  if (box) {
+    const int32_t reach = std::max(e.reach, rec ? TaperReach(ctx, *rec) : 0);
+    box->Add(ctx, e.before, reach);
+    if (rec && !e.added) box->Add(ctx, *rec, reach);
+  }
+  if (e.added) return true;
+  if (!rec) return false;
+  if (!report) return (rec->status & kFigDeleted) != 0;
+  const bool changed = e.changing || Changed(e.marked, *rec);
+  if (rec->status & kFigDeleted) {
+    rec->status &= ~kMarks;
+    if (!e.deleted) Report(kTzmcDelete, *rec, LevelOf(page, *rec), false);
+    return true;
+  }
+  if (e.follows) {
+    if (changed) Report(kTzmcUpdate, *rec, 0, true);
+    return false;
+  }
+  if (changed && !e.changing) Report(kTzmcUpdate, e.marked, 2, true);
+  rec->status &= ~kMarks;
+  if (IsLineOrArc(*rec)) DDM_CripFigTaperInuse(ctx, rec, 0, 0);
+  if (changed) Report(kTzmcUpdate, *rec, 0, true);
+  ReportHold(kTzmcUnlock, *rec);
+  return false;
+}
+
 bool EditBatch::Commit(DDMContext* ctx) {
   if (entries_.empty()) return false;
   Area box;
-  bool closing = false;  // a record deleted or added
+  bool closing = redraw_;  // a record deleted or added, or asked for
   for (size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
     if (e.text) {
       closing = CommitText(ctx, i, box) || closing;
       continue;
     }
-    DataPH* page = nullptr;
-    QNFigRec* rec = Record(ctx, i, &page);
-    const int32_t reach = std::max(e.reach, rec ? TaperReach(ctx, *rec) : 0);
-    box.Add(ctx, e.before, reach);
-    if (e.added) {
-      closing = true;
-      continue;
-    }
-    if (!rec) continue;
-    const bool changed = e.changing || Changed(e.marked, *rec);
-    if (changed && !e.changing && !(rec->status & kFigDeleted)) Report(kTzmcUpdate, e.marked, 2, true);
-    rec->status &= ~kMarks;
-    if (rec->status & kFigDeleted) {
-      if (!e.deleted) Report(kTzmcDelete, *rec, LevelOf(page, *rec), false);
-      closing = true;
-    } else {
-      if (IsLineOrArc(*rec)) DDM_CripFigTaperInuse(ctx, rec, 0, 0);
-      if (changed) Report(kTzmcUpdate, *rec, 0, true);
-      ReportHold(kTzmcUnlock, *rec);
-    }
-    box.Add(ctx, *rec, reach);
+    // Without a view nothing is repainted: no area to find.
+    closing = CommitEntry(ctx, i, view_ ? &box : nullptr, !e.settled) || closing;
   }
   entries_.clear();
   if (closing) ReportRedraw();
   box.Invalidate(view_, whole_);
   whole_ = false;
+  redraw_ = false;
   return true;
 }
 
@@ -444,13 +486,16 @@ bool EditBatch::TakeBack(DDMContext* ctx) {
       continue;
     }
     const bool changed = e.changing || Changed(e.marked, *rec);
-    if (changed) Report(kTzmcUpdate, *rec, 2, true);
+    // A followed or settled record is held by no lock: only its change is told.
+    const bool held = !e.follows && !e.settled;
+    if (changed && held) Report(kTzmcUpdate, *rec, 2, true);
     *rec = e.before;
     GiveTapersBack(ctx, e, rec);
     if (IsLineOrArc(*rec)) DDM_CripFigTaperInuse(ctx, rec, 0, 0);
     if (changed) Report(kTzmcUpdate, *rec, 0, true);
+    if (!held) continue;
     const Rules& rules = RulesOf(*rec);
-    for (int k = 0; k < rules.locks; ++k) ReportHold(kTzmcUnlock, *rec);
+    for (int k = 0; k < (e.marked1 ? 1 : rules.locks); ++k) ReportHold(kTzmcUnlock, *rec);
     if (rules.redrawOnHold) ReportRedraw();
   }
   entries_.clear();

@@ -37,6 +37,29 @@ class QNT_API EditBatch {
   // or one the batch holds already.
   bool Touch(DDMContext* ctx, DataPH* page, QNFigRec* rec, int select);
 
+  // How a touched line or arc is held: picked (two locks, above), or only
+  // marked, as the pick lists of the corner commands hold theirs: the marking's
+  // one lock, one unlock when let go, and deleted without a second mark.
+  enum class Hold { kPicked, kMarked };
+  bool Touch(DDMContext* ctx, DataPH* page, QNFigRec* rec, int select, Hold hold);
+
+  // A line or arc the edit changes without holding it (the neighbour a
+  // removed corner cut gives its length back to): its image is kept, it is
+  // neither marked nor reported locked. Commit reports it updated with its
+  // record once when it changed; TakeBack gives the image back and reports
+  // that. False as for Touch.
+  bool Follow(DDMContext* ctx, DataPH* page, QNFigRec* rec);
+
+  // Ends the i-th entry now as Commit would end it (its reports sent now),
+  // so that an edit of many records reports each as it goes. Commit reports
+  // it no more but still repaints it. False when there is no such entry, it
+  // is a text or it is ended already.
+  bool Settle(DDMContext* ctx, size_t i);
+
+  // The edit closes with the members' redraw request even when it deleted
+  // and added nothing.
+  void AskRedraw() { redraw_ = true; }
+
   // A line, arc or via the edit stored anew: the store reported it
   // registered, so Commit reports nothing of it but closes with the members' redraw
   // request, and repaints where it lies; TakeBack deletes it again with its
@@ -125,6 +148,9 @@ class QNT_API EditBatch {
     FigTaperRec taper[kFigTaperSlots];
     bool text = false;  // a text: the images below, not the figure images
     TextRec textBefore{}, textMarked{};
+    bool marked1 = false;  // held by the marking's one lock (Hold::kMarked)
+    bool follows = false;  // changed without being held (Follow)
+    bool settled = false;  // its reports sent (Settle)
   };
   // A new entry for the text; false as for Touch.
   bool NewTextEntry(DDMContext* ctx, DataPH* page, TextRec* rec, Entry* e) const;
@@ -133,6 +159,10 @@ class QNT_API EditBatch {
   struct Area;  // what a commit or take back repaints
   bool CommitText(DDMContext* ctx, size_t i, Area& area);
   void TakeTextBack(DDMContext* ctx, size_t i, Area& area);
+  // The record entry's part of Commit: its rectangles joined to the area
+  // when there is one, its reports when asked; true when the edit deleted or
+  // added it.
+  bool CommitEntry(DDMContext* ctx, size_t i, Area* area, bool report);
   // A new entry for the record; false as for Touch.
   bool NewEntry(DDMContext* ctx, DataPH* page, QNFigRec* rec, Entry* e) const;
   // The record deleted with its tapers and reported deleted, a line after
@@ -143,5 +173,6 @@ class QNT_API EditBatch {
 
   plat::Hwnd view_ = nullptr;
   bool whole_ = false;
+  bool redraw_ = false;
   std::vector<Entry> entries_;
 };

@@ -4,28 +4,32 @@
 // confirm), chosen by the radios of the chamfer or fillet panel.
 //
 // NOTES ON THE DESIGN
-// (1) Every change is reported: the removed element as deleted, each
-//     extended neighbour as updated with its record, an element that only
-//     loses its mark as updated, and every element left alone as unlocked.
+// (1) The elements are held by the command's edit batch, each by the one lock
+//     of its marking. The removal settles each element as it goes, so every
+//     change is reported in the order it is made: the removed element as
+//     deleted, each extended neighbour (followed, not held) as updated with
+//     its record, an element that only loses its mark as changed, and every
+//     element left alone as let go. The commit repaints once.
 // (2) Nothing stays highlighted: elements the run does not reach (after a
-//     failed taper check) lose their highlight too.
+//     failed taper check) are let go too.
 #include "editor/figure/fig_cut_remove_cmd.h"
 
 #include <cstdlib>
 
 #include "core/base/geometry/intersect.h"
 #include "core/base/heap/heap.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_connect.h"
 #include "core/db/figures/figure_line.h"
+#include "core/editops/edit_batch.h"
 #include "core/editops/fig_taper_corners.h"
 #include "core/editops/fig_taper_inuse.h"
 #include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_corner_cmd.h"
 #include "editor/figure/fig_cut_cmd.h"
 #include "editor/figure/fig_kinds.h"
-#include "editor/figure/fig_paint.h"
+#include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_panels.h"
+#include "editor/figure/fig_pick_list.h"
 #include "editor/figure/figure_commands.h"
 #include "editor/shell/func_engine.h"
 
@@ -35,18 +39,8 @@ constexpr int kPromptCorner = 9, kPromptConfirm = 8, kPromptBox = 106;
 constexpr int kStepPick = 1, kStepConfirm = 2;
 constexpr int kChamfer = 1, kFillet = 2;
 
-int16_t LevelOf(const DataPH* page) { return FigLineKind::Level(page); }
 bool IsLine(const QNFigRec& r) { return r.kind == kFigKindLine; }
 
-void Report(int op, const QNFigRec& r, bool withRecord) {
-  TZMC_UpdateData(TZMC_GetClient(), op, kPageCodeFigLinePage, 0, 0, r.elementNo, 0, 0, 0,
-                  withRecord ? static_cast<int32_t>(sizeof r) : 0, withRecord ? &r : nullptr);
-}
-
-// An element the removal leaves: highlight off, repainted, unlocked.
-void Leave(DDMContext* ctx, plat::Hwnd view, const FigAt& at) {
-  if (at.rec) DDM_SingleQNDataInuse(ctx, view, nullptr, 1, at.page, at.rec, 0, 0, 1);
-}
 
 FmtXY EndOf(const QNFigRec& r, int end) {
   return end ? FmtXY{r.u.ends.x2, r.u.ends.y2} : FmtXY{r.u.ends.x1, r.u.ends.y1};
@@ -78,8 +72,10 @@ struct Neighbours {
 };
 
 // The neighbour's meeting end put on x: a line rebuilt (dx, dy, length), an
-// arc's end moved; repainted, its tapers following, reported.
-void Extend(DDMContext* ctx, plat::Hwnd view, const FigAt& n, int end, FmtXY x) {
+// arc's end moved; repainted, its tapers following, reported (followed by
+// the batch unless it holds the neighbour already).
+void Extend(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, const FigAt& n, int end, FmtXY x) {
+  const bool follows = batch.Follow(ctx, n.page, n.rec);
   QNFigRec old = *n.rec;
   QNFigRec& r = *n.rec;
   if (IsLine(r)) {
@@ -90,16 +86,14 @@ void Extend(DDMContext* ctx, plat::Hwnd view, const FigAt& n, int end, FmtXY x) 
   } else {
     r.u.ends.x1 = x.x, r.u.ends.y1 = x.y;
   }
-  PdlPaintLine(n.page, n.rec, LevelOf(n.page), 1);
   DDM_PdlLinChamfer_Taper(ctx, view, &old, n.rec);
-  Report(kTzmcUpdate, r, true);
+  if (follows) batch.Settle(ctx, batch.Count() - 1);
 }
 
-void Remove(DDMContext* ctx, plat::Hwnd view, const FigAt& e, const Neighbours& nb, FmtXY x) {
-  e.rec->status = (e.rec->status | kFigDeleted) & ~(kFigInUse | kFigHeld);
-  PdlPaintLine(e.page, e.rec, LevelOf(e.page), 0);
-  Report(kTzmcDelete, *e.rec, false);
-  for (int i = 0; i < 2; ++i) Extend(ctx, view, nb.at[i], nb.end[i], x);
+// The i-th element deleted, its neighbours extended to x.
+void Remove(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, size_t i, const Neighbours& nb, FmtXY x) {
+  if (!batch.Delete(ctx, i)) return;
+  for (int k = 0; k < 2; ++k) Extend(ctx, view, batch, nb.at[k], nb.end[k], x);
 }
 
 // The new far-end-to-crossing geometry of a neighbour for the taper check.
@@ -108,68 +102,71 @@ bool TapersHold(DDMContext* ctx, const FigAt& n, int end, FmtXY x) {
   return DDM_PDL_CEdit_TaperUpdateCheck(ctx, n.rec, far.x, far.y, x.x, x.y) != 0;
 }
 
-// Walks the list: how(element, its neighbours) answers 1 removed, 0 left,
-// -1 stop (the rest are left). Branching is counted for the message.
+// Walks the batch's elements: how(i, element, its neighbours) answers 1
+// removed, 0 left, -1 stop (the rest are left). Branching is counted for
+// the message. The batch is committed.
 template <typename How>
-int RemoveList(DDMContext* ctx, plat::Hwnd view, const PdlCatchList* list, int type, How how) {
-  if (!list) return 0;
+int RemoveList(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, int type, How how) {
+  const size_t count = batch.Count();
+  if (count == 0) return 0;
   int all = 1;
   int32_t branching = 0;
   bool stopped = false;
-  for (int32_t i = 0; i < list->count; ++i) {
-    const FigAt e = PdlListAt(list, i);
-    if (!e.rec) continue;
+  for (size_t i = 0; i < count; ++i) {
+    FigAt e{nullptr, nullptr};
+    e.rec = batch.Record(ctx, i, &e.page);
+    if (!e.rec || FigIsDeleted(*e.rec)) continue;
     if (stopped) {
-      Leave(ctx, view, e);
+      batch.Settle(ctx, i);
       continue;
     }
     const Neighbours nb(ctx, e);
     if (!nb.Two()) {
       if (nb.count > 1) ++branching;
-      Leave(ctx, view, e);
+      batch.Settle(ctx, i);
       all = 0;
       continue;
     }
-    const int r = how(e, nb);
+    const int r = how(i, e, nb);
     if (r <= 0) all = 0;
     if (r < 0) {
       stopped = true;
-      Leave(ctx, view, e);
+      batch.Settle(ctx, i);
     }
   }
-  FigRepaintView();
-  if (branching > 0) FigBranchingMessage(view, type, list->count == 1);
+  batch.AskRedraw();
+  batch.Commit(ctx);
+  if (branching > 0) FigBranchingMessage(view, type, count == 1);
   return all;
 }
 
 }  // namespace
 
-int PdlChamferRemoveList(DDMContext* ctx, plat::Hwnd view, const PdlCatchList* list) {
-  return RemoveList(ctx, view, list, kChamfer, [&](const FigAt& e, const Neighbours& nb) {
+int PdlChamferRemoveList(DDMContext* ctx, plat::Hwnd view, EditBatch& batch) {
+  return RemoveList(ctx, view, batch, kChamfer, [&](size_t i, const FigAt& e, const Neighbours& nb) {
     const QNFigRec &a = *nb.at[0].rec, &b = *nb.at[1].rec;
     FmtXY x{};
     const bool lines = IsLine(a) && IsLine(b);
     const bool crosses = lines && LineLineCrossPointCalc(a.u.ends.x1, a.u.ends.y1, a.u.ends.x2, a.u.ends.y2,
                                                          b.u.ends.x1, b.u.ends.y1, b.u.ends.x2, b.u.ends.y2, &x);
     if (!lines) {  // a chamfer beside an arc has no line to extend
-      Leave(ctx, view, e);
+      batch.Settle(ctx, i);
       return 0;
     }
     if (!crosses || !WorkAreaCheckXY(x.x, x.y)) {
       // Stays as an ordinary line.
       e.rec->status &= ~kFigCornerCut;
-      Leave(ctx, view, e);
-      Report(kTzmcUpdate, *e.rec, true);
+      batch.Settle(ctx, i);
       return 0;
     }
     if (!TapersHold(ctx, nb.at[0], nb.end[0], x) || !TapersHold(ctx, nb.at[1], nb.end[1], x)) return -1;
-    Remove(ctx, view, e, nb, x);
+    Remove(ctx, view, batch, i, nb, x);
     return 1;
   });
 }
 
-int PdlFilletRemoveList(DDMContext* ctx, plat::Hwnd view, const PdlCatchList* list) {
-  return RemoveList(ctx, view, list, kFillet, [&](const FigAt& e, const Neighbours& nb) {
+int PdlFilletRemoveList(DDMContext* ctx, plat::Hwnd view, EditBatch& batch) {
+  return RemoveList(ctx, view, batch, kFillet, [&](size_t i, const FigAt&, const Neighbours& nb) {
     const QNFigRec *a = nb.at[0].rec, *b = nb.at[1].rec;
     FmtXY x[2] = {};
     int n = 0;
@@ -194,10 +191,10 @@ int PdlFilletRemoveList(DDMContext* ctx, plat::Hwnd view, const PdlCatchList* li
     }
     // Without a crossing, or with one the design cannot hold, the arc stays.
     if (n <= 0 || !WorkAreaCheckXY(at.x, at.y)) {
-      Leave(ctx, view, e);
+      batch.Settle(ctx, i);
       return 0;
     }
-    Remove(ctx, view, e, nb, at);
+    Remove(ctx, view, batch, i, nb, at);
     return 1;
   });
 }
@@ -207,7 +204,7 @@ namespace {
 struct RemoveState {
   int depth = 0;
   int running = 0;
-  PdlCatchList* list = nullptr;
+  EditBatch batch;  // the elements picked, held until the confirmation
 };
 RemoveState gRemove[3];  // by type
 
@@ -219,10 +216,28 @@ int OtherRadio(int type, int mode) {
   return mode == 2 ? kFigFilletSingle : kFigFilletBox;
 }
 
-void Drop(FigCmd& c, RemoveState& s, bool clearMarks) {
-  if (clearMarks) PdlListClearMarks(c.ctx, c.view, s.list);
-  PdlListFree(s.list);
-  s.list = nullptr;
+// The elements picked let go, as they were.
+void Drop(FigCmd& c, RemoveState& s) { s.batch.TakeBack(c.ctx); }
+
+// The elements of the list join a new batch, each marked by one lock; the
+// list is freed. False when none joined.
+bool Hold(FigCmd& c, RemoveState& s, PdlCatchList* list) {
+  s.batch = EditBatch(c.view);
+  for (int32_t i = 0; list && i < list->count; ++i) {
+    const FigAt at = PdlListAt(list, i);
+    s.batch.Touch(c.ctx, at.page, at.rec, 0, EditBatch::Hold::kMarked);
+  }
+  PdlListFree(list);
+  return !s.batch.Empty();
+}
+
+// The marked element under the point joins a new batch; false when there is none.
+bool HoldOne(FigCmd& c, RemoveState& s, FmtXY at, int kind) {
+  DataPH* page = nullptr;
+  QNFigRec* rec = PdlCatchLine(c.ctx, 0, kind, at, 0, &page);
+  if (!rec || !(rec->status & kFigCornerCut)) return false;
+  s.batch = EditBatch(c.view);
+  return s.batch.Touch(c.ctx, page, rec, 0, EditBatch::Hold::kMarked);
 }
 
 int Start(FigCmd& c, int mode) {
@@ -242,13 +257,13 @@ int Answer(FigCmd& c, DinRequest* req, int type, int mode) {
         const FmtXY a = FigCursorPoint(req, 1), b = FigCursorPoint(req, 2);
         DIN_DropLastItem(req);
         DIN_DropLastItem(req);
-        s.list = PdlBoxToList(c.ctx, c.view, a, b, KindOf(type), 1, kFigCornerCut);
+        if (!Hold(c, s, PdlCatchToList(c.ctx, a.x, a.y, b.x, b.y, KindOf(type), 0, kFigCornerCut, 1)))
+          return kFigModeStay;
       } else {
         const FmtXY at = FigCursorPoint(req);
         DIN_DropLastItem(req);
-        s.list = PdlPickOneToList(c.ctx, c.view, at, KindOf(type), kFigCornerCut);
+        if (!HoldOne(c, s, at, KindOf(type))) return kFigModeStay;
       }
-      if (!s.list) return kFigModeStay;
       FigPanelEnable(PanelOf(type), OtherRadio(type, mode), false);
       c.Push(DIN_REQ_CLICK, kPromptConfirm, kStepConfirm);
       return kFigModeStay;
@@ -258,11 +273,9 @@ int Answer(FigCmd& c, DinRequest* req, int type, int mode) {
       if (step != kStepConfirm) return kFigModeStay;
       enable();
       if (kind == DIN_ANS_CLICK) {
-        type == kChamfer ? PdlChamferRemoveList(c.ctx, c.view, s.list) : PdlFilletRemoveList(c.ctx, c.view, s.list);
-        FigRedrawNotice();
-        Drop(c, s, false);
+        type == kChamfer ? PdlChamferRemoveList(c.ctx, c.view, s.batch) : PdlFilletRemoveList(c.ctx, c.view, s.batch);
       } else {
-        Drop(c, s, true);
+        Drop(c, s);
       }
       c.CloseTop();
       return kFigModeStay;
@@ -271,7 +284,7 @@ int Answer(FigCmd& c, DinRequest* req, int type, int mode) {
       if (FigModesWereOn()) return kFigModeStay;
       enable();
       if (step == kStepConfirm) {  // a way out of the confirmation releases the list
-        Drop(c, s, true);
+        Drop(c, s);
         c.CloseTop();
         return kFigModeStay;
       }
@@ -281,13 +294,13 @@ int Answer(FigCmd& c, DinRequest* req, int type, int mode) {
       }
       return kFigModeEnd;
     case DIN_ANS_PANEL:
-      Drop(c, s, true);
+      Drop(c, s);
       enable();
       return kFigModeChanged;
     case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kStepPick ? 1 : 0); return kFigModeStay;
     case DIN_ANS_TERMINATE:
       FigModesWereOn();
-      Drop(c, s, true);
+      Drop(c, s);
       enable();
       return kFigModeEnd;
     default: return kFigModeStay;
@@ -303,10 +316,7 @@ int RemoveCommand(const FuncTblRec* row, int flag, DinRequest* req, int type) {
         const FigPanelValues v = FigCornerPanelValues();
         return (type == kChamfer ? v.chamferMode : v.filletMode) == 2 ? 2 : 1;
       },
-      [type](FigCmd&) {
-        PdlListFree(gRemove[type].list);
-        gRemove[type] = RemoveState{};
-      },
+      [type](FigCmd&) { gRemove[type] = RemoveState{}; },
       nullptr,
       [type](FigCmd& c, int mode, DinRequest* r) { return r ? Answer(c, r, type, mode) : Start(c, mode); },
   };

@@ -51,7 +51,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/figure/fig_corner_edit.cpp",
        "not yet moved: figure lines; the corner commands' commits, which report and draw themselves"},
       {"editor/figure/fig_cut_cmd.cpp", "not yet moved: figure lines; cuts"},
-      {"editor/figure/fig_cut_remove_cmd.cpp", "not yet moved: figure lines; cut removal"},
       {"editor/figure/fig_element_edit.cpp",
        "not yet moved: figure lines; the single element edits the via commands and the make-up still call"},
       {"editor/figure/fig_layer_cmd.cpp", "not yet moved: figure lines; level change"},

@@ -604,6 +604,67 @@ TEST_F(EditBatchText, AnAddedTextIsCommittedQuietlyOrDeletedAgain) {
   EXPECT_FALSE(batch.Touch(ctx, Page(first), reinterpret_cast<TextRec*>(Line(first)), 0));
 }
 
+// Held as the pick lists hold a line: the marking's one lock, one unlock
+// when let go, deleted without a second mark.
+TEST_F(EditBatchTest, AMarkedLineIsLockedOnceLetGoOnceAndDeletedWithoutASecondMark) {
+  for (const bool remove : {false, true}) {
+    EditBatch batch(view);
+    ASSERT_TRUE(batch.Touch(ctx, Page(second), Line(second), 0, EditBatch::Hold::kMarked));
+    EXPECT_EQ(Line(second)->status & (kFigInUse | kFigHeld), kFigHeld);
+    EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"4:8"}));
+    if (remove) {
+      ASSERT_NE(batch.Delete(ctx, 0), nullptr);
+      EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"2:8"})) << "no second mark";
+      ASSERT_TRUE(batch.TakeBack(ctx));
+      EXPECT_FALSE(FigIsDeleted(*Line(second)));
+      TZMC_TestTakeReports();
+    } else {
+      ASSERT_TRUE(batch.TakeBack(ctx));
+      EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"5:8"}));
+    }
+    EXPECT_EQ(Line(second)->status & (kFigInUse | kFigHeld), 0u);
+  }
+}
+
+// A removal that reports as it goes: the held line settled (changed while
+// held: before, after, let go), the followed one reported updated only, and
+// the commit sends the asked redraw request and repaints both once.
+TEST_F(EditBatchTest, SettledAndFollowedRecordsReportAsTheEditGoesAndOnceOnly) {
+  EditBatch batch(view);
+  ASSERT_TRUE(batch.Touch(ctx, Page(second), Line(second), 0, EditBatch::Hold::kMarked));
+  ASSERT_TRUE(batch.Follow(ctx, Page(first), Line(first)));
+  EXPECT_FALSE(batch.Follow(ctx, Page(first), Line(first))) << "held once only";
+  EXPECT_EQ(Line(first)->status & (kFigInUse | kFigHeld), 0u) << "a followed line is not marked";
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"4:8"}));
+  const size_t invalidations = port.Invalidations().size();
+
+  Line(second)->status |= kFigArcMode2or11;
+  ASSERT_TRUE(batch.Settle(ctx, 0));
+  EXPECT_FALSE(batch.Settle(ctx, 0));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"3:8/2", "3:8/0", "5:8"}));
+  Line(first)->u.ends.x2 += 100000;
+  ASSERT_TRUE(batch.Settle(ctx, 1));
+  const std::vector<TzmcReport> extended = TZMC_TestTakeReports();
+  EXPECT_EQ(Sequence(extended), (std::vector<std::string>{"3:7/0"}));
+  ASSERT_EQ(extended.size(), 1u);
+  EXPECT_EQ(Payload(extended[0]).u.ends.x2, 100040);
+  EXPECT_EQ(port.Invalidations().size(), invalidations) << "repainted by the commit, once";
+
+  batch.AskRedraw();
+  ASSERT_TRUE(batch.Commit(ctx));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"3:0/0"}));
+  EXPECT_EQ(port.Invalidations().size(), invalidations + 1);
+  EXPECT_EQ(Line(second)->status & (kFigInUse | kFigHeld), 0u);
+
+  // Taken back, a followed line is reported with the image given back, and
+  // let go of nothing.
+  ASSERT_TRUE(batch.Follow(ctx, Page(first), Line(first)));
+  Line(first)->u.ends.x2 -= 100000;
+  ASSERT_TRUE(batch.TakeBack(ctx));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"3:7/0"}));
+  EXPECT_EQ(Line(first)->u.ends.x2, 100040);
+}
+
 TEST_F(EditBatchTest, AnEmptyBatchNeitherReportsNorRepaints) {
   EditBatch batch(view);
   const size_t invalidations = port.Invalidations().size();

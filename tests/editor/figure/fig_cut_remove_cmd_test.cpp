@@ -6,6 +6,7 @@
 
 #include "core/db/figures/fig_taper.h"
 #include "editor/figure/fig_cut_remove_cmd.h"
+#include "editor/figure/fig_pick_list.h"
 #include "tests/editor/figure/fig_command_fixture.h"
 #include "tests/support/test_env.h"
 
