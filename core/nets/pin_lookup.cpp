@@ -8,7 +8,10 @@
 // (2) The part owning a pin figure page is the one whose page list holds it.
 #include "core/nets/pin_lookup.h"
 
+#include <unordered_set>
+
 #include "core/db/store/record_bytes.h"
+#include "core/nets/net_walk_internal.h"
 #include "core/nets/pin_lookup_internal.h"
 #include "core/nets/sym_pages_internal.h"
 #include "core/nets/sym_walk_internal.h"
@@ -100,4 +103,38 @@ SymPin* SymPinOfLastPage(DDMContext* ctx, PinRef ref) {
 FmtXY DDM_GetSymPinPoint(DDMContext* ctx, PinRef ref) {
   const SymPin* pin = SymPinOfLastPage(ctx, ref);
   return pin ? FmtXY{pin->x, pin->y} : FmtXY{0, 0};
+}
+
+const PinRefResolver::Part& PinRefResolver::PartOf(DAMPageNo no) {
+  auto [at, fresh] = parts_.try_emplace(no);
+  Part& p = at->second;
+  SymPlace* part = fresh ? SymPartOfPageNo(ctx_, no) : nullptr;
+  if (!part) return p;
+  if (void* pins = DDM_SymGetPageByCode(ctx_, part, kPageCodeSymPin)) {
+    p.pinPages = true;
+    ForEachSigVarRecord(pins, [&](int32_t, char* rec) {
+      p.pinLive.push_back(RecGet<int16_t>(rec, 0) >= kSymPinBytes);
+      return true;
+    });
+  }
+  void* figures = DDM_SymGetPageByCode(ctx_, part, kPageCodePinFigure);
+  if (!figures) return p;
+  p.figures = true;
+  p.figPage = DAM_GetPageNo(ctx_->dam, figures);
+  // A record is a distinct pin when its pin number is above 0 and no earlier
+  // record has it.
+  std::unordered_set<int16_t> seen;
+  for (int32_t i = 0, n = PinRecCount(ctx_, figures); i < n; ++i)
+    if (const int16_t pinNo = PinNoAt(ctx_, figures, i); pinNo > 0 && seen.insert(pinNo).second) p.ofDistinct.push_back(i);
+  return p;
+}
+
+bool PinRefResolver::Figure(const PinRef& ref, DAMPageNo* figPage, int32_t* index) {
+  const Part& p = PartOf(ref.partPage);
+  const int32_t k = ref.pinIndex;
+  if (k < 0 || size_t(k) >= p.pinLive.size() || !p.pinLive[size_t(k)]) return false;
+  if (!p.pinPages || !p.figures || size_t(k) >= p.ofDistinct.size()) return false;
+  *figPage = p.figPage;
+  *index = p.ofDistinct[size_t(k)];
+  return true;
 }
