@@ -40,15 +40,20 @@ class PinRefResolver {
   bool Figure(const PinRef& ref, DAMPageNo* figPage, int32_t* index);
 
  private:
+  // A part as read: where its pins' entries begin in the flat lists, and
+  // how many there are of each.
   struct Part {
-    std::vector<char> pinLive;         // by index: the first pin page holds a part pin there
-    bool pinPages = false;             // the part has a pin page
-    bool figures = false;              // the part has a pin figure page
-    DAMPageNo figPage = 0;             // the first one
-    std::vector<int32_t> ofDistinct;   // record index of each distinct pin
+    bool pinPages = false;  // the part has a pin page
+    bool figures = false;   // the part has a pin figure page
+    DAMPageNo figPage = 0;  // the first one
+    int32_t live = 0, liveCount = 0;
+    int32_t distinct = 0, distinctCount = 0;
   };
   const Part& PartOf(DAMPageNo no);
 
   DDMContext* ctx_;
   std::unordered_map<DAMPageNo, Part> parts_;
+  std::vector<char> pinLive_;         // by pin index: the first pin page holds a part pin there
+  std::vector<int32_t> ofDistinct_;   // the record index of each distinct pin
+  std::vector<std::pair<int16_t, int32_t>> numbers_;  // work list: pin numbers and their records
 };

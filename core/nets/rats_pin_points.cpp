@@ -8,8 +8,7 @@
 #include "core/nets/sym_walk_internal.h"
 
 FmtXY RatsPinPoints::At(const PinRef& ref) {
-  auto [at, fresh] = parts_.try_emplace(ref.partPage);
-  std::vector<FmtXY>& points = at->second;
+  auto [at, fresh] = parts_.try_emplace(ref.partPage, int32_t(points_.size()), 0);
   if (fresh)
     if (SymPlace* part = SymPartOfPageNo(ctx_, ref.partPage)) {
       // The last pin page, as DDM_GetSymPinPoint reads it; a record too short
@@ -19,9 +18,11 @@ FmtXY RatsPinPoints::At(const PinRef& ref) {
       if (last)
         ForEachSigVarRecord(last, [&](int32_t, char* rec) {
           const auto* pin = reinterpret_cast<const SymPin*>(rec);
-          points.push_back(RecGet<int16_t>(rec, 0) >= kSymPinBytes ? FmtXY{pin->x, pin->y} : FmtXY{0, 0});
+          points_.push_back(RecGet<int16_t>(rec, 0) >= kSymPinBytes ? FmtXY{pin->x, pin->y} : FmtXY{0, 0});
           return true;
         });
+      at->second.second = int32_t(points_.size()) - at->second.first;
     }
-  return ref.pinIndex >= 0 && size_t(ref.pinIndex) < points.size() ? points[size_t(ref.pinIndex)] : FmtXY{0, 0};
+  const auto [first, count] = at->second;
+  return ref.pinIndex >= 0 && ref.pinIndex < count ? points_[size_t(first + ref.pinIndex)] : FmtXY{0, 0};
 }

@@ -19,5 +19,6 @@ class QNT_API RatsPinPoints {
 
  private:
   DDMContext* ctx_;
-  std::unordered_map<DAMPageNo, std::vector<FmtXY>> parts_;  // by part page: each pin record's point
+  std::unordered_map<DAMPageNo, std::pair<int32_t, int32_t>> parts_;  // by part page: its first point and count
+  std::vector<FmtXY> points_;                                         // each pin record's point, part after part
 };

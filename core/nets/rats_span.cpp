@@ -51,7 +51,6 @@ double Dist2(const SpanPoint& a, const SpanPoint& b) {
   return dx * dx + dy * dy;
 }
 double Limit(int32_t d) { return (double(d) + 1) * (double(d) + 1); }
-bool BeyondRounded(double d2, int32_t d) { return d2 > Limit(d); }
 
 // A pair's rounded distance and |dx| in one word that orders as the two
 // compared field by field (the distance is at least 0, |dx| below 2^32).
@@ -66,13 +65,14 @@ struct Best {
   int32_t d = -1;
   int64_t adx = 0;
   int32_t x = 0;
+  double limit = 0;  // Limit(d)
   // Whether (d2, a, b) beats the best: a and b are the pair, x the compared x.
   bool Beaten(double d2, const SpanPoint& a, const SpanPoint& b, int32_t x2) {
-    if (d >= 0 && BeyondRounded(d2, d)) return false;
+    if (d >= 0 && d2 > limit) return false;
     const int32_t dc = Dist(a, b);
     const int64_t ac = AbsDx(a, b);
     if (d >= 0 && (dc != d ? dc > d : (ac != adx ? ac > adx : x2 >= x))) return false;
-    d = dc, adx = ac, x = x2;
+    d = dc, adx = ac, x = x2, limit = Limit(dc);
     return true;
   }
 };
