@@ -27,6 +27,8 @@ void ExchangeSortLiteral(std::vector<T>& a, Key key) {
 // minimums above it are refreshed only while they change.
 template <typename T, typename Key>
 void ExchangeSortFast(std::vector<T>& a, Key key) {
+  // In order already: no later key is ever below the one at i, nothing moves.
+  if (std::is_sorted(a.begin(), a.end(), [&](const T& l, const T& r) { return key(l) < key(r); })) return;
   const size_t n = a.size();
   size_t size = 1;
   while (size < n) size <<= 1;
