@@ -63,17 +63,13 @@ void* SigFixedSlot(void* page, int32_t recBytes, int32_t i) {
 }
 
 void* SigVarRecord(void* page, int32_t n) {
-  if (n < 0) return nullptr;
-  int64_t end = SigPageDataBytes(page);
-  int64_t at = kSigPageFirstRecord;
-  for (int32_t k = 0;; ++k) {
-    if (at + 4 > end) return nullptr;
-    char* rec = static_cast<char*>(page) + at;
-    int16_t length = RecGet<int16_t>(rec, 0);
-    if (RecGet<uint16_t>(rec, 2) == kSigKindEnd || length < 4 || at + length > end) return nullptr;
-    if (k == n) return rec;
-    at += length;
-  }
+  void* found = nullptr;
+  if (n >= 0)
+    ForEachSigVarRecord(page, [&](int32_t k, char* rec) {
+      if (k == n) found = rec;
+      return k < n;
+    });
+  return found;
 }
 
 int32_t SigPageCount(DDMContext* ctx, const void* page) {

@@ -5,9 +5,11 @@
 #include <cstdint>
 
 #include "core/db/store/design_context.h"
+#include "core/db/store/record_bytes.h"
 #include "core/db/store/root_pages.h"
 #include "core/nets/net_group.h"
 #include "core/nets/page_number_list_internal.h"
+#include "core/nets/sig_status.h"
 
 // Bytes of a page's data (its size less the header).
 int64_t SigPageDataBytes(const void* page);
@@ -45,5 +47,19 @@ void* SigFixedSlot(void* page, int32_t recBytes, int32_t i);
 // Record n of a page of variable-length records found by walking lengths
 // (stopping at an end record, a bad length or the page's end), or null.
 void* SigVarRecord(void* page, int32_t n);
+// fn(k, record) for the records SigVarRecord(page, k) gives for k = 0, 1, ...
+// up to the first null, in one pass; fn returns false to stop. Read-only:
+// fn must not change the lengths.
+template <typename Fn>
+void ForEachSigVarRecord(void* page, Fn fn) {
+  const int64_t end = SigPageDataBytes(page);
+  int64_t at = kSigPageFirstRecord;
+  for (int32_t k = 0; at + 4 <= end; ++k) {
+    char* rec = static_cast<char*>(page) + at;
+    const int16_t length = RecGet<int16_t>(rec, 0);
+    if (RecGet<uint16_t>(rec, 2) == kSigKindEnd || length < 4 || at + length > end || !fn(k, rec)) return;
+    at += length;
+  }
+}
 // The walk limit of a page: its count, never below 0.
 int32_t SigPageCount(DDMContext* ctx, const void* page);

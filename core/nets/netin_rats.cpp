@@ -19,6 +19,7 @@
 #include "core/nets/pin_names.h"
 #include "core/nets/pin_ref.h"
 #include "core/nets/rats_flash_internal.h"
+#include "core/nets/rats_pin_points.h"
 #include "core/nets/rats_store_internal.h"
 #include "core/nets/sel_data_fields.h"
 #include "core/nets/sig_format.h"
@@ -39,13 +40,18 @@ struct NetinRun {
   int32_t lineNo;
   int32_t minLength;
   FmtXY origin;
+  RatsPinPoints* points;  // the run's pin points, or null: each looked up anew
 };
 
 NetinRun MakeRun(plat::Hwnd owner, DDMContext* ctx, int logFd, NetInParam* param, int32_t netNo, int16_t level,
-                 int32_t lineNo) {
+                 int32_t lineNo, RatsPinPoints* points = nullptr) {
   FmtXY origin{0, 0};
   if (const GrdObject* grid = GRD_GetObject()) origin = GRD_GetGenten(grid, 0);
-  return {owner, ctx, logFd, param, netNo, level, lineNo, ENV_GetLineLenMin(ENV_GetENVClass()), origin};
+  return {owner, ctx, logFd, param, netNo, level, lineNo, ENV_GetLineLenMin(ENV_GetENVClass()), origin, points};
+}
+
+FmtXY PinPoint(const NetinRun& run, const PinRef& ref) {
+  return run.points ? run.points->At(ref) : DDM_GetSymPinPoint(run.ctx, ref);
 }
 
 PinRef* RefAt(DDMContext* ctx, DAMPageNo page, int32_t index) {
@@ -79,7 +85,7 @@ bool MakeRats(const NetinRun& run, DAMPageNo pageA, int32_t ia, DAMPageNo pageB,
   a->status &= ~kPinRefNetinRead;
   b->status &= ~kPinRefNetinRead;
   const PinRef refA = *a, refB = *b;
-  const FmtXY pa = DDM_GetSymPinPoint(run.ctx, refA), pb = DDM_GetSymPinPoint(run.ctx, refB);
+  const FmtXY pa = PinPoint(run, refA), pb = PinPoint(run, refB);
   Rats r{};
   DDM_MakeFmtRats(run.ctx, run.level, run.lineNo, pa.x, pa.y, pb.x, pb.y, ia, ib, &r);
   if (r.len < run.minLength) {
@@ -102,9 +108,9 @@ bool MakeRats(const NetinRun& run, DAMPageNo pageA, int32_t ia, DAMPageNo pageB,
 }  // namespace
 
 int pDS_Netin_Rats_Add_Opti(plat::Hwnd owner, DDMContext* ctx, int logFd, NetInParam* param, int32_t netNo,
-                            int16_t level, int32_t lineNo, NetinOptiPinObj* obj) {
+                            int16_t level, int32_t lineNo, NetinOptiPinObj* obj, RatsPinPoints* points) {
   if (!ctx || !obj || obj->count < 2 || !DDM_GetNetGrpData(ctx, netNo)) return 1;
-  const NetinRun run = MakeRun(owner, ctx, logFd, param, netNo, level, lineNo);
+  const NetinRun run = MakeRun(owner, ctx, logFd, param, netNo, level, lineNo, points);
   for (int32_t k = 0; k + 1 < obj->count; ++k) {
     const NetinOptiPinEntry& e = NetinOptiEntries(obj)[k];
     if (!MakeRats(run, e.edgeStart.refPage, e.edgeStart.refIndex, e.edgeEnd.refPage, e.edgeEnd.refIndex)) return 0;
@@ -177,8 +183,9 @@ int DDM_SigDelete_RatsAppend_Lgnet(DDMContext* ctx, plat::Hwnd owner, int32_t ne
   NetinOptiPinObj* obj = DDM_NetinOptiPinObjCreate(owner, ctx, 1);
   if (!obj) return 0;
   int status = 1;
-  obj = pDS_Netin_RatsOptimaize(owner, ctx, -1, &param, netNo, level, lineNo, 0, obj, 0, &status);
-  if (obj && status == 0) pDS_Netin_Rats_Add_Opti(owner, ctx, -1, &param, netNo, level, lineNo, obj);
+  RatsPinPoints points(ctx);
+  obj = pDS_Netin_RatsOptimaize(owner, ctx, -1, &param, netNo, level, lineNo, 0, obj, 0, &status, &points);
+  if (obj && status == 0) pDS_Netin_Rats_Add_Opti(owner, ctx, -1, &param, netNo, level, lineNo, obj, &points);
   DDM_NetinOptiPinObjDelete(owner, ctx, obj);
   return 1;
 }

@@ -16,9 +16,11 @@ struct SelCondition;
 // Stores the n - 1 edges of an optimised pin block as rats of the net, with
 // the rats flash on the end pins' vias; a too-short rats is logged (result
 // code 7) and not stored. 1, or 0 when the log could not be written (result
-// code -99; rats stored before stay). 1 at once for a missing net.
+// code -99; rats stored before stay). 1 at once for a missing net. The pin
+// points of a run over many nets may be handed in (rats_pin_points.h).
 QNT_API int pDS_Netin_Rats_Add_Opti(plat::Hwnd owner, DDMContext* ctx, int logFd, NetInParam* param, int32_t netNo,
-                                    int16_t level, int32_t lineNo, NetinOptiPinObj* obj);
+                                    int16_t level, int32_t lineNo, NetinOptiPinObj* obj,
+                                    RatsPinPoints* points = nullptr);
 // Chains the marked pins of each pin-reference page of the net in storage
 // order as rats. 1 at once for count < 2 or a missing net; 0 when the log
 // could not be written.

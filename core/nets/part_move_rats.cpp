@@ -25,15 +25,6 @@ RatsHitList* NewList() {
   return static_cast<RatsHitList*>(MemAlloc(nullptr, sizeof(RatsHitList), kCaption));
 }
 
-bool Append(RatsHitList** list, const RatsHit& hit) {
-  auto* grown = static_cast<RatsHitList*>(
-      MemReAlloc(nullptr, *list, sizeof(RatsHitList) + sizeof(RatsHit) * size_t((*list)->count + 1), kCaption));
-  if (!grown) return false;
-  *list = grown;
-  RatsHitEntries(grown)[grown->count++] = hit;
-  return true;
-}
-
 // The distinct nets of the moved parts' pins in order of first appearance;
 // false when a part has no pins.
 bool NetsOfParts(DDMContext* ctx, const PdpObjList& moved, std::vector<int32_t>& nets) {
@@ -107,14 +98,11 @@ void Rebuild(DDMContext* ctx, plat::Hwnd window, int32_t netNo, const LevelChoic
       listed.push_back({grpNo, netNo, page, slot, 0, 0});
     }
   });
-  const int32_t before = (*deleted)->count;
-  bool kept = true;
-  for (const RatsHit& h : listed) kept = kept && Append(deleted, h);
-  if (!kept) {
+  if (!RatsHitListRoom(deleted, int32_t(listed.size()))) {
     // The list is given up: the old rats stay.
-    (*deleted)->count = before;
     ForEachRatsRecord(ctx, grp, [&](Rats& r, DAMPageNo, int32_t) { r.endFlags = 0; });
   } else {
+    for (const RatsHit& h : listed) RatsHitEntries(*deleted)[(*deleted)->count++] = h;
     DDM_MoveSym_RatsDel(ctx, window, int32_t(listed.size()), listed.data(), 1, kMarkToDelete, 1);
   }
   if ((grp = NetGrpFind(ctx, netNo)) != nullptr)

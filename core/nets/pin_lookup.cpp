@@ -8,7 +8,10 @@
 // (2) The part owning a pin figure page is the one whose page list holds it.
 #include "core/nets/pin_lookup.h"
 
+#include <algorithm>
+
 #include "core/db/store/record_bytes.h"
+#include "core/nets/net_walk_internal.h"
 #include "core/nets/pin_lookup_internal.h"
 #include "core/nets/sym_pages_internal.h"
 #include "core/nets/sym_walk_internal.h"
@@ -100,4 +103,56 @@ SymPin* SymPinOfLastPage(DDMContext* ctx, PinRef ref) {
 FmtXY DDM_GetSymPinPoint(DDMContext* ctx, PinRef ref) {
   const SymPin* pin = SymPinOfLastPage(ctx, ref);
   return pin ? FmtXY{pin->x, pin->y} : FmtXY{0, 0};
+}
+
+const PinRefResolver::Part& PinRefResolver::PartOf(DAMPageNo no) {
+  auto [at, fresh] = parts_.try_emplace(no);
+  Part& p = at->second;
+  SymPlace* part = fresh ? SymPartOfPageNo(ctx_, no) : nullptr;
+  if (!part) return p;
+  // The first pin page and the first pin figure page, in one walk of the
+  // part's pages.
+  void* pins = nullptr;
+  void* figures = nullptr;
+  for (int32_t i = 0; i < part->count && i < SymListRoom(part) && !(pins && figures); ++i) {
+    const DAMPageNo pageNo = SymPageAt(part, i);
+    void* page = IsPagenoEmpty(pageNo) ? nullptr : DAM_GetPage(ctx_->dam, pageNo);
+    const uint32_t code = page ? DAM_GetPageCode(page) : 0;
+    if (code == kPageCodeSymPin && !pins) pins = page;
+    if (code == kPageCodePinFigure && !figures) figures = page;
+  }
+  if (pins) {
+    p.pinPages = true;
+    p.live = int32_t(pinLive_.size());
+    ForEachSigVarRecord(pins, [&](int32_t, char* rec) {
+      pinLive_.push_back(RecGet<int16_t>(rec, 0) >= kSymPinBytes);
+      return true;
+    });
+    p.liveCount = int32_t(pinLive_.size()) - p.live;
+  }
+  if (!figures) return p;
+  p.figures = true;
+  p.figPage = DAM_GetPageNo(ctx_->dam, figures);
+  // A record is a distinct pin when its pin number is above 0 and no earlier
+  // record has it: the first record of each number, in record order.
+  numbers_.clear();
+  for (int32_t i = 0, n = PinRecCount(ctx_, figures); i < n; ++i)
+    if (const int16_t pinNo = PinNoAt(ctx_, figures, i); pinNo > 0) numbers_.push_back({pinNo, i});
+  std::sort(numbers_.begin(), numbers_.end());
+  p.distinct = int32_t(ofDistinct_.size());
+  for (size_t k = 0; k < numbers_.size(); ++k)
+    if (k == 0 || numbers_[k].first != numbers_[k - 1].first) ofDistinct_.push_back(numbers_[k].second);
+  std::sort(ofDistinct_.begin() + p.distinct, ofDistinct_.end());
+  p.distinctCount = int32_t(ofDistinct_.size()) - p.distinct;
+  return p;
+}
+
+bool PinRefResolver::Figure(const PinRef& ref, DAMPageNo* figPage, int32_t* index) {
+  const Part& p = PartOf(ref.partPage);
+  const int32_t k = ref.pinIndex;
+  if (k < 0 || k >= p.liveCount || !pinLive_[size_t(p.live + k)]) return false;
+  if (!p.pinPages || !p.figures || k >= p.distinctCount) return false;
+  *figPage = p.figPage;
+  *index = ofDistinct_[size_t(p.distinct + k)];
+  return true;
 }

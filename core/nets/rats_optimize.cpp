@@ -12,6 +12,7 @@
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/pin_lookup_internal.h"
 #include "core/nets/pin_ref.h"
+#include "core/nets/rats_pin_points.h"
 #include "core/nets/rats_span.h"
 #include "core/nets/rats_store_internal.h"
 #include "core/nets/sig_format.h"
@@ -52,29 +53,35 @@ NetinOptiPinObj* pDS_Netin_RatsOpti_PinCollect(DDMContext* ctx, int32_t netNo, N
   obj->count = 0;
   const NetGrpData* grp = ctx ? DDM_GetNetGrpData(ctx, netNo) : nullptr;
   if (!grp) return obj;
+  std::vector<NetinOptiPin> found;
   for (int32_t i = 0; i < grp->count && i < NetGrpListRoom(grp); ++i) {
     void* refs = NetGrpDataPage(ctx, grp, i, kPageCodePinRef);
+    const DAMPageNo refsNo = refs ? DAM_GetPageNo(ctx->dam, refs) : 0;
     for (int32_t r = 0, n = refs ? SigPageCount(ctx, refs) : 0; r < n; ++r) {
       const auto* ref = static_cast<const PinRef*>(SigFixedSlot(refs, kPinRefBytes, r));
       if (!ref) break;
       if ((ref->status & kSigStsDeleted) || (onlyMarked && !(ref->status & kPinRefNetinRead))) continue;
-      auto* grown = static_cast<NetinOptiPinObj*>(
-          MemReAlloc(nullptr, obj, PinObjBytes(obj->count + 1), "pDS_Netin_RatsOpti_PinCollect"));
-      if (!grown) {
-        MemFree(nullptr, obj, "pDS_Netin_RatsOpti_PinCollect");
-        return nullptr;
-      }
-      obj = grown;
-      NetinOptiPinEntry& e = NetinOptiEntries(obj)[obj->count++];
-      e = NetinOptiPinEntry{};
-      e.pin = {r, DAM_GetPageNo(ctx->dam, refs), ref->partPage, ref->pinIndex};
+      found.push_back({r, refsNo, ref->partPage, ref->pinIndex});
     }
+  }
+  auto* grown = static_cast<NetinOptiPinObj*>(
+      MemReAlloc(nullptr, obj, PinObjBytes(int32_t(found.size())), "pDS_Netin_RatsOpti_PinCollect"));
+  if (!grown) {
+    MemFree(nullptr, obj, "pDS_Netin_RatsOpti_PinCollect");
+    return nullptr;
+  }
+  obj = grown;
+  for (const NetinOptiPin& pin : found) {
+    NetinOptiPinEntry& e = NetinOptiEntries(obj)[obj->count++];
+    e = NetinOptiPinEntry{};
+    e.pin = pin;
   }
   return obj;
 }
 
 NetinOptiPinObj* pDS_Netin_RatsOptimaize(plat::Hwnd, DDMContext* ctx, int, NetInParam*, int32_t netNo, int16_t, int32_t,
-                                         int given, NetinOptiPinObj* obj, int onlyMarked, int* status) {
+                                         int given, NetinOptiPinObj* obj, int onlyMarked, int* status,
+                                         RatsPinPoints* points) {
   if (status) *status = -1;
   if (given < 1) obj = pDS_Netin_RatsOpti_PinCollect(ctx, netNo, obj, onlyMarked);
   if (!obj || !ctx) {
@@ -83,10 +90,20 @@ NetinOptiPinObj* pDS_Netin_RatsOptimaize(plat::Hwnd, DDMContext* ctx, int, NetIn
   }
   NetinOptiPinEntry* entries = NetinOptiEntries(obj);
   std::vector<SpanPoint> pts(size_t(obj->count > 0 ? obj->count : 0));
+  // The pins of a net come page by page: a reference page is looked up once
+  // for the run of pins on it.
+  DAMPageNo refsNo = 0;
+  void* refs = nullptr;
   for (int32_t i = 0; i < obj->count; ++i) {
-    PinRef* ref = NetinOptiPinRef(ctx, entries[i].pin);
+    const NetinOptiPin& pin = entries[i].pin;
+    if (i == 0 || pin.refPage != refsNo) {
+      refsNo = pin.refPage;
+      refs = DAM_GetPage(ctx->dam, refsNo);
+      if (refs && DAM_GetPageCode(refs) != kPageCodePinRef) refs = nullptr;
+    }
+    auto* ref = refs ? static_cast<PinRef*>(SigFixedSlot(refs, kPinRefBytes, pin.refIndex)) : nullptr;
     if (ref) ref->status &= ~kPinRefNetinRead;
-    const FmtXY p = ref ? DDM_GetSymPinPoint(ctx, *ref) : FmtXY{0, 0};
+    const FmtXY p = !ref ? FmtXY{0, 0} : points ? points->At(*ref) : DDM_GetSymPinPoint(ctx, *ref);
     pts[size_t(i)] = {p.x, p.y};
   }
   if (obj->count < 2) return obj;

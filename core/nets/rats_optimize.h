@@ -9,6 +9,8 @@
 #include "core/qnt_api.h"
 #include "platform/msgbox.h"
 
+class RatsPinPoints;
+
 inline constexpr uint32_t kOptiEntryDone = 0x10000;  // work word: done in the current pass
 
 // A pin of a net: its pin reference by page and slot, its part pin.
@@ -60,17 +62,19 @@ QNT_API NetinOptiPinObj* DDM_NetinOptiPinObjCreate(plat::Hwnd owner, DDMContext*
 QNT_API int DDM_NetinOptiPinObjDelete(plat::Hwnd owner, DDMContext* ctx, NetinOptiPinObj* obj);
 // Refills the block with the live pin references of the net (only those with
 // the net-input mark when onlyMarked), in the net's page order; the block
-// grows one entry at a time and may move. The block (count 0 when the net is
+// is sized to the pins and may move. The block (count 0 when the net is
 // missing), or null when the heap fails (the block passed in is then freed).
 QNT_API NetinOptiPinObj* pDS_Netin_RatsOpti_PinCollect(DDMContext* ctx, int32_t netNo, NetinOptiPinObj* obj,
                                                        int onlyMarked);
 // Collects the pins first when given < 1, clears the net-input mark of every
 // entry's pin reference and, for two or more entries, makes the spanning
 // connection. *status: 0 done, 1 the collection failed (null result), -1
-// fewer than two pins. The block, which may have moved.
+// fewer than two pins. The block, which may have moved. A run over many nets
+// hands in the pin points it keeps for all of them (see rats_pin_points.h).
 QNT_API NetinOptiPinObj* pDS_Netin_RatsOptimaize(plat::Hwnd owner, DDMContext* ctx, int logFd, NetInParam* param,
                                                  int32_t netNo, int16_t level, int32_t lineNo, int given,
-                                                 NetinOptiPinObj* obj, int onlyMarked, int* status);
+                                                 NetinOptiPinObj* obj, int onlyMarked, int* status,
+                                                 RatsPinPoints* points = nullptr);
 // Clears the mark 0x80000 of every entry, then the spanning connection of the
 // points. *status 0, or -1 for fewer than two points (nothing changed).
 QNT_API RatsPntObj* DDM_RatsPntOptimaize(DDMContext* ctx, RatsPntObj* obj, int* status);

@@ -92,31 +92,30 @@ bool PinRecords(DDMContext* ctx, RatsPinList* list, std::vector<QNFigRec*>& pins
   return true;
 }
 
-bool AppendHit(RatsHitList** added, const RatsHit& hit) {
-  if (!added || !*added) return true;
+}  // namespace
+
+bool RatsHitListRoom(RatsHitList** list, int32_t more) {
   auto* grown = static_cast<RatsHitList*>(MemReAlloc(
-      nullptr, *added, sizeof(RatsHitList) + sizeof(RatsHit) * size_t((*added)->count + 1), "DDM_SigRats_NetRemake"));
+      nullptr, *list, sizeof(RatsHitList) + sizeof(RatsHit) * size_t((*list)->count + std::max(more, 0)), "RatsHitList"));
   if (!grown) return false;
-  *added = grown;
-  RatsHitEntries(grown)[grown->count++] = hit;
+  *list = grown;
   return true;
 }
-
-}  // namespace
 
 RatsPinList* DDM_SigRats_NetPinList(DDMContext* ctx, const NetGrpData* grp) {
   if (!ctx || !grp) return nullptr;
   std::vector<RatsPinEntry> found;
+  PinRefResolver pins(ctx);
   for (int32_t i = 0; i < grp->count && i < NetGrpListRoom(grp); ++i) {
     void* refs = NetGrpDataPage(ctx, grp, i, kPageCodePinRef);
     for (int32_t r = 0, n = refs ? SigPageCount(ctx, refs) : 0; r < n; ++r) {
       const auto* ref = static_cast<const PinRef*>(SigFixedSlot(refs, kPinRefBytes, r));
       if (!ref) break;
       if (ref->status & kSigStsDeleted) continue;
-      void* figs = nullptr;
+      DAMPageNo figs = 0;
       int32_t index = -1;
-      if (!DDM_GetSymPinRec(ctx, *ref) || !DDM_GetQnPin_FromPinRef(ctx, ref, &figs, &index)) break;
-      found.push_back({0, DAM_GetPageNo(ctx->dam, figs), index});
+      if (!pins.Figure(*ref, &figs, &index)) break;
+      found.push_back({0, figs, index});
     }
   }
   if (found.empty()) return nullptr;
@@ -187,6 +186,8 @@ int DDM_SigRats_NetRemake(DDMContext* ctx, plat::Hwnd window, const NetGrpData* 
   // 8. Registering.
   const int32_t minLength = ENV_GetLineLenMin(ENV_GetENVClass());
   int32_t from = 0;  // only stores follow: each looks on from where the last found room
+  // The list gets room for every rats first: a rats stored is always listed.
+  if (added && *added && !RatsHitListRoom(added, int32_t(pairs.size()))) return 1;
   for (const auto& [a, b] : pairs) {
     Rats r{};
     DDM_MakeFmtRats(ctx, level, lineNo, a.x, a.y, b.x, b.y, 0, 0, &r);
@@ -194,7 +195,7 @@ int DDM_SigRats_NetRemake(DDMContext* ctx, plat::Hwnd window, const NetGrpData* 
     if (r.len < minLength) continue;
     const RatsAt at = RatsStoreNew(ctx, window, netNo, r, true, RatsPaint::kTempLine, &from);
     if (at.index < 0) break;
-    if (!AppendHit(added, {grpNo, netNo, at.page, at.index, 0, 0})) break;
+    if (added && *added) RatsHitEntries(*added)[(*added)->count++] = {grpNo, netNo, at.page, at.index, 0, 0};
   }
   return 1;
 }

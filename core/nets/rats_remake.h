@@ -37,6 +37,10 @@ struct RatsHitList {
 };
 inline RatsHit* RatsHitEntries(RatsHitList* list) { return reinterpret_cast<RatsHit*>(list + 1); }
 
+// Makes room in the list for more entries after its count (the block may
+// move); false when the heap fails, the list then unchanged.
+bool RatsHitListRoom(RatsHitList** list, int32_t more);
+
 // Status bits a rebuild carries into the rats it adds.
 inline constexpr uint32_t kRatsRemakeCarry = 0x800 | 0x200;
 

@@ -9,19 +9,25 @@
 //     equal keys is the lowest indices: the same minimum.
 // (2) The rounded distance never falls as the true distance grows, so a cell
 //     ring whose points all lie more than bestD + 1 away holds no pair that
-//     could equal or beat bestD. Rings are searched until that holds.
+//     could equal or beat bestD. Rings are searched until that holds, and a
+//     cell of a ring whose nearest place lies that far is passed over.
 // (3) Within a join pass every group is wholly walked or wholly untouched: a
 //     walk marks its whole group (earlier members were marked when their own
 //     walk ran), and a join marks the group it joins. So a pass walks the
 //     untouched groups in the order of their first point, each walk taking
-//     the whole group.
+//     the whole group. A walked group was thus not joined before its walk:
+//     it is the set it was when the pass began, so membership is read from
+//     the sets taken at the start of the pass.
 #include "core/nets/rats_span.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <tuple>
 
+#include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/distance.h"
 
 namespace {
@@ -29,15 +35,27 @@ namespace {
 constexpr size_t kFastFrom = 48;  // below this many points the literal way is faster
 
 int32_t Dist(const SpanPoint& a, const SpanPoint& b) { return Distance_Pnt_to_Pnt(a.x, a.y, b.x, b.y); }
+// The same rounded distance computed in line, so that the square roots of
+// a loop overlap; the literal way keeps the call it is checked against.
+int32_t DistInLine(const SpanPoint& a, const SpanPoint& b) {
+  const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+  return dtol(std::sqrt(dx * dx + dy * dy));
+}
 int64_t AbsDx(const SpanPoint& a, const SpanPoint& b) { return std::llabs(int64_t(a.x) - b.x); }
 
-// The squared distance; a pair whose squared distance exceeds (d + 1)^2 has
-// a rounded distance above d (note 2), so the square root can be skipped.
-int64_t Dist2(const SpanPoint& a, const SpanPoint& b) {
-  const int64_t dx = int64_t(a.x) - b.x, dy = int64_t(a.y) - b.y;
+// The squared distance, as the rounded distance squares it; a pair whose
+// squared distance exceeds (d + 1)^2 has a rounded distance above d (note
+// 2), so the square root can be skipped.
+double Dist2(const SpanPoint& a, const SpanPoint& b) {
+  const double dx = double(a.x) - b.x, dy = double(a.y) - b.y;
   return dx * dx + dy * dy;
 }
-bool BeyondRounded(int64_t d2, int32_t d) { return double(d2) > (double(d) + 1) * (double(d) + 1); }
+double Limit(int32_t d) { return (double(d) + 1) * (double(d) + 1); }
+
+// A pair's rounded distance and |dx| in one word that orders as the two
+// compared field by field (the distance is at least 0, |dx| below 2^32).
+uint64_t PairKey(int32_t d, int64_t adx) { return (uint64_t(uint32_t(d)) << 32) | uint64_t(adx); }
+int32_t KeyDist(uint64_t key) { return int32_t(key >> 32); }
 
 // ---- the literal procedure -------------------------------------------------
 
@@ -47,13 +65,14 @@ struct Best {
   int32_t d = -1;
   int64_t adx = 0;
   int32_t x = 0;
+  double limit = 0;  // Limit(d)
   // Whether (d2, a, b) beats the best: a and b are the pair, x the compared x.
-  bool Beaten(int64_t d2, const SpanPoint& a, const SpanPoint& b, int32_t x2) {
-    if (d >= 0 && BeyondRounded(d2, d)) return false;
+  bool Beaten(double d2, const SpanPoint& a, const SpanPoint& b, int32_t x2) {
+    if (d >= 0 && d2 > limit) return false;
     const int32_t dc = Dist(a, b);
     const int64_t ac = AbsDx(a, b);
     if (d >= 0 && (dc != d ? dc > d : (ac != adx ? ac > adx : x2 >= x))) return false;
-    d = dc, adx = ac, x = x2;
+    d = dc, adx = ac, x = x2, limit = Limit(dc);
     return true;
   }
 };
@@ -65,11 +84,21 @@ void Assign(std::vector<int32_t>& groups, int32_t& nextGroup, size_t i, size_t b
 
 // ---- the grid of the fast way ---------------------------------------------
 
+// A point as the grid keeps it: its place and its index, the points of a
+// cell next to each other.
+struct CellPoint {
+  int32_t x, y, i;
+};
+
+double Dist2(const SpanPoint& a, const CellPoint& b) { return Dist2(a, SpanPoint{b.x, b.y}); }
+
 struct Grid {
   int64_t minX = 0, minY = 0, cell = 1;
   int32_t nx = 1, ny = 1;
-  std::vector<int32_t> start;  // CSR: points of cell c are order[start[c] .. start[c+1])
-  std::vector<int32_t> order;
+  std::vector<int32_t> start;  // CSR: points of cell c are at[start[c] .. start[c+1])
+  std::vector<CellPoint> at;
+  std::vector<std::array<int32_t, 4>> box;  // the points' bounds in a cell: x0, y0, x1, y1
+  std::vector<int32_t> cellOf;              // each point's cell
 
   explicit Grid(const std::vector<SpanPoint>& p) {
     int64_t maxX = p[0].x, maxY = p[0].y;
@@ -86,58 +115,85 @@ struct Grid {
       if (double(nx) * ny <= 4.0 * n + 16) break;
       cell *= 2;
     }
-    start.assign(size_t(nx) * ny + 1, 0);
-    for (const SpanPoint& q : p) ++start[CellOf(q) + 1];
+    const size_t cells = size_t(nx) * size_t(ny);
+    start.assign(cells + 1, 0);
+    box.assign(cells, {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN});
+    cellOf.resize(p.size());
+    for (size_t i = 0; i < p.size(); ++i) {
+      const SpanPoint& q = p[i];
+      const size_t c = size_t((q.y - minY) / cell) * size_t(nx) + size_t((q.x - minX) / cell);
+      cellOf[i] = int32_t(c);
+      ++start[c + 1];
+      box[c] = {std::min(box[c][0], q.x), std::min(box[c][1], q.y), std::max(box[c][2], q.x), std::max(box[c][3], q.y)};
+    }
     for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
-    order.resize(p.size());
+    at.resize(p.size());
     std::vector<int32_t> fill(start.begin(), start.end() - 1);
-    for (size_t i = 0; i < p.size(); ++i) order[size_t(fill[CellOf(p[i])]++)] = int32_t(i);
+    for (size_t i = 0; i < p.size(); ++i) at[size_t(fill[size_t(cellOf[i])]++)] = {p[i].x, p[i].y, int32_t(i)};
   }
-  int32_t Cx(const SpanPoint& q) const { return int32_t((q.x - minX) / cell); }
-  int32_t Cy(const SpanPoint& q) const { return int32_t((q.y - minY) / cell); }
-  size_t CellOf(const SpanPoint& q) const { return size_t(Cy(q)) * size_t(nx) + size_t(Cx(q)); }
+  size_t Cells() const { return box.size(); }
+  bool Empty(size_t c) const { return start[c] == start[c + 1]; }
+  template <typename Each>
+  void ForEachIn(size_t c, Each each) const {
+    for (int32_t k = start[c]; k < start[c + 1]; ++k) each(at[size_t(k)]);
+  }
 
-  // Calls visit(index) for the points of ring r around q's cell; false when
-  // the ring lies wholly outside the grid.
-  template <typename Visit>
-  bool Ring(const SpanPoint& q, int32_t r, Visit visit) const {
-    const int32_t cx = Cx(q), cy = Cy(q);
-    if (cx - r < 0 && cy - r < 0 && cx + r >= nx && cy + r >= ny) return false;
+  // The squared distance between the bounds of cells a and b.
+  double BoxDist2(size_t a, size_t b) const {
+    const std::array<int32_t, 4>&p = box[a], &q = box[b];
+    const double dx = std::max({0.0, double(q[0]) - p[2], double(p[0]) - q[2]});
+    const double dy = std::max({0.0, double(q[1]) - p[3], double(p[1]) - q[3]});
+    return dx * dx + dy * dy;
+  }
+
+  // Calls visit(b) for the cells b in rings around cell a, nearest rings
+  // first, passing over empty cells, those skip(b) names and those whose
+  // bounds lie beyond the squared distance limit() from a's, until no cell
+  // further out can hold a point within it (infinite while nothing is
+  // found: a point of a ring r + 1 cell is at least r cells from any of a).
+  template <typename Visit, typename Limit, typename Skip>
+  void Search(size_t a, Visit visit, Limit limit, Skip skip) const {
+    const int32_t cx = int32_t(a % size_t(nx)), cy = int32_t(a / size_t(nx));
     auto cellAt = [&](int32_t x, int32_t y) {
       if (x < 0 || y < 0 || x >= nx || y >= ny) return;
-      const size_t c = size_t(y) * size_t(nx) + size_t(x);
-      for (int32_t k = start[c]; k < start[c + 1]; ++k) visit(order[size_t(k)]);
+      const size_t b = size_t(y) * size_t(nx) + size_t(x);
+      if (!Empty(b) && !skip(b) && BoxDist2(a, b) <= limit()) visit(b);
     };
-    if (r == 0) {
-      cellAt(cx, cy);
-      return true;
-    }
-    for (int32_t x = cx - r; x <= cx + r; ++x) cellAt(x, cy - r), cellAt(x, cy + r);
-    for (int32_t y = cy - r + 1; y <= cy + r - 1; ++y) cellAt(cx - r, y), cellAt(cx + r, y);
-    return true;
-  }
-
-  // Rings around q until no point further out can have a rounded distance
-  // of bound() or less; bound() < 0 means nothing found yet.
-  template <typename Visit, typename Bound>
-  void Search(const SpanPoint& q, Visit visit, Bound bound) const {
     for (int32_t r = 0;; ++r) {
-      if (!Ring(q, r, visit)) return;
-      const int64_t b = bound();
-      if (b >= 0 && double(r) * double(cell) > double(b) + 1) return;
+      if (cx - r < 0 && cy - r < 0 && cx + r >= nx && cy + r >= ny) return;
+      if (r == 0) {
+        cellAt(cx, cy);
+      } else {
+        for (int32_t x = cx - r; x <= cx + r; ++x) cellAt(x, cy - r), cellAt(x, cy + r);
+        for (int32_t y = cy - r + 1; y <= cy + r - 1; ++y) cellAt(cx - r, y), cellAt(cx + r, y);
+      }
+      const double reach = double(r) * double(cell);
+      if (reach * reach > limit()) return;
     }
   }
 };
 
-// The key of a candidate pair: smaller wins.
-using Key = std::tuple<int32_t, int64_t, int32_t, int32_t, int32_t>;
+// The best pair found so far, compared by (rounded distance, |dx|, x, j, m):
+// smaller wins. limit is the squared distance beyond which no pair can win.
+struct Candidate {
+  bool set = false;
+  uint64_t key = 0;
+  int32_t x = 0, j = 0, m = 0;
+  double limit = std::numeric_limits<double>::infinity();
+  // Offers pair (j2, m2) at squared distance d2 with x the compared x.
+  void Offer(const SpanPoint& a, const SpanPoint& b, double d2, int32_t x2, int32_t j2, int32_t m2) {
+    if (d2 > limit) return;
+    const uint64_t k = PairKey(DistInLine(a, b), AbsDx(a, b));
+    if (set && std::tie(k, x2, j2, m2) >= std::tie(key, x, j, m)) return;
+    set = true, key = k, x = x2, j = j2, m = m2, limit = Limit(KeyDist(k));
+  }
+};
 
 // ---- union-find over groups of the fast join ------------------------------
 
 struct Groups {
   std::vector<int32_t> parent, label, size;
   std::vector<int32_t> head, tail, next;  // member lists of the sets (at their roots)
-  std::vector<char> done;
   int32_t Find(int32_t i) {
     while (parent[size_t(i)] != i) {
       parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
@@ -172,17 +228,16 @@ void RatsSpanNearestFast(const std::vector<SpanPoint>& pts, std::vector<int32_t>
   for (size_t i = 0; i < n; ++i) {
     if (groups[i] != 0) continue;
     const SpanPoint& q = pts[i];
-    Key best{-1, 0, 0, 0, 0};
+    Candidate best;
     grid.Search(
-        q,
-        [&](int32_t j) {
-          if (size_t(j) == i) return;
-          if (std::get<0>(best) >= 0 && BeyondRounded(Dist2(q, pts[size_t(j)]), std::get<0>(best))) return;
-          const Key k{Dist(q, pts[size_t(j)]), AbsDx(q, pts[size_t(j)]), pts[size_t(j)].x, j, 0};
-          if (std::get<0>(best) < 0 || k < best) best = k;
+        size_t(grid.cellOf[i]),
+        [&](size_t cell) {
+          grid.ForEachIn(cell, [&](const CellPoint& o) {
+            if (size_t(o.i) != i) best.Offer(q, {o.x, o.y}, Dist2(q, o), o.x, o.i, 0);
+          });
         },
-        [&] { return int64_t(std::get<0>(best)); });
-    const size_t b = size_t(std::get<3>(best));
+        [&] { return best.limit; }, [](size_t) { return false; });
+    const size_t b = size_t(best.j);
     Assign(groups, nextGroup, i, b);
     edges.push_back({int32_t(i), int32_t(b)});
   }
@@ -222,7 +277,7 @@ void RatsSpanJoinFast(const std::vector<SpanPoint>& pts, std::vector<int32_t>& g
   if (n < 2) return;
   // One set per group number; a set's label is its group number.
   Groups g;
-  g.parent.resize(size_t(n)), g.label.assign(size_t(n), 0), g.size.assign(size_t(n), 0), g.done.assign(size_t(n), 0);
+  g.parent.resize(size_t(n)), g.label.assign(size_t(n), 0), g.size.assign(size_t(n), 0);
   g.head.assign(size_t(n), -1), g.tail.assign(size_t(n), -1), g.next.assign(size_t(n), -1);
   std::vector<int32_t> rootOfLabel;
   int32_t sets = 0;
@@ -238,41 +293,65 @@ void RatsSpanJoinFast(const std::vector<SpanPoint>& pts, std::vector<int32_t>& g
     g.tail[size_t(root)] = i;
   }
   const Grid grid(pts);
-  std::vector<int32_t> members;
+  // Each point's set when the pass began, and whether that set was walked
+  // or joined in the pass (note 3: a walked group is still its set then);
+  // the set of a cell's points when they all share one, else -1.
+  std::vector<int32_t> side(static_cast<size_t>(n));
+  std::vector<char> done(static_cast<size_t>(n));
+  std::vector<int32_t> cellSide(grid.Cells());
+  std::vector<int32_t> walkCells, stamped(grid.Cells(), 0);
+  int32_t stamp = 0;
   while (sets > 1) {
-    std::fill(g.done.begin(), g.done.end(), 0);
+    for (int32_t i = 0; i < n; ++i) side[size_t(i)] = g.Find(i);
+    for (size_t cell = 0; cell < cellSide.size(); ++cell) {
+      int32_t one = grid.Empty(cell) ? -1 : side[size_t(grid.at[size_t(grid.start[cell])].i)];
+      grid.ForEachIn(cell, [&](const CellPoint& p) { one = side[size_t(p.i)] == one ? one : -1; });
+      cellSide[cell] = one;
+    }
+    std::fill(done.begin(), done.end(), 0);
     bool joined = false;
     for (int32_t i = 0; i < n && sets > 1; ++i) {
-      const int32_t c = g.Find(i);
-      if (g.done[size_t(c)]) continue;
-      g.done[size_t(c)] = 1;
+      const int32_t c = side[size_t(i)];
+      if (done[size_t(c)]) continue;
+      done[size_t(c)] = 1;
       // Search from the smaller side: the group's points, or all the others.
       const bool fromGroup = g.size[size_t(c)] * 2 <= n;
-      members.clear();
-      if (fromGroup)
-        for (int32_t k = g.head[size_t(c)]; k >= 0; k = g.next[size_t(k)]) members.push_back(k);
-      else
-        for (int32_t k = 0; k < n; ++k)
-          if (g.Find(k) != c) members.push_back(k);
-      Key best{-1, 0, 0, 0, 0};
-      for (int32_t q : members) {
-        const SpanPoint& at = pts[size_t(q)];
-        grid.Search(
-            at,
-            [&](int32_t o) {
-              if ((g.Find(o) == c) == fromGroup) return;
-              const int32_t j = fromGroup ? q : o, m = fromGroup ? o : q;
-              if (std::get<0>(best) >= 0 && BeyondRounded(Dist2(at, pts[size_t(o)]), std::get<0>(best))) return;
-              const Key k{Dist(pts[size_t(j)], pts[size_t(m)]), AbsDx(pts[size_t(j)], pts[size_t(m)]),
-                          pts[size_t(j)].x, j, m};
-              if (std::get<0>(best) < 0 || k < best) best = k;
-            },
-            [&] { return int64_t(std::get<0>(best)); });
+      // The cells holding points to search from: the group's, or the others'.
+      // Every pair of a cell of them and a cell in reach is compared.
+      ++stamp;
+      walkCells.clear();
+      if (fromGroup) {
+        for (int32_t k = g.head[size_t(c)]; k >= 0; k = g.next[size_t(k)])
+          if (int32_t& s = stamped[size_t(grid.cellOf[size_t(k)])]; s != stamp) s = stamp, walkCells.push_back(grid.cellOf[size_t(k)]);
+      } else {
+        for (size_t cell = 0; cell < grid.Cells(); ++cell)
+          if (!grid.Empty(cell) && cellSide[cell] != c) walkCells.push_back(int32_t(cell));
       }
-      if (std::get<0>(best) < 0) continue;
-      const int32_t bj = std::get<3>(best), bm = std::get<4>(best);
+      const auto walker = [&](int32_t i2) { return (side[size_t(i2)] == c) == fromGroup; };
+      Candidate best;
+      for (int32_t from : walkCells)
+        grid.Search(
+            size_t(from),
+            [&](size_t to) {
+              grid.ForEachIn(size_t(from), [&](const CellPoint& q) {
+                if (!walker(q.i)) return;
+                const SpanPoint at{q.x, q.y};
+                grid.ForEachIn(to, [&](const CellPoint& o) {
+                  if (walker(o.i)) return;
+                  const double d2 = Dist2(at, o);
+                  if (fromGroup) best.Offer(at, {o.x, o.y}, d2, q.x, q.i, o.i);
+                  else best.Offer({o.x, o.y}, at, d2, o.x, o.i, q.i);
+                });
+              });
+            },
+            [&] { return best.limit; },
+            // A cell wholly of the walkers' side holds nothing to pair with.
+            [&](size_t cell) { return cellSide[cell] >= 0 && walker(grid.at[size_t(grid.start[cell])].i); });
+      if (!best.set) continue;
+      const int32_t bj = best.j, bm = best.m;
       edges.push_back({bj, bm});
       joined = true;
+      done[size_t(side[size_t(bm)])] = 1;
       const int32_t other = g.Find(bm);
       const int32_t lo = std::min(g.label[size_t(c)], g.label[size_t(other)]);
       const int32_t big = g.size[size_t(c)] >= g.size[size_t(other)] ? c : other;
@@ -282,7 +361,6 @@ void RatsSpanJoinFast(const std::vector<SpanPoint>& pts, std::vector<int32_t>& g
       g.next[size_t(g.tail[size_t(big)])] = g.head[size_t(small)];
       g.tail[size_t(big)] = g.tail[size_t(small)];
       g.label[size_t(big)] = lo;
-      g.done[size_t(big)] = 1;
       --sets;
     }
     if (!joined) break;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/db/store/design_context.h"
+#include "core/nets/net_walk_internal.h"
 #include "core/nets/page_number_list_internal.h"
 #include "core/nets/sym_place.h"
 
@@ -41,14 +42,15 @@ char* SelPinRec(DDMContext* ctx, const SelectGrpData* e, void** page);
 // Every live part of the design, in list order, walked with a fresh cursor.
 template <typename Fn>
 void ForEachLivePart(DDMContext* ctx, Fn fn);
-// Every SymPin of a pin page / every pin figure record of a pin figure page.
+// Every SymPin of a pin page, in one pass over the page, ending where
+// SymPinAt would first give null.
 template <typename Fn>
 void ForEachSymPin(void* pinPage, Fn fn) {
-  for (int32_t k = 0;; ++k) {
-    SymPin* pin = SymPinAt(pinPage, k);
-    if (!pin) return;
-    fn(pin);
-  }
+  ForEachSigVarRecord(pinPage, [&](int32_t, char* rec) {
+    if (RecGet<int16_t>(rec, 0) < kSymPinBytes) return false;
+    fn(reinterpret_cast<SymPin*>(rec));
+    return true;
+  });
 }
 // The part's pages of one page code, in list order.
 template <typename Fn>

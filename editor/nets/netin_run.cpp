@@ -23,6 +23,7 @@
 #include "core/nets/net_group.h"
 #include "core/nets/netlist_change_report.h"
 #include "core/nets/rats_optimize.h"
+#include "core/nets/rats_pin_points.h"
 #include "core/nets/sig_lin_nets.h"
 #include "core/nets/sym_pages.h"
 #include "core/base/heap/heap.h"
@@ -154,6 +155,8 @@ void NetIn_MakeRats(plat::Hwnd owner, DDMContext* ctx, NetInFile* log, NetInSett
   param.flashAperture = s->ratsFlash;
   param.resultCode = s->lastCode;
   const int fd = NetIn_FileFd(log);
+  // No pin moves while the rats are made: each part's pins are read once.
+  RatsPinPoints points(ctx);
   for (;;) {
     int32_t net = 0, line = 0;
     int16_t level = 0;
@@ -170,9 +173,9 @@ void NetIn_MakeRats(plat::Hwnd owner, DDMContext* ctx, NetInFile* log, NetInSett
     }
     NetinOptiPinObj* obj = DDM_NetinOptiPinObjCreate(owner, ctx, 1);
     int status = 1;
-    if (obj) obj = pDS_Netin_RatsOptimaize(owner, ctx, fd, &param, net, level, line, 0, obj, 1, &status);
+    if (obj) obj = pDS_Netin_RatsOptimaize(owner, ctx, fd, &param, net, level, line, 0, obj, 1, &status, &points);
     if (obj && status == 0) {
-      const int added = pDS_Netin_Rats_Add_Opti(owner, ctx, fd, &param, net, level, line, obj);
+      const int added = pDS_Netin_Rats_Add_Opti(owner, ctx, fd, &param, net, level, line, obj, &points);
       DDM_NetinOptiPinObjDelete(owner, ctx, obj);
       if (!added) break;
       continue;

@@ -40,27 +40,38 @@ TEST(RatsSpan, ConnectsByNearestThenByShortestJoin) {
   }
 }
 
+// The ways that must give the literal procedure's edges, in its order.
+struct Way {
+  const char* name;
+  void (*nearest)(const std::vector<SpanPoint>&, std::vector<int32_t>&, int32_t&, Edges&);
+  void (*join)(const std::vector<SpanPoint>&, std::vector<int32_t>&, Edges&);
+};
+const Way kWays[] = {{"fast", RatsSpanNearestFast, RatsSpanJoinFast}};
+
 TEST(RatsSpan, JoinTiesGoToTheSmallerXOfTheWalkedGroup) {
   // Groups {0,1} and {2,3}; pairs 0-2 and 1-3 are both 10 long with |dx| 6:
   // the walked group's point with the smaller x (1, at x = 0) wins although
   // 0-2 was examined first.
   const std::vector<SpanPoint> pts{{10, 0}, {0, 0}, {16, 8}, {-6, 8}};
   std::vector<int32_t> groups{1, 1, 2, 2};
-  Edges lit, fast;
-  std::vector<int32_t> g2 = groups;
+  Edges lit;
   RatsSpanJoinLiteral(pts, groups, lit);
-  RatsSpanJoinFast(pts, g2, fast);
-  EXPECT_EQ(Pairs(lit), Pairs(fast));
-  EXPECT_EQ(groups, g2);
   ASSERT_EQ(lit.size(), 1u);
   EXPECT_EQ(lit[0].from, 1);
   EXPECT_EQ(lit[0].to, 3);
+  for (const Way& w : kWays) {
+    std::vector<int32_t> g{1, 1, 2, 2};
+    Edges e;
+    w.join(pts, g, e);
+    EXPECT_EQ(Pairs(lit), Pairs(e)) << w.name;
+    EXPECT_EQ(groups, g) << w.name;
+  }
 }
 
 // Random nets on a coarse grid, with clusters of coincident points, so that
-// equal distances and full ties are common: the fast phases must give the
-// literal procedure's edges, in its order.
-TEST(RatsSpan, FastEqualsLiteralOnNetsFullOfTies) {
+// equal distances and full ties are common: every way must give the literal
+// procedure's edges, in its order.
+TEST(RatsSpan, EveryWayEqualsLiteralOnNetsFullOfTies) {
   std::mt19937 rng(20261213);
   for (int round = 0; round < 300; ++round) {
     const int n = 2 + int(rng() % (round < 200 ? 90 : 600));
@@ -71,30 +82,40 @@ TEST(RatsSpan, FastEqualsLiteralOnNetsFullOfTies) {
       if (!pts.empty() && rng() % 6 == 0) pts.push_back(pts[rng() % pts.size()]);
       else pts.push_back({int32_t(int(rng() % span) - span / 2) * pitch, int32_t(rng() % (span / 2 + 1)) * pitch});
     }
-    std::vector<int32_t> gl(pts.size(), 0), gf(pts.size(), 0);
+    std::vector<int32_t> start(pts.size(), 0);
     // Some runs start with groups already made (the rats rebuild does).
     if (round % 4 == 3)
       for (size_t i = 0; i < pts.size(); ++i)
-        if (rng() % 3 == 0) gl[i] = gf[i] = 1 + int32_t(rng() % 3);
-    int32_t nl = 4, nf = 4;
-    Edges el, ef;
+        if (rng() % 3 == 0) start[i] = 1 + int32_t(rng() % 3);
+    std::vector<int32_t> gl = start;
+    int32_t nl = 4;
+    Edges el;
     RatsSpanNearestLiteral(pts, gl, nl, el);
-    RatsSpanNearestFast(pts, gf, nf, ef);
-    ASSERT_EQ(Pairs(el), Pairs(ef)) << "nearest, round " << round;
-    ASSERT_EQ(gl, gf) << "round " << round;
     // Renumber without gaps from 1, as the callers hand groups to the join.
-    std::vector<int32_t> seen;
-    for (int32_t& g : gl) {
+    std::vector<int32_t> joinStart = gl, seen;
+    for (int32_t& g : joinStart) {
       auto at = std::find(seen.begin(), seen.end(), g);
       if (at == seen.end()) seen.push_back(g), at = seen.end() - 1;
       g = int32_t(at - seen.begin()) + 1;
     }
-    gf = gl;
-    RatsSpanJoinLiteral(pts, gl, el);
-    RatsSpanJoinFast(pts, gf, ef);
-    ASSERT_EQ(Pairs(el), Pairs(ef)) << "join, round " << round;
-    ASSERT_EQ(gl, gf);
-    for (int32_t g : gl) ASSERT_EQ(g, 1);
+    std::vector<int32_t> jl = joinStart;
+    Edges jel;
+    RatsSpanJoinLiteral(pts, jl, jel);
+    for (int32_t g : jl) ASSERT_EQ(g, 1);
+    for (const Way& w : kWays) {
+      std::vector<int32_t> g = start;
+      int32_t next = 4;
+      Edges e;
+      w.nearest(pts, g, next, e);
+      ASSERT_EQ(Pairs(el), Pairs(e)) << w.name << " nearest, round " << round;
+      ASSERT_EQ(gl, g) << w.name << " round " << round;
+      ASSERT_EQ(nl, next) << w.name << " round " << round;
+      g = joinStart;
+      e.clear();
+      w.join(pts, g, e);
+      ASSERT_EQ(Pairs(jel), Pairs(e)) << w.name << " join, round " << round;
+      ASSERT_EQ(jl, g) << w.name << " round " << round;
+    }
   }
 }
 
