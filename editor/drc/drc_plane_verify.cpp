@@ -202,7 +202,8 @@ struct HeapBlock {
 
 // The first segment of the hatching of 'shape' (converted as 'work') that
 // leaves the fill, or -1; every segment when none does.
-int32_t FirstBadSegment(const HatchLineList& hatch, const PlaneDrcWork& work, int16_t level, int32_t lineNo) {
+int32_t FirstBadSegment(const HatchLineList& hatch, const PlaneDrcWork& work, int16_t level, int32_t lineNo,
+                        bool spread) {
   const PlaneLineAperture ap = ApertureOf(lineNo);
   DrcCheckResult pair{};
   pair.kindA = kDrcElemFill;
@@ -238,7 +239,7 @@ int32_t FirstBadSegment(const HatchLineList& hatch, const PlaneDrcWork& work, in
       return;
     }
   };
-  const int threads = DrcThreads_Count();
+  const int threads = spread ? DrcThreads_Count() : 1;
   if (threads <= 1 || count < DrcThreads_Split().minItems) {
     test(0, count);
   } else {
@@ -247,36 +248,65 @@ int32_t FirstBadSegment(const HatchLineList& hatch, const PlaneDrcWork& work, in
   return first.load() < count ? first.load() : -1;
 }
 
-enum class Logged { kNo, kYes, kWriteFailed };
+// What the hatching check of one fill found: nothing, or the log line; or
+// that the calling thread checks it (a fill whose conversion failed without
+// its box is checked again where the box may show).
+struct HatchVerdict {
+  enum { kClean, kBad, kAgain } kind = kClean;
+  std::string line;
+};
 
-Logged HatchOne(DDMContext* ctx, plat::Hwnd view, const Log& log, const FillVisit& f, bool offset) {
+// The hatching check of one fill. 'onWorker': quiet, with the segments
+// tested on this thread alone.
+HatchVerdict HatchOne(DDMContext* ctx, plat::Hwnd view, const FillVisit& f, bool offset, bool onWorker) {
   std::optional<DrcFillOffset> offsetCopy;
   DataPH* shape = f.page;
   if (offset) {
     offsetCopy.emplace(ctx, view, f.page);
-    if (!offsetCopy->get()) return Logged::kNo;  // a plane line without width: nothing to hatch
+    if (!offsetCopy->get()) return {};  // a plane line without width: nothing to hatch
     shape = offsetCopy->get();
   }
   HeapBlock placed{view};
   if (f.part) {
     placed.block = DDM_HatchiDisp_PlaneMrrRot(ctx, shape, f.part->x, f.part->y, f.part->placement);
-    if (!placed.block) return Logged::kNo;
+    if (!placed.block) return {};
     shape = static_cast<DataPH*>(placed.block);
   }
   PlaneDrcWork work;
   PlaneDrcWhere where;
-  if (PlaneDrc_Convert(ctx, shape, f.level, f.lineNo, 0, &work, &where) < 0) return Logged::kNo;
+  if (PlaneDrc_Convert(ctx, shape, f.level, f.lineNo, onWorker ? 1 : 0, &work, &where) < 0)
+    return onWorker ? HatchVerdict{HatchVerdict::kAgain, {}} : HatchVerdict{};
   HeapBlock hatch{view, PZB_Hatching(shape)};
-  if (!hatch.block) return Logged::kNo;
+  if (!hatch.block) return {};
   const auto& segments = *static_cast<const HatchLineList*>(hatch.block);
-  const int32_t bad = FirstBadSegment(segments, work, f.level, f.lineNo);
-  if (bad < 0) return Logged::kNo;
+  const int32_t bad = FirstBadSegment(segments, work, f.level, f.lineNo, !onWorker);
+  if (bad < 0) return {};
   static constexpr char kMessage[] = "塗り込みのハッチングラインに問題が有ります";
   // A shape fill is named by its first outline edge as placed, a board fill
   // by the segment.
   const HatchLine at = f.part ? HatchLine{work.prims[0].x1, work.prims[0].y1, work.prims[0].x2, work.prims[0].y2}
                               : segments.line[bad];
-  return log.Line(PlaceLine(kMessage, f.level, at.x1, at.y1, at.x2, at.y2)) ? Logged::kYes : Logged::kWriteFailed;
+  return {HatchVerdict::kBad, PlaceLine(kMessage, f.level, at.x1, at.y1, at.x2, at.y2)};
+}
+
+// The hatching of the fills checked on the workers, the largest first, each
+// fill on one worker. A fill of as many records as a loop the workers share
+// is left to the calling thread, which spreads its segments over them: one
+// plane of the large model board held four fifths of the check's segments.
+std::vector<HatchVerdict> HatchAll(DDMContext* ctx, plat::Hwnd view, const std::vector<FillVisit>& fills,
+                                   bool offset) {
+  std::vector<HatchVerdict> verdicts(fills.size(), HatchVerdict{HatchVerdict::kAgain, {}});
+  std::vector<int32_t> order;
+  for (size_t i = 0; i < fills.size(); ++i)
+    if (fills[i].page->cnt < DrcThreads_Split().minItems) order.push_back(static_cast<int32_t>(i));
+  std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+    return fills[static_cast<size_t>(a)].page->cnt > fills[static_cast<size_t>(b)].page->cnt;
+  });
+  drc_threads_detail::RunEach(static_cast<int32_t>(order.size()), DrcThreads_Count(), [&](int32_t k) {
+    const size_t i = static_cast<size_t>(order[static_cast<size_t>(k)]);
+    verdicts[i] = HatchOne(ctx, view, fills[i], offset, true);
+  });
+  return verdicts;
 }
 
 // ---- Fill check -------------------------------------------------------------
@@ -393,22 +423,30 @@ int DrcPlane_HatchCheck(DDMContext* ctx, plat::Hwnd view, const DRCParam* param,
   if (!log.Phase(kHatchLogStart)) return 1;
   int result = 0;
   bool failed = false;
+  std::vector<FillVisit> fills;
+  ForEachFill([&](const FillVisit& f) {
+    fills.push_back(f);
+    return true;
+  });
   if (offset) {
-    // The fills are shrunk on the worker threads first; the walk below and
+    // The fills are shrunk on the worker threads first; the checks below and
     // the run's later users read those copies.
     std::vector<DataPH*> pages;
-    ForEachFill([&](const FillVisit& f) {
-      pages.push_back(f.page);
-      return true;
-    });
+    for (const FillVisit& f : fills) pages.push_back(f.page);
     DrcFillOffsets_Prepare(ctx, view, pages);
   }
-  ForEachFill([&](const FillVisit& f) {
-    const Logged l = HatchOne(ctx, view, log, f, offset);
-    if (l == Logged::kYes) result = 1;
-    failed = l == Logged::kWriteFailed;
-    return !failed;
-  });
+  // The fills are checked on the workers (on one thread, each in its turn);
+  // the log takes their lines in the walk's order and the walk stops at a
+  // line it cannot write.
+  std::vector<HatchVerdict> verdicts(fills.size(), HatchVerdict{HatchVerdict::kAgain, {}});
+  if (DrcThreads_Count() > 1) verdicts = HatchAll(ctx, view, fills, offset);
+  for (size_t i = 0; i < fills.size() && !failed; ++i) {
+    const bool again = verdicts[i].kind == HatchVerdict::kAgain;
+    const HatchVerdict v = again ? HatchOne(ctx, view, fills[i], offset, false) : verdicts[i];
+    if (v.kind != HatchVerdict::kBad) continue;
+    result = 1;
+    failed = !log.Line(v.line);
+  }
   if (failed || !log.Phase(kHatchLogEnd)) return 1;
   return result;
 }
