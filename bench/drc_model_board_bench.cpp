@@ -8,7 +8,8 @@
 // output of the copper levels (one RS-274X file per level). The counters say
 // how many findings the run held, how many of them are pairs of one net and
 // how many have no line in the written report ('unreported', 0 when the
-// report holds every finding). Targets on the
+// report holds every finding). The one-thread run's report is model-1.drc
+// beside model.drc. Targets on the
 // medium board: the check under 2 s; on the large board the check under
 // 30 s, eight threads at least twice as fast as one, and the Gerber output
 // under 3 s.
@@ -76,6 +77,10 @@ void ReportPeakRss(benchmark::State& st) {
   st.counters["peak_rss_MB"] = double(ru.ru_maxrss) / 1024.0;
 }
 
+// The one-thread run writes a report of its own, so that it can be compared
+// with the eight threads' (TOLVA_BENCH_DIR keeps both).
+std::string ReportName(int threads) { return threads == 1 ? "model-1.drc" : "model.drc"; }
+
 void RunCheck(benchmark::State& st, int threads) {
   Made& m = Board();
   if (!m.ok) return st.SkipWithError("a void failed");
@@ -91,7 +96,7 @@ void RunCheck(benchmark::State& st, int threads) {
     param->flags = kDrcRoutingParts | kDrcCommonLevel;
     std::memset(param->outputs, 0, sizeof param->outputs);
     param->outputs[kDrcOutErrors].on = 1;
-    std::strcpy(param->outputs[kDrcOutErrors].path, plat::WindowsPath(dir + "model.drc").c_str());
+    std::strcpy(param->outputs[kDrcOutErrors].path, plat::WindowsPath(dir + ReportName(threads)).c_str());
     int32_t warning = 0, outline = 0;
     st.ResumeTiming();
     const int32_t r = DrcRun_Execute(nullptr, param, &errors, &warning, &outline);
@@ -101,7 +106,7 @@ void RunCheck(benchmark::State& st, int threads) {
   DrcRun_SetUi(nullptr);
   // Every finding the run holds has its line in the report ('unreported' 0)
   // unless the report leaves it out by rule (pairs of one net: 'one_net').
-  const drc_report_findings::Compared c = drc_report_findings::Compare(g_port.findings, dir + "model.drc");
+  const drc_report_findings::Compared c = drc_report_findings::Compare(g_port.findings, dir + ReportName(threads));
   st.counters["errors"] = errors;
   st.counters["held"] = static_cast<double>(g_port.findings.texts.size());
   st.counters["unreported"] = static_cast<double>(c.missing);

@@ -2,6 +2,7 @@
 #include "editor/drc/drc_check_lines.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "editor/drc/drc_exact_gap.h"
 #include "editor/drc/drc_fill_boxes.h"
 #include "editor/drc/drc_index.h"
+#include "editor/drc/drc_params.h"
 #include "editor/drc/drc_recorders.h"
 #include "editor/drc/drc_rule_cache.h"
 #include "editor/drc/drc_shapes.h"
@@ -83,16 +85,7 @@ DrcCheckArea Grown(const DrcCheckArea& a, int32_t g) { return {a.minX - g, a.min
 // any number of threads; a line the kernel would skip (aperture above the
 // highest shape code) keeps its ends.
 void OrderLineEnds(DrcTable<DRCLA>* list) {
-  for (int32_t i = 0; i < list->count; ++i) {
-    DRCLA& l = (*list)[i];
-    if (l.kind == kDrclaArc || l.aperture > kDrcMaxApertureShape) continue;
-    if (l.x2 < l.x1 || (l.x1 == l.x2 && l.y2 < l.y1)) {
-      std::swap(l.x1, l.x2);
-      std::swap(l.y1, l.y2);
-    }
-    l.dx = static_cast<int32_t>(int64_t{l.x2} - l.x1);
-    l.dy = static_cast<int32_t>(int64_t{l.y2} - l.y1);
-  }
+  for (int32_t i = 0; i < list->count; ++i) DrcShapes_PutLineInOrder(&(*list)[i]);
 }
 
 // DrcArea_MarkItems(w, 2, 0, count, prims) over a candidate index, in two
@@ -223,8 +216,13 @@ struct SecondLines {
   void SetSide(DrcPairRec* p, int32_t j) const {
     SetLineSide(p, 1, &items[j], partLines ? int16_t{kDrcElemPartLine} : LineKind(j), partLines ? items[j].part : 0);
   }
-  int Record(DrcFlashRec* pad, int32_t j, DrcPairRec* p, const PadCheck& k) const {
-    return DrcCopper_PadLine(pad, &items[j], p, k.recorderMode, k.holeCheck);
+  // Measured on a copy: the kernel puts the ends of what it measures in order.
+  DrcPadMeasure Measure(const DrcFlashRec& pad, int32_t j, DrcPairRec* p, const PadCheck& k, const int32_t* holes) const {
+    DRCLA line = items[j];
+    return DrcCopper_PadLineMeasure(pad, &line, p, k.recorderMode, k.holeCheck, holes);
+  }
+  int Record(DrcFlashRec* pad, int32_t j, DrcPairRec* p, const PadCheck& k, const DrcPadMeasure& m) const {
+    return DrcCopper_PadLineRecord(pad, &items[j], p, k.recorderMode, m);
   }
 };
 
@@ -244,8 +242,11 @@ struct SecondFills {
   void SetSide(DrcPairRec* p, int32_t j) const {
     SetFillSide(p, 1, &Piece(j), partFills ? kDrcElemPartFill : kDrcElemFill, partFills ? Part(j) : 0);
   }
-  int Record(DrcFlashRec* pad, int32_t j, DrcPairRec* p, const PadCheck& k) const {
-    return DrcCopper_PadFill(pad, &Piece(j), p, k.recorderMode, k.holeCheck);
+  DrcPadMeasure Measure(const DrcFlashRec& pad, int32_t j, DrcPairRec* p, const PadCheck& k, const int32_t* holes) const {
+    return DrcCopper_PadFillMeasure(pad, &Piece(j), p, k.recorderMode, k.holeCheck, holes);
+  }
+  int Record(DrcFlashRec* pad, int32_t j, DrcPairRec* p, const PadCheck& k, const DrcPadMeasure& m) const {
+    return DrcCopper_PadFillRecord(pad, &Piece(j), p, k.recorderMode, m);
   }
 };
 
@@ -310,19 +311,31 @@ void RunPadCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const Pad
     return true;
   };
 
-  // Workers find the second items whose area holds the pad's centre; the
-  // area, the hole clearances and the recorder follow on this thread.
+  // Workers find the second items whose area holds the pad's centre and
+  // measure each pair; the area, the hole clearances and the records follow
+  // on this thread in the walk's order, with the nets the earlier records
+  // left. The recorders read the hole clearance of the pair's slot; the
+  // slots this check does not set keep what they hold now all through it.
   DrcScheme_ProgressText(window);
   const int32_t countA = pads->count;
+  using Slots = std::array<int32_t, kDrcHoleClrCount>;
+  Slots slotsBefore;
+  std::copy(std::begin(DrcState_Get().params.holeClr), std::end(DrcState_Get().params.holeClr), slotsBefore.begin());
+  struct Measured {
+    int32_t j, margin;
+    Slots slots;
+    DrcPairRec p;
+    DrcPadMeasure m;
+  };
   struct PadHits {
-    std::vector<int32_t> measured;
+    std::vector<Measured> measured;
     int32_t last = -1;  // the last second item whose clearance resolved
   };
   DrcThreads_Ordered<PadHits>(
       countA,
       [&](int32_t i, PadHits& out) {
         thread_local std::vector<int32_t> candidates;
-        const DrcFlashRec& a = (*pads)[i];
+        DrcFlashRec& a = (*pads)[i];
         if (DrcScheme_PadSkipped(a)) return;
         const ForA fa = resolveA(a);
         // The widest margin any second item can give this pad; none when no
@@ -332,36 +345,37 @@ void RunPadCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const Pad
         const int32_t reach = std::max(PadMarginOf(k.margin, sizes, top, false), PadMarginOf(k.margin, sizes, top, true));
         const int32_t grow = Second::kAreaGrowth * reach;
         index.Query(DrcCheckArea{a.x - grow, a.y - grow, a.x + grow, a.y + grow}, &candidates);
+        HoleValues holes;
         for (int32_t j : candidates) {
           if (!PartWanted(k.parts, a.part, second.Part(j))) continue;
           DrcPairClearance c;
           int32_t margin = 0;
           if (!resolveB(fa, j, &c, nullptr, &margin)) continue;
           out.last = j;
-          if (CentreIn(a, second.Reach(j, margin))) out.measured.push_back(j);
+          if (!CentreIn(a, second.Reach(j, margin))) continue;
+          resolveB(fa, j, &c, &holes, &margin);
+          Measured& m = out.measured.emplace_back(Measured{j, margin, slotsBefore, DrcPairRec{}, DrcPadMeasure{}});
+          for (size_t n = 0; n < k.holes.size(); ++n) m.slots[static_cast<size_t>(k.holes[n].slot)] = holes[n];
+          DrcScheme_SetPadSide(&m.p, 0, &a, k.kindA);
+          second.SetSide(&m.p, j);
+          FinishPair(&m.p, second.Level(j), c, k.tolerance, k.check);
+          m.m = second.Measure(a, j, &m.p, k, m.slots.data());
         }
       },
       [&](int32_t i, PadHits& out) {
         DrcScheme_ProgressStep(window, i, countA);
         if (out.last < 0) return;
         DrcFlashRec& a = (*pads)[i];
-        const ForA fa = resolveA(a);
-        DrcPairClearance c;
-        HoleValues holes;
-        int32_t margin = 0;
-        for (int32_t j : out.measured) {
-          resolveB(fa, j, &c, &holes, &margin);
-          second.SetArea(j, margin);
-          for (size_t n = 0; n < k.holes.size(); ++n) DrcState_Get().params.holeClr[k.holes[n].slot] = holes[n];
-          DrcPairRec p{};
-          DrcScheme_SetPadSide(&p, 0, &a, k.kindA);
-          second.SetSide(&p, j);
-          FinishPair(&p, second.Level(j), c, k.tolerance, k.check);
-          second.Record(&a, j, &p, k);
+        for (Measured& m : out.measured) {
+          second.SetArea(m.j, m.margin);
+          for (const HoleUse& h : k.holes) DrcState_Get().params.holeClr[h.slot] = m.slots[static_cast<size_t>(h.slot)];
+          second.Record(&a, m.j, &m.p, k, m.m);
         }
         // The walk leaves the area of the last pair it resolved, measured or not.
-        if (out.measured.empty() || out.measured.back() != out.last) {
-          resolveB(fa, out.last, &c, nullptr, &margin);
+        if (out.measured.empty() || out.measured.back().j != out.last) {
+          DrcPairClearance c;
+          int32_t margin = 0;
+          resolveB(resolveA(a), out.last, &c, nullptr, &margin);
           second.SetArea(out.last, margin);
         }
       });

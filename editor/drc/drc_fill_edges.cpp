@@ -82,15 +82,26 @@ bool DrcFill_Inside(const DrcFillPiece& piece, int32_t x, int32_t y) {
 }
 
 void DrcFill_EdgesNear(const DrcFillPiece& piece, const DrcCheckArea& area, int64_t reach, std::vector<int32_t>* out) {
+  const auto grown = [&](int32_t widest) {
+    const int64_t grow = std::max<int64_t>(reach, 0) + widest / 2 + 1;
+    return DrcCheckArea{Clamp(area.minX - grow), Clamp(area.minY - grow), Clamp(area.maxX + grow),
+                        Clamp(area.maxY + grow)};
+  };
   const DrcEdgeGrid* g = piece.edges.Of(piece);
-  if (g) {
-    const int64_t grow = std::max<int64_t>(reach, 0) + g->widest / 2 + 1;
-    return g->index.Query({Clamp(area.minX - grow), Clamp(area.minY - grow), Clamp(area.maxX + grow),
-                           Clamp(area.maxY + grow)},
-                          out);
+  if (g) return g->index.Query(grown(g->widest), out);
+  out->clear();
+  if (DrcIndex_Literal() != 0) {
+    out->resize(piece.prims.size());
+    for (size_t i = 0; i < out->size(); ++i) (*out)[i] = static_cast<int32_t>(i);
+    return;
   }
-  out->resize(piece.prims.size());
-  for (size_t i = 0; i < out->size(); ++i) (*out)[i] = static_cast<int32_t>(i);
+  // A small piece has no grid but leaves out what a grid would: a large
+  // outline walked against many small ones measured every edge of each.
+  int32_t widest = 0;
+  for (const DRCLA& e : piece.prims) widest = std::max(widest, e.width);
+  const DrcCheckArea q = grown(widest);
+  for (size_t i = 0; i < piece.prims.size(); ++i)
+    if (DrcIndex_Meets(EdgeBox(piece.prims[i]), q)) out->push_back(static_cast<int32_t>(i));
 }
 
 DrcCheckArea DrcFill_EdgeExtent(const DRCLA& e) {

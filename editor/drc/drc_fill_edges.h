@@ -2,7 +2,7 @@
 // place: a grid over the primitives' extents, so that the point-in-fill test
 // and the walks of an outline against a pad, a line or another outline look
 // only at the edges near what they measure. A fill piece builds its grid on
-// the first question and keeps it; small pieces are walked whole. Answers
+// the first question and keeps it; small pieces test each edge's box. Answers
 // are exactly those of the whole walk. Several threads may ask about one
 // piece at once.
 #pragma once
@@ -50,8 +50,8 @@ class DrcFillEdges {
 bool DrcFill_Inside(const DrcFillPiece& piece, int32_t x, int32_t y);
 // The primitives that may come within 'reach' of the area, ascending, into
 // *out: those whose extent, widened by half their width and 1 more, meets the
-// area grown by reach; every primitive for a small piece. A primitive left
-// out lies, with its width, more than reach outside the area.
+// area grown by reach (every primitive under DrcIndex_SetLiteral(1)). A
+// primitive left out lies, with its width, more than reach outside the area.
 void DrcFill_EdgesNear(const DrcFillPiece& piece, const DrcCheckArea& area, int64_t reach, std::vector<int32_t>* out);
 
 // A line's or arc's extent (an arc's whole circle), and how far beyond it,

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -202,7 +203,8 @@ struct HeapBlock {
 
 // The first segment of the hatching of 'shape' (converted as 'work') that
 // leaves the fill, or -1; every segment when none does.
-int32_t FirstBadSegment(const HatchLineList& hatch, const PlaneDrcWork& work, int16_t level, int32_t lineNo) {
+int32_t FirstBadSegment(const HatchLineList& hatch, const PlaneDrcWork& work, int16_t level, int32_t lineNo,
+                        bool spread) {
   const PlaneLineAperture ap = ApertureOf(lineNo);
   DrcCheckResult pair{};
   pair.kindA = kDrcElemFill;
@@ -238,7 +240,7 @@ int32_t FirstBadSegment(const HatchLineList& hatch, const PlaneDrcWork& work, in
       return;
     }
   };
-  const int threads = DrcThreads_Count();
+  const int threads = spread ? DrcThreads_Count() : 1;
   if (threads <= 1 || count < DrcThreads_Split().minItems) {
     test(0, count);
   } else {
@@ -247,36 +249,94 @@ int32_t FirstBadSegment(const HatchLineList& hatch, const PlaneDrcWork& work, in
   return first.load() < count ? first.load() : -1;
 }
 
-enum class Logged { kNo, kYes, kWriteFailed };
+// What the hatching check of one fill found: nothing, or the log line; or
+// that the calling thread checks it (a fill whose conversion failed without
+// its box is checked again where the box may show).
+struct HatchVerdict {
+  enum { kClean, kBad, kAgain } kind = kClean;
+  std::string line;
+};
 
-Logged HatchOne(DDMContext* ctx, plat::Hwnd view, const Log& log, const FillVisit& f, bool offset) {
+// A fill made ready for its hatching check: its shape as checked (the
+// inward copy, placed by the part), converted and hatched.
+struct HatchJob {
+  enum { kReady, kNothing, kNotConverted } state = kNothing;
   std::optional<DrcFillOffset> offsetCopy;
+  HeapBlock placed;
+  PlaneDrcWork work;
+  HeapBlock hatch;
+  explicit HatchJob(plat::Hwnd view) : placed{view}, hatch{view} {}
+};
+
+std::unique_ptr<HatchJob> PrepareHatch(DDMContext* ctx, plat::Hwnd view, const FillVisit& f, bool offset, bool quiet) {
+  auto job = std::make_unique<HatchJob>(view);
   DataPH* shape = f.page;
   if (offset) {
-    offsetCopy.emplace(ctx, view, f.page);
-    if (!offsetCopy->get()) return Logged::kNo;  // a plane line without width: nothing to hatch
-    shape = offsetCopy->get();
+    job->offsetCopy.emplace(ctx, view, f.page);
+    if (!job->offsetCopy->get()) return job;  // a plane line without width: nothing to hatch
+    shape = job->offsetCopy->get();
   }
-  HeapBlock placed{view};
   if (f.part) {
-    placed.block = DDM_HatchiDisp_PlaneMrrRot(ctx, shape, f.part->x, f.part->y, f.part->placement);
-    if (!placed.block) return Logged::kNo;
-    shape = static_cast<DataPH*>(placed.block);
+    job->placed.block = DDM_HatchiDisp_PlaneMrrRot(ctx, shape, f.part->x, f.part->y, f.part->placement);
+    if (!job->placed.block) return job;
+    shape = static_cast<DataPH*>(job->placed.block);
   }
-  PlaneDrcWork work;
   PlaneDrcWhere where;
-  if (PlaneDrc_Convert(ctx, shape, f.level, f.lineNo, 0, &work, &where) < 0) return Logged::kNo;
-  HeapBlock hatch{view, PZB_Hatching(shape)};
-  if (!hatch.block) return Logged::kNo;
-  const auto& segments = *static_cast<const HatchLineList*>(hatch.block);
-  const int32_t bad = FirstBadSegment(segments, work, f.level, f.lineNo);
-  if (bad < 0) return Logged::kNo;
+  if (PlaneDrc_Convert(ctx, shape, f.level, f.lineNo, quiet ? 1 : 0, &job->work, &where) < 0) {
+    job->state = HatchJob::kNotConverted;
+    return job;
+  }
+  job->hatch.block = PZB_Hatching(shape);
+  if (job->hatch.block) job->state = HatchJob::kReady;
+  return job;
+}
+
+// The verdict on a ready fill; 'spread': its segments tested on the workers.
+HatchVerdict JudgeHatch(const HatchJob& job, const FillVisit& f, bool spread) {
+  const auto& segments = *static_cast<const HatchLineList*>(job.hatch.block);
+  const int32_t bad = FirstBadSegment(segments, job.work, f.level, f.lineNo, spread);
+  if (bad < 0) return {};
   static constexpr char kMessage[] = "塗り込みのハッチングラインに問題が有ります";
   // A shape fill is named by its first outline edge as placed, a board fill
   // by the segment.
-  const HatchLine at = f.part ? HatchLine{work.prims[0].x1, work.prims[0].y1, work.prims[0].x2, work.prims[0].y2}
-                              : segments.line[bad];
-  return log.Line(PlaceLine(kMessage, f.level, at.x1, at.y1, at.x2, at.y2)) ? Logged::kYes : Logged::kWriteFailed;
+  const std::vector<DRCLA>& prims = job.work.prims;
+  const HatchLine at = f.part ? HatchLine{prims[0].x1, prims[0].y1, prims[0].x2, prims[0].y2} : segments.line[bad];
+  return {HatchVerdict::kBad, PlaceLine(kMessage, f.level, at.x1, at.y1, at.x2, at.y2)};
+}
+
+// The hatching check of one fill on the calling thread, its segments spread
+// over the workers.
+HatchVerdict HatchOne(DDMContext* ctx, plat::Hwnd view, const FillVisit& f, bool offset) {
+  const std::unique_ptr<HatchJob> job = PrepareHatch(ctx, view, f, offset, false);
+  return job->state == HatchJob::kReady ? JudgeHatch(*job, f, true) : HatchVerdict{};
+}
+
+// The hatching of the fills checked on the workers, the largest first, each
+// fill on one worker. A fill of as many records as a loop the workers share
+// is only made ready there (into *big); the calling thread spreads its
+// segments over the workers: one plane of the large model board held four
+// fifths of the check's segments.
+std::vector<HatchVerdict> HatchAll(DDMContext* ctx, plat::Hwnd view, const std::vector<FillVisit>& fills, bool offset,
+                                   std::vector<std::unique_ptr<HatchJob>>* big) {
+  std::vector<HatchVerdict> verdicts(fills.size());
+  big->resize(fills.size());
+  std::vector<int32_t> order(fills.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
+  std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+    return fills[static_cast<size_t>(a)].page->cnt > fills[static_cast<size_t>(b)].page->cnt;
+  });
+  drc_threads_detail::RunEach(static_cast<int32_t>(order.size()), DrcThreads_Count(), [&](int32_t k) {
+    const size_t i = static_cast<size_t>(order[static_cast<size_t>(k)]);
+    std::unique_ptr<HatchJob> job = PrepareHatch(ctx, view, fills[i], offset, true);
+    if (job->state == HatchJob::kNotConverted) {
+      verdicts[i].kind = HatchVerdict::kAgain;
+    } else if (job->state == HatchJob::kReady && fills[i].page->cnt >= DrcThreads_Split().minItems) {
+      (*big)[i] = std::move(job);
+    } else if (job->state == HatchJob::kReady) {
+      verdicts[i] = JudgeHatch(*job, fills[i], false);
+    }
+  });
+  return verdicts;
 }
 
 // ---- Fill check -------------------------------------------------------------
@@ -393,22 +453,36 @@ int DrcPlane_HatchCheck(DDMContext* ctx, plat::Hwnd view, const DRCParam* param,
   if (!log.Phase(kHatchLogStart)) return 1;
   int result = 0;
   bool failed = false;
+  std::vector<FillVisit> fills;
+  ForEachFill([&](const FillVisit& f) {
+    fills.push_back(f);
+    return true;
+  });
   if (offset) {
-    // The fills are shrunk on the worker threads first; the walk below and
+    // The fills are shrunk on the worker threads first; the checks below and
     // the run's later users read those copies.
     std::vector<DataPH*> pages;
-    ForEachFill([&](const FillVisit& f) {
-      pages.push_back(f.page);
-      return true;
-    });
+    for (const FillVisit& f : fills) pages.push_back(f.page);
     DrcFillOffsets_Prepare(ctx, view, pages);
   }
-  ForEachFill([&](const FillVisit& f) {
-    const Logged l = HatchOne(ctx, view, log, f, offset);
-    if (l == Logged::kYes) result = 1;
-    failed = l == Logged::kWriteFailed;
-    return !failed;
-  });
+  // The fills are checked on the workers (on one thread, each in its turn);
+  // the log takes their lines in the walk's order and the walk stops at a
+  // line it cannot write.
+  std::vector<HatchVerdict> verdicts(fills.size(), HatchVerdict{HatchVerdict::kAgain, {}});
+  std::vector<std::unique_ptr<HatchJob>> big;
+  if (DrcThreads_Count() > 1) verdicts = HatchAll(ctx, view, fills, offset, &big);
+  for (size_t i = 0; i < fills.size() && !failed; ++i) {
+    HatchVerdict v = verdicts[i];
+    if (i < big.size() && big[i]) {
+      v = JudgeHatch(*big[i], fills[i], true);
+      big[i].reset();
+    } else if (v.kind == HatchVerdict::kAgain) {
+      v = HatchOne(ctx, view, fills[i], offset);
+    }
+    if (v.kind != HatchVerdict::kBad) continue;
+    result = 1;
+    failed = !log.Line(v.line);
+  }
   if (failed || !log.Phase(kHatchLogEnd)) return 1;
   return result;
 }

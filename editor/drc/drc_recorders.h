@@ -36,6 +36,25 @@ int DrcCopper_PinVia(DrcFlashRec* pin, DrcFlashRec* via, DrcPairRec* p, int32_t 
 int DrcCopper_PadLine(DrcFlashRec* pad, DRCLA* line, DrcPairRec* p, int mode, int32_t checkNo);
 // A pad and a fill of the layer (mode 0) or a part fill (mode 1).
 int DrcCopper_PadFill(DrcFlashRec* pad, DrcFillPiece* fill, DrcPairRec* p, int mode, int32_t checkNo);
+
+// DrcCopper_PadLine and DrcCopper_PadFill in two steps, so that pair loops
+// can measure on worker threads and record in order on their own. The
+// measure reads the shapes, the options and the hole clearances 'holes'
+// (indexed by DrcHoleClrSlot), never a net, and writes only *p; the line is
+// put in order as the kernel measures it, so workers pass a copy. The record
+// takes the measure's result with the nets as they are then, and puts the
+// line itself in order as the measure did its copy.
+struct DrcPadMeasure {
+  bool recorded = false;        // false: the pair ends without a record
+  bool linePutInOrder = false;  // the kernel measured the line
+  int cls = 0;
+};
+DrcPadMeasure DrcCopper_PadLineMeasure(const DrcFlashRec& pad, DRCLA* line, DrcPairRec* p, int mode, int32_t checkNo,
+                                       const int32_t* holes);
+int DrcCopper_PadLineRecord(DrcFlashRec* pad, DRCLA* line, DrcPairRec* p, int mode, const DrcPadMeasure& m);
+DrcPadMeasure DrcCopper_PadFillMeasure(const DrcFlashRec& pad, DrcFillPiece* fill, DrcPairRec* p, int mode,
+                                       int32_t checkNo, const int32_t* holes);
+int DrcCopper_PadFillRecord(DrcFlashRec* pad, DrcFillPiece* fill, DrcPairRec* p, int mode, const DrcPadMeasure& m);
 int DrcCopper_LineLine(DRCLA* a, DRCLA* b, DrcPairRec* p);
 // DrcCopper_LineLine after the kernel: 'r' is drcCheck_LinLin's result and
 // *p carries what it wrote (the pair loop measured the pair elsewhere).

@@ -37,6 +37,14 @@ int32_t RuleClearance(const DrcPairRec& p, int32_t a, int32_t b) {
   return c;
 }
 
+// The hole clearance a pad-line or pad-fill pair takes when the pad is
+// measured by its hole: mode 1 serves the own-part check (21) and the
+// other-pin checks (25), each with its own slot; mode 0 takes 'plain'.
+HoleClr PadHole(const int32_t* holes, int mode, int32_t checkNo, HoleClr plain) {
+  if (mode != 1) return plain;
+  return checkNo == 21 ? HoleClr{holes[kDrcHolePin], 21} : HoleClr{holes[kDrcHoleOtherPin], 25};
+}
+
 // A kernel result on a pad that is a drill hole: a finding with the drill
 // check, nothing without.
 int HoleResult() { return DrcRec_Option(kDrcOptDrill) ? kDrcHoleContact : kDrcNone; }
@@ -179,17 +187,21 @@ int DrcCopper_PinVia(DrcFlashRec* pin, DrcFlashRec* via, DrcPairRec* p, int32_t 
 }
 
 int DrcCopper_PadLine(DrcFlashRec* pad, DRCLA* line, DrcPairRec* p, int mode, int32_t checkNo) {
-  const DrcPadView v = DrcPad_Shape(*pad, kDrcPadClearAsHole);
+  const DrcPadMeasure m = DrcCopper_PadLineMeasure(*pad, line, p, mode, checkNo, DrcState_Get().params.holeClr);
+  return DrcCopper_PadLineRecord(pad, line, p, mode, m);
+}
+
+DrcPadMeasure DrcCopper_PadLineMeasure(const DrcFlashRec& pad, DRCLA* line, DrcPairRec* p, int mode, int32_t checkNo,
+                                       const int32_t* holes) {
+  DrcPadMeasure m;
+  const DrcPadView v = DrcPad_Shape(pad, kDrcPadClearAsHole);
   const bool hole = DrcPad_IsHole(v);
-  // Mode 1 serves the own-part check (21) and the other-pin checks (25); each
-  // sets only its own slot, so the slot follows the check number.
-  HoleClr h{DrcHoleClr_GetLineHole(), checkNo};
-  if (mode == 1) h = checkNo == 21 ? HoleClr{DrcHoleClr_GetHolePin(), 21} : HoleClr{DrcHoleClr_GetHoleOtherPin(), 25};
-  if (hole && !UseHoleClearance(p, h)) return 0;
+  if (hole && !UseHoleClearance(p, PadHole(holes, mode, checkNo, {holes[kDrcLineHole], checkNo}))) return m;
   int cls = kDrcNone;
   if (v.shape.u > 0) {
+    m.linePutInOrder = true;
     cls = DrcExact_PadLin(v.shape, line, p);
-    if (cls == kDrcNone) return 0;
+    if (cls == kDrcNone) return m;
     if (cls == kDrcCrossing && !DrcRec_Option(kDrcOptCross)) cls = kDrcMisconnect;
     if (cls == kDrcContact || cls == kDrcCrossing || cls == kDrcMisconnect) {
       if (hole) {
@@ -200,10 +212,19 @@ int DrcCopper_PadLine(DrcFlashRec* pad, DRCLA* line, DrcPairRec* p, int mode, in
     }
     if (cls == kDrcCrossing && (p->kindB == kDrcElemPartLine || p->kindB == kDrcElemPin)) cls = kDrcMisconnect;
   }
-  p->errorClass = static_cast<int16_t>(cls);
+  m.recorded = true;
+  m.cls = cls;
+  return m;
+}
+
+int DrcCopper_PadLineRecord(DrcFlashRec* pad, DRCLA* line, DrcPairRec* p, int mode, const DrcPadMeasure& m) {
+  // What the measure did to a copy of the line, done to the line itself.
+  if (m.linePutInOrder) DrcShapes_PutLineInOrder(line);
+  if (!m.recorded) return 0;
+  p->errorClass = static_cast<int16_t>(m.cls);
   p->netA = pad->net;
   p->netB = line->net;
-  if (cls == kDrcNone) return 0;
+  if (m.cls == kDrcNone) return 0;
   const int merged = DrcRec_CopperAppend(p, mode == 1);
   if (merged) {
     DrcNet_WriteBackPad(pad, p->kindA, p->netA);
@@ -213,19 +234,28 @@ int DrcCopper_PadLine(DrcFlashRec* pad, DRCLA* line, DrcPairRec* p, int mode, in
 }
 
 int DrcCopper_PadFill(DrcFlashRec* pad, DrcFillPiece* fill, DrcPairRec* p, int mode, int32_t checkNo) {
+  const DrcPadMeasure m = DrcCopper_PadFillMeasure(*pad, fill, p, mode, checkNo, DrcState_Get().params.holeClr);
+  return DrcCopper_PadFillRecord(pad, fill, p, mode, m);
+}
+
+DrcPadMeasure DrcCopper_PadFillMeasure(const DrcFlashRec& pad, DrcFillPiece* fill, DrcPairRec* p, int mode,
+                                       int32_t checkNo, const int32_t* holes) {
+  DrcPadMeasure m;
   const bool positive = fill->posiNega == 0;
   const DrcPadView v =
-      DrcPad_Shape(*pad, kDrcPadEitherAxis | kDrcPadClearHalves | (positive ? kDrcPadClearAsHole : 0u));
-  if (DrcPad_IsHole(v)) {
-    HoleClr h{DrcHoleClr_GetFillHole(), 16};
-    if (mode == 1) h = checkNo == 21 ? HoleClr{DrcHoleClr_GetHolePin(), 21} : HoleClr{DrcHoleClr_GetHoleOtherPin(), 25};
-    if (!UseHoleClearance(p, h)) return 0;
-  }
-  const int cls = PadFillClass(PadFillWalk(v.shape, fill, p), v, *pad, *p);
-  p->errorClass = static_cast<int16_t>(cls);
+      DrcPad_Shape(pad, kDrcPadEitherAxis | kDrcPadClearHalves | (positive ? kDrcPadClearAsHole : 0u));
+  if (DrcPad_IsHole(v) && !UseHoleClearance(p, PadHole(holes, mode, checkNo, {holes[kDrcFillHole], 16}))) return m;
+  m.recorded = true;
+  m.cls = PadFillClass(PadFillWalk(v.shape, fill, p), v, pad, *p);
+  return m;
+}
+
+int DrcCopper_PadFillRecord(DrcFlashRec* pad, DrcFillPiece* fill, DrcPairRec* p, int mode, const DrcPadMeasure& m) {
+  if (!m.recorded) return 0;
+  p->errorClass = static_cast<int16_t>(m.cls);
   p->netA = pad->net;
   p->netB = FirstNet(*fill);
-  if (cls == kDrcNone) return 0;
+  if (m.cls == kDrcNone) return 0;
   const int merged = DrcRec_CopperAppend(p, mode == 1);
   if (merged) {
     DrcNet_WriteBackPad(pad, p->kindA, p->netA);

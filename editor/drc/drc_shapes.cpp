@@ -1,7 +1,10 @@
 // The check shape tables of the design rule check: freeing them per layer and
-// per run, the pin pad layout, the part index, and how a pad record without
-// copper or with a drill larger than its copper is finished.
+// per run, the pin pad layout, the part index, how a pad record without
+// copper or with a drill larger than its copper is finished, and a line's
+// ends put in order.
 #include "editor/drc/drc_shapes.h"
+
+#include <utility>
 
 void DrcShapes_FreeLayer(DrcShapeTables* t) {
   t->pinPads.Clear();
@@ -79,4 +82,14 @@ int DrcFlash_CopperAndHole(DrcFlashRec* r, int isPin, int32_t outerX, int32_t ou
 void DrcFlash_AddClass(DrcFlashRec* r, int apertureClass) {
   if (apertureClass == 2) r->kindWord = static_cast<uint16_t>(r->kindWord + kDrcFlashClass2);
   if (apertureClass == 3) r->kindWord = static_cast<uint16_t>(r->kindWord + kDrcFlashClass3);
+}
+
+void DrcShapes_PutLineInOrder(DRCLA* line) {
+  if (line->kind == kDrclaArc || line->aperture > kDrcMaxApertureShape) return;
+  if (line->x2 < line->x1 || (line->x1 == line->x2 && line->y2 < line->y1)) {
+    std::swap(line->x1, line->x2);
+    std::swap(line->y1, line->y2);
+  }
+  line->dx = static_cast<int32_t>(int64_t{line->x2} - line->x1);
+  line->dy = static_cast<int32_t>(int64_t{line->y2} - line->y1);
 }

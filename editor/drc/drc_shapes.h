@@ -173,6 +173,12 @@ void DrcShapes_FreeUnnumberedLog(DrcShapeTables* t);
 // and run-wide values zero.
 void DrcShapes_Reset(DrcShapeTables* t);
 
+// Puts a straight line's ends in order as the clearance kernel does before
+// it measures (core/base/check/line_checks.h): x1 <= x2, y1 <= y2 where x1 ==
+// x2, dx and dy from the ends. Arcs and lines the kernel skips (aperture above
+// the highest shape code) keep their ends.
+void DrcShapes_PutLineInOrder(DRCLA* line);
+
 // Lays out pin pad records 0 .. last (inclusive) as "not a shape": flags
 // 0x80000000, nets and pin number -1, the rest zero. The count stays.
 void DrcShapes_InitPinPads(DrcShapeTables* t, int32_t last);

@@ -369,7 +369,7 @@ void Put(std::string* out, const T& v) {
 
 // Every field of the conflict list, pointers included (both runs use one
 // storage), the physical net table, the nets and marks of every shape, the
-// check area and the hole clearances.
+// ends of every line, the check area and the hole clearances.
 std::string PassState() {
   std::string s;
   s += drc_test::ConflictListBytes();
@@ -382,7 +382,12 @@ std::string PassState() {
   for (const DrcTable<DrcFlashRec>* pads : {&sh.pinPads, &sh.viaPads})
     for (int32_t i = 0; i < pads->count; ++i) Put(&s, (*pads)[i].net);
   for (const DrcTable<DRCLA>* lines : {&sh.lineItems, &sh.partLines})
-    for (int32_t i = 0; i < lines->count; ++i) Put(&s, (*lines)[i].net), Put(&s, (*lines)[i].flags);
+    for (int32_t i = 0; i < lines->count; ++i) {
+      const DRCLA& l = (*lines)[i];
+      Put(&s, l.net), Put(&s, l.flags);
+      // The ends as the measures left them: the kernel puts them in order.
+      Put(&s, l.x1), Put(&s, l.y1), Put(&s, l.x2), Put(&s, l.y2), Put(&s, l.dx), Put(&s, l.dy);
+    }
   std::vector<const DrcFillSet*> sets{&sh.partFillSet};
   for (const DrcFillSet& f : sh.layerFills) sets.push_back(&f);
   for (const DrcFillSet* f : sets)
@@ -471,7 +476,8 @@ struct LinesEquivalence : LineChecks {
     return PassState();
   }
   // Indexed on one thread, then literal, then indexed and literal on four
-  // threads split into small blocks; the findings of the first run.
+  // threads and indexed on eight, split into small blocks (the workers
+  // measure, this thread records); the findings of the first run.
   size_t Compare(const std::vector<int32_t>& lineNetPins, const std::string& what) {
     const std::string indexed = Run(0, lineNetPins);
     const size_t found = DrcErr_LevelList().recs.size();
@@ -479,7 +485,7 @@ struct LinesEquivalence : LineChecks {
     const struct {
       int literal, threads;
       const char* name;
-    } modes[] = {{1, 1, "literal"}, {0, 4, "threaded"}, {1, 4, "threaded literal"}};
+    } modes[] = {{1, 1, "literal"}, {0, 4, "threaded"}, {1, 4, "threaded literal"}, {0, 8, "eight workers"}};
     for (const auto& m : modes) {
       const std::string other = Run(m.literal, lineNetPins, m.threads);
       // Where they part, not the whole bytes.

@@ -110,29 +110,51 @@ TEST(DrcFillEdges, TheInsideTestFromTheRowsEdgesAnswersAsTheWholeWalk) {
   EXPECT_LT(inside, checked * 3 / 4);
 }
 
+// A piece too small for a grid: a square with a square hole, a circle and a
+// slot.
+DrcFillPiece SmallPlane() {
+  DrcFillPiece piece;
+  std::vector<DRCLA>& e = piece.prims;
+  Polygon(&e, {{0, 0}, {20000, 0}, {20000, 20000}, {0, 20000}});
+  Polygon(&e, {{4700, 2200}, {4700, 3800}, {6300, 3800}, {6300, 2200}});
+  e.push_back(Arc(15000, 15000, 1000, 16000, 15000, 16000, 15000));
+  Close(&e);
+  e.push_back(Edge({9000, 10500}, {11000, 10500}));
+  e.push_back(Arc(11000, 10000, 500, 11000, 10500, 11000, 9500));
+  e.push_back(Edge({11000, 9500}, {9000, 9500}));
+  e.push_back(Arc(9000, 10000, 500, 9000, 9500, 9000, 10500));
+  Close(&e);
+  return piece;
+}
+
+// The large piece is answered from its grid, the small one edge by edge: a
+// large outline walked against many small ones must not measure every edge
+// of each.
 TEST(DrcFillEdges, AnEdgeQueryLeavesOutOnlyEdgesApartFromTheArea) {
-  const DrcFillPiece piece = Plane();
-  std::vector<int32_t> near;
-  const DrcCheckArea area{4000, 2000, 7000, 4000};
-  DrcFill_EdgesNear(piece, area, 0, &near);
-  EXPECT_TRUE(std::is_sorted(near.begin(), near.end()));
-  for (int32_t i = 0; i <= piece.Last(); ++i) {
-    const DRCLA& e = piece.prims[static_cast<size_t>(i)];
-    const bool arc = e.kind == kDrclaArc;
-    const int32_t minX = arc ? e.dx - e.length : std::min(e.x1, e.x2);
-    const int32_t maxX = arc ? e.dx + e.length : std::max(e.x1, e.x2);
-    const int32_t minY = arc ? e.dy - e.length : std::min(e.y1, e.y2);
-    const int32_t maxY = arc ? e.dy + e.length : std::max(e.y1, e.y2);
-    const bool meets = minX <= area.maxX && area.minX <= maxX && minY <= area.maxY && area.minY <= maxY;
-    if (meets) {
-      EXPECT_TRUE(std::binary_search(near.begin(), near.end(), i)) << "edge " << i;
+  for (const DrcFillPiece& piece : {Plane(), SmallPlane()}) {
+    SCOPED_TRACE(piece.prims.size());
+    std::vector<int32_t> near;
+    const DrcCheckArea area{4000, 2000, 7000, 4000};
+    DrcFill_EdgesNear(piece, area, 0, &near);
+    EXPECT_TRUE(std::is_sorted(near.begin(), near.end()));
+    for (int32_t i = 0; i <= piece.Last(); ++i) {
+      const DRCLA& e = piece.prims[static_cast<size_t>(i)];
+      const bool arc = e.kind == kDrclaArc;
+      const int32_t minX = arc ? e.dx - e.length : std::min(e.x1, e.x2);
+      const int32_t maxX = arc ? e.dx + e.length : std::max(e.x1, e.x2);
+      const int32_t minY = arc ? e.dy - e.length : std::min(e.y1, e.y2);
+      const int32_t maxY = arc ? e.dy + e.length : std::max(e.y1, e.y2);
+      const bool meets = minX <= area.maxX && area.minX <= maxX && minY <= area.maxY && area.minY <= maxY;
+      if (meets) {
+        EXPECT_TRUE(std::binary_search(near.begin(), near.end(), i)) << "edge " << i;
+      }
     }
+    EXPECT_LT(near.size(), piece.prims.size() / 2);
   }
-  EXPECT_LT(near.size(), piece.prims.size() / 2);
 }
 
 // A copied piece builds its own grid; a piece that gained edges after its
-// grid was made is walked whole rather than from a stale grid.
+// grid was made is answered from its edges rather than from a stale grid.
 TEST(DrcFillEdges, ACopyOrAChangedPieceIsNotAnsweredFromAnOldGrid) {
   DrcFillPiece piece = Plane();
   ASSERT_NE(piece.edges.Of(piece), nullptr);

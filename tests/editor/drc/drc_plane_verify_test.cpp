@@ -267,22 +267,27 @@ TEST_F(PlaneVerify, TheHatchCheckFindsTheSameOverTheEdgeIndexAndOnWorkerThreadsA
     Fill(static_cast<int16_t>(pick(1, 2)), contours);
   }
   const int previous = DrcIndex_SetLiteral(1);
+  const int threads = DrcThreads_Set(1);
   const int literal = Hatches();
   const std::string literalLog = Log(kDrcHatchLogName);
   DrcIndex_SetLiteral(0);
-  const int indexed = Hatches();
-  EXPECT_EQ(indexed, literal);
-  EXPECT_EQ(Log(kDrcHatchLogName), literalLog);
-  // The segments of a fill tested on worker threads in small chunks: the
-  // first faulty one of each fill is still the one logged.
-  const int threads = DrcThreads_Set(4);
-  const DrcThreadsSplit split = DrcThreads_SetSplit({1, 64});
-  const int threaded = Hatches();
-  DrcThreads_SetSplit(split);
+  // One thread; the fills on eight workers; every fill on this thread with
+  // its segments tested on four workers in small chunks: the first faulty
+  // segment of each fill is still the one logged, in the order of the fills.
+  const struct {
+    int threads;
+    DrcThreadsSplit split;
+  } modes[] = {{1, {}}, {8, {}}, {4, {1, 64}}};
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.threads);
+    DrcThreads_Set(m.threads);
+    const DrcThreadsSplit split = DrcThreads_SetSplit(m.split);
+    EXPECT_EQ(Hatches(), literal);
+    EXPECT_EQ(Log(kDrcHatchLogName), literalLog);
+    DrcThreads_SetSplit(split);
+  }
   DrcThreads_Set(threads);
   DrcIndex_SetLiteral(previous);
-  EXPECT_EQ(threaded, literal);
-  EXPECT_EQ(Log(kDrcHatchLogName), literalLog);
   EXPECT_GT(literalLog.size(), kHatchLogEmpty.size() + 200) << "enough faulty fills to compare";
 }
 
