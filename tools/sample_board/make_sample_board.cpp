@@ -75,7 +75,7 @@ namespace {
 
 using namespace sample_board;
 
-constexpr int32_t mm = kUnitsPerMm;
+constexpr int32_t mm = sample_board::kUnitsPerMm;
 
 // Where the design rule check draws what it finds.
 bool CheckOutput(DDMContext* ctx) {

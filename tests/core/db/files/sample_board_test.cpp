@@ -85,7 +85,7 @@ TEST_F(SampleBoard, IsSeededBesideTheTemplateAndReadsBackWhole) {
   // The outline's corners, grown by half its line's width.
   for (int32_t v : {-minPt.x, -minPt.y, maxPt.x - kBoardW, maxPt.y - kBoardH}) {
     EXPECT_GE(v, 0);
-    EXPECT_LT(v, kUnitsPerMm);
+    EXPECT_LT(v, sample_board::kUnitsPerMm);
   }
 
   // The pins' and vias' pads are found on both copper levels, which lie on
