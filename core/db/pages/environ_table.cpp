@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "core/base/settings/bounded_text_internal.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/tables/system_table.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/table_page_find_internal.h"
@@ -64,6 +65,8 @@ EnvironTable* DDM_Open_EnvironTable(DDMContext* ctx) {
   return static_cast<EnvironTable*>(
       PGS_OpenCachedTable(ctx, kDdmEnvironTable, kPageCodeEnvironTable, true, kEnvironDataBytes));
 }
+
+EnvironTable* ENV_Of(DDMContext* ctx) { return ctx ? DDM_Open_EnvironTable(ctx) : nullptr; }
 
 int ENV_Initialize(DDMContext* ctx) {
   EnvironTable* env = DDM_Open_EnvironTable(ctx);
