@@ -4,6 +4,7 @@
 #include "core/base/geometry/coordinates.h"
 #include "core/base/rubber/rubber_steps.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/store/design_context.h"
 #include "core/nets/net_lengths.h"
 #include "core/tables/level_table.h"
@@ -118,7 +119,7 @@ RubberList* SigMakeCAddRubber(DDMContext* ctx, RubberList* old, int32_t clearanc
 
 int SigToggleAutoLock(MainWndState* st) {
   if (!st || st->lockContext != 1) return 0;
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   if (!env) return 0;
   const int32_t mode = ENV_GetLock(env) == 2 ? 3 : 2;
   ENV_SetLock(env, mode);
