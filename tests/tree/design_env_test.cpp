@@ -1,6 +1,6 @@
 // The environment table is looked up on a design context everywhere; nothing
-// keeps it for the process. Each entry of the list below says why it still
-// names the old way.
+// keeps it for the process. Each entry of the list below would say why it
+// still does; the list is empty.
 #include "tests/tree/design_env.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +23,7 @@ struct Allowed {
   const char* why;
 };
 
-const std::vector<Allowed> kAllowed = {
-    {"core/db/pages/environ_table.h",
-     "the old getter's declaration, left until the header's includers are rebuilt; it has no definition, so no call "
-     "links"},
-};
+const std::vector<Allowed> kAllowed = {};
 
 std::string FileOf(const std::string& where) { return where.substr(0, where.find(':')); }
 
