@@ -9,6 +9,7 @@
 #include "bench/bench_board.h"
 #include "core/base/view/view_port_recording.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "editor/planes/plane_catch.h"
 #include "tests/core/db/pages/env_fixture.h"
 #include "tests/support/seeded_board.h"
@@ -31,7 +32,7 @@ struct CatchBoard {
     board->storeBytes = 1024u * 1048576u;
     board->SetUp();
     const std::vector<DAMPageNo> fills = seeded_board::Build(*board, seeded_board::kTenTimes);
-    EnvironTable* env = ENV_GetENVClass() ? ENV_GetENVClass() : tolva::test::NewEnvTable(board->ctx);
+    EnvironTable* env = ENV_Of(board->ctx) ? ENV_Of(board->ctx) : tolva::test::NewEnvTable(board->ctx);
     ENV_SetZoom(env, 1.0);
     ENV_SetCenter(env, FmtXY{0, 0});
     ViewWndState* v = port.State();

@@ -9,6 +9,7 @@
 #include "core/base/view/view_port.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/store/design_context.h"
 #include "core/display/transform_context.h"
 #include "core/editops/edge_catch.h"
@@ -96,7 +97,7 @@ bool FigureVia(int32_t p[2], int skip) {
 }
 
 EnvSearchCursor* Cursor(EnvSearchCursor* (*get)(EnvironTable*)) {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   return env ? get(env) : nullptr;
 }
 

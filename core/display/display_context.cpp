@@ -10,6 +10,7 @@
 // (3) The transforms read only the record (keeping zoom / units in it): they
 //     run for every vertex drawn.
 #include "core/base/geometry/geometry_types.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/display/display_context.h"
 
 #include "core/display/transform_context.h"
@@ -30,7 +31,7 @@ DisplaySC* DSP_GetDisplaySC(plat::Hwnd window, plat::Dc* dc, const ViewWndState*
   ViewPort* port = VPT_Find(window);
   if (!view && port) view = port->State();
   if (!view) return nullptr;
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   const double zoom = env ? ENV_GetZoom(env) : 0.0;
   if (view->unitsPerPixel <= 0 || view->unitsPerPixelY <= 0 || !(zoom > 0.0)) return nullptr;
   const plat::Rect client = port ? port->ClientRect() : plat::Rect{0, 0, view->clientWidth, view->clientHeight};
@@ -69,7 +70,7 @@ void DSP_MapCentred(plat::Dc* dc, int w, int h) {
 }
 
 void DSP_SelectDesignPalette(plat::Dc* dc) {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   if (const SysLogPalette* pal = env ? SYS_GetPalette(env->paletteToken) : nullptr) {
     dc->SelectPalette(reinterpret_cast<const plat::PaletteEntry*>(pal->entries), pal->count);
     dc->RealizePalette();

@@ -2,6 +2,7 @@
 
 #include "core/base/view/view_port.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 
 int DSP_TransformSC(plat::Hwnd window, const ViewWndState* view, DisplaySC* out) {
@@ -9,7 +10,7 @@ int DSP_TransformSC(plat::Hwnd window, const ViewWndState* view, DisplaySC* out)
   *out = DisplaySC{};
   ViewPort* port = VPT_Find(window);
   if (!view && port) view = port->State();
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   const double zoom = env ? ENV_GetZoom(env) : 0.0;
   if (!view || view->unitsPerPixel <= 0 || view->unitsPerPixelY <= 0 || !(zoom > 0.0)) return 0;
   out->colourFlag = 1;

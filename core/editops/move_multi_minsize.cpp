@@ -31,6 +31,7 @@
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/editops/move_multi_split.h"
 #include "core/editops/move_multi_xf_internal.h"
@@ -199,7 +200,7 @@ int32_t DDM_MoveSymMulti_MinSizeLine(plat::Hwnd owner, DDMContext* ctx, SelectOb
   if (messageShown) *messageShown = 0;
   if (table) *table = nullptr;
   if (!ctx) return 0;
-  const int32_t minLen = ENV_GetLineLenMin(ENV_GetENVClass());
+  const int32_t minLen = ENV_GetLineLenMin(ENV_Of(ctx));
   DeleteShortRats(ctx, ratsList, minLen);
   DeleteShortFigLines(ctx, qnLineList, minLen);
   if (!sigLineList) return 0;

@@ -27,6 +27,7 @@
 #include "core/base/geometry/lines.h"
 #include "core/db/figures/work_area.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/editops/parallel_move_catch.h"
 #include "core/editops/parallel_move_entry_internal.h"
@@ -147,8 +148,8 @@ SigTaper PmvAimedTaper(const SigTaper& t, FmtXY far, FmtXY own) {
   return copy;
 }
 
-int32_t PmvMinLineLength() {
-  EnvironTable* env = ENV_GetENVClass();
+int32_t PmvMinLineLength(DDMContext* ctx) {
+  EnvironTable* env = ENV_Of(ctx);
   return env ? ENV_GetLineLenMin(env) : 0;
 }
 
@@ -187,7 +188,7 @@ int PmvCheckNewEnds(DDMContext* ctx, SelectObj* lines, SelectObj* vias, FmtXY s,
                     int32_t free2) {
   PmvSegment seg;
   if (!PmvReadSegment(ctx, lines, 0, &seg)) return kPmvRefused;
-  const int32_t minimum = PmvMinLineLength();
+  const int32_t minimum = PmvMinLineLength(ctx);
   int32_t net = -1, phys = -1;
   DDM_NetSelDataNetno(ctx, lines, 0, 0, &net, &phys, nullptr, nullptr);
   const int16_t level = seg.string->level;
@@ -247,7 +248,7 @@ int DDM_ParallelMoveLine_NewEnds(DDMContext* ctx, SelectObj* lines, int32_t dx, 
   *newFirst = s;
   *newSecond = e;
   if (!(picked.flags & kPmvMoved)) {
-    const int32_t minimum = PmvMinLineLength();
+    const int32_t minimum = PmvMinLineLength(ctx);
     if (!EndLengths(s, far1, c1, minimum, free1) || !EndLengths(e, far2, c2, minimum, free2)) {
       *tooShort = 1;
       return 0;
@@ -312,7 +313,7 @@ int DDM_ParallelMoveLine_LineCheck(DDMContext* ctx, FmtXY newFirst, FmtXY newSec
   DDM_SigPlace_MakeTmpLine(&item, ctx, 0, newFirst.x, newFirst.y, newSecond.x, newSecond.y, net, 0, level, lineNo);
   FmtXY at{};
   if (DDM_SigPlace_PntObjCheck(ctx, &item, kPntObjStart | kPntObjEnd, 1, 0, &at) < 0) return kPmvOtherNet;
-  if (Dist(newFirst, newSecond) < PmvMinLineLength()) return kPmvTooShort;
+  if (Dist(newFirst, newSecond) < PmvMinLineLength(ctx)) return kPmvTooShort;
   return kPmvAllowed;
 }
 

@@ -12,7 +12,7 @@
 // A copy of the taper with its far end and its own end (and centre) set.
 SigTaper PmvAimedTaper(const SigTaper& t, FmtXY far, FmtXY own);
 // The environment's minimum line length (0 without an environment table).
-int32_t PmvMinLineLength();
+int32_t PmvMinLineLength(DDMContext* ctx);
 // The point of a connected entry's string that sits on the joint.
 int32_t PmvJointIndex(const SelectGrpData& e);
 // The tests of the check once the new ends are known: fillets, length,

@@ -18,6 +18,7 @@
 #include "core/base/heap/heap.h"
 #include "core/base/res/string_table.h"
 #include "core/db/figures/figure_check_lines.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/editops/probe_step_internal.h"
 #include "core/editops/realtime_check_internal.h"
@@ -180,7 +181,7 @@ int Run(RtDrcWork& w, plat::Hwnd owner, const DRCParam* param, const DDMLHead* i
                                                   kLevelRowsOffset);
   w.levelCount = drcLevelsInUse(w.levels);
   w.viaLayers = TVT_Get_TvtViaLayerTbl(w.viaTable);
-  w.env = ENV_GetENVClass();
+  w.env = ENV_Of(ctx);
   Reset(w);
   w.offsetFills = SYS_GetFigPlaneMethod_Offset(ctx) != 0;
   w.options = param->flags;

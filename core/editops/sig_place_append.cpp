@@ -8,6 +8,7 @@
 #include "core/base/geometry/distance.h"
 #include "core/base/view/view_port.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/editops/pnt_obj_check.h"
 #include "core/editops/probe_step.h"
@@ -28,7 +29,7 @@ struct Segment {
 
 bool Same(const FmtXY& a, const FmtXY& b) { return a.x == b.x && a.y == b.y; }
 int32_t Length(const FmtXY& a, const FmtXY& z) { return Distance_Pnt_to_Pnt(a.x, a.y, z.x, z.y); }
-int32_t MinLength() { return ENV_GetLineLenMin(ENV_GetENVClass()); }
+int32_t MinLength(DDMContext* ctx) { return ENV_GetLineLenMin(ENV_Of(ctx)); }
 
 struct LineRequest {
   DDMContext* ctx;
@@ -95,7 +96,7 @@ int EndRule(const LineRequest& q, const SigPlaceTmpItem& cand) {
 // The one or two segments, or a refusal.
 int Segments(const LineRequest& q, std::vector<Segment>* segs) {
   const FmtXY s = *q.start, e = *q.end;
-  const int32_t minLength = MinLength();
+  const int32_t minLength = MinLength(q.ctx);
   if (q.bend) {
     const FmtXY b = MP_RoundAutoLock(s.x, s.y, e.x, e.y);
     *q.bend = b;
@@ -207,7 +208,7 @@ SigPlaceTmp* DDM_SigPlace_TmpAddRats(DDMContext* ctx, plat::Hwnd view, SigPlaceT
   SigPlaceTmpItem it;
   DDM_SigPlace_MakeTmpRats(&it, ctx, x1, y1, x2, y2, net, physNet, level, lineNo);
   const int32_t len = Length({x1, y1}, {x2, y2});
-  if (len < MinLength()) {
+  if (len < MinLength(ctx)) {
     *result = kPlaceTooShort;
     return buffer;
   }

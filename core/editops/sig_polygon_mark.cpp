@@ -5,6 +5,7 @@
 #include "core/editops/sig_polygon_mark.h"
 
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/editops/sig_copy_chain.h"
 #include "core/editops/sig_copy_polygon.h"
 #include "core/nets/net_walk_internal.h"
@@ -52,7 +53,7 @@ int32_t SigPolygonMark(plat::Hwnd view, DDMContext* ctx, int32_t n, const FmtXY*
   if (!ctx || !polygon || n < 3) return 0;
   DataPH* levels = DDM_Open_LevelTable(ctx);
   void* vias = DDM_Open_ViaTable(ctx);
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(ctx);
   const bool rats = takeLocked != 1 && env && ENV_GetRatsDisp(env);
   int32_t count = 0;
   for (int32_t g = 0; g < NetListCount(ctx); ++g) {

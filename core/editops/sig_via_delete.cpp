@@ -2,6 +2,7 @@
 
 #include "core/base/heap/heap.h"
 #include "core/concurrent/member_client.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/editops/sig_sel_entry_internal.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
@@ -108,7 +109,7 @@ int DDM_SigViaDel_MakeRats(plat::Hwnd view, DDMContext* ctx, int32_t netNo, int1
   NetGrpData* grp = DDM_GetNetGrpData(ctx, netNo);
   if (!grp) return 1;
   const DAMPageNo grpPage = DAM_GetPageNo(ctx->dam, grp);
-  const int32_t minLength = ENV_GetLineLenMin(ENV_GetENVClass());
+  const int32_t minLength = ENV_GetLineLenMin(ENV_Of(ctx));
   for (int32_t k = 0; k + 1 < set->count; ++k) {
     RatsPntEntry& e = RatsPntEntries(set)[k];
     e.edgeStart.status &= ~int32_t(kRatsPntNetinMark);

@@ -16,6 +16,7 @@
 #include "core/base/geometry/angle_lock_settings.h"
 #include "core/base/heap/heap.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/db_lock.h"
 #include "core/db/store/header_wnd.h"
@@ -29,7 +30,7 @@ namespace {
 int g_instanceMarker;  // its address is the instance handle: unique to this library
 
 bool ReadAngleLock(int* mode, int* angle) {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   if (!env) return false;
   *mode = ENV_GetLock(env);
   *angle = ENV_GetLockAngle(env);
@@ -37,7 +38,7 @@ bool ReadAngleLock(int* mode, int* angle) {
 }
 
 bool WriteAngleLock(int mode, int angle) {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   if (!env) return false;
   ENV_SetLock(env, mode);
   ENV_SetLockAngle(env, angle);

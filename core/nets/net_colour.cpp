@@ -1,6 +1,7 @@
 #include "core/nets/net_colour.h"
 
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_store.h"
@@ -17,7 +18,7 @@ int32_t DDM_NetDrawColour(int32_t lgnet, bool via) {
   if (lgnet <= 0) return 0;
   // The switches first, from the environment the process follows: the
   // common case (colouring off) opens nothing.
-  const EnvironTable* env = ENV_GetENVClass();
+  const EnvironTable* env = ENV_Of(DDM_SessionContext());
   if (!env || !(env->netColourBits & kNetColourOn) || (via && (env->netColourBits & kNetColourNotVias))) return 0;
   WPSHandle store = DAM_GetStoreHandle();
   DDMContext* ctx = store ? DDM_Open(store) : nullptr;

@@ -11,6 +11,7 @@
 #include "core/base/grid/grid.h"
 #include "core/base/res/string_table.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/net_walk_internal.h"
@@ -47,7 +48,7 @@ NetinRun MakeRun(plat::Hwnd owner, DDMContext* ctx, int logFd, NetInParam* param
                  int32_t lineNo, RatsPinPoints* points = nullptr) {
   FmtXY origin{0, 0};
   if (const GrdObject* grid = GRD_GetObject()) origin = GRD_GetGenten(grid, 0);
-  return {owner, ctx, logFd, param, netNo, level, lineNo, ENV_GetLineLenMin(ENV_GetENVClass()), origin, points};
+  return {owner, ctx, logFd, param, netNo, level, lineNo, ENV_GetLineLenMin(ENV_Of(ctx)), origin, points};
 }
 
 FmtXY PinPoint(const NetinRun& run, const PinRef& ref) {

@@ -7,6 +7,7 @@
 #include "core/base/geometry/distance.h"
 #include "core/base/heap/heap.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/net_walk_internal.h"
@@ -146,7 +147,7 @@ namespace {
 int RatsAddEdges(plat::Hwnd owner, DDMContext* ctx, int32_t netNo, int16_t level, int32_t lineNo, RatsPntObj* obj,
                  bool anyPage) {
   if (!ctx || !obj || obj->count < 2 || !DDM_GetNetGrpData(ctx, netNo)) return 1;
-  const int32_t minLength = ENV_GetLineLenMin(ENV_GetENVClass());
+  const int32_t minLength = ENV_GetLineLenMin(ENV_Of(ctx));
   int32_t from = 0;  // the edges are only stored: each store looks on from where the last found room
   for (int32_t k = 0; k + 1 < obj->count; ++k) {
     const RatsPntEntry& e = RatsPntEntries(obj)[k];

@@ -20,6 +20,7 @@
 #include "core/base/heap/heap.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/nets/exchange_sort_internal.h"
 #include "core/nets/net_page_walk_internal.h"
@@ -184,7 +185,7 @@ int DDM_SigRats_NetRemake(DDMContext* ctx, plat::Hwnd window, const NetGrpData* 
   RatsSpanJoin(sorted, labels, joins);
   for (const SpanEdge& e : joins) pairs.push_back({sorted[size_t(e.from)], sorted[size_t(e.to)]});
   // 8. Registering.
-  const int32_t minLength = ENV_GetLineLenMin(ENV_GetENVClass());
+  const int32_t minLength = ENV_GetLineLenMin(ENV_Of(ctx));
   int32_t from = 0;  // only stores follow: each looks on from where the last found room
   // The list gets room for every rats first: a rats stored is always listed.
   if (added && *added && !RatsHitListRoom(added, int32_t(pairs.size()))) return 1;

@@ -36,6 +36,7 @@
 #include "core/db/figures/figure_slots.h"
 #include "core/db/figures/line_list.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/page_store_internal.h"
 #include "core/nets/net_group_display.h"
@@ -142,7 +143,7 @@ struct NetRats {
 
 NetRats RatsOfNet(DDMContext* ctx, int32_t netNo) { return {ctx, DDM_GetNetGrpPageNo(ctx, netNo), 0, {}, -1}; }
 
-int32_t MinLength() { return ENV_GetLineLenMin(ENV_GetENVClass()); }
+int32_t MinLength(DDMContext* ctx) { return ENV_GetLineLenMin(ENV_Of(ctx)); }
 
 // Marks a rats deleted, reports it and repaints it away.
 void RemoveRats(plat::Hwnd owner, Rats& q) {
@@ -269,7 +270,7 @@ int DDM_SigRats_RatsJoin(DDMContext* ctx, plat::Hwnd owner, int32_t netNo) {
     }
   }
   // Chains through free points.
-  const int32_t minLength = MinLength();
+  const int32_t minLength = MinLength(ctx);
   bool gone = false;
   net.Each([&](int32_t, int32_t, Rats& rr) {
     Rats c = rr;

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/tables/system_table.h"
 #include "dialogs/footprint/footprint_dialogs.h"
@@ -217,7 +218,7 @@ void ChildConvDialog::ShowRows() {
 int DLG_ChildConv(DDMContext* dc) {
   plat::CallOnUiThread([&] {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    const EnvPathFile* plb = ENV_GetPLBpathfile(ENV_GetENVClass());
+    const EnvPathFile* plb = ENV_GetPLBpathfile(ENV_Of(dc));
     zev::ChildConvModel model(plb ? plb->folder : "", SYS_GetTblMax(dc, 0x2070), SYS_GetTblMax(dc, 0x2060));
     zev::ChildConvDialog dlg(model, QApplication::activeWindow());
     dlg.exec();

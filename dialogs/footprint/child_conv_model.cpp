@@ -26,6 +26,7 @@
 #include <system_error>
 
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "dialogs/options/gbin_files.h"
 #include "dialogs/tables/zev_message.h"
@@ -324,7 +325,7 @@ bool ChildConvModel::Browse() {
   char buf[kEnvFolderBytes] = {};
   std::snprintf(buf, 256, "%s", folder_.c_str());  // at most 255 characters of the folder text
   if (!DLG_SelFolder(buf, sizeof buf)) return false;
-  ENV_SetPLBpathname(ENV_GetENVClass(), buf);
+  ENV_SetPLBpathname(ENV_Of(DDM_SessionContext()), buf);
   SetFolder(buf);
   return true;
 }

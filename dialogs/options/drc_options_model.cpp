@@ -18,6 +18,7 @@
 
 #include "core/base/heap/heap.h"
 #include "core/db/figures/figure_counts.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/nets/net_lengths.h"
 #include "core/tables/check_clearance.h"
@@ -168,7 +169,7 @@ DrcOptionsModel::DrcOptionsModel(DDMContext* ctx, int limitLevel)
       rules_(DDM_OpenRuleTable(ctx)),
       vias_(DDM_Open_ViaTable(ctx)),
       defVias_(DDM_Open_DefViaTable(ctx)),
-      env_(ENV_GetENVClass()) {}
+      env_(ENV_Of(ctx)) {}
 
 LevelRec* DrcOptionsModel::LevelAt(int position) const {
   if (!levels_ || position < 0 || position >= levels_->levelUseNum) return nullptr;

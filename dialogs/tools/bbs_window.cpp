@@ -15,6 +15,7 @@
 #include "core/concurrent/member_client.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "dialogs/grid_widget.h"
 #include "dialogs/tools/bbs_file_dialog.h"
@@ -72,7 +73,7 @@ std::string Format(int id, int n) {
 // The design's folder and base name (stored form), or empty ones.
 EnvPathFile DesignPath() {
   EnvPathFile p{};
-  if (EnvironTable* env = ENV_GetENVClass())
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext()))
     if (const EnvPathFile* f = ENV_GetPCBpathfile(env)) p = *f;
   p.folder[sizeof p.folder - 1] = p.file[sizeof p.file - 1] = 0;
   return p;

@@ -22,6 +22,7 @@
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_hit.h"
 #include "core/db/figures/figure_line.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/display/display_context.h"
 #include "core/tables/line_table.h"
 #include "core/db/pages/environ_access.h"
@@ -356,7 +357,7 @@ std::vector<FmtXY> CrossSplitPoints(const QNFigRec& rec, std::vector<FmtXY> pts,
 }
 
 int CrossSplitList(DDMContext* ctx, plat::Hwnd view, const PdlCatchList* list) {
-  const int32_t lenMin = ENV_GetLineLenMin(ENV_GetENVClass());
+  const int32_t lenMin = ENV_GetLineLenMin(ENV_Of(ctx));
   bool overflow = false;
   const CrossFinder finder(ctx, list);
   for (int32_t i = 0; list && i < list->count && !overflow; ++i) {

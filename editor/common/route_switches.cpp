@@ -1,6 +1,8 @@
 #include "editor/common/route_switches.h"
 
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
+#include "core/db/store/design_session.h"
 #include "core/db/store/design_context.h"
 #include "core/tables/level_table.h"
 #include "editor/shell/main_state.h"
@@ -24,7 +26,7 @@ int SigSetRouteLevel(DDMContext* ctx, int16_t level) {
 
 int SigToggleAutoLock(MainWndState* st) {
   if (!st || st->lockContext != 1) return 0;
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   if (!env) return 0;
   const int32_t mode = ENV_GetLock(env) == 2 ? 3 : 2;
   ENV_SetLock(env, mode);

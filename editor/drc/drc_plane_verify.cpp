@@ -21,6 +21,7 @@
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/drc_param.h"
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/planes/plane_hatch.h"
@@ -392,7 +393,7 @@ void MarkSignalVias(DDMContext* ctx, std::vector<uint8_t>& used) {
 }  // namespace
 
 std::string DrcPlane_LogPath(const char* name) {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   const char* folder = env ? ENV_GetPCBpathname(env) : nullptr;
   std::string path = folder ? folder : "";
   if (path.empty() || path.back() != '\\') path += '\\';

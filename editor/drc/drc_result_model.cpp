@@ -22,6 +22,7 @@
 #include <cstdlib>
 
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "editor/shell/editor_strings.h"
 #include "platform/os_file.h"
@@ -187,7 +188,7 @@ std::string DrcResult_DesignFilePath(const char* folder, const char* name, const
 }
 
 std::string DrcResult_ReportPath() {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   if (!env) return "";
   const char* name = ENV_GetPCBfilename(env);
   if (!name || !plat::SjisIsPlainFileName(name)) return "";

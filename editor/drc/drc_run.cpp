@@ -6,6 +6,7 @@
 
 #include "core/base/heap/heap.h"
 #include "core/db/pages/drc_param.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/net_lengths.h"
@@ -357,7 +358,7 @@ int32_t DrcRun_Execute(plat::Hwnd view, const DRCParam* param, int32_t* errorTot
   CloseWindow();
   // A clean run may have changed the wiring into signal lines: a solid
   // figure display shows it only after a full repaint.
-  const EnvironTable* env = ENV_GetENVClass();
+  const EnvironTable* env = ENV_Of(DDM_SessionContext());
   if (r.NetCompare() && *errorTotal == 0 && r.netChanges == 0 && r.sigState == 0 && env && env->figFill)
     VIEW_Invalidate(nullptr, 1, 1);
   EndMessages(r);

@@ -7,6 +7,7 @@
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/page_lists.h"
 #include "editor/figure/by_flag_walk.h"
@@ -63,7 +64,7 @@ QNFigRec* Search(int kind, EnvSearchCursor* cursor, Place& first, int start, Mat
 }
 
 EnvSearchCursor* Cursor(EnvSearchCursor* (*get)(EnvironTable*)) {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   return env ? get(env) : nullptr;
 }
 

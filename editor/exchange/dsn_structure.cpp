@@ -9,6 +9,7 @@
 
 #include "core/base/heap/heap.h"
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/tables/level_table.h"
 #include "core/tables/rule_table.h"
@@ -28,7 +29,7 @@ double Mm(int32_t v) { return v / 100000.0; }
 namespace {
 
 std::string DsnPcbId() {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   const char* stored = env ? ENV_GetPCBfilename(env) : nullptr;
   // The design's name is a word of the file: a board without one takes the
   // design file's name ("SPECTRA"), which readers would otherwise take the

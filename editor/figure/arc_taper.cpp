@@ -32,6 +32,7 @@
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/tables/aperture_table.h"
 #include "editor/figure/fig_class.h"
@@ -311,7 +312,7 @@ int PdlArcTaperInsert(ArcTaperArcs* arcs, int16_t level, ArcTaperInserted* inser
     PdlArcAngles(a, &from, &to);
     lastLength = GetArcDistance(a.length, from * 180 / kGeoPi, to * 180 / kGeoPi);
   }
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   if (env && lastLength < ENV_GetLineLenMin(env)) return refuse();
   // Records stay where they are inserted while the taper goes in (inserting
   // appends pages, it never moves one), so the ones in are kept by address.

@@ -28,6 +28,7 @@
 #include "core/base/heap/heap.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/page_store.h"
@@ -47,7 +48,7 @@ EnvSearchCursor g_spareCursor;
 bool Same(by_flag::Found a, by_flag::Found b) { return a.serial == b.serial && a.index == b.index; }
 
 EnvSearchCursor* Cursor(DDMContext* ctx) {
-  EnvironTable* env = ctx ? DDM_Open_EnvironTable(ctx) : ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(ctx ? ctx : DDM_SessionContext());
   EnvSearchCursor* cur = env ? ENV_GetPdlSearchPointer(env) : nullptr;
   return cur ? cur : &g_spareCursor;
 }

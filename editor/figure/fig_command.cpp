@@ -10,6 +10,7 @@
 #include "core/base/heap/heap.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "editor/common/cmd_requests.h"
 #include "editor/figure/fig_paint.h"
@@ -114,7 +115,7 @@ void FigPanelHide() {
 }
 
 void FigEdgeLeadin(int32_t v) {
-  if (EnvironTable* env = ENV_GetENVClass()) ENV_SetEdgeLeadinInvalid(env, v);
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) ENV_SetEdgeLeadinInvalid(env, v);
 }
 
 void FigRedrawNotice() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }

@@ -22,6 +22,7 @@
 #include "core/base/rubber/rubber_steps.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/page_lists.h"
 #include "core/editops/fig_taper_inuse.h"
@@ -55,11 +56,11 @@ int64_t Square(FmtXY a, FmtXY b) {
 }
 
 void EdgeCatch(int32_t v) {
-  if (EnvironTable* env = ENV_GetENVClass()) ENV_SetEdgeCatchMode(env, v);
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) ENV_SetEdgeCatchMode(env, v);
 }
 
 bool LockOn() {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   return env && ENV_GetLock(env) != 0;
 }
 

@@ -33,6 +33,7 @@
 #include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/editops/fig_taper_corners.h"
 #include "editor/figure/by_flag_walk.h"
@@ -60,7 +61,7 @@ bool Same(FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }
 bool StartOn(const QNFigRec& r, FmtXY p) { return Same(Start(r), p); }
 
 int32_t LineLenMin() {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   return env ? ENV_GetLineLenMin(env) : 0;
 }
 int32_t Dist(FmtXY a, FmtXY b) { return Distance_Pnt_to_Pnt(a.x, a.y, b.x, b.y); }

@@ -30,6 +30,7 @@
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/figure_record_kinds.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/editops/fig_taper_inuse.h"
 #include "core/tables/level_table.h"
@@ -66,7 +67,7 @@ void Turn(by_flag::Found f) {
 }
 
 int32_t LineLenMin() {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   return env ? ENV_GetLineLenMin(env) : 0;
 }
 

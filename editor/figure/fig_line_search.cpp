@@ -30,6 +30,7 @@
 #include "core/db/figures/figure_hit.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/page_lists.h"
 #include "core/display/display_context.h"
@@ -128,7 +129,7 @@ inline bool MayMeet(const QNFigRec& r, const MinMaxRect& t) {
 // position here.
 EnvSearchCursor g_spareCursor;
 EnvSearchCursor* Cursor(DDMContext* ctx) {
-  EnvironTable* env = ctx ? DDM_Open_EnvironTable(ctx) : ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(ctx ? ctx : DDM_SessionContext());
   EnvSearchCursor* cur = env ? ENV_GetPdlSearchPointer(env) : nullptr;
   return cur ? cur : &g_spareCursor;
 }

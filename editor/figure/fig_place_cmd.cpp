@@ -19,6 +19,7 @@
 #include "core/base/heap/heap.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/level_table.h"
@@ -291,7 +292,7 @@ int Arc2Answer(FigCmd& c, DinRequest* req) {
         s.p2 = FigSnapPoint(req, 2);
         DIN_DropLastItem(req);
         DIN_DropLastItem(req);
-        EnvironTable* env = ENV_GetENVClass();
+        EnvironTable* env = ENV_Of(DDM_SessionContext());
         const EnvSizeLimit lim = env ? ENV_GetSizeLimit(env, 6) : EnvSizeLimit{};
         PushRadius(c, lim.min / 100000.0, lim.max / 100000.0);
         return 0;

@@ -19,6 +19,7 @@
 #include "core/base/rubber/rubber_steps.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "core/editops/fig_taper_corners.h"
@@ -159,7 +160,7 @@ void Segment(const QNFigRec& r, int32_t seg[4]) {
   seg[0] = r.u.ends.x1, seg[1] = r.u.ends.y1, seg[2] = r.u.ends.x2, seg[3] = r.u.ends.y2;
 }
 
-int32_t LineLenMin() { return ENV_GetLineLenMin(ENV_GetENVClass()); }
+int32_t LineLenMin() { return ENV_GetLineLenMin(ENV_Of(DDM_SessionContext())); }
 
 bool ShortOf(FmtXY a, FmtXY b) { return Distance_Pnt_to_Pnt(a.x, a.y, b.x, b.y) < LineLenMin(); }
 

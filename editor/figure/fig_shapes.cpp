@@ -19,6 +19,7 @@
 #include "core/base/geometry/distance.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
@@ -27,7 +28,7 @@
 namespace {
 
 int32_t LineLenMin() {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   return env ? ENV_GetLineLenMin(env) : 0;
 }
 

@@ -20,6 +20,7 @@
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/page_lists.h"
 #include "core/tables/aperture_table.h"
@@ -174,7 +175,7 @@ DataPH* PageOf(const EnvSearchCursor& c) {
 // position here.
 EnvSearchCursor g_spareCursor;
 EnvSearchCursor* Cursor(DDMContext* ctx) {
-  EnvironTable* env = ctx ? DDM_Open_EnvironTable(ctx) : ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(ctx ? ctx : DDM_SessionContext());
   EnvSearchCursor* cur = env ? ENV_GetPdvSearchPointer(env) : nullptr;
   return cur ? cur : &g_spareCursor;
 }

@@ -19,6 +19,7 @@
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/flash_lists.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/page_lists.h"
 #include "core/tables/aperture_table.h"
@@ -77,7 +78,7 @@ Mark g_firstHit;
 EnvSearchCursor g_spareCursor;  // a design without an environment table
 
 EnvSearchCursor* Cursor() {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   EnvSearchCursor* c = env ? ENV_GetPdfVSearchPointer(env) : nullptr;
   return c ? c : &g_spareCursor;
 }

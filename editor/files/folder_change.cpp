@@ -2,6 +2,7 @@
 #include "editor/files/folder_change.h"
 
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "editor/files/design_names.h"
 #include "editor/files/files_commands.h"
 #include "editor/files/folder_dialog.h"
@@ -17,7 +18,7 @@ FolderChangeDialogFn g_dialog = nullptr;
 void FOLDERCHG_SetDialog(FolderChangeDialogFn dialog) { g_dialog = dialog; }
 
 int CMD_FolderChange(const FuncTblRec* row, int flag, DinRequest*) {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   if (flag) return 0;
   EnvPathFile block = env ? *ENV_GetPCBpathfile(env) : EnvPathFile{};
   if (!FUNC_Begin(row)) return 0;

@@ -9,6 +9,7 @@
 #include "core/db/figures/figure_counts.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/quillet_param_page.h"
 #include "core/db/parts/part_extents.h"
 #include "editor/files/design_load.h"
@@ -84,7 +85,7 @@ void BoardFolder(const EnvPathFile& chosen) {
   FolderDlgParam param{FOLDER_BOARD_IMPORT, &copy};
   plat::CallOnUiThread([&] { FolderDlg_Run(SHELL_Port().MainWindow(), &param); });
   DesignName_CutExtension(&copy);
-  if (EnvironTable* env = ENV_GetENVClass()) ENV_SetPCBpathfile(env, &copy);
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) ENV_SetPCBpathfile(env, &copy);
 }
 
 // The keyboard box opens where it can be seen.
@@ -142,7 +143,7 @@ int CMD_PcbRead(const FuncTblRec* row, int, DinRequest* req) {
   const EnvPathFile chosen = path;
   EnvPathFile stored = path;
   DesignName_CutExtension(&stored);
-  if (EnvironTable* env = ENV_GetENVClass()) ENV_SetPCBpathfile(env, &stored);
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) ENV_SetPCBpathfile(env, &stored);
   WPSHandle store = ENGENV_WorkStore();
   if (DDMContext* ctx = store ? DDM_Open(store) : nullptr) {
     FitView(ctx);

@@ -19,6 +19,7 @@
 #include "core/db/figures/figure_counts.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "core/display/print_contexts.h"
@@ -48,7 +49,8 @@ DDMContext* OpenDesign() {
 // The PDF beside the design open now: its folder and name (up to its first
 // '.') with ".pdf"; in the program folder while the design has no name.
 std::string DefaultPdf(EnvironTable* design) {
-  EnvironTable* env = ENV_GetENVClass() ? ENV_GetENVClass() : design;
+  EnvironTable* session = ENV_Of(DDM_SessionContext());
+  EnvironTable* env = session ? session : design;
   const EnvPathFile* p = env ? ENV_GetPCBpathfile(env) : nullptr;
   std::string name = p ? std::string(p->file, strnlen(p->file, sizeof p->file)) : std::string();
   name.resize(std::min(name.find('.'), name.size()));

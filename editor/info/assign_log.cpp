@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/pages/time_string.h"
 #include "core/db/pages/file_exist.h"
@@ -34,7 +35,7 @@ TextLog* AssignLog_Open(plat::Hwnd owner, const std::string& name) {
 
 void AssignLog_Write(TextLog* log, const std::string& oldAssign, const std::string& newAssign) {
   if (!log) return;
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   const char* design = env ? ENV_GetPCBfilename(env) : nullptr;
   char when[64] = {};
   GetSystemTime_String(2, sizeof when, when);

@@ -18,6 +18,7 @@
 
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "core/display/display_context.h"
@@ -114,7 +115,7 @@ class Square : public QWidget {
 
 std::string StartFolder() {
   std::string folder;
-  if (EnvironTable* env = ENV_GetENVClass())
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext()))
     if (const EnvPathFile* p = ENV_GetPLBpathfile(env)) folder = std::string(p->folder, strnlen(p->folder, sizeof p->folder));
   std::error_code ec;
   std::string native = folder.empty() ? std::string() : plat::NativePath(folder);
@@ -155,7 +156,7 @@ ChiChooserDialog::ChiChooserDialog(QWidget* owner, bool readHd)
   }
   // The pin-name switch is the design's pin-name display: taken at each
   // opening, written back on each toggle.
-  if (EnvironTable* env = ENV_GetENVClass()) ChiPreview_SetPinNames(ENV_GetPinNameDisp(env) != 0);
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) ChiPreview_SetPinNames(ENV_GetPinNameDisp(env) != 0);
   panel_.fields.assign(6, " ");
   SetFolder(StartFolder());
   if (QWidget* c = Control(kChiClose)) c->setFocus();
@@ -266,7 +267,7 @@ void ChiChooserDialog::Command(int id) {
   } else if (id == kChiPinNames) {
     const bool on = !ChiPreview_PinNames();
     ChiPreview_SetPinNames(on);
-    if (EnvironTable* env = ENV_GetENVClass()) ENV_SetPinNameDisp(env, on ? 1 : 0);
+    if (EnvironTable* env = ENV_Of(DDM_SessionContext())) ENV_SetPinNameDisp(env, on ? 1 : 0);
     square_->update();
   } else if (id == kChiPrint && !readHd_) {
     Print();

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "editor/shell/editor_strings.h"
 #include "platform/sjis.h"
@@ -87,7 +88,7 @@ int ReadHd_Accept(plat::Hwnd owner, const std::string& path, ReadHdResult* out) 
     return 0;
   }
   *out = Kept();
-  if (EnvironTable* env = ENV_GetENVClass()) ENV_SetPLBpathname(env, Kept().folder);
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) ENV_SetPLBpathname(env, Kept().folder);
   return 1;
 }
 

@@ -15,6 +15,7 @@
 
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "editor/info/chi_preview_draw.h"
@@ -90,7 +91,7 @@ std::string ChiPrint_DateText(const ChiPrintRecord& r) {
 
 std::string ChiPrint_PdfPath(const std::string& partName) {
   std::string folder;
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   if (const EnvPathFile* p = env ? ENV_GetPCBpathfile(env) : nullptr) {
     std::string file(p->file, strnlen(p->file, sizeof p->file));
     file.resize(std::min(file.find('.'), file.size()));

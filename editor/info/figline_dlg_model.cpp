@@ -12,6 +12,7 @@
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_lists.h"
@@ -49,7 +50,7 @@ std::string NetName(const Design& d, int32_t net) {
 
 
 int32_t LineLenMin() {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   return env ? ENV_GetLineLenMin(env) : 0;
 }
 
@@ -346,7 +347,7 @@ bool FigLineDlgModel::EditAngle(bool start, plat::Hwnd owner) {
 }
 
 bool FigLineDlgModel::EditRadius(plat::Hwnd owner) {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   const double min = env ? ENV_GetSizeLimit(env, 6).min / kUnitsPerMm : 0.0;
   double mm = 0;
   if (!AskFloat(owner, &mm, min, 3000.0)) return false;

@@ -7,6 +7,7 @@
 #include "core/base/geometry/geometry_types.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/parts/part_class.h"
 #include "core/db/parts/part_pages.h"
@@ -204,7 +205,7 @@ bool PartDlgModel::Place(int32_t x, int32_t y, uint32_t word) {
 void PartDlgModel::OpenLog() {
   PartAssignLog& log = PartDlg_AssignLog();
   if (log.name.empty()) {
-    if (EnvironTable* env = ENV_GetENVClass()) {
+    if (EnvironTable* env = ENV_Of(DDM_SessionContext())) {
       if (const EnvPathFile* pf = ENV_GetPCBpathfile(env)) {
         std::string path = pf->folder;
         if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';

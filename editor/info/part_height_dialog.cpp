@@ -19,6 +19,7 @@
 #include <mutex>
 
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "core/display/display_context.h"
@@ -100,7 +101,7 @@ class HeightPreview : public QWidget {
     if (row_ >= 1 && row_ <= static_cast<int>(rows_.size()) && !rows_[size_t(row_ - 1)].name.empty() &&
         ENGENV_WorkStore()) {
       PreviewRequest req{};
-      if (EnvironTable* env = ENV_GetENVClass())
+      if (EnvironTable* env = ENV_Of(DDM_SessionContext()))
         if (const EnvPathFile* p = ENV_GetPLBpathfile(env))
           std::memcpy(req.folder, p->folder, strnlen(p->folder, sizeof req.folder - 1));
       const std::string& name = rows_[size_t(row_ - 1)].name;

@@ -17,6 +17,7 @@
 #include "core/base/heap/heap.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/pages/file_exist.h"
 #include "core/db/pages/text_checks.h"
@@ -206,7 +207,7 @@ int PartHeight_ChiOut(DDMContext* ctx, plat::Hwnd owner, const std::vector<PartH
 ChiOutOptions PartHeight_DefaultChiOptions() {
   ChiOutOptions o{};
   std::string folder;
-  if (EnvironTable* env = ENV_GetENVClass())
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext()))
     if (const EnvPathFile* p = ENV_GetPLBpathfile(env)) folder = Field(p->folder, sizeof p->folder);
   std::error_code ec;
   if (folder.empty() || !std::filesystem::is_directory(plat::NativePath(folder), ec)) folder = "C:\\Tolva\\Parts";

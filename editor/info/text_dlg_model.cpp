@@ -10,6 +10,7 @@
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_record.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/page_lists.h"
 #include "core/tables/text_line_table.h"
@@ -136,7 +137,7 @@ bool TextDlgModel::EditLineNo(plat::Hwnd owner) {
 }
 
 bool TextDlgModel::EditHeight(plat::Hwnd owner) {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   if (!env) return false;
   const EnvSizeLimit lim = ENV_GetSizeLimit(env, 8);
   double mm = 0;

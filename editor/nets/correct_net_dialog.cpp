@@ -8,6 +8,7 @@
 
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "editor/nets/check_launchers.h"
 #include "editor/parts/text_report_dialog.h"
 
@@ -66,7 +67,7 @@ class NetFileDialog : public QDialog {
 }  // namespace
 
 int NetFileDlg_Run(plat::Hwnd owner) {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   NetFileDialog d(static_cast<QWidget*>(owner), NetFileDlg_InitialPath(env ? ENV_GetPCBpathname(env) : nullptr));
   return d.exec();
 }

@@ -12,6 +12,7 @@
 #include "core/base/rubber/rubber_list.h"
 #include "core/base/rubber/rubber_steps.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "editor/common/cmd_requests.h"
 #include "editor/edit/measure_panels.h"
@@ -61,7 +62,7 @@ void SetValue(int panel, double value) {
 // edge switch is on, else the cursor point.
 Pt MeasurePickPoint(Pt cursor) {
   int32_t p[2] = {cursor.x, cursor.y};
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   if (env && ENV_GetLeadin(env) && LeadInCatch(p)) return {p[0], p[1]};
   if (env && ENV_GetEdge(env)) {
     EdgeCatch(p);

@@ -18,6 +18,7 @@
 #include "core/base/heap/heap.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/parts/chi_shape_load.h"
 #include "core/db/parts/part_build.h"
@@ -91,7 +92,7 @@ void PartChosen(NoAssignState& s, const FuncTblRec* row, CmdRequests& r, DDMCont
   if (req->items) s.row = *static_cast<const PlbRow*>(req->items);
   std::memset(s.folder, 0, sizeof s.folder);
   std::memset(s.symbol, 0, sizeof s.symbol);
-  const char* folder = ENV_GetPLBpathfile(ENV_GetENVClass())->folder;
+  const char* folder = ENV_GetPLBpathfile(ENV_Of(ctx))->folder;
   std::memcpy(s.folder, folder, strnlen(folder, sizeof s.folder - 1));
   std::memcpy(s.symbol, s.row.symbolName, strnlen(s.row.symbolName, sizeof s.row.symbolName));
   if (ctx && DDM_GetDefViaUse(ctx) && !ChiFileCheck(ctx, s.folder, s.symbol))

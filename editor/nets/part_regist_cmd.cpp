@@ -28,6 +28,7 @@
 #include "core/db/figures/text_record.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
@@ -193,7 +194,7 @@ void BoxGiven(RegistState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) 
   DIN_GetItemPoint(req, 2, &b.x, &b.y);
   DIN_DropLastItem(req);
   DIN_DropLastItem(req);
-  ENV_ClearSerchPointer(ENV_GetENVClass());
+  ENV_ClearSerchPointer(ENV_Of(ctx));
   Collect(s, ctx, a, b);
   if (s.c.Empty()) return s.c.Clear();
   if (const char* limit = OverLimit(s)) {
@@ -315,7 +316,7 @@ int CMD_PartRegist(const FuncTblRec* row, int flag, DinRequest* req) {
     SHELL_Port().SetButtonBarDataKind(5);
     char* remembered = NETS_Remembered().registPath;
     if (!remembered[0]) {
-      const char* folder = ENV_GetPLBpathname(ENV_GetENVClass());
+      const char* folder = ENV_GetPLBpathname(ENV_Of(DDM_SessionContext()));
       if (folder) std::snprintf(remembered, 260, "%s", folder);
     }
     RegistState& s = FUNC_RunState<RegistState>(row);

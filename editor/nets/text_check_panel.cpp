@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/store/design_context.h"
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
@@ -72,7 +73,7 @@ class TextCheckPanel : public PanelProc {
     ClearCounts(c);
     c.SetCheck(kTxChkMarkers, true);
     c.SetCheck(kTxChkSort, false);
-    marker_ = TextCheck_MarkerLevel(ENV_GetENVClass());
+    marker_ = TextCheck_MarkerLevel(ENV_Of(DDM_SessionContext()));
   }
 
   void Shown(PanelControls& c, bool on) override {
@@ -152,7 +153,7 @@ class TextCheckPanel : public PanelProc {
     const int at = Selected(c, kTxChkMarkerLevel);
     if (at < 0 || size_t(at) >= markerLevels_.size()) return false;
     marker_ = markerLevels_[size_t(at)].first;
-    TextCheck_SetMarkerLevel(ENV_GetENVClass(), marker_);
+    TextCheck_SetMarkerLevel(ENV_Of(DDM_SessionContext()), marker_);
     return true;
   }
   bool MarkersOn(const PanelControls& c) const { return c.Checked(kTxChkMarkers) && !markerLevels_.empty(); }

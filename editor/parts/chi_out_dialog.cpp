@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "editor/common/panel_design.h"
 #include "editor/parts/chi_out_dialog_model.h"
@@ -33,7 +34,7 @@ class ChiOutDialog : public QDialog {
     auto* cancel = Add<QPushButton>(this, grid, 2, "ｷｬﾝｾﾙ", 3, 2);
     browse->setAutoDefault(false);
     cancel->setAutoDefault(false);
-    EnvironTable* env = ENV_GetENVClass();
+    EnvironTable* env = ENV_Of(DDM_SessionContext());
     const EnvPathFile* plb = ENV_GetPLBpathfile(env);
     ChiOutDlg_Init(p_, plb ? plb->folder : nullptr);
     folder_->setText(Q(p_->folder));

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "dialogs/tools/tools_dialogs.h"
 #include "platform/file_dialog.h"
@@ -32,7 +33,7 @@ std::string CutTrailing(const char* s) {
 
 PartInRun PartInDlg_Init() {
   PartInRun run;
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   if (!g_opened) {
     g_opened = true;
     g_proposed = CutAtBlank(env ? ENV_GetPCBpathname(env) : nullptr) + "*.CMP";
@@ -44,7 +45,7 @@ PartInRun PartInDlg_Init() {
 }
 
 int PartInDlg_ChooseList(plat::Hwnd owner, PartInRun* run) {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   plat::FileDialogCall call;
   call.kind = plat::FileDialogKind::Open;
   call.owner = owner;
@@ -65,7 +66,7 @@ int PartInDlg_ChooseFolder(PartInRun* run) {
   std::strncpy(folder, run->chiFolder.c_str(), sizeof folder - 1);
   if (!DLG_SelFolder(folder, sizeof folder)) return 0;
   run->chiFolder.assign(folder, strnlen(folder, sizeof folder));
-  if (EnvironTable* env = ENV_GetENVClass()) ENV_SetPLBpathname(env, folder);
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) ENV_SetPLBpathname(env, folder);
   return 1;
 }
 

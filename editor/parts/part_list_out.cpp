@@ -12,6 +12,7 @@
 #include "core/base/grid/grid.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_record.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/parts/part_class.h"
@@ -299,7 +300,7 @@ int PartListOut_FileDialog(plat::Hwnd owner, void* rec, int kind) {
   call.title = kind <= 3 ? "部品リスト" : "マウント原点リスト";
   call.filters = {{kFilter[kind - 1], "*." + upper}, {"全てのファイル(*.*)", "*.*"}};
   call.defaultExt = ext;
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   auto cut = [](const char* s) {
     std::string t = s ? s : "";
     return t.substr(0, t.find(' '));

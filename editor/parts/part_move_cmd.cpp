@@ -18,6 +18,7 @@
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/heap/heap.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/nets/data_lock_report.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/pages/environ_access.h"
@@ -230,7 +231,7 @@ void Pick(MoveState& m, CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinReq
   DIN_DropLastItem(req);
   m.base = {x, y};
   m.byAssign = false;
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(ctx);
   if (env && ENV_GetAssInZahyou(env)) {
     SymbolRec* chosen = DDM_PanAssGetQnSymAdr();
     FUNC_SetAssInZahyou(env, 0);
@@ -357,7 +358,7 @@ void Move(MoveState& m, CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinReq
   GroupLengthList_PostReport(0, 0);  // the moved pins changed the nets' lengths
   r.CloseTop();
   if (m.byAssign) {
-    FUNC_SetAssInZahyou(ENV_GetENVClass(), 1);
+    FUNC_SetAssInZahyou(ENV_Of(ctx), 1);
     SETBAR_ShowAssInMode(1);
   }
   NoHeight();

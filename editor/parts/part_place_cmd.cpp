@@ -22,6 +22,7 @@
 #include "core/base/geometry/coordinates.h"
 #include "core/base/heap/heap.h"
 #include "core/concurrent/member_client.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/parts/chi_shape_load.h"
 #include "core/db/parts/part_box_rubber.h"
 #include "core/db/parts/part_build.h"
@@ -109,7 +110,7 @@ void PartChosen(PlaceState& pl, const FuncTblRec* row, CmdRequests& r, DDMContex
   std::string name(pl.row.partName, strnlen(pl.row.partName, sizeof pl.row.partName));
   name.erase(name.find_last_not_of(' ') + 1);
   if (name.empty()) return Say(row, "部品表に部品名が設定されていません。");
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(ctx);
   const char* folder = ENV_GetPLBpathfile(env)->folder;
   std::memcpy(pl.folder, folder, strnlen(folder, sizeof pl.folder - 1));
   std::strncpy(pl.symbol, pl.row.symbolName, sizeof pl.symbol - 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/store/page_lists.h"
@@ -148,7 +149,7 @@ DataPH* PdpSymSearchUnlocked(const DisplaySC* sc, int restart, int32_t n, const 
 }
 
 DataPH* PdpSymSearchResume(const DisplaySC* sc, int32_t n, const FmtXY* points) {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   EnvSearchCursor* cursor = env ? ENV_GetPdpSearchPointer(env) : nullptr;
   const PartProbe probe = PdpSymProbe(sc, n, points);
   auto hits = [&](DataPH* p) { return Candidate(p, false) && PdpSymProbeHits(probe, ExtentCorners(*PdpSymRecord(p))); };

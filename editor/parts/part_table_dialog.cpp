@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "core/display/display_context.h"
@@ -59,7 +60,7 @@ class PreviewWidget : public QWidget {
     const PlbRow& row = model_.Item(n - 1);
     if (!row.symbolName[0] || !ENGENV_WorkStore()) return;
     PreviewRequest req{};
-    const char* folder = ENV_GetPLBpathfile(ENV_GetENVClass())->folder;
+    const char* folder = ENV_GetPLBpathfile(ENV_Of(DDM_SessionContext()))->folder;
     std::memcpy(req.folder, folder, strnlen(folder, sizeof req.folder - 1));
     std::strncpy(req.symbol, row.symbolName, sizeof req.symbol - 1);
     PreviewSetCentre(kPreviewWidth / 2, kPreviewHeight / 2);

@@ -15,6 +15,7 @@
 
 #include "core/base/heap/heap.h"
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "keyin/quillet.h"
 #include "platform/file_dialog.h"
@@ -68,13 +69,13 @@ bool RunPlbDialog(const plat::FileDialogCall& call, std::string* outFolder, std:
 }
 
 // The current part table: the design's pair, or the process-wide one.
-EnvPathFile* Plb() { return ENV_GetPLBpathfile(ENV_GetENVClass()); }
+EnvPathFile* Plb() { return ENV_GetPLBpathfile(ENV_Of(DDM_SessionContext())); }
 
 void SetPlb(const std::string& folder, const std::string& file) {
   EnvPathFile pair{};
   std::strncpy(pair.folder, folder.c_str(), sizeof pair.folder - 1);
   std::strncpy(pair.file, file.c_str(), sizeof pair.file - 1);
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   if (!env) *Plb() = pair;
   ENV_SetPLBpathfile(env, &pair);
 }

@@ -23,6 +23,7 @@
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/via_kind.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/tables/defvia_table.h"
 #include "core/tables/via_numbers.h"
@@ -157,7 +158,7 @@ RubberList* TakeVia(const FigCmd& c, Kind k) {
 // One pin of the next via at the point, named from the number, with the
 // design's running pin number (stepped on when placed).
 bool AddPin(PinState& s, Kind k, FmtXY at, int32_t number) {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   const int16_t pinNo = env ? ENV_GetPinNo(env) : 0;
   const std::string name = PinName(k, number);
   if (!PdlWorkAddVia(0, kFigPinPad, at, s.viaNo, Settings(k).defViaNo, pinNo, name.c_str(), s.source)) return false;
@@ -408,7 +409,7 @@ void SmdMakeCopies(FigCmd& c, FmtXY toward) {
   const FmtXY step{r.pitch * dir.x, r.pitch * dir.y};
   const int32_t last = RectRepeatCheck(SmdCopyBox(c, ref, degrees), {0, 0}, step, 0, r.count - 1);
   if (last + 1 != r.count) SHELL_Port().ViewMessageBox(c.view, kOutside, Caption(kSmd), plat::MB_OK);
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   int32_t number = r.startNo;
   for (int32_t j = 0; j <= last; ++j) {
     const FmtXY s{sr.start.x + j * step.x, sr.start.y + j * step.y};

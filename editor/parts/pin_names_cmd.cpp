@@ -5,6 +5,7 @@
 
 #include "core/base/heap/heap.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "editor/parts/part_marked.h"
@@ -58,7 +59,7 @@ void PdpSymPinNamesOn(plat::Hwnd view) {
 }
 
 int CMD_TogglePinNames(const FuncTblRec* row, int flag, DinRequest* req) {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   if (flag == 0) {
     PdpSymPinNamesOff(VIEW_GetHwnd());
     if (!env || !ENV_GetPinNameDisp(env)) return 0;

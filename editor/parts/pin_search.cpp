@@ -4,6 +4,7 @@
 
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/page_lists.h"
 #include "core/nets/pin_hit.h"
@@ -34,7 +35,7 @@ DataPH* PinPageByNo(DAMPageNo no) {
 // once more from the first; a series ends before its start mark. hit decides.
 template <typename Hit>
 QNFigRec* Walk(DDMContext* ctx, StartMark* mark, int restart, bool skipHeld, Hit hit, DataPH** out) {
-  EnvironTable* env = ctx ? DDM_Open_EnvironTable(ctx) : ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(ctx ? ctx : DDM_SessionContext());
   EnvSearchCursor* cursor = env ? ENV_GetPdppinSearchPointer(env) : nullptr;
   if (!cursor) cursor = &g_noDesignCursor;
   if (restart && mark) *mark = StartMark{};

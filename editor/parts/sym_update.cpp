@@ -16,6 +16,7 @@
 
 #include "core/concurrent/member_client.h"
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/parts/chi_shape_load.h"
 #include "core/db/parts/part_build.h"
@@ -84,7 +85,7 @@ SymUpdateState StateOf(const SymUpdateReq* req) {
 }
 
 std::string LibraryFolder() {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   const EnvPathFile* plb = env ? ENV_GetPLBpathfile(env) : nullptr;
   std::string folder = plb ? std::string(plb->folder, strnlen(plb->folder, sizeof plb->folder)) : std::string();
   if (!folder.empty() && !plat::SjisEndsWithBackslash(folder)) folder += '\\';

@@ -8,6 +8,7 @@
 
 #include "core/db/figures/text_kind.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "editor/common/panel_design.h"
 #include "editor/parts/part_panels.h"
 #include "editor/shell/din_request.h"
@@ -52,7 +53,7 @@ std::string AngleText(double v) { return PartPanel_Format("%3.3lf", v); }
 void HeightRange(double* lo, double* hi) {
   *lo = 0.01, *hi = 15.0;
   PanelWithDesign([&](DDMContext*) {
-    if (EnvironTable* env = ENV_GetENVClass()) {
+    if (EnvironTable* env = ENV_Of(DDM_SessionContext())) {
       const EnvSizeLimit l = ENV_GetSizeLimit(env, 8);
       *lo = l.min / 100000.0, *hi = l.max / 100000.0;
     }

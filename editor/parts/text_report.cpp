@@ -8,6 +8,7 @@
 #include "core/base/grid/grid.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/store/page_lists.h"
 #include "core/tables/level_table.h"
 #include "platform/paths.h"
@@ -68,13 +69,13 @@ std::string TextReport_Values(const TextRec& t, int16_t level, bool pad) {
 }
 
 std::string TextReport_DesignFolder() {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   const char* folder = env ? ENV_GetPCBpathname(env) : nullptr;
   return folder ? folder : "";
 }
 
 std::string TextReport_ProposedName(const char* extension) {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   const char* folder = env ? ENV_GetPCBpathname(env) : nullptr;
   const char* file = env ? ENV_GetPCBfilename(env) : nullptr;
   return std::string(folder ? folder : "") + (file && *file ? file : "*") + extension;

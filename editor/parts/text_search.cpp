@@ -11,6 +11,7 @@
 
 #include "core/concurrent/member_client.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/page_lists.h"
 #include "core/display/display_context.h"
@@ -33,7 +34,7 @@ Mark g_start[3];
 EnvSearchCursor g_spareCursor;  // without an environment table
 
 EnvSearchCursor& Cursor() {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   EnvSearchCursor* c = env ? ENV_GetPdtSearchPointer(env) : nullptr;
   return c ? *c : g_spareCursor;
 }

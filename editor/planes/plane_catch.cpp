@@ -19,6 +19,7 @@
 #include "core/concurrent/member_client.h"
 #include "core/concurrent/member_sync.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/planes/plane_hit.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/design_context.h"
@@ -43,7 +44,7 @@ constexpr int kPickPixels = 3;
 // position here.
 EnvSearchCursor g_spareCursor;
 EnvSearchCursor* Cursor() {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   EnvSearchCursor* c = env ? ENV_GetPzbSearchPointer(env) : nullptr;
   return c ? c : &g_spareCursor;
 }

@@ -18,6 +18,7 @@
 #include "core/base/geometry/distance.h"
 #include "core/base/geometry/lines.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/planes/plane_class.h"
 #include "editor/planes/plane_edit_draw.h"
@@ -38,7 +39,7 @@ struct Corner {
 };
 
 int32_t LineLenMin() {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   return env ? ENV_GetLineLenMin(env) : 0;
 }
 

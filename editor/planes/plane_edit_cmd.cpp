@@ -16,6 +16,7 @@
 
 #include "core/concurrent/member_client.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/tables/plane_line_table.h"
 #include "core/db/planes/plane_record.h"
@@ -91,7 +92,7 @@ FmtXY Cursor(DinRequest* req) {
 }
 
 bool LockOn() {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   return env && ENV_GetLock(env) != 0;
 }
 

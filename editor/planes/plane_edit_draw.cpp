@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/base/geometry/distance.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
@@ -131,7 +132,7 @@ int PzbEditRotateKeeping(int32_t* track) {
 }
 
 int PzbEditSideLongEnough(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   const int32_t min = env ? ENV_GetLineLenMin(env) : 0;
   return Distance_Pnt_to_Pnt(x1, y1, x2, y2) >= min ? 1 : 0;
 }

@@ -17,6 +17,7 @@
 #include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/page_lists.h"
 #include "editor/figure/fig_paint.h"
@@ -33,7 +34,7 @@ bool InRect(double x, double y, const MinMaxRect& a) {
 }
 
 int32_t LineLenMin() {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   return env ? ENV_GetLineLenMin(env) : 0;
 }
 

@@ -21,6 +21,7 @@
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/page_store.h"
@@ -89,7 +90,7 @@ struct PinAt {
 }  // namespace
 
 int32_t SilkCut_PinBoxMark(DDMContext* ctx, const MinMaxRect& box, uint32_t mask, std::vector<SilkCutPinAt>* marked) {
-  EnvironTable* env = ctx ? DDM_Open_EnvironTable(ctx) : ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(ctx ? ctx : DDM_SessionContext());
   EnvSearchCursor* cursor = env ? ENV_GetPdppinSearchPointer(env) : nullptr;
   if (!cursor) {  // the search keeps its own position then
     const int32_t n = PdpPinBoxMark(ctx, 1, box, mask);

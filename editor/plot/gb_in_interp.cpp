@@ -33,6 +33,7 @@
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "editor/figure/fig_via_records.h"
 #include "editor/plot/out_files.h"
@@ -88,7 +89,7 @@ void SkippedShort(const char* what, GbInPoint a, GbInPoint b) {
 }
 
 int32_t LineLenMin() {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   return env ? ENV_GetLineLenMin(env) : 0;
 }
 

@@ -16,6 +16,7 @@
 
 #include "core/base/heap/heap.h"
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "dialogs/options/options_dialogs.h"
 #include "editor/plot/gb_aperture.h"
@@ -52,7 +53,7 @@ GbInSetTbl* GbInSetTbl_Create(GbInSet set) {
 }
 
 int GbInParam_Fill(GbInParam* p) {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   const char* board = env ? ENV_GetPCBfilename(env) : nullptr;
   const char* folder = env ? ENV_GetPCBpathname(env) : nullptr;
   const EnvPathFile* tqp = env ? ENV_GetTQPpathfile(env) : nullptr;

@@ -21,6 +21,7 @@
 
 #include "core/base/heap/heap.h"
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/tables/level_table.h"
 #include "core/tables/table_fields.h"
@@ -184,7 +185,7 @@ GbViaTbl* GbViaTblNew(DDMContext* ctx) {
 
 int GbParamLoad(GbOutParam* p, int reset, plat::Hwnd owner) {
   (void)reset;
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   char folder[260] = {};
   char templates[260] = {};
   Copy(folder, sizeof folder, ENV_GetPCBpathname(env) ? ENV_GetPCBpathname(env) : "");

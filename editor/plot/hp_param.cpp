@@ -25,6 +25,7 @@
 
 #include "core/base/heap/heap.h"
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/parts/part_class.h"
 #include "core/db/parts/part_records.h"
@@ -170,7 +171,7 @@ PlotNetTbl* HpNetTblNew(DDMContext* ctx) {
 }
 
 void HpParamLoad(PlotParam* p) {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   char folder[260] = {}, templates[260] = {};
   Copy(folder, sizeof folder, ENV_GetPCBpathname(env) ? ENV_GetPCBpathname(env) : "");
   const EnvPathFile* tqp = ENV_GetTQPpathfile(env);

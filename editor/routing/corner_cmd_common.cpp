@@ -3,6 +3,7 @@
 
 #include "core/concurrent/member_client.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/nets/element_lookup.h"
 #include "core/nets/near_pin_via.h"
@@ -25,11 +26,11 @@ void CornerPanelShow(int n) {
 }
 
 void CornerEdgeCatch(int32_t on) {
-  if (EnvironTable* env = ENV_GetENVClass()) ENV_SetEdgeCatchMode(env, on);
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) ENV_SetEdgeCatchMode(env, on);
 }
 
 bool CornerLockOn() {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   return env && ENV_GetLock(env) != 0;
 }
 

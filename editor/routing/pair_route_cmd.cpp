@@ -3,6 +3,7 @@
 #include "editor/routing/pair_route_cmd.h"
 
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/store/design_context.h"
 #include "core/editops/route_commit.h"
 #include "core/editops/route_hold.h"
@@ -36,7 +37,7 @@ int PairRoute::Start() {
   s.contrast = set.contrast;
   s.rtCheck = set.routeMode >= kSigRouteModeDrc;
   RtClear();
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   s.savedLock = env ? ENV_GetLock(env) : 0;
   if (s.savedLock > 0) SetLock(0);
   SigPairEnableLockCtrls(0);

@@ -6,6 +6,7 @@
 #include "core/base/geometry/lines.h"
 #include "core/base/view/view_port.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/editops/probe_step.h"
 #include "core/editops/route_hold.h"
 #include "core/editops/sig_place_append.h"
@@ -105,7 +106,7 @@ void PairRoute::SetIdleStep(int step) const {
 }
 
 void PairRoute::SetLock(int32_t v) const {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   if (!env) return;
   ENV_SetLock(env, v);
   plat::CallOnUiThread([] { SETBAR_Refresh(); });
@@ -254,7 +255,7 @@ void PairRoute::Guide(DinRequest* req) {
   la.saved = s.A[n];
   lb.saved = s.B[n];
   s.n = n + 1;
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   if (env && ENV_GetLock(env) == 0) SetLock(1);
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/concurrent/member_client.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_store.h"
@@ -74,7 +75,7 @@ int32_t RouteCall::ActiveLineWidth() const {
 }
 
 int RouteCall::LockMode() const {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   return env ? ENV_GetLock(env) : 0;
 }
 

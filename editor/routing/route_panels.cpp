@@ -24,6 +24,7 @@
 #include "core/base/geometry/coordinates.h"
 #include "core/db/figures/via_kind.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/tables/defvia_table.h"
 #include "core/tables/hole_table.h"
@@ -183,7 +184,7 @@ class RoutePanel : public PanelProc {
         Toggle(s->contrast);
         const int32_t on = SigLoad(s->contrast);
         PanelWithDesign([&](DDMContext* ctx) {
-          if (EnvironTable* env = ENV_GetENVClass()) env->contrast = on;
+          if (EnvironTable* env = ENV_Of(DDM_SessionContext())) env->contrast = on;
           SigRoutePdsSave(DDM_Open_PDSCommon(ctx), *s, SigRoutePds::kContrast);
         });
         if (MainWndState* st = MAIN_GetState()) st->panels.contrastCopy = on;

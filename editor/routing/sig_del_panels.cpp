@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/tables/level_table.h"
 #include "editor/common/panel_design.h"
@@ -67,7 +68,7 @@ void ToggleDrc() {
 void ToggleContrast() {
   Toggle(S()->contrast);
   const int32_t on = SigLoad(S()->contrast);
-  if (EnvironTable* env = ENV_GetENVClass()) env->contrast = on;
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) env->contrast = on;
   if (MainWndState* st = MAIN_GetState()) st->panels.contrastCopy = on;
   ATRBAR_SetCheck(ATRBAR_CONTRAST, on != 0);
   VIEW_Invalidate(nullptr, 1, 1);
@@ -299,7 +300,7 @@ class LayerSwapPanel : public PanelProc {
       return;
     }
     if (id == kSwapLevelFixed && code == kPanelClicked) {
-      EnvironTable* env = ENV_GetENVClass();
+      EnvironTable* env = ENV_Of(DDM_SessionContext());
       if (env) env->levelFixed = env->levelFixed ? 0 : 1;
       c.SetCheck(kSwapLevelFixed, LayerSwap_LevelFixed() != 0);
     }
@@ -368,7 +369,7 @@ SwapLevelList SwapLevelListFill(DDMContext* ctx, SigRouteSettings* s) {
 }
 
 int32_t LayerSwap_LevelFixed() {
-  const EnvironTable* env = ENV_GetENVClass();
+  const EnvironTable* env = ENV_Of(DDM_SessionContext());
   return env ? env->levelFixed : 0;
 }
 

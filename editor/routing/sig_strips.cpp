@@ -17,6 +17,7 @@
 
 #include "core/base/view/view_port.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "core/editops/realtime_check.h"
@@ -190,7 +191,7 @@ const char* SigFormatRtDrcMessage(DDMContext* ctx, const RtDrcMessage& m, char* 
 }
 
 int SigShowRtDrcMessage() {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   const DrcCheckResult* err = DDM_RT_GetErr();
   if (!env || !env->rtCheckErrorPending || !err) {
     VPT_Invalidate(SHELL_Port().ViewWindow(), &kRtStrip, true);
@@ -215,5 +216,5 @@ int SigShowRtDrcMessage() {
 }
 
 void SigClearRtDrcError() {
-  if (EnvironTable* env = ENV_GetENVClass()) env->rtCheckErrorPending = 0;
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) env->rtCheckErrorPending = 0;
 }

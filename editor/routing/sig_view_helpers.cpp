@@ -4,6 +4,7 @@
 #include "core/base/geometry/coordinates.h"
 #include "core/base/rubber/rubber_steps.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/store/design_context.h"
 #include "core/nets/net_lengths.h"
 #include "core/tables/level_table.h"

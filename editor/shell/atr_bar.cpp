@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
@@ -37,7 +38,7 @@ void ATRBAR_Enable(int id, bool on) {
 }
 
 void ATRBAR_OnCommand(int id, int code, intptr_t control) {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   if (!env) {
     Post(id, code, control);
     return;
@@ -132,7 +133,7 @@ void ATRBAR_ShowCursorXY(int32_t x, int32_t y) {
 }
 
 void ATRBAR_ShowToggles() {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   if (!env || !g_ops) return;
   Check(ATRBAR_ORIGIN, ENV_GetGentenVisible(env));
   Check(ATRBAR_GRID, ENV_GetGridVisible(env));

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "core/tables/aperture_table.h"
@@ -71,7 +72,7 @@ bool g_signalOnly = false;
 int g_lineHigh = 0;
 int g_viaHigh = 0;
 
-EnvironTable* Env() { return ENV_GetENVClass(); }
+EnvironTable* Env() { return ENV_Of(DDM_SessionContext()); }
 ViewWndState* View() { return VIEW_GetState(); }
 int DataKind() { return View() ? View()->barDataKind : 0; }
 int ViaKind() { return View() && View()->barViaKind == 2 ? 2 : 1; }

@@ -18,6 +18,7 @@
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_kind.h"
 #include "core/db/figures/text_record.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_lists.h"
@@ -115,7 +116,7 @@ void InsertCodes(DDMContext* ctx, const uint16_t* codes, int count, int row, int
 }
 
 int32_t* Placement() {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   return env ? reinterpret_cast<int32_t*>(reinterpret_cast<char*>(env) + kPlacementAt) : nullptr;
 }
 
@@ -241,7 +242,7 @@ int BBS_Fin(plat::Hwnd, void* block, int32_t* placement, char* date, int save) {
   ATRBAR_ShowBoardOpen(false);
   if (MainWndState* st = MAIN_GetState()) st->panels.bulletinBoard = nullptr;
   if (block) MemFree(nullptr, block, "BBS_Fin");
-  if (EnvironTable* env = ENV_GetENVClass()) env->bulletin = 0;
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) env->bulletin = 0;
   return 0;
 }
 

@@ -24,6 +24,7 @@
 #include "core/db/files/foreign_holds.h"
 #include "core/db/files/progress_sink.h"
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/store/design_context.h"
 #include "core/editops/realtime_check.h"
 #include "dialogs/tools/tools_dialogs.h"
@@ -90,7 +91,7 @@ int SaveWithProgress(plat::Hwnd owner, DDMContext* dc, EnvPathFile* rec, const c
 
 void BackupIn(plat::Hwnd window, DDMContext* dc) {
   EnvPathFile design{};
-  if (EnvironTable* env = ENV_GetENVClass())
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext()))
     if (EnvPathFile* p = ENV_GetPCBpathfile(env)) design = *p;
   DinRequest* top = DIN_TopRequest();
   if (MainCommandPort* p = ROUTE_Port()) p->KillTimer(window, kBackupTimerId);

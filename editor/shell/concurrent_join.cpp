@@ -14,6 +14,7 @@
 #include "core/db/files/design_file.h"
 #include "core/db/files/tpw_format.h"
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "dialogs/tools/map_init.h"
@@ -96,7 +97,7 @@ int MAIN_JoinRunningDesign(plat::Hwnd window) {
   if (!taken) return Refuse(EDT_LoadString(EDS_MAIN_NO_SNAPSHOT));
   MAP_DlgInitialize(nullptr, ENGENV_WorkStore());
   // The title names the design joined, as the serving editor saves it.
-  if (EnvironTable* env = ENV_GetENVClass()) {
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) {
     const char* folder = ENV_GetPCBpathname(env);
     const char* name = ENV_GetPCBfilename(env);
     if (name && *name) MAIN_SetJoinedDesign(std::string(folder ? folder : "") + name + ".tpw");

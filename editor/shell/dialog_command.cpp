@@ -20,6 +20,7 @@
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_access.h"
 #include "core/base/heap/heap.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/store/design_context.h"
 #include "core/editops/realtime_check.h"
 #include "core/nets/net_maintenance.h"
@@ -93,7 +94,7 @@ void ReopenWindowMap(plat::Hwnd window, DDMContext* dc) {
 // into rec.
 void PathWithExtension(EnvPathFile* rec) {
   std::memset(rec, 0, sizeof *rec);
-  if (EnvironTable* env = ENV_GetENVClass())
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext()))
     if (EnvPathFile* p = ENV_GetPCBpathfile(env)) *rec = *p;
   rec->file[sizeof rec->file - 1] = 0;
   std::string name = rec->file;
@@ -142,7 +143,7 @@ int MergePrepare(plat::Hwnd window, int (*confirm)(plat::Hwnd)) {
 int TemplateOutPrepare(plat::Hwnd window) {
   const ShellEntries& e = kShellEntries;
   if (!e.templateOutDialog || !e.templateOutDialog(window)) return 0;
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   EnvPathFile* rec = ROUTE_TemplatePath();
   if (env)
     if (EnvPathFile* t = ENV_GetTQPpathfile(env)) *rec = *t;
@@ -353,7 +354,7 @@ int RunCase(plat::Hwnd window, int id, WpsHeader* wps, DDMContext* dc) {
       // The comparison adds the extension itself: hand it the design's own
       // path, not the shared record an earlier file dialog left ".tpw" on.
       EnvPathFile design{};
-      if (EnvironTable* env = ENV_GetENVClass())
+      if (EnvironTable* env = ENV_Of(dc))
         if (EnvPathFile* p = ENV_GetPCBpathfile(env)) design = *p;
       design.file[sizeof design.file - 1] = 0;
       return e.aplParamCp(design, window, dc);

@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 
@@ -43,27 +44,27 @@ void ENGENV_SetFlushHook(void (*hook)()) { g_flush_hook.store(hook); }
 // The coordinate-input switches live in the open design's environment table;
 // without a design the values kept here answer.
 int ENGENV_GetAbsZahyou() {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   return env ? ENV_GetAbsZahyou(env) : g_abs.load(kRelaxed);
 }
 void ENGENV_SetAbsZahyou(int on) {
-  if (EnvironTable* env = ENV_GetENVClass()) ENV_SetAbsZahyou(env, on);
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) ENV_SetAbsZahyou(env, on);
   else g_abs.store(on, kRelaxed);
 }
 int ENGENV_GetRelZahyou() {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   return env ? ENV_GetRelZahyou(env) : g_rel.load(kRelaxed);
 }
 void ENGENV_SetRelZahyou(int on) {
-  if (EnvironTable* env = ENV_GetENVClass()) ENV_SetRelZahyou(env, on);
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) ENV_SetRelZahyou(env, on);
   else g_rel.store(on, kRelaxed);
 }
 int ENGENV_GetAssInZahyou() {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   return env ? ENV_GetAssInZahyou(env) : g_assin.load(kRelaxed);
 }
 void ENGENV_SetAssInZahyou(void* table, int on) {
-  EnvironTable* env = table ? static_cast<EnvironTable*>(table) : ENV_GetENVClass();
+  EnvironTable* env = table ? static_cast<EnvironTable*>(table) : ENV_Of(DDM_SessionContext());
   if (env) ENV_SetAssInZahyou(env, on);
   else g_assin.store(on, kRelaxed);
 }
@@ -74,7 +75,7 @@ namespace {
 template <class F>
 bool WithDesign(F f) {
   WPSHandle store = g_store.load();
-  if (!store || !ENV_GetENVClass()) return false;
+  if (!store || !ENV_Of(DDM_SessionContext())) return false;
   DDMContext* ctx = DDM_Open(store);
   if (!ctx) return false;
   f(ctx);

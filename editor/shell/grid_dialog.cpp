@@ -22,6 +22,7 @@
 #include "core/base/grid/grid.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "editor/shell/column_list_widget.h"
 #include "editor/shell/editor_strings.h"
@@ -251,7 +252,7 @@ class GridEditDialog : public GridBase {
 };
 
 EnvSizeLimit GridSizeLimit() {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   return env ? ENV_GetSizeLimit(env, 9) : EnvSizeLimit{kGridPitchMax, kGridPitchMin};
 }
 

@@ -23,6 +23,7 @@
 #include "core/concurrent/member_client.h"
 #include "core/concurrent/member_sync.h"
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/work_file.h"
@@ -130,7 +131,7 @@ void DestroyWindowMap() {
 // appended ("*.tpw" to an empty name).
 void PathFromEnvironment() {
   std::memset(&g_path, 0, sizeof g_path);
-  if (EnvironTable* env = ENV_GetENVClass())
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext()))
     if (EnvPathFile* p = ENV_GetPCBpathfile(env)) g_path = *p;
   g_path.file[sizeof g_path.file - 1] = 0;
   std::string name = g_path.file;
@@ -168,7 +169,7 @@ bool DesignUsesDefinedVias() {
 
 void Save(plat::Hwnd) {
   SelectInSideMenu(40035);
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   const char* name = env ? ENV_GetPCBfilename(env) : nullptr;
   if (!name || !*name) {
     if (g_port) g_port->PostMainCommand(40178, 0, 0);
@@ -236,7 +237,7 @@ void Open(plat::Hwnd window, int code) {
       Refuse();
       return;
     }
-    if (EnvironTable* env = ENV_GetENVClass()) ENV_SetPCBpathfile(env, &g_path);
+    if (EnvironTable* env = ENV_Of(DDM_SessionContext())) ENV_SetPCBpathfile(env, &g_path);
     ENV_SetRecentFile(&g_path);
     if (kShellEntries.iniSetWpsName) kShellEntries.iniSetWpsName(g_path.file);
     if (kShellEntries.iniSetPcbPath) kShellEntries.iniSetPcbPath(g_path.folder);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/db/pages/environ_lookup.h"
 #include "editor/shell/main_ops.h"
 #include "core/base/grid/grid.h"
 #include "core/concurrent/member_client.h"
@@ -291,7 +292,7 @@ void MAIN_OnGetViewArea(int32_t rect[4]) {
 }
 
 void MAIN_FinishCreate(MainWndState* st) {
-  if (EnvironTable* env = ENV_GetENVClass()) {
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) {
     for (int n : {4, 7}) {
       const EnvSizeLimit l = ENV_GetSizeLimit(env, n);
       ENV_SetSizeLimit(env, n, l.max, 1000);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
@@ -137,6 +138,6 @@ ScreenPort g_port;
 ShellPort* SCREEN_Port() { return &g_port; }
 
 int VIEW_EnvRate() {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   return env ? ENV_GetDefRate(env) : 0;
 }

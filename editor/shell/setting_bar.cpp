@@ -8,6 +8,7 @@
 #include "core/base/grid/grid.h"
 #include "core/base/grid/grid_object.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/main_ops.h"
@@ -29,7 +30,7 @@ int& Context() {
   return st ? st->lockContext : g_contextFallback;
 }
 
-EnvironTable* Env() { return ENV_GetENVClass(); }
+EnvironTable* Env() { return ENV_Of(DDM_SessionContext()); }
 int Lock() { return Env() ? ENV_GetLock(Env()) : 0; }
 void SetLock(int v) {
   if (Env()) ENV_SetLock(Env(), v);

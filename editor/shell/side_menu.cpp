@@ -7,6 +7,7 @@
 #include "core/base/grid/grid.h"
 #include "core/base/grid/grid_object.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
@@ -245,7 +246,7 @@ std::vector<PopupItem> BuildViewPopupMenu() {
   }
   menu.push_back(Submenu(EDT_LoadString(EDS_POPUP_INPUT_GRID), grids));
 
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   PopupItem lead = Command(EDT_LoadString(EDS_POPUP_LEAD_IN), POPUP_LEAD_IN);
   lead.checked = env && ENV_GetLeadin(env);
   menu.push_back(lead);

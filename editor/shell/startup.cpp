@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/store/work_file.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
@@ -98,10 +99,10 @@ bool ChooseTemplate() {
   const ShellEntries& e = kShellEntries;
   if (!e.templatePrompt || !e.templatePrompt(nullptr)) return false;
   EnvPathFile* rec = ROUTE_TemplatePath();
-  if (EnvironTable* env = ENV_GetENVClass())
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext()))
     if (EnvPathFile* t = ENV_GetTQPpathfile(env)) *rec = *t;
   if (!e.templateOpenDialog || !e.templateOpenDialog(nullptr, rec)) return false;
-  if (EnvironTable* env = ENV_GetENVClass()) ENV_SetTQPpathfile(env, rec);
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) ENV_SetTQPpathfile(env, rec);
   DeleteWorkFile();
   EnvPathFile none {};
   ENV_SetRecentFile(&none);
@@ -113,7 +114,7 @@ bool ChooseTemplate() {
 bool ChooseDesign() {
   const ShellEntries& e = kShellEntries;
   EnvPathFile* rec = ROUTE_DesignPath();
-  if (EnvironTable* env = ENV_GetENVClass())
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext()))
     if (EnvPathFile* p = ENV_GetPCBpathfile(env)) *rec = *p;
   RouteOpenParams* open = ROUTE_OpenParams();
   for (;;) {
@@ -130,7 +131,7 @@ bool ChooseDesign() {
     }
     if (chosen) break;
   }
-  if (EnvironTable* env = ENV_GetENVClass()) ENV_SetPCBpathfile(env, rec);
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) ENV_SetPCBpathfile(env, rec);
   DeleteWorkFile();
   return true;
 }
@@ -210,7 +211,7 @@ int StartupLoop(const char* command_line, OpeningDlgParam* param) {
         break;
       case START_OPEN_SELECTED: {
         PathSplitFolderName(selected.c_str(), ROUTE_DesignPath());
-        if (EnvironTable* env = ENV_GetENVClass()) ENV_SetPCBpathfile(env, ROUTE_DesignPath());
+        if (EnvironTable* env = ENV_Of(DDM_SessionContext())) ENV_SetPCBpathfile(env, ROUTE_DesignPath());
         DeleteWorkFile();
         return 1;
       }

@@ -13,6 +13,7 @@
 #include "core/db/files/tpw_format.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/store/design_context.h"
 #include "core/tables/level_table.h"
 #include "core/tables/system_table.h"
@@ -54,7 +55,7 @@ void NewDesign(plat::Hwnd window) {
     DDM_LoadTQP(window, dc, ROUTE_TemplatePath(), EDT_LoadString(EDS_DLGCMD_TEMPLATE_LOAD));
     SYS_SetPlaneDrc_OnOff(dc, 1);
     SYS_SetPlaneDrc_ShortLineCheck(dc, 1);
-    if (EnvironTable* env = ENV_GetENVClass()) ENV_SetTQPpathfile(env, ROUTE_TemplatePath());
+    if (EnvironTable* env = ENV_Of(dc)) ENV_SetTQPpathfile(env, ROUTE_TemplatePath());
     ENV_SetBinPath(dc, ENV_GetBinPath());
     DDM_Close(dc);
   }

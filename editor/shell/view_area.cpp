@@ -18,6 +18,7 @@
 #include "core/base/geometry/coordinates.h"
 #include "core/base/view/view_port.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/main_ops.h"
@@ -66,16 +67,16 @@ ViewWndState* VIEW_GetState() { return g_state; }
 void VIEW_SetState(ViewWndState* st) { g_state = st; }
 
 double VIEW_EnvZoom() {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   return env ? ENV_GetZoom(env) : g_zoom;
 }
 void VIEW_EnvSetZoom(double zoom) {
-  if (EnvironTable* env = ENV_GetENVClass()) ENV_SetZoom(env, zoom);
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) ENV_SetZoom(env, zoom);
   else g_zoom = zoom;
   BTNBAR_SetZoom(zoom);
 }
 void VIEW_EnvCenter(int32_t* x, int32_t* y) {
-  if (EnvironTable* env = ENV_GetENVClass()) {
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) {
     const FmtXY c = ENV_GetCenter(env);
     *x = c.x;
     *y = c.y;
@@ -85,7 +86,7 @@ void VIEW_EnvCenter(int32_t* x, int32_t* y) {
   }
 }
 void VIEW_EnvSetCenter(int32_t x, int32_t y) {
-  if (EnvironTable* env = ENV_GetENVClass()) ENV_SetCenter(env, FmtXY{x, y});
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) ENV_SetCenter(env, FmtXY{x, y});
   else {
     g_cx = x;
     g_cy = y;
@@ -130,7 +131,7 @@ int32_t VIEW_ScreenUnitsPerPixel() {
 void VIEW_InitStateFromScreen() {
   ViewWndState* st = g_state;
   if (!st) return;
-  const EnvironTable* env = ENV_GetENVClass();
+  const EnvironTable* env = ENV_Of(DDM_SessionContext());
   VIEW_InitState(st, VIEW_ScreenUnitsPerPixel(), st->clientWidth, st->clientHeight,
                  static_cast<int16_t>(env ? env->viewMode : 0));
   BTNBAR_SetZoom(VIEW_EnvZoom());

@@ -8,6 +8,7 @@
 
 #include "core/base/grid/grid.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/figures/figure_counts.h"
 #include "core/db/parts/part_records.h"
@@ -56,7 +57,7 @@ void Invalidate(int erase) {
 }
 
 int Toggle(int32_t (*get)(EnvironTable*), int32_t (*set)(EnvironTable*, int32_t)) {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   if (env) set(env, !get(env));
   return env ? 1 : 0;
 }
@@ -203,7 +204,7 @@ int CMD_Pan(const FuncTblRec* row, int flag, DinRequest* req) {
 
 int CMD_ZoomByFactor(const FuncTblRec*, int, DinRequest* req) {
   return Instant(req, [] {
-    if (EnvironTable* env = ENV_GetENVClass()) ENV_SetScaleManualChange(env, 1);
+    if (EnvironTable* env = ENV_Of(DDM_SessionContext())) ENV_SetScaleManualChange(env, 1);
   });
 }
 
@@ -274,7 +275,7 @@ int CMD_AreaHistoryForward(const FuncTblRec*, int, DinRequest* req) {
 }
 
 int CMD_RelativeBasePoint(const FuncTblRec* row, int flag, DinRequest* req) {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   if (flag == 0) {
     if (ENGENV_GetRelZahyou()) {
       ENGENV_SetRelZahyou(0);
@@ -319,7 +320,7 @@ int CMD_ToggleOrigin(const FuncTblRec*, int, DinRequest* req) {
 
 int CMD_ToggleAssignNames(const FuncTblRec*, int, DinRequest* req) {
   return Instant(req, [] {
-    EnvironTable* env = ENV_GetENVClass();
+    EnvironTable* env = ENV_Of(DDM_SessionContext());
     Invalidate(env && ENV_GetAssignDisp(env) ? 0 : 1);
   });
 }

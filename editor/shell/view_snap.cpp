@@ -11,6 +11,7 @@
 #include "core/base/geometry/angle_lock.h"
 #include "core/base/grid/grid.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "platform/msgbox.h"
 
@@ -23,7 +24,7 @@ struct SavedCursors {
   EnvSearchCursor* where[4] = {};
   EnvSearchCursor saved[4] = {};
   SavedCursors() {
-    if (EnvironTable* env = ENV_GetENVClass()) {
+    if (EnvironTable* env = ENV_Of(DDM_SessionContext())) {
       where[0] = ENV_GetPdppinSearchPointer(env);
       where[1] = ENV_GetPdlSearchPointer(env);
       where[2] = ENV_GetPdvSearchPointer(env);
@@ -68,7 +69,7 @@ bool WalkCandidates(Walker next, int32_t p[2], int skip) {
 }
 
 int EnvSwitch(int32_t (*get)(EnvironTable*)) {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   return env ? get(env) : 0;
 }
 
@@ -93,7 +94,7 @@ bool EdgeCatch(int32_t p[2]) {
   if (s.figureVia && s.figureVia(p, skip)) return true;
   if (WalkCandidates(s.nextFigureLine, p, skip)) return true;
   // The designer may keep plane outlines out of the catch ("塗り込み端点をキャッチ しない").
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   if (env && env->planeEndNoCatch) return false;
   return WalkCandidates(s.nextPlaneEdge, p, skip);
 }

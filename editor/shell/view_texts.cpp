@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/base/view/view_port.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "editor/shell/status_bar.h"
 #include "editor/shell/view_area.h"
@@ -17,7 +18,7 @@ constexpr plat::ColorRef kTopLineBack = plat::Rgb(240, 220, 180);
 constexpr plat::Rect kTopLineArea{0, 0, 800, 30};
 
 bool TipSwitchOn() {
-  const EnvironTable* env = ENV_GetENVClass();
+  const EnvironTable* env = ENV_Of(DDM_SessionContext());
   return env && env->netNameGamenDisp != 0;
 }
 

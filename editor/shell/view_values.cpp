@@ -9,6 +9,7 @@
 #include "core/base/geometry/angle_lock.h"
 #include "core/base/grid/grid.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/parts/part_lookup.h"
 #include "core/db/store/design_context.h"
@@ -58,7 +59,7 @@ int AnswerOfBox(int result) {
 }
 
 void RelBase(int32_t b[2]) {
-  if (EnvironTable* env = ENV_GetENVClass()) {
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) {
     const FmtXY p = ENV_GetRelBasePnt(env);
     b[0] = p.x;
     b[1] = p.y;
@@ -68,7 +69,7 @@ void RelBase(int32_t b[2]) {
   }
 }
 void SetRelBase(const int32_t b[2]) {
-  if (EnvironTable* env = ENV_GetENVClass()) ENV_SetRelBasePnt(env, FmtXY{b[0], b[1]});
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) ENV_SetRelBasePnt(env, FmtXY{b[0], b[1]});
   else g_rel_base[0] = b[0], g_rel_base[1] = b[1];
 }
 

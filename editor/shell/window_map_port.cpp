@@ -1,5 +1,6 @@
 #include "editor/shell/window_map_port.h"
 
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "dialogs/tools/map_init.h"
 #include "dialogs/tools/map_model.h"
@@ -52,6 +53,6 @@ plat::Hwnd WMAP_ButtonClick(plat::Hwnd owner, DDMContext* dc, void* view_state, 
   // map may not have been handed the work file yet.
   if (WPSHandle store = ENGENV_WorkStore(); store && MAP_GetWorkFile() != store) MAP_DlgInitialize(nullptr, store);
   if (!second_row)
-    if (const EnvironTable* env = ENV_GetENVClass()) second_row = env->mapSecondRow != 0;
+    if (const EnvironTable* env = ENV_Of(DDM_SessionContext())) second_row = env->mapSecondRow != 0;
   return MAP_ButtonClick(owner, dc, view_state, width, height, second_row);
 }

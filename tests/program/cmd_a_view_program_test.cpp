@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/store/design_context.h"
 #include "core/base/grid/grid.h"
 #include "core/db/pages/environ_table.h"
@@ -96,7 +97,7 @@ TEST_F(ProgramViewInput, TheRelativeBaseIsTheClickedPointAndAPanCentreIsTypedFro
   editor->Click(editor->Pixel(12 * kMm, 7 * kMm));
   ASSERT_TRUE(editor->WaitIdle());
   EXPECT_EQ(ENGENV_GetRelZahyou(), 1);
-  const FmtXY base = ENV_GetRelBasePnt(ENV_GetENVClass());
+  const FmtXY base = ENV_GetRelBasePnt(ENV_Of(DDM_SessionContext()));
   EXPECT_EQ(base.x, 12 * kMm);
   EXPECT_EQ(base.y, 7 * kMm);
 
@@ -154,7 +155,7 @@ TEST_F(ProgramViewInput, TheInputGridStepsForwardAndBack) {
 TEST_F(ProgramViewInput, TheAutoLockItemTurnsTheLockOnAndOff) {
   QAbstractButton* lock = SettingBarButton(*editor, SETBAR_LOCK);
   ASSERT_NE(lock, nullptr);
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   const int before = ENV_GetLock(env);
   const QString caption = lock->text();
   ASSERT_TRUE(editor->MenuId(264));  // オートロック方向角
@@ -174,7 +175,7 @@ TEST_F(ProgramViewInput, TheAutoLockItemTurnsTheLockOnAndOff) {
 TEST_F(ProgramViewInput, AFactorChosenInTheZoomListIsKeptAndTheMenuItemMarksTheScale) {
   auto* list = editor->MainWindow()->findChild<QComboBox*>("131");
   ASSERT_NE(list, nullptr);
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   const int two = list->findText(" ×２");
   ASSERT_GT(two, 0);
   const Area before = Shown();

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/parts/chi_shape_load.h"
 #include "core/db/parts/part_class.h"
@@ -58,7 +59,7 @@ inline bool WriteLibraryPart(const std::string& name, int n, int32_t viaNo) {
 // A part placed in the running program's design from the part file of the
 // library folder, which becomes the design's part library; the part's page or null.
 inline DataPH* PlaceLibraryPart(const char* symbol, const char* assign, const char* partName, int32_t x, int32_t y) {
-  ENV_SetPLBpathname(ENV_GetENVClass(), LibraryFolder().c_str());
+  ENV_SetPLBpathname(ENV_Of(DDM_SessionContext()), LibraryFolder().c_str());
   // The sample board's part was built with keys of its own (its part's and
   // the shape it names): the keys handed out start past every key in use.
   PdpClass* cls = PdpRecords<PdpClass>(PDP_Get_PdpClass());

@@ -14,6 +14,7 @@
 
 #include "core/base/grid/grid.h"
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/parts/part_class.h"
 #include "core/db/parts/part_records.h"
@@ -54,7 +55,7 @@ TEST(ProgramPartIn, TheMenuReadsTheListAndPlacesItsParts) {
   Editor editor;
   ASSERT_TRUE(editor.Started());
   const std::string folder = plat::WindowsPath(tolva::test::TempDir());
-  std::strcpy(ENV_GetPLBpathfile(ENV_GetENVClass())->folder, folder.c_str());
+  std::strcpy(ENV_GetPLBpathfile(ENV_Of(DDM_SessionContext()))->folder, folder.c_str());
   PdpClass* cls = PdpRecords<PdpClass>(PDP_Get_PdpClass());
   std::memset(cls->partListColumns, 0, 8);
   std::memcpy(cls->partListColumns, "BSZ", 3);

@@ -8,6 +8,7 @@
 #include "core/base/heap/heap.h"
 #include "core/db/figures/bundle_internal.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/select/polygon_via_checks.h"
 
@@ -120,7 +121,7 @@ BundleTanObj* DDM_Bundle_MakeTanObj(DDMContext* ctx, plat::Hwnd, int marking, ui
 }
 
 BundleRouteObj* DDM_Bundle_CatchRouteLine(DDMContext* ctx, plat::Hwnd, uint32_t mark, int* error) {
-  const int32_t minLength = ENV_GetENVClass() ? ENV_GetLineLenMin(ENV_GetENVClass()) : 0;
+  const int32_t minLength = ENV_GetLineLenMin(ENV_Of(ctx));
   std::vector<BundleRouteRec> routes;
   int code = 0;
   const PointIndex vias(ctx, kKindFigVias), lines(ctx, kKindFigLines);

@@ -6,6 +6,7 @@
 #include "core/db/figures/bundle_internal.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 
 using namespace bundle;
@@ -35,7 +36,7 @@ void SetEnds(QNFigRec& r, FmtXY a, FmtXY b) {
 
 int DDM_Bundle_CheckRubberLine(DDMContext* ctx, const BundleTanObj* ends, uint32_t mark, int32_t dx, int32_t dy) {
   if (!ends) return 0;
-  const int32_t minLength = ENV_GetENVClass() ? ENV_GetLineLenMin(ENV_GetENVClass()) : 0;
+  const int32_t minLength = ENV_GetLineLenMin(ENV_Of(ctx));
   int ok = 1;
   ForEach(ctx, kKindFigLines, [&](int16_t level, QNFigRec& r) {
     if (!IsLine(r.kind) || (r.status & (kFigDeleted | mark)) || Locked(ctx, level)) return true;

@@ -1,10 +1,11 @@
 // Getters and setters of the environment table's fields.
 //
-// Two styles, as the callers have them: most take the table (ENV_GetENVClass)
-// first; the rest take a design context and look the table up. Getters return
-// the field, a point as one 64-bit value (x in the low half), a text or cursor
-// as its address. Setters return what their group below says. A null table
-// (or a design without one) gives 0 and stores nothing, except where noted.
+// Two styles, as the callers have them: most take the table (ENV_Of of the
+// caller's context) first; the rest take a design context and look the table
+// up. Getters return the field, a point as one 64-bit value (x in the low
+// half), a text or cursor as its address. Setters return what their group
+// below says. A null table (or a design without one) gives 0 and stores
+// nothing, except where noted.
 #pragma once
 #include <cstdint>
 

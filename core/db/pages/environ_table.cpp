@@ -1,12 +1,14 @@
 // The environment table of a design: finding it, creating it with its
-// defaults, and the per-run reset that makes it the process-wide table.
+// defaults, and the reset at each initialisation.
 //
 // NOTES ON THE DESIGN
 //
-// (1) The process-wide table names the page of the design initialised last;
-//     there is one open design at a time. The page is never re-sized after
-//     DDM_Open_EnvironTable has checked it, so the pointer stays valid until
-//     the store is cleared.
+// (1) The table belongs to its design: every reader finds it through a design
+//     context (its own, or the session's), never through a pointer kept for
+//     the process, so two stores open at once each answer with their own
+//     table. The page is never re-sized after DDM_Open_EnvironTable has
+//     checked it, so a pointer from the lookup stays valid until the store is
+//     cleared.
 // (2) Fields that name things of the running program (the palette token, the
 //     search cursors, the operating-system class) are reset at every
 //     initialisation, so a loaded design never uses another run's values.
@@ -18,14 +20,12 @@
 #include <cstring>
 
 #include "core/base/settings/bounded_text_internal.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/tables/system_table.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/table_page_find_internal.h"
-#include "core/db/store/page_followers.h"
 
 namespace {
-
-PagePointer g_env;
 
 constexpr EnvSizeLimit kDefaultSizeLimits[kEnvSizeLimits] = {
     {2500000, 100},  {2500000, 100}, {2500000, 100},  {2500000, 100},  {9999900, 1000}, {150000000, 1000},
@@ -65,6 +65,8 @@ EnvironTable* DDM_Open_EnvironTable(DDMContext* ctx) {
       PGS_OpenCachedTable(ctx, kDdmEnvironTable, kPageCodeEnvironTable, true, kEnvironDataBytes));
 }
 
+EnvironTable* ENV_Of(DDMContext* ctx) { return ctx ? DDM_Open_EnvironTable(ctx) : nullptr; }
+
 int ENV_Initialize(DDMContext* ctx) {
   EnvironTable* env = DDM_Open_EnvironTable(ctx);
   if (!env) {
@@ -73,7 +75,6 @@ int ENV_Initialize(DDMContext* ctx) {
     if (!data) return 0;
     env = reinterpret_cast<EnvironTable*>(DAM_GetPageHeader(data));
   }
-  g_env.Set(env);
   // The palette of the previous initialisation is given back: tokens live in
   // this process only, and every load, template and pack initialises again.
   static std::atomic<uint32_t> last_palette{0};
@@ -91,5 +92,3 @@ int ENV_Initialize(DDMContext* ctx) {
   std::memset(env->searchCursor, 0, sizeof env->searchCursor);
   return 1;
 }
-
-EnvironTable* ENV_GetENVClass() { return static_cast<EnvironTable*>(g_env.Get()); }

@@ -226,13 +226,10 @@ enum EnvSearchKind : int {
 QNT_API EnvironTable* DDM_Open_EnvironTable(DDMContext* ctx);
 
 // Finds the design's table or creates it with the defaults and registers it,
-// makes it the process-wide table (ENV_GetENVClass), and resets what belongs
-// to the running program: palette, pin-name display, manual scale change,
-// window zoom, edge catch and edge lead-in, operating-system class, search
-// cursors; zero name heights become 200000 and 100000. 1, or 0 when the table
-// could not be created (after the store's message).
+// and resets what belongs to the running program: palette, pin-name display,
+// manual scale change, window zoom, edge catch and edge lead-in,
+// operating-system class, search cursors; zero name heights become 200000 and
+// 100000. 1, or 0 when the table could not be created (after the store's
+// message). Readers find the table through a context: ENV_Of
+// (core/db/pages/environ_lookup.h).
 QNT_API int ENV_Initialize(DDMContext* ctx);
-
-// The table of the design initialised last; stale once the store is cleared
-// until ENV_Initialize runs again.
-QNT_API EnvironTable* ENV_GetENVClass();

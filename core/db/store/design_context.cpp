@@ -14,12 +14,20 @@
 //     list); they are atomics so neither sees half a pointer.
 // (3) Edit copies are heap blocks owned by the context until their table's
 //     close function or DDM_Close frees them; nothing is written back on close.
+// (4) The session's context follows the store opened last. When that store
+//     changes, the old context is unregistered (its slots are no longer kept)
+//     but its memory is kept to the end of the process: a thread that fetched
+//     it a moment before the change never reads freed memory. It is one small
+//     block per design opened, outside the design heap, so the heap's counts
+//     of live blocks do not see the session come and go.
 //
 // States: closed --DDM_Open--> open, caches empty --openers--> caches filled
 //         --DDM_ClearContext--> open, caches empty --DDM_Close--> closed
 #include "core/db/store/design_context.h"
+#include "core/db/store/design_session.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -110,6 +118,40 @@ DDMContext* Open(WPSHandle store, bool reader) {
 }
 
 }  // namespace
+
+namespace {
+
+std::mutex g_sessionMutex;
+std::atomic<WPSHandle> g_sessionStore{nullptr};
+std::atomic<DDMContext*> g_sessionCtx{nullptr};
+
+std::vector<DDMContext*>& RetiredSessions() {
+  static auto* v = new std::vector<DDMContext*>;
+  return *v;
+}
+
+}  // namespace
+
+DDMContext* DDM_SessionContext() {
+  WPSHandle store = DAM_GetStoreHandle();
+  if (!store) return nullptr;
+  if (g_sessionStore.load(std::memory_order_acquire) == store) return g_sessionCtx.load(std::memory_order_acquire);
+  std::lock_guard<std::mutex> lock(g_sessionMutex);
+  if (g_sessionStore.load() == store) return g_sessionCtx.load();
+  if (DDMContext* old = g_sessionCtx.load()) {
+    UnregisterContext(old);
+    RetiredSessions().push_back(old);
+  }
+  // Made by hand rather than by DAM_Open: the session must not take the
+  // design heap's blocks nor change the store's owner window.
+  auto* ctx = new DDMContext{};
+  ctx->reader = true;
+  ctx->dam = new DAMHandle{store, nullptr, 1};
+  RegisterContext(ctx);
+  g_sessionCtx.store(ctx, std::memory_order_release);
+  g_sessionStore.store(store, std::memory_order_release);
+  return ctx;
+}
 
 DDMContext* DDM_Open(WPSHandle store) { return Open(store, false); }
 DDMContext* DDM_OpenReader(WPSHandle store) { return Open(store, true); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/db/figures/figure_record.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/store/page_store.h"
 #include "core/display/draw_tools.h"
 #include "core/db/parts/part_records.h"
@@ -127,7 +128,7 @@ TEST_F(ViaPages, FlashPadsOfNoSizeAreSkipped) {
 namespace {
 
 TEST_F(ViaPages, PinNamesNeedThePartMarkAndPinNameDisplay) {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   ASSERT_NE(env, nullptr);
   const DataPH* pins = OneRecord(kFigKindVia, 5, 0, 0);
   std::strcpy(reinterpret_cast<QNFigRec*>(page.data() + kDataPHBytes)->u.via.name, "12");

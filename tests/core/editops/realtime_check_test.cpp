@@ -6,6 +6,7 @@
 #include <random>
 
 #include "core/base/check/realtime_port.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/editops/realtime_check_internal.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/tables/system_table.h"
@@ -40,7 +41,7 @@ TEST_F(RealTime, ACleanSegmentPassesAndTheLibraryReachesTheCheckThroughThePort) 
   Item it = Segment();
   EXPECT_EQ(Check(it), 0);
   EXPECT_EQ(drcRealTimeCheck(nullptr, board.Param(), it.List(), 1, 1, ctx), 0);
-  EXPECT_EQ(ENV_GetENVClass()->rtCheckErrorPending, 0);
+  EXPECT_EQ(ENV_Of(DDM_SessionContext())->rtCheckErrorPending, 0);
 }
 
 TEST_F(RealTime, ALevelCountBeyondTheLevelPageIsNotBelieved) {
@@ -64,7 +65,7 @@ TEST_F(RealTime, AnotherNetsLineTooCloseOrCrossingIsReportedByClass) {
   } cases[] = {{0, kDrcMisconnect}, {kDrcCross, kDrcCrossing}};
   for (const Case& c : cases) {
     board.Param()->flags = c.flags;
-    ENV_GetENVClass()->rtCheckErrorPending = 0;
+    ENV_Of(DDM_SessionContext())->rtCheckErrorPending = 0;
     EXPECT_EQ(Check(Segment()), 1);
     const DrcCheckResult* r = DDM_RT_GetErr();
     EXPECT_EQ(r->errorClass, c.want) << c.flags;
@@ -73,7 +74,7 @@ TEST_F(RealTime, AnotherNetsLineTooCloseOrCrossingIsReportedByClass) {
     EXPECT_EQ(r->logicalNetB, 2);
     EXPECT_NE(r->source_b, nullptr);
     EXPECT_EQ(r->clearance, rt_board::kClearance);
-    EXPECT_EQ(ENV_GetENVClass()->rtCheckErrorPending, 1);
+    EXPECT_EQ(ENV_Of(DDM_SessionContext())->rtCheckErrorPending, 1);
   }
   // Near but not touching: closer than the clearance is a contact.
   board.Param()->flags = 0;
@@ -141,7 +142,7 @@ TEST_F(RealTime, TheFigureConnectSwitchClearsATouchOfANetlessFigureLine) {
   EXPECT_EQ(Check(Segment()), 1);
   EXPECT_EQ(DDM_RT_GetErr()->errorClass, kDrcMisconnect);
   EXPECT_EQ(DDM_RT_GetErr()->source_b, nullptr);
-  ENV_GetENVClass()->sigToFigConnect = 1;
+  ENV_Of(DDM_SessionContext())->sigToFigConnect = 1;
   EXPECT_EQ(Check(Segment()), 0);
 }
 
@@ -152,7 +153,7 @@ TEST_F(RealTime, AFigureViaOnTheLineIsAMisconnectionUnlessFigureConnectionsAreAl
   EXPECT_EQ(r->kindA, 9);
   EXPECT_EQ(r->source_a, nullptr);
   EXPECT_EQ(r->errorClass, kDrcMisconnect);
-  ENV_GetENVClass()->sigToFigConnect = 1;
+  ENV_Of(DDM_SessionContext())->sigToFigConnect = 1;
   EXPECT_EQ(Check(Segment()), 0);
 }
 
@@ -219,7 +220,7 @@ TEST_F(RealTime, ARoutingLevelWithoutViaLayerStopsWithTheMessageAndPublishesNoth
   EXPECT_EQ(Check(Segment()), 1);
   ASSERT_FALSE(MsgBoxScript::Shown().empty());
   EXPECT_EQ(MsgBoxScript::Shown().back().caption, "DRC FATAL ERROR");
-  EXPECT_EQ(ENV_GetENVClass()->rtCheckErrorPending, 0);
+  EXPECT_EQ(ENV_Of(DDM_SessionContext())->rtCheckErrorPending, 0);
   EXPECT_EQ(std::memcmp(&before, DDM_RT_GetErr(), sizeof before), 0);
 }
 

@@ -12,6 +12,7 @@
 #include "core/db/figures/line_list.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/drc_param.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/parts/part_build.h"
 #include "core/db/parts/part_pages.h"
@@ -120,8 +121,8 @@ struct Board {
     for (const auto& p : pairs) SetClearance(1, p[0], p[1], kClearance);
     Param()->flags = 0;
     std::memset(Param()->tolerance, 0, sizeof Param()->tolerance);
-    ENV_GetENVClass()->sigToFigConnect = 0;
-    ENV_GetENVClass()->rtCheckErrorPending = 0;
+    ENV_Of(DDM_SessionContext())->sigToFigConnect = 0;
+    ENV_Of(DDM_SessionContext())->rtCheckErrorPending = 0;
   }
 
   // A straight string of the net through the points, on line row 1; the

@@ -6,6 +6,7 @@
 #include "tests/dialogs/options/drc_options_fixture.h"
 
 #include "core/base/heap/heap.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "dialogs/options/drc_options_model.h"
 
@@ -223,7 +224,7 @@ TEST_F(DrcOptionsModelTest, TheLevelRowEditorsResultAsksForARedrawAndTheLevelsAr
 }
 
 TEST_F(DrcOptionsModelTest, TheClearanceReachesTheEnvironmentOnlyThroughCloseAndRun) {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   env->drcCheckLimit = 10000;
   Page()->flags = kDrcRoutingParts | kDrcSameNetFill;
   SetLevel(1, 2, 1, 1, true);

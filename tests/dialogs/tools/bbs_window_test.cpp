@@ -2,6 +2,7 @@
 // second open, the limited board, the grid's clicks, cell edits through the
 // keyboard box, the row buttons, the board file's buttons with dialog 366,
 // closing, and the layouts of 367 and 366.
+#include "core/db/pages/environ_lookup.h"
 #include "tests/dialogs/tables/level_fixture.h"
 // The core's headers first: their records have fields named as Qt's keywords.
 #include "core/db/pages/env_paths.h"
@@ -96,8 +97,8 @@ class BbsWindowTest : public tolva::test::LevelDesignTest {
     return board;
   }
   BbsRow& Row(int r) { return rows_[size_t(r)]; }
-  static std::string DesignBase() { return ENV_GetPCBpathfile(ENV_GetENVClass())->file; }
-  static std::string DesignFolder() { return ENV_GetPCBpathfile(ENV_GetENVClass())->folder; }
+  static std::string DesignBase() { return ENV_GetPCBpathfile(ENV_Of(DDM_SessionContext()))->file; }
+  static std::string DesignFolder() { return ENV_GetPCBpathfile(ENV_Of(DDM_SessionContext()))->folder; }
   // A press and release (a click) on the cell, or a double-click.
   static QPoint CellPoint(ZevGrid* g, int r, int c) {
     g->scrollToItem(g->item(r, c));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/parts/part_build.h"
 #include "core/db/parts/part_pages.h"
 #include "editor/drc/drc_conv_run.h"
@@ -31,7 +32,7 @@ struct ConvBoard : rt_board::BoardDesign {
     DrcState_Reset();
     DrcConv_Run().currentLevel = 1;
     // The design's folder is where a run writes its fill and hatching logs.
-    ENV_SetPCBpathname(ENV_GetENVClass(), plat::WindowsPath(tolva::test::TempDir()).c_str());
+    ENV_SetPCBpathname(ENV_Of(DDM_SessionContext()), plat::WindowsPath(tolva::test::TempDir()).c_str());
   }
   void TearDown() override {
     DrcState_Reset();

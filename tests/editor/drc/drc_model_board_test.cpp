@@ -28,6 +28,7 @@
 #include "core/db/files/db_init.h"
 #include "core/db/pages/drc_param.h"
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/planes/plane_hatch.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
@@ -118,7 +119,7 @@ struct DrcModelBoard : ::testing::Test {
     g_port = &port;
     DrcRun_SetUi(&kUi);
     DrcState_Reset();
-    ENV_SetPCBpathname(ENV_GetENVClass(), plat::WindowsPath(dir).c_str());
+    ENV_SetPCBpathname(ENV_Of(DDM_SessionContext()), plat::WindowsPath(dir).c_str());
     tolva::test::MsgBoxScript::AllowAll(plat::IDOK);
     DRCParam* param = DDM_Open_DRCParam(d->ctx);
     port.param = param;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/db/pages/drc_param.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/store/page_lists.h"
 #include "core/base/grid/grid.h"
 #include "core/db/pages/env_paths.h"
@@ -100,7 +101,7 @@ struct PlaneVerify : drc_test::ConvBoard {
     // Without its closing separator: the check adds one.
     std::string stored = plat::WindowsPath(folder);
     while (!stored.empty() && stored.back() == '\\') stored.pop_back();
-    ENV_SetPCBpathname(ENV_GetENVClass(), stored.c_str());
+    ENV_SetPCBpathname(ENV_Of(DDM_SessionContext()), stored.c_str());
     std::tm t{};
     t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 15, t.tm_hour = 13, t.tm_min = 4, t.tm_sec = 5;
     plat::FixClock(t);
@@ -162,7 +163,7 @@ TEST_F(PlaneVerify, ADesignWithoutFillsGivesBothLogsWithOnlyTheirStartAndEndLine
 // file error box, and no log failure taken for a fill finding.
 TEST_F(PlaneVerify, AMissingDesignFolderPutsTheLogsBesideTheReport) {
   const std::string gone = folder + "gone";
-  ENV_SetPCBpathname(ENV_GetENVClass(), plat::WindowsPath(gone).c_str());
+  ENV_SetPCBpathname(ENV_Of(DDM_SessionContext()), plat::WindowsPath(gone).c_str());
   std::strcpy(board.Param()->outputs[kDrcOutErrors].path, plat::WindowsPath(folder + "run.drc").c_str());
   std::remove((folder + kDrcFillLogName).c_str());
   std::remove((folder + kDrcHatchLogName).c_str());
@@ -301,7 +302,7 @@ TEST_F(PlaneVerify, WithTheOffsetMethodAFillWhosePlaneLineHasNoWidthIsNotHatched
 }
 
 TEST_F(PlaneVerify, ALogThatCannotBeWrittenEndsItsCheckWithOne) {
-  ENV_SetPCBpathname(ENV_GetENVClass(), plat::WindowsPath(folder + "no-such-folder/").c_str());
+  ENV_SetPCBpathname(ENV_Of(DDM_SessionContext()), plat::WindowsPath(folder + "no-such-folder/").c_str());
   Fill(1, {Poly(kPzbOutlineHead, kBowTie)});
   MsgBoxScript::AllowAll();
   EXPECT_EQ(Hatches(), 1);

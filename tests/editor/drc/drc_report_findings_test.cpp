@@ -13,6 +13,7 @@
 #include "core/db/files/db_init.h"
 #include "core/db/pages/drc_param.h"
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "editor/drc/drc_run.h"
 #include "editor/drc/drc_state.h"
 #include "platform/paths.h"
@@ -55,7 +56,7 @@ TEST(DrcReportFindings, TheWrittenReportHoldsEveryFindingOfTheRun) {
   ENGENV_SetWorkStore(b->store);
   DrcState_Reset();
   const std::string dir = tolva::test::TempDir();
-  ENV_SetPCBpathname(ENV_GetENVClass(), plat::WindowsPath(dir).c_str());
+  ENV_SetPCBpathname(ENV_Of(DDM_SessionContext()), plat::WindowsPath(dir).c_str());
   tolva::test::MsgBoxScript::AllowAll(plat::IDOK);
   DRCParam* param = DDM_Open_DRCParam(b->ctx);
   param->flags = kDrcRoutingParts | kDrcCommonLevel | kDrcNoHoleCheck;

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "editor/drc/drc_result_model.h"
 #include "platform/paths.h"
@@ -58,7 +59,7 @@ struct ResultDialog : tolva::test::DesignStore {
     EnvPathFile design{};
     std::snprintf(design.folder, sizeof design.folder, "%s", plat::WindowsPath(tolva::test::TempDir()).c_str());
     std::snprintf(design.file, sizeof design.file, "board");
-    ENV_SetPCBpathfile(ENV_GetENVClass(), &design);
+    ENV_SetPCBpathfile(ENV_Of(DDM_SessionContext()), &design);
     std::ofstream(tolva::test::TempDir() + "board.drc", std::ios::binary) << Report();
   }
   void TearDown() override {

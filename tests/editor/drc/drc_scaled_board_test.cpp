@@ -15,6 +15,7 @@
 #include "core/db/files/db_init.h"
 #include "core/db/pages/drc_param.h"
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "editor/drc/drc_collect.h"
 #include "editor/drc/drc_run.h"
 #include "editor/drc/drc_state.h"
@@ -61,7 +62,7 @@ RunResult CheckBoard(const seeded_board::Spec& spec, uint32_t storeMb, int32_t e
   seeded_board::CheckTables(b->ctx, spec);
   ENGENV_SetWorkStore(b->store);
   DrcState_Reset();
-  ENV_SetPCBpathname(ENV_GetENVClass(), plat::WindowsPath(dir).c_str());
+  ENV_SetPCBpathname(ENV_Of(DDM_SessionContext()), plat::WindowsPath(dir).c_str());
   // The fill and hatching logs' notices and the error-level box of the
   // seeded tables are not what this check is about.
   tolva::test::MsgBoxScript::AllowAll(plat::IDOK);

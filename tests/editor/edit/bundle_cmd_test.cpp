@@ -12,6 +12,7 @@
 
 #include "core/db/figures/bundle_ops.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/store/root_pages.h"
 #include "core/nets/sym_pages_internal.h"
 #include "editor/edit/edit_panels.h"
@@ -367,7 +368,7 @@ TEST_F(BundleRealTest, CornerDeleteReportsTheLinesItStoresDeletesAndRestores) {
 
 TEST_F(BundleRealTest, ACornerDeleteLeavingALineTooShortIsRefused) {
   ASSERT_NE(tolva::test::NewEnvTable(ctx), nullptr);
-  ENV_SetLineLenMin(ENV_GetENVClass(), 2000);
+  ENV_SetLineLenMin(ENV_Of(DDM_SessionContext()), 2000);
   const int32_t a = Line(1, 0, 0, 1000, 0), b = Line(1, 1000, 0, 1000, 1000);  // straightened: 1414
   ui->MenuRaw(40370);
   Wait(DIN_REQ_BOX, 124);

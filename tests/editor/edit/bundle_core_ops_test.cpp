@@ -2,6 +2,7 @@
 // catch, the stretch of an arc and its undo, the route codes and the
 // work-area check.
 #include "core/db/figures/bundle_ops.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/editops/bundle_edit.h"
 
 #include <gtest/gtest.h>
@@ -152,7 +153,7 @@ TEST_F(BundleCoreOps, AStretchedArcBecomesALineAndTheUndoBringsItBack) {
   EXPECT_EQ(LineRec(joined).length, 800);
   // A line too short after the stretch refuses it.
   ASSERT_NE(tolva::test::NewEnvTable(ctx), nullptr);
-  ENV_SetLineLenMin(ENV_GetENVClass(), 750);
+  ENV_SetLineLenMin(ENV_Of(DDM_SessionContext()), 750);
   PdlClearStatus(kBundleStretchA | kBundleStretchB);
   EXPECT_EQ(DDM_Bundle_CheckRubberLine(ctx, ends, kMark, 0, 100), 0);
   MemFree(nullptr, ends, "test");
@@ -176,11 +177,11 @@ TEST_F(BundleCoreOps, RouteCodes) {
   LineRec(b).status |= kFigDeleted;
   Mark({a, c});
   ASSERT_NE(tolva::test::NewEnvTable(ctx), nullptr);
-  ENV_SetLineLenMin(ENV_GetENVClass(), 2000);
+  ENV_SetLineLenMin(ENV_Of(DDM_SessionContext()), 2000);
   EXPECT_EQ(DDM_Bundle_CatchRouteLine(ctx, nullptr, kMark, &error), nullptr);
   EXPECT_EQ(error, -4);
   PdlClearStatus(kMark | kBundleVisited);
-  ENV_SetLineLenMin(ENV_GetENVClass(), 1000);
+  ENV_SetLineLenMin(ENV_Of(DDM_SessionContext()), 1000);
   Mark({a, c});
   BundleRouteObj* route = DDM_Bundle_CatchRouteLine(ctx, nullptr, kMark, &error);
   ASSERT_NE(route, nullptr);

@@ -12,6 +12,7 @@
 
 #include "core/base/heap/heap.h"
 #include "core/db/figures/flash_lists.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/page_store_internal.h"
 #include "editor/figure/fig_marks_reset.h"
@@ -29,7 +30,7 @@ struct FlashSearch : tolva::test::FigPaintFixture {
     SetAperture(4, 0, 100, 1);
     SetAperture(5, 10, 0, 9);
     FigResetMarks();
-    *ENV_GetPdfVSearchPointer(ENV_GetENVClass()) = EnvSearchCursor{};
+    *ENV_GetPdfVSearchPointer(ENV_Of(DDM_SessionContext())) = EnvSearchCursor{};
   }
   void TearDown() override {
     DAM_TestFailAfter(kDamFailCreate, -1);

@@ -16,6 +16,7 @@
 
 #include "core/db/files/db_init.h"
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
@@ -350,7 +351,7 @@ TEST_F(PrintCommand, ThePdfFollowsTheDesignOpenNow) {
   });
   const std::string folder = tolva::test::TempDir();
   DDMContext* ctx = DDM_Open(store);
-  EnvironTable* env = ENV_GetENVClass() ? ENV_GetENVClass() : DDM_Open_EnvironTable(ctx);
+  EnvironTable* env = ENV_Of(ctx);
   for (const char* name : {"first", "second"}) {
     SCOPED_TRACE(name);
     std::filesystem::remove(folder + name + ".pdf");

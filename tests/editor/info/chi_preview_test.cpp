@@ -13,6 +13,7 @@
 
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/work_file_internal.h"
@@ -115,7 +116,7 @@ TEST_F(ChiChoosers, TheReadHdChooserAnswersTheViewAndThePreviewShowsFilesWithBla
   ASSERT_EQ(ReadHd_FileDialog(nullptr, result), 1);
   EXPECT_EQ(std::string(result), plat::WindowsPath(dir));
   EXPECT_EQ(std::string(result + kChiFolderBytes), "P");
-  if (EnvironTable* env = ENV_GetENVClass()) {
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) {
     EXPECT_EQ(std::string(ENV_GetPLBpathname(env)), plat::WindowsPath(dir));
   }
   // The preview chooser shows a file under a folder with a blank; a folder
@@ -144,7 +145,7 @@ TEST_F(ChiChoosers, ThePinNameSwitchIsTakenFromTheDesignAndWrittenBackOnEachTogg
   DDMContext* ctx = DDM_Open(store);
   ASSERT_NE(ctx, nullptr);
   ASSERT_EQ(ENV_Initialize(ctx), 1);
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   ASSERT_NE(env, nullptr);
   ChiPreview_SetPinNames(false);
   for (bool readHd : {false, true}) {

@@ -17,6 +17,7 @@
 #include "core/db/figures/record_pages.h"
 #include "core/db/files/db_init.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/page_store.h"
@@ -50,8 +51,8 @@ struct FigLineDlg : tolva::test::MemoryStore {
     MemoryStore::SetUp();
     ASSERT_EQ(DDM_Initialize(ctx, nullptr), 1);
     ENGENV_SetWorkStore(store);
-    ASSERT_NE(ENV_GetENVClass(), nullptr);
-    ENV_SetLineLenMin(ENV_GetENVClass(), 100000);  // 1 mm
+    ASSERT_NE(ENV_Of(DDM_SessionContext()), nullptr);
+    ENV_SetLineLenMin(ENV_Of(DDM_SessionContext()), 100000);  // 1 mm
     GRD_SetGenten(GRD_GetObject(), 0, 1000000, 500000);  // (10 mm, 5 mm)
     plat::SetMessageBoxHook([this](const plat::MessageBoxCall& c) {
       boxes.push_back(c);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "editor/nets/text_check_model.h"
 #include "tests/editor/nets/text_check_fixture.h"
 #include "tests/editor/shell/panel_harness.h"
@@ -49,7 +50,7 @@ struct TextCheckPanelTest : tolva::test::TextCheckDesign {
     SetLevel(2, 0, (1u << 4) | 2u);
     SetLevel(3, 0, 2u);
     SetLevel(kMarker, 0, 0u);
-    TextCheck_SetMarkerLevel(ENV_GetENVClass(), kMarker);
+    TextCheck_SetMarkerLevel(ENV_Of(DDM_SessionContext()), kMarker);
   }
   void TearDown() override {
     panel.reset();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/db/pages/environ_lookup.h"
 #include "dialogs/tools/tools_dialogs.h"
 #include "editor/parts/part_in_dialog.h"
 #include "editor/parts/part_in_dialog_model.h"
@@ -27,7 +28,7 @@ using tolva::test::FileDialogScript;
 struct PartInDialog : part_in_test::PartInDesign {
   void SetUp() override {
     PartInDesign::SetUp();
-    EnvironTable* env = ENV_GetENVClass();
+    EnvironTable* env = ENV_Of(DDM_SessionContext());
     ENV_SetPCBpathname(env, "c:\\pcb\\");
     ENV_SetPCBfilename(env, "board  ");
   }
@@ -39,7 +40,7 @@ TEST_F(PartInDialog, TheFirstProposalStaysAndTheFileDialogStartsAtTheDesign) {
   EXPECT_EQ(run.chiFolder, Folder());
   EXPECT_TRUE(run.allFromFolder);
   EXPECT_TRUE(run.alignTarget);
-  ENV_SetPCBpathname(ENV_GetENVClass(), "c:\\other\\");
+  ENV_SetPCBpathname(ENV_Of(DDM_SessionContext()), "c:\\other\\");
   EXPECT_EQ(PartInDlg_Init().listPath, "c:\\pcb\\*.CMP") << "proposed once in a run";
 
   FileDialogScript::Answer("c:\\lists\\a.cmp");

@@ -14,6 +14,7 @@
 #include "core/base/grid/grid.h"
 #include "core/db/files/db_init.h"
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/parts/chi_shape_load.h"
 #include "core/db/parts/part_build.h"
@@ -56,7 +57,7 @@ struct PartInDesign : ::testing::Test {
     ASSERT_TRUE(redraw_board::PadTables(ctx));  // pin pads on level 1
     TLV_SetViaLayerIdx(DDM_Open_LevelTable(ctx), 1, 1);
     ENGENV_SetWorkStore(store);
-    ENV_SetPLBpathname(ENV_GetENVClass(), Folder().c_str());
+    ENV_SetPLBpathname(ENV_Of(DDM_SessionContext()), Folder().c_str());
     Columns("ABSZRMH");
   }
   void Close() {

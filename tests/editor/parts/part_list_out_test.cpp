@@ -13,6 +13,7 @@
 #include "core/db/files/db_init.h"
 #include "core/db/figures/text_record.h"
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/parts/part_class.h"
 #include "core/db/parts/part_pages.h"
@@ -253,7 +254,7 @@ TEST_F(PartListOut, AFileThatCannotBeCreatedShowsWhyAndWritesNothing) {
 }
 
 TEST_F(PartListOut, TheSaveDialogExplainsTheKindAndProposesTheDesignsName) {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   const std::string folder = plat::WindowsPath(tolva::test::TempDir());
   ENV_SetPCBpathname(env, folder.c_str());
   ENV_SetPCBfilename(env, "board");

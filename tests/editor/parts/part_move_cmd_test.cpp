@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/parts/chi_shape_load.h"
 #include "core/db/parts/part_build.h"
@@ -247,7 +248,7 @@ TEST_F(PartMoveCmd, AnArcAtAPadOrAnAssignWithoutAPartStopsThePick) {
   ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
   EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "警　告");
   // In assign input a name of no unlocked part beeps.
-  ENV_SetAssInZahyou(ENV_GetENVClass(), 1);
+  ENV_SetAssInZahyou(ENV_Of(DDM_SessionContext()), 1);
   DDM_PanAssSetQnSymAdr(nullptr);
   ui->ClearCalls();
   ui->Points({{0, 0}});

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "editor/parts/part_table_dialog.h"
 #include "editor/parts/part_table_model.h"
@@ -58,7 +59,7 @@ struct PartTable : tolva::test::MemoryStore {
     EnvPathFile pair{};
     std::strcpy(pair.folder, dir);
     std::strcpy(pair.file, file);
-    *ENV_GetPLBpathfile(ENV_GetENVClass()) = pair;
+    *ENV_GetPLBpathfile(ENV_Of(DDM_SessionContext())) = pair;
   }
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "editor/parts/part_panels.h"
 #include "platform/paths.h"
@@ -43,7 +44,7 @@ inline void Use() {
   EnvPathFile pair{};
   std::strcpy(pair.folder, plat::WindowsPath(tolva::test::TempDir()).c_str());
   std::strcpy(pair.file, "t.plb");
-  *ENV_GetPLBpathfile(ENV_GetENVClass()) = pair;
+  *ENV_GetPLBpathfile(ENV_Of(DDM_SessionContext())) = pair;
 }
 
 // The placing panel at no angle, no mirror and the outline band.

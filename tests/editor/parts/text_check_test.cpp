@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/parts/part_class.h"
 #include "core/db/parts/part_pages.h"
 #include "core/db/parts/part_records.h"
@@ -178,7 +179,7 @@ TEST_F(TextCheck, TheListSaysWhatStopsIt) {
 }
 
 TEST_F(TextCheck, ADesignWithoutAFileNameProposesItsFolderAndAStar) {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   ENV_SetPCBpathname(env, "c:\\boards\\");
   ENV_SetPCBfilename(env, "");
   EXPECT_EQ(TextReport_ProposedName(".log"), "c:\\boards\\*.log");

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "editor/parts/text_check.h"
 #include "editor/parts/text_check_dialog.h"
 #include "editor/parts/text_level_sel.h"
@@ -30,8 +31,8 @@ using tolva::test::MsgBoxScript;
 struct TextDialogs : tolva::test::TextFixture {
   void SetUp() override {
     TextFixture::SetUp();
-    ENV_SetPCBpathname(ENV_GetENVClass(), plat::WindowsPath(tolva::test::TempDir()).c_str());
-    ENV_SetPCBfilename(ENV_GetENVClass(), "");
+    ENV_SetPCBpathname(ENV_Of(DDM_SessionContext()), plat::WindowsPath(tolva::test::TempDir()).c_str());
+    ENV_SetPCBfilename(ENV_Of(DDM_SessionContext()), "");
     for (int k = 1; k <= kTextLevelFlags; ++k) TextList_LevelFlags()[k] = 0;
   }
   void TearDown() override {

@@ -16,6 +16,7 @@
 #include "core/db/figures/text_kind.h"
 #include "core/db/pages/environ_access.h"
 #include "core/base/heap/heap.h"
+#include "core/db/pages/environ_lookup.h"
 #include "editor/parts/elem_pick_list.h"
 #include "editor/parts/text_kind_marks.h"
 #include "editor/parts/text_search.h"
@@ -36,7 +37,7 @@ struct TextFixture : FigPaintFixture {
     ASSERT_EQ(FNT_Entry('B', 6, b), 1);
     ASSERT_EQ(FNT_Entry('I', 3, i), 1);
     ASSERT_EQ(PDT_ModuleInit(ctx), 1);
-    *ENV_GetPdtSearchPointer(ENV_GetENVClass()) = EnvSearchCursor{};
+    *ENV_GetPdtSearchPointer(ENV_Of(DDM_SessionContext())) = EnvSearchCursor{};
     PdtSearchResetMarks();
     TZMC_TestSetElementCounter(100);
     TZMC_TestTakeReports();

@@ -11,6 +11,7 @@
 
 #include "core/base/view/view_port_recording.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/planes/plane_class.h"
 #include "core/tables/level_table.h"
 #include "editor/planes/auto_void_confirm_model.h"
@@ -55,7 +56,7 @@ struct CmdBoard {
     board->SetUp();
     PZB_ModuleInit(board->ctx);
     if (spec) fills = seeded_board::Build(*board, *spec);
-    EnvironTable* env = ENV_GetENVClass() ? ENV_GetENVClass() : tolva::test::NewEnvTable(board->ctx);
+    EnvironTable* env = ENV_Of(board->ctx) ? ENV_Of(board->ctx) : tolva::test::NewEnvTable(board->ctx);
     ENV_SetZoom(env, 1.0);
     ENV_SetCenter(env, FmtXY{0, 0});
     ViewWndState* v = port.State();

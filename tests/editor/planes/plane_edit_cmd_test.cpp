@@ -7,6 +7,7 @@
 
 #include "core/concurrent/member_client_internal.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/planes/plane_class.h"
 #include "editor/planes/plane_panels_model.h"
 #include "editor/shell/func_engine.h"
@@ -44,7 +45,7 @@ TEST_F(PlaneEditCmd, APlaneWhoseOutlineCrossesItselfIsRefusedAtThePickAndUnlocke
 TEST_F(PlaneEditCmd, CornerMoveWithTheLockOnGoesToTheCorrectedPointAndIsReportedAtTheFinish) {
   DataPH* p = Plane({Box(kPzbOutlineHead, 0, 0, 10000, 10000)});
   const int16_t page = PageNo(p);
-  ENV_SetLock(ENV_GetENVClass(), 1);
+  ENV_SetLock(ENV_Of(DDM_SessionContext()), 1);
   PickPlane(5000, 0);
   Wait(DIN_REQ_POINT, kPromptCorner);
   ui->Points({{10000, 0, 0}});

@@ -20,6 +20,7 @@
 #include "core/concurrent/member_client_internal.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "dialogs/options/gb_in_param.h"
 #include "editor/plot/gb_aperture.h"
@@ -78,7 +79,7 @@ struct GbInFixture : tables2_test::DesignTables {
     MakeLevels(4);
     TablesUp();
     ASSERT_EQ(ENV_Initialize(ctx), 1);
-    ENV_SetLineLenMin(ENV_GetENVClass(), 0);
+    ENV_SetLineLenMin(ENV_Of(DDM_SessionContext()), 0);
     GRD_SetObject(nullptr);
     for (int32_t row = 1; row <= 3; ++row) tolva::test::SetLineAperture(ctx, row, row == 3 ? 9 : row == 2 ? 2 : 1);
     std::tm t{};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/db/pages/environ_lookup.h"
 #include "editor/plot/gb_in_dcodes.h"
 #include "tests/editor/plot/gb_in_fixture.h"
 
@@ -99,7 +100,7 @@ TEST_F(GbInInterp, IAndJWithoutAnArcCodeStopTheFile) {
 }
 
 TEST_F(GbInInterp, ShortLinesAreSkippedWithTheirSummaryLines) {
-  ENV_SetLineLenMin(ENV_GetENVClass(), 5000);
+  ENV_SetLineLenMin(ENV_Of(DDM_SessionContext()), 5000);
   File("short.gbr", "G54D12*X0Y0D02*X100Y0D01*G54D10*X0Y0D02*X0Y400D01*X0Y1400D01*G03X10Y1410I0J10D01*");
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(Created(), (std::vector<Made>{Line(1, 1, 0, 4000, 0, 14000)}));

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "tests/editor/plot/gb_in_fixture.h"
 
 namespace {
@@ -18,10 +19,10 @@ struct GbInParamFill : gbin_test::GbInFixture {
     EnvPathFile design{};
     std::strcpy(design.folder, "C:\\boards\\   ");
     std::strcpy(design.file, "board");
-    ENV_SetPCBpathfile(ENV_GetENVClass(), &design);
+    ENV_SetPCBpathfile(ENV_Of(DDM_SessionContext()), &design);
     EnvPathFile templates{};
     std::strcpy(templates.folder, "C:\\tqp\\  ");
-    ENV_SetTQPpathfile(ENV_GetENVClass(), &templates);
+    ENV_SetTQPpathfile(ENV_Of(DDM_SessionContext()), &templates);
   }
   void TearDown() override {
     GbInParam_Free(&q);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/db/pages/environ_lookup.h"
 #include "editor/plot/gb_in_interp.h"
 #include "tests/editor/plot/gb_in_fixture.h"
 #include "tests/support/lock_counting_client.h"
@@ -162,7 +163,7 @@ TEST_F(GbInRunTest, HostileFilesLeaveTheDesignAsItWas) {
       {"an arc whose circle leaves the 32-bit range", "G54D10*X0Y0D02*G03X1Y0I21000J21000D01*",
        "作成準備中に続行不能エラーの為、強制終了しました", [](GbInSet& s) { s.intDigits = 5, s.decDigits = 0; }},
   };
-  ENV_SetLineLenMin(ENV_GetENVClass(), 1);
+  ENV_SetLineLenMin(ENV_Of(DDM_SessionContext()), 1);
   for (const Case& c : cases) {
     p.sets->count = 0;
     GbInSet& s = File("hostile.gbr", c.bytes);

@@ -13,6 +13,7 @@
 #include "core/base/grid/grid.h"
 #include "core/concurrent/member_client_internal.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "dialogs/options/gb_in_param.h"
 #include "editor/plot/gb_in_param.h"
@@ -54,7 +55,7 @@ struct GbRoundTrip : gb_test::GbDesignFixture {
     SetLevel(2, 1, 2);
     tables2_test::Put<int32_t>(Level(2), 12, 1);
     ASSERT_EQ(ENV_Initialize(ctx), 1);
-    ENV_SetLineLenMin(ENV_GetENVClass(), 0);
+    ENV_SetLineLenMin(ENV_Of(DDM_SessionContext()), 0);
     GRD_SetObject(nullptr);
   }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/nets/pin_ref.h"
 #include "core/nets/sig_register_internal.h"
 #include "core/nets/rats.h"
@@ -35,7 +36,7 @@ struct RouteCmdFixture : CommandThread<route_commit_test::CommitBoard> {
 
   void SetUp() override {
     CommandThread::SetUp();
-    env = ENV_GetENVClass() ? ENV_GetENVClass() : NewEnvTable(ctx);
+    env = ENV_Of(ctx) ? ENV_Of(ctx) : NewEnvTable(ctx);
     ASSERT_NE(env, nullptr);
     for (int i = 0; i < kPanelCount; ++i) main->panels.panelSlots[i] = &panelMarks[i];
     SetUpTestView(port, env);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "editor/shell/main_state.h"
 #include "tests/core/tables/via_tables_fixture.h"
@@ -51,7 +52,7 @@ TEST_F(SigRouteLevel, TheLastOtherDesignatedSignalLevelBecomesActive) {
 
 TEST_F(SigRouteLevel, TheAutomaticLockTurnsOnlyUnderTheCommandsSetting) {
   ASSERT_EQ(ENV_Initialize(ctx), 1);
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   ASSERT_NE(env, nullptr);
   struct Case {
     int32_t context, lock, result, after;

@@ -8,6 +8,7 @@
 #include "core/base/grid/grid.h"
 #include "core/base/grid/grid_object.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/work_file_internal.h"
@@ -41,7 +42,7 @@ struct Bars : ::testing::Test {
     store = WPS_OpenInMemory(4u << 20);
     ctx = DDM_Open(store);
     ASSERT_EQ(ENV_Initialize(ctx), 1);
-    env = ENV_GetENVClass();
+    env = ENV_Of(DDM_SessionContext());
     MAIN_SetState(&state);
     SETBAR_SetOps(&buttons);
     ATRBAR_SetOps(&buttons);
@@ -252,12 +253,12 @@ TEST(ViewTexts, GatedTipsAndTheTopLineNeedTheSwitch) {
   WPSHandle store = WPS_OpenInMemory(4u << 20);
   DDMContext* ctx = DDM_Open(store);
   ASSERT_EQ(ENV_Initialize(ctx), 1);
-  ENV_GetENVClass()->netNameGamenDisp = 0;
+  ENV_Of(DDM_SessionContext())->netNameGamenDisp = 0;
   const plat::Rect r{1, 2, 3, 4};
   EXPECT_EQ(VIEW_DrawTipText(0, "tip", r, 1), r);
   EXPECT_EQ(VIEW_DrawTipText(1, "tip", r, 1), r);
   EXPECT_EQ(VIEW_DrawTopLine(1, "net"), 0);
-  ENV_GetENVClass()->netNameGamenDisp = 1;
+  ENV_Of(DDM_SessionContext())->netNameGamenDisp = 1;
   EXPECT_EQ(VIEW_DrawTopLine(1, "net"), 1);
   DDM_Close(ctx);
   WPS_Close(store);

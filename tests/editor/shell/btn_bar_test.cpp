@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/main_state.h"
@@ -67,7 +68,7 @@ TEST_F(BtnBar, ZoomFactorsOutsideTheListShowTheFreeEntryWhichRunsNothing) {
   BTNBAR_Choose(BTNBAR_ZOOM_LIST, 2);
   ASSERT_EQ(main.posts.size(), 1u);
   EXPECT_EQ(main.posts[0].first, 131u | 1u << 16);
-  EXPECT_EQ(ENV_GetWinZoom(ENV_GetENVClass()), 2);
+  EXPECT_EQ(ENV_GetWinZoom(ENV_Of(DDM_SessionContext())), 2);
 }
 
 TEST_F(BtnBar, ButtonsArePostedWithTheirIds) {
@@ -77,7 +78,7 @@ TEST_F(BtnBar, ButtonsArePostedWithTheirIds) {
   EXPECT_EQ(main.posts[0].first, 137u);
   EXPECT_EQ(main.posts[1].first, 137u);
   BTNBAR_Choose(BTNBAR_RATE_LIST, 3);
-  EXPECT_EQ(ENV_GetDefRate(ENV_GetENVClass()), 75);
+  EXPECT_EQ(ENV_GetDefRate(ENV_Of(DDM_SessionContext())), 75);
   EXPECT_EQ(main.posts.size(), 2u);
 }
 

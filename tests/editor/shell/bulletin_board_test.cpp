@@ -11,6 +11,7 @@
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_kind.h"
 #include "core/db/figures/text_record.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/page_lists.h"
 #include "dialogs/tools/tools_dialogs.h"
@@ -148,12 +149,12 @@ TEST_F(Board, ClosingUnsavedStoresOnlyThePlacement) {
   char date[kBbsDateBytes] = "";
   void* block = CollectBBSData(nullptr, date);
   int32_t placement[4] = {10, 20, 300, 400};
-  ENV_GetENVClass()->bulletin = 1;
+  ENV_Of(DDM_SessionContext())->bulletin = 1;
   EXPECT_EQ(BBS_Fin(nullptr, block, placement, date, 0), 0);
   int32_t stored[4];
-  std::memcpy(stored, reinterpret_cast<char*>(ENV_GetENVClass()) + 3110, sizeof stored);
+  std::memcpy(stored, reinterpret_cast<char*>(ENV_Of(DDM_SessionContext())) + 3110, sizeof stored);
   EXPECT_EQ(stored[2], 300);
-  EXPECT_EQ(ENV_GetENVClass()->bulletin, 0);
+  EXPECT_EQ(ENV_Of(DDM_SessionContext())->bulletin, 0);
   EXPECT_STREQ(date, "");
   EXPECT_EQ(Texts().count({4, 0}), 1u);
 }

@@ -13,6 +13,7 @@
 #include "core/concurrent/member_sync_internal.h"
 #include "core/db/files/db_init.h"
 #include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_store.h"
 #include "core/db/store/record_bytes.h"
@@ -85,7 +86,7 @@ struct AutoBackupTest : ::testing::Test {
     EnvPathFile p{};
     std::snprintf(p.folder, sizeof p.folder, "%s", plat::WindowsPath(folder).c_str());
     std::snprintf(p.file, sizeof p.file, "board");
-    ENV_SetPCBpathfile(ENV_GetENVClass(), &p);
+    ENV_SetPCBpathfile(ENV_Of(DDM_SessionContext()), &p);
     ENGENV_SetWorkStore(store);
     TZMC_TestTakeReports();
   }

@@ -6,6 +6,7 @@
 
 #include "core/base/heap/heap_internal.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/work_file_internal.h"
@@ -32,7 +33,7 @@ TEST(EngineEnv, InputSwitchesAreTheOpenDesignsEnvironmentFields) {
   WPSHandle store = WPS_OpenInMemory(4u << 20);
   DDMContext* ctx = DDM_Open(store);
   ASSERT_EQ(ENV_Initialize(ctx), 1);
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(ctx);
   ENGENV_SetAbsZahyou(1);
   ENGENV_SetRelZahyou(1);
   ENGENV_SetAssInZahyou(nullptr, 1);
@@ -43,7 +44,7 @@ TEST(EngineEnv, InputSwitchesAreTheOpenDesignsEnvironmentFields) {
   EXPECT_EQ(ENGENV_GetRelZahyou(), 0) << "the engine reads what the panels wrote into the design";
   DDM_Close(ctx);
   WPS_Close(store);
-  EXPECT_EQ(ENV_GetENVClass(), nullptr);
+  EXPECT_EQ(ENV_Of(DDM_SessionContext()), nullptr);
   EXPECT_EQ(ENGENV_GetAbsZahyou(), 0) << "without a design the kept value answers";
 }
 
@@ -74,7 +75,7 @@ TEST(EngineEnv, CoordinateModesTakeWritesFromTwoThreads) {
   command.join();
   EXPECT_EQ(seen & ~1, 0) << "only whole switch values are ever read";
   ENGENV_SetAbsZahyou(1);
-  EXPECT_EQ(ENV_GetAbsZahyou(ENV_GetENVClass()), 1);
+  EXPECT_EQ(ENV_GetAbsZahyou(ENV_Of(DDM_SessionContext())), 1);
   DDM_Close(ctx);
   WPS_Close(store);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/work_file_internal.h"
@@ -96,7 +97,7 @@ TEST_F(PcbInfo, ThePlaneEndPointSwitchTogglesAndReachesTheDesign) {
   PcbInfo_Click(&r, PCBINFO_PLANE_END, 0, false);
   EXPECT_EQ(r.planeEndNoCatch, 1);
   PcbInfo_Save(ctx, r, nullptr);
-  EXPECT_EQ(ENV_GetENVClass()->planeEndNoCatch, 1);
+  EXPECT_EQ(ENV_Of(DDM_SessionContext())->planeEndNoCatch, 1);
 }
 
 TEST_F(PcbInfo, AChangedCapacityCheckRestartsTheBackupTimerInConcurrentDesignOnly) {
@@ -147,7 +148,7 @@ TEST_F(PcbInfo, OkWritesBackInTheDialogsOrderAndTheValuesArrive) {
       "lockCopy",    "sigToFig",    "drcConfirm",      "planeEndNoCatch", "levelColourKeep",  "netNames",
       "netColourFlags"};
   EXPECT_EQ(order, want);
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   EXPECT_STREQ(ENV_GetPCBname(env), "BOARD-1");
   EXPECT_EQ(ENV_GetLineLenMin(env), 1250);
   EXPECT_EQ(ENV_GetDrcParamDisp(ctx), 0) << "the confirmation is kept inverted";

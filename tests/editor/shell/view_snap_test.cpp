@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/work_file_internal.h"
@@ -19,7 +20,7 @@ int g_line_calls = 0;
 bool PinPad(int32_t p[2], int) {
   if (std::abs(p[0] - 1000) > 500 || std::abs(p[1] - 1000) > 500) return false;
   // A catch walks with the pin cursor: it may move it.
-  if (EnvironTable* env = ENV_GetENVClass()) ENV_GetPdppinSearchPointer(env)->index = 77;
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) ENV_GetPdppinSearchPointer(env)->index = 77;
   p[0] = p[1] = 1000;
   return true;
 }
@@ -48,7 +49,7 @@ struct Snap : ::testing::Test {
     store = WPS_OpenInMemory(4u << 20);
     ctx = DDM_Open(store);
     ASSERT_EQ(ENV_Initialize(ctx), 1);
-    env = ENV_GetENVClass();
+    env = ENV_Of(DDM_SessionContext());
     ENV_SetLeadin(env, 1);
     ENV_SetEdge(env, 1);
     ENV_SetEdgeLeadinInvalid(env, 0);

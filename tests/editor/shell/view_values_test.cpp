@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/work_file_internal.h"
@@ -123,7 +124,7 @@ TEST_F(ValueEntry, AbsoluteModeAsksOnlyThePairsStillWantedAndTypedItemsCarryNoPi
 }
 
 TEST_F(ValueEntry, RelativePairsChainAndLeaveTheLastPointAsTheBase) {
-  EnvironTable* env = ENV_GetENVClass();
+  EnvironTable* env = ENV_Of(DDM_SessionContext());
   ENV_SetRelBasePnt(env, FmtXY{100000, 0});
   ENGENV_SetRelZahyou(1);
   const auto post = Run(DIN_REQ_TWO_POINTS);

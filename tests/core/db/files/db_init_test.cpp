@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/base/grid/grid.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/files/record_marks.h"
@@ -48,7 +49,7 @@ TEST_F(DbInit, EmptyStoreBecomesACompleteDesignWithItsPointers) {
                              0x2330, 0x2390, 0x23A0, 0x23B0, 0x23D0, 0x20E0, 0x1050, 0x20F0};
   std::set<uint32_t> codes = CodesIn(store);
   for (uint32_t code : kPages) EXPECT_TRUE(codes.count(code)) << std::hex << code;
-  EXPECT_EQ(ENV_GetENVClass(), DDM_Open_EnvironTable(ctx));
+  EXPECT_EQ(ENV_Of(DDM_SessionContext()), DDM_Open_EnvironTable(ctx));
   EXPECT_EQ(GRD_GetObject(), SYS_GetGridBlock(ctx));
   ASSERT_NE(PDL_Get_PdlClass(), nullptr);
   EXPECT_EQ(PDL_Get_PdlClass()->dataCode, 0x2310u);

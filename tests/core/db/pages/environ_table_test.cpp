@@ -1,3 +1,4 @@
+#include "core/db/pages/environ_lookup.h"
 #include "core/tables/system_table.h"
 #include "core/db/pages/environ_table.h"
 
@@ -64,7 +65,7 @@ TEST_F(Environ, TableIsRegisteredOnceAndFoundAgainByAnotherContext) {
   Reopen();
   EXPECT_EQ(DDM_Open_EnvironTable(ctx), env);
   EXPECT_EQ(ENV_Initialize(ctx), 1);
-  EXPECT_EQ(ENV_GetENVClass(), env);
+  EXPECT_EQ(ENV_Of(ctx), env);
   EXPECT_EQ(DDM_TablePageList_Count(DDM_Open_TablePageList(ctx)), 1);
 }
 
@@ -256,7 +257,7 @@ TEST_F(Environ, EachInitialisationGivesBackThePreviousPalette) {
   ASSERT_EQ(ENV_Initialize(ctx), 1);
   ASSERT_EQ(ENV_Initialize(ctx), 1);
   EXPECT_EQ(SYS_GetPalette(first), nullptr) << "a load, template or pack must not pile up palettes";
-  EXPECT_NE(SYS_GetPalette(ENV_GetENVClass()->paletteToken), nullptr);
+  EXPECT_NE(SYS_GetPalette(ENV_Of(DDM_SessionContext())->paletteToken), nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/base/geometry/angle_lock_settings.h"
 #include "core/base/grid/grid.h"
 #include "core/db/pages/environ_access.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/tables/level_table.h"
 #include "core/tables/system_table.h"
@@ -83,12 +84,12 @@ TEST_F(PageFollowers, ModulePointersNeverOutliveTheirDesign) {
   ASSERT_EQ(SYS_ModuleInit(ctx, 0), 1);
   ASSERT_EQ(ENV_Initialize(ctx), 1);
   ASSERT_EQ(TLV_ModuleInit(ctx, 0), 1);
-  ENV_SetLock(ENV_GetENVClass(), 2);
+  ENV_SetLock(ENV_Of(ctx), 2);
   EXPECT_EQ(AngleLockMode(), 2) << "the lock mode comes from the open design";
   EXPECT_NE(GRD_GetObject(), nullptr);
   EXPECT_NE(TLV_Get_TlvClass(), nullptr);
   DAM_Clear(dam());
-  EXPECT_EQ(ENV_GetENVClass(), nullptr);
+  EXPECT_EQ(ENV_Of(ctx), nullptr);
   EXPECT_EQ(GRD_GetObject(), nullptr);
   EXPECT_EQ(TLV_Get_TlvClass(), nullptr);
   EXPECT_EQ(AngleLockMode(), 0) << "without a design the fallback answers";
