@@ -131,9 +131,26 @@ int32_t TaperReach(DDMContext* ctx, const QNFigRec& line) {
 
 }  // namespace
 
-struct EditBatch::Area {
-  bool any = false;
-  DspRect r{};
+EditBatchKind::~EditBatchKind() = default;
+
+void EditBatchArea::Join(const DspRect& b) {
+  r_ = any_ ? DspRect{std::min(r_.x1, b.x1), std::min(r_.y1, b.y1), std::max(r_.x2, b.x2), std::max(r_.y2, b.y2)}
+            : b;
+  any_ = true;
+}
+
+void EditBatchArea::Invalidate(plat::Hwnd view, bool whole) const {
+  if (!view || (!any_ && !whole)) return;
+  if (whole) {
+    VPT_Invalidate(view, nullptr, true);
+    return;
+  }
+  DisplaySC* sc = DSP_GetDisplaySC(view, nullptr, nullptr);
+  if (!sc || !DDM_Sig_DispUpdate(view, sc, r_, 1)) VPT_Invalidate(view, nullptr, true);
+  if (sc) DSP_ReleaseSC(view, sc);
+}
+
+struct EditBatch::Area : EditBatchArea {
   void Add(DDMContext* ctx, const QNFigRec& f, int32_t reach) {
     if (IsVia(f)) {
       const FmtXY size = PDV_GetViaMaxSize(ctx, f.tableNo);
@@ -150,20 +167,6 @@ struct EditBatch::Area {
       y0 = std::min(y0, f.p.centre.y - f.length), y1 = std::max(y1, f.p.centre.y + f.length);
     }
     Join(DspRect{x0 - w, y0 - w, x1 + w, y1 + w});
-  }
-  void Join(const DspRect& b) {
-    r = any ? DspRect{std::min(r.x1, b.x1), std::min(r.y1, b.y1), std::max(r.x2, b.x2), std::max(r.y2, b.y2)} : b;
-    any = true;
-  }
-  void Invalidate(plat::Hwnd view, bool whole) const {
-    if (!view || (!any && !whole)) return;
-    if (whole) {
-      VPT_Invalidate(view, nullptr, true);
-      return;
-    }
-    DisplaySC* sc = DSP_GetDisplaySC(view, nullptr, nullptr);
-    if (!sc || !DDM_Sig_DispUpdate(view, sc, r, 1)) VPT_Invalidate(view, nullptr, true);
-    if (sc) DSP_ReleaseSC(view, sc);
   }
   void Add(const TextRec& t) {
     int32_t x0 = t.x, y0 = t.y, x1 = t.x, y1 = t.y;
@@ -437,8 +440,28 @@ bool EditBatch::CommitEntry(DDMContext* ctx, size_t i, Area* box, bool report) {
   return false;
 }
 
+bool EditBatch::Empty() const {
+  for (const std::unique_ptr<EditBatchKind>& k : kinds_)
+    if (!k->Empty()) return false;
+  return entries_.empty();
+}
+
+bool EditBatch::CommitKinds(DDMContext* ctx, EditBatchArea& area) {
+  bool closing = false;
+  for (const std::unique_ptr<EditBatchKind>& k : kinds_)
+    if (!k->Empty()) closing = k->Commit(ctx, area) || closing;
+  return closing;
+}
+
+bool EditBatch::TakeKindsBack(DDMContext* ctx, EditBatchArea& area) {
+  bool closing = false;
+  for (size_t i = kinds_.size(); i-- > 0;)
+    if (!kinds_[i]->Empty()) closing = kinds_[i]->TakeBack(ctx, area) || closing;
+  return closing;
+}
+
 bool EditBatch::Commit(DDMContext* ctx) {
-  if (entries_.empty()) return false;
+  if (Empty()) return false;
   Area box;
   bool closing = redraw_;  // a record deleted or added, or asked for
   for (size_t i = 0; i < entries_.size(); ++i) {
@@ -451,6 +474,7 @@ bool EditBatch::Commit(DDMContext* ctx) {
     closing = CommitEntry(ctx, i, view_ ? &box : nullptr, !e.settled) || closing;
   }
   entries_.clear();
+  closing = CommitKinds(ctx, box) || closing;
   if (closing) ReportRedraw();
   box.Invalidate(view_, whole_);
   whole_ = false;
@@ -459,8 +483,9 @@ bool EditBatch::Commit(DDMContext* ctx) {
 }
 
 bool EditBatch::TakeBack(DDMContext* ctx) {
-  if (entries_.empty()) return false;
+  if (Empty()) return false;
   Area box;
+  const bool closing = TakeKindsBack(ctx, box);
   for (size_t i = entries_.size(); i-- > 0;) {
     const Entry& e = entries_[i];
     if (e.text) {
@@ -499,6 +524,7 @@ bool EditBatch::TakeBack(DDMContext* ctx) {
     if (rules.redrawOnHold) ReportRedraw();
   }
   entries_.clear();
+  if (closing) ReportRedraw();
   box.Invalidate(view_, whole_);
   whole_ = false;
   return true;

@@ -7,10 +7,13 @@
 // and index, never by pointer) and hands each step's design context to the
 // calls. It keeps at most one batch open: the edit it can still take back.
 // The batch takes figure lines and arcs, with each the tapers it carries,
-// figure vias and texts.
+// figure vias and texts itself; other kinds of record (signal data, parts,
+// planes) join it through a kind of their own (EditBatchKind), kept in their
+// own module, so that one batch ends an edit that touched several kinds.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/db/figures/fig_element_list.h"
@@ -18,8 +21,43 @@
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/text_record.h"
 #include "core/db/store/design_context.h"
+#include "core/display/display_context.h"
 #include "core/qnt_api.h"
 #include "platform/msgbox.h"
+
+// What an edit repaints, in design units: the union of the rectangles its
+// records covered before and after it.
+class QNT_API EditBatchArea {
+ public:
+  void Join(const DspRect& b);
+  bool Any() const { return any_; }
+  const DspRect& Rect() const { return r_; }
+  // One invalidation of the view: the union, or the whole view when asked
+  // (or when the display cannot take a part).
+  void Invalidate(plat::Hwnd view, bool whole) const;
+
+ private:
+  bool any_ = false;
+  DspRect r_{};
+};
+
+// A kind of record the batch takes through a module of its own. The batch
+// makes one of each kind on first use (EditBatch::Kind<K>()) and ends them
+// after its own records, in the order they were first used; a take back ends
+// them first, in the reverse order.
+class QNT_API EditBatchKind {
+ public:
+  virtual ~EditBatchKind();
+  virtual bool Empty() const = 0;
+  // The kind's part of Commit: its reports sent in touch order, its in-use
+  // marks cleared, what it repaints joined to 'area'. True when it deleted
+  // or added a record: the edit then closes with the members' redraw request.
+  virtual bool Commit(DDMContext* ctx, EditBatchArea& area) = 0;
+  // The kind's part of TakeBack: its images given back and their reports, in
+  // the reverse order of its touches; what it repaints joined to 'area'.
+  // True when the members' redraw request must close it.
+  virtual bool TakeBack(DDMContext* ctx, EditBatchArea& area) = 0;
+};
 
 class QNT_API EditBatch {
  public:
@@ -127,7 +165,19 @@ class QNT_API EditBatch {
   // of the records' rectangles.
   void RepaintWhole() { whole_ = true; }
 
-  bool Empty() const { return entries_.empty(); }
+  // The batch's part for records of kind K (a class derived from
+  // EditBatchKind, default-constructible), made on first use.
+  template <class K>
+  K& Kind() {
+    for (const std::unique_ptr<EditBatchKind>& k : kinds_)
+      if (K* found = dynamic_cast<K*>(k.get())) return *found;
+    kinds_.push_back(std::make_unique<K>());
+    return static_cast<K&>(*kinds_.back());
+  }
+
+  // Nothing touched, of any kind.
+  bool Empty() const;
+  // The figure records and texts touched (the kinds count their own).
   size_t Count() const { return entries_.size(); }
   // The i-th touched record as it stands now, with its page; null when its
   // page no longer holds it (or, for Record, when it is a text; for
@@ -171,8 +221,14 @@ class QNT_API EditBatch {
   // The entry's tapers put back on its restored record.
   static void GiveTapersBack(DDMContext* ctx, const Entry& e, QNFigRec* rec);
 
+  // The kinds' parts of Commit and TakeBack; true when the members' redraw
+  // request must close the edit.
+  bool CommitKinds(DDMContext* ctx, EditBatchArea& area);
+  bool TakeKindsBack(DDMContext* ctx, EditBatchArea& area);
+
   plat::Hwnd view_ = nullptr;
   bool whole_ = false;
   bool redraw_ = false;
   std::vector<Entry> entries_;
+  std::vector<std::unique_ptr<EditBatchKind>> kinds_;
 };

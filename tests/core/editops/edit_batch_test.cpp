@@ -472,6 +472,67 @@ TEST_F(EditBatchVia, AnEditThatChangedMoreThanItsRecordsRepaintsTheWholeView) {
   EXPECT_TRUE(port.Invalidations().back().rect.has_value());
 }
 
+// A kind of record of its own module: what the batch asks of it, in order.
+struct ProbeKind : EditBatchKind {
+  std::vector<std::string>* log = nullptr;
+  bool touched = false, addsOrDeletes = false;
+  DspRect covers{};
+  bool Empty() const override { return !touched; }
+  bool Commit(DDMContext*, EditBatchArea& area) override { return End("commit", area); }
+  bool TakeBack(DDMContext*, EditBatchArea& area) override { return End("take back", area); }
+  bool End(const char* what, EditBatchArea& area) {
+    if (log) log->push_back(what);
+    TZMC_UpdateData(TZMC_GetClient(), kTzmcUnlock, 0, 0, 0, 99, 0, 0, 0, 0, nullptr);
+    area.Join(covers);
+    touched = false;
+    return addsOrDeletes;
+  }
+};
+
+TEST_F(EditBatchVia, AKindOfItsOwnEndsAfterTheBatchsRecordsOrBeforeThemWhenTakenBack) {
+  for (const bool takeBack : {false, true}) {
+    SCOPED_TRACE(takeBack ? "take back" : "commit");
+    std::vector<std::string> log;
+    EditBatch batch(view);
+    ProbeKind& probe = batch.Kind<ProbeKind>();
+    EXPECT_EQ(&probe, &batch.Kind<ProbeKind>()) << "one part per kind";
+    probe.log = &log;
+    EXPECT_TRUE(batch.Empty());
+    EXPECT_FALSE(batch.Commit(ctx)) << "an untouched kind is nothing to end";
+    ASSERT_TRUE(TouchVia(batch, 1));
+    probe.touched = true;
+    probe.addsOrDeletes = true;
+    probe.covers = DspRect{200000, 200000, 201000, 201000};
+    TZMC_TestTakeReports();
+    const size_t invalidations = port.Invalidations().size();
+    ASSERT_TRUE(takeBack ? batch.TakeBack(ctx) : batch.Commit(ctx));
+    // The via's unlock and its redraw request, the kind's unlock; the kind
+    // deleted or added a record, so the edit closes with the redraw request.
+    const std::vector<std::string> expected =
+        takeBack ? std::vector<std::string>{"5:99", "5:40", "3:0/0", "3:0/0"}
+                 : std::vector<std::string>{"5:40", "5:99", "3:0/0"};
+    EXPECT_EQ(Sequence(TZMC_TestTakeReports()), expected);
+    EXPECT_EQ(log, std::vector<std::string>{takeBack ? "take back" : "commit"});
+    EXPECT_TRUE(batch.Empty());
+    // One repaint over the via and the kind's rectangle.
+    ExpectRepainted(invalidations, {1000, 2000});
+    ExpectRepainted(invalidations, {200500, 200500});
+  }
+}
+
+TEST_F(EditBatchTest, AnEditOfAnotherKindAloneCommitsAndRepaintsItsArea) {
+  EditBatch batch(view);
+  ProbeKind& probe = batch.Kind<ProbeKind>();
+  probe.touched = true;
+  probe.covers = DspRect{10, 10, 30, 30};
+  TZMC_TestTakeReports();
+  const size_t invalidations = port.Invalidations().size();
+  ASSERT_TRUE(batch.Commit(ctx));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), std::vector<std::string>{"5:99"}) << "no redraw request";
+  ASSERT_EQ(port.Invalidations().size(), invalidations + 1);
+  EXPECT_TRUE(port.Invalidations().back().rect.has_value());
+}
+
 // A text on level 2 at (500, 60000), 3000 wide and 2000 high, element
 // number 50, in the batch's fixture.
 struct EditBatchText : EditBatchTest {
