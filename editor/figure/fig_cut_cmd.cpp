@@ -32,6 +32,7 @@
 #include "editor/figure/figure_commands.h"
 #include "editor/parts/pin_search.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 
 namespace {
 
@@ -84,9 +85,13 @@ struct Pair {
   }
 };
 
+// What a run keeps between its steps (FUNC_RunState); the box list is freed
+// with it.
 struct CutState {
-  int depth = 0;
-  int running = 0;
+  CutState() = default;
+  CutState(const CutState&) = delete;
+  CutState& operator=(const CutState&) = delete;
+  ~CutState() { PdlListFree(list); }
   Pair pair;
   FmtXY corner{};
   int16_t level = 0;
@@ -95,7 +100,7 @@ struct CutState {
   bool lastFillet = false;
   by_flag::Found made[3], replaced[2];
 };
-CutState gCut[3];  // by type
+CutState& StateOf(const FigCmd& c) { return FUNC_RunState<CutState>(c.row); }
 
 int PanelOf(int type) { return type == kChamfer ? kChamferPanelNo : kFilletPanelNo; }
 int SingleRadio(int type) { return type == kChamfer ? kFigChamferSingle : kFigFilletSingle; }
@@ -119,7 +124,7 @@ void FreeList(FigCmd& c, CutState& s, bool clearMarks) {
 // The corner under the cursor, taken for the cut when it suits; a beep or
 // the branching message when it does not.
 void PickCorner(FigCmd& c, DinRequest* req, int type) {
-  CutState& s = gCut[type];
+  CutState& s = StateOf(c);
   const FmtXY at = FigCursorPoint(req);
   DIN_DropLastItem(req);
   DataPH* pages[3] = {};
@@ -210,7 +215,7 @@ void FilletBack(FigCmd& c, CutState& s) {
 }
 
 void Confirmed(FigCmd& c, int type) {
-  CutState& s = gCut[type];
+  CutState& s = StateOf(c);
   FigPanelEnable(PanelOf(type), BoxRadio(type), true);
   DataPH* pages[2];
   QNFigRec* recs[2];
@@ -233,22 +238,22 @@ void Confirmed(FigCmd& c, int type) {
 }
 
 void Declined(FigCmd& c, int type) {
-  CutState& s = gCut[type];
+  CutState& s = StateOf(c);
   FigPanelEnable(PanelOf(type), BoxRadio(type), true);
   ClearPair(c, s.pair);
   s.pair = {};
   c.CloseTop();
 }
 
-int SingleStart(FigCmd& c, int type) {
-  CutState& s = gCut[type];
+int SingleStart(FigCmd& c) {
+  CutState& s = StateOf(c);
   s.pair = {};
   c.Push(DIN_REQ_POINT, kPromptCorner, kStepPick);
   return kFigModeStay;
 }
 
 int SingleAnswer(FigCmd& c, DinRequest* req, int type) {
-  CutState& s = gCut[type];
+  CutState& s = StateOf(c);
   const int step = req->step;
   const int kind = DIN_GetAnswerKind(req);
   switch (kind) {
@@ -298,14 +303,13 @@ int SingleAnswer(FigCmd& c, DinRequest* req, int type) {
 
 // ---- Box --------------------------------------------------------------------------
 
-int BoxStart(FigCmd& c, int type) {
-  gCut[type].list = nullptr;
+int BoxStart(FigCmd& c) {
   c.Push(DIN_REQ_BOX, kPromptBox, kStepPick);
   return kFigModeStay;
 }
 
 int BoxAnswer(FigCmd& c, DinRequest* req, int type) {
-  CutState& s = gCut[type];
+  CutState& s = StateOf(c);
   const int step = req->step;
   const int kind = DIN_GetAnswerKind(req);
   switch (kind) {
@@ -363,26 +367,21 @@ int BoxAnswer(FigCmd& c, DinRequest* req, int type) {
 }
 
 int CutCommand(const FuncTblRec* row, int flag, DinRequest* req, int type) {
-  CutState& s = gCut[type];
   const FigModeCommand m{
-      &s.depth,
+      nullptr,
       PanelOf(type),
       [type] {
         const FigPanelValues v = FigCornerPanelValues();
         return (type == kChamfer ? v.chamferMode : v.filletMode) == 2 ? 2 : 1;
       },
-      [type](FigCmd&) {
-        CutState& t = gCut[type];
-        PdlListFree(t.list);
-        t = CutState{};
-      },
+      nullptr,
       nullptr,
       [type](FigCmd& c, int mode, DinRequest* r) {
-        if (mode == 2) return r ? BoxAnswer(c, r, type) : BoxStart(c, type);
-        return r ? SingleAnswer(c, r, type) : SingleStart(c, type);
+        if (mode == 2) return r ? BoxAnswer(c, r, type) : BoxStart(c);
+        return r ? SingleAnswer(c, r, type) : SingleStart(c);
       },
   };
-  return FigModeCommandCall(row, flag, req, s.running, m);
+  return FigModeCommandCall(row, flag, req, m);
 }
 
 // The fillet's shortened element over the listed one: its geometry, the
