@@ -75,10 +75,6 @@ void ReportHold(int operation, const QNFigRec& r) {
   if (!(IsVia(r) && (r.status & kViaHeldElsewhere))) Report(operation, r, 0, false);
 }
 
-// A record stored again, as the store reports a new one.
-void ReportRegistered(const QNFigRec& r, int16_t level) {
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, RulesOf(r).code, 0, level, 0, 0, 0, 0, sizeof r, &r);
-}
 
 void ReportTaper(int operation, const FigTaperRec& t, int32_t elementNo, int32_t first, int16_t level) {
   TZMC_UpdateData(TZMC_GetClient(), operation, kPageCodeFigTaper, 0, level, elementNo, first, 0, 0, kFigTaperBytes,
@@ -522,7 +518,10 @@ bool EditBatch::TakeBack(DDMContext* ctx) {
       *rec = e.before;
       rec->taperPage = DAMPageNo{};
       GiveTapersBack(ctx, e, rec);
-      ReportRegistered(*rec, LevelOf(page, *rec));
+      // Updated, not registered: the members keep the deleted record under
+      // its element number and find it by that number, so a second record
+      // of that number would never see a later change.
+      Report(kTzmcUpdate, *rec, 0, true);
       continue;
     }
     const bool changed = e.changing || Changed(e.marked, *rec);

@@ -168,7 +168,7 @@ class QNT_API EditBatch {
   // a via unlocked once and the members' redraw request; a changed text is
   // reported updated with the record given back, then unlocked once. A
   // record Delete took is stored again: its tapers registered again on it,
-  // then itself reported registered (a text: updated with its record). Then one
+  // then itself reported updated with its record, as a text is. Then one
   // repaint of the union of the records' rectangles. The batch is empty
   // afterwards. False when it held nothing. A kept batch (CommitKept) is
   // given back as that describes.

@@ -219,9 +219,14 @@ TEST_F(EditBatchTest, ADeleteTakesTheTapersOffAndTakeBackRegistersThemAgain) {
   EXPECT_EQ(reports[0].operation, kTzmcRegister);
   EXPECT_EQ(reports[0].dataCode, kPageCodeFigTaper);
   EXPECT_EQ(reports[1].operation, kTzmcRegister);
-  EXPECT_EQ(reports[2].operation, kTzmcRegister);
+  // The line itself updated with its record: the members find the record
+  // they hold as deleted by its number (a second one of that number would
+  // take no later change).
+  EXPECT_EQ(reports[2].operation, kTzmcUpdate);
   EXPECT_EQ(reports[2].dataCode, kPageCodeFigLinePage);
+  EXPECT_EQ(reports[2].elementNo, 7);
   EXPECT_EQ(Payload(reports[2]).elementNo, 7);
+  EXPECT_FALSE(Payload(reports[2]).status & kFigDeleted);
 }
 
 // An arc goes before its tapers, as the members expect of an arc (a line
@@ -398,7 +403,7 @@ TEST_F(EditBatchVia, AMovedViaIsReportedBeforeAndAfterAndUnlockedOrGivenBack) {
   }
 }
 
-TEST_F(EditBatchVia, ADeletedViaIsReportedOnceWithoutAMarkAndTakenBackRegistered) {
+TEST_F(EditBatchVia, ADeletedViaIsReportedOnceWithoutAMarkAndTakenBackUpdated) {
   const QNFigRec was = *TheVia();
   EditBatch batch(view);
   ASSERT_TRUE(TouchVia(batch, 0));
@@ -415,7 +420,8 @@ TEST_F(EditBatchVia, ADeletedViaIsReportedOnceWithoutAMarkAndTakenBackRegistered
   EXPECT_EQ(std::memcmp(TheVia(), &was, sizeof was), 0) << "not given back whole";
   reports = TZMC_TestTakeReports();
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].operation, kTzmcRegister);
+  EXPECT_EQ(reports[0].operation, kTzmcUpdate);
+  EXPECT_EQ(reports[0].elementNo, 40);
   EXPECT_EQ(reports[0].dataCode, kPageCodeFigViaPage);
   EXPECT_EQ(Payload(reports[0]).elementNo, 40);
 
@@ -764,9 +770,9 @@ TEST_F(EditBatchTest, AKeptCommitIsTakenBackWholeWithoutUnlocks) {
   invalidations = port.Invalidations().size();
   ASSERT_TRUE(batch.TakeBack(ctx));
   const std::vector<TzmcReport> reports = TZMC_TestTakeReports();
-  // Reverse order: the added line deleted, the deleted one registered, the
-  // moved one reported given back; then the redraw request.
-  EXPECT_EQ(Sequence(reports), (std::vector<std::string>{"2:9", "1:0", "3:7/0", "3:0/0"}));
+  // Reverse order: the added line deleted, the deleted one and the moved one
+  // reported given back; then the redraw request.
+  EXPECT_EQ(Sequence(reports), (std::vector<std::string>{"2:9", "3:8/0", "3:7/0", "3:0/0"}));
   ASSERT_EQ(reports.size(), 4u);
   EXPECT_EQ(Payload(reports[1]).elementNo, 8);
   EXPECT_EQ(Payload(reports[2]).u.ends.x1, 0);
