@@ -125,12 +125,13 @@ TEST_F(ProgramFigCutReports, ASingleFilletReportsMarksRepaintsAndIsTakenBackAfte
   EXPECT_EQ(Arcs(), 1);
   EXPECT_EQ(LiveLines().size(), 5u);
   ExpectNoMarks();
-  EXPECT_EQ(port.wholes.load() + port.parts.load(), 1) << "one repaint";
+  EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
+  EXPECT_EQ(port.parts.load(), 1) << "one repaint of what the fillet changed";
   ExpectViewShowsDesign(editor, at);
 
-  // Back at the pick prompt asks to take the fillet back; a click does: the
-  // made records reported deleted, the two lines back, the members asked to
-  // redraw.
+  // Back at the pick prompt asks to take the fillet back; a click does, in
+  // the reverse order of the edit: the made records reported deleted, the
+  // two lines updated with their records, the members asked to redraw.
   editor.Click(at, true);
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
   EXPECT_TRUE(TZMC_TestTakeReports().empty());
@@ -141,13 +142,14 @@ TEST_F(ProgramFigCutReports, ASingleFilletReportsMarksRepaintsAndIsTakenBackAfte
   ASSERT_EQ(back.size(), 6u) << testing::PrintToString(Sequence(back));
   for (int i = 0; i < 3; ++i) EXPECT_EQ(back[i].operation, kTzmcDelete);
   EXPECT_EQ(Sequence({back.begin() + 3, back.end()}),
-            (std::vector<std::string>{"3:" + a + "/0", "3:" + b + "/0", "3:0/0"}));
+            (std::vector<std::string>{"3:" + b + "/0", "3:" + a + "/0", "3:0/0"}));
   EXPECT_EQ(Arcs(), 0);
   EXPECT_EQ(LiveLines().size(), 4u);
   EXPECT_EQ(No({10 * kMm, 0}, true), a);
   EXPECT_EQ(No({10 * kMm, 0}, false), b);
   ExpectNoMarks();
-  EXPECT_EQ(port.wholes.load() + port.parts.load(), 1) << "one repaint";
+  EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
+  EXPECT_EQ(port.parts.load(), 1) << "one repaint of what the fillet changed";
   ExpectViewShowsDesign(editor, at);
 
   // Only once.

@@ -50,7 +50,9 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/figure/fig_corner_delete_cmd.cpp", "not yet moved: figure lines; corner delete"},
       {"editor/figure/fig_corner_edit.cpp",
        "not yet moved: figure lines; the corner commands' commits, which report and draw themselves"},
-      {"editor/figure/fig_cut_cmd.cpp", "not yet moved: figure lines; cuts"},
+      {"editor/figure/fig_cut_cmd.cpp",
+       "not yet moved: figure lines; the single chamfer and the cuts by box (the single fillet edits through the "
+       "batch)"},
       {"editor/figure/fig_element_edit.cpp",
        "not yet moved: figure lines; the single element edits the via commands and the make-up still call"},
       {"editor/figure/fig_layer_cmd.cpp", "not yet moved: figure lines; level change"},
