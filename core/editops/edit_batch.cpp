@@ -75,10 +75,6 @@ void ReportHold(int operation, const QNFigRec& r) {
   if (!(IsVia(r) && (r.status & kViaHeldElsewhere))) Report(operation, r, 0, false);
 }
 
-// A record stored again, as the store reports a new one.
-void ReportRegistered(const QNFigRec& r, int16_t level) {
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, RulesOf(r).code, 0, level, 0, 0, 0, 0, sizeof r, &r);
-}
 
 void ReportTaper(int operation, const FigTaperRec& t, int32_t elementNo, int32_t first, int16_t level) {
   TZMC_UpdateData(TZMC_GetClient(), operation, kPageCodeFigTaper, 0, level, elementNo, first, 0, 0, kFigTaperBytes,
@@ -197,7 +193,7 @@ bool TextChanged(const TextRec& was, const TextRec& now) {
 }  // namespace
 
 bool EditBatch::NewEntry(DDMContext* ctx, DataPH* page, QNFigRec* rec, Entry* e) const {
-  if (!ctx || !page || !rec || !Takes(*rec)) return false;
+  if (kept_ || !ctx || !page || !rec || !Takes(*rec)) return false;
   auto* first = static_cast<QNFigRec*>(DAM_GetPageData(page));
   const PdlElement at{DAM_GetPageNo(ctx->dam, first), static_cast<int32_t>(rec - first)};
   for (const Entry& held : entries_)
@@ -208,7 +204,7 @@ bool EditBatch::NewEntry(DDMContext* ctx, DataPH* page, QNFigRec* rec, Entry* e)
 }
 
 bool EditBatch::NewTextEntry(DDMContext* ctx, DataPH* page, TextRec* rec, Entry* e) const {
-  if (!ctx || !page || !rec || dam_Get_DataCode_of_DataPH(page) != kPageCodeTextPage) return false;
+  if (kept_ || !ctx || !page || !rec || dam_Get_DataCode_of_DataPH(page) != kPageCodeTextPage) return false;
   auto* first = static_cast<TextRec*>(DAM_GetPageData(page));
   const PdlElement at{DAM_GetPageNo(ctx->dam, first), static_cast<int32_t>(rec - first)};
   for (const Entry& held : entries_)
@@ -241,7 +237,7 @@ bool EditBatch::Added(DDMContext* ctx, DataPH* page, TextRec* rec) {
 
 TextRec* EditBatch::DeleteText(DDMContext* ctx, size_t i) {
   DataPH* page = nullptr;
-  TextRec* rec = TextRecord(ctx, i, &page);
+  TextRec* rec = kept_ ? nullptr : TextRecord(ctx, i, &page);
   if (!rec || (rec->status & kTextDeleted)) return nullptr;
   rec->status |= kTextDeleted;
   ReportText(kTzmcDelete, *rec, TextLevel(page), false);
@@ -300,7 +296,7 @@ void EditBatch::TakeTextBack(DDMContext* ctx, size_t i, Area& area) {
   const bool changed = TextChanged(e.textMarked, *rec);
   *rec = e.textBefore;
   if (changed) ReportText(kTzmcUpdate, *rec, level, true);
-  if (!e.deleted) ReportText(kTzmcUnlock, *rec, level, false);
+  if (!e.deleted && !e.settled) ReportText(kTzmcUnlock, *rec, level, false);
 }
 
 bool EditBatch::Added(DDMContext* ctx, DataPH* page, QNFigRec* rec) {
@@ -360,7 +356,7 @@ bool EditBatch::Touch(DDMContext* ctx, DataPH* page, QNFigRec* rec, int select) 
 
 QNFigRec* EditBatch::Delete(DDMContext* ctx, size_t i) {
   DataPH* page = nullptr;
-  QNFigRec* rec = Record(ctx, i, &page);
+  QNFigRec* rec = kept_ ? nullptr : Record(ctx, i, &page);
   if (!rec || (rec->status & kFigDeleted)) return nullptr;
   Entry& e = entries_[i];
   if (RulesOf(*rec).markOnDelete && !e.marked1 && !e.follows) DDM_SingleQNDataInuse(ctx, view_, nullptr, 1, page, rec, 0, 1, view_ ? 1 : 0);
@@ -397,7 +393,7 @@ void EditBatch::GiveTapersBack(DDMContext* ctx, const Entry& e, QNFigRec* rec) {
 }
 
 QNFigRec* EditBatch::Change(DDMContext* ctx, size_t i, DataPH** page) {
-  QNFigRec* rec = Record(ctx, i, page);
+  QNFigRec* rec = kept_ ? nullptr : Record(ctx, i, page);
   if (!rec) return nullptr;
   Entry& e = entries_[i];
   if (!e.changing) Report(kTzmcUpdate, e.marked, 2, true);
@@ -460,22 +456,37 @@ bool EditBatch::TakeKindsBack(DDMContext* ctx, EditBatchArea& area) {
   return closing;
 }
 
-bool EditBatch::Commit(DDMContext* ctx) {
-  if (Empty()) return false;
+bool EditBatch::Commit(DDMContext* ctx) { return End(ctx, false); }
+
+bool EditBatch::CommitKept(DDMContext* ctx) { return End(ctx, true); }
+
+bool EditBatch::End(DDMContext* ctx, bool keep) {
+  if (kept_ || Empty()) return false;
   Area box;
   bool closing = redraw_;  // a record deleted or added, or asked for
   for (size_t i = 0; i < entries_.size(); ++i) {
-    const Entry& e = entries_[i];
+    Entry& e = entries_[i];
+    bool gone = false;
     if (e.text) {
-      closing = CommitText(ctx, i, box) || closing;
-      continue;
+      gone = CommitText(ctx, i, box);
+    } else {
+      // Without a view nothing is repainted: no area to find.
+      gone = CommitEntry(ctx, i, view_ ? &box : nullptr, !e.settled);
     }
-    // Without a view nothing is repainted: no area to find.
-    closing = CommitEntry(ctx, i, view_ ? &box : nullptr, !e.settled) || closing;
+    closing = gone || closing;
+    // Kept, every entry reads as settled: reported, held by no lock; one the
+    // commit deleted is stored again by a take back.
+    e.settled = true;
+    if (gone && !e.added) e.deleted = true;
   }
-  entries_.clear();
+  if (keep) {
+    kept_ = !entries_.empty();
+  } else {
+    entries_.clear();
+  }
   closing = CommitKinds(ctx, box) || closing;
   if (closing) ReportRedraw();
+  keptClosing_ = kept_ && closing;
   box.Invalidate(view_, whole_);
   whole_ = false;
   redraw_ = false;
@@ -507,7 +518,10 @@ bool EditBatch::TakeBack(DDMContext* ctx) {
       *rec = e.before;
       rec->taperPage = DAMPageNo{};
       GiveTapersBack(ctx, e, rec);
-      ReportRegistered(*rec, LevelOf(page, *rec));
+      // Updated, not registered: the members keep the deleted record under
+      // its element number and find it by that number, so a second record
+      // of that number would never see a later change.
+      Report(kTzmcUpdate, *rec, 0, true);
       continue;
     }
     const bool changed = e.changing || Changed(e.marked, *rec);
@@ -524,8 +538,9 @@ bool EditBatch::TakeBack(DDMContext* ctx) {
     if (rules.redrawOnHold) ReportRedraw();
   }
   entries_.clear();
-  if (closing) ReportRedraw();
+  if (closing || keptClosing_) ReportRedraw();
   box.Invalidate(view_, whole_);
   whole_ = false;
+  kept_ = keptClosing_ = false;
   return true;
 }

@@ -147,6 +147,19 @@ class QNT_API EditBatch {
   // held nothing.
   bool Commit(DDMContext* ctx);
 
+  // Ends the edit as Commit does and keeps it as the command's last step,
+  // so that a later TakeBack gives it back whole: each record its image from
+  // before the edit, a changed one reported updated with it (the commit let
+  // the locks go: no unlock follows), a deleted one stored again, an added
+  // one deleted again; the members' redraw request closes it when it closed
+  // the commit; one repaint. The kinds' records are ended for good (a kind
+  // keeps no images past its commit). A kept batch takes no more records:
+  // the command's next edit is a new batch, and the step is then lost.
+  // False when it held nothing or is kept already.
+  bool CommitKept(DDMContext* ctx);
+  // A committed edit waits to be taken back (CommitKept).
+  bool Kept() const { return kept_; }
+
   // Gives every touched record its image from before the touch back, with
   // its tapers', in the reverse order of the touches: a changed one is
   // reported before and after the restore, each changed taper between the
@@ -155,9 +168,10 @@ class QNT_API EditBatch {
   // a via unlocked once and the members' redraw request; a changed text is
   // reported updated with the record given back, then unlocked once. A
   // record Delete took is stored again: its tapers registered again on it,
-  // then itself reported registered (a text: updated with its record). Then one
+  // then itself reported updated with its record, as a text is. Then one
   // repaint of the union of the records' rectangles. The batch is empty
-  // afterwards. False when it held nothing.
+  // afterwards. False when it held nothing. A kept batch (CommitKept) is
+  // given back as that describes.
   bool TakeBack(DDMContext* ctx);
 
   // The edit also changed what the batch holds no records of (the flashes
@@ -224,11 +238,15 @@ class QNT_API EditBatch {
   // The kinds' parts of Commit and TakeBack; true when the members' redraw
   // request must close the edit.
   bool CommitKinds(DDMContext* ctx, EditBatchArea& area);
+  // Commit, the entries kept as settled when asked (CommitKept).
+  bool End(DDMContext* ctx, bool keep);
   bool TakeKindsBack(DDMContext* ctx, EditBatchArea& area);
 
   plat::Hwnd view_ = nullptr;
   bool whole_ = false;
   bool redraw_ = false;
+  bool kept_ = false;         // committed, kept for a take back
+  bool keptClosing_ = false;  // that commit closed with the redraw request
   std::vector<Entry> entries_;
   std::vector<std::unique_ptr<EditBatchKind>> kinds_;
 };

@@ -8,8 +8,11 @@
 // (1) Elements are kept as {page serial, index} (entries of a pick list or
 //     found records): the cuts insert records, which may re-size pages.
 // (2) Every change is reported to the other members: the insertions report
-//     themselves; the fillet's old elements are reported deleted, the box
-//     run's rewritten records updated, and the operation back reports both.
+//     themselves; the box run's rewritten records are reported updated. The
+//     single fillet edits through its batch: the pick holds the pair by one
+//     lock each, the confirmation reports the pair deleted as it goes, adds
+//     the three records and commits once, keeping the edit so that a back at
+//     the pick step gives it back whole.
 // (3) The box run's end marks (work word bits) are cleared when the run is
 //     over, so no mark stays in the design.
 #include "editor/figure/fig_cut_cmd.h"
@@ -19,6 +22,7 @@
 #include "core/base/geometry/intersect.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/record_pages.h"
+#include "core/editops/edit_batch.h"
 #include "core/editops/fig_taper_corners.h"
 #include "core/editops/fig_taper_inuse.h"
 #include "editor/figure/fig_chain_collect.h"
@@ -32,6 +36,7 @@
 #include "editor/figure/figure_commands.h"
 #include "editor/parts/pin_search.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 
 namespace {
 
@@ -84,27 +89,37 @@ struct Pair {
   }
 };
 
+// What a run keeps between its steps (FUNC_RunState); the box list is freed
+// with it.
 struct CutState {
-  int depth = 0;
-  int running = 0;
+  CutState() = default;
+  CutState(const CutState&) = delete;
+  CutState& operator=(const CutState&) = delete;
+  ~CutState() { PdlListFree(list); }
   Pair pair;
   FmtXY corner{};
   int16_t level = 0;
   PdlCatchList* list = nullptr;
-  // The last single fillet: the three records it made, the two it replaced.
-  bool lastFillet = false;
-  by_flag::Found made[3], replaced[2];
+  // The single fillet's pair while it waits for the confirmation, then the
+  // fillet kept for a take back until the next pick.
+  EditBatch batch;
 };
-CutState gCut[3];  // by type
+CutState& StateOf(const FigCmd& c) { return FUNC_RunState<CutState>(c.row); }
 
 int PanelOf(int type) { return type == kChamfer ? kChamferPanelNo : kFilletPanelNo; }
 int SingleRadio(int type) { return type == kChamfer ? kFigChamferSingle : kFigFilletSingle; }
 int BoxRadio(int type) { return type == kChamfer ? kFigChamferBox : kFigFilletBox; }
 
-void ClearPair(FigCmd& c, const Pair& pair) {
+// The picked pair let go as it was picked (the fillet's by its batch,
+// in the order of the pick).
+void ClearPair(FigCmd& c, CutState& s, int type) {
+  if (type == kFillet) {
+    if (!s.batch.Kept()) s.batch.Commit(c.ctx);
+    return;
+  }
   DataPH* pages[2];
   QNFigRec* recs[2];
-  pair.Resolve(pages, recs);
+  s.pair.Resolve(pages, recs);
   PdlPairClearMarks(c.ctx, c.view, pages, recs);
 }
 
@@ -119,7 +134,7 @@ void FreeList(FigCmd& c, CutState& s, bool clearMarks) {
 // The corner under the cursor, taken for the cut when it suits; a beep or
 // the branching message when it does not.
 void PickCorner(FigCmd& c, DinRequest* req, int type) {
-  CutState& s = gCut[type];
+  CutState& s = StateOf(c);
   const FmtXY at = FigCursorPoint(req);
   DIN_DropLastItem(req);
   DataPH* pages[3] = {};
@@ -147,27 +162,28 @@ void PickCorner(FigCmd& c, DinRequest* req, int type) {
     rubber = PztMakeChamferRubber(c.ctx, c.view, nullptr, corner.x, corner.y, pages, recs);
     if (!rubber) return;
   } else {
-    s.lastFillet = false;
-    for (int i = 0; i < 2; ++i) DDM_SingleQNDataInuse(c.ctx, c.view, nullptr, 1, pages[i], recs[i], 0, 1, 1);
+    // A new pick: the last fillet can no longer be taken back.
+    s.batch = EditBatch(c.view);
+    for (int i = 0; i < 2; ++i) s.batch.Touch(c.ctx, pages[i], recs[i], 0, EditBatch::Hold::kMarked);
   }
   FigPanelEnable(PanelOf(type), BoxRadio(type), false);
   c.Push(DIN_REQ_CLICK, kPromptConfirm, kStepConfirm, 0, rubber, &at);
 }
 
-// The fillet's records put in place of the two elements: the old ones
-// deleted, the three new ones registered and drawn.
+// The fillet's records put in place of the pair the batch holds: the pair
+// reported deleted now (its tapers stay on it to move), the three new ones
+// stored, the trimmed elements taking the pair's tapers over.
 bool FilletCommit(FigCmd& c, CutState& s) {
-  DataPH* pages[2];
-  QNFigRec* recs[2];
-  if (!s.pair.Resolve(pages, recs)) return false;
+  DataPH* pages[2] = {};
+  QNFigRec* recs[2] = {};
+  for (size_t i = 0; i < 2; ++i) recs[i] = s.batch.Record(c.ctx, i, &pages[i]);
+  if (!recs[0] || !recs[1]) return false;
   if (IsLine(*recs[0]) && IsLine(*recs[1]) && Parallel(*recs[0], *recs[1])) return false;
   QNFigRec made[3];
   if (!PdlFilletGeom(c.ctx, s.corner, pages, recs, made)) return false;
-  for (int i = 0; i < 2; ++i) {
-    recs[i]->status = (recs[i]->status | kFigDeleted) & ~(kFigInUse | kFigHeld);
-    PdlPaintLine(pages[i], recs[i], LevelOf(pages[i]), 0);
-    Report(kTzmcDelete, *recs[i], false);
-    s.replaced[i] = s.pair.f[i];
+  for (size_t i = 0; i < 2; ++i) {
+    recs[i]->status |= kFigDeleted;
+    s.batch.Settle(c.ctx, i);
   }
   for (int i = 0; i < 3; ++i) {
     made[i].status &= ~(kFigDeleted | kFigInUse | kFigHeld);
@@ -177,78 +193,53 @@ bool FilletCommit(FigCmd& c, CutState& s) {
     if (i < 2) made[i].taperPage = DAMPageNo{};
     DataPH* page = nullptr;
     QNFigRec* stored = PDL_InsertNewData(s.level, &made[i], &page);
-    s.made[i] = stored ? FigFound(page, stored) : by_flag::Found{};
     if (!stored) continue;
-    PdlPaintLine(page, stored, s.level, 1);
+    s.batch.Added(c.ctx, page, stored);
     if (i == 2) continue;
-    if (const FigAt old = PdlFoundAt(s.replaced[i]); old.rec) DDM_PdlLinChamfer_Taper(c.ctx, c.view, old.rec, stored);
+    if (QNFigRec* old = s.batch.Record(c.ctx, size_t(i))) DDM_PdlLinChamfer_Taper(c.ctx, c.view, old, stored);
   }
   return true;
 }
 
-// The last single fillet taken back: its records deleted, the old elements
-// back.
-void FilletBack(FigCmd& c, CutState& s) {
-  for (const by_flag::Found& f : s.made) {
-    const FigAt at = PdlFoundAt(f);
-    if (!at.rec || FigIsDeleted(*at.rec)) continue;
-    at.rec->status |= kFigDeleted;
-    PdlPaintLine(at.page, at.rec, LevelOf(at.page), 0);
-    Report(kTzmcDelete, *at.rec, false);
-  }
-  for (int i = 0; i < 2; ++i) {
-    const FigAt at = PdlFoundAt(s.replaced[i]);
-    if (!at.rec) continue;
-    at.rec->status &= ~(kFigDeleted | kFigInUse | kFigHeld);
-    // The tapers the fillet moved onto the trimmed element come back.
-    const FigAt made = PdlFoundAt(s.made[i]);
-    if (made.rec) DDM_PdlLinChamfer_Taper(c.ctx, c.view, made.rec, at.rec);
-    PdlPaintLine(at.page, at.rec, LevelOf(at.page), 1);
-    Report(kTzmcUpdate, *at.rec, true);
-  }
-  FigRepaintView();
-}
-
 void Confirmed(FigCmd& c, int type) {
-  CutState& s = gCut[type];
+  CutState& s = StateOf(c);
   FigPanelEnable(PanelOf(type), BoxRadio(type), true);
-  DataPH* pages[2];
-  QNFigRec* recs[2];
-  bool done = false;
-  if (type == kChamfer) {
-    done = s.pair.Resolve(pages, recs) && !Parallel(*recs[0], *recs[1]) &&
-           PdlChamferReplace(c.ctx, c.view, s.corner, pages, recs);
+  if (type == kFillet) {
+    // A fillet that cannot be made lets the pair go.
+    if (FilletCommit(c, s)) s.batch.CommitKept(c.ctx);
+    else ClearPair(c, s, type);
   } else {
-    done = FilletCommit(c, s);
-    s.lastFillet = done;
-  }
-  if (done) {
-    FigRepaintView();
-    FigRedrawNotice();
-  } else {
-    ClearPair(c, s.pair);
+    DataPH* pages[2];
+    QNFigRec* recs[2];
+    if (s.pair.Resolve(pages, recs) && !Parallel(*recs[0], *recs[1]) &&
+        PdlChamferReplace(c.ctx, c.view, s.corner, pages, recs)) {
+      FigRepaintView();
+      FigRedrawNotice();
+    } else {
+      ClearPair(c, s, type);
+    }
   }
   s.pair = {};
   c.CloseTop();
 }
 
 void Declined(FigCmd& c, int type) {
-  CutState& s = gCut[type];
+  CutState& s = StateOf(c);
   FigPanelEnable(PanelOf(type), BoxRadio(type), true);
-  ClearPair(c, s.pair);
+  ClearPair(c, s, type);
   s.pair = {};
   c.CloseTop();
 }
 
-int SingleStart(FigCmd& c, int type) {
-  CutState& s = gCut[type];
+int SingleStart(FigCmd& c) {
+  CutState& s = StateOf(c);
   s.pair = {};
   c.Push(DIN_REQ_POINT, kPromptCorner, kStepPick);
   return kFigModeStay;
 }
 
 int SingleAnswer(FigCmd& c, DinRequest* req, int type) {
-  CutState& s = gCut[type];
+  CutState& s = StateOf(c);
   const int step = req->step;
   const int kind = DIN_GetAnswerKind(req);
   switch (kind) {
@@ -260,11 +251,8 @@ int SingleAnswer(FigCmd& c, DinRequest* req, int type) {
       if (step == kStepConfirm) {
         kind == DIN_ANS_CLICK ? Confirmed(c, type) : Declined(c, type);
       } else if (step == kStepBack) {
-        if (kind == DIN_ANS_CLICK && s.lastFillet) {
-          FilletBack(c, s);
-          FigRedrawNotice();
-        }
-        s.lastFillet = false;
+        if (kind == DIN_ANS_CLICK) s.batch.TakeBack(c.ctx);
+        s.batch = EditBatch(c.view);
         c.CloseTop();
       }
       return kFigModeStay;
@@ -277,19 +265,19 @@ int SingleAnswer(FigCmd& c, DinRequest* req, int type) {
       }
       if (step != kStepPick) return kFigModeStay;
       FigPanelEnable(PanelOf(type), BoxRadio(type), true);
-      if (kind == DIN_ANS_BACK && type == kFillet && s.lastFillet) {
+      if (kind == DIN_ANS_BACK && type == kFillet && s.batch.Kept()) {
         c.Push(DIN_REQ_CLICK, kPromptBack, kStepBack);
         return kFigModeStay;
       }
       return kFigModeEnd;
     case DIN_ANS_PANEL:
-      if (step == kStepConfirm) ClearPair(c, s.pair);
+      if (step == kStepConfirm) ClearPair(c, s, type);
       FigPanelEnable(PanelOf(type), BoxRadio(type), true);
       return kFigModeChanged;
     case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kStepPick ? 1 : 0); return kFigModeStay;
     case DIN_ANS_TERMINATE:
       FigModesWereOn();
-      if (step == kStepConfirm) ClearPair(c, s.pair);
+      if (step == kStepConfirm) ClearPair(c, s, type);
       FigPanelEnable(PanelOf(type), BoxRadio(type), true);
       return kFigModeEnd;
     default: return kFigModeStay;
@@ -298,14 +286,13 @@ int SingleAnswer(FigCmd& c, DinRequest* req, int type) {
 
 // ---- Box --------------------------------------------------------------------------
 
-int BoxStart(FigCmd& c, int type) {
-  gCut[type].list = nullptr;
+int BoxStart(FigCmd& c) {
   c.Push(DIN_REQ_BOX, kPromptBox, kStepPick);
   return kFigModeStay;
 }
 
 int BoxAnswer(FigCmd& c, DinRequest* req, int type) {
-  CutState& s = gCut[type];
+  CutState& s = StateOf(c);
   const int step = req->step;
   const int kind = DIN_GetAnswerKind(req);
   switch (kind) {
@@ -363,26 +350,21 @@ int BoxAnswer(FigCmd& c, DinRequest* req, int type) {
 }
 
 int CutCommand(const FuncTblRec* row, int flag, DinRequest* req, int type) {
-  CutState& s = gCut[type];
   const FigModeCommand m{
-      &s.depth,
+      nullptr,
       PanelOf(type),
       [type] {
         const FigPanelValues v = FigCornerPanelValues();
         return (type == kChamfer ? v.chamferMode : v.filletMode) == 2 ? 2 : 1;
       },
-      [type](FigCmd&) {
-        CutState& t = gCut[type];
-        PdlListFree(t.list);
-        t = CutState{};
-      },
+      nullptr,
       nullptr,
       [type](FigCmd& c, int mode, DinRequest* r) {
-        if (mode == 2) return r ? BoxAnswer(c, r, type) : BoxStart(c, type);
-        return r ? SingleAnswer(c, r, type) : SingleStart(c, type);
+        if (mode == 2) return r ? BoxAnswer(c, r, type) : BoxStart(c);
+        return r ? SingleAnswer(c, r, type) : SingleStart(c);
       },
   };
-  return FigModeCommandCall(row, flag, req, s.running, m);
+  return FigModeCommandCall(row, flag, req, m);
 }
 
 // The fillet's shortened element over the listed one: its geometry, the

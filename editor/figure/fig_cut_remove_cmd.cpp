@@ -32,6 +32,7 @@
 #include "editor/figure/fig_pick_list.h"
 #include "editor/figure/figure_commands.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 
 namespace {
 
@@ -201,12 +202,11 @@ int PdlFilletRemoveList(DDMContext* ctx, plat::Hwnd view, EditBatch& batch) {
 
 namespace {
 
+// What a run keeps between its steps (FUNC_RunState).
 struct RemoveState {
-  int depth = 0;
-  int running = 0;
   EditBatch batch;  // the elements picked, held until the confirmation
 };
-RemoveState gRemove[3];  // by type
+RemoveState& StateOf(const FigCmd& c) { return FUNC_RunState<RemoveState>(c.row); }
 
 int PanelOf(int type) { return type == kChamfer ? kChamferPanelNo : kFilletPanelNo; }
 int KindOf(int type) { return type == kChamfer ? kPdlKindLines : kPdlKindArcs; }
@@ -246,7 +246,7 @@ int Start(FigCmd& c, int mode) {
 }
 
 int Answer(FigCmd& c, DinRequest* req, int type, int mode) {
-  RemoveState& s = gRemove[type];
+  RemoveState& s = StateOf(c);
   const int step = req->step;
   const int kind = DIN_GetAnswerKind(req);
   auto enable = [&] { FigPanelEnable(PanelOf(type), OtherRadio(type, mode), true); };
@@ -308,19 +308,18 @@ int Answer(FigCmd& c, DinRequest* req, int type, int mode) {
 }
 
 int RemoveCommand(const FuncTblRec* row, int flag, DinRequest* req, int type) {
-  RemoveState& s = gRemove[type];
   const FigModeCommand m{
-      &s.depth,
+      nullptr,
       PanelOf(type),
       [type] {
         const FigPanelValues v = FigCornerPanelValues();
         return (type == kChamfer ? v.chamferMode : v.filletMode) == 2 ? 2 : 1;
       },
-      [type](FigCmd&) { gRemove[type] = RemoveState{}; },
+      nullptr,
       nullptr,
       [type](FigCmd& c, int mode, DinRequest* r) { return r ? Answer(c, r, type, mode) : Start(c, mode); },
   };
-  return FigModeCommandCall(row, flag, req, s.running, m);
+  return FigModeCommandCall(row, flag, req, m);
 }
 
 }  // namespace

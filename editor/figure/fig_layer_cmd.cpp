@@ -51,6 +51,7 @@
 #include "editor/figure/fig_work_list.h"
 #include "editor/figure/figure_commands.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 
 namespace {
 
@@ -243,8 +244,13 @@ constexpr int kPromptConfirm = 8, kPromptUndo = 24;
 constexpr int kPromptLayerFrom = 44, kPromptLayerTo = 45;
 enum LayerStep { kLayerFirst = 0, kLayerSecond = 1, kLayerConfirm = 2 };
 
+// What a run keeps between its steps (FUNC_RunState); the chain is freed
+// with it.
 struct LayerState {
-  int depth = 0;
+  LayerState() = default;
+  LayerState(const LayerState&) = delete;
+  LayerState& operator=(const LayerState&) = delete;
+  ~LayerState() { PdlChainFree(list); }
   PdlChainItem* list = nullptr;
   int32_t count = 0;
   bool marked = false;  // the chain is marked in use
@@ -255,11 +261,11 @@ struct LayerState {
   std::vector<int16_t> from;  // the level each line of the last change came from
 };
 
-LayerState gLayer;
+LayerState& StateOf(const FigCmd& c) { return FUNC_RunState<LayerState>(c.row); }
 
 struct LayerRun {
   FigCmd& c;
-  LayerState& s = gLayer;
+  LayerState& s = StateOf(c);
 
   void Mark(int on) {
     std::vector<PdlElement> elems;
@@ -366,13 +372,14 @@ struct LayerRun {
     s.count = 0;
     s.done = false;
     PdlChainFree(s.list);
+    s.list = nullptr;
     return c.End(false);
   }
 };
 
 int LayerAnswer(FigCmd& c, DinRequest* req) {
   LayerRun r{c};
-  LayerState& s = gLayer;
+  LayerState& s = r.s;
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
@@ -421,8 +428,6 @@ int LayerAnswer(FigCmd& c, DinRequest* req) {
 }
 
 int LayerStart(FigCmd& c) {
-  PdlChainFree(gLayer.list);
-  gLayer = LayerState{};
   c.Push(DIN_REQ_POINT, kPromptLayerFrom, kLayerFirst);
   return 0;
 }
@@ -431,8 +436,6 @@ int LayerStart(FigCmd& c) {
 
 constexpr int kPromptCOffset = 58;
 enum OffsetStep { kOffsetPick = 0, kOffsetConfirm = 1, kOffsetUndo = 2 };
-
-int gOffsetDepth = 0;
 
 struct OffsetRun {
   FigCmd& c;
@@ -593,9 +596,9 @@ int OffsetStart(FigCmd& c) {
 }  // namespace
 
 int CMD_FigLayerChange(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, gLayer.depth, LayerStart, LayerAnswer);
+  return FigCommandCall(row, flag, req, LayerStart, LayerAnswer);
 }
 
 int CMD_FigCOffset(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, gOffsetDepth, OffsetStart, OffsetAnswer);
+  return FigCommandCall(row, flag, req, OffsetStart, OffsetAnswer);
 }

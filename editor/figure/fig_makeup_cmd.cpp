@@ -43,6 +43,7 @@
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/setting_bar.h"
@@ -55,8 +56,8 @@ constexpr int kPromptLine = 13, kPromptCorner = 12;
 enum Step { kPick = 0, kCorner = 1 };
 constexpr uint32_t kShowsStart = 1, kShowsFar = 2;
 
+// What a run keeps between its steps (FUNC_RunState).
 struct MakeupState {
-  int depth = 0;
   by_flag::Found line;  // the picked line
   int32_t elementNo = 0;
   int endCode = 1;  // 1: the path starts at the line's start
@@ -66,7 +67,7 @@ struct MakeupState {
   uint32_t shows = 0;
   int lastKind = 0;
 };
-MakeupState gMk;
+MakeupState& StateOf(const FigCmd& c) { return FUNC_RunState<MakeupState>(c.row); }
 
 FigPanelValues Panel() {
   MainWndState* st = MAIN_GetState();
@@ -97,7 +98,7 @@ bool Same(FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }
 
 struct MakeupRun {
   FigCmd& c;
-  MakeupState& s = gMk;
+  MakeupState& s = StateOf(c);
 
   FigAt Line() const { return s.line.serial < 0 ? FigAt{nullptr, nullptr} : PdlFoundAt(s.line); }
 
@@ -391,9 +392,6 @@ struct MakeupRun {
     FigWorkErase();
     PdlWorkFree(c.view);
     SETBAR_EnableLock(0);
-    const int depth = s.depth;
-    s = MakeupState{};
-    s.depth = depth;
     return c.End(true);
   }
 
@@ -460,9 +458,6 @@ struct MakeupRun {
 };
 
 int MakeupStart(FigCmd& c) {
-  const int depth = gMk.depth;
-  gMk = MakeupState{};
-  gMk.depth = depth;
   if (!PdlWorkAlloc(c.view)) {
     SETBAR_EnableLock(0);
     FUNC_End(c.row);
@@ -478,6 +473,6 @@ int MakeupStart(FigCmd& c) {
 }  // namespace
 
 int CMD_FigLineMakeup(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, gMk.depth, MakeupStart,
+  return FigCommandCall(row, flag, req, MakeupStart,
                         [](FigCmd& c, DinRequest* r) { return MakeupRun{c}.Answer(r); });
 }

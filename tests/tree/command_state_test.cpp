@@ -2,8 +2,7 @@
 // (editor/shell/func_run_state.h), not in mutable file-scope variables of the
 // command files: a run that ends any way at all then leaves nothing behind,
 // and no two runs share it. Each variable still there is listed with why:
-// a setting kept for the editor's run, a port a test sets, or the commands
-// of an area not moved yet.
+// a setting kept for the editor's run, or a port a test sets.
 #include "tests/tree/static_state.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +26,6 @@ const Allowed kAllowed[] = {
     {"editor/exchange/dxf_in_cmd.cpp", "param", "kept setting: the DXF reading options the dialog shows again next time"},
     {"editor/exchange/dxf_in_cmd.cpp", "filled", "kept setting: whether the DXF reading options were filled once"},
     {"editor/exchange/spin_cmd.cpp", "g_errorWindow", "the window port the program sets and a test replaces"},
-    {"editor/figure/fig_cut_cmd.cpp", "gCut", "not yet moved: figure"},
-    {"editor/figure/fig_cut_remove_cmd.cpp", "gRemove", "not yet moved: figure"},
-    {"editor/figure/fig_layer_cmd.cpp", "gLayer", "not yet moved: figure"},
-    {"editor/figure/fig_layer_cmd.cpp", "gOffsetDepth", "not yet moved: figure"},
-    {"editor/figure/fig_makeup_cmd.cpp", "gMk", "not yet moved: figure"},
     {"editor/nets/assign_ccl_cmd.cpp", "g_dialog", "the dialog port a test sets in place of the window"},
     {"editor/nets/net_check_cmd.cpp", "spare",
      "the panel record a run without a main window writes in place of the panel's"},

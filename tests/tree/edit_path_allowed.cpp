@@ -42,27 +42,37 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "not yet moved: figure lines; selection by flag and its reset over every record of a kind"},
       {"editor/figure/fig_chain_cmd.cpp", "not yet moved: figure lines; the chain commands"},
       {"editor/figure/fig_command.cpp",
-       "the figure commands' frame: defines the members' redraw request and the whole-view repaint the commands not "
-       "yet moved call"},
+       "the figure commands' frame: defines the members' redraw request and the whole-view repaint its commands call, "
+       "and repaints the view when the placement work list is erased"},
       {"editor/figure/fig_corner_cmd.cpp",
        "not yet moved: figure lines; corner add and move (vias and flashes at the corner move with its lines, and the "
        "batch takes no vias)"},
       {"editor/figure/fig_corner_delete_cmd.cpp", "not yet moved: figure lines; corner delete"},
       {"editor/figure/fig_corner_edit.cpp",
        "not yet moved: figure lines; the corner commands' commits, which report and draw themselves"},
-      {"editor/figure/fig_cut_cmd.cpp", "not yet moved: figure lines; cuts"},
+      {"editor/figure/fig_cut_cmd.cpp",
+       "not yet moved: figure lines; the single chamfer and the cuts by box (the single fillet edits through the "
+       "batch)"},
       {"editor/figure/fig_element_edit.cpp",
        "not yet moved: figure lines; the single element edits the via commands and the make-up still call"},
       {"editor/figure/fig_layer_cmd.cpp", "not yet moved: figure lines; level change"},
       {"editor/figure/fig_makeup_cmd.cpp", "not yet moved: figure lines; make-up"},
-      {"editor/figure/fig_paint.cpp", "not yet moved: figure lines; drawing of figure records and the work list"},
-      {"editor/figure/fig_pick_list.cpp", "not yet moved: figure lines; the multiple pick list"},
-      {"editor/figure/fig_rubber.cpp", "not yet moved: figure lines; rubber bands of picked lines"},
+      {"editor/figure/fig_paint.cpp",
+       "drawing of figure records and the placement work list: a paint that finds the work list held by the command "
+       "asks the view to paint again rather than wait for it"},
+      {"editor/figure/fig_pick_list.cpp",
+       "not yet moved: figure lines; the pick lists mark and let go of the lines they hold (the cuts by box, "
+       "corner delete, intersection)"},
+      {"editor/figure/fig_rubber.cpp",
+       "not yet moved: figure lines; the corner previews mark the two lines they show (chamfer, corner delete)"},
       {"editor/figure/fig_update_notify.cpp",
        "not yet moved: figure lines; the shown state of a picked line, arc or via (level change)"},
-      {"editor/figure/fig_work_list.cpp", "not yet moved: figure lines; the placement work list"},
+      {"editor/figure/fig_work_list.cpp",
+       "not yet moved: figure lines; the placement work list's commit stores what was placed and sends the members' "
+       "redraw request"},
       {"editor/figure/view_update.cpp",
-       "not yet moved: figure lines; the rectangle repaint the commands not yet moved call"},
+       "a view update: the repaint of one rectangle through the display's partial update, which the part, text and "
+       "plane marking helpers call"},
       {"editor/files/design_save.cpp", "not yet moved: reading, saving and merging designs"},
       {"editor/files/footprint_make.cpp", "not yet moved: reading, saving and merging designs"},
       {"editor/files/merge_command.cpp", "not yet moved: reading, saving and merging designs"},

@@ -219,9 +219,14 @@ TEST_F(EditBatchTest, ADeleteTakesTheTapersOffAndTakeBackRegistersThemAgain) {
   EXPECT_EQ(reports[0].operation, kTzmcRegister);
   EXPECT_EQ(reports[0].dataCode, kPageCodeFigTaper);
   EXPECT_EQ(reports[1].operation, kTzmcRegister);
-  EXPECT_EQ(reports[2].operation, kTzmcRegister);
+  // The line itself updated with its record: the members find the record
+  // they hold as deleted by its number (a second one of that number would
+  // take no later change).
+  EXPECT_EQ(reports[2].operation, kTzmcUpdate);
   EXPECT_EQ(reports[2].dataCode, kPageCodeFigLinePage);
+  EXPECT_EQ(reports[2].elementNo, 7);
   EXPECT_EQ(Payload(reports[2]).elementNo, 7);
+  EXPECT_FALSE(Payload(reports[2]).status & kFigDeleted);
 }
 
 // An arc goes before its tapers, as the members expect of an arc (a line
@@ -398,7 +403,7 @@ TEST_F(EditBatchVia, AMovedViaIsReportedBeforeAndAfterAndUnlockedOrGivenBack) {
   }
 }
 
-TEST_F(EditBatchVia, ADeletedViaIsReportedOnceWithoutAMarkAndTakenBackRegistered) {
+TEST_F(EditBatchVia, ADeletedViaIsReportedOnceWithoutAMarkAndTakenBackUpdated) {
   const QNFigRec was = *TheVia();
   EditBatch batch(view);
   ASSERT_TRUE(TouchVia(batch, 0));
@@ -415,7 +420,8 @@ TEST_F(EditBatchVia, ADeletedViaIsReportedOnceWithoutAMarkAndTakenBackRegistered
   EXPECT_EQ(std::memcmp(TheVia(), &was, sizeof was), 0) << "not given back whole";
   reports = TZMC_TestTakeReports();
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].operation, kTzmcRegister);
+  EXPECT_EQ(reports[0].operation, kTzmcUpdate);
+  EXPECT_EQ(reports[0].elementNo, 40);
   EXPECT_EQ(reports[0].dataCode, kPageCodeFigViaPage);
   EXPECT_EQ(Payload(reports[0]).elementNo, 40);
 
@@ -724,6 +730,81 @@ TEST_F(EditBatchTest, SettledAndFollowedRecordsReportAsTheEditGoesAndOnceOnly) {
   ASSERT_TRUE(batch.TakeBack(ctx));
   EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"3:7/0"}));
   EXPECT_EQ(Line(first)->u.ends.x2, 100040);
+}
+
+// An edit kept after its commit as the command's last step: the commit
+// reports as Commit does; the later take back gives every record back with
+// no lock to let go (the commit let them go), the deleted one stored again,
+// the added one deleted again, closed by the redraw request, one repaint.
+TEST_F(EditBatchTest, AKeptCommitIsTakenBackWholeWithoutUnlocks) {
+  const At added = AddLine(1, 0, 30, 40, 30);
+  Line(added)->elementNo = 9;
+  const QNFigRec firstWas = *Line(first), secondWas = *Line(second);
+  EditBatch batch(view);
+  ASSERT_TRUE(Touch(batch, first, 0));
+  ASSERT_TRUE(batch.Touch(ctx, Page(second), Line(second), 0, EditBatch::Hold::kMarked));
+  QNFigRec* moved = batch.Change(ctx, 0);
+  ASSERT_NE(moved, nullptr);
+  moved->u.ends.x1 += 100000, moved->u.ends.x2 += 100000;
+  ASSERT_NE(batch.Delete(ctx, 1), nullptr);
+  ASSERT_TRUE(batch.Added(ctx, Page(added), Line(added)));
+  TZMC_TestTakeReports();
+  size_t invalidations = port.Invalidations().size();
+
+  ASSERT_TRUE(batch.CommitKept(ctx));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"3:7/0", "5:7", "3:0/0"}));
+  EXPECT_EQ(port.Invalidations().size(), invalidations + 1);
+  EXPECT_TRUE(batch.Kept());
+  EXPECT_FALSE(batch.Empty());
+  EXPECT_EQ(Line(first)->status & (kFigInUse | kFigHeld), 0u);
+
+  // Kept, it takes nothing more and is not committed twice.
+  EXPECT_FALSE(Touch(batch, added));
+  EXPECT_EQ(batch.Change(ctx, 0), nullptr);
+  EXPECT_EQ(batch.Delete(ctx, 0), nullptr);
+  EXPECT_FALSE(batch.Settle(ctx, 0));
+  EXPECT_FALSE(batch.Commit(ctx));
+  EXPECT_FALSE(batch.CommitKept(ctx));
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+
+  invalidations = port.Invalidations().size();
+  ASSERT_TRUE(batch.TakeBack(ctx));
+  const std::vector<TzmcReport> reports = TZMC_TestTakeReports();
+  // Reverse order: the added line deleted, the deleted one and the moved one
+  // reported given back; then the redraw request.
+  EXPECT_EQ(Sequence(reports), (std::vector<std::string>{"2:9", "3:8/0", "3:7/0", "3:0/0"}));
+  ASSERT_EQ(reports.size(), 4u);
+  EXPECT_EQ(Payload(reports[1]).elementNo, 8);
+  EXPECT_EQ(Payload(reports[2]).u.ends.x1, 0);
+  EXPECT_EQ(port.Invalidations().size(), invalidations + 1);
+  EXPECT_TRUE(std::memcmp(Line(first), &firstWas, sizeof firstWas) == 0);
+  EXPECT_TRUE(std::memcmp(Line(second), &secondWas, sizeof secondWas) == 0);
+  EXPECT_TRUE(FigIsDeleted(*Line(added)));
+  EXPECT_EQ(TaperMarks(), 0u);
+  EXPECT_FALSE(batch.Kept());
+  EXPECT_TRUE(batch.Empty());
+  EXPECT_FALSE(batch.TakeBack(ctx)) << "taken back twice";
+
+  // A new edit replaces a kept one: nothing of the old is given back.
+  EXPECT_FALSE(batch.CommitKept(ctx)) << "nothing held";
+  ASSERT_TRUE(Touch(batch, first, 0));
+  ASSERT_TRUE(batch.CommitKept(ctx));
+  batch = EditBatch(view);
+  TZMC_TestTakeReports();
+  EXPECT_FALSE(batch.TakeBack(ctx));
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+}
+
+TEST_F(EditBatchText, AKeptTextIsGivenBackWithoutAnUnlock) {
+  EditBatch batch(view);
+  ASSERT_TRUE(batch.Touch(ctx, textPage, Text(), 0));
+  batch.TextRecord(ctx, 0)->x += 40000;
+  TZMC_TestTakeReports();
+  ASSERT_TRUE(batch.CommitKept(ctx));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"3:50/2", "5:50"}));
+  ASSERT_TRUE(batch.TakeBack(ctx));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"3:50/2"}));
+  EXPECT_TRUE(Unchanged());
 }
 
 TEST_F(EditBatchTest, AnEmptyBatchNeitherReportsNorRepaints) {
