@@ -168,7 +168,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/routing/sig_del_panels.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/sig_delete_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/sig_polygon_select.cpp", "not yet moved: signal routing and editing"},
-      {"editor/common/sig_sel_report.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/sig_strips.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/sig_taper_cmds.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/sig_via_cmds.cpp", "not yet moved: signal routing and editing"},
