@@ -189,13 +189,15 @@ TEST_F(ProgramSigViaEditReports, MovePickCancelMoveBackAndFinish) {
   ExpectViewShowsDesign(ed(), to);
 
   // Back: put where it was (the move reports itself), the via and the rats
-  // end sent with their records.
+  // end sent with their records; they were released when the move ended,
+  // so no second release goes out.
   ed().Click(to, true);
   ASSERT_TRUE(ed().WaitRequest(DIN_REQ_POINT));
   EXPECT_EQ(Seq(), (std::vector<std::string>{"3:" + v + "/2", "3:" + v + "/0", "3:802/2", "3:802/1", "3:" + v + "/0",
-                                             "5:" + v, "3:802/0", "5:802", "3:0/0"}));
+                                             "3:802/0", "3:0/0"}));
   EXPECT_EQ(Via().x, 30 * kMm);
   EXPECT_EQ(Via().status & kViaMarks, 0u);
+  ExpectViewShowsDesign(ed(), to);
 
   Finish();
   EXPECT_EQ(Seq(), (std::vector<std::string>{}));

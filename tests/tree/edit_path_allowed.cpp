@@ -166,11 +166,9 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/routing/route_cmd_support.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/sig_copy_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/sig_del_panels.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/sig_delete_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/sig_polygon_select.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/sig_strips.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/sig_taper_cmds.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/sig_via_cmds.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/sig_via_place_cmd.cpp", "not yet moved: signal routing and editing"},
   };
   return files;
