@@ -4,6 +4,9 @@
 // each step; a chain let go leaves the design as it was.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QWidget>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +132,45 @@ TEST_F(ProgramSigDeleteReports, ChainPickNoAndYes) {
   ASSERT_FALSE(deleted.empty());
   EXPECT_EQ(deleted.back(), "3:0/0");
   for (const std::string& r : deleted) EXPECT_NE(r, "5:1") << "a deleted string is not released";
+  EXPECT_EQ(Net().strings, 0);
+  EXPECT_EQ(Net().rats, 1);
+  EXPECT_GE(port().wholes.load(), 1);
+  ExpectViewShowsDesign(ed(), second);
+
+  ed().Click(second, true, true);
+  ASSERT_TRUE(ed().WaitIdle());
+}
+
+TEST_F(ProgramSigDeleteReports, NetPickNoAndYes) {
+  ASSERT_TRUE(ed().MenuId(40241));
+  ASSERT_TRUE(ed().WaitRequest(DIN_REQ_POINT));
+  ed().Settle();
+  QAbstractButton* net = nullptr;
+  for (QAbstractButton* b : ed().MainWindow()->findChildren<QAbstractButton*>(QString::number(1382)))
+    if (b->isVisible()) net = b;
+  ASSERT_NE(net, nullptr) << "the delete panel's net sub-mode";
+  net->click();
+  ed().Settle();
+  ASSERT_TRUE(ed().WaitRequest(DIN_REQ_POINT));
+  TZMC_TestTakeReports();
+
+  // The pick highlights the whole net and asks; the members are told
+  // nothing of the marks.
+  ClickAndWait(second, DIN_REQ_CLICK);
+  EXPECT_EQ(Seq(), (std::vector<std::string>{}));
+
+  // "No": the net shown as it was.
+  ClickAndWait(second, DIN_REQ_POINT, true);
+  EXPECT_EQ(Seq(), (std::vector<std::string>{}));
+  EXPECT_EQ(Net().strings, 1);
+
+  // "Yes": the net's strings deleted (the delete reports itself), rats in
+  // their place, the whole view repainted.
+  ClickAndWait(second, DIN_REQ_CLICK);
+  TZMC_TestTakeReports();
+  port().Reset();
+  ClickAndWait(second, DIN_REQ_POINT);
+  EXPECT_EQ(Seq(), (std::vector<std::string>{"1:0"})) << "the rats made again";
   EXPECT_EQ(Net().strings, 0);
   EXPECT_EQ(Net().rats, 1);
   EXPECT_GE(port().wholes.load(), 1);
