@@ -18,6 +18,11 @@
 //     the command is closed.
 // (4) A deletion cannot be taken back; rats take the place of a deleted
 //     chain, net or box content when the panel's rats switch is on.
+// (5) The chain and the net are held in an edit batch (signal kind) from
+//     the question to its answer: a "no" ends it (unmarked, released), a
+//     deletion ends it with what is left of the chain sent to the members
+//     and the whole view repainted. The box and polygon marks are search
+//     marks, not the batch's: their deletion only repaints through a batch.
 #include "editor/routing/sig_delete_cmd.h"
 
 #include <vector>
@@ -27,6 +32,7 @@
 #include "core/concurrent/member_client.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/edit_batch_sig.h"
 #include "core/editops/sig_del_box.h"
 #include "core/editops/sig_polygon_mark.h"
 #include "core/editops/sig_string_cut.h"
@@ -52,7 +58,6 @@
 #include "editor/routing/sig_del_panels.h"
 #include "editor/routing/sig_polygon_select.h"
 #include "editor/common/sig_rubbers.h"
-#include "editor/common/sig_sel_report.h"
 #include "editor/routing/sig_view_helpers.h"
 #include "editor/routing/sub_mode_cmd.h"
 #include "editor/shell/din_internal.h"
@@ -75,7 +80,13 @@ struct DelState {
   FmtXY from{}, to{};
   int32_t net = 0;
   int32_t baseLen = 0;
+  EditBatch batch;  // the chain or net asked about
 };
+
+constexpr SigMarks kChainShown{SigMarker::kSelect, 0, 1, 1};
+constexpr SigMarks kChainDeleting{SigMarker::kSelect, 1, 0, 1};
+constexpr SigMarks kNetShown{SigMarker::kNet, 0, 1, 1};
+constexpr SigMarks kNetDeleting{SigMarker::kNet, 1, 0, 0};
 // What a run keeps between its steps: its run's (FUNC_RunState).
 DelState& StateOf(const FigCmd& c) { return FUNC_RunState<DelState>(c.row); }
 
@@ -97,7 +108,21 @@ struct SigDelete {
     if (sel) DDM_SelectObjFree(c.ctx, sel);
     sel = nullptr;
   }
-  void ClosingUpdate() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
+  SigEditKind& Sig() { return s.batch.Kind<SigEditKind>(); }
+  // The members asked to redraw: they show the pick's band.
+  void AskRedraw() {
+    EditBatch b(c.view);
+    b.Kind<SigEditKind>().Carried(true);
+    b.Commit(c.ctx);
+  }
+  // The whole view repainted after a deletion that marked and reported by
+  // itself.
+  void RepaintAfter() {
+    EditBatch b(c.view);
+    b.Kind<SigEditKind>().Carried(false);
+    b.RepaintWhole();
+    b.Commit(c.ctx);
+  }
   void Busy() {
     MAIN_SetCursorKind(2);
     SigDelPanel_EnableOptions(kSigDelPanelNo, 0);
@@ -156,7 +181,7 @@ struct SigDelete {
     SigPanel_SetNetName(kSigDelPanelNo, name ? name : "");
     s.baseLen = SigRouteShowNetLength(c.ctx, kSigDelPanelNo, s.net);
     c.Push(DIN_REQ_POINT, kPromptLine, 1, 0, SigDeleteRubber(c.ctx, sel), &at);
-    ClosingUpdate();
+    AskRedraw();
   }
   void ChainSecond(DinRequest* req) {
     FmtXY at{};
@@ -175,8 +200,8 @@ struct SigDelete {
       Free(s.chain);
       return;
     }
-    DDM_SigSelDataInuse2(c.ctx, c.view, s.chain, 0, 1, 1);
-    SigSelNotifyTzm(c.ctx, s.chain, 4);
+    s.batch = EditBatch(c.view);
+    Sig().Hold(c.ctx, c.view, s.chain, kChainShown);
     if (SigLoad(Set()->autoScale)) {
       LtrbRect box{};
       if (DDM_Sig_GetChaineMinMax(c.ctx, s.chain, 1, &box)) rc.Zoom({box.left, box.top}, {box.right, box.bottom});
@@ -185,7 +210,7 @@ struct SigDelete {
   }
   void ChainDelete() {
     Busy();
-    DDM_SigSelDataInuse2(c.ctx, c.view, s.chain, 1, 0, 1);
+    SigEditKind::Mark(c.ctx, c.view, s.chain, kChainDeleting);
     SigRouteShowSelNetLength(c.ctx, kSigDelPanelNo, s.baseLen, s.chain, 0, 0, 1);
     DDM_SigDataDelete(c.ctx, s.chain);
     const int32_t net = NetOf(s.first);
@@ -198,17 +223,14 @@ struct SigDelete {
       DDM_SetRatsLevelFlash(c.ctx, net, s.from.x, s.from.y, r.level, r.sizeRow);
       DDM_SetRatsLevelFlash(c.ctx, net, s.to.x, s.to.y, r.level, r.sizeRow);
     }
-    SigSelUpdateTzm(c.ctx, s.chain, 5);
-    FigRepaintView();
+    Sig().Gone(0);
+    s.batch.RepaintWhole();
+    s.batch.Commit(c.ctx);
   }
   // The chain and the first pick given back (the question's answer or an
   // end): the requests above the pick request closed.
   void ChainRelease(bool deleted) {
-    if (s.chain && !deleted) {
-      DDM_SigSelDataInuse2(c.ctx, c.view, s.chain, 0, 0, 1);
-      SigSelNotifyTzm(c.ctx, s.chain, 5);
-      ClosingUpdate();
-    }
+    if (s.chain && !deleted) s.batch.Commit(c.ctx);
     Free(s.chain);
     Free(s.first);
     SigDelPanel_EnableModes(kSigDelPanelNo, 1);
@@ -308,7 +330,7 @@ struct SigDelete {
     const int32_t rats = SigLoad(Set()->ratsGenerate);
     SigDataDeleteBoxAt(c.ctx, c.view, rats, sizeRow, marked);
     if (rats) DDM_SigRats_RatsUnitAll(c.ctx, c.view, sizeRow);
-    FigRepaintView();
+    RepaintAfter();
     SigDelPanel_EnableModes(kSigDelPanelNo, 1);
     c.CloseTop();
     Done();
@@ -378,7 +400,8 @@ struct SigDelete {
     }
     s.net = net;
     FmtXY lo{}, hi{};
-    DDM_SigDataInuse_Lgnet(c.ctx, c.view, net, 0, 1, 1, &lo, &hi, 0);
+    s.batch = EditBatch(c.view);
+    Sig().HoldNet(c.ctx, c.view, net, kNetShown, &lo, &hi);
     if (SigLoad(Set()->autoScale)) rc.Zoom(lo, hi);
     SigDelPanel_EnableModes(kSigDelPanelNo, 0);
     const char* name = DDM_GetNetName_lgnet(c.ctx, net, nullptr);
@@ -386,21 +409,19 @@ struct SigDelete {
     SigRouteShowNetLength(c.ctx, kSigDelPanelNo, net);
     c.Push(DIN_REQ_CLICK, kPromptSure, 1);
   }
-  void NetUnmark() {
-    FmtXY lo{}, hi{};
-    DDM_SigDataInuse_Lgnet(c.ctx, c.view, s.net, 0, 0, 1, &lo, &hi, 0);
-  }
+  void NetUnmark() { s.batch.Commit(c.ctx); }
   void NetDelete() {
     Busy();
-    FmtXY lo{}, hi{};
-    DDM_SigDataInuse_Lgnet(c.ctx, c.view, s.net, 1, 0, 0, &lo, &hi, 0);
+    SigEditKind::MarkNet(c.ctx, c.view, s.net, kNetDeleting);
     DDM_SigDataDelete_Lgnet(c.ctx, s.net);
     if (SigLoad(Set()->ratsGenerate)) {
       const RatsOf r = Rats(s.net);
       if (r.level > 0 && r.lineNo > 0) DDM_SigDelete_RatsAppend_Lgnet(c.ctx, c.view, s.net, r.level, r.lineNo, r.sizeRow);
     }
     DDM_ViaNoUpdate_Lgnet(c.ctx, s.net, 1, 0);
-    FigRepaintView();
+    Sig().Gone(0);
+    s.batch.RepaintWhole();
+    s.batch.Commit(c.ctx);
     SigDelPanel_EnableModes(kSigDelPanelNo, 1);
     c.CloseTop();
     SigDelPanel_ShowLength(kSigDelPanelNo, 0);

@@ -9,11 +9,21 @@
 //     so it is never left in use or locked.
 // (3) The move takes the via together with the rats ends and the line ends
 //     on its pad: moving the via record alone would leave its lines behind.
+// (4) Each edit goes through its batch (signal kind): the pick holds the via
+//     (marks, locks); a "no" or a refused move ends the batch (unmarked,
+//     sent with its release). A deletion keeps its batch open while the
+//     command waits for the next pick, so that back takes it back (the via
+//     restored by the delete's own reverse call, then sent with its
+//     release); the next pick or the end commits it. A move ends its batch
+//     at once (the via released); back then reverses the move in a batch
+//     that follows the via without holding it, so no second release goes
+//     out for it.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/db/store/design_context.h"
+#include "core/editops/edit_batch_sig.h"
 #include "core/editops/sig_cmove.h"
 #include "core/editops/sig_cmove_rubber.h"
 #include "core/editops/sig_via_delete.h"
@@ -34,7 +44,6 @@
 #include "editor/figure/fig_command.h"
 #include "editor/routing/route_panels.h"
 #include "editor/routing/routing_commands.h"
-#include "editor/common/sig_sel_report.h"
 #include "editor/routing/sig_strips.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
@@ -70,7 +79,11 @@ struct DelState {
   SelectObj* oldRats = nullptr;
   SelectObj* newRats = nullptr;
   int deleted = 0;
+  EditBatch batch;  // the via picked, or deleted and not yet given up
 };
+
+constexpr SigMarks kViaPicked{SigMarker::kNet, 1, 1, 1};
+constexpr SigMarks kRatsShown{SigMarker::kNet, 0, 0, 1};
 
 struct Delete {
   FigCmd& c;
@@ -81,12 +94,9 @@ struct Delete {
     FreeSel(c.ctx, s.oldRats);
     FreeSel(c.ctx, s.newRats);
   }
-  void Unmark() { DDM_NetSelDataInuse(c.ctx, c.view, s.via, 0, 0, 1); }
+  SigEditKind& Sig() { return s.batch.Kind<SigEditKind>(); }
   // The via unmarked and sent to the other members with its unlock.
-  void GiveBack() {
-    Unmark();
-    SigSelUpdateTzm(c.ctx, s.via, 5);
-  }
+  void GiveBack() { s.batch.Commit(c.ctx); }
 
   int Start() {
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
@@ -97,6 +107,8 @@ struct Delete {
   }
 
   void Pick(FmtXY at) {
+    // An earlier deletion can no longer be taken back.
+    s.batch.Commit(c.ctx);
     s.deleted = 0;
     FreeAll();
     s.via = CatchVia(c.ctx, s.cond, at);
@@ -104,8 +116,8 @@ struct Delete {
       c.Beep(plat::MB_ICONINFORMATION);
       return;
     }
-    DDM_NetSelDataInuse(c.ctx, c.view, s.via, 1, 1, 1);
-    SigSelNotifyTzm(c.ctx, s.via, 4);
+    s.batch = EditBatch(c.view);
+    Sig().Hold(c.ctx, c.view, s.via, kViaPicked, SigSend::kRecords);
     c.Push(DIN_REQ_CLICK, kPromptDeleteYes, kSecond);
   }
 
@@ -116,9 +128,10 @@ struct Delete {
       s.deleted = 1;
       if (levels == 0) {
         DDM_SigViaDel_RatsUpdate(c.view, c.ctx, s.via, &s.oldRats, &s.newRats, 1);
-        DDM_NetSelDataInuse(c.ctx, c.view, s.oldRats, 0, 0, 1);
-        DDM_NetSelDataInuse(c.ctx, c.view, s.newRats, 0, 0, 1);
+        SigEditKind::ClearMarks(c.ctx, c.view, s.oldRats, kRatsShown);
+        SigEditKind::ClearMarks(c.ctx, c.view, s.newRats, kRatsShown);
       }
+      Sig().Unmark(c.ctx, 0);
     } else {
       c.Beep(plat::MB_ICONINFORMATION);
       SHELL_Port().ViewMessageBox(c.view, "このＶＩＡは信号線と接続しているため削除できません", "ＶＩＡ削除",
@@ -126,7 +139,6 @@ struct Delete {
       s.deleted = 0;
       GiveBack();
     }
-    Unmark();
     c.CloseTop();
   }
 
@@ -139,17 +151,19 @@ struct Delete {
 
   void Undo() {
     DDM_SigViaDelete(c.ctx, s.via, 0);
-    Unmark();
     DDM_SigViaDel_RatsUpdate(c.view, c.ctx, s.via, &s.oldRats, &s.newRats, 0);
-    SigSelUpdateTzm(c.ctx, s.via, 5);
+    s.batch.TakeBack(c.ctx);
     FreeAll();
     s.deleted = 0;
   }
 
   int End() {
+    // A deletion still held ends with its redraw request; else the end asks
+    // for one of its own.
+    if (s.batch.Empty()) s.batch.Kind<SigEditKind>().Carried(true);
+    s.batch.Commit(c.ctx);
     FreeAll();
     s.deleted = 0;
-    FigRedrawNotice();
     DDM_DelSelCondition(c.ctx, s.cond);
     s.cond = nullptr;
     return c.End(false);
@@ -204,7 +218,12 @@ struct MoveState {
   FmtXY from{}, to{};
   int moved = 0;
   bool rtCheck = false;
+  EditBatch batch;  // the via picked, or put back after a move
 };
+
+// The via and the line ends at its corner highlighted, drawn by the next
+// repaint.
+constexpr SigMarks kViaCaught{SigMarker::kCorner, 0, 1, 0};
 
 // The text of a refused move, empty for a result without one (UTF-8).
 std::string MoveRefusal(DDMContext* ctx, int result) {
@@ -231,11 +250,8 @@ struct MoveVia {
   void RtShow() {
     if (s.rtCheck) SigShowRtDrcMessage();
   }
-  void Unmark() { DDM_NetSelCornerDataInuse(c.ctx, c.view, s.sel, 0, 0, 0); }
-  void GiveBack() {
-    Unmark();
-    SigSelUpdateTzm(c.ctx, s.sel, 5);
-  }
+  // The via and what moves with it unmarked and sent with their release.
+  void GiveBack() { s.batch.Commit(c.ctx); }
 
   // What moves with the via: the rats ends at its centre and the line ends
   // in its pad on each level it has one.
@@ -289,8 +305,8 @@ struct MoveVia {
       c.Beep(plat::MB_ICONERROR);
       return;
     }
-    SigSelNotifyTzm(c.ctx, s.sel, 4);
-    DDM_NetSelCornerDataInuse(c.ctx, c.view, s.sel, 0, 1, 0);
+    s.batch = EditBatch(c.view);
+    s.batch.Kind<SigEditKind>().Hold(c.ctx, c.view, s.sel, kViaCaught, SigSend::kRecords);
     RubberList* band =
         DDM_SigCMoveMakeRubber(c.ctx, nullptr, 1, set.rubberClr ? set.rubberClrMm : 0.0, s.sel, s.from.x, s.from.y);
     c.Push(DIN_REQ_POINT, kPromptTarget, kSecond, 0, band, &s.from);
@@ -304,8 +320,8 @@ struct MoveVia {
     const int r = DDM_SigCMoveDataMove(c.ctx, c.view, s.sel, s.from.x, s.from.y, s.to.x, s.to.y, 0, s.rtCheck ? 1 : 0,
                                        &pin, &via);
     DDM_SigString_Hidden(c.ctx, c.view, s.sel, 0, 1);
+    GiveBack();
     if (r >= 0) {
-      Unmark();
       c.CloseTop();
       RtShow();
       s.moved = 1;
@@ -313,17 +329,17 @@ struct MoveVia {
       c.Beep(plat::MB_ICONERROR);
       const std::string text = MoveRefusal(c.ctx, r);
       if (!text.empty()) SHELL_Port().ViewMessageBox(c.view, text, "警　告", plat::MB_ICONINFORMATION);
-      Unmark();
     }
-    SigSelUpdateTzm(c.ctx, s.sel, 5);
   }
 
   void Undo() {
     RtClear();
     int32_t pin = 0, via = 0;
+    s.batch = EditBatch(c.view);
+    s.batch.Kind<SigEditKind>().Follow(c.ctx, c.view, s.sel, kViaCaught);
     DDM_SigCMoveDataMove(c.ctx, c.view, s.sel, s.to.x, s.to.y, s.from.x, s.from.y, 1, s.rtCheck ? 1 : 0, &pin, &via);
     RtShow();
-    GiveBack();
+    s.batch.Commit(c.ctx);
     FreeSel(c.ctx, s.sel);
     s.moved = 0;
   }
@@ -336,7 +352,7 @@ struct MoveVia {
   }
 
   int End() {
-    if (s.sel) SigSelUpdateTzm(c.ctx, s.sel, 5);
+    GiveBack();
     FreeSel(c.ctx, s.sel);
     s.moved = 0;
     DDM_DelSelCondition(c.ctx, s.cond);
@@ -363,7 +379,6 @@ struct MoveVia {
       case DIN_ANS_FINISH:
         if (FigModesWereOn()) return 0;
         if (s.moved) {
-          SigSelUpdateTzm(c.ctx, s.sel, 5);
           FreeSel(c.ctx, s.sel);
           s.moved = 0;
         }

@@ -175,13 +175,16 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/routing/route_change_route.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/route_cmd_support.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/sig_copy_cmd.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/sig_del_panels.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/sig_delete_cmd.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/sig_polygon_select.cpp", "not yet moved: signal routing and editing"},
-      {"editor/common/sig_sel_report.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/sig_strips.cpp", "not yet moved: signal routing and editing"},
+      {"editor/routing/sig_del_panels.cpp",
+       "the routing panels' contrast switch: a display setting, no edit; the whole view drawn again in the new "
+       "contrast"},
+      {"editor/routing/sig_polygon_select.cpp",
+       "the polygon selection: its search marks shown over the whole view before a question, no edit; the "
+       "command that asks ends them"},
+      {"editor/routing/sig_strips.cpp",
+       "the routing message strips: text painted over the view, no design record; each strip invalidates its own "
+       "area when it is shown or cleared"},
       {"editor/routing/sig_taper_cmds.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/sig_via_cmds.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/sig_via_place_cmd.cpp", "not yet moved: signal routing and editing"},
   };
   return files;
