@@ -4,6 +4,7 @@
 // repaint, and that the view shows the design after each step.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,8 @@ struct TextSteps : ::testing::Test {
     return Told(TZMC_TestTakeReports());
   }
   // Nothing repainted whole, the view showing the design.
-  void ShowsDesign(QPoint cross) {
+  void ShowsDesign(QPoint cross, int line) {
+    SCOPED_TRACE(line);
     EXPECT_EQ(port().wholes.load(), 0) << "the whole view repainted";
     ExpectViewShowsDesign(ed(), cross);
   }
@@ -111,35 +113,36 @@ TEST_F(ProgramTextEditReports, DeletePickDeclineConfirmAndBack) {
   // The pick: held, shown so, the hold told with the repaint value.
   EXPECT_EQ(Click(at, kConfirmPrompt), (std::vector<std::string>{"4:" + e + ",1"}));
   EXPECT_EQ(Text(no).status & kMarks, kTextHeld);
-  ShowsDesign(at);
+  ShowsDesign(at, __LINE__);
 
   // Declined: let go, told so and the members asked to redraw.
   EXPECT_EQ(Click(at, kDeletePrompt, true), (std::vector<std::string>{"5:" + e + ",1", "3:0/0"}));
   EXPECT_EQ(Text(no).status & kMarks, 0u);
   EXPECT_EQ(Text(no).status & kTextDeleted, 0u);
-  ShowsDesign(at);
+  ShowsDesign(at, __LINE__);
 
   // Picked again and confirmed: deleted, without a mark.
   Click(at, kConfirmPrompt);
   EXPECT_EQ(Click(at, kDeletePrompt), (std::vector<std::string>{"2:" + e + ",1", "3:0/0"}));
   EXPECT_NE(Text(no).status & kTextDeleted, 0u);
   EXPECT_EQ(Text(no).status & kMarks, 0u);
-  ShowsDesign(at);
+  ShowsDesign(at, __LINE__);
 
-  // Back brings the text deleted last back as it was, told with its record.
+  // Back brings the text deleted last back as it was: held again, told
+  // with its record, let go.
   port().Reset();
   ed().Click(at, true);
   ASSERT_TRUE(ed().WaitPrompt(kDeletePrompt));
   ed().Settle();
   const std::vector<TzmcReport> back = TZMC_TestTakeReports();
-  EXPECT_EQ(Told(back), (std::vector<std::string>{"3:" + e + "/1", "3:0/0"}));
-  ASSERT_FALSE(back.empty());
-  EXPECT_EQ(back[0].payload.size(), sizeof(TextRec));
+  EXPECT_EQ(Told(back), (std::vector<std::string>{"4:" + e + ",1", "3:" + e + "/1", "5:" + e + ",1", "3:0/0"}));
+  ASSERT_EQ(back.size(), 4u);
+  EXPECT_EQ(back[1].payload.size(), sizeof(TextRec));
   const TextRec restored = Text(no);
   EXPECT_EQ(restored.status & (kMarks | kTextDeleted), 0u);
   EXPECT_EQ(restored.x, first.x);
   EXPECT_EQ(String(restored), "TOLVA");
-  ShowsDesign(at);
+  ShowsDesign(at, __LINE__);
 
   // A second back ends the command.
   ed().Click(at, true);
@@ -156,14 +159,14 @@ TEST_F(ProgramTextEditReports, ChangePickTypeAndLetGo) {
             (std::vector<std::string>{"4:" + e, "3:0/0", "3:" + e + "/1", "5:" + e, "3:0/0"}));
   EXPECT_EQ(String(Text(no)), "PCB1");
   EXPECT_EQ(Text(no).status & (kMarks | kTextDeleted), 0u);
-  ShowsDesign(at);
+  ShowsDesign(at, __LINE__);
 
   // The string box closed: the text let go as it was.
   quillet::ScriptAnswer({{}, quillet::kIdClose});
   EXPECT_EQ(Click(at, kChangePrompt), (std::vector<std::string>{"4:" + e, "3:0/0", "5:" + e, "3:0/0"}));
   EXPECT_EQ(String(Text(no)), "PCB1");
   EXPECT_EQ(Text(no).status & (kMarks | kTextDeleted), 0u);
-  ShowsDesign(at);
+  ShowsDesign(at, __LINE__);
   ed().Click(at, true);
   ASSERT_TRUE(ed().WaitIdle());
 }
@@ -177,18 +180,19 @@ TEST_F(ProgramTextEditReports, MovePickPlaceAndBack) {
   EXPECT_EQ(Click(at, kMoveToPrompt), (std::vector<std::string>{"4:" + e + ",1"}));
   EXPECT_NE(Text(no).status & kTextInUse, 0u);
 
-  // Put down 10 mm to the right: its record told, the members asked to redraw.
+  // Put down 10 mm to the right: its record told, let go, the members asked
+  // to redraw.
   const QPoint to = ed().Pixel(first.x + 10 * kMm, first.y);
   const std::vector<std::string> placed = Click(to, kMovePrompt);
-  EXPECT_EQ(placed, (std::vector<std::string>{"3:" + e + "/1", "3:0/0"}));
+  EXPECT_EQ(placed, (std::vector<std::string>{"3:" + e + "/1", "5:" + e + ",1", "3:0/0"}));
   EXPECT_EQ(Text(no).x, first.x + 10 * kMm);
   EXPECT_EQ(Text(no).status & (kMarks | kTextDeleted), 0u);
-  ShowsDesign(to);
+  ShowsDesign(to, __LINE__);
 
-  // Back at the pick step: the moved text deleted, a copy of it as it was
-  // stored on its level.
+  // Back at the pick step: the moved text held again, a copy of it as it
+  // was stored on its level, the moved one deleted.
   const std::vector<std::string> back = Click(to, kMovePrompt, true);
-  EXPECT_EQ(back, (std::vector<std::string>{"1:0", "2:" + e + ",1", "3:0/0"}));
+  EXPECT_EQ(back, (std::vector<std::string>{"4:" + e + ",1", "1:0", "2:" + e + ",1", "3:0/0"}));
   EXPECT_NE(Text(no).status & kTextDeleted, 0u);
   std::vector<Found> live;
   for (const Found& f : Texts())
@@ -196,8 +200,22 @@ TEST_F(ProgramTextEditReports, MovePickPlaceAndBack) {
   ASSERT_EQ(live.size(), 1u);
   EXPECT_EQ(live[0].rec.x, first.x);
   EXPECT_EQ(live[0].rec.status & kMarks, 0u);
-  ShowsDesign(to);
+  ShowsDesign(to, __LINE__);
   ed().Click(to, true);
+  ASSERT_TRUE(ed().WaitIdle());
+}
+
+// Back from the destination: the picked text given back as it was, let go.
+TEST_F(ProgramTextEditReports, MovePickAndBackFromTheDestination) {
+  ASSERT_TRUE(ed().MenuId(40091));
+  ASSERT_TRUE(ed().WaitPrompt(kMovePrompt)) << ed().Prompt();
+  TZMC_TestTakeReports();
+  Click(at, kMoveToPrompt);
+  EXPECT_EQ(Click(at, kMovePrompt, true), (std::vector<std::string>{"5:" + e + ",1", "3:0/0"}));
+  const TextRec back = Text(no);
+  EXPECT_EQ(std::memcmp(&back, &first, sizeof back), 0) << "not as it was";
+  ShowsDesign(at, __LINE__);
+  ed().Click(at, true);
   ASSERT_TRUE(ed().WaitIdle());
 }
 
