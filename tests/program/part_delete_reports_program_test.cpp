@@ -98,14 +98,16 @@ TEST_F(ProgramPartDeleteReports, PickDeclineConfirmAndBack) {
   EXPECT_EQ(ThePart()->head & (kMarks | kPdpDeleted), 0u);
   ShowsDesign(__LINE__);
 
-  // Picked again and confirmed: deleted, without a mark.
+  // Picked again and confirmed: deleted (the delete lets the hold go),
+  // without a mark, the members asked to redraw.
   Click(DIN_REQ_CLICK);
-  EXPECT_EQ(Click(DIN_REQ_POINT), (std::vector<std::string>{"5:" + e + "/0", "2:" + e + "/0"}));
+  EXPECT_EQ(Click(DIN_REQ_POINT), (std::vector<std::string>{"2:" + e + "/0", "3:0/0"}));
   EXPECT_EQ(ThePart()->head & (kMarks | kPdpDeleted), uint32_t{kPdpDeleted});
   ShowsDesign(__LINE__);
 
-  // Back: the part comes back, unmarked.
-  EXPECT_EQ(Click(DIN_REQ_POINT, true), (std::vector<std::string>{"2:" + e + "/0", "5:" + e + "/0"}));
+  // Back: the part held again, brought back, let go: each unlock follows a
+  // lock.
+  EXPECT_EQ(Click(DIN_REQ_POINT, true), (std::vector<std::string>{"4:" + e + "/0", "2:" + e + "/0", "5:" + e + "/0"}));
   EXPECT_EQ(ThePart()->head & (kMarks | kPdpDeleted), 0u);
   ShowsDesign(__LINE__);
   ed().Click(at, true);

@@ -99,7 +99,7 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/nets/text_to_lines.cpp", "not yet moved: nets, assigns and texts"},
       {"editor/parts/part_box_move_cmd.cpp", "not yet moved: part placement and editing"},
       {"editor/parts/part_delete.cpp", "not yet moved: part placement and editing"},
-      {"editor/parts/part_delete_copy_cmds.cpp", "not yet moved: part placement and editing"},
+      {"editor/parts/part_delete_copy_cmds.cpp", "not yet moved: the part copy"},
       {"editor/parts/part_marked.cpp", "not yet moved: part placement and editing"},
       {"editor/parts/part_move_cmd.cpp", "not yet moved: part placement and editing"},
       {"editor/parts/part_pick.cpp", "not yet moved: part placement and editing"},
