@@ -23,12 +23,13 @@
 // (5) The place panel's changes go into the design's text class at the
 //     string step too (not only while a text follows the cursor), so the
 //     next text typed takes the height and angle the panel shows.
-// (6) Move, delete and change edit through a batch: the pick touches the
-//     text (its mark, its hold told, its repaint), the step that ends the
-//     edit commits it or takes it back, and the members' redraw request
-//     closes each. Move and delete tell the members to repaint the text at
-//     once (TextTold). What a later back undoes (the last move, the last
-//     deletion) is an edit of its own: the text held again, changed, let go.
+// (6) Place, move, delete and change edit through a batch: a placed text
+//     joins one as added; a pick touches the text (its mark, its hold told,
+//     its repaint), the step that ends the edit commits it or takes it back,
+//     and the members' redraw request closes each. Move and delete tell the
+//     members to repaint the text at once (TextTold). What a later back
+//     undoes (the last placed, moved or deleted text) is an edit of its own:
+//     the text held again, changed, let go.
 #include "editor/nets/text_place_cmd.h"
 
 #include <cstring>
@@ -205,8 +206,9 @@ void PlacePosition(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
       e.pins = reinterpret_cast<DataPH*>(slot);
       ps.placed.push_back(e);
       ps.pending = PdtTempUndoLast(ps.pending);
-      TextCmd_Flush();
-      PdtDraw(page, slot, 1);
+      EditBatch placed(VPT_DefaultWindow());  // the store told it registered
+      placed.Added(ctx, page, slot);
+      placed.Commit(ctx);
     } else {
       PdtDraw(LastPendingPage(ps), LastPending(ps), 0);  // kept pending, inserted at the finish
     }
@@ -217,19 +219,22 @@ void PlacePosition(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
 bool PlaceHasLast(const PlaceState& ps) { return !ps.placed.empty() || (ps.pending && ps.pending->count > 0); }
 
 // Takes the text placed last back: one still pending leaves no trace, one in
-// the design is deleted there.
-void PlaceUndoLast(PlaceState& ps) {
+// the design is held and deleted there.
+void PlaceUndoLast(PlaceState& ps, DDMContext* ctx) {
   if (ps.pending && ps.pending->count > 0) {
     ps.pending = PdtTempUndoLast(ps.pending);
+    TextCmd_Flush();
   } else if (!ps.placed.empty()) {
     const ElemPickEntry e = ps.placed.back();
     ps.placed.pop_back();
-    TextRec* t = PdtEntryRecord(e);
-    t->status |= kTextDeleted;
-    TextCmd_Report(kTzmcDelete, PdtEntryLevel(e), *t, 1, false);
-    PdtDraw(PdtEntryPage(e), t, 0);
+    EditBatch back(VPT_DefaultWindow());
+    back.Touch(ctx, PdtEntryPage(e), PdtEntryRecord(e), 0, kToldAtOnce);
+    back.DeleteText(ctx, 0);
+    back.AskRedraw();
+    back.Commit(ctx);
+  } else {
+    TextCmd_Flush();
   }
-  TextCmd_Flush();
 }
 
 // The text following the cursor filled again with the class's new values.
@@ -280,7 +285,7 @@ int PlaceAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
     }
     case DIN_ANS_CLICK:
       if (step != 2) return 0;
-      PlaceUndoLast(ps);
+      PlaceUndoLast(ps, ctx);
       r.CloseTop();
       return 0;
     case DIN_ANS_RCLICK:

@@ -55,7 +55,8 @@ TEST_F(TextPlaceCmd, EachTextEntersTheDesignAtItsClickAndBackDeletesTheLast) {
   ui->Click(true);
   Wait(DIN_REQ_STRING, kPlaceString);
   EXPECT_EQ(Texts(), (Texts_{{1, 101, 10, 10, "A"}}));
-  EXPECT_EQ(Reports(), (Strs{"1:102", "3:flush", "2:102", "3:flush"}));
+  // The one taken back held before it is deleted.
+  EXPECT_EQ(Reports(), (Strs{"1:102", "3:flush", "4:102", "2:102", "3:flush"}));
   // Asked again and declined: the first stays.
   ui->Back();
   Wait(DIN_REQ_CLICK, kBackQ);
