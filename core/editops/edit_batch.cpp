@@ -38,6 +38,7 @@
 #include "core/editops/fig_taper_inuse.h"
 #include "core/editops/fig_taper_upkeep.h"
 #include "core/tables/line_table.h"
+#include "core/tables/text_line_table.h"
 
 namespace {
 
@@ -164,11 +165,14 @@ struct EditBatch::Area : EditBatchArea {
     }
     Join(DspRect{x0 - w, y0 - w, x1 + w, y1 + w});
   }
-  void Add(const TextRec& t) {
+  // A text reaches past its corners by half its strokes' width.
+  void Add(DDMContext* ctx, const TextRec& t) {
     int32_t x0 = t.x, y0 = t.y, x1 = t.x, y1 = t.y;
     for (const TextCorner& c : t.corner)
       x0 = std::min(x0, c.x), y0 = std::min(y0, c.y), x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
-    Join(DspRect{x0 - 1, y0 - 1, x1 + 1, y1 + 1});
+    void* tt = ctx ? DDM_Open_TextLineTable(ctx) : nullptr;
+    const int32_t w = (tt ? TTL_Get_TextLinWidth(tt, t.textLineNo) : 0) / 2 + 1;
+    Join(DspRect{x0 - w, y0 - w, x1 + w, y1 + w});
   }
 };
 
@@ -178,8 +182,8 @@ constexpr uint32_t kTextMarks = kTextInUse | kTextHeld;
 
 int16_t TextLevel(const DataPH* page) { return static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1)); }
 
-void ReportText(int operation, const TextRec& t, int16_t level, bool payload) {
-  TZMC_UpdateData(TZMC_GetClient(), operation, kPageCodeTextPage, 0, level, t.elementNo, 0, 0, 0,
+void ReportText(int operation, const TextRec& t, int16_t level, bool payload, int32_t value = 0) {
+  TZMC_UpdateData(TZMC_GetClient(), operation, kPageCodeTextPage, 0, level, t.elementNo, value, 0, 0,
                   payload ? static_cast<int32_t>(sizeof t) : 0, payload ? &t : nullptr);
 }
 
@@ -214,15 +218,21 @@ bool EditBatch::NewTextEntry(DDMContext* ctx, DataPH* page, TextRec* rec, Entry*
 }
 
 bool EditBatch::Touch(DDMContext* ctx, DataPH* page, TextRec* rec, int select) {
+  return Touch(ctx, page, rec, select, TextTold{});
+}
+
+bool EditBatch::Touch(DDMContext* ctx, DataPH* page, TextRec* rec, int select, TextTold told) {
   Entry e;
   if (!NewTextEntry(ctx, page, rec, &e)) return false;
+  e.told = told;
   rec->status = (rec->status & ~kTextMarks) | (select ? kTextInUse : 0u) | kTextHeld;
-  ReportText(kTzmcLock, *rec, TextLevel(page), false);
+  ReportText(kTzmcLock, *rec, TextLevel(page), false, told.repaint);
+  if (told.redrawOnHold) ReportRedraw();
   e.textMarked = *rec;
   entries_.push_back(e);
   // Shown marked: the view draws it again from the design.
   Area shown;
-  shown.Add(*rec);
+  shown.Add(ctx, *rec);
   shown.Invalidate(view_, false);
   return true;
 }
@@ -240,7 +250,7 @@ TextRec* EditBatch::DeleteText(DDMContext* ctx, size_t i) {
   TextRec* rec = kept_ ? nullptr : TextRecord(ctx, i, &page);
   if (!rec || (rec->status & kTextDeleted)) return nullptr;
   rec->status |= kTextDeleted;
-  ReportText(kTzmcDelete, *rec, TextLevel(page), false);
+  ReportText(kTzmcDelete, *rec, TextLevel(page), false, entries_[i].told.repaint);
   entries_[i].deleted = true;
   return rec;
 }
@@ -262,19 +272,19 @@ bool EditBatch::CommitText(DDMContext* ctx, size_t i, Area& area) {
   const Entry& e = entries_[i];
   DataPH* page = nullptr;
   TextRec* rec = TextRecord(ctx, i, &page);
-  area.Add(e.textBefore);
+  area.Add(ctx, e.textBefore);
   if (e.added) return true;
   if (!rec) return false;
   const int16_t level = TextLevel(page);
   const bool changed = TextChanged(e.textMarked, *rec);
   rec->status &= ~kTextMarks;
-  area.Add(*rec);
+  area.Add(ctx, *rec);
   if (rec->status & kTextDeleted) {
-    if (!e.deleted) ReportText(kTzmcDelete, *rec, level, false);
+    if (!e.deleted) ReportText(kTzmcDelete, *rec, level, false, e.told.repaint);
     return true;
   }
   if (changed) ReportText(kTzmcUpdate, *rec, level, true);
-  ReportText(kTzmcUnlock, *rec, level, false);
+  ReportText(kTzmcUnlock, *rec, level, false, e.told.repaint);
   return false;
 }
 
@@ -282,9 +292,9 @@ void EditBatch::TakeTextBack(DDMContext* ctx, size_t i, Area& area) {
   const Entry& e = entries_[i];
   DataPH* page = nullptr;
   TextRec* rec = TextRecord(ctx, i, &page);
-  area.Add(e.textBefore);
+  area.Add(ctx, e.textBefore);
   if (!rec) return;
-  area.Add(*rec);
+  area.Add(ctx, *rec);
   const int16_t level = TextLevel(page);
   if (e.added) {
     if (!(rec->status & kTextDeleted)) {
@@ -296,7 +306,7 @@ void EditBatch::TakeTextBack(DDMContext* ctx, size_t i, Area& area) {
   const bool changed = TextChanged(e.textMarked, *rec);
   *rec = e.textBefore;
   if (changed) ReportText(kTzmcUpdate, *rec, level, true);
-  if (!e.deleted && !e.settled) ReportText(kTzmcUnlock, *rec, level, false);
+  if (!e.deleted && !e.settled) ReportText(kTzmcUnlock, *rec, level, false, e.told.repaint);
 }
 
 bool EditBatch::Added(DDMContext* ctx, DataPH* page, QNFigRec* rec) {
@@ -538,9 +548,10 @@ bool EditBatch::TakeBack(DDMContext* ctx) {
     if (rules.redrawOnHold) ReportRedraw();
   }
   entries_.clear();
-  if (closing || keptClosing_) ReportRedraw();
+  if (closing || keptClosing_ || redraw_) ReportRedraw();
   box.Invalidate(view_, whole_);
   whole_ = false;
+  redraw_ = false;
   kept_ = keptClosing_ = false;
   return true;
 }

@@ -95,7 +95,7 @@ class QNT_API EditBatch {
   bool Settle(DDMContext* ctx, size_t i);
 
   // The edit closes with the members' redraw request even when it deleted
-  // and added nothing.
+  // and added nothing; a take back too.
   void AskRedraw() { redraw_ = true; }
 
   // A line, arc or via the edit stored anew: the store reported it
@@ -118,6 +118,16 @@ class QNT_API EditBatch {
   // updated with its record. The text, or null when the entry is no text,
   // its page no longer holds it or it was deleted already.
   TextRec* DeleteText(DDMContext* ctx, size_t i);
+
+  // How the members are told of a text's hold, as the single-text commands
+  // tell theirs: the first value of its hold, let-go and delete reports (1
+  // asks them to repaint the text at once), and their redraw request right
+  // after its hold.
+  struct TextTold {
+    int32_t repaint = 0;
+    bool redrawOnHold = false;
+  };
+  bool Touch(DDMContext* ctx, DataPH* page, TextRec* rec, int select, TextTold told);
 
   // The i-th touched record, about to be changed by a mutator: its image as
   // the members hold it (as the touch left it) is reported now, so that what
@@ -215,6 +225,7 @@ class QNT_API EditBatch {
     bool marked1 = false;  // held by the marking's one lock (Hold::kMarked)
     bool follows = false;  // changed without being held (Follow)
     bool settled = false;  // its reports sent (Settle)
+    TextTold told{};       // a text: how its hold is told
   };
   // A new entry for the text; false as for Touch.
   bool NewTextEntry(DDMContext* ctx, DataPH* page, TextRec* rec, Entry* e) const;

@@ -23,6 +23,13 @@
 // (5) The place panel's changes go into the design's text class at the
 //     string step too (not only while a text follows the cursor), so the
 //     next text typed takes the height and angle the panel shows.
+// (6) Place, move, delete and change edit through a batch: a placed text
+//     joins one as added; a pick touches the text (its mark, its hold told,
+//     its repaint), the step that ends the edit commits it or takes it back,
+//     and the members' redraw request closes each. Move and delete tell the
+//     members to repaint the text at once (TextTold). What a later back
+//     undoes (the last placed, moved or deleted text) is an edit of its own:
+//     the text held again, changed, let go.
 #include "editor/nets/text_place_cmd.h"
 
 #include <cstring>
@@ -31,9 +38,11 @@
 #include "core/base/font/font.h"
 #include "core/base/geometry/coordinates.h"
 #include "core/base/heap/heap.h"
+#include "core/base/view/view_port.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_kind.h"
+#include "core/editops/edit_batch.h"
 #include "core/tables/level_table.h"
 #include "core/tables/text_line_table.h"
 #include "editor/common/cmd_requests.h"
@@ -62,6 +71,9 @@ constexpr size_t kCodeBytes = 2 * kTextMaxCodes + 1;  // a text's codes as bytes
 constexpr int kPromptSure = 8, kPromptPlace = 15, kPromptString = 17, kPromptMoveTo = 18, kPromptBack = 24,
               kPromptMove = 27, kPromptDelete = 28, kPromptChange = 29;
 constexpr char kCaption[] = "CMD_Text";
+// Move and delete ask the members to repaint the text at once; change does not
+// but asks for their redraw right after its hold.
+constexpr EditBatch::TextTold kToldAtOnce{1, false}, kToldChange{0, true};
 
 void Beep() { SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION); }
 
@@ -194,8 +206,9 @@ void PlacePosition(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
       e.pins = reinterpret_cast<DataPH*>(slot);
       ps.placed.push_back(e);
       ps.pending = PdtTempUndoLast(ps.pending);
-      TextCmd_Flush();
-      PdtDraw(page, slot, 1);
+      EditBatch placed(VPT_DefaultWindow());  // the store told it registered
+      placed.Added(ctx, page, slot);
+      placed.Commit(ctx);
     } else {
       PdtDraw(LastPendingPage(ps), LastPending(ps), 0);  // kept pending, inserted at the finish
     }
@@ -206,19 +219,22 @@ void PlacePosition(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
 bool PlaceHasLast(const PlaceState& ps) { return !ps.placed.empty() || (ps.pending && ps.pending->count > 0); }
 
 // Takes the text placed last back: one still pending leaves no trace, one in
-// the design is deleted there.
-void PlaceUndoLast(PlaceState& ps) {
+// the design is held and deleted there.
+void PlaceUndoLast(PlaceState& ps, DDMContext* ctx) {
   if (ps.pending && ps.pending->count > 0) {
     ps.pending = PdtTempUndoLast(ps.pending);
+    TextCmd_Flush();
   } else if (!ps.placed.empty()) {
     const ElemPickEntry e = ps.placed.back();
     ps.placed.pop_back();
-    TextRec* t = PdtEntryRecord(e);
-    t->status |= kTextDeleted;
-    TextCmd_Report(kTzmcDelete, PdtEntryLevel(e), *t, 1, false);
-    PdtDraw(PdtEntryPage(e), t, 0);
+    EditBatch back(VPT_DefaultWindow());
+    back.Touch(ctx, PdtEntryPage(e), PdtEntryRecord(e), 0, kToldAtOnce);
+    back.DeleteText(ctx, 0);
+    back.AskRedraw();
+    back.Commit(ctx);
+  } else {
+    TextCmd_Flush();
   }
-  TextCmd_Flush();
 }
 
 // The text following the cursor filled again with the class's new values.
@@ -269,7 +285,7 @@ int PlaceAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
     }
     case DIN_ANS_CLICK:
       if (step != 2) return 0;
-      PlaceUndoLast(ps);
+      PlaceUndoLast(ps, ctx);
       r.CloseTop();
       return 0;
     case DIN_ANS_RCLICK:
@@ -301,6 +317,7 @@ struct MoveState {
   TextRec saved{};               // the record as it was when picked
   FmtXY origin{};
   FmtXY delta{};
+  EditBatch batch;               // the edit while the text is picked
   MoveState() = default;
   MoveState(const MoveState&) = delete;
   MoveState& operator=(const MoveState&) = delete;
@@ -336,9 +353,8 @@ void MovePick(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   ms.delta = {};
   ShowOwnValues(t);
   ms.pick = list;
-  t.status |= kTextInUse;
-  PdtDraw(PageOf(list), &t, 0);
-  TextCmd_Report(kTzmcLock, ms.level, t, 1, false);
+  ms.batch = EditBatch(VPT_DefaultWindow());
+  ms.batch.Touch(ctx, PageOf(list), &t, 1, kToldAtOnce);  // in use: it follows the cursor
   TextCmd_TakeMovePanel(t, false);
   const FmtXY at{x, y};
   r.Push(DIN_REQ_POINT, kPromptMoveTo, 1, 0, PztMakeRubber(ctx, list, ms.origin.x, ms.origin.y), &at);
@@ -368,59 +384,38 @@ void MovePlace(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   PdtListOffset(ms.pick, ms.origin.x, ms.origin.y, x, y);
   ms.delta = {x - ms.origin.x, y - ms.origin.y};
   const bool toActive = TEXT_MoveSettings().toActive.load(std::memory_order_relaxed) != 0;
-  const int16_t active = ActiveLevel(ctx);
-  TextRec* old = t;
-  t->status &= ~kTextInUse;
-  TextRec* copy = toActive ? InsertCopy(*t, active, e) : nullptr;
-  if (copy) {
-    TextCmd_Report(kTzmcDelete, ms.level, *old, 1, false);
-    old->status = (old->status & ~kTextHeld) | kTextDeleted;
-    copy->status &= ~kTextHeld;
-    t = copy;
-  } else {
-    TextCmd_Report(kTzmcUpdate, ms.level, *t, 0, true);
+  TextRec* copy = toActive ? InsertCopy(*t, ActiveLevel(ctx), e) : nullptr;
+  if (copy) {  // the copy stands for it on the active level
+    copy->status &= ~(kTextInUse | kTextHeld);
+    ms.batch.Added(ctx, PdtEntryPage(e), copy);
+    ms.batch.DeleteText(ctx, 0);
   }
-  PdtDraw(PdtEntryPage(e), t, 1);
-  TextCmd_Flush();
+  ms.batch.AskRedraw();
+  ms.batch.Commit(ctx);
 }
 
-// The last moved (or the picked) text put back as it was when picked: a copy
-// of it on its old level, the moved record deleted.
-void MoveRestore(MoveState& ms) {
+// The last moved text put back as it was when picked: held again, a copy
+// of it as picked stored on its old level, the moved record deleted.
+void MoveRestore(MoveState& ms, DDMContext* ctx) {
   ElemPickEntry* e = First(ms.pick);
-  if (!e) return;
-  TextRec* moved = PdtEntryRecord(*e);
-  const int16_t movedLevel = PdtEntryLevel(*e);
-  DataPH* movedPage = PdtEntryPage(*e);
-  moved->status |= kTextInUse;
-  PdtDraw(movedPage, moved, 0);
-  moved->status &= ~kTextInUse;
-  TextRec* back = InsertCopy(ms.saved, ms.level, *e);
-  if (back) {
-    moved->status = (moved->status & ~kTextHeld) | kTextDeleted;
-    TextCmd_Report(kTzmcDelete, movedLevel, *moved, 1, false);
-    PdtDraw(PdtEntryPage(*e), back, 1);
-  } else {
-    PdtDraw(movedPage, moved, 1);
+  if (!e || !PdtEntryRecord(*e)) return;
+  EditBatch back(VPT_DefaultWindow());
+  back.Touch(ctx, PdtEntryPage(*e), PdtEntryRecord(*e), 1, kToldAtOnce);
+  if (TextRec* restored = InsertCopy(ms.saved, ms.level, *e)) {
+    back.Added(ctx, PdtEntryPage(*e), restored);
+    back.DeleteText(ctx, 0);
   }
-  TextCmd_Flush();
+  back.AskRedraw();
+  back.Commit(ctx);
 }
 
-// Back from the destination: the picked text as it was, where it was.
-void MoveCancel(CmdRequests& r) {
+// Back from the destination (or the run ended there): the picked text given
+// back as it was, where it was.
+void MoveCancel(CmdRequests& r, DDMContext* ctx) {
   MoveState& ms = FUNC_RunState<MoveState>(r.row);
   r.CloseTop();
-  if (TextRec* t = RecOf(ms.pick)) {
-    t->status &= ~kTextInUse;
-    t->flags = ms.saved.flags;
-    t->width = ms.saved.width;
-    t->height = ms.saved.height;
-    std::memcpy(t->corner, ms.saved.corner, sizeof t->corner);
-    t->elementNo = ms.saved.elementNo;
-    PdtDraw(PageOf(ms.pick), t, 0);
-    TextCmd_Report(kTzmcUpdate, ms.level, *t, 0, true);
-    TextCmd_Flush();
-  }
+  ms.batch.AskRedraw();
+  ms.batch.TakeBack(ctx);
   FreeList(ms.pick);
 }
 
@@ -451,9 +446,9 @@ int MoveAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
     case DIN_ANS_BACK:
       if (FUNC_ResetZahyouModes() != 0) return 0;
       if (step == 1) {
-        MoveCancel(r);
+        MoveCancel(r, ctx);
       } else if (ms.pick) {
-        MoveRestore(ms);
+        MoveRestore(ms, ctx);
         FreeList(ms.pick);
       } else {
         MoveEnd(r);
@@ -463,12 +458,9 @@ int MoveAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       if (FUNC_ResetZahyouModes() != 0) return 0;
       if (step == 1 && RecOf(ms.pick)) {  // stays where it is, with any panel values it took
         r.CloseTop();
-        TextRec& t = *RecOf(ms.pick);
-        t.status &= ~kTextInUse;
-        TextCmd_Remeasure(ctx, t);
-        PdtDraw(PageOf(ms.pick), &t, 0);
-        TextCmd_Report(kTzmcUpdate, ms.level, t, 0, true);
-        TextCmd_Flush();
+        TextCmd_Remeasure(ctx, *RecOf(ms.pick));
+        ms.batch.AskRedraw();
+        ms.batch.Commit(ctx);
       }
       MoveEnd(r);
       return 0;
@@ -477,11 +469,7 @@ int MoveAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       return 0;
     case DIN_ANS_TERMINATE:
       FUNC_ResetZahyouModes();
-      if (step == 1) {
-        r.CloseTop();
-        if (TextRec* t = RecOf(ms.pick)) t->status &= ~kTextInUse;
-        MoveRestore(ms);
-      }
+      if (step == 1) MoveCancel(r, ctx);
       MoveEnd(r);
       return 0;
     default:
@@ -494,6 +482,7 @@ int MoveAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
 struct DeleteState {
   int depth = 0;
   ElemPickList* last = nullptr;  // the text picked, then the one deleted last
+  EditBatch batch;               // the edit while the text is picked
   DeleteState() = default;
   DeleteState(const DeleteState&) = delete;
   DeleteState& operator=(const DeleteState&) = delete;
@@ -501,15 +490,11 @@ struct DeleteState {
   ~DeleteState() { FreeList(last); }
 };
 
-void DeleteDecline(CmdRequests& r) {
+void DeleteDecline(CmdRequests& r, DDMContext* ctx) {
   DeleteState& ds = FUNC_RunState<DeleteState>(r.row);
   r.CloseTop();
-  if (TextRec* t = RecOf(ds.last)) {
-    t->status &= ~kTextHeld;
-    PdtDraw(PageOf(ds.last), t, 1);
-    TextCmd_Report(kTzmcUnlock, LevelOf(ds.last), *t, 1, false);
-    TextCmd_Flush();
-  }
+  ds.batch.AskRedraw();
+  ds.batch.TakeBack(ctx);
 }
 
 void DeleteEnd(CmdRequests& r) {
@@ -518,7 +503,7 @@ void DeleteEnd(CmdRequests& r) {
   r.End();
 }
 
-int DeleteAnswer(const FuncTblRec* row, DinRequest* req) {
+int DeleteAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
   DeleteState& ds = FUNC_RunState<DeleteState>(row);
   CmdRequests r{row, ds.depth};
   const int step = req->step;
@@ -536,33 +521,28 @@ int DeleteAnswer(const FuncTblRec* row, DinRequest* req) {
       }
       FreeList(ds.last);
       ds.last = list;
-      TextRec& t = *RecOf(list);
-      t.status |= kTextHeld;
-      PdtDraw(PageOf(list), &t, 1);
-      TextCmd_Report(kTzmcLock, LevelOf(list), t, 1, false);
+      ds.batch = EditBatch(VPT_DefaultWindow());
+      ds.batch.Touch(ctx, PageOf(list), RecOf(list), 0, kToldAtOnce);
       r.Push(DIN_REQ_CLICK, kPromptSure, 1);
       return 0;
     }
     case DIN_ANS_CLICK:
       if (step != 1) return 0;
       r.CloseTop();
-      if (TextRec* t = RecOf(ds.last)) {
-        t->status = (t->status & ~kTextHeld) | kTextDeleted;
-        TextCmd_Report(kTzmcDelete, LevelOf(ds.last), *t, 1, false);
-        TextCmd_Flush();
-        PdtDraw(PageOf(ds.last), t, 0);
-      }
+      ds.batch.DeleteText(ctx, 0);
+      ds.batch.Commit(ctx);
       return 0;
     case DIN_ANS_RCLICK:
-      if (step == 1) DeleteDecline(r);
+      if (step == 1) DeleteDecline(r, ctx);
       return 0;
     case DIN_ANS_BACK:
       if (step != 0 || FUNC_ResetZahyouModes() != 0) return 0;
       if (TextRec* t = RecOf(ds.last)) {  // only the text deleted last comes back
-        t->status &= ~(kTextDeleted | kTextHeld);
-        TextCmd_Report(kTzmcUpdate, LevelOf(ds.last), *t, 0, true);
-        TextCmd_Flush();
-        PdtDraw(PageOf(ds.last), t, 1);
+        EditBatch back(VPT_DefaultWindow());
+        back.Touch(ctx, PageOf(ds.last), t, 0, kToldAtOnce);
+        t->status &= ~kTextDeleted;
+        back.AskRedraw();
+        back.Commit(ctx);
         FreeList(ds.last);
       } else {
         DeleteEnd(r);
@@ -570,7 +550,7 @@ int DeleteAnswer(const FuncTblRec* row, DinRequest* req) {
       return 0;
     case DIN_ANS_FINISH:
       if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == 1) DeleteDecline(r);  // never left held
+      if (step == 1) DeleteDecline(r, ctx);  // never left held
       DeleteEnd(r);
       return 0;
     case DIN_ANS_CLOSE:
@@ -591,6 +571,7 @@ int DeleteAnswer(const FuncTblRec* row, DinRequest* req) {
 struct ChangeState {
   int depth = 0;
   ElemPickList* pick = nullptr;
+  EditBatch batch;  // the edit while the text is picked
   ChangeState() = default;
   ChangeState(const ChangeState&) = delete;
   ChangeState& operator=(const ChangeState&) = delete;
@@ -598,14 +579,10 @@ struct ChangeState {
   ~ChangeState() { FreeList(pick); }
 };
 
-void ChangeRelease(CmdRequests& r) {
+void ChangeRelease(CmdRequests& r, DDMContext* ctx) {
   ChangeState& cs = FUNC_RunState<ChangeState>(r.row);
-  if (TextRec* t = RecOf(cs.pick)) {
-    t->status &= ~(kTextHeld | kTextInUse);
-    PdtDraw(PageOf(cs.pick), t, 1);
-    TextCmd_Report(kTzmcUnlock, LevelOf(cs.pick), *t, 0, false);
-    TextCmd_Flush();
-  }
+  cs.batch.AskRedraw();
+  cs.batch.TakeBack(ctx);
   r.CloseTop();
   FreeList(cs.pick);
 }
@@ -627,24 +604,16 @@ int ChangeAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
           return 0;
         }
         TextRec& t = *RecOf(list);
-        t.status |= kTextHeld;
-        PdtDraw(PageOf(list), &t, 1);
-        TextCmd_Report(kTzmcLock, LevelOf(list), t, 0, false);
-        TextCmd_Flush();
+        cs.batch = EditBatch(VPT_DefaultWindow());
+        cs.batch.Touch(ctx, PageOf(list), &t, 0, kToldChange);
         char s[kCodeBytes];
         TextString(t, s);
         cs.pick = list;
         PushString(r, s, 1, 1, PztMakeChangeRubber(ctx, list), nullptr);
       } else if (step == 1 && RecOf(cs.pick)) {
-        TextRec& t = *RecOf(cs.pick);
-        DataPH* page = PageOf(cs.pick);
-        t.status = (t.status & ~kTextHeld) | kTextInUse;
-        PdtDraw(page, &t, 0);
         PdtListChangeString(ctx, cs.pick, DIN_GetStringAnswer(req));
-        t.status &= ~kTextInUse;
-        PdtDraw(page, &t, 0);
-        TextCmd_Report(kTzmcUnlock, LevelOf(cs.pick), t, 0, false);
-        TextCmd_Flush();
+        cs.batch.AskRedraw();
+        cs.batch.Commit(ctx);
         r.CloseTop();
         FreeList(cs.pick);
       }
@@ -652,7 +621,7 @@ int ChangeAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
     case DIN_ANS_BACK:
     case DIN_ANS_FINISH:
       if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == 1) ChangeRelease(r);
+      if (step == 1) ChangeRelease(r, ctx);
       else r.End();
       return 0;
     case DIN_ANS_CLOSE:
@@ -660,7 +629,7 @@ int ChangeAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       return 0;
     case DIN_ANS_TERMINATE:
       FUNC_ResetZahyouModes();
-      if (step == 1) ChangeRelease(r);  // never left held
+      if (step == 1) ChangeRelease(r, ctx);  // never left held
       r.End();
       return 0;
     default:
@@ -751,7 +720,7 @@ int CMD_TextDelete(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext* ctx) {
     return TextCmd_Start(row, ctx, Fresh<DeleteState>(row), DIN_REQ_POINT, kPromptDelete, 0);
   };
-  return CmdCall(flag, req, start, [&](DDMContext*) { return DeleteAnswer(row, req); });
+  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return DeleteAnswer(row, ctx, req); });
 }
 
 int CMD_TextChange(const FuncTblRec* row, int flag, DinRequest* req) {

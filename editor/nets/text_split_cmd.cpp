@@ -15,6 +15,9 @@
 // (3) A move keeps its delta in the pick entry for the back.
 // (4) A terminate while a text is on the cursor first puts it down where it
 //     stands, as a finish does, so it is never left invisible and in use.
+// (5) A move edits through a batch: the pick holds the text (told to the
+//     members) while it follows the cursor, putting it down commits the
+//     batch. Its take back is an edit of its own: held, moved back, let go.
 #include <cstring>
 #include <string>
 
@@ -24,6 +27,7 @@
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_kind.h"
+#include "core/editops/edit_batch.h"
 #include "core/tables/text_line_table.h"
 #include "editor/common/cmd_requests.h"
 #include "editor/nets/nets_commands.h"
@@ -56,6 +60,7 @@ struct SplitState {
   ElemPickList* pick = nullptr;
   FmtXY origin{};
   int splitFlag = 0;
+  EditBatch batch;  // the move while the text follows the cursor
 
   SplitState() = default;
   SplitState(const SplitState&) = delete;
@@ -187,22 +192,18 @@ void MovePick(SplitState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   s.origin = {t->x, t->y};
   PanelFromText(*t);
   PANEL_Show(kTextPlacePanelNo);
-  t->status |= kTextInUse;
-  PdtDraw(Page(s), t, 0);
+  s.batch = EditBatch(View());
+  s.batch.Touch(ctx, Page(s), t, 1);  // in use: it follows the cursor
   r.Push(DIN_REQ_POINT, kPromptMoveTo, kStepTo, 0, PztMakeRubber(ctx, s.pick, s.origin.x, s.origin.y), &at);
 }
 
 // The text on the cursor put down where it stands, reported.
-void PutDown(SplitState& s) {
-  if (TextRec* t = Text(s)) {
-    t->status &= ~kTextInUse;
-    PdtDraw(Page(s), t, 0);
-    Report(kTzmcUpdate, Page(s), *t);
-    Flush();
-  }
+void PutDown(SplitState& s, DDMContext* ctx) {
+  s.batch.AskRedraw();
+  s.batch.Commit(ctx);
 }
 
-void MoveTo(SplitState& s, CmdRequests& r, DinRequest* req) {
+void MoveTo(SplitState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   PANEL_Hide();
   int x = 0, y = 0;
   DIN_GetItemSnapPoint(req, 1, &x, &y);
@@ -212,24 +213,25 @@ void MoveTo(SplitState& s, CmdRequests& r, DinRequest* req) {
   PdtListOffset(s.pick, s.origin.x, s.origin.y, x, y);
   Entry(s)->moveDx = x - s.origin.x;
   Entry(s)->moveDy = y - s.origin.y;
-  PutDown(s);
+  PutDown(s, ctx);
 }
 
 // Finish or back at step 3: the text stays where it was, the pick let go.
-void LeaveMove(SplitState& s, CmdRequests& r) {
+void LeaveMove(SplitState& s, CmdRequests& r, DDMContext* ctx) {
   r.CloseTop();
-  PutDown(s);
+  PutDown(s, ctx);
   FreePick(s);
   PANEL_Hide();
 }
 
-void UndoMove(SplitState& s) {
+void UndoMove(SplitState& s, DDMContext* ctx) {
   TextRec* t = Text(s);
   if (!t) return;
-  t->status |= kTextInUse;
-  PdtDraw(Page(s), t, 0);
+  EditBatch back(View());
+  back.Touch(ctx, Page(s), t, 1);
   PdtListOffset(s.pick, 0, 0, -Entry(s)->moveDx, -Entry(s)->moveDy);
-  PutDown(s);
+  back.AskRedraw();
+  back.Commit(ctx);
   FreePick(s);
 }
 
@@ -264,7 +266,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
     case DIN_ANS_INPUT:
       if (step == kStepSplit) SplitPick(s, r, ctx, req);
       else if (step == kStepPick) MovePick(s, r, ctx, req);
-      else if (step == kStepTo) MoveTo(s, r, req);
+      else if (step == kStepTo) MoveTo(s, r, ctx, req);
       return 0;
     case DIN_ANS_PANEL:
       if (step == kStepTo) PanelChanged(s, ctx);
@@ -272,7 +274,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
     case DIN_ANS_FINISH:
       if (FUNC_ResetZahyouModes() != 0) return 0;
       if (step == kStepTo) {
-        LeaveMove(s, r);
+        LeaveMove(s, r, ctx);
         s.splitFlag = 0;
       } else if (step == kStepPick && s.splitFlag == 1) {
         Flush();
@@ -285,14 +287,14 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       return 0;
     case DIN_ANS_BACK:
       if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == kStepPick && Entry(s)) UndoMove(s);
-      else if (step == kStepTo) LeaveMove(s, r);
+      if (step == kStepPick && Entry(s)) UndoMove(s, ctx);
+      else if (step == kStepTo) LeaveMove(s, r, ctx);
       return 0;
     case DIN_ANS_CLOSE:
       DIN_SetCloseReply(req, step == kStepSplit || (step == kStepPick && s.splitFlag != 1) ? 1 : 0);
       return 0;
     case DIN_ANS_TERMINATE:
-      if (step == kStepTo) PutDown(s);
+      if (step == kStepTo) PutDown(s, ctx);
       End(s, r);
       return 0;
     default:

@@ -13,6 +13,11 @@
 //     that fails midway takes this call's copies back.
 // (3) The concurrent-design size is measured on the stream the copy would
 //     send, so no payload passes the 16-bit length of a packet.
+// (4) The delete edits through a batch: the pick holds the part, the
+//     declining answer takes the batch back, the confirmed delete commits
+//     it with the part deleted (told by the delete, no unlock after it). The
+//     back that brings the part back is an edit of its own: held, restored,
+//     let go.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,6 +31,7 @@
 #include "core/db/parts/part_pages.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/store/page_lists.h"
+#include "core/editops/edit_batch_part.h"
 #include "core/nets/pin_lookup.h"
 #include "core/nets/sym_pages.h"
 #include "core/nets/sym_place.h"
@@ -59,6 +65,7 @@ struct DeleteState {
   int depth = 0;
   ElemPickList* pick = nullptr;
   bool deleted = false;
+  EditBatch batch;  // the edit while the part is picked
   DeleteState() = default;
   DeleteState(const DeleteState&) = delete;
   DeleteState& operator=(const DeleteState&) = delete;
@@ -73,13 +80,10 @@ void FreePick(ElemPickList*& l) {
   l = nullptr;
 }
 
-// The question declined or cancelled: the part released and reported so.
-void DeleteCancel(CmdRequests& r, plat::Hwnd view, bool repaint) {
+// The question declined or cancelled: the part let go.
+void DeleteCancel(CmdRequests& r, DDMContext* ctx) {
   DeleteState& ds = FUNC_RunState<DeleteState>(r.row);
-  if (ds.pick) {
-    PdpSymSetEditFlagsLocal(view, ds.pick->entries[0], 0, 0, repaint ? 1 : 0);
-    PdpSymReportLock(&ds.pick->entries[0], kTzmcUnlock, 0);
-  }
+  ds.batch.TakeBack(ctx);
   r.CloseTop();
 }
 
@@ -90,7 +94,7 @@ void DeleteConfirmed(CmdRequests& r, DDMContext* ctx, plat::Hwnd view) {
     Beep(plat::MB_ICONERROR);
     SHELL_Port().ViewMessageBox(view, "削除する部品のピンに信号線属性があります。\n　　　　この部品は削除できません。",
                                 "部品削除（単）", plat::MB_OK);
-    return DeleteCancel(r, view, false);
+    return DeleteCancel(r, ctx);
   }
   int32_t figCount = 0;
   if (ConnectFigLineEntry* figs = PdpPickPinFigLines(ctx, ds.pick, &figCount)) {
@@ -99,10 +103,12 @@ void DeleteConfirmed(CmdRequests& r, DDMContext* ctx, plat::Hwnd view) {
     if (SHELL_Port().ViewMessageBox(view,
                                     "削除する部品のピンに図形線が接続されています。\n　　　この部品を削除してよろしいですか？",
                                     "部品削除（単）", plat::MB_YESNO) != plat::IDYES)
-      return DeleteCancel(r, view, false);
+      return DeleteCancel(r, ctx);
   }
-  PdpSymSetEditFlags(view, e, 0, 0, 0);
-  PdpSymDelete(ctx, view, 1, &e);
+  ds.batch.Kind<PartEditKind>().Deleted(0);
+  PdpSymDeleteOne(ctx, e.part, 1);
+  e.opState = kPdpOpDeleted;
+  ds.batch.Commit(ctx);
   ds.deleted = true;
   r.CloseTop();
 }
@@ -125,8 +131,8 @@ int DeleteAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
         Beep(plat::MB_ICONINFORMATION);
         return 0;
       }
-      PdpSymSetEditFlagsLocal(view, ds.pick->entries[0], 0, 1, 1);
-      PdpSymReportLock(&ds.pick->entries[0], kTzmcLock, 0);
+      ds.batch = EditBatch(view);
+      ds.batch.Kind<PartEditKind>().Touch(ctx, view, ds.pick->entries[0].part, 0);
       r.Push(DIN_REQ_CLICK, kPromptSure, 1);
       return 0;
     }
@@ -134,18 +140,22 @@ int DeleteAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       if (step == 1 && ds.pick) DeleteConfirmed(r, ctx, view);
       return 0;
     case DIN_ANS_RCLICK:
-      if (step == 1) DeleteCancel(r, view, true);
+      if (step == 1) DeleteCancel(r, ctx);
       return 0;
     case DIN_ANS_BACK:
       if (FUNC_ResetZahyouModes() != 0) return 0;
       if (step == 1) {  // note 1
-        DeleteCancel(r, view, true);
+        DeleteCancel(r, ctx);
         FreePick(ds.pick);
         return 0;
       }
-      if (ds.pick && ds.deleted) {
-        PdpPickListUndo(ctx, view, ds.pick, nullptr);
-        PdpSymReportLock(&ds.pick->entries[0], kTzmcUnlock, 0);
+      if (ds.pick && ds.deleted) {  // note 4
+        EditBatch back(view);
+        DataPH* part = ds.pick->entries[0].part;
+        back.Kind<PartEditKind>().Touch(ctx, view, part, 0);
+        PdpSymDeleteOne(ctx, part, 0);
+        ds.pick->entries[0].opState = 0;
+        back.Commit(ctx);
       } else {
         r.End();
       }
@@ -155,7 +165,7 @@ int DeleteAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
     case DIN_ANS_FINISH:
     case DIN_ANS_TERMINATE:
       if (DIN_GetAnswerKind(req) == DIN_ANS_FINISH && FUNC_ResetZahyouModes() != 0 && step == 0) return 0;
-      if (step == 1) DeleteCancel(r, view, true);
+      if (step == 1) DeleteCancel(r, ctx);
       FreePick(ds.pick);
       ds.deleted = false;
       r.End();

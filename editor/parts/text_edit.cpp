@@ -62,7 +62,6 @@ int PdtListChangeString(DDMContext* ctx, ElemPickList* list, const char* text) {
     FNT_CalcArea(t->flags, t->x, t->y, t->width, t->height, &c[0], &c[1], &c[2], &c[3]);
     for (int k = 0; k < 4; ++k) t->corner[k] = {c[k].x, c[k].y};
     t->count = static_cast<int16_t>(n);
-    Report(kTzmcUpdate, PdtEntryLevel(list->entries[i]), *t, true);
   }
   return 1;
 }

@@ -1,8 +1,8 @@
 // Changes of board texts for the text commands and the move, copy and delete
 // walks: on the texts of a pick list (text_pick.h), or on the marked texts
 // (every text whose status holds all bits of the mask, deleted ones
-// included). Each change is reported record by record; none of these sends
-// the flush report (the command does).
+// included). The marked walks report each change record by record; none of
+// these sends the flush report (the command does).
 //
 // A mask of 0 is held by every text; no caller passes 0.
 #pragma once
@@ -15,8 +15,8 @@ struct DDMContext;
 // Moves every text of the list by (x2 - x1, y2 - y1); not reported. 1.
 int PdtListOffset(ElemPickList* list, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // Gives every text of the list the string (Shift-JIS, at most 61 bytes),
-// measured again, each reported as an update. An empty string leaves each text
-// as it was, with a message per text. 1.
+// measured again; not reported (the caller's edit reports what changed). An
+// empty string leaves each text as it was, with a message per text. 1.
 int PdtListChangeString(DDMContext* ctx, ElemPickList* list, const char* text);
 
 // del 1 deletes the marked texts (each reported as deleted), 0 restores them

@@ -671,6 +671,46 @@ TEST_F(EditBatchText, AnAddedTextIsCommittedQuietlyOrDeletedAgain) {
   EXPECT_FALSE(batch.Touch(ctx, Page(first), reinterpret_cast<TextRec*>(Line(first)), 0));
 }
 
+// Told as the single-text commands tell theirs: the repaint value on the
+// hold, the let-go and the delete, the redraw request after the hold; a take
+// back asked to close with the redraw request sends it.
+TEST_F(EditBatchText, ATextToldToRepaintCarriesTheValueOnItsHoldLetGoAndDelete) {
+  const EditBatch::TextTold told{1, true};
+  auto values = [](const std::vector<TzmcReport>& reports) {
+    std::vector<int32_t> out;
+    for (const TzmcReport& r : reports) out.push_back(r.values[0]);
+    return out;
+  };
+  for (const bool takeBack : {false, true}) {
+    SCOPED_TRACE(takeBack ? "take back" : "commit");
+    EditBatch batch(view);
+    ASSERT_TRUE(batch.Touch(ctx, textPage, Text(), 0, told));
+    std::vector<TzmcReport> reports = TZMC_TestTakeReports();
+    EXPECT_EQ(Sequence(reports), (std::vector<std::string>{"4:50", "3:0/0"}));
+    EXPECT_EQ(values(reports), (std::vector<int32_t>{1, 0}));
+    batch.AskRedraw();
+    ASSERT_TRUE(takeBack ? batch.TakeBack(ctx) : batch.Commit(ctx));
+    reports = TZMC_TestTakeReports();
+    EXPECT_EQ(Sequence(reports), (std::vector<std::string>{"5:50", "3:0/0"}));
+    EXPECT_EQ(values(reports), (std::vector<int32_t>{1, 0}));
+    EXPECT_TRUE(Unchanged());
+  }
+  // The redraw request asked for is sent once, not again by a later edit.
+  EditBatch batch(view);
+  ASSERT_TRUE(batch.Touch(ctx, textPage, Text(), 0, EditBatch::TextTold{1, false}));
+  ASSERT_NE(batch.DeleteText(ctx, 0), nullptr);
+  std::vector<TzmcReport> reports = TZMC_TestTakeReports();
+  EXPECT_EQ(Sequence(reports), (std::vector<std::string>{"4:50", "2:50"}));
+  EXPECT_EQ(values(reports), (std::vector<int32_t>{1, 1}));
+  batch.AskRedraw();
+  ASSERT_TRUE(batch.TakeBack(ctx));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"3:50/2", "3:0/0"}));
+  ASSERT_TRUE(batch.Touch(ctx, textPage, Text(), 0));
+  ASSERT_TRUE(batch.TakeBack(ctx));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"4:50", "5:50"}));
+  EXPECT_TRUE(Unchanged());
+}
+
 // Held as the pick lists hold a line: the marking's one lock, one unlock
 // when let go, deleted without a second mark.
 TEST_F(EditBatchTest, AMarkedLineIsLockedOnceLetGoOnceAndDeletedWithoutASecondMark) {

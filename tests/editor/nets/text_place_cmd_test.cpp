@@ -55,7 +55,8 @@ TEST_F(TextPlaceCmd, EachTextEntersTheDesignAtItsClickAndBackDeletesTheLast) {
   ui->Click(true);
   Wait(DIN_REQ_STRING, kPlaceString);
   EXPECT_EQ(Texts(), (Texts_{{1, 101, 10, 10, "A"}}));
-  EXPECT_EQ(Reports(), (Strs{"1:102", "3:flush", "2:102", "3:flush"}));
+  // The one taken back held before it is deleted.
+  EXPECT_EQ(Reports(), (Strs{"1:102", "3:flush", "4:102", "2:102", "3:flush"}));
   // Asked again and declined: the first stays.
   ui->Back();
   Wait(DIN_REQ_CLICK, kBackQ);
@@ -140,7 +141,7 @@ TEST_F(TextMoveCmd, AFixedHeightIsImposedAndTheTextMeasuredForIt) {
   EXPECT_EQ(t.width, 125000) << "20 font units at 200000 / 32";
   EXPECT_EQ(t.corner[3].x, 100 + 125000);
   EXPECT_EQ(t.status & (kTextInUse | kTextHeld | kTextDeleted), 0u);
-  EXPECT_EQ(Reports(), (Strs{"3:" + std::to_string(a), "3:flush"}));
+  EXPECT_EQ(Reports(), (Strs{"3:" + std::to_string(a), "5:" + std::to_string(a), "3:flush"}));
   ui->Space();
   Wait(DIN_REQ_NONE, 1);
 }
@@ -161,11 +162,12 @@ TEST_F(TextMoveCmd, OntoTheActiveLevelTheOldRecordStaysDeletedAndBackRestoresWit
   EXPECT_NE(Rec(a).status & kTextDeleted, 0u) << "the old record keeps its number, deleted";
   EXPECT_EQ(Texts(), (std::vector<Live>{{1, 102, 100, 50, "A"}}));
   EXPECT_EQ(Reports(), (Strs{"1:102", "2:" + std::to_string(a), "3:flush"}));
-  // Back at the pick: the text where it was, on its old level, numbered anew.
+  // Back at the pick: the text where it was, on its old level, numbered
+  // anew; the moved one held before it is deleted.
   ui->Back();
   Wait(DIN_REQ_POINT, kMovePick);
   EXPECT_EQ(Texts(), (std::vector<Live>{{2, 103, 0, 0, "A"}}));
-  EXPECT_EQ(Reports(), (Strs{"1:103", "2:102", "3:flush"}));
+  EXPECT_EQ(Reports(), (Strs{"4:102", "1:103", "2:102", "3:flush"}));
   ui->Back();  // nothing left to take back: the end
   Wait(DIN_REQ_NONE, 1);
 }
@@ -186,7 +188,7 @@ TEST_F(TextMoveCmd, BackAtTheDestinationPutsThePickedTextBackAsItWas) {
   ui->Back();
   Wait(DIN_REQ_POINT, kMovePick);
   EXPECT_EQ(std::memcmp(&Rec(a), &before, sizeof before), 0);
-  EXPECT_EQ(Reports(), (Strs{"3:" + std::to_string(a), "3:flush"}));
+  EXPECT_EQ(Reports(), (Strs{"3:" + std::to_string(a), "5:" + std::to_string(a), "3:flush"}));
   ui->Back();  // nothing moved: the end
   Wait(DIN_REQ_NONE, 1);
 }
@@ -234,14 +236,15 @@ TEST_F(TextDeleteCmd, TwoDeletionsThenBackBringTheSecondBackWithItsNumber) {
   Wait(DIN_REQ_POINT, kDeletePick);
   EXPECT_EQ(Texts(), (std::vector<Live>{{1, b, 50, 0, "B"}}));
   EXPECT_NE(Rec(a).status & kTextDeleted, 0u);
-  EXPECT_EQ(Reports(), (Strs{"3:" + std::to_string(b), "3:flush"}));
+  // Held while it comes back, told with its record, let go.
+  EXPECT_EQ(Reports(), (Strs{"4:" + std::to_string(b), "3:" + std::to_string(b), "5:" + std::to_string(b), "3:flush"}));
   ui->Back();
   Wait(DIN_REQ_NONE, 1);
 }
 
 using TextChangeCmd = TextPlaceCmd;
 
-TEST_F(TextChangeCmd, ANewStringIsMeasuredAndReportedTheSameStringToo) {
+TEST_F(TextChangeCmd, ANewStringIsMeasuredAndReportedTheSameStringOnlyLetGo) {
   const int32_t a = Put(1, "A", 0, 0);
   Reports();
   ui->MenuRaw(40155);
@@ -254,7 +257,7 @@ TEST_F(TextChangeCmd, ANewStringIsMeasuredAndReportedTheSameStringToo) {
   };
   const std::string no = std::to_string(a);
   const Case cases[] = {
-      {"A", "A", 20, {"3:" + no, "5:" + no, "3:flush"}},  // the same string still updates
+      {"A", "A", 20, {"5:" + no, "3:flush"}},  // the same string changes nothing: only let go
       {"", "A", 20, {"5:" + no, "3:flush"}},               // no characters: kept, with the message
       {"BIB", "BIB", 20 + 5 + 10 + 5 + 20, {"3:" + no, "5:" + no, "3:flush"}},
   };

@@ -164,19 +164,25 @@ TEST_F(TextSplitCmd, AfterASplitAFinishAsksForTheNextTextAndASecondFinishEnds) {
 
 TEST_F(TextSplitCmd, AMoveIsTakenBackOnceAtTheNextPick) {
   const int32_t no = Put(1, "AB", 10, 20);
+  const std::string e = std::to_string(no);
   SplitAt(15, 25);
+  TZMC_TestTakeReports();
   ui->Points({{15, 25}});
   Wait(DIN_REQ_POINT, kPromptMoveTo);
   EXPECT_TRUE(Rec(no).status & kTextInUse);
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"4:" + e})) << "held while it follows the cursor";
   ui->Points({{115, 125}});
   Wait(DIN_REQ_POINT, kPromptMoveText);
   EXPECT_EQ(Rec(no).x, 115) << "the origin where the click put the cursor";
   EXPECT_EQ(Rec(no).y, 125);
-  EXPECT_FALSE(Rec(no).status & kTextInUse);
+  EXPECT_EQ(Rec(no).status & (kTextInUse | kTextHeld), 0u);
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"3:" + e, "5:" + e, "3:flush"}));
   ui->Back();
   Wait(DIN_REQ_POINT, kPromptMoveText);
   EXPECT_EQ(Rec(no).x, 10);
   EXPECT_EQ(Rec(no).y, 20);
+  EXPECT_EQ(Rec(no).status & (kTextInUse | kTextHeld), 0u);
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"4:" + e, "3:" + e, "5:" + e, "3:flush"}));
   ui->Back();  // nothing more to take back
   Wait(DIN_REQ_POINT, kPromptMoveText);
   EXPECT_EQ(Rec(no).x, 10);
@@ -195,7 +201,8 @@ TEST_F(TextSplitCmd, ATerminateWhileATextIsOnTheCursorPutsItDown) {
   Wait(DIN_REQ_NONE, 1);
   EXPECT_EQ(Rec(no).status & (kTextInUse | kTextHeld | kTextDeleted), 0u);
   EXPECT_EQ(Rec(no).x, 10);
-  EXPECT_EQ(Reports(), (std::vector<std::string>{"3:" + std::to_string(no), "3:flush"}));
+  // Put down unchanged: let go only.
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"5:" + std::to_string(no), "3:flush"}));
 }
 
 }  // namespace

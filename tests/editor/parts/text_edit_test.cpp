@@ -73,11 +73,12 @@ TEST_F(TextEdit, AnEmptyStringLeavesEveryTextWithOneMessageEach) {
   EXPECT_EQ(std::memcmp(&before, &Rec(a), sizeof before), 0);
 
   EXPECT_EQ(PdtListChangeString(ctx, list, "BIB"), 1);
-  EXPECT_EQ(Reports(), (std::vector<std::string>{"3:" + std::to_string(a), "3:" + std::to_string(b)}));
+  EXPECT_TRUE(Reports().empty()) << "the command's edit reports the change";
   const TextRec fresh = Make("BIB", 0, 0);
   EXPECT_EQ(Rec(a).count, 3);
   EXPECT_EQ(Rec(a).width, fresh.width) << "measured again";
   EXPECT_EQ(Rec(a).corner[2].x, fresh.corner[2].x);
+  EXPECT_EQ(Rec(b).count, 3) << "every text of the list";
   Taken(list);
 }
 
