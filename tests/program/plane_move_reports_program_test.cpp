@@ -146,7 +146,7 @@ TEST_F(ProgramPlaneEditReports, MovePickLetGoMoveAndTakeBack) {
   EXPECT_EQ(Reports(), (std::vector<std::string>{"3:" + e + "/2", "3:" + e + "/0", "5:" + e, "3:0/0"}));
   EXPECT_EQ(Left(), 37 * kMm);
   EXPECT_EQ(Marks(), 0u);
-  ExpectRepaints(1, 1);
+  ExpectRepaints(1, 0);
   ExpectViewShowsDesign(ed(), at);
 
   // Back at the pick: the move taken back and announced.
@@ -154,12 +154,12 @@ TEST_F(ProgramPlaneEditReports, MovePickLetGoMoveAndTakeBack) {
   EXPECT_EQ(Reports(), (std::vector<std::string>{"3:" + e + "/0", "3:0/0"}));
   EXPECT_EQ(Left(), 35 * kMm);
   EXPECT_EQ(Marks(), 0u);
-  ExpectRepaints(2, 0);
+  ExpectRepaints(1, 0);
   ExpectViewShowsDesign(ed(), at);
 
-  // Finished at the pick: the plane let go after the move is unlocked again.
+  // Finished at the pick: nothing is held, nothing reported.
   Finish();
-  EXPECT_EQ(Reports(), (std::vector<std::string>{"5:" + e, "3:0/0"}));
+  EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(ProgramPlaneEditReports, DeleteConfirmTakeBackAndEnd) {
@@ -178,32 +178,32 @@ TEST_F(ProgramPlaneEditReports, DeleteConfirmTakeBackAndEnd) {
   EXPECT_EQ(LivePlanes(), live);
   ExpectRepaints(1, 0);
 
-  // Yes: deleted, announced as an update; still locked.
+  // Yes: deleted; the members are told it is gone, which ends its lock.
   PickAgain(DIN_REQ_CLICK);
   port().Reset();
   ed().Click(at);
   ASSERT_TRUE(ed().WaitPrompt(kPickPlane));
-  EXPECT_EQ(Reports(), (std::vector<std::string>{"3:" + e + "/0", "3:0/0"}));
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"3:" + e + "/0", "2:" + e, "3:0/0"}));
   EXPECT_EQ(LivePlanes(), live - 1);
   EXPECT_EQ(Marks(), 0u);
   ExpectRepaints(1, 0);
   ExpectViewShowsDesign(ed(), at);
 
-  // Back at the pick: the plane stored again and announced as an update.
+  // Back at the pick: the plane stored again and announced as a new one.
   RightClick(kPickPlane);
-  EXPECT_EQ(Reports(), (std::vector<std::string>{"3:" + e + "/0", "3:0/0"}));
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"1:" + e, "3:0/0"}));
   EXPECT_EQ(LivePlanes(), live);
   EXPECT_EQ(Marks(), 0u);
   ExpectRepaints(1, 0);
   ExpectViewShowsDesign(ed(), at);
 
-  // Deleted again and the command finished: the delete reported at the end.
+  // Deleted again and the command finished: nothing more to tell.
   PickAgain(DIN_REQ_CLICK);
   ed().Click(at);
   ASSERT_TRUE(ed().WaitPrompt(kPickPlane));
-  EXPECT_EQ(Reports(), (std::vector<std::string>{"3:" + e + "/0", "3:0/0"}));
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"3:" + e + "/0", "2:" + e, "3:0/0"}));
   Finish();
-  EXPECT_EQ(Reports(), (std::vector<std::string>{"2:" + e, "3:0/0"}));
+  EXPECT_TRUE(Reports().empty());
   EXPECT_EQ(LivePlanes(), live - 1);
 }
 
