@@ -1,4 +1,5 @@
-// The plane move, delete and copy in the running program, step by step: what
+// The plane move, delete, copy and net name commands in the running program,
+// step by step: what
 // they report to the other members, how they mark the plane, what they
 // repaint, and that the view shows the design after each step. The board's
 // plane (level 1, (35, 5) to (55, 20) mm with an island) is given element
@@ -11,10 +12,15 @@
 
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
+#include "core/db/store/root_pages.h"
+#include "core/nets/sig_pages.h"
 #include "editor/shell/din_request.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/main_state.h"
 #include "keyin/quillet_test_hook.h"
 #include "tests/program/board_fixture.h"
 #include "tests/program/edit_report_steps.h"
+#include "tests/program/net_name_choice.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 
@@ -29,6 +35,8 @@ constexpr int32_t kNo = 900;
 
 bool Board(DDMContext* ctx) {
   if (!BuildBoard(ctx)) return false;
+  NetGrpData* g = DDM_NetGrpCreate(ctx, 7, "VCC", "", 0);
+  if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
   DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0);
   if (!p || p->cnt <= 0) return false;
   static_cast<PzbRec*>(DAM_GetPageData(p))[0].head.elementNo = kNo;
@@ -237,6 +245,41 @@ TEST_F(ProgramPlaneEditReports, CopyPickLetGoAndCopy) {
   EXPECT_EQ(Marks(), 0u);
   ExpectViewShowsDesign(ed(), at);
   Finish();
+}
+
+TEST_F(ProgramPlaneEditReports, NetNameOfOnePlaneAndOfABox) {
+  for (const bool single : {true, false}) {
+    SCOPED_TRACE(single ? "one plane" : "box");
+    MAIN_GetState()->panels.planes.netNameAdd = 1;
+    MAIN_GetState()->panels.planes.netNameSingle = single;
+    int rows = 0;
+    ChooseNetWhenAsked(&rows, "VCC");
+    ASSERT_TRUE(ed().MenuId(40400));
+    ASSERT_TRUE(ed().WaitRequest(single ? DIN_REQ_POINT : DIN_REQ_BOX));
+    TZMC_TestTakeReports();
+    port().Reset();
+    at = ed().Pixel(40 * kMm, 5 * kMm);
+    if (single) {
+      ed().Click(at);
+    } else {
+      ed().Click(ed().Pixel(30 * kMm, 2 * kMm));
+      ed().Click(at = ed().Pixel(58 * kMm, 22 * kMm));
+    }
+    ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return dam_Get_key_of_DataPH(Plane(), 3) == 7; }));
+    ASSERT_TRUE(ed().WaitRequest(single ? DIN_REQ_POINT : DIN_REQ_BOX));
+    // Locked (a picked plane with the redraw request), given the net,
+    // unlocked; the marks gone.
+    const std::vector<std::string> locked =
+        single ? std::vector<std::string>{"4:" + e, "3:0/0"} : std::vector<std::string>{"4:" + e};
+    std::vector<std::string> expected = locked;
+    for (const char* r : {"3:900/0", "5:900", "3:0/0"}) expected.push_back(r);
+    EXPECT_EQ(Reports(), expected);
+    EXPECT_EQ(Plane()->status & (kMarks | 0x0002u), 0u);
+    ExpectRepaints(single ? 2 : 1, single ? 0 : 1);
+    ExpectViewShowsDesign(ed(), at);
+    Finish();
+    dam_Set_key_of_DataPH(Plane(), 3, -1);
+  }
 }
 
 }  // namespace
