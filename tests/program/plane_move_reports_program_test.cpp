@@ -275,7 +275,8 @@ TEST_F(ProgramPlaneEditReports, NetNameOfOnePlaneAndOfABox) {
     for (const char* r : {"3:900/0", "5:900", "3:0/0"}) expected.push_back(r);
     EXPECT_EQ(Reports(), expected);
     EXPECT_EQ(Plane()->status & (kMarks | 0x0002u), 0u);
-    ExpectRepaints(single ? 2 : 1, single ? 0 : 1);
+    // The hold and the end each repaint the planes, never the whole view.
+    ExpectRepaints(2, 0);
     ExpectViewShowsDesign(ed(), at);
     Finish();
     dam_Set_key_of_DataPH(Plane(), 3, -1);

@@ -133,7 +133,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/planes/plane_edit_void_modes.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_edit_work.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_marked.cpp", "not yet moved: planes, voids and silk cut"},
-      {"editor/planes/plane_net_cmd.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_register.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_select_one.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_to_fig_cmd.cpp", "not yet moved: planes, voids and silk cut"},
