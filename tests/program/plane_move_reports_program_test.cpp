@@ -283,4 +283,43 @@ TEST_F(ProgramPlaneEditReports, NetNameOfOnePlaneAndOfABox) {
   }
 }
 
+// The reports of a step without the figure lines' registrations, and how
+// many lines were registered.
+std::vector<std::string> WithoutLines(const std::vector<std::string>& reports, int* lines) {
+  std::vector<std::string> out;
+  *lines = 0;
+  for (const std::string& r : reports)
+    if (r.rfind("1:", 0) == 0) ++*lines;
+    else out.push_back(r);
+  return out;
+}
+
+TEST_F(ProgramPlaneEditReports, PlaneToFigureCancelledThenMade) {
+  ASSERT_TRUE(ed().MenuId(40187));
+  ASSERT_TRUE(ed().WaitRequest(DIN_REQ_POINT));
+  const int live = LivePlanes();
+
+  // Cancelled at the question: locked, shown, let go as it was.
+  tolva::test::MsgBoxScript::AllowAll(plat::IDCANCEL);
+  Pick(DIN_REQ_POINT);
+  ASSERT_TRUE(ed().WaitRequest(DIN_REQ_POINT));
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"4:" + e, "3:0/0", "5:" + e, "3:0/0"}));
+  EXPECT_EQ(LivePlanes(), live);
+  EXPECT_EQ(Marks(), 0u);
+  ExpectRepaints(2, 1);  // the whole one: the question's box going
+
+  // Made: its sides registered as figure lines, the plane deleted.
+  tolva::test::MsgBoxScript::AllowAll(plat::IDOK);
+  Pick(DIN_REQ_POINT);
+  ASSERT_TRUE(ed().WaitRequest(DIN_REQ_POINT));
+  int lines = 0;
+  EXPECT_EQ(WithoutLines(Reports(), &lines),
+            (std::vector<std::string>{"4:" + e, "3:0/0", "5:" + e, "3:0/0", "2:" + e, "3:0/0"}));
+  EXPECT_EQ(lines, 8) << "the outline's and the island's sides";
+  EXPECT_EQ(LivePlanes(), live - 1);
+  ExpectRepaints(2, 1);
+  ExpectViewShowsDesign(ed(), at);
+  Finish();
+}
+
 }  // namespace
