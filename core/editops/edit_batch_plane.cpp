@@ -9,9 +9,9 @@
 //     of the image's size, and the page the plane stood on goes.
 // (3) The members hold a picked plane by one lock followed by their redraw
 //     request; a box of marked planes by a lock each. A plane deleted by the
-//     edit is reported as the plane command always announced it (an update
-//     with the page, now marked deleted), then deleted: the delete takes the
-//     place of its unlock. Every edit that reported anything closes with the
+//     edit is reported deleted: the delete takes the place of its unlock.
+//     The plane delete command announces it first (an update with the page,
+//     now marked deleted). Every edit that reported anything closes with the
 //     members' redraw request.
 // (4) Core and editor calls the plane commands use report by themselves
 //     where they store a new plane (registration of a new plane, copies):
@@ -53,6 +53,8 @@ void ReportWithPage(int operation, int mode, const DataPH* p) {
 
 constexpr int kBeforeChangeMode = 2;
 
+void ReportRedraw() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
+
 const DataPH& Header(const std::vector<unsigned char>& image) {
   return *reinterpret_cast<const DataPH*>(image.data());
 }
@@ -92,15 +94,15 @@ bool PlaneEditKind::NewEntry(int16_t serial, Entry* e) const {
   return true;
 }
 
-bool PlaneEditKind::TouchOne(DDMContext* ctx, int16_t serial, Hold hold, EditBatchArea& drawn) {
+bool PlaneEditKind::TouchOne(DDMContext* ctx, int16_t serial, Hold hold, bool request, EditBatchArea& drawn) {
   Entry e;
   if (!NewEntry(serial, &e) || (Header(e.image).status & kPlanePageDeleted)) return false;
   e.held = true;
-  e.picked = hold == Hold::kPicked;
+  e.picked = hold != Hold::kMarked;
   DataPH* p = dam_GetDataInPage(kKindPlanes, serial);
-  p->status |= e.picked ? kMarks : kPlanePageHeld;
+  p->status |= hold == Hold::kPicked ? kMarks : kPlanePageHeld;
   Report(kTzmcLock, e.elementNo);
-  if (e.picked) TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+  if (e.picked && request) ReportRedraw();
   drawn.Join(PlaneEditExtent(ctx, p));
   entries_.push_back(std::move(e));
   return true;
@@ -108,7 +110,7 @@ bool PlaneEditKind::TouchOne(DDMContext* ctx, int16_t serial, Hold hold, EditBat
 
 bool PlaneEditKind::Touch(DDMContext* ctx, plat::Hwnd view, int16_t serial, Hold hold) {
   EditBatchArea drawn;
-  if (!TouchOne(ctx, serial, hold, drawn)) return false;
+  if (!TouchOne(ctx, serial, hold, true, drawn)) return false;
   drawn.Invalidate(view, false);
   return true;
 }
@@ -116,7 +118,8 @@ bool PlaneEditKind::Touch(DDMContext* ctx, plat::Hwnd view, int16_t serial, Hold
 size_t PlaneEditKind::Touch(DDMContext* ctx, plat::Hwnd view, const std::vector<int16_t>& serials, Hold hold) {
   EditBatchArea drawn;
   size_t n = 0;
-  for (int16_t serial : serials) n += TouchOne(ctx, serial, hold, drawn);
+  for (int16_t serial : serials) n += TouchOne(ctx, serial, hold, false, drawn);
+  if (n && hold != Hold::kMarked) ReportRedraw();
   drawn.Invalidate(view, false);
   return n;
 }
@@ -204,7 +207,7 @@ bool PlaneEditKind::Commit(DDMContext* ctx, EditBatchArea& area) {
     }
     const bool wasDeleted = was.status & kPlanePageDeleted, deleted = p->status & kPlanePageDeleted;
     if (deleted && !wasDeleted) {
-      ReportWithPage(kTzmcUpdate, 0, p);
+      if (e.announced) ReportWithPage(kTzmcUpdate, 0, p);
       Report(kTzmcDelete, e.elementNo);
       reported = true;
       continue;

@@ -16,17 +16,20 @@
 
 class QNT_API PlaneEditKind : public EditBatchKind {
  public:
-  // How a touched plane is held: picked (its lock, then the members' redraw
-  // request, selected and highlighted), or only marked, as a box of planes
+  // How a touched plane is held: picked into the plane edit work (its lock,
+  // then the members' redraw request, selected and highlighted); picked by a
+  // command without an edit copy (the same, highlighted only: a selected
+  // plane is drawn from the edit copy); or only marked, as a box of planes
   // is (its lock alone, highlighted).
-  enum class Hold { kPicked, kMarked };
+  enum class Hold { kPicked, kPickedInView, kMarked };
 
   // The plane on page 'serial' joins the edit: its page image is kept (as it
   // was, without the marks of the running command), it is marked, reported
   // held and its area repainted on 'view' (none: not repainted). False for a
   // page that is no live plane or a plane held already.
   bool Touch(DDMContext* ctx, plat::Hwnd view, int16_t serial, Hold hold);
-  // The planes on the pages, in their order, each as Touch takes one, all
+  // The planes on the pages, in their order, each as Touch takes one but
+  // for the members' redraw request, sent once after the locks; all
   // repainted at once. How many joined.
   size_t Touch(DDMContext* ctx, plat::Hwnd view, const std::vector<int16_t>& serials, Hold hold);
 
@@ -57,8 +60,8 @@ class QNT_API PlaneEditKind : public EditBatchKind {
   size_t Count() const { return entries_.size(); }
   bool Empty() const override { return entries_.empty(); }
 
-  // In touch order: a plane marked deleted by the edit is reported updated
-  // with its page and then deleted; one changed (or announced by
+  // In touch order: a plane marked deleted by the edit is reported deleted
+  // (when announced, first updated with its page); one changed (or announced by
   // ReportBefore) updated with its page and, held, unlocked; one held and
   // unchanged unlocked; one that was deleted and stands again registered
   // with its page. The marks are cleared; each plane's area before and after
@@ -80,7 +83,7 @@ class QNT_API PlaneEditKind : public EditBatchKind {
     bool held = false, picked = false, added = false, announced = false;
   };
   bool NewEntry(int16_t serial, Entry* e) const;
-  bool TouchOne(DDMContext* ctx, int16_t serial, Hold hold, EditBatchArea& drawn);
+  bool TouchOne(DDMContext* ctx, int16_t serial, Hold hold, bool request, EditBatchArea& drawn);
   DataPH* Find(Entry& e) const;
   // The page image given back; the page it stands on now (perhaps new).
   DataPH* Restore(Entry& e, DataPH* now) const;

@@ -215,6 +215,7 @@ void DeleteYes(Run& r) {
     r.Beep();
   } else {
     r.s.changed = true;
+    r.Held().Changed(0);  // the plane as deleted goes to the members before its delete
   }
   r.Done();
   r.c.CloseTop();

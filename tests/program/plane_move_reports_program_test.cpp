@@ -308,13 +308,13 @@ TEST_F(ProgramPlaneEditReports, PlaneToFigureCancelledThenMade) {
   EXPECT_EQ(Marks(), 0u);
   ExpectRepaints(2, 1);  // the whole one: the question's box going
 
-  // Made: its sides registered as figure lines, the plane deleted.
+  // Made: its sides registered as figure lines, the plane deleted (which
+  // ends its lock).
   tolva::test::MsgBoxScript::AllowAll(plat::IDOK);
   Pick(DIN_REQ_POINT);
   ASSERT_TRUE(ed().WaitRequest(DIN_REQ_POINT));
   int lines = 0;
-  EXPECT_EQ(WithoutLines(Reports(), &lines),
-            (std::vector<std::string>{"4:" + e, "3:0/0", "5:" + e, "3:0/0", "2:" + e, "3:0/0"}));
+  EXPECT_EQ(WithoutLines(Reports(), &lines), (std::vector<std::string>{"4:" + e, "3:0/0", "2:" + e, "3:0/0"}));
   EXPECT_EQ(lines, 8) << "the outline's and the island's sides";
   EXPECT_EQ(LivePlanes(), live - 1);
   ExpectRepaints(2, 1);

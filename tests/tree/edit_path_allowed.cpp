@@ -135,7 +135,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/planes/plane_marked.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_register.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_select_one.cpp", "not yet moved: planes, voids and silk cut"},
-      {"editor/planes/plane_to_fig_cmd.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_whole_ops.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/silk_cut_cmd.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/silk_cut_geometry.cpp", "not yet moved: planes, voids and silk cut"},

@@ -99,6 +99,11 @@ TEST_F(EditBatchPlane, APickMarksLocksAndRepaintsThePlaneOnceAndABoxMarkOnlyLock
   ASSERT_TRUE(planes.Touch(ctx, nullptr, second, PlaneEditKind::Hold::kMarked));
   EXPECT_EQ(Page(second)->status & kMarks, uint32_t{kPlanePageHeld});
   EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"4:71"}));
+  // Picked without an edit copy: highlighted only, locked with the request.
+  const int16_t third = AddSquare(40000, 0, 73);
+  ASSERT_TRUE(planes.Touch(ctx, nullptr, third, PlaneEditKind::Hold::kPickedInView));
+  EXPECT_EQ(Page(third)->status & kMarks, uint32_t{kPlanePageHeld});
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"4:73", "3:0/0"}));
   EXPECT_EQ(port.Invalidations().size(), invalidations + 1) << "no view: nothing repainted";
 
   // Held once; no page, an empty page or a deleted plane is not taken.
@@ -112,7 +117,7 @@ TEST_F(EditBatchPlane, APickMarksLocksAndRepaintsThePlaneOnceAndABoxMarkOnlyLock
   Page(gone)->status |= kPlanePageDeleted;
   EXPECT_FALSE(planes.Touch(ctx, view, gone, PlaneEditKind::Hold::kPicked));
   EXPECT_TRUE(TZMC_TestTakeReports().empty());
-  EXPECT_EQ(planes.Count(), 2u);
+  EXPECT_EQ(planes.Count(), 3u);
 }
 
 TEST_F(EditBatchPlane, ABoxOfPlanesIsLockedInItsOrderRepaintedOnceAndEndedInTouchOrder) {
@@ -131,6 +136,11 @@ TEST_F(EditBatchPlane, ABoxOfPlanesIsLockedInItsOrderRepaintedOnceAndEndedInTouc
   ASSERT_TRUE(batch.Commit(ctx));
   EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"3:71/0", "5:71", "5:70", "3:0/0"}));
   for (int16_t s : {first, second}) EXPECT_EQ(Page(s)->status & kMarks, 0u);
+
+  // Picked so, the locks are followed by one redraw request.
+  EXPECT_EQ(planes.Touch(ctx, view, {first, second}, PlaneEditKind::Hold::kPickedInView), 2u);
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"4:70", "4:71", "3:0/0"}));
+  ASSERT_TRUE(batch.TakeBack(ctx));
 }
 
 // What an end of an edit of the first plane, picked, reports in order.
@@ -196,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaneEndCase{"MoveRefused", true, 0, false, false, {"3:70/0", "5:70", "3:0/0"}},
                       PlaneEndCase{"ChangedUnannounced", false, 5000, false, false, {"3:70/0", "5:70", "3:0/0"}},
                       PlaneEndCase{"MovedTakenBack", true, 300000, false, true, {"3:70/0", "5:70", "3:0/0"}},
-                      PlaneEndCase{"Deleted", false, 0, true, false, {"3:70/0", "2:70", "3:0/0"}},
+                      PlaneEndCase{"Deleted", false, 0, true, false, {"2:70", "3:0/0"}},
+                      PlaneEndCase{"DeletedAnnounced", true, 0, true, false, {"3:70/0", "2:70", "3:0/0"}},
                       PlaneEndCase{"DeletedTakenBack", false, 0, true, true, {"3:70/0", "5:70", "3:0/0"}}),
     [](const ::testing::TestParamInfo<PlaneEndCase>& info) { return std::string(info.param.name); });
 
