@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,8 @@ struct PlaneEndCase {
   bool takeBack;
   std::vector<std::string> reports;
 };
+
+void PrintTo(const PlaneEndCase& c, std::ostream* os) { *os << c.name; }
 
 struct EditBatchPlaneEnd : EditBatchPlane, ::testing::WithParamInterface<PlaneEndCase> {};
 
