@@ -97,7 +97,7 @@ DataPH* PointCatch(DDMContext* ctx, int32_t x, int32_t y, CatchRule rule) {
   return p;
 }
 
-int32_t EditCatch(DDMContext* ctx, int32_t x, int32_t y, bool locks) {
+int32_t LoadCaught(DDMContext* ctx, int32_t x, int32_t y, bool locks) {
   DataPH* p = CyclicCatch(ctx, {x, y}, locks);
   if (!p) return -1;
   PzbEditWork& w = PzbEditGet();
@@ -106,7 +106,14 @@ int32_t EditCatch(DDMContext* ctx, int32_t x, int32_t y, bool locks) {
   const int16_t no = dam_GetPageNo(p);
   if (!PzbEditLoad(no, p)) return -1;
   w.target = *p;
-  const auto* r = static_cast<const PzbRec*>(DAM_GetPageData(p));
+  return no;
+}
+
+int32_t EditCatch(DDMContext* ctx, int32_t x, int32_t y, bool locks) {
+  const int32_t no = LoadCaught(ctx, x, y, locks);
+  if (no < 1) return -1;
+  PzbEditWork& w = PzbEditGet();
+  const auto* r = static_cast<const PzbRec*>(DAM_GetPageData(dam_GetDataInPage(kKindPlanes, int16_t(no))));
   TZMC_UpdateData(TZMC_GetClient(), kTzmcLock, kPageCodePlanePage, 0, 0, r[0].head.elementNo, 0, 0, 0, 0, nullptr);
   TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
   PzbEditInvalidate(w.copy->area, 1, 1);
@@ -143,6 +150,9 @@ DataPH* PzbCatch(DDMContext* ctx, int32_t x, int32_t y) { return PointCatch(ctx,
 DataPH* PzbCatchNoLimit(DDMContext* ctx, int32_t x, int32_t y) { return PointCatch(ctx, x, y, {false, false}); }
 int32_t PzbEditCatch(DDMContext* ctx, int32_t x, int32_t y) { return EditCatch(ctx, x, y, true); }
 int32_t PzbEditCatchAnyLevel(DDMContext* ctx, int32_t x, int32_t y) { return EditCatch(ctx, x, y, false); }
+int32_t PzbEditLoadCaught(DDMContext* ctx, int32_t x, int32_t y, bool anyLevel) {
+  return LoadCaught(ctx, x, y, !anyLevel);
+}
 
 int PzbEditCatchCorner(int mode, FmtXY p, int32_t* figure, int32_t* vertex) {
   PzbEditWork& w = PzbEditGet();

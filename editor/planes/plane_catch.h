@@ -39,6 +39,10 @@ DataPH* PzbCatchNoLimit(DDMContext* ctx, int32_t x, int32_t y);
 int32_t PzbEditCatch(DDMContext* ctx, int32_t x, int32_t y);
 // The same, planes on locked levels included.
 int32_t PzbEditCatchAnyLevel(DDMContext* ctx, int32_t x, int32_t y);
+// As either, the plane only loaded into the work (marked selected and
+// highlighted): a command that takes it into its edit batch reports and
+// repaints it there.
+int32_t PzbEditLoadCaught(DDMContext* ctx, int32_t x, int32_t y, bool anyLevel);
 
 // A vertex of the plane under edit within the tolerance (plus a quarter of
 // the plane-line width); mode 1 only corners between two straight sides. 1

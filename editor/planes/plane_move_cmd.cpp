@@ -8,16 +8,21 @@
 //     before the step back: the plane edit work holds whatever plane was
 //     picked last (perhaps picked and given up since), and the step back
 //     must act on the plane it changed, never write another plane over it.
-// (3) A step back is reported like the change it reverses (the move's and
-//     the delete's as an update of the plane and the end of changes), so the
-//     other designers see the plane where it is again. The copy's step back
-//     is refused in concurrent design: the copies it deletes would not be
-//     announced.
+// (3) A step back is reported like the change it reverses (the move's as an
+//     update of the plane, the delete's as the plane registered again, each
+//     with the end of changes), so the other designers see the plane where
+//     it is again. The copy's step back is refused in concurrent design: the
+//     copies it deletes would not be announced.
+// (4) The picked plane is held in the run's edit batch from the pick to the
+//     change or the let-go: the batch marks, reports and repaints it, and a
+//     step back goes through a batch of its own that follows the plane. A
+//     plane deleted is reported deleted when it is deleted, which ends its
+//     lock; nothing is reported of a plane no longer held.
 #include "editor/planes/plane_move_cmd.h"
 
-#include "core/concurrent/member_client.h"
 #include "core/db/pages/environ_access.h"
-#include "core/db/planes/plane_payload.h"
+#include "core/editops/edit_batch.h"
+#include "core/editops/edit_batch_plane.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
 #include "editor/common/sel_polygon.h"
@@ -38,29 +43,15 @@ namespace {
 
 constexpr int kPromptPlane = 6, kPromptMovePoints = 7, kPromptConfirm = 8, kPromptCopyPoints = 36,
               kPromptCopyCount = 22;
-constexpr int kBeforeMoveMode = 2;
 enum Step { kPick = 0, kSecond = 1, kCount = 2 };
 
 // What a run keeps between its steps: its run's (FUNC_RunState).
 struct PlaneCmdState {
-  int32_t page = 0;      // the plane picked last, 0 none
   bool changed = false;  // a move, delete or copy that back can take back
   FmtXY from{}, to{};
+  EditBatch batch;  // the picked plane, from the pick to its change or let-go
 };
 PlaneCmdState& StateOf(const FigCmd& c) { return FUNC_RunState<PlaneCmdState>(c.row); }
-
-void Flush() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
-
-void Report(int operation, const DataPH* p) {
-  TZMC_UpdateData(TZMC_GetClient(), operation, kPageCodePlanePage, 0, 0, PzbElementNo(p), 0, 0, 0, 0, nullptr);
-}
-
-// The plane as it stands before a move, for the other designers to take off.
-void ReportBeforeMove(const DataPH* p) {
-  const std::vector<unsigned char> payload = PZB_ReportPayload(p);
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodePlanePage, 0, kBeforeMoveMode, PzbElementNo(p),
-                  dam_GetPageNo(p), 0, 0, kPzbReportBytes, payload.data());
-}
 
 DataPH* PlanePage(int32_t page) {
   return page > 0 ? dam_GetDataInPage(kKindPlanes, static_cast<int16_t>(page)) : nullptr;
@@ -70,17 +61,23 @@ struct Run {
   FigCmd& c;
   PlaneCmdState& s;
 
-  DataPH* Picked() const { return PlanePage(s.page); }
-  void UnlockPicked() const {
-    if (const DataPH* p = Picked()) Report(kTzmcUnlock, p);
-    Flush();
+  PlaneEditKind& Held() const { return s.batch.Kind<PlaneEditKind>(); }
+  // The plane under edit released from the work (the batch repaints it).
+  static void Release() { PzbEditRelease(PzbEditGet().page, 0); }
+  // The picked plane let go as it was (reported unlocked, unmarked and
+  // repainted) and released; nothing when none is held.
+  void LetGo() const {
+    s.batch.TakeBack(c.ctx);
+    Release();
   }
-  static void Release(int redraw) { PzbEditRelease(PzbEditGet().page, redraw); }
-  // The plane under edit given up: reported unlocked, released, and back
-  // to the request before.
+  // The plane's change ended: reported, unmarked, repainted; released.
+  void Done() const {
+    s.batch.Commit(c.ctx);
+    Release();
+  }
+  // The plane under edit given up, and back to the request before.
   void GiveUp() const {
-    UnlockPicked();
-    Release(1);
+    LetGo();
     c.CloseTop();
   }
   // The from and to points of a two-point request.
@@ -112,18 +109,19 @@ struct Run {
   void PickThenAsk(DinRequest* req, bool anyLevel, bool beep, int type, int prompt) {
     const FmtXY at = FigCursorPoint(req);
     DIN_DropLastItem(req);
-    const int32_t page = anyLevel ? PzbEditCatchAnyLevel(c.ctx, at.x, at.y) : PzbEditCatch(c.ctx, at.x, at.y);
+    const int32_t page = PzbEditLoadCaught(c.ctx, at.x, at.y, anyLevel);
     if (page < 1) {
       if (beep) Beep();
       return;
     }
-    s.page = page;
+    s.batch = EditBatch(c.view);
+    Held().Touch(c.ctx, c.view, static_cast<int16_t>(page), PlaneEditKind::Hold::kPicked);
     c.Push(type, prompt, kSecond, 0, nullptr, &at);
   }
 
   // The last change taken back and registered (mode); its page number, 0
   // when there was nothing to take back or it was refused (a beep).
-  int32_t TakeBack(int redraw, int16_t mode) const {
+  int32_t TakeBack(int16_t mode) const {
     PzbEditWork& w = PzbEditGet();
     const int32_t page = w.undo.code != 0 ? w.undo.page : 0;
     DataPH* p = PlanePage(page);
@@ -132,7 +130,7 @@ struct Run {
       return 0;
     }
     const int32_t used = PzbEditUndo();
-    const bool ok = used > 0 && PzbEditRegister(redraw, 1, used, nullptr, mode);
+    const bool ok = used > 0 && PzbEditRegister(0, 1, used, nullptr, mode);
     PzbEditRelease(PzbEditGet().page, 0);
     if (!ok) {
       Beep();
@@ -140,12 +138,14 @@ struct Run {
     }
     return used;
   }
-  // The change taken back, then the plane announced as it is again.
+  // The change taken back, then the plane announced as it is again and
+  // repainted, through a batch that follows it.
   void TakeBackReported(int16_t mode) const {
-    if (const int32_t page = TakeBack(1, mode); page > 0) {
-      if (const DataPH* p = PlanePage(page)) PzbReportUpdate(p);
-      Flush();
-    }
+    PzbEditWork& w = PzbEditGet();
+    EditBatch back(c.view);
+    if (w.undo.code != 0) back.Kind<PlaneEditKind>().Follow(c.ctx, static_cast<int16_t>(w.undo.page));
+    TakeBack(mode);
+    back.Commit(c.ctx);
   }
 };
 
@@ -158,16 +158,11 @@ void MovePoints(Run& r, DinRequest* req) {
     r.Beep();
     return;
   }
-  const DataPH* before = r.Picked();
-  if (!before) return;
-  ReportBeforeMove(before);
+  if (!r.Held().ReportBefore(0)) return;
   PzbEditShift(kPzbUndoShift, delta);
   r.s.changed = true;
   if (!PzbEditRegister(0, 1, 0, nullptr, kPzbRegisterMoved)) PzbEditUndo();
-  if (const DataPH* p = r.Picked()) PzbReportUpdate(p);
-  r.UnlockPicked();
-  Run::Release(0);
-  FigRepaintView();
+  r.Done();
   r.c.CloseTop();
 }
 
@@ -195,8 +190,7 @@ int MoveAnswer(FigCmd& c, DinRequest* req) {
     case DIN_ANS_TERMINATE: {
       const bool terminate = DIN_GetAnswerKind(req) == DIN_ANS_TERMINATE;
       if (!terminate && FigModesWereOn()) return 0;
-      if (r.s.page > 0) r.UnlockPicked();
-      Run::Release(1);
+      r.LetGo();
       if (step == kPick || terminate) return r.End();
       c.CloseTop();
       return 0;
@@ -219,25 +213,19 @@ void DeleteYes(Run& r) {
     // Not stored: the plane stays as it was and is given up.
     PzbEditUndo();
     r.Beep();
-    r.UnlockPicked();
   } else {
     r.s.changed = true;
-    if (const DataPH* p = r.Picked()) PzbReportUpdate(p);
-    Flush();
+    r.Held().Changed(0);  // the plane as deleted goes to the members before its delete
   }
-  Run::Release(1);
+  r.Done();
   r.c.CloseTop();
 }
 
 
-// The end at the plane prompt: the plane picked last reported deleted or
-// unlocked, as it stands.
+// The end at the plane prompt: a plane deleted was reported so as it was
+// deleted; one still held is let go.
 int DeleteAnswerEnd(Run& r) {
-  if (const DataPH* p = r.Picked()) {
-    Report(p->status & kPlanePageDeleted ? kTzmcDelete : kTzmcUnlock, p);
-    Flush();
-  }
-  Run::Release(1);
+  r.LetGo();
   return r.End();
 }
 
@@ -291,13 +279,14 @@ void CopyCount(Run& r, DinRequest* req) {
   const FmtXY from = r.s.from, to = r.s.to;
   const int32_t n = PzbEditRepeatCheck(from.x, from.y, to.x, to.y, count);
   if (n != count) VIEW_MessageBox(r.c.view, "作業エリアを超えました。強制終了します。", "複写", plat::MB_OK);
-  r.UnlockPicked();
+  // The source is let go before the copies are stored and announced.
+  r.s.batch.Commit(r.c.ctx);
   if (!PzbEditRepeatCopy(kPzbUndoRepeatCopy, FmtXY{to.x - from.x, to.y - from.y}, n)) {
     r.Beep();
     return;
   }
   r.s.changed = n > 0;
-  Run::Release(1);
+  Run::Release();
   r.c.CloseTop();
   r.c.CloseTop();
 }
@@ -306,7 +295,7 @@ void CopyBackAtPick(Run& r) {
   if (ENGENV_ConcurrentMode()) {
     VIEW_MessageBox(r.c.view, "並行設計中はオペレーションバックできません", "並行設計", plat::MB_OK);
   } else {
-    r.TakeBack(0, kPzbRegisterNoCheck);
+    r.TakeBack(kPzbRegisterNoCheck);
   }
   r.s.changed = false;
 }
@@ -335,15 +324,14 @@ int CopyAnswer(FigCmd& c, DinRequest* req) {
       } else if (r.s.changed) {
         CopyBackAtPick(r);
       } else {
-        if (r.s.page > 0) r.UnlockPicked();
+        r.LetGo();
         return r.End();
       }
       return 0;
     case DIN_ANS_FINISH:
     case DIN_ANS_TERMINATE:
       if (DIN_GetAnswerKind(req) == DIN_ANS_FINISH && FigModesWereOn()) return 0;
-      if (step != kPick) r.UnlockPicked();
-      Run::Release(1);
+      r.LetGo();
       return r.End();
     case DIN_ANS_CLOSE:
       DIN_SetCloseReply(req, 1);

@@ -4,19 +4,22 @@
 // replaces the request.
 //
 // NOTES ON THE DESIGN
-// (1) Every changed plane goes to the member client whole (an update with its
-//     page), then unlocked; the batch ends with the end-of-changes report.
-//     Box actions mark their planes locked, so every marked plane is
-//     unlocked again whether the action runs or is cancelled.
-// (2) A cancelled box action takes its box marks away too, so no plane keeps
-//     the mark for a later walk.
+// (1) Each action holds its planes in an edit batch: the picked plane, or
+//     the planes meeting the box (marked, locked one by one, repainted
+//     together). Every plane given a net goes to the member client whole (an
+//     update with its page, also when the net was its own already), then
+//     unlocked; the batch ends with the end-of-changes report and one repaint
+//     of the planes. A cancelled action unlocks them as they are.
+// (2) The box marks only find the planes for the batch and are taken away at
+//     once, so no plane keeps the mark for a later walk.
 #include "editor/planes/plane_net_cmd.h"
 
 #include <algorithm>
 
-#include "core/concurrent/member_client.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
+#include "core/editops/edit_batch.h"
+#include "core/editops/edit_batch_plane.h"
 #include "core/editops/sig_route_settings.h"
 #include "core/nets/sig_lin_nets.h"
 #include "editor/common/cmd_requests.h"
@@ -47,21 +50,23 @@ void SetNets(DataPH* p, int32_t net) {
   dam_Set_key_of_DataPH(p, 3, net);
 }
 
-void Unlock(const DataPH* p) {
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUnlock, kPageCodePlanePage, 0, 0, PzbElementNo(p), 0, 0, 0, 0, nullptr);
+PlaneEditKind& Held(EditBatch& batch) { return batch.Kind<PlaneEditKind>(); }
+
+// Every held plane given the net.
+void SetHeld(EditBatch& batch, int32_t net) {
+  PlaneEditKind& held = Held(batch);
+  for (size_t i = 0; i < held.Count(); ++i)
+    if (DataPH* p = held.Page(i)) {
+      SetNets(p, net);
+      held.Changed(i);
+    }
 }
 
-int SetMarked(uint32_t bits, int32_t net) {
-  for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0); p; p = dam_NextPage(p, kKindPlanes, 0, 0)) {
-    const uint32_t s = dam_Get_status_of_DataPH(p);
-    if (!(s & bits)) continue;
-    SetNets(p, net);
-    dam_Set_status_of_DataPH(p, s & ~(bits | kPzbHighlighted));
-    PzbReportUpdate(p);
-    Unlock(p);
-  }
-  FigRedrawNotice();
-  return 1;
+// The plane under edit released from the work, then the batch ended (its
+// planes reported, unmarked and repainted).
+void Done(DDMContext* ctx, EditBatch& batch) {
+  PzbEditRelease(PzbEditGet().page, 0);
+  batch.Commit(ctx);
 }
 
 // Sub-modes: 0 add one, 1 add BOX, 2 delete one, 3 delete BOX.
@@ -77,34 +82,29 @@ void PushRequest(const FuncTblRec* row) {
   CmdRequests{row, CmdOpenRequests(row)}.Push(m % 2 ? DIN_REQ_BOX : DIN_REQ_POINT, kPrompts[m], 0);
 }
 
-// Steps 1-3 of the one-plane actions: the picked plane, loaded and locked, its
-// nets told in the status line; null (with the beep) when none.
-DataPH* PickOne(DDMContext* ctx, DinRequest* req) {
+// Steps 1-3 of the one-plane actions: the picked plane, loaded and held in
+// the batch, its nets told in the status line; null (with the beep) when none.
+DataPH* PickOne(DDMContext* ctx, DinRequest* req, EditBatch& batch) {
   int x = 0, y = 0;
   DIN_GetItemPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
   if (!PzbEditWorkAlloc(View())) return nullptr;
-  const int32_t page = PzbEditCatch(ctx, x, y);
+  const int32_t page = PzbEditLoadCaught(ctx, x, y, false);
   if (page < 1) {
     SHELL_Port().MessageBeep(plat::MB_ICONERROR);
     return nullptr;
   }
-  DataPH* p = dam_GetDataInPage(kKindPlanes, static_cast<int16_t>(page));
-  if (!p) return nullptr;
+  if (!Held(batch).Touch(ctx, View(), static_cast<int16_t>(page), PlaneEditKind::Hold::kPicked)) return nullptr;
+  DataPH* p = Held(batch).Page(0);
   const std::string line = plat::ToSjis("      物理ネット名 (") + PzbNetLabel(ctx, PzbPhysicalNet(p)) +
                            plat::ToSjis(")    論理ネット名 (") + PzbNetLabel(ctx, PzbLogicalNet(p)) + ")";
   SHELL_Port().SetStatusText(line.c_str());
   return p;
 }
 
-void UnlockAndFlush(int16_t page) {
-  if (const DataPH* p = dam_GetDataInPage(kKindPlanes, page)) Unlock(p);
-  FigRedrawNotice();
-}
-
-// Steps 1-2 of the box actions: the planes meeting the box marked, shown
-// highlighted and reported locked; false (with the beep) when none.
-bool MarkBox(DDMContext* ctx, DinRequest* req) {
+// Steps 1-2 of the box actions: the planes meeting the box held in the
+// batch; false (with the beep) when none.
+bool MarkBox(DDMContext* ctx, DinRequest* req, EditBatch& batch) {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   DIN_GetItemPoint(req, 1, &x1, &y1);
   DIN_GetItemPoint(req, 2, &x2, &y2);
@@ -114,21 +114,12 @@ bool MarkBox(DDMContext* ctx, DinRequest* req) {
     SHELL_Port().MessageBeep(plat::MB_ICONERROR);
     return false;
   }
-  PzbSetSelectAll(kPzbNetBoxMark, 0, 1);
-  MinMaxRect area{};
-  PzbGetSelectArea(ctx, View(), kPzbNetBoxMark, 1, 0, area);
-  const int32_t a[4] = {area.minx, area.miny, area.maxx, area.maxy};
-  VIEW_Invalidate(a, 1, 1);
-  return true;
-}
-
-// The marked planes shown plain again, reported unlocked, their marks taken.
-void UnmarkBox(DDMContext* ctx) {
-  PzbSetSelectAll(kPzbNetBoxMark, 0, 0);
-  MinMaxRect area{};
-  PzbGetSelectArea(ctx, View(), kPzbNetBoxMark, 1, 1, area);
+  std::vector<int16_t> marked;
+  for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0); p; p = dam_NextPage(p, kKindPlanes, 0, 0))
+    if (dam_Get_status_of_DataPH(p) & kPzbNetBoxMark) marked.push_back(dam_GetPageNo(p));
   PzbClearStatus(kPzbNetBoxMark);
-  FigRedrawNotice();
+  Held(batch).Touch(ctx, View(), marked, PlaneEditKind::Hold::kMarked);
+  return true;
 }
 
 bool AskDelete() {
@@ -192,61 +183,37 @@ int32_t PzbPhysicalNet(const DataPH* p) {
 }
 int32_t PzbLogicalNet(const DataPH* p) { return dam_Get_key_of_DataPH(p, 3); }
 
-int PzbNetClear(int32_t page) {
-  DataPH* p = page > 0 ? dam_GetDataInPage(kKindPlanes, static_cast<int16_t>(page)) : nullptr;
-  if (!p) return 0;
-  SetNets(p, -1);
-  PzbReportUpdate(p);
-  return 1;
-}
-
-int PzbNetSetMarked(uint32_t bits, int32_t net) { return SetMarked(bits, net); }
-int PzbNetClearMarked(uint32_t bits) { return SetMarked(bits, -1); }
-
 int PzbNetAddOne(DDMContext* ctx, DinRequest* req) {
-  DataPH* p = PickOne(ctx, req);
-  if (!p) return 0;
-  const int16_t page = dam_GetPageNo(p);
+  EditBatch batch(View());
+  if (!PickOne(ctx, req, batch)) return 0;
   const int n = NetNameSelectDlg(0, 1);
-  if (n != 0) {  // -1 (a name that names no net) is stored as no net
-    if ((p = dam_GetDataInPage(kKindPlanes, page))) {
-      SetNets(p, n);
-      PzbReportUpdate(p);
-    }
-  }
-  UnlockAndFlush(page);
+  if (n != 0) SetHeld(batch, n);  // -1 (a name that names no net) is stored as no net
+  Done(ctx, batch);
   return 1;
 }
 
 int PzbNetAddBox(DDMContext* ctx, DinRequest* req) {
-  if (!MarkBox(ctx, req)) return 0;
+  EditBatch batch(View());
+  if (!MarkBox(ctx, req, batch)) return 0;
   const int n = NetNameSelectDlg(0, 1);
-  if (n != -1 && n != 0) {
-    PzbNetSetMarked(kPzbNetBoxMark, n);
-    VIEW_Invalidate(nullptr, 1, 1);
-  } else {
-    UnmarkBox(ctx);
-  }
+  if (n != -1 && n != 0) SetHeld(batch, n);
+  Done(ctx, batch);
   return 1;
 }
 
 int PzbNetDeleteOne(DDMContext* ctx, DinRequest* req) {
-  DataPH* p = PickOne(ctx, req);
-  if (!p) return 0;
-  const int16_t page = dam_GetPageNo(p);
-  if (AskDelete()) PzbNetClear(page);
-  UnlockAndFlush(page);
+  EditBatch batch(View());
+  if (!PickOne(ctx, req, batch)) return 0;
+  if (AskDelete()) SetHeld(batch, -1);
+  Done(ctx, batch);
   return 0;
 }
 
 int PzbNetDeleteBox(DDMContext* ctx, DinRequest* req) {
-  if (!MarkBox(ctx, req)) return 0;
-  if (AskDelete()) {
-    PzbNetClearMarked(kPzbNetBoxMark);
-    VIEW_Invalidate(nullptr, 1, 1);
-  } else {
-    UnmarkBox(ctx);
-  }
+  EditBatch batch(View());
+  if (!MarkBox(ctx, req, batch)) return 0;
+  if (AskDelete()) SetHeld(batch, -1);
+  Done(ctx, batch);
   return 0;
 }
 

@@ -18,13 +18,6 @@ std::string PzbNetLabel(DDMContext* ctx, int32_t net);
 // The two numbers of a plane page.
 int32_t PzbPhysicalNet(const DataPH* plane);
 int32_t PzbLogicalNet(const DataPH* plane);
-// Both numbers of the plane page set to -1 and the update sent; 0 when the
-// page does not exist.
-int PzbNetClear(int32_t page);
-// Every plane page with any of the bits: both numbers := net, the bits and the
-// highlight cleared, the update and then the unlock sent. 1.
-int PzbNetSetMarked(uint32_t bits, int32_t net);
-int PzbNetClearMarked(uint32_t bits);
 
 // The four actions of the command, each on the answered request; 1 or 0.
 int PzbNetAddOne(DDMContext* ctx, DinRequest* req);

@@ -1,29 +1,29 @@
 // The plane-to-figure commands.
 //
 // NOTES ON THE DESIGN
-// (1) Picking and marking report the planes locked, and giving them up or
-//     deleting them reports them as that does (PzbSetSelect, PzbSetSelectAll,
-//     PzbDeleteSelect); the command adds only the end of changes, so each
-//     plane is announced once per change.
-// (2) A plane is deleted only once all its figure lines are stored.
+// (1) Each conversion is one edit batch: the picked plane (or the planes the
+//     box meets) held and shown highlighted, the figure lines stored joined
+//     as added (their store announces them), the planes deleted; then one
+//     commit: the planes reported deleted, the end of changes, one repaint.
+// (2) A plane is deleted only once all the figure lines are stored; when
+//     the design takes no more, the batch is taken back: the lines stored
+//     go again (reported deleted) and the planes are let go as they were.
 #include "editor/planes/plane_to_fig_cmd.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
+#include "core/editops/edit_batch_plane.h"
 #include "core/tables/line_table.h"
 #include "editor/figure/fig_command.h"
 #include "editor/planes/plane_box_list.h"
 #include "editor/planes/plane_catch.h"
 #include "editor/planes/plane_figure_records.h"
 #include "editor/planes/plane_marked.h"
-#include "editor/planes/plane_select_one.h"
-#include "editor/planes/plane_whole_ops.h"
 #include "editor/planes/planes_commands.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/view_area.h"
@@ -32,8 +32,6 @@ namespace {
 
 constexpr int kPromptPlane = 6, kPromptBox = 148;
 constexpr uint32_t kBoxMark = 0x0002;
-
-void Flush() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
 
 // The question with the active line's number and width (millimetres); true
 // for OK.
@@ -47,6 +45,24 @@ bool Confirmed(const FigCmd& c) {
   return VIEW_MessageBox(c.view, text, "閉図形化", plat::MB_OKCANCEL | plat::MB_ICONQUESTION) == plat::IDOK;
 }
 
+// The held planes made figure lines and deleted, or, refused or when the
+// design takes no more lines, let go as they were.
+void Convert(FigCmd& c, EditBatch& batch) {
+  PlaneEditKind& held = batch.Kind<PlaneEditKind>();
+  const bool asked = Confirmed(c);
+  bool made = asked;
+  for (size_t i = 0; made && i < held.Count(); ++i)
+    if (const DataPH* p = held.Page(i)) made = PzbPlaneToFigLines(c.ctx, p, batch) != 0;
+  if (!made) {
+    if (asked) c.Beep(plat::MB_ICONHAND);  // the design took no more figure lines
+    batch.TakeBack(c.ctx);
+    return;
+  }
+  for (size_t i = 0; i < held.Count(); ++i)
+    if (DataPH* p = held.Page(i)) p->status |= kPlanePageDeleted;
+  batch.Commit(c.ctx);
+}
+
 void OnePoint(FigCmd& c, DinRequest* req) {
   const FmtXY at = FigCursorPoint(req);
   DIN_DropLastItem(req);
@@ -55,20 +71,10 @@ void OnePoint(FigCmd& c, DinRequest* req) {
     c.Beep(plat::MB_ICONASTERISK);
     return;
   }
-  const int16_t page = dam_GetPageNo(plane);
-  PzbSetSelect(plane, 0, 1, 1);
-  const bool asked = Confirmed(c);
-  const bool made = asked && PzbPlaneToFigLines(plane);
-  if (!made) {
-    if (asked) c.Beep(plat::MB_ICONHAND);  // the design took no more figure lines
-    PzbSetSelect(dam_GetDataInPage(kKindPlanes, page), 0, 0, 1);
+  EditBatch batch(c.view);
+  if (!batch.Kind<PlaneEditKind>().Touch(c.ctx, c.view, dam_GetPageNo(plane), PlaneEditKind::Hold::kPickedInView))
     return;
-  }
-  plane = dam_GetDataInPage(kKindPlanes, page);
-  PzbSetSelect(plane, 0, 0, 0);
-  PzbMarkPageDeleted(plane, 1);
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodePlanePage, 0, 0, PzbElementNo(plane), 0, 0, 0, 0, nullptr);
-  Flush();
+  Convert(c, batch);
 }
 
 void BoxCorners(FigCmd& c, DinRequest* req) {
@@ -80,22 +86,13 @@ void BoxCorners(FigCmd& c, DinRequest* req) {
     c.Beep(plat::MB_OK);
     return;
   }
-  PzbSetSelectAll(kBoxMark, 0, 1);
-  MinMaxRect area{};
-  PzbGetSelectArea(c.ctx, c.view, kBoxMark, 1, 0, area);
-  const int32_t extent[4] = {area.minx, area.miny, area.maxx, area.maxy};
-  VIEW_Invalidate(extent, 1, 1);
-  Flush();
-  const bool asked = Confirmed(c);
-  if (asked && PzbMarkedToFigLines(kBoxMark)) {
-    PzbDeleteSelect(kBoxMark, 1);
-  } else {
-    if (asked) c.Beep(plat::MB_ICONHAND);
-    PzbSetSelectAll(kBoxMark, 0, 0);
-  }
+  std::vector<int16_t> marked;
+  for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0); p; p = dam_NextPage(p, kKindPlanes, 0, 0))
+    if ((p->status & kBoxMark) && !(p->status & kPlanePageDeleted)) marked.push_back(dam_GetPageNo(p));
   PzbClearStatus(kBoxMark);
-  VIEW_Invalidate(extent, 1, 1);
-  Flush();
+  EditBatch batch(c.view);
+  batch.Kind<PlaneEditKind>().Touch(c.ctx, c.view, marked, PlaneEditKind::Hold::kPickedInView);
+  Convert(c, batch);
 }
 
 // Finish, back, close and terminate, alike for both commands.
@@ -121,7 +118,7 @@ int Answer(FigCmd& c, DinRequest* req, void (*input)(FigCmd&, DinRequest*)) {
 
 }  // namespace
 
-int PzbPlaneToFigLines(const DataPH* plane) {
+int PzbPlaneToFigLines(DDMContext* ctx, const DataPH* plane, EditBatch& batch) {
   if (!plane) return 0;
   void* lines = TLL_Get_TllClass();
   const int32_t lineNo = lines ? TLL_GetActiveLTblNo(lines) : 0;
@@ -129,16 +126,11 @@ int PzbPlaneToFigLines(const DataPH* plane) {
   for (std::vector<QNFigRec>& chain : PzbPlaneFigRecords(plane, lineNo))
     for (QNFigRec& rec : chain) {
       DataPH* page = nullptr;
-      if (!PDL_InsertNewData(level, &rec, &page)) return 0;
+      QNFigRec* stored = PDL_InsertNewData(level, &rec, &page);
+      if (!stored) return 0;
+      batch.Added(ctx, page, stored);
     }
   return 1;
-}
-
-int PzbMarkedToFigLines(uint32_t bits) {
-  int ok = 1;
-  for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0); p; p = dam_NextPage(p, kKindPlanes, 0, 0))
-    if ((p->status & bits) && !(p->status & kPlanePageDeleted) && !PzbPlaneToFigLines(p)) ok = 0;
-  return ok;
 }
 
 int CMD_PlaneToFigure(const FuncTblRec* row, int flag, DinRequest* req) {

@@ -6,12 +6,10 @@
 #include <cstdint>
 
 #include "core/db/store/page_store.h"
+#include "core/editops/edit_batch.h"
 
 // Writes the figure records of every contour of the plane into the design on
 // the plane's level, each with its own element number and registered with
-// the member client. Nothing is painted. 1, 0 when a record could not be
-// stored (those before it stay).
-int PzbPlaneToFigLines(const DataPH* plane);
-// PzbPlaneToFigLines for every live plane whose status has any of the bits.
-// 1, 0 when one of them failed.
-int PzbMarkedToFigLines(uint32_t bits);
+// the member client, and joins each to the batch as added (a take back
+// deletes them again). 1, 0 when a record could not be stored.
+int PzbPlaneToFigLines(DDMContext* ctx, const DataPH* plane, EditBatch& batch);

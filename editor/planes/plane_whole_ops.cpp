@@ -81,14 +81,11 @@ DataPH* AppendCopy(int32_t size, int64_t dx, int64_t dy) {
 int PzbEditShift(int32_t code, FmtXY delta) {
   PzbEditWork& w = PzbEditGet();
   if (!w.copy || !w.links) return 1;
-  int32_t old[4];
-  std::copy(std::begin(w.copy->area), std::end(w.copy->area), old);
   ShiftArea(w.copy->area, delta.x, delta.y);
   PzbRec* r = PzbEditRecs();
   int32_t i = 0;
   for (int32_t k = 0; k < w.copy->cnt && i >= 0 && i < kPzbEditRecords; ++k, i = w.links[i].next)
     if (PzbIsHead(r[i].head.kind)) ShiftOrigin(r[i].head, delta.x, delta.y);
-  if (!EmptyArea(old)) PzbEditInvalidate(old, 1, 0);
   NewUndo(code);
   w.undo.position = delta;
   return 1;

@@ -10,7 +10,9 @@
 
 inline constexpr int32_t kPzbUndoVoidDelete = 22;
 
-// Shifts the area and every figure's origin by delta. Returns 1.
+// Shifts the area and every figure's origin by delta. Returns 1. Nothing is
+// repainted: the command's edit batch repaints the plane where it was and
+// where it went.
 int PzbEditShift(int32_t code, FmtXY delta);
 // A non-zero code sets the copy's deleted bit, 0 clears it. Returns 1.
 int PzbEditMarkDeleted(int32_t code);

@@ -217,26 +217,31 @@ TEST_F(PlaneMoveCmd, DeleteYesDeletesAndBackBringsThePlaneBack) {
   ui->Click(true);
   Wait(DIN_REQ_POINT, kPromptPlane);
   EXPECT_TRUE(Planes().empty());
+  // The plane as deleted, then its delete, which ends its lock.
   const auto sent = TZMC_TestTakeReports();
-  ASSERT_EQ(sent.size(), 2u);
+  ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ((Sent{sent[0].operation, sent[0].dataCode, sent[0].levelOrMode, sent[0].elementNo, sent[0].values[0],
                   !sent[0].payload.empty()}),
             WithPage());
   ASSERT_EQ(sent[0].payload.size(), size_t(kPzbReportBytes));
   EXPECT_NE(reinterpret_cast<const DataPH*>(sent[0].payload.data())->status & kPlanePageDeleted, 0u)
       << "the plane as deleted";
-  EXPECT_EQ(sent[1].operation, 3);
+  EXPECT_EQ((Sent{sent[1].operation, sent[1].dataCode, sent[1].levelOrMode, sent[1].elementNo, sent[1].values[0],
+                  !sent[1].payload.empty()}),
+            Plain(2));
+  EXPECT_EQ(sent[2].operation, 3);
 
+  // Back brings it back, registered again with its page.
   ui->Back();
   Wait(DIN_REQ_POINT, kPromptPlane);
   ASSERT_EQ(Planes().size(), 1u);
   EXPECT_EQ(FirstVertex(Planes()[0]), (XY{0, 0}));
-  EXPECT_EQ(Reports(), (std::vector<Sent>{WithPage(), kFlush}));
+  EXPECT_EQ(Reports(), (std::vector<Sent>{Sent{1, kPageCodePlanePage, 0, no, page, true}, kFlush}));
   ui->Back();
   Wait(DIN_REQ_NONE, kRoot);
 }
 
-TEST_F(PlaneMoveCmd, DeleteNoLeavesThePlaneAndFinishReportsTheLastPlaneAsItStands) {
+TEST_F(PlaneMoveCmd, DeleteNoLeavesThePlaneAndADeleteIsReportedWhenItIsMade) {
   StartAndPick(kDelete, DIN_REQ_CLICK, kPromptConfirm);
   EXPECT_EQ(ui->CloseCurrent(false), 0) << "no other command while the question is open";
   ui->Click(false);
@@ -247,12 +252,13 @@ TEST_F(PlaneMoveCmd, DeleteNoLeavesThePlaneAndFinishReportsTheLastPlaneAsItStand
 
   ui->Points({{5000, 0}});
   Wait(DIN_REQ_CLICK, kPromptConfirm);
+  TZMC_TestTakeReports();
   ui->Click(true);
   Wait(DIN_REQ_POINT, kPromptPlane);
-  TZMC_TestTakeReports();
+  EXPECT_EQ(Reports(), (std::vector<Sent>{WithPage(), Plain(2), kFlush})) << "deleted when it is deleted";
   ui->Space();
   Wait(DIN_REQ_NONE, kRoot);
-  EXPECT_EQ(Reports(), (std::vector<Sent>{Plain(2), kFlush}));
+  EXPECT_TRUE(Reports().empty()) << "nothing held at the end";
 }
 
 TEST_F(PlaneMoveCmd, CopyMakesNumberedCopiesStepByStepAndBackDeletesThem) {

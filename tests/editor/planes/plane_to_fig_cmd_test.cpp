@@ -125,13 +125,15 @@ TEST_F(PlaneToFig, APlaneBecomesItsFigureLinesAndIsDeleted) {
   });
   EXPECT_EQ(AsFig(figs[4]), (Fig{ACCW, 6000, 5000, 6000, 5000, 5000, 5000, 1000}));
 
+  // Locked while asked, the lines registered, the plane deleted (which ends
+  // its lock), the end of changes.
   const auto sent = Reports();
-  ASSERT_EQ(sent.size(), 2u + 5u + 4u);
+  ASSERT_EQ(sent.size(), 2u + 5u + 2u);
   EXPECT_EQ(sent[0], (Sent{4, kPageCodePlanePage, 0, no, 0, false})) << "locked while asked";
   for (int i = 2; i < 7; ++i)
     EXPECT_EQ((std::tuple{sent[i].op, sent[i].code, sent[i].mode}), (std::tuple{1, kPageCodeFigLinePage, 2}));
-  EXPECT_EQ(sent[9], (Sent{2, kPageCodePlanePage, 0, no, 0, false}));
-  EXPECT_EQ(sent[10], kFlush);
+  EXPECT_EQ(sent[7], (Sent{2, kPageCodePlanePage, 0, no, 0, false}));
+  EXPECT_EQ(sent[8], kFlush);
   ui->Space();
   Wait(DIN_REQ_NONE, kRoot);
 }
