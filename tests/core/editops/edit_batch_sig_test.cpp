@@ -125,6 +125,21 @@ TEST_F(EditBatchSig, TheHoldKeepsItsEntriesNotTheCallersList) {
   EXPECT_EQ(Seq(Reports()), (std::vector<std::string>{"5:s1", "3:-0/0"}));
 }
 
+TEST_F(EditBatchSig, EveryEntryOfTheListIsHeldMarkedAndReleased) {
+  SigStringData* s = Str({{0, 0}, {3000, 0}, {3000, 3000}, {6000, 3000}});
+  SelectObj* list = Seg(s, 0);
+  AddEntry(list, s, 2, 0);
+  EditBatch batch(view);
+  batch.Kind<SigEditKind>().Hold(ctx, view, list, kPicked);
+  EXPECT_EQ(Seq(Reports()), (std::vector<std::string>{"4:s1", "4:s1"}));
+  EXPECT_EQ(SegMarks(First(), 0), kMark1 | kMark2);
+  EXPECT_EQ(SegMarks(First(), 1), 0) << "not named";
+  EXPECT_EQ(SegMarks(First(), 2), kMark1 | kMark2);
+  ASSERT_TRUE(batch.Commit(ctx));
+  EXPECT_EQ(Seq(Reports()), (std::vector<std::string>{"5:s1", "5:s1", "3:-0/0"}));
+  EXPECT_EQ(SegMarks(First(), 2), 0);
+}
+
 TEST_F(EditBatchSig, MarksClearedEarlyStayAsTheyAreAtTheEnd) {
   SigStringData* s = Str({{0, 0}, {3000, 0}});
   EditBatch batch(view);
