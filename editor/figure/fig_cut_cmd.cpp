@@ -24,7 +24,6 @@
 #include "core/db/figures/record_pages.h"
 #include "core/editops/edit_batch.h"
 #include "core/editops/fig_taper_corners.h"
-#include "core/editops/fig_taper_inuse.h"
 #include "editor/figure/fig_chain_collect.h"
 #include "editor/figure/fig_corner_cmd.h"
 #include "editor/figure/fig_corner_edit.h"
