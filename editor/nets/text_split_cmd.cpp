@@ -15,7 +15,9 @@
 // (3) A move keeps its delta in the pick entry for the back.
 // (4) A terminate while a text is on the cursor first puts it down where it
 //     stands, as a finish does, so it is never left invisible and in use.
-// (5) A move edits through a batch: the pick holds the text (told to the
+// (5) The split and a move edit through a batch: the split holds the text
+//     while its dialog asks, then commits the first piece's change with the
+//     second piece added. A move edits through a batch too: the pick holds the text (told to the
 //     members) while it follows the cursor, putting it down commits the
 //     batch. Its take back is an edit of its own: held, moved back, let go.
 #include <cstring>
@@ -73,11 +75,6 @@ struct SplitState {
 
 plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
 void Flush() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
-void Report(int op, DataPH* page, const TextRec& t) {
-  const int16_t level = page ? static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1)) : int16_t{0};
-  TZMC_UpdateData(TZMC_GetClient(), op, kPageCodeTextPage, 0, level, t.elementNo, 0, 0, 0,
-                  static_cast<int32_t>(sizeof t), &t);
-}
 
 ElemPickEntry* Entry(SplitState& s) { return s.pick && s.pick->count > 0 ? &s.pick->entries[0] : nullptr; }
 TextRec* Text(SplitState& s) { return Entry(s) ? PdtEntryRecord(*Entry(s)) : nullptr; }
@@ -115,24 +112,21 @@ FmtXY Advance(DDMContext* ctx, const std::string& piece, const TextRec& t) {
 }
 
 // The split text keeps its record with the first piece; the second piece is a
-// new text at the first one's advance.
+// new text at the first one's advance. The batch holding the text takes both.
 void Split(SplitState& s, DDMContext* ctx, const TextSplitParam& p) {
   TextRec* rec = Text(s);
   DataPH* page = Page(s);
   if (!rec || !page) return;
   const TextRec old = *rec;
   const int16_t level = PdtEntryLevel(*Entry(s));
-  PdtInvalidateArea(&old, 1, 0);
   PDT_SetNewData(ctx, rec, p.first.c_str(), old.x, old.y, old.textLineNo, old.flags, old.height);
-  rec->status &= ~kTextDeleted;
-  PdtDraw(page, rec, 0);
-  Report(kTzmcUpdate, page, *rec);
+  rec->status = (rec->status & ~kTextDeleted) | (old.status & (kTextInUse | kTextHeld));
   const FmtXY at = Advance(ctx, p.first, old);
   TextRec second{};
   PDT_SetNewData(ctx, &second, p.second.c_str(), old.x + at.x, old.y + at.y, old.textLineNo, old.flags, old.height);
   FreePick(s);  // the insertion may move the split text's page
   DataPH* into = nullptr;
-  if (TextRec* made = PDT_InsertNewData(level, &second, &into)) PdtDraw(into, made, 0);
+  if (TextRec* made = PDT_InsertNewData(level, &second, &into)) s.batch.Added(ctx, into, made);
 }
 
 // The text at the request's point picked afresh; null, after a beep, when
@@ -169,18 +163,19 @@ void SplitPick(SplitState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) 
     param.outline[i] = {px, py};
   }
   PanelFromText(*t);
-  PdtListSetEditFlags(s.pick, 0, 1);
-  PdtDraw(Page(s), t, 1);
+  // Held while the dialog asks where, the members told at once.
+  s.batch = EditBatch(View());
+  s.batch.Touch(ctx, Page(s), t, 0, EditBatch::TextTold{0, true});
   const int result = TextSplitDialog(View(), &param);
-  PdtListSetEditFlags(s.pick, 0, 0);
-  PdtDraw(Page(s), Text(s), 1);
   r.CloseTop();
+  s.batch.AskRedraw();
   if (result != 1) {
+    s.batch.TakeBack(ctx);
     r.Push(DIN_REQ_POINT, kPromptSplit, kStepSplit);
     return;
   }
   Split(s, ctx, param);
-  Flush();
+  s.batch.Commit(ctx);
   r.Push(DIN_REQ_POINT, kPromptMoveText, kStepPick);
   s.splitFlag = 1;
 }

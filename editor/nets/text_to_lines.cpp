@@ -8,23 +8,25 @@
 //     make no line and read nothing more.
 // (2) Confirmed with Yes, the text is deleted even when none of its
 //     characters has a glyph (no lines are made then).
+// (3) The pick holds the text through a batch (the members told to repaint
+//     it at once); No takes the batch back, Yes deletes the text in it and
+//     commits. The lines made are stored (and told) by the store; the commit
+//     repaints the whole view, over which they spread.
 #include "editor/nets/text_to_lines.h"
 
 #include <cstdio>
 
 #include "core/base/font/font.h"
 #include "core/base/heap/heap.h"
-#include "core/base/view/view_port.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
+#include "core/editops/edit_batch.h"
 #include "core/db/pages/text_line_rect.h"
 #include "core/tables/line_table.h"
 #include "core/tables/text_line_table.h"
 #include "editor/common/cmd_requests.h"
 #include "editor/nets/nets_commands.h"
-#include "editor/nets/text_place_cmd.h"
-#include "editor/parts/text_draw.h"
 #include "editor/parts/text_pick.h"
 #include "editor/parts/text_pick_list.h"
 #include "editor/shell/din_request.h"
@@ -40,16 +42,6 @@ constexpr char kCaption[] = "CMD_TextToFigLine";
 
 int g_depth = 0;
 
-void Release(ElemPickList* list, int op) {
-  const ElemPickEntry& e = list->entries[0];
-  TextRec& t = *PdtEntryRecord(e);
-  t.status &= ~kTextHeld;
-  if (op == kTzmcDelete) t.status |= kTextDeleted;
-  else PdtDraw(PdtEntryPage(e), &t, 1);
-  TextCmd_Report(op, PdtEntryLevel(e), t, 1, false);
-  TextCmd_Flush();
-}
-
 void Pick(DDMContext* ctx, DinRequest* req) {
   int x = 0, y = 0;
   DIN_GetItemPoint(req, 1, &x, &y);
@@ -62,26 +54,27 @@ void Pick(DDMContext* ctx, DinRequest* req) {
   }
   const ElemPickEntry& e = list->entries[0];
   TextRec& t = *PdtEntryRecord(e);
-  t.status |= kTextHeld;
-  PdtDraw(PdtEntryPage(e), &t, 1);
-  TextCmd_Report(kTzmcLock, PdtEntryLevel(e), t, 1, false);
-  int32_t lineNo = 0, width = 0;
   plat::Hwnd view = SHELL_Port().ViewWindow();
+  EditBatch batch(view);
+  batch.Touch(ctx, PdtEntryPage(e), &t, 0, EditBatch::TextTold{1, false});
+  batch.AskRedraw();
+  int32_t lineNo = 0, width = 0;
   if (!TextFigLineFind(ctx, t.textLineNo, &lineNo, &width)) {
     SHELL_Port().ViewMessageBox(
         view, "選択した文字と同じ基準サイズ番号を設定したライン番号がありません。処理を中止します。", kTitle,
         plat::MB_ICONWARNING);
-    Release(list, kTzmcUnlock);
+    batch.TakeBack(ctx);
   } else {
     char question[200];
     std::snprintf(question, sizeof question, "ライン番号%d　ライン幅%7.4lf で図形線化します。　よろしいですか？",
                   lineNo, width / 100000.0);
     if (SHELL_Port().ViewMessageBox(view, question, kTitle, plat::MB_YESNO) == plat::IDYES) {
       TextToFigLines(ctx, PdtEntryLevel(e), t, lineNo);
-      Release(list, kTzmcDelete);
-      VPT_Invalidate(view, nullptr, true);
+      batch.DeleteText(ctx, 0);
+      batch.RepaintWhole();
+      batch.Commit(ctx);
     } else {
-      Release(list, kTzmcUnlock);
+      batch.TakeBack(ctx);
     }
   }
   MemFree(nullptr, list, kCaption);

@@ -95,10 +95,11 @@ TEST_F(TextSplitCmd, FiveCharactersSplitBetweenTheSecondAndThirdGiveTwoAndThree)
   EXPECT_GT(second->elementNo, no);
   EXPECT_EQ(second->height, first.height);
   EXPECT_EQ(second->flags, first.flags);
-  // Held, released, the first piece updated, the second registered.
-  EXPECT_EQ(Reports(), (std::vector<std::string>{"4:" + std::to_string(no), "3:flush", "5:" + std::to_string(no),
-                                                 "3:flush", "3:" + std::to_string(no),
-                                                 "1:" + std::to_string(second->elementNo), "3:flush"}));
+  // Held while the dialog asks, the second piece registered, the first
+  // updated while still held, then let go.
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"4:" + std::to_string(no), "3:flush",
+                                                 "1:" + std::to_string(second->elementNo), "3:" + std::to_string(no),
+                                                 "5:" + std::to_string(no), "3:flush"}));
   // Right after a split no other command may close this one.
   int running = 0;
   EXPECT_EQ(ui->CloseCurrent(false, &running), 0);
