@@ -107,12 +107,13 @@ TEST(ProgramArtDimensionReports, MakeTurnAndTakeBackReportAndRepaint) {
             Join(Join(Repeat("1:0", 8), Each(kTzmcUpdate, dim, "/1")), {"3:0/0"}));
   for (const QNFigRec& r : made.lineRecs) EXPECT_EQ(r.status & (kFigInUse | kFigHeld), 0u);
   EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
-  EXPECT_EQ(port.parts.load(), 0);  // each record drawn alone
+  EXPECT_EQ(port.parts.load(), 1);
   ExpectViewShowsDesign(editor, at);
 
   // Back on the first request: the turn is asked; a left click turns the
-  // horizontal dimension vertical, rebuilt in the same records: each
-  // deleted, then filled again, the members asked to redraw once.
+  // horizontal dimension vertical, rebuilt in the same records: taken back
+  // (each deleted, the members asked to redraw), then filled again (the
+  // members asked to redraw); one repaint for each.
   editor.Click(at, true);
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
   TZMC_TestTakeReports();
@@ -123,16 +124,16 @@ TEST(ProgramArtDimensionReports, MakeTurnAndTakeBackReportAndRepaint) {
   EXPECT_EQ(turned.lines, made.lines);
   EXPECT_EQ(turned.texts, made.texts);
   const std::vector<std::string> reports = Sequence(TZMC_TestTakeReports());
-  ASSERT_EQ(reports.size(), 17u);
+  ASSERT_EQ(reports.size(), 18u);
   std::vector<std::string> deleted(reports.begin(), reports.begin() + 8);
   std::sort(deleted.begin(), deleted.end());
   std::vector<std::string> expected = Each(kTzmcDelete, dim);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(deleted, expected);
   EXPECT_EQ(std::vector<std::string>(reports.begin() + 8, reports.end()),
-            Join(Each(kTzmcUpdate, dim, "/1"), {"3:0/0"}));
+            Join(Join({"3:0/0"}, Each(kTzmcUpdate, dim, "/1")), {"3:0/0"}));
   EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
-  EXPECT_EQ(port.parts.load(), 0);  // each record drawn alone
+  EXPECT_EQ(port.parts.load(), 2);
   ExpectViewShowsDesign(editor, at);
 
   // Back again, the turn declined with a right click: the dimension taken
@@ -152,7 +153,7 @@ TEST(ProgramArtDimensionReports, MakeTurnAndTakeBackReportAndRepaint) {
   EXPECT_EQ(gone, expected);
   EXPECT_EQ(back.back(), "3:0/0");
   EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
-  EXPECT_EQ(port.parts.load(), 0);  // each record drawn alone
+  EXPECT_EQ(port.parts.load(), 1);
   ExpectViewShowsDesign(editor, at);
 
   // Nothing left to take back: back ends the command.
@@ -193,7 +194,7 @@ TEST(ProgramArtLeaderReports, MakeAndTakeBackAnArrowReportAndRepaint) {
   EXPECT_EQ(Sequence(TZMC_TestTakeReports()),
             Join(Join(Repeat("1:0", 3), Each(kTzmcUpdate, made.lines, "/1")), {"3:0/0"}));
   EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
-  EXPECT_EQ(port.parts.load(), 0);  // each record drawn alone
+  EXPECT_EQ(port.parts.load(), 1);
   ExpectViewShowsDesign(editor, at);
 
   // Back on the first request: the leader taken back, its lines reported
@@ -204,7 +205,7 @@ TEST(ProgramArtLeaderReports, MakeAndTakeBackAnArrowReportAndRepaint) {
   EXPECT_TRUE(LiveRecords().lines.empty());
   EXPECT_EQ(Sequence(TZMC_TestTakeReports()), Join(Each(kTzmcDelete, made.lines), {"3:0/0"}));
   EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
-  EXPECT_EQ(port.parts.load(), 0);  // each record drawn alone
+  EXPECT_EQ(port.parts.load(), 1);
   ExpectViewShowsDesign(editor, at);
 
   editor.Click(at, true);

@@ -79,9 +79,13 @@ TEST(ProgramArtOffsetReports, CopiesRegisteredShownAndTakenBack) {
     if (r.elementNo != sources[0] && r.elementNo != sources[1]) copies.push_back(r);
   ASSERT_EQ(copies.size(), 2u);
   const std::vector<TzmcReport> made = TZMC_TestTakeReports();
-  EXPECT_TRUE(made.empty()) << "the copies are not registered";
+  EXPECT_EQ(Sequence(made), (std::vector<std::string>{"1:0", "1:0", "3:0/0"}));
+  for (size_t i = 0; i < 2 && i < made.size(); ++i) {
+    EXPECT_EQ(made[i].levelOrMode, 1);
+    EXPECT_EQ(Payload(made[i]).elementNo, copies[i].elementNo) << "registered with its record";
+  }
   EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
-  EXPECT_EQ(port.parts.load(), 0);
+  EXPECT_EQ(port.parts.load(), 1);
   ExpectViewShowsDesign(editor, at);
 
   // Back, and the take back confirmed: the copies deleted, each reported,
@@ -93,9 +97,11 @@ TEST(ProgramArtOffsetReports, CopiesRegisteredShownAndTakenBack) {
   editor.Click(at);
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   EXPECT_EQ(Numbers(LiveLines()), sources);
-  EXPECT_TRUE(TZMC_TestTakeReports().empty()) << "the deletes are not reported";
-  EXPECT_EQ(port.wholes.load(), 1);
-  EXPECT_EQ(port.parts.load(), 0);
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()),
+            (std::vector<std::string>{"2:" + std::to_string(copies[0].elementNo),
+                                      "2:" + std::to_string(copies[1].elementNo), "3:0/0"}));
+  EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
+  EXPECT_EQ(port.parts.load(), 1);
   ExpectViewShowsDesign(editor, at);
 
   editor.Click(at, true);
