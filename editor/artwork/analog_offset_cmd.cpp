@@ -8,7 +8,8 @@
 //     and with them pages.
 // (2) The work word marks the chain (1) and the copies of the last run (2);
 //     the marks live in the design until the next first pick clears them,
-//     so that the run can still be taken back.
+//     so that the run can still be taken back. Showing the copies and taking
+//     them back are each an edit batch of their own.
 // (3) The chain has any length: its arrays grow with it.
 #include "editor/artwork/analog_offset_cmd.h"
 
@@ -19,6 +20,7 @@
 
 #include "core/base/geometry/distance.h"
 #include "core/db/figures/figure_record.h"
+#include "core/editops/edit_batch.h"
 #include "editor/artwork/artwork_commands.h"
 #include "editor/artwork/offset_engine.h"
 #include "editor/artwork/offset_geom.h"
@@ -166,14 +168,25 @@ void Highlight(int32_t work, bool on) {
   });
 }
 
-void DeleteMade() {
-  ForMarked(kOffsetMadeMark, [&](DataPH* page, int16_t level, QNFigRec& r) {
-    r.status |= kFigDeleted;
+// The copies of the last run (registered as they were stored) shown:
+// repainted where they lie, the other members asked to redraw.
+void ShowMade(DDMContext* ctx, plat::Hwnd view) {
+  EditBatch shown(view);
+  ForMarked(kOffsetMadeMark, [&](DataPH* page, int16_t, QNFigRec& r) { shown.Added(ctx, page, &r); });
+  shown.Commit(ctx);
+}
+
+// The copies of the last run taken back: each deleted and reported so,
+// repainted where they lay, the other members asked to redraw. Nobody holds
+// them: they are followed, not touched.
+void DeleteMade(DDMContext* ctx, plat::Hwnd view) {
+  EditBatch gone(view);
+  ForMarked(kOffsetMadeMark, [&](DataPH* page, int16_t, QNFigRec& r) {
     r.status &= ~kFigHeld;
     r.work = 0;
-    PdlPaintLine(page, &r, level, 0);
+    if (gone.Follow(ctx, page, &r)) gone.Delete(ctx, gone.Count() - 1);
   });
-  FigRepaintView();
+  gone.Commit(ctx);
 }
 
 // ---- Records ----------------------------------------------------------------------
@@ -311,7 +324,7 @@ struct OffsetRun {
     Release(false);
     s.done = true;
     Highlight(kChainMark, false);
-    Highlight(kOffsetMadeMark, false);
+    ShowMade(c.ctx, c.view);
     ToFirst();
   }
 
@@ -331,7 +344,7 @@ struct OffsetRun {
       case DIN_ANS_CLICK:
       case DIN_ANS_RCLICK:
         if (step != kBackAsk) return 0;
-        if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK) DeleteMade();
+        if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK) DeleteMade(c.ctx, c.view);
         ToFirst();
         return 0;
       case DIN_ANS_BACK:

@@ -5,13 +5,12 @@
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_kind.h"
 #include "core/db/store/page_lists.h"
+#include "core/editops/edit_batch.h"
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
 #include "core/tables/text_line_table.h"
 #include "editor/figure/by_flag_walk.h"
 #include "editor/figure/fig_kinds.h"
-#include "editor/figure/fig_paint.h"
-#include "editor/parts/text_draw.h"
 #include "editor/parts/text_kind_marks.h"
 
 namespace {
@@ -37,7 +36,6 @@ void Fill(QNFigRec* slot, DataPH* page, QNFigRec rec) {
   rec.taperPage = slot->taperPage;
   *slot = rec;
   by_flag::Report<FigLineKind>(kTzmcUpdate, FigLineKind::Level(page), *slot, true);
-  PdlPaintLine(page, slot, FigLineKind::Level(page), 1);
 }
 
 }  // namespace
@@ -109,31 +107,36 @@ void DimFillText(DDMContext* ctx, const DimRef& r, const std::string& sjis, FmtX
   rec.status = 0;
   *slot = rec;
   by_flag::Report<TextMarkKind>(kTzmcUpdate, TextMarkKind::Level(page), *slot, true);
-  PdtDraw(page, slot, 1);
 }
 
-void DimPaintLines(const DimRef* refs, int count, int mode) {
-  for (int i = 0; i < count; ++i) {
-    DataPH* page = nullptr;
-    if (const QNFigRec* rec = DimLineAt(refs[i], &page)) PdlPaintLine(page, rec, FigLineKind::Level(page), mode);
-  }
-}
-
-void DimEraseRecords(const DimRecords& recs) {
+void DimShowRecords(DDMContext* ctx, plat::Hwnd view, const DimRecords& recs) {
+  EditBatch batch(view);
   for (const DimRef& ref : recs.lines) {
     DataPH* page = nullptr;
     QNFigRec* rec = DimLineAt(ref, &page);
     if (!rec) break;
-    if (FigIsDeleted(*rec)) continue;
-    rec->status |= kFigDeleted;
-    by_flag::Report<FigLineKind>(kTzmcDelete, FigLineKind::Level(page), *rec, false);
-    PdlPaintLine(page, rec, FigLineKind::Level(page), 0);
+    if (!FigIsDeleted(*rec)) batch.Added(ctx, page, rec);
   }
   DataPH* page = nullptr;
   TextRec* text = DimTextAt(recs.text, &page);
-  if (text && !(text->status & kTextDeleted)) {
-    text->status |= kTextDeleted;
-    by_flag::Report<TextMarkKind>(kTzmcDelete, TextMarkKind::Level(page), *text, false);
-    PdtDraw(page, text, 0);
+  if (text && !(text->status & kTextDeleted)) batch.Added(ctx, page, text);
+  batch.Commit(ctx);
+}
+
+void DimEraseRecords(DDMContext* ctx, plat::Hwnd view, const DimRecords& recs) {
+  EditBatch batch(view);
+  for (const DimRef& ref : recs.lines) {
+    DataPH* page = nullptr;
+    QNFigRec* rec = DimLineAt(ref, &page);
+    if (!rec) break;
+    // Followed, not touched: the run's own line is held by nobody.
+    if (FigIsDeleted(*rec) || !batch.Follow(ctx, page, rec)) continue;
+    batch.Delete(ctx, batch.Count() - 1);
   }
+  DataPH* page = nullptr;
+  TextRec* text = DimTextAt(recs.text, &page);
+  // The run's own text joins as what the run stored, so that no lock is
+  // reported for it; deleting it reports the delete.
+  if (text && !(text->status & kTextDeleted) && batch.Added(ctx, page, text)) batch.DeleteText(ctx, batch.Count() - 1);
+  batch.Commit(ctx);
 }

@@ -8,11 +8,14 @@
 // (1) A dimension's records are inserted as deleted placeholders (numbered
 //     and registered) before the geometry is known, then filled in place;
 //     each filled record is reported as an update with the record, so the
-//     other members see the dimension.
+//     other members see the dimension. An edit batch shows a made dimension
+//     and deletes a taken back one: it repaints the records once and asks
+//     the other members to redraw.
 // (2) The records are kept as {page number, index}: pages never move a
 //     record to another slot while the command waits.
 // (3) A turn rebuilds the dimension with the mode it was made with: its
-//     points and widths came from that mode.
+//     points and widths came from that mode. It is the dimension taken back
+//     and made again, each an edit of its own.
 #include "editor/artwork/dimension_line_cmd.h"
 
 #include <cmath>
@@ -325,7 +328,7 @@ class Dim {
       return;
     }
     s_.made.push_back(e);
-    FigRedrawNotice();
+    Show(e);
     BackToFirst();
   }
 
@@ -364,11 +367,13 @@ class Dim {
     e.text = out.origin;
   }
 
+  void Show(const Entry& e) { DimShowRecords(c_.ctx, c_.view, e.recs); }
+  void Erase(const Entry& e) { DimEraseRecords(c_.ctx, c_.view, e.recs); }
+
   void DropLast() {
     if (s_.made.empty()) return;
-    DimEraseRecords(s_.made.back().recs);
+    Erase(s_.made.back());
     s_.made.pop_back();
-    FigRedrawNotice();
   }
 
   void Turn() {
@@ -379,10 +384,9 @@ class Dim {
       Beep();
       return;
     }
-    DimEraseRecords(e.recs);
+    Erase(e);
     e.orient = toVertical ? kDimVertical : kDimHorizontal;
-    BuildDistance(e);
-    FigRedrawNotice();
+    if (BuildDistance(e)) Show(e);
   }
 
   void Panel(int id) {

@@ -159,9 +159,8 @@ class Leader {
       return 0;
     }
     if (r_.made.empty()) return End();
-    LeaderErase(c_.view, r_.made.back());
+    LeaderErase(c_.ctx, c_.view, r_.made.back());
     r_.made.pop_back();
-    FigRedrawNotice();
     return 0;
   }
 
@@ -275,7 +274,6 @@ class Leader {
     }
     LeaderBuild(c_.ctx, c_.view, &e, textWanted);
     r_.made.push_back(e);
-    FigRedrawNotice();
     BackToFirst();
   }
 

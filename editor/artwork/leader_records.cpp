@@ -47,7 +47,7 @@ bool LeaderAddRecords(int code, LeaderEntry* entry, bool textWanted) {
                                textWanted || entry->text);
 }
 
-int LeaderBuild(DDMContext* ctx, plat::Hwnd, LeaderEntry* entry, bool textWanted) {
+int LeaderBuild(DDMContext* ctx, plat::Hwnd view, LeaderEntry* entry, bool textWanted) {
   LeaderGeomIn in;
   in.s = entry->s, in.b = entry->b, in.h = entry->h;
   in.text = textWanted || entry->text;
@@ -66,6 +66,7 @@ int LeaderBuild(DDMContext* ctx, plat::Hwnd, LeaderEntry* entry, bool textWanted
     DimFillText(ctx, entry->recs.text, entry->label, out.origin, DimActiveTextLine(ctx), out.angle, entry->h);
     entry->t = out.origin;
   }
+  DimShowRecords(ctx, view, entry->recs);
   return 1;
 }
 
@@ -85,4 +86,6 @@ RubberList* LeaderMakeRubber(DDMContext* ctx, int stage, const LeaderEntry& entr
                         static_cast<int>(codes.size()), 0, 0, 0, TTL_GetFontGap(ctx, row), 0, 0, 0);
 }
 
-void LeaderErase(plat::Hwnd, const LeaderEntry& entry) { DimEraseRecords(entry.recs); }
+void LeaderErase(DDMContext* ctx, plat::Hwnd view, const LeaderEntry& entry) {
+  DimEraseRecords(ctx, view, entry.recs);
+}

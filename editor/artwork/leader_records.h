@@ -2,7 +2,7 @@
 // records. The records are inserted as deleted placeholders (numbered and
 // registered), filled in place once the leader's last point is given (each
 // reported as an update with the record) and deleted with their reports
-// when the leader is taken back.
+// when the leader is taken back, each time through an edit batch.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -36,12 +36,14 @@ enum : int { kLeaderNoTail = 1, kLeaderWithTail = 2 };
 // or four, and a text when textWanted or the entry has one. False when a
 // page could not be had.
 bool LeaderAddRecords(int code, LeaderEntry* entry, bool textWanted);
-// Fills the records from the entry's points; the text point becomes the
-// text's origin. 1.
+// Fills the records from the entry's points (the text point becomes the
+// text's origin) and shows them: repainted, the other members asked to
+// redraw. 1.
 int LeaderBuild(DDMContext* ctx, plat::Hwnd view, LeaderEntry* entry, bool textWanted);
 // Stage 1: a line from the start point to the cursor. Stage 2: the
 // arrowhead, the line to the bend and a line from the bend to the cursor,
 // with the entry's text following the cursor. Null when memory is short.
 RubberList* LeaderMakeRubber(DDMContext* ctx, int stage, const LeaderEntry& entry);
-// Deletes the entry's records, reporting each deletion.
-void LeaderErase(plat::Hwnd view, const LeaderEntry& entry);
+// Deletes the entry's records, reporting each deletion; repainted, the
+// other members asked to redraw.
+void LeaderErase(DDMContext* ctx, plat::Hwnd view, const LeaderEntry& entry);

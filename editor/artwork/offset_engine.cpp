@@ -9,8 +9,9 @@
 //     board is caught by the work-area test, never wraps onto it.
 // (3) An arc copy whose radius would leave 1 .. 200,000,000 fails its copy
 //     (-1, nothing of it written), as a failed joint does.
-// (4) A copy takes an element number as every other figure record does, so
-//     records of the design are always named by their number.
+// (4) A copy is stored as every other new figure record is: numbered and
+//     registered with the other members. The caller shows the copies (they
+//     carry the made mark).
 // (5) A copy's pin-number word is the source's: the engine keeps its
 //     exchanged-ends flag in that word of the working record only. A copy
 //     carries no taper marks at its ends: no taper belongs to it.
@@ -23,7 +24,6 @@
 #include <vector>
 
 #include "core/base/geometry/coordinates.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/file_records.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/store/design_context.h"
@@ -32,7 +32,6 @@
 #include "core/tables/line_table.h"
 #include "editor/artwork/offset_geom.h"
 #include "editor/common/sel_polygon.h"
-#include "editor/figure/fig_paint.h"
 
 static_assert(sizeof(PcbLineRec) == sizeof(FilLineRec));
 
@@ -216,18 +215,13 @@ int OffsetJoinRegist(DDMContext* ctx, int levelSw, int lineSw, int32_t count, co
     if (levelSw) out[k].level = active;
     if (lineSw) out[k].lineNo = static_cast<uint16_t>(activeLine), files[k].lineNo = out[k].lineNo;
     DataPH* at = nullptr;
-    QNFigRec* slot = PDL_AllocNewDataArea(level, &at);
-    if (!slot) return kOffsetJointFailed;
     QNFigRec rec{};
     FIL_LineConvertQNtoPDL(&rec, &files[k], nullptr, 0, 0, 0);
-    rec.work = kOffsetMadeMark;
-    int32_t no = 0;
-    TZMC_ReqElementNo(TZMC_GetClient(), &no, 1);
-    rec.elementNo = no;
-    *slot = rec;
-    dam_Set_cnt_of_DataPH(at, dam_Get_cnt_of_DataPH(at) + 1);
+    QNFigRec* slot = PDL_InsertNewData(level, &rec, &at);
+    if (!slot) return kOffsetJointFailed;
+    // The mark is this designer's own: the others were told the record without it.
+    slot->work = kOffsetMadeMark;
     if (page) *page = at;
-    PdlPaintLine(at, slot, level, 1);
   }
   return kOffsetDone;
 }

@@ -24,7 +24,8 @@ int64_t OffsetDistance(int r, int32_t clearance, int32_t ws, int32_t wa, bool li
 // to the active level, with lineSw they take the active line number. The
 // copies written take element numbers and work word 2; result[0] gets their
 // level and result[1] grows by count per copy written; *page is the page of
-// the last record written. Copies are written one by one: a failing copy
+// the last record written. Each is registered with the other members as it
+// is stored; the caller shows them. Copies are written one by one: a failing copy
 // (-1 joint or collapse check, -2 out of the work area) ends the run and
 // leaves the earlier ones.
 int OffsetMake(DDMContext* ctx, int levelSw, int lineSw, int side, int copies, int32_t count, const int32_t* order,

@@ -8,15 +8,17 @@ namespace tree {
 const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
   static const std::vector<OwnEditFile> files = {
       {"editor/artwork/analog_fillet_cmd.cpp", "not yet moved: artwork"},
-      {"editor/artwork/analog_offset_cmd.cpp", "not yet moved: artwork"},
       {"editor/artwork/arc_taper_delete_cmd.cpp", "not yet moved: artwork"},
-      {"editor/artwork/dimension_line_cmd.cpp", "not yet moved: artwork"},
+      {"editor/artwork/dimension_line_cmd.cpp",
+       "the angle dimension's centre mark is drawn on the view alone, no record of the design: taking the centre "
+       "back repaints the view under it"},
       {"editor/artwork/fan_copy_cmd.cpp", "not yet moved: artwork"},
       {"editor/artwork/fig_arc_taper_cmd.cpp", "not yet moved: artwork"},
       {"editor/artwork/fig_taper_cmd.cpp", "not yet moved: artwork"},
       {"editor/artwork/intersection_cmd.cpp", "not yet moved: artwork"},
-      {"editor/artwork/leader_cmd.cpp", "not yet moved: artwork"},
-      {"editor/artwork/leader_picks.cpp", "not yet moved: artwork"},
+      {"editor/artwork/leader_picks.cpp",
+       "a signal via or fillet the leader labels is held through the signal selection's marking: signal data joins "
+       "the batch through a kind of its own, not yet there"},
       {"editor/artwork/mirror_copy.cpp", "not yet moved: artwork"},
       {"editor/artwork/mirror_copy_cmd.cpp", "not yet moved: artwork"},
       {"editor/artwork/rot_copy_engine.cpp", "not yet moved: artwork"},

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -134,14 +135,30 @@ TEST_F(OffsetEngine, ASingleLineMovesByTwiceItsHalfWidth) {
   }
 }
 
-TEST_F(OffsetEngine, CopiesAreNumberedMarkedAndKeepTheirPinWord) {
+TEST_F(OffsetEngine, CopiesAreNumberedRegisteredMarkedAndKeepTheirPinWord) {
   TZMC_TestSetElementCounter(500);
+  TzmcReportRecorder recorder;
+  TZMC_TestTakeReports();
   PcbLineRec tapered = LineRec({0, 0}, {100000, 0});
   tapered.mode |= 0x0100;  // a taper at the source's start
   Run run = Offset({tapered, LineRec({100000, 0}, {100000, 100000})}, 0, 2, 1000);
   ASSERT_EQ(run.rc, kOffsetDone);
   const auto made = Made();
   ASSERT_EQ(made.size(), 4u);
+  // Each copy registered with the other members, with its record on its
+  // level; the made mark is this designer's own and is not sent.
+  const std::vector<TzmcReport> reports = TZMC_TestTakeReports();
+  ASSERT_EQ(reports.size(), made.size());
+  for (size_t i = 0; i < reports.size(); ++i) {
+    EXPECT_EQ(reports[i].operation, kTzmcRegister);
+    EXPECT_EQ(reports[i].dataCode, kPageCodeFigLinePage);
+    EXPECT_EQ(reports[i].levelOrMode, 1);
+    QNFigRec sent{};
+    ASSERT_EQ(reports[i].payload.size(), sizeof sent);
+    std::memcpy(&sent, reports[i].payload.data(), sizeof sent);
+    EXPECT_EQ(sent.elementNo, made[i].rec.elementNo);
+    EXPECT_EQ(sent.work, 0);
+  }
   std::vector<int32_t> numbers;
   for (const Written& w : made) {
     EXPECT_GT(w.rec.elementNo, 0);
