@@ -62,7 +62,7 @@ void RunCheck(benchmark::State& st, const seeded_board::Spec& boardSpec, uint32_
     seeded_board::Build(*b, spec);
     seeded_board::CheckTables(b->ctx, spec);
     ENGENV_SetWorkStore(b->store);
-    DrcState_Reset();
+    DrcKept_Reset();
     DrcIndex_SetLiteral(mode == Mode::kLiteral ? 1 : 0);
     DRCParam* param = DDM_Open_DRCParam(b->ctx);
     param->flags = kDrcRoutingParts | kDrcNetCompare | kDrcCommonLevel;
@@ -81,7 +81,7 @@ void RunCheck(benchmark::State& st, const seeded_board::Spec& boardSpec, uint32_
     if (r != 1 && r != kDrcRunStoppedAtLimit) st.SkipWithError("the run did not reach its end");
     stopped = r == kDrcRunStoppedAtLimit;
     ENGENV_SetWorkStore(nullptr);
-    DrcState_Reset();
+    DrcKept_Reset();
     b->TearDown();
     st.ResumeTiming();
   }

@@ -90,7 +90,7 @@ void RunCheck(benchmark::State& st, int threads) {
   int32_t errors = 0;
   for (auto _ : st) {
     st.PauseTiming();
-    DrcState_Reset();
+    DrcKept_Reset();
     DRCParam* param = DDM_Open_DRCParam(m.d->ctx);
     g_port.param = param;
     param->flags = kDrcRoutingParts | kDrcCommonLevel;

@@ -32,6 +32,7 @@ struct CheckDesign : rt_board::BoardDesign {
 
 struct Layer {
   std::unique_ptr<CheckDesign> design;
+  std::unique_ptr<DrcRunScope> run;  // the check's run the passes belong to
   drc_test::BoardPads pads;
   int32_t largestVia = 0;
 
@@ -44,7 +45,8 @@ struct Layer {
     const int32_t pairs[][2] = {{18, 18}, {18, 17}, {17, 17}, {17, 144}, {18, 19},
                                 {19, 17}, {19, 19}, {19, 80}, {19, 144}};
     for (const auto& p : pairs) design->board.SetClearance(1, p[0], p[1], kClearance);
-    DrcState_Reset();
+    DrcKept_Reset();
+    run = std::make_unique<DrcRunScope>();
     DrcConv_Run().currentLevel = kLevel;
   }
 };
@@ -57,7 +59,7 @@ Layer& TheLayer() {
 void RunPadChecks(benchmark::State& st, int literal) {
   Layer& s = TheLayer();
   DDMContext* ctx = s.design->ctx;
-  DrcShapeTables& t = DrcState_Get().shapes;
+  DrcShapeTables& t = DrcRun_State().shapes;
   DrcIndex_SetLiteral(literal);
   size_t findings = 0;
   for (auto _ : st) {

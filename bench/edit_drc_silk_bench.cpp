@@ -61,6 +61,7 @@ DrcFillPiece Rect(int16_t level, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
 
 struct Layer {
   std::unique_ptr<CheckDesign> design;
+  std::unique_ptr<DrcRunScope> run;  // the check's run the passes belong to
   DrcShapeTables tables;
 
   Layer() {
@@ -75,7 +76,8 @@ struct Layer {
     const int32_t pairs[][2] = {{33, 113}, {33, 114}, {33, 115}, {33, 116}, {33, 117}, {51, 113},
                                 {51, 114}, {51, 115}, {51, 116}, {51, 117}};
     for (const auto& p : pairs) b.SetClearance(1, p[0], p[1], kClearance);
-    DrcState_Reset();
+    DrcKept_Reset();
+    run = std::make_unique<DrcRunScope>();
     DrcConv_Run().currentLevel = kSilk;
     DrcSilk_SetLevels({kSilk}, {kResist});
 
@@ -138,7 +140,7 @@ void RunSilkPass(benchmark::State& st, int literal) {
   size_t findings = 0;
   for (auto _ : st) {
     st.PauseTiming();
-    DrcState_Get().shapes = s.tables;
+    DrcRun_State().shapes = s.tables;
     DrcErr_LevelList().recs.clear();
     st.ResumeTiming();
     DrcPass_SilkResist(s.design->ctx, nullptr, 0, 1, 1, nullptr);

@@ -34,6 +34,7 @@ struct CheckDesign : rt_board::BoardDesign {
 
 struct Layer {
   std::unique_ptr<CheckDesign> design;
+  std::unique_ptr<DrcRunScope> run;  // the check's run the passes belong to
   drc_test::BoardLayer shapes;
   int32_t largestVia = 0;
   int16_t viaLayer = 0;
@@ -49,7 +50,8 @@ struct Layer {
                                 {48, 19}, {48, 48}};
     for (const auto& p : pairs) design->board.SetClearance(1, p[0], p[1], kClearance);
     viaLayer = static_cast<int16_t>(TLV_GetViaLayerIdx(TLV_Get_TlvClass(), kLevel));
-    DrcState_Reset();
+    DrcKept_Reset();
+    run = std::make_unique<DrcRunScope>();
     DrcConv_Run().currentLevel = kLevel;
   }
 };
@@ -62,7 +64,7 @@ Layer& TheLayer() {
 void RunWiringPass(benchmark::State& st, int literal) {
   Layer& s = TheLayer();
   DDMContext* ctx = s.design->ctx;
-  DrcShapeTables& t = DrcState_Get().shapes;
+  DrcShapeTables& t = DrcRun_State().shapes;
   DrcIndex_SetLiteral(literal);
   size_t findings = 0;
   int32_t widest = 0;

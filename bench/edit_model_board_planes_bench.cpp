@@ -54,10 +54,11 @@ void BM_ModelBoardPlanes(benchmark::State& st) {
     st.counters["void_s"] = Seconds(t);
     st.counters["pieces"] = bench::DigestStoredPieces(b.levels).pieces;
     t = std::chrono::steady_clock::now();
+    const DrcRunScope run;  // the conversion runs as in a check
     DrcConv_Run().figPlaneOffset = 1;
     for (int16_t level : b.levels)
       if (DrcPZbConv_DrcPln(d->ctx, level, 0) != 1) st.SkipWithError("the check's plane conversion stopped");
-    DrcState_Get().shapes.levelFills = DrcFillSet{};
+    DrcRun_State().shapes.levelFills = DrcFillSet{};
     st.counters["check_planes_s"] = Seconds(t);
     GbOutParam p{};
     gerber_request::Whole(d->ctx, folder, "model", b.levels, &p);

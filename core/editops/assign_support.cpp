@@ -5,6 +5,7 @@
 #include "core/db/pages/text_checks.h"
 #include "core/db/parts/part_lookup.h"
 #include "core/db/parts/shape_index.h"
+#include "core/db/store/design_session.h"
 #include "core/editops/edit_ops_state.h"
 #include "core/select/select_obj.h"
 #include "platform/sjis.h"
@@ -29,13 +30,23 @@ void CopyCut(char* out, const char* text, size_t max) {
 }  // namespace
 
 SymbolRec* DDM_PanAssSetQnSymAdr(SymbolRec* part) {
-  EditOpsStateOf().currentPart.Set(part ? DAM_GetPageHeader(part) : nullptr);
+  EditOpsPartAt& at = EditOpsStateOf().currentPart;
+  at = EditOpsPartAt{};
+  if (part) {
+    const DataPH* h = DAM_GetPageHeader(part);
+    at = EditOpsPartAt{DAM_GetStoreHandle(), h->pageNo, h->dataCode, part->elementNo};
+  }
   return DDM_PanAssGetQnSymAdr();
 }
 
 SymbolRec* DDM_PanAssGetQnSymAdr() {
-  void* header = EditOpsStateOf().currentPart.Get();
-  return header ? static_cast<SymbolRec*>(DAM_GetPageData(static_cast<DataPH*>(header))) : nullptr;
+  const EditOpsPartAt& at = EditOpsStateOf().currentPart;
+  if (!at.page) return nullptr;
+  DDMContext* ctx = DDM_SessionContext();
+  if (!ctx || ctx->dam->store != at.store) return nullptr;
+  auto* part = static_cast<SymbolRec*>(DAM_GetPage(ctx->dam, at.page));
+  if (!part || DAM_GetPageHeader(part)->dataCode != at.pageCode || part->elementNo != at.elementNo) return nullptr;
+  return part;
 }
 
 const char* DDM_PanAssSetQnPinName(const char* name) {

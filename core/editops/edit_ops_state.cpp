@@ -9,7 +9,7 @@ EditOpsState& EditOpsStateOf() {
 
 void EditOpsStateReset() {
   EditOpsState& s = EditOpsStateOf();
-  s.currentPart.Set(nullptr);
+  s.currentPart = EditOpsPartAt{};
   std::memset(s.pinName, 0, sizeof s.pinName);
   s.firstPinHit = s.firstViaHit = EditOpsRecordAt{};
   s.boxLevelPage = s.boxDataPage = s.boxRecord = 0;

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/db/store/page_followers.h"
+#include "core/db/store/page_store.h"
 
 inline constexpr int32_t kPanAssPinNameBytes = 128;
 
@@ -14,8 +14,18 @@ struct EditOpsRecordAt {
   int32_t index = 0;
 };
 
+// The part record page the assign entry found, by its place in its design:
+// the page is found again on each ask, so it may move, and it answers only
+// while that design is the session's and the page still holds that part.
+struct EditOpsPartAt {
+  WPSHandle store = nullptr;
+  DAMPageNo page = 0;
+  uint32_t pageCode = 0;
+  int32_t elementNo = 0;
+};
+
 struct EditOpsState {
-  PagePointer currentPart;  // the part record page the assign entry found
+  EditOpsPartAt currentPart;
   char pinName[kPanAssPinNameBytes] = {};
   EditOpsRecordAt firstPinHit;  // the figure taper pad searches' first hits
   EditOpsRecordAt firstViaHit;

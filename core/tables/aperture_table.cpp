@@ -22,11 +22,9 @@
 #include "core/db/store/table_page_list.h"
 #include "core/tables/table_pattern.h"
 #include "core/tables/table_rows.h"
-#include "core/db/store/page_followers.h"
+#include "core/db/store/design_session.h"
 
 namespace {
-
-PagePointer g_apSizeTable;
 
 TszTableHead* Head(void* data) { return static_cast<TszTableHead*>(data); }
 
@@ -73,11 +71,10 @@ DataPH* DDM_Open_APSizeTable(DDMContext* ctx) {
 int TSZ_ModuleInit(DDMContext* ctx, int) {
   DataPH* t = DDM_Open_APSizeTable(ctx);
   if (!t) t = Create(ctx);
-  g_apSizeTable.Set(t);
   return t ? 1 : 0;
 }
 
-DataPH* TSZ_Get_TszClass() { return static_cast<DataPH*>(g_apSizeTable.Get()); }
+DataPH* TSZ_Get_TszClass() { return DDM_Open_APSizeTable(DDM_SessionContext()); }
 
 void* DDM_OpenAPSizeTable(DDMContext* ctx) { return TBL_OpenEditCopy(ctx, kTszSpec); }
 int DDM_UpdateAPSizeTable(DDMContext* ctx, const void* copy) { return TBL_UpdateFromCopy(ctx, kTszSpec, copy); }

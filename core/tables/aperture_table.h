@@ -63,10 +63,10 @@ static_assert(sizeof(TszCopyHead) == kTszCopyHeadBytes);
 
 // The table's handle (page header), cached in the context; null without one.
 QNT_API DataPH* DDM_Open_APSizeTable(DDMContext* ctx);
-// At design initialisation: opens or creates the table and points the
-// module's table at it. 1, or 0 when it could not be created.
+// At design initialisation: opens the table or creates it. 1, or 0 when it
+// could not be created.
 QNT_API int TSZ_ModuleInit(DDMContext* ctx, int ignored);
-// The aperture size table of the design initialised last (null before any).
+// The aperture size table of the session's design (design_session.h); null.
 QNT_API DataPH* TSZ_Get_TszClass();
 // The context's edit copy (TszCopyHead, then the used rows sorted by number).
 QNT_API void* DDM_OpenAPSizeTable(DDMContext* ctx);

@@ -25,11 +25,9 @@
 #include "core/db/store/table_page_list.h"
 #include "core/tables/table_pattern.h"
 #include "core/tables/table_rows.h"
-#include "core/db/store/page_followers.h"
+#include "core/db/store/design_session.h"
 
 namespace {
-
-PagePointer g_levelTable;
 
 LevelTableHead* Head(void* data) { return static_cast<LevelTableHead*>(data); }
 const LevelTableHead* Head(const void* data) { return static_cast<const LevelTableHead*>(data); }
@@ -136,12 +134,11 @@ DataPH* DDM_Open_LevelTable(DDMContext* ctx) {
 int TLV_ModuleInit(DDMContext* ctx, int) {
   DataPH* t = DDM_Open_LevelTable(ctx);
   if (!t) t = Create(ctx);
-  g_levelTable.Set(t);
   DRC_SetLevelFlagsReader(&CheckFlags);
   return t ? 1 : 0;
 }
 
-DataPH* TLV_Get_TlvClass() { return static_cast<DataPH*>(g_levelTable.Get()); }
+DataPH* TLV_Get_TlvClass() { return DDM_Open_LevelTable(DDM_SessionContext()); }
 
 LevelRec* TLV_LevelRows(DataPH* t, int32_t* count) {
   *count = 0;

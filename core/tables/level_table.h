@@ -106,11 +106,11 @@ static_assert(offsetof(LevelCopyHead, presets) == 12);
 // the design has none. Never creates.
 QNT_API DataPH* DDM_Open_LevelTable(DDMContext* ctx);
 // At design initialisation: opens the table or creates it with its defaults
-// (n levels, n from the system table) and points the module's table at it;
-// installs the clearance check's reader of the level flags. 1, or 0 when it
-// could not be created (the module's table is then null).
+// (n levels, n from the system table) and installs the clearance check's
+// reader of the level flags. 1, or 0 when it could not be created (the
+// table's lookups then answer null).
 QNT_API int TLV_ModuleInit(DDMContext* ctx, int ignored);
-// The level table of the design initialised last (null before any).
+// The level table of the session's design (design_session.h); null.
 QNT_API DataPH* TLV_Get_TlvClass();
 // The context's edit copy (LevelCopyHead, then the used rows sorted by level
 // number); the held one when open. Null without a page or with no levels.

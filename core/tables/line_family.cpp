@@ -18,6 +18,7 @@
 #include "core/tables/level_table.h"
 #include "core/tables/line_family_internal.h"
 #include "core/tables/system_table.h"
+#include "core/db/store/design_session.h"
 #include "core/db/store/table_page_list.h"
 
 namespace {
@@ -68,6 +69,7 @@ char* LF_Row(const LineFamily& f, void* t, int32_t k) {
 }
 
 void* LF_Open(DDMContext* ctx, const LineFamily& f) { return TBL_OpenTable(ctx, f.slot, f.pageCode, true); }
+void* LF_OfSession(const LineFamily& f) { return LF_Open(DDM_SessionContext(), f); }
 
 int LF_ModuleInit(DDMContext* ctx, const LineFamily& f) {
   void* t = LF_Open(ctx, f);
@@ -89,7 +91,6 @@ int LF_ModuleInit(DDMContext* ctx, const LineFamily& f) {
       t = LF_Open(ctx, f);
     }
   }
-  f.module->Set(t);
   return t ? 1 : 0;
 }
 

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "core/db/store/design_context.h"
-#include "core/db/store/page_followers.h"
 #include "core/tables/table_pattern.h"
 
 #pragma pack(push, 2)
@@ -30,7 +29,6 @@ struct LineFamily {
   uint32_t rowBytes;
   uint32_t fixedBytes;  // data size = n * rowBytes + fixedBytes
   size_t colourAt, typeAt, switchAt, modeAt, nameAt;
-  PagePointer* module;
   // Clears rows first..last and gives rows first..last their defaults
   // (aperture numbers capped at apCount).
   void (*clearRows)(char* rows, int32_t first, int32_t last);
@@ -51,7 +49,9 @@ char* LF_Row(const LineFamily& f, void* t, int32_t k);
 char* LF_UsedRow(const LineFamily& f, void* t, int32_t k);
 
 void* LF_Open(DDMContext* ctx, const LineFamily& f);
-// Opens the table or creates it; sets the module pointer. 1, or 0.
+// The table of the session's design (see design_session.h), or null.
+void* LF_OfSession(const LineFamily& f);
+// Opens the table or creates it. 1, or 0.
 int LF_ModuleInit(DDMContext* ctx, const LineFamily& f);
 
 template <typename T>

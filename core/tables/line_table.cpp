@@ -10,8 +10,6 @@
 
 namespace {
 
-PagePointer g_module;
-
 void ClearRows(char* rows, int32_t first, int32_t last) {
   tLL_ZLinTblInit_idx(first, last, reinterpret_cast<ZLinTbl*>(rows));
 }
@@ -29,7 +27,6 @@ const LineFamily kLine{kPageCodeLineTable,
                        offsetof(ZLinTbl, lineSw),
                        offsetof(ZLinTbl, dispMode),
                        offsetof(ZLinTbl, name),
-                       &g_module,
                        ClearRows,
                        DefaultRows};
 
@@ -39,7 +36,7 @@ constexpr int kModeMap[3] = {3, 1, 2};
 
 void* DDM_Open_LineLineTable(DDMContext* ctx) { return LF_Open(ctx, kLine); }
 int TLL_ModuleInit(DDMContext* ctx, int) { return LF_ModuleInit(ctx, kLine); }
-void* TLL_Get_TllClass() { return g_module.Get(); }
+void* TLL_Get_TllClass() { return LF_OfSession(kLine); }
 
 int tLL_ZLinTblInit_idx(int32_t first, int32_t last, ZLinTbl* rows) {
   if (last < first) return 0;

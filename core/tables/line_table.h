@@ -39,13 +39,13 @@ static_assert(offsetof(ZLinTbl, name) == 46);
 
 QNT_API void* DDM_Open_LineLineTable(DDMContext* ctx);
 // Opens the table or creates it (after the aperture-size table, whose row
-// count caps the default apertures); sets the module pointer. 1, or 0.
+// count caps the default apertures). 1, or 0.
 QNT_API int TLL_ModuleInit(DDMContext* ctx, int ignored);
 // Clears rows first..last of 'rows' (row 0 first); 0 when last < first, else 1.
 QNT_API int tLL_ZLinTblInit_idx(int32_t first, int32_t last, ZLinTbl* rows);
 // Gives rows first..last their new-row values; 0 when last < first, else 1.
 QNT_API int tLL_ZLinTbl_SetDef_idx(int32_t first, int32_t last, int32_t apCount, ZLinTbl* rows);
-// The line table of the design initialised last.
+// The line table of the session's design (design_session.h), or null.
 QNT_API void* TLL_Get_TllClass();
 
 // Edit copy: i32 rows, i32 shown, i32 active, then the used rows by number.

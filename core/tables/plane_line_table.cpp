@@ -9,8 +9,6 @@
 
 namespace {
 
-PagePointer g_module;
-
 void ClearRows(char* rows, int32_t first, int32_t last) {
   tPL_PlnTblInit_idx(first, last, reinterpret_cast<PlnLinTbl*>(rows));
 }
@@ -28,7 +26,6 @@ const LineFamily kPlane{kPageCodePlaneLineTable,
                         offsetof(PlnLinTbl, planeSw),
                         offsetof(PlnLinTbl, dispMode),
                         offsetof(PlnLinTbl, name),
-                        &g_module,
                         ClearRows,
                         DefaultRows};
 
@@ -38,7 +35,7 @@ constexpr int kModeMap[3] = {1, 3, 2};
 
 void* DDM_Open_PlaneLineTable(DDMContext* ctx) { return LF_Open(ctx, kPlane); }
 int TPL_ModuleInit(DDMContext* ctx, int) { return LF_ModuleInit(ctx, kPlane); }
-void* TPL_Get_TplClass() { return g_module.Get(); }
+void* TPL_Get_TplClass() { return LF_OfSession(kPlane); }
 
 int tPL_PlnTblInit_idx(int32_t first, int32_t last, PlnLinTbl* rows) {
   if (last < first) return 0;

@@ -14,7 +14,7 @@
 #include "core/base/heap/heap.h"
 #include "core/db/store/table_page_list.h"
 #include "core/tables/table_pattern.h"
-#include "core/db/store/page_followers.h"
+#include "core/db/store/design_session.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -107,11 +107,11 @@ int SYS_ModuleInit(DDMContext* ctx, int) {
     DDM_TablePageList_Add(ctx, t);
     DDM_SetCachedPage(ctx, kDdmSystemTable, t, false);
   }
-  GRD_SetObject(&t->grid);
-  // The grid module's pointer follows the page and never outlives it.
-  static int grid_key;
-  DAM_FollowPage(
-      &grid_key, [](void*, void* d) { GRD_SetObject(d ? &static_cast<SystemTable*>(d)->grid : nullptr); }, t);
+  GRD_TerminateNames(&t->grid);
+  // The grid module finds its object in the session's design on each ask;
+  // an object set by hand stood in only until a design was initialised.
+  GRD_SetObjectFinder([] { return SYS_GetGridBlock(DDM_SessionContext()); });
+  GRD_SetObject(nullptr);
   return 1;
 }
 

@@ -76,8 +76,8 @@ static_assert(offsetof(SystemTable, grid.dsp) == 13118);
 
 QNT_API SystemTable* DDM_Open_SystemTable(DDMContext* ctx);
 // Opens the system table, creating it with its defaults when the design has
-// none, and points the grid module at its grid object. 1, or 0 when it could
-// not be created.
+// none, and has the grid module find its object in the session's design.
+// 1, or 0 when it could not be created.
 QNT_API int SYS_ModuleInit(DDMContext* ctx, int ignored);
 // Writes the defaults of all three parts. Returns 1.
 QNT_API int SYS_TableInit(DDMContext* ctx, SystemTable* table);

@@ -22,8 +22,6 @@
 
 namespace {
 
-PagePointer g_module;
-
 void ClearRows(char* rows, int32_t first, int32_t last) {
   tTL_TLtblInit_idx(first, last, reinterpret_cast<TLtblRec*>(rows));
 }
@@ -41,7 +39,6 @@ const LineFamily kText{kPageCodeTextLineTable,
                        offsetof(TLtblRec, textSw),
                        offsetof(TLtblRec, dispMode),
                        offsetof(TLtblRec, name),
-                       &g_module,
                        ClearRows,
                        DefaultRows};
 
@@ -93,7 +90,7 @@ void TTL_DefaultUnsetRows(DDMContext* ctx) {
   }
 }
 
-void* TTL_Get_TtlClass() { return g_module.Get(); }
+void* TTL_Get_TtlClass() { return LF_OfSession(kText); }
 
 int tTL_TLtblInit_idx(int32_t first, int32_t last, TLtblRec* rows) {
   if (last < first) return 0;

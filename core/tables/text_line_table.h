@@ -48,7 +48,7 @@ static_assert(offsetof(TLtblRec, name) == 52);
 
 QNT_API void* DDM_Open_TextLineTable(DDMContext* ctx);
 // Opens the table, repairing rows 0..U whose width scale or gap is 0, or
-// creates it; sets the module pointer. 1, or 0 when it could not be created.
+// creates it. 1, or 0 when it could not be created.
 QNT_API int TTL_ModuleInit(DDMContext* ctx, int ignored);
 QNT_API int tTL_TLtblInit_idx(int32_t first, int32_t last, TLtblRec* rows);
 QNT_API int tTL_TLtbl_SetDef_idx(int32_t first, int32_t last, int32_t apCount, TLtblRec* rows);

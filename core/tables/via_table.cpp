@@ -1,4 +1,4 @@
-// The via table (TVT): the page, its creation and growth, the module pointer,
+// The via table (TVT): the page, its creation and growth, the session's lookup,
 // the edit copy, and the rows the via-number maintenance builds and stores.
 //
 // NOTES ON THE DESIGN
@@ -6,9 +6,9 @@
 // (1) Growth. TVT_AddViaTblRec holds the database lock from the search to the
 //     store, so two threads never grow the page twice or take one free row.
 //     The page store's re-size moves the page and tells its observers: every
-//     open design context replaces its cached via slot and the module pointer
-//     (a PagePointer) takes the new address. Row addresses are stale
-//     after the call; callers hold via numbers, not rows.
+//     open design context (the session's too) replaces its cached via slot.
+//     Row addresses are stale after the call; callers hold via numbers, not
+//     rows.
 // (2) The data-size word at offset 0 keeps its value from creation (it holds
 //     only 16 bits and nothing reads it); the page's own size is the bound of
 //     every row access, never the row count stored in it.
@@ -25,7 +25,7 @@
 #include "core/db/store/db_lock.h"
 #include "core/tables/level_via_layers.h"
 #include "core/tables/system_table.h"
-#include "core/db/store/page_followers.h"
+#include "core/db/store/design_session.h"
 #include "core/db/store/table_page_list.h"
 #include "core/tables/table_pattern.h"
 #include "core/tables/via_layer_table.h"
@@ -34,8 +34,6 @@
 #include "core/tables/via_table_internal.h"
 
 namespace {
-
-PagePointer g_module;
 
 constexpr ViaDispSlot kDefaultSlots[kViaDispSlots] = {{1, 5}, {2, 6}, {3, 9}, {0, 0}, {0, 0}, {0, 0}};
 constexpr int64_t kMaxPageBytes = 0xFFFFFFFFLL - kDataPHBytes;
@@ -68,7 +66,6 @@ void* Grow(DDMContext* ctx, void* t) {
   void* moved = DAM_GetPageHeader(data);
   // The observers have refreshed every context; this one may not have cached it yet.
   DDM_SetCachedPage(ctx, kDdmViaTable, moved, true);
-  g_module.Set(moved);
   FreeRows(VT_Rows(moved), u + 1, static_cast<int32_t>(g));
   VT_Head(moved)->useNum = static_cast<int32_t>(g);
   return moved;
@@ -113,11 +110,10 @@ int TVT_ModuleInit(DDMContext* ctx, int) {
       t = DDM_Open_ViaTable(ctx);
     }
   }
-  g_module.Set(t);
   return t ? 1 : 0;
 }
 
-void* TVT_Get_TvtClass() { return g_module.Get(); }
+void* TVT_Get_TvtClass() { return DDM_Open_ViaTable(DDM_SessionContext()); }
 
 void* DDM_OpenViaTable(DDMContext* ctx) {
   if (!ctx) return nullptr;

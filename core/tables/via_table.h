@@ -106,11 +106,11 @@ struct ViaSize {
 
 QNT_API void* DDM_Open_ViaTable(DDMContext* ctx);
 // Opens the table or creates it (rows 1..n user rows, 64 shown, active 1,
-// slots (1,5) (2,6) (3,9), via layers from the level table); sets the module
-// pointer. 1, or 0 when it could not be created.
+// slots (1,5) (2,6) (3,9), via layers from the level table). 1, or 0 when
+// it could not be created.
 QNT_API int TVT_ModuleInit(DDMContext* ctx, int ignored);
-// The via table of the design initialised last; it follows the page when the
-// page grows.
+// The via table of the session's design (design_session.h), or null; found
+// again on each call, so it is the page's place after growth.
 QNT_API void* TVT_Get_TvtClass();
 
 // Edit copy: i32 rows copied, i32 shown, i32 active, then every row 1..U in

@@ -20,7 +20,7 @@
 
 namespace {
 
-DrcCheckArea& Area() { return DrcState_Get().area; }
+DrcCheckArea& Area() { return DrcRun_State().area; }
 
 DrcCheckArea Grown(DrcCheckArea b, int32_t c) { return {b.minX - c, b.minY - c, b.maxX + c, b.maxY + c}; }
 
@@ -188,7 +188,7 @@ void DrcArea_LinesBox(const DRCLA* prims, int32_t count, int32_t* minX, int32_t*
 }
 
 int DrcOpt_Load(const DRCParam* param) {
-  DrcCheckOptions& o = DrcState_Get().opt;
+  DrcCheckOptions& o = DrcRun_State().opt;
   o = DrcCheckOptions{};
   const uint32_t f = param->flags;
   const struct {

@@ -1,7 +1,7 @@
 // The check area, the check options and the part outline shapes of the
 // design rule check.
 //
-// The check area is one run-wide box (DrcState_Get().area) that a pair check
+// The check area is one run-wide box (DrcRun_State().area) that a pair check
 // sets around its first item and tests every candidate second item against
 // before anything is measured; these operations only compare boxes, ends and
 // extents. The net check command uses them for its own clearance checks.

@@ -30,10 +30,6 @@ namespace {
 
 int32_t (*g_sameNetSource)(DDMContext*) = nullptr;
 
-void ResetHook(DrcResetScope scope) {
-  if (scope == kDrcResetAll) g_sameNetSource = nullptr;
-}
-[[maybe_unused]] const int kHooked = DrcState_AddResetHook(ResetHook);
 
 enum class Pairs {
   kLater,           // B after A in the same list
@@ -70,7 +66,7 @@ bool Apart(const DrcFillBoxes& b, const DrcCheckArea& area) {
                         LtrbRect{area.minX, area.maxY, area.maxX, area.minY}) != 0;
 }
 
-bool NetRulesOn() { return DrcState_Get().opt.signalTable != 0; }
+bool NetRulesOn() { return DrcRun_State().opt.signalTable != 0; }
 
 bool PairWanted(Pairs pairs, int32_t i, int32_t j, const DrcFillPiece& a, const DrcFillPiece& b) {
   switch (pairs) {
@@ -112,10 +108,10 @@ void RunFillCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const Fi
                   DrcFillSet* listB) {
   const DrcPairClearance base = DrcScheme_Base(k.codeA, k.codeB);
   if (base.clearance < 0 && !NetRulesOn()) return;
-  const DrcShapeTables& t = DrcState_Get().shapes;
+  const DrcShapeTables& t = DrcRun_State().shapes;
   const int32_t w = t.maxLineWidth;
   const int32_t ruleMax = DrcRule_ClearanceMax(k.check);
-  const int32_t tolerance = DrcState_Get().opt.pairTolerance[k.tolerance];
+  const int32_t tolerance = DrcRun_State().opt.pairTolerance[k.tolerance];
   const bool sameNet = k.sameNet && DrcOpt_SameNetFill() != 0;
   const int32_t e = sameNet ? DrcChk_SameNetFillClearance(ctx) : 0;
 
@@ -213,7 +209,7 @@ void RunFillCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const Fi
 // piece on both sides.
 void SelfChecks(DDMContext* ctx, DrcFillSet* set) {
   const int32_t e = DrcChk_SameNetFillClearance(ctx);
-  const int32_t tolerance = DrcState_Get().opt.pairTolerance[kDrcTolFillFill];
+  const int32_t tolerance = DrcRun_State().opt.pairTolerance[kDrcTolFillFill];
   for (DrcFillPiece& piece : set->pieces) {
     if (piece.prims.empty()) continue;
     DrcPairRec image{};
@@ -286,7 +282,7 @@ void DrcChk_PartFillFill(DDMContext* ctx, ProgressPort* window, int16_t level, D
   if (mode == 1) {
     RunFillCheck(ctx, window, level, kPartSame, set, set);
   } else {
-    RunFillCheck(ctx, window, level, kPartSet, &DrcState_Get().shapes.partFillSet, set);
+    RunFillCheck(ctx, window, level, kPartSet, &DrcRun_State().shapes.partFillSet, set);
   }
 }
 

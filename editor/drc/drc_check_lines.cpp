@@ -25,8 +25,8 @@ namespace {
 
 constexpr uint32_t kMark = 2;
 
-bool NetRulesOn() { return DrcState_Get().opt.signalTable != 0; }
-DrcShapeTables& Tables() { return DrcState_Get().shapes; }
+bool NetRulesOn() { return DrcRun_State().opt.signalTable != 0; }
+DrcShapeTables& Tables() { return DrcRun_State().shapes; }
 int16_t CurrentLevel() { return DrcConv_Run().currentLevel; }
 
 // A line item is a figure line below the count of figure lines, else a signal line.
@@ -67,7 +67,7 @@ void FinishPair(DrcPairRec* p, int32_t level, const DrcPairClearance& c, DrcPair
   p->errorClass = 0;
   p->level = level;
   p->clearance = c.clearance;
-  p->tolerance = DrcState_Get().opt.pairTolerance[tol];
+  p->tolerance = DrcRun_State().opt.pairTolerance[tol];
   DrcPair_Rule(*p) = c.rule;
   DrcPair_CheckNo(*p) = check;
 }
@@ -320,7 +320,7 @@ void RunPadCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const Pad
   const int32_t countA = pads->count;
   using Slots = std::array<int32_t, kDrcHoleClrCount>;
   Slots slotsBefore;
-  std::copy(std::begin(DrcState_Get().params.holeClr), std::end(DrcState_Get().params.holeClr), slotsBefore.begin());
+  std::copy(std::begin(DrcKept_Get().params.holeClr), std::end(DrcKept_Get().params.holeClr), slotsBefore.begin());
   struct Measured {
     int32_t j, margin;
     Slots slots;
@@ -368,7 +368,7 @@ void RunPadCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const Pad
         DrcFlashRec& a = (*pads)[i];
         for (Measured& m : out.measured) {
           second.SetArea(m.j, m.margin);
-          for (const HoleUse& h : k.holes) DrcState_Get().params.holeClr[h.slot] = m.slots[static_cast<size_t>(h.slot)];
+          for (const HoleUse& h : k.holes) DrcKept_Get().params.holeClr[h.slot] = m.slots[static_cast<size_t>(h.slot)];
           second.Record(&a, m.j, &m.p, k, m.m);
         }
         // The walk leaves the area of the last pair it resolved, measured or not.

@@ -28,7 +28,7 @@ int32_t LevelClearance(int16_t level, int32_t a, int32_t b) {
   return c;
 }
 
-bool NetRulesOn() { return DrcState_Get().opt.signalTable != 0; }
+bool NetRulesOn() { return DrcRun_State().opt.signalTable != 0; }
 
 // A hole clearance a pad check reads: its slot, its codes and the check
 // number of its slot in the rule rows.
@@ -99,14 +99,14 @@ void RunPadCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const Pad
     for (size_t i = 0; i < k.holes.size(); ++i)
       baseHoles[i] = LevelClearance(level, k.holes[i].codeA, k.holes[i].codeB);
   }
-  DrcShapeTables& t = DrcState_Get().shapes;
+  DrcShapeTables& t = DrcRun_State().shapes;
   // The allowance covers the two pads' half widths: the widest pin pad
   // counts as well as the widest VIA and hole, or pins larger than every
   // VIA would be missed even with their copper touching.
   const int32_t m = std::max({drcMaxHollSize(ctx), t.largestVia, t.largestPad});
   const int32_t baseMargin = Margin(base.clearance, baseHoles, m);
   const int32_t ruleMargin = DrcRule_ClearanceMax(k.check) + m;
-  const int32_t tolerance = DrcState_Get().opt.pairTolerance[k.tolerance];
+  const int32_t tolerance = DrcRun_State().opt.pairTolerance[k.tolerance];
 
   // Pads are indexed by their centres: a query answers exactly the pads whose
   // centre lies in the area, as the walk's own test does.
@@ -176,7 +176,7 @@ void RunPadCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const Pad
         for (int32_t j : out.pads) {
           DrcFlashRec& b = (*listB)[j];
           resolveB(fa, b, &c, &holes);
-          for (size_t h = 0; h < k.holes.size(); ++h) DrcState_Get().params.holeClr[k.holes[h].slot] = holes[h];
+          for (size_t h = 0; h < k.holes.size(); ++h) DrcKept_Get().params.holeClr[k.holes[h].slot] = holes[h];
           DrcPairRec p{};
           DrcScheme_SetPadSide(&p, 0, &a, k.kindA);
           DrcScheme_SetPadSide(&p, 1, &b, k.kindB);
@@ -217,7 +217,7 @@ int32_t DrcScheme_RaiseHole(int32_t v, int32_t rule, int check) {
 }
 
 void DrcScheme_ProgressText(ProgressPort* window) {
-  DrcProgress_Send(window, 1, 0, reinterpret_cast<intptr_t>(DrcState_Get().progressText));
+  DrcProgress_Send(window, 1, 0, reinterpret_cast<intptr_t>(DrcRun_State().progressText));
 }
 
 void DrcScheme_ProgressStep(ProgressPort* window, int32_t i, int32_t count) {
@@ -244,7 +244,7 @@ void DrcChk_ViaVia(DDMContext* ctx, ProgressPort* window, int16_t level) {
   static const PadCheck k{18, 18, 1, {kViaHole, kHoleHoleOther}, kDrcTolViaVia, kDrcElemVia, kDrcElemVia,
                           Pairs::kLater,
                           [](DrcFlashRec* a, DrcFlashRec* b, DrcPairRec* p) { return DrcCopper_PadPad(a, b, p, 27, 3); }};
-  DrcShapeTables& t = DrcState_Get().shapes;
+  DrcShapeTables& t = DrcRun_State().shapes;
   RunPadCheck(ctx, window, level, k, &t.viaPads, &t.viaPads);
 }
 
@@ -258,7 +258,7 @@ void DrcChk_PinPad(DDMContext* ctx, ProgressPort* window, int16_t level, int mod
                              [](DrcFlashRec* a, DrcFlashRec* b, DrcPairRec* p) {
                                return DrcCopper_PinVia(a, b, p, 27, 25, 3);
                              }};
-  DrcShapeTables& t = DrcState_Get().shapes;
+  DrcShapeTables& t = DrcRun_State().shapes;
   if (mode == 1) {
     RunPadCheck(ctx, window, level, samePart, &t.pinPads, &t.pinPads);
   } else {
@@ -270,6 +270,6 @@ void DrcChk_PinOtherPartPin(DDMContext* ctx, ProgressPort* window, int16_t level
   static const PadCheck k{17, 144, 24, {kHoleOtherPin, kHoleHoleOther}, kDrcTolPinPin, kDrcElemPin, kDrcElemPin,
                           Pairs::kLaterOtherPart,
                           [](DrcFlashRec* a, DrcFlashRec* b, DrcPairRec* p) { return DrcCopper_PadPad(a, b, p, 27, 25); }};
-  DrcShapeTables& t = DrcState_Get().shapes;
+  DrcShapeTables& t = DrcRun_State().shapes;
   RunPadCheck(ctx, window, level, k, &t.pinPads, &t.pinPads);
 }

@@ -99,7 +99,7 @@ FillIndex* FillsOf(const DrcFillSet* set) {
 
 // ---- Clearances -------------------------------------------------------------------
 
-DrcCheckArea& Area() { return DrcState_Get().area; }
+DrcCheckArea& Area() { return DrcRun_State().area; }
 
 DrcCheckArea Grown(const DrcCheckArea& b, int32_t g) { return {b.minX - g, b.minY - g, b.maxX + g, b.maxY + g}; }
 
@@ -114,7 +114,7 @@ struct NetRule {
 };
 
 NetRule PadRule(const DrcFlashRec& pad, int check) {
-  if (DrcState_Get().opt.signalTable == 0 || pad.logicalNet == -1 || pad.rule == 0) return {};
+  if (DrcRun_State().opt.signalTable == 0 || pad.logicalNet == -1 || pad.rule == 0) return {};
   return {pad.rule, DrcRule_Clearance(pad.rule, check)};
 }
 
@@ -131,7 +131,7 @@ DrcPairClearance CopperClearance(int32_t c, int32_t baseRule, int32_t logicalNet
 // net rule asks for more than c is measured with that rule, so it has to be
 // found as far out as the rule reaches.
 int32_t Reach(int32_t c, int check) {
-  return DrcState_Get().opt.signalTable != 0 ? std::max(c, DrcRule_ClearanceMax(check)) : c;
+  return DrcRun_State().opt.signalTable != 0 ? std::max(c, DrcRule_ClearanceMax(check)) : c;
 }
 
 // ---- Pair record sides --------------------------------------------------------------

@@ -16,10 +16,6 @@
 
 namespace {
 
-DrcErrArray g_array;
-
-void ResetHook(DrcResetScope) { DrcErr_ResetArray(); }
-const int kHook = DrcState_AddResetHook(&ResetHook);
 
 // The physical net of one side as the object behind it now holds it.
 int32_t CurrentNet(int16_t kind, const void* shape, const void* source, int32_t net) {
@@ -63,8 +59,9 @@ bool IsFinding(const DrcErrRec& r) {
 // Stores one record; true when the array is now past its capacity (the box
 // has been shown).
 bool Store(const DrcErrRec& r) {
-  g_array.recs.push_back(r);
-  if (g_array.Count() <= g_array.capacity) return false;
+  DrcErrArray& a = DrcErr_Array();
+  a.recs.push_back(r);
+  if (a.Count() <= a.capacity) return false;
   SHELL_Port().MessageBox(nullptr, EDT_LoadString(EDS_DRC_ERROR_ARRAY_FULL), QNT_LoadString(kIdsDrcFatalCaption),
                           plat::MB_OK);
   return true;
@@ -72,15 +69,13 @@ bool Store(const DrcErrRec& r) {
 
 }  // namespace
 
-DrcErrArray& DrcErr_Array() {
-  (void)kHook;
-  return g_array;
-}
+DrcErrArray& DrcErr_Array() { return DrcRun_State().errors; }
 
 void DrcErr_ResetArray() {
-  g_array.recs.clear();
-  g_array.recs.shrink_to_fit();
-  g_array.capacity = kDrcErrCapacity;
+  DrcErrArray& a = DrcErr_Array();
+  a.recs.clear();
+  a.recs.shrink_to_fit();
+  a.capacity = kDrcErrCapacity;
 }
 
 int16_t DrcErr_CollectLevel(plat::Hwnd owner) {

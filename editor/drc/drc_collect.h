@@ -26,7 +26,7 @@ struct DrcErrArray {
   int32_t Count() const { return static_cast<int32_t>(recs.size()); }
 };
 
-// The run's array (one run at a time); emptied by DrcState_ResetRun.
+// The run's array (DrcRun_State().errors).
 DrcErrArray& DrcErr_Array();
 // Empties it and gives its memory back.
 void DrcErr_ResetArray();

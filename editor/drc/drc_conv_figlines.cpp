@@ -65,7 +65,7 @@ bool AddTapers(const LineWalk& w, const QNFigRec& rec) {
   int32_t count = 0;
   void* page = drcLineTaperData(w.ctx, rec, &count);
   if (!page) return true;
-  DrcTable<QNFigRec>& buffer = DrcState_Get().shapes.taperShapes;
+  DrcTable<QNFigRec>& buffer = DrcRun_State().shapes.taperShapes;
   buffer.Reserve(kDrcTaperShapeMax);  // never moves: primitives point into it
   for (int32_t i = 0; i < count; ++i) {
     DDMLHead* list = DDM_FigTaper2ddml(w.ctx, FigTaperPageRecord(page, i), nullptr);

@@ -136,7 +136,7 @@ Walk ConvertFills(DDMContext* ctx, int16_t level, bool clearNet, DrcFillSet* set
 }  // namespace
 
 int DrcPZbConv_DrcPln(DDMContext* ctx, int16_t level, int clearNet) {
-  DrcFillSet& set = DrcState_Get().shapes.levelFills;
+  DrcFillSet& set = DrcRun_State().shapes.levelFills;
   set = DrcFillSet{};
   set.level = level;
   const Walk w = ConvertFills(ctx, level, clearNet != 0, &set);
@@ -148,6 +148,6 @@ int DrcKeepOutConv_Pln(DDMContext* ctx, int16_t level) {
   DrcFillSet set;
   set.level = level;
   const Walk w = ConvertFills(ctx, level, false, &set);
-  DrcState_Get().shapes.keepOutFills = w == Walk::kDone ? std::move(set) : DrcFillSet{};
+  DrcRun_State().shapes.keepOutFills = w == Walk::kDone ? std::move(set) : DrcFillSet{};
   return w == Walk::kDone ? 1 : 0;
 }

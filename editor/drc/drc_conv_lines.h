@@ -2,7 +2,7 @@
 // signal lines, fills, keep-out areas and texts of a level as check shapes.
 // Line primitives are appended to a line item table the caller owns (from
 // its count on); fills and keep-out areas become fill sets of
-// DrcState_Get().shapes; texts become boxes (fill pieces of four primitives)
+// DrcRun_State().shapes; texts become boxes (fill pieces of four primitives)
 // for the silk checks, or the strokes of the stroke font for the checks that
 // need the text's real shape.
 //
@@ -20,7 +20,7 @@
 // Outline elements an offset failure lists before "…".
 inline constexpr int32_t kDrcOffsetMessageElements = 20;
 
-// The fills of the level into DrcState_Get().shapes.levelFills. With
+// The fills of the level into DrcRun_State().shapes.levelFills. With
 // 'clearNet' each fill's physical net in the design becomes -1. 1; 0 after a
 // fill that could not be shrunk (its outline in the box) or converted (the
 // pieces before it stay in the set).

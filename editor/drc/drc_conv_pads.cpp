@@ -86,11 +86,11 @@ void Finish(const PinWalk& w, QNFigRec& pin, DrcFlashRec r) {
     pin.lgNet = r.logicalNet;
   }
   r.rule = NetRule(w.ctx, r.logicalNet);
-  DrcState_Get().shapes.pinPads.Append() = r;
+  DrcRun_State().shapes.pinPads.Append() = r;
 }
 
 void PinRecord(const PinWalk& w, QNFigRec& pin) {
-  DrcShapeTables& t = DrcState_Get().shapes;
+  DrcShapeTables& t = DrcRun_State().shapes;
   DrcFlashRec r{};
   r.flags = pin.status;
   r.sourceKind = pin.kind;
@@ -142,7 +142,7 @@ void PartPads(const PinWalk& w, int32_t symbolNo) {
 
 // The pin pad table laid out for the run's pin numbers, the counters zero.
 void StartPinTables() {
-  DrcShapeTables& t = DrcState_Get().shapes;
+  DrcShapeTables& t = DrcRun_State().shapes;
   t.pinPads.Clear();
   t.partLines.Clear();
   t.partFillSet = DrcFillSet{};
@@ -155,7 +155,7 @@ void StartPinTables() {
 // lines and fills). False when a part fill stopped the walk.
 bool WalkParts(DDMContext* ctx, plat::Hwnd owner, PinWalk w, bool copper) {
   const DrcNetRulesHeld rules(ctx);
-  DrcShapeTables& t = DrcState_Get().shapes;
+  DrcShapeTables& t = DrcRun_State().shapes;
   const DrcKeyPages pins(kKindPartPins, 4);
   const ShapePages shapes;
   w.pins = &pins;
@@ -181,7 +181,7 @@ int16_t DrcFlashConv_Pin(DDMContext* ctx, plat::Hwnd owner, int16_t viaA, int16_
   StartPinTables();
   const PinWalk w{ctx, viaA, viaB, layer, split ? PadMode::kSplit : PadMode::kPlain, 0, nullptr};
   if (!WalkParts(ctx, owner, w, true)) return 0;
-  DrcState_Get().shapes.partFillSet.level = DrcConv_Run().currentLevel;
+  DrcRun_State().shapes.partFillSet.level = DrcConv_Run().currentLevel;
   return 1;
 }
 

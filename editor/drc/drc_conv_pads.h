@@ -2,7 +2,7 @@
 // under check, the placed parts' pins become pad records (DrcPinPadTbl),
 // their shape lines line primitives (DrcPartLineTbl) and their shape fills
 // fill pieces (DrcPartFillSet), and the figure and signal VIAs pad records
-// (DrcViaPadTbl), all in DrcState_Get().shapes.
+// (DrcViaPadTbl), all in DrcRun_State().shapes.
 //
 // Pads of one pin (one name, or one number, on one part) share the pin
 // number and the nets of the first pad seen; those nets are written back

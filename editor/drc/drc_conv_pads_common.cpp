@@ -114,8 +114,8 @@ DrcPartName PartName(const SymbolRec& part) {
   return n;
 }
 
-void LogUnnumbered(const SymbolRec& part) { DrcState_Get().shapes.unnumberedParts.push_back(PartName(part)); }
+void LogUnnumbered(const SymbolRec& part) { DrcRun_State().shapes.unnumberedParts.push_back(PartName(part)); }
 
-int DrillCheck() { return (DrcState_Get().opt.flags & kDrcOptDrill) ? 1 : 0; }
+int DrillCheck() { return (DrcRun_State().opt.flags & kDrcOptDrill) ? 1 : 0; }
 
 }  // namespace drc_conv

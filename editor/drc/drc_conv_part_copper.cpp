@@ -92,7 +92,7 @@ int16_t PartLevel(const PartPlace& p, int32_t shapeLevel) {
 }
 
 void PartLines(DDMContext* ctx, const PartPlace& p) {
-  DrcShapeTables& t = DrcState_Get().shapes;
+  DrcShapeTables& t = DrcRun_State().shapes;
   const int32_t shapeKey = static_cast<int16_t>(p.part->shapeKey);
   bool logged = false;
   for (DataPH* page = p.pages->lines.Oldest(shapeKey); page;
@@ -131,7 +131,7 @@ void PartLines(DDMContext* ctx, const PartPlace& p) {
 }
 
 bool PartFills(DDMContext* ctx, plat::Hwnd owner, const PartPlace& p) {
-  DrcShapeTables& t = DrcState_Get().shapes;
+  DrcShapeTables& t = DrcRun_State().shapes;
   const int32_t shapeKey = static_cast<int16_t>(p.part->shapeKey);
   DataPH* levels = TLV_Get_TlvClass();
   bool logged = false;

@@ -3,16 +3,4 @@
 
 #include "editor/drc/drc_state.h"
 
-namespace {
-
-DrcConvRun g_run;
-
-void ResetHook(DrcResetScope) { g_run = DrcConvRun{}; }
-const int kHook = DrcState_AddResetHook(&ResetHook);
-
-}  // namespace
-
-DrcConvRun& DrcConv_Run() {
-  (void)kHook;
-  return g_run;
-}
+DrcConvRun& DrcConv_Run() { return DrcRun_State().conv; }

@@ -1,8 +1,7 @@
 // Values of the run that the element conversions of the design rule check
 // read and the run driver sets: the level whose layer is under check and the
-// figure-plane offset method. Kept here so the conversions can be used (and
-// tested) before the driver exists; the driver sets them at its start and
-// for every layer.
+// figure-plane offset method. The driver sets them at its start and for
+// every layer.
 #pragma once
 #include <cstdint>
 
@@ -11,5 +10,5 @@ struct DrcConvRun {
   int figPlaneOffset = 0;    // 1: fills are shrunk by half their plane-line width first
 };
 
-// The run's values; cleared by DrcState_ResetRun.
+// The run's values (DrcRun_State().conv).
 DrcConvRun& DrcConv_Run();

@@ -154,7 +154,7 @@ void DrcLevelText_ToLines(DDMContext* ctx, int16_t level, DrcTable<DRCLA>* items
 
 int32_t DrcTextConv_Pln(DDMContext*, int16_t level, int16_t layer) {
   DataPH* levels = TLV_Get_TlvClass();
-  std::vector<DrcFillPiece>& boxes = DrcState_Get().shapes.textBoxes;
+  std::vector<DrcFillPiece>& boxes = DrcRun_State().shapes.textBoxes;
   for (DataPH* p = dam_PrevPage(nullptr, kKindTexts, 0, 0); p; p = dam_PrevPage(p, kKindTexts, 0, 0)) {
     const auto textLevel = static_cast<int16_t>(p->key[0].value);
     if (TLV_GetLevCode_DatType(levels, textLevel) != kDataTypeSilk || TLV_Get_Layer(levels, textLevel) != layer)
@@ -167,7 +167,7 @@ int32_t DrcTextConv_Pln(DDMContext*, int16_t level, int16_t layer) {
 }
 
 int32_t DrcSymTextConv_Pln(DDMContext*, int16_t level) {
-  std::vector<DrcFillPiece>& boxes = DrcState_Get().shapes.partTextBoxes;
+  std::vector<DrcFillPiece>& boxes = DrcRun_State().shapes.partTextBoxes;
   ForPartTexts(level, [&](const TextRec& t, const PlaceFn& place) { boxes.push_back(TextBox(t, level, 0, place)); });
   return static_cast<int32_t>(boxes.size());
 }

@@ -12,7 +12,7 @@
 #include "platform/sjis.h"
 
 int DrcLog_UnnumberedParts(plat::Hwnd owner, const char* reportPath) {
-  const std::vector<DrcPartName>& log = DrcState_Get().shapes.unnumberedParts;
+  const std::vector<DrcPartName>& log = DrcRun_State().shapes.unnumberedParts;
   if (log.empty()) return 1;
   if (DrcHandle h = DrcFile_Open(owner, reportPath, false)) {
     bool ok = DrcFile_Write(owner, h, plat::ToSjis(EDT_LoadString(EDS_DRC_UNNUMBERED_HEAD)).c_str()) != 0;

@@ -56,7 +56,7 @@ Copper PadCopper(const ViaWalk& w, const QNViaTblRec* row) {
 }
 
 void Finish(const ViaWalk& w, const Copper& c, bool signal, DrcFlashRec r) {
-  DrcShapeTables& t = DrcState_Get().shapes;
+  DrcShapeTables& t = DrcRun_State().shapes;
   if ((r.kindWord & kDrcFlashClassMask) == kDrcFlashHoleRec)
     t.largestVia = std::max({t.largestVia, r.holeX, r.holeY});
   else
@@ -68,7 +68,7 @@ void Finish(const ViaWalk& w, const Copper& c, bool signal, DrcFlashRec r) {
 }
 
 void ViaRecord(const ViaWalk& w, const QNFigRec& rec, bool signal) {
-  DrcShapeTables& t = DrcState_Get().shapes;
+  DrcShapeTables& t = DrcRun_State().shapes;
   if (!signal && (rec.status & kViaMarkerBit)) t.viaMarker = 1;
   DrcFlashRec r{};
   r.flags = rec.status;
@@ -103,7 +103,7 @@ void ViaRecord(const ViaWalk& w, const QNFigRec& rec, bool signal) {
 
 int16_t Convert(const ViaWalk& w, const DDMLHead* sigVias, bool figureVias) {
   const DrcNetRulesHeld rules(w.ctx);
-  DrcShapeTables& t = DrcState_Get().shapes;
+  DrcShapeTables& t = DrcRun_State().shapes;
   t.largestVia = 0;
   t.viaPads.Clear();
   if (figureVias) {

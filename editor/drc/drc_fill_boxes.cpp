@@ -36,7 +36,7 @@ std::vector<DrcFillBoxes> DrcFillBoxes_OfSet(const DrcFillSet& set) {
 DrcCheckArea DrcFillBoxes_Area(const DrcFillBoxes& b, int32_t c) { return Grown(b.outer, 2 * c); }
 
 int DrcFillBoxes_SetArea(const DrcFillBoxes& b, int32_t c) {
-  DrcState_Get().area = DrcFillBoxes_Area(b, c);
+  DrcRun_State().area = DrcFillBoxes_Area(b, c);
   return 0;
 }
 
@@ -44,7 +44,7 @@ DrcCheckArea DrcFillBoxes_ApartBox(const DrcFillBoxes& b, int32_t g) { return Gr
 
 int DrcFillBoxes_Apart(const DrcFillBoxes& b, int32_t g) {
   const DrcCheckArea box = DrcFillBoxes_ApartBox(b, g);
-  const DrcCheckArea& a = DrcState_Get().area;
+  const DrcCheckArea& a = DrcRun_State().area;
   return IsSeparateRect(LtrbRect{box.minX, box.maxY, box.maxX, box.minY}, LtrbRect{a.minX, a.maxY, a.maxX, a.minY}) != 0
              ? 1
              : 0;

@@ -66,7 +66,7 @@ constexpr int kPairFillVia = 12, kPairFillLine = 13, kPairFillFill = 14, kPairFi
 // asked for between pairings).
 enum class Went { kOn, kFull };
 
-DrcShapeTables& Shapes() { return DrcState_Get().shapes; }
+DrcShapeTables& Shapes() { return DrcRun_State().shapes; }
 
 // One fill with its hatch lines and their extent.
 struct HatchedFill {
@@ -151,7 +151,7 @@ bool SameSetNet(int32_t a, int32_t b) { return a == b && a != 0 && a != -1; }
 // Fills and line items of one net, 0 excepted, are not paired.
 bool SameNetNotZero(int32_t a, int32_t b) { return a == b && a != 0; }
 
-bool NetRulesOn() { return DrcState_Get().opt.signalTable != 0; }
+bool NetRulesOn() { return DrcRun_State().opt.signalTable != 0; }
 
 DrcPairRec NewPair(int16_t level, const DrcPairClearance& c, int pairIndex) {
   DrcPairRec p{};
@@ -362,7 +362,7 @@ Went CheckLines(const HatchedList& list) {
   return Went::kOn;
 }
 
-bool Cancelled() { return PROGRESS_Send(DrcState_Get().progress, WM_DOING_ISCANCEL, 0, 0) != 0; }
+bool Cancelled() { return PROGRESS_Send(DrcRun_State().progress, WM_DOING_ISCANCEL, 0, 0) != 0; }
 
 void Header(int16_t kindA, int16_t kindB, int16_t levelA, int16_t levelB, const char* report) {
   DrcLog_ConnectCheck(kindA, kindB, levelA, levelB, 0, 0, report);
@@ -387,7 +387,7 @@ struct HatchRun {
   int Type(int16_t k) const { return TLV_GetLevCode_DatType(levels, k) & 0xF; }
   bool On(int16_t k) const { return TLV_Get_DrcMode(levels, k) == 0; }
   int16_t Layer(int16_t k) const { return TLV_Get_Layer(levels, k); }
-  bool Phase(int16_t phase, int16_t value = 0) const { return DrcLog_Phase(phase, value, report) != 0; }
+  bool Phase(DrcPhase phase, int16_t value = 0) const { return DrcLog_Phase(phase, value, report) != 0; }
   void MarkLayer(int16_t layer) {
     for (int32_t k = 1; k <= n; ++k)
       if (Layer(static_cast<int16_t>(k)) == layer) done[static_cast<size_t>(k)] = 1;
@@ -463,14 +463,14 @@ LayerEnd HatchLayer(HatchRun& r, int16_t level, int16_t layer) {
   if (!ViaLayers(r, level, layer, &a, &b)) return LayerEnd::kDone;
   DrcShapeTables& t = Shapes();
   const std::vector<int16_t> levels = LayerLevels(r, layer);
-  r.Phase(2, layer);
+  r.Phase(kDrcPhaseFills, layer);
   for (int16_t lv : levels) {
-    if (!DrcPZbConv_DrcPln(r.ctx, lv, 0)) return r.Phase(16), LayerEnd::kFatal;
+    if (!DrcPZbConv_DrcPln(r.ctx, lv, 0)) return r.Phase(kDrcPhaseBadFill), LayerEnd::kFatal;
     t.layerFills.push_back(std::move(t.levelFills));
     t.levelFills = DrcFillSet{};
   }
-  r.Phase(3, layer);
-  if (!DrcFlashConv_Pin(r.ctx, r.view, a, b, layer, 0, 1)) return r.Phase(16), LayerEnd::kFatal;
+  r.Phase(kDrcPhaseParts, layer);
+  if (!DrcFlashConv_Pin(r.ctx, r.view, a, b, layer, 0, 1)) return r.Phase(kDrcPhaseBadFill), LayerEnd::kFatal;
   const bool fills = std::any_of(t.layerFills.begin(), t.layerFills.end(),
                                  [](const DrcFillSet& s) { return !s.pieces.empty(); }) ||
                      !t.partFillSet.pieces.empty();
@@ -479,7 +479,7 @@ LayerEnd HatchLayer(HatchRun& r, int16_t level, int16_t layer) {
     drc_run::FreeLayer();
     return LayerEnd::kDone;
   }
-  r.Phase(4, layer);
+  r.Phase(kDrcPhaseVias, layer);
   DrcFlashConv_Via(r.ctx, r.view, a, b, r.sigVias);
   t.lineItems.Clear();
   t.taperShapes.Clear();
@@ -489,9 +489,9 @@ LayerEnd HatchLayer(HatchRun& r, int16_t level, int16_t layer) {
   LineWidths();
   DrcErr_ResetLevelList();
   const int checked = DrcHatch_CheckLayer(r.ctx, r.view, layer, a, r.report);
-  if (checked == 0) return r.Phase(17), LayerEnd::kCancelled;
+  if (checked == 0) return r.Phase(kDrcPhaseCancelled), LayerEnd::kCancelled;
   r.MarkLayer(layer);
-  r.Phase(5, layer);
+  r.Phase(kDrcPhaseLevelErrors, layer);
   if (t.figureLineCount < t.lineItems.count)
     DDM_DrcRefrectToSigLine(r.ctx, t.lineItems.data(), t.figureLineCount, t.lineItems.count - 1);
   drc_run::FreeLayer();
@@ -627,15 +627,15 @@ int DrcHatch_Run(plat::Hwnd view, const DRCParam* param, int32_t* errorTotal, Pr
   if (!DrcFile_OpenAlways(view, &h, r.report)) return 0;
   DrcFile_Close(view, h);
 
-  DrcState_ResetRun();
+  const DrcRunScope runState;  // the run's state, dropped when it returns
   const DrcFillOffsetsRun offsets;  // each fill shrunk once for the whole run
-  DrcState& st = DrcState_Get();
+  DrcRunState& st = DrcRun_State();
   st.progress = window;
   r.ctx = DDM_Open(ENGENV_WorkStore());
   r.levels = TLV_Get_TlvClass();
   r.n = r.levels ? drcLevelsInUse(r.levels) : 0;
   DrcConv_Run().figPlaneOffset = SYS_GetFigPlaneMethod_Offset(r.ctx);
-  r.Phase(18);
+  r.Phase(kDrcPhaseHatchStart);
   DrcOpt_Load(param);
   DrcRule_BuildClearanceCache(r.ctx);
   DrcErr_ResetArray();
@@ -671,14 +671,14 @@ int DrcHatch_Run(plat::Hwnd view, const DRCParam* param, int32_t* errorTotal, Pr
     st.progress = nullptr;
     return 1;
   }
-  r.Phase(7);
+  r.Phase(kDrcPhaseErrors);
   int32_t written = 0;
   DrcHatch_WriteReport(param, DrcErr_Array().Count(), DrcErr_Array(), &written);
   *errorTotal = written;
   DrcErr_ResetArray();
   if (r.sigVias && DDM_GetDDMLDataNum(r.sigVias) > 0) DDM_DrcRefrectToSigVia(r.ctx, r.sigVias);
   FreeVias(r);
-  r.Phase(19);
+  r.Phase(kDrcPhaseHatchEnd);
   DDM_Close(r.ctx);
   st.progress = nullptr;
   return 1;

@@ -145,10 +145,10 @@ void DrcIndex_BuildFills(DrcIndex* index, const DrcFillPiece* pieces, int32_t co
 }
 
 int DrcIndex_SetLiteral(int literal) {
-  int& s = DrcState_Get().indexLiteral;
+  int& s = DrcKept_Get().indexLiteral;
   const int was = s;
   s = literal != 0 ? 1 : 0;
   return was;
 }
 
-int DrcIndex_Literal() { return DrcState_Get().indexLiteral; }
+int DrcIndex_Literal() { return DrcKept_Get().indexLiteral; }

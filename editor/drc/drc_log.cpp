@@ -110,7 +110,7 @@ int WriteHeader(const std::string& pair, const char* check, int16_t levelA, int1
                 const char* reportPath) {
   const std::string time = TimeText();
   const std::string shortForm = HeaderLine("[" + pair + check, kShortBytes, time);
-  DrcState& s = DrcState_Get();
+  DrcRunState& s = DrcRun_State();
   std::snprintf(s.progressText, sizeof s.progressText, "%s", shortForm.c_str());
   if (reportPath == nullptr) return 1;
   const std::string head = "処理レベル：" + std::to_string(levelA) + ":" + std::to_string(levelB) + "[" + pair + check;
@@ -162,7 +162,7 @@ int DrcLog_Phase(int16_t phase, int16_t value, const char* reportPath) {
     DrcFile_Close(nullptr, h);
     return 0;
   }
-  ProgressPort* port = DrcState_Get().progress;
+  ProgressPort* port = DrcRun_State().progress;
   PROGRESS_Send(port, WM_DOING_SETTEXT, 0, reinterpret_cast<intptr_t>(utf8.c_str()));
   DrcProgress_Step(nullptr, port, nullptr, kBarSteps, kBarSteps);
   DrcFile_Close(nullptr, h);

@@ -1,6 +1,6 @@
 // The run log of the design rule check: phase lines and the header lines of
 // the pair checks, appended to the ".drc" report one at a time, and what the
-// run shows in its progress window (DrcState_Get().progress).
+// run shows in its progress window (DrcRun_State().progress).
 //
 // Progress messages 1-6 of the run map onto the progress port: 1 the line
 // of the log list (Text), 2 the bar (Pos), 3-6 the window's own messages
@@ -17,6 +17,42 @@ class ProgressPort;
 // Kind names of the header lines: side 0 is the first kind of a pair, side 1
 // the second (they differ in kinds 22 and 34). UTF-8.
 const char* DrcLog_KindName(int kind, int side);
+
+// The phases of a run, by the line each writes to the report.
+enum DrcPhase : int16_t {
+  kDrcPhaseStart = 0,               // the run starts (with the time)
+  kDrcPhaseNetInit = 1,             // net data made ready
+  kDrcPhaseFills = 2,               // a layer's fills converted (the layer)
+  kDrcPhaseParts = 3,               // a layer's parts converted
+  kDrcPhaseVias = 4,                // a layer's vias converted
+  kDrcPhaseLevelErrors = 5,         // a layer's findings written
+  kDrcPhaseNetFiles = 6,            // the net files written
+  kDrcPhaseErrors = 7,              // the error report written
+  kDrcPhaseRoutedRats = 8,          // routed rats deleted
+  kDrcPhaseLengthList = 9,          // the line length list written
+  kDrcPhaseEnd = 10,                // the run ends (with the time)
+  kDrcPhaseOperatorStop = 11,       // stopped by the operator
+  kDrcPhaseErrorLimit = 12,         // stopped by the error limit
+  kDrcPhaseNetUpdateRun = 13,       // the lines' logical nets being updated
+  kDrcPhaseNetCompareErrors = 14,   // the net compare found differences
+  kDrcPhaseNetUpdate = 15,          // the lines' logical nets updated
+  kDrcPhaseBadFill = 16,            // stopped: a fill could not be converted
+  kDrcPhaseCancelled = 17,          // stopped: cancelled in the window
+  kDrcPhaseHatchStart = 18,         // the hatching check starts (with the time)
+  kDrcPhaseHatchEnd = 19,           // and ends
+  kDrcPhaseFillCheckStart = 20,     // the fills' own check starts (with the time)
+  kDrcPhaseFillCheckEnd = 21,       // and ends
+  kDrcPhaseFillHatchStart = 22,     // the fills' hatching check starts (with the time)
+  kDrcPhaseFillHatchEnd = 23,       // and ends
+  kDrcPhaseFillCheck = 24,          // fills checked (with the time)
+  kDrcPhasePartPins = 25,           // part pins converted (with the time)
+  kDrcPhaseSignalVias = 26,         // signal vias converted (with the time)
+  kDrcPhaseRatsDeleted = 100,       // rats deleted
+  kDrcPhaseSignalLines = 101,       // wiring turned into signal lines
+  kDrcPhaseSignalLinesEnd = 102,    // and done
+  kDrcPhaseLengthListEnd = 103,     // the line length list done
+  kDrcPhaseFloating = 104,          // floating patterns and breaks checked
+};
 
 // Appends the phase line (its text, the time for "%s", the value for "%d",
 // then "\n"; a number without a text gives just "\n") to the report, then

@@ -26,6 +26,8 @@
 
 namespace {
 
+// The table lives across runs (the net-file command reads it after the run);
+// a run numbers it anew itself.
 DrcPhysNetTbl g_table;
 
 // A number that names no entry counts as no net, as a negative one does.
@@ -48,12 +50,6 @@ uint16_t CombinedState(uint16_t a, uint16_t b) {
   return HasPin(b) ? kDrcNetPinCopper : kDrcNetNoPin;
 }
 
-// The table lives across runs (the net-file command reads it after the run);
-// a run numbers it anew itself.
-void ResetHook(DrcResetScope scope) {
-  if (scope == kDrcResetAll) DrcNet_Reset();
-}
-[[maybe_unused]] const int kHooked = DrcState_AddResetHook(ResetHook);
 
 // Sources are design records the check reads as const; the write-back is the
 // one place that changes them.

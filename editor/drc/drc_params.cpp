@@ -7,7 +7,7 @@
 
 namespace {
 
-int32_t& Slot(DrcHoleClrSlot slot) { return DrcState_Get().params.holeClr[slot]; }
+int32_t& Slot(DrcHoleClrSlot slot) { return DrcKept_Get().params.holeClr[slot]; }
 
 }  // namespace
 
@@ -29,10 +29,10 @@ void DrcHoleClr_SetHoleHoleOther(int32_t v) { Slot(kDrcHoleHoleOther) = v; }
 int32_t DrcHoleClr_GetHoleHoleOther() { return Slot(kDrcHoleHoleOther); }
 
 void DrcOpt_SetSameNetPinVia(const DRCParam* param) {
-  DrcState_Get().params.sameNetPinVia = (param->flags & kDrcSameNetPinVia) != 0 ? 1 : 0;
+  DrcKept_Get().params.sameNetPinVia = (param->flags & kDrcSameNetPinVia) != 0 ? 1 : 0;
 }
 void DrcOpt_SetSameNetFill(const DRCParam* param) {
-  DrcState_Get().params.sameNetFill = (param->flags & kDrcSameNetFill) != 0 ? 1 : 0;
+  DrcKept_Get().params.sameNetFill = (param->flags & kDrcSameNetFill) != 0 ? 1 : 0;
 }
-int32_t DrcOpt_SameNetPinVia() { return DrcState_Get().params.sameNetPinVia; }
-int32_t DrcOpt_SameNetFill() { return DrcState_Get().params.sameNetFill; }
+int32_t DrcOpt_SameNetPinVia() { return DrcKept_Get().params.sameNetPinVia; }
+int32_t DrcOpt_SameNetFill() { return DrcKept_Get().params.sameNetFill; }

@@ -1,7 +1,7 @@
 // Values the pair checks and their recorders of the design rule check share
 // outside the pair record: the clearances that apply when a pad is measured
 // by its drill hole, and the two options that make overlaps inside one net
-// findings. They live as long as the program (DrcState_Get().params): a hole
+// findings. They live as long as the program (DrcKept_Get().params): a hole
 // clearance keeps the value the last pair check stored, across levels and
 // runs; the same-net flags change only through their setters.
 #pragma once

@@ -41,7 +41,7 @@ enum : int16_t { kPhaseKeepOut = 31, kPhaseVias = 1, kPhaseLines = 2, kPhaseFill
 enum : int32_t { kCheckKeepOutVia = 51, kCheckKeepOutLine = 52, kCheckKeepOutFill = 53, kCheckHeight = 54,
                  kCheckBreak = 56, kCheckMisconnect = 57 };
 
-DrcShapeTables& Shapes() { return DrcState_Get().shapes; }
+DrcShapeTables& Shapes() { return DrcRun_State().shapes; }
 
 bool HasNet(int32_t logicalNet) { return logicalNet >= 0; }
 
@@ -190,7 +190,7 @@ class LineMarks {
     }
     for (int32_t i : marked_) prims[i].flags &= ~kLineMark;
     marked_.clear();
-    index_.Query(DrcState_Get().area, &candidates_);
+    index_.Query(DrcRun_State().area, &candidates_);
     for (int32_t i : candidates_) {
       DRCLA& l = prims[i];
       const int hit = (l.flags & kDrclaFlagArc) != 0 ? DrcArea_HitFlash(l) : DrcArea_HitLine(l, w_);
@@ -288,7 +288,7 @@ struct KeepOut {
       PieceStep(window, k, last);
       const DrcFillPiece& area = areas.pieces[static_cast<size_t>(k)];
       DrcArea_SetFill(margin, &area);
-      const DrcCheckArea a = DrcState_Get().area;
+      const DrcCheckArea a = DrcRun_State().area;
       DrcPairRec side{};
       SetPieceSide(&side, 0, area, kDrcElemKeepOut);
       for (int32_t j : boxes.Near(a)) {
@@ -366,7 +366,7 @@ int DrcPass_Height(DDMContext*, ProgressPort*, int, int16_t layer, const char* r
   for (const DrcFillPiece& area : heightAreas->pieces) {
     const DRCLA* first = FirstElement(area);
     DrcArea_SetFill(first ? first->width : 0, &area);
-    const DrcCheckArea a = DrcState_Get().area;
+    const DrcCheckArea a = DrcRun_State().area;
     for (int32_t j : outlines.Near(a)) {
       if (Apart(outlines.Box(j), a)) continue;
       DrcPairRec p{};
@@ -406,13 +406,13 @@ int DrcCont_PinPlanes(DDMContext* ctx, ProgressPort* window, int16_t, const DrcF
   DrcShapeTables& t = Shapes();
   const int32_t c = drcMaxHollSize(ctx) / 2 + t.maxLineWidth / 2 + t.largestPad / 2;
   return ContinuityLoop(window, set, &t.pinPads, kDrcElemPin, c,
-                        DrcState_Get().opt.pairTolerance[kDrcTolFillPin]);
+                        DrcRun_State().opt.pairTolerance[kDrcTolFillPin]);
 }
 
 int DrcCont_ViaPlanes(DDMContext* ctx, ProgressPort* window, int16_t, const DrcFillSet* set) {
   DrcShapeTables& t = Shapes();
   const int32_t c = std::max(drcMaxHollSize(ctx), t.largestVia);
-  return ContinuityLoop(window, set, &t.viaPads, kDrcElemNetVia, c, DrcState_Get().opt.pairTolerance[kDrcTolViaFill]);
+  return ContinuityLoop(window, set, &t.viaPads, kDrcElemNetVia, c, DrcRun_State().opt.pairTolerance[kDrcTolViaFill]);
 }
 
 // ---- Recorders --------------------------------------------------------------------------------
@@ -424,7 +424,7 @@ int DrcZone_PadArea(DrcFlashRec* pad, const DrcFillPiece* area, DrcPairRec* p) {
   int cls = v.shape.u > 0 ? PadOutline(v.shape, *area, p) : kDrcNone;
   if (cls != kDrcNone) {
     if (DrcPad_IsHole(v)) {
-      cls = (DrcState_Get().opt.flags & kDrcOptDrill) != 0 ? kDrcHoleContact : kDrcNone;
+      cls = (DrcRun_State().opt.flags & kDrcOptDrill) != 0 ? kDrcHoleContact : kDrcNone;
     } else if (v.padClass == kDrcFlashClass3) {
       cls = DrcPad_RingWidth(*pad) < p->clearance ? kDrcHoleContact : kDrcNone;
     }
@@ -527,6 +527,6 @@ int DrcArea_SetLines(int32_t count, const DRCLA* prims) {
     a.minX = std::min({a.minX, l.x1, l.x2}), a.minY = std::min({a.minY, l.y1, l.y2});
     a.maxX = std::max({a.maxX, l.x1, l.x2}), a.maxY = std::max({a.maxY, l.y1, l.y2});
   }
-  DrcState_Get().area = a;
+  DrcRun_State().area = a;
   return 1;
 }

@@ -22,8 +22,8 @@ namespace {
 
 using LevelTest = bool (*)(int32_t);
 
-DrcShapeTables& T() { return DrcState_Get().shapes; }
-DrcCheckArea& Area() { return DrcState_Get().area; }
+DrcShapeTables& T() { return DrcRun_State().shapes; }
+DrcCheckArea& Area() { return DrcRun_State().area; }
 
 // Item codes of the clearances.
 enum : int32_t {

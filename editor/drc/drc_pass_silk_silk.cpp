@@ -36,8 +36,8 @@ enum : int16_t {
 };
 enum : int16_t { kLogText = 21, kLogResist = 22 };
 
-DrcShapeTables& T() { return DrcState_Get().shapes; }
-DrcCheckArea& Area() { return DrcState_Get().area; }
+DrcShapeTables& T() { return DrcRun_State().shapes; }
+DrcCheckArea& Area() { return DrcRun_State().area; }
 
 int32_t Clearance(int32_t a, int32_t b) { return DrcSilk_Clearance(DrcConv_Run().currentLevel, a, b); }
 

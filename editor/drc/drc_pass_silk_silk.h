@@ -20,7 +20,7 @@ inline constexpr int32_t kDrcSilkFillFillCheck = 14;
 int DrcPass_SilkSilk(DDMContext* ctx, ProgressPort* window, int unused, int16_t layer, int16_t viaLayer,
                      const char* reportPath);
 
-// The current text's strokes (DrcState_Get().shapes.textStrokes) against
+// The current text's strokes (DrcRun_State().shapes.textStrokes) against
 // the silk lines (check 45) and the silk fills (check 46), the check area
 // set to the text's frame; R the rule every record carries. Both return 0.
 int DrcChk_TextSilkLine(DDMContext* ctx, int32_t rule, ProgressPort* window);

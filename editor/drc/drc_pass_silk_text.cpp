@@ -63,8 +63,8 @@ enum : int16_t {
   kLogPin = 11, kLogVia = 12, kLogLine = 13, kLogFill = 14, kLogText = 21, kLogResist = 22, kLogPartText = 23
 };
 
-DrcShapeTables& T() { return DrcState_Get().shapes; }
-DrcCheckArea& Area() { return DrcState_Get().area; }
+DrcShapeTables& T() { return DrcRun_State().shapes; }
+DrcCheckArea& Area() { return DrcRun_State().area; }
 int16_t Current() { return DrcConv_Run().currentLevel; }
 
 int32_t Clearance(int16_t level, int32_t a, int32_t b) { return DrcSilk_Clearance(level, a, b); }
@@ -165,19 +165,7 @@ int16_t DrcSilk_TextLevel(int16_t layer) {
   return 0;
 }
 
-namespace {
-
-int32_t g_widestText = 0;
-
-void ResetHook(DrcResetScope) { g_widestText = 0; }
-const int kHook = DrcState_AddResetHook(&ResetHook);
-
-}  // namespace
-
-int32_t& DrcSilk_MaxTextWidth() {
-  (void)kHook;
-  return g_widestText;
-}
+int32_t& DrcSilk_MaxTextWidth() { return DrcRun_State().widestText; }
 
 TextRec* DrcSilkText::Rec() const { return static_cast<TextRec*>(DAM_GetPageData(page)) + index; }
 

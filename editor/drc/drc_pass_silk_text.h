@@ -175,7 +175,7 @@ int32_t DrcSilk_Clearance(int16_t level, int32_t a, int32_t b);
 int DrcPass_SilkText(DDMContext* ctx, ProgressPort* window, int unused, int16_t layer, int16_t viaLayer,
                      const char* reportPath);
 
-// The checks of the current text (the strokes in DrcState_Get().shapes.
+// The checks of the current text (the strokes in DrcRun_State().shapes.
 // textStrokes) or of the part-text strokes, R the rule every record
 // carries. Each returns 0, DrcChk_TextText 1 when its box marked no text.
 // The pad checks compare the pads, outer, with every stroke, inner.

@@ -74,7 +74,7 @@ int16_t PadLevel(int16_t viaLayer) {
 
 int DrcPass_Wiring(DDMContext* ctx, ProgressPort* window, int, int16_t layer, int16_t viaLayer,
                    const char* reportPath) {
-  Pass p{ctx, window, layer, viaLayer, PadLevel(viaLayer), reportPath, DrcState_Get().shapes};
+  Pass p{ctx, window, layer, viaLayer, PadLevel(viaLayer), reportPath, DrcRun_State().shapes};
   DrcShapeTables& t = p.t;
   const int16_t v = viaLayer, y = layer, pl = p.padLevel;
   const bool pins = t.pinPads.count > 0, vias = t.viaPads.count > 0;

@@ -101,8 +101,8 @@ struct TextRun {
   // around the text before each.
   template <typename SetArea>
   void Check(DrcTable<DRCLA>& strokes, SetArea setArea) const {
-    DrcShapeTables& t = DrcState_Get().shapes;
-    const bool rules = DrcState_Get().opt.signalTable != 0;
+    DrcShapeTables& t = DrcRun_State().shapes;
+    const bool rules = DrcRun_State().opt.signalTable != 0;
     const int32_t n = strokes.count;
     DRCLA* s = strokes.data();
     if (c.via >= 0 || rules) {
@@ -143,7 +143,7 @@ void TextStep(const TextRun& run, const std::vector<T>& texts, const TextRec* (*
   for (const T& t : texts) r.widestText = std::max(r.widestText, Get_TextLine_Size(get(t)->textLineNo));
   DrcLog_ConnectCheck(kKindLayerFigure, kind, viaLayer, layer, 0, 0, report);
   DrcScheme_ProgressText(r.window);
-  DrcTable<DRCLA>& strokes = DrcState_Get().shapes.textStrokes;
+  DrcTable<DRCLA>& strokes = DrcRun_State().shapes.textStrokes;
   const auto count = static_cast<int32_t>(texts.size());
   for (int32_t i = 0; i < count; ++i) {
     DrcScheme_ProgressStep(r.window, i, count);
@@ -178,7 +178,7 @@ int DrcPass_WiringTexts(DDMContext* ctx, ProgressPort* window, int16_t layer, in
   const int16_t level = DrcConv_Run().currentLevel;
   const TextClearances c{Clearance(level, 18, 64), Clearance(level, 32, 64), Clearance(level, 48, 64),
                          Clearance(level, 17, 128), Clearance(level, 19, 128)};
-  const bool rules = DrcState_Get().opt.signalTable != 0;
+  const bool rules = DrcRun_State().opt.signalTable != 0;
   if (c.via < 0 && c.line < 0 && c.fill < 0 && c.pin < 0 && c.hole < 0 && !rules) return 1;
   const TextRun run{ctx, window, c, 0};
   // The copper stays as it is while the texts are checked.

@@ -56,9 +56,6 @@ namespace {
 constexpr char kHeapCaption[] = "DRC";
 constexpr int kWaitCursor = 2;
 
-// The fill log phases: start and end of each log.
-constexpr int16_t kFillLogStart = 20, kFillLogEnd = 21, kHatchLogStart = 22, kHatchLogEnd = 23;
-
 // The wait cursor while a check runs.
 struct WaitCursor {
   int kept = MAIN_SetCursorKind(kWaitCursor);
@@ -123,7 +120,7 @@ class Log {
     DrcHandle h = nullptr;
     if (DrcFile_Create(owner_, &h, Path())) DrcFile_Close(owner_, h);
   }
-  bool Phase(int16_t phase) const { return DrcLog_Phase(phase, 0, Path()) != 0; }
+  bool Phase(DrcPhase phase) const { return DrcLog_Phase(phase, 0, Path()) != 0; }
   bool Line(const std::string& sjis) const {
     DrcHandle h = nullptr;
     if (!DrcFile_OpenAlways(owner_, &h, Path())) return false;
@@ -451,7 +448,7 @@ int DrcPlane_HatchCheck(DDMContext* ctx, plat::Hwnd view, const DRCParam* param,
   const bool offset = SYS_GetFigPlaneMethod_Offset(ctx) == 1;
   const Log log(view, kDrcHatchLogName, param);
   log.Create();
-  if (!log.Phase(kHatchLogStart)) return 1;
+  if (!log.Phase(kDrcPhaseFillHatchStart)) return 1;
   int result = 0;
   bool failed = false;
   std::vector<FillVisit> fills;
@@ -484,7 +481,7 @@ int DrcPlane_HatchCheck(DDMContext* ctx, plat::Hwnd view, const DRCParam* param,
     result = 1;
     failed = !log.Line(v.line);
   }
-  if (failed || !log.Phase(kHatchLogEnd)) return 1;
+  if (failed || !log.Phase(kDrcPhaseFillHatchEnd)) return 1;
   return result;
 }
 
@@ -494,7 +491,7 @@ int DrcPlane_FillCheck(DDMContext*, plat::Hwnd view, const DRCParam* param, int3
   int32_t& count = errorCount ? *errorCount : sink;
   const Log log(view, kDrcFillLogName, param);
   log.Create();
-  if (!log.Phase(kFillLogStart)) return 1;
+  if (!log.Phase(kDrcPhaseFillCheckStart)) return 1;
   bool failed = false;
   ForEachFill([&](const FillVisit& f) {
     PlaneDrcWhere at;
@@ -506,7 +503,7 @@ int DrcPlane_FillCheck(DDMContext*, plat::Hwnd view, const DRCParam* param, int3
     if (!failed) ++count;
     return !failed;
   });
-  if (failed || !log.Phase(kFillLogEnd)) return 1;
+  if (failed || !log.Phase(kDrcPhaseFillCheckEnd)) return 1;
   return count;
 }
 

@@ -6,7 +6,7 @@
 #include "editor/drc/drc_records.h"
 #include "editor/drc/drc_state.h"
 
-inline bool DrcRec_Option(uint16_t bit) { return (DrcState_Get().opt.flags & bit) != 0; }
+inline bool DrcRec_Option(uint16_t bit) { return (DrcRun_State().opt.flags & bit) != 0; }
 
 // The copper append: the same-net form where the recorder allows it and the
 // same-net PIN/VIA check is on.

@@ -187,7 +187,7 @@ int DrcCopper_PinVia(DrcFlashRec* pin, DrcFlashRec* via, DrcPairRec* p, int32_t 
 }
 
 int DrcCopper_PadLine(DrcFlashRec* pad, DRCLA* line, DrcPairRec* p, int mode, int32_t checkNo) {
-  const DrcPadMeasure m = DrcCopper_PadLineMeasure(*pad, line, p, mode, checkNo, DrcState_Get().params.holeClr);
+  const DrcPadMeasure m = DrcCopper_PadLineMeasure(*pad, line, p, mode, checkNo, DrcKept_Get().params.holeClr);
   return DrcCopper_PadLineRecord(pad, line, p, mode, m);
 }
 
@@ -234,7 +234,7 @@ int DrcCopper_PadLineRecord(DrcFlashRec* pad, DRCLA* line, DrcPairRec* p, int mo
 }
 
 int DrcCopper_PadFill(DrcFlashRec* pad, DrcFillPiece* fill, DrcPairRec* p, int mode, int32_t checkNo) {
-  const DrcPadMeasure m = DrcCopper_PadFillMeasure(*pad, fill, p, mode, checkNo, DrcState_Get().params.holeClr);
+  const DrcPadMeasure m = DrcCopper_PadFillMeasure(*pad, fill, p, mode, checkNo, DrcKept_Get().params.holeClr);
   return DrcCopper_PadFillRecord(pad, fill, p, mode, m);
 }
 

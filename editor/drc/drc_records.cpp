@@ -23,7 +23,6 @@
 
 namespace {
 
-DrcLevelErrList g_list;
 
 constexpr int32_t kPadMarkRadius = 50000;    // 0.5 mm
 constexpr int32_t kPartMarkRadius = 100000;  // 1 mm
@@ -137,7 +136,7 @@ void Append(Family f, const DrcPairRec& p) {
   DrcErrRec rec{p, MarkerOf(f, true, p), MarkerOf(f, false, p)};
   if (IsTextStroke(p.kindA)) rec.pair.prim_a = nullptr;
   if (IsTextStroke(p.kindB)) rec.pair.prim_b = nullptr;
-  g_list.recs.push_back(rec);
+  DrcErr_LevelList().recs.push_back(rec);
 }
 
 // The pin number a pin, part line or part fill side carries: the pin or
@@ -196,12 +195,10 @@ int AddUnless(Family f, DrcPairRec* p, int16_t skipped) {
   return 0;
 }
 
-void ResetHook(DrcResetScope) { DrcErr_ResetLevelList(); }
-[[maybe_unused]] const int kHooked = DrcState_AddResetHook(ResetHook);
 
 }  // namespace
 
-DrcLevelErrList& DrcErr_LevelList() { return g_list; }
+DrcLevelErrList& DrcErr_LevelList() { return DrcRun_State().levelErrors; }
 
 bool DrcErr_IsShort(const DrcPairRec& p) {
   return p.logicalNetA > 0 && p.logicalNetB > 0 && p.logicalNetA != p.logicalNetB;
@@ -212,7 +209,7 @@ DrcPairNets DrcErr_PairNets(const DrcPairRec& p) {
   return DrcNet_Compare(p.netA, p.netB) == 0 ? DrcPairNets::kOne : DrcPairNets::kTwo;
 }
 
-void DrcErr_ResetLevelList() { g_list = DrcLevelErrList{}; }
+void DrcErr_ResetLevelList() { DrcErr_LevelList() = DrcLevelErrList{}; }
 
 int DrcErr_AddOrMerge(DrcPairRec* pair) { return AddOrMerge(pair, false); }
 

@@ -76,8 +76,7 @@ struct DrcLevelErrList {
   std::vector<DrcErrRec> recs;
 };
 
-// The run-wide list of the current level (one run at a time); emptied by
-// DrcState_ResetRun and DrcState_Reset too.
+// The list of the current level, the run's (DrcRun_State().levelErrors).
 DrcLevelErrList& DrcErr_LevelList();
 // Empties it and gives its memory back.
 void DrcErr_ResetLevelList();

@@ -77,7 +77,7 @@ std::string PartPageName(const void* partPage) {
 }
 
 std::string PartName(DDMContext* ctx, int32_t part) {
-  const uint32_t pageNo = DrcShapes_PartPage(&DrcState_Get().shapes, part);
+  const uint32_t pageNo = DrcShapes_PartPage(&DrcRun_State().shapes, part);
   if (pageNo == 0 || !ctx) return {};
   const void* data = DAM_GetPage(DDM_GetDamHandle(ctx), static_cast<DAMPageNo>(pageNo));
   if (!data) return {};

@@ -43,12 +43,6 @@ DrcRuleClearanceCache& Fresh() {
   return cache;
 }
 
-void ResetHook(DrcResetScope scope) {
-  if (scope != kDrcResetAll) return;  // the rows outlive a run
-  DrcRuleClearanceCache& c = Fresh();
-  c = DrcRuleClearanceCache{};
-  std::fill(std::begin(c.max), std::end(c.max), -1);
-}
 
 using RuleSet = std::bitset<kDrcRuleNumberMax + 1>;
 
@@ -89,10 +83,12 @@ int32_t Lookup(int32_t rule, const PairSlot& s) {
 
 }  // namespace
 
-DrcRuleClearanceCache& DrcRule_Cache() {
-  static const int kHook = DrcState_AddResetHook(&ResetHook);
-  (void)kHook;
-  return Fresh();
+DrcRuleClearanceCache& DrcRule_Cache() { return Fresh(); }
+
+void DrcRule_ResetCache() {
+  DrcRuleClearanceCache& c = Fresh();
+  c = DrcRuleClearanceCache{};
+  std::fill(std::begin(c.max), std::end(c.max), -1);
 }
 
 int32_t DrcRule_Clearance(int32_t rule, int check) {
@@ -106,7 +102,7 @@ int32_t DrcRule_ClearanceMax(int check) {
 }
 
 int DrcRule_BuildClearanceCache(DDMContext* ctx) {
-  if (DrcState_Get().opt.signalTable == 0) return 0;
+  if (DrcRun_State().opt.signalTable == 0) return 0;
   RuleSet used;
   MarkLevelRules(&used);
   MarkNetGroupRules(ctx, &used);
@@ -130,7 +126,7 @@ int DrcRule_BuildClearanceCache(DDMContext* ctx) {
 }
 
 int DrcRule_FillAllClearanceRows() {
-  if (DrcState_Get().opt.signalTable == 0) return 0;
+  if (DrcRun_State().opt.signalTable == 0) return 0;
   DrcRuleClearanceCache& c = DrcRule_Cache();
   for (int32_t rule = 1; rule <= kDrcRuleNumberMax; ++rule)
     for (const PairSlot& s : kSlots) c.rows[rule][s.check - 1] = Lookup(rule, s);

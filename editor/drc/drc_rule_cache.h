@@ -24,6 +24,8 @@ struct DrcRuleClearanceCache {
 
 // The run-wide cache (DrcRuleClearance and DrcRuleClearanceMax).
 DrcRuleClearanceCache& DrcRule_Cache();
+// Back to the program's start: no rows, every largest clearance -1.
+void DrcRule_ResetCache();
 // The clearance of check number 'check' in rule 'rule'; -1 outside the table.
 int32_t DrcRule_Clearance(int32_t rule, int check);
 // The largest clearance of check number 'check' over the rules in use; -1

@@ -112,7 +112,7 @@ void AnnounceGroups(Run& r) {
   r.groups = 0;
   for (uint32_t f : kGroupFlags)
     if (r.Flags() & f) ++r.groups;
-  ProgressPort* port = DrcState_Get().progress;
+  ProgressPort* port = DrcRun_State().progress;
   DrcProgress_Send(port, 4, 0, 0);
   for (int i = 0; i < 5; ++i)
     if (r.Flags() & kGroupFlags[i]) DrcProgress_Send(port, 3, i, r.groups);
@@ -120,9 +120,9 @@ void AnnounceGroups(Run& r) {
 
 // Start steps 7-15 (the progress window is open from here on).
 void StartGroups(Run& r) {
-  DrcState& st = DrcState_Get();
+  DrcRunState& st = DrcRun_State();
   st.progress = g_ui->start(SHELL_Port().MainWindow(), EDT_LoadString(EDS_DRC_PROGRESS_NAME), 1);
-  Phase(r, 0);
+  Phase(r, kDrcPhaseStart);
   const std::string option =
       plat::ToSjis(EDT_LoadString((r.Flags() & kDrcNoUnroutedPins) ? EDS_DRC_NO_UNROUTED_ON : EDS_DRC_NO_UNROUTED_OFF));
   DrcProgress_Send(st.progress, 6, 0, reinterpret_cast<intptr_t>(option.c_str()));
@@ -139,7 +139,7 @@ void StartGroups(Run& r) {
   DrcNet_SetSignalViaList(r.sigVias);  // the net numbering renumbers its vias too
   r.maxHole = drcMaxHollSize(r.ctx);
   if (r.Flags() & kDrcRoutingParts) {
-    Phase(r, 1);
+    Phase(r, kDrcPhaseNetInit);
     DrcRun_InitPinNetTable();
     DrcNet_ClearPhysNets();
   }
@@ -175,11 +175,11 @@ void FreeSigVias(Run& r) {
 void EndSteps(Run& r, int32_t* errorTotal) {
   const bool wiring = (r.Flags() & kDrcRoutingParts) != 0;
   if (wiring) {
-    Phase(r, 6);
+    Phase(r, kDrcPhaseNetFiles);
     DrcNet_OutputRunFiles(r.view, 1, r.param);
   }
   if (SigViaCount(r) > 0) DDM_DrcRefrectToSigVia(r.ctx, r.sigVias);
-  Phase(r, 7);
+  Phase(r, kDrcPhaseErrors);
   int32_t& netChanges = r.netChanges;
   DrcReport_WriteErrors(r.param, DrcErr_Array(), errorTotal, &netChanges, g_drills, &g_reportState);
   g_marks.clear();
@@ -187,9 +187,9 @@ void EndSteps(Run& r, int32_t* errorTotal) {
   if (!(r.Flags() & kDrcNoHoleCheck)) g_drills = DrcDrillMsgList{};
   if (wiring) {
     if (netChanges != 0) {
-      Phase(r, 14);
+      Phase(r, kDrcPhaseNetCompareErrors);
     } else if (r.NetCompare()) {
-      Phase(r, 15);
+      Phase(r, kDrcPhaseNetUpdate);
       DrcNet_UpdateLogicNets(*errorTotal);
     }
   }
@@ -197,24 +197,24 @@ void EndSteps(Run& r, int32_t* errorTotal) {
   if (!wiring) return;
   const bool clean = *errorTotal == 0 && netChanges == 0;
   if (r.NetCompare()) {
-    Phase(r, 8);
+    Phase(r, kDrcPhaseRoutedRats);
     if (clean || (r.Flags() & kDrcDeleteRats)) {
       DrcRun_DeleteRoutedRats(r.view);
-      Phase(r, 100);
+      Phase(r, kDrcPhaseRatsDeleted);
     }
     if (clean && r.sigState == 0) {
       if (DrcSig_Check(r.Report())) {
         r.sigState = 2;
       } else {
-        Phase(r, 101);
+        Phase(r, kDrcPhaseSignalLines);
         r.definedVia = DrcSig_Convert((r.Flags() & kDrcDefinedVias) ? 1 : 0, r.param);
-        Phase(r, 102);
+        Phase(r, kDrcPhaseSignalLinesEnd);
       }
     }
   }
   if (r.param->outputs[kDrcOutLineLength].on) {
     DDM_DrcSignalLineDistanceOut(r.ctx, r.param);
-    Phase(r, 103);
+    Phase(r, kDrcPhaseLengthListEnd);
   }
 }
 
@@ -222,7 +222,7 @@ void EndSteps(Run& r, int32_t* errorTotal) {
 // and counted like those of a finished run; the net files and the changes
 // that rest on a whole run are not made.
 void WriteStoppedErrors(Run& r, int32_t* errorTotal) {
-  Phase(r, 7);
+  Phase(r, kDrcPhaseErrors);
   g_reportState.stopped = true;
   DrcReport_WriteErrors(r.param, DrcErr_Array(), errorTotal, &r.netChanges, g_drills, &g_reportState);
   if (!(r.Flags() & kDrcNoHoleCheck)) g_drills = DrcDrillMsgList{};
@@ -233,9 +233,9 @@ void WriteStoppedErrors(Run& r, int32_t* errorTotal) {
 void FinishRun(Run& r, bool aborted) {
   if ((r.Flags() & kDrcRoutingParts) && (r.Flags() & (kDrcFloating | kDrcBroken))) {
     DrcFloat_Check(r.ctx, r.param);
-    Phase(r, 104);
+    Phase(r, kDrcPhaseFloating);
   }
-  Phase(r, aborted ? 12 : 10);
+  Phase(r, aborted ? kDrcPhaseErrorLimit : kDrcPhaseEnd);
   DrcFile_OpenAlways(r.view, &g_reportState.file, r.Report());
   if (!DrcReport_WriteSummary(r.ctx, r.view, &g_reportState, r.param, *r.figureLineWarning))
     g_reportState.summaryResult = -1;
@@ -259,7 +259,7 @@ void EndMessages(const Run& r) {
 
 void CloseWindow() {
   g_ui->end();
-  DrcState_Get().progress = nullptr;
+  DrcRun_State().progress = nullptr;
 }
 
 // After phase 16 or 17: the layer's tables go, the window closes; no error
@@ -280,12 +280,12 @@ namespace drc_run {
 uint32_t Run::Flags() const { return param ? param->flags : 0; }
 bool Run::NetCompare() const { return (Flags() & kDrcNetCompare) != 0; }
 
-bool Phase(const Run& r, int16_t phase, int16_t value) { return DrcLog_Phase(phase, value, r.Report()) != 0; }
+bool Phase(const Run& r, DrcPhase phase, int16_t value) { return DrcLog_Phase(phase, value, r.Report()) != 0; }
 
 void ViaLayerBox() { Box(nullptr, EDS_DRC_VIA_LAYER_BAD, EDS_DRC_FATAL_CAPTION, plat::MB_OK); }
 
 void FreeLayer() {
-  DrcShapes_FreeLayer(&DrcState_Get().shapes);
+  DrcShapes_FreeLayer(&DrcRun_State().shapes);
   DrcSilk_ClearLevels();
   DrcRun_FreeUnnumberedLog();
 }
@@ -317,7 +317,7 @@ int32_t DrcRun_Execute(plat::Hwnd view, const DRCParam* param, int32_t* errorTot
   if (!DrcFile_Create(view, &report, r.Report())) return 0;
   DrcFile_Close(view, report);
 
-  DrcState_ResetRun();
+  const DrcRunScope runState;  // the run's state, dropped when it returns
   const DrcFillOffsetsRun offsets;  // each fill shrunk once for the whole run
   r.ctx = DDM_Open(ENGENV_WorkStore());
   r.levels = TLV_Get_TlvClass();
@@ -391,7 +391,7 @@ int32_t DrcRun_FindResistViaLayer(int16_t layer, int16_t level) {
   return 0;
 }
 
-void DrcRun_FreeUnnumberedLog() { DrcShapes_FreeUnnumberedLog(&DrcState_Get().shapes); }
+void DrcRun_FreeUnnumberedLog() { DrcShapes_FreeUnnumberedLog(&DrcRun_State().shapes); }
 
 int32_t DrcRun_GetConnectErrCount() { return g_reportState.connectErrors; }
 int32_t DrcRun_GetCrossErrCount() { return g_reportState.crossErrors; }

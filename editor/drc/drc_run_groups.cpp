@@ -42,8 +42,8 @@ constexpr uint32_t kItemNoArcReport = 0x20000 | 0x100000;
 
 using Filter = bool (*)(const Run&, int16_t);
 
-DrcShapeTables& Shapes() { return DrcState_Get().shapes; }
-ProgressPort* Window() { return DrcState_Get().progress; }
+DrcShapeTables& Shapes() { return DrcRun_State().shapes; }
+ProgressPort* Window() { return DrcRun_State().progress; }
 
 bool SilkOrResist(const Run& r, int16_t k) {
   const int t = DataType(r, k);
@@ -115,7 +115,7 @@ bool WiringVias(const Run& r, int16_t level, int16_t layer, int16_t* a, int16_t*
   return true;
 }
 
-GroupEnd Stop(const Run& r, int16_t phase) {
+GroupEnd Stop(const Run& r, DrcPhase phase) {
   Phase(r, phase);
   return GroupEnd::kFatal;
 }
@@ -194,18 +194,18 @@ GroupEnd WiringLayer(Run& r, int16_t level, int16_t layer, const std::vector<int
   int16_t a = 0, b = 0;
   if (!WiringVias(r, level, layer, &a, &b)) return GroupEnd::kDone;
   DrcShapeTables& t = Shapes();
-  Phase(r, 2, layer);
-  if (!Planes(r, levels, 1)) return Stop(r, 16);
-  Phase(r, 3, layer);
-  if (!DrcFlashConv_Pin(r.ctx, r.view, a, b, layer, 0, 0)) return Stop(r, 16);
-  Phase(r, 4, layer);
+  Phase(r, kDrcPhaseFills, layer);
+  if (!Planes(r, levels, 1)) return Stop(r, kDrcPhaseBadFill);
+  Phase(r, kDrcPhaseParts, layer);
+  if (!DrcFlashConv_Pin(r.ctx, r.view, a, b, layer, 0, 0)) return Stop(r, kDrcPhaseBadFill);
+  Phase(r, kDrcPhaseVias, layer);
   DrcFlashConv_Via(r.ctx, r.view, a, b, r.sigVias);
-  if (!WiringLines(r, levels)) return Stop(r, 16);
+  if (!WiringLines(r, levels)) return Stop(r, kDrcPhaseBadFill);
   LineWidths(100000);
   DrcErr_ResetLevelList();
-  if (!DrcPass_Wiring(r.ctx, Window(), 0, layer, a, r.Report())) return Stop(r, 17);
+  if (!DrcPass_Wiring(r.ctx, Window(), 0, layer, a, r.Report())) return Stop(r, kDrcPhaseCancelled);
   DrcRun_MarkLayerDone();
-  Phase(r, 5, layer);
+  Phase(r, kDrcPhaseLevelErrors, layer);
   const bool full = DrcErr_CollectLevel(r.view) != 0;
   if (r.NetCompare() && !ArcReport(r)) return GroupEnd::kFailed;
   if (t.figureLineCount < t.lineItems.count)
@@ -222,23 +222,23 @@ GroupEnd SilkLayer(Run& r, int16_t level, int16_t layer, const std::vector<int16
   std::vector<int16_t> silk, resist;
   for (int16_t lv : levels) (DataType(r, lv) == kTypeSilk ? silk : resist).push_back(lv);
   DrcSilk_SetLevels(std::move(silk), std::move(resist));
-  Phase(r, 2, layer);
+  Phase(r, kDrcPhaseFills, layer);
   for (int16_t lv : levels) {
     if (DataType(r, lv) == kTypeSilk) {
       DrcTextConv_Pln(r.ctx, lv, layer);
       DrcSymTextConv_Pln(r.ctx, lv);
       DrcPartText_ToLines(r.ctx, lv, &t.partTextStrokes);
     }
-    if (!Planes(r, {lv}, 1)) return Stop(r, 16);
+    if (!Planes(r, {lv}, 1)) return Stop(r, kDrcPhaseBadFill);
   }
-  Phase(r, 3, layer);
-  if (!DrcFlashConv_Pin(r.ctx, r.view, a, 0, layer, 1, 0)) return Stop(r, 16);
-  Phase(r, 4, layer);
+  Phase(r, kDrcPhaseParts, layer);
+  if (!DrcFlashConv_Pin(r.ctx, r.view, a, 0, layer, 1, 0)) return Stop(r, kDrcPhaseBadFill);
+  Phase(r, kDrcPhaseVias, layer);
   DrcFlashConv_Via2(r.ctx, a, 0, r.sigVias);
   t.lineItems.Clear();
   t.taperShapes.Clear();
   for (int16_t lv : levels)
-    if (!DrcZLinConv_Lin(r.ctx, lv, &t.lineItems, 0, 0)) return Stop(r, 16);
+    if (!DrcZLinConv_Lin(r.ctx, lv, &t.lineItems, 0, 0)) return Stop(r, kDrcPhaseBadFill);
   // Silk and resist levels have no signal lines: every item is a figure line.
   t.figureLineCount = t.lineItems.count;
   LineWidths(50000);
@@ -246,9 +246,9 @@ GroupEnd SilkLayer(Run& r, int16_t level, int16_t layer, const std::vector<int16
   if (!DrcPass_SilkResist(r.ctx, Window(), 0, layer, a, r.Report()) ||
       !DrcPass_SilkText(r.ctx, Window(), 0, layer, a, r.Report()) ||
       !DrcPass_SilkSilk(r.ctx, Window(), 0, layer, a, r.Report()))
-    return Stop(r, 17);
+    return Stop(r, kDrcPhaseCancelled);
   DrcRun_MarkLayerDone();
-  Phase(r, 5, layer);
+  Phase(r, kDrcPhaseLevelErrors, layer);
   const bool full = DrcErr_CollectLevel(r.view) != 0;
   FreeLayer();
   return full ? GroupEnd::kAbort : GroupEnd::kDone;
@@ -299,7 +299,7 @@ GroupEnd HeightLevel(Run& r, int16_t level) {
   DrcErr_ResetLevelList();
   DrcConv_Run().currentLevel = level;
   DrcShapeTables& t = Shapes();
-  if (!DrcPZbConv_DrcPln(r.ctx, level, 0)) return Stop(r, 16);
+  if (!DrcPZbConv_DrcPln(r.ctx, level, 0)) return Stop(r, kDrcPhaseBadFill);
   const GroupEnd outlines = PartOutlines(r, LayerOf(r, level));
   if (outlines != GroupEnd::kDone) return outlines;
   if (t.areaShapes.empty()) {
@@ -336,7 +336,7 @@ GroupEnd KeepOutLevel(Run& r, int16_t level) {
   DrcShapeTables& t = Shapes();
   // A failed conversion leaves no keep-out set to test: it stops the run as
   // every other conversion failure does.
-  if (!DrcKeepOutConv_Pln(r.ctx, level)) return Stop(r, 16);
+  if (!DrcKeepOutConv_Pln(r.ctx, level)) return Stop(r, kDrcPhaseBadFill);
   if (t.keepOutFills.Last() < 0) {
     FreeLayer();
     return GroupEnd::kDone;
@@ -346,9 +346,9 @@ GroupEnd KeepOutLevel(Run& r, int16_t level) {
     const auto lv = static_cast<int16_t>(k);
     if (DrcOn(r, lv) && Conductor(r, lv) && (layer == 0 || LayerOf(r, lv) == layer)) conductors.push_back(lv);
   }
-  if (!Planes(r, conductors, 0)) return Stop(r, 16);
+  if (!Planes(r, conductors, 0)) return Stop(r, kDrcPhaseBadFill);
   DrcViaConv_KeepOut(r.ctx, layer, via, r.sigVias);
-  if (!WiringLines(r, conductors)) return Stop(r, 16);
+  if (!WiringLines(r, conductors)) return Stop(r, kDrcPhaseBadFill);
   LineWidths(100000);
   DrcConv_Run().currentLevel = level;
   DrcPass_KeepOut(r.ctx, Window(), 0, layer, r.Report(), &t.keepOutFills, pad, line, fill, rule);
@@ -359,17 +359,17 @@ GroupEnd KeepOutLevel(Run& r, int16_t level) {
 GroupEnd ContinuityLayer(Run& r, int16_t level, int16_t layer, const std::vector<int16_t>& levels) {
   int16_t a = 0, b = 0;
   if (!WiringVias(r, level, layer, &a, &b)) return GroupEnd::kDone;
-  Phase(r, 2, layer);
-  if (!Planes(r, levels, 0)) return Stop(r, 16);
-  Phase(r, 25);
-  if (!DrcPinConv_Continuity(r.ctx, r.view, a, b, layer)) return Stop(r, 16);
-  Phase(r, 26);
+  Phase(r, kDrcPhaseFills, layer);
+  if (!Planes(r, levels, 0)) return Stop(r, kDrcPhaseBadFill);
+  Phase(r, kDrcPhasePartPins);
+  if (!DrcPinConv_Continuity(r.ctx, r.view, a, b, layer)) return Stop(r, kDrcPhaseBadFill);
+  Phase(r, kDrcPhaseSignalVias);
   DrcViaConv_Continuity(r.ctx, r.view, a, b, r.sigVias);
   DrcErr_ResetLevelList();
-  if (!DrcPass_PlaneContinuity(r.ctx, Window(), 0, layer, a, r.Report())) return Stop(r, 17);
+  if (!DrcPass_PlaneContinuity(r.ctx, Window(), 0, layer, a, r.Report())) return Stop(r, kDrcPhaseCancelled);
   DrcRun_MarkLayerDone();
   FreeLayer();
-  Phase(r, 5, layer);
+  Phase(r, kDrcPhaseLevelErrors, layer);
   return DrcErr_CopyAll(r.view) ? GroupEnd::kAbort : GroupEnd::kDone;
 }
 

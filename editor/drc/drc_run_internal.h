@@ -7,6 +7,7 @@
 #include "core/db/figures/line_list.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_store.h"
+#include "editor/drc/drc_log.h"
 #include "platform/msgbox.h"
 
 struct DRCParam;
@@ -50,7 +51,7 @@ bool DrcOn(const Run& r, int16_t k);
 bool Conductor(const Run& r, int16_t k);
 
 // Writes a phase line; false when it could not be written.
-bool Phase(const Run& r, int16_t phase, int16_t value = 0);
+bool Phase(const Run& r, DrcPhase phase, int16_t value = 0);
 // The "ViaLayer設定に異常がありました" box (no owner).
 void ViaLayerBox();
 

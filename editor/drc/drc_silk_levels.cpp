@@ -8,21 +8,13 @@
 
 namespace {
 
-DrcSilkLevels g_levels;
-
-void ResetHook(DrcResetScope) { DrcSilk_ClearLevels(); }
-const int kHook = DrcState_AddResetHook(&ResetHook);
-
 bool In(const std::vector<int16_t>& list, int32_t level) {
   return std::find(list.begin(), list.end(), level) != list.end();
 }
 
 }  // namespace
 
-DrcSilkLevels& DrcSilk_Levels() {
-  (void)kHook;
-  return g_levels;
-}
+DrcSilkLevels& DrcSilk_Levels() { return DrcRun_State().silkLevels; }
 
 void DrcSilk_SetLevels(std::vector<int16_t> silk, std::vector<int16_t> resist) {
   DrcSilk_Levels() = DrcSilkLevels{std::move(silk), std::move(resist)};

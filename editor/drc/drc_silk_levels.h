@@ -15,8 +15,7 @@ struct DrcSilkLevels {
   std::vector<int16_t> resist;
 };
 
-// The run-wide lists (one run at a time); emptied by DrcState_ResetRun and
-// DrcState_Reset too.
+// The run's lists (DrcRun_State().silkLevels).
 DrcSilkLevels& DrcSilk_Levels();
 // Replaces both lists.
 void DrcSilk_SetLevels(std::vector<int16_t> silk, std::vector<int16_t> resist);

@@ -1,56 +1,49 @@
-// The one object of the design rule check's static data, and its resets.
-// Hooks let the modules that keep data of their own (conflict records,
-// physical nets) be reset with it.
+// The run's state of the design rule check, the run that finds it, and what
+// the check keeps from run to run.
 #include "editor/drc/drc_state.h"
 
-#include <algorithm>
-#include <vector>
+#include <atomic>
+#include <cstdio>
+
+#include "editor/drc/drc_check_fills.h"
+#include "editor/drc/drc_nets.h"
+#include "editor/drc/drc_rule_cache.h"
 
 namespace {
 
-std::vector<DrcResetHook>& Hooks() {
-  static std::vector<DrcResetHook> hooks;
-  return hooks;
-}
-
-void RunHooks(DrcResetScope scope) {
-  for (DrcResetHook hook : Hooks()) hook(scope);
-}
+// The run in progress: its scope publishes it for the run's thread and its
+// workers.
+std::atomic<DrcRunState*> g_current{nullptr};
 
 }  // namespace
 
-DrcState& DrcState_Get() {
-  static DrcState state;
-  return state;
+DrcRunScope::DrcRunScope() : state_(std::make_unique<DrcRunState>()), outer_(g_current.load()) {
+  g_current.store(state_.get());
 }
 
-int DrcState_AddResetHook(DrcResetHook hook) {
-  std::vector<DrcResetHook>& hooks = Hooks();
-  if (hook != nullptr && std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
-  return 1;
+DrcRunScope::~DrcRunScope() { g_current.store(outer_); }
+
+DrcRunState& DrcRun_State() {
+  if (DrcRunState* s = g_current.load()) return *s;
+  // A reader outside every run is a fault of its caller; it is told once and
+  // given a state no run reads, rather than the program stopping with the
+  // user's design open.
+  static std::atomic<bool> told{false};
+  if (!told.exchange(true)) std::fputs("design rule check: its state was asked for with no run in progress\n", stderr);
+  static DrcRunState outside;
+  return outside;
 }
 
-namespace {
+bool DrcRun_InProgress() { return g_current.load() != nullptr; }
 
-void ClearRun(DrcState& s) {
-  DrcShapes_Reset(&s.shapes);
-  s.area = DrcCheckArea{};
-  s.opt = DrcCheckOptions{};
-  s.progress = nullptr;
-  std::fill(std::begin(s.progressText), std::end(s.progressText), '\0');
+DrcKept& DrcKept_Get() {
+  static DrcKept kept;
+  return kept;
 }
 
-}  // namespace
-
-void DrcState_ResetRun() {
-  ClearRun(DrcState_Get());
-  RunHooks(kDrcResetRun);
-}
-
-void DrcState_Reset() {
-  DrcState& s = DrcState_Get();
-  ClearRun(s);
-  s.indexLiteral = 0;
-  s.params = DrcParams{};
-  RunHooks(kDrcResetAll);
+void DrcKept_Reset() {
+  DrcKept_Get() = DrcKept{};
+  DrcRule_ResetCache();
+  DrcChk_SetSameNetFillClearanceSource(nullptr);
+  DrcNet_Reset();
 }

@@ -1,33 +1,38 @@
-// The static data of the design rule check, in one object: one run at a
-// time, on the command thread. Parts of it live for one layer (the shape
-// tables), for one run (the check area, the options, the progress window) or
-// as long as the program (the hole clearances and same-net flags).
+// The state of the design rule check. A run owns its state: a DrcRunScope
+// makes it when the run starts and drops it when the run ends, and the
+// run's code finds it through the run (DrcRun_State) meanwhile, on the
+// run's thread and on its workers. Nothing of one run is left for the next.
 //
-// DrcState_ResetRun is what a run clears before it starts; DrcState_Reset
-// gives the state the program starts with, for tests. Modules of the check
-// that keep run data of their own register a reset hook, so that one
-// DrcState_Reset also clears them.
+// What the check keeps from run to run (the hole clearances, the same-net
+// flags, the candidate index switch) has its own owner (DrcKept); the rule
+// clearance table, the same-net fill clearance source and the physical net
+// table live in their modules for the same reason. DrcKept_Reset puts all of
+// them back as the program starts (tests, benches).
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "editor/drc/drc_area.h"
+#include "editor/drc/drc_collect.h"
+#include "editor/drc/drc_conv_run.h"
 #include "editor/drc/drc_params.h"
+#include "editor/drc/drc_records.h"
 #include "editor/drc/drc_shapes.h"
+#include "editor/drc/drc_silk_levels.h"
 
 class ProgressPort;
 
 // Bytes of DrcProgressText, the short form of the last check header.
 inline constexpr int kDrcProgressTextBytes = 128;
 
-struct DrcState {
+struct DrcRunState {
   // Check shapes of the layer under check, and the values the conversions
-  // leave for the passes. Per layer.
+  // leave for the passes.
   DrcShapeTables shapes;
-
   // The check area (DrcCheckArea): overwritten by every set operation, kept
-  // across layers. Per run.
+  // across layers.
   DrcCheckArea area;
-  // The option words (DrcOpt_Flags, DrcPairTolerance, ...). Set per run.
+  // The option words (DrcOpt_Flags, DrcPairTolerance, ...).
   DrcCheckOptions opt;
 
   // The run's progress window (DrcProgressWnd); null sends nothing.
@@ -35,30 +40,50 @@ struct DrcState {
   // DrcProgressText: CP932, zero-terminated.
   char progressText[kDrcProgressTextBytes] = {};
 
+  // The findings of the run and of the level under check.
+  DrcErrArray errors;
+  DrcLevelErrList levelErrors;
+  // The level under check and the figure-plane offset method.
+  DrcConvRun conv;
+  // The silk and resist levels of the layer under check.
+  DrcSilkLevels silkLevels;
+  // The widest silk text the silk-text pass has seen.
+  int32_t widestText = 0;
+};
+
+// The run of the check: its state, made fresh when the scope opens and
+// dropped when it closes. A scope opened while another is open stands for
+// its run until it closes (a run inside a test, a check inside a check).
+// Opened and closed on the run's thread; the run's workers read the state.
+class DrcRunScope {
+ public:
+  DrcRunScope();
+  ~DrcRunScope();
+  DrcRunScope(const DrcRunScope&) = delete;
+  DrcRunScope& operator=(const DrcRunScope&) = delete;
+  DrcRunState& State() { return *state_; }
+
+ private:
+  std::unique_ptr<DrcRunState> state_;
+  DrcRunState* outer_;
+};
+
+// The state of the run in progress. Every reader is part of a run; one that
+// asks with no run in progress is told on the error stream (once) and gets a
+// state of its own that no run reads.
+DrcRunState& DrcRun_State();
+// Whether a run is in progress.
+bool DrcRun_InProgress();
+
+// What the check keeps from run to run, for the program's life. Written on
+// the command thread (the settings, the pair checks' hole clearances); the
+// run's workers read it while the run's thread waits for them.
+struct DrcKept {
+  // Hole clearances and the same-net flags.
+  DrcParams params;
   // 1: candidate queries answer every index (the plain walk over all pairs).
   int indexLiteral = 0;
-
-  // Kept across runs: hole clearances and the same-net flags.
-  DrcParams params;
 };
-
-// The one state object.
-DrcState& DrcState_Get();
-
-// Scope handed to reset hooks.
-enum DrcResetScope : int {
-  kDrcResetRun,  // a run starts: per-run and per-layer data
-  kDrcResetAll,  // back to the program's start (tests), kept values included
-};
-using DrcResetHook = void (*)(DrcResetScope scope);
-// Adds a hook that DrcState_ResetRun and DrcState_Reset call after their own
-// reset; adding one twice adds it once. Returns 1 (so a module can register
-// from a static initialiser).
-int DrcState_AddResetHook(DrcResetHook hook);
-
-// Before a run: shape tables dropped, run-wide values (largest pad and VIA,
-// VIA marker) zero, check area, options and progress text cleared, no window.
-// Kept: hole clearances, same-net flags, the index switch.
-void DrcState_ResetRun();
-// Everything to the program's start state.
-void DrcState_Reset();
+DrcKept& DrcKept_Get();
+// Everything kept, here and in the modules, back to the program's start.
+void DrcKept_Reset();

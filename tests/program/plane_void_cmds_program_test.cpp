@@ -24,6 +24,7 @@
 #include "core/nets/sig_pages.h"
 #include "core/tables/level_table.h"
 #include "editor/drc/drc_plane_verify.h"
+#include "editor/drc/drc_state.h"
 #include "editor/planes/plane_panels_model.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
@@ -198,6 +199,7 @@ TEST(ProgramPlaneVoidCmds, AnAutomaticVoidStaysOnThePlanesLevelAndPassesTheHatch
 
   DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
   ASSERT_NE(ctx, nullptr);
+  const DrcRunScope run;  // the two checks as a run makes them
   EXPECT_EQ(DrcPlane_HatchCheck(ctx, editor.View(), nullptr, nullptr), 0)
       << ReadFile(tolva::test::TempDir() + kDrcHatchLogName);
   int32_t findings = 0;

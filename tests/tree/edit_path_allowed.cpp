@@ -24,9 +24,15 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/artwork/rot_copy_engine.cpp", "not yet moved: artwork"},
       {"editor/artwork/sig_arc_taper_cmd.cpp", "not yet moved: artwork"},
       {"editor/artwork/smd_taper_cmd.cpp", "not yet moved: artwork"},
-      {"editor/drc/drc_report.cpp", "not yet moved: design rule checks"},
-      {"editor/drc/drc_run.cpp", "not yet moved: design rule checks"},
-      {"editor/drc/drc_setting.cpp", "not yet moved: design rule checks"},
+      {"editor/drc/drc_report.cpp",
+       "no command edit: the check's error marks fill and empty whole error-output levels all over the board, "
+       "nothing to take back; the view is drawn again once after the report, or after a level is emptied"},
+      {"editor/drc/drc_run.cpp",
+       "no command edit: after a clean run turned the wiring into signal lines, the solid figure display shows it "
+       "only when the whole view is drawn again; the run holds no records of its own"},
+      {"editor/drc/drc_setting.cpp",
+       "no command edit: the settings dialog's level rows change how whole levels show, and the whole view is "
+       "drawn again; no record is touched"},
       {"editor/edit/edit_cmd.cpp", "not yet moved: moving, copying and deleting by kind"},
       {"editor/edit/info_change_cmd.cpp", "not yet moved: moving, copying and deleting by kind"},
       {"editor/edit/info_change_sig.cpp", "not yet moved: moving, copying and deleting by kind"},

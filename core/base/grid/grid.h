@@ -10,10 +10,10 @@
 #include "core/base/grid/grid_object.h"
 #include "core/qnt_api.h"
 
-// The current grid object, or null before the first design.
+// The current grid object: the one set by hand, else the session design's.
 QNT_API GrdObject* GRD_GetObject();
-// Makes the grid object inside a design's system table the current one (null:
-// none) and returns it. Its display grid names are kept zero-terminated.
+// Sets a grid object by hand in place of the session design's until a design
+// is initialised (null: at once) and returns it; names end with a zero.
 QNT_API GrdObject* GRD_SetObject(GrdObject* obj);
 
 // Current group number; -1 without object.

@@ -2,8 +2,8 @@
 // logical points, and the rounding of a point into the active input grid.
 //
 // NOTES ON THE DESIGN
-// (1) The current object is the one of the design last passed to
-//     GRD_SetObject; it lives in that design's system table page.
+// (1) The current object lives in the session design's system table page and
+//     is found there on each ask (the finder); one set by hand stands in.
 // (2) The object comes from a design file, so every index it holds (current
 //     group, active slot, input grid of a slot, display grid of an input grid,
 //     absolute-value origin group) is range-checked where it is followed; an
@@ -19,6 +19,7 @@
 namespace {
 
 std::atomic<GrdObject*> g_object{nullptr};
+std::atomic<GrdObjectFinder> g_finder{nullptr};
 std::atomic<double> g_main_limit{0.0};
 std::atomic<double> g_sub_limit{0.0};
 
@@ -75,11 +76,21 @@ int32_t Snap(int32_t v, int32_t o, int32_t p) {
 
 }  // namespace
 
-GrdObject* GRD_GetObject() { return g_object.load(); }
+GrdObject* GRD_GetObject() {
+  if (GrdObject* set = g_object.load()) return set;
+  const GrdObjectFinder find = g_finder.load();
+  return find ? find() : nullptr;
+}
 
-GrdObject* GRD_SetObject(GrdObject* obj) {
+void GRD_SetObjectFinder(GrdObjectFinder find) { g_finder.store(find); }
+
+void GRD_TerminateNames(GrdObject* obj) {
   if (obj)
     for (GrdDspGrid& d : obj->dsp) d.name[sizeof d.name - 1] = '\0';
+}
+
+GrdObject* GRD_SetObject(GrdObject* obj) {
+  GRD_TerminateNames(obj);
   g_object.store(obj);
   return obj;
 }

@@ -1,6 +1,6 @@
 // The class pages of the record kinds: small settings pages of the design,
-// listed in the table-page list, cached in the design context and reached by
-// the process-wide pointer of their module.
+// listed in the table-page list and cached in the design context (the
+// session's context for the modules' getters without one).
 #pragma once
 #include <cstdint>
 

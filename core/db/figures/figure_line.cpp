@@ -22,11 +22,10 @@
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
 #include "core/tables/via_table.h"
-#include "core/db/store/page_followers.h"
+#include "core/db/store/design_session.h"
 
 namespace {
 
-PagePointer g_pdlClass;  // follows its page (see page_followers.h)
 
 void PdlDefaults(DDMContext*, void* data) {
   PdlClass c{};
@@ -125,11 +124,10 @@ void FlashCommon(QNFigRec* out, const QNFigRec* src, int32_t aperture, FmtXY at,
 
 }  // namespace
 
-DataPH* PDL_Get_PdlClass() { return static_cast<DataPH*>(g_pdlClass.Get()); }
+DataPH* PDL_Get_PdlClass() { return FigOpenClassPage(DDM_SessionContext(), kDdmClassFigLine, kPageCodePdlClass); }
 
 int PDL_ModuleInit(DDMContext* ctx) {
   DataPH* page = FigOpenOrCreateClassPage(ctx, kDdmClassFigLine, kPageCodePdlClass, sizeof(PdlClass), PdlDefaults);
-  g_pdlClass.Set(page);
   return page ? 1 : 0;
 }
 

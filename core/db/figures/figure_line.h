@@ -60,10 +60,10 @@ enum : int {
 };
 
 // The class page (its header; the settings follow the 112-byte header) of the
-// design initialised last, or null.
+// session's design (design_session.h), or null.
 QNT_API DataPH* PDL_Get_PdlClass();
-// Finds the class page (caching it) or makes it with its defaults, and sets
-// the class pointer. 1, or 0 when it could not be made.
+// Finds the class page (caching it in the context) or makes it with its
+// defaults. 1, or 0 when it could not be made.
 QNT_API int PDL_ModuleInit(DDMContext* ctx);
 
 // Fills a new line record (status 0, page link empty, marks 0; the element

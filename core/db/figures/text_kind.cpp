@@ -27,11 +27,10 @@
 #include "core/db/pages/text_checks_internal.h"
 #include "core/db/planes/plane_class.h"
 #include "core/db/store/root_pages.h"
-#include "core/db/store/page_followers.h"
+#include "core/db/store/design_session.h"
 
 namespace {
 
-PagePointer g_pdtClass;  // follows its page (see page_followers.h)
 
 void PdtDefaults(DDMContext* ctx, void* data) {
   // The first two values come from the design's plane-text class page, or its defaults.
@@ -63,11 +62,10 @@ void DropEmptyText(TextRec* t, int32_t level) {
 
 }  // namespace
 
-DataPH* PDT_GetPDTClass() { return static_cast<DataPH*>(g_pdtClass.Get()); }
+DataPH* PDT_GetPDTClass() { return FigOpenClassPage(DDM_SessionContext(), kDdmClassText, kPageCodePdtClass); }
 
 int PDT_ModuleInit(DDMContext* ctx) {
   DataPH* page = FigOpenOrCreateClassPage(ctx, kDdmClassText, kPageCodePdtClass, sizeof(PdtClass), PdtDefaults);
-  g_pdtClass.Set(page);
   return page ? 1 : 0;
 }
 

@@ -36,9 +36,9 @@ static_assert(offsetof(PdtClass, group[0]) == 12);
 static_assert(offsetof(PdtClass, group[1]) == 32);
 static_assert(offsetof(PdtClassGroup, value16) == 16);
 
-// The class page of the design initialised last (its header), or null.
+// The class page of the session's design (its header), or null.
 QNT_API DataPH* PDT_GetPDTClass();
-// Finds or makes the class page and sets the class pointer; 1, or 0.
+// Finds or makes the class page (cached in the context); 1, or 0.
 QNT_API int PDT_ModuleInit(DDMContext* ctx);
 
 // Prepares a new text page: status 0, capacity 40, count 0, key 1 = level,

@@ -23,12 +23,10 @@
 #include "core/tables/via_layer_table.h"
 #include "core/tables/via_record_walk_internal.h"
 #include "core/tables/via_table.h"
-#include "core/db/store/page_followers.h"
+#include "core/db/store/design_session.h"
 
 namespace {
 
-PagePointer g_pdvClass;  // follows its page (see page_followers.h)
-PagePointer g_pdsClass;  // follows its page (see page_followers.h)
 
 constexpr uint32_t kPageCodeNetGroup = 0x3030;
 constexpr uint32_t kPageCodeSigVias = 0xA5040;
@@ -110,18 +108,16 @@ int SigViaPageUses(const DataPH* h, int32_t viaNo) {
 
 }  // namespace
 
-DataPH* PDV_Get_PdvClass() { return static_cast<DataPH*>(g_pdvClass.Get()); }
-DataPH* PDS_Get_PdsClass() { return static_cast<DataPH*>(g_pdsClass.Get()); }
+DataPH* PDV_Get_PdvClass() { return FigOpenClassPage(DDM_SessionContext(), kDdmClassFigVia, kPageCodePdvClass); }
+DataPH* PDS_Get_PdsClass() { return DDM_Open_PDSCommon(DDM_SessionContext()); }
 
 int PDV_ModuleInit(DDMContext* ctx) {
   DataPH* page = FigOpenOrCreateClassPage(ctx, kDdmClassFigVia, kPageCodePdvClass, sizeof(PdvClass), PdvDefaults);
-  g_pdvClass.Set(page);
   return page ? 1 : 0;
 }
 
 int PDS_ModuleInit(DDMContext* ctx) {
   DataPH* page = FigOpenOrCreateClassPage(ctx, kDdmPartCommon, kPageCodePdsCommon, sizeof(PdsCommon), PdsDefaults);
-  g_pdsClass.Set(page);
   return page ? 1 : 0;
 }
 

@@ -131,10 +131,10 @@ static_assert(offsetof(PdsCommon, groupLength.otherWord4342) == 4342);
 static_assert(offsetof(PdsCommon, groupLength.showNet3) == 4346);
 static_assert(offsetof(PdsCommon, groupLength.rightAlign3) == 4350);
 
-// Class pages of the design initialised last (their headers), or null.
+// Class pages of the session's design (their headers), or null.
 QNT_API DataPH* PDV_Get_PdvClass();
 QNT_API DataPH* PDS_Get_PdsClass();
-// Find or make the class page and set the class pointer; 1, or 0.
+// Find or make the class page (cached in the context); 1, or 0.
 QNT_API int PDV_ModuleInit(DDMContext* ctx);
 QNT_API int PDS_ModuleInit(DDMContext* ctx);
 // The common settings page (its header) of the design, or null.

@@ -1,7 +1,7 @@
 // Database initialisation: turns whatever the store of a design holds into a
 // complete design. Every table and class page is found or made with its
-// defaults, the process-wide module pointers are bound to this design, and the
-// transient record marks are cleared.
+// defaults (and cached in the context), and the transient record marks are
+// cleared.
 #pragma once
 #include "core/db/store/design_context.h"
 #include "core/qnt_api.h"

@@ -1,5 +1,5 @@
 // The class pages of the plane modules: finding them, making them with their
-// defaults, and the process-wide pointers the modules' getters return.
+// defaults, and the getters that find them in the session's design.
 #include "core/db/planes/plane_class.h"
 
 #include <algorithm>
@@ -7,14 +7,10 @@
 #include <string>
 
 #include "core/db/figures/class_page.h"
-#include "core/db/store/page_followers.h"
+#include "core/db/store/design_session.h"
 #include "platform/sjis.h"
 
 namespace {
-
-PagePointer g_pzb;  // follows its page (see page_followers.h)
-PagePointer g_pzl;  // follows its page (see page_followers.h)
-PagePointer g_pzt;  // follows its page (see page_followers.h)
 
 void PzbDefaults(DDMContext*, void* data) {
   PzbClass c{};
@@ -42,29 +38,26 @@ void PztDefaults(DDMContext*, void* data) {
   std::memcpy(data, &c, sizeof c);
 }
 
-int Init(DDMContext* ctx, PagePointer* pointer, DdmPageSlot slot, uint32_t code, uint32_t bytes,
-         void (*defaults)(DDMContext*, void*)) {
-  DataPH* page = FigOpenOrCreateClassPage(ctx, slot, code, bytes, defaults);
-  pointer->Set(page);
-  return page ? 1 : 0;
+int Init(DDMContext* ctx, DdmPageSlot slot, uint32_t code, uint32_t bytes, void (*defaults)(DDMContext*, void*)) {
+  return FigOpenOrCreateClassPage(ctx, slot, code, bytes, defaults) ? 1 : 0;
 }
 
 }  // namespace
 
-DataPH* PZB_Get_PzbClass() { return static_cast<DataPH*>(g_pzb.Get()); }
-DataPH* PZL_Get_PzlClass() { return static_cast<DataPH*>(g_pzl.Get()); }
-DataPH* PZT_GetPZTClass() { return static_cast<DataPH*>(g_pzt.Get()); }
+DataPH* PZB_Get_PzbClass() { return DDM_Open_PzbClass(DDM_SessionContext()); }
+DataPH* PZL_Get_PzlClass() { return DDM_Open_PzlClass(DDM_SessionContext()); }
+DataPH* PZT_GetPZTClass() { return DDM_Open_PztClass(DDM_SessionContext()); }
 
 DataPH* DDM_Open_PzbClass(DDMContext* ctx) { return FigOpenClassPage(ctx, kDdmClassPlane, kPageCodePzbClass); }
 DataPH* DDM_Open_PzlClass(DDMContext* ctx) { return FigOpenClassPage(ctx, kDdmClassPlaneLine, kPageCodePzlClass); }
 DataPH* DDM_Open_PztClass(DDMContext* ctx) { return FigOpenClassPage(ctx, kDdmClassPlaneText, kPageCodePztClass); }
 
 int PZB_ModuleInit(DDMContext* ctx) {
-  return Init(ctx, &g_pzb, kDdmClassPlane, kPageCodePzbClass, sizeof(PzbClass), PzbDefaults);
+  return Init(ctx, kDdmClassPlane, kPageCodePzbClass, sizeof(PzbClass), PzbDefaults);
 }
 int PZL_ModuleInit(DDMContext* ctx) {
-  return Init(ctx, &g_pzl, kDdmClassPlaneLine, kPageCodePzlClass, sizeof(PzlClass), PzlDefaults);
+  return Init(ctx, kDdmClassPlaneLine, kPageCodePzlClass, sizeof(PzlClass), PzlDefaults);
 }
 int PZT_ModuleInit(DDMContext* ctx) {
-  return Init(ctx, &g_pzt, kDdmClassPlaneText, kPageCodePztClass, sizeof(PztClass), PztDefaults);
+  return Init(ctx, kDdmClassPlaneText, kPageCodePztClass, sizeof(PztClass), PztDefaults);
 }

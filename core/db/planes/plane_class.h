@@ -77,7 +77,7 @@ static_assert(sizeof(PztClass) == 12);
 static_assert(offsetof(PztClass, value4) == 4);
 static_assert(offsetof(PztClass, flags8) == 8);
 
-// The class page of the design initialised last (its header), or null.
+// The class page of the session's design (its header), or null.
 QNT_API DataPH* PZB_Get_PzbClass();
 QNT_API DataPH* PZL_Get_PzlClass();
 QNT_API DataPH* PZT_GetPZTClass();
@@ -88,8 +88,8 @@ QNT_API DataPH* DDM_Open_PzbClass(DDMContext* ctx);
 QNT_API DataPH* DDM_Open_PzlClass(DDMContext* ctx);
 QNT_API DataPH* DDM_Open_PztClass(DDMContext* ctx);
 
-// Finds the class page or makes it with its defaults, and sets the module's
-// pointer. 1 when the design then has the page, else 0 (the getter then
+// Finds the class page or makes it with its defaults (cached in the
+// context). 1 when the design then has the page, else 0 (the getter then
 // gives null).
 QNT_API int PZB_ModuleInit(DDMContext* ctx);
 QNT_API int PZL_ModuleInit(DDMContext* ctx);

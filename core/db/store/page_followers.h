@@ -1,10 +1,10 @@
-// Process-wide pointers into pages.
+// Pointers into pages kept beyond one call.
 //
-// Some modules keep one pointer into a page of the open design for callers
-// without a design context (the environment, level, aperture, via and line
-// tables' "class" pointers, the grid object inside the system table). Such a
-// pointer must follow its page when the page is re-sized and become null when
-// the page is deleted or its store cleared or closed; otherwise it dangles.
+// What a command keeps between its steps by address (the tapers it took off
+// a line until its take-back) must follow its page when the page is re-sized
+// and end when the page is deleted or its store cleared or closed; otherwise
+// it dangles. Tables and class pages are never kept so: every caller looks
+// them up on a design context (its own, or the session's).
 #pragma once
 #include <atomic>
 

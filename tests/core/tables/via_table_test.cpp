@@ -93,13 +93,15 @@ TEST_F(ViaTable, FirstAddGrowsByAThousandRowsAndEveryHolderSeesTheMovedPage) {
   DDM_Close(other);
 }
 
-TEST_F(ViaTable, ClearingAStoreEmptiesTheModulePointersIntoItOnly) {
+TEST_F(ViaTable, ClearingAStoreEmptiesWhatTheGettersFindInItOnly) {
   WPSHandle otherStore = WPS_OpenInMemory(1 << 20);
   DDMContext* other = DDM_Open(otherStore);
+  DAM_SetStoreHandle(store, 0, 0, nullptr);  // the first design is the session's again
   ASSERT_EQ(DDM_ClearContext(other), 1);
   EXPECT_EQ(TVT_Get_TvtClass(), Vias());
   DDM_Close(other);
   WPS_Close(otherStore);
+  EXPECT_EQ(TVT_Get_TvtClass(), Vias());
   ASSERT_EQ(DDM_ClearContext(ctx), 1);
   EXPECT_EQ(TVT_Get_TvtClass(), nullptr);
   EXPECT_EQ(TLL_Get_TllClass(), nullptr);

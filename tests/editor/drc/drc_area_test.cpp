@@ -25,7 +25,7 @@ DrcFillPiece Square(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 }
 
 void ExpectArea(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY) {
-  const DrcCheckArea& a = DrcState_Get().area;
+  const DrcCheckArea& a = DrcRun_State().area;
   EXPECT_EQ(a.minX, minX);
   EXPECT_EQ(a.minY, minY);
   EXPECT_EQ(a.maxX, maxX);
@@ -33,8 +33,9 @@ void ExpectArea(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY) {
 }
 
 struct DrcArea : ::testing::Test {
-  void SetUp() override { DrcState_Reset(); }
-  void TearDown() override { DrcState_Reset(); }
+  DrcRunScope drcRun;  // the check's run the test stands in
+  void SetUp() override { DrcKept_Reset(); }
+  void TearDown() override { DrcKept_Reset(); }
 };
 
 TEST_F(DrcArea, ArcBoxesTakeOnlyTheQuadrantPointsTheySweep) {
@@ -175,11 +176,11 @@ TEST_F(DrcArea, OptionWordsComeFromTheParameterFlags) {
   for (const auto& b : bits) {
     param.flags = b.flag;
     EXPECT_EQ(DrcOpt_Load(&param), 1);
-    EXPECT_EQ(DrcState_Get().opt.flags, b.opt) << std::hex << b.flag;
+    EXPECT_EQ(DrcRun_State().opt.flags, b.opt) << std::hex << b.flag;
   }
   param.flags = 0xFFFFFFFFu;
   DrcOpt_Load(&param);
-  const DrcCheckOptions& o = DrcState_Get().opt;
+  const DrcCheckOptions& o = DrcRun_State().opt;
   EXPECT_EQ(o.flags, 0x3F);
   EXPECT_EQ(o.signalTable, 1);
   EXPECT_EQ(o.ratsDelete, 1);

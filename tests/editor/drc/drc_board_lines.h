@@ -29,14 +29,15 @@ inline BoardLayer DrcBoardLayer_Read(const seeded_board::Spec& spec, uint32_t st
   board->storeBytes = storeBytes;
   board->SetUp();
   seeded_board::Build(*board, spec);
-  DrcState_Reset();
+  DrcKept_Reset();
+  const DrcRunScope run;  // the conversions run as in a check
   DrcConv_Run().currentLevel = level;
   DrcTable<DRCLA> lines;
   DrcSLinConv_Lin(board->ctx, level, &lines);
   DrcPZbConv_DrcPln(board->ctx, level, 0);
   out.lines.assign(lines.rows.begin(), lines.rows.begin() + lines.count);
-  out.fills = DrcState_Get().shapes.levelFills;
-  DrcState_Reset();
+  out.fills = DrcRun_State().shapes.levelFills;
+  DrcKept_Reset();
   board->TearDown();
   for (DRCLA& d : out.lines) d.net = -1, d.source = nullptr;
   for (DrcFillPiece& p : out.fills.pieces) {

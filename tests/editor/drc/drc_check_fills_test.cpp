@@ -51,7 +51,7 @@ Vertex Pt(double x, double y) { return {kPzbPoint, Units(x), Units(y), 0}; }
 Vertex Ccw(double x, double y, double r) { return {kPzbArcCcw, Units(x), Units(y), Units(r)}; }
 
 struct FillChecks : drc_test::ConvBoard {
-  DrcShapeTables& T() { return DrcState_Get().shapes; }
+  DrcShapeTables& T() { return DrcRun_State().shapes; }
   std::vector<DrcErrRec>& Recs() { return DrcErr_LevelList().recs; }
 
   void SetUp() override {
@@ -60,7 +60,7 @@ struct FillChecks : drc_test::ConvBoard {
       board.SetClearance(1, p.first, p.second, rt_board::kClearance);
     board.SetPlaneLineWidth(1, kPlaneLine);
     T().maxLineWidth = 100000;  // what a layer without lines is given
-    DrcState_Get().opt.pairTolerance[kDrcTolFillFill] = kFillTolerance;
+    DrcRun_State().opt.pairTolerance[kDrcTolFillFill] = kFillTolerance;
     DrcChk_SetSameNetFillClearanceSource([](DDMContext*) { return g_sameNetClearance; });
   }
   void TearDown() override {
@@ -69,7 +69,7 @@ struct FillChecks : drc_test::ConvBoard {
   }
 
   void SameNet(bool on, double mm) {
-    DrcState_Get().params.sameNetFill = on ? 1 : 0;
+    DrcKept_Get().params.sameNetFill = on ? 1 : 0;
     g_sameNetClearance = Units(mm);
   }
 
@@ -167,7 +167,7 @@ TEST_F(FillChecks, TwoSetsAreComparedPieceByPieceAtTheFirstSetsLevel) {
 // reach (widest line + E) is shorter.
 TEST_F(FillChecks, TheSameNetReachNeverShortensTheWidestRulesReach) {
   board.SetClearance(1, 48, 48, -1);
-  DrcState_Get().opt.signalTable = 1;
+  DrcRun_State().opt.signalTable = 1;
   DrcRule_Cache().rows[5][14 - 1] = 50000;
   DrcRule_Cache().max[14] = 50000;
   T().maxLineWidth = 1000;
@@ -504,7 +504,7 @@ struct FillsEquivalence : FillChecks {
     auto u = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
     for (const auto& p : std::vector<std::pair<int32_t, int32_t>>{{48, 48}, {17, 17}, {17, 144}, {48, 17}})
       board.SetClearance(1, p.first, p.second, pick(0, 4) == 0 ? -1 : pick(0, 40000));
-    DrcState_Get().opt.signalTable = pick(0, 1);
+    DrcRun_State().opt.signalTable = pick(0, 1);
     for (int32_t r = 2; r <= 4; ++r)
       for (int check : {14, 15, 19, 24}) DrcRule_Cache().rows[r][check - 1] = pick(-1, 50000);
     for (int check = 1; check < kDrcCheckSlots; ++check) {
@@ -545,7 +545,7 @@ struct FillsEquivalence : FillChecks {
     work.resize(sets.size());
     for (size_t i = 0; i < sets.size(); ++i) work[i] = sets[i];  // the second run reuses the first run's storage
     T().partFillSet = parts;
-    DrcState_Get().area = DrcCheckArea{};
+    DrcRun_State().area = DrcCheckArea{};
     DrcIndex_SetLiteral(literal);
     DrcChk_FillGroup(ctx, nullptr, &work[0]);
     DrcChk_FillFill(ctx, nullptr, &work[0], &work[1]);
@@ -568,7 +568,7 @@ struct FillsEquivalence : FillChecks {
     for (const DrcFillSet& set : work)
       for (const DrcFillPiece& p : set.pieces) Put(&s, p.prims[0].net);
     for (const DrcFillPiece& p : T().partFillSet.pieces) Put(&s, p.prims[0].net);
-    const DrcCheckArea& a = DrcState_Get().area;
+    const DrcCheckArea& a = DrcRun_State().area;
     Put(&s, a.minX), Put(&s, a.minY), Put(&s, a.maxX), Put(&s, a.maxY);
     return s;
   }

@@ -48,7 +48,7 @@ constexpr int32_t kNear = rt_board::kPadWidth / 2 + kW / 2 + 5000;
 constexpr int32_t kLineNear = kW + kC / 2;
 
 struct LineChecks : drc_test::ConvBoard {
-  DrcShapeTables& T() { return DrcState_Get().shapes; }
+  DrcShapeTables& T() { return DrcRun_State().shapes; }
   std::vector<DrcErrRec>& Recs() { return DrcErr_LevelList().recs; }
 
   void SetUp() override {
@@ -131,7 +131,7 @@ TEST_F(LineChecks, PinsAndViasAgainstPartLinesUseTheCheckOfTheirPair) {
 TEST_F(LineChecks, AHoleAgainstAnotherPartsLineUsesTheOtherPinHoleClearance) {
   constexpr int32_t kHole = 30000;
   const int32_t nearHole = kHole / 2 + kW / 2 + kC / 2;  // the hole's edge 5 µm from the line's
-  DrcState_Get().opt.flags |= kDrcOptDrill;  // holes are measured
+  DrcRun_State().opt.flags |= kDrcOptDrill;  // holes are measured
   for (const int32_t stale : {-1, 77777}) {
     SCOPED_TRACE(stale);
     for (const bool via : {false, true}) {
@@ -143,7 +143,7 @@ TEST_F(LineChecks, AHoleAgainstAnotherPartsLineUsesTheOtherPinHoleClearance) {
       DrcFlashRec& pad = via ? AddVia(100000, nearHole) : AddPin(100000, nearHole, 2);
       pad.kindWord |= kDrcFlashHoleRec;
       pad.holeX = pad.holeY = kHole;
-      DrcState_Get().params.holeClr[kDrcHolePin] = stale;
+      DrcKept_Get().params.holeClr[kDrcHolePin] = stale;
       if (via) {
         DrcChk_ViaLine(ctx, nullptr, 1, 1);
       } else {
@@ -220,7 +220,7 @@ TEST_F(LineChecks, WithNoPadsTheChecksCompareNothingAndThePassStillWritesTheirPh
 // nothing.
 TEST_F(LineChecks, ALinesNetRuleRaisesButNeverLowersThePadsClearance) {
   constexpr int32_t kRule = 5;
-  DrcState_Get().opt.signalTable = 1;
+  DrcRun_State().opt.signalTable = 1;
   DRCLA& line = AddLine(Wire(0, 0, 100000, 0));
   AddVia(50000, kNear + 10000);  // 15 µm of copper gap
   const struct {
@@ -272,7 +272,7 @@ TEST_F(LineChecks, PartLineLineMode1NeverTakesTheLastPartLineAsFirstItem) {
   AddLine(Wire(0, 1000000 + kLineNear, 100000, 1000000 + kLineNear));
   const int32_t margin = kW + kC;
   auto areaIs = [](const DrcCheckArea& want) {
-    const DrcCheckArea& a = DrcState_Get().area;
+    const DrcCheckArea& a = DrcRun_State().area;
     return a.minX == want.minX && a.minY == want.minY && a.maxX == want.maxX && a.maxY == want.maxY;
   };
   DrcChk_PartLineLine(ctx, nullptr, 1, 1);
@@ -342,7 +342,7 @@ TEST_F(LineChecks, EachPartFillMeetsItsOwnPartsLinesInMode1AndTheOtherPartsLines
 TEST_F(LineChecks, AnUnsetLevelClearanceLeavesLinesToTheirNetRules) {
   constexpr int32_t kRule = 5;
   board.SetClearance(1, 32, 32, -1);
-  DrcState_Get().opt.signalTable = 1;
+  DrcRun_State().opt.signalTable = 1;
   DrcRule_Cache().rows[kRule][7 - 1] = 3 * kW;
   DrcRule_Cache().max[7] = 3 * kW;
   AddLine(Wire(0, 0, 100000, 0));
@@ -378,7 +378,7 @@ std::string PassState() {
   for (const DrcPhysNetEntry& e : t.entries) Put(&s, e.state), Put(&s, e.group), Put(&s, e.logicalNet);
   Put(&s, t.pinNetMax);
   s += "|shapes|";
-  DrcShapeTables& sh = DrcState_Get().shapes;
+  DrcShapeTables& sh = DrcRun_State().shapes;
   for (const DrcTable<DrcFlashRec>* pads : {&sh.pinPads, &sh.viaPads})
     for (int32_t i = 0; i < pads->count; ++i) Put(&s, (*pads)[i].net);
   for (const DrcTable<DRCLA>* lines : {&sh.lineItems, &sh.partLines})
@@ -393,9 +393,9 @@ std::string PassState() {
   for (const DrcFillSet* f : sets)
     for (const DrcFillPiece& piece : f->pieces)
       for (const DRCLA& d : piece.prims) Put(&s, d.net);
-  const DrcCheckArea& a = DrcState_Get().area;
+  const DrcCheckArea& a = DrcRun_State().area;
   Put(&s, a.minX), Put(&s, a.minY), Put(&s, a.maxX), Put(&s, a.maxY);
-  for (int32_t h : DrcState_Get().params.holeClr) Put(&s, h);
+  for (int32_t h : DrcKept_Get().params.holeClr) Put(&s, h);
   return s;
 }
 
@@ -442,7 +442,7 @@ struct LinesEquivalence : LineChecks {
   // handed to lines and fills by the index of the pin.
   std::string Run(int literal, const std::vector<int32_t>& lineNetPins, int threads = 1) {
     DrcThreads_Set(threads);
-    DrcShapeTables& t = DrcState_Get().shapes;
+    DrcShapeTables& t = DrcRun_State().shapes;
     DrcNet_Reset();
     DrcErr_LevelList().recs.clear();
     std::vector<DrcFlashRec> pins = layer.pins;
@@ -468,8 +468,8 @@ struct LinesEquivalence : LineChecks {
         const int32_t net = netOf(k++);
         for (DRCLA& d : piece.prims) d.net = net;
       }
-    DrcState_Get().area = DrcCheckArea{};
-    for (int32_t& h : DrcState_Get().params.holeClr) h = -1;
+    DrcRun_State().area = DrcCheckArea{};
+    for (int32_t& h : DrcKept_Get().params.holeClr) h = -1;
     DrcIndex_SetLiteral(literal);
     const int16_t v = static_cast<int16_t>(TLV_GetViaLayerIdx(TLV_Get_TlvClass(), 1));
     EXPECT_EQ(DrcPass_Wiring(ctx, nullptr, 0, 1, v, nullptr), 1);
@@ -520,8 +520,8 @@ TEST_F(LinesEquivalence, IndexedAndLiteralRunsGiveIdenticalResultsOnFiftySeededD
     std::mt19937 rng(seed);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     for (const auto& c : kCodes) board.SetClearance(1, c[0], c[1], pick(0, 4) == 0 ? -1 : pick(0, 40000));
-    DrcState_Get().opt.signalTable = pick(0, 1);
-    DrcState_Get().opt.flags = static_cast<uint16_t>(pick(0, 63));
+    DrcRun_State().opt.signalTable = pick(0, 1);
+    DrcRun_State().opt.flags = static_cast<uint16_t>(pick(0, 63));
     Rules(rng);
     const int32_t span = pick(300000, 2000000);
     layer = Layer{};
@@ -566,7 +566,7 @@ TEST_F(LinesEquivalence, IndexedAndLiteralRunsGiveIdenticalResultsOnFiftySeededD
     std::vector<int32_t> netPins;
     for (size_t i = 0, n = layer.lines.size() + layer.fills[0].pieces.size() + layer.fills[1].pieces.size(); i < n; ++i)
       netPins.push_back(pick(0, 2) == 0 ? pick(0, int(layer.pins.size()) - 1) : -1);
-    DrcShapeTables& t = DrcState_Get().shapes;
+    DrcShapeTables& t = DrcRun_State().shapes;
     t.largestPad = pick(0, 1) ? 200000 : rt_board::kPadWidth;
     t.maxLineWidth = 40000;
     if (Compare(netPins, "seed " + std::to_string(seed)) > 0) ++withFindings;
@@ -615,7 +615,7 @@ TEST_F(TenthBoardLines, IndexedAndLiteralRunsGiveIdenticalResults) {
     layer.partFills.pieces.push_back(Piece(p.x - 100000, p.y - 150000, p.x + 600000, p.y - 90000, p.part));
   }
   Rules(rng);
-  DrcShapeTables& t = DrcState_Get().shapes;
+  DrcShapeTables& t = DrcRun_State().shapes;
   t.largestVia = drc_test::DrcBoardPads_Apertures();
   t.largestPad = 150000;
   t.maxLineWidth = rt_board::kLineWidth;
@@ -624,7 +624,7 @@ TEST_F(TenthBoardLines, IndexedAndLiteralRunsGiveIdenticalResults) {
   for (size_t i = 0, n = layer.lines.size() + b.fills.pieces.size() + 5; i < n; ++i)
     netPins.push_back(pick(0, 4) == 0 ? pick(0, int(layer.pins.size()) - 1) : -1);
   for (int rules : {0, 1}) {
-    DrcState_Get().opt.signalTable = rules;
+    DrcRun_State().opt.signalTable = rules;
     EXPECT_GT(Compare(netPins, "rules " + std::to_string(rules)), 0u);
   }
 }

@@ -21,7 +21,7 @@ constexpr int32_t kGap = 65000;    // centre distance: 5 µm of copper gap, with
 constexpr int32_t kMargin = 70000; // 0.1 mm clearance + the largest VIA pad (0.6 mm)
 
 struct PadChecks : drc_test::ConvBoard {
-  DrcShapeTables& T() { return DrcState_Get().shapes; }
+  DrcShapeTables& T() { return DrcRun_State().shapes; }
   std::vector<DrcErrRec>& Recs() { return DrcErr_LevelList().recs; }
 
   void SetUp() override {
@@ -121,7 +121,7 @@ struct NetRules : PadChecks {
   static constexpr int32_t kRule = 5;
   void SetUp() override {
     PadChecks::SetUp();
-    DrcState_Get().opt.signalTable = 1;
+    DrcRun_State().opt.signalTable = 1;
   }
   void RuleClearance(int check, int32_t v) {
     DrcRule_Cache().rows[kRule][check - 1] = v;
@@ -137,8 +137,8 @@ TEST_F(NetRules, WithTheLevelClearanceUnsetEitherNetsRuleMeasuresAndIsRecorded) 
   board.SetClearance(1, 18, 17, -1);
   RuleClearance(2, 20000);
   for (int side : {0, 1}) {
-    DrcState_Get().shapes.pinPads.Clear();
-    DrcState_Get().shapes.viaPads.Clear();
+    DrcRun_State().shapes.pinPads.Clear();
+    DrcRun_State().shapes.viaPads.Clear();
     Recs().clear();
     AddPin(0, 0, 1);
     AddVia(70000, 0);  // 10 µm of copper gap: within the rule's 20 µm only
@@ -150,8 +150,8 @@ TEST_F(NetRules, WithTheLevelClearanceUnsetEitherNetsRuleMeasuresAndIsRecorded) 
     EXPECT_EQ(DrcPair_CheckNo(Recs()[0].pair), 2) << side;
   }
   // Without a rule on either pad the pair is not measured.
-  DrcState_Get().shapes.pinPads[0].rule = 0;
-  DrcState_Get().shapes.viaPads[0].rule = 0;
+  DrcRun_State().shapes.pinPads[0].rule = 0;
+  DrcRun_State().shapes.viaPads[0].rule = 0;
   Recs().clear();
   DrcChk_PinPad(ctx, nullptr, 1, 0);
   EXPECT_TRUE(Recs().empty());

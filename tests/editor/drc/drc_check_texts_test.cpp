@@ -87,7 +87,7 @@ enum class Mode { kWalk, kIndexed };
 struct TextChecks : drc_test::ConvBoard, ::testing::WithParamInterface<Mode> {
   std::vector<DRCLA> text;
 
-  DrcShapeTables& T() { return DrcState_Get().shapes; }
+  DrcShapeTables& T() { return DrcRun_State().shapes; }
   std::vector<DrcErrRec>& Recs() { return DrcErr_LevelList().recs; }
   void SetUp() override {
     ConvBoard::SetUp();
@@ -105,7 +105,7 @@ struct TextChecks : drc_test::ConvBoard, ::testing::WithParamInterface<Mode> {
     fn();
   }
   void RuleClearance(int check, int32_t v) {
-    DrcState_Get().opt.signalTable = 1;
+    DrcRun_State().opt.signalTable = 1;
     DrcRule_Cache().rows[kRule][check - 1] = v;
     DrcRule_Cache().max[check] = v;
   }
@@ -243,7 +243,7 @@ TEST_P(TextChecks, APadIsMeasuredOnlyWithItsCentreInTheGrownArea) {
     TextVia(kC);
     EXPECT_EQ(Recs().size(), x == kBorder ? 1u : 0u) << x;
     // The walk leaves the last VIA's area.
-    const DrcCheckArea& a = DrcState_Get().area;
+    const DrcCheckArea& a = DrcRun_State().area;
     EXPECT_EQ(a.maxX, kBorder) << x;
     EXPECT_EQ(a.minY, -(kC + kT + kV)) << x;
   }
@@ -371,9 +371,9 @@ TEST_F(TextSteps, ATextOfABoardOrOfAPartIsKind27) {
   board.SetClearance(1, 18, 64, kC);
   for (bool part : {false, true}) {
     DrcErr_LevelList().recs.clear();
-    DrcState_Get().shapes.viaPads.Clear();
+    DrcRun_State().shapes.viaPads.Clear();
     const int32_t x = part ? 2000000 : 0;
-    DrcState_Get().shapes.viaPads.Append() = Pad(kDrcFlashVia, x + 1000, 1600);
+    DrcRun_State().shapes.viaPads.Append() = Pad(kDrcFlashVia, x + 1000, 1600);
     if (part) {
       PartText(x, 0);
     } else {
@@ -404,10 +404,10 @@ std::string Results() {
   s += "|nets|";
   for (const DrcPhysNetEntry& e : DrcNet_Table().entries) Put(&s, e.state), Put(&s, e.group), Put(&s, e.logicalNet);
   s += "|marks|";
-  const DrcShapeTables& t = DrcState_Get().shapes;
+  const DrcShapeTables& t = DrcRun_State().shapes;
   for (const DrcTable<DRCLA>* lines : {&t.lineItems, &t.partLines})
     for (int32_t i = 0; i < lines->count; ++i) Put(&s, (*lines)[i].flags);
-  const DrcCheckArea& a = DrcState_Get().area;
+  const DrcCheckArea& a = DrcRun_State().area;
   Put(&s, a.minX), Put(&s, a.minY), Put(&s, a.maxX), Put(&s, a.maxY);
   Put(&s, DrcHoleClr_GetHoleText());
   return s;
@@ -428,7 +428,7 @@ struct TextEquivalence : TextSteps {
     const int32_t span = pick(300000, 1500000);
     for (const auto& p : {std::pair{18, 64}, {32, 64}, {48, 64}, {17, 128}, {19, 128}})
       board.SetClearance(1, p.first, p.second, pick(0, 3) == 0 ? -1 : pick(0, 40000));
-    DrcState_Get().opt.signalTable = pick(0, 2) != 0;
+    DrcRun_State().opt.signalTable = pick(0, 2) != 0;
     for (int check = 1; check < kDrcCheckSlots; ++check) DrcRule_Cache().max[check] = -1;
     for (int32_t r = 2; r <= 4; ++r) {
       for (int check : {4, 10, 17, 20, 23}) {
@@ -444,7 +444,7 @@ struct TextEquivalence : TextSteps {
     for (int i = 0, n = pick(1, 12); i < n; ++i) BoardText(pick(0, span), pick(0, span), pick(3200, 60000));
     for (int i = 0, n = pick(0, 2); i < n; ++i) PartText(pick(0, span), pick(0, span), pick(3200, 60000));
 
-    DrcShapeTables& t = DrcState_Get().shapes;
+    DrcShapeTables& t = DrcRun_State().shapes;
     for (auto [list, kind, n] : {std::tuple{&t.viaPads, kDrcFlashVia, pick(0, 60)},
                                  std::tuple{&t.pinPads, kDrcFlashPinFirst, pick(0, 60)}}) {
       for (int i = 0; i < n; ++i) {
@@ -495,13 +495,13 @@ struct TextEquivalence : TextSteps {
     }
   }
   std::string Run(int literal) {
-    DrcShapeTables& t = DrcState_Get().shapes;
+    DrcShapeTables& t = DrcRun_State().shapes;
     DrcErr_LevelList().recs.clear();
     t.lineItems.rows = lines;  // the second run reuses the first run's storage
     t.lineItems.count = static_cast<int32_t>(lines.size());
     t.partLines.rows = partLines;
     t.partLines.count = static_cast<int32_t>(partLines.size());
-    DrcState_Get().area = DrcCheckArea{};
+    DrcRun_State().area = DrcCheckArea{};
     DrcHoleClr_SetHoleText(-1);
     DrcIndex_SetLiteral(literal);
     EXPECT_EQ(TextSteps::Run(), 1);
@@ -512,10 +512,10 @@ struct TextEquivalence : TextSteps {
 TEST_F(TextEquivalence, IndexedAndWalkedTextStepsLeaveTheSameOnFiftySeededDesigns) {
   int withFindings = 0;
   for (uint32_t seed = 1; seed <= 50; ++seed) {
-    DrcShapes_FreeLayer(&DrcState_Get().shapes);
+    DrcShapes_FreeLayer(&DrcRun_State().shapes);
     Design(seed);
-    DrcState_Get().shapes.lineItems.Reserve(static_cast<int32_t>(lines.size()) + 1);
-    DrcState_Get().shapes.partLines.Reserve(static_cast<int32_t>(partLines.size()) + 1);
+    DrcRun_State().shapes.lineItems.Reserve(static_cast<int32_t>(lines.size()) + 1);
+    DrcRun_State().shapes.partLines.Reserve(static_cast<int32_t>(partLines.size()) + 1);
     const std::string indexed = Run(0);
     const std::string literal = Run(1);
     EXPECT_EQ(indexed, literal) << "seed " << seed;

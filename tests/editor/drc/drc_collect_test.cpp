@@ -13,16 +13,17 @@
 namespace {
 
 struct Collect : ::testing::Test {
+  DrcRunScope drcRun;  // the check's run the test stands in
   std::vector<DrcErrRec>& level = DrcErr_LevelList().recs;
   DrcErrArray& array = DrcErr_Array();
   int32_t one = 0, other = 0;  // two pin nets, then 'one' joined by a third
 
   void SetUp() override {
-    DrcState_Reset();
+    DrcKept_Reset();
     one = DrcNet_AddPin(1, 10);
     other = DrcNet_AddPin(2, 11);
   }
-  void TearDown() override { DrcState_Reset(); }
+  void TearDown() override { DrcKept_Reset(); }
 
   static DrcErrRec Rec(int16_t kindA, int32_t netA, int16_t kindB, int32_t netB, int16_t cls = kDrcContact) {
     DrcErrRec r{};
@@ -62,8 +63,8 @@ TEST_F(Collect, FindingsInsideOneNetAreKeptOnlyAsTheSameNetOptionsSay) {
   int i = 0;
   for (const Case& c : cases) {
     DrcErr_ResetArray();
-    DrcState_Get().params.sameNetPinVia = c.sameNetPinVia;
-    DrcState_Get().params.sameNetFill = c.sameNetFill;
+    DrcKept_Get().params.sameNetPinVia = c.sameNetPinVia;
+    DrcKept_Get().params.sameNetFill = c.sameNetFill;
     level = {c.rec};
     EXPECT_EQ(DrcErr_CopyFiltered(nullptr), 0);
     EXPECT_EQ(array.Count(), c.kept ? 1 : 0) << "case " << i;

@@ -27,15 +27,16 @@ struct PinSpec {
 };
 
 struct ConvBoard : rt_board::BoardDesign {
+  DrcRunScope drcRun;  // the check's run the test stands in
   void SetUp() override {
     BoardDesign::SetUp();
-    DrcState_Reset();
+    DrcKept_Reset();
     DrcConv_Run().currentLevel = 1;
     // The design's folder is where a run writes its fill and hatching logs.
     ENV_SetPCBpathname(ENV_Of(DDM_SessionContext()), plat::WindowsPath(tolva::test::TempDir()).c_str());
   }
   void TearDown() override {
-    DrcState_Reset();
+    DrcKept_Reset();
     BoardDesign::TearDown();
   }
 

@@ -28,7 +28,7 @@ namespace {
 using tolva::test::MsgBoxScript;
 
 struct LineConv : drc_test::ConvBoard {
-  DrcShapeTables& T() { return DrcState_Get().shapes; }
+  DrcShapeTables& T() { return DrcRun_State().shapes; }
   DrcTable<DRCLA> items;
 
   // A fill whose outline runs through the points.

@@ -28,7 +28,7 @@ constexpr int32_t kSmallPad = 20000;
 
 struct PadConv : drc_test::ConvBoard {
   int16_t Idx(int16_t level) { return static_cast<int16_t>(TLV_GetViaLayerIdx(TLV_Get_TlvClass(), level)); }
-  DrcShapeTables& T() { return DrcState_Get().shapes; }
+  DrcShapeTables& T() { return DrcRun_State().shapes; }
   // Via row k with aperture 'apt' on both via layers and drill 'drill'.
   void ViaRow(int32_t k, int32_t apt1, int32_t apt2, int32_t drill) {
     QNViaTblRec* v = board.Via(k);

@@ -19,8 +19,9 @@ using drc_test::Arc;
 using drc_test::Line;
 
 struct DrcFillBoxesTest : ::testing::Test {
-  void SetUp() override { DrcState_Reset(); }
-  void TearDown() override { DrcState_Reset(); }
+  DrcRunScope drcRun;  // the check's run the test stands in
+  void SetUp() override { DrcKept_Reset(); }
+  void TearDown() override { DrcKept_Reset(); }
 };
 
 bool Same(const DrcCheckArea& a, const DrcCheckArea& b) {
@@ -65,11 +66,11 @@ TEST_F(DrcFillBoxesTest, KeptBoxesGiveTheAreaOperationsResults) {
       EXPECT_TRUE(Same(DrcFillBoxes_Area(boxes[i], c), DrcArea_FillBox(pieces[i], c)));
       EXPECT_TRUE(Same(DrcFillBoxes_ApartBox(boxes[i], c), DrcArea_FillApartBox(pieces[i], c)));
       DrcArea_SetFill(c, &pieces[i]);
-      const DrcCheckArea set = DrcState_Get().area;
+      const DrcCheckArea set = DrcRun_State().area;
       DrcFillBoxes_SetArea(boxes[i], c);
-      EXPECT_TRUE(Same(DrcState_Get().area, set));
+      EXPECT_TRUE(Same(DrcRun_State().area, set));
       for (const DrcCheckArea& a : areas) {
-        DrcState_Get().area = a;
+        DrcRun_State().area = a;
         EXPECT_EQ(DrcFillBoxes_Apart(boxes[i], c), DrcArea_FillApartGrown(&pieces[i], c));
       }
     }

@@ -94,7 +94,7 @@ struct GeosPairs : drc_test::ConvBoard {
 
   // The pass's shapes from the board, pins numbered as their own nets.
   void Load() {
-    DrcShapeTables& t = DrcState_Get().shapes;
+    DrcShapeTables& t = DrcRun_State().shapes;
     DrcNet_Reset();
     DrcErr_LevelList().recs.clear();
     t.pinPads.rows = b.pins;
@@ -127,7 +127,7 @@ TEST_F(GeosPairs, ThePassRecordsThePairsOfDifferentNetsThatGeosFindsCloserThanTh
     for (const auto& c : {std::pair{18, 18}, {18, 17}, {17, 17}, {17, 144}, {32, 32}, {32, 18}, {32, 17}})
       board.SetClearance(1, c.first, c.second, clearance);
     Load();
-    DrcShapeTables& t = DrcState_Get().shapes;
+    DrcShapeTables& t = DrcRun_State().shapes;
 
     // GEOS: every pair of copper items of different logical nets.
     struct Item {

@@ -81,8 +81,9 @@ DrcCheckArea RandomArea(Rng& r, int32_t size) {
 }
 
 struct DrcIndexTest : ::testing::Test {
-  void SetUp() override { DrcState_Reset(); }
-  void TearDown() override { DrcState_Reset(); }
+  DrcRunScope drcRun;  // the check's run the test stands in
+  void SetUp() override { DrcKept_Reset(); }
+  void TearDown() override { DrcKept_Reset(); }
 };
 
 TEST_F(DrcIndexTest, QueriesAnswerExactlyTheLiteralBoxTestInOrder) {

@@ -42,12 +42,13 @@ struct RecordingPort : ProgressPort {
 constexpr const char* kTime = "2026/12/15   13:04:05";
 
 struct DrcLog : ::testing::Test {
+  DrcRunScope drcRun;  // the check's run the test stands in
   RecordingPort port;
   std::string path;
 
   void SetUp() override {
-    DrcState_Reset();
-    DrcState_Get().progress = &port;
+    DrcKept_Reset();
+    DrcRun_State().progress = &port;
     std::tm t{};
     t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 15, t.tm_hour = 13, t.tm_min = 4, t.tm_sec = 5;
     plat::FixClock(t);
@@ -55,7 +56,7 @@ struct DrcLog : ::testing::Test {
   }
   void TearDown() override {
     plat::ReleaseClock();
-    DrcState_Reset();
+    DrcKept_Reset();
   }
   std::string Report() const {
     std::ifstream in(tolva::test::TempDir() + "a.drc", std::ios::binary);
@@ -114,7 +115,7 @@ TEST_F(DrcLog, ConnectCheckLinePadsCutsAndEndsWithTheTime) {
   const std::string line = head + std::string(60 - head.size(), ' ') + "](" + kTime + ")\n";
   EXPECT_EQ(Report(), line);
   const std::string shortHead = plat::ToSjis("[部品ピンとＶｉａの接続チェック");
-  EXPECT_EQ(std::string(DrcState_Get().progressText),
+  EXPECT_EQ(std::string(DrcRun_State().progressText),
             shortHead + std::string(43 - shortHead.size(), ' ') + "](" + kTime + ")\n");
   EXPECT_TRUE(port.calls.empty());
 }
@@ -122,18 +123,18 @@ TEST_F(DrcLog, ConnectCheckLinePadsCutsAndEndsWithTheTime) {
 TEST_F(DrcLog, WithoutAPathOnlyTheProgressTextIsSet) {
   ASSERT_EQ(DrcLog_ConnectCheck(2, 3, 1, 1, 0, 0, nullptr), 1);
   const std::string shortHead = plat::ToSjis("[ラインと塗り込みの接続チェック");
-  EXPECT_EQ(std::string(DrcState_Get().progressText),
+  EXPECT_EQ(std::string(DrcRun_State().progressText),
             shortHead + std::string(43 - shortHead.size(), ' ') + "](" + kTime + ")\n");
   EXPECT_FALSE(std::ifstream(tolva::test::TempDir() + "a.drc").good());
 }
 
 TEST_F(DrcLog, TheTwoSidesNameKinds22And34Differently) {
   ASSERT_EQ(DrcLog_ConnectCheck(22, 22, 1, 2, 0, 0, nullptr), 1);
-  EXPECT_EQ(plat::FromSjis(DrcState_Get().progressText).rfind("[その他とレジスト図形の接続チェック", 0), 0u);
+  EXPECT_EQ(plat::FromSjis(DrcRun_State().progressText).rfind("[その他とレジスト図形の接続チェック", 0), 0u);
   ASSERT_EQ(DrcLog_ConnectCheck(34, 34, 1, 2, 0, 0, nullptr), 1);
-  EXPECT_EQ(plat::FromSjis(DrcState_Get().progressText).rfind("[配線層図形とその他の接続チェック", 0), 0u);
+  EXPECT_EQ(plat::FromSjis(DrcRun_State().progressText).rfind("[配線層図形とその他の接続チェック", 0), 0u);
   ASSERT_EQ(DrcLog_ConnectCheck(9, 99, 1, 2, 0, 0, nullptr), 1);
-  EXPECT_EQ(plat::FromSjis(DrcState_Get().progressText).rfind("[その他とその他の接続チェック", 0), 0u);
+  EXPECT_EQ(plat::FromSjis(DrcRun_State().progressText).rfind("[その他とその他の接続チェック", 0), 0u);
 }
 
 TEST_F(DrcLog, LongNamesAreCutBeforeTheBracketWithoutSplittingACharacter) {
@@ -148,14 +149,14 @@ TEST_F(DrcLog, LongNamesAreCutBeforeTheBracketWithoutSplittingACharacter) {
   EXPECT_EQ(plat::FromSjis(report).find("\xEF\xBF\xBD"), std::string::npos);
   const std::string shortHead = plat::ToSjis("[部品ﾚｼﾞｽﾄ塗込とレジスト塗り込みの接続チェ");
   ASSERT_EQ(shortHead.size(), 42u);
-  EXPECT_EQ(std::string(DrcState_Get().progressText), shortHead + "](" + kTime + ")\n");
+  EXPECT_EQ(std::string(DrcRun_State().progressText), shortHead + "](" + kTime + ")\n");
 }
 
 TEST_F(DrcLog, ContinuityHeadersNamePinOrViaAgainstFill) {
   ASSERT_EQ(DrcLog_ContinuityCheck(0, 4, 5, 0, 0, path.c_str()), 1);
-  EXPECT_EQ(plat::FromSjis(DrcState_Get().progressText).rfind("[部品ピンと塗り込みの導通チェック", 0), 0u);
+  EXPECT_EQ(plat::FromSjis(DrcRun_State().progressText).rfind("[部品ピンと塗り込みの導通チェック", 0), 0u);
   ASSERT_EQ(DrcLog_ContinuityCheck(1, 4, 5, 0, 0, path.c_str()), 1);
-  EXPECT_EQ(plat::FromSjis(DrcState_Get().progressText).rfind("[信号ＶＩＡと塗り込みの導通チェック", 0), 0u);
+  EXPECT_EQ(plat::FromSjis(DrcRun_State().progressText).rfind("[信号ＶＩＡと塗り込みの導通チェック", 0), 0u);
   const std::string report = plat::FromSjis(Report());
   EXPECT_NE(report.find("処理レベル：4:5[部品ピンと塗り込みの導通チェック"), std::string::npos);
   EXPECT_NE(report.find("処理レベル：4:5[信号ＶＩＡと塗り込みの導通チェック"), std::string::npos);
@@ -183,7 +184,7 @@ TEST_F(DrcLog, MessagesMapOntoThePortAndANullPortGetsNothing) {
 
   EXPECT_EQ(DrcProgress_Send(nullptr, 1, 0, reinterpret_cast<intptr_t>(sjis.c_str())), 0);
   EXPECT_EQ(DrcProgress_Step(nullptr, nullptr, nullptr, 20, 3), 1);
-  DrcState_Get().progress = nullptr;
+  DrcRun_State().progress = nullptr;
   port.calls.clear();
   EXPECT_EQ(DrcLog_Phase(1, 0, path.c_str()), 1);  // the line is written all the same
   EXPECT_TRUE(port.calls.empty());

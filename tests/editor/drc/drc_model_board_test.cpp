@@ -108,7 +108,7 @@ struct DrcModelBoard : ::testing::Test {
   void TearDown() override {
     DrcRun_SetUi(nullptr);
     g_port = nullptr;
-    DrcState_Reset();
+    DrcKept_Reset();
     ENGENV_SetWorkStore(nullptr);
     d->TearDown();
   }
@@ -118,7 +118,7 @@ struct DrcModelBoard : ::testing::Test {
     const std::string dir = tolva::test::TempDir();
     g_port = &port;
     DrcRun_SetUi(&kUi);
-    DrcState_Reset();
+    DrcKept_Reset();
     ENV_SetPCBpathname(ENV_Of(DDM_SessionContext()), plat::WindowsPath(dir).c_str());
     tolva::test::MsgBoxScript::AllowAll(plat::IDOK);
     DRCParam* param = DDM_Open_DRCParam(d->ctx);

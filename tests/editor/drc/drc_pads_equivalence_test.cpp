@@ -39,11 +39,11 @@ std::string Results() {
   for (const DrcPhysNetEntry& e : t.entries) Put(&s, e.state), Put(&s, e.group), Put(&s, e.logicalNet);
   Put(&s, t.pinNetMax);
   s += "|pads|";
-  for (const DrcTable<DrcFlashRec>* pads : {&DrcState_Get().shapes.pinPads, &DrcState_Get().shapes.viaPads})
+  for (const DrcTable<DrcFlashRec>* pads : {&DrcRun_State().shapes.pinPads, &DrcRun_State().shapes.viaPads})
     for (int32_t i = 0; i < pads->count; ++i) Put(&s, (*pads)[i].net);
-  const DrcCheckArea& a = DrcState_Get().area;
+  const DrcCheckArea& a = DrcRun_State().area;
   Put(&s, a.minX), Put(&s, a.minY), Put(&s, a.maxX), Put(&s, a.maxY);
-  for (int32_t h : DrcState_Get().params.holeClr) Put(&s, h);
+  for (int32_t h : DrcKept_Get().params.holeClr) Put(&s, h);
   return s;
 }
 
@@ -69,8 +69,8 @@ struct PadsEquivalence : drc_test::ConvBoard {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     const int32_t pairs[][2] = {{18, 18}, {18, 17}, {17, 17}, {17, 144}, {18, 19}, {19, 17}, {19, 19}, {19, 80}, {19, 144}};
     for (const auto& p : pairs) board.SetClearance(1, p[0], p[1], pick(0, 4) == 0 ? -1 : pick(0, 40000));
-    DrcState_Get().opt.signalTable = pick(0, 1);
-    DrcState_Get().opt.flags = static_cast<uint16_t>(pick(0, 1) ? kDrcOptDrill : 0) |
+    DrcRun_State().opt.signalTable = pick(0, 1);
+    DrcRun_State().opt.flags = static_cast<uint16_t>(pick(0, 1) ? kDrcOptDrill : 0) |
                                static_cast<uint16_t>(pick(0, 1) ? kDrcOptOverlap : 0);
     for (int32_t r = 2; r <= 4; ++r)
       for (int check : {1, 2, 3, 19, 21, 22, 24, 25, 27}) DrcRule_Cache().rows[r][check - 1] = pick(-1, 50000);
@@ -101,7 +101,7 @@ struct PadsEquivalence : drc_test::ConvBoard {
       pinNumbers.push_back(static_cast<int16_t>(pick(0, 3) == 0 ? -1 : i));
     }
     for (int i = 0, n = pick(0, 40); i < n; ++i) vias.push_back(pad(kDrcFlashVia, 0));
-    DrcState_Get().shapes.largestVia = rt_board::kPadWidth;
+    DrcRun_State().shapes.largestVia = rt_board::kPadWidth;
   }
 
   // One run of the pass over the design, in the given mode; with more than
@@ -110,7 +110,7 @@ struct PadsEquivalence : drc_test::ConvBoard {
   std::string Run(int literal, int threads = 1) {
     DrcThreads_Set(threads);
     DrcThreads_SetSplit(threads > 1 ? DrcThreadsSplit{1, 5} : DrcThreadsSplit{});
-    DrcShapeTables& t = DrcState_Get().shapes;
+    DrcShapeTables& t = DrcRun_State().shapes;
     DrcNet_Reset();
     DrcErr_LevelList().recs.clear();
     std::vector<DrcFlashRec> p = pins;
@@ -120,8 +120,8 @@ struct PadsEquivalence : drc_test::ConvBoard {
     t.pinPads.count = static_cast<int32_t>(p.size());
     t.viaPads.rows = vias;
     t.viaPads.count = static_cast<int32_t>(vias.size());
-    DrcState_Get().area = DrcCheckArea{};
-    for (int32_t& h : DrcState_Get().params.holeClr) h = -1;
+    DrcRun_State().area = DrcCheckArea{};
+    for (int32_t& h : DrcKept_Get().params.holeClr) h = -1;
     DrcIndex_SetLiteral(literal);
     const int16_t v = static_cast<int16_t>(TLV_GetViaLayerIdx(TLV_Get_TlvClass(), 1));
     EXPECT_EQ(DrcPass_Wiring(ctx, nullptr, 0, 1, v, nullptr), 1);
@@ -133,8 +133,8 @@ TEST_F(PadsEquivalence, IndexedAndLiteralRunsGiveIdenticalResultsOnFiftySeededDe
   int withFindings = 0;
   for (uint32_t seed = 1; seed <= 50; ++seed) {
     Design(seed);
-    DrcState_Get().shapes.pinPads.Reserve(static_cast<int32_t>(pins.size()) + 1);
-    DrcState_Get().shapes.viaPads.Reserve(static_cast<int32_t>(vias.size()) + 1);
+    DrcRun_State().shapes.pinPads.Reserve(static_cast<int32_t>(pins.size()) + 1);
+    DrcRun_State().shapes.viaPads.Reserve(static_cast<int32_t>(vias.size()) + 1);
     const std::string indexed = Run(0);
     EXPECT_EQ(indexed, Run(1)) << "seed " << seed;
     EXPECT_EQ(indexed, Run(0, 4)) << "threaded, seed " << seed;
@@ -152,7 +152,7 @@ struct TenthBoard : PadsEquivalence {
     pins = b.pins, vias = b.vias;
     for (size_t i = 0; i < pins.size(); ++i) pinNumbers.push_back(static_cast<int16_t>(i));
     for (DrcFlashRec& p : pins) p.rule = p.logicalNet > 0 && p.logicalNet % 2 ? 2 + p.logicalNet % 3 : 0;
-    DrcState_Get().shapes.largestVia = drc_test::DrcBoardPads_Apertures();
+    DrcRun_State().shapes.largestVia = drc_test::DrcBoardPads_Apertures();
     const int32_t pairs[][2] = {{18, 18}, {18, 17}, {17, 17}, {17, 144}, {18, 19}, {19, 17}, {19, 19}, {19, 80}, {19, 144}};
     for (const auto& p : pairs) board.SetClearance(1, p[0], p[1], 20000);
     for (int32_t r = 2; r <= 4; ++r)
@@ -165,7 +165,7 @@ TEST_F(TenthBoard, IndexedAndLiteralRunsGiveIdenticalResults) {
   ASSERT_GT(pins.size(), 200u);
   ASSERT_GT(vias.size(), 200u);
   for (int rules : {0, 1}) {
-    DrcState_Get().opt.signalTable = rules;
+    DrcRun_State().opt.signalTable = rules;
     const std::string indexed = Run(0);
     EXPECT_FALSE(DrcErr_LevelList().recs.empty()) << rules;
     EXPECT_EQ(indexed, Run(1)) << rules;

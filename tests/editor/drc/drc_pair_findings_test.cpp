@@ -78,8 +78,8 @@ struct PairFindings : drc_test::ConvBoard {
   // The level's fills as the run converts them.
   DrcFillPiece& OnlyFill() {
     EXPECT_EQ(DrcPZbConv_DrcPln(ctx, 1, 1), 1);
-    EXPECT_EQ(DrcState_Get().shapes.levelFills.Last(), 0);
-    return DrcState_Get().shapes.levelFills.pieces[0];
+    EXPECT_EQ(DrcRun_State().shapes.levelFills.Last(), 0);
+    return DrcRun_State().shapes.levelFills.pieces[0];
   }
 };
 
@@ -201,7 +201,7 @@ TEST_F(PairFindings, CopperOfOneNetThatDoesNotTouchIsNoFindingUnlessTheSameNetCh
   // Two VIAs of one net close together: kept only with the same-net PIN/VIA check.
   for (const int option : {0, 1}) {
     recs.clear();
-    DrcState_Get().params.sameNetPinVia = option;
+    DrcKept_Get().params.sameNetPinVia = option;
     DrcFlashRec v = Via(0, 0, 3), w = Via(65000, 0, 3);
     DrcPairRec q{};
     q.kindA = q.kindB = kDrcElemVia;

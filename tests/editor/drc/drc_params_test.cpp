@@ -1,6 +1,6 @@
 // The check parameters: hole clearances that start unset and keep their
 // value across runs, the same-net flags that change only through their
-// setters, and what a run's reset and the full reset clear.
+// setters, and a run's own state that no other run sees.
 #include <gtest/gtest.h>
 
 #include "core/db/pages/drc_param.h"
@@ -28,18 +28,21 @@ const Clearance kClearances[] = {
 };
 
 struct DrcParams : ::testing::Test {
-  void SetUp() override { DrcState_Reset(); }
-  void TearDown() override { DrcState_Reset(); }
+  void SetUp() override { DrcKept_Reset(); }
+  void TearDown() override { DrcKept_Reset(); }
 };
 
 TEST_F(DrcParams, HoleClearancesStartUnsetAndKeepTheirValueAcrossRuns) {
   for (const Clearance& c : kClearances) EXPECT_EQ(c.get(), -1) << c.name;
   int32_t v = 1000;
-  for (const Clearance& c : kClearances) c.set(v++);
-  DrcState_ResetRun();
+  {
+    const DrcRunScope run;
+    for (const Clearance& c : kClearances) c.set(v++);
+  }
+  const DrcRunScope next;
   v = 1000;
   for (const Clearance& c : kClearances) EXPECT_EQ(c.get(), v++) << c.name;
-  DrcState_Reset();
+  DrcKept_Reset();
   for (const Clearance& c : kClearances) EXPECT_EQ(c.get(), -1) << c.name;
 }
 
@@ -55,10 +58,12 @@ TEST_F(DrcParams, SameNetFlagsChangeOnlyThroughTheirSetters) {
 
   // A run's start and its option load leave them as the last save set them.
   param.flags = kDrcSameNetFill;
-  DrcState_ResetRun();
-  DrcOpt_Load(&param);
-  EXPECT_EQ(DrcOpt_SameNetPinVia(), 1);
-  EXPECT_EQ(DrcOpt_SameNetFill(), 0);
+  {
+    const DrcRunScope run;
+    DrcOpt_Load(&param);
+    EXPECT_EQ(DrcOpt_SameNetPinVia(), 1);
+    EXPECT_EQ(DrcOpt_SameNetFill(), 0);
+  }
 
   DrcOpt_SetSameNetFill(&param);
   DrcOpt_SetSameNetPinVia(&param);
@@ -66,35 +71,50 @@ TEST_F(DrcParams, SameNetFlagsChangeOnlyThroughTheirSetters) {
   EXPECT_EQ(DrcOpt_SameNetFill(), 1);
 }
 
-int g_hookRuns = 0;
-DrcResetScope g_hookScope = kDrcResetRun;
-void Hook(DrcResetScope scope) {
-  ++g_hookRuns;
-  g_hookScope = scope;
-}
-
-TEST_F(DrcParams, ResetsClearRunDataAndCallTheModulesHooks) {
-  DrcState& s = DrcState_Get();
+// Leaves a mark in every part of the run's state.
+void Dirty(DrcRunState& s) {
   s.area = {1, 2, 3, 4};
   s.opt.flags = kDrcOptDrill;
   s.shapes.largestPad = 7;
-  s.indexLiteral = 1;
   s.progressText[0] = 'x';
-  EXPECT_EQ(DrcState_AddResetHook(Hook), 1);
-  EXPECT_EQ(DrcState_AddResetHook(Hook), 1);
-  g_hookRuns = 0;
-  DrcState_ResetRun();
-  EXPECT_EQ(g_hookRuns, 1);
-  EXPECT_EQ(g_hookScope, kDrcResetRun);
-  EXPECT_EQ(s.area.maxY, 0);
-  EXPECT_EQ(s.opt.flags, 0);
-  EXPECT_EQ(s.shapes.largestPad, 0);
-  EXPECT_EQ(s.progressText[0], '\0');
-  EXPECT_EQ(s.indexLiteral, 1);
-  DrcState_Reset();
-  EXPECT_EQ(g_hookRuns, 2);
-  EXPECT_EQ(g_hookScope, kDrcResetAll);
-  EXPECT_EQ(s.indexLiteral, 0);
+  s.errors.recs.resize(3);
+  s.levelErrors.recs.resize(2);
+  s.conv.currentLevel = 5;
+  s.silkLevels.silk = {4};
+  s.widestText = 9;
+}
+
+bool Fresh(const DrcRunState& s) {
+  return s.area.maxY == 0 && s.opt.flags == 0 && s.shapes.largestPad == 0 && s.progressText[0] == '\0' &&
+         s.errors.recs.empty() && s.levelErrors.recs.empty() && s.conv.currentLevel == 0 &&
+         s.silkLevels.silk.empty() && s.widestText == 0;
+}
+
+TEST_F(DrcParams, EachRunStartsFromItsOwnStateAndOnlyTheKeptValuesOutliveIt) {
+  EXPECT_FALSE(DrcRun_InProgress());
+  {
+    DrcRunScope first;
+    ASSERT_TRUE(DrcRun_InProgress());
+    EXPECT_EQ(&DrcRun_State(), &first.State());
+    Dirty(DrcRun_State());
+    DrcKept_Get().indexLiteral = 1;
+    {
+      // A run inside the run: its own state while it lasts, then the outer's again.
+      DrcRunScope inner;
+      EXPECT_TRUE(Fresh(DrcRun_State()));
+      Dirty(DrcRun_State());
+    }
+    EXPECT_EQ(&DrcRun_State(), &first.State());
+    EXPECT_EQ(DrcRun_State().widestText, 9);
+  }
+  EXPECT_FALSE(DrcRun_InProgress());
+  {
+    const DrcRunScope second;
+    EXPECT_TRUE(Fresh(DrcRun_State()));
+    EXPECT_EQ(DrcKept_Get().indexLiteral, 1);
+  }
+  DrcKept_Reset();
+  EXPECT_EQ(DrcKept_Get().indexLiteral, 0);
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ struct CancelPort : ProgressPort {
 struct AreaPasses : drc_test::ConvBoard {
   std::string file, report;  // the report file, natively and as the run names it
 
-  DrcShapeTables& T() { return DrcState_Get().shapes; }
+  DrcShapeTables& T() { return DrcRun_State().shapes; }
   std::vector<DrcErrRec>& Recs() { return DrcErr_LevelList().recs; }
   void SetUp() override {
     ConvBoard::SetUp();
@@ -167,7 +167,7 @@ TEST_F(AreaPasses, KeepOutViasByPlaceClearanceAndPadKind) {
     T().largestVia = c.largestVia;
     T().viaPads.Append() = c.via;
     const DrcFillSet areas = SetOf({Square(0, 0, kSide, kSide, 9, c.posiNega)}, 3);
-    DrcState_Get().opt.flags = c.options;
+    DrcRun_State().opt.flags = c.options;
     EXPECT_EQ(KeepOut(areas, c.clearance, -1, -1), 1);
     if (c.wantClass == 0) {
       EXPECT_TRUE(Recs().empty());
@@ -216,7 +216,7 @@ TEST_F(AreaPasses, KeepOutHolesAndClearancePads) {
     T().largestVia = 2 * kHalfPad;
     DrcFlashRec& v = T().viaPads.Append() = Pad(kDrcFlashVia + c.padClass, kSide / 2, kSide / 2, -1);
     v.holeX = v.holeY = c.hole;
-    DrcState_Get().opt.flags = c.options;
+    DrcRun_State().opt.flags = c.options;
     const DrcFillSet areas = SetOf({Square(0, 0, kSide, kSide, -1, c.posiNega)}, 3);
     KeepOut(areas, c.clearance, -1, -1);
     if (c.wantClass == 0) {
@@ -412,8 +412,8 @@ TEST_F(AreaPasses, ContinuityBreaksAndMisconnectionsByPolarityAndPadClass) {
       {"pin of net B in a shape of net A, negative level", kNeg, kB, 0, kIn, 0},
       {"pin without a logical net", kPos, kNoNet, 0, kIn, 0},
   };
-  DrcState_Get().opt.pairTolerance[kDrcTolFillPin] = 111;
-  DrcState_Get().opt.pairTolerance[kDrcTolViaFill] = 222;
+  DrcRun_State().opt.pairTolerance[kDrcTolFillPin] = 111;
+  DrcRun_State().opt.pairTolerance[kDrcTolViaFill] = 222;
   for (const Case& c : cases) {
     for (const bool via : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + (via ? " (VIA)" : " (pin)"));
@@ -468,14 +468,14 @@ TEST_F(AreaPasses, ContinuityWritesAPhaseLinePerLiveFillSetAndStopsOnCancel) {
 
 TEST_F(AreaPasses, SetLinesTakesTheEndsOfEveryLineOrLeavesTheAreaEmpty) {
   DrcArea_SetLines(0, nullptr);
-  const DrcCheckArea empty = DrcState_Get().area;
+  const DrcCheckArea empty = DrcRun_State().area;
   EXPECT_EQ(empty.minX, INT_MAX);
   EXPECT_EQ(empty.minY, INT_MAX);
   EXPECT_EQ(empty.maxX, -INT_MAX);
   EXPECT_EQ(empty.maxY, -INT_MAX);
   const DRCLA lines[] = {Wire(10, 50, -20, 40), Wire(5, -7, 8, 60)};
   EXPECT_EQ(DrcArea_SetLines(2, lines), 1);
-  const DrcCheckArea a = DrcState_Get().area;
+  const DrcCheckArea a = DrcRun_State().area;
   EXPECT_EQ(a.minX, -20);
   EXPECT_EQ(a.minY, -7);
   EXPECT_EQ(a.maxX, 10);
@@ -500,12 +500,12 @@ std::string Snapshot() {
   std::string s;
   s += drc_test::ConflictListBytes();
   s += "|lines|";
-  const DrcTable<DRCLA>& lines = DrcState_Get().shapes.lineItems;
+  const DrcTable<DRCLA>& lines = DrcRun_State().shapes.lineItems;
   for (int32_t i = 0; i < lines.count; ++i) {
     const DRCLA& l = lines[i];
     Put(&s, l.flags), Put(&s, l.x1), Put(&s, l.y1), Put(&s, l.x2), Put(&s, l.y2);
   }
-  const DrcCheckArea& a = DrcState_Get().area;
+  const DrcCheckArea& a = DrcRun_State().area;
   Put(&s, a.minX), Put(&s, a.minY), Put(&s, a.maxX), Put(&s, a.maxY);
   return s;
 }
@@ -596,15 +596,15 @@ struct AreaEquivalence : AreaPasses {
     T().largestVia = T().largestPad = pick(0, 1) ? 120000 : 60000;
     for (int32_t& c : clr) c = pick(0, 4) == 0 ? -1 : pick(0, 50000);
     limit = pick(0, 700000);
-    DrcState_Get().opt.flags = pick(0, 1) ? kDrcOptDrill : 0;
-    for (int32_t& t : DrcState_Get().opt.pairTolerance) t = pick(0, 5000);
+    DrcRun_State().opt.flags = pick(0, 1) ? kDrcOptDrill : 0;
+    for (int32_t& t : DrcRun_State().opt.pairTolerance) t = pick(0, 5000);
   }
 
   // One run of the three passes in the given mode, from the same start.
   std::string Run(int literal) {
     std::copy(lines.begin(), lines.end(), T().lineItems.rows.begin());
     Recs().clear();
-    DrcState_Get().area = DrcCheckArea{};
+    DrcRun_State().area = DrcCheckArea{};
     DrcIndex_SetLiteral(literal);
     EXPECT_EQ(DrcPass_KeepOut(ctx, nullptr, 0, 1, nullptr, &keepOut, clr[0], clr[1], clr[2], 1), 1);
     std::string s = Snapshot();

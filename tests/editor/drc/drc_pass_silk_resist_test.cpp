@@ -72,7 +72,7 @@ struct SilkResistPass : drc_test::ConvBoard {
   Port port;
   std::string dir;
 
-  DrcShapeTables& T() { return DrcState_Get().shapes; }
+  DrcShapeTables& T() { return DrcRun_State().shapes; }
   std::vector<DrcErrRec>& Recs() { return DrcErr_LevelList().recs; }
 
   void SetUp() override {
@@ -392,7 +392,7 @@ TEST_F(SilkResistPass, TheMarksOfTheLastAreaStayOnTheLines) {
   ASSERT_EQ(Recs().size(), 1u);
   EXPECT_EQ(T().lineItems[0].flags & kDrcSilkMark, 0u) << "the last piece is far from the first line";
   EXPECT_EQ(T().lineItems[1].flags & kDrcSilkMark, 0u);
-  const DrcCheckArea& a = DrcState_Get().area;
+  const DrcCheckArea& a = DrcRun_State().area;
   EXPECT_LT(a.minX, 700000);
   EXPECT_GT(a.maxX, 750000);
 }
@@ -409,10 +409,10 @@ std::string Results() {
   std::string s;
   s += drc_test::ConflictListBytes();
   s += "|marks|";
-  const DrcShapeTables& t = DrcState_Get().shapes;
+  const DrcShapeTables& t = DrcRun_State().shapes;
   for (const DrcTable<DRCLA>* lines : {&t.lineItems, &t.partLines})
     for (int32_t i = 0; i < lines->count; ++i) Put(&s, (*lines)[i].flags);
-  const DrcCheckArea& a = DrcState_Get().area;
+  const DrcCheckArea& a = DrcRun_State().area;
   Put(&s, a.minX), Put(&s, a.minY), Put(&s, a.maxX), Put(&s, a.maxY);
   return s;
 }
@@ -488,7 +488,7 @@ struct SilkResistEquivalence : SilkResistPass {
   std::string Run(int literal, bool texts) {
     T() = design;
     Recs().clear();
-    DrcState_Get().area = DrcCheckArea{};
+    DrcRun_State().area = DrcCheckArea{};
     DrcIndex_SetLiteral(literal);
     EXPECT_EQ(SilkResistPass::Run(), 1);
     if (texts) DrcChk_SilkTextFillResistFill(ctx, &port);

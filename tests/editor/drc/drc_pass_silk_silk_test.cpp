@@ -44,7 +44,7 @@ struct CancelPort : ProgressPort {
 };
 
 struct SilkSilk : drc_test::ConvBoard {
-  DrcShapeTables& T() { return DrcState_Get().shapes; }
+  DrcShapeTables& T() { return DrcRun_State().shapes; }
   std::vector<DrcErrRec>& Recs() { return DrcErr_LevelList().recs; }
 
   void SetUp() override {

@@ -60,7 +60,7 @@ struct Phase {
 
 struct SilkText : drc_test::ConvBoard {
   std::string dir;
-  DrcShapeTables& T() { return DrcState_Get().shapes; }
+  DrcShapeTables& T() { return DrcRun_State().shapes; }
   std::vector<DrcErrRec>& Recs() { return DrcErr_LevelList().recs; }
 
   void SetUp() override {
@@ -377,7 +377,7 @@ struct SilkPassesEquivalence : SilkText {
     t.layerFills = fills;
     t.partFillSet = partFills;
     t.textStrokes.Clear();
-    DrcState_Get().area = DrcCheckArea{};
+    DrcRun_State().area = DrcCheckArea{};
     DrcIndex_SetLiteral(literal);
     EXPECT_EQ(DrcPass_SilkText(ctx, nullptr, 0, 1, 1, nullptr), 1);
     std::string s = Results();
@@ -405,7 +405,7 @@ struct SilkPassesEquivalence : SilkText {
       const auto* recs = static_cast<const TextRec*>(DAM_GetPageData(p));
       for (int32_t i = 0, n = FigPageRecordCount(p, sizeof(TextRec)); i < n; ++i) Put(&s, recs[i].status);
     }
-    const DrcCheckArea& a = DrcState_Get().area;
+    const DrcCheckArea& a = DrcRun_State().area;
     Put(&s, a.minX), Put(&s, a.minY), Put(&s, a.maxX), Put(&s, a.maxY);
     Put(&s, DrcSilk_MaxTextWidth());
     return s;

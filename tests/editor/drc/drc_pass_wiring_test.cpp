@@ -48,7 +48,7 @@ struct WiringPass : drc_test::ConvBoard {
   int16_t v = 0;  // via layer of level 1
   std::string dir;
 
-  DrcShapeTables& T() { return DrcState_Get().shapes; }
+  DrcShapeTables& T() { return DrcRun_State().shapes; }
   void SetUp() override {
     ConvBoard::SetUp();
     std::tm t{};
@@ -213,7 +213,7 @@ TEST_F(WiringTexts, AllTextClearancesUnsetSkipTheTextsUnlessNetRulesAreOn) {
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(Got(), Want(AlwaysSteps()));
   std::remove((dir + "pass.drc").c_str());
-  DrcState_Get().opt.signalTable = 1;
+  DrcRun_State().opt.signalTable = 1;
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(Got(), Want(With({34, 27, v, 1})));
 }

@@ -77,6 +77,7 @@ DrcPairRec Pair(Side a, Side b, int32_t clearance) {
 }
 
 struct Recorders : tolva::test::DesignStore {
+  DrcRunScope drcRun;  // the check's run the test stands in
   std::vector<DrcErrRec>& recs = DrcErr_LevelList().recs;
   void SetUp() override {
     DesignStore::SetUp();
@@ -84,18 +85,18 @@ struct Recorders : tolva::test::DesignStore {
     SetAperture(kRound1mm, 1000, 1000, 0);
     SetAperture(kRound06mm, 600, 600, 0);
     SetAperture(kSquare1mm, 1000, 0, 1);
-    DrcState_Reset();
+    DrcKept_Reset();
     for (int16_t pin : {1, 2}) DrcNet_AddPin(pin, -1);  // pin nets 0 and 1
   }
   void TearDown() override {
-    DrcState_Reset();
+    DrcKept_Reset();
     DesignStore::TearDown();
   }
   static void SetAperture(int32_t k, int32_t outX, int32_t outY, uint16_t shape) {
     TszTblRec* r = TSZ_Get_TszTblRec(TSZ_Get_TszClass(), k);
     r->outX = outX, r->outY = outY, r->shape = shape;
   }
-  static void Options(uint16_t flags) { DrcState_Get().opt.flags = flags; }
+  static void Options(uint16_t flags) { DrcRun_State().opt.flags = flags; }
 };
 
 // A VIA whose copper is smaller than its drill is measured as its hole.

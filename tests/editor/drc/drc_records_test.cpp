@@ -94,14 +94,15 @@ DrcPairRec Pair(Side a, Side b, int16_t cls) {
 }
 
 struct Records : tolva::test::MemoryStore {
+  DrcRunScope drcRun;  // the check's run the test stands in
   std::vector<DrcErrRec>& recs = DrcErr_LevelList().recs;
   void SetUp() override {
     MemoryStore::SetUp();
-    DrcState_Reset();
+    DrcKept_Reset();
     for (int16_t pin : {1, 2, 3}) DrcNet_AddPin(pin, -1);
   }
   void TearDown() override {
-    DrcState_Reset();
+    DrcKept_Reset();
     MemoryStore::TearDown();
   }
 };
@@ -291,14 +292,17 @@ TEST_F(Records, TextStrokesLeaveOnlyTheirMarkers) {
   }
 }
 
-TEST_F(Records, ResetsEmptyTheList) {
+TEST_F(Records, ANextRunStartsWithAnEmptyListAndOnlyTheFullResetDropsTheNets) {
   DRCLA line = Prim(0, 0, 5, 5);
   DrcPairRec p = Pair({kDrcElemSignalLine, &line, nullptr, 0, -1}, {kDrcElemSignalLine, &line, nullptr, 0, -1}, 1);
   DrcErr_Add(&p);
-  DrcState_ResetRun();
-  EXPECT_TRUE(recs.empty());
-  EXPECT_EQ(DrcNet_Count(), 2) << "the physical nets stay for the net-file command";
-  DrcState_Reset();
+  {
+    const DrcRunScope next;
+    EXPECT_TRUE(DrcErr_LevelList().recs.empty());
+    EXPECT_EQ(DrcNet_Count(), 2) << "the physical nets stay for the net-file command";
+  }
+  EXPECT_EQ(recs.size(), 1u) << "the first run's list is its own";
+  DrcKept_Reset();
   EXPECT_EQ(DrcNet_Count(), -1);
 }
 

@@ -54,7 +54,7 @@ TEST(DrcReportFindings, TheWrittenReportHoldsEveryFindingOfTheRun) {
   seeded_board::Build(*b, spec);
   seeded_board::CheckTables(b->ctx, spec);
   ENGENV_SetWorkStore(b->store);
-  DrcState_Reset();
+  DrcKept_Reset();
   const std::string dir = tolva::test::TempDir();
   ENV_SetPCBpathname(ENV_Of(DDM_SessionContext()), plat::WindowsPath(dir).c_str());
   tolva::test::MsgBoxScript::AllowAll(plat::IDOK);
@@ -78,7 +78,7 @@ TEST(DrcReportFindings, TheWrittenReportHoldsEveryFindingOfTheRun) {
   drc_report_findings::ExpectEveryFindingReported(port.findings, dir + "findings.drc");
 
   ENGENV_SetWorkStore(nullptr);
-  DrcState_Reset();
+  DrcKept_Reset();
   b->TearDown();
 }
 

@@ -130,7 +130,7 @@ struct DrcErrorSection : drc_test::ConvBoard {
   // A placed part "U7" with pins "A1" and "" (numbers 1 and 2); its part index.
   int32_t PartU7() {
     DataPH* part = Place(NewShape({{"A1", 1, 1, 0, 0}, {"", 2, 1, 200000, 0}}), 500000, 600000, 0, "U7");
-    return DrcShapes_PartIndex(&DrcState_Get().shapes, part->pageNo);
+    return DrcShapes_PartIndex(&DrcRun_State().shapes, part->pageNo);
   }
 };
 

@@ -13,7 +13,7 @@ namespace {
 struct RuleCache : drc_test::ConvBoard {
   void SetUp() override {
     ConvBoard::SetUp();
-    DrcState_Get().opt.signalTable = 1;
+    DrcRun_State().opt.signalTable = 1;
   }
   void AllLevelsOff() {
     for (int16_t k = 1; k <= 3; ++k) board.Levels()[k].flags = 0;
@@ -27,7 +27,7 @@ struct RuleCache : drc_test::ConvBoard {
 };
 
 TEST_F(RuleCache, WithTheOptionOffNothingIsReadAndEarlierRowsStay) {
-  DrcState_Get().opt.signalTable = 0;
+  DrcRun_State().opt.signalTable = 0;
   DrcRule_Cache().rows[1][6] = 4242;
   DrcRule_Cache().max[7] = 4242;
   EXPECT_EQ(DrcRule_BuildClearanceCache(ctx), 0);
@@ -79,7 +79,7 @@ TEST_F(RuleCache, FillAllRowsReadsEveryRuleNumberAndLeavesTheMaxima) {
   EXPECT_EQ(DrcRule_Clearance(5, 6), -1);
   EXPECT_EQ(DrcRule_Clearance(1, 7), rt_board::kClearance);
   EXPECT_EQ(DrcRule_ClearanceMax(7), 4242);
-  DrcState_Get().opt.signalTable = 0;
+  DrcRun_State().opt.signalTable = 0;
   DrcRule_Cache().rows[5][6] = 1;
   EXPECT_EQ(DrcRule_FillAllClearanceRows(), 0);
   EXPECT_EQ(DrcRule_Clearance(5, 7), 1) << "with the option off nothing is read";

@@ -61,7 +61,7 @@ RunResult CheckBoard(const seeded_board::Spec& spec, uint32_t storeMb, int32_t e
   seeded_board::Build(*b, spec);
   seeded_board::CheckTables(b->ctx, spec);
   ENGENV_SetWorkStore(b->store);
-  DrcState_Reset();
+  DrcKept_Reset();
   ENV_SetPCBpathname(ENV_Of(DDM_SessionContext()), plat::WindowsPath(dir).c_str());
   // The fill and hatching logs' notices and the error-level box of the
   // seeded tables are not what this check is about.
@@ -75,7 +75,7 @@ RunResult CheckBoard(const seeded_board::Spec& spec, uint32_t storeMb, int32_t e
   int32_t warning = 0, outline = 0;
   out.result = DrcRun_Execute(nullptr, param, &out.errors, &warning, &outline);
   ENGENV_SetWorkStore(nullptr);
-  DrcState_Reset();
+  DrcKept_Reset();
   b->TearDown();
   DrcRun_SetUi(nullptr);
   return out;

@@ -315,10 +315,11 @@ TEST_F(PlaneCopper, TheCheckAndTheGerberDrawTheSamePlaneOutlines) {
     }
     EXPECT_EQ(unmatched, 0u) << "level " << level;
     // The check's fills, converted from the offset copies.
+    const DrcRunScope run;
     DrcConv_Run().figPlaneOffset = 1;
     tolva::test::MsgBoxScript::AllowAll();
     ASSERT_EQ(DrcPZbConv_DrcPln(d->ctx, level, 0), 1) << "level " << level;
-    const DrcFillSet& fills = DrcState_Get().shapes.levelFills;
+    const DrcFillSet& fills = DrcRun_State().shapes.levelFills;
     ASSERT_EQ(fills.pieces.size(), outlines.size()) << "level " << level;
     for (const DrcFillPiece& piece : fills.pieces) {
       std::multiset<StrokeKey> checked;
@@ -326,7 +327,6 @@ TEST_F(PlaneCopper, TheCheckAndTheGerberDrawTheSamePlaneOutlines) {
         checked.insert(Key(e.x1, e.y1, e.x2, e.y2, false, 0, 0));
       EXPECT_EQ(checked, outlines[piece.source]) << "level " << level;
     }
-    DrcState_Get().shapes.levelFills = DrcFillSet{};
   }
   EXPECT_GT(planes, 100u);
 }

@@ -1,4 +1,4 @@
-// Database initialisation: the pages it makes, the module pointers it binds,
+// Database initialisation: the pages it makes, what the getters then find,
 // and the transient marks it clears.
 #include <gtest/gtest.h>
 

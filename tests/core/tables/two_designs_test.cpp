@@ -1,0 +1,159 @@
+// Two designs open in one process (the design and a second store, as a merge
+// source or a library is): each context finds its own tables and class
+// pages, and the getters that take no context answer for the session's
+// design, whichever design ran its initialisation last.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/base/grid/grid.h"
+#include "core/db/figures/class_page.h"
+#include "core/db/figures/figure_line.h"
+#include "core/db/figures/text_kind.h"
+#include "core/db/figures/via_kind.h"
+#include "core/db/files/db_init.h"
+#include "core/db/parts/part_records.h"
+#include "core/db/planes/plane_class.h"
+#include "core/db/store/design_session.h"
+#include "core/db/store/work_file_internal.h"
+#include "core/editops/assign_support.h"
+#include "core/editops/edit_ops_state.h"
+#include "core/tables/aperture_table.h"
+#include "core/tables/level_table.h"
+#include "core/tables/line_table.h"
+#include "core/tables/plane_line_table.h"
+#include "core/tables/system_table.h"
+#include "core/tables/text_line_table.h"
+#include "core/tables/via_table.h"
+
+namespace {
+
+struct Design {
+  WPSHandle store = nullptr;
+  DDMContext* ctx = nullptr;
+  void Open() {
+    store = WPS_OpenInMemory(8 * 1048576);  // becomes the session's design
+    ctx = DDM_Open(store);
+    ASSERT_NE(ctx, nullptr);
+    DDM_Initialize(ctx, nullptr);
+  }
+  void Close() {
+    if (ctx) DDM_Close(ctx);
+    if (store) WPS_Close(store);
+    ctx = nullptr;
+    store = nullptr;
+  }
+};
+
+// Every page a getter without a context hands out, as the context finds it.
+struct Pages {
+  const void* line;
+  const void* planeLine;
+  const void* textLine;
+  const void* via;
+  const void* aperture;
+  const void* level;
+  const void* figLineClass;
+  const void* viaClass;
+  const void* partCommon;
+  const void* textClass;
+  const void* planeClass;
+  const void* planeLineClass;
+  const void* planeTextClass;
+  const void* grid;
+  bool operator==(const Pages&) const = default;
+  bool AllFound() const {
+    for (const void* p : {line, planeLine, textLine, via, aperture, level, figLineClass, viaClass, partCommon,
+                          textClass, planeClass, planeLineClass, planeTextClass, grid})
+      if (!p) return false;
+    return true;
+  }
+};
+
+Pages OfContext(DDMContext* ctx) {
+  return {DDM_Open_LineLineTable(ctx),
+          DDM_Open_PlaneLineTable(ctx),
+          DDM_Open_TextLineTable(ctx),
+          DDM_Open_ViaTable(ctx),
+          DDM_Open_APSizeTable(ctx),
+          DDM_Open_LevelTable(ctx),
+          FigOpenClassPage(ctx, kDdmClassFigLine, kPageCodePdlClass),
+          FigOpenClassPage(ctx, kDdmClassFigVia, kPageCodePdvClass),
+          DDM_Open_PDSCommon(ctx),
+          FigOpenClassPage(ctx, kDdmClassText, kPageCodePdtClass),
+          DDM_Open_PzbClass(ctx),
+          DDM_Open_PzlClass(ctx),
+          DDM_Open_PztClass(ctx),
+          SYS_GetGridBlock(ctx)};
+}
+
+Pages OfGetters() {
+  return {TLL_Get_TllClass(), TPL_Get_TplClass(), TTL_Get_TtlClass(), TVT_Get_TvtClass(), TSZ_Get_TszClass(),
+          TLV_Get_TlvClass(), PDL_Get_PdlClass(), PDV_Get_PdvClass(), PDS_Get_PdsClass(), PDT_GetPDTClass(),
+          PZB_Get_PzbClass(), PZL_Get_PzlClass(), PZT_GetPZTClass(),  GRD_GetObject()};
+}
+
+class TwoDesigns : public ::testing::Test {
+ protected:
+  Design first, second;
+  void SetUp() override {
+    EditOpsStateReset();
+    first.Open();
+    second.Open();
+  }
+  void TearDown() override {
+    EditOpsStateReset();
+    second.Close();
+    first.Close();
+  }
+  // The session's design becomes 'd' (as when the program shows it again).
+  static void Show(const Design& d) { DAM_SetStoreHandle(d.store, 0, 0, nullptr); }
+};
+
+TEST_F(TwoDesigns, EachContextFindsItsOwnTablesAndClassPages) {
+  const Pages a = OfContext(first.ctx), b = OfContext(second.ctx);
+  EXPECT_NE(a.line, b.line);
+  EXPECT_NE(a.level, b.level);
+  EXPECT_NE(a.figLineClass, b.figLineClass);
+  EXPECT_NE(a.planeClass, b.planeClass);
+  EXPECT_NE(a.grid, b.grid);
+  // A change in one design's table is not seen in the other's.
+  TLV_SetActiveLevel(DDM_Open_LevelTable(first.ctx), 3);
+  TLV_SetActiveLevel(DDM_Open_LevelTable(second.ctx), 5);
+  EXPECT_EQ(TLV_GetActiveLevel(DDM_Open_LevelTable(first.ctx)), 3);
+  EXPECT_EQ(TLV_GetActiveLevel(DDM_Open_LevelTable(second.ctx)), 5);
+}
+
+TEST_F(TwoDesigns, TheGettersAnswerForTheSessionsDesignNotTheOneInitialisedLast) {
+  const Pages a = OfContext(first.ctx), b = OfContext(second.ctx);
+  ASSERT_TRUE(a.AllFound());
+  ASSERT_TRUE(b.AllFound());
+  EXPECT_TRUE(OfGetters() == b);
+  Show(first);
+  EXPECT_TRUE(OfGetters() == a);
+  // The second design going away leaves the first one's pages in place.
+  second.Close();
+  EXPECT_TRUE(OfGetters() == a);
+  EXPECT_NE(TLL_Get_TllClass(), nullptr);
+  EXPECT_NE(GRD_GetObject(), nullptr);
+}
+
+TEST_F(TwoDesigns, TheAssignEntrysPartBelongsToItsDesign) {
+  Show(first);
+  auto* part = static_cast<SymbolRec*>(DAM_CreatePage(DDM_GetDamHandle(first.ctx), 7, kPageCodeSymbol, sizeof(SymbolRec)));
+  ASSERT_NE(part, nullptr);
+  part->elementNo = 41;
+  std::strcpy(part->assignName, "U1");
+  ASSERT_EQ(DDM_PanAssSetQnSymAdr(part), part);
+  Show(second);
+  EXPECT_EQ(DDM_PanAssGetQnSymAdr(), nullptr);
+  Show(first);
+  ASSERT_NE(DDM_PanAssGetQnSymAdr(), nullptr);
+  EXPECT_STREQ(DDM_PanAssGetQnSymAdr()->assignName, "U1");
+  // Another part taking the page's number is not the one the entry found.
+  const DAMPageNo no = DAM_GetPageHeader(part)->pageNo;
+  ASSERT_EQ(DAM_DeletePage(DDM_GetDamHandle(first.ctx), no), 1);
+  EXPECT_EQ(DDM_PanAssGetQnSymAdr(), nullptr);
+}
+
+}  // namespace
