@@ -35,6 +35,7 @@
 #include "tests/core/display/redraw_board.h"
 #include "tests/core/nets/net_fixture.h"
 #include "tests/editor/nets/netlist_report_text.h"
+#include "tests/program/design_run_steps.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 
@@ -116,12 +117,18 @@ TEST(ProgramNetIn, TheMenuReadsTheNetlistIntoNetsAndRats) {
   });
   poll.start(10);
   TzmcReportRecorder recorder;
+  CountingPort port(VPT_DefaultWindow());
   ASSERT_TRUE(editor.MenuId(40126));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
   ASSERT_TRUE(confirmed);
   editor.Click(editor.Pixel(20 * kMm, 15 * kMm));  // yes
   ASSERT_TRUE(editor.WaitIdle());
   poll.stop();
+  // The run repaints the whole view (the rest are the boxes and windows
+  // that closed over it) and leaves nothing marked.
+  EXPECT_EQ(port.wholes.load(), 4);
+  EXPECT_EQ(port.parts.load(), 0);
+  EXPECT_EQ(MarkedFigures(), 0);
   // VCC has a single pin: the log is shown.
   ASSERT_GE(logLines.size(), 5);
   EXPECT_TRUE(logLines.contains(QStringLiteral(" VCC のデータに行き先がありません。")));
