@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+#include "core/base/view/view_port.h"
+#include "core/editops/design_run_kind.h"
 #include "editor/plot/gb_in_interp.h"
 #include "editor/plot/gb_in_summary.h"
 #include "editor/plot/out_design_read.h"
@@ -153,7 +155,7 @@ int GbInExec(plat::Hwnd owner, GbInParam* p) {
     if (run.gbError == 0) run.gbError = 3;
   }
   use.reset();
-  VIEW_Invalidate(nullptr, 1, 1);
+  DesignRun_End(nullptr, VPT_DefaultWindow(), false);
   if (run.gbError != 0) {
     Box(owner, EDT_LoadString(ErrorText(run.gbError)), EDS_GB_CAP_WARN);
     Box(owner, WithPath(EDS_GBIN_RUN_FAILED), EDS_GB_CAP_WARN);
