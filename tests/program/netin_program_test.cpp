@@ -148,4 +148,44 @@ TEST(ProgramNetIn, TheMenuReadsTheNetlistIntoNetsAndRats) {
   EXPECT_EQ(reports.back(), "3 0 0");
 }
 
+// A run that logs nothing to show still ends with the whole view repainted:
+// the rats it made are drawn.
+TEST(ProgramNetIn, ARunWithoutALogToShowRepaintsTheViewAtItsEnd) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  std::ofstream(tolva::test::TempDir() + "board.net", std::ios::binary) << "GND [ U1-1, U2-1 ]\r\n";
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  MsgBoxScript::Clear();
+  MsgBoxScript::Expect("実行すると配線済のパターンが削除されます。よろしいですか？", plat::IDOK);
+  bool confirmed = false, logShown = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* d = QApplication::activeModalWidget();
+    if (!d) return;
+    if (!confirmed && d->windowTitle() == QStringLiteral("ネットインパラメータ設定")) {
+      confirmed = true;
+      d->findChild<QAbstractButton*>(QStringLiteral("1"))->click();
+    } else if (d->windowTitle() == QStringLiteral("ネットインログ表示")) {
+      logShown = true;
+      d->findChild<QAbstractButton*>(QStringLiteral("1"))->click();
+    }
+  });
+  poll.start(10);
+  ASSERT_TRUE(editor.MenuId(40126));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  ASSERT_TRUE(confirmed);
+  CountingPort port(VPT_DefaultWindow());
+  const QPoint yes = editor.Pixel(20 * kMm, 15 * kMm);
+  editor.Click(yes);
+  ASSERT_TRUE(editor.WaitIdle());
+  poll.stop();
+  EXPECT_FALSE(logShown);
+  EXPECT_EQ(State().lastCode, 0);
+  EXPECT_EQ(State().gndRats, 1);
+  // When the nets are cleared, when the question box closes, at the end.
+  EXPECT_EQ(port.wholes.load(), 3);
+  ExpectViewShowsDesign(editor, yes);
+}
+
 }  // namespace
