@@ -127,6 +127,8 @@ int DxfInMain(plat::Hwnd owner, DDMContext* dc) {
   run.skipped = 0;
   if (had[1]) Box(owner, EDS_DXFIN_OUT_OF_AREA, EDS_DXFIN_CAP_DXF, plat::MB_ICONWARNING);
   if (had[2]) Box(owner, EDS_DXFIN_OVER_LIMIT, EDS_DXFIN_CAP_DXF, plat::MB_ICONWARNING);
-  DesignRun_End(dc, VPT_DefaultWindow(), false);
+  // The records read in were reported registered as they were stored: the
+  // members are asked to redraw, as after any edit that adds records.
+  DesignRun_End(dc, VPT_DefaultWindow(), true);
   return 1;
 }

@@ -157,7 +157,9 @@ void SpIn_Import(DDMContext* ctx, plat::Hwnd owner, const std::string& path, Spi
   SpIn_Read(ctx, owner, text, run);
   SpIn_Register(ctx, owner, run);
   Status(Str(EDS_SPIN_DRAWING));
-  DesignRun_End(ctx, VPT_DefaultWindow(), false);
+  // The records read in were reported registered as they were stored: the
+  // members are asked to redraw, as after any edit that adds records.
+  DesignRun_End(ctx, VPT_DefaultWindow(), true);
   SpIn_WriteResult(run);
   summary.Write(run->summary);
   if (summary.Close() != 0) {

@@ -155,7 +155,9 @@ int GbInExec(plat::Hwnd owner, GbInParam* p) {
     if (run.gbError == 0) run.gbError = 3;
   }
   use.reset();
-  DesignRun_End(nullptr, VPT_DefaultWindow(), false);
+  // The records read in were reported registered as they were stored: the
+  // members are asked to redraw, as after any edit that adds records.
+  DesignRun_End(nullptr, VPT_DefaultWindow(), true);
   if (run.gbError != 0) {
     Box(owner, EDT_LoadString(ErrorText(run.gbError)), EDS_GB_CAP_WARN);
     Box(owner, WithPath(EDS_GBIN_RUN_FAILED), EDS_GB_CAP_WARN);

@@ -93,7 +93,8 @@ TEST(ProgramDxfIn, TheMenuImportsEntryAOntoItsLevel) {
   for (const auto& r : reports)
     if (r.operation == 1) ++registered;
   EXPECT_EQ(registered, 3);
-  EXPECT_EQ(ReportRuns(reports), (std::vector<std::string>{"1@147472*2", "1@213024"}));
+  EXPECT_EQ(ReportRuns(reports), (std::vector<std::string>{"1@147472*2", "1@213024", "3@0"}))
+      << "the registered records closed by the members' redraw request";
   // No working copy is written beside the design or in the current folder.
   EXPECT_TRUE(Read(tolva::test::TempDir() + "board.one").empty());
   EXPECT_TRUE(Read("board.one").empty());

@@ -89,7 +89,8 @@ TEST(ProgramGerberIn, TheMenuReadsTheFileOntoItsLevel) {
 
   std::vector<int16_t> kinds;
   const std::vector<TzmcReport> reports = TZMC_TestTakeReports();
-  EXPECT_EQ(ReportRuns(reports), (std::vector<std::string>{"1@147472*3"}));
+  EXPECT_EQ(ReportRuns(reports), (std::vector<std::string>{"1@147472*3", "3@0"}))
+      << "the registered lines closed by the members' redraw request";
   for (const TzmcReport& r : reports) {
     if (r.operation != kTzmcRegister) continue;
     EXPECT_EQ(r.dataCode, kPageCodeFigLinePage);

@@ -85,7 +85,8 @@ TEST(ProgramSpectraIn, TheChosenFileIsReadAfterTheConfirmingClick) {
   ASSERT_TRUE(editor.WaitIdle());
   // The read lines and via registered as they are stored; one repaint of
   // the whole view, nothing marked.
-  EXPECT_EQ(ReportRuns(TZMC_TestTakeReports()), (std::vector<std::string>{"1@675888*2", "1@675904"}));
+  EXPECT_EQ(ReportRuns(TZMC_TestTakeReports()), (std::vector<std::string>{"1@675888*2", "1@675904", "3@0"}))
+      << "the registered lines and via closed by the members' redraw request";
   EXPECT_EQ(port.wholes.load(), 1);
   EXPECT_EQ(port.parts.load(), 0);
   EXPECT_EQ(MarkedFigures(), 0);
