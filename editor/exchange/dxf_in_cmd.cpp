@@ -4,8 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "core/base/view/view_port.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_table.h"
+#include "core/editops/design_run_kind.h"
 #include "editor/exchange/dxf_in_reader.h"
 #include "editor/exchange/dxf_in_state.h"
 #include "editor/exchange/exchange_design_paths.h"
@@ -125,6 +127,8 @@ int DxfInMain(plat::Hwnd owner, DDMContext* dc) {
   run.skipped = 0;
   if (had[1]) Box(owner, EDS_DXFIN_OUT_OF_AREA, EDS_DXFIN_CAP_DXF, plat::MB_ICONWARNING);
   if (had[2]) Box(owner, EDS_DXFIN_OVER_LIMIT, EDS_DXFIN_CAP_DXF, plat::MB_ICONWARNING);
-  VIEW_Invalidate(nullptr, 1, 1);
+  // The records read in were reported registered as they were stored: the
+  // members are asked to redraw, as after any edit that adds records.
+  DesignRun_End(dc, VPT_DefaultWindow(), true);
   return 1;
 }

@@ -14,6 +14,8 @@
 #include <cstring>
 
 #include "core/base/grid/grid.h"
+#include "core/base/view/view_port.h"
+#include "core/editops/design_run_kind.h"
 #include "core/tables/defvia_table.h"
 #include "editor/exchange/exchange_commands.h"
 #include "editor/exchange/exchange_design_paths.h"
@@ -155,7 +157,9 @@ void SpIn_Import(DDMContext* ctx, plat::Hwnd owner, const std::string& path, Spi
   SpIn_Read(ctx, owner, text, run);
   SpIn_Register(ctx, owner, run);
   Status(Str(EDS_SPIN_DRAWING));
-  plat::CallOnUiThread([] { VIEW_Invalidate(nullptr, 1, 1); });
+  // The records read in were reported registered as they were stored: the
+  // members are asked to redraw, as after any edit that adds records.
+  DesignRun_End(ctx, VPT_DefaultWindow(), true);
   SpIn_WriteResult(run);
   summary.Write(run->summary);
   if (summary.Close() != 0) {

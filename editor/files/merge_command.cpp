@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/base/heap/heap.h"
+#include "core/base/view/view_port.h"
 #include "core/concurrent/apply/apply_update.h"
 #include "core/db/files/design_file.h"
 #include "core/db/files/progress_sink.h"
@@ -17,6 +18,7 @@
 #include "core/db/parts/part_lookup.h"
 #include "core/display/display_list.h"
 #include "core/display/paint.h"
+#include "core/editops/design_run_kind.h"
 #include "core/exchange/tpw_merge.h"
 #include "core/nets/pin_load_fixups.h"
 #include "core/tables/defvia_table.h"
@@ -39,7 +41,6 @@
 #include "editor/shell/panel_proc.h"
 #include "editor/shell/setting_bar.h"
 #include "editor/shell/shell_port.h"
-#include "editor/shell/view_area.h"
 #include "platform/os_file.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
@@ -167,7 +168,7 @@ void ReloadUndo(MergeRun& run, const FuncTblRec* row, DDMContext* ctx) {
 
 void Repaint() {
   plat::PostToUiThread([] {
-    VIEW_Invalidate(nullptr, 1, 1);
+    DesignRun_End(nullptr, VPT_DefaultWindow(), false);
     ATRBAR_ShowToggles();
     SETBAR_Refresh();
     BTNBAR_FillLevelList();

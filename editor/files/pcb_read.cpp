@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/base/geometry/coordinates.h"
+#include "core/base/view/view_port.h"
 #include "core/base/grid/grid.h"
 #include "core/db/figures/figure_counts.h"
 #include "core/db/pages/env_paths.h"
@@ -12,6 +13,7 @@
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/quillet_param_page.h"
 #include "core/db/parts/part_extents.h"
+#include "core/editops/design_run_kind.h"
 #include "editor/files/design_load.h"
 #include "editor/files/design_names.h"
 #include "editor/files/files_commands.h"
@@ -74,7 +76,7 @@ void ShowLoadedDesign() {
     BTNBAR_FillViaList();
     BTNBAR_FillLevelList();
     ATRBAR_ShowToggles();
-    VIEW_Invalidate(nullptr, 1, 1);
+    DesignRun_End(nullptr, VPT_DefaultWindow(), false);
   });
 }
 

@@ -24,7 +24,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/concurrent/member_client.h"
 #include "core/db/store/page_lists.h"
 #include "core/nets/part_change.h"
 #include "core/tables/level_table.h"
@@ -291,7 +290,6 @@ CclResult CclRenumberRun(DDMContext* ctx, const CclSettings& s, std::vector<CclP
   if (s.levelB >= 1)
     run.Side(board, int16_t(s.levelB), int16_t(s.levelA), s.directionB, s.dipB, s.cellWB, s.cellHB);
   ClearMarks();
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
   result.marksRemain = run.marked && AnyMarkLeft();
   return result;
 }

@@ -78,7 +78,8 @@ struct CclResult {
 // there were more).
 std::vector<CclPrefixEntry> CclPrefixCollect(bool* overflow);
 // Renumbers side A then side B as the settings say, writing the log after
-// its head; the processed marks are cleared at the end.
+// its head; the processed marks are cleared at the end. Each renamed part
+// is reported as it is stored; the caller closes the run (DesignRun_End).
 CclResult CclRenumberRun(DDMContext* ctx, const CclSettings& s, std::vector<CclPrefixEntry> prefixes, TextLog* log);
 // The closing message (UTF-8).
 std::string CclReportText(const CclResult& r);

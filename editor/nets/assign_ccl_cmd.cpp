@@ -6,6 +6,7 @@
 
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/design_run_kind.h"
 #include "core/tables/level_table.h"
 #include "editor/nets/assign_ccl.h"
 #include "editor/nets/assign_ccl_dialog.h"
@@ -15,7 +16,6 @@
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/shell_port.h"
-#include "editor/shell/view_area.h"
 #include "platform/sjis.h"
 #include "platform/ui_thread.h"
 
@@ -68,7 +68,9 @@ void Run(DDMContext* ctx) {
   CclLog_WriteHead(log, ctx);
   const CclResult result = CclRenumberRun(ctx, params.settings, params.prefixes, log);
   AclLog_Close(log);
-  VIEW_Invalidate(nullptr, 1, 1);
+  // The parts renamed were reported one by one: the run closes with the
+  // members' redraw request and one repaint.
+  DesignRun_End(ctx, view, true);
   port.ViewMessageBox(view, CclReportText(result), kReportCaption, plat::MB_OK);
 }
 

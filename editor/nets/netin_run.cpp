@@ -27,6 +27,7 @@
 #include "core/nets/sig_lin_nets.h"
 #include "core/nets/sym_pages.h"
 #include "core/base/heap/heap.h"
+#include "core/editops/design_run_kind.h"
 #include "core/select/select_obj.h"
 #include "core/tables/defvia_table.h"
 #include "core/tables/pin_via_numbers.h"
@@ -35,7 +36,6 @@
 #include "editor/nets/netin_reader.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/status_bar.h"
-#include "editor/shell/view_area.h"
 #include "platform/msgbox.h"
 #include "platform/sjis.h"
 #include "platform/ui_thread.h"
@@ -96,7 +96,8 @@ int32_t Clear(Run& r, bool defVia) {
   const int32_t pins = DDM_AllSymPinLGNetPagenoClear(r.ctx, -1);
   DDM_NetGroupInitial(r.ctx);
   if (NetInParam_DefViaPinInit() && defVia) DDM_AllPinViaNoUpdate(r.ctx);
-  VIEW_Invalidate(nullptr, 1, 0);
+  // The cleared design is shown while the files are read.
+  DesignRun_End(r.ctx, r.owner, false);
   return pins;
 }
 
@@ -220,6 +221,7 @@ void NetInMain(plat::Hwnd owner, DDMContext* ctx) {
     NetInLog_Show(owner, r.log);
   }
   NetIn_CloseFile(owner, r.log);
+  DesignRun_End(ctx, owner, false);
 }
 
 std::vector<std::string> NetInLog_Lines(plat::Hwnd owner, NetInFile* log) {
@@ -251,5 +253,4 @@ void NetInLog_Show(plat::Hwnd owner, NetInFile* log) {
   SHELL_Port().RefreshPointer();
   // The view is a window: it lives on the UI thread while the run waits.
   if (NetInLogWindow window = g_window) plat::CallOnUiThread([&] { window(owner, lines); });
-  VIEW_Invalidate(nullptr, 1, 1);
 }

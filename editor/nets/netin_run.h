@@ -12,8 +12,9 @@
 
 struct NetInFile;
 
-// The run on the open design, boxes owned by 'owner'. Settings that are not
-// sound are told in a box and nothing is read.
+// The run on the open design in the drawing view 'owner', which owns its
+// boxes and is repainted whole once the nets are cleared and when the run
+// ends. Settings that are not sound are told in a box and nothing is read.
 void NetInMain(plat::Hwnd owner, DDMContext* ctx);
 // The file counts within their rows and the path texts of the counted rows
 // ended within their fields.
@@ -25,7 +26,8 @@ void NetIn_MakeRats(plat::Hwnd owner, DDMContext* ctx, NetInFile* log, NetInSett
 // before the LF dropped, a line cut at 255 bytes (the rest of it starts the
 // next line), the bytes as stored (CP932).
 std::vector<std::string> NetInLog_Lines(plat::Hwnd owner, NetInFile* log);
-// Shows the log in the log view (modal), then repaints the drawing view.
+// Shows the log in the log view (modal); the run repaints the drawing view
+// when it ends.
 void NetInLog_Show(plat::Hwnd owner, NetInFile* log);
 // The window of the log view: the lines (UTF-8), modal until "閉じる".
 using NetInLogWindow = void (*)(plat::Hwnd owner, const std::vector<std::string>& lines);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/db/store/design_context.h"
+#include "core/editops/design_run_kind.h"
 #include "editor/nets/net_edit_log.h"
 #include "editor/nets/netlist_edit_model.h"
 #include "editor/nets/nets_commands.h"
@@ -11,7 +12,6 @@
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/shell_port.h"
-#include "editor/shell/view_area.h"
 #include "platform/ui_thread.h"
 
 namespace {
@@ -34,7 +34,7 @@ int CMD_NetListEdit(const FuncTblRec* row, int flag, DinRequest* req) {
     if (NetListEditWindow window = g_window) plat::CallOnUiThread([&] { result = window(view, ctx, view, &path); });
     remembered = path;
     FUNC_End(row);
-    if (result == 1) VIEW_Invalidate(nullptr, 1, 1);
+    if (result == 1) DesignRun_End(ctx, view, false);
   }
   if (ctx) DDM_Close(ctx);
   DIN_SetBusy(req, 0);

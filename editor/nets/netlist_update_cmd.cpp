@@ -2,13 +2,13 @@
 // the command waits, marked busy for its whole run; the design context of
 // the command is lent to the dialog, whose result dialog writes the design.
 #include "core/db/store/design_context.h"
+#include "core/editops/design_run_kind.h"
 #include "editor/nets/netlist_update.h"
 #include "editor/nets/nets_commands.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/shell_port.h"
-#include "editor/shell/view_area.h"
 #include "platform/ui_thread.h"
 
 namespace {
@@ -28,7 +28,7 @@ int CMD_NetListUpdate(const FuncTblRec* row, int flag, DinRequest* req) {
     const plat::Hwnd view = SHELL_Port().ViewWindow();
     if (NetListUpdateWindow window = g_window) plat::CallOnUiThread([&] { window(view, ctx, view, p); });
     FUNC_End(row);
-    VIEW_Invalidate(nullptr, 1, 1);
+    DesignRun_End(ctx, view, false);
   }
   if (ctx) DDM_Close(ctx);
   DIN_SetBusy(req, 0);

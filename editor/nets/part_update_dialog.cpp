@@ -14,9 +14,10 @@
 
 #include <cstdio>
 
+#include "core/base/view/view_port.h"
+#include "core/editops/design_run_kind.h"
 #include "core/tables/line_table.h"
 #include "editor/common/panel_design.h"
-#include "editor/figure/fig_command.h"
 #include "editor/nets/part_update_model.h"
 #include "editor/parts/part_table_dialog.h"
 #include "editor/parts/plb_table.h"
@@ -220,6 +221,7 @@ int PartUpdate_Open(plat::Hwnd owner) {
     d.exec();
   }
   PartUpdate_Reset(&g_req);
-  FigRepaintView();
+  // The parts the dialog updated were reported as it stored them.
+  DesignRun_End(nullptr, VPT_DefaultWindow(), false);
   return 1;
 }

@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+#include "core/base/view/view_port.h"
+#include "core/editops/design_run_kind.h"
 #include "editor/plot/gb_in_interp.h"
 #include "editor/plot/gb_in_summary.h"
 #include "editor/plot/out_design_read.h"
@@ -153,7 +155,9 @@ int GbInExec(plat::Hwnd owner, GbInParam* p) {
     if (run.gbError == 0) run.gbError = 3;
   }
   use.reset();
-  VIEW_Invalidate(nullptr, 1, 1);
+  // The records read in were reported registered as they were stored: the
+  // members are asked to redraw, as after any edit that adds records.
+  DesignRun_End(nullptr, VPT_DefaultWindow(), true);
   if (run.gbError != 0) {
     Box(owner, EDT_LoadString(ErrorText(run.gbError)), EDS_GB_CAP_WARN);
     Box(owner, WithPath(EDS_GBIN_RUN_FAILED), EDS_GB_CAP_WARN);

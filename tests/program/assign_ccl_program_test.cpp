@@ -26,6 +26,7 @@
 #include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tests/editor/nets/assign_ccl_board.h"
+#include "tests/program/design_run_steps.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 
@@ -96,10 +97,20 @@ TEST(ProgramAssignCcl, TheMenuRenumbersThePartsByTheirPlaces) {
     d->findChild<QAbstractButton*>(QStringLiteral("1"))->click();
   });
   poll.start(10);
+  TzmcReportRecorder recorder;
+  TZMC_TestTakeReports();
+  CountingPort port(VPT_DefaultWindow());
   ASSERT_TRUE(editor.MenuId(40384));
   ASSERT_TRUE(editor.WaitIdle());
   poll.stop();
   EXPECT_EQ(step, 1);
+  // Each renamed part reported, then the members' redraw request; the run
+  // repaints the whole view once (the rest are the boxes that closed over
+  // it) and leaves nothing marked.
+  EXPECT_EQ(ReportRuns(TZMC_TestTakeReports()), (std::vector<std::string>{"3@409744*6", "3@0"}));
+  EXPECT_EQ(port.wholes.load(), 3);
+  EXPECT_EQ(port.parts.load(), 0);
+  EXPECT_EQ(MarkedFigures(), 0);
   EXPECT_TRUE(dipBKeptOff);
   EXPECT_TRUE(helpPicture);
   EXPECT_EQ(Assigns(), (std::vector<std::string>{"R1", "R2", "R3"}));

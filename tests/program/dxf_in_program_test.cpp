@@ -21,6 +21,7 @@
 #include "platform/text_file.h"
 #include "tests/core/display/redraw_board.h"
 #include "tests/program/figure_lines.h"
+#include "tests/program/design_run_steps.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 
@@ -70,21 +71,30 @@ TEST(ProgramDxfIn, TheMenuImportsEntryAOntoItsLevel) {
   TzmcReportRecorder recorder;
   TZMC_TestTakeReports();
   const size_t before = LiveLines().size();
+  CountingPort port(VPT_DefaultWindow());
   ASSERT_TRUE(editor.MenuId(40426));
   ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return g_dialogs == 1; }));
   ASSERT_TRUE(editor.WaitIdle());
   DLG_DXFINSetTestHook(nullptr);
   ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
+  // The run repaints the whole view (the rest are the boxes and windows
+  // that closed over it) and leaves nothing marked.
+  EXPECT_EQ(port.wholes.load(), 3);
+  EXPECT_EQ(port.parts.load(), 0);
+  EXPECT_EQ(MarkedFigures(), 0);
   EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "DXF");
   EXPECT_EQ(LiveLines().size(), before + 2);
   const std::string folder = plat::WindowsPath(tolva::test::TempDir());
   EXPECT_EQ(Read(tolva::test::TempDir() + "DxfIn.log"),
             "TPW " + folder + "board\r\n\r\nDXF " + folder + "board-A.dxf\r\r\nlevel 4\r\r\n\r\n");
   // Two figures and one text, each registered with the member client.
+  const std::vector<TzmcReport> reports = TZMC_TestTakeReports();
   int registered = 0;
-  for (const auto& r : TZMC_TestTakeReports())
+  for (const auto& r : reports)
     if (r.operation == 1) ++registered;
   EXPECT_EQ(registered, 3);
+  EXPECT_EQ(ReportRuns(reports), (std::vector<std::string>{"1@147472*2", "1@213024", "3@0"}))
+      << "the registered records closed by the members' redraw request";
   // No working copy is written beside the design or in the current folder.
   EXPECT_TRUE(Read(tolva::test::TempDir() + "board.one").empty());
   EXPECT_TRUE(Read("board.one").empty());

@@ -22,6 +22,7 @@
 #include "platform/sjis.h"
 #include "tests/core/display/redraw_board.h"
 #include "tests/core/tables/line_row_fixture.h"
+#include "tests/program/design_run_steps.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 
@@ -70,10 +71,16 @@ TEST(ProgramGerberIn, TheMenuReadsTheFileOntoItsLevel) {
   DLG_GBInSetTestHook(RegisterOnLevelThree);
   TzmcReportRecorder recorder;
   TZMC_TestTakeReports();
+  CountingPort port(VPT_DefaultWindow());
   ASSERT_TRUE(editor.MenuId(40291));
   ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return DLG_GBInLastRunResult() != -1; }));
   ASSERT_TRUE(editor.WaitIdle());
   const int runResult = DLG_GBInLastRunResult();
+  // The run repaints the whole view (the rest are the boxes and windows
+  // that closed over it) and leaves nothing marked.
+  EXPECT_EQ(port.wholes.load(), 4);
+  EXPECT_EQ(port.parts.load(), 0);
+  EXPECT_EQ(MarkedFigures(), 0);
   DLG_GBInSetTestHook(nullptr);
   EXPECT_EQ(g_dialogs, 1);
   EXPECT_EQ(runResult, 1);
@@ -81,7 +88,10 @@ TEST(ProgramGerberIn, TheMenuReadsTheFileOntoItsLevel) {
   EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "確認");
 
   std::vector<int16_t> kinds;
-  for (const TzmcReport& r : TZMC_TestTakeReports()) {
+  const std::vector<TzmcReport> reports = TZMC_TestTakeReports();
+  EXPECT_EQ(ReportRuns(reports), (std::vector<std::string>{"1@147472*3", "3@0"}))
+      << "the registered lines closed by the members' redraw request";
+  for (const TzmcReport& r : reports) {
     if (r.operation != kTzmcRegister) continue;
     EXPECT_EQ(r.dataCode, kPageCodeFigLinePage);
     EXPECT_EQ(r.levelOrMode, 3);

@@ -35,6 +35,7 @@
 #include "tests/core/display/redraw_board.h"
 #include "tests/core/nets/net_fixture.h"
 #include "tests/editor/nets/netlist_report_text.h"
+#include "tests/program/design_run_steps.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 
@@ -116,12 +117,18 @@ TEST(ProgramNetIn, TheMenuReadsTheNetlistIntoNetsAndRats) {
   });
   poll.start(10);
   TzmcReportRecorder recorder;
+  CountingPort port(VPT_DefaultWindow());
   ASSERT_TRUE(editor.MenuId(40126));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
   ASSERT_TRUE(confirmed);
   editor.Click(editor.Pixel(20 * kMm, 15 * kMm));  // yes
   ASSERT_TRUE(editor.WaitIdle());
   poll.stop();
+  // The run repaints the whole view (the rest are the boxes and windows
+  // that closed over it) and leaves nothing marked.
+  EXPECT_EQ(port.wholes.load(), 4);
+  EXPECT_EQ(port.parts.load(), 0);
+  EXPECT_EQ(MarkedFigures(), 0);
   // VCC has a single pin: the log is shown.
   ASSERT_GE(logLines.size(), 5);
   EXPECT_TRUE(logLines.contains(QStringLiteral(" VCC のデータに行き先がありません。")));
@@ -139,6 +146,46 @@ TEST(ProgramNetIn, TheMenuReadsTheNetlistIntoNetsAndRats) {
   EXPECT_EQ(std::count(reports.begin(), reports.end(), "1 A5020 " + std::to_string(after.gnd)), 1);
   ASSERT_FALSE(reports.empty());
   EXPECT_EQ(reports.back(), "3 0 0");
+}
+
+// A run that logs nothing to show still ends with the whole view repainted:
+// the rats it made are drawn.
+TEST(ProgramNetIn, ARunWithoutALogToShowRepaintsTheViewAtItsEnd) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  std::ofstream(tolva::test::TempDir() + "board.net", std::ios::binary) << "GND [ U1-1, U2-1 ]\r\n";
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  MsgBoxScript::Clear();
+  MsgBoxScript::Expect("実行すると配線済のパターンが削除されます。よろしいですか？", plat::IDOK);
+  bool confirmed = false, logShown = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* d = QApplication::activeModalWidget();
+    if (!d) return;
+    if (!confirmed && d->windowTitle() == QStringLiteral("ネットインパラメータ設定")) {
+      confirmed = true;
+      d->findChild<QAbstractButton*>(QStringLiteral("1"))->click();
+    } else if (d->windowTitle() == QStringLiteral("ネットインログ表示")) {
+      logShown = true;
+      d->findChild<QAbstractButton*>(QStringLiteral("1"))->click();
+    }
+  });
+  poll.start(10);
+  ASSERT_TRUE(editor.MenuId(40126));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  ASSERT_TRUE(confirmed);
+  CountingPort port(VPT_DefaultWindow());
+  const QPoint yes = editor.Pixel(20 * kMm, 15 * kMm);
+  editor.Click(yes);
+  ASSERT_TRUE(editor.WaitIdle());
+  poll.stop();
+  EXPECT_FALSE(logShown);
+  EXPECT_EQ(State().lastCode, 0);
+  EXPECT_EQ(State().gndRats, 1);
+  // When the nets are cleared, when the question box closes, at the end.
+  EXPECT_EQ(port.wholes.load(), 3);
+  ExpectViewShowsDesign(editor, yes);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tests/program/netlist_program_board.h"
+#include "tests/program/design_run_steps.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 
@@ -79,8 +80,17 @@ TEST(ProgramNetListEdit, TheMenuDeletesATerminalAndLogsIt) {
     d->findChild<QAbstractButton*>(QStringLiteral("1"))->click();
   });
   poll.start(10);
+  TzmcReportRecorder recorder;
+  TZMC_TestTakeReports();
+  CountingPort port(VPT_DefaultWindow());
   ASSERT_TRUE(editor.MenuId(40341));
   ASSERT_TRUE(editor.WaitIdle());
+  // The pin and net rows the edit changed, reported by the store, then the
+  // members' redraw request; one repaint of the whole view, nothing marked.
+  EXPECT_EQ(ReportRuns(TZMC_TestTakeReports()), (std::vector<std::string>{"3@675840", "3@475296", "3@0"}));
+  EXPECT_EQ(port.wholes.load(), 1);
+  EXPECT_EQ(port.parts.load(), 0);
+  EXPECT_EQ(MarkedFigures(), 0);
   poll.stop();
   ASSERT_TRUE(done);
   EXPECT_EQ(before, (QStringList{"GND:", "  U1-1,U2-1,U3-1"}));

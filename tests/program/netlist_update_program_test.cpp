@@ -29,6 +29,7 @@
 #include "editor/shell/engine_env.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
+#include "tests/program/design_run_steps.h"
 #include "tests/program/netlist_program_board.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
@@ -86,9 +87,17 @@ TEST(ProgramNetListUpdate, TheMenuBringsTheNetsInLineWithAFile) {
     }
   });
   poll.start(10);
+  TzmcReportRecorder recorder;
+  CountingPort port(VPT_DefaultWindow());
   ASSERT_TRUE(editor.MenuId(40342));
   ASSERT_TRUE(editor.WaitIdle());
   poll.stop();
+  // The update's store calls report what they change; the run ends with
+  // one repaint of the whole view and leaves nothing marked.
+  EXPECT_EQ(ReportRuns(TZMC_TestTakeReports()), (std::vector<std::string>{"3@675840*2", "3@475296*2", "3@0"}));
+  EXPECT_EQ(port.wholes.load(), 1);
+  EXPECT_EQ(port.parts.load(), 0);
+  EXPECT_EQ(MarkedFigures(), 0);
   EXPECT_EQ(step, 3);
   EXPECT_EQ(deleted, (QStringList{"GND:U3-1"}));
   EXPECT_EQ(added, (QStringList{"VCC:", "VCC:U3-1", "VCC:U3-2"}));

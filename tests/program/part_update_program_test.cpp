@@ -29,6 +29,7 @@
 #include "tests/core/display/redraw_board.h"
 #include "tests/program/board_fixture.h"
 #include "tests/program/library_parts.h"
+#include "tests/program/design_run_steps.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 
@@ -152,10 +153,19 @@ TEST(ProgramPartUpdate, TheDialogGivesTwoPlacedPartsAnotherSymbolAndEmptiesItsNa
     d->findChild<QPushButton*>("2")->click();
   });
   poll.start(10);
+  TzmcReportRecorder recorder;
+  TZMC_TestTakeReports();
+  CountingPort port(VPT_DefaultWindow());
   ASSERT_TRUE(editor.MenuId(40305));
   ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return done && QApplication::activeModalWidget() == nullptr; }));
   poll.stop();
   ASSERT_TRUE(editor.WaitIdle());
+  // What the dialog's updates reported; the run repaints the whole view
+  // once (the rest are the boxes that closed over it), nothing marked.
+  EXPECT_EQ(ReportRuns(TZMC_TestTakeReports()), (std::vector<std::string>{"2@12304"}));
+  EXPECT_EQ(port.wholes.load(), 3);
+  EXPECT_EQ(port.parts.load(), 0);
+  EXPECT_EQ(MarkedFigures(), 0);
   ASSERT_EQ(seen.size(), 7u);
   EXPECT_EQ(seen[0].substr(0, 6), "    3 ") << seen[0];
   EXPECT_EQ(seen[1].substr(0, 3), "RA ") << seen[1];

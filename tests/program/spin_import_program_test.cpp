@@ -23,6 +23,7 @@
 #include "platform/sjis.h"
 #include "tests/core/db/files/design_fixture.h"
 #include "tests/editor/exchange/spin_small_design.h"
+#include "tests/program/design_run_steps.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 
@@ -77,8 +78,18 @@ TEST(ProgramSpectraIn, TheChosenFileIsReadAfterTheConfirmingClick) {
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->isVisible());
   EXPECT_EQ(Wiring(), std::make_pair(0, 0));
+  TzmcReportRecorder recorder;
+  TZMC_TestTakeReports();
+  CountingPort port(VPT_DefaultWindow());
   editor.Click(editor.Pixel(0, 0));
   ASSERT_TRUE(editor.WaitIdle());
+  // The read lines and via registered as they are stored; one repaint of
+  // the whole view, nothing marked.
+  EXPECT_EQ(ReportRuns(TZMC_TestTakeReports()), (std::vector<std::string>{"1@675888*2", "1@675904", "3@0"}))
+      << "the registered lines and via closed by the members' redraw request";
+  EXPECT_EQ(port.wholes.load(), 1);
+  EXPECT_EQ(port.parts.load(), 0);
+  EXPECT_EQ(MarkedFigures(), 0);
   EXPECT_EQ(Wiring(), std::make_pair(2, 1));
   EXPECT_EQ(editor.Prompt(), "メニューを選択して下さい");
   EXPECT_FALSE(panel->isVisible());

@@ -31,6 +31,7 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "tests/core/exchange/merge_designs.h"
+#include "tests/program/design_run_steps.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 #include "tools/sample_board/sample_board.h"
@@ -189,8 +190,18 @@ TEST(ProgramTpwMerge, TheOtherDesignsPartsAndNetsArriveAtThePickedPoint) {
   editor.Design(at, &x, &y);
   const FmtXY pick = GRD_RoundInGrid(x, y);
   ASSERT_TRUE(StartMerge(editor, "other.tpw", at));
+  TzmcReportRecorder recorder;
+  TZMC_TestTakeReports();
+  CountingPort port(VPT_DefaultWindow());
   editor.Click(at);  // yes: merge here
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Settle();
+  // The parts and the nets the merge brought registered as they are
+  // stored; one repaint of the whole view, nothing marked.
+  EXPECT_EQ(ReportRuns(TZMC_TestTakeReports()), (std::vector<std::string>{"1@12336*3", "1@409744", "1@675840*2", "1@409744", "1@675840*2"}));
+  EXPECT_EQ(port.wholes.load(), 1);
+  EXPECT_EQ(port.parts.load(), 0);
+  EXPECT_EQ(MarkedFigures(), 0);
 
   const Found r1 = Look("R1_1", "1000");
   EXPECT_TRUE(r1.part) << "R1 clashed with the open design's R1";

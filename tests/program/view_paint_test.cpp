@@ -11,6 +11,7 @@
 #include "editor/shell/btn_bar.h"
 #include "tests/editor/files/pcb_board_writer.h"
 #include "tests/program/board_fixture.h"
+#include "tests/program/design_run_steps.h"
 #include "tests/program/program_harness.h"
 #include <fstream>
 #include "tests/support/test_env.h"
@@ -31,7 +32,15 @@ TEST(ProgramView, ADesignOpenedFromTheMenuIsDrawnAsTheCoreDrawsIt) {
   ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
   Editor editor;
   ASSERT_TRUE(editor.Started());
+  TzmcReportRecorder recorder;
+  TZMC_TestTakeReports();
+  CountingPort port(VPT_DefaultWindow());
   ASSERT_TRUE(editor.OpenDesign(file));
+  // A design read reports nothing to the other members; the whole view is
+  // repainted once.
+  EXPECT_EQ(ReportRuns(TZMC_TestTakeReports()), (std::vector<std::string>{}));
+  EXPECT_EQ(port.wholes.load(), 1);
+  EXPECT_EQ(port.parts.load(), 0);
   ExpectDrawnAsTheCoreDrawsIt(editor);
 }
 

@@ -146,9 +146,11 @@ TEST_F(CclDesign, PartsAreRenamedInTheSweepOrderOfTheDirection) {
   EXPECT_EQ(r.changed, 3);
   EXPECT_FALSE(r.marksRemain || r.undecidable);
   EXPECT_EQ(Log(), "R5,R1\r\nR9,R2\r\nR2,R3\r\n");
+  // Each renamed part is reported as it is stored; the members' redraw
+  // request that closes the run is the command's.
   const auto reports = TZMC_TestTakeReports();
   ASSERT_FALSE(reports.empty());
-  EXPECT_EQ(reports.back().dataCode, 0u);  // the batch ends with a flush
+  for (const TzmcReport& rep : reports) EXPECT_NE(rep.dataCode, 0u);
   // Direction 5: down the left column first. The top left part already
   // carries R1: it keeps it, uses the number and is not logged.
   r = Run(SideA(5));
