@@ -31,7 +31,7 @@
 #include "editor/common/via_detail_rec.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_pick_one.h"
-#include "editor/parts/pin_marked.h"
+#include "editor/figure/pin_marked.h"
 #include "editor/parts/text_edit_flags.h"
 #include "editor/parts/text_kind_marks.h"
 #include "editor/parts/text_marked.h"
