@@ -16,7 +16,7 @@
 #include "core/db/store/page_store.h"
 #include "core/tables/line_table.h"
 #include "editor/artwork/smd_taper_line.h"
-#include "editor/artwork/smd_taper_marks.h"
+#include "editor/parts/smd_taper_marks.h"
 #include "editor/figure/by_flag_walk.h"
 #include "editor/figure/fig_kinds.h"
 

@@ -16,6 +16,7 @@
 #include "core/base/view/view_port.h"
 #include "core/db/figures/fig_taper.h"
 #include "core/db/figures/figure_record.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/line_list.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
@@ -84,14 +85,12 @@ int Finish(DDMContext* ctx, DisplaySC* sc, DrawState* ds) {
   return DDM_SelectPaintTool(ctx, ctx, sc, ds, nullptr);
 }
 
-bool IsLine(int kind) { return kind == kFigKindLine || kind == kFigKindArcCw || kind == kFigKindArcCcw; }
-
 int PaintFigure(DDMContext* ctx, DisplaySC* sc, int16_t level, const QNFigRec* rec, int copy, bool fillWhole) {
   if (!ctx || !sc || !rec) return 0;
   if (!DDM_IsLevelDisp(ctx, level)) return 0x8000;
   DrawState ds = NewDrawState();
   ds.firstXor = copy;
-  if (IsLine(rec->kind)) {
+  if (FigKindIsLineOrArc(rec->kind)) {
     ds.level = level;
     ds.dataCode = 0x24010;
     ds.tableRow = rec->tableNo;
@@ -248,7 +247,7 @@ void DDM_PaintFigData(DDMContext* ctx, plat::Hwnd window, DisplaySC* sc, const D
   if (!use) return;
   if (rec->kind == kFigKindVia) {
     DDM_PaintVia(window, ctx, use, page, rec, !flag);
-  } else if (IsLine(rec->kind) && page) {
+  } else if (FigKindIsLineOrArc(rec->kind) && page) {
     EnvironTable* env = DDM_Open_EnvironTable(ctx);
     const auto level = static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1));
     (env && env->figFill ? DDM_PaintLine2 : DDM_PaintLine)(window, ctx, use, level, rec, flag ? 0 : 1);
@@ -289,7 +288,7 @@ int DDM_RealtimePaintBox(DDMContext* ctx, uint32_t code, const void* item, int32
     const int32_t w = (lt ? TLL_Get_ZLinWidth(lt, f.tableNo) : 0) + 1;
     int32_t x0 = std::min(f.u.ends.x1, f.u.ends.x2), x1 = std::max(f.u.ends.x1, f.u.ends.x2);
     int32_t y0 = std::min(f.u.ends.y1, f.u.ends.y2), y1 = std::max(f.u.ends.y1, f.u.ends.y2);
-    if (!rats && IsLine(f.kind) && f.kind != kFigKindLine) {  // an arc: its whole circle
+    if (!rats && FigKindIsLineOrArc(f.kind) && f.kind != kFigKindLine) {  // an arc: its whole circle
       x0 = std::min(x0, f.p.centre.x - f.length), x1 = std::max(x1, f.p.centre.x + f.length);
       y0 = std::min(y0, f.p.centre.y - f.length), y1 = std::max(y1, f.p.centre.y + f.length);
     }

@@ -30,6 +30,7 @@
 #include "core/base/res/string_table.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/fig_taper_count.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/line_list.h"
 #include "core/db/pages/text_checks.h"
 #include "core/db/planes/plane_record.h"
@@ -74,8 +75,6 @@ struct Progress {
     if (fn && total > 0) fn(label, int(std::lround(double(done) * 20.0 / total)), 20);
   }
 };
-
-bool LineKind(int16_t kind) { return kind == kFigKindLine || kind == kFigKindArcCw || kind == kFigKindArcCcw; }
 
 // The line form common to figure and taper lines; the caller sets the mark
 // bits of the mode and the pin sequence.
@@ -169,7 +168,7 @@ int ChiViaRecMake(int mode, QNFigRec* via, int32_t ox, int32_t oy, const ChiPinT
 }
 
 int ChiLinRecMake(QNFigRec* line, int16_t level, int32_t ox, int32_t oy, const ChiPinTable* table, ChiLinRec* out) {
-  if (!LineKind(line->kind)) return 0;
+  if (!FigKindIsLineOrArc(line->kind)) return 0;
   if (line->pinNo > 0 && !(line->status & kFigPinPad)) {
     line->status |= kFigPinPad;
     Report(kPageCodeFigLinePage, level, line->elementNo, line, sizeof *line);
@@ -181,7 +180,7 @@ int ChiLinRecMake(QNFigRec* line, int16_t level, int32_t ox, int32_t oy, const C
 }
 
 int ChiTaperLinRecMake(const QNFigRec* line, int16_t level, int32_t ox, int32_t oy, ChiLinRec* out) {
-  if (!LineKind(line->kind)) return 0;
+  if (!FigKindIsLineOrArc(line->kind)) return 0;
   LinForm(*line, level, ox, oy, false, out);
   out->pinNo = -1;
   return 1;
@@ -335,7 +334,7 @@ int32_t LineRecordCount(DDMContext* ctx, const PartRegistList* lines, bool taper
   int64_t n = 0;
   for (int32_t i = 0; lines && i < lines->count; ++i) {
     const auto* line = static_cast<const QNFigRec*>(lines->items[i].record);
-    if (!LineKind(line->kind)) continue;
+    if (!FigKindIsLineOrArc(line->kind)) continue;
     n += 1 + (tapers ? DDM_GetFigTaperNum(ctx, line, nullptr, 0) : 0);
   }
   return int32_t(std::min<int64_t>(n, INT32_MAX));

@@ -46,9 +46,7 @@ constexpr uint32_t kMarks = kFigInUse | kFigHeld;
 // A via bearing it is held by another designer: its lock is not reported.
 constexpr uint32_t kViaHeldElsewhere = kFigPinPad;
 
-bool IsVia(const QNFigRec& r) { return r.kind == kFigKindVia; }
-bool IsLineOrArc(const QNFigRec& r) { return r.kind == kFigKindLine || FigIsArc(r); }
-bool Takes(const QNFigRec& r) { return IsLineOrArc(r) || IsVia(r); }
+bool Takes(const QNFigRec& r) { return FigIsLineOrArc(r) || FigIsVia(r); }
 
 // How the members are told of a kind's record (NOTES (5)).
 struct Rules {
@@ -61,7 +59,7 @@ struct Rules {
 const Rules& RulesOf(const QNFigRec& r) {
   static constexpr Rules kLine{kPageCodeFigLinePage, 2, false, true};
   static constexpr Rules kVia{kPageCodeFigViaPage, 1, true, false};
-  return IsVia(r) ? kVia : kLine;
+  return FigIsVia(r) ? kVia : kLine;
 }
 
 constexpr uint32_t kTaperMarks = kFigTaperSelected | kFigTaperHighlighted;
@@ -73,7 +71,7 @@ void Report(int operation, const QNFigRec& r, int mode, bool payload) {
 
 // The lock or unlock of a held record, unless another designer holds it.
 void ReportHold(int operation, const QNFigRec& r) {
-  if (!(IsVia(r) && (r.status & kViaHeldElsewhere))) Report(operation, r, 0, false);
+  if (!(FigIsVia(r) && (r.status & kViaHeldElsewhere))) Report(operation, r, 0, false);
 }
 
 
@@ -87,12 +85,12 @@ void ReportRedraw() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0,
 
 // The level the reports name: a line's page's; vias stand under level 0.
 int16_t LevelOf(const DataPH* page, const QNFigRec& r) {
-  return IsVia(r) ? 0 : static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1));
+  return FigIsVia(r) ? 0 : static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1));
 }
 
 // The line's tapers as they stand (0 to 2).
 int32_t TaperImages(DDMContext* ctx, const QNFigRec& line, FigTaperRec out[kFigTaperSlots]) {
-  if (!IsLineOrArc(line)) return 0;
+  if (!FigIsLineOrArc(line)) return 0;
   int32_t n = 0;
   void* page = drcLineTaperData(ctx, line, &n);
   if (!page) return 0;
@@ -119,7 +117,7 @@ bool Changed(const QNFigRec& was, const QNFigRec& now) {
 // The widest pad a taper of the line ends on, as half its width: a taper
 // lies along the line and round the pad at the line's end.
 int32_t TaperReach(DDMContext* ctx, const QNFigRec& line) {
-  if (!IsLineOrArc(line)) return 0;
+  if (!FigIsLineOrArc(line)) return 0;
   int32_t n = 0, reach = 0;
   void* page = drcLineTaperData(ctx, line, &n);
   for (int32_t i = 0; page && i < n; ++i) reach = std::max(reach, FigTaperPageRecord(page, i)->halfPadWidth);
@@ -149,7 +147,7 @@ void EditBatchArea::Invalidate(plat::Hwnd view, bool whole) const {
 
 struct EditBatch::Area : EditBatchArea {
   void Add(DDMContext* ctx, const QNFigRec& f, int32_t reach) {
-    if (IsVia(f)) {
+    if (FigIsVia(f)) {
       const FmtXY size = PDV_GetViaMaxSize(ctx, f.tableNo);
       const int32_t hx = size.x / 2 + 1, hy = std::max(size.y, size.x) / 2 + 1;
       Join(DspRect{f.p.pos.x - hx, f.p.pos.y - hy, f.p.pos.x + hx, f.p.pos.y + hy});
@@ -318,7 +316,7 @@ bool EditBatch::Added(DDMContext* ctx, DataPH* page, QNFigRec* rec) {
 }
 
 bool EditBatch::Touch(DDMContext* ctx, DataPH* page, QNFigRec* rec, int select, Hold hold) {
-  if (hold == Hold::kPicked || (rec && IsVia(*rec))) return Touch(ctx, page, rec, select);
+  if (hold == Hold::kPicked || (rec && FigIsVia(*rec))) return Touch(ctx, page, rec, select);
   Entry e;
   if (!NewEntry(ctx, page, rec, &e)) return false;
   DDM_SingleQNDataInuse(ctx, view_, nullptr, 1, page, rec, select, 1, view_ ? 1 : 0);
@@ -330,7 +328,7 @@ bool EditBatch::Touch(DDMContext* ctx, DataPH* page, QNFigRec* rec, int select, 
 
 bool EditBatch::Follow(DDMContext* ctx, DataPH* page, QNFigRec* rec) {
   Entry e;
-  if (!rec || IsVia(*rec) || !NewEntry(ctx, page, rec, &e)) return false;
+  if (!rec || FigIsVia(*rec) || !NewEntry(ctx, page, rec, &e)) return false;
   e.follows = true;
   entries_.push_back(e);
   return true;
@@ -350,7 +348,7 @@ bool EditBatch::Settle(DDMContext* ctx, size_t i) {
 bool EditBatch::Touch(DDMContext* ctx, DataPH* page, QNFigRec* rec, int select) {
   Entry e;
   if (!NewEntry(ctx, page, rec, &e)) return false;
-  if (IsVia(*rec)) {
+  if (FigIsVia(*rec)) {
     rec->status = (rec->status & ~kMarks) | (select ? kFigInUse : 0u) | kFigHeld;
     if (view_) DDM_PaintFigData(ctx, view_, nullptr, page, rec, nullptr, select ? 0 : 1);
     ReportHold(kTzmcLock, *rec);
@@ -440,7 +438,7 @@ bool EditBatch::CommitEntry(DDMContext* ctx, size_t i, Area* box, bool report) {
   }
   if (changed && !e.changing) Report(kTzmcUpdate, e.marked, 2, true);
   rec->status &= ~kMarks;
-  if (IsLineOrArc(*rec)) DDM_CripFigTaperInuse(ctx, rec, 0, 0);
+  if (FigIsLineOrArc(*rec)) DDM_CripFigTaperInuse(ctx, rec, 0, 0);
   if (changed) Report(kTzmcUpdate, *rec, 0, true);
   ReportHold(kTzmcUnlock, *rec);
   return false;
@@ -540,7 +538,7 @@ bool EditBatch::TakeBack(DDMContext* ctx) {
     if (changed && held) Report(kTzmcUpdate, *rec, 2, true);
     *rec = e.before;
     GiveTapersBack(ctx, e, rec);
-    if (IsLineOrArc(*rec)) DDM_CripFigTaperInuse(ctx, rec, 0, 0);
+    if (FigIsLineOrArc(*rec)) DDM_CripFigTaperInuse(ctx, rec, 0, 0);
     if (changed) Report(kTzmcUpdate, *rec, 0, true);
     if (!held) continue;
     const Rules& rules = RulesOf(*rec);

@@ -5,11 +5,10 @@
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/fig_taper.h"
 #include "core/db/figures/fig_taper_edit.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "core/display/paint.h"
 
 namespace {
-
-bool IsLineOrArc(int16_t kind) { return kind == kFigKindLine || kind == kFigKindArcCw || kind == kFigKindArcCcw; }
 
 uint32_t With(uint32_t status, uint32_t bit, int on) { return on ? status | bit : status & ~bit; }
 
@@ -26,9 +25,9 @@ int DDM_SingleQNDataInuse(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc, int w
                           QNFigRec* rec, int select, int highlight, int repaint) {
   if (!rec) return 1;
   void* tapers = nullptr;
-  if (IsLineOrArc(rec->kind) || rec->kind == kFigKindVia)
+  if (FigKindIsLineOrArc(rec->kind) || rec->kind == kFigKindVia)
     rec->status = With(With(rec->status, kFigInUse, select), kFigHeld, highlight);
-  if (IsLineOrArc(rec->kind) && withTapers) {
+  if (FigKindIsLineOrArc(rec->kind) && withTapers) {
     int32_t n = 0;
     tapers = drcLineTaperData(ctx, *rec, &n);
     DDM_CripFigTaperInuse(ctx, rec, select, highlight);

@@ -8,6 +8,7 @@
 #include "core/base/geometry/corner.h"
 #include "core/base/geometry/distance.h"
 #include "core/base/geometry/rotation.h"
+#include "core/base/records/sig_point.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/level_walk_internal.h"
 #include "core/db/figures/via_kind.h"
@@ -154,8 +155,6 @@ FmtXY SegmentEnd(const SigStringData* s, int32_t k, bool outgoing) {
   if (calc_Fillet(p->x, p->y, a->x, a->y, b->x, b->y, p->value, &c, &t1, &t2, &side, nullptr) != 1) return {p->x, p->y};
   return outgoing ? t2 : t1;
 }
-
-bool IsArcCentre(uint16_t kind) { return kind == kSigPointArcCentre1 || kind == kSigPointArcCentre2; }
 
 }  // namespace
 
@@ -321,9 +320,9 @@ int DDM_MoveSymMultiCommon_CheckDupliSigLine(DDMContext* ctx, FmtXY p, int32_t v
     const int32_t used = StringUsedPoints(s);
     for (int32_t k = 0; k + 1 < used; ++k) {
       const SigPoint* first = SigStringPoint(s, k);
-      if (IsArcCentre(first->kind) || Marked(first->marks, mask)) continue;
+      if (SigPointIsArcCentre(first->kind) || Marked(first->marks, mask)) continue;
       int32_t next = k + 1;
-      if (IsArcCentre(SigStringPoint(s, next)->kind)) ++next;
+      if (SigPointIsArcCentre(SigStringPoint(s, next)->kind)) ++next;
       if (next >= used) break;
       if (DDM_MoveSymMultiCommon_CheckViaOnLineEnd(ctx, p, viaNo, SegmentEnd(s, k, true), SegmentEnd(s, next, false),
                                                    s->level, 0)) {

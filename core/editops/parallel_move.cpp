@@ -306,13 +306,13 @@ int DDM_ParallelMoveLine_SetPoint(DDMContext* ctx, DAMPageNo page, int32_t index
   const FmtXY at{x, y};
   if (c > 0) {
     SigPoint* prev = SigStringPoint(s, c - 1);
-    if (PmvLinePoint(prev)) prev->value = Distance_Pnt_to_Pnt(prev->x, prev->y, x, y);
+    if (SigPointIsStraight(prev->kind)) prev->value = Distance_Pnt_to_Pnt(prev->x, prev->y, x, y);
     TaperAim(ctx, prev, kTaperStsAtFirst, at, PmvXY(prev));
     TaperAim(ctx, p, kTaperStsAtSecond, PmvXY(prev), at);
   }
   if (c + 1 < StringUsedPoints(s)) {
     SigPoint* next = SigStringPoint(s, c + 1);
-    if (PmvLinePoint(p)) p->value = Distance_Pnt_to_Pnt(next->x, next->y, x, y);
+    if (SigPointIsStraight(p->kind)) p->value = Distance_Pnt_to_Pnt(next->x, next->y, x, y);
     TaperAim(ctx, p, kTaperStsAtFirst, PmvXY(next), at);
     TaperAim(ctx, next, kTaperStsAtSecond, at, PmvXY(next));
   }

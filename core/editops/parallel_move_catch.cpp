@@ -170,7 +170,7 @@ SelectObj* DDM_ParallelMoveLine_LineCatchFromLine(DDMContext* ctx, SelCondition*
         s->convSwitch = 0;
         for (int32_t k = 0; k + 1 < StringUsedPoints(s); ++k) {
           const SigPoint *a = SigStringPoint(s, k), *b = SigStringPoint(s, k + 1);
-          if (!PmvLinePoint(a) || !PmvLinePoint(b)) continue;
+          if (!SigPointIsStraight(a->kind) || !SigPointIsStraight(b->kind)) continue;
           if (std::max(a->x, b->x) < left || std::min(a->x, b->x) > right || std::max(a->y, b->y) < low ||
               std::min(a->y, b->y) > high)
             continue;

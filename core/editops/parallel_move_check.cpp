@@ -325,11 +325,11 @@ int32_t DDM_ParallelMoveLine_CollapsedPoint(DDMContext* ctx, DAMPageNo page, int
     return -1;
   }
   *notFound = 0;
-  if (j > 0 && PmvLinePoint(SigStringPoint(s, j - 1))) {
+  if (j > 0 && SigPointIsStraight((SigStringPoint(s, j - 1))->kind)) {
     *distance = Dist(PmvXY(SigStringPoint(s, j - 1)), at);
     if (*distance == 0) return j;
   }
-  if (j == StringUsedPoints(s) - 1 || !PmvLinePoint(SigStringPoint(s, j))) return -1;
+  if (j == StringUsedPoints(s) - 1 || !SigPointIsStraight((SigStringPoint(s, j))->kind)) return -1;
   *distance = Dist(PmvXY(SigStringPoint(s, j + 1)), at);
   return *distance == 0 ? j : -1;
 }

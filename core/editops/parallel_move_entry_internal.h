@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/base/geometry/geometry_types.h"
+#include "core/base/records/sig_point.h"
 #include "core/db/store/design_context.h"
 #include "core/nets/net_index_internal.h"
 #include "core/nets/net_walk_internal.h"
@@ -31,7 +32,6 @@ Rats* PmvEntryRats(DDMContext* ctx, const SelectGrpData& e);
 // The net group an entry names as owner, or null.
 NetGrpData* PmvEntryNet(DDMContext* ctx, const SelectGrpData& e);
 
-inline bool PmvLinePoint(const SigPoint* p) { return p->kind == kSigPointFirst || p->kind == kSigPointLine; }
 inline FmtXY PmvXY(const SigPoint* p) { return {p->x, p->y}; }
 inline bool PmvSame(FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }
 

@@ -13,6 +13,7 @@
 #include "core/base/res/string_table.h"
 #include "core/db/figures/fig_taper.h"
 #include "core/db/figures/figure_check_lines.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/planes/plane_check_fill.h"
 #include "core/db/planes/plane_record.h"
@@ -190,8 +191,6 @@ DRCLA FromRecord(const QNFigRec& rec, int16_t level) {
   return d;
 }
 
-bool IsLineKind(int16_t kind) { return kind == kFigKindLine || kind == kFigKindArcCw || kind == kFigKindArcCcw; }
-
 void AddTaperLines(RtDrcWork& w, const QNFigRec& rec, int16_t level) {
   int32_t count = 0;
   void* page = drcLineTaperData(w.ctx, rec, &count);
@@ -200,7 +199,7 @@ void AddTaperLines(RtDrcWork& w, const QNFigRec& rec, int16_t level) {
   if (!list) return;
   const DDMLRec* r = DDML_Records(list);
   for (int32_t i = 0; i < list->count; ++i) {
-    if (!IsLineKind(r[i].fig.kind)) continue;
+    if (!FigKindIsLineOrArc(r[i].fig.kind)) continue;
     DRCLA d = FromRecord(r[i].fig, level);
     d.source = nullptr;
     w.lines.push_back(d);
@@ -214,7 +213,7 @@ void AddFigureLines(RtDrcWork& w, int16_t level) {
     const int32_t n = FigPageRecordCount(h, sizeof(QNFigRec));
     for (int32_t i = 0; i < n; ++i) {
       const QNFigRec& rec = recs[i];
-      if (FigIsDeleted(rec) || !IsLineKind(rec.kind)) continue;
+      if (FigIsDeleted(rec) || !FigKindIsLineOrArc(rec.kind)) continue;
       // A straight line whose centre line misses the search area is out of
       // reach, as other nets' runs are (the area's margin holds the widest
       // line aperture); its tapers may reach further and are still looked at.
@@ -266,7 +265,7 @@ void AddTaperFan(RtDrcWork& w, const SigTaper* t, int16_t level, const void* s, 
   if (!list) return;
   const DDMLRec* r = DDML_Records(list);
   for (int32_t i = 0; i < list->count; ++i)
-    if (IsLineKind(r[i].fig.kind)) AddStringLine(w, r[i].fig, level, s, net, rule);
+    if (FigKindIsLineOrArc(r[i].fig.kind)) AddStringLine(w, r[i].fig, level, s, net, rule);
   MemFree(w.ctx->owner, list, "RealTimeDRC");
 }
 
@@ -338,7 +337,7 @@ void AddOtherNetLines(RtDrcWork& w, int16_t level) {
       DDMLHead* list = DDM_SigStrToDDML_Taper(w.ctx, nullptr, &grp, s, 0);
       const DDMLRec* r = list ? DDML_Records(list) : nullptr;
       for (int32_t i = 0; list && i < list->count; ++i)
-        if (IsLineKind(r[i].fig.kind)) AddStringLine(w, r[i].fig, level, s, grp.netNo, rule);
+        if (FigKindIsLineOrArc(r[i].fig.kind)) AddStringLine(w, r[i].fig, level, s, grp.netNo, rule);
       if (list) MemFree(w.ctx->owner, list, "RealTimeDRC");
     }
     if (e.tapers) AddStringTapers(w, s, level, grp.netNo, rule);

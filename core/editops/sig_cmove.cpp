@@ -26,6 +26,7 @@
 #include "core/base/geometry/corner.h"
 #include "core/base/geometry/distance.h"
 #include "core/base/heap/heap.h"
+#include "core/base/records/sig_point.h"
 #include "core/base/res/string_table.h"
 #include "core/concurrent/member_client.h"
 #include "core/editops/corner_edit_marks.h"
@@ -68,8 +69,6 @@ struct Move {
 };
 
 FmtXY At(const SigPoint* p) { return {p->x, p->y}; }
-
-bool IsPlain(const SigPoint* p) { return p->kind == kSigPointFirst || p->kind == kSigPointLine; }
 
 int32_t NetOfEntry(DDMContext* ctx, const SelectObj* sel, int32_t c) {
   int32_t net = -1, word = -1;
@@ -261,7 +260,7 @@ void MoveSide(const Move& m, SelectGrpData& e, SigStringData* s, int32_t g, int3
   const int32_t used = StringUsed(s);
   for (const int32_t k : {seg, q}) {
     SigPoint* p = SigStringPoint(s, k);
-    if (!IsPlain(p)) continue;
+    if (!SigPointIsStraight(p->kind)) continue;
     const SigPoint* to = k + 1 < used ? SigStringPoint(s, k + 1) : nullptr;
     p->value = to ? Distance_Pnt_to_Pnt(p->x, p->y, to->x, to->y) : 0;
   }

@@ -7,7 +7,7 @@
 bool SigSegmentFrom(DDMContext* ctx, const void* string, int32_t i, FmtXY* start, FmtXY* end) {
   const SigPoint* p = StringPointAt(string, i);
   if (!p) return false;
-  if (IsStraightKind(p->kind)) {
+  if (SigPointIsStraight(p->kind)) {
     *start = {p->x, p->y};
   } else if (p->kind == kSigPointFillet) {
     FilletGeom f{};

@@ -150,15 +150,13 @@ PlaneRecs PlaneOf(DDMContext* ctx, DAMPageNo no) {
   return {static_cast<const PzbRec*>(DAM_GetPageData(h)), FigPageRecordCount(h, sizeof(PzbRec))};
 }
 
-bool IsHead(uint16_t kind) { return kind == kPzbOutlineHead || kind == kPzbIslandHead; }
-
 // Vertex records of all components: the heads' counts, up to a head whose
 // count is below 1.
 int32_t VertexCount(const PlaneRecs& p) {
   int64_t sum = 0;
   for (int64_t i = 0; i < p.n;) {
     const PzbHead& h = p.recs[i].head;
-    if (!IsHead(h.kind) || h.n < 1) break;
+    if (!PzbIsHead(h.kind) || h.n < 1) break;
     sum += h.n;
     i += int64_t(h.n) + 1;
   }

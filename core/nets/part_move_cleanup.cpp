@@ -6,6 +6,7 @@
 #include "core/base/geometry/corner.h"
 #include "core/base/geometry/distance.h"
 #include "core/base/heap/heap.h"
+#include "core/base/records/sig_point.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
@@ -32,8 +33,6 @@ SigStringData* StringAt(DDMContext* ctx, const SigStringRef& r) {
   e.page = r.page, e.offset = r.offset;
   return ConnectString(ctx, e);
 }
-
-bool Straight(uint16_t kind) { return kind == kSigPointFirst || kind == kSigPointLine; }
 
 int32_t Dist(const SigPoint& a, const SigPoint& b) { return Distance_Pnt_to_Pnt(a.x, a.y, b.x, b.y); }
 
@@ -71,7 +70,7 @@ std::vector<SigPoint> ShortFree(std::vector<SigPoint> pts, int32_t minimum) {
     const SigPoint& p = pts[i];
     if (p.kind == kSigPointFillet) {
       out.push_back(p);
-    } else if (Straight(p.kind)) {
+    } else if (SigPointIsStraight(p.kind)) {
       // Measured from the last point kept: a run of short steps that adds up
       // to a real segment keeps its far end.
       if (Dist(out.back(), p) >= minimum) {

@@ -12,6 +12,7 @@
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/corner.h"
+#include "core/base/records/sig_point.h"
 #include "core/nets/net_page_walk_internal.h"
 #include "core/nets/sel_data_net.h"
 #include "core/nets/string_record_walk_internal.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr uint32_t kThermalClass = 2;
 
 bool At(FmtXY p, int32_t x, int32_t y) { return IsEqualPoint(p.x, p.y, x, y) != 0; }
-bool Straight(uint16_t kind) { return kind == kSigPointFirst || kind == kSigPointLine; }
 
 // fn(string) for every live string of every net group of the number until fn
 // returns true; true then.
@@ -42,7 +42,7 @@ bool StringEndsAt(DDMContext* ctx, const SigStringData* s, int32_t x, int32_t y)
   for (int32_t i = 0; i + 1 < n; ++i) {
     const SigPoint* p = SigStringPoint(s, i);
     const SigPoint* next = SigStringPoint(s, i + 1);
-    if (Straight(p->kind)) {
+    if (SigPointIsStraight(p->kind)) {
       if (At({p->x, p->y}, x, y) || At(SIG_GetNextPoint(ctx, s, i), x, y)) return true;
     } else if (p->kind == kSigPointFillet && i > 0) {  // note 2
       const SigPoint* prev = SigStringPoint(s, i - 1);
@@ -97,7 +97,7 @@ int DDM_SigPlace_ChamferCheck(DDMContext* ctx, const void* newString, int32_t ne
     if (s == fresh || s->level != fresh->level) return false;
     for (int32_t m = 0, n = StringUsedPoints(s); m < n; ++m) {
       SigPoint* p = SigStringPoint(s, m);
-      if (!Straight(p->kind)) continue;
+      if (!SigPointIsStraight(p->kind)) continue;
       for (int32_t k = 0; k < freshPoints; ++k) {
         const SigPoint* q = SigStringPoint(fresh, k);
         if (!At({p->x, p->y}, q->x, q->y)) continue;

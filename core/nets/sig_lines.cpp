@@ -4,6 +4,7 @@
 
 #include "core/base/geometry/corner.h"
 #include "core/base/heap/heap.h"
+#include "core/base/records/sig_point.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/fig_taper.h"
 #include "core/nets/net_page_walk_internal.h"
@@ -328,14 +329,12 @@ void BlockArc(DDMLBlock<3>* out, const void* s, const SigPoint* p, int32_t lgNet
   rec->fig.status = status;
 }
 
-bool IsStraightPoint(uint16_t kind) { return kind == kSigPointFirst || kind == kSigPointLine; }
-
 }  // namespace
 
 int DDM_SigPointToDDML(DDMContext* ctx, const void* string, int32_t index, DDMLBlock<3>* out, int32_t lgNet) {
   if (!string || !out || index < 0 || index >= StringUsedPoints(string)) return 1;
   const SigPoint* p = SigStringPoint(string, index);
-  if (IsStraightPoint(p->kind)) {
+  if (SigPointIsStraight(p->kind)) {
     out->head.count = 0;
     BlockLine(out, string, p, lgNet, Pt(p), SIG_GetNextPoint(ctx, string, index));
   } else if (p->kind == kSigPointFillet) {
@@ -357,13 +356,13 @@ int DDM_SigPointToDDML_Prev(DDMContext* ctx, const void* string, int32_t index, 
   if (!out || index < 0 || index >= used) return 1;
   const SigPoint* p = SigStringPoint(string, index);
   const SigPoint* next = index + 1 < used ? SigStringPoint(string, index + 1) : nullptr;
-  if (IsStraightPoint(p->kind) && next && next->kind == kSigPointFillet) {
+  if (SigPointIsStraight(p->kind) && next && next->kind == kSigPointFillet) {
     Fillet f{};
     if (!FilletAt(ctx, string, index + 1, &f)) return 0;
     out->head.count = 0;
     BlockLine(out, string, p, lgNet, Pt(p), f.t1);
     BlockArc(out, string, p, lgNet, f);
-  } else if (IsStraightPoint(p->kind) && next && next->kind == kSigPointLine) {
+  } else if (SigPointIsStraight(p->kind) && next && next->kind == kSigPointLine) {
     out->head.count = 0;
     BlockLine(out, string, p, lgNet, Pt(p), Pt(next));
   } else if (p->kind == kSigPointFillet) {

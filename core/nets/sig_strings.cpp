@@ -18,6 +18,7 @@
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/intersect.h"
 #include "core/base/grid/grid.h"
+#include "core/base/records/sig_point.h"
 #include "core/nets/sig_data_rect.h"
 #include "core/nets/sig_taper_data.h"
 #include "core/nets/net_index_internal.h"
@@ -46,9 +47,6 @@ FmtXY Pt(const void* s, int32_t i) {
   return FmtXY{p->x, p->y};
 }
 
-bool IsStraight(uint16_t kind) { return kind == kSigPointFirst || kind == kSigPointLine; }
-bool IsArcCentre(uint16_t kind) { return kind == kSigPointArcCentre1 || kind == kSigPointArcCentre2; }
-
 // The drawn end of fillet or chamfer corner j (between points before and
 // after) on the side of 'after', or of 'before'.
 FmtXY CornerEnd(const void* s, int32_t before, int32_t j, int32_t after, bool towardAfter) {
@@ -70,7 +68,7 @@ FmtXY PrevPoint(const void* s, int32_t i, bool takeCornerIn) {
   int32_t j = i - 1;
   if (j < 0 || j >= used) return kNoPoint;
   uint16_t kind = SigStringPoint(s, j)->kind;
-  if (IsStraight(kind) || IsArcCentre(kind)) return Pt(s, j);
+  if (SigPointIsStraight(kind) || SigPointIsArcCentre(kind)) return Pt(s, j);
   if ((kind == kSigPointFillet || kind == kSigPointChamfer) && j >= 1 && i < used)
     return CornerEnd(s, j - 1, j, i, !takeCornerIn);
   return kNoPoint;
@@ -81,7 +79,7 @@ FmtXY NextPoint(const void* s, int32_t i) {
   int32_t j = i + 1;
   if (i < 0 || j > used - 1) return kNoPoint;
   uint16_t kind = SigStringPoint(s, j)->kind;
-  if (IsStraight(kind) || IsArcCentre(kind)) return Pt(s, j);
+  if (SigPointIsStraight(kind) || SigPointIsArcCentre(kind)) return Pt(s, j);
   if ((kind == kSigPointFillet || kind == kSigPointChamfer) && j + 1 < used) return CornerEnd(s, i, j, j + 1, false);
   return kNoPoint;
 }
@@ -168,7 +166,7 @@ bool GroupBranchesAt(DDMContext* ctx, NetGrpData* grp, int32_t x, int32_t y, con
         int32_t used = UsedPoints(s);
         for (int32_t k = 0; k + 1 < used; ++k) {
           const SigPoint* p = SigStringPoint(s, k);
-          if (IsStraight(p->kind)) {
+          if (SigPointIsStraight(p->kind)) {
             if (IsEqualPoint(x, y, p->x, p->y) || Equal(NextPoint(s, k), x, y)) ++count;
             if (count > 2) return true;
           } else if (p->kind == kSigPointFillet && k >= 1) {

@@ -339,7 +339,7 @@ SelectObj* DDM_SigLineCatch_Box(DDMContext* ctx, SelCondition* cond, int32_t x1,
     const int32_t used = StringUsed(s);
     for (int32_t i = 0; i + 1 < used && !hits.failed(); ++i) {
       const SigPoint* p = SigStringPoint(s, i);
-      if (IsStraightKind(p->kind) && IsStraightKind(SigStringPoint(s, i + 1)->kind)) {
+      if (SigPointIsStraight(p->kind) && SigPointIsStraight(SigStringPoint(s, i + 1)->kind)) {
         const SigPoint* q = SigStringPoint(s, i + 1);
         if (DDM_BoxCatch_SegmentCheck(ctx, p->x, p->y, q->x, q->y, x1, y1, x2, y2, marginX, marginY) > 0)
           hits.Take(r, i);
@@ -347,9 +347,9 @@ SelectObj* DDM_SigLineCatch_Box(DDMContext* ctx, SelCondition* cond, int32_t x1,
         // The run back to (and including) the first straight point, then
         // forward up to the next straight point.
         for (int32_t k = i - 1; k >= 0 && hits.Take(r, k); --k)
-          if (IsStraightKind(SigStringPoint(s, k)->kind)) break;
+          if (SigPointIsStraight(SigStringPoint(s, k)->kind)) break;
         int32_t j = i;
-        for (; j + 1 < used && !IsStraightKind(SigStringPoint(s, j)->kind) && hits.Take(r, j); ++j) {
+        for (; j + 1 < used && !SigPointIsStraight(SigStringPoint(s, j)->kind) && hits.Take(r, j); ++j) {
         }
         i = j - 1;
       }

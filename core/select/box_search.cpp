@@ -256,7 +256,7 @@ class BoxSearch {
     for (int32_t i = 0; i + 1 < used; ++i) {
       SigPoint* a = SigStringPoint(s, i);
       SigPoint* b = SigStringPoint(s, i + 1);
-      if (!IsStraightKind(a->kind) || !IsStraightKind(b->kind)) continue;
+      if (!SigPointIsStraight(a->kind) || !SigPointIsStraight(b->kind)) continue;
       const bool hit = !apart && Segment(FmtXY{a->x, a->y}, FmtXY{b->x, b->y}, width);
       SetBits(a->marks, kBoxSearchMark, hit);
       if (taper_) {

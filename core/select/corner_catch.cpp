@@ -64,7 +64,7 @@ class CornerFilter : public NetScanTest {
 // The plain corner of segment m under the pick, or -1.
 int32_t SegmentCorner(DDMContext* ctx, const void* s, int32_t m, FmtXY p, int32_t rx, int32_t ry) {
   const SigPoint* a = SigStringPoint(s, m);
-  if (!IsStraightKind(a->kind)) return -1;
+  if (!SigPointIsStraight(a->kind)) return -1;
   const FmtXY start = At(a), end = SIG_GetNextPoint(ctx, s, m);
   if (!DDM_CatchBoxOverlapSegment(rx, ry, p, start, end)) return -1;
   const int32_t ds = Dist(p, start), de = Dist(p, end);
@@ -209,7 +209,7 @@ SelectObj* DDM_SigCornerBoxCatch(DDMContext* ctx, plat::Hwnd, SelCondition* cond
   return Collect(ctx, *cond, list, [&](const SigStringData* s, int32_t m) {
     const SigPoint* p = SigStringPoint(s, m);
     const int64_t w = std::max(Width(s->lineNo), 1);
-    return IsStraightKind(p->kind) && InBox(At(p), int64_t(std::min(x1, x2)) - w, int64_t(std::min(y1, y2)) - w,
+    return SigPointIsStraight(p->kind) && InBox(At(p), int64_t(std::min(x1, x2)) - w, int64_t(std::min(y1, y2)) - w,
                                             int64_t(std::max(x1, x2)) + w, int64_t(std::max(y1, y2)) + w);
   });
 }

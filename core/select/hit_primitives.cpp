@@ -110,7 +110,7 @@ int DDM_SigStringLineCatch(DDMContext*, FmtXY p, int32_t rx, int32_t ry, const v
   return StringWalk(string, p, rx, ry, segment, limit, [&](int32_t i, FmtXY* a, FmtXY* b) {
     const SigPoint* s = SigStringPoint(string, i);
     const SigPoint* e = SigStringPoint(string, i + 1);
-    if (!IsStraightKind(s->kind) || !IsStraightKind(e->kind)) return false;
+    if (!SigPointIsStraight(s->kind) || !SigPointIsStraight(e->kind)) return false;
     *a = FmtXY{s->x, s->y};
     *b = FmtXY{e->x, e->y};
     return true;
@@ -122,7 +122,7 @@ int DDM_SigStringLineArcCatch(DDMContext* ctx, FmtXY p, int32_t rx, int32_t ry, 
   if (!string || !segment) return 0;
   return StringWalk(string, p, rx, ry, segment, limit, [&](int32_t i, FmtXY* a, FmtXY* b) {
     const SigPoint* s = SigStringPoint(string, i);
-    if (IsStraightKind(s->kind)) {
+    if (SigPointIsStraight(s->kind)) {
       *a = FmtXY{s->x, s->y};
     } else if (s->kind == kSigPointFillet) {
       FilletGeom f;

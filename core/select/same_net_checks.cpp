@@ -99,7 +99,7 @@ Snap StraightSnap(FmtXY p, FmtXY a, FmtXY b, int32_t tx, int32_t ty) {
 
 Snap SegmentSnap(DDMContext* ctx, const SigStringData* s, int32_t i, FmtXY p, int32_t tx, int32_t ty) {
   const SigPoint* at = SigStringPoint(s, i);
-  if (IsStraightKind(at->kind)) return StraightSnap(p, FmtXY{at->x, at->y}, SIG_GetNextPoint(ctx, s, i), tx, ty);
+  if (SigPointIsStraight(at->kind)) return StraightSnap(p, FmtXY{at->x, at->y}, SIG_GetNextPoint(ctx, s, i), tx, ty);
   if (at->kind != kSigPointFillet) return Snap{{}, false};
   FilletGeom f;
   if (!StringFillet(ctx, s, i, &f)) return Snap{{}, false};

@@ -151,7 +151,7 @@ int DDM_GetSelSigLinPoint4(DDMContext* ctx, const SelectObj* sel, int32_t g, int
   const int32_t p = SelEntry(sel, g, c)->pointIndex;
   const SigPoint* next = StringPointAt(s, p + 1);
   FilletGeom f;
-  if (IsStraightKind(at->kind) && next && next->kind == kSigPointFillet) {
+  if (SigPointIsStraight(at->kind) && next && next->kind == kSigPointFillet) {
     if (!StringFillet(ctx, s, p + 1, &f)) return 1;
     const FmtXY before = SIG_GetPrevPoint(ctx, s, p + 1);
     *p1 = f.nextTangent;

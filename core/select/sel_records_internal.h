@@ -27,7 +27,6 @@ int32_t StringUsed(const void* string);
 // Point i of a string, or null beyond the points in use.
 const SigPoint* StringPointAt(const void* string, int32_t i);
 SigPoint* StringPointAt(void* string, int32_t i);
-inline bool IsStraightKind(uint16_t kind) { return kind == kSigPointFirst || kind == kSigPointLine; }
 
 // The fillet drawn at string point i (a fillet corner): centre, tangent point
 // on the previous side and on the next side, and the turning direction

@@ -38,6 +38,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/void/heiro.h"
 #include "core/void/void_box.h"
 
 namespace {
@@ -49,9 +50,6 @@ constexpr double kSideNear = 16;
 // Heights of the rays tried in turn, from a point kClearReach from every
 // edge: all of them pass on its side (note 3).
 constexpr double kRayHeights[] = {0.5, 100.5, -99.5, 200.5};
-
-
-bool IsArc(int32_t kind) { return kind == kHeiroArcCcw || kind == kHeiroArcCw; }
 
 double Angle(double y, double x) {
   double a = std::atan2(y, x);
@@ -166,7 +164,8 @@ bool EdgesClear(const Heiro* a, int32_t i, const MinMaxRect& hullA, const Heiro*
   const HeiroVertex& p = (*b)[j];
   const HeiroVertex& q = (*b)[HeiroNext(b, j)];
   const bool lineA = v.kind == kHeiroLine, lineB = p.kind == kHeiroLine;
-  if ((!lineA && (!IsArc(v.kind) || v.radius <= 0)) || (!lineB && (!IsArc(p.kind) || p.radius <= 0))) return false;
+  if ((!lineA && (!HeiroIsArc(v.kind) || v.radius <= 0)) || (!lineB && (!HeiroIsArc(p.kind) || p.radius <= 0)))
+    return false;
   if (lineA && lineB) return SegmentsClear(At(v), At(w), At(p), At(q));
   if (lineA) return ArcClearOfSegment(ArcOf(b, j), At(v), At(w));
   if (lineB) return ArcClearOfSegment(ArcOf(a, i), At(p), At(q));
@@ -202,7 +201,7 @@ int CrossingsRight(const Heiro* h, int32_t i, const MinMaxRect& hull, FmtXY p, d
     double x = v.x + (yr - v.y) * (double(w.x) - v.x) / (double(w.y) - v.y);
     return x > p.x ? 1 : 0;
   }
-  if (!IsArc(v.kind) || v.radius <= 0) return -1;
+  if (!HeiroIsArc(v.kind) || v.radius <= 0) return -1;
   if (std::fabs(v.y - yr) < kSideNear || std::fabs(w.y - yr) < kSideNear) return -1;
   double dy = yr - v.cy, r = v.radius;
   if (std::fabs(std::fabs(dy) - r) < kSideNear) return -1;
@@ -220,7 +219,7 @@ MinMaxRect HeiroEdgeHull(const Heiro* h, int32_t i) {
   const HeiroVertex& v = (*h)[i];
   const HeiroVertex& w = (*h)[HeiroNext(h, i)];
   MinMaxRect b{std::min(v.x, w.x), std::min(v.y, w.y), std::max(v.x, w.x), std::max(v.y, w.y)};
-  if (!IsArc(v.kind)) return b;
+  if (!HeiroIsArc(v.kind)) return b;
   const int64_t r = std::llabs(int64_t{v.radius});
   b.minx = std::min(b.minx, Clamped(v.cx - r));
   b.miny = std::min(b.miny, Clamped(v.cy - r));

@@ -29,6 +29,7 @@
 #include "core/void/bool_switch.h"
 #include "core/void/cleanup.h"
 #include "core/void/edge_cross.h"
+#include "core/void/heiro.h"
 
 namespace {
 
@@ -73,8 +74,6 @@ bool MayMatch(const PrevEdge& a, const PrevEdge& b, double sine, bool sameWay) {
 bool SameCircle(const PrevEdge& p, const HeiroVertex& v) {
   return p.radius == v.radius && IsNearlyPoint(p.cx, p.cy, v.cx, v.cy);
 }
-
-bool IsArc(int32_t kind) { return kind == kHeiroArcCcw || kind == kHeiroArcCw; }
 
 void DropMarked(Heiro* h) {
   HeiroVertex* v = h->Vertices();
@@ -135,7 +134,7 @@ int HeiroMergeEdges(DDMContext*, Heiro* h) {
     if (v.kind == kHeiroLine && p.kind == kHeiroLine && MayMatch(p, cur, 1e-9, true) &&
         cur.Degrees() == p.Degrees())
       return k;
-    if (IsArc(v.kind) && p.kind == v.kind && SameCircle(p, v)) return k;
+    if (HeiroIsArc(v.kind) && p.kind == v.kind && SameCircle(p, v)) return k;
     return -1;
   });
   if (h->count < 2) {
@@ -149,7 +148,7 @@ int HeiroMergeEdges(DDMContext*, Heiro* h) {
     if (v.kind == kHeiroLine && p.kind == kHeiroLine && MayMatch(p, cur, 0.02, false) &&
         std::fabs(std::fabs(cur.Degrees() - p.Degrees()) - 180) <= kTurnBackDegrees)
       return k;
-    if (IsArc(v.kind) && IsArc(p.kind) && p.kind != v.kind && SameCircle(p, v)) {
+    if (HeiroIsArc(v.kind) && HeiroIsArc(p.kind) && p.kind != v.kind && SameCircle(p, v)) {
       const HeiroVertex& next = (*h)[n];
       ArcEdgeRec arcP = HeiroArcEdge(h, p.from, k, 1);
       return PointOnArcCheck(FmtXY{next.x, next.y}, arcP) ? k : n;

@@ -20,6 +20,9 @@ enum : int32_t {
   kHeiroArcCw = 4,   // clockwise from this vertex to the next
 };
 
+// The edge leaving the vertex is an arc, either way round.
+inline bool HeiroIsArc(int32_t kind) { return kind == kHeiroArcCcw || kind == kHeiroArcCw; }
+
 // Contour roles.
 enum : int32_t { kHeiroHole = 0, kHeiroOutline = 1 };
 

@@ -27,6 +27,7 @@
 #include "core/base/geometry/lines.h"
 #include "core/base/res/string_table.h"
 #include "core/void/cleanup.h"
+#include "core/void/heiro.h"
 #include "core/void/offset_bands.h"
 #include "core/void/offset_corner.h"
 #include "core/void/void_owner.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-bool IsArc(int32_t kind) { return kind == kHeiroArcCcw || kind == kHeiroArcCw; }
 bool Live(const HeiroVertex& v) { return !(v.mark & kOffsetDeleted); }
 
 void Setup(Heiro* h, int32_t e) {
@@ -44,7 +44,7 @@ void Setup(Heiro* h, int32_t e) {
     v.mark = 0;
     v.srcX = v.x;
     v.srcY = v.y;
-    if (IsArc(v.kind)) {
+    if (HeiroIsArc(v.kind)) {
       if (!OffsetArcCircle(v.cx, v.cy, v.radius, v.kind == kHeiroArcCw, e, &v.work1, &v.work2, &v.work3))
         v.mark |= kOffsetDeleted;
       v.work4 = v.radius;
@@ -61,7 +61,7 @@ Heiro* CornerPass(Heiro* h, int32_t e, double limit, double arcLimit, bool round
     const HeiroVertex& v = (*h)[i];
     if (v.mark & (kOffsetDeleted | kOffsetInserted | kOffsetDone)) continue;
     int32_t u = HeiroPrevLive(h, i);
-    bool arcU = IsArc((*h)[u].kind), arcV = IsArc(v.kind);
+    bool arcU = HeiroIsArc((*h)[u].kind), arcV = HeiroIsArc(v.kind);
     Heiro* next = h;
     if (!arcU && !arcV) {
       OffsetCornerResult res = OffsetCornerLineLine(h, i, u, e, limit, round);
@@ -101,7 +101,7 @@ void FlipPass(Heiro* h, bool* restart) {
     FmtXY x;
     if (LineLineCross(v.srcX, v.srcY, v.x, v.y, w.srcX, w.srcY, w.x, w.y, &x) != 1) continue;
     bool sourcesApart = !IsEqualPoint(v.srcX, v.srcY, w.srcX, w.srcY);
-    bool flipped = IsArc(v.kind) ? (IsEqualPoint(v.x, v.y, w.x, w.y) || sourcesApart) : sourcesApart;
+    bool flipped = HeiroIsArc(v.kind) ? (IsEqualPoint(v.x, v.y, w.x, w.y) || sourcesApart) : sourcesApart;
     if (flipped) {
       v.mark |= kOffsetDeleted;
       *restart = true;

@@ -11,13 +11,12 @@
 #include "core/void/clearance_shape.h"
 #include "core/void/edge_cross.h"
 #include "core/void/bool_switch.h"
+#include "core/void/heiro.h"
 #include "core/void/nuri_bool.h"
 #include "core/void/nuris_book.h"
 #include "core/void/void_owner.h"
 
 namespace {
-
-bool IsArc(int32_t kind) { return kind == kHeiroArcCcw || kind == kHeiroArcCw; }
 
 // An edge of a region and a box holding it (an arc's whole circle).
 struct EdgeAt {
@@ -53,7 +52,7 @@ MinMaxRect EdgeBox(const Heiro* h, int32_t i) {
   const HeiroVertex& v = (*h)[i];
   const HeiroVertex& w = (*h)[HeiroNext(h, i)];
   MinMaxRect box{std::min(v.x, w.x), std::min(v.y, w.y), std::max(v.x, w.x), std::max(v.y, w.y)};
-  if (!IsArc(v.kind)) return box;
+  if (!HeiroIsArc(v.kind)) return box;
   // Counterclockwise from s to e; ends in one direction make the whole
   // circle.
   const HeiroVertex& s = v.kind == kHeiroArcCcw ? v : w;
@@ -75,7 +74,8 @@ MinMaxRect EdgeBox(const Heiro* h, int32_t i) {
 Nuri* EdgeBand(DDMContext* ctx, const Heiro* h, int32_t i, int32_t d) {
   const HeiroVertex& v = (*h)[i];
   const HeiroVertex& w = (*h)[HeiroNext(h, i)];
-  if (IsArc(v.kind)) return ArcBandShape(ctx, d, v.kind == kHeiroArcCw, v.x, v.y, w.x, w.y, v.cx, v.cy, v.radius, 0);
+  if (HeiroIsArc(v.kind))
+    return ArcBandShape(ctx, d, v.kind == kHeiroArcCw, v.x, v.y, w.x, w.y, v.cx, v.cy, v.radius, 0);
   if (v.x == w.x && v.y == w.y) return nullptr;
   HeiroPtr band(LineBandShape(ctx, d, v.x, v.y, w.x, w.y, 0, kBandRoundEnds));
   Nuri* r = band ? NuriAppend(nullptr, band.get(), kHeiroOutline) : nullptr;
@@ -87,7 +87,7 @@ Nuri* EdgeBand(DDMContext* ctx, const Heiro* h, int32_t i, int32_t d) {
 // the crossing rules find them.
 int EdgeCrossPoints(const Heiro* a, int32_t i, const Heiro* b, int32_t j, FmtXY* pts) {
   int32_t ia = HeiroNext(a, i), jb = HeiroNext(b, j);
-  bool arcA = IsArc((*a)[i].kind), arcB = IsArc((*b)[j].kind);
+  bool arcA = HeiroIsArc((*a)[i].kind), arcB = HeiroIsArc((*b)[j].kind);
   if (!arcA && !arcB) return LineLineCrossPoints(pts, HeiroLineEdge(a, i, ia), HeiroLineEdge(b, j, jb));
   if (!arcA) return LineArcCrossPoints(pts, HeiroLineEdge(a, i, ia), HeiroArcEdge(b, j, jb, 1), 0);
   if (!arcB) return LineArcCrossPoints(pts, HeiroLineEdge(b, j, jb), HeiroArcEdge(a, i, ia, 1), 0);
@@ -116,8 +116,8 @@ bool NuriCrossesItself(const Nuri* r) {
   edges.clear();
   for (int32_t k = 0; k < r->count; ++k) {
     const Heiro* h = (*r)[k];
-    if (h->count == 1 && !IsArc((*h)[0].kind)) return true;
-    if (h->count == 2 && !IsArc((*h)[0].kind) && !IsArc((*h)[1].kind)) return true;
+    if (h->count == 1 && !HeiroIsArc((*h)[0].kind)) return true;
+    if (h->count == 2 && !HeiroIsArc((*h)[0].kind) && !HeiroIsArc((*h)[1].kind)) return true;
     for (int32_t i = 0; i < h->count; ++i) edges.push_back({k, i, EdgeBox(h, i)});
   }
   std::sort(edges.begin(), edges.end(), [](const EdgeAt& a, const EdgeAt& b) { return a.box.minx < b.box.minx; });

@@ -27,13 +27,12 @@
 #include "core/base/geometry/geometry_internal.h"
 #include "core/base/geometry/intersect.h"
 #include "core/base/geometry/lines.h"
+#include "core/void/heiro.h"
 #include "core/void/offset.h"
 
 namespace {
 
 constexpr double kFlatTurn = 1.9e-5;
-
-bool IsArc(int32_t kind) { return kind == kHeiroArcCcw || kind == kHeiroArcCw; }
 
 FmtXY Pos(const HeiroVertex& v) { return FmtXY{v.x, v.y}; }
 
@@ -53,7 +52,7 @@ struct Curve {
 };
 
 Curve CurveOf(const HeiroVertex& v) {
-  return Curve{IsArc(v.kind), v.kind == kHeiroArcCw, v.work1, v.work2, v.work3, v.work4, v.cx, v.cy};
+  return Curve{HeiroIsArc(v.kind), v.kind == kHeiroArcCw, v.work1, v.work2, v.work3, v.work4, v.cx, v.cy};
 }
 
 double Direction(const Curve& c, FmtXY p) {
@@ -86,7 +85,7 @@ FmtXY Project(const Curve& c, FmtXY v, int32_t e) {
 void MoveV(HeiroVertex& v, FmtXY p, int32_t bits) {
   v.x = p.x;
   v.y = p.y;
-  if (IsArc(v.kind)) v.radius = dtol(v.work3);
+  if (HeiroIsArc(v.kind)) v.radius = dtol(v.work3);
   v.mark |= bits;
 }
 

@@ -20,18 +20,18 @@
 #include "core/base/geometry/geometry_internal.h"
 #include "core/base/geometry/intersect.h"
 #include "core/void/cleanup.h"
+#include "core/void/heiro.h"
 
 namespace {
 
 constexpr double kExtendUnits = 150000000;
 
 int32_t Prev(const Heiro* h, int32_t i) { return i > 0 ? i - 1 : h->count - 1; }
-bool IsArc(int32_t kind) { return kind == kHeiroArcCcw || kind == kHeiroArcCw; }
 
 int32_t EdgeLength(const Heiro* h, int32_t k) {
   const HeiroVertex& v = (*h)[k];
   const HeiroVertex& w = (*h)[HeiroNext(h, k)];
-  if (IsArc(v.kind))
+  if (HeiroIsArc(v.kind))
     return GetArcDistance2(v.x, v.y, w.x, w.y, v.kind == kHeiroArcCw ? 1 : 0, v.cx, v.cy, v.radius);
   return Distance_Pnt_to_Pnt(v.x, v.y, w.x, w.y);
 }
@@ -114,11 +114,11 @@ int HeiroDeleteVertex(Heiro* h, int32_t k, Nuri* r, int32_t ci, Nuris* s, int32_
 int HeiroShortEdgeClass(const Heiro* h, int32_t k) {
   int32_t c = h->count;
   if (c == 0) return 0;
-  bool arcK = IsArc((*h)[k].kind);
+  bool arcK = HeiroIsArc((*h)[k].kind);
   if (c == 1) return arcK ? 1 : 0;
-  bool arcP = IsArc((*h)[Prev(h, k)].kind);
+  bool arcP = HeiroIsArc((*h)[Prev(h, k)].kind);
   if (c == 2) return arcP ? 3 : arcK ? 2 : 0;
-  bool arcN = IsArc((*h)[HeiroNext(h, k)].kind);
+  bool arcN = HeiroIsArc((*h)[HeiroNext(h, k)].kind);
   return 4 + (arcP ? 2 : 0) + (arcN ? 1 : 0);
 }
 
@@ -248,7 +248,7 @@ int NurisShortEdgeRemove(plat::Hwnd, DDMContext* ctx, Nuris* s, int32_t lineWidt
     for (int32_t j = 0; j < r->count; ++j)
       for (int32_t k = 0; k < (*r)[j]->count; ++k) {
         HeiroVertex& v = (*(*r)[j])[k];
-        if (IsArc(v.kind) && v.radius < smallest) v.kind = kHeiroLine;
+        if (HeiroIsArc(v.kind) && v.radius < smallest) v.kind = kHeiroLine;
       }
     if (r->count == 0) continue;
     Heiro* outline = (*r)[0];

@@ -21,7 +21,7 @@
 #include "editor/figure/fig_command.h"
 #include "editor/figure/fig_rubber.h"
 #include "editor/figure/fig_update_notify.h"
-#include "editor/parts/pin_search.h"
+#include "editor/figure/pin_search.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
 

@@ -20,6 +20,7 @@
 
 #include "core/base/geometry/distance.h"
 #include "core/db/figures/figure_record.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "core/editops/edit_batch.h"
 #include "editor/artwork/artwork_commands.h"
 #include "editor/artwork/offset_engine.h"
@@ -62,7 +63,6 @@ struct OffsetState {
 
 int16_t LevelOf(const DataPH* page) { return FigLineKind::Level(page); }
 
-bool Arc(const QNFigRec& r) { return r.kind == kFigKindArcCw || r.kind == kFigKindArcCcw; }
 FmtXY Start(const QNFigRec& r) { return {r.u.ends.x1, r.u.ends.y1}; }
 FmtXY End(const QNFigRec& r) { return {r.u.ends.x2, r.u.ends.y2}; }
 bool Same(FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }
@@ -74,7 +74,7 @@ class EndIndex {
  public:
   explicit EndIndex(int16_t level)
       : ends_(level, [](const QNFigRec& r) {
-          return !FigIsDeleted(r) && !(r.status & kPicked) && (r.kind == kFigKindLine || Arc(r));
+          return !FigIsDeleted(r) && !(r.status & kPicked) && (r.kind == kFigKindLine || FigIsArc(r));
         }) {}
   // The records with an end at p other than 'self', with the end that
   // matched; two at most (a branch is all that matters then).
@@ -284,7 +284,7 @@ struct OffsetRun {
     const by_flag::Found f = FigFound(page, rec);
     if (!SameAt(f, s.list[0].at)) s.list.push_back({f});
     const int32_t n = AnlOfsChain(s.list);
-    const bool loneCircle = n == 1 && Arc(*first.rec) && Same(Start(*first.rec), End(*first.rec));
+    const bool loneCircle = n == 1 && FigIsArc(*first.rec) && Same(Start(*first.rec), End(*first.rec));
     if (n < 1 || loneCircle) return Refuse();
     for (const AnlOfsEntry& e : s.list)
       if (const FigAt a = PdlFoundAt(e.at); a.rec) a.rec->work = kChainMark;

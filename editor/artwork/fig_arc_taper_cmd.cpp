@@ -28,8 +28,8 @@
 #include "editor/figure/fig_select.h"
 #include "editor/figure/fig_update_notify.h"
 #include "editor/figure/fig_via_search.h"
-#include "editor/parts/pin_marked.h"
-#include "editor/parts/pin_search.h"
+#include "editor/figure/pin_marked.h"
+#include "editor/figure/pin_search.h"
 #include "editor/shell/func_run_state.h"
 
 namespace {

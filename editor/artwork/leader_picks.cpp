@@ -10,7 +10,7 @@
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_update_notify.h"
 #include "editor/figure/fig_via_search.h"
-#include "editor/parts/pin_search.h"
+#include "editor/figure/pin_search.h"
 #include "editor/planes/plane_catch.h"
 #include "editor/planes/plane_edit_display.h"
 #include "editor/planes/plane_edit_work.h"

@@ -46,8 +46,8 @@
 #include "editor/figure/arc_taper_runs.h"
 #include "editor/figure/fig_command.h"
 #include "editor/figure/fig_line_search.h"
-#include "editor/parts/pin_marked.h"
-#include "editor/parts/pin_search.h"
+#include "editor/figure/pin_marked.h"
+#include "editor/figure/pin_search.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
 

@@ -32,7 +32,7 @@
 #include "editor/artwork/arc_taper_family.h"
 #include "editor/artwork/artwork_commands.h"
 #include "editor/artwork/smd_taper_line.h"
-#include "editor/artwork/smd_taper_marks.h"
+#include "editor/parts/smd_taper_marks.h"
 #include "editor/artwork/smd_taper_plane.h"
 #include "editor/common/cmd_requests.h"
 #include "editor/edit/taper_panels.h"

@@ -34,7 +34,7 @@
 #include "core/nets/sig_strings.h"
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
-#include "editor/artwork/smd_taper_marks.h"
+#include "editor/parts/smd_taper_marks.h"
 #include "editor/artwork/smd_taper_plane.h"
 #include "editor/figure/arc_taper.h"
 #include "editor/figure/by_flag_walk.h"

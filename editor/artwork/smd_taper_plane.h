@@ -1,8 +1,8 @@
 // SMD arc tapers on plane pads: pads that are planes of a placed part's
 // shape, the outline edge a trace leaves such a pad by, the pairs of strokes
 // from an apex on the trace to points on both sides of the crossing, and the
-// BOX runs. Also the contact test of a segment against a quadrilateral that
-// the pad box searches and the manual void share.
+// BOX runs (the contact test of a segment against the quadrilateral they use
+// is editor/common/quad_contact.h).
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -10,13 +10,7 @@
 #include "core/base/check/drc_records.h"
 #include "core/base/geometry/geometry_types.h"
 #include "editor/artwork/smd_taper_line.h"
-
-// Contact of the segment {x1, y1, x2, y2} with the quadrilateral of the four
-// corners (edges 0-1, 1-2, 2-3, 3-0): 0 none (also when the corners' box and
-// the segment's box, each grown by the margins, have no point in common), 1
-// the segment's start lies in the corners' box (borders included), 2 its end
-// does, 3 the segment crosses one of the four edges.
-int PlnLineCross(const FmtXY corners[4], const int32_t seg[4], int32_t marginX, int32_t marginY);
+#include "editor/common/quad_contact.h"
 
 // A plane pad's outline in design coordinates (a live plane of the shape
 // that belongs to a pin: pin number 0 or more).

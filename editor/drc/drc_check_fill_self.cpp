@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/base/geometry/arc.h"
+#include "core/base/check/drc_records.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_store.h"
 #include "core/tables/aperture_table.h"
@@ -29,8 +30,6 @@ namespace {
 
 constexpr int32_t kMaxBands = 1024;
 
-bool IsArc(const DRCLA& p) { return p.kind == kDrclaArc; }
-
 // The outer width of the plane line's aperture; 0 without one.
 int32_t PlaneLineWidth(int32_t lineNo) {
   void* tpl = TPL_Get_TplClass();
@@ -43,11 +42,11 @@ int32_t PlaneLineWidth(int32_t lineNo) {
 // shorter than half the plane line: along the arc for the contour's ends,
 // between its end points inside the contour.
 bool ShortAlong(const DRCLA& p, int32_t f) {
-  if (!IsArc(p)) return true;
+  if (!drcIsArc(p)) return true;
   return 2.0 * GetArcDistance2(p.x1, p.y1, p.x2, p.y2, 0, p.dx, p.dy, p.length) < f;
 }
 bool ShortChord(const DRCLA& p, int32_t f) {
-  if (!IsArc(p)) return true;
+  if (!drcIsArc(p)) return true;
   return 2.0 * std::hypot(double(p.x2) - p.x1, double(p.y2) - p.y1) < f;
 }
 
@@ -56,7 +55,8 @@ struct Box {
 };
 
 Box BoxOf(const DRCLA& p) {
-  if (IsArc(p)) return {int64_t{p.dx} - p.length, int64_t{p.dy} - p.length, int64_t{p.dx} + p.length, int64_t{p.dy} + p.length};
+  if (drcIsArc(p))
+    return {int64_t{p.dx} - p.length, int64_t{p.dy} - p.length, int64_t{p.dx} + p.length, int64_t{p.dy} + p.length};
   return {std::min(p.x1, p.x2), std::min(p.y1, p.y2), std::max(p.x1, p.x2), std::max(p.y1, p.y2)};
 }
 

@@ -13,6 +13,7 @@
 #include "core/base/res/string_table.h"
 #include "core/db/figures/fig_taper.h"
 #include "core/db/figures/figure_check_lines.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/line_list.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/store/page_lists.h"
@@ -42,8 +43,6 @@ struct LineWalk {
   int32_t* warning;
   const char* reportPath;
 };
-
-bool IsLineKind(int16_t kind) { return kind == kFigKindLine || kind == kFigKindArcCw || kind == kFigKindArcCcw; }
 
 DRCLA Primitive(const QNFigRec& rec) {
   DRCLA d{};
@@ -129,7 +128,7 @@ int Convert(const LineWalk& w) {
        page = dam_PrevPage(page, kKindFigLines, 1, w.level)) {
     const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(page));
     for (int32_t i = 0, n = FigPageRecordCount(page, sizeof(QNFigRec)); i < n; ++i) {
-      if (FigIsDeleted(recs[i]) || !IsLineKind(recs[i].kind)) continue;
+      if (FigIsDeleted(recs[i]) || !FigKindIsLineOrArc(recs[i].kind)) continue;
       if (!AddLine(w, recs[i])) return 0;
     }
   }

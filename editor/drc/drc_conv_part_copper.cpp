@@ -14,6 +14,7 @@
 #include "core/base/geometry/rotation.h"
 #include "core/base/res/string_table.h"
 #include "core/db/figures/figure_check_lines.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/planes/plane_check_fill.h"
 #include "core/db/planes/plane_record.h"
@@ -27,9 +28,6 @@
 namespace drc_conv {
 
 namespace {
-
-
-bool IsLineKind(int16_t kind) { return kind == kFigKindLine || kind == kFigKindArcCw || kind == kFigKindArcCcw; }
 
 void Place(const SymbolRec& part, int32_t* x, int32_t* y) {
   sym_mir_rot(part.placement & kPlaceMirrorX, PlaceRotation(part.placement), part.x, part.y, x, y);
@@ -104,7 +102,7 @@ void PartLines(DDMContext* ctx, const PartPlace& p) {
     auto* recs = static_cast<QNFigRec*>(DAM_GetPageData(page));
     for (int32_t i = 0; i < n; ++i) {
       QNFigRec& rec = recs[i];
-      if ((rec.status & kPdpDeleted) || !IsLineKind(rec.kind)) continue;
+      if ((rec.status & kPdpDeleted) || !FigKindIsLineOrArc(rec.kind)) continue;
       DRCLA d = PlacedPrimitive(p, rec);
       rec.phNet = -1;
       d.net = d.logicalNet = -1;

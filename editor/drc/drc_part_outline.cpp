@@ -13,6 +13,7 @@
 
 #include "core/base/geometry/rotation.h"
 #include "core/base/heap/heap.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/outline_trace.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/parts/part_records.h"
@@ -33,8 +34,6 @@ struct Placement {
   int32_t x, y;
   void Place(int32_t* px, int32_t* py) const { sym_mir_rot(mirror, rotation, x, y, px, py); }
 };
-
-bool IsArc(const QNFigRec& r) { return r.kind == kFigKindArcCw || r.kind == kFigKindArcCcw; }
 
 // The arc's points from the end the chain met (its second end when
 // 'fromSecond') toward the other, without the far end.
@@ -57,7 +56,7 @@ std::vector<OutlinePoint> ArcRun(const QNFigRec& r, bool fromSecond) {
 std::vector<OutlinePoint> Chain(QNFigRec* recs, int32_t n, QNFigRec* first) {
   std::vector<OutlinePoint> pts;
   auto add = [&](const QNFigRec& r, bool fromSecond, OutlinePoint at) {
-    if (!IsArc(r)) {
+    if (!FigIsArc(r)) {
       pts.push_back(at);
       return;
     }
@@ -116,7 +115,7 @@ int DrcPart_OutlineShape(DDMContext* ctx, int16_t layer, int32_t shapeNo, int32_
     piece.source = partPage;
     piece.part = part;
     piece.level = level;
-    if (IsArc(*first) && PntEqual(first->u.ends.x1, first->u.ends.y1, first->u.ends.x2, first->u.ends.y2)) {
+    if (FigIsArc(*first) && PntEqual(first->u.ends.x1, first->u.ends.y1, first->u.ends.x2, first->u.ends.y2)) {
       // A full circle from its rightmost point.
       DRCLA d = OutlinePrim(level, first->tableNo);
       d.kind = kDrclaArc;  // the kernel's arc kind: a figure kind would read as a line

@@ -24,8 +24,8 @@
 #include <algorithm>
 
 #include "editor/drc/drc_result_model.h"
-#include "editor/nets/text_check_model.h"
 #include "editor/shell/editor_strings.h"
+#include "editor/shell/view_jump.h"
 #include "platform/sjis.h"
 #include "platform/ui_thread.h"
 

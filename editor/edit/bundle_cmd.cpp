@@ -22,6 +22,7 @@
 #include "editor/figure/fig_by_flag.h"
 #include "editor/figure/fig_search.h"
 #include "editor/figure/fig_update_notify.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
@@ -434,7 +435,7 @@ struct Bundle {
 
   // Once the run has begun.
   int Start() {
-    SHELL_Port().SetButtonBarDataKind(5);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
     const int n = PanelNo();
     plat::CallOnUiThread([n] { PANEL_Show(n); });
     Radios(1);

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "editor/edit/sel_panel_model.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
@@ -118,7 +119,7 @@ void EditParamLoad(MainWndState* st, int32_t type, SelKindFilter& rec) {
 }
 
 void EditPanelShow(SelKindFilter& rec) {
-  SHELL_Port().SetButtonBarDataKind(1);
+  SHELL_Port().SetButtonBarDataKind(BAR_DATA_LINES);
   const int n = EditPanelNumber(rec.editType);
   plat::CallOnUiThread([n] { PANEL_Show(n); });
   EditPanelEnable(rec, 1);

@@ -31,7 +31,7 @@
 #include "editor/common/via_detail_rec.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_pick_one.h"
-#include "editor/parts/pin_marked.h"
+#include "editor/figure/pin_marked.h"
 #include "editor/parts/text_edit_flags.h"
 #include "editor/parts/text_kind_marks.h"
 #include "editor/parts/text_marked.h"
@@ -40,6 +40,7 @@
 #include "editor/planes/plane_catch.h"
 #include "editor/planes/plane_select_one.h"
 #include "editor/shell/atr_bar.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
@@ -74,21 +75,21 @@ constexpr int kPromptVia = 31, kPromptLine = 13, kPromptText = 16, kPromptPlane 
               kPromptPin = 69;
 
 constexpr InfoDef kDefs[kCmdCount] = {
-    {kFigVia, true, 1, kPromptVia, 0, false},
-    {kFigLine, true, 1, kPromptLine, 0, false},
-    {kText, true, 4, kPromptText, 0, false},
-    {kPlane, true, 3, kPromptPlane, 0, false},
-    {kPart, true, 5, kPromptPart, 0, false},
-    {kPin, true, 1, kPromptPin, 0, true},
-    {kSigVia, true, 1, kPromptVia, EDS_SIG_VIA_PROMPT, true},
-    {kSigLine, true, 1, kPromptLine, EDS_SIG_LINE_PROMPT, true},
-    {kFigVia, false, 1, kPromptVia, 0, false},
-    {kFigLine, false, 1, kPromptLine, 0, false},
-    {kText, false, 4, kPromptText, 0, false},
-    {kPlane, false, 3, kPromptPlane, 0, false},
-    {kPart, false, 5, kPromptPart, 0, false},
-    {kPinInfo, false, 1, kPromptPin, 0, false},
-    {kViaDetail, true, 1, kPromptVia, EDS_VIA_DETAIL_PROMPT, true},
+    {kFigVia, true, BAR_DATA_LINES, kPromptVia, 0, false},
+    {kFigLine, true, BAR_DATA_LINES, kPromptLine, 0, false},
+    {kText, true, BAR_DATA_TEXTS, kPromptText, 0, false},
+    {kPlane, true, BAR_DATA_PLANES, kPromptPlane, 0, false},
+    {kPart, true, BAR_DATA_PARTS, kPromptPart, 0, false},
+    {kPin, true, BAR_DATA_LINES, kPromptPin, 0, true},
+    {kSigVia, true, BAR_DATA_LINES, kPromptVia, EDS_SIG_VIA_PROMPT, true},
+    {kSigLine, true, BAR_DATA_LINES, kPromptLine, EDS_SIG_LINE_PROMPT, true},
+    {kFigVia, false, BAR_DATA_LINES, kPromptVia, 0, false},
+    {kFigLine, false, BAR_DATA_LINES, kPromptLine, 0, false},
+    {kText, false, BAR_DATA_TEXTS, kPromptText, 0, false},
+    {kPlane, false, BAR_DATA_PLANES, kPromptPlane, 0, false},
+    {kPart, false, BAR_DATA_PARTS, kPromptPart, 0, false},
+    {kPinInfo, false, BAR_DATA_LINES, kPromptPin, 0, false},
+    {kViaDetail, true, BAR_DATA_LINES, kPromptVia, EDS_VIA_DETAIL_PROMPT, true},
 };
 
 // What a run keeps between its steps: its run's (FUNC_RunState).

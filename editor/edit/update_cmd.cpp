@@ -42,6 +42,7 @@
 #include "editor/planes/plane_marked.h"
 #include "editor/planes/plane_box_list.h"
 #include "editor/planes/plane_catch.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
@@ -68,10 +69,16 @@ struct UpdDef {
   int barKind;
 };
 constexpr UpdDef kDefs[kKindCount] = {
-    {kLineNoPanelNo, 13, false, 1},   {kLineNoPanelNo, 13, false, 1}, {kLineNoPanelNo, 13, true, 1},
-    {kTextLinePanelNo, 16, false, 4}, {kTextLinePanelNo, 16, true, 4}, {kViaNoPanelNo, 31, false, 1},
-    {kViaNoPanelNo, 31, true, 1},     {kViaNoPanelNo, 69, false, 1},   {kViaNoPanelNo, 69, true, 1},
-    {kPinNamePanelNo, 93, true, 1},
+    {kLineNoPanelNo, 13, false, BAR_DATA_LINES},
+    {kLineNoPanelNo, 13, false, BAR_DATA_LINES},
+    {kLineNoPanelNo, 13, true, BAR_DATA_LINES},
+    {kTextLinePanelNo, 16, false, BAR_DATA_TEXTS},
+    {kTextLinePanelNo, 16, true, BAR_DATA_TEXTS},
+    {kViaNoPanelNo, 31, false, BAR_DATA_LINES},
+    {kViaNoPanelNo, 31, true, BAR_DATA_LINES},
+    {kViaNoPanelNo, 69, false, BAR_DATA_LINES},
+    {kViaNoPanelNo, 69, true, BAR_DATA_LINES},
+    {kPinNamePanelNo, 93, true, BAR_DATA_LINES},
 };
 
 struct TextBackup {

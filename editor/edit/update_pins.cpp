@@ -5,7 +5,7 @@
 #include "core/concurrent/member_client.h"
 #include "core/nets/pin_update.h"
 #include "editor/figure/fig_update_notify.h"
-#include "editor/parts/pin_marked.h"
+#include "editor/figure/pin_marked.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/main_layout.h"

@@ -20,6 +20,7 @@
 #include "editor/exchange/exchange_commands.h"
 #include "editor/exchange/exchange_design_paths.h"
 #include "editor/exchange/spin_panel_model.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
@@ -184,7 +185,7 @@ int CMD_SpectraIn(const FuncTblRec* row, int flag, DinRequest* req) {
       if (ctx) DDM_Close(ctx);
       return 0;
     }
-    SHELL_Port().SetButtonBarDataKind(1);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_LINES);
     FUNC_RunState<SpinState>(row).path =
         rec ? std::string(rec->path, strnlen(rec->path, sizeof rec->path)) : std::string();
     DinRequest* ask = CreateRequest(row->funcNo, DIN_REQ_CLICK, 0, kPromptConfirm, 0, nullptr, 0);

@@ -13,8 +13,7 @@
 #include "core/db/parts/part_records.h"
 #include "core/db/store/page_lists.h"
 #include "editor/figure/pin_settings.h"
-#include "editor/parts/part_marked.h"
-#include "editor/parts/part_pick.h"
+#include "editor/common/part_lookup.h"
 #include "platform/sjis.h"
 
 namespace {

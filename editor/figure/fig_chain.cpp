@@ -35,7 +35,7 @@
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_level_ends.h"
 #include "editor/figure/fig_via_search.h"
-#include "editor/parts/pin_search.h"
+#include "editor/figure/pin_search.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/base/rubber/rubber_list.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/func_table.h"
 #include "platform/msgbox.h"
@@ -71,7 +72,7 @@ void FigRedrawNotice();
 // bar shows the data kind (1, figures; the plane commands give 3), start
 // runs, and the pointer goes back into the view unless start already ended
 // the command. An answer runs with its request busy.
-inline constexpr int kFigDataKind = 1;
+inline constexpr int kFigDataKind = BAR_DATA_LINES;
 int FigCommandCall(const FuncTblRec* row, int flag, DinRequest* req, int& depth,
                    const std::function<int(FigCmd&)>& start, const std::function<int(FigCmd&, DinRequest*)>& answer,
                    int dataKind = kFigDataKind);

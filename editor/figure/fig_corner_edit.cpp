@@ -53,8 +53,6 @@ PdlCornerTaperSteps g_steps = kLibrarySteps;
 constexpr uint32_t kCornerEditMark = kFigArcMode2or11;  // chamfer line, fillet arc
 constexpr uint32_t kShown = kMarkSelected | kMarkHighlighted;
 
-bool IsLine(const QNFigRec& r) { return r.kind == kFigKindLine; }
-
 FmtXY Start(const QNFigRec& r) { return {r.u.ends.x1, r.u.ends.y1}; }
 FmtXY End(const QNFigRec& r) { return {r.u.ends.x2, r.u.ends.y2}; }
 bool Same(FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }
@@ -128,7 +126,7 @@ struct Chamfer {
 };
 bool PlanChamfer(FmtXY corner, QNFigRec* const recs[2], Chamfer* out) {
   DataPH* settings = PDL_Get_PdlClass();
-  if (!settings || !recs || !recs[0] || !recs[1] || !IsLine(*recs[0]) || !IsLine(*recs[1])) return false;
+  if (!settings || !recs || !recs[0] || !recs[1] || !FigIsLine(*recs[0]) || !FigIsLine(*recs[1])) return false;
   int32_t seg1[4], seg2[4];
   Segment(*recs[0], seg1);
   Segment(*recs[1], seg2);
@@ -156,7 +154,7 @@ bool InsertCut(int16_t level, QNFigRec cut) {
 
 // The length of a line, or of an arc along its sweep (0 when its ends meet).
 double ElementLength(const QNFigRec& r) {
-  if (IsLine(r)) return r.length;
+  if (FigIsLine(r)) return r.length;
   const auto& e = r.u.ends;
   if (e.x1 == e.x2 && e.y1 == e.y2) return 0;
   return GetArcAngle(e.x1, e.y1, e.x2, e.y2, r.p.centre.x, r.p.centre.y, r.kind == kFigKindArcCw ? 1 : 0) *
@@ -170,7 +168,7 @@ QNFigRec Trimmed(const QNFigRec& src, FmtXY corner, FmtXY t) {
   const bool start = StartOn(src, corner);
   FmtXY a = start ? t : Start(src), b = start ? End(src) : t;
   QNFigRec r{};
-  if (IsLine(src)) {
+  if (FigIsLine(src)) {
     PDL_MakeNewQNLine(kFigKindLine, &r, src.tableNo, src.phNet, src.lgNet, src.pinNo, a.x, a.y, b.x, b.y);
   } else {
     FmtXY centre{src.p.centre.x, src.p.centre.y};
@@ -186,17 +184,17 @@ QNFigRec Trimmed(const QNFigRec& src, FmtXY corner, FmtXY t) {
 // The tangent points on element 0 and 1 and the fillet centre.
 bool SolveFillet(FmtXY corner, int32_t r, QNFigRec* const recs[2], FmtXY t[2], FmtXY* m) {
   const QNFigRec &e0 = *recs[0], &e1 = *recs[1];
-  if (IsLine(e0) && IsLine(e1)) {
+  if (FigIsLine(e0) && FigIsLine(e1)) {
     const FmtXY f0 = StartOn(e0, corner) ? End(e0) : Start(e0);
     const FmtXY f1 = StartOn(e1, corner) ? End(e1) : Start(e1);
     int side = 0, status = 0;
     return calc_Fillet(corner.x, corner.y, f0.x, f0.y, f1.x, f1.y, r, m, &t[0], &t[1], &side, &status) == 1;
   }
   FilletResult res{};
-  if (IsLine(e0) && FigIsArc(e1)) {
+  if (FigIsLine(e0) && FigIsArc(e1)) {
     if (FilletLineArc(corner.x, corner.y, r, e0, e1, &res) < 0) return false;
     t[0] = {res.t1x, res.t1y}, t[1] = {res.t2x, res.t2y};
-  } else if (FigIsArc(e0) && IsLine(e1)) {
+  } else if (FigIsArc(e0) && FigIsLine(e1)) {
     if (FilletLineArc(corner.x, corner.y, r, e1, e0, &res) < 0) return false;
     t[0] = {res.t2x, res.t2y}, t[1] = {res.t1x, res.t1y};
   } else if (FigIsArc(e0) && FigIsArc(e1)) {
@@ -225,7 +223,7 @@ int16_t PdlFilletArcKind(FmtXY m, FmtXY t1, FmtXY t2) {
 void PdlCornerTaperStepsReset() { g_steps = kLibrarySteps; }
 
 int PdlCornerAddCommit(DDMContext* ctx, plat::Hwnd view, FmtXY corner, DataPH* page, QNFigRec* line) {
-  if (!line || !IsLine(*line) || FigIsDeleted(*line)) return 0;
+  if (!line || !FigIsLine(*line) || FigIsDeleted(*line)) return 0;
   if (!LongEnough(Start(*line), corner) || !LongEnough(corner, End(*line))) return 0;
   if (!DDM_LinCAdd_TaperCheck(ctx, line, corner)) return 0;
   const int16_t level = LevelOf(page);
@@ -260,7 +258,7 @@ int PdlCornerMoveCommit(DDMContext* ctx, plat::Hwnd view, FmtXY old_corner, int3
   for (int32_t i = 0; i < count; ++i) {
     const QNFigRec* r = records[i];
     if (!r) return 0;
-    if (!IsLine(*r)) continue;
+    if (!FigIsLine(*r)) continue;
     const bool first = StartOn(*r, old_corner);
     if (!LongEnough(first ? End(*r) : Start(*r), new_corner)) return 0;
     if (!DDM_PDL_CMoveTaperCheck(ctx, r, first ? 1 : 0, new_corner)) return 0;
@@ -268,7 +266,7 @@ int PdlCornerMoveCommit(DDMContext* ctx, plat::Hwnd view, FmtXY old_corner, int3
   for (int32_t i = 0; i < count; ++i) {
     QNFigRec* r = records[i];
     const DataPH* page = pages ? pages[i] : nullptr;
-    if (IsLine(*r)) {
+    if (FigIsLine(*r)) {
       const bool first = StartOn(*r, old_corner);
       ReportUpdated(*r, kPageCodeFigLinePage, 2, 0);
       Erase(page, r);
@@ -304,7 +302,7 @@ int PdlCornerMoveCommit(DDMContext* ctx, plat::Hwnd view, FmtXY old_corner, int3
 
 bool PdlCornerDropCommit(DDMContext* ctx, plat::Hwnd view, DisplaySC*, FmtXY corner, DataPH* const pages[2],
                          QNFigRec* const records[2]) {
-  if (!pages || !records || !records[0] || !records[1] || !IsLine(*records[0]) || !IsLine(*records[1]))
+  if (!pages || !records || !records[0] || !records[1] || !FigIsLine(*records[0]) || !FigIsLine(*records[1]))
     return false;
   int32_t seg1[4], seg2[4];
   Segment(*records[0], seg1);

@@ -24,12 +24,10 @@
 
 namespace {
 
-bool IsLine(const QNFigRec* r) { return r->kind == kFigKindLine; }
-
 // 0 when the point lies on the element, else the flag bit.
 uint32_t Off(const QNFigRec* r, FmtXY p, uint32_t bit) {
   const auto& e = r->u.ends;
-  const int off = IsLine(r) ? OnLinePointCheck(p.x, p.y, e.x1, e.y1, e.x2, e.y2) : PDL_OnArcPointCheck(r, p.x, p.y);
+  const int off = FigIsLine(*r) ? OnLinePointCheck(p.x, p.y, e.x1, e.y1, e.x2, e.y2) : PDL_OnArcPointCheck(r, p.x, p.y);
   return off ? bit : 0;
 }
 
@@ -39,15 +37,15 @@ int LineWithCircle(const QNFigRec* line, const QNFigRec* arc, FmtXY out[2]) {
 }
 
 int Crossings(const QNFigRec* a, const QNFigRec* b, FmtXY points[2], uint32_t flags[2]) {
-  if (!a || !b || !(IsLine(a) || FigIsArc(*a)) || !(IsLine(b) || FigIsArc(*b))) return 0;
+  if (!a || !b || !(FigIsLine(*a) || FigIsArc(*a)) || !(FigIsLine(*b) || FigIsArc(*b))) return 0;
   FmtXY found[2]{};
   int n = 0;
-  if (IsLine(a) && IsLine(b)) {
+  if (FigIsLine(*a) && FigIsLine(*b)) {
     const auto &p = a->u.ends, &q = b->u.ends;
     n = LineLineCrossPointCalc(p.x1, p.y1, p.x2, p.y2, q.x1, q.y1, q.x2, q.y2, &found[0]);
-  } else if (IsLine(a)) {
+  } else if (FigIsLine(*a)) {
     n = LineWithCircle(a, b, found);
-  } else if (IsLine(b)) {
+  } else if (FigIsLine(*b)) {
     n = LineWithCircle(b, a, found);
   } else {
     n = std::min(ArcArcCrossPointCalc(a->p.centre.x, a->p.centre.y, a->length, b->p.centre.x, b->p.centre.y,

@@ -21,6 +21,7 @@
 
 #include "core/base/geometry/intersect.h"
 #include "core/concurrent/member_client.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/record_pages.h"
 #include "core/editops/edit_batch.h"
 #include "core/editops/fig_taper_corners.h"
@@ -33,7 +34,7 @@
 #include "editor/figure/fig_rubber.h"
 #include "editor/figure/fig_via_search.h"
 #include "editor/figure/figure_commands.h"
-#include "editor/parts/pin_search.h"
+#include "editor/figure/pin_search.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
 
@@ -45,7 +46,6 @@ constexpr int kChamfer = 1, kFillet = 2;
 
 const char* Caption(int type) { return type == kChamfer ? "面取り" : "Ｒ付け"; }
 
-bool IsLine(const QNFigRec& r) { return r.kind == kFigKindLine; }
 bool Cut(const QNFigRec& r) { return (r.status & kFigCornerCut) != 0; }
 
 bool Parallel(const QNFigRec& a, const QNFigRec& b) {
@@ -145,7 +145,7 @@ void PickCorner(FigCmd& c, DinRequest* req, int type) {
     FigBranchingMessage(c.view, type, true);
     return;
   }
-  const bool suits = n == 2 && (type == kFillet || (IsLine(*recs[0]) && IsLine(*recs[1]))) && !Cut(*recs[0]) &&
+  const bool suits = n == 2 && (type == kFillet || (FigIsLine(*recs[0]) && FigIsLine(*recs[1]))) && !Cut(*recs[0]) &&
                      !Cut(*recs[1]);
   if (suits) level = LevelOf(pages[0]);
   if (suits && PinOrViaNear(c.ctx, level, corner)) return;
@@ -177,7 +177,7 @@ bool FilletCommit(FigCmd& c, CutState& s) {
   QNFigRec* recs[2] = {};
   for (size_t i = 0; i < 2; ++i) recs[i] = s.batch.Record(c.ctx, i, &pages[i]);
   if (!recs[0] || !recs[1]) return false;
-  if (IsLine(*recs[0]) && IsLine(*recs[1]) && Parallel(*recs[0], *recs[1])) return false;
+  if (FigIsLine(*recs[0]) && FigIsLine(*recs[1]) && Parallel(*recs[0], *recs[1])) return false;
   QNFigRec made[3];
   if (!PdlFilletGeom(c.ctx, s.corner, pages, recs, made)) return false;
   for (size_t i = 0; i < 2; ++i) {
@@ -403,7 +403,7 @@ int32_t PdlListCornerRun(DDMContext* ctx, plat::Hwnd view, const PdlCatchList* l
       if (other.rec) {
         DataPH* pages[2] = {self.page, other.page};
         QNFigRec* recs[2] = {self.rec, other.rec};
-        const bool lines = IsLine(*self.rec) && IsLine(*other.rec);
+        const bool lines = FigIsLine(*self.rec) && FigIsLine(*other.rec);
         const bool take = (type == kFillet || lines) && !Cut(*self.rec) && !Cut(*other.rec) &&
                           !(lines && Parallel(*self.rec, *other.rec));
         if (take && type == kChamfer) {

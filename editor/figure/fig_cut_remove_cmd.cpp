@@ -20,6 +20,7 @@
 #include "core/base/heap/heap.h"
 #include "core/db/figures/figure_connect.h"
 #include "core/db/figures/figure_line.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "core/editops/edit_batch.h"
 #include "core/editops/fig_taper_corners.h"
 #include "core/editops/fig_taper_inuse.h"
@@ -39,9 +40,6 @@ namespace {
 constexpr int kPromptCorner = 9, kPromptConfirm = 8, kPromptBox = 106;
 constexpr int kStepPick = 1, kStepConfirm = 2;
 constexpr int kChamfer = 1, kFillet = 2;
-
-bool IsLine(const QNFigRec& r) { return r.kind == kFigKindLine; }
-
 
 FmtXY EndOf(const QNFigRec& r, int end) {
   return end ? FmtXY{r.u.ends.x2, r.u.ends.y2} : FmtXY{r.u.ends.x1, r.u.ends.y1};
@@ -79,7 +77,7 @@ void Extend(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, const FigAt& n, 
   const bool follows = batch.Follow(ctx, n.page, n.rec);
   QNFigRec old = *n.rec;
   QNFigRec& r = *n.rec;
-  if (IsLine(r)) {
+  if (FigIsLine(r)) {
     const FmtXY s = end ? EndOf(r, 0) : x, e = end ? x : EndOf(r, 1);
     PDL_UpdateQNLine(&r, r.tableNo, r.phNet, r.lgNet, r.pinNo, s.x, s.y, e.x, e.y);
   } else if (end) {
@@ -147,7 +145,7 @@ int PdlChamferRemoveList(DDMContext* ctx, plat::Hwnd view, EditBatch& batch) {
   return RemoveList(ctx, view, batch, kChamfer, [&](size_t i, const FigAt& e, const Neighbours& nb) {
     const QNFigRec &a = *nb.at[0].rec, &b = *nb.at[1].rec;
     FmtXY x{};
-    const bool lines = IsLine(a) && IsLine(b);
+    const bool lines = FigIsLine(a) && FigIsLine(b);
     const bool crosses = lines && LineLineCrossPointCalc(a.u.ends.x1, a.u.ends.y1, a.u.ends.x2, a.u.ends.y2,
                                                          b.u.ends.x1, b.u.ends.y1, b.u.ends.x2, b.u.ends.y2, &x);
     if (!lines) {  // a chamfer beside an arc has no line to extend
@@ -171,15 +169,15 @@ int PdlFilletRemoveList(DDMContext* ctx, plat::Hwnd view, EditBatch& batch) {
     const QNFigRec *a = nb.at[0].rec, *b = nb.at[1].rec;
     FmtXY x[2] = {};
     int n = 0;
-    if (IsLine(*a) && IsLine(*b)) {
+    if (FigIsLine(*a) && FigIsLine(*b)) {
       n = LineLineCrossPointCalc(a->u.ends.x1, a->u.ends.y1, a->u.ends.x2, a->u.ends.y2, b->u.ends.x1,
                                  b->u.ends.y1, b->u.ends.x2, b->u.ends.y2, &x[0]);
-    } else if (!IsLine(*a) && !IsLine(*b)) {
+    } else if (!FigIsLine(*a) && !FigIsLine(*b)) {
       n = ArcArcCrossPointCalc(a->p.centre.x, a->p.centre.y, a->length, b->p.centre.x, b->p.centre.y, b->length, x);
       if (n > 2) n = 0;  // one circle: no corner to find
     } else {
-      const QNFigRec& line = IsLine(*a) ? *a : *b;
-      const QNFigRec& arc = IsLine(*a) ? *b : *a;
+      const QNFigRec& line = FigIsLine(*a) ? *a : *b;
+      const QNFigRec& arc = FigIsLine(*a) ? *b : *a;
       n = LineArcCrossPointCalc(line.u.ends.x1, line.u.ends.y1, line.u.ends.x2, line.u.ends.y2, arc.p.centre.x,
                                 arc.p.centre.y, arc.length, x);
     }

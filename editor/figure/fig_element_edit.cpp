@@ -23,12 +23,9 @@
 
 namespace {
 
-bool IsLine(const QNFigRec& r) { return r.kind == kFigKindLine; }
-bool IsVia(const QNFigRec& r) { return r.kind == kFigKindVia; }
-
-uint32_t CodeOf(const QNFigRec& r) { return IsVia(r) ? kPageCodeFigViaPage : kPageCodeFigLinePage; }
+uint32_t CodeOf(const QNFigRec& r) { return FigIsVia(r) ? kPageCodeFigViaPage : kPageCodeFigLinePage; }
 int16_t LevelOf(const DataPH* page, const QNFigRec& r) {
-  return page && !IsVia(r) ? FigLineKind::Level(page) : 0;
+  return page && !FigIsVia(r) ? FigLineKind::Level(page) : 0;
 }
 
 void ReportDeleted(const QNFigRec& r, int16_t level) {
@@ -36,7 +33,7 @@ void ReportDeleted(const QNFigRec& r, int16_t level) {
 }
 
 void Draw(const DataPH* page, const QNFigRec* r, int mode) {
-  if (IsVia(*r))
+  if (FigIsVia(*r))
     PdvPaintVia(page, r, mode);
   else
     PdlPaintLine(page, r, 0, mode);
@@ -45,7 +42,7 @@ void Draw(const DataPH* page, const QNFigRec* r, int mode) {
 // A line rebuilt with its ends shifted (length, dx and dy follow); an arc or
 // a via shifted whole.
 void Shift(QNFigRec& r, int32_t dx, int32_t dy) {
-  if (IsLine(r)) {
+  if (FigIsLine(r)) {
     const auto& e = r.u.ends;
     PDL_UpdateQNLine(&r, r.tableNo, r.phNet, r.lgNet, r.pinNo, e.x1 + dx, e.y1 + dy, e.x2 + dx, e.y2 + dy);
   } else if (FigIsArc(r)) {
@@ -58,22 +55,22 @@ void Shift(QNFigRec& r, int32_t dx, int32_t dy) {
 }  // namespace
 
 int PdlShiftElement(DDMContext* ctx, plat::Hwnd view, QNFigRec* rec, FmtXY from, FmtXY to) {
-  if (!rec || !(IsLine(*rec) || FigIsArc(*rec) || IsVia(*rec))) return 0;
+  if (!rec || !(FigIsLine(*rec) || FigIsArc(*rec) || FigIsVia(*rec))) return 0;
   const int32_t dx = to.x - from.x, dy = to.y - from.y;
-  if (IsVia(*rec))
+  if (FigIsVia(*rec))
     rec->p.pos.x = to.x, rec->p.pos.y = to.y;
   else
     Shift(*rec, dx, dy);
   rec->status &= ~(kMarkSelected | kMarkHighlighted);
-  if (!IsVia(*rec)) DDM_Edit_FigTaperMove(ctx, view, rec, dx, dy, 1);
+  if (!FigIsVia(*rec)) DDM_Edit_FigTaperMove(ctx, view, rec, dx, dy, 1);
   return 1;
 }
 
 int PdlDeleteElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec) {
-  if (!rec || !(IsLine(*rec) || FigIsArc(*rec) || IsVia(*rec))) return 0;
+  if (!rec || !(FigIsLine(*rec) || FigIsArc(*rec) || FigIsVia(*rec))) return 0;
   const int16_t level = LevelOf(page, *rec);
   rec->status |= kFigDeleted;
-  if (IsLine(*rec)) {
+  if (FigIsLine(*rec)) {
     DDM_Edit_FigTaperDelete(ctx, view, rec, 1);
     ReportDeleted(*rec, level);
   } else if (FigIsArc(*rec)) {
@@ -89,7 +86,7 @@ int PdlDeleteElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* r
 
 int PdlCopyElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec, FmtXY from, FmtXY to,
                    int32_t n, EditBatch* batch) {
-  if (!rec || !(IsLine(*rec) || FigIsArc(*rec) || IsVia(*rec))) return 0;
+  if (!rec || !(FigIsLine(*rec) || FigIsArc(*rec) || FigIsVia(*rec))) return 0;
   const QNFigRec source = *rec;
   const int16_t level = LevelOf(page, source);
   const int32_t dx = to.x - from.x, dy = to.y - from.y;
@@ -101,9 +98,9 @@ int PdlCopyElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec
     DataPH* at = nullptr;
     // The stored copy still names its source's taper page; the taper copy
     // gives it its own.
-    QNFigRec* stored = IsVia(copy) ? PDV_InsertNewData(&copy, &at) : PDL_InsertNewData(level, &copy, &at);
+    QNFigRec* stored = FigIsVia(copy) ? PDV_InsertNewData(&copy, &at) : PDL_InsertNewData(level, &copy, &at);
     if (!stored) return 0;
-    if (!IsVia(*stored)) DDM_Edit_FigTaperCopy(ctx, view, stored, i * dx, i * dy, 1);
+    if (!FigIsVia(*stored)) DDM_Edit_FigTaperCopy(ctx, view, stored, i * dx, i * dy, 1);
     Draw(at, stored, 1);
     if (batch) batch->Added(ctx, at, stored);
   }
@@ -116,9 +113,9 @@ int PdlTaperDeleteList(int32_t count, const PdlElement* list, int repaint) {
   for (int32_t i = 0; list && i < count; ++i) {
     DataPH* page = nullptr;
     QNFigRec* rec = PdlElementRecord(DDM_GetDamHandle(ctx), list[i], &page);
-    if (!rec || !(IsLine(*rec) || FigIsArc(*rec) || IsVia(*rec))) continue;
+    if (!rec || !(FigIsLine(*rec) || FigIsArc(*rec) || FigIsVia(*rec))) continue;
     rec->status |= kFigDeleted;
-    if (!IsVia(*rec)) PDL_MultiLineTaperDelete(ctx, VPT_DefaultWindow(), rec, repaint);
+    if (!FigIsVia(*rec)) PDL_MultiLineTaperDelete(ctx, VPT_DefaultWindow(), rec, repaint);
     ReportDeleted(*rec, LevelOf(page, *rec));
     if (repaint) Draw(page, rec, 0);
   }
@@ -149,11 +146,11 @@ FmtXY PdlPointNear(const QNFigRec& rec, FmtXY point) {
 }
 
 int PdlReverseElement(QNFigRec* rec) {
-  if (!rec || !(IsLine(*rec) || FigIsArc(*rec))) return 0;
+  if (!rec || !(FigIsLine(*rec) || FigIsArc(*rec))) return 0;
   auto& e = rec->u.ends;
   std::swap(e.x1, e.x2);
   std::swap(e.y1, e.y2);
-  if (IsLine(*rec))
+  if (FigIsLine(*rec))
     rec->p.d.dx = -rec->p.d.dx, rec->p.d.dy = -rec->p.d.dy;
   else
     rec->kind = rec->kind == kFigKindArcCw ? kFigKindArcCcw : kFigKindArcCw;

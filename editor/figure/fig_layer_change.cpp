@@ -22,7 +22,7 @@
 #include "editor/figure/fig_chain_collect.h"
 #include "editor/figure/fig_via_records.h"
 #include "editor/figure/fig_via_search.h"
-#include "editor/parts/pin_search.h"
+#include "editor/figure/pin_search.h"
 #include "platform/sjis.h"
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_paint.h"

@@ -20,7 +20,7 @@
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_paint.h"
 #include "editor/figure/fig_via_search.h"
-#include "editor/parts/pin_search.h"
+#include "editor/figure/pin_search.h"
 
 namespace {
 

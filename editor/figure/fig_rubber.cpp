@@ -18,6 +18,7 @@
 #include "core/base/geometry/distance.h"
 #include "core/base/rubber/rubber_steps.h"
 #include "core/db/figures/figure_line.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
@@ -39,8 +40,6 @@ struct Pad {
   int32_t w = 0, h = 0;
   uint16_t shape = 0;
 };
-
-bool IsLineOrArc(int16_t kind) { return kind == kFigKindLine || kind == kFigKindArcCw || kind == kFigKindArcCcw; }
 
 // The aperture number the row has on the level (below 1: none).
 int32_t AptOnLevel(void* vias, const QNViaTblRec* row, int16_t level) {
@@ -138,7 +137,7 @@ bool CornerSteps(RubberStepWriter& out, DDMContext* ctx, int wide, double cleara
       PadOutline(out, CornerPad(ctx, r), r.p.pos.x - c.x, r.p.pos.y - c.y);
       continue;
     }
-    if (!IsLineOrArc(r.kind)) continue;
+    if (!FigKindIsLineOrArc(r.kind)) continue;
     const auto& e = r.u.ends;
     FmtXY stays{};
     if (e.x1 == c.x && e.y1 == c.y) stays = {e.x2, e.y2};

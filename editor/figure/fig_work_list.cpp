@@ -19,6 +19,7 @@
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_hit.h"
 #include "core/db/figures/figure_line.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
@@ -104,8 +105,6 @@ int32_t LineLenMin() {
   EnvironTable* env = ENV_Of(DDM_SessionContext());
   return env ? ENV_GetLineLenMin(env) : 0;
 }
-
-bool IsLine(int16_t kind) { return kind == kFigKindLine || kind == kFigKindArcCw || kind == kFigKindArcCcw; }
 
 // A line or arc appended: last position the slot, drawn, next index raised.
 int Added(const QNFigRec& rec, int16_t level, int32_t group, int32_t mode) {
@@ -227,7 +226,7 @@ int PdlWorkCommit() {
   std::lock_guard hold(PdlWorkLock());
   int32_t wanted = 0;
   PdlWorkForEach(gWork, [&](int32_t, const QNFigRec& r, const PdlWorkLink&) {
-    wanted += IsLine(r.kind) || r.kind == kFigKindVia;
+    wanted += FigKindIsLineOrArc(r.kind) || r.kind == kFigKindVia;
     return true;
   });
   int ok = 1;
@@ -236,7 +235,7 @@ int PdlWorkCommit() {
   if (ok)
     PdlWorkForEach(gWork, [&](int32_t, QNFigRec& r, const PdlWorkLink& link) {
       DataPH* page = nullptr;
-      if (IsLine(r.kind))
+      if (FigKindIsLineOrArc(r.kind))
         ok &= PDL_InsertNewData_NoENo(link.level, &r, &page, next++) != nullptr;
       else if (r.kind == kFigKindVia)
         ok &= PDV_InsertNewData_NoENo(&r, &page, next++) != nullptr;
@@ -258,7 +257,7 @@ bool PdlWorkHitTest(int32_t p[2]) {
     if (r.kind == kFigKindVia) {
       if (!PdvPadHit(0, at, &r)) return true;
       to = {r.p.pos.x, r.p.pos.y};
-    } else if (IsLine(r.kind)) {
+    } else if (FigKindIsLineOrArc(r.kind)) {
       const int code = r.kind == kFigKindLine ? pDL_PointOnLine(0, at, reach.x, reach.y, &r)
                                               : pDL_PointOnArc(0, at, reach.x, reach.y, &r);
       if (code == kHitNone) return true;

@@ -42,7 +42,7 @@
 #include "editor/nets/net_check_cmd.h"
 #include "editor/nets/net_check_world.h"
 #include "editor/nets/nets_commands.h"
-#include "editor/parts/pin_search.h"
+#include "editor/figure/pin_search.h"
 #include "editor/routing/route_cmd_support.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"

@@ -32,7 +32,7 @@
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_pick.h"
 #include "editor/parts/part_pick_one.h"
-#include "editor/parts/pin_search.h"
+#include "editor/figure/pin_search.h"
 #include "editor/parts/text_draw.h"
 #include "editor/parts/text_panels.h"
 #include "editor/parts/text_part_texts.h"

@@ -29,7 +29,7 @@
 #include "editor/figure/fig_command.h"
 #include "editor/nets/nets_commands.h"
 #include "editor/nets/pin_inner_connect_dialog.h"
-#include "editor/parts/pin_marked.h"
+#include "editor/figure/pin_marked.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/shell_port.h"

@@ -63,10 +63,6 @@ bool TextCheckFindPart(const std::string& name, TextCheckJump* out);
 // The (k + 1)-th live text on the level whose string equals the name.
 bool TextCheckFindText(int16_t level, const std::string& name, int k, TextCheckJump* out);
 
-// Centres the view on the rectangle's middle without changing the zoom; the
-// area shown before goes on the history.
-void ViewCenterOnRect(const int32_t rect[4]);
-
 // The levels markers may go on: data type 0, 1 or 11, as {number, name}.
 std::vector<std::pair<int16_t, std::string>> TextCheckMarkerLevels(DataPH* levels);
 // The marker level kept in the design's environment.

@@ -22,6 +22,7 @@
 #include "editor/shell/engine_env.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_area.h"
+#include "editor/shell/view_jump.h"
 #include "platform/sjis.h"
 
 namespace {

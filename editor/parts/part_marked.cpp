@@ -76,8 +76,6 @@ bool Admitted(DataPH* p, const SymbolRec& s, int locks) {
 
 }  // namespace
 
-SymbolRec* PdpSymRecord(DataPH* part) { return static_cast<SymbolRec*>(DAM_GetPageData(part)); }
-
 DataPH* PdpSymGetPinData(const ElemPickList* list) {
   return list && list->count > 0 ? PDP_GetCripSymUsePinData(list->entries[0].part) : nullptr;
 }

@@ -7,6 +7,7 @@
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/parts/part_records.h"
+#include "editor/common/part_lookup.h"
 #include "editor/parts/elem_pick_list.h"
 #include "editor/parts/part_pick.h"
 #include "editor/parts/part_search.h"
@@ -15,8 +16,6 @@
 
 struct DDMContext;
 
-// The part's record.
-SymbolRec* PdpSymRecord(DataPH* part);
 // The pin page of the part of the list's first entry, or null.
 DataPH* PdpSymGetPinData(const ElemPickList* list);
 // The part shows something on a displayed level.

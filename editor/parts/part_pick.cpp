@@ -142,14 +142,3 @@ ElemPickList* PdpSymFindByAssign(const char* assign, int skipLocked) {
   }
   return list;
 }
-
-DataPH* PdpSymGetBySymNo(int32_t symNo) {
-  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0))
-    if (dam_Get_key_of_DataPH(p, 4) == symNo) return p;
-  return nullptr;
-}
-
-int32_t PdpSymGetShapeNo(int32_t symNo) {
-  DataPH* p = PdpSymGetBySymNo(symNo);
-  return p ? PdpSymRecord(p)->shapeKey : -1;
-}

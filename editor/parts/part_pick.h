@@ -1,10 +1,11 @@
 // Picks of placed parts: a click made a pick list (a chooser takes one of
-// several parts under the cursor), box marks, and the lookups of one part by
-// its assign name or its symbol number.
+// several parts under the cursor), box marks, and the lookup of one part by
+// its assign name (by its symbol number: editor/common/part_lookup.h).
 #pragma once
 #include <cstdint>
 
 #include "core/db/store/page_store.h"
+#include "editor/common/part_lookup.h"
 #include "editor/parts/elem_pick_list.h"
 #include "editor/parts/pick_choice_model.h"
 #include "platform/msgbox.h"
@@ -30,7 +31,3 @@ int32_t PdpSymBoxMarkUnlocked(int clear, int32_t x1, int32_t y1, int32_t x2, int
 // part not deleted, and with skipLocked not locked, whose assign name equals
 // the name, blanks cut and letter case ignored.
 ElemPickList* PdpSymFindByAssign(const char* assign, int skipLocked);
-// The part page of the symbol number (its key 4), or null.
-DataPH* PdpSymGetBySymNo(int32_t symNo);
-// The shape number of the part with the symbol number, or -1.
-int32_t PdpSymGetShapeNo(int32_t symNo);

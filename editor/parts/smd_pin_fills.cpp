@@ -16,6 +16,7 @@
 #include "core/db/planes/plane_payload.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
+#include "editor/common/plane_redraw.h"
 #include "editor/parts/smd_pin_pattern.h"
 #include "editor/shell/shell_port.h"
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/base/geometry/geometry_types.h"
-#include "editor/planes/plane_box_list.h"
 #include "platform/msgbox.h"
 
 struct DDMContext;

@@ -19,6 +19,8 @@
 #include "core/db/figures/via_kind.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
+#include "editor/common/area_entries.h"
+#include "editor/common/plane_redraw.h"
 #include "editor/figure/fig_paint.h"
 #include "editor/figure/fig_search.h"
 #include "editor/parts/smd_pin_fills.h"
@@ -66,7 +68,7 @@ bool SmdPinCatch(DDMContext* ctx, FmtXY a, FmtXY b, SmdPinPattern* p) {
   p->vias = PdvCatchToList(ctx, a.x, a.y, b.x, b.y);
   if (!p->vias) return false;
   p->lines = PdlCatchToList(ctx, a.x, a.y, b.x, b.y, 0, 0, 0, 0);
-  p->fills = PzbGetListInBox(a, b);
+  p->fills = kAreaEntries.PzbGetListInBox(a, b);
   return true;
 }
 

@@ -32,9 +32,9 @@
 #include "core/select/select_obj.h"
 #include "core/nets/sig_lin_nets.h"
 #include "dialogs/tools/tools_dialogs.h"
-#include "editor/artwork/smd_taper_marks.h"
+#include "editor/parts/smd_taper_marks.h"
+#include "editor/common/area_entries.h"
 #include "editor/common/cmd_requests.h"
-#include "editor/edit/sel_mark.h"
 #include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_search.h"
@@ -350,7 +350,7 @@ void RunVoid(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r) {
   TakeBack(mv, ctx, Settings().addSelect ? mv.groups : 1);
   mv.groups = 0;
   mv.list.padLines = mv.list.padPlanes = 0;
-  SelMarkSetAll(ctx, View(), 1);
+  kAreaEntries.SelMarkSetAll(ctx, View(), 1);
   mv.plane = 0;
   r.CloseDownToFirst();
 }

@@ -42,10 +42,10 @@
 #include "editor/figure/fig_search.h"
 #include "editor/figure/fig_via_search.h"
 #include "editor/parts/part_search.h"
-#include "editor/parts/pin_search.h"
+#include "editor/figure/pin_search.h"
 #include "editor/planes/plane_box_list.h"
 #include "editor/planes/plane_marked.h"
-#include "editor/artwork/smd_taper_plane.h"
+#include "editor/common/quad_contact.h"
 #include "editor/planes/silk_cut_geometry.h"
 #include "editor/planes/silk_cut_passes.h"
 

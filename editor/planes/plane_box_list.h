@@ -1,7 +1,8 @@
 // Planes by area: the two enumerating walks (with the lock test, and over a
 // level's whole layer), whether a plane meets a polygon, the box selections
 // built on them, the planes meeting a box, the polygon marking of the
-// selection engine, and the repaint of one plane's area.
+// selection engine (the repaint of one plane's area is
+// editor/common/plane_redraw.h).
 //
 // Each walk keeps its own cursor {current page, first match} by page number;
 // a call with restart begins again, and calls without it then give each
@@ -12,6 +13,7 @@
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/store/page_store.h"
+#include "editor/common/plane_redraw.h"
 
 struct DDMContext;
 struct DisplaySC;
@@ -47,6 +49,3 @@ std::vector<int16_t> PzbGetListInBox(FmtXY a, FmtXY b);
 // inside the polygon (closed: the first point again at the end); their
 // number.
 int32_t PzbPolygonMark(DDMContext* ctx, const FmtXY* polygon, int32_t n, uint32_t bits, int locks);
-// Invalidates the plane's area grown by half its plane-line width plus one
-// unit (erase and now passed to the view).
-void PzbRedraw(const DataPH* plane, int erase, int now);

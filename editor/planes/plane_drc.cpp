@@ -30,6 +30,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/base/check/drc_records.h"
 #include "core/base/check/fill_geometry.h"
 #include "core/base/check/line_geometry.h"
 #include "core/base/geometry/arc.h"
@@ -88,10 +89,8 @@ struct RowZero {
   int32_t Width() const { return tll ? TLL_Get_ZLinWidth(tll, 0) : 0; }
 };
 
-bool IsArc(const DRCLA& p) { return p.kind == kDrclaArc; }
-
 MinMaxRect BoxOf(const DRCLA& p) {
-  if (IsArc(p)) return {p.dx - p.length, p.dy - p.length, p.dx + p.length, p.dy + p.length};
+  if (drcIsArc(p)) return {p.dx - p.length, p.dy - p.length, p.dx + p.length, p.dy + p.length};
   return {std::min(p.x1, p.x2), std::min(p.y1, p.y2), std::max(p.x1, p.x2), std::max(p.y1, p.y2)};
 }
 bool Meet(const MinMaxRect& a, const MinMaxRect& b) {
@@ -393,7 +392,7 @@ int PlaneDrc_Convert(DDMContext* ctx, const DataPH* plane, int16_t level, int32_
 int32_t PlaneDrc_FindShortLine(const PlaneDrcWork& w, int32_t width) {
   for (int32_t i = 0; i <= w.last; ++i) {
     const DRCLA& p = w.prims[size_t(i)];
-    if (!IsArc(p)) {
+    if (!drcIsArc(p)) {
       if (p.length <= width) return i;
       continue;
     }
@@ -440,12 +439,13 @@ int32_t PlaneDrc_CheckCross(const PlaneDrcWork& w, DrcCheckResult* rec, PlaneDrc
     if (c.last - c.first + 1 <= 2) continue;
     for (int32_t m = c.first; m <= c.last - 1; ++m) {
       const DRCLA& pm = w.prims[size_t(m)];
-      if (m == 0 && !IsArc(pm) && !IsArc(w.prims[size_t(c.last)]) && PlaneDrc_CheckFold(pm, w.prims[size_t(c.last)], rec)) {
+      if (m == 0 && !drcIsArc(pm) && !drcIsArc(w.prims[size_t(c.last)]) &&
+          PlaneDrc_CheckFold(pm, w.prims[size_t(c.last)], rec)) {
         Ends(pm, where);
         return kPlanePairSame;
       }
       const DRCLA& pn = w.prims[size_t(m) + 1];
-      if (!IsArc(pm) && !IsArc(pn) && PlaneDrc_CheckFold(pm, pn, rec)) {
+      if (!drcIsArc(pm) && !drcIsArc(pn) && PlaneDrc_CheckFold(pm, pn, rec)) {
         Ends(pm, where);
         return kPlanePairSame;
       }
@@ -466,7 +466,7 @@ int32_t PlaneDrc_CheckIsland(const PlaneDrcWork& w, DrcCheckResult* rec, PlaneDr
     for (int32_t i = c.first; i <= c.last; ++i) {
       const DRCLA& p = w.prims[size_t(i)];
       MinMaxRect b = w.boxes[size_t(i)];
-      if (IsArc(p) && OffsetNear(p.x1, p.y1, p.x2, p.y2)) {
+      if (drcIsArc(p) && OffsetNear(p.x1, p.y1, p.x2, p.y2)) {
         c.box = {p.dx - p.length - width, p.dy - p.length - width, p.dx + p.length + width, p.dy + p.length + width};
         continue;
       }

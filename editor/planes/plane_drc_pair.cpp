@@ -21,6 +21,7 @@
 #include <cstdlib>
 
 #include "core/base/check/contact_points.h"
+#include "core/base/check/drc_records.h"
 #include "core/base/check/line_geometry.h"
 
 namespace {
@@ -38,7 +39,6 @@ struct Pair {
   int64_t contactX = 0, contactY = 0;
 };
 
-bool IsArc(const DRCLA& p) { return p.kind == kDrclaArc; }
 bool InSweep(const DRCLA& arc, int64_t x, int64_t y) {
   return drcArcOnlineAngleCheck(int32_t(x), int32_t(y), arc) == 0;
 }
@@ -304,11 +304,11 @@ int PlaneDrc_CheckPair(const DRCLA* a, const DRCLA* b, int32_t width, int32_t cl
     rec->tolerance = width;
   }
   int code = 0;
-  if (IsArc(*a) && IsArc(*b))
+  if (drcIsArc(*a) && drcIsArc(*b))
     code = ArcArc(s, *a, *b);
-  else if (IsArc(*a))
+  else if (drcIsArc(*a))
     code = SegArc(s, *b, *a);
-  else if (IsArc(*b))
+  else if (drcIsArc(*b))
     code = SegArc(s, *a, *b);
   else
     code = SegSeg(s, a, b);

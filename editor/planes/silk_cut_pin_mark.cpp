@@ -32,8 +32,8 @@
 #include "core/tables/via_table.h"
 #include "editor/figure/by_flag_walk.h"
 #include "editor/figure/fig_element_edit.h"
-#include "editor/parts/pin_marked.h"
-#include "editor/parts/pin_search.h"
+#include "editor/figure/pin_marked.h"
+#include "editor/figure/pin_search.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "editor/planes/silk_cut_silk_set.h"
 
 #include "core/db/figures/figure_line.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/line_list.h"
 #include "core/tables/level_table.h"
 #include "editor/planes/silk_cut_passes.h"
@@ -13,8 +14,6 @@ constexpr int32_t kCell = 400000;  // grid cell side (4 mm)
 constexpr int64_t kMaxCellsPerRecord = 4096;
 
 bool g_literal = false;
-
-bool SilkKind(int16_t k) { return k == kFigKindLine || k == kFigKindArcCw || k == kFigKindArcCcw; }
 
 MinMaxRect RecordBox(const QNFigRec& r) {
   FmtXY lo, hi;
@@ -60,7 +59,7 @@ void SilkSet::OnPiece(void* self, DataPH* page, int32_t index) {
 }
 
 bool SilkSet::Qualifies(const QNFigRec& r) const {
-  return !(r.status & kFigDeleted) && SilkKind(r.kind) && (mode_ == 0 || (r.status & kSilkMark));
+  return !(r.status & kFigDeleted) && FigKindIsLineOrArc(r.kind) && (mode_ == 0 || (r.status & kSilkMark));
 }
 
 int32_t SilkSet::FirstWidth(int16_t skipLevel) {

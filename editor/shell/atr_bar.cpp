@@ -9,6 +9,7 @@
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/main_ops.h"
+#include "editor/shell/menu_ids.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/view_area.h"
 #include "platform/ui_thread.h"
@@ -110,10 +111,10 @@ void ATRBAR_OnCommand(int id, int code, intptr_t control) {
       if (g_ops && !g_ops->IsChecked(id)) g_ops->SetChecked(id, true);
       else if (code == 0) Post(id, code, control);
       return;
-    case 40042:
-    case 40136:
-    case 40138:
-    case 40169:
+    case MENU_SIZE_TABLE:
+    case MENU_INPUT_GRID_SETTING:
+    case MENU_LINE_TABLE:
+    case MENU_VIA_TABLE:
       if (code == 0) Post(id, code, control);
       return;
     default:

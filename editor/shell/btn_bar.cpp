@@ -74,8 +74,8 @@ int g_viaHigh = 0;
 
 EnvironTable* Env() { return ENV_Of(DDM_SessionContext()); }
 ViewWndState* View() { return VIEW_GetState(); }
-int DataKind() { return View() ? View()->barDataKind : 0; }
-int ViaKind() { return View() && View()->barViaKind == 2 ? 2 : 1; }
+int DataKind() { return View() ? View()->barDataKind : BAR_DATA_NONE; }
+int ViaKind() { return View() && View()->barViaKind == BAR_VIA_DEFINED ? BAR_VIA_DEFINED : BAR_VIA_PLAIN; }
 
 void SetList(int id, std::vector<std::string> rows) {
   g_rows[id] = std::move(rows);
@@ -165,10 +165,10 @@ int32_t TextLineNumber(void*, int32_t k) { return k; }
 
 LineSource LineTable() {
   switch (DataKind()) {
-    case 3:
+    case BAR_DATA_PLANES:
       return {TPL_Get_TplClass(), TPL_Get_PlnTbl_DispNum, TPL_GetActiveLTblNo, tPL_SetActiveLTblNo,
               TPL_GetLevTypeHighUse, TPL_GetLineWidth, TPL_GetTantenKeijyou, TPL_Get_PlnTblPlnLineNo};
-    case 4:
+    case BAR_DATA_TEXTS:
       return {TTL_Get_TtlClass(), TTL_Get_TLtbl_DispNum, TTL_GetActiveLTblNo, tTL_SetActiveLTblNo,
               TTL_GetLevTypeHighUse, TTL_Get_TextLinWidth, TextLine_AptIsShape1, TextLineNumber};
     default:
@@ -288,7 +288,7 @@ std::vector<int32_t> g_viaRowOf;
 void FillViaNow() {
   g_viaHigh = 0;
   g_viaRowOf.clear();
-  if (ViaKind() == 2) {
+  if (ViaKind() == BAR_VIA_DEFINED) {
     FillDefinedViasNow();
     return;
   }
@@ -356,11 +356,11 @@ void ChooseLine(int index) {
   const int32_t row = ChosenRow(BTNBAR_LINE_LIST, index, g_lineHigh, high, FillLineNow);
   if (row <= 0) return;
   s.setActive(s.table, row);
-  if (DataKind() != 3 && DataKind() != 4) DIN_Answer(DIN_ANS_LINE, 0, nullptr);
+  if (DataKind() != BAR_DATA_PLANES && DataKind() != BAR_DATA_TEXTS) DIN_Answer(DIN_ANS_LINE, 0, nullptr);
 }
 
 void ChooseVia(int index) {
-  if (ViaKind() == 2) {
+  if (ViaKind() == BAR_VIA_DEFINED) {
     const MainWndState* st = MAIN_GetState();
     if (DDMContext* ctx = st && st->workFile ? DDM_Open(st->workFile) : nullptr) {
       if (void* table = DDM_Open_DefViaTable(ctx)) TDV_SetActiveDefViaNo(table, index + 1);
@@ -500,8 +500,10 @@ void BTNBAR_EnableLineBtn(int enable) { Enable(BTNBAR_LINE_BTN, enable); }
 void BTNBAR_SetDataKind(int kind) {
   OnUi([kind] {
     if (ViewWndState* v = View()) v->barDataKind = kind;
-    Caption(BTNBAR_LINE_BTN, EDT_LoadString(kind == 3 ? EDS_BAR_KIND_PLANE : kind == 4 ? EDS_BAR_KIND_TEXT : EDS_BAR_KIND_LINE));
-    g_signalOnly = kind == 7;
+    Caption(BTNBAR_LINE_BTN, EDT_LoadString(kind == BAR_DATA_PLANES  ? EDS_BAR_KIND_PLANE
+                                            : kind == BAR_DATA_TEXTS ? EDS_BAR_KIND_TEXT
+                                                                     : EDS_BAR_KIND_LINE));
+    g_signalOnly = kind == BAR_DATA_SIGNAL_ROUTE;
     FillLineNow();
     FillLevelNow();
   });
@@ -509,8 +511,8 @@ void BTNBAR_SetDataKind(int kind) {
 
 void BTNBAR_SetViaKind(int kind) {
   OnUi([kind] {
-    if (ViewWndState* v = View()) v->barViaKind = kind == 2 ? 2 : 1;
-    Caption(BTNBAR_VIA_BTN, EDT_LoadString(kind == 2 ? EDS_BAR_DEF_VIA : EDS_BAR_VIA));
+    if (ViewWndState* v = View()) v->barViaKind = kind == BAR_VIA_DEFINED ? BAR_VIA_DEFINED : BAR_VIA_PLAIN;
+    Caption(BTNBAR_VIA_BTN, EDT_LoadString(kind == BAR_VIA_DEFINED ? EDS_BAR_DEF_VIA : EDS_BAR_VIA));
     FillViaNow();
   });
 }

@@ -24,6 +24,21 @@ enum BtnBarId : int {
   BTNBAR_RATE_LIST = 118,
 };
 
+// The kind of data the running command edits (BTNBAR_SetDataKind): the line
+// button's caption and which table the line list serves. Kinds other than
+// planes and texts read as lines.
+enum BarDataKind : int {
+  BAR_DATA_NONE = 0,          // no command runs
+  BAR_DATA_LINES = 1,         // figure lines
+  BAR_DATA_PLANES = 3,        // the plane-line table
+  BAR_DATA_TEXTS = 4,         // the text-line table
+  BAR_DATA_PARTS = 5,         // parts
+  BAR_DATA_SIGNALS = 6,       // signal strings, any level
+  BAR_DATA_SIGNAL_ROUTE = 7,  // signal routing: the level list offers signal levels only
+};
+// The via kind (BTNBAR_SetViaKind): the via button's caption and list.
+enum BarViaKind : int { BAR_VIA_PLAIN = 1, BAR_VIA_DEFINED = 2 };
+
 // Control kinds of the bar's table.
 enum BtnBarKind : int { BTN_PUSH = 0, BTN_LIST = 1, BTN_EDIT = 2, BTN_EDIT_RIGHT = 3, BTN_ICON = 4 };
 struct BtnBarControl {

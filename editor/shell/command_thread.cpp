@@ -25,6 +25,7 @@
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_internal.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "platform/sync.h"
 
@@ -69,7 +70,7 @@ void FUNC_ClearStop() { g_stop.store(false); }
 
 int CMD_RootApp(const FuncTblRec* row, int, DinRequest*) {
   if (!FUNC_Begin(row)) return FUNC_NO_RESPONSE_WAIT;
-  DIN_PushStepRequest(FUNC_NO_MENU_SELECT, DIN_REQ_NONE, 0, 1, 0, nullptr, 0);
+  DIN_PushStepRequest(FUNC_NO_MENU_SELECT, DIN_REQ_NONE, 0, PROMPT_MENU, 0, nullptr, 0);
   return FUNC_NO_RESPONSE_WAIT;
 }
 

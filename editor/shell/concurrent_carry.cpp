@@ -15,6 +15,7 @@
 #include "editor/shell/atr_bar.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/engine_env.h"
+#include "editor/shell/menu_ids.h"
 #include "editor/shell/setting_bar.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_area.h"
@@ -28,7 +29,9 @@ namespace {
 
 // Level table (both menus), via table, hole table, inner-layer table,
 // signal-line table.
-constexpr int kWholeDesignEditors[] = {162, 40133, 40169, 40237, 40044, 40185};
+constexpr int kWholeDesignEditors[] = {
+    MENU_LEVEL_TABLE_BUTTON, MENU_LEVEL_TABLE, MENU_VIA_TABLE, MENU_HOLE_TABLE, MENU_INNER_LAYER_TABLE,
+    MENU_SIG_LINE_TABLE};
 
 EnvPathFile PathRecord(const std::string& native) {
   const std::filesystem::path p(native);

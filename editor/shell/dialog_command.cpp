@@ -42,7 +42,9 @@
 #include "editor/shell/main_command_port.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/main_ops.h"
+#include "editor/shell/menu_ids.h"
 #include "editor/shell/pcb_info_dialog.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/setting_bar.h"
 #include "editor/shell/shell_entries.h"
 #include "editor/shell/shell_port.h"
@@ -173,8 +175,8 @@ int RunCase(plat::Hwnd window, int id, WpsHeader* wps, DDMContext* dc) {
   const ShellEntries& e = kShellEntries;
   int r = 0;
   switch (id) {
-    case 162:
-    case 40133:
+    case MENU_LEVEL_TABLE_BUTTON:
+    case MENU_LEVEL_TABLE:
       if (g_level_pos[0] == 0 && g_level_pos[1] == 0) {
         int x = 0, y = 0;
         if (MAIN_ScreenOps() && MAIN_ScreenOps()->ViewScreenTopLeft(&x, &y)) g_level_pos[0] = x, g_level_pos[1] = y;
@@ -187,13 +189,13 @@ int RunCase(plat::Hwnd window, int id, WpsHeader* wps, DDMContext* dc) {
         ReopenWindowMap(window, dc);
       }
       return r;
-    case 40256:
-    case 40401: {
+    case MENU_LEVEL_ENV_CHANGE:
+    case MENU_LAYER_STRUCTURE: {
       int32_t levels = 0, via_layers = 0;
       // The via layers are rebuilt from the levels as they were before.
       int32_t kept_count = 0;
       void* kept = TLV_KeepLevelRows(dc, &kept_count);
-      if (id == 40256) {
+      if (id == MENU_LEVEL_ENV_CHANGE) {
         levels = via_layers = e.dlgEdtLevel(wps);
       } else {
         e.levStructInfo(wps, &levels, &via_layers);
@@ -215,29 +217,31 @@ int RunCase(plat::Hwnd window, int id, WpsHeader* wps, DDMContext* dc) {
       ViaList();
       Invalidate();
       if (MainCommandPort* p = ROUTE_Port()) p->WaitCursor(false);
-      Status(EDS_PROMPT_FIRST + 1);
+      Status(EDS_PROMPT_FIRST + int{PROMPT_MENU});
       return 1;
     }
-    case 40135:
-    case 40138:
-    case 40153: {
-      int (*dlg)(WpsHeader*) = id == 40135 ? e.dlgPlaneLine : id == 40138 ? e.dlgLineLine : e.dlgTextLine;
+    case MENU_PLANE_LINE_TABLE:
+    case MENU_LINE_TABLE:
+    case MENU_TEXT_LINE_TABLE: {
+      int (*dlg)(WpsHeader*) = id == MENU_PLANE_LINE_TABLE ? e.dlgPlaneLine
+                               : id == MENU_LINE_TABLE     ? e.dlgLineLine
+                                                           : e.dlgTextLine;
       if ((r = dlg(wps))) {
         if (const ViewWndState* v = VIEW_GetState()) SHELL_Port().SetButtonBarDataKind(v->barDataKind);
         ViaList();
         Invalidate();
-        if (id == 40138) DIN_Answer(DIN_ANS_LINE, 0, nullptr);
+        if (id == MENU_LINE_TABLE) DIN_Answer(DIN_ANS_LINE, 0, nullptr);
       }
       return r;
     }
-    case 40169:
+    case MENU_VIA_TABLE:
       if ((r = e.dlgQNVia(wps))) {
         ViaList();
         Invalidate();
         DIN_Answer(DIN_ANS_VIA, 0, nullptr);
       }
       return r;
-    case 40243:
+    case MENU_DEF_VIA_TABLE:
       if (!DDM_GetDefViaUse(dc)) {
         // Nothing to edit: said, so the menu item is not taken for broken.
         SHELL_Port().MessageBox(window, EDT_LoadString(EDS_DLGCMD_NO_DEFVIA), EDT_LoadString(EDS_DLGCMD_WARNING_CAPTION),
@@ -252,31 +256,31 @@ int RunCase(plat::Hwnd window, int id, WpsHeader* wps, DDMContext* dc) {
         Invalidate();
       }
       return r;
-    case 40237:
+    case MENU_HOLE_TABLE:
       if ((r = e.dlgHole(wps))) {
         DDM_TDV_FlashUpdate_Hole(dc);
         ViaList();
         Invalidate();
       }
       return r;
-    case 40042:
+    case MENU_SIZE_TABLE:
       if ((r = e.dlgSize(wps))) {
         LineList();
         ViaList();
         Invalidate();
       }
       return r;
-    case 40044:
+    case MENU_INNER_LAYER_TABLE:
       if (!DDM_GetDefViaUse(dc) && (r = e.innModifyDlg(wps, window))) Invalidate();
       return r;
-    case 40185:
-    case 40242:
-      if ((r = id == 40185 ? e.slnModifyDlg(wps, window) : e.dlgRule(wps))) {
+    case MENU_SIG_LINE_TABLE:
+    case MENU_RULE_TABLE:
+      if ((r = id == MENU_SIG_LINE_TABLE ? e.slnModifyDlg(wps, window) : e.dlgRule(wps))) {
         SetClearanceMax(dc);
         Invalidate();
       }
       return r;
-    case 40136:
+    case MENU_INPUT_GRID_SETTING:
       TZMC_EnterDialog(1, 130);
       GridDlg_Run(window);
       TZMC_EnterDialog(0, 130);
@@ -284,11 +288,11 @@ int RunCase(plat::Hwnd window, int id, WpsHeader* wps, DDMContext* dc) {
       SETBAR_Refresh();
       Invalidate();
       return 0;
-    case 40081:
+    case MENU_PALETTE:
       r = e.dlgPalette(wps);
       Invalidate();
       return r;
-    case 40037: {
+    case MENU_PCB_INFO: {
       TZMC_EnterDialog(1, 157);
       PcbInfoDlg_Run(window, dc, TZMC_GetDlgLimitLevel() == 1);
       TZMC_EnterDialog(0, 157);
@@ -302,55 +306,56 @@ int RunCase(plat::Hwnd window, int id, WpsHeader* wps, DDMContext* dc) {
       Invalidate();
       return 1;
     }
-    case 40363: return MergePrepare(window, e.mergeConfirm);
-    case 40460: return MergePrepare(window, e.patternMergeConfirm);
-    case 40178: return SaveAsPrepare(window);
-    case 40248: return TemplateOutPrepare(window);
-    case 40126: return e.netInParamDialog(window);
-    case 40129:
+    case MENU_TPW_MERGE: return MergePrepare(window, e.mergeConfirm);
+    case MENU_SIG_LINE_MERGE: return MergePrepare(window, e.patternMergeConfirm);
+    case MENU_PCB_SAVE_AS: return SaveAsPrepare(window);
+    case MENU_TEMPLATE_OUT: return TemplateOutPrepare(window);
+    case MENU_NET_IN: return e.netInParamDialog(window);
+    case MENU_SPECTRA_IN:
       VIEW_CursorToCenter();
       return e.spInSelectSpwFile(window, ROUTE_RecordFor(id));
-    case 40440: case 40441: case 40442: case 40443:
-      return e.chiMake[id - 40440](window, dc, ROUTE_RecordFor(id));
-    case 40127: {
+    case MENU_FOOTPRINT_QFP: case MENU_FOOTPRINT_SOP: case MENU_FOOTPRINT_CHIP: case MENU_FOOTPRINT_BGA:
+      return e.chiMake[id - MENU_FOOTPRINT_QFP](window, dc, ROUTE_RecordFor(id));
+    case MENU_PART_LIST: {
       int16_t kind = 0;
       for (;;) {
         if (!e.partListParamDialog(window, &kind)) return 0;
         VIEW_Invalidate(nullptr, 1, 1);
-        const int chosen = e.partListOutFileDialog ? e.partListOutFileDialog(window, ROUTE_RecordFor(40127), kind) : 0;
+        const int chosen =
+            e.partListOutFileDialog ? e.partListOutFileDialog(window, ROUTE_RecordFor(MENU_PART_LIST), kind) : 0;
         VIEW_Invalidate(nullptr, 1, 1);
         if (chosen) return 1;
       }
     }
-    case 40099: return e.partTableDlgOpen(window);
-    case 40450: return e.chiPreviewOpen(window);
-    case 40180:
+    case MENU_PART_TABLE: return e.partTableDlgOpen(window);
+    case MENU_PART_DISPLAY_CHECK: return e.chiPreviewOpen(window);
+    case MENU_VIA_DATA_INFO:
       if ((r = e.viaDataInfoDlgOpen(window))) ViaList();
       return r;
-    case 40181: return e.lineDataInfoDlgOpen(window);
-    case 40317: return e.ratsDataInfoDlgOpen(window);
-    case 40182: return e.textDataInfoDlgOpen(window);
-    case 40183: return e.planeDataInfoDlgOpen(window);
-    case 40184: return e.partDataInfoDlgOpen(window, dc);
-    case 40455: return e.partHeightDlgOpen(window, dc);
-    case 40306: return e.tablePrintDialog(window);
-    case 40305: return e.partUpdateOpen(window);
-    case 40233: return e.gbOutMain(window);
-    case 40234: return e.hpOutMain(window);
-    case 40291: return e.gbInMain(window);
-    case 40235: return e.drillDataMain(window);
-    case 40247: return e.drcResultDisp(window);
-    case 40366: return e.correctNetOut(window);
-    case 40132: return e.textListOut(window);
-    case 40255: return e.textCheckLog(window);
-    case 40128: return e.partIn(window);
-    case 40117: return e.chiOutDlgOpen(window);
-    case 191: return e.symbolListSelect();
-    case 40328: return e.dlgChildConv(dc);
-    case 40456: return e.idfOutMain(window, dc);
-    case 40425: return e.dxfOutMain(window, dc);
-    case 40426: return e.dxfInMain(window, dc);
-    case 40427: {
+    case MENU_LINE_DATA_INFO: return e.lineDataInfoDlgOpen(window);
+    case MENU_RATS_DATA_INFO: return e.ratsDataInfoDlgOpen(window);
+    case MENU_TEXT_DATA_INFO: return e.textDataInfoDlgOpen(window);
+    case MENU_PLANE_DATA_INFO: return e.planeDataInfoDlgOpen(window);
+    case MENU_PART_DATA_INFO: return e.partDataInfoDlgOpen(window, dc);
+    case MENU_PART_HEIGHT_INFO: return e.partHeightDlgOpen(window, dc);
+    case MENU_TABLE_PRINT: return e.tablePrintDialog(window);
+    case MENU_PART_UPDATE: return e.partUpdateOpen(window);
+    case MENU_GERBER_OUT: return e.gbOutMain(window);
+    case MENU_PLOT_OUT: return e.hpOutMain(window);
+    case MENU_GERBER_IN: return e.gbInMain(window);
+    case MENU_DRILL_OUT: return e.drillDataMain(window);
+    case MENU_DRC_RESULT_DISP: return e.drcResultDisp(window);
+    case MENU_NET_OUT: return e.correctNetOut(window);
+    case MENU_TEXT_LIST: return e.textListOut(window);
+    case MENU_TEXT_CHECK_LOG: return e.textCheckLog(window);
+    case MENU_PART_IN: return e.partIn(window);
+    case MENU_CHI_OUT: return e.chiOutDlgOpen(window);
+    case MENU_PART_LIST_SELECT: return e.symbolListSelect();
+    case MENU_OLD_PART_CONVERT: return e.dlgChildConv(dc);
+    case MENU_IDF_OUT: return e.idfOutMain(window, dc);
+    case MENU_DXF_OUT: return e.dxfOutMain(window, dc);
+    case MENU_DXF_IN: return e.dxfInMain(window, dc);
+    case MENU_PARAM_COMPARE: {
       // The comparison adds the extension itself: hand it the design's own
       // path, not the shared record an earlier file dialog left ".tpw" on.
       EnvPathFile design{};
@@ -359,9 +364,9 @@ int RunCase(plat::Hwnd window, int id, WpsHeader* wps, DDMContext* dc) {
       design.file[sizeof design.file - 1] = 0;
       return e.aplParamCp(design, window, dc);
     }
-    case 40445:
+    case MENU_FILE_INFO:
       if (!MAIN_AskAccessCode(window)) {
-        if (MainCommandPort* p = ROUTE_Port()) p->DeleteMenuItem(40445);
+        if (MainCommandPort* p = ROUTE_Port()) p->DeleteMenuItem(MENU_FILE_INFO);
         return 0;
       }
       {
@@ -371,15 +376,17 @@ int RunCase(plat::Hwnd window, int id, WpsHeader* wps, DDMContext* dc) {
         PathWithExtension(&design);
         return e.aplTpwInfo(design, window, dc);
       }
-    case 200: BulletinBoardOpen(); return 0;
-    case 199: ToggleGroupLengthList(); return 0;
-    case 198: ShortcutPanelToggle(); return 0;
+    case MENU_BULLETIN_BOARD: BulletinBoardOpen(); return 0;
+    case MENU_GROUP_LENGTH_DISP: ToggleGroupLengthList(); return 0;
+    case MENU_SHORTCUT: ShortcutPanelToggle(); return 0;
     default: return 0;
   }
 }
 
 bool DropsSideMenuEntry(int id) {
-  for (int i : {162, 40042, 40133, 40135, 40136, 40138, 40153, 40169, 40243, 40256})
+  for (int i :
+       {MENU_LEVEL_TABLE_BUTTON, MENU_SIZE_TABLE, MENU_LEVEL_TABLE, MENU_PLANE_LINE_TABLE, MENU_INPUT_GRID_SETTING,
+        MENU_LINE_TABLE, MENU_TEXT_LINE_TABLE, MENU_VIA_TABLE, MENU_DEF_VIA_TABLE, MENU_LEVEL_ENV_CHANGE})
     if (i == id) return true;
   return false;
 }

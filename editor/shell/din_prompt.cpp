@@ -11,12 +11,12 @@
 #include "core/base/heap/heap.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
+#include "editor/shell/prompt_numbers.h"
 #include "platform/sjis.h"
 #include "platform/sync.h"
 
 namespace {
 
-constexpr int kPromptCount = 179;
 constexpr size_t kLoadBytes = 1024;
 
 struct DinMsgEntry {
@@ -24,7 +24,7 @@ struct DinMsgEntry {
   char* text;  // null until first use
 };
 
-DinMsgEntry g_table[kPromptCount];
+DinMsgEntry g_table[PROMPT_COUNT];
 plat::CriticalSection g_table_cs;
 
 // Loads prompt n into a block of exactly its length; null when memory runs out.
@@ -42,7 +42,7 @@ char* LoadPrompt(int string_id) {
 }  // namespace
 
 const char* DIN_GetMessage(int prompt_no) {
-  if (prompt_no < 0 || prompt_no >= kPromptCount) prompt_no = 0;
+  if (prompt_no < 0 || prompt_no >= PROMPT_COUNT) prompt_no = 0;
   std::lock_guard<plat::CriticalSection> g(g_table_cs);
   DinMsgEntry& e = g_table[prompt_no];
   if (!e.text) {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/base/heap/heap.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
@@ -90,7 +91,7 @@ int FUNC_End(const FuncTblRec* row) {
   MemFree(w.view, w.work1, nullptr);
   MemFree(w.view, w.work2, nullptr);
   w.work1 = w.work2 = nullptr;
-  port.SetButtonBarDataKind(0);
+  port.SetButtonBarDataKind(BAR_DATA_NONE);
   int no = row->funcNo;
   if (ENGENV_GetCursorJump() && no != 4 && no != 10 && no != 11 && no != 119) {
     int x, y;

@@ -29,6 +29,7 @@
 #include "core/db/store/work_file.h"
 #include "core/tables/defvia_table.h"
 #include "editor/shell/atr_bar.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/bulletin_board.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/din_request.h"
@@ -38,6 +39,7 @@
 #include "editor/shell/func_engine.h"
 #include "editor/shell/main_command_port.h"
 #include "editor/shell/main_ops.h"
+#include "editor/shell/menu_ids.h"
 #include "editor/shell/shell_entries.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/setting_bar.h"
@@ -96,7 +98,7 @@ void RepaintViewNow() { VIEW_Invalidate(nullptr, 1, 1); }
 bool StartCommandEarly(int id, intptr_t control, int code) {
   using Clock = std::chrono::steady_clock;
   static Clock::time_point first{};
-  const bool start = (id == 40140 && code == 1) || (id == 172 && control != 0);
+  const bool start = (id == MENU_PCB_READ && code == 1) || (id == MENU_NEW_PCB && control != 0);
   if (!start) return false;
   const Clock::time_point now = Clock::now();
   if (first == Clock::time_point{}) first = now;
@@ -146,7 +148,7 @@ bool RefusedByMode(int id) {
   int list = ROUTE_ModeList(id, members);
   // The design's file is the parent's: a child that saved over it would
   // write the file the parent owns and saves.
-  if (list == 0 && id == 40035 && TZMC_PermitNo(TZMC_GetClient()) > 1) list = 2;
+  if (list == 0 && id == MENU_PCB_SAVE && TZMC_PermitNo(TZMC_GetClient()) > 1) list = 2;
   if (list == 0) return false;
   static constexpr int kText[] = {0, EDS_ROUTE_NORMAL_ONLY, EDS_ROUTE_PARENT_ONLY, EDS_ROUTE_OTHERS_WORKING};
   if (list == 4)
@@ -168,11 +170,11 @@ bool DesignUsesDefinedVias() {
 }
 
 void Save(plat::Hwnd) {
-  SelectInSideMenu(40035);
+  SelectInSideMenu(MENU_PCB_SAVE);
   EnvironTable* env = ENV_Of(DDM_SessionContext());
   const char* name = env ? ENV_GetPCBfilename(env) : nullptr;
   if (!name || !*name) {
-    if (g_port) g_port->PostMainCommand(40178, 0, 0);
+    if (g_port) g_port->PostMainCommand(MENU_PCB_SAVE_AS, 0, 0);
     return;
   }
   PathFromEnvironment();
@@ -184,7 +186,7 @@ void Save(plat::Hwnd) {
   PointerOnDefaultButton();
   if (SHELL_Port().MessageBox(SHELL_Port().MainWindow(), EDT_LoadString(EDS_ROUTE_OVERWRITE_QUESTION), plat::DisplayPath(full),
                               plat::MB_OKCANCEL | plat::MB_ICONQUESTION) == plat::IDOK)
-    Hand(40035, &g_path);
+    Hand(MENU_PCB_SAVE, &g_path);
   else
     Refuse();
 }
@@ -253,7 +255,7 @@ void Open(plat::Hwnd window, int code) {
   g_open.path = &g_path;
   if (MainWndState* st = MAIN_GetState()) CTSETUP_Load(st);
   ShortcutPanelReopen(MAIN_GetState());
-  Hand(40140, &g_open);
+  Hand(MENU_PCB_READ, &g_open);
 }
 
 // A confirmation, then the command handed over; every No sends 1029.
@@ -261,7 +263,7 @@ void ConfirmAndHand(int id, std::initializer_list<int> questions) {
   SelectInSideMenu(id);
   for (int text : questions) {
     PointerOnDefaultButton();
-    const bool compress = id == 40304;
+    const bool compress = id == MENU_COMPRESS;
     const int caption = compress ? EDS_ROUTE_COMPRESS_CAPTION : EDS_ROUTE_TO_FIGURE_CAPTION;
     const unsigned first_icon = text == EDS_ROUTE_TO_FIGURE_NOTE ? plat::MB_ICONWARNING : plat::MB_ICONERROR;
     const unsigned style = compress ? plat::MB_OKCANCEL | plat::MB_ICONQUESTION : plat::MB_YESNO | first_icon;
@@ -271,7 +273,7 @@ void ConfirmAndHand(int id, std::initializer_list<int> questions) {
       return;
     }
   }
-  if (id == 40304 && g_port) g_port->RepaintMain();
+  if (id == MENU_COMPRESS && g_port) g_port->RepaintMain();
   Hand(id);
 }
 
@@ -300,11 +302,11 @@ void Merge(plat::Hwnd window, int id) {
 
 void SaveAs(plat::Hwnd window) {
   VIEW_CursorToCenter();
-  if (!RunDialogCommand(window, 40178)) {
+  if (!RunDialogCommand(window, MENU_PCB_SAVE_AS)) {
     Refuse();
     return;
   }
-  Hand(40178, &g_path);
+  Hand(MENU_PCB_SAVE_AS, &g_path);
 }
 
 bool IsOneOf(int id, std::initializer_list<int> ids) {
@@ -344,8 +346,8 @@ EnvPathFile* ROUTE_DesignPath() { return &g_path; }
 RouteOpenParams* ROUTE_OpenParams() { return &g_open; }
 EnvPathFile* ROUTE_TemplatePath() { return &g_template; }
 void* ROUTE_RecordFor(int id) {
-  if (id == 40129) return g_records[0].bytes;
-  if (id >= 40440 && id <= 40443) return g_records[id - 40440 + 1].bytes;
+  if (id == MENU_SPECTRA_IN) return g_records[0].bytes;
+  if (id >= MENU_FOOTPRINT_QFP && id <= MENU_FOOTPRINT_BGA) return g_records[id - MENU_FOOTPRINT_QFP + 1].bytes;
   return nullptr;
 }
 
@@ -366,7 +368,7 @@ void OnMainCommand(plat::Hwnd window, int id, intptr_t control, int code) {
     Focus();
     return;
   }
-  if (id == 40459 && !DesignUsesDefinedVias()) {
+  if (id == MENU_SIG_DEF_VIA_PLACE && !DesignUsesDefinedVias()) {
     Beep();
     Refuse();
     Focus();
@@ -380,7 +382,7 @@ void OnMainCommand(plat::Hwnd window, int id, intptr_t control, int code) {
       DIN_Answer(DIN_ANS_FINISH, 0, nullptr);
     return;
   }
-  if (id == 135) {
+  if (id == MENU_SIDE_MENU_SELECT) {
     SIDEMENU_OnSelectionChanged(code);
     Focus();
     return;
@@ -394,52 +396,60 @@ void OnMainCommand(plat::Hwnd window, int id, intptr_t control, int code) {
     Focus();
     return;
   }
-  if (IsOneOf(id, {40126, 40185, 40246, 40281, 40282, 40283, 40284, 40341, 40342, 40375, 40444, 40461}) &&
+  if (IsOneOf(id, {MENU_NET_IN, MENU_SIG_LINE_TABLE, MENU_DRC_SETTING, MENU_SIG_TO_FIG_LINE, MENU_DIRECT_EDIT_CHANGE,
+                   MENU_DIRECT_EDIT_DELETE, MENU_DIRECT_EDIT_SWAP, MENU_NET_LIST_EDIT, MENU_NET_LIST_UPDATE,
+                   MENU_SIG_COPY, MENU_SIG_PART_TO_FIG_LINE, MENU_SIG_LINE_VIA_NET_CHANGE}) &&
       !CloseGroupLengthList())
     return;
 
   switch (id) {
-    case 162: OnMainCommand(window, 40133, control, code); return;
-    case 192: OnMainCommand(window, 40373, control, code); return;
-    case 146: {
+    case MENU_LEVEL_TABLE_BUTTON: OnMainCommand(window, MENU_LEVEL_TABLE, control, code); return;
+    case MENU_NET_LIST_SELECT: OnMainCommand(window, MENU_CHECK_LOGICAL_NET_DISP, control, code); return;
+    case MENU_LINE_TABLES_BUTTON: {
       const ViewWndState* v = VIEW_GetState();
-      const int kind = v ? v->barDataKind : 0;
-      OnMainCommand(window, kind == 3 ? 40135 : kind == 4 ? 40153 : 40138, control, code);
+      const int kind = v ? v->barDataKind : BAR_DATA_NONE;
+      OnMainCommand(window,
+                    kind == BAR_DATA_PLANES  ? MENU_PLANE_LINE_TABLE
+                    : kind == BAR_DATA_TEXTS ? MENU_TEXT_LINE_TABLE
+                                             : MENU_LINE_TABLE,
+                    control, code);
       return;
     }
-    case 176: {
+    case MENU_VIA_TABLES_BUTTON: {
       const ViewWndState* v = VIEW_GetState();
-      OnMainCommand(window, v && v->barViaKind == 2 ? 40243 : 40169, control, code);
+      OnMainCommand(window, v && v->barViaKind == BAR_VIA_DEFINED ? MENU_DEF_VIA_TABLE : MENU_VIA_TABLE, control, code);
       return;
     }
-    case 179: case 180: case 181: case 182: {
+    case MENU_SCROLL_UP: case MENU_SCROLL_DOWN: case MENU_SCROLL_LEFT: case MENU_SCROLL_RIGHT: {
       static constexpr int kCode[] = {0x0200, 0x0202, 0x0100, 0x0101};
-      if (g_port) g_port->PostMainCommand(178, kCode[id - 179], 0);
+      if (g_port) g_port->PostMainCommand(MENU_SCROLL, kCode[id - MENU_SCROLL_UP], 0);
       break;
     }
-    case 178: {
+    case MENU_SCROLL: {
       DinRequest* top = DIN_TopRequest();
       if (!(DIN_IsBusy(top) && DIN_GetFuncNo(top) == 401))
         DIN_Answer(DIN_ANS_SCROLL, ((code >> 8) & 0xFF) | ((code & 0xF) << 16), nullptr);
       break;
     }
-    case 177: DIN_Answer(DIN_ANS_AUTOSCALE, id, nullptr); break;
-    case 138: case 193: case 157: Hand(id); break;
-    case 264: SETBAR_OnCommand(SETBAR_AUTO_LOCK_TURN, 0); break;
-    case 40035: Save(window); break;
-    case 40140: Open(window, code); break;
-    case 40178: SaveAs(window); break;
-    case 40304: ConfirmAndHand(id, {EDS_ROUTE_COMPRESS_QUESTION}); break;
-    case 40281: ConfirmAndHand(id, {EDS_ROUTE_TO_FIGURE_WARNING, EDS_ROUTE_TO_FIGURE_NOTE}); break;
-    case 40444: ConfirmAndHand(id, {EDS_ROUTE_PART_TO_FIGURE_WARNING}); break;
-    case 40363: case 40460: Merge(window, id); return;
-    case 40126: case 40129: case 40248:
+    case MENU_AUTO_SCALE: DIN_Answer(DIN_ANS_AUTOSCALE, id, nullptr); break;
+    case MENU_INPUT_GRID_NEXT: case MENU_INPUT_GRID_PREV: case MENU_RELATIVE_BASE_POINT: Hand(id); break;
+    case MENU_AUTO_LOCK_TURN: SETBAR_OnCommand(SETBAR_AUTO_LOCK_TURN, 0); break;
+    case MENU_PCB_SAVE: Save(window); break;
+    case MENU_PCB_READ: Open(window, code); break;
+    case MENU_PCB_SAVE_AS: SaveAs(window); break;
+    case MENU_COMPRESS: ConfirmAndHand(id, {EDS_ROUTE_COMPRESS_QUESTION}); break;
+    case MENU_SIG_TO_FIG_LINE: ConfirmAndHand(id, {EDS_ROUTE_TO_FIGURE_WARNING, EDS_ROUTE_TO_FIGURE_NOTE}); break;
+    case MENU_SIG_PART_TO_FIG_LINE: ConfirmAndHand(id, {EDS_ROUTE_PART_TO_FIGURE_WARNING}); break;
+    case MENU_TPW_MERGE: case MENU_SIG_LINE_MERGE: Merge(window, id); return;
+    case MENU_NET_IN: case MENU_SPECTRA_IN: case MENU_TEMPLATE_OUT:
       if (RunDialogCommand(window, id))
-        Hand(id, id == 40126 ? nullptr : id == 40248 ? static_cast<void*>(&g_template) : ROUTE_RecordFor(id));
+        Hand(id, id == MENU_NET_IN         ? nullptr
+                 : id == MENU_TEMPLATE_OUT ? static_cast<void*>(&g_template)
+                                           : ROUTE_RecordFor(id));
       else
         Refuse();
       break;
-    case 40440: case 40441: case 40442: case 40443:
+    case MENU_FOOTPRINT_QFP: case MENU_FOOTPRINT_SOP: case MENU_FOOTPRINT_CHIP: case MENU_FOOTPRINT_BGA:
       if (RunDialogCommand(window, id)) {
         SelectInSideMenu(id);
         Hand(id, ROUTE_RecordFor(id));
@@ -447,15 +457,30 @@ void OnMainCommand(plat::Hwnd window, int id, intptr_t control, int code) {
         Refuse();
       }
       break;
-    case 40037: case 40041: case 40127: case 40130: case 172: case 175:
-    case 156: case 165: case 173: case 196: case 40285:
-      ROUTE_CompleteOnUi(window, id);
-      break;
-    case 191: case 198: case 199: case 40042: case 40133: case 40135: case 40136:
-    case 40138: case 40153: case 40169: case 40243: case 40256:
-      RunDialogCommand(window, id);
-      break;
-    case 126: case 151: break;
+    case MENU_PCB_INFO:
+    case MENU_EXIT:
+    case MENU_PART_LIST:
+    case MENU_PRINT:
+    case MENU_NEW_PCB:
+    case MENU_MAP_WINDOW:
+    case MENU_ABSOLUTE_COORDS:
+    case MENU_PAIR_LAYER_SWITCH:
+    case MENU_PAN_ASSIGN_ZOOM:
+    case MENU_ASSIGN_ZOOM:
+    case MENU_HELP: ROUTE_CompleteOnUi(window, id); break;
+    case MENU_PART_LIST_SELECT:
+    case MENU_SHORTCUT:
+    case MENU_GROUP_LENGTH_DISP:
+    case MENU_SIZE_TABLE:
+    case MENU_LEVEL_TABLE:
+    case MENU_PLANE_LINE_TABLE:
+    case MENU_INPUT_GRID_SETTING:
+    case MENU_LINE_TABLE:
+    case MENU_TEXT_LINE_TABLE:
+    case MENU_VIA_TABLE:
+    case MENU_DEF_VIA_TABLE:
+    case MENU_LEVEL_ENV_CHANGE: RunDialogCommand(window, id); break;
+    case MENU_PREV_AREA: case MENU_OPENING: break;
     default:
       if (FUNC_GetRouteById(id) == FUNC_ROUTE_D) {
         RunDialogCommand(window, id);
@@ -479,6 +504,6 @@ void ROUTE_WheelZoom(plat::Hwnd window, bool up, int x, int y) {
   if (!top || !DIN_IsWaiting(top) || DIN_IsBusy(top)) return;
   anchor = {x, y};
   g_hand_data = &anchor;
-  OnMainCommand(window, up ? 117 : 134, 0, 0);
+  OnMainCommand(window, up ? MENU_ZOOM_UP : MENU_ZOOM_DOWN, 0, 0);
   g_hand_data = nullptr;
 }

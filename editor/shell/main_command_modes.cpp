@@ -11,23 +11,40 @@
 
 #include "editor/shell/func_table.h"
 #include "editor/shell/main_command.h"
+#include "editor/shell/menu_ids.h"
 #include "editor/shell/shell_entries.h"
 
 namespace {
 
 constexpr int kNormalOnly[] = {
-    40096, 40112, 40113, 40114, 40115, 40117, 40126, 40127, 40128, 40129, 40132, 40212, 40214, 40233,
-    40234, 40235, 40244, 40246, 40248, 40250, 40255, 40281, 40291, 40301, 40302, 40303, 40305, 40306,
-    40328, 40335, 40341, 40342, 40366, 40372, 40374, 40384, 40385, 40390, 40396, 40425, 40426,
-    40427, 40440, 40441, 40442, 40443, 40444, 40445, 40448, 40450, 40455, 40456, 40461, 40463};
-constexpr int kParentOnly[] = {40215, 40245, 40459};
-constexpr int kOthersWorking[] = {199, 40178, 40238, 40304, 40318, 40319, 40340, 40438, 40459};
+    MENU_PART_PLACE, MENU_PART_PIN_CREATE, MENU_AUTO_PIN_CREATE, MENU_SMD_PIN_CREATE, MENU_PART_REGIST, MENU_CHI_OUT,
+    MENU_NET_IN, MENU_PART_LIST, MENU_PART_IN, MENU_SPECTRA_IN, MENU_TEXT_LIST, MENU_SILK_EXPAND_ALL, MENU_SILK_CUT_ALL,
+    MENU_GERBER_OUT, MENU_PLOT_OUT, MENU_DRILL_OUT, MENU_SILK_CUT_ALL_SMD, MENU_DRC_SETTING, MENU_TEMPLATE_OUT,
+    MENU_SPECTRA_OUT, MENU_TEXT_CHECK_LOG, MENU_SIG_TO_FIG_LINE, MENU_GERBER_IN, MENU_ALIGN_TARGET_RELEASE,
+    MENU_PART_ALIGN_PLACE, MENU_ALIGN_TARGET_SET, MENU_PART_UPDATE, MENU_TABLE_PRINT, MENU_OLD_PART_CONVERT,
+    MENU_PIN_INNER_CONNECT, MENU_NET_LIST_EDIT, MENU_NET_LIST_UPDATE, MENU_NET_OUT, MENU_RATS_GENERATE,
+    MENU_PART_PLACE_NO_ASSIGN, MENU_ASSIGN_CCL, MENU_TESTER_DATA, MENU_TEXT_CHECK, MENU_SPECTRA_OUT_BOARD_SIM,
+    MENU_DXF_OUT, MENU_DXF_IN, MENU_PARAM_COMPARE, MENU_FOOTPRINT_QFP, MENU_FOOTPRINT_SOP, MENU_FOOTPRINT_CHIP,
+    MENU_FOOTPRINT_BGA, MENU_SIG_PART_TO_FIG_LINE, MENU_FILE_INFO, MENU_SIG_PAIR_ROUTE, MENU_PART_DISPLAY_CHECK,
+    MENU_PART_HEIGHT_INFO, MENU_IDF_OUT, MENU_SIG_LINE_VIA_NET_CHANGE, MENU_PART_EXPAND_ALL};
+constexpr int kParentOnly[] = {MENU_SILK_CUT_BOX, MENU_SILK_CUT_BOX_SMD, MENU_SIG_DEF_VIA_PLACE};
+constexpr int kOthersWorking[] = {
+    MENU_GROUP_LENGTH_DISP, MENU_PCB_SAVE_AS, MENU_AUTO_VOID, MENU_COMPRESS, MENU_ORIGIN_MOVE, MENU_ASSIGN_EDIT,
+    MENU_FOLDER_CHANGE, MENU_MANUAL_VOID, MENU_SIG_DEF_VIA_PLACE};
 constexpr int kBeepOnly[] = {
-    205,   215,   216,   217,   40063, 40064, 40067, 40073, 40075, 40077, 40079, 40082, 40083,
-    40093, 40094, 40110, 40119, 40130, 40159, 40160, 40161, 40166, 40167, 40172, 40173, 40174,
-    40175, 40190, 40191, 40203, 40238, 40247, 40254, 40282, 40283, 40284, 40304, 40319, 40333,
-    40339, 40343, 40344, 40345, 40347, 40348, 40349, 40369, 40370, 40380, 40381, 40382, 40383,
-    40397, 40398, 40436, 40438, 40439, 40452, 40457, 40468, 40469};
+    MENU_TEXT_TO_FIG_LINE, MENU_SIG_ARC_TAPER_SMD_LINE, MENU_FIG_ARC_TAPER_SMD_PLANE, MENU_SIG_ARC_TAPER_SMD_PLANE,
+    MENU_FIG_CHAIN_DELETE, MENU_FIG_LAYER_CHANGE, MENU_FIG_RECTANGLE, MENU_FIG_OVAL, MENU_FIG_LINE_JOIN,
+    MENU_FIG_C_OFFSET, MENU_FIG_INTERSECTION_CREATE, MENU_ANALOG_FILLET, MENU_ANALOG_OFFSET, MENU_ASSIGN_TX_BOX,
+    MENU_PART_TX_BOX, MENU_DIMENSION_LINE, MENU_DRC_ERROR_CHECK, MENU_PRINT, MENU_FIG_CIRCLE_PLACE, MENU_FIG_ARC2_POINT,
+    MENU_FIG_ARC3_POINT, MENU_FIG_CHAMFER, MENU_FIG_FILLET, MENU_TEXT_BOX_DELETE, MENU_FIG_VIA_MOVE,
+    MENU_FIG_VIA_DELETE, MENU_FIG_VIA_COPY, MENU_FIG_ARC_TAPER_VIA_BOX, MENU_FIG_ARC_TAPER_PIN_BOX,
+    MENU_LEADER_LINE_VIA, MENU_AUTO_VOID, MENU_DRC_RESULT_DISP, MENU_HATCHING_DISPLAY, MENU_DIRECT_EDIT_CHANGE,
+    MENU_DIRECT_EDIT_DELETE, MENU_DIRECT_EDIT_SWAP, MENU_COMPRESS, MENU_ASSIGN_EDIT, MENU_FAN_COPY_BY_KIND,
+    MENU_SIG_ARC_TAPER_DELETE, MENU_NET_CHECK, MENU_PHYSICAL_NET_DISP, MENU_FIG_FILLET_REMOVE, MENU_FIG_CHAMFER_REMOVE,
+    MENU_LEADER_LINE_ARC, MENU_LEADER_LINE_ARROW, MENU_BUNDLE_MOVE, MENU_BUNDLE_CORNER_DELETE, MENU_FIG_TAPER_DELETE,
+    MENU_FIG_TAPER_VIA_CREATE, MENU_FIG_TAPER_PIN_CREATE, MENU_FIG_TAPER_LINE_CREATE, MENU_VIA_LOCK_SET,
+    MENU_VIA_LOCK_CLEAR, MENU_PLANE_TO_FIGURE_BOX, MENU_MANUAL_VOID, MENU_MIRROR_COPY, MENU_PLANE_CIRCLE_CREATE,
+    MENU_SIG_FILLET_PAIR, MENU_FIG_ARC_TAPER_SMD_LINE, MENU_SIG_SMD_TAPER_DELETE};
 
 template <size_t N>
 bool Holds(const int (&list)[N], int id) {
@@ -53,61 +70,61 @@ int ROUTE_IsUnavailable(int id) {
   const ShellEntries& e = kShellEntries;
   switch (id) {
     // Dialog commands and UI-thread completions: their functions.
-    case 162: case 40133: return Missing(e.dlgLevel);
-    case 40256: return Missing(e.dlgEdtLevel);
-    case 40401: return Missing(e.levStructInfo);
-    case 40135: return Missing(e.dlgPlaneLine);
-    case 40138: return Missing(e.dlgLineLine);
-    case 40153: return Missing(e.dlgTextLine);
-    case 40169: return Missing(e.dlgQNVia);
-    case 40243: return Missing(e.dlgDFVia);
-    case 40237: return Missing(e.dlgHole);
-    case 40042: return Missing(e.dlgSize);
-    case 40044: return Missing(e.innModifyDlg);
-    case 40185: return Missing(e.slnModifyDlg);
-    case 40242: return Missing(e.dlgRule);
-    case 40081: return Missing(e.dlgPalette);
-    case 40363: return Missing(e.mergeConfirm);
-    case 40460: return Missing(e.patternMergeConfirm);
-    case 40248: return Missing(e.templateOutDialog);
-    case 40126: return Missing(e.netInParamDialog);
-    case 40129: return Missing(e.spInSelectSpwFile);
-    case 40440: case 40441: case 40442: case 40443:
-      return Missing(e.chiMake[id - 40440]);
-    case 40127: return Missing(e.partListParamDialog);
-    case 40099: return Missing(e.partTableDlgOpen);
-    case 40450: return Missing(e.chiPreviewOpen);
-    case 40180: return Missing(e.viaDataInfoDlgOpen);
-    case 40181: return Missing(e.lineDataInfoDlgOpen);
-    case 40317: return Missing(e.ratsDataInfoDlgOpen);
-    case 40182: return Missing(e.textDataInfoDlgOpen);
-    case 40183: return Missing(e.planeDataInfoDlgOpen);
-    case 40184: return Missing(e.partDataInfoDlgOpen);
-    case 40455: return Missing(e.partHeightDlgOpen);
-    case 40306: return Missing(e.tablePrintDialog);
-    case 40305: return Missing(e.partUpdateOpen);
-    case 40233: return Missing(e.gbOutMain);
-    case 40234: return Missing(e.hpOutMain);
-    case 40291: return Missing(e.gbInMain);
-    case 40235: return Missing(e.drillDataMain);
-    case 40247: return Missing(e.drcResultDisp);
-    case 40366: return Missing(e.correctNetOut);
-    case 40132: return Missing(e.textListOut);
-    case 40255: return Missing(e.textCheckLog);
-    case 40128: return Missing(e.partIn);
-    case 40117: return Missing(e.chiOutDlgOpen);
-    case 191: return Missing(e.symbolListSelect);
-    case 40328: return Missing(e.dlgChildConv);
-    case 40456: return Missing(e.idfOutMain);
-    case 40425: return Missing(e.dxfOutMain);
-    case 40426: return Missing(e.dxfInMain);
-    case 40427: return Missing(e.aplParamCp);
-    case 40445: return Missing(e.aplTpwInfo);
-    case 199: return Missing(e.groupLengthListOpen);
-    case 40130: return Missing(e.printMain);
-    case 175: return Missing(e.mapButtonClick);
-    case 40050: return 1;  // the development control has nothing behind it
-    case 40458: return 1;  // IDF input: there is no reader, the item stays greyed
+    case MENU_LEVEL_TABLE_BUTTON: case MENU_LEVEL_TABLE: return Missing(e.dlgLevel);
+    case MENU_LEVEL_ENV_CHANGE: return Missing(e.dlgEdtLevel);
+    case MENU_LAYER_STRUCTURE: return Missing(e.levStructInfo);
+    case MENU_PLANE_LINE_TABLE: return Missing(e.dlgPlaneLine);
+    case MENU_LINE_TABLE: return Missing(e.dlgLineLine);
+    case MENU_TEXT_LINE_TABLE: return Missing(e.dlgTextLine);
+    case MENU_VIA_TABLE: return Missing(e.dlgQNVia);
+    case MENU_DEF_VIA_TABLE: return Missing(e.dlgDFVia);
+    case MENU_HOLE_TABLE: return Missing(e.dlgHole);
+    case MENU_SIZE_TABLE: return Missing(e.dlgSize);
+    case MENU_INNER_LAYER_TABLE: return Missing(e.innModifyDlg);
+    case MENU_SIG_LINE_TABLE: return Missing(e.slnModifyDlg);
+    case MENU_RULE_TABLE: return Missing(e.dlgRule);
+    case MENU_PALETTE: return Missing(e.dlgPalette);
+    case MENU_TPW_MERGE: return Missing(e.mergeConfirm);
+    case MENU_SIG_LINE_MERGE: return Missing(e.patternMergeConfirm);
+    case MENU_TEMPLATE_OUT: return Missing(e.templateOutDialog);
+    case MENU_NET_IN: return Missing(e.netInParamDialog);
+    case MENU_SPECTRA_IN: return Missing(e.spInSelectSpwFile);
+    case MENU_FOOTPRINT_QFP: case MENU_FOOTPRINT_SOP: case MENU_FOOTPRINT_CHIP: case MENU_FOOTPRINT_BGA:
+      return Missing(e.chiMake[id - MENU_FOOTPRINT_QFP]);
+    case MENU_PART_LIST: return Missing(e.partListParamDialog);
+    case MENU_PART_TABLE: return Missing(e.partTableDlgOpen);
+    case MENU_PART_DISPLAY_CHECK: return Missing(e.chiPreviewOpen);
+    case MENU_VIA_DATA_INFO: return Missing(e.viaDataInfoDlgOpen);
+    case MENU_LINE_DATA_INFO: return Missing(e.lineDataInfoDlgOpen);
+    case MENU_RATS_DATA_INFO: return Missing(e.ratsDataInfoDlgOpen);
+    case MENU_TEXT_DATA_INFO: return Missing(e.textDataInfoDlgOpen);
+    case MENU_PLANE_DATA_INFO: return Missing(e.planeDataInfoDlgOpen);
+    case MENU_PART_DATA_INFO: return Missing(e.partDataInfoDlgOpen);
+    case MENU_PART_HEIGHT_INFO: return Missing(e.partHeightDlgOpen);
+    case MENU_TABLE_PRINT: return Missing(e.tablePrintDialog);
+    case MENU_PART_UPDATE: return Missing(e.partUpdateOpen);
+    case MENU_GERBER_OUT: return Missing(e.gbOutMain);
+    case MENU_PLOT_OUT: return Missing(e.hpOutMain);
+    case MENU_GERBER_IN: return Missing(e.gbInMain);
+    case MENU_DRILL_OUT: return Missing(e.drillDataMain);
+    case MENU_DRC_RESULT_DISP: return Missing(e.drcResultDisp);
+    case MENU_NET_OUT: return Missing(e.correctNetOut);
+    case MENU_TEXT_LIST: return Missing(e.textListOut);
+    case MENU_TEXT_CHECK_LOG: return Missing(e.textCheckLog);
+    case MENU_PART_IN: return Missing(e.partIn);
+    case MENU_CHI_OUT: return Missing(e.chiOutDlgOpen);
+    case MENU_PART_LIST_SELECT: return Missing(e.symbolListSelect);
+    case MENU_OLD_PART_CONVERT: return Missing(e.dlgChildConv);
+    case MENU_IDF_OUT: return Missing(e.idfOutMain);
+    case MENU_DXF_OUT: return Missing(e.dxfOutMain);
+    case MENU_DXF_IN: return Missing(e.dxfInMain);
+    case MENU_PARAM_COMPARE: return Missing(e.aplParamCp);
+    case MENU_FILE_INFO: return Missing(e.aplTpwInfo);
+    case MENU_GROUP_LENGTH_DISP: return Missing(e.groupLengthListOpen);
+    case MENU_PRINT: return Missing(e.printMain);
+    case MENU_MAP_WINDOW: return Missing(e.mapButtonClick);
+    case MENU_DEV_CONTROL: return 1;  // the development control has nothing behind it
+    case MENU_IDF_IN: return 1;  // IDF input: there is no reader, the item stays greyed
     default: break;
   }
   // Rows the command thread runs: their handler.

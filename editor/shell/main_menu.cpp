@@ -5,6 +5,7 @@
 
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/func_table.h"
+#include "editor/shell/menu_ids.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr Section kSections[] = {
     {197, EDS_MENU_TEXTS},   {210, EDS_MENU_PARTS},   {222, EDS_MENU_CHANGE}, {238, EDS_MENU_EDITING},
     {276, EDS_MENU_LIBRARY}, {289, EDS_MENU_CHECKS},  {300, EDS_MENU_IO},
 };
-constexpr int kHiddenFileInfo = 40445;
+constexpr int kHiddenFileInfo = MENU_FILE_INFO;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_area.h"
 #include "platform/msgbox.h"
@@ -19,7 +20,6 @@ int OriginDialog_Run(int16_t* index);  // origin_dialog.cpp
 
 namespace {
 
-constexpr int kPromptNewPlace = 94;
 constexpr int kOrigins = 8;
 constexpr int32_t kMarkSize = 16;  // half size in pixels of the new place's cross
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -67,7 +67,7 @@ int ORIGIN_ResetAll() {
 int CMD_OriginMove(const FuncTblRec* row, int flag, DinRequest* req) {
   if (flag == 0) {
     if (!FUNC_Begin(row)) return 0;
-    DinRequest* r = CreateRequest(row->funcNo, DIN_REQ_POINT, 0, kPromptNewPlace, 0, nullptr, 0);
+    DinRequest* r = CreateRequest(row->funcNo, DIN_REQ_POINT, 0, PROMPT_NEW_POSITION, 0, nullptr, 0);
     if (!r || !DIN_PushRequest(r)) {
       FUNC_End(row);
       return 0;

@@ -25,6 +25,7 @@
 #include "editor/shell/main_command.h"
 #include "editor/shell/main_command_port.h"
 #include "editor/shell/main_ops.h"
+#include "editor/shell/menu_ids.h"
 #include "editor/shell/pcb_info_dialog.h"
 #include "editor/shell/setting_bar.h"
 #include "editor/shell/shell_entries.h"
@@ -132,26 +133,26 @@ std::string ROUTE_HelpPath(const std::string& program_folder) {
 
 void ROUTE_CompleteOnUi(plat::Hwnd window, int id) {
   switch (id) {
-    case 40041:
+    case MENU_EXIT:
       if (Port()) Port()->CloseMain();
       return;
     case 172: NewDesign(window); return;
-    case 40037:
+    case MENU_PCB_INFO:
       if (RunDialogCommand(window, id)) VIEW_Invalidate(nullptr, 1, 1);
       Refuse();
       return;
-    case 40127:
+    case MENU_PART_LIST:
       if (RunDialogCommand(window, id) && kShellEntries.partListOutWrite)
-        kShellEntries.partListOutWrite(ROUTE_RecordFor(40127));
+        kShellEntries.partListOutWrite(ROUTE_RecordFor(MENU_PART_LIST));
       Refuse();
       return;
-    case 40130:
+    case MENU_PRINT:
       SIDEMENU_SelectCommand(id);
       kShellEntries.printMain(window);
       Refuse();
       return;
     case 175: WindowMap(window); return;
-    case 40285: Help(); return;
+    case MENU_HELP: Help(); return;
     case 165: PairLevel(); return;
     case 156:
     case 173:

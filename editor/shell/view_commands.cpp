@@ -20,6 +20,7 @@
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/main_command_port.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/screen_port.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/setting_bar.h"
@@ -31,8 +32,6 @@
 #include "platform/ui_thread.h"
 
 namespace {
-
-constexpr int kPromptZoomBox = 30, kPromptCentre = 3, kPromptBase = 63;
 
 // The edge catch mode kept while the relative base point is asked.
 int g_kept_edge_mode = 0;
@@ -79,7 +78,7 @@ void MenuAndButtons(bool on) {
 void Freeze(bool on) {
   MenuAndButtons(!on);
   if (on) {
-    OnUi([] { g_kept_data_kind = VIEW_GetState() ? VIEW_GetState()->barDataKind : 0; });
+    OnUi([] { g_kept_data_kind = VIEW_GetState() ? VIEW_GetState()->barDataKind : BAR_DATA_NONE; });
   } else {
     SHELL_Port().SetButtonBarDataKind(g_kept_data_kind);
   }
@@ -135,7 +134,7 @@ int StartRequest(const FuncTblRec* row, int type, int prompt, int work_catch) {
 int CMD_ZoomArea(const FuncTblRec* row, int flag, DinRequest* req) {
   if (flag == 0) {
     Freeze(true);
-    return StartRequest(row, DIN_REQ_BOX, kPromptZoomBox, 0);
+    return StartRequest(row, DIN_REQ_BOX, PROMPT_ZOOM_BOX, 0);
   }
   DIN_SetBusy(req, 1);
   switch (DIN_GetAnswerKind(req)) {
@@ -176,7 +175,7 @@ int CMD_Pan(const FuncTblRec* row, int flag, DinRequest* req) {
   if (flag == 0) {
     Freeze(true);
     DDM_PanAssSetQnSymAdr(nullptr);
-    return StartRequest(row, DIN_REQ_POINT, kPromptCentre, 0);
+    return StartRequest(row, DIN_REQ_POINT, PROMPT_CENTRE, 0);
   }
   DIN_SetBusy(req, 1);
   switch (DIN_GetAnswerKind(req)) {
@@ -284,7 +283,7 @@ int CMD_RelativeBasePoint(const FuncTblRec* row, int flag, DinRequest* req) {
     SHELL_Port().ShowZahyouMode(ZAHYOU_REL, 1);
     g_kept_edge_mode = env ? ENV_GetEdgeCatchMode(env) : 0;
     if (env) ENV_SetEdgeCatchMode(env, 0);
-    return StartRequest(row, DIN_REQ_POINT, kPromptBase, 1);
+    return StartRequest(row, DIN_REQ_POINT, PROMPT_BASE_POINT, 1);
   }
   DIN_SetBusy(req, 1);
   const int kind = DIN_GetAnswerKind(req);

@@ -17,7 +17,7 @@
 #include "editor/edit/edit_panels.h"
 #include "editor/edit/update_panels.h"
 #include "editor/figure/fig_kinds.h"
-#include "editor/parts/pin_marked.h"
+#include "editor/figure/pin_marked.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "tests/core/display/redraw_board.h"

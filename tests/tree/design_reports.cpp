@@ -1,6 +1,7 @@
 // The reading of design_reports.h: comments and literals are dropped, then
 // function bodies are found by their braces.
 #include "tests/tree/design_reports.h"
+#include "tests/tree/menu_ids.h"
 #include "tests/tree/source_text.h"
 
 #include <algorithm>
@@ -59,9 +60,11 @@ std::string HeaderName(const std::string& head, std::string* owner) {
 std::vector<HandlerRow> ReadHandlerRows(const fs::path& root) {
   std::vector<HandlerRow> rows;
   const std::string text = ReadText(root / "editor/command_table.cpp");
-  static const std::regex row(R"re(ROW\((-?\d+), [^,]+, [^,]+, "([^"]*)", ([A-Za-z_]\w*), \w\))re");
+  const std::map<std::string, int> ids = ReadMenuIds(root);
+  static const std::regex row(std::string(R"re(ROW\()re") + kMenuIdToken +
+                              R"re(, [^,]+, [^,]+, "([^"]*)", ([A-Za-z_]\w*), \w\))re");
   for (auto it = std::sregex_iterator(text.begin(), text.end(), row); it != std::sregex_iterator(); ++it)
-    rows.push_back({std::stoi((*it)[1]), (*it)[2], (*it)[3]});
+    rows.push_back({MenuIdValue((*it)[1], ids), (*it)[2], (*it)[3]});
   return rows;
 }
 
@@ -71,9 +74,10 @@ std::set<int> ReadModeList(const fs::path& root, const std::string& list) {
   const size_t at = text.find(list + "[]");
   if (at == std::string::npos) return ids;
   const size_t open = text.find('{', at), close = text.find('}', at);
+  const std::map<std::string, int> named = ReadMenuIds(root);
   std::stringstream numbers(text.substr(open + 1, close - open - 1));
   for (std::string n; std::getline(numbers, n, ',');)
-    if (n.find_first_of("0123456789") != std::string::npos) ids.insert(std::stoi(n));
+    if (const int id = MenuIdValue(n, named); id >= 0) ids.insert(id);
   return ids;
 }
 
@@ -87,13 +91,14 @@ std::map<int, std::set<std::string>> ReadDialogEntries(const fs::path& root) {
   const size_t from = text.find("int RunCase("), to = text.find("bool DropsSideMenuEntry(");
   const std::string body = text.substr(from, to - from);
   // Labels with nothing between them share the code that follows the last.
-  static const std::regex label(R"(case\s+(\d+)\s*:)");
+  const std::map<std::string, int> ids = ReadMenuIds(root);
+  static const std::regex label(std::string(R"(case\s+)") + kMenuIdToken + R"(\s*:)");
   static const std::regex use(R"(\be\.(\w+))");
   std::map<int, std::set<std::string>> out;
   std::vector<int> waiting;
   auto it = std::sregex_iterator(body.begin(), body.end(), label);
   for (; it != std::sregex_iterator(); ++it) {
-    waiting.push_back(std::stoi((*it)[1]));
+    waiting.push_back(MenuIdValue((*it)[1], ids));
     auto next = std::next(it);
     const size_t start = size_t(it->position(0) + it->length(0));
     const size_t end = next != std::sregex_iterator() ? size_t(next->position(0)) : body.size();
@@ -104,10 +109,10 @@ std::map<int, std::set<std::string>> ReadDialogEntries(const fs::path& root) {
       if (entries.count((*u)[1])) functions.insert(entries[(*u)[1]]);
     // "id == N ? e.a : ..." names the function of label N; the labels it
     // names none take the functions left.
-    static const std::regex choice(R"(id\s*==\s*(\d+)\s*\?\s*e\.(\w+))");
+    static const std::regex choice(std::string(R"(id\s*==\s*)") + kMenuIdToken + R"(\s*\?\s*e\.(\w+))");
     std::map<int, std::string> chosen;
     for (auto c = std::sregex_iterator(code.begin(), code.end(), choice); c != std::sregex_iterator(); ++c)
-      if (entries.count((*c)[2])) chosen[std::stoi((*c)[1])] = entries[(*c)[2]];
+      if (entries.count((*c)[2])) chosen[MenuIdValue((*c)[1], ids)] = entries[(*c)[2]];
     std::set<std::string> left = functions;
     for (const auto& [id, f] : chosen) left.erase(f);
     for (int id : waiting) out[id] = chosen.count(id) ? std::set<std::string>{chosen[id]} : left;

@@ -8,6 +8,7 @@
 // others are joined, carries its table edits to the others, or sends the
 // design whole after its write.
 #include "tests/tree/design_reports.h"
+#include "tests/tree/menu_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -173,10 +174,11 @@ TEST(DesignReports, EveryDialogRowThatChangesTheDesignCarriesItOrHasItsReason) {
     const std::string text =
         tree::WithoutComments(tree::ReadText(kRoot / "editor/shell/concurrent_carry.cpp"), tree::Literals::kEmpty);
     std::smatch list;
-    static const std::regex number(R"(\d+)");
+    const std::map<std::string, int> ids = tree::ReadMenuIds(kRoot);
+    static const std::regex id(tree::kMenuIdToken);
     if (std::regex_search(text, list, std::regex(R"(kWholeDesignEditors\[\]\s*=\s*\{([^}]*)\})")))
-      for (auto it = std::sregex_iterator(list[1].first, list[1].second, number); it != std::sregex_iterator(); ++it)
-        whole.insert(std::stoi((*it)[0]));
+      for (auto it = std::sregex_iterator(list[1].first, list[1].second, id); it != std::sregex_iterator(); ++it)
+        whole.insert(tree::MenuIdValue((*it)[0], ids));
   }
   ASSERT_FALSE(whole.empty());
   // What the dialog's own file does under the limit.

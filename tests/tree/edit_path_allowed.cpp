@@ -177,7 +177,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/planes/hatch_disp_cmd.cpp",
        "changes no record: repaints the temporary hatching display it lays over the view and takes away"},
       {"editor/planes/manual_void_cmd.cpp", "not yet moved: planes, voids and silk cut"},
-      {"editor/planes/plane_box_list.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_catch.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_create_cmd.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_drc.cpp", "not yet moved: planes, voids and silk cut"},
@@ -225,6 +224,7 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/routing/sig_strips.cpp",
        "the routing message strips: text painted over the view, no design record; each strip invalidates its own "
        "area when it is shown or cleared"},
+      {"editor/common/plane_redraw.cpp", "not yet moved: planes, voids and silk cut; the repaint of one plane's area"},
       {"editor/routing/sig_taper_cmds.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/sig_via_place_cmd.cpp", "not yet moved: signal routing and editing"},
   };

@@ -28,70 +28,12 @@ TEST(IncludeRules, TheLayoutPageHasItsLayerTable) {
   EXPECT_EQ(layers.front().folder, "core");
 }
 
-// Includes against the editor's area order that are still there: each with
-// what keeps it. A pin search or a mark set that moves to editor/common or
-// to the area it serves takes its line out of this list.
-struct Backward {
-  const char* file;
-  const char* header;
-  const char* why;
-};
-const Backward kBackward[] = {
-    {"editor/figure/connect_list_model.cpp", "editor/parts/part_marked.h",
-     "not yet moved: the connection list marks parts through the parts area's mark set"},
-    {"editor/figure/connect_list_model.cpp", "editor/parts/part_pick.h",
-     "not yet moved: the connection list picks parts with the parts area's pick"},
-    {"editor/figure/fig_chain.cpp", "editor/parts/pin_search.h",
-     "not yet moved: the pin search stands on the figure searches and the pin marks"},
-    {"editor/figure/fig_corner_delete_cmd.cpp", "editor/edit/sel_mark.h",
-     "not yet moved: the selection marks reach figure, part, text and plane marks"},
-    {"editor/figure/fig_corner_delete_cmd.cpp", "editor/parts/pin_search.h",
-     "not yet moved: the pin search stands on the figure searches and the pin marks"},
-    {"editor/figure/fig_cut_cmd.cpp", "editor/parts/pin_search.h",
-     "not yet moved: the pin search stands on the figure searches and the pin marks"},
-    {"editor/figure/fig_layer_change.cpp", "editor/parts/pin_search.h",
-     "not yet moved: the pin search stands on the figure searches and the pin marks"},
-    {"editor/figure/fig_pick_list.cpp", "editor/parts/pin_search.h",
-     "not yet moved: the pin search stands on the figure searches and the pin marks"},
-    {"editor/parts/smd_pin_fills.h", "editor/planes/plane_box_list.h",
-     "not yet moved: the pad fills keep their planes in the planes area's box list"},
-    {"editor/planes/manual_void_cmd.cpp", "editor/artwork/smd_taper_marks.h",
-     "not yet moved: the manual void marks pad tapers as the taper command does"},
-    {"editor/planes/manual_void_cmd.cpp", "editor/edit/sel_mark.h",
-     "not yet moved: the selection marks reach figure, part, text and plane marks"},
-    {"editor/planes/manual_void_gather.cpp", "editor/artwork/smd_taper_plane.h",
-     "not yet moved: the manual void gathers pad tapers' planes as the taper command makes them"},
-    {"editor/nets/net_check_world.cpp", "editor/drc/drc_conv_lines.h",
-     "not yet moved: the net check draws its copper with the check's line conversion"},
-};
-
-bool IsListedBackward(const tree::Violation& v) {
-  for (const Backward& b : kBackward)
-    if (v.where.rfind(std::string(b.file) + ":", 0) == 0 && v.message.find(std::string("includes ") + b.header + " ") == 0)
-      return true;
-  return false;
-}
-
 TEST(IncludeRules, TheTreeKeepsThem) {
   auto layers = tree::ReadLayerTable(kRoot / "docs/layout.md");
   auto areas = tree::ReadAreaTable(kRoot / "docs/layout.md");
   ASSERT_FALSE(areas.empty());
   auto v = tree::CheckTree(kRoot, layers, areas);
-  std::erase_if(v, IsListedBackward);
   EXPECT_TRUE(v.empty()) << Describe(v);
-}
-
-TEST(IncludeRules, EveryListedBackwardIncludeIsStillThere) {
-  auto v = tree::CheckTree(kRoot, tree::ReadLayerTable(kRoot / "docs/layout.md"),
-                           tree::ReadAreaTable(kRoot / "docs/layout.md"));
-  for (const Backward& b : kBackward) {
-    bool found = false;
-    for (const auto& x : v)
-      if (x.where.rfind(std::string(b.file) + ":", 0) == 0 &&
-          x.message.find(std::string("includes ") + b.header + " ") == 0)
-        found = true;
-    EXPECT_TRUE(found) << b.file << " no longer includes " << b.header << " against the order: take it off the list";
-  }
 }
 
 void Write(const fs::path& p, const std::string& text) {

@@ -2,6 +2,7 @@
 // forms are few and literal (menu_coverage.h), so a reader can check a test
 // file against them by eye.
 #include "tests/tree/menu_coverage.h"
+#include "tests/tree/menu_ids.h"
 #include "tests/tree/source_text.h"
 
 #include <map>
@@ -29,13 +30,14 @@ std::vector<CommandRow> ReadCommandRows(const fs::path& root) {
   std::smatch first;
   if (!std::regex_search(menu, first, std::regex(R"(kSections\[\]\s*=\s*\{\s*\{\s*(\d+)\s*,)"))) return {};
   const int firstMenuRow = std::stoi(first[1]);
-  static const std::regex row(
-      R"re(ROW\(\s*(\d+)\s*,[^,]+,[^,]+,\s*"([^"]*)"\s*,\s*([A-Za-z_]\w*)\s*,\s*([A-Z])\s*\))re");
+  const std::map<std::string, int> ids = ReadMenuIds(root);
+  static const std::regex row(std::string(R"re(ROW\(\s*)re") + kMenuIdToken +
+                              R"re(\s*,[^,]+,[^,]+,\s*"([^"]*)"\s*,\s*([A-Za-z_]\w*)\s*,\s*([A-Z])\s*\))re");
   std::vector<CommandRow> rows;
   for (auto it = std::sregex_iterator(table.begin(), table.end(), row); it != std::sregex_iterator(); ++it) {
     CommandRow r;
     r.index = static_cast<int>(rows.size());
-    r.menuId = std::stoi((*it)[1]);
+    r.menuId = MenuIdValue((*it)[1], ids);
     r.name = (*it)[2];
     r.handler = (*it)[3] != "nullptr";
     r.route = (*it)[4].str()[0];

@@ -23,7 +23,6 @@ DrcPadShape drcEndPad(const DRCLA& line, int32_t x, int32_t y);
 void drcOrderLineEnds(DRCLA* line);
 // True for an arc whose start equals its end.
 bool drcIsFullCircle(const DRCLA& p);
-bool drcIsArc(const DRCLA& p);
 // The end of the line beyond which p lies by the extent test (the end with
 // the smaller or larger coordinate that the test found exceeded); the start
 // when p is within the extent.

@@ -62,6 +62,9 @@ struct DRCLA {
   int32_t rule;            // rule number
 };
 
+// An arc primitive (a full circle of a part outline is not one).
+inline bool drcIsArc(const DRCLA& p) { return p.kind == kDrclaArc; }
+
 // Pad shapes. An oblong is a stadium: the smaller of u and v is the radius of
 // its end caps and its straight part runs along the axis of the larger one.
 inline constexpr int16_t kPadHole = 0;

@@ -18,8 +18,6 @@
 #include "core/base/geometry/arc.h"
 #include "core/base/geometry/geometry_internal.h"
 
-bool drcIsArc(const DRCLA& p) { return p.kind == kDrclaArc; }
-
 bool drcIsFullCircle(const DRCLA& p) { return drcIsArc(p) && p.x1 == p.x2 && p.y1 == p.y2; }
 
 void drcOrderLineEnds(DRCLA* line) {

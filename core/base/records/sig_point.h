@@ -13,6 +13,11 @@ inline constexpr uint16_t kSigPointArcCentre2 = 0x132;    // 306: arc centre, fi
 inline constexpr uint16_t kSigPointChamfer = 0x141;       // 321: chamfer corner
 inline constexpr uint16_t kSigPointFillet = 0x142;        // 322: fillet corner
 
+// The point is reached straight, or begins the string.
+inline bool SigPointIsStraight(uint16_t kind) { return kind == kSigPointFirst || kind == kSigPointLine; }
+// The point is the centre of an arc, of either kind.
+inline bool SigPointIsArcCentre(uint16_t kind) { return kind == kSigPointArcCentre1 || kind == kSigPointArcCentre2; }
+
 // Marks (offset 2) of a point and of the segment that begins at it.
 inline constexpr uint16_t kSigPtMarkSkipDisp = 0x1;   // the display-mark walk skips the point
 inline constexpr uint16_t kSigPtMarkHidden = 0x2;     // hidden segment; repaint mark; net display mark

@@ -85,7 +85,7 @@ int32_t DDM_Bundle_CatchLineInTakaku(DDMContext* ctx, plat::Hwnd, uint32_t mark,
   int32_t marked = 0;
   ForEach(ctx, kKindFigLines, [&](int16_t l, QNFigRec& r) {
     if (level && l != level) return true;
-    if (!IsLine(r.kind) || (r.status & (kFigDeleted | 0x40000000u | 0x20000000u))) return true;
+    if (!FigKindIsLineOrArc(r.kind) || (r.status & (kFigDeleted | 0x40000000u | 0x20000000u))) return true;
     if ((kinds == 1 && r.kind != kFigKindLine) || (kinds == 2 && r.kind == kFigKindLine)) return true;
     if (Locked(ctx, l) || !Shown(ctx, l) || !InPolygon(r, n, points)) return true;
     r.status |= mark, ++marked;
@@ -97,7 +97,7 @@ int32_t DDM_Bundle_CatchLineInTakaku(DDMContext* ctx, plat::Hwnd, uint32_t mark,
 BundleTanObj* DDM_Bundle_MakeTanObj(DDMContext* ctx, plat::Hwnd, int marking, uint32_t mark) {
   std::vector<BundleTanRec> ends;
   ForEach(ctx, kKindFigLines, [&](int16_t level, QNFigRec& r) {
-    if (IsLine(r.kind) && !(r.status & kFigDeleted) && (r.status & mark) && !Locked(ctx, level)) {
+    if (FigKindIsLineOrArc(r.kind) && !(r.status & kFigDeleted) && (r.status & mark) && !Locked(ctx, level)) {
       ends.push_back({r.u.ends.x1, r.u.ends.y1, level, 0});
       ends.push_back({r.u.ends.x2, r.u.ends.y2, level, 0});
     }
@@ -126,7 +126,7 @@ BundleRouteObj* DDM_Bundle_CatchRouteLine(DDMContext* ctx, plat::Hwnd, uint32_t 
   int code = 0;
   const PointIndex vias(ctx, kKindFigVias), lines(ctx, kKindFigLines);
   ForEach(ctx, kKindFigLines, [&](int16_t level, QNFigRec& r) {
-    if (!IsLine(r.kind) || (r.status & (kFigDeleted | kBundleVisited)) || !(r.status & mark)) return true;
+    if (!FigKindIsLineOrArc(r.kind) || (r.status & (kFigDeleted | kBundleVisited)) || !(r.status & mark)) return true;
     r.status |= kBundleVisited;
     const QNFigRec line = r;  // the walks may store nothing, but keep the ends apart from the slot
     FmtXY a{}, b{};

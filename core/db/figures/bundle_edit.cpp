@@ -39,7 +39,7 @@ int DDM_Bundle_CheckRubberLine(DDMContext* ctx, const BundleTanObj* ends, uint32
   const int32_t minLength = ENV_GetLineLenMin(ENV_Of(ctx));
   int ok = 1;
   ForEach(ctx, kKindFigLines, [&](int16_t level, QNFigRec& r) {
-    if (!IsLine(r.kind) || (r.status & (kFigDeleted | mark)) || Locked(ctx, level)) return true;
+    if (!FigKindIsLineOrArc(r.kind) || (r.status & (kFigDeleted | mark)) || Locked(ctx, level)) return true;
     const LevelTable t = Only(level);
     const bool a = TouchesEnd(ctx, ends, Start(r), t), b = TouchesEnd(ctx, ends, End(r), t);
     if (!a && !b) return true;
@@ -60,7 +60,8 @@ int DDM_Bundle_LineTaperCheck(DDMContext* ctx, uint32_t mark, int stretch) {
   const uint32_t bits = mark | (stretch ? kBundleStretchA | kBundleStretchB : 0);
   int ok = 1;
   ForEach(ctx, kKindFigLines, [&](int16_t, QNFigRec& r) {
-    if (IsLine(r.kind) && !(r.status & kFigDeleted) && (r.status & bits) && !IsPagenoEmpty(r.taperPage)) ok = 0;
+    if (FigKindIsLineOrArc(r.kind) && !(r.status & kFigDeleted) && (r.status & bits) && !IsPagenoEmpty(r.taperPage))
+      ok = 0;
     return ok != 0;
   });
   return ok;
@@ -70,7 +71,7 @@ int DDM_Bundle_MoveRubberLine(DDMContext* ctx, uint32_t mark, int32_t dx, int32_
   constexpr uint32_t kStretched = kBundleStretchA | kBundleStretchB;
   int ok = 1;
   ForEachAt(ctx, kKindFigLines, [&](int16_t level, QNFigRec& r, const Place& at) {
-    if (!IsLine(r.kind) || (r.status & (kFigDeleted | mark)) || !(r.status & kStretched)) return true;
+    if (!FigKindIsLineOrArc(r.kind) || (r.status & (kFigDeleted | mark)) || !(r.status & kStretched)) return true;
     if (!ok) {
       // Not moved: the undo must leave it where it is.
       r.status &= ~kStretched;
@@ -99,7 +100,7 @@ int DDM_Bundle_MoveRubberLine(DDMContext* ctx, uint32_t mark, int32_t dx, int32_
 
 void DDM_Bundle_ObackRubberLine(DDMContext* ctx, int32_t dx, int32_t dy) {
   ForEach(ctx, kKindFigLines, [&](int16_t, QNFigRec& r) {
-    if (!IsLine(r.kind)) return true;
+    if (!FigKindIsLineOrArc(r.kind)) return true;
     const uint32_t stretched = r.status & (kBundleStretchA | kBundleStretchB);
     if (r.status & kFigDeleted) {
       if (stretched) r.status &= ~kFigDeleted;  // a replaced arc comes back
@@ -123,7 +124,7 @@ int DDM_Bundle_CDelete(DDMContext* ctx, const BundleRouteObj* route, uint32_t ma
     if (!StoreLine(e.level, e.lineNo, {e.sx, e.sy}, {e.ex, e.ey}, kBundleMade)) return 0;
   }
   ForEach(ctx, kKindFigLines, [&](int16_t, QNFigRec& r) {
-    if (IsLine(r.kind) && !(r.status & kFigDeleted) && (r.status & mark)) r.status |= kFigDeleted;
+    if (FigKindIsLineOrArc(r.kind) && !(r.status & kFigDeleted) && (r.status & mark)) r.status |= kFigDeleted;
     return true;
   });
   return 1;
@@ -131,7 +132,7 @@ int DDM_Bundle_CDelete(DDMContext* ctx, const BundleRouteObj* route, uint32_t ma
 
 void DDM_Bundle_CDeleteOback(DDMContext* ctx, uint32_t mark) {
   ForEach(ctx, kKindFigLines, [&](int16_t, QNFigRec& r) {
-    if (!IsLine(r.kind)) return true;
+    if (!FigKindIsLineOrArc(r.kind)) return true;
     if ((r.status & kFigDeleted) && (r.status & mark))
       r.status &= ~kFigDeleted;
     else if (!(r.status & kFigDeleted) && (r.status & kBundleMade))

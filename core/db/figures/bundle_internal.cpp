@@ -58,7 +58,7 @@ PointIndex::PointIndex(DDMContext* ctx, int kind) {
   bundle::ForEachAt(ctx, kind, [&](int16_t level, QNFigRec& r, const Place& place) {
     if (kind == kKindFigVias) {
       at_[Key({r.p.pos.x, r.p.pos.y})].push_back({level, place});
-    } else if (IsLine(r.kind)) {
+    } else if (FigKindIsLineOrArc(r.kind)) {
       at_[Key(Start(r))].push_back({level, place});
       if (!Same(Start(r), End(r))) at_[Key(End(r))].push_back({level, place});
     }
@@ -105,7 +105,8 @@ int32_t CatchLine(DDMContext* ctx, uint32_t mark, int filter, FmtXY p, const Lev
   *first = nullptr;
   *end = 0;
   Candidates(ctx, kKindFigLines, p, lines, [&](int16_t level, QNFigRec& r, const Place& at) {
-    if (!IsLine(r.kind) || (r.status & (kFigDeleted | kBundleVisited)) || !Passes(r.status, mark, filter)) return true;
+    if (!FigKindIsLineOrArc(r.kind) || (r.status & (kFigDeleted | kBundleVisited)) || !Passes(r.status, mark, filter))
+      return true;
     if (!Takes(t, level) || Locked(ctx, level)) return true;
     const int e = (Same(Start(r), p) ? 1 : 0) | (Same(End(r), p) ? 2 : 0);
     if (!e) return true;

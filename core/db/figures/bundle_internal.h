@@ -9,6 +9,7 @@
 
 #include "core/db/figures/bundle_ops.h"
 #include "core/db/figures/figure_record.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/level_walk_internal.h"
 #include "core/db/store/page_lists.h"
 #include "core/tables/via_level_apertures.h"
@@ -28,7 +29,6 @@ bool Shown(DDMContext* ctx, int16_t level);
 enum Filter { kMarked = 1, kUnmarked = 2, kAny = 3 };
 bool Passes(uint32_t status, uint32_t mark, int filter);
 
-inline bool IsLine(int16_t kind) { return kind == kFigKindLine || kind == kFigKindArcCw || kind == kFigKindArcCcw; }
 inline FmtXY Start(const QNFigRec& r) { return {r.u.ends.x1, r.u.ends.y1}; }
 inline FmtXY End(const QNFigRec& r) { return {r.u.ends.x2, r.u.ends.y2}; }
 inline bool Same(FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }

@@ -3,16 +3,13 @@
 #include <cstring>
 
 #include "core/base/geometry/distance.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/level_walk_internal.h"
 #include "core/db/store/root_pages.h"
 
 namespace {
 
 constexpr uint32_t kBothEnds = kFigTaperAtFirst | kFigTaperAtSecond;
-
-bool IsLineOrArc(const QNFigRec& r) {
-  return r.kind == kFigKindLine || r.kind == kFigKindArcCw || r.kind == kFigKindArcCcw;
-}
 
 void* LinePage(DDMContext* ctx, const QNFigRec* line, int32_t* count) {
   *count = 0;
@@ -100,14 +97,14 @@ QNFigRec* DDM_GetFigTaperOwnerLine(DDMContext* ctx, DAMPageNo taperPage) {
   ForEachLevelEntry(ctx, [&](int16_t, DataPH* h, void* data) {
     if (owner || DAM_GetPageCode(data) != kPageCodeFigLinePage) return;
     ForEachLive<QNFigRec>(h, kFigDeleted, [&](QNFigRec& r) {
-      if (!owner && IsLineOrArc(r) && r.taperPage == taperPage) owner = &r;
+      if (!owner && FigIsLineOrArc(r) && r.taperPage == taperPage) owner = &r;
     });
   });
   return owner;
 }
 
 uint32_t DDM_FigTaper_ExistCheck(DDMContext* ctx, const QNFigRec* rec, uint32_t mask) {
-  if (!rec || !IsLineOrArc(*rec)) return 0;
+  if (!rec || !FigIsLineOrArc(*rec)) return 0;
   int32_t n = 0;
   void* page = LinePage(ctx, rec, &n);
   if (!page) return 0;

@@ -8,3 +8,12 @@
 // An arc, clockwise or counter-clockwise.
 inline bool FigKindIsArc(int32_t kind) { return kind == kFigKindArcCw || kind == kFigKindArcCcw; }
 inline bool FigIsArc(const QNFigRec& r) { return FigKindIsArc(r.kind); }
+// A straight line or an arc: the kinds a line of the figure is drawn with.
+inline bool FigKindIsLineOrArc(int32_t kind) {
+  return kind == kFigKindLine || kind == kFigKindArcCw || kind == kFigKindArcCcw;
+}
+inline bool FigIsLineOrArc(const QNFigRec& r) { return FigKindIsLineOrArc(r.kind); }
+// A straight line only.
+inline bool FigIsLine(const QNFigRec& r) { return r.kind == kFigKindLine; }
+// A via.
+inline bool FigIsVia(const QNFigRec& r) { return r.kind == kFigKindVia; }

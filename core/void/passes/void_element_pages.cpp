@@ -9,6 +9,7 @@
 #include "core/concurrent/data_lock_check.h"
 #include "core/db/figures/fig_taper.h"
 #include "core/db/figures/figure_record.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/line_list.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/planes/plane_page.h"
@@ -34,8 +35,6 @@ namespace {
 constexpr int32_t kTaperBytes = 74;
 constexpr uint16_t kTaperEnd = 0xFFFF;
 
-bool IsLineOrArc(int32_t kind) { return kind == kFigKindLine || kind == kFigKindArcCw || kind == kFigKindArcCcw; }
-
 int LineArcDirection(int32_t kind) {
   return kind == kFigKindArcCcw ? kBandArcCcw : kind == kFigKindArcCw ? kBandArcCw : kBandLine;
 }
@@ -46,7 +45,7 @@ void AddPieces(DDMContext* ctx, VoidAccumulator& acc, DDMLHead* list, int32_t d,
   if (!list) return;
   for (int32_t i = 0; i < list->count; ++i) {
     const QNFigRec& f = DDML_Records(list)[i].fig;
-    if (!IsLineOrArc(f.kind)) continue;
+    if (!FigKindIsLineOrArc(f.kind)) continue;
     acc.Add(ctx, LineArcClearanceShape(ctx, nullptr, LineArcDirection(f.kind), d, area, lineNo < 0 ? f.tableNo : lineNo,
                                        f.u.ends.x1, f.u.ends.y1, f.u.ends.x2, f.u.ends.y2, f.p.centre.x,
                                        f.p.centre.y, f.length));

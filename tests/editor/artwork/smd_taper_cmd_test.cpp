@@ -8,7 +8,7 @@
 
 #include "core/concurrent/member_client_internal.h"
 #include "editor/artwork/smd_taper_cmd.h"
-#include "editor/artwork/smd_taper_marks.h"
+#include "editor/parts/smd_taper_marks.h"
 #include "editor/figure/fig_panel_records.h"
 #include "editor/figure/taper_arc_panels.h"
 #include "editor/shell/option_panels.h"

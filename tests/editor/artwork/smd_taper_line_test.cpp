@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "editor/artwork/smd_taper_line.h"
-#include "editor/artwork/smd_taper_marks.h"
+#include "editor/parts/smd_taper_marks.h"
 #include "tests/editor/artwork/smd_taper_fixture.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "core/db/parts/part_pages.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/planes/plane_record.h"
-#include "editor/artwork/smd_taper_marks.h"
+#include "editor/parts/smd_taper_marks.h"
 #include "editor/figure/by_flag_walk.h"
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_panel_records.h"

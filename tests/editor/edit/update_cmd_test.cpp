@@ -12,7 +12,7 @@
 #include "editor/edit/edit_panels.h"
 #include "editor/edit/pin_name.h"
 #include "editor/edit/update_panels.h"
-#include "editor/parts/pin_marked.h"
+#include "editor/figure/pin_marked.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/main_ops.h"

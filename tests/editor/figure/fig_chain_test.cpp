@@ -22,7 +22,7 @@
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_search.h"
 #include "editor/figure/fig_via_search.h"
-#include "editor/parts/pin_marked.h"
+#include "editor/figure/pin_marked.h"
 #include "tests/core/db/pages/env_fixture.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
 

@@ -15,8 +15,8 @@
 #include "editor/parts/part_pick_one.h"
 #include "editor/parts/part_search.h"
 #include "editor/parts/pin_fig_lines.h"
-#include "editor/parts/pin_marked.h"
-#include "editor/parts/pin_search.h"
+#include "editor/figure/pin_marked.h"
+#include "editor/figure/pin_search.h"
 #include "tests/core/db/pages/env_fixture.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
 

@@ -9,7 +9,7 @@
 #include "core/db/store/page_lists.h"
 #include "core/db/store/page_store.h"
 #include "editor/figure/by_flag_walk.h"
-#include "editor/parts/pin_search.h"
+#include "editor/figure/pin_search.h"
 #include "platform/msgbox.h"
 
 struct DDMContext;

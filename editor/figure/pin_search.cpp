@@ -1,4 +1,4 @@
-#include "editor/parts/pin_search.h"
+#include "editor/figure/pin_search.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@
 #include "core/tables/via_table.h"
 #include "editor/figure/fig_element_edit.h"
 #include "editor/figure/fig_search.h"
-#include "editor/parts/pin_marked.h"
+#include "editor/figure/pin_marked.h"
 
 namespace {
 

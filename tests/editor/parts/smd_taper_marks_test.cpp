@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/db/parts/part_class.h"
-#include "editor/artwork/smd_taper_marks.h"
+#include "editor/parts/smd_taper_marks.h"
 #include "tests/editor/parts/placed_parts_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The pad and part marks of the SMD taper commands (see smd_taper_marks.h).
 // A part's pins live on its pin pages (key 4 = the part's key); the part mark
 // sits in the head word of the placed part's record.
-#include "editor/artwork/smd_taper_marks.h"
+#include "editor/parts/smd_taper_marks.h"
 
 #include <algorithm>
 

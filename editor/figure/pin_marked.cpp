@@ -1,4 +1,4 @@
-#include "editor/parts/pin_marked.h"
+#include "editor/figure/pin_marked.h"
 
 #include "core/display/paint.h"
 #include "editor/figure/fig_chain.h"
