@@ -47,18 +47,7 @@ struct PartEditKindTest : fig_taper_test::FigTaperDesign {
   }
   // The last invalidation reaches over the design point.
   void ExpectRepaintedOver(FmtXY p) {
-    ASSERT_FALSE(port.Invalidations().empty());
-    const auto& rect = port.Invalidations().back().rect;
-    ASSERT_TRUE(rect.has_value());
-    DisplaySC* sc = DSP_GetDisplaySC(view, nullptr, nullptr);
-    ASSERT_NE(sc, nullptr);
-    const FmtXY d = DSP_LPtoDPz(sc, p.x, p.y);
-    const plat::Point at = sc->dc->LPtoDP(plat::Point{d.x, d.y});
-    DSP_ReleaseSC(view, sc);
-    EXPECT_LE(std::min(rect->left, rect->right), at.x);
-    EXPECT_GE(std::max(rect->left, rect->right), at.x);
-    EXPECT_LE(std::min(rect->top, rect->bottom), at.y);
-    EXPECT_GE(std::max(rect->top, rect->bottom), at.y);
+    ExpectLastRepaintOver(p);
   }
 };
 

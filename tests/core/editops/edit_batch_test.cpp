@@ -330,17 +330,7 @@ struct EditBatchVia : EditBatchTest {
   // The last invalidation covers the design point.
   void ExpectRepainted(size_t before, FmtXY p) {
     ASSERT_EQ(port.Invalidations().size(), before + 1);
-    const auto& rect = port.Invalidations().back().rect;
-    ASSERT_TRUE(rect.has_value());
-    DisplaySC* sc = DSP_GetDisplaySC(view, nullptr, nullptr);
-    ASSERT_NE(sc, nullptr);
-    const FmtXY d = DSP_LPtoDPz(sc, p.x, p.y);
-    const plat::Point at = sc->dc->LPtoDP(plat::Point{d.x, d.y});
-    DSP_ReleaseSC(view, sc);
-    EXPECT_LE(std::min(rect->left, rect->right), at.x);
-    EXPECT_GE(std::max(rect->left, rect->right), at.x);
-    EXPECT_LE(std::min(rect->top, rect->bottom), at.y);
-    EXPECT_GE(std::max(rect->top, rect->bottom), at.y);
+    ExpectLastRepaintOver(p);
   }
 };
 

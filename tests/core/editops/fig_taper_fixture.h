@@ -2,6 +2,7 @@
 // view, line row 1 10000 wide, and helpers that store figure lines on a level
 // and straight tapers on them.
 #pragma once
+#include <algorithm>
 #include <vector>
 
 #include "core/db/figures/fig_taper.h"
@@ -32,6 +33,22 @@ struct FigTaperDesign : select_test::SelectDesign {
       return 1;
     });
     TZMC_TestTakeReports();
+  }
+  // The view's last invalidation is one rectangle reaching over the design
+  // point.
+  void ExpectLastRepaintOver(FmtXY p) {
+    ASSERT_FALSE(port.Invalidations().empty());
+    const auto& rect = port.Invalidations().back().rect;
+    ASSERT_TRUE(rect.has_value());
+    DisplaySC* sc = DSP_GetDisplaySC(view, nullptr, nullptr);
+    ASSERT_NE(sc, nullptr);
+    const FmtXY d = DSP_LPtoDPz(sc, p.x, p.y);
+    const plat::Point at = sc->dc->LPtoDP(plat::Point{d.x, d.y});
+    DSP_ReleaseSC(view, sc);
+    EXPECT_LE(std::min(rect->left, rect->right), at.x);
+    EXPECT_GE(std::max(rect->left, rect->right), at.x);
+    EXPECT_LE(std::min(rect->top, rect->bottom), at.y);
+    EXPECT_GE(std::max(rect->top, rect->bottom), at.y);
   }
   // A straight line of row 1 on the level; its place (page data, index).
   struct At {
