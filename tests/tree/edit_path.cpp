@@ -11,13 +11,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The member client's report calls and the figure frame's redraw request
-// that wraps one; in-use marking; the view's invalidations and the figure
-// frame's repaints that wrap them.
+// The member client's report calls, the figure frame's redraw request and the
+// signal selection's reports that wrap them; in-use marking (markers named
+// with a suffix too); the view's invalidations and the figure frame's
+// repaints that wrap them.
 const std::regex& OwnEditCallName() {
   static const std::regex r(
-      R"(\b(TZMC_UpdateData2?|FigRedrawNotice|DDM_\w*(?:Inuse|InUse)|VPT_Invalidate|VIEW_Invalidate|)"
-      R"(FigRepaintView|FigInvalidateRect|DDM_Sig_DispUpdate)\s*\()");
+      R"(\b(TZMC_UpdateData2?|FigRedrawNotice|DDM_\w*(?:Inuse|InUse)\w*|VPT_Invalidate|VIEW_Invalidate|)"
+      R"(FigRepaintView|FigInvalidateRect|DDM_Sig_DispUpdate|SigSelNotifyTzm|SigSelUpdateTzm)\s*\()");
   return r;
 }
 

@@ -58,15 +58,19 @@ TEST(EditPath, FindsCallsAndPassesOverDeclarationsCommentsAndTheShell) {
         "  const char* s = \"VPT_Invalidate(\";\n"
         "  if (a) FigRedrawNotice(); else DDM_SingleQNDataInuse(c, v, 0, 1, p, r, 0, 0, 1);\n"
         "  return TZMC_UpdateData(TZMC_GetClient(), 3, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);\n"
-        "}\n");
+        "}\n"
+        "void Chain() { DDM_SigSelDataInuse2_forLinChain(c, 1); SigSelNotifyTzm(4, l); }\n");
   Write(root / "editor/shell/view_commands.cpp", "void Zoom() { VIEW_Invalidate(nullptr, 1, 1); }\n");
   const auto calls = tree::FindOwnEditCalls(root);
-  ASSERT_EQ(calls.size(), 3u);
+  ASSERT_EQ(calls.size(), 5u);
   EXPECT_EQ(calls[0].call, "FigRedrawNotice");
   EXPECT_EQ(calls[0].line, 5);
   EXPECT_EQ(calls[1].call, "DDM_SingleQNDataInuse");
   EXPECT_EQ(calls[2].call, "TZMC_UpdateData");
   EXPECT_EQ(calls[2].line, 6);
+  // A marker named with a suffix, and the signal selection's reports.
+  EXPECT_EQ(calls[3].call, "DDM_SigSelDataInuse2_forLinChain");
+  EXPECT_EQ(calls[4].call, "SigSelNotifyTzm");
   for (const auto& c : calls) EXPECT_EQ(c.file, "editor/figure/fig_line_cmd.cpp");
   // The moved command is not on the list: such a call in it fails the tree.
   EXPECT_FALSE(Allowed().count("editor/figure/fig_line_cmd.cpp"));
