@@ -23,6 +23,11 @@
 //     made again, flashes) asks the batch for the whole view.
 // (5) Nothing goes to the members while none has joined, as before the
 //     batch: the end then asks for no redraw request either.
+// (6) A quiet hold (HoldQuiet) and a flagged one (HoldFlagged) are told to
+//     the members by others: the net's in-use notice, the mutator's own
+//     reports, the tapers' marker. Their end clears marks and sends nothing
+//     more, but for the one report no other call makes: that the flagged
+//     tapers went.
 #include "core/editops/edit_batch_sig.h"
 
 #include <algorithm>
@@ -32,6 +37,8 @@
 #include "core/concurrent/member_client.h"
 #include "core/concurrent/member_sync.h"
 #include "core/db/store/page_store.h"
+#include "core/editops/sig_taper_catch.h"
+#include "core/editops/taper_box_catch.h"
 #include "core/nets/rats.h"
 #include "core/nets/sig_status.h"
 #include "core/nets/sig_string.h"
@@ -123,6 +130,23 @@ void ApplyMarks(DDMContext* ctx, plat::Hwnd view, SelectObj* sel, const SigMarks
 void NetMarks(DDMContext* ctx, plat::Hwnd view, int32_t net, const SigMarks& m, bool on, FmtXY* lo, FmtXY* hi) {
   if (m.marker == SigMarker::kNone) return;
   DDM_SigDataInuse_Lgnet(ctx, view, net, on ? m.inUse : 0, on ? m.highlight : 0, m.redraw, lo, hi, 0);
+}
+
+// The data code with which the members are told that the flagged tapers
+// were deleted (no element named).
+constexpr uint32_t kFlaggedTapersDeleted = 13;
+// The data code with which the members are told that a net's strings were
+// joined (the net in the element number).
+constexpr uint32_t kStringsJoined = 5;
+
+// Shows the design's flagged tapers or vias in use or as before; 'erase'
+// erases their image with the marks (they are about to be deleted).
+void FlagMarks(DDMContext* ctx, plat::Hwnd view, SigEditKind::Flagged what, bool on, bool erase) {
+  const int first = on ? 0 : 1;
+  if (what == SigEditKind::Flagged::kTapers)
+    DDM_SigTaperCripDataInuse(ctx, view, on ? 1 : 0, erase ? 1 : 0, 1, first, 1);
+  else
+    DDM_SigViaCripDataInuse(ctx, view, on ? 1 : 0, erase ? 1 : 0, 1, first);
 }
 
 // A list of the entries, exactly as they were kept.
@@ -225,6 +249,50 @@ int SigEditKind::Follow(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, 
   return Keep(ctx, view, sel, marks, SigSend::kRecords, true);
 }
 
+int SigEditKind::HoldQuiet(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, SigMarks marks) {
+  const SelectGrp* g = sel && sel->grpNum > 0 ? sel->grp[0] : nullptr;
+  if (!ctx || !g || g->count <= 0) return -1;
+  HoldRec h;
+  h.view = view;
+  h.marks = marks;
+  h.quiet = true;
+  h.entries.assign(g->data, g->data + g->count);
+  TempList list(ctx, h.entries);
+  ApplyMarks(ctx, view, list.list, marks, true);
+  holds_.push_back(std::move(h));
+  return static_cast<int>(holds_.size()) - 1;
+}
+
+int SigEditKind::HoldFlagged(DDMContext* ctx, plat::Hwnd view, Flagged what) {
+  if (!ctx) return -1;
+  HoldRec h;
+  h.view = view;
+  h.flagged = 1 + static_cast<int>(what);
+  FlagMarks(ctx, view, what, true, false);
+  holds_.push_back(std::move(h));
+  return static_cast<int>(holds_.size()) - 1;
+}
+
+bool SigEditKind::UnmarkErasing(DDMContext* ctx, int hold) {
+  if (!ctx || hold < 0 || static_cast<size_t>(hold) >= holds_.size()) return false;
+  HoldRec& h = holds_[static_cast<size_t>(hold)];
+  if (h.unmarked) return false;
+  if (!h.flagged) return Unmark(ctx, hold);
+  FlagMarks(ctx, h.view, static_cast<Flagged>(h.flagged - 1), false, true);
+  h.unmarked = true;
+  return true;
+}
+
+bool SigEditKind::UnmarkUnpainted(DDMContext* ctx, int hold) {
+  if (!ctx || hold < 0 || static_cast<size_t>(hold) >= holds_.size()) return false;
+  HoldRec& h = holds_[static_cast<size_t>(hold)];
+  const int redraw = h.marks.redraw;
+  if (!h.flagged) h.marks.redraw = 0;
+  const bool done = Unmark(ctx, hold);
+  h.marks.redraw = redraw;
+  return done;
+}
+
 void SigEditKind::Changed(int hold) {
   if (hold >= 0 && static_cast<size_t>(hold) < holds_.size()) holds_[static_cast<size_t>(hold)].send = SigSend::kRecords;
 }
@@ -262,7 +330,9 @@ bool SigEditKind::Unmark(DDMContext* ctx, int hold) {
   if (!ctx || hold < 0 || static_cast<size_t>(hold) >= holds_.size()) return false;
   HoldRec& h = holds_[static_cast<size_t>(hold)];
   if (h.unmarked) return false;
-  if (h.net > 0) {
+  if (h.flagged) {
+    FlagMarks(ctx, h.view, static_cast<Flagged>(h.flagged - 1), false, false);
+  } else if (h.net > 0) {
     FmtXY a{}, b{};
     NetMarks(ctx, h.view, h.net, h.marks, false, &a, &b);
   } else {
@@ -271,6 +341,22 @@ bool SigEditKind::Unmark(DDMContext* ctx, int hold) {
   }
   h.unmarked = true;
   return true;
+}
+
+void SigEditKind::StringsJoined(int32_t net) {
+  if (Joined()) TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kStringsJoined, 1, 0, net, 0, 0, 0, 0, nullptr);
+}
+
+void SigEditKind::ViaRegistered(int32_t net, const SigVia& via) {
+  if (Joined())
+    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSigVia, 0, net, 0, 0, 0, 0, sizeof via, &via);
+}
+
+void SigEditKind::EndCarried(DDMContext* ctx, plat::Hwnd view, bool redraw, bool repaintWhole) {
+  EditBatch now(view);
+  now.Kind<SigEditKind>().Carried(redraw);
+  if (repaintWhole) now.RepaintWhole();
+  now.Commit(ctx);
 }
 
 void SigEditKind::ClearMarks(DDMContext* ctx, plat::Hwnd view, SelectObj* sel, SigMarks marks) {
@@ -289,6 +375,13 @@ SelectObj* SigEditKind::List(DDMContext* ctx, int hold) const {
 bool SigEditKind::End(DDMContext* ctx, HoldRec& h, bool takeBack) {
   const bool unmark = !h.gone && (!h.unmarked || takeBack);
   h.unmarked = true;
+  if (h.flagged) {
+    const Flagged what = static_cast<Flagged>(h.flagged - 1);
+    if (unmark) FlagMarks(ctx, h.view, what, false, false);
+    if (h.gone && !takeBack && what == Flagged::kTapers && Joined())
+      Send(kTzmcDelete, kFlaggedTapersDeleted, 0, 0, 0, 0, nullptr);
+    return false;
+  }
   if (h.net > 0) {
     FmtXY a{}, b{};
     if (unmark) NetMarks(ctx, h.view, h.net, h.marks, false, &a, &b);
@@ -296,6 +389,7 @@ bool SigEditKind::End(DDMContext* ctx, HoldRec& h, bool takeBack) {
   }
   TempList list(ctx, h.entries);
   if (unmark) ApplyMarks(ctx, h.view, list.list, h.marks, false);
+  if (h.quiet) return false;
   const uint16_t release = h.follows ? 0 : kTzmcUnlock;
   if (takeBack || h.send == SigSend::kRecords) return SigEditRecords(ctx, list.list, release, false) != 0;
   return SigEditNotices(ctx, list.list, release) != 0;

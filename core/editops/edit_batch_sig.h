@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/editops/edit_batch.h"
+#include "core/nets/sig_via.h"
 #include "core/select/select_obj.h"
 
 // How held signal elements are marked in use; each marker repaints what it
@@ -64,6 +65,26 @@ class QNT_API SigEditKind : public EditBatchKind {
   // and sends their records without a release notice. The hold's number, or
   // -1 as for Hold.
   int Follow(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, SigMarks marks);
+  // Elements the edit marks while the members hear of them otherwise (the
+  // net announced in use, the mutator reporting its own change): marked as
+  // Hold marks them, but neither locked, released nor sent; their end
+  // clears the marks only. The hold's number, or -1 as for Hold.
+  int HoldQuiet(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, SigMarks marks);
+  // The records a catch flagged in the design (the work mark the taper
+  // catch or the via catch sets) join the batch, shown in use by their
+  // marker: the tapers' marker reports each locked and asks the members to
+  // redraw, the vias' reports nothing. Their end shows them as before (the
+  // tapers' marker reporting each released); a gone hold of tapers instead
+  // tells the members the flagged tapers were deleted. The hold's number,
+  // or -1 for no context.
+  enum class Flagged { kTapers, kVias };
+  int HoldFlagged(DDMContext* ctx, plat::Hwnd view, Flagged what);
+  // Unmark, the old image erased with the marks (what is about to be
+  // deleted).
+  bool UnmarkErasing(DDMContext* ctx, int hold);
+  // Unmark without the marker's repaint, for an edit that repaints the
+  // whole view after it (a list or a net; a flagged hold as Unmark).
+  bool UnmarkUnpainted(DDMContext* ctx, int hold);
   // The hold's elements were changed: the end of the edit sends their
   // records.
   void Changed(int hold);
@@ -86,6 +107,18 @@ class QNT_API SigEditKind : public EditBatchKind {
   // not empty, so the batch ends the edit (its repaint, its redraw request
   // when 'redraw').
   void Carried(bool redraw);
+  // The net's strings were joined (the join reports nothing itself): the
+  // members are told now, before anything of the joined strings is held.
+  static void StringsJoined(int32_t net);
+  // A via the edit stored anew on the net (the store reports nothing): the
+  // members are told of it now, with its record, so that its later change
+  // or deletion finds it.
+  static void ViaRegistered(int32_t net, const SigVia& via);
+  // A change the mutators made and reported by themselves, ended at once in
+  // a batch of its own while the command's own batch stays open: the
+  // members asked to redraw (redraw), the whole view repainted
+  // (repaintWhole).
+  static void EndCarried(DDMContext* ctx, plat::Hwnd view, bool redraw, bool repaintWhole);
   // Marks a mutator's elements carry that the edit does not hold (the rats a
   // deleted via's lines leave), cleared with the marker of 'marks'.
   static void ClearMarks(DDMContext* ctx, plat::Hwnd view, SelectObj* sel, SigMarks marks);
@@ -114,6 +147,8 @@ class QNT_API SigEditKind : public EditBatchKind {
     bool unmarked = false;
     bool follows = false;  // not held: no lock, no release
     bool gone = false;     // deleted with its marks
+    bool quiet = false;    // marks only (HoldQuiet)
+    int flagged = 0;       // 1 + Flagged: the design's flagged records (no entries)
     int32_t net = 0;       // a whole net (no entries)
     std::vector<SelectGrpData> entries;
   };

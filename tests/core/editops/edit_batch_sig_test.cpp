@@ -10,6 +10,12 @@
 #include <vector>
 
 #include "core/concurrent/member_sync_internal.h"
+#include "core/editops/sig_walk_internal.h"
+#include "core/nets/sig_status.h"
+#include "core/nets/sig_format.h"
+#include "core/nets/sig_register.h"
+#include "core/nets/sig_taper.h"
+#include "core/nets/sig_via.h"
 #include "tests/core/editops/route_commit_fixture.h"
 
 namespace {
@@ -241,6 +247,126 @@ TEST_F(EditBatchSig, TheSelectionReportsOfTheEditorAreTheKinds) {
   Reports();
   batch.Commit(ctx);
   EXPECT_EQ(Seq(Reports()), recordsBySelf);
+}
+
+TEST_F(EditBatchSig, AQuietHoldMarksAndUnmarksButTellsTheMembersNothing) {
+  SigStringData* s = Str({{0, 0}, {3000, 0}, {3000, 3000}});
+  for (const bool takeBack : {false, true}) {
+    SCOPED_TRACE(takeBack ? "take back" : "commit");
+    EditBatch batch(view);
+    SigEditKind& sig = batch.Kind<SigEditKind>();
+    EXPECT_EQ(sig.HoldQuiet(ctx, view, nullptr, kPicked), -1);
+    const int h = sig.HoldQuiet(ctx, view, Seg(s, 1), SigMarks{SigMarker::kSelect, 0, 1, 1});
+    ASSERT_EQ(h, 0);
+    EXPECT_EQ(SegMarks(First(), 1), kMark2);
+    EXPECT_TRUE(Reports().empty()) << "no lock";
+    sig.Changed(h);
+    ASSERT_TRUE(takeBack ? batch.TakeBack(ctx) : batch.Commit(ctx));
+    EXPECT_EQ(SegMarks(First(), 1), 0);
+    EXPECT_TRUE(Reports().empty()) << "no record, no release, no redraw request";
+  }
+  // Unmarked early for an edit that repaints the whole view: nothing drawn
+  // then or at the end.
+  EditBatch batch(view);
+  SigEditKind& sig = batch.Kind<SigEditKind>();
+  const int h = sig.HoldQuiet(ctx, view, Seg(s, 1), SigMarks{SigMarker::kSelect, 0, 1, 1});
+  MarkPaints();
+  EXPECT_TRUE(sig.UnmarkUnpainted(ctx, h));
+  EXPECT_EQ(SegMarks(First(), 1), 0);
+  ASSERT_TRUE(batch.Commit(ctx));
+  EXPECT_TRUE(NewPaints().empty());
+}
+
+// The flags the taper and via catches set, and what the markers show.
+struct Flags {
+  uint32_t taper = 0, via = 0;
+};
+Flags FlagsNow(DDMContext* ctx, int32_t taperNo, int32_t viaX) {
+  Flags f;
+  ForEachTaperRecord(ctx, [&](NetGrpData*, SigTaper* t) {
+    if (t->elementNo == taperNo) f.taper = t->status;
+    return false;
+  });
+  ForEachViaRecord(ctx, [&](NetGrpData*, SigVia* v) {
+    if (v->x == viaX) f.via = v->status;
+    return false;
+  });
+  return f;
+}
+
+TEST_F(EditBatchSig, FlaggedTapersAndViasAreShownInUseAndBackAndGoneTapersAreReportedOnce) {
+  Tapered(2);
+  constexpr int32_t kVia = 9000;  // the via's x
+  SigVia v{};
+  DDM_MakeFmtSigVia(ctx, 1, -1, 0, kVia, 9000, &v);
+  ASSERT_NE(DDM_RegistorSigVia(ctx, &v, route_commit_test::kNet, "", "", nullptr), nullptr);
+  ForEachTaperRecord(ctx, [&](NetGrpData*, SigTaper* t) {
+    if (t->elementNo == 901) t->status |= kTaperStsWork;
+    return false;
+  });
+  ForEachViaRecord(ctx, [&](NetGrpData*, SigVia* v) {
+    if (v->x == kVia) v->status |= kSigPtMarkWork;
+    return false;
+  });
+  ASSERT_NE(FlagsNow(ctx, 901, kVia).via, 0u);
+  Reports();
+
+  struct Case {
+    const char* name;
+    bool gone;
+    std::vector<std::string> end;
+    uint32_t hidden;  // the taper's erase mark after the end
+  };
+  const Case cases[] = {
+      {"let go", false, {"5:t901", "3:-0/0"}, 0},
+      {"deleted", true, {"5:t901", "3:-0/0", "2:?0"}, kSigStsHidden},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    EditBatch batch(view);
+    SigEditKind& sig = batch.Kind<SigEditKind>();
+    const int tapers = sig.HoldFlagged(ctx, view, SigEditKind::Flagged::kTapers);
+    sig.HoldFlagged(ctx, view, SigEditKind::Flagged::kVias);
+    // Only the taper marker tells the members: each taper locked, a redraw.
+    EXPECT_EQ(Seq(Reports()), (std::vector<std::string>{"4:t901", "3:-0/0"}));
+    EXPECT_EQ(FlagsNow(ctx, 901, kVia).taper & kSigStsInUse, kSigStsInUse);
+    EXPECT_EQ(FlagsNow(ctx, 902, kVia).taper & kSigStsInUse, 0u) << "not flagged";
+    EXPECT_EQ(FlagsNow(ctx, 901, kVia).via & kSigStsInUse, kSigStsInUse);
+    if (k.gone) {
+      EXPECT_TRUE(sig.UnmarkErasing(ctx, tapers));
+      EXPECT_FALSE(sig.UnmarkErasing(ctx, tapers)) << "cleared once";
+      sig.Gone(tapers);
+    }
+    batch.Commit(ctx);
+    EXPECT_EQ(Seq(Reports()), k.end);
+    const Flags after = FlagsNow(ctx, 901, kVia);
+    EXPECT_EQ(after.taper & kSigStsInUse, 0u);
+    EXPECT_EQ(after.taper & kSigStsHidden, k.hidden);
+    EXPECT_EQ(after.via & (kSigStsInUse | kSigStsHidden), 0u);
+  }
+}
+
+TEST_F(EditBatchSig, ACarriedChangeEndedAtOnceAndAJoinAreToldAsNamed) {
+  struct Case {
+    bool redraw, whole;
+    std::vector<std::string> reports;
+  };
+  for (const Case& k : {Case{true, false, {"3:-0/0"}}, Case{false, true, {}}, Case{true, true, {"3:-0/0"}}}) {
+    SCOPED_TRACE(std::string(k.redraw ? "redraw " : "") + (k.whole ? "repaint" : ""));
+    const size_t before = port.Invalidations().size();
+    SigEditKind::EndCarried(ctx, view, k.redraw, k.whole);
+    EXPECT_EQ(Seq(Reports()), k.reports);
+    ASSERT_EQ(port.Invalidations().size(), before + (k.whole ? 1u : 0u));
+    if (k.whole) {
+      EXPECT_FALSE(port.Invalidations().back().rect.has_value()) << "the whole view";
+    }
+  }
+  SigEditKind::StringsJoined(route_commit_test::kNet);
+  const std::vector<TzmcReport> joined = Reports();
+  ASSERT_EQ(joined.size(), 1u);
+  EXPECT_EQ(joined[0].operation, kTzmcUpdate);
+  EXPECT_EQ(joined[0].elementNo, route_commit_test::kNet);
+  EXPECT_EQ(joined[0].subMode, 1) << "a net's strings joined";
 }
 
 }  // namespace
