@@ -67,7 +67,7 @@ inline bool CornerBoard(DDMContext* ctx) {
 }
 
 // The design open (the sample design, or a work file the board makes), the
-// member reports recorded, the view's invalidations counted, input on a
+// element numbers of new records fixed, the member reports recorded, the view's invalidations counted, input on a
 // 1 mm grid.
 struct SigEditSteps : SampleBoardEditor {
   void SetUp() override {
@@ -80,6 +80,9 @@ struct SigEditSteps : SampleBoardEditor {
     }
     ASSERT_TRUE(editor->WaitIdle());
     ASSERT_TRUE(editor->SetInputGrid(kSampleMm));
+    // Records the edits store anew take their numbers from here on, the
+    // same in every run of the tests.
+    TZMC_TestSetElementCounter(100);
     recorder = std::make_unique<TzmcReportRecorder>();
     counting = std::make_unique<CountingPort>(VPT_DefaultWindow());
     ASSERT_TRUE(port().Ready());

@@ -81,7 +81,7 @@ TEST_F(ProgramSigFilletReports, ChamferAndItsRemovalLockTheCornerWhenMadeOrMadeS
   // redraw request), then the chamfer taken back (its own reports).
   port().Reset();
   ClickAndWait(corner, DIN_REQ_POINT, true);
-  EXPECT_EQ(Seq(), (std::vector<std::string>{"3:0/0", "2:1", "1:0"}));
+  EXPECT_EQ(Seq(), (std::vector<std::string>{"3:0/0", "2:101", "1:0"}));
   EXPECT_GE(port().wholes.load(), 1);
   ExpectViewShowsDesign(ed(), corner);
   ClickAndWait(corner, DIN_REQ_POINT);
@@ -91,7 +91,7 @@ TEST_F(ProgramSigFilletReports, ChamferAndItsRemovalLockTheCornerWhenMadeOrMadeS
   // made sharp are held after it.
   Start(MENU_SIG_CHAMFER_REMOVE, DIN_REQ_POINT);
   ClickAndWait(corner, DIN_REQ_POINT);
-  EXPECT_EQ(Seq(), (std::vector<std::string>{"2:10", "1:0"}));
+  EXPECT_EQ(Seq(), (std::vector<std::string>{"2:110", "1:0"}));
   ExpectViewShowsDesign(ed(), corner);
   Finish(corner);
   EXPECT_EQ(Seq(), (std::vector<std::string>{"3:0/0", "3:0/0"}));
