@@ -13,10 +13,15 @@
 // (3) The level change itself decides on the vias at the chain's ends and
 //     moves nothing when an end cannot be made to work; its failure codes
 //     are only shown here.
+// (4) The chain is held in an edit batch (signal kind) from the second pick
+//     to the answer, quietly: the members hear of it through the net's
+//     in-use notice and the level change's own reports. A "no" ends it
+//     (unmarked); a "yes" ends it with the whole view repainted.
 #include "editor/routing/layer_swap_cmd.h"
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/edit_batch_sig.h"
 #include "core/editops/sig_level_change.h"
 #include "core/nets/sig_status.h"
 #include "core/nets/sig_strings.h"
@@ -25,7 +30,6 @@
 #include "core/select/net_sel_netno.h"
 #include "core/select/sel_getters.h"
 #include "core/select/select_obj.h"
-#include "core/select/sig_sel_inuse.h"
 #include "core/tables/defvia_table.h"
 #include "core/tables/level_table.h"
 #include "editor/figure/fig_command.h"
@@ -52,7 +56,11 @@ struct SwapState {
   FmtXY end1{}, end2{};
   int32_t net = 0;
   bool rtCheck = false;
+  EditBatch batch;  // the chain, from the second pick to the answer
 };
+
+// The chain highlighted while the question waits.
+constexpr SigMarks kChainShown{SigMarker::kSelect, 0, 1, 1};
 // What a run keeps between its steps: its run's (FUNC_RunState).
 SwapState& StateOf(const FigCmd& c) { return FUNC_RunState<SwapState>(c.row); }
 
@@ -137,7 +145,8 @@ struct LayerSwap {
       Free(s.second);
       return;
     }
-    DDM_SigSelDataInuse2(c.ctx, c.view, s.chain, 0, 1, 1);
+    s.batch = EditBatch(c.view);
+    s.batch.Kind<SigEditKind>().HoldQuiet(c.ctx, c.view, s.chain, kChainShown);
     c.Push(DIN_REQ_CLICK, kPromptSure, kAsk);
   }
 
@@ -146,18 +155,20 @@ struct LayerSwap {
       if (s.rtCheck) SigClearRtDrcError();
       const int r = DDM_SigDataLevelChange(c.ctx, c.view, s.chain, SigLoad(SigRoute_Settings()->swapLevel), &s.end1,
                                            &s.end2, s.rtCheck ? 1 : 0);
-      DDM_SigSelDataInuse2(c.ctx, c.view, s.chain, 0, 0, 0);
+      // The marks go without a repaint of their own: the whole view is
+      // repainted, not the chain's box, as the vias at its ends reach past
+      // the box and were painted alone in the level colour.
+      s.batch.Kind<SigEditKind>().UnmarkUnpainted(c.ctx, 0);
+      s.batch.RepaintWhole();
+      s.batch.Commit(c.ctx);
       RouteNetNotice(s.net, false);
       if (r < 0) {
         Refuse();
         if (const char* text = LayerSwapErrorText(r)) rc.Warn(text);
       }
-      // The whole view, not the chain's box: the vias at its ends reach
-      // past the box and were painted alone in the level colour.
-      FigRepaintView();
       if (s.rtCheck) SigShowRtDrcMessage();
     } else {
-      DDM_SigSelDataInuse2(c.ctx, c.view, s.chain, 0, 0, 1);
+      s.batch.Commit(c.ctx);
       RouteNetNotice(s.net, false);
     }
     Free(s.chain);
