@@ -13,12 +13,17 @@
 // (3) Finish or back while a confirmation waits is taken as "no": the marks
 //     and the lock reports are released, both requests closed and the
 //     command ends, so nothing stays marked or locked for the others.
+// (4) What a step holds is in its run's edit batch (signal kind): the base
+//     line (locked, at its release sent with its record), the tapers or vias
+//     a catch flagged (shown in use by their marker). The confirmation's
+//     answer or the base's release ends it; a taper deletion ends it with
+//     the members told the flagged tapers went and the whole view repainted.
 #include <algorithm>
 
 #include "core/base/geometry/geometry_types.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/edit_batch_sig.h"
 #include "core/editops/sig_taper_append.h"
 #include "core/editops/sig_taper_catch.h"
 #include "core/editops/taper_box_append.h"
@@ -41,7 +46,6 @@
 #include "editor/figure/pin_search.h"
 #include "editor/routing/route_cmd_support.h"
 #include "editor/routing/routing_commands.h"
-#include "editor/common/sig_sel_report.h"
 #include "editor/routing/sig_taper_panels.h"
 #include "editor/common/cmd_requests.h"
 #include "editor/edit/taper_cmd_frame.h"
@@ -60,7 +64,6 @@ constexpr int kFirst = kTaperFirst, kSecond = kTaperSecond;
 constexpr int kPromptBase = 52, kPromptPartnerLine = 134, kPromptPartnerPin = 54, kPromptPartnerVia = 53,
               kPromptBox = 55, kPromptDel = 133, kPromptDelBox = 56;
 constexpr uint32_t kPinMark = 2;
-constexpr uint32_t kTaperDeleteCode = 13;
 
 // What a run keeps between its steps: its run's (FUNC_RunState).
 struct TaperState {
@@ -75,6 +78,7 @@ struct TaperState {
   int16_t level = 0;
   FmtXY a{}, b{};  // the base segment's ends
   bool marked = false;  // box: lines shown and pins or vias marked; delete: tapers marked
+  EditBatch batch;      // the base line, or the flagged tapers or vias
 };
 int PanelOf(Kind k) { return k == kDel ? kSigTaperDelPanelNo : kSigTaperPanelNo; }
 plat::Hwnd PanelWindow(Kind k) { return PANEL_Window(MAIN_GetState(), PanelOf(k)); }
@@ -129,7 +133,8 @@ class Taper : public TaperSteps {
     }
     EnableModes(0);
     s.sel = sel;
-    SigSelNotifyTzm(c.ctx, sel, kTzmcLock);
+    s.batch = EditBatch(c.view);
+    s.batch.Kind<SigEditKind>().Hold(c.ctx, c.view, sel, SigMarks{}, SigSend::kRecords);
     DDM_SigString_Hidden(c.ctx, c.view, sel, 1, 1);
     if ((s.disp = DDM_Sig_DispTmpStart(c.ctx))) {
       if (SigDispTmp* grown = DDM_SigLine_DispTmpChange(c.ctx, s.disp, sel)) s.disp = grown;
@@ -159,7 +164,7 @@ class Taper : public TaperSteps {
     }
     if (s.sel) {
       DDM_SigString_Hidden(c.ctx, c.view, s.sel, 0, 1);
-      SigSelUpdateTzm(c.ctx, s.sel, kTzmcUnlock);
+      s.batch.Commit(c.ctx);
     }
     FreeSel(s.sel);
   }
@@ -250,7 +255,8 @@ class Taper : public TaperSteps {
       const int caught = box ? DDM_SigTaperCatchBox_Flag(c.ctx, tol.x, tol.y, x1, y1, x2, y2) > 0
                              : DDM_SigTaperCatch_Flag(c.ctx, tol.x, tol.y, p.x, p.y) == 1;
       if (!caught) return false;
-      DDM_SigTaperCripDataInuse(c.ctx, c.view, 1, 0, 1, 0, 1);
+      s.batch = EditBatch(c.view);
+      s.batch.Kind<SigEditKind>().HoldFlagged(c.ctx, c.view, SigEditKind::Flagged::kTapers);
       return true;
     }
     const int32_t lineNo = s.kind == kLine ? 0 : pv.lineNo;
@@ -271,7 +277,8 @@ class Taper : public TaperSteps {
         DDM_SigData_WorkBitClear(c.ctx, kPageCodeSigString);
         return false;
       }
-      DDM_SigViaCripDataInuse(c.ctx, c.view, 1, 0, 1, 0);
+      s.batch = EditBatch(c.view);
+      s.batch.Kind<SigEditKind>().HoldFlagged(c.ctx, c.view, SigEditKind::Flagged::kVias);
     }
     if ((s.disp = DDM_Sig_DispTmpStart(c.ctx))) {
       if (SigDispTmp* grown = DDM_SigTaperBoxSelLine_DispTmpChange(c.ctx, s.disp)) s.disp = grown;
@@ -286,12 +293,14 @@ class Taper : public TaperSteps {
     if (!s.marked) return;
     s.marked = false;
     if (s.kind == kDel) {
-      DDM_SigTaperCripDataInuse(c.ctx, c.view, 0, yes ? 1 : 0, 1, 1, 1);
       if (yes) {
+        SigEditKind& sig = s.batch.Kind<SigEditKind>();
+        sig.UnmarkErasing(c.ctx, 0);
         DDM_SigTaperDelete(c.ctx, c.view, 1);
-        TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kTaperDeleteCode, 0, 0, 0, 0, 0, 0, 0, nullptr);
-        FigRepaintView();
+        sig.Gone(0);
+        s.batch.RepaintWhole();
       }
+      s.batch.Commit(c.ctx);
       return;
     }
     if (yes) {
@@ -311,7 +320,7 @@ class Taper : public TaperSteps {
       PdpPinPaintMarked(c.ctx, c.view, kPinMark);
       PdpPinClearStatus(kPinMark);
     } else if (s.kind == kVia) {
-      DDM_SigViaCripDataInuse(c.ctx, c.view, 0, 0, 1, 1);
+      s.batch.Commit(c.ctx);
     }
     DDM_SigData_WorkBitClear(c.ctx, kPageCodeSigString);
     DDM_SigData_WorkBitClear(c.ctx, kPageCodeSigVia);
