@@ -14,13 +14,19 @@
 // (3) Elements caught are reported in use to the other members; every path
 //     that gives a caught selection up, a failed edit included, reports them
 //     released again, so no member keeps them locked.
+// (4) The caught corners are held in the run's edit batch (signal kind):
+//     locked as they are caught (the chamfer removal's once made sharp),
+//     sent with their records and released when given up. A refused edit
+//     ends the batch with the release alone; what the edits repaint or ask
+//     the members to redraw while the hold stays is ended at once
+//     (SigEditKind::EndCarried).
 #include "core/base/geometry/coordinates.h"
-#include "core/concurrent/member_client.h"
 #include "core/display/display_context.h"
 #include "core/editops/chamfer_cancel.h"
 #include "core/editops/chamfer_catches.h"
 #include "core/editops/corner_edit_catches.h"
 #include "core/editops/corner_edit_marks.h"
+#include "core/editops/edit_batch_sig.h"
 #include "core/editops/fillet_cancel.h"
 #include "core/editops/sig_chamfer.h"
 #include "core/nets/net_sts_clear.h"
@@ -33,7 +39,6 @@
 #include "editor/routing/route_panels.h"
 #include "editor/routing/routing_commands.h"
 #include "editor/routing/sig_corner_panels.h"
-#include "editor/common/sig_sel_report.h"
 #include "editor/routing/sig_strips.h"
 #include "editor/routing/sig_view_helpers.h"
 #include "editor/shell/func_run_state.h"
@@ -47,6 +52,7 @@ enum class Kind { kFillet, kChamfer, kFilletRemove, kChamferRemove };
 struct CornerState {
   SelectObj* held = nullptr;
   bool rtCheck = false;
+  EditBatch batch;  // the caught corners, until given up
 };
 // What a run keeps between its steps: its run's (FUNC_RunState).
 CornerState& StateOf(const FigCmd& c) { return FUNC_RunState<CornerState>(c.row); }
@@ -77,18 +83,23 @@ struct Corner {
   void RtShow() const {
     if (s.rtCheck) SigShowRtDrcMessage();
   }
+  // The corners caught join a new batch, locked.
+  void Hold(SelectObj* sel, SigSend send) {
+    s.batch = EditBatch(c.view);
+    s.batch.Kind<SigEditKind>().Hold(c.ctx, c.view, sel, SigMarks{}, send);
+  }
   // The held selection reported (released, its new records) and freed.
   void GiveUpHeld() {
     if (!s.held) return;
-    SigSelUpdateTzm(c.ctx, s.held, kTzmcUnlock);
+    s.batch.Commit(c.ctx);
     DDM_SelectObjFree(c.ctx, s.held);
     s.held = nullptr;
   }
   // A caught selection given up after a refused edit: released at the
-  // other members too.
+  // other members too (when it was locked).
   void Drop(SelectObj* sel) {
     c.Beep(plat::MB_ICONERROR);
-    SigSelNotifyTzm(c.ctx, sel, kTzmcUnlock);
+    s.batch.Commit(c.ctx);
     DDM_SelectObjFree(c.ctx, sel);
   }
   void ShowLength(const SelectObj* sel) {
@@ -172,8 +183,8 @@ struct Corner {
     } else {
       // The chamfer removal reports its corners in use once they are made
       // sharp; the others as soon as they are caught.
-      if (kind != Kind::kChamferRemove) SigSelNotifyTzm(c.ctx, sel, kTzmcLock);
-      if (kind == Kind::kChamfer && Box()) FigRedrawNotice();
+      if (kind != Kind::kChamferRemove) Hold(sel, SigSend::kNotices);
+      if (kind == Kind::kChamfer && Box()) SigEditKind::EndCarried(c.ctx, c.view, true, false);
       if (!Edit(sel)) {
         Drop(sel);
       } else {
@@ -186,13 +197,13 @@ struct Corner {
 
   void Made(SelectObj* sel) {
     s.held = sel;
+    s.batch.Kind<SigEditKind>().Changed(0);
     const bool removal = kind == Kind::kFilletRemove || kind == Kind::kChamferRemove;
-    if (kind == Kind::kFilletRemove && Box()) FigRepaintView();
     if (!Box()) ShowLength(sel);
     else SigReportNetLength(0, 0);  // a box edit may change many nets
-    if (kind == Kind::kFilletRemove && !Box()) FigRepaintView();
-    if (kind == Kind::kChamferRemove) SigSelNotifyTzm(c.ctx, sel, kTzmcLock);
-    if (removal && Box()) FigRedrawNotice();
+    if (kind == Kind::kFilletRemove) SigEditKind::EndCarried(c.ctx, c.view, false, true);
+    if (kind == Kind::kChamferRemove) Hold(sel, SigSend::kRecords);
+    if (removal && Box()) SigEditKind::EndCarried(c.ctx, c.view, true, false);
     RtShow();
   }
 
@@ -201,15 +212,15 @@ struct Corner {
     if (kind == Kind::kFillet) {
       DDM_SigCEditFilletCancel(c.ctx, c.view, s.held, 1);
       if (!Box()) ShowLength(s.held);
-      FigRepaintView();
+      s.batch.RepaintWhole();
       GiveUpHeld();
       return;
     }
-    SigSelUpdateTzm(c.ctx, s.held, kTzmcUnlock);
+    s.batch.Commit(c.ctx);
     RtClear();
     DDM_SigCEditChamferCancel(c.ctx, c.view, nullptr, 1, s.rtCheck ? 1 : 0);
     if (!Box()) ShowLength(s.held);
-    FigRepaintView();
+    SigEditKind::EndCarried(c.ctx, c.view, false, true);
     DDM_SelectObjFree(c.ctx, s.held);
     s.held = nullptr;
   }
@@ -217,7 +228,7 @@ struct Corner {
   int End() {
     if (s.held) {
       GiveUpHeld();
-      FigRedrawNotice();
+      SigEditKind::EndCarried(c.ctx, c.view, true, false);
     }
     return c.End(true);
   }
