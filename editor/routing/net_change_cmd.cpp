@@ -15,16 +15,20 @@
 //     string, so the pick is taken again after a join.
 // (4) The net change panel shows the picked net's name; the command clears
 //     it whenever the pick is given back.
+// (5) The chain is held in an edit batch (signal kind) from the second pick
+//     to the answer, quietly: the members hear of it through the net's
+//     in-use notice and the deletion's and re-creation's own reports. A
+//     deletion ends it with the whole view repainted.
 #include <cstdio>
 #include <string>
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/edit_batch_sig.h"
 #include "core/editops/sig_chain_inner.h"
 #include "core/editops/sig_net_change.h"
 #include "core/editops/sig_string_cut.h"
-#include "core/concurrent/member_client.h"
 #include "core/nets/connection_via_numbers.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/sig_string_join.h"
@@ -33,7 +37,6 @@
 #include "core/select/net_line_catch.h"
 #include "core/select/net_sel_netno.h"
 #include "core/select/select_obj.h"
-#include "core/select/sig_sel_inuse.h"
 #include "editor/figure/fig_command.h"
 #include "editor/files/net_name_select.h"
 #include "editor/routing/route_cmd_support.h"
@@ -55,7 +58,10 @@ constexpr int kPromptFrom = 174, kPromptTo = 175, kPromptSure = 8;
 enum Step { kFirst = 0, kSecond = 1, kAsk = 2 };
 constexpr char kCaptionChange[] = "信号ラインネット名変更";
 constexpr char kCaptionName[] = "ネット名変更";
-constexpr uint32_t kJoinReportCode = 5;
+// The chain highlighted while the question waits, marked in use while it
+// is deleted.
+constexpr SigMarks kChainShown{SigMarker::kSelect, 0, 1, 1};
+constexpr SigMarks kChainDeleting{SigMarker::kSelect, 1, 0, 1};
 
 struct NetChangeState {
   SelCondition* cond = nullptr;
@@ -65,6 +71,7 @@ struct NetChangeState {
   SelectObj* second = nullptr;
   SelectObj* chain = nullptr;
   FmtXY from{}, to{};
+  EditBatch batch;  // the chain, from the second pick to the answer
 };
 // What a run keeps between its steps: its run's (FUNC_RunState).
 NetChangeState& StateOf(const FigCmd& c) { return FUNC_RunState<NetChangeState>(c.row); }
@@ -103,7 +110,7 @@ struct NetChange {
     s.at = at;
     s.net = NetOf(sel);
     if (DDM_MargeOneSigString(c.ctx, s.net)) {
-      TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kJoinReportCode, 1, 0, s.net, 0, 0, 0, 0, nullptr);
+      SigEditKind::StringsJoined(s.net);
       // The pick may name a string the join absorbed: taken again from the
       // joined data.
       Free(sel);
@@ -137,7 +144,8 @@ struct NetChange {
     }
     s.second = sel;
     s.chain = chain;
-    DDM_SigSelDataInuse2(c.ctx, c.view, s.chain, 0, 1, 1);
+    s.batch = EditBatch(c.view);
+    s.batch.Kind<SigEditKind>().HoldQuiet(c.ctx, c.view, s.chain, kChainShown);
     RouteNetNotice(s.net, true);
     if (SigLoad(SigRoute_Settings()->autoScale)) {
       LtrbRect box{};
@@ -163,19 +171,26 @@ struct NetChange {
     }
     MAIN_SetCursorKind(2);
     SigShowMessageStrip(0, RouteText("処理中です").c_str());
-    DDM_SigSelDataInuse2(c.ctx, c.view, s.chain, 1, 0, 1);
-    DDM_SigDataDelete2(c.ctx, s.chain);
-    DDM_ViaPinExistReMakeDefVia(c.ctx, c.view, s.net, s.from.x, s.from.y);
-    DDM_ViaPinExistReMakeDefVia(c.ctx, c.view, s.net, s.to.x, s.to.y);
-    FigRepaintView();
+    DeleteChain();
+    s.batch.Commit(c.ctx);
     MAIN_SetCursorKind(0);
     ShowName("");
     BackToFirst();
   }
 
+  // The held chain deleted (its string ends remade as the pins and vias
+  // there need); the batch's end repaints the whole view.
+  void DeleteChain() {
+    SigEditKind::Mark(c.ctx, c.view, s.chain, kChainDeleting);
+    DDM_SigDataDelete2(c.ctx, s.chain);
+    DDM_ViaPinExistReMakeDefVia(c.ctx, c.view, s.net, s.from.x, s.from.y);
+    DDM_ViaPinExistReMakeDefVia(c.ctx, c.view, s.net, s.to.x, s.to.y);
+    s.batch.Kind<SigEditKind>().Gone(0);
+    s.batch.RepaintWhole();
+  }
   // The chain given back unchanged: its marks off, the net released.
   void Cancel() {
-    if (s.chain) DDM_SigSelDataInuse2(c.ctx, c.view, s.chain, 0, 0, 1);
+    s.batch.Commit(c.ctx);
     RouteNetNotice(s.net, false);
     BackToFirst();
   }
@@ -205,7 +220,7 @@ struct NetChange {
                                  NameOf(to) + " \n\n◎チェイン両端のラインは削除されます。\n\n　　実行してよろしいですか？";
     if (Ask(question, kCaptionChange, plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES) return;
     MAIN_SetCursorKind(2);
-    DDM_SigSelDataInuse2(c.ctx, c.view, s.chain, 1, 0, 1);
+    SigEditKind::Mark(c.ctx, c.view, s.chain, kChainDeleting);
     SelectObj* inner = nullptr;
     int32_t count = 0;
     SigPoint* points = DDM_SigChainInnerList(c.ctx, s.chain, &inner, &count);
@@ -213,20 +228,18 @@ struct NetChange {
     Free(inner);
     if (!made) {
       // Nothing of the change stays: the chain is shown again as it was.
-      DDM_SigSelDataInuse2(c.ctx, c.view, s.chain, 0, 0, 1);
+      s.batch.RepaintWhole();
+      s.batch.Commit(c.ctx);
       RouteNetNotice(s.net, false);
       MAIN_SetCursorKind(0);
       ShowName("");
       BackToFirst();
-      FigRepaintView();
       Ask("ネット名を変更できませんでした。", kCaptionName, plat::MB_OK | plat::MB_ICONERROR);
       return;
     }
-    DDM_SigDataDelete2(c.ctx, s.chain);
-    DDM_ViaPinExistReMakeDefVia(c.ctx, c.view, s.net, s.from.x, s.from.y);
-    DDM_ViaPinExistReMakeDefVia(c.ctx, c.view, s.net, s.to.x, s.to.y);
+    DeleteChain();
     DDM_SetViaNewViaNolgnet(c.ctx, to);
-    FigRepaintView();
+    s.batch.Commit(c.ctx);
     MAIN_SetCursorKind(0);
     ShowName("");
     BackToFirst();

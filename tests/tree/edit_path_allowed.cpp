@@ -202,7 +202,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/routing/direct_edit_cmds.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/fillet_pair_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/makeup_cmd.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/net_change_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/no_update_cmds.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/no_update_picks.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/pair_route_cmd.cpp", "not yet moved: signal routing and editing"},
