@@ -9,12 +9,18 @@
 //     take-back question above the placement request.
 // (2) The net is chosen by the panel's net button, which answers with the
 //     net number as data; another net holds for the vias placed after it.
+// (3) The members hear of each via through the edit batch's signal kind:
+//     its registration as it is stored (the store reports nothing), its
+//     deletion by the delete's own report; the end asks them to redraw.
+//     Placing and taking back repaint the whole view: the via's own paint
+//     differs from the design's drawing, and its erasure leaves its drill.
 #include "editor/routing/sig_via_place_cmd.h"
 
 #include <utility>
 
 #include "core/concurrent/member_client.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/edit_batch_sig.h"
 #include "core/editops/sig_via_delete.h"
 #include "core/nets/net_group_display.h"
 #include "core/nets/sig_format.h"
@@ -22,7 +28,6 @@
 #include "core/nets/sig_pages.h"
 #include "core/nets/sig_register.h"
 #include "core/nets/sig_via.h"
-#include "core/select/net_sel_inuse.h"
 #include "core/select/select_obj.h"
 #include "core/select/via_catch.h"
 #include "core/tables/defvia_table.h"
@@ -138,11 +143,14 @@ struct Place {
       c.Beep(plat::MB_ICONERROR);
       return;
     }
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSigVia, 0, s.net, 0, 0, 0, 0, sizeof v, &v);
+    SigEditKind::ViaRegistered(s.net, v);
     const bool check = !defined || set.routeMode >= kSigRouteModeDrc;
     SigClearRtDrcError();
     DDM_DspNetGrpData(c.ctx, c.view, stored, -1, check ? 1 : 0, s.net);
     SigShowRtDrcMessage();
+    // The paint above runs the check; the view then shows the via as the
+    // design draws it.
+    SigEditKind::EndCarried(c.ctx, c.view, false, true);
     SetStep(req, kPlaced);
   }
 
@@ -154,7 +162,10 @@ struct Place {
       return;
     }
     DDM_SigViaDelete(c.ctx, sel, 1);
-    DDM_NetSelDataInuse(c.ctx, c.view, sel, 0, 0, 1);
+    // The delete leaves its marks: cleared; the marker leaves its drill
+    // drawn, so the whole view is repainted.
+    SigEditKind::ClearMarks(c.ctx, c.view, sel, SigMarks{SigMarker::kNet, 0, 0, 1});
+    SigEditKind::EndCarried(c.ctx, c.view, false, true);
     DDM_SelectObjFree(c.ctx, sel);
     c.CloseTop();
     SetStep(DIN_TopRequest(), kNetChosen);
@@ -166,7 +177,7 @@ struct Place {
   }
 
   int End() {
-    FigRedrawNotice();
+    SigEditKind::EndCarried(c.ctx, c.view, true, false);
     SigEnableViaButton(1);
     if (defined) BTNBAR_SetViaKind(1);
     SigViaPlacePanelShow(5);

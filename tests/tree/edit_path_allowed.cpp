@@ -222,7 +222,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "the routing message strips: text painted over the view, no design record; each strip invalidates its own "
        "area when it is shown or cleared"},
       {"editor/common/plane_redraw.cpp", "not yet moved: planes, voids and silk cut; the repaint of one plane's area"},
-      {"editor/routing/sig_via_place_cmd.cpp", "not yet moved: signal routing and editing"},
   };
   return files;
 }
