@@ -124,6 +124,7 @@ void ApplyMarks(DDMContext* ctx, plat::Hwnd view, SelectObj* sel, const SigMarks
     case SigMarker::kNet: DDM_NetSelDataInuse(ctx, view, sel, inUse, highlight, m.redraw); break;
     case SigMarker::kCorner: DDM_NetSelCornerDataInuse(ctx, view, sel, inUse, highlight, m.redraw); break;
     case SigMarker::kSelect: DDM_SigSelDataInuse2(ctx, view, sel, inUse, highlight, m.redraw); break;
+    case SigMarker::kCornerTapers: DDM_NetSelCornerTDDataInuse(ctx, view, sel, inUse, highlight, 1, m.redraw); break;
   }
 }
 
@@ -291,6 +292,16 @@ bool SigEditKind::UnmarkUnpainted(DDMContext* ctx, int hold) {
   const bool done = Unmark(ctx, hold);
   h.marks.redraw = redraw;
   return done;
+}
+
+bool SigEditKind::SendLocked(DDMContext* ctx, int hold) {
+  if (!ctx || hold < 0 || static_cast<size_t>(hold) >= holds_.size()) return false;
+  HoldRec& h = holds_[static_cast<size_t>(hold)];
+  TempList list(ctx, h.entries);
+  SigEditRecords(ctx, list.list, kTzmcLock, true);
+  h.quiet = h.follows = false;
+  h.send = SigSend::kNotices;
+  return true;
 }
 
 void SigEditKind::Changed(int hold) {

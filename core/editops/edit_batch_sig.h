@@ -22,6 +22,7 @@ enum class SigMarker {
   kNet,     // rats and vias by record, strings by the entry's segment
   kCorner,  // strings by the two segments at the entry's corner, vias
   kSelect,  // as kNet, with the tapers at a segment's ends
+  kCornerTapers,  // as kCorner, with the segments' tapers and the net mark
 };
 
 struct SigMarks {
@@ -88,6 +89,11 @@ class QNT_API SigEditKind : public EditBatchKind {
   // The hold's elements were changed: the end of the edit sends their
   // records.
   void Changed(int hold);
+  // The hold's elements were changed and stay held past the change (a move
+  // kept until the next pick): their records are sent now, each followed
+  // by its lock notice, then the closing update; the end releases them
+  // (also a quiet hold's). False when there is no such hold.
+  bool SendLocked(DDMContext* ctx, int hold);
   // The hold's marks cleared now (repainted by the marker); the end of the
   // edit clears them no more. False when there is no such hold or it was
   // cleared already.

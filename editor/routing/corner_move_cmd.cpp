@@ -12,15 +12,19 @@
 //     restore finds: a restore that cannot find the part pin still gives the
 //     pick and the net back and closes the question, so that a second "Y"
 //     cannot move the corner back twice.
+// (4) The pick is held in the run's edit batch (signal kind), quietly
+//     while it is only marked; a move sends its records locked (the members
+//     keep it in use) and the next pick, the take-back or the end releases
+//     it, so no member keeps it locked after the command let it go.
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/edit_batch_sig.h"
 #include "core/editops/sig_cmove.h"
 #include "core/editops/sig_cmove_rubber.h"
 #include "core/nets/sig_disp_tmp.h"
 #include "core/nets/sig_sel_strings.h"
 #include "core/nets/sig_status.h"
 #include "core/select/corner_catch.h"
-#include "core/select/net_sel_inuse.h"
 #include "core/select/net_sel_netno.h"
 #include "core/select/sel_getters.h"
 #include "core/select/select_obj.h"
@@ -31,7 +35,6 @@
 #include "editor/routing/route_panels.h"
 #include "editor/routing/routing_commands.h"
 #include "editor/routing/sig_edit_panels.h"
-#include "editor/common/sig_sel_report.h"
 #include "editor/routing/sig_strips.h"
 #include "editor/routing/sig_view_helpers.h"
 #include "editor/shell/din_internal.h"
@@ -54,7 +57,12 @@ struct CornerMoveState {
   int32_t cornerPin = 0;                   // a pin standing at the corner
   int32_t net = 0;
   bool rtCheck = false;
+  EditBatch batch;  // the pick, until it is given back
 };
+
+// Both segments at the corner (with their tapers) marked in use and
+// highlighted, drawn by the next repaint.
+constexpr SigMarks kCornerPicked{SigMarker::kCornerTapers, 1, 1, 0};
 // What a run keeps between its steps: its run's (FUNC_RunState).
 CornerMoveState& StateOf(const FigCmd& c) { return FUNC_RunState<CornerMoveState>(c.row); }
 
@@ -66,7 +74,12 @@ struct CornerMove {
   RubberList* Rubber() {
     return DDM_SigCMoveMakeRubber(c.ctx, nullptr, set.rubberClr, set.rubberClrMm, s.sel, s.corner.x, s.corner.y);
   }
-  void Marks(int on) { DDM_NetSelCornerTDDataInuse(c.ctx, c.view, s.sel, on, on, 1, 0); }
+  SigEditKind& Sig() { return s.batch.Kind<SigEditKind>(); }
+  // The pick marked or unmarked again around a change of its own.
+  void Marks(int on) {
+    if (on) SigEditKind::Mark(c.ctx, c.view, s.sel, kCornerPicked);
+    else SigEditKind::ClearMarks(c.ctx, c.view, s.sel, kCornerPicked);
+  }
   void EndWork(bool erase) {
     if (s.work && erase) DDM_SigLine_DispTmp(c.ctx, c.view, s.work, 1);
     if (s.work) DDM_Sig_DispTmpEnd(c.ctx, s.work);
@@ -75,6 +88,7 @@ struct CornerMove {
   // The held pick given back to the other members and freed.
   void Release() {
     if (!s.sel) return;
+    s.batch.Commit(c.ctx);
     RouteNetNotice(s.net, false);
     DDM_SelectObjFree(c.ctx, s.sel);
     s.sel = nullptr;
@@ -119,7 +133,8 @@ struct CornerMove {
     DDM_NetSelDataNetno(c.ctx, s.sel, 0, 0, &s.net, &phys, name, name2);
     SigPanel_SetNetName(kPanel, name);
     ShowLength();
-    Marks(1);
+    s.batch = EditBatch(c.view);
+    Sig().HoldQuiet(c.ctx, c.view, s.sel, kCornerPicked);
     if ((s.work = DDM_Sig_DispTmpStart(c.ctx))) {
       DDM_SigLine_SelDupStringChk(c.ctx, s.sel);
       if (SigDispTmp* w = DDM_SigLine_DispTmpChange(c.ctx, s.work, s.sel)) s.work = w;
@@ -160,16 +175,16 @@ struct CornerMove {
     CheckCornerPin();
     s.pinElement = pin;
     s.viaElement = via;
-    Marks(0);
+    Sig().Unmark(c.ctx, 0);
     // Still held: the members keep the data in use until the next pick.
-    SigSelUpdateTzm(c.ctx, s.sel, 4);
+    Sig().SendLocked(c.ctx, 0);
     EndWork(true);
     c.CloseTop();
     s.dest = p;
     s.moved = true;
     ShowLength();
     if (s.rtCheck) SigShowRtDrcMessage();
-    FigRepaintView();
+    SigEditKind::EndCarried(c.ctx, c.view, false, true);
   }
 
   // "Y" to the undo question: the last move goes back.
@@ -182,21 +197,21 @@ struct CornerMove {
     CornerRestoreViaViaNo(c.ctx, s.net, s.viaElement);
     s.pinElement = s.viaElement = 0;
     if (pinFound) CheckCornerPin();
+    s.batch.RepaintWhole();
     Release();  // note 3
     c.CloseTop();
     ShowLength();
-    FigRepaintView();
     if (!pinFound) {
       c.Beep(plat::MB_ICONERROR);
       SigShowMessageStrip(0, RouteText("部品ピンが見つかりません。").c_str());
     }
   }
 
-  // The pick of step 1 given up: nothing moved.
+  // The pick of step 1 given up: nothing moved (the batch's end unmarks
+  // it).
   void GiveUp() {
     Marks(1);
     EndWork(true);
-    Marks(0);
     Release();
   }
 

@@ -48,21 +48,22 @@ TEST_F(ProgramSigCornerMoveReports, PickGiveUpMoveTakeBackAndFinish) {
   EXPECT_GE(port().wholes.load(), 1);
   ExpectViewShowsDesign(ed(), P(35, 5));
 
-  // Back, "yes": the move taken back.
+  // Back, "yes": the move taken back (it reports itself), the string
+  // released (it was left locked before) with the members' redraw request.
   ClickAndWait(P(35, 5), DIN_REQ_CLICK, true);
   port().Reset();
   ClickAndWait(P(35, 5), DIN_REQ_POINT);
-  EXPECT_EQ(Seq(), (std::vector<std::string>{"3:1/1", "3:0/5"}));
+  EXPECT_EQ(Seq(), (std::vector<std::string>{"3:1/1", "5:1", "3:0/0", "3:0/5"}));
   EXPECT_FALSE(AnyMarked(kNetNo));
   EXPECT_GE(port().wholes.load(), 1);
   ExpectViewShowsDesign(ed(), P(35, 5));
 
-  // Moved again; the next pick lets it go.
+  // Moved again; the next pick releases it.
   ClickAndWait(P(30, 10), DIN_REQ_POINT);
   ClickAndWait(P(35, 5), DIN_REQ_POINT);
   TZMC_TestTakeReports();
   ClickAndWait(P(20, 10), DIN_REQ_POINT);
-  EXPECT_EQ(Seq(), (std::vector<std::string>{"3:0/5"}));
+  EXPECT_EQ(Seq(), (std::vector<std::string>{"5:1", "3:0/0", "3:0/5"}));
   Finish(P(20, 10));
   EXPECT_EQ(Seq(), (std::vector<std::string>{}));
 }

@@ -197,7 +197,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/routing/corner_add_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/corner_cmd_common.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/corner_delete_cmd.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/corner_move_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/direct_connect_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/direct_edit_cmds.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/fillet_pair_cmd.cpp", "not yet moved: signal routing and editing"},

@@ -369,4 +369,23 @@ TEST_F(EditBatchSig, ACarriedChangeEndedAtOnceAndAJoinAreToldAsNamed) {
   EXPECT_EQ(joined[0].subMode, 1) << "a net's strings joined";
 }
 
+TEST_F(EditBatchSig, AQuietHoldSentLockedAfterItsChangeIsReleasedAtTheEnd) {
+  SigStringData* s = Str({{0, 0}, {3000, 0}, {3000, 3000}});
+  EditBatch batch(view);
+  SigEditKind& sig = batch.Kind<SigEditKind>();
+  const int h = sig.HoldQuiet(ctx, view, Seg(s, 1), SigMarks{SigMarker::kCornerTapers, 1, 1, 0});
+  // The corner marker marks both segments at the corner.
+  EXPECT_EQ(SegMarks(First(), 0), kMark1 | kMark2);
+  EXPECT_EQ(SegMarks(First(), 1), kMark1 | kMark2);
+  EXPECT_TRUE(Reports().empty());
+  EXPECT_FALSE(sig.SendLocked(ctx, h + 1));
+  ASSERT_TRUE(sig.Unmark(ctx, h));
+  ASSERT_TRUE(sig.SendLocked(ctx, h));
+  EXPECT_EQ(Seq(Reports()), (std::vector<std::string>{"3:s1/1", "4:s1", "3:-0/0"}));
+  ASSERT_TRUE(batch.Commit(ctx));
+  EXPECT_EQ(Seq(Reports()), (std::vector<std::string>{"5:s1", "3:-0/0"})) << "released, not left locked";
+  EXPECT_EQ(SegMarks(First(), 0), 0);
+  EXPECT_EQ(SegMarks(First(), 1), 0);
+}
+
 }  // namespace
