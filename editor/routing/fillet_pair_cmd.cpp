@@ -18,11 +18,15 @@
 //     use), so a second pick on a picked segment finds nothing: after the
 //     first pick an empty catch is refused with a beep, as a pick on the
 //     other pick's segment is.
+// (5) The picks and chains are only marked (the signal kind's marker), not
+//     held: nothing is locked while the designer picks. The rounding holds
+//     both chains in an edit batch, marked in use; its end unmarks them and
+//     repaints the whole view.
 #include <cstring>
 
 #include "core/base/geometry/coordinates.h"
-#include "core/concurrent/member_client.h"
 #include "core/display/display_context.h"
+#include "core/editops/edit_batch_sig.h"
 #include "core/editops/fillet_cancel.h"
 #include "core/editops/pair_fillet.h"
 #include "core/nets/net_sts_clear.h"
@@ -31,7 +35,6 @@
 #include "core/select/net_sel_netno.h"
 #include "core/select/select_obj.h"
 #include "core/select/sig_segment_catch.h"
-#include "core/select/sig_sel_inuse.h"
 #include "editor/figure/fig_command.h"
 #include "editor/figure/fig_panels.h"
 #include "editor/routing/route_cmd_support.h"
@@ -47,6 +50,11 @@ namespace {
 constexpr int kPromptA1 = 170, kPromptB1 = 172, kPromptA2 = 171, kPromptB2 = 173, kPromptSure = 8, kPromptUndo = 24;
 enum Step : int { kA1 = 0, kB1 = 1, kA2 = 2, kB2 = 3, kConfirm = 4, kDone = 5, kUndoAsk = 6 };
 enum List : int { kListA1, kListB1, kListA2, kListB2, kChainA, kChainB, kLists };
+
+// A pick or chain marked in use and highlighted, drawn by the next repaint;
+// the chains marked in use alone while they are rounded.
+constexpr SigMarks kPicked{SigMarker::kSelect, 1, 1, 0};
+constexpr SigMarks kRounding{SigMarker::kSelect, 1, 0, 0};
 
 struct PairState {
   int step = kA1;
@@ -75,7 +83,9 @@ struct Pair {
 
   FmtXY Tolerance() const { return RouteCall{c.ctx, c.view}.Tolerance(); }
   void Mark(int list, bool on) {
-    if (s.lists[list]) DDM_SigSelDataInuse2(c.ctx, c.view, s.lists[list], on ? 1 : 0, on ? 1 : 0, 0);
+    if (!s.lists[list]) return;
+    if (on) SigEditKind::Mark(c.ctx, c.view, s.lists[list], kPicked);
+    else SigEditKind::ClearMarks(c.ctx, c.view, s.lists[list], kPicked);
   }
   void Free(int list) {
     if (s.lists[list]) DDM_SelectObjFree(c.ctx, s.lists[list]);
@@ -119,8 +129,7 @@ struct Pair {
     }
     *net = NetOf(first);
     DDM_SelectObjFree(c.ctx, first);
-    if (DDM_MargeOneSigString(c.ctx, *net))
-      TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 5, 1, 0, *net, 0, 0, 0, 0, nullptr);
+    if (DDM_MargeOneSigString(c.ctx, *net)) SigEditKind::StringsJoined(*net);
     std::memset(s.cond->cursor, 0, sizeof s.cond->cursor);
     SelectObj* again = CatchAt(p);
     if (!again) c.Beep(plat::MB_ICONERROR);
@@ -232,23 +241,25 @@ struct Pair {
     SHELL_Port().SetStatusText(RouteText("処理中です").c_str());
     Mark(kChainA, false);
     Mark(kChainB, false);
-    DDM_SigSelDataInuse2(c.ctx, c.view, s.lists[kChainA], 1, 0, 0);
-    DDM_SigSelDataInuse2(c.ctx, c.view, s.lists[kChainB], 1, 0, 0);
+    EditBatch batch(c.view);
+    SigEditKind& sig = batch.Kind<SigEditKind>();
+    sig.HoldQuiet(c.ctx, c.view, s.lists[kChainA], kRounding);
+    sig.HoldQuiet(c.ctx, c.view, s.lists[kChainB], kRounding);
     int status = 0;
     const int32_t radius = dtol(SigLoad(SigRoute_Settings()->filletMm) * 100000.0);
     const int ok = DDM_SigCEditPairFillet(c.ctx, c.view, s.lists[kChainA], s.lists[kChainB], radius, &status);
     SHELL_Port().SetCursorKind(0);
     BackToStart();
     if (!ok) {
+      batch.Commit(c.ctx);
       c.Beep(plat::MB_ICONERROR);
       SHELL_Port().ViewMessageBox(c.view, "R付けできませんでした", "ペアR付け", plat::MB_OK);
       FreeAll();
       s.step = kA1;
       return;
     }
-    Mark(kChainA, false);
-    Mark(kChainB, false);
-    FigRepaintView();
+    batch.RepaintWhole();
+    batch.Commit(c.ctx);
     SigReportNetLength(0, 0);
     s.step = kDone;
     s.done = true;
@@ -257,7 +268,7 @@ struct Pair {
   void Undo() {
     DDM_SigCEditFilletPairCancel(c.ctx, c.view, s.lists[kChainA], 1);
     DDM_SigCEditFilletPairCancel(c.ctx, c.view, s.lists[kChainB], 1);
-    FigRepaintView();
+    SigEditKind::EndCarried(c.ctx, c.view, false, true);
     FreeAll();
     c.CloseTop();
     s.step = kA1;

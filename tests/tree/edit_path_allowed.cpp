@@ -199,7 +199,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/routing/corner_delete_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/direct_connect_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/direct_edit_cmds.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/fillet_pair_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/makeup_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/no_update_cmds.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/no_update_picks.cpp", "not yet moved: signal routing and editing"},
