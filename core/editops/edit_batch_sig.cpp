@@ -48,6 +48,7 @@
 #include "core/select/net_sel_inuse.h"
 #include "core/select/same_net_checks.h"
 #include "core/select/sig_sel_inuse.h"
+#include "core/tables/defvia_table.h"
 
 namespace {
 
@@ -361,6 +362,20 @@ void SigEditKind::StringsJoined(int32_t net) {
 void SigEditKind::ViaRegistered(int32_t net, const SigVia& via) {
   if (Joined())
     TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSigVia, 0, net, 0, 0, 0, 0, sizeof via, &via);
+}
+
+void SigEditKind::PinViaNoChanged(int32_t net, const QNFigRec& before, int32_t newNo) {
+  if (!Joined()) return;
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeDefViaTable, 0, net, 0, 0, before.tableNo, 1,
+                  sizeof before, &before);
+  const int32_t point[2] = {before.p.pos.x, before.p.pos.y};
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeDefViaTable, 0, net, newNo, 0, 0, 1, sizeof point, point);
+}
+
+void SigEditKind::ViaViaNoChanged(int32_t net, const SigVia& before) {
+  if (Joined())
+    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeDefViaTable, 1, net, 0, 0, 1, 0, sizeof before,
+                    &before);
 }
 
 void SigEditKind::EndCarried(DDMContext* ctx, plat::Hwnd view, bool redraw, bool repaintWhole) {

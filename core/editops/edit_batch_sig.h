@@ -120,6 +120,12 @@ class QNT_API SigEditKind : public EditBatchKind {
   // members are told of it now, with its record, so that its later change
   // or deletion finds it.
   static void ViaRegistered(int32_t net, const SigVia& via);
+  // A pin's via number derived again (after a corner went back): the
+  // members are told the pin as it was ('before', under its old number)
+  // and then its point under the new number.
+  static void PinViaNoChanged(int32_t net, const QNFigRec& before, int32_t newNo);
+  // The same for a signal via: the via as it was.
+  static void ViaViaNoChanged(int32_t net, const SigVia& before);
   // A change the mutators made and reported by themselves, ended at once in
   // a batch of its own while the command's own batch stays open: the
   // members asked to redraw (redraw), the whole view repainted

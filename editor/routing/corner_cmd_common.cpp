@@ -1,10 +1,10 @@
 // What the signal corner commands share (see corner_cmd_common.h).
 #include "editor/routing/corner_cmd_common.h"
 
-#include "core/concurrent/member_client.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
+#include "core/editops/edit_batch_sig.h"
 #include "core/nets/element_lookup.h"
 #include "core/nets/near_pin_via.h"
 #include "core/nets/pin_lookup.h"
@@ -87,11 +87,7 @@ bool CornerRestorePinViaNo(DDMContext* ctx, int32_t net, int32_t element) {
   if (SymPin* sym = DDM_GetSymPinAdr_QnPin(ctx, page, index, pinPage)) sym->viaNo = pin->tableNo;
   QNFigRec before = *pin;
   before.tableNo = old;
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeDefViaTable, 0, net, 0, 0, old, 1, sizeof before,
-                  &before);
-  const int32_t point[2] = {pin->p.pos.x, pin->p.pos.y};
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeDefViaTable, 0, net, pin->tableNo, 0, 0, 1, sizeof point,
-                  point);
+  SigEditKind::PinViaNoChanged(net, before, pin->tableNo);
   return true;
 }
 
@@ -102,5 +98,5 @@ void CornerRestoreViaViaNo(DDMContext* ctx, int32_t net, int32_t element) {
   DDM_SetViaNewViaNo(ctx, net, via, 0, old, 0, 1, 1);
   SigVia before = *via;
   before.viaNo = old;
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeDefViaTable, 1, net, 0, 0, 1, 0, sizeof before, &before);
+  SigEditKind::ViaViaNoChanged(net, before);
 }

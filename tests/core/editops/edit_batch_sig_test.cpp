@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -386,6 +388,52 @@ TEST_F(EditBatchSig, AQuietHoldSentLockedAfterItsChangeIsReleasedAtTheEnd) {
   EXPECT_EQ(Seq(Reports()), (std::vector<std::string>{"5:s1", "3:-0/0"})) << "released, not left locked";
   EXPECT_EQ(SegMarks(First(), 0), 0);
   EXPECT_EQ(SegMarks(First(), 1), 0);
+}
+
+TEST_F(EditBatchSig, TheViaReportsOfAPlacementAndOfAViaNumberGivenBackCarryTheRecords) {
+  constexpr int32_t kNo = route_commit_test::kNet;
+  SigVia via{};
+  DDM_MakeFmtSigVia(ctx, 1, -1, 0, 4000, 5000, &via);
+  via.elementNo = 31;
+  SigEditKind::ViaRegistered(kNo, via);
+  SigEditKind::ViaViaNoChanged(kNo, via);
+  QNFigRec pin{};
+  pin.tableNo = 3;
+  pin.p.pos.x = 7000;
+  pin.p.pos.y = 8000;
+  SigEditKind::PinViaNoChanged(kNo, pin, 4);
+  const std::vector<TzmcReport> r = Reports();
+  ASSERT_EQ(r.size(), 4u);
+  struct Row {
+    int op;
+    uint32_t code;
+    int32_t sub, element;
+    std::array<int32_t, 3> values;
+    size_t bytes;
+  };
+  const Row rows[] = {
+      {kTzmcRegister, kPageCodeSigVia, 0, 0, {0, 0, 0}, sizeof(SigVia)},  // placed
+      {kTzmcRegister, 0x2060, 1, 0, {0, 1, 0}, sizeof(SigVia)},           // the via as it was
+      {kTzmcRegister, 0x2060, 0, 0, {0, 3, 1}, sizeof(QNFigRec)},         // the pin, its old number
+      {kTzmcUpdate, 0x2060, 0, 4, {0, 0, 1}, 2 * sizeof(int32_t)},        // its point, the new one
+  };
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(r[i].operation, rows[i].op);
+    EXPECT_EQ(r[i].dataCode, rows[i].code);
+    EXPECT_EQ(r[i].subMode, rows[i].sub);
+    EXPECT_EQ(r[i].levelOrMode, kNo);
+    EXPECT_EQ(r[i].elementNo, rows[i].element);
+    EXPECT_EQ((std::array<int32_t, 3>{r[i].values[0], r[i].values[1], r[i].values[2]}), rows[i].values);
+    EXPECT_EQ(r[i].payload.size(), rows[i].bytes);
+  }
+  SigVia sent{};
+  std::memcpy(&sent, r[0].payload.data(), sizeof sent);
+  EXPECT_EQ(sent.elementNo, 31);
+  int32_t point[2] = {};
+  std::memcpy(point, r[3].payload.data(), sizeof point);
+  EXPECT_EQ(point[0], 7000);
+  EXPECT_EQ(point[1], 8000);
 }
 
 }  // namespace
