@@ -126,6 +126,8 @@ void ApplyMarks(DDMContext* ctx, plat::Hwnd view, SelectObj* sel, const SigMarks
     case SigMarker::kCorner: DDM_NetSelCornerDataInuse(ctx, view, sel, inUse, highlight, m.redraw); break;
     case SigMarker::kSelect: DDM_SigSelDataInuse2(ctx, view, sel, inUse, highlight, m.redraw); break;
     case SigMarker::kCornerTapers: DDM_NetSelCornerTDDataInuse(ctx, view, sel, inUse, highlight, 1, m.redraw); break;
+    case SigMarker::kLineTapers: DDM_NetSelLinTDDataInuse(ctx, view, sel, 0, inUse, highlight, m.redraw); break;
+    case SigMarker::kTapersOfLine: DDM_NetSelLinTDDataInuse(ctx, view, sel, 1, inUse, highlight, m.redraw); break;
   }
 }
 
@@ -303,6 +305,14 @@ bool SigEditKind::SendLocked(DDMContext* ctx, int hold) {
   h.quiet = h.follows = false;
   h.send = SigSend::kNotices;
   return true;
+}
+
+void SigEditKind::SendAtEnd(int hold) {
+  if (hold < 0 || static_cast<size_t>(hold) >= holds_.size()) return;
+  HoldRec& h = holds_[static_cast<size_t>(hold)];
+  h.quiet = false;
+  h.follows = true;
+  h.send = SigSend::kRecords;
 }
 
 void SigEditKind::Changed(int hold) {

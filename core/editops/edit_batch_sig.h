@@ -23,6 +23,8 @@ enum class SigMarker {
   kCorner,  // strings by the two segments at the entry's corner, vias
   kSelect,  // as kNet, with the tapers at a segment's ends
   kCornerTapers,  // as kCorner, with the segments' tapers and the net mark
+  kLineTapers,    // as kNet, with the segment's tapers and the net mark; sends each string
+  kTapersOfLine,  // the tapers at a string entry's segment only
 };
 
 struct SigMarks {
@@ -94,6 +96,10 @@ class QNT_API SigEditKind : public EditBatchKind {
   // by its lock notice, then the closing update; the end releases them
   // (also a quiet hold's). False when there is no such hold.
   bool SendLocked(DDMContext* ctx, int hold);
+  // A quiet hold's elements were changed and given back: the end sends
+  // their records and closes with the redraw request, with no release (they
+  // were never locked).
+  void SendAtEnd(int hold);
   // The hold's marks cleared now (repainted by the marker); the end of the
   // edit clears them no more. False when there is no such hold or it was
   // cleared already.

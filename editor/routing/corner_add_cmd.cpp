@@ -13,10 +13,16 @@
 //     proposal (the string with the new corner) and the taper preview.
 // (4) A taper preview that cannot be made takes the two new segments back
 //     without a message: the placement is refused as a whole.
+// (5) The pick is held in the run's edit batch (signal kind), quietly: its
+//     marker sends the string as it marks and unmarks it. Committing the
+//     corner ends the batch (the string stored anew, the view repainted); a
+//     corner taken back is sent with its record, not released, as it was
+//     never locked.
 #include <cstring>
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/edit_batch_sig.h"
 #include "core/editops/corner_edit_common.h"
 #include "core/editops/route_taper_preview.h"
 #include "core/editops/sig_corner_add.h"
@@ -28,7 +34,6 @@
 #include "core/nets/sig_status.h"
 #include "core/nets/sig_strings.h"
 #include "core/select/net_line_catch.h"
-#include "core/select/net_sel_inuse.h"
 #include "core/select/net_sel_netno.h"
 #include "core/select/sel_getters.h"
 #include "core/select/select_obj.h"
@@ -38,7 +43,6 @@
 #include "editor/routing/route_panels.h"
 #include "editor/routing/routing_commands.h"
 #include "editor/routing/sig_edit_panels.h"
-#include "editor/common/sig_sel_report.h"
 #include "editor/routing/sig_strips.h"
 #include "editor/routing/sig_view_helpers.h"
 #include "editor/shell/din_internal.h"
@@ -65,7 +69,11 @@ struct CornerAddState {
   int16_t level = 0;
   int32_t lineNo = 0;
   bool rtCheck = false;
+  EditBatch batch;  // the pick, until committed or given up
 };
+
+// The picked segment and its tapers marked in use and highlighted.
+constexpr SigMarks kSegmentPicked{SigMarker::kLineTapers, 1, 1, 1};
 // What a run keeps between its steps: its run's (FUNC_RunState).
 CornerAddState& StateOf(const FigCmd& c) { return FUNC_RunState<CornerAddState>(c.row); }
 
@@ -124,14 +132,17 @@ struct CornerAdd {
     EndPlaced(s.buf, false);
     EndPlaced(s.shown, false);
     EndTapers(false);
-    DDM_NetSelLinTDDataInuse(c.ctx, c.view, s.sel, 1, 0, 0, 1);
+    // The string is stored anew with its marks gone; its tapers keep theirs.
+    SigEditKind::ClearMarks(c.ctx, c.view, s.sel, SigMarks{SigMarker::kTapersOfLine, 0, 0, 1});
+    s.batch.Kind<SigEditKind>().Gone(0);
     EndWork(false);
     DDM_SigString_Hidden(c.ctx, c.view, s.sel, 0, 0);
     RouteNetNotice(s.net, false);
     ReleaseSel();
     s.pending = false;
     // The in-use and work drawings of the old string would otherwise stay.
-    FigRepaintView();
+    s.batch.RepaintWhole();
+    s.batch.Commit(c.ctx);
   }
 
   // The held pick given up without a change (step 1, or an undone corner,
@@ -141,11 +152,12 @@ struct CornerAdd {
     DDM_SigLineFilletRepair(c.ctx, c.view, s.sel, 1);
     EndPlaced(s.buf, true);
     EndTapers(true);
-    DDM_NetSelLinTDDataInuse(c.ctx, c.view, s.sel, 0, 0, 0, 1);
+    s.batch.Kind<SigEditKind>().Unmark(c.ctx, 0);
     EndWork(true);
     EndPlaced(s.shown, true);
     DDM_SigString_Hidden(c.ctx, c.view, s.sel, 0, 1);
-    if (report) SigSelUpdateTzm(c.ctx, s.sel, 5);
+    if (report) s.batch.Kind<SigEditKind>().SendAtEnd(0);
+    s.batch.Commit(c.ctx);
     SigSelDefViaCheck(c.ctx, c.view, s.sel, s.net);
     ReleaseSel();
     s.baseLen = SigReportNetLength(s.net, SigRouteShowNetLength(c.ctx, kPanel, s.net));
@@ -190,7 +202,8 @@ struct CornerAdd {
     int32_t phys = 0;
     DDM_NetSelDataNetno(c.ctx, s.sel, 0, 0, &s.net, &phys, name, name2);
     DDM_SigLineFilletCheck(c.ctx, c.view, s.sel, 1);
-    DDM_NetSelLinTDDataInuse(c.ctx, c.view, s.sel, 0, 1, 1, 1);
+    s.batch = EditBatch(c.view);
+    s.batch.Kind<SigEditKind>().HoldQuiet(c.ctx, c.view, s.sel, kSegmentPicked);
     DDM_SigString_Hidden(c.ctx, c.view, s.sel, 1, 1);
     if (SigDispTmp* w = DDM_SigLine_DispTmpChange(c.ctx, s.work, s.sel)) s.work = w;
     DDM_SigLine_WorkDataHiddenFlgSet(c.ctx, s.work, s.sel, 1);

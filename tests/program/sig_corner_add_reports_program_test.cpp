@@ -35,11 +35,12 @@ TEST_F(ProgramSigCornerAddReports, PickPlaceTakeBackCommitAndGiveUp) {
   EXPECT_EQ(Seq(), (std::vector<std::string>{}));
 
   // Back, "yes": taken back, unmarked (the marker sends the string), sent
-  // with its record and released, the members asked to redraw.
+  // with its record, the members asked to redraw; not released, as it was
+  // never locked (it was released before).
   ClickAndWait(P(20, 5), DIN_REQ_CLICK, true);
   port().Reset();
   ClickAndWait(P(20, 5), DIN_REQ_POINT);
-  EXPECT_EQ(Seq(), (std::vector<std::string>{"3:0/5", "3:1/0", "3:1/1", "5:1", "3:0/0"}));
+  EXPECT_EQ(Seq(), (std::vector<std::string>{"3:0/5", "3:1/0", "3:1/1", "3:0/0"}));
   EXPECT_FALSE(AnyMarked(kNetNo));
   ExpectViewShowsDesign(ed(), P(20, 5));
 

@@ -436,4 +436,21 @@ TEST_F(EditBatchSig, TheViaReportsOfAPlacementAndOfAViaNumberGivenBackCarryTheRe
   EXPECT_EQ(point[1], 8000);
 }
 
+TEST_F(EditBatchSig, AQuietHoldGivenBackIsSentWithoutARelease) {
+  SigStringData* s = Str({{0, 0}, {3000, 0}, {3000, 3000}});
+  EditBatch batch(view);
+  SigEditKind& sig = batch.Kind<SigEditKind>();
+  const int h = sig.HoldQuiet(ctx, view, Seg(s, 0), SigMarks{SigMarker::kLineTapers, 1, 1, 1});
+  EXPECT_EQ(SegMarks(First(), 0), kMark1 | kMark2);
+  EXPECT_EQ(SegMarks(First(), 1), 0);
+  // The marker sends the string itself.
+  EXPECT_EQ(Seq(Reports()), (std::vector<std::string>{"3:s1/0"}));
+  sig.Unmark(ctx, h);
+  EXPECT_EQ(Seq(Reports()), (std::vector<std::string>{"3:s1/0"}));
+  sig.SendAtEnd(h);
+  ASSERT_TRUE(batch.Commit(ctx));
+  EXPECT_EQ(Seq(Reports()), (std::vector<std::string>{"3:s1/1", "3:-0/0"})) << "its record, no release";
+  EXPECT_EQ(SegMarks(First(), 0), 0);
+}
+
 }  // namespace
