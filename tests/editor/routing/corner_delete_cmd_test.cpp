@@ -200,4 +200,48 @@ TEST_F(ChainDelete, ACommitWhoseTaperFailsKeepsTheOldChain) {
   EXPECT_EQ(TapersAt(kept, 4).size(), 1u);
 }
 
+// What the chain's steps tell the other members and how they mark it: the
+// first pick and the chain highlighted, in use while it is deleted; every
+// way out leaves nothing marked.
+TEST_F(ChainDelete, TheChainsMarksAndReportsStepByStep) {
+  const auto marks = [&] {
+    std::vector<uint16_t> out;
+    for (const SigStringData* x : Live())
+      if (x->level == 1)
+        for (int32_t j = 0; j + 1 < x->used; ++j) out.push_back(SigStringPoint(x, j)->marks & 0x6);
+    return out;
+  };
+  const auto seq = [&] {
+    std::vector<std::string> out;
+    for (const TzmcReport& r : Reports())
+      out.push_back(std::to_string(r.operation) + ":" + std::to_string(r.elementNo) +
+                    (r.operation == kTzmcUpdate ? "/" + std::to_string(r.levelOrMode) : ""));
+    return out;
+  };
+  Start(kPromptFrom);
+  Reports();
+  Pick({10000, 0}, DIN_REQ_POINT, kPromptTo);
+  EXPECT_EQ(seq(), std::vector<std::string>{});
+  EXPECT_EQ(marks(), (std::vector<uint16_t>{0x4, 0, 0, 0}));
+  Pick({40000, 30000}, DIN_REQ_CLICK, kPromptSure);
+  EXPECT_EQ(seq(), std::vector<std::string>{});
+  EXPECT_EQ(marks(), (std::vector<uint16_t>{0x4, 0x4, 0x4, 0x4}));
+  ui->Click(false);  // "no"
+  Wait(DIN_REQ_POINT, kPromptFrom);
+  EXPECT_EQ(seq(), std::vector<std::string>{});
+  EXPECT_EQ(marks(), (std::vector<uint16_t>{0, 0, 0, 0}));
+  Pick({10000, 0}, DIN_REQ_POINT, kPromptTo);
+  Pick({40000, 30000}, DIN_REQ_CLICK, kPromptSure);
+  Reports();
+  Yes(DIN_REQ_POINT, kPromptFrom);
+  EXPECT_EQ(seq(), std::vector<std::string>{});
+  EXPECT_EQ(marks(), (std::vector<uint16_t>{0x2, 0x2, 0x2, 0x2}));
+  ui->Space();
+  Ended();
+  // The new string, the old chain deleted with its tapers (their own
+  // reports).
+  EXPECT_EQ(seq(), (std::vector<std::string>{"1:2001", "1:2001", "1:0", "3:0/5", "2:71", "2:72", "3:1/0"}));
+  EXPECT_EQ(marks(), (std::vector<uint16_t>{0}));
+}
+
 }  // namespace
