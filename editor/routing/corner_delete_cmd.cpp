@@ -18,11 +18,16 @@
 //     would cut the connection.
 // (4) Whatever is held when a question or pick is left another way (back,
 //     finish, terminate, a panel change) is given back as by "N".
+// (5) What a sub-mode holds is in its run's edit batch (signal kind),
+//     quietly (nothing is locked): the single corner from its pick to its
+//     commit or give-back; the chain's first pick and the chain until they
+//     are let go. A commit ends the batch with what it deleted gone and the
+//     whole view repainted.
 #include <cstring>
 
 #include "core/base/geometry/geometry_types.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/edit_batch_sig.h"
 #include "core/editops/cdel_chain.h"
 #include "core/editops/route_hold.h"
 #include "core/editops/route_taper_preview.h"
@@ -44,11 +49,9 @@
 #include "core/select/chain_catch.h"
 #include "core/select/corner_catch.h"
 #include "core/select/net_line_catch.h"
-#include "core/select/net_sel_inuse.h"
 #include "core/select/net_sel_netno.h"
 #include "core/select/sel_getters.h"
 #include "core/select/select_obj.h"
-#include "core/select/sig_sel_inuse.h"
 #include "editor/routing/corner_cmd_common.h"
 #include "editor/routing/corner_delete_cmd.h"
 #include "editor/routing/route_cmd_support.h"
@@ -56,7 +59,6 @@
 #include "editor/routing/routing_commands.h"
 #include "editor/routing/sig_edit_panels.h"
 #include "editor/common/sig_rubbers.h"
-#include "editor/common/sig_sel_report.h"
 #include "editor/routing/sig_strips.h"
 #include "editor/routing/sig_view_helpers.h"
 #include "editor/routing/sub_mode_cmd.h"
@@ -105,7 +107,12 @@ struct SingleState {
   bool pending = false;
   int32_t net = 0, baseLen = 0;
   bool rtCheck = false;
+  EditBatch batch;  // the corner, from its pick to its commit or give-back
 };
+
+// Both segments at the corner (with their tapers) marked in use and
+// highlighted.
+constexpr SigMarks kCornerPicked{SigMarker::kCornerTapers, 1, 1, 1};
 
 struct Single {
   FigCmd& c;
@@ -131,19 +138,20 @@ struct Single {
   void Commit() {
     if (s.pending && s.sel) {
       DDM_CDel_UpdateData(c.ctx, 0, s.sel, s.a, s.b);
-      DDM_NetSelCornerTDDataInuse(c.ctx, c.view, s.sel, 0, 0, 1, 0);
+      s.batch.Kind<SigEditKind>().UnmarkUnpainted(c.ctx, 0);
       EndDisplays(false);
       RouteNetNotice(s.net, false);
       DDM_SigString_Hidden(c.ctx, c.view, s.sel, 0, 1);
       Free();
-      FigRepaintView();
+      s.batch.RepaintWhole();
+      s.batch.Commit(c.ctx);
     }
     s.pending = false;
   }
   // The held corner given back unchanged ("N" to the question).
   void GiveBack() {
     if (!s.sel) return;
-    DDM_NetSelCornerTDDataInuse(c.ctx, c.view, s.sel, 0, 0, 1, 1);
+    s.batch.Commit(c.ctx);
     DDM_SigString_Hidden(c.ctx, c.view, s.sel, 1, 1);
     DDM_SigString_Hidden(c.ctx, c.view, s.sel, 0, 1);
     EndDisplays(true);
@@ -183,7 +191,8 @@ struct Single {
       return 0;
     }
     SigCornerDeleteEnableModes(0);
-    DDM_NetSelCornerTDDataInuse(c.ctx, c.view, s.sel, 1, 1, 1, 1);
+    s.batch = EditBatch(c.view);
+    s.batch.Kind<SigEditKind>().HoldQuiet(c.ctx, c.view, s.sel, kCornerPicked);
     s.work = DDM_Sig_DispTmpStart(c.ctx);
     DDM_SigLine_SelDupStringChk(c.ctx, s.sel);
     DDM_SigString_Hidden(c.ctx, c.view, s.sel, 1, 1);
@@ -209,7 +218,7 @@ struct Single {
 
   // "Y": the preview without the corner, pending.
   void Preview() {
-    DDM_NetSelCornerTDDataInuse(c.ctx, c.view, s.sel, 1, 1, 1, 1);
+    SigEditKind::Mark(c.ctx, c.view, s.sel, kCornerPicked);
     if (s.work) DDM_SigLine_DispTmp(c.ctx, c.view, s.work, 1);
     if (s.rtCheck) SigClearRtDrcError();
     int32_t change = 0;
@@ -236,7 +245,7 @@ struct Single {
   void Undo() {
     EndDisplays(true);
     DDM_SigString_Hidden(c.ctx, c.view, s.sel, 0, 1);
-    DDM_NetSelCornerTDDataInuse(c.ctx, c.view, s.sel, 0, 0, 1, 1);
+    s.batch.Commit(c.ctx);
     RouteNetNotice(s.net, false);
     Free();
     s.pending = false;
@@ -320,7 +329,13 @@ struct ChainState {
   int taperBits = 0;
   bool pending = false;
   int32_t baseLen = 0;
+  EditBatch batch;  // the first pick (hold 0) and the chain (hold 1)
 };
+
+// The first pick and the chain highlighted; the chain in use while it is
+// deleted.
+constexpr SigMarks kChainShown{SigMarker::kSelect, 0, 1, 1};
+constexpr SigMarks kChainDeleting{SigMarker::kSelect, 1, 0, 1};
 
 struct Chain {
   FigCmd& c;
@@ -338,11 +353,10 @@ struct Chain {
     if (l) DDM_SelectObjFree(c.ctx, l);
     l = nullptr;
   }
-  // Marks off and every list freed.
+  SigEditKind& Sig() { return s.batch.Kind<SigEditKind>(); }
+  // Marks off (the batch ended) and every list freed.
   void FreeAll() {
-    SelectObj* marked = s.chain ? s.chain : s.first;
-    if (marked) DDM_SigSelDataInuse2(c.ctx, c.view, marked, 0, 0, 1);
-    if (s.chain && s.first) DDM_SigSelDataInuse2(c.ctx, c.view, s.first, 0, 0, 1);
+    s.batch.Commit(c.ctx);
     FreeList(s.chain);
     FreeList(s.second);
     FreeList(s.first);
@@ -371,21 +385,22 @@ struct Chain {
     DropPreview();
     const int made = DDM_CDelChain_GetSpntEpntMakeString(c.view, c.ctx, s.chain);
     if (made < 0) {
+      s.batch.RepaintWhole();
       FreeAll();
       c.Beep(plat::MB_ICONERROR);
       SigShowMessageStrip(0, RouteText("テーパーデータが更新できません。").c_str());
-      FigRepaintView();
       return;
     }
-    SelectObj* chain = s.chain;
-    s.chain = nullptr;
-    FreeAll();
-    DDM_SigDataDelete(c.ctx, chain);
-    FreeList(chain);
+    // The first pick unmarked before the chain it lies on is deleted with
+    // its marks.
+    Sig().Unmark(c.ctx, 0);
+    Sig().Gone(1);
+    DDM_SigDataDelete(c.ctx, s.chain);
     ShowLength();
     DDM_ViaPinExistReMakeDefVia(c.ctx, c.view, s.net, s.start.x, s.start.y);
     DDM_ViaPinExistReMakeDefVia(c.ctx, c.view, s.net, s.end.x, s.end.y);
-    FigRepaintView();
+    s.batch.RepaintWhole();
+    FreeAll();
   }
   void Blank() {
     SigPanel_SetNetName(kPanel, "");
@@ -444,7 +459,8 @@ struct Chain {
     s.first = Catch(s.at, net, level, &net2, &level2);
     if (!s.first) return 0;
     SigCornerDeleteEnableModes(0);
-    DDM_SigSelDataInuse2(c.ctx, c.view, s.first, 0, 1, 1);
+    s.batch = EditBatch(c.view);
+    Sig().HoldQuiet(c.ctx, c.view, s.first, kChainShown);
     int32_t routeLine = 0;
     const char* netName = DDM_GetNetName_lgnet(c.ctx, s.net, &routeLine);
     SigPanel_SetNetName(kPanel, netName ? netName : "");
@@ -479,7 +495,7 @@ struct Chain {
       c.Beep(plat::MB_ICONINFORMATION);
       return 0;
     }
-    DDM_SigSelDataInuse2(c.ctx, c.view, s.chain, 0, 1, 1);
+    Sig().HoldQuiet(c.ctx, c.view, s.chain, kChainShown);
     if (set.autoScale) {
       LtrbRect box{};
       if (DDM_Sig_GetChaineMinMax(c.ctx, s.chain, 1, &box))
@@ -505,7 +521,7 @@ struct Chain {
     }
     SigCornerDeleteEnableModes(0);
     SHELL_Port().SetStatusText(RouteText("C削除処理中です").c_str());
-    DDM_SigSelDataInuse2(c.ctx, c.view, s.chain, 1, 0, 1);
+    SigEditKind::Mark(c.ctx, c.view, s.chain, kChainDeleting);
     FmtXY prev = s.start, from = s.start, to = s.end;
     int err = 0;
     int32_t len = 0;
@@ -616,8 +632,9 @@ struct Chain {
         return 0;
       case DIN_ANS_TERMINATE:
         if (step == kTo) {
-          if (s.first) SigSelNotifyTzm(c.ctx, s.first, 5);
-          TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+          // The members redraw what the first pick showed (it was never
+          // locked: no release).
+          SigEditKind::EndCarried(c.ctx, c.view, true, false);
           DropFirst();
         }
         if (step == kConfirm || step == kUndo) Answered(step, false);

@@ -194,7 +194,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/planes/silk_cut_geometry.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/plot/gb_in_param.cpp", "no edit: repaints the view the input dialog covered"},
       {"editor/routing/continuous_cmd.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/corner_delete_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/direct_connect_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/direct_edit_cmds.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/makeup_cmd.cpp", "not yet moved: signal routing and editing"},
