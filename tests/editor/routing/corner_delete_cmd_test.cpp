@@ -244,4 +244,22 @@ TEST_F(ChainDelete, TheChainsMarksAndReportsStepByStep) {
   EXPECT_EQ(marks(), (std::vector<uint16_t>{0}));
 }
 
+// Ended from outside while the second pick is awaited: the first pick is
+// unmarked and the members asked to redraw; it is not released, as it was
+// never locked.
+TEST_F(ChainDelete, ATerminatedSecondPickRedrawsWithoutARelease) {
+  Start(kPromptFrom);
+  Pick({10000, 0}, DIN_REQ_POINT, kPromptTo);
+  Reports();
+  ui->Answer(DIN_ANS_TERMINATE, 0, nullptr);
+  Ended();
+  std::vector<std::string> seq;
+  for (const TzmcReport& r : Reports())
+    seq.push_back(std::to_string(r.operation) + ":" + std::to_string(r.elementNo) +
+                  (r.operation == kTzmcUpdate ? "/" + std::to_string(r.levelOrMode) : ""));
+  EXPECT_EQ(seq, (std::vector<std::string>{"3:0/0"}));
+  for (const SigStringData* x : Live())
+    for (int32_t j = 0; j + 1 < x->used; ++j) EXPECT_EQ(SigStringPoint(x, j)->marks & 0x6, 0);
+}
+
 }  // namespace
