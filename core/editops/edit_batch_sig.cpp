@@ -28,6 +28,11 @@
 //     reports, the tapers' marker. Their end clears marks and sends nothing
 //     more, but for the one report no other call makes: that the flagged
 //     tapers went.
+// (7) The reports no mutator makes (strings joined, a via stored anew, a
+//     via number given back) are the kind's own static calls, so that no
+//     command sends them by hand. None of the routing commands takes an
+//     edit back after its commit: a pending edit keeps its batch open until
+//     the next pick, so the kind keeps no images past its commit.
 #include "core/editops/edit_batch_sig.h"
 
 #include <algorithm>
