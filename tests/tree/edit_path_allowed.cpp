@@ -144,8 +144,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/nets/physical_net_cmd.cpp",
        "a display highlight, no edit: the net's records are flagged for drawing, nothing is reported or taken back; "
        "the whole view is repainted with them"},
-      {"editor/nets/pin_inner_connect.cpp",
-       "pins connected to inner levels, reported pin by pin: waits for the part kind of the batch"},
       {"editor/nets/text_check_cmd.cpp", "no edit: the view repainted as the check's band and panel go"},
       {"editor/nets/text_check_model.cpp", "not yet moved: the markers' delete and insert; the jump re-centres the view (no edit)"},
       {"editor/nets/text_check_panel.cpp", "not yet moved: the view repainted after the markers' edit"},
