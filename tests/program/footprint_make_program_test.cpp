@@ -85,10 +85,12 @@ TEST(ProgramFootprintMake, QfpFromTheMenuPlacesFortyPinsAtThePoint) {
   editor.Click(editor.Pixel(px, py), true, true);  // finish
   ASSERT_TRUE(editor.WaitIdle());
   editor.Settle();
-  // Each placed record registered as it was stored, then the placing shape
-  // deleted; the whole view drawn again once; no figure record is left in
+  // Each placed record registered as it was stored, the placing shape
+  // deleted, then the members asked to redraw (they show what was added only
+  // on it); the whole view drawn again once; no figure record is left in
   // use.
-  EXPECT_EQ(ReportRuns(TZMC_TestTakeReports()), (std::vector<std::string>{"1@147472*40", "1@81920*40", "2@12304"}));
+  EXPECT_EQ(ReportRuns(TZMC_TestTakeReports()),
+            (std::vector<std::string>{"1@147472*40", "1@81920*40", "2@12304", "3@0"}));
   EXPECT_EQ(port.wholes.load(), 1);
   EXPECT_EQ(port.parts.load(), 0);
   EXPECT_EQ(MarkedFigures(), 0);

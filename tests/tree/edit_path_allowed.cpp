@@ -97,8 +97,8 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "no edit: tells the other members a save is under way (a state, not a record) and repaints the view the "
        "question box covered"},
       {"editor/files/footprint_make.cpp",
-       "the generated footprint is expanded as parts and pins: waits for the part kind of the batch; the repaint "
-       "after the input is released is no edit"},
+       "no edit: ViewReleaseAndUpdate, which the drill data output calls after its dialog, lets the view's pointer "
+       "go and draws the whole view again"},
       {"editor/files/net_name_select.cpp",
        "a display highlight, no edit: the chosen net's records are flagged for drawing, nothing is reported or taken "
        "back; it repaints where the net lies"},
