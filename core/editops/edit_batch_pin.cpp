@@ -8,6 +8,7 @@
 //     always told theirs.
 // (3) Only the pins a run changed are told; a run over every pin follows
 //     all of them and the commit finds the changed ones by their images.
+//     A pin only let go closes with no redraw request: nothing changed.
 #include "core/editops/edit_batch_pin.h"
 
 #include <algorithm>
@@ -57,14 +58,14 @@ bool PinEditKind::Join(DDMContext* ctx, DataPH* page, QNFigRec* pin, bool held) 
   return true;
 }
 
-bool PinEditKind::Touch(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* pin) {
+bool PinEditKind::Touch(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* pin, bool askRedraw) {
   if (!Join(ctx, page, pin, true)) return false;
-  pin->status |= kMarks;
+  pin->status |= kFigHeld;
   EditBatchArea shown;
   shown.Join(Box(ctx, *pin));
   shown.Invalidate(view, false);
   Report(kTzmcLock, *pin, false);
-  RedrawRequest();
+  if (askRedraw) RedrawRequest();
   return true;
 }
 
@@ -87,7 +88,7 @@ bool PinEditKind::End(DDMContext* ctx, const Entry& e, QNFigRec* pin, EditBatchA
     area.Join(Box(ctx, e.before));
     area.Join(Box(ctx, *pin));
   }
-  return changed || e.held;
+  return changed;
 }
 
 bool PinEditKind::Commit(DDMContext* ctx, EditBatchArea& area) {

@@ -15,11 +15,12 @@
 
 class QNT_API PinEditKind : public EditBatchKind {
  public:
-  // The pin joins the edit, held: its image kept, marked in use and
-  // highlighted, repainted so on 'view' (null: none), reported locked, then
-  // the members' redraw request. False for a null pin, one its page does not
-  // hold, or a pin held already.
-  bool Touch(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* pin);
+  // The pin joins the edit, held: its image kept, highlighted (as the pin
+  // picks have always shown theirs), repainted so on 'view' (null: none),
+  // reported locked, then, when asked, the members' redraw request (a box of
+  // pins is told by its locks alone). False for a null pin, one its page does
+  // not hold, or a pin held already.
+  bool Touch(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* pin, bool askRedraw = true);
   // The pin joins the edit without a hold: its image kept, neither marked
   // nor reported. False as for Touch.
   bool Follow(DDMContext* ctx, DataPH* page, QNFigRec* pin);
@@ -33,7 +34,8 @@ class QNT_API PinEditKind : public EditBatchKind {
   // In touch order: a pin that changed (its marks aside) reported updated
   // with its record; a held one unmarked and reported unlocked. What a
   // changed or held pin covers before and after is joined to the area. True
-  // when a pin was reported: the members redraw on the closing update.
+  // when a pin was reported changed: the members redraw on the closing
+  // update.
   bool Commit(DDMContext* ctx, EditBatchArea& area) override;
   // In the reverse order: each pin given its image from before (unmarked),
   // reported updated with it when it had changed; a held one reported
@@ -49,7 +51,7 @@ class QNT_API PinEditKind : public EditBatchKind {
   };
   bool Join(DDMContext* ctx, DataPH* page, QNFigRec* pin, bool held);
   // The pin's end: reported (updated when it differs from the image, then
-  // unlocked when held), its area joined; true when it was reported.
+  // unlocked when held), its area joined; true when it was reported changed.
   bool End(DDMContext* ctx, const Entry& e, QNFigRec* pin, EditBatchArea& area) const;
   std::vector<Entry> entries_;
 };

@@ -103,23 +103,26 @@ TEST_F(ProgramPinUpdateReports, SinglePickYesBackAndNo) {
   Open(kSingleMenu);
   const int32_t x = pins[0]->p.pos.x, y = pins[0]->p.pos.y;
 
-  // The pick: held, highlighted, told with the members' redraw requests.
-  EXPECT_EQ(Click(x, y, DIN_REQ_CLICK), (V{"3:0", "4:pin", "3:0"}));
+  // The pick: held, highlighted, told locked with the members' redraw
+  // request.
+  EXPECT_EQ(Click(x, y, DIN_REQ_CLICK), (V{"4:pin", "3:0"}));
   EXPECT_EQ(Pins(), (V{"held old", "free old"}));
   ShowsDesign(__LINE__);
 
   // Yes: changed, told with its record, let go.
-  EXPECT_EQ(Click(x, y, DIN_REQ_POINT), (V{"3:0", "3:0", "3:pin+", "5:pin", "3:0"}));
+  EXPECT_EQ(Click(x, y, DIN_REQ_POINT), (V{"3:pin+", "5:pin", "3:0"}));
   EXPECT_EQ(Pins(), (V{"free new", "free old"}));
   ShowsDesign(__LINE__);
 
   EXPECT_EQ(Click(x, y, DIN_REQ_CLICK, true), V{});  // back: the take-back question
-  EXPECT_EQ(Click(x, y, DIN_REQ_POINT), (V{"3:0", "3:0", "3:pin+", "5:pin", "3:0"}));
+  // Taken back: told with its record again, and no second let-go of a pin
+  // nobody holds.
+  EXPECT_EQ(Click(x, y, DIN_REQ_POINT), (V{"3:pin+", "3:0"}));
   EXPECT_EQ(Pins(), (V{"free old", "free old"}));
   ShowsDesign(__LINE__);
 
   Click(x, y, DIN_REQ_CLICK);
-  EXPECT_EQ(Click(x, y, DIN_REQ_POINT, true), (V{"3:0", "5:pin"}));  // no
+  EXPECT_EQ(Click(x, y, DIN_REQ_POINT, true), (V{"5:pin"}));  // no: let go unchanged
   EXPECT_EQ(Pins(), (V{"free old", "free old"}));
   ShowsDesign(__LINE__);
   Finish();
@@ -129,17 +132,19 @@ TEST_F(ProgramPinUpdateReports, BoxPickYesBackAndNo) {
   Open(kBoxMenu);
   const int32_t x1 = 29 * M + M / 2, y1 = 29 * M, x2 = 31 * M, y2 = 31 * M;
 
+  // The box: each pin held and told locked.
   Click(x1, y1, DIN_REQ_BOX);
   EXPECT_EQ(Click(x2, y2, DIN_REQ_CLICK), (V{"4:pin", "4:pin"}));
   EXPECT_EQ(Pins(), (V{"held old", "held old"}));
   ShowsDesign(__LINE__);
 
-  EXPECT_EQ(Click(x2, y2, DIN_REQ_BOX), (V{"5:pin", "5:pin", "3:pin+", "5:pin", "3:pin+", "5:pin", "3:0", "5:pin", "5:pin"}));
+  // Yes: each pin told with its record and let go once (not three times).
+  EXPECT_EQ(Click(x2, y2, DIN_REQ_BOX), (V{"3:pin+", "5:pin", "3:pin+", "5:pin", "3:0"}));
   EXPECT_EQ(Pins(), (V{"free new", "free new"}));
   ShowsDesign(__LINE__);
 
   EXPECT_EQ(Click(x2, y2, DIN_REQ_CLICK, true), V{});
-  EXPECT_EQ(Click(x2, y2, DIN_REQ_BOX), (V{"5:pin", "5:pin", "3:pin+", "5:pin", "3:pin+", "5:pin", "3:0", "5:pin", "5:pin"}));
+  EXPECT_EQ(Click(x2, y2, DIN_REQ_BOX), (V{"3:pin+", "3:pin+", "3:0"}));
   EXPECT_EQ(Pins(), (V{"free old", "free old"}));
   ShowsDesign(__LINE__);
 

@@ -42,9 +42,8 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/edit/info_change_sig.cpp",
        "the change of a signal element marks and reports signal data: waits for the signal kind of the batch"},
       {"editor/edit/update_cmd.cpp",
-       "line, text, via and pin numbers: the pins and the elements of a pin wait for the part kind of the batch"},
-      {"editor/edit/update_pins.cpp",
-       "pin numbers and names reported pin by pin: waits for the part kind of the batch"},
+       "not yet moved: the line, via and text number updates and the pin names hold their records by the by-flag "
+       "marks and repaint the view after a change (the pins edit through the batch, edit/update_pins.cpp)"},
       {"editor/exchange/dxf_in_geometry.cpp",
        "the aperture and line table rows a drawing adds are reported as they are written: the batch takes no table "
        "rows"},

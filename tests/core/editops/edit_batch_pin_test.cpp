@@ -53,18 +53,26 @@ TEST_F(PinEditKindTest, AHeldPinIsMarkedToldAndLetGoOnceAndOnlyAChangedPinIsTold
   ASSERT_TRUE(kind.Touch(ctx, view, Page(), &Pin(0)));
   EXPECT_FALSE(kind.Touch(ctx, view, Page(), &Pin(0))) << "held already";
   ASSERT_TRUE(kind.Touch(ctx, view, Page(), &Pin(1)));
-  EXPECT_EQ(Pin(0).status & kMarks, kMarks);
+  EXPECT_EQ(Pin(0).status & kMarks, kFigHeld);
   EXPECT_EQ(Told(), (std::vector<std::string>{T(kTzmcLock, 81), Redraw(), T(kTzmcLock, 82), Redraw()}));
   ExpectLastRepaintOver({30000, 10000});
+  ASSERT_TRUE(kind.Touch(ctx, view, Page(), &Pin(2), false));
+  EXPECT_EQ(Told(), (std::vector<std::string>{T(kTzmcLock, 83)})) << "a lock alone when no redraw is asked";
 
   Pin(1).tableNo = 7;
   ASSERT_TRUE(batch.Commit(ctx));
   EXPECT_EQ(Told(), (std::vector<std::string>{T(kTzmcUnlock, 81), T(kTzmcUpdate, 82, true), T(kTzmcUnlock, 82),
-                                              Redraw()}));
+                                              T(kTzmcUnlock, 83), Redraw()}));
   EXPECT_EQ(Pin(0).status & kMarks, 0u);
   EXPECT_EQ(Pin(1).status & kMarks, 0u);
   EXPECT_EQ(Pin(1).tableNo, 7);
   EXPECT_TRUE(batch.Empty());
+
+  // Let go unchanged: no redraw request.
+  ASSERT_TRUE(batch.Kind<PinEditKind>().Touch(ctx, view, Page(), &Pin(0), false));
+  Told();
+  ASSERT_TRUE(batch.Commit(ctx));
+  EXPECT_EQ(Told(), (std::vector<std::string>{T(kTzmcUnlock, 81)}));
 }
 
 TEST_F(PinEditKindTest, FollowedPinsAreToldOnlyWhenChangedAndARunThatChangedNoneTellsNothing) {
