@@ -63,9 +63,9 @@ TEST_F(ProgramPinChangeReports, PickAndDialogClosedUnchanged) {
     ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
     editor->Settle();
     ElemDlg_SetScript({});
-    // Held and told locked for the dialog, shown again, told with its record
-    // and let go.
-    EXPECT_EQ(PinTold(TZMC_TestTakeReports()), (std::vector<std::string>{"3:0", "4:pin", "3:0", "3:pin+", "5:pin"}));
+    // Held and told locked for the dialog, then let go; unchanged, it is not
+    // told updated.
+    EXPECT_EQ(PinTold(TZMC_TestTakeReports()), (std::vector<std::string>{"4:pin", "3:0", "5:pin"}));
     EXPECT_EQ(port.wholes.load(), 1) << "the view drawn again once";
     EXPECT_EQ(MarkedPins(), 0);
     ExpectViewShowsDesign(*editor, at);

@@ -37,8 +37,8 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "moving, copying and deleting by selection: the selection holds parts, signal data and planes, which wait for "
        "the part, signal and plane kinds of the batch"},
       {"editor/edit/info_change_cmd.cpp",
-       "the change dialogs of parts, pins and planes report the element after the dialog: wait for the part and plane "
-       "kinds of the batch"},
+       "no edit: the pin information and via layer dialogs show their pin or via highlighted while they are up and "
+       "draw the whole view again when they close (the pin change edits through the batch)"},
       {"editor/edit/info_change_sig.cpp",
        "the change of a signal element marks and reports signal data: waits for the signal kind of the batch"},
       {"editor/edit/update_cmd.cpp",
