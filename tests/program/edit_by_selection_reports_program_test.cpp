@@ -116,6 +116,31 @@ TEST_F(ProgramEditBySelectionReports, MoveAllTakenBack) {
                                      {"wholes=0"}}));
 }
 
+TEST_F(ProgramEditBySelectionReports, CopyAllTakenBack) {
+  constexpr const char* kBox = "複写の元になる図形を指定して下さい";
+  constexpr const char* kFrom = "複写元を指定してください";
+  const std::vector<Told> told = Steps(40222, {{kBox, 4 * M, 24 * M},
+                                               {kBox, 16 * M, 27 * M},
+                                               {kFrom, 5 * M, 25 * M},
+                                               {"複写先を指定してください", 5 * M, 22 * M},
+                                               {kFrom, 2 * M, 2 * M, Press::kRight},
+                                               {kTakeBack, 2 * M, 2 * M},
+                                               {kFrom, 2 * M, 2 * M, Press::kFinish}});
+  EXPECT_EQ(told, (std::vector<Told>{{"wholes=0"},
+                                     {"4@147472*2", "3@0", "wholes=0"},
+                                     {"wholes=0"},
+                                     // Copied: the copies registered, the
+                                     // sources let go.
+                                     {"1@147472*2", "5@147472*2", "wholes=0"},
+                                     {"3@0", "wholes=0"},
+                                     // Taken back: the copies deleted, the
+                                     // sources selected again.
+                                     {"3@147472*2", "2@147472*2", "3@147472*2", "4@147472*2", "3@0", "wholes=0"},
+                                     // Let go, and the whole view drawn again
+                                     // so that no source is left drawn marked.
+                                     {"5@147472*2", "3@0", "wholes=1"}}));
+}
+
 TEST_F(ProgramEditBySelectionReports, DeleteAllTakenBack) {
   constexpr const char* kBox = "削除する図形を指定して下さい";
   const std::vector<Told> told = Steps(40337, {{kBox, 4 * M, 24 * M},
@@ -129,8 +154,9 @@ TEST_F(ProgramEditBySelectionReports, DeleteAllTakenBack) {
                                      // Deleted: each told before and deleted.
                                      {"3@147472*2", "2@147472*2", "3@147472*2", "3@0", "wholes=0"},
                                      {"3@0", "wholes=0"},
-                                     // Taken back: each stored again and let go.
-                                     {"3@147472*4", "5@147472*2", "wholes=0"},
+                                     // Taken back: each stored again and let
+                                     // go, the members asked to redraw.
+                                     {"3@147472*4", "5@147472*2", "3@0", "wholes=0"},
                                      {"wholes=0"}}));
 }
 

@@ -33,9 +33,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/drc/drc_setting.cpp",
        "no command edit: the settings dialog's level rows change how whole levels show, and the whole view is "
        "drawn again; no record is touched"},
-      {"editor/edit/edit_cmd.cpp",
-       "moving, copying and deleting by selection: the selection holds parts, signal data and planes, which wait for "
-       "the part, signal and plane kinds of the batch"},
       {"editor/edit/info_change_cmd.cpp",
        "no edit: the pin information and via layer dialogs show their pin or via highlighted while they are up and "
        "draw the whole view again when they close (the pin change edits through the batch)"},
