@@ -102,28 +102,35 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "back; it repaints where the net lies"},
       {"editor/files/print_command.cpp", "no edit: repaints the view after the print dialog"},
       {"editor/info/defvia_change_model.cpp",
-       "the defined via of a pin or signal via registered with its record: waits for the part and signal kinds of the "
-       "batch"},
+       "a table row, which the batch does not take: the defined via a pin or signal via dialog makes is "
+       "registered with the members as a defined-via row; the via or pin record itself is told by the core's via "
+       "calls"},
       {"editor/info/elem_frame.cpp",
-       "the element dialogs' frame: reports what a dialog deletes or updates (parts' names and shapes, texts, figure "
-       "lines) and paints the element round its change: waits for the part kind of the batch"},
+       "not yet moved: the element dialogs' shared report helper (ElemFrame_Report), through which the text, "
+       "figure line, part height and data count dialogs tell a record they stored anew or a part's name they "
+       "changed"},
       {"editor/info/part_dlg_model.cpp",
-       "the part dialog's change reported with the part's page: waits for the part kind of the batch"},
+       "not yet moved: the part dialog tells each line's change with the part's page head and record and "
+       "repaints the part round it; the part kind of the batch tells holds only"},
       {"editor/info/pin_dlg_model.cpp",
-       "the pin dialog's change reported as a block list of pins: waits for the part kind of the batch"},
+       "not yet moved: the pin dialog's name change is told as one block list of the part's pin records (the "
+       "members' block-list update), which no kind of the batch sends"},
       {"editor/info/plane_dlg_model.cpp",
-       "the plane dialog deletes and registers the plane anew: waits for the plane kind of the batch"},
+       "not yet moved: the plane dialog's level change stores the plane on a new page, told deleted and "
+       "registered anew, outside the plane kind"},
       {"editor/info/text_dlg_model.cpp",
-       "the text dialog's change is reported when the change command lets the element go (edit/info_change_cmd.cpp), "
-       "which holds parts, pins and planes too: moves with it"},
+       "not yet moved: the text dialog's final update is told when its window closes (info/text_dialog.cpp), "
+       "inside the change command's own hold of the text (edit/info_change_cmd.cpp)"},
       {"editor/info/via_stack_model.cpp",
        "no edit: tells the other members the via stack window is up and where the cursor is (window notices, not "
        "records)"},
       {"editor/nets/assign_edit_cmd.cpp",
-       "the count-up marks the parts and renames them a step at a time, with its own step back: waits for the part "
-       "kind of the batch"},
+       "a display highlight, no edit: the count-up marks the parts whose assigns it counts for drawing (nothing "
+       "told or taken back) and draws the whole view again when the marks go on or off and after its count's "
+       "message; each rename and its step back are told by the core's rename"},
       {"editor/nets/assign_edit_dialog.cpp",
-       "assign names renamed on parts by the dialog: waits for the part kind of the batch"},
+       "not yet moved: the dialog's renames over the whole design (each told by the core's rename) end with a "
+       "repaint of the whole view of their own rather than a design run of the batch"},
       {"editor/nets/chain_length_cmd.cpp",
        "a display highlight, no edit: the measured chain is marked in use to show it (signal data marks, nothing "
        "reported or taken back) and the view is repainted when it is taken down"},
@@ -134,18 +141,24 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "a display highlight, no edit: the start and the checked net are marked to show them (nothing reported or "
        "taken back) and the view is repainted with them"},
       {"editor/nets/part_regist_cmd.cpp",
-       "the registered part's data taken off the board with parts and signal data: waits for the part and signal "
-       "kinds of the batch"},
+       "not yet moved: the registered part's data (parts, pins, signal data) are marked, told held and hidden by "
+       "the registration's own calls"},
       {"editor/nets/part_text_cmd.cpp",
-       "part texts placed from parts, closed by the redraw request: the part's pending text waits for the part kind "
-       "of the batch"},
+       "not yet moved: the picked part is held by the part marking's own reports and the steps close with the "
+       "members' redraw request of their own"},
       {"editor/nets/physical_net_cmd.cpp",
        "a display highlight, no edit: the net's records are flagged for drawing, nothing is reported or taken back; "
        "the whole view is repainted with them"},
       {"editor/nets/text_check_cmd.cpp", "no edit: the view repainted as the check's band and panel go"},
-      {"editor/nets/text_check_model.cpp", "not yet moved: the markers' delete and insert; the jump re-centres the view (no edit)"},
-      {"editor/nets/text_check_panel.cpp", "not yet moved: the view repainted after the markers' edit"},
-      {"editor/nets/text_place_cmd.cpp", "not yet moved: the text place and the reports the box text commands share"},
+      {"editor/nets/text_check_model.cpp",
+       "not yet moved: the check's markers (the figure lines of the marker level) are deleted and stored with "
+       "reports of their own; the jump re-centres the view (no edit)"},
+      {"editor/nets/text_check_panel.cpp",
+       "not yet moved: the whole view drawn again after the check's markers were deleted or stored "
+       "(nets/text_check_model.cpp)"},
+      {"editor/nets/text_place_cmd.cpp",
+       "the report helpers the box text commands share (nets/text_box_cmd.cpp) are defined here; the place's own "
+       "undo of a text still pending, never stored, sends the members' redraw request alone (no edit)"},
       {"editor/nets/text_split_cmd.cpp", "the finish after a split sends the members' redraw request without an edit"},
       {"editor/parts/part_box_move_cmd.cpp", "not yet moved: part placement and editing"},
       {"editor/parts/part_delete.cpp", "not yet moved: part placement and editing"},
