@@ -128,9 +128,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "a display highlight, no edit: the count-up marks the parts whose assigns it counts for drawing (nothing "
        "told or taken back) and draws the whole view again when the marks go on or off and after its count's "
        "message; each rename and its step back are told by the core's rename"},
-      {"editor/nets/assign_edit_dialog.cpp",
-       "not yet moved: the dialog's renames over the whole design (each told by the core's rename) end with a "
-       "repaint of the whole view of their own rather than a design run of the batch"},
       {"editor/nets/chain_length_cmd.cpp",
        "a display highlight, no edit: the measured chain is marked in use to show it (signal data marks, nothing "
        "reported or taken back) and the view is repainted when it is taken down"},
