@@ -7,14 +7,20 @@
 //     confirmation) and what it does. Each operation keeps its own state.
 // (2) The command counts the requests it pushed (its depth); "down to the
 //     first selection request" closes while the depth is above 1.
+// (3) The selection marks, moves, copies and deletes by flag over the whole
+//     design, and those calls tell the members of each record themselves
+//     (edit/sel_mark.cpp, edit/sel_apply.cpp); a step ends as a run over the
+//     design through the edit batch (DesignRunKind): the members' redraw
+//     request and, where records moved or came back, the whole view drawn
+//     again.
 #include "editor/edit/edit_cmd.h"
 
 #include <cstring>
 
 #include "core/base/heap/heap.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/design_run_kind.h"
 #include "core/tables/level_table.h"
 #include "editor/common/cmd_requests.h"
 #include "editor/edit/edit_commands.h"
@@ -33,7 +39,6 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_area.h"
-#include "platform/ui_thread.h"
 
 namespace {
 
@@ -60,12 +65,6 @@ struct EditState {
   // A run ended by the engine rather than by its own end gives its pick list back here.
   ~EditState() { PdlChainFree(picks); }
 };
-
-void RedrawNotice() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
-
-void RepaintView() {
-  plat::CallOnUiThread([] { VIEW_Invalidate(nullptr, 1, 1); });
-}
 
 struct Run {
   const FuncTblRec* row;
@@ -97,6 +96,18 @@ struct Run {
   }
 
   bool LocksRespected() { return op != kCopy || ENV_GetLockCopyON(ctx) != 0; }
+
+  // A step ends as a run over the design (note 3): the members' redraw
+  // request, and with 'repaint' the whole view drawn again.
+  void RedrawNotice(bool repaint = false) { StepEnd(true, repaint); }
+  // The whole view drawn again, the members not asked to redraw.
+  void RepaintView() { StepEnd(false, true); }
+  void StepEnd(bool redraw, bool repaint) {
+    EditBatch batch(repaint ? view : nullptr);
+    batch.Kind<DesignRunKind>().Ran(redraw);
+    if (repaint) batch.RepaintWhole();
+    batch.Commit(ctx);
+  }
 
   void PushFirst() {
     switch (rec.method) {
@@ -235,9 +246,8 @@ struct Run {
       return;
     }
     SelMoveMarked(ctx, view, dx, dy, rec, level);
-    RedrawNotice();
+    RedrawNotice(true);
     s.done = true;
-    RepaintView();
     CloseTop();
   }
 
@@ -287,7 +297,9 @@ struct Run {
       }
       EditPanelClose(ctx, view, rec);
       End();
-      RedrawNotice();
+      // The copies and the let-go sources were painted alone: the view is
+      // drawn again so it shows the design without the selection's marks.
+      RedrawNotice(true);
       return 0;
     }
     if (step == kStepPolygon && Top()->rubber && Top()->rubber->stepCount >= 3) {
@@ -373,6 +385,8 @@ struct Run {
         SelClear(ctx, view, s.counts);
         EditPanelEnable(rec, 1);
         CloseDownToFirst();
+        // Records stored again: the members redraw on the closing update.
+        RedrawNotice();
         return 0;
       }
       CloseDownToFirst();
@@ -393,8 +407,7 @@ struct Run {
       CloseDownToFirst();
       SelMarkSetAll(ctx, view, 2);
       Push(DIN_REQ_POINT, basePrompt, kStepPoints, 1);
-      RedrawNotice();
-      if (op == kMove) RepaintView();
+      RedrawNotice(op == kMove);
       return 0;
     }
     if (op == kCopy) {
@@ -408,8 +421,7 @@ struct Run {
     s.done = false;
     SelMarkBitsClear(ctx, view, 2);
     SelClear(ctx, view, s.counts);
-    RedrawNotice();
-    RepaintView();
+    RedrawNotice(true);
     return 0;
   }
 

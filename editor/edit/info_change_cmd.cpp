@@ -13,6 +13,7 @@
 #include "core/base/heap/heap.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/edit_batch_pin.h"
 #include "core/nets/pin_catch.h"
 #include "core/nets/pin_entry_via.h"
 #include "core/nets/sig_status.h"
@@ -202,11 +203,6 @@ struct InfoRun {
     return true;
   }
 
-  void PinReport(int op, const QNFigRec& pin, bool withRecord) {
-    TZMC_UpdateData(TZMC_GetClient(), op, kPageCodePinReport, 0, 0, pin.elementNo, 0, 0, 0,
-                    withRecord ? static_cast<int32_t>(sizeof pin) : 0, withRecord ? &pin : nullptr);
-  }
-
   bool Pin(int32_t x, int32_t y) {
     SelectObj* sel = s.cond ? DDM_QnPinDataCatch2(ctx, s.cond, x, y) : nullptr;
     if (!sel) return false;
@@ -215,15 +211,15 @@ struct InfoRun {
     DataPH* page = nullptr;
     auto* pin = reinterpret_cast<QNFigRec*>(DDM_GetPinAdr(ctx, g, 1, &page));
     if (pin) {
-      PdlUpdateNotify(ctx, view, page, pin, 0, 1);
-      PinReport(kTzmcLock, *pin, false);
+      // The pin is held by the edit while its dialog is up; the commit tells
+      // it changed when the dialog changed it, and lets it go. The dialog may
+      // change what is drawn round the pin (its names, a defined via's
+      // lands): the whole view is drawn again.
+      EditBatch batch(view);
+      batch.Kind<PinEditKind>().Touch(ctx, view, page, pin);
       OnUi([&] { DDM_GetDefViaUse(ctx) ? PinDefViaChangeDlg_Open(view, sel) : PinDlg_Open(view, sel); });
-      PdlUpdateNotify(ctx, view, page, pin, 0, 0);
-      // The unmarked pin is painted alone, over what the design draws on it:
-      // the view is drawn again so it shows the design as it is.
-      FigRepaintView();
-      PinReport(kTzmcUpdate, *pin, true);
-      PinReport(kTzmcUnlock, *pin, false);
+      batch.RepaintWhole();
+      batch.Commit(ctx);
     }
     DDM_SelectObjFree(ctx, sel);
     return true;

@@ -2,15 +2,14 @@
 
 #include "core/concurrent/member_client.h"
 #include "core/display/display_context.h"
+#include "core/editops/edit_batch_sig.h"
 #include "core/nets/sig_line_edit.h"
 #include "core/select/net_line_catch.h"
 #include "core/select/net_sel_netno.h"
 #include "core/select/sig_sel_inuse.h"
 #include "core/select/via_catch.h"
 #include "core/tables/defvia_table.h"
-#include "editor/figure/fig_command.h"
 #include "editor/common/element_dialogs.h"
-#include "editor/common/sig_sel_report.h"
 #include "editor/shell/shell_port.h"
 #include "platform/ui_thread.h"
 
@@ -34,11 +33,13 @@ FmtXY Tolerance(plat::Hwnd view) {
   return t;
 }
 
-// The caught via held in use, copied into a work record and locked at the
-// other members.
-bool HoldVia(DDMContext* ctx, plat::Hwnd view, SelectObj* sel, EdtChnWorkRec* work) {
-  DDM_SigSelDataInuse(ctx, view, sel, 1, 0);
-  SigSelNotifyTzm(ctx, sel, kTzmcLock);
+// A caught via is held in use while its dialog is up (marked as the signal
+// selection marks a via) and sent with its release when it goes.
+constexpr SigMarks kViaHeld{SigMarker::kSelect, 1, 0, 1};
+
+// The caught via held by the batch and copied into a work record.
+bool HoldVia(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, SelectObj* sel, EdtChnWorkRec* work) {
+  batch.Kind<SigEditKind>().Hold(ctx, view, sel, kViaHeld, SigSend::kRecords);
   int32_t net = -1, second = -1;
   DDM_NetSelDataNetno(ctx, sel, 0, 0, &net, &second, nullptr, nullptr);
   if (!DDM_EdtChnSigVia(ctx, sel, work)) return false;
@@ -47,29 +48,25 @@ bool HoldVia(DDMContext* ctx, plat::Hwnd view, SelectObj* sel, EdtChnWorkRec* wo
   return true;
 }
 
-void ReleaseVia(DDMContext* ctx, plat::Hwnd view, SelectObj* sel) {
-  DDM_SigSelDataInuse(ctx, view, sel, 0, 0);
-  SigSelUpdateTzm(ctx, sel, kTzmcUnlock);
-  DDM_SelectObjFree(ctx, sel);
-}
-
 }  // namespace
 
 bool SigViaChange(DDMContext* ctx, plat::Hwnd view, SelCondition* cond, int32_t x, int32_t y) {
   SelectObj* sel = cond ? DDM_SigDispViaCatch(ctx, cond, x, y) : nullptr;
   if (!sel) return false;
   EdtChnWorkRec work{};
-  if (HoldVia(ctx, view, sel, &work)) {
+  EditBatch batch(view);
+  if (HoldVia(ctx, view, batch, sel, &work)) {
     SigPair pair{sel, &work};
     plat::CallOnUiThread([&] {
       DDM_GetDefViaUse(ctx) ? SigViaDefViaChangeDlg_Open(view, &pair) : SigViaPinDlg_Open(view, &pair);
     });
     DDM_EdtChnSigVia_ViaNoWrite(ctx, sel, &work);
   }
-  ReleaseVia(ctx, view, sel);
-  // The released via was painted alone, over what the design draws on it and
-  // not in its net's colour: the view is drawn again so it shows the design.
-  FigRepaintView();
+  // The via's new row may change the lands and flashes round it: the whole
+  // view is drawn again.
+  batch.RepaintWhole();
+  batch.Commit(ctx);
+  DDM_SelectObjFree(ctx, sel);
   return true;
 }
 
@@ -77,11 +74,13 @@ bool SigViaDetail(DDMContext* ctx, plat::Hwnd view, SelCondition* cond, int32_t 
   SelectObj* sel = cond ? DDM_SigDispViaCatch(ctx, cond, x, y) : nullptr;
   if (!sel) return false;
   EdtChnWorkRec work{};
-  if (HoldVia(ctx, view, sel, &work)) {
+  EditBatch batch(view);
+  if (HoldVia(ctx, view, batch, sel, &work)) {
     ViaCompositionRec rec{work.fig.tableNo, 0, work.fig.lgNet};
     plat::CallOnUiThread([&] { ViaCompositionDlg_Open(view, &rec); });
   }
-  ReleaseVia(ctx, view, sel);
+  batch.Commit(ctx);
+  DDM_SelectObjFree(ctx, sel);
   return true;
 }
 

@@ -107,6 +107,7 @@ struct UpdState {
   int depth = 0;
   bool undo = false;
   by_flag::Found picked;  // single picks
+  EditBatch pins;         // the picked pins, held until the answer
   PdlChainItem* chain = nullptr;
   int32_t chainCount = 0;
   std::vector<TextBackup> texts;
@@ -335,7 +336,7 @@ struct UpdRun {
           if (Filter<FigViaKind>() == 0) return false;
           ShowVias(1);
           return true;
-        case kPinBox: return PinsBoxPick(ctx, view, box, Numbers());
+        case kPinBox: return PinsBoxPick(ctx, view, box, Numbers(), s.pins);
         case kPinName: return PinNameBox(box);
         default: return false;
       }
@@ -348,7 +349,7 @@ struct UpdRun {
       case kLineChain: return PickLine(x, y);
       case kTextSingle: return PickText(x, y);
       case kViaSingle: return PickVia(x, y);
-      case kPinSingle: return PinSinglePick(ctx, view, x, y, Numbers(), &s.picked);
+      case kPinSingle: return PinSinglePick(ctx, view, x, y, Numbers(), &s.picked, s.pins);
       default: return false;
     }
   }
@@ -498,8 +499,10 @@ struct UpdRun {
         by_flag::ForEach<TextMarkKind>(kWork, by_flag::Match::Any,
                                        [&](DataPH*, int16_t, TextRec& t) { TextApply(t, apply); });
         break;
-      case kPinSingle: PinSingleApply(ctx, view, s.picked, apply, newNo); break;
-      case kPinBox: PinsBoxApply(ctx, view, apply, newNo); break;
+      case kPinSingle:
+      case kPinBox:
+        apply ? PinsApply(ctx, s.pins, kind == kPinBox, newNo) : PinsApplyBack(ctx, view, kind == kPinBox, s.picked);
+        break;
       case kPinName: apply ? PinNameApply() : PinNameRestore(); break;
       default: break;
     }
@@ -529,8 +532,8 @@ struct UpdRun {
         PdtSetEditFlagsMarkedSel(kWork, 0);
         PdtDrawMarkedFrame(view, kWork);
         break;
-      case kPinSingle: PinSingleRelease(ctx, view, s.picked); break;
-      case kPinBox: PinsBoxRelease(ctx, view); break;
+      case kPinSingle:
+      case kPinBox: PinsRelease(ctx, s.pins); break;
       case kPinName: ReleasePinName(); break;
       default: break;
     }
@@ -556,7 +559,7 @@ struct UpdRun {
   int Confirmed(bool yes) {
     if (yes) {
       if (kind == kPinSingle || kind == kPinBox) {
-        const int r = PinsConfirm(ctx, view, kind == kPinBox, s.picked, Numbers().newNo);
+        const int r = PinsConfirm(ctx, view, kind == kPinBox, s.pins, Numbers().newNo);
         if (r == kPinsCancelled) return Req().CloseDownToFirst(), 0;
       }
       Apply(1);

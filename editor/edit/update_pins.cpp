@@ -1,10 +1,18 @@
+// The part-pin steps of the via-number update commands.
+//
+// NOTES ON THE DESIGN
+// (1) The picked pins are held by the run's edit batch from the pick to the
+//     answer: a yes changes them and commits (each told with its record, let
+//     go, the members asked to redraw), a no or a cancel takes them back.
+// (2) The take back of a yes is a new edit over the same pins (the box's
+//     work mark or the single pick), followed without a hold: the commit let
+//     the pins go, so it tells their records and no lock.
 #include "editor/edit/update_pins.h"
 
 #include <cstdio>
 
-#include "core/concurrent/member_client.h"
+#include "core/editops/edit_batch_pin.h"
 #include "core/nets/pin_update.h"
-#include "editor/figure/fig_update_notify.h"
 #include "editor/figure/pin_marked.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/func_engine.h"
@@ -23,51 +31,35 @@ PinAt At(by_flag::Found f) {
   return {pin ? dam_GetDataInPage(PinKind::kKind, f.serial) : nullptr, pin};
 }
 
-void Report(int op, const QNFigRec& pin, bool withRecord) {
-  TZMC_UpdateData(TZMC_GetClient(), op, kPageCodePinReport, 0, 0, pin.elementNo, 0, 0, 0,
-                  withRecord ? static_cast<int32_t>(sizeof pin) : 0, withRecord ? &pin : nullptr);
-}
-void RedrawNotice() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
-
 bool Passes(const NumberUpdatePanelRec& p, const QNFigRec& pin) { return !p.target || pin.tableNo == p.oldNo; }
 
 }  // namespace
 
 bool PinSinglePick(DDMContext* ctx, plat::Hwnd view, int32_t x, int32_t y, const NumberUpdatePanelRec& panel,
-                   by_flag::Found* picked) {
+                   by_flag::Found* picked, EditBatch& batch) {
   DataPH* page = nullptr;
   int kind = 0;
   QNFigRec* pin = ViaOrPinSearchPoint(ctx, x, y, &page, &kind);
   if (!pin || kind != kFoundPin || !Passes(panel, *pin)) return false;
   *picked = {dam_GetPageNo(page), static_cast<int32_t>(pin - static_cast<QNFigRec*>(DAM_GetPageData(page)))};
-  PdlUpdateNotify(ctx, view, page, pin, 0, 1);
-  Report(kTzmcLock, *pin, false);
-  RedrawNotice();
-  return true;
+  return batch.Kind<PinEditKind>().Touch(ctx, view, page, pin);
 }
 
-bool PinsBoxPick(DDMContext* ctx, plat::Hwnd view, const MinMaxRect& box, const NumberUpdatePanelRec& panel) {
+bool PinsBoxPick(DDMContext* ctx, plat::Hwnd view, const MinMaxRect& box, const NumberUpdatePanelRec& panel,
+                 EditBatch& batch) {
   if (PdpPinBoxMark(ctx, 1, box, kWork) == 0) return false;
-  int32_t kept = 0;
-  by_flag::ForEach<PinKind>(kWork, by_flag::Match::Any, [&](DataPH*, int16_t, QNFigRec& pin) {
-    if (Passes(panel, pin)) ++kept;
+  by_flag::ForEach<PinKind>(kWork, by_flag::Match::Any, [&](DataPH* page, int16_t, QNFigRec& pin) {
+    if (Passes(panel, pin)) batch.Kind<PinEditKind>().Touch(ctx, view, page, &pin, false);
     else pin.status &= ~kWork;
   });
-  if (kept == 0) return false;
-  PdpPinSetEditFlags(kWork, 0, 1);
-  PdpPinPaintMarked(ctx, view, kWork);
-  return true;
+  return !batch.Empty();
 }
 
-int PinsConfirm(DDMContext* ctx, plat::Hwnd view, bool box, by_flag::Found picked, int32_t newViaNo) {
+int PinsConfirm(DDMContext* ctx, plat::Hwnd view, bool box, EditBatch& batch, int32_t newViaNo) {
   int32_t cuts = 0;
-  if (box) {
-    by_flag::ForEach<PinKind>(kWork, by_flag::Match::Any, [&](DataPH*, int16_t, QNFigRec& pin) {
-      if (!DDM_UpdatePin_Check(ctx, &pin, newViaNo)) ++cuts;
-    });
-  } else if (const PinAt at = At(picked); at.pin && !DDM_UpdatePin_Check(ctx, at.pin, newViaNo)) {
-    cuts = 1;
-  }
+  PinEditKind& pins = batch.Kind<PinEditKind>();
+  for (size_t i = 0; i < pins.Count(); ++i)
+    if (QNFigRec* pin = pins.Pin(ctx, i); pin && !DDM_UpdatePin_Check(ctx, pin, newViaNo)) ++cuts;
   if (cuts == 0) return kPinsGoOn;
   std::string text = EDT_LoadString(EDS_PIN_CUT_ONE);
   if (box) {
@@ -78,47 +70,41 @@ int PinsConfirm(DDMContext* ctx, plat::Hwnd view, bool box, by_flag::Found picke
   const int pressed = VIEW_MessageBox(view, text, EDT_LoadString(box ? EDS_PIN_CUT_BOX_CAPTION : EDS_PIN_CUT_ONE_CAPTION),
                                       plat::MB_OKCANCEL);
   if (pressed == plat::IDOK) return kPinsGoOn;
-  box ? PinsBoxRelease(ctx, view) : PinSingleRelease(ctx, view, picked);
+  PinsRelease(ctx, batch);
   return kPinsCancelled;
 }
 
-void PinSingleApply(DDMContext* ctx, plat::Hwnd view, by_flag::Found picked, int apply, int32_t newViaNo) {
-  const PinAt at = At(picked);
-  if (!at.pin) return;
-  PdlUpdateNotify(ctx, view, at.page, at.pin, 1, 0);
-  DDM_UpdatePin_ViaNo(ctx, apply, apply ? newViaNo : 0, at.page, at.pin);
-  PdlUpdateNotify(ctx, view, at.page, at.pin, 0, 0);
-  Report(kTzmcUpdate, *at.pin, true);
-  Report(kTzmcUnlock, *at.pin, false);
-  RedrawNotice();
+void PinsApply(DDMContext* ctx, EditBatch& batch, bool box, int32_t newViaNo) {
+  PinEditKind& pins = batch.Kind<PinEditKind>();
+  if (box) {
+    MAIN_SetCursorKind(2);
+    by_flag::ForEachRecord<PinKind>([&](DataPH*, int16_t, QNFigRec& pin) {
+      SetPinOldViaNo(pin, 0);
+      return true;
+    });
+  }
+  for (size_t i = 0; i < pins.Count(); ++i) {
+    DataPH* page = nullptr;
+    if (QNFigRec* pin = pins.Pin(ctx, i, &page)) DDM_UpdatePin_ViaNo(ctx, 1, newViaNo, page, pin);
+  }
+  batch.Commit(ctx);
+  if (box) MAIN_SetCursorKind(0);
 }
 
-void PinsBoxApply(DDMContext* ctx, plat::Hwnd view, int apply, int32_t newViaNo) {
-  PdpPinSetEditFlags(kWork, 1, 0);
-  PdpPinPaintMarked(ctx, view, kWork);
-  MAIN_SetCursorKind(2);
-  by_flag::ForEachRecord<PinKind>([&](DataPH* page, int16_t, QNFigRec& pin) {
-    if (apply) SetPinOldViaNo(pin, 0);
-    if (!(pin.status & kWork)) return true;
-    DDM_UpdatePin_ViaNo(ctx, apply, apply ? newViaNo : 0, page, &pin);
-    Report(kTzmcUpdate, pin, true);
-    Report(kTzmcUnlock, pin, false);
-    return true;
-  });
-  RedrawNotice();
-  MAIN_SetCursorKind(0);
-  PdpPinSetEditFlags(kWork, 0, 0);
-  PdpPinPaintMarked(ctx, view, kWork);
+void PinsApplyBack(DDMContext* ctx, plat::Hwnd view, bool box, by_flag::Found picked) {
+  EditBatch back(view);
+  PinEditKind& pins = back.Kind<PinEditKind>();
+  if (box) {
+    by_flag::ForEach<PinKind>(kWork, by_flag::Match::Any,
+                              [&](DataPH* page, int16_t, QNFigRec& pin) { pins.Follow(ctx, page, &pin); });
+  } else if (const PinAt at = At(picked); at.pin) {
+    pins.Follow(ctx, at.page, at.pin);
+  }
+  for (size_t i = 0; i < pins.Count(); ++i) {
+    DataPH* page = nullptr;
+    if (QNFigRec* pin = pins.Pin(ctx, i, &page)) DDM_UpdatePin_ViaNo(ctx, 0, 0, page, pin);
+  }
+  back.Commit(ctx);
 }
 
-void PinSingleRelease(DDMContext* ctx, plat::Hwnd view, by_flag::Found picked) {
-  const PinAt at = At(picked);
-  if (!at.pin) return;
-  PdlUpdateNotify(ctx, view, at.page, at.pin, 0, 0);
-  Report(kTzmcUnlock, *at.pin, false);
-}
-
-void PinsBoxRelease(DDMContext* ctx, plat::Hwnd view) {
-  PdpPinSetEditFlags(kWork, 0, 0);
-  PdpPinPaintMarked(ctx, view, kWork);
-}
+void PinsRelease(DDMContext* ctx, EditBatch& batch) { batch.TakeBack(ctx); }

@@ -22,6 +22,8 @@
 #include "core/db/parts/part_rubber_build.h"
 #include "core/db/parts/shape_delete.h"
 #include "core/db/store/design_context.h"
+#include "core/base/view/view_port.h"
+#include "core/editops/design_run_kind.h"
 #include "core/editops/shape_expand.h"
 #include "dialogs/footprint/footprint_dialogs.h"
 #include "editor/files/files_commands.h"
@@ -33,7 +35,6 @@
 #include "editor/shell/view_input.h"
 #include "platform/os_file.h"
 #include "platform/paths.h"
-#include "platform/ui_thread.h"
 
 namespace {
 
@@ -179,9 +180,11 @@ int CMD_FootprintMake(const FuncTblRec* row, int flag, DinRequest* req) {
     g_work->point = {x, y};
     g_work->shape = ChiShapeLoadAs(ctx, g_work->folder, g_work->name, kTempShape, 1, nullptr);
     if (g_work->shape) {
+      // The expansion registers each record as it stores it; the run ends
+      // with the members' redraw request and the whole view drawn again.
       ChildShapeExpand(ctx, g_work->shape, x, y, 0, 0);
-      plat::CallOnUiThread([] { VIEW_Invalidate(nullptr, 1, 1); });
       ChiShapeDelete(ctx, g_work->shape);
+      DesignRun_End(ctx, VPT_DefaultWindow(), true);
     }
     return End(row, req, ctx);
   }

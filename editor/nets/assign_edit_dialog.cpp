@@ -23,8 +23,9 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/base/view/view_port.h"
+#include "core/editops/design_run_kind.h"
 #include "editor/nets/assign_log.h"
-#include "editor/shell/view_area.h"
 #include "platform/clipboard.h"
 #include "platform/msgbox.h"
 #include "platform/sjis.h"
@@ -59,7 +60,9 @@ void PointerToCentre(QDialog* d) {
   plat::SetPointerPos(p.x(), p.y());
 }
 
-void RepaintView() { VIEW_Invalidate(nullptr, 1, 0); }
+// A rename run over the whole design: each rename is told by the core's
+// rename; the run ends through the batch with the whole view drawn again.
+void RunEnded(DDMContext* ctx) { DesignRun_End(ctx, VPT_DefaultWindow(), false); }
 
 // A cell's text padded to its column width (in characters): " %s ", left
 // aligned or, for the number, right aligned.
@@ -92,7 +95,7 @@ class UpdateDialog : public QDialog {
     connect(go, &QPushButton::clicked, this, [this] {
       if (s_->updates.empty()) return;
       if (AssignUpdate_Continue(s_, ctx_, this) == 1) {
-        RepaintView();
+        RunEnded(ctx_);
         done(1);
       }
     });
@@ -242,7 +245,7 @@ class EditDialog : public QDialog {
       case kAssignModeUnmark: {
         const int n = AssignEdit_RunMarks(s_, ctx_, this);
         if (n >= 0) {
-          RepaintView();
+          RunEnded(ctx_);
           char text[64];
           std::snprintf(text, sizeof text, "更新個数 = %d", n);
           plat::MessageBox(this, text, "アサイン編集", plat::MB_OK | plat::MB_ICONINFORMATION);

@@ -8,25 +8,27 @@
 //     thread.
 // (2) A locked net's flag never reaches the run: its row is refused when it
 //     is selected, whatever the selection gesture.
-// (3) Every pin whose via row a run changed is reported as updated, then the
-//     batch is flushed: the rows are noted before the run and compared after
-//     it (the run changes no pin page's size).
+// (3) An OK is a run over the design's pins: every pin joins one edit batch
+//     before it, and the batch's commit tells the members of each pin whose
+//     record the run changed (the run changes no pin page's size), closes
+//     with their redraw request when it told one, and draws the whole view
+//     again.
 #include "editor/nets/pin_inner_connect.h"
 
 #include <cstdio>
 #include <cstring>
-#include <utility>
 #include <vector>
 
 #include "core/base/heap/heap.h"
-#include "core/concurrent/member_client.h"
+#include "core/base/view/view_port.h"
 #include "core/db/store/page_store.h"
+#include "core/editops/design_run_kind.h"
+#include "core/editops/edit_batch_pin.h"
 #include "core/nets/net_group.h"
 #include "core/tables/defvia_table.h"
 #include "core/tables/pin_via_numbers.h"
 #include "editor/common/cmd_requests.h"
 #include "editor/figure/by_flag_walk.h"
-#include "editor/figure/fig_command.h"
 #include "editor/nets/nets_commands.h"
 #include "editor/nets/pin_inner_connect_dialog.h"
 #include "editor/figure/pin_marked.h"
@@ -106,21 +108,15 @@ void PinInnConn_SelectLayers(PinInnConnParam* p, const std::vector<bool>& select
 }
 
 std::string PinInnConn_Ok(DDMContext* ctx, PinInnConnParam* p) {
-  std::vector<std::pair<QNFigRec*, int32_t>> rows;  // note 3
-  by_flag::ForEachRecord<PinKind>([&](DataPH*, int16_t, QNFigRec& pin) {
-    rows.emplace_back(&pin, pin.tableNo);
+  EditBatch batch(VPT_DefaultWindow());  // note 3
+  by_flag::ForEachRecord<PinKind>([&](DataPH* page, int16_t, QNFigRec& pin) {
+    batch.Kind<PinEditKind>().Follow(ctx, page, &pin);
     return true;
   });
   const int32_t n = p ? DDM_PinInnConnect(ctx, p) : 0;
-  bool reported = false;
-  for (const auto& [pin, row] : rows) {
-    if (pin->tableNo == row) continue;
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodePinReport, 0, 0, pin->elementNo, 0, 0, 0,
-                    static_cast<int32_t>(sizeof *pin), pin);
-    reported = true;
-  }
-  if (reported) TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
-  FigRepaintView();
+  batch.Kind<DesignRunKind>().Ran(false);
+  batch.RepaintWhole();
+  batch.Commit(ctx);
   const bool connect = p && p->mode == 1;
   if (n < 1) return connect ? "内層接続はされませんでした。" : "内層接続は解除されませんでした。";
   char text[128];

@@ -20,6 +20,7 @@
 #include "editor/shell/din_request.h"
 #include "keyin/quillet_test_hook.h"
 #include "tests/program/board_fixture.h"
+#include "tests/program/design_run_steps.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 
@@ -75,10 +76,24 @@ TEST(ProgramFootprintMake, QfpFromTheMenuPlacesFortyPinsAtThePoint) {
   zev::ChiGenSetDialogHook(nullptr);
   ASSERT_TRUE(asked);
   const int32_t px = 15 * kMm, py = 28 * kMm;
+  TzmcReportRecorder recorder;
+  TZMC_TestTakeReports();
+  CountingPort port(VPT_DefaultWindow());
+  ASSERT_TRUE(port.Ready());
   editor.Click(editor.Pixel(px, py));
   ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return LiveVias().size() >= before.size() + 40; }));
   editor.Click(editor.Pixel(px, py), true, true);  // finish
   ASSERT_TRUE(editor.WaitIdle());
+  editor.Settle();
+  // Each placed record registered as it was stored, the placing shape
+  // deleted, then the members asked to redraw (they show what was added only
+  // on it); the whole view drawn again once; no figure record is left in
+  // use.
+  EXPECT_EQ(ReportRuns(TZMC_TestTakeReports()),
+            (std::vector<std::string>{"1@147472*40", "1@81920*40", "2@12304", "3@0"}));
+  EXPECT_EQ(port.wholes.load(), 1);
+  EXPECT_EQ(port.parts.load(), 0);
+  EXPECT_EQ(MarkedFigures(), 0);
   auto after = LiveVias();
   for (const auto& v : before) after.erase(v);
   ASSERT_EQ(after.size(), 40u);

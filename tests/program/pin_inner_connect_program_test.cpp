@@ -31,6 +31,7 @@
 #include "tests/core/display/redraw_board.h"
 #include "tests/program/board_fixture.h"
 #include "tests/program/defined_via_board.h"
+#include "tests/program/edit_report_steps.h"
 #include "tests/program/library_parts.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
@@ -122,9 +123,18 @@ TEST(ProgramPinInnerConnect, TheDialogConnectsTheChosenNetsPinToTheInnerLayerAnd
   // After each OK: {pin updates reported with pin 1's element number and
   // record, other reports but the closing flush}.
   std::vector<std::pair<int, int>> reports;
+  // After each OK: every report in order, and the repaints of the whole view
+  // and of parts.
+  std::vector<std::vector<std::string>> told;
+  std::vector<std::pair<int, int>> repaints;
+  CountingPort port(VPT_DefaultWindow());
+  ASSERT_TRUE(port.Ready());
   auto takeReports = [&] {
     int pin = 0, other = 0;
     const std::vector<TzmcReport> taken = TZMC_TestTakeReports();
+    told.push_back(Sequence(taken));
+    repaints.push_back({port.wholes.load(), port.parts.load()});
+    port.Reset();
     for (size_t i = 0; i < taken.size(); ++i) {
       const TzmcReport& r = taken[i];
       QNFigRec sent{};
@@ -149,6 +159,7 @@ TEST(ProgramPinInnerConnect, TheDialogConnectsTheChosenNetsPinToTheInnerLayerAnd
       for (int i = 0; i < l->count(); ++i) rows.push_back(l->item(i)->text().toStdString());
     auto* ok = d->findChild<QPushButton*>("1");
     MsgBoxScript::Expect("内層接続はされませんでした。");  // nothing chosen yet
+    port.Reset();
     ok->click();
     takeReports();
     nets->selectAll();  // the locked net stays out, with a beep
@@ -181,6 +192,13 @@ TEST(ProgramPinInnerConnect, TheDialogConnectsTheChosenNetsPinToTheInnerLayerAnd
   EXPECT_EQ(InnerKind(connected[1]), 3u) << "a clearance on the inner layer";
   EXPECT_EQ(PinOf(part, 1)->tableNo, ownRow) << "a pin below the defined vias' rows never changes";
   EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {1, 0}})) << "each changed pin is reported";
+  // The changed pin updated with its record, then the members' redraw
+  // request; nothing at all when no pin changed. The whole view drawn again
+  // after each OK.
+  const std::string pin1 = std::to_string(kTzmcUpdate) + ":" + std::to_string(PinOf(part, 0)->elementNo) + "/0";
+  const std::string redraw = std::to_string(kTzmcUpdate) + ":0/0";
+  EXPECT_EQ(told, (std::vector<std::vector<std::string>>{{}, {pin1, redraw}, {pin1, redraw}}));
+  EXPECT_EQ(repaints, (std::vector<std::pair<int, int>>{{1, 0}, {1, 0}, {1, 0}}));
 }
 
 }  // namespace

@@ -11,9 +11,12 @@
 #include "core/nets/rats.h"
 #include "core/nets/rats_walk_internal.h"
 #include "core/nets/sig_via.h"
+#include "editor/info/elem_frame_dialog.h"
+#include "tests/program/cmd_window_watch.h"
 #include "tests/program/edit_report_steps.h"
 #include "tests/program/program_harness.h"
 #include "tests/program/route_program_board.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -201,6 +204,42 @@ TEST_F(ProgramSigViaEditReports, MovePickCancelMoveBackAndFinish) {
 
   Finish();
   EXPECT_EQ(Seq(), (std::vector<std::string>{}));
+}
+
+// The signal via change dialog, from both menus, closed unchanged: the via
+// held and locked while it is up, then unmarked, sent with its release and
+// the members' redraw request; the whole view drawn again once.
+TEST_F(ProgramSigViaEditReports, ChangeDialogClosedUnchanged) {
+  const std::string v = std::to_string(kViaNo);
+  for (int menu : {40312, 40394}) {
+    SCOPED_TRACE(menu);
+    CountingPort port(VPT_DefaultWindow());
+    ASSERT_TRUE(port.Ready());
+    uint32_t shownMarks = 0;
+    int opened = 0;
+    ElemDlg_SetScript([&](ElemFrameDialog& d) {
+      ++opened;
+      shownMarks = Via().status & kViaMarks;
+      d.CloseWith(2);
+    });
+    WindowWatch watch;
+    Start(menu, DIN_REQ_POINT);
+    port.Reset();
+    ed().Click(at);
+    ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return opened + watch.Opened().size() > 0; }));
+    ASSERT_TRUE(ed().WaitRequest(DIN_REQ_POINT));
+    ed().Settle();
+    ElemDlg_SetScript({});
+    EXPECT_EQ(Seq(), (std::vector<std::string>{"4:" + v, "3:" + v + "/0", "5:" + v, "3:0/0"}));
+    if (opened) {
+      EXPECT_EQ(shownMarks, 0x2u) << "in use while the dialog is up";
+    }
+    EXPECT_EQ(Via().status & kViaMarks, 0u);
+    EXPECT_EQ(port.wholes.load(), 1);
+    ExpectViewShowsDesign(ed(), at);
+    Finish();
+    TZMC_TestTakeReports();
+  }
 }
 
 }  // namespace

@@ -33,18 +33,16 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/drc/drc_setting.cpp",
        "no command edit: the settings dialog's level rows change how whole levels show, and the whole view is "
        "drawn again; no record is touched"},
-      {"editor/edit/edit_cmd.cpp",
-       "moving, copying and deleting by selection: the selection holds parts, signal data and planes, which wait for "
-       "the part, signal and plane kinds of the batch"},
       {"editor/edit/info_change_cmd.cpp",
-       "the change dialogs of parts, pins and planes report the element after the dialog: wait for the part and plane "
-       "kinds of the batch"},
+       "no edit: the pin information and via layer dialogs show their pin or via highlighted while they are up and "
+       "draw the whole view again when they close (the pin change edits through the batch)"},
       {"editor/edit/info_change_sig.cpp",
-       "the change of a signal element marks and reports signal data: waits for the signal kind of the batch"},
+       "not yet moved: the signal line change marks the caught string by the plain signal marking (the string drawn "
+       "in its net's colour, which no marker of the signal kind does) and tells the members of its whole net in use "
+       "by net notices; the via change and detail edit through the batch"},
       {"editor/edit/update_cmd.cpp",
-       "line, text, via and pin numbers: the pins and the elements of a pin wait for the part kind of the batch"},
-      {"editor/edit/update_pins.cpp",
-       "pin numbers and names reported pin by pin: waits for the part kind of the batch"},
+       "not yet moved: the line, via and text number updates and the pin names hold their records by the by-flag "
+       "marks and repaint the view after a change (the pins edit through the batch, edit/update_pins.cpp)"},
       {"editor/exchange/dxf_in_geometry.cpp",
        "the aperture and line table rows a drawing adds are reported as they are written: the batch takes no table "
        "rows"},
@@ -97,35 +95,39 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "no edit: tells the other members a save is under way (a state, not a record) and repaints the view the "
        "question box covered"},
       {"editor/files/footprint_make.cpp",
-       "the generated footprint is expanded as parts and pins: waits for the part kind of the batch; the repaint "
-       "after the input is released is no edit"},
+       "no edit: ViewReleaseAndUpdate, which the drill data output calls after its dialog, lets the view's pointer "
+       "go and draws the whole view again"},
       {"editor/files/net_name_select.cpp",
        "a display highlight, no edit: the chosen net's records are flagged for drawing, nothing is reported or taken "
        "back; it repaints where the net lies"},
       {"editor/files/print_command.cpp", "no edit: repaints the view after the print dialog"},
       {"editor/info/defvia_change_model.cpp",
-       "the defined via of a pin or signal via registered with its record: waits for the part and signal kinds of the "
-       "batch"},
+       "a table row, which the batch does not take: the defined via a pin or signal via dialog makes is "
+       "registered with the members as a defined-via row; the via or pin record itself is told by the core's via "
+       "calls"},
       {"editor/info/elem_frame.cpp",
-       "the element dialogs' frame: reports what a dialog deletes or updates (parts' names and shapes, texts, figure "
-       "lines) and paints the element round its change: waits for the part kind of the batch"},
+       "not yet moved: the element dialogs' shared report helper (ElemFrame_Report), through which the text, "
+       "figure line, part height and data count dialogs tell a record they stored anew or a part's name they "
+       "changed"},
       {"editor/info/part_dlg_model.cpp",
-       "the part dialog's change reported with the part's page: waits for the part kind of the batch"},
+       "not yet moved: the part dialog tells each line's change with the part's page head and record and "
+       "repaints the part round it; the part kind of the batch tells holds only"},
       {"editor/info/pin_dlg_model.cpp",
-       "the pin dialog's change reported as a block list of pins: waits for the part kind of the batch"},
+       "not yet moved: the pin dialog's name change is told as one block list of the part's pin records (the "
+       "members' block-list update), which no kind of the batch sends"},
       {"editor/info/plane_dlg_model.cpp",
-       "the plane dialog deletes and registers the plane anew: waits for the plane kind of the batch"},
+       "not yet moved: the plane dialog's level change stores the plane on a new page, told deleted and "
+       "registered anew, outside the plane kind"},
       {"editor/info/text_dlg_model.cpp",
-       "the text dialog's change is reported when the change command lets the element go (edit/info_change_cmd.cpp), "
-       "which holds parts, pins and planes too: moves with it"},
+       "not yet moved: the text dialog's final update is told when its window closes (info/text_dialog.cpp), "
+       "inside the change command's own hold of the text (edit/info_change_cmd.cpp)"},
       {"editor/info/via_stack_model.cpp",
        "no edit: tells the other members the via stack window is up and where the cursor is (window notices, not "
        "records)"},
       {"editor/nets/assign_edit_cmd.cpp",
-       "the count-up marks the parts and renames them a step at a time, with its own step back: waits for the part "
-       "kind of the batch"},
-      {"editor/nets/assign_edit_dialog.cpp",
-       "assign names renamed on parts by the dialog: waits for the part kind of the batch"},
+       "a display highlight, no edit: the count-up marks the parts whose assigns it counts for drawing (nothing "
+       "told or taken back) and draws the whole view again when the marks go on or off and after its count's "
+       "message; each rename and its step back are told by the core's rename"},
       {"editor/nets/chain_length_cmd.cpp",
        "a display highlight, no edit: the measured chain is marked in use to show it (signal data marks, nothing "
        "reported or taken back) and the view is repainted when it is taken down"},
@@ -136,20 +138,24 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "a display highlight, no edit: the start and the checked net are marked to show them (nothing reported or "
        "taken back) and the view is repainted with them"},
       {"editor/nets/part_regist_cmd.cpp",
-       "the registered part's data taken off the board with parts and signal data: waits for the part and signal "
-       "kinds of the batch"},
+       "not yet moved: the registered part's data (parts, pins, signal data) are marked, told held and hidden by "
+       "the registration's own calls"},
       {"editor/nets/part_text_cmd.cpp",
-       "part texts placed from parts, closed by the redraw request: the part's pending text waits for the part kind "
-       "of the batch"},
+       "not yet moved: the picked part is held by the part marking's own reports and the steps close with the "
+       "members' redraw request of their own"},
       {"editor/nets/physical_net_cmd.cpp",
        "a display highlight, no edit: the net's records are flagged for drawing, nothing is reported or taken back; "
        "the whole view is repainted with them"},
-      {"editor/nets/pin_inner_connect.cpp",
-       "pins connected to inner levels, reported pin by pin: waits for the part kind of the batch"},
       {"editor/nets/text_check_cmd.cpp", "no edit: the view repainted as the check's band and panel go"},
-      {"editor/nets/text_check_model.cpp", "not yet moved: the markers' delete and insert; the jump re-centres the view (no edit)"},
-      {"editor/nets/text_check_panel.cpp", "not yet moved: the view repainted after the markers' edit"},
-      {"editor/nets/text_place_cmd.cpp", "not yet moved: the text place and the reports the box text commands share"},
+      {"editor/nets/text_check_model.cpp",
+       "not yet moved: the check's markers (the figure lines of the marker level) are deleted and stored with "
+       "reports of their own; the jump re-centres the view (no edit)"},
+      {"editor/nets/text_check_panel.cpp",
+       "not yet moved: the whole view drawn again after the check's markers were deleted or stored "
+       "(nets/text_check_model.cpp)"},
+      {"editor/nets/text_place_cmd.cpp",
+       "the report helpers the box text commands share (nets/text_box_cmd.cpp) are defined here; the place's own "
+       "undo of a text still pending, never stored, sends the members' redraw request alone (no edit)"},
       {"editor/nets/text_split_cmd.cpp", "the finish after a split sends the members' redraw request without an edit"},
       {"editor/parts/part_box_move_cmd.cpp", "not yet moved: part placement and editing"},
       {"editor/parts/part_delete.cpp", "not yet moved: part placement and editing"},

@@ -32,12 +32,16 @@ using tolva::test::PortCall;
 
 // What the scripted dialog writes into the work record, and what it saw.
 int32_t gNewNumber = 0;
+QNFigRec* gPin = nullptr;  // the pin a pin dialog changes, when set
 int gOpened = 0;
 ElemDlgKind gKind{};
 void Dialog(ElemDlgKind kind, void* param) {
   ++gOpened;
   gKind = kind;
-  if (kind == kDlgPin || kind == kDlgPinDefViaChange) return;  // handed the pin catch, not a pair
+  if (kind == kDlgPin || kind == kDlgPinDefViaChange) {  // handed the pin catch, not a pair
+    if (gPin && gNewNumber) gPin->tableNo = gNewNumber;
+    return;
+  }
   auto* work = static_cast<EdtChnWorkRec*>(static_cast<SigPair*>(param)->work);
   if (gNewNumber) work->fig.tableNo = gNewNumber;
 }
@@ -50,6 +54,7 @@ struct SigChangeTest : tolva::test::CommandThread<select_test::SelectDesign> {
     ViaPad(2, 1, 2);
     DisplaySlots({1});
     gNewNumber = 0;
+    gPin = nullptr;
     gOpened = 0;
     ElemDlg_SetHook(Dialog);
   }
@@ -188,16 +193,27 @@ TEST_F(SigChangeTest, APinChangeThatCutsWiringAsksAndCancelLeavesItReleased) {
   EXPECT_EQ(pin->status & (kMarkSelected | kMarkHighlighted), 0u);
 }
 
-// The pin change: the pin is locked, updated with its record and unlocked
-// around its dialog; with defined VIAs in use the defined-VIA dialog opens.
+// The pin change: the pin is locked and unlocked around its dialog, and told
+// updated with its record between the two only when the dialog changed it;
+// with defined VIAs in use the defined-VIA dialog opens.
 TEST_F(SigChangeTest, APinChangeIsHeldAroundItsDialogAndReportedWithItsRecord) {
-  ASSERT_NE(AddPart({{1, 0, 0, 1, 40}}), nullptr);
+  SymPlace* part = AddPart({{1, 0, 0, 1, 40}});
+  ASSERT_NE(part, nullptr);
+  auto* pin = static_cast<QNFigRec*>(DDM_SymGetPageByCode(ctx, part, kPageCodePinFigure));
+  ASSERT_NE(pin, nullptr);
   ASSERT_EQ(TDV_ModuleInit(ctx, 0), 1);
-  for (const bool defined : {false, true}) {
-    SCOPED_TRACE(defined);
+  struct Case {
+    bool defined, change;
+  };
+  for (const Case c : {Case{false, false}, Case{false, true}, Case{true, false}}) {
+    SCOPED_TRACE(c.defined);
+    SCOPED_TRACE(c.change);
+    const bool defined = c.defined;
     void* dv = DDM_Open_DefViaTable(ctx);
     ASSERT_NE(dv, nullptr);
     static_cast<DefViaTableHead*>(dv)->useSwitch = defined ? 1 : 0;
+    gPin = c.change ? pin : nullptr;
+    gNewNumber = c.change ? 2 : 0;
     gOpened = 0;
     ui->MenuRaw(40329);
     Wait(DIN_REQ_POINT, 69);
@@ -214,7 +230,10 @@ TEST_F(SigChangeTest, APinChangeIsHeldAroundItsDialogAndReportedWithItsRecord) {
         EXPECT_EQ(r.payload.size(), 60u);
       }
     }
-    EXPECT_EQ(ops, (std::vector<int>{kTzmcLock, kTzmcUpdate, kTzmcUnlock}));
+    const std::vector<int> told =
+        c.change ? std::vector<int>{kTzmcLock, kTzmcUpdate, kTzmcUnlock} : std::vector<int>{kTzmcLock, kTzmcUnlock};
+    EXPECT_EQ(ops, told);
+    EXPECT_EQ(pin->status & (kMarkSelected | kMarkHighlighted), 0u) << "let go unmarked";
     ui->Space();
     Wait(DIN_REQ_NONE, 1);
   }

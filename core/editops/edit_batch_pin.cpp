@@ -1,0 +1,121 @@
+// Pins of placed parts as a kind of the edit batch.
+//
+// NOTES ON THE DESIGN
+// (1) An entry names its pin by the pin page's number and the record's
+//     index: the pin records of a part never move within their page.
+// (2) A pin is told by its figure record (the members' pin code), locked
+//     and unlocked without it, updated with it, as the pin commands have
+//     always told theirs.
+// (3) Only the pins a run changed are told; a run over every pin follows
+//     all of them and the commit finds the changed ones by their images.
+//     A pin only let go closes with no redraw request: nothing changed.
+#include "core/editops/edit_batch_pin.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/concurrent/member_client.h"
+#include "core/db/figures/via_kind.h"
+#include "core/db/store/page_lists.h"
+#include "core/nets/sym_place.h"
+
+namespace {
+
+constexpr uint32_t kMarks = kFigInUse | kFigHeld;
+
+void Report(int operation, const QNFigRec& pin, bool withRecord) {
+  TZMC_UpdateData(TZMC_GetClient(), operation, kPageCodePinFigure, 0, 0, pin.elementNo, 0, 0, 0,
+                  withRecord ? static_cast<int32_t>(sizeof pin) : 0, withRecord ? &pin : nullptr);
+}
+
+void RedrawRequest() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
+
+bool Differs(QNFigRec a, QNFigRec b) {
+  a.status &= ~kMarks;
+  b.status &= ~kMarks;
+  return std::memcmp(&a, &b, sizeof a) != 0;
+}
+
+// What the pin's pads cover: its place grown by half its via row's largest
+// pad.
+DspRect Box(DDMContext* ctx, const QNFigRec& pin) {
+  const FmtXY size = PDV_GetViaMaxSize(ctx, pin.tableNo);
+  const int32_t h = std::max(size.x, size.y) / 2 + 1;
+  return DspRect{pin.p.pos.x - h, pin.p.pos.y - h, pin.p.pos.x + h, pin.p.pos.y + h};
+}
+
+}  // namespace
+
+bool PinEditKind::Join(DDMContext* ctx, DataPH* page, QNFigRec* pin, bool held) {
+  if (!ctx || !page || !pin) return false;
+  auto* first = static_cast<QNFigRec*>(DAM_GetPageData(page));
+  const int32_t index = static_cast<int32_t>(pin - first);
+  if (index < 0 || index >= dam_Get_cnt_of_DataPH(page)) return false;
+  const DAMPageNo no = DAM_GetPageNo(ctx->dam, first);
+  for (const Entry& e : entries_)
+    if (e.page == no && e.index == index) return false;
+  entries_.push_back(Entry{no, index, *pin, held});
+  return true;
+}
+
+bool PinEditKind::Touch(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* pin, bool askRedraw) {
+  if (!Join(ctx, page, pin, true)) return false;
+  pin->status |= kFigHeld;
+  EditBatchArea shown;
+  shown.Join(Box(ctx, *pin));
+  shown.Invalidate(view, false);
+  Report(kTzmcLock, *pin, false);
+  if (askRedraw) RedrawRequest();
+  return true;
+}
+
+bool PinEditKind::Follow(DDMContext* ctx, DataPH* page, QNFigRec* pin) { return Join(ctx, page, pin, false); }
+
+QNFigRec* PinEditKind::Pin(DDMContext* ctx, size_t i, DataPH** page) const {
+  if (!ctx || i >= entries_.size()) return nullptr;
+  void* data = DAM_GetPage(ctx->dam, entries_[i].page);
+  DataPH* p = data ? DAM_GetPageHeader(data) : nullptr;
+  if (!p || entries_[i].index >= dam_Get_cnt_of_DataPH(p)) return nullptr;
+  if (page) *page = p;
+  return static_cast<QNFigRec*>(data) + entries_[i].index;
+}
+
+bool PinEditKind::End(DDMContext* ctx, const Entry& e, QNFigRec* pin, EditBatchArea& area) const {
+  const bool changed = Differs(*pin, e.before);
+  if (changed) Report(kTzmcUpdate, *pin, true);
+  if (e.held) Report(kTzmcUnlock, *pin, false);
+  if (changed || e.held) {
+    area.Join(Box(ctx, e.before));
+    area.Join(Box(ctx, *pin));
+  }
+  return changed;
+}
+
+bool PinEditKind::Commit(DDMContext* ctx, EditBatchArea& area) {
+  bool told = false;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    QNFigRec* pin = Pin(ctx, i);
+    if (!pin) continue;
+    if (entries_[i].held) pin->status &= ~kMarks;
+    told = End(ctx, entries_[i], pin, area) || told;
+  }
+  entries_.clear();
+  return told;
+}
+
+bool PinEditKind::TakeBack(DDMContext* ctx, EditBatchArea& area) {
+  bool told = false;
+  for (size_t i = entries_.size(); i-- > 0;) {
+    QNFigRec* pin = Pin(ctx, i);
+    if (!pin) continue;
+    const Entry& e = entries_[i];
+    const QNFigRec now = *pin;
+    *pin = e.before;
+    pin->status &= ~kMarks;
+    // Told as a change from what the members hold now to the image.
+    Entry back{e.page, e.index, now, e.held};
+    told = End(ctx, back, pin, area) || told;
+  }
+  entries_.clear();
+  return told;
+}
