@@ -5,7 +5,9 @@
 // and the move, the take back, the next pick after a move and the finish.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "core/db/parts/part_records.h"
 #include "core/db/store/page_lists.h"
 #include "editor/parts/part_marked.h"
+#include "editor/parts/part_panels.h"
 #include "editor/shell/din_request.h"
 #include "platform/paths.h"
 #include "tests/program/edit_report_steps.h"
@@ -179,6 +182,46 @@ TEST_F(ProgramPartMoveReports, PickBackPickMoveTakeBackPickAndFinish) {
   EXPECT_EQ(Told(TZMC_TestTakeReports(), part), kFinish);
   EXPECT_EQ(Marks(), 0u);
   ShowsDesign(__LINE__, moved);
+}
+
+// Every net the move claimed is let go by its take back, also when the rats
+// were made anew after the move (the take back gives them back first).
+TEST_F(ProgramPartMoveReports, TheTakeBackLetsEveryClaimedNetGoWithTheRatsMadeAnew) {
+  for (const int opti : {0, 1}) {
+    SCOPED_TRACE(opti ? "rats made anew" : "rats kept");
+    PART_Settings().ratsOpti.store(opti);
+    ASSERT_TRUE(ed().Menu("部品移動(シングル)"));
+    ASSERT_TRUE(ed().WaitRequest(DIN_REQ_POINT));
+    TZMC_TestTakeReports();
+    std::vector<TzmcReport> told;
+    auto take = [&] {
+      for (TzmcReport& r : TZMC_TestTakeReports()) told.push_back(std::move(r));
+    };
+    ed().Click(at);
+    ASSERT_TRUE(ed().WaitRequest(DIN_REQ_POINT));
+    ed().Click(to);
+    ASSERT_TRUE(ed().WaitRequest(DIN_REQ_POINT));
+    ed().Click(to, true);
+    ASSERT_TRUE(ed().WaitRequest(DIN_REQ_CLICK));
+    ed().Click(to);
+    ASSERT_TRUE(ed().WaitRequest(DIN_REQ_POINT));
+    ed().Settle();
+    take();
+    EXPECT_EQ(J1()->x, kJ1.x);
+    // The last notice of each net: its release.
+    std::vector<std::pair<int32_t, int32_t>> last;  // net, sub-mode
+    for (const TzmcReport& r : told) {
+      if (r.dataCode != 0xF00D0) continue;
+      auto it = std::find_if(last.begin(), last.end(), [&](const auto& n) { return n.first == r.levelOrMode; });
+      if (it == last.end()) last.push_back({r.levelOrMode, r.subMode});
+      else it->second = r.subMode;
+    }
+    EXPECT_GE(last.size(), 2u) << "J1's nets claimed";
+    for (const auto& [net, sub] : last) EXPECT_EQ(sub, 0) << "net " << net << " still claimed";
+    ed().Click(to, true, true);
+    ASSERT_TRUE(ed().WaitIdle());
+  }
+  PART_Settings().ratsOpti.store(0);
 }
 
 }  // namespace

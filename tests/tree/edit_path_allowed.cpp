@@ -155,7 +155,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/parts/part_delete.cpp", "not yet moved: part placement and editing"},
       {"editor/parts/part_delete_copy_cmds.cpp", "not yet moved: the part copy"},
       {"editor/parts/part_marked.cpp", "not yet moved: part placement and editing"},
-      {"editor/parts/part_move_cmd.cpp", "not yet moved: part placement and editing"},
       {"editor/parts/part_pick.cpp", "not yet moved: part placement and editing"},
       {"editor/parts/part_pick_one.cpp", "not yet moved: part placement and editing"},
       {"editor/parts/part_regist_services.cpp", "not yet moved: part placement and editing"},
