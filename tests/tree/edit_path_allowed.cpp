@@ -163,7 +163,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/parts/read_part_cmds.cpp", "not yet moved: part placement and editing"},
       {"editor/parts/shape_expand_cmds.cpp", "not yet moved: part placement and editing"},
       {"editor/parts/smd_pin_fills.cpp", "not yet moved: part placement and editing"},
-      {"editor/parts/sym_update.cpp", "not yet moved: part placement and editing"},
       {"editor/parts/text_draw.cpp", "not yet moved: the text repaint the part registration uses"},
       {"editor/parts/text_edit.cpp", "not yet moved: the marked walks report each text (the rotated copy uses them)"},
       {"editor/parts/text_marked.cpp", "not yet moved: the repaint helpers of the generic update and information commands (editor/edit)"},
