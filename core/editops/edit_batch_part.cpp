@@ -77,6 +77,7 @@ std::vector<T> Copy(const T* list, int32_t n) {
 
 void PartEdit_ResetAccessWarning() { Notice(kAccessWarningReset, 0); }
 void PartEdit_TellMoving(bool on) { Notice(kMoveUnderWay, on ? 1 : 0); }
+void PartEdit_TellReadSettled() { Notice(kPageCodeSymbol, 3); }
 
 DspRect PartEditKind::Box(DDMContext* ctx, DataPH* part) {
   LtrbRect box{};

@@ -119,3 +119,6 @@ QNT_API void PartEdit_ResetAccessWarning();
 // The members told that a part move is under way (its take back may still
 // come) or over.
 QNT_API void PartEdit_TellMoving(bool on);
+// The members told that the shape copies a read left pending are settled:
+// the update closing them (the part record's code, sub-mode 3).
+QNT_API void PartEdit_TellReadSettled();

@@ -7,9 +7,5 @@
 #pragma once
 #include <cstdint>
 
-// The flush update the read commands send when a copy is made or undone, and
-// the closing update of a commit (part-record code, sub-mode 3).
-inline constexpr uint32_t kReadCommitCode = 0x64090;
-inline constexpr int32_t kReadCommitSubMode = 3;
 // The name the read-HD shape is loaded under for the copy (deleted after).
 inline constexpr char kReadHdShapeName[] = "********";
