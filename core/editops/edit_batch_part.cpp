@@ -280,3 +280,19 @@ void PartEditKind::MoveBack(DDMContext* ctx, size_t i, EditBatchArea& area) {
   TZMRatsDataUpdatedataLock(ctx, kTzmcUnlock, l.ratsCount, l.rats, 0);
   ReportHold(kTzmcUnlock, *RecordOf(part), 0);
 }
+
+void PartSetEditKind::Covered(const int32_t rect[4]) {
+  covered_.Join(DspRect{std::min(rect[0], rect[2]), std::min(rect[1], rect[3]), std::max(rect[0], rect[2]),
+                        std::max(rect[1], rect[3])});
+  any_ = true;
+}
+
+bool PartSetEditKind::Commit(DDMContext*, EditBatchArea& area) {
+  if (covered_.Any()) area.Join(covered_.Rect());
+  covered_ = EditBatchArea{};
+  any_ = false;
+  return false;
+}
+
+bool PartSetEditKind::TakeBack(DDMContext* ctx, EditBatchArea& area) { return Commit(ctx, area); }
+

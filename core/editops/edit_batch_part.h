@@ -122,3 +122,24 @@ QNT_API void PartEdit_TellMoving(bool on);
 // The members told that the shape copies a read left pending are settled:
 // the update closing them (the part record's code, sub-mode 3).
 QNT_API void PartEdit_TellReadSettled();
+
+// The set a move by rectangle holds (parts with what they carry, lines,
+// vias, planes), marked and reported by the core's set calls themselves: the
+// kind keeps no images. It ends each step of the command in the batch: what
+// the set covered joins the one repaint, and the members' redraw request
+// closes the step when the batch is asked for it.
+class QNT_API PartSetEditKind : public EditBatchKind {
+ public:
+  // The step covered the rectangle {left, top, right, bottom} in design
+  // units (either corner order).
+  void Covered(const int32_t rect[4]);
+  bool Empty() const override { return !any_; }
+  bool Commit(DDMContext* ctx, EditBatchArea& area) override;
+  // The same: the set's own take back is the core's.
+  bool TakeBack(DDMContext* ctx, EditBatchArea& area) override;
+
+ private:
+  bool any_ = false;
+  EditBatchArea covered_;
+};
+

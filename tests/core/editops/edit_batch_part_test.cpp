@@ -210,4 +210,27 @@ TEST_F(PartCarryTest, AMovedPartIsTakenBackWithTheCommandsGiveBackAndEverythingL
   }
 }
 
+// A step of a set's move: what the set covered (rectangles in either corner
+// order) repainted once; the redraw request only when the step asks.
+TEST_F(PartEditKindTest, ASetsStepRepaintsWhatItCoveredOnceAndClosesOnlyWhenAsked) {
+  for (const bool redraw : {false, true}) {
+    SCOPED_TRACE(redraw ? "redraw asked" : "no redraw");
+    EditBatch step(view);
+    const int32_t left[4] = {1000, 20000, 9000, 2000};  // left, top, right, bottom
+    const int32_t right[4] = {70000, 3000, 60000, 18000};
+    step.Kind<PartSetEditKind>().Covered(left);
+    step.Kind<PartSetEditKind>().Covered(right);
+    if (redraw) step.AskRedraw();
+    Told();
+    const size_t invalidations = port.Invalidations().size();
+    ASSERT_TRUE(step.Commit(ctx));
+    EXPECT_EQ(Told(), redraw ? std::vector<std::string>{"3:0/0"} : std::vector<std::string>{});
+    ASSERT_EQ(port.Invalidations().size(), invalidations + 1);
+    ExpectRepaintedOver({5000, 10000});
+    ExpectRepaintedOver({65000, 10000});
+    EXPECT_TRUE(step.Empty());
+    EXPECT_FALSE(step.Commit(ctx)) << "nothing left";
+  }
+}
+
 }  // namespace
