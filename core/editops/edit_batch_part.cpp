@@ -49,6 +49,12 @@ void ReportHold(int operation, const SymbolRec& s, int32_t mode) {
   TZMC_UpdateData(TZMC_GetClient(), operation, kPageCodeSymbol, 0, mode, s.elementNo, 0, 0, 0, 0, nullptr);
 }
 
+// The part updated with its record (the page header and the record).
+void ReportRecord(DataPH* part) {
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSymbol, 0, 1, RecordOf(part)->elementNo, 0, 0, 0,
+                  int32_t(kDataPHBytes + sizeof(SymbolRec)), part);
+}
+
 void Notice(uint32_t code, int32_t subMode) {
   TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, code, subMode, 0, 0, 0, 0, 0, 0, nullptr);
 }
@@ -109,6 +115,20 @@ bool PartEditKind::Touch(DDMContext* ctx, plat::Hwnd view, DataPH* part, int inU
   return true;
 }
 
+bool PartEditKind::Follow(DDMContext* ctx, DataPH* part) {
+  if (!ctx || !IsPart(part)) return false;
+  const DAMPageNo no = DAM_GetPageNo(ctx->dam, DAM_GetPageData(part));
+  for (const Entry& e : entries_)
+    if (e.page == no) return false;
+  Entry e;
+  e.page = no;
+  e.before = *RecordOf(part);
+  e.box = Box(ctx, part);
+  e.follows = true;
+  entries_.push_back(std::move(e));
+  return true;
+}
+
 bool PartEditKind::Deleted(size_t i) {
   if (i >= entries_.size()) return false;
   entries_[i].deleted = true;
@@ -131,6 +151,10 @@ bool PartEditKind::Commit(DDMContext* ctx, EditBatchArea& area) {
     if (e.deleted) closing = true;
     if (!part) continue;
     area.Join(Box(ctx, part));
+    if (e.follows) {
+      ReportRecord(part);
+      continue;
+    }
     SymbolRec& s = *RecordOf(part);
     s.head &= ~kMarks;
     if (!e.deleted && e.carries) LetLinksGo(ctx, e);
@@ -155,6 +179,11 @@ bool PartEditKind::TakeBack(DDMContext* ctx, EditBatchArea& area) {
       continue;
     }
     area.Join(Box(ctx, part));
+    if (e.follows) {
+      *RecordOf(part) = e.before;
+      ReportRecord(part);
+      continue;
+    }
     SymbolRec& s = *RecordOf(part);
     if (!e.deleted) s = e.before;
     s.head &= ~kMarks;

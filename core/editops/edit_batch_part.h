@@ -23,6 +23,12 @@ class QNT_API PartEditKind : public EditBatchKind {
   // null page, a page that holds no part record, or a part held already.
   bool Touch(DDMContext* ctx, plat::Hwnd view, DataPH* part, int inUse);
 
+  // A part the edit changes without holding it (its lock and side flags set
+  // from a list): its record's image kept, neither marked nor told held.
+  // The commit tells it updated with its record (mode 1) and does not let it
+  // go; a take back gives the image back and tells that. False as for Touch.
+  bool Follow(DDMContext* ctx, DataPH* part);
+
   // The edit deleted the i-th part (the core's part delete, which tells the
   // members itself): the commit clears its marks without an unlock and closes
   // with the members' redraw request. False when there is no such entry.
@@ -93,6 +99,7 @@ class QNT_API PartEditKind : public EditBatchKind {
     SymbolRec before{};  // as it was before the touch
     DspRect box{};       // what it covered at the touch
     bool deleted = false;
+    bool follows = false;      // Follow: changed without a hold
     bool carries = false;      // Carry
     bool linksMarked = false;  // what it carries is marked in use
     bool moved = false;        // Moved: taken back by the core's part move

@@ -233,4 +233,36 @@ TEST_F(PartEditKindTest, ASetsStepRepaintsWhatItCoveredOnceAndClosesOnlyWhenAske
   }
 }
 
+// A followed part is changed without a hold: no lock, no marks; the commit
+// tells it updated with its record, a take back gives its image back and
+// tells that; without a view nothing is repainted.
+TEST_F(PartEditKindTest, AFollowedPartIsToldUpdatedWithItsRecordAndNeverHeld) {
+  for (const bool takeBack : {false, true}) {
+    SCOPED_TRACE(takeBack ? "take back" : "commit");
+    const SymbolRec was = Rec(0);
+    EditBatch batch;
+    PartEditKind& parts = batch.Kind<PartEditKind>();
+    ASSERT_TRUE(parts.Follow(ctx, Page(0)));
+    EXPECT_FALSE(parts.Follow(ctx, Page(0)));
+    EXPECT_FALSE(parts.Touch(ctx, view, Page(0), 0)) << "held once, either way";
+    EXPECT_TRUE(Told().empty());
+    EXPECT_EQ(Rec(0).head & (kPdpInUse | kPdpHeld), 0u);
+    Rec(0).side = 1538;
+    const size_t invalidations = port.Invalidations().size();
+    ASSERT_TRUE(takeBack ? batch.TakeBack(ctx) : batch.Commit(ctx));
+    const std::vector<TzmcReport> told = TZMC_TestTakeReports();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].operation, 3);
+    EXPECT_EQ(told[0].levelOrMode, 1);
+    EXPECT_EQ(told[0].elementNo, 71);
+    ASSERT_EQ(told[0].payload.size(), kDataPHBytes + sizeof(SymbolRec));
+    SymbolRec sent{};
+    std::memcpy(&sent, told[0].payload.data() + kDataPHBytes, sizeof sent);
+    EXPECT_EQ(sent.side, takeBack ? was.side : 1538) << "the record as it stands";
+    EXPECT_EQ(Rec(0).side, takeBack ? was.side : 1538);
+    EXPECT_EQ(port.Invalidations().size(), invalidations);
+    Rec(0) = was;
+  }
+}
+
 }  // namespace
