@@ -27,9 +27,13 @@
 
 #include "core/concurrent/member_client.h"
 #include "core/db/parts/part_class.h"
+#include "core/db/parts/part_emulation.h"
+#include "core/db/parts/shape_index.h"
 #include "core/editops/fig_taper_inuse.h"
 #include "core/nets/data_lock_report.h"
 #include "core/nets/part_rubber_band.h"
+#include "core/nets/pin_lookup.h"
+#include "core/nets/sym_place.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/page_store.h"
 #include "core/tables/aperture_table.h"
@@ -95,6 +99,10 @@ DspRect PartEditKind::Box(DDMContext* ctx, DataPH* part) {
 }
 
 bool PartEditKind::Touch(DDMContext* ctx, plat::Hwnd view, DataPH* part, int inUse) {
+  return Touch(ctx, view, part, inUse, true);
+}
+
+bool PartEditKind::Touch(DDMContext* ctx, plat::Hwnd view, DataPH* part, int inUse, bool tellHold) {
   if (!ctx || !IsPart(part)) return false;
   const DAMPageNo no = DAM_GetPageNo(ctx->dam, DAM_GetPageData(part));
   for (const Entry& e : entries_)
@@ -107,7 +115,7 @@ bool PartEditKind::Touch(DDMContext* ctx, plat::Hwnd view, DataPH* part, int inU
   entries_.push_back(std::move(e));
   view_ = view;
   s.head = (s.head & ~kMarks) | kPdpHeld | (inUse ? uint32_t{kPdpInUse} : 0u);
-  ReportHold(kTzmcLock, s, inUse ? 1 : 0);
+  if (tellHold) ReportHold(kTzmcLock, s, inUse ? 1 : 0);
   // Shown marked: the view draws it again from the design.
   EditBatchArea shown;
   shown.Join(entries_.back().box);
@@ -151,6 +159,7 @@ bool PartEditKind::Commit(DDMContext* ctx, EditBatchArea& area) {
     if (e.deleted) closing = true;
     if (!part) continue;
     area.Join(Box(ctx, part));
+    if (e.gone) continue;
     if (e.follows) {
       ReportRecord(part);
       continue;
@@ -173,6 +182,11 @@ bool PartEditKind::TakeBack(DDMContext* ctx, EditBatchArea& area) {
     DataPH* part = Part(ctx, i);
     if (e.deleted) closing = true;
     if (!part) continue;
+    if (e.gone) continue;
+    if (e.added) {
+      TakeAddedBack(ctx, i, area);
+      continue;
+    }
     if (e.moved && !e.deleted) {
       MoveBack(ctx, i, area);
       closing = true;
@@ -324,4 +338,72 @@ bool PartSetEditKind::Commit(DDMContext*, EditBatchArea& area) {
 }
 
 bool PartSetEditKind::TakeBack(DDMContext* ctx, EditBatchArea& area) { return Commit(ctx, area); }
+
+bool PartEditKind::LetGo(DDMContext* ctx, plat::Hwnd view, size_t i) {
+  DataPH* part = Part(ctx, i);
+  if (!part || entries_[i].gone) return false;
+  Entry& e = entries_[i];
+  e.gone = true;
+  SymbolRec& s = *RecordOf(part);
+  s.head &= ~kMarks;
+  if (!e.deleted && e.carries) LetLinksGo(ctx, e);
+  if (!e.deleted) ReportHold(kTzmcUnlock, s, 0);
+  if (e.linksMarked) MarkLinks(ctx, view, e, 0);
+  EditBatchArea shown;
+  shown.Join(e.box);
+  shown.Join(Box(ctx, part));
+  shown.Invalidate(view, false);
+  return true;
+}
+
+bool PartEditKind::Added(DDMContext* ctx, plat::Hwnd view, DataPH* part, DataPH* pins) {
+  if (!ctx || !IsPart(part)) return false;
+  const DAMPageNo no = DAM_GetPageNo(ctx->dam, DAM_GetPageData(part));
+  for (const Entry& e : entries_)
+    if (e.page == no) return false;
+  Entry e;
+  e.page = no;
+  e.before = *RecordOf(part);
+  e.box = Box(ctx, part);
+  e.added = true;
+  e.hasPins = pins != nullptr;
+  e.pins = pins ? DAM_GetPageNo(ctx->dam, DAM_GetPageData(pins)) : DAMPageNo{};
+  entries_.push_back(std::move(e));
+  if (!view_) view_ = view;
+  EditBatchArea shown;
+  shown.Join(entries_.back().box);
+  shown.Invalidate(view, false);
+  return true;
+}
+
+void PartEditKind::TellAdded(DDMContext* ctx, int32_t count, FmtXY from, FmtXY to, const void* stream,
+                             int32_t bytes) {
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSymbol, 0, count, from.x, from.y, to.x, to.y, bytes,
+                  stream);
+  constexpr uint32_t kCodeSymPin = 0xA5000;
+  for (size_t i = 0; ctx && i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    DataPH* part = Part(ctx, i);
+    void* pinData = e.added && e.hasPins ? DAM_GetPage(ctx->dam, e.pins) : nullptr;
+    void* page = part && pinData ? DDM_GetSymPinPage_QnPinPage(ctx, pinData) : nullptr;
+    if (!page) continue;
+    const auto* pins = static_cast<const SymPin*>(page);
+    const int16_t symNo = static_cast<int16_t>(dam_Get_key_of_DataPH(part, 4));
+    for (int32_t k = 0, c = dam_Get_cnt_of_DataPH(DAM_GetPageHeader(page)); k < c; ++k)
+      TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kCodeSymPin, 0, 1, pins[k].elementNo, symNo, 0, 0,
+                      int32_t(sizeof(SymPin)), &pins[k]);
+  }
+}
+
+void PartEditKind::TakeAddedBack(DDMContext* ctx, size_t i, EditBatchArea& area) {
+  DataPH* part = Part(ctx, i);
+  if (!part) return;
+  area.Join(Box(ctx, part));
+  SymbolRec& s = *RecordOf(part);
+  DDM_SymbolDeleteQN(ctx, part, 1);
+  // A part without its placed form has only its record and pins to delete.
+  if (!DDM_GetSymSymPlace_groupQN(ctx, part->key[3].value)) PDP_CripSymPinDataDelete(1, part);
+  s.head &= ~kMarks;
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeSymbol, 0, 0, s.elementNo, 1, 0, 0, 0, nullptr);
+}
 

@@ -22,6 +22,25 @@ class QNT_API PartEditKind : public EditBatchKind {
   // reported locked with the in-use value in the report's mode. False for a
   // null page, a page that holds no part record, or a part held already.
   bool Touch(DDMContext* ctx, plat::Hwnd view, DataPH* part, int inUse);
+  // The same, the hold told only when 'tellHold': a part the pick told held
+  // already, or one a copy takes while another member holds it. Its let-go
+  // is told all the same.
+  bool Touch(DDMContext* ctx, plat::Hwnd view, DataPH* part, int inUse, bool tellHold);
+
+  // The i-th part let go now, as the commit would let it go (its marks
+  // cleared, told let go, repainted); the commit and a take back pass it by.
+  // False when there is no such entry or it is let go already.
+  bool LetGo(DDMContext* ctx, plat::Hwnd view, size_t i);
+
+  // A part the edit stored anew (a copy, with its pin page): shown now. The
+  // commit tells it let go (the members hold what this member registered
+  // for it); a take back deletes it again with its pins through the core,
+  // tells it deleted and repaints where it stood. False as for Touch.
+  bool Added(DDMContext* ctx, plat::Hwnd view, DataPH* part, DataPH* pins);
+  // The parts added so far told registered as one stream (the copy count,
+  // the copy vector from 'from' to 'to'), then the net records of each
+  // added part's pins, in the order they were added.
+  void TellAdded(DDMContext* ctx, int32_t count, FmtXY from, FmtXY to, const void* stream, int32_t bytes);
 
   // A part the edit changes without holding it (its lock and side flags set
   // from a list): its record's image kept, neither marked nor told held.
@@ -100,6 +119,10 @@ class QNT_API PartEditKind : public EditBatchKind {
     DspRect box{};       // what it covered at the touch
     bool deleted = false;
     bool follows = false;      // Follow: changed without a hold
+    bool added = false;        // Added: stored by the edit
+    bool gone = false;         // LetGo: let go already
+    bool hasPins = false;      // an added part's pin page:
+    DAMPageNo pins = 0;
     bool carries = false;      // Carry
     bool linksMarked = false;  // what it carries is marked in use
     bool moved = false;        // Moved: taken back by the core's part move
@@ -114,6 +137,8 @@ class QNT_API PartEditKind : public EditBatchKind {
   static void MarkLinks(DDMContext* ctx, plat::Hwnd view, Entry& e, int on);
   // What the entry carries let go: the rats, the strings, the lines.
   static void LetLinksGo(DDMContext* ctx, const Entry& e);
+  // The added entry deleted again; what it repaints joined to 'area'.
+  void TakeAddedBack(DDMContext* ctx, size_t i, EditBatchArea& area);
   // The moved entry's take back; what it repaints joined to 'area'.
   void MoveBack(DDMContext* ctx, size_t i, EditBatchArea& area);
   std::vector<Entry> entries_;

@@ -115,8 +115,9 @@ using ProgramPartCopyReports = PartCopySteps;
 const std::vector<std::string> kPick = {"4:64090:0/0:P"};
 const std::vector<std::string> kCopy2 = {"5:64090:0/0:P", "1:64090:0/2:e", "3:a5000:0/1:0*4"};
 const std::vector<std::string> kCopy1 = {"5:64090:0/0:P", "1:64090:0/1:e", "3:a5000:0/1:0*2"};
-// The take back: the copies deleted.
-const std::vector<std::string> kBack = {"2:64090:0/0:e*2", "5:64090:0/0:P"};
+// The take back: the copies deleted; R1, let go by the copy, is not told
+// let go again.
+const std::vector<std::string> kBack = {"2:64090:0/0:e*2"};
 
 TEST_F(ProgramPartCopyReports, PickCopyTakeBackCopyNextPickAndFinish) {
   ASSERT_TRUE(ed().Menu("部品複写"));

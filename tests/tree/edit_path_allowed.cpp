@@ -152,7 +152,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/nets/text_place_cmd.cpp", "not yet moved: the text place and the reports the box text commands share"},
       {"editor/nets/text_split_cmd.cpp", "the finish after a split sends the members' redraw request without an edit"},
       {"editor/parts/part_delete.cpp", "not yet moved: part placement and editing"},
-      {"editor/parts/part_delete_copy_cmds.cpp", "not yet moved: the part copy"},
       {"editor/parts/part_marked.cpp", "not yet moved: part placement and editing"},
       {"editor/parts/part_pick.cpp", "not yet moved: part placement and editing"},
       {"editor/parts/part_pick_one.cpp", "not yet moved: part placement and editing"},

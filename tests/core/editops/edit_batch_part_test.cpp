@@ -265,4 +265,34 @@ TEST_F(PartEditKindTest, AFollowedPartIsToldUpdatedWithItsRecordAndNeverHeld) {
   }
 }
 
+// A copy's edit: the picked part held without telling, let go at the
+// copy and passed by afterwards; the copy added, let go by the commit or
+// deleted again by the take back (told deleted, mode 1), which tells the
+// picked part nothing more.
+TEST_F(PartEditKindTest, APartLetGoEarlyIsPassedByAndAnAddedPartIsLetGoOrDeletedAgain) {
+  for (const bool takeBack : {false, true}) {
+    SCOPED_TRACE(takeBack ? "take back" : "commit");
+    EditBatch batch(view);
+    PartEditKind& parts = batch.Kind<PartEditKind>();
+    ASSERT_TRUE(parts.Touch(ctx, view, Page(0), 0, false));
+    EXPECT_EQ(Rec(0).head & (kPdpInUse | kPdpHeld), uint32_t{kPdpHeld});
+    EXPECT_TRUE(Told().empty()) << "the hold not told";
+    ASSERT_TRUE(parts.LetGo(ctx, view, 0));
+    EXPECT_FALSE(parts.LetGo(ctx, view, 0));
+    EXPECT_EQ(Told(), (std::vector<std::string>{"5:71/0"}));
+    EXPECT_EQ(Rec(0).head & (kPdpInUse | kPdpHeld), 0u);
+    ASSERT_TRUE(parts.Added(ctx, view, Page(1), nullptr));
+    EXPECT_FALSE(parts.Added(ctx, view, Page(1), nullptr));
+    ASSERT_TRUE(takeBack ? batch.TakeBack(ctx) : batch.Commit(ctx));
+    const std::vector<TzmcReport> told = TZMC_TestTakeReports();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].elementNo, 72);
+    EXPECT_EQ(told[0].operation, takeBack ? 2 : 5);
+    if (takeBack) {
+      EXPECT_EQ(told[0].values[0], 1);
+    }
+    Rec(1).head &= ~kPdpDeleted;
+  }
+}
+
 }  // namespace
