@@ -20,6 +20,14 @@
 //     core's part move (the record image alone would leave the pins and
 //     connections behind). The lists are the kind's copies: the core takes
 //     them by page and position, never by pointer.
+// (5) A part changes in three more ways: followed (its flags set from a
+//     list: told updated with its record, never held), let go early (the
+//     part a copy was taken from: told let go at the copy, passed by after)
+//     and added (a copy: the core stores it; the kind tells the copies'
+//     stream and pins, lets them go at the commit or deletes them again).
+// (6) A move by rectangle holds a set the core's set calls mark and report
+//     themselves; its kind (PartSetEditKind) only carries what each step
+//     covered into the batch's one repaint.
 #include "core/editops/edit_batch_part.h"
 
 #include <algorithm>

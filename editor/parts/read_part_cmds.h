@@ -7,5 +7,9 @@
 #pragma once
 #include <cstdint>
 
+// The closing update of a commit as the members receive it
+// (PartEdit_TellReadSettled): the part record's code, sub-mode 3.
+inline constexpr uint32_t kReadCommitCode = 0x64090;
+inline constexpr int32_t kReadCommitSubMode = 3;
 // The name the read-HD shape is loaded under for the copy (deleted after).
 inline constexpr char kReadHdShapeName[] = "********";
