@@ -12,12 +12,36 @@
 //     unlock, mode 0).
 // (3) The repaint covers the part's box at the touch and now, grown by half
 //     the widest aperture (its pads may reach past its body).
+// (4) A moved part carries what ends on its pins. The core's part move and
+//     its clean-ups report the records they change; the kind tells the holds
+//     around them in the order the members take the records off and put
+//     them back (each told held with the selected flag before a core move,
+//     without it after), and keeps the move to take it back through the
+//     core's part move (the record image alone would leave the pins and
+//     connections behind). The lists are the kind's copies: the core takes
+//     them by page and position, never by pointer.
+// (5) A part changes in three more ways: followed (its flags set from a
+//     list: told updated with its record, never held), let go early (the
+//     part a copy was taken from: told let go at the copy, passed by after)
+//     and added (a copy: the core stores it; the kind tells the copies'
+//     stream and pins, lets them go at the commit or deletes them again).
+// (6) A move by rectangle holds a set the core's set calls mark and report
+//     themselves; its kind (PartSetEditKind) only carries what each step
+//     covered into the batch's one repaint.
 #include "core/editops/edit_batch_part.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/concurrent/member_client.h"
 #include "core/db/parts/part_class.h"
+#include "core/db/parts/part_emulation.h"
+#include "core/db/parts/shape_index.h"
+#include "core/editops/fig_taper_inuse.h"
+#include "core/nets/data_lock_report.h"
+#include "core/nets/part_rubber_band.h"
+#include "core/nets/pin_lookup.h"
+#include "core/nets/sym_place.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/page_store.h"
 #include "core/tables/aperture_table.h"
@@ -37,7 +61,41 @@ void ReportHold(int operation, const SymbolRec& s, int32_t mode) {
   TZMC_UpdateData(TZMC_GetClient(), operation, kPageCodeSymbol, 0, mode, s.elementNo, 0, 0, 0, 0, nullptr);
 }
 
+// The part updated with its record (the page header and the record).
+void ReportRecord(DataPH* part) {
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSymbol, 0, 1, RecordOf(part)->elementNo, 0, 0, 0,
+                  int32_t(kDataPHBytes + sizeof(SymbolRec)), part);
+}
+
+void Notice(uint32_t code, int32_t subMode) {
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, code, subMode, 0, 0, 0, 0, 0, 0, nullptr);
+}
+constexpr uint32_t kAccessWarningReset = 0xF00B0, kMoveUnderWay = 0xF00E0;
+
+PdpPlacement PlacementOf(uint32_t word) {
+  return PdpPlacement{(static_cast<int32_t>(word) >> 8) / 1000.0, int32_t(word & 1), int32_t((word >> 1) & 1)};
+}
+
+void SetMarks(SymbolRec& s, int inUse, int held) {
+  s.head = (s.head & ~kMarks) | (inUse ? uint32_t{kPdpInUse} : 0u) | (held ? uint32_t{kPdpHeld} : 0u);
+}
+
+std::vector<PdlElement> FigElements(const std::vector<ConnectFigLineEntry>& figs) {
+  std::vector<PdlElement> out;
+  for (const ConnectFigLineEntry& f : figs) out.push_back({f.rec.pageNo, f.rec.index});
+  return out;
+}
+
+template <class T>
+std::vector<T> Copy(const T* list, int32_t n) {
+  return list && n > 0 ? std::vector<T>(list, list + n) : std::vector<T>{};
+}
+
 }  // namespace
+
+void PartEdit_ResetAccessWarning() { Notice(kAccessWarningReset, 0); }
+void PartEdit_TellMoving(bool on) { Notice(kMoveUnderWay, on ? 1 : 0); }
+void PartEdit_TellReadSettled() { Notice(kPageCodeSymbol, 3); }
 
 DspRect PartEditKind::Box(DDMContext* ctx, DataPH* part) {
   LtrbRect box{};
@@ -49,18 +107,41 @@ DspRect PartEditKind::Box(DDMContext* ctx, DataPH* part) {
 }
 
 bool PartEditKind::Touch(DDMContext* ctx, plat::Hwnd view, DataPH* part, int inUse) {
+  return Touch(ctx, view, part, inUse, true);
+}
+
+bool PartEditKind::Touch(DDMContext* ctx, plat::Hwnd view, DataPH* part, int inUse, bool tellHold) {
   if (!ctx || !IsPart(part)) return false;
   const DAMPageNo no = DAM_GetPageNo(ctx->dam, DAM_GetPageData(part));
   for (const Entry& e : entries_)
     if (e.page == no) return false;
   SymbolRec& s = *RecordOf(part);
-  entries_.push_back(Entry{no, s, Box(ctx, part), false});
+  Entry e;
+  e.page = no;
+  e.before = s;
+  e.box = Box(ctx, part);
+  entries_.push_back(std::move(e));
+  view_ = view;
   s.head = (s.head & ~kMarks) | kPdpHeld | (inUse ? uint32_t{kPdpInUse} : 0u);
-  ReportHold(kTzmcLock, s, inUse ? 1 : 0);
+  if (tellHold) ReportHold(kTzmcLock, s, inUse ? 1 : 0);
   // Shown marked: the view draws it again from the design.
   EditBatchArea shown;
   shown.Join(entries_.back().box);
   shown.Invalidate(view, false);
+  return true;
+}
+
+bool PartEditKind::Follow(DDMContext* ctx, DataPH* part) {
+  if (!ctx || !IsPart(part)) return false;
+  const DAMPageNo no = DAM_GetPageNo(ctx->dam, DAM_GetPageData(part));
+  for (const Entry& e : entries_)
+    if (e.page == no) return false;
+  Entry e;
+  e.page = no;
+  e.before = *RecordOf(part);
+  e.box = Box(ctx, part);
+  e.follows = true;
+  entries_.push_back(std::move(e));
   return true;
 }
 
@@ -86,9 +167,16 @@ bool PartEditKind::Commit(DDMContext* ctx, EditBatchArea& area) {
     if (e.deleted) closing = true;
     if (!part) continue;
     area.Join(Box(ctx, part));
+    if (e.gone) continue;
+    if (e.follows) {
+      ReportRecord(part);
+      continue;
+    }
     SymbolRec& s = *RecordOf(part);
     s.head &= ~kMarks;
+    if (!e.deleted && e.carries) LetLinksGo(ctx, e);
     if (!e.deleted) ReportHold(kTzmcUnlock, s, 0);
+    if (e.linksMarked) MarkLinks(ctx, view_, entries_[i], 0);
   }
   entries_.clear();
   return closing;
@@ -102,12 +190,228 @@ bool PartEditKind::TakeBack(DDMContext* ctx, EditBatchArea& area) {
     DataPH* part = Part(ctx, i);
     if (e.deleted) closing = true;
     if (!part) continue;
+    if (e.gone) continue;
+    if (e.added) {
+      TakeAddedBack(ctx, i, area);
+      continue;
+    }
+    if (e.moved && !e.deleted) {
+      MoveBack(ctx, i, area);
+      closing = true;
+      continue;
+    }
     area.Join(Box(ctx, part));
+    if (e.follows) {
+      *RecordOf(part) = e.before;
+      ReportRecord(part);
+      continue;
+    }
     SymbolRec& s = *RecordOf(part);
     if (!e.deleted) s = e.before;
     s.head &= ~kMarks;
+    if (!e.deleted && e.carries) LetLinksGo(ctx, e);
     if (!e.deleted) ReportHold(kTzmcUnlock, s, 0);
+    if (e.linksMarked) MarkLinks(ctx, view_, entries_[i], 0);
   }
   entries_.clear();
   return closing;
 }
+
+bool PartEditKind::Carry(DDMContext* ctx, plat::Hwnd view, size_t i, const PartMoveLinks& links) {
+  if (!ctx || i >= entries_.size() || entries_[i].carries) return false;
+  Entry& e = entries_[i];
+  e.carries = true;
+  e.figs = Copy(links.figs, links.figCount);
+  e.rats = Copy(links.rats, links.ratsCount);
+  e.lines = Copy(links.lines, links.lineCount);
+  const PartMoveLinks l = Links(i);
+  const std::vector<PdlElement> figs = FigElements(e.figs);
+  DDM_PluralQNDataInuse(ctx, view, nullptr, 1, int32_t(figs.size()), figs.data(), 1, 1, 1, 1);
+  TZMQnDataUpdatedataLock(ctx, kTzmcLock, 1, l.figCount, l.figs, 0);
+  TZMRatsDataUpdatedataLock(ctx, kTzmcLock, l.ratsCount, l.rats, 0);
+  DDM_PluralSigRatsDataInuse(ctx, view, l.ratsCount, l.rats, 1, 1);
+  TZMSignalLinDataUpdatedataLock(ctx, kTzmcLock, l.lineCount, l.lines, 0);
+  DDM_PluralSigLineDataInuse(ctx, view, l.lineCount, l.lines, 1, 1);
+  e.linksMarked = true;
+  return true;
+}
+
+PartMoveLinks PartEditKind::Links(size_t i) {
+  if (i >= entries_.size()) return PartMoveLinks{};
+  Entry& e = entries_[i];
+  return PartMoveLinks{int32_t(e.figs.size()), e.figs.data(), int32_t(e.rats.size()), e.rats.data(),
+                       int32_t(e.lines.size()), e.lines.data()};
+}
+
+void PartEditKind::MarkLinks(DDMContext* ctx, plat::Hwnd view, Entry& e, int on) {
+  const std::vector<PdlElement> figs = FigElements(e.figs);
+  DDM_PluralQNDataInuse(ctx, view, nullptr, 1, int32_t(figs.size()), figs.data(), on, on, on, 1);
+  DDM_PluralSigRatsDataInuse(ctx, view, int32_t(e.rats.size()), e.rats.data(), on, on);
+  DDM_PluralSigLineDataInuse(ctx, view, int32_t(e.lines.size()), e.lines.data(), on, on);
+  e.linksMarked = on != 0;
+}
+
+void PartEditKind::LetLinksGo(DDMContext* ctx, const Entry& e) {
+  TZMRatsDataUpdatedataLock(ctx, kTzmcUnlock, int32_t(e.rats.size()), e.rats.data(), 0);
+  TZMSignalLinDataUpdatedataLock(ctx, kTzmcUnlock, int32_t(e.lines.size()), e.lines.data(), 0);
+  TZMQnDataUpdatedataLock(ctx, kTzmcUnlock, 1, int32_t(e.figs.size()), e.figs.data(), 0);
+}
+
+void PartEditKind::Mark(DDMContext* ctx, plat::Hwnd view, size_t i, int inUse, int held) {
+  DataPH* part = Part(ctx, i);
+  if (!part) return;
+  SetMarks(*RecordOf(part), inUse, held);
+  EditBatchArea shown;
+  shown.Join(Box(ctx, part));
+  shown.Invalidate(view, false);
+}
+
+void PartEditKind::MoveBegins(DDMContext* ctx, size_t i) {
+  DataPH* part = Part(ctx, i);
+  if (!part) return;
+  const PartMoveLinks l = Links(i);
+  TZMSignalLinDataUpdatedataLock(ctx, kTzmcLock, l.lineCount, l.lines, 1);
+  TZMRatsDataUpdatedataLock(ctx, kTzmcLock, l.ratsCount, l.rats, 1);
+  ReportHold(kTzmcLock, *RecordOf(part), 1);
+  TZMQnDataUpdatedataLock(ctx, kTzmcLock, 1, l.figCount, l.figs, 1);
+}
+
+void PartEditKind::Moved(DDMContext* ctx, plat::Hwnd view, size_t i, FmtXY d, const PdpPlacement& prior) {
+  DataPH* part = Part(ctx, i);
+  if (!part) return;
+  Entry& e = entries_[i];
+  e.moved = true;
+  e.d = d;
+  e.prior = prior;
+  Mark(ctx, view, i, 0, 0);
+  ReportHold(kTzmcLock, *RecordOf(part), 0);
+  MarkLinks(ctx, view, e, 0);
+}
+
+void PartEditKind::MoveSettled(DDMContext* ctx, size_t i) {
+  if (i >= entries_.size()) return;
+  const PartMoveLinks l = Links(i);
+  TZMSignalLinDataUpdatedataLock(ctx, kTzmcLock, l.lineCount, l.lines, 0);
+  TZMRatsDataUpdatedataLock(ctx, kTzmcLock, l.ratsCount, l.rats, 0);
+  TZMQnDataUpdatedataLock(ctx, kTzmcLock, 1, l.figCount, l.figs, 0);
+  Notice(0, 0);
+}
+
+void PartEditKind::OnTakeBack(size_t i, std::function<bool(DDMContext*)> giveBack) {
+  if (i < entries_.size()) entries_[i].giveBack = std::move(giveBack);
+}
+
+void PartEditKind::MoveBack(DDMContext* ctx, size_t i, EditBatchArea& area) {
+  Entry& e = entries_[i];
+  DataPH* part = Part(ctx, i);
+  if (!part) return;
+  const PartMoveLinks l = Links(i);
+  TZMSignalLinDataUpdatedataLock(ctx, kTzmcLock, l.lineCount, l.lines, 1);
+  ReportHold(kTzmcLock, *RecordOf(part), 1);
+  TZMQnDataUpdatedataLock(ctx, kTzmcLock, 1, l.figCount, l.figs, 1);
+  TZMRatsDataUpdatedataLock(ctx, kTzmcLock, l.ratsCount, l.rats, 1);
+  if (e.giveBack && e.giveBack(ctx)) TZMRatsDataUpdatedataLock(ctx, kTzmcLock, l.ratsCount, l.rats, 1);
+  part = Part(ctx, i);
+  if (!part) return;
+  area.Join(Box(ctx, part));
+  // Shown held while it goes back, as it was shown while it moved.
+  SetMarks(*RecordOf(part), 1, 1);
+  ReportHold(kTzmcLock, *RecordOf(part), 1);
+  MarkLinks(ctx, view_, e, 1);
+  const PdpPlacement now = PlacementOf(RecordOf(part)->placement);
+  DDM_MoveSymbol(ctx, nullptr, 0, 0, -e.d.x, -e.d.y, &now, &e.prior, part, &l);
+  part = Part(ctx, i);
+  if (!part) return;
+  SetMarks(*RecordOf(part), 0, 0);
+  ReportHold(kTzmcUnlock, *RecordOf(part), 0);
+  MarkLinks(ctx, view_, e, 0);
+  area.Join(Box(ctx, part));
+  TZMSignalLinDataUpdatedataLock(ctx, kTzmcUnlock, l.lineCount, l.lines, 0);
+  TZMQnDataUpdatedataLock(ctx, kTzmcUnlock, 1, l.figCount, l.figs, 0);
+  TZMRatsDataUpdatedataLock(ctx, kTzmcUnlock, l.ratsCount, l.rats, 0);
+  ReportHold(kTzmcUnlock, *RecordOf(part), 0);
+}
+
+void PartSetEditKind::Covered(const int32_t rect[4]) {
+  covered_.Join(DspRect{std::min(rect[0], rect[2]), std::min(rect[1], rect[3]), std::max(rect[0], rect[2]),
+                        std::max(rect[1], rect[3])});
+  any_ = true;
+}
+
+bool PartSetEditKind::Commit(DDMContext*, EditBatchArea& area) {
+  if (covered_.Any()) area.Join(covered_.Rect());
+  covered_ = EditBatchArea{};
+  any_ = false;
+  return false;
+}
+
+bool PartSetEditKind::TakeBack(DDMContext* ctx, EditBatchArea& area) { return Commit(ctx, area); }
+
+bool PartEditKind::LetGo(DDMContext* ctx, plat::Hwnd view, size_t i) {
+  DataPH* part = Part(ctx, i);
+  if (!part || entries_[i].gone) return false;
+  Entry& e = entries_[i];
+  e.gone = true;
+  SymbolRec& s = *RecordOf(part);
+  s.head &= ~kMarks;
+  if (!e.deleted && e.carries) LetLinksGo(ctx, e);
+  if (!e.deleted) ReportHold(kTzmcUnlock, s, 0);
+  if (e.linksMarked) MarkLinks(ctx, view, e, 0);
+  EditBatchArea shown;
+  shown.Join(e.box);
+  shown.Join(Box(ctx, part));
+  shown.Invalidate(view, false);
+  return true;
+}
+
+bool PartEditKind::Added(DDMContext* ctx, plat::Hwnd view, DataPH* part, DataPH* pins) {
+  if (!ctx || !IsPart(part)) return false;
+  const DAMPageNo no = DAM_GetPageNo(ctx->dam, DAM_GetPageData(part));
+  for (const Entry& e : entries_)
+    if (e.page == no) return false;
+  Entry e;
+  e.page = no;
+  e.before = *RecordOf(part);
+  e.box = Box(ctx, part);
+  e.added = true;
+  e.hasPins = pins != nullptr;
+  e.pins = pins ? DAM_GetPageNo(ctx->dam, DAM_GetPageData(pins)) : DAMPageNo{};
+  entries_.push_back(std::move(e));
+  if (!view_) view_ = view;
+  EditBatchArea shown;
+  shown.Join(entries_.back().box);
+  shown.Invalidate(view, false);
+  return true;
+}
+
+void PartEditKind::TellAdded(DDMContext* ctx, int32_t count, FmtXY from, FmtXY to, const void* stream,
+                             int32_t bytes) {
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSymbol, 0, count, from.x, from.y, to.x, to.y, bytes,
+                  stream);
+  constexpr uint32_t kCodeSymPin = 0xA5000;
+  for (size_t i = 0; ctx && i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    DataPH* part = Part(ctx, i);
+    void* pinData = e.added && e.hasPins ? DAM_GetPage(ctx->dam, e.pins) : nullptr;
+    void* page = part && pinData ? DDM_GetSymPinPage_QnPinPage(ctx, pinData) : nullptr;
+    if (!page) continue;
+    const auto* pins = static_cast<const SymPin*>(page);
+    const int16_t symNo = static_cast<int16_t>(dam_Get_key_of_DataPH(part, 4));
+    for (int32_t k = 0, c = dam_Get_cnt_of_DataPH(DAM_GetPageHeader(page)); k < c; ++k)
+      TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kCodeSymPin, 0, 1, pins[k].elementNo, symNo, 0, 0,
+                      int32_t(sizeof(SymPin)), &pins[k]);
+  }
+}
+
+void PartEditKind::TakeAddedBack(DDMContext* ctx, size_t i, EditBatchArea& area) {
+  DataPH* part = Part(ctx, i);
+  if (!part) return;
+  area.Join(Box(ctx, part));
+  SymbolRec& s = *RecordOf(part);
+  DDM_SymbolDeleteQN(ctx, part, 1);
+  // A part without its placed form has only its record and pins to delete.
+  if (!DDM_GetSymSymPlace_groupQN(ctx, part->key[3].value)) PDP_CripSymPinDataDelete(1, part);
+  s.head &= ~kMarks;
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeSymbol, 0, 0, s.elementNo, 1, 0, 0, 0, nullptr);
+}
+

@@ -15,17 +15,21 @@
 //     and the list in use stays as it was.
 // (4) The R key sets the panel's angle and then acts as the panel's change
 //     in the same call.
-#include "editor/parts/part_box_move_cmd.h"
+// (5) The set's marks and reports are the core's set calls' own; each step
+//     ends through an edit batch holding what the set covered, which makes
+//     the step's one repaint and, where the step asks, the members' redraw
+//     request.
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "core/base/heap/heap.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/parts/part_pages.h"
+#include "core/editops/edit_batch_part.h"
 #include "core/editops/move_common.h"
 #include "core/editops/move_multi_catch.h"
 #include "core/editops/move_multi_check.h"
@@ -55,7 +59,6 @@ namespace {
 constexpr int kStepArea = 1, kStepPoly = 2, kStepMove = 3, kStepRot = 4, kStepBack = 5;
 constexpr int kPromptBoxMove = 114, kPromptPolyMove = 115, kPromptBoxRot = 116, kPromptPolyRot = 117;
 constexpr int kPromptFromTo = 7, kPromptCentre = 3, kPromptBack = 24;
-constexpr uint32_t kAccessWarningReset = 0xF00B0;
 constexpr char kCaption[] = "CMD_PartBoxMove";
 constexpr char kWarn[] = "警　告";
 
@@ -87,12 +90,40 @@ plat::Hwnd Panel() { return PANEL_Window(MAIN_GetState(), kPartBoxMovePanelNo); 
 plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
 
 void Status(const char* utf8) { SHELL_Port().SetStatusText(plat::ToSjis(utf8).c_str()); }
-void Notice(uint32_t code) { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, code, 0, 0, 0, 0, 0, 0, 0, nullptr); }
-void Control() { Notice(kAccessWarningReset); }
-void Redraw() { Notice(0); }
+void Control() { PartEdit_ResetAccessWarning(); }
 void Warn(const char* text, unsigned style = plat::MB_OK) { SHELL_Port().ViewMessageBox(View(), text, kWarn, style); }
 
 bool Ask(const char* text) { return SHELL_Port().ViewMessageBox(View(), text, kWarn, plat::MB_YESNO) == plat::IDYES; }
+
+// The rectangle {left, top, right, bottom} grown by 50 pixels of the view on
+// every side: moved parts draw their names and pads past the rectangle of
+// their data.
+std::array<int32_t, 4> Grown(const int32_t* rect) {
+  std::array<int32_t, 4> out{rect[0], rect[1], rect[2], rect[3]};
+  ViewWndState* st = VIEW_GetState();
+  if (!st) return out;
+  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  VIEW_PixelToDesign(st, 0, 0, &x0, &y0);
+  VIEW_PixelToDesign(st, 50, 50, &x1, &y1);
+  const int64_t mx = std::llabs(int64_t(x1) - x0), my = std::llabs(int64_t(y1) - y0);
+  auto clamp = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  out = {clamp(int64_t(std::min(rect[0], rect[2])) - mx), clamp(int64_t(std::max(rect[1], rect[3])) + my),
+         clamp(int64_t(std::max(rect[0], rect[2])) + mx), clamp(int64_t(std::min(rect[1], rect[3])) - my)};
+  return out;
+}
+
+// A step's end (note 5): what the set covered, the rectangle, repainted;
+// the members asked to redraw first when 'redraw'.
+void Repaint(DDMContext* ctx, const int32_t* rect, bool redraw = false) {
+  EditBatch step(View());
+  step.Kind<PartSetEditKind>().Covered(rect);
+  if (redraw) step.AskRedraw();
+  step.Commit(ctx);
+}
+// The same over the rectangle grown (moved parts' names and pads).
+void RepaintArea(DDMContext* ctx, const int32_t* rect, bool redraw = false) {
+  Repaint(ctx, Grown(rect).data(), redraw);
+}
 
 void SetBit(BoxMoveState& s, DDMContext* ctx, int held, int inUse) {
   DDM_MoveSymMulti_SetBit(ctx, &s.set, held, inUse, s.whole);
@@ -191,9 +222,8 @@ bool Catch(BoxMoveState& s, CmdRequests& r, DDMContext* ctx, const std::vector<F
   Control();
   SetBit(s, ctx, 1, 0);
   Control();
-  Redraw();
   SetRectFromSet(s);
-  VIEW_InvalidateArea(s.rect, 1, 1);
+  RepaintArea(ctx, s.rect, true);
   PushMoveOrRot(r);
   return true;
 }
@@ -234,27 +264,25 @@ void AddVertex(DinRequest* req) {
 void UndoMove(BoxMoveState& s, DDMContext* ctx) {
   SetBit(s, ctx, 0, 1);
   DDM_MoveSymMulti_NewSigLine_SetBit(ctx, s.newCount, s.newLines, 0, 1, s.rect);
-  VIEW_Invalidate(s.rect, 1, 1);
+  Repaint(ctx, s.rect);
   DDM_MoveSymMulti_Oback(View(), ctx, s.set.ratsList, s.set.qnLineList, s.newCount, s.newLines);
   DDM_MoveSymMulti_Move(ctx, &s.set, s.b.x, s.b.y, s.a.x, s.a.y, 1);
   s.moved = false;
   FreeNewLines(s);
   SetBit(s, ctx, 1, 0);
   Control();
-  VIEW_InvalidateArea(s.rect, 1, 1);
-  Redraw();
+  RepaintArea(ctx, s.rect, true);
 }
 
 void UndoRotation(BoxMoveState& s, DDMContext* ctx) {
   SetBit(s, ctx, 0, 1);
-  VIEW_Invalidate(s.rect, 1, 1);
+  Repaint(ctx, s.rect);
   DDM_MoveSymMulti_Oback(View(), ctx, s.set.ratsList, s.set.qnLineList, s.newCount, s.newLines);
   DDM_MoveSymMulti_Rot(ctx, &s.set, s.a.x, s.a.y, -s.angle, 1);
   FreeNewLines(s);
   SetBit(s, ctx, 1, 0);
   Control();
-  VIEW_Invalidate(s.rect, 1, 1);
-  Redraw();
+  Repaint(ctx, s.rect, true);
 }
 
 // The pre-move check's answer: true to go on.
@@ -299,12 +327,12 @@ void Move(BoxMoveState& s, DDMContext* ctx, DinRequest* req) {
   Status("移動前のチェック中です");
   const int rc = Check(s, ctx, 0.0);
   if (!CheckAccepted(rc)) {
-    if (rc >= -9) VIEW_InvalidateArea(s.rect, 1, 1);
+    if (rc >= -9) RepaintArea(ctx, s.rect);
     Status("移動元と移動先を指定してください");
     return;
   }
   SetBit(s, ctx, 0, 1);
-  VIEW_InvalidateArea(s.rect, 1, 1);
+  RepaintArea(ctx, s.rect);
   Status("移動処理中です");
   DDM_MoveSymMulti_Move(ctx, &s.set, s.a.x, s.a.y, s.b.x, s.b.y, 0);
   s.moved = true;
@@ -320,18 +348,17 @@ void Move(BoxMoveState& s, DDMContext* ctx, DinRequest* req) {
     LtrbRect out{};
     DDM_MoveSymMultiCommon_NewRect(&out, grown, caught);
     s.rect[0] = out.left, s.rect[1] = out.top, s.rect[2] = out.right, s.rect[3] = out.bottom;
-    VIEW_InvalidateArea(s.rect, 1, 1);
+    RepaintArea(ctx, s.rect);
     Status("移動元と移動先を指定してください");
     return;
   }
   SetBit(s, ctx, 0, 1);
-  VIEW_InvalidateArea(s.rect, 1, 1);
+  RepaintArea(ctx, s.rect);
   DDM_MoveSymMulti_Move(ctx, &s.set, s.b.x, s.b.y, s.a.x, s.a.y, 1);
   s.moved = false;
   SetBit(s, ctx, 1, 0);
   Control();
-  VIEW_InvalidateArea(s.rect, 1, 1);
-  Redraw();
+  RepaintArea(ctx, s.rect, true);
   Status("移動元と移動先を指定してください");
 }
 
@@ -343,7 +370,7 @@ void Rotate(BoxMoveState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   const double angle = s.angle = Angle();
   if (!CheckAccepted(Check(s, ctx, angle))) return;
   SetBit(s, ctx, 0, 1);
-  VIEW_InvalidateArea(s.set.rect, 1, 1);
+  RepaintArea(ctx, s.set.rect);
   DDM_MoveSymMulti_Rot(ctx, &s.set, s.a.x, s.a.y, angle, 0);
   SetBit(s, ctx, 1, 0);
   Control();
@@ -358,16 +385,16 @@ void Rotate(BoxMoveState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
       minX = std::min(minX, q.x), maxX = std::max(maxX, q.x), minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
     }
     s.rect[0] = minX, s.rect[1] = maxY, s.rect[2] = maxX, s.rect[3] = minY;
-    VIEW_Invalidate(s.rect, 1, 1);
+    Repaint(ctx, s.rect);
     r.Push(DIN_REQ_CLICK, kPromptBack, kStepBack);
     return;
   }
   SetBit(s, ctx, 0, 1);
-  VIEW_Invalidate(s.rect, 1, 1);
+  Repaint(ctx, s.rect);
   DDM_MoveSymMulti_Rot(ctx, &s.set, s.a.x, s.a.y, -angle, 1);
   SetBit(s, ctx, 1, 0);
   Control();
-  VIEW_Invalidate(s.rect, 1, 1);
+  Repaint(ctx, s.rect);
 }
 
 // The set accepted: its rats re-optimised when asked, the length list told,
@@ -397,8 +424,8 @@ void LetGo(BoxMoveState& s, CmdRequests& r, DDMContext* ctx, bool rotation) {
   r.CloseDownToFirst();
   if (!rotation) DDM_MoveSymMulti_NewSigLine_SetBit(ctx, s.newCount, s.newLines, 0, 0, s.rect);
   SetBit(s, ctx, 0, 0);
-  if (rotation) VIEW_Invalidate(s.set.rect, 1, 1);
-  else VIEW_InvalidateArea(s.rect, 1, 1);
+  if (rotation) Repaint(ctx, s.set.rect);
+  else RepaintArea(ctx, s.rect);
   PartBoxMovePanel_Enable(Panel(), 1);
   FreeNewLines(s);
   ReleaseSet(s, ctx);
@@ -408,8 +435,7 @@ void LetGo(BoxMoveState& s, CmdRequests& r, DDMContext* ctx, bool rotation) {
 void FinishSet(BoxMoveState& s, CmdRequests& r, DDMContext* ctx) {
   FreeNewLines(s);
   SetBit(s, ctx, 0, 0);
-  VIEW_Invalidate(s.rect, 1, 1);
-  Redraw();
+  Repaint(ctx, s.rect, true);
   Keep(s, ctx);
   RestartArea(r);
 }
@@ -466,7 +492,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       DDM_MoveSymMulti_NewSigLine_SetBit(ctx, s.newCount, s.newLines, 0, 0, s.rect);
       FreeNewLines(s);
       SetBit(s, ctx, 0, 0);
-      VIEW_InvalidateArea(s.rect, 1, 1);
+      RepaintArea(ctx, s.rect);
       Keep(s, ctx);
       return 0;
     case DIN_ANS_FINISH:
@@ -487,7 +513,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       if (step == kStepBack || FUNC_ResetZahyouModes() != 0) return 0;
       if (step == kStepArea) {
         if (DropPending(req)) return 0;
-        VIEW_Invalidate(s.rect, 1, 1);
+        Repaint(ctx, s.rect);
         End(s, r, ctx);
       } else if (step == kStepPoly) {
         RubberList* list = PolygonList();
@@ -521,21 +547,6 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
 }
 
 }  // namespace
-
-void VIEW_InvalidateArea(const int32_t* rect, int erase, int update) {
-  ViewWndState* st = VIEW_GetState();
-  if (!rect || !st) return VIEW_Invalidate(rect, erase, update);
-  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  VIEW_PixelToDesign(st, 0, 0, &x0, &y0);
-  VIEW_PixelToDesign(st, 50, 50, &x1, &y1);
-  const int64_t mx = std::llabs(int64_t(x1) - x0), my = std::llabs(int64_t(y1) - y0);
-  auto clamp = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-  const int32_t grown[4] = {clamp(int64_t(std::min(rect[0], rect[2])) - mx),
-                            clamp(int64_t(std::max(rect[1], rect[3])) + my),
-                            clamp(int64_t(std::max(rect[0], rect[2])) + mx),
-                            clamp(int64_t(std::min(rect[1], rect[3])) - my)};
-  VIEW_Invalidate(grown, erase, update);
-}
 
 int CMD_PartBoxMove(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext* ctx) {

@@ -53,7 +53,6 @@ namespace {
 
 constexpr int kPromptDelete = 38, kPromptSure = 8, kPromptCopy = 39, kPromptFromTo = 36, kPromptCount = 22;
 constexpr int32_t kWorkArea = 150000000;
-constexpr uint32_t kCodeSymPin = 0xA5000;
 constexpr char kCaption[] = "CMD_PartCopy";
 
 void Beep(unsigned kind) { SHELL_Port().MessageBeep(kind); }
@@ -185,6 +184,9 @@ int DeleteAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
 struct CopyState {
   int depth = 0;
   ElemPickList* pick = nullptr;
+  // The picked part, then the copies: kept until the next pick or the end,
+  // so that back takes the copies away.
+  EditBatch batch;
   bool copied = false;
   FmtXY from{}, to{};
   CopyState() = default;
@@ -218,20 +220,8 @@ void SendCopies(CopyState& cs, DDMContext* ctx, int32_t n) {
   MemBlocks* s = MBLK_Create(nullptr, 0);
   if (!s) return;
   PdpPickListStore(cs.pick, s);
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSymbol, 0, n, cs.from.x, cs.from.y, cs.to.x, cs.to.y,
-                  MBLK_GetSize(s), MBLK_GetBlock(s));
+  cs.batch.Kind<PartEditKind>().TellAdded(ctx, n, cs.from, cs.to, MBLK_GetBlock(s), MBLK_GetSize(s));
   MBLK_Release(s);
-  for (int32_t i = 1; i < cs.pick->count; ++i) {
-    const ElemPickEntry& e = cs.pick->entries[i];
-    if (!e.pins) continue;
-    void* page = DDM_GetSymPinPage_QnPinPage(ctx, DAM_GetPageData(e.pins));
-    if (!page) continue;
-    const auto* pins = static_cast<const SymPin*>(page);
-    const int16_t symNo = static_cast<int16_t>(dam_Get_key_of_DataPH(e.part, 4));
-    for (int32_t k = 0, c = dam_Get_cnt_of_DataPH(DAM_GetPageHeader(page)); k < c; ++k)
-      TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kCodeSymPin, 0, 1, pins[k].elementNo, symNo, 0, 0,
-                      int32_t(sizeof(SymPin)), &pins[k]);
-  }
 }
 
 int CopyAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
@@ -240,15 +230,10 @@ int CopyAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
   plat::Hwnd view = SHELL_Port().ViewWindow();
   const int step = req->step;
   const int kind = DIN_GetAnswerKind(req);
-  auto releaseCopies = [&cs] {
-    for (int32_t i = 1; cs.pick && i < cs.pick->count; ++i)
-      TZMC_UpdateData(TZMC_GetClient(), kTzmcUnlock, kPageCodeSymbol, 0, 0,
-                      PdpSymRecord(cs.pick->entries[i].part)->elementNo, 0, 0, 0, 0, nullptr);
-  };
   switch (kind) {
     case DIN_ANS_INPUT:
       if (step == 0) {
-        releaseCopies();
+        cs.batch.Commit(ctx);  // the last copies stay: let go
         FreePick(cs.pick);
         cs.copied = false;
         int x = 0, y = 0;
@@ -259,7 +244,9 @@ int CopyAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
           Beep(plat::MB_ICONINFORMATION);
           return 0;
         }
-        PdpSymSetEditFlagsLocal(view, cs.pick->entries[0], 0, 1, 1);
+        // The locked pick told it held; a lock-copy pick takes it unheld.
+        cs.batch = EditBatch(view);
+        cs.batch.Kind<PartEditKind>().Touch(ctx, view, cs.pick->entries[0].part, 0, false);
         r.Push(DIN_REQ_FROM_TO, kPromptFromTo, 1);
       } else if (step == 1) {
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -284,9 +271,9 @@ int CopyAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
           r.CloseTop();
           return 0;
         }
-        PdpSymSetEditFlagsLocal(view, cs.pick->entries[0], 0, 0, 0);
-        PdpSymReportLock(&cs.pick->entries[0], kTzmcUnlock, 0);
-        if (!PdpPickListCopy(ctx, view, &cs.pick, cs.from, cs.to, n)) {
+        PartEditKind& held = cs.batch.Kind<PartEditKind>();
+        held.LetGo(ctx, view, 0);
+        if (!PdpPickListCopy(ctx, view, &cs.pick, cs.from, cs.to, n, &held)) {
           Beep(plat::MB_ICONERROR);
           return 0;
         }
@@ -299,15 +286,14 @@ int CopyAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
     case DIN_ANS_BACK:
       if (FUNC_ResetZahyouModes() != 0) return 0;
       if (step == 1) {
-        PdpSymSetEditFlagsLocal(view, cs.pick->entries[0], 0, 0, 1);
-        PdpSymReportLock(&cs.pick->entries[0], kTzmcUnlock, 0);
+        cs.batch.Commit(ctx);
         r.CloseTop();
       } else if (step == 2) {
         r.CloseTop();
       } else if (cs.pick) {
-        if (cs.copied) PdpPickListUndo(ctx, view, cs.pick, nullptr);
+        // The copies taken away; the part was let go by the copy.
+        if (cs.copied) cs.batch.TakeBack(ctx);
         else r.End();
-        PdpSymReportLock(&cs.pick->entries[0], kTzmcUnlock, 0);
         FreePick(cs.pick);
         cs.copied = false;
       } else {
@@ -317,11 +303,8 @@ int CopyAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
     case DIN_ANS_FINISH:
     case DIN_ANS_TERMINATE:
       if (kind == DIN_ANS_FINISH ? FUNC_ResetZahyouModes() != 0 : (FUNC_ResetZahyouModes(), false)) return 0;
-      if (cs.pick) {
-        PdpSymSetEditFlags(view, cs.pick->entries[0], 0, 0, 1);
-        releaseCopies();
-        FreePick(cs.pick);
-      }
+      cs.batch.Commit(ctx);
+      FreePick(cs.pick);
       cs.copied = false;
       r.End();
       return 0;
@@ -347,7 +330,8 @@ int Start(const FuncTblRec* row, DDMContext* ctx, int prompt) {
 
 }  // namespace
 
-int PdpPickListCopy(DDMContext* ctx, plat::Hwnd view, ElemPickList** list, FmtXY from, FmtXY to, int32_t n) {
+int PdpPickListCopy(DDMContext* ctx, plat::Hwnd view, ElemPickList** list, FmtXY from, FmtXY to, int32_t n,
+                    PartEditKind* held) {
   if (!list || !*list || (*list)->count < 1) return 1;
   const int32_t present = (*list)->count;
   const int32_t dx = to.x - from.x, dy = to.y - from.y;
@@ -390,9 +374,14 @@ int PdpPickListCopy(DDMContext* ctx, plat::Hwnd view, ElemPickList** list, FmtXY
       }
       e.pins = into.pins;
       DDM_OneSymAndShpEmulationQN(ctx, page);
-      PdpSymInvalidate(ctx, view, page);
       ++(*list)->count;
     }
+  }
+  // Each copy shown; with a batch, held by it for the take back.
+  for (int32_t i = present; i < (*list)->count; ++i) {
+    const ElemPickEntry& e = (*list)->entries[i];
+    if (held) held->Added(ctx, view, e.part, e.pins);
+    else PdpSymInvalidate(ctx, view, e.part);
   }
   return 1;
 }

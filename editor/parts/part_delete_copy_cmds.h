@@ -8,8 +8,12 @@
 #include "editor/parts/elem_pick_list.h"
 #include "platform/msgbox.h"
 
+class PartEditKind;
+
 // Appends n rounds of copies (entry state 4, empty assign names, locked bit
 // kept) to *list, which may move; 1, also for an empty list. 0 when a page
 // or the pins cannot be made: this call's copies are then deleted again and
-// the list is as it was.
-int PdpPickListCopy(DDMContext* ctx, plat::Hwnd view, ElemPickList** list, FmtXY from, FmtXY to, int32_t n);
+// the list is as it was. The copies are shown; with 'held', they join its
+// batch as added parts.
+int PdpPickListCopy(DDMContext* ctx, plat::Hwnd view, ElemPickList** list, FmtXY from, FmtXY to, int32_t n,
+                    PartEditKind* held = nullptr);

@@ -6,10 +6,11 @@
 // NOTES ON THE DESIGN
 // (1) Steps: 0 the pick, 1 the destination, 2 the undo question.
 // (2) The state lasts from one pick to the next: the pick list (with the
-//     prior placement in its entry), the connected lists, the rats the
-//     re-optimisation added and removed, and the zero-length clean-up. The
-//     part stays reported locked by this member until the next pick or the
-//     end.
+//     prior placement in its entry), the edit batch holding the part with
+//     what its pins carry, the rats the re-optimisation added and removed,
+//     and the zero-length clean-up. The batch stays open after the move, so
+//     the part stays reported locked by this member until the next pick
+//     (the batch's commit) or the take back (the batch's take back).
 // (3) Finish or terminate at the undo question releases everything, closes
 //     every request and ends, so no later answer can undo released state.
 #include <cstring>
@@ -19,8 +20,6 @@
 #include "core/base/geometry/coordinates.h"
 #include "core/base/heap/heap.h"
 #include "core/db/pages/environ_lookup.h"
-#include "core/nets/data_lock_report.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/parts/part_box_rubber.h"
@@ -29,6 +28,7 @@
 #include "core/db/parts/part_records.h"
 #include "core/db/parts/part_rubber.h"
 #include "core/editops/assign_support.h"
+#include "core/editops/edit_batch_part.h"
 #include "core/editops/fig_taper_inuse.h"
 #include "core/db/store/page_lists.h"
 #include "core/nets/part_move.h"
@@ -59,7 +59,6 @@ namespace {
 
 constexpr int kPromptPick = 37, kPromptDest = 10, kPromptBack = 24;
 constexpr int kStepPick = 0, kStepDest = 1, kStepBack = 2;
-constexpr uint32_t kAccessWarningReset = 0xF00B0, kMoveBracket = 0xF00E0;
 constexpr char kCaption[] = "CMD_PartMove";
 
 void Free(void*& p) {
@@ -77,6 +76,8 @@ void FreeT(T*& p) {
 struct MoveState {
   int depth = 0;
   ElemPickList* pick = nullptr;
+  EditBatch batch;  // the picked part and what it carries, from the pick
+  // What the pick found on the pins, until the batch takes it.
   ConnectFigLineEntry* figs = nullptr;
   int32_t figCount = 0;
   ConnectRatsEntry* rats = nullptr;
@@ -96,11 +97,15 @@ struct MoveState {
   // A run ended by the engine rather than by its own end frees its lists here.
   ~MoveState() { FreeLists(); }
 
-  void FreeLists() {
-    FreeT(pick);
+  void FreeFound() {
     FreeT(figs);
     FreeT(rats);
     FreeT(lines);
+    figCount = ratsCount = lineCount = 0;
+  }
+  void FreeLists() {
+    FreeT(pick);
+    FreeFound();
     FreeT(added);
     FreeT(removed);
     FreeT(zeroStrings);
@@ -111,40 +116,19 @@ struct MoveState {
 ElemPickEntry* Entry(MoveState& m) { return m.pick && m.pick->count > 0 ? &m.pick->entries[0] : nullptr; }
 DataPH* Part(MoveState& m) { return Entry(m) ? Entry(m)->part : nullptr; }
 
-PartMoveLinks Links(MoveState& m) { return {m.figCount, m.figs, m.ratsCount, m.rats, m.lineCount, m.lines}; }
-
-std::vector<PdlElement> FigElements(MoveState& m) {
-  std::vector<PdlElement> out;
-  for (int32_t i = 0; m.figs && i < m.figCount; ++i) out.push_back({m.figs[i].rec.pageNo, m.figs[i].rec.index});
-  return out;
+PartEditKind& Held(MoveState& m) { return m.batch.Kind<PartEditKind>(); }
+// What the picked part carries, as the batch holds it.
+PartMoveLinks Links(MoveState& m) { return Held(m).Links(0); }
+bool Carries(MoveState& m) {
+  const PartMoveLinks l = Links(m);
+  return l.ratsCount || l.lineCount || l.figCount;
 }
 
-void Control(uint32_t code, int32_t subMode) {
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, code, subMode, 0, 0, 0, 0, 0, 0, nullptr);
-}
-void Flush() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
-
-// The connections marked in use and shown (on) or released.
-void MarkLinks(MoveState& m, DDMContext* ctx, plat::Hwnd view, int on) {
-  const std::vector<PdlElement> figs = FigElements(m);
-  DDM_PluralQNDataInuse(ctx, view, nullptr, 1, int32_t(figs.size()), figs.data(), on, on, on, 1);
-  DDM_PluralSigRatsDataInuse(ctx, view, m.ratsCount, m.rats, on, on);
-  DDM_PluralSigLineDataInuse(ctx, view, m.lineCount, m.lines, on, on);
-}
-
-void UnlockAll(MoveState& m, DDMContext* ctx) {
-  TZMRatsDataUpdatedataLock(ctx, kTzmcUnlock, m.ratsCount, m.rats, 0);
-  TZMSignalLinDataUpdatedataLock(ctx, kTzmcUnlock, m.lineCount, m.lines, 0);
-  TZMQnDataUpdatedataLock(ctx, kTzmcUnlock, 1, m.figCount, m.figs, 0);
-  if (Entry(m)) PdpSymReportLock(Entry(m), kTzmcUnlock, 0);
-}
-
-// The pick released: reports, the part's bits, the marks, the lists.
-void Release(MoveState& m, DDMContext* ctx, plat::Hwnd view, bool flush) {
-  UnlockAll(m, ctx);
-  if (flush) Flush();
-  if (Entry(m)) PdpSymSetEditFlagsLocal(view, *Entry(m), 0, 0, 1);
-  MarkLinks(m, ctx, view, 0);
+// The pick let go: the batch committed (the members asked to redraw when
+// 'redraw'), the lists freed.
+void Release(MoveState& m, DDMContext* ctx, bool redraw) {
+  if (redraw) m.batch.AskRedraw();
+  m.batch.Commit(ctx);
   m.FreeLists();
 }
 
@@ -170,18 +154,19 @@ RubberList* Band(MoveState& m, DDMContext* ctx, plat::Hwnd view) {
                          ? MakeSingleSymRubber(ctx, view, m.pick, 0, 0, word, &steps)
                          : PDP_MakeSingleSymRubberData(&src, s.x, s.y, word, &steps);
   if (!list) return nullptr;
+  const PartMoveLinks l = Links(m);
   std::vector<PdpConnectLine> figs;
-  for (int32_t i = 0; m.figs && i < m.figCount; ++i) {
-    const QNFigRec* r = PdlElementRecord(ctx->dam, {m.figs[i].rec.pageNo, m.figs[i].rec.index}, nullptr);
-    if (r) figs.push_back({r, m.figs[i].startHit, m.figs[i].endHit});
+  for (int32_t i = 0; i < l.figCount; ++i) {
+    const QNFigRec* r = PdlElementRecord(ctx->dam, {l.figs[i].rec.pageNo, l.figs[i].rec.index}, nullptr);
+    if (r) figs.push_back({r, l.figs[i].startHit, l.figs[i].endHit});
   }
   steps = list->stepCount;
   if (!figs.empty())
     list = PDP_MakeConnectLineRubberData(&src, int32_t(figs.size()), figs.data(), s.x, s.y, word, &steps, list);
   const SymPartRef ref{nullptr, part, Entry(m)->pins};
-  if (m.ratsCount) list = DDM_MakeConnectSigRatsRubberData(ctx, &ref, m.ratsCount, m.rats, s.x, s.y, word, &steps, list);
-  if (m.lineCount)
-    list = DDM_MakeConnectSigLineRubberData(ctx, &ref, m.lineCount, m.lines, s.x, s.y, word, &steps, list);
+  if (l.ratsCount) list = DDM_MakeConnectSigRatsRubberData(ctx, &ref, l.ratsCount, l.rats, s.x, s.y, word, &steps, list);
+  if (l.lineCount)
+    list = DDM_MakeConnectSigLineRubberData(ctx, &ref, l.lineCount, l.lines, s.x, s.y, word, &steps, list);
   // The builders put the part's origin at the cursor; the move takes the
   // picked point to the destination, so the band is drawn that far off the
   // cursor and shows the part where the click puts it.
@@ -224,7 +209,8 @@ bool MirrorQuestion(plat::Hwnd view) {
 }
 
 void Pick(MoveState& m, CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinRequest* req) {
-  UnlockAll(m, ctx);
+  // The last move's holds let go: it can no more be taken back.
+  m.batch.Commit(ctx);
   m.FreeLists();
   int x = 0, y = 0;
   DIN_GetItemSnapPoint(req, 1, &x, &y);
@@ -252,7 +238,8 @@ void Pick(MoveState& m, CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinReq
   ElemPickEntry& e = *Entry(m);
   if (PART_Settings().moveFigLines.load(std::memory_order_relaxed)) {
     m.figs = PdpPickPinFigLines(ctx, m.pick, &m.figCount);
-    const std::vector<PdlElement> figs = FigElements(m);
+    std::vector<PdlElement> figs;
+    for (int32_t i = 0; m.figs && i < m.figCount; ++i) figs.push_back({m.figs[i].rec.pageNo, m.figs[i].rec.index});
     if (!figs.empty() && !DDM_PluralQNDataArcCheck(ctx, int32_t(figs.size()), figs.data())) {
       SHELL_Port().ViewMessageBox(view, "円弧が移動対象になります。処理を中止します。", "警　告", plat::MB_OK);
       m.FreeLists();
@@ -287,18 +274,13 @@ void Pick(MoveState& m, CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinReq
     m.FreeLists();
     return;
   }
-  PdpSymSetEditFlagsLocal(view, e, 0, 1, 1);
-  Control(kAccessWarningReset, 0);
-  PdpSymReportLock(&e, kTzmcLock, 0);
-  const std::vector<PdlElement> figs = FigElements(m);
-  DDM_PluralQNDataInuse(ctx, view, nullptr, 1, int32_t(figs.size()), figs.data(), 1, 1, 1, 1);
-  TZMQnDataUpdatedataLock(ctx, kTzmcLock, 1, m.figCount, m.figs, 0);
-  TZMRatsDataUpdatedataLock(ctx, kTzmcLock, m.ratsCount, m.rats, 0);
-  DDM_PluralSigRatsDataInuse(ctx, view, m.ratsCount, m.rats, 1, 1);
-  TZMSignalLinDataUpdatedataLock(ctx, kTzmcLock, m.lineCount, m.lines, 0);
-  DDM_PluralSigLineDataInuse(ctx, view, m.lineCount, m.lines, 1, 1);
-  Control(kAccessWarningReset, 0);
-  Control(kMoveBracket, 1);
+  PartEdit_ResetAccessWarning();
+  m.batch = EditBatch(view);
+  Held(m).Touch(ctx, view, e.part, 0);
+  Held(m).Carry(ctx, view, 0, {m.figCount, m.figs, m.ratsCount, m.rats, m.lineCount, m.lines});
+  m.FreeFound();
+  PartEdit_ResetAccessWarning();
+  PartEdit_TellMoving(true);
   // The band starts on the part: its cursor at the picked point.
   r.Push(DIN_REQ_POINT, kPromptDest, kStepDest, 0, Band(m, ctx, view), &m.base);
   if (DinRequest* top = DIN_TopRequest()) {
@@ -314,7 +296,8 @@ void Pick(MoveState& m, CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinReq
 
 void Move(MoveState& m, CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinRequest* req) {
   ElemPickEntry& e = *Entry(m);
-  PdpSymSetEditFlagsLocal(view, e, 1, 0, 1);
+  PartEditKind& held = Held(m);
+  held.Mark(ctx, view, 0, 1, 0);
   int x = 0, y = 0;
   DIN_GetItemSnapPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
@@ -326,17 +309,9 @@ void Move(MoveState& m, CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinReq
   const PartMoveLinks links = Links(m);
   if (!DDM_MoveSymbol_TaperCheck(ctx, nullptr, m.base.x, m.base.y, x, y, &prior, &next, e.part, &links))
     return Beep();
-  TZMSignalLinDataUpdatedataLock(ctx, kTzmcLock, m.lineCount, m.lines, 1);
-  TZMRatsDataUpdatedataLock(ctx, kTzmcLock, m.ratsCount, m.rats, 1);
-  PdpSymReportLock(&e, kTzmcLock, 1);
-  TZMQnDataUpdatedataLock(ctx, kTzmcLock, 1, m.figCount, m.figs, 1);
+  held.MoveBegins(ctx, 0);
   DDM_MoveSymbol(ctx, nullptr, m.base.x, m.base.y, x, y, &prior, &next, e.part, &links);
-  e.opState = kPdpOpMoved;
-  e.moveDx = x - m.base.x;
-  e.moveDy = y - m.base.y;
-  PdpSymSetEditFlagsLocal(view, e, 0, 0, 1);
-  PdpSymReportLock(&e, kTzmcLock, 0);
-  MarkLinks(m, ctx, view, 0);
+  held.Moved(ctx, view, 0, {x - m.base.x, y - m.base.y}, prior);
   PdpPickPinsClearSelect(ctx, m.pick);
   if (PART_Settings().ratsOpti.load(std::memory_order_relaxed)) {
     int32_t n = 0;
@@ -351,10 +326,8 @@ void Move(MoveState& m, CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinReq
     }
     if (levels) MemFree(nullptr, levels, kCaption);
   }
-  if (m.ratsCount || m.lineCount || m.figCount) DDM_SymMove_0LengthLinDel(ctx, 0, &links, &m.zeroCount, &m.zeroStrings);
-  TZMSignalLinDataUpdatedataLock(ctx, kTzmcLock, m.lineCount, m.lines, 0);
-  TZMRatsDataUpdatedataLock(ctx, kTzmcLock, m.ratsCount, m.rats, 0);
-  TZMQnDataUpdatedataLock(ctx, kTzmcLock, 1, m.figCount, m.figs, 0);
+  if (Carries(m)) DDM_SymMove_0LengthLinDel(ctx, 0, &links, &m.zeroCount, &m.zeroStrings);
+  held.MoveSettled(ctx, 0);
   GroupLengthList_PostReport(0, 0);  // the moved pins changed the nets' lengths
   r.CloseTop();
   if (m.byAssign) {
@@ -362,51 +335,37 @@ void Move(MoveState& m, CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinReq
     SETBAR_ShowAssInMode(1);
   }
   NoHeight();
-  Flush();
 }
 
 void Undo(MoveState& m, CmdRequests& r, DDMContext* ctx, plat::Hwnd view) {
-  ElemPickEntry* e = Entry(m);
-  const PartMoveLinks links = Links(m);
-  TZMSignalLinDataUpdatedataLock(ctx, kTzmcLock, m.lineCount, m.lines, 1);
-  if (e) PdpSymReportLock(e, kTzmcLock, 1);
-  TZMQnDataUpdatedataLock(ctx, kTzmcLock, 1, m.figCount, m.figs, 1);
-  TZMRatsDataUpdatedataLock(ctx, kTzmcLock, m.ratsCount, m.rats, 1);
-  if (m.ratsCount || m.lineCount || m.figCount) DDM_SymMove_0LengthLinDel(ctx, 1, &links, &m.zeroCount, &m.zeroStrings);
-  const bool opti = PART_Settings().ratsOpti.load(std::memory_order_relaxed) != 0;
-  if (opti) {
+  // What the move's clean-ups changed goes back before the part does.
+  Held(m).OnTakeBack(0, [&m, view](DDMContext* c) {
+    const PartMoveLinks links = Links(m);
+    if (Carries(m)) DDM_SymMove_0LengthLinDel(c, 1, &links, &m.zeroCount, &m.zeroStrings);
+    if (!PART_Settings().ratsOpti.load(std::memory_order_relaxed)) return false;
     int32_t n = 0;
     if (RatsHit* added = DDM_SymMoveGetAddRatsData(m.added, &n); added && n > 0)
-      DDM_MoveSym_RatsDel(ctx, view, n, added, 1, 0, 1);
+      DDM_MoveSym_RatsDel(c, view, n, added, 1, 0, 1);
     if (RatsHit* removed = DDM_SymMoveGetAddRatsData(m.removed, &n); removed && n > 0)
-      DDM_MoveSym_RatsDel(ctx, view, n, removed, 0, 0, 1);
-    TZMRatsDataUpdatedataLock(ctx, kTzmcLock, m.ratsCount, m.rats, 1);
-  }
-  PdpPickListUndo(ctx, view, m.pick, &links);
+      DDM_MoveSym_RatsDel(c, view, n, removed, 0, 0, 1);
+    return true;
+  });
+  m.batch.TakeBack(ctx);
   GroupLengthList_PostReport(0, 0);
-  TZMSignalLinDataUpdatedataLock(ctx, kTzmcUnlock, m.lineCount, m.lines, 0);
-  TZMQnDataUpdatedataLock(ctx, kTzmcUnlock, 1, m.figCount, m.figs, 0);
-  if (!opti) TZMRatsDataUpdatedataLock(ctx, kTzmcUnlock, m.ratsCount, m.rats, 0);
-  if (e) PdpSymReportLock(e, kTzmcUnlock, 0);
-  Flush();
   m.FreeLists();
   r.CloseTop();
-  Control(kMoveBracket, 0);
+  PartEdit_TellMoving(false);
 }
 
 // Finish or terminate: everything released and every request closed.
 void EndAll(MoveState& m, CmdRequests& r, DDMContext* ctx, plat::Hwnd view) {
-  UnlockAll(m, ctx);
-  if (Entry(m)) PdpSymSetEditFlagsLocal(view, *Entry(m), 0, 0, 1);
-  MarkLinks(m, ctx, view, 0);
   int32_t n = 0;
   if (RatsHit* added = DDM_SymMoveGetAddRatsData(m.added, &n); added && n > 0)
     DDM_MoveSym_RatsDel(ctx, view, n, added, 0, 0, 0);
-  m.FreeLists();
-  Flush();
+  Release(m, ctx, true);
   PANEL_Hide();
   r.End();
-  Control(kMoveBracket, 0);
+  PartEdit_TellMoving(false);
 }
 
 void TurnRight(MoveState& m, DDMContext* ctx, plat::Hwnd view, int step) {
@@ -441,10 +400,10 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
         }
         return 0;
       }
-      Release(m, ctx, view, true);
+      Release(m, ctx, true);
       r.CloseTop();
       NoHeight();
-      Control(kMoveBracket, 0);
+      PartEdit_TellMoving(false);
       return 0;
     case DIN_ANS_CLICK:
       if (step == kStepBack) Undo(m, r, ctx, view);
@@ -454,11 +413,11 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       return 0;
     case DIN_ANS_PANEL:
       if (step != kStepDest || !Entry(m)) return 0;
-      if (DIN_GetAnswerValue(req) == 0 && m.lineCount > 0 &&
+      if (DIN_GetAnswerValue(req) == 0 && Links(m).lineCount > 0 &&
           int32_t(PdpSymRecord(Part(m))->placement & 1) != PART_Settings().moveMirror.load() && !MirrorQuestion(view)) {
-        Release(m, ctx, view, false);
+        Release(m, ctx, false);
         r.CloseTop();
-        Control(kMoveBracket, 0);
+        PartEdit_TellMoving(false);
         return 0;
       }
       Rebuild(m, ctx, view);

@@ -9,7 +9,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/concurrent/member_client.h"
+#include "core/editops/edit_batch_part.h"
+#include "editor/shell/engine_env.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_zoom_area.h"
 #include "platform/sjis.h"
@@ -150,10 +151,6 @@ DataPH* LivePart(int32_t elementNo) {
   return nullptr;
 }
 
-void Report(DataPH* part) {
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSymbol, 0, 1, PdpRecords<SymbolRec>(part)->elementNo, 0,
-                  0, 0, int32_t(kDataPHBytes + sizeof(SymbolRec)), part);
-}
 
 }  // namespace
 
@@ -292,18 +289,25 @@ void PlacedPartsModel::Edit(const std::vector<int>& selected, Fn change) {
   if (selected.empty()) return;
   PlacedPartsMemory& m = PlacedParts_Memory();
   m.position = m.remember ? selected.front() : 0;
+  // The flags change nothing drawn: a batch without a view, which tells
+  // each part updated once.
+  DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
+  EditBatch batch;
   for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
     if (*it < 0 || size_t(*it) >= view_.size()) continue;
     PartListRow& row = view_[size_t(*it)];
     change(row);
     for (PartListRow& r : *all_)
       if (r.elementNo == row.elementNo) r.status = row.status, r.side = row.side;
-    if (DataPH* p = LivePart(row.elementNo)) {
+    if (DataPH* p = LivePart(row.elementNo); p && batch.Kind<PartEditKind>().Follow(ctx, p)) {
       SymbolRec& s = *PdpRecords<SymbolRec>(p);
       s.head = uint32_t(row.status);
       s.side = int16_t(row.side);
-      Report(p);
     }
+  }
+  if (ctx) {
+    batch.Commit(ctx);
+    DDM_Close(ctx);
   }
   Refill("");
 }

@@ -18,7 +18,6 @@
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/heap/heap.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/parts/chi_shape_load.h"
 #include "core/db/parts/part_box_rubber.h"
@@ -26,6 +25,8 @@
 #include "core/db/parts/part_pages.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/parts/shape_delete.h"
+#include "core/editops/design_run_kind.h"
+#include "core/editops/edit_batch_part.h"
 #include "core/editops/shape_expand.h"
 #include "editor/common/cmd_requests.h"
 #include "editor/parts/part_panels.h"
@@ -38,7 +39,6 @@
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
 #include "editor/shell/shell_port.h"
-#include "editor/shell/view_area.h"
 #include "keyin/quillet.h"
 #include "platform/sjis.h"
 
@@ -60,6 +60,7 @@ struct ReadState {
   int defVia = 0;
   MinMaxRect box{};
   ElemPickList* pick = nullptr;  // read PCB by pick: the part held
+  EditBatch held;                // and its hold
   bool pending = false;
   std::string status;  // Shift-JIS
   char symbol[kSymbolMax + 1] = {};
@@ -77,12 +78,14 @@ plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
 void ErrorBeep() { SHELL_Port().MessageBeep(plat::MB_ICONHAND); }
 void Status(ReadState& rd) { SHELL_Port().SetStatusText(rd.status.c_str()); }
 
-void Flush() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
+// The copies changed the design wherever the shape reached: the whole view
+// is repainted and the members asked to redraw.
+void CopiesChanged(DDMContext* ctx) { DesignRun_End(ctx, View(), true); }
 void Commit(ReadState& rd) {
   if (!rd.pending) return;
   rd.pending = false;
   FigDataWorkFlagSettle(0);
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kReadCommitCode, kReadCommitSubMode, 0, 0, 0, 0, 0, 0, nullptr);
+  PartEdit_TellReadSettled();
 }
 void Undo(ReadState& rd) {
   rd.pending = false;
@@ -140,22 +143,21 @@ void Copy(ReadState& rd, DDMContext* ctx, DinRequest* req, Source source) {
   } else {
     ChildShapeExpand(ctx, rd.shape, x, y, rd.flags, rd.defVia);
   }
-  VIEW_Invalidate(nullptr, 1, 1);
-  Flush();
+  CopiesChanged(ctx);
   rd.pending = true;
 }
 
-void ReleasePick(ReadState& rd) {
+void ReleasePick(ReadState& rd, DDMContext* ctx) {
   if (!rd.pick) return;
-  if (rd.pick->count > 0) PdpSymSetEditFlags(View(), rd.pick->entries[0], 0, 0, 1);
+  rd.held.Commit(ctx);
   MemFree(nullptr, rd.pick, kCaption);
   rd.pick = nullptr;
 }
 
-void End(ReadState& rd, CmdRequests& r) {
+void End(ReadState& rd, CmdRequests& r, DDMContext* ctx) {
   FUNC_ResetZahyouModes();
   Commit(rd);
-  ReleasePick(rd);
+  ReleasePick(rd, ctx);
   PANEL_Hide();
   r.End();
   if (DinRequest* top = DIN_TopRequest()) SHELL_Port().SetStatusText(DIN_GetMessage(DIN_GetPromptNo(top)));
@@ -180,12 +182,12 @@ void ShapeBox(ReadState& rd, DataPH* shape) {
   rd.box = MinMaxRect{s.body[0], s.body[1], s.body[2], s.body[3]};
 }
 
-void PartPicked(ReadState& rd, CmdRequests& r, DinRequest* req) {
+void PartPicked(ReadState& rd, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   Commit(rd);
   int x = 0, y = 0;
   DIN_GetItemPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
-  ReleasePick(rd);
+  ReleasePick(rd, ctx);
   rd.pick = PdpSymPickUnlocked(View(), x, y);
   rd.shape = rd.pick && rd.pick->count > 0 ? PDP_GetSymUseShapeData(rd.pick->entries[0].part) : nullptr;
   if (!rd.shape) {
@@ -193,7 +195,8 @@ void PartPicked(ReadState& rd, CmdRequests& r, DinRequest* req) {
     rd.pick = nullptr;
     return ErrorBeep();
   }
-  PdpSymSetEditFlags(View(), rd.pick->entries[0], 0, 1, 1);
+  rd.held = EditBatch(View());
+  rd.held.Kind<PartEditKind>().Touch(ctx, View(), rd.pick->entries[0].part, 0);
   ShapeBox(rd, rd.shape);
   const std::string name = Trimmed(PdpRecords<ShapeRec>(rd.shape)->name, kShapeNameBytes);
   ShapeChosen(rd, r, plat::ToSjis("ｼﾝﾎﾞﾙ名:") + name + plat::ToSjis("の") + Prompt());
@@ -218,17 +221,17 @@ int SymbolChosen(ReadState& rd, CmdRequests& r) {
 
 // Asks the next symbol; false when the command has ended (2 is then the
 // handler's answer for a name without a shape).
-int NextSymbol(ReadState& rd, CmdRequests& r) {
+int NextSymbol(ReadState& rd, CmdRequests& r, DDMContext* ctx) {
   const int got = SymbolChosen(rd, r);
   if (got == 1) return 0;
-  End(rd, r);
+  End(rd, r, ctx);
   return got == 0 ? 0 : 2;
 }
 
 // ---- Leaving the shape -------------------------------------------------------------------
 
 // Back without a pending copy, or finish (hadCopy: a copy was pending).
-int Leave(ReadState& rd, CmdRequests& r, Source source, bool finish, bool hadCopy) {
+int Leave(ReadState& rd, CmdRequests& r, DDMContext* ctx, Source source, bool finish, bool hadCopy) {
   switch (source) {
     case Source::kFile:
       PANEL_Hide();
@@ -236,16 +239,16 @@ int Leave(ReadState& rd, CmdRequests& r, Source source, bool finish, bool hadCop
       return 0;
     case Source::kPick:
       PANEL_Hide();
-      ReleasePick(rd);
+      ReleasePick(rd, ctx);
       r.CloseTop();
       return 0;
     case Source::kSymbol:
       if (finish && !hadCopy) {
-        End(rd, r);
+        End(rd, r, ctx);
         return 0;
       }
       r.CloseTop();
-      return NextSymbol(rd, r);
+      return NextSymbol(rd, r, ctx);
   }
   return 0;
 }
@@ -258,7 +261,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req, Source sourc
   switch (kind) {
     case DIN_ANS_INPUT:
       if (step == kStepChoose && source == Source::kFile) FileChosen(rd, r, ctx, req);
-      else if (step == kStepChoose && source == Source::kPick) PartPicked(rd, r, req);
+      else if (step == kStepChoose && source == Source::kPick) PartPicked(rd, r, ctx, req);
       else if (step == kStepPosition) Copy(rd, ctx, req, source);
       return 0;
     case DIN_ANS_PANEL:
@@ -275,10 +278,9 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req, Source sourc
     case DIN_ANS_CLICK:
       if (step != kStepBack) return 0;
       Undo(rd);
-      Flush();
       r.CloseTop();
       Status(rd);
-      VIEW_Invalidate(nullptr, 1, 1);
+      CopiesChanged(ctx);
       return 0;
     case DIN_ANS_RCLICK:
       if (step != kStepBack) return 0;
@@ -288,7 +290,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req, Source sourc
     case DIN_ANS_BACK:
     case DIN_ANS_FINISH:
       if (step == kStepChoose) {
-        End(rd, r);
+        End(rd, r, ctx);
         return 0;
       }
       if (step != kStepPosition || FUNC_ResetZahyouModes() != 0) return 0;
@@ -297,17 +299,17 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req, Source sourc
           r.Push(DIN_REQ_CLICK, kPromptBack, kStepBack);
           return 0;
         }
-        return Leave(rd, r, source, false, false);
+        return Leave(rd, r, ctx, source, false, false);
       } else {
         const bool hadCopy = rd.pending;
         Commit(rd);
-        return Leave(rd, r, source, true, hadCopy);
+        return Leave(rd, r, ctx, source, true, hadCopy);
       }
     case DIN_ANS_CLOSE:
       DIN_SetCloseReply(req, step == kStepChoose ? 1 : 0);
       return 0;
     case DIN_ANS_TERMINATE:
-      End(rd, r);
+      End(rd, r, ctx);
       return 0;
     default:
       return 2;

@@ -7,8 +7,8 @@
 #pragma once
 #include <cstdint>
 
-// The flush update the read commands send when a copy is made or undone, and
-// the closing update of a commit (part-record code, sub-mode 3).
+// The closing update of a commit as the members receive it
+// (PartEdit_TellReadSettled): the part record's code, sub-mode 3.
 inline constexpr uint32_t kReadCommitCode = 0x64090;
 inline constexpr int32_t kReadCommitSubMode = 3;
 // The name the read-HD shape is loaded under for the copy (deleted after).

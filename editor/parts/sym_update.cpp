@@ -27,9 +27,10 @@
 #include "core/db/parts/shape_delete.h"
 #include "core/db/parts/shape_page_delete.h"
 #include "core/db/store/page_lists.h"
+#include "core/base/view/view_port.h"
+#include "core/editops/design_run_kind.h"
 #include "editor/figure/pin_settings.h"
 #include "editor/parts/plb_table.h"
-#include "editor/shell/view_area.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -120,14 +121,16 @@ PlbRow RowOf(const char* partName, const char* symbol) {
   return row;
 }
 
-void RepaintAll() { VIEW_Invalidate(nullptr, 1, 0); }
+// The shapes of every part using them changed; the core reported each record
+// as it stored it: the run ends with one repaint of the whole view.
+void RepaintAll(DDMContext* ctx) { DesignRun_End(ctx, VPT_DefaultWindow(), false); }
 
 // Modes 0 and 1 after the rename: the old shape gets its name back, and on
 // success is deleted.
 int FinishRenamed(DDMContext* ctx, const SymUpdateReq* req, const SymUpdateState& st) {
   if (!DDM_SymUpdate_ShapeTemp(ctx, &st, 0)) return 0;
   DDM_SymUpdate_SymShapeDelete(ctx, Chosen(req)->shapeIndexPage);
-  RepaintAll();
+  RepaintAll(ctx);
   return 1;
 }
 
@@ -245,7 +248,7 @@ int ByPartName(DDMContext* ctx, plat::Hwnd window, const SymUpdateReq* req) {
     return 0;
   }
   SymUpdate_Replace(ctx, window, req, 0, shape, RowOf(req->newPartName, req->newSymbol));
-  RepaintAll();
+  RepaintAll(ctx);
   return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -125,6 +126,172 @@ TEST_F(PartEditKindTest, ADeletedPartStaysDeletedWithoutMarksOrUnlockAndClosesWi
     EXPECT_EQ(Told(), (std::vector<std::string>{"3:0/0"}));
     EXPECT_EQ(Rec(0).head & (kPdpDeleted | kPdpInUse | kPdpHeld), uint32_t{kPdpDeleted}) << "no mark kept";
     Rec(0).head &= ~kPdpDeleted;
+  }
+}
+
+// Each report with its data code and sub-mode: the net notices of carried
+// rats and strings name the net in the mode.
+std::vector<std::string> ToldCoded() {
+  std::vector<std::string> out;
+  for (const TzmcReport& r : TZMC_TestTakeReports()) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%d:%x:%d/%d:%d", r.operation, r.dataCode, r.subMode, r.levelOrMode, r.elementNo);
+    out.push_back(line);
+  }
+  return out;
+}
+
+// A part carrying a rats of net 7 and a string end of net 8, the caller's
+// lists gone once carried.
+struct PartCarryTest : PartEditKindTest {
+  EditBatch batch{view};
+  PartEditKind& parts = batch.Kind<PartEditKind>();
+  void Carry() {
+    ASSERT_TRUE(parts.Touch(ctx, view, Page(0), 0));
+    std::vector<ConnectRatsEntry> rats(1);
+    std::vector<ConnectLineEntry> lines(1);
+    rats[0].netNo = 7, rats[0].slot = 3;
+    lines[0].netNo = 8, lines[0].pointIndex = 2;
+    ASSERT_TRUE(parts.Carry(ctx, view, 0, PartMoveLinks{0, nullptr, 1, rats.data(), 1, lines.data()}));
+    EXPECT_FALSE(parts.Carry(ctx, view, 0, PartMoveLinks{}));
+    EXPECT_FALSE(parts.Carry(ctx, view, 1, PartMoveLinks{}));
+  }
+};
+
+TEST_F(PartCarryTest, WhatThePartCarriesIsClaimedWithItKeptByTheKindAndLetGoBeforeIt) {
+  Told();
+  Carry();
+  // The part held, then each net claimed between access warning resets.
+  EXPECT_EQ(ToldCoded(), (std::vector<std::string>{"4:64090:0/0:71", "3:f00b0:0/0:0", "3:f00d0:1/7:0", "3:f00b0:0/0:0",
+                                                   "3:f00b0:0/0:0", "3:f00d0:1/8:0", "3:f00b0:0/0:0"}));
+  const PartMoveLinks l = parts.Links(0);
+  ASSERT_EQ(l.ratsCount, 1);
+  ASSERT_EQ(l.lineCount, 1);
+  EXPECT_EQ(l.figCount, 0);
+  EXPECT_EQ(l.rats[0].slot, 3);
+  EXPECT_EQ(l.lines[0].pointIndex, 2);
+  EXPECT_EQ(parts.Links(1).ratsCount, 0);
+  ASSERT_TRUE(batch.Commit(ctx));
+  EXPECT_EQ(ToldCoded(), (std::vector<std::string>{"3:f00d0:0/7:0", "3:f00d0:0/8:0", "5:64090:0/0:71"}));
+  EXPECT_EQ(Rec(0).head & (kPdpInUse | kPdpHeld), 0u);
+}
+
+// A move and its take back: the holds told around the core's move, the
+// command's give-back called between the holds and the part's way back, and
+// every claim let go at the end even when the give-back made rats anew.
+TEST_F(PartCarryTest, AMovedPartIsTakenBackWithTheCommandsGiveBackAndEverythingLetGo) {
+  for (const bool madeAnew : {false, true}) {
+    SCOPED_TRACE(madeAnew ? "rats made anew" : "rats kept");
+    Carry();
+    parts.Mark(ctx, view, 0, 1, 0);
+    EXPECT_EQ(Rec(0).head & (kPdpInUse | kPdpHeld), uint32_t{kPdpInUse});
+    ToldCoded();
+    parts.MoveBegins(ctx, 0);
+    EXPECT_EQ(ToldCoded(), (std::vector<std::string>{"3:f00b0:0/0:0", "3:f00d0:1/8:0", "3:f00b0:0/0:0",
+                                                     "3:f00b0:0/0:0", "3:f00d0:1/7:0", "3:f00b0:0/0:0",
+                                                     "4:64090:0/1:71"}));
+    parts.Moved(ctx, view, 0, {30000, 0}, PdpPlacement{});
+    EXPECT_EQ(Rec(0).head & (kPdpInUse | kPdpHeld), 0u);
+    EXPECT_EQ(ToldCoded(), (std::vector<std::string>{"4:64090:0/0:71"}));
+    std::vector<std::string> atGiveBack;
+    parts.OnTakeBack(0, [&](DDMContext*) {
+      atGiveBack = ToldCoded();
+      return madeAnew;
+    });
+    ASSERT_TRUE(batch.TakeBack(ctx));
+    EXPECT_EQ(atGiveBack, (std::vector<std::string>{"3:f00b0:0/0:0", "3:f00d0:1/8:0", "3:f00b0:0/0:0", "4:64090:0/1:71",
+                                                    "3:f00b0:0/0:0", "3:f00d0:1/7:0", "3:f00b0:0/0:0"}));
+    std::vector<std::string> after = {"4:64090:0/1:71", "5:64090:0/0:71", "3:f00d0:0/8:0", "3:f00d0:0/7:0", "5:64090:0/0:71",
+                                      "3:0:0/0:0"};
+    if (madeAnew) after.insert(after.begin(), {"3:f00b0:0/0:0", "3:f00d0:1/7:0", "3:f00b0:0/0:0"});
+    EXPECT_EQ(ToldCoded(), after);
+    EXPECT_EQ(Rec(0).head & (kPdpInUse | kPdpHeld), 0u);
+    EXPECT_TRUE(batch.Empty());
+  }
+}
+
+// A step of a set's move: what the set covered (rectangles in either corner
+// order) repainted once; the redraw request only when the step asks.
+TEST_F(PartEditKindTest, ASetsStepRepaintsWhatItCoveredOnceAndClosesOnlyWhenAsked) {
+  for (const bool redraw : {false, true}) {
+    SCOPED_TRACE(redraw ? "redraw asked" : "no redraw");
+    EditBatch step(view);
+    const int32_t left[4] = {1000, 20000, 9000, 2000};  // left, top, right, bottom
+    const int32_t right[4] = {70000, 3000, 60000, 18000};
+    step.Kind<PartSetEditKind>().Covered(left);
+    step.Kind<PartSetEditKind>().Covered(right);
+    if (redraw) step.AskRedraw();
+    Told();
+    const size_t invalidations = port.Invalidations().size();
+    ASSERT_TRUE(step.Commit(ctx));
+    EXPECT_EQ(Told(), redraw ? std::vector<std::string>{"3:0/0"} : std::vector<std::string>{});
+    ASSERT_EQ(port.Invalidations().size(), invalidations + 1);
+    ExpectRepaintedOver({5000, 10000});
+    ExpectRepaintedOver({65000, 10000});
+    EXPECT_TRUE(step.Empty());
+    EXPECT_FALSE(step.Commit(ctx)) << "nothing left";
+  }
+}
+
+// A followed part is changed without a hold: no lock, no marks; the commit
+// tells it updated with its record, a take back gives its image back and
+// tells that; without a view nothing is repainted.
+TEST_F(PartEditKindTest, AFollowedPartIsToldUpdatedWithItsRecordAndNeverHeld) {
+  for (const bool takeBack : {false, true}) {
+    SCOPED_TRACE(takeBack ? "take back" : "commit");
+    const SymbolRec was = Rec(0);
+    EditBatch batch;
+    PartEditKind& parts = batch.Kind<PartEditKind>();
+    ASSERT_TRUE(parts.Follow(ctx, Page(0)));
+    EXPECT_FALSE(parts.Follow(ctx, Page(0)));
+    EXPECT_FALSE(parts.Touch(ctx, view, Page(0), 0)) << "held once, either way";
+    EXPECT_TRUE(Told().empty());
+    EXPECT_EQ(Rec(0).head & (kPdpInUse | kPdpHeld), 0u);
+    Rec(0).side = 1538;
+    const size_t invalidations = port.Invalidations().size();
+    ASSERT_TRUE(takeBack ? batch.TakeBack(ctx) : batch.Commit(ctx));
+    const std::vector<TzmcReport> told = TZMC_TestTakeReports();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].operation, 3);
+    EXPECT_EQ(told[0].levelOrMode, 1);
+    EXPECT_EQ(told[0].elementNo, 71);
+    ASSERT_EQ(told[0].payload.size(), kDataPHBytes + sizeof(SymbolRec));
+    SymbolRec sent{};
+    std::memcpy(&sent, told[0].payload.data() + kDataPHBytes, sizeof sent);
+    EXPECT_EQ(sent.side, takeBack ? was.side : 1538) << "the record as it stands";
+    EXPECT_EQ(Rec(0).side, takeBack ? was.side : 1538);
+    EXPECT_EQ(port.Invalidations().size(), invalidations);
+    Rec(0) = was;
+  }
+}
+
+// A copy's edit: the picked part held without telling, let go at the
+// copy and passed by afterwards; the copy added, let go by the commit or
+// deleted again by the take back (told deleted, mode 1), which tells the
+// picked part nothing more.
+TEST_F(PartEditKindTest, APartLetGoEarlyIsPassedByAndAnAddedPartIsLetGoOrDeletedAgain) {
+  for (const bool takeBack : {false, true}) {
+    SCOPED_TRACE(takeBack ? "take back" : "commit");
+    EditBatch batch(view);
+    PartEditKind& parts = batch.Kind<PartEditKind>();
+    ASSERT_TRUE(parts.Touch(ctx, view, Page(0), 0, false));
+    EXPECT_EQ(Rec(0).head & (kPdpInUse | kPdpHeld), uint32_t{kPdpHeld});
+    EXPECT_TRUE(Told().empty()) << "the hold not told";
+    ASSERT_TRUE(parts.LetGo(ctx, view, 0));
+    EXPECT_FALSE(parts.LetGo(ctx, view, 0));
+    EXPECT_EQ(Told(), (std::vector<std::string>{"5:71/0"}));
+    EXPECT_EQ(Rec(0).head & (kPdpInUse | kPdpHeld), 0u);
+    ASSERT_TRUE(parts.Added(ctx, view, Page(1), nullptr));
+    EXPECT_FALSE(parts.Added(ctx, view, Page(1), nullptr));
+    ASSERT_TRUE(takeBack ? batch.TakeBack(ctx) : batch.Commit(ctx));
+    const std::vector<TzmcReport> told = TZMC_TestTakeReports();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].elementNo, 72);
+    EXPECT_EQ(told[0].operation, takeBack ? 2 : 5);
+    if (takeBack) {
+      EXPECT_EQ(told[0].values[0], 1);
+    }
+    Rec(1).head &= ~kPdpDeleted;
   }
 }
 

@@ -1,0 +1,151 @@
+// Read PCB by pick in the running program on the sample board's J1, step by
+// step: what it reports to the other members, how it marks the part it
+// copies the shape of, and how the view is repainted: the pick, a copy, the
+// take back of the copy, the back that lets the part go; then a copy kept
+// by the next copy and the finish.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/db/parts/part_records.h"
+#include "core/db/store/page_lists.h"
+#include "editor/parts/part_marked.h"
+#include "editor/shell/din_request.h"
+#include "platform/paths.h"
+#include "tests/program/edit_report_steps.h"
+#include "tests/program/program_harness.h"
+#include "tools/sample_board/sample_board.h"
+
+namespace {
+
+using namespace tolva::program;
+
+constexpr uint32_t kMarks = kPdpInUse | kPdpHeld;
+constexpr int32_t kMm = sample_board::kUnitsPerMm;
+const sample_board::Part& kJ1 = sample_board::kParts[2];
+
+// Each report: operation, data code, sub-mode, mode and element number (the
+// part's own as P); the copies' records as one line each kind and count.
+std::vector<std::string> Told(const std::vector<TzmcReport>& reports, int32_t part) {
+  std::vector<std::string> out;
+  for (const TzmcReport& r : reports) {
+    char line[96];
+    const std::string e = r.elementNo == part ? "P" : r.elementNo ? "e" : "0";
+    std::snprintf(line, sizeof line, "%d:%x:%d/%d:%s", r.operation, r.dataCode, r.subMode, r.levelOrMode,
+                  e.c_str());
+    if (!out.empty() && out.back().rfind(line, 0) == 0 && out.back().size() > std::strlen(line) &&
+        out.back()[std::strlen(line)] == '*') {
+      const int n = std::stoi(out.back().substr(std::strlen(line) + 1));
+      out.back() = std::string(line) + "*" + std::to_string(n + 1);
+    } else if (!out.empty() && out.back() == line) {
+      out.back() = std::string(line) + "*2";
+    } else {
+      out.push_back(line);
+    }
+  }
+  return out;
+}
+
+SymbolRec* J1() {
+  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0))
+    if (SymbolRec* r = PdpSymRecord(p); r && std::string(r->assignName) == "J1") return r;
+  return nullptr;
+}
+
+struct PartReadSteps : ::testing::Test {
+  void SetUp() override {
+    ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
+    started = std::make_unique<Editor>();
+    ASSERT_TRUE(ed().Started());
+    ASSERT_TRUE(ed().OpenDesign(plat::ProgramFolder() + sample_board::kFileName));
+    ASSERT_TRUE(ed().WaitIdle());
+    ASSERT_NE(J1(), nullptr);
+    part = J1()->elementNo;
+    recorder = std::make_unique<TzmcReportRecorder>();
+    counting = std::make_unique<CountingPort>(VPT_DefaultWindow());
+    ASSERT_TRUE(port().Ready());
+    const FmtXY pad = sample_board::PinPosition(kJ1, 1);
+    at = ed().Pixel(pad.x, pad.y);
+    to = ed().Pixel(kJ1.x + 30 * kMm, kJ1.y + 20 * kMm);
+  }
+  std::vector<std::string> Click(QPoint p, int next, bool right = false) {
+    port().Reset();
+    ed().Click(p, right);
+    EXPECT_TRUE(ed().WaitRequest(next));
+    ed().Settle();
+    return Told(TZMC_TestTakeReports(), part);
+  }
+  uint32_t Marks() { return J1()->head & kMarks; }
+  // Whole-view repaints and repaints of a part of it.
+  std::string Repaints() { return std::to_string(port().wholes.load()) + "/" + std::to_string(port().parts.load() > 0); }
+
+  std::unique_ptr<Editor> started;
+  std::unique_ptr<TzmcReportRecorder> recorder;
+  std::unique_ptr<CountingPort> counting;
+  Editor& ed() { return *started; }
+  CountingPort& port() { return *counting; }
+  int32_t part = 0;
+  QPoint at, to;
+};
+
+using ProgramPartReadReports = PartReadSteps;
+
+// Copies' records are told registered (figure lines 24010, vias 14000), then
+// the redraw request (code 0); settled, each is told updated, and a copy
+// kept by the next one closes with the settle notice (64090, sub-mode 3).
+const std::vector<std::string> kCopy = {"1:24010:1/10:0*4", "1:14000:1/0:0*4", "3:0:0/0:0"};
+const std::vector<std::string> kSettle = {"3:14000:0/0:e*4", "3:24010:0/0:0*4"};
+
+TEST_F(ProgramPartReadReports, PickCopyTakeBackLeaveCopyKeepAndFinish) {
+  ASSERT_TRUE(ed().MenuId(40179));
+  ASSERT_TRUE(ed().WaitRequest(DIN_REQ_POINT));
+  TZMC_TestTakeReports();
+
+  // The pick holds the part (mode 0) and repaints it.
+  EXPECT_EQ(Click(at, DIN_REQ_POINT), (std::vector<std::string>{"4:64090:0/0:P"}));
+  EXPECT_EQ(Repaints(), "0/1");
+  EXPECT_EQ(Marks(), uint32_t{kPdpHeld});
+  // A copy, the whole view repainted.
+  EXPECT_EQ(Click(to, DIN_REQ_POINT), kCopy);
+  EXPECT_EQ(Repaints(), "1/0");
+  EXPECT_TRUE(Click(to, DIN_REQ_CLICK, true).empty());
+  // Taken back: settled as deleted, the redraw request, the whole view.
+  std::vector<std::string> undo = kSettle;
+  undo.push_back("3:0:0/0:0");
+  EXPECT_EQ(Click(to, DIN_REQ_POINT), undo);
+  EXPECT_EQ(Repaints(), "1/0");
+  // Back leaves the part: let go, repainted.
+  EXPECT_EQ(Click(to, DIN_REQ_POINT, true), (std::vector<std::string>{"5:64090:0/0:P"}));
+  EXPECT_EQ(Repaints(), "0/1");
+  EXPECT_EQ(Marks(), 0u);
+
+  Click(at, DIN_REQ_POINT);
+  EXPECT_EQ(Click(to, DIN_REQ_POINT), kCopy);
+  // The next copy keeps the last one.
+  std::vector<std::string> next = kSettle;
+  next.push_back("3:64090:3/0:0");
+  next.insert(next.end(), kCopy.begin(), kCopy.end());
+  EXPECT_EQ(Click(ed().Pixel(kJ1.x + 30 * kMm, kJ1.y - 20 * kMm), DIN_REQ_POINT), next);
+  EXPECT_EQ(Repaints(), "1/0");
+  // The finish keeps the copy and lets the part go.
+  port().Reset();
+  ed().Click(to, true, true);
+  ASSERT_TRUE(ed().WaitRequest(DIN_REQ_POINT));
+  ed().Settle();
+  std::vector<std::string> finish = kSettle;
+  finish.insert(finish.end(), {"3:64090:3/0:0", "5:64090:0/0:P"});
+  EXPECT_EQ(Told(TZMC_TestTakeReports(), part), finish);
+  EXPECT_EQ(Repaints(), "0/1");
+  EXPECT_EQ(Marks(), 0u);
+  ed().MouseMove(QPoint(-5, -5));
+  ed().Settle();
+  EXPECT_EQ(DifferentPixels(ed().ViewImage(), ed().DrawnDesign()), 0);
+  ed().Click(to, true);
+  ASSERT_TRUE(ed().WaitIdle());
+}
+
+}  // namespace
