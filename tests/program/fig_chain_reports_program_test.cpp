@@ -125,6 +125,7 @@ TEST_F(ProgramFigChainReports, APickDeclinedDeletedAndTakenBack) {
   EXPECT_EQ(Sequence(TZMC_TestTakeReports()), Of(kTzmcUnlock, picked));
   ExpectMarked(false);
   EXPECT_EQ(port.wholes.load(), 0);
+  ExpectViewShowsDesign(editor, at);
 
   // Yes: each line let go, then each reported deleted; the members asked to
   // redraw. The deleted lines keep no mark.
@@ -134,23 +135,26 @@ TEST_F(ProgramFigChainReports, APickDeclinedDeletedAndTakenBack) {
   editor.Click(at);
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   EXPECT_EQ(Sequence(TZMC_TestTakeReports()),
-            Join(Of(kTzmcUnlock, picked), Of(kTzmcDelete, picked)));
+            Join(Join(Of(kTzmcUnlock, picked), Of(kTzmcDelete, picked)), {"3:0/0"}));
   EXPECT_EQ(LiveLines().size(), 1u);
   for (const int32_t e : chain) EXPECT_TRUE(FigIsDeleted(Line(e))) << e;
-  EXPECT_EQ(port.wholes.load(), 1);
+  ExpectMarked(false);
+  EXPECT_EQ(port.wholes.load() + port.parts.load(), 1) << "one repaint";
   ExpectViewShowsDesign(editor, at);
 
   // Back at the first prompt gives the chain back, in the reverse order of
-  // the delete, each line updated with its record under its own number; the
-  // members asked to redraw. No line keeps a mark and none is unlocked: the
-  // delete let them go.
+  // the delete, each line updated with its record under its own number (its
+  // mode 0: the level there would read as a mode to the members, and 2 as
+  // "keep it in use"); the members asked to redraw. No line keeps a mark and
+  // none is unlocked: the delete let them go.
   port.Reset();
   editor.Click(at, true);
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), Join(Of(kTzmcUpdate, picked, "/2"), Of(kTzmcUnlock, picked)));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()),
+            Join(Of(kTzmcUpdate, {picked[2], picked[1], picked[0]}, "/0"), {"3:0/0"}));
   EXPECT_EQ(LiveLines().size(), 4u);
   ExpectMarked(false);
-  EXPECT_EQ(port.wholes.load(), 1);
+  EXPECT_EQ(port.wholes.load() + port.parts.load(), 1) << "one repaint";
   ExpectViewShowsDesign(editor, at);
 
   // A second back ends the command.

@@ -60,7 +60,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "not yet moved: figure lines; the walk that marks, reports and draws every figure record of a kind by its flag"},
       {"editor/figure/fig_by_flag.cpp",
        "not yet moved: figure lines; selection by flag and its reset over every record of a kind"},
-      {"editor/figure/fig_chain_cmd.cpp", "not yet moved: figure lines; the chain commands"},
       {"editor/figure/fig_command.cpp",
        "the figure commands' frame: defines the members' redraw request and the whole-view repaint its commands call, "
        "and repaints the view when the placement work list is erased"},
