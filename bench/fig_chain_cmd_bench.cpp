@@ -12,6 +12,7 @@
 #include "bench/bench_board.h"
 #include "bench/bench_design.h"
 #include "bench/fig_pick_step.h"
+#include "core/editops/edit_batch.h"
 #include "core/editops/fig_taper_inuse.h"
 #include "editor/figure/drc_err_file.h"
 #include "editor/figure/fig_chain.h"
@@ -79,21 +80,20 @@ Board& TheBoard() {
   return b;
 }
 
-// The confirmed delete of the chain (marks, deletion with tapers) and its
-// take-back.
+// The picked chain held by an edit batch, its confirmed delete (let go,
+// deleted with its tapers, kept) and the take back, as the command runs them.
 void BM_ChainDeleteOfTwentyLines(benchmark::State& state) {
   Board& b = TheBoard();
   for (auto _ : state) {
+    EditBatch batch;
     for (int i = 0; i < kChain; ++i) {
       const FigAt at = PdlFoundAt(b.chain[i].at);
-      DDM_SingleQNDataInuse(b.ctx, nullptr, nullptr, 1, at.page, at.rec, 1, 0, 1);
+      batch.Touch(b.ctx, at.page, at.rec, 0, EditBatch::Hold::kMarked);
     }
-    PdlChainDeleteApply(b.ctx, b.chain, kChain, 0);
-    PdlChainDeleteApply(b.ctx, b.chain, kChain, 1);
-    for (int i = 0; i < kChain; ++i) {
-      const FigAt at = PdlFoundAt(b.chain[i].at);
-      DDM_SingleQNDataInuse(b.ctx, nullptr, nullptr, 1, at.page, at.rec, 0, 0, 1);
-    }
+    for (size_t i = 0; i < batch.Count(); ++i) batch.LetGo(b.ctx, i, 1);
+    for (size_t i = 0; i < batch.Count(); ++i) batch.Delete(b.ctx, i);
+    batch.CommitKept(b.ctx);
+    batch.TakeBack(b.ctx);
   }
 }
 BENCHMARK(BM_ChainDeleteOfTwentyLines)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include "bench/bench_board.h"
 #include "bench/bench_design.h"
 #include "core/base/heap/heap.h"
+#include "core/editops/edit_batch.h"
 #include "core/editops/fig_taper_inuse.h"
 #include "core/tables/level_table.h"
 #include "core/tables/level_table_internal.h"
@@ -125,8 +126,9 @@ void BM_LayerChangeSecondPick(benchmark::State& state) {
 }
 BENCHMARK(BM_LayerChangeSecondPick)->Unit(benchmark::kMillisecond);
 
-// The change of the 20 lines to the swap level with the end VIAs; each
-// iteration moves the chain to the other level of the pair.
+// The change of the 20 lines to the swap level with the end VIAs, the
+// lines held by the edit batch first; each iteration moves the chain to the
+// other level of the pair.
 void BM_LayerChangeOfTwentyLines(benchmark::State& state) {
   Board& b = TheBoard();
   int32_t count = 0;
@@ -139,8 +141,24 @@ void BM_LayerChangeOfTwentyLines(benchmark::State& state) {
     int32_t cancel = 0;
     plans[0] = PdlLayerChangeViaPlan(b.ctx, nullptr, list, count, level, {0, kChainY}, &cancel);
     plans[1] = PdlLayerChangeViaPlan(b.ctx, nullptr, list, count, level, {kChain * kMm, kChainY}, &cancel);
-    if (!PdlLayerChangeCommit(b.ctx, nullptr, list, count)) state.SkipWithError("refused");
+    // Held and let go through an edit batch as the command does (the pick
+    // and the let-go, not timed here), then changed; the list then names the
+    // copies for the next iteration.
+    state.PauseTiming();
+    EditBatch batch;
+    for (int32_t i = 0; i < count; ++i) {
+      const FigAt held = PdlFoundAt(list[i].at);
+      batch.Touch(b.ctx, held.page, held.rec, 0, EditBatch::Hold::kMarked);
+      batch.LetGo(b.ctx, size_t(i), 0);
+    }
+    state.ResumeTiming();
+    if (!PdlLayerChangeCommit(b.ctx, nullptr, batch)) state.SkipWithError("refused");
     PdlLayerChangeVias(b.ctx, 1, plans, {0, kChainY}, {kChain * kMm, kChainY}, level);
+    for (int32_t i = 0; i < count; ++i) {
+      DataPH* page = nullptr;
+      if (QNFigRec* copy = batch.Record(b.ctx, size_t(count + i), &page)) list[i].at = FigFound(page, copy);
+    }
+    batch.CommitKept(b.ctx);
   }
 }
 BENCHMARK(BM_LayerChangeOfTwentyLines)->Unit(benchmark::kMillisecond);

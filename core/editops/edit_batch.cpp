@@ -553,3 +553,16 @@ bool EditBatch::TakeBack(DDMContext* ctx) {
   kept_ = keptClosing_ = false;
   return true;
 }
+
+// ---- A hold let go before the edit ends ----
+
+bool EditBatch::LetGo(DDMContext* ctx, size_t i, int select) {
+  DataPH* page = nullptr;
+  QNFigRec* rec = kept_ ? nullptr : Record(ctx, i, &page);
+  if (!rec || !FigIsLineOrArc(*rec)) return false;
+  Entry& e = entries_[i];
+  if (e.follows || e.settled) return false;
+  DDM_SingleQNDataInuse(ctx, view_, nullptr, 1, page, rec, select, 0, view_ ? 1 : 0);
+  e.follows = true;
+  return true;
+}

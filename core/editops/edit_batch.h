@@ -189,6 +189,15 @@ class QNT_API EditBatch {
   // of the records' rectangles.
   void RepaintWhole() { whole_ = true; }
 
+  // ---- A hold let go before the edit ends (figure commands) ----
+  // The i-th touched line or arc is let go now, as the marking lets a line
+  // go: its held mark cleared, its in-use mark set when 'select' (a line
+  // about to go is shown so), repainted, and its unlock reported. It is held
+  // no more: Delete marks it no more, Commit and TakeBack report no unlock
+  // of it, only its change (as for Follow). False when there is no such
+  // line or arc or it was let go, followed or settled already.
+  bool LetGo(DDMContext* ctx, size_t i, int select);
+
   // The batch's part for records of kind K (a class derived from
   // EditBatchKind, default-constructible), made on first use.
   template <class K>

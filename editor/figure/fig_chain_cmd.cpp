@@ -7,18 +7,19 @@
 // report, which it holds open from its start to its end.
 //
 // NOTES ON THE DESIGN
-// (1) The chain is kept as {page serial, index} items (fig_chain.h): the
-//     deletion and its take-back insert tapers, which may move pages.
-// (2) A deleted chain's marks are cleared without a repaint: the deletion
-//     painted the lines away and a repaint would draw them again.
+// (1) The chain is kept as {page serial, index} items (fig_chain.h) while it
+//     is walked; once picked, its lines are held by the run's edit batch,
+//     which keeps their images: the take back after the delete is the
+//     batch's, and a new pick or the end of the command drops it.
+// (2) A confirmed chain is let go (shown in use) before it is deleted, so
+//     the other members hear each line's unlock, then its delete.
 // (3) The report file is closed on every way out of the error pick: finish,
 //     back and the end from outside all reach Quit.
 #include <string>
 
 #include "core/db/figures/figure_line.h"
 #include "core/db/pages/file_exist.h"
-#include "core/editops/fig_taper_inuse.h"
-#include "core/editops/fig_taper_upkeep.h"
+#include "core/editops/edit_batch.h"
 #include "editor/figure/drc_err_file.h"
 #include "editor/figure/fig_chain.h"
 #include "editor/figure/fig_command.h"
@@ -41,7 +42,9 @@ enum Step { kFrom = 0, kTo = 1, kConfirm = 2 };
 struct ChainState {
   PdlChainItem* list = nullptr;
   int32_t count = 0;
-  bool undo = false;  // the last deletion can be taken back
+  // The picked chain while it waits for the answer, then its delete kept
+  // for a take back (note (1)).
+  EditBatch batch;
   ChainState() = default;
   ChainState(const ChainState&) = delete;
   ChainState& operator=(const ChainState&) = delete;
@@ -53,38 +56,23 @@ struct ChainRun {
   FigCmd& c;
   ChainState& s = FUNC_RunState<ChainState>(c.row);
 
-  // Marks on every listed record (with their tapers), see note (2).
-  void Mark(int select, int highlight) {
-    for (int32_t i = 0; s.list && i < s.count; ++i) {
-      const FigAt at = PdlFoundAt(s.list[i].at);
-      if (!at.rec) continue;
-      DDM_SingleQNDataInuse(c.ctx, c.view, nullptr, 1, at.page, at.rec, select, highlight,
-                            FigIsDeleted(*at.rec) ? 0 : 1);
-    }
-  }
-
-  // The deletion can no longer be taken back: the tapers held for it go.
-  void DropUndo() {
-    if (!s.undo) return;
-    s.undo = false;
-    for (int32_t i = 0; s.list && i < s.count; ++i)
-      if (const FigAt at = PdlFoundAt(s.list[i].at); at.rec && FigIsDeleted(*at.rec))
-        DDM_Edit_CripFigTaperForget(c.ctx, at.rec);
-    Mark(0, 0);
+  // A chain still held is let go; a kept delete can no longer be taken back.
+  void Drop() {
+    if (!s.batch.Kept()) s.batch.Commit(c.ctx);
+    s.batch = EditBatch(c.view);
+    s.count = 0;
   }
 
   int Quit() {
-    DropUndo();
-    if (s.count > 0) Mark(0, 0);
-    s.count = 0;
+    Drop();
     PdlChainFree(s.list);
+    s.list = nullptr;
     FigEdgeLeadin(0);
     return c.End(false);
   }
 
   void PickFrom(DinRequest* req) {
-    DropUndo();
-    s.count = 0;
+    Drop();
     const FmtXY at = FigCursorPoint(req);
     DIN_DropLastItem(req);
     DataPH* page = nullptr;
@@ -120,31 +108,31 @@ struct ChainRun {
       return;
     }
     s.count = n;
-    Mark(0, 1);
+    for (int32_t i = 0; i < s.count; ++i)
+      if (const FigAt line = PdlFoundAt(s.list[i].at); line.rec)
+        s.batch.Touch(c.ctx, line.page, line.rec, 0, EditBatch::Hold::kMarked);
     c.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);
     FigEdgeLeadin(0);
   }
 
   void Confirm(bool yes) {
     if (yes) {
-      Mark(1, 0);
-      s.undo = PdlChainDeleteApply(c.ctx, s.list, s.count, 0) == 1;
-      FigRepaintView();
+      // Note (2).
+      for (size_t i = 0; i < s.batch.Count(); ++i) s.batch.LetGo(c.ctx, i, 1);
+      for (size_t i = 0; i < s.batch.Count(); ++i) s.batch.Delete(c.ctx, i);
+      s.batch.CommitKept(c.ctx);
     } else {
-      Mark(0, 0);
-      s.count = 0;
+      s.batch.Commit(c.ctx);
     }
+    s.count = 0;
     FigEdgeLeadin(3);
     c.CloseTop();
     c.CloseTop();
   }
 
   void TakeBack() {
-    s.undo = false;
-    PdlChainDeleteApply(c.ctx, s.list, s.count, 1);
-    Mark(0, 0);
-    s.count = 0;
-    FigRepaintView();
+    s.batch.TakeBack(c.ctx);
+    s.batch = EditBatch(c.view);
   }
 
   int Answer(DinRequest* req) {
@@ -162,7 +150,7 @@ struct ChainRun {
         if (FigModesWereOn()) return 0;
         if (step == kTo) c.CloseTop();
         if (step != kFrom) return 0;
-        if (!s.undo) return Quit();
+        if (!s.batch.Kept()) return Quit();
         TakeBack();
         return 0;
       case DIN_ANS_FINISH:
@@ -170,12 +158,8 @@ struct ChainRun {
         return Quit();
       case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kConfirm ? 0 : 1); return 0;
       case DIN_ANS_TERMINATE:
+        // Answered neither way at the confirmation: the chain stays, let go.
         FigModesWereOn();
-        if (step == kConfirm) {
-          // Answered neither way: the chain stays, released.
-          Mark(0, 0);
-          s.count = 0;
-        }
         return Quit();
       case DIN_ANS_PANEL: return 0;
       default: return 2;

@@ -172,6 +172,12 @@ void FigWorkErase() {
   FigRepaintView();
 }
 
+void FigWorkRollbackAll() {
+  for (FmtXY at{}; PdlWorkRollback(&at) >= 0;) {
+  }
+  FigRepaintView();
+}
+
 void FigRepaintView() {
   plat::CallOnUiThread([] { VIEW_Invalidate(nullptr, 1, 1); });
 }

@@ -88,6 +88,9 @@ void FigWorkCommit(const FigCmd& c);
 // whole: the erase paints the background over the elements, and with them
 // over whatever was committed or stood at the same place.
 void FigWorkErase();
+// Rolls every element of the work list back (none was stored in the design:
+// nothing to report) and draws the view again whole, as FigWorkErase.
+void FigWorkRollbackAll();
 // The view drawn again whole, after an edit that painted an element away
 // and with it the pixels of its neighbours.
 void FigRepaintView();

@@ -1,12 +1,16 @@
-// Layer change and chain delete of a picked chain of figure lines.
+// Layer change of a picked chain of figure lines: the lines and the vias at
+// the chain's ends.
 //
 // NOTES ON THE DESIGN
-// (1) Items name records by {page serial, index}: an insert may re-size the
-//     page it stores into, so every record is looked up again when used.
+// (1) Items name records by {page serial, index}, the edit batch by page and
+//     index: an insert may re-size the page it stores into, so every record
+//     is looked up again when used.
 // (2) A line's taper link has one owner: the copy takes it over from the old
-//     line and hands it back when a failed change is taken back.
-// (3) A failed change is taken back on the old records, not on the copies:
-//     what the designer sees afterwards is the design before the command.
+//     line. The batch kept the tapers' images with the old line, so a take
+//     back deletes the copy with its tapers and gives the old line its own
+//     again.
+// (3) A failed change is taken back whole by the batch: what the designer
+//     sees afterwards is the design before the command.
 #include "editor/figure/fig_layer_change.h"
 
 #include <string>
@@ -15,7 +19,9 @@
 #include "core/base/geometry/distance.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_record.h"
+#include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/record_pages.h"
+#include "core/editops/edit_batch.h"
 #include "core/editops/fig_taper_upkeep.h"
 #include "core/tables/level_table.h"
 #include "core/tables/via_table.h"
@@ -29,36 +35,6 @@
 #include "editor/figure/fig_search.h"
 
 namespace {
-
-void Report(int op, int16_t level, const QNFigRec& r) {
-  by_flag::Report<FigLineKind>(op, level, r, op == kTzmcUpdate);
-}
-
-struct Moved {
-  by_flag::Found old;
-  by_flag::Found copy;
-  int16_t from;
-};
-
-// Takes a change back: each copy deleted, each old line live again with its
-// tapers, the items naming the old lines.
-void TakeBack(DDMContext* ctx, plat::Hwnd view, PdlChainItem* items, const std::vector<Moved>& done) {
-  for (size_t i = 0; i < done.size(); ++i) {
-    const FigAt copy = PdlFoundAt(done[i].copy);
-    const FigAt old = PdlFoundAt(done[i].old);
-    if (!copy.rec || !old.rec) continue;
-    copy.rec->status |= kFigDeleted;
-    Report(kTzmcDelete, FigLineKind::Level(copy.page), *copy.rec);
-    PdlPaintLine(copy.page, copy.rec, 0, 0);
-    old.rec->taperPage = copy.rec->taperPage;
-    copy.rec->taperPage = DAMPageNo{};
-    DDM_LayerChangeTaper(ctx, view, old.rec, done[i].from);
-    old.rec->status &= ~kFigDeleted;
-    Report(kTzmcUpdate, done[i].from, *old.rec);
-    PdlPaintLine(old.page, old.rec, 0, 1);
-    items[i].at = done[i].old;
-  }
-}
 
 constexpr int32_t kNear = 100;
 
@@ -157,54 +133,31 @@ int PdlLayerChangeVias(DDMContext* ctx, int apply, PdlViaPlan plans[2], FmtXY st
   return 1;
 }
 
-bool PdlLayerChangeCommit(DDMContext* ctx, plat::Hwnd view, PdlChainItem* items, int32_t count) {
-  return PdlLayerChangeCommitTo(ctx, view, items, count, nullptr);
-}
-
-bool PdlLayerChangeCommitTo(DDMContext* ctx, plat::Hwnd view, PdlChainItem* items, int32_t count,
-                            const int16_t* targets) {
+bool PdlLayerChangeCommit(DDMContext* ctx, plat::Hwnd view, EditBatch& batch) {
   DataPH* levels = TLV_Get_TlvClass();
-  std::vector<Moved> done;
-  for (int32_t i = 0; items && i < count; ++i) {
-    const FigAt old = PdlFoundAt(items[i].at);
-    if (!old.rec) continue;
-    const int16_t from = FigLineKind::Level(old.page);
-    const int16_t to = targets ? targets[i] : levels ? TLV_GetSwapLevel(levels, from) : from;
-    QNFigRec copy = *old.rec;
+  // The copies join the batch after the lines it held.
+  const size_t held = batch.Count();
+  for (size_t i = 0; i < held; ++i) {
     DataPH* page = nullptr;
-    QNFigRec* stored = PDL_InsertNewData(to, &copy, &page);
-    if (!stored || !page) {
-      TakeBack(ctx, view, items, done);
+    const QNFigRec* old = batch.Record(ctx, i, &page);
+    if (!old || FigIsDeleted(*old) || FigIsVia(*old)) continue;
+    const int16_t from = FigLineKind::Level(page);
+    const int16_t to = levels ? TLV_GetSwapLevel(levels, from) : from;
+    QNFigRec copy = *old;
+    copy.status &= ~(kFigInUse | kFigHeld);
+    DataPH* at = nullptr;
+    QNFigRec* stored = PDL_InsertNewData(to, &copy, &at);
+    if (!stored || !at) {
+      // The members saw records come and go: they redraw after the take back.
+      batch.AskRedraw();
+      batch.TakeBack(ctx);
       return false;
     }
-    const by_flag::Found at = by_flag::FoundAt<FigLineKind>(page, stored);
-    done.push_back({items[i].at, at, from});
-    const FigAt was = PdlFoundAt(items[i].at);  // looked up again after the insert
-    was.rec->taperPage = DAMPageNo{};
+    batch.Added(ctx, at, stored);
+    // The copy takes the line's tapers over (note (2)).
+    if (QNFigRec* was = batch.Record(ctx, i)) was->taperPage = DAMPageNo{};
     DDM_LayerChangeTaper(ctx, view, stored, to);
-    was.rec->status |= kFigDeleted;
-    Report(kTzmcDelete, from, *was.rec);
-    PdlPaintLine(was.page, was.rec, 0, 0);
-    PdlPaintLine(page, stored, 0, 1);
-    items[i].at = at;
+    batch.Delete(ctx, i);
   }
   return true;
-}
-
-int PdlChainDeleteApply(DDMContext* ctx, PdlChainItem* items, int32_t count, int restore) {
-  for (int32_t i = 0; items && i < count; ++i) {
-    const FigAt at = PdlFoundAt(items[i].at);
-    if (!at.rec || ((at.rec->status & kFigDeleted) != 0) == !restore) continue;  // already as asked
-    const int16_t level = FigLineKind::Level(at.page);
-    if (restore) {
-      at.rec->status &= ~kFigDeleted;
-      Report(kTzmcUpdate, level, *at.rec);
-    } else {
-      at.rec->status |= kFigDeleted;
-      Report(kTzmcDelete, level, *at.rec);
-    }
-    DDM_Edit_CripFigTaperDelete(ctx, at.rec, !restore);
-    PdlPaintLine(at.page, at.rec, 0, restore ? 1 : 0);
-  }
-  return 1;
 }

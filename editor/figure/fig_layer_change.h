@@ -1,5 +1,5 @@
-// The steps of the layer change and the chain delete of figure lines, run on
-// a picked chain's item list.
+// The steps of the layer change of figure lines, run on a picked chain held
+// by an edit batch and on its item list.
 #pragma once
 #include <cstdint>
 
@@ -7,19 +7,14 @@
 #include "platform/msgbox.h"
 
 struct DDMContext;
+class EditBatch;
 
-// Moves every item's line to the swap level of its level: a copy is
-// inserted there (registered), the line's tapers go with it, the old line is
-// deleted (reported) and the items name the copies. True when every line
-// moved. When a copy cannot be stored, the copies made so far are deleted
-// (reported), the old lines restored (reported) with their tapers and the
-// items name them again: false, the design as before.
-bool PdlLayerChangeCommit(DDMContext* ctx, plat::Hwnd view, PdlChainItem* items, int32_t count);
-// The same to the given level of each item (null: the swap levels), as a
-// take-back does: the swap level of a swap level need not be where a line
-// came from.
-bool PdlLayerChangeCommitTo(DDMContext* ctx, plat::Hwnd view, PdlChainItem* items, int32_t count,
-                            const int16_t* targets);
+// Moves every line the batch holds to the swap level of its level: a copy
+// is inserted there (registered; the batch takes it as added), the line's
+// tapers go with it, the old line is deleted through the batch (reported).
+// True when every line moved. When a copy cannot be stored the batch is
+// taken back: false, the design as before.
+bool PdlLayerChangeCommit(DDMContext* ctx, plat::Hwnd view, EditBatch& batch);
 
 // What the layer change does at one end of the chain.
 enum : int32_t { kPdlEndKeep = 0, kPdlEndPlaceVia = 1, kPdlEndDeleteVia = 3 };
@@ -42,7 +37,3 @@ PdlViaPlan PdlLayerChangeViaPlan(DDMContext* ctx, plat::Hwnd owner, const PdlCha
 // deleted again; each reported and drawn. 1.
 int PdlLayerChangeVias(DDMContext* ctx, int apply, PdlViaPlan plans[2], FmtXY start, FmtXY end,
                        int16_t level);
-
-// Deletes (restore 0) or restores (restore 1) every item's line with its
-// tapers, each reported and drawn. 1.
-int PdlChainDeleteApply(DDMContext* ctx, PdlChainItem* items, int32_t count, int restore);

@@ -5,11 +5,12 @@
 // (1) Both commands name picked records by {page serial, index}: the layer
 //     change inserts copies and the corner offset commits its marks, either
 //     of which may re-size a page.
-// (2) The layer change keeps its chain after a change: its items then name
-//     the copies on the swap level, so that a back at the start prompt moves
-//     the same lines once more, to the levels they came from (kept, as the
-//     swap level of a swap level may be a third level). The chain is marked
-//     in use only between the second pick and the answer to the confirmation.
+// (2) The layer change holds its chain in an edit batch from the second pick
+//     to the answer to the confirmation; a change is then kept in it, so
+//     that a back at the start prompt gives the lines back, under their own
+//     element numbers and on the levels they came from, until the next pick.
+//     The vias at the chain's ends are placed or deleted by the change's own
+//     plan, after the lines, and given back before them.
 // (3) The corner offset's result waits in the placement work list, drawn but
 //     not registered, until the next accepted pick, the end of the command or
 //     a no to the undo question registers it, or a yes takes it back.
@@ -32,7 +33,7 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
-#include "core/editops/fig_taper_inuse.h"
+#include "core/editops/edit_batch.h"
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
 #include "editor/figure/fig_chain.h"
@@ -253,12 +254,12 @@ struct LayerState {
   ~LayerState() { PdlChainFree(list); }
   PdlChainItem* list = nullptr;
   int32_t count = 0;
-  bool marked = false;  // the chain is marked in use
-  bool done = false;    // the last change may be taken back
   int16_t level = 0;
   PdlViaPlan plans[2]{};
   FmtXY ends[2]{};
-  std::vector<int16_t> from;  // the level each line of the last change came from
+  // The picked chain until the answer, then the change kept for a take
+  // back (note (2)).
+  EditBatch batch;
 };
 
 LayerState& StateOf(const FigCmd& c) { return FUNC_RunState<LayerState>(c.row); }
@@ -267,17 +268,21 @@ struct LayerRun {
   FigCmd& c;
   LayerState& s = StateOf(c);
 
-  void Mark(int on) {
-    std::vector<PdlElement> elems;
-    for (int32_t i = 0; s.list && i < s.count; ++i) {
-      const FigAt at = PdlFoundAt(s.list[i].at);
-      if (at.page) elems.push_back({at.page->pageNo, s.list[i].at.index});
-    }
-    DDM_PluralQNDataInuse(c.ctx, c.view, nullptr, 1, int32_t(elems.size()), elems.data(), 0, on, 0, 1);
-    s.marked = on != 0;
+  void Hold() {
+    for (int32_t i = 0; s.list && i < s.count; ++i)
+      if (const FigAt at = PdlFoundAt(s.list[i].at); at.rec)
+        s.batch.Touch(c.ctx, at.page, at.rec, 0, EditBatch::Hold::kMarked);
   }
+  // A chain still held is let go; a kept change can no longer be taken back.
   void Release() {
-    if (s.marked) Mark(0);
+    if (!s.batch.Kept()) s.batch.Commit(c.ctx);
+    s.batch = EditBatch(c.view);
+  }
+  // The vias at the ends changed: they are not the batch's, the whole view
+  // is drawn again.
+  void ViasChanged() {
+    for (const PdlViaPlan& p : s.plans)
+      if (p.action != kPdlEndKeep) s.batch.RepaintWhole();
   }
 
   // The free ends of the chain: a single line's two ends; else those of the
@@ -295,7 +300,7 @@ struct LayerRun {
 
   void PickFirst(DinRequest* req) {
     s.count = 0;
-    s.done = false;
+    Release();
     FmtXY at{};
     DataPH* page = nullptr;
     QNFigRec* rec = FigCatchAtCursor(c, req, &at, &page);
@@ -330,7 +335,7 @@ struct LayerRun {
       }
     }
     s.count = n;
-    Mark(1);
+    Hold();
     FreeEnds();
     int32_t cancel = 0;
     s.plans[0] = PdlLayerChangeViaPlan(c.ctx, c.view, s.list, s.count, s.level, s.ends[0], &cancel);
@@ -345,32 +350,23 @@ struct LayerRun {
   }
 
   void Change() {
-    Release();
-    s.from.clear();
-    for (int32_t i = 0; i < s.count; ++i) {
-      const FigAt at = PdlFoundAt(s.list[i].at);
-      s.from.push_back(at.page ? FigLineKind::Level(at.page) : s.level);
-    }
-    const bool ok = PdlLayerChangeCommit(c.ctx, c.view, s.list, s.count);
-    if (ok) PdlLayerChangeVias(c.ctx, 1, s.plans, s.ends[0], s.ends[1], s.level);
-    s.done = ok;
-    FigRepaintView();
-    FigRedrawNotice();
+    for (size_t i = 0; i < s.batch.Count(); ++i) s.batch.LetGo(c.ctx, i, 0);
+    if (!PdlLayerChangeCommit(c.ctx, c.view, s.batch)) return;
+    PdlLayerChangeVias(c.ctx, 1, s.plans, s.ends[0], s.ends[1], s.level);
+    ViasChanged();
+    s.batch.CommitKept(c.ctx);
   }
 
   void TakeBack() {
-    s.done = false;
-    if (PdlLayerChangeCommitTo(c.ctx, c.view, s.list, s.count, s.from.data()))
-      PdlLayerChangeVias(c.ctx, 0, s.plans, s.ends[0], s.ends[1], s.level);
+    PdlLayerChangeVias(c.ctx, 0, s.plans, s.ends[0], s.ends[1], s.level);
+    ViasChanged();
+    s.batch.TakeBack(c.ctx);
     Release();
-    FigRepaintView();
-    FigRedrawNotice();
   }
 
   int Quit() {
     Release();
     s.count = 0;
-    s.done = false;
     PdlChainFree(s.list);
     s.list = nullptr;
     return c.End(false);
@@ -391,19 +387,18 @@ int LayerAnswer(FigCmd& c, DinRequest* req) {
     case DIN_ANS_CLICK:
     case DIN_ANS_RCLICK:
       if (step != kLayerConfirm) return 0;
-      if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK) {
+      if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK)
         r.Change();
-      } else {
+      else
         r.Release();
-        s.count = 0;
-      }
+      s.count = 0;
       c.CloseTop();
       c.CloseTop();
       return 0;
     case DIN_ANS_BACK:
       if (FigModesWereOn()) return 0;
       if (step == kLayerFirst) {
-        if (!s.done) return r.Quit();
+        if (!s.batch.Kept()) return r.Quit();
         r.TakeBack();
       } else if (step == kLayerSecond) {
         s.count = 0;
@@ -515,9 +510,7 @@ struct OffsetRun {
   }
 
   void Rollback(COffsetPicks& p) {
-    for (FmtXY at{}; PdlWorkRollback(&at) >= 0;) {
-    }
-    FigRepaintView();
+    FigWorkRollbackAll();
     p.count = 0;
     p.level = 0;
     p.pending = 0;

@@ -88,22 +88,24 @@ TEST(ProgramFigLayerReports, APickChangeAndTakeBackReportMarkAndRepaint) {
   const Found moved = LineAtY(0);
   EXPECT_EQ(moved.level, 2);
   EXPECT_EQ(moved.rec.status & kMarks, 0u);
-  EXPECT_GE(port.wholes.load() + port.parts.load(), 1);
+  EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
+  EXPECT_EQ(port.parts.load(), 1) << "one repaint of the line's rectangle";
   ExpectViewShowsDesign(editor, at);
   const std::string c = std::to_string(moved.rec.elementNo);
 
-  // Back at the first prompt takes the change back by changing the copy to
-  // the level it came from: a new line on level 1 registered, the copy
-  // reported deleted, the members asked to redraw.
+  // Back at the first prompt takes the change back: the copy reported
+  // deleted, the line given back on level 1 under its own number (updated
+  // with its record), the members asked to redraw.
   port.Reset();
   editor.Click(at, true);
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"1:0", "2:" + c, "3:0/0"}));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"2:" + c, "3:" + e + "/0", "3:0/0"}));
   const Found back = LineAtY(0);
   EXPECT_EQ(back.level, 1);
-  EXPECT_NE(std::to_string(back.rec.elementNo), c);
+  EXPECT_EQ(std::to_string(back.rec.elementNo), e);
   EXPECT_EQ(back.rec.status & kMarks, 0u);
-  EXPECT_GE(port.wholes.load() + port.parts.load(), 1);
+  EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
+  EXPECT_EQ(port.parts.load(), 1) << "one repaint of the line's rectangle";
   ExpectViewShowsDesign(editor, at);
 
   editor.Click(at, true);

@@ -1,7 +1,8 @@
 // Edits of figure lines that carry a taper, in the running program: a fillet
 // at the corner of a line tapered at its other end (the trimmed line takes
 // the taper with it, the deleted line keeps none of the live one's), and a
-// chain delete whose tapers are let go once it can no longer be taken back.
+// chain delete that gives its taper back when taken back and holds none
+// once it can no longer be.
 #include <gtest/gtest.h>
 
 #include "core/db/figures/fig_taper_ends.h"
@@ -143,21 +144,37 @@ TEST(ProgramFigureFillet, TheTrimmedLineTakesTheTaperAtItsOtherEndAndGivesItBack
   }
 }
 
-TEST(ProgramFigureChainDelete, AFinishedChainDeleteLetsItsTapersGo) {
+TEST(ProgramFigureChainDelete, AChainDeleteGivesItsTaperBackAndAFinishedOneHoldsNone) {
   ASSERT_TRUE(MakeWorkFile(Board));
   Editor editor;
   ASSERT_TRUE(editor.Started());
   editor.Settle();
   const int32_t heldBefore = FigTaperHeldLines();
   ASSERT_TRUE(editor.Menu("削除(チェイン)"));
+  auto deleteChain = [&] {
+    ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+    editor.Click(editor.Pixel(5 * kMm, 0));
+    ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+    editor.Click(editor.Pixel(10 * kMm, 5 * kMm));
+    ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+    editor.Click(editor.Pixel(10 * kMm, 5 * kMm));  // yes
+    ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  };
+  deleteChain();
+  for (const LineFromVia& l : LinesFromVia()) EXPECT_TRUE(l.deleted);
+  // The edit keeps what a take back needs: the core holds no taper for it.
+  EXPECT_EQ(FigTaperHeldLines(), heldBefore);
+
+  // Back: the line from the via is live again with its taper.
+  editor.Click(editor.Pixel(30 * kMm, 30 * kMm), true);
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  editor.Click(editor.Pixel(5 * kMm, 0));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  editor.Click(editor.Pixel(10 * kMm, 5 * kMm));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
-  editor.Click(editor.Pixel(10 * kMm, 5 * kMm));  // yes
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  EXPECT_EQ(FigTaperHeldLines(), heldBefore + 1) << "held while the delete can be taken back";
+  std::vector<LineFromVia> lines = LinesFromVia();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_FALSE(lines[0].deleted);
+  EXPECT_TRUE(lines[0].tapered);
+  EXPECT_EQ(lines[0].taper.ax, 10 * kMm);
+
+  deleteChain();
   editor.Click(editor.Pixel(30 * kMm, 30 * kMm), true, true);  // finish
   ASSERT_TRUE(editor.WaitIdle());
   EXPECT_EQ(FigTaperHeldLines(), heldBefore);

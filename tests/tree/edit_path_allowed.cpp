@@ -55,13 +55,16 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "the routed signal data read in are reported record by record as they are stored: waits for the signal kind of "
        "the batch"},
       {"editor/figure/by_flag_walk.h",
-       "not yet moved: figure lines; the walk that marks, reports and draws every figure record of a kind by its flag"},
+       "not yet moved: the walks over every record of a kind holding a selection flag (mark, move, copy, delete) "
+       "report each record as they change it; their callers, the selection commands of editor/edit and the artwork "
+       "taper commands, hold no batch yet"},
       {"editor/figure/fig_by_flag.cpp",
-       "not yet moved: figure lines; selection by flag and its reset over every record of a kind"},
-      {"editor/figure/fig_chain_cmd.cpp", "not yet moved: figure lines; the chain commands"},
+       "not yet moved: the figure lines' and vias' walks by selection flag (by_flag_walk.h) for the selection "
+       "commands of editor/edit and the artwork taper commands; the via selection's walk closes with the members' "
+       "redraw request"},
       {"editor/figure/fig_command.cpp",
        "the figure commands' frame: defines the members' redraw request and the whole-view repaint its commands call, "
-       "and repaints the view when the placement work list is erased"},
+       "and repaints the view when the placement work list, never stored in the design, is erased or rolled back"},
       {"editor/figure/fig_corner_cmd.cpp",
        "not yet moved: figure lines; corner add and move (vias and flashes at the corner move with its lines, and the "
        "batch takes no vias)"},
@@ -72,19 +75,20 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "not yet moved: figure lines; the single chamfer and the cuts by box (the single fillet edits through the "
        "batch)"},
       {"editor/figure/fig_element_edit.cpp",
-       "not yet moved: figure lines; the single element edits the via commands and the make-up still call"},
-      {"editor/figure/fig_layer_cmd.cpp", "not yet moved: figure lines; level change"},
+       "not yet moved: figure lines; the single element delete the make-up calls and the delete list the plane "
+       "commands call each report what they delete"},
       {"editor/figure/fig_makeup_cmd.cpp", "not yet moved: figure lines; make-up"},
       {"editor/figure/fig_paint.cpp",
        "drawing of figure records and the placement work list: a paint that finds the work list held by the command "
        "asks the view to paint again rather than wait for it"},
       {"editor/figure/fig_pick_list.cpp",
-       "not yet moved: figure lines; the pick lists mark and let go of the lines they hold (the cuts by box, "
+       "not yet moved: an edit's hold; the pick lists mark and let go of the lines they hold (the cuts by box, "
        "corner delete, intersection)"},
       {"editor/figure/fig_rubber.cpp",
-       "not yet moved: figure lines; the corner previews mark the two lines they show (chamfer, corner delete)"},
+       "not yet moved: an edit's hold; the corner previews mark the two lines they show (chamfer, corner delete)"},
       {"editor/figure/fig_update_notify.cpp",
-       "not yet moved: figure lines; the shown state of a picked line, arc or via (level change)"},
+       "not yet moved: an edit's hold; the mark and lock of one picked line, arc, via or pin, which commands of "
+       "editor/edit, routing and artwork and the corner offset still call"},
       {"editor/figure/fig_work_list.cpp",
        "not yet moved: figure lines; the placement work list's commit stores what was placed and sends the members' "
        "redraw request"},

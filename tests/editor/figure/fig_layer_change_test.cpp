@@ -1,6 +1,5 @@
-// The layer change and chain delete steps: lines moved to the swap level and
-// reported, a failed change taken back to the design before it, a chain
-// deleted and restored.
+// The layer change steps: lines moved to the swap level and reported, a
+// failed change taken back to the design before it; the vias at the ends.
 #include "editor/figure/fig_layer_change.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "core/db/store/page_store_internal.h"
+#include "core/editops/edit_batch.h"
 #include "editor/figure/fig_search.h"
 #include "editor/figure/fig_work_blocks.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
@@ -40,6 +40,24 @@ struct FigLayerChangeTest : tolva::test::SelEngineFixture {
     const FigAt at = PdlFoundAt(items[i].at);
     return {FigLineKind::Level(at.page), !(at.rec->status & kFigDeleted)};
   }
+  // The chain held by a batch as the command holds it, let go for the change.
+  void Hold(EditBatch& batch) {
+    for (int32_t i = 0; i < count; ++i) {
+      const FigAt at = PdlFoundAt(items[i].at);
+      ASSERT_TRUE(batch.Touch(ctx, at.page, at.rec, 0, EditBatch::Hold::kMarked));
+      ASSERT_TRUE(batch.LetGo(ctx, size_t(i), 0));
+    }
+    TZMC_TestTakeReports();
+  }
+  // The live line on the level ending at x2.
+  int32_t LiveEndingAt(int16_t level, int32_t x2) {
+    int32_t no = 0;
+    by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t l, QNFigRec& r) {
+      if (l == level && !(r.status & kFigDeleted) && r.u.ends.x2 == x2) no = r.elementNo;
+      return true;
+    });
+    return no;
+  }
   // The live lines on the level.
   int32_t LiveOn(int16_t level) {
     int32_t n = 0;
@@ -57,16 +75,23 @@ struct FigLayerChangeTest : tolva::test::SelEngineFixture {
   }
 };
 
-TEST_F(FigLayerChangeTest, TheChainMovesToTheSwapLevel) {
+TEST_F(FigLayerChangeTest, TheChainMovesToTheSwapLevelAndIsGivenBackUnderItsOwnNumbers) {
   const int32_t a = Line(1, 0, 0, 1000, 0), b = Line(1, 1000, 0, 2000, 0);
   Chain({a, b});
-  TZMC_TestTakeReports();
-  ASSERT_TRUE(PdlLayerChangeCommit(ctx, nullptr, items, count));
-  for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(Item(i), (std::pair<int16_t, bool>{2, true})) << i;
-  EXPECT_EQ(PdlFoundRecord(items[1].at)->u.ends.x2, 2000);
-  EXPECT_FALSE(LiveOn(1));
+  EditBatch batch;
+  Hold(batch);
+  ASSERT_TRUE(PdlLayerChangeCommit(ctx, nullptr, batch));
+  EXPECT_EQ(LiveOn(1), 0);
+  EXPECT_EQ(LiveOn(2), 2);
+  EXPECT_NE(LiveEndingAt(2, 2000), 0);
   EXPECT_TRUE(LineRec(a).status & kFigDeleted);
   EXPECT_EQ(Ops(), (std::vector<int>{kTzmcRegister, kTzmcDelete, kTzmcRegister, kTzmcDelete}));
+  ASSERT_TRUE(batch.CommitKept(ctx));
+  Ops();
+  ASSERT_TRUE(batch.TakeBack(ctx));
+  EXPECT_EQ(LiveOn(2), 0);
+  EXPECT_EQ(LiveEndingAt(1, 1000), a);
+  EXPECT_EQ(LiveEndingAt(1, 2000), b);
 }
 
 TEST_F(FigLayerChangeTest, AFailedChangeLeavesTheOldLinesAndNoCopies) {
@@ -79,33 +104,18 @@ TEST_F(FigLayerChangeTest, AFailedChangeLeavesTheOldLinesAndNoCopies) {
   const int32_t fillers = LiveOn(2);
   const int32_t a = Line(1, 0, 0, 1000, 0), b = Line(1, 1000, 0, 2000, 0);
   Chain({a, b});
-  TZMC_TestTakeReports();
+  EditBatch batch;
+  Hold(batch);
   DAM_TestFailAfter(kDamFailCreate, 0);
   tolva::test::MsgBoxScript::AllowAll();
-  EXPECT_FALSE(PdlLayerChangeCommit(ctx, nullptr, items, count));
+  EXPECT_FALSE(PdlLayerChangeCommit(ctx, nullptr, batch));
   for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(Item(i), (std::pair<int16_t, bool>{1, true})) << i;
   EXPECT_EQ(LiveOn(1), 2);
   EXPECT_EQ(LiveOn(2), fillers);
-  // The copy made and the old line deleted are both reported taken back.
-  EXPECT_EQ(Ops(), (std::vector<int>{kTzmcRegister, kTzmcDelete, kTzmcDelete, kTzmcUpdate}));
-}
-
-TEST_F(FigLayerChangeTest, AChainIsDeletedAndRestored) {
-  const int32_t a = Line(1, 0, 0, 1000, 0), b = Line(1, 1000, 0, 2000, 0), c = Line(1, 2000, 0, 3000, 0);
-  Chain({a, b});
-  TZMC_TestTakeReports();
-  EXPECT_EQ(PdlChainDeleteApply(ctx, items, count, 0), 1);
-  EXPECT_EQ(LiveOn(1), 1);
-  EXPECT_FALSE(LineRec(c).status & kFigDeleted);
-  EXPECT_EQ(Ops(), (std::vector<int>{kTzmcDelete, kTzmcDelete}));
-  EXPECT_EQ(PdlChainDeleteApply(ctx, items, count, 1), 1);
-  EXPECT_EQ(LiveOn(1), 3);
-  const std::vector<TzmcReport> back = TZMC_TestTakeReports();
-  ASSERT_EQ(back.size(), 2u);
-  for (const TzmcReport& r : back) {
-    EXPECT_EQ(r.operation, kTzmcUpdate);
-    EXPECT_EQ(r.payload.size(), sizeof(QNFigRec)) << "restored with the record";
-  }
+  EXPECT_TRUE(batch.Empty());
+  // The copy made and the old line deleted are both reported taken back,
+  // and the members asked to redraw.
+  EXPECT_EQ(Ops(), (std::vector<int>{kTzmcRegister, kTzmcDelete, kTzmcDelete, kTzmcUpdate, kTzmcUpdate}));
 }
 
 // The vias at the chain's ends: level 1 (via layer 1) pairs with level 2
