@@ -72,13 +72,20 @@ struct ProgramArtFilletReports : ::testing::Test {
     port.reset();
     editor.reset();
   }
-  // The operation's report of each line given, in order, each followed by
-  // the members' redraw request when asked.
-  std::string Each(const char* op, std::vector<size_t> which, bool redraw) const {
+  // The operation's report of each line given, in order.
+  std::string Each(const char* op, std::vector<size_t> which) const {
     std::string out;
-    for (size_t i : which)
-      out += std::string(out.empty() ? "" : " ") + op + ":" + std::to_string(lines[i].elementNo) +
-             (redraw ? " 3:0/0" : "");
+    for (size_t i : which) out += std::string(out.empty() ? "" : " ") + op + ":" + std::to_string(lines[i].elementNo);
+    return out;
+  }
+  // Each line given reported updated, as the members held it and as it is
+  // now, then unlocked.
+  std::string Updated(std::vector<size_t> which) const {
+    std::string out;
+    for (size_t i : which) {
+      const std::string n = std::to_string(lines[i].elementNo);
+      out += std::string(out.empty() ? "" : " ") + "3:" + n + "/2 3:" + n + "/0 5:" + n;
+    }
     return out;
   }
   void Stroke(FmtXY a, FmtXY b) {
@@ -93,8 +100,9 @@ struct ProgramArtFilletReports : ::testing::Test {
     Stroke({3 * kMm, -1 * kMm}, {3 * kMm, 3 * kMm});
     ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
     editor->Settle();
-    // Bundle one held: each line locked, marked and repainted alone.
-    EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), Each("4", {0, 1}, true));
+    // Bundle one held: each line locked once (its marking), marked and
+    // drawn highlighted.
+    EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), Each("4", {0, 1}));
     for (size_t i = 0; i < 2; ++i) EXPECT_NE(LiveLines()[i].status & kMarks, 0u) << i;
     EXPECT_EQ(port->wholes.load(), 0);
     port->Reset();
@@ -114,15 +122,23 @@ struct ProgramArtFilletReports : ::testing::Test {
 
 TEST_F(ProgramArtFilletReports, YesKeepsTheJoinsReportedAndReleased) {
   Join();
-  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())),
-            Each("5", {0, 1}, true) + " " + Each("5", {0, 1, 2, 3}, true) + " " + Each("4", {0, 1, 2, 3}, true));
+  // Bundle two held as well; nothing is reported of the joins before the
+  // answer, and nothing repainted: the lines were drawn erased and again.
+  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), Each("4", {2, 3}));
   EXPECT_EQ(port->wholes.load() + port->parts.load(), 0);
   port->Reset();
   const QPoint at = editor->Pixel(6 * kMm, 5 * kMm);
   editor->Click(at);
   ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
-  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), Each("5", {0, 1, 2, 3}, true));
-  EXPECT_EQ(port->wholes.load(), 1);
+  // Each joined line reported updated and let go, in the order of the
+  // picks; one repaint of where the lines were and are.
+  const std::vector<TzmcReport> yes = TZMC_TestTakeReports();
+  EXPECT_EQ(Joined(Sequence(yes)), Updated({0, 1, 2, 3}));
+  ASSERT_EQ(yes.size(), 12u);
+  EXPECT_EQ(Payload(yes[0]).u.ends.x2, 5 * kMm) << "as the members held it";
+  EXPECT_EQ(Payload(yes[1]).u.ends.x2, 10 * kMm) << "joined";
+  EXPECT_EQ(port->wholes.load(), 0) << "the whole view repainted";
+  EXPECT_EQ(port->parts.load(), 1);
   for (const QNFigRec& r : LiveLines()) EXPECT_EQ(r.status & kMarks, 0u) << r.elementNo;
   EXPECT_EQ(LiveLines()[0].u.ends.x2, 10 * kMm);
   ExpectViewShowsDesign(*editor, at);
@@ -137,8 +153,15 @@ TEST_F(ProgramArtFilletReports, NoPutsTheLinesBackReportedAndReleased) {
   const QPoint at = editor->Pixel(6 * kMm, 5 * kMm);
   editor->Click(at, true);
   ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
-  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), Each("5", {0, 1, 2, 3}, true) + " " + Each("5", {0, 1, 2, 3}, true));
-  EXPECT_EQ(port->wholes.load(), 1);
+  // Each line given back, reported updated with its ends from before and
+  // let go, in the reverse order; one repaint.
+  const std::vector<TzmcReport> no = TZMC_TestTakeReports();
+  EXPECT_EQ(Joined(Sequence(no)), Updated({3, 2, 1, 0}));
+  ASSERT_EQ(no.size(), 12u);
+  EXPECT_EQ(Payload(no[9]).u.ends.x2, 10 * kMm) << "as it stood joined";
+  EXPECT_EQ(Payload(no[10]).u.ends.x2, 5 * kMm) << "given back";
+  EXPECT_EQ(port->wholes.load(), 0) << "the whole view repainted";
+  EXPECT_EQ(port->parts.load(), 1);
   const std::vector<QNFigRec> now = LiveLines();
   for (size_t i = 0; i < now.size(); ++i) {
     EXPECT_EQ(now[i].status & kMarks, 0u) << i;

@@ -7,7 +7,6 @@ namespace tree {
 
 const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
   static const std::vector<OwnEditFile> files = {
-      {"editor/artwork/analog_fillet_cmd.cpp", "not yet moved: artwork"},
       {"editor/artwork/arc_taper_delete_cmd.cpp", "not yet moved: artwork"},
       {"editor/artwork/dimension_line_cmd.cpp",
        "the angle dimension's centre mark is drawn on the view alone, no record of the design: taking the centre "
