@@ -111,7 +111,8 @@ TEST_F(ProgramArtArcTaperReports, ASingleTaperHoldsTheLineAndRepaintsTheView) {
   ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
   editor->Click(editor->Pixel(3 * kMm, 0));
   ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
-  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), "4:" + line + " 3:0/0");
+  // The line held: locked once by its marking, drawn highlighted.
+  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), "4:" + line);
   EXPECT_EQ(port->wholes.load() + port->parts.load(), 0);
   EXPECT_NE(LiveLines()[0].status & kMarks, 0u);
   port->Reset();
@@ -119,7 +120,14 @@ TEST_F(ProgramArtArcTaperReports, ASingleTaperHoldsTheLineAndRepaintsTheView) {
   editor->Click(via);
   ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
   const std::vector<QNFigRec> arcs = Tapered();
-  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), "1:0 1:0 3:" + line + "/1 5:" + line + " 3:0/0");
+  // The arcs registered as they are stored; the line reported as the
+  // members held it and tapered, let go; their redraw request; the view
+  // drawn again whole (the paints lay over the via's pad).
+  const std::vector<TzmcReport> made = TZMC_TestTakeReports();
+  EXPECT_EQ(Joined(Sequence(made)), "1:0 1:0 3:" + line + "/2 3:" + line + "/0 5:" + line + " 3:0/0");
+  ASSERT_EQ(made.size(), 6u);
+  EXPECT_EQ(Payload(made[2]).status & kFigTaperStart, 0u);
+  EXPECT_NE(Payload(made[3]).status & kFigTaperStart, 0u);
   EXPECT_EQ(port->wholes.load(), 1);
   EXPECT_EQ(port->parts.load(), 0);
   ExpectViewShowsDesign(*editor, via);
