@@ -41,6 +41,7 @@ enum Step { kPick = 0, kPartner = 1 };
 // What a run keeps between its steps (FUNC_RunState).
 struct State {
   EditBatch line;  // single: the picked line, held until its partner is picked
+  EditBatch box;   // box: the marked lines and vias, held until the answer
 };
 State& StateOf(const FigCmd& c) { return FUNC_RunState<State>(c.row); }
 
@@ -160,44 +161,64 @@ int BoxStart(FigCmd& c) {
   return 0;
 }
 
-// The highlight of the marked lines and partners on or off, repainted.
-void Highlight(FigCmd& c, int on) {
-  PdlSetSelectByFlag(c.ctx, kArcTaperBoxMark, 0, on, 0);
-  PdlPaintByFlag(c.ctx, c.view, kArcTaperBoxMark, 1, 0);
+// The lines and vias the box marked held by the batch: highlighted, each
+// locked; pins, part of their parts, are highlighted by their marks.
+void Hold(FigCmd& c) {
+  EditBatch& held = StateOf(c).box = EditBatch(c.view);
+  by_flag::ForEach<FigLineKind>(kArcTaperBoxMark, by_flag::Match::All, [&](DataPH* page, int16_t, QNFigRec& r) {
+    held.Touch(c.ctx, page, &r, 0, EditBatch::Hold::kMarked);
+  });
   if (Pins(c)) {
-    PdpPinSetEditFlags(kArcTaperBoxMark, 0, on);
+    PdpPinSetEditFlags(kArcTaperBoxMark, 0, 1);
     PdpPinPaintMarked(c.ctx, c.view, kArcTaperBoxMark);
   } else {
-    PdvSetSelectByFlag(kArcTaperBoxMark, 0, on);
-    PdvPaintByFlag(kArcTaperBoxMark, 1);
+    by_flag::ForEach<FigViaKind>(kArcTaperBoxMark, by_flag::Match::All,
+                                 [&](DataPH* page, int16_t, QNFigRec& r) { held.Touch(c.ctx, page, &r, 0); });
   }
+}
+
+// The box's mark taken off every line and partner: it must not pick them
+// for the next command that marks by it.
+void ClearMarks(FigCmd& c) {
+  PdlClearStatus(kArcTaperBoxMark);
+  Pins(c) ? PdpPinClearStatus(kArcTaperBoxMark) : PdvClearStatus(kArcTaperBoxMark);
 }
 
 void Box(FigCmd& c, DinRequest* req) {
   const FmtXY a = FigCursorPoint(req, 1), b = FigCursorPoint(req, 2);
   while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
-  if (PdlSelectBox(c.ctx, 1, 0, kPdlKindLines, kPdlHighlightSkip, a.x, a.y, b.x, b.y, kArcTaperBoxMark) == 0) return;
+  if (PdlSelectBox(c.ctx, 1, 0, kPdlKindLines, kPdlHighlightSkip, a.x, a.y, b.x, b.y, kArcTaperBoxMark) == 0)
+    return ClearMarks(c);
   const int32_t partners =
       Pins(c) ? PdpPinBoxMark(c.ctx, 1, ArcTaperBoxOf(a, b), kArcTaperBoxMark)
               : PdvSelectBox(c.ctx, 1, 0, a.x, a.y, b.x, b.y, kArcTaperBoxMark);
-  if (partners == 0) return;
-  Highlight(c, 1);
+  if (partners == 0) return ClearMarks(c);
+  Hold(c);
   c.Push(DIN_REQ_CLICK, kArcTaperPromptConfirm, kPartner);
 }
 
+// The answer: yes tapers the marked lines at the marked partners; either
+// way the batch lets the lines and vias go (their changes reported) and the
+// marks go. After tapers the view is drawn again whole (NOTES (3)).
 void Confirm(FigCmd& c, bool yes) {
   int32_t made = 0, errors = 0;
+  EditBatch& held = StateOf(c).box;
   if (yes) {
     if (Pins(c))
       PinArcTaperBuildAll(kArcTaperBoxMark, &made, &errors);
     else
       PdvArcTaperBuildAll(kArcTaperBoxMark, &made, &errors);
+    held.RepaintWhole();
+    held.AskRedraw();
   }
-  Highlight(c, 0);
-  if (yes) {
-    FigRepaintView();
-    ArcTaperResultBox(c.view, made, errors);
+  if (Pins(c)) {
+    PdpPinSetEditFlags(kArcTaperBoxMark, 0, 0);
+    PdpPinPaintMarked(c.ctx, c.view, kArcTaperBoxMark);
   }
+  held.Commit(c.ctx);
+  held = EditBatch(c.view);
+  ClearMarks(c);
+  if (yes) ArcTaperResultBox(c.view, made, errors);
   c.CloseTop();
 }
 

@@ -92,12 +92,16 @@ struct ProgramArtArcTaperReports : ::testing::Test {
     std::vector<QNFigRec> arcs;
     for (const QNFigRec& r : LiveLines()) {
       if (r.kind == kFigKindLine) {
-        EXPECT_NE(r.status & kFigTaperStart, 0u) << "marked";
+        EXPECT_EQ(r.status, uint32_t(kFigTaperStart)) << "marked at its start, nothing else left on it";
       }
       if (r.status & kFigAcTaper) arcs.push_back(r);
       EXPECT_EQ(r.status & kMarks, 0u) << r.elementNo;
     }
     EXPECT_GE(arcs.size(), 2u);
+    by_flag::ForEachRecord<FigViaKind>([&](DataPH*, int16_t, QNFigRec& r) {
+      EXPECT_EQ(r.status, 0u) << "nothing left on the via";
+      return true;
+    });
     return arcs;
   }
   std::unique_ptr<Editor> editor;
@@ -150,8 +154,12 @@ TEST_F(ProgramArtArcTaperReports, ABoxOfTapersConfirmedRepaintsTheView) {
   editor->Click(at);
   ASSERT_TRUE(editor->WaitRequest(DIN_REQ_BOX));
   const std::vector<QNFigRec> arcs = Tapered();
+  // The arcs registered as they are stored; the line reported as the
+  // members held it and tapered, let go; the via let go; one redraw
+  // request; the view drawn again whole once for the tapers (once more
+  // after the result box).
   EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())),
-            "1:0 1:0 3:" + line + "/1 5:" + line + " 5:" + via + " 3:0/0");
+            "1:0 1:0 3:" + line + "/2 3:" + line + "/0 5:" + line + " 5:" + via + " 3:0/0");
   EXPECT_EQ(port->wholes.load(), 2);
   EXPECT_EQ(port->parts.load(), 0);
   ExpectViewShowsDesign(*editor, at);

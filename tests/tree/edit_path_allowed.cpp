@@ -12,7 +12,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "the angle dimension's centre mark is drawn on the view alone, no record of the design: taking the centre "
        "back repaints the view under it"},
       {"editor/artwork/fan_copy_cmd.cpp", "not yet moved: artwork"},
-      {"editor/artwork/fig_arc_taper_cmd.cpp", "not yet moved: artwork"},
       {"editor/artwork/fig_taper_cmd.cpp", "not yet moved: artwork"},
       {"editor/artwork/intersection_cmd.cpp", "not yet moved: artwork"},
       {"editor/artwork/leader_picks.cpp",
