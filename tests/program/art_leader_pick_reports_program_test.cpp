@@ -73,15 +73,18 @@ TEST(ProgramArtLeaderPickReports, TheViaIsHeldFromItsPickUntilTheStartRequestClo
   editor.Click(at);
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT_BASE));
   editor.Settle();
-  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), "5:" + via + " 3:0/0");
+  // Held: locked, the members asked to redraw, marked and drawn so.
+  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), "4:" + via + " 3:0/0");
   EXPECT_EQ(port.wholes.load() + port.parts.load(), 0);
   EXPECT_NE(TheVia().status & kMarks, 0u);
 
   port.Reset();
   editor.Click(at, true);  // back: the start request closes
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), "5:" + via + " 3:0/0");
-  EXPECT_EQ(port.wholes.load() + port.parts.load(), 0);
+  // Let go: unlocked, its marks cleared, repainted where it lies.
+  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), "5:" + via);
+  EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
+  EXPECT_EQ(port.parts.load(), 1);
   EXPECT_EQ(TheVia().status & kMarks, 0u);
   ExpectViewShowsDesign(editor, at);
 

@@ -14,9 +14,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/artwork/fan_copy_cmd.cpp", "not yet moved: artwork"},
       {"editor/artwork/fig_taper_cmd.cpp", "not yet moved: artwork"},
       {"editor/artwork/intersection_cmd.cpp", "not yet moved: artwork"},
-      {"editor/artwork/leader_picks.cpp",
-       "a signal via or fillet the leader labels is held through the signal selection's marking: signal data joins "
-       "the batch through a kind of its own, not yet there"},
       {"editor/artwork/mirror_copy.cpp", "not yet moved: artwork"},
       {"editor/artwork/mirror_copy_cmd.cpp", "not yet moved: artwork"},
       {"editor/artwork/rot_copy_engine.cpp", "not yet moved: artwork"},
