@@ -102,9 +102,10 @@ TEST_F(ProgramArtIntersectionReports, ASplitIsRegisteredWhenTheCommandEnds) {
   Split();
   editor->Click(at, true, true);  // finish
   ASSERT_TRUE(editor->WaitIdle());
-  // Registered: the line reported deleted, its two pieces registered, the
-  // members asked to redraw; the view drawn again without the work list.
-  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), "2:" + a + " 1:0 1:0 3:0/0");
+  // Registered: the line reported deleted by the batch, which closes with
+  // the members' redraw request; its two pieces registered, the members
+  // asked to redraw again; the view drawn again without the work list.
+  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), "2:" + a + " 3:0/0 1:0 1:0 3:0/0");
   EXPECT_EQ(port->wholes.load(), 1);
   EXPECT_EQ(LiveLines().size(), 3u);
   for (const QNFigRec& r : LiveLines()) EXPECT_EQ(r.status & kMarks, 0u) << r.elementNo;

@@ -13,7 +13,10 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "back repaints the view under it"},
       {"editor/artwork/fan_copy_cmd.cpp", "not yet moved: artwork"},
       {"editor/artwork/fig_taper_cmd.cpp", "not yet moved: artwork"},
-      {"editor/artwork/intersection_cmd.cpp", "not yet moved: artwork"},
+      {"editor/artwork/intersection_cmd.cpp",
+       "a confirmed split waits as the view's work data until it is registered: the view is drawn again to show "
+       "the pieces from the work list in place of the elements they split; the elements are held, deleted and given "
+       "back through the edit batch"},
       {"editor/artwork/mirror_copy.cpp", "not yet moved: artwork"},
       {"editor/artwork/mirror_copy_cmd.cpp", "not yet moved: artwork"},
       {"editor/artwork/rot_copy_engine.cpp", "not yet moved: artwork"},
