@@ -168,3 +168,47 @@ TEST_F(ProgramArtArcTaperReports, ABoxOfTapersConfirmedRepaintsTheView) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProgramArtArcTaperReports, ABoxDeletesTheTaperHeldUntilTheAnswer) {
+  ASSERT_TRUE(editor->MenuId(40189));
+  ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+  editor->Click(editor->Pixel(3 * kMm, 0));
+  ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+  editor->Click(editor->Pixel(0, 0));
+  ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+  const QPoint at = editor->Pixel(3 * kMm, 2 * kMm);
+  editor->Click(at, true, true);
+  ASSERT_TRUE(editor->WaitIdle());
+  const std::vector<QNFigRec> arcs = Tapered();
+  ASSERT_EQ(arcs.size(), 2u);
+  const std::string a0 = std::to_string(arcs[0].elementNo), a1 = std::to_string(arcs[1].elementNo);
+  TZMC_TestTakeReports();
+  port->Reset();
+
+  ASSERT_TRUE(editor->MenuId(40193));
+  ASSERT_TRUE(editor->WaitRequest(DIN_REQ_BOX));
+  editor->Click(editor->Pixel(-2 * kMm, -2 * kMm));
+  editor->Click(editor->Pixel(2 * kMm, 2 * kMm));
+  ASSERT_TRUE(editor->WaitRequest(DIN_REQ_CLICK));
+  editor->Settle();
+  // The line whose end the box holds and the taper's arcs: each locked.
+  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), "4:" + line + " 4:" + a0 + " 4:" + a1);
+  EXPECT_EQ(port->wholes.load() + port->parts.load(), 0);
+  for (const QNFigRec& r : LiveLines()) EXPECT_NE(r.status & kFigHeld, 0u) << r.elementNo;
+  port->Reset();
+  editor->Click(at);
+  ASSERT_TRUE(editor->WaitRequest(DIN_REQ_BOX));
+  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())),
+            "5:" + line + " 5:" + a0 + " 5:" + a1 + " 3:" + line + "/1 2:" + a0 + " 2:" + a1);
+  EXPECT_EQ(port->wholes.load(), 1);
+  const std::vector<QNFigRec> left = LiveLines();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].status, 0u) << "the taper's mark and the box's gone";
+  ExpectViewShowsDesign(*editor, at);
+  editor->Click(at, true, true);
+  ASSERT_TRUE(editor->WaitIdle());
+}
+
+}  // namespace
