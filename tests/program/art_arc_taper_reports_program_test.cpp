@@ -200,9 +200,13 @@ TEST_F(ProgramArtArcTaperReports, ABoxDeletesTheTaperHeldUntilTheAnswer) {
   port->Reset();
   editor->Click(at);
   ASSERT_TRUE(editor->WaitRequest(DIN_REQ_BOX));
+  // The arcs deleted, each reported; the line reported as the members held
+  // it and without its taper mark, then let go; the members asked to
+  // redraw; the view drawn again whole once.
   EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())),
-            "5:" + line + " 5:" + a0 + " 5:" + a1 + " 3:" + line + "/1 2:" + a0 + " 2:" + a1);
+            "2:" + a0 + " 2:" + a1 + " 3:" + line + "/2 3:" + line + "/0 5:" + line + " 3:0/0");
   EXPECT_EQ(port->wholes.load(), 1);
+  EXPECT_EQ(port->parts.load(), 0);
   const std::vector<QNFigRec> left = LiveLines();
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0].status, 0u) << "the taper's mark and the box's gone";

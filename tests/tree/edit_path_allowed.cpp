@@ -7,7 +7,9 @@ namespace tree {
 
 const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
   static const std::vector<OwnEditFile> files = {
-      {"editor/artwork/arc_taper_delete_cmd.cpp", "not yet moved: artwork"},
+      {"editor/artwork/arc_taper_delete_cmd.cpp",
+       "not yet moved: the signal strings whose taper marks the deletion clears are reported here (the figure pieces "
+       "and lines edit through the batch)"},
       {"editor/artwork/dimension_line_cmd.cpp",
        "the angle dimension's centre mark is drawn on the view alone, no record of the design: taking the centre "
        "back repaints the view under it"},
