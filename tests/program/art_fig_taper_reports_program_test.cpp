@@ -1,0 +1,89 @@
+// The figure taper in the running program, step by step: what picking the
+// line, making its taper onto the via, and deleting the taper tell the
+// other members, how the records are marked, what is repainted, and that
+// the view shows the design after each step.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/program/edit_report_steps.h"
+#include "tests/program/fig_taper_board.h"
+#include "tests/program/figure_lines.h"
+#include "tests/program/program_harness.h"
+
+namespace {
+
+using namespace tolva::program;
+using namespace fig_taper_board;
+
+constexpr uint32_t kMarks = kFigInUse | kFigHeld;
+
+std::string Joined(const std::vector<std::string>& seq) {
+  std::string out;
+  for (const std::string& s : seq) out += (out.empty() ? "" : " ") + s;
+  return out;
+}
+
+TEST(ProgramArtFigTaperReports, MakeAndDeleteATaperStepByStep) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) { return LineOnAVia(ctx, true); }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  ASSERT_TRUE(editor.WaitIdle());
+  ASSERT_EQ(LiveLines().size(), 1u);
+  const std::string line = std::to_string(LiveLines()[0].elementNo);
+  TzmcReportRecorder recorder;
+  CountingPort port(VPT_DefaultWindow());
+  ASSERT_TRUE(port.Ready());
+  TZMC_TestTakeReports();
+
+  ASSERT_TRUE(editor.MenuId(kMenuViaTaper));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(editor.Pixel(6 * kMm, 0));  // the line
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Settle();
+  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), "4:" + line + " 3:0/0 3:0/0");
+  EXPECT_EQ(port.wholes.load() + port.parts.load(), 0);
+  EXPECT_NE(LiveLines()[0].status & kMarks, 0u);
+
+  port.Reset();
+  const QPoint via = editor.Pixel(0, 0);
+  editor.Click(via);
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  EXPECT_TRUE(Tapered());
+  EXPECT_EQ(LiveLines()[0].status & kMarks, 0u);
+  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), "1:" + line + " 3:0/0 5:" + line + " 3:0/0 3:0/0");
+  EXPECT_EQ(port.wholes.load() + port.parts.load(), 0);
+  ExpectViewShowsDesign(editor, via);
+  editor.Click(via, true, true);
+  ASSERT_TRUE(editor.WaitIdle());
+
+  TZMC_TestTakeReports();
+  port.Reset();
+  ASSERT_TRUE(editor.MenuId(kMenuTaperDelete));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  const QPoint on = editor.Pixel(3 * kMm / 2, 0);  // on the taper
+  editor.Click(on);
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  editor.Settle();
+  // The taper caught: reported, locked, the members asked to redraw.
+  const std::vector<TzmcReport> caught = TZMC_TestTakeReports();
+  ASSERT_EQ(caught.size(), 3u);
+  const std::string taper = std::to_string(caught[1].elementNo);
+  EXPECT_EQ(Joined(Sequence(caught)), "3:" + taper + "/0 4:" + taper + " 3:0/0");
+  EXPECT_EQ(port.wholes.load() + port.parts.load(), 0);
+  port.Reset();
+  editor.Click(on);  // yes
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  EXPECT_FALSE(Tapered());
+  // Deleted: unlocked, the members told to delete the flagged tapers, asked
+  // to redraw; the view drawn again whole.
+  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), "5:" + taper + " 2:0 3:0/0");
+  EXPECT_EQ(port.wholes.load(), 1);
+  EXPECT_EQ(LiveLines()[0].status & kMarks, 0u);
+  ExpectViewShowsDesign(editor, on);
+  editor.Click(on, true, true);
+  ASSERT_TRUE(editor.WaitIdle());
+}
+
+}  // namespace
