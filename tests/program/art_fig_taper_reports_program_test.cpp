@@ -42,7 +42,8 @@ TEST(ProgramArtFigTaperReports, MakeAndDeleteATaperStepByStep) {
   editor.Click(editor.Pixel(6 * kMm, 0));  // the line
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   editor.Settle();
-  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), "4:" + line + " 3:0/0 3:0/0");
+  // The base line held: locked once by its marking, drawn highlighted.
+  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), "4:" + line);
   EXPECT_EQ(port.wholes.load() + port.parts.load(), 0);
   EXPECT_NE(LiveLines()[0].status & kMarks, 0u);
 
@@ -52,8 +53,13 @@ TEST(ProgramArtFigTaperReports, MakeAndDeleteATaperStepByStep) {
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   EXPECT_TRUE(Tapered());
   EXPECT_EQ(LiveLines()[0].status & kMarks, 0u);
-  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), "1:" + line + " 3:0/0 5:" + line + " 3:0/0 3:0/0");
-  EXPECT_EQ(port.wholes.load() + port.parts.load(), 0);
+  // The taper registered on the line; the line reported as the members held
+  // it and as it now is (with its taper), let go; the members asked to
+  // redraw once; one repaint of the line and its taper.
+  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())),
+            "1:" + line + " 3:" + line + "/2 3:" + line + "/0 5:" + line + " 3:0/0");
+  EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
+  EXPECT_EQ(port.parts.load(), 1);
   ExpectViewShowsDesign(editor, via);
   editor.Click(via, true, true);
   ASSERT_TRUE(editor.WaitIdle());
