@@ -21,7 +21,10 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "back through the edit batch"},
       {"editor/artwork/mirror_copy.cpp", "not yet moved: artwork"},
       {"editor/artwork/mirror_copy_cmd.cpp", "not yet moved: artwork"},
-      {"editor/artwork/rot_copy_engine.cpp", "not yet moved: artwork"},
+      {"editor/artwork/rot_copy_engine.cpp",
+       "the engine is the store of a part's rotated copy: it registers the new part with the other members as it "
+       "stores it, as the core's stores register the records they store (the part kind of the batch holds parts, it "
+       "stores none)"},
       {"editor/artwork/sig_arc_taper_cmd.cpp", "not yet moved: artwork"},
       {"editor/artwork/smd_taper_cmd.cpp", "not yet moved: artwork"},
       {"editor/drc/drc_report.cpp",
