@@ -93,3 +93,51 @@ TEST(ProgramArtFigTaperReports, MakeAndDeleteATaperStepByStep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProgramArtFigTaperReports, ABoxOfTapersHoldsWhatItMarkedUntilTheAnswer) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) {
+    if (!LineOnAVia(ctx, true)) return false;
+    PdsTaper t = PdsTaperGet(DDM_Open_PDSCommon(ctx));
+    t.mode = 2;  // by box
+    PdsTaperPut(DDM_Open_PDSCommon(ctx), t);
+    return true;
+  }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  ASSERT_TRUE(editor.WaitIdle());
+  ASSERT_EQ(LiveLines().size(), 1u);
+  const std::string line = std::to_string(LiveLines()[0].elementNo);
+  std::string via;
+  by_flag::ForEachRecord<FigViaKind>([&](DataPH*, int16_t, QNFigRec& r) {
+    via = std::to_string(r.elementNo);
+    return false;
+  });
+  TzmcReportRecorder recorder;
+  CountingPort port(VPT_DefaultWindow());
+  ASSERT_TRUE(port.Ready());
+  TZMC_TestTakeReports();
+
+  ASSERT_TRUE(editor.MenuId(kMenuViaTaper));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_BOX));
+  editor.Click(editor.Pixel(-1 * kMm, -1 * kMm));
+  editor.Click(editor.Pixel(11 * kMm, 1 * kMm));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  editor.Settle();
+  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), "3:" + via + "/0 4:" + line + " 4:" + via + " 3:0/0");
+  EXPECT_EQ(port.wholes.load() + port.parts.load(), 0);
+  EXPECT_NE(LiveLines()[0].status & kMarks, 0u);
+  port.Reset();
+  const QPoint at = editor.Pixel(5 * kMm, 2 * kMm);
+  editor.Click(at);
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_BOX));
+  EXPECT_TRUE(Tapered());
+  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), "1:" + line + " 3:0/0 5:" + line + " 5:" + via + " 3:0/0");
+  EXPECT_EQ(port.wholes.load() + port.parts.load(), 0);
+  EXPECT_EQ(LiveLines()[0].status, 0u) << "no mark left on the line";
+  editor.Click(at, true, true);
+  ASSERT_TRUE(editor.WaitIdle());
+}
+
+}  // namespace
