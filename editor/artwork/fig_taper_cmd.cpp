@@ -64,6 +64,7 @@ struct FigTaperState {
   Kind kind = kVia;
   int32_t mode = 0;
   EditBatch base;       // single: the picked base line, held
+  EditBatch box;        // box creation: the marked lines and vias, held
   bool marked = false;  // box: lines and pads marked; delete: tapers caught
 };
 
@@ -190,18 +191,22 @@ class Taper : public TaperSteps {
       c.Push(DIN_REQ_BOX, s.kind == kDel ? kPromptDelBox : kPromptBox, kFirst);
     return kWait;
   }
-  // Shows or takes off the highlight of what the box marked.
-  void Highlight(int on) {
-    PdlSetSelectByFlag(c.ctx, kMark, 0, on, 0);
-    if (s.kind == kVia) {
-      PdvSetSelectByFlagNoFlush(kMark, 0, on);
-      PdvPaintByFlag(kMark, 0);
-    } else if (s.kind == kPin) {
-      PdpPinSetEditFlags(kMark, 0, on);
-      PdpPinPaintMarked(c.ctx, c.view, kMark);
-    }
-    PdlPaintByFlag(c.ctx, c.view, kMark, 0, 0);
-    FigRedrawNotice();
+  // The lines (and vias) the box marked held by the batch: highlighted,
+  // each locked; pins, part of their parts, highlighted by their marks.
+  void Hold() {
+    s.box = EditBatch(c.view);
+    by_flag::ForEach<FigLineKind>(kMark, by_flag::Match::All, [&](DataPH* page, int16_t, QNFigRec& r) {
+      s.box.Touch(c.ctx, page, &r, 0, EditBatch::Hold::kMarked);
+    });
+    if (s.kind == kVia)
+      by_flag::ForEach<FigViaKind>(kMark, by_flag::Match::All,
+                                   [&](DataPH* page, int16_t, QNFigRec& r) { s.box.Touch(c.ctx, page, &r, 0); });
+    else if (s.kind == kPin)
+      ShowPins(1);
+  }
+  void ShowPins(int on) {
+    PdpPinSetEditFlags(kMark, 0, on);
+    PdpPinPaintMarked(c.ctx, c.view, kMark);
   }
   void ClearMarks() {
     PdlClearStatus(kMark);
@@ -224,7 +229,7 @@ class Taper : public TaperSteps {
       ClearMarks();
       return false;
     }
-    Highlight(1);
+    Hold();
     return true;
   }
   // Flags the tapers at the point or in the box and holds them; true when
@@ -274,9 +279,11 @@ class Taper : public TaperSteps {
       else
         DDM_FigTaperAppendBoxLine(c.ctx, c.view, pv.smooth, pv.length, pv.defViaFlag, pv.viaNo, pv.defViaNo,
                                   pv.lineNo, pv.mode, kMark);
-      FigRedrawNotice();
+      s.box.AskRedraw();  // the tapers were registered
     }
-    Highlight(0);
+    if (s.kind == kPin) ShowPins(0);
+    s.box.Commit(c.ctx);
+    s.box = EditBatch(c.view);
     ClearMarks();
   }
   void GiveBack() override {

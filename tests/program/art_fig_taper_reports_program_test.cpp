@@ -133,9 +133,16 @@ TEST(ProgramArtFigTaperReports, ABoxOfTapersHoldsWhatItMarkedUntilTheAnswer) {
   editor.Click(at);
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_BOX));
   EXPECT_TRUE(Tapered());
-  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), "1:" + line + " 3:0/0 5:" + line + " 5:" + via + " 3:0/0");
-  EXPECT_EQ(port.wholes.load() + port.parts.load(), 0);
+  // The taper registered; the line reported as the members held it and
+  // with its taper, let go; the via let go; one redraw request; one repaint
+  // of the held records and the taper (the view did not show the taper as
+  // the design draws it).
+  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())),
+            "1:" + line + " 3:" + line + "/2 3:" + line + "/0 5:" + line + " 5:" + via + " 3:0/0");
+  EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
+  EXPECT_EQ(port.parts.load(), 1);
   EXPECT_EQ(LiveLines()[0].status, 0u) << "no mark left on the line";
+  ExpectViewShowsDesign(editor, at);
   editor.Click(at, true, true);
   ASSERT_TRUE(editor.WaitIdle());
 }
