@@ -113,6 +113,8 @@ struct ProgramArtFilletReports : ::testing::Test {
     EXPECT_EQ(now[0].u.ends.x2, 10 * kMm);
     EXPECT_EQ(now[2].u.ends.y1, 0);
     for (const QNFigRec& r : now) EXPECT_NE(r.status & kMarks, 0u) << r.elementNo;
+    // The joins shown highlighted while the answer is asked.
+    ExpectViewShowsDesign(*editor, editor->Pixel(13 * kMm, 8 * kMm));
   }
   std::unique_ptr<Editor> editor;
   std::unique_ptr<CountingPort> port;
