@@ -17,6 +17,8 @@ namespace {
 using namespace tolva::program;
 using namespace fig_taper_board;
 
+constexpr int kMenuTaperDelete = 40380;
+
 constexpr uint32_t kMarks = kFigInUse | kFigHeld;
 
 std::string Joined(const std::vector<std::string>& seq) {

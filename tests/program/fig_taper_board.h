@@ -22,7 +22,7 @@
 namespace tolva::program::fig_taper_board {
 
 constexpr int32_t kMm = 100000;
-constexpr int kMenuViaTaper = 40381, kMenuTaperDelete = 40380;
+constexpr int kMenuViaTaper = 40381;
 
 // The half line width of the taper at the first point of the design's one
 // live line; -1 without one.

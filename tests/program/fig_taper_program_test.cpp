@@ -32,6 +32,8 @@ using namespace tolva::program;
 
 using namespace fig_taper_board;
 
+constexpr int kMenuTaperDelete = 40380;
+
 TEST(ProgramFigureTapers, ATaperMadeOnAViaThenDeleted) {
   ASSERT_TRUE(MakeWorkFile([](DDMContext *ctx) { return LineOnAVia(ctx, true); }));
   Editor editor;
