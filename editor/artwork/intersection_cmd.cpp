@@ -221,7 +221,8 @@ struct CrossRun {
     }
     s.list = kept;
     s.batch = EditBatch(c.view);
-    ForEachListed(s.list, [&](DataPH* page, QNFigRec& r) { s.batch.Touch(c.ctx, page, &r, 1, EditBatch::Hold::kMarked); });
+    ForEachListed(s.list,
+                  [&](DataPH* page, QNFigRec& r) { s.batch.Touch(c.ctx, page, &r, 1, EditBatch::Hold::kMarked); });
     FigPanelEnable(kIntersectionPanelNo, OtherRadio(mode), false);
     c.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);
   }
