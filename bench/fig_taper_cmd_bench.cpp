@@ -2,12 +2,14 @@
 // 100,000 figure lines over levels 1-8 (bench::AddLineGrid) and 1,000 figure
 // vias with pads on levels 1 and 2: the base line caught and shown picked,
 // the via caught under the second pick, its pad taken, the taper made and
-// the line let go. Target: under 20 ms. The taper is taken off again
-// between the iterations, outside the time.
+// the line let go (held and let go by an edit batch, as the command does).
+// Target: under 20 ms. The taper is taken off again between the
+// iterations, outside the time.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_board.h"
 #include "bench/bench_design.h"
+#include "core/editops/edit_batch.h"
 #include "core/db/figures/fig_taper_ends.h"
 #include "core/db/figures/figure_line.h"
 #include "core/editops/fig_taper_append.h"
@@ -69,7 +71,8 @@ void BM_SingleFigureTaper(benchmark::State& state) {
       state.SkipWithError("no line");
       break;
     }
-    PdlUpdateNotify(b.ctx, nullptr, page, line, 0, 1);
+    EditBatch held;
+    held.Touch(b.ctx, page, line, 0, EditBatch::Hold::kMarked);
     DataPH* viaPage = nullptr;
     const QNFigRec* via = DDM_FigTaperViaCatch(b.ctx, 0, 0, 0, 0, 0, 0, 0, 0, viaPick, &viaPage);
     if (!via) {
@@ -82,7 +85,7 @@ void BM_SingleFigureTaper(benchmark::State& state) {
       state.SkipWithError("no taper");
       break;
     }
-    PdlUpdateNotify(b.ctx, nullptr, page, line, 0, 0);
+    held.Commit(b.ctx);
     state.PauseTiming();
     DDM_Edit_FigTaperDelete(b.ctx, nullptr, line, 0);
     state.ResumeTiming();

@@ -5,8 +5,11 @@
 // NOTES ON THE DESIGN
 // (1) Every check runs before any end moves, so a refused fillet leaves the
 //     design as it was.
-// (2) Every line that changes is reported: selected before the change,
-//     highlighted or released after it.
+// (2) Both bundles are held by one edit batch from their catch to the
+//     confirmation: yes commits it (each joined line reported updated), no
+//     gives every line back. The lines are drawn erased before their ends
+//     move and highlighted after, so the view shows the joins while the
+//     confirmation waits.
 #include "editor/artwork/analog_fillet_cmd.h"
 
 #include <algorithm>
@@ -15,12 +18,13 @@
 #include "core/db/figures/bundle_ops.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/store/page_lists.h"
+#include "core/editops/edit_batch.h"
 #include "core/select/select_obj.h"
 #include "editor/artwork/artwork_commands.h"
 #include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_command.h"
+#include "editor/figure/fig_paint.h"
 #include "editor/figure/fig_rubber.h"
-#include "editor/figure/fig_update_notify.h"
 #include "editor/figure/pin_search.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
@@ -62,6 +66,7 @@ struct FilletState {
   SelectObj* b1 = nullptr;
   SelectObj* b2 = nullptr;
   std::vector<PdlJoinData> joins;
+  EditBatch batch;  // the bundles' lines, held until the confirmation is answered
   FilletState() = default;
   FilletState(const FilletState&) = delete;
   FilletState& operator=(const FilletState&) = delete;
@@ -76,13 +81,31 @@ struct FilletRun {
   FigCmd& c;
   FilletState& s = FUNC_RunState<FilletState>(c.row);
 
-  void Notify(const SelectObj* b, int select, int highlight) {
+  // Every line of the bundle held by the batch: highlighted, locked once.
+  void Hold(const SelectObj* b) {
     for (int32_t i = 0; i < Count(b); ++i) {
       DataPH* page = nullptr;
       QNFigRec* rec = nullptr;
-      int16_t level = 0;
-      if (DDM_Anl_Fillet_GetAdr(c.ctx, b, i, &page, &rec, &level)) PdlUpdateNotify(c.ctx, c.view, page, rec, select, highlight);
+      if (DDM_Anl_Fillet_GetAdr(c.ctx, b, i, &page, &rec, nullptr))
+        s.batch.Touch(c.ctx, page, rec, 0, EditBatch::Hold::kMarked);
     }
+  }
+  // The held lines drawn as they stand: erased before their ends move,
+  // highlighted again after.
+  void Draw(bool erase) {
+    for (size_t i = 0; i < s.batch.Count(); ++i) {
+      DataPH* page = nullptr;
+      QNFigRec* rec = s.batch.Record(c.ctx, i, &page);
+      if (!rec) continue;
+      rec->status = (rec->status & ~(kFigInUse | kFigHeld)) | (erase ? kFigInUse : kFigHeld);
+      PdlPaintLine(page, rec, 0, erase ? 0 : 1);
+    }
+  }
+  // The bundles let go: the batch committed (the joins reported, when
+  // there are any) or given back.
+  void Release(bool keep) {
+    keep ? s.batch.Commit(c.ctx) : s.batch.TakeBack(c.ctx);
+    s.batch = EditBatch(c.view);
   }
   void Free(SelectObj*& b) {
     if (b) DDM_SelectObjFree(c.ctx, b);
@@ -118,25 +141,25 @@ struct FilletRun {
     if (step == kE1) {
       s.b1 = Catch(s.s1, at);
       if (!s.b1) return;
-      Notify(s.b1, 0, 1);
+      s.batch = EditBatch(c.view);
+      Hold(s.b1);
       c.Push(DIN_REQ_POINT, kPrompt2s, kS2);
       return;
     }
     s.b2 = Catch(s.s2, at);
     if (!s.b2) return;
-    Notify(s.b1, 0, 0);
     int result = 0;
     s.joins = AnlFilletMakeJoins(c.ctx, s.b1, s.b2, &result);
     if (result != kFilletAll) {
+      Release(true);
       Refused(result);
       return;
     }
-    Notify(s.b1, 1, 0);
-    Notify(s.b2, 1, 0);
+    Hold(s.b2);
+    Draw(true);
     for (PdlJoinData& j : s.joins)
       if (j.crossCount > 0) DDM_PdlJoinLine_ChangePoint(c.ctx, &j.rec, 0, 1, 1);
-    Notify(s.b1, 0, 1);
-    Notify(s.b2, 0, 1);
+    Draw(false);
     if (Count(s.b1) != Count(s.b2))
       VIEW_MessageBox(c.view, "指定した束線のなかに交差しない線が含まれています。", kFilletCaption, plat::MB_OK);
     c.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);
@@ -157,14 +180,7 @@ struct FilletRun {
   }
 
   void Confirmed(bool yes) {
-    if (!yes) {
-      Notify(s.b1, 1, 0);
-      Notify(s.b2, 1, 0);
-      for (PdlJoinData& j : s.joins) DDM_PdlJoinLine_ChangePoint(c.ctx, &j.rec, -1, 1, 1);
-    }
-    Notify(s.b1, 0, 0);
-    Notify(s.b2, 0, 0);
-    FigRepaintView();
+    Release(yes);
     FreeAll();
     ToFirst();
   }
@@ -172,7 +188,7 @@ struct FilletRun {
   // Finish, back and terminate after step 1: the bundles released.
   void ReleaseBundles(int step) {
     if (step == kConfirm) return Confirmed(false);
-    if (step >= kS2) Notify(s.b1, 0, 0);
+    Release(true);
     FreeAll();
   }
 
@@ -190,7 +206,7 @@ struct FilletRun {
         if (step == kS1) return c.End(false);
         if (step == kConfirm) return Confirmed(false), 0;
         if (step == kS2) {
-          Notify(s.b1, 0, 0);
+          Release(true);
           Free(s.b1);
         }
         c.CloseTop();

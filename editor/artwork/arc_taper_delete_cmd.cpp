@@ -8,8 +8,9 @@
 //     see ArcTaperDeleteBox.
 // (2) Finish, back or the end while the confirmation waits are taken as
 //     "no" first, so nothing stays highlighted or locked for the others.
-// (3) Deleted pieces are painted away, and with them the pixels of the
-//     line ends and pads they lay on: the view is drawn again whole.
+// (3) The figure pieces and lines the box marks are held by an edit batch
+//     until the answer; deleted pieces take the pixels of the line ends and
+//     pads they lay on with them, so the batch draws the whole view again.
 // (4) Signal segments are found again by the element number of their first
 //     point after the confirmation: the strings' pages may have moved.
 // (5) The string report keeps the longer length the receivers of this
@@ -49,6 +50,7 @@ enum Step { kBox = 0, kConfirm = 1 };
 struct DeleteState {
   FmtXY corner1{}, corner2{};
   bool marked = false;   // figure records hold the mark and are highlighted
+  EditBatch held;        // the figure records holding the mark
   SigArcTaperWork work;  // the tapered signal segments, shown as candidates
 };
 
@@ -71,8 +73,10 @@ struct Deletion {
       PdlClearStatus(kMark);
       return false;
     }
-    PdlSetSelectByFlag(c.ctx, kMark, 0, 1, 0);
-    PdlPaintByFlag(c.ctx, c.view, kMark, 0, 0);
+    s.held = EditBatch(c.view);
+    by_flag::ForEach<FigLineKind>(kMark, by_flag::Match::All, [&](DataPH* page, int16_t, QNFigRec& r) {
+      s.held.Touch(c.ctx, page, &r, 0, EditBatch::Hold::kMarked);
+    });
     SigArcTaperMarkLines(c.ctx, true, s.work);
     s.marked = true;
     return true;
@@ -81,14 +85,16 @@ struct Deletion {
   void Confirm(bool yes) {
     if (!s.marked) return;
     s.marked = false;
-    PdlSetSelectByFlag(c.ctx, kMark, 0, 0, 0);
-    if (yes) ArcTaperDeleteFigures(s.corner1, s.corner2, kMark);
-    PdlPaintByFlag(c.ctx, c.view, kMark, 0, 0);
+    if (yes) {
+      ArcTaperDeleteFigures(c.ctx, s.held, s.corner1, s.corner2);
+      s.held.RepaintWhole();
+    }
+    s.held.Commit(c.ctx);
+    s.held = EditBatch(c.view);
     PdlClearStatus(kMark);
     if (yes) ArcTaperDeleteSignalMarks(c.ctx, s.corner1, s.corner2, s.work.lines);
     SigArcTaperMarkLines(c.ctx, false, s.work);
     s.work.Clear();
-    if (yes) FigRepaintView();
   }
   int Answer(DinRequest* req) {
     const int step = req->step;
@@ -125,24 +131,18 @@ struct Deletion {
 
 }  // namespace
 
-void ArcTaperDeleteFigures(FmtXY corner1, FmtXY corner2, uint32_t mask) {
-  by_flag::ForEach<FigLineKind>(mask, by_flag::Match::All, [&](DataPH*, int16_t level, QNFigRec& r) {
-    if (FigIsDeleted(r)) return;
-    if (r.status & kFigAcTaper) {
-      r.status |= kFigDeleted;
-      by_flag::Report<FigLineKind>(kTzmcDelete, level, r, false);
-      return;
+void ArcTaperDeleteFigures(DDMContext* ctx, EditBatch& held, FmtXY corner1, FmtXY corner2) {
+  for (size_t i = 0; i < held.Count(); ++i) {
+    QNFigRec* r = held.Record(ctx, i);
+    if (!r || FigIsDeleted(*r)) continue;
+    if (r->status & kFigAcTaper) {
+      held.Delete(ctx, i);
+      continue;
     }
-    const auto& e = r.u.ends;
-    if ((r.status & kFigTaperStart) && PointInSegBox(corner1, corner2, {e.x1, e.y1})) {
-      r.status &= ~kFigTaperStart;
-      by_flag::Report<FigLineKind>(kTzmcUpdate, level, r, true);
-    }
-    if ((r.status & kFigTaperEnd) && PointInSegBox(corner1, corner2, {e.x2, e.y2})) {
-      r.status &= ~kFigTaperEnd;
-      by_flag::Report<FigLineKind>(kTzmcUpdate, level, r, true);
-    }
-  });
+    const auto& e = r->u.ends;
+    if ((r->status & kFigTaperStart) && PointInSegBox(corner1, corner2, {e.x1, e.y1})) r->status &= ~kFigTaperStart;
+    if ((r->status & kFigTaperEnd) && PointInSegBox(corner1, corner2, {e.x2, e.y2})) r->status &= ~kFigTaperEnd;
+  }
 }
 
 int32_t SigArcTaperCollectTapered(DDMContext* ctx, FmtXY corner1, FmtXY corner2, std::vector<DDMLRec>* out) {

@@ -8,15 +8,15 @@
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/line_list.h"
+#include "core/editops/edit_batch.h"
 
 struct DDMContext;
 struct SigStringData;
 
-// Every figure record holding all bits of the mask: a taper piece is deleted
-// and reported; a line loses the taper mark of its start and of its end
-// where that end lies in the box of the corners, each change reported with
-// the record.
-void ArcTaperDeleteFigures(FmtXY corner1, FmtXY corner2, uint32_t mask);
+// Every figure record the batch holds: a taper piece is deleted through it
+// (reported now); a line loses the taper mark of its start and of its end
+// where that end lies in the box of the corners (reported by the commit).
+void ArcTaperDeleteFigures(DDMContext* ctx, EditBatch& held, FmtXY corner1, FmtXY corner2);
 
 // The signal segments of the design's nets (locked nets passed over) on the
 // shown levels of signal data that lie in or cross the box and carry a

@@ -3,19 +3,22 @@
 // confirmation.
 //
 // NOTES ON THE DESIGN
-// (1) The picked line is kept as {page serial, index}: the taper's arcs go
-//     into the pages of its level, which may move the line's page.
+// (1) The picked line is held by an edit batch (by page and index: the
+//     taper's arcs go into the pages of its level, which may move the
+//     line's page); its commit reports the line's change and lets it go.
 // (2) The confirmation is a click request: only a click answers it, so
 //     finish and back there are passed over.
 // (3) After a taper the view is drawn again whole: the line's and the arcs'
 //     edit-time paints overwrite the pad they lie on, where the drawing of
-//     the design merges them with it.
+//     the design merges them with it. The arcs are reported registered as
+//     they are stored.
 #include <algorithm>
 #include <cstdint>
 
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/flash_find.h"
 #include "core/db/store/page_lists.h"
+#include "core/editops/edit_batch.h"
 #include "editor/artwork/arc_taper_family.h"
 #include "editor/artwork/artwork_commands.h"
 #include "editor/figure/arc_taper.h"
@@ -26,7 +29,6 @@
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_search.h"
 #include "editor/figure/fig_select.h"
-#include "editor/figure/fig_update_notify.h"
 #include "editor/figure/fig_via_search.h"
 #include "editor/figure/pin_marked.h"
 #include "editor/figure/pin_search.h"
@@ -38,7 +40,8 @@ enum Step { kPick = 0, kPartner = 1 };
 
 // What a run keeps between its steps (FUNC_RunState).
 struct State {
-  by_flag::Found line;  // single: the picked line
+  EditBatch line;  // single: the picked line, held until its partner is picked
+  EditBatch box;   // box: the marked lines and vias, held until the answer
 };
 State& StateOf(const FigCmd& c) { return FUNC_RunState<State>(c.row); }
 
@@ -68,10 +71,10 @@ int SingleStart(FigCmd& c) {
   return 0;
 }
 
+// The picked line let go, its change (if any) reported.
 void Release(FigCmd& c) {
-  const FigAt at = PdlFoundAt(StateOf(c).line);
-  if (at.rec) PdlUpdateNotify(c.ctx, c.view, at.page, at.rec, 0, 0);
-  StateOf(c).line = {};
+  StateOf(c).line.Commit(c.ctx);
+  StateOf(c).line = EditBatch(c.view);
 }
 
 void PickLine(FigCmd& c, DinRequest* req) {
@@ -83,8 +86,9 @@ void PickLine(FigCmd& c, DinRequest* req) {
     c.Beep(plat::MB_ICONERROR);
     return;
   }
-  PdlUpdateNotify(c.ctx, c.view, page, rec, 0, 1);
-  StateOf(c).line = FigFound(page, rec);
+  State& s = StateOf(c);
+  s.line = EditBatch(c.view);
+  s.line.Touch(c.ctx, page, rec, 0, EditBatch::Hold::kMarked);
   c.Push(DIN_REQ_POINT, Command(c).partnerPrompt, kPartner);
 }
 
@@ -99,9 +103,11 @@ void PickPartner(FigCmd& c, DinRequest* req) {
     return;
   }
   const int32_t viaNo = ArcTaperSettingsRead().viaNo;
-  const FigAt line = PdlFoundAt(StateOf(c).line);
-  if (line.rec && (viaNo == 0 || viaNo == partner->tableNo)) {
-    const int16_t level = FigLineKind::Level(line.page);
+  EditBatch& held = StateOf(c).line;
+  DataPH* linePage = nullptr;
+  QNFigRec* line = held.Record(c.ctx, 0, &linePage);
+  if (line && (viaNo == 0 || viaNo == partner->tableNo)) {
+    const int16_t level = FigLineKind::Level(linePage);
     QNFigRec flash{};
     PDL_FigVia2Flash(&flash, partner, 1, level);
     const FmtXY centre{partner->p.pos.x, partner->p.pos.y};
@@ -110,10 +116,14 @@ void PickPartner(FigCmd& c, DinRequest* req) {
                                      : PdvArcTaperOnce(centre, level, &listPage);
     if (listed) flash = *listed;
     int code = 0, stage = 0;
-    PdlArcTaperPrepare(line.page, line.rec, &flash, level, &code, &stage, 0);
+    // Given without its page: the batch reports the line's change.
+    PdlArcTaperPrepare(nullptr, line, &flash, level, &code, &stage, 0);
+    if (stage == 0) {
+      held.RepaintWhole();
+      held.AskRedraw();
+    }
   }
   Release(c);
-  FigRepaintView();
   c.CloseTop();
 }
 
@@ -151,44 +161,64 @@ int BoxStart(FigCmd& c) {
   return 0;
 }
 
-// The highlight of the marked lines and partners on or off, repainted.
-void Highlight(FigCmd& c, int on) {
-  PdlSetSelectByFlag(c.ctx, kArcTaperBoxMark, 0, on, 0);
-  PdlPaintByFlag(c.ctx, c.view, kArcTaperBoxMark, 1, 0);
+// The lines and vias the box marked held by the batch: highlighted, each
+// locked; pins, part of their parts, are highlighted by their marks.
+void Hold(FigCmd& c) {
+  EditBatch& held = StateOf(c).box = EditBatch(c.view);
+  by_flag::ForEach<FigLineKind>(kArcTaperBoxMark, by_flag::Match::All, [&](DataPH* page, int16_t, QNFigRec& r) {
+    held.Touch(c.ctx, page, &r, 0, EditBatch::Hold::kMarked);
+  });
   if (Pins(c)) {
-    PdpPinSetEditFlags(kArcTaperBoxMark, 0, on);
+    PdpPinSetEditFlags(kArcTaperBoxMark, 0, 1);
     PdpPinPaintMarked(c.ctx, c.view, kArcTaperBoxMark);
   } else {
-    PdvSetSelectByFlag(kArcTaperBoxMark, 0, on);
-    PdvPaintByFlag(kArcTaperBoxMark, 1);
+    by_flag::ForEach<FigViaKind>(kArcTaperBoxMark, by_flag::Match::All,
+                                 [&](DataPH* page, int16_t, QNFigRec& r) { held.Touch(c.ctx, page, &r, 0); });
   }
+}
+
+// The box's mark taken off every line and partner: it must not pick them
+// for the next command that marks by it.
+void ClearMarks(FigCmd& c) {
+  PdlClearStatus(kArcTaperBoxMark);
+  Pins(c) ? PdpPinClearStatus(kArcTaperBoxMark) : PdvClearStatus(kArcTaperBoxMark);
 }
 
 void Box(FigCmd& c, DinRequest* req) {
   const FmtXY a = FigCursorPoint(req, 1), b = FigCursorPoint(req, 2);
   while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
-  if (PdlSelectBox(c.ctx, 1, 0, kPdlKindLines, kPdlHighlightSkip, a.x, a.y, b.x, b.y, kArcTaperBoxMark) == 0) return;
+  if (PdlSelectBox(c.ctx, 1, 0, kPdlKindLines, kPdlHighlightSkip, a.x, a.y, b.x, b.y, kArcTaperBoxMark) == 0)
+    return ClearMarks(c);
   const int32_t partners =
       Pins(c) ? PdpPinBoxMark(c.ctx, 1, ArcTaperBoxOf(a, b), kArcTaperBoxMark)
               : PdvSelectBox(c.ctx, 1, 0, a.x, a.y, b.x, b.y, kArcTaperBoxMark);
-  if (partners == 0) return;
-  Highlight(c, 1);
+  if (partners == 0) return ClearMarks(c);
+  Hold(c);
   c.Push(DIN_REQ_CLICK, kArcTaperPromptConfirm, kPartner);
 }
 
+// The answer: yes tapers the marked lines at the marked partners; either
+// way the batch lets the lines and vias go (their changes reported) and the
+// marks go. After tapers the view is drawn again whole (NOTES (3)).
 void Confirm(FigCmd& c, bool yes) {
   int32_t made = 0, errors = 0;
+  EditBatch& held = StateOf(c).box;
   if (yes) {
     if (Pins(c))
       PinArcTaperBuildAll(kArcTaperBoxMark, &made, &errors);
     else
       PdvArcTaperBuildAll(kArcTaperBoxMark, &made, &errors);
+    held.RepaintWhole();
+    held.AskRedraw();
   }
-  Highlight(c, 0);
-  if (yes) {
-    FigRepaintView();
-    ArcTaperResultBox(c.view, made, errors);
+  if (Pins(c)) {
+    PdpPinSetEditFlags(kArcTaperBoxMark, 0, 0);
+    PdpPinPaintMarked(c.ctx, c.view, kArcTaperBoxMark);
   }
+  held.Commit(c.ctx);
+  held = EditBatch(c.view);
+  ClearMarks(c);
+  if (yes) ArcTaperResultBox(c.view, made, errors);
   c.CloseTop();
 }
 

@@ -11,8 +11,9 @@
 // (2) The settings are read from the design's common settings page: the
 //     taper panels write every change there before they answer the waiting
 //     request, and the page is what the design keeps.
-// (3) The base line is kept as {page serial, index}: a taper inserted
-//     meanwhile may move pages, never a record to another slot.
+// (3) The base line is held by an edit batch (by page and index: a taper
+//     inserted meanwhile may move pages, never a record to another slot);
+//     its commit reports the line's change and lets it go.
 // (4) The single and box buttons of the panel stay enabled while a command
 //     waits for its first pick or box, and are off only while a second pick
 //     or a confirmation waits, whatever the pick before it found.
@@ -22,6 +23,7 @@
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/pds_taper.h"
 #include "core/display/display_context.h"
+#include "core/editops/edit_batch.h"
 #include "core/editops/fig_taper_append.h"
 #include "core/editops/fig_taper_box_append.h"
 #include "core/editops/fig_taper_catch.h"
@@ -61,7 +63,8 @@ constexpr uint32_t kTaperDeleteCode = 14;
 struct FigTaperState {
   Kind kind = kVia;
   int32_t mode = 0;
-  by_flag::Found base;  // the picked base line
+  EditBatch base;       // single: the picked base line, held
+  EditBatch box;        // box creation: the marked lines and vias, held
   bool marked = false;  // box: lines and pads marked; delete: tapers caught
 };
 
@@ -108,19 +111,15 @@ class Taper : public TaperSteps {
       return;
     }
     EnableModes(0);
-    PdlUpdateNotify(c.ctx, c.view, page, line, 0, 1);
-    FigRedrawNotice();
-    s.base = FigFound(page, line);
+    s.base = EditBatch(c.view);
+    s.base.Touch(c.ctx, page, line, 0, EditBatch::Hold::kMarked);
     c.Push(DIN_REQ_POINT, s.kind == kVia ? kPromptVia : s.kind == kPin ? kPromptPin : kPromptLine, kSecond);
   }
-  // The base line given back: shown as it was, released to the others.
+  // The base line let go: its change (a taper made) reported, released to
+  // the others, repainted.
   void ReleaseBase() {
-    const FigAt at = PdlFoundAt(s.base);
-    s.base = {};
-    if (at.rec) {
-      PdlUpdateNotify(c.ctx, c.view, at.page, at.rec, 0, 0);
-      FigRedrawNotice();
-    }
+    s.base.Commit(c.ctx);
+    s.base = EditBatch(c.view);
     EnableModes(1);
   }
   // The pad the second pick gives as a flash on the base line's level;
@@ -169,7 +168,8 @@ class Taper : public TaperSteps {
   void PickSecond(DinRequest* req) override {
     const FmtXY at = FigCursorPoint(req);
     DIN_DropLastItem(req);
-    const FigAt base = PdlFoundAt(s.base);
+    FigAt base{};
+    base.rec = s.base.Record(c.ctx, 0, &base.page);
     if (!base.rec) {
       ReleaseBase();
       c.CloseTop();
@@ -179,7 +179,7 @@ class Taper : public TaperSteps {
     if (!Pad(at, base, &flash)) return;
     DDM_FigTaperAppendSingle(c.ctx, c.view, pv.smooth, pv.length, pv.defViaFlag, pv.viaNo, pv.defViaNo, pv.lineNo,
                              pv.mode, FigLineKind::Level(base.page), base.rec, &flash);
-    FigRedrawNotice();
+    s.base.AskRedraw();  // the taper was registered
     ReleaseBase();
     c.CloseTop();
   }
@@ -191,18 +191,22 @@ class Taper : public TaperSteps {
       c.Push(DIN_REQ_BOX, s.kind == kDel ? kPromptDelBox : kPromptBox, kFirst);
     return kWait;
   }
-  // Shows or takes off the highlight of what the box marked.
-  void Highlight(int on) {
-    PdlSetSelectByFlag(c.ctx, kMark, 0, on, 0);
-    if (s.kind == kVia) {
-      PdvSetSelectByFlagNoFlush(kMark, 0, on);
-      PdvPaintByFlag(kMark, 0);
-    } else if (s.kind == kPin) {
-      PdpPinSetEditFlags(kMark, 0, on);
-      PdpPinPaintMarked(c.ctx, c.view, kMark);
-    }
-    PdlPaintByFlag(c.ctx, c.view, kMark, 0, 0);
-    FigRedrawNotice();
+  // The lines (and vias) the box marked held by the batch: highlighted,
+  // each locked; pins, part of their parts, highlighted by their marks.
+  void Hold() {
+    s.box = EditBatch(c.view);
+    by_flag::ForEach<FigLineKind>(kMark, by_flag::Match::All, [&](DataPH* page, int16_t, QNFigRec& r) {
+      s.box.Touch(c.ctx, page, &r, 0, EditBatch::Hold::kMarked);
+    });
+    if (s.kind == kVia)
+      by_flag::ForEach<FigViaKind>(kMark, by_flag::Match::All,
+                                   [&](DataPH* page, int16_t, QNFigRec& r) { s.box.Touch(c.ctx, page, &r, 0); });
+    else if (s.kind == kPin)
+      ShowPins(1);
+  }
+  void ShowPins(int on) {
+    PdpPinSetEditFlags(kMark, 0, on);
+    PdpPinPaintMarked(c.ctx, c.view, kMark);
   }
   void ClearMarks() {
     PdlClearStatus(kMark);
@@ -225,7 +229,7 @@ class Taper : public TaperSteps {
       ClearMarks();
       return false;
     }
-    Highlight(1);
+    Hold();
     return true;
   }
   // Flags the tapers at the point or in the box and holds them; true when
@@ -275,9 +279,11 @@ class Taper : public TaperSteps {
       else
         DDM_FigTaperAppendBoxLine(c.ctx, c.view, pv.smooth, pv.length, pv.defViaFlag, pv.viaNo, pv.defViaNo,
                                   pv.lineNo, pv.mode, kMark);
-      FigRedrawNotice();
+      s.box.AskRedraw();  // the tapers were registered
     }
-    Highlight(0);
+    if (s.kind == kPin) ShowPins(0);
+    s.box.Commit(c.ctx);
+    s.box = EditBatch(c.view);
     ClearMarks();
   }
   void GiveBack() override {

@@ -4,9 +4,12 @@
 //
 // NOTES ON THE DESIGN
 // (1) Elements are kept as {page serial, index} in a catch list.
-// (2) A split element is marked deleted in place as soon as its pieces are
-//     in the work list; it is reported deleted when the pieces are
-//     registered, and simply un-deleted when the split is taken back.
+// (2) The elements that can be split are held by an edit batch from the
+//     pick to the registration or the take back. A split element is marked
+//     deleted in place as soon as its pieces are in the work list (the view
+//     draws them from there); the batch deletes it, reported, when the
+//     pieces are registered, and it is simply un-deleted when the split is
+//     taken back.
 // (3) An overflow of the work list takes the whole split back, so the
 //     design is as it was before the confirmation.
 #include "editor/artwork/intersection_cmd.h"
@@ -19,11 +22,11 @@
 #include "core/base/geometry/distance.h"
 #include "core/base/geometry/lines.h"
 #include "core/base/heap/heap.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_hit.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/display/display_context.h"
+#include "core/editops/edit_batch.h"
 #include "core/tables/line_table.h"
 #include "core/db/pages/environ_access.h"
 #include "editor/artwork/artwork_commands.h"
@@ -53,6 +56,7 @@ struct CrossState {
   bool workOk = false;
   PdlCatchList* list = nullptr;
   bool held = false;  // a split waits in the work list
+  EditBatch batch;    // the elements that can be split, held
   CrossState() = default;
   CrossState(const CrossState&) = delete;
   CrossState& operator=(const CrossState&) = delete;
@@ -153,15 +157,23 @@ struct CrossRun {
     s.list = nullptr;
   }
 
+  // The held elements let go (those the split deleted are reported no more).
+  void Release() {
+    s.batch.Commit(c.ctx);
+    s.batch = EditBatch(c.view);
+  }
+
   // The held split registered: pieces in the design, split elements
   // reported deleted.
   void Register() {
     if (!s.held) return;
-    ForEachListed(s.list, [](DataPH*, QNFigRec& r) {
-      if (!FigIsDeleted(r)) return;
-      r.status &= ~kFigHeld;
-      TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeFigLinePage, 0, 0, r.elementNo, 0, 0, 0, 0, nullptr);
-    });
+    for (size_t i = 0; i < s.batch.Count(); ++i) {
+      QNFigRec* r = s.batch.Record(c.ctx, i);
+      if (!r || !FigIsDeleted(*r)) continue;
+      r->status &= ~kFigDeleted;  // the batch deletes it and reports it
+      s.batch.Delete(c.ctx, i);
+    }
+    Release();
     FigWorkCommit(c);
     FigWorkErase();
     PdlWorkReset();
@@ -171,11 +183,10 @@ struct CrossRun {
 
   // The split taken back: the elements as they were, the pieces gone.
   void TakeBack() {
-    ForEachListed(s.list, [](DataPH* page, QNFigRec& r) {
-      r.status &= ~(kFigDeleted | kFigInUse);
-      Restore(page, r);
-    });
-    PdlListClearMarks(c.ctx, c.view, s.list);
+    // Never reported deleted: given back as it was held, then let go.
+    ForEachListed(s.list, [](DataPH*, QNFigRec& r) { r.status &= ~kFigDeleted; });
+    s.batch.TakeBack(c.ctx);
+    s.batch = EditBatch(c.view);
     while (PdlWorkRollback(nullptr) >= 0) {
     }
     PdlWorkReset();
@@ -209,7 +220,9 @@ struct CrossRun {
       return;
     }
     s.list = kept;
-    PdlListSetMarks(c.ctx, c.view, s.list, 1, 0);
+    s.batch = EditBatch(c.view);
+    ForEachListed(s.list,
+                  [&](DataPH* page, QNFigRec& r) { s.batch.Touch(c.ctx, page, &r, 1, EditBatch::Hold::kMarked); });
     FigPanelEnable(kIntersectionPanelNo, OtherRadio(mode), false);
     c.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);
   }
@@ -240,7 +253,7 @@ struct CrossRun {
   void Confirm(bool yes, int mode) {
     FigPanelEnable(kIntersectionPanelNo, OtherRadio(mode), true);
     if (!yes) {
-      PdlListClearMarks(c.ctx, c.view, s.list);
+      Release();
       FreeList();
     } else if (CrossSplitList(c.ctx, c.view, s.list)) {
       s.held = true;
@@ -290,7 +303,7 @@ struct CrossRun {
       case DIN_ANS_PANEL:
         if (step == kConfirm) {
           FigPanelEnable(kIntersectionPanelNo, OtherRadio(mode), true);
-          PdlListClearMarks(c.ctx, c.view, s.list);
+          Release();
           FreeList();
         }
         Register();
@@ -300,7 +313,7 @@ struct CrossRun {
         FigModesWereOn();
         if (step == kConfirm) {
           FigPanelEnable(kIntersectionPanelNo, OtherRadio(mode), true);
-          PdlListClearMarks(c.ctx, c.view, s.list);
+          Release();
           FreeList();
         }
         return kFigModeEnd;

@@ -2,10 +2,10 @@
 
 #include "core/display/display_context.h"
 #include "core/db/store/page_lists.h"
+#include "core/editops/edit_batch_sig.h"
 #include "core/select/corner_catch.h"
 #include "core/select/sel_getters.h"
 #include "core/select/select_obj.h"
-#include "core/select/sig_sel_inuse.h"
 #include "core/select/sig_via_edit_catch.h"
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_update_notify.h"
@@ -29,14 +29,30 @@ SelectObj* NonEmpty(DDMContext* ctx, SelectObj* sel) {
   return nullptr;
 }
 
-void HoldFigure(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec, LeaderPick* pick) {
+// A pin is shown selected only: it is held with its part by the commands
+// that edit parts.
+void HoldPin(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec, LeaderPick* pick) {
   PdlUpdateNotify(ctx, view, page, rec, 1, 0);
-  *pick = {LeaderPick::kFigure, page, rec, nullptr, 0};
+  *pick = {};
+  pick->kind = LeaderPick::kPin, pick->page = page, pick->rec = rec;
 }
 
+// A figure VIA or arc held by the pick's batch: marked selected, locked.
+void HoldFigure(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec, LeaderPick* pick) {
+  *pick = {};
+  pick->kind = LeaderPick::kHeld;
+  pick->held = EditBatch(view);
+  pick->held.Touch(ctx, page, rec, 1, EditBatch::Hold::kMarked);
+}
+
+// The signal elements the list names held by the pick's batch (the list
+// is freed: the batch keeps the entries).
 void HoldSignal(DDMContext* ctx, plat::Hwnd view, SelectObj* sel, LeaderPick* pick) {
-  DDM_SigSelDataInuse(ctx, view, sel, 1, 0);
-  *pick = {LeaderPick::kSignal, nullptr, nullptr, sel, 0};
+  *pick = {};
+  pick->kind = LeaderPick::kHeld;
+  pick->held = EditBatch(view);
+  pick->held.Kind<SigEditKind>().Hold(ctx, view, sel, SigMarks{SigMarker::kSelect, 1, 0, 1});
+  DDM_SelectObjFree(ctx, sel);
 }
 
 SelectObj* CatchFillet(DDMContext* ctx, plat::Hwnd view, FmtXY at) {
@@ -66,7 +82,8 @@ bool CatchPlaneArc(DDMContext* ctx, FmtXY at, LeaderPick* pick, int32_t* radius)
   }
   PzbEditMarkVertex();
   *radius = PzbEditGetVertex(vertex);
-  *pick = {LeaderPick::kPlane, nullptr, nullptr, nullptr, page};
+  *pick = {};
+  pick->kind = LeaderPick::kPlane, pick->plane = page;
   return true;
 }
 
@@ -74,30 +91,33 @@ bool CatchPlaneArc(DDMContext* ctx, FmtXY at, LeaderPick* pick, int32_t* radius)
 
 bool LeaderPickVia(DDMContext* ctx, plat::Hwnd view, FmtXY at, LeaderPick* pick, int32_t* viaNo) {
   DataPH* page = nullptr;
-  QNFigRec* rec = PdpPinSearchPoint(ctx, at.x, at.y, &page);
-  if (!rec) rec = PdvSearchAllLevels(ctx, at, &page);
-  if (rec) {
-    HoldFigure(ctx, view, page, rec, pick);
-    *viaNo = rec->tableNo;
+  if (QNFigRec* pin = PdpPinSearchPoint(ctx, at.x, at.y, &page)) {
+    HoldPin(ctx, view, page, pin, pick);
+    *viaNo = pin->tableNo;
+    return true;
+  }
+  if (QNFigRec* via = PdvSearchAllLevels(ctx, at, &page)) {
+    *viaNo = via->tableNo;
+    HoldFigure(ctx, view, page, via, pick);
     return true;
   }
   SelectObj* sel = NonEmpty(ctx, DDM_EdtChnSigVia_Catch(ctx, at.x, at.y));
   if (!sel) return false;
-  HoldSignal(ctx, view, sel, pick);
   *viaNo = DDM_GetSelViaViano(ctx, sel, 0, 0);
+  HoldSignal(ctx, view, sel, pick);
   return true;
 }
 
 bool LeaderPickArc(DDMContext* ctx, plat::Hwnd view, FmtXY at, LeaderPick* pick, int32_t* radius) {
   DataPH* page = nullptr;
   if (QNFigRec* arc = PdlCatchLine(ctx, 0, kPdlKindArcs, at, 0, &page)) {
-    HoldFigure(ctx, view, page, arc, pick);
     *radius = arc->length;
+    HoldFigure(ctx, view, page, arc, pick);
     return true;
   }
   if (SelectObj* sel = CatchFillet(ctx, view, at)) {
-    HoldSignal(ctx, view, sel, pick);
     *radius = DDM_GetSelFilletR(ctx, sel, 0, 0);
+    HoldSignal(ctx, view, sel, pick);
     return true;
   }
   return CatchPlaneArc(ctx, at, pick, radius);
@@ -105,12 +125,11 @@ bool LeaderPickArc(DDMContext* ctx, plat::Hwnd view, FmtXY at, LeaderPick* pick,
 
 void LeaderRelease(DDMContext* ctx, plat::Hwnd view, LeaderPick* pick) {
   switch (pick->kind) {
-    case LeaderPick::kFigure:
+    case LeaderPick::kPin:
       PdlUpdateNotify(ctx, view, pick->page, pick->rec, 0, 0);
       break;
-    case LeaderPick::kSignal:
-      DDM_SigSelDataInuse(ctx, view, pick->sel, 0, 0);
-      DDM_SelectObjFree(ctx, pick->sel);
+    case LeaderPick::kHeld:
+      pick->held.Commit(ctx);
       break;
     case LeaderPick::kPlane:
       LetPlaneGo(pick->plane);

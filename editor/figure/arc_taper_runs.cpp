@@ -71,7 +71,8 @@ void TaperLinesOfPad(const QNFigRec& flash, int16_t level, uint32_t mask, int32_
     for (const bool on : {startOn, endOn}) {
       if (!on) continue;
       int code = 0, stage = 0;
-      PdlArcTaperPrepare(page, line, &flash, level, &code, &stage, 0);
+      // Without its page: the caller's batch reports the line's change.
+      PdlArcTaperPrepare(nullptr, line, &flash, level, &code, &stage, 0);
       if (stage != 0)
         stepFailed = true;
       else if (code != 0 && code != kArcTaperOneSided)

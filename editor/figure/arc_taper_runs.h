@@ -15,8 +15,10 @@ struct QNFigRec;
 
 // Runs over the figure vias (or pins) whose status holds every bit of the
 // mask: *made the lines tapered, *failed the lines whose taper failed (a line
-// with both ends on the pad is counted neither way). Shows "実行中です" in
-// the status line meanwhile. 1.
+// with both ends on the pad is counted neither way). The arcs are reported
+// registered as they are stored; a tapered line's change is left to the
+// caller's edit batch, which holds the lines. Shows "実行中です" in the
+// status line meanwhile. 1.
 int PdvArcTaperBuildAll(uint32_t mask, int32_t* made, int32_t* failed);
 int PinArcTaperBuildAll(uint32_t mask, int32_t* made, int32_t* failed);
 

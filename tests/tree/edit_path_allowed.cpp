@@ -7,21 +7,26 @@ namespace tree {
 
 const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
   static const std::vector<OwnEditFile> files = {
-      {"editor/artwork/analog_fillet_cmd.cpp", "not yet moved: artwork"},
-      {"editor/artwork/arc_taper_delete_cmd.cpp", "not yet moved: artwork"},
+      {"editor/artwork/arc_taper_delete_cmd.cpp",
+       "not yet moved: the signal strings whose taper marks the deletion clears are reported here (the figure pieces "
+       "and lines edit through the batch)"},
       {"editor/artwork/dimension_line_cmd.cpp",
        "the angle dimension's centre mark is drawn on the view alone, no record of the design: taking the centre "
        "back repaints the view under it"},
       {"editor/artwork/fan_copy_cmd.cpp", "not yet moved: artwork"},
-      {"editor/artwork/fig_arc_taper_cmd.cpp", "not yet moved: artwork"},
-      {"editor/artwork/fig_taper_cmd.cpp", "not yet moved: artwork"},
-      {"editor/artwork/intersection_cmd.cpp", "not yet moved: artwork"},
-      {"editor/artwork/leader_picks.cpp",
-       "a signal via or fillet the leader labels is held through the signal selection's marking: signal data joins "
-       "the batch through a kind of its own, not yet there"},
+      {"editor/artwork/fig_taper_cmd.cpp",
+       "not yet moved: the taper deletion, which marks the caught tapers and tells the members to delete the flagged "
+       "ones (single and box creation edit through the batch)"},
+      {"editor/artwork/intersection_cmd.cpp",
+       "a confirmed split waits as the view's work data until it is registered: the view is drawn again to show "
+       "the pieces from the work list in place of the elements they split; the elements are held, deleted and given "
+       "back through the edit batch"},
       {"editor/artwork/mirror_copy.cpp", "not yet moved: artwork"},
       {"editor/artwork/mirror_copy_cmd.cpp", "not yet moved: artwork"},
-      {"editor/artwork/rot_copy_engine.cpp", "not yet moved: artwork"},
+      {"editor/artwork/rot_copy_engine.cpp",
+       "the engine is the store of a part's rotated copy: it registers the new part with the other members as it "
+       "stores it, as the core's stores register the records they store (the part kind of the batch holds parts, it "
+       "stores none)"},
       {"editor/artwork/sig_arc_taper_cmd.cpp", "not yet moved: artwork"},
       {"editor/artwork/smd_taper_cmd.cpp", "not yet moved: artwork"},
       {"editor/drc/drc_report.cpp",

@@ -70,11 +70,18 @@ TEST_F(ArcTaperDelete, EndMarksAreClearedOnlyInsideTheBox) {
   Run(kMenuFigure, {-2000, -2000}, {2000, 2000}, true);
   EXPECT_EQ(Find(trace)->status & (kFigTaperStart | kFigTaperEnd), kFigTaperEnd);
   EXPECT_FALSE(Deleted(trace));
+  // Reported updated with its record, then let go: nothing after the unlock.
   const auto reports = TZMC_TestTakeReports();
-  ASSERT_FALSE(reports.empty());
-  EXPECT_EQ(reports.back().operation, kTzmcUpdate);
+  ASSERT_GE(reports.size(), 2u);
+  const TzmcReport& update = reports[reports.size() - 2];
+  EXPECT_EQ(update.operation, kTzmcUpdate);
+  EXPECT_EQ(update.elementNo, trace);
+  ASSERT_EQ(update.payload.size(), sizeof(QNFigRec));
+  QNFigRec sent{};
+  std::memcpy(&sent, update.payload.data(), sizeof sent);
+  EXPECT_EQ(sent.status & (kFigTaperStart | kFigTaperEnd), kFigTaperEnd);
+  EXPECT_EQ(reports.back().operation, kTzmcUnlock);
   EXPECT_EQ(reports.back().elementNo, trace);
-  EXPECT_EQ(reports.back().payload.size(), sizeof(QNFigRec));
   Run(kMenuFigure, {48000, -2000}, {52000, 2000}, true);
   EXPECT_EQ(Find(trace)->status & (kFigTaperStart | kFigTaperEnd), 0u);
   EXPECT_FALSE(Deleted(trace));

@@ -66,7 +66,8 @@ TEST_F(FigArcTaperCmd, RefusedLinesBeepAndAnotherViaNumberBuildsNothing) {
   Ended();
 }
 
-// A box with lines and no via keeps the box request quietly; the warning
+// A box with lines and no via keeps the box request quietly and leaves
+// nothing marked; the warning
 // about lines on the error level comes at the start and after every panel
 // change; a run without failures shows its counts without a beep.
 TEST_F(FigArcTaperCmd, TheBoxRunWarnsAboutTheErrorLevelAndShowsItsCounts) {
@@ -80,6 +81,7 @@ TEST_F(FigArcTaperCmd, TheBoxRunWarnsAboutTheErrorLevelAndShowsItsCounts) {
   EXPECT_EQ(main->activePanel, kArcTaperErrPanelNo);
   ui->Box({-100000, -100000}, {400000, 100000});
   Wait(DIN_REQ_BOX, kBox);
+  EXPECT_EQ(Find(line)->status, 0u) << "the box's mark left on the line";
   MsgBoxScript::Expect("エラー出力レベル［");
   ui->Answer(DIN_ANS_PANEL, 0, nullptr);
   Wait(DIN_REQ_BOX, kBox);
@@ -97,7 +99,7 @@ TEST_F(FigArcTaperCmd, TheBoxRunWarnsAboutTheErrorLevelAndShowsItsCounts) {
   EXPECT_EQ(MsgBoxScript::Shown().back().caption, "処理結果");
   EXPECT_TRUE(Beeps().empty());
   EXPECT_FALSE(Find(line)->status & kFigHeld);
-  EXPECT_TRUE(Find(line)->status & kFigTaperStart);
+  EXPECT_EQ(Find(line)->status, uint32_t(kFigTaperStart)) << "tapered, the box's mark gone";
   EXPECT_FALSE(Pieces(1).empty());
   ui->Space();
   Ended();

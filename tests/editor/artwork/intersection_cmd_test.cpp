@@ -146,6 +146,7 @@ TEST_F(IntersectionCmd, ACrossingNearAnEndOrAShortPieceLeavesTheElementWhole) {
   Line(1, {99998, -50000}, {99998, 50000});  // within 3 of the end
   const int32_t b = Line(1, {0, 10000}, {100000, 10000});
   Line(1, {500, -50000}, {500, 50000});  // a 500 piece: under the minimum
+  TZMC_TestTakeReports();
   ui->MenuRaw(kMenu);
   for (FmtXY at : {FmtXY{50000, 0}, FmtXY{50000, 10000}}) {
     Single(at);
@@ -157,6 +158,18 @@ TEST_F(IntersectionCmd, ACrossingNearAnEndOrAShortPieceLeavesTheElementWhole) {
   EXPECT_FALSE(FigIsDeleted(*Find(a)));
   EXPECT_FALSE(FigIsDeleted(*Find(b)));
   EXPECT_EQ(Find(a)->status & (kFigHeld | kFigInUse), 0u);
+  // Each was held for its split and is let go: as many unlocks as locks.
+  int locks[2] = {}, unlocks[2] = {};
+  for (const TzmcReport& r : TZMC_TestTakeReports())
+    for (int k = 0; k < 2; ++k)
+      if (r.elementNo == (k == 0 ? a : b)) {
+        locks[k] += r.operation == kTzmcLock;
+        unlocks[k] += r.operation == kTzmcUnlock;
+      }
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(locks[k], 1) << k;
+    EXPECT_EQ(unlocks[k], 1) << k;
+  }
 }
 
 TEST_F(IntersectionCmd, AFullCircleCrossedTwiceBecomesTwoArcs) {
