@@ -53,9 +53,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "table rows"},
       {"editor/exchange/group_length_reg_model.cpp",
        "the net group rows reported as they are written: the batch takes no table rows"},
-      {"editor/exchange/spin_reader.cpp",
-       "the routed signal data read in are reported record by record as they are stored: waits for the signal kind of "
-       "the batch"},
       {"editor/figure/by_flag_walk.h",
        "not yet moved: figure lines; the walk that marks, reports and draws every figure record of a kind by its flag"},
       {"editor/figure/fig_by_flag.cpp",
