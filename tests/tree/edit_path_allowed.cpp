@@ -196,7 +196,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/routing/corner_delete_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/corner_move_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/direct_connect_cmd.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/direct_edit_cmds.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/fillet_cmds.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/fillet_pair_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/layer_swap_cmd.cpp", "not yet moved: signal routing and editing"},
