@@ -110,7 +110,7 @@ TEST(ProgramDirectConnect, AVIAIsConnectedToTheVIALayerChosenInThePanel) {
 // What a pick and its back tell the other members: the via locked, the
 // realisation's inputs, the change and the release; back changes it again
 // while it is held once more, and gives it up once.
-TEST(ProgramDirectConnect, WhatAPickAndItsBackReport) {
+TEST(ProgramDirectConnect, APickAndItsBackEachHoldTheViaOnce) {
   ASSERT_TRUE(MakeWorkFile(Board));
   Editor editor;
   ASSERT_TRUE(editor.Started());
@@ -133,7 +133,10 @@ TEST(ProgramDirectConnect, WhatAPickAndItsBackReport) {
 
   editor.Click(at, true);  // back
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"3:900/0", "3:900/0", "5:900", "3:0/0"}));
+  // Back holds the via again for the change back: no release without a
+  // lock before it.
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()),
+            (std::vector<std::string>{"4:900", "3:900/0", "3:900/0", "5:900", "3:0/0"}));
   EXPECT_EQ(ViaNumber(), g_start);
   editor.Click(at, true, true);  // finish
   ASSERT_TRUE(editor.WaitIdle());

@@ -195,7 +195,10 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/routing/corner_cmd_common.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/corner_delete_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/corner_move_cmd.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/direct_connect_cmd.cpp", "not yet moved: signal routing and editing"},
+      {"editor/routing/direct_connect_cmd.cpp",
+       "the realisation's inputs go to the other members as a registration on the defined-via table, whatever its "
+       "result, so that their copies reach the same result: the batch takes no table rows; the picked element is "
+       "held and changed through the batch"},
       {"editor/routing/fillet_cmds.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/fillet_pair_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/layer_swap_cmd.cpp", "not yet moved: signal routing and editing"},
