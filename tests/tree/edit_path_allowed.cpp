@@ -209,7 +209,10 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/routing/pair_route_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/parallel_move_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/part_to_fig_cmd.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/rats_cmds.cpp", "not yet moved: signal routing and editing"},
+      {"editor/routing/rats_cmds.cpp",
+       "display only: the rats display shows and hides rats by their display flags and repaints where they lie, and "
+       "the rats move draws the whole view again when the picked net's highlight goes; the moved rats line is held "
+       "and changed through the batch"},
       {"editor/routing/route_change_picks.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/route_change_route.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/route_cmd_support.cpp", "not yet moved: signal routing and editing"},
