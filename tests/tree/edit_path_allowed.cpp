@@ -208,7 +208,9 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/routing/no_update_picks.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/pair_route_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/parallel_move_cmd.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/part_to_fig_cmd.cpp", "not yet moved: signal routing and editing"},
+      {"editor/routing/part_to_fig_cmd.cpp",
+       "display only: the picked net is highlighted while the question waits, and the whole view is drawn again as "
+       "the highlight goes on and off; the conversion edits through the batch"},
       {"editor/routing/rats_cmds.cpp",
        "display only: the rats display shows and hides rats by their display flags and repaints where they lie, and "
        "the rats move draws the whole view again when the picked net's highlight goes; the moved rats line is held "
