@@ -221,7 +221,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "no record edit: the net a routing command takes and gives back is told to the other members by the net's "
        "number, not by a record, and the whole view is drawn again when the active level or the contrast display "
        "changes"},
-      {"editor/routing/sig_copy_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/sig_del_panels.cpp",
        "the routing panels' contrast switch: a display setting, no edit; the whole view drawn again in the new "
        "contrast"},
