@@ -256,10 +256,8 @@ struct NoCmd {
       case DIN_ANS_TERMINATE:
         if (step == kChainConfirm) return 0;
         if (DIN_GetAnswerKind(req) != DIN_ANS_TERMINATE && step == kPick && FigModesWereOn()) return 0;
-        if (DIN_GetAnswerKind(req) == DIN_ANS_TERMINATE) {
-          FigModesWereOn();
-          if (s.first) SigSelUpdateTzm(c.ctx, s.first, kTzmcUnlock);
-        }
+        // The first pick is not held: nothing is released for it.
+        if (DIN_GetAnswerKind(req) == DIN_ANS_TERMINATE) FigModesWereOn();
         if (s.first) Enable(1);
         *out = Leave(kOutEnd);
         return 0;

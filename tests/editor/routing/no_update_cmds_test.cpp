@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "core/concurrent/member_client_internal.h"
+#include "core/concurrent/member_sync_internal.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/parts/shape_index.h"
 #include "core/nets/sig_status.h"
@@ -205,6 +208,26 @@ TEST_F(NoUpdateCmd, ASecondChainPickOnAnotherNetBeepsAndBackReturnsToTheFirst) {
   EXPECT_GT(changed, 0);
   ui->Back();
   Ended();
+}
+
+// The chain's first pick is not held: a command ended under it tells the
+// other members of no release.
+TEST_F(NoUpdateCmd, AChainEndedUnderItsFirstPickReleasesNothing) {
+  Str({{-20000, 0}, {0, 0}, {20000, 0}}, 1, 1);
+  No().line = {0, 1, 2, 3};
+  TzmcReportRecorder recorder;
+  TZMC_TestSetMemberList(2);
+  ui->MenuRaw(kLine);
+  Wait(DIN_REQ_POINT, kPromptLine);
+  ui->Points({{-10000, 0}});
+  Wait(DIN_REQ_POINT, kPromptLine);
+  TZMC_TestTakeReports();
+  ui->Answer(DIN_ANS_TERMINATE, 0, nullptr);
+  Ended();
+  const std::vector<TzmcReport> told = TZMC_TestTakeReports();
+  TZMC_TestSetMemberList(1);  // back to working alone, the default
+  EXPECT_EQ(Count(told, kTzmcUnlock, kPageCodeSigString), 0u);
+  EXPECT_EQ(Count(told, kTzmcUpdate, kPageCodeSigString), 0u);
 }
 
 TEST_F(NoUpdateCmd, APickedSectionTakesTheNewLineNumber) {
