@@ -8,6 +8,7 @@
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/store/page_store.h"
+#include "core/editops/edit_batch.h"
 #include "editor/figure/by_flag_walk.h"
 #include "editor/figure/fig_command.h"
 #include "editor/routing/no_update_panels.h"
@@ -47,11 +48,16 @@ struct NoState {
   bool pinsMarked = false;                  // box pins carry the mark
   SelectObj* first = nullptr;               // chain: first pick
   int32_t chainNet = 0;
+  EditBatch batch;                          // the signal vias, line sections or chain, shown and held
 };
 
 struct NoPick {
   FigCmd& c;
   NoState& s;
+
+  // Signal elements picked (vias, line sections, the chain) joined to the
+  // command's batch: highlighted and reported locked until the release.
+  void HoldSignal(SelectObj* sel);
 
   const NoCommand& Cmd() const { return *s.cmd; }
   // The number before while the target switch is on, else 0.
