@@ -128,14 +128,7 @@ struct ParallelMove {
   void GiveUp() {
     for (EditBatch& b : s.held) b.Commit(c.ctx);
   }
-  // The whole view drawn again after core calls that reported what they
-  // changed by themselves.
-  void RepaintWhole() {
-    EditBatch b(c.view);
-    b.Kind<SigEditKind>().Carried(false);
-    b.RepaintWhole();
-    b.Commit(c.ctx);
-  }
+  void RepaintWhole() { RouteCall{c.ctx, c.view}.RepaintWhole(); }
   bool Moved() const { return (FirstFlags(s.lines, 0) & kPmvMoved) != 0; }
   void Highlight(int on) { DDM_ParallelMoveLine_Disp(c.ctx, c.view, s.n, s.lines, 0, on, 0); }
   // In-use display of everything held (on) or cleared with the highlight.

@@ -124,14 +124,7 @@ struct SigCopy {
     DDM_SigLineCopy_FreeUndo(c.ctx, &s.undo);
     s.undo = SigCopyUndo{};
   }
-  // The whole view drawn again after core calls that marked and reported
-  // what they changed by themselves.
-  void RepaintWhole() {
-    EditBatch b(c.view);
-    b.Kind<SigEditKind>().Carried(false);
-    b.RepaintWhole();
-    b.Commit(c.ctx);
-  }
+  void RepaintWhole() { RouteCall{c.ctx, c.view}.RepaintWhole(); }
   void FreeSource() {
     if (s.first) DDM_SelectObjFree(c.ctx, s.first);
     if (s.route) DDM_SelectObjFree(c.ctx, s.route);

@@ -190,7 +190,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/planes/silk_cut_cmd.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/silk_cut_geometry.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/plot/gb_in_param.cpp", "no edit: repaints the view the input dialog covered"},
-      {"editor/routing/continuous_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/corner_add_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/corner_cmd_common.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/corner_delete_cmd.cpp", "not yet moved: signal routing and editing"},
@@ -219,7 +218,7 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/routing/route_cmd_support.cpp",
        "no record edit: the net a routing command takes and gives back is told to the other members by the net's "
        "number, not by a record, and the whole view is drawn again when the active level or the contrast display "
-       "changes"},
+       "changes or a net's highlight goes"},
       {"editor/routing/sig_del_panels.cpp",
        "the routing panels' contrast switch: a display setting, no edit; the whole view drawn again in the new "
        "contrast"},
