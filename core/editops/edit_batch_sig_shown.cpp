@@ -12,6 +12,7 @@
 #include "core/editops/edit_batch_sig_shown.h"
 
 #include "core/concurrent/member_client.h"
+#include "core/select/net_sel_inuse.h"
 #include "core/select/sig_sel_inuse.h"
 
 namespace {
@@ -41,8 +42,11 @@ SigShownKind::~SigShownKind() = default;
 
 void SigShownKind::Apply(DDMContext* ctx, const Shown& s, SelectObj* list, bool on) {
   if (!list) return;
-  if (s.plain)
+  if (s.marker == Marker::kPlain)
     DDM_SigSelDataInuse(ctx, s.view, list, on ? s.marks.inUse : 0, on ? s.marks.highlight : 0);
+  else if (s.marker == Marker::kRoute)
+    DDM_NetSelLinTDDataInuse(ctx, s.view, list, 0, on ? s.marks.inUse : 0, on ? s.marks.highlight : 0,
+                             on ? s.marks.redraw : s.clearRedraw);
   else if (on)
     SigEditKind::Mark(ctx, s.view, list, s.marks);
   else
@@ -50,12 +54,13 @@ void SigShownKind::Apply(DDMContext* ctx, const Shown& s, SelectObj* list, bool 
 }
 
 int SigShownKind::Keep(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, SigMarks marks, Tell tell,
-                       bool plain) {
+                       Marker marker) {
   const SelectGrp* g = sel && sel->grpNum > 0 ? sel->grp[0] : nullptr;
   if (!ctx || !g || g->count <= 0) return -1;
   Shown s;
   s.view = view;
-  s.plain = plain;
+  s.marker = marker;
+  s.clearRedraw = marks.redraw;
   s.marks = marks;
   s.tell = tell;
   s.entries.assign(g->data, g->data + g->count);
@@ -67,11 +72,19 @@ int SigShownKind::Keep(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, S
 }
 
 int SigShownKind::ShowPlain(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, SigMarks marks, Tell tell) {
-  return Keep(ctx, view, sel, marks, tell, true);
+  return Keep(ctx, view, sel, marks, tell, Marker::kPlain);
 }
 
 int SigShownKind::Show(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, SigMarks marks, Tell tell) {
-  return Keep(ctx, view, sel, marks, tell, false);
+  return Keep(ctx, view, sel, marks, tell, Marker::kSignal);
+}
+
+int SigShownKind::ShowRoute(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, SigMarks marks, Tell tell) {
+  return Keep(ctx, view, sel, marks, tell, Marker::kRoute);
+}
+
+void SigShownKind::ClearRedraw(int shown, int redraw) {
+  if (shown >= 0 && static_cast<size_t>(shown) < shown_.size()) shown_[static_cast<size_t>(shown)].clearRedraw = redraw;
 }
 
 void SigShownKind::Remark(DDMContext* ctx, int shown, int inUse, int highlight) {

@@ -206,7 +206,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/routing/no_update_picks.cpp",
        "not yet moved: the figure vias and part pins of the number updates mark and report themselves; their picked "
        "signal data is held through the batch"},
-      {"editor/routing/pair_route_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/part_to_fig_cmd.cpp",
        "display only: the picked net is highlighted while the question waits, and the whole view is drawn again as "
        "the highlight goes on and off; the conversion edits through the batch"},
