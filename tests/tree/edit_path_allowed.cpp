@@ -201,7 +201,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/routing/fillet_cmds.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/fillet_pair_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/layer_swap_cmd.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/makeup_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/net_change_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/no_update_picks.cpp",
        "not yet moved: the figure vias and part pins of the number updates mark and report themselves; their picked "
