@@ -176,9 +176,12 @@ TEST(ProgramRouteChange, TheStretchShownDeclinedAndReplaced) {
   const Told yes = ClickTold(editor, port, to);
   EXPECT_EQ(yes.reports, (std::vector<std::string>{"3:0/5", "1:0", "3:0/0", "1:0", "3:0/0", "3:0/5", "3:0/0"}));
   EXPECT_EQ(SegmentMarks(), (std::vector<uint16_t>{0, 0}));
-  editor.Click(to, true, true);
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  editor.Click(to, true, true);
+  // The rats line is routed: the finish routes on to its end, the second
+  // commits the route (reported by the update) and gives the net back.
+  EXPECT_TRUE(ClickTold(editor, port, to, true, true).reports.empty());
+  const Told committed = ClickTold(editor, port, to, true, true);
+  EXPECT_EQ(committed.reports, (std::vector<std::string>{"1:0", "3:4/2", "3:0/5"}));
+  EXPECT_EQ(committed.wholes, 0);
   ASSERT_TRUE(editor.WaitIdle());
 }
 
