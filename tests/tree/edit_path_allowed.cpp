@@ -212,7 +212,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "display only: the rats display shows and hides rats by their display flags and repaints where they lie, and "
        "the rats move draws the whole view again when the picked net's highlight goes; the moved rats line is held "
        "and changed through the batch"},
-      {"editor/routing/route_change_route.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/route_cmd_support.cpp",
        "no record edit: the net a routing command takes and gives back is told to the other members by the net's "
        "number, not by a record, and the whole view is drawn again when the active level or the contrast display "
