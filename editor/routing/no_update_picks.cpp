@@ -75,9 +75,12 @@ int32_t FigViaListSetEditFlags(const std::vector<by_flag::Found>& list, uint32_t
   int32_t n = 0;
   for (const by_flag::Found& f : list)
     if (QNFigRec* v = by_flag::RecordAt<FigViaKind>(f)) {
+      const bool wasHeld = (v->status & kMarkHighlighted) != 0;
       v->status = (v->status | mask) & ~(kMarkSelected | kMarkHighlighted);
       v->status |= (inUse ? kMarkSelected : 0u) | (held ? kMarkHighlighted : 0u);
-      by_flag::Report<FigViaKind>(held ? kTzmcLock : kTzmcUnlock, 0, *v, false);
+      // Only a change of hold is told: a via marked in use for its change
+      // is not locked a second time.
+      if (wasHeld != (held != 0)) by_flag::Report<FigViaKind>(held ? kTzmcLock : kTzmcUnlock, 0, *v, false);
       ++n;
     }
   PdvPaintByFlag(mask, 1);

@@ -76,8 +76,9 @@ struct NoPick {
 };
 
 // The figure vias of the list: the mask ORed in, the in-use and held bits
-// set or cleared with lock (held) or unlock reports, repainted, the closing
-// update sent and the mask taken off again. Their count.
+// set or cleared, a lock reported for each via that becomes held and an
+// unlock for each that is let go, repainted, the closing update sent and
+// the mask taken off again. Their count.
 int32_t FigViaListSetEditFlags(const std::vector<by_flag::Found>& list, uint32_t mask, int inUse, int held);
 // Drops, keeping the order, the vias without a positive pin number and,
 // with a target, those of another defined-via number (a target of -1 keeps

@@ -9,9 +9,11 @@
 
 #include "core/concurrent/member_client_internal.h"
 #include "core/concurrent/member_sync_internal.h"
+#include "core/db/figures/record_pages.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/parts/shape_index.h"
 #include "core/nets/sig_status.h"
+#include "editor/figure/fig_kinds.h"
 #include "editor/routing/no_update_panels.h"
 #include "editor/shell/din_internal.h"
 #include "tests/editor/routing/route_cmd_fixture.h"
@@ -175,6 +177,34 @@ TEST_F(NoUpdateCmd, ADefinedViaBoxOfPinsWhereOneCannotTakeTheNumberChangesNone) 
   EXPECT_EQ(changed, 0) << "all or nothing";
   ui->Back();
   Ended();
+}
+
+// A figure via picked for a new defined-via number is locked once for the
+// other members and released once, its change included.
+TEST_F(NoUpdateCmd, AFigureViaIsLockedOnceAndReleasedOnce) {
+  tables2_test::Put<int32_t>(defVias, 4, 1);
+  QNFigRec v{};
+  v.kind = kFigKindVia;
+  v.tableNo = 1;
+  v.pinNo = 1;
+  v.phNet = 1;
+  DataPH* page = nullptr;
+  ASSERT_NE(PDV_InsertNewData(&v, &page), nullptr);
+  No().defVia = {0, 1, 2, 1};
+  TzmcReportRecorder recorder;
+  TZMC_TestSetMemberList(2);
+  ui->MenuRaw(kDefFig);
+  Wait(DIN_REQ_POINT, kPromptVia);
+  ui->Points({{0, 0}});
+  Wait(DIN_REQ_CLICK, kConfirm);
+  ui->Click(true);
+  Wait(DIN_REQ_POINT, kPromptVia);
+  ui->Back();
+  Ended();
+  const std::vector<TzmcReport> told = TZMC_TestTakeReports();
+  TZMC_TestSetMemberList(1);  // back to working alone, the default
+  EXPECT_EQ(Count(told, kTzmcLock, FigViaKind::kCode), 1u);
+  EXPECT_EQ(Count(told, kTzmcUnlock, FigViaKind::kCode), 1u);
 }
 
 TEST_F(NoUpdateCmd, ASecondChainPickOnAnotherNetBeepsAndBackReturnsToTheFirst) {
