@@ -278,7 +278,7 @@ struct Cont {
         // The net's pins come back from the highlight painted alone in the
         // level colours, over the route that waits to be registered: the
         // view is drawn again, the waiting route with it.
-        RouteCall::RedrawAfterHighlight();
+        RouteCall::RedrawForHighlight();
       }
       return;
     }

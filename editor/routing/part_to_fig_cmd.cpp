@@ -7,7 +7,8 @@
 //     question waits.
 // (2) The picked net stays highlighted while the question waits; every way
 //     out of the question takes the highlight off again. The highlight is
-//     display only: the whole view is drawn again as it goes on and off.
+//     display only: the whole view is drawn again as it goes on and off
+//     (RouteCall::RedrawForHighlight).
 // (3) The conversion holds the net in an edit batch (signal kind), marked
 //     in use; its strings and vias go with their marks, and the batch ends
 //     with the whole view drawn again.
@@ -50,12 +51,12 @@ struct PartToFig {
     DDM_LogicalNetDisp_SetSelect(c.ctx, net, 1, &box);
     if (SigLoad(SigRoute_Settings()->autoScale) && box.left <= box.right)
       rc.Zoom({box.left, box.top}, {box.right, box.bottom});
-    FigRepaintView();
+    RouteCall::RedrawForHighlight();
   }
   void Unhighlight() {
     LtrbRect box{};
     DDM_LogicalNetDisp_SetSelect(c.ctx, 0, 0, &box);
-    FigRepaintView();
+    RouteCall::RedrawForHighlight();
   }
   void Chosen(int32_t net) {
     s.net = net;

@@ -321,7 +321,7 @@ struct Move {
     if (net > 0) DDM_SigNetDataDisp_Net(c.ctx, c.view, net, on, 1, 1, 1);
     // Painting the net plain again leaves its pins in the highlight colour:
     // the view is drawn again whole.
-    if (net > 0 && !on) FigRepaintView();
+    if (net > 0 && !on) RouteCall::RedrawForHighlight();
     s.highlighted = on ? net : 0;
   }
   // The picked connection given back to the other members with its record.

@@ -69,7 +69,7 @@ void RouteCall::ShowLevel(int32_t contrast) {
   BTNBAR_FillLevelList();
 }
 
-void RouteCall::RedrawAfterHighlight() { FigRepaintView(); }
+void RouteCall::RedrawForHighlight() { FigRepaintView(); }
 
 void RouteCall::RepaintWhole() const {
   EditBatch batch(view);

@@ -205,17 +205,14 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/routing/no_update_picks.cpp",
        "not yet moved: the figure vias and part pins of the number updates mark and report themselves; their picked "
        "signal data is held through the batch"},
-      {"editor/routing/part_to_fig_cmd.cpp",
-       "display only: the picked net is highlighted while the question waits, and the whole view is drawn again as "
-       "the highlight goes on and off; the conversion edits through the batch"},
       {"editor/routing/rats_cmds.cpp",
-       "display only: the rats display shows and hides rats by their display flags and repaints where they lie, and "
-       "the rats move draws the whole view again when the picked net's highlight goes; the moved rats line is held "
-       "and changed through the batch"},
+       "display only: the rats display shows and hides rats by their display flags (a part's rats through the in-use "
+       "call with its in-use switch off) and repaints where they lie; the rats move holds and changes its rats line "
+       "through the batch"},
       {"editor/routing/route_cmd_support.cpp",
        "no record edit: the net a routing command takes and gives back is told to the other members by the net's "
        "number, not by a record, and the whole view is drawn again when the active level or the contrast display "
-       "changes or a net's highlight goes"},
+       "changes or a net's highlight goes on or off"},
       {"editor/routing/sig_del_panels.cpp",
        "the routing panels' contrast switch: a display setting, no edit; the whole view drawn again in the new "
        "contrast"},
