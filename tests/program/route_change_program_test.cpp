@@ -179,8 +179,14 @@ TEST(ProgramRouteChange, TheStretchShownDeclinedAndReplaced) {
   // The rats line is routed: the finish routes on to its end, the second
   // commits the route (reported by the update) and gives the net back.
   EXPECT_TRUE(ClickTold(editor, port, to, true, true).reports.empty());
+  // The string updated is the rest the replacement stored, under the number
+  // the process handed out then.
   const Told committed = ClickTold(editor, port, to, true, true);
-  EXPECT_EQ(committed.reports, (std::vector<std::string>{"1:0", "3:4/2", "3:0/5"}));
+  ASSERT_EQ(committed.reports.size(), 3u);
+  EXPECT_EQ(committed.reports[0], "1:0");
+  EXPECT_EQ(committed.reports[1].rfind("3:", 0), 0u);
+  EXPECT_EQ(committed.reports[1].substr(committed.reports[1].size() - 2), "/2");
+  EXPECT_EQ(committed.reports[2], "3:0/5");
   EXPECT_EQ(committed.wholes, 0);
   ASSERT_TRUE(editor.WaitIdle());
 }

@@ -133,16 +133,22 @@ TEST(ProgramSigCopy, AChainHeldCopiedTakenBackAndGivenUp) {
   EXPECT_EQ(held.reports, (std::vector<std::string>{"4:0", "4:0", "4:0"}));
   EXPECT_EQ(held.wholes, 0);
   EXPECT_TRUE(step({10 * kMm, 10 * kMm}, false, false).reports.empty());
-  // The copies registered as the copy stores them; the whole view drawn.
+  // The copies registered as the copy stores them (under the numbers the
+  // process hands out next); the whole view drawn.
   const Told copied = step(target, false, false);
-  EXPECT_EQ(copied.reports, (std::vector<std::string>{"1:1", "1:4", "1:7"}));
+  ASSERT_EQ(copied.reports.size(), 3u);
+  std::vector<std::string> takenBack;
+  for (const std::string& r : copied.reports) {
+    EXPECT_EQ(r.rfind("1:", 0), 0u) << r;
+    takenBack.push_back("3:" + r.substr(2) + "/0");
+  }
   EXPECT_EQ(copied.wholes, 1);
   EXPECT_EQ(Strings(kTargetNet).size(), 3u);
   // Back asks; yes takes the copies back (reported by the take back) and
   // draws the whole view.
   EXPECT_TRUE(step(target, true, false).reports.empty());
   const Told back = step(target, false, false);
-  EXPECT_EQ(back.reports, (std::vector<std::string>{"3:1/0", "3:4/0", "3:7/0"}));
+  EXPECT_EQ(back.reports, takenBack);
   EXPECT_EQ(back.wholes, 1);
   EXPECT_EQ(Strings(kTargetNet).size(), 0u);
   // The finish gives the source up: the string's record and release for
