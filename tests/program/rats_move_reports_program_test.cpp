@@ -117,6 +117,7 @@ TEST_F(ProgramRatsMoveReports, MoveThenBackPutsTheEndBackAndReleases) {
   for (const std::string& r : moved) EXPECT_NE(r, "5:801") << "the moved line stays held until it is given up";
   ExpectViewShowsDesign(ed(), third);
 
+  // Back asks first, telling nothing; yes takes the move back.
   ed().Click(third, true);
   ed().Settle();
   EXPECT_EQ(Seq(), (std::vector<std::string>{}));
@@ -124,7 +125,8 @@ TEST_F(ProgramRatsMoveReports, MoveThenBackPutsTheEndBackAndReleases) {
   ClickAndWait(third, DIN_REQ_POINT);
   const std::vector<std::string> back = Seq();
   ASSERT_GE(back.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(back.end() - 3, back.end()), (std::vector<std::string>{"3:801/0", "5:801", "3:0/0"}));
+  EXPECT_EQ(std::vector<std::string>(back.end() - 3, back.end()),
+            (std::vector<std::string>{"3:801/0", "5:801", "3:0/0"}));
   EXPECT_EQ(std::count(back.begin(), back.end(), "5:801"), 1);
   EXPECT_EQ(FarEnd(), 20);
   EXPECT_EQ(Moved().status & kRatsMarks, 0u);
