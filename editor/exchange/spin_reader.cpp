@@ -27,6 +27,7 @@
 #include "core/db/figures/line_list.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/store/page_lists.h"
+#include "core/editops/edit_batch_sig_stored.h"
 #include "core/nets/logical_net_display.h"
 #include "core/nets/net_group.h"
 #include "core/nets/sig_format.h"
@@ -376,10 +377,6 @@ int ParseVia(DDMContext* ctx, SpinRun* run, const Words& ws) {
   return kGoOn;
 }
 
-void Report(int operation, uint32_t code, int32_t net, int32_t bytes, const void* payload) {
-  TZMC_UpdateData(TZMC_GetClient(), operation, code, 0, net, 0, 0, 0, 0, bytes, payload);
-}
-
 struct HeldList {
   DDMLHead* p;
   ~HeldList() { MemFree(nullptr, p, "SpIn"); }
@@ -684,14 +681,14 @@ int SpIn_Register(DDMContext* ctx, plat::Hwnd, SpinRun* run) {
     const FmtXY pts[2] = {{s.x1, s.y1}, {s.x2, s.y2}};
     DDM_MakeFmtSigLine(ctx, s.lineNo, s.level, -1, 0, 2, 2, pts, buf.data());
     if (DDM_RegistorSigLine(ctx, buf.data(), s.net, "", "") > 0)
-      Report(kTzmcRegister, kPageCodeSigString, s.net, int32_t(buf.size()), buf.data());
+      SigRunStored(kPageCodeSigString, s.net, int32_t(buf.size()), buf.data());
   }
   for (const SpinVia& v : run->vias) {
     SigVia rec{};
     DDM_MakeFmtSigVia(ctx, v.viaNo, -1, 0, v.x, v.y, &rec);
     TZMC_ReqElementNo(TZMC_GetClient(), &rec.elementNo, 1);
     if (DDM_RegistorSigVia(ctx, &rec, v.net, "", "", nullptr))
-      Report(kTzmcRegister, kPageCodeSigVia, v.net, int32_t(sizeof rec), &rec);
+      SigRunStored(kPageCodeSigVia, v.net, int32_t(sizeof rec), &rec);
   }
   if (run->definedVias) {
     const auto before = ViaNumbers(ctx);
@@ -701,7 +698,7 @@ int SpIn_Register(DDMContext* ctx, plat::Hwnd, SpinRun* run) {
     DDM_SpIn_PinUpdate(ctx);
     // The renumbering changed vias in place; each changed one is reported.
     for (const auto& [via, number] : before)
-      if (via->viaNo != number) Report(kTzmcUpdate, kPageCodeSigVia, 0, int32_t(sizeof *via), via);
+      if (via->viaNo != number) SigRunChanged(kPageCodeSigVia, int32_t(sizeof *via), via);
   }
   return 1;
 }

@@ -10,6 +10,9 @@
 // (2) A buffer that cannot grow leaves no consistent route: the route is
 //     dropped (the net released, the buffer ended) with an error beep and
 //     a message, and the start pick is on top again.
+// (3) The registration reports each line and via as it stores them; it ends
+//     through an edit batch that draws the whole view again. The net's
+//     highlight and the contrast view are display only (route_cmd_support).
 #include <cstring>
 
 #include "core/base/rubber/rubber_steps.h"
@@ -101,7 +104,7 @@ struct Cont {
     if (s.n > 0 && s.buf) {
       RouteNetNotice(s.net, false);
       DDM_SigPlace_Regist(c.ctx, c.view, s.buf);
-      FigRepaintView();
+      rc.RepaintWhole();
     }
     EndBuffer();
     s.n = 0;
@@ -275,7 +278,7 @@ struct Cont {
         // The net's pins come back from the highlight painted alone in the
         // level colours, over the route that waits to be registered: the
         // view is drawn again, the waiting route with it.
-        FigRepaintView();
+        RouteCall::RedrawForHighlight();
       }
       return;
     }
@@ -308,8 +311,7 @@ struct Cont {
           s.startViaChanged = true;
         }
       }
-      if (s.contrast) FigRepaintView();
-      BTNBAR_FillLevelList();
+      RouteCall::ShowLevel(s.contrast);
       return;
     }
     if (s.viaJust) {
@@ -342,8 +344,7 @@ struct Cont {
       return;
     }
     if (DDM_GetDefViaUse(c.ctx) && rc.PlaneLevel(rc.ActiveLevel())) rc.SetLevel(lineLevel, 0);
-    if (s.contrast) FigRepaintView();
-    BTNBAR_FillLevelList();
+    RouteCall::ShowLevel(s.contrast);
     s.viaJust = true;
     Taken(req, s.L);
   }

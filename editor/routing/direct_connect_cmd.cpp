@@ -9,10 +9,13 @@
 //     when there is nothing to undo).
 // (2) The realisation is reported to the other members whatever its result,
 //     with the same inputs, so that their copies reach the same result.
-// (3) A picked element is reported in use; every path that gives it up
-//     reports it released, a refused realisation included.
+// (3) A picked element is held in an edit batch (signal kind) for each
+//     change: locked, changed, then given up with its record; a refused
+//     realisation gives it up with its notice. Back holds it again for the
+//     change back, so that every release follows a lock of its own.
 #include "core/concurrent/member_client.h"
 #include "core/editops/direct_connect.h"
+#include "core/editops/edit_batch_sig.h"
 #include "core/nets/net_group_query.h"
 #include "core/select/select_obj.h"
 #include "core/tables/defvia_table.h"
@@ -20,7 +23,6 @@
 #include "editor/figure/fig_command.h"
 #include "editor/figure/fig_panels.h"
 #include "editor/routing/routing_commands.h"
-#include "editor/common/sig_sel_report.h"
 #include "editor/routing/via_layer_panel.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/shell_port.h"
@@ -60,6 +62,14 @@ struct Direct {
     if (s.sel) DDM_SelectObjFree(c.ctx, s.sel);
     s.sel = nullptr;
   }
+  // The picked element held (reported locked) in a batch of its own.
+  int Hold(EditBatch& batch) { return batch.Kind<SigEditKind>().Hold(c.ctx, c.view, s.sel, SigMarks{}); }
+  // The held element changed to the VIA number and given up with its record.
+  void ChangeAndRelease(EditBatch& batch, int hold, int32_t viaNo) {
+    DDM_SigDirectConnect_ChangeVno(c.ctx, c.view, s.sel, viaNo);
+    batch.Kind<SigEditKind>().Changed(hold);
+    batch.Commit(c.ctx);
+  }
 
   int Start() {
     SHELL_Port().SetButtonBarDataKind(6);
@@ -92,7 +102,8 @@ struct Direct {
       s.undo = 0;
       return 0;
     }
-    SigSelNotifyTzm(c.ctx, s.sel, kTzmcLock);
+    EditBatch batch(c.view);
+    const int hold = Hold(batch);
     const bool pin = kind == 1;
     const int32_t made = pin ? DDM_Tdv_ViaNoUpdate_Pin(c.ctx, &at, net, 1, viaNo, opt.viaLayer, opt.connection,
                                                        opt.placement)
@@ -105,20 +116,19 @@ struct Direct {
       Message(refusal);
       s.undo = 0;
       FreeCond();
-      SigSelNotifyTzm(c.ctx, s.sel, kTzmcUnlock);
+      batch.Commit(c.ctx);
       FreeSel();
       return 0;
     }
-    DDM_SigDirectConnect_ChangeVno(c.ctx, c.view, s.sel, made);
-    SigSelUpdateTzm(c.ctx, s.sel, kTzmcUnlock);
+    ChangeAndRelease(batch, hold, made);
     return 0;
   }
 
   int Back() {
     if (s.undo <= 0 || !s.sel) return End();
-    DDM_SigDirectConnect_ChangeVno(c.ctx, c.view, s.sel, s.undo);
+    EditBatch batch(c.view);
+    ChangeAndRelease(batch, Hold(batch), s.undo);
     s.undo = 0;
-    SigSelUpdateTzm(c.ctx, s.sel, kTzmcUnlock);
     return 0;
   }
 

@@ -16,6 +16,9 @@
 //     pick's pin reference names.
 // (4) The panel's two pick radios only switch the delete command; change
 //     and swap keep them disabled.
+// (5) The net edits' core calls report each pin, string and rats they
+//     change as they change it; an edit ends as a whole-design run of the
+//     edit batch (DesignRun_End): the whole view drawn again once.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -27,6 +30,7 @@
 #include "core/db/store/page_store.h"
 #include "core/display/display_context.h"
 #include "core/display/pin_select_display.h"
+#include "core/editops/design_run_kind.h"
 #include "core/nets/direct_edit_net.h"
 #include "core/nets/pin_catch.h"
 #include "core/nets/pin_lookup.h"
@@ -111,7 +115,7 @@ struct DirectEdit {
     Highlight(sel, 0);
     Free(sel);
   }
-  void Repaint() { FigRepaintView(); }
+  void Repaint() { DesignRun_End(c.ctx, c.view, false); }
   void ShowName(const std::string& sjis) { NetEditPanel_SetNetName(0, sjis.c_str()); }
   void EnableRadios(int on) {
     if (plat::Hwnd w = PANEL_Window(MAIN_GetState(), kNetEditPanelNo)) {

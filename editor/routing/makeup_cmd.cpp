@@ -13,11 +13,17 @@
 //     or a via) leaves the buffer as it was: a hold line that comes back
 //     with an error is freed, never taken as made, so the commit never
 //     registers a via that joins nothing.
+// (4) The picked connection is shown in use through an edit batch
+//     (SigShownKind, the routing marker) until it is given back; its net is
+//     told to the other members by the net's own notices. The commit's
+//     update reports what it stores and ends through a batch that draws the
+//     whole view again; the contrast view is display only.
 #include <cstring>
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/pages/environ_access.h"
+#include "core/editops/edit_batch_sig_shown.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_store.h"
 #include "core/display/display_context.h"
@@ -35,7 +41,6 @@
 #include "core/nets/sig_disp_tmp.h"
 #include "core/nets/sig_status.h"
 #include "core/select/net_line_catch.h"
-#include "core/select/net_sel_inuse.h"
 #include "core/select/net_sel_netno.h"
 #include "core/select/same_net_checks.h"
 #include "core/select/select_obj.h"
@@ -82,6 +87,7 @@ struct MakeupState {
   int levelChoice = 0;  // the last level choice's result, kept across calls
   int32_t thermalVia = 0;
   bool thermal = false;
+  EditBatch shown;  // the picked connection, shown in use until it is given back
 };
 // What a run keeps between its steps: its run's (FUNC_RunState).
 MakeupState& StateOf(const FigCmd& c) { return FUNC_RunState<MakeupState>(c.row); }
@@ -130,7 +136,8 @@ struct Makeup {
   // the selection freed.
   void Release(int force) {
     if (s.sel) {
-      DDM_NetSelLinTDDataInuse(c.ctx, c.view, s.sel, 0, 0, 0, force);
+      s.shown.Kind<SigShownKind>().ClearRedraw(0, force);
+      s.shown.Commit(c.ctx);
       RouteNetNotice(s.net, false);
       DDM_SelectObjFree(c.ctx, s.sel);
     }
@@ -151,7 +158,7 @@ struct Makeup {
     Release(0);
     FreeHold(0);
     EndPreview();
-    if (commit) FigRepaintView();
+    if (commit) rc.RepaintWhole();
   }
 
   bool LastLine(const SigPlaceTmp* b, FmtXY* a, FmtXY* z) {
@@ -422,7 +429,9 @@ struct Makeup {
     DDM_SigLineFilletCheck(c.ctx, c.view, s.sel, 1);
     char name[80] = {}, name2[80] = {};
     DDM_NetSelDataNetno(c.ctx, s.sel, 0, 0, &s.net, &s.phys, name, name2);
-    DDM_NetSelLinTDDataInuse(c.ctx, c.view, s.sel, 0, 1, 1, 1);
+    s.shown = EditBatch(c.view);
+    s.shown.Kind<SigShownKind>().ShowRoute(c.ctx, c.view, s.sel, SigMarks{SigMarker::kNone, 1, 1, 1},
+                                           SigShownKind::Tell::kNothing);
     RouteNetNotice(s.net, true);
     rc.TakeNetLine(s.net);
     const int16_t level = rc.PickedLevel(s.sel);
@@ -486,8 +495,7 @@ struct Makeup {
         return;
       }
       if (DDM_GetDefViaUse(c.ctx) && rc.PlaneLevel(rc.ActiveLevel())) rc.SetLevel(was, 0);
-      if (s.contrast) FigRepaintView();
-      BTNBAR_FillLevelList();
+      RouteCall::ShowLevel(s.contrast);
       s.viaPlaced = true;
       RtShow();
       StepTaken(req, 0, 0);
@@ -507,8 +515,7 @@ struct Makeup {
     } else if (set.routeLevelCount == 2) {
       SigSetRouteLevel(c.ctx, was);
     }
-    if (s.contrast) FigRepaintView();
-    BTNBAR_FillLevelList();
+    RouteCall::ShowLevel(s.contrast);
   }
 
   void StepTaken(DinRequest* req, int err, int32_t len) {
@@ -626,7 +633,7 @@ struct Makeup {
     SigPanel_ClearNetTip();
     if (s.thermal) {
       DDM_ViaPinExistCheckGet(c.ctx, c.view, s.net, s.C.x, s.C.y, 0, &s.thermalVia);
-      FigRepaintView();
+      rc.RepaintWhole();
       s.thermal = false;
     }
     DDM_SigLineFilletRepair(c.ctx, c.view, s.sel, 1);

@@ -22,14 +22,12 @@
 #include "core/select/net_sel_netno.h"
 #include "core/select/sel_getters.h"
 #include "core/select/select_obj.h"
-#include "core/select/sig_sel_inuse.h"
 #include "core/tables/defvia_table.h"
 #include "editor/common/cmd_requests.h"
 #include "editor/figure/fig_command.h"
 #include "editor/routing/no_update_picks.h"
 #include "editor/routing/routing_commands.h"
 #include "editor/common/sig_rubbers.h"
-#include "editor/common/sig_sel_report.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
@@ -212,9 +210,7 @@ struct NoCmd {
       c.Beep(plat::MB_ICONINFORMATION);
       return;
     }
-    s.sel = chain;
-    SigSelNotifyTzm(c.ctx, chain, kTzmcLock);
-    DDM_SigSelDataInuse(c.ctx, c.view, chain, 0, 1);
+    pick.HoldSignal(chain);
     c.Push(DIN_REQ_CLICK, kPromptConfirm, kChainConfirm);
   }
   // With a target line number, every entry of the chain must carry it.
@@ -256,10 +252,8 @@ struct NoCmd {
       case DIN_ANS_TERMINATE:
         if (step == kChainConfirm) return 0;
         if (DIN_GetAnswerKind(req) != DIN_ANS_TERMINATE && step == kPick && FigModesWereOn()) return 0;
-        if (DIN_GetAnswerKind(req) == DIN_ANS_TERMINATE) {
-          FigModesWereOn();
-          if (s.first) SigSelUpdateTzm(c.ctx, s.first, kTzmcUnlock);
-        }
+        // The first pick is not held: nothing is released for it.
+        if (DIN_GetAnswerKind(req) == DIN_ANS_TERMINATE) FigModesWereOn();
         if (s.first) Enable(1);
         *out = Leave(kOutEnd);
         return 0;

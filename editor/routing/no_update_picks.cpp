@@ -7,6 +7,11 @@
 //     cleared from every pin before the next box and at the release.
 // (3) The refusals tell the counts as the operations give them: the
 //     selected count and the count that cannot take the number.
+// (4) Picked signal data (vias, line sections, a chain) is held in the
+//     command's edit batch (SigShownKind): highlighted and locked at the
+//     pick, marked in use for the change, and at the release unmarked, sent
+//     with its records and released. Figure vias and pins are held by their
+//     own edit flags and reports.
 #include "editor/routing/no_update_picks.h"
 
 #include <algorithm>
@@ -15,13 +20,13 @@
 #include "core/base/heap/heap.h"
 #include "core/concurrent/member_client.h"
 #include "core/display/display_context.h"
+#include "core/editops/edit_batch_sig_shown.h"
 #include "core/editops/def_via_number_update.h"
 #include "core/editops/line_number_update.h"
 #include "core/editops/via_number_update.h"
 #include "core/select/box_catch.h"
 #include "core/select/net_sel_netno.h"
 #include "core/select/select_obj.h"
-#include "core/select/sig_sel_inuse.h"
 #include "core/select/via_catch.h"
 #include "core/tables/via_table.h"
 #include "editor/figure/fig_by_flag.h"
@@ -31,7 +36,6 @@
 #include "editor/figure/pin_marked.h"
 #include "editor/figure/pin_search.h"
 #include "editor/routing/route_cmd_support.h"
-#include "editor/common/sig_sel_report.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
@@ -71,9 +75,12 @@ int32_t FigViaListSetEditFlags(const std::vector<by_flag::Found>& list, uint32_t
   int32_t n = 0;
   for (const by_flag::Found& f : list)
     if (QNFigRec* v = by_flag::RecordAt<FigViaKind>(f)) {
+      const bool wasHeld = (v->status & kMarkHighlighted) != 0;
       v->status = (v->status | mask) & ~(kMarkSelected | kMarkHighlighted);
       v->status |= (inUse ? kMarkSelected : 0u) | (held ? kMarkHighlighted : 0u);
-      by_flag::Report<FigViaKind>(held ? kTzmcLock : kTzmcUnlock, 0, *v, false);
+      // Only a change of hold is told: a via marked in use for its change
+      // is not locked a second time.
+      if (wasHeld != (held != 0)) by_flag::Report<FigViaKind>(held ? kTzmcLock : kTzmcUnlock, 0, *v, false);
       ++n;
     }
   PdvPaintByFlag(mask, 1);
@@ -114,6 +121,13 @@ void NoPick::Message(const char* text, const char* caption) const {
 
 FmtXY NoPick::Tolerance() const { return RouteCall{c.ctx, c.view}.Tolerance(); }
 
+void NoPick::HoldSignal(SelectObj* sel) {
+  s.sel = sel;
+  s.batch = EditBatch(c.view);
+  s.batch.Kind<SigShownKind>().ShowPlain(c.ctx, c.view, sel, SigMarks{SigMarker::kNone, 0, 1, 1},
+                                         SigShownKind::Tell::kLocks);
+}
+
 bool NoPick::Holding() const { return s.sel || !s.figs.empty() || s.pin.page || s.pinsMarked; }
 
 bool NoPick::Catch(FmtXY a, FmtXY b) {
@@ -133,9 +147,7 @@ bool NoPick::Catch(FmtXY a, FmtXY b) {
         if (sel) DDM_SelectObjFree(c.ctx, sel);
         return false;
       }
-      s.sel = sel;
-      DDM_SigSelDataInuse(c.ctx, c.view, sel, 0, 1);
-      SigSelNotifyTzm(c.ctx, sel, kTzmcLock);
+      HoldSignal(sel);
       return true;
     }
     case NoTarget::kLine: {
@@ -159,9 +171,7 @@ bool NoPick::Catch(FmtXY a, FmtXY b) {
         if (sel) DDM_SelectObjFree(c.ctx, sel);
         return false;
       }
-      s.sel = sel;
-      DDM_SigSelDataInuse(c.ctx, c.view, sel, 0, 1);
-      SigSelNotifyTzm(c.ctx, sel, kTzmcLock);
+      HoldSignal(sel);
       return true;
     }
     case NoTarget::kFigVia: {
@@ -218,7 +228,7 @@ void NoPick::Change() {
   const int32_t after = Cmd().getAfter();
   switch (Cmd().target) {
     case NoTarget::kSigVia: {
-      DDM_SigSelDataInuse(c.ctx, c.view, s.sel, 1, 1);
+      s.batch.Kind<SigShownKind>().Remark(c.ctx, 0, 1, 1);
       const int32_t selected = Count(s.sel);
       if (Cmd().defVia) {
         const int32_t can = DDM_SigDataUpdateDefViaNo_Via(c.ctx, 0, s.sel, after);
@@ -244,7 +254,7 @@ void NoPick::Change() {
       return;
     }
     case NoTarget::kLine:
-      DDM_SigSelDataInuse(c.ctx, c.view, s.sel, 1, 1);
+      s.batch.Kind<SigShownKind>().Remark(c.ctx, 0, 1, 1);
       DDM_SigDataUpdateLineNo_Line(c.ctx, c.view, after);
       return;
     case NoTarget::kFigVia: {
@@ -302,8 +312,7 @@ void NoPick::Change() {
 
 void NoPick::Release() {
   if (s.sel) {
-    DDM_SigSelDataInuse(c.ctx, c.view, s.sel, 0, 0);
-    SigSelUpdateTzm(c.ctx, s.sel, kTzmcUnlock);
+    s.batch.Commit(c.ctx);
     DDM_SelectObjFree(c.ctx, s.sel);
     s.sel = nullptr;
   }

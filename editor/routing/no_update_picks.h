@@ -8,6 +8,7 @@
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/store/page_store.h"
+#include "core/editops/edit_batch.h"
 #include "editor/figure/by_flag_walk.h"
 #include "editor/figure/fig_command.h"
 #include "editor/routing/no_update_panels.h"
@@ -47,11 +48,16 @@ struct NoState {
   bool pinsMarked = false;                  // box pins carry the mark
   SelectObj* first = nullptr;               // chain: first pick
   int32_t chainNet = 0;
+  EditBatch batch;                          // the signal vias, line sections or chain, shown and held
 };
 
 struct NoPick {
   FigCmd& c;
   NoState& s;
+
+  // Signal elements picked (vias, line sections, the chain) joined to the
+  // command's batch: highlighted and reported locked until the release.
+  void HoldSignal(SelectObj* sel);
 
   const NoCommand& Cmd() const { return *s.cmd; }
   // The number before while the target switch is on, else 0.
@@ -70,8 +76,9 @@ struct NoPick {
 };
 
 // The figure vias of the list: the mask ORed in, the in-use and held bits
-// set or cleared with lock (held) or unlock reports, repainted, the closing
-// update sent and the mask taken off again. Their count.
+// set or cleared, a lock reported for each via that becomes held and an
+// unlock for each that is let go, repainted, the closing update sent and
+// the mask taken off again. Their count.
 int32_t FigViaListSetEditFlags(const std::vector<by_flag::Found>& list, uint32_t mask, int inUse, int held);
 // Drops, keeping the order, the vias without a positive pin number and,
 // with a target, those of another defined-via number (a target of -1 keeps

@@ -5,12 +5,12 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/edit_batch_sig_shown.h"
 #include "core/editops/route_commit.h"
 #include "core/editops/route_hold.h"
 #include "core/editops/sig_place_append.h"
 #include "core/editops/sig_place_buffer.h"
 #include "core/select/net_line_catch.h"
-#include "core/select/net_sel_inuse.h"
 #include "core/select/net_sel_netno.h"
 #include "core/select/sel_getters.h"
 #include "core/select/select_obj.h"
@@ -84,7 +84,9 @@ void PairRoute::TakeNet(int i) {
   PairLine& l = s.line[i];
   char name[80] = {}, name2[80] = {};
   DDM_NetSelDataNetno(c.ctx, l.sel, 0, 0, &l.net, &l.phys, name, name2);
-  DDM_NetSelLinTDDataInuse(c.ctx, c.view, l.sel, 0, 1, 1, 1);
+  l.shown = EditBatch(c.view);
+  l.shown.Kind<SigShownKind>().ShowRoute(c.ctx, c.view, l.sel, SigMarks{SigMarker::kNone, 1, 1, 1},
+                                         SigShownKind::Tell::kNothing);
   RouteNetNotice(l.net, true);
   rc.TakeNetLine(l.net);
   s.farConnects = DDM_SigPlace_PntConnectChk(c.ctx, l.F.x, l.F.y, l.net, DDM_GetSelLineLevel(c.ctx, l.sel, 0, 0),
@@ -139,7 +141,7 @@ void PairRoute::SecondPick(DinRequest* req) {
 void PairRoute::Release(int i) {
   PairLine& l = s.line[i];
   if (l.sel) {
-    DDM_NetSelLinTDDataInuse(c.ctx, c.view, l.sel, 0, 0, 0, 1);
+    l.shown.Commit(c.ctx);
     RouteNetNotice(l.net, false);
     DDM_SelectObjFree(c.ctx, l.sel);
   }
@@ -175,7 +177,7 @@ void PairRoute::CommitPending() {
     Release(i);
   }
   FreeHolds(0);
-  if (commit) FigRepaintView();
+  if (commit) rc.RepaintWhole();
 }
 
 int PairRoute::End() {

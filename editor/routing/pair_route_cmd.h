@@ -19,6 +19,11 @@
 //     the step moved included. A pair never goes pending with a trace that
 //     stops short without its hold line, because the commit would then take
 //     the whole rats line away.
+// (4) Each picked rats line is shown in use through an edit batch
+//     (SigShownKind, the routing marker) until it is given back; its net is
+//     told to the other members by the net's own notices. The commit's
+//     updates report what they store, and end through a batch that draws the
+//     whole view again.
 //
 // Shared by the command's two source files only.
 #pragma once
@@ -26,6 +31,7 @@
 #include <vector>
 
 #include "core/base/geometry/geometry_types.h"
+#include "core/editops/edit_batch.h"
 #include "core/editops/sig_route_settings.h"
 #include "editor/figure/fig_command.h"
 #include "editor/routing/route_cmd_support.h"
@@ -51,6 +57,7 @@ struct PairLine {
   bool holdFlag = false;
   int32_t baseLen = 0, runLen = 0;
   FmtXY saved{};  // the last point before the next step moves its corner
+  EditBatch shown;  // the picked rats line, shown in use until it is given back
 };
 
 struct PairRouteState {

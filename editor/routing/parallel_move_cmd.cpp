@@ -16,17 +16,23 @@
 //     which give it up) frees it once.
 // (4) A move's picked entries carry the moved bit until the next pick, an
 //     answer to the undo question or the end; only then can it be undone.
+// (5) The picked segments, their vias and their rats are held in edit
+//     batches (signal kind) from the pick until they are given up (the next
+//     pick, a back from the pick, a panel change or the end), one batch a
+//     list, so that each list is released with its records and a redraw
+//     request of its own. The segments are marked by the move's own display
+//     call; the vias and rats by the kind's marker.
 #include "core/base/heap/heap.h"
 #include "core/base/rubber/rubber_steps.h"
 #include "core/db/figures/line_list.h"
 #include "core/db/pages/drc_param.h"
+#include "core/editops/edit_batch_sig.h"
 #include "core/editops/parallel_move.h"
 #include "core/editops/parallel_move_catch.h"
 #include "core/editops/parallel_move_check.h"
 #include "core/editops/realtime_check.h"
 #include "core/editops/sig_route_settings.h"
 #include "core/nets/net_lengths.h"
-#include "core/select/net_sel_inuse.h"
 #include "core/select/net_sel_netno.h"
 #include "core/select/select_obj.h"
 #include "editor/figure/fig_rubber.h"
@@ -34,7 +40,6 @@
 #include "editor/routing/route_panels.h"
 #include "editor/routing/routing_commands.h"
 #include "editor/routing/sig_edit_panels.h"
-#include "editor/common/sig_sel_report.h"
 #include "editor/routing/sig_strips.h"
 #include "editor/routing/sig_view_helpers.h"
 #include "editor/routing/sub_mode_cmd.h"
@@ -61,7 +66,10 @@ struct PmvState {
   int32_t dx = 0, dy = 0;
   int32_t n = 0;  // picked segments (single: 1)
   bool rt = false;
+  EditBatch held[3];  // lines, vias, rats: held from the pick until given up
 };
+
+constexpr SigMarks kHeld{SigMarker::kNet, 1, 1, 0};
 // What a run keeps between its steps, one block per half: its run's
 // (FUNC_RunState).
 struct PmvStates {
@@ -108,21 +116,30 @@ struct ParallelMove {
     }
     s.n = 0;
   }
-  void Report(uint16_t kind) {
-    for (const SelectObj* p : {s.lines, s.vias, s.rats})
-      if (p) (kind == 4 ? SigSelNotifyTzm : SigSelUpdateTzm)(c.ctx, p, kind);
+  // The picked lists held (reported locked), and given up with their
+  // records.
+  void Hold() {
+    const SelectObj* lists[] = {s.lines, s.vias, s.rats};
+    for (size_t i = 0; i < 3; ++i) {
+      s.held[i] = EditBatch(c.view);
+      if (lists[i]) s.held[i].Kind<SigEditKind>().Hold(c.ctx, c.view, lists[i], SigMarks{}, SigSend::kRecords);
+    }
   }
+  void GiveUp() {
+    for (EditBatch& b : s.held) b.Commit(c.ctx);
+  }
+  void RepaintWhole() { RouteCall{c.ctx, c.view}.RepaintWhole(); }
   bool Moved() const { return (FirstFlags(s.lines, 0) & kPmvMoved) != 0; }
   void Highlight(int on) { DDM_ParallelMoveLine_Disp(c.ctx, c.view, s.n, s.lines, 0, on, 0); }
   // In-use display of everything held (on) or cleared with the highlight.
   void InUse(int on) {
     DDM_ParallelMoveLine_Disp(c.ctx, c.view, s.n, s.lines, on, on, 0);
-    if (s.rats) DDM_NetSelDataInuse(c.ctx, c.view, s.rats, on, on, 0);
-    if (s.vias) DDM_NetSelDataInuse(c.ctx, c.view, s.vias, on, on, 0);
+    for (SelectObj* p : {s.rats, s.vias})
+      if (p) (on ? SigEditKind::Mark : SigEditKind::ClearMarks)(c.ctx, c.view, p, kHeld);
   }
   void ClearConnected() {
-    if (s.rats) DDM_NetSelDataInuse(c.ctx, c.view, s.rats, 0, 0, 0);
-    if (s.vias) DDM_NetSelDataInuse(c.ctx, c.view, s.vias, 0, 0, 0);
+    for (SelectObj* p : {s.rats, s.vias})
+      if (p) SigEditKind::ClearMarks(c.ctx, c.view, p, kHeld);
   }
   void RtClear() {
     if (s.rt) SigClearRtDrcError();
@@ -145,9 +162,9 @@ struct ParallelMove {
   void Release() {
     if (s.lines) {
       DDM_ParallelMoveLine_DeleteStringTapaer(c.ctx, s.lines);
-      FigRepaintView();
+      RepaintWhole();
     }
-    Report(5);
+    GiveUp();
     FreeSels();
   }
   // The equal-length list told the net of the first caught line and its length.
@@ -166,7 +183,7 @@ struct ParallelMove {
   int PanelChange(DinRequest* req) {
     const int v = DIN_GetAnswerValue(req);
     if (v < 0 || v > 1) return 0;
-    Report(5);
+    GiveUp();
     FreeSels();
     DropCond();
     c.CloseTop();
@@ -235,7 +252,7 @@ struct ParallelMove {
     return 0;
   }
   void SinglePick(DinRequest* req) {
-    Report(5);
+    GiveUp();
     s.pick = FigCursorPoint(req);
     s.base = FigSnapPoint(req);
     DIN_DropLastItem(req);
@@ -271,7 +288,7 @@ struct ParallelMove {
     }
     EnableModes(0);
     ReportFirstNetLength();
-    Report(4);
+    Hold();
     c.Push(DIN_REQ_POINT, kPromptDest, 2, 0, Rubber(s.base), &s.base);
   }
   void SingleDest(DinRequest* req) {
@@ -316,7 +333,7 @@ struct ParallelMove {
     return 0;
   }
   void MultiFirst(DinRequest* req) {
-    Report(5);
+    GiveUp();
     s.p1 = FigCursorPoint(req);
     DIN_DropLastItem(req);
     FreeSels();
@@ -347,7 +364,7 @@ struct ParallelMove {
       FreeSels();
       return;
     }
-    Report(4);
+    Hold();
     ReportFirstNetLength();
     c.Push(DIN_REQ_POINT, kPromptDest, 2, 0, PdlMakePlaceRubber(nullptr, s.base.x, s.base.y), &s.p1);
   }
@@ -392,7 +409,7 @@ struct ParallelMove {
   // from the destination a point given back, else the whole pick.
   void MultiBack(DinRequest* req, int step) {
     if (step == 1) {
-      Report(5);
+      GiveUp();
       c.CloseTop();
       FreeSels();
     } else if (DIN_GetItemCount(req) > 0) {
@@ -400,7 +417,7 @@ struct ParallelMove {
     } else {
       Highlight(0);
       ClearConnected();
-      Report(5);
+      GiveUp();
       FreeSels();
       c.CloseTop();
     }

@@ -6,9 +6,15 @@
 //     prompt 8) on top of it. The panel's choose button is off while the
 //     question waits.
 // (2) The picked net stays highlighted while the question waits; every way
-//     out of the question takes the highlight off again.
+//     out of the question takes the highlight off again. The highlight is
+//     display only: the whole view is drawn again as it goes on and off
+//     (RouteCall::RedrawForHighlight).
+// (3) The conversion holds the net in an edit batch (signal kind), marked
+//     in use; its strings and vias go with their marks, and the batch ends
+//     with the whole view drawn again.
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/edit_batch_sig.h"
 #include "core/nets/logical_net_display.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/net_maintenance.h"
@@ -26,6 +32,7 @@
 namespace {
 
 constexpr int kPromptPick = 153, kPromptSure = 8;
+constexpr SigMarks kConverting{SigMarker::kNet, 1, 0, 0};
 enum Step { kPick = 1, kAsk = 2 };
 
 struct PartFigState {
@@ -44,12 +51,12 @@ struct PartToFig {
     DDM_LogicalNetDisp_SetSelect(c.ctx, net, 1, &box);
     if (SigLoad(SigRoute_Settings()->autoScale) && box.left <= box.right)
       rc.Zoom({box.left, box.top}, {box.right, box.bottom});
-    FigRepaintView();
+    RouteCall::RedrawForHighlight();
   }
   void Unhighlight() {
     LtrbRect box{};
     DDM_LogicalNetDisp_SetSelect(c.ctx, 0, 0, &box);
-    FigRepaintView();
+    RouteCall::RedrawForHighlight();
   }
   void Chosen(int32_t net) {
     s.net = net;
@@ -89,13 +96,16 @@ struct PartToFig {
     MAIN_SetCursorKind(2);
     LtrbRect box{};
     DDM_LogicalNetDisp_SetSelect(c.ctx, 0, 0, &box);
-    FmtXY lo{}, hi{};
-    DDM_SigDataInuse_Lgnet(c.ctx, c.view, s.net, 1, 0, 0, &lo, &hi, 0);
+    EditBatch batch(c.view);
+    SigEditKind& sig = batch.Kind<SigEditKind>();
+    const int hold = sig.HoldNet(c.ctx, c.view, s.net, kConverting);
     DDM_SigDataToFigDataDelete_Lgnet(c.ctx, s.net);
+    sig.Gone(hold);
     Leave();
     MAIN_SetCursorKind(0);
     SigShowMessageStrip(1, "");
-    FigRepaintView();
+    batch.RepaintWhole();
+    batch.Commit(c.ctx);
   }
 
   int End() {

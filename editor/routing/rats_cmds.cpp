@@ -9,9 +9,10 @@
 // (2) The display marks parts whose rats it shows. A part picked with
 //     "ADD選択" on keeps the mark of the one before, so hiding the rats
 //     unmarks every marked part, not only the last one picked.
-// (3) A moved rats line stays locked for the other members until it is
+// (3) A picked rats line is held in an edit batch (signal kind) until it is
 //     given up: the next pick, the end, or a step back, which releases it
-//     with its restored record.
+//     with its restored record. It is marked in use only while its end
+//     moves. The net's highlight and the rats display are display only.
 #include "editor/routing/rats_cmds.h"
 
 #include "core/base/geometry/distance.h"
@@ -19,6 +20,7 @@
 #include "core/db/store/design_context.h"
 #include "core/display/display_context.h"
 #include "core/display/sig_display_update.h"
+#include "core/editops/edit_batch_sig.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/part_rubber_band.h"
 #include "core/nets/pin_catch.h"
@@ -31,7 +33,6 @@
 #include "core/nets/sig_pages.h"
 #include "core/select/corner_catch.h"
 #include "core/select/net_line_catch.h"
-#include "core/select/net_sel_inuse.h"
 #include "core/select/net_sel_netno.h"
 #include "core/select/sel_getters.h"
 #include "core/select/select_obj.h"
@@ -44,7 +45,6 @@
 #include "editor/routing/routing_commands.h"
 #include "editor/routing/sig_del_panels.h"
 #include "editor/routing/sig_edit_panels.h"
-#include "editor/common/sig_sel_report.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/main_ops.h"
@@ -301,7 +301,10 @@ struct MoveState {
   SelCondition* pinCond = nullptr;
   SelCondition* lineCond = nullptr;
   int32_t highlighted = 0;
+  EditBatch batch;  // the picked line, held until it is given up
 };
+
+constexpr SigMarks kMoving{SigMarker::kNet, 1, 1, 1};
 
 struct Move {
   FigCmd& c;
@@ -318,13 +321,13 @@ struct Move {
     if (net > 0) DDM_SigNetDataDisp_Net(c.ctx, c.view, net, on, 1, 1, 1);
     // Painting the net plain again leaves its pins in the highlight colour:
     // the view is drawn again whole.
-    if (net > 0 && !on) FigRepaintView();
+    if (net > 0 && !on) RouteCall::RedrawForHighlight();
     s.highlighted = on ? net : 0;
   }
   // The picked connection given back to the other members with its record.
   void Release() {
     if (s.picked) {
-      SigSelUpdateTzm(c.ctx, s.picked, 5);
+      s.batch.Commit(c.ctx);
       DDM_SelectObjFree(c.ctx, s.picked);
     }
     s.picked = nullptr;
@@ -337,9 +340,9 @@ struct Move {
     for (int id : {int(kRouteLength), int(kChainPickSingle), int(kChainPickChain)}) PANEL_EnableControl(panel, id, on);
   }
   bool MoveEnd(FmtXY to) {
-    DDM_NetSelDataInuse(c.ctx, c.view, s.picked, 1, 1, 1);
+    SigEditKind::Mark(c.ctx, c.view, s.picked, kMoving);
     const int ok = DDM_SigRatsCornerMove(c.ctx, s.picked, 0, 0, to.x, to.y, s.secondEnd);
-    DDM_NetSelDataInuse(c.ctx, c.view, s.picked, 0, 0, 1);
+    SigEditKind::ClearMarks(c.ctx, c.view, s.picked, kMoving);
     return ok != 0;
   }
 
@@ -367,7 +370,8 @@ struct Move {
       return;
     }
     s.picked = sel;
-    SigSelNotifyTzm(c.ctx, sel, 4);
+    s.batch = EditBatch(c.view);
+    s.batch.Kind<SigEditKind>().Hold(c.ctx, c.view, sel, SigMarks{}, SigSend::kRecords);
     FmtXY a{}, b{};
     DDM_GetSelSigLinPoint(c.ctx, sel, 0, 0, &a, &b);
     s.secondEnd = Distance_Pnt_to_Pnt(at.x, at.y, b.x, b.y) < Distance_Pnt_to_Pnt(at.x, at.y, a.x, a.y) ? 1 : 0;

@@ -12,6 +12,11 @@
 // (3) The replacement runs in a fixed order: the stretch marked as going,
 //     the length left shown, the stretch deleted, the rats flash chosen and
 //     the rats line put in its place. Each core call reports its own change.
+// (4) The stretch is shown highlighted through an edit batch
+//     (SigShownKind) while the question waits; the members are told of the
+//     net by its own notices, not of the stretch's elements. Every answer
+//     ends the batch: "no" takes the highlight off, "yes" deletes the
+//     stretch with its marks.
 #include <cstring>
 
 #include "core/nets/net_group_query.h"
@@ -21,8 +26,8 @@
 #include "core/select/net_sel_netno.h"
 #include "core/select/sel_getters.h"
 #include "core/select/select_obj.h"
-#include "core/select/sig_sel_inuse.h"
 #include "core/db/pages/environ_access.h"
+#include "core/editops/edit_batch_sig_shown.h"
 #include "core/editops/route_hold.h"
 #include "core/editops/sig_del_box.h"
 #include "core/editops/sig_string_cut.h"
@@ -40,6 +45,8 @@
 namespace {
 
 constexpr int kPromptPick = 34, kPromptAsk = 8;
+constexpr SigMarks kStretchShown{SigMarker::kSelect, 0, 1, 1};
+constexpr SigMarks kStretchGoing{SigMarker::kSelect, 1, 0, 1};
 
 bool HasEntries(DDMContext* ctx, const SelectObj* sel) {
   return sel && DDM_GetSelectGrpNum(ctx, sel) >= 1 && DDM_GetSelectGrpDataNum(ctx, sel, 0) >= 1;
@@ -71,7 +78,7 @@ void Free(DDMContext* ctx, SelectObj*& sel) {
 
 int32_t RouteChangeReplaceStretch(DDMContext* ctx, plat::Hwnd view, SelectObj* stretch, FmtXY a, FmtXY b,
                                   int32_t base, int16_t ratsLevel, int32_t ratsLine, int32_t* flash) {
-  DDM_SigSelDataInuse2(ctx, view, stretch, 1, 0, 1);
+  SigEditKind::Mark(ctx, view, stretch, kStretchGoing);
   const int32_t left = SigRouteShowSelNetLength(ctx, 0, base, stretch, 0, 0, 1);
   DDM_SigDataDelete(ctx, stretch);
   *flash = DDM_Tsz_Use1stIdx2(ctx);
@@ -153,7 +160,8 @@ void RouteChange::SecondPick(DinRequest* req) {
   s.stretch = stretch;
   s.stretchStart = a;
   s.stretchEnd = b;
-  DDM_SigSelDataInuse2(c.ctx, c.view, s.stretch, 0, 1, 1);
+  s.shown = EditBatch(c.view);
+  s.shown.Kind<SigShownKind>().Show(c.ctx, c.view, s.stretch, kStretchShown, SigShownKind::Tell::kNothing);
   RouteNetNotice(s.net, true);
   LtrbRect box{};
   if (set.autoScale && DDM_Sig_GetChaineMinMax(c.ctx, s.stretch, 1, &box))
@@ -162,7 +170,7 @@ void RouteChange::SecondPick(DinRequest* req) {
 }
 
 void RouteChange::Decline() {
-  DDM_SigSelDataInuse2(c.ctx, c.view, s.stretch, 0, 0, 1);
+  s.shown.Commit(c.ctx);
   RouteNetNotice(s.net, false);
   FreePicks();
   DelPanelModes(1);
@@ -180,9 +188,9 @@ int RouteChange::Replace() {
     SHELL_Port().ViewMessageBox(
         c.view, "信号線設定表にラッツを発生するレベルとライン番号を設定してください\n処理を中断します",
         "ルート変更", plat::MB_OK | plat::MB_ICONERROR);
-    DDM_SigSelDataInuse2(c.ctx, c.view, s.stretch, 0, 0, 1);
     RouteNetNotice(s.net, false);
-    FigRedrawNotice();
+    s.shown.AskRedraw();
+    s.shown.Commit(c.ctx);
     FreePicks();
     return EndCommand(true);
   }
@@ -192,6 +200,8 @@ int RouteChange::Replace() {
   int32_t flash = 0;
   DelPanelLength(RouteChangeReplaceStretch(c.ctx, c.view, s.stretch, s.stretchStart, s.stretchEnd, s.baseLen,
                                            ratsLevel, ratsLine, &flash));
+  s.shown.Kind<SigShownKind>().Gone(0);
+  s.shown.Commit(c.ctx);
   SigStore(shared->freeTszIndex, flash);
   if (const int32_t net = NetOf(c.ctx, s.pick1); net > 0) s.net = net;
   FreePicks();

@@ -14,7 +14,12 @@
 //     restored, the panel hidden, the lock and via kind given back. The
 //     rats line stays in the design in place of the deleted stretch.
 // (4) Panel answers that act on the route act only while routing.
+// (5) The rats line being routed is shown in use through the command's edit
+//     batch (SigShownKind, the routing marker) until the route is committed
+//     or given up; its net is told by the net's own notices. The commit's
+//     update reports what it stores; the contrast view is display only.
 #include "core/editops/corner_edit_common.h"
+#include "core/editops/edit_batch_sig_shown.h"
 #include "core/editops/route_commit.h"
 #include "core/editops/route_hold.h"
 #include "core/editops/route_taper_preview.h"
@@ -27,7 +32,6 @@
 #include "core/nets/sig_disp_tmp.h"
 #include "core/nets/sig_place_item.h"
 #include "core/select/net_line_catch.h"
-#include "core/select/net_sel_inuse.h"
 #include "core/select/net_sel_netno.h"
 #include "core/select/sel_getters.h"
 #include "core/select/select_obj.h"
@@ -225,8 +229,7 @@ struct Router {
           s.thermal = true;
         }
       }
-      if (s.contrast) FigRepaintView();
-      BTNBAR_FillLevelList();
+      RouteCall::ShowLevel(s.contrast);
       return;
     }
     const int16_t lineLevel = DDM_SigPlace_TmpGetLastLineLev(c.ctx, s.buf);
@@ -251,8 +254,7 @@ struct Router {
       return;
     }
     if (DDM_GetDefViaUse(c.ctx) && rc.PlaneLevel(rc.ActiveLevel())) rc.SetLevel(lineLevel, 0);
-    if (s.contrast) FigRepaintView();
-    BTNBAR_FillLevelList();
+    RouteCall::ShowLevel(s.contrast);
     s.viaPending = true;
     Placed(req, 0);
   }
@@ -432,7 +434,7 @@ struct Router {
   void Abandon() {
     RouteNetNotice(s.routeNet, false);
     EndBuffer();
-    DDM_NetSelLinTDDataInuse(c.ctx, c.view, s.rats, 0, 0, 0, 1);
+    s.shown.Commit(c.ctx);
     RouteNetNotice(s.routeNet, false);
     FreeRats();
     EndPreview();
@@ -478,7 +480,9 @@ int RouteChange::StartRouting() {
   DDM_SigLineFilletCheck(c.ctx, c.view, s.rats, 1);
   char name[80] = {}, name2[80] = {};
   DDM_NetSelDataNetno(c.ctx, s.rats, 0, 0, &s.routeNet, &s.routePhys, name, name2);
-  DDM_NetSelLinTDDataInuse(c.ctx, c.view, s.rats, 0, 1, 1, 1);
+  s.shown = EditBatch(c.view);
+  s.shown.Kind<SigShownKind>().ShowRoute(c.ctx, c.view, s.rats, SigMarks{SigMarker::kNone, 1, 1, 1},
+                                         SigShownKind::Tell::kNothing);
   RouteNetNotice(s.routeNet, true);
   s.endConnects = DDM_SigPlace_PntConnectChk(c.ctx, s.end.x, s.end.y, s.routeNet,
                                              DDM_GetSelLineLevel(c.ctx, s.rats, 0, 0),
@@ -533,7 +537,8 @@ void RouteChange::Commit(bool releaseFirst) {
   if (releaseFirst) RouteNetNotice(s.routeNet, false);
   DDM_Makeup_UpdateData(c.ctx, c.view, s.rats, s.startEnd, s.buf, s.holdFlag ? 1 : 0, s.hold, s.end.x, s.end.y);
   ro.EndBuffer();
-  DDM_NetSelLinTDDataInuse(c.ctx, c.view, s.rats, 0, 0, 0, 0);
+  s.shown.Kind<SigShownKind>().ClearRedraw(0, 0);
+  s.shown.Commit(c.ctx);
   ro.FreeRats();
   ro.FreeHold(0);
   ro.EndPreview();
@@ -543,7 +548,7 @@ void RouteChange::Commit(bool releaseFirst) {
 int RouteChange::CommitAndPick(DinRequest* req) {
   Commit(true);
   req->step = kRcStepPick1;
-  FigRepaintView();
+  rc.RepaintWhole();
   FirstPick(req);
   return 0;
 }
@@ -583,7 +588,7 @@ int RouteChange::Reopen(DinRequest* req) {
   }
   // Nothing to take back: the route is given up and the command ends.
   ro.EndBuffer();
-  if (s.rats) DDM_NetSelLinTDDataInuse(c.ctx, c.view, s.rats, 0, 0, 0, 1);
+  if (s.rats) s.shown.Commit(c.ctx);
   if (s.rats) RouteNetNotice(s.routeNet, false);
   ro.FreeRats();
   ro.EndPreview();

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/base/geometry/geometry_types.h"
+#include "core/editops/edit_batch.h"
 
 struct SelCondition;
 struct SelectObj;
@@ -62,6 +63,7 @@ struct RouteChangeState {
   SelectObj* pick1 = nullptr;
   SelectObj* pick2 = nullptr;
   SelectObj* stretch = nullptr;  // the picked stretch until it is replaced
+  EditBatch shown;               // the stretch shown while the question waits, then the rats line routed
   SelectObj* rats = nullptr;     // the rats line that replaced it
   FmtXY pickPoint{};
   int32_t net = 0;

@@ -8,6 +8,7 @@
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_store.h"
 #include "core/display/display_context.h"
+#include "core/editops/edit_batch_sig.h"
 #include "core/editops/sig_place_buffer.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/sig_lin_nets.h"
@@ -60,8 +61,21 @@ void RouteCall::SetLevel(int16_t level, int32_t contrast) const {
   DataPH* t = ctx ? DDM_Open_LevelTable(ctx) : nullptr;
   if (!t || level <= 0) return;
   TLV_SetActiveLevel(t, level);
+  ShowLevel(contrast);
+}
+
+void RouteCall::ShowLevel(int32_t contrast) {
   if (contrast) FigRepaintView();
   BTNBAR_FillLevelList();
+}
+
+void RouteCall::RedrawForHighlight() { FigRepaintView(); }
+
+void RouteCall::RepaintWhole() const {
+  EditBatch batch(view);
+  batch.Kind<SigEditKind>().Carried(false);
+  batch.RepaintWhole();
+  batch.Commit(ctx);
 }
 
 bool RouteCall::PlaneLevel(int16_t level) const {

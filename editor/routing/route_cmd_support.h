@@ -80,4 +80,14 @@ struct RouteCall {
   void Zoom(FmtXY a, FmtXY b) const;
   // The attribute bar's contrast box set and the view drawn again.
   void ShowContrast(int32_t on) const;
+  // The active level's change shown: with contrast the whole view drawn
+  // again; the button bar's level list follows.
+  static void ShowLevel(int32_t contrast);
+  // The whole view drawn again as a net's highlight goes on or off: the
+  // highlight paints the net's pins alone, over what lies on them.
+  static void RedrawForHighlight();
+  // The end of an edit made by core calls that marked and reported what
+  // they changed by themselves: an edit batch that draws the whole view
+  // again.
+  void RepaintWhole() const;
 };

@@ -19,12 +19,18 @@
 // (4) A figure-line copy is kept (its marks cleared) before the next one is
 //     made and whenever the source is given up, so that an undo removes the
 //     latest copy only and the end of the command keeps them all.
+// (5) The chain's route is held in an edit batch (signal kind) from its pick
+//     until the source is given up, and then released with its records. A
+//     copy, its take back and the search marks' clearing are made by core
+//     calls that report by themselves; each ends through a batch of its own
+//     that draws the whole view again.
 #include <cstdint>
 #include <vector>
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/rubber/rubber_list.h"
 #include "core/base/rubber/rubber_steps.h"
+#include "core/editops/edit_batch_sig.h"
 #include "core/editops/sig_copy_catch.h"
 #include "core/editops/sig_copy_chain.h"
 #include "core/editops/sig_copy_fig_marks.h"
@@ -41,7 +47,6 @@
 #include "editor/routing/sig_copy_panel.h"
 #include "editor/routing/sig_polygon_select.h"
 #include "editor/common/sig_rubbers.h"
-#include "editor/common/sig_sel_report.h"
 #include "editor/routing/sub_mode_cmd.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
@@ -67,6 +72,7 @@ struct CopyState {
   FmtXY base{};
   SigCopyUndo undo;
   bool made = false;
+  EditBatch batch;  // chain: the route, held while it is the source
 };
 // What a run keeps between its steps, one block per sub-mode: its run's
 // (FUNC_RunState).
@@ -118,6 +124,7 @@ struct SigCopy {
     DDM_SigLineCopy_FreeUndo(c.ctx, &s.undo);
     s.undo = SigCopyUndo{};
   }
+  void RepaintWhole() { RouteCall{c.ctx, c.view}.RepaintWhole(); }
   void FreeSource() {
     if (s.first) DDM_SelectObjFree(c.ctx, s.first);
     if (s.route) DDM_SelectObjFree(c.ctx, s.route);
@@ -143,10 +150,10 @@ struct SigCopy {
     FreeUndo();
     if (s.marked) {
       ClearSearchMarks();
-      FigRepaintView();
+      RepaintWhole();
     }
     MarkSource(0);
-    if (s.route) SigSelUpdateTzm(c.ctx, s.route, 5);
+    if (s.route) s.batch.Commit(c.ctx);
     FreeSource();
     s.held = false;
     SigCopyPanel_Enable(1);
@@ -162,7 +169,7 @@ struct SigCopy {
     const int32_t count = SigCopyPanel_GetCount();
     FreeUndo();
     const uint32_t flags = DDM_SigLineCopy_Copy(c.view, c.ctx, Obj(), offset.x, offset.y, count, &s.undo, s.copyMode);
-    FigRepaintView();
+    RepaintWhole();
     struct Row {
       uint32_t bit;
       const char* text;
@@ -184,7 +191,7 @@ struct SigCopy {
   void CopyMarked(FmtXY offset) {
     DDM_SigLineCopy_CopyZukei(c.view, c.ctx, offset.x, offset.y, SigCopyPanel_GetCount());
     s.made = true;
-    FigRepaintView();
+    RepaintWhole();
   }
   // Two free points of a figure-line copy: the previous copy kept first.
   void TwoPoints(DinRequest* req) {
@@ -272,10 +279,10 @@ struct SigCopy {
   void Answered(bool yes) {
     if (yes && Figure()) {
       SigCopyFigUndo(c.view, c.ctx);
-      FigRepaintView();
+      RepaintWhole();
     } else if (yes) {
       DDM_SigLineCopy_Oback(c.view, c.ctx, &s.undo);
-      FigRepaintView();
+      RepaintWhole();
     } else if (Figure()) {
       SigCopyFigKeep(c.view, c.ctx);
     }
@@ -321,7 +328,8 @@ struct SigCopy {
     }
     c.CloseTop();  // note 2
     MarkSource(1);
-    SigSelNotifyTzm(c.ctx, s.route, 4);
+    s.batch = EditBatch(c.view);
+    s.batch.Kind<SigEditKind>().Hold(c.ctx, c.view, s.route, SigMarks{}, SigSend::kRecords);
     Caught();
   }
 

@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <string>
+#include <vector>
 
 #include "core/db/store/design_context.h"
 #include "core/nets/pin_via_walk_internal.h"
@@ -14,6 +15,7 @@
 #include "editor/shell/engine_env.h"
 #include "platform/os_file.h"
 #include "platform/paths.h"
+#include "tests/program/design_run_steps.h"
 #include "tests/program/program_harness.h"
 #include "tests/program/sample_board_editor.h"
 #include "tests/support/test_env.h"
@@ -51,6 +53,8 @@ struct DirectRow {
   const char* question;
   // The nets of R1.1 and R1.2 afterwards.
   int32_t r1pin1, r1pin2;
+  // What the second pick's edit tells the other members (design_run_steps.h).
+  std::vector<const char*> reports;
 };
 
 void PrintTo(const DirectRow& r, std::ostream* os) { *os << r.what; }
@@ -66,14 +70,17 @@ const DirectRow kDirectRows[] = {
      .second = {"接続する相手のピンを指定してください", kU1, 1},
      .question = "VCC を SIG2 に変更してよろしいですか？",
      .r1pin1 = kSig1,
-     .r1pin2 = kSig2},
+     .r1pin2 = kSig2,
+     // A rats line deleted and one registered, the via table's row updated.
+     .reports = {"2@675872", "1@675872", "3@8304"}},
     {.what = "swap",
      .menu = 40284,  // ダイレクト編集・交換
      .first = {"一つ目のピンを指定してください", kR1, 0},
      .second = {"二つ目のピンを指定してください", kR1, 1},
      .question = "を交換してよろしいですか？",
      .r1pin1 = kVcc,
-     .r1pin2 = kSig1},
+     .r1pin2 = kSig1,
+     .reports = {"1@675888", "3@8304", "1@675872", "3@675888*2", "1@675872*2", "2@675872*2"}},
 };
 
 class ProgramDirectEditRows : public ::testing::TestWithParam<DirectRow> {
@@ -104,14 +111,27 @@ TEST_P(ProgramDirectEditRows, ThePinsTakeTheRowsNets) {
   rec->ratsLevel = sb::kRatsLevel;
   rec->ratsLineNo = sb::kThinRow;
   QPoint at;
+  TzmcReportRecorder recorder;
+  CountingPort port(VPT_DefaultWindow());
+  ASSERT_TRUE(port.Ready());
   for (const Pick& p : {row.first, row.second}) {
     ASSERT_TRUE(editor.WaitPrompt(p.prompt)) << p.prompt << " / " << editor.Prompt();
     const FmtXY pin = sb::PinPosition(sb::kParts[p.part], p.pin);
     at = editor.Pixel(pin.x, pin.y);
     editor.MouseMove(at);
+    editor.Settle();
+    TZMC_TestTakeReports();
+    port.Reset();
     editor.Click(at);
   }
   ASSERT_TRUE(editor.WaitPrompt(row.first.prompt)) << editor.Prompt();
+  // The edit tells the members of each pin, string and rats it changes as
+  // its core calls make them; the picked pins' highlights are drawn and
+  // taken off in parts, the edit's end draws the whole view.
+  EXPECT_EQ(ReportRuns(TZMC_TestTakeReports()), std::vector<std::string>(row.reports.begin(), row.reports.end()));
+  EXPECT_EQ(port.wholes.load(), 2);
+  EXPECT_EQ(port.parts.load(), 3);
+  EXPECT_EQ(MarkedFigures(), 0);
   editor.Click(at, true, true);  // the finish
   ASSERT_TRUE(editor.WaitIdle());
   EXPECT_EQ(NetOf(kR1, 0), row.r1pin1);

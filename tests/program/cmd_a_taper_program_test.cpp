@@ -25,6 +25,7 @@
 #include "core/tables/display_mode.h"
 #include "core/tables/level_table.h"
 #include "core/tables/level_table_internal.h"
+#include "core/concurrent/member_client_internal.h"
 #include "editor/routing/no_update_panels.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/main_state.h"
@@ -32,6 +33,7 @@
 #include "tests/core/nets/net_fixture.h"
 #include "tests/core/tables/line_row_fixture.h"
 #include "tests/program/defined_via_board.h"
+#include "tests/program/design_run_steps.h"
 #include "tests/program/program_harness.h"
 #include "tests/program/route_program_board.h"
 #include "tests/support/test_env.h"
@@ -240,6 +242,22 @@ TEST_F(ProgramTaper, TheViaTakesThePanelsViaNumberAndTheDefinedViaItemsRefuse) {
     tolva::test::MsgBoxScript::Clear();
     EXPECT_EQ(numbers(), std::make_pair(redraw_board::kPinRow, redraw_board::kViaRow));
   }
+}
+
+// What the pin's pick, change and release tell the other members: the
+// pin's one lock is released once.
+TEST_F(ProgramTaper, APickedPinIsReleasedAsOftenAsItIsLocked) {
+  SigNoUpdate_Settings()->via.after = redraw_board::kPinRow;  // as the panel's field holds it
+  tolva::test::MsgBoxScript::Clear();
+  TzmcReportRecorder recorder;
+  ASSERT_TRUE(editor->MenuId(40355));  // ＰＩＮ
+  ClickAt("ピンを指定してください", 20 * kMm, 10 * kMm);
+  ClickAt("よろしいですか？[Y|N]", 20 * kMm, 10 * kMm);
+  Finish("ピンを指定してください");
+  // The pick locks the pin (then the members' redraw request), the change
+  // sends the pin's update and the part's, the release unlocks it.
+  EXPECT_EQ(ReportRuns(TZMC_TestTakeReports()),
+            (std::vector<std::string>{"3@0", "4@475296", "3@0*2", "3@475296", "3@675840", "3@0", "5@475296", "3@0"}));
 }
 
 // The picked pin takes the panel's via number, and its part keeps the same

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/editops/probe_step_internal.h"
+#include "tests/program/click_step_reports.h"
 #include "tests/program/program_harness.h"
 #include "tests/program/route_program_board.h"
 
@@ -83,6 +85,37 @@ TEST(ProgramContinuous, ClicksGivenWhileThePreviousRouteRegistersAreTakenInOrder
   std::vector<Points> expected = {first, second};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(routes, expected);
+}
+
+// What a route's start, a corner, its end on the other pin and the finish
+// that registers it report to the other members and repaint.
+TEST(ProgramContinuous, ARouteTakesItsNetAndIsRegisteredWithOneRepaint) {
+  ASSERT_TRUE(MakeWorkFile(route_program::RatsBetweenTwoPins));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
+  ASSERT_TRUE(editor.Menu("連続配線"));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  TzmcReportRecorder recorder;
+  CountingPort port(VPT_DefaultWindow());
+  ASSERT_TRUE(port.Ready());
+  // The start takes the net (its notices, by the net's number).
+  const Told start = ClickTold(editor, port, editor.Pixel(10 * kMm, 10 * kMm));
+  EXPECT_EQ(start.reports, (std::vector<std::string>{"3:0/0", "3:0/5", "3:0/0"}));
+  EXPECT_EQ(start.wholes, 0);
+  EXPECT_TRUE(ClickTold(editor, port, editor.Pixel(20 * kMm, 10 * kMm)).reports.empty());
+  // The end on the other pin takes the net's highlight off: the whole view
+  // drawn again, nothing reported.
+  const Told end = ClickTold(editor, port, editor.Pixel(30 * kMm, 20 * kMm));
+  EXPECT_TRUE(end.reports.empty());
+  EXPECT_EQ(end.wholes, 1);
+  // The finish gives the net back and registers the route; the whole view
+  // drawn again once.
+  const Told finish = ClickTold(editor, port, editor.Pixel(30 * kMm, 20 * kMm), true, true);
+  EXPECT_EQ(finish.reports, (std::vector<std::string>{"3:0/5", "1:0"}));
+  EXPECT_EQ(finish.wholes, 1);
+  ASSERT_TRUE(editor.WaitIdle());
 }
 
 }  // namespace

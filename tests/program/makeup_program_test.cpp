@@ -27,6 +27,7 @@
 #include "core/nets/sig_via.h"
 #include "core/nets/sym_walk_internal.h"
 #include "core/tables/display_mode.h"
+#include "tests/program/click_step_reports.h"
 #include "core/tables/level_table.h"
 #include "core/tables/level_table_internal.h"
 #include "core/tables/line_table.h"
@@ -122,6 +123,34 @@ TEST(ProgramMakeup, EveryClickOfARouteTakesTheReadingMadeBeforeIt) {
   EXPECT_EQ(c.rats, 0);
   EXPECT_EQ(c.strings, 2);
   EXPECT_EQ(c.vias, 1);
+}
+
+// What the pick, a corner, the finish that leaves the route pending and the
+// end that commits it report to the other members and repaint.
+TEST(ProgramMakeup, ThePickIsShownAndTheCommitRepaintsOnce) {
+  ASSERT_TRUE(MakeWorkFile(RatsBetweenTwoPins));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
+  ASSERT_TRUE(editor.Menu("メイクアップ"));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  TzmcReportRecorder recorder;
+  CountingPort port(VPT_DefaultWindow());
+  ASSERT_TRUE(port.Ready());
+  auto step = [&](FmtXY at, bool right = false, bool shift = false) {
+    return ClickTold(editor, port, editor.Pixel(at.x, at.y), right, shift);
+  };
+  // The pick takes the rats line's net (the net's notices, by its number).
+  EXPECT_EQ(step({14 * kMm, 12 * kMm}).reports, (std::vector<std::string>{"3:0/0", "3:0/5", "3:0/0"}));
+  EXPECT_TRUE(step({20 * kMm, 10 * kMm}).reports.empty());
+  EXPECT_TRUE(step({20 * kMm, 10 * kMm}, true, true).reports.empty());
+  // The commit stores the route (reported by the update), gives the net
+  // back and draws the whole view once.
+  const Told commit = step({20 * kMm, 10 * kMm}, true, true);
+  EXPECT_EQ(commit.reports, (std::vector<std::string>{"1:0", "3:0/2", "3:0/5"}));
+  EXPECT_EQ(commit.wholes, 1);
+  ASSERT_TRUE(editor.WaitIdle());
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "core/nets/sig_via.h"
 #include "core/nets/sym_walk_internal.h"
 #include "core/tables/display_mode.h"
+#include "tests/program/click_step_reports.h"
 #include "core/tables/level_table.h"
 #include "core/tables/level_table_internal.h"
 #include "core/tables/line_table.h"
@@ -164,6 +165,35 @@ TEST(ProgramPairRoute, EveryGuideClickTakesTheReadingMadeBeforeIt) {
   ASSERT_EQ(a.strings.size(), 1u);
   ASSERT_EQ(b.strings.size(), 1u);
   EXPECT_EQ(a.strings[0].size(), b.strings[0].size());
+}
+
+// What the two picks, a guide click and the commit report to the other
+// members and repaint.
+TEST(ProgramPairRoute, BothPicksAreShownAndTheCommitRepaintsOnce) {
+  ASSERT_TRUE(MakeWorkFile(TwoConnections));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
+  ASSERT_TRUE(editor.MenuId(40448));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  TzmcReportRecorder recorder;
+  CountingPort port(VPT_DefaultWindow());
+  ASSERT_TRUE(port.Ready());
+  auto step = [&](FmtXY at, bool right = false, bool shift = false) {
+    return ClickTold(editor, port, editor.Pixel(at.x, at.y), right, shift);
+  };
+  // Each pick takes its rats line's net (the net's notices, by its number).
+  EXPECT_EQ(step({10 * kMm, 12 * kMm}).reports, (std::vector<std::string>{"3:0/0", "3:0/5", "3:0/0"}));
+  EXPECT_EQ(step({12 * kMm, 12 * kMm}).reports, (std::vector<std::string>{"3:0/0", "3:0/6", "3:0/0"}));
+  EXPECT_TRUE(step({11 * kMm, 20 * kMm}).reports.empty());
+  EXPECT_TRUE(step({11 * kMm, 20 * kMm}, true, true).reports.empty());
+  // The commit stores both routes (each reported by the update), gives both
+  // nets back and draws the whole view once.
+  const Told commit = step({11 * kMm, 20 * kMm}, true, true);
+  EXPECT_EQ(commit.reports, (std::vector<std::string>{"1:0", "3:0/2", "1:0", "3:0/2", "3:0/5", "3:0/6"}));
+  EXPECT_EQ(commit.wholes, 1);
+  ASSERT_TRUE(editor.WaitIdle());
 }
 
 }  // namespace

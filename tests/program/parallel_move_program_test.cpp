@@ -5,6 +5,9 @@
 
 #include <QImage>
 
+#include <string>
+#include <vector>
+
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/design_context.h"
 #include "core/nets/net_group_query.h"
@@ -20,6 +23,7 @@
 #include "tests/core/display/redraw_board.h"
 #include "tests/core/nets/net_fixture.h"
 #include "tests/core/tables/line_row_fixture.h"
+#include "tests/program/click_step_reports.h"
 #include "tests/program/program_harness.h"
 #include "tests/program/route_program_board.h"
 
@@ -80,6 +84,49 @@ TEST(ProgramParallelMove, TheMiddleSegmentMovesUpWithItsBends) {
     for (int px = 0; px < shown.width(); ++px)
       differ += px != cross.x() && py != cross.y() && shown.pixel(px, py) != design.pixel(px, py);
   EXPECT_EQ(differ, 0) << "no highlight or rubber band left";
+}
+
+// What a pick, its move, the move's take back and the finish report to the
+// other members and repaint.
+TEST(ProgramParallelMove, APickHeldMovedTakenBackAndGivenUp) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
+  ASSERT_TRUE(editor.MenuId(40365));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  TzmcReportRecorder recorder;
+  CountingPort port(VPT_DefaultWindow());
+  ASSERT_TRUE(port.Ready());
+  auto step = [&](FmtXY at, bool right, bool shift) {
+    return ClickTold(editor, port, editor.Pixel(at.x, at.y), right, shift);
+  };
+  const std::vector<std::string> release{"3:0/1", "5:0", "3:0/1", "5:0", "3:0/1", "5:0", "3:0/0"};
+  const FmtXY middle{20 * kMm, 10 * kMm}, up{20 * kMm, 14 * kMm};
+  const std::vector<Points> before = Strings();
+  // The pick holds the string (a lock for each entry the pick names).
+  const Told picked = step(middle, false, false);
+  EXPECT_EQ(picked.reports, (std::vector<std::string>{"4:0", "4:0", "4:0"}));
+  // The move tells nothing yet: the string is sent when it is given up.
+  const Told moved = step(up, false, false);
+  EXPECT_TRUE(moved.reports.empty());
+  EXPECT_NE(Strings(), before);
+  // Back asks; yes moves it back, still held.
+  EXPECT_TRUE(step(up, true, false).reports.empty());
+  EXPECT_TRUE(step(up, false, false).reports.empty());
+  EXPECT_EQ(Strings(), before);
+  // The next pick gives the string up with its records, then holds it
+  // again.
+  std::vector<std::string> again = release;
+  again.insert(again.end(), {"4:0", "4:0", "4:0"});
+  EXPECT_EQ(step(middle, false, false).reports, again);
+  // The finish gives it up and draws the whole view once.
+  const Told finished = step(middle, true, true);
+  EXPECT_EQ(finished.reports, release);
+  EXPECT_EQ(finished.wholes, 1);
+  EXPECT_EQ(finished.parts, 0);
+  ASSERT_TRUE(editor.WaitIdle());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QImage>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/design_context.h"
@@ -24,6 +26,7 @@
 #include "tests/core/nets/net_fixture.h"
 #include "tests/core/tables/line_row_fixture.h"
 #include "tests/editor/routing/sig_copy_pins.h"
+#include "tests/program/click_step_reports.h"
 #include "tests/program/program_harness.h"
 #include "tests/program/route_program_board.h"
 
@@ -104,6 +107,60 @@ TEST(ProgramSigCopy, AChainIsCopiedPinToPinFromTheMenu) {
     for (int px = 0; px < shown.width(); ++px)
       differ += px != last.x() && py != last.y() && shown.pixel(px, py) != design.pixel(px, py);
   EXPECT_EQ(differ, 0) << "no marks or rubber band left";
+}
+
+// What the chain's pick, a copy, its take back and the release report to
+// the other members, and what they repaint.
+TEST(ProgramSigCopy, AChainHeldCopiedTakenBackAndGivenUp) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
+  ASSERT_TRUE(editor.MenuId(40375));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  TzmcReportRecorder recorder;
+  CountingPort port(VPT_DefaultWindow());
+  ASSERT_TRUE(port.Ready());
+  TZMC_TestTakeReports();
+  auto step = [&](FmtXY at, bool right, bool shift) {
+    return ClickTold(editor, port, editor.Pixel(at.x, at.y), right, shift);
+  };
+  const FmtXY target{40 * kMm, 10 * kMm};
+  EXPECT_TRUE(step({10 * kMm, 12 * kMm}, false, false).reports.empty());
+  // The chain's one string held, once for each of its three segments.
+  const Told held = step({20 * kMm, 18 * kMm}, false, false);
+  EXPECT_EQ(held.reports, (std::vector<std::string>{"4:0", "4:0", "4:0"}));
+  EXPECT_EQ(held.wholes, 0);
+  EXPECT_TRUE(step({10 * kMm, 10 * kMm}, false, false).reports.empty());
+  // The copies registered as the copy stores them (under the numbers the
+  // process hands out next); the whole view drawn.
+  const Told copied = step(target, false, false);
+  ASSERT_EQ(copied.reports.size(), 3u);
+  std::vector<std::string> takenBack;
+  for (const std::string& r : copied.reports) {
+    EXPECT_EQ(r.rfind("1:", 0), 0u) << r;
+    takenBack.push_back("3:" + r.substr(2) + "/0");
+  }
+  EXPECT_EQ(copied.wholes, 1);
+  EXPECT_EQ(Strings(kTargetNet).size(), 3u);
+  // Back asks; yes takes the copies back (reported by the take back) and
+  // draws the whole view.
+  EXPECT_TRUE(step(target, true, false).reports.empty());
+  const Told back = step(target, false, false);
+  EXPECT_EQ(back.reports, takenBack);
+  EXPECT_EQ(back.wholes, 1);
+  EXPECT_EQ(Strings(kTargetNet).size(), 0u);
+  // The finish gives the source up: the string's record and release for
+  // each segment, then the members' redraw request; nothing is repainted.
+  const Told released = step(target, true, true);
+  EXPECT_EQ(released.reports,
+            (std::vector<std::string>{"3:0/1", "5:0", "3:0/1", "5:0", "3:0/1", "5:0", "3:0/0"}));
+  EXPECT_EQ(released.wholes + released.parts, 0);
+  const Told ended = step(target, true, true);
+  EXPECT_TRUE(ended.reports.empty());
+  ASSERT_TRUE(editor.WaitIdle());
+  EXPECT_EQ(Strings(kTargetNet).size(), 0u);
 }
 
 }  // namespace

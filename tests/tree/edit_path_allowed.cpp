@@ -56,9 +56,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "table rows"},
       {"editor/exchange/group_length_reg_model.cpp",
        "the net group rows reported as they are written: the batch takes no table rows"},
-      {"editor/exchange/spin_reader.cpp",
-       "the routed signal data read in are reported record by record as they are stored: waits for the signal kind of "
-       "the batch"},
       {"editor/figure/by_flag_walk.h",
        "not yet moved: the walks over every record of a kind holding a selection flag (mark, move, copy, delete) "
        "report each record as they change it; their callers, the selection commands of editor/edit and the artwork "
@@ -202,20 +199,21 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/planes/silk_cut_cmd.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/silk_cut_geometry.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/plot/gb_in_param.cpp", "no edit: repaints the view the input dialog covered"},
-      {"editor/routing/continuous_cmd.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/direct_connect_cmd.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/direct_edit_cmds.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/makeup_cmd.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/no_update_cmds.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/no_update_picks.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/pair_route_cmd.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/parallel_move_cmd.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/part_to_fig_cmd.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/rats_cmds.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/route_change_picks.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/route_change_route.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/route_cmd_support.cpp", "not yet moved: signal routing and editing"},
-      {"editor/routing/sig_copy_cmd.cpp", "not yet moved: signal routing and editing"},
+      {"editor/routing/direct_connect_cmd.cpp",
+       "the realisation's inputs go to the other members as a registration on the defined-via table, whatever its "
+       "result, so that their copies reach the same result: the batch takes no table rows; the picked element is "
+       "held and changed through the batch"},
+      {"editor/routing/no_update_picks.cpp",
+       "not yet moved: the figure vias and part pins of the number updates mark and report themselves; their picked "
+       "signal data is held through the batch"},
+      {"editor/routing/rats_cmds.cpp",
+       "display only: the rats display shows and hides rats by their display flags (a part's rats through the in-use "
+       "call with its in-use switch off) and repaints where they lie; the rats move holds and changes its rats line "
+       "through the batch"},
+      {"editor/routing/route_cmd_support.cpp",
+       "no record edit: the net a routing command takes and gives back is told to the other members by the net's "
+       "number, not by a record, and the whole view is drawn again when the active level or the contrast display "
+       "changes or a net's highlight goes on or off"},
       {"editor/routing/sig_del_panels.cpp",
        "the routing panels' contrast switch: a display setting, no edit; the whole view drawn again in the new "
        "contrast"},

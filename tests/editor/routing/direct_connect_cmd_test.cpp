@@ -92,6 +92,8 @@ TEST_F(DirectCmd, AVIATakesItsNewNumberAndBackGivesTheOldOneBackOnce) {
   ui->Back();
   Wait(DIN_REQ_POINT, kPrompt);
   EXPECT_EQ(via->viaNo, start);
+  EXPECT_EQ(Notices(TZMC_TestTakeReports()), (std::vector<int>{kTzmcLock, kTzmcUnlock}))
+      << "held again for the change back, released once";
   ui->Back();
   Wait(DIN_REQ_NONE, kRoot);
 }
@@ -109,6 +111,9 @@ TEST_F(DirectCmd, ARefusedRealisationIsReportedAndTheVIAReleased) {
   const auto reports = TZMC_TestTakeReports();
   EXPECT_EQ(Realisations(reports).size(), 1u) << "reported whatever the result";
   EXPECT_EQ(Notices(reports), (std::vector<int>{kTzmcLock, kTzmcUnlock})) << "released again";
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back().operation, kTzmcUpdate) << "the release closed by the members' redraw request";
+  EXPECT_EQ(reports.back().dataCode, 0u);
   ui->Back();  // nothing to undo: back ends
   Wait(DIN_REQ_NONE, kRoot);
 }

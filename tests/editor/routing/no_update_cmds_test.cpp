@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "core/concurrent/member_client_internal.h"
+#include "core/concurrent/member_sync_internal.h"
+#include "core/db/figures/record_pages.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/parts/shape_index.h"
 #include "core/nets/sig_status.h"
+#include "editor/figure/fig_kinds.h"
 #include "editor/routing/no_update_panels.h"
 #include "editor/shell/din_internal.h"
 #include "tests/editor/routing/route_cmd_fixture.h"
@@ -174,6 +179,34 @@ TEST_F(NoUpdateCmd, ADefinedViaBoxOfPinsWhereOneCannotTakeTheNumberChangesNone) 
   Ended();
 }
 
+// A figure via picked for a new defined-via number is locked once for the
+// other members and released once, its change included.
+TEST_F(NoUpdateCmd, AFigureViaIsLockedOnceAndReleasedOnce) {
+  tables2_test::Put<int32_t>(defVias, 4, 1);
+  QNFigRec v{};
+  v.kind = kFigKindVia;
+  v.tableNo = 1;
+  v.pinNo = 1;
+  v.phNet = 1;
+  DataPH* page = nullptr;
+  ASSERT_NE(PDV_InsertNewData(&v, &page), nullptr);
+  No().defVia = {0, 1, 2, 1};
+  TzmcReportRecorder recorder;
+  TZMC_TestSetMemberList(2);
+  ui->MenuRaw(kDefFig);
+  Wait(DIN_REQ_POINT, kPromptVia);
+  ui->Points({{0, 0}});
+  Wait(DIN_REQ_CLICK, kConfirm);
+  ui->Click(true);
+  Wait(DIN_REQ_POINT, kPromptVia);
+  ui->Back();
+  Ended();
+  const std::vector<TzmcReport> told = TZMC_TestTakeReports();
+  TZMC_TestSetMemberList(1);  // back to working alone, the default
+  EXPECT_EQ(Count(told, kTzmcLock, FigViaKind::kCode), 1u);
+  EXPECT_EQ(Count(told, kTzmcUnlock, FigViaKind::kCode), 1u);
+}
+
 TEST_F(NoUpdateCmd, ASecondChainPickOnAnotherNetBeepsAndBackReturnsToTheFirst) {
   Str({{-20000, 0}, {0, 0}, {20000, 0}}, 1, 1);
   Net(6);
@@ -205,6 +238,26 @@ TEST_F(NoUpdateCmd, ASecondChainPickOnAnotherNetBeepsAndBackReturnsToTheFirst) {
   EXPECT_GT(changed, 0);
   ui->Back();
   Ended();
+}
+
+// The chain's first pick is not held: a command ended under it tells the
+// other members of no release.
+TEST_F(NoUpdateCmd, AChainEndedUnderItsFirstPickReleasesNothing) {
+  Str({{-20000, 0}, {0, 0}, {20000, 0}}, 1, 1);
+  No().line = {0, 1, 2, 3};
+  TzmcReportRecorder recorder;
+  TZMC_TestSetMemberList(2);
+  ui->MenuRaw(kLine);
+  Wait(DIN_REQ_POINT, kPromptLine);
+  ui->Points({{-10000, 0}});
+  Wait(DIN_REQ_POINT, kPromptLine);
+  TZMC_TestTakeReports();
+  ui->Answer(DIN_ANS_TERMINATE, 0, nullptr);
+  Ended();
+  const std::vector<TzmcReport> told = TZMC_TestTakeReports();
+  TZMC_TestSetMemberList(1);  // back to working alone, the default
+  EXPECT_EQ(Count(told, kTzmcUnlock, kPageCodeSigString), 0u);
+  EXPECT_EQ(Count(told, kTzmcUpdate, kPageCodeSigString), 0u);
 }
 
 TEST_F(NoUpdateCmd, APickedSectionTakesTheNewLineNumber) {

@@ -250,9 +250,14 @@ TEST_F(RouteChangeCmd, ConfirmYesWithoutRatsLevelOrLineShowsTheMessageAndEnds) {
     EXPECT_EQ(boxes[0].caption, "ルート変更");
     EXPECT_EQ(Strings(), std::vector<route_commit_test::Points>{Whole()});
     EXPECT_EQ(LiveRats(), 0);
-    const auto notices = Notices(Reports());
+    const auto told = Reports();
+    const auto notices = Notices(told);
     ASSERT_FALSE(notices.empty());
     EXPECT_EQ(notices.back(), kRelease);
+    // The members' redraw request closes the refusal, after the release.
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back().operation, kTzmcUpdate);
+    EXPECT_EQ(told.back().dataCode, 0u);
   }
 }
 

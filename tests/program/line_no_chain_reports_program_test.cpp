@@ -1,0 +1,74 @@
+// The line-number update's chain pick in the running program: what the
+// first pick, the chain asked about and a "no" report to the other members.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/routing/no_update_panels.h"
+#include "tests/program/click_step_reports.h"
+#include "tests/program/program_harness.h"
+#include "tests/program/route_program_board.h"
+
+namespace {
+
+using namespace tolva::program;
+using route_program::kMm;
+using route_program::kNetNo;
+
+// Pins at 10 and 40 mm on y = 10 mm and a three-segment string (element 1)
+// of the net between them on level 1.
+bool Board(DDMContext* ctx) {
+  if (!route_program::RouteTwoLevels(ctx, 4)) return false;
+  NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
+  if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
+  if (!route_program::Pin(ctx, {10 * kMm, 10 * kMm}) || !route_program::Pin(ctx, {40 * kMm, 10 * kMm})) return false;
+  if (!route_program::RowString(ctx, 4)) return false;
+  ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{25 * kMm, 10 * kMm});
+  return true;
+}
+
+struct LineNoChain : ::testing::Test {
+  void SetUp() override {
+    ASSERT_TRUE(MakeWorkFile(Board));
+    started = std::make_unique<Editor>();
+    ASSERT_TRUE(ed().Started());
+    ASSERT_TRUE(ed().WaitIdle());
+    ASSERT_TRUE(ed().SetInputGrid(kMm));
+    SigNoUpdate_Settings()->line = SigNoUpdateGroup{0, 0, 1, 3};  // the chain pick, to line row 1
+    recorder = std::make_unique<TzmcReportRecorder>();
+    counting = std::make_unique<CountingPort>(VPT_DefaultWindow());
+    ASSERT_TRUE(port().Ready());
+    first = ed().Pixel(15 * kMm, 10 * kMm);
+    second = ed().Pixel(35 * kMm, 10 * kMm);
+    ASSERT_TRUE(ed().MenuId(40356));  // ライン番号更新
+    ASSERT_TRUE(ed().WaitRequest(DIN_REQ_POINT));
+    TZMC_TestTakeReports();
+  }
+  Editor& ed() { return *started; }
+  CountingPort& port() { return *counting; }
+
+  std::unique_ptr<Editor> started;
+  std::unique_ptr<TzmcReportRecorder> recorder;
+  std::unique_ptr<CountingPort> counting;
+  QPoint first, second;
+};
+
+using ProgramLineNoChainReports = LineNoChain;
+
+TEST_F(ProgramLineNoChainReports, TheChainIsHeldAskedAboutAndReleased) {
+  // The first pick holds nothing; the second holds the chain's string, once
+  // for each of its segments.
+  EXPECT_TRUE(ClickTold(ed(), port(), first).reports.empty());
+  EXPECT_EQ(ClickTold(ed(), port(), second).reports, (std::vector<std::string>{"4:1", "4:1", "4:1"}));
+  // "No": the string's record and release for each segment, then the
+  // members' redraw request.
+  const Told no = ClickTold(ed(), port(), second, true);
+  EXPECT_EQ(no.reports, (std::vector<std::string>{"3:1/1", "5:1", "3:1/1", "5:1", "3:1/1", "5:1", "3:0/0"}));
+  EXPECT_EQ(route_program::LiveStrings().size(), 1u);
+  ed().Click(second, true, true);
+  ASSERT_TRUE(ed().WaitIdle());
+}
+
+}  // namespace
