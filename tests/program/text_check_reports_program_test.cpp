@@ -101,15 +101,15 @@ TEST_F(ProgramTextCheckReports, MarkersAreToldAsDeletedAndStoredWithOneRepaintOf
   markers->click();   // on again with none there: drawn
   take();
   // Each marker told registered, a deleted one told deleted, each group
-  // closed by the members' redraw request; a step draws the whole view again
-  // once.
+  // closed by the members' redraw request; a step that changed markers draws
+  // the whole view again once, a check that changed none leaves the view.
   using Steps = std::vector<std::vector<std::string>>;
   EXPECT_EQ(told, (Steps{{"1@147472*4", "3@0", "wholes=1"},
                          {"2@147472*4", "3@0", "1@147472*4", "3@0", "wholes=1"},
                          {"2@147472*4", "3@0", "wholes=1"},
                          {"1@147472*4", "3@0", "wholes=1"},
                          {"2@147472*4", "3@0", "wholes=1"},
-                         {"wholes=1"},
+                         {"wholes=0"},
                          {"1@147472*4", "3@0", "wholes=1"}}));
   poll.stop();
   editor->Click(editor->Pixel(0, 0), true, true);  // finish
