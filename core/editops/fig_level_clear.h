@@ -7,7 +7,6 @@
 #include "core/qnt_api.h"
 
 // Sets the deleted bit of every live figure line and arc on 'level', in page
-// and record order, each reported deleted with its level. Their tapers are
-// left as they are (a level cleared so holds drawn marks, which carry none).
-// The number deleted.
+// and record order, each reported deleted with its level. Tapers carried by
+// a line are left as they are. The number deleted.
 QNT_API int FigLevel_DeleteLines(int16_t level);
