@@ -10,6 +10,10 @@
 //     entries per list); what goes past it is left out and flagged, so the
 //     panel can say so.
 // (2) The marker level is kept in the environment word at byte 3204.
+// (3) Markers are deleted and drawn as runs over the design (the edit
+//     batch's run kind): the core calls tell each record, the run closes
+//     with the members' redraw request and, when its result is final, one
+//     repaint of the whole view. A check is not taken back.
 #include "editor/nets/text_check_model.h"
 
 #include <algorithm>
@@ -18,11 +22,13 @@
 #include <unordered_map>
 
 #include "core/base/font/font.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/text_checks.h"
+#include "core/editops/design_run_kind.h"
+#include "core/editops/fig_level_clear.h"
+#include "core/base/view/view_port.h"
 #include "core/db/parts/part_records.h"
 #include "core/tables/level_table.h"
 #include "editor/figure/fig_kinds.h"
@@ -95,6 +101,35 @@ bool Add(std::vector<std::string>& list, const std::string& s, bool& full) {
   return true;
 }
 
+// Ends a marker run: the members asked to redraw, the whole view drawn again
+// when 'repaint'.
+void EndRun(DDMContext* ctx, bool repaint) {
+  EditBatch batch(repaint ? VPT_DefaultWindow() : nullptr);
+  batch.Kind<DesignRunKind>().Ran(true);
+  batch.RepaintWhole();
+  batch.Commit(ctx);
+}
+
+// 0 when the user keeps the marker level's lines; 1 when it held none or
+// they were deleted (a run ended, repainted when 'repaint').
+int DeleteMarkers(DDMContext* ctx, int16_t marker, plat::Hwnd owner, bool repaint) {
+  bool any = false;
+  by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t l, QNFigRec& r) {
+    any = l == marker && !(r.status & kFigDeleted);
+    return !any;
+  });
+  if (!any) return 1;
+  DataPH* levels = ctx ? DDM_Open_LevelTable(ctx) : nullptr;
+  const char* name = levels ? TLV_Get_LevelName(levels, marker) : nullptr;
+  char text[256];
+  std::snprintf(text, sizeof text, "「レベル%d %s」のマーカー及びすべての図形線を削除します。\nよろしいですか？", marker,
+                plat::FromSjis(name ? name : "").c_str());
+  if (plat::MessageBox(owner, text, "アサイン文字検査", plat::MB_OKCANCEL) != plat::IDOK) return 0;
+  FigLevel_DeleteLines(marker);
+  EndRun(ctx, repaint);
+  return 1;
+}
+
 }  // namespace
 
 TextCheckCounts TextCheckCount(int16_t level, int side) {
@@ -152,30 +187,11 @@ std::vector<std::string> TextCheckSorted(std::vector<std::string> lines) {
 }
 
 int TextCheckMarkersDelete(DDMContext* ctx, int16_t marker, plat::Hwnd owner) {
-  bool any = false;
-  by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t l, QNFigRec& r) {
-    any = l == marker && !(r.status & kFigDeleted);
-    return !any;
-  });
-  if (!any) return 1;
-  DataPH* levels = ctx ? DDM_Open_LevelTable(ctx) : nullptr;
-  const char* name = levels ? TLV_Get_LevelName(levels, marker) : nullptr;
-  char text[256];
-  std::snprintf(text, sizeof text, "「レベル%d %s」のマーカー及びすべての図形線を削除します。\nよろしいですか？", marker,
-                plat::FromSjis(name ? name : "").c_str());
-  if (plat::MessageBox(owner, text, "アサイン文字検査", plat::MB_OKCANCEL) != plat::IDOK) return 0;
-  by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t l, QNFigRec& r) {
-    if (l != marker || (r.status & kFigDeleted)) return true;
-    r.status |= kFigDeleted;
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeFigLinePage, 0, l, r.elementNo, 0, 0, 0, 0, nullptr);
-    return true;
-  });
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
-  return 1;
+  return DeleteMarkers(ctx, marker, owner, true);
 }
 
 int TextCheckMarkers(DDMContext* ctx, int16_t level, int16_t marker, int side, int32_t lineNo, plat::Hwnd owner) {
-  if (!TextCheckMarkersDelete(ctx, marker, owner)) return 0;
+  if (!DeleteMarkers(ctx, marker, owner, false)) return 0;
   // The lines to draw first: inserting may move the pages being walked.
   std::vector<std::pair<FmtXY, FmtXY>> lines;
   const LevelTexts texts(level);
@@ -192,7 +208,7 @@ int TextCheckMarkers(DDMContext* ctx, int16_t level, int16_t marker, int side, i
     DataPH* page = nullptr;
     PDL_InsertNewData(marker, &r, &page);
   }
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+  EndRun(ctx, true);
   return 1;
 }
 

@@ -43,12 +43,14 @@ TextCheckLists TextCheckAssignLists(int16_t level, int side);
 std::vector<std::string> TextCheckSorted(std::vector<std::string> lines);
 
 // Deletes every live figure line and arc of the marker level, each reported,
-// after the question when there is any (owner of the box). 0 when the
+// after the question when there is any (owner of the box); the members are
+// then asked to redraw and the whole view is drawn again. 0 when the
 // question was cancelled, else 1.
 int TextCheckMarkersDelete(DDMContext* ctx, int16_t marker, plat::Hwnd owner);
 // The old markers deleted as above, then a line from every part of the side
 // to the first text on the level carrying its assign name, on the marker
-// level with the line number. 0 when cancelled.
+// level with the line number, each stored reported; the members are then
+// asked to redraw and the whole view is drawn again. 0 when cancelled.
 int TextCheckMarkers(DDMContext* ctx, int16_t level, int16_t marker, int side, int32_t lineNo, plat::Hwnd owner);
 
 // A jump target: the rectangle to centre the view on {x1, y1, x2, y2} and

@@ -8,6 +8,8 @@
 // (2) Without a level that can take markers, the marker switch and the
 //     marker-level list stay disabled and no markers are drawn.
 // (3) A jump to a part or text that has gone beeps and answers nothing.
+// (4) The view is drawn again by the marker runs alone: a check or switch
+//     that changed no marker leaves it as it is.
 #include "editor/nets/text_check_panel.h"
 
 #include <cstdio>
@@ -21,7 +23,6 @@
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/shell_port.h"
-#include "editor/shell/view_area.h"
 #include "editor/shell/view_jump.h"
 #include "platform/sjis.h"
 
@@ -195,7 +196,6 @@ class TextCheckPanel : public PanelProc {
     ShowLists(c);
     if (!lists.mismatch.empty() && g_mismatch) g_mismatch(c.Window(), Utf8(TextCheckSorted(lists.mismatch)));
     if (MarkersOn(c)) TextCheckMarkers(d.ctx, level, int16_t(marker_), g_sideNow, g_lineNo, c.Window());
-    VIEW_Invalidate(nullptr, 1, 1);
     Status(counts.full || lists.full ? kCut : kJumpHint);
   }
 
@@ -238,7 +238,6 @@ class TextCheckPanel : public PanelProc {
     } else {
       TextCheckMarkersDelete(d.ctx, int16_t(marker_), c.Window());
     }
-    VIEW_Invalidate(nullptr, 1, 1);
   }
 
   std::vector<int16_t> levels_;

@@ -153,12 +153,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "a display highlight, no edit: the net's records are flagged for drawing, nothing is reported or taken back; "
        "the whole view is repainted with them"},
       {"editor/nets/text_check_cmd.cpp", "no edit: the view repainted as the check's band and panel go"},
-      {"editor/nets/text_check_model.cpp",
-       "not yet moved: the check's markers (the figure lines of the marker level) are deleted and stored with "
-       "reports of their own; the jump re-centres the view (no edit)"},
-      {"editor/nets/text_check_panel.cpp",
-       "not yet moved: the whole view drawn again after the check's markers were deleted or stored "
-       "(nets/text_check_model.cpp)"},
       {"editor/nets/text_place_cmd.cpp",
        "the report helpers the box text commands share (nets/text_box_cmd.cpp) are defined here; the place's own "
        "undo of a text still pending, never stored, sends the members' redraw request alone (no edit)"},
