@@ -103,7 +103,8 @@ bool PlaneEditKind::TouchOne(DDMContext* ctx, int16_t serial, Hold hold, bool re
   p->status |= hold == Hold::kPicked ? kMarks : kPlanePageHeld;
   Report(kTzmcLock, e.elementNo);
   if (e.picked && request) ReportRedraw();
-  drawn.Join(PlaneEditExtent(ctx, p));
+  e.shown = PlaneEditExtent(ctx, p);
+  drawn.Join(e.shown);
   entries_.push_back(std::move(e));
   return true;
 }
@@ -124,16 +125,18 @@ size_t PlaneEditKind::Touch(DDMContext* ctx, plat::Hwnd view, const std::vector<
   return n;
 }
 
-bool PlaneEditKind::Follow(DDMContext*, int16_t serial) {
+bool PlaneEditKind::Follow(DDMContext* ctx, int16_t serial) {
   Entry e;
   if (!NewEntry(serial, &e)) return false;
+  e.shown = PlaneEditExtent(ctx, &Header(e.image));
   entries_.push_back(std::move(e));
   return true;
 }
 
-bool PlaneEditKind::Added(DDMContext*, int16_t serial) {
+bool PlaneEditKind::Added(DDMContext* ctx, int16_t serial) {
   Entry e;
   if (!NewEntry(serial, &e)) return false;
+  e.shown = PlaneEditExtent(ctx, &Header(e.image));
   e.added = true;
   entries_.push_back(std::move(e));
   return true;
@@ -161,6 +164,18 @@ bool PlaneEditKind::ReportBefore(size_t i) {
   if (!p) return false;
   ReportWithPage(kTzmcUpdate, kBeforeChangeMode, p);
   entries_[i].announced = true;
+  return true;
+}
+
+bool PlaneEditKind::Shown(DDMContext* ctx, plat::Hwnd view, size_t i, bool whole) {
+  DataPH* p = Page(i);
+  if (!p) return false;
+  Entry& e = entries_[i];
+  EditBatchArea area;
+  area.Join(e.shown);
+  e.shown = PlaneEditExtent(ctx, p);
+  area.Join(e.shown);
+  area.Invalidate(view, whole);
   return true;
 }
 

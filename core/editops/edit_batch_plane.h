@@ -55,6 +55,14 @@ class QNT_API PlaneEditKind : public EditBatchKind {
     if (i < entries_.size()) entries_[i].announced = true;
   }
 
+  // The i-th plane, held and changed in place while the edit goes on (a
+  // command that shows each step at once and tells the members at its end):
+  // its area as last shown and as it stands now repainted on 'view' now, the
+  // whole view when asked (a step refused after its check drew over the
+  // view). Nothing is reported; Commit reports it updated when it differs.
+  // False when there is no such plane.
+  bool Shown(DDMContext* ctx, plat::Hwnd view, size_t i, bool whole = false);
+
   // The i-th plane's page as it stands now (null when it has gone).
   DataPH* Page(size_t i) const;
   size_t Count() const { return entries_.size(); }
@@ -80,6 +88,7 @@ class QNT_API PlaneEditKind : public EditBatchKind {
     int32_t elementNo = 0;  // how it is found again
     uint32_t pageSize = 0;  // of the page at the touch
     std::vector<unsigned char> image;  // header and records at the touch
+    DspRect shown{};                   // its area as last repainted (Shown)
     bool held = false, picked = false, added = false, announced = false;
   };
   bool NewEntry(int16_t serial, Entry* e) const;

@@ -293,3 +293,37 @@ TEST_F(EditBatchPlane, ADeletedPlaneFollowedBackIsRegisteredAgain) {
 }
 
 }  // namespace
+
+TEST_F(EditBatchPlane, AStepShownAtOnceRepaintsFromWhereTheLastStepLeftThePlaneAndReportsNothing) {
+  EditBatch batch(view);
+  PlaneEditKind& planes = batch.Kind<PlaneEditKind>();
+  ASSERT_TRUE(planes.Touch(ctx, view, first, PlaneEditKind::Hold::kPicked));
+  TZMC_TestTakeReports();
+  const size_t invalidations = port.Invalidations().size();
+  auto leftEdge = [&] {
+    const auto& r = port.Invalidations().back().rect;
+    return r ? std::min(r->left, r->right) : -1;
+  };
+
+  // A step: where the plane was and where it is now, at once.
+  Shift(Page(first), 10000);
+  ASSERT_TRUE(planes.Shown(ctx, view, 0));
+  ExpectRepaintedOver(invalidations, {100, 100});
+  ExpectLastRepaintOver({19900, 9900});
+  const int stepOne = leftEdge();
+  // The next step starts where this one left it.
+  Shift(Page(first), 10000);
+  ASSERT_TRUE(planes.Shown(ctx, view, 0));
+  ExpectRepaintedOver(invalidations + 1, {10100, 100});
+  ExpectLastRepaintOver({29900, 9900});
+  EXPECT_GT(leftEdge(), stepOne) << "the first place is not repainted again";
+  // A refused step asks for the whole view.
+  ASSERT_TRUE(planes.Shown(ctx, view, 0, true));
+  ASSERT_EQ(port.Invalidations().size(), invalidations + 3);
+  EXPECT_FALSE(port.Invalidations().back().rect.has_value());
+  EXPECT_FALSE(planes.Shown(ctx, view, 1));
+  EXPECT_TRUE(TZMC_TestTakeReports().empty()) << "the members hear of it at the end";
+
+  ASSERT_TRUE(batch.Commit(ctx));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"3:70/0", "5:70", "3:0/0"}));
+}
