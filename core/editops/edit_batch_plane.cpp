@@ -14,9 +14,10 @@
 //     now marked deleted). Every edit that reported anything closes with the
 //     members' redraw request.
 // (4) Core and editor calls the plane commands use report by themselves
-//     where they store a new plane (registration of a new plane, copies):
-//     the kind takes those planes with Added and reports nothing of them
-//     on commit.
+//     where they store a new plane (copies): the kind takes those planes
+//     with Added and reports nothing of them on commit. A plane stored by a
+//     call that tells nobody (a registration of a new plane, a plane made
+//     from figures) joins with New, and the commit announces it.
 #include "core/editops/edit_batch_plane.h"
 
 #include <algorithm>
@@ -52,6 +53,13 @@ void ReportWithPage(int operation, int mode, const DataPH* p) {
 }
 
 constexpr int kBeforeChangeMode = 2;
+
+// A new plane: the members take its element number from the page.
+void ReportNew(const DataPH* p) {
+  const std::vector<unsigned char> payload = PZB_ReportPayload(p);
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodePlanePage, 0, 0, 0, 0, 0, 0,
+                  static_cast<int32_t>(payload.size()), payload.data());
+}
 
 void ReportRedraw() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
 
@@ -142,6 +150,12 @@ bool PlaneEditKind::Added(DDMContext* ctx, int16_t serial) {
   return true;
 }
 
+bool PlaneEditKind::New(DDMContext* ctx, int16_t serial) {
+  if (!Added(ctx, serial)) return false;
+  entries_.back().unannounced = true;
+  return true;
+}
+
 DataPH* PlaneEditKind::Find(Entry& e) const {
   DataPH* p = dam_GetDataInPage(kKindPlanes, e.serial);
   if (p && p->cnt > 0 && ElementNo(p) == e.elementNo) return p;
@@ -177,6 +191,12 @@ bool PlaneEditKind::Shown(DDMContext* ctx, plat::Hwnd view, size_t i, bool whole
   area.Join(e.shown);
   area.Invalidate(view, whole);
   return true;
+}
+
+void PlaneEditKind::Remark(size_t i, Hold hold) {
+  DataPH* p = Page(i);
+  if (!p || !entries_[i].held) return;
+  p->status = (p->status & ~kMarks) | (hold == Hold::kPicked ? kMarks : kPlanePageHeld);
 }
 
 DataPH* PlaneEditKind::Restore(Entry& e, DataPH* now) const {
@@ -217,6 +237,7 @@ bool PlaneEditKind::Commit(DDMContext* ctx, EditBatchArea& area) {
     area.Join(PlaneEditExtent(ctx, p));
     p->status &= ~kMarks;
     if (e.added) {
+      if (e.unannounced) ReportNew(p);
       reported = true;
       continue;
     }
@@ -249,8 +270,7 @@ bool PlaneEditKind::TakeBack(DDMContext* ctx, EditBatchArea& area) {
     if (e.added) {
       if (p) {
         p->status = (p->status & ~kMarks) | kPlanePageDeleted;
-        Report(kTzmcDelete, e.elementNo);
-        reported = true;
+        if (!e.unannounced) Report(kTzmcDelete, e.elementNo), reported = true;
       }
       continue;
     }

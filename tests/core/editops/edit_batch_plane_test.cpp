@@ -109,6 +109,13 @@ TEST_F(EditBatchPlane, APickMarksLocksAndRepaintsThePlaneOnceAndABoxMarkOnlyLock
   EXPECT_FALSE(planes.Touch(ctx, view, gone, PlaneEditKind::Hold::kPicked));
   EXPECT_TRUE(TZMC_TestTakeReports().empty());
   EXPECT_EQ(planes.Count(), 3u);
+
+  // Marked again as another hold marks: highlighted only, told nothing.
+  planes.Remark(0, PlaneEditKind::Hold::kPickedInView);
+  EXPECT_EQ(Page(first)->status & kMarks, uint32_t{kPlanePageHeld});
+  planes.Remark(0, PlaneEditKind::Hold::kPicked);
+  EXPECT_EQ(Page(first)->status & kMarks, kMarks);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
 }
 
 TEST_F(EditBatchPlane, ABoxOfPlanesIsLockedInItsOrderRepaintedOnceAndEndedInTouchOrder) {
@@ -326,4 +333,29 @@ TEST_F(EditBatchPlane, AStepShownAtOnceRepaintsFromWhereTheLastStepLeftThePlaneA
 
   ASSERT_TRUE(batch.Commit(ctx));
   EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"3:70/0", "5:70", "3:0/0"}));
+}
+
+TEST_F(EditBatchPlane, ANewPlaneNobodyAnnouncedIsRegisteredByTheCommitAndTakenBackUntold) {
+  for (const bool takeBack : {false, true}) {
+    SCOPED_TRACE(takeBack ? "take back" : "commit");
+    EditBatch batch(view);
+    const int16_t made = AddSquare(60000, 0, 81);
+    ASSERT_TRUE(batch.Kind<PlaneEditKind>().New(ctx, made));
+    EXPECT_TRUE(TZMC_TestTakeReports().empty()) << "told at the end";
+    const size_t invalidations = port.Invalidations().size();
+    ASSERT_TRUE(takeBack ? batch.TakeBack(ctx) : batch.Commit(ctx));
+    const std::vector<TzmcReport> reports = TZMC_TestTakeReports();
+    EXPECT_EQ(bool(Page(made)->status & kPlanePageDeleted), takeBack);
+    if (takeBack) {
+      EXPECT_TRUE(reports.empty()) << "the members never heard of it";
+      continue;
+    }
+    // As a new plane: no element number in the report, the page carries it.
+    ASSERT_EQ(Sequence(reports), (std::vector<std::string>{"1:0", "3:0/0"}));
+    EXPECT_EQ(reports[0].dataCode, kPageCodePlanePage);
+    ASSERT_EQ(reports[0].payload.size(), size_t(kPzbReportBytes));
+    const DataPH h = Reported(reports[0]);
+    EXPECT_EQ(h.cnt, 6);
+    ExpectRepaintedOver(invalidations, {65000, 5000});
+  }
 }
