@@ -511,7 +511,7 @@ void PzbModeSwitch(PzbModeCall& m) {
 
 bool PzbModeStore(PzbModeCall& m, int redraw) {
   int16_t moved = 0;
-  if (!PzbEditRegister(0, 1, 0, &moved, kPzbRegisterEdited)) return false;
+  if (!PzbEditRegister(0, &moved, kPzbRegisterEdited)) return false;
   if (moved > 0) m.pickedPage = moved;
   if (redraw) m.held.Shown(m.c.ctx, m.c.view, PzbModePlane(m));
   return true;

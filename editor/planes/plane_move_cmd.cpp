@@ -130,7 +130,7 @@ struct Run {
       return 0;
     }
     const int32_t used = PzbEditUndo();
-    const bool ok = used > 0 && PzbEditRegister(0, 1, used, nullptr, mode);
+    const bool ok = used > 0 && PzbEditRegister(used, nullptr, mode);
     PzbEditRelease(PzbEditGet().page, 0);
     if (!ok) {
       Beep();
@@ -161,7 +161,7 @@ void MovePoints(Run& r, DinRequest* req) {
   if (!r.Held().ReportBefore(0)) return;
   PzbEditShift(kPzbUndoShift, delta);
   r.s.changed = true;
-  if (!PzbEditRegister(0, 1, 0, nullptr, kPzbRegisterMoved)) PzbEditUndo();
+  if (!PzbEditRegister(0, nullptr, kPzbRegisterMoved)) PzbEditUndo();
   r.Done();
   r.c.CloseTop();
 }
@@ -209,7 +209,7 @@ int MoveAnswer(FigCmd& c, DinRequest* req) {
 
 void DeleteYes(Run& r) {
   PzbEditMarkDeleted(kPzbUndoMarkDeleted);
-  if (!PzbEditRegister(0, 1, 0, nullptr, kPzbRegisterNoCheck)) {
+  if (!PzbEditRegister(0, nullptr, kPzbRegisterNoCheck)) {
     // Not stored: the plane stays as it was and is given up.
     PzbEditUndo();
     r.Beep();

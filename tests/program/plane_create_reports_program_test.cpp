@@ -81,13 +81,16 @@ TEST_F(ProgramPlaneCreateReports, ACirclePlaneIsAnnouncedAndItsTakeBackToo) {
   ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return LivePlanes() == live + 1; }));
   ASSERT_TRUE(ed().WaitPrompt(kCentre)) << ed().Prompt();
   const std::string no = Made();
-  EXPECT_TRUE(PlaneReports().empty());
+  // Announced as a new plane (the figure circle it is made from comes and
+  // goes on the way). The view is not compared: the next centre's rubber
+  // circle stands at the cursor.
+  EXPECT_EQ(PlaneReports(), (std::vector<std::string>{"1:0", "3:0/0"}));
   EXPECT_EQ(port().wholes.load(), 0);
 
-  // Back: the plane deleted again.
+  // Back: the plane deleted again and so told, not unlocked.
   RightClick(kCentre);
   EXPECT_EQ(LivePlanes(), live);
-  EXPECT_EQ(Reports(), (std::vector<std::string>{"5:" + no, "3:0/0"}));
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"2:" + no, "3:0/0"}));
   ExpectRepaints(1, 0);
   Finish();
 }

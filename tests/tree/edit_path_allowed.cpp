@@ -178,7 +178,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "changes no record: repaints the temporary hatching display it lays over the view and takes away"},
       {"editor/planes/manual_void_cmd.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_catch.cpp", "not yet moved: planes, voids and silk cut"},
-      {"editor/planes/plane_create_cmd.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_drc.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_edit_display.cpp",
        "a display highlight: the marks on the sides of the plane under edit live in the edit work's links, no "
@@ -186,7 +185,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/planes/plane_edit_undo.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_edit_work.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_marked.cpp", "not yet moved: planes, voids and silk cut"},
-      {"editor/planes/plane_register.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_select_one.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_whole_ops.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/silk_cut_cmd.cpp", "not yet moved: planes, voids and silk cut"},

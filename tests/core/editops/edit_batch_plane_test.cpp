@@ -353,9 +353,7 @@ TEST_F(EditBatchPlane, ANewPlaneNobodyAnnouncedIsRegisteredByTheCommitAndTakenBa
     // As a new plane: no element number in the report, the page carries it.
     ASSERT_EQ(Sequence(reports), (std::vector<std::string>{"1:0", "3:0/0"}));
     EXPECT_EQ(reports[0].dataCode, kPageCodePlanePage);
-    ASSERT_EQ(reports[0].payload.size(), size_t(kPzbReportBytes));
-    const DataPH h = Reported(reports[0]);
-    EXPECT_EQ(h.cnt, 6);
+    EXPECT_EQ(reports[0].payload, PZB_ReportPayload(Page(made))) << "the page padded to the report size";
     ExpectRepaintedOver(invalidations, {65000, 5000});
   }
 }
