@@ -151,6 +151,14 @@ TEST_F(ProgramPlaneEditReports, CopyPickLetGoAndCopy) {
   EXPECT_EQ(LivePlanes(), live + 1);
   EXPECT_EQ(Marks(), 0u);
   ExpectViewShowsDesign(ed(), at);
+
+  // Back at the pick: the copy goes again.
+  RightClick(kPickPlane);
+  EXPECT_TRUE(Reports().empty());
+  EXPECT_EQ(LivePlanes(), live);
+  EXPECT_EQ(Marks(), 0u);
+  ExpectRepaints(1, 0);
+  ExpectViewShowsDesign(ed(), at);
   Finish();
 }
 
