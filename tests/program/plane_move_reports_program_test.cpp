@@ -147,14 +147,18 @@ TEST_F(ProgramPlaneEditReports, CopyPickLetGoAndCopy) {
   ASSERT_GE(copied.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(copied.begin(), copied.begin() + 2),
             (std::vector<std::string>{"5:" + e, "3:0/0"}));
-  EXPECT_EQ(copied[2].substr(0, 2), "1:") << "the copy registered";
+  EXPECT_EQ(copied, (std::vector<std::string>{"5:" + e, "3:0/0", "1:0", "3:0/0"})) << "the copy registered";
   EXPECT_EQ(LivePlanes(), live + 1);
   EXPECT_EQ(Marks(), 0u);
   ExpectViewShowsDesign(ed(), at);
 
-  // Back at the pick: the copy goes again.
+  // Back at the pick: the copy goes again, and the members are told.
+  std::string copy;
+  for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0); p; p = dam_NextPage(p, kKindPlanes, 0, 0))
+    if (!(p->status & kPlanePageDeleted) && p->cnt > 0 && p->area[1] > 20 * kMm)
+      copy = std::to_string(Records(p)[0].head.elementNo);
   RightClick(kPickPlane);
-  EXPECT_TRUE(Reports().empty());
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"2:" + copy, "3:0/0"}));
   EXPECT_EQ(LivePlanes(), live);
   EXPECT_EQ(Marks(), 0u);
   ExpectRepaints(1, 0);

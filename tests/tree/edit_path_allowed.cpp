@@ -182,11 +182,9 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/planes/plane_edit_display.cpp",
        "a display highlight: the marks on the sides of the plane under edit live in the edit work's links, no "
        "record; marking or clearing them repaints the sides they light"},
-      {"editor/planes/plane_edit_undo.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_edit_work.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_marked.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_select_one.cpp", "not yet moved: planes, voids and silk cut"},
-      {"editor/planes/plane_whole_ops.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/silk_cut_cmd.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/silk_cut_geometry.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/plot/gb_in_param.cpp", "no edit: repaints the view the input dialog covered"},
