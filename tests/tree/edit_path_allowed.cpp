@@ -178,11 +178,17 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "changes no record: repaints the temporary hatching display it lays over the view and takes away"},
       {"editor/planes/manual_void_cmd.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_catch.cpp", "not yet moved: planes, voids and silk cut"},
-      {"editor/planes/plane_drc.cpp", "not yet moved: planes, voids and silk cut"},
+      {"editor/planes/plane_drc.cpp",
+       "a display highlight: a finding of the plane check is shown by a marker line stored only while its message "
+       "stands (the store announces it, its delete is told here when the message goes) and the whole view is "
+       "drawn again around the message; no edit of the design stays"},
       {"editor/planes/plane_edit_display.cpp",
        "a display highlight: the marks on the sides of the plane under edit live in the edit work's links, no "
        "record; marking or clearing them repaints the sides they light"},
-      {"editor/planes/plane_edit_work.cpp", "not yet moved: planes, voids and silk cut"},
+      {"editor/planes/plane_edit_work.cpp",
+       "drawing infrastructure: the plane under edit is drawn from the edit work's copy, not from its page; "
+       "letting the work go, or drawing into the copy, repaints the copy's area (the commands' batches report, "
+       "mark and repaint the planes)"},
       {"editor/planes/plane_marked.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_select_one.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/silk_cut_cmd.cpp", "not yet moved: planes, voids and silk cut"},
