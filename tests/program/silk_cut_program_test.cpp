@@ -41,8 +41,8 @@ std::vector<QNFigRec> LiveSilk() {
 const sample_board::Via& kVia = sample_board::kVias[1];
 
 // What a cut of the line tells the members: a piece stored, the line
-// deleted, the other piece stored.
-const std::vector<std::string> kCutReports = {"1@147472", "2@147472", "1@147472"};
+// deleted, the other piece stored, and their redraw request at the end.
+const std::vector<std::string> kCutReports = {"1@147472", "2@147472", "1@147472", "3@0"};
 
 // The sample's silk level made a silk level (it carries figure data type 2)
 // and a silk line laid 3 mm either side over its second signal via.
@@ -144,11 +144,12 @@ TEST_P(ProgramSilkCutPick, TheMarkedSilkIsCutBackFromTheViaAfterTheConfirmation)
   ASSERT_TRUE(Play(editor, steps, &last));
   ASSERT_TRUE(editor.WaitIdle());
   std::vector<std::string> runs = ReportRuns(TZMC_TestTakeReports());
-  // The line's mark locks it before the cut; the marks are let go after.
+  // The line's mark locks it before the cut and its delete ends the lock; the
+  // pieces, new records, were never held and are not let go.
   std::vector<std::string> expected{"4@147472"};
   expected.insert(expected.end(), kCutReports.begin(), kCutReports.end());
-  expected.push_back("5@147472*2");
   EXPECT_EQ(runs, expected);
+  EXPECT_EQ(MarkedFigures(), 0);
   // Once after the cut, and once where the VIA-layer question stood.
   EXPECT_EQ(port.wholes.load(), row.asksViaLayer ? 2 : 1);
   EXPECT_EQ(MsgBoxScript::Shown().size(), row.asksViaLayer ? 1u : 0u);

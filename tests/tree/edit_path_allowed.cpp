@@ -191,8 +191,9 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "mark and repaint the planes)"},
       {"editor/planes/plane_marked.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_select_one.cpp", "not yet moved: planes, voids and silk cut"},
-      {"editor/planes/silk_cut_cmd.cpp", "not yet moved: planes, voids and silk cut"},
-      {"editor/planes/silk_cut_geometry.cpp", "not yet moved: planes, voids and silk cut"},
+      {"editor/planes/silk_cut_geometry.cpp",
+       "a whole-design run (the silk cut, ended by DesignRun_End): each silk line it cuts is told deleted as it "
+       "goes, as the members expect a run's records one by one, and the batch holds none of a run's records"},
       {"editor/plot/gb_in_param.cpp", "no edit: repaints the view the input dialog covered"},
       {"editor/routing/continuous_cmd.cpp", "not yet moved: signal routing and editing"},
       {"editor/routing/corner_add_cmd.cpp", "not yet moved: signal routing and editing"},
