@@ -32,6 +32,7 @@
 #include "editor/shell/main_state.h"
 #include "tests/program/board_fixture.h"
 #include "tests/program/net_name_choice.h"
+#include "tests/program/edit_report_steps.h"
 #include "tests/program/program_harness.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
@@ -138,12 +139,18 @@ TEST(ProgramPlaneVoidCmds, AnAutomaticVoidCutsThePlaneAroundTheViaOntoTheActiveL
   p.maxFigures = 10000;
   VoidPanels_Write(false, p);
   PressWhenUp("307", 1);  // 実行
+  TzmcReportRecorder recorder;
+  TZMC_TestTakeReports();
   editor.Click(editor.Pixel(35 * kMm, 12 * kMm));
   ASSERT_TRUE(tolva::test::PumpEventsUntil([] {
     const auto live = LivePlanes();
     return live.size() == 1 && !(live[0]->status & 0x6000u) && live[0]->cnt > 20;
   }));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  // The plane locked while the dialog asks; the void tells what it made and
+  // removed; the plane let go.
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()),
+            (std::vector<std::string>{"4:0", "3:0/0", "1:8", "2:0", "5:0", "3:0/0"}));
   const DataPH* made = LivePlanes()[0];
   int islands = 0;
   for (int32_t i = 0; i < made->cnt; ++i) islands += static_cast<const PzbRec*>(DAM_GetPageData(const_cast<DataPH*>(made)))[i].head.kind == kPzbIslandHead;
