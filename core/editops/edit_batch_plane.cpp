@@ -231,11 +231,18 @@ bool PlaneEditKind::Commit(DDMContext* ctx, EditBatchArea& area) {
     DataPH* p = Find(e);
     if (!p) {
       // Its page went with the edit.
-      if (!e.added) Report(kTzmcDelete, e.elementNo), reported = true;
+      const bool tell = !e.added && !e.told;
+      if (tell) Report(kTzmcDelete, e.elementNo);
+      reported = reported || tell || e.held;
       continue;
     }
     area.Join(PlaneEditExtent(ctx, p));
     p->status &= ~kMarks;
+    if (e.told) {
+      if (e.held && !(p->status & kPlanePageDeleted)) Report(kTzmcUnlock, e.elementNo);
+      reported = reported || e.held;
+      continue;
+    }
     if (e.added) {
       if (e.unannounced) ReportNew(p);
       reported = true;

@@ -70,6 +70,14 @@ class QNT_API PlaneEditKind : public EditBatchKind {
   // False when there is no such plane.
   bool Shown(DDMContext* ctx, plat::Hwnd view, size_t i, bool whole = false);
 
+  // The i-th plane was changed by a call that told the members itself (a
+  // void run): Commit tells nothing more of it but, held and standing, its
+  // unlock; deleted or gone, nothing (its delete ended the lock). It is
+  // repainted before and after all the same.
+  void Told(size_t i) {
+    if (i < entries_.size()) entries_[i].told = true;
+  }
+
   // The i-th plane, held, marked now as a touch with 'hold' marks one (a
   // plane the command's edit copy let go is drawn highlighted from its
   // page); nothing is reported or repainted.
@@ -103,6 +111,7 @@ class QNT_API PlaneEditKind : public EditBatchKind {
     DspRect shown{};                   // its area as last repainted (Shown)
     bool held = false, picked = false, added = false, announced = false;
     bool unannounced = false;  // added, its registration still to be told (New)
+    bool told = false;         // its change told by the call that made it (Told)
   };
   bool NewEntry(int16_t serial, Entry* e) const;
   bool TouchOne(DDMContext* ctx, int16_t serial, Hold hold, bool request, EditBatchArea& drawn);

@@ -147,11 +147,12 @@ TEST(ProgramPlaneVoidCmds, AnAutomaticVoidCutsThePlaneAroundTheViaOntoTheActiveL
     return live.size() == 1 && !(live[0]->status & 0x6000u) && live[0]->cnt > 20;
   }));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
-  // The plane locked while the dialog asks; the void tells what it made and
-  // removed; the plane let go.
-  EXPECT_EQ(Sequence(TZMC_TestTakeReports()),
-            (std::vector<std::string>{"4:0", "3:0/0", "1:8", "2:0", "5:0", "3:0/0"}));
+  const std::vector<std::string> told = Sequence(TZMC_TestTakeReports());
   const DataPH* made = LivePlanes()[0];
+  // The plane locked while the dialog asks; the void tells what it made and
+  // removed, and the plane's delete ends its lock: no unlock after it.
+  const std::string madeNo = std::to_string(static_cast<const PzbRec*>(DAM_GetPageData(const_cast<DataPH*>(made)))[0].head.elementNo);
+  EXPECT_EQ(told, (std::vector<std::string>{"4:0", "3:0/0", "1:" + madeNo, "2:0", "3:0/0"}));
   int islands = 0;
   for (int32_t i = 0; i < made->cnt; ++i) islands += static_cast<const PzbRec*>(DAM_GetPageData(const_cast<DataPH*>(made)))[i].head.kind == kPzbIslandHead;
   EXPECT_EQ(islands, 2) << "the fill's own island and the via's clearance";

@@ -357,3 +357,31 @@ TEST_F(EditBatchPlane, ANewPlaneNobodyAnnouncedIsRegisteredByTheCommitAndTakenBa
     ExpectRepaintedOver(invalidations, {65000, 5000});
   }
 }
+
+TEST_F(EditBatchPlane, APlaneAVoidRunToldOfEndsWithItsUnlockOrNothingOnceDeleted) {
+  for (const bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "replaced" : "standing");
+    EditBatch batch(view);
+    PlaneEditKind& planes = batch.Kind<PlaneEditKind>();
+    const int16_t serial = AddSquare(60000, 0, 82);
+    ASSERT_TRUE(planes.Touch(ctx, view, serial, PlaneEditKind::Hold::kPickedInView));
+    TZMC_TestTakeReports();
+    // The run changes the plane and tells the members itself.
+    Shift(Page(serial), 100);
+    if (deleted) Page(serial)->status |= kPlanePageDeleted;
+    planes.Told(0);
+    const size_t invalidations = port.Invalidations().size();
+    ASSERT_TRUE(batch.Commit(ctx));
+    const std::vector<std::string> expected =
+        deleted ? std::vector<std::string>{"3:0/0"} : std::vector<std::string>{"5:82", "3:0/0"};
+    EXPECT_EQ(Sequence(TZMC_TestTakeReports()), expected) << "no update, no unlock after a delete";
+    EXPECT_EQ(Page(serial)->status & kMarks, 0u);
+    ExpectRepaintedOver(invalidations, {60050, 5000});
+  }
+  // Followed and told, as a run's take back is: repainted, nothing told.
+  EditBatch back(view);
+  ASSERT_TRUE(back.Kind<PlaneEditKind>().Follow(ctx, first));
+  back.Kind<PlaneEditKind>().Told(0);
+  ASSERT_TRUE(back.Commit(ctx));
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+}
