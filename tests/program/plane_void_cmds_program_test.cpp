@@ -256,3 +256,43 @@ TEST(ProgramPlaneVoidCmds, AManualVoidPickShowsThePlaneHighlighted) {
 }
 
 }  // namespace
+
+// The manual void holds the picked plane while it gathers: what it tells the
+// other members of the hold, of the run, and of a plane let go.
+TEST(ProgramPlaneVoidCmds, AManualVoidTellsThePlanesHoldAndItsRun) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  TzmcReportRecorder recorder;
+  ASSERT_TRUE(editor.MenuId(40438));
+  ASSERT_TRUE(editor.WaitPrompt("塗り込みを指定して下さい")) << editor.Prompt();
+  TZMC_TestTakeReports();
+  editor.Click(editor.Pixel(35 * kMm, 12 * kMm));
+  ASSERT_TRUE(editor.WaitPrompt("ＶＯＩＤ対象の図形をBoxで選択してください")) << editor.Prompt();
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"4:0", "3:0/0"}));
+
+  // Let go with back, picked again.
+  editor.Click(editor.Pixel(10 * kMm, 30 * kMm), true);
+  ASSERT_TRUE(editor.WaitPrompt("塗り込みを指定して下さい")) << editor.Prompt();
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"5:0", "3:0/0"}));
+  editor.Click(editor.Pixel(35 * kMm, 12 * kMm));
+  ASSERT_TRUE(editor.WaitPrompt("ＶＯＩＤ対象の図形をBoxで選択してください")) << editor.Prompt();
+  TZMC_TestTakeReports();
+
+  // The via boxed and the void run.
+  editor.Click(editor.Pixel(48 * kMm, 8 * kMm));
+  editor.Click(editor.Pixel(52 * kMm, 12 * kMm));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  editor.Click(editor.Pixel(10 * kMm, 30 * kMm));
+  ASSERT_TRUE(editor.WaitPrompt("塗り込みを指定して下さい")) << editor.Prompt();
+  const std::vector<std::string> told = Sequence(TZMC_TestTakeReports());
+  const auto live = LivePlanes();
+  ASSERT_EQ(live.size(), 1u);
+  const std::string madeNo =
+      std::to_string(static_cast<const PzbRec*>(DAM_GetPageData(live[0]))[0].head.elementNo);
+  EXPECT_EQ(told, (std::vector<std::string>{"1:" + madeNo, "2:0", "5:0", "3:0/0"}));
+  EXPECT_EQ(live[0]->status & 0x6000u, 0u);
+  editor.Click(editor.Pixel(10 * kMm, 30 * kMm), true, true);
+  ASSERT_TRUE(editor.WaitIdle());
+}
