@@ -291,7 +291,8 @@ TEST(ProgramPlaneVoidCmds, AManualVoidTellsThePlanesHoldAndItsRun) {
   ASSERT_EQ(live.size(), 1u);
   const std::string madeNo =
       std::to_string(static_cast<const PzbRec*>(DAM_GetPageData(live[0]))[0].head.elementNo);
-  EXPECT_EQ(told, (std::vector<std::string>{"1:" + madeNo, "2:0", "5:0", "3:0/0"}));
+  // The plane's delete ends its lock: no unlock after it.
+  EXPECT_EQ(told, (std::vector<std::string>{"1:" + madeNo, "2:0", "3:0/0"}));
   EXPECT_EQ(live[0]->status & 0x6000u, 0u);
   editor.Click(editor.Pixel(10 * kMm, 30 * kMm), true, true);
   ASSERT_TRUE(editor.WaitIdle());

@@ -178,7 +178,10 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/planes/fig_to_plane_cmd.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/hatch_disp_cmd.cpp",
        "changes no record: repaints the temporary hatching display it lays over the view and takes away"},
-      {"editor/planes/manual_void_cmd.cpp", "not yet moved: planes, voids and silk cut"},
+      {"editor/planes/manual_void_cmd.cpp",
+       "a display highlight: the gathered elements' marks (status bits the void reads, no edit) are shown and "
+       "taken away over the whole view; the plane's hold goes through the batch and the void engine tells its "
+       "own changes"},
       {"editor/planes/plane_catch.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_drc.cpp",
        "a display highlight: a finding of the plane check is shown by a marker line stored only while its message "
