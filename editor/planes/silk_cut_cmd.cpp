@@ -38,9 +38,7 @@
 #include "core/tables/via_layer_table.h"
 #include "core/tables/via_table.h"
 #include "editor/common/cmd_requests.h"
-#include "editor/figure/by_flag_walk.h"
 #include "editor/figure/fig_by_flag.h"
-#include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_paint.h"
 #include "editor/figure/fig_select.h"
@@ -156,12 +154,6 @@ void ClearMark(int kind) {
 
 // Every mark of the kinds in 'm' cleared.
 void DropMarks(DDMContext* ctx, const Marks& m) {
-  // Pieces a cut stored carry the flag but were never held: they lose it
-  // here, so that only the lines the gathering locked are let go.
-  if (m.lines)
-    by_flag::ForEach<FigLineKind>(kMark, by_flag::Match::Any, [](DataPH*, int16_t, QNFigRec& r) {
-      if (!(r.status & kFigHeld)) r.status &= ~kMark;
-    });
   ShowMarks(ctx, m, 0);
   if (m.lines) ClearMark<QNFigRec>(kKindFigLines);
   if (m.vias) ClearMark<QNFigRec>(kKindFigVias);

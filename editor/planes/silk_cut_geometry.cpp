@@ -60,9 +60,7 @@ int StorePiece(const SilkCutTarget& t, QNFigRec& piece) {
   if (!old) return 0;
   const bool wasDeleted = (old->status & kFigDeleted) != 0;
   if (!wasDeleted) Erase(page, old, t.level);
-  // A piece is a new record, never held: the line's hold ends with its
-  // delete. It keeps the gathering flag, so the run cuts it further.
-  piece.status = t.status & ~(kFigInUse | kFigHeld);
+  piece.status = t.status;
   DataPH* newPage = nullptr;
   if (QNFigRec* stored = PDL_InsertNewData(t.level, &piece, &newPage)) {
     if (g_pieceHook)

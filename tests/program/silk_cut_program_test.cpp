@@ -144,10 +144,12 @@ TEST_P(ProgramSilkCutPick, TheMarkedSilkIsCutBackFromTheViaAfterTheConfirmation)
   ASSERT_TRUE(Play(editor, steps, &last));
   ASSERT_TRUE(editor.WaitIdle());
   std::vector<std::string> runs = ReportRuns(TZMC_TestTakeReports());
-  // The line's mark locks it before the cut and its delete ends the lock; the
-  // pieces, new records, were never held and are not let go.
+  // The line's mark locks it before the cut; the marks are let go after (the
+  // pieces carry the line's mark on, so that the run cuts them further).
   std::vector<std::string> expected{"4@147472"};
-  expected.insert(expected.end(), kCutReports.begin(), kCutReports.end());
+  expected.insert(expected.end(), kCutReports.begin(), kCutReports.end() - 1);
+  expected.push_back("5@147472*2");
+  expected.push_back("3@0");
   EXPECT_EQ(runs, expected);
   EXPECT_EQ(MarkedFigures(), 0);
   // Once after the cut, and once where the VIA-layer question stood.
