@@ -51,7 +51,7 @@ void BM_RegisterAnEditedPlaneOf8000Records(benchmark::State& st) {
   if (p->cnt != 8000) st.SkipWithError("not 8,000 records");
   b.d->Load(p);
   for (auto _ : st)
-    if (PzbEditRegister(0, 1, 0, nullptr, kPzbRegisterEdited) != 1) st.SkipWithError("refused");
+    if (PzbEditRegister(0, nullptr, kPzbRegisterEdited) != 1) st.SkipWithError("refused");
 }
 BENCHMARK(BM_RegisterAnEditedPlaneOf8000Records)->Unit(benchmark::kMillisecond);
 

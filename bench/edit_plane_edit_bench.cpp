@@ -34,7 +34,7 @@ void BM_CornerMoveOnAPlaneOf3000Vertices(benchmark::State& st) {
     w.figure = 0;
     w.vertex = v;
     if (!PzbEditMoveVertex(moved ? home : out)) st.SkipWithError("move refused");
-    if (PzbEditRegister(0, 1, 0, nullptr, kPzbRegisterEdited) != 1) st.SkipWithError("registration refused");
+    if (PzbEditRegister(0, nullptr, kPzbRegisterEdited) != 1) st.SkipWithError("registration refused");
     moved = !moved;
   }
 }

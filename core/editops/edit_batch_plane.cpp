@@ -14,9 +14,10 @@
 //     now marked deleted). Every edit that reported anything closes with the
 //     members' redraw request.
 // (4) Core and editor calls the plane commands use report by themselves
-//     where they store a new plane (registration of a new plane, copies):
-//     the kind takes those planes with Added and reports nothing of them
-//     on commit.
+//     where they store a new plane (copies): the kind takes those planes
+//     with Added and reports nothing of them on commit. A plane stored by a
+//     call that tells nobody (a registration of a new plane, a plane made
+//     from figures) joins with New, and the commit announces it.
 #include "core/editops/edit_batch_plane.h"
 
 #include <algorithm>
@@ -52,6 +53,13 @@ void ReportWithPage(int operation, int mode, const DataPH* p) {
 }
 
 constexpr int kBeforeChangeMode = 2;
+
+// A new plane: the members take its element number from the page.
+void ReportNew(const DataPH* p) {
+  const std::vector<unsigned char> payload = PZB_ReportPayload(p);
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodePlanePage, 0, 0, 0, 0, 0, 0,
+                  static_cast<int32_t>(payload.size()), payload.data());
+}
 
 void ReportRedraw() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
 
@@ -103,7 +111,8 @@ bool PlaneEditKind::TouchOne(DDMContext* ctx, int16_t serial, Hold hold, bool re
   p->status |= hold == Hold::kPicked ? kMarks : kPlanePageHeld;
   Report(kTzmcLock, e.elementNo);
   if (e.picked && request) ReportRedraw();
-  drawn.Join(PlaneEditExtent(ctx, p));
+  e.shown = PlaneEditExtent(ctx, p);
+  drawn.Join(e.shown);
   entries_.push_back(std::move(e));
   return true;
 }
@@ -124,18 +133,26 @@ size_t PlaneEditKind::Touch(DDMContext* ctx, plat::Hwnd view, const std::vector<
   return n;
 }
 
-bool PlaneEditKind::Follow(DDMContext*, int16_t serial) {
+bool PlaneEditKind::Follow(DDMContext* ctx, int16_t serial) {
   Entry e;
   if (!NewEntry(serial, &e)) return false;
+  e.shown = PlaneEditExtent(ctx, &Header(e.image));
   entries_.push_back(std::move(e));
   return true;
 }
 
-bool PlaneEditKind::Added(DDMContext*, int16_t serial) {
+bool PlaneEditKind::Added(DDMContext* ctx, int16_t serial) {
   Entry e;
   if (!NewEntry(serial, &e)) return false;
+  e.shown = PlaneEditExtent(ctx, &Header(e.image));
   e.added = true;
   entries_.push_back(std::move(e));
+  return true;
+}
+
+bool PlaneEditKind::New(DDMContext* ctx, int16_t serial) {
+  if (!Added(ctx, serial)) return false;
+  entries_.back().unannounced = true;
   return true;
 }
 
@@ -162,6 +179,24 @@ bool PlaneEditKind::ReportBefore(size_t i) {
   ReportWithPage(kTzmcUpdate, kBeforeChangeMode, p);
   entries_[i].announced = true;
   return true;
+}
+
+bool PlaneEditKind::Shown(DDMContext* ctx, plat::Hwnd view, size_t i, bool whole) {
+  DataPH* p = Page(i);
+  if (!p) return false;
+  Entry& e = entries_[i];
+  EditBatchArea area;
+  area.Join(e.shown);
+  e.shown = PlaneEditExtent(ctx, p);
+  area.Join(e.shown);
+  area.Invalidate(view, whole);
+  return true;
+}
+
+void PlaneEditKind::Remark(size_t i, Hold hold) {
+  DataPH* p = Page(i);
+  if (!p || !entries_[i].held) return;
+  p->status = (p->status & ~kMarks) | (hold == Hold::kPicked ? kMarks : kPlanePageHeld);
 }
 
 DataPH* PlaneEditKind::Restore(Entry& e, DataPH* now) const {
@@ -196,12 +231,20 @@ bool PlaneEditKind::Commit(DDMContext* ctx, EditBatchArea& area) {
     DataPH* p = Find(e);
     if (!p) {
       // Its page went with the edit.
-      if (!e.added) Report(kTzmcDelete, e.elementNo), reported = true;
+      const bool tell = !e.added && !e.told;
+      if (tell) Report(kTzmcDelete, e.elementNo);
+      reported = reported || tell || e.held;
       continue;
     }
     area.Join(PlaneEditExtent(ctx, p));
     p->status &= ~kMarks;
+    if (e.told) {
+      if (e.held && !(p->status & kPlanePageDeleted)) Report(kTzmcUnlock, e.elementNo);
+      reported = reported || e.held;
+      continue;
+    }
     if (e.added) {
+      if (e.unannounced) ReportNew(p);
       reported = true;
       continue;
     }
@@ -234,8 +277,7 @@ bool PlaneEditKind::TakeBack(DDMContext* ctx, EditBatchArea& area) {
     if (e.added) {
       if (p) {
         p->status = (p->status & ~kMarks) | kPlanePageDeleted;
-        Report(kTzmcDelete, e.elementNo);
-        reported = true;
+        if (!e.unannounced) Report(kTzmcDelete, e.elementNo), reported = true;
       }
       continue;
     }

@@ -43,6 +43,13 @@ class QNT_API PlaneEditKind : public EditBatchKind {
   // TakeBack deletes its page again (reported deleted).
   bool Added(DDMContext* ctx, int16_t serial);
 
+  // A plane the edit stored anew that nobody has announced yet: Commit
+  // reports it registered as a new plane (with its page; the report names no
+  // element number, the page carries it) and closes with the members'
+  // redraw request; TakeBack deletes its page again and tells nothing (the
+  // members never heard of it). False as for Added.
+  bool New(DDMContext* ctx, int16_t serial);
+
   // The i-th plane is about to change: the members are sent the plane as it
   // stands (an update of mode 2 with the page) so that they can take it off
   // before the update the commit sends. Commit then reports it updated even
@@ -54,6 +61,27 @@ class QNT_API PlaneEditKind : public EditBatchKind {
   void Changed(size_t i) {
     if (i < entries_.size()) entries_[i].announced = true;
   }
+
+  // The i-th plane, held and changed in place while the edit goes on (a
+  // command that shows each step at once and tells the members at its end):
+  // its area as last shown and as it stands now repainted on 'view' now, the
+  // whole view when asked (a step refused after its check drew over the
+  // view). Nothing is reported; Commit reports it updated when it differs.
+  // False when there is no such plane.
+  bool Shown(DDMContext* ctx, plat::Hwnd view, size_t i, bool whole = false);
+
+  // The i-th plane was changed by a call that told the members itself (a
+  // void run): Commit tells nothing more of it but, held and standing, its
+  // unlock; deleted or gone, nothing (its delete ended the lock). It is
+  // repainted before and after all the same.
+  void Told(size_t i) {
+    if (i < entries_.size()) entries_[i].told = true;
+  }
+
+  // The i-th plane, held, marked now as a touch with 'hold' marks one (a
+  // plane the command's edit copy let go is drawn highlighted from its
+  // page); nothing is reported or repainted.
+  void Remark(size_t i, Hold hold);
 
   // The i-th plane's page as it stands now (null when it has gone).
   DataPH* Page(size_t i) const;
@@ -80,7 +108,10 @@ class QNT_API PlaneEditKind : public EditBatchKind {
     int32_t elementNo = 0;  // how it is found again
     uint32_t pageSize = 0;  // of the page at the touch
     std::vector<unsigned char> image;  // header and records at the touch
+    DspRect shown{};                   // its area as last repainted (Shown)
     bool held = false, picked = false, added = false, announced = false;
+    bool unannounced = false;  // added, its registration still to be told (New)
+    bool told = false;         // its change told by the call that made it (Told)
   };
   bool NewEntry(int16_t serial, Entry* e) const;
   bool TouchOne(DDMContext* ctx, int16_t serial, Hold hold, bool request, EditBatchArea& drawn);

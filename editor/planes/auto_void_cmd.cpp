@@ -8,8 +8,10 @@
 //     back.
 // (2) The undo record of the last void is kept in the run's state until it is
 //     taken back or made final: by the next pick, a finish or an end.
-// (3) The engine reports the pages it changes; this command reports only the
-//     plane's lock and unlock (through PzbSetSelect).
+// (3) The engine reports the pages it changes. The picked plane is held in an
+//     edit batch while the dialog asks and the void runs; the batch tells its
+//     lock and, when it stands after the run, its unlock (a plane the void
+//     replaced was told deleted, which ends its lock), and repaints it.
 // (4) Between its picks nothing but fills changes (another edit ends the
 //     command first), so the engine's index of the signal data and parts is
 //     made once per run of the command and lent to each void. A member of a
@@ -23,6 +25,8 @@
 #include <cstdio>
 
 #include "core/db/store/page_lists.h"
+#include "core/editops/edit_batch.h"
+#include "core/editops/edit_batch_plane.h"
 #include "core/tables/hole_table.h"
 #include "core/tables/level_table.h"
 #include "core/void/passes/void_net_index.h"
@@ -32,7 +36,6 @@
 #include "editor/planes/plane_box_list.h"
 #include "editor/planes/plane_catch.h"
 #include "editor/planes/plane_panels_model.h"
-#include "editor/planes/plane_select_one.h"
 #include "editor/figure/fig_command.h"
 #include "editor/planes/planes_commands.h"
 #include "editor/planes/void_cmd_common.h"
@@ -61,7 +64,6 @@ struct AutoVoidState {
 
 plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
 void Status(const char* text) { SHELL_Port().SetStatusText(plat::ToSjis(text).c_str()); }
-DataPH* Plane(AutoVoidState& av) { return av.plane > 0 ? dam_GetDataInPage(kKindPlanes, av.plane) : nullptr; }
 
 void Flush(AutoVoidState& av, DDMContext* ctx) {
   if (av.kept) av.kept = DDM_AutoVoidOpeBackFlush(View(), ctx, av.kept);
@@ -96,7 +98,15 @@ void OutputOnPlaneLevel(DDMContext* ctx, const DataPH* plane) {
   FigRepaintView();  // the active level's contrast
 }
 
-void Run(AutoVoidState& av, DDMContext* ctx, DataPH* plane) {
+// The plane's area repainted after the engine gave its changes back (it
+// tells the members itself).
+void RepaintTakenBack(AutoVoidState& av, DDMContext* ctx) {
+  EditBatch back(View());
+  if (back.Kind<PlaneEditKind>().Follow(ctx, av.plane)) back.Kind<PlaneEditKind>().Told(0);
+  back.Commit(ctx);
+}
+
+void Run(AutoVoidState& av, DDMContext* ctx, DataPH* plane, EditBatch& held) {
   OutputOnPlaneLevel(ctx, plane);
   ProgressPort* box = DOING_Start(View(), kTitle, 1);
   Status(" 自動ボイド処理中");
@@ -109,7 +119,8 @@ void Run(AutoVoidState& av, DDMContext* ctx, DataPH* plane) {
   }
   DOING_End();
   SHELL_Port().MessageBeep(plat::MB_ICONHAND);
-  if (DataPH* again = Plane(av)) PzbSetSelect(again, 0, 0, 1);
+  held.Kind<PlaneEditKind>().Told(0);
+  held.Commit(ctx);
   if (av.kept) return;
   switch (code) {
     case kVoidTooManyPoints:
@@ -121,7 +132,7 @@ void Run(AutoVoidState& av, DDMContext* ctx, DataPH* plane) {
     case kVoidCancelled:
       Tell("キャンセルボタンが押されました．\n処理を中止します", plat::MB_ICONINFORMATION);
       av.kept = DDM_AutoVoidOpeBack(View(), ctx, av.kept);
-      if (DataPH* again = Plane(av)) PzbRedraw(again, 1, 1);
+      RepaintTakenBack(av, ctx);
       break;
     default:
       Tell("自動ボイド処理中に不明なエラーが発生しました.\n中止します.", plat::MB_ICONERROR);
@@ -140,13 +151,14 @@ void Pick(AutoVoidState& av, DDMContext* ctx, DinRequest* req) {
     return;
   }
   av.plane = dam_GetPageNo(plane);
-  PzbSetSelect(plane, 0, 1, 1);
+  EditBatch held(View());
+  held.Kind<PlaneEditKind>().Touch(ctx, View(), av.plane, PlaneEditKind::Hold::kPickedInView);
   AutoVoidConfirm c = ConfirmRecord(ctx, plane);
   AutoVoidConfirmDlg(View(), &c);
   if (AutoVoidConfirm_Go(c)) {
-    Run(av, ctx, plane);
+    Run(av, ctx, dam_GetDataInPage(kKindPlanes, av.plane), held);
   } else {
-    PzbSetSelect(plane, 0, 0, 1);
+    held.TakeBack(ctx);
   }
   Status(" 塗り込みを指定してください");
 }
@@ -175,7 +187,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
     case DIN_ANS_CLICK:
       if (step != kStepBack) return 0;
       av.kept = DDM_AutoVoidOpeBack(View(), ctx, av.kept);
-      if (DataPH* plane = Plane(av)) PzbRedraw(plane, 1, 1);
+      RepaintTakenBack(av, ctx);
       r.CloseTop();
       return 0;
     case DIN_ANS_RCLICK:

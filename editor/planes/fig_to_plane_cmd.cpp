@@ -145,7 +145,7 @@ void Convert(FigCmd& c) {
                                       kPlaneDrcFromFigures) == 0;
   if (!made) {
     if (plane) {
-      PzbMarkPageDeleted(dam_GetDataInPage(kKindPlanes, planePage), 0);
+      PzbMarkPageDeleted(dam_GetDataInPage(kKindPlanes, planePage));
       TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodePlanePage, 0, 0, elementNo, 0, 0, 0, 0, nullptr);
     } else {
       c.Beep(plat::MB_ICONHAND);

@@ -15,8 +15,10 @@
 //     bits and work words read as before.
 // (3) The undo record of the last void is kept in the run's state until the
 //     next pick, a finish, an end or an operation back.
-// (4) The engine reports the pages it changes; the command reports only the
-//     plane's lock and unlock.
+// (4) The engine reports the pages it changes. The picked plane is held in
+//     the run's edit batch from the pick to the run or the let-go: the batch
+//     tells its lock and, when it stands after the run, its unlock (a plane
+//     the void replaced was told deleted, which ends its lock).
 // (5) A polygon is kept twice: its points for the gathering, and as the
 //     polygon request's rubber band so the view draws it as it grows.
 #include <algorithm>
@@ -27,6 +29,8 @@
 #include "core/db/store/page_store.h"
 #include "core/db/store/page_lists.h"
 #include "core/display/display_context.h"
+#include "core/editops/edit_batch.h"
+#include "core/editops/edit_batch_plane.h"
 #include "core/editops/sig_copy_catch.h"
 #include "core/editops/sig_copy_route.h"
 #include "core/select/select_obj.h"
@@ -43,7 +47,6 @@
 #include "editor/planes/plane_box_list.h"
 #include "editor/planes/plane_catch.h"
 #include "editor/planes/plane_panels_model.h"
-#include "editor/planes/plane_select_one.h"
 #include "editor/figure/fig_command.h"
 #include "editor/planes/planes_commands.h"
 #include "editor/planes/void_cmd_common.h"
@@ -85,6 +88,7 @@ struct ManualVoidState {
   int32_t chainIndex = 0;
   SelectObj* sigFirst = nullptr;  // the chain's first signal line
   VoidOpeBack* kept = nullptr;
+  EditBatch held;  // the picked plane
 };
 
 plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
@@ -179,7 +183,7 @@ void LeavePlane(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r) {
   mv.polygon.clear();
   DropSignalChain(mv, ctx);
   ModeButtons(true);
-  if (DataPH* p = Plane(mv)) PzbSetSelect(p, 0, 0, 1);
+  mv.held.TakeBack(ctx);
   mv.plane = 0;
   Flush(mv, ctx);
   r.CloseDownToFirst();
@@ -223,8 +227,9 @@ void PickPlane(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r, DinRequest*
   }
   // Highlighted only: a selected plane is left to an edit copy, which this
   // command has not, so it would vanish from the view while it is picked.
-  PzbSetSelect(plane, 0, 1, 1);
   mv.plane = dam_GetPageNo(plane);
+  mv.held = EditBatch(View());
+  mv.held.Kind<PlaneEditKind>().Touch(ctx, View(), mv.plane, PlaneEditKind::Hold::kPickedInView);
   mv.level = static_cast<int16_t>(dam_Get_key_of_DataPH(plane, 1));
   mv.groups = 0;
   mv.polygon.clear();
@@ -344,7 +349,8 @@ void RunVoid(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r) {
                                        &error);
   DOING_End();
   SHELL_Port().MessageBeep(plat::MB_ICONHAND);
-  if (DataPH* p = Plane(mv)) PzbSetSelect(p, 0, 0, 1);
+  mv.held.Kind<PlaneEditKind>().Told(0);
+  mv.held.Commit(ctx);
   if (!mv.kept && error == kVoidTooManyPoints)
     VIEW_MessageBox(View(), "構成点数が指定を超えました.\n中止します.", kCaption, plat::MB_OK | plat::MB_ICONINFORMATION);
   TakeBack(mv, ctx, Settings().addSelect ? mv.groups : 1);
@@ -379,8 +385,12 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
         RunVoid(mv, ctx, r);
       } else if (step == kBackConfirm) {
         mv.kept = DDM_ManualVoidOpeBack(View(), ctx, mv.kept);
-        if (DataPH* p = mv.list.Items()->planePageNo ? DAM_GetPageHeader(DAM_GetPage(ctx->dam, mv.list.Items()->planePageNo)) : nullptr)
-          PzbRedraw(p, 1, 1);
+        // The plane given back repainted; the engine told the members.
+        if (DataPH* p = mv.list.Items()->planePageNo ? DAM_GetPageHeader(DAM_GetPage(ctx->dam, mv.list.Items()->planePageNo)) : nullptr) {
+          EditBatch back(View());
+          if (back.Kind<PlaneEditKind>().Follow(ctx, dam_GetPageNo(p))) back.Kind<PlaneEditKind>().Told(0);
+          back.Commit(ctx);
+        }
         r.CloseTop();
       }
       return 0;

@@ -12,12 +12,18 @@
 //     again.
 // (3) The true circle's plane is made from a figure circle inserted for the
 //     chain and deleted at once; the plane takes an element number like
-//     every new plane, and nothing more is reported for it.
+//     every new plane.
+// (4) A stored plane is announced, marked and repainted by an edit batch:
+//     the plane kind's New reports it registered and asks the members to
+//     redraw; a circle taken back is reported deleted through a batch that
+//     follows it.
 #include "editor/planes/plane_create_cmd.h"
 
 #include <cmath>
 
 #include "core/concurrent/member_client.h"
+#include "core/editops/edit_batch.h"
+#include "core/editops/edit_batch_plane.h"
 #include "core/db/figures/fig_element_list.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
@@ -148,12 +154,13 @@ int DrawFinish(FigCmd& c, DinRequest* req) {
       return 0;
     case kFirstVoid: {
       int16_t page = 0;
-      PzbEditRegister(1, 1, 0, &page, kPzbRegisterNew);
+      EditBatch stored(c.view);
+      if (PzbEditRegister(0, &page, kPzbRegisterNew) && page > 0) stored.Kind<PlaneEditKind>().New(c.ctx, page);
       c.CloseTop();
       c.CloseTop();
       PzbEditNew();
       s.vertices = 0;
-      TZMC_UpdateData(TZMC_GetClient(), 3, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+      stored.Commit(c.ctx);
       return 0;
     }
     default:  // a void being drawn
@@ -301,8 +308,9 @@ int MakeCircle(FigCmd& c, FmtXY centre) {
   PdlTaperDeleteList(int32_t(elements.size()), elements.data(), 1);
   if (!plane) return -1;
   s.lastPlane = dam_GetPageNo(plane);
-  const int32_t r[4] = {area.minx, area.miny, area.maxx, area.maxy};
-  VIEW_Invalidate(r, 1, 1);
+  EditBatch stored(c.view);
+  stored.Kind<PlaneEditKind>().New(c.ctx, s.lastPlane);
+  stored.Commit(c.ctx);
   return 1;
 }
 
@@ -327,8 +335,10 @@ int CircleAnswer(FigCmd& c, DinRequest* req) {
       if (FigModesWereOn()) return 0;
       if (req->step == 0) return EndCircle(c);
       if (DataPH* p = dam_GetDataInPage(kKindPlanes, s.lastPlane)) {
+        EditBatch back(c.view);
+        back.Kind<PlaneEditKind>().Follow(c.ctx, s.lastPlane);
         p->status |= kPlanePageDeleted;
-        PzbSetSelect(p, 0, 0, 1);
+        back.Commit(c.ctx);
       }
       req->step = 0;
       return 0;

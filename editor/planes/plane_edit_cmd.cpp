@@ -7,14 +7,21 @@
 //     request says who handles it. Finish at a mode's step 1 goes back to the
 //     pick; the command then reports the plane (update, unlock, flush).
 // (2) Each change is registered at once in the edited mode, which writes the
-//     page without announcing it; the content goes out at the mode's finish.
+//     page without announcing it, and shown at once; the content goes out at
+//     the mode's finish.
 // (3) A mode button while a mode runs releases the plane and sets mode
 //     changed; the command then loads the same page again and starts the new
 //     mode on it.
 // (4) Per-mode state is process-wide and belongs to the one running command.
+// (5) The picked plane is held in the run's edit batch from the pick to the
+//     mode's finish (or the end of the run): the batch locks, marks and
+//     repaints it, shows each registered step (the plane kind's Shown), and
+//     its commit reports the plane as it stands, unlocks it and repaints it.
+//     A mode switch reloads the plane into the work but keeps it held.
 #include "editor/planes/plane_edit_cmd.h"
 
-#include "core/concurrent/member_client.h"
+#include "core/editops/edit_batch.h"
+#include "core/editops/edit_batch_plane.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
@@ -44,7 +51,6 @@
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_port.h"
 #include "core/editops/sig_route_settings.h"
-#include "editor/shell/view_area.h"
 
 namespace {
 
@@ -57,6 +63,7 @@ struct EditState {
   int needPick = 1;
   int modeChanged = 0;
   int32_t pickedPage = 0;
+  EditBatch batch;  // the picked plane, from the pick to the mode's finish
 };
 
 // The state of one vertex mode.
@@ -100,20 +107,17 @@ DataPH* PickedPage(const EditState& s) {
   return s.pickedPage > 0 ? dam_GetDataInPage(kKindPlanes, int16_t(s.pickedPage)) : nullptr;
 }
 
-void ReportState(const DataPH* page, int op) {
-  TZMC_UpdateData(TZMC_GetClient(), op, kPageCodePlanePage, 0, 0, PzbElementNo(page), 0, 0, 0, 0, nullptr);
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
-}
-
 // ---- the frame ----
 
 int EndCommand(FigCmd& c) {
   EditState& s = FUNC_RunState<EditState>(c.row);
+  // A plane still held (the run ended inside a mode) ends as it stands.
+  s.batch.Commit(c.ctx);
+  PzbEditRelease(PzbEditGet().page, 0);
   PzbEditWorkFree(c.view, FUNC_GetName(c.row));
   EnableButtons(0);
   c.CloseAll();
   FigPanelHide();
-  FigRepaintView();
   s.needPick = 1;
   FUNC_End(c.row);
   return 0;
@@ -121,7 +125,7 @@ int EndCommand(FigCmd& c) {
 
 PzbModeCall ModeCall(FigCmd& c, DinRequest* req, bool start) {
   EditState& s = FUNC_RunState<EditState>(c.row);
-  return PzbModeCall{c, req, s.modeChanged, start, s.pickedPage, s.needPick};
+  return PzbModeCall{c, req, s.modeChanged, start, s.pickedPage, s.needPick, s.batch.Kind<PlaneEditKind>()};
 }
 
 int Dispatch(FigCmd& c, DinRequest* req, bool start) {
@@ -134,19 +138,20 @@ int Dispatch(FigCmd& c, DinRequest* req, bool start) {
 int Pick(FigCmd& c, DinRequest* req, FmtXY p) {
   EditState& s = FUNC_RunState<EditState>(c.row);
   if (!PzbEditWorkAlloc(c.view)) return 0;
-  s.pickedPage = PzbEditCatch(c.ctx, p.x, p.y);
+  s.pickedPage = PzbEditLoadCaught(c.ctx, p.x, p.y, false);
   if (s.pickedPage < 1) {
     Beep(c);
     return 0;
   }
+  s.batch = EditBatch(c.view);
+  s.batch.Kind<PlaneEditKind>().Touch(c.ctx, c.view, int16_t(s.pickedPage), PlaneEditKind::Hold::kPicked);
   DataPH* page = PickedPage(s);
   if (!page) return 0;
   const auto* r = static_cast<const PzbRec*>(DAM_GetPageData(page));
   const int16_t level = int16_t(dam_Get_key_of_DataPH(page, 1));
   if (PlaneDrc(page, level, page->cnt > 0 ? r[0].head.lineNo : 0, kPlaneDrcEdit) == 1) {
-    ReportState(page, kTzmcUnlock);
+    s.batch.TakeBack(c.ctx);
     PzbEditRelease(PzbEditGet().page, 0);
-    PzbRedraw(page, 1, 1);
     return 0;
   }
   EnableButtons(1);
@@ -158,13 +163,13 @@ int Pick(FigCmd& c, DinRequest* req, FmtXY p) {
 }
 
 // The plane's content, its unlock and the end of the changes, at a mode's
-// finish.
-void ReportPlane(const EditState& s) {
-  DataPH* page = PickedPage(s);
-  if (!page) return;
-  PzbReportUpdate(page);
-  PzbRedraw(page, 1, 1);
-  ReportState(page, kTzmcUnlock);
+// finish: told as it stands even when no step changed it.
+void ReportPlane(FigCmd& c, EditState& s) {
+  PlaneEditKind& held = s.batch.Kind<PlaneEditKind>();
+  // A picked plane a void add replaced is told deleted, nothing more.
+  const DataPH* picked = held.Page(0);
+  if (picked && !(picked->status & kPlanePageDeleted)) held.Changed(0);
+  s.batch.Commit(c.ctx);
 }
 
 int PickAnswer(FigCmd& c, DinRequest* req) {
@@ -214,7 +219,7 @@ int ModeAnswer(FigCmd& c, DinRequest* req) {
       // went back a step keeps the plane held and locked.
       if (s.needPick) {
         EnableButtons(0);
-        ReportPlane(s);
+        ReportPlane(c, s);
       }
       break;
     case DIN_ANS_PANEL:
@@ -504,14 +509,18 @@ void PzbModeSwitch(PzbModeCall& m) {
   m.modeChanged = 1;
 }
 
-bool PzbModeRegister(PzbModeCall& m, int redraw, bool repaintOnRefusal) {
+bool PzbModeStore(PzbModeCall& m, int redraw) {
   int16_t moved = 0;
-  if (PzbEditRegister(redraw, 1, 0, &moved, kPzbRegisterEdited)) {
-    if (moved > 0) m.pickedPage = moved;
-    return true;
-  }
+  if (!PzbEditRegister(0, &moved, kPzbRegisterEdited)) return false;
+  if (moved > 0) m.pickedPage = moved;
+  if (redraw) m.held.Shown(m.c.ctx, m.c.view, PzbModePlane(m));
+  return true;
+}
+
+bool PzbModeRegister(PzbModeCall& m, int redraw, bool repaintOnRefusal) {
+  if (PzbModeStore(m, redraw)) return true;
   PzbEditUndo();
-  if (repaintOnRefusal) FigRepaintView();
+  if (repaintOnRefusal) m.held.Shown(m.c.ctx, m.c.view, PzbModePlane(m), true);
   return false;
 }
 
@@ -519,10 +528,7 @@ void PzbModeBack(PzbModeCall& m, int* done, bool onlyWhenUndone) {
   if (!*done) return;
   const int32_t page = PzbEditUndo();
   if (page <= 0) m.c.Beep(plat::MB_ICONHAND);
-  if (page > 0 || !onlyWhenUndone) {
-    int16_t moved = 0;
-    if (PzbEditRegister(1, 1, 0, &moved, kPzbRegisterEdited) && moved > 0) m.pickedPage = moved;
-  }
+  if (page > 0 || !onlyWhenUndone) PzbModeStore(m, 1);
   *done = 0;
 }
 
@@ -562,22 +568,6 @@ int PzbEditRepick(int32_t page) {
   PzbEditWork& w = PzbEditGet();
   if (w.page >= 0 && !PzbEditRelease(w.page, 0)) return 0;
   return PzbEditLoad(page, p) ? 1 : 0;
-}
-
-void PzbEditRedrawMarkedRect(const MinMaxRect& rect) {
-  const PzbEditWork& w = PzbEditGet();
-  void* lines = TPL_Get_TplClass();
-  const int32_t g = lines ? TPL_GetLineWidth(lines, w.lineNo) : 0;
-  const int32_t a[4] = {rect.minx - g, rect.miny - g, rect.maxx + g, rect.maxy + g};
-  VIEW_Invalidate(a, 1, 1);
-  PzbEditRedrawMarked();
-}
-
-void PzbEditClearMarks(int repaint) {
-  const PzbEditWork& w = PzbEditGet();
-  if (!w.links || !w.copy) return;
-  for (int32_t i = 0; i <= w.highest && i < kPzbEditLinks; ++i) w.links[i].marks &= ~(kPzbMarkRunStart | kPzbMarkRun);
-  if (repaint) PzbEditInvalidate(w.copy->area, 1, 1);
 }
 
 int CMD_PlaneEdit(const FuncTblRec* row, int flag, DinRequest* req) {

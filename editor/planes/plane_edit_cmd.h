@@ -5,9 +5,11 @@
 // call every mode gets, the dispatch, and the steps of the mode skeleton
 // (finish, back, mode switch, registration after a change).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "core/base/geometry/geometry_types.h"
+#include "core/editops/edit_batch_plane.h"
 
 struct FigCmd;
 struct DinRequest;
@@ -25,7 +27,12 @@ struct PzbModeCall {
   bool start;
   int32_t& pickedPage;
   int& needPick;
+  PlaneEditKind& held;  // the picked plane in the run's edit batch
 };
+
+// The plane under edit in the run's batch: the last to join it (a void add
+// replaces the picked plane with a new one).
+inline size_t PzbModePlane(const PzbModeCall& m) { return m.held.Count() - 1; }
 
 // Runs the mode of the panel control id: 0, or 2 for an answer kind the mode
 // does not handle; an unknown mode does nothing and gives 0.
@@ -34,12 +41,6 @@ int PzbEditModeDispatch(PzbModeCall& m, int mode);
 // first without repaint). 1, or 0 for a negative or missing page or a failed
 // release or load.
 int PzbEditRepick(int32_t page);
-// Repaints the rectangle grown by the plane-line width, then around every
-// marked record, clearing the marks.
-void PzbEditRedrawMarkedRect(const MinMaxRect& rect);
-// Clears every display mark of the copy; with repaint the plane's area is
-// repainted.
-void PzbEditClearMarks(int repaint);
 
 // True for the eleven mode buttons of the panel.
 bool PzbEditIsModeButton(int id);
@@ -58,6 +59,9 @@ void PzbModeBack(PzbModeCall& m, int* done, bool onlyWhenUndone);
 // at once, and with repaintOnRefusal the whole view is repainted. True when
 // registered.
 bool PzbModeRegister(PzbModeCall& m, int redraw, bool repaintOnRefusal);
+// Registers the changed plane (edited mode), following it onto a new page;
+// with redraw its area before and after is repainted. True when registered.
+bool PzbModeStore(PzbModeCall& m, int redraw);
 // On the start call: the done flag cleared and the mode's step-1 point
 // request pushed; true. False for an answer call.
 bool PzbModeStarted(PzbModeCall& m, int* done, int prompt);

@@ -341,6 +341,23 @@ void PzbEditRedrawMarked() {
   }
 }
 
+void PzbEditRepaintMarks(const MinMaxRect& box) { Invalidate(box, 1); }
+
+void PzbEditRedrawMarkedRect(const MinMaxRect& rect) {
+  const PzbEditWork& w = PzbEditGet();
+  void* lines = TPL_Get_TplClass();
+  const int32_t g = lines ? TPL_GetLineWidth(lines, w.lineNo) : 0;
+  Invalidate(MinMaxRect{rect.minx - g, rect.miny - g, rect.maxx + g, rect.maxy + g}, 1);
+  PzbEditRedrawMarked();
+}
+
+void PzbEditClearMarks(int repaint) {
+  const PzbEditWork& w = PzbEditGet();
+  if (!w.links || !w.copy) return;
+  for (int32_t i = 0; i <= w.highest && i < kPzbEditLinks; ++i) w.links[i].marks &= ~(kPzbMarkRunStart | kPzbMarkRun);
+  if (repaint) PzbEditInvalidate(w.copy->area, 1, 1);
+}
+
 DispList* PzbEdit_DispData_Area_Create(DDMContext* ctx) {
   const PzbEditWork& w = PzbEditGet();
   if (w.page == -1 || !w.copy || !w.links) return nullptr;

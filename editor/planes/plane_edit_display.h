@@ -34,6 +34,14 @@ void PzbEditMarkFigure();
 // Repaints around every marked record (its box with its two ring
 // neighbours) and clears their marks.
 void PzbEditRedrawMarked();
+// Repaints the box of display marks set on the copy by a mode of its own.
+void PzbEditRepaintMarks(const MinMaxRect& box);
+// Repaints the rectangle grown by the plane-line width, then around every
+// marked record, clearing the marks.
+void PzbEditRedrawMarkedRect(const MinMaxRect& rect);
+// Clears every display mark of the copy; with repaint the plane's area is
+// repainted.
+void PzbEditClearMarks(int repaint);
 
 // List 1: the plane without its marked sides, in the highlight colour (a
 // registered plane) or the level's plane-line colour (a new one); none while

@@ -24,7 +24,6 @@
 #include "editor/planes/plane_edit_undo.h"
 #include "editor/planes/plane_edit_work.h"
 #include "editor/planes/plane_register.h"
-#include "editor/shell/view_area.h"
 
 namespace {
 
@@ -61,12 +60,7 @@ void RecordCorner() {
 
 FmtXY Current() { return PzbEditAbs(W().figure, W().vertex); }
 
-bool Register(int redraw, PzbModeCall& m) {
-  int16_t moved = 0;
-  if (!PzbEditRegister(redraw, 1, 0, &moved, kPzbRegisterEdited)) return false;
-  if (moved > 0) m.pickedPage = moved;
-  return true;
-}
+bool Register(int redraw, PzbModeCall& m) { return PzbModeStore(m, redraw); }
 
 int Pick(PzbModeCall& m) {
   const FmtXY cursor = FigCursorPoint(m.req), snap = FigSnapPoint(m.req);
@@ -206,8 +200,7 @@ MinMaxRect PzbMakeUpMarkSide(int direction, int inserted) {
     r.maxy = std::max(r.maxy, p.y);
   const int32_t g = PzbEditGrowth(w.lineNo);
   r.minx -= g, r.miny -= g, r.maxx += g, r.maxy += g;
-  const int32_t a[4] = {r.minx, r.miny, r.maxx, r.maxy};
-  VIEW_Invalidate(a, 1, 1);
+  PzbEditRepaintMarks(r);
   return r;
 }
 

@@ -20,7 +20,6 @@
 #include "editor/planes/plane_edit_draw.h"
 #include "editor/planes/plane_edit_work.h"
 #include "editor/planes/plane_whole_ops.h"
-#include "editor/shell/view_area.h"
 
 namespace {
 
@@ -42,16 +41,10 @@ void Side(int32_t f, int32_t v) {
 
 DataPH* Page(int32_t page) { return page > 0 ? dam_GetDataInPage(kKindPlanes, static_cast<int16_t>(page)) : nullptr; }
 
+// The copies' pages deleted; the command's batch tells and repaints them.
 void DeleteCopies(const std::vector<int16_t>& pages) {
-  for (int16_t serial : pages) {
-    const DataPH* p = Page(serial);
-    if (!p) continue;
-    const auto* r = static_cast<const PzbRec*>(DAM_GetPageData(p));
-    const int32_t g = PzbEditGrowth(p->cnt > 0 ? r[0].head.lineNo : 0);
-    const int32_t extent[4] = {p->area[0] - g, p->area[1] - g, p->area[2] + g, p->area[3] + g};
-    if (dam_DeletePage(kKindPlanes, serial) < 0) return;
-    VIEW_Invalidate(extent, 1, 1);
-  }
+  for (int16_t serial : pages)
+    if (Page(serial) && dam_DeletePage(kKindPlanes, serial) < 0) return;
 }
 
 void UndoVoidDelete(const PzbEditUndoRec& u) {

@@ -8,8 +8,10 @@
 //     whole list into a new plane page, which replaces the old one.
 // (2) The replacement is a new element for the other members: it takes an
 //     element number and carries the old plane's net, hatching angle and
-//     plane-line number over; the new page is registered, the old page and
-//     every consumed figure line reported deleted, then the batch closed.
+//     plane-line number over. Every consumed figure line is reported deleted
+//     by its delete; the run's edit batch, which holds the old plane, takes
+//     the new one as new and at the mode's finish reports the old plane
+//     deleted (its delete ends its lock) and the new one registered.
 // (3) Void move and void delete edit the work like the vertex modes and
 //     follow the same skeleton.
 #include "editor/planes/plane_edit_void_modes.h"
@@ -19,7 +21,6 @@
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/store/design_context.h"
-#include "core/db/planes/plane_payload.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
 #include "core/tables/line_table.h"
@@ -39,7 +40,6 @@
 #include "editor/planes/plane_marked.h"
 #include "editor/planes/plane_register.h"
 #include "editor/planes/plane_rubber.h"
-#include "editor/planes/plane_select_one.h"
 #include "editor/planes/plane_whole_ops.h"
 #include "editor/shell/func_engine.h"
 
@@ -187,7 +187,6 @@ DataPH* Replace(PzbModeCall& m) {
   const int32_t lineNo = OldLineNo();
   const int32_t net = dam_Get_key_of_DataPH(old, 3);
   const int32_t phNet = old->cnt > 0 ? Recs(old)[0].head.phNet : -1;
-  const int32_t oldElement = PzbElementNo(old);
   PzbResolvedChains resolved;
   PzbResolveChainList(m.c.ctx, gAdd.list, resolved);
   TZMC_ReqElementNo(TZMC_GetClient(), &resolved.set.elementNo, 1);
@@ -204,17 +203,14 @@ DataPH* Replace(PzbModeCall& m) {
   r[0].head.lineNo = lineNo;
   for (int32_t i = 0; i < fresh->cnt; ++i)
     if (PzbIsHead(r[i].head.kind)) r[i].head.phNet = phNet;
-  const std::vector<unsigned char> payload = PZB_ReportPayload(fresh);
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodePlanePage, 0, 0, 0, 0, 0, 0, kPzbReportBytes,
-                  payload.data());
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodePlanePage, 0, 0, oldElement, 0, 0, 0, 0, nullptr);
+  m.held.New(m.c.ctx, freshPage);
+  m.held.Shown(m.c.ctx, m.c.view, PzbModePlane(m));
   for (auto c = gAdd.list.chains.rbegin(); c != gAdd.list.chains.rend(); ++c) {
     const std::vector<PdlElement> e = Picked(*c);
     if (e.empty()) continue;
     PdlListSetSelect(m.c.ctx, int32_t(e.size()), e.data(), 0, 0, 0);
     PdlTaperDeleteList(int32_t(e.size()), e.data(), 1);
   }
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
   gAdd.list.chains.clear();
   old = OldPlane();
   if (old) old->status |= kPlanePageDeleted;
@@ -223,10 +219,6 @@ DataPH* Replace(PzbModeCall& m) {
 
 void EndVoidAdd(PzbModeCall& m, bool modeButton) {
   DataPH* fresh = Replace(m);
-  if (!modeButton) {
-    PzbSetSelect(OldPlane(), 0, 0, 0);
-    if (fresh) PzbSetSelect(fresh, 0, 0, 1);
-  }
   if (fresh) m.pickedPage = dam_GetPageNo(fresh);
   gAdd.list = PzbChainList{};
   PzbModeCloseAll(m);
@@ -243,7 +235,8 @@ int StartVoidAdd(PzbModeCall& m) {
   gAdd.oldPage = int16_t(m.pickedPage);
   DataPH* old = OldPlane();
   if (!old) return 0;
-  PzbSetSelect(old, 0, 1, 0);
+  // Drawn highlighted from its page while the chains are picked.
+  m.held.Remark(PzbModePlane(m), PlaneEditKind::Hold::kPickedInView);
   if (!PzbPlaneToChainList(old, gAdd.list, &gAdd.hatch, &gAdd.planeChains)) {
     m.c.Beep(plat::MB_ICONHAND);
     return 0;

@@ -130,7 +130,7 @@ struct Run {
       return 0;
     }
     const int32_t used = PzbEditUndo();
-    const bool ok = used > 0 && PzbEditRegister(0, 1, used, nullptr, mode);
+    const bool ok = used > 0 && PzbEditRegister(used, nullptr, mode);
     PzbEditRelease(PzbEditGet().page, 0);
     if (!ok) {
       Beep();
@@ -161,7 +161,7 @@ void MovePoints(Run& r, DinRequest* req) {
   if (!r.Held().ReportBefore(0)) return;
   PzbEditShift(kPzbUndoShift, delta);
   r.s.changed = true;
-  if (!PzbEditRegister(0, 1, 0, nullptr, kPzbRegisterMoved)) PzbEditUndo();
+  if (!PzbEditRegister(0, nullptr, kPzbRegisterMoved)) PzbEditUndo();
   r.Done();
   r.c.CloseTop();
 }
@@ -209,7 +209,7 @@ int MoveAnswer(FigCmd& c, DinRequest* req) {
 
 void DeleteYes(Run& r) {
   PzbEditMarkDeleted(kPzbUndoMarkDeleted);
-  if (!PzbEditRegister(0, 1, 0, nullptr, kPzbRegisterNoCheck)) {
+  if (!PzbEditRegister(0, nullptr, kPzbRegisterNoCheck)) {
     // Not stored: the plane stays as it was and is given up.
     PzbEditUndo();
     r.Beep();
@@ -281,7 +281,11 @@ void CopyCount(Run& r, DinRequest* req) {
   if (n != count) VIEW_MessageBox(r.c.view, "作業エリアを超えました。強制終了します。", "複写", plat::MB_OK);
   // The source is let go before the copies are stored and announced.
   r.s.batch.Commit(r.c.ctx);
-  if (!PzbEditRepeatCopy(kPzbUndoRepeatCopy, FmtXY{to.x - from.x, to.y - from.y}, n)) {
+  const int stored = PzbEditRepeatCopy(kPzbUndoRepeatCopy, FmtXY{to.x - from.x, to.y - from.y}, n);
+  EditBatch copies(r.c.view);
+  for (int16_t page : PzbEditGet().undo.pages) copies.Kind<PlaneEditKind>().New(r.c.ctx, page);
+  copies.Commit(r.c.ctx);
+  if (!stored) {
     r.Beep();
     return;
   }
@@ -295,7 +299,12 @@ void CopyBackAtPick(Run& r) {
   if (ENGENV_ConcurrentMode()) {
     VIEW_MessageBox(r.c.view, "並行設計中はオペレーションバックできません", "並行設計", plat::MB_OK);
   } else {
+    // The copies go again, told deleted and repainted through a batch that
+    // follows them.
+    EditBatch back(r.c.view);
+    for (int16_t page : PzbEditGet().undo.pages) back.Kind<PlaneEditKind>().Follow(r.c.ctx, page);
     r.TakeBack(kPzbRegisterNoCheck);
+    back.Commit(r.c.ctx);
   }
   r.s.changed = false;
 }

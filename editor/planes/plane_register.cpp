@@ -6,9 +6,9 @@
 //     the edited plane where it was.
 // (2) The check runs on an image of the page to be (a heap block laid out
 //     like the page), so a refusal touches nothing in the design.
-// (3) Only a new plane takes an element number and is announced here, with
-//     its page padded to the fixed report size; edited and moved planes are
-//     reported by their commands.
+// (3) Only a new plane takes an element number here; every plane stored is
+//     announced and repainted by the edit batch of the command that stores
+//     it (a new one through the plane kind's New).
 #include "editor/planes/plane_register.h"
 
 #include <algorithm>
@@ -17,7 +17,6 @@
 #include "core/concurrent/member_client.h"
 #include "core/concurrent/member_sync.h"
 #include "core/db/planes/plane_class.h"
-#include "core/db/planes/plane_payload.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
 #include "editor/planes/plane_drc.h"
@@ -43,12 +42,6 @@ struct Image {
   }
 };
 
-// The area grown by half the plane line's width plus one unit.
-void Grown(const int32_t area[4], int32_t lineNo, int32_t out[4]) {
-  const int32_t g = PzbEditGrowth(lineNo);
-  out[0] = area[0] - g, out[1] = area[1] - g, out[2] = area[2] + g, out[3] = area[3] + g;
-}
-
 }  // namespace
 
 int32_t PzbPageCapacity(int32_t bytes) { return bytes > int32_t(kDataPHBytes) ? (bytes - int32_t(kDataPHBytes)) / 40 : 0; }
@@ -59,7 +52,7 @@ int32_t PzbPageBytes(int32_t records) {
   return bytes;
 }
 
-int PzbEditRegister(int redraw, int /*spare*/, int32_t page, int16_t* outPage, int16_t mode) {
+int PzbEditRegister(int32_t page, int16_t* outPage, int16_t mode) {
   PzbEditWork& w = PzbEditGet();
   if (!w.copy) return 0;
   DataPH& copy = *w.copy;
@@ -105,10 +98,6 @@ int PzbEditRegister(int redraw, int /*spare*/, int32_t page, int16_t* outPage, i
     if (mode != kPzbRegisterNoCheck && PlaneDrc(image.page, kCheckLevel, lineNo, mode) == 1) return 0;
   }
 
-  int32_t oldExtent[4]{};
-  const bool hadOld = old != nullptr;
-  if (old) Grown(old->area, old->cnt > 0 ? static_cast<const PzbRec*>(DAM_GetPageData(old))[0].head.lineNo : lineNo,
-                 oldExtent);
   DataPH* target = old;
   int16_t serial = 0;
   if (fresh) {
@@ -136,17 +125,7 @@ int PzbEditRegister(int redraw, int /*spare*/, int32_t page, int16_t* outPage, i
     TZMC_ReqElementNo(TZMC_GetClient(), &no, 1);
     static_cast<PzbRec*>(DAM_GetPageData(target))[0].head.elementNo = no;
     PzbEditRecs()[0].head.elementNo = no;
-    const std::vector<unsigned char> payload = PZB_ReportPayload(target);
-    TZMC_UpdateData(TZMC_GetClient(), 1, kPageCodePlanePage, 0, 0, 0, 0, 0, 0, kPzbReportBytes, payload.data());
   }
   w.target = *target;
-  if (redraw) {
-    int32_t r[4];
-    Grown(copy.area, lineNo, r);
-    if (hadOld)
-      r[0] = std::min(r[0], oldExtent[0]), r[1] = std::min(r[1], oldExtent[1]), r[2] = std::max(r[2], oldExtent[2]),
-      r[3] = std::max(r[3], oldExtent[3]);
-    VIEW_Invalidate(r, 1, 0);
-  }
   return 1;
 }

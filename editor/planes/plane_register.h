@@ -21,8 +21,9 @@ int32_t PzbPageBytes(int32_t records);
 int32_t PzbPageCapacity(int32_t bytes);
 
 // Registers the work's plane. page above 0 names the page to replace, else
-// the work's page is used (0: a new plane). *outPage (when given) gets the
-// number of a page made new. With redraw the old and new extents are
-// repainted. 1 registered; 0 refused (concurrent-design limit, plane check)
-// or failed (missing page, no page to append), the design as it was.
-int PzbEditRegister(int redraw, int spare, int32_t page, int16_t* outPage, int16_t mode);
+// the work's page is used (0: a new plane, which takes an element number).
+// *outPage (when given) gets the number of a page made new. Nothing is
+// reported or repainted: the command's edit batch does that. 1 registered;
+// 0 refused (concurrent-design limit, plane check) or failed (missing page,
+// no page to append), the design as it was.
+int PzbEditRegister(int32_t page, int16_t* outPage, int16_t mode);

@@ -15,12 +15,10 @@
 #include <cstring>
 
 #include "core/concurrent/member_client.h"
-#include "core/db/planes/plane_payload.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
 #include "editor/common/sel_polygon.h"
 #include "editor/planes/plane_edit_work.h"
-#include "editor/shell/view_area.h"
 
 namespace {
 
@@ -122,13 +120,9 @@ int PzbEditRepeatCopy(int32_t code, FmtXY delta, int32_t count) {
       ok = 0;
       break;
     }
-    PzbEditInvalidate(p->area, 0, 1);
     int32_t no = 0;
     TZMC_ReqElementNo(TZMC_GetClient(), &no, 1);
     if (p->cnt > 0) static_cast<PzbRec*>(DAM_GetPageData(p))[0].head.elementNo = no;
-    const std::vector<unsigned char> payload = PZB_ReportPayload(p);
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodePlanePage, 0, 0, 0, 0, 0, 0,
-                    static_cast<int32_t>(payload.size()), payload.data());
     made.push_back(dam_GetPageNo(p));
   }
   NewUndo(code);
@@ -184,9 +178,8 @@ int PzbEditDeleteVoid() {
   return 1;
 }
 
-int PzbMarkPageDeleted(DataPH* page, int repaint) {
+int PzbMarkPageDeleted(DataPH* page) {
   if (!page) return 1;
   page->status |= kDeletedBit;
-  if (repaint) VIEW_Invalidate(page->area, 1, 1);
   return 1;
 }

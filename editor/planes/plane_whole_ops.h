@@ -20,7 +20,8 @@ int PzbEditMarkDeleted(int32_t code);
 // away, keep the copy's area inside the work area (0: not even the first).
 int PzbEditRepeatCheck(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t count);
 // count new plane pages, copy i shifted by i * delta, each with its own
-// element number, registered with the member client. 1 (also for a count
+// element number; nobody is told of them (the command's edit batch
+// announces them). 1 (also for a count
 // below 1), 0 when a page cannot be appended (the copies made stay and the
 // undo record names them).
 int PzbEditRepeatCopy(int32_t code, FmtXY delta, int32_t count);
@@ -28,6 +29,6 @@ int PzbEditRepeatCopy(int32_t code, FmtXY delta, int32_t count);
 int PzbEditShiftVoid(int32_t code, FmtXY delta);
 // Deletes the current figure, a void; 0 when it is no void.
 int PzbEditDeleteVoid();
-// Sets the deleted bit of a plane page; with repaint its area is repainted
-// at once. Reports nothing. Returns 1.
-int PzbMarkPageDeleted(DataPH* page, int repaint);
+// Sets the deleted bit of a plane page. Reports and repaints nothing.
+// Returns 1.
+int PzbMarkPageDeleted(DataPH* page);

@@ -26,6 +26,7 @@
 #include "core/db/figures/line_list.h"
 #include "core/db/figures/text_record.h"
 #include "core/db/store/page_lists.h"
+#include "core/editops/design_run_kind.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/sig_lines.h"
 #include "core/nets/sig_status.h"
@@ -199,23 +200,29 @@ void EndCommand(CmdRequests& r) {
 }
 
 // The marked silk cut against the marked obstacles, the marks taken away.
-void RunMarked(DDMContext* ctx, CutState& s, bool run) {
+// How many records the cut made; 0 without a run.
+int32_t RunMarked(DDMContext* ctx, CutState& s, bool run) {
+  int32_t cut = 0;
   if (run && s.marks.lines) {
     SilkCutKinds k;
     k.vias = s.marks.vias > 0, k.pins = s.marks.pins > 0, k.sigVias = s.marks.sigVias > 0, k.texts = s.marks.texts > 0;
     k.padLines = s.marks.padLines > 0, k.padPlanes = s.marks.padPlanes > 0;
-    SilkCutRunAll(ctx, 1, k);
+    cut = SilkCutRunAll(ctx, 1, k);
   }
   DropMarks(ctx, s.marks);
   s.marks = Marks{};
+  return cut;
 }
 
 void CutMarked(DDMContext* ctx, CmdRequests& r, CutState& s, bool run) {
   r.CloseTop();
   r.Push(DIN_REQ_NONE, kPromptBusy, kStepBusy);
   const int cursor = MAIN_SetCursorKind(2);
-  RunMarked(ctx, s, run);
-  VIEW_Invalidate(nullptr, 1, 1);
+  // A run over the design: each line it cuts is told as it goes; the end
+  // draws the view again (taking the marks away) and, after a cut, asks the
+  // members to redraw.
+  const int32_t cut = RunMarked(ctx, s, run);
+  DesignRun_End(ctx, View(), cut > 0);
   MAIN_SetCursorKind(cursor);
   r.CloseTop();
 }
@@ -352,8 +359,7 @@ int AllAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       r.CloseTop();
       r.Push(DIN_REQ_NONE, kPromptBusy, kStepBusy);
       const int cursor = MAIN_SetCursorKind(2);
-      SilkCutRunAll(ctx, 0);
-      VIEW_Invalidate(nullptr, 1, 1);
+      DesignRun_End(ctx, View(), SilkCutRunAll(ctx, 0) > 0);
       MAIN_SetCursorKind(cursor);
       EndCommand(r);
       return 0;

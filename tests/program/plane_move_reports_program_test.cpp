@@ -18,109 +18,16 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/main_state.h"
 #include "keyin/quillet_test_hook.h"
-#include "tests/program/board_fixture.h"
 #include "tests/program/edit_report_steps.h"
 #include "tests/program/net_name_choice.h"
+#include "tests/program/plane_steps.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 
 namespace {
 
 using namespace tolva::program;
-
-constexpr const char* kPickPlane = "塗り込みを指定して下さい";
-constexpr const char* kSure = "よろしいですか？[Y|N]";
-constexpr uint32_t kMarks = kPlanePageInUse | kPlanePageHeld;
-constexpr int32_t kNo = 900;
-
-bool Board(DDMContext* ctx) {
-  if (!BuildBoard(ctx)) return false;
-  NetGrpData* g = DDM_NetGrpCreate(ctx, 7, "VCC", "", 0);
-  if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
-  DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0);
-  if (!p || p->cnt <= 0) return false;
-  static_cast<PzbRec*>(DAM_GetPageData(p))[0].head.elementNo = kNo;
-  return true;
-}
-
-PzbRec* Records(DataPH* p) { return static_cast<PzbRec*>(DAM_GetPageData(p)); }
-
-// Every plane page with the element number, deleted ones too, newest first.
-std::vector<DataPH*> PlanesOf(int32_t no) {
-  std::vector<DataPH*> out;
-  for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0); p; p = dam_NextPage(p, kKindPlanes, 0, 0))
-    if (p->cnt > 0 && Records(p)[0].head.elementNo == no) out.push_back(p);
-  return out;
-}
-
-// The board's plane, live or deleted (the newest page holding it).
-DataPH* Plane() {
-  for (DataPH* p : PlanesOf(kNo))
-    if (!(p->status & kPlanePageDeleted)) return p;
-  const std::vector<DataPH*> all = PlanesOf(kNo);
-  return all.empty() ? nullptr : all.front();
-}
-
-int LivePlanes() {
-  int n = 0;
-  for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0); p; p = dam_NextPage(p, kKindPlanes, 0, 0))
-    n += !(p->status & kPlanePageDeleted);
-  return n;
-}
-
-struct PlaneSteps : ::testing::Test {
-  void SetUp() override {
-    ASSERT_TRUE(MakeWorkFile(Board));
-    started = std::make_unique<Editor>();
-    ASSERT_TRUE(ed().Started());
-    ASSERT_TRUE(ed().WaitIdle());
-    ASSERT_TRUE(ed().SetInputGrid(kMm));
-    ASSERT_NE(Plane(), nullptr);
-    tolva::test::MsgBoxScript::AllowAll(plat::IDYES);
-    recorder = std::make_unique<TzmcReportRecorder>();
-    counting = std::make_unique<CountingPort>(VPT_DefaultWindow());
-    ASSERT_TRUE(port().Ready());
-  }
-  // The plane picked on its lower side; the command's next request waits.
-  void Pick(int next) {
-    TZMC_TestTakeReports();
-    port().Reset();
-    at = ed().Pixel(40 * kMm, 5 * kMm);
-    ed().Click(at);
-    ASSERT_TRUE(ed().WaitRequest(next));
-  }
-  // Picked again: locked as the first pick was.
-  void PickAgain(int next) {
-    Pick(next);
-    EXPECT_EQ(Reports(), (std::vector<std::string>{"4:" + e, "3:0/0"}));
-  }
-  // What a step reported; the repaints it made (parts, wholes).
-  std::vector<std::string> Reports() { return Sequence(TZMC_TestTakeReports()); }
-  void ExpectRepaints(int parts, int wholes) {
-    EXPECT_EQ(port().parts.load(), parts) << "parts of the view repainted";
-    EXPECT_EQ(port().wholes.load(), wholes) << "the whole view repainted";
-  }
-  uint32_t Marks() { return Plane() ? Plane()->status & kMarks : 0xFFFFu; }
-  int32_t Left() { return Plane() ? Plane()->area[0] : -1; }
-  void RightClick(const char* prompt) {
-    port().Reset();
-    ed().Click(at, true);
-    ASSERT_TRUE(ed().WaitPrompt(prompt));
-  }
-  void Finish() {
-    port().Reset();
-    ed().Click(at, true, true);
-    ASSERT_TRUE(ed().WaitIdle());
-  }
-
-  std::unique_ptr<Editor> started;
-  std::unique_ptr<TzmcReportRecorder> recorder;
-  std::unique_ptr<CountingPort> counting;
-  Editor& ed() { return *started; }
-  CountingPort& port() { return *counting; }
-  QPoint at;
-  const std::string e = std::to_string(kNo);
-};
+using namespace tolva::program::plane_steps;
 
 using ProgramPlaneEditReports = PlaneSteps;
 
@@ -240,9 +147,21 @@ TEST_F(ProgramPlaneEditReports, CopyPickLetGoAndCopy) {
   ASSERT_GE(copied.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(copied.begin(), copied.begin() + 2),
             (std::vector<std::string>{"5:" + e, "3:0/0"}));
-  EXPECT_EQ(copied[2].substr(0, 2), "1:") << "the copy registered";
+  EXPECT_EQ(copied, (std::vector<std::string>{"5:" + e, "3:0/0", "1:0", "3:0/0"})) << "the copy registered";
   EXPECT_EQ(LivePlanes(), live + 1);
   EXPECT_EQ(Marks(), 0u);
+  ExpectViewShowsDesign(ed(), at);
+
+  // Back at the pick: the copy goes again, and the members are told.
+  std::string copy;
+  for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0); p; p = dam_NextPage(p, kKindPlanes, 0, 0))
+    if (!(p->status & kPlanePageDeleted) && p->cnt > 0 && p->area[1] > 20 * kMm)
+      copy = std::to_string(Records(p)[0].head.elementNo);
+  RightClick(kPickPlane);
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"2:" + copy, "3:0/0"}));
+  EXPECT_EQ(LivePlanes(), live);
+  EXPECT_EQ(Marks(), 0u);
+  ExpectRepaints(1, 0);
   ExpectViewShowsDesign(ed(), at);
   Finish();
 }

@@ -32,6 +32,7 @@
 #include "editor/shell/main_state.h"
 #include "tests/program/board_fixture.h"
 #include "tests/program/net_name_choice.h"
+#include "tests/program/edit_report_steps.h"
 #include "tests/program/program_harness.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
@@ -138,13 +139,20 @@ TEST(ProgramPlaneVoidCmds, AnAutomaticVoidCutsThePlaneAroundTheViaOntoTheActiveL
   p.maxFigures = 10000;
   VoidPanels_Write(false, p);
   PressWhenUp("307", 1);  // 実行
+  TzmcReportRecorder recorder;
+  TZMC_TestTakeReports();
   editor.Click(editor.Pixel(35 * kMm, 12 * kMm));
   ASSERT_TRUE(tolva::test::PumpEventsUntil([] {
     const auto live = LivePlanes();
     return live.size() == 1 && !(live[0]->status & 0x6000u) && live[0]->cnt > 20;
   }));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  const std::vector<std::string> told = Sequence(TZMC_TestTakeReports());
   const DataPH* made = LivePlanes()[0];
+  // The plane locked while the dialog asks; the void tells what it made and
+  // removed, and the plane's delete ends its lock: no unlock after it.
+  const std::string madeNo = std::to_string(static_cast<const PzbRec*>(DAM_GetPageData(const_cast<DataPH*>(made)))[0].head.elementNo);
+  EXPECT_EQ(told, (std::vector<std::string>{"4:0", "3:0/0", "1:" + madeNo, "2:0", "3:0/0"}));
   int islands = 0;
   for (int32_t i = 0; i < made->cnt; ++i) islands += static_cast<const PzbRec*>(DAM_GetPageData(const_cast<DataPH*>(made)))[i].head.kind == kPzbIslandHead;
   EXPECT_EQ(islands, 2) << "the fill's own island and the via's clearance";
@@ -248,3 +256,44 @@ TEST(ProgramPlaneVoidCmds, AManualVoidPickShowsThePlaneHighlighted) {
 }
 
 }  // namespace
+
+// The manual void holds the picked plane while it gathers: what it tells the
+// other members of the hold, of the run, and of a plane let go.
+TEST(ProgramPlaneVoidCmds, AManualVoidTellsThePlanesHoldAndItsRun) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  TzmcReportRecorder recorder;
+  ASSERT_TRUE(editor.MenuId(40438));
+  ASSERT_TRUE(editor.WaitPrompt("塗り込みを指定して下さい")) << editor.Prompt();
+  TZMC_TestTakeReports();
+  editor.Click(editor.Pixel(35 * kMm, 12 * kMm));
+  ASSERT_TRUE(editor.WaitPrompt("ＶＯＩＤ対象の図形をBoxで選択してください")) << editor.Prompt();
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"4:0", "3:0/0"}));
+
+  // Let go with back, picked again.
+  editor.Click(editor.Pixel(10 * kMm, 30 * kMm), true);
+  ASSERT_TRUE(editor.WaitPrompt("塗り込みを指定して下さい")) << editor.Prompt();
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"5:0", "3:0/0"}));
+  editor.Click(editor.Pixel(35 * kMm, 12 * kMm));
+  ASSERT_TRUE(editor.WaitPrompt("ＶＯＩＤ対象の図形をBoxで選択してください")) << editor.Prompt();
+  TZMC_TestTakeReports();
+
+  // The via boxed and the void run.
+  editor.Click(editor.Pixel(48 * kMm, 8 * kMm));
+  editor.Click(editor.Pixel(52 * kMm, 12 * kMm));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  editor.Click(editor.Pixel(10 * kMm, 30 * kMm));
+  ASSERT_TRUE(editor.WaitPrompt("塗り込みを指定して下さい")) << editor.Prompt();
+  const std::vector<std::string> told = Sequence(TZMC_TestTakeReports());
+  const auto live = LivePlanes();
+  ASSERT_EQ(live.size(), 1u);
+  const std::string madeNo =
+      std::to_string(static_cast<const PzbRec*>(DAM_GetPageData(live[0]))[0].head.elementNo);
+  // The plane's delete ends its lock: no unlock after it.
+  EXPECT_EQ(told, (std::vector<std::string>{"1:" + madeNo, "2:0", "3:0/0"}));
+  EXPECT_EQ(live[0]->status & 0x6000u, 0u);
+  editor.Click(editor.Pixel(10 * kMm, 30 * kMm), true, true);
+  ASSERT_TRUE(editor.WaitIdle());
+}

@@ -1,19 +1,25 @@
 // Silk cut in the running program: on the sample board (its silk level made
 // one of data type 5) a silk line laid over a signal via is cut back from its
 // pad by 切断(全体) once the VIA-layer question is answered OK, by the box and
-// by the single pick, and the view then shows the design as it is.
+// by the single pick, and the view then shows the design as it is. The cut
+// tells the other members of each line it deletes and stores, and the view is
+// drawn again once.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
 #include "editor/figure/fig_kinds.h"
+#include "core/base/view/view_port.h"
 #include "editor/shell/din_request.h"
 #include "core/tables/level_table.h"
 #include "core/tables/level_table_internal.h"
 #include "platform/paths.h"
 #include "tests/program/cmd_b_steps.h"
+#include "tests/program/design_run_steps.h"
+#include "tests/program/edit_report_steps.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 #include "tools/sample_board/sample_board.h"
@@ -33,6 +39,10 @@ std::vector<QNFigRec> LiveSilk() {
 }
 
 const sample_board::Via& kVia = sample_board::kVias[1];
+
+// What a cut of the line tells the members: a piece stored, the line
+// deleted, the other piece stored, and their redraw request at the end.
+const std::vector<std::string> kCutReports = {"1@147472", "2@147472", "1@147472", "3@0"};
 
 // The sample's silk level made a silk level (it carries figure data type 2)
 // and a silk line laid 3 mm either side over its second signal via.
@@ -72,8 +82,14 @@ TEST(ProgramSilkCut, AllCutsSilkBackFromAViaPadAfterTheQuestion) {
   MsgBoxScript::Expect("カット対象VIAレイヤーは", plat::IDOK);
   ASSERT_TRUE(editor.MenuId(40214));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  TzmcReportRecorder recorder;
+  CountingPort port(VPT_DefaultWindow());
+  ASSERT_TRUE(port.Ready());
   editor.Click(editor.Pixel(0, 0));
   ASSERT_TRUE(editor.WaitIdle());
+  EXPECT_EQ(ReportRuns(TZMC_TestTakeReports()), kCutReports);
+  EXPECT_EQ(port.wholes.load(), 2) << "once after the cut, and once where the question stood";
+  EXPECT_EQ(port.parts.load(), 0);
   ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
   EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "シルクカット");
 
@@ -122,8 +138,22 @@ TEST_P(ProgramSilkCutPick, TheMarkedSilkIsCutBackFromTheViaAfterTheConfirmation)
   steps.push_back({"よろしいですか？[Y|N]", kVia.x, kVia.y});
   steps.push_back({row.prompt, kVia.x, kVia.y, Press::kFinish});
   QPoint last;
+  TzmcReportRecorder recorder;
+  CountingPort port(VPT_DefaultWindow());
+  ASSERT_TRUE(port.Ready());
   ASSERT_TRUE(Play(editor, steps, &last));
   ASSERT_TRUE(editor.WaitIdle());
+  std::vector<std::string> runs = ReportRuns(TZMC_TestTakeReports());
+  // The line's mark locks it before the cut; the marks are let go after (the
+  // pieces carry the line's mark on, so that the run cuts them further).
+  std::vector<std::string> expected{"4@147472"};
+  expected.insert(expected.end(), kCutReports.begin(), kCutReports.end() - 1);
+  expected.push_back("5@147472*2");
+  expected.push_back("3@0");
+  EXPECT_EQ(runs, expected);
+  EXPECT_EQ(MarkedFigures(), 0);
+  // Once after the cut, and once where the VIA-layer question stood.
+  EXPECT_EQ(port.wholes.load(), row.asksViaLayer ? 2 : 1);
   EXPECT_EQ(MsgBoxScript::Shown().size(), row.asksViaLayer ? 1u : 0u);
   ExpectCutBackFromTheVia();
   EXPECT_EQ(ViewAgainstDesign(editor, last), 0);

@@ -172,26 +172,33 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/parts/text_pending.cpp", "not yet moved: part placement and editing"},
       {"editor/parts/text_pick.cpp", "not yet moved: the hold walks the rotated copy, the silk cut and the box text commands use"},
       {"editor/parts/text_search.cpp", "not yet moved: part placement and editing"},
-      {"editor/planes/auto_void_cmd.cpp", "not yet moved: planes, voids and silk cut"},
+      {"editor/planes/auto_void_cmd.cpp",
+       "a display setting, no edit: the void runs on the plane's level, which becomes the active level, and the "
+       "whole view is drawn again in that level's contrast; the plane's hold goes through the batch"},
       {"editor/planes/fig_to_plane_cmd.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/hatch_disp_cmd.cpp",
        "changes no record: repaints the temporary hatching display it lays over the view and takes away"},
-      {"editor/planes/manual_void_cmd.cpp", "not yet moved: planes, voids and silk cut"},
+      {"editor/planes/manual_void_cmd.cpp",
+       "a display highlight: the gathered elements' marks (status bits the void reads, no edit) are shown and "
+       "taken away over the whole view; the plane's hold goes through the batch and the void engine tells its "
+       "own changes"},
       {"editor/planes/plane_catch.cpp", "not yet moved: planes, voids and silk cut"},
-      {"editor/planes/plane_create_cmd.cpp", "not yet moved: planes, voids and silk cut"},
-      {"editor/planes/plane_drc.cpp", "not yet moved: planes, voids and silk cut"},
-      {"editor/planes/plane_edit_cmd.cpp", "not yet moved: planes, voids and silk cut"},
-      {"editor/planes/plane_edit_display.cpp", "not yet moved: planes, voids and silk cut"},
-      {"editor/planes/plane_edit_makeup.cpp", "not yet moved: planes, voids and silk cut"},
-      {"editor/planes/plane_edit_undo.cpp", "not yet moved: planes, voids and silk cut"},
-      {"editor/planes/plane_edit_void_modes.cpp", "not yet moved: planes, voids and silk cut"},
-      {"editor/planes/plane_edit_work.cpp", "not yet moved: planes, voids and silk cut"},
+      {"editor/planes/plane_drc.cpp",
+       "a display highlight: a finding of the plane check is shown by a marker line stored only while its message "
+       "stands (the store announces it, its delete is told here when the message goes) and the whole view is "
+       "drawn again around the message; no edit of the design stays"},
+      {"editor/planes/plane_edit_display.cpp",
+       "a display highlight: the marks on the sides of the plane under edit live in the edit work's links, no "
+       "record; marking or clearing them repaints the sides they light"},
+      {"editor/planes/plane_edit_work.cpp",
+       "drawing infrastructure: the plane under edit is drawn from the edit work's copy, not from its page; "
+       "letting the work go, or drawing into the copy, repaints the copy's area (the commands' batches report, "
+       "mark and repaint the planes)"},
       {"editor/planes/plane_marked.cpp", "not yet moved: planes, voids and silk cut"},
-      {"editor/planes/plane_register.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_select_one.cpp", "not yet moved: planes, voids and silk cut"},
-      {"editor/planes/plane_whole_ops.cpp", "not yet moved: planes, voids and silk cut"},
-      {"editor/planes/silk_cut_cmd.cpp", "not yet moved: planes, voids and silk cut"},
-      {"editor/planes/silk_cut_geometry.cpp", "not yet moved: planes, voids and silk cut"},
+      {"editor/planes/silk_cut_geometry.cpp",
+       "a whole-design run (the silk cut, ended by DesignRun_End): each silk line it cuts is told deleted as it "
+       "goes, as the members expect a run's records one by one, and the batch holds none of a run's records"},
       {"editor/plot/gb_in_param.cpp", "no edit: repaints the view the input dialog covered"},
       {"editor/routing/direct_connect_cmd.cpp",
        "the realisation's inputs go to the other members as a registration on the defined-via table, whatever its "

@@ -109,6 +109,13 @@ TEST_F(EditBatchPlane, APickMarksLocksAndRepaintsThePlaneOnceAndABoxMarkOnlyLock
   EXPECT_FALSE(planes.Touch(ctx, view, gone, PlaneEditKind::Hold::kPicked));
   EXPECT_TRUE(TZMC_TestTakeReports().empty());
   EXPECT_EQ(planes.Count(), 3u);
+
+  // Marked again as another hold marks: highlighted only, told nothing.
+  planes.Remark(0, PlaneEditKind::Hold::kPickedInView);
+  EXPECT_EQ(Page(first)->status & kMarks, uint32_t{kPlanePageHeld});
+  planes.Remark(0, PlaneEditKind::Hold::kPicked);
+  EXPECT_EQ(Page(first)->status & kMarks, kMarks);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
 }
 
 TEST_F(EditBatchPlane, ABoxOfPlanesIsLockedInItsOrderRepaintedOnceAndEndedInTouchOrder) {
@@ -293,3 +300,88 @@ TEST_F(EditBatchPlane, ADeletedPlaneFollowedBackIsRegisteredAgain) {
 }
 
 }  // namespace
+
+TEST_F(EditBatchPlane, AStepShownAtOnceRepaintsFromWhereTheLastStepLeftThePlaneAndReportsNothing) {
+  EditBatch batch(view);
+  PlaneEditKind& planes = batch.Kind<PlaneEditKind>();
+  ASSERT_TRUE(planes.Touch(ctx, view, first, PlaneEditKind::Hold::kPicked));
+  TZMC_TestTakeReports();
+  const size_t invalidations = port.Invalidations().size();
+  auto leftEdge = [&] {
+    const auto& r = port.Invalidations().back().rect;
+    return r ? std::min(r->left, r->right) : -1;
+  };
+
+  // A step: where the plane was and where it is now, at once.
+  Shift(Page(first), 10000);
+  ASSERT_TRUE(planes.Shown(ctx, view, 0));
+  ExpectRepaintedOver(invalidations, {100, 100});
+  ExpectLastRepaintOver({19900, 9900});
+  const int stepOne = leftEdge();
+  // The next step starts where this one left it.
+  Shift(Page(first), 10000);
+  ASSERT_TRUE(planes.Shown(ctx, view, 0));
+  ExpectRepaintedOver(invalidations + 1, {10100, 100});
+  ExpectLastRepaintOver({29900, 9900});
+  EXPECT_GT(leftEdge(), stepOne) << "the first place is not repainted again";
+  // A refused step asks for the whole view.
+  ASSERT_TRUE(planes.Shown(ctx, view, 0, true));
+  ASSERT_EQ(port.Invalidations().size(), invalidations + 3);
+  EXPECT_FALSE(port.Invalidations().back().rect.has_value());
+  EXPECT_FALSE(planes.Shown(ctx, view, 1));
+  EXPECT_TRUE(TZMC_TestTakeReports().empty()) << "the members hear of it at the end";
+
+  ASSERT_TRUE(batch.Commit(ctx));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"3:70/0", "5:70", "3:0/0"}));
+}
+
+TEST_F(EditBatchPlane, ANewPlaneNobodyAnnouncedIsRegisteredByTheCommitAndTakenBackUntold) {
+  for (const bool takeBack : {false, true}) {
+    SCOPED_TRACE(takeBack ? "take back" : "commit");
+    EditBatch batch(view);
+    const int16_t made = AddSquare(60000, 0, 81);
+    ASSERT_TRUE(batch.Kind<PlaneEditKind>().New(ctx, made));
+    EXPECT_TRUE(TZMC_TestTakeReports().empty()) << "told at the end";
+    const size_t invalidations = port.Invalidations().size();
+    ASSERT_TRUE(takeBack ? batch.TakeBack(ctx) : batch.Commit(ctx));
+    const std::vector<TzmcReport> reports = TZMC_TestTakeReports();
+    EXPECT_EQ(bool(Page(made)->status & kPlanePageDeleted), takeBack);
+    if (takeBack) {
+      EXPECT_TRUE(reports.empty()) << "the members never heard of it";
+      continue;
+    }
+    // As a new plane: no element number in the report, the page carries it.
+    ASSERT_EQ(Sequence(reports), (std::vector<std::string>{"1:0", "3:0/0"}));
+    EXPECT_EQ(reports[0].dataCode, kPageCodePlanePage);
+    EXPECT_EQ(reports[0].payload, PZB_ReportPayload(Page(made))) << "the page padded to the report size";
+    ExpectRepaintedOver(invalidations, {65000, 5000});
+  }
+}
+
+TEST_F(EditBatchPlane, APlaneAVoidRunToldOfEndsWithItsUnlockOrNothingOnceDeleted) {
+  for (const bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "replaced" : "standing");
+    EditBatch batch(view);
+    PlaneEditKind& planes = batch.Kind<PlaneEditKind>();
+    const int16_t serial = AddSquare(60000, 0, 82);
+    ASSERT_TRUE(planes.Touch(ctx, view, serial, PlaneEditKind::Hold::kPickedInView));
+    TZMC_TestTakeReports();
+    // The run changes the plane and tells the members itself.
+    Shift(Page(serial), 100);
+    if (deleted) Page(serial)->status |= kPlanePageDeleted;
+    planes.Told(0);
+    const size_t invalidations = port.Invalidations().size();
+    ASSERT_TRUE(batch.Commit(ctx));
+    const std::vector<std::string> expected =
+        deleted ? std::vector<std::string>{"3:0/0"} : std::vector<std::string>{"5:82", "3:0/0"};
+    EXPECT_EQ(Sequence(TZMC_TestTakeReports()), expected) << "no update, no unlock after a delete";
+    EXPECT_EQ(Page(serial)->status & kMarks, 0u);
+    ExpectRepaintedOver(invalidations, {60050, 5000});
+  }
+  // Followed and told, as a run's take back is: repainted, nothing told.
+  EditBatch back(view);
+  ASSERT_TRUE(back.Kind<PlaneEditKind>().Follow(ctx, first));
+  back.Kind<PlaneEditKind>().Told(0);
+  ASSERT_TRUE(back.Commit(ctx));
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+}

@@ -91,7 +91,8 @@ TEST_F(AutoVoidCmd, APickConfirmedVoidsOntoTheFillsOwnLevelAndBackRestoresTheFil
   EXPECT_NE(std::find(status.begin(), status.end(), " 自動ボイド処理中"), status.end());
   EXPECT_EQ(status.back(), " 塗り込みを指定してください");
 
-  // Reports: the pick's lock, the engine's own reports once, the unlock.
+  // Reports: the pick's lock, the engine's own reports once; the old fill's
+  // delete ends its lock, so no unlock follows it.
   const auto reports = TZMC_TestTakeReports();
   ASSERT_FALSE(reports.empty());
   EXPECT_EQ((std::pair{reports.front().operation, reports.front().dataCode}), (std::pair{4, kPlaneCode}));
@@ -103,7 +104,7 @@ TEST_F(AutoVoidCmd, APickConfirmedVoidsOntoTheFillsOwnLevelAndBackRestoresTheFil
   }
   EXPECT_EQ(registered, 1);
   EXPECT_EQ(deleted, 1);
-  EXPECT_EQ(unlocks, 1);
+  EXPECT_EQ(unlocks, 0);
 
   ui->Back();
   Wait(DIN_REQ_CLICK, kPromptBack);

@@ -7,6 +7,7 @@
 
 #include "core/concurrent/member_client_internal.h"
 #include "core/db/planes/plane_class.h"
+#include "core/db/planes/plane_payload.h"
 #include "core/editops/sig_route_settings.h"
 #include "editor/planes/plane_panels_model.h"
 #include "editor/shell/func_engine.h"
@@ -213,7 +214,16 @@ TEST_F(PlaneCreateCmd, EachClickMakesACircleAndBackTakesOnlyTheLastOne) {
   DataPH* first = Planes()[0];
   EXPECT_EQ(first->area[2] - first->area[0], 500000) << "radius 2.5 mm";
   EXPECT_GT(Recs(first)[0].head.elementNo, 100);
-  for (const TzmcReport& r : TZMC_TestTakeReports()) EXPECT_NE(r.dataCode, 0x44030u) << "the circle plane is not announced";
+  // Announced once, as a new plane with its page: the other members would
+  // not know it otherwise.
+  int announced = 0;
+  for (const TzmcReport& r : TZMC_TestTakeReports())
+    if (r.dataCode == 0x44030u) {
+      EXPECT_EQ(r.operation, kTzmcRegister);
+      EXPECT_EQ(r.payload, PZB_ReportPayload(first));
+      ++announced;
+    }
+  EXPECT_EQ(announced, 1);
 
   ui->Points({{1000000, 0}});
   Wait(DIN_REQ_POINT, kPromptCentre);

@@ -78,8 +78,9 @@ TEST_F(VoidModes, FinishWithoutAChainRebuildsThePlaneAsANewElementWithItsLineNum
   std::vector<std::pair<int, int32_t>> planeOps;
   for (const auto& r : reports)
     if (r.dataCode == 0x44030u) planeOps.push_back({r.operation, r.operation == 1 ? 0 : r.elementNo});
-  const std::vector<std::pair<int, int32_t>> expected{{1, 0}, {2, oldElement}, {5, oldElement}, {5, element},
-                                                      {3, element}, {5, element}};
+  // The old plane's delete ends its lock; the new one, never held, is
+  // registered as it stands at the end.
+  const std::vector<std::pair<int, int32_t>> expected{{2, oldElement}, {1, 0}};
   EXPECT_EQ(planeOps, expected);
   EXPECT_EQ((std::pair{reports.back().operation, reports.back().dataCode}), (std::pair{3, 0u}));
   ui->Space();

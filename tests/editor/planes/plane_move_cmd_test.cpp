@@ -276,15 +276,23 @@ TEST_F(PlaneMoveCmd, CopyMakesNumberedCopiesStepByStepAndBackDeletesThem) {
   EXPECT_GT(numbers[0], no);
   EXPECT_LT(numbers[0], numbers[1]);
   EXPECT_LT(numbers[1], numbers[2]);
+  // The source let go, then the copies announced with their pages and one
+  // redraw request.
   const auto sent = Reports();
-  ASSERT_EQ(sent.size(), 5u);
+  ASSERT_EQ(sent.size(), 6u);
   EXPECT_EQ(sent[0], Plain(5));
   EXPECT_EQ(sent[1], kFlush);
   for (int i = 0; i < 3; ++i) EXPECT_EQ((std::pair{sent[2 + i].op, sent[2 + i].page}), (std::pair{1, true}));
+  EXPECT_EQ(sent[5], kFlush);
 
+  // Back deletes them and tells the members so.
   ui->Back();
   Wait(DIN_REQ_POINT, kPromptPlane);
   ASSERT_EQ(Planes().size(), 1u);
+  const auto gone = Reports();
+  ASSERT_EQ(gone.size(), 4u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(gone[size_t(i)].op, 2);
+  EXPECT_EQ(gone[3], kFlush);
   EXPECT_EQ(PageNo(Planes()[0]), page);
   ui->Back();
   Wait(DIN_REQ_NONE, kRoot);

@@ -41,12 +41,12 @@ struct PlaneRegister : PlaneDrcDesign {
   static int32_t Serial() { return PzbGetPlaneSerial(PZB_Get_PzbClass()); }
 };
 
-TEST_F(PlaneRegister, ANewPlaneGetsAPageANumberAndIsAnnounced) {
+TEST_F(PlaneRegister, ANewPlaneGetsAPageAndANumberAndIsLeftToTheEditToAnnounce) {
   DrawSquare(0, 0, 10000);
   const int32_t serial = Serial();
   TZMC_TestTakeReports();
   int16_t out = -1;
-  ASSERT_EQ(PzbEditRegister(1, 1, 0, &out, kPzbRegisterNew), 1);
+  ASSERT_EQ(PzbEditRegister(0, &out, kPzbRegisterNew), 1);
   DataPH* page = dam_GetDataInPage(kKindPlanes, out);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(W().page, out);
@@ -56,13 +56,7 @@ TEST_F(PlaneRegister, ANewPlaneGetsAPageANumberAndIsAnnounced) {
   EXPECT_EQ(Serial(), serial + 1);
   const int32_t no = Recs(page)[0].head.elementNo;
   EXPECT_GT(no, 0);
-  const auto reports = TZMC_TestTakeReports();
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].operation, 1);
-  EXPECT_EQ(reports[0].dataCode, 0x44030u);
-  EXPECT_EQ(reports[0].elementNo, 0);
-  EXPECT_EQ(reports[0].payload, PZB_ReportPayload(page)) << "the page padded to the report size";
-  EXPECT_EQ(reports[0].payload.size(), 57968u);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty()) << "the command's edit batch announces it";
 }
 
 TEST_F(PlaneRegister, AnEditedPlaneStaysOnItsPageUntilItOutgrowsIt) {
@@ -73,13 +67,13 @@ TEST_F(PlaneRegister, AnEditedPlaneStaysOnItsPageUntilItOutgrowsIt) {
   GrowTo(10);
   TZMC_TestTakeReports();
   int16_t out = -1;
-  ASSERT_EQ(PzbEditRegister(1, 1, 0, &out, kPzbRegisterEdited), 1);
+  ASSERT_EQ(PzbEditRegister(0, &out, kPzbRegisterEdited), 1);
   EXPECT_EQ(out, -1) << "no new page";
   EXPECT_EQ(W().page, first);
   EXPECT_EQ(dam_GetDataInPage(kKindPlanes, first)->cnt, 10);
 
   GrowTo(11);
-  ASSERT_EQ(PzbEditRegister(1, 1, 0, &out, kPzbRegisterEdited), 1);
+  ASSERT_EQ(PzbEditRegister(0, &out, kPzbRegisterEdited), 1);
   EXPECT_NE(out, first);
   EXPECT_EQ(W().page, out);
   EXPECT_EQ(dam_GetDataInPage(kKindPlanes, first), nullptr) << "the old page is gone";
@@ -99,7 +93,7 @@ TEST_F(PlaneRegister, TheCheckRefusesBeforeAnythingIsWritten) {
   ASSERT_EQ(PzbEditMoveVertex({30, -500}), 1);
   MsgBoxScript::Expect(" 塗り込みにクロスエラーがあります！  \n", plat::IDOK);
   int16_t out = -1;
-  EXPECT_EQ(PzbEditRegister(1, 1, 0, &out, kPzbRegisterEdited), 0);
+  EXPECT_EQ(PzbEditRegister(0, &out, kPzbRegisterEdited), 0);
   EXPECT_EQ(out, -1);
   DataPH* still = dam_GetDataInPage(kKindPlanes, first);
   ASSERT_NE(still, nullptr);
@@ -108,7 +102,7 @@ TEST_F(PlaneRegister, TheCheckRefusesBeforeAnythingIsWritten) {
 
   // Without the check (after deletes and copies) the same plane registers.
   MsgBoxScript::Clear();
-  EXPECT_EQ(PzbEditRegister(0, 1, 0, &out, kPzbRegisterNoCheck), 1);
+  EXPECT_EQ(PzbEditRegister(0, &out, kPzbRegisterNoCheck), 1);
   EXPECT_TRUE(MsgBoxScript::Shown().empty());
 }
 
@@ -119,11 +113,11 @@ TEST_F(PlaneRegister, ConcurrentDesignLimitsTheRecordCount) {
   W().copy->cnt = 1446;  // one record fewer than the page: exactly one above the limit
   TZMC_TestSetMemberList(2);
   MsgBoxScript::Expect("並行設計での塗り込み最大構成数を超えた為登録できません", plat::IDOK);
-  EXPECT_EQ(PzbEditRegister(0, 1, 0, nullptr, kPzbRegisterNoCheck), 0);
+  EXPECT_EQ(PzbEditRegister(0, nullptr, kPzbRegisterNoCheck), 0);
   EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "並行設計");
   TZMC_TestSetMemberList(1);
   Load(p);
-  EXPECT_EQ(PzbEditRegister(0, 1, 0, nullptr, kPzbRegisterNoCheck), 1);
+  EXPECT_EQ(PzbEditRegister(0, nullptr, kPzbRegisterNoCheck), 1);
 }
 
 // A store that cannot give the larger page keeps the edited plane on its old
@@ -140,7 +134,7 @@ TEST_F(PlaneRegister, AFailedAppendLeavesTheOldPlane) {
     }
   ASSERT_EQ(dam_AppendPage(kKindPlanes, 1024, 2, 0, -1, 0, nullptr), nullptr) << "the store is full";
   int16_t out = -1;
-  EXPECT_EQ(PzbEditRegister(0, 1, 0, &out, kPzbRegisterEdited), 0);
+  EXPECT_EQ(PzbEditRegister(0, &out, kPzbRegisterEdited), 0);
   DataPH* still = dam_GetDataInPage(kKindPlanes, first);
   ASSERT_NE(still, nullptr);
   ASSERT_EQ(still->cnt, int32_t(before.size()));

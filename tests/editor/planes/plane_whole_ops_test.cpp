@@ -68,14 +68,13 @@ TEST_F(PlaneWholeOps, RepeatCheckCountsTheCopiesInsideTheWorkArea) {
     EXPECT_EQ(PzbEditRepeatCheck(7, 7, 7 + c.dx, 7 + c.dy, c.count), c.copies) << c.dx << ", " << c.dy;
 }
 
-TEST_F(PlaneWholeOps, RepeatCopiesAreShiftedNumberedAndAnnounced) {
+TEST_F(PlaneWholeOps, RepeatCopiesAreShiftedAndNumberedAndLeftToTheEditToAnnounce) {
   DataPH* src = Sample();
   Load(src);
   const std::vector<unsigned char> source = Stored();
   TZMC_TestTakeReports();
   ASSERT_EQ(PzbEditRepeatCopy(kPzbUndoRepeatCopy, {2000, 500}, 3), 1);
-  const std::vector<TzmcReport> reps = TZMC_TestTakeReports();
-  ASSERT_EQ(reps.size(), 3u);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty()) << "the command's edit batch announces them";
   const std::vector<int16_t> made = W().undo.pages;
   ASSERT_EQ(made.size(), 3u);
   std::set<int32_t> numbers;
@@ -93,12 +92,6 @@ TEST_F(PlaneWholeOps, RepeatCopiesAreShiftedNumberedAndAnnounced) {
     EXPECT_EQ(r[6].head.oy, 200 + i * 500);
     EXPECT_EQ(std::memcmp(&r[3], source.data() + kDataPHBytes + 3 * sizeof(PzbRec), sizeof(PzbRec)), 0);
     numbers.insert(r[0].head.elementNo);
-    const TzmcReport& rep = reps[size_t(i - 1)];
-    EXPECT_EQ(rep.operation, kTzmcRegister);
-    EXPECT_EQ(rep.dataCode, kPageCodePlanePage);
-    // The page as it was made (header links to later pages aside).
-    ASSERT_EQ(rep.payload.size(), size_t{kPzbReportBytes});
-    EXPECT_EQ(std::memcmp(rep.payload.data() + kDataPHBytes, r, sizeof(PzbRec) * size_t(p->cnt)), 0);
   }
   EXPECT_EQ(numbers.size(), 3u);
   EXPECT_EQ(numbers.count(Recs(src)[0].head.elementNo), 0u);
@@ -127,7 +120,7 @@ TEST_F(PlaneWholeOps, CopiesMadeBeforeAnAppendFailsCanBeTakenBack) {
   EXPECT_EQ(PzbEditRepeatCopy(kPzbUndoRepeatCopy, {2000, 0}, 5), 0);
   const std::vector<int16_t> made = W().undo.pages;
   EXPECT_EQ(made, (std::vector<int16_t>{32766, 32767}));
-  EXPECT_EQ(TZMC_TestTakeReports().size(), 2u) << "the copies made are announced";
+  EXPECT_TRUE(TZMC_TestTakeReports().empty()) << "the command's edit batch announces the copies made";
   EXPECT_EQ(W().undo.code, kPzbUndoRepeatCopy);
   ASSERT_EQ(PzbEditUndo(), srcNo);
   for (int16_t no : made) EXPECT_EQ(dam_GetDataInPage(kKindPlanes, no), nullptr) << no;
@@ -165,7 +158,7 @@ TEST_F(PlaneWholeOps, MarkingDeleted) {
   EXPECT_FALSE(W().copy->status & kPlanePageDeleted);
 
   TZMC_TestTakeReports();
-  EXPECT_EQ(PzbMarkPageDeleted(p, 1), 1);
+  EXPECT_EQ(PzbMarkPageDeleted(p), 1);
   EXPECT_TRUE(p->status & kPlanePageDeleted);
   EXPECT_TRUE(TZMC_TestTakeReports().empty());
 }

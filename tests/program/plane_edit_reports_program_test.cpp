@@ -1,0 +1,169 @@
+// The plane edit command in the running program, step by step: what its
+// vertex and void modes report to the other members, how they mark the
+// plane, what they repaint, and that the view shows the design after each
+// step that ends an edit.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+#include "core/db/planes/plane_record.h"
+#include "editor/planes/plane_panels_model.h"
+#include "editor/shell/din_request.h"
+#include "editor/shell/main_ops.h"
+#include "editor/shell/main_state.h"
+#include "editor/shell/option_panels.h"
+#include "tests/program/edit_report_steps.h"
+#include "tests/program/plane_steps.h"
+#include "tests/program/program_harness.h"
+
+namespace {
+
+using namespace tolva::program;
+using namespace tolva::program::plane_steps;
+
+constexpr const char* kPickToEdit = "編集する塗り込みを指定して下さい";
+constexpr const char* kPickCorner = "コーナーを指定して下さい";
+constexpr const char* kPickTarget = "移動先を指定して下さい";
+constexpr const char* kPickVoid = "ボイドを指定して下さい";
+constexpr int kPlaneEdit = 40371;
+
+struct PlaneEditSteps : PlaneSteps {
+  // The command started; it opens in the corner move.
+  void Start() {
+    ASSERT_TRUE(ed().MenuId(kPlaneEdit));
+    ASSERT_TRUE(ed().WaitPrompt(kPickToEdit)) << ed().Prompt();
+  }
+  // The panel's mode button clicked; the mode's first prompt waits.
+  void ModeButton(int id, const char* next) {
+    TZMC_TestTakeReports();
+    port().Reset();
+    auto* panel = static_cast<QWidget*>(PANEL_Window(MAIN_GetState(), kPlaneEditPanelNo));
+    ASSERT_NE(panel, nullptr);
+    auto* button = panel->findChild<QAbstractButton*>(QString::number(id));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return button->isEnabled(); }));
+    button->click();
+    ASSERT_TRUE(ed().WaitPrompt(next)) << ed().Prompt();
+  }
+  // A click at (x, y) mm; the command's next prompt waits.
+  void ClickAt(int32_t x, int32_t y, const char* next) {
+    TZMC_TestTakeReports();
+    port().Reset();
+    at = ed().Pixel(x * kMm, y * kMm);
+    ed().Click(at);
+    ASSERT_TRUE(ed().WaitPrompt(next)) << ed().Prompt();
+  }
+  void FinishTo(const char* next) {
+    TZMC_TestTakeReports();
+    port().Reset();
+    ed().Click(at, true, true);
+    ASSERT_TRUE(ed().WaitPrompt(next)) << ed().Prompt();
+  }
+  void BackTo(const char* next) {
+    TZMC_TestTakeReports();
+    port().Reset();
+    ed().Click(at, true);
+    ASSERT_TRUE(ed().WaitPrompt(next)) << ed().Prompt();
+  }
+  int32_t Right() { return Plane() ? Plane()->area[2] : -1; }
+  int32_t Records() { return Plane() ? Plane()->cnt : -1; }
+};
+
+using ProgramPlaneEditModeReports = PlaneEditSteps;
+
+TEST_F(ProgramPlaneEditModeReports, CornerMovedTakenBackMovedAgainAndFinished) {
+  Start();
+
+  // The pick: marked, locked, the members asked to redraw; its area drawn.
+  ClickAt(40, 5, kPickCorner);
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"4:" + e, "3:0/0"}));
+  EXPECT_EQ(Marks(), kMarks);
+  ExpectRepaints(1, 0);
+
+  // The corner and where it goes: the plane changes at once, the members
+  // hear nothing yet.
+  ClickAt(55, 5, kPickTarget);
+  EXPECT_TRUE(Reports().empty());
+  ClickAt(58, 5, kPickCorner);
+  EXPECT_TRUE(Reports().empty());
+  EXPECT_EQ(Right(), 58 * kMm);
+  EXPECT_EQ(Marks(), kMarks);
+
+  // Back: the corner where it was, still nothing told.
+  BackTo(kPickCorner);
+  EXPECT_TRUE(Reports().empty());
+  EXPECT_EQ(Right(), 55 * kMm);
+  EXPECT_EQ(Marks(), kMarks);
+
+  // Moved again and the mode finished: the plane as it stands, its unlock,
+  // the redraw request; one repaint of the plane.
+  ClickAt(55, 5, kPickTarget);
+  ClickAt(58, 5, kPickCorner);
+  FinishTo(kPickToEdit);
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"3:" + e + "/0", "5:" + e, "3:0/0"}));
+  EXPECT_EQ(Right(), 58 * kMm);
+  EXPECT_EQ(Marks(), 0u);
+  ExpectRepaints(1, 0);
+  ExpectViewShowsDesign(ed(), at);
+
+  // The command ends: nothing held, nothing told.
+  Finish();
+  EXPECT_TRUE(Reports().empty());
+  EXPECT_EQ(Marks(), 0u);
+}
+
+TEST_F(ProgramPlaneEditModeReports, PickedAndFinishedUnchanged) {
+  Start();
+  ClickAt(40, 5, kPickCorner);
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"4:" + e, "3:0/0"}));
+  FinishTo(kPickToEdit);
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"3:" + e + "/0", "5:" + e, "3:0/0"}));
+  EXPECT_EQ(Right(), 55 * kMm);
+  EXPECT_EQ(Marks(), 0u);
+  ExpectRepaints(1, 0);
+  ExpectViewShowsDesign(ed(), at);
+  Finish();
+  EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(ProgramPlaneEditModeReports, VoidDeletedAndFinished) {
+  Start();
+  ClickAt(40, 5, kPickCorner);
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"4:" + e, "3:0/0"}));
+  const int32_t records = Records();
+
+  // Another mode: the plane stays held, nothing is told.
+  ModeButton(kPeVoidDelete, kPickVoid);
+  EXPECT_TRUE(Reports().empty());
+  EXPECT_EQ(Marks(), kMarks);
+
+  ClickAt(42, 12, kSure);
+  EXPECT_TRUE(Reports().empty());
+  ClickAt(42, 12, kPickVoid);
+  EXPECT_TRUE(Reports().empty());
+  EXPECT_LT(Records(), records) << "the island gone";
+
+  // Back: the island again, shown at once and told at the end.
+  BackTo(kPickVoid);
+  EXPECT_TRUE(Reports().empty());
+  EXPECT_EQ(Records(), records);
+  ExpectRepaints(1, 0);
+  ClickAt(42, 12, kSure);
+  ClickAt(42, 12, kPickVoid);
+  EXPECT_LT(Records(), records);
+
+  FinishTo(kPickToEdit);
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"3:" + e + "/0", "5:" + e, "3:0/0"}));
+  EXPECT_EQ(Marks(), 0u);
+  ExpectRepaints(1, 0);
+  ExpectViewShowsDesign(ed(), at);
+  Finish();
+  EXPECT_TRUE(Reports().empty());
+}
+
+}  // namespace
+
