@@ -1,17 +1,20 @@
-// The plane move and delete commands' steps through the command thread, on
-// the plane commands' test design (the plane check on) with 400 square
-// planes beside a plane of 1,000 outline records: the pick and let-go, the
-// move put down, the confirmed delete, and each one's take back, timed from
-// the answer to the command's next wait.
+// The plane move, delete and plane-to-figure commands' steps through the
+// command thread, on the plane commands' test design (the plane check on)
+// with 400 square planes beside a plane of 1,000 outline records: the pick
+// and let-go, the move put down, the confirmed delete, each one's take back,
+// and a square plane's outline made figure lines, timed from the answer to
+// the command's next wait.
 #include <benchmark/benchmark.h>
 
 #include "bench/command_steps.h"
+#include "core/tables/line_table.h"
+#include "tests/support/test_env.h"
 #include "core/concurrent/member_client_internal.h"
 #include "tests/editor/planes/plane_cmd_fixture.h"
 
 namespace {
 
-constexpr int kMove = 40139, kDelete = 40141;
+constexpr int kMove = 40139, kDelete = 40141, kToFigure = 40187;
 constexpr int kPlanePick = 6, kMovePoints = 7, kConfirm = 8;
 
 struct Board : bench::Steps<plane_work_test::PlaneCmdThread> {
@@ -127,5 +130,27 @@ void BM_PlaneDeleteTakeBack(benchmark::State& state) {
   b.End(DIN_ANS_FINISH);
 }
 BENCHMARK(BM_PlaneDeleteTakeBack)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A square plane of 10 x 10 mm-hundredths at (-20000, 0) made closed figure
+// lines of line row 3, the question answered yes; each pick adds its four
+// lines.
+void BM_PlaneToFigureCommit(benchmark::State& state) {
+  Board b;
+  auto* row = reinterpret_cast<ZLinTbl*>(static_cast<char*>(DDM_Open_LineLineTable(b.ctx)) + kDataPHBytes + 16 + 3 * 72);
+  row->aptNo = 0;
+  row->width = 20000;
+  tLL_SetActiveLTblNo(DDM_Open_LineLineTable(b.ctx), 3);
+  b.SquarePlane(-20000, 0, 10000);
+  tolva::test::MsgBoxScript::AllowAll(plat::IDOK);
+  if (!b.Ok() || !b.Start(kToFigure, kPlanePick)) return state.SkipWithError("set-up");
+  for (auto _ : state) {
+    BENCH_STEP(state, b.At(-15000, 0, DIN_REQ_POINT, kPlanePick));
+    state.PauseTiming();
+    b.Quiet();
+    state.ResumeTiming();
+  }
+  b.End(DIN_ANS_FINISH);
+}
+BENCHMARK(BM_PlaneToFigureCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The single-text commands' steps through the command thread, on the text
 // commands' test design (glyphs of 32 units) with 5,000 texts over levels 1
 // and 2 beside the one the steps take: the move's pick and let-go, its
-// put-down and its take back, the confirmed delete and its take back, and a
-// changed string, each timed from the answer to the command's next wait.
+// put-down and its take back, the confirmed delete and its take back, a
+// changed string, and a placed text and its take back, each timed from the
+// answer to the command's next wait.
 #include <benchmark/benchmark.h>
 
 #include "bench/command_steps.h"
@@ -11,8 +12,9 @@
 
 namespace {
 
-constexpr int kMove = 40091, kDelete = 40092, kChange = 40155;
+constexpr int kPlace = 40090, kMove = 40091, kDelete = 40092, kChange = 40155;
 constexpr int kMovePick = 27, kMoveTo = 18, kDeletePick = 28, kSure = 8, kChangePick = 29, kString = 17;
+constexpr int kPlaceAt = 15, kBackAsk = 24;
 
 struct Board : bench::Steps<tolva::test::TextCmdFixture> {
   Board() {
@@ -158,5 +160,34 @@ void BM_TextChangeCommit(benchmark::State& state) {
   b.End(DIN_ANS_FINISH);
 }
 BENCHMARK(BM_TextChangeCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A text "AB" placed at (0, -100) and taken back (back at the string, then
+// yes to its question) in turn; 'timeBack' times the take back's answer
+// instead of the placing point.
+void PlaceAndBack(benchmark::State& state, bool timeBack) {
+  Board b;
+  if (!b.Ok() || !b.Start(kPlace, kString, DIN_REQ_STRING)) return state.SkipWithError("set-up");
+  for (auto _ : state) {
+    state.PauseTiming();
+    b.ui->String("AB");
+    bool ok = b.Await(DIN_REQ_POINT, kPlaceAt);
+    b.Quiet();
+    if (!timeBack) state.ResumeTiming();
+    ok = ok && b.At(0, -100, DIN_REQ_STRING, kString);
+    if (!timeBack) state.PauseTiming();
+    ok = ok && b.Back(DIN_REQ_CLICK, kBackAsk);
+    b.Quiet();
+    if (timeBack) state.ResumeTiming();
+    ok = ok && b.Click(true, DIN_REQ_STRING, kString);
+    if (timeBack) state.PauseTiming();
+    state.ResumeTiming();
+    BENCH_STEP(state, ok);
+  }
+  b.End(DIN_ANS_FINISH);
+}
+void BM_TextPlaceCommit(benchmark::State& state) { PlaceAndBack(state, false); }
+BENCHMARK(BM_TextPlaceCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+void BM_TextPlaceTakeBack(benchmark::State& state) { PlaceAndBack(state, true); }
+BENCHMARK(BM_TextPlaceTakeBack)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
