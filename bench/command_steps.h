@@ -56,6 +56,14 @@ struct Steps : Fixture {
   }
 };
 
+// How a step benchmark runs: a fixed count of steps, so that two builds
+// compared do the same work on boards that grow alike; the wall time and the
+// CPU time of the process (the command thread's and this one's), in
+// microseconds.
+inline void StepRun(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1000);
+}
+
 // Ends the benchmark's loop with an error when a step did not wait where it
 // should: a command that went another way would time something else.
 #define BENCH_STEP(state, ok)                                 \

@@ -45,9 +45,9 @@ void DimensionAndBack(benchmark::State& state, bool timeBack) {
   b.End();
 }
 void BM_ArtDimensionCommit(benchmark::State& state) { DimensionAndBack(state, false); }
-BENCHMARK(BM_ArtDimensionCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ArtDimensionCommit)->Apply(bench::StepRun);
 void BM_ArtDimensionTakeBack(benchmark::State& state) { DimensionAndBack(state, true); }
-BENCHMARK(BM_ArtDimensionTakeBack)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ArtDimensionTakeBack)->Apply(bench::StepRun);
 
 // A leader from the via at (-60, -20) mm, bent at (-58, -18), its text at
 // (-50, -18), made and taken back in turn; 'timeBack' times the take back.
@@ -74,8 +74,8 @@ void LeaderAndBack(benchmark::State& state, bool timeBack) {
   b.End();
 }
 void BM_ArtViaLeaderCommit(benchmark::State& state) { LeaderAndBack(state, false); }
-BENCHMARK(BM_ArtViaLeaderCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ArtViaLeaderCommit)->Apply(bench::StepRun);
 void BM_ArtViaLeaderTakeBack(benchmark::State& state) { LeaderAndBack(state, true); }
-BENCHMARK(BM_ArtViaLeaderTakeBack)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ArtViaLeaderTakeBack)->Apply(bench::StepRun);
 
 }  // namespace

@@ -74,7 +74,7 @@ void BM_PartDeletePickAndDecline(benchmark::State& state) {
   }
   b.End();
 }
-BENCHMARK(BM_PartDeletePickAndDecline)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PartDeletePickAndDecline)->Apply(bench::StepRun);
 
 // The confirmed delete alone; back gives the part back, untimed.
 void BM_PartDeleteCommit(benchmark::State& state) {
@@ -94,7 +94,7 @@ void BM_PartDeleteCommit(benchmark::State& state) {
   }
   b.End();
 }
-BENCHMARK(BM_PartDeleteCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PartDeleteCommit)->Apply(bench::StepRun);
 
 // Back after a delete: the part given back.
 void BM_PartDeleteTakeBack(benchmark::State& state) {
@@ -110,6 +110,6 @@ void BM_PartDeleteTakeBack(benchmark::State& state) {
   }
   b.End();
 }
-BENCHMARK(BM_PartDeleteTakeBack)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PartDeleteTakeBack)->Apply(bench::StepRun);
 
 }  // namespace

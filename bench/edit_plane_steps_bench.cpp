@@ -48,7 +48,7 @@ void BM_PlaneMovePickAndLetGo(benchmark::State& state) {
   }
   b.End(DIN_ANS_FINISH);
 }
-BENCHMARK(BM_PlaneMovePickAndLetGo)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PlaneMovePickAndLetGo)->Apply(bench::StepRun)->Iterations(300);
 
 // The move put down alone, the plane taken between two rows.
 void BM_PlaneMoveCommit(benchmark::State& state) {
@@ -68,7 +68,7 @@ void BM_PlaneMoveCommit(benchmark::State& state) {
   }
   b.End(DIN_ANS_FINISH);
 }
-BENCHMARK(BM_PlaneMoveCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PlaneMoveCommit)->Apply(bench::StepRun)->Iterations(300);
 
 // Back at the pick after a move: the move taken back.
 void BM_PlaneMoveTakeBack(benchmark::State& state) {
@@ -88,7 +88,7 @@ void BM_PlaneMoveTakeBack(benchmark::State& state) {
   }
   b.End(DIN_ANS_FINISH);
 }
-BENCHMARK(BM_PlaneMoveTakeBack)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PlaneMoveTakeBack)->Apply(bench::StepRun)->Iterations(300);
 
 // The confirmed delete alone; back gives the plane back, untimed.
 void BM_PlaneDeleteCommit(benchmark::State& state) {
@@ -109,7 +109,7 @@ void BM_PlaneDeleteCommit(benchmark::State& state) {
   }
   b.End(DIN_ANS_FINISH);
 }
-BENCHMARK(BM_PlaneDeleteCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PlaneDeleteCommit)->Apply(bench::StepRun);
 
 // Back after a delete: the plane given back.
 void BM_PlaneDeleteTakeBack(benchmark::State& state) {
@@ -129,17 +129,18 @@ void BM_PlaneDeleteTakeBack(benchmark::State& state) {
   }
   b.End(DIN_ANS_FINISH);
 }
-BENCHMARK(BM_PlaneDeleteTakeBack)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PlaneDeleteTakeBack)->Apply(bench::StepRun);
 
 // A square plane of 10 x 10 mm-hundredths at (-20000, 0) made closed figure
 // lines of line row 3, the question answered yes; each pick adds its four
 // lines.
 void BM_PlaneToFigureCommit(benchmark::State& state) {
   Board b;
-  auto* row = reinterpret_cast<ZLinTbl*>(static_cast<char*>(DDM_Open_LineLineTable(b.ctx)) + kDataPHBytes + 16 + 3 * 72);
+  char* lines = static_cast<char*>(DDM_Open_LineLineTable(b.ctx));
+  auto* row = reinterpret_cast<ZLinTbl*>(lines + kDataPHBytes + 16 + 3 * 72);
   row->aptNo = 0;
   row->width = 20000;
-  tLL_SetActiveLTblNo(DDM_Open_LineLineTable(b.ctx), 3);
+  tLL_SetActiveLTblNo(lines, 3);
   b.SquarePlane(-20000, 0, 10000);
   tolva::test::MsgBoxScript::AllowAll(plat::IDOK);
   if (!b.Ok() || !b.Start(kToFigure, kPlanePick)) return state.SkipWithError("set-up");
@@ -151,6 +152,6 @@ void BM_PlaneToFigureCommit(benchmark::State& state) {
   }
   b.End(DIN_ANS_FINISH);
 }
-BENCHMARK(BM_PlaneToFigureCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PlaneToFigureCommit)->Apply(bench::StepRun);
 
 }  // namespace

@@ -88,7 +88,7 @@ void BM_SigViaMoveCommit(benchmark::State& state) {
   }
   b.End(DIN_ANS_FINISH);
 }
-BENCHMARK(BM_SigViaMoveCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SigViaMoveCommit)->Apply(bench::StepRun);
 
 void BM_SigViaMoveTakeBack(benchmark::State& state) {
   Board b;
@@ -106,7 +106,7 @@ void BM_SigViaMoveTakeBack(benchmark::State& state) {
   }
   b.End(DIN_ANS_FINISH);
 }
-BENCHMARK(BM_SigViaMoveTakeBack)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SigViaMoveTakeBack)->Apply(bench::StepRun);
 
 // A via between two pins with rats through it: the delete rebuilds the
 // rats, its take back restores them.
@@ -140,7 +140,7 @@ void BM_SigViaDeleteCommit(benchmark::State& state) {
   }
   b.End(DIN_ANS_FINISH);
 }
-BENCHMARK(BM_SigViaDeleteCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SigViaDeleteCommit)->Apply(bench::StepRun);
 
 void BM_SigViaDeleteTakeBack(benchmark::State& state) {
   ViaBetweenPins b;
@@ -159,7 +159,7 @@ void BM_SigViaDeleteTakeBack(benchmark::State& state) {
   }
   b.End(DIN_ANS_FINISH);
 }
-BENCHMARK(BM_SigViaDeleteTakeBack)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SigViaDeleteTakeBack)->Apply(bench::StepRun);
 
 // A string between two pins, its chain picked at both ends and deleted (the
 // rats not generated: a rats line left by one iteration would be caught by
@@ -185,6 +185,6 @@ void BM_SigChainDeleteCommit(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_SigChainDeleteCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SigChainDeleteCommit)->Apply(bench::StepRun);
 
 }  // namespace

@@ -59,28 +59,28 @@ void BM_FigLineMovePickAndLetGo(benchmark::State& state) {
   b.Line(1, {0, 0}, {10 * kMm, 0});
   PickAndLetGo(state, b, kLineMoveSteps);
 }
-BENCHMARK(BM_FigLineMovePickAndLetGo)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FigLineMovePickAndLetGo)->Apply(bench::StepRun);
 
 void BM_FigLineMoveCommit(benchmark::State& state) {
   Board b;
   b.Line(1, {0, 0}, {10 * kMm, 0});
   MoveCommit(state, b, kLineMoveSteps, 0);
 }
-BENCHMARK(BM_FigLineMoveCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FigLineMoveCommit)->Apply(bench::StepRun);
 
 void BM_FigViaMovePickAndLetGo(benchmark::State& state) {
   Board b;
   b.ViaAt({0, kViaMoveSteps.y0});
   PickAndLetGo(state, b, kViaMoveSteps);
 }
-BENCHMARK(BM_FigViaMovePickAndLetGo)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FigViaMovePickAndLetGo)->Apply(bench::StepRun);
 
 void BM_FigViaMoveCommit(benchmark::State& state) {
   Board b;
   b.ViaAt({0, kViaMoveSteps.y0});
   MoveCommit(state, b, kViaMoveSteps, 0);
 }
-BENCHMARK(BM_FigViaMoveCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FigViaMoveCommit)->Apply(bench::StepRun);
 
 void BM_FigLineDeletePickAndDecline(benchmark::State& state) {
   Board b;
@@ -93,7 +93,7 @@ void BM_FigLineDeletePickAndDecline(benchmark::State& state) {
   }
   b.End();
 }
-BENCHMARK(BM_FigLineDeletePickAndDecline)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FigLineDeletePickAndDecline)->Apply(bench::StepRun);
 
 // The confirmed delete alone; each iteration stores its record (add) and
 // picks it at (x, 0) first, untimed.
@@ -116,12 +116,12 @@ void DeleteCommit(benchmark::State& state, int menu, int pick, int32_t x, Add ad
 void BM_FigLineDeleteCommit(benchmark::State& state) {
   DeleteCommit(state, kLineDelete, kLineDeletePick, 5 * kMm, [](Board& b) { b.Line(1, {0, 0}, {10 * kMm, 0}); });
 }
-BENCHMARK(BM_FigLineDeleteCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FigLineDeleteCommit)->Apply(bench::StepRun);
 
 void BM_FigViaDeleteCommit(benchmark::State& state) {
   DeleteCommit(state, kViaDelete, kViaPick, 0, [](Board& b) { b.ViaAt({0, 0}); });
 }
-BENCHMARK(BM_FigViaDeleteCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FigViaDeleteCommit)->Apply(bench::StepRun);
 
 // A right-angled corner at (-40, 0) mm of two 10 mm lines on level 1, and
 // where the corner commands pick it and its cut.
@@ -162,9 +162,9 @@ void ChamferAndRemoval(benchmark::State& state, bool timeRemoval) {
   }
 }
 void BM_FigChamferCommit(benchmark::State& state) { ChamferAndRemoval(state, false); }
-BENCHMARK(BM_FigChamferCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FigChamferCommit)->Apply(bench::StepRun);
 void BM_FigChamferRemoveCommit(benchmark::State& state) { ChamferAndRemoval(state, true); }
-BENCHMARK(BM_FigChamferRemoveCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FigChamferRemoveCommit)->Apply(bench::StepRun);
 
 // The fillet made and taken back (back, then yes to its question) in turn
 // within one run of the command; 'timeBack' times the take back's answer.
@@ -189,8 +189,8 @@ void FilletAndBack(benchmark::State& state, bool timeBack) {
   b.End();
 }
 void BM_FigFilletCommit(benchmark::State& state) { FilletAndBack(state, false); }
-BENCHMARK(BM_FigFilletCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FigFilletCommit)->Apply(bench::StepRun);
 void BM_FigFilletTakeBack(benchmark::State& state) { FilletAndBack(state, true); }
-BENCHMARK(BM_FigFilletTakeBack)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FigFilletTakeBack)->Apply(bench::StepRun);
 
 }  // namespace

@@ -43,7 +43,7 @@ void BM_TextMovePickAndLetGo(benchmark::State& state) {
   }
   b.End(DIN_ANS_FINISH);
 }
-BENCHMARK(BM_TextMovePickAndLetGo)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_TextMovePickAndLetGo)->Apply(bench::StepRun);
 
 // The put-down alone, the text taken between two rows.
 void BM_TextMoveCommit(benchmark::State& state) {
@@ -63,7 +63,7 @@ void BM_TextMoveCommit(benchmark::State& state) {
   }
   b.End(DIN_ANS_FINISH);
 }
-BENCHMARK(BM_TextMoveCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_TextMoveCommit)->Apply(bench::StepRun);
 
 // Back at the pick after a move: the move taken back.
 void BM_TextMoveTakeBack(benchmark::State& state) {
@@ -84,7 +84,7 @@ void BM_TextMoveTakeBack(benchmark::State& state) {
   }
   b.End(DIN_ANS_FINISH);
 }
-BENCHMARK(BM_TextMoveTakeBack)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_TextMoveTakeBack)->Apply(bench::StepRun);
 
 void BM_TextDeletePickAndDecline(benchmark::State& state) {
   Board b;
@@ -96,7 +96,7 @@ void BM_TextDeletePickAndDecline(benchmark::State& state) {
   }
   b.End(DIN_ANS_FINISH);
 }
-BENCHMARK(BM_TextDeletePickAndDecline)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_TextDeletePickAndDecline)->Apply(bench::StepRun);
 
 // The confirmed delete alone; back gives the text back, untimed.
 void BM_TextDeleteCommit(benchmark::State& state) {
@@ -118,7 +118,7 @@ void BM_TextDeleteCommit(benchmark::State& state) {
   }
   b.End(DIN_ANS_FINISH);
 }
-BENCHMARK(BM_TextDeleteCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_TextDeleteCommit)->Apply(bench::StepRun);
 
 // Back after a delete: the text given back.
 void BM_TextDeleteTakeBack(benchmark::State& state) {
@@ -139,7 +139,7 @@ void BM_TextDeleteTakeBack(benchmark::State& state) {
   }
   b.End(DIN_ANS_FINISH);
 }
-BENCHMARK(BM_TextDeleteTakeBack)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_TextDeleteTakeBack)->Apply(bench::StepRun);
 
 // The typed string alone, "A" and "B" in turn.
 void BM_TextChangeCommit(benchmark::State& state) {
@@ -159,7 +159,7 @@ void BM_TextChangeCommit(benchmark::State& state) {
   }
   b.End(DIN_ANS_FINISH);
 }
-BENCHMARK(BM_TextChangeCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_TextChangeCommit)->Apply(bench::StepRun);
 
 // A text "AB" placed at (0, -100) and taken back (back at the string, then
 // yes to its question) in turn; 'timeBack' times the take back's answer
@@ -186,8 +186,8 @@ void PlaceAndBack(benchmark::State& state, bool timeBack) {
   b.End(DIN_ANS_FINISH);
 }
 void BM_TextPlaceCommit(benchmark::State& state) { PlaceAndBack(state, false); }
-BENCHMARK(BM_TextPlaceCommit)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_TextPlaceCommit)->Apply(bench::StepRun);
 void BM_TextPlaceTakeBack(benchmark::State& state) { PlaceAndBack(state, true); }
-BENCHMARK(BM_TextPlaceTakeBack)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_TextPlaceTakeBack)->Apply(bench::StepRun);
 
 }  // namespace
