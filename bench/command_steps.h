@@ -9,7 +9,9 @@
 
 #include <cstdint>
 
+#include "core/concurrent/member_client_internal.h"
 #include "editor/shell/din_request.h"
+#include "platform/dc_recording.h"
 
 namespace bench {
 
@@ -47,6 +49,14 @@ struct Steps : Fixture {
   bool Back(int type, int prompt) {
     this->ui->Back();
     return Await(type, prompt);
+  }
+  // Keeps what the fixture records (the drawing on its view's 'drawn', if
+  // any; the reports; the calls on the stand-in) from growing over the
+  // iterations.
+  void Forget(plat::RecordingDc* drawn) {
+    if (drawn) drawn->Clear();
+    TZMC_TestTakeReports();
+    this->ui->ClearCalls();
   }
   // Ends the command with 'answer' (back; the finish where back would take
   // an edit back) and waits for the engine's root.

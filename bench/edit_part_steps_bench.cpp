@@ -8,7 +8,6 @@
 
 #include "bench/bench_board.h"
 #include "bench/command_steps.h"
-#include "core/concurrent/member_client_internal.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/parts/chi_shape_load.h"
 #include "core/db/parts/part_build.h"
@@ -35,8 +34,9 @@ struct Board : bench::Steps<tolva::test::CommandThread<tolva::test::SelEngineFix
     for (int i = 0; i < 400; ++i)
       Place(shape, ("R" + std::to_string(i + 2)).c_str(), (10 + (i % 20) * 5) * kMm, (i / 20) * 5 * kMm);
     Place(shape, "R1", 0, 0);
-    TZMC_TestTakeReports();
+    Quiet();
   }
+  void Quiet() { Forget(nullptr); }
   // A shape of two pads 1 mm apart in a 2 mm body, written into the run's
   // folder and loaded.
   DataPH* Shape(const char* name) {
@@ -70,7 +70,7 @@ void BM_PartDeletePickAndDecline(benchmark::State& state) {
   for (auto _ : state) {
     BENCH_STEP(state, b.Pick());
     BENCH_STEP(state, b.Answer(false));
-    TZMC_TestTakeReports();
+    b.Quiet();
   }
   b.End();
 }
@@ -83,7 +83,7 @@ void BM_PartDeleteCommit(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const bool picked = b.Pick();
-    TZMC_TestTakeReports();
+    b.Quiet();
     state.ResumeTiming();
     BENCH_STEP(state, picked);
     BENCH_STEP(state, b.Answer(true));
@@ -103,7 +103,7 @@ void BM_PartDeleteTakeBack(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const bool deleted = b.Pick() && b.Answer(true);
-    TZMC_TestTakeReports();
+    b.Quiet();
     state.ResumeTiming();
     BENCH_STEP(state, deleted);
     BENCH_STEP(state, b.TakeBack());

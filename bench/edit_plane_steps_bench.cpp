@@ -24,11 +24,7 @@ struct Board : bench::Steps<plane_work_test::PlaneCmdThread> {
     StripPlane(1000);  // its lower side along y = 0 from x = 0 to 9960
     TZMC_TestTakeReports();
   }
-  // Keeps the recording view's log and the recorded reports from growing.
-  void Quiet() {
-    port.OwnDc().Clear();
-    TZMC_TestTakeReports();
-  }
+  void Quiet() { Forget(&port.OwnDc()); }
   bool Pick(int32_t y, int type, int prompt) {
     ui->Points({{5005, y}});
     return Await(type, prompt);

@@ -54,10 +54,7 @@ struct Board : bench::Steps<tolva::test::RouteCmdFixture> {
     Reports();
   }
   ~Board() override { TZMC_TestSetMemberList(1); }
-  void Quiet() {
-    stripDc.Clear();
-    TZMC_TestTakeReports();
-  }
+  void Quiet() { Forget(&stripDc); }
   bool Answer(FmtXY at, int type, int prompt) { return At(at.x, at.y, type, prompt); }
   SigVia* ViaAt(FmtXY at) {
     SigVia* v = Via(kNet, 1, at.x, at.y);

@@ -26,11 +26,7 @@ struct FigCommandBoard : Steps<tolva::test::FigCommandFixture> {
     PdlSetFilletR(PDL_Get_PdlClass(), kMm);
     TZMC_TestTakeReports();
   }
-  // Keeps the recording view's log and the recorded reports from growing.
-  void Quiet() {
-    dc.Clear();
-    TZMC_TestTakeReports();
-  }
+  void Quiet() { Forget(&dc); }
 };
 
 }  // namespace bench

@@ -2,19 +2,22 @@
 // commands' test design (glyphs of 32 units) with 5,000 texts over levels 1
 // and 2 beside the one the steps take: the move's pick and let-go, its
 // put-down and its take back, the confirmed delete and its take back, a
-// changed string, and a placed text and its take back, each timed from the
-// answer to the command's next wait.
+// changed string, a placed text and its take back, and a text made figure
+// lines, each timed from the answer to the command's next wait.
 #include <benchmark/benchmark.h>
 
 #include "bench/command_steps.h"
 #include "core/concurrent/member_client_internal.h"
+#include "core/tables/line_table.h"
+#include "core/tables/text_line_table.h"
+#include "tests/support/test_env.h"
 #include "tests/editor/nets/text_cmd_fixture.h"
 
 namespace {
 
 constexpr int kPlace = 40090, kMove = 40091, kDelete = 40092, kChange = 40155;
 constexpr int kMovePick = 27, kMoveTo = 18, kDeletePick = 28, kSure = 8, kChangePick = 29, kString = 17;
-constexpr int kPlaceAt = 15, kBackAsk = 24;
+constexpr int kPlaceAt = 15, kBackAsk = 24, kToLines = 205, kToLinesPick = 161;
 
 struct Board : bench::Steps<tolva::test::TextCmdFixture> {
   Board() {
@@ -23,11 +26,7 @@ struct Board : bench::Steps<tolva::test::TextCmdFixture> {
       Put(static_cast<int16_t>(1 + i % 2), i % 3 ? "AB" : "I", (i % 100) * 60, 200 + (i / 100) * 60);
     Put(1, "A", 0, 0);
   }
-  // Keeps the recording view's log and the recorded reports from growing.
-  void Quiet() {
-    dc.Clear();
-    TZMC_TestTakeReports();
-  }
+  void Quiet() { Forget(&dc); }
 };
 
 // The text lies at (0, 0) or (0, 100); picked inside its first glyph.
@@ -189,5 +188,28 @@ void BM_TextPlaceCommit(benchmark::State& state) { PlaceAndBack(state, false); }
 BENCHMARK(BM_TextPlaceCommit)->Apply(bench::StepRun);
 void BM_TextPlaceTakeBack(benchmark::State& state) { PlaceAndBack(state, true); }
 BENCHMARK(BM_TextPlaceTakeBack)->Apply(bench::StepRun);
+
+// A text "AB" at (0, -300) made figure lines of line row 2 (the row of
+// its text line's width), the question answered yes; each iteration stores
+// its text first, untimed, and the lines made stay.
+void BM_TextToLinesCommit(benchmark::State& state) {
+  Board b;
+  TTL_Get_TLtblRec(DDM_Open_TextLineTable(b.ctx), 1)->aptNo = 7;
+  const int32_t rows = TLL_Get_ZLinTbl_UseNum(DDM_Open_LineLineTable(b.ctx));
+  for (int32_t k = 1; k <= rows; ++k) b.LineRow(k)->aptNo = k == 2 ? 7 : 0;
+  tolva::test::MsgBoxScript::AllowAll(plat::IDYES);
+  if (!b.Ok() || !b.Start(kToLines, kToLinesPick)) return state.SkipWithError("set-up");
+  for (auto _ : state) {
+    state.PauseTiming();
+    b.Put(1, "AB", 0, -300);
+    b.Quiet();
+    state.ResumeTiming();
+    BENCH_STEP(state, b.At(5, -295, DIN_REQ_POINT, kToLinesPick));
+  }
+  b.End();
+  for (const Board::Live& t : b.Texts())
+    if (t.y == -300) return state.SkipWithError("a text was left, not made lines");
+}
+BENCHMARK(BM_TextToLinesCommit)->Apply(bench::StepRun);
 
 }  // namespace
