@@ -52,7 +52,8 @@ struct Steps : Fixture {
   }
   // Keeps what the fixture records (the drawing on its view's 'drawn', if
   // any; the reports; the calls on the stand-in) from growing over the
-  // iterations.
+  // iterations. Not while a string or number is asked: the stand-in's
+  // answer reads the request's post among the calls.
   void Forget(plat::RecordingDc* drawn) {
     if (drawn) drawn->Clear();
     TZMC_TestTakeReports();

@@ -147,9 +147,8 @@ void BM_TextChangeCommit(benchmark::State& state) {
   bool a = true;
   for (auto _ : state) {
     state.PauseTiming();
-    b.ui->Points({{5, kY0 + 5}});
-    const bool picked = b.Await(DIN_REQ_STRING, kString);
-    b.Quiet();
+    b.Quiet();  // not between the string's request and its answer: the answer reads the request's post
+    const bool picked = b.At(5, kY0 + 5, DIN_REQ_STRING, kString);
     state.ResumeTiming();
     BENCH_STEP(state, picked);
     b.ui->String(a ? "B" : "A");
