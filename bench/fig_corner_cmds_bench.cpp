@@ -14,6 +14,8 @@
 #include "core/base/heap/heap.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
+#include "core/editops/edit_batch.h"
+#include "core/editops/fig_taper_corners.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/level_table.h"
 #include "core/tables/level_table_internal.h"
@@ -213,6 +215,30 @@ void BM_CommitChamfer(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_CommitChamfer)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// The single chamfer's path: the pair held by a batch, the cut's records
+// stored in place of it, one commit.
+void BM_CommitChamferThroughBatch(benchmark::State& state) {
+  CutEach(state, 95 * kMm, [](CornerBoard& b, const Corner& c, DataPH* pages[2], QNFigRec* recs[2]) {
+    EditBatch batch;
+    for (int i = 0; i < 2; ++i) batch.Touch(b.ctx, pages[i], recs[i], 1, EditBatch::Hold::kMarked);
+    QNFigRec made[3];
+    if (!PdlChamferGeom(c.at, recs, made)) return false;
+    for (size_t i = 0; i < 2; ++i) {
+      batch.Record(b.ctx, i)->status |= kFigDeleted;
+      batch.Settle(b.ctx, i);
+    }
+    for (int i = 0; i < 3; ++i) {
+      DataPH* page = nullptr;
+      QNFigRec* stored = PDL_InsertNewData(1, &made[i], &page);
+      if (!stored) return false;
+      batch.Added(b.ctx, page, stored);
+      if (i < 2) DDM_PdlLinChamfer_Taper(b.ctx, nullptr, batch.Record(b.ctx, size_t(i)), stored);
+    }
+    return batch.Commit(b.ctx);
+  });
+}
+BENCHMARK(BM_CommitChamferThroughBatch)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_CommitFillet(benchmark::State& state) {
   CutEach(state, 110 * kMm, [](CornerBoard& b, const Corner& c, DataPH* pages[2], QNFigRec* recs[2]) {

@@ -360,6 +360,13 @@ int PdlChamferReplace(DDMContext* ctx, plat::Hwnd view, FmtXY corner, DataPH* co
   return 1;
 }
 
+int PdlChamferGeom(FmtXY corner, QNFigRec* const records[2], QNFigRec out[3]) {
+  Chamfer plan{};
+  if (!PlanChamfer(corner, records, &plan)) return 0;
+  out[0] = plan.shortened[0], out[1] = plan.shortened[1], out[2] = plan.cut;
+  return 1;
+}
+
 int PdlChamferInPlace(DDMContext* ctx, plat::Hwnd view, FmtXY corner, DataPH* const pages[2],
                       QNFigRec* const records[2]) {
   Chamfer plan{};

@@ -56,6 +56,12 @@ int PdlChamferReplace(DDMContext* ctx, plat::Hwnd view, FmtXY corner, DataPH* co
 int PdlChamferInPlace(DDMContext* ctx, plat::Hwnd view, FmtXY corner, DataPH* const pages[2],
                       QNFigRec* const records[2]);
 
+// The chamfer's geometry alone: out[0] and out[1] the two lines shortened
+// to the cut points (new records: no element number, no tapers), out[2] the
+// cut line. Nothing is changed or registered; the caller does that. 1; 0
+// when the cut does not fit, as above.
+int PdlChamferGeom(FmtXY corner, QNFigRec* const records[2], QNFigRec out[3]);
+
 // The fillet of the class radius at the corner of two elements (lines or
 // arcs): out[0] and out[1] the elements ending at their tangent points,
 // out[2] the fillet arc (corner-edit mark 0x20000, counter-clockwise when it

@@ -9,10 +9,10 @@
 //     found records): the cuts insert records, which may re-size pages.
 // (2) Every change is reported to the other members: the insertions report
 //     themselves; the box run's rewritten records are reported updated. The
-//     single fillet edits through its batch: the pick holds the pair by one
+//     single cuts edit through their batch: the pick holds the pair by one
 //     lock each, the confirmation reports the pair deleted as it goes, adds
-//     the three records and commits once, keeping the edit so that a back at
-//     the pick step gives it back whole.
+//     the three records and commits once; the fillet keeps the edit so that
+//     a back at the pick step gives it back whole.
 // (3) The box run's end marks (work word bits) are cleared when the run is
 //     over, so no mark stays in the design.
 #include "editor/figure/fig_cut_cmd.h"
@@ -77,17 +77,6 @@ bool PinOrViaNear(DDMContext* ctx, int16_t level, FmtXY p) {
 
 // ---- Command state ----------------------------------------------------------------
 
-struct Pair {
-  by_flag::Found f[2];
-  bool Resolve(DataPH* pages[2], QNFigRec* recs[2]) const {
-    for (int i = 0; i < 2; ++i) {
-      const FigAt at = PdlFoundAt(f[i]);
-      pages[i] = at.page, recs[i] = at.rec;
-    }
-    return recs[0] && recs[1];
-  }
-};
-
 // What a run keeps between its steps (FUNC_RunState); the box list is freed
 // with it.
 struct CutState {
@@ -95,11 +84,10 @@ struct CutState {
   CutState(const CutState&) = delete;
   CutState& operator=(const CutState&) = delete;
   ~CutState() { PdlListFree(list); }
-  Pair pair;
   FmtXY corner{};
   int16_t level = 0;
   PdlCatchList* list = nullptr;
-  // The single fillet's pair while it waits for the confirmation, then the
+  // The single cut's pair while it waits for the confirmation, then the
   // fillet kept for a take back until the next pick.
   EditBatch batch;
 };
@@ -109,17 +97,10 @@ int PanelOf(int type) { return type == kChamfer ? kChamferPanelNo : kFilletPanel
 int SingleRadio(int type) { return type == kChamfer ? kFigChamferSingle : kFigFilletSingle; }
 int BoxRadio(int type) { return type == kChamfer ? kFigChamferBox : kFigFilletBox; }
 
-// The picked pair let go as it was picked (the fillet's by its batch,
-// in the order of the pick).
-void ClearPair(FigCmd& c, CutState& s, int type) {
-  if (type == kFillet) {
-    if (!s.batch.Kept()) s.batch.Commit(c.ctx);
-    return;
-  }
-  DataPH* pages[2];
-  QNFigRec* recs[2];
-  s.pair.Resolve(pages, recs);
-  PdlPairClearMarks(c.ctx, c.view, pages, recs);
+// The picked pair let go by its batch, in the order of the pick (a kept
+// fillet holds no pair).
+void ClearPair(FigCmd& c, CutState& s) {
+  if (!s.batch.Kept()) s.batch.Commit(c.ctx);
 }
 
 void FreeList(FigCmd& c, CutState& s, bool clearMarks) {
@@ -153,33 +134,35 @@ void PickCorner(FigCmd& c, DinRequest* req, int type) {
     c.Beep(plat::MB_ICONERROR);
     return;
   }
-  s.pair = Pair{{FigFound(pages[0], recs[0]), FigFound(pages[1], recs[1])}};
-  s.corner = corner;
-  s.level = level;
   RubberList* rubber = nullptr;
   if (type == kChamfer) {
-    rubber = PztMakeChamferRubber(c.ctx, c.view, nullptr, corner.x, corner.y, pages, recs);
+    rubber = PztChamferRubber(c.ctx, corner.x, corner.y, recs);
     if (!rubber) return;
-  } else {
-    // A new pick: the last fillet can no longer be taken back.
-    s.batch = EditBatch(c.view);
-    for (int i = 0; i < 2; ++i) s.batch.Touch(c.ctx, pages[i], recs[i], 0, EditBatch::Hold::kMarked);
   }
+  s.corner = corner;
+  s.level = level;
+  // A new pick: the last fillet can no longer be taken back.
+  s.batch = EditBatch(c.view);
+  // The chamfer's pair is shown selected under its preview, as ever.
+  const int select = type == kChamfer ? 1 : 0;
+  for (int i = 0; i < 2; ++i) s.batch.Touch(c.ctx, pages[i], recs[i], select, EditBatch::Hold::kMarked);
   FigPanelEnable(PanelOf(type), BoxRadio(type), false);
   c.Push(DIN_REQ_CLICK, kPromptConfirm, kStepConfirm, 0, rubber, &at);
 }
 
-// The fillet's records put in place of the pair the batch holds: the pair
+// The cut's records put in place of the pair the batch holds: the pair
 // reported deleted now (its tapers stay on it to move), the three new ones
-// stored, the trimmed elements taking the pair's tapers over.
-bool FilletCommit(FigCmd& c, CutState& s) {
+// stored, the shortened elements taking the pair's tapers over.
+bool CutCommit(FigCmd& c, CutState& s, int type) {
   DataPH* pages[2] = {};
   QNFigRec* recs[2] = {};
   for (size_t i = 0; i < 2; ++i) recs[i] = s.batch.Record(c.ctx, i, &pages[i]);
   if (!recs[0] || !recs[1]) return false;
   if (FigIsLine(*recs[0]) && FigIsLine(*recs[1]) && Parallel(*recs[0], *recs[1])) return false;
   QNFigRec made[3];
-  if (!PdlFilletGeom(c.ctx, s.corner, pages, recs, made)) return false;
+  if (!(type == kFillet ? PdlFilletGeom(c.ctx, s.corner, pages, recs, made)
+                        : PdlChamferGeom(s.corner, recs, made)))
+    return false;
   for (size_t i = 0; i < 2; ++i) {
     recs[i]->status |= kFigDeleted;
     s.batch.Settle(c.ctx, i);
@@ -187,8 +170,8 @@ bool FilletCommit(FigCmd& c, CutState& s) {
   for (int i = 0; i < 3; ++i) {
     made[i].status &= ~(kFigDeleted | kFigInUse | kFigHeld);
     made[i].work = 0;
-    // The trimmed elements get tapers of their own, moved off the old ones
-    // below: a taper page is never shared by two records.
+    // The shortened elements get tapers of their own, moved off the old
+    // ones below: a taper page is never shared by two records.
     if (i < 2) made[i].taperPage = DAMPageNo{};
     DataPH* page = nullptr;
     QNFigRec* stored = PDL_InsertNewData(s.level, &made[i], &page);
@@ -203,36 +186,21 @@ bool FilletCommit(FigCmd& c, CutState& s) {
 void Confirmed(FigCmd& c, int type) {
   CutState& s = StateOf(c);
   FigPanelEnable(PanelOf(type), BoxRadio(type), true);
-  if (type == kFillet) {
-    // A fillet that cannot be made lets the pair go.
-    if (FilletCommit(c, s)) s.batch.CommitKept(c.ctx);
-    else ClearPair(c, s, type);
-  } else {
-    DataPH* pages[2];
-    QNFigRec* recs[2];
-    if (s.pair.Resolve(pages, recs) && !Parallel(*recs[0], *recs[1]) &&
-        PdlChamferReplace(c.ctx, c.view, s.corner, pages, recs)) {
-      FigRepaintView();
-      FigRedrawNotice();
-    } else {
-      ClearPair(c, s, type);
-    }
-  }
-  s.pair = {};
+  // A cut that cannot be made lets the pair go.
+  if (!CutCommit(c, s, type)) ClearPair(c, s);
+  else if (type == kFillet) s.batch.CommitKept(c.ctx);
+  else s.batch.Commit(c.ctx);
   c.CloseTop();
 }
 
 void Declined(FigCmd& c, int type) {
   CutState& s = StateOf(c);
   FigPanelEnable(PanelOf(type), BoxRadio(type), true);
-  ClearPair(c, s, type);
-  s.pair = {};
+  ClearPair(c, s);
   c.CloseTop();
 }
 
 int SingleStart(FigCmd& c) {
-  CutState& s = StateOf(c);
-  s.pair = {};
   c.Push(DIN_REQ_POINT, kPromptCorner, kStepPick);
   return kFigModeStay;
 }
@@ -270,13 +238,13 @@ int SingleAnswer(FigCmd& c, DinRequest* req, int type) {
       }
       return kFigModeEnd;
     case DIN_ANS_PANEL:
-      if (step == kStepConfirm) ClearPair(c, s, type);
+      if (step == kStepConfirm) ClearPair(c, s);
       FigPanelEnable(PanelOf(type), BoxRadio(type), true);
       return kFigModeChanged;
     case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kStepPick ? 1 : 0); return kFigModeStay;
     case DIN_ANS_TERMINATE:
       FigModesWereOn();
-      if (step == kStepConfirm) ClearPair(c, s, type);
+      if (step == kStepConfirm) ClearPair(c, s);
       FigPanelEnable(PanelOf(type), BoxRadio(type), true);
       return kFigModeEnd;
     default: return kFigModeStay;

@@ -278,8 +278,7 @@ RubberList* PztMakeCAddRubber(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc, i
   return list;
 }
 
-RubberList* PztMakeChamferRubber(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc, int32_t x, int32_t y,
-                                 DataPH* const pages[2], QNFigRec* const recs[2]) {
+RubberList* PztChamferRubber(DDMContext* ctx, int32_t x, int32_t y, QNFigRec* const recs[2]) {
   DataPH* settings = PDL_Get_PdlClass();
   if (!settings || !recs || !recs[0] || !recs[1]) return nullptr;
   const int32_t d = PdlGetChamferLen(settings);
@@ -297,6 +296,12 @@ RubberList* PztMakeChamferRubber(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc
   RubberStepWriter out{list};
   out.Put(RUBBER_MOVE, 0, p[0].x, p[0].y);
   for (int i = 1; i < 4; ++i) out.Put(RUBBER_LINE, 0, p[i].x, p[i].y);
-  TakeBoth(ctx, view, sc, pages, recs);
+  return list;
+}
+
+RubberList* PztMakeChamferRubber(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc, int32_t x, int32_t y,
+                                 DataPH* const pages[2], QNFigRec* const recs[2]) {
+  RubberList* list = PztChamferRubber(ctx, x, y, recs);
+  if (list) TakeBoth(ctx, view, sc, pages, recs);
   return list;
 }

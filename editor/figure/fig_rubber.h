@@ -56,3 +56,6 @@ RubberList* PztMakeCAddRubber(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc, i
 // reported in use to the other members, the first line first.
 RubberList* PztMakeChamferRubber(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc, int32_t x, int32_t y,
                                  DataPH* const pages[2], QNFigRec* const recs[2]);
+// The same preview for a command that holds the two lines itself (through
+// its edit batch): the lines are left as they are.
+RubberList* PztChamferRubber(DDMContext* ctx, int32_t x, int32_t y, QNFigRec* const recs[2]);

@@ -171,6 +171,10 @@ TEST_F(ProgramFigCutReports, ASingleChamferAndOneLetGoReportMarkAndRepaint) {
   editor.Click(at);
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
   EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"4:" + a, "4:" + b}));
+  for (const QNFigRec& r : LiveLines()) {
+    const std::string n = std::to_string(r.elementNo);
+    EXPECT_EQ((r.status & kMarks) != 0, n == a || n == b) << n;
+  }
   port.Reset();
   editor.Click(at, true);
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
@@ -188,7 +192,8 @@ TEST_F(ProgramFigCutReports, ASingleChamferAndOneLetGoReportMarkAndRepaint) {
   EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"2:" + a, "2:" + b, "1:0", "1:0", "1:0", "3:0/0"}));
   EXPECT_EQ(LiveLines().size(), 5u);
   ExpectNoMarks();
-  EXPECT_EQ(port.wholes.load() + port.parts.load(), 1) << "one repaint";
+  EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
+  EXPECT_EQ(port.parts.load(), 1) << "one repaint of what the chamfer changed";
   ExpectViewShowsDesign(editor, at);
 
   editor.Click(at, true, true);

@@ -74,8 +74,8 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/figure/fig_corner_edit.cpp",
        "not yet moved: figure lines; the corner commands' commits, which report and draw themselves"},
       {"editor/figure/fig_cut_cmd.cpp",
-       "not yet moved: figure lines; the single chamfer and the cuts by box (the single fillet edits through the "
-       "batch)"},
+       "not yet moved: figure lines; the cuts by box rewrite and report the records of their catch list and repaint "
+       "the view (the single chamfer and fillet edit through the batch)"},
       {"editor/figure/fig_element_edit.cpp",
        "not yet moved: figure lines; the single element delete the make-up calls and the delete list the plane "
        "commands call each report what they delete"},
