@@ -84,10 +84,15 @@ TEST_F(ProgramPartTextBoxReports, TheNewTextsAreToldRegisteredThePartsLetGoAndOn
   const NewTexts made = TextsMade();
   ASSERT_EQ(made.elements.size(), 2u) << "U1's and R1's";
   EXPECT_FALSE(made.marked);
-  // The texts registered (the members number them), the boxed parts let go
-  // in the order they are stored, the members asked to redraw.
-  const std::vector<std::string> expected{"t1:0", "t1:0", "p5:" + PartElement(sample_board::kParts[1]),
-                                          "p5:" + PartElement(sample_board::kParts[0]), "3:0/0"};
+  // The texts registered (the members number them) and the members asked to
+  // redraw, as an edit that adds records ends; then the boxed parts let go in
+  // the order they are stored, and the box's own redraw request.
+  const std::vector<std::string> expected{"t1:0",
+                                          "t1:0",
+                                          "3:0/0",
+                                          "p5:" + PartElement(sample_board::kParts[1]),
+                                          "p5:" + PartElement(sample_board::kParts[0]),
+                                          "3:0/0"};
   EXPECT_EQ(Told(TZMC_TestTakeReports()), expected);
   EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
   EXPECT_GT(port.parts.load(), 0);
