@@ -1,4 +1,4 @@
-// The box part texts in the running program on the sample board: U1 and R1
+// The part texts in the running program on the sample board: U1 and R1
 // boxed and confirmed; what the placement tells the other members of the new
 // texts, that no text is left marked, and that the view shows the design
 // without being drawn whole.
@@ -62,9 +62,9 @@ std::string PartElement(const sample_board::Part& p) {
   return "none";
 }
 
-using ProgramPartTextBoxReports = SampleBoardEditor;
+using ProgramPartTextReports = SampleBoardEditor;
 
-TEST_F(ProgramPartTextBoxReports, TheNewTextsAreToldRegisteredThePartsLetGoAndOnlyTheTextsPlaceIsRepainted) {
+TEST_F(ProgramPartTextReports, TheNewTextsAreToldRegisteredThePartsLetGoAndOnlyTheTextsPlaceIsRepainted) {
   TzmcReportRecorder recorder;
   CountingPort port(VPT_DefaultWindow());
   ASSERT_TRUE(port.Ready());
@@ -100,6 +100,37 @@ TEST_F(ProgramPartTextBoxReports, TheNewTextsAreToldRegisteredThePartsLetGoAndOn
 
   editor->Click(yes, true, true);
   ASSERT_TRUE(editor->WaitIdle());
+}
+
+// The single assign text: R1 picked, its text placed at a click (held
+// pending), the command finished: the pending text goes into the design,
+// told registered, and the members are asked to redraw once.
+TEST_F(ProgramPartTextReports, TheFinishStoresThePendingTextToldRegisteredThenTheMembersRedraw) {
+  TzmcReportRecorder recorder;
+  ASSERT_TRUE(editor->MenuId(40360));
+  ASSERT_TRUE(editor->WaitPrompt("部品を指定して下さい"));
+  const sample_board::Part& r1 = sample_board::kParts[1];
+  editor->Click(editor->Pixel(r1.x, r1.y));
+  ASSERT_TRUE(editor->WaitPrompt("配置位置を指定して下さい"));
+  const QPoint to = editor->Pixel(r1.x + 3 * sample_board::kUnitsPerMm, r1.y + 4 * sample_board::kUnitsPerMm);
+  editor->Click(to);
+  ASSERT_TRUE(editor->WaitPrompt("部品を指定して下さい"));
+  editor->Settle();
+  TZMC_TestTakeReports();
+  CountingPort port(VPT_DefaultWindow());
+  ASSERT_TRUE(port.Ready());
+  editor->Click(to, true, true);  // finish
+  ASSERT_TRUE(editor->WaitIdle());
+  editor->Settle();
+  const NewTexts made = TextsMade();
+  ASSERT_EQ(made.elements.size(), 1u);
+  EXPECT_FALSE(made.marked);
+  std::vector<std::string> texts;
+  for (const std::string& s : Told(TZMC_TestTakeReports()))
+    if (s[0] == 't' || s[0] == '3') texts.push_back(s);
+  EXPECT_EQ(texts, (std::vector<std::string>{"t1:0", "3:0/0"}));
+  EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
+  ExpectViewShowsDesign(*editor, to);
 }
 
 }  // namespace
