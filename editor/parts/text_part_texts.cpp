@@ -3,7 +3,6 @@
 // part angles keep the part's word.
 #include "editor/parts/text_part_texts.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -12,11 +11,11 @@
 #include "core/db/figures/text_kind.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/store/page_lists.h"
+#include "core/editops/edit_batch.h"
 #include "core/tables/level_table.h"
 #include "core/tables/text_line_table.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/text_settings.h"
-#include "editor/shell/view_area.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -29,8 +28,9 @@ void Place(DDMContext* ctx, uint32_t mask, PdtTxKind kind) {
   const PdtTxSettings s = PdtGetTxSettings(PDT_GetPDTClass(), kind);
   DataPH* levels = ctx ? DDM_Open_LevelTable(ctx) : nullptr;
   const int16_t level = levels ? TLV_GetActiveLevel(levels) : 0;
-  int32_t made = 0;
-  int32_t last[4] = {};
+  // The store tells each new text registered; the commit asks the members to
+  // redraw and repaints where the texts stand.
+  EditBatch batch(VPT_DefaultWindow());
   for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0)) {
     const SymbolRec& part = *PdpSymRecord(p);
     if ((part.head & kPdpDeleted) || !(part.head & mask)) continue;
@@ -47,19 +47,9 @@ void Place(DDMContext* ctx, uint32_t mask, PdtTxKind kind) {
     TextRec t{};
     PDT_SetNewData(ctx, &t, name, part.x, part.y, row, angle, s.height);
     DataPH* page = nullptr;
-    const TextRec* stored = PDT_InsertNewData(level, &t, &page);
-    if (!stored) continue;
-    ++made;
-    FmtXY corners[4];
-    for (int k = 0; k < 4; ++k) corners[k] = {stored->corner[k].x, stored->corner[k].y};
-    LtrbRect r{};
-    PDT_GetRect(&r, corners);
-    const int32_t grow = (tt ? TTL_Get_TextLinWidth(tt, row) : 0) / 2 + 1;
-    const int32_t rect[4] = {r.left - grow, r.top + grow, r.right + grow, r.bottom - grow};
-    VIEW_Invalidate(rect, 1, 0);
-    std::copy(rect, rect + 4, last);
+    if (TextRec* stored = PDT_InsertNewData(level, &t, &page)) batch.Added(ctx, page, stored);
   }
-  if (made) VIEW_Invalidate(last, 1, 1);  // and the view repaints now
+  batch.Commit(ctx);
 }
 
 }  // namespace

@@ -8,10 +8,13 @@
 #include <cstring>
 
 #include "core/base/heap/heap.h"
-#include "core/concurrent/member_client.h"
+#include "core/base/view/view_port.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_kind.h"
+#include "core/db/store/design_context.h"
+#include "core/editops/edit_batch.h"
 #include "editor/parts/text_draw.h"
+#include "editor/shell/engine_env.h"
 #include "editor/parts/text_pick_list.h"
 
 namespace {
@@ -61,14 +64,19 @@ ElemPickList* PdtTempAppend(DDMContext* ctx, ElemPickList* list, uint32_t status
 ElemPickList* PdtTempCommit(ElemPickList* list) {
   if (!list) return nullptr;
   Switch(nullptr, nullptr);  // the repaint lets go of it before it is freed
+  // The store tells each text registered; the commit asks the members to
+  // redraw and repaints where the texts now stand in the design.
+  DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
+  EditBatch batch(VPT_DefaultWindow());
   for (int32_t i = 0; i < list->count; ++i) {
     const ElemPickEntry& e = list->entries[i];
     TextRec copy = *PdtEntryRecord(e);
     DataPH* page = nullptr;
-    PDT_InsertNewData(PdtEntryLevel(e), &copy, &page);
+    if (TextRec* stored = PDT_InsertNewData(PdtEntryLevel(e), &copy, &page)) batch.Added(ctx, page, stored);
     FreeEntry(e);
   }
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+  batch.Commit(ctx);
+  if (ctx) DDM_Close(ctx);
   MemFree(nullptr, list, kCaption);
   return nullptr;
 }

@@ -168,8 +168,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/parts/text_draw.cpp", "not yet moved: the text repaint the part registration uses"},
       {"editor/parts/text_edit.cpp", "not yet moved: the marked walks report each text (the rotated copy uses them)"},
       {"editor/parts/text_marked.cpp", "not yet moved: the repaint helpers of the generic update and information commands (editor/edit)"},
-      {"editor/parts/text_part_texts.cpp", "not yet moved: part placement and editing"},
-      {"editor/parts/text_pending.cpp", "not yet moved: part placement and editing"},
       {"editor/parts/text_pick.cpp", "not yet moved: the hold walks the rotated copy, the silk cut and the box text commands use"},
       {"editor/parts/text_search.cpp", "not yet moved: part placement and editing"},
       {"editor/planes/auto_void_cmd.cpp",

@@ -193,7 +193,10 @@ TEST_F(TextEdit, AssignAndPartTextsAtMarkedParts) {
   EXPECT_EQ(texts[0].x, 1000);
   EXPECT_EQ(texts[0].height, 64);
   EXPECT_EQ(texts[0].flags, 45000u << 8) << "mode 4, angle free: the part's word";
-  EXPECT_EQ(Reports().size(), 1u) << "registered, no flush";
+  const auto told = Reports();
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[0].substr(0, 2), "1:") << "registered";
+  EXPECT_EQ(told[1], "3:flush") << "then the members asked to draw it";
 
   PartTxPlaceMarked(ctx, 1);
   auto all = Strings(2);
