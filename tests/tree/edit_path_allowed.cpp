@@ -14,9 +14,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "the angle dimension's centre mark is drawn on the view alone, no record of the design: taking the centre "
        "back repaints the view under it"},
       {"editor/artwork/fan_copy_cmd.cpp", "not yet moved: artwork"},
-      {"editor/artwork/fig_taper_cmd.cpp",
-       "not yet moved: the taper deletion, which marks the caught tapers and tells the members to delete the flagged "
-       "ones (single and box creation edit through the batch)"},
       {"editor/artwork/intersection_cmd.cpp",
        "a confirmed split waits as the view's work data until it is registered: the view is drawn again to show "
        "the pieces from the work list in place of the elements they split; the elements are held, deleted and given "
