@@ -32,6 +32,7 @@
 #include "tests/core/nets/net_fixture.h"
 #include "tests/core/tables/line_row_fixture.h"
 #include "tests/program/defined_via_board.h"
+#include "tests/program/edit_report_steps.h"
 #include "tests/program/program_harness.h"
 #include "tests/program/route_program_board.h"
 #include "tests/support/test_env.h"
@@ -183,6 +184,57 @@ TEST_F(ProgramTaper, ArcTapersFromBoxesAreDrawnAndTheDeleteBoxTakesThemOff) {
   }
   EXPECT_GT(DifferentPixelsBesides(tapered, first, last), 0) << "the tapers drawn";
   EXPECT_EQ(DifferentPixelsBesides(editor->ViewImage(), first, last), 0) << "and gone again";
+}
+
+// The via box's arc tapers and the signal delete box, step by step: what
+// each tells the other members, and how the view is repainted. The box
+// shows its candidates by drawing the whole view again; the run registers
+// the two taper pieces and draws the view again for its result; the delete
+// box holds the pieces, and deletes them on the answer.
+TEST_F(ProgramTaper, ArcTaperBoxAndDeleteBoxReportStepByStep) {
+  tolva::test::MsgBoxScript::AllowAll(plat::IDOK);  // the run's result box
+  TzmcReportRecorder recorder;
+  CountingPort port(VPT_DefaultWindow());
+  ASSERT_TRUE(port.Ready());
+  struct StepRow {
+    int menu;
+    const char* prompt;
+    const char* marked;    // the reports once the box is drawn
+    const char* answered;  // and once it is confirmed
+    int markedWholes, answeredWholes;  // the whole view repainted
+  };
+  const StepRow steps[] = {
+      {.menu = 40308, .prompt = "テーパーを発生させるエリアをＢＯＸで指定して下さい", .marked = "3:0/0",
+       .answered = "1:0 1:0 3:0/0", .markedWholes = 1, .answeredWholes = 2},
+      {.menu = 40339, .prompt = "ACまたはSMDﾃｰﾊﾟｰを削除するエリアをＢＯＸで指定して下さい", .marked = "4:1 4:2",
+       .answered = "2:1 2:2 3:0/0", .markedWholes = 0, .answeredWholes = 1},
+  };
+  auto joined = [] {
+    std::string out;
+    for (const std::string& r : Sequence(TZMC_TestTakeReports())) out += (out.empty() ? "" : " ") + r;
+    return out;
+  };
+  for (const StepRow& st : steps) {
+    SCOPED_TRACE(st.menu);
+    ASSERT_TRUE(editor->MenuId(st.menu));
+    TZMC_TestTakeReports();
+    port.Reset();
+    ClickAt(st.prompt, 47 * kMm, 7 * kMm);
+    ClickAt(st.prompt, 53 * kMm, 13 * kMm);
+    ASSERT_TRUE(editor->WaitPrompt("よろしいですか？[Y|N]"));
+    editor->Settle();
+    EXPECT_EQ(joined(), st.marked);
+    EXPECT_EQ(port.wholes.load(), st.markedWholes);
+    port.Reset();
+    ClickAt("よろしいですか？[Y|N]", 53 * kMm, 13 * kMm);
+    ASSERT_TRUE(editor->WaitPrompt(st.prompt));
+    editor->Settle();
+    EXPECT_EQ(joined(), st.answered);
+    EXPECT_EQ(port.wholes.load(), st.answeredWholes);
+    Finish(st.prompt);
+    ExpectTheCoresDrawing();
+  }
+  EXPECT_EQ(Tapers(), 0);
 }
 
 // The via numbers of the net's via and of the pin.
