@@ -50,6 +50,7 @@ bool String(DDMContext* ctx, FmtXY a, FmtXY b, int32_t element) {
   s.head()->lineNo = 2;  // narrower than the pads
   s.head()->elementNo = element;
   s.Add(kSigPointFirst, a.x, a.y).Add(kSigPointLine, b.x, b.y);
+  s.pt(0)->elementNo = element * 10;  // the segment's number, as a routed string carries it
   return DDM_RegistorSigLine(ctx, s.data(), kNetNo, "N", "") > 0;
 }
 
@@ -188,9 +189,12 @@ TEST_F(ProgramTaper, ArcTapersFromBoxesAreDrawnAndTheDeleteBoxTakesThemOff) {
 
 // The via box's arc tapers and the signal delete box, step by step: what
 // each tells the other members, and how the view is repainted. The box
-// shows its candidates by drawing the whole view again; the run registers
-// the two taper pieces and draws the view again for its result; the delete
-// box holds the pieces, and deletes them on the answer.
+// locks the string of the segment it found and shows it as a candidate by
+// drawing the whole view again; the run registers the two taper pieces and
+// tells the string with its taper marks before letting it go; the delete
+// box holds the pieces and the string, deletes the pieces on the answer and
+// tells the string with its marks cleared. The delete's answer still ends
+// in two steps, each with its redraw request and whole repaint.
 TEST_F(ProgramTaper, ArcTaperBoxAndDeleteBoxReportStepByStep) {
   tolva::test::MsgBoxScript::AllowAll(plat::IDOK);  // the run's result box
   TzmcReportRecorder recorder;
@@ -204,10 +208,10 @@ TEST_F(ProgramTaper, ArcTaperBoxAndDeleteBoxReportStepByStep) {
     int markedWholes, answeredWholes;  // the whole view repainted
   };
   const StepRow steps[] = {
-      {.menu = 40308, .prompt = "テーパーを発生させるエリアをＢＯＸで指定して下さい", .marked = "3:0/0",
-       .answered = "1:0 1:0 3:0/0", .markedWholes = 1, .answeredWholes = 2},
-      {.menu = 40339, .prompt = "ACまたはSMDﾃｰﾊﾟｰを削除するエリアをＢＯＸで指定して下さい", .marked = "4:1 4:2",
-       .answered = "2:1 2:2 3:0/0", .markedWholes = 0, .answeredWholes = 1},
+      {.menu = 40308, .prompt = "テーパーを発生させるエリアをＢＯＸで指定して下さい", .marked = "4:102 3:0/0",
+       .answered = "1:0 1:0 3:102/0 5:102 3:0/0", .markedWholes = 1, .answeredWholes = 2},
+      {.menu = 40339, .prompt = "ACまたはSMDﾃｰﾊﾟｰを削除するエリアをＢＯＸで指定して下さい", .marked = "4:1 4:2 4:102 3:0/0",
+       .answered = "2:1 2:2 3:0/0 3:102/0 5:102 3:0/0", .markedWholes = 1, .answeredWholes = 2},
   };
   auto joined = [] {
     std::string out;
