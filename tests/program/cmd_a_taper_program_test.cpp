@@ -210,12 +210,21 @@ TEST_F(ProgramTaper, ArcTaperBoxAndDeleteBoxReportStepByStep) {
   const StepRow steps[] = {
       {.menu = 40308, .prompt = "テーパーを発生させるエリアをＢＯＸで指定して下さい", .marked = "4:102 3:0/0",
        .answered = "1:0 1:0 3:102/0 5:102 3:0/0", .markedWholes = 1, .answeredWholes = 2},
-      {.menu = 40339, .prompt = "ACまたはSMDﾃｰﾊﾟｰを削除するエリアをＢＯＸで指定して下さい", .marked = "4:1 4:2 4:102 3:0/0",
-       .answered = "2:1 2:2 3:0/0 3:102/0 5:102 3:0/0", .markedWholes = 1, .answeredWholes = 2},
+      {.menu = 40339, .prompt = "ACまたはSMDﾃｰﾊﾟｰを削除するエリアをＢＯＸで指定して下さい", .marked = "4:p 4:p 4:102 3:0/0",
+       .answered = "2:p 2:p 3:0/0 3:102/0 5:102 3:0/0", .markedWholes = 1, .answeredWholes = 2},
   };
-  auto joined = [] {
+  // The taper pieces' numbers depend on what the process numbered before:
+  // each is written p, and the pieces deleted must be those held.
+  std::vector<int32_t> held, deleted;
+  auto joined = [&] {
     std::string out;
-    for (const std::string& r : Sequence(TZMC_TestTakeReports())) out += (out.empty() ? "" : " ") + r;
+    for (const TzmcReport& r : TZMC_TestTakeReports()) {
+      const bool piece = r.elementNo != 0 && r.elementNo != 102;
+      if (piece) (r.operation == kTzmcDelete ? deleted : held).push_back(r.elementNo);
+      out += (out.empty() ? "" : " ") + std::to_string(r.operation) + ":" +
+             (piece ? std::string("p") : std::to_string(r.elementNo)) +
+             (r.operation == kTzmcUpdate ? "/" + std::to_string(r.levelOrMode) : "");
+    }
     return out;
   };
   for (const StepRow& st : steps) {
@@ -239,6 +248,8 @@ TEST_F(ProgramTaper, ArcTaperBoxAndDeleteBoxReportStepByStep) {
     ExpectTheCoresDrawing();
   }
   EXPECT_EQ(Tapers(), 0);
+  EXPECT_EQ(held.size(), 2u);
+  EXPECT_EQ(deleted, held);
 }
 
 // The via numbers of the net's via and of the pin.
