@@ -19,11 +19,11 @@
 //     or a confirmation waits, whatever the pick before it found.
 #include <algorithm>
 
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/pds_taper.h"
 #include "core/display/display_context.h"
 #include "core/editops/edit_batch.h"
+#include "core/editops/edit_batch_fig_taper.h"
 #include "core/editops/fig_taper_append.h"
 #include "core/editops/fig_taper_box_append.h"
 #include "core/editops/fig_taper_catch.h"
@@ -56,8 +56,6 @@ constexpr int kFirst = kTaperFirst, kSecond = kTaperSecond;
 constexpr int kPromptBase = 52, kPromptVia = 53, kPromptPin = 54, kPromptLine = 134, kPromptBox = 55,
               kPromptDel = 133, kPromptDelBox = 56;
 constexpr uint32_t kMark = 2;
-// The receivers' control code for "delete the flagged figure tapers".
-constexpr uint32_t kTaperDeleteCode = 14;
 
 // What a run keeps between its steps (FUNC_RunState).
 struct FigTaperState {
@@ -65,6 +63,7 @@ struct FigTaperState {
   int32_t mode = 0;
   EditBatch base;       // single: the picked base line, held
   EditBatch box;        // box creation: the marked lines and vias, held
+  EditBatch caught;     // delete: the caught tapers, held
   bool marked = false;  // box: lines and pads marked; delete: tapers caught
 };
 
@@ -241,8 +240,8 @@ class Taper : public TaperSteps {
                             ? DDM_FigTaperCatchBox_Flag(c.ctx, tol.x, tol.y, a.x, a.y, b.x, b.y) > 0
                             : DDM_FigTaperCatch_Flag(c.ctx, tol.x, tol.y, a.x, a.y) == 1;
     if (!caught) return false;
-    DDM_FigTaperCripDataInuse(c.ctx, c.view, 1, 0, 1, 0, 1);
-    FigRedrawNotice();
+    s.caught = EditBatch(c.view);
+    s.caught.Kind<FigTaperFlagEditKind>().Hold(c.ctx, c.view);
     return true;
   }
   bool Catch(DinRequest* req) override {
@@ -260,13 +259,15 @@ class Taper : public TaperSteps {
     if (!s.marked) return;
     s.marked = false;
     if (s.kind == kDel) {
-      DDM_FigTaperCripDataInuse(c.ctx, c.view, 0, yes ? 1 : 0, 1, 1, 1);
       if (yes) {
+        FigTaperFlagEditKind& tapers = s.caught.Kind<FigTaperFlagEditKind>();
+        tapers.UnmarkErasing(c.ctx);
         DDM_FigTaperDelete(c.ctx, 0, 1);
-        TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kTaperDeleteCode, 0, 0, 0, 0, 0, 0, 0, nullptr);
+        tapers.Gone();
+        s.caught.RepaintWhole();  // a deleted taper leaves pixels of the line and pad it joined
       }
-      FigRedrawNotice();
-      if (yes) FigRepaintView();
+      s.caught.Commit(c.ctx);
+      s.caught = EditBatch(c.view);
       return;
     }
     if (yes) {

@@ -98,6 +98,44 @@ TEST(ProgramArtFigTaperReports, MakeAndDeleteATaperStepByStep) {
 
 namespace {
 
+// Answered no, the caught taper stays: released with the members asked to
+// redraw, nothing deleted, no repaint beyond its marks.
+TEST(ProgramArtFigTaperReports, ATaperCaughtForDeletionAndKeptIsOnlyLetGo) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) { return LineOnAVia(ctx, true); }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  ASSERT_TRUE(editor.WaitIdle());
+  TaperLineOnVia(editor);
+  ASSERT_TRUE(editor.WaitIdle());
+  ASSERT_TRUE(Tapered());
+  TzmcReportRecorder recorder;
+  CountingPort port(VPT_DefaultWindow());
+  ASSERT_TRUE(port.Ready());
+  TZMC_TestTakeReports();
+
+  ASSERT_TRUE(editor.MenuId(kMenuTaperDelete));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  const QPoint on = editor.Pixel(3 * kMm / 2, 0);  // on the taper
+  editor.Click(on);
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  editor.Settle();
+  const std::vector<TzmcReport> caught = TZMC_TestTakeReports();
+  ASSERT_EQ(caught.size(), 3u);
+  const std::string taper = std::to_string(caught[1].elementNo);
+  EXPECT_EQ(Joined(Sequence(caught)), "3:" + taper + "/0 4:" + taper + " 3:0/0");
+  port.Reset();
+  editor.Click(on, true);  // no
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Settle();
+  EXPECT_TRUE(Tapered());
+  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), "5:" + taper + " 3:0/0");
+  EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
+  EXPECT_EQ(LiveLines()[0].status & kMarks, 0u);
+  ExpectViewShowsDesign(editor, on);
+  editor.Click(on, true, true);
+  ASSERT_TRUE(editor.WaitIdle());
+}
+
 TEST(ProgramArtFigTaperReports, ABoxOfTapersHoldsWhatItMarkedUntilTheAnswer) {
   ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) {
     if (!LineOnAVia(ctx, true)) return false;

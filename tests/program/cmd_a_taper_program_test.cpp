@@ -34,6 +34,7 @@
 #include "tests/core/tables/line_row_fixture.h"
 #include "tests/program/defined_via_board.h"
 #include "tests/program/design_run_steps.h"
+#include "tests/program/edit_report_steps.h"
 #include "tests/program/program_harness.h"
 #include "tests/program/route_program_board.h"
 #include "tests/support/test_env.h"
@@ -51,6 +52,7 @@ bool String(DDMContext* ctx, FmtXY a, FmtXY b, int32_t element) {
   s.head()->lineNo = 2;  // narrower than the pads
   s.head()->elementNo = element;
   s.Add(kSigPointFirst, a.x, a.y).Add(kSigPointLine, b.x, b.y);
+  s.pt(0)->elementNo = element * 10;  // the segment's number, as a routed string carries it
   return DDM_RegistorSigLine(ctx, s.data(), kNetNo, "N", "") > 0;
 }
 
@@ -185,6 +187,71 @@ TEST_F(ProgramTaper, ArcTapersFromBoxesAreDrawnAndTheDeleteBoxTakesThemOff) {
   }
   EXPECT_GT(DifferentPixelsBesides(tapered, first, last), 0) << "the tapers drawn";
   EXPECT_EQ(DifferentPixelsBesides(editor->ViewImage(), first, last), 0) << "and gone again";
+}
+
+// The via box's arc tapers and the signal delete box, step by step: what
+// each tells the other members, and how the view is repainted. The box
+// locks the string of the segment it found and shows it as a candidate by
+// drawing the whole view again; the run registers the two taper pieces and
+// tells the string with its taper marks before letting it go; the delete
+// box holds the pieces and the string, deletes the pieces on the answer and
+// tells the string with its marks cleared. The delete's answer still ends
+// in two steps, each with its redraw request and whole repaint.
+TEST_F(ProgramTaper, ArcTaperBoxAndDeleteBoxReportStepByStep) {
+  tolva::test::MsgBoxScript::AllowAll(plat::IDOK);  // the run's result box
+  TzmcReportRecorder recorder;
+  CountingPort port(VPT_DefaultWindow());
+  ASSERT_TRUE(port.Ready());
+  struct StepRow {
+    int menu;
+    const char* prompt;
+    const char* marked;    // the reports once the box is drawn
+    const char* answered;  // and once it is confirmed
+    int markedWholes, answeredWholes;  // the whole view repainted
+  };
+  const StepRow steps[] = {
+      {.menu = 40308, .prompt = "テーパーを発生させるエリアをＢＯＸで指定して下さい", .marked = "4:102 3:0/0",
+       .answered = "1:0 1:0 3:102/0 5:102 3:0/0", .markedWholes = 1, .answeredWholes = 2},
+      {.menu = 40339, .prompt = "ACまたはSMDﾃｰﾊﾟｰを削除するエリアをＢＯＸで指定して下さい", .marked = "4:p 4:p 4:102 3:0/0",
+       .answered = "2:p 2:p 3:0/0 3:102/0 5:102 3:0/0", .markedWholes = 1, .answeredWholes = 2},
+  };
+  // The taper pieces' numbers depend on what the process numbered before:
+  // each is written p, and the pieces deleted must be those held.
+  std::vector<int32_t> held, deleted;
+  auto joined = [&] {
+    std::string out;
+    for (const TzmcReport& r : TZMC_TestTakeReports()) {
+      const bool piece = r.elementNo != 0 && r.elementNo != 102;
+      if (piece) (r.operation == kTzmcDelete ? deleted : held).push_back(r.elementNo);
+      out += (out.empty() ? "" : " ") + std::to_string(r.operation) + ":" +
+             (piece ? std::string("p") : std::to_string(r.elementNo)) +
+             (r.operation == kTzmcUpdate ? "/" + std::to_string(r.levelOrMode) : "");
+    }
+    return out;
+  };
+  for (const StepRow& st : steps) {
+    SCOPED_TRACE(st.menu);
+    ASSERT_TRUE(editor->MenuId(st.menu));
+    TZMC_TestTakeReports();
+    port.Reset();
+    ClickAt(st.prompt, 47 * kMm, 7 * kMm);
+    ClickAt(st.prompt, 53 * kMm, 13 * kMm);
+    ASSERT_TRUE(editor->WaitPrompt("よろしいですか？[Y|N]"));
+    editor->Settle();
+    EXPECT_EQ(joined(), st.marked);
+    EXPECT_EQ(port.wholes.load(), st.markedWholes);
+    port.Reset();
+    ClickAt("よろしいですか？[Y|N]", 53 * kMm, 13 * kMm);
+    ASSERT_TRUE(editor->WaitPrompt(st.prompt));
+    editor->Settle();
+    EXPECT_EQ(joined(), st.answered);
+    EXPECT_EQ(port.wholes.load(), st.answeredWholes);
+    Finish(st.prompt);
+    ExpectTheCoresDrawing();
+  }
+  EXPECT_EQ(Tapers(), 0);
+  EXPECT_EQ(held.size(), 2u);
+  EXPECT_EQ(deleted, held);
 }
 
 // The via numbers of the net's via and of the pin.

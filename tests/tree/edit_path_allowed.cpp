@@ -14,9 +14,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "the angle dimension's centre mark is drawn on the view alone, no record of the design: taking the centre "
        "back repaints the view under it"},
       {"editor/artwork/fan_copy_cmd.cpp", "not yet moved: artwork"},
-      {"editor/artwork/fig_taper_cmd.cpp",
-       "not yet moved: the taper deletion, which marks the caught tapers and tells the members to delete the flagged "
-       "ones (single and box creation edit through the batch)"},
       {"editor/artwork/intersection_cmd.cpp",
        "a confirmed split waits as the view's work data until it is registered: the view is drawn again to show "
        "the pieces from the work list in place of the elements they split; the elements are held, deleted and given "
@@ -27,7 +24,10 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "the engine is the store of a part's rotated copy: it registers the new part with the other members as it "
        "stores it, as the core's stores register the records they store (the part kind of the batch holds parts, it "
        "stores none)"},
-      {"editor/artwork/sig_arc_taper_cmd.cpp", "not yet moved: artwork"},
+      {"editor/artwork/sig_arc_taper_cmd.cpp",
+       "not yet moved: the candidate marks of the box's strings and vias, the strings' locks and releases, the "
+       "reports of the strings whose taper marks a run changes, and the whole repaint and redraw request after "
+       "each; the signal arc taper deletion shares them"},
       {"editor/artwork/smd_taper_cmd.cpp", "not yet moved: artwork"},
       {"editor/drc/drc_report.cpp",
        "no command edit: the check's error marks fill and empty whole error-output levels all over the board, "

@@ -29,6 +29,8 @@ struct FigTaperCmd : tolva::test::FigCommandFixture {
 
   void SetUp() override {
     FigCommandFixture::SetUp();
+    // The commands repaint the shell's view: the recording port stands for it too.
+    VPT_Register(ui->ViewWindow(), &port);
     ASSERT_EQ(PDS_ModuleInit(ctx), 1);  // the common settings page the taper words live in
     g_enabled = &enabled;
     gSelPanelEnableControl = [](plat::Hwnd, int id, int on) { (*g_enabled)[id] = on; };
@@ -45,6 +47,7 @@ struct FigTaperCmd : tolva::test::FigCommandFixture {
   }
   void TearDown() override {
     gSelPanelEnableControl = nullptr;
+    VPT_Register(ui->ViewWindow(), nullptr);
     FigCommandFixture::TearDown();
   }
   void Settings(const PdsTaper& t) { PdsTaperPut(DDM_Open_PDSCommon(ctx), t); }
