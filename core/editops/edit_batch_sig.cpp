@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/base/heap/heap.h"
 #include "core/base/records/sig_point.h"
 #include "core/concurrent/member_client.h"
 #include "core/concurrent/member_sync.h"
@@ -158,18 +159,24 @@ void FlagMarks(DDMContext* ctx, plat::Hwnd view, SigEditKind::Flagged what, bool
     DDM_SigViaCripDataInuse(ctx, view, on ? 1 : 0, erase ? 1 : 0, 1, first);
 }
 
-// A list of the entries, exactly as they were kept.
-SelectObj* ListOf(DDMContext* ctx, const std::vector<SelectGrpData>& entries) {
-  SelectObj* list = nullptr;
-  for (const SelectGrpData& e : entries) {
-    SelectObj* grown = DDM_SelectObj_AddData(ctx, list, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    if (!grown) {
-      if (list) DDM_SelectObjFree(ctx, list);
-      return nullptr;
-    }
-    list = grown;
-    list->grp[0]->data[list->grp[0]->count - 1] = e;
+// A list of the entries, exactly as they were kept, with room for no more:
+// a list made to grow clears room for a couple of hundred entries first,
+// which costs a hold more than all else it does.
+SelectObj* ListOf(DDMContext*, const std::vector<SelectGrpData>& entries) {
+  if (entries.empty()) return nullptr;
+  const auto n = static_cast<int32_t>(entries.size());
+  auto* list = static_cast<SelectObj*>(MemAlloc(nullptr, sizeof(SelectObj) + sizeof(SelectGrp*), nullptr));
+  auto* g = static_cast<SelectGrp*>(MemAlloc(nullptr, sizeof(SelectGrp) + size_t(n) * sizeof(SelectGrpData), nullptr));
+  if (!list || !g) {
+    MemFree(nullptr, list, nullptr);
+    MemFree(nullptr, g, nullptr);
+    return nullptr;
   }
+  g->reserved = 0;
+  g->capacity = g->count = n;
+  std::copy(entries.begin(), entries.end(), g->data);
+  list->grpNum = 1;
+  list->grp[0] = g;
   return list;
 }
 

@@ -47,7 +47,10 @@ int32_t TVT_Get_AptNo(const QNViaTblRec* r, int32_t i) {
   return r && i >= 0 && i < kViaLayerRows ? int32_t(r->apt[i] & kViaAptNumberMask) : 0;
 }
 int32_t TVT_Get_AptNo_Level(const ViaLayerRec*, const QNViaTblRec* r, int16_t level) {
-  int32_t idx = VT_LevelViaLayer(TLV_Get_TlvClass(), level);
+  return TVT_Get_AptNo_OnLevels(TLV_Get_TlvClass(), r, level);
+}
+int32_t TVT_Get_AptNo_OnLevels(DataPH* levels, const QNViaTblRec* r, int16_t level) {
+  int32_t idx = VT_LevelViaLayer(levels, level);
   return idx < 1 ? -1 : TVT_Get_AptNo(r, idx);
 }
 int32_t TVT_Get_ViaClassification(const QNViaTblRec* r, int32_t i) {

@@ -163,6 +163,9 @@ QNT_API ViaLayerRec* TVT_Get_TvtViaLayerTbl(void* t);
 QNT_API int32_t TVT_Get_AptNo(const QNViaTblRec* r, int32_t i);
 // Aperture number on the level's via layer (module level table); -1 without one.
 QNT_API int32_t TVT_Get_AptNo_Level(const ViaLayerRec* viaLayers, const QNViaTblRec* r, int16_t level);
+// The same on a level table the caller holds: loops over many vias look the
+// table up once instead of once per via.
+QNT_API int32_t TVT_Get_AptNo_OnLevels(DataPH* levels, const QNViaTblRec* r, int16_t level);
 // Class of the aperture row word i names (module aperture table); 0 when none.
 QNT_API int32_t TVT_Get_ViaClassification(const QNViaTblRec* r, int32_t i);
 QNT_API int32_t TVT_Get_DefViaNo(const QNViaTblRec* r);

@@ -78,7 +78,7 @@ struct Shape {
 bool PadOn(const Tables& t, int16_t level, const QNFigRec& v, Shape* s) {
   const QNViaTblRec* row = t.Row(v);
   if (!row || !t.layers || !t.apertures) return false;
-  const int32_t apt = TVT_Get_AptNo_Level(t.layers, row, level);
+  const int32_t apt = TVT_Get_AptNo_OnLevels(t.levels, row, level);
   const TszTblRec* a = apt >= 1 ? TSZ_Get_TszTblRec(t.apertures, apt) : nullptr;
   if (!a) return false;
   const FmtXY size = TSZ_Get_OutWidthXY(a);

@@ -58,18 +58,31 @@ struct CatchRule {
   bool limit;  // the joined designers' size limit applies
 };
 
-bool Catchable(DataPH* levels, DataPH* p, FmtXY point, FmtXY t, bool locks) {
+// The line width of a plane-line row, looked up once per row in a walk.
+struct LineWidths {
+  void* table;
+  int32_t lineNo = -1, width = 0;
+  int32_t Of(int32_t k) {
+    if (k != lineNo) lineNo = k, width = table ? TPL_GetLineWidth(table, k) : 0;
+    return width;
+  }
+};
+
+bool Catchable(DataPH* levels, LineWidths& widths, DataPH* p, FmtXY point, FmtXY t, bool locks) {
   if (p->status & kPlanePageDeleted) return false;
   const auto level = static_cast<int16_t>(dam_Get_key_of_DataPH(p, 1));
   if (levels && locks && TLV_CheckLevelLock(levels, level)) return false;
   if (levels && (TLV_Get_DispSts(levels, level) & kLevDispHidden)) return false;
-  return pZB_PointOnPlane(p, point, t.x, t.y, nullptr) >= 0;
+  if (p->cnt < 1) return false;
+  const int32_t width = widths.Of(static_cast<const PzbRec*>(DAM_GetPageData(p))[0].head.lineNo);
+  return pZB_PointOnPlaneOfWidth(p, point, t.x, t.y, nullptr, width) >= 0;
 }
 
 // The cyclic walk; the pointer is left on the plane found (or where it was).
 DataPH* CyclicCatch(DDMContext* ctx, FmtXY point, bool locks) {
   const FmtXY t = PzbTolerance();
   DataPH* levels = ctx ? DDM_Open_LevelTable(ctx) : TLV_Get_TlvClass();
+  LineWidths widths{ctx ? DDM_Open_PlaneLineTable(ctx) : TPL_Get_TplClass()};
   EnvSearchCursor* cur = Cursor();
   DataPH* start = PageOf(cur);
   auto hit = [&](DataPH* p) {
@@ -79,13 +92,13 @@ DataPH* CyclicCatch(DDMContext* ctx, FmtXY point, bool locks) {
   };
   for (DataPH* p = start ? dam_NextPage(start, kKindPlanes, 0, 0) : dam_NextPage(nullptr, kKindPlanes, 0, 0); p;
        p = dam_NextPage(p, kKindPlanes, 0, 0))
-    if (Catchable(levels, p, point, t, locks)) return hit(p);
+    if (Catchable(levels, widths, p, point, t, locks)) return hit(p);
   if (!start) {
     *cur = EnvSearchCursor{};
     return nullptr;
   }
   for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0); p; p = dam_NextPage(p, kKindPlanes, 0, 0)) {
-    if (Catchable(levels, p, point, t, locks)) return hit(p);
+    if (Catchable(levels, widths, p, point, t, locks)) return hit(p);
     if (p == start) break;
   }
   return nullptr;

@@ -105,11 +105,18 @@ int32_t pZB_PointOnFugure(int32_t headIndex, const DataPH* page, FmtXY point, in
 }
 
 int32_t pZB_PointOnPlane(const DataPH* page, FmtXY point, int32_t tx, int32_t ty, int32_t* record) {
+  if (planes::RecordCount(page) < 1) return -1;
+  const int32_t width = TPL_GetLineWidth(TPL_Get_TplClass(), planes::Records(page)[0].head.lineNo);
+  return pZB_PointOnPlaneOfWidth(page, point, tx, ty, record, width);
+}
+
+int32_t pZB_PointOnPlaneOfWidth(const DataPH* page, FmtXY point, int32_t tx, int32_t ty, int32_t* record,
+                                int32_t lineWidth) {
   int32_t cnt = planes::RecordCount(page);
   if (cnt < 1) return -1;
   const PzbRec* r = planes::Records(page);
   MinMaxRect area{page->area[0], page->area[1], page->area[2], page->area[3]};
-  if (!pZB_Point_AreaCheck(TPL_GetLineWidth(TPL_Get_TplClass(), r[0].head.lineNo) + 2 * tx, &area, point)) return -1;
+  if (!pZB_Point_AreaCheck(lineWidth + 2 * tx, &area, point)) return -1;
   for (int32_t i = 0; i < cnt;) {
     int32_t n = r[i].head.n;
     if (!PzbIsHead(r[i].head.kind) || n < 1) {

@@ -36,3 +36,7 @@ QNT_API int32_t pZB_PointOnFugure(int32_t headIndex, const DataPH* page, FmtXY p
 // an island), or -1; *record (when given) gets the record hit. The interior
 // of the plane is no hit.
 QNT_API int32_t pZB_PointOnPlane(const DataPH* page, FmtXY point, int32_t tx, int32_t ty, int32_t* record);
+// The same with the plane's line width given (a walk over many planes looks
+// each line width up once).
+QNT_API int32_t pZB_PointOnPlaneOfWidth(const DataPH* page, FmtXY point, int32_t tx, int32_t ty, int32_t* record,
+                                        int32_t lineWidth);
