@@ -4,6 +4,7 @@
 #include "editor/edit/edit_panels.h"
 #include "editor/edit/sel_panel_model.h"
 #include "editor/figure/fig_by_flag.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_port.h"
 #include "platform/ui_thread.h"
@@ -41,7 +42,7 @@ void CopyPanelEnable(int type, plat::Hwnd window, const PanelRecord* record, int
 void CopyPanelEnableChain(plat::Hwnd window, int enable) { Enable(window, kChain, enable != 0); }
 
 void CopyPanelOpen(int n, int type, plat::Hwnd window, const PanelRecord* record, bool chainOff) {
-  SHELL_Port().SetButtonBarDataKind(1);
+  SHELL_Port().SetButtonBarDataKind(BAR_DATA_LINES);
   plat::CallOnUiThread([n] { PANEL_Show(n); });
   CopyPanelEnable(type, window, record, 1);
   if (chainOff) CopyPanelEnableChain(window, 0);

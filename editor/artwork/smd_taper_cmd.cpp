@@ -44,6 +44,7 @@
 #include "editor/figure/fig_update_notify.h"
 #include "editor/figure/taper_arc_panels.h"
 #include "editor/routing/route_cmd_support.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
@@ -479,7 +480,7 @@ int Run(Pad pad, bool signal, const FuncTblRec* row, int flag, DinRequest* req) 
         s.pad = pad;
         s.signal = signal;
         FUNC_CursorJump(ctx);
-        SHELL_Port().SetButtonBarDataKind(1);
+        SHELL_Port().SetButtonBarDataKind(BAR_DATA_LINES);
         FigPanelShow(ctx, kSmdTaperPanelNo);
         TaperPanel_EnableNumbers(Panel(), 0);
         FigCmd c{row, s.depth, ctx, SHELL_Port().ViewWindow()};

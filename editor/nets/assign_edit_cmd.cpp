@@ -31,6 +31,7 @@
 #include "editor/nets/nets_remembered.h"
 #include "editor/parts/part_panels.h"
 #include "editor/parts/part_pick.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
@@ -302,7 +303,7 @@ int Start(const FuncTblRec* row, DDMContext* ctx) {
   if (!FUNC_Begin(row)) return 0;
   CountUpRun& run = FUNC_RunState<CountUpRun>(row);
   run.s = NewSettings(ctx);
-  SHELL_Port().SetButtonBarDataKind(1);
+  SHELL_Port().SetButtonBarDataKind(BAR_DATA_LINES);
   plat::CallOnUiThread([] { PANEL_Show(kAssignEditPanelNo); });
   PanelBlank();
   if (!RunDialog(run, ctx)) {

@@ -22,6 +22,7 @@
 #include "editor/nets/nets_commands.h"
 #include "editor/nets/nets_remembered.h"
 #include "editor/routing/route_cmd_support.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/setting_bar.h"
 #include "editor/shell/shell_port.h"
@@ -77,7 +78,7 @@ struct LogicalNet {
   }
 
   int Start() {
-    SHELL_Port().SetButtonBarDataKind(5);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
     FigPanelShow(c.ctx, kNetDispPanelNo);
     s.shown = 0;
     NetDispPanel_SetNetName(0);

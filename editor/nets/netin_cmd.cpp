@@ -4,6 +4,7 @@
 #include "editor/common/cmd_requests.h"
 #include "editor/nets/netin_run.h"
 #include "editor/nets/nets_commands.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/shell_port.h"
@@ -42,7 +43,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
 int CMD_NetIn(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext*) {
     if (!FUNC_Begin(row)) return 0;
-    SHELL_Port().SetButtonBarDataKind(6);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
     CmdRequests{row, CmdOpenRequests(row)}.Push(DIN_REQ_CLICK, kPromptConfirm, 0);
     return 0;
   };

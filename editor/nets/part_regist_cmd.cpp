@@ -49,6 +49,7 @@
 #include "editor/parts/part_regist_services.h"
 #include "editor/parts/text_pick.h"
 #include "editor/planes/plane_box_list.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
@@ -313,7 +314,7 @@ int ChiOutDlg_Open(plat::Hwnd owner) {
 int CMD_PartRegist(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext*) {
     if (!FUNC_Begin(row)) return 0;
-    SHELL_Port().SetButtonBarDataKind(5);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
     char* remembered = NETS_Remembered().registPath;
     if (!remembered[0]) {
       const char* folder = ENV_GetPLBpathname(ENV_Of(DDM_SessionContext()));

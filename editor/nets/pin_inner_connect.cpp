@@ -32,6 +32,7 @@
 #include "editor/nets/nets_commands.h"
 #include "editor/nets/pin_inner_connect_dialog.h"
 #include "editor/figure/pin_marked.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/shell_port.h"
@@ -130,7 +131,7 @@ void PinInnConn_SetDialogHook(PinInnConnDialogFn fn) { g_hook = fn; }
 int CMD_PinInnerConnect(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext* ctx) {
     if (!FUNC_Begin(row)) return 0;
-    SHELL_Port().SetButtonBarDataKind(6);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
     if (ctx) Run(ctx);
     FUNC_End(row);
     return 0;

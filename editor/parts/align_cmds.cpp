@@ -29,6 +29,7 @@
 #include "editor/parts/part_pick_one.h"
 #include "editor/parts/part_search.h"
 #include "editor/parts/parts_commands.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
@@ -364,7 +365,7 @@ std::vector<AlignTargetEntry> AlignTargetList_Build() {
 int CMD_AlignTargetMark(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext*) {
     if (!FUNC_Begin(row)) return 0;
-    SHELL_Port().SetButtonBarDataKind(5);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
     CmdRequests r{row, CmdOpenRequests(row)};
     PushTargetBox(r, row);
     return 0;
@@ -380,7 +381,7 @@ int CMD_AlignTargetRelease(const FuncTblRec* row, int flag, DinRequest* req) {
 int CMD_PartAlignPlace(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext*) {
     if (!FUNC_Begin(row)) return 0;
-    SHELL_Port().SetButtonBarDataKind(5);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
     PlaceState& ps = FUNC_RunState<PlaceState>(row);
     if (!PlacementStart(ps)) {
       StatusOfTop();

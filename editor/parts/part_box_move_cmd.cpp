@@ -44,6 +44,7 @@
 #include "editor/common/group_length_report.h"
 #include "editor/parts/part_panels.h"
 #include "editor/parts/parts_commands.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
@@ -551,7 +552,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
 int CMD_PartBoxMove(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext* ctx) {
     if (!FUNC_Begin(row)) return 0;
-    SHELL_Port().SetButtonBarDataKind(5);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
     PANEL_Show(kPartBoxMovePanelNo);
     BoxMoveState& s = FUNC_RunState<BoxMoveState>(row);
     if (ctx) DDM_MoveSymMulti_QnSymWorkFlgClear(ctx);

@@ -44,6 +44,7 @@
 #include "editor/parts/parts_commands.h"
 #include "editor/parts/pick_list_stream.h"
 #include "editor/parts/pin_fig_lines.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
@@ -321,7 +322,7 @@ int CopyAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
 template <typename State>
 int Start(const FuncTblRec* row, DDMContext* ctx, int prompt) {
   if (!FUNC_Begin(row)) return 0;
-  SHELL_Port().SetButtonBarDataKind(5);
+  SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
   CmdRequests r{row, FUNC_RunState<State>(row).depth};
   r.Push(DIN_REQ_POINT, prompt, 0);
   FUNC_CursorJump(ctx);

@@ -45,6 +45,7 @@
 #include "editor/parts/part_rubber.h"
 #include "editor/parts/parts_commands.h"
 #include "editor/parts/pin_fig_lines.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
@@ -475,7 +476,7 @@ int PdpPickPinsClearSelect(DDMContext* ctx, const ElemPickList* list) {
 int CMD_PartMove(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext* ctx) {
     if (!FUNC_Begin(row)) return 0;
-    SHELL_Port().SetButtonBarDataKind(5);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
     PANEL_Show(kPartMovePanelNo);
     MoveState& m = FUNC_RunState<MoveState>(row);
     CmdRequests r{row, m.depth};

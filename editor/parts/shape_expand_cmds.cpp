@@ -35,6 +35,7 @@
 #include "editor/parts/part_pick.h"
 #include "editor/parts/part_pick_one.h"
 #include "editor/parts/parts_commands.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
@@ -307,7 +308,7 @@ int Run(const FuncTblRec* row, int flag, DinRequest* req, Choice choice, ExpandK
       FUNC_End(row);
       return 0;
     }
-    SHELL_Port().SetButtonBarDataKind(5);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
     ExpandState& s = FUNC_RunState<ExpandState>(row);
     CmdRequests r{row, s.depth};
     if (choice == Choice::kSingle) r.Push(DIN_REQ_POINT, kPromptPick, kStepStart);

@@ -54,6 +54,7 @@
 #include "editor/planes/silk_cut_sig_via_catch.h"
 #include "editor/planes/silk_cut_silk_set.h"
 #include "editor/planes/silk_cut_smd.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
@@ -376,7 +377,7 @@ int AllAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
 
 int Start(const FuncTblRec* row, int type, int prompt) {
   if (!FUNC_Begin(row)) return 0;
-  SHELL_Port().SetButtonBarDataKind(5);
+  SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
   CmdRequests r{row, CmdOpenRequests(row)};
   r.Push(type, prompt, kStepWait);
   PANEL_Show(ShownPanel());

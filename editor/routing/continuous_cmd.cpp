@@ -134,7 +134,7 @@ struct Cont {
 
   int Start() {
     RouteSteps().End();
-    SHELL_Port().SetButtonBarDataKind(7);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
     if (rc.ActiveLineWidth() == 0) rc.Warn("サイズゼロのラインが指定されています");
     if (DDM_GetDefViaUse(c.ctx)) BTNBAR_SetViaKind(2);
     RouteCall::Lock(set.angleLock ? 1 : 0);
@@ -449,13 +449,13 @@ struct Cont {
       }
       case DIN_ANS_FINISH:
         if (FigModesWereOn()) {
-          SHELL_Port().SetButtonBarDataKind(7);
+          SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
           return 0;
         }
         return Finish(step);
       case DIN_ANS_BACK:
         if (FigModesWereOn()) {
-          SHELL_Port().SetButtonBarDataKind(7);
+          SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
           return 0;
         }
         return Back(req, step);

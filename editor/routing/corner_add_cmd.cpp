@@ -45,6 +45,7 @@
 #include "editor/routing/sig_edit_panels.h"
 #include "editor/routing/sig_strips.h"
 #include "editor/routing/sig_view_helpers.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/shell_port.h"
@@ -166,7 +167,7 @@ struct CornerAdd {
 
   int Start() {
     CornerEdgeCatch(1);
-    SHELL_Port().SetButtonBarDataKind(6);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
     CornerPanelShow(kPanel);
     s = CornerAddState{};
     c.Push(DIN_REQ_POINT, kPromptPick, kPick, 0);

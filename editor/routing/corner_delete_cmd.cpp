@@ -62,6 +62,7 @@
 #include "editor/routing/sig_strips.h"
 #include "editor/routing/sig_view_helpers.h"
 #include "editor/routing/sub_mode_cmd.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_run_state.h"
@@ -167,7 +168,7 @@ struct Single {
   }
 
   int Start() {
-    SHELL_Port().SetButtonBarDataKind(6);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
     SigCornerDeleteEnableModes(1);
     s = SingleState{};
     c.Push(DIN_REQ_POINT, kPromptSingle, kPick, 0);
@@ -414,7 +415,7 @@ struct Chain {
   }
 
   int Start() {
-    SHELL_Port().SetButtonBarDataKind(6);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
     c.Push(DIN_REQ_POINT, kPromptFrom, kFrom, 0);
     SigCornerDeleteEnableModes(1);
     s = ChainState{};

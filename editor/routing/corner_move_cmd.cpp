@@ -37,6 +37,7 @@
 #include "editor/routing/sig_edit_panels.h"
 #include "editor/routing/sig_strips.h"
 #include "editor/routing/sig_view_helpers.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/shell_port.h"
@@ -103,7 +104,7 @@ struct CornerMove {
 
   int Start() {
     CornerEdgeCatch(1);
-    SHELL_Port().SetButtonBarDataKind(6);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
     CornerPanelShow(kPanel);
     s = CornerMoveState{};
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);

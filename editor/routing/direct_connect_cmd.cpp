@@ -24,6 +24,7 @@
 #include "editor/figure/fig_panels.h"
 #include "editor/routing/routing_commands.h"
 #include "editor/routing/via_layer_panel.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/shell_port.h"
 
@@ -72,7 +73,7 @@ struct Direct {
   }
 
   int Start() {
-    SHELL_Port().SetButtonBarDataKind(6);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
     if (!DDM_GetDefViaUse(c.ctx)) return c.End(false);
     s = DirectState{};
     c.Push(DIN_REQ_POINT, kPromptPick, 1);

@@ -50,6 +50,7 @@
 #include "editor/routing/nel_log.h"
 #include "editor/routing/net_edit_panel.h"
 #include "editor/routing/routing_commands.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/main_ops.h"
@@ -529,7 +530,7 @@ struct DirectEdit {
     s = DirectState{};
     DDM_UpdateAllSymPinPnt_QnPin(c.ctx);
     FigPanelShow(c.ctx, kNetEditPanelNo);
-    SHELL_Port().SetButtonBarDataKind(6);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
     const bool part = kind == kDelete && set.pickMode == 1;
     const int prompt = kind == kSwap ? kPromptFirst : part ? kPromptPart : kPromptPin;
     c.Push(DIN_REQ_POINT, prompt, 0);

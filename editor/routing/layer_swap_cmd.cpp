@@ -103,7 +103,7 @@ struct LayerSwap {
   }
 
   int Start() {
-    SHELL_Port().SetButtonBarDataKind(6);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
     s = SwapState{};
     LayerSwapPanel_Show(c.ctx, false);
     if (DDM_GetDefViaUse(c.ctx)) BTNBAR_SetViaKind(2);

@@ -383,7 +383,7 @@ struct Makeup {
   // ---- the calls ----
   int Start() {
     RouteSteps().End();
-    SHELL_Port().SetButtonBarDataKind(7);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
     if (rc.ActiveLineWidth() == 0) rc.Warn("サイズゼロのラインが指定されています");
     if (DDM_GetDefViaUse(c.ctx)) BTNBAR_SetViaKind(2);
     if (set.angleLock) rc.Lock(1);
@@ -664,7 +664,7 @@ struct Makeup {
       }
       case DIN_ANS_FINISH:
         if (FigModesWereOn()) {
-          SHELL_Port().SetButtonBarDataKind(7);
+          SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
           return 0;
         }
         if (step == kAskTakeBack) return 0;
@@ -675,7 +675,7 @@ struct Makeup {
         return 0;
       case DIN_ANS_BACK:
         if (FigModesWereOn()) {
-          SHELL_Port().SetButtonBarDataKind(7);
+          SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
           return 0;
         }
         if (step == kIdle) {

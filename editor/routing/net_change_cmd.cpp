@@ -271,7 +271,7 @@ struct NetChange {
   int Start() {
     s = NetChangeState{};
     FigPanelShow(c.ctx, kNetChangePanelNo);
-    SHELL_Port().SetButtonBarDataKind(7);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
     c.Push(DIN_REQ_POINT, kPromptFrom, kFirst);
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
     ShowName("");

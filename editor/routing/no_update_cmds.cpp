@@ -28,6 +28,7 @@
 #include "editor/routing/no_update_picks.h"
 #include "editor/routing/routing_commands.h"
 #include "editor/common/sig_rubbers.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
@@ -340,7 +341,7 @@ int Run(CmdId id, const FuncTblRec* row, int flag, DinRequest* req) {
         NoState& s = FUNC_RunState<NoState>(row);
         s.cmd = &cmd;
         if (id == kDefVia) SigDefViaNoUpdate_NoRemoval(0, 1);
-        SHELL_Port().SetButtonBarDataKind(1);
+        SHELL_Port().SetButtonBarDataKind(BAR_DATA_LINES);
         FigPanelShow(ctx, cmd.panel);
         s.mode = ModeOf(cmd);
         if (ctx) FUNC_CursorJump(ctx);

@@ -29,7 +29,7 @@ namespace pair_route {
 
 int PairRoute::Start() {
   RouteSteps().End();
-  SHELL_Port().SetButtonBarDataKind(7);
+  SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
   if (rc.ActiveLineWidth() == 0) rc.Warn("サイズゼロのラインが指定されています");
   if (DDM_GetDefViaUse(c.ctx)) BTNBAR_SetViaKind(2);
   s = PairRouteState{};
@@ -206,7 +206,7 @@ int PairRoute::End() {
 
 int PairRoute::Finish(int step) {
   if (FigModesWereOn()) {
-    SHELL_Port().SetButtonBarDataKind(7);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
     return 0;
   }
   switch (step) {
@@ -237,7 +237,7 @@ int PairRoute::Finish(int step) {
 
 int PairRoute::Back(DinRequest* req, int step) {
   if (FigModesWereOn()) {
-    SHELL_Port().SetButtonBarDataKind(7);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
     return 0;
   }
   switch (step) {

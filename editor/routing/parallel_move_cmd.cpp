@@ -43,6 +43,7 @@
 #include "editor/routing/sig_strips.h"
 #include "editor/routing/sig_view_helpers.h"
 #include "editor/routing/sub_mode_cmd.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
@@ -244,7 +245,7 @@ struct ParallelMove {
 
   // ---- single ----
   int SingleStart() {
-    SHELL_Port().SetButtonBarDataKind(5);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
     s.rt = SigLoad(SigRoute_Settings()->routeMode) >= kSigRouteModeDrc;
     RtClear();
     s.tol = RouteCall{c.ctx, c.view}.Tolerance();
@@ -323,7 +324,7 @@ struct ParallelMove {
 
   // ---- multiple ----
   int MultiStart() {
-    SHELL_Port().SetButtonBarDataKind(5);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
     s.rt = SigLoad(SigRoute_Settings()->routeMode) >= kSigRouteModeDrc;
     RtClear();
     NewCond();

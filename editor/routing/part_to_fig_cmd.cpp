@@ -25,6 +25,7 @@
 #include "editor/routing/route_panels.h"
 #include "editor/routing/routing_commands.h"
 #include "editor/routing/sig_strips.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/shell_port.h"
@@ -116,7 +117,7 @@ struct PartToFig {
   }
   int Start() {
     s = PartFigState{};
-    SHELL_Port().SetButtonBarDataKind(5);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
     FigPanelShow(c.ctx, kNetNamePanelNo);
     SigPartFigPanel_ShowNetName(0);
     NetNamePanel_SetAutoScale(SigLoad(SigRoute_Settings()->autoScale));

@@ -45,6 +45,7 @@
 #include "editor/routing/routing_commands.h"
 #include "editor/routing/sig_del_panels.h"
 #include "editor/routing/sig_edit_panels.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/main_ops.h"
@@ -169,7 +170,7 @@ struct Display {
     s.partMode = set.ratsPickMode != 0 ? 1 : 0;
     PushPick(s.partMode != 0);
     FigPanelShow(c.ctx, kRatsDispPanelNo);
-    SHELL_Port().SetButtonBarDataKind(6);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
     SetName("");
     s.pinCond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
     s.lineCond = DDM_CleateSelCondition(c.ctx, nullptr, kPageCodeStrings, 0, 0, 0, nullptr, nullptr, 0);
@@ -347,7 +348,7 @@ struct Move {
   }
 
   int Start() {
-    SHELL_Port().SetButtonBarDataKind(1);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_LINES);
     s.picked = nullptr;
     s.moved = 0;
     s.highlighted = 0;
@@ -503,7 +504,7 @@ int CMD_RatsGenerate(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
       row, flag, req,
       [](FigCmd& c) {
-        SHELL_Port().SetButtonBarDataKind(6);
+        SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
         c.Push(DIN_REQ_CLICK, kPromptQuestion, 0);
         return 0;
       },

@@ -3,6 +3,7 @@
 #include "editor/routing/route_change_run.h"
 #include "editor/routing/routing_commands.h"
 #include "editor/routing/sig_strips.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/shell_port.h"
 
@@ -16,7 +17,7 @@ RouteChangeState& StateOf(const FigCmd& c) { return FUNC_RunState<RouteChangeSta
 // must end.
 bool OnlyModesOff(int32_t answer) {
   if (!FigModesWereOn()) return false;
-  SHELL_Port().SetButtonBarDataKind(7);
+  SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
   return answer != DIN_ANS_TERMINATE;
 }
 

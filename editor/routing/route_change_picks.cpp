@@ -101,7 +101,7 @@ int RouteChange::Start() {
   RouteSteps().End();
   s = RouteChangeState{};
   RoutePanel_Show(c.ctx, kRoutePanelNo);
-  SHELL_Port().SetButtonBarDataKind(7);
+  SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
   c.Push(DIN_REQ_POINT, kPromptPick, kRcStepPick1);
   DelPanelNet("");
   return 0;
@@ -208,7 +208,7 @@ int RouteChange::Replace() {
   DelPanelModes(1);
   c.CloseAll();
   if (rc.ActiveLineWidth() == 0) rc.Warn("サイズゼロのラインが指定されています");
-  SHELL_Port().SetButtonBarDataKind(7);
+  SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
   if (DDM_GetDefViaUse(c.ctx)) BTNBAR_SetViaKind(2);
   rc.Lock(set.angleLock ? 1 : 0);
   s.completeOnFinish = (set.routeMode & kSigRouteModeHold) == 0;

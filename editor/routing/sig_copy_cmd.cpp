@@ -48,6 +48,7 @@
 #include "editor/routing/sig_polygon_select.h"
 #include "editor/common/sig_rubbers.h"
 #include "editor/routing/sub_mode_cmd.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_run_state.h"
@@ -390,7 +391,7 @@ struct SigCopy {
 
   // ---- the calls ----
   int Start() {
-    SHELL_Port().SetButtonBarDataKind(1);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_LINES);
     s.made = false;
     SigCopyPanel_Enable(1);
     c.Push(subMode == kSigCopyByBox ? DIN_REQ_BOX : DIN_REQ_POINT, kPromptSource, 1);

@@ -60,6 +60,7 @@
 #include "editor/common/sig_rubbers.h"
 #include "editor/routing/sig_view_helpers.h"
 #include "editor/routing/sub_mode_cmd.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_layout.h"
@@ -615,7 +616,7 @@ struct SigDelete {
     s.cond = nullptr;
   }
   int Start() {
-    SHELL_Port().SetButtonBarDataKind(6);
+    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
     s = DelState{};
     SigStore(Set()->delMode, kSigDelModeChain);
     FigPanelShow(c.ctx, kSigDelPanelNo);

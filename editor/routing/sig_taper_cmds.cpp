@@ -49,6 +49,7 @@
 #include "editor/routing/sig_taper_panels.h"
 #include "editor/common/cmd_requests.h"
 #include "editor/edit/taper_cmd_frame.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
@@ -373,7 +374,7 @@ int Run(Kind kind, const FuncTblRec* row, int flag, DinRequest* req) {
           FUNC_End(row);
           return 0;
         }
-        SHELL_Port().SetButtonBarDataKind(6);
+        SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
         FigPanelShow(ctx, PanelOf(kind));
         if (kind == kLine) SigTaperPanel_EnableViaLine(PanelWindow(kind), 0);
         FUNC_CursorJump(ctx);
