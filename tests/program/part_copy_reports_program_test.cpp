@@ -17,7 +17,7 @@
 #include "editor/shell/din_request.h"
 #include "keyin/quillet_test_hook.h"
 #include "platform/paths.h"
-#include "tests/program/edit_report_steps.h"
+#include "tests/program/part_report_steps.h"
 #include "tests/program/program_harness.h"
 #include "tools/sample_board/sample_board.h"
 
@@ -25,40 +25,10 @@ namespace {
 
 using namespace tolva::program;
 
-constexpr uint32_t kMarks = kPdpInUse | kPdpHeld;
 constexpr int32_t kMm = sample_board::kUnitsPerMm;
 const sample_board::Part& kR1 = sample_board::kParts[1];
 const sample_board::Part& kC1 = sample_board::kParts[3];
 
-// Each report: operation, data code, sub-mode, mode and element number (the
-// part's own as P, others as e); runs of one line counted.
-std::vector<std::string> Told(const std::vector<TzmcReport>& reports, int32_t part) {
-  std::vector<std::string> out;
-  std::string last;
-  int run = 0;
-  auto flush = [&] {
-    if (run) out.push_back(run > 1 ? last + "*" + std::to_string(run) : last);
-  };
-  for (const TzmcReport& r : reports) {
-    char line[96];
-    const char* e = r.elementNo == part ? "P" : r.elementNo ? "e" : "0";
-    std::snprintf(line, sizeof line, "%d:%x:%d/%d:%s", r.operation, r.dataCode, r.subMode, r.levelOrMode, e);
-    if (line == last) {
-      ++run;
-      continue;
-    }
-    flush();
-    last = line, run = 1;
-  }
-  flush();
-  return out;
-}
-
-SymbolRec* Named(const char* assign) {
-  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0))
-    if (SymbolRec* r = PdpSymRecord(p); r && std::string(r->assignName) == assign) return r;
-  return nullptr;
-}
 int LiveParts() {
   int n = 0;
   for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0))
@@ -66,43 +36,16 @@ int LiveParts() {
   return n;
 }
 
-struct PartCopySteps : ::testing::Test {
+struct PartCopySteps : SamplePartSteps {
   void SetUp() override {
-    ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
-    started = std::make_unique<Editor>();
-    ASSERT_TRUE(ed().Started());
-    ASSERT_TRUE(ed().OpenDesign(plat::ProgramFolder() + sample_board::kFileName));
-    ASSERT_TRUE(ed().WaitIdle());
-    ASSERT_NE(Named("R1"), nullptr);
-    part = Named("R1")->elementNo;
-    TZMC_TestSetMemberList(2);
-    recorder = std::make_unique<TzmcReportRecorder>();
-    counting = std::make_unique<CountingPort>(VPT_DefaultWindow());
-    ASSERT_TRUE(port().Ready());
+    Open("R1", OtherElements::kCounted, 2);
     const FmtXY pad = sample_board::PinPosition(kR1, 1);
     at = ed().Pixel(pad.x, pad.y);
   }
   void TearDown() override {
-    TZMC_TestSetMemberList(1);
+    SamplePartSteps::TearDown();
     quillet::ClearScript();
   }
-  std::vector<std::string> Clicks(std::vector<QPoint> ps, int next, bool right = false) {
-    port().Reset();
-    for (QPoint p : ps) ed().Click(p, right);
-    EXPECT_TRUE(ed().WaitRequest(next));
-    ed().Settle();
-    return Told(TZMC_TestTakeReports(), part);
-  }
-  std::string Repaints() { return std::to_string(port().wholes.load()) + "/" + std::to_string(port().parts.load() > 0); }
-  uint32_t Marks() { return Named("R1")->head & kMarks; }
-
-  std::unique_ptr<Editor> started;
-  std::unique_ptr<TzmcReportRecorder> recorder;
-  std::unique_ptr<CountingPort> counting;
-  Editor& ed() { return *started; }
-  CountingPort& port() { return *counting; }
-  int32_t part = 0;
-  QPoint at;
 };
 
 using ProgramPartCopyReports = PartCopySteps;
@@ -152,7 +95,7 @@ TEST_F(ProgramPartCopyReports, PickCopyTakeBackCopyNextPickAndFinish) {
   ed().Click(to, true, true);
   ASSERT_TRUE(ed().WaitIdle());
   ed().Settle();
-  EXPECT_EQ(Told(TZMC_TestTakeReports(), part), (std::vector<std::string>{"5:64090:0/0:e"}));
+  EXPECT_EQ(Taken(), (std::vector<std::string>{"5:64090:0/0:e"}));
   EXPECT_EQ(Repaints(), some);
   ed().MouseMove(QPoint(-5, -5));
   ed().Settle();

@@ -18,7 +18,7 @@
 #include "editor/parts/part_panels.h"
 #include "editor/shell/din_request.h"
 #include "platform/paths.h"
-#include "tests/program/edit_report_steps.h"
+#include "tests/program/part_report_steps.h"
 #include "tests/program/program_harness.h"
 #include "tools/sample_board/sample_board.h"
 
@@ -26,69 +26,23 @@ namespace {
 
 using namespace tolva::program;
 
-constexpr uint32_t kMarks = kPdpInUse | kPdpHeld;
 constexpr int32_t kMm = sample_board::kUnitsPerMm;
 const sample_board::Part& kJ1 = sample_board::kParts[2];
 
-// Each report: operation, data code, sub-mode, mode and element number (the
-// part's own as P).
-std::vector<std::string> Told(const std::vector<TzmcReport>& reports, int32_t part) {
-  std::vector<std::string> out;
-  for (const TzmcReport& r : reports) {
-    char line[96];
-    const std::string e = r.elementNo == part ? "P" : std::to_string(r.elementNo);
-    std::snprintf(line, sizeof line, "%d:%x:%d/%d:%s", r.operation, r.dataCode, r.subMode, r.levelOrMode,
-                  e.c_str());
-    out.push_back(line);
-  }
-  return out;
-}
+SymbolRec* J1() { return PartNamed("J1"); }
 
-// J1's record, wherever it stands.
-SymbolRec* J1() {
-  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0))
-    if (SymbolRec* r = PdpSymRecord(p); r && std::string(r->assignName) == "J1") return r;
-  return nullptr;
-}
-
-struct PartMoveSteps : ::testing::Test {
+struct PartMoveSteps : SamplePartSteps {
   void SetUp() override {
-    ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
-    started = std::make_unique<Editor>();
-    ASSERT_TRUE(ed().Started());
-    ASSERT_TRUE(ed().OpenDesign(plat::ProgramFolder() + sample_board::kFileName));
-    ASSERT_TRUE(ed().WaitIdle());
-    ASSERT_NE(J1(), nullptr);
-    part = J1()->elementNo;
-    recorder = std::make_unique<TzmcReportRecorder>();
-    counting = std::make_unique<CountingPort>(VPT_DefaultWindow());
-    ASSERT_TRUE(port().Ready());
+    Open("J1", OtherElements::kNumbered);
     const FmtXY pad = sample_board::PinPosition(kJ1, 1);
     at = ed().Pixel(pad.x, pad.y);
     to = ed().Pixel(kJ1.x + 7 * kMm, kJ1.y + 5 * kMm);
-  }
-  // A click answering the step; the reports taken.
-  std::vector<std::string> Click(QPoint p, int next, bool right = false) {
-    port().Reset();
-    ed().Click(p, right);
-    EXPECT_TRUE(ed().WaitRequest(next));
-    ed().Settle();
-    return Told(TZMC_TestTakeReports(), part);
   }
   void ShowsDesign(int line, QPoint cross) {
     SCOPED_TRACE(line);
     EXPECT_EQ(port().wholes.load(), 0) << "the whole view repainted";
     ExpectViewShowsDesign(ed(), cross);
   }
-  uint32_t Marks() { return J1()->head & kMarks; }
-
-  std::unique_ptr<Editor> started;
-  std::unique_ptr<TzmcReportRecorder> recorder;
-  std::unique_ptr<CountingPort> counting;
-  Editor& ed() { return *started; }
-  CountingPort& port() { return *counting; }
-  int32_t part = 0;
-  QPoint at, to;
 };
 
 using ProgramPartMoveReports = PartMoveSteps;
@@ -179,7 +133,7 @@ TEST_F(ProgramPartMoveReports, PickBackPickMoveTakeBackPickAndFinish) {
   ed().Click(moved, true, true);
   ASSERT_TRUE(ed().WaitIdle());
   ed().Settle();
-  EXPECT_EQ(Told(TZMC_TestTakeReports(), part), kFinish);
+  EXPECT_EQ(Taken(), kFinish);
   EXPECT_EQ(Marks(), 0u);
   ShowsDesign(__LINE__, moved);
 }

@@ -16,7 +16,7 @@
 #include "editor/parts/part_marked.h"
 #include "editor/shell/din_request.h"
 #include "platform/paths.h"
-#include "tests/program/edit_report_steps.h"
+#include "tests/program/part_report_steps.h"
 #include "tests/program/program_harness.h"
 #include "tools/sample_board/sample_board.h"
 
@@ -24,72 +24,17 @@ namespace {
 
 using namespace tolva::program;
 
-constexpr uint32_t kMarks = kPdpInUse | kPdpHeld;
 constexpr int32_t kMm = sample_board::kUnitsPerMm;
 const sample_board::Part& kJ1 = sample_board::kParts[2];
 
-// Each report: operation, data code, sub-mode, mode and element number (the
-// part's own as P); the copies' records as one line each kind and count.
-std::vector<std::string> Told(const std::vector<TzmcReport>& reports, int32_t part) {
-  std::vector<std::string> out;
-  for (const TzmcReport& r : reports) {
-    char line[96];
-    const std::string e = r.elementNo == part ? "P" : r.elementNo ? "e" : "0";
-    std::snprintf(line, sizeof line, "%d:%x:%d/%d:%s", r.operation, r.dataCode, r.subMode, r.levelOrMode,
-                  e.c_str());
-    if (!out.empty() && out.back().rfind(line, 0) == 0 && out.back().size() > std::strlen(line) &&
-        out.back()[std::strlen(line)] == '*') {
-      const int n = std::stoi(out.back().substr(std::strlen(line) + 1));
-      out.back() = std::string(line) + "*" + std::to_string(n + 1);
-    } else if (!out.empty() && out.back() == line) {
-      out.back() = std::string(line) + "*2";
-    } else {
-      out.push_back(line);
-    }
-  }
-  return out;
-}
 
-SymbolRec* J1() {
-  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0))
-    if (SymbolRec* r = PdpSymRecord(p); r && std::string(r->assignName) == "J1") return r;
-  return nullptr;
-}
-
-struct PartReadSteps : ::testing::Test {
+struct PartReadSteps : SamplePartSteps {
   void SetUp() override {
-    ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
-    started = std::make_unique<Editor>();
-    ASSERT_TRUE(ed().Started());
-    ASSERT_TRUE(ed().OpenDesign(plat::ProgramFolder() + sample_board::kFileName));
-    ASSERT_TRUE(ed().WaitIdle());
-    ASSERT_NE(J1(), nullptr);
-    part = J1()->elementNo;
-    recorder = std::make_unique<TzmcReportRecorder>();
-    counting = std::make_unique<CountingPort>(VPT_DefaultWindow());
-    ASSERT_TRUE(port().Ready());
+    Open("J1", OtherElements::kCounted);
     const FmtXY pad = sample_board::PinPosition(kJ1, 1);
     at = ed().Pixel(pad.x, pad.y);
     to = ed().Pixel(kJ1.x + 30 * kMm, kJ1.y + 20 * kMm);
   }
-  std::vector<std::string> Click(QPoint p, int next, bool right = false) {
-    port().Reset();
-    ed().Click(p, right);
-    EXPECT_TRUE(ed().WaitRequest(next));
-    ed().Settle();
-    return Told(TZMC_TestTakeReports(), part);
-  }
-  uint32_t Marks() { return J1()->head & kMarks; }
-  // Whole-view repaints and repaints of a part of it.
-  std::string Repaints() { return std::to_string(port().wholes.load()) + "/" + std::to_string(port().parts.load() > 0); }
-
-  std::unique_ptr<Editor> started;
-  std::unique_ptr<TzmcReportRecorder> recorder;
-  std::unique_ptr<CountingPort> counting;
-  Editor& ed() { return *started; }
-  CountingPort& port() { return *counting; }
-  int32_t part = 0;
-  QPoint at, to;
 };
 
 using ProgramPartReadReports = PartReadSteps;
@@ -138,7 +83,7 @@ TEST_F(ProgramPartReadReports, PickCopyTakeBackLeaveCopyKeepAndFinish) {
   ed().Settle();
   std::vector<std::string> finish = kSettle;
   finish.insert(finish.end(), {"3:64090:3/0:0", "5:64090:0/0:P"});
-  EXPECT_EQ(Told(TZMC_TestTakeReports(), part), finish);
+  EXPECT_EQ(Taken(), finish);
   EXPECT_EQ(Repaints(), "0/1");
   EXPECT_EQ(Marks(), 0u);
   ed().MouseMove(QPoint(-5, -5));
