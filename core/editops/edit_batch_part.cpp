@@ -110,17 +110,22 @@ bool PartEditKind::Touch(DDMContext* ctx, plat::Hwnd view, DataPH* part, int inU
   return Touch(ctx, view, part, inUse, true);
 }
 
-bool PartEditKind::Touch(DDMContext* ctx, plat::Hwnd view, DataPH* part, int inUse, bool tellHold) {
-  if (!ctx || !IsPart(part)) return false;
+PartEditKind::Entry* PartEditKind::NewEntry(DDMContext* ctx, DataPH* part) {
+  if (!ctx || !IsPart(part)) return nullptr;
   const DAMPageNo no = DAM_GetPageNo(ctx->dam, DAM_GetPageData(part));
   for (const Entry& e : entries_)
-    if (e.page == no) return false;
-  SymbolRec& s = *RecordOf(part);
+    if (e.page == no) return nullptr;
   Entry e;
   e.page = no;
-  e.before = s;
+  e.before = *RecordOf(part);
   e.box = Box(ctx, part);
   entries_.push_back(std::move(e));
+  return &entries_.back();
+}
+
+bool PartEditKind::Touch(DDMContext* ctx, plat::Hwnd view, DataPH* part, int inUse, bool tellHold) {
+  if (!NewEntry(ctx, part)) return false;
+  SymbolRec& s = *RecordOf(part);
   view_ = view;
   s.head = (s.head & ~kMarks) | kPdpHeld | (inUse ? uint32_t{kPdpInUse} : 0u);
   if (tellHold) ReportHold(kTzmcLock, s, inUse ? 1 : 0);
@@ -132,16 +137,9 @@ bool PartEditKind::Touch(DDMContext* ctx, plat::Hwnd view, DataPH* part, int inU
 }
 
 bool PartEditKind::Follow(DDMContext* ctx, DataPH* part) {
-  if (!ctx || !IsPart(part)) return false;
-  const DAMPageNo no = DAM_GetPageNo(ctx->dam, DAM_GetPageData(part));
-  for (const Entry& e : entries_)
-    if (e.page == no) return false;
-  Entry e;
-  e.page = no;
-  e.before = *RecordOf(part);
-  e.box = Box(ctx, part);
-  e.follows = true;
-  entries_.push_back(std::move(e));
+  Entry* e = NewEntry(ctx, part);
+  if (!e) return false;
+  e->follows = true;
   return true;
 }
 
@@ -365,18 +363,11 @@ bool PartEditKind::LetGo(DDMContext* ctx, plat::Hwnd view, size_t i) {
 }
 
 bool PartEditKind::Added(DDMContext* ctx, plat::Hwnd view, DataPH* part, DataPH* pins) {
-  if (!ctx || !IsPart(part)) return false;
-  const DAMPageNo no = DAM_GetPageNo(ctx->dam, DAM_GetPageData(part));
-  for (const Entry& e : entries_)
-    if (e.page == no) return false;
-  Entry e;
-  e.page = no;
-  e.before = *RecordOf(part);
-  e.box = Box(ctx, part);
-  e.added = true;
-  e.hasPins = pins != nullptr;
-  e.pins = pins ? DAM_GetPageNo(ctx->dam, DAM_GetPageData(pins)) : DAMPageNo{};
-  entries_.push_back(std::move(e));
+  Entry* e = NewEntry(ctx, part);
+  if (!e) return false;
+  e->added = true;
+  e->hasPins = pins != nullptr;
+  e->pins = pins ? DAM_GetPageNo(ctx->dam, DAM_GetPageData(pins)) : DAMPageNo{};
   if (!view_) view_ = view;
   EditBatchArea shown;
   shown.Join(entries_.back().box);

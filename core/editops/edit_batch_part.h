@@ -133,6 +133,9 @@ class QNT_API PartEditKind : public EditBatchKind {
     std::vector<ConnectLineEntry> lines;
     std::function<bool(DDMContext*)> giveBack;
   };
+  // A new entry for the part, its image and box kept; null when the part is
+  // held already (or no part).
+  Entry* NewEntry(DDMContext* ctx, DataPH* part);
   // What the entry carries marked in use (on) or cleared, repainted.
   static void MarkLinks(DDMContext* ctx, plat::Hwnd view, Entry& e, int on);
   // What the entry carries let go: the rats, the strings, the lines.
