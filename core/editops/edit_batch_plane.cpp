@@ -112,6 +112,7 @@ bool PlaneEditKind::TouchOne(DDMContext* ctx, int16_t serial, Hold hold, bool re
   Report(kTzmcLock, e.elementNo);
   if (e.picked && request) ReportRedraw();
   e.shown = PlaneEditExtent(ctx, p);
+  e.shownKnown = true;
   drawn.Join(e.shown);
   entries_.push_back(std::move(e));
   return true;
@@ -133,18 +134,16 @@ size_t PlaneEditKind::Touch(DDMContext* ctx, plat::Hwnd view, const std::vector<
   return n;
 }
 
-bool PlaneEditKind::Follow(DDMContext* ctx, int16_t serial) {
+bool PlaneEditKind::Follow(DDMContext*, int16_t serial) {
   Entry e;
   if (!NewEntry(serial, &e)) return false;
-  e.shown = PlaneEditExtent(ctx, &Header(e.image));
   entries_.push_back(std::move(e));
   return true;
 }
 
-bool PlaneEditKind::Added(DDMContext* ctx, int16_t serial) {
+bool PlaneEditKind::Added(DDMContext*, int16_t serial) {
   Entry e;
   if (!NewEntry(serial, &e)) return false;
-  e.shown = PlaneEditExtent(ctx, &Header(e.image));
   e.added = true;
   entries_.push_back(std::move(e));
   return true;
@@ -186,8 +185,11 @@ bool PlaneEditKind::Shown(DDMContext* ctx, plat::Hwnd view, size_t i, bool whole
   if (!p) return false;
   Entry& e = entries_[i];
   EditBatchArea area;
-  area.Join(e.shown);
+  // Walking a whole plane for its area costs; a plane only followed finds
+  // it from its image when first shown.
+  area.Join(e.shownKnown ? e.shown : PlaneEditExtent(ctx, &Header(e.image)));
   e.shown = PlaneEditExtent(ctx, p);
+  e.shownKnown = true;
   area.Join(e.shown);
   area.Invalidate(view, whole);
   return true;

@@ -109,6 +109,7 @@ class QNT_API PlaneEditKind : public EditBatchKind {
     uint32_t pageSize = 0;  // of the page at the touch
     std::vector<unsigned char> image;  // header and records at the touch
     DspRect shown{};                   // its area as last repainted (Shown)
+    bool shownKnown = false;           // shown holds it (a plane not held: found from the image when asked)
     bool held = false, picked = false, added = false, announced = false;
     bool unannounced = false;  // added, its registration still to be told (New)
     bool told = false;         // its change told by the call that made it (Told)
