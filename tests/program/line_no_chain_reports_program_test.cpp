@@ -10,6 +10,7 @@
 #include "tests/program/click_step_reports.h"
 #include "tests/program/program_harness.h"
 #include "tests/program/route_program_board.h"
+#include "tests/program/sig_edit_reports_steps.h"
 
 namespace {
 
@@ -17,41 +18,18 @@ using namespace tolva::program;
 using route_program::kMm;
 using route_program::kNetNo;
 
-// Pins at 10 and 40 mm on y = 10 mm and a three-segment string (element 1)
-// of the net between them on level 1.
-bool Board(DDMContext* ctx) {
-  if (!route_program::RouteTwoLevels(ctx, 4)) return false;
-  NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
-  if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
-  if (!route_program::Pin(ctx, {10 * kMm, 10 * kMm}) || !route_program::Pin(ctx, {40 * kMm, 10 * kMm})) return false;
-  if (!route_program::RowString(ctx, 4)) return false;
-  ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{25 * kMm, 10 * kMm});
-  return true;
-}
-
-struct LineNoChain : ::testing::Test {
+struct LineNoChain : SigEditSteps {
+  LineNoChain() { board = TwoPinStringBoard; }
   void SetUp() override {
-    ASSERT_TRUE(MakeWorkFile(Board));
-    started = std::make_unique<Editor>();
-    ASSERT_TRUE(ed().Started());
-    ASSERT_TRUE(ed().WaitIdle());
-    ASSERT_TRUE(ed().SetInputGrid(kMm));
+    SigEditSteps::SetUp();
     SigNoUpdate_Settings()->line = SigNoUpdateGroup{0, 0, 1, 3};  // the chain pick, to line row 1
-    recorder = std::make_unique<TzmcReportRecorder>();
-    counting = std::make_unique<CountingPort>(VPT_DefaultWindow());
-    ASSERT_TRUE(port().Ready());
     first = ed().Pixel(15 * kMm, 10 * kMm);
     second = ed().Pixel(35 * kMm, 10 * kMm);
     ASSERT_TRUE(ed().MenuId(40356));  // ライン番号更新
     ASSERT_TRUE(ed().WaitRequest(DIN_REQ_POINT));
     TZMC_TestTakeReports();
   }
-  Editor& ed() { return *started; }
-  CountingPort& port() { return *counting; }
 
-  std::unique_ptr<Editor> started;
-  std::unique_ptr<TzmcReportRecorder> recorder;
-  std::unique_ptr<CountingPort> counting;
   QPoint first, second;
 };
 

@@ -13,6 +13,7 @@
 #include "tests/program/edit_report_steps.h"
 #include "tests/program/program_harness.h"
 #include "tests/program/route_program_board.h"
+#include "tests/program/sig_edit_reports_steps.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -20,18 +21,6 @@ namespace {
 using namespace tolva::program;
 using route_program::kMm;
 using route_program::kNetNo;
-
-// Pins at 10 and 40 mm on y = 10 mm and a three-segment string of the net
-// between them on level 1.
-bool Board(DDMContext* ctx) {
-  if (!route_program::RouteTwoLevels(ctx, 4)) return false;
-  NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
-  if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
-  if (!route_program::Pin(ctx, {10 * kMm, 10 * kMm}) || !route_program::Pin(ctx, {40 * kMm, 10 * kMm})) return false;
-  if (!route_program::RowString(ctx, 4)) return false;
-  ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{25 * kMm, 10 * kMm});
-  return true;
-}
 
 // Live figure lines.
 int FigureLines() {
@@ -43,33 +32,22 @@ int FigureLines() {
   return n;
 }
 
-struct PartToFigSteps : ::testing::Test {
+struct PartToFigSteps : SigEditSteps {
+  PartToFigSteps() { board = TwoPinStringBoard; }
   void SetUp() override {
-    ASSERT_TRUE(MakeWorkFile(Board));
-    started = std::make_unique<Editor>();
-    ASSERT_TRUE(ed().Started());
-    ASSERT_TRUE(ed().WaitIdle());
-    ASSERT_TRUE(ed().SetInputGrid(kMm));
-    recorder = std::make_unique<TzmcReportRecorder>();
-    counting = std::make_unique<CountingPort>(VPT_DefaultWindow());
-    ASSERT_TRUE(port().Ready());
+    SigEditSteps::SetUp();
     at = ed().Pixel(25 * kMm, 10 * kMm);
     tolva::test::MsgBoxScript::Expect("処理を開始してよろしいですか？", plat::IDYES);
     ASSERT_TRUE(ed().MenuId(40444));  // 一部図形線化
     ASSERT_TRUE(ed().WaitRequest(DIN_REQ_POINT));
     TZMC_TestTakeReports();
   }
-  Editor& ed() { return *started; }
-  CountingPort& port() { return *counting; }
   void ClickAndWait(int request, bool right = false) {
     port().Reset();
     ed().Click(at, right);
     ASSERT_TRUE(ed().WaitRequest(request));
   }
 
-  std::unique_ptr<Editor> started;
-  std::unique_ptr<TzmcReportRecorder> recorder;
-  std::unique_ptr<CountingPort> counting;
   QPoint at;
 };
 

@@ -27,15 +27,7 @@ constexpr uint32_t kRatsMarks = 0x2 | 0x4;
 // Pins at 10 and 20 mm on y = 20 mm, a rats line (element 801) between
 // them, and a string of the net along y = 10 mm with a corner at 20 mm.
 bool Board(DDMContext* ctx) {
-  LevelRec* row = route_program::RouteTwoLevels(ctx, 4);
-  if (!row) return false;
-  row[3].levelCode = (row[3].levelCode & ~0xFu) | 14;  // the rats level
-  NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
-  if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
-  g->ratsLevel = 3;
-  g->ratsLineNo = 1;
-  for (int32_t x : {10, 20})
-    if (!route_program::Pin(ctx, {x * kMm, 20 * kMm})) return false;
+  if (!route_program::RatsNetWithPins(ctx, {{10 * kMm, 20 * kMm}, {20 * kMm, 20 * kMm}})) return false;
   if (!route_program::RowString(ctx, 3)) return false;
   ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{20 * kMm, 15 * kMm});
   Rats r{};

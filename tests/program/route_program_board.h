@@ -3,6 +3,8 @@
 // net's live strings, vias and rats read from the running editor's work
 // store.
 #pragma once
+
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "core/nets/sig_register_internal.h"
 #include "core/nets/sig_strings.h"
 #include "core/nets/net_group_query.h"
+#include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_via.h"
 #include "core/nets/sym_walk_internal.h"
 #include "core/tables/display_mode.h"
@@ -151,6 +154,24 @@ inline LevelRec* RouteTwoLevelsWithVias(DDMContext* ctx, int32_t minRows = 3) {
   TVT_Get_QNViaTblRec(vt, redraw_board::kViaRow)->setMode = kViaSetUser;
   TVT_Set_ActiveQNViaNo(vt, redraw_board::kViaRow);
   return row;
+}
+
+// Two routing levels (RouteTwoLevels) with level 3 the rats level, and net
+// N with a through pin at each point, drawing its rats on level 3 with line
+// row 1. False when a step fails.
+inline bool RatsNetWithPins(DDMContext* ctx, std::initializer_list<FmtXY> pins) {
+  LevelRec* row = RouteTwoLevels(ctx, 4);
+  if (!row) return false;
+  row[3].levelCode = (row[3].levelCode & ~0xFu) | 14;  // the rats level
+  NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
+  if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
+  for (FmtXY at : pins)
+    if (!Pin(ctx, at)) return false;
+  g = NetGrpFind(ctx, kNetNo);  // the pins' registration may move the net's record
+  if (!g) return false;
+  g->ratsLevel = 3;
+  g->ratsLineNo = 1;
+  return true;
 }
 
 // A rats line of net N between through pins at (10, 10) and (30, 20) mm, two

@@ -17,6 +17,7 @@
 #include "tests/program/edit_report_steps.h"
 #include "tests/program/program_harness.h"
 #include "tests/program/route_program_board.h"
+#include "tests/program/sig_edit_reports_steps.h"
 
 namespace {
 
@@ -29,15 +30,7 @@ constexpr uint16_t kSegMarks = 0x2 | 0x4;
 // Pins at 10 and 40 mm on y = 10 mm, a three-segment string (element 1) on
 // level 1 between them; the net's rats go on level 3.
 bool Board(DDMContext* ctx) {
-  LevelRec* row = route_program::RouteTwoLevels(ctx, 4);
-  if (!row) return false;
-  row[3].levelCode = 14;
-  NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
-  if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
-  if (!route_program::Pin(ctx, {10 * kMm, 10 * kMm}) || !route_program::Pin(ctx, {40 * kMm, 10 * kMm})) return false;
-  g = NetGrpFind(ctx, kNetNo);
-  g->ratsLevel = 3;
-  g->ratsLineNo = 1;
+  if (!route_program::RatsNetWithPins(ctx, {{10 * kMm, 10 * kMm}, {40 * kMm, 10 * kMm}})) return false;
   if (!route_program::RowString(ctx, 4)) return false;
   ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{25 * kMm, 10 * kMm});
   return true;
@@ -66,26 +59,12 @@ NetNow Net() {
   return n;
 }
 
-std::vector<std::string> Seq() { return Sequence(TZMC_TestTakeReports()); }
-
-struct SigDeleteSteps : ::testing::Test {
+struct SigDeleteSteps : SigEditSteps {
+  SigDeleteSteps() { board = Board; }
   void SetUp() override {
-    ASSERT_TRUE(MakeWorkFile(Board));
-    started = std::make_unique<Editor>();
-    ASSERT_TRUE(ed().Started());
-    ASSERT_TRUE(ed().WaitIdle());
-    ASSERT_TRUE(ed().SetInputGrid(kMm));
-    recorder = std::make_unique<TzmcReportRecorder>();
-    counting = std::make_unique<CountingPort>(VPT_DefaultWindow());
-    ASSERT_TRUE(port().Ready());
+    SigEditSteps::SetUp();
     first = ed().Pixel(15 * kMm, 10 * kMm);
     second = ed().Pixel(35 * kMm, 10 * kMm);
-  }
-  Editor& ed() { return *started; }
-  CountingPort& port() { return *counting; }
-  void ClickAndWait(QPoint p, int request, bool right = false) {
-    ed().Click(p, right);
-    ASSERT_TRUE(ed().WaitRequest(request));
   }
   // Both ends of the chain picked: the question asked.
   void PickChain() {
@@ -93,9 +72,6 @@ struct SigDeleteSteps : ::testing::Test {
     ClickAndWait(second, DIN_REQ_CLICK);
   }
 
-  std::unique_ptr<Editor> started;
-  std::unique_ptr<TzmcReportRecorder> recorder;
-  std::unique_ptr<CountingPort> counting;
   QPoint first, second;
 };
 

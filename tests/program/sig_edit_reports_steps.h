@@ -66,6 +66,19 @@ inline bool CornerBoard(DDMContext* ctx) {
   return true;
 }
 
+// Pins at 10 and 40 mm on y = 10 mm and a three-segment string of net 5
+// (element 1) between them on level 1.
+inline bool TwoPinStringBoard(DDMContext* ctx) {
+  constexpr int32_t mm = route_program::kMm;
+  if (!route_program::RouteTwoLevels(ctx, 4)) return false;
+  NetGrpData* g = DDM_NetGrpCreate(ctx, route_program::kNetNo, "N", "", 0);
+  if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
+  if (!route_program::Pin(ctx, {10 * mm, 10 * mm}) || !route_program::Pin(ctx, {40 * mm, 10 * mm})) return false;
+  if (!route_program::RowString(ctx, 4)) return false;
+  ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{25 * mm, 10 * mm});
+  return true;
+}
+
 // The design open (the sample design, or a work file the board makes), the
 // element numbers of new records fixed, the member reports recorded, the view's invalidations counted, input on a
 // 1 mm grid.

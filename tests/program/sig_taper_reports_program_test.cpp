@@ -20,6 +20,7 @@
 #include "tests/program/edit_report_steps.h"
 #include "tests/program/program_harness.h"
 #include "tests/program/route_program_board.h"
+#include "tests/program/sig_edit_reports_steps.h"
 
 namespace {
 
@@ -73,45 +74,18 @@ Now Design() {
   return n;
 }
 
-std::vector<std::string> Seq() { return Sequence(TZMC_TestTakeReports()); }
-std::vector<std::string> Last(const std::vector<std::string>& all, size_t n) {
-  return all.size() < n ? all : std::vector<std::string>(all.end() - std::ptrdiff_t(n), all.end());
-}
-
-struct SigTaperSteps : ::testing::Test {
+struct SigTaperSteps : SigEditSteps {
+  SigTaperSteps() { board = Board; }
   void SetUp() override {
-    ASSERT_TRUE(MakeWorkFile(Board));
-    started = std::make_unique<Editor>();
-    ASSERT_TRUE(ed().Started());
-    ASSERT_TRUE(ed().WaitIdle());
-    ASSERT_TRUE(ed().SetInputGrid(kMm));
-    recorder = std::make_unique<TzmcReportRecorder>();
-    counting = std::make_unique<CountingPort>(VPT_DefaultWindow());
-    ASSERT_TRUE(port().Ready());
+    SigEditSteps::SetUp();
     line = ed().Pixel(45 * kMm, 10 * kMm);
     via = ed().Pixel(50 * kMm, 10 * kMm);
     taper = ed().Pixel(50 * kMm - kMm / 5, 10 * kMm);
   }
-  Editor& ed() { return *started; }
-  CountingPort& port() { return *counting; }
   void BoxMode(int32_t mode) {
     PanelValues v = SigTaper_Settings();
     v.boxMode = mode;
     SigTaperStore(SigRoute_Settings()->taper, v);
-  }
-  void Start(int menu, int request) {
-    ASSERT_TRUE(ed().MenuId(menu));
-    ASSERT_TRUE(ed().WaitRequest(request));
-    TZMC_TestTakeReports();
-    port().Reset();
-  }
-  void ClickAndWait(QPoint p, int request, bool right = false) {
-    ed().Click(p, right);
-    ASSERT_TRUE(ed().WaitRequest(request));
-  }
-  void Finish(QPoint p) {
-    ed().Click(p, true, true);
-    ASSERT_TRUE(ed().WaitIdle());
   }
   // A taper made at the via by a single pick.
   void TaperAtTheVia() {
@@ -123,9 +97,6 @@ struct SigTaperSteps : ::testing::Test {
     ASSERT_EQ(Design().tapers.size(), 1u);
   }
 
-  std::unique_ptr<Editor> started;
-  std::unique_ptr<TzmcReportRecorder> recorder;
-  std::unique_ptr<CountingPort> counting;
   QPoint line, via, taper;
 };
 

@@ -30,15 +30,7 @@ constexpr uint32_t kViaMarks = 0x2 | 0x4;
 // Pins at 10 and 20 mm, a via at 30 mm with a rats line to the pin at 20 mm
 // (and one between the pins), all along y = 10 mm.
 bool Board(DDMContext* ctx) {
-  LevelRec* row = route_program::RouteTwoLevels(ctx, 4);
-  if (!row) return false;
-  row[3].levelCode = (row[3].levelCode & ~0xFu) | 14;  // the rats level
-  NetGrpData* g = DDM_NetGrpCreate(ctx, kNetNo, "N", "", 0);
-  if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
-  g->ratsLevel = 3;
-  g->ratsLineNo = 1;
-  for (int32_t x : {10, 20})
-    if (!route_program::Pin(ctx, {x * kMm, 10 * kMm})) return false;
+  if (!route_program::RatsNetWithPins(ctx, {{10 * kMm, 10 * kMm}, {20 * kMm, 10 * kMm}})) return false;
   SigVia v{};
   DDM_MakeFmtSigVia(ctx, redraw_board::kViaRow, -1, 0, 30 * kMm, 10 * kMm, &v);
   v.elementNo = kViaNo;
