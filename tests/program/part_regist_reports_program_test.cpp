@@ -140,18 +140,22 @@ struct ProgramPartRegistReports : ::testing::Test {
 TEST_F(ProgramPartRegistReports, TheBoxHoldsEveryRecordItTakesAndABackLetsEachGo) {
   Box();
   ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
-  // Each held (a line by its marking's lock), then the members' redraw request.
-  EXPECT_EQ(Taken(), (std::vector<std::string>{"l4/0", "v4/0", "t4/1", "z4/1", "3"}));
+  // Each held (a line by its marking's lock; a via's lock followed by the
+  // members' redraw request, as a picked via's is), then the redraw request
+  // that closes the box's holds. A plane is told as the plane commands tell
+  // theirs (mode 0).
+  EXPECT_EQ(Taken(), (std::vector<std::string>{"l4/0", "v4/0", "3", "t4/1", "z4/0", "3"}));
   EXPECT_EQ(Marked(Look()), "l1 v1 t1 z1");
-  EXPECT_EQ(Repaints(), "3/1");
+  EXPECT_EQ(Repaints(), "1/1") << "the planes' areas, the rest by their own rectangles";
 
   Start();
   editor->Click(Origin(), true);  // back
   ASSERT_TRUE(editor->WaitRequest(DIN_REQ_BOX));
   editor->Settle();
-  EXPECT_EQ(Taken(), (std::vector<std::string>{"l5/0", "v5/0", "t5/1", "z5/1", "3"}));
+  // Let go in the reverse order, then the redraw request.
+  EXPECT_EQ(Taken(), (std::vector<std::string>{"z5/0", "t5/1", "v5/0", "3", "l5/0", "3"}));
   EXPECT_EQ(Marked(Look()), "l0 v0 t0 z0");
-  EXPECT_EQ(Repaints(), "2/1");
+  EXPECT_EQ(Repaints(), "0/1") << "only where the records lie";
   ExpectViewShowsDesign(*editor, Origin());
   editor->Click(Origin(), true, true);
   ASSERT_TRUE(editor->WaitIdle());
@@ -166,11 +170,11 @@ TEST_F(ProgramPartRegistReports, ACancelledFileKeepsTheHoldAndTheWriteDeletesEve
 
   const std::string target = plat::WindowsPath(tolva::test::TempDir()) + "BOXED.chi";
   Origin(target, DIN_REQ_BOX);
-  // The writer marks the via a pad (told updated); each let go, then each
-  // deleted, each list closed by the redraw request.
-  EXPECT_EQ(Taken(), (std::vector<std::string>{"v3/0", "l5/0", "v5/0", "t5/1", "z5/1", "3", "v2/0", "l2/2", "t2/1",
-                                               "z2/1", "3"}));
-  EXPECT_EQ(Repaints(), "4/1");
+  // The writer marks the via a pad (told updated); then each record is
+  // deleted, the delete taking the place of its let-go, and the redraw
+  // request closes the edit.
+  EXPECT_EQ(Taken(), (std::vector<std::string>{"v3/0", "l2/2", "v2/0", "t2/1", "z2/0", "3"}));
+  EXPECT_EQ(Repaints(), "2/0") << "the view under the origin's mark, then the edit's whole view";
   const Board after = Look();
   EXPECT_EQ(Marked(after), "l0 v0 t0 z0");
   EXPECT_EQ(after.lines, before.lines - 1);

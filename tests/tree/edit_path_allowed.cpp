@@ -144,8 +144,9 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "a display highlight, no edit: the start and the checked net are marked to show them (nothing reported or "
        "taken back) and the view is repainted with them"},
       {"editor/nets/part_regist_cmd.cpp",
-       "not yet moved: the registered part's data (parts, pins, signal data) are marked, told held and hidden by "
-       "the registration's own calls"},
+       "the picked origin's mark is drawn on the view alone, no record of the design: after a cancelled or failed "
+       "write the view is drawn again under it; the collected data are held, let go and deleted through the edit "
+       "batch"},
       {"editor/nets/part_text_cmd.cpp",
        "not yet moved: the picked part is held by the part marking's own reports and the steps close with the "
        "members' redraw request of their own"},
