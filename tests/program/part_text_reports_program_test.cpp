@@ -75,7 +75,11 @@ TEST_F(ProgramPartTextReports, TheNewTextsAreToldRegisteredThePartsLetGoAndOnlyT
   editor->Click(editor->Pixel(19 * kPitch, 14 * kPitch));
   ASSERT_TRUE(editor->WaitPrompt("よろしいですか？[Y|N]"));
   editor->Settle();
-  TZMC_TestTakeReports();
+  // The boxed parts marked (each told whole), then each told held, and one
+  // redraw request for the box.
+  const std::string u1 = PartElement(sample_board::kParts[0]), r1 = PartElement(sample_board::kParts[1]);
+  EXPECT_EQ(Told(TZMC_TestTakeReports()),
+            (std::vector<std::string>{"p3:" + r1 + "/0", "p3:" + u1 + "/0", "p4:" + r1, "p4:" + u1, "3:0/0"}));
   port.Reset();
   const QPoint yes = editor->Pixel(16 * kPitch, 13 * kPitch);
   editor->Click(yes);
@@ -151,22 +155,26 @@ bool AnyPartMarked() {
   return false;
 }
 
-// Pick, place, pick the next, back, finish.
+// Pick, place, pick the next, back, finish: every picked part is told held
+// once and let go once, when its text is placed or taken away; a pin's part
+// is let go as soon as its pin is taken. (The part let go at the placement
+// was told let go again at the next pick, and the part text's a third time
+// when that pick came after its placement; the last part again at the finish.)
 const SingleRow kSingleRows[] = {
     {40360,  // SINGLEｱｻｲﾝＴＸ
      "部品を指定して下さい",
-     {"pR4 3 marked", "pR5", "t1 3 pR5 pU4 3 marked", "pU5", "pU5 3"}},
+     {"pR4 3 marked", "pR5", "t1 3 pU4 3 marked", "pU5", "3"}},
     {40362,  // SINGLE部品ＴＸ
      "部品を指定して下さい",
-     {"pR4 3 marked", "pR5", "pR5 t1 3 pR5 pU4 3 marked", "pU5", "pU5 3"}},
+     {"pR4 3 marked", "pR5", "t1 3 pU4 3 marked", "pU5", "3"}},
     {40388,  // ﾋﾟﾝ番号TX(単)
      "ピンを指定してください",
-     {"pR4 pR5 3", "", "t1 3 pR5 pU4 pU5 3", "pU5 3", "pU5 3"}},
+     {"pR4 pR5 3", "", "t1 3 pU4 pU5 3", "3", "3"}},
 };
 
 struct ProgramPartTextSingleReports : SampleBoardEditor, ::testing::WithParamInterface<SingleRow> {};
 
-TEST_P(ProgramPartTextSingleReports, EachStepTellsThePickedPartsHoldAndLetGo) {
+TEST_P(ProgramPartTextSingleReports, EachPickedPartIsToldHeldOnceAndLetGoOnce) {
   const SingleRow& row = GetParam();
   TzmcReportRecorder recorder;
   const std::string r1 = PartElement(sample_board::kParts[1]), u1 = PartElement(sample_board::kParts[0]);
@@ -200,6 +208,7 @@ TEST_P(ProgramPartTextSingleReports, EachStepTellsThePickedPartsHoldAndLetGo) {
   told.push_back(step(to, true, true, nullptr));          // finish
   EXPECT_EQ(told, row.told);
   EXPECT_FALSE(AnyPartMarked());
+  ExpectViewShowsDesign(*editor, to);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ProgramPartTextSingleReports, ::testing::ValuesIn(kSingleRows));

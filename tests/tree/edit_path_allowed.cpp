@@ -147,9 +147,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "the picked origin's mark is drawn on the view alone, no record of the design: after a cancelled or failed "
        "write the view is drawn again under it; the collected data are held, let go and deleted through the edit "
        "batch"},
-      {"editor/nets/part_text_cmd.cpp",
-       "not yet moved: the picked part is held by the part marking's own reports and the steps close with the "
-       "members' redraw request of their own"},
       {"editor/nets/physical_net_cmd.cpp",
        "a display highlight, no edit: the net's records are flagged for drawing, nothing is reported or taken back; "
        "the whole view is repainted with them"},
