@@ -8,13 +8,17 @@
 //     end of step 1 the collected data are held.
 // (2) The data are deleted only after the part file was written; a failed
 //     write keeps them held and the origin asked again.
-// (3) Holds, releases and deletions are reported, then flushed; lines are
-//     reported by the in-use marking they go through. Records held by
-//     another designer carry the deleted bit and are never collected.
+// (3) The collected lines, vias, texts and fills are held in one edit
+//     batch from the summary to the end of the origin step: a back or a
+//     declined summary takes it back (each let go, then the members' redraw
+//     request), a written part deletes them and commits it. Lines are held
+//     by their marking's one lock; the locks of a box are closed by one
+//     redraw request. Records held by another designer carry the deleted
+//     bit and are never collected.
 // (4) Each kind is limited to 32000 elements; more refuses the box.
 // (5) The picked origin is marked on the view while the file is asked; the
-//     mark is erased, then the view repainted (the erase paints over what it
-//     crossed), whatever the answer.
+//     mark is erased, then the whole view repainted (the erase paints over
+//     what it crossed), whatever the answer.
 #include "editor/nets/part_regist_cmd.h"
 
 #include <cstdio>
@@ -23,7 +27,6 @@
 #include <vector>
 
 #include "core/base/heap/heap.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/text_record.h"
 #include "core/db/pages/env_paths.h"
@@ -35,6 +38,9 @@
 #include "core/display/display_list.h"
 #include "core/display/paint.h"
 #include "core/editops/chi_writer.h"
+#include "core/editops/edit_batch.h"
+#include "core/editops/edit_batch_holds.h"
+#include "core/editops/edit_batch_plane.h"
 #include "core/editops/part_regist_data.h"
 #include "editor/common/cmd_requests.h"
 #include "editor/figure/by_flag_walk.h"
@@ -71,6 +77,7 @@ constexpr uint32_t kOriginMarkColour = 0xFFFFFF;
 // The collected data; the lists the writer reads point into the vectors.
 struct Collected {
   std::vector<PartRegistRef> vias, lines, texts, splitTexts, planes;
+  std::vector<int16_t> planeSerials;  // the fills' pages, as the batch holds them
   std::vector<void*> splitBlocks;  // text pieces to free
   PartRegistList viaList{}, lineList{}, textList{}, splitList{}, planeList{};
   PartRegistData data{};
@@ -99,6 +106,7 @@ struct Collected {
 struct RegistState {
   int depth = 0;
   Collected c;
+  EditBatch held;  // the collected data while the origin is asked (note 3)
 
   RegistState() = default;
   RegistState(const RegistState&) = delete;
@@ -142,7 +150,10 @@ void Collect(RegistState& s, DDMContext* ctx, FmtXY a, FmtXY b) {
   FromPicks(PdtBoxPickList(a.x, a.y, b.x, b.y), s.c.texts, nullptr);
   FromPicks(PdtBoxPickListRegist(a.x, a.y, b.x, b.y), s.c.splitTexts, &s.c.splitBlocks);
   for (int16_t serial : PzbGetListInBox(a, b))
-    if (DataPH* page = dam_GetDataInPage(kKindPlanes, serial)) s.c.planes.push_back({page, nullptr});
+    if (DataPH* page = dam_GetDataInPage(kKindPlanes, serial)) {
+      s.c.planes.push_back({page, nullptr});
+      s.c.planeSerials.push_back(serial);
+    }
   s.c.data.height = PART_Settings().partHeight.load(std::memory_order_relaxed);
   s.c.Link();
 }
@@ -157,34 +168,36 @@ const char* OverLimit(RegistState& s) {
   return nullptr;
 }
 
-void Report(int op, uint32_t code, int16_t level, int32_t elementNo) {
-  TZMC_UpdateData(TZMC_GetClient(), op, code, 0, level, elementNo, 0, 0, 0, 0, nullptr);
-}
-void Flush() { Report(kTzmcUpdate, 0, 0, 0); }
+plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
 
-int16_t LevelOf(const DataPH* page) { return page ? static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1)) : 0; }
-
-int32_t PlaneElement(const DataPH* page) {
-  return page && dam_Get_cnt_of_DataPH(page) > 0 ? static_cast<const PzbHead*>(DAM_GetPageData(page))->elementNo : 0;
-}
-
-// The vias, texts and fills reported with the operation (note 3); lines too
-// when 'lines'.
-void ReportAll(RegistState& s, int op, bool lines) {
-  for (const PartRegistRef& r : s.c.vias) Report(op, kPageCodeFigViaPage, 0, static_cast<QNFigRec*>(r.record)->elementNo);
-  if (lines)
-    for (const PartRegistRef& r : s.c.lines)
-      Report(op, kPageCodeFigLinePage, LevelOf(r.page), static_cast<QNFigRec*>(r.record)->elementNo);
-  for (const PartRegistRef& r : s.c.texts)
-    Report(op, kPageCodeTextPage, LevelOf(r.page), static_cast<TextRec*>(r.record)->elementNo);
-  for (const PartRegistRef& r : s.c.planes) Report(op, kPageCodePlanePage, LevelOf(r.page), PlaneElement(r.page));
-  Flush();
+// The collected data held: lines by their marking, vias, texts, then the
+// fills marked as a box; one redraw request closes the locks.
+void Hold(RegistState& s, DDMContext* ctx) {
+  s.held = EditBatch(View());
+  for (const PartRegistRef& r : s.c.lines)
+    s.held.Touch(ctx, r.page, static_cast<QNFigRec*>(r.record), 0, EditBatch::Hold::kMarked);
+  for (const PartRegistRef& r : s.c.vias) s.held.Touch(ctx, r.page, static_cast<QNFigRec*>(r.record), 0);
+  for (const PartRegistRef& r : s.c.texts) s.held.Touch(ctx, r.page, static_cast<TextRec*>(r.record), 0);
+  s.held.Kind<PlaneEditKind>().Touch(ctx, View(), s.c.planeSerials, PlaneEditKind::Hold::kMarked);
+  EditBatch_RedrawRequest();
 }
 
-void Hold(RegistState& s, DDMContext* ctx, int on) {
-  PartRegist_SetInuse(ctx, SHELL_Port().ViewWindow(), &s.c.data, on);
-  ReportAll(s, on ? kTzmcLock : kTzmcUnlock, false);
-  FigRepaintView();
+// Every held record let go as it was, then the members' redraw request.
+void LetGo(RegistState& s, DDMContext* ctx) {
+  s.held.AskRedraw();
+  s.held.TakeBack(ctx);
+}
+
+// The held records taken off the board: each deleted, the edit committed
+// with the whole view repainted under the erased origin mark (note 5).
+void DeleteHeld(RegistState& s, DDMContext* ctx) {
+  for (size_t i = 0; i < s.held.Count(); ++i)
+    if (!s.held.DeleteText(ctx, i)) s.held.Delete(ctx, i);
+  PlaneEditKind& planes = s.held.Kind<PlaneEditKind>();
+  for (size_t i = 0; i < planes.Count(); ++i)
+    if (DataPH* page = planes.Page(i)) page->status |= kPlanePageDeleted;
+  s.held.RepaintWhole();
+  s.held.Commit(ctx);
 }
 
 void EnableHeight(int on) { PANEL_EnableControl(PANEL_Window(MAIN_GetState(), kPartRegistPanelNo), kRegistHeight, on); }
@@ -202,9 +215,9 @@ void BoxGiven(RegistState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) 
     SHELL_Port().MessageBox(SHELL_Port().MainWindow(), limit, kCaption, plat::MB_OK);
     return s.c.Clear();
   }
-  Hold(s, ctx, 1);
+  Hold(s, ctx);
   if (!PartRegist_SummaryMsg(ctx, &s.c.data)) {
-    Hold(s, ctx, 0);
+    LetGo(s, ctx);
     return s.c.Clear();
   }
   r.Push(DIN_REQ_POINT, kPromptOrigin, kStepOrigin);
@@ -213,7 +226,7 @@ void BoxGiven(RegistState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) 
 
 // Back from the origin to the box: the data released.
 void LeaveOrigin(RegistState& s, CmdRequests& r, DDMContext* ctx) {
-  Hold(s, ctx, 0);
+  LetGo(s, ctx);
   s.c.Clear();
   r.CloseTop();
   EnableHeight(1);
@@ -235,18 +248,14 @@ void OriginGiven(RegistState& s, CmdRequests& r, DDMContext* ctx, DinRequest* re
   DIN_GetItemSnapPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
   const PaintMarker origin{0, x, y, kOriginMarkSize, kOriginMarkColour};
-  DSP_Marking(SHELL_Port().ViewWindow(), &origin, 1);
+  DSP_Marking(View(), &origin, 1);
   char chosen[520];
   std::memcpy(chosen, NETS_Remembered().registPath, sizeof chosen);
   const bool written = PartRegist_ChiFileDialog(SHELL_Port().MainWindow(), chosen) && Write(s, ctx, chosen, x, y);
-  DSP_Marking(SHELL_Port().ViewWindow(), &origin, 0);
+  DSP_Marking(View(), &origin, 0);
   if (!written) return FigRepaintView();  // note 2; the erased mark may have crossed data
   std::memcpy(NETS_Remembered().registPath, chosen, sizeof chosen);
-  PartRegist_SetInuse(ctx, SHELL_Port().ViewWindow(), &s.c.data, 0);
-  ReportAll(s, kTzmcUnlock, false);
-  PartRegist_HideData(ctx, SHELL_Port().ViewWindow(), &s.c.data, 1);
-  ReportAll(s, kTzmcDelete, true);
-  FigRepaintView();
+  DeleteHeld(s, ctx);
   s.c.Clear();
   r.CloseTop();
   EnableHeight(1);

@@ -14,24 +14,30 @@
 //     has taken up a text that was placed elsewhere.
 // (4) Box commands hold the parts in the box with mark bit 2 while they ask;
 //     every way out of that question releases them and clears the mark.
+// (5) A picked part is held in an edit batch of its own (the pick told the
+//     hold) until its text is placed or the pick is dropped, and let go
+//     once; a pin's part is let go at once, the pin's name taken. The box's
+//     parts are held in one batch, their locks closed by one redraw request,
+//     and let go by its commit.
 #include "editor/nets/part_text_cmd.h"
 
 #include <cstring>
 
 #include "core/base/heap/heap.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_kind.h"
+#include "core/db/store/page_lists.h"
+#include "core/editops/edit_batch.h"
+#include "core/editops/edit_batch_holds.h"
+#include "core/editops/edit_batch_part.h"
 #include "core/db/pages/text_checks.h"
 #include "core/db/parts/part_records.h"
 #include "core/tables/level_table.h"
 #include "core/tables/text_line_table.h"
 #include "editor/common/cmd_requests.h"
 #include "editor/nets/nets_commands.h"
-#include "editor/parts/part_delete.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_pick.h"
-#include "editor/parts/part_pick_one.h"
 #include "editor/figure/pin_search.h"
 #include "editor/parts/text_draw.h"
 #include "editor/parts/text_panels.h"
@@ -64,6 +70,7 @@ enum class Single { kAssign, kPart, kPin };
 struct SingleState {
   int depth = 0;
   ElemPickList* pick = nullptr;  // the part picked last
+  EditBatch part;                // its hold (note 5)
   uint32_t partAngle = 0;        // its angle word at the pick
   char text[2 * 62 + 1] = {};
   ElemPickList* pending = nullptr;
@@ -80,14 +87,13 @@ struct SingleState {
 
 struct BoxState {
   int depth = 0;
-  bool holding = false;  // parts marked and held while the question waits
+  EditBatch held;  // the parts marked and held while the question waits
 };
 
 SingleState& StateOf(const FuncTblRec* row) { return FUNC_RunState<SingleState>(row); }
 PdtTxKind SettingsOf(Single k) { return k == Single::kPart ? kPdtTxPart : kPdtTxAssign; }
 int PanelOf(PdtTxKind k) { return k == kPdtTxPart ? kPartTxPanelNo : kAsnTxPanelNo; }
 plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
-void Flush() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
 void Beep() { SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION); }
 
 int16_t ActiveLevel(DDMContext* ctx) {
@@ -122,20 +128,19 @@ DataPH* PendingPage(SingleState& s) {
   return s.pending && s.pending->count > 0 ? PdtEntryPage(s.pending->entries[s.pending->count - 1]) : nullptr;
 }
 
-// The part picked before: reported released (with a flush when asked) and
-// its list freed.
 void FreePick(SingleState& s) {
   if (s.pick) MemFree(nullptr, s.pick, kCaption);
   s.pick = nullptr;
 }
-void DropPick(SingleState& s, bool flush) {
-  if (ElemPickEntry* e = PickedPart(s)) PdpSymReportLock(e, kTzmcUnlock, 0);
-  if (flush) Flush();
+// The picked part let go, unless it was let go already: its marks off,
+// told released once.
+void ReleasePart(SingleState& s, DDMContext* ctx) { s.part.Commit(ctx); }
+// The part picked before let go, then the members asked to redraw when
+// asked; its list freed.
+void DropPick(SingleState& s, DDMContext* ctx, bool redraw) {
+  if (redraw && !s.part.Empty()) s.part.AskRedraw();
+  if (!s.part.Commit(ctx) && redraw) EditBatch_RedrawRequest();
   FreePick(s);
-}
-// The picked part's marks off, reported released.
-void ReleasePart(SingleState& s) {
-  if (ElemPickEntry* e = PickedPart(s)) PdpSymSetEditFlags(View(), *e, 0, 0, 0);
 }
 
 uint32_t PlaceAngle(const SingleState& s, const PdtTxSettings& t) {
@@ -171,13 +176,16 @@ void Pick(Single k, CmdRequests& r, DDMContext* ctx, DinRequest* req, int step) 
       return;
     }
   }
-  DropPick(s, false);
-  s.pick = PdpSymPick(View(), px, py);
+  DropPick(s, ctx, false);
+  s.pick = PdpSymPick(View(), px, py);  // told held
   ElemPickEntry* e = PickedPart(s);
   if (!e) {
     if (step == kStepPlaced) SetPickStep(kStepPick);
     return;
   }
+  s.part = EditBatch(View());
+  PartEditKind& held = s.part.Kind<PartEditKind>();
+  held.Touch(ctx, View(), e->part, 0, false);
   const SymbolRec& part = *PdpSymRecord(e->part);
   if (k == Single::kAssign) NameText(part.assignName, sizeof part.assignName, s.text);
   else if (k == Single::kPart) NameText(part.partName, sizeof part.partName, s.text);
@@ -190,11 +198,9 @@ void Pick(Single k, CmdRequests& r, DDMContext* ctx, DinRequest* req, int step) 
   if (k == Single::kPin) {
     at = {pin->p.pos.x, pin->p.pos.y};
     s.pin = at;
-    PdpSymReportLock(e, kTzmcUnlock, 0);
-  } else {
-    PdpSymSetEditFlagsLocal(View(), *e, 0, 1, 0);
+    held.LetGo(ctx, View(), 0);
   }
-  Flush();
+  EditBatch_RedrawRequest();
   const PdtTxSettings t = PdtGetTxSettings(PDT_GetPDTClass(), SettingsOf(k));
   s.partAngle = part.placement;
   s.pending = PdtTempAppend(ctx, s.pending, kTextDeleted, ActiveLevel(ctx), ActiveTextLine(ctx), s.text, at.x, at.y,
@@ -206,7 +212,7 @@ void Pick(Single k, CmdRequests& r, DDMContext* ctx, DinRequest* req, int step) 
 // The pending text placed at the snapped point.
 void Place(Single k, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   SingleState& s = StateOf(r.row);
-  if (k != Single::kPin) ReleasePart(s);
+  ReleasePart(s, ctx);
   int qx = 0, qy = 0;
   DIN_GetItemSnapPoint(req, 1, &qx, &qy);
   DIN_DropLastItem(req);
@@ -256,14 +262,10 @@ void TakeUpAgain(Single k, CmdRequests& r, DDMContext* ctx) {
 
 // Finish or back at step 1: the pending text taken away, the part asked
 // again.
-void DropPending(Single k, CmdRequests& r, bool back) {
+void DropPending(Single k, CmdRequests& r, DDMContext* ctx, bool back) {
   SingleState& s = StateOf(r.row);
-  if (k != Single::kPin) {
-    ReleasePart(s);
-  } else if (back) {
-    ReleasePart(s);
-    Flush();
-  }
+  ReleasePart(s, ctx);
+  if (k == Single::kPin && back) EditBatch_RedrawRequest();
   s.pending = PdtTempUndoLast(s.pending);
   r.CloseTop();
   SetPickStep(kStepPick);
@@ -278,8 +280,8 @@ void End(CmdRequests& r) {
 
 // The pending text into the design, the part let go, at a finish or a
 // terminate from step 2.
-void CommitAndRelease(Single k, SingleState& s) {
-  if (k != Single::kPin) ReleasePart(s);
+void CommitAndRelease(SingleState& s, DDMContext* ctx) {
+  ReleasePart(s, ctx);
   s.pending = PdtTempCommit(s.pending);
 }
 
@@ -292,10 +294,7 @@ int SingleAnswer(Single k, const FuncTblRec* row, DDMContext* ctx, DinRequest* r
       if (step == kStepPlace) {
         Place(k, r, ctx, req);
       } else {
-        if (step == kStepPlaced) {
-          if (k == Single::kPart) ReleasePart(s);
-          s.pending = PdtTempCommit(s.pending);
-        }
+        if (step == kStepPlaced) s.pending = PdtTempCommit(s.pending);
         Pick(k, r, ctx, req, step);
       }
       return 0;
@@ -304,26 +303,26 @@ int SingleAnswer(Single k, const FuncTblRec* row, DDMContext* ctx, DinRequest* r
       return 0;
     case DIN_ANS_FINISH:
       if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == kStepPlace) return DropPending(k, r, false), 0;
-      if (step == kStepPlaced) CommitAndRelease(k, s), FreePick(s);
-      else DropPick(s, true);
+      if (step == kStepPlace) return DropPending(k, r, ctx, false), 0;
+      if (step == kStepPlaced) CommitAndRelease(s, ctx), FreePick(s);
+      else DropPick(s, ctx, true);
       End(r);
       return 0;
     case DIN_ANS_BACK:
       if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == kStepPlace) return DropPending(k, r, true), 0;
+      if (step == kStepPlace) return DropPending(k, r, ctx, true), 0;
       if (step == kStepPlaced) return TakeUpAgain(k, r, ctx), 0;
       s.pending = PdtTempUndoLast(s.pending);
-      DropPick(s, true);
+      DropPick(s, ctx, true);
       End(r);
       return 0;
     case DIN_ANS_CLOSE:
       DIN_SetCloseReply(req, step == kStepPlace ? 0 : 1);
       return 0;
     case DIN_ANS_TERMINATE:
-      if (step == kStepPlaced) CommitAndRelease(k, s), FreePick(s);
-      if (step == kStepPlace) ReleasePart(s), FreePick(s);  // the end drops the text on the cursor
-      DropPick(s, true);
+      if (step == kStepPlaced) CommitAndRelease(s, ctx), FreePick(s);
+      if (step == kStepPlace) ReleasePart(s, ctx), FreePick(s);  // the end drops the text on the cursor
+      DropPick(s, ctx, true);
       End(r);
       return 0;
     default:
@@ -345,28 +344,26 @@ int SingleCommand(Single k, const FuncTblRec* row, int flag, DinRequest* req) {
 
 // Box commands.
 
-void ReleaseBox(BoxState& b) {
-  if (!b.holding) return;
-  PdpSymSetEditFlagsMarked(kBoxMark, 0, 0);
-  Flush();
-  MinMaxRect rect{};
-  PdpSymMarkedRect(View(), kBoxMark, 1, 1, rect);
+// The boxed parts let go, each told once, then the members asked to redraw.
+void ReleaseBox(BoxState& b, DDMContext* ctx) {
+  if (b.held.Empty()) return;
+  b.held.AskRedraw();
+  b.held.Commit(ctx);
   PdpSymClearFlagsAll(kBoxMark);
-  b.holding = false;
 }
 
-void BoxGiven(CmdRequests& r, BoxState& b, DinRequest* req) {
+void BoxGiven(CmdRequests& r, BoxState& b, DDMContext* ctx, DinRequest* req) {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   DIN_GetItemPoint(req, 1, &x1, &y1);
   DIN_GetItemPoint(req, 2, &x2, &y2);
   DIN_DropLastItem(req);
   DIN_DropLastItem(req);
   if (PdpSymBoxMark(1, x1, y1, x2, y2, kBoxMark) <= 0) return;
-  PdpSymSetEditFlagsMarked(kBoxMark, 0, 1);
-  Flush();
-  b.holding = true;
-  MinMaxRect rect{};
-  PdpSymMarkedRect(View(), kBoxMark, 1, 1, rect);
+  b.held = EditBatch(View());
+  PartEditKind& parts = b.held.Kind<PartEditKind>();
+  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0))
+    if (const SymbolRec* part = PdpSymRecord(p); part && (part->head & kBoxMark)) parts.Touch(ctx, View(), p, 0);
+  EditBatch_RedrawRequest();
   r.Push(DIN_REQ_CLICK, kPromptSure, kStepAsk);
 }
 
@@ -375,13 +372,13 @@ int BoxAnswer(PdtTxKind kind, const FuncTblRec* row, DDMContext* ctx, DinRequest
   CmdRequests r{row, b.depth};
   const int step = req->step;
   auto end = [&] {
-    ReleaseBox(b);
+    ReleaseBox(b, ctx);
     PANEL_Hide();
     r.End();
   };
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
-      if (step == kStepBox) BoxGiven(r, b, req);
+      if (step == kStepBox) BoxGiven(r, b, ctx, req);
       return 0;
     case DIN_ANS_CLICK:
     case DIN_ANS_RCLICK:
@@ -390,7 +387,7 @@ int BoxAnswer(PdtTxKind kind, const FuncTblRec* row, DDMContext* ctx, DinRequest
         if (kind == kPdtTxAssign) AssignTxPlaceMarked(ctx, kBoxMark);
         else PartTxPlaceMarked(ctx, kBoxMark);
       }
-      ReleaseBox(b);
+      ReleaseBox(b, ctx);
       r.CloseTop();
       return 0;
     case DIN_ANS_FINISH:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,11 @@ TEST_F(ProgramPartTextReports, TheNewTextsAreToldRegisteredThePartsLetGoAndOnlyT
   editor->Click(editor->Pixel(19 * kPitch, 14 * kPitch));
   ASSERT_TRUE(editor->WaitPrompt("よろしいですか？[Y|N]"));
   editor->Settle();
-  TZMC_TestTakeReports();
+  // The boxed parts marked (each told whole), then each told held, and one
+  // redraw request for the box.
+  const std::string u1 = PartElement(sample_board::kParts[0]), r1 = PartElement(sample_board::kParts[1]);
+  EXPECT_EQ(Told(TZMC_TestTakeReports()),
+            (std::vector<std::string>{"p3:" + r1 + "/0", "p3:" + u1 + "/0", "p4:" + r1, "p4:" + u1, "3:0/0"}));
   port.Reset();
   const QPoint yes = editor->Pixel(16 * kPitch, 13 * kPitch);
   editor->Click(yes);
@@ -132,5 +137,80 @@ TEST_F(ProgramPartTextReports, TheFinishStoresThePendingTextToldRegisteredThenTh
   EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
   ExpectViewShowsDesign(*editor, to);
 }
+
+// A single text command picks R1, places its text, picks U1, backs out of
+// placing U1's text and finishes. Each step's reports of parts and texts and
+// the redraw requests, R1 and U1 written by name; and whether a part is
+// left marked after the step.
+struct SingleRow {
+  int menu;
+  const char* pickPrompt;
+  std::vector<std::string> told;  // per step
+};
+void PrintTo(const SingleRow& r, std::ostream* os) { *os << r.menu; }
+
+bool AnyPartMarked() {
+  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0))
+    if (const SymbolRec* r = PdpSymRecord(p); r && (r->head & (kPdpInUse | kPdpHeld))) return true;
+  return false;
+}
+
+// Pick, place, pick the next, back, finish: every picked part is told held
+// once and let go once, when its text is placed or taken away; a pin's part
+// is let go as soon as its pin is taken. (The part let go at the placement
+// was told let go again at the next pick, and the part text's a third time
+// when that pick came after its placement; the last part again at the finish.)
+const SingleRow kSingleRows[] = {
+    {40360,  // SINGLEｱｻｲﾝＴＸ
+     "部品を指定して下さい",
+     {"pR4 3 marked", "pR5", "t1 3 pU4 3 marked", "pU5", "3"}},
+    {40362,  // SINGLE部品ＴＸ
+     "部品を指定して下さい",
+     {"pR4 3 marked", "pR5", "t1 3 pU4 3 marked", "pU5", "3"}},
+    {40388,  // ﾋﾟﾝ番号TX(単)
+     "ピンを指定してください",
+     {"pR4 pR5 3", "", "t1 3 pU4 pU5 3", "3", "3"}},
+};
+
+struct ProgramPartTextSingleReports : SampleBoardEditor, ::testing::WithParamInterface<SingleRow> {};
+
+TEST_P(ProgramPartTextSingleReports, EachPickedPartIsToldHeldOnceAndLetGoOnce) {
+  const SingleRow& row = GetParam();
+  TzmcReportRecorder recorder;
+  const std::string r1 = PartElement(sample_board::kParts[1]), u1 = PartElement(sample_board::kParts[0]);
+  auto step = [&](QPoint at, bool right, bool shift, const char* prompt) {
+    editor->Settle();
+    TZMC_TestTakeReports();
+    editor->Click(at, right, shift);
+    if (prompt) EXPECT_TRUE(editor->WaitPrompt(prompt));
+    else EXPECT_TRUE(editor->WaitIdle());
+    editor->Settle();
+    std::string out;
+    for (const std::string& s : Told(TZMC_TestTakeReports())) {
+      std::string w = s;
+      if (w == "p4:" + r1 || w == "p5:" + r1) w = "pR" + w.substr(1, 1);
+      if (w == "p4:" + u1 || w == "p5:" + u1) w = "pU" + w.substr(1, 1);
+      if (w[0] == 't') w = w.substr(0, 2);
+      if (w == "3:0/0") w = "3";
+      out += (out.empty() ? "" : " ") + w;
+    }
+    return out + (AnyPartMarked() ? " marked" : "");
+  };
+  ASSERT_TRUE(editor->MenuId(row.menu));
+  ASSERT_TRUE(editor->WaitPrompt(row.pickPrompt));
+  const sample_board::Part &u = sample_board::kParts[0], &r = sample_board::kParts[1];
+  const QPoint to = editor->Pixel(r.x + 3 * sample_board::kUnitsPerMm, r.y + 4 * sample_board::kUnitsPerMm);
+  std::vector<std::string> told;
+  told.push_back(step(editor->Pixel(r.x, r.y), false, false, "配置位置を指定して下さい"));
+  told.push_back(step(to, false, false, row.pickPrompt));
+  told.push_back(step(editor->Pixel(u.x, u.y), false, false, "配置位置を指定して下さい"));
+  told.push_back(step(to, true, false, row.pickPrompt));  // back: U1's text taken away
+  told.push_back(step(to, true, true, nullptr));          // finish
+  EXPECT_EQ(told, row.told);
+  EXPECT_FALSE(AnyPartMarked());
+  ExpectViewShowsDesign(*editor, to);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ProgramPartTextSingleReports, ::testing::ValuesIn(kSingleRows));
 
 }  // namespace

@@ -144,11 +144,9 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "a display highlight, no edit: the start and the checked net are marked to show them (nothing reported or "
        "taken back) and the view is repainted with them"},
       {"editor/nets/part_regist_cmd.cpp",
-       "not yet moved: the registered part's data (parts, pins, signal data) are marked, told held and hidden by "
-       "the registration's own calls"},
-      {"editor/nets/part_text_cmd.cpp",
-       "not yet moved: the picked part is held by the part marking's own reports and the steps close with the "
-       "members' redraw request of their own"},
+       "the picked origin's mark is drawn on the view alone, no record of the design: after a cancelled or failed "
+       "write the view is drawn again under it; the collected data are held, let go and deleted through the edit "
+       "batch"},
       {"editor/nets/physical_net_cmd.cpp",
        "a display highlight, no edit: the net's records are flagged for drawing, nothing is reported or taken back; "
        "the whole view is repainted with them"},
@@ -165,11 +163,23 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/parts/pin_create_cmds.cpp", "not yet moved: part placement and editing"},
       {"editor/parts/shape_expand_cmds.cpp", "not yet moved: part placement and editing"},
       {"editor/parts/smd_pin_fills.cpp", "not yet moved: part placement and editing"},
-      {"editor/parts/text_draw.cpp", "not yet moved: the text repaint the part registration uses"},
-      {"editor/parts/text_edit.cpp", "not yet moved: the marked walks report each text (the rotated copy uses them)"},
-      {"editor/parts/text_marked.cpp", "not yet moved: the repaint helpers of the generic update and information commands (editor/edit)"},
-      {"editor/parts/text_pick.cpp", "not yet moved: the hold walks the rotated copy, the silk cut and the box text commands use"},
-      {"editor/parts/text_search.cpp", "not yet moved: part placement and editing"},
+      {"editor/parts/text_draw.cpp",
+       "a view update: the repaint of one text's area (its box grown by half its stroke width), which the part "
+       "registration services' hold and hide call (editor/parts/part_regist_services.cpp)"},
+      {"editor/parts/text_edit.cpp",
+       "not yet moved: the marked-text walks (delete, move, copy) report each text as they change it; their one "
+       "caller, the rotated copy's take back of its new records (editor/artwork/rot_copy_engine.cpp), deletes "
+       "through them beside the other kinds' by-flag walks and holds no batch"},
+      {"editor/parts/text_marked.cpp",
+       "a view update: the repaint of one text's frame, which the selection marks, the information dialogs' "
+       "highlight and the number updates call; the marked walks here report through editor/figure/by_flag_walk.h"},
+      {"editor/parts/text_pick.cpp",
+       "not yet moved: the hold walks tell each text held or let go, then the members' redraw request; the rotated "
+       "copy and the silk cut hold their marked texts through them beside the other kinds' marked holds, the box "
+       "text commands (editor/nets/text_box_cmd.cpp) their pick lists, and none of them holds a batch"},
+      {"editor/parts/text_search.cpp",
+       "no command's edit: the editable and level searches take a text without characters, which shows nothing, "
+       "off the design as they pass it (reported deleted); nothing is held, drawn or taken back"},
       {"editor/planes/auto_void_cmd.cpp",
        "a display setting, no edit: the void runs on the plane's level, which becomes the active level, and the "
        "whole view is drawn again in that level's contrast; the plane's hold goes through the batch"},

@@ -59,7 +59,8 @@ TEST_F(PartRegist, ABoxOfDataIsWrittenThenDeletedAndTheBoxIsAskedAgain) {
   EXPECT_NE(Find(line)->status & kFigDeleted, 0u);
   EXPECT_EQ(Find(outside)->status & (kFigDeleted | kFigHeld), 0u);
   bool flushed = false;
-  EXPECT_EQ(OpsOf(kPageCodeFigViaPage, &flushed), (std::vector<int>{kTzmcLock, kTzmcUnlock, kTzmcDelete}));
+  // Held, then deleted: the delete takes the place of the let-go.
+  EXPECT_EQ(OpsOf(kPageCodeFigViaPage, &flushed), (std::vector<int>{kTzmcLock, kTzmcDelete}));
   EXPECT_TRUE(flushed);
   ui->Space();
   Wait(DIN_REQ_NONE, 1);
