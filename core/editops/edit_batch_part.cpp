@@ -136,6 +136,16 @@ bool PartEditKind::Touch(DDMContext* ctx, plat::Hwnd view, DataPH* part, int inU
   return true;
 }
 
+size_t PartEditKind::TouchMarked(DDMContext* ctx, plat::Hwnd view, uint32_t mask) {
+  size_t n = 0;
+  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0)) {
+    const uint32_t head = IsPart(p) ? RecordOf(p)->head : 0u;
+    if ((head & mask) && !(head & kPdpDeleted) && Touch(ctx, view, p, 0)) ++n;
+  }
+  if (n) Notice(0, 0);
+  return n;
+}
+
 bool PartEditKind::Follow(DDMContext* ctx, DataPH* part) {
   Entry* e = NewEntry(ctx, part);
   if (!e) return false;

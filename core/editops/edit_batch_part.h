@@ -26,6 +26,11 @@ class QNT_API PartEditKind : public EditBatchKind {
   // already, or one a copy takes while another member holds it. Its let-go
   // is told all the same.
   bool Touch(DDMContext* ctx, plat::Hwnd view, DataPH* part, int inUse, bool tellHold);
+  // Every live part whose record carries 'mask' joins as Touch takes one
+  // (held, not in use), in the order of the design's part pages, then the
+  // members' redraw request once: a box of parts is told held so. How many
+  // joined.
+  size_t TouchMarked(DDMContext* ctx, plat::Hwnd view, uint32_t mask);
 
   // The i-th part let go now, as the commit would let it go (its marks
   // cleared, told let go, repainted); the commit and a take back pass it by.

@@ -50,11 +50,13 @@ struct ShapeExpandSteps : SamplePartSteps {
 
 using ProgramShapeExpandReports = ShapeExpandSteps;
 
-TEST_F(ProgramShapeExpandReports, APickDeclinedThenConfirmed) {
+// The pick tells its hold once, and each hold is let go once; the copies
+// close with the members' redraw request.
+TEST_F(ProgramShapeExpandReports, APickIsToldHeldOnceAndItsCopiesCloseWithTheRedrawRequest) {
   Start(MENU_SILK_EXPAND_SINGLE, DIN_REQ_POINT);
 
   // The pick: held (mode 0), shown so.
-  EXPECT_EQ(Click(at, DIN_REQ_CLICK), (std::vector<std::string>{"4:64090:0/0:P*2"}));
+  EXPECT_EQ(Click(at, DIN_REQ_CLICK), (std::vector<std::string>{"4:64090:0/0:P"}));
   EXPECT_EQ(Marks(), uint32_t{kPdpHeld});
   ShowsDesign(__LINE__);
 
@@ -63,10 +65,12 @@ TEST_F(ProgramShapeExpandReports, APickDeclinedThenConfirmed) {
   EXPECT_EQ(Marks(), 0u);
   ShowsDesign(__LINE__);
 
-  // Picked again and confirmed: the copies registered, the part let go.
+  // Picked again and confirmed: the copies registered, the part let go, the
+  // members asked to redraw.
   Click(at, DIN_REQ_CLICK);
   std::vector<std::string> made = kBodyCopied;
   made.push_back("5:64090:0/0:P");
+  made.push_back("3:0:0/0:0");
   EXPECT_EQ(Click(at, DIN_REQ_POINT), made);
   EXPECT_EQ(Marks(), 0u);
   ShowsDesign(__LINE__);
@@ -74,7 +78,7 @@ TEST_F(ProgramShapeExpandReports, APickDeclinedThenConfirmed) {
   ASSERT_TRUE(ed().WaitIdle());
 }
 
-TEST_F(ProgramShapeExpandReports, ABoxConfirmed) {
+TEST_F(ProgramShapeExpandReports, ABoxHoldsEachPartOnceAndTheConfirmationLetsEachGo) {
   Start(MENU_SILK_EXPAND_BOX, DIN_REQ_BOX);
   // A box round C1 and R1, reaching U1's body too.
   const QPoint from = ed().Pixel(kC1.x - 2 * kMm, kR1.y + 2 * kMm);
@@ -94,6 +98,19 @@ TEST_F(ProgramShapeExpandReports, ABoxConfirmed) {
   ShowsDesign(__LINE__);
   ed().Click(at, true);
   ASSERT_TRUE(ed().WaitIdle());
+}
+
+// Every part: each part's copies registered, then the members asked to
+// redraw, and the whole view drawn again once.
+TEST_F(ProgramShapeExpandReports, EveryPartsCopiesCloseWithTheRedrawRequest) {
+  Start(MENU_SILK_EXPAND_ALL, DIN_REQ_CLICK);
+  port().Reset();
+  ed().Click(at);
+  ASSERT_TRUE(ed().WaitIdle());
+  ed().Settle();
+  EXPECT_EQ(Taken(), (std::vector<std::string>{"1:24010:0/1:0*16", "3:0:0/0:0"}));
+  EXPECT_EQ(port().wholes.load(), 1);
+  ExpectViewShowsDesign(ed(), at);
 }
 
 }  // namespace

@@ -163,7 +163,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/parts/part_pick_one.cpp", "not yet moved: part placement and editing"},
       {"editor/parts/part_regist_services.cpp", "not yet moved: part placement and editing"},
       {"editor/parts/pin_create_cmds.cpp", "not yet moved: part placement and editing"},
-      {"editor/parts/shape_expand_cmds.cpp", "not yet moved: part placement and editing"},
       {"editor/parts/smd_pin_fills.cpp", "not yet moved: part placement and editing"},
       {"editor/parts/text_draw.cpp", "not yet moved: the text repaint the part registration uses"},
       {"editor/parts/text_edit.cpp", "not yet moved: the marked walks report each text (the rotated copy uses them)"},
