@@ -167,8 +167,10 @@ const RowMaker kMakers[] = {
                {"続けますか[Y|N]", 8 * kMm, 0, Press::kRight},
                {kSmdBox, 8 * kMm, 0, Press::kFinish}},
      .pins = {{"S1", 5 * kMm, 0}, {"S2", 6 * kMm, 0}},
-     // Each pin's via, then the members' redraw request, then its line.
-     .told = {"1:14000:0/0:0", "3:0:0/0:0", "1:24010:0/1:0", "1:14000:0/0:0", "3:0:0/0:0", "1:24010:0/1:0"}},
+     // Each pin's via, then the members' redraw request, then its line; the
+     // row closes with the redraw request once its last line is registered.
+     .told = {"1:14000:0/0:0", "3:0:0/0:0", "1:24010:0/1:0", "1:14000:0/0:0", "3:0:0/0:0", "1:24010:0/1:0",
+              "3:0:0/0:0"}},
 };
 
 class ProgramPinRows : public ::testing::TestWithParam<RowMaker> {};
