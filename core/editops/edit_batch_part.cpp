@@ -28,6 +28,9 @@
 // (6) A move by rectangle holds a set the core's set calls mark and report
 //     themselves; its kind (PartSetEditKind) only carries what each step
 //     covered into the batch's one repaint.
+// (7) A box of parts joins by the mark the box put on them (TouchMarked):
+//     each held as a pick holds one, then the members asked to redraw once,
+//     as the part marking has always told a box.
 #include "core/editops/edit_batch_part.h"
 
 #include <algorithm>
