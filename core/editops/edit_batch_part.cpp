@@ -22,7 +22,8 @@
 //     them by page and position, never by pointer.
 // (5) A part changes in three more ways: followed (its flags set from a
 //     list: told updated with its record, never held), let go early (the
-//     part a copy was taken from: told let go at the copy, passed by after)
+//     part a copy was taken from: told let go at the copy, unless it was
+//     taken untold, passed by after)
 //     and added (a copy: the core stores it; the kind tells the copies'
 //     stream and pins, lets them go at the commit or deletes them again).
 // (6) A move by rectangle holds a set the core's set calls mark and report
@@ -132,6 +133,7 @@ bool PartEditKind::Touch(DDMContext* ctx, plat::Hwnd view, DataPH* part, int inU
   view_ = view;
   s.head = (s.head & ~kMarks) | kPdpHeld | (inUse ? uint32_t{kPdpInUse} : 0u);
   if (tellHold) ReportHold(kTzmcLock, s, inUse ? 1 : 0);
+  entries_.back().quiet = !tellHold;
   // Shown marked: the view draws it again from the design.
   EditBatchArea shown;
   shown.Join(entries_.back().box);
@@ -186,7 +188,7 @@ bool PartEditKind::Commit(DDMContext* ctx, EditBatchArea& area) {
     SymbolRec& s = *RecordOf(part);
     s.head &= ~kMarks;
     if (!e.deleted && e.carries) LetLinksGo(ctx, e);
-    if (!e.deleted) ReportHold(kTzmcUnlock, s, 0);
+    if (!e.deleted && !e.quiet) ReportHold(kTzmcUnlock, s, 0);
     if (e.linksMarked) MarkLinks(ctx, view_, entries_[i], 0);
   }
   entries_.clear();
@@ -221,7 +223,7 @@ bool PartEditKind::TakeBack(DDMContext* ctx, EditBatchArea& area) {
     if (!e.deleted) s = e.before;
     s.head &= ~kMarks;
     if (!e.deleted && e.carries) LetLinksGo(ctx, e);
-    if (!e.deleted) ReportHold(kTzmcUnlock, s, 0);
+    if (!e.deleted && !e.quiet) ReportHold(kTzmcUnlock, s, 0);
     if (e.linksMarked) MarkLinks(ctx, view_, entries_[i], 0);
   }
   entries_.clear();
@@ -366,7 +368,7 @@ bool PartEditKind::LetGo(DDMContext* ctx, plat::Hwnd view, size_t i) {
   SymbolRec& s = *RecordOf(part);
   s.head &= ~kMarks;
   if (!e.deleted && e.carries) LetLinksGo(ctx, e);
-  if (!e.deleted) ReportHold(kTzmcUnlock, s, 0);
+  if (!e.deleted && !e.quiet) ReportHold(kTzmcUnlock, s, 0);
   if (e.linksMarked) MarkLinks(ctx, view, e, 0);
   EditBatchArea shown;
   shown.Join(e.box);

@@ -120,7 +120,7 @@ TEST_F(ProgramPartCopyReports, ALockCopyPickTellsNeitherTheHoldNorTheLetGo) {
   EXPECT_EQ(Marks(), uint32_t{kPdpHeld});
   quillet::ScriptAnswer({{"1"}});
   EXPECT_EQ(Clicks({from, to}, DIN_REQ_POINT),
-            (std::vector<std::string>{"5:64090:0/0:P", "1:64090:0/1:e", "3:a5000:0/1:0*2"}));
+            (std::vector<std::string>{"1:64090:0/1:e", "3:a5000:0/1:0*2"}));
   EXPECT_EQ(Marks(), 0u);
   ed().Click(to, true, true);
   ASSERT_TRUE(ed().WaitIdle());
