@@ -22,12 +22,16 @@
 //     them by page and position, never by pointer.
 // (5) A part changes in three more ways: followed (its flags set from a
 //     list: told updated with its record, never held), let go early (the
-//     part a copy was taken from: told let go at the copy, passed by after)
+//     part a copy was taken from: told let go at the copy, unless it was
+//     taken untold, passed by after)
 //     and added (a copy: the core stores it; the kind tells the copies'
 //     stream and pins, lets them go at the commit or deletes them again).
 // (6) A move by rectangle holds a set the core's set calls mark and report
 //     themselves; its kind (PartSetEditKind) only carries what each step
 //     covered into the batch's one repaint.
+// (7) A box of parts joins by the mark the box put on them (TouchMarked):
+//     each held as a pick holds one, then the members asked to redraw once,
+//     as the part marking has always told a box.
 #include "core/editops/edit_batch_part.h"
 
 #include <algorithm>
@@ -129,11 +133,22 @@ bool PartEditKind::Touch(DDMContext* ctx, plat::Hwnd view, DataPH* part, int inU
   view_ = view;
   s.head = (s.head & ~kMarks) | kPdpHeld | (inUse ? uint32_t{kPdpInUse} : 0u);
   if (tellHold) ReportHold(kTzmcLock, s, inUse ? 1 : 0);
+  entries_.back().quiet = !tellHold;
   // Shown marked: the view draws it again from the design.
   EditBatchArea shown;
   shown.Join(entries_.back().box);
   shown.Invalidate(view, false);
   return true;
+}
+
+size_t PartEditKind::TouchMarked(DDMContext* ctx, plat::Hwnd view, uint32_t mask) {
+  size_t n = 0;
+  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0)) {
+    const uint32_t head = IsPart(p) ? RecordOf(p)->head : 0u;
+    if ((head & mask) && !(head & kPdpDeleted) && Touch(ctx, view, p, 0)) ++n;
+  }
+  if (n) Notice(0, 0);
+  return n;
 }
 
 bool PartEditKind::Follow(DDMContext* ctx, DataPH* part) {
@@ -173,7 +188,7 @@ bool PartEditKind::Commit(DDMContext* ctx, EditBatchArea& area) {
     SymbolRec& s = *RecordOf(part);
     s.head &= ~kMarks;
     if (!e.deleted && e.carries) LetLinksGo(ctx, e);
-    if (!e.deleted) ReportHold(kTzmcUnlock, s, 0);
+    if (!e.deleted && !e.quiet) ReportHold(kTzmcUnlock, s, 0);
     if (e.linksMarked) MarkLinks(ctx, view_, entries_[i], 0);
   }
   entries_.clear();
@@ -208,7 +223,7 @@ bool PartEditKind::TakeBack(DDMContext* ctx, EditBatchArea& area) {
     if (!e.deleted) s = e.before;
     s.head &= ~kMarks;
     if (!e.deleted && e.carries) LetLinksGo(ctx, e);
-    if (!e.deleted) ReportHold(kTzmcUnlock, s, 0);
+    if (!e.deleted && !e.quiet) ReportHold(kTzmcUnlock, s, 0);
     if (e.linksMarked) MarkLinks(ctx, view_, entries_[i], 0);
   }
   entries_.clear();
@@ -353,7 +368,7 @@ bool PartEditKind::LetGo(DDMContext* ctx, plat::Hwnd view, size_t i) {
   SymbolRec& s = *RecordOf(part);
   s.head &= ~kMarks;
   if (!e.deleted && e.carries) LetLinksGo(ctx, e);
-  if (!e.deleted) ReportHold(kTzmcUnlock, s, 0);
+  if (!e.deleted && !e.quiet) ReportHold(kTzmcUnlock, s, 0);
   if (e.linksMarked) MarkLinks(ctx, view, e, 0);
   EditBatchArea shown;
   shown.Join(e.box);

@@ -22,10 +22,15 @@ class QNT_API PartEditKind : public EditBatchKind {
   // reported locked with the in-use value in the report's mode. False for a
   // null page, a page that holds no part record, or a part held already.
   bool Touch(DDMContext* ctx, plat::Hwnd view, DataPH* part, int inUse);
-  // The same, the hold told only when 'tellHold': a part the pick told held
-  // already, or one a copy takes while another member holds it. Its let-go
-  // is told all the same.
+  // The same, the hold and the let-go told only when 'tellHold': a part a
+  // copy of parts kept apart takes while another member may hold it, which
+  // this member must not let go of.
   bool Touch(DDMContext* ctx, plat::Hwnd view, DataPH* part, int inUse, bool tellHold);
+  // Every live part whose record carries 'mask' joins as Touch takes one
+  // (held, not in use), in the order of the design's part pages, then the
+  // members' redraw request once: a box of parts is told held so. How many
+  // joined.
+  size_t TouchMarked(DDMContext* ctx, plat::Hwnd view, uint32_t mask);
 
   // The i-th part let go now, as the commit would let it go (its marks
   // cleared, told let go, repainted); the commit and a take back pass it by.
@@ -121,6 +126,7 @@ class QNT_API PartEditKind : public EditBatchKind {
     bool follows = false;      // Follow: changed without a hold
     bool added = false;        // Added: stored by the edit
     bool gone = false;         // LetGo: let go already
+    bool quiet = false;        // Touch without telling: its let-go untold too
     bool hasPins = false;      // an added part's pin page:
     DAMPageNo pins = 0;
     bool carries = false;      // Carry

@@ -331,3 +331,17 @@ int FigDataWorkFlagSettle(int undo) {
   });
   return 0;
 }
+
+DataPH* ShapePlaneRegister(DataPH* page, int16_t level, PlaneTold told) {
+  if (!page || page->cnt < 1) return nullptr;
+  PzbHead& head = Records<PzbRec>(page)[0].head;
+  TZMC_ReqElementNo(TZMC_GetClient(), &head.elementNo, 1);
+  const std::vector<unsigned char> payload = PZB_ReportPayload(page);
+  if (told == PlaneTold::kNumbered)
+    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodePlanePage, 0, 0, head.elementNo, 0, 0, head.hatchAngle,
+                    int32_t(payload.size()), payload.data());
+  else
+    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodePlanePage, 0, level, 0, 0, 0, 0,
+                    int32_t(payload.size()), payload.data());
+  return page;
+}

@@ -35,6 +35,14 @@ QNT_API DataPH* ChildShapeExpand(DDMContext* ctx, DataPH* shape, int32_t ox, int
 // reported), or null for a page without an outline or no room.
 QNT_API DataPH* ShapePlaneCopy(const DataPH* page, int16_t level, int32_t ox, int32_t oy, PlaceFlags flags,
                                bool turnArcs, bool clearNets);
+// How a plane page stored anew is told registered: the level as the
+// report's mode (a shape's drawing copied onto a level), or naming its
+// element number and hatching angle (a pin's fill).
+enum class PlaneTold { kOnLevel, kNumbered };
+// A plane page a copy stored anew (ShapePlaneCopy) numbered on its outline
+// and told registered with its page as the store tells the lines and texts
+// it inserts. The page, or null for none or an empty page.
+QNT_API DataPH* ShapePlaneRegister(DataPH* page, int16_t level, PlaneTold told = PlaneTold::kOnLevel);
 // Clears every expansion mark of figure VIAs, lines and arcs, texts and
 // planes; nothing is reported.
 QNT_API void FigDataClearWorkFlag();

@@ -240,14 +240,16 @@ int CopyAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
         int x = 0, y = 0;
         DIN_GetItemPoint(req, 1, &x, &y);
         DIN_DropLastItem(req);
-        cs.pick = ENV_GetLockCopyON(ctx) ? PdpSymPickUnlocked(view, x, y) : PdpSymPick(view, x, y);
+        cs.batch = EditBatch(view);
+        PartEditKind& parts = cs.batch.Kind<PartEditKind>();
+        const bool lockCopy = ENV_GetLockCopyON(ctx);
+        cs.pick = lockCopy ? PdpSymPickUnlocked(view, x, y) : PdpSymPick(ctx, parts, view, x, y);
         if (!cs.pick) {
           Beep(plat::MB_ICONINFORMATION);
           return 0;
         }
-        // The locked pick told it held; a lock-copy pick takes it unheld.
-        cs.batch = EditBatch(view);
-        cs.batch.Kind<PartEditKind>().Touch(ctx, view, cs.pick->entries[0].part, 0, false);
+        // The pick holds it, told; a lock-copy pick takes it unheld.
+        if (lockCopy) parts.Touch(ctx, view, cs.pick->entries[0].part, 0, false);
         r.Push(DIN_REQ_FROM_TO, kPromptFromTo, 1);
       } else if (step == 1) {
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0;

@@ -10,6 +10,7 @@
 #include "core/db/parts/part_records.h"
 #include "core/db/store/page_lists.h"
 #include "core/display/display_context.h"
+#include "core/editops/edit_batch_part.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_search.h"
 #include "editor/shell/view_area.h"
@@ -112,6 +113,12 @@ ElemPickList* PdpSymPick(plat::Hwnd view, int32_t x, int32_t y) {
 }
 
 ElemPickList* PdpSymPickUnlocked(plat::Hwnd view, int32_t x, int32_t y) { return Pick(view, x, y, true); }
+
+ElemPickList* PdpSymPick(DDMContext* ctx, PartEditKind& parts, plat::Hwnd view, int32_t x, int32_t y) {
+  ElemPickList* list = Pick(view, x, y, false);
+  if (list && list->count > 0) parts.Touch(ctx, view, list->entries[0].part, 0);
+  return list;
+}
 
 void PdpSymSetPickChooser(int (*chooser)(plat::Hwnd view, PickChoiceParam* param)) { g_chooser = chooser; }
 

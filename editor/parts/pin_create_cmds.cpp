@@ -13,6 +13,12 @@
 // (3) The via a pin takes is worked out again for every pin (and for the
 //     rubber band): the active via, or, with the conversion in force, the via
 //     row carrying the defined via's lands.
+// (4) An SMD row's copies are stored by the work list (its vias), the store
+//     (its lines) and the core's fill registration, each told registered as
+//     it is stored: the batch holds none of them and ends the row with one
+//     repaint of the view. The boxed pattern is only shown marked while it
+//     is copied (no member is told of it); the view is drawn again when it
+//     is let go.
 #include "editor/parts/pin_create_cmds.h"
 
 #include <cstdio>
@@ -29,6 +35,7 @@
 #include "core/tables/via_numbers.h"
 #include "core/tables/via_table.h"
 #include "core/db/store/page_lists.h"
+#include "core/editops/design_run_kind.h"
 #include "editor/common/sel_polygon.h"
 #include "editor/figure/dim_pin_net_panels.h"
 #include "editor/figure/fig_command.h"
@@ -411,6 +418,7 @@ void SmdMakeCopies(FigCmd& c, FmtXY toward) {
   if (last + 1 != r.count) SHELL_Port().ViewMessageBox(c.view, kOutside, Caption(kSmd), plat::MB_OK);
   EnvironTable* env = ENV_Of(DDM_SessionContext());
   int32_t number = r.startNo;
+  bool stored = false;
   for (int32_t j = 0; j <= last; ++j) {
     const FmtXY s{sr.start.x + j * step.x, sr.start.y + j * step.y};
     const FmtXY d{s.x - ref.x, s.y - ref.y};
@@ -430,14 +438,20 @@ void SmdMakeCopies(FigCmd& c, FmtXY toward) {
     const PdlCatchList* lines = sr.pattern.lines;
     for (int32_t i = 0; lines && i < lines->count; ++i) {
       const FigAt at = PdlFoundAt(lines->entries[i]);
-      if (at.rec) SmdPinCopyLine(*at.rec, static_cast<int16_t>(dam_Get_key_of_DataPH(at.page, 1)), d, s, degrees, pinNo);
+      if (at.rec)
+        stored |= SmdPinCopyLine(*at.rec, static_cast<int16_t>(dam_Get_key_of_DataPH(at.page, 1)), d, s, degrees,
+                                 pinNo) == 1;
     }
-    for (int16_t serial : sr.pattern.fills) SmdPinCopyPlane(serial, d, s, degrees, pinNo);
+    for (int16_t serial : sr.pattern.fills) stored |= SmdPinCopyPlane(serial, d, s, degrees, pinNo) == 1;
     number = static_cast<int16_t>(number + r.step);
     pin_net::Set(Record(kSmd), &PinCreateRec::startNo, static_cast<int16_t>(number));
     if (env) ENV_IncPinNo(env);
   }
-  FigRepaintView();
+  // The store tells each copy registered as it stores it (note 4); the run
+  // ends as one over the design does: the whole view drawn again, and the
+  // members asked to redraw when lines or fills were registered after the
+  // work list's request.
+  DesignRun_End(c.ctx, c.view, stored);
   RefreshPanel(kSmd);
 }
 

@@ -7,6 +7,10 @@
 //     confirmation of a pick or box, the chosen parts held meanwhile.
 // (2) Finish, back or terminate at step 1 releases the held parts and closes
 //     every request of the command before it ends, so no part stays held.
+//     The held parts and the copies of a pick or box are one edit: its end
+//     lets the parts go, repaints where the copies lie and asks the members
+//     to redraw. The store tells each copy registered as it stores it. The
+//     copy of every part repaints the whole view instead.
 // (3) Shape points are placed by the part's placement word about its origin.
 //     A part mirrored in x puts its shape data of a level on the swap level's
 //     place (the copy still goes to the active level) and exchanges the ends
@@ -18,22 +22,21 @@
 #include <vector>
 
 #include "core/base/geometry/rotation.h"
-#include "core/concurrent/member_client.h"
+#include "core/editops/design_run_kind.h"
+#include "core/editops/edit_batch_part.h"
+#include "core/editops/edit_batch_plane.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_record.h"
 #include "core/db/parts/part_records.h"
-#include "core/db/planes/plane_payload.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
 #include "core/editops/shape_expand.h"
 #include "core/tables/level_table.h"
 #include "editor/common/cmd_requests.h"
-#include "editor/figure/fig_paint.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_panels.h"
 #include "editor/parts/part_pick.h"
-#include "editor/parts/part_pick_one.h"
 #include "editor/parts/parts_commands.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
@@ -62,6 +65,9 @@ Rec* Records(DataPH* page) {
 
 struct Placed {
   const SymbolRec& part;
+  // The edit the copies join (none: the run over every part).
+  DDMContext* ctx;
+  EditBatch* batch;
   bool MirrorX() const { return part.placement & kPlaceMirrorX; }
   FmtXY At(int32_t x, int32_t y) const {
     const FmtXY p = MrrAndRotAtGenten(x, y, part.placement);
@@ -100,7 +106,8 @@ void ExpandLines(const Placed& at, int16_t level, ExpandKind kind) {
         continue;
       }
       DataPH* target = nullptr;
-      if (QNFigRec* stored = PDL_InsertNewData(level, &rec, &target)) PdlPaintLine(target, stored, level, 1);
+      QNFigRec* stored = PDL_InsertNewData(level, &rec, &target);
+      if (stored && at.batch) at.batch->Added(at.ctx, target, stored);
     }
   });
 }
@@ -125,21 +132,19 @@ void ExpandTexts(const Placed& at, int16_t level) {
     for (int32_t i = 0; i < page->cnt; ++i) {
       const TextRec src = Records<TextRec>(page)[i];
       if (src.status & kTextDeleted) continue;
-      DataPH* target = nullptr;
-      TextRec* r = PDT_AllocNewDataArea(level, &target);
-      if (!r) return;
-      *r = src;
-      r->status = 0;
+      TextRec r = src;
+      r.status = 0;
       const FmtXY o = at.At(src.x, src.y);
-      r->x = o.x, r->y = o.y;
-      for (TextCorner& c : r->corner) {
+      r.x = o.x, r.y = o.y;
+      for (TextCorner& c : r.corner) {
         const FmtXY p = at.At(c.x, c.y);
         c = {p.x, p.y};
       }
-      r->flags = TextFlags(src.flags, at.part.placement);
-      TZMC_ReqElementNo(TZMC_GetClient(), &r->elementNo, 1);
-      ++target->cnt;
-      TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeTextPage, 0, level, 0, 0, 0, 0, int32_t(sizeof *r), r);
+      r.flags = TextFlags(src.flags, at.part.placement);
+      DataPH* target = nullptr;
+      TextRec* stored = PDT_InsertNewData(level, &r, &target);
+      if (!stored) return;
+      if (at.batch) at.batch->Added(at.ctx, target, stored);
     }
   });
 }
@@ -149,12 +154,9 @@ void ExpandFills(const Placed& at, int16_t level, ExpandKind kind) {
     if ((page->status & kPlanePageDeleted) || page->cnt < 1) return;
     const PzbHead& outline = Records<PzbRec>(page)[0].head;
     if (kind == ExpandKind::kSilk && outline.phNet > 0) return;
-    DataPH* out = ShapePlaneCopy(page, level, at.part.x, at.part.y, at.part.placement, at.MirrorX(), true);
-    if (!out) return;
-    TZMC_ReqElementNo(TZMC_GetClient(), &Records<PzbRec>(out)[0].head.elementNo, 1);
-    const std::vector<unsigned char> payload = PZB_ReportPayload(out);
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodePlanePage, 0, level, 0, 0, 0, 0,
-                    int32_t(payload.size()), payload.data());
+    DataPH* out = ShapePlaneRegister(
+        ShapePlaneCopy(page, level, at.part.x, at.part.y, at.part.placement, at.MirrorX(), true), level);
+    if (out && at.batch) at.batch->Kind<PlaneEditKind>().Added(at.ctx, dam_GetPageNo(out));
   });
 }
 
@@ -164,6 +166,7 @@ void ExpandFills(const Placed& at, int16_t level, ExpandKind kind) {
 struct ExpandState {
   int depth = 0;
   ElemPickList* pick = nullptr;
+  EditBatch batch{SHELL_Port().ViewWindow()};  // the held parts, then the copies
 
   ExpandState() = default;
   ExpandState(const ExpandState&) = delete;
@@ -174,24 +177,16 @@ struct ExpandState {
   }
 };
 
-void Redraw() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
 int16_t ActiveLevel() {
   DataPH* levels = TLV_Get_TlvClass();
   return levels ? TLV_GetActiveLevel(levels) : 0;
 }
 
-// The held parts let go: the pick's part, or the marked ones.
-void Release(ExpandState& s, Choice choice) {
-  if (choice == Choice::kSingle) {
-    if (s.pick && s.pick->count > 0) PdpSymSetEditFlags(View(), s.pick->entries[0], 0, 0, 0);
-    if (s.pick) MemFree(nullptr, s.pick, kCaption);
-    s.pick = nullptr;
-    return;
-  }
-  PdpSymSetEditFlagsMarked(kMark, 0, 0);
-  MinMaxRect rect{};
-  PdpSymMarkedRect(View(), kMark, 1, 1, rect);
-  Redraw();
+// The edit ended: the held parts let go, the copies shown.
+void Release(DDMContext* ctx, ExpandState& s) {
+  s.batch.Commit(ctx);
+  if (s.pick) MemFree(nullptr, s.pick, kCaption);
+  s.pick = nullptr;
 }
 
 void End(CmdRequests& r) {
@@ -199,26 +194,22 @@ void End(CmdRequests& r) {
   r.End();
 }
 
-bool Hold(ExpandState& s, CmdRequests& r, Choice choice, DinRequest* req) {
+bool Hold(DDMContext* ctx, ExpandState& s, CmdRequests& r, Choice choice, DinRequest* req) {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   DIN_GetItemPoint(req, 1, &x1, &y1);
   if (choice == Choice::kBox) DIN_GetItemPoint(req, 2, &x2, &y2);
   while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
   if (choice == Choice::kSingle) {
-    s.pick = PdpSymPick(View(), x1, y1);
+    s.pick = PdpSymPick(ctx, s.batch.Kind<PartEditKind>(), View(), x1, y1);
     if (!s.pick || s.pick->count < 1) {
       if (s.pick) MemFree(nullptr, s.pick, kCaption);
       s.pick = nullptr;
       SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION);
       return false;
     }
-    PdpSymSetEditFlags(View(), s.pick->entries[0], 0, 1, 1);
   } else {
     if (PdpSymBoxMark(1, x1, y1, x2, y2, kMark) == 0) return false;
-    PdpSymSetEditFlagsMarked(kMark, 0, 1);
-    MinMaxRect rect{};
-    PdpSymMarkedRect(View(), kMark, 1, 1, rect);
-    Redraw();
+    s.batch.Kind<PartEditKind>().TouchMarked(ctx, View(), kMark);
   }
   return r.Push(DIN_REQ_CLICK, kPromptConfirm, kStepConfirm);
 }
@@ -232,7 +223,10 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req, Choice choic
     switch (answer) {
       case DIN_ANS_CLICK:
       case DIN_ANS_RCLICK:
-        if (answer == DIN_ANS_CLICK) ShapeExpandParts(ctx, kind, 0, ActiveLevel());
+        if (answer == DIN_ANS_CLICK) {
+          ShapeExpandParts(ctx, kind, 0, ActiveLevel(), nullptr);
+          DesignRun_End(ctx, View(), true);
+        }
         End(r);
         return 0;
       case DIN_ANS_PANEL:
@@ -249,23 +243,23 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req, Choice choic
   }
   switch (answer) {
     case DIN_ANS_INPUT:
-      if (step == kStepStart) Hold(s, r, choice, req);
+      if (step == kStepStart) Hold(ctx, s, r, choice, req);
       return 0;
     case DIN_ANS_CLICK:
     case DIN_ANS_RCLICK:
       if (step != kStepConfirm) return 0;
       if (answer == DIN_ANS_CLICK) {
-        if (choice == Choice::kSingle) ShapeExpandPicked(ctx, kind, ActiveLevel(), s.pick);
-        else ShapeExpandParts(ctx, kind, 1, ActiveLevel());
+        if (choice == Choice::kSingle) ShapeExpandPicked(ctx, kind, ActiveLevel(), s.pick, &s.batch);
+        else ShapeExpandParts(ctx, kind, 1, ActiveLevel(), &s.batch);
       }
       r.CloseTop();
-      Release(s, choice);
+      Release(ctx, s);
       return 0;
     case DIN_ANS_FINISH:
     case DIN_ANS_BACK:
       if (FUNC_ResetZahyouModes() != 0) return 0;
       if (step == kStepConfirm) {
-        Release(s, choice);
+        Release(ctx, s);
         End(r);
       } else if (answer == DIN_ANS_BACK && DIN_GetItemCount(req) > 0) {
         DIN_DropLastItem(req);
@@ -280,7 +274,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req, Choice choic
       return 0;
     case DIN_ANS_TERMINATE:
       FUNC_ResetZahyouModes();
-      if (step == kStepConfirm) Release(s, choice);
+      if (step == kStepConfirm) Release(ctx, s);
       End(r);
       return 0;
     default:
@@ -322,27 +316,27 @@ int Run(const FuncTblRec* row, int flag, DinRequest* req, Choice choice, ExpandK
 
 }  // namespace
 
-void ShapeExpandPart(DDMContext*, DataPH* part, int16_t level, ExpandKind kind) {
+void ShapeExpandPart(DDMContext* ctx, DataPH* part, int16_t level, ExpandKind kind, EditBatch* batch) {
   const SymbolRec* s = part ? PdpSymRecord(part) : nullptr;
   if (!s || (s->head & kPdpDeleted)) return;
-  const Placed at{*s};
+  const Placed at{*s, ctx, batch};
   const SilkSettings& ss = SILK_Settings();
   if (ss.lines.load(std::memory_order_relaxed)) ExpandLines(at, level, kind);
   if (ss.texts.load(std::memory_order_relaxed)) ExpandTexts(at, level);
   if (ss.planes.load(std::memory_order_relaxed)) ExpandFills(at, level, kind);
 }
 
-void ShapeExpandParts(DDMContext* ctx, ExpandKind kind, int mode, int16_t level) {
+void ShapeExpandParts(DDMContext* ctx, ExpandKind kind, int mode, int16_t level, EditBatch* batch) {
   std::vector<DataPH*> parts;
   for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0))
     if (const SymbolRec* s = PdpSymRecord(p); s && !(s->head & kPdpDeleted) && (mode == 0 || (s->head & kMark)))
       parts.push_back(p);
   // The parts are listed first: the copies add pages while they are made.
-  for (DataPH* p : parts) ShapeExpandPart(ctx, p, level, kind);
+  for (DataPH* p : parts) ShapeExpandPart(ctx, p, level, kind, batch);
 }
 
-void ShapeExpandPicked(DDMContext* ctx, ExpandKind kind, int16_t level, const ElemPickList* list) {
-  if (list && list->count > 0) ShapeExpandPart(ctx, list->entries[0].part, level, kind);
+void ShapeExpandPicked(DDMContext* ctx, ExpandKind kind, int16_t level, const ElemPickList* list, EditBatch* batch) {
+  if (list && list->count > 0) ShapeExpandPart(ctx, list->entries[0].part, level, kind, batch);
 }
 
 int ExpandLevelConfirm(int16_t level) {

@@ -10,6 +10,7 @@
 #include "editor/parts/elem_pick_list.h"
 
 struct DDMContext;
+class EditBatch;
 
 enum class ExpandKind { kSilk = 0, kPart = 1 };
 
@@ -17,13 +18,14 @@ enum class ExpandKind { kSilk = 0, kPart = 1 };
 inline constexpr uint32_t kShapeLinePadDrawing = 0x1000000u;
 
 // Expands one part onto the level as the expansion panel asks (lines, texts,
-// fills, each when on).
-void ShapeExpandPart(DDMContext* ctx, DataPH* part, int16_t level, ExpandKind kind);
+// fills, each when on), each copy told registered as it is stored and added
+// to the batch when there is one (its end shows them).
+void ShapeExpandPart(DDMContext* ctx, DataPH* part, int16_t level, ExpandKind kind, EditBatch* batch);
 // Every undeleted part (mode 0), or every undeleted part carrying mark 2
 // (mode 1).
-void ShapeExpandParts(DDMContext* ctx, ExpandKind kind, int mode, int16_t level);
+void ShapeExpandParts(DDMContext* ctx, ExpandKind kind, int mode, int16_t level, EditBatch* batch);
 // The part of a one-entry pick list.
-void ShapeExpandPicked(DDMContext* ctx, ExpandKind kind, int16_t level, const ElemPickList* list);
+void ShapeExpandPicked(DDMContext* ctx, ExpandKind kind, int16_t level, const ElemPickList* list, EditBatch* batch);
 // 1 to go on: the level holds no live figure line, or the user agreed to
 // expand onto it anyway; 0 when declined.
 int ExpandLevelConfirm(int16_t level);

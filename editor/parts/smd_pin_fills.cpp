@@ -11,14 +11,11 @@
 
 #include <cstring>
 
-#include "core/concurrent/member_client.h"
 #include "core/db/planes/plane_page.h"
-#include "core/db/planes/plane_payload.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
-#include "editor/common/plane_redraw.h"
+#include "core/editops/shape_expand.h"
 #include "editor/parts/smd_pin_pattern.h"
-#include "editor/shell/shell_port.h"
 
 namespace {
 
@@ -58,12 +55,5 @@ int SmdPinCopyPlane(int16_t serial, FmtXY d, FmtXY centre, int32_t degrees, int1
   MinMaxRect area{};
   PZB_ReCalcArea(&area, p);
   dam_Set_area_of_DataPH(p, area.minx, area.miny, area.maxx, area.maxy, nullptr);
-  int32_t element = 0;
-  TZMC_ReqElementNo(TZMC_GetClient(), &element, 1);
-  if (n > 0) r[0].head.elementNo = element;
-  const std::vector<unsigned char> payload = PZB_ReportPayload(p);
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodePlanePage, 0, 0, element, 0, 0, r[0].head.hatchAngle,
-                  int32_t(payload.size()), payload.data());
-  PzbRedraw(p, 1, 0);
-  return 1;
+  return ShapePlaneRegister(p, 0, PlaneTold::kNumbered) ? 1 : 0;
 }

@@ -16,6 +16,6 @@ inline constexpr uint32_t kPzbPinFill = 0x1000u;
 // A copy of the fill (by serial) on its level: moved by d, turned about the
 // centre by whole degrees, held mark off and pin mark on, every contour
 // head carrying the pin number and no net; its area recomputed, a new
-// element number, registered and repainted. 1, or 0 when the fill is gone
-// or no page could be appended.
+// element number, told registered (the caller shows it). 1, or 0 when the
+// fill is gone or no page could be appended.
 int SmdPinCopyPlane(int16_t serial, FmtXY d, FmtXY centre, int32_t degrees, int16_t pinNo);

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "core/concurrent/member_sync_internal.h"
+#include "core/db/pages/environ_access.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/store/page_lists.h"
 #include "editor/parts/part_marked.h"
 #include "editor/shell/din_request.h"
+#include "editor/shell/engine_env.h"
 #include "keyin/quillet_test_hook.h"
 #include "platform/paths.h"
 #include "tests/program/part_report_steps.h"
@@ -100,6 +102,28 @@ TEST_F(ProgramPartCopyReports, PickCopyTakeBackCopyNextPickAndFinish) {
   ed().MouseMove(QPoint(-5, -5));
   ed().Settle();
   EXPECT_EQ(DifferentPixels(ed().ViewImage(), ed().DrawnDesign()), 0);
+}
+
+// With copies of locked parts kept apart ("lock copy"), the pick takes R1
+// without telling its hold: the copy tells nothing of R1 either.
+TEST_F(ProgramPartCopyReports, ALockCopyPickTellsNeitherTheHoldNorTheLetGo) {
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  ASSERT_NE(ctx, nullptr);
+  ENV_SetLockCopyON(ctx, 1);
+  DDM_Close(ctx);
+  ASSERT_TRUE(ed().Menu("部品複写"));
+  ASSERT_TRUE(ed().WaitRequest(DIN_REQ_POINT));
+  TZMC_TestTakeReports();
+  const QPoint from = ed().Pixel(kR1.x, kR1.y), to = ed().Pixel(kR1.x, kR1.y - 6 * kMm);
+
+  EXPECT_TRUE(Clicks({at}, DIN_REQ_FROM_TO).empty());
+  EXPECT_EQ(Marks(), uint32_t{kPdpHeld});
+  quillet::ScriptAnswer({{"1"}});
+  EXPECT_EQ(Clicks({from, to}, DIN_REQ_POINT),
+            (std::vector<std::string>{"1:64090:0/1:e", "3:a5000:0/1:0*2"}));
+  EXPECT_EQ(Marks(), 0u);
+  ed().Click(to, true, true);
+  ASSERT_TRUE(ed().WaitIdle());
 }
 
 }  // namespace

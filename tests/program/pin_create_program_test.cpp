@@ -18,6 +18,7 @@
 #include "core/concurrent/member_client_internal.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/design_context.h"
+#include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/via_kind.h"
 #include "core/tables/display_mode.h"
@@ -31,6 +32,7 @@
 #include "editor/shell/option_panels.h"
 #include "tests/core/display/redraw_board.h"
 #include "tests/program/cmd_b_steps.h"
+#include "tests/program/part_report_steps.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 
@@ -107,9 +109,9 @@ TEST(ProgramPinCreate, PartPinsPlacedFromTheMenuAreRegisteredWithNamesAndNumbers
 }
 
 // The row makers: the automatic pins (a row of three from the clicked start
-// towards the clicked direction) and the SMD pins (the boxed via copied as a
-// row of two pins from the start); each named from the panel's pattern, and
-// the view shows the design.
+// towards the clicked direction) and the SMD pins (the boxed via and line
+// copied as a row of two pins from the start); each named from the panel's
+// pattern, told registered, and the view shows the design.
 struct Named {
   std::string name;
   int32_t x, y;
@@ -136,6 +138,9 @@ struct RowMaker {
   std::vector<Step> steps;  // after the panel is set; a null first prompt: the
                             // start's, named from the panel's defaults
   std::vector<Named> pins;
+  // What the run tells the other members, from the settings on (operation,
+  // data code, sub-mode / mode, element number or "e").
+  std::vector<std::string> told;
 };
 
 void PrintTo(const RowMaker& r, std::ostream* os) { *os << r.menu; }
@@ -150,7 +155,8 @@ const RowMaker kMakers[] = {
      .steps = {{nullptr, 0, 0},
                {kDirection, 5 * kMm, 0},
                {"スタートピン 'P4' の位置を指定して下さい", 5 * kMm, 0, Press::kFinish}},
-     .pins = {{"P1", 0, 0}, {"P2", kMm, 0}, {"P3", 2 * kMm, 0}}},
+     .pins = {{"P1", 0, 0}, {"P2", kMm, 0}, {"P3", 2 * kMm, 0}},
+     .told = {"1:14000:0/0:0*3", "3:0:0/0:0"}},
     {.menu = 40114,  // SMDピン作成: the via at (0, -5) mm copied to (5, 0) mm on
      .panel = kSmdPinPanelNo,
      .pattern = "S*",
@@ -160,7 +166,11 @@ const RowMaker kMakers[] = {
                {kDirection, 8 * kMm, 0},
                {"続けますか[Y|N]", 8 * kMm, 0, Press::kRight},
                {kSmdBox, 8 * kMm, 0, Press::kFinish}},
-     .pins = {{"S1", 5 * kMm, 0}, {"S2", 6 * kMm, 0}}},
+     .pins = {{"S1", 5 * kMm, 0}, {"S2", 6 * kMm, 0}},
+     // Each pin's via, then the members' redraw request, then its line; the
+     // row closes with the redraw request once its last line is registered.
+     .told = {"1:14000:0/0:0", "3:0:0/0:0", "1:24010:0/1:0", "1:14000:0/0:0", "3:0:0/0:0", "1:24010:0/1:0",
+              "3:0:0/0:0"}},
 };
 
 class ProgramPinRows : public ::testing::TestWithParam<RowMaker> {};
@@ -180,6 +190,10 @@ TEST_P(ProgramPinRows, ARowOfNamedPinsFromTheMenu) {
     via.tableNo = redraw_board::kViaRow;
     via.p.pos.y = -5 * kMm;
     if (!PDV_InsertNewData(&via, nullptr)) return false;
+    // A line beside the via, copied with it as part of each SMD pin.
+    QNFigRec line{};
+    PDL_MakeNewQNLine(kFigKindLine, &line, 1, -1, -1, -1, -kMm / 2, -5 * kMm, kMm / 2, -5 * kMm);
+    if (!PDL_InsertNewData(1, &line, nullptr)) return false;
     ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{5 * kMm, 0});
     return true;
   }));
@@ -208,9 +222,11 @@ TEST_P(ProgramPinRows, ARowOfNamedPinsFromTheMenu) {
   pin_net::Set(r, &PinCreateRec::pitch, kMm);
   pin_net::Set(r, &PinCreateRec::count, row.menu == 40113 ? 3 : 2);
   pin_net::Set(r, &PinCreateRec::rotation, 0);
+  TzmcReportRecorder recorder;
   QPoint last;
   ASSERT_TRUE(Play(editor, steps, &last));
   ASSERT_TRUE(editor.WaitIdle());
+  EXPECT_EQ(PartTold(TZMC_TestTakeReports(), -1, OtherElements::kCounted), row.told);
   EXPECT_EQ(NamedVias(), row.pins);
   EXPECT_EQ(ViewAgainstDesign(editor, last), 0);
 }

@@ -155,14 +155,27 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "the report helpers the box text commands share (nets/text_box_cmd.cpp) are defined here; the place's own "
        "undo of a text still pending, never stored, sends the members' redraw request alone (no edit)"},
       {"editor/nets/text_split_cmd.cpp", "the finish after a split sends the members' redraw request without an edit"},
-      {"editor/parts/part_delete.cpp", "not yet moved: part placement and editing"},
-      {"editor/parts/part_marked.cpp", "not yet moved: part placement and editing"},
-      {"editor/parts/part_pick.cpp", "not yet moved: part placement and editing"},
-      {"editor/parts/part_pick_one.cpp", "not yet moved: part placement and editing"},
-      {"editor/parts/part_regist_services.cpp", "not yet moved: part placement and editing"},
-      {"editor/parts/pin_create_cmds.cpp", "not yet moved: part placement and editing"},
-      {"editor/parts/shape_expand_cmds.cpp", "not yet moved: part placement and editing"},
-      {"editor/parts/smd_pin_fills.cpp", "not yet moved: part placement and editing"},
+      {"editor/parts/part_delete.cpp",
+       "not yet moved: the part delete that tells the members itself (the part copy and the marked deletes of "
+       "editor/edit and the rotated copy call it), the lock report the part texts call, and the pick list's "
+       "operation back, which only its tests call"},
+      {"editor/parts/part_marked.cpp",
+       "not yet moved: the marked-part walks (hold, move, copy, repaint) of the selection commands, the part "
+       "texts, the alignment, the rotated copy and the rats; a box of parts joins the part kind by its mark "
+       "(PartEditKind::TouchMarked)"},
+      {"editor/parts/part_pick.cpp",
+       "not yet moved: the pick that tells the chosen part held and the box mark that tells each part updated, "
+       "still called by the part change dialog, the part texts, the selection marks, the direct edit, the "
+       "part copy and the expansion's box; the pick that takes the part kind stands beside it"},
+      {"editor/parts/part_pick_one.cpp",
+       "not yet moved: the part hold that tells and repaints itself (the part change dialog, the direct edit, "
+       "the part texts and the alignment call it) and the part repaint of the placement, part copy, part input, "
+       "pin names, SMD taper marks and rats commands"},
+      {"editor/parts/part_regist_services.cpp",
+       "not yet moved: the hold and hide walks of the part registration (editor/nets/part_regist_cmd.cpp); "
+       "the repaint after the part file dialog is no edit"},
+      {"editor/parts/pin_create_cmds.cpp",
+       "no edit: the view drawn again when the SMD pin pattern's display highlight is taken off"},
       {"editor/parts/text_draw.cpp",
        "a view update: the repaint of one text's area (its box grown by half its stroke width), which the part "
        "registration services' hold and hide call (editor/parts/part_regist_services.cpp)"},

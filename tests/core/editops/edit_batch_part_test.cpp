@@ -265,10 +265,10 @@ TEST_F(PartEditKindTest, AFollowedPartIsToldUpdatedWithItsRecordAndNeverHeld) {
   }
 }
 
-// A copy's edit: the picked part held without telling, let go at the
-// copy and passed by afterwards; the copy added, let go by the commit or
-// deleted again by the take back (told deleted, mode 1), which tells the
-// picked part nothing more.
+// A copy's edit: the picked part held without telling, let go at the copy
+// without telling either (another member may hold it) and passed by
+// afterwards; the copy added, let go by the commit or deleted again by the
+// take back (told deleted, mode 1), which tells the picked part nothing.
 TEST_F(PartEditKindTest, APartLetGoEarlyIsPassedByAndAnAddedPartIsLetGoOrDeletedAgain) {
   for (const bool takeBack : {false, true}) {
     SCOPED_TRACE(takeBack ? "take back" : "commit");
@@ -279,7 +279,7 @@ TEST_F(PartEditKindTest, APartLetGoEarlyIsPassedByAndAnAddedPartIsLetGoOrDeleted
     EXPECT_TRUE(Told().empty()) << "the hold not told";
     ASSERT_TRUE(parts.LetGo(ctx, view, 0));
     EXPECT_FALSE(parts.LetGo(ctx, view, 0));
-    EXPECT_EQ(Told(), (std::vector<std::string>{"5:71/0"}));
+    EXPECT_TRUE(Told().empty()) << "the let-go not told";
     EXPECT_EQ(Rec(0).head & (kPdpInUse | kPdpHeld), 0u);
     ASSERT_TRUE(parts.Added(ctx, view, Page(1), nullptr));
     EXPECT_FALSE(parts.Added(ctx, view, Page(1), nullptr));

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "core/db/figures/work_area.h"
 #include "core/db/planes/plane_page.h"
@@ -247,6 +248,12 @@ TEST_F(PinCreateCmd, AnSmdCopyOfAFillMakesAPinFillMovedAndTurned) {
   Click({50000, 0}, kDirection);
   ui->Points({{70000, 100}});
   Wait(DIN_REQ_CLICK, kMore);
+  // The copy's fill is registered after the work list's redraw request (its
+  // via's): the row closes with another.
+  const std::vector<TzmcReport> told = TZMC_TestTakeReports();
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back().operation, kTzmcUpdate);
+  EXPECT_EQ(told.back().dataCode, 0u);
   ui->Click(false);
   Wait(DIN_REQ_BOX, kBox);
   Finish();
@@ -284,7 +291,7 @@ TEST_F(PinCreateCmd, AnSmdCopyOfAFillMakesAPinFillMovedAndTurned) {
   EXPECT_EQ(area[3], 1000);
   // The copy is registered with an element number of its own.
   int registered = 0;
-  for (const TzmcReport& rep : TZMC_TestTakeReports())
+  for (const TzmcReport& rep : told)
     if (rep.operation == kTzmcRegister && rep.dataCode == kPageCodePlanePage) {
       ++registered;
       EXPECT_EQ(rep.elementNo, recs[0].head.elementNo);
