@@ -13,13 +13,11 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/artwork/dimension_line_cmd.cpp",
        "the angle dimension's centre mark is drawn on the view alone, no record of the design: taking the centre "
        "back repaints the view under it"},
-      {"editor/artwork/fan_copy_cmd.cpp", "not yet moved: artwork"},
       {"editor/artwork/intersection_cmd.cpp",
        "a confirmed split waits as the view's work data until it is registered: the view is drawn again to show "
        "the pieces from the work list in place of the elements they split; the elements are held, deleted and given "
        "back through the edit batch"},
       {"editor/artwork/mirror_copy.cpp", "not yet moved: artwork"},
-      {"editor/artwork/mirror_copy_cmd.cpp", "not yet moved: artwork"},
       {"editor/artwork/rot_copy_engine.cpp",
        "the engine is the store of a part's rotated copy: it registers the new part with the other members as it "
        "stores it, as the core's stores register the records they store (the part kind of the batch holds parts, it "
