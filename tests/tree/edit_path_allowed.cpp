@@ -7,9 +7,6 @@ namespace tree {
 
 const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
   static const std::vector<OwnEditFile> files = {
-      {"editor/artwork/arc_taper_delete_cmd.cpp",
-       "not yet moved: the signal strings whose taper marks the deletion clears are reported here (the figure pieces "
-       "and lines edit through the batch)"},
       {"editor/artwork/dimension_line_cmd.cpp",
        "the angle dimension's centre mark is drawn on the view alone, no record of the design: taking the centre "
        "back repaints the view under it"},
@@ -22,10 +19,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "the engine is the store of a part's rotated copy: it registers the new part with the other members as it "
        "stores it, as the core's stores register the records they store (the part kind of the batch holds parts, it "
        "stores none)"},
-      {"editor/artwork/sig_arc_taper_cmd.cpp",
-       "not yet moved: the candidate marks of the box's strings and vias, the strings' locks and releases, the "
-       "reports of the strings whose taper marks a run changes, and the whole repaint and redraw request after "
-       "each; the signal arc taper deletion shares them"},
       {"editor/artwork/smd_taper_cmd.cpp", "not yet moved: artwork"},
       {"editor/drc/drc_report.cpp",
        "no command edit: the check's error marks fill and empty whole error-output levels all over the board, "
