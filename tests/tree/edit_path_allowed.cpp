@@ -14,7 +14,10 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "a confirmed split waits as the view's work data until it is registered: the view is drawn again to show "
        "the pieces from the work list in place of the elements they split; the elements are held, deleted and given "
        "back through the edit batch"},
-      {"editor/artwork/mirror_copy.cpp", "not yet moved: artwork"},
+      {"editor/artwork/mirror_copy.cpp",
+       "no edit: a selection group taken back before the copy is let go by the group number in its records' work "
+       "words, as the by-flag walks let a whole selection go (each record told released, a line's tapers out of "
+       "use with it); only marks change, and the command's step ends through the edit batch"},
       {"editor/artwork/rot_copy_engine.cpp",
        "the engine is the store of a part's rotated copy: it registers the new part with the other members as it "
        "stores it, as the core's stores register the records they store (the part kind of the batch holds parts, it "
