@@ -5,17 +5,14 @@
 // is taken back, and the command left.
 #include <gtest/gtest.h>
 
-#include <array>
+#include <string>
 #include <vector>
 
-#include "core/db/figures/figure_line.h"
-#include "core/db/figures/record_pages.h"
 #include "editor/edit/edit_panels.h"
 #include "editor/edit/sel_panel_model.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
-#include "tests/program/board_fixture.h"
 #include "tests/program/design_run_step_fixture.h"
 
 namespace {
@@ -24,20 +21,8 @@ using namespace tolva::program;
 
 constexpr int32_t M = kMm;
 
-// The board with two figure lines side by side on level 1, from (5, 25) and
-// (5, 26) to x = 15 (mm).
-bool Board(DDMContext* ctx) {
-  if (!BuildBoard(ctx)) return false;
-  for (const auto& [x1, y1, x2, y2] : {std::array<int32_t, 4>{5, 25, 15, 25}, {5, 26, 15, 26}}) {
-    QNFigRec r{};
-    PDL_MakeNewQNLine(kFigKindLine, &r, 1, -1, -1, -1, x1 * M, y1 * M, x2 * M, y2 * M);
-    if (!PDL_InsertNewData(1, &r, nullptr)) return false;
-  }
-  return true;
-}
-
 constexpr const char* kCentre = "中心を指定して下さい";
-constexpr const char* kTakeBack = "オペレーションバックしますか？[Y|N]";
+constexpr const char* kTakeBack = kTakeBackPrompt;
 
 // The copy panel of 'panel' (its template 'layout') set to figure lines
 // only, selected by box, with the turn and count given.
@@ -52,53 +37,55 @@ void LinesByBox(int panel, int layout, int32_t angle = 0, int32_t count = 0) {
   if (count) edit_panel::Set(p, l.count, count);
 }
 
-using ProgramArtCopyReports = DesignRunSteps<Board>;
+using ProgramArtCopyReports = DesignRunSteps<TwoFigureLinesBoard>;
 
-TEST_F(ProgramArtCopyReports, FanCopyByKindTakenBack) {
+// The fan copy by kind, the two lines boxed and turned a quarter about
+// (10, 20) mm, then a back: its take back answered yes (the copies deleted,
+// the centre asked again, then the command left) or no (the copies kept, the
+// command left).
+struct FanAnswer {
+  const char* name;
+  std::vector<Step> last;      // the answer and what follows it
+  std::vector<StepTold> told;  // what they told
+};
+
+struct ProgramArtFanCopyReports : DesignRunSteps<TwoFigureLinesBoard>, ::testing::WithParamInterface<FanAnswer> {};
+
+const FanAnswer kFanAnswers[] = {
+    {.name = "Yes",
+     .last = {{kTakeBack, 2 * M, 2 * M}, {kCentre, 2 * M, 2 * M, Press::kFinish}},
+     // Taken back: the copies shown and deleted, the sources held again;
+     // left: the sources let go, the view drawn again whole.
+     .told = {{"3@0", "3@147472*2", "3@0", "2@147472*2", "3@0", "4@147472*2", "3@0*2", "wholes=0"},
+              {"3@0", "5@147472*2", "3@0*4", "wholes=1"}}},
+    {.name = "No",
+     .last = {{kTakeBack, 2 * M, 2 * M, Press::kRight}},
+     // The copies stay, the command ends with the view drawn again.
+     .told = {{"3@0", "5@147472*2", "3@0*2", "wholes=1"}}},
+};
+
+TEST_P(ProgramArtFanCopyReports, TheCopyAndTheAnswerToItsTakeBack) {
   LinesByBox(46, 248, 90000, 1);
   constexpr const char* kBox = "扇複写の元になる図形を選択して下さい";
-  const std::vector<StepTold> told = Steps(40333, {{kBox, 4 * M, 24 * M},
-                                                   {kBox, 16 * M, 27 * M},
-                                                   {kCentre, 10 * M, 20 * M},
-                                                   {kBox, 2 * M, 2 * M, Press::kRight},
-                                                   {kTakeBack, 2 * M, 2 * M},
-                                                   {kCentre, 2 * M, 2 * M, Press::kFinish}});
-  EXPECT_EQ(told, (std::vector<StepTold>{{"wholes=0"},
-                                         // Boxed: the lines marked and locked,
-                                         // the members asked to redraw.
-                                         {"3@0", "4@147472*2", "3@0*2", "wholes=0"},
-                                         // Copied: the sources let go, the
-                                         // copies registered and let go, the
-                                         // view drawn again whole.
-                                         {"3@0", "5@147472*2", "3@0", "1@147472*2", "3@0", "5@147472*2", "3@0*2",
-                                          "wholes=1"},
-                                         {"3@0", "wholes=0"},
-                                         // Taken back: the copies shown and
-                                         // deleted, the sources held again.
-                                         {"3@0", "3@147472*2", "3@0", "2@147472*2", "3@0", "4@147472*2", "3@0*2",
-                                          "wholes=0"},
-                                         // Left: the sources let go, the view
-                                         // drawn again whole.
-                                         {"3@0", "5@147472*2", "3@0*4", "wholes=1"}}));
+  std::vector<Step> steps = {
+      {kBox, 4 * M, 24 * M}, {kBox, 16 * M, 27 * M}, {kCentre, 10 * M, 20 * M}, {kBox, 2 * M, 2 * M, Press::kRight}};
+  steps.insert(steps.end(), GetParam().last.begin(), GetParam().last.end());
+  std::vector<StepTold> expected = {
+      {"wholes=0"},
+      // Boxed: the lines marked and locked, the
+      // members asked to redraw.
+      {"3@0", "4@147472*2", "3@0*2", "wholes=0"},
+      // Copied: the sources let go, the copies
+      // registered and let go, the view drawn
+      // again whole.
+      {"3@0", "5@147472*2", "3@0", "1@147472*2", "3@0", "5@147472*2", "3@0*2", "wholes=1"},
+      {"3@0", "wholes=0"}};
+  expected.insert(expected.end(), GetParam().told.begin(), GetParam().told.end());
+  EXPECT_EQ(Steps(40333, steps), expected);
 }
 
-TEST_F(ProgramArtCopyReports, FanCopyKeptWhenTheTakeBackIsRefused) {
-  LinesByBox(46, 248, 90000, 1);
-  constexpr const char* kBox = "扇複写の元になる図形を選択して下さい";
-  const std::vector<StepTold> told = Steps(40333, {{kBox, 4 * M, 24 * M},
-                                                   {kBox, 16 * M, 27 * M},
-                                                   {kCentre, 10 * M, 20 * M},
-                                                   {kBox, 2 * M, 2 * M, Press::kRight},
-                                                   {kTakeBack, 2 * M, 2 * M, Press::kRight}});
-  EXPECT_EQ(told, (std::vector<StepTold>{{"wholes=0"},
-                                         {"3@0", "4@147472*2", "3@0*2", "wholes=0"},
-                                         {"3@0", "5@147472*2", "3@0", "1@147472*2", "3@0", "5@147472*2", "3@0*2",
-                                          "wholes=1"},
-                                         {"3@0", "wholes=0"},
-                                         // No: the copies stay, the command
-                                         // ends with the view drawn again.
-                                         {"3@0", "5@147472*2", "3@0*2", "wholes=1"}}));
-}
+INSTANTIATE_TEST_SUITE_P(Answers, ProgramArtFanCopyReports, ::testing::ValuesIn(kFanAnswers),
+                         [](const ::testing::TestParamInfo<FanAnswer>& i) { return std::string(i.param.name); });
 
 TEST_F(ProgramArtCopyReports, MirrorCopyTakenBack) {
   LinesByBox(90, 390);
@@ -111,20 +98,20 @@ TEST_F(ProgramArtCopyReports, MirrorCopyTakenBack) {
                                                    {kBox, 2 * M, 2 * M, Press::kRight},
                                                    {kTakeBack, 2 * M, 2 * M},
                                                    {kBox, 2 * M, 2 * M, Press::kFinish}});
-  EXPECT_EQ(told, (std::vector<StepTold>{{"wholes=0"},
-                                         // Boxed: a group marked and locked.
-                                         {"3@0", "4@147472*2", "3@0*2", "wholes=0"},
-                                         {"wholes=0"},
-                                         {"wholes=0"},
-                                         // Mirrored: the copies registered and
-                                         // let go, then the sources.
-                                         {"1@147472*2", "3@0", "5@147472*2", "3@0*2", "5@147472*2", "3@0*2",
-                                          "wholes=0"},
-                                         {"wholes=0"},
-                                         // Taken back: the copies shown and
-                                         // deleted.
-                                         {"3@0", "3@147472*2", "3@0", "2@147472*2", "3@0", "wholes=0"},
-                                         {"3@0*3", "wholes=0"}}));
+  EXPECT_EQ(told,
+            (std::vector<StepTold>{{"wholes=0"},
+                                   // Boxed: a group marked and locked.
+                                   {"3@0", "4@147472*2", "3@0*2", "wholes=0"},
+                                   {"wholes=0"},
+                                   {"wholes=0"},
+                                   // Mirrored: the copies registered and
+                                   // let go, then the sources.
+                                   {"1@147472*2", "3@0", "5@147472*2", "3@0*2", "5@147472*2", "3@0*2", "wholes=0"},
+                                   {"wholes=0"},
+                                   // Taken back: the copies shown and
+                                   // deleted.
+                                   {"3@0", "3@147472*2", "3@0", "2@147472*2", "3@0", "wholes=0"},
+                                   {"3@0*3", "wholes=0"}}));
 }
 
 // A group marked and taken back by the back before the axis: its lines let

@@ -8,14 +8,33 @@
 #include <gtest/gtest.h>
 
 #include <QPoint>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/db/figures/figure_line.h"
+#include "core/db/figures/record_pages.h"
+#include "tests/program/board_fixture.h"
 #include "tests/program/cmd_b_steps.h"
 #include "tests/program/design_run_steps.h"
 
 namespace tolva::program {
+
+// The program tests' board with two figure lines side by side on level 1,
+// from (5, 25) and (5, 26) to x = 15 (mm).
+inline bool TwoFigureLinesBoard(DDMContext* ctx) {
+  if (!BuildBoard(ctx)) return false;
+  for (const auto& [x1, y1, x2, y2] : {std::array<int32_t, 4>{5, 25, 15, 25}, {5, 26, 15, 26}}) {
+    QNFigRec r{};
+    PDL_MakeNewQNLine(kFigKindLine, &r, 1, -1, -1, -1, x1 * kMm, y1 * kMm, x2 * kMm, y2 * kMm);
+    if (!PDL_InsertNewData(1, &r, nullptr)) return false;
+  }
+  return true;
+}
+
+// The question after a back right behind an edit.
+inline constexpr const char* kTakeBackPrompt = "オペレーションバックしますか？[Y|N]";
 
 // What one step told and repainted: its report runs, then "wholes=N".
 using StepTold = std::vector<std::string>;

@@ -5,13 +5,9 @@
 // each edit is taken back, and the command left.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <vector>
 
-#include "core/db/figures/figure_line.h"
-#include "core/db/figures/record_pages.h"
 #include "editor/shell/din_request.h"
-#include "tests/program/board_fixture.h"
 #include "tests/program/design_run_step_fixture.h"
 
 namespace {
@@ -20,21 +16,9 @@ using namespace tolva::program;
 
 constexpr int32_t M = kMm;
 
-// The board with two figure lines side by side on level 1, from (5, 25) and
-// (5, 26) to x = 15 (mm).
-bool Board(DDMContext* ctx) {
-  if (!BuildBoard(ctx)) return false;
-  for (const auto& [x1, y1, x2, y2] : {std::array<int32_t, 4>{5, 25, 15, 25}, {5, 26, 15, 26}}) {
-    QNFigRec r{};
-    PDL_MakeNewQNLine(kFigKindLine, &r, 1, -1, -1, -1, x1 * M, y1 * M, x2 * M, y2 * M);
-    if (!PDL_InsertNewData(1, &r, nullptr)) return false;
-  }
-  return true;
-}
+constexpr const char* kTakeBack = kTakeBackPrompt;
 
-constexpr const char* kTakeBack = "オペレーションバックしますか？[Y|N]";
-
-using ProgramEditBySelectionReports = DesignRunSteps<Board>;
+using ProgramEditBySelectionReports = DesignRunSteps<TwoFigureLinesBoard>;
 
 TEST_F(ProgramEditBySelectionReports, MoveAllTakenBack) {
   constexpr const char* kBox = "移動する図形を指定してください";
