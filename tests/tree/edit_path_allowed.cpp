@@ -21,7 +21,8 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/artwork/rot_copy_engine.cpp",
        "the engine is the store of a part's rotated copy: it registers the new part with the other members as it "
        "stores it, as the core's stores register the records they store (the part kind of the batch holds parts, it "
-       "stores none)"},
+       "stores none, and tells copies registered only as the part copy's stream of count and offset, which a turned "
+       "part has not)"},
       {"editor/drc/drc_report.cpp",
        "no command edit: the check's error marks fill and empty whole error-output levels all over the board, "
        "nothing to take back; the view is drawn again once after the report, or after a level is emptied"},
