@@ -85,9 +85,10 @@ void Run(benchmark::State& st) {
   size_t lines = 0, vias = 0;
   for (auto _ : st) {
     SigArcTaperWork work = Collect(ctx);
-    SigArcTaperMarkLines(ctx, true, work);
-    SigViaArcTaperBuildAll(ctx, &work, &made, &errors);
-    SigArcTaperMarkLines(ctx, false, work);
+    EditBatch held;
+    SigArcTaperHold(ctx, nullptr, held, work);
+    SigViaArcTaperBuildAll(ctx, &work, held.Kind<SigCandidateKind>(), &made, &errors);
+    held.Commit(ctx);
     lines = work.lines.size(), vias = work.vias.size();
   }
   st.counters["segments"] = double(lines);
@@ -109,8 +110,9 @@ void BM_StepMarks(benchmark::State& st) {
   DDMContext* ctx = Shared().board->ctx;
   const SigArcTaperWork work = Collect(ctx);
   for (auto _ : st) {
-    SigArcTaperMarkLines(ctx, true, work);
-    SigArcTaperMarkLines(ctx, false, work);
+    EditBatch held;
+    SigArcTaperHold(ctx, nullptr, held, work);
+    held.Commit(ctx);
   }
 }
 BENCHMARK(BM_StepMarks)->Unit(benchmark::kMillisecond);
@@ -119,7 +121,10 @@ void BM_StepBuild(benchmark::State& st) {
   DDMContext* ctx = Shared().board->ctx;
   SigArcTaperWork work = Collect(ctx);
   int32_t made = 0, errors = 0;
-  for (auto _ : st) SigViaArcTaperBuildAll(ctx, &work, &made, &errors);
+  for (auto _ : st) {
+    SigCandidateKind told;
+    SigViaArcTaperBuildAll(ctx, &work, told, &made, &errors);
+  }
 }
 BENCHMARK(BM_StepBuild)->Unit(benchmark::kMillisecond);
 

@@ -252,3 +252,13 @@ int DDM_LayerChangeTaper(DDMContext* ctx, plat::Hwnd view, const QNFigRec* line,
   }
   return 1;
 }
+
+// ---- Tapers a copy maker made itself ------------------------------------------
+
+int DDM_Edit_FigTaperStoreOnCopy(DDMContext* ctx, QNFigRec* copy, const FigTaperRec* tapers, int32_t n) {
+  if (!copy) return 0;
+  copy->taperPage = DAMPageNo{};
+  for (int32_t i = 0; i < n; ++i)
+    if (!StoreNew(ctx, copy, tapers[i], i == 0 ? 1 : 0)) return 0;
+  return 1;
+}

@@ -42,3 +42,10 @@ QNT_API void DDM_Edit_CripFigTaperForget(DDMContext* ctx, const QNFigRec* line);
 QNT_API int DDM_LayerChangeTaper(DDMContext* ctx, plat::Hwnd view, const QNFigRec* line, int16_t level);
 // How many lines hold tapers taken off by a delete (for tests and checks).
 int32_t FigTaperHeldLines();
+
+// ---- Tapers a copy maker made itself ------------------------------------------
+// The tapers, already placed for the copy (a mirror copy's), each stored on
+// it with a new element number and registered; the copy's link is emptied
+// first and the first register tells the members to empty it. 1; 0 when a
+// store fails.
+QNT_API int DDM_Edit_FigTaperStoreOnCopy(DDMContext* ctx, QNFigRec* copy, const FigTaperRec* tapers, int32_t n);

@@ -8,20 +8,20 @@
 //     see ArcTaperDeleteBox.
 // (2) Finish, back or the end while the confirmation waits are taken as
 //     "no" first, so nothing stays highlighted or locked for the others.
-// (3) The figure pieces and lines the box marks are held by an edit batch
-//     until the answer; deleted pieces take the pixels of the line ends and
-//     pads they lay on with them, so the batch draws the whole view again.
+// (3) The figure pieces and lines the box marks, and the signal strings and
+//     their candidate marks, are held by one edit batch until the answer;
+//     deleted pieces take the pixels of the line ends and pads they lay on
+//     with them, so the batch draws the whole view again.
 // (4) Signal segments are found again by the element number of their first
 //     point after the confirmation: the strings' pages may have moved.
-// (5) The string report keeps the longer length the receivers of this
-//     command are sent, but never reads past the string's used bytes.
+// (5) A string whose marks changed is reported once, when the batch ends,
+//     with the longer length the receivers of this command are sent, but
+//     never read past its used bytes.
 #include "editor/artwork/arc_taper_delete_cmd.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/base/heap/heap.h"
-#include "core/concurrent/member_client.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/sig_lines.h"
 #include "core/nets/sig_point_index.h"
@@ -77,7 +77,7 @@ struct Deletion {
     by_flag::ForEach<FigLineKind>(kMark, by_flag::Match::All, [&](DataPH* page, int16_t, QNFigRec& r) {
       s.held.Touch(c.ctx, page, &r, 0, EditBatch::Hold::kMarked);
     });
-    SigArcTaperMarkLines(c.ctx, true, s.work);
+    SigArcTaperHold(c.ctx, c.view, s.held, s.work);
     s.marked = true;
     return true;
   }
@@ -87,13 +87,12 @@ struct Deletion {
     s.marked = false;
     if (yes) {
       ArcTaperDeleteFigures(c.ctx, s.held, s.corner1, s.corner2);
+      ArcTaperDeleteSignalMarks(c.ctx, s.corner1, s.corner2, s.work.lines, s.held.Kind<SigCandidateKind>());
       s.held.RepaintWhole();
     }
     s.held.Commit(c.ctx);
     s.held = EditBatch(c.view);
     PdlClearStatus(kMark);
-    if (yes) ArcTaperDeleteSignalMarks(c.ctx, s.corner1, s.corner2, s.work.lines);
-    SigArcTaperMarkLines(c.ctx, false, s.work);
     s.work.Clear();
   }
   int Answer(DinRequest* req) {
@@ -166,7 +165,8 @@ int32_t SigArcTaperCollectTapered(DDMContext* ctx, FmtXY corner1, FmtXY corner2,
   return added;
 }
 
-void ArcTaperDeleteSignalMarks(DDMContext* ctx, FmtXY corner1, FmtXY corner2, const std::vector<DDMLRec>& segments) {
+void ArcTaperDeleteSignalMarks(DDMContext* ctx, FmtXY corner1, FmtXY corner2, const std::vector<DDMLRec>& segments,
+                               SigCandidateKind& told) {
   if (segments.empty()) return;
   const SigPointKeyIndex points(ctx);
   for (const DDMLRec& seg : segments) {
@@ -185,19 +185,9 @@ void ArcTaperDeleteSignalMarks(DDMContext* ctx, FmtXY corner1, FmtXY corner2, co
       uint16_t& marks = SigStringPoint(s, end.at)->furtherMarks;
       if (!(marks & end.mark)) continue;
       marks = uint16_t(marks & ~end.mark);
-      ArcTaperDeleteReportString(s);
+      told.Changed(s, seg.fig.elementNo, SigCandidateKind::Sent::kSpareSlots);
     }
   }
-}
-
-void ArcTaperDeleteReportString(const SigStringData* s) {
-  if (!s) return;
-  const int32_t points = std::max(s->used, 0);
-  const int32_t usedBytes = std::min<int32_t>(SigStringBytes(points), s->length);
-  std::vector<char> payload(size_t(SigStringBytes(points) + 52), 0);
-  std::memcpy(payload.data(), s, size_t(std::max(usedBytes, 0)));
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSigString, 0, 0, s->elementNo, 0, 0, 0,
-                  int32_t(payload.size()), payload.data());
 }
 
 int CMD_ArcTaperDelete(const FuncTblRec* row, int flag, DinRequest* req) {

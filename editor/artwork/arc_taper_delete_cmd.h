@@ -9,9 +9,9 @@
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/line_list.h"
 #include "core/editops/edit_batch.h"
+#include "core/editops/edit_batch_sig_candidates.h"
 
 struct DDMContext;
-struct SigStringData;
 
 // Every figure record the batch holds: a taper piece is deleted through it
 // (reported now); a line loses the taper mark of its start and of its end
@@ -26,11 +26,9 @@ int32_t SigArcTaperCollectTapered(DDMContext* ctx, FmtXY corner1, FmtXY corner2,
 
 // For each collected segment: the point at its start loses the start-side
 // taper mark when the start lies in the box, the point after it the end-side
-// mark when the end does; each string changed is reported. Segments whose
-// point is no longer found change nothing.
-void ArcTaperDeleteSignalMarks(DDMContext* ctx, FmtXY corner1, FmtXY corner2, const std::vector<DDMLRec>& segments);
-
-// The report of a string whose taper marks the deletion cleared: a length of
-// 52 bytes more than the record's used bytes, the bytes past the record sent
-// as zeros.
-void ArcTaperDeleteReportString(const SigStringData* s);
+// mark when the end does; each string changed is told to 'told', which
+// reports it once when the batch ends, 52 bytes more than the record's used
+// bytes, those sent as zeros. Segments whose point is no longer found change
+// nothing.
+void ArcTaperDeleteSignalMarks(DDMContext* ctx, FmtXY corner1, FmtXY corner2, const std::vector<DDMLRec>& segments,
+                               SigCandidateKind& told);

@@ -6,10 +6,16 @@
 //     command waits.
 // (3) The copies keep the new-copy mark until the next answer, so a back
 //     right after a copy can still take exactly them back.
+// (4) The marks, copies and deletes by flag tell the members of each record
+//     themselves (rot_copy_engine.cpp); a step ends as a run over the design
+//     through the edit batch (DesignRunKind): the members' redraw request
+//     and, where the view must show the design as it is, the whole view
+//     drawn again.
 #include "editor/artwork/fan_copy_cmd.h"
 
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/design_run_kind.h"
 #include "editor/artwork/artwork_commands.h"
 #include "editor/artwork/copy_cmd_steps.h"
 #include "editor/artwork/copy_panel.h"
@@ -64,6 +70,9 @@ struct Fan {
   CopyPanelValues v = CopyPanelRead(kind.templateId, record);
 
   CmdRequests Req() { return CmdRequests{row, s.depth}; }
+  // A step ends (note 4): the members asked to redraw, the whole view drawn
+  // again when asked.
+  void StepEnd(bool repaint = false) { DesignRun_End(ctx, repaint ? view : nullptr, true); }
   void Panel(int on) { CopyPanelEnable(kind.panelType, window, record, on); }
   bool Locks() { return ENV_GetLockCopyON(ctx) != 0; }
   SelKindFilter Filter() {
@@ -82,8 +91,7 @@ struct Fan {
     FreePicks();
     CopyPanelClose(ctx, view, kind.panelType, window, record);
     Req().End();
-    FigRepaintView();  // the sources' marks went by painting them alone
-    FigRedrawNotice();
+    StepEnd(true);  // the sources' marks went by painting them alone
     return 0;
   }
   // The copy before is kept: its marks go, the selection starts anew.
@@ -106,7 +114,7 @@ struct Fan {
   void Selected() {
     CopyMarkSetAll(ctx, view, 2);
     Panel(0);
-    FigRedrawNotice();
+    StepEnd();
     if (!v.add && SelCountsSum(s.counts)) PushCentre();
   }
 
@@ -173,7 +181,7 @@ struct Fan {
       CopyUndoNew(ctx, view);
       CopyMarkClearAll(2);
       CopyMarkSetAll(ctx, view, 2);
-      FigRedrawNotice();
+      StepEnd();
       return;
     }
     s.copied = true;
@@ -181,8 +189,7 @@ struct Fan {
     Panel(1);
     // The copies and their sources were painted alone, over what the design
     // draws on them: the view is drawn again so it shows the design as it is.
-    FigRepaintView();
-    FigRedrawNotice();
+    StepEnd(true);
   }
 
   int Input(DinRequest* req, int step) {
@@ -253,7 +260,7 @@ struct Fan {
         break;
       default: break;
     }
-    FigRedrawNotice();
+    StepEnd();
     return 0;
   }
 
@@ -267,7 +274,7 @@ struct Fan {
     Req().CloseDownToFirst();
     CopyMarkSetAll(ctx, view, 2);
     PushCentre();
-    FigRedrawNotice();
+    StepEnd();
     return 0;
   }
 

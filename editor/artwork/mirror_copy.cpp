@@ -8,6 +8,7 @@
 //     way of selecting marks first and then stamps the group on those.
 #include "editor/artwork/mirror_copy.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/base/font/font.h"
@@ -15,6 +16,7 @@
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/fig_taper.h"
 #include "core/db/figures/fig_taper_edit.h"
+#include "core/editops/fig_taper_upkeep.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
 #include "editor/common/sel_polygon.h"
@@ -147,14 +149,15 @@ int MirCopyTapers(DDMContext* ctx, const QNFigRec& source, QNFigRec* copy, int16
   int32_t n = 0;
   void* page = drcLineTaperData(ctx, source, &n);
   if (!page) return 0;
+  n = std::min(n, kFigTaperSlots);
   FigTaperRec tapers[kFigTaperSlots];
-  for (int32_t i = 0; i < n && i < kFigTaperSlots; ++i) tapers[i] = *FigTaperPageRecord(page, i);
+  for (int32_t i = 0; i < n; ++i) tapers[i] = *FigTaperPageRecord(page, i);
   auto mirror = [&](int32_t& x, int32_t& y) {
     const FmtXY p = MirrorPoint(x, y, axis);
     x = p.x, y = p.y;
   };
-  for (int32_t i = 0; i < n && i < kFigTaperSlots; ++i) {
-    FigTaperRec t = tapers[i];
+  for (int32_t i = 0; i < n; ++i) {
+    FigTaperRec& t = tapers[i];
     t.level = level;
     t.status &= ~(kFigTaperSelected | kFigTaperHighlighted);
     mirror(t.ax, t.ay);
@@ -165,13 +168,8 @@ int MirCopyTapers(DDMContext* ctx, const QNFigRec& source, QNFigRec* copy, int16
       mirror(t.cx, t.cy);
     }
     if (copy->kind != kFigKindLine) t.status = SwapBits(t.status, kFigTaperAtFirst, kFigTaperAtSecond);
-    TZMC_ReqElementNo(TZMC_GetClient(), &t.elementNo, 1);
-    if (!DDM_RegistorFigTaper(ctx, &t, level, &copy->taperPage)) return 0;
-    // The first register tells the members to empty the copy's inherited link.
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeFigTaper, 0, level, copy->elementNo, i == 0 ? 1 : 0, 0,
-                    0, kFigTaperBytes, &t);
   }
-  return 1;
+  return DDM_Edit_FigTaperStoreOnCopy(ctx, copy, tapers, n);
 }
 
 int MirCopyText(int16_t level, const TextRec& text, const MirAxis& axis) {

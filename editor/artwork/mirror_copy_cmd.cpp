@@ -5,8 +5,14 @@
 //     again after every copy: 1 means nothing is selected.
 // (2) A "no" to the take-back keeps the copies for good: their new-copy
 //     marks go at once, so that a later take-back deletes only its own copy.
+// (3) The marks, copies and deletes by flag tell the members of each record
+//     themselves (mirror_copy.cpp, rot_copy_engine.cpp); a step ends as a run
+//     over the design through the edit batch (DesignRunKind): the members'
+//     redraw request and, after a group is taken back, the whole view drawn
+//     again.
 #include "editor/artwork/mirror_copy_cmd.h"
 
+#include "core/editops/design_run_kind.h"
 #include "editor/artwork/artwork_commands.h"
 #include "editor/artwork/copy_cmd_steps.h"
 #include "editor/artwork/copy_panel.h"
@@ -46,13 +52,16 @@ struct Mirror {
   CopyPanelValues v = CopyPanelRead(kTemplate, record);
 
   CmdRequests Req() { return CmdRequests{row, s.depth}; }
+  // A step ends (note 3): the members asked to redraw, the whole view drawn
+  // again when asked.
+  void StepEnd(bool repaint = false) { DesignRun_End(ctx, repaint ? view : nullptr, true); }
   void Panel(int on) { CopyPanelEnable(kCopyPanelKinds, window, record, on); }
   int On(int kind) const { return v.kinds[kind]; }
 
   int End() {
     CopyPanelClose(ctx, view, kCopyPanelKinds, window, record);
     Req().End();
-    FigRedrawNotice();
+    StepEnd();
     return 0;
   }
   // Releases and clears the selection and both marks.
@@ -70,7 +79,7 @@ struct Mirror {
   void Grouped() {
     ++s.group;
     CopyMarkSetAll(ctx, view, 2);
-    FigRedrawNotice();
+    StepEnd();
   }
   void TakeGroupBack() {
     if (s.group <= 1) return;
@@ -80,8 +89,7 @@ struct Mirror {
     MirUnselectGroupPlane(g);
     MirUnselectGroupVia(g);
     s.group = g;
-    FigRepaintView();
-    FigRedrawNotice();
+    StepEnd(true);
   }
 
   // Once the run has begun.
@@ -175,7 +183,7 @@ struct Mirror {
     s.group = 1;
     Panel(1);
     PushSelect();
-    FigRedrawNotice();
+    StepEnd();
     return 0;
   }
 
@@ -184,7 +192,7 @@ struct Mirror {
     CopyMarkClearAll(2);
     Panel(1);
     Req().CloseDownToFirst();
-    FigRedrawNotice();
+    StepEnd();
     return 0;
   }
 

@@ -4,8 +4,9 @@
 // (1) Strings and vias are found again by element number whenever the
 //     command has waited (see the header): the point index of a run names
 //     every string point at once, a fresh via list every via.
-// (2) A string report carries the record's used bytes, never more than the
-//     record holds.
+// (2) The candidates are held by the edit batch until the answer; each
+//     string whose point marks a run changed is reported once at its end,
+//     with the record's used bytes, never more than the record holds.
 // (3) A run finds the segment ends a flash may hold through the ends of
 //     each level sorted in columns, so that a box of thousands of vias does
 //     not test every segment against every via.
@@ -20,7 +21,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/concurrent/member_client.h"
 #include "core/base/heap/heap.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/flash_find.h"
@@ -83,19 +83,6 @@ struct OwnedList {
   }
 };
 
-// The live signal vias by element number.
-std::unordered_map<int32_t, SigVia*> ViasByNumber(DDMContext* ctx) {
-  std::unordered_map<int32_t, SigVia*> out;
-  NetGroups nets(ctx);
-  if (!nets.get()) return out;
-  const OwnedList vias{ctx, DDM_SigToDDMV(ctx, nets.get())};
-  const DDMLRec* r = vias.list ? DDML_Records(vias.list) : nullptr;
-  for (int32_t i = 0, n = vias.list ? vias.list->count : 0; i < n; ++i)
-    if (auto* v = static_cast<SigVia*>(const_cast<void*>(r[i].source)); v && v->elementNo != 0)
-      out.try_emplace(v->elementNo, v);
-  return out;
-}
-
 }  // namespace
 
 FmtXY SigArcTaperAperture() {
@@ -135,34 +122,15 @@ int32_t SigArcTaperCollectVias(FmtXY corner1, FmtXY corner2, const DDMLHead* lis
   return added;
 }
 
-int SigArcTaperMarkLines(DDMContext* ctx, bool set, const SigArcTaperWork& work) {
-  if (work.lines.empty() && work.vias.empty()) return 0;
-  auto mark = [set](uint32_t& status) { status = set ? status | kSigArcTaperCandidate : status & ~kSigArcTaperCandidate; };
-  if (!work.vias.empty()) {
-    const auto vias = ViasByNumber(ctx);
-    for (const DDMLRec& v : work.vias)
-      if (auto it = vias.find(v.fig.elementNo); it != vias.end()) mark(it->second->status);
-  }
-  if (!work.lines.empty()) {
-    const SigPointKeyIndex points(ctx);
-    std::unordered_set<const SigStringData*> done;
-    for (const DDMLRec& l : work.lines) {
-      SigStringData* s = points.String(l.fig.elementNo);
-      if (!s || !done.insert(s).second) continue;
-      mark(s->status);
-      TZMC_UpdateData(TZMC_GetClient(), set ? kTzmcLock : kTzmcUnlock, kPageCodeSigString, 0, 0, s->elementNo, 0, 0,
-                      0, 0, nullptr);
-    }
-  }
-  FigRepaintView();
-  FigRedrawNotice();
-  return 1;
-}
-
-void SigArcTaperReportString(const SigStringData* s) {
-  if (!s) return;
-  const int32_t used = std::min<int32_t>(SigStringBytes(std::max(s->used, 0)), s->length);
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSigString, 0, 0, s->elementNo, 0, 0, 0, used, s);
+bool SigArcTaperHold(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, const SigArcTaperWork& work) {
+  std::vector<int32_t> segments, vias;
+  segments.reserve(work.lines.size());
+  vias.reserve(work.vias.size());
+  for (const DDMLRec& l : work.lines) segments.push_back(l.fig.elementNo);
+  for (const DDMLRec& v : work.vias) vias.push_back(v.fig.elementNo);
+  if (!batch.Kind<SigCandidateKind>().Hold(ctx, view, kSigArcTaperCandidate, segments, vias)) return false;
+  batch.RepaintWhole();
+  return true;
 }
 
 namespace {
@@ -181,7 +149,7 @@ using LevelEnds = std::vector<SegEnd>;
 
 class TaperRun {
  public:
-  TaperRun(DDMContext* ctx, SigArcTaperWork* work) : work_(*work), points_(ctx) {
+  TaperRun(DDMContext* ctx, SigArcTaperWork* work, SigCandidateKind& told) : work_(*work), told_(told), points_(ctx) {
     s_ = ArcTaperSettingsRead();
     for (int32_t i = 0; i < int32_t(work_.lines.size()); ++i) {
       const DDMLRec& l = work_.lines[size_t(i)];
@@ -264,7 +232,7 @@ class TaperRun {
       const uint16_t mark = atEnd ? kSigPtTaperOnEndingSeg : kSigPtTaperOnStartingSeg;
       uint16_t& marks = SigStringPoint(s, at)->furtherMarks;
       marks = built ? marks | mark : marks & uint16_t(~mark);
-      SigArcTaperReportString(s);
+      told_.Changed(s, seg.fig.elementNo, SigCandidateKind::Sent::kUsed);
     }
     return built;
   }
@@ -288,6 +256,7 @@ class TaperRun {
   }
 
   SigArcTaperWork& work_;
+  SigCandidateKind& told_;
   SigPointKeyIndex points_;
   ArcTaperSettings s_;
   std::unordered_map<int16_t, LevelEnds> levels_;
@@ -301,9 +270,10 @@ struct RunningText {
 
 }  // namespace
 
-void SigViaArcTaperBuildAll(DDMContext* ctx, SigArcTaperWork* work, int32_t* made, int32_t* errors) {
+void SigViaArcTaperBuildAll(DDMContext* ctx, SigArcTaperWork* work, SigCandidateKind& told, int32_t* made,
+                            int32_t* errors) {
   const RunningText text;
-  TaperRun run(ctx, work);
+  TaperRun run(ctx, work, told);
   run.ForEachLevel([&](int16_t level) {
     for (const DDMLRec& v : work->vias)
       if (ArcTaperViaPasses(run.Settings(), v.fig.tableNo)) run.Flash(v.fig, level, false, 0);
@@ -311,10 +281,10 @@ void SigViaArcTaperBuildAll(DDMContext* ctx, SigArcTaperWork* work, int32_t* mad
   *made = run.made, *errors = run.errors;
 }
 
-void SigPinArcTaperBuildAll(DDMContext* ctx, uint32_t pinMask, SigArcTaperWork* work, int32_t* made,
-                            int32_t* errors) {
+void SigPinArcTaperBuildAll(DDMContext* ctx, uint32_t pinMask, SigArcTaperWork* work, SigCandidateKind& told,
+                            int32_t* made, int32_t* errors) {
   const RunningText text;
-  TaperRun run(ctx, work);
+  TaperRun run(ctx, work, told);
   run.ForEachLevel([&](int16_t level) {
     for (const by_flag::PageAt& at : by_flag::Pages(kKindPartPins))
       for (int32_t i = 0; i < at.count; ++i) {
@@ -335,11 +305,14 @@ namespace {
 
 enum Step { kBox = 0, kConfirm = 1 };
 
-// What a run keeps between its steps (FUNC_RunState).
+// What a run keeps between its steps (FUNC_RunState): the work collected
+// and the batch holding its candidates until the answer.
 struct State {
   SigArcTaperWork work;
+  EditBatch held;
 };
 SigArcTaperWork& WorkOf(const FigCmd& c) { return FUNC_RunState<State>(c.row).work; }
+EditBatch& HeldOf(const FigCmd& c) { return FUNC_RunState<State>(c.row).held; }
 
 bool Pins(const FigCmd& c) { return ArcTaperCommandOf(c.row->funcNo)->partner == ArcTaperPartner::kPin; }
 
@@ -397,19 +370,21 @@ void Box(FigCmd& c, DinRequest* req) {
     }
     if (SigArcTaperCollectVias(a, b, vias.list, &WorkOf(c).vias) == 0) return;
   }
-  SigArcTaperMarkLines(c.ctx, true, WorkOf(c));
+  HeldOf(c) = EditBatch(c.view);
+  SigArcTaperHold(c.ctx, c.view, HeldOf(c), WorkOf(c));
   c.Push(DIN_REQ_CLICK, kArcTaperPromptConfirm, kConfirm);
 }
 
 void Confirm(FigCmd& c, bool yes) {
   int32_t made = 0, errors = 0;
+  SigCandidateKind& told = HeldOf(c).Kind<SigCandidateKind>();
   if (yes) {
     if (Pins(c))
-      SigPinArcTaperBuildAll(c.ctx, kArcTaperBoxMark, &WorkOf(c), &made, &errors);
+      SigPinArcTaperBuildAll(c.ctx, kArcTaperBoxMark, &WorkOf(c), told, &made, &errors);
     else
-      SigViaArcTaperBuildAll(c.ctx, &WorkOf(c), &made, &errors);
+      SigViaArcTaperBuildAll(c.ctx, &WorkOf(c), told, &made, &errors);
   }
-  SigArcTaperMarkLines(c.ctx, false, WorkOf(c));
+  HeldOf(c).Commit(c.ctx);
   WorkOf(c).Clear();
   if (Pins(c)) PinHighlight(c, 0);
   if (yes) ArcTaperResultBox(c.view, made, errors);

@@ -1,8 +1,7 @@
 // Arc tapers where signal lines run into signal vias or pins: the work a box
-// run collects (the straight segments and the vias in the box), the marks
-// that show it, the report of a string whose point marks changed, and the
-// runs that build the tapers. The commands are declared in
-// artwork_commands.h.
+// run collects (the straight segments and the vias in the box), its hold in
+// the edit batch that shows it, and the runs that build the tapers. The
+// commands are declared in artwork_commands.h.
 //
 // A segment is named by the element number of the point it starts at (its
 // figure form's elementNo), a via by its own element number: the strings
@@ -14,9 +13,9 @@
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/line_list.h"
+#include "core/editops/edit_batch_sig_candidates.h"
 
 struct DDMContext;
-struct SigStringData;
 
 // Candidate mark of a string or signal via collected by a run.
 inline constexpr uint32_t kSigArcTaperCandidate = 0x4;
@@ -47,15 +46,12 @@ int32_t SigArcTaperCollectLines(FmtXY corner1, FmtXY corner2, FmtXY aperture, co
 // figure form. The number appended.
 int32_t SigArcTaperCollectVias(FmtXY corner1, FmtXY corner2, const DDMLHead* list, std::vector<DDMLRec>* out);
 
-// Sets (or clears) the candidate mark on the collected vias and on the
-// strings of the collected segments, each string locked (set) or unlocked
-// (clear) towards the other members once; then the view is drawn again and
-// the others asked to redraw. 0 when there is nothing collected, else 1.
-int SigArcTaperMarkLines(DDMContext* ctx, bool set, const SigArcTaperWork& work);
-
-// Reports the string changed to the other members with its used bytes
-// (54 + 26 per point in use).
-void SigArcTaperReportString(const SigStringData* s);
+// The collected vias and the strings of the collected segments join the
+// batch as its candidates (SigCandidateKind: marked, each string locked once,
+// the view drawn again and the members asked to redraw); the batch's end
+// takes the marks off again and draws the whole view again. False, nothing
+// held, when nothing is collected.
+bool SigArcTaperHold(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, const SigArcTaperWork& work);
 
 // The tapers of a run over the collected segments: for every shown level
 // (the error-output level passed over while error output is on), every
@@ -63,10 +59,12 @@ void SigArcTaperReportString(const SigStringData* s);
 // gives its flash on the level, and every collected segment of the level
 // passing the line filter gets a taper at each untapered end lying in that
 // flash. A built end marks its string point (0x0400 at the segment's start
-// point, 0x0200 at its end point) and the string is reported. *made counts
+// point, 0x0200 at its end point) and the string is told to 'told', which
+// reports it with its used bytes once when the batch ends. *made counts
 // the segments tapered, *errors those whose taper failed (not when both
 // ends lie in the flash), each copied onto the error level while error
 // output is on. Shows "実行中です" in the status line meanwhile.
-void SigViaArcTaperBuildAll(DDMContext* ctx, SigArcTaperWork* work, int32_t* made, int32_t* errors);
-void SigPinArcTaperBuildAll(DDMContext* ctx, uint32_t pinMask, SigArcTaperWork* work, int32_t* made,
+void SigViaArcTaperBuildAll(DDMContext* ctx, SigArcTaperWork* work, SigCandidateKind& told, int32_t* made,
                             int32_t* errors);
+void SigPinArcTaperBuildAll(DDMContext* ctx, uint32_t pinMask, SigArcTaperWork* work, SigCandidateKind& told,
+                            int32_t* made, int32_t* errors);

@@ -10,6 +10,11 @@
 //     box, step 1 for the confirmation.
 // (3) Pad marks live from a pad search to the end of the step or the run;
 //     whatever leaves a step takes them off again.
+// (4) The taper makers store each piece and tell the members of it as they
+//     go, and the picks and marks show and report what they hold by
+//     themselves; a step ends as a run through the edit batch
+//     (DesignRunKind): the members' redraw request, or the whole view drawn
+//     again where marks went by painting records alone.
 #include "editor/artwork/smd_taper_cmd.h"
 
 #include <algorithm>
@@ -17,6 +22,7 @@
 
 #include "core/concurrent/member_client.h"
 #include "core/db/store/page_lists.h"
+#include "core/editops/design_run_kind.h"
 #include "core/editops/sig_taper_append.h"
 #include "core/editops/taper_box_append.h"
 #include "core/editops/taper_box_catch.h"
@@ -103,6 +109,10 @@ struct Smd {
   SmdState& s;
 
   void EnableModes(int on) { SingleBoxPanel_Enable2(Panel(), on); }
+  // A step ends (note 4): the members asked to redraw, or the whole view
+  // drawn again.
+  void AskRedraw() { DesignRun_End(c.ctx, nullptr, true); }
+  void RepaintView() { DesignRun_End(c.ctx, c.view, false); }
   void Message(const char* text) { VIEW_MessageBox(c.view, text, kSmdTaperCaption, plat::MB_OK); }
   static bool Caught(const SelectObj* sel) { return sel && sel->grpNum > 0 && sel->grp[0] && sel->grp[0]->count > 0; }
 
@@ -114,7 +124,7 @@ struct Smd {
     if (!all) return PdpMarkedPartsClearPins(kSmdPinMark);
     s.padMarked = false;
     PdpRedrawMarkedParts();
-    FigRepaintView();
+    RepaintView();
   }
 
   // ---- the SINGLE trace ----
@@ -186,7 +196,7 @@ struct Smd {
       s.lineSerial = dam_GetPageNo(page);
       s.lineIndex = static_cast<int32_t>(rec - static_cast<QNFigRec*>(DAM_GetPageData(page)));
       PdlUpdateNotify(c.ctx, c.view, page, rec, 0, 1);
-      FigRedrawNotice();
+      AskRedraw();
     }
     EnableModes(0);
     c.Push(DIN_REQ_POINT, s.pad == kLinePad ? kPromptLinePad : kPromptPlanePad, kSecond);
@@ -228,7 +238,7 @@ struct Smd {
     }
     s.padMarked = true;
     PdpMarkedPartsClearPins(kSmdPinMark);
-    FigRepaintView();
+    RepaintView();
     const int32_t w = t.width;
     FmtXY cross{};
     int end = 0, side = -1;
@@ -238,7 +248,7 @@ struct Smd {
       if (side < 0 ||
           SmdPadEdgeSpan(t, linePad.rect, side, linePad.halfWidth, linePad.endShape, &cross, &sideLength) < 0) {
         PdpMarkedPartsClearPins(kSmdPinMark);
-        FigRepaintView();
+        RepaintView();
         return;
       }
     }
@@ -255,10 +265,10 @@ struct Smd {
       if (length == 0) length = u;
       SmdPlaneStrokeFan(t, planeHit, u / 2, length, t.level, s.signal ? 1 : 0, &code);
     }
-    FigRedrawNotice();
+    AskRedraw();
     EnableModes(1);
     ReleaseTrace();
-    FigRedrawNotice();
+    AskRedraw();
     c.CloseTop();
   }
   // Finish or back at step 1, and the end of the command there.
@@ -360,7 +370,7 @@ struct Smd {
       PdlSetSelectByFlag(c.ctx, kBoxMark, 0, 1, 0);
       PdlPaintByFlag(c.ctx, c.view, kBoxMark, 1, 0);
     }
-    FigRepaintView();
+    RepaintView();
     c.Push(DIN_REQ_CLICK, kPromptConfirm, kSecond);
   }
   // The box's catch given back without a run.
@@ -396,7 +406,7 @@ struct Smd {
       PdlSetSelectByFlag(c.ctx, kBoxMark, 0, 0, 0);
       PdlPaintByFlag(c.ctx, c.view, kBoxMark, 1, 0);
       PdlClearStatusAndWork(kBoxMark);
-      FigRedrawNotice();
+      AskRedraw();
     }
     EnableModes(1);
     MarksOff(true);

@@ -195,8 +195,9 @@ TEST_F(ProgramTaper, ArcTapersFromBoxesAreDrawnAndTheDeleteBoxTakesThemOff) {
 // drawing the whole view again; the run registers the two taper pieces and
 // tells the string with its taper marks before letting it go; the delete
 // box holds the pieces and the string, deletes the pieces on the answer and
-// tells the string with its marks cleared. The delete's answer still ends
-// in two steps, each with its redraw request and whole repaint.
+// tells the string with its marks cleared. The delete's answer ends in one
+// step: the pieces deleted, the string told and let go, one redraw request
+// and one whole repaint.
 TEST_F(ProgramTaper, ArcTaperBoxAndDeleteBoxReportStepByStep) {
   tolva::test::MsgBoxScript::AllowAll(plat::IDOK);  // the run's result box
   TzmcReportRecorder recorder;
@@ -213,7 +214,7 @@ TEST_F(ProgramTaper, ArcTaperBoxAndDeleteBoxReportStepByStep) {
       {.menu = 40308, .prompt = "テーパーを発生させるエリアをＢＯＸで指定して下さい", .marked = "4:102 3:0/0",
        .answered = "1:0 1:0 3:102/0 5:102 3:0/0", .markedWholes = 1, .answeredWholes = 2},
       {.menu = 40339, .prompt = "ACまたはSMDﾃｰﾊﾟｰを削除するエリアをＢＯＸで指定して下さい", .marked = "4:p 4:p 4:102 3:0/0",
-       .answered = "2:p 2:p 3:0/0 3:102/0 5:102 3:0/0", .markedWholes = 1, .answeredWholes = 2},
+       .answered = "2:p 2:p 3:102/0 5:102 3:0/0", .markedWholes = 1, .answeredWholes = 1},
   };
   // The taper pieces' numbers depend on what the process numbered before:
   // each is written p, and the pieces deleted must be those held.

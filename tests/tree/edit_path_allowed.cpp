@@ -7,28 +7,22 @@ namespace tree {
 
 const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
   static const std::vector<OwnEditFile> files = {
-      {"editor/artwork/arc_taper_delete_cmd.cpp",
-       "not yet moved: the signal strings whose taper marks the deletion clears are reported here (the figure pieces "
-       "and lines edit through the batch)"},
       {"editor/artwork/dimension_line_cmd.cpp",
        "the angle dimension's centre mark is drawn on the view alone, no record of the design: taking the centre "
        "back repaints the view under it"},
-      {"editor/artwork/fan_copy_cmd.cpp", "not yet moved: artwork"},
       {"editor/artwork/intersection_cmd.cpp",
        "a confirmed split waits as the view's work data until it is registered: the view is drawn again to show "
        "the pieces from the work list in place of the elements they split; the elements are held, deleted and given "
        "back through the edit batch"},
-      {"editor/artwork/mirror_copy.cpp", "not yet moved: artwork"},
-      {"editor/artwork/mirror_copy_cmd.cpp", "not yet moved: artwork"},
+      {"editor/artwork/mirror_copy.cpp",
+       "no edit: a selection group taken back before the copy is let go by the group number in its records' work "
+       "words, as the by-flag walks let a whole selection go (each record told released, a line's tapers out of "
+       "use with it); only marks change, and the command's step ends through the edit batch"},
       {"editor/artwork/rot_copy_engine.cpp",
        "the engine is the store of a part's rotated copy: it registers the new part with the other members as it "
        "stores it, as the core's stores register the records they store (the part kind of the batch holds parts, it "
-       "stores none)"},
-      {"editor/artwork/sig_arc_taper_cmd.cpp",
-       "not yet moved: the candidate marks of the box's strings and vias, the strings' locks and releases, the "
-       "reports of the strings whose taper marks a run changes, and the whole repaint and redraw request after "
-       "each; the signal arc taper deletion shares them"},
-      {"editor/artwork/smd_taper_cmd.cpp", "not yet moved: artwork"},
+       "stores none, and tells copies registered only as the part copy's stream of count and offset, which a turned "
+       "part has not)"},
       {"editor/drc/drc_report.cpp",
        "no command edit: the check's error marks fill and empty whole error-output levels all over the board, "
        "nothing to take back; the view is drawn again once after the report, or after a level is emptied"},

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "core/nets/sig_status.h"
 #include "editor/artwork/sig_arc_taper_cmd.h"
@@ -146,6 +148,34 @@ TEST_F(ArcTaperDelete, SignalPointMarksAreClearedOnlyForEndsInTheBox) {
   Run(kMenuSignal, {298000, -2000}, {302000, 2000}, true);
   EXPECT_EQ(marks(), (std::pair{0, 0}));
   EXPECT_FALSE(Deleted(other));
+}
+
+// A trace of signal data tapered at both ends, both in the box with a
+// piece of its taper: the piece is deleted, the string reported once, with
+// both marks gone, before its release, and the answer ends with one redraw
+// request.
+TEST_F(ArcTaperDelete, ASignalTraceWithBothEndsInTheBoxIsReportedOnce) {
+  const int32_t piece = Marked({0, 0}, {1000, 1000}, kFigAcTaper | kFigAcTaperOnSignal);
+  SigStringData* s = board.String(1, 1, {{0, 0}, {3000, 0}}, 5);
+  SigStringPoint(s, 0)->furtherMarks |= kSigPtTaperOnStartingSeg;
+  SigStringPoint(s, 1)->furtherMarks |= kSigPtTaperOnEndingSeg;
+  ui->MenuRaw(kMenuSignal);
+  Wait(DIN_REQ_BOX, kBox);
+  ui->Box({-2000, -2000}, {5000, 2000});
+  Wait(DIN_REQ_CLICK, kConfirm);
+  TZMC_TestTakeReports();
+  ui->Click(true);
+  Wait(DIN_REQ_BOX, kBox);
+  EXPECT_TRUE(Deleted(piece));
+  EXPECT_EQ(SigStringPoint(s, 0)->furtherMarks & kSigPtTaperOnStartingSeg, 0);
+  EXPECT_EQ(SigStringPoint(s, 1)->furtherMarks & kSigPtTaperOnEndingSeg, 0);
+  std::vector<std::pair<int, uint32_t>> told;
+  for (const TzmcReport& r : TZMC_TestTakeReports())
+    if (r.dataCode == kPageCodeSigString || r.dataCode == 0) told.emplace_back(r.operation, r.dataCode);
+  EXPECT_EQ(told, (std::vector<std::pair<int, uint32_t>>{
+                      {kTzmcUpdate, kPageCodeSigString}, {kTzmcUnlock, kPageCodeSigString}, {kTzmcUpdate, 0u}}));
+  ui->Space();
+  Ended();
 }
 
 }  // namespace

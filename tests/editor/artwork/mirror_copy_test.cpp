@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/base/heap/heap.h"
+#include "core/db/figures/fig_taper.h"
 #include "core/db/planes/plane_record.h"
 #include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_line_search.h"
@@ -72,6 +74,54 @@ TEST_F(MirrorCopy, ALineIsMirroredEndForEndAsANewElement) {
   EXPECT_EQ(LevelOfLine(c[0]->elementNo), 1);
   const auto reps = TZMC_TestTakeReports();
   EXPECT_TRUE(std::any_of(reps.begin(), reps.end(), [](const TzmcReport& r) { return r.operation == kTzmcRegister; }));
+}
+
+// A line's tapers follow its mirror copy: mirrored, on the copy under new
+// element numbers, each registered with the copy's number, the first
+// telling the members to empty the copy's link.
+TEST_F(MirrorCopy, ALinesTapersFollowItsCopyMirrored) {
+  const int32_t line = Line(1, 1, 2, 3, 4);
+  for (int32_t i = 0; i < 2; ++i) {
+    FigTaperRec t{};
+    t.size = kFigTaperBytes;
+    t.kind = 14;
+    t.level = 1;
+    t.status = i ? kFigTaperAtSecond : kFigTaperAtFirst;
+    t.lineForm = kFigTaperStraight;
+    t.ax = 1 + i, t.ay = 2, t.bx = 3, t.by = 4, t.padX = 5 + i, t.padY = 6;
+    t.elementNo = 900 + i;
+    ASSERT_NE(DDM_RegistorFigTaper(ctx, &t, 1, &LineRec(line).taperPage), nullptr);
+  }
+  LineRec(line).status |= kCopySelMark;
+  TZMC_TestTakeReports();
+  ASSERT_EQ(MirCopyAll(ctx, nullptr, 0, 1, 0, 0, kYAxis), 0);
+  const std::vector<QNFigRec*> c = Copies<FigLineKind>();
+  ASSERT_EQ(c.size(), 1u);
+  int32_t n = 0;
+  void* page = drcLineTaperData(ctx, *c[0], &n);
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(n, 2);
+  std::vector<int32_t> numbers;
+  for (int32_t i = 0; i < n; ++i) {
+    const FigTaperRec* t = FigTaperPageRecord(page, i);
+    EXPECT_EQ(t->ax, -(1 + i));
+    EXPECT_EQ(t->padX, -(5 + i));
+    EXPECT_EQ(t->padY, 6);
+    EXPECT_NE(t->elementNo, 900 + i);
+    numbers.push_back(t->elementNo);
+  }
+  std::vector<std::pair<int32_t, int32_t>> registered;  // the copy's number, the first flag
+  std::vector<int32_t> sent;
+  for (const TzmcReport& r : TZMC_TestTakeReports())
+    if (r.operation == kTzmcRegister && r.dataCode == kPageCodeFigTaper) {
+      registered.emplace_back(r.elementNo, r.values[0]);
+      FigTaperRec t{};
+      ASSERT_EQ(r.payload.size(), sizeof t);
+      std::memcpy(&t, r.payload.data(), sizeof t);
+      sent.push_back(t.elementNo);
+    }
+  EXPECT_EQ(registered, (std::vector<std::pair<int32_t, int32_t>>{{c[0]->elementNo, 1}, {c[0]->elementNo, 0}}));
+  EXPECT_EQ(sent, numbers);
 }
 
 TEST_F(MirrorCopy, AnArcRunsFromTheMirroredEndToTheMirroredStartAndKeepsItsKind) {

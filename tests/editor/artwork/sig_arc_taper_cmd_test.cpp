@@ -142,13 +142,14 @@ TEST_F(SigArcTaperCmd, AHiddenLevelGetsNoTaper) {
   const auto vias = board.Vias();
   SigArcTaperCollectVias({-100000, -100000}, {100000, 100000}, vias.head, &work.vias);
   int32_t made = -1, errors = -1;
-  SigViaArcTaperBuildAll(ctx, &work, &made, &errors);
+  SigCandidateKind told;  // never ended: the run's string reports are not looked at here
+  SigViaArcTaperBuildAll(ctx, &work, told, &made, &errors);
   EXPECT_EQ(made, 0);
   EXPECT_EQ(errors, 0);
   EXPECT_EQ(SigStringPoint(s, 0)->furtherMarks, 0);
   EXPECT_TRUE(Pieces(3).empty());
   tables2_test::Put<uint16_t>(Level(3), 16, 0);  // shown: the same work tapers
-  SigViaArcTaperBuildAll(ctx, &work, &made, &errors);
+  SigViaArcTaperBuildAll(ctx, &work, told, &made, &errors);
   EXPECT_EQ(made, 1);
   EXPECT_FALSE(Pieces(3).empty());
 }
@@ -171,7 +172,8 @@ TEST_F(SigArcTaperCmd, APinRunMarksAOneSidedTaperSoTheNextRunLeavesIt) {
     const auto lines = board.Lines(1);
     SigArcTaperCollectLines({-3000000, -3000000}, {3000000, 3000000}, {1, 1}, lines.head, &work.lines);
     int32_t made = -1, errors = -1;
-    SigPinArcTaperBuildAll(ctx, kMask, &work, &made, &errors);
+    SigCandidateKind told;
+    SigPinArcTaperBuildAll(ctx, kMask, &work, told, &made, &errors);
     return std::pair{made, errors};
   };
   EXPECT_EQ(run(), (std::pair{1, 0}));
@@ -221,7 +223,8 @@ TEST_F(SigArcTaperCmd, EverySegmentStartingInAViaAndNoOtherIsTapered) {
   const auto vias = board.Vias();
   SigArcTaperCollectVias({-3000000, -3000000}, {3000000, 3000000}, vias.head, &work.vias);
   int32_t made = -1, errors = -1;
-  SigViaArcTaperBuildAll(ctx, &work, &made, &errors);
+  SigCandidateKind told;
+  SigViaArcTaperBuildAll(ctx, &work, told, &made, &errors);
   EXPECT_EQ(made, int32_t(atVias.size()));
   EXPECT_EQ(errors, 0);
   for (const SigStringData* s : atVias) {

@@ -1,5 +1,6 @@
 // The work of the signal arc-taper runs: collecting segments and vias in a
-// box, the candidate marks with their lock notices, and the string report.
+// box, the candidates held by an edit batch with their lock notices, and the
+// report of the strings a run changed.
 #include "editor/artwork/sig_arc_taper_cmd.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,8 @@ TEST_F(SigArcTaperWorkTest, CandidateMarksGoOnAndComeOffOncePerString) {
   auto via = [&] { return DDM_SigViaCatch_tdm(ctx, viaNo); };
 
   TZMC_TestTakeReports();
-  EXPECT_EQ(SigArcTaperMarkLines(ctx, true, work), 1);
+  EditBatch held;
+  EXPECT_TRUE(SigArcTaperHold(ctx, nullptr, held, work));
   EXPECT_TRUE(a->status & kSigArcTaperCandidate);
   EXPECT_TRUE(c->status & kSigArcTaperCandidate);
   EXPECT_TRUE(via()->status & kSigArcTaperCandidate);
@@ -99,35 +101,49 @@ TEST_F(SigArcTaperWorkTest, CandidateMarksGoOnAndComeOffOncePerString) {
 
   for (int i = 0; i < 200; ++i) board.Via(1, 5, {i * 1000, 500000});  // the via page grows and moves
   TZMC_TestTakeReports();
-  EXPECT_EQ(SigArcTaperMarkLines(ctx, false, work), 1);
+  EXPECT_TRUE(held.Commit(ctx));
   EXPECT_FALSE(a->status & kSigArcTaperCandidate);
   EXPECT_FALSE(c->status & kSigArcTaperCandidate);
   EXPECT_FALSE(via()->status & kSigArcTaperCandidate);
   EXPECT_EQ(ops(TZMC_TestTakeReports()), (std::vector<Op>{{kTzmcUnlock, kPageCodeSigString, a->elementNo},
                                                           {kTzmcUnlock, kPageCodeSigString, c->elementNo},
                                                           {kTzmcUpdate, 0u, 0}}));
-  EXPECT_EQ(SigArcTaperMarkLines(ctx, true, SigArcTaperWork{}), 0);
+  EditBatch none;
+  EXPECT_FALSE(SigArcTaperHold(ctx, nullptr, none, SigArcTaperWork{}));
+  EXPECT_TRUE(none.Empty());
 }
 
-// The report carries the points in use, not the string's spare slots, and
-// never more than the record.
-TEST_F(SigArcTaperWorkTest, AStringReportCarriesItsUsedBytes) {
-  tolva::test::StringBuf s(5);
-  s.Add(kSigPointFirst, 0, 0).Add(kSigPointLine, 1000, 0).Add(kSigPointLine, 1000, 1000);
-  s.head()->elementNo = 77;
+// A string a run changed is reported once at the end, however often it
+// changed, before its release: its points in use, not its spare slots, and
+// never more than the record holds.
+TEST_F(SigArcTaperWorkTest, AChangedStringIsReportedOnceWithItsUsedBytes) {
+  SigStringData* a = board.String(1, 1, {{0, 0}, {100000, 0}, {100000, 100000}}, kRow);
+  SigArcTaperWork work;
+  const auto lines = board.Lines(1);
+  SigArcTaperCollectLines({-200000, -200000}, {200000, 200000}, kNoMargin, lines.head, &work.lines);
+  ASSERT_EQ(work.lines.size(), 2u);
+  EditBatch held;
+  ASSERT_TRUE(SigArcTaperHold(ctx, nullptr, held, work));
+  SigCandidateKind& told = held.Kind<SigCandidateKind>();
+  for (const DDMLRec& l : work.lines) told.Changed(a, l.fig.elementNo, SigCandidateKind::Sent::kUsed);
+  const std::vector<char> sent(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(a) + 54 + 26 * 3);
   TZMC_TestTakeReports();
-  SigArcTaperReportString(s.head());
-  const std::vector<char> sent(s.bytes.begin(), s.bytes.begin() + 54 + 26 * 3);
-  s.head()->used = 9;  // more than the record holds
-  SigArcTaperReportString(s.head());
+  ASSERT_TRUE(held.Commit(ctx));
   const auto reports = TZMC_TestTakeReports();
-  ASSERT_EQ(reports.size(), 2u);
+  ASSERT_EQ(reports.size(), 3u);
   EXPECT_EQ(reports[0].operation, kTzmcUpdate);
   EXPECT_EQ(reports[0].dataCode, kPageCodeSigString);
-  EXPECT_EQ(reports[0].elementNo, 77);
+  EXPECT_EQ(reports[0].elementNo, a->elementNo);
   ASSERT_EQ(reports[0].payload.size(), size_t(54 + 26 * 3));
-  EXPECT_EQ(std::memcmp(reports[0].payload.data(), sent.data(), sent.size()), 0);
-  EXPECT_EQ(reports[1].payload.size(), size_t(54 + 26 * 5));
+  EXPECT_EQ(std::memcmp(reports[0].payload.data() + 8, sent.data() + 8, sent.size() - 8), 0)
+      << "the record as it is, its status word aside (sent while still a candidate)";
+  EXPECT_EQ(reports[1].operation, kTzmcUnlock);
+  EXPECT_EQ(reports[2].dataCode, 0u);
+
+  tolva::test::StringBuf over(5);
+  over.Add(kSigPointFirst, 0, 0).Add(kSigPointLine, 1000, 0);
+  over.head()->used = 9;  // more than the record holds
+  EXPECT_EQ(SigCandidateKind::UsedBytes(*over.head()), 54 + 26 * 5);
 }
 
 }  // namespace
