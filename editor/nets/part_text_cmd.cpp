@@ -177,15 +177,14 @@ void Pick(Single k, CmdRequests& r, DDMContext* ctx, DinRequest* req, int step) 
     }
   }
   DropPick(s, ctx, false);
-  s.pick = PdpSymPick(View(), px, py);  // told held
+  s.part = EditBatch(View());
+  PartEditKind& held = s.part.Kind<PartEditKind>();
+  s.pick = PdpSymPick(ctx, held, View(), px, py);  // told held once; the batch lets it go
   ElemPickEntry* e = PickedPart(s);
   if (!e) {
     if (step == kStepPlaced) SetPickStep(kStepPick);
     return;
   }
-  s.part = EditBatch(View());
-  PartEditKind& held = s.part.Kind<PartEditKind>();
-  held.Touch(ctx, View(), e->part, 0, false);
   const SymbolRec& part = *PdpSymRecord(e->part);
   if (k == Single::kAssign) NameText(part.assignName, sizeof part.assignName, s.text);
   else if (k == Single::kPart) NameText(part.partName, sizeof part.partName, s.text);
