@@ -19,6 +19,7 @@
 #include "editor/shell/din_request.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/option_panels.h"
 #include "tests/core/display/redraw_board.h"
 #include "tests/program/board_fixture.h"
 #include "tests/program/edit_report_steps.h"
@@ -157,7 +158,10 @@ struct ProgramFigCornerReports : ::testing::Test {
   void ExpectMarked(const std::vector<int32_t>& lines, bool marked) {
     for (const int32_t e : lines) EXPECT_EQ((Line(e).status & kMarks) != 0, marked) << e;
   }
-  void ExpectShown() { ExpectViewShowsDesign(ed(), at); }
+  void ExpectShown(int line = __builtin_LINE()) {
+    SCOPED_TRACE(line);
+    ExpectViewShowsDesign(ed(), at);
+  }
   void End() {
     ed().Click(at, true, true);
     ASSERT_TRUE(ed().WaitIdle());
@@ -198,13 +202,14 @@ TEST_F(ProgramFigCornerReports, ACornerAddedAfterALetGo) {
   TZMC_TestTakeReports();
   Click(14, 18, DIN_REQ_POINT);
   EXPECT_EQ(Sequence(TZMC_TestTakeReports()),
-            (std::vector<std::string>{S(2, a), "1:0", "1:0"}));
+            (std::vector<std::string>{S(2, a), "1:0", "1:0", "3:0/0"}));
   const int32_t h1 = LineNo(At(12, 20), At(14, 18)), h2 = LineNo(At(14, 18), At(17, 20));
   EXPECT_NE(h1, 0);
   EXPECT_NE(h2, 0);
   EXPECT_TRUE(FigIsDeleted(Line(a)));
   ExpectMarked({a, h1, h2}, false);
   EXPECT_EQ(port().wholes.load(), 0) << "the whole view repainted";
+  EXPECT_EQ(port().parts.load(), 1) << "one repaint of the corner";
   ExpectShown();
   End();
 }
@@ -219,32 +224,35 @@ TEST_F(ProgramFigCornerReports, ACornerMovedWithItsViaAndFlashThenTakenBack) {
   ASSERT_EQ(FlashesAt(At(8, 20)), 1);
   Start(40163, DIN_REQ_POINT);  // コーナー移動
 
-  // The pick takes both lines and the via: each highlighted and locked once.
+  // The pick takes both lines and the via: each highlighted and locked once,
+  // the via's hold closed with the members' redraw request.
   Click(8, 20, DIN_REQ_POINT);
   const std::vector<TzmcReport> pick = TZMC_TestTakeReports();
-  EXPECT_EQ(LineReports(pick), (std::vector<std::string>{S(4, a), S(4, b)}));
+  EXPECT_EQ(LineReports(pick), (std::vector<std::string>{S(4, a), "3:0/0", S(4, b)}));
   EXPECT_EQ(ViaReports(pick), (std::vector<std::string>{S(4, v)}));
   ExpectMarked({a, b}, true);
   EXPECT_NE(ViaAt(At(8, 20)).status & kFigHeld, 0u);
 
-  // Let go with back: each unlocked once, the marks gone.
+  // Let go with back: each unlocked once, in the reverse order, the marks
+  // gone.
   Click(8, 20, DIN_REQ_POINT, true);
   const std::vector<TzmcReport> letGo = TZMC_TestTakeReports();
-  EXPECT_EQ(LineReports(letGo), (std::vector<std::string>{S(5, a), S(5, b)}));
+  EXPECT_EQ(LineReports(letGo), (std::vector<std::string>{S(5, b), "3:0/0", S(5, a)}));
   EXPECT_EQ(ViaReports(letGo), (std::vector<std::string>{S(5, v)}));
   ExpectMarked({a, b}, false);
   EXPECT_EQ(ViaAt(At(8, 20)).status & kMarks, 0u);
   ExpectShown();
 
-  // Picked again and moved to (10, 18): each line reported before (mode 2)
-  // and after, the via too, then each let go; the flash went along.
+  // Picked again and moved to (10, 18): each line and the via reported
+  // before (mode 2) as it moves, then each after its move and let go; the
+  // flash went along.
   Click(8, 20, DIN_REQ_POINT);
   TZMC_TestTakeReports();
   Click(10, 18, DIN_REQ_POINT);
   const std::vector<TzmcReport> moved = TZMC_TestTakeReports();
-  EXPECT_EQ(LineReports(moved), (std::vector<std::string>{S(3, a, "/2"), S(3, a, "/0"), S(3, b, "/2"),
-                                                          S(3, b, "/0"), S(5, a), S(5, b)}));
-  EXPECT_EQ(ViaReports(moved), (std::vector<std::string>{S(2, v), S(3, v, "/0"), S(5, v)}));
+  EXPECT_EQ(LineReports(moved), (std::vector<std::string>{S(3, a, "/2"), S(3, b, "/2"), S(3, a, "/0"), S(5, a),
+                                                          S(3, b, "/0"), S(5, b)}));
+  EXPECT_EQ(ViaReports(moved), (std::vector<std::string>{S(3, v, "/2"), S(3, v, "/0"), S(5, v)}));
   EXPECT_EQ(LineNo(At(3, 20), At(10, 18)), a);
   EXPECT_EQ(LineNo(At(10, 18), At(8, 26)), b);
   EXPECT_EQ(ViaAt(At(10, 18)).elementNo, v);
@@ -254,20 +262,21 @@ TEST_F(ProgramFigCornerReports, ACornerMovedWithItsViaAndFlashThenTakenBack) {
   EXPECT_EQ(port().wholes.load(), 1) << "the flash moved: the whole view drawn again";
   ExpectShown();
 
-  // Back at the pick step asks; a click moves the corner back, the members
-  // asked to redraw.
+  // Back at the pick step asks; a click gives the move back, in the reverse
+  // order, each reported with its record (none is held), the members asked
+  // to redraw.
   Click(8, 20, DIN_REQ_CLICK, true);
   EXPECT_TRUE(TZMC_TestTakeReports().empty());
   Click(8, 20, DIN_REQ_POINT);
   const std::vector<TzmcReport> back = TZMC_TestTakeReports();
-  EXPECT_EQ(LineReports(back), (std::vector<std::string>{S(3, a, "/2"), S(3, a, "/0"), S(3, b, "/2"),
-                                                         S(3, b, "/0"), "3:0/0"}));
-  EXPECT_EQ(ViaReports(back), (std::vector<std::string>{S(2, v), S(3, v, "/0")}));
+  EXPECT_EQ(LineReports(back), (std::vector<std::string>{S(3, b, "/0"), S(3, a, "/0"), "3:0/0"}));
+  EXPECT_EQ(ViaReports(back), (std::vector<std::string>{S(3, v, "/0")}));
   EXPECT_EQ(LineNo(At(3, 20), At(8, 20)), a);
   EXPECT_EQ(LineNo(At(8, 20), At(8, 26)), b);
   EXPECT_EQ(ViaAt(At(8, 20)).elementNo, v);
   EXPECT_EQ(FlashesAt(At(8, 20)), 1);
   ExpectMarked({a, b}, false);
+  ExpectShown();
   End();
 }
 
@@ -333,6 +342,7 @@ TEST_F(ProgramFigCornerDeleteReports, AChainDeletedAndTakenBack) {
   EXPECT_NE(r, 0);
   for (const int32_t n : chain) EXPECT_TRUE(FigIsDeleted(Line(n))) << n;
   EXPECT_EQ(deleted.back(), "3:0/0");
+  ExpectMarked(chain, false);
   ExpectShown();
   const std::vector<std::string> deletedWant{S(5, chain[0]), S(5, chain[2]), S(5, chain[1]), "1:0",
                                              S(2, chain[0]), S(2, chain[2]), S(2, chain[1]), "3:0/0"};
@@ -343,9 +353,8 @@ TEST_F(ProgramFigCornerDeleteReports, AChainDeletedAndTakenBack) {
   // that nobody holds, and no line keeps a mark.
   Click(26, 24, DIN_REQ_POINT, true);
   const std::vector<std::string> back = Sequence(TZMC_TestTakeReports());
-  EXPECT_EQ(back, (std::vector<std::string>{S(3, chain[0], "/1"), S(5, chain[0]), S(3, chain[2], "/1"), S(5, chain[2]),
-                                            S(3, chain[1], "/1"), S(5, chain[1]), S(5, r), S(2, r), S(5, chain[0]),
-                                            S(5, chain[2]), S(5, chain[1]), "3:0/0"}));
+  EXPECT_EQ(back, (std::vector<std::string>{S(2, r), S(3, chain[1], "/0"), S(3, chain[2], "/0"),
+                                            S(3, chain[0], "/0"), "3:0/0"}));
   for (const int32_t n : chain) EXPECT_FALSE(FigIsDeleted(Line(n))) << n;
   EXPECT_TRUE(FigIsDeleted(Line(r)));
   ExpectMarked(chain, false);
@@ -372,7 +381,7 @@ TEST_F(ProgramFigCornerDeleteReports, ABoxDeletedAndTakenBack) {
   const int32_t joined = LineNo(At(12, 20), At(17, 26));
   EXPECT_NE(joined, 0);
   EXPECT_EQ(Sequence(TZMC_TestTakeReports()),
-            (std::vector<std::string>{S(5, d), S(5, e), "1:0", S(5, d), S(2, d), S(5, e), S(2, e), S(5, joined), "3:0/0"}));
+            (std::vector<std::string>{S(5, d), S(5, e), "1:0", S(2, d), S(2, e), "3:0/0"}));
   ExpectMarked({d, e, joined}, false);
   ExpectShown();
 
@@ -382,7 +391,7 @@ TEST_F(ProgramFigCornerDeleteReports, ABoxDeletedAndTakenBack) {
   TZMC_TestTakeReports();
   Click(18, 27, DIN_REQ_BOX);
   EXPECT_EQ(Sequence(TZMC_TestTakeReports()),
-            (std::vector<std::string>{S(5, joined), S(2, joined), S(3, d, "/1"), S(5, d), S(3, e, "/1"), S(5, e), "3:0/0"}));
+            (std::vector<std::string>{S(2, joined), S(3, e, "/0"), S(3, d, "/0"), "3:0/0"}));
   EXPECT_EQ(LineNo(At(12, 20), At(17, 20)), d);
   EXPECT_EQ(LineNo(At(17, 20), At(17, 26)), e);
   ExpectMarked({d, e}, false);
