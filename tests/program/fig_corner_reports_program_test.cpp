@@ -6,6 +6,9 @@
 // concurrent design, so the reports are read as the design would send them.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QMainWindow>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -187,6 +190,19 @@ TEST_F(ProgramFigCornerReports, ACornerAddedAfterALetGo) {
   EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{S(4, a), S(4, a)}));
   ExpectMarked({a}, true);
   EXPECT_EQ(port().wholes.load(), 0);
+
+  // The clearance shown on the panel and hidden again: the band is made
+  // anew each time, the line is not taken again.
+  for (int turn = 0; turn < 2; ++turn) {
+    QCheckBox* clearance = nullptr;
+    for (QCheckBox* b : ed().MainWindow()->findChildren<QCheckBox*>(QStringLiteral("1735")))
+      if (b->isVisible()) clearance = b;
+    ASSERT_NE(clearance, nullptr);
+    clearance->click();
+    ASSERT_TRUE(ed().WaitRequest(DIN_REQ_POINT));
+    ed().Settle();
+  }
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
 
   // Let go with back: unlocked as often, unmarked, the design as it was.
   Click(14, 20, DIN_REQ_POINT, true);
