@@ -200,9 +200,9 @@ class QNT_API EditBatch {
 
   // ---- The last hold taken back before the edit ends (figure commands) ----
   // The last touched record is given back and let go alone, as TakeBack
-  // would for it (its image back, its unlock reported, repainted), and
-  // leaves the batch: it can be touched again. False when the batch is kept
-  // or holds nothing.
+  // would for it (its image back, its unlock reported, repainted as the
+  // batch repaints), and leaves the batch: it can be touched again. False
+  // when the batch is kept or holds nothing.
   bool TakeBackLast(DDMContext* ctx);
 
   // The batch's part for records of kind K (a class derived from

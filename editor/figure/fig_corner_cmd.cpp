@@ -297,12 +297,14 @@ int SingleStart(FigCmd& c) {
 
 // The operation back asked at the pick step: yes moves the corner back.
 // The batch gives the lines and vias back; the flashes go back by hand.
-void MoveBackAnswer(FigCmd& c, bool yes) {
+// 'whole' draws the whole view again (the line select's lines may meet a via
+// or flash the batch does not hold).
+void MoveBackAnswer(FigCmd& c, bool yes, bool whole) {
   MoveState& m = Moving(c);
   if (yes) {
     HeldFlashes f(m.held);
     PdlMoveFlashes(f.Count(), f.pages.data(), f.recs.data(), m.corner);
-    if (f.Count() > 0) m.batch.RepaintWhole();
+    if (whole || f.Count() > 0) m.batch.RepaintWhole();
     m.batch.AskRedraw();
     m.batch.TakeBack(c.ctx);
   }
@@ -359,7 +361,7 @@ int SingleAnswer(FigCmd& c, DinRequest* req) {
       return kFigModeStay;
     case DIN_ANS_CLICK:
     case DIN_ANS_RCLICK:
-      if (step == 2) MoveBackAnswer(c, DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
+      if (step == 2) MoveBackAnswer(c, DIN_GetAnswerKind(req) == DIN_ANS_CLICK, false);
       return kFigModeStay;
     case DIN_ANS_FINISH:
       if (FigModesWereOn()) return kFigModeStay;
@@ -433,6 +435,10 @@ int LinesAnswer(FigCmd& c, DinRequest* req) {
           }
           Moving(c).corner = end;
           Take(c, page, line);
+          // The lines may meet a via or flash the batch does not hold, which
+          // a repaint of the lines' rectangle leaves drawn wrong: each end of
+          // the hold draws the whole view again.
+          Moving(c).batch.RepaintWhole();
           c.Push(DIN_REQ_POINT, kPromptMoreEnds, 1, 0, MoveRubber(c, Moving(c).held, end), &at);
           EnableLineSelect(false);
           return kFigModeStay;
@@ -454,7 +460,7 @@ int LinesAnswer(FigCmd& c, DinRequest* req) {
       return kFigModeStay;
     case DIN_ANS_CLICK:
     case DIN_ANS_RCLICK:
-      if (step == 3) MoveBackAnswer(c, DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
+      if (step == 3) MoveBackAnswer(c, DIN_GetAnswerKind(req) == DIN_ANS_CLICK, true);
       return kFigModeStay;
     case DIN_ANS_FINISH:
       if (FigModesWereOn()) return kFigModeStay;

@@ -296,6 +296,58 @@ TEST_F(ProgramFigCornerReports, ACornerMovedWithItsViaAndFlashThenTakenBack) {
   End();
 }
 
+// With line select on the panel the lines are picked one by one by their end
+// on the corner: back lets the last one go alone, and it can be picked again.
+TEST_F(ProgramFigCornerReports, LinesPickedByTheirEndsMovedAndTakenBack) {
+  const int32_t a = LineNo(At(3, 20), At(8, 20)), b = LineNo(At(8, 20), At(8, 26));
+  Start(40163, DIN_REQ_POINT);  // コーナー移動
+  QCheckBox* lineSelect = nullptr;
+  for (QCheckBox* box : ed().MainWindow()->findChildren<QCheckBox*>(QStringLiteral("1703")))
+    if (box->isVisible()) lineSelect = box;
+  ASSERT_NE(lineSelect, nullptr);
+  lineSelect->click();
+  ASSERT_TRUE(ed().WaitRequest(DIN_REQ_POINT));
+  TZMC_TestTakeReports();
+
+  Click(7, 20, DIN_REQ_POINT);
+  Click(8, 22, DIN_REQ_POINT);
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{S(4, a), S(4, b)}));
+  ExpectMarked({a, b}, true);
+  Click(7, 20, DIN_REQ_POINT);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty()) << "a line is taken once";
+
+  // Back lets the second line go alone (the view still shows the first
+  // line's band); picked again, it is held again.
+  Click(8, 22, DIN_REQ_POINT, true);
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{S(5, b)}));
+  ExpectMarked({a}, true);
+  ExpectMarked({b}, false);
+  Click(8, 22, DIN_REQ_POINT);
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{S(4, b)}));
+
+  // The finish asks for the new point; the lines move there (the via stays),
+  // each let go, the members asked to redraw.
+  ed().Click(at, true, true);
+  ASSERT_TRUE(ed().WaitPrompt("移動先を指定して下さい")) << ed().Prompt();
+  Click(10, 18, DIN_REQ_POINT);
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{S(3, a, "/2"), S(3, b, "/2"), S(3, a, "/0"),
+                                                                        S(5, a), S(3, b, "/0"), S(5, b), "3:0/0"}));
+  EXPECT_EQ(LineNo(At(3, 20), At(10, 18)), a);
+  EXPECT_EQ(LineNo(At(10, 18), At(8, 26)), b);
+  ExpectMarked({a, b}, false);
+  ExpectShown();
+
+  // Back asks; a click gives the move back.
+  Click(8, 20, DIN_REQ_CLICK, true);
+  Click(8, 20, DIN_REQ_POINT);
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{S(3, b, "/0"), S(3, a, "/0"), "3:0/0"}));
+  EXPECT_EQ(LineNo(At(3, 20), At(8, 20)), a);
+  EXPECT_EQ(LineNo(At(8, 20), At(8, 26)), b);
+  ExpectShown();
+  lineSelect->click();  // the panel as it was for the next run
+  End();
+}
+
 // ---- Corner delete ----------------------------------------------------------------
 
 struct ProgramFigCornerDeleteReports : ProgramFigCornerReports {
