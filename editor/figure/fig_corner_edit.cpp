@@ -27,6 +27,8 @@
 // valid throughout.
 #include "editor/figure/fig_corner_edit.h"
 
+#include <initializer_list>
+
 #include "core/base/geometry/arc.h"
 #include "core/base/geometry/corner.h"
 #include "core/base/geometry/distance.h"
@@ -38,6 +40,7 @@
 #include "core/db/pages/environ_table.h"
 #include "core/editops/edit_batch.h"
 #include "core/editops/fig_taper_corners.h"
+#include "core/editops/fig_taper_upkeep.h"
 #include "editor/figure/by_flag_walk.h"
 #include "editor/figure/fig_class.h"
 #include "editor/figure/fig_corner_edit_internal.h"
@@ -101,6 +104,16 @@ int64_t Store(DDMContext* ctx, EditBatch& batch, int16_t level, QNFigRec r) {
   QNFigRec* stored = PDL_InsertNewData(level, &r, &page);
   if (!stored || !batch.Added(ctx, page, stored)) return -1;
   return static_cast<int64_t>(batch.Count()) - 1;
+}
+
+// A late refusal gives the batch back whole. A dropped line whose tapers are
+// still on it loses them first (reported deleted): the take back stores a
+// dropped line's tapers anew from their images, and the old ones must not
+// stay beside them.
+void GiveBack(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, std::initializer_list<size_t> dropped) {
+  for (const size_t i : dropped)
+    if (QNFigRec* r = batch.Record(ctx, i)) DDM_Edit_FigTaperDelete(ctx, view, r, 0);
+  batch.TakeBack(ctx);
 }
 
 // The batch's i-th record drawn as it is now.
@@ -248,7 +261,7 @@ int PdlCornerAddCommit(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, size_
   if (half[0] < 0 || half[1] < 0 ||
       !g_steps.cornerAdd(ctx, view, batch.Record(ctx, i), batch.Record(ctx, size_t(half[0])),
                          batch.Record(ctx, size_t(half[1])), corner)) {
-    batch.TakeBack(ctx);
+    GiveBack(ctx, view, batch, {i});
     return 0;
   }
   DrawEntry(ctx, batch, half[0]);
@@ -365,7 +378,7 @@ int PdlChamferReplace(DDMContext* ctx, plat::Hwnd view, FmtXY corner, DataPH* co
       DataPH* page = nullptr;
       if (QNFigRec* r = k >= 0 ? batch.Record(ctx, size_t(k), &page) : nullptr) Erase(page, r);
     }
-    batch.TakeBack(ctx);
+    GiveBack(ctx, view, batch, {0, 1});
     for (int i = 0; i < 2; ++i) Draw(pages[i], records[i]);
     return 0;
   }

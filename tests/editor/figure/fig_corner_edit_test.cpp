@@ -198,6 +198,24 @@ TEST_F(CornerEdit, ACornerAddWhoseTaperStepRefusesTakesTheHalvesOutAndRestoresTh
   EXPECT_FALSE(FigIsDeleted(Payload(reps[5])));
 }
 
+// The line keeps its taper through a refused corner add, and the others are
+// told of one taper: the one it had goes before the take back stores it anew.
+TEST_F(CornerEdit, ACornerAddWhoseTaperStepRefusesLeavesTheLineOneTaper) {
+  Stored s = AddLine({0, 0}, {1000000, 0});
+  AddTaper(s.rec, true);
+  PdlCornerTaperStepsInUse().cornerAdd = [](DDMContext*, plat::Hwnd, QNFigRec*, QNFigRec*, QNFigRec*, FmtXY) {
+    return 0;
+  };
+  EXPECT_EQ(AddCorner(s, {500000, 200000}), 0);
+  const std::vector<QNFigRec> live = Live();
+  ASSERT_EQ(live.size(), 1u);
+  EXPECT_NE(TaperOf(live[0]), nullptr);
+  std::vector<int> taperOps;
+  for (const TzmcReport& r : Reports())
+    if (r.dataCode == kPageCodeFigTaper) taperOps.push_back(r.operation);
+  EXPECT_EQ(taperOps, (std::vector<int>{kTzmcDelete, kTzmcRegister}));
+}
+
 // Small enough to lie in the view: the deleted lines are painted out with
 // the erase pen, the new ones drawn.
 TEST_F(CornerEdit, DeletedLinesArePaintedOutAndNewOnesDrawn) {
