@@ -153,9 +153,9 @@ void BM_StepRubbers(benchmark::State& state) {
   QNFigRec* recs[2];
   for (auto _ : state) {
     if (!c.Resolve(pages, recs)) state.SkipWithError("gone");
-    RubberList* add = PdlMakeCAddRubber(b.ctx, nullptr, nullptr, 1, 0.1, pages[0], recs[0]);
+    RubberList* add = PdlMakeCAddRubber(b.ctx, nullptr, 1, 0.1, recs[0]);
     RubberList* move = PdlMakeCMoveRubber(b.ctx, nullptr, 1, 0.1, c.at.x, c.at.y, 2, recs);
-    RubberList* chamfer = PztMakeChamferRubber(b.ctx, nullptr, nullptr, c.at.x, c.at.y, pages, recs);
+    RubberList* chamfer = PztChamferRubber(b.ctx, c.at.x, c.at.y, recs);
     if (!add || !move || !chamfer) state.SkipWithError("no rubber");
     for (RubberList* l : {add, move, chamfer}) RubberListFree(nullptr, l, "bench");
     for (int i = 0; i < 2; ++i) recs[i]->status &= ~(kFigInUse | kFigHeld);
@@ -186,7 +186,15 @@ void BM_CommitThreeLineMoveWithVia(benchmark::State& state) {
   const int32_t n = PdlCollectThroughVia(b.ctx, {from.x - 1000, from.y}, 256, pages, recs, &end);
   if (n != 4) state.SkipWithError("not three lines and the via");
   for (auto _ : state) {
-    if (!PdlCornerMoveCommit(b.ctx, nullptr, from, n, pages, recs, to)) state.SkipWithError("refused");
+    // Held as the command holds them (the lines followed here), moved,
+    // committed.
+    EditBatch batch;
+    for (int32_t i = 0; i < n; ++i) {
+      if (recs[i]->kind == kFigKindVia) batch.Touch(b.ctx, pages[i], recs[i], 0, EditBatch::Hold::kMarked);
+      else batch.Follow(b.ctx, pages[i], recs[i]);
+    }
+    if (!PdlCornerMoveCommit(b.ctx, nullptr, batch, from, to, 0, nullptr, nullptr)) state.SkipWithError("refused");
+    batch.Commit(b.ctx);
     std::swap(from, to);
   }
 }

@@ -1,4 +1,4 @@
-// The single figure line, figure via, chamfer and fillet commands' steps
+// The single figure line, figure via, chamfer, fillet and corner commands' steps
 // through the command thread, on the figure commands' benchmark board: the
 // pick (the record caught, held and marked, its band made) with its let-go,
 // and the step that ends the edit (the move put down, the confirmed delete,
@@ -15,6 +15,7 @@ constexpr int32_t kMm = Board::kMm;
 constexpr int kLineMove = 40157, kLineDelete = 40158, kViaMove = 40173, kViaDelete = 40174;
 constexpr int kLineMovePick = 33, kLineDeletePick = 34, kViaPick = 31, kMoveTo = 10, kConfirm = 8;
 constexpr int kChamfer = 40166, kFillet = 40167, kChamferRemove = 40347, kCornerPick = 9, kBackAsk = 24;
+constexpr int kCornerAdd = 40164, kCornerMove = 40163, kCornerDelete = 40165, kLinePick = 13, kAddPoint = 23;
 
 // A move's pick of the record at (x, y), taken in turn between y0 and y1:
 // the pick and its let-go, or the put-down alone (the pick untimed).
@@ -192,5 +193,102 @@ void BM_FigFilletCommit(benchmark::State& state) { FilletAndBack(state, false); 
 BENCHMARK(BM_FigFilletCommit)->Apply(bench::StepRun);
 void BM_FigFilletTakeBack(benchmark::State& state) { FilletAndBack(state, true); }
 BENCHMARK(BM_FigFilletTakeBack)->Apply(bench::StepRun);
+
+// The corner add: a line on level 1 from (-200, y) to (-190, y) mm picked at
+// its middle and let go, or (each iteration on a new line, y 1 mm on, the
+// pick untimed) split there by a corner 0.5 mm off it.
+void CornerAddLine(Board& b, int32_t y) { b.Line(1, {-200 * kMm, y}, {-190 * kMm, y}); }
+
+void BM_FigCornerAddPickAndLetGo(benchmark::State& state) {
+  Board b;
+  CornerAddLine(b, 0);
+  if (!b.Ok() || !b.Start(kCornerAdd, kLinePick)) return state.SkipWithError("set-up");
+  for (auto _ : state) {
+    BENCH_STEP(state, b.At(-195 * kMm, 0, DIN_REQ_POINT, kAddPoint));
+    BENCH_STEP(state, b.Back(DIN_REQ_POINT, kLinePick));
+    b.Quiet();
+  }
+  b.End();
+}
+BENCHMARK(BM_FigCornerAddPickAndLetGo)->Apply(bench::StepRun);
+
+void BM_FigCornerAddCommit(benchmark::State& state) {
+  Board b;
+  if (!b.Ok() || !b.Start(kCornerAdd, kLinePick)) return state.SkipWithError("set-up");
+  int32_t y = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    y += kMm;
+    CornerAddLine(b, y);
+    const bool picked = b.At(-195 * kMm, y, DIN_REQ_POINT, kAddPoint);
+    b.Quiet();
+    state.ResumeTiming();
+    BENCH_STEP(state, picked);
+    BENCH_STEP(state, b.At(-195 * kMm, y + kMm / 2, DIN_REQ_POINT, kLinePick));
+  }
+  b.End();
+}
+BENCHMARK(BM_FigCornerAddCommit)->Apply(bench::StepRun);
+
+// The corner move: the corner of two 10 mm lines at (-60, 0) mm picked and
+// let go, or (the pick untimed) moved 2 mm up and down in turn.
+struct CornerMoveBoard : Board {
+  CornerMoveBoard() {
+    Line(1, {-70 * kMm, 0}, {-60 * kMm, 0});
+    Line(1, {-60 * kMm, 0}, {-60 * kMm, 10 * kMm});
+  }
+};
+
+void BM_FigCornerMovePickAndLetGo(benchmark::State& state) {
+  CornerMoveBoard b;
+  if (!b.Ok() || !b.Start(kCornerMove, kCornerPick)) return state.SkipWithError("set-up");
+  for (auto _ : state) {
+    BENCH_STEP(state, b.At(-60 * kMm, 0, DIN_REQ_POINT, kMoveTo));
+    BENCH_STEP(state, b.Back(DIN_REQ_POINT, kCornerPick));
+    b.Quiet();
+  }
+  b.End(DIN_ANS_FINISH);
+}
+BENCHMARK(BM_FigCornerMovePickAndLetGo)->Apply(bench::StepRun);
+
+void BM_FigCornerMoveCommit(benchmark::State& state) {
+  CornerMoveBoard b;
+  if (!b.Ok() || !b.Start(kCornerMove, kCornerPick)) return state.SkipWithError("set-up");
+  int32_t y = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const int32_t to = y == 0 ? 2 * kMm : 0;
+    const bool picked = b.At(-60 * kMm, y, DIN_REQ_POINT, kMoveTo);
+    b.Quiet();
+    state.ResumeTiming();
+    BENCH_STEP(state, picked);
+    BENCH_STEP(state, b.At(-60 * kMm, to, DIN_REQ_POINT, kCornerPick));
+    y = to;
+  }
+  b.End(DIN_ANS_FINISH);
+}
+BENCHMARK(BM_FigCornerMoveCommit)->Apply(bench::StepRun);
+
+// The corner delete of a single corner, confirmed: each iteration adds a
+// corner of two 10 mm lines at (-300, y) mm, y 12 mm on, and picks it
+// untimed.
+void BM_FigCornerDeleteCommit(benchmark::State& state) {
+  Board b;
+  if (!b.Ok() || !b.Start(kCornerDelete, kCornerPick)) return state.SkipWithError("set-up");
+  int32_t y = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    y += 12 * kMm;
+    b.Line(1, {-310 * kMm, y}, {-300 * kMm, y});
+    b.Line(1, {-300 * kMm, y}, {-300 * kMm, y + 10 * kMm});
+    const bool picked = b.At(-300 * kMm, y, DIN_REQ_CLICK, kConfirm);
+    b.Quiet();
+    state.ResumeTiming();
+    BENCH_STEP(state, picked);
+    BENCH_STEP(state, b.Click(true, DIN_REQ_POINT, kCornerPick));
+  }
+  b.End();
+}
+BENCHMARK(BM_FigCornerDeleteCommit)->Apply(bench::StepRun);
 
 }  // namespace

@@ -192,7 +192,7 @@ void BM_LayerChangeRubberRebuild(benchmark::State& state) {
 BENCHMARK(BM_LayerChangeRubberRebuild)->Unit(benchmark::kMillisecond);
 
 // The single corner delete's pick: the two lines at the corner, no pin or
-// VIA there, the preview taking both; then both let go.
+// VIA there, both held and the preview made; then both let go.
 void BM_CornerDeletePickStep(benchmark::State& state) {
   Board& b = TheBoard();
   for (auto _ : state) {
@@ -203,8 +203,10 @@ void BM_CornerDeletePickStep(benchmark::State& state) {
       state.SkipWithError("not two");
       break;
     }
-    RubberList* rubber = PztMakeCAddRubber(b.ctx, nullptr, nullptr, corner.x, corner.y, pages, recs, nullptr);
-    PdlPairClearMarks(b.ctx, nullptr, pages, recs);
+    EditBatch batch;
+    for (int i = 0; i < 2; ++i) batch.Touch(b.ctx, pages[i], recs[i], 1, EditBatch::Hold::kMarked);
+    RubberList* rubber = PztMakeCAddRubber(corner.x, corner.y, recs, nullptr);
+    batch.Commit(b.ctx);
     RubberListFree(nullptr, rubber, "bench");
   }
 }
@@ -218,18 +220,25 @@ void BM_BoxCornerDeleteOf200Corners(benchmark::State& state) {
   const FmtXY hi{(kCorners / 2 + 1) * kStep + kMm / 10, kStairY + (kCorners / 2) * kStep + kMm / 10};
   for (auto _ : state) {
     state.PauseTiming();
-    PdlCatchList* picks = PdlBoxToList(b.ctx, nullptr, lo, hi, kPdlKindBoth, 0, 0);
+    PdlCatchList* picks = PdlCatchToList(b.ctx, lo.x, lo.y, hi.x, hi.y, kPdlKindBoth, 0, 0, 0);
     if (!picks || picks->count != kCorners + 1) {
       state.SkipWithError("box missed the staircase");
       PdlListFree(picks);
       break;
     }
-    PdlListSetMarks(b.ctx, nullptr, picks, 0, 1);
+    // Held as the command holds them.
+    EditBatch batch;
+    for (int32_t j = 0; j < picks->count; ++j) {
+      const FigAt at = PdlListAt(picks, j);
+      at.rec->work = 0;
+      batch.Touch(b.ctx, at.page, at.rec, 0, EditBatch::Hold::kMarked);
+    }
     state.ResumeTiming();
-    PdlCatchList* result = PdlBoxCornerDelete(b.ctx, nullptr, picks);
+    PdlCatchList* result = PdlBoxCornerDelete(b.ctx, nullptr, batch, picks);
+    batch.CommitKept(b.ctx);
     state.PauseTiming();
     if (!result || result->count != 1) state.SkipWithError("not one line");
-    PdlBoxCornerDeleteUndo(b.ctx, nullptr, picks, result);
+    batch.TakeBack(b.ctx);
     PdlListFree(picks);
     PdlListFree(result);
     state.ResumeTiming();

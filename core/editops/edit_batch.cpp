@@ -566,3 +566,14 @@ bool EditBatch::LetGo(DDMContext* ctx, size_t i, int select) {
   e.follows = true;
   return true;
 }
+
+// ---- The last hold taken back before the edit ends ----
+
+bool EditBatch::TakeBackLast(DDMContext* ctx) {
+  if (kept_ || entries_.empty()) return false;
+  EditBatch last(view_);
+  last.whole_ = whole_;
+  last.entries_.push_back(entries_.back());
+  entries_.pop_back();
+  return last.TakeBack(ctx);
+}

@@ -198,6 +198,13 @@ class QNT_API EditBatch {
   // line or arc or it was let go, followed or settled already.
   bool LetGo(DDMContext* ctx, size_t i, int select);
 
+  // ---- The last hold taken back before the edit ends (figure commands) ----
+  // The last touched record is given back and let go alone, as TakeBack
+  // would for it (its image back, its unlock reported, repainted as the
+  // batch repaints), and leaves the batch: it can be touched again. False
+  // when the batch is kept or holds nothing.
+  bool TakeBackLast(DDMContext* ctx);
+
   // The batch's part for records of kind K (a class derived from
   // EditBatchKind, default-constructible), made on first use.
   template <class K>

@@ -7,9 +7,12 @@
 // NOTES ON THE DESIGN
 // (1) Held elements are kept as {kind, page serial, index} and looked up
 //     again at every use: other edits between two calls may re-size pages.
-// (2) Every way out of a waiting step releases what it holds, so no element
+// (2) The lines and vias at the corner are held by the command's edit
+//     batch (the flashes, which the batch does not take, go along by hand);
+//     every way out of a waiting step lets them go through it, so no element
 //     stays announced taken (a mode change on the panel too, which the
-//     command takes as a restart).
+//     command takes as a restart). A move made is kept in the batch for the
+//     take back from the pick step.
 // (3) With the angle lock on, a grid or lock snapped point is moved to where
 //     the lines at the corner run at multiples of 45 degrees; with three or
 //     more lines at the corner the snapped point is used as it is.
@@ -20,12 +23,11 @@
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/rubber/rubber_steps.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/page_lists.h"
-#include "core/editops/fig_taper_inuse.h"
+#include "core/editops/edit_batch.h"
 #include "core/tables/line_table.h"
 #include "editor/figure/fig_chain_collect.h"
 #include "editor/figure/fig_corner_edit.h"
@@ -109,16 +111,19 @@ struct Held {
   int32_t Count() const { return static_cast<int32_t>(e.size()); }
 };
 
-// In use with highlight (take) or free again, with the lock or unlock
-// report; flashes are not marked.
-void Mark(FigCmd& c, const Held& h, bool take, size_t from = 0) {
+// The held records' pages and records, the flashes alone.
+struct HeldFlashes {
   std::vector<DataPH*> pages;
   std::vector<QNFigRec*> recs;
-  h.Resolve(pages, recs);
-  for (size_t i = from; i < recs.size(); ++i)
-    if (recs[i] && recs[i]->kind != kFigKindFlash)
-      DDM_SingleQNDataInuse(c.ctx, c.view, nullptr, 1, pages[i], recs[i], 0, take ? 1 : 0, 1);
-}
+  explicit HeldFlashes(const Held& h) {
+    std::vector<DataPH*> p;
+    std::vector<QNFigRec*> r;
+    h.Resolve(p, r);
+    for (size_t i = 0; i < r.size(); ++i)
+      if (r[i] && r[i]->kind == kFigKindFlash) pages.push_back(p[i]), recs.push_back(r[i]);
+  }
+  int32_t Count() const { return static_cast<int32_t>(recs.size()); }
+};
 
 RubberList* MoveRubber(FigCmd& c, const Held& h, FmtXY corner) {
   std::vector<DataPH*> pages;
@@ -129,11 +134,11 @@ RubberList* MoveRubber(FigCmd& c, const Held& h, FmtXY corner) {
                             recs.data());
 }
 
-bool Commit(FigCmd& c, const Held& h, FmtXY from, FmtXY to) {
-  std::vector<DataPH*> pages;
-  std::vector<QNFigRec*> recs;
-  h.Resolve(pages, recs);
-  return PdlCornerMoveCommit(c.ctx, c.view, from, h.Count(), pages.data(), recs.data(), to) != 0;
+// The records the batch holds and the held flashes moved from the corner to
+// 'to'.
+bool Commit(FigCmd& c, EditBatch& batch, const Held& h, FmtXY from, FmtXY to) {
+  HeldFlashes f(h);
+  return PdlCornerMoveCommit(c.ctx, c.view, batch, from, to, f.Count(), f.pages.data(), f.recs.data()) != 0;
 }
 
 bool LockedPoint(const Held& h, FmtXY corner, FmtXY cursor, FmtXY* p) {
@@ -151,28 +156,26 @@ void EnableLineSelect(bool on) { FigPanelEnable(kCornerPanelNo, kFigLineSelect, 
 // ---- Corner add -------------------------------------------------------------------
 
 // What a run keeps between its steps (FUNC_RunState).
+// The picked line, held by the batch (its only record) while the new point
+// is asked.
 struct AddState {
-  by_flag::Found line;
+  EditBatch batch;
 };
-AddState& Adding(const FigCmd& c) { return FUNC_RunState<AddState>(c.row); }
+EditBatch& Adding(const FigCmd& c) { return FUNC_RunState<AddState>(c.row).batch; }
 
+// The picked line let go as it was picked: unlocked for the mark and for the
+// hold.
 void AddRelease(FigCmd& c) {
-  const FigAt at = PdlFoundAt(Adding(c).line);
-  if (at.rec) {
-    at.rec->status &= ~(kFigInUse | kFigHeld);
-    PdlPaintLine(at.page, at.rec, FigLineKind::Level(at.page), 1);
-    DDM_SingleQNDataInuse(c.ctx, c.view, nullptr, 1, at.page, at.rec, 0, 0, 1);
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcUnlock, kPageCodeFigLinePage, 0, 0, at.rec->elementNo, 0, 0, 0, 0,
-                    nullptr);
-  }
-  Adding(c).line = {};
+  Adding(c).TakeBack(c.ctx);
+  Adding(c) = EditBatch(c.view);
 }
 
 RubberList* AddRubber(FigCmd& c) {
-  const FigAt at = PdlFoundAt(Adding(c).line);
-  if (!at.rec) return nullptr;
+  DataPH* page = nullptr;
+  QNFigRec* rec = Adding(c).Record(c.ctx, 0, &page);
+  if (!rec) return nullptr;
   const FigPanelValues v = FigCornerPanelValues();
-  return PdlMakeCAddRubber(c.ctx, c.view, nullptr, v.clearanceOn, v.clearanceValue, at.page, at.rec);
+  return PdlMakeCAddRubber(c.ctx, nullptr, v.clearanceOn, v.clearanceValue, rec);
 }
 
 int AddEnd(FigCmd& c) {
@@ -194,21 +197,27 @@ int AddAnswer(FigCmd& c, DinRequest* req) {
           c.Beep(plat::MB_ICONERROR);
           return 0;
         }
-        TZMC_UpdateData(TZMC_GetClient(), kTzmcLock, kPageCodeFigLinePage, 0, 0, rec->elementNo, 0, 0, 0, 0,
-                        nullptr);
-        Adding(c).line = FigFound(page, rec);
+        Adding(c) = EditBatch(c.view);
+        Adding(c).Touch(c.ctx, page, rec, 1);
         c.Push(DIN_REQ_POINT, kPromptAddPoint, 1, 0, AddRubber(c), &at);
         FigEdgeLeadin(0);
       } else {
-        const FigAt at = PdlFoundAt(Adding(c).line);
+        EditBatch& batch = Adding(c);
+        const QNFigRec* line = batch.Record(c.ctx, 0);
         FmtXY p{};
         const bool placed = NewPoint(req, &p, [&](FmtXY, FmtXY* q) {
-          if (!at.rec) return false;
-          FmtXY a{at.rec->u.ends.x1, at.rec->u.ends.y1}, b{at.rec->u.ends.x2, at.rec->u.ends.y2};
+          if (!line) return false;
+          FmtXY a{line->u.ends.x1, line->u.ends.y1}, b{line->u.ends.x2, line->u.ends.y2};
           return PdlCornerMoveGeom(&a, q, &b) != 0;
         });
-        if (!placed || !at.rec || !PdlCornerAddCommit(c.ctx, c.view, p, at.page, at.rec)) return 0;
-        Adding(c).line = {};
+        if (!placed || !line) return 0;
+        if (PdlCornerAddCommit(c.ctx, c.view, batch, 0, p)) {
+          batch.Commit(c.ctx);
+        } else if (!batch.Empty()) {
+          return 0;  // refused: the line stays picked
+        }
+        // Done, or taken back whole when its tapers could not follow.
+        batch = EditBatch(c.view);
         FigEdgeLeadin(3);
         c.CloseTop();
       }
@@ -244,34 +253,62 @@ int AddAnswer(FigCmd& c, DinRequest* req) {
 // ---- Corner move, single ----------------------------------------------------------
 
 // What a run keeps between its steps (FUNC_RunState).
+// What a run keeps between its steps (FUNC_RunState): every record at the
+// corner (for the band and the angle lock), the lines and vias among them
+// held by the batch, which keeps a move made for its take back.
 struct MoveState {
   Held held;
+  EditBatch batch;
   FmtXY corner{}, moved{};
   bool moveMade = false;
 };
 MoveState& Moving(const FigCmd& c) { return FUNC_RunState<MoveState>(c.row); }
 
-void ReleaseAll(FigCmd& c) {
-  Mark(c, Moving(c).held, false);
+// The record joins the corner's: a line or via held by the batch, only
+// highlighted, locked once; a flash only kept (no record of the batch: the
+// end of the hold repaints the whole view). False when the batch holds it
+// already.
+bool Take(FigCmd& c, DataPH* page, QNFigRec* rec) {
+  MoveState& m = Moving(c);
+  if (rec->kind == kFigKindFlash) m.batch.RepaintWhole();
+  else if (!m.batch.Touch(c.ctx, page, rec, 0, EditBatch::Hold::kMarked)) return false;
+  m.held.Add(page, rec);
+  return true;
+}
+
+// A new pick: the last move can no longer be taken back.
+void NewPick(FigCmd& c) {
   Moving(c).held.e.clear();
+  Moving(c).batch = EditBatch(c.view);
+  Moving(c).moveMade = false;
+}
+
+void ReleaseAll(FigCmd& c) {
+  if (!Moving(c).batch.Kept()) Moving(c).batch.TakeBack(c.ctx);
+  NewPick(c);
 }
 
 int SingleStart(FigCmd& c) {
-  Moving(c).held.e.clear();
-  Moving(c).moveMade = false;
+  NewPick(c);
   EnableLineSelect(true);
   c.Push(DIN_REQ_POINT, kPromptCorner, 0);
   return kFigModeStay;
 }
 
 // The operation back asked at the pick step: yes moves the corner back.
-void MoveBackAnswer(FigCmd& c, bool yes) {
-  Moving(c).moveMade = false;
+// The batch gives the lines and vias back; the flashes go back by hand.
+// 'whole' draws the whole view again (the line select's lines may meet a via
+// or flash the batch does not hold).
+void MoveBackAnswer(FigCmd& c, bool yes, bool whole) {
+  MoveState& m = Moving(c);
   if (yes) {
-    Commit(c, Moving(c).held, Moving(c).moved, Moving(c).corner);
-    FigRedrawNotice();
+    HeldFlashes f(m.held);
+    PdlMoveFlashes(f.Count(), f.pages.data(), f.recs.data(), m.corner);
+    if (whole || f.Count() > 0) m.batch.RepaintWhole();
+    m.batch.AskRedraw();
+    m.batch.TakeBack(c.ctx);
   }
-  Moving(c).held.e.clear();
+  NewPick(c);
   EnableLineSelect(true);
   c.CloseTop();
 }
@@ -282,20 +319,18 @@ int AskMoveBack(FigCmd& c, int step) {
   return kFigModeStay;
 }
 
-// A line or the corner's new point taken: the elements move, are released
-// and the move may be taken back.
-bool MoveTo(FigCmd& c, DinRequest* req) {
+// A line or the corner's new point taken: the elements move, are let go
+// and the move is kept for a take back; 'redraw' closes it with the
+// members' redraw request.
+bool MoveTo(FigCmd& c, DinRequest* req, bool redraw) {
+  MoveState& m = Moving(c);
   FmtXY p{};
-  const bool placed = NewPoint(req, &p, [&](FmtXY cursor, FmtXY* q) {
-    return LockedPoint(Moving(c).held, Moving(c).corner, cursor, q);
-  });
-  if (!placed || !Commit(c, Moving(c).held, Moving(c).corner, p)) return false;
-  Mark(c, Moving(c).held, false);
-  // The moved lines were painted in the pick's colour at their new place:
-  // the view is drawn again whole.
-  FigRepaintView();
-  Moving(c).moved = p;
-  Moving(c).moveMade = true;
+  const bool placed = NewPoint(req, &p, [&](FmtXY cursor, FmtXY* q) { return LockedPoint(m.held, m.corner, cursor, q); });
+  if (!placed || !Commit(c, m.batch, m.held, m.corner, p)) return false;
+  if (redraw) m.batch.AskRedraw();
+  m.batch.CommitKept(c.ctx);
+  m.moved = p;
+  m.moveMade = true;
   EnableLineSelect(true);
   return true;
 }
@@ -307,8 +342,7 @@ int SingleAnswer(FigCmd& c, DinRequest* req) {
       if (step == 0) {
         const FmtXY at = FigCursorPoint(req);
         DIN_DropLastItem(req);
-        Moving(c).moveMade = false;
-        Moving(c).held.e.clear();
+        NewPick(c);
         DataPH* pages[kMaxAtCorner];
         QNFigRec* recs[kMaxAtCorner];
         FmtXY corner{};
@@ -317,18 +351,17 @@ int SingleAnswer(FigCmd& c, DinRequest* req) {
           c.Beep(plat::MB_ICONERROR);
           return kFigModeStay;
         }
-        for (int32_t i = 0; i < n; ++i) Moving(c).held.Add(pages[i], recs[i]);
+        for (int32_t i = 0; i < n; ++i) Take(c, pages[i], recs[i]);
         Moving(c).corner = corner;
-        Mark(c, Moving(c).held, true);
         EnableLineSelect(false);
         c.Push(DIN_REQ_POINT, kPromptMoveTo, 1, 0, MoveRubber(c, Moving(c).held, corner), &at);
-      } else if (step == 1 && MoveTo(c, req)) {
+      } else if (step == 1 && MoveTo(c, req, false)) {
         c.CloseTop();
       }
       return kFigModeStay;
     case DIN_ANS_CLICK:
     case DIN_ANS_RCLICK:
-      if (step == 2) MoveBackAnswer(c, DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
+      if (step == 2) MoveBackAnswer(c, DIN_GetAnswerKind(req) == DIN_ANS_CLICK, false);
       return kFigModeStay;
     case DIN_ANS_FINISH:
       if (FigModesWereOn()) return kFigModeStay;
@@ -372,8 +405,7 @@ int SingleAnswer(FigCmd& c, DinRequest* req) {
 
 int LinesStart(FigCmd& c) {
   EnableLineSelect(true);
-  Moving(c).held.e.clear();
-  Moving(c).moveMade = false;
+  NewPick(c);
   c.Push(DIN_REQ_POINT, kPromptLineEnd, 0);
   return kFigModeStay;
 }
@@ -396,40 +428,39 @@ int LinesAnswer(FigCmd& c, DinRequest* req) {
         QNFigRec* line = nullptr;
         FmtXY end{};
         if (step == 0) {
-          Moving(c).held.e.clear();
-          Moving(c).moveMade = false;
+          NewPick(c);
           if (!PdlCatchLineEnd(c.ctx, at, &page, &line, &end)) {
             c.Beep(plat::MB_ICONERROR);
             return kFigModeStay;
           }
           Moving(c).corner = end;
-          Moving(c).held.Add(page, line);
+          Take(c, page, line);
+          // The lines may meet a via or flash the batch does not hold, which
+          // a repaint of the lines' rectangle leaves drawn wrong: each end of
+          // the hold draws the whole view again.
+          Moving(c).batch.RepaintWhole();
           c.Push(DIN_REQ_POINT, kPromptMoreEnds, 1, 0, MoveRubber(c, Moving(c).held, end), &at);
           EnableLineSelect(false);
-          Mark(c, Moving(c).held, true);
           return kFigModeStay;
         }
-        // A line is taken only by its end on the corner, and only while
-        // there is room for it.
+        // A line is taken only by its end on the corner, only once, and only
+        // while there is room for it.
         if (!PdlCatchLineEnd(c.ctx, at, &page, &line, &end) || end.x != Moving(c).corner.x ||
-            end.y != Moving(c).corner.y || Moving(c).held.Count() >= kMaxAtCorner) {
+            end.y != Moving(c).corner.y || Moving(c).held.Count() >= kMaxAtCorner || !Take(c, page, line)) {
           c.Beep(plat::MB_ICONERROR);
           return kFigModeStay;
         }
-        Moving(c).held.Add(page, line);
-        Mark(c, Moving(c).held, true, Moving(c).held.e.size() - 1);
         FigCmd::SetRubber(req, MoveRubber(c, Moving(c).held, Moving(c).corner));
         FigCmd::SetRubberPoint(req, at);
         return kFigModeStay;
       }
-      if (MoveTo(c, req)) {
+      if (MoveTo(c, req, true)) {
         while (c.depth > 1) c.CloseTop();
-        FigRedrawNotice();
       }
       return kFigModeStay;
     case DIN_ANS_CLICK:
     case DIN_ANS_RCLICK:
-      if (step == 3) MoveBackAnswer(c, DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
+      if (step == 3) MoveBackAnswer(c, DIN_GetAnswerKind(req) == DIN_ANS_CLICK, true);
       return kFigModeStay;
     case DIN_ANS_FINISH:
       if (FigModesWereOn()) return kFigModeStay;
@@ -444,7 +475,7 @@ int LinesAnswer(FigCmd& c, DinRequest* req) {
     case DIN_ANS_BACK:
       if (FigModesWereOn()) return kFigModeStay;
       if (step == 1) {
-        Mark(c, Moving(c).held, false, Moving(c).held.e.size() - 1);
+        Moving(c).batch.TakeBackLast(c.ctx);
         Moving(c).held.e.pop_back();
         if (!Moving(c).held.e.empty()) {
           FigCmd::SetRubber(req, MoveRubber(c, Moving(c).held, Moving(c).corner));
@@ -559,8 +590,7 @@ int PdlCatchLineEnd(DDMContext* ctx, FmtXY point, DataPH** page, QNFigRec** line
   return 0;
 }
 
-RubberList* PdlMakeCAddRubber(DDMContext* ctx, plat::Hwnd view, RubberList* old, int wide, double margin,
-                              DataPH* page, QNFigRec* line) {
+RubberList* PdlMakeCAddRubber(DDMContext* ctx, RubberList* old, int wide, double margin, const QNFigRec* line) {
   constexpr char kCaption[] = "PdlMakeCAddRubber";
   if (old) RubberListFree(nullptr, old, kCaption);
   if (!line) return nullptr;
@@ -580,9 +610,6 @@ RubberList* PdlMakeCAddRubber(DDMContext* ctx, plat::Hwnd view, RubberList* old,
     out.Put(RUBBER_REL_LINE, 0, 0, 0);
     out.Put(RUBBER_LINE, 0, e.x2, e.y2);
   }
-  line->status |= kFigInUse | kFigHeld;
-  PdlPaintLine(page, line, page ? FigLineKind::Level(page) : 0, 0);
-  DDM_SingleQNDataInuse(ctx, view, nullptr, 1, page, line, 1, 1, 1);
   return list;
 }
 

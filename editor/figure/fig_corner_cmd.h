@@ -23,10 +23,9 @@ int PdlCatchLineEnd(DDMContext* ctx, FmtXY point, DataPH** page, QNFigRec** line
 
 // The corner add's rubber: the picked line's start, through the cursor, to
 // its end; with wide set drawn half the line's width plus the margin (mm) on
-// either side. The old list is freed. The line is selected, highlighted,
-// repainted and reported in use.
-RubberList* PdlMakeCAddRubber(DDMContext* ctx, plat::Hwnd view, RubberList* old, int wide, double margin,
-                              DataPH* page, QNFigRec* line);
+// either side. The old list is freed. The line is left as it is (the
+// command holds it through its edit batch).
+RubberList* PdlMakeCAddRubber(DDMContext* ctx, RubberList* old, int wide, double margin, const QNFigRec* line);
 
 // The figure panels' shared values as they are now.
 FigPanelValues FigCornerPanelValues();

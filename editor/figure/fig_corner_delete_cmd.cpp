@@ -5,9 +5,10 @@
 // NOTES ON THE DESIGN
 // (1) Lines are named by {page serial, index} while the command waits: the
 //     replacements it inserts may re-size the pages the picks live in.
-// (2) Every line the command deletes is reported deleted, every line it
-//     brings back is reported with its record, and every line it inserts is
-//     registered, so that the other members' copies stay the same.
+// (2) The lines the command picks are held by its edit batch, which tells
+//     the other members of each hold, let-go and deletion (every line the
+//     command inserts is registered by the store); a confirmed chain or box
+//     run is kept in the batch, which gives it back for the back key.
 // (3) A box run keeps its picked list and its result list while the back key
 //     may still take it back (the box request's step 3); the lines it made
 //     carry status bit 1 until the run is taken back or given up.
@@ -21,8 +22,7 @@
 #include <vector>
 
 #include "core/db/figures/figure_line.h"
-#include "core/editops/fig_taper_inuse.h"
-#include "core/editops/fig_taper_upkeep.h"
+#include "core/editops/edit_batch.h"
 #include "editor/common/sel_kinds.h"
 #include "editor/figure/fig_chain_collect.h"
 #include "editor/figure/fig_command.h"
@@ -53,56 +53,24 @@ FmtXY End(const QNFigRec& r) { return {r.u.ends.x2, r.u.ends.y2}; }
 bool Equal(FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }
 bool Same(by_flag::Found a, by_flag::Found b) { return a.serial == b.serial && a.index == b.index; }
 
-void Report(int op, const FigAt& at) {
-  by_flag::Report<FigLineKind>(op, FigLineKind::Level(at.page), *at.rec, op == kTzmcUpdate);
-}
-
-// The line out of use, deleted with its tapers, reported and painted away.
-void Remove(DDMContext* ctx, plat::Hwnd view, const FigAt& at) {
-  DDM_SingleQNDataInuse(ctx, view, nullptr, 1, at.page, at.rec, 0, 0, 1);
-  at.rec->status = (at.rec->status | kFigDeleted) & ~kSelNewMark;
-  Report(kTzmcDelete, at);
-  DDM_Edit_CripFigTaperDelete(ctx, at.rec, 1);
-  PdlPaintLine(at.page, at.rec, 0, 0);
-}
-
-// A deleted line live again with its tapers, reported with its record.
-void Restore(DDMContext* ctx, plat::Hwnd view, const FigAt& at) {
-  at.rec->status &= ~(kFigDeleted | kMarkSelected);
-  Report(kTzmcUpdate, at);
-  DDM_Edit_CripFigTaperDelete(ctx, at.rec, 0);
-  DDM_SingleQNDataInuse(ctx, view, nullptr, 1, at.page, at.rec, 0, 0, 1);
-}
-
-// A new line from a to b with the line number on the level, registered and
-// drawn; not found when it could not be stored.
-by_flag::Found Insert(int16_t level, int32_t lineNo, FmtXY a, FmtXY b, uint32_t status) {
+// A new line from a to b with the line number on the level, registered,
+// drawn and added to the batch; not found when it could not be stored.
+by_flag::Found Insert(DDMContext* ctx, EditBatch& batch, int16_t level, int32_t lineNo, FmtXY a, FmtXY b,
+                      uint32_t status) {
   QNFigRec r{};
   PDL_MakeNewQNLine(kFigKindLine, &r, lineNo, -1, -1, -1, a.x, a.y, b.x, b.y);
   r.status |= status;
   DataPH* page = nullptr;
   QNFigRec* stored = PDL_InsertNewData(level, &r, &page);
-  if (!stored || !page) return {};
+  if (!stored || !page || !batch.Added(ctx, page, stored)) return {};
   PdlPaintLine(page, stored, 0, 1);
   return FigFound(page, stored);
 }
 
 }  // namespace
 
-int PdlChainCornerDelete(DDMContext* ctx, plat::Hwnd view, PdlChainItem* chain, int32_t count, int undo,
-                         by_flag::Found* line, int16_t level) {
-  if (!chain || count < 2 || !line) return 1;
-  if (undo) {
-    for (int32_t i = 0; i < count; ++i) {
-      const FigAt at = PdlFoundAt(chain[i].at);
-      if (at.rec && (at.rec->status & kFigDeleted)) Restore(ctx, view, at);
-    }
-    const FigAt made = PdlFoundAt(*line);
-    if (made.rec && !(made.rec->status & kFigDeleted)) Remove(ctx, view, made);
-    *line = {};
-    FigRepaintView();
-    return 1;
-  }
+int PdlChainCornerDelete(DDMContext* ctx, EditBatch& batch, const PdlChainItem* chain, int32_t count, int16_t level) {
+  if (!chain || count < 2 || size_t(count) > batch.Count()) return 1;
   const QNFigRec* first = PdlFoundRecord(chain[0].at);
   const QNFigRec* second = PdlFoundRecord(chain[1].at);
   const QNFigRec* last = PdlFoundRecord(chain[count - 1].at);
@@ -111,23 +79,16 @@ int PdlChainCornerDelete(DDMContext* ctx, plat::Hwnd view, PdlChainItem* chain, 
   const FmtXY joint = chain[count - 1].forward ? End(*last) : Start(*last);
   const FmtXY from = Equal(End(*first), joint) ? Start(*first) : End(*first);
   const FmtXY to = chain[1].forward ? Start(*second) : End(*second);
+  const int32_t lineNo = first->tableNo;
+  // The chain is let go before it goes, as the members expect.
+  for (int32_t i = 0; i < count; ++i) batch.LetGo(ctx, size_t(i), 0);
   // The replacement first: a chain whose line cannot be stored stays.
-  *line = Insert(level, first->tableNo, from, to, 0);
-  if (line->serial < 0) return 0;
-  for (int32_t i = 0; i < count; ++i) {
-    const FigAt at = PdlFoundAt(chain[i].at);
-    if (at.rec && !(at.rec->status & kFigDeleted)) {
-      at.rec->status |= kFigDeleted;
-      Report(kTzmcDelete, at);
-      DDM_Edit_CripFigTaperDelete(ctx, at.rec, 1);
-      PdlPaintLine(at.page, at.rec, 0, 0);
-    }
-  }
-  FigRepaintView();
+  if (Insert(ctx, batch, level, lineNo, from, to, 0).serial < 0) return 0;
+  for (int32_t i = 0; i < count; ++i) batch.Delete(ctx, size_t(i));
   return 1;
 }
 
-PdlCatchList* PdlBoxCornerDelete(DDMContext* ctx, plat::Hwnd view, const PdlCatchList* picks) {
+PdlCatchList* PdlBoxCornerDelete(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, const PdlCatchList* picks) {
   if (!picks) return nullptr;
   struct Corner {
     int16_t level;
@@ -156,7 +117,14 @@ PdlCatchList* PdlBoxCornerDelete(DDMContext* ctx, plat::Hwnd view, const PdlCatc
     return nullptr;
   }
 
+  // The picks are let go before the run deletes any; each line left is
+  // named with its entry in the batch.
   std::vector<by_flag::Found> result(picks->entries, picks->entries + picks->count);
+  std::vector<size_t> entry(result.size());
+  for (size_t j = 0; j < entry.size(); ++j) {
+    entry[j] = j;
+    batch.LetGo(ctx, j, 0);
+  }
   for (const Corner& c : corners) {
     int32_t found[2] = {-1, -1};
     FmtXY far[2]{};
@@ -176,37 +144,22 @@ PdlCatchList* PdlBoxCornerDelete(DDMContext* ctx, plat::Hwnd view, const PdlCatc
     }
     if (found[1] < 0 || Equal(far[0], far[1])) continue;
     // The new line first: a corner whose line cannot be stored stays as it is.
-    const by_flag::Found made = Insert(c.level, PdlFoundAt(result[found[1]]).rec->tableNo, far[0], far[1], kSelNewMark);
+    const by_flag::Found made =
+        Insert(ctx, batch, c.level, PdlFoundAt(result[found[1]]).rec->tableNo, far[0], far[1], kSelNewMark);
     if (made.serial < 0) continue;
-    Remove(ctx, view, PdlFoundAt(result[found[0]]));  // looked up again after the insert
-    Remove(ctx, view, PdlFoundAt(result[found[1]]));
+    batch.Delete(ctx, entry[found[0]]);
+    batch.Delete(ctx, entry[found[1]]);
     result[found[0]] = made;
+    entry[found[0]] = batch.Count() - 1;
     result.erase(result.begin() + found[1]);
+    entry.erase(entry.begin() + found[1]);
   }
-  for (const by_flag::Found& f : result) {
-    const FigAt at = PdlFoundAt(f);
-    if (at.rec) DDM_SingleQNDataInuse(ctx, view, nullptr, 1, at.page, at.rec, 0, 0, 1);
-  }
-  FigRepaintView();
   size_t next = 0;
   return PdlCatchCollect("PdlBoxCornerDelete", [&](by_flag::Found* f) {
     if (next >= result.size()) return false;
     *f = result[next++];
     return true;
   });
-}
-
-void PdlBoxCornerDeleteUndo(DDMContext* ctx, plat::Hwnd view, const PdlCatchList* picks,
-                            const PdlCatchList* result) {
-  for (int32_t i = 0; result && i < result->count; ++i) {
-    const FigAt at = PdlListAt(result, i);
-    if (at.rec && (at.rec->status & kSelNewMark) && !(at.rec->status & kFigDeleted)) Remove(ctx, view, at);
-  }
-  for (int32_t i = 0; picks && i < picks->count; ++i) {
-    const FigAt at = PdlListAt(picks, i);
-    if (at.rec && (at.rec->status & kFigDeleted)) Restore(ctx, view, at);
-  }
-  FigRepaintView();
 }
 
 void PdlBoxCornerDeleteSettle(const PdlCatchList* result) {
@@ -226,14 +179,14 @@ enum Next { kStay, kSwitch, kEnded };
 // What the command keeps between its steps: its run's (FUNC_RunState).
 struct CornerState {
   int32_t mode = kPickModeSingle;
+  // The lines held while a confirmation is asked (the single pair, the
+  // chain, the box's picks), then a chain or box run kept for the back key.
+  EditBatch batch;
   // Single.
-  by_flag::Found lines[2];
   FmtXY corner{};
   // Chain.
   PdlChainItem* chain = nullptr;
   int32_t count = 0;
-  bool pending = false;
-  by_flag::Found replacement;
   int16_t level = 0;
   // Box.
   PdlCatchList* picks = nullptr;
@@ -270,14 +223,6 @@ struct SingleRun {
   FigCmd& c;
   CornerState& s = StateOf(c);
 
-  void Pages(DataPH* pages[2], QNFigRec* recs[2]) const {
-    for (int i = 0; i < 2; ++i) {
-      const FigAt at = PdlFoundAt(s.lines[i]);
-      pages[i] = at.page;
-      recs[i] = at.rec;
-    }
-  }
-
   void Pick(DinRequest* req) {
     const FmtXY at = FigCursorPoint(req);
     DIN_DropLastItem(req);
@@ -293,27 +238,26 @@ struct SingleRun {
     if (PdpPinSearch(c.ctx, 1, level, 0, 1, &corner, &page) ||
         PdvSearchLevelUnlocked(c.ctx, 1, level, 0, kPdlTestPoint, &corner, &page))
       return;
-    s.lines[0] = FigFound(pages[0], recs[0]);
-    s.lines[1] = FigFound(pages[1], recs[1]);
     s.corner = corner;
+    // The pair shown selected under its preview, each held by one lock.
+    s.batch = EditBatch(c.view);
+    for (int i = 0; i < 2; ++i) s.batch.Touch(c.ctx, pages[i], recs[i], 1, EditBatch::Hold::kMarked);
     CornerDeletePanel_EnableModes(0);
-    RubberList* rubber = PztMakeCAddRubber(c.ctx, c.view, nullptr, corner.x, corner.y, pages, recs, nullptr);
+    RubberList* rubber = PztMakeCAddRubber(corner.x, corner.y, recs, nullptr);
     c.Push(DIN_REQ_CLICK, kPromptConfirm, kSingleConfirm, 0, rubber, &at);
   }
 
+  // Yes joins the pair (a refused join lets it go, as no does); either
+  // way the members are asked to redraw.
   void Answer(bool yes) {
-    DataPH* pages[2];
-    QNFigRec* recs[2];
-    Pages(pages, recs);
-    if (!yes || !recs[0] || !recs[1] || !PdlCornerDropCommit(c.ctx, c.view, nullptr, s.corner, pages, recs)) {
-      Pages(pages, recs);
-      PdlPairClearMarks(c.ctx, c.view, pages, recs);
-    }
-    FigRepaintView();
-    FigRedrawNotice();
-    s.lines[0] = s.lines[1] = {};
+    if (yes) PdlCornerDropCommit(c.ctx, c.view, s.batch, 0, s.corner);
+    LetGo();
     c.CloseTop();
     CornerDeletePanel_EnableModes(1);
+  }
+  void LetGo() {
+    s.batch.AskRedraw();
+    s.batch.Commit(c.ctx);
   }
 };
 
@@ -340,6 +284,7 @@ Next SingleAnswer(FigCmd& c, DinRequest* req) {
     case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kSinglePick); return kStay;
     case DIN_ANS_TERMINATE:
       FigModesWereOn();
+      if (step == kSingleConfirm) r.LetGo();
       CornerDeletePanel_EnableModes(1);
       return kEnded;
     default: return kStay;
@@ -355,34 +300,19 @@ void ChainStart(FigCmd& c) {
   c.Push(DIN_REQ_POINT, kPromptChainFrom, kChainFirst);
   FigEdgeLeadin(3);
   s.count = 0;
-  s.pending = false;
 }
 
 struct ChainRun {
   FigCmd& c;
   CornerState& s = StateOf(c);
 
-  std::vector<PdlElement> Elements() const {
-    std::vector<PdlElement> out;
-    for (int32_t i = 0; s.chain && i < s.count; ++i)
-      if (const FigAt at = PdlFoundAt(s.chain[i].at); at.page) out.push_back({at.page->pageNo, s.chain[i].at.index});
-    return out;
-  }
-  void Mark(int select, int highlight) {
-    const std::vector<PdlElement> e = Elements();
-    DDM_PluralQNDataInuse(c.ctx, c.view, nullptr, 1, int32_t(e.size()), e.data(), select, highlight, 0, 1);
-  }
+  bool Pending() const { return s.batch.Kept(); }
 
-  // A pending replacement stays: the chain's lines lose the run's marks and
-  // what the take-back needed.
+  // A pending replacement stays: the batch no longer keeps it, and what the
+  // take-back needed goes.
   void GiveUp() {
-    if (s.pending) {
-      for (int32_t i = 0; i < s.count; ++i)
-        if (QNFigRec* r = PdlFoundRecord(s.chain[i].at)) r->status &= ~(kMarkSelected | kMarkHighlighted);
-      PdlWorkWordFree(s.chain, s.count);
-    }
-    s.pending = false;
-    s.replacement = {};
+    if (Pending()) PdlWorkWordFree(s.chain, s.count);
+    s.batch = EditBatch(c.view);
     s.count = 0;
   }
 
@@ -419,22 +349,23 @@ struct ChainRun {
       return;
     }
     s.count = n;
-    Mark(0, 1);
+    // The chain highlighted, each line held by one lock, in the chain's order.
+    s.batch = EditBatch(c.view);
+    for (int32_t i = 0; i < n; ++i) {
+      const FigAt held = PdlFoundAt(s.chain[i].at);
+      s.batch.Touch(c.ctx, held.page, held.rec, 0, EditBatch::Hold::kMarked);
+    }
     c.Push(DIN_REQ_CLICK, kPromptConfirm, kChainConfirm);
     FigEdgeLeadin(0);
   }
 
+  // Yes deletes the chain and keeps the edit for the back key; no, or a
+  // replacement that cannot be stored, lets the chain go.
   void Answer(bool yes) {
-    if (yes) {
-      Mark(1, 0);
-      s.pending = PdlChainCornerDelete(c.ctx, c.view, s.chain, s.count, 0, &s.replacement, s.level) != 0;
-      if (!s.pending) {
-        Mark(0, 0);
-        s.count = 0;
-      }
-      FigRedrawNotice();
+    if (yes && PdlChainCornerDelete(c.ctx, s.batch, s.chain, s.count, s.level)) {
+      s.batch.CommitKept(c.ctx);
     } else {
-      Mark(0, 0);
+      s.batch.Commit(c.ctx);
       s.count = 0;
     }
     FigEdgeLeadin(3);
@@ -444,17 +375,15 @@ struct ChainRun {
   }
 
   void TakeBack() {
-    PdlChainCornerDelete(c.ctx, c.view, s.chain, s.count, 1, &s.replacement, s.level);
+    s.batch.TakeBack(c.ctx);
     PdlWorkWordFree(s.chain, s.count);
-    Mark(0, 0);
-    FigRedrawNotice();
-    s.pending = false;
+    s.batch = EditBatch(c.view);
     s.count = 0;
     CornerDeletePanel_EnableModes(1);
   }
 
   Next Quit() {
-    if (!s.pending && s.count > 0) Mark(0, 0);
+    if (!Pending()) s.batch.Commit(c.ctx);  // a chain still held is let go
     GiveUp();
     PdlChainFree(s.chain);
     FigEdgeLeadin(0);
@@ -485,7 +414,7 @@ Next ChainAnswer(FigCmd& c, DinRequest* req) {
       if (step == kChainSecond) {
         c.CloseTop();
         CornerDeletePanel_EnableModes(1);
-      } else if (r.s.pending) {
+      } else if (r.Pending()) {
         r.TakeBack();
       } else {
         return r.Quit();
@@ -520,10 +449,12 @@ struct BoxRun {
     PdlListFree(s.result);
     s.picks = s.result = nullptr;
   }
-  // The pending run stays as it is.
+  // The pending run stays as it is; picks still held are let go.
   void GiveUp(DinRequest* box) {
+    if (!s.batch.Kept()) s.batch.Commit(c.ctx);
     PdlBoxCornerDeleteSettle(s.result);
     FreeLists();
+    s.batch = EditBatch(c.view);
     SetStep(box, kBoxPick);
   }
 
@@ -531,8 +462,16 @@ struct BoxRun {
     if (req->step == kBoxDone) GiveUp(req);
     const FmtXY a = FigCursorPoint(req, 1), b = FigCursorPoint(req, 2);
     while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
-    s.picks = PdlBoxToList(c.ctx, c.view, a, b, kPdlKindBoth, 0, 0);
+    s.picks = PdlCatchToList(c.ctx, a.x, a.y, b.x, b.y, kPdlKindBoth, 0, 0, 0);
     if (!s.picks) return;
+    // Each pick highlighted, held by one lock; its end marks cleared for the run.
+    s.batch = EditBatch(c.view);
+    for (int32_t j = 0; j < s.picks->count; ++j) {
+      const FigAt at = PdlListAt(s.picks, j);
+      if (!at.rec) continue;
+      at.rec->work = 0;
+      s.batch.Touch(c.ctx, at.page, at.rec, 0, EditBatch::Hold::kMarked);
+    }
     CornerDeletePanel_EnableModes(0);
     c.Push(DIN_REQ_CLICK, kPromptConfirm, kBoxConfirm);
   }
@@ -540,29 +479,29 @@ struct BoxRun {
   void Confirm(bool yes) {
     CornerDeletePanel_EnableModes(1);
     if (yes) {
-      PdlListSetMarks(c.ctx, c.view, s.picks, 0, 1);
-      s.result = PdlBoxCornerDelete(c.ctx, c.view, s.picks);
-      FigRedrawNotice();
+      s.result = PdlBoxCornerDelete(c.ctx, c.view, s.batch, s.picks);
+      s.batch.AskRedraw();
       c.CloseTop();
       if (s.result) {
+        s.batch.CommitKept(c.ctx);
         SetStep(DIN_TopRequest(), kBoxDone);
         return;
       }
     } else {
       c.CloseTop();
     }
-    PdlListClearMarks(c.ctx, c.view, s.picks);
+    s.batch.Commit(c.ctx);  // the picks let go
     FreeLists();
     SetStep(DIN_TopRequest(), kBoxPick);
   }
 
   void Undo(bool yes) {
     if (yes) {
-      PdlBoxCornerDeleteUndo(c.ctx, c.view, s.picks, s.result);
-      FigRedrawNotice();
+      s.batch.TakeBack(c.ctx);
     } else {
       PdlBoxCornerDeleteSettle(s.result);
     }
+    s.batch = EditBatch(c.view);
     FreeLists();
     c.CloseTop();
     SetStep(DIN_TopRequest(), kBoxPick);

@@ -11,29 +11,28 @@
 #include "platform/msgbox.h"
 
 struct DDMContext;
+class EditBatch;
 
-// Undo 0: deletes every line of the chain with its tapers (each reported)
-// and inserts the replacement from the free end of item 0 (the first picked
-// line) to the free end of item 1 (the second), with item 0's line number,
-// on the level; *line names it. Undo 1: takes that back, the chain's lines
-// restored with their tapers (reported with their records) and *line
-// deleted (reported). 1; 0 when the replacement cannot be stored (nothing
-// changed).
-int PdlChainCornerDelete(DDMContext* ctx, plat::Hwnd view, PdlChainItem* chain, int32_t count, int undo,
-                         by_flag::Found* line, int16_t level);
+// The chain's and the box's edits change the lines the command's edit batch
+// holds (editops/edit_batch.h); the caller commits the batch, keeping it for
+// the take back, which the batch makes.
 
-// Joins every corner where exactly two of the picked lines meet (no pin or
-// VIA there; far ends apart; the new line could be stored): the two lines
-// are deleted and a line between their far ends,
-// marked as made by this run (status bit 1), takes their place, so that it
-// is joined again at its other corners. Every deletion and insertion is
-// reported. The lines that are left, made or untouched, lose their marks.
-// The result: the list of those lines, or null when a corner has more than
-// two lines (the designer is told; nothing is changed).
-PdlCatchList* PdlBoxCornerDelete(DDMContext* ctx, plat::Hwnd view, const PdlCatchList* picks);
-// Takes a box run back: the lines it made are deleted, the picked lines it
-// deleted are restored with their tapers; each reported.
-void PdlBoxCornerDeleteUndo(DDMContext* ctx, plat::Hwnd view, const PdlCatchList* picks,
-                            const PdlCatchList* result);
+// The batch holds the chain's lines, entry i the i-th item: each is let go,
+// the replacement from the free end of item 0 (the first picked line) to
+// the free end of item 1 (the second), with item 0's line number, is stored
+// on the level and added, then each line is deleted with its tapers (each
+// reported). 1; 0 when the replacement cannot be stored (nothing changed).
+int PdlChainCornerDelete(DDMContext* ctx, EditBatch& batch, const PdlChainItem* chain, int32_t count, int16_t level);
+
+// The batch holds the picked lines, entry j the j-th pick. Joins every
+// corner where exactly two of the picked lines meet (no pin or VIA there;
+// far ends apart; the new line could be stored): each picked line is let go,
+// the two lines are deleted and a line between their far ends, marked as
+// made by this run (status bit 1), takes their place and joins the batch,
+// so that it is joined again at its other corners. Every deletion is
+// reported, every insertion registered. The result: the list of the lines
+// that are left, made or untouched, or null when a corner has more than two
+// lines (the designer is told; nothing is changed, the picks still held).
+PdlCatchList* PdlBoxCornerDelete(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, const PdlCatchList* picks);
 // Gives a box run up: its lines keep what it made, without the run's mark.
 void PdlBoxCornerDeleteSettle(const PdlCatchList* result);

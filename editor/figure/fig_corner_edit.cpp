@@ -7,10 +7,12 @@
 // edit takes back what it inserted and restores what it deleted, each
 // reported, so no half-done corner stays behind.
 //
-// Reports: deletes are operation 2 by element number, updates operation 3
-// with the record, registrations come from the insertion itself. The corner
-// move's report pairs (mode 2 before, mode 0 value 1 after) are what the
-// other members redraw from; flashes travel with no report.
+// Reports: every change is told through an edit batch, so that the records
+// a command holds are told and let go in one place: the corner add, move and
+// drop change the records of the command's batch, the chamfers follow their
+// two lines in a batch of their own (no view: they draw what they change).
+// Registrations come from the insertion itself; flashes travel with no
+// report (the batch takes none).
 //
 // The corner move hands a line to its taper step while the line still has
 // its old ends, since the step takes the taper's shift from them; the line
@@ -25,17 +27,20 @@
 // valid throughout.
 #include "editor/figure/fig_corner_edit.h"
 
+#include <initializer_list>
+
 #include "core/base/geometry/arc.h"
 #include "core/base/geometry/corner.h"
 #include "core/base/geometry/distance.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
+#include "core/editops/edit_batch.h"
 #include "core/editops/fig_taper_corners.h"
+#include "core/editops/fig_taper_upkeep.h"
 #include "editor/figure/by_flag_walk.h"
 #include "editor/figure/fig_class.h"
 #include "editor/figure/fig_corner_edit_internal.h"
@@ -71,13 +76,6 @@ void Segment(const QNFigRec& r, int32_t seg[4]) {
   seg[0] = r.u.ends.x1, seg[1] = r.u.ends.y1, seg[2] = r.u.ends.x2, seg[3] = r.u.ends.y2;
 }
 
-void ReportDeleted(const QNFigRec& r, uint32_t code, int16_t level, int32_t value) {
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, code, 0, level, r.elementNo, value, 0, 0, 0, nullptr);
-}
-void ReportUpdated(const QNFigRec& r, uint32_t code, int mode, int32_t value) {
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, code, 0, mode, r.elementNo, value, 0, 0, sizeof r, &r);
-}
-
 // A line's picture taken away (it is drawn as deleted) or drawn as it is.
 void Erase(const DataPH* page, QNFigRec* r) {
   const uint32_t was = r->status;
@@ -87,17 +85,41 @@ void Erase(const DataPH* page, QNFigRec* r) {
 }
 void Draw(const DataPH* page, const QNFigRec* r) { PdlPaintLine(page, r, 0, 1); }
 
-// Deletes a live line of the design: marked, unshown, erased, reported.
-void DeleteLine(const DataPH* page, QNFigRec* r) {
-  r->status = (r->status | kFigDeleted) & ~kShown;
-  PdlPaintLine(page, r, 0, 0);
-  ReportDeleted(*r, kPageCodeFigLinePage, LevelOf(page), 0);
+// The i-th record of the batch deleted now: erased, marked deleted and
+// reported so by the batch (its tapers stay on it for a taper step to hand
+// over).
+void Drop(DDMContext* ctx, EditBatch& batch, size_t i) {
+  DataPH* page = nullptr;
+  if (QNFigRec* r = batch.Record(ctx, i, &page)) {
+    Erase(page, r);
+    r->status |= kFigDeleted;
+    batch.Settle(ctx, i);
+  }
 }
-// Brings a deleted line back: unmarked, drawn, reported with its record.
-void RestoreLine(const DataPH* page, QNFigRec* r) {
-  r->status &= ~kFigDeleted;
-  Draw(page, r);
-  ReportUpdated(*r, kPageCodeFigLinePage, 0, 0);
+
+// A new line stored on the level (the store registers it) and added to the
+// batch; its index there, or -1 when it could not be stored.
+int64_t Store(DDMContext* ctx, EditBatch& batch, int16_t level, QNFigRec r) {
+  DataPH* page = nullptr;
+  QNFigRec* stored = PDL_InsertNewData(level, &r, &page);
+  if (!stored || !batch.Added(ctx, page, stored)) return -1;
+  return static_cast<int64_t>(batch.Count()) - 1;
+}
+
+// A late refusal gives the batch back whole. A dropped line whose tapers are
+// still on it loses them first (reported deleted): the take back stores a
+// dropped line's tapers anew from their images, and the old ones must not
+// stay beside them.
+void GiveBack(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, std::initializer_list<size_t> dropped) {
+  for (const size_t i : dropped)
+    if (QNFigRec* r = batch.Record(ctx, i)) DDM_Edit_FigTaperDelete(ctx, view, r, 0);
+  batch.TakeBack(ctx);
+}
+
+// The batch's i-th record drawn as it is now.
+void DrawEntry(DDMContext* ctx, const EditBatch& batch, int64_t i) {
+  DataPH* page = nullptr;
+  if (const QNFigRec* r = i >= 0 ? batch.Record(ctx, size_t(i), &page) : nullptr) Draw(page, r);
 }
 
 // The line rebuilt with its end on the corner put at p (the start when the
@@ -142,14 +164,6 @@ bool PlanChamfer(FmtXY corner, QNFigRec* const recs[2], Chamfer* out) {
                     p[2].y);
   out->cut.status |= kCornerEditMark;
   return true;
-}
-
-// Inserts the cut line on the level and draws it.
-bool InsertCut(int16_t level, QNFigRec cut) {
-  DataPH* page = nullptr;
-  QNFigRec* stored = PDL_InsertNewData(level, &cut, &page);
-  if (stored) Draw(page, stored);
-  return stored != nullptr;
 }
 
 // The length of a line, or of an arc along its sweep (0 when its ends meet).
@@ -222,88 +236,97 @@ int16_t PdlFilletArcKind(FmtXY m, FmtXY t1, FmtXY t2) {
 }
 void PdlCornerTaperStepsReset() { g_steps = kLibrarySteps; }
 
-int PdlCornerAddCommit(DDMContext* ctx, plat::Hwnd view, FmtXY corner, DataPH* page, QNFigRec* line) {
+int PdlCornerAddCommit(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, size_t i, FmtXY corner) {
+  DataPH* page = nullptr;
+  QNFigRec* line = batch.Record(ctx, i, &page);
   if (!line || !FigIsLine(*line) || FigIsDeleted(*line)) return 0;
   if (!LongEnough(Start(*line), corner) || !LongEnough(corner, End(*line))) return 0;
   if (!DDM_LinCAdd_TaperCheck(ctx, line, corner)) return 0;
   const int16_t level = LevelOf(page);
-  DeleteLine(page, line);
+  Drop(ctx, batch, i);
 
-  // The halves start without tapers: the taper step gives them theirs.
-  QNFigRec half[2] = {*line, *line};
-  const FmtXY ends[2][2] = {{Start(*line), corner}, {corner, End(*line)}};
-  DataPH* at[2] = {nullptr, nullptr};
-  QNFigRec* stored[2] = {nullptr, nullptr};
-  for (int i = 0; i < 2; ++i) {
-    half[i].status &= ~kFigDeleted;
-    half[i].taperPage = DAMPageNo{};
-    PDL_UpdateQNLine(&half[i], line->tableNo, line->phNet, line->lgNet, line->pinNo, ends[i][0].x, ends[i][0].y,
-                     ends[i][1].x, ends[i][1].y);
-    stored[i] = PDL_InsertNewData(level, &half[i], &at[i]);
+  // The halves start without tapers and marks: the taper step gives them
+  // their tapers.
+  const QNFigRec was = *batch.Record(ctx, i);
+  const FmtXY ends[2][2] = {{Start(was), corner}, {corner, End(was)}};
+  int64_t half[2] = {-1, -1};
+  for (int k = 0; k < 2; ++k) {
+    QNFigRec h = was;
+    h.status &= ~(kFigDeleted | kShown);
+    h.taperPage = DAMPageNo{};
+    PDL_UpdateQNLine(&h, was.tableNo, was.phNet, was.lgNet, was.pinNo, ends[k][0].x, ends[k][0].y, ends[k][1].x,
+                     ends[k][1].y);
+    half[k] = Store(ctx, batch, level, h);
   }
-  if (!stored[0] || !stored[1] || !g_steps.cornerAdd(ctx, view, line, stored[0], stored[1], corner)) {
-    for (int i = 0; i < 2; ++i)
-      if (stored[i]) DeleteLine(at[i], stored[i]);
-    RestoreLine(page, line);
+  if (half[0] < 0 || half[1] < 0 ||
+      !g_steps.cornerAdd(ctx, view, batch.Record(ctx, i), batch.Record(ctx, size_t(half[0])),
+                         batch.Record(ctx, size_t(half[1])), corner)) {
+    GiveBack(ctx, view, batch, {i});
     return 0;
   }
-  Draw(at[0], stored[0]);
-  Draw(at[1], stored[1]);
+  DrawEntry(ctx, batch, half[0]);
+  DrawEntry(ctx, batch, half[1]);
   return 1;
 }
 
-int PdlCornerMoveCommit(DDMContext* ctx, plat::Hwnd view, FmtXY old_corner, int32_t count, DataPH* const* pages,
-                        QNFigRec* const* records, FmtXY new_corner) {
-  if (!records || count < 1) return 0;
-  for (int32_t i = 0; i < count; ++i) {
-    const QNFigRec* r = records[i];
+void PdlMoveFlashes(int32_t count, DataPH* const* pages, QNFigRec* const* flashes, FmtXY to) {
+  for (int32_t k = 0; flashes && k < count; ++k) {
+    QNFigRec* r = flashes[k];
+    if (!r || r->kind != kFigKindFlash) continue;
+    const DataPH* page = pages ? pages[k] : nullptr;
+    const int16_t level = LevelOf(page);
+    r->status |= kFigDeleted;
+    PdvDrawFlash(page, r, level, 0);
+    r->p.pos.x = to.x, r->p.pos.y = to.y;
+    r->status &= ~kFigDeleted;
+    PdvDrawFlash(page, r, level, 1);
+  }
+}
+
+int PdlCornerMoveCommit(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, FmtXY old_corner, FmtXY new_corner,
+                        int32_t flashes, DataPH* const* flashPages, QNFigRec* const* flashRecs) {
+  const size_t count = batch.Count();
+  if (count < 1) return 0;
+  for (size_t i = 0; i < count; ++i) {
+    const QNFigRec* r = batch.Record(ctx, i);
     if (!r) return 0;
     if (!FigIsLine(*r)) continue;
     const bool first = StartOn(*r, old_corner);
     if (!LongEnough(first ? End(*r) : Start(*r), new_corner)) return 0;
     if (!DDM_PDL_CMoveTaperCheck(ctx, r, first ? 1 : 0, new_corner)) return 0;
   }
-  for (int32_t i = 0; i < count; ++i) {
-    QNFigRec* r = records[i];
-    const DataPH* page = pages ? pages[i] : nullptr;
+  for (size_t i = 0; i < count; ++i) {
+    DataPH* page = nullptr;
+    QNFigRec* r = batch.Record(ctx, i, &page);
     if (FigIsLine(*r)) {
       const bool first = StartOn(*r, old_corner);
-      ReportUpdated(*r, kPageCodeFigLinePage, 2, 0);
+      batch.Change(ctx, i);
       Erase(page, r);
       // The tapers move while the line still has its old ends (their shift
       // is taken from them); the line follows only when they did.
       if (!g_steps.cornerMove(ctx, view, r, first ? 1 : 0, new_corner)) {
         Draw(page, r);
-        ReportUpdated(*r, kPageCodeFigLinePage, 0, 1);
         return 0;
       }
       *r = WithCornerEnd(*r, old_corner, new_corner);
       Draw(page, r);
-      ReportUpdated(*r, kPageCodeFigLinePage, 0, 1);
     } else if (r->kind == kFigKindVia) {
-      r->status |= kFigDeleted;
-      ReportDeleted(*r, kPageCodeFigViaPage, 0, 1);
+      batch.Change(ctx, i);
       PdvPaintVia(page, r, 0);
       r->p.pos.x = new_corner.x, r->p.pos.y = new_corner.y;
-      r->status &= ~kFigDeleted;
       PdvPaintVia(page, r, 1);
-      ReportUpdated(*r, kPageCodeFigViaPage, 0, 0);
-    } else if (r->kind == kFigKindFlash) {
-      const int16_t level = LevelOf(page);
-      r->status |= kFigDeleted;
-      PdvDrawFlash(page, r, level, 0);
-      r->p.pos.x = new_corner.x, r->p.pos.y = new_corner.y;
-      r->status &= ~kFigDeleted;
-      PdvDrawFlash(page, r, level, 1);
     }
   }
+  PdlMoveFlashes(flashes, flashPages, flashRecs, new_corner);
+  // The flashes are no records of the batch: the view is drawn again whole.
+  if (flashes > 0) batch.RepaintWhole();
   return 1;
 }
 
-bool PdlCornerDropCommit(DDMContext* ctx, plat::Hwnd view, DisplaySC*, FmtXY corner, DataPH* const pages[2],
-                         QNFigRec* const records[2]) {
-  if (!pages || !records || !records[0] || !records[1] || !FigIsLine(*records[0]) || !FigIsLine(*records[1]))
-    return false;
+bool PdlCornerDropCommit(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, size_t i, FmtXY corner) {
+  DataPH* pages[2] = {};
+  QNFigRec* records[2] = {batch.Record(ctx, i, &pages[0]), batch.Record(ctx, i + 1, &pages[1])};
+  if (!records[0] || !records[1] || !FigIsLine(*records[0]) || !FigIsLine(*records[1])) return false;
   int32_t seg1[4], seg2[4];
   Segment(*records[0], seg1);
   Segment(*records[1], seg2);
@@ -311,18 +334,18 @@ bool PdlCornerDropCommit(DDMContext* ctx, plat::Hwnd view, DisplaySC*, FmtXY cor
   if (!DropCorner(corner.x, corner.y, seg1, seg2, far)) return false;
   // The joined line is a new line: it must reach the minimum.
   if (!LongEnough(far[0], far[1])) return false;
-  const int16_t level = LevelOf(pages[0]);
   QNFigRec joined{};
   PDL_MakeNewQNLine(kFigKindLine, &joined, records[0]->tableNo, -1, -1, -1, far[0].x, far[0].y, far[1].x, far[1].y);
-  DataPH* at = nullptr;
-  QNFigRec* stored = PDL_InsertNewData(level, &joined, &at);
-  if (!stored) return false;
-  if (!g_steps.cornerDrop(ctx, view, 0, records[0], records[1], stored, far[0], far[1], corner)) {
-    DeleteLine(at, stored);
+  const int64_t at = Store(ctx, batch, LevelOf(pages[0]), joined);
+  if (at < 0) return false;
+  if (!g_steps.cornerDrop(ctx, view, 0, batch.Record(ctx, i), batch.Record(ctx, i + 1),
+                          batch.Record(ctx, size_t(at)), far[0], far[1], corner)) {
+    batch.TakeBack(ctx);
     return false;
   }
-  for (int i = 0; i < 2; ++i) DeleteLine(pages[i], records[i]);
-  Draw(at, stored);
+  Drop(ctx, batch, i);
+  Drop(ctx, batch, i + 1);
+  DrawEntry(ctx, batch, at);
   return true;
 }
 
@@ -335,28 +358,32 @@ int PdlChamferReplace(DDMContext* ctx, plat::Hwnd view, FmtXY corner, DataPH* co
   Chamfer plan{};
   if (!pages || !PlanChamfer(corner, records, &plan)) return 0;
   const int16_t level = LevelOf(pages[0]);
-  for (int i = 0; i < 2; ++i) DeleteLine(pages[i], records[i]);
-  DataPH* at[2] = {};
-  QNFigRec* stored[2] = {};
+  // The edit's own batch, without a view: it draws what it changes.
+  EditBatch batch;
+  for (int i = 0; i < 2; ++i)
+    if (!batch.Follow(ctx, pages[i], records[i])) return 0;
+  for (size_t i = 0; i < 2; ++i) Drop(ctx, batch, i);
+  int64_t at[2] = {-1, -1};
   int moved = 0;  // lines whose tapers followed
   for (; moved < 2; ++moved) {
-    stored[moved] = PDL_InsertNewData(level, &plan.shortened[moved], &at[moved]);
-    if (!stored[moved]) break;
-    Draw(at[moved], stored[moved]);
-    if (!g_steps.chamfer(ctx, view, records[moved], stored[moved])) break;
+    at[moved] = Store(ctx, batch, level, plan.shortened[moved]);
+    if (at[moved] < 0) break;
+    DrawEntry(ctx, batch, at[moved]);
+    if (!g_steps.chamfer(ctx, view, batch.Record(ctx, size_t(moved)), batch.Record(ctx, size_t(at[moved])))) break;
   }
   if (moved < 2) {
-    // A line or its tapers could not be had: the tapers moved so far go back
-    // and the old lines come back in place of the new ones.
-    for (int i = 0; i < 2; ++i) {
-      if (!stored[i]) continue;
-      DDM_PdlLinChamfer_Taper(ctx, view, stored[i], records[i]);
-      DeleteLine(at[i], stored[i]);
+    // A line or its tapers could not be had: the new lines go with the
+    // tapers moved so far, the old lines come back with theirs.
+    for (const int64_t k : at) {
+      DataPH* page = nullptr;
+      if (QNFigRec* r = k >= 0 ? batch.Record(ctx, size_t(k), &page) : nullptr) Erase(page, r);
     }
-    for (int i = 0; i < 2; ++i) RestoreLine(pages[i], records[i]);
+    GiveBack(ctx, view, batch, {0, 1});
+    for (int i = 0; i < 2; ++i) Draw(pages[i], records[i]);
     return 0;
   }
-  InsertCut(level, plan.cut);
+  DrawEntry(ctx, batch, Store(ctx, batch, level, plan.cut));
+  batch.Commit(ctx);
   return 1;
 }
 
@@ -375,13 +402,22 @@ int PdlChamferInPlace(DDMContext* ctx, plat::Hwnd view, FmtXY corner, DataPH* co
     const auto& e = plan.shortened[i].u.ends;
     if (!DDM_PDL_CEdit_TaperUpdateCheck(ctx, records[i], e.x1, e.y1, e.x2, e.y2)) return 0;
   }
+  // The edit's own batch, without a view: it draws what it changes. The
+  // lines are followed (whoever holds them keeps them held).
+  EditBatch batch;
+  for (int i = 0; i < 2; ++i)
+    if (!batch.Follow(ctx, pages[i], records[i])) return 0;
   for (int i = 0; i < 2; ++i) {
     if (g_steps.chamfer(ctx, view, records[i], &plan.shortened[i])) continue;
-    // The tapers moved so far go back onto the lines, which stay as they were.
+    // The tapers moved so far go back onto the lines, which stay as they
+    // were: nothing to tell.
     for (int k = 0; k <= i; ++k) DDM_PdlLinChamfer_Taper(ctx, view, &plan.shortened[k], records[k]);
     return 0;
   }
-  InsertCut(LevelOf(pages[0]), plan.cut);
+  // The cut is stored (the store registers it), not added: the box cuts
+  // call this for each corner of a run and close the run themselves.
+  DataPH* cutPage = nullptr;
+  if (QNFigRec* cut = PDL_InsertNewData(LevelOf(pages[0]), &plan.cut, &cutPage)) Draw(cutPage, cut);
   for (int i = 0; i < 2; ++i) {
     QNFigRec* r = records[i];
     const QNFigRec& s = plan.shortened[i];
@@ -391,8 +427,8 @@ int PdlChamferInPlace(DDMContext* ctx, plat::Hwnd view, FmtXY corner, DataPH* co
     r->u = s.u;
     r->taperPage = s.taperPage;
     Draw(pages[i], r);
-    ReportUpdated(*r, kPageCodeFigLinePage, 0, 0);
   }
+  batch.Commit(ctx);
   return 1;
 }
 

@@ -4,6 +4,7 @@
 // the tapers of the lines in step, reports every change to the other members
 // and draws what changed. Nothing is changed when an edit is refused.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "core/base/geometry/geometry_types.h"
@@ -12,32 +13,43 @@
 #include "platform/msgbox.h"
 
 struct DDMContext;
-struct DisplaySC;
+class EditBatch;
 
-// Splits the line at 'corner' into start-corner and corner-end (both at
-// least the minimum line length, the tapers valid with their far end at the
-// corner). The old line is deleted, the halves take its values and its
-// tapers. 1; 0 refused. Should the tapers not follow, the halves are taken
-// out again and the old line restored (all reported), and the result is 0.
-int PdlCornerAddCommit(DDMContext* ctx, plat::Hwnd view, FmtXY corner, DataPH* page, QNFigRec* line);
+// The corner add, move and drop change records the command's edit batch
+// holds (touched or followed, editops/edit_batch.h): each change is told
+// through the batch, the caller commits it (or keeps it for a take back).
 
-// Moves the corner old_corner to new_corner: the corner end of every line,
-// the centre of every via and flash among the count elements (arcs stay).
-// Refused, with nothing changed, when a line would fall below the minimum
-// line length or its tapers would not stay valid. Lines are reported before
-// (mode 2) and after (mode 0), vias deleted and then updated; flashes are
-// not reported. 1; 0 refused or when a line's tapers could not follow (that
-// line is given its old end back; the ones before it stay moved).
-int PdlCornerMoveCommit(DDMContext* ctx, plat::Hwnd view, FmtXY old_corner, int32_t count, DataPH* const* pages,
-                        QNFigRec* const* records, FmtXY new_corner);
+// Splits the batch's i-th record, a line, at 'corner' into start-corner and
+// corner-end (both at least the minimum line length, the tapers valid with
+// their far end at the corner). The line goes (reported deleted now), the
+// halves take its values and its tapers and join the batch as added. 1; 0
+// refused with nothing changed. Should the tapers not follow, the batch is
+// taken back whole (the halves out again, the line given back) and the
+// result is 0.
+int PdlCornerAddCommit(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, size_t i, FmtXY corner);
 
-// Joins the far ends of the two lines meeting at 'corner' by a new line (the
-// first line's line number and level) in their place, carrying the far-end
-// tapers over. true; false when the lines do not meet there, the new line
-// would be below the minimum line length, or the tapers could not follow
-// (the new line is then taken out again, the old ones kept).
-bool PdlCornerDropCommit(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc, FmtXY corner, DataPH* const pages[2],
-                         QNFigRec* const records[2]);
+// Moves the corner old_corner to new_corner: the corner end of every line
+// the batch holds, the centre of every via it holds and of each of the
+// flashes (free flashes at a via, which the batch does not take; arcs
+// stay). Refused, with nothing changed, when a line would fall below the
+// minimum line length or its tapers would not stay valid. Each record is
+// reported before its change (EditBatch::Change); the commit reports it
+// after. Moved flashes have the commit repaint the whole view. 1; 0 refused
+// or when a line's tapers could not follow (that line keeps its old end;
+// the ones before it stay moved until the batch is taken back).
+int PdlCornerMoveCommit(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, FmtXY old_corner, FmtXY new_corner,
+                        int32_t flashes, DataPH* const* flashPages, QNFigRec* const* flashRecs);
+// The flashes moved to 'to', each drawn away and again.
+void PdlMoveFlashes(int32_t count, DataPH* const* pages, QNFigRec* const* flashes, FmtXY to);
+
+// Joins the far ends of the batch's records i and i + 1, two lines meeting
+// at 'corner', by a new line (the first line's line number and level) in
+// their place, carrying the far-end tapers over: the new line joins the
+// batch as added, the two lines go (reported deleted now). true; false when
+// the lines do not meet there, the new line would be below the minimum line
+// length (nothing changed), or the tapers could not follow (the new line is
+// taken out again, the old ones kept).
+bool PdlCornerDropCommit(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, size_t i, FmtXY corner);
 
 // Cuts the corner of the two lines by the class chamfer length (shorter than
 // each line): both lines shortened to the cut points, and

@@ -24,7 +24,6 @@
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "core/editops/fig_taper_corners.h"
-#include "core/editops/fig_taper_inuse.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/line_table.h"
 #include "core/tables/via_table.h"
@@ -163,16 +162,6 @@ int32_t LineLenMin() { return ENV_GetLineLenMin(ENV_Of(DDM_SessionContext())); }
 
 bool ShortOf(FmtXY a, FmtXY b) { return Distance_Pnt_to_Pnt(a.x, a.y, b.x, b.y) < LineLenMin(); }
 
-// Both lines of a corner preview: selected and highlighted, repainted so and
-// reported in use, the first line first.
-void TakeBoth(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc, DataPH* const pages[2], QNFigRec* const recs[2]) {
-  for (int i = 0; i < 2; ++i) {
-    recs[i]->status |= kFigInUse | kFigHeld;
-    PdlPaintLine(pages[i], recs[i], 0, 0);
-    DDM_SingleQNDataInuse(ctx, view, sc, 0, pages[i], recs[i], 1, 1, 0);
-  }
-}
-
 }  // namespace
 
 RubberList* PdlMakePlaceRubber(RubberList* list, int32_t x, int32_t y) {
@@ -258,8 +247,7 @@ RubberList* PdlMakeCMoveRubber(DDMContext* ctx, RubberList* old, int wide, doubl
   return list;
 }
 
-RubberList* PztMakeCAddRubber(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc, int32_t x, int32_t y,
-                              DataPH* const pages[2], QNFigRec* const recs[2], int32_t* length) {
+RubberList* PztMakeCAddRubber(int32_t x, int32_t y, QNFigRec* const recs[2], int32_t* length) {
   if (!recs || !recs[0] || !recs[1]) return nullptr;
   int32_t seg1[4], seg2[4];
   Segment(*recs[0], seg1);
@@ -274,7 +262,6 @@ RubberList* PztMakeCAddRubber(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc, i
   RubberStepWriter out{list};
   out.Put(RUBBER_MOVE, 0, far[0].x, far[0].y);
   out.Put(RUBBER_LINE, 0, far[1].x, far[1].y);
-  TakeBoth(ctx, view, sc, pages, recs);
   return list;
 }
 
@@ -291,17 +278,10 @@ RubberList* PztChamferRubber(DDMContext* ctx, int32_t x, int32_t y, QNFigRec* co
   if (!DDM_PDL_CEdit_TaperUpdateCheck(ctx, recs[0], p[0].x, p[0].y, p[1].x, p[1].y) ||
       !DDM_PDL_CEdit_TaperUpdateCheck(ctx, recs[1], p[3].x, p[3].y, p[2].x, p[2].y))
     return nullptr;
-  RubberList* list = RubberListNew(4, "PztMakeChamferRubber");
+  RubberList* list = RubberListNew(4, "PztChamferRubber");
   if (!list) return nullptr;
   RubberStepWriter out{list};
   out.Put(RUBBER_MOVE, 0, p[0].x, p[0].y);
   for (int i = 1; i < 4; ++i) out.Put(RUBBER_LINE, 0, p[i].x, p[i].y);
-  return list;
-}
-
-RubberList* PztMakeChamferRubber(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc, int32_t x, int32_t y,
-                                 DataPH* const pages[2], QNFigRec* const recs[2]) {
-  RubberList* list = PztChamferRubber(ctx, x, y, recs);
-  if (list) TakeBoth(ctx, view, sc, pages, recs);
   return list;
 }

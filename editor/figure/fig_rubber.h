@@ -13,7 +13,6 @@
 #include "platform/msgbox.h"
 
 struct DDMContext;
-struct DisplaySC;
 
 // A line from (x, y) to the cursor: a move there and a relative line at
 // (0, 0). A given list is refilled in place (it must hold two steps) and
@@ -42,20 +41,15 @@ RubberList* PdlMakeRubber(DDMContext* ctx, const QNFigRec& rec, int32_t px, int3
 RubberList* PdlMakeCMoveRubber(DDMContext* ctx, RubberList* old, int wide, double clearance, int32_t x, int32_t y,
                                int32_t count, QNFigRec* const* recs);
 
+// The corner previews leave the lines as they are: the commands hold them
+// through their edit batch.
+//
 // The preview of dropping the corner at (x, y) where two lines meet: a line
-// between their far ends, whose length goes to *length (may be null). When it
-// is at least the minimum line length both lines are taken as for the
-// chamfer below; otherwise, or when (x, y) is an end of neither, null.
-RubberList* PztMakeCAddRubber(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc, int32_t x, int32_t y,
-                              DataPH* const pages[2], QNFigRec* const recs[2], int32_t* length);
+// between their far ends, whose length goes to *length (may be null). Null
+// when it is below the minimum line length or (x, y) is an end of neither.
+RubberList* PztMakeCAddRubber(int32_t x, int32_t y, QNFigRec* const recs[2], int32_t* length);
 // The preview of a chamfer of the class's chamfer length at the corner: the
 // far end of the first line, the two cut points, the far end of the second.
 // Null when the cut does not fit on both lines, a segment would be shorter
 // than the minimum line length or a line's tapers would not survive the cut.
-// Otherwise both lines are selected and highlighted, repainted so and
-// reported in use to the other members, the first line first.
-RubberList* PztMakeChamferRubber(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc, int32_t x, int32_t y,
-                                 DataPH* const pages[2], QNFigRec* const recs[2]);
-// The same preview for a command that holds the two lines itself (through
-// its edit batch): the lines are left as they are.
 RubberList* PztChamferRubber(DDMContext* ctx, int32_t x, int32_t y, QNFigRec* const recs[2]);

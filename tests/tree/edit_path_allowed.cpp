@@ -61,12 +61,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/figure/fig_command.cpp",
        "the figure commands' frame: defines the members' redraw request and the whole-view repaint its commands call, "
        "and repaints the view when the placement work list, never stored in the design, is erased or rolled back"},
-      {"editor/figure/fig_corner_cmd.cpp",
-       "not yet moved: figure lines; corner add and move (vias and flashes at the corner move with its lines, and the "
-       "batch takes no vias)"},
-      {"editor/figure/fig_corner_delete_cmd.cpp", "not yet moved: figure lines; corner delete"},
-      {"editor/figure/fig_corner_edit.cpp",
-       "not yet moved: figure lines; the corner commands' commits, which report and draw themselves"},
       {"editor/figure/fig_cut_cmd.cpp",
        "not yet moved: figure lines; the cuts by box rewrite and report the records of their catch list and repaint "
        "the view (the single chamfer and fillet edit through the batch)"},
@@ -80,8 +74,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/figure/fig_pick_list.cpp",
        "not yet moved: an edit's hold; the pick lists mark and let go of the lines they hold (the cuts by box, "
        "corner delete, intersection)"},
-      {"editor/figure/fig_rubber.cpp",
-       "not yet moved: an edit's hold; the corner previews mark the two lines they show (chamfer, corner delete)"},
       {"editor/figure/fig_update_notify.cpp",
        "not yet moved: an edit's hold; the mark and lock of one picked line, arc, via or pin, which commands of "
        "editor/edit, routing and artwork and the corner offset still call"},

@@ -1,11 +1,13 @@
 // The corner edits of figure polylines on the figure paint design: what they
-// change, what they report, what they refuse, and how they take back a
-// half-done edit when a taper step refuses late.
+// change, what they report through the edit batch, what they refuse, and how
+// they take back a half-done edit when a taper step refuses late.
 #include "editor/figure/fig_corner_edit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "core/db/figures/figure_line.h"
 #include "core/db/pages/environ_access.h"
 #include "core/display/draw_tools.h"
+#include "core/editops/edit_batch.h"
 #include "core/editops/fig_taper_corners.h"
 #include "editor/figure/fig_class.h"
 #include "editor/figure/fig_corner_edit_internal.h"
@@ -111,6 +114,15 @@ struct CornerEdit : tolva::test::FigPaintFixture {
     void* page = drcLineTaperData(ctx, line, &n);
     return page && n == 1 ? FigTaperPageRecord(page, 0) : nullptr;
   }
+  // The corner add of the line, followed by a batch of the view as a command
+  // hands its line over, the batch committed.
+  int AddCorner(Stored s, FmtXY corner) {
+    EditBatch batch(&window);
+    EXPECT_TRUE(batch.Follow(ctx, s.page, s.rec));
+    const int made = PdlCornerAddCommit(ctx, &window, batch, 0, corner);
+    batch.Commit(ctx);
+    return made;
+  }
   // {operation, data code, element number}
   static std::vector<std::tuple<int, uint32_t, int32_t>> Ops(const std::vector<TzmcReport>& reps) {
     std::vector<std::tuple<int, uint32_t, int32_t>> out;
@@ -127,7 +139,7 @@ TEST_F(CornerEdit, ACornerAddSplitsTheLineThereWithItsValues) {
   Stored s = AddLine({0, 0}, {1000000, 0});
   const int32_t old_no = s.rec->elementNo;
   s.rec->status |= kMarkSelected | kMarkHighlighted;
-  ASSERT_EQ(PdlCornerAddCommit(ctx, &window, {500000, 200000}, s.page, s.rec), 1);
+  ASSERT_EQ(AddCorner(s, {500000, 200000}), 1);
   EXPECT_TRUE(FigIsDeleted(*s.rec));
   EXPECT_EQ(s.rec->status & (kMarkSelected | kMarkHighlighted), 0u);
   const std::vector<QNFigRec> live = Live();
@@ -154,7 +166,7 @@ TEST_F(CornerEdit, ACornerAddLeavingASegmentOfTheMinimumLengthPassesOneUnitLessN
   } cases[] = {{{1000, 0}, 1}, {{999, 0}, 0}, {{9000, 0}, 1}, {{9001, 0}, 0}};
   for (const Case& c : cases) {
     Stored s = AddLine({0, 0}, {10000, 0});
-    EXPECT_EQ(PdlCornerAddCommit(ctx, &window, c.corner, s.page, s.rec), c.want) << c.corner.x;
+    EXPECT_EQ(AddCorner(s, c.corner), c.want) << c.corner.x;
     if (!c.want) {
       EXPECT_FALSE(FigIsDeleted(*s.rec)) << c.corner.x;
       EXPECT_TRUE(Reports().empty()) << c.corner.x;
@@ -169,7 +181,7 @@ TEST_F(CornerEdit, ACornerAddWhoseTaperStepRefusesTakesTheHalvesOutAndRestoresTh
   PdlCornerTaperStepsInUse().cornerAdd = [](DDMContext*, plat::Hwnd, QNFigRec*, QNFigRec*, QNFigRec*, FmtXY) {
     return 0;
   };
-  EXPECT_EQ(PdlCornerAddCommit(ctx, &window, {500000, 200000}, s.page, s.rec), 0);
+  EXPECT_EQ(AddCorner(s, {500000, 200000}), 0);
   EXPECT_EQ(LiveEnds(), std::vector<Ends>{Ends(0, 0, 1000000, 0)});
   EXPECT_EQ(Live()[0].elementNo, old_no);
   const std::vector<TzmcReport> reps = Reports();
@@ -178,11 +190,30 @@ TEST_F(CornerEdit, ACornerAddWhoseTaperStepRefusesTakesTheHalvesOutAndRestoresTh
   EXPECT_EQ(Ops(reps)[0], std::make_tuple(kTzmcDelete, kLines, old_no));
   EXPECT_EQ(reps[1].operation, kTzmcRegister);
   EXPECT_EQ(reps[2].operation, kTzmcRegister);
-  EXPECT_EQ(Ops(reps)[3], std::make_tuple(kTzmcDelete, kLines, h1));
-  EXPECT_EQ(Ops(reps)[4], std::make_tuple(kTzmcDelete, kLines, h2));
+  // Taken back in the reverse order of the edit.
+  EXPECT_EQ(Ops(reps)[3], std::make_tuple(kTzmcDelete, kLines, h2));
+  EXPECT_EQ(Ops(reps)[4], std::make_tuple(kTzmcDelete, kLines, h1));
   EXPECT_EQ(Ops(reps)[5], std::make_tuple(kTzmcUpdate, kLines, old_no));
   EXPECT_EQ(EndsOf(Payload(reps[5])), Ends(0, 0, 1000000, 0));
   EXPECT_FALSE(FigIsDeleted(Payload(reps[5])));
+}
+
+// The line keeps its taper through a refused corner add, and the others are
+// told of one taper: the one it had goes before the take back stores it anew.
+TEST_F(CornerEdit, ACornerAddWhoseTaperStepRefusesLeavesTheLineOneTaper) {
+  Stored s = AddLine({0, 0}, {1000000, 0});
+  AddTaper(s.rec, true);
+  PdlCornerTaperStepsInUse().cornerAdd = [](DDMContext*, plat::Hwnd, QNFigRec*, QNFigRec*, QNFigRec*, FmtXY) {
+    return 0;
+  };
+  EXPECT_EQ(AddCorner(s, {500000, 200000}), 0);
+  const std::vector<QNFigRec> live = Live();
+  ASSERT_EQ(live.size(), 1u);
+  EXPECT_NE(TaperOf(live[0]), nullptr);
+  std::vector<int> taperOps;
+  for (const TzmcReport& r : Reports())
+    if (r.dataCode == kPageCodeFigTaper) taperOps.push_back(r.operation);
+  EXPECT_EQ(taperOps, (std::vector<int>{kTzmcDelete, kTzmcRegister}));
 }
 
 // Small enough to lie in the view: the deleted lines are painted out with
@@ -195,7 +226,7 @@ TEST_F(CornerEdit, DeletedLinesArePaintedOutAndNewOnesDrawn) {
   };
   Stored s = AddLine({-8000, 0}, {8000, 0});
   dc.Clear();
-  ASSERT_EQ(PdlCornerAddCommit(ctx, &window, {0, 3000}, s.page, s.rec), 1);
+  ASSERT_EQ(AddCorner(s, {0, 3000}), 1);
   EXPECT_EQ(erased_and_drawn(), std::make_pair(true, true));
 
   Stored a = AddLine({-8000, -4000}, {0, -4000}), b = AddLine({0, -4000}, {0, 4000});
@@ -225,20 +256,36 @@ struct CornerMove : CornerEdit {
     flash.tableNo = 7;
     flash.p.pos.x = corner.x, flash.p.pos.y = corner.y;
   }
-  DataPH* pages[5] = {};
-  QNFigRec* recs[5] = {};
-  int32_t Elements() {
-    DataPH* p[5] = {west.page, via.page, north.page, east.page, nullptr};
-    QNFigRec* r[5] = {west.rec, via.rec, north.rec, east.rec, &flash};
-    std::copy(p, p + 5, pages);
-    std::copy(r, r + 5, recs);
-    return 5;
+  // The lines followed and the via held (as the command holds it: one lock
+  // and the members' redraw request) by a batch of the view.
+  EditBatch batch{&window};
+  void Hold() {
+    ASSERT_TRUE(batch.Follow(ctx, west.page, west.rec));
+    ASSERT_TRUE(batch.Touch(ctx, via.page, via.rec, 0, EditBatch::Hold::kMarked));
+    ASSERT_TRUE(batch.Follow(ctx, north.page, north.rec));
+    ASSERT_TRUE(batch.Follow(ctx, east.page, east.rec));
+    TZMC_TestTakeReports();
   }
+  // The corner moved with the flash.
+  int Move(FmtXY to) {
+    DataPH* page = nullptr;
+    QNFigRec* f = &flash;
+    return PdlCornerMoveCommit(ctx, &window, batch, corner, to, 1, &page, &f);
+  }
+  std::vector<std::string> Sequence() {
+    std::vector<std::string> out;
+    for (const TzmcReport& r : Reports())
+      out.push_back(std::to_string(r.operation) + ":" + std::to_string(r.elementNo) +
+                    (r.operation == kTzmcUpdate ? "/" + std::to_string(r.levelOrMode) : ""));
+    return out;
+  }
+  std::string No(const Stored& s) { return std::to_string(s.rec->elementNo); }
 };
 
 TEST_F(CornerMove, EveryLineViaAndFlashFollowsAndEachIsReportedItsWay) {
-  const int32_t n = Elements();
-  ASSERT_EQ(PdlCornerMoveCommit(ctx, &window, corner, n, pages, recs, {1100000, 100000}), 1);
+  Hold();
+  const QNFigRec west_before = *west.rec;
+  ASSERT_EQ(Move({1100000, 100000}), 1);
   EXPECT_EQ(EndsOf(*west.rec), Ends(0, 0, 1100000, 100000));
   EXPECT_EQ(west.rec->p.d.dx, 1100000);
   EXPECT_EQ(west.rec->p.d.dy, 100000);
@@ -249,78 +296,79 @@ TEST_F(CornerMove, EveryLineViaAndFlashFollowsAndEachIsReportedItsWay) {
   EXPECT_EQ(std::make_pair(flash.p.pos.x, flash.p.pos.y), std::make_pair(1100000, 100000));
   for (QNFigRec* r : {west.rec, north.rec, east.rec, via.rec, &flash}) EXPECT_FALSE(FigIsDeleted(*r));
 
+  // Each before its change (mode 2), as the members hold it, then after
+  // it with the commit; the via let go; none for the flash.
+  const std::string w = No(west), v = No(via), n = No(north), e = No(east);
+  EXPECT_EQ(Sequence(), (std::vector<std::string>{"3:" + w + "/2", "3:" + v + "/2", "3:" + n + "/2", "3:" + e + "/2"}));
+  ASSERT_TRUE(batch.Commit(ctx));
   const std::vector<TzmcReport> reps = Reports();
-  ASSERT_EQ(reps.size(), 8u) << "two per line and two for the via; none for the flash";
-  auto check_line = [&](size_t i, const Stored& s) {
-    EXPECT_EQ(Ops(reps)[i], std::make_tuple(kTzmcUpdate, kLines, s.rec->elementNo));
-    EXPECT_EQ(reps[i].levelOrMode, 2);
-    EXPECT_NE(EndsOf(Payload(reps[i])), EndsOf(*s.rec)) << "the record as it was";
-    EXPECT_EQ(Ops(reps)[i + 1], std::make_tuple(kTzmcUpdate, kLines, s.rec->elementNo));
-    EXPECT_EQ(reps[i + 1].levelOrMode, 0);
-    EXPECT_EQ(reps[i + 1].values[0], 1);
-    EXPECT_EQ(EndsOf(Payload(reps[i + 1])), EndsOf(*s.rec));
-  };
-  check_line(0, west);
-  EXPECT_EQ(Ops(reps)[2], std::make_tuple(kTzmcDelete, kPageCodeFigViaPage, via.rec->elementNo));
-  EXPECT_EQ(reps[2].values[0], 1);
-  EXPECT_EQ(Ops(reps)[3], std::make_tuple(kTzmcUpdate, kPageCodeFigViaPage, via.rec->elementNo));
-  EXPECT_EQ(reps[3].levelOrMode, 0);
-  EXPECT_EQ(Payload(reps[3]).p.pos.x, 1100000);
-  check_line(4, north);
-  check_line(6, east);
+  std::vector<std::string> ops;
+  for (const TzmcReport& r : reps)
+    ops.push_back(std::to_string(r.operation) + ":" + std::to_string(r.elementNo) +
+                  (r.operation == kTzmcUpdate ? "/" + std::to_string(r.levelOrMode) : ""));
+  EXPECT_EQ(ops, (std::vector<std::string>{"3:" + w + "/0", "3:" + v + "/0", "5:" + v, "3:" + n + "/0", "3:" + e + "/0"}));
+  ASSERT_EQ(reps.size(), 5u);
+  EXPECT_EQ(EndsOf(Payload(reps[0])), EndsOf(*west.rec));
+  EXPECT_NE(EndsOf(Payload(reps[0])), EndsOf(west_before));
+  EXPECT_EQ(Payload(reps[1]).p.pos.x, 1100000);
 }
 
 TEST_F(CornerMove, OneLineFallingBelowTheMinimumChangesNothing) {
-  const int32_t n = Elements();
+  Hold();
   const std::vector<Ends> before = LiveEnds();
   // The east line would be 999 long.
-  EXPECT_EQ(PdlCornerMoveCommit(ctx, &window, corner, n, pages, recs, {1500000 - 999, 0}), 0);
+  EXPECT_EQ(Move({1500000 - 999, 0}), 0);
   EXPECT_EQ(LiveEnds(), before);
   EXPECT_EQ(via.rec->p.pos.x, corner.x);
   EXPECT_EQ(flash.p.pos.x, corner.x);
   EXPECT_TRUE(Reports().empty());
   // Exactly the minimum passes.
-  EXPECT_EQ(PdlCornerMoveCommit(ctx, &window, corner, n, pages, recs, {1500000 - 1000, 0}), 1);
+  EXPECT_EQ(Move({1500000 - 1000, 0}), 1);
 }
 
 TEST_F(CornerMove, ArcsAtTheCornerStayAsTheyAre) {
   Stored arc = Put(1, ArcRec(kFigKindArcCcw, {1000000, -500000}, 500000, corner, {1500000, -500000}));
-  DataPH* p[2] = {west.page, arc.page};
-  QNFigRec* r[2] = {west.rec, arc.rec};
+  ASSERT_TRUE(batch.Follow(ctx, west.page, west.rec));
+  ASSERT_TRUE(batch.Follow(ctx, arc.page, arc.rec));
   const QNFigRec arc_before = *arc.rec;
-  ASSERT_EQ(PdlCornerMoveCommit(ctx, &window, corner, 2, p, r, {900000, 0}), 1);
+  ASSERT_EQ(PdlCornerMoveCommit(ctx, &window, batch, corner, {900000, 0}, 0, nullptr, nullptr), 1);
   EXPECT_EQ(EndsOf(*west.rec), Ends(0, 0, 900000, 0));
   EXPECT_EQ(std::memcmp(arc.rec, &arc_before, sizeof arc_before), 0);
 }
 
-TEST_F(CornerMove, ATaperStepRefusingPartWayKeepsThatLineWholeAndTheOnesBeforeItMoved) {
-  const int32_t n = Elements();
+TEST_F(CornerMove, ATaperStepRefusingPartWayKeepsThatLineWholeAndTheTakeBackGivesBackTheOnesBeforeIt) {
+  Hold();
   static QNFigRec* refusing;
   refusing = north.rec;
   PdlCornerTaperStepsInUse().cornerMove = [](DDMContext* c, plat::Hwnd v, QNFigRec* line, int first, FmtXY to) {
     return line == refusing ? 0 : DDM_PDL_CMoveTaper(c, v, line, first, to);
   };
-  const QNFigRec north_before = *north.rec, east_before = *east.rec;
-  EXPECT_EQ(PdlCornerMoveCommit(ctx, &window, corner, n, pages, recs, {1100000, 100000}), 0);
+  const QNFigRec west_before = *west.rec, north_before = *north.rec, east_before = *east.rec;
+  EXPECT_EQ(Move({1100000, 100000}), 0);
   EXPECT_EQ(EndsOf(*west.rec), Ends(0, 0, 1100000, 100000)) << "moved before the refusal";
   EXPECT_EQ(via.rec->p.pos.x, 1100000);
   EXPECT_EQ(std::memcmp(north.rec, &north_before, sizeof north_before), 0)
       << "ends, length, dx and dy as they were, not deleted";
   EXPECT_EQ(std::memcmp(east.rec, &east_before, sizeof east_before), 0);
-  const std::vector<TzmcReport> reps = Reports();
-  ASSERT_EQ(reps.size(), 6u);
-  EXPECT_EQ(reps[4].elementNo, north.rec->elementNo);
-  EXPECT_EQ(reps[4].levelOrMode, 2);
-  EXPECT_EQ(reps[5].elementNo, north.rec->elementNo);
-  EXPECT_EQ(reps[5].levelOrMode, 0);
-  EXPECT_EQ(EndsOf(Payload(reps[5])), EndsOf(north_before)) << "the others redraw it where it stays";
+  EXPECT_EQ(flash.p.pos.x, corner.x) << "the flashes go last";
+  const std::string w = No(west), v = No(via), n = No(north);
+  EXPECT_EQ(Sequence(), (std::vector<std::string>{"3:" + w + "/2", "3:" + v + "/2", "3:" + n + "/2"}));
+
+  // The take back gives the moved ones back; each changed one is reported
+  // with its record, the via let go.
+  ASSERT_TRUE(batch.TakeBack(ctx));
+  EXPECT_EQ(std::memcmp(west.rec, &west_before, sizeof west_before), 0);
+  EXPECT_EQ(via.rec->p.pos.x, corner.x);
+  EXPECT_EQ(EndsOf(*north.rec), EndsOf(north_before));
+  const std::vector<std::string> back = Sequence();
+  EXPECT_NE(std::find(back.begin(), back.end(), "3:" + w + "/0"), back.end());
+  EXPECT_NE(std::find(back.begin(), back.end(), "5:" + v), back.end());
 }
 
 TEST_F(CornerMove, ATaperOnTheMovingEndGoesAlongWithItsPad) {
   AddTaper(west.rec, true);
-  DataPH* p[1] = {west.page};
-  QNFigRec* r[1] = {west.rec};
-  ASSERT_EQ(PdlCornerMoveCommit(ctx, &window, corner, 1, p, r, {1100000, 100000}), 1);
+  ASSERT_TRUE(batch.Follow(ctx, west.page, west.rec));
+  ASSERT_EQ(PdlCornerMoveCommit(ctx, &window, batch, corner, {1100000, 100000}, 0, nullptr, nullptr), 1);
   const FigTaperRec* t = TaperOf(*west.rec);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(std::make_pair(t->bx, t->by), std::make_pair(1100000, 100000));
@@ -344,11 +392,21 @@ struct TwoLines : CornerEdit {
     pages[0] = first.page, pages[1] = second.page;
     recs[0] = first.rec, recs[1] = second.rec;
   }
+  // The corner drop of the two lines, followed by a batch of the view, the
+  // batch committed.
+  bool Drop(DataPH* const p[2], QNFigRec* const r[2], FmtXY at) {
+    EditBatch batch(&window);
+    EXPECT_TRUE(batch.Follow(ctx, p[0], r[0]));
+    EXPECT_TRUE(batch.Follow(ctx, p[1], r[1]));
+    const bool made = PdlCornerDropCommit(ctx, &window, batch, 0, at);
+    batch.Commit(ctx);
+    return made;
+  }
 };
 
 TEST_F(TwoLines, ACornerDropJoinsTheFarEndsInTheLinesPlace) {
   Fill();
-  ASSERT_TRUE(PdlCornerDropCommit(ctx, &window, nullptr, corner, pages, recs));
+  ASSERT_TRUE(Drop(pages, recs, corner));
   const std::vector<QNFigRec> live = Live();
   ASSERT_EQ(live.size(), 1u);
   EXPECT_EQ(EndsOf(live[0]), Ends(0, 0, 1000000, 1000000));
@@ -363,11 +421,11 @@ TEST_F(TwoLines, ACornerDropJoinsTheFarEndsInTheLinesPlace) {
 
 TEST_F(TwoLines, ACornerDropIsRefusedOffTheCornerAndForAJoinBelowTheMinimum) {
   Fill();
-  EXPECT_FALSE(PdlCornerDropCommit(ctx, &window, nullptr, {500000, 0}, pages, recs));
+  EXPECT_FALSE(Drop(pages, recs, {500000, 0}));
   Stored a = AddLine({0, 2000000}, {1000, 2000000}), b = AddLine({1000, 2000000}, {500, 2000000});
   DataPH* p[2] = {a.page, b.page};
   QNFigRec* r[2] = {a.rec, b.rec};
-  EXPECT_FALSE(PdlCornerDropCommit(ctx, &window, nullptr, {1000, 2000000}, p, r));
+  EXPECT_FALSE(Drop(p, r, {1000, 2000000}));
   EXPECT_EQ(Live().size(), 4u);
   EXPECT_TRUE(Reports().empty());
 }
@@ -376,7 +434,7 @@ TEST_F(TwoLines, ACornerDropWhoseTaperStepRefusesTakesTheJoinedLineOutAgain) {
   Fill();
   PdlCornerTaperStepsInUse().cornerDrop = [](DDMContext*, plat::Hwnd, int, QNFigRec*, QNFigRec*, QNFigRec*, FmtXY,
                                              FmtXY, FmtXY) { return 0; };
-  EXPECT_FALSE(PdlCornerDropCommit(ctx, &window, nullptr, corner, pages, recs));
+  EXPECT_FALSE(Drop(pages, recs, corner));
   EXPECT_EQ(LiveEnds(), (std::vector<Ends>{Ends(0, 0, 1000000, 0), Ends(1000000, 0, 1000000, 1000000)}));
   const std::vector<TzmcReport> reps = Reports();
   ASSERT_EQ(reps.size(), 2u);
@@ -501,7 +559,7 @@ TEST_F(TwoLines, TheTapersAtTheFarEndsFollowTheChamferedLines) {
 TEST_F(CornerEdit, ACornerAddHandsEachEndsTaperToItsHalf) {
   Stored s = AddLine({0, 0}, {1000000, 0});
   AddTaper(s.rec, true);
-  ASSERT_EQ(PdlCornerAddCommit(ctx, &window, {500000, 200000}, s.page, s.rec), 1);
+  ASSERT_EQ(AddCorner(s, {500000, 200000}), 1);
   const std::vector<QNFigRec> live = Live();
   ASSERT_EQ(live.size(), 2u);
   EXPECT_EQ(TaperOf(live[0]), nullptr);

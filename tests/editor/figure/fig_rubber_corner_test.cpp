@@ -1,5 +1,6 @@
 // The corner previews of the figure commands (corner drop and chamfer): their
-// outline, their refusals, and what they do to the two lines.
+// outline, their refusals, and that they leave the two lines alone (the
+// commands hold them through their edit batch).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -60,13 +61,6 @@ struct FigCornerRubber : tolva::test::FigPaintFixture {
     }
     return out;
   }
-  void ExpectTaken() {
-    EXPECT_EQ(recs[0]->status & 0x60000000u, 0x60000000u);
-    EXPECT_EQ(recs[1]->status & 0x60000000u, 0x60000000u);
-    EXPECT_EQ(Reports(), (std::vector<std::pair<int, int32_t>>{{kTzmcLock, numbers[0]}, {kTzmcLock, numbers[1]}}))
-        << "the first line first";
-    EXPECT_FALSE(dc.Calls().empty()) << "repainted";
-  }
   void ExpectUntouched() {
     EXPECT_EQ(recs[0]->status & 0x60000000u, 0u);
     EXPECT_EQ(recs[1]->status & 0x60000000u, 0u);
@@ -74,13 +68,13 @@ struct FigCornerRubber : tolva::test::FigPaintFixture {
   }
 };
 
-TEST_F(FigCornerRubber, AChamferShowsTheCutOutlineAndTakesBothLines) {
+TEST_F(FigCornerRubber, AChamferShowsTheCutOutlineAndLeavesBothLines) {
   Lines({-60, 0, 0, 0}, {0, 60, 0, 0});  // the second line ends on the corner
-  RubberList* l = PztMakeChamferRubber(ctx, nullptr, nullptr, 0, 0, pages, recs);
+  RubberList* l = PztChamferRubber(ctx, 0, 0, recs);
   ASSERT_NE(l, nullptr);
   EXPECT_EQ(l->colour, RUBBER_COLOUR_WHITE);
   EXPECT_EQ(Steps(l), (std::vector<std::vector<int32_t>>{{273, -60, 0}, {274, -20, 0}, {274, 0, 20}, {274, 0, 60}}));
-  ExpectTaken();
+  ExpectUntouched();
   MemFree(nullptr, l, "test");
 }
 
@@ -101,10 +95,9 @@ TEST_F(FigCornerRubber, AChamferIsRefusedWhenASegmentWouldBeTooShort) {
     SCOPED_TRACE(c.what);
     Lines({-c.a, 0, 0, 0}, {0, 0, 0, c.b});
     ENV_SetLineLenMin(env, c.minLength);
-    RubberList* l = PztMakeChamferRubber(ctx, nullptr, nullptr, 0, 0, pages, recs);
+    RubberList* l = PztChamferRubber(ctx, 0, 0, recs);
     EXPECT_EQ(l != nullptr, c.made);
-    if (c.made) ExpectTaken();
-    else ExpectUntouched();
+    ExpectUntouched();
     MemFree(nullptr, l, "test");
   }
 }
@@ -119,18 +112,16 @@ TEST_F(FigCornerRubber, ACornerDropJoinsTheFarEndsWhenTheJoinIsLongEnough) {
     ENV_SetLineLenMin(env, c.minLength);
     recs[0]->status = recs[1]->status = 0;
     int32_t length = -1;
-    RubberList* l = PztMakeCAddRubber(ctx, nullptr, nullptr, 0, 0, pages, recs, &length);
+    RubberList* l = PztMakeCAddRubber(0, 0, recs, &length);
     EXPECT_EQ(length, 50);
     EXPECT_EQ(l != nullptr, c.made);
     if (c.made) {
       EXPECT_EQ(Steps(l), (std::vector<std::vector<int32_t>>{{273, -30, 0}, {274, 0, 40}}));
-      ExpectTaken();
-    } else {
-      ExpectUntouched();
     }
+    ExpectUntouched();
     MemFree(nullptr, l, "test");
   }
-  EXPECT_EQ(PztMakeCAddRubber(ctx, nullptr, nullptr, 7, 7, pages, recs, nullptr), nullptr) << "not a corner";
+  EXPECT_EQ(PztMakeCAddRubber(7, 7, recs, nullptr), nullptr) << "not a corner";
   ExpectUntouched();
 }
 
