@@ -64,12 +64,11 @@ std::string LineAt(int32_t y) {
   return "0";
 }
 
-// Every live record of the figure pages without a mark.
+// Every record of the figure pages without a mark, the deleted ones too:
+// nothing the make-up held stays marked in the design.
 void ExpectNoMarks() {
   by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t, QNFigRec& r) {
-    if (!FigIsDeleted(r)) {
-      EXPECT_EQ(r.status & kMarks, 0u) << r.elementNo;
-    }
+    EXPECT_EQ(r.status & kMarks, 0u) << r.elementNo << (FigIsDeleted(r) ? " (deleted)" : "");
     return true;
   });
 }

@@ -77,9 +77,10 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "not yet moved: figure lines; the cuts by box rewrite and report the records of their catch list and repaint "
        "the view (the single chamfer and fillet edit through the batch)"},
       {"editor/figure/fig_element_edit.cpp",
-       "not yet moved: figure lines; the single element delete the make-up calls and the delete list the plane "
-       "commands call each report what they delete"},
-      {"editor/figure/fig_makeup_cmd.cpp", "not yet moved: figure lines; make-up"},
+       "the delete list of the plane outline conversions (planes/fig_to_plane_cmd.cpp, the void add of "
+       "planes/plane_edit_void_modes.cpp), which hold no batch of their lines: it reports each delete itself, "
+       "without a redraw request, as they expect; the single element delete and the batch form of the list "
+       "(PdlDeleteList) edit through the caller's batch"},
       {"editor/figure/fig_paint.cpp",
        "drawing of figure records and the placement work list: a paint that finds the work list held by the command "
        "asks the view to paint again rather than wait for it"},
