@@ -26,6 +26,7 @@
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_lists.h"
 #include "core/display/transform_context.h"
+#include "core/editops/edit_batch.h"
 #include "core/editops/fig_taper_corners.h"
 #include "editor/figure/fig_paint.h"
 #include "editor/figure/fig_via_records.h"
@@ -222,7 +223,7 @@ int16_t PdlWorkRollback(FmtXY* point) {
   }
 }
 
-int PdlWorkCommit() {
+int PdlWorkCommit(DDMContext* ctx) {
   std::lock_guard hold(PdlWorkLock());
   int32_t wanted = 0;
   PdlWorkForEach(gWork, [&](int32_t, const QNFigRec& r, const PdlWorkLink&) {
@@ -232,16 +233,22 @@ int PdlWorkCommit() {
   int ok = 1;
   int32_t next = 0;
   if (wanted > 0 && TZMC_ReqElementNo(TZMC_GetClient(), &next, wanted) != 0) ok = 0;
+  EditBatch stored;
   if (ok)
     PdlWorkForEach(gWork, [&](int32_t, QNFigRec& r, const PdlWorkLink& link) {
       DataPH* page = nullptr;
+      QNFigRec* in = nullptr;
       if (FigKindIsLineOrArc(r.kind))
-        ok &= PDL_InsertNewData_NoENo(link.level, &r, &page, next++) != nullptr;
+        in = PDL_InsertNewData_NoENo(link.level, &r, &page, next++);
       else if (r.kind == kFigKindVia)
-        ok &= PDV_InsertNewData_NoENo(&r, &page, next++) != nullptr;
+        in = PDV_InsertNewData_NoENo(&r, &page, next++);
+      else
+        return true;
+      ok &= in != nullptr;
+      if (in) stored.Added(ctx, page, in);
       return true;
     });
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+  stored.Commit(ctx);
   return ok;
 }
 

@@ -92,9 +92,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/figure/fig_update_notify.cpp",
        "not yet moved: an edit's hold; the mark and lock of one picked line, arc, via or pin, which commands of "
        "editor/edit, routing and artwork and the corner offset still call"},
-      {"editor/figure/fig_work_list.cpp",
-       "not yet moved: figure lines; the placement work list's commit stores what was placed and sends the members' "
-       "redraw request"},
       {"editor/figure/view_update.cpp",
        "a view update: the repaint of one rectangle through the display's partial update, which the part, text and "
        "plane marking helpers call"},
