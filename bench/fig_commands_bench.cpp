@@ -181,14 +181,14 @@ BENCHMARK(BM_ViaRubberRebuild)->Unit(benchmark::kMillisecond);
 
 // The finish of a placement: 1,000 lines registered and taken off the view.
 void BM_FinishCommitting1000Lines(benchmark::State& state) {
-  Board& b = TheBoard();
+  TheBoard();
   for (auto _ : state) {
     state.PauseTiming();
     PdlWorkReset();
     for (int i = 0; i < 1000; ++i)
       PdlWorkAddLine(0, static_cast<int16_t>(1 + i % 8), 1, -1, -1, {i * 10000, 3 * kMm}, {i * 10000, 4 * kMm}, 0);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(PdlWorkCommit(b.ctx));
+    benchmark::DoNotOptimize(PdlWorkCommit());
     PdlWorkErase();
   }
 }

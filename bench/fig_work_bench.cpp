@@ -45,7 +45,7 @@ void BM_CommitOf100Elements(benchmark::State& state) {
     state.PauseTiming();
     Fill();
     state.ResumeTiming();
-    benchmark::DoNotOptimize(PdlWorkCommit(d.ctx));
+    benchmark::DoNotOptimize(PdlWorkCommit());
   }
   state.counters["elements"] = PdlWorkCount(PdlWorkGet());
 }

@@ -164,7 +164,7 @@ int FigCommandCall(const FuncTblRec* row, int flag, DinRequest* req, const std::
 }
 
 void FigWorkCommit(const FigCmd& c) {
-  if (!PdlWorkCommit(c.ctx)) c.Beep(plat::MB_ICONERROR);
+  if (!PdlWorkCommit()) c.Beep(plat::MB_ICONERROR);
 }
 
 void FigWorkErase() {

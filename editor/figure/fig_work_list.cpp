@@ -26,7 +26,6 @@
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_lists.h"
 #include "core/display/transform_context.h"
-#include "core/editops/edit_batch.h"
 #include "core/editops/fig_taper_corners.h"
 #include "editor/figure/fig_paint.h"
 #include "editor/figure/fig_via_records.h"
@@ -223,7 +222,7 @@ int16_t PdlWorkRollback(FmtXY* point) {
   }
 }
 
-int PdlWorkCommit(DDMContext* ctx) {
+int PdlWorkCommit() {
   std::lock_guard hold(PdlWorkLock());
   int32_t wanted = 0;
   PdlWorkForEach(gWork, [&](int32_t, const QNFigRec& r, const PdlWorkLink&) {
@@ -231,13 +230,12 @@ int PdlWorkCommit(DDMContext* ctx) {
     return true;
   });
   int ok = 1;
-  int32_t next = 0;
+  int32_t next = 0, stored = 0;
   if (wanted > 0 && TZMC_ReqElementNo(TZMC_GetClient(), &next, wanted) != 0) ok = 0;
-  EditBatch stored;
   if (ok)
     PdlWorkForEach(gWork, [&](int32_t, QNFigRec& r, const PdlWorkLink& link) {
       DataPH* page = nullptr;
-      QNFigRec* in = nullptr;
+      const QNFigRec* in = nullptr;
       if (FigKindIsLineOrArc(r.kind))
         in = PDL_InsertNewData_NoENo(link.level, &r, &page, next++);
       else if (r.kind == kFigKindVia)
@@ -245,10 +243,11 @@ int PdlWorkCommit(DDMContext* ctx) {
       else
         return true;
       ok &= in != nullptr;
-      if (in) stored.Added(ctx, page, in);
+      stored += in != nullptr;
       return true;
     });
-  stored.Commit(ctx);
+  // Each store registered its record; nothing stored, nothing to redraw.
+  if (stored > 0) TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
   return ok;
 }
 

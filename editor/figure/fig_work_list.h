@@ -59,11 +59,10 @@ int PdlWorkAddVia(int32_t mode, uint32_t status, FmtXY centre, int32_t viaNo, in
 // removed was a via (point: its centre); 0 a line or arc (point: its start).
 int16_t PdlWorkRollback(FmtXY* point);
 // Registers every element in link order, with element numbers taken in one
-// request (each store reports its registration), as one edit of the batch:
-// the members' redraw request closes it when anything was stored. The view is
-// not repainted: the command erases the list from it. 1; 0 when an element
-// could not be inserted (the others still are).
-int PdlWorkCommit(DDMContext* ctx);
+// request (each store reports its registration), then asks the other
+// members to redraw when anything was stored. 1; 0 when an element could not
+// be inserted (the others still are).
+int PdlWorkCommit();
 // The point lies on a work element (pick tolerance of the view): it moves
 // onto the element's start or end, or a via's centre. False while another
 // thread holds the list.

@@ -92,6 +92,11 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/figure/fig_update_notify.cpp",
        "not yet moved: an edit's hold; the mark and lock of one picked line, arc, via or pin, which commands of "
        "editor/edit, routing and artwork and the corner offset still call"},
+      {"editor/figure/fig_work_list.cpp",
+       "the placement work list's commit: each store registers the placed record it stores, and the commit closes "
+       "with the members' redraw request when anything was stored; placed records are new and held by nobody (no "
+       "hold, image or mark to keep; the command repaints the view as it erases the list), and taking them into a "
+       "batch made the commit of a thousand lines five times slower (bench/fig_commands_bench.cpp)"},
       {"editor/figure/view_update.cpp",
        "a view update: the repaint of one rectangle through the display's partial update, which the part, text and "
        "plane marking helpers call"},

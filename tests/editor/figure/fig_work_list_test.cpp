@@ -177,14 +177,14 @@ TEST_F(FigWorkList, RollbackTakesBackOneStepAndAnswersWhatItRemoved) {
 
 TEST_F(FigWorkList, CommitRegistersInLinkOrderWithNumbersFromOneRequest) {
   // An empty list stores nothing: the members are not asked to redraw.
-  EXPECT_EQ(PdlWorkCommit(ctx), 1);
+  EXPECT_EQ(PdlWorkCommit(), 1);
   EXPECT_TRUE(TZMC_TestTakeReports().empty());
   ASSERT_EQ(Line({-50, 0}, {50, 0}, 2), 1);
   ASSERT_EQ(PdlWorkAddVia(0, 0, {30, 30}, 5, -1, -1, "V1", 0), 1);
   ASSERT_EQ(Line({50, 0}, {50, 40}, 3), 1);
   PdlWorkGet().links[0].next = 2;  // link order: the first line, the second, the via
   PdlWorkGet().links[2].next = 1;
-  EXPECT_EQ(PdlWorkCommit(ctx), 1);
+  EXPECT_EQ(PdlWorkCommit(), 1);
   const auto reports = TZMC_TestTakeReports();
   EXPECT_EQ(Ops(reports), (std::vector<std::pair<int, uint32_t>>{
                               {kTzmcRegister, 0x24010}, {kTzmcRegister, 0x24010}, {kTzmcRegister, 0x14000},
@@ -216,7 +216,7 @@ TEST_F(FigWorkList, ACommitWhoseInsertsFailGoesOnAndAnswersZero) {
   for (uint32_t size = 1u << 20; size >= 64; size /= 2)
     while (DAM_CreatePage(dam(), 0, 0x2999, size)) {
     }
-  EXPECT_EQ(PdlWorkCommit(ctx), 0);
+  EXPECT_EQ(PdlWorkCommit(), 0);
   // Nothing stored: no redraw request either.
   EXPECT_TRUE(TZMC_TestTakeReports().empty());
 }
