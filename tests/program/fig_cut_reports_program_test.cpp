@@ -221,7 +221,7 @@ const BoxRun kBoxRuns[] = {
 
 struct ProgramFigCutBoxReports : ProgramFigCutReports, ::testing::WithParamInterface<BoxRun> {};
 
-TEST_P(ProgramFigCutBoxReports, TheBoxHoldsItsLinesAndTheRunReportsEachChangeAndARedrawRequest) {
+TEST_P(ProgramFigCutBoxReports, TheBoxHoldsItsLinesOnceAndTheRunReportsEachChangeAndOneRedrawRequest) {
   const BoxRun& run = GetParam();
   Editor& editor = *started;
   CountingPort& port = *counting;
@@ -239,31 +239,49 @@ TEST_P(ProgramFigCutBoxReports, TheBoxHoldsItsLinesAndTheRunReportsEachChangeAnd
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_BOX));
   TZMC_TestTakeReports();
 
-  // The box catches the corner's two lines: each marked and locked once.
-  editor.Click(editor.Pixel((x - 11) * kMm, -1 * kMm));
-  editor.Click(editor.Pixel((x + 1) * kMm, 11 * kMm));
-  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
-  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"4:" + a, "4:" + b}));
-  for (const QNFigRec& r : LiveLines()) {
-    const std::string n = std::to_string(r.elementNo);
-    EXPECT_EQ((r.status & kMarks) != 0, n == a || n == b) << n;
+  // The box catches the corner's two lines: each marked and locked once, in
+  // the catch's order. A right click lets them go; the box again.
+  const QPoint corner = editor.Pixel(x * kMm, 5 * kMm);
+  std::string first, second;
+  for (bool declined : {true, false}) {
+    editor.Click(editor.Pixel((x - 11) * kMm, -1 * kMm));
+    editor.Click(editor.Pixel((x + 1) * kMm, 11 * kMm));
+    ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+    const std::vector<std::string> held = Sequence(TZMC_TestTakeReports());
+    ASSERT_EQ(held.size(), 2u);
+    first = held[0].substr(2), second = held[1].substr(2);
+    EXPECT_EQ(held[0][0], '4');
+    EXPECT_EQ(held[1][0], '4');
+    EXPECT_TRUE((first == a && second == b) || (first == b && second == a)) << testing::PrintToString(held);
+    for (const QNFigRec& r : LiveLines()) {
+      const std::string n = std::to_string(r.elementNo);
+      EXPECT_EQ((r.status & kMarks) != 0, n == a || n == b) << n;
+    }
+    if (!declined) break;
+    editor.Click(corner, true);
+    ASSERT_TRUE(editor.WaitRequest(DIN_REQ_BOX));
+    EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"5:" + first, "5:" + second}));
+    ExpectNoMarks();
+    ExpectViewShowsDesign(editor, corner);
   }
 
-  // Confirmed: the lines let go, the cut registered, the lines (kept under
-  // their numbers) reported with their new ends, the members asked to
-  // redraw; then both lines let go once more.
+  // Confirmed: the lines let go (once: they were locked once), the cut
+  // registered, the lines (kept under their numbers) reported with their
+  // new ends, the members asked to redraw; nothing is let go after that.
   port.Reset();
-  const QPoint at = editor.Pixel(x * kMm, 5 * kMm);
+  const QPoint at = corner;
   editor.Click(at);
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_BOX));
-  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"5:" + a, "5:" + b, "1:0", "3:" + a + "/0",
-                                                                        "3:" + b + "/0", "3:0/0", "5:" + a, "5:" + b}));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()),
+            (std::vector<std::string>{"5:" + first, "5:" + second, "1:0", "3:" + first + "/0", "3:" + second + "/0",
+                                      "3:0/0"}));
   EXPECT_EQ(Arcs(), run.arcs);
   EXPECT_EQ(LiveLines().size(), 5u);
   EXPECT_EQ(No({(x - 10) * kMm, 0}, true), a);
   EXPECT_EQ(No({x * kMm, 10 * kMm}, false), b);
   ExpectNoMarks();
-  EXPECT_EQ(port.wholes.load() + port.parts.load(), 1) << "one repaint";
+  EXPECT_EQ(port.wholes.load(), 1) << "one repaint of the view";
+  EXPECT_EQ(port.parts.load(), 0);
   ExpectViewShowsDesign(editor, at);
   editor.Click(at, true, true);
   ASSERT_TRUE(editor.WaitIdle());

@@ -73,9 +73,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/figure/fig_corner_delete_cmd.cpp", "not yet moved: figure lines; corner delete"},
       {"editor/figure/fig_corner_edit.cpp",
        "not yet moved: figure lines; the corner commands' commits, which report and draw themselves"},
-      {"editor/figure/fig_cut_cmd.cpp",
-       "not yet moved: figure lines; the cuts by box rewrite and report the records of their catch list and repaint "
-       "the view (the single chamfer and fillet edit through the batch)"},
       {"editor/figure/fig_element_edit.cpp",
        "the delete list of the plane outline conversions (planes/fig_to_plane_cmd.cpp, the void add of "
        "planes/plane_edit_void_modes.cpp), which hold no batch of their lines: it reports each delete itself, "
@@ -85,8 +82,9 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "drawing of figure records and the placement work list: a paint that finds the work list held by the command "
        "asks the view to paint again rather than wait for it"},
       {"editor/figure/fig_pick_list.cpp",
-       "not yet moved: an edit's hold; the pick lists mark and let go of the lines they hold (the cuts by box, "
-       "corner delete, intersection)"},
+       "the pick lists' own marking (PdlListSetMarks, PdlListClearMarks, PdlPairClearMarks), which only the corner "
+       "delete of figure/fig_corner_delete_cmd.cpp still holds its lines by; the box cuts hold theirs in their batch "
+       "(PdlBoxToBatch)"},
       {"editor/figure/fig_rubber.cpp",
        "not yet moved: an edit's hold; the corner previews mark the two lines they show (chamfer, corner delete)"},
       {"editor/figure/fig_update_notify.cpp",

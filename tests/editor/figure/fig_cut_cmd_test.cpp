@@ -4,6 +4,9 @@
 // what is announced to the other members.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
+
 #include "core/db/figures/figure_line.h"
 #include "editor/figure/fig_class.h"
 #include "editor/figure/fig_cut_cmd.h"
@@ -222,9 +225,21 @@ TEST_F(FigCutCmd, BoxRunsCutEveryCornerOfTwoAndReportBranchingOnce) {
       EXPECT_EQ(f.rec.work & 3, 0) << "no end marks stay";
     }
     EXPECT_EQ(cuts, 2) << caption;
-    std::vector<int> ops = LineOps(TZMC_TestTakeReports());
+    // Each rewritten line reported once, with its final record: the middle
+    // line's report shows both its ends cut.
+    const std::vector<TzmcReport> sent = TZMC_TestTakeReports();
+    std::vector<int> ops = LineOps(sent);
     EXPECT_EQ(std::count(ops.begin(), ops.end(), kTzmcRegister), 2) << caption;
-    EXPECT_GE(std::count(ops.begin(), ops.end(), kTzmcUpdate), 4) << "the rewritten lines " << caption;
+    std::map<int32_t, int> updated;
+    for (const TzmcReport& r : sent) {
+      if (r.operation != kTzmcUpdate || r.dataCode != kPageCodeFigLinePage) continue;
+      ++updated[r.elementNo];
+      QNFigRec told{};
+      ASSERT_EQ(r.payload.size(), sizeof told);
+      std::memcpy(&told, r.payload.data(), sizeof told);
+      EXPECT_EQ(std::memcmp(&told.u.ends, &Find(r.elementNo)->u.ends, sizeof told.u.ends), 0) << r.elementNo;
+    }
+    EXPECT_EQ(updated, (std::map<int32_t, int>{{a, 1}, {b, 1}, {c, 1}})) << caption;
     ui->Back();
     Ended();
     for (Found& f : Lines()) Find(f.rec.elementNo)->status |= kFigDeleted;
