@@ -145,16 +145,18 @@ void BM_MakeupDecision(benchmark::State& state) {
     DataPH* page = nullptr;
     QNFigRec* old = Board::Insert({x, kMakeupY}, {x + 2 * kMm, kMakeupY}, &page);
     const by_flag::Found found = by_flag::FoundAt<FigLineKind>(page, old);
+    EditBatch held;
+    held.Touch(b.ctx, page, old, 1);
     PdlWorkReset();
     PdlWorkAddLine(0, 1, 1, -1, -1, {x, kMakeupY}, {x + kMm, kMakeupY + kMm}, 0);
     PdlWorkAddLine(0, 1, 1, -1, -1, {x + kMm, kMakeupY + kMm}, {x + 2 * kMm, kMakeupY}, 0);
     if (PdlWorkCount(PdlWorkGet()) != 2) state.SkipWithError("no path");
     state.ResumeTiming();
     PdlWorkMakeupCommit(b.ctx, nullptr, PdlFoundRecord(found), 1, x + 2 * kMm, kMakeupY);
-    const FigAt at = PdlFoundAt(found);
-    PdlDeleteElement(b.ctx, nullptr, at.page, at.rec);
+    PdlDeleteElement(b.ctx, nullptr, held, 0);
+    held.Commit(b.ctx);
     state.PauseTiming();
-    if (!FigIsDeleted(*at.rec)) state.SkipWithError("not replaced");
+    if (!FigIsDeleted(*PdlFoundRecord(found))) state.SkipWithError("not replaced");
     state.ResumeTiming();
   }
 }

@@ -299,16 +299,18 @@ void BM_BoxChamferOf200Corners(benchmark::State& state) {
   CornerBoard& b = Board();
   int32_t x = -1400 * kMm;
   const int32_t y = 200 * kMm;
+  // One batch for every run, as the command keeps its batch from box to box.
+  EditBatch batch;
   for (auto _ : state) {
     state.PauseTiming();
     x += 110 * kMm;
     Staircase(b, x, y);
     state.ResumeTiming();
     PdlCatchList* list =
-        PdlBoxToList(b.ctx, nullptr, {x - kMm, y - kMm}, {x + 106 * kMm, y + 101 * kMm}, kPdlKindBoth, 0, 0);
-    PdlListSetMarks(b.ctx, nullptr, list, 0, 1);
-    const int32_t cut = PdlListCornerRun(b.ctx, nullptr, list, 1);
-    PdlListClearMarks(b.ctx, nullptr, list);
+        PdlBoxToBatch(b.ctx, batch, {x - kMm, y - kMm}, {x + 106 * kMm, y + 101 * kMm}, kPdlKindBoth, 0, 0);
+    for (size_t i = 0; i < batch.Count(); ++i) batch.LetGo(b.ctx, i, 0);
+    const int32_t cut = PdlListCornerRun(b.ctx, nullptr, batch, list, 1);
+    batch.Commit(b.ctx);
     PdlListFree(list);
     if (cut != 200) state.SkipWithError("not every corner cut");
   }

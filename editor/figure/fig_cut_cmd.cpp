@@ -7,12 +7,17 @@
 // NOTES ON THE DESIGN
 // (1) Elements are kept as {page serial, index} (entries of a pick list or
 //     found records): the cuts insert records, which may re-size pages.
-// (2) Every change is reported to the other members: the insertions report
-//     themselves; the box run's rewritten records are reported updated. The
-//     single cuts edit through their batch: the pick holds the pair by one
-//     lock each, the confirmation reports the pair deleted as it goes, adds
-//     the three records and commits once; the fillet keeps the edit so that
-//     a back at the pick step gives it back whole.
+// (2) Both modes edit through the run's batch; the insertions report
+//     themselves. The single cuts: the pick holds the pair by one lock each,
+//     the confirmation reports the pair deleted as it goes, adds the three
+//     records and commits once; the fillet keeps the edit so that a back at
+//     the pick step gives it back whole. The box: the catch holds each line
+//     by one lock; the confirmation lets them go, the run rewrites them in
+//     place (a line may be cut at both ends) and stores the cuts, and the
+//     commit reports each changed line once with its final record, asks the
+//     members to redraw and repaints the view. The cuts stay out of the
+//     batch: nothing takes a box run back, and holding hundreds of them
+//     slowed the run by half.
 // (3) The box run's end marks (work word bits) are cleared when the run is
 //     over, so no mark stays in the design.
 #include "editor/figure/fig_cut_cmd.h"
@@ -20,7 +25,6 @@
 #include <vector>
 
 #include "core/base/geometry/intersect.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/record_pages.h"
 #include "core/editops/edit_batch.h"
@@ -28,6 +32,7 @@
 #include "editor/figure/fig_chain_collect.h"
 #include "editor/figure/fig_corner_cmd.h"
 #include "editor/figure/fig_corner_edit.h"
+#include "editor/figure/fig_corner_edit_internal.h"
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_paint.h"
 #include "editor/figure/fig_panels.h"
@@ -55,11 +60,6 @@ bool Parallel(const QNFigRec& a, const QNFigRec& b) {
 
 int16_t LevelOf(const DataPH* page) { return FigLineKind::Level(page); }
 
-void Report(int op, const QNFigRec& r, bool withRecord) {
-  TZMC_UpdateData(TZMC_GetClient(), op, kPageCodeFigLinePage, 0, 0, r.elementNo, 0, 0, 0,
-                  withRecord ? static_cast<int32_t>(sizeof r) : 0, withRecord ? &r : nullptr);
-}
-
 // A pin or a VIA with its centre less than 100 units from the corner.
 bool PinOrViaNear(DDMContext* ctx, int16_t level, FmtXY p) {
   auto near = [&](const QNFigRec* r) {
@@ -78,7 +78,7 @@ bool PinOrViaNear(DDMContext* ctx, int16_t level, FmtXY p) {
 // ---- Command state ----------------------------------------------------------------
 
 // What a run keeps between its steps (FUNC_RunState); the box list is freed
-// with it.
+// with it (its entries are held by the batch).
 struct CutState {
   CutState() = default;
   CutState(const CutState&) = delete;
@@ -88,8 +88,10 @@ struct CutState {
   int16_t level = 0;
   PdlCatchList* list = nullptr;
   // The single cut's pair while it waits for the confirmation, then the
-  // fillet kept for a take back until the next pick.
+  // fillet kept for a take back until the next pick; the box's lines while
+  // they wait for theirs.
   EditBatch batch;
+  bool boxBatch = false;  // the batch was made on the view for a box
 };
 CutState& StateOf(const FigCmd& c) { return FUNC_RunState<CutState>(c.row); }
 
@@ -103,8 +105,10 @@ void ClearPair(FigCmd& c, CutState& s) {
   if (!s.batch.Kept()) s.batch.Commit(c.ctx);
 }
 
-void FreeList(FigCmd& c, CutState& s, bool clearMarks) {
-  if (clearMarks) PdlListClearMarks(c.ctx, c.view, s.list);
+// The box's edit ended (its lines let go, or the run's changes reported)
+// and its list freed.
+void EndBox(FigCmd& c, CutState& s) {
+  s.batch.Commit(c.ctx);
   PdlListFree(s.list);
   s.list = nullptr;
 }
@@ -268,7 +272,11 @@ int BoxAnswer(FigCmd& c, DinRequest* req, int type) {
       const FmtXY a = FigCursorPoint(req, 1), b = FigCursorPoint(req, 2);
       DIN_DropLastItem(req);
       DIN_DropLastItem(req);
-      s.list = PdlBoxToList(c.ctx, c.view, a, b, kPdlKindBoth, 0, 0);
+      // A kept fillet can no longer be taken back. The last box's ended batch
+      // is used again: its room for the lines stays.
+      if (!s.boxBatch || s.batch.Kept() || !s.batch.Empty()) s.batch = EditBatch(c.view);
+      s.boxBatch = true;
+      s.list = PdlBoxToBatch(c.ctx, s.batch, a, b, kPdlKindBoth, 0, 0);
       if (!s.list) return kFigModeStay;
       FigPanelEnable(PanelOf(type), SingleRadio(type), false);
       c.Push(DIN_REQ_CLICK, kPromptConfirm, kStepConfirm);
@@ -279,13 +287,10 @@ int BoxAnswer(FigCmd& c, DinRequest* req, int type) {
       if (step != kStepConfirm) return kFigModeStay;
       FigPanelEnable(PanelOf(type), SingleRadio(type), true);
       if (kind == DIN_ANS_CLICK) {
-        PdlListSetMarks(c.ctx, c.view, s.list, 0, 1);
-        if (PdlListCornerRun(c.ctx, c.view, s.list, type) > 0) {
-          FigRepaintView();
-          FigRedrawNotice();
-        }
+        for (size_t i = 0; i < s.batch.Count(); ++i) s.batch.LetGo(c.ctx, i, 0);
+        PdlListCornerRun(c.ctx, c.view, s.batch, s.list, type);
       }
-      FreeList(c, s, true);
+      EndBox(c, s);
       c.CloseTop();
       return kFigModeStay;
     case DIN_ANS_FINISH:
@@ -293,7 +298,7 @@ int BoxAnswer(FigCmd& c, DinRequest* req, int type) {
       if (FigModesWereOn()) return kFigModeStay;
       FigPanelEnable(PanelOf(type), SingleRadio(type), true);
       if (step == kStepConfirm) {
-        FreeList(c, s, true);
+        EndBox(c, s);
         c.CloseTop();
         return kFigModeStay;
       }
@@ -303,13 +308,13 @@ int BoxAnswer(FigCmd& c, DinRequest* req, int type) {
       }
       return kFigModeEnd;
     case DIN_ANS_PANEL:
-      FreeList(c, s, true);
+      EndBox(c, s);
       FigPanelEnable(PanelOf(type), SingleRadio(type), true);
       return kFigModeChanged;
     case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kStepPick ? 1 : 0); return kFigModeStay;
     case DIN_ANS_TERMINATE:
       FigModesWereOn();
-      FreeList(c, s, true);
+      EndBox(c, s);
       FigPanelEnable(PanelOf(type), SingleRadio(type), true);
       return kFigModeEnd;
     default: return kFigModeStay;
@@ -334,14 +339,51 @@ int CutCommand(const FuncTblRec* row, int flag, DinRequest* req, int type) {
   return FigModeCommandCall(row, flag, req, m);
 }
 
-// The fillet's shortened element over the listed one: its geometry, the
-// record's own marks and number kept.
+// The shortened element over the listed one: its geometry (and the taper
+// page a chamfer moved its tapers to), the record's own marks and number
+// kept.
 void Rewrite(QNFigRec& listed, const QNFigRec& shortened) {
   const uint32_t status = listed.status;
   const int32_t work = listed.work, no = listed.elementNo;
   listed = shortened;
   listed.status = status, listed.work = work, listed.elementNo = no;
-  Report(kTzmcUpdate, listed, true);
+}
+
+// The chamfer's lines' tapers moved onto their shortened copies; false, with
+// the tapers moved so far put back, when one cannot follow.
+bool ChamferTapers(DDMContext* ctx, plat::Hwnd view, QNFigRec* const recs[2], QNFigRec made[3]) {
+  for (int i = 0; i < 2; ++i) {
+    const auto& e = made[i].u.ends;
+    if (!DDM_PDL_CEdit_TaperUpdateCheck(ctx, recs[i], e.x1, e.y1, e.x2, e.y2)) return false;
+  }
+  for (int i = 0; i < 2; ++i) {
+    if (PdlCornerTaperStepsInUse().chamfer(ctx, view, recs[i], &made[i])) continue;
+    for (int k = 0; k <= i; ++k) DDM_PdlLinChamfer_Taper(ctx, view, &made[k], recs[k]);
+    return false;
+  }
+  return true;
+}
+
+// The corner of entries j and i cut in place: the cut stored (its store
+// registers it), both entries rewritten (found again: the insert may move
+// pages).
+bool CutInPlace(DDMContext* ctx, plat::Hwnd view, const PdlCatchList* list, int32_t j, int32_t i, FmtXY corner,
+                int16_t level, int type) {
+  const FigAt self = PdlListAt(list, j), other = PdlListAt(list, i);
+  DataPH* pages[2] = {self.page, other.page};
+  QNFigRec* recs[2] = {self.rec, other.rec};
+  QNFigRec made[3];
+  if (!(type == kChamfer ? PdlChamferGeom(corner, recs, made) : PdlFilletGeom(ctx, corner, pages, recs, made)))
+    return false;
+  if (type == kChamfer && !ChamferTapers(ctx, view, recs, made)) return false;
+  made[2].status &= ~(kFigDeleted | kFigInUse | kFigHeld);
+  made[2].work = 0;
+  DataPH* page = nullptr;
+  PDL_InsertNewData(level, &made[2], &page);
+  const FigAt a = PdlListAt(list, j), b = PdlListAt(list, i);
+  if (a.rec) Rewrite(*a.rec, made[0]);
+  if (b.rec) Rewrite(*b.rec, made[1]);
+  return true;
 }
 
 }  // namespace
@@ -351,7 +393,7 @@ void FigBranchingMessage(plat::Hwnd view, int type, bool single) {
                   Caption(type), plat::MB_OK);
 }
 
-int32_t PdlListCornerRun(DDMContext* ctx, plat::Hwnd view, const PdlCatchList* list, int type) {
+int32_t PdlListCornerRun(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, const PdlCatchList* list, int type) {
   if (!list) return 0;
   const auto index = PdlListIndexEnds(list);
   int32_t cut = 0, branching = 0;
@@ -369,34 +411,10 @@ int32_t PdlListCornerRun(DDMContext* ctx, plat::Hwnd view, const PdlCatchList* l
       if (n > 1) ++branching;
       const FigAt other = n == 1 ? PdlListAt(list, i) : FigAt{nullptr, nullptr};
       if (other.rec) {
-        DataPH* pages[2] = {self.page, other.page};
-        QNFigRec* recs[2] = {self.rec, other.rec};
         const bool lines = FigIsLine(*self.rec) && FigIsLine(*other.rec);
         const bool take = (type == kFillet || lines) && !Cut(*self.rec) && !Cut(*other.rec) &&
                           !(lines && Parallel(*self.rec, *other.rec));
-        if (take && type == kChamfer) {
-          cut += PdlChamferInPlace(ctx, view, corner, pages, recs) ? 1 : 0;
-        } else if (take) {
-          QNFigRec made[3];
-          if (PdlFilletGeom(ctx, corner, pages, recs, made)) {
-            made[2].status &= ~(kFigDeleted | kFigInUse | kFigHeld);
-            made[2].work = 0;
-            DataPH* page = nullptr;
-            if (QNFigRec* arc = PDL_InsertNewData(level, &made[2], &page)) PdlPaintLine(page, arc, level, 1);
-            // The insert may have moved the pages: look both entries up again.
-            self = PdlListAt(list, j);
-            const FigAt again = PdlListAt(list, i);
-            if (self.rec && again.rec) {
-              Rewrite(*self.rec, made[0]);
-              Rewrite(*again.rec, made[1]);
-              PdlPaintLine(self.page, self.rec, level, 1);
-              PdlPaintLine(again.page, again.rec, level, 1);
-            }
-            ++cut;
-          } else {
-            PdlPairClearMarks(ctx, view, pages, recs);
-          }
-        }
+        if (take && CutInPlace(ctx, view, list, j, i, corner, level, type)) ++cut;
       }
       self = PdlListAt(list, j);
       if (self.rec) self.rec->work |= bit;
@@ -404,6 +422,12 @@ int32_t PdlListCornerRun(DDMContext* ctx, plat::Hwnd view, const PdlCatchList* l
   }
   for (int32_t j = 0; j < list->count; ++j)
     if (QNFigRec* r = PdlListAt(list, j).rec) r->work &= ~(kPdlStartUsed | kPdlEndUsed);
+  // The cuts lie all over the box and the batch holds only the lines: a run
+  // that cut closes with the members' redraw request and repaints the view.
+  if (cut > 0) {
+    batch.AskRedraw();
+    batch.RepaintWhole();
+  }
   if (branching > 0) FigBranchingMessage(view, type, false);
   return cut;
 }

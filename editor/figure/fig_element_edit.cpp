@@ -1,7 +1,8 @@
 // Edits of one picked figure element and the accessors of single elements.
 // The picked element is given as its page and record: the edits run inside
 // one command step, and only an insertion (a copy) could move pages, so a
-// copy works from a copy of its source taken first.
+// copy works from a copy of its source taken first. The deletes go through
+// the command's edit batch, which reports, repaints and can take them back.
 #include "editor/figure/fig_element_edit.h"
 
 #include <cstdlib>
@@ -23,13 +24,8 @@
 
 namespace {
 
-uint32_t CodeOf(const QNFigRec& r) { return FigIsVia(r) ? kPageCodeFigViaPage : kPageCodeFigLinePage; }
 int16_t LevelOf(const DataPH* page, const QNFigRec& r) {
   return page && !FigIsVia(r) ? FigLineKind::Level(page) : 0;
-}
-
-void ReportDeleted(const QNFigRec& r, int16_t level) {
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, CodeOf(r), 0, level, r.elementNo, 0, 0, 0, 0, nullptr);
 }
 
 void Draw(const DataPH* page, const QNFigRec* r, int mode) {
@@ -66,21 +62,15 @@ int PdlShiftElement(DDMContext* ctx, plat::Hwnd view, QNFigRec* rec, FmtXY from,
   return 1;
 }
 
-int PdlDeleteElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec) {
-  if (!rec || !(FigIsLine(*rec) || FigIsArc(*rec) || FigIsVia(*rec))) return 0;
-  const int16_t level = LevelOf(page, *rec);
+int PdlDeleteElement(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, size_t i) {
+  QNFigRec* rec = batch.Record(ctx, i);
+  if (!rec || FigIsDeleted(*rec)) return 0;
+  // Settled deleted, the entry is reported deleted now and is neither
+  // marked again nor unlocked: the members let a deleted record go.
   rec->status |= kFigDeleted;
-  if (FigIsLine(*rec)) {
-    DDM_Edit_FigTaperDelete(ctx, view, rec, 1);
-    ReportDeleted(*rec, level);
-  } else if (FigIsArc(*rec)) {
-    ReportDeleted(*rec, level);
-    DDM_Edit_FigTaperDelete(ctx, view, rec, 1);
-  } else {
-    ReportDeleted(*rec, level);
-  }
-  Draw(page, rec, 0);
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+  if (FigIsLine(*rec)) DDM_Edit_FigTaperDelete(ctx, view, rec, 1);
+  batch.Settle(ctx, i);
+  if (FigIsArc(*rec)) DDM_Edit_FigTaperDelete(ctx, view, rec, 1);
   return 1;
 }
 
@@ -107,6 +97,17 @@ int PdlCopyElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec
   return 1;
 }
 
+int32_t PdlDeleteList(DDMContext* ctx, EditBatch& batch, int32_t count, const PdlElement* list) {
+  int32_t deleted = 0;
+  for (int32_t i = 0; ctx && list && i < count; ++i) {
+    DataPH* page = nullptr;
+    QNFigRec* rec = PdlElementRecord(DDM_GetDamHandle(ctx), list[i], &page);
+    if (!rec || !FigIsLineOrArc(*rec) || !batch.Follow(ctx, page, rec)) continue;
+    deleted += batch.Delete(ctx, batch.Count() - 1) != nullptr;
+  }
+  return deleted;
+}
+
 int PdlTaperDeleteList(int32_t count, const PdlElement* list, int repaint) {
   DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
   if (!ctx) return 0;
@@ -116,7 +117,8 @@ int PdlTaperDeleteList(int32_t count, const PdlElement* list, int repaint) {
     if (!rec || !(FigIsLine(*rec) || FigIsArc(*rec) || FigIsVia(*rec))) continue;
     rec->status |= kFigDeleted;
     if (!FigIsVia(*rec)) PDL_MultiLineTaperDelete(ctx, VPT_DefaultWindow(), rec, repaint);
-    ReportDeleted(*rec, LevelOf(page, *rec));
+    TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, FigIsVia(*rec) ? kPageCodeFigViaPage : kPageCodeFigLinePage, 0,
+                    LevelOf(page, *rec), rec->elementNo, 0, 0, 0, 0, nullptr);
     if (repaint) Draw(page, rec, 0);
   }
   DDM_Close(ctx);

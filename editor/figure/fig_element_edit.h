@@ -2,6 +2,7 @@
 // tapers and reports, the delete of a listed set, and the small accessors of
 // single elements: the far end from a point, reversal, a via's pad box.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "core/base/geometry/geometry_types.h"
@@ -18,9 +19,13 @@ class EditBatch;
 // highlighted bits are cleared, a line or arc's tapers move along (they
 // report and paint themselves). 1; 0 for a missing record or another kind.
 int PdlShiftElement(DDMContext* ctx, plat::Hwnd view, QNFigRec* rec, FmtXY from, FmtXY to);
-// Deletes the element with its tapers, reports the delete and asks the other
-// members to redraw. 1; 0 for a missing record or another kind.
-int PdlDeleteElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec);
+// Deletes the batch's i-th record (a line, arc or via it holds) with its
+// tapers, as it is held: not marked again, its delete reported now (a line's
+// after its tapers', an arc's before). The batch's commit closes the edit
+// with the members' redraw request and repaints where it lay; its take back
+// stores it again. 1; 0 when the batch holds no such record or it is deleted
+// already.
+int PdlDeleteElement(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, size_t i);
 // n copies of the element, copy i shifted by i * (to - from), on the
 // element's level, each with a new element number, its tapers copied, drawn.
 // The copies are free (not selected or highlighted); with a batch each copy
@@ -28,9 +33,16 @@ int PdlDeleteElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* r
 // copies made so far stay) or for another kind.
 int PdlCopyElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec, FmtXY from, FmtXY to,
                    int32_t n, EditBatch* batch = nullptr);
-// Deletes every listed element (lines and arcs with their tapers), each
-// reported; with repaint each is drawn. Runs on a context of its own over
-// the program's work store. 1; 0 without a work store.
+// Deletes every listed line and arc with its tapers through the batch: each
+// joins it unheld (the caller let its marks go), its delete reported now.
+// The batch's commit closes the edit with the members' redraw request and
+// repaints where they lay; its take back stores them again. Other records
+// and entries that name none are passed over. The number deleted.
+int32_t PdlDeleteList(DDMContext* ctx, EditBatch& batch, int32_t count, const PdlElement* list);
+// Deletes every listed element (lines and arcs with their tapers, vias),
+// each reported, outside any batch and without the members' redraw request;
+// with repaint each is drawn. Runs on a context of its own over the
+// program's work store. 1; 0 without a work store.
 int PdlTaperDeleteList(int32_t count, const PdlElement* list, int repaint);
 
 // 1 when the level holds a figure line or arc that is not deleted.

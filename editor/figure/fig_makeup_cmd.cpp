@@ -5,9 +5,10 @@
 // picked or the command ends; until then back reopens it.
 //
 // NOTES ON THE DESIGN
-// (1) The picked line is kept as {page serial, index} (pages move as the
-//     decision inserts the path) and stays announced taken from its pick to
-//     its release or its replacement.
+// (1) The picked line is held by the run's edit batch from its pick to its
+//     release (the batch gives it back) or its replacement (the batch deletes
+//     it and commits); the batch names it by page and index, as pages move
+//     when the decision inserts the path.
 // (2) The number of elements the path holds is the work list's own count,
 //     so that a bent pair taken back as one step keeps it right.
 // (3) The taper preview follows the path's first and last segments: bit 1
@@ -17,7 +18,7 @@
 #include <mutex>
 
 #include "core/base/geometry/angle_lock.h"
-#include "core/concurrent/member_client.h"
+#include "core/editops/edit_batch.h"
 #include "core/editops/fig_taper_corners.h"
 #include "core/editops/fig_taper_inuse.h"
 #include "core/editops/route_taper_preview.h"
@@ -58,8 +59,7 @@ constexpr uint32_t kShowsStart = 1, kShowsFar = 2;
 
 // What a run keeps between its steps (FUNC_RunState).
 struct MakeupState {
-  by_flag::Found line;  // the picked line
-  int32_t elementNo = 0;
+  EditBatch line;  // holds the picked line
   int endCode = 1;  // 1: the path starts at the line's start
   FmtXY current{}, far{};
   bool picked = false, via = false, pending = false;
@@ -100,10 +100,10 @@ struct MakeupRun {
   FigCmd& c;
   MakeupState& s = StateOf(c);
 
-  FigAt Line() const { return s.line.serial < 0 ? FigAt{nullptr, nullptr} : PdlFoundAt(s.line); }
-
-  void Announce(int op) const {
-    TZMC_UpdateData(TZMC_GetClient(), op, kPageCodeFigLinePage, 0, 0, s.elementNo, 0, 0, 0, 0, nullptr);
+  FigAt Line() const {
+    FigAt at{nullptr, nullptr};
+    at.rec = s.line.Record(c.ctx, 0, &at.page);
+    return at;
   }
 
   void Zoom() const {
@@ -175,17 +175,17 @@ struct MakeupRun {
     }
   }
 
-  // The path registered in place of the picked line, which is deleted.
+  // The path registered in place of the picked line, which is deleted as
+  // it is held and the edit committed.
   void Decide() {
     if (!s.pending) return;
     const FigAt at = Line();
     if (at.rec) {
       PdlWorkMakeupCommit(c.ctx, c.view, at.rec, s.endCode, s.far.x, s.far.y);
-      const FigAt again = Line();  // the inserts may have moved the page
-      if (again.rec) PdlDeleteElement(c.ctx, c.view, again.page, again.rec);
+      PdlDeleteElement(c.ctx, c.view, s.line, 0);
     }
+    s.line.Commit(c.ctx);
     s.pending = false;
-    s.line = {};
   }
 
   // Closed on the far end: the line prompt again, the path pending.
@@ -228,9 +228,9 @@ struct MakeupRun {
       c.Beep(plat::MB_ICONINFORMATION);
       return;
     }
-    s.line = FigFound(page, rec);
-    s.elementNo = rec->elementNo;
-    Announce(kTzmcLock);
+    // Held as picked (the hold and the mark) and shown selected.
+    s.line = EditBatch(c.view);
+    s.line.Touch(c.ctx, page, rec, 1);
     const FmtXY a{rec->u.ends.x1, rec->u.ends.y1}, b{rec->u.ends.x2, rec->u.ends.y2};
     const int64_t da = int64_t(at.x - a.x) * (at.x - a.x) + int64_t(at.y - a.y) * (at.y - a.y);
     const int64_t db = int64_t(at.x - b.x) * (at.x - b.x) + int64_t(at.y - b.y) * (at.y - b.y);
@@ -241,8 +241,6 @@ struct MakeupRun {
     s.via = false;
     if (Panel().autoScale) Zoom();
     PushCorner(at);
-    const FigAt held = Line();
-    DDM_SingleQNDataInuse(c.ctx, c.view, nullptr, 1, held.page, held.rec, 1, 1, 1);
   }
 
   // ---- Step 1 -----------------------------------------------------------------
@@ -347,10 +345,7 @@ struct MakeupRun {
     if (WorkCount() > 0) RollBack(nullptr);
     if (const int16_t level = PdlWorkPrevLineLevel()) SetActiveLevel(c.ctx, level);
     s.picked = false;
-    const FigAt at = Line();
-    if (at.rec) DDM_SingleQNDataInuse(c.ctx, c.view, nullptr, 1, at.page, at.rec, 0, 0, 1);
-    Announce(kTzmcUnlock);
-    s.line = {};
+    s.line.TakeBack(c.ctx);
     FigWorkErase();
     c.CloseTop();
   }

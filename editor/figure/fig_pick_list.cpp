@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/base/heap/heap.h"
+#include "core/editops/edit_batch.h"
 #include "core/editops/fig_taper_inuse.h"
 #include "core/db/figures/fig_taper.h"
 #include "editor/figure/fig_kinds.h"
@@ -100,6 +101,18 @@ PdlCatchList* PdlPickOneToList(DDMContext* ctx, plat::Hwnd view, FmtXY point, in
 PdlCatchList* PdlBoxToList(DDMContext* ctx, plat::Hwnd view, FmtXY a, FmtXY b, int kind, int taperFree,
                            uint32_t mask) {
   return Highlighted(ctx, view, PdlCatchToList(ctx, a.x, a.y, b.x, b.y, kind, 0, mask, taperFree ? 1 : 0));
+}
+
+PdlCatchList* PdlBoxToBatch(DDMContext* ctx, EditBatch& batch, FmtXY a, FmtXY b, int kind, int taperFree,
+                            uint32_t mask) {
+  PdlCatchList* list = PdlCatchToList(ctx, a.x, a.y, b.x, b.y, kind, 0, mask, taperFree ? 1 : 0);
+  for (int32_t i = 0; list && i < list->count; ++i) {
+    const FigAt at = PdlListAt(list, i);
+    if (!at.rec) continue;
+    at.rec->work = 0;
+    batch.Touch(ctx, at.page, at.rec, 0, EditBatch::Hold::kMarked);
+  }
+  return list;
 }
 
 int PdlRecGeom(const QNFigRec& rec, PdlRecShape* out) {

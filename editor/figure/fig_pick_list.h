@@ -20,6 +20,7 @@
 
 struct DDMContext;
 struct DataPH;
+class EditBatch;
 
 // The status bit of a chamfer line or fillet arc: made by a corner cut.
 inline constexpr uint32_t kFigCornerCut = kFigArcMode2or11;
@@ -53,6 +54,12 @@ PdlCatchList* PdlPickOneToList(DDMContext* ctx, plat::Hwnd view, FmtXY point, in
 // highlighted list; null when none.
 PdlCatchList* PdlBoxToList(DDMContext* ctx, plat::Hwnd view, FmtXY a, FmtXY b, int kind, int taperFree,
                            uint32_t mask);
+
+// The lines and arcs PdlBoxToList catches, each held by the batch as the
+// marking holds a line (highlighted, one lock; see EditBatch::Hold::kMarked),
+// its work word cleared first; null when none.
+PdlCatchList* PdlBoxToBatch(DDMContext* ctx, EditBatch& batch, FmtXY a, FmtXY b, int kind, int taperFree,
+                            uint32_t mask);
 
 // The geometry of a line or arc.
 struct PdlRecShape {

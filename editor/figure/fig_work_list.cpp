@@ -230,18 +230,24 @@ int PdlWorkCommit() {
     return true;
   });
   int ok = 1;
-  int32_t next = 0;
+  int32_t next = 0, stored = 0;
   if (wanted > 0 && TZMC_ReqElementNo(TZMC_GetClient(), &next, wanted) != 0) ok = 0;
   if (ok)
     PdlWorkForEach(gWork, [&](int32_t, QNFigRec& r, const PdlWorkLink& link) {
       DataPH* page = nullptr;
+      const QNFigRec* in = nullptr;
       if (FigKindIsLineOrArc(r.kind))
-        ok &= PDL_InsertNewData_NoENo(link.level, &r, &page, next++) != nullptr;
+        in = PDL_InsertNewData_NoENo(link.level, &r, &page, next++);
       else if (r.kind == kFigKindVia)
-        ok &= PDV_InsertNewData_NoENo(&r, &page, next++) != nullptr;
+        in = PDV_InsertNewData_NoENo(&r, &page, next++);
+      else
+        return true;
+      ok &= in != nullptr;
+      stored += in != nullptr;
       return true;
     });
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+  // Each store registered its record; nothing stored, nothing to redraw.
+  if (stored > 0) TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
   return ok;
 }
 

@@ -59,8 +59,9 @@ int PdlWorkAddVia(int32_t mode, uint32_t status, FmtXY centre, int32_t viaNo, in
 // removed was a via (point: its centre); 0 a line or arc (point: its start).
 int16_t PdlWorkRollback(FmtXY* point);
 // Registers every element in link order, with element numbers taken in one
-// request, then asks the other members to redraw. 1; 0 when an element could
-// not be inserted (the others still are).
+// request (each store reports its registration), then asks the other
+// members to redraw when anything was stored. 1; 0 when an element could not
+// be inserted (the others still are).
 int PdlWorkCommit();
 // The point lies on a work element (pick tolerance of the view): it moves
 // onto the element's start or end, or a via's centre. False while another

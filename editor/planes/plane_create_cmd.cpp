@@ -305,13 +305,15 @@ int MakeCircle(FigCmd& c, FmtXY centre) {
   DataPH* plane = APL_PZB_PDLtoPZB(&set, PzbGetHatchAngle(PZB_Get_PzbClass()), &area);
   PdlWorkRollback(nullptr);
   PdlListSetSelect(c.ctx, int32_t(elements.size()), elements.data(), 0, 0, 0);
-  PdlTaperDeleteList(int32_t(elements.size()), elements.data(), 1);
-  if (!plane) return -1;
-  s.lastPlane = dam_GetPageNo(plane);
+  // The outline's lines go and the plane is stored in one edit.
   EditBatch stored(c.view);
-  stored.Kind<PlaneEditKind>().New(c.ctx, s.lastPlane);
+  PdlDeleteList(c.ctx, stored, int32_t(elements.size()), elements.data());
+  if (plane) {
+    s.lastPlane = dam_GetPageNo(plane);
+    stored.Kind<PlaneEditKind>().New(c.ctx, s.lastPlane);
+  }
   stored.Commit(c.ctx);
-  return 1;
+  return plane ? 1 : -1;
 }
 
 int CirclePoint(FigCmd& c, DinRequest* req) {

@@ -1,9 +1,11 @@
 // The chamfer and the fillet in the running program, step by step: what they
 // report to the other members, how they mark the lines, what they repaint,
 // and that the view shows the design after each step; the single fillet
-// also taken back after its commit. The commands do not run in concurrent
+// also taken back after its commit, and both run over a box. The commands do not run in concurrent
 // design, so the reports are read as the design would send them.
 #include <gtest/gtest.h>
+
+#include <QRadioButton>
 
 #include <memory>
 #include <string>
@@ -199,5 +201,92 @@ TEST_F(ProgramFigCutReports, ASingleChamferAndOneLetGoReportMarkAndRepaint) {
   editor.Click(at, true, true);
   ASSERT_TRUE(editor.WaitIdle());
 }
+
+// A box run over one corner: the fillet on the corner at (10, 0) mm, the
+// chamfer on the one at (30, 0) mm.
+struct BoxRun {
+  const char* what;
+  int menu;
+  const char* boxRadio;  // the panel's box mode
+  int32_t x;             // the corner, mm
+  int arcs;              // arcs after the run
+};
+
+void PrintTo(const BoxRun& r, std::ostream* os) { *os << r.what; }
+
+const BoxRun kBoxRuns[] = {
+    {"fillet", 40167, "1649", 10, 1},  // Ｒ付け
+    {"chamfer", 40166, "1652", 30, 0},  // 面取り
+};
+
+struct ProgramFigCutBoxReports : ProgramFigCutReports, ::testing::WithParamInterface<BoxRun> {};
+
+TEST_P(ProgramFigCutBoxReports, TheBoxHoldsItsLinesOnceAndTheRunReportsEachChangeAndOneRedrawRequest) {
+  const BoxRun& run = GetParam();
+  Editor& editor = *started;
+  CountingPort& port = *counting;
+  const int32_t x = run.x;
+  const std::string a = No({(x - 10) * kMm, 0}, true), b = No({x * kMm, 10 * kMm}, false);
+  ASSERT_NE(a, "0");
+  ASSERT_NE(b, "0");
+  ASSERT_TRUE(editor.MenuId(run.menu));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  QRadioButton* box = nullptr;
+  for (QRadioButton* r : editor.MainWindow()->findChildren<QRadioButton*>(run.boxRadio))
+    if (r->isVisible()) box = r;
+  ASSERT_NE(box, nullptr);
+  box->click();
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_BOX));
+  TZMC_TestTakeReports();
+
+  // The box catches the corner's two lines: each marked and locked once, in
+  // the catch's order. A right click lets them go; the box again.
+  const QPoint corner = editor.Pixel(x * kMm, 5 * kMm);
+  std::string first, second;
+  for (bool declined : {true, false}) {
+    editor.Click(editor.Pixel((x - 11) * kMm, -1 * kMm));
+    editor.Click(editor.Pixel((x + 1) * kMm, 11 * kMm));
+    ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+    const std::vector<std::string> held = Sequence(TZMC_TestTakeReports());
+    ASSERT_EQ(held.size(), 2u);
+    first = held[0].substr(2), second = held[1].substr(2);
+    EXPECT_EQ(held[0][0], '4');
+    EXPECT_EQ(held[1][0], '4');
+    EXPECT_TRUE((first == a && second == b) || (first == b && second == a)) << testing::PrintToString(held);
+    for (const QNFigRec& r : LiveLines()) {
+      const std::string n = std::to_string(r.elementNo);
+      EXPECT_EQ((r.status & kMarks) != 0, n == a || n == b) << n;
+    }
+    if (!declined) break;
+    editor.Click(corner, true);
+    ASSERT_TRUE(editor.WaitRequest(DIN_REQ_BOX));
+    EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"5:" + first, "5:" + second}));
+    ExpectNoMarks();
+    ExpectViewShowsDesign(editor, corner);
+  }
+
+  // Confirmed: the lines let go (once: they were locked once), the cut
+  // registered, the lines (kept under their numbers) reported with their
+  // new ends, the members asked to redraw; nothing is let go after that.
+  port.Reset();
+  const QPoint at = corner;
+  editor.Click(at);
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_BOX));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()),
+            (std::vector<std::string>{"5:" + first, "5:" + second, "1:0", "3:" + first + "/0", "3:" + second + "/0",
+                                      "3:0/0"}));
+  EXPECT_EQ(Arcs(), run.arcs);
+  EXPECT_EQ(LiveLines().size(), 5u);
+  EXPECT_EQ(No({(x - 10) * kMm, 0}, true), a);
+  EXPECT_EQ(No({x * kMm, 10 * kMm}, false), b);
+  ExpectNoMarks();
+  EXPECT_EQ(port.wholes.load(), 1) << "one repaint of the view";
+  EXPECT_EQ(port.parts.load(), 0);
+  ExpectViewShowsDesign(editor, at);
+  editor.Click(at, true, true);
+  ASSERT_TRUE(editor.WaitIdle());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ProgramFigCutBoxReports, ::testing::ValuesIn(kBoxRuns));
 
 }  // namespace

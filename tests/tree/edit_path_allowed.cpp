@@ -61,28 +61,32 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/figure/fig_command.cpp",
        "the figure commands' frame: defines the members' redraw request and the whole-view repaint its commands call, "
        "and repaints the view when the placement work list, never stored in the design, is erased or rolled back"},
-      {"editor/figure/fig_cut_cmd.cpp",
-       "not yet moved: figure lines; the cuts by box rewrite and report the records of their catch list and repaint "
-       "the view (the single chamfer and fillet edit through the batch)"},
       {"editor/figure/fig_element_edit.cpp",
-       "not yet moved: figure lines; the single element delete the make-up calls and the delete list the plane "
-       "commands call each report what they delete"},
-      {"editor/figure/fig_makeup_cmd.cpp", "not yet moved: figure lines; make-up"},
+       "the delete list of the plane outline conversions (planes/fig_to_plane_cmd.cpp, the void add of "
+       "planes/plane_edit_void_modes.cpp), which hold no batch of their lines: it reports each delete itself, "
+       "without a redraw request, as they expect; the single element delete and the batch form of the list "
+       "(PdlDeleteList) edit through the caller's batch"},
       {"editor/figure/fig_paint.cpp",
-       "drawing of figure records and the placement work list: a paint that finds the work list held by the command "
-       "asks the view to paint again rather than wait for it"},
+       "drawing infrastructure, no edit: the painters of figure records and of the placement work list; a paint "
+       "that finds the work list held by the command asks the view to paint again rather than wait for it"},
       {"editor/figure/fig_pick_list.cpp",
-       "not yet moved: an edit's hold; the pick lists mark and let go of the lines they hold (the cuts by box, "
-       "corner delete, intersection)"},
+       "the pick lists' own marking (PdlListSetMarks, PdlListClearMarks, PdlPairClearMarks), which only the corner "
+       "delete of figure/fig_corner_delete_cmd.cpp still holds its lines by; the box cuts hold theirs in their batch "
+       "(PdlBoxToBatch)"},
       {"editor/figure/fig_update_notify.cpp",
-       "not yet moved: an edit's hold; the mark and lock of one picked line, arc, via or pin, which commands of "
-       "editor/edit, routing and artwork and the corner offset still call"},
+       "the shown hold of one picked line, arc, via or pin outside a batch (its marks, lock or unlock, repaint and "
+       "the members' redraw request): the DRC mark pick, the corner offset's reference lines, the leader's pins and "
+       "the information dialogs show by it a record they do not change; the number updates (edit/update_cmd.cpp, "
+       "routing/no_update_picks.cpp), the line join and the SMD taper (artwork) still hold by it records they "
+       "change"},
       {"editor/figure/fig_work_list.cpp",
-       "not yet moved: figure lines; the placement work list's commit stores what was placed and sends the members' "
-       "redraw request"},
+       "the placement work list's commit: each store registers the placed record it stores, and the commit closes "
+       "with the members' redraw request when anything was stored; placed records are new and held by nobody (no "
+       "hold, image or mark to keep; the command repaints the view as it erases the list), and taking them into a "
+       "batch made the commit of a thousand lines five times slower (bench/fig_commands_bench.cpp)"},
       {"editor/figure/view_update.cpp",
-       "a view update: the repaint of one rectangle through the display's partial update, which the part, text and "
-       "plane marking helpers call"},
+       "drawing infrastructure, no edit: the repaint of one design rectangle through the display's partial update "
+       "(as the batch's own repaint does), which the part, text and plane marking helpers call"},
       {"editor/files/design_save.cpp",
        "no edit: tells the other members a save is under way (a state, not a record) and repaints the view the "
        "question box covered"},

@@ -4,8 +4,14 @@
 // what is announced to the other members.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
+
 #include "core/db/figures/figure_line.h"
+#include "core/editops/edit_batch.h"
+#include "core/editops/fig_taper_corners.h"
 #include "editor/figure/fig_class.h"
+#include "editor/figure/fig_corner_edit_internal.h"
 #include "editor/figure/fig_cut_cmd.h"
 #include "tests/editor/figure/fig_command_fixture.h"
 #include "tests/support/test_env.h"
@@ -222,9 +228,21 @@ TEST_F(FigCutCmd, BoxRunsCutEveryCornerOfTwoAndReportBranchingOnce) {
       EXPECT_EQ(f.rec.work & 3, 0) << "no end marks stay";
     }
     EXPECT_EQ(cuts, 2) << caption;
-    std::vector<int> ops = LineOps(TZMC_TestTakeReports());
+    // Each rewritten line reported once, with its final record: the middle
+    // line's report shows both its ends cut.
+    const std::vector<TzmcReport> sent = TZMC_TestTakeReports();
+    std::vector<int> ops = LineOps(sent);
     EXPECT_EQ(std::count(ops.begin(), ops.end(), kTzmcRegister), 2) << caption;
-    EXPECT_GE(std::count(ops.begin(), ops.end(), kTzmcUpdate), 4) << "the rewritten lines " << caption;
+    std::map<int32_t, int> updated;
+    for (const TzmcReport& r : sent) {
+      if (r.operation != kTzmcUpdate || r.dataCode != kPageCodeFigLinePage) continue;
+      ++updated[r.elementNo];
+      QNFigRec told{};
+      ASSERT_EQ(r.payload.size(), sizeof told);
+      std::memcpy(&told, r.payload.data(), sizeof told);
+      EXPECT_EQ(std::memcmp(&told.u.ends, &Find(r.elementNo)->u.ends, sizeof told.u.ends), 0) << r.elementNo;
+    }
+    EXPECT_EQ(updated, (std::map<int32_t, int>{{a, 1}, {b, 1}, {c, 1}})) << caption;
     ui->Back();
     Ended();
     for (Found& f : Lines()) Find(f.rec.elementNo)->status |= kFigDeleted;
@@ -257,6 +275,35 @@ TEST_F(FigCutCmd, ABoxChamferPassesALineAndArcCornerWhichABoxFilletRounds) {
     Ended();
     for (Found& f : Lines()) Find(f.rec.elementNo)->status |= kFigDeleted;
   }
+}
+
+// A box chamfer whose second line's taper step refuses leaves that corner as
+// it was: no cut stored, the first line's taper step undone, neither line
+// rewritten nor reported changed when the batch commits.
+TEST_F(FigCutCmd, ABoxChamferLeavesACornerWhoseTaperCannotFollowAsItWas) {
+  const int32_t a = Line(1, {0, 0}, {1000000, 0});
+  const int32_t b = Line(1, {1000000, 0}, {1000000, 1000000});
+  static int calls;
+  calls = 0;
+  PdlCornerTaperStepsInUse().chamfer = [](DDMContext* c, plat::Hwnd v, QNFigRec* old, QNFigRec* shortened) {
+    return ++calls == 1 ? DDM_PdlLinChamfer_Taper(c, v, old, shortened) : 0;
+  };
+  EditBatch batch;
+  PdlCatchList* list = PdlBoxToBatch(ctx, batch, {-100000, -100000}, {1100000, 1100000}, kPdlKindBoth, 0, 0);
+  ASSERT_NE(list, nullptr);
+  for (size_t i = 0; i < batch.Count(); ++i) batch.LetGo(ctx, i, 0);
+  TZMC_TestTakeReports();
+  EXPECT_EQ(PdlListCornerRun(ctx, nullptr, batch, list, 1), 0);
+  PdlCornerTaperStepsReset();
+  EXPECT_EQ(calls, 2);
+  batch.Commit(ctx);
+  PdlListFree(list);
+  EXPECT_TRUE(Made({a, b}).empty()) << "no cut stored";
+  EXPECT_TRUE(Ends(*Find(a), {0, 0}, {1000000, 0}));
+  EXPECT_TRUE(Ends(*Find(b), {1000000, 0}, {1000000, 1000000}));
+  for (const TzmcReport& r : TZMC_TestTakeReports())
+    EXPECT_NE(r.operation, kTzmcUpdate) << "reported changed: " << r.elementNo;
+  EXPECT_EQ((Find(a)->status | Find(b)->status) & kMarks, 0u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/concurrent/member_client_internal.h"
 #include "core/db/figures/fig_taper.h"
 #include "core/db/figures/figure_line.h"
+#include "core/editops/edit_batch.h"
 #include "editor/figure/fig_kinds.h"
 #include "tests/editor/figure/fig_paint_fixture.h"
 
@@ -106,26 +107,35 @@ TEST_F(FigElementEdit, MovingAnArcShiftsItWholeAndAViaGoesOntoTheToPoint) {
   EXPECT_TRUE(Reports().empty());
 }
 
-TEST_F(FigElementEdit, DeletingReportsTheDeleteThenTheRedrawRequest) {
+// A held element deleted: its delete reported at once, neither marked again
+// nor let go; the commit closes with the redraw request and leaves no mark.
+TEST_F(FigElementEdit, DeletingAHeldElementReportsTheDeleteThenTheCommitTheRedrawRequest) {
   for (bool via : {false, true}) {
     SCOPED_TRACE(via);
     Stored s = via ? AddVia(0, 0) : AddLine(3, 0, 0, 100, 0);
-    ASSERT_EQ(PdlDeleteElement(ctx, &window, s.page, s.rec), 1);
+    EditBatch batch(&window);
+    ASSERT_TRUE(batch.Touch(ctx, s.page, s.rec, 1));
+    TZMC_TestTakeReports();
+    ASSERT_EQ(PdlDeleteElement(ctx, &window, batch, 0), 1);
     EXPECT_TRUE(FigIsDeleted(*s.rec));
-    const std::vector<TzmcReport> reps = Reports(true);
-    ASSERT_GE(reps.size(), 2u);
+    EXPECT_EQ(PdlDeleteElement(ctx, &window, batch, 0), 0) << "deleted already";
+    std::vector<TzmcReport> reps = Reports();
+    ASSERT_EQ(reps.size(), 1u);
     EXPECT_EQ(reps.front().operation, kTzmcDelete);
     EXPECT_EQ(reps.front().dataCode, via ? kPageCodeFigViaPage : kPageCodeFigLinePage);
+    EXPECT_EQ(reps.front().levelOrMode, via ? 0 : 3);
     EXPECT_EQ(reps.front().elementNo, s.rec->elementNo);
     EXPECT_TRUE(reps.front().payload.empty());
+    ASSERT_TRUE(batch.Commit(ctx));
+    reps = Reports(true);
+    ASSERT_EQ(reps.size(), 1u);
     EXPECT_EQ(reps.back().operation, kTzmcUpdate);
     EXPECT_EQ(reps.back().dataCode, 0u);
     EXPECT_TRUE(reps.back().payload.empty());
+    EXPECT_EQ(s.rec->status & (kFigInUse | kFigHeld), 0u);
   }
-  QNFigRec flash = ViaRec(0, 0, 0);
-  flash.kind = kFigKindFlash;
-  EXPECT_EQ(PdlDeleteElement(ctx, &window, nullptr, &flash), 0);
-  EXPECT_FALSE(FigIsDeleted(flash));
+  EditBatch none(&window);
+  EXPECT_EQ(PdlDeleteElement(ctx, &window, none, 0), 0);
 }
 
 TEST_F(FigElementEdit, CopiesGoToMultiplesOfTheOffsetOnTheSourceLevelAsNewFreeRecords) {
@@ -161,6 +171,9 @@ TEST_F(FigElementEdit, CopiesGoToMultiplesOfTheOffsetOnTheSourceLevelAsNewFreeRe
   EXPECT_EQ(ys, (std::vector<int32_t>{5, 105, 205}));
 }
 
+// Through the caller's batch the list's lines go (a via, or an entry naming
+// nothing, is passed over), each reported as it goes, and the batch's take
+// back gives them back.
 TEST_F(FigElementEdit, AListedSetIsDeletedAndEachElementReported) {
   Stored a = AddLine(1, 0, 0, 100, 0);
   Stored b = AddLine(1, 0, 50, 100, 50);
@@ -169,15 +182,33 @@ TEST_F(FigElementEdit, AListedSetIsDeletedAndEachElementReported) {
       {a.page->pageNo, 0},
       {v.page->pageNo, 0},
       {a.page->pageNo, 99},  // no such record: passed over
+      {a.page->pageNo, 1},
   };
-  ASSERT_EQ(PdlTaperDeleteList(3, list, 1), 1);
+  using Ops = std::vector<std::pair<int, uint32_t>>;
+  auto ops = [] {
+    Ops got;
+    for (const TzmcReport& r : Reports(true))
+      if (r.dataCode != kPageCodeFigTaper) got.push_back({r.operation, r.dataCode});
+    return got;
+  };
+  EditBatch batch(&window);
+  EXPECT_EQ(PdlDeleteList(ctx, batch, 4, list), 2);
   EXPECT_TRUE(FigIsDeleted(*a.rec));
+  EXPECT_TRUE(FigIsDeleted(*b.rec));
+  EXPECT_FALSE(FigIsDeleted(*v.rec));
+  EXPECT_EQ(ops(), (Ops{{kTzmcDelete, kPageCodeFigLinePage}, {kTzmcDelete, kPageCodeFigLinePage}}));
+  ASSERT_TRUE(batch.TakeBack(ctx));
+  EXPECT_FALSE(FigIsDeleted(*a.rec));
   EXPECT_FALSE(FigIsDeleted(*b.rec));
+  EXPECT_EQ(ops(), (Ops{{kTzmcUpdate, kPageCodeFigLinePage}, {kTzmcUpdate, kPageCodeFigLinePage}}));
+
+  // Outside a batch a via goes too, and no redraw request follows.
+  ASSERT_EQ(PdlTaperDeleteList(4, list, 1), 1);
+  EXPECT_TRUE(FigIsDeleted(*a.rec));
+  EXPECT_TRUE(FigIsDeleted(*b.rec));
   EXPECT_TRUE(FigIsDeleted(*v.rec));
-  std::vector<std::pair<int, uint32_t>> got;
-  for (const TzmcReport& r : Reports()) got.push_back({r.operation, r.dataCode});
-  EXPECT_EQ(got, (std::vector<std::pair<int, uint32_t>>{{kTzmcDelete, kPageCodeFigLinePage},
-                                                         {kTzmcDelete, kPageCodeFigViaPage}}));
+  EXPECT_EQ(ops(), (Ops{{kTzmcDelete, kPageCodeFigLinePage}, {kTzmcDelete, kPageCodeFigViaPage},
+                        {kTzmcDelete, kPageCodeFigLinePage}}));
 }
 
 TEST_F(FigElementEdit, TheTapersOfALineFollowItsMoveCopyAndDelete) {
@@ -203,13 +234,20 @@ TEST_F(FigElementEdit, TheTapersOfALineFollowItsMoveCopyAndDelete) {
   EXPECT_EQ(taper(lines[1])->padY, 600);
   EXPECT_EQ(taper(*s.rec)->padY, 500);
 
+  EditBatch batch(&window);
+  ASSERT_TRUE(batch.Touch(ctx, s.page, s.rec, 0));
   TZMC_TestTakeReports();
-  ASSERT_EQ(PdlDeleteElement(ctx, &window, s.page, s.rec), 1);
+  ASSERT_EQ(PdlDeleteElement(ctx, &window, batch, 0), 1);
   EXPECT_EQ(taper(*s.rec), nullptr);
   int taperDeletes = 0;
   for (const TzmcReport& r : TZMC_TestTakeReports())
     if (r.operation == kTzmcDelete && r.dataCode == kPageCodeFigTaper) ++taperDeletes;
   EXPECT_EQ(taperDeletes, 1);
+  // Taken back, the line is live again with its taper.
+  ASSERT_TRUE(batch.TakeBack(ctx));
+  EXPECT_FALSE(FigIsDeleted(*s.rec));
+  ASSERT_NE(taper(*s.rec), nullptr);
+  EXPECT_EQ(taper(*s.rec)->padY, 500);
 }
 
 TEST_F(FigElementEdit, ALevelHasLinesOnlyWhileALiveOneIsOnIt) {

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "core/editops/edit_batch.h"
 #include "editor/figure/fig_pick_list.h"
 #include "tests/editor/figure/fig_command_fixture.h"
 
@@ -50,6 +51,32 @@ TEST_F(FigPickList, CatchesAreHighlightedAndReportedAndTheMarksComeOffAgain) {
   EXPECT_EQ(Nos(one), (std::vector<int32_t>{cut}));
   PdlListClearMarks(ctx, nullptr, one);
   PdlListFree(one);
+}
+
+// Caught into a batch, each line is held as the marking holds it: one lock,
+// highlighted, its work word cleared; the batch's commit lets each go once.
+TEST_F(FigPickList, ABoxCaughtIntoABatchIsHeldOnceAndLetGoOnce) {
+  const int32_t a = Line(1, {0, 0}, {1000000, 0});
+  const int32_t b = Line(1, {0, 500000}, {1000000, 500000});
+  Find(a)->work = 7;
+  TZMC_TestTakeReports();
+  EditBatch batch;
+  PdlCatchList* box = PdlBoxToBatch(ctx, batch, {-100000, -100000}, {1100000, 600000}, kPdlKindLines, 0, 0);
+  ASSERT_NE(box, nullptr);
+  const std::vector<int32_t> caught = Nos(box);
+  EXPECT_EQ(std::set<int32_t>(caught.begin(), caught.end()), (std::set<int32_t>{a, b}));
+  EXPECT_EQ(batch.Count(), 2u);
+  EXPECT_EQ(Find(a)->status & (kMarkHighlighted | kMarkSelected), kMarkHighlighted);
+  EXPECT_EQ(Find(a)->work, 0);
+  EXPECT_EQ(Ops(TZMC_TestTakeReports()), (std::vector<std::pair<int, uint32_t>>(2, {kTzmcLock, kPageCodeFigLinePage})));
+  ASSERT_TRUE(batch.Commit(ctx));
+  EXPECT_EQ(Find(a)->status & (kMarkHighlighted | kMarkSelected), 0u);
+  EXPECT_EQ(Ops(TZMC_TestTakeReports()),
+            (std::vector<std::pair<int, uint32_t>>(2, {kTzmcUnlock, kPageCodeFigLinePage})));
+  PdlListFree(box);
+  EditBatch none;
+  EXPECT_EQ(PdlBoxToBatch(ctx, none, {5000000, 5000000}, {6000000, 6000000}, kPdlKindLines, 0, 0), nullptr);
+  EXPECT_TRUE(none.Empty());
 }
 
 TEST_F(FigPickList, PartnersCountOnceAndAreFoundAsWellThroughTheEndIndex) {

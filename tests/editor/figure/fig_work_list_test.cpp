@@ -176,8 +176,9 @@ TEST_F(FigWorkList, RollbackTakesBackOneStepAndAnswersWhatItRemoved) {
 }
 
 TEST_F(FigWorkList, CommitRegistersInLinkOrderWithNumbersFromOneRequest) {
+  // An empty list stores nothing: the members are not asked to redraw.
   EXPECT_EQ(PdlWorkCommit(), 1);
-  EXPECT_EQ(Ops(TZMC_TestTakeReports()), (std::vector<std::pair<int, uint32_t>>{{kTzmcUpdate, 0}}));
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
   ASSERT_EQ(Line({-50, 0}, {50, 0}, 2), 1);
   ASSERT_EQ(PdlWorkAddVia(0, 0, {30, 30}, 5, -1, -1, "V1", 0), 1);
   ASSERT_EQ(Line({50, 0}, {50, 40}, 3), 1);
@@ -216,7 +217,8 @@ TEST_F(FigWorkList, ACommitWhoseInsertsFailGoesOnAndAnswersZero) {
     while (DAM_CreatePage(dam(), 0, 0x2999, size)) {
     }
   EXPECT_EQ(PdlWorkCommit(), 0);
-  EXPECT_EQ(Ops(TZMC_TestTakeReports()), (std::vector<std::pair<int, uint32_t>>{{kTzmcUpdate, 0}}));
+  // Nothing stored: no redraw request either.
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
 }
 
 TEST_F(FigWorkList, AHitMovesThePointOntoTheElement) {
