@@ -566,3 +566,24 @@ bool EditBatch::LetGo(DDMContext* ctx, size_t i, int select) {
   e.follows = true;
   return true;
 }
+
+// ---- Holds in stages ----
+
+size_t EditBatch::TouchList(DDMContext* ctx, const std::vector<PdlElement>& list, int select, Hold hold) {
+  size_t n = 0;
+  for (const PdlElement& at : list) {
+    DataPH* page = nullptr;
+    QNFigRec* rec = ctx ? PdlElementRecord(ctx->dam, at, &page) : nullptr;
+    n += Touch(ctx, page, rec, select, hold) ? 1 : 0;
+  }
+  if (n) ReportRedraw();
+  return n;
+}
+
+EditBatch EditBatch::Split(size_t first) {
+  EditBatch tail(view_);
+  if (kept_ || first >= entries_.size()) return tail;
+  tail.entries_.assign(entries_.begin() + static_cast<std::ptrdiff_t>(first), entries_.end());
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(first), entries_.end());
+  return tail;
+}

@@ -167,7 +167,9 @@ TEST_F(ProgramFigToPlaneReports, TheSquaresAreHeldTillTheAnswerAndTheirPlaneIsAn
   EXPECT_EQ(LivePlanes(), live + 1);
   EXPECT_EQ(MarksOf("outline"), ~0u) << "the lines are gone";
   EXPECT_EQ(MarksOf("void"), ~0u);
-  EXPECT_EQ(Told(), (std::vector<std::string>{"2 void x4", "2 outline x4", "1 plane"}));
+  // The voids' lines go first; the new plane is announced, then the members
+  // are asked to redraw, as after every edit that deletes or adds.
+  EXPECT_EQ(Told(), (std::vector<std::string>{"2 void x4", "2 outline x4", "1 plane", "3 redraw"}));
   ExpectRepaints(1, 0);
   ExpectViewShowsDesign(ed(), at);
   Finish();
@@ -183,7 +185,7 @@ TEST_F(ProgramFigToPlaneReports, BackGivesTheLastSquareUpAndItCanBePickedAgain) 
   EXPECT_EQ(Told(), (std::vector<std::string>{"5 void x4", "3 redraw"}));
   EXPECT_EQ(MarksOf("void"), 0u);
   EXPECT_EQ(MarksOf("outline"), kFigHeld);
-  ExpectRepaints(0, 0);  // the lines drawn free straight into the view
+  ExpectRepaints(1, 0);
   ExpectViewShowsDesign(ed(), at);
 
   PickSquare("void");

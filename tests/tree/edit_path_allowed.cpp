@@ -173,7 +173,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/planes/auto_void_cmd.cpp",
        "a display setting, no edit: the void runs on the plane's level, which becomes the active level, and the "
        "whole view is drawn again in that level's contrast; the plane's hold goes through the batch"},
-      {"editor/planes/fig_to_plane_cmd.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/hatch_disp_cmd.cpp",
        "changes no record: repaints the temporary hatching display it lays over the view and takes away"},
       {"editor/planes/manual_void_cmd.cpp",
