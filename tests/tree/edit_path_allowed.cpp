@@ -179,7 +179,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "a display highlight: the gathered elements' marks (status bits the void reads, no edit) are shown and "
        "taken away over the whole view; the plane's hold goes through the batch and the void engine tells its "
        "own changes"},
-      {"editor/planes/plane_catch.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_drc.cpp",
        "a display highlight: a finding of the plane check is shown by a marker line stored only while its message "
        "stands (the store announces it, its delete is told here when the message goes) and the whole view is "
