@@ -117,7 +117,8 @@ bool AddChain(FigCmd& c, DinRequest* req) {
   Chain chain{{}, s.held.Count()};
   for (by_flag::Found f : found) {
     const FigAt line = PdlFoundAt(f);
-    // A line held already (a circle picked again) makes no second chain.
+    // The batch holds a line once: a chain through a line held already is
+    // none of its own (the chain search passes held lines over anyway).
     if (line.rec->status & kFigHeld) {
       c.Beep(plat::MB_ICONASTERISK);
       return false;

@@ -153,6 +153,24 @@ TEST_F(FigToPlaneCmd, AChainOnAnotherLevelOrOpenIsNotTaken) {
   EXPECT_EQ(Recs(Planes()[0])[0].head.n + 1, Planes()[0]->cnt) << "no void";
 }
 
+TEST_F(FigToPlaneCmd, AChainPickedAlreadyIsNotTakenAgain) {
+  const int32_t circle = Circle(2, 20000, 5000, 1000);
+  TZMC_TestTakeReports();
+  Start();
+  ui->Points({{21000, 5000}});
+  Wait(DIN_REQ_POINT, kPromptVoid);
+  EXPECT_EQ(Reports(), (std::vector<Sent>{Figure(4, circle), kFlush}));
+  ui->ClearCalls();
+  ui->Points({{21000, 5000}});
+  Wait(DIN_REQ_POINT, kPromptVoid);
+  // A held line is not caught again: a beep, nothing held twice.
+  EXPECT_TRUE(Reports().empty());
+  EXPECT_EQ(Beeps().size(), 1u);
+  FinishAndAnswer(true);
+  ASSERT_EQ(Planes().size(), 1u);
+  EXPECT_EQ(Recs(Planes()[0])[0].head.n + 1, Planes()[0]->cnt) << "the circle alone, no void";
+}
+
 TEST_F(FigToPlaneCmd, NoKeepsTheChainsAndBackTakesThemOutOneByOne) {
   const auto inner = SquareLines(2, 2000, 2000, 1000);
   Start();
