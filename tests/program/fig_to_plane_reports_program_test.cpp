@@ -93,28 +93,16 @@ struct FigToPlaneSteps : PlaneSteps {
   // lines by the square, a plane, a figure line of no square, the members'
   // redraw request), a run of the same named once with its length.
   std::vector<std::string> Told() {
-    std::vector<std::string> out;
-    std::string last;
-    int n = 0;
-    auto close = [&] {
-      if (n) out.push_back(last + (n > 1 ? " x" + std::to_string(n) : ""));
-    };
+    std::vector<std::string> named;
     for (const TzmcReport& r : TZMC_TestTakeReports()) {
       std::string what = "code " + std::to_string(r.dataCode);
       if (r.dataCode == 0 && r.operation == kTzmcUpdate) what = "redraw";
       if (r.dataCode == kPageCodePlanePage) what = r.elementNo == kNo ? "board plane" : "plane";
       if (r.dataCode == kPageCodeFigLinePage)
         what = squareOf.count(r.elementNo) ? squareOf[r.elementNo] : "other line";
-      const std::string told = std::to_string(r.operation) + " " + what;
-      if (told == last) {
-        ++n;
-        continue;
-      }
-      close();
-      last = told, n = 1;
+      named.push_back(std::to_string(r.operation) + " " + what);
     }
-    close();
-    return out;
+    return Runs(named);
   }
 
   // The square clicked on its left side; the command asks for a void next.
