@@ -228,8 +228,8 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "the routing message strips: text painted over the view, no design record; each strip invalidates its own "
        "area when it is shown or cleared"},
       {"editor/common/plane_redraw.cpp",
-       "drawing infrastructure: the repaint of one plane's area (the plane kind's extent) that the SMD pin pattern's "
-       "marks, the SMD fills and the change commands' plane hold call; it edits no record"},
+       "drawing infrastructure: the repaint of one plane's area (the plane kind's extent) that the SMD pin commands' "
+       "marks on a pattern's fills and the change commands' plane hold call; it edits no record"},
   };
   return files;
 }
