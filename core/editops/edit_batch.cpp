@@ -567,13 +567,32 @@ bool EditBatch::LetGo(DDMContext* ctx, size_t i, int select) {
   return true;
 }
 
+// ---- Holds in stages ----
+
+size_t EditBatch::TouchList(DDMContext* ctx, const std::vector<PdlElement>& list, int select, Hold hold) {
+  size_t n = 0;
+  for (const PdlElement& at : list) {
+    DataPH* page = nullptr;
+    QNFigRec* rec = ctx ? PdlElementRecord(ctx->dam, at, &page) : nullptr;
+    n += Touch(ctx, page, rec, select, hold) ? 1 : 0;
+  }
+  if (n) ReportRedraw();
+  return n;
+}
+
+EditBatch EditBatch::Split(size_t first) {
+  EditBatch tail(view_);
+  if (kept_ || first >= entries_.size()) return tail;
+  tail.entries_.assign(entries_.begin() + static_cast<std::ptrdiff_t>(first), entries_.end());
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(first), entries_.end());
+  return tail;
+}
+
 // ---- The last hold taken back before the edit ends ----
 
 bool EditBatch::TakeBackLast(DDMContext* ctx) {
   if (kept_ || entries_.empty()) return false;
-  EditBatch last(view_);
+  EditBatch last = Split(entries_.size() - 1);
   last.whole_ = whole_;
-  last.entries_.push_back(entries_.back());
-  entries_.pop_back();
   return last.TakeBack(ctx);
 }

@@ -225,6 +225,18 @@ class QNT_API EditBatch {
   QNFigRec* Record(DDMContext* ctx, size_t i, DataPH** page = nullptr) const;
   TextRec* TextRecord(DDMContext* ctx, size_t i, DataPH** page = nullptr) const;
 
+  // ---- Holds in stages (a command that picks several runs of lines) ----
+  // The listed lines and arcs touched as one pick, each as Touch takes it
+  // with 'hold', then the members' redraw request once, so that they show
+  // the pick held at once. How many joined.
+  size_t TouchList(DDMContext* ctx, const std::vector<PdlElement>& list, int select, Hold hold);
+  // The records touched from the first-th on moved into a batch of their own
+  // on the same view, which the caller takes back or commits apart (a pick
+  // given up while the earlier ones stay held); this batch keeps the records
+  // before them and every kind. An empty batch when there are none or this
+  // one is kept.
+  EditBatch Split(size_t first);
+
  private:
   struct Entry {
     PdlElement at;

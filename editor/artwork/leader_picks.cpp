@@ -2,6 +2,7 @@
 
 #include "core/display/display_context.h"
 #include "core/db/store/page_lists.h"
+#include "core/editops/edit_batch_plane.h"
 #include "core/editops/edit_batch_sig.h"
 #include "core/select/corner_catch.h"
 #include "core/select/sel_getters.h"
@@ -14,7 +15,6 @@
 #include "editor/planes/plane_catch.h"
 #include "editor/planes/plane_edit_display.h"
 #include "editor/planes/plane_edit_work.h"
-#include "editor/planes/plane_select_one.h"
 
 namespace {
 
@@ -65,25 +65,29 @@ SelectObj* CatchFillet(DDMContext* ctx, plat::Hwnd view, FmtXY at) {
   return sel;
 }
 
-void LetPlaneGo(int32_t page) {
+// The caught plane let go: its marked arc taken off the view, released from
+// the work, and its hold ended by the pick's batch (unlocked, the members
+// asked to redraw, repainted).
+void LetPlaneGo(DDMContext* ctx, int32_t page, EditBatch& held) {
   PzbEditRedrawMarked();
-  PzbEditRelease(page, 1);
-  // The catch locked the plane for this designer; the others hear it free.
-  if (DataPH* p = dam_GetDataInPage(kKindPlanes, static_cast<int16_t>(page))) PzbSetSelect(p, 0, 0, 0);
+  PzbEditRelease(page, 0);
+  held.Commit(ctx);
 }
 
-bool CatchPlaneArc(DDMContext* ctx, FmtXY at, LeaderPick* pick, int32_t* radius) {
-  const int32_t page = PzbEditCatch(ctx, at.x, at.y);
+bool CatchPlaneArc(DDMContext* ctx, plat::Hwnd view, FmtXY at, LeaderPick* pick, int32_t* radius) {
+  EditBatch held(view);
+  const int32_t page = PzbEditCatch(ctx, view, at.x, at.y, held.Kind<PlaneEditKind>());
   if (page < 1) return false;
   int32_t figure = 0, vertex = 0;
   if (PzbEditCatchVertex(kAllFigures, kArcSides, at, &figure, &vertex) != 1) {
-    LetPlaneGo(page);
+    LetPlaneGo(ctx, page, held);
     return false;
   }
   PzbEditMarkVertex();
   *radius = PzbEditGetVertex(vertex);
   *pick = {};
   pick->kind = LeaderPick::kPlane, pick->plane = page;
+  pick->held = std::move(held);
   return true;
 }
 
@@ -120,7 +124,7 @@ bool LeaderPickArc(DDMContext* ctx, plat::Hwnd view, FmtXY at, LeaderPick* pick,
     HoldSignal(ctx, view, sel, pick);
     return true;
   }
-  return CatchPlaneArc(ctx, at, pick, radius);
+  return CatchPlaneArc(ctx, view, at, pick, radius);
 }
 
 void LeaderRelease(DDMContext* ctx, plat::Hwnd view, LeaderPick* pick) {
@@ -132,7 +136,7 @@ void LeaderRelease(DDMContext* ctx, plat::Hwnd view, LeaderPick* pick) {
       pick->held.Commit(ctx);
       break;
     case LeaderPick::kPlane:
-      LetPlaneGo(pick->plane);
+      LetPlaneGo(ctx, pick->plane, pick->held);
       break;
     case LeaderPick::kNone:
       break;

@@ -21,7 +21,7 @@ struct LeaderPick {
   Kind kind = kNone;
   DataPH* page = nullptr;  // kPin
   QNFigRec* rec = nullptr;
-  EditBatch held;     // kHeld: the figure VIA or arc, or the signal VIA, fillet or chamfer
+  EditBatch held;     // kHeld: the figure VIA or arc, or the signal VIA, fillet or chamfer; kPlane: the plane
   int32_t plane = 0;  // kPlane: the page number under edit
 };
 

@@ -1,17 +1,25 @@
 // The figure-to-plane command.
 //
 // NOTES ON THE DESIGN
-// (1) The picked chains are kept as {page number, index} lists: figure pages
-//     can move between the command's calls, so the records are looked up
-//     again only when the plane is made.
-// (2) Every figure line of a picked chain is reported locked; it is reported
-//     unlocked when its chain is taken back or the plane is refused, and
-//     deleted (by the delete itself) when the plane is made.
+// (1) The picked chains' lines are held by the run's edit batch, chain after
+//     chain, so that the batch finds them by page and index when the plane
+//     is made: figure pages can move between the command's calls. Each
+//     chain remembers where its lines start in the batch.
+// (2) A chain's lines are held by the marking's one lock each, then the
+//     members are asked to redraw. A chain given up at back is split off the
+//     batch and taken back (unlocked, the members asked to redraw); a plane
+//     refused takes every chain back with it.
+// (3) The made plane joins the batch as new: the commit announces it after
+//     the lines' deletes and closes with the members' redraw request. A
+//     plane the check refuses was never announced: it goes again without a
+//     word to the members.
 #include "editor/planes/fig_to_plane_cmd.h"
 
 #include <vector>
 
 #include "core/concurrent/member_client.h"
+#include "core/editops/edit_batch.h"
+#include "core/editops/edit_batch_plane.h"
 #include "core/db/figures/fig_element_list.h"
 #include "core/db/figures/outline_trace.h"
 #include "core/db/planes/plane_class.h"
@@ -44,37 +52,41 @@ constexpr int kPromptOutline = 49, kPromptVoid = 11, kPromptConfirm = 8;
 constexpr int kHatchPanel = 6;
 enum Step { kOutline = 0, kVoids = 1, kConfirm = 2 };
 
-using Chain = std::vector<PdlElement>;
+// A picked chain: its lines, in chain order, and where they start in the
+// run's batch.
+struct Chain {
+  std::vector<PdlElement> lines;
+  size_t start = 0;
+};
 
 // What a run keeps between its steps: its run's (FUNC_RunState).
 struct State {
   int16_t level = 0;          // the first chain's, 0 before it
   std::vector<Chain> chains;  // the outline first
+  EditBatch held;             // every picked chain's lines (note 1)
 };
 State& StateOf(const FigCmd& c) { return FUNC_RunState<State>(c.row); }
 
-void Flush() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
-
-QNFigRec* Record(DDMContext* ctx, const PdlElement& e) {
-  return ctx ? PdlElementRecord(DDM_GetDamHandle(ctx), e, nullptr) : nullptr;
-}
-
-void ReportRecords(DDMContext* ctx, int operation, const Chain& chain) {
-  for (const PdlElement& e : chain)
-    if (const QNFigRec* r = Record(ctx, e))
-      TZMC_UpdateData(TZMC_GetClient(), operation, kPageCodeFigLinePage, 0, 0, r->elementNo, 0, 0, 0, 0, nullptr);
-}
-
 void Select(DDMContext* ctx, const Chain& chain, int select, int highlight, int paint) {
-  PdlListSetSelect(ctx, static_cast<int32_t>(chain.size()), chain.data(), select, highlight, paint);
+  PdlListSetSelect(ctx, static_cast<int32_t>(chain.lines.size()), chain.lines.data(), select, highlight, paint);
 }
 
-// The last chain given up: unhighlighted, its lines unlocked.
+// The last chain given up: its lines unlocked and repainted free.
 void DropLastChain(const FigCmd& c) {
   State& s = StateOf(c);
-  Select(c.ctx, s.chains.back(), 0, 0, 1);
-  ReportRecords(c.ctx, kTzmcUnlock, s.chains.back());
+  EditBatch chain = s.held.Split(s.chains.back().start);
+  chain.AskRedraw();
+  chain.TakeBack(c.ctx);
   s.chains.pop_back();
+}
+
+// Every chain given up, the last first.
+void DropChains(const FigCmd& c) {
+  State& s = StateOf(c);
+  if (!s.chains.empty()) s.held.AskRedraw();
+  s.held.TakeBack(c.ctx);
+  s.held = EditBatch(c.view);
+  s.chains.clear();
 }
 
 void LineCheckMessage(const FigCmd& c) {
@@ -102,11 +114,18 @@ bool AddChain(FigCmd& c, DinRequest* req) {
                     plat::MB_OK | plat::MB_ICONWARNING);
     return false;
   }
-  Chain chain;
-  for (by_flag::Found f : found) chain.push_back({PdlFoundAt(f).page->pageNo, f.index});
-  Select(c.ctx, chain, 0, 1, 1);
-  ReportRecords(c.ctx, kTzmcLock, chain);
-  Flush();
+  Chain chain{{}, s.held.Count()};
+  for (by_flag::Found f : found) {
+    const FigAt line = PdlFoundAt(f);
+    // The batch holds a line once: a chain through a line held already is
+    // none of its own (the chain search passes held lines over anyway).
+    if (line.rec->status & kFigHeld) {
+      c.Beep(plat::MB_ICONASTERISK);
+      return false;
+    }
+    chain.lines.push_back({line.page->pageNo, f.index});
+  }
+  s.held.TouchList(c.ctx, chain.lines, 0, EditBatch::Hold::kMarked);
   s.level = level;
   s.chains.push_back(std::move(chain));
   return true;
@@ -118,8 +137,8 @@ DataPH* MakePlane(const State& s, DDMContext* ctx, int32_t elementNo, MinMaxRect
   std::vector<std::vector<QNFigRec*>> figures;
   for (const Chain& chain : s.chains) {
     figures.emplace_back();
-    for (const PdlElement& e : chain) {
-      QNFigRec* r = Record(ctx, e);
+    for (size_t i = 0; i < chain.lines.size(); ++i) {
+      QNFigRec* r = s.held.Record(ctx, chain.start + i);
       if (!r) return nullptr;
       figures.back().push_back(r);
     }
@@ -139,33 +158,25 @@ void Convert(FigCmd& c) {
   int32_t elementNo = 0;
   TZMC_ReqElementNo(TZMC_GetClient(), &elementNo, 1);
   DataPH* plane = MakePlane(s, c.ctx, elementNo, &area);
+  // Shown selected while the plane check runs; nothing is told.
   for (auto it = s.chains.rbegin(); it != s.chains.rend(); ++it) Select(c.ctx, *it, 1, 0, 1);
   const int16_t planePage = plane ? dam_GetPageNo(plane) : 0;
+  if (plane) s.held.Kind<PlaneEditKind>().New(c.ctx, planePage);
   const bool made = plane && PlaneDrc(plane, 1, static_cast<const PzbRec*>(DAM_GetPageData(plane))[0].head.lineNo,
                                       kPlaneDrcFromFigures) == 0;
   if (!made) {
-    if (plane) {
-      PzbMarkPageDeleted(dam_GetDataInPage(kKindPlanes, planePage));
-      TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodePlanePage, 0, 0, elementNo, 0, 0, 0, 0, nullptr);
-    } else {
-      c.Beep(plat::MB_ICONHAND);
-    }
-    while (!s.chains.empty()) DropLastChain(c);
-    Flush();
+    // Note (3): the refused plane goes with the lines' holds.
+    if (!plane) c.Beep(plat::MB_ICONHAND);
+    DropChains(c);
   } else {
-    for (auto it = s.chains.rbegin(); it != s.chains.rend(); ++it) {
-      Select(c.ctx, *it, 0, 0, 0);
-      PdlTaperDeleteList(static_cast<int32_t>(it->size()), it->data(), 1);
-    }
+    // The voids' lines go first, each chain in its order.
+    for (auto it = s.chains.rbegin(); it != s.chains.rend(); ++it)
+      for (size_t i = 0; i < it->lines.size(); ++i) s.held.Delete(c.ctx, it->start + i);
+    s.held.Commit(c.ctx);
+    s.held = EditBatch(c.view);
     s.chains.clear();
-    plane = dam_GetDataInPage(kKindPlanes, planePage);
-    const int32_t bytes = static_cast<int32_t>(kDataPHBytes + sizeof(PzbRec) * static_cast<size_t>(plane->cnt));
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodePlanePage, 0, 0, 0, 0, 0,
-                    static_cast<const PzbRec*>(DAM_GetPageData(plane))[0].head.hatchAngle, bytes, plane);
   }
   s.level = 0;
-  const int32_t r[4] = {area.minx, area.miny, area.maxx, area.maxy};
-  VIEW_Invalidate(r, 1, 1);
   c.CloseTop();
   c.CloseTop();
 }
@@ -189,7 +200,6 @@ int OnBack(FigCmd& c, DinRequest* req) {
       return c.End(true);
     case kVoids:
       DropLastChain(c);
-      Flush();
       if (s.chains.empty()) {
         s.level = 0;
         c.CloseTop();
@@ -237,8 +247,8 @@ int FigToPlaneAnswer(FigCmd& c, DinRequest* req) {
 
 int FigToPlaneStart(FigCmd& c) {
   State& s = StateOf(c);
-  s.level = 0;
-  s.chains.clear();
+  s = State{};
+  s.held = EditBatch(c.view);
   FigLineUsedClear();
   c.Push(DIN_REQ_POINT, kPromptOutline, kOutline);
   plat::CallOnUiThread([] { PANEL_Show(kHatchPanel); });

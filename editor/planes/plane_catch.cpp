@@ -24,6 +24,7 @@
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_lists.h"
+#include "core/editops/edit_batch_plane.h"
 #include "core/display/display_context.h"
 #include "core/display/transform_context.h"
 #include "core/tables/level_table.h"
@@ -122,14 +123,10 @@ int32_t LoadCaught(DDMContext* ctx, int32_t x, int32_t y, bool locks) {
   return no;
 }
 
-int32_t EditCatch(DDMContext* ctx, int32_t x, int32_t y, bool locks) {
+int32_t EditCatch(DDMContext* ctx, plat::Hwnd view, int32_t x, int32_t y, bool locks, PlaneEditKind& held) {
   const int32_t no = LoadCaught(ctx, x, y, locks);
   if (no < 1) return -1;
-  PzbEditWork& w = PzbEditGet();
-  const auto* r = static_cast<const PzbRec*>(DAM_GetPageData(dam_GetDataInPage(kKindPlanes, int16_t(no))));
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcLock, kPageCodePlanePage, 0, 0, r[0].head.elementNo, 0, 0, 0, 0, nullptr);
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
-  PzbEditInvalidate(w.copy->area, 1, 1);
+  held.Touch(ctx, view, static_cast<int16_t>(no), PlaneEditKind::Hold::kPicked);
   return no;
 }
 
@@ -161,8 +158,12 @@ bool PzbOverJoinedLimit(const DataPH* plane, const char* message) {
 DataPH* PzbCatchEditable(DDMContext* ctx, int32_t x, int32_t y) { return PointCatch(ctx, x, y, {true, true}); }
 DataPH* PzbCatch(DDMContext* ctx, int32_t x, int32_t y) { return PointCatch(ctx, x, y, {false, true}); }
 DataPH* PzbCatchNoLimit(DDMContext* ctx, int32_t x, int32_t y) { return PointCatch(ctx, x, y, {false, false}); }
-int32_t PzbEditCatch(DDMContext* ctx, int32_t x, int32_t y) { return EditCatch(ctx, x, y, true); }
-int32_t PzbEditCatchAnyLevel(DDMContext* ctx, int32_t x, int32_t y) { return EditCatch(ctx, x, y, false); }
+int32_t PzbEditCatch(DDMContext* ctx, plat::Hwnd view, int32_t x, int32_t y, PlaneEditKind& held) {
+  return EditCatch(ctx, view, x, y, true, held);
+}
+int32_t PzbEditCatchAnyLevel(DDMContext* ctx, plat::Hwnd view, int32_t x, int32_t y, PlaneEditKind& held) {
+  return EditCatch(ctx, view, x, y, false, held);
+}
 int32_t PzbEditLoadCaught(DDMContext* ctx, int32_t x, int32_t y, bool anyLevel) {
   return LoadCaught(ctx, x, y, !anyLevel);
 }

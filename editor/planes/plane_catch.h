@@ -12,8 +12,10 @@
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/store/page_store.h"
+#include "platform/msgbox.h"
 
 struct DDMContext;
+class PlaneEditKind;
 
 // Planes of more records cannot be caught while two or more designers are
 // joined.
@@ -34,11 +36,12 @@ DataPH* PzbCatch(DDMContext* ctx, int32_t x, int32_t y);
 DataPH* PzbCatchNoLimit(DDMContext* ctx, int32_t x, int32_t y);
 
 // Catch as PzbCatchEditable, then: the plane under edit released, the plane
-// loaded into the work, locked for this designer and repainted highlighted.
-// Its page number, or -1.
-int32_t PzbEditCatch(DDMContext* ctx, int32_t x, int32_t y);
+// loaded into the work and taken into 'held' as picked (locked for this
+// designer, the members asked to redraw, repainted highlighted on 'view').
+// Its page number, or -1. The batch holding the kind lets it go.
+int32_t PzbEditCatch(DDMContext* ctx, plat::Hwnd view, int32_t x, int32_t y, PlaneEditKind& held);
 // The same, planes on locked levels included.
-int32_t PzbEditCatchAnyLevel(DDMContext* ctx, int32_t x, int32_t y);
+int32_t PzbEditCatchAnyLevel(DDMContext* ctx, plat::Hwnd view, int32_t x, int32_t y, PlaneEditKind& held);
 // As either, the plane only loaded into the work (marked selected and
 // highlighted): a command that takes it into its edit batch reports and
 // repaints it there.

@@ -57,6 +57,19 @@ inline std::vector<std::string> Sequence(const std::vector<TzmcReport>& reports)
   return out;
 }
 
+// Each run of equal neighbours named once, with " xN" after it when it is
+// longer than one.
+inline std::vector<std::string> Runs(const std::vector<std::string>& named) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < named.size();) {
+    size_t n = 1;
+    while (i + n < named.size() && named[i + n] == named[i]) ++n;
+    out.push_back(named[i] + (n > 1 ? " x" + std::to_string(n) : ""));
+    i += n;
+  }
+  return out;
+}
+
 inline QNFigRec Payload(const TzmcReport& r) {
   QNFigRec rec{};
   if (r.payload.size() == sizeof rec) std::memcpy(&rec, r.payload.data(), sizeof rec);

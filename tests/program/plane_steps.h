@@ -62,8 +62,12 @@ inline int LivePlanes() {
 }
 
 struct PlaneSteps : ::testing::Test {
+  // The design the program opens: the board with its plane.
+  using DesignFn = bool (*)(DDMContext*);
+  virtual DesignFn Design() const { return Board; }
+
   void SetUp() override {
-    ASSERT_TRUE(MakeWorkFile(Board));
+    ASSERT_TRUE(MakeWorkFile(Design()));
     started = std::make_unique<Editor>();
     ASSERT_TRUE(ed().Started());
     ASSERT_TRUE(ed().WaitIdle());

@@ -186,14 +186,12 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/planes/auto_void_cmd.cpp",
        "a display setting, no edit: the void runs on the plane's level, which becomes the active level, and the "
        "whole view is drawn again in that level's contrast; the plane's hold goes through the batch"},
-      {"editor/planes/fig_to_plane_cmd.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/hatch_disp_cmd.cpp",
        "changes no record: repaints the temporary hatching display it lays over the view and takes away"},
       {"editor/planes/manual_void_cmd.cpp",
        "a display highlight: the gathered elements' marks (status bits the void reads, no edit) are shown and "
        "taken away over the whole view; the plane's hold goes through the batch and the void engine tells its "
        "own changes"},
-      {"editor/planes/plane_catch.cpp", "not yet moved: planes, voids and silk cut"},
       {"editor/planes/plane_drc.cpp",
        "a display highlight: a finding of the plane check is shown by a marker line stored only while its message "
        "stands (the store announces it, its delete is told here when the message goes) and the whole view is "
@@ -205,8 +203,15 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "drawing infrastructure: the plane under edit is drawn from the edit work's copy, not from its page; "
        "letting the work go, or drawing into the copy, repaints the copy's area (the commands' batches report, "
        "mark and repaint the planes)"},
-      {"editor/planes/plane_marked.cpp", "not yet moved: planes, voids and silk cut"},
-      {"editor/planes/plane_select_one.cpp", "not yet moved: planes, voids and silk cut"},
+      {"editor/planes/plane_marked.cpp",
+       "the by-mark walks of whole-design runs: the edit by selection (its steps end through DesignRunKind) and the "
+       "rotated copy's engine mark, move, copy and delete every plane holding a mark, each told to the members as the "
+       "walk reaches it, as they expect a run's records one by one, and the marked planes' area repainted; the batch "
+       "holds none of a run's records (the update command's pin-name box still marks and tells its planes by them)"},
+      {"editor/planes/plane_select_one.cpp",
+       "not yet moved: the one plane the change and information commands hold while their dialog is up "
+       "(edit/info_change_cmd.cpp, with the element dialogs); it has no other caller and goes when that hold is "
+       "taken by the plane kind"},
       {"editor/planes/silk_cut_geometry.cpp",
        "a whole-design run (the silk cut, ended by DesignRun_End): each silk line it cuts is told deleted as it "
        "goes, as the members expect a run's records one by one, and the batch holds none of a run's records"},
@@ -235,7 +240,9 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/routing/sig_strips.cpp",
        "the routing message strips: text painted over the view, no design record; each strip invalidates its own "
        "area when it is shown or cleared"},
-      {"editor/common/plane_redraw.cpp", "not yet moved: planes, voids and silk cut; the repaint of one plane's area"},
+      {"editor/common/plane_redraw.cpp",
+       "drawing infrastructure: the repaint of one plane's area (the plane kind's extent) that the SMD pin commands' "
+       "marks on a pattern's fills and the change commands' plane hold call; it edits no record"},
   };
   return files;
 }

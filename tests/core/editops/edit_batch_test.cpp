@@ -846,4 +846,38 @@ TEST_F(EditBatchTest, AnEmptyBatchNeitherReportsNorRepaints) {
   EXPECT_EQ(port.Invalidations().size(), invalidations);
 }
 
+// Runs of lines picked one after the other, as a command holds the chains
+// it builds a plane from: each run held by the marking's one lock a line,
+// then one redraw request; the later run split off and given up alone while
+// the earlier stays held, and picked again afterwards.
+TEST_F(EditBatchTest, APickedRunIsToldOnceToRedrawAndALaterRunGivenUpAlone) {
+  const At third = AddLine(1, 0, 60, 40, 60);
+  Line(third)->elementNo = 9;
+  TZMC_TestTakeReports();
+  const PdlElement a{first.page, first.index}, b{second.page, second.index}, c{third.page, third.index};
+  EditBatch batch(view);
+  ASSERT_EQ(batch.TouchList(ctx, {a}, 0, EditBatch::Hold::kMarked), 1u);
+  ASSERT_EQ(batch.TouchList(ctx, {b, c, a}, 0, EditBatch::Hold::kMarked), 2u) << "the first is held already";
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"4:7", "3:0/0", "4:8", "4:9", "3:0/0"}));
+  EXPECT_EQ(batch.TouchList(ctx, {a}, 0, EditBatch::Hold::kMarked), 0u);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty()) << "nothing joined: no redraw request";
+
+  EditBatch later = batch.Split(1);
+  EXPECT_EQ(batch.Count(), 1u);
+  ASSERT_EQ(later.Count(), 2u);
+  later.AskRedraw();
+  const size_t invalidations = port.Invalidations().size();
+  ASSERT_TRUE(later.TakeBack(ctx));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"5:9", "5:8", "3:0/0"}));
+  EXPECT_EQ(port.Invalidations().size(), invalidations + 1);
+  for (At at : {second, third}) EXPECT_EQ(Line(at)->status & (kFigInUse | kFigHeld), 0u);
+  EXPECT_EQ(Line(first)->status & (kFigInUse | kFigHeld), kFigHeld) << "the earlier run stays held";
+
+  ASSERT_EQ(batch.TouchList(ctx, {b}, 0, EditBatch::Hold::kMarked), 1u);
+  TZMC_TestTakeReports();
+  ASSERT_TRUE(batch.Commit(ctx));
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"5:7", "5:8"}));
+  EXPECT_EQ(batch.Split(0).Count(), 0u) << "nothing left to split";
+}
+
 }  // namespace

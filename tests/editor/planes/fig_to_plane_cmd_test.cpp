@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/db/planes/plane_payload.h"
 #include "core/tables/system_table.h"
@@ -78,16 +79,20 @@ TEST_F(FigToPlaneCmd, AnOutlineAndARoundVoidBecomeOnePlaneAndTheLinesGo) {
   EXPECT_TRUE(LiveFigures().empty());
 
   const auto sent = TZMC_TestTakeReports();
-  ASSERT_EQ(sent.size(), 6u) << "five deletes, then the plane";
+  ASSERT_EQ(sent.size(), 7u) << "five deletes, the plane, the redraw request";
   for (int i = 0; i < 5; ++i)
     EXPECT_EQ((std::pair{sent[i].operation, sent[i].dataCode}), (std::pair{2, kPageCodeFigLinePage}));
   EXPECT_EQ(sent[0].elementNo, circle) << "the voids' lines go first";
+  // Announced as every new plane is: the page from its header on, padded to
+  // the plane report's fixed length; the members take the element number
+  // from it.
   const TzmcReport& reg = sent[5];
   EXPECT_EQ((std::pair{reg.operation, reg.dataCode}), (std::pair{1, kPageCodePlanePage}));
-  EXPECT_EQ(reg.payload.size(), size_t(kDataPHBytes) + 40u * size_t(p->cnt));
-  EXPECT_EQ(reg.values[2], r[0].head.hatchAngle);
+  EXPECT_EQ(reg.payload.size(), size_t(kPzbReportBytes));
   EXPECT_EQ(PzbElementNo(p), PzbElementNo(reinterpret_cast<const DataPH*>(reg.payload.data())));
+  EXPECT_EQ(std::memcmp(reg.payload.data(), p, size_t(kDataPHBytes) + 40u * size_t(p->cnt)), 0);
   EXPECT_GT(PzbElementNo(p), 0);
+  EXPECT_EQ((std::pair{sent[6].operation, sent[6].dataCode}), (std::pair{3, 0u}));
 }
 
 TEST_F(FigToPlaneCmd, PlaneLineFaultsAreToldOnceAtTheOutline) {
@@ -148,6 +153,24 @@ TEST_F(FigToPlaneCmd, AChainOnAnotherLevelOrOpenIsNotTaken) {
   EXPECT_EQ(Recs(Planes()[0])[0].head.n + 1, Planes()[0]->cnt) << "no void";
 }
 
+TEST_F(FigToPlaneCmd, AChainPickedAlreadyIsNotTakenAgain) {
+  const int32_t circle = Circle(2, 20000, 5000, 1000);
+  TZMC_TestTakeReports();
+  Start();
+  ui->Points({{21000, 5000}});
+  Wait(DIN_REQ_POINT, kPromptVoid);
+  EXPECT_EQ(Reports(), (std::vector<Sent>{Figure(4, circle), kFlush}));
+  ui->ClearCalls();
+  ui->Points({{21000, 5000}});
+  Wait(DIN_REQ_POINT, kPromptVoid);
+  // A held line is not caught again: a beep, nothing held twice.
+  EXPECT_TRUE(Reports().empty());
+  EXPECT_EQ(Beeps().size(), 1u);
+  FinishAndAnswer(true);
+  ASSERT_EQ(Planes().size(), 1u);
+  EXPECT_EQ(Recs(Planes()[0])[0].head.n + 1, Planes()[0]->cnt) << "the circle alone, no void";
+}
+
 TEST_F(FigToPlaneCmd, NoKeepsTheChainsAndBackTakesThemOutOneByOne) {
   const auto inner = SquareLines(2, 2000, 2000, 1000);
   Start();
@@ -170,8 +193,9 @@ TEST_F(FigToPlaneCmd, NoKeepsTheChainsAndBackTakesThemOutOneByOne) {
   Wait(DIN_REQ_POINT, kPromptVoid);
   EXPECT_EQ(HeldBits(inner[0]), 0u);
   EXPECT_EQ(HeldBits(outline[0]), kFigHeld);
+  // Given up as it was held, the last line first.
   std::vector<Sent> unlocks;
-  for (int32_t no : inner) unlocks.push_back(Figure(5, no));
+  for (auto no = inner.rbegin(); no != inner.rend(); ++no) unlocks.push_back(Figure(5, *no));
   unlocks.push_back(kFlush);
   EXPECT_EQ(Reports(), unlocks);
   ui->Back();
@@ -182,7 +206,7 @@ TEST_F(FigToPlaneCmd, NoKeepsTheChainsAndBackTakesThemOutOneByOne) {
   EXPECT_EQ(LiveFigures().size(), 8u);
 }
 
-TEST_F(FigToPlaneCmd, APlaneTheCheckRefusesIsDeletedAndTheLinesStay) {
+TEST_F(FigToPlaneCmd, APlaneTheCheckRefusesGoesUntoldAndTheLinesStayFree) {
   // A void crossing the outline's right side.
   const auto crossing = SquareLines(2, 9000, 4000, 2000);
   TZMC_TestTakeReports();
@@ -196,17 +220,18 @@ TEST_F(FigToPlaneCmd, APlaneTheCheckRefusesIsDeletedAndTheLinesStay) {
   EXPECT_TRUE(Planes().empty());
   EXPECT_EQ(LiveFigures().size(), 8u);
   for (int32_t no : {outline[0], crossing[0]}) EXPECT_EQ(HeldBits(no), 0u);
-  // The check's own marker comes and goes first.
+  // The check's own marker comes and goes; the members never heard of the
+  // refused plane, so nothing of it is told: every line is unlocked, the
+  // void's first, then the redraw request.
   auto sent = Reports();
-  const auto refused =
-      std::find_if(sent.begin(), sent.end(), [](const Sent& s) { return s.code == kPageCodePlanePage; });
-  ASSERT_NE(refused, sent.end());
-  EXPECT_EQ(refused->op, 2) << "the refused plane reported deleted";
-  sent.erase(sent.begin(), refused + 1);
-  EXPECT_EQ(sent.size(), 8u + 1u) << "then every line unlocked and the flush";
-  for (size_t i = 0; i + 1 < sent.size(); ++i)
-    EXPECT_EQ((std::pair{sent[i].op, sent[i].code}), (std::pair{5, kPageCodeFigLinePage}));
-  EXPECT_EQ(sent.back(), kFlush);
+  EXPECT_TRUE(std::none_of(sent.begin(), sent.end(), [](const Sent& s) { return s.code == kPageCodePlanePage; }));
+  ASSERT_GE(sent.size(), 9u);
+  sent.erase(sent.begin(), sent.end() - 9);
+  std::vector<Sent> unlocks;
+  for (const std::vector<int32_t>* lines : std::vector<const std::vector<int32_t>*>{&crossing, &outline})
+    for (auto no = lines->rbegin(); no != lines->rend(); ++no) unlocks.push_back(Figure(5, *no));
+  unlocks.push_back(kFlush);
+  EXPECT_EQ(sent, unlocks);
 }
 
 }  // namespace

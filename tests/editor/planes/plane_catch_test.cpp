@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "core/db/pages/environ_access.h"
+#include "core/editops/edit_batch.h"
+#include "core/editops/edit_batch_plane.h"
 #include "tests/editor/planes/plane_work_fixture.h"
 
 namespace {
@@ -15,6 +18,14 @@ namespace {
 using namespace plane_work_test;
 
 struct PlaneCatch : PlaneWork {
+  // The catch for editing, its hold taken by a batch of its own that lets it
+  // go at once.
+  int32_t EditCatch(int32_t x, int32_t y, bool anyLevel = false) {
+    EditBatch held(window);
+    const int32_t page = (anyLevel ? PzbEditCatchAnyLevel : PzbEditCatch)(ctx, window, x, y, held.Kind<PlaneEditKind>());
+    held.Commit(ctx);
+    return page;
+  }
   static std::vector<std::pair<int, uint32_t>> Ops() {
     std::vector<std::pair<int, uint32_t>> out;
     for (const TzmcReport& r : TZMC_TestTakeReports()) out.push_back({r.operation, r.dataCode});
@@ -58,8 +69,8 @@ TEST_F(PlaneCatch, HiddenLevelsAreNeverCaughtLockedOnesOnlyByTheAnyLevelCatches)
     EXPECT_EQ(PzbCatchEditable(ctx, 0, 5000) == p, c.editable) << c.name;
     EXPECT_EQ(PzbCatch(ctx, 0, 5000) == p, c.any) << c.name;
     EXPECT_EQ(PzbCatchNoLimit(ctx, 0, 5000) == p, c.any) << c.name;
-    EXPECT_EQ(PzbEditCatch(ctx, 0, 5000) == PageNo(p), c.edit) << c.name;
-    EXPECT_EQ(PzbEditCatchAnyLevel(ctx, 0, 5000) == PageNo(p), c.editAny) << c.name;
+    EXPECT_EQ(EditCatch(0, 5000) == PageNo(p), c.edit) << c.name;
+    EXPECT_EQ(EditCatch(0, 5000, true) == PageNo(p), c.editAny) << c.name;
     PzbEditRelease(PzbEditGet().page, 0);
     p->status |= kPlanePageDeleted;
   }
@@ -101,31 +112,36 @@ TEST_F(PlaneCatch, JoinedDesignersCannotCatchPlanesOfMoreThan1445Records) {
 
   ENV_GetPzbSearchPointer(env)->page = PageNo(fits);  // the next is the larger plane
   tolva::test::MsgBoxScript::Expect("この塗り込みは 並行設計での最大構成数を超える為、編集できません");
-  EXPECT_EQ(PzbEditCatch(ctx, 0, 500), -1);
+  EXPECT_EQ(EditCatch(0, 500), -1);
   EXPECT_EQ(PzbEditGet().page, -1);
   EXPECT_EQ(over->status & kPzbEditHeldBits, 0u);
-  EXPECT_EQ(PzbEditCatch(ctx, 0, 500), PageNo(fits));
+  EXPECT_EQ(EditCatch(0, 500), PageNo(fits));
 }
 
-TEST_F(PlaneCatch, TheEditCatchLoadsLocksAndReleasesThePlaneBefore) {
+TEST_F(PlaneCatch, TheEditCatchLoadsThePlaneHeldByTheBatchAndReleasesThePlaneBefore) {
   DataPH* a = SquarePlane(0, 0, 10000);
   DataPH* b = SquarePlane(50000, 0, 10000);
-  ASSERT_EQ(PzbEditCatch(ctx, 0, 5000), PageNo(a));
+  EditBatch held(window);
+  ASSERT_EQ(PzbEditCatch(ctx, window, 0, 5000, held.Kind<PlaneEditKind>()), PageNo(a));
   EXPECT_EQ(PzbEditGet().page, PageNo(a));
   EXPECT_EQ(PzbEditGet().target.cnt, a->cnt);
   EXPECT_EQ(PzbEditGet().copy->cnt, 6);
   EXPECT_EQ(a->status & kPzbEditHeldBits, kPzbEditHeldBits);
-  const std::vector<TzmcReport> reports = TZMC_TestTakeReports();
-  ASSERT_EQ(reports.size(), 2u);
-  EXPECT_EQ(reports[0].operation, kTzmcLock);
-  EXPECT_EQ(reports[0].dataCode, kPageCodePlanePage);
-  EXPECT_EQ(reports[0].elementNo, Recs(a)[0].head.elementNo);
-  EXPECT_EQ(reports[1].operation, kTzmcUpdate);
-  EXPECT_EQ(reports[1].dataCode, 0u);
+  // Held as a picked plane: locked, the members asked to redraw, repainted.
+  EXPECT_EQ(Ops(), (std::vector<std::pair<int, uint32_t>>{{kTzmcLock, kPageCodePlanePage}, {kTzmcUpdate, 0u}}));
   EXPECT_FALSE(port.Invalidations().empty()) << "the plane is repainted";
-  ASSERT_EQ(PzbEditCatch(ctx, 50000, 5000), PageNo(b));
+  // Let go by the batch: unlocked, the members asked to redraw.
+  ASSERT_TRUE(held.Commit(ctx));
+  EXPECT_EQ(Ops(), (std::vector<std::pair<int, uint32_t>>{{kTzmcUnlock, kPageCodePlanePage}, {kTzmcUpdate, 0u}}));
+
+  // The next catch releases the plane under edit from the work first.
+  ASSERT_EQ(PzbEditCatch(ctx, window, 0, 5000, held.Kind<PlaneEditKind>()), PageNo(a));
+  ASSERT_EQ(PzbEditCatch(ctx, window, 50000, 5000, held.Kind<PlaneEditKind>()), PageNo(b));
+  EXPECT_EQ(PzbEditGet().page, PageNo(b));
+  EXPECT_EQ(PzbEditCatch(ctx, window, 30000, 5000, held.Kind<PlaneEditKind>()), -1);
+  held.Commit(ctx);
   EXPECT_EQ(a->status & kPzbEditHeldBits, 0u);
-  EXPECT_EQ(PzbEditCatch(ctx, 30000, 5000), -1);
+  EXPECT_EQ(b->status & kPzbEditHeldBits, 0u);
 }
 
 // A square of 10000 at the origin with an arc bulging out of its right side:
