@@ -41,10 +41,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/edit/info_change_cmd.cpp",
        "no edit: the pin information and via layer dialogs show their pin or via highlighted while they are up and "
        "draw the whole view again when they close (the pin change edits through the batch)"},
-      {"editor/edit/info_change_sig.cpp",
-       "not yet moved: the signal line change marks the caught string by the plain signal marking (the string drawn "
-       "in its net's colour, which no marker of the signal kind does) and tells the members of its whole net in use "
-       "by net notices; the via change and detail edit through the batch"},
       {"editor/edit/update_cmd.cpp",
        "not yet moved: the line, via and text number updates and the pin names hold their records by the by-flag "
        "marks and repaint the view after a change (the pins edit through the batch, edit/update_pins.cpp)"},
