@@ -15,6 +15,7 @@
 #include "editor/shell/option_panels.h"
 #include "tests/core/display/redraw_board.h"
 #include "tests/program/board_fixture.h"
+#include "tests/program/click_step_reports.h"
 #include "tests/program/cmd_b_steps.h"
 #include "tests/program/edit_report_steps.h"
 
@@ -33,12 +34,6 @@ int Marked() {
   by_flag::ForEachRecord<TextMarkKind>(count);
   return n;
 }
-
-// What one step told and repainted.
-struct Told {
-  std::vector<std::string> reports;
-  int wholes, parts;
-};
 
 struct UpdateCase {
   const char* name;
@@ -63,31 +58,38 @@ struct ProgramUpdateReports : ::testing::Test {
 };
 
 TEST_F(ProgramUpdateReports, PickYesAndStepBack) {
+  // A picked line, via or text is held (locked once; a via asks the members
+  // to redraw). The yes tells the change (the held image, then the new
+  // record), lets it go with one unlock and asks the members to redraw; the
+  // step back tells the record given back, with nothing left to unlock.
+  // Each repaints the records' rectangles.
+  const std::vector<std::string> yesLine = {kLine, kLine, "5:24010", "redraw"},
+                                 yesVia = {kVia, kVia, "5:14000", "redraw"};
   const UpdateCase cases[] = {
       {"line", 40299, kLineNoPanelNo, {0, 1, 2}, {{20 * M, 0}},
-       {{"4:24010", "redraw"}, 0, 0},
-       {{"5:24010", "redraw", "5:24010", "redraw", kLine}, 1, 0},
-       {{"5:24010", "redraw", "5:24010", "redraw", kLine}, 1, 0}},
+       {{"4:24010"}, 0, 0},
+       {yesLine, 0, 1},
+       {{kLine, "redraw"}, 0, 1}},
       {"line box", 40296, kLineNoPanelNo, {0, 1, 2}, {{4 * M, 4 * M}, {26 * M, 16 * M}},
        {{"4:24010"}, 0, 0},
-       {{"5:24010", "redraw", "5:24010", "redraw", kLine}, 1, 0},
-       {{"5:24010", "redraw", "5:24010", "redraw", kLine}, 1, 0}},
+       {yesLine, 0, 1},
+       {{kLine, "redraw"}, 0, 1}},
       {"via", 40286, kViaNoPanelNo, {0, 1, redraw_board::kPinRow}, {{kViaX, kViaY}},
        {{"4:14000", "redraw"}, 0, 0},
-       {{"5:14000", "redraw", "5:14000", "redraw", kVia}, 1, 0},
-       {{"5:14000", "redraw", "5:14000", "redraw", kVia}, 1, 0}},
+       {yesVia, 0, 1},
+       {{kVia, "redraw"}, 0, 1}},
       {"via box", 40287, kViaNoPanelNo, {0, 1, redraw_board::kPinRow}, {{48 * M, 8 * M}, {52 * M, 12 * M}},
        {{"4:14000", "redraw"}, 0, 0},
-       {{"5:14000", "redraw", kVia, "5:14000", "redraw"}, 1, 0},
-       {{"5:14000", "redraw", kVia, "5:14000", "redraw"}, 1, 0}},
+       {yesVia, 0, 1},
+       {{kVia, "redraw"}, 0, 1}},
       {"text", 40297, kTextLinePanelNo, {0, 1, 0, 1, 1, 4 * kMm}, {{7 * M, 31 * M}},
        {{"4:34020"}, 0, 1},
-       {{kText, "redraw"}, 1, 2},
-       {{kText, "redraw"}, 1, 2}},
+       {{kText, "5:34020", "redraw"}, 0, 1},
+       {{kText, "redraw"}, 0, 1}},
       {"text box", 40298, kTextLinePanelNo, {0, 1, 0, 1, 1, 4 * kMm}, {{4 * M, 29 * M}, {16 * M, 34 * M}},
        {{"4:34020"}, 0, 1},
-       {{kText, "redraw"}, 1, 2},
-       {{kText, "redraw"}, 1, 2}},
+       {{kText, "5:34020", "redraw"}, 0, 1},
+       {{kText, "redraw"}, 0, 1}},
   };
   for (const UpdateCase& c : cases) {
     SCOPED_TRACE(c.name);
