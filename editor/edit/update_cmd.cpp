@@ -34,7 +34,6 @@
 #include "editor/figure/fig_search.h"
 #include "editor/figure/fig_select.h"
 #include "editor/figure/fig_update_notify.h"
-#include "editor/figure/view_update.h"
 #include "editor/parts/text_edit_flags.h"
 #include "editor/parts/text_kind_marks.h"
 #include "editor/parts/text_marked.h"
