@@ -8,8 +8,9 @@
 // (1) Picked lines, vias and texts are held in the run's edit batch from the
 //     pick to the answer: a yes commits it and keeps it for the step back,
 //     which takes it back; a no lets them go.
-// (2) Every changed record is reported with its data after its release, the
-//     pin names too, so the other members' copies stay the same.
+// (2) Every changed record is reported with its data, so the other members'
+//     copies stay the same: the batch reports its records before their
+//     release, the pin names after theirs.
 #include <algorithm>
 #include <cstring>
 #include <memory>
