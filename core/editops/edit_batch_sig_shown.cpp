@@ -12,6 +12,7 @@
 #include "core/editops/edit_batch_sig_shown.h"
 
 #include "core/concurrent/member_client.h"
+#include "core/concurrent/net_lock_report.h"
 #include "core/select/net_sel_inuse.h"
 #include "core/select/sig_sel_inuse.h"
 
@@ -113,3 +114,37 @@ bool SigShownKind::Commit(DDMContext* ctx, EditBatchArea&) {
 }
 
 bool SigShownKind::TakeBack(DDMContext* ctx, EditBatchArea& area) { return Commit(ctx, area); }
+
+// ---- A net held by its notices ----
+
+namespace {
+
+// The members' one-time access warning reset, and a whole net told in use
+// by another designer (sub-mode 1) or released (0).
+constexpr uint32_t kAccessWarningReset = 0xF00B0;
+
+void NetNotice(uint32_t code, int32_t subMode, int32_t net) {
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, code, subMode, net, 0, 0, 0, 0, 0, nullptr);
+}
+
+}  // namespace
+
+SigNetToldKind::~SigNetToldKind() = default;
+
+bool SigNetToldKind::Hold(int32_t net) {
+  for (int32_t n : nets_)
+    if (n == net) return false;
+  NetNotice(kAccessWarningReset, 0, 0);
+  NetNotice(kTzcNetLockCode, 1, net);
+  NetNotice(kAccessWarningReset, 0, 0);
+  nets_.push_back(net);
+  return true;
+}
+
+bool SigNetToldKind::Commit(DDMContext*, EditBatchArea&) {
+  for (int32_t net : nets_) NetNotice(kTzcNetLockCode, 0, net);
+  nets_.clear();
+  return false;
+}
+
+bool SigNetToldKind::TakeBack(DDMContext* ctx, EditBatchArea& area) { return Commit(ctx, area); }

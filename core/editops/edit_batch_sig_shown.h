@@ -60,3 +60,27 @@ class QNT_API SigShownKind : public EditBatchKind {
   static void Apply(DDMContext* ctx, const Shown& s, SelectObj* list, bool on);
   std::vector<Shown> shown_;
 };
+
+// ---- A net held by its notices ----
+// A whole net a command holds while it shows one of its strings (the signal
+// line change around its dialog): told to the other members in use by the
+// net lock notice, between two resets of their access warning, as it joins,
+// and released by the same notice when the edit ends (a take back too).
+// Nothing is marked or repainted; what the command marks of the net joins
+// through SigShownKind.
+class QNT_API SigNetToldKind : public EditBatchKind {
+ public:
+  SigNetToldKind() = default;
+  ~SigNetToldKind() override;
+
+  // The net joins the edit, told in use now. False for a net held already.
+  bool Hold(int32_t net);
+
+  bool Empty() const override { return nets_.empty(); }
+  // Each net told released, in the order they joined; no redraw request.
+  bool Commit(DDMContext* ctx, EditBatchArea& area) override;
+  bool TakeBack(DDMContext* ctx, EditBatchArea& area) override;
+
+ private:
+  std::vector<int32_t> nets_;
+};

@@ -11,6 +11,7 @@
 
 #include "core/db/figures/figure_record.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/edit_batch.h"
 #include "editor/edit/bundle_ops.h"
 #include "editor/edit/bundle_reports.h"
 #include "editor/common/cmd_requests.h"
@@ -68,9 +69,11 @@ void Lines(DDMContext* ctx, plat::Hwnd view, uint32_t mask, Show how) {
   PdlSetSelectByFlag(ctx, mask, how == kSelect, how == kShow, 0);
   PdlPaintByFlag(ctx, view, mask, 0, 0);
 }
-void Vias(DDMContext*, plat::Hwnd, Show how) {
-  PdvSetSelectByFlag(kPicked, how == kSelect, how == kShow);
+void Vias(DDMContext* ctx, plat::Hwnd, Show how) {
+  EditBatch batch;
+  PdvSetSelectByFlag(batch, kPicked, how == kSelect, how == kShow);
   PdvPaintByFlag(kPicked, 0);
+  batch.Commit(ctx);
 }
 
 struct Bundle {

@@ -1,12 +1,11 @@
 #include "editor/edit/info_change_sig.h"
 
-#include "core/concurrent/member_client.h"
 #include "core/display/display_context.h"
 #include "core/editops/edit_batch_sig.h"
+#include "core/editops/edit_batch_sig_shown.h"
 #include "core/nets/sig_line_edit.h"
 #include "core/select/net_line_catch.h"
 #include "core/select/net_sel_netno.h"
-#include "core/select/sig_sel_inuse.h"
 #include "core/select/via_catch.h"
 #include "core/tables/defvia_table.h"
 #include "editor/common/element_dialogs.h"
@@ -14,15 +13,6 @@
 #include "platform/ui_thread.h"
 
 namespace {
-
-// Control codes of the net notices: the members' one-time access warning
-// reset, and a whole net marked as used by another designer (sub-mode 1) or
-// released (0).
-constexpr uint32_t kAccessWarningReset = 0xF00B0, kNetInUse = 0xF00D0;
-
-void NetNotice(uint32_t code, int32_t subMode, int32_t net) {
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, code, subMode, net, 0, 0, 0, 0, 0, nullptr);
-}
 
 // The pick tolerance: 3 x 3 device pixels in design units.
 FmtXY Tolerance(plat::Hwnd view) {
@@ -88,30 +78,30 @@ bool SigLineChange(DDMContext* ctx, plat::Hwnd view, SelCondition* cond, int32_t
   const FmtXY reach = Tolerance(view);
   SelectObj* sel = cond ? DDM_NetLineOrRatsCatch_WithLock(ctx, cond, x, y, reach.x, reach.y) : nullptr;
   if (!sel) return false;
-  DDM_SigSelDataInuse(ctx, view, sel, 1, 0);
+  // The caught string is shown in use in its net's colour, and its whole net
+  // told in use, while the dialog is up; the end of the batch gives both back.
+  EditBatch batch(view);
+  const int shown = batch.Kind<SigShownKind>().ShowPlain(ctx, view, sel, SigMarks{SigMarker::kNone, 1, 0, 1},
+                                                         SigShownKind::Tell::kNothing);
   int32_t net = -1, second = -1;
   DDM_NetSelDataNetno(ctx, sel, 0, 0, &net, &second, nullptr, nullptr);
-  NetNotice(kAccessWarningReset, 0, 0);
-  NetNotice(kNetInUse, 1, net);
-  NetNotice(kAccessWarningReset, 0, 0);
+  batch.Kind<SigNetToldKind>().Hold(net);
   EdtChnWorkRec work{};
   const bool copied = DDM_EdtChnSigLin(ctx, sel, &work) != nullptr;
   const int32_t lineNo = work.fig.tableNo;
   if (!copied || work.fig.phNet == -1) {
-    // A string without a net: released again, and the work record and the
-    // selection freed like every other pick's.
-    DDM_SigSelDataInuse(ctx, view, sel, 0, 0);
+    // A string without a net: given back like every other pick.
     SHELL_Port().MessageBeep(plat::MB_ICONASTERISK);
-    NetNotice(kNetInUse, 0, net);
-    DDM_SelectObjFree(ctx, sel);
-    return true;
+  } else {
+    work.fig.status &= ~0xFFFFu;
+    SigPair pair{nullptr, &work};
+    plat::CallOnUiThread([&] { FigLineChangeDlg_Open(view, &pair); });
+    if (work.fig.tableNo != lineNo) {
+      DDM_EdtChnSigLin_UpDate(ctx, view, sel, &work);
+      batch.Kind<SigShownKind>().Gone(shown);
+    }
   }
-  work.fig.status &= ~0xFFFFu;
-  SigPair pair{nullptr, &work};
-  plat::CallOnUiThread([&] { FigLineChangeDlg_Open(view, &pair); });
-  if (work.fig.tableNo != lineNo) DDM_EdtChnSigLin_UpDate(ctx, view, sel, &work);
-  NetNotice(kNetInUse, 0, net);
-  if (work.fig.tableNo == lineNo) DDM_SigSelDataInuse(ctx, view, sel, 0, 0);
+  batch.Commit(ctx);
   DDM_SelectObjFree(ctx, sel);
   return true;
 }

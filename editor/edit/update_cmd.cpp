@@ -5,10 +5,12 @@
 // panel's values and keeps the previous ones for one step back.
 //
 // NOTES ON THE DESIGN
-// (1) The previous table number of a line or via waits in its work word; a
-//     text's work word holds its backup entry's index + 1.
-// (2) Every changed record is reported with its data after its release, the
-//     pin names too, so the other members' copies stay the same.
+// (1) Picked lines, vias and texts are held in the run's edit batch from the
+//     pick to the answer: a yes commits it and keeps it for the step back,
+//     which takes it back; a no lets them go.
+// (2) Every changed record is reported with its data, so the other members'
+//     copies stay the same: the batch reports its records before their
+//     release, the pin names after theirs.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -33,7 +35,6 @@
 #include "editor/figure/fig_search.h"
 #include "editor/figure/fig_select.h"
 #include "editor/figure/fig_update_notify.h"
-#include "editor/figure/view_update.h"
 #include "editor/parts/text_edit_flags.h"
 #include "editor/parts/text_kind_marks.h"
 #include "editor/parts/text_marked.h"
@@ -81,9 +82,6 @@ constexpr UpdDef kDefs[kKindCount] = {
     {kPinNamePanelNo, 93, true, BAR_DATA_LINES},
 };
 
-struct TextBackup {
-  int32_t lineNo, height;
-};
 struct ViaNameBackup {
   by_flag::Found at;
   uint32_t member;
@@ -107,11 +105,10 @@ struct UpdState {
   int depth = 0;
   bool undo = false;
   by_flag::Found picked;  // single picks
+  EditBatch held;         // the picked lines, vias or texts (note 1)
   EditBatch pins;         // the picked pins, held until the answer
   PdlChainItem* chain = nullptr;
   int32_t chainCount = 0;
-  std::vector<TextBackup> texts;
-  std::vector<by_flag::Found> linked;  // texts whose work word names a backup
   std::vector<ViaNameBackup> vias;
   std::vector<LineBackup> lines;
   std::vector<PlaneBackup> planes;
@@ -161,55 +158,59 @@ struct UpdRun {
     return !p.target || number == p.oldNo;
   }
 
-  // ---- Lines and vias: the previous number in the work word.
+  // ---- Lines, vias and texts: held in the batch (note 1).
+  bool Held() const { return kind != kPinSingle && kind != kPinBox && kind != kPinName; }
+  bool Texts() const { return kind == kTextSingle || kind == kTextBox; }
+  // The record joins the hold: a line or via as the marking holds it, a
+  // text highlighted.
+  bool Hold(DataPH* page, QNFigRec* rec) { return s.held.Touch(ctx, page, rec, 0, EditBatch::Hold::kMarked); }
+  bool Hold(DataPH* page, TextRec* rec) { return s.held.Touch(ctx, page, rec, 0); }
+  // A new hold of the picked record.
+  template <typename R>
+  bool HoldOne(DataPH* page, R* rec) {
+    s.held = EditBatch(view);
+    return Hold(page, rec);
+  }
+  // A new hold of every record of the kind the pick gave the work mark,
+  // which they lose.
   template <typename K>
-  void NumberApply(DataPH* page, QNFigRec& r, int apply, int32_t newNo) {
-    PdlUpdateNotify(ctx, view, page, &r, 1, 0);
-    if (apply) {
-      r.work = r.tableNo;
-      r.tableNo = newNo;
-    } else {
-      r.tableNo = r.work;
+  bool HoldMarked() {
+    s.held = EditBatch(view);
+    by_flag::ForEach<K>(kWork, by_flag::Match::Any, [&](DataPH* p, int16_t, typename K::Rec& r) {
+      r.status &= ~kWork;
+      Hold(p, &r);
+    });
+    return !s.held.Empty();
+  }
+  // The yes: the held records take the new number and the batch is kept for
+  // the step back; the no: they are let go.
+  void NumbersApply(int32_t newNo) {
+    for (size_t i = 0; i < s.held.Count(); ++i)
+      if (QNFigRec* r = s.held.Record(ctx, i)) r->tableNo = newNo;
+    s.held.AskRedraw();
+    s.held.CommitKept(ctx);
+  }
+  void HeldLetGo() {
+    s.held.AskRedraw();
+    s.held.Commit(ctx);
+  }
+  // The yes for texts: the panel's text line and height, the width and
+  // corners found again.
+  void TextsApply() {
+    const TextLineUpdatePanelRec p = TextPanel();
+    for (size_t i = 0; i < s.held.Count(); ++i) {
+      TextRec* t = s.held.TextRecord(ctx, i);
+      if (!t) continue;
+      if (p.newFlag) t->textLineNo = p.newNo;
+      if (p.heightFlag) t->height = p.height;
+      const int32_t w = FNT_CalcStrWidth(ctx, t->textLineNo, t->codes, t->height, t->count).x;
+      t->width = w;
+      FmtXY c[4];
+      FNT_CalcArea(t->flags, t->x, t->y, w, t->height, &c[0], &c[1], &c[2], &c[3]);
+      for (int k = 0; k < 4; ++k) t->corner[k].x = c[k].x, t->corner[k].y = c[k].y;
     }
-    PdlUpdateNotify(ctx, view, page, &r, 0, 0);
-    by_flag::Report<K>(kTzmcUpdate, K::Level(page), r, true);
-  }
-
-  // ---- Texts: the backups and their links.
-  void FreeTextBackups() {
-    for (const by_flag::Found& f : s.linked)
-      if (TextRec* t = PdtFoundRecord(f)) t->work = 0;
-    s.linked.clear();
-    s.texts.clear();
-  }
-  void Link(DataPH* p, TextRec& t) {
-    s.texts.push_back({t.textLineNo, t.height});
-    t.work = static_cast<int32_t>(s.texts.size());
-    s.linked.push_back({dam_GetPageNo(p), static_cast<int32_t>(&t - static_cast<TextRec*>(DAM_GetPageData(p)))});
-  }
-  void TextApply(TextRec& t, int apply) {
-    if (t.work < 1 || t.work > static_cast<int32_t>(s.texts.size())) return;
-    TextBackup& b = s.texts[t.work - 1];
-    t.status = (t.status | kMarkSelected) & ~kMarkHighlighted;
-    PdtDrawFrame(view, t);
-    if (apply) {
-      const TextLineUpdatePanelRec p = TextPanel();
-      b = {t.textLineNo, t.height};
-      if (p.newFlag) t.textLineNo = p.newNo;
-      if (p.heightFlag) t.height = p.height;
-    } else {
-      t.textLineNo = b.lineNo;
-      t.height = b.height;
-    }
-    const int32_t w = FNT_CalcStrWidth(ctx, t.textLineNo, t.codes, t.height, t.count).x;
-    t.width = w;
-    FmtXY c[4];
-    FNT_CalcArea(t.flags, t.x, t.y, w, t.height, &c[0], &c[1], &c[2], &c[3]);
-    for (int k = 0; k < 4; ++k) t.corner[k].x = c[k].x, t.corner[k].y = c[k].y;
-    t.status &= ~(kMarkSelected | kMarkHighlighted);
-    PdtDrawFrame(view, t);
-    by_flag::Report<TextMarkKind>(kTzmcUpdate, 0, t, true);
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+    s.held.AskRedraw();
+    s.held.CommitKept(ctx);
   }
 
   // ---- Picks: true when something waits for the confirmation.
@@ -226,9 +227,7 @@ struct UpdRun {
       if (s.chain) Req().Push(DIN_REQ_POINT, kPromptChainEnd, 1, 0, PdlMakeLayerChangeRubber(*at.rec), &from);
       return false;
     }
-    s.picked = f;
-    PdlUpdateNotify(ctx, view, at.page, at.rec, 0, 1);
-    return true;
+    return HoldOne(at.page, at.rec);
   }
 
   // Records holding the work mark but failing the filter lose it; the number kept.
@@ -281,46 +280,34 @@ struct UpdRun {
     PdlClearStatus(kWork);
     for (int32_t i = 0; i < n; ++i)
       if (QNFigRec* r = PdlFoundRecord(s.chain[i].at)) r->status |= kWork;
-    ShowLines(1);
     PdlChainFree(s.chain);
     s.chainCount = 0;
-    return true;
+    return HoldMarked<FigLineKind>();
   }
 
   bool PickText(int32_t x, int32_t y) {
     const by_flag::Found f = PdtPickMark(ctx, x, y, 0, 1);
     TextRec* t = PdtFoundRecord(f);
     if (!t || !Passes(t->textLineNo)) return false;
-    Link(dam_GetDataInPage(TextMarkKind::kKind, f.serial), *t);
-    s.picked = f;
-    PdtFoundSetEditFlags(f, 1);
-    PdtDrawFrame(view, *t);
-    return true;
+    return HoldOne(dam_GetDataInPage(TextMarkKind::kKind, f.serial), t);
   }
 
   bool BoxTexts(const MinMaxRect& box) {
     PdtClearFlagsAll(kWork);
     PdtBoxMarkSel(ctx, box, kWork, 1);
     if (Filter<TextMarkKind>() == 0) return false;
-    by_flag::ForEach<TextMarkKind>(kWork, by_flag::Match::Any, [&](DataPH* p, int16_t, TextRec& t) { Link(p, t); });
-    PdtSetEditFlagsMarkedSel(kWork, 1);
-    PdtDrawMarkedFrame(view, kWork);
-    return true;
+    return HoldMarked<TextMarkKind>();
   }
 
   bool PickVia(int32_t x, int32_t y) {
     FigAt at{};
     at.rec = PdvSearchAllLevels(ctx, {x, y}, &at.page);
-    const by_flag::Found f = FigFound(at.page, at.rec);
     if (!at.rec || !Passes(at.rec->tableNo)) return false;
-    s.picked = f;
-    PdlUpdateNotify(ctx, view, at.page, at.rec, 0, 1);
-    return true;
+    return HoldOne(at.page, at.rec);
   }
 
   bool Pick(DinRequest* req) {
     s.undo = false;
-    if (kind == kTextSingle || kind == kTextBox) FreeTextBackups();
     if (kind == kPinName) FreePinNameBackups();
     if (d.box) {
       const MinMaxRect box = BoxOf(req);
@@ -328,14 +315,12 @@ struct UpdRun {
         case kLineBox:
           PdlSelectBox(ctx, 1, 0, kPdlKindBoth, kPdlHighlightAny, box.minx, box.miny, box.maxx, box.maxy, kWork);
           if (Filter<FigLineKind>() == 0) return false;
-          ShowLines(1);
-          return true;
+          return HoldMarked<FigLineKind>();
         case kTextBox: return BoxTexts(box);
         case kViaBox:
           PdvSelectBox(ctx, 1, 0, box.minx, box.miny, box.maxx, box.maxy, kWork);
           if (Filter<FigViaKind>() == 0) return false;
-          ShowVias(1);
-          return true;
+          return HoldMarked<FigViaKind>();
         case kPinBox: return PinsBoxPick(ctx, view, box, Numbers(), s.pins);
         case kPinName: return PinNameBox(box);
         default: return false;
@@ -468,81 +453,36 @@ struct UpdRun {
 
   // ---- Apply (1) or restore (0) the pick; "no" releases it.
   void Apply(int apply) {
-    const int32_t newNo = Numbers().newNo;
-    switch (kind) {
-      case kLineSingle:
-        if (FigAt at = PdlFoundAt(s.picked); at.rec) NumberApply<FigLineKind>(at.page, *at.rec, apply, newNo);
-        break;
-      case kLineChain:
-      case kLineBox:
-        by_flag::ForEach<FigLineKind>(kWork, by_flag::Match::Any, [&](DataPH* p, int16_t, QNFigRec& r) {
-          NumberApply<FigLineKind>(p, r, apply, newNo);
-        });
-        break;
-      case kViaSingle:
-        if (FigAt at = PdvFoundAt(s.picked); at.rec) NumberApply<FigViaKind>(at.page, *at.rec, apply, newNo);
-        break;
-      case kViaBox:
-        PdvSetSelectByFlag(kWork, 1, 0);
-        PdvPaintByFlag(kWork, 0);
-        by_flag::ForEach<FigViaKind>(kWork, by_flag::Match::Any, [&](DataPH*, int16_t, QNFigRec& r) {
-          if (apply) r.work = r.tableNo, r.tableNo = newNo;
-          else r.tableNo = r.work;
-          by_flag::Report<FigViaKind>(kTzmcUpdate, 0, r, true);
-        });
-        ShowVias(0);
-        break;
-      case kTextSingle:
-        if (TextRec* t = PdtFoundRecord(s.picked)) TextApply(*t, apply);
-        break;
-      case kTextBox:
-        by_flag::ForEach<TextMarkKind>(kWork, by_flag::Match::Any,
-                                       [&](DataPH*, int16_t, TextRec& t) { TextApply(t, apply); });
-        break;
-      case kPinSingle:
-      case kPinBox:
-        apply ? PinsApply(ctx, s.pins, kind == kPinBox, newNo) : PinsApplyBack(ctx, view, kind == kPinBox, s.picked);
-        break;
-      case kPinName: apply ? PinNameApply() : PinNameRestore(); break;
-      default: break;
+    if (Held()) {
+      if (!apply)
+        s.held.TakeBack(ctx);
+      else if (Texts())
+        TextsApply();
+      else
+        NumbersApply(Numbers().newNo);
+      return;
     }
+    if (kind == kPinName)
+      apply ? PinNameApply() : PinNameRestore();
+    else
+      apply ? PinsApply(ctx, s.pins, kind == kPinBox, Numbers().newNo)
+            : PinsApplyBack(ctx, view, kind == kPinBox, s.picked);
     // The changed elements were painted alone, over what the design draws on
     // them: the view is drawn again so it shows the design as it is.
     FigRepaintView();
   }
 
   void Release() {
-    switch (kind) {
-      case kLineSingle:
-        if (FigAt at = PdlFoundAt(s.picked); at.rec) PdlUpdateNotify(ctx, view, at.page, at.rec, 0, 0);
-        break;
-      case kLineChain:
-      case kLineBox: ShowLines(0); break;
-      case kViaSingle:
-        if (FigAt at = PdvFoundAt(s.picked); at.rec) PdlUpdateNotify(ctx, view, at.page, at.rec, 0, 0);
-        break;
-      case kViaBox: ShowVias(0); break;
-      case kTextSingle:
-        if (TextRec* t = PdtFoundRecord(s.picked)) {
-          PdtFoundSetEditFlags(s.picked, 0);
-          PdtDrawFrame(view, *t);
-        }
-        break;
-      case kTextBox:
-        PdtSetEditFlagsMarkedSel(kWork, 0);
-        PdtDrawMarkedFrame(view, kWork);
-        break;
-      case kPinSingle:
-      case kPinBox: PinsRelease(ctx, s.pins); break;
-      case kPinName: ReleasePinName(); break;
-      default: break;
+    if (Held()) {
+      HeldLetGo();
+      return;
     }
+    kind == kPinName ? ReleasePinName() : PinsRelease(ctx, s.pins);
     FigRepaintView();  // the released elements were painted alone, as after a change
   }
 
   // ---- The step machine.
   int End() {
-    if (kind == kTextSingle || kind == kTextBox) FreeTextBackups();
     FreePinNameBackups();
     PdlChainFree(s.chain);
     s.chainCount = 0;

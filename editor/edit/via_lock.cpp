@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "core/display/paint.h"
+#include "core/editops/edit_batch.h"
 #include "editor/common/cmd_requests.h"
 #include "editor/edit/edit_commands.h"
 #include "editor/edit/edit_panels.h"
@@ -78,13 +79,21 @@ struct LockRun {
     s.picked = {};
   }
 
+  // The box's vias highlighted (lock notices) or out of it (unlock
+  // notices) and drawn again; the batch asks the members to redraw.
+  void ShowBox(int on) {
+    EditBatch batch;
+    PdvSetSelectByFlag(batch, kWork, 0, on);
+    PdvPaintByFlag(kWork, 0);
+    batch.Commit(ctx);
+  }
+
   // Marked vias out of the highlight (box: unlock notices) and drawn again.
   void Release() {
     if (s.mode == 0) {
       UnhighlightPicked();
     } else {
-      PdvSetSelectByFlag(kWork, 0, 0);
-      PdvPaintByFlag(kWork, 0);
+      ShowBox(0);
     }
   }
 
@@ -114,8 +123,7 @@ struct LockRun {
       DIN_DropLastItem(req);
       if (PdvSelectBox2(ctx, 1, 0, x, y, x2, y2, kWork) == 0) return kStay;
       Panel(0);
-      PdvSetSelectByFlag(kWork, 0, 1);
-      PdvPaintByFlag(kWork, 0);
+      ShowBox(1);
     }
     Req().Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);
     return kStay;

@@ -1,6 +1,8 @@
 #include "editor/figure/fig_by_flag.h"
 
 #include "core/db/figures/fig_taper_edit.h"
+#include "core/db/store/design_session.h"
+#include "core/editops/design_run_kind.h"
 #include "core/editops/fig_taper_inuse.h"
 #include "core/editops/fig_taper_upkeep.h"
 #include "editor/figure/fig_kinds.h"
@@ -66,9 +68,17 @@ void PdvSetSelectByFlagNoFlush(uint32_t mask, int select, int highlight) {
   by_flag::SetSelect<FigViaKind>(mask, select, highlight);
 }
 
-void PdvSetSelectByFlag(uint32_t mask, int select, int highlight) {
+void PdvSetSelectByFlag(EditBatch& batch, uint32_t mask, int select, int highlight) {
   PdvSetSelectByFlagNoFlush(mask, select, highlight);
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+  // The walk told each via as it marked it, as a run over the design tells
+  // its records: the batch ends it with the members' redraw request.
+  batch.Kind<DesignRunKind>().Ran(true);
+}
+
+void PdvSetSelectByFlag(uint32_t mask, int select, int highlight) {
+  EditBatch batch;
+  PdvSetSelectByFlag(batch, mask, select, highlight);
+  batch.Commit(DDM_SessionContext());
 }
 
 int32_t PdvPaintByFlag(uint32_t mask, int mode) {

@@ -10,6 +10,7 @@
 #include "platform/msgbox.h"
 
 struct DDMContext;
+class EditBatch;
 
 // Selected and highlighted bits on every line holding the mask, each change
 // reported (lock, unlock; a line left selected without highlight goes out as
@@ -39,9 +40,11 @@ void PdlClearWorkByFlag(uint32_t mask, int all);
 // The same for figure vias (always on level 0 pages). Delete, move and copy
 // take the vias holding all bits of the mask (a mask of 0: every via); the
 // others any bit (a mask of 0: none). PdvSetSelectByFlag ends with the
-// request that the other members redraw, the NoFlush form leaves it to its
-// caller.
+// request that the other members redraw, through a batch of its own; the
+// batch form leaves it to the caller's batch, whose commit sends it; the
+// NoFlush form leaves it to its caller.
 void PdvSetSelectByFlag(uint32_t mask, int select, int highlight);
+void PdvSetSelectByFlag(EditBatch& batch, uint32_t mask, int select, int highlight);
 void PdvSetSelectByFlagNoFlush(uint32_t mask, int select, int highlight);
 // Repaints every via holding any bit of the mask (mode 0 for deleted and
 // selected ones, else the given mode); their number.

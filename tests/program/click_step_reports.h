@@ -18,14 +18,17 @@ struct Told {
 };
 
 // The click (right, with shift) once the editor has settled, and what
-// followed it until it settled again.
-inline Told ClickTold(Editor& editor, CountingPort& port, QPoint at, bool right = false, bool shift = false) {
+// followed it until it settled again; the reports by element number, or by
+// kind (ToldByKind) when asked.
+inline Told ClickTold(Editor& editor, CountingPort& port, QPoint at, bool right = false, bool shift = false,
+                      bool byKind = false) {
   editor.Settle();
   TZMC_TestTakeReports();
   port.Reset();
   editor.Click(at, right, shift);
   editor.Settle();
-  return Told{Sequence(TZMC_TestTakeReports()), port.wholes.load(), port.parts.load()};
+  const std::vector<TzmcReport> told = TZMC_TestTakeReports();
+  return Told{byKind ? ToldByKind(told) : Sequence(told), port.wholes.load(), port.parts.load()};
 }
 
 }  // namespace tolva::program

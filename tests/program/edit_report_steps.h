@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -66,6 +67,25 @@ inline std::vector<std::string> Runs(const std::vector<std::string>& named) {
     while (i + n < named.size() && named[i + n] == named[i]) ++n;
     out.push_back(named[i] + (n > 1 ? " x" + std::to_string(n) : ""));
     i += n;
+  }
+  return out;
+}
+
+// Each report by its kind rather than its element: a control notice as its
+// code, sub-mode and the net or level it names; the members' redraw request
+// as "redraw"; a record as its operation and data code ("+" when the record
+// came with it).
+inline std::vector<std::string> ToldByKind(const std::vector<TzmcReport>& reports) {
+  std::vector<std::string> out;
+  char b[64];
+  for (const TzmcReport& r : reports) {
+    if (r.dataCode >= 0xF0000u)
+      std::snprintf(b, sizeof b, "%X/%d/%d", r.dataCode, r.subMode, r.levelOrMode);
+    else if (r.dataCode == 0 && r.operation == kTzmcUpdate && r.payload.empty())
+      std::snprintf(b, sizeof b, "redraw");
+    else
+      std::snprintf(b, sizeof b, "%d:%X%s", r.operation, r.dataCode, r.payload.empty() ? "" : "+");
+    out.push_back(b);
   }
   return out;
 }

@@ -35,13 +35,10 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/edit/info_change_cmd.cpp",
        "no edit: the pin information and via layer dialogs show their pin or via highlighted while they are up and "
        "draw the whole view again when they close (the pin change edits through the batch)"},
-      {"editor/edit/info_change_sig.cpp",
-       "not yet moved: the signal line change marks the caught string by the plain signal marking (the string drawn "
-       "in its net's colour, which no marker of the signal kind does) and tells the members of its whole net in use "
-       "by net notices; the via change and detail edit through the batch"},
       {"editor/edit/update_cmd.cpp",
-       "not yet moved: the line, via and text number updates and the pin names hold their records by the by-flag "
-       "marks and repaint the view after a change (the pins edit through the batch, edit/update_pins.cpp)"},
+       "not yet moved: the pin name update holds the box's vias, lines and planes by the by-flag marks, tells "
+       "their new names after letting them go and draws the whole view again; the pin updates draw the whole view "
+       "again after their batch (the line, via and text updates edit through the batch)"},
       {"editor/exchange/dxf_in_geometry.cpp",
        "the aperture and line table rows a drawing adds are reported as they are written: the batch takes no table "
        "rows"},
@@ -51,13 +48,15 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/exchange/group_length_reg_model.cpp",
        "the net group rows reported as they are written: the batch takes no table rows"},
       {"editor/figure/by_flag_walk.h",
-       "not yet moved: the walks over every record of a kind holding a selection flag (mark, move, copy, delete) "
-       "report each record as they change it; their callers, the selection commands of editor/edit and the artwork "
-       "taper commands, hold no batch yet"},
+       "the walks over every record of a kind holding a flag tell each record as they mark, move, copy or delete "
+       "it, as the members expect a whole-design run's records one by one: the edit by selection runs them over "
+       "the design and ends each step as a design run of the batch (DesignRunKind), which holds none of a run's "
+       "records. Not yet moved: Report, the walks' one-record report, is still called by itself by the bundle, "
+       "via lock and pin name commands and by figure and artwork files, whose records no batch holds yet"},
       {"editor/figure/fig_by_flag.cpp",
-       "not yet moved: the figure lines' and vias' walks by selection flag (by_flag_walk.h) for the selection "
-       "commands of editor/edit and the artwork taper commands; the via selection's walk closes with the members' "
-       "redraw request"},
+       "the figure line walk by selection flag marks each line's tapers with the line (the taper in-use call), as "
+       "the walks of by_flag_walk.h mark and tell the line itself; the via walk's redraw request goes through a "
+       "batch"},
       {"editor/figure/fig_command.cpp",
        "the figure commands' frame: defines the members' redraw request and the whole-view repaint its commands call, "
        "and repaints the view when the placement work list, never stored in the design, is erased or rolled back"},

@@ -61,12 +61,15 @@ TEST_F(UpdateTest, ALineTakesTheNewNumberAndBackRestoresTheOldOne) {
   ui->Click(true);
   Wait(DIN_REQ_POINT, kLinePrompt);
   EXPECT_EQ(LineRec(a).tableNo, 5);
-  EXPECT_EQ(LineRec(a).work, 3) << "the previous number kept for the undo";
-  const auto reports = TZMC_TestTakeReports();
-  ASSERT_FALSE(reports.empty());
-  EXPECT_EQ(reports.back().operation, kTzmcUpdate);
-  EXPECT_EQ(reports.back().dataCode, 0x24010u);
-  EXPECT_EQ(reports.back().payload.size(), 60u);
+  // The last record told is the line as it now stands.
+  const std::vector<TzmcReport> reports = TZMC_TestTakeReports();
+  const TzmcReport* told = nullptr;
+  for (const TzmcReport& r : reports)
+    if (r.operation == kTzmcUpdate && r.dataCode == 0x24010u && r.payload.size() == 60u) told = &r;
+  ASSERT_NE(told, nullptr);
+  QNFigRec sent{};
+  std::memcpy(&sent, told->payload.data(), sizeof sent);
+  EXPECT_EQ(sent.tableNo, 5);
   EXPECT_EQ(LineRec(a).status & (kMarkHighlighted | kMarkSelected), 0u);
   ui->Back();
   Wait(DIN_REQ_CLICK, kBack);
@@ -172,9 +175,14 @@ TEST_F(UpdateTest, AViaBoxTakesTheNewNumberAndBackRestoresIt) {
   Wait(DIN_REQ_BOX, 31);
   EXPECT_EQ(ViaRec(a).tableNo, 6);
   EXPECT_EQ(ViaRec(b).tableNo, 6);
+  // Each via told once with its record as it now stands.
   int updates = 0;
-  for (const TzmcReport& r : TZMC_TestTakeReports())
-    updates += r.operation == kTzmcUpdate && r.dataCode == 0x14000u && r.payload.size() == 60u;
+  for (const TzmcReport& r : TZMC_TestTakeReports()) {
+    QNFigRec sent{};
+    if (r.operation != kTzmcUpdate || r.dataCode != 0x14000u || r.payload.size() != sizeof sent) continue;
+    std::memcpy(&sent, r.payload.data(), sizeof sent);
+    updates += sent.tableNo == 6;
+  }
   EXPECT_EQ(updates, 2);
   ui->Back();
   Wait(DIN_REQ_CLICK, kBack);
@@ -197,7 +205,6 @@ TEST_F(UpdateTest, ATextsNewHeightRecomputesItsWidthAndCorners) {
   Wait(DIN_REQ_POINT, kTextPrompt);
   ui->Points({{2500, 500}});
   Wait(DIN_REQ_CLICK, kConfirm);
-  EXPECT_EQ(TextRecOf(t).work, 1) << "the backup entry's index + 1";
   TZMC_TestTakeReports();
   ui->Click(true);
   Wait(DIN_REQ_POINT, kTextPrompt);
@@ -208,10 +215,11 @@ TEST_F(UpdateTest, ATextsNewHeightRecomputesItsWidthAndCorners) {
   EXPECT_EQ(now.corner[2].x - now.corner[0].x, w);
   EXPECT_EQ(now.corner[0].y - now.corner[1].y, 300000);
   const auto reports = TZMC_TestTakeReports();
-  ASSERT_GE(reports.size(), 2u);
-  const TzmcReport& u = reports[reports.size() - 2];
-  EXPECT_EQ(u.dataCode, 0x34020u);
-  EXPECT_EQ(u.payload.size(), 200u);
+  const TzmcReport* u = nullptr;
+  for (const TzmcReport& r : reports)
+    if (r.operation == kTzmcUpdate && r.dataCode == 0x34020u) u = &r;
+  ASSERT_NE(u, nullptr);
+  EXPECT_EQ(u->payload.size(), 200u);
   EXPECT_EQ(reports.back().dataCode, 0u) << "then the redraw notice";
   ui->Back();
   Wait(DIN_REQ_CLICK, kBack);

@@ -1,0 +1,85 @@
+// The via-number update of a single part pin in the running program: what
+// the pick and the answer (yes or no) tell the other members of the pin,
+// that the pin keeps no mark, and what the view repaints.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/figure/pin_marked.h"
+#include "editor/routing/no_update_panels.h"
+#include "tests/program/click_step_reports.h"
+#include "tests/program/program_harness.h"
+#include "tests/program/route_program_board.h"
+
+namespace {
+
+using namespace tolva::program;
+using route_program::kMm;
+
+// A one-pin part on the net at (10, 10) mm.
+bool Board(DDMContext* ctx) {
+  if (!route_program::RouteTwoLevels(ctx, 4)) return false;
+  NetGrpData* g = DDM_NetGrpCreate(ctx, route_program::kNetNo, "N", "", 0);
+  if (!g || DDM_PCBInf_AddNetPage(ctx, g) <= 0) return false;
+  if (!route_program::Pin(ctx, {10 * kMm, 10 * kMm})) return false;
+  ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{10 * kMm, 10 * kMm});
+  return true;
+}
+
+int MarkedPins() {
+  int n = 0;
+  by_flag::ForEachRecord<PinKind>([&](DataPH*, int16_t, QNFigRec& r) {
+    n += (r.status & (kFigInUse | kFigHeld)) != 0;
+    return true;
+  });
+  return n;
+}
+
+struct Answer {
+  const char* name;
+  bool yes;
+  Told pick, answer;
+};
+
+TEST(ProgramPinViaNoReports, PickAndAnswer) {
+  // The pick is told locked between two redraw requests; the yes tells the
+  // pin and its reference changed, then its release; the no its release.
+  const Told pick{{"redraw", "4:740A0", "redraw"}, 0, 0};
+  const Answer answers[] = {
+      {"yes", true, pick, {{"redraw", "3:740A0+", "3:A5000+", "redraw", "5:740A0", "redraw"}, 0, 0}},
+      {"no", false, pick, {{"redraw", "5:740A0", "redraw"}, 0, 0}},
+  };
+  for (const Answer& a : answers) {
+    SCOPED_TRACE(a.name);
+    ASSERT_TRUE(MakeWorkFile(Board));
+    Editor ed;
+    ASSERT_TRUE(ed.Started());
+    ASSERT_TRUE(ed.WaitIdle());
+    ASSERT_TRUE(ed.SetInputGrid(kMm));
+    SigNoUpdate_Settings()->via = SigNoUpdateGroup{0, 0, redraw_board::kPinRow, 1};
+    TzmcReportRecorder recorder;
+    CountingPort port(VPT_DefaultWindow());
+    ASSERT_TRUE(port.Ready());
+    ASSERT_TRUE(ed.MenuId(40355));  // ピンVIA番号更新
+    ASSERT_TRUE(ed.WaitRequest(DIN_REQ_POINT));
+    const QPoint at = ed.Pixel(10 * kMm, 10 * kMm);
+    const Told pick = ClickTold(ed, port, at, false, false, true);
+    ASSERT_TRUE(ed.WaitRequest(DIN_REQ_CLICK));
+    EXPECT_EQ(pick.reports, a.pick.reports);
+    EXPECT_EQ(pick.wholes, a.pick.wholes);
+    EXPECT_EQ(pick.parts, a.pick.parts);
+    const Told answer = ClickTold(ed, port, at, !a.yes, false, true);
+    ASSERT_TRUE(ed.WaitRequest(DIN_REQ_POINT));
+    EXPECT_EQ(answer.reports, a.answer.reports);
+    EXPECT_EQ(answer.wholes, a.answer.wholes);
+    EXPECT_EQ(answer.parts, a.answer.parts);
+    EXPECT_EQ(MarkedPins(), 0);
+    ExpectViewShowsDesign(ed, at);
+    ed.Click(at, true, true);
+    ASSERT_TRUE(ed.WaitIdle());
+  }
+}
+
+}  // namespace
