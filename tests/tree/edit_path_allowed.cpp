@@ -166,10 +166,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/parts/text_draw.cpp",
        "a view update: the repaint of one text's area (its box grown by half its stroke width), which the part "
        "registration services' hold and hide call (editor/parts/part_regist_services.cpp)"},
-      {"editor/parts/text_edit.cpp",
-       "not yet moved: the marked-text walks (delete, move, copy) report each text as they change it; their one "
-       "caller, the rotated copy's take back of its new records (editor/artwork/rot_copy_engine.cpp), deletes "
-       "through them beside the other kinds' by-flag walks and holds no batch"},
       {"editor/parts/text_marked.cpp",
        "a view update: the repaint of one text's frame, which the selection marks, the information dialogs' "
        "highlight and the number updates call; the marked walks here report through editor/figure/by_flag_walk.h"},
