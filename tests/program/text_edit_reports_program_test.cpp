@@ -1,5 +1,5 @@
-// The single-text delete, change and move in the running program, step by
-// step: what they report to the other members (with the value that asks
+// The single-text delete, change and move, and the box text delete, in the
+// running program, step by step: what they report to the other members (with the value that asks
 // them to repaint the text at once), how they mark the text, what they
 // repaint, and that the view shows the design after each step.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/db/figures/text_record.h"
+#include "editor/shell/din_request.h"
 #include "editor/parts/text_kind_marks.h"
 #include "keyin/key_ids.h"
 #include "keyin/quillet_test_hook.h"
@@ -82,6 +83,14 @@ struct TextSteps : ::testing::Test {
     port().Reset();
     ed().Click(p, right);
     EXPECT_TRUE(ed().WaitPrompt(next)) << ed().Prompt();
+    ed().Settle();
+    return Told(TZMC_TestTakeReports());
+  }
+  // The clicks, then the request they lead to; the reports taken.
+  std::vector<std::string> Clicks(std::initializer_list<QPoint> points, int next, bool right = false) {
+    port().Reset();
+    for (QPoint p : points) ed().Click(p, right);
+    EXPECT_TRUE(ed().WaitRequest(next));
     ed().Settle();
     return Told(TZMC_TestTakeReports());
   }
@@ -216,6 +225,47 @@ TEST_F(ProgramTextEditReports, MovePickAndBackFromTheDestination) {
   EXPECT_EQ(std::memcmp(&back, &first, sizeof back), 0) << "not as it was";
   ShowsDesign(at, __LINE__);
   ed().Click(at, true);
+  ASSERT_TRUE(ed().WaitIdle());
+}
+
+TEST_F(ProgramTextEditReports, BoxDeleteDeclineConfirmAndBack) {
+  ASSERT_TRUE(ed().MenuId(40172));
+  ASSERT_TRUE(ed().WaitRequest(DIN_REQ_BOX));
+  TZMC_TestTakeReports();
+  const std::initializer_list<QPoint> box = {ed().Pixel(4 * kMm, 29 * kMm), ed().Pixel(8 * kMm, 34 * kMm)};
+
+  // The box: its text held and told so, then the members' redraw request.
+  EXPECT_EQ(Clicks(box, DIN_REQ_CLICK), (std::vector<std::string>{"4:" + e, "3:0/0"}));
+  EXPECT_EQ(Text(no).status & kMarks, kTextHeld);
+  ShowsDesign(at, __LINE__);
+
+  // Declined: let go and told so.
+  EXPECT_EQ(Clicks({at}, DIN_REQ_BOX, true), (std::vector<std::string>{"5:" + e, "3:0/0"}));
+  EXPECT_EQ(Text(no).status & (kMarks | kTextDeleted), 0u);
+  ShowsDesign(at, __LINE__);
+
+  // Boxed again and confirmed: deleted, without a mark.
+  Clicks(box, DIN_REQ_CLICK);
+  EXPECT_EQ(Clicks({at}, DIN_REQ_BOX), (std::vector<std::string>{"5:" + e, "3:0/0", "2:" + e, "3:0/0"}));
+  EXPECT_NE(Text(no).status & kTextDeleted, 0u);
+  EXPECT_EQ(Text(no).status & kMarks, 0u);
+  ShowsDesign(at, __LINE__);
+
+  // Back offers the deletion back; taken, the text is told back with its record.
+  EXPECT_TRUE(Clicks({at}, DIN_REQ_CLICK, true).empty());
+  port().Reset();
+  ed().Click(at);
+  ASSERT_TRUE(ed().WaitRequest(DIN_REQ_BOX));
+  ed().Settle();
+  const std::vector<TzmcReport> back = TZMC_TestTakeReports();
+  EXPECT_EQ(Told(back), (std::vector<std::string>{"3:" + e + "/1", "3:0/0"}));
+  ASSERT_FALSE(back.empty());
+  EXPECT_EQ(back[0].payload.size(), sizeof(TextRec));
+  EXPECT_EQ(Text(no).status & (kMarks | kTextDeleted), 0u);
+  EXPECT_EQ(String(Text(no)), "TOLVA");
+  ShowsDesign(at, __LINE__);
+
+  ed().Click(at, true, true);
   ASSERT_TRUE(ed().WaitIdle());
 }
 
