@@ -244,9 +244,10 @@ TEST_F(ProgramTextEditReports, BoxDeleteDeclineConfirmAndBack) {
   EXPECT_EQ(Text(no).status & (kMarks | kTextDeleted), 0u);
   ShowsDesign(at, __LINE__);
 
-  // Boxed again and confirmed: deleted, without a mark.
+  // Boxed again and confirmed: deleted, without a mark, told as the single
+  // delete tells it (no let-go and redraw before the delete).
   Clicks(box, DIN_REQ_CLICK);
-  EXPECT_EQ(Clicks({at}, DIN_REQ_BOX), (std::vector<std::string>{"5:" + e, "3:0/0", "2:" + e, "3:0/0"}));
+  EXPECT_EQ(Clicks({at}, DIN_REQ_BOX), (std::vector<std::string>{"2:" + e, "3:0/0"}));
   EXPECT_NE(Text(no).status & kTextDeleted, 0u);
   EXPECT_EQ(Text(no).status & kMarks, 0u);
   ShowsDesign(at, __LINE__);
