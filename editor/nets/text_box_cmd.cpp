@@ -65,7 +65,6 @@ struct BoxState {
   ElemPickList* held = nullptr;
   ElemPickList* done = nullptr;
   std::vector<Saved> saved;  // the move's: one per entry of 'held'
-  FmtXY delta{};
   EditBatch hold, last;  // the delete's box held, its last deletion
 
   BoxState() = default;
@@ -180,7 +179,6 @@ void MoveFromTo(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
     r.CloseTop();
     return;
   }
-  s.delta = {tx - fx, ty - fy};
   s.done = s.held;
 }
 
@@ -241,7 +239,6 @@ int MoveAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       if (step != 2) return 0;
       r.CloseTop();
       if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK) {
-        PdtListOffset(s.done, s.delta.x, s.delta.y, 0, 0);
         MoveUndo(s);
       } else {
         ReleaseAll(s.done);
