@@ -20,8 +20,8 @@
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_select.h"
 #include "editor/parts/part_marked.h"
-#include "editor/parts/text_edit.h"
 #include "editor/parts/text_kind_marks.h"
+#include "editor/parts/text_marked.h"
 #include "editor/parts/text_pick.h"
 #include "editor/planes/plane_marked.h"
 
@@ -320,7 +320,7 @@ void CopyUndoNew(DDMContext* ctx, plat::Hwnd view) {
   PdvDeleteByFlag(kCopyNewMark, 1);
   PdlDeleteByFlag(ctx, kCopyNewMark, 1, 1);
   PdlClearWorkByFlag(kCopyNewMark, 0);
-  PdtDeleteMarked(kCopyNewMark, 1);
+  PdtDeleteMarkedSel(kCopyNewMark, 1);
   PzbDeleteSelect(kCopyNewMark, 1);
   PdpSymDeleteMarked(ctx, kCopyNewMark, 1);
 }

@@ -8,10 +8,12 @@
 // (1) Steps. Move: 0 box, 1 from and to (texts held), 2 undo question.
 //     Delete: 0 box, 1 confirmation, 2 undo question. The box request stays
 //     for the whole run; the others are pushed over it.
-// (2) Two lists: 'held' is the box being worked on, 'done' the list of the
-//     last completed move or deletion (the operation back's). In the move
-//     they are one list; in the delete a new box leaves 'done' alone, so a
-//     declined second box keeps the first deletion's operation back.
+// (2) The move's lists: 'held' is the box being worked on, 'done' the list
+//     of the last completed move (the operation back's); they are one list.
+//     The delete holds its box in an edit batch ('hold'); a confirmed
+//     deletion is kept as 'last', the batch its operation back takes back. A
+//     new box leaves 'last' alone, so a declined second box keeps the first
+//     deletion's operation back.
 // (3) Before each move every text's record is saved beside the list (its
 //     level too); the operation back deletes the moved records and inserts
 //     the saved ones again as new records on their old levels.
@@ -28,6 +30,8 @@
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_kind.h"
+#include "core/editops/edit_batch.h"
+#include "core/editops/edit_batch_holds.h"
 #include "core/tables/level_table.h"
 #include "editor/common/cmd_requests.h"
 #include "editor/common/sel_polygon.h"
@@ -61,7 +65,7 @@ struct BoxState {
   ElemPickList* held = nullptr;
   ElemPickList* done = nullptr;
   std::vector<Saved> saved;  // the move's: one per entry of 'held'
-  FmtXY delta{};
+  EditBatch hold, last;  // the delete's box held, its last deletion
 
   BoxState() = default;
   BoxState(const BoxState&) = delete;
@@ -175,7 +179,6 @@ void MoveFromTo(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
     r.CloseTop();
     return;
   }
-  s.delta = {tx - fx, ty - fy};
   s.done = s.held;
 }
 
@@ -236,7 +239,6 @@ int MoveAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       if (step != 2) return 0;
       r.CloseTop();
       if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK) {
-        PdtListOffset(s.done, s.delta.x, s.delta.y, 0, 0);
         MoveUndo(s);
       } else {
         ReleaseAll(s.done);
@@ -275,26 +277,42 @@ int MoveAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
 
 // ---- Delete -----------------------------------------------------------------------
 
-void DeleteDecline(CmdRequests& r) {
+plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
+
+// The box's texts held through the delete's batch, then one redraw request.
+bool DeleteHold(DDMContext* ctx, BoxState& s, DinRequest* req, FmtXY* corner2) {
+  ElemPickList* list = PickBox(req, corner2);
+  if (!list) return false;
+  s.hold = EditBatch(View());
+  ForEach(list, [&](ElemPickEntry& e, TextRec& t, int32_t) { s.hold.Touch(ctx, PdtEntryPage(e), &t, 0); });
+  FreeList(list);
+  EditBatch_RedrawRequest();
+  return true;
+}
+
+// Declined: the box let go, the members asked to redraw.
+void DeleteDecline(CmdRequests& r, DDMContext* ctx) {
   BoxState& s = StateOf(r.row);
   r.CloseTop();
-  ForEach(s.held, [](ElemPickEntry& e, TextRec& t, int32_t) {
-    t.status &= ~kTextHeld;
-    PdtDraw(PdtEntryPage(e), &t, 1);
-    Report(kTzmcUnlock, e, t);
-  });
-  TextCmd_Flush();
-  FreeList(s.held);
+  s.hold.AskRedraw();
+  s.hold.TakeBack(ctx);
+}
+
+// Confirmed: every held text deleted; the deletion kept for the operation back.
+void DeleteConfirm(DDMContext* ctx, BoxState& s) {
+  for (size_t i = 0; i < s.hold.Count(); ++i) s.hold.DeleteText(ctx, i);
+  s.hold.CommitKept(ctx);
+  s.last = std::move(s.hold);
+  s.hold = EditBatch();
 }
 
 void DeleteEnd(CmdRequests& r) {
   BoxState& s = StateOf(r.row);
-  FreeList(s.held);
-  FreeList(s.done);
+  s.last = EditBatch();  // the deletion stays
   r.End();
 }
 
-int DeleteAnswer(const FuncTblRec* row, DinRequest* req) {
+int DeleteAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
   BoxState& s = StateOf(row);
   CmdRequests r{row, s.depth};
   const int step = req->step;
@@ -302,52 +320,32 @@ int DeleteAnswer(const FuncTblRec* row, DinRequest* req) {
     case DIN_ANS_INPUT: {
       if (step != 0) return 0;
       FmtXY corner2{};
-      ElemPickList* list = PickBox(req, &corner2);
-      if (!list) return 0;
-      FreeList(s.held);
-      s.held = list;
-      HoldAll(list);
+      if (!DeleteHold(ctx, s, req, &corner2)) return 0;
       r.Push(DIN_REQ_CLICK, kPromptSure, 1, 0, nullptr, &corner2);
       return 0;
     }
     case DIN_ANS_CLICK:
       if (step == 1) {
         r.CloseTop();
-        ElemPickList* list = s.held;
-        PdtListSetEditFlags(list, 0, 0);
-        ForEach(list, [](ElemPickEntry& e, TextRec& t, int32_t) {
-          t.status = (t.status & ~kTextHeld) | kTextDeleted;
-          PdtDraw(PdtEntryPage(e), &t, 0);
-          Report(kTzmcDelete, e, t);
-        });
-        TextCmd_Flush();
-        FreeList(s.done);
-        s.done = list;
-        s.held = nullptr;
+        DeleteConfirm(ctx, s);
       } else if (step == 2) {
         r.CloseTop();
-        ForEach(s.done, [](ElemPickEntry& e, TextRec& t, int32_t) {
-          t.status &= ~kTextDeleted;
-          PdtDraw(PdtEntryPage(e), &t, 0);
-          Report(kTzmcUpdate, e, t);
-        });
-        TextCmd_Flush();
-        FreeList(s.done);
+        s.last.TakeBack(ctx);
       }
       return 0;
     case DIN_ANS_RCLICK:
-      if (step == 1) DeleteDecline(r);
+      if (step == 1) DeleteDecline(r, ctx);
       else if (step == 2) r.CloseTop();  // the deletion stays offered
       return 0;
     case DIN_ANS_BACK:
       if (step != 0 || FUNC_ResetZahyouModes() != 0) return 0;
       if (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
-      else if (s.done) r.Push(DIN_REQ_CLICK, kPromptBack, 2);
+      else if (s.last.Kept()) r.Push(DIN_REQ_CLICK, kPromptBack, 2);
       else DeleteEnd(r);
       return 0;
     case DIN_ANS_FINISH:
       if (step == 2 || FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == 1) DeleteDecline(r);  // never left held
+      if (step == 1) DeleteDecline(r, ctx);  // never left held
       DeleteEnd(r);
       return 0;
     case DIN_ANS_CLOSE:
@@ -446,5 +444,5 @@ int CMD_TextBoxDelete(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext* ctx) {
     return TextCmd_Start(row, ctx, Fresh(row), DIN_REQ_BOX, kPromptBoxDelete, 0);
   };
-  return CmdCall(flag, req, start, [&](DDMContext*) { return DeleteAnswer(row, req); });
+  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return DeleteAnswer(row, ctx, req); });
 }

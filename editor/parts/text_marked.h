@@ -1,7 +1,7 @@
-// Board texts by their status marks: the walks the generic edit commands run
-// on a marked set (the selection engine's own forms; the text commands' walks
-// are text_edit.h and text_pick.h). 'mask' as for the figure walks
-// (editor/figure/fig_by_flag.h).
+// Board texts by their status marks: the walks the generic edit commands and
+// the copies' take back run on a marked set (the selection engine's own forms;
+// the text commands' walks are text_edit.h and text_pick.h). 'mask' as for the
+// figure walks (editor/figure/fig_by_flag.h).
 #pragma once
 #include <cstdint>
 

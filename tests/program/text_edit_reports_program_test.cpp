@@ -1,5 +1,5 @@
-// The single-text delete, change and move in the running program, step by
-// step: what they report to the other members (with the value that asks
+// The single-text delete, change and move, and the box text delete and move,
+// in the running program, step by step: what they report to the other members (with the value that asks
 // them to repaint the text at once), how they mark the text, what they
 // repaint, and that the view shows the design after each step.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/db/figures/text_record.h"
+#include "editor/shell/din_request.h"
 #include "editor/parts/text_kind_marks.h"
 #include "keyin/key_ids.h"
 #include "keyin/quillet_test_hook.h"
@@ -82,6 +83,14 @@ struct TextSteps : ::testing::Test {
     port().Reset();
     ed().Click(p, right);
     EXPECT_TRUE(ed().WaitPrompt(next)) << ed().Prompt();
+    ed().Settle();
+    return Told(TZMC_TestTakeReports());
+  }
+  // The clicks, then the request they lead to; the reports taken.
+  std::vector<std::string> Clicks(std::initializer_list<QPoint> points, int next, bool right = false) {
+    port().Reset();
+    for (QPoint p : points) ed().Click(p, right);
+    EXPECT_TRUE(ed().WaitRequest(next));
     ed().Settle();
     return Told(TZMC_TestTakeReports());
   }
@@ -216,6 +225,93 @@ TEST_F(ProgramTextEditReports, MovePickAndBackFromTheDestination) {
   EXPECT_EQ(std::memcmp(&back, &first, sizeof back), 0) << "not as it was";
   ShowsDesign(at, __LINE__);
   ed().Click(at, true);
+  ASSERT_TRUE(ed().WaitIdle());
+}
+
+TEST_F(ProgramTextEditReports, BoxDeleteDeclineConfirmAndBack) {
+  ASSERT_TRUE(ed().MenuId(40172));
+  ASSERT_TRUE(ed().WaitRequest(DIN_REQ_BOX));
+  TZMC_TestTakeReports();
+  const std::initializer_list<QPoint> box = {ed().Pixel(4 * kMm, 29 * kMm), ed().Pixel(8 * kMm, 34 * kMm)};
+
+  // The box: its text held and told so, then the members' redraw request.
+  EXPECT_EQ(Clicks(box, DIN_REQ_CLICK), (std::vector<std::string>{"4:" + e, "3:0/0"}));
+  EXPECT_EQ(Text(no).status & kMarks, kTextHeld);
+  ShowsDesign(at, __LINE__);
+
+  // Declined: let go and told so.
+  EXPECT_EQ(Clicks({at}, DIN_REQ_BOX, true), (std::vector<std::string>{"5:" + e, "3:0/0"}));
+  EXPECT_EQ(Text(no).status & (kMarks | kTextDeleted), 0u);
+  ShowsDesign(at, __LINE__);
+
+  // Boxed again and confirmed: deleted, without a mark, told as the single
+  // delete tells it (no let-go and redraw before the delete).
+  Clicks(box, DIN_REQ_CLICK);
+  EXPECT_EQ(Clicks({at}, DIN_REQ_BOX), (std::vector<std::string>{"2:" + e, "3:0/0"}));
+  EXPECT_NE(Text(no).status & kTextDeleted, 0u);
+  EXPECT_EQ(Text(no).status & kMarks, 0u);
+  ShowsDesign(at, __LINE__);
+
+  // Back offers the deletion back; taken, the text is told back with its record.
+  EXPECT_TRUE(Clicks({at}, DIN_REQ_CLICK, true).empty());
+  port().Reset();
+  ed().Click(at);
+  ASSERT_TRUE(ed().WaitRequest(DIN_REQ_BOX));
+  ed().Settle();
+  const std::vector<TzmcReport> back = TZMC_TestTakeReports();
+  EXPECT_EQ(Told(back), (std::vector<std::string>{"3:" + e + "/1", "3:0/0"}));
+  ASSERT_FALSE(back.empty());
+  EXPECT_EQ(back[0].payload.size(), sizeof(TextRec));
+  EXPECT_EQ(Text(no).status & (kMarks | kTextDeleted), 0u);
+  EXPECT_EQ(String(Text(no)), "TOLVA");
+  ShowsDesign(at, __LINE__);
+
+  ed().Click(at, true, true);
+  ASSERT_TRUE(ed().WaitIdle());
+}
+
+// The box move as it tells the members today: each step locks the texts
+// again (the box once, each move twice) while one let-go unlocks them once;
+// the operation back stores the saved text anew under a new number.
+TEST_F(ProgramTextEditReports, BoxMoveTwiceBackAndLetGo) {
+  ASSERT_TRUE(ed().MenuId(40171));
+  ASSERT_TRUE(ed().WaitRequest(DIN_REQ_BOX));
+  TZMC_TestTakeReports();
+  const auto box = {ed().Pixel(4 * kMm, 29 * kMm), ed().Pixel(8 * kMm, 34 * kMm)};
+  EXPECT_EQ(Clicks(box, DIN_REQ_FROM_TO), (std::vector<std::string>{"4:" + e, "3:0/0"}));
+  EXPECT_EQ(Text(no).status & kMarks, kTextHeld);
+  ShowsDesign(*(box.end() - 1), __LINE__);
+
+  // Each move: held again, the text told with its record, held again.
+  const std::vector<std::string> move = {"4:" + e, "3:0/0", "3:" + e + "/1", "3:0/0", "4:" + e, "3:0/0"};
+  const QPoint from = ed().Pixel(10 * kMm, 10 * kMm), to = ed().Pixel(20 * kMm, 5 * kMm);
+  EXPECT_EQ(Clicks({from, to}, DIN_REQ_FROM_TO), move);
+  EXPECT_EQ(Text(no).x, first.x + 10 * kMm);
+  EXPECT_EQ(Text(no).status & kMarks, kTextHeld);
+  EXPECT_EQ(port().wholes.load(), 0);  // the view shows the from-to rubber line
+  const QPoint further = ed().Pixel(22 * kMm, 5 * kMm);
+  EXPECT_EQ(Clicks({to, further}, DIN_REQ_FROM_TO), move);
+  EXPECT_EQ(Text(no).x, first.x + 12 * kMm);
+
+  // Back asks; yes takes the last move back and lets the box go: the moved
+  // text is deleted and the saved one stored again (registered, then told
+  // with its record).
+  port().Reset();
+  ed().Click(at, true);
+  ed().Settle();
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+  const std::vector<std::string> back = Clicks({at}, DIN_REQ_BOX);
+  const std::vector<Found> texts = Texts();
+  ASSERT_EQ(texts.size(), 2u);
+  const std::string n = std::to_string(texts[1].rec.elementNo);
+  EXPECT_EQ(back, (std::vector<std::string>{"4:" + e, "3:0/0", "2:" + e, "5:" + e, "3:0/0", "1:0", "3:" + n + "/1",
+                                           "3:0/0"}));
+  EXPECT_NE(Text(no).status & kTextDeleted, 0u);
+  EXPECT_EQ(texts[1].rec.x, first.x + 10 * kMm);
+  EXPECT_EQ(texts[1].rec.status & (kMarks | kTextDeleted), 0u);
+  ShowsDesign(at, __LINE__);
+
+  ed().Click(at, true, true);
   ASSERT_TRUE(ed().WaitIdle());
 }
 

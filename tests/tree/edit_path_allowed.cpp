@@ -141,7 +141,7 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "the whole view is repainted with them"},
       {"editor/nets/text_check_cmd.cpp", "no edit: the view repainted as the check's band and panel go"},
       {"editor/nets/text_place_cmd.cpp",
-       "the report helpers the box text commands share (nets/text_box_cmd.cpp) are defined here; the place's own "
+       "the report helpers the box text move shares (nets/text_box_cmd.cpp) are defined here; the place's own "
        "undo of a text still pending, never stored, sends the members' redraw request alone (no edit)"},
       {"editor/nets/text_split_cmd.cpp", "the finish after a split sends the members' redraw request without an edit"},
       {"editor/parts/part_delete.cpp",
@@ -168,17 +168,13 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/parts/text_draw.cpp",
        "a view update: the repaint of one text's area (its box grown by half its stroke width), which the part "
        "registration services' hold and hide call (editor/parts/part_regist_services.cpp)"},
-      {"editor/parts/text_edit.cpp",
-       "not yet moved: the marked-text walks (delete, move, copy) report each text as they change it; their one "
-       "caller, the rotated copy's take back of its new records (editor/artwork/rot_copy_engine.cpp), deletes "
-       "through them beside the other kinds' by-flag walks and holds no batch"},
       {"editor/parts/text_marked.cpp",
        "a view update: the repaint of one text's frame, which the selection marks, the information dialogs' "
        "highlight and the number updates call; the marked walks here report through editor/figure/by_flag_walk.h"},
       {"editor/parts/text_pick.cpp",
        "not yet moved: the hold walks tell each text held or let go, then the members' redraw request; the rotated "
        "copy and the silk cut hold their marked texts through them beside the other kinds' marked holds, the box "
-       "text commands (editor/nets/text_box_cmd.cpp) their pick lists, and none of them holds a batch"},
+       "text move (editor/nets/text_box_cmd.cpp) its pick list, and none of them holds a batch"},
       {"editor/parts/text_search.cpp",
        "no command's edit: the editable and level searches take a text without characters, which shows nothing, "
        "off the design as they pass it (reported deleted); nothing is held, drawn or taken back"},

@@ -188,6 +188,25 @@ TEST_F(RotCopy, TakingBackAPlaneCopyReportsTheCopysNumberAndLeavesTheSourceAlone
   EXPECT_TRUE(PlanePage(made[0])->status & kPlanePageDeleted);
 }
 
+// The take back deletes what the pass stored, each text copy reported once;
+// asked again (a back after a failed pass) it tells nothing more.
+TEST_F(RotCopy, TakingBackTextCopiesReportsEachCopyDeletedOnceAndLeavesTheSourceAlone) {
+  const int32_t text = Text(2, 1000, 1000, 400, 100);
+  TextRecOf(text).status |= kCopySelMark;
+  TZMC_TestTakeReports();
+  ASSERT_EQ(RotCopyAll(ctx, nullptr, 0, 0, 1, 0, 0, 0, 0, kQuarter, 2), 0);
+  const std::vector<int32_t> made = Numbers(TZMC_TestTakeReports(), kTzmcRegister);
+  ASSERT_EQ(made.size(), 2u);
+
+  CopyUndoNew(ctx, nullptr);
+  EXPECT_EQ(Numbers(TZMC_TestTakeReports(), kTzmcDelete), made);
+  for (TextRec* t : Copies<TextMarkKind>()) EXPECT_TRUE(t->status & kTextDeleted) << t->elementNo;
+  EXPECT_FALSE(TextRecOf(text).status & kTextDeleted);
+
+  CopyUndoNew(ctx, nullptr);
+  EXPECT_TRUE(Numbers(TZMC_TestTakeReports(), kTzmcDelete).empty()) << "a deleted copy is not deleted again";
+}
+
 TEST_F(RotCopy, AViaFailsWhenItsHalfPadCrossesTheLimitThoughItsCentreIsInside) {
   const QNFigRec near = ViaRec(ViaAt(5, 0, -149999000));  // pad edge at 149,999,501
   const QNFigRec over = ViaRec(ViaAt(5, 0, -149999800));  // centre 149,999,801, edge past

@@ -82,46 +82,6 @@ TEST_F(TextEdit, AnEmptyStringLeavesEveryTextWithOneMessageEach) {
   Taken(list);
 }
 
-TEST_F(TextEdit, MarkedDeleteMoveAndCopy) {
-  const int32_t a = Put(1, "A", 10, 20), b = Put(2, "I", 30, 40);
-  Rec(a).status |= 3;
-  Rec(b).status |= 1;  // not all of mask 3
-  Reports();
-
-  // Restoring a text never deleted still reports it.
-  PdtDeleteMarked(3, 0);
-  EXPECT_EQ(Reports(), std::vector<std::string>{"3:" + std::to_string(a)});
-  PdtDeleteMarked(3, 1);
-  EXPECT_EQ(Reports(), std::vector<std::string>{"2:" + std::to_string(a)});
-  EXPECT_TRUE(Rec(a).status & kTextDeleted);
-
-  // Move there and back: every coordinate as it was; deleted ones move too.
-  const TextRec before = Rec(a);
-  PdtMoveMarked(3, 1, 1234, -567);
-  EXPECT_EQ(Rec(a).corner[3].x, before.corner[3].x + 1234);
-  PdtMoveMarked(3, 0, 1234, -567);
-  EXPECT_EQ(std::memcmp(&before, &Rec(a), sizeof before), 0);
-  EXPECT_EQ(Reports(), (std::vector<std::string>{"3:" + std::to_string(a), "3:" + std::to_string(a)}));
-  PdtDeleteMarked(3, 0);
-  Reports();
-
-  // No copies, but the source loses bit 0.
-  PdtCopyMarked(3, 0, 100, 0, 0);
-  EXPECT_EQ(Rec(a).status & 3, 2u);
-  EXPECT_TRUE(Reports().empty());
-  Rec(a).status |= 1;
-  PdtCopyMarked(3, 4, 100, 50, 2);
-  EXPECT_EQ(Rec(a).status & 3, 2u);
-  const auto copies = On(4);
-  ASSERT_EQ(copies.size(), 2u);
-  for (int k = 0; k < 2; ++k) {
-    EXPECT_EQ(copies[k].x, 10 + 100 * (k + 1));
-    EXPECT_EQ(copies[k].corner[1].y, 20 + 50 * (k + 1));
-    EXPECT_EQ(copies[k].status, 1u) << "bit 0, none of the mask";
-  }
-  EXPECT_EQ(Reports().size(), 2u);
-}
-
 TEST_F(TextEdit, ListOffsetMovesOriginAndCorners) {
   const int32_t a = Put(1, "A", 10, 20);
   const TextRec before = Rec(a);
