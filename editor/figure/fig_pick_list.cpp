@@ -16,10 +16,8 @@
 
 #include "core/base/heap/heap.h"
 #include "core/editops/edit_batch.h"
-#include "core/editops/fig_taper_inuse.h"
 #include "core/db/figures/fig_taper.h"
 #include "editor/figure/fig_kinds.h"
-#include "editor/figure/fig_paint.h"
 #include "editor/figure/fig_via_search.h"
 #include "editor/figure/pin_search.h"
 
@@ -42,11 +40,6 @@ bool PinOrViaAt(DDMContext* ctx, int16_t level, FmtXY p) {
   return PdvSearchLevelUnlocked(ctx, 1, level, 0, kPdlTestPoint, &p, &page) != nullptr;
 }
 
-PdlCatchList* Highlighted(DDMContext* ctx, plat::Hwnd view, PdlCatchList* list) {
-  if (list) PdlListSetMarks(ctx, view, list, 1, 0);
-  return list;
-}
-
 }  // namespace
 
 FigAt PdlListAt(const PdlCatchList* list, int32_t i) {
@@ -56,51 +49,6 @@ FigAt PdlListAt(const PdlCatchList* list, int32_t i) {
 
 void PdlListFree(PdlCatchList* list) {
   if (list) MemFree(nullptr, list, "PdlCatchList");
-}
-
-int32_t PdlListSetMarks(DDMContext* ctx, plat::Hwnd view, const PdlCatchList* list, int highlight, int select) {
-  if (!list) return 0;
-  const int sel = select ? 1 : 0;
-  const int hl = select ? 0 : (highlight ? 1 : 0);
-  for (int32_t i = 0; i < list->count; ++i) {
-    const FigAt at = PdlListAt(list, i);
-    if (!at.rec) continue;
-    if (!sel && hl) at.rec->work = 0;
-    DDM_SingleQNDataInuse(ctx, view, nullptr, 1, at.page, at.rec, sel, hl, 1);
-    PdlPaintLine(at.page, at.rec, LevelOf(at.page), sel ? 0 : 1);
-  }
-  return list->count;
-}
-
-int32_t PdlListClearMarks(DDMContext* ctx, plat::Hwnd view, const PdlCatchList* list) {
-  return PdlListSetMarks(ctx, view, list, 0, 0);
-}
-
-void PdlPairClearMarks(DDMContext* ctx, plat::Hwnd view, DataPH* const pages[2], QNFigRec* const recs[2]) {
-  for (int i = 0; i < 2; ++i) {
-    if (!recs[i]) continue;
-    DDM_SingleQNDataInuse(ctx, view, nullptr, 1, pages[i], recs[i], 0, 0, 1);
-    PdlPaintLine(pages[i], recs[i], LevelOf(pages[i]), 1);
-  }
-}
-
-PdlCatchList* PdlPickOneToList(DDMContext* ctx, plat::Hwnd view, FmtXY point, int kind, uint32_t mask) {
-  DataPH* page = nullptr;
-  QNFigRec* rec = PdlCatchLine(ctx, 0, kind, point, 0, &page);
-  if (!rec || (rec->status & mask) != mask) return nullptr;
-  const by_flag::Found found = FigFound(page, rec);
-  bool given = false;
-  return Highlighted(ctx, view, PdlCatchCollect("PdlPickOneToList", [&](by_flag::Found* f) {
-                       if (given) return false;
-                       given = true;
-                       *f = found;
-                       return true;
-                     }));
-}
-
-PdlCatchList* PdlBoxToList(DDMContext* ctx, plat::Hwnd view, FmtXY a, FmtXY b, int kind, int taperFree,
-                           uint32_t mask) {
-  return Highlighted(ctx, view, PdlCatchToList(ctx, a.x, a.y, b.x, b.y, kind, 0, mask, taperFree ? 1 : 0));
 }
 
 PdlCatchList* PdlBoxToBatch(DDMContext* ctx, EditBatch& batch, FmtXY a, FmtXY b, int kind, int taperFree,

@@ -1,9 +1,8 @@
-// Pick lists of the figure corner commands: the figure lines and arcs picked
-// at one point or caught in a box, as {page serial, index} entries of a
-// PdlCatchList (editor/figure/fig_line_search.h), their selection marks with
-// the lock and unlock reports, and the partner search of the box runs (which
-// entry of the list meets an entry's end, with the end marks kept in the
-// records' work words).
+// Pick lists of the figure box cuts: the figure lines and arcs caught in a
+// box, as {page serial, index} entries of a PdlCatchList
+// (editor/figure/fig_line_search.h) held by the command's batch, and the
+// partner search of the box runs (which entry of the list meets an entry's
+// end, with the end marks kept in the records' work words).
 //
 // The entries name records by page serial and index, so a run that inserts
 // records while it walks a list finds every entry again after the insert.
@@ -16,7 +15,6 @@
 #include "core/db/figures/figure_record.h"
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_search.h"
-#include "platform/msgbox.h"
 
 struct DDMContext;
 struct DataPH;
@@ -34,30 +32,11 @@ FigAt PdlListAt(const PdlCatchList* list, int32_t i);
 
 void PdlListFree(PdlCatchList* list);
 
-// For each entry: with select set, selected on and highlight off; otherwise
-// selected off and highlight as asked (a highlighted entry starts with its
-// work word at 0). The record and its tapers take the marks, are repainted
-// and the lock (highlight) or unlock is reported. The number of entries.
-int32_t PdlListSetMarks(DDMContext* ctx, plat::Hwnd view, const PdlCatchList* list, int highlight, int select);
-// Both marks off on every entry (unlock reports).
-int32_t PdlListClearMarks(DDMContext* ctx, plat::Hwnd view, const PdlCatchList* list);
-// Both marks off on two records given by page and record.
-void PdlPairClearMarks(DDMContext* ctx, plat::Hwnd view, DataPH* const pages[2], QNFigRec* const recs[2]);
-
-// The line or arc under the point on any level (kind: kPdlKindBoth,
-// kPdlKindLines, kPdlKindArcs), as a highlighted one-entry list when its
-// status holds every bit of the mask; null otherwise.
-PdlCatchList* PdlPickOneToList(DDMContext* ctx, plat::Hwnd view, FmtXY point, int kind, uint32_t mask);
-// Every line or arc of the kind in the box of corners a and b on an unlocked
-// shown level, neither deleted, selected nor highlighted, whose status holds
-// the mask (with taperFree, those carrying tapers are left out), as a
-// highlighted list; null when none.
-PdlCatchList* PdlBoxToList(DDMContext* ctx, plat::Hwnd view, FmtXY a, FmtXY b, int kind, int taperFree,
-                           uint32_t mask);
-
-// The lines and arcs PdlBoxToList catches, each held by the batch as the
-// marking holds a line (highlighted, one lock; see EditBatch::Hold::kMarked),
-// its work word cleared first; null when none.
+// The lines and arcs of the kind in the box of corners a and b on an
+// unlocked shown level, neither deleted, selected nor highlighted, whose
+// status holds the mask (with taperFree, those carrying tapers are left out),
+// each held by the batch as the marking holds a line (highlighted, one lock;
+// see EditBatch::Hold::kMarked), its work word cleared first; null when none.
 PdlCatchList* PdlBoxToBatch(DDMContext* ctx, EditBatch& batch, FmtXY a, FmtXY b, int kind, int taperFree,
                             uint32_t mask);
 

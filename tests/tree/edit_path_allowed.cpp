@@ -68,10 +68,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/figure/fig_paint.cpp",
        "drawing infrastructure, no edit: the painters of figure records and of the placement work list; a paint "
        "that finds the work list held by the command asks the view to paint again rather than wait for it"},
-      {"editor/figure/fig_pick_list.cpp",
-       "the pick lists' own marking (PdlListSetMarks, PdlListClearMarks, PdlPairClearMarks), which only the corner "
-       "delete of figure/fig_corner_delete_cmd.cpp still holds its lines by; the box cuts hold theirs in their batch "
-       "(PdlBoxToBatch)"},
       {"editor/figure/fig_update_notify.cpp",
        "the shown hold of one picked line, arc, via or pin outside a batch (its marks, lock or unlock, repaint and "
        "the members' redraw request): the DRC mark pick, the corner offset's reference lines, the leader's pins and "

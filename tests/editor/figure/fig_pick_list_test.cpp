@@ -1,5 +1,5 @@
-// Pick lists of the corner commands: box and pick catches with their marks
-// and reports, and the partner search of the box runs with and without the
+// Pick lists of the corner commands: a box caught into a batch, and the
+// partner search of the box runs with and without the
 // end index (same counts, partners and end marks).
 #include <gtest/gtest.h>
 
@@ -23,35 +23,6 @@ struct FigPickList : tolva::test::FigCommandFixture {
     return -1;
   }
 };
-
-TEST_F(FigPickList, CatchesAreHighlightedAndReportedAndTheMarksComeOffAgain) {
-  const int32_t a = Line(1, {0, 0}, {1000000, 0});
-  const int32_t cut = Line(1, {0, 500000}, {1000000, 500000});
-  Find(cut)->status |= kFigCornerCut;
-  Find(a)->work = 7;
-  TZMC_TestTakeReports();
-  PdlCatchList* box = PdlBoxToList(ctx, nullptr, {-100000, -100000}, {1100000, 600000}, kPdlKindLines, 0, 0);
-  ASSERT_NE(box, nullptr);
-  const std::vector<int32_t> caught = Nos(box);
-  EXPECT_EQ(std::set<int32_t>(caught.begin(), caught.end()), (std::set<int32_t>{a, cut}));
-  EXPECT_EQ(Find(a)->status & (kMarkHighlighted | kMarkSelected), kMarkHighlighted);
-  EXPECT_EQ(Find(a)->work, 0) << "a highlighted list starts with clear work words";
-  EXPECT_EQ(Ops(TZMC_TestTakeReports()), (std::vector<std::pair<int, uint32_t>>(2, {kTzmcLock, kPageCodeFigLinePage})));
-  EXPECT_EQ(PdlListSetMarks(ctx, nullptr, box, 0, 1), 2);
-  EXPECT_EQ(Find(a)->status & (kMarkHighlighted | kMarkSelected), kMarkSelected);
-  EXPECT_EQ(PdlListClearMarks(ctx, nullptr, box), 2);
-  EXPECT_EQ(Find(a)->status & (kMarkHighlighted | kMarkSelected), 0u);
-  EXPECT_EQ(Ops(TZMC_TestTakeReports()),
-            (std::vector<std::pair<int, uint32_t>>(4, {kTzmcUnlock, kPageCodeFigLinePage})));
-  PdlListFree(box);
-
-  // The mask: only the marked line is picked.
-  EXPECT_EQ(PdlPickOneToList(ctx, nullptr, {500000, 0}, kPdlKindLines, kFigCornerCut), nullptr);
-  PdlCatchList* one = PdlPickOneToList(ctx, nullptr, {500000, 500000}, kPdlKindLines, kFigCornerCut);
-  EXPECT_EQ(Nos(one), (std::vector<int32_t>{cut}));
-  PdlListClearMarks(ctx, nullptr, one);
-  PdlListFree(one);
-}
 
 // Caught into a batch, each line is held as the marking holds it: one lock,
 // highlighted, its work word cleared; the batch's commit lets each go once.
@@ -103,7 +74,8 @@ TEST_F(FigPickList, PartnersCountOnceAndAreFoundAsWellThroughTheEndIndex) {
       {top, 1, 1, left, 0},
   };
   for (bool indexed : {false, true}) {
-    PdlCatchList* list = PdlBoxToList(ctx, nullptr, {-600000, -100000}, {1100000, 1100000}, kPdlKindLines, 0, 0);
+    EditBatch batch(nullptr);
+    PdlCatchList* list = PdlBoxToBatch(ctx, batch, {-600000, -100000}, {1100000, 1100000}, kPdlKindLines, 0, 0);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count, 6);  // the level-2 line too
     const auto index = PdlListIndexEnds(list);
@@ -127,7 +99,7 @@ TEST_F(FigPickList, PartnersCountOnceAndAreFoundAsWellThroughTheEndIndex) {
               0);
     EXPECT_TRUE(Find(left)->work & kPdlEndUsed) << "both T lines' ends marked";
     EXPECT_TRUE(Find(tee)->work & kPdlStartUsed);
-    PdlListClearMarks(ctx, nullptr, list);
+    batch.Commit(ctx);
     PdlListFree(list);
     for (int32_t no : {bottom, right, top, left, tee}) Find(no)->work = 0;
   }
