@@ -172,13 +172,9 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "the part texts and the alignment call it) and the part repaint of the placement, part copy, part input, "
        "pin names, SMD taper marks and rats commands"},
       {"editor/parts/part_regist_services.cpp",
-       "not yet moved: the hold and hide walks of the part registration (editor/nets/part_regist_cmd.cpp); "
-       "the repaint after the part file dialog is no edit"},
+       "no edit: the view drawn again after the part file dialog, which paints over it"},
       {"editor/parts/pin_create_cmds.cpp",
        "no edit: the view drawn again when the SMD pin pattern's display highlight is taken off"},
-      {"editor/parts/text_draw.cpp",
-       "a view update: the repaint of one text's area (its box grown by half its stroke width), which the part "
-       "registration services' hold and hide call (editor/parts/part_regist_services.cpp)"},
       {"editor/parts/text_edit.cpp",
        "not yet moved: the marked-text walks (delete, move, copy) report each text as they change it; their one "
        "caller, the rotated copy's take back of its new records (editor/artwork/rot_copy_engine.cpp), deletes "
