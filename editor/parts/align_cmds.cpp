@@ -21,12 +21,13 @@
 #include "core/db/parts/part_records.h"
 #include "core/db/store/page_lists.h"
 #include "core/display/display_context.h"
+#include "core/editops/edit_batch.h"
+#include "core/editops/edit_batch_part.h"
 #include "core/nets/part_move.h"
 #include "core/nets/sym_pages.h"
 #include "editor/common/cmd_requests.h"
 #include "editor/parts/align_panel.h"
 #include "editor/parts/part_marked.h"
-#include "editor/parts/part_pick_one.h"
 #include "editor/parts/part_search.h"
 #include "editor/parts/parts_commands.h"
 #include "editor/shell/btn_bar.h"
@@ -199,14 +200,14 @@ void PlaceOne(PlaceState& ps, DDMContext* ctx, DataPH* part, const Extent& e) {
   SymbolRec& s = *Rec(part);
   const int32_t nx = s.x + (ps.cx - e.minX), ny = s.y + (ps.cy - e.maxY);
   s.head &= ~kPdpAlignTarget;
-  ElemPickEntry entry{};
-  entry.part = part;
-  entry.pins = PDP_GetCripSymUsePinData(part);
-  PdpSymSetEditFlags(View(), entry, 1, 0, 1);
+  // Held in use while the core moves it; the commit lets it go and repaints
+  // where it stood and where it stands.
+  EditBatch batch(View());
+  batch.Kind<PartEditKind>().Touch(ctx, View(), part, 1);
   const PdpPlacement place{(static_cast<int32_t>(s.placement) >> 8) / 1000.0, int32_t(s.placement & 1),
                            int32_t((s.placement >> 1) & 1)};
   DDM_MoveSymbol(ctx, nullptr, s.x, s.y, nx, ny, &place, &place, part, nullptr);
-  PdpSymSetEditFlags(View(), entry, 0, 0, 1);
+  batch.Commit(ctx);
 }
 
 // One row: 1 next row, 2 box full with parts left, 0 all placed.
