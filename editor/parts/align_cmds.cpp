@@ -84,11 +84,6 @@ void PushTargetBox(CmdRequests& r, const FuncTblRec* row) {
                       : "整列配置対象から解除する部品をＢＯＸ指定して下さい");
 }
 
-void Redraw() {
-  MinMaxRect rect{};
-  PdpSymMarkedRect(View(), kMark, 1, 1, rect);
-}
-
 // Marks the parts meeting the box; false when the box is to be drawn again.
 bool TargetBoxMark(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -116,9 +111,17 @@ bool TargetBoxMark(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
   return found > 0;
 }
 
+// The parts of the box held while the confirmation waits (note 1).
+struct MarkState {
+  EditBatch held;
+};
+
+// The held parts let go: marks cleared, told let go, repainted.
+void LetGo(const FuncTblRec* row, DDMContext* ctx) { FUNC_RunState<MarkState>(row).held.Commit(ctx); }
+
 // The confirmation answered: the target bits set or cleared on yes, the
 // hold released, the next box asked for.
-void Confirmed(CmdRequests& r, const FuncTblRec* row, bool yes) {
+void Confirmed(CmdRequests& r, const FuncTblRec* row, DDMContext* ctx, bool yes) {
   r.CloseTop();
   if (yes)
     ForEachPart([&](DataPH*, SymbolRec& s) {
@@ -127,8 +130,7 @@ void Confirmed(CmdRequests& r, const FuncTblRec* row, bool yes) {
         else s.head &= ~kPdpAlignTarget;
       }
     });
-  PdpSymSetEditFlagsMarked(kMark, 0, 0);
-  Redraw();
+  LetGo(row, ctx);
   PushTargetBox(r, row);
 }
 
@@ -139,22 +141,20 @@ int MarkAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
     case DIN_ANS_INPUT:
       if (step == kStepBox && TargetBoxMark(row, ctx, req)) {
         r.CloseTop();
-        PdpSymSetEditFlagsMarked(kMark, 0, 1);
-        Redraw();
+        MarkState& ms = FUNC_RunState<MarkState>(row);
+        ms.held = EditBatch(View());
+        ms.held.Kind<PartEditKind>().TouchMarked(ctx, View(), kMark);
         r.Push(DIN_REQ_CLICK, kPromptConfirm, kStepConfirm);
       }
       return 0;
     case DIN_ANS_CLICK:
     case DIN_ANS_RCLICK:
-      if (step == kStepConfirm) Confirmed(r, row, DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
+      if (step == kStepConfirm) Confirmed(r, row, ctx, DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
       return 0;
     case DIN_ANS_FINISH:
     case DIN_ANS_BACK:
       if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == kStepConfirm) {  // the held parts let go before anything else
-        PdpSymSetEditFlagsMarked(kMark, 0, 0);
-        Redraw();
-      }
+      if (step == kStepConfirm) LetGo(row, ctx);  // the held parts let go before anything else
       if (DIN_GetItemCount(req) > 0) {
         DIN_DropLastItem(req);
         r.CloseTop();
@@ -169,7 +169,7 @@ int MarkAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       return 0;
     case DIN_ANS_TERMINATE:
       FUNC_ResetZahyouModes();
-      if (step == kStepConfirm) PdpSymSetEditFlagsMarked(kMark, 0, 0);
+      if (step == kStepConfirm) LetGo(row, ctx);
       r.End();
       return 0;
     default:
