@@ -159,9 +159,9 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "the core's part delete tells the members each part it deletes or restores as it changes it, which the part "
        "kind relies on (PartEditKind::Deleted); the part copy, the placements and the marked deletes call it"},
       {"editor/parts/part_marked.cpp",
-       "not yet moved: the marked-part walks (hold, move, copy, repaint) of the selection commands, the part "
-       "texts, the rotated copy and the rats; a box of parts joins the part kind by its mark "
-       "(PartEditKind::TouchMarked)"},
+       "not yet moved: the marked-part walks that tell each part held, moved or copied themselves, which the "
+       "selection commands (editor/edit/sel_mark.cpp, sel_apply.cpp) and the rotated copy run beside the other "
+       "kinds' marked walks; the marked repaint of the pin names and the rats is a view update"},
       {"editor/parts/part_pick.cpp",
        "not yet moved: the pick that tells the chosen part held, still called by the part change dialog "
        "(editor/edit/info_change_cmd.cpp) and the single part text (editor/nets/part_text_cmd.cpp), and the box mark "
