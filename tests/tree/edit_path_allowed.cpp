@@ -163,10 +163,10 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "selection commands (editor/edit/sel_mark.cpp, sel_apply.cpp) and the rotated copy run beside the other "
        "kinds' marked walks; the marked repaint of the pin names and the rats is a view update"},
       {"editor/parts/part_pick.cpp",
-       "not yet moved: the pick that tells the chosen part held, still called by the part change dialog "
-       "(editor/edit/info_change_cmd.cpp) and the single part text (editor/nets/part_text_cmd.cpp), and the box mark "
-       "that tells each marked part updated (the selection marks' All form, the part texts' and the expansion's box); "
-       "the pick that takes the part kind stands beside it"},
+       "not yet moved: the pick that tells the chosen part held, which the part change dialog "
+       "(editor/edit/info_change_cmd.cpp) still calls, and the box mark that tells each marked part updated (the "
+       "selection marks' All form, the part texts' and the expansion's box); the pick that takes the part kind "
+       "stands beside it"},
       {"editor/parts/part_pick_one.cpp",
        "not yet moved: the part hold that tells and repaints itself, which only the part change dialog "
        "(editor/edit/info_change_cmd.cpp) still calls; the part repaint of the placement, part input, pin names, "
