@@ -7,6 +7,8 @@
 #include "core/base/heap/heap.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
+#include "core/editops/edit_batch.h"
+#include "core/editops/edit_batch_part.h"
 #include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_by_flag.h"
 #include "editor/figure/fig_kinds.h"
@@ -98,11 +100,16 @@ int PointMark(DDMContext* ctx, int32_t x, int32_t y, const SelKindFilter& f, Sel
     }
   }
   if (f.kinds[kSelPart]) {
-    if (ElemPickList* l = locks ? PdpSymPickUnlocked(nullptr, x, y) : PdpSymPick(nullptr, x, y)) {
+    // The All form's pick tells the part held; the mark is all the
+    // selection keeps, so the batch lets the part go again at once.
+    EditBatch batch;
+    if (ElemPickList* l = locks ? PdpSymPickUnlocked(nullptr, x, y)
+                                : PdpSymPick(ctx, batch.Kind<PartEditKind>(), nullptr, x, y)) {
       PdpSymRecord(l->entries[0].part)->head |= kSelMark;
       call.count[kSelPart] = 1;
       MemFree(nullptr, l, "PdpSymPick");
     }
+    batch.Commit(ctx);
   }
   Accumulate(call, totals);
   return SelCountsSum(call) != 0;

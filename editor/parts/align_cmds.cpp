@@ -21,12 +21,13 @@
 #include "core/db/parts/part_records.h"
 #include "core/db/store/page_lists.h"
 #include "core/display/display_context.h"
+#include "core/editops/edit_batch.h"
+#include "core/editops/edit_batch_part.h"
 #include "core/nets/part_move.h"
 #include "core/nets/sym_pages.h"
 #include "editor/common/cmd_requests.h"
 #include "editor/parts/align_panel.h"
 #include "editor/parts/part_marked.h"
-#include "editor/parts/part_pick_one.h"
 #include "editor/parts/part_search.h"
 #include "editor/parts/parts_commands.h"
 #include "editor/shell/btn_bar.h"
@@ -83,11 +84,6 @@ void PushTargetBox(CmdRequests& r, const FuncTblRec* row) {
                       : "整列配置対象から解除する部品をＢＯＸ指定して下さい");
 }
 
-void Redraw() {
-  MinMaxRect rect{};
-  PdpSymMarkedRect(View(), kMark, 1, 1, rect);
-}
-
 // Marks the parts meeting the box; false when the box is to be drawn again.
 bool TargetBoxMark(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -115,9 +111,17 @@ bool TargetBoxMark(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
   return found > 0;
 }
 
+// The parts of the box held while the confirmation waits (note 1).
+struct MarkState {
+  EditBatch held;
+};
+
+// The held parts let go: marks cleared, told let go, repainted.
+void LetGo(const FuncTblRec* row, DDMContext* ctx) { FUNC_RunState<MarkState>(row).held.Commit(ctx); }
+
 // The confirmation answered: the target bits set or cleared on yes, the
 // hold released, the next box asked for.
-void Confirmed(CmdRequests& r, const FuncTblRec* row, bool yes) {
+void Confirmed(CmdRequests& r, const FuncTblRec* row, DDMContext* ctx, bool yes) {
   r.CloseTop();
   if (yes)
     ForEachPart([&](DataPH*, SymbolRec& s) {
@@ -126,8 +130,7 @@ void Confirmed(CmdRequests& r, const FuncTblRec* row, bool yes) {
         else s.head &= ~kPdpAlignTarget;
       }
     });
-  PdpSymSetEditFlagsMarked(kMark, 0, 0);
-  Redraw();
+  LetGo(row, ctx);
   PushTargetBox(r, row);
 }
 
@@ -138,22 +141,20 @@ int MarkAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
     case DIN_ANS_INPUT:
       if (step == kStepBox && TargetBoxMark(row, ctx, req)) {
         r.CloseTop();
-        PdpSymSetEditFlagsMarked(kMark, 0, 1);
-        Redraw();
+        MarkState& ms = FUNC_RunState<MarkState>(row);
+        ms.held = EditBatch(View());
+        ms.held.Kind<PartEditKind>().TouchMarked(ctx, View(), kMark);
         r.Push(DIN_REQ_CLICK, kPromptConfirm, kStepConfirm);
       }
       return 0;
     case DIN_ANS_CLICK:
     case DIN_ANS_RCLICK:
-      if (step == kStepConfirm) Confirmed(r, row, DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
+      if (step == kStepConfirm) Confirmed(r, row, ctx, DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
       return 0;
     case DIN_ANS_FINISH:
     case DIN_ANS_BACK:
       if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == kStepConfirm) {  // the held parts let go before anything else
-        PdpSymSetEditFlagsMarked(kMark, 0, 0);
-        Redraw();
-      }
+      if (step == kStepConfirm) LetGo(row, ctx);  // the held parts let go before anything else
       if (DIN_GetItemCount(req) > 0) {
         DIN_DropLastItem(req);
         r.CloseTop();
@@ -168,7 +169,7 @@ int MarkAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       return 0;
     case DIN_ANS_TERMINATE:
       FUNC_ResetZahyouModes();
-      if (step == kStepConfirm) PdpSymSetEditFlagsMarked(kMark, 0, 0);
+      if (step == kStepConfirm) LetGo(row, ctx);
       r.End();
       return 0;
     default:
@@ -199,14 +200,14 @@ void PlaceOne(PlaceState& ps, DDMContext* ctx, DataPH* part, const Extent& e) {
   SymbolRec& s = *Rec(part);
   const int32_t nx = s.x + (ps.cx - e.minX), ny = s.y + (ps.cy - e.maxY);
   s.head &= ~kPdpAlignTarget;
-  ElemPickEntry entry{};
-  entry.part = part;
-  entry.pins = PDP_GetCripSymUsePinData(part);
-  PdpSymSetEditFlags(View(), entry, 1, 0, 1);
+  // Held in use while the core moves it; the commit lets it go and repaints
+  // where it stood and where it stands.
+  EditBatch batch(View());
+  batch.Kind<PartEditKind>().Touch(ctx, View(), part, 1);
   const PdpPlacement place{(static_cast<int32_t>(s.placement) >> 8) / 1000.0, int32_t(s.placement & 1),
                            int32_t((s.placement >> 1) & 1)};
   DDM_MoveSymbol(ctx, nullptr, s.x, s.y, nx, ny, &place, &place, part, nullptr);
-  PdpSymSetEditFlags(View(), entry, 0, 0, 1);
+  batch.Commit(ctx);
 }
 
 // One row: 1 next row, 2 box full with parts left, 0 all placed.

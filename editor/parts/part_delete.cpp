@@ -20,38 +20,11 @@
 
 namespace {
 
-// The placement block of a placement word.
-PdpPlacement PlacementOf(PlaceFlags word) {
-  return PdpPlacement{(static_cast<int32_t>(word) >> 8) / 1000.0, int32_t(word & 1), int32_t((word >> 1) & 1)};
-}
-
-// The prior placement written by the move command: the move half of the
-// 32-byte block.
-PdpPlacement PriorOf(const ElemPickEntry& e) {
-  PdpPlacement p{};
-  std::memcpy(&p, e.priorPlacement + 16, sizeof p);
-  return p;
-}
-static_assert(sizeof(PdpPlacement) == 16);
-
 // The assign field, blanks cut at its end.
 std::string Cut(const char* field, size_t bytes) {
   std::string s(field, strnlen(field, bytes));
   s.erase(s.find_last_not_of(' ') + 1);
   return s;
-}
-
-// The connections a part carries through its move back, marked in use and
-// drawn (on) or released (off). The figure lines' tapers follow their lines
-// both ways, so none stays marked.
-void MarkLinks(DDMContext* ctx, plat::Hwnd view, const PartMoveLinks* links, int on) {
-  if (!links) return;
-  std::vector<PdlElement> figs;
-  for (int32_t i = 0; links->figs && i < links->figCount; ++i)
-    figs.push_back({links->figs[i].rec.pageNo, links->figs[i].rec.index});
-  DDM_PluralQNDataInuse(ctx, view, nullptr, 1, int32_t(figs.size()), figs.data(), on, on, on, 1);
-  DDM_PluralSigRatsDataInuse(ctx, view, links->ratsCount, links->rats, on, on);
-  DDM_PluralSigLineDataInuse(ctx, view, links->lineCount, links->lines, on, on);
 }
 
 }  // namespace
@@ -75,48 +48,6 @@ int PdpSymDelete(DDMContext* ctx, plat::Hwnd view, int mode, ElemPickEntry* entr
 
 int PdpSymDeleteCopy(DDMContext* ctx, ElemPickEntry* entry) {
   if (entry && entry->part) PdpSymDeleteOne(ctx, entry->part, 1);
-  return 1;
-}
-
-int PdpSymReportLock(const ElemPickEntry* entry, int operation, int mode) {
-  if (!entry || !entry->part || operation == 0) return 0;
-  return TZMC_UpdateData(TZMC_GetClient(), operation, kPageCodeSymbol, 0, mode, PdpSymRecord(entry->part)->elementNo,
-                         0, 0, 0, 0, nullptr);
-}
-
-void PdpPickListSetEditFlags(plat::Hwnd view, ElemPickList* list, int inUse, int held) {
-  for (int32_t i = 0; list && i < list->count; ++i)
-    PdpSymSetEditFlagsLocal(view, list->entries[i], inUse, held, 1);
-}
-
-int PdpPickListUndo(DDMContext* ctx, plat::Hwnd view, ElemPickList* list, const PartMoveLinks* links) {
-  if (!list) return 1;
-  for (int32_t i = 0; i < list->count; ++i) {
-    ElemPickEntry& e = list->entries[i];
-    if (!e.part) continue;
-    switch (e.opState) {
-      case kPdpOpMoved: {
-        if (list->count != 1) return 1;  // only a single part goes back
-        const PdpPlacement now = PlacementOf(PdpSymRecord(e.part)->placement);
-        const PdpPlacement prior = PriorOf(e);
-        PdpSymSetEditFlags(view, e, 1, 1, 1);
-        MarkLinks(ctx, view, links, 1);
-        DDM_MoveSymbol(ctx, nullptr, 0, 0, -e.moveDx, -e.moveDy, &now, &prior, e.part, links);
-        PdpSymSetEditFlags(view, e, 0, 0, 0);
-        MarkLinks(ctx, view, links, 0);
-        return 1;
-      }
-      case kPdpOpDeleted:
-        PdpSymDelete(ctx, view, 0, &e);
-        break;
-      case kPdpOpNewCopy:
-        PdpSymDeleteCopy(ctx, &e);
-        break;
-      default:
-        break;
-    }
-  }
-  PdpPickListSetEditFlags(view, list, 0, 0);
   return 1;
 }
 

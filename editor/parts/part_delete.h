@@ -1,6 +1,5 @@
 // Whole-part changes of the part commands on their pick list: delete and
-// restore, the removal of a new copy, lock reports, the operation back of
-// the last change, and the assign-name check.
+// restore, the removal of a new copy, and the assign-name check.
 #pragma once
 #include <cstdint>
 
@@ -9,7 +8,6 @@
 #include "platform/msgbox.h"
 
 struct DDMContext;
-struct PartMoveLinks;
 
 // Operation states of a pick-list entry.
 inline constexpr int32_t kPdpOpMoved = 2, kPdpOpDeleted = 3, kPdpOpNewCopy = 4;
@@ -22,16 +20,6 @@ int PdpSymDeleteOne(DDMContext* ctx, DataPH* part, int mode);
 int PdpSymDelete(DDMContext* ctx, plat::Hwnd view, int mode, ElemPickEntry* entry);
 // Deletes a new copy for good, without repaint or state change. 1.
 int PdpSymDeleteCopy(DDMContext* ctx, ElemPickEntry* entry);
-// Reports the operation (0: none, answers 0) for the entry's part with the
-// mode word; the client's answer.
-int PdpSymReportLock(const ElemPickEntry* entry, int operation, int mode);
-// Undoes the last change the list's states record: a single moved part goes
-// back to its origin and prior placement with the connections in 'links'
-// (a list of more moved parts is left alone), deleted parts come back, new
-// copies go. The parts are released and repainted after all but a move. 1.
-int PdpPickListUndo(DDMContext* ctx, plat::Hwnd view, ElemPickList* list, const PartMoveLinks* links);
-// Released (or taken) in use and held, every part of the list repainted.
-void PdpPickListSetEditFlags(plat::Hwnd view, ElemPickList* list, int inUse, int held);
 // 1 when another live part (not 'self') has the assign name, blanks cut and
 // letter case ignored. An empty name is free; one beginning with a blank is
 // emptied in place and free.

@@ -1,11 +1,10 @@
 // The part registration services over the registration data the command
-// collected: hide, hold, summary and the file dialog.
+// collected: the summary and the file dialog.
 //
 // NOTES ON THE DESIGN
 // (1) The summary counts into arrays sized from the tables' row counts; a
 //     number outside 1..rows (a via or line number from a broken file or a
 //     row since removed) is left out rather than counted outside the array.
-// (2) Fills have no single-page repaint here: the view is drawn again.
 #include "editor/parts/part_regist_services.h"
 
 #include <cstdio>
@@ -17,14 +16,10 @@
 #include "core/db/figures/text_record.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/page_store.h"
-#include "core/editops/fig_taper_inuse.h"
-#include "core/editops/fig_taper_upkeep.h"
 #include "core/tables/line_table.h"
 #include "core/tables/text_line_table.h"
 #include "core/tables/via_table.h"
 #include "editor/figure/fig_command.h"
-#include "editor/figure/fig_paint.h"
-#include "editor/parts/text_draw.h"
 #include "editor/parts/text_report.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/shell_port.h"
@@ -33,24 +28,10 @@
 
 namespace {
 
-constexpr uint32_t kDeleted = 0x80000000u, kHeld = 0x20000000u;
-constexpr uint32_t kFillDeleted = 0x8000u, kFillHeld = 0x2000u;
-
 template <typename Fn>
 void Each(const PartRegistList* list, Fn fn) {
   if (!list || !list->items) return;
   for (int32_t i = 0; i < list->count; ++i) fn(list->items[i]);
-}
-
-int16_t LevelOf(const DataPH* page) { return page ? static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1)) : 0; }
-
-void Mark(uint32_t& status, uint32_t bit, int on) { status = on ? (status | bit) : (status & ~bit); }
-
-// The 16-bit status of a fill page.
-void MarkFill(DataPH* page, uint32_t bit, int on) {
-  uint16_t s = static_cast<uint16_t>(page->status);
-  s = static_cast<uint16_t>(on ? (s | bit) : (s & ~bit));
-  page->status = (page->status & 0xFFFF0000u) | s;
 }
 
 int32_t Rows(void* table, int32_t (*count)(void*)) { return table ? count(table) : 0; }
@@ -83,47 +64,6 @@ std::string CutTrailingBlanks(const char* text) {
 }
 
 }  // namespace
-
-void PartRegist_HideData(DDMContext* ctx, plat::Hwnd view, const PartRegistData* d, int hide) {
-  if (!d) return;
-  Each(d->vias, [&](const PartRegistRef& r) {
-    auto* via = static_cast<QNFigRec*>(r.record);
-    Mark(via->status, kDeleted, hide);
-    PdvPaintVia(r.page, via, 0);
-  });
-  Each(d->lines, [&](const PartRegistRef& r) {
-    auto* line = static_cast<QNFigRec*>(r.record);
-    Mark(line->status, kDeleted, hide);
-    DDM_Edit_FigTaperDelete(ctx, view, line, 1);
-    PdlPaintLine(r.page, line, LevelOf(r.page), 0);
-  });
-  Each(d->texts, [&](const PartRegistRef& r) {
-    auto* text = static_cast<TextRec*>(r.record);
-    Mark(text->status, kDeleted, hide);
-    PdtInvalidateArea(text, 1, 0);
-  });
-  Each(d->planes, [&](const PartRegistRef& r) { MarkFill(r.page, kFillDeleted, hide); });
-  if (d->planes) FigRepaintView();
-}
-
-void PartRegist_SetInuse(DDMContext* ctx, plat::Hwnd view, const PartRegistData* d, int on) {
-  if (!d) return;
-  Each(d->vias, [&](const PartRegistRef& r) {
-    auto* via = static_cast<QNFigRec*>(r.record);
-    Mark(via->status, kHeld, on);
-    PdvPaintVia(r.page, via, 0);
-  });
-  Each(d->lines, [&](const PartRegistRef& r) {
-    DDM_SingleQNDataInuse(ctx, view, nullptr, 1, r.page, static_cast<QNFigRec*>(r.record), 0, on, 1);
-  });
-  Each(d->texts, [&](const PartRegistRef& r) {
-    auto* text = static_cast<TextRec*>(r.record);
-    Mark(text->status, kHeld, on);
-    PdtInvalidateArea(text, 1, 0);
-  });
-  Each(d->planes, [&](const PartRegistRef& r) { MarkFill(r.page, kFillHeld, on); });
-  if (d->planes) FigRepaintView();
-}
 
 std::string PartRegist_SummaryText(DDMContext* ctx, const PartRegistData* d) {
   std::string out;

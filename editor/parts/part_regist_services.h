@@ -1,6 +1,5 @@
-// Services of the part registration: the summary the designer confirms, the
-// hiding and holding of the collected elements while the part is registered,
-// and the part-file name dialog.
+// Services of the part registration: the summary the designer confirms and
+// the part-file name dialog.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -10,13 +9,6 @@
 
 struct DDMContext;
 
-// Hide 1 marks every collected via, line, text and fill deleted, 0 unmarks
-// it; each is repainted, and the tapers on every line are deleted both ways.
-void PartRegist_HideData(DDMContext* ctx, plat::Hwnd view, const PartRegistData* data, int hide);
-// On 1 marks every collected element held, 0 releases it, with repainting;
-// lines (with their tapers) are marked and reported through the design's
-// in-use marking.
-void PartRegist_SetInuse(DDMContext* ctx, plat::Hwnd view, const PartRegistData* data, int on);
 // The summary (UTF-8): vias per via number, lines (with their tapers) per
 // line number, texts per text-line number, the fills and the part height.
 // Numbers outside their table are not counted.

@@ -186,19 +186,6 @@ DspDat* PdtTempDispNext(DDMContext* ctx) {
   return NextShown(work.ctx);
 }
 
-void PdtInvalidateArea(const TextRec* text, int erase, int now) {
-  if (!text) return;
-  FmtXY corners[4];
-  for (int i = 0; i < 4; ++i) corners[i] = {text->corner[i].x, text->corner[i].y};
-  LtrbRect r{};
-  PDT_GetRect(&r, corners);
-  WorkContext work(nullptr);
-  void* tt = work.ctx ? DDM_Open_TextLineTable(work.ctx) : nullptr;
-  const int32_t grow = (tt ? TTL_Get_TextLinWidth(tt, text->textLineNo) : 0) / 2 + 1;
-  const int32_t rect[4] = {r.left - grow, r.top + grow, r.right + grow, r.bottom - grow};
-  VIEW_Invalidate(rect, erase, now);
-}
-
 RubberList* PztMakeRubber(DDMContext* ctx, const ElemPickList* list, int32_t x, int32_t y) {
   if (!list || list->count <= 0) return nullptr;
   const TextRec* t = PdtEntryRecord(list->entries[list->count - 1]);

@@ -54,9 +54,6 @@ void PdtTempSetListLocked(ElemPickList* list);
 DspDat* PdtTempDispFirst(DDMContext* ctx = nullptr);
 DspDat* PdtTempDispNext(DDMContext* ctx = nullptr);
 
-// Invalidates the text's box grown by half its text line's stroke width plus
-// one unit on every side.
-void PdtInvalidateArea(const TextRec* text, int erase, int now);
 
 // The strokes of the list's last text relative to (x, y) (steps 401/402), or
 // of every text of the list where it stands (273/274); null when there is no

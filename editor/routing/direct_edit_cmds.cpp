@@ -31,6 +31,8 @@
 #include "core/display/display_context.h"
 #include "core/display/pin_select_display.h"
 #include "core/editops/design_run_kind.h"
+#include "core/editops/edit_batch.h"
+#include "core/editops/edit_batch_part.h"
 #include "core/nets/direct_edit_net.h"
 #include "core/nets/pin_catch.h"
 #include "core/nets/pin_lookup.h"
@@ -46,7 +48,6 @@
 #include "dialogs/tools/tools_dialogs.h"
 #include "editor/figure/fig_command.h"
 #include "editor/parts/part_pick.h"
-#include "editor/parts/part_pick_one.h"
 #include "editor/routing/nel_log.h"
 #include "editor/routing/net_edit_panel.h"
 #include "editor/routing/routing_commands.h"
@@ -395,7 +396,10 @@ struct DirectEdit {
     const FmtXY at = FigSnapPoint(req);
     DIN_DropLastItem(req);
     if (!ParamsComplete()) return;
-    ElemPickList* pick = PdpSymPick(c.view, at.x, at.y);
+    // The pick holds the part (told once, shown held) until the batch lets
+    // it go, on every way out.
+    EditBatch batch(c.view);
+    ElemPickList* pick = PdpSymPick(c.ctx, batch.Kind<PartEditKind>(), c.view, at.x, at.y);
     if (!pick || pick->count < 1) {
       if (pick) MemFree(nullptr, pick, "PdpSymPick");
       Info();
@@ -407,14 +411,14 @@ struct DirectEdit {
     const int32_t count = PinCount(pinPage);
     if (count < 1) {
       ViewBox("指定部品全ピンに論理ネットがありません", kPartCaption, plat::MB_OK);
+      batch.Commit(c.ctx);
       return;
     }
-    PdpSymSetEditFlags(c.view, entry, 0, 1, 1);
     if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
     WalkPins(pinPage, count);
     Repaint();
-    PdpSymSetEditFlags(c.view, entry, 0, 0, 1);
+    batch.Commit(c.ctx);
   }
   // The part's pin records (its pin figure page), found again by page number
   // at every use: an edit may move pages.

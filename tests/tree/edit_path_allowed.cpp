@@ -141,29 +141,25 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "undo of a text still pending, never stored, sends the members' redraw request alone (no edit)"},
       {"editor/nets/text_split_cmd.cpp", "the finish after a split sends the members' redraw request without an edit"},
       {"editor/parts/part_delete.cpp",
-       "not yet moved: the part delete that tells the members itself (the part copy and the marked deletes of "
-       "editor/edit and the rotated copy call it), the lock report the part texts call, and the pick list's "
-       "operation back, which only its tests call"},
+       "the core's part delete tells the members each part it deletes or restores as it changes it, which the part "
+       "kind relies on (PartEditKind::Deleted); the part copy, the placements and the marked deletes call it"},
       {"editor/parts/part_marked.cpp",
-       "not yet moved: the marked-part walks (hold, move, copy, repaint) of the selection commands, the part "
-       "texts, the alignment, the rotated copy and the rats; a box of parts joins the part kind by its mark "
-       "(PartEditKind::TouchMarked)"},
+       "not yet moved: the marked-part walks that tell each part held, moved or copied themselves, which the "
+       "selection commands (editor/edit/sel_mark.cpp, sel_apply.cpp) and the rotated copy run beside the other "
+       "kinds' marked walks; the marked repaint of the pin names and the rats is a view update"},
       {"editor/parts/part_pick.cpp",
-       "not yet moved: the pick that tells the chosen part held and the box mark that tells each part updated, "
-       "still called by the part change dialog, the part texts, the selection marks, the direct edit, the "
-       "part copy and the expansion's box; the pick that takes the part kind stands beside it"},
+       "not yet moved: the pick that tells the chosen part held, which the part change dialog "
+       "(editor/edit/info_change_cmd.cpp) still calls, and the box mark that tells each marked part updated (the "
+       "selection marks' All form, the part texts' and the expansion's box); the pick that takes the part kind "
+       "stands beside it"},
       {"editor/parts/part_pick_one.cpp",
-       "not yet moved: the part hold that tells and repaints itself (the part change dialog, the direct edit, "
-       "the part texts and the alignment call it) and the part repaint of the placement, part copy, part input, "
-       "pin names, SMD taper marks and rats commands"},
+       "not yet moved: the part hold that tells and repaints itself, which only the part change dialog "
+       "(editor/edit/info_change_cmd.cpp) still calls; the part repaint of the placement, part input, pin names, "
+       "SMD taper marks and rats commands is a view update"},
       {"editor/parts/part_regist_services.cpp",
-       "not yet moved: the hold and hide walks of the part registration (editor/nets/part_regist_cmd.cpp); "
-       "the repaint after the part file dialog is no edit"},
+       "no edit: the view drawn again after the part file dialog, which paints over it"},
       {"editor/parts/pin_create_cmds.cpp",
        "no edit: the view drawn again when the SMD pin pattern's display highlight is taken off"},
-      {"editor/parts/text_draw.cpp",
-       "a view update: the repaint of one text's area (its box grown by half its stroke width), which the part "
-       "registration services' hold and hide call (editor/parts/part_regist_services.cpp)"},
       {"editor/parts/text_marked.cpp",
        "a view update: the repaint of one text's frame, which the selection marks, the information dialogs' "
        "highlight and the number updates call; the marked walks here report through editor/figure/by_flag_walk.h"},

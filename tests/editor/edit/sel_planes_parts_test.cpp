@@ -112,6 +112,20 @@ TEST_F(SelPlanesParts, AClickTakesOnePlaneAndOnePartABoxEveryPlaneInsideAndEvery
   PdpSymSetPickChooser(nullptr);
 }
 
+// The All form's click tells its part held while it picks it, and lets it go
+// again: the selection holds nothing once the mark is set.
+TEST_F(SelPlanesParts, AClickOfTheAllFormLetsItsPartGoOnceItIsMarked) {
+  const int32_t p = Part(2000, 0, 500, 500);
+  SelKindCounts call{}, totals{};
+  TZMC_TestTakeReports();
+  ASSERT_EQ(SelPointMarkAll(ctx, nullptr, 2200, 200, AllKinds(), call, totals), 1);
+  std::vector<int> ops;
+  for (const TzmcReport& r : TZMC_TestTakeReports())
+    if (r.dataCode == kPageCodeSymbol) ops.push_back(r.operation);
+  EXPECT_EQ(ops, (std::vector<int>{kTzmcLock, kTzmcUnlock}));
+  EXPECT_EQ(PartRec(p).head & (kSelMark | kPdpHeld | kPdpInUse), kSelMark);
+}
+
 TEST_F(SelPlanesParts, ShownStatesOfPlanesAndPartsAreReportedByElement) {
   const int32_t pl = Plane(1, Square(0, 100)), pa = Part(0, 0, 10, 10);
   MarkPlane(pl, kSelMark);

@@ -121,8 +121,12 @@ TEST_F(AlignCmds, TargetsArePlacedSmallestFirstOnePitchApartBelowTheBoxTop) {
   DataPH* mid = Place(Shape("H2", 2 * kMm, 2 * kMm), "M", 20 * kMm, 0);
   for (DataPH* p : {tall, low, mid}) Rec(p).head |= kPdpAlignTarget;
   StartPlacement();
+  TZMC_TestTakeReports();
   ui->Box({100 * kMm, 100 * kMm}, {150 * kMm, 150 * kMm});
   Wait(DIN_REQ_NONE, 1);
+  // Each part held in use while it moves, then let go.
+  EXPECT_EQ(Locks(), (std::vector<int>{kTzmcLock, kTzmcUnlock, kTzmcLock, kTzmcUnlock, kTzmcLock, kTzmcUnlock}));
+  for (DataPH* p : {tall, low, mid}) EXPECT_EQ(Rec(p).head & (kPdpInUse | kPdpHeld), 0u);
   // Left edges at 1, 4 and 7 mm past the box's left; tops 1 mm under its top.
   using E = std::array<int32_t, 4>;
   EXPECT_EQ(Extent(low), (E{101 * kMm, 148 * kMm, 103 * kMm, 149 * kMm}));

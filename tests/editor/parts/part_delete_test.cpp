@@ -1,5 +1,5 @@
-// Whole-part deletes and the operation back of the part commands, marked
-// copies and moves, and the assign-name check.
+// Whole-part deletes and restores of the part commands, marked copies and
+// moves, and the assign-name check.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,7 +56,7 @@ struct PartDelete : parts_test::PartsDesign {
   }
 };
 
-TEST_F(PartDelete, ADeleteTakenBackRestoresThePartWithItsPins) {
+TEST_F(PartDelete, ARestoreAfterADeleteBringsThePartBackWithItsPins) {
   DataPH* part = Place(shape, "U1", "IC");
   const int32_t no = Rec(part).elementNo;
   ElemPickList* list = List({part}, 0);
@@ -66,20 +66,19 @@ TEST_F(PartDelete, ADeleteTakenBackRestoresThePartWithItsPins) {
   EXPECT_TRUE(PinsDeleted(part));
   EXPECT_EQ(list->entries[0].opState, kPdpOpDeleted);
   EXPECT_EQ(Deletes(), (std::vector<std::pair<int, int32_t>>{{kTzmcDelete, 1}}));
-  ASSERT_EQ(PdpPickListUndo(ctx, nullptr, list, nullptr), 1);
-  EXPECT_EQ(Rec(part).head & (kPdpDeleted | kPdpInUse | kPdpHeld), 0u);
+  ASSERT_EQ(PdpSymDelete(ctx, nullptr, 0, &list->entries[0]), 1);
+  EXPECT_EQ(Rec(part).head & kPdpDeleted, 0u);
   EXPECT_FALSE(PinsDeleted(part));
   EXPECT_EQ(Rec(part).elementNo, no);
   EXPECT_EQ(Deletes(), (std::vector<std::pair<int, int32_t>>{{kTzmcDelete, 0}}));
   ElemPickEntry empty{};
   EXPECT_EQ(PdpSymDelete(ctx, nullptr, 1, &empty), 1);
-  EXPECT_EQ(PdpSymReportLock(&empty, kTzmcLock, 1), 0);
   EXPECT_TRUE(Deletes().empty());
   MemFree(nullptr, list, "test");
 }
 
 // The pin's net is gone with the deleted part and comes back with it.
-TEST_F(PartDelete, ADeleteTakenBackBringsThePinsNetBack) {
+TEST_F(PartDelete, ARestoreBringsThePinsNetBack) {
   DataPH* part = Place(shape, "U1", "IC");
   auto netOfPin1 = [&]() -> int32_t {
     SelectObj* sel = DDM_GetSymPinDataFromAssignPin(ctx, "U1", "1");
@@ -95,82 +94,20 @@ TEST_F(PartDelete, ADeleteTakenBackBringsThePinsNetBack) {
   ElemPickList* list = List({part}, 0);
   PdpSymDelete(ctx, nullptr, 1, &list->entries[0]);
   EXPECT_EQ(netOfPin1(), -2);
-  PdpPickListUndo(ctx, nullptr, list, nullptr);
+  PdpSymDelete(ctx, nullptr, 0, &list->entries[0]);
   EXPECT_EQ(netOfPin1(), 5);
   EXPECT_EQ(DDM_SymPinNetInfCheck(ctx, part), 1);
   MemFree(nullptr, list, "test");
 }
 
-TEST_F(PartDelete, TheBackOfThreeCopiesDeletesThemAndLeavesTheSource) {
+TEST_F(PartDelete, DeletingThreeNewCopiesLeavesTheSource) {
   DataPH* source = Place(shape, "U1", "IC");
   std::vector<DataPH*> copies{Place(shape, "", "IC", 1000), Place(shape, "", "IC", 2000), Place(shape, "", "IC", 3000)};
   ElemPickList* list = List(copies, kPdpOpNewCopy);
-  PdpPickListUndo(ctx, nullptr, list, nullptr);
+  for (int32_t i = 0; i < list->count; ++i) PdpSymDeleteCopy(ctx, &list->entries[i]);
   for (DataPH* c : copies) EXPECT_NE(Rec(c).head & kPdpDeleted, 0u);
   EXPECT_EQ(Rec(source).head & kPdpDeleted, 0u);
   EXPECT_EQ(Deletes().size(), 3u);
-  MemFree(nullptr, list, "test");
-}
-
-TEST_F(PartDelete, AMoveTakenBackRestoresOriginAngleAndMirror) {
-  DataPH* part = Place(shape, "U1", "IC", 5000, 6000);
-  // Moved by (1000, 2000) and turned to 90 degrees, mirrored.
-  const PdpPlacement before{0.0, 0, 0}, after{90.0, 1, 0};
-  ASSERT_EQ(DDM_MoveSymbol(ctx, nullptr, 0, 0, 1000, 2000, &before, &after, part, nullptr), 1);
-  part = PdpSymGetBySymNo(part->key[3].value);
-  ASSERT_NE(part, nullptr);
-  ASSERT_EQ(Rec(part).x, 6000);
-  ElemPickList* list = List({part}, kPdpOpMoved);
-  list->entries[0].moveDx = 1000, list->entries[0].moveDy = 2000;
-  std::memcpy(list->entries[0].priorPlacement + 16, &before, sizeof before);
-  ASSERT_EQ(PdpPickListUndo(ctx, nullptr, list, nullptr), 1);
-  part = PdpSymGetBySymNo(list->entries[0].part->key[3].value);
-  EXPECT_EQ(Rec(part).x, 5000);
-  EXPECT_EQ(Rec(part).y, 6000);
-  EXPECT_EQ(Rec(part).placement, 0u);
-  EXPECT_EQ(Rec(part).head & (kPdpInUse | kPdpHeld), 0u);
-  // Two moved parts: only a single part goes back.
-  DataPH* other = Place(shape, "U2", "IC", 0, 0);
-  ElemPickList* two = List({part, other}, kPdpOpMoved);
-  two->entries[0].moveDx = 500;
-  PdpPickListUndo(ctx, nullptr, two, nullptr);
-  EXPECT_EQ(Rec(PdpSymGetBySymNo(part->key[3].value)).x, 5000);
-  MemFree(nullptr, list, "test");
-  MemFree(nullptr, two, "test");
-}
-
-// A figure line ending on pin 1 is carried back with the part, held and
-// released around the move (lock, then unlock reports), and left free.
-TEST_F(PartDelete, AMoveTakenBackCarriesItsConnectedLineBack) {
-  DataPH* part = Place(shape, "U1", "IC", 0, 0);
-  QNFigRec rec{};
-  rec.kind = kFigKindLine, rec.tableNo = 1, rec.u.ends = {1000, 0, 5000, 0};
-  DataPH* page = nullptr;
-  QNFigRec* line = PDL_InsertNewData(1, &rec, &page);
-  ASSERT_NE(line, nullptr);
-  const int32_t lineNo = line->elementNo;
-  ConnectFigLineEntry fig{};
-  fig.rec = {page->pageNo, int32_t(line - PdpRecords<QNFigRec>(page))}, fig.startHit = 1;
-  const PartMoveLinks links{1, &fig, 0, nullptr, 0, nullptr};
-  const PdpPlacement same{0.0, 0, 0};
-  ASSERT_EQ(DDM_MoveSymbol(ctx, nullptr, 0, 0, 0, 3000, &same, &same, part, &links), 1);
-  line = PdlElementRecord(dam(), {fig.rec.pageNo, fig.rec.index}, nullptr);
-  ASSERT_EQ(line->u.ends.y1, 3000);
-  part = PdpSymGetBySymNo(part->key[3].value);
-  ElemPickList* list = List({part}, kPdpOpMoved);
-  list->entries[0].moveDy = 3000;
-  std::memcpy(list->entries[0].priorPlacement + 16, &same, sizeof same);
-  TZMC_TestTakeReports();
-  ASSERT_EQ(PdpPickListUndo(ctx, nullptr, list, &links), 1);
-  line = PdlElementRecord(dam(), {fig.rec.pageNo, fig.rec.index}, nullptr);
-  EXPECT_EQ(line->u.ends.x1, 1000);
-  EXPECT_EQ(line->u.ends.y1, 0);
-  EXPECT_EQ(line->u.ends.y2, 0) << "the far end stays";
-  EXPECT_EQ(line->status & (kFigInUse | kFigHeld), 0u);
-  std::vector<int> lineOps;
-  for (const TzmcReport& r : TZMC_TestTakeReports())
-    if (r.dataCode == kPageCodeFigLinePage && r.elementNo == lineNo) lineOps.push_back(r.operation);
-  EXPECT_EQ(lineOps, (std::vector<int>{kTzmcLock, kTzmcUnlock}));
   MemFree(nullptr, list, "test");
 }
 

@@ -86,49 +86,6 @@ TEST_F(PartRegistServices, ALinesTapersCountUnderTheirLineNumberAndFillsAreCount
             std::string("ライン　\t") + expect + "塗り込み\t      \t  2個\n部品高さ　0.0000\n");
 }
 
-TEST_F(PartRegistServices, HidingAndShowingMarksEveryElementAndTakesTheLinesTapersOffBothTimes) {
-  Collected pads, lines, fills;
-  pads.Add(nullptr, Via(0, 5, {0, 0}));
-  QNFigRec* line = LineWithTaper({0, 0}, {500000, 0});
-  lines.Add(nullptr, line);
-  DataPH fill{};
-  fills.Add(&fill, nullptr);
-  PartRegistData d{0, &pads.list, &lines.list, nullptr, nullptr, &fills.list, 0};
-  PartRegist_HideData(ctx, &window, &d, 1);
-  EXPECT_TRUE(vias[0].status & 0x80000000u);
-  EXPECT_TRUE(line->status & 0x80000000u);
-  EXPECT_EQ(fill.status, 0x8000u);
-  EXPECT_EQ(DDM_GetFigTaperNum(ctx, line, nullptr, 0), 0);
-  FigTaperRec t{};
-  DDM_MakeFmtFigTaper(ctx, 1, 5, 0, 0, kFigTaperStraight, 500000, 0, 0, 0, 0, 0, 0, 10000, 0, 0, 30000,
-                      kFigTaperAtFirst, &t);
-  ASSERT_NE(DDM_RegistorFigTaper(ctx, &t, 1, &line->taperPage), nullptr);
-  PartRegist_HideData(ctx, &window, &d, 0);
-  EXPECT_EQ(vias[0].status, 0u);
-  EXPECT_FALSE(line->status & 0x80000000u);
-  EXPECT_EQ(fill.status, 0u);
-  EXPECT_EQ(DDM_GetFigTaperNum(ctx, line, nullptr, 0), 0);
-}
-
-TEST_F(PartRegistServices, HoldingMarksAndReleasesEveryElement) {
-  Collected pads, lines, fills;
-  pads.Add(nullptr, Via(0, 5, {0, 0}));
-  QNFigRec* line = Find(Line(1, {0, 0}, {500000, 0}));
-  lines.Add(nullptr, line);
-  DataPH fill{};
-  fill.status = 0x10000u;  // the upper half is not the fill's
-  fills.Add(&fill, nullptr);
-  PartRegistData d{0, &pads.list, &lines.list, nullptr, nullptr, &fills.list, 0};
-  PartRegist_SetInuse(ctx, &window, &d, 1);
-  EXPECT_EQ(vias[0].status, 0x20000000u);
-  EXPECT_TRUE(line->status & 0x20000000u);
-  EXPECT_EQ(fill.status, 0x12000u);
-  PartRegist_SetInuse(ctx, &window, &d, 0);
-  EXPECT_EQ(vias[0].status, 0u);
-  EXPECT_FALSE(line->status & 0x20000000u);
-  EXPECT_EQ(fill.status, 0x10000u);
-}
-
 TEST_F(PartRegistServices, TheFileDialogStartsWithTheSymbolNameAndAnswersPathAndTitle) {
   std::vector<plat::FileDialogCall> calls;
   std::string answer = "c:\\parts\\DIP8.chi";
