@@ -1,0 +1,79 @@
+// The text change command with its dialog in the running program: the text
+// picked, the dialog answered by script, the dialog closed; what the other
+// members are told of the text (its hold, its change with its record and
+// level, its let-go; a level move's delete and new text), that no text keeps
+// a mark, that nothing repaints the whole view and that the view shows the
+// design afterwards.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/program/elem_dlg_steps.h"
+#include "tests/program/text_report_steps.h"
+
+namespace {
+
+using namespace tolva::program;
+
+constexpr int kTextChangeMenu = 40211, kTextInfoMenu = 40199;  // 文字変更, 文字情報表示
+constexpr int kMirrorLine = 5, kLevelLine = 7;
+constexpr int16_t kOtherLevel = 2;
+
+struct DlgRow {
+  const char* name;
+  int menu;
+  int line;  // the line double-clicked; -1 none
+  // The reports with "E" for the picked text and "N" for a new one.
+  std::vector<std::string> told;
+  bool shown = true;  // the view shows the design afterwards
+};
+
+void PrintTo(const DlgRow& r, std::ostream* os) { *os << r.name; }
+
+const DlgRow kRows[] = {
+    // Held while the dialog is up, told updated when the window closes, let go.
+    {"Unchanged", kTextChangeMenu, -1, {"4:E", "3:E/0", "5:E"}},
+    // The information dialog holds it the same way.
+    {"Information", kTextInfoMenu, -1, {"4:E", "5:E"}},
+    {"Mirrored", kTextChangeMenu, kMirrorLine, {"4:E", "3:E/0", "5:E"}, false},
+    // Moved to another level: a new text stored there and the picked one
+    // deleted; the new one told updated and let go.
+    {"LevelMoved", kTextChangeMenu, kLevelLine, {"4:E", "1:0", "2:E", "3:N/0", "5:N"}},
+};
+
+class ProgramTextChangeDlgReports : public TextSteps, public ::testing::WithParamInterface<DlgRow> {};
+
+TEST_P(ProgramTextChangeDlgReports, PickDialogAndClose) {
+  const DlgRow& row = GetParam();
+  const std::vector<std::string> told = Told(PickWithDialog(
+      ed(), port(), row.menu, at,
+      [&](ElemFrameDialog& d) {
+        if (row.line >= 0) d.DoubleClick(row.line);
+        d.CloseWith(1);
+      },
+      kOtherLevel));
+
+  std::string n;
+  for (const Found& f : Texts()) {
+    EXPECT_EQ(f.rec.status & kMarks, 0u) << f.rec.elementNo << " left marked";
+    if (f.rec.elementNo != no && !(f.rec.status & kTextDeleted)) {
+      n = std::to_string(f.rec.elementNo);
+      EXPECT_EQ(f.level, kOtherLevel);
+    }
+  }
+  EXPECT_EQ(Named(told, e, n), row.told);
+  if (row.line == kMirrorLine) {
+    EXPECT_NE((Text(no).flags ^ first.flags) & 1u, 0u);
+  }
+  if (row.shown) {
+    ShowsDesign(at, __LINE__);
+  }
+  ed().Click(at, true);
+  ASSERT_TRUE(ed().WaitIdle());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ProgramTextChangeDlgReports, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<DlgRow>& i) { return std::string(i.param.name); });
+
+}  // namespace
