@@ -60,12 +60,6 @@ bool LineAtVia(DDMContext* ctx) {
   return true;
 }
 
-std::string Joined(const std::vector<std::string>& seq) {
-  std::string out;
-  for (const std::string& s : seq) out += (out.empty() ? "" : " ") + s;
-  return out;
-}
-
 struct ProgramArtArcTaperReports : ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(MakeWorkFile(LineAtVia));

@@ -21,12 +21,6 @@ constexpr int kMenuTaperDelete = 40380;
 
 constexpr uint32_t kMarks = kFigInUse | kFigHeld;
 
-std::string Joined(const std::vector<std::string>& seq) {
-  std::string out;
-  for (const std::string& s : seq) out += (out.empty() ? "" : " ") + s;
-  return out;
-}
-
 TEST(ProgramArtFigTaperReports, MakeAndDeleteATaperStepByStep) {
   ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) { return LineOnAVia(ctx, true); }));
   Editor editor;

@@ -38,21 +38,10 @@ bool Bundles(DDMContext* ctx) {
                            {{0, 2 * kMm}, {5 * kMm, 2 * kMm}},
                            {{10 * kMm, 6 * kMm}, {10 * kMm, 10 * kMm}},
                            {{12 * kMm, 6 * kMm}, {12 * kMm, 10 * kMm}}};
-  for (const auto& e : ends) {
-    QNFigRec r{};
-    PDL_MakeNewQNLine(kFigKindLine, &r, 1, -1, -1, -1, e[0].x, e[0].y, e[1].x, e[1].y);
-    DataPH* page = nullptr;
-    if (!PDL_InsertNewData(1, &r, &page)) return false;
-  }
+  if (!InsertLines(1, ends)) return false;
   TLV_SetActiveLevel(DDM_Open_LevelTable(ctx), 1);
   ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{6 * kMm, 5 * kMm});
   return true;
-}
-
-std::string Joined(const std::vector<std::string>& seq) {
-  std::string out;
-  for (const std::string& s : seq) out += (out.empty() ? "" : " ") + s;
-  return out;
 }
 
 struct ProgramArtFilletReports : ::testing::Test {

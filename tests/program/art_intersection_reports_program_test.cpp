@@ -33,21 +33,10 @@ bool Cross(DDMContext* ctx) {
   WIN_SetLineDispMode(ctx, 1);
   if (!redraw_board::PadTables(ctx)) return false;
   const FmtXY ends[][2] = {{{0, 0}, {10 * kMm, 0}}, {{5 * kMm, -5 * kMm}, {5 * kMm, 5 * kMm}}};
-  for (const auto& e : ends) {
-    QNFigRec r{};
-    PDL_MakeNewQNLine(kFigKindLine, &r, 1, -1, -1, -1, e[0].x, e[0].y, e[1].x, e[1].y);
-    DataPH* page = nullptr;
-    if (!PDL_InsertNewData(1, &r, &page)) return false;
-  }
+  if (!InsertLines(1, ends)) return false;
   TLV_SetActiveLevel(DDM_Open_LevelTable(ctx), 1);
   ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{5 * kMm, 0});
   return true;
-}
-
-std::string Joined(const std::vector<std::string>& seq) {
-  std::string out;
-  for (const std::string& s : seq) out += (out.empty() ? "" : " ") + s;
-  return out;
 }
 
 struct ProgramArtIntersectionReports : ::testing::Test {

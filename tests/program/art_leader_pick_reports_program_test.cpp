@@ -42,12 +42,6 @@ bool ViaBoard(DDMContext* ctx) {
   return true;
 }
 
-std::string Joined(const std::vector<std::string>& seq) {
-  std::string out;
-  for (const std::string& s : seq) out += (out.empty() ? "" : " ") + s;
-  return out;
-}
-
 QNFigRec TheVia() {
   QNFigRec out{};
   by_flag::ForEachRecord<FigViaKind>([&](DataPH*, int16_t, QNFigRec& r) {

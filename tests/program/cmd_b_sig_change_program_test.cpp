@@ -13,6 +13,7 @@
 #include "editor/shell/engine_env.h"
 #include "tests/program/cmd_b_steps.h"
 #include "tests/program/sample_board_editor.h"
+#include "tests/program/sig_edit_reports_steps.h"
 
 namespace {
 
@@ -44,15 +45,8 @@ struct ProgramSigChange : SampleBoardEditor, ::testing::WithParamInterface<Chang
   void SetUp() override {
     SampleBoardEditor::SetUp();
     if (HasFatalFailure()) return;
-    // The strings carry their physical nets, as the net check leaves them: a
-    // string without one is refused with a beep.
-    DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
-    ASSERT_NE(ctx, nullptr);
-    ForEachNetString(ctx, [](NetGrpData& grp, SigStringData* s) {
-      s->physNet = grp.netNo;
-      return false;
-    });
-    DDM_Close(ctx);
+    // A string without its physical net is refused with a beep.
+    ASSERT_TRUE(StringsCarryTheirNets());
   }
   void TearDown() override {
     ElemDlg_SetScript({});

@@ -58,6 +58,13 @@ inline std::vector<std::string> Sequence(const std::vector<TzmcReport>& reports)
   return out;
 }
 
+// The names on one line, a space between.
+inline std::string Joined(const std::vector<std::string>& seq) {
+  std::string out;
+  for (const std::string& s : seq) out += (out.empty() ? "" : " ") + s;
+  return out;
+}
+
 // Each run of equal neighbours named once, with " xN" after it when it is
 // longer than one.
 inline std::vector<std::string> Runs(const std::vector<std::string>& named) {

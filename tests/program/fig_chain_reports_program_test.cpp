@@ -38,12 +38,7 @@ bool ChainDesign(DDMContext* ctx) {
                             {{10 * kMm, 0}, {10 * kMm, 10 * kMm}},
                             {{10 * kMm, 10 * kMm}, {20 * kMm, 10 * kMm}},
                             {{0, 20 * kMm}, {20 * kMm, 20 * kMm}}};
-  for (const auto& e : ends) {
-    QNFigRec r{};
-    PDL_MakeNewQNLine(kFigKindLine, &r, 1, -1, -1, -1, e[0].x, e[0].y, e[1].x, e[1].y);
-    DataPH* page = nullptr;
-    if (!PDL_InsertNewData(2, &r, &page)) return false;
-  }
+  if (!InsertLines(2, ends)) return false;
   TLV_SetActiveLevel(DDM_Open_LevelTable(ctx), 2);
   ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{10 * kMm, 10 * kMm});
   return true;

@@ -46,12 +46,7 @@ bool CornerBoard(DDMContext* ctx) {
   const FmtXY lines[][2] = {{At(3, 20), At(8, 20)},   {At(8, 20), At(8, 26)},   {At(12, 20), At(17, 20)},
                             {At(17, 20), At(17, 26)}, {At(20, 20), At(24, 20)}, {At(24, 20), At(24, 24)},
                             {At(24, 24), At(27, 24)}};
-  for (const auto& e : lines) {
-    QNFigRec r{};
-    PDL_MakeNewQNLine(kFigKindLine, &r, 1, -1, -1, -1, e[0].x, e[0].y, e[1].x, e[1].y);
-    DataPH* page = nullptr;
-    if (!PDL_InsertNewData(1, &r, &page)) return false;
-  }
+  if (!InsertLines(1, lines)) return false;
   QNFigRec via{};
   via.kind = kFigKindVia;
   via.tableNo = redraw_board::kViaRow;

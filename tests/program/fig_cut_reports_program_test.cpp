@@ -41,12 +41,7 @@ bool Corners(DDMContext* ctx) {
   PdlSetChamferLen(PDL_Get_PdlClass(), 1 * kMm);
   for (const int32_t x : {10, 30}) {
     const FmtXY ends[2][2] = {{{(x - 10) * kMm, 0}, {x * kMm, 0}}, {{x * kMm, 0}, {x * kMm, 10 * kMm}}};
-    for (const auto& e : ends) {
-      QNFigRec r{};
-      PDL_MakeNewQNLine(kFigKindLine, &r, 1, -1, -1, -1, e[0].x, e[0].y, e[1].x, e[1].y);
-      DataPH* page = nullptr;
-      if (!PDL_InsertNewData(1, &r, &page)) return false;
-    }
+    if (!InsertLines(1, ends)) return false;
   }
   TLV_SetActiveLevel(DDM_Open_LevelTable(ctx), 1);
   ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{20 * kMm, 4 * kMm});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/figure/pin_marked.h"
+#include "tests/program/pin_marks.h"
 #include "editor/info/elem_frame_dialog.h"
 #include "tests/program/cmd_window_watch.h"
 #include "tests/program/edit_report_steps.h"
@@ -26,15 +27,6 @@ std::vector<std::string> PinTold(const std::vector<TzmcReport>& reports) {
       out.push_back(std::to_string(r.operation) + ":" + (r.dataCode == 0 ? "0" : "pin") +
                     (r.payload.empty() ? "" : "+"));
   return out;
-}
-
-int MarkedPins() {
-  int n = 0;
-  by_flag::ForEachRecord<PinKind>([&](DataPH*, int16_t, QNFigRec& r) {
-    n += (r.status & (kFigInUse | kFigHeld)) != 0;
-    return true;
-  });
-  return n;
 }
 
 using ProgramPinChangeReports = SampleBoardEditor;

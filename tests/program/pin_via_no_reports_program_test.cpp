@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/figure/pin_marked.h"
+#include "tests/program/pin_marks.h"
 #include "editor/routing/no_update_panels.h"
 #include "tests/program/click_step_reports.h"
 #include "tests/program/program_harness.h"
@@ -26,15 +27,6 @@ bool Board(DDMContext* ctx) {
   if (!route_program::Pin(ctx, {10 * kMm, 10 * kMm})) return false;
   ENV_SetCenter(DDM_Open_EnvironTable(ctx), FmtXY{10 * kMm, 10 * kMm});
   return true;
-}
-
-int MarkedPins() {
-  int n = 0;
-  by_flag::ForEachRecord<PinKind>([&](DataPH*, int16_t, QNFigRec& r) {
-    n += (r.status & (kFigInUse | kFigHeld)) != 0;
-    return true;
-  });
-  return n;
 }
 
 struct Answer {

@@ -49,6 +49,19 @@ inline bool AnyMarked(int32_t net) {
   return false;
 }
 
+// Every live string carries its net as its physical net, as the net check
+// leaves them. False when the design is not open.
+inline bool StringsCarryTheirNets() {
+  DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
+  if (!ctx) return false;
+  ForEachNetString(ctx, [](NetGrpData& grp, SigStringData* s) {
+    s->physNet = grp.netNo;
+    return false;
+  });
+  DDM_Close(ctx);
+  return true;
+}
+
 // Net 5 on level 1: one string (element 1) from (10, 10) by a corner at
 // (30, 10) to (30, 25) mm.
 inline bool CornerBoard(DDMContext* ctx) {

@@ -25,13 +25,7 @@ struct ProgramSigLineChangeReports : SigEditSteps {
   void SetUp() override {
     SigEditSteps::SetUp();
     if (HasFatalFailure()) return;
-    DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
-    ASSERT_NE(ctx, nullptr);
-    ForEachNetString(ctx, [](NetGrpData& grp, SigStringData* s) {
-      s->physNet = grp.netNo;
-      return false;
-    });
-    DDM_Close(ctx);
+    ASSERT_TRUE(StringsCarryTheirNets());
   }
   void TearDown() override {
     ElemInfoDlg_SetScript({});
