@@ -10,6 +10,7 @@
 
 #include "platform/msgbox.h"
 
+class EditBatch;
 struct DataPH;
 struct QNFigRec;
 
@@ -63,10 +64,13 @@ int FigLineInfoDlg_Open(plat::Hwnd view, ElemPair* pair);
 // A figure line's pair, or a signal line's {0, work record} as a SigPair.
 int FigLineChangeDlg_Open(plat::Hwnd view, void* pair);
 int TextInfoDlg_Open(plat::Hwnd view, void* entry);
-int TextChangeDlg_Open(plat::Hwnd view, void* entry);
+// batch: the change command's edit holding the text (a level move hands it
+// the deleted text and the new one).
+int TextChangeDlg_Open(plat::Hwnd view, void* entry, EditBatch* batch);
 int PlaneInfoDlg_Open(plat::Hwnd view, DataPH* plane);
 // *plane becomes the page the plane ends on (a level move makes a new one).
-int PlaneChangeDlg_Open(plat::Hwnd view, DataPH** plane);
+// batch: the change command's edit holding the plane.
+int PlaneChangeDlg_Open(plat::Hwnd view, DataPH** plane, EditBatch* batch);
 int PartInfoDlg_Open(plat::Hwnd view, void* entry);
 int PartChangeDlg_Open(plat::Hwnd view, void* entry);
 int PinDlg_Open(plat::Hwnd view, void* selection);

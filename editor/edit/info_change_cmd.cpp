@@ -14,6 +14,7 @@
 #include "core/concurrent/member_client.h"
 #include "core/db/store/design_context.h"
 #include "core/editops/edit_batch_pin.h"
+#include "core/editops/edit_batch_plane.h"
 #include "core/nets/pin_catch.h"
 #include "core/nets/pin_entry_via.h"
 #include "core/nets/sig_status.h"
@@ -167,28 +168,30 @@ struct InfoRun {
     return true;
   }
 
+  // The text held by the edit while its dialog is up: the commit tells it
+  // changed (with its record) when the dialog changed it, and lets it go; a
+  // level move in the dialog hands the batch the deleted text and the new one.
   bool Text(int32_t x, int32_t y) {
-    by_flag::Found f = d.change ? PdtPickAnyMark(ctx, x, y, 0) : PdtPickMark(ctx, x, y, 0, 1);
-    TextRec* t = PdtFoundRecord(f);
+    by_flag::Found entry = d.change ? PdtPickAnyMark(ctx, x, y, 0) : PdtPickMark(ctx, x, y, 0, 1);
+    TextRec* t = PdtFoundRecord(entry);
     if (!t) return false;
-    PdtFoundSetEditFlags(f, 1);
-    PdtDrawFrame(view, *t);
-    by_flag::Found entry = f;
-    OnUi([&] { d.change ? TextChangeDlg_Open(view, &entry) : TextInfoDlg_Open(view, &entry); });
-    // The dialog may have put the text elsewhere: release it where it is now.
-    if (d.change) f = entry;
-    PdtFoundSetEditFlags(f, 0);
-    if (TextRec* now = PdtFoundRecord(f)) PdtDrawFrame(view, *now);
+    EditBatch batch(view);
+    batch.Touch(ctx, dam_GetDataInPage(TextMarkKind::kKind, entry.serial), t, 0);
+    OnUi([&] { d.change ? TextChangeDlg_Open(view, &entry, &batch) : TextInfoDlg_Open(view, &entry); });
+    batch.Commit(ctx);
     return true;
   }
 
+  // The plane held by the edit while its dialog is up: the commit tells it
+  // changed (with its page) when the dialog changed it, and lets it go; a
+  // level move in the dialog hands the batch the new plane.
   bool Plane(int32_t x, int32_t y) {
     DataPH* plane = d.change ? PzbCatch(ctx, x, y) : PzbCatchEditable(ctx, x, y);
     if (!plane) return false;
-    PzbSetSelect(plane, 0, 1, 1);
-    OnUi([&] { d.change ? PlaneChangeDlg_Open(view, &plane) : PlaneInfoDlg_Open(view, plane); });
-    PzbSetSelect(plane, 0, 0, 1);
-    if (d.change) PzbReportUpdate(plane);
+    EditBatch batch(view);
+    batch.Kind<PlaneEditKind>().Touch(ctx, view, dam_GetPageNo(plane), PlaneEditKind::Hold::kPickedInView);
+    OnUi([&] { d.change ? PlaneChangeDlg_Open(view, &plane, &batch) : PlaneInfoDlg_Open(view, plane); });
+    batch.Commit(ctx);
     return true;
   }
 

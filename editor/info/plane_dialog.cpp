@@ -24,9 +24,9 @@ int PlaneInfoDlg_Open(plat::Hwnd view, DataPH* plane) {
   return ElemDlg_Launch(view, kTemplate, kPlaneList, model, false);
 }
 
-int PlaneChangeDlg_Open(plat::Hwnd view, DataPH** plane) {
+int PlaneChangeDlg_Open(plat::Hwnd view, DataPH** plane, EditBatch* batch) {
   if (ElemDlg_CallHook(kDlgPlaneChange, *plane)) return kElemDlgCancel;
-  PlaneDlgModel model(*plane, true);
+  PlaneDlgModel model(*plane, true, batch, view);
   const int answer = ElemDlg_Launch(view, kTemplate, kPlaneList, model, true);
   *plane = model.Page();  // a level move leaves the plane on a new page
   return answer;

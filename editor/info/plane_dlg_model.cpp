@@ -12,13 +12,13 @@
 #include "core/db/store/page_lists.h"
 #include "core/db/store/page_store.h"
 #include "core/display/display_context.h"
+#include "core/editops/edit_batch_plane.h"
 #include "core/nets/sig_lin_nets.h"
 #include "core/tables/level_table.h"
 #include "core/tables/plane_line_table.h"
 #include "editor/info/level_select_dialog.h"
 #include "editor/planes/plane_rubber.h"
 #include "editor/shell/engine_env.h"
-#include "editor/shell/view_area.h"
 #include "keyin/quillet.h"
 #include "platform/sjis.h"
 
@@ -57,13 +57,6 @@ int32_t LineWidth(int32_t lineNo) {
   Context c;
   void* table = c.ctx ? DDM_Open_PlaneLineTable(c.ctx) : nullptr;
   return table && lineNo > 0 ? TPL_GetLineWidth(table, lineNo) : 0;
-}
-
-void Invalidate(const DataPH* page, bool now) {
-  DspRect r{};
-  PzbGetDrawRect(&r, page);
-  const int32_t rect[4] = {r.x1, r.y1, r.x2, r.y2};
-  VIEW_Invalidate(rect, 1, now ? 1 : 0);
 }
 
 std::string NetName(DDMContext* ctx, int32_t net) {
@@ -122,16 +115,13 @@ DataPH* Plane_MoveToLevel(DataPH* page, int16_t level) {
   dam_Set_key_of_DataPH(moved, 1, level);
   std::memcpy(Records(moved), Records(old), sizeof(PzbRec) * static_cast<size_t>(count));
 
-  const int32_t oldNo = count > 0 ? Records(old)[0].head.elementNo : 0;
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodePlanePage, 0, 0, oldNo, 0, 0, 0, 0, nullptr);
   dam_Set_status_of_DataPH(old, (dam_Get_status_of_DataPH(old) & kPageStatusKeep) | kPlanePageDeleted);
-  Invalidate(moved, true);
   if (count > 0) Records(moved)[0].head.elementNo = elementNo;
-  const std::vector<unsigned char> payload = PZB_ReportPayload(moved);
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodePlanePage, 0, 0, elementNo, 0, 0, 0,
-                  static_cast<int32_t>(payload.size()), payload.data());
   return moved;
 }
+
+PlaneDlgModel::PlaneDlgModel(DataPH* page, bool change, EditBatch* batch, plat::Hwnd view)
+    : page_(page), change_(change), batch_(batch), view_(view) {}
 
 std::vector<std::string> PlaneDlgModel::Lines() const {
   Context c;
@@ -169,12 +159,36 @@ bool PlaneDlgModel::Edit(int line, plat::Hwnd owner) {
   }
 }
 
+bool PlaneDlgModel::HeldEntry(size_t* i) const {
+  if (!batch_) return false;
+  const PlaneEditKind& planes = batch_->Kind<PlaneEditKind>();
+  for (*i = 0; *i < planes.Count(); ++*i)
+    if (planes.Page(*i) == page_) return true;
+  return false;
+}
+
+void PlaneDlgModel::ShowChange() {
+  size_t i = 0;
+  if (!HeldEntry(&i)) return;
+  Context c;
+  if (c.ctx) batch_->Kind<PlaneEditKind>().Shown(c.ctx, view_, i);
+}
+
 bool PlaneDlgModel::ChangeLevel(plat::Hwnd owner) {
+  size_t held = 0;
+  if (!HeldEntry(&held)) return false;
   const int chosen = LogLevelDlg_Run(owner, dam_Get_key_of_DataPH(page_, 1));
   if (chosen < 1) return false;
   DataPH* moved = Plane_MoveToLevel(page_, static_cast<int16_t>(chosen));
   if (!moved) return false;
-  page_ = moved;
+  // The old plane, marked deleted, is told so by the commit; the new one is
+  // told registered then, as it stands after the dialog's later changes.
+  Context c;
+  PlaneEditKind& planes = batch_->Kind<PlaneEditKind>();
+  if (c.ctx) planes.Shown(c.ctx, view_, held);
+  planes.New(c.ctx, dam_GetPageNo(moved));
+  page_ = planes.Page(planes.Count() - 1);
+  ShowChange();
   return true;
 }
 
@@ -189,12 +203,8 @@ bool PlaneDlgModel::EditLineNo(plat::Hwnd owner) {
   const int32_t oldWidth = LineWidth(First(page_)->lineNo);
   int32_t number = 0;
   if (QuilletInteger(owner, &number, 1, rows, 1, 0) != 1) return false;
-  Invalidate(page_, false);
-  dam_Set_status_of_DataPH(page_, dam_Get_status_of_DataPH(page_) | kPlanePageInUse);
-  Invalidate(page_, true);
   Plane_SetLineNo(page_, number);
-  dam_Set_status_of_DataPH(page_, dam_Get_status_of_DataPH(page_) & ~kPlanePageInUse);
-  Invalidate(page_, true);
+  ShowChange();
   if (LineWidth(number) > oldWidth)
     plat::MessageBox(owner, kPlaneWiderWarning, kPlaneWiderCaption, plat::MB_OK | plat::MB_ICONWARNING);
   return true;
@@ -202,6 +212,6 @@ bool PlaneDlgModel::EditLineNo(plat::Hwnd owner) {
 
 bool PlaneDlgModel::ToggleHatchAngle() {
   Plane_SetHatchAngle(page_, First(page_)->hatchAngle == 0 ? 900 : 0);
-  Invalidate(page_, true);
+  ShowChange();
   return true;
 }

@@ -15,15 +15,12 @@ constexpr zev::DlgControl kControls[] = {
 constexpr zev::DlgTemplate kTemplate{kTextDialogId, zev::kDlgFontPGothic, 9, 240, 162, 0, kControls, 2};
 constexpr ElemControlText kTexts[] = {{1, "閉じる"}};
 
-int Run(plat::Hwnd view, by_flag::Found* entry, bool change) {
-  TextDlgModel model(entry, change, &LogLevelDlg_Run);
+int Run(plat::Hwnd view, by_flag::Found* entry, bool change, EditBatch* batch) {
+  TextDlgModel model(entry, change, &LogLevelDlg_Run, batch);
   return ElemDlg_RunModal(view, [&] {
     ElemFrameDialog d(kTemplate, kTextList, model, static_cast<QWidget*>(view), change);
     TextDlg_Dress(d);
-    const int result = ElemInfoDlg_Exec(d);
-    // The record the entry points to now (a level move gave a new one).
-    if (change) TextDlg_ReportFinal(*entry);
-    return result;
+    return ElemInfoDlg_Exec(d);
   });
 }
 
@@ -34,10 +31,10 @@ void TextDlg_Dress(ElemFrameDialog& d) { ElemInfoDlg_SetTexts(d, kTexts, 1); }
 
 int TextInfoDlg_Open(plat::Hwnd view, void* entry) {
   if (ElemDlg_CallHook(kDlgTextInfo, entry)) return kElemDlgCancel;
-  return Run(view, static_cast<by_flag::Found*>(entry), false);
+  return Run(view, static_cast<by_flag::Found*>(entry), false, nullptr);
 }
 
-int TextChangeDlg_Open(plat::Hwnd view, void* entry) {
+int TextChangeDlg_Open(plat::Hwnd view, void* entry, EditBatch* batch) {
   if (ElemDlg_CallHook(kDlgTextChange, entry)) return kElemDlgCancel;
-  return Run(view, static_cast<by_flag::Found*>(entry), true);
+  return Run(view, static_cast<by_flag::Found*>(entry), true, batch);
 }

@@ -6,13 +6,13 @@
 #include "core/base/font/font.h"
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/geometry_types.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_record.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/page_lists.h"
+#include "core/editops/edit_batch.h"
 #include "core/tables/text_line_table.h"
 #include "editor/parts/text_draw.h"
 #include "editor/parts/text_edit_flags.h"
@@ -54,14 +54,8 @@ void TextDlg_PlaceCorners(TextRec* t) {
   for (int i = 0; i < 4; ++i) t->corner[i] = {c[i].x, c[i].y};
 }
 
-void TextDlg_ReportFinal(by_flag::Found entry) {
-  const TextRec* t = PdtFoundRecord(entry);
-  if (!t) return;
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kTextReportCode, 0, 0, t->elementNo, 0, 0, 0, sizeof(TextRec), t);
-}
-
-TextDlgModel::TextDlgModel(by_flag::Found* entry, bool change, ElemAskLevel askLevel)
-    : entry_(entry), change_(change), askLevel_(askLevel) {}
+TextDlgModel::TextDlgModel(by_flag::Found* entry, bool change, ElemAskLevel askLevel, EditBatch* batch)
+    : entry_(entry), change_(change), askLevel_(askLevel), batch_(batch) {}
 
 TextRec* TextDlgModel::Rec() const { return PdtFoundRecord(*entry_); }
 DataPH* TextDlgModel::Page() const { return dam_GetDataInPage(TextMarkKind::kKind, entry_->serial); }
@@ -181,15 +175,23 @@ bool TextDlgModel::EditAngle(plat::Hwnd owner) {
 }
 
 bool TextDlgModel::EditLevel(plat::Hwnd owner) {
-  if (!askLevel_) return false;
+  if (!askLevel_ || !batch_) return false;
+  ElemDesign d;
+  if (!d.ctx) return false;
+  // The batch entry holding the text now (the picked one, or the one an
+  // earlier level move made).
+  TextRec* old = Rec();
+  size_t held = batch_->Count();
+  for (size_t i = 0; i < batch_->Count(); ++i)
+    if (batch_->TextRecord(d.ctx, i) == old) held = i;
+  if (held == batch_->Count()) return false;
   const int to = askLevel_(owner, Level());
   if (to <= 0) return false;
-  TextRec* old = Rec();
   DataPH* oldPage = Page();
   old->status |= kTextInUse;
   PdtDraw(oldPage, old, 0);
-  // The copy is registered first, without the old record's marks; the old
-  // record is deleted only once the copy is in.
+  // The copy is stored first (the store tells it registered), without the
+  // old record's marks; the old record is deleted only once the copy is in.
   TextRec copy = *old;
   copy.status &= ~(kTextInUse | kTextHeld | kTextDeleted);
   DataPH* newPage = nullptr;
@@ -199,11 +201,11 @@ bool TextDlgModel::EditLevel(plat::Hwnd owner) {
     PdtDraw(oldPage, old, 1);
     return false;
   }
-  old->status &= ~(kTextInUse | kTextHeld);
-  old->status |= kTextDeleted;
-  ElemFrame_Report(kTzmcDelete, kTextReportCode, old->elementNo);
+  batch_->DeleteText(d.ctx, held);
+  // The new text is held in its place until the edit ends: later lines
+  // change it, and the commit tells that and lets it go.
+  batch_->Touch(d.ctx, newPage, moved, 0);
   *entry_ = by_flag::FoundAt<TextMarkKind>(newPage, moved);
-  moved->status &= ~kTextDeleted;
   PdtDraw(newPage, moved, 1);
   return true;
 }

@@ -1,7 +1,7 @@
 // The plane change command through the command engine: the plane picked, its
 // dialog answered by script (line 0, another level), and the plane found on
-// the new level under a new element number; the change reported to the other
-// members is that of the new page, never of the deleted one.
+// the new level under a new element number; the other members are told the
+// old page deleted and the new one registered with its page.
 #include <gtest/gtest.h>
 
 #include "core/concurrent/member_client.h"
@@ -81,13 +81,19 @@ TEST(ProgramPlaneChangeDlg, TheLevelMoveLeavesThePlaneOnTheNewLevelWithANewNumbe
   EXPECT_EQ(dam_Get_key_of_DataPH(Planes()[0], 1), 2);
   const int32_t after = ElementNo(Planes()[0]);
   EXPECT_NE(after, before);
-  std::vector<TzmcReport> updates;
-  for (const TzmcReport& r : TZMC_TestTakeReports())
-    if (r.operation == kTzmcUpdate && r.dataCode == kPageCodePlanePage) updates.push_back(r);
-  ASSERT_FALSE(updates.empty());
-  for (const TzmcReport& u : updates) EXPECT_EQ(u.elementNo, after) << "an update of the deleted page";
-  const auto* sent = reinterpret_cast<const DataPH*>(updates.back().payload.data());
-  ASSERT_GE(updates.back().payload.size(), sizeof(DataPH));
+  // The deleted page is told deleted and nothing more; the new one is told
+  // registered with its page, on the new level and not deleted.
+  std::vector<TzmcReport> registered;
+  for (const TzmcReport& r : TZMC_TestTakeReports()) {
+    if (r.dataCode != kPageCodePlanePage) continue;
+    if (r.elementNo == before) {
+      EXPECT_NE(r.operation, kTzmcUpdate) << "an update of the deleted page";
+    }
+    if (r.operation == kTzmcRegister) registered.push_back(r);
+  }
+  ASSERT_EQ(registered.size(), 1u);
+  const auto* sent = reinterpret_cast<const DataPH*>(registered[0].payload.data());
+  ASSERT_GE(registered[0].payload.size(), sizeof(DataPH));
   EXPECT_EQ(dam_Get_key_of_DataPH(sent, 1), 2);
   EXPECT_EQ(dam_Get_status_of_DataPH(sent) & kPlanePageDeleted, 0u);
 }

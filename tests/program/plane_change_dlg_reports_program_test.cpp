@@ -32,12 +32,14 @@ void PrintTo(const DlgRow& r, std::ostream* os) { *os << r.name; }
 
 const DlgRow kRows[] = {
     // Held while the dialog is up, let go; unchanged, not told updated.
-    {"Unchanged", kPlaneChangeMenu, -1, {"4:E", "3:0/0", "5:E", "3:0/0", "3:E/0"}},
+    {"Unchanged", kPlaneChangeMenu, -1, {"4:E", "3:0/0", "5:E", "3:0/0"}},
     {"Information", kPlaneInfoMenu, -1, {"4:E", "3:0/0", "5:E", "3:0/0"}},
-    // Changed: told updated with its page, then let go.
-    {"HatchTurned", kPlaneChangeMenu, kHatchLine, {"4:E", "3:0/0", "5:E", "3:0/0", "3:E/0"}},
-    // Moved to another level: the plane deleted and a new one on that level.
-    {"LevelMoved", kPlaneChangeMenu, kLevelLine, {"4:E", "3:0/0", "2:E", "1:N", "5:N", "3:0/0", "3:N/0"}},
+    // Changed: told updated with its page before it is let go.
+    {"HatchTurned", kPlaneChangeMenu, kHatchLine, {"4:E", "3:0/0", "3:E/0", "5:E", "3:0/0"}},
+    // Moved to another level: the plane deleted and the new one told
+    // registered with its page (which carries its number); nothing lets go of
+    // a plane it never held.
+    {"LevelMoved", kPlaneChangeMenu, kLevelLine, {"4:E", "3:0/0", "2:E", "1:0", "3:0/0"}},
 };
 
 class ProgramPlaneChangeDlgReports : public PlaneSteps, public ::testing::WithParamInterface<DlgRow> {};

@@ -26,20 +26,23 @@ struct DlgRow {
   int line;  // the line double-clicked; -1 none
   // The reports with "E" for the picked text and "N" for a new one.
   std::vector<std::string> told;
-  bool shown = true;  // the view shows the design afterwards
 };
 
 void PrintTo(const DlgRow& r, std::ostream* os) { *os << r.name; }
 
 const DlgRow kRows[] = {
-    // Held while the dialog is up, told updated when the window closes, let go.
-    {"Unchanged", kTextChangeMenu, -1, {"4:E", "3:E/0", "5:E"}},
+    // Held while the dialog is up, let go; unchanged, not told updated.
+    {"Unchanged", kTextChangeMenu, -1, {"4:E", "5:E"}},
     // The information dialog holds it the same way.
     {"Information", kTextInfoMenu, -1, {"4:E", "5:E"}},
-    {"Mirrored", kTextChangeMenu, kMirrorLine, {"4:E", "3:E/0", "5:E"}, false},
-    // Moved to another level: a new text stored there and the picked one
-    // deleted; the new one told updated and let go.
-    {"LevelMoved", kTextChangeMenu, kLevelLine, {"4:E", "1:0", "2:E", "3:N/0", "5:N"}},
+    // Changed: told updated with its record and its level, then let go; the
+    // view shows it where it now stands.
+    {"Mirrored", kTextChangeMenu, kMirrorLine, {"4:E", "3:E/1", "5:E"}},
+    // Moved to another level: a new text stored there (the store tells it)
+    // and the picked one deleted; the new one held in its place until the
+    // dialog closes, then let go, and the members asked to redraw. Nothing
+    // lets go of a text it never held.
+    {"LevelMoved", kTextChangeMenu, kLevelLine, {"4:E", "1:0", "2:E", "4:N", "5:N", "3:0/0"}},
 };
 
 class ProgramTextChangeDlgReports : public TextSteps, public ::testing::WithParamInterface<DlgRow> {};
@@ -66,9 +69,7 @@ TEST_P(ProgramTextChangeDlgReports, PickDialogAndClose) {
   if (row.line == kMirrorLine) {
     EXPECT_NE((Text(no).flags ^ first.flags) & 1u, 0u);
   }
-  if (row.shown) {
-    ShowsDesign(at, __LINE__);
-  }
+  ShowsDesign(at, __LINE__);
   ed().Click(at, true);
   ASSERT_TRUE(ed().WaitIdle());
 }

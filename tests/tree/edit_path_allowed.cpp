@@ -106,12 +106,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/info/pin_dlg_model.cpp",
        "not yet moved: the pin dialog's name change is told as one block list of the part's pin records (the "
        "members' block-list update), which no kind of the batch sends"},
-      {"editor/info/plane_dlg_model.cpp",
-       "not yet moved: the plane dialog's level change stores the plane on a new page, told deleted and "
-       "registered anew, outside the plane kind"},
-      {"editor/info/text_dlg_model.cpp",
-       "not yet moved: the text dialog's final update is told when its window closes (info/text_dialog.cpp), "
-       "inside the change command's own hold of the text (edit/info_change_cmd.cpp)"},
       {"editor/info/via_stack_model.cpp",
        "no edit: tells the other members the via stack window is up and where the cursor is (window notices, not "
        "records)"},

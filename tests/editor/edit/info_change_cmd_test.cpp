@@ -16,6 +16,7 @@
 #include "core/select/select_obj.h"
 #include "core/tables/work_list.h"
 #include "editor/common/element_dialogs.h"
+#include "editor/info/plane_dlg_model.h"
 #include "editor/shell/atr_bar.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
@@ -40,9 +41,12 @@ struct Opened {
 std::mutex gOpenedLock;
 std::vector<Opened> gOpened;
 size_t gParamBytes = sizeof(ElemPair);
+// The plane change dialog stood in for turns the plane's hatching.
+bool gTurnHatch = false;
 
 void Record(ElemDlgKind kind, void* param) {
   Opened o{kind, {}, static_cast<int32_t>(TZMC_TestTakeReports().size())};
+  if (kind == kDlgPlaneChange && gTurnHatch) Plane_SetHatchAngle(static_cast<DataPH*>(param), 900);
   const auto* p = static_cast<const unsigned char*>(param);
   o.param.assign(p, p + gParamBytes);
   std::lock_guard<std::mutex> g(gOpenedLock);
@@ -188,6 +192,7 @@ TEST_F(InfoChangeTest, APlaneChangeSendsTheWholePaddedPage) {
   DataPH* page = PlanePage(no);
   ASSERT_NE(page, nullptr);
   gParamBytes = 1;
+  gTurnHatch = true;
   ui->MenuRaw(40217);
   Wait(DIN_REQ_POINT, 6);
   TZMC_TestTakeReports();
@@ -195,11 +200,15 @@ TEST_F(InfoChangeTest, APlaneChangeSendsTheWholePaddedPage) {
   const auto opened = TakeOpened();
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].kind, kDlgPlaneChange);
+  gTurnHatch = false;
+  // The changed plane told updated with its page, then let go.
   const auto reports = TZMC_TestTakeReports();
-  ASSERT_FALSE(reports.empty());
-  const TzmcReport& u = reports.back();
-  EXPECT_EQ(u.operation, kTzmcUpdate);
-  EXPECT_EQ(u.dataCode, 0x44030u);
+  size_t at = reports.size();
+  for (size_t i = 0; i < reports.size(); ++i)
+    if (reports[i].operation == kTzmcUpdate && reports[i].dataCode == 0x44030u) at = i;
+  ASSERT_LT(at + 1, reports.size());
+  const TzmcReport& u = reports[at];
+  EXPECT_EQ(reports[at + 1].operation, kTzmcUnlock);
   EXPECT_EQ(u.elementNo, no);
   EXPECT_EQ(u.values[0], int32_t(page->pageNo >> 10));
   ASSERT_EQ(u.payload.size(), size_t(kPzbReportBytes));

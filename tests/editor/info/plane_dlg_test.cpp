@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/db/planes/plane_payload.h"
+#include "core/editops/edit_batch_plane.h"
 #include "core/tables/level_table.h"
 #include "core/tables/plane_line_table.h"
 #include "editor/info/elem_frame_dialog.h"
@@ -89,8 +90,11 @@ TEST_F(PlaneDlg, LevelMoveCopiesToANewPageEvenOnTheSameLevel) {
     DataPH* p = PlaneOf(11);
     const int32_t oldNo = PzbElementNo(p);
     const int16_t oldSerial = dam_GetPageNo(p);
+    // The change command's edit holds the plane while the dialog is up.
+    EditBatch batch;
+    ASSERT_TRUE(batch.Kind<PlaneEditKind>().Touch(ctx, nullptr, oldSerial, PlaneEditKind::Hold::kPickedInView));
     TZMC_TestTakeReports();
-    PlaneDlgModel m(p, true);
+    PlaneDlgModel m(p, true, &batch);
     ElemDlgList list;
     ElemFrame_Fill(m, &list);
     chosenLevel = level;
@@ -104,18 +108,39 @@ TEST_F(PlaneDlg, LevelMoveCopiesToANewPageEvenOnTheSameLevel) {
     EXPECT_EQ(dam_Get_status_of_DataPH(old) & 0xE000u, kPlanePageDeleted);
     EXPECT_NE(PzbElementNo(moved), oldNo);
     EXPECT_EQ(Recs(moved)[1].pt.x, Recs(old)[1].pt.x);
+    EXPECT_EQ(list.lines[0].substr(0, list.lines[0].find("  ", 30)), ElemLine("論理レベル", ElemFormat("%3d", level)));
+    EXPECT_EQ(list.selected, 0);
+    // Nothing is told until the edit ends: then the old plane deleted, the
+    // new one registered with its page, the members asked to redraw.
+    EXPECT_TRUE(TZMC_TestTakeReports().empty());
+    ASSERT_TRUE(batch.Commit(ctx));
     const auto reports = TZMC_TestTakeReports();
-    ASSERT_EQ(reports.size(), 2u);
+    ASSERT_EQ(reports.size(), 3u);
     EXPECT_EQ(reports[0].operation, kTzmcDelete);
     EXPECT_EQ(reports[0].elementNo, oldNo);
     EXPECT_TRUE(reports[0].payload.empty());
     EXPECT_EQ(reports[1].operation, kTzmcRegister);
     EXPECT_EQ(reports[1].dataCode, 0x44030u);
-    EXPECT_EQ(reports[1].elementNo, PzbElementNo(moved));
-    EXPECT_EQ(reports[1].payload.size(), size_t(kPzbReportBytes));
-    EXPECT_EQ(list.lines[0].substr(0, list.lines[0].find("  ", 30)), ElemLine("論理レベル", ElemFormat("%3d", level)));
-    EXPECT_EQ(list.selected, 0);
+    ASSERT_EQ(reports[1].payload.size(), size_t(kPzbReportBytes));
+    EXPECT_EQ(static_cast<const PzbRec*>(DAM_GetPageData(reinterpret_cast<const DataPH*>(reports[1].payload.data())))[0]
+                  .head.elementNo,
+              PzbElementNo(moved));
+    EXPECT_EQ(reports[2].dataCode, 0u);
+    EXPECT_EQ(dam_Get_status_of_DataPH(moved) & (kPlanePageHeld | kPlanePageInUse), 0u);
   }
+}
+
+TEST_F(PlaneDlg, LevelMoveWithoutAnEditHoldingThePlaneIsRefused) {
+  DataPH* p = PlaneOf(6);
+  TZMC_TestTakeReports();
+  PlaneDlgModel m(p, true);
+  ElemDlgList list;
+  ElemFrame_Fill(m, &list);
+  chosenLevel = 2;
+  EXPECT_FALSE(ElemFrame_DoubleClick(m, &list, 0, nullptr));
+  EXPECT_EQ(m.Page(), p);
+  EXPECT_EQ(dam_Get_status_of_DataPH(p) & kPlanePageDeleted, 0u);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
 }
 
 TEST_F(PlaneDlg, CancelledLevelDialogAndLockedLevelChangeNothing) {

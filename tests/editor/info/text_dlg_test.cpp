@@ -14,10 +14,12 @@
 #include "core/db/figures/text_record.h"
 #include "core/db/files/db_init.h"
 #include "core/db/store/page_lists.h"
+#include "core/editops/edit_batch.h"
 #include "core/tables/level_table.h"
 #include "editor/info/elem_frame_dialog.h"
 #include "editor/info/text_dialog.h"
 #include "editor/info/text_dlg_model.h"
+#include "editor/parts/text_edit_flags.h"
 #include "editor/parts/text_kind_marks.h"
 #include "editor/shell/engine_env.h"
 #include "keyin/quillet.h"
@@ -150,7 +152,12 @@ TEST_F(TextDlg, LinesWithoutEditorsAndANewRowNumber) {
 }
 
 TEST_F(TextDlg, LevelMoveLeavesADeletedRecordAndANewElement) {
-  TextDlgModel m(&entry, true, MoveLevel);
+  // The change command's edit holds the text while the dialog is up.
+  EditBatch batch;
+  DataPH* page = dam_GetDataInPage(TextMarkKind::kKind, entry.serial);
+  ASSERT_TRUE(batch.Touch(ctx, page, PdtFoundRecord(entry), 0));
+  TZMC_TestTakeReports();
+  TextDlgModel m(&entry, true, MoveLevel, &batch);
   TextRec* old = m.Rec();
   const int32_t oldNo = old->elementNo;
   gMoveTo = 2;
@@ -165,8 +172,9 @@ TEST_F(TextDlg, LevelMoveLeavesADeletedRecordAndANewElement) {
   EXPECT_EQ(TextMarkKind::Level(m.Page()), 2);
   EXPECT_EQ(list.lines[7].rfind("論理レベル　　：　  2", 0), 0u) << list.lines[7];
   EXPECT_EQ(list.lines[8], "物理レベル　　：　" + ElemFormat("%3d", ElemLayerOf(2)));
+  // The copy registered by the store, the old text deleted, the new one held.
   const std::vector<TzmcReport> reports = TZMC_TestTakeReports();
-  ASSERT_EQ(reports.size(), 2u);
+  ASSERT_EQ(reports.size(), 3u);
   EXPECT_EQ(reports[0].operation, kTzmcRegister);
   EXPECT_EQ(reports[0].dataCode, kTextReportCode);
   uint32_t status = 0;
@@ -176,13 +184,34 @@ TEST_F(TextDlg, LevelMoveLeavesADeletedRecordAndANewElement) {
   EXPECT_EQ(reports[1].operation, kTzmcDelete);
   EXPECT_EQ(reports[1].dataCode, kTextReportCode);
   EXPECT_EQ(reports[1].elementNo, oldNo);
-  // The launcher's closing report covers the new record.
-  TextDlg_ReportFinal(entry);
-  const std::vector<TzmcReport> last = TZMC_TestTakeReports();
-  ASSERT_EQ(last.size(), 1u);
-  EXPECT_EQ(last[0].operation, kTzmcUpdate);
-  EXPECT_EQ(last[0].elementNo, now->elementNo);
-  EXPECT_EQ(last[0].payload.size(), sizeof(TextRec));
+  EXPECT_EQ(reports[2].operation, kTzmcLock);
+  EXPECT_EQ(reports[2].elementNo, now->elementNo);
+  // A second move holds the newest text and deletes the one the first made.
+  gMoveTo = 3;
+  const int32_t firstMoved = now->elementNo;
+  ASSERT_TRUE(Type(m, 7, {}, &list));
+  EXPECT_EQ(TextMarkKind::Level(m.Page()), 3);
+  const std::vector<TzmcReport> again = TZMC_TestTakeReports();
+  ASSERT_EQ(again.size(), 3u);
+  EXPECT_EQ(again[1].operation, kTzmcDelete);
+  EXPECT_EQ(again[1].elementNo, firstMoved);
+  // The commit lets the newest go and asks the members to redraw.
+  const int32_t last = m.Rec()->elementNo;
+  ASSERT_TRUE(batch.Commit(ctx));
+  const std::vector<TzmcReport> end = TZMC_TestTakeReports();
+  ASSERT_EQ(end.size(), 2u);
+  EXPECT_EQ(end[0].operation, kTzmcUnlock);
+  EXPECT_EQ(end[0].elementNo, last);
+  EXPECT_EQ(end[1].dataCode, 0u);
+  EXPECT_EQ(m.Rec()->status & (kTextHeld | kTextInUse | kTextDeleted), 0u);
+}
+
+TEST_F(TextDlg, LevelMoveWithoutAnEditHoldingTheTextIsRefused) {
+  TextDlgModel m(&entry, true, MoveLevel);
+  gMoveTo = 2;
+  EXPECT_FALSE(Type(m, 7, {}));
+  EXPECT_EQ(TextMarkKind::Level(m.Page()), 1);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
 }
 
 TEST_F(TextDlg, ALockedLevelRefusesEveryLine) {
