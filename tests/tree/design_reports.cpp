@@ -43,6 +43,20 @@ std::string HeaderName(const std::string& head, std::string* owner) {
   size_t nameStart = nameEnd;
   while (nameStart > 0 && IsIdent(h[nameStart - 1])) --nameStart;
   const std::string name = h.substr(nameStart, nameEnd - nameStart);
+  // "x_(v) {" closing a constructor's member initialisers is no function of
+  // its own: the body is the constructor's, named before the list's colon.
+  size_t before = nameStart;
+  while (before > 0 && std::isspace(static_cast<unsigned char>(h[before - 1]))) --before;
+  const bool listColon = before > 0 && h[before - 1] == ':' && (before < 2 || h[before - 2] != ':');
+  if (before > 0 && (h[before - 1] == ',' || listColon)) {
+    for (size_t c = before; c-- > 0;) {
+      if (h[c] != ':' || (c > 0 && h[c - 1] == ':') || (c + 1 < h.size() && h[c + 1] == ':')) continue;
+      size_t p = c;
+      while (p > 0 && std::isspace(static_cast<unsigned char>(h[p - 1]))) --p;
+      if (p > 0 && h[p - 1] == ')') return HeaderName(h.substr(0, p), owner);
+    }
+    return {};
+  }
   // "Class::Name(": the class it belongs to.
   owner->clear();
   if (nameStart >= 2 && h[nameStart - 1] == ':' && h[nameStart - 2] == ':') {
@@ -148,7 +162,12 @@ ReportReader::ReportReader(const fs::path& root) {
             size_t j = i + 1;
             for (int depth = 1; j < s.size() && depth > 0; ++j) depth += s[j] == '{' ? 1 : s[j] == '}' ? -1 : 0;
             static const std::regex isStatic(R"((^|\s)static\s)");
-            const bool local = std::find(open.begin(), open.end(), 'a') != open.end() || std::regex_search(head, isStatic);
+            // An override is reached by its base's call from any file, even
+            // in an unnamed namespace.
+            static const std::regex isOverride(R"(\)\s*(?:const\s*)?(?:noexcept\s*)?override\b)");
+            const bool local = (std::find(open.begin(), open.end(), 'a') != open.end() ||
+                                std::regex_search(head, isStatic)) &&
+                               !std::regex_search(head, isOverride);
             // The signature goes with the body: its parameter types name the
             // classes whose members the body calls.
             functions_.emplace(name, Function{file, owner, local, head + s.substr(i, j - i)});

@@ -49,6 +49,7 @@ const std::map<int, const char*> kNoReport = {
     {40387, "highlights a logical net in this designer's view"},
     {40373, "highlights a logical net in this designer's view"},
     {40122, "measures"},
+    {40449, "measures a chain and shows it marked in use in this designer's view only"},
     {40236, "measures"},
 };
 
