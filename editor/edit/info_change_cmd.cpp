@@ -40,7 +40,6 @@
 #include "editor/parts/text_search.h"
 #include "editor/planes/plane_marked.h"
 #include "editor/planes/plane_catch.h"
-#include "editor/planes/plane_select_one.h"
 #include "editor/shell/atr_bar.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"

@@ -45,7 +45,6 @@
 #include "editor/planes/plane_panels_model.h"
 #include "editor/planes/plane_register.h"
 #include "editor/planes/plane_rubber.h"
-#include "editor/planes/plane_select_one.h"
 #include "editor/planes/planes_commands.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"

@@ -189,10 +189,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "rotated copy's engine mark, move, copy and delete every plane holding a mark, each told to the members as the "
        "walk reaches it, as they expect a run's records one by one, and the marked planes' area repainted; the batch "
        "holds none of a run's records (the update command's pin-name box still marks and tells its planes by them)"},
-      {"editor/planes/plane_select_one.cpp",
-       "not yet moved: the one plane the change and information commands hold while their dialog is up "
-       "(edit/info_change_cmd.cpp, with the element dialogs); it has no other caller and goes when that hold is "
-       "taken by the plane kind"},
       {"editor/planes/silk_cut_geometry.cpp",
        "a whole-design run (the silk cut, ended by DesignRun_End): each silk line it cuts is told deleted as it "
        "goes, as the members expect a run's records one by one, and the batch holds none of a run's records"},

@@ -9,7 +9,6 @@
 
 #include "core/display/transform_context.h"
 #include "editor/planes/plane_marked.h"
-#include "editor/planes/plane_select_one.h"
 #include "tests/editor/planes/plane_work_fixture.h"
 
 namespace {
@@ -130,29 +129,13 @@ TEST_F(PlaneArea, TheListOfABoxHoldsPageNumbers) {
   EXPECT_TRUE(PzbGetListInBox({20000, 20000}, {30000, 30000}).empty());
 }
 
-TEST_F(PlaneArea, OnePlaneSelectedReportsAndFlushesMarkedPlanesDoNot) {
-  DataPH* a = SquarePlane(0, 0, 1000);
+TEST_F(PlaneArea, AMarkedPlaneIsToldHeldOnce) {
+  SquarePlane(0, 0, 1000);
   DataPH* b = SquarePlane(0, 0, 1000);
-  EXPECT_EQ(PzbSetSelect(a, 1, 1, 1), 1);
-  EXPECT_EQ(a->status & (kPzbSelected | kPzbHighlighted), kPzbSelected | kPzbHighlighted);
-  std::vector<TzmcReport> r = TZMC_TestTakeReports();
-  ASSERT_EQ(r.size(), 2u);
-  EXPECT_EQ(r[0].operation, kTzmcLock);
-  EXPECT_EQ(r[0].dataCode, kPageCodePlanePage);
-  EXPECT_EQ(r[0].elementNo, PzbElementNo(a));
-  EXPECT_EQ(r[1].operation, kTzmcUpdate);
-  EXPECT_EQ(r[1].dataCode, 0u);
-  EXPECT_FALSE(port.Invalidations().empty());
-  EXPECT_EQ(PzbSetSelect(a, 1, 0, 0), 1);
-  EXPECT_EQ(a->status & (kPzbSelected | kPzbHighlighted), kPzbSelected);
-  r = TZMC_TestTakeReports();
-  ASSERT_EQ(r.size(), 2u);
-  EXPECT_EQ(r[0].operation, kTzmcUnlock);
-  EXPECT_EQ(r[1].operation, kTzmcUpdate);
-
+  TZMC_TestTakeReports();
   b->status |= 0x10;
   PzbSetSelectAll(0x10, 0, 1);
-  r = TZMC_TestTakeReports();
+  const std::vector<TzmcReport> r = TZMC_TestTakeReports();
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].operation, kTzmcLock);
   EXPECT_EQ(r[0].elementNo, PzbElementNo(b));
