@@ -104,7 +104,7 @@ struct Element {
 
 std::vector<Element> Elements(DDMContext* ctx, const SelectObj* sel) {
   std::vector<Element> out;
-  const SelectGrp* g = sel && sel->grpNum > 0 ? sel->grp[0] : nullptr;
+  const SelectGrp* g = SelectFirstGroup(sel);
   for (int32_t c = 0; g && c < g->count; ++c) {
     const SelectGrpData& e = g->data[c];
     void* page = IsPagenoEmpty(e.pageNo) ? nullptr : DAM_GetPage(ctx->dam, e.pageNo);
@@ -236,18 +236,23 @@ int SigEditRecords(DDMContext* ctx, const SelectObj* sel, uint16_t kind, bool cl
   return 1;
 }
 
+bool SigPickedEntries(DDMContext* ctx, const SelectObj* sel, std::vector<SelectGrpData>* out) {
+  const SelectGrp* g = SelectFirstGroup(sel);
+  if (!ctx || !g || g->count <= 0) return false;
+  out->assign(g->data, g->data + g->count);
+  return true;
+}
+
 SigEditKind::~SigEditKind() = default;
 
 int SigEditKind::Keep(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, SigMarks marks, SigSend send,
                       bool follows) {
-  const SelectGrp* g = sel && sel->grpNum > 0 ? sel->grp[0] : nullptr;
-  if (!ctx || !g || g->count <= 0) return -1;
   HoldRec h;
+  if (!SigPickedEntries(ctx, sel, &h.entries)) return -1;
   h.view = view;
   h.marks = marks;
   h.send = send;
   h.follows = follows;
-  h.entries.assign(g->data, g->data + g->count);
   if (!follows) {
     SigEditNotices(ctx, sel, kTzmcLock);
     TempList list(ctx, h.entries);
@@ -266,13 +271,11 @@ int SigEditKind::Follow(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, 
 }
 
 int SigEditKind::HoldQuiet(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, SigMarks marks) {
-  const SelectGrp* g = sel && sel->grpNum > 0 ? sel->grp[0] : nullptr;
-  if (!ctx || !g || g->count <= 0) return -1;
   HoldRec h;
+  if (!SigPickedEntries(ctx, sel, &h.entries)) return -1;
   h.view = view;
   h.marks = marks;
   h.quiet = true;
-  h.entries.assign(g->data, g->data + g->count);
   TempList list(ctx, h.entries);
   ApplyMarks(ctx, view, list.list, marks, true);
   holds_.push_back(std::move(h));

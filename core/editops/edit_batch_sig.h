@@ -52,6 +52,11 @@ QNT_API int SigEditNotices(DDMContext* ctx, const SelectObj* sel, uint16_t kind)
 // which the members repaint. Nothing while no member has joined (0).
 QNT_API int SigEditRecords(DDMContext* ctx, const SelectObj* sel, uint16_t kind, bool closing);
 
+// The entries of the selection's first group into *out; false (out left
+// alone) when the context is null or the group is missing or empty: the
+// holds of the signal kinds start from such a pick.
+QNT_API bool SigPickedEntries(DDMContext* ctx, const SelectObj* sel, std::vector<SelectGrpData>* out);
+
 class QNT_API SigEditKind : public EditBatchKind {
  public:
   SigEditKind() = default;

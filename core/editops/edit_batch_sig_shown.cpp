@@ -56,15 +56,13 @@ void SigShownKind::Apply(DDMContext* ctx, const Shown& s, SelectObj* list, bool 
 
 int SigShownKind::Keep(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, SigMarks marks, Tell tell,
                        Marker marker) {
-  const SelectGrp* g = sel && sel->grpNum > 0 ? sel->grp[0] : nullptr;
-  if (!ctx || !g || g->count <= 0) return -1;
   Shown s;
+  if (!SigPickedEntries(ctx, sel, &s.entries)) return -1;
   s.view = view;
   s.marker = marker;
   s.clearRedraw = marks.redraw;
   s.marks = marks;
   s.tell = tell;
-  s.entries.assign(g->data, g->data + g->count);
   EntryList list(ctx, s.entries);
   Apply(ctx, s, list.list, true);
   if (tell == Tell::kLocks) SigEditNotices(ctx, list.list, kTzmcLock);

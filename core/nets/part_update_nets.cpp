@@ -190,8 +190,9 @@ void CutStrings(DDMContext* ctx, const SymUpdateState& state, const PinPair& pq,
   DDM_Get_AptNoTbl(ctx, 0, viaNo, apt.data());
   SelectObj* sel = DDM_SameLgnetStringPntCatch_Point(ctx, x0, y0, net, 0, pq.p->viaNo, int32_t(pq.p->status));
   bool cut = x1 != x0 || y1 != y0;
-  const int32_t n = sel && sel->grpNum > 0 ? sel->grp[0]->count : 0;
-  std::vector<SelectGrpData> caught(n > 0 ? sel->grp[0]->data : nullptr, n > 0 ? sel->grp[0]->data + n : nullptr);
+  const SelectGrp* first = SelectFirstGroup(sel);
+  const int32_t n = first ? first->count : 0;
+  std::vector<SelectGrpData> caught(n > 0 ? first->data : nullptr, n > 0 ? first->data + n : nullptr);
   DDM_SelectObjFree(ctx, sel);
   for (const SelectGrpData& e : caught) {
     const SigStringData* s = CaughtString(ctx, e);

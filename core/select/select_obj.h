@@ -59,6 +59,12 @@ struct SelectObj {
   SelectGrp* grp[];
 };
 
+// The selection's first group (the only one a list built here has), or null
+// when there is none.
+inline const SelectGrp* SelectFirstGroup(const SelectObj* sel) {
+  return sel && sel->grpNum > 0 ? sel->grp[0] : nullptr;
+}
+
 // ---- Conditions ---------------------------------------------------------------
 
 // A new condition with a cleared cursor and the given filters, or null when
