@@ -16,34 +16,47 @@ namespace {
 using namespace tolva::program;
 
 constexpr int kPartChangeMenu = 40207, kPartInfoMenu = 40201;  // 部品変更, 部品情報表示
-constexpr int kMirrorLine = 6, kLockLine = 7, kSideLine = 8;
+constexpr int kShapeNameLine = 1, kMirrorLine = 6, kLockLine = 7, kSideLine = 8;
 
 struct DlgRow {
   const char* name;
   int menu;
   std::vector<int> lines;  // the lines double-clicked, in order
+  bool changes;            // the part changed by them
   std::vector<std::string> told;
+  int partRepaints;  // of the view round the part
 };
 
 void PrintTo(const DlgRow& r, std::ostream* os) { *os << r.name; }
 
 const DlgRow kRows[] = {
     // Held while the dialog is up (told twice), let go once.
-    {"Unchanged", kPartChangeMenu, {}, {"4:64090:0/0:P*2", "5:64090:0/0:P"}},
-    {"Information", kPartInfoMenu, {}, {"4:64090:0/0:P", "5:64090:0/0:P"}},
+    {"Unchanged", kPartChangeMenu, {}, false, {"4:64090:0/0:P*2", "5:64090:0/0:P"}, 2},
+    {"Information", kPartInfoMenu, {}, false, {"4:64090:0/0:P", "5:64090:0/0:P"}, 2},
     // Each change told with the part's page head and record.
-    {"Locked", kPartChangeMenu, {kLockLine}, {"4:64090:0/0:P*2", "3:64090:0/0:P", "5:64090:0/0:P"}},
+    {"Locked", kPartChangeMenu, {kLockLine}, true, {"4:64090:0/0:P*2", "3:64090:0/0:P", "5:64090:0/0:P"}, 2},
     {"SideTwice",
      kPartChangeMenu,
      {kSideLine, kSideLine},
-     {"4:64090:0/0:P*2", "3:64090:0/0:P*2", "5:64090:0/0:P"}},
+     true,
+     {"4:64090:0/0:P*2", "3:64090:0/0:P*2", "5:64090:0/0:P"},
+     2},
+    // The shape name line has no editor: it changes nothing.
+    {"ShapeName",
+     kPartChangeMenu,
+     {kShapeNameLine},
+     false,
+     {"4:64090:0/0:P*2", "3:64090:0/0:P", "5:64090:0/0:P"},
+     2},
     // Placed anew: the part, its pins and their figures told by the move,
     // then the part with its page head and record.
     {"Mirrored",
      kPartChangeMenu,
      {kMirrorLine},
+     true,
      {"4:64090:0/0:P*2", "3:64090:0/0:P", "3:64090:1/0:P", "3:a5000:0/0:e*2", "3:740a0:0/0:e*2",
-      "3:64090:0/0:P", "5:64090:0/0:P"}},
+      "3:64090:0/0:P", "5:64090:0/0:P"},
+     4},
 };
 
 class ProgramPartChangeDlgReports : public SamplePartSteps, public ::testing::WithParamInterface<DlgRow> {};
@@ -63,10 +76,11 @@ TEST_P(ProgramPartChangeDlgReports, PickDialogAndClose) {
   EXPECT_EQ(told, row.told);
   EXPECT_EQ(Marks(), 0u) << "the part left marked";
   const SymbolRec& now = *PartNamed(name);
-  if (!row.lines.empty()) {
+  if (row.changes) {
     EXPECT_NE((now.head ^ before.head) | (now.side ^ before.side) | (now.placement ^ before.placement), 0u);
   }
   EXPECT_EQ(port().wholes.load(), 0) << "the whole view repainted";
+  EXPECT_EQ(port().parts.load(), row.partRepaints);
   ExpectViewShowsDesign(ed(), at);
   ed().Click(at, true);
   ASSERT_TRUE(ed().WaitIdle());

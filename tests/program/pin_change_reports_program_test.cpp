@@ -1,15 +1,19 @@
 // The pin change dialog in the running program on the sample design: what
-// the pick, the dialog closed unchanged and the command's let-go tell the
-// other members of the pin, that the pin is left without its marks, and that
-// the view shows the design afterwards.
+// the pick, the dialog (closed unchanged, or with the pin renamed) and the
+// command's let-go tell the other members of the pin, that the pin is left
+// without its marks, and that the view shows the design afterwards.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "editor/figure/pin_marked.h"
 #include "tests/program/pin_marks.h"
 #include "editor/info/elem_frame_dialog.h"
+#include "editor/info/pin_dialog.h"
+#include "keyin/quillet_test_hook.h"
 #include "tests/program/cmd_window_watch.h"
 #include "tests/program/edit_report_steps.h"
 #include "tests/program/sample_board_editor.h"
@@ -29,7 +33,47 @@ std::vector<std::string> PinTold(const std::vector<TzmcReport>& reports) {
   return out;
 }
 
-using ProgramPinChangeReports = SampleBoardEditor;
+struct ProgramPinChangeReports : SampleBoardEditor {
+  // The command started from its menu, the pin of the part picked with the
+  // dialog answered by the script; what was told of the pin, the view's
+  // whole repaints counted in `port`.
+  std::vector<std::string> PickPin(int menu, FmtXY p, const std::function<void(ElemFrameDialog&)>& script,
+                                   CountingPort& port) {
+    int opened = 0;
+    // The pin dialog runs its own script; the defined-via one the frame's.
+    ElemDlg_SetScript([&](ElemFrameDialog& d) {
+      ++opened;
+      script(d);
+    });
+    PinDlg_SetScript([&](PinDialog& d) {
+      ++opened;
+      script(d);
+    });
+    WindowWatch watch;
+    EXPECT_TRUE(editor->MenuId(menu));
+    EXPECT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+    TZMC_TestTakeReports();
+    port.Reset();
+    at = editor->Pixel(p.x, p.y);
+    editor->MouseMove(at);
+    editor->Click(at);
+    EXPECT_TRUE(tolva::test::PumpEventsUntil([&] { return opened + watch.Opened().size() > 0; }));
+    EXPECT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+    editor->Settle();
+    ElemDlg_SetScript({});
+    PinDlg_SetScript({});
+    return PinTold(TZMC_TestTakeReports());
+  }
+  // The pin left without its marks and the view showing the design; the
+  // command finished.
+  void ExpectLeftClean() {
+    EXPECT_EQ(MarkedPins(), 0);
+    ExpectViewShowsDesign(*editor, at);
+    editor->Click(at, true);
+    ASSERT_TRUE(editor->WaitIdle());
+  }
+  QPoint at;
+};
 
 TEST_F(ProgramPinChangeReports, PickAndDialogClosedUnchanged) {
   for (int menu : {40208, 40329}) {
@@ -37,33 +81,42 @@ TEST_F(ProgramPinChangeReports, PickAndDialogClosedUnchanged) {
     TzmcReportRecorder recorder;
     CountingPort port(VPT_DefaultWindow());
     ASSERT_TRUE(port.Ready());
-    int opened = 0;
-    ElemDlg_SetScript([&](ElemFrameDialog& d) {
-      ++opened;
-      d.CloseWith(2);
-    });
-    WindowWatch watch;
-    ASSERT_TRUE(editor->MenuId(menu));
-    ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
-    TZMC_TestTakeReports();
-    port.Reset();
-    const FmtXY p = sample_board::PinPosition(sample_board::kParts[1], 0);
-    const QPoint at = editor->Pixel(p.x, p.y);
-    editor->MouseMove(at);
-    editor->Click(at);
-    ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return opened + watch.Opened().size() > 0; }));
-    ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
-    editor->Settle();
-    ElemDlg_SetScript({});
+    const std::vector<std::string> told =
+        PickPin(menu, sample_board::PinPosition(sample_board::kParts[1], 0), [](ElemFrameDialog& d) { d.CloseWith(2); },
+                port);
     // Held and told locked for the dialog, then let go; unchanged, it is not
     // told updated.
-    EXPECT_EQ(PinTold(TZMC_TestTakeReports()), (std::vector<std::string>{"4:pin", "3:0", "5:pin"}));
+    EXPECT_EQ(told, (std::vector<std::string>{"4:pin", "3:0", "5:pin"}));
     EXPECT_EQ(port.wholes.load(), 1) << "the view drawn again once";
-    EXPECT_EQ(MarkedPins(), 0);
-    ExpectViewShowsDesign(*editor, at);
-    editor->Click(at, true);
-    ASSERT_TRUE(editor->WaitIdle());
+    ExpectLeftClean();
   }
+}
+
+// A pin of a part on no net renamed in the dialog: the rename told at once as
+// the pin's block list, then the commit tells the pin's record and lets it go.
+TEST_F(ProgramPinChangeReports, PinRenamedInTheDialog) {
+  TzmcReportRecorder recorder;
+  CountingPort port(VPT_DefaultWindow());
+  ASSERT_TRUE(port.Ready());
+  const FmtXY p = sample_board::PinPosition(sample_board::kParts[3], 0);
+  const std::vector<std::string> told = PickPin(
+      40208, p,
+      [](ElemFrameDialog& d) {
+        quillet::ScriptAnswer({{"Q7"}});
+        d.DoubleClick(1);  // ピン名
+        d.CloseWith(1);
+      },
+      port);
+  quillet::ClearScript();
+  EXPECT_EQ(told, (std::vector<std::string>{"4:pin", "3:0", "3:pin+", "3:pin+", "5:pin", "3:0"}));
+  EXPECT_EQ(port.wholes.load(), 1) << "the view drawn again once";
+  int named = 0;
+  by_flag::ForEachRecord<PinKind>([&](DataPH*, int16_t, QNFigRec& r) {
+    named += std::string(r.u.via.name, strnlen(r.u.via.name, sizeof r.u.via.name)) == "Q7";
+    return true;
+  });
+  EXPECT_EQ(named, 1);
+  ExpectLeftClean();
 }
 
 }  // namespace
