@@ -65,9 +65,10 @@ void ReportHold(int operation, const SymbolRec& s, int32_t mode) {
   TZMC_UpdateData(TZMC_GetClient(), operation, kPageCodeSymbol, 0, mode, s.elementNo, 0, 0, 0, 0, nullptr);
 }
 
-// The part updated with its record (the page header and the record).
-void ReportRecord(DataPH* part) {
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSymbol, 0, 1, RecordOf(part)->elementNo, 0, 0, 0,
+// The part updated with its record (the page header and the record); a
+// followed part's update is told in mode 1, a held part's change in mode 0.
+void ReportRecord(DataPH* part, int32_t mode = 1) {
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSymbol, 0, mode, RecordOf(part)->elementNo, 0, 0, 0,
                   int32_t(kDataPHBytes + sizeof(SymbolRec)), part);
 }
 
@@ -156,6 +157,21 @@ bool PartEditKind::Follow(DDMContext* ctx, DataPH* part) {
   if (!e) return false;
   e->follows = true;
   return true;
+}
+
+bool PartEditKind::Changed(DDMContext* ctx, DataPH* part) {
+  if (!ctx || !IsPart(part)) return false;
+  const DAMPageNo no = DAM_GetPageNo(ctx->dam, DAM_GetPageData(part));
+  for (Entry& e : entries_) {
+    if (e.page != no || e.follows || e.gone || e.deleted) continue;
+    EditBatchArea stood;
+    stood.Join(e.box);
+    stood.Join(Box(ctx, part));
+    e.box = stood.Rect();
+    ReportRecord(part, 0);
+    return true;
+  }
+  return false;
 }
 
 bool PartEditKind::Deleted(size_t i) {

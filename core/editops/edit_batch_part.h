@@ -53,6 +53,13 @@ class QNT_API PartEditKind : public EditBatchKind {
   // go; a take back gives the image back and tells that. False as for Touch.
   bool Follow(DDMContext* ctx, DataPH* part);
 
+  // The held part (its record page) was changed in place by the command's
+  // own hand, as a dialog changes it line by line: told updated at once with
+  // its page head and record (mode 0), and where it stands now joins what
+  // the commit repaints, so that every place it stood while held is drawn
+  // again. False when the kind holds no such part (or has let it go).
+  bool Changed(DDMContext* ctx, DataPH* part);
+
   // The edit deleted the i-th part (the core's part delete, which tells the
   // members itself): the commit clears its marks without an unlock and closes
   // with the members' redraw request. False when there is no such entry.

@@ -72,7 +72,8 @@ int PlaneInfoDlg_Open(plat::Hwnd view, DataPH* plane);
 // batch: the change command's edit holding the plane.
 int PlaneChangeDlg_Open(plat::Hwnd view, DataPH** plane, EditBatch* batch);
 int PartInfoDlg_Open(plat::Hwnd view, void* entry);
-int PartChangeDlg_Open(plat::Hwnd view, void* entry);
+// batch: the change command's edit holding the part.
+int PartChangeDlg_Open(plat::Hwnd view, void* entry, EditBatch* batch);
 int PinDlg_Open(plat::Hwnd view, void* selection);
 int PinDefViaChangeDlg_Open(plat::Hwnd view, void* selection);
 int SigViaPinDlg_Open(plat::Hwnd view, SigPair* pair);

@@ -13,6 +13,7 @@
 #include "core/base/heap/heap.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/edit_batch_part.h"
 #include "core/editops/edit_batch_pin.h"
 #include "core/editops/edit_batch_plane.h"
 #include "core/nets/pin_catch.h"
@@ -32,6 +33,7 @@
 #include "editor/common/element_dialogs.h"
 #include "editor/common/via_detail_rec.h"
 #include "editor/parts/part_marked.h"
+#include "editor/parts/part_pick.h"
 #include "editor/parts/part_pick_one.h"
 #include "editor/figure/pin_marked.h"
 #include "editor/parts/text_edit_flags.h"
@@ -194,14 +196,19 @@ struct InfoRun {
     return true;
   }
 
+  // The part held by the edit while its dialog is up: the dialog tells each
+  // change it makes through the batch, and the commit lets the part go and
+  // repaints where it stood.
   bool Part(int32_t x, int32_t y) {
-    ElemPickList* list = d.change ? PdpSymPick(view, x, y) : PdpSymPickOne(view, x, y);
+    EditBatch batch(view);
+    PartEditKind& parts = batch.Kind<PartEditKind>();
+    ElemPickList* list = d.change ? PdpSymPick(ctx, parts, view, x, y) : PdpSymPickOne(view, x, y);
     if (!list) return false;
-    PdpSymSetEditFlags(view, list->entries[0], 0, 1, 1);
     ElemPickEntry entry = list->entries[0];
-    OnUi([&] { d.change ? PartChangeDlg_Open(view, &entry) : PartInfoDlg_Open(view, &entry); });
-    PdpSymSetEditFlags(view, list->entries[0], 0, 0, 1);
     MemFree(nullptr, list, "PdpSymPick");
+    if (!d.change) parts.Touch(ctx, view, entry.part, 0);
+    OnUi([&] { d.change ? PartChangeDlg_Open(view, &entry, &batch) : PartInfoDlg_Open(view, &entry); });
+    batch.Commit(ctx);
     return true;
   }
 

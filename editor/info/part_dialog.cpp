@@ -42,8 +42,8 @@ void ShowLogName(ElemFrameDialog& d) {
     l->setText(Q(plat::DisplayPath(PartDlg_AssignLog().name)));
 }
 
-int Run(plat::Hwnd view, ElemPickEntry* entry, bool change) {
-  PartDlgModel model(entry, change);
+int Run(plat::Hwnd view, ElemPickEntry* entry, bool change, EditBatch* batch) {
+  PartDlgModel model(entry, change, batch);
   if (change) model.OpenLog();
   return ElemDlg_RunModal(view, [&] {
     ElemFrameDialog d(change ? kChangeTemplate : kInfoTemplate, kPartList, model, static_cast<QWidget*>(view),
@@ -77,10 +77,10 @@ void PartDlg_Dress(ElemFrameDialog& d) { ElemInfoDlg_SetTexts(d, kTexts, 4); }
 
 int PartInfoDlg_Open(plat::Hwnd view, void* entry) {
   if (ElemDlg_CallHook(kDlgPartInfo, entry)) return kElemDlgCancel;
-  return Run(view, static_cast<ElemPickEntry*>(entry), false);
+  return Run(view, static_cast<ElemPickEntry*>(entry), false, nullptr);
 }
 
-int PartChangeDlg_Open(plat::Hwnd view, void* entry) {
+int PartChangeDlg_Open(plat::Hwnd view, void* entry, EditBatch* batch) {
   if (ElemDlg_CallHook(kDlgPartChange, entry)) return kElemDlgCancel;
-  return Run(view, static_cast<ElemPickEntry*>(entry), true);
+  return Run(view, static_cast<ElemPickEntry*>(entry), true, batch);
 }

@@ -5,7 +5,6 @@
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/geometry_types.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
@@ -14,6 +13,7 @@
 #include "core/db/parts/part_records.h"
 #include "core/db/pages/text_checks.h"
 #include "core/db/store/page_store.h"
+#include "core/editops/edit_batch_part.h"
 #include "core/nets/part_change.h"
 #include "core/nets/part_move.h"
 #include "core/nets/sym_pages.h"
@@ -22,7 +22,6 @@
 #include "editor/nets/text_log.h"
 #include "editor/parts/elem_pick_list.h"
 #include "editor/parts/part_delete.h"
-#include "editor/shell/view_area.h"
 #include "keyin/quillet.h"
 #include "platform/sjis.h"
 
@@ -39,11 +38,6 @@ std::string NoBlanks(std::string s) {
 
 std::string Field(const char* bytes, size_t size) { return std::string(bytes, strnlen(bytes, size)); }
 
-void InvalidatePart(DataPH* part, bool now) {
-  LtrbRect r{};
-  if (PDP_GetSymbolRect(&r, part)) VIEW_Invalidate(&r.left, 1, now ? 1 : 0);
-}
-
 }  // namespace
 
 PartAssignLog& PartDlg_AssignLog() {
@@ -51,7 +45,8 @@ PartAssignLog& PartDlg_AssignLog() {
   return log;
 }
 
-PartDlgModel::PartDlgModel(ElemPickEntry* entry, bool change) : entry_(entry), change_(change) {}
+PartDlgModel::PartDlgModel(ElemPickEntry* entry, bool change, EditBatch* batch)
+    : entry_(entry), change_(change), batch_(batch) {}
 
 SymbolRec* PartDlgModel::Rec() const { return static_cast<SymbolRec*>(DAM_GetPageData(entry_->part)); }
 
@@ -99,6 +94,7 @@ std::vector<std::string> PartDlgModel::Lines() const {
 bool PartDlgModel::HasEditor(int line) const { return change_ && line >= 0 && line <= 8; }
 
 bool PartDlgModel::Edit(int line, plat::Hwnd owner) {
+  if (!batch_) return false;
   SymbolRec* s = Rec();
   if ((s->head & kPartLocked) && line >= 3 && line <= 6) {
     plat::MessageBox(owner, kPartLockedText, kElemRefusedCaption, plat::MB_OK);
@@ -131,14 +127,13 @@ bool PartDlgModel::Edit(int line, plat::Hwnd owner) {
       break;
     default: break;
   }
-  Report();
+  if (changed) Tell();
   return changed;
 }
 
-void PartDlgModel::Report() const {
-  // The page head and the record behind it.
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPartReportCode, 0, 0, Rec()->elementNo, 0, 0, 0,
-                  static_cast<int32_t>(kDataPHBytes + sizeof(SymbolRec)), entry_->part);
+void PartDlgModel::Tell() const {
+  ElemDesign d;
+  if (d.ctx) batch_->Kind<PartEditKind>().Changed(d.ctx, entry_->part);
 }
 
 bool PartDlgModel::EditName(plat::Hwnd owner) {
@@ -160,14 +155,8 @@ bool PartDlgModel::EditAssign(plat::Hwnd owner) {
     plat::MessageBox(owner, kPartAssignUsed, kPartAssignUsedCaption, plat::MB_OK);
     return false;
   }
-  InvalidatePart(entry_->part, false);
-  bool done = false;
-  {
-    ElemDesign d;
-    done = d.ctx && DDM_ChangeSym_Assign(d.ctx, &entry_->part, buf) != 0;
-  }
-  InvalidatePart(entry_->part, true);
-  return done;
+  ElemDesign d;
+  return d.ctx && DDM_ChangeSym_Assign(d.ctx, &entry_->part, buf) != 0;
 }
 
 bool PartDlgModel::EditCoord(bool xAxis, plat::Hwnd owner) {
@@ -192,14 +181,8 @@ bool PartDlgModel::EditAngle(plat::Hwnd owner) {
 }
 
 bool PartDlgModel::Place(int32_t x, int32_t y, uint32_t word) {
-  InvalidatePart(entry_->part, false);
-  bool done = false;
-  {
-    ElemDesign d;
-    done = d.ctx && DDM_ChangeSym_place(d.ctx, &entry_->part, x, y, word) != 0;
-  }
-  InvalidatePart(entry_->part, true);
-  return done;
+  ElemDesign d;
+  return d.ctx && DDM_ChangeSym_place(d.ctx, &entry_->part, x, y, word) != 0;
 }
 
 void PartDlgModel::OpenLog() {

@@ -2,6 +2,9 @@
 // (twelve lines) and change (fourteen: name, assign, position, angle, mirror,
 // lock and side editable), with the guards of locked parts and of parts whose
 // pins carry signal data, and the assign-log state kept for the whole run.
+// The change command holds the part in its edit batch while the dialog is
+// up: each change made is told through the batch's part kind, and the
+// command's commit lets the part go and repaints where it stood.
 #pragma once
 #include <string>
 #include <vector>
@@ -9,11 +12,11 @@
 #include "editor/info/elem_frame.h"
 #include "editor/parts/placed_parts_list.h"
 
+class EditBatch;
 struct DataPH;
 struct ElemPickEntry;
 struct SymbolRec;
 
-inline constexpr uint32_t kPartReportCode = 0x64090;
 // The lock flag kPartLocked of the part record's head word is that of the placed-parts list.
 inline constexpr const char* kPartLockedText = "部品はロックされています";
 inline constexpr const char* kPartPinSignalText =
@@ -32,7 +35,9 @@ PartAssignLog& PartDlg_AssignLog();
 
 class PartDlgModel : public ElemDlgModel {
  public:
-  PartDlgModel(ElemPickEntry* entry, bool change);
+  // batch: the edit holding the entry's part (change mode); without it the
+  // change dialog refuses every change.
+  PartDlgModel(ElemPickEntry* entry, bool change, EditBatch* batch = nullptr);
 
   std::string Caption() const override;
   std::vector<std::string> Lines() const override;
@@ -56,8 +61,10 @@ class PartDlgModel : public ElemDlgModel {
   bool EditCoord(bool xAxis, plat::Hwnd owner);
   bool EditAngle(plat::Hwnd owner);
   bool Place(int32_t x, int32_t y, uint32_t word);
-  void Report() const;
+  // A change made: told through the batch.
+  void Tell() const;
 
   ElemPickEntry* entry_;
   bool change_;
+  EditBatch* batch_;
 };

@@ -1,8 +1,9 @@
 // The part change and information commands with their dialog in the running
 // program on the sample board: C1 (on no net) picked, the dialog answered by script, the
-// dialog closed; what the other members are told of the part (its hold, each
-// change with its page head and record, its let-go), that the part keeps no
-// mark and that the view shows the design afterwards.
+// dialog closed; what the other members are told of the part (its hold once,
+// each change made with its page head and record, its let-go once), that the
+// part keeps no mark, that it is repainted once at the end and that the view
+// shows the design afterwards.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,33 +31,31 @@ struct DlgRow {
 void PrintTo(const DlgRow& r, std::ostream* os) { *os << r.name; }
 
 const DlgRow kRows[] = {
-    // Held while the dialog is up (told twice), let go once.
-    {"Unchanged", kPartChangeMenu, {}, false, {"4:64090:0/0:P*2", "5:64090:0/0:P"}, 2},
+    // Held while the dialog is up, let go once; shown held, then repainted
+    // once at the end.
+    {"Unchanged", kPartChangeMenu, {}, false, {"4:64090:0/0:P", "5:64090:0/0:P"}, 2},
     {"Information", kPartInfoMenu, {}, false, {"4:64090:0/0:P", "5:64090:0/0:P"}, 2},
     // Each change told with the part's page head and record.
-    {"Locked", kPartChangeMenu, {kLockLine}, true, {"4:64090:0/0:P*2", "3:64090:0/0:P", "5:64090:0/0:P"}, 2},
+    {"Locked", kPartChangeMenu, {kLockLine}, true, {"4:64090:0/0:P", "3:64090:0/0:P", "5:64090:0/0:P"}, 2},
     {"SideTwice",
      kPartChangeMenu,
      {kSideLine, kSideLine},
      true,
-     {"4:64090:0/0:P*2", "3:64090:0/0:P*2", "5:64090:0/0:P"},
+     {"4:64090:0/0:P", "3:64090:0/0:P*2", "5:64090:0/0:P"},
      2},
-    // The shape name line has no editor: it changes nothing.
-    {"ShapeName",
-     kPartChangeMenu,
-     {kShapeNameLine},
-     false,
-     {"4:64090:0/0:P*2", "3:64090:0/0:P", "5:64090:0/0:P"},
-     2},
+    // The shape name line has no editor: it changes nothing, and nothing is
+    // told of it.
+    {"ShapeName", kPartChangeMenu, {kShapeNameLine}, false, {"4:64090:0/0:P", "5:64090:0/0:P"}, 2},
     // Placed anew: the part, its pins and their figures told by the move,
-    // then the part with its page head and record.
+    // then the part with its page head and record; the repaint at the end
+    // takes in where it stood and stands.
     {"Mirrored",
      kPartChangeMenu,
      {kMirrorLine},
      true,
-     {"4:64090:0/0:P*2", "3:64090:0/0:P", "3:64090:1/0:P", "3:a5000:0/0:e*2", "3:740a0:0/0:e*2",
-      "3:64090:0/0:P", "5:64090:0/0:P"},
-     4},
+     {"4:64090:0/0:P", "3:64090:0/0:P", "3:64090:1/0:P", "3:a5000:0/0:e*2", "3:740a0:0/0:e*2", "3:64090:0/0:P",
+      "5:64090:0/0:P"},
+     2},
 };
 
 class ProgramPartChangeDlgReports : public SamplePartSteps, public ::testing::WithParamInterface<DlgRow> {};

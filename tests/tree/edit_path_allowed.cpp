@@ -100,9 +100,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "not yet moved: the element dialogs' shared report helper (ElemFrame_Report), through which the text, "
        "figure line, part height and data count dialogs tell a record they stored anew or a part's name they "
        "changed"},
-      {"editor/info/part_dlg_model.cpp",
-       "not yet moved: the part dialog tells each line's change with the part's page head and record and "
-       "repaints the part round it; the part kind of the batch tells holds only"},
       {"editor/info/pin_dlg_model.cpp",
        "not yet moved: the pin dialog's name change is told as one block list of the part's pin records (the "
        "members' block-list update), which no kind of the batch sends"},
@@ -142,13 +139,12 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "selection commands (editor/edit/sel_mark.cpp, sel_apply.cpp) and the rotated copy run beside the other "
        "kinds' marked walks; the marked repaint of the pin names and the rats is a view update"},
       {"editor/parts/part_pick.cpp",
-       "not yet moved: the pick that tells the chosen part held, which the part change dialog "
-       "(editor/edit/info_change_cmd.cpp) still calls, and the box mark that tells each marked part updated (the "
+       "not yet moved: the pick that tells the chosen part held (called by tests and a benchmark only), and the "
+       "box mark that tells each marked part updated (the "
        "selection marks' All form, the part texts' and the expansion's box); the pick that takes the part kind "
        "stands beside it"},
       {"editor/parts/part_pick_one.cpp",
-       "not yet moved: the part hold that tells and repaints itself, which only the part change dialog "
-       "(editor/edit/info_change_cmd.cpp) still calls; the part repaint of the placement, part input, pin names, "
+       "not yet moved: the part hold that tells and repaints itself (called by a test only); the part repaint of the placement, part input, pin names, "
        "SMD taper marks and rats commands is a view update"},
       {"editor/parts/part_regist_services.cpp",
        "no edit: the view drawn again after the part file dialog, which paints over it"},

@@ -265,6 +265,45 @@ TEST_F(PartEditKindTest, AFollowedPartIsToldUpdatedWithItsRecordAndNeverHeld) {
   }
 }
 
+// A held part changed step by step in place (the change dialog's lines):
+// each change told at once with its record, the repaint left to the commit,
+// which reaches over every place the part stood; a part not held takes none.
+TEST_F(PartEditKindTest, AHeldPartChangedInPlaceIsToldAtEachChangeAndRepaintedOnceOverEveryPlace) {
+  const SymbolRec was = Rec(0);
+  EditBatch batch(view);
+  PartEditKind& parts = batch.Kind<PartEditKind>();
+  ASSERT_TRUE(parts.Follow(ctx, Page(1)));
+  EXPECT_FALSE(parts.Changed(ctx, Page(1))) << "followed, not held";
+  EXPECT_FALSE(parts.Changed(ctx, nullptr));
+  ASSERT_TRUE(parts.Touch(ctx, view, Page(0), 0));
+  Told();
+  const size_t invalidations = port.Invalidations().size();
+  // Up 30000 units, then down and right: the place between is off the line
+  // from the first to the last.
+  for (const FmtXY d : {FmtXY{0, 30000}, FmtXY{30000, -30000}}) {
+    Rec(0).x += d.x, Rec(0).y += d.y;
+    for (int k = 0; k < 4; ++k) Rec(0).body[2 * k] += d.x, Rec(0).body[2 * k + 1] += d.y;
+    ASSERT_TRUE(parts.Changed(ctx, Page(0)));
+    const std::vector<TzmcReport> told = TZMC_TestTakeReports();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].operation, 3);
+    EXPECT_EQ(told[0].levelOrMode, 0);
+    EXPECT_EQ(told[0].elementNo, 71);
+    ASSERT_EQ(told[0].payload.size(), kDataPHBytes + sizeof(SymbolRec));
+    SymbolRec sent{};
+    std::memcpy(&sent, told[0].payload.data() + kDataPHBytes, sizeof sent);
+    EXPECT_EQ(sent.x, Rec(0).x);
+  }
+  EXPECT_EQ(port.Invalidations().size(), invalidations) << "shown by the commit only";
+  ASSERT_TRUE(batch.Commit(ctx));
+  EXPECT_EQ(Told(), (std::vector<std::string>{"3:72/1", "5:71/0"}));
+  ASSERT_EQ(port.Invalidations().size(), invalidations + 1);
+  ExpectRepaintedOver({9500, 10000});
+  ExpectRepaintedOver({10000, 40500});  // where it stood between the changes
+  ExpectRepaintedOver({40500, 10000});
+  Rec(0) = was;
+}
+
 // A copy's edit: the picked part held without telling, let go at the copy
 // without telling either (another member may hold it) and passed by
 // afterwards; the copy added, let go by the commit or deleted again by the

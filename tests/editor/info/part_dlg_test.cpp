@@ -22,6 +22,7 @@
 #include "core/db/store/page_store.h"
 #include "core/db/parts/shape_index.h"
 #include "core/db/store/root_pages.h"
+#include "core/editops/edit_batch_part.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/sig_pages.h"
 #include "core/nets/net_walk_internal.h"
@@ -51,6 +52,7 @@ struct PartDlg : assign_test::WithParts<tolva::test::SelEngineFixture> {
   std::vector<plat::MessageBoxCall> boxes;
   int boxAnswer = plat::IDOK;
   ElemPickEntry entry{};
+  EditBatch batch;  // the change command's edit, holding the entry's part
 
   void SetUp() override {
     WithParts::SetUp();
@@ -63,7 +65,13 @@ struct PartDlg : assign_test::WithParts<tolva::test::SelEngineFixture> {
       return boxAnswer;
     });
     PartDlg_AssignLog() = PartAssignLog{};
-    entry.part = Place("R1", 3000000, 2000000);
+    Hold(Place("R1", 3000000, 2000000));
+  }
+  // The part becomes the entry's, held by the batch as the change command
+  // holds it.
+  void Hold(DataPH* part) {
+    entry.part = part;
+    ASSERT_TRUE(batch.Kind<PartEditKind>().Touch(ctx, nullptr, part, 0));
     TZMC_TestTakeReports();
   }
   void TearDown() override {
@@ -96,7 +104,7 @@ TEST_F(PartDlg, InformationAndChangeLines) {
   EXPECT_EQ(lines[6], "反射　　　　　：　ＯＦＦ");
   EXPECT_EQ(lines[7], "");
   EXPECT_EQ(lines[8], "ＶＩＡ数　　　：　" + ElemFormat("%5d", PDP_GetShpViaCount(Rec()->shapeKey)));
-  PartDlgModel change(&entry, true);
+  PartDlgModel change(&entry, true, &batch);
   lines = change.Lines();
   ASSERT_EQ(lines.size(), 14u);
   EXPECT_EQ(lines[7], "ロック        ：  ＯＦＦ");
@@ -107,7 +115,7 @@ TEST_F(PartDlg, InformationAndChangeLines) {
 
 TEST_F(PartDlg, ALockedPartRefusesPositionAngleAndMirrorOnly) {
   Rec()->head |= kPartLocked;
-  PartDlgModel m(&entry, true);
+  PartDlgModel m(&entry, true, &batch);
   for (int line : {3, 4, 5, 6}) {
     boxes.clear();
     EXPECT_FALSE(Click(m, line, {"1"})) << line;
@@ -130,7 +138,7 @@ TEST_F(PartDlg, ALockedPartRefusesPositionAngleAndMirrorOnly) {
   ASSERT_EQ(reports.size(), 4u);
   for (const TzmcReport& r : reports) {
     EXPECT_EQ(r.operation, kTzmcUpdate);
-    EXPECT_EQ(r.dataCode, kPartReportCode);
+    EXPECT_EQ(r.dataCode, kPageCodeSymbol);
     EXPECT_EQ(r.elementNo, Rec()->elementNo);
     EXPECT_EQ(r.payload.size(), 290u);
   }
@@ -145,11 +153,32 @@ TEST_F(PartDlg, ALockedPartRefusesPositionAngleAndMirrorOnly) {
   EXPECT_EQ(std::string(Rec()->partName), "Q");
 }
 
-TEST_F(PartDlg, ShapeNameLineOnlyReports) {
-  PartDlgModel m(&entry, true);
-  EXPECT_FALSE(Click(m, 1));
-  EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(TZMC_TestTakeReports().size(), 1u);
+// What changes nothing tells nothing: the shape name line (no editor of its
+// own), an answer refused or cancelled, a change without the command's batch.
+TEST_F(PartDlg, ALineThatChangesNothingTellsNothing) {
+  Place("R5");
+  const SymbolRec before = *Rec();
+  PartDlgModel m(&entry, true, &batch);
+  const struct {
+    const char* name;
+    int line;
+    std::vector<std::string> typed;
+  } cases[] = {
+      {"shape name", 1, {}},
+      {"assign of another part", 2, {"R5"}},
+      {"angle out of range", 5, {"359.9995"}},
+      {"position escaped", 3, {}},
+  };
+  for (const auto& c : cases) {
+    quillet::ClearScript();
+    quillet::ScriptAnswer({c.typed});  // no line typed: the box escaped
+    EXPECT_FALSE(Click(m, c.line)) << c.name;
+    EXPECT_TRUE(TZMC_TestTakeReports().empty()) << c.name;
+  }
+  PartDlgModel unheld(&entry, true);
+  EXPECT_FALSE(Click(unheld, 8));
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+  EXPECT_EQ(std::memcmp(Rec(), &before, sizeof before), 0);
 }
 
 // A part whose pins carry signal data keeps its shape and place: the shape
@@ -162,7 +191,7 @@ TEST_F(PartDlg, APartWhosePinsCarrySignalDataRefusesShapeAndPlaceChanges) {
                   [&](void* page) { SymPinAt(page, 0)->netPages[0] = grp; });
   Rec()->head |= 2u;
   const SymbolRec before = *Rec();
-  PartDlgModel m(&entry, true);
+  PartDlgModel m(&entry, true, &batch);
   for (int line : {1, 3, 4, 5, 6}) {
     boxes.clear();
     EXPECT_FALSE(Click(m, line, {"1"})) << line;
@@ -185,8 +214,8 @@ TEST_F(PartDlg, APartWhosePinsCarrySignalDataRefusesShapeAndPlaceChanges) {
 
 TEST_F(PartDlg, DuplicateAssignIsRefused) {
   Place("r 1");
-  entry.part = Place("R5");
-  PartDlgModel m(&entry, true);
+  Hold(Place("R5"));
+  PartDlgModel m(&entry, true, &batch);
   EXPECT_FALSE(Click(m, 2, {"R1"}));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "アサインが重複します。");
@@ -195,7 +224,7 @@ TEST_F(PartDlg, DuplicateAssignIsRefused) {
 }
 
 TEST_F(PartDlg, AngleBoxStopsAt359Point999) {
-  PartDlgModel m(&entry, true);
+  PartDlgModel m(&entry, true, &batch);
   EXPECT_FALSE(Click(m, 5, {"359.9995"}));
   EXPECT_EQ(Rec()->placement, 0u);
   EXPECT_TRUE(Click(m, 5, {"12.3456"}));
@@ -217,7 +246,7 @@ TEST_F(PartDlg, LogNameCutsTheFileNamesExtensionOnly) {
 TEST_F(PartDlg, ClosingAppendsTheAssignChangeOnlyWhenItDiffersWithoutBlanks) {
   const std::string stored = plat::WindowsPath(tolva::test::TempDir() + "assign_test.ACL");
   std::remove(plat::NativePath(stored).c_str());
-  PartDlgModel m(&entry, true);
+  PartDlgModel m(&entry, true, &batch);
   m.OpenLog();
   EXPECT_FALSE(PartDlg_AssignLog().name.empty());  // proposed from the design path
   PartDlg_AssignLog().name = stored;               // as "参照" would choose
@@ -246,7 +275,7 @@ TEST_F(PartDlg, ClosingAppendsTheAssignChangeOnlyWhenItDiffersWithoutBlanks) {
   EXPECT_EQ(text.rfind("#編集－変更\r\n#", 0), 0u) << text;
   EXPECT_NE(text.find("\r\nR1,R2\r\n"), std::string::npos) << text;
   // The chosen name stays for the next opening.
-  PartDlgModel again(&entry, true);
+  PartDlgModel again(&entry, true, &batch);
   again.OpenLog();
   EXPECT_EQ(PartDlg_AssignLog().name, stored);
   // Cancel on the question for a new file writes nothing.
@@ -269,7 +298,7 @@ TEST_F(PartDlg, EscOnTheChangeDialogWritesTheLogToo) {
     std::strcpy(Rec()->assignName, "R7");
     d.reject();
   });
-  PartChangeDlg_Open(nullptr, &entry);
+  PartChangeDlg_Open(nullptr, &entry, &batch);
   ElemInfoDlg_SetScript({});
   EXPECT_EQ(shown, plat::DisplayPath(stored));
   EXPECT_TRUE(checked);
@@ -284,7 +313,7 @@ TEST_F(PartDlg, WindowLayouts) {
   ElemFrameDialog a(PartInfoDlg_Template(), kPartList, info, nullptr, false);
   PartDlg_Dress(a);
   tolva::test::ExpectCleanLayout(&a);
-  PartDlgModel change(&entry, true);
+  PartDlgModel change(&entry, true, &batch);
   ElemFrameDialog b(PartChangeDlg_Template(), kPartList, change, nullptr, true);
   PartDlg_Dress(b);
   tolva::test::ExpectCleanLayout(&b);
