@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/concurrent/mem_blocks.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/parts/part_pages.h"
 #include "core/db/parts/part_records.h"
@@ -35,8 +33,6 @@ constexpr int32_t kFirstDefinedVia = 1024;
 constexpr uint32_t kViaTableCode = 0x2070;
 constexpr int kPinNameMax = 7;
 constexpr int kCheckStrokeFont = 2;
-constexpr int32_t kBlockPage = 1, kBlockRecord = 2;
-constexpr int32_t kUpdateIsBlockList = 2;
 
 struct Context {
   Context() : ctx(ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr) {}
@@ -68,15 +64,6 @@ std::string HoleSizes(DDMContext* ctx, int32_t viaNo) {
 
 const char* kRule = "------------------------------";
 
-// Copies what of [from, from + bytes) lies inside the page; zeros past it.
-void Item(std::vector<unsigned char>* out, const DataPH* page, const void* from, int32_t bytes) {
-  out->assign(static_cast<size_t>(bytes), 0);
-  const auto* begin = static_cast<const unsigned char*>(from);
-  const auto* end = reinterpret_cast<const unsigned char*>(page) + page->pageSize;
-  const ptrdiff_t have = std::clamp<ptrdiff_t>(end - begin, 0, bytes);
-  std::memcpy(out->data(), begin, static_cast<size_t>(have));
-}
-
 void Repaint(DataPH* page, QNFigRec* rec, const std::function<void()>& change) {
   rec->status |= kFigInUse;
   PdvPaintVia(page, rec, 0);
@@ -86,20 +73,6 @@ void Repaint(DataPH* page, QNFigRec* rec, const std::function<void()>& change) {
 }
 
 }  // namespace
-
-std::vector<unsigned char> PinUpdate_Blocks(const DataPH* page, const QNFigRec* rec) {
-  std::vector<unsigned char> head, body;
-  Item(&head, page, page, kPinBlockPageBytes);
-  Item(&body, page, rec, kPinBlockRecordBytes);
-  MemBlocks* blocks = MBLK_Create(nullptr, 0);
-  if (!blocks) return {};
-  MBLK_StoreMemBlock(blocks, head.data(), kPinBlockPageBytes, kBlockPage, 0);
-  MBLK_StoreMemBlock(blocks, body.data(), kPinBlockRecordBytes, kBlockRecord, 0);
-  const auto* bytes = static_cast<const unsigned char*>(MBLK_GetBlock(blocks));
-  std::vector<unsigned char> out(bytes, bytes + MBLK_GetSize(blocks));
-  MBLK_Release(blocks);
-  return out;
-}
 
 bool PinNo_IsShared(DDMContext* ctx, const SelectObj* sel, int g, int c, int16_t pinNo) {
   if (!sel || g < 0 || g >= sel->grpNum) return false;
@@ -250,8 +223,5 @@ void PinDlgModel::SendUpdate() {
   DataPH* page = nullptr;
   QNFigRec* pin = c.ctx ? Pin(c.ctx, &page) : nullptr;
   if (!pin) return;
-  DDM_SetSymPinPinName_FromQnPin(c.ctx, PinPair{page, reinterpret_cast<char*>(pin)});
-  const std::vector<unsigned char> blocks = PinUpdate_Blocks(page, pin);
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPinUpdateCode, kUpdateIsBlockList, 0, 0, 0, 0, 0,
-                  static_cast<int32_t>(blocks.size()), blocks.data());
+  PinEdit_TellChanged(c.ctx, page, pin);
 }

@@ -1,30 +1,23 @@
 // The pin dialog's model: the pin figure record of a placed part's pin (via
 // number, name, hole, centre, nets, pin number) and the lines and planes the
 // part's shape draws for that pin number; the via number and the pin name
-// change on a double-click, each change sent as one block-list update.
+// change on a double-click, each change told as one block-list update
+// (core/editops/edit_batch_pin_names.h).
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/db/store/design_context.h"
+#include "core/editops/edit_batch_pin_names.h"
 #include "editor/info/elem_frame.h"
 
 struct SelectObj;
 
-// Bytes the two items of the pin update carry: from the pin page header and
-// from the pin record.
-inline constexpr int32_t kPinBlockPageBytes = 206;
-inline constexpr int32_t kPinBlockRecordBytes = 290;
-inline constexpr uint32_t kPinUpdateCode = 0x740A0;
 inline constexpr const char* kPinNoSharedText =
     "同じピン番号が存在する為、変更できません。\n変更する場合は部品を更新してください。";
 inline constexpr const char* kPinNoSharedCaption = "ピン名更新";
 
-// The block list of a pin update: item 1 the page from its header, item 2
-// the pin record on; each item keeps its fixed size, bytes past the page's
-// end are zeros.
-std::vector<unsigned char> PinUpdate_Blocks(const DataPH* page, const QNFigRec* rec);
 // True when two or more live pins of the part owning entry (g, c) carry the
 // pin number.
 bool PinNo_IsShared(DDMContext* ctx, const SelectObj* sel, int g, int c, int16_t pinNo);

@@ -100,9 +100,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "not yet moved: the element dialogs' shared report helper (ElemFrame_Report), through which the text, "
        "figure line, part height and data count dialogs tell a record they stored anew or a part's name they "
        "changed"},
-      {"editor/info/pin_dlg_model.cpp",
-       "not yet moved: the pin dialog's name change is told as one block list of the part's pin records (the "
-       "members' block-list update), which no kind of the batch sends"},
       {"editor/info/via_stack_model.cpp",
        "no edit: tells the other members the via stack window is up and where the cursor is (window notices, not "
        "records)"},
