@@ -16,6 +16,7 @@
 #include "core/db/parts/part_records.h"
 #include "core/db/parts/part_rubber_build.h"
 #include "core/db/store/page_lists.h"
+#include "core/editops/edit_batch_part.h"
 #include "core/tables/level_table.h"
 #include "editor/parts/part_pick.h"
 #include "editor/parts/part_search.h"
@@ -75,9 +76,13 @@ void BM_PartSearchAtPoint(benchmark::State& state) {
 BENCHMARK(BM_PartSearchAtPoint)->Unit(benchmark::kMicrosecond);
 
 void BM_PartPickAtPoint(benchmark::State& state) {
-  TheBoard();
+  DDMContext* ctx = TheBoard().board.ctx;
   for (auto _ : state) {
-    ElemPickList* list = PdpSymPick(nullptr, 15 * kPartSize + 500, 7 * kPartSize + 500);
+    // Held and let go, as a command's pick and commit take it.
+    EditBatch batch;
+    ElemPickList* list =
+        PdpSymPick(ctx, batch.Kind<PartEditKind>(), nullptr, 15 * kPartSize + 500, 7 * kPartSize + 500);
+    batch.Commit(ctx);
     if (list) MemFree(nullptr, list, "bench");
   }
 }

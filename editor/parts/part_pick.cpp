@@ -104,14 +104,6 @@ void CutName(const char* in, char out[kSymAssignBytes + 1]) {
 
 }  // namespace
 
-ElemPickList* PdpSymPick(plat::Hwnd view, int32_t x, int32_t y) {
-  ElemPickList* list = Pick(view, x, y, false);
-  if (list)
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcLock, kPageCodeSymbol, 0, 0, PdpSymRecord(list->entries[0].part)->elementNo,
-                    0, 0, 0, 0, nullptr);
-  return list;
-}
-
 ElemPickList* PdpSymPickUnlocked(plat::Hwnd view, int32_t x, int32_t y) { return Pick(view, x, y, true); }
 
 ElemPickList* PdpSymPick(DDMContext* ctx, PartEditKind& parts, plat::Hwnd view, int32_t x, int32_t y) {

@@ -15,13 +15,12 @@ class PartEditKind;
 
 // The parts under the point (on the view's pixels) that show something: none
 // gives null, one a list of one; of two or more the chooser takes one (null
-// when it is closed, or there is none). PdpSymPick reports the chosen part
-// locked; the unlocked form skips locked parts and reports nothing.
-ElemPickList* PdpSymPick(plat::Hwnd view, int32_t x, int32_t y);
-ElemPickList* PdpSymPickUnlocked(plat::Hwnd view, int32_t x, int32_t y);
-// The same pick, the chosen part joining the edit's parts held (not in use),
-// told held once and repainted: the edit's end lets it go.
+// when it is closed, or there is none). PdpSymPick takes the chosen part
+// into the edit's parts, held (not in use), told held once and repainted:
+// the edit's end lets it go. The unlocked form skips locked parts and holds
+// and tells nothing.
 ElemPickList* PdpSymPick(DDMContext* ctx, PartEditKind& parts, plat::Hwnd view, int32_t x, int32_t y);
+ElemPickList* PdpSymPickUnlocked(plat::Hwnd view, int32_t x, int32_t y);
 // The chooser the picks run (the editor sets its window at start).
 void PdpSymSetPickChooser(int (*chooser)(plat::Hwnd view, PickChoiceParam* param));
 

@@ -3,13 +3,10 @@
 #include <algorithm>
 
 #include "core/base/heap/heap.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/parts/part_class.h"
 #include "core/db/parts/part_records.h"
 #include "core/display/display_context.h"
 #include "core/tables/aperture_table.h"
-#include "editor/shell/engine_env.h"
-#include "editor/shell/view_widget.h"
 #include "editor/figure/view_update.h"
 #include "editor/parts/part_marked.h"
 
@@ -38,23 +35,4 @@ MinMaxRect PdpSymEditRect(DDMContext* ctx, DataPH* part) {
   const FmtXY aperture = ctx ? TSZ_GetMaxSize(ctx) : FmtXY{0, 0};
   const int32_t gx = aperture.x / 2 + 1, gy = aperture.y / 2 + 1;
   return MinMaxRect{box.left - gx, box.bottom - gy, box.right + gx, box.top + gy};
-}
-
-void PdpSymSetEditFlagsLocal(plat::Hwnd view, const ElemPickEntry& entry, int inUse, int held, int redraw) {
-  SymbolRec* s = entry.part ? PdpSymRecord(entry.part) : nullptr;
-  if (!s) return;
-  s->head = (s->head & ~(kPdpInUse | kPdpHeld)) | (inUse ? uint32_t{kPdpInUse} : 0u) | (held ? uint32_t{kPdpHeld} : 0u);
-  // A context of its own: the caller may hold none.
-  DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
-  const MinMaxRect r = PdpSymEditRect(ctx, entry.part);
-  if (ctx) DDM_Close(ctx);
-  FigInvalidateRect(view, r);
-  if (redraw && view) VIEW_PaintNow();
-}
-
-void PdpSymSetEditFlags(plat::Hwnd view, const ElemPickEntry& entry, int inUse, int held, int redraw) {
-  if (!entry.part) return;
-  PdpSymSetEditFlagsLocal(view, entry, inUse, held, redraw);
-  TZMC_UpdateData(TZMC_GetClient(), held ? kTzmcLock : kTzmcUnlock, kPageCodeSymbol, 0, held ? inUse : 0,
-                  PdpSymRecord(entry.part)->elementNo, 0, 0, 0, 0, nullptr);
 }

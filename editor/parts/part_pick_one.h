@@ -1,5 +1,5 @@
-// The one placed part under a point, and one picked part put in use or
-// released, for the change and information commands.
+// The one placed part under a point, for the information and pin name
+// commands, and the repaint of a part past its body.
 #pragma once
 #include <cstdint>
 
@@ -13,12 +13,6 @@ struct DDMContext;
 // the parts there) as a list of one (MemFree); null when none, or when the
 // part shows nothing.
 ElemPickList* PdpSymPickOne(plat::Hwnd view, int32_t x, int32_t y);
-// In-use and held bits of the entry's part; a lock when held (the in-use
-// flag as its mode), else an unlock; the view repaints the part's edit
-// rectangle, at once with redraw (on the UI thread), else at its next paint.
-void PdpSymSetEditFlags(plat::Hwnd view, const ElemPickEntry& entry, int inUse, int held, int redraw);
-// The same without any report.
-void PdpSymSetEditFlagsLocal(plat::Hwnd view, const ElemPickEntry& entry, int inUse, int held, int redraw);
 // The view repaints the part's edit rectangle (below): pads and lines that
 // reach past its body are taken in.
 void PdpSymInvalidate(DDMContext* ctx, plat::Hwnd view, DataPH* part);

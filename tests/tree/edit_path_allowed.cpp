@@ -136,13 +136,12 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "selection commands (editor/edit/sel_mark.cpp, sel_apply.cpp) and the rotated copy run beside the other "
        "kinds' marked walks; the marked repaint of the pin names and the rats is a view update"},
       {"editor/parts/part_pick.cpp",
-       "not yet moved: the pick that tells the chosen part held (called by tests and a benchmark only), and the "
-       "box mark that tells each marked part updated (the "
-       "selection marks' All form, the part texts' and the expansion's box); the pick that takes the part kind "
-       "stands beside it"},
+       "not yet moved: the box mark that tells each marked part updated (the selection marks' All form, the part "
+       "texts' and the expansion's box); the pick holds its part through the part kind"},
       {"editor/parts/part_pick_one.cpp",
-       "not yet moved: the part hold that tells and repaints itself (called by a test only); the part repaint of the placement, part input, pin names, "
-       "SMD taper marks and rats commands is a view update"},
+       "no edit: the part repaint past its body (by half the widest aperture), a view update other commands ask "
+       "for after their own edits (the placement, part input, pin names, SMD taper marks, rats, part delete and "
+       "copy); the one-part pick beside it holds and tells nothing"},
       {"editor/parts/part_regist_services.cpp",
        "no edit: the view drawn again after the part file dialog, which paints over it"},
       {"editor/parts/pin_create_cmds.cpp",

@@ -11,6 +11,7 @@
 #include "editor/parts/part_pick_one.h"
 #include "editor/parts/pick_choice_model.h"
 #include "tests/core/db/pages/env_fixture.h"
+#include "tests/editor/parts/part_pick_held.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
 
 namespace {
@@ -48,23 +49,25 @@ struct PartPick : tolva::test::SelEngineFixture {
 TEST_F(PartPick, SeveralPartsUnderTheCursorGoToTheChooser) {
   const int32_t a = Part(0, 0, 500, 500), b = Part(0, 0, 500, 500), lone = Part(5000, 0, 500, 500);
   Name(a, "U12   ");
-  EXPECT_EQ(Picked(PdpSymPick(nullptr, 5100, 100)), lone);  // one part: no chooser
+  EXPECT_EQ(Picked(tolva::test::PickHeldAndLetGo(ctx, 5100, 100)), lone);  // one part: no chooser
   EXPECT_TRUE(shown.empty());
   answer = 1;
-  const int32_t chosen = Picked(PdpSymPick(nullptr, 100, 100));
+  const int32_t chosen = Picked(tolva::test::PickHeldAndLetGo(ctx, 100, 100));
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_NE(chosen, 0);
   // The answer takes the second line: the chosen part's.
   EXPECT_EQ(shown[1], chosen == a ? "U12" : "アサイン無し");
   EXPECT_EQ(shown[0], chosen == a ? "アサイン無し" : "U12");
-  // The pick reports the chosen part locked; the unlocked form reports nothing.
+  // The pick tells the chosen part held (and its batch lets it go); the
+  // unlocked form tells nothing.
   TZMC_TestTakeReports();
   answer = 0;
-  Picked(PdpSymPick(nullptr, 100, 100));
+  Picked(tolva::test::PickHeldAndLetGo(ctx, 100, 100));
   const auto reports = TZMC_TestTakeReports();
-  ASSERT_EQ(reports.size(), 1u);
+  ASSERT_EQ(reports.size(), 2u);
   EXPECT_EQ(reports[0].operation, kTzmcLock);
   EXPECT_EQ(reports[0].dataCode, kPageCodeSymbol);
+  EXPECT_EQ(reports[1].operation, kTzmcUnlock);
   Picked(PdpSymPickUnlocked(nullptr, 100, 100));
   EXPECT_TRUE(TZMC_TestTakeReports().empty());
   answer = -1;  // closed without a choice

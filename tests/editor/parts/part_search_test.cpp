@@ -19,6 +19,7 @@
 #include "editor/figure/pin_search.h"
 #include "tests/core/db/pages/env_fixture.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
+#include "tests/editor/parts/part_pick_held.h"
 
 namespace {
 
@@ -53,9 +54,9 @@ TEST_F(PartSearch, ClicksTestThePickCornersWhileTheResumingSearchTakesTheExtent)
   const int32_t a = Part(0, 0, 4000, 4000);
   const int32_t pick[8] = {1000, 1000, 2000, 1000, 2000, 2000, 1000, 2000};
   std::copy(pick, pick + 8, PartRec(a).padArea);
-  EXPECT_EQ(Taken(PdpSymPick(nullptr, 3500, 3500)), 0) << "outline, outside the pads";
-  EXPECT_EQ(Taken(PdpSymPick(nullptr, 1500, 1500)), a);
-  EXPECT_EQ(Taken(PdpSymPick(nullptr, 2000, 2000)), a) << "the border counts";
+  EXPECT_EQ(Taken(tolva::test::PickHeldAndLetGo(ctx, 3500, 3500)), 0) << "outline, outside the pads";
+  EXPECT_EQ(Taken(tolva::test::PickHeldAndLetGo(ctx, 1500, 1500)), a);
+  EXPECT_EQ(Taken(tolva::test::PickHeldAndLetGo(ctx, 2000, 2000)), a) << "the border counts";
   EXPECT_EQ(Taken(PdpSymPickOne(nullptr, 3500, 3500)), a);
 }
 
@@ -104,8 +105,8 @@ TEST_F(PartSearch, BoxMarksReportEachPartWholeAndLeaveHiddenAndBusyPartsAlone) {
   EXPECT_EQ(PdpSymBoxMarkUnlocked(1, -100, -100, 5000, 600, 1), 2);
   EXPECT_EQ(Marks(locked), 0u);
   EXPECT_TRUE(TZMC_TestTakeReports().empty());
-  EXPECT_EQ(Taken(PdpSymPick(nullptr, 2200, 200)), 0) << "hidden";
-  EXPECT_EQ(Taken(PdpSymPick(nullptr, 4200, 200)), locked);
+  EXPECT_EQ(Taken(tolva::test::PickHeldAndLetGo(ctx, 2200, 200)), 0) << "hidden";
+  EXPECT_EQ(Taken(tolva::test::PickHeldAndLetGo(ctx, 4200, 200)), locked);
   EXPECT_EQ(Taken(PdpSymPickUnlocked(nullptr, 4200, 200)), 0);
 }
 
@@ -230,10 +231,9 @@ TEST_F(PartSearch, PinSearchesOnALayerAndInABox) {
   EXPECT_EQ(PdpPinPaintMarked(ctx, nullptr, 0x100, 0), 0);
 }
 
-// The repaint of a part put in use reaches half the largest aperture (and a
-// unit) past its body, across and up and down apart; the lock carries the
-// in-use flag, the unlock none.
-TEST_F(PartSearch, APartPutInUseRepaintsPastItsBodyByHalfTheLargestAperture) {
+// The repaint of a part reaches half the largest aperture (and a unit) past
+// its body, across and up and down apart.
+TEST_F(PartSearch, APartsRepaintReachesPastItsBodyByHalfTheLargestAperture) {
   DataPH* part = PartPage(Part(0, 0, 500, 400));
   struct Case {
     int32_t apertureX, apertureY;
@@ -249,19 +249,6 @@ TEST_F(PartSearch, APartPutInUseRepaintsPastItsBodyByHalfTheLargestAperture) {
   const MinMaxRect bare = PdpSymEditRect(nullptr, part);
   EXPECT_EQ(bare.minx, -1);
   EXPECT_EQ(bare.maxy, 401);
-  ElemPickEntry e{};
-  e.part = part;
-  TZMC_TestTakeReports();
-  PdpSymSetEditFlags(nullptr, e, 1, 1, 0);
-  PdpSymSetEditFlags(nullptr, e, 1, 0, 0);
-  PdpSymSetEditFlagsLocal(nullptr, e, 0, 1, 0);
-  EXPECT_EQ(PdpSymRecord(part)->head & (kPdpInUse | kPdpHeld), uint32_t{kPdpHeld});
-  const auto reports = TZMC_TestTakeReports();
-  ASSERT_EQ(reports.size(), 2u) << "the local form reports nothing";
-  EXPECT_EQ(reports[0].operation, kTzmcLock);
-  EXPECT_EQ(reports[0].levelOrMode, 1);
-  EXPECT_EQ(reports[1].operation, kTzmcUnlock);
-  EXPECT_EQ(reports[1].levelOrMode, 0);
 }
 
 // The figure lines ending on the pads of picked parts: by either end within
