@@ -9,7 +9,6 @@
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/page_store.h"
-#include "core/nets/pin_distinct.h"
 #include "core/nets/pin_entry_via.h"
 #include "core/nets/sel_sym_pin.h"
 #include "core/nets/sig_lin_nets.h"
