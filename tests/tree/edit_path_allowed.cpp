@@ -143,9 +143,8 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "kinds' marked walks; the marked repaint of the pin names and the rats is a view update"},
       {"editor/parts/part_pick.cpp",
        "not yet moved: the pick that tells the chosen part held, which the part change dialog "
-       "(editor/edit/info_change_cmd.cpp) still calls, and the box mark that tells each marked part updated (the "
-       "selection marks' All form, the part texts' and the expansion's box); the pick that takes the part kind "
-       "stands beside it"},
+       "(editor/edit/info_change_cmd.cpp) still calls; the pick that takes the part kind and the box marks, told "
+       "through the batch's box kind (PartBoxKind), stand beside it"},
       {"editor/parts/part_pick_one.cpp",
        "not yet moved: the part hold that tells and repaints itself, which only the part change dialog "
        "(editor/edit/info_change_cmd.cpp) still calls; the part repaint of the placement, part input, pin names, "
