@@ -138,9 +138,12 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "the core's part delete tells the members each part it deletes or restores as it changes it, which the part "
        "kind relies on (PartEditKind::Deleted); the part copy, the placements and the marked deletes call it"},
       {"editor/parts/part_marked.cpp",
-       "not yet moved: the marked-part walks that tell each part held, moved or copied themselves, which the "
-       "selection commands (editor/edit/sel_mark.cpp, sel_apply.cpp) and the rotated copy run beside the other "
-       "kinds' marked walks; the marked repaint of the pin names and the rats is a view update"},
+       "the by-mark walks of whole-design runs: the edit by selection (editor/edit/sel_mark.cpp, sel_apply.cpp; "
+       "its steps end through DesignRunKind) and the rotated copy's engine mark, move, copy and delete every part "
+       "holding a mark beside the other kinds' marked walks, each part told to the members as the walk reaches it "
+       "(held or let go, moved, registered), as they expect a run's records one by one; the batch holds none of a "
+       "run's records. The marked parts' repaint (the selection's and the copies' marks, the pin names, the rats) "
+       "is a view update"},
       {"editor/parts/part_pick.cpp",
        "not yet moved: the pick that tells the chosen part held, which the part change dialog "
        "(editor/edit/info_change_cmd.cpp) still calls; the pick that takes the part kind and the box marks, told "
