@@ -74,16 +74,15 @@ ElemPickList* Pick(plat::Hwnd view, int32_t x, int32_t y, bool unlockedOnly) {
   return param.list;
 }
 
-// told null: the unlocked form, which tells nothing.
+// told null: the unlocked form, which skips locked parts and tells nothing.
 int32_t BoxMark(int clear, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t mask, PartBoxKind* told) {
-  const bool unlockedOnly = told == nullptr;
   if (clear) PdpSymClearFlagsAll(mask);
   DisplaySC scRec{};
   const DisplaySC* sc = PdpSymViewMapping(nullptr, &scRec);
   const FmtXY box[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
   int32_t n = 0;
   for (int restart = 1;; restart = 0) {
-    DataPH* p = unlockedOnly ? PdpSymSearchUnlocked(sc, restart, 4, box) : PdpSymSearch(sc, restart, 4, box);
+    DataPH* p = told ? PdpSymSearch(sc, restart, 4, box) : PdpSymSearchUnlocked(sc, restart, 4, box);
     if (!p) break;
     if (!PdpSymShown(p)) continue;
     PdpSymRecord(p)->head |= mask, ++n;
