@@ -36,10 +36,19 @@ struct DlgRow {
 void PrintTo(const DlgRow& r, std::ostream* os) { *os << r.name; }
 
 const DlgRow kRows[] = {
-    {"Unchanged", kLineChangeMenu, -1, {"4:E", "3:0/0", "5:E", "3:0/0", "3:E/1"}},
+    // Held by the marking's one lock while the dialog is up, the members
+    // asked to redraw; let go unchanged, not told updated.
+    {"Unchanged", kLineChangeMenu, -1, {"4:E", "3:0/0", "5:E"}},
+    // The information dialog holds it the same way and tells no change.
     {"Information", kLineInfoMenu, -1, {"4:E", "3:0/0", "5:E", "3:0/0"}},
-    {"EndMoved", kLineChangeMenu, kEndXLine, {"4:E", "3:0/0", "5:E", "3:0/0", "3:E/1"}},
-    {"LevelMoved", kLineChangeMenu, kLevelLine, {"4:E", "3:0/0", "1:0", "2:E", "5:E", "3:0/0", "3:E/1"}},
+    // Changed: told as held before the change and with its record after it,
+    // then let go.
+    {"EndMoved", kLineChangeMenu, kEndXLine, {"4:E", "3:0/0", "3:E/2", "3:E/0", "5:E"}},
+    // Moved to another level: a new line stored there (the store tells it)
+    // and the picked one deleted; the new one held in its place until the
+    // dialog closes, then let go, and the members asked to redraw. Nothing
+    // lets go of or updates the deleted line.
+    {"LevelMoved", kLineChangeMenu, kLevelLine, {"4:E", "3:0/0", "1:0", "2:E", "4:N", "5:N", "3:0/0"}},
 };
 
 // The board with a line on level 1 from (10, 20) to (20, 20) mm.
