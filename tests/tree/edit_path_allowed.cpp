@@ -96,10 +96,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "a table row, which the batch does not take: the defined via a pin or signal via dialog makes is "
        "registered with the members as a defined-via row; the via or pin record itself is told by the core's via "
        "calls"},
-      {"editor/info/elem_frame.cpp",
-       "not yet moved: the element dialogs' shared report helper (ElemFrame_Report), through which the text, "
-       "figure line, part height and data count dialogs tell a record they stored anew or a part's name they "
-       "changed"},
       {"editor/info/part_dlg_model.cpp",
        "not yet moved: the part dialog tells each line's change with the part's page head and record and "
        "repaints the part round it; the part kind of the batch tells holds only"},
