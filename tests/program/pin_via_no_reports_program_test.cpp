@@ -38,14 +38,22 @@ struct Answer {
 };
 
 TEST(ProgramPinViaNoReports, PickAndAnswer) {
-  const Told single{{"redraw", "4:740A0", "redraw"}, 0, 0};
-  const Told box{{"3:740A0+", "3:740A0+", "4:740A0", "4:740A0"}, 0, 0};
+  // A pick is told locked before anything is shown: the single pin with the
+  // members' redraw request, a box of pins after each is told with the mark
+  // the members find it by. The yes tells each pin and its part's reference
+  // as the update changes them (the box then the update itself), marking
+  // them in use without a second lock, then lets them go; the no lets them
+  // go. A single pin is let go with the redraw request, as is any change.
+  // Each repaints the pins' pads: shown at the pick, marked in use for the
+  // change, and at the end.
+  const Told single{{"4:740A0", "redraw"}, 0, 1};
+  const Told box{{"3:740A0+", "3:740A0+", "4:740A0", "4:740A0"}, 0, 2};
   const Answer answers[] = {
-      {"yes", 1, true, single, {{"redraw", "3:740A0+", "3:A5000+", "redraw", "5:740A0", "redraw"}, 0, 0}},
-      {"no", 1, false, single, {{"redraw", "5:740A0", "redraw"}, 0, 0}},
+      {"yes", 1, true, single, {{"3:740A0+", "3:A5000+", "5:740A0", "redraw"}, 0, 2}},
+      {"no", 1, false, single, {{"5:740A0", "redraw"}, 0, 1}},
       {"box yes", 2, true, box,
-       {{"4:740A0", "4:740A0", "3:740A0+", "3:A5000+", "3:740A0+", "3:A5000+", "3:740A0", "5:740A0", "5:740A0"}, 0, 0}},
-      {"box no", 2, false, box, {{"5:740A0", "5:740A0"}, 0, 0}},
+       {{"3:740A0+", "3:A5000+", "3:740A0+", "3:A5000+", "3:740A0", "5:740A0", "5:740A0", "redraw"}, 0, 2}},
+      {"box no", 2, false, box, {{"5:740A0", "5:740A0"}, 0, 1}},
   };
   for (const Answer& a : answers) {
     SCOPED_TRACE(a.name);

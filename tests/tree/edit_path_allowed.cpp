@@ -197,9 +197,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "the realisation's inputs go to the other members as a registration on the defined-via table, whatever its "
        "result, so that their copies reach the same result: the batch takes no table rows; the picked element is "
        "held and changed through the batch"},
-      {"editor/routing/no_update_picks.cpp",
-       "not yet moved: the figure vias and part pins of the number updates mark and report themselves; their picked "
-       "signal data is held through the batch"},
       {"editor/routing/rats_cmds.cpp",
        "display only: the rats display shows and hides rats by their display flags (a part's rats through the in-use "
        "call with its in-use switch off) and repaints where they lie; the rats move holds and changes its rats line "
