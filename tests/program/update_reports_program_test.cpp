@@ -151,9 +151,12 @@ TEST_F(ProgramUpdateReports, PickYesAndStepBack) {
 namespace {
 
 // The pin name update on the small board: the box over its via (and the
-// plane it lies in) holds the via, the yes names it and tells it, the step
-// back gives the old name back, and a no lets the held records go; each
-// leaves no mark and the view showing the design.
+// plane it lies in) holds the via and the plane (locked; the members asked to
+// redraw after the vias), the yes lets them go and asks the members to
+// redraw, then tells each with its new name, the step back tells them with
+// the old name given back, and a no lets them go; each leaves no mark,
+// repaints only the records' rectangles and leaves the view showing the
+// design.
 TEST_F(ProgramUpdateReports, PinNameBoxYesStepBackAndNo) {
   TzmcReportRecorder recorder;
   CountingPort port(VPT_DefaultWindow());
@@ -184,20 +187,21 @@ TEST_F(ProgramUpdateReports, PinNameBoxYesStepBackAndNo) {
     click(a, false, DIN_REQ_BOX);
     return click(b, false, DIN_REQ_CLICK);
   };
-  const Told picked{{"4:14000", "redraw", "4:44030"}, 0, 1};
+  const Told picked{{"4:14000", "redraw", "4:44030"}, 0, 2};
   expect(pick(), picked, "pick");
   EXPECT_GT(Marked(), 0) << "the pick is shown";
-  expect(click(b, false, DIN_REQ_BOX), Told{{"5:14000", "redraw", "5:44030", "3:14000+", "3:44030+"}, 1, 1}, "yes");
+  expect(click(b, false, DIN_REQ_BOX), Told{{"5:14000", "5:44030", "redraw", "3:14000+", "3:44030+", "redraw"}, 0, 2},
+         "yes");
   EXPECT_EQ(Marked(), 0);
   ExpectViewShowsDesign(*editor, b);
 
   click(b, true, DIN_REQ_CLICK);  // back: the take-back question
-  expect(click(b, false, DIN_REQ_BOX), Told{{"3:14000+", "3:44030+"}, 1, 0}, "back");
+  expect(click(b, false, DIN_REQ_BOX), Told{{"3:14000+", "3:44030+", "redraw"}, 0, 1}, "back");
   EXPECT_EQ(Marked(), 0);
   ExpectViewShowsDesign(*editor, b);
 
   expect(pick(), picked, "pick again");
-  expect(click(b, true, DIN_REQ_BOX), Told{{"5:14000", "redraw", "5:44030"}, 1, 1}, "no");
+  expect(click(b, true, DIN_REQ_BOX), Told{{"5:14000", "5:44030", "redraw"}, 0, 1}, "no");
   EXPECT_EQ(Marked(), 0);
   ExpectViewShowsDesign(*editor, b);
   editor->Click(b, true, true);

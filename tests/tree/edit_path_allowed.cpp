@@ -35,10 +35,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/edit/info_change_cmd.cpp",
        "no edit: the pin information and via layer dialogs show their pin or via highlighted while they are up and "
        "draw the whole view again when they close (the pin change edits through the batch)"},
-      {"editor/edit/update_cmd.cpp",
-       "not yet moved: the pin name update holds the box's vias, lines and planes by the by-flag marks, tells "
-       "their new names after letting them go and draws the whole view again; the pin updates draw the whole view "
-       "again after their batch (the line, via and text updates edit through the batch)"},
       {"editor/exchange/dxf_in_geometry.cpp",
        "the aperture and line table rows a drawing adds are reported as they are written: the batch takes no table "
        "rows"},
@@ -71,9 +67,8 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/figure/fig_update_notify.cpp",
        "the shown hold of one picked line, arc, via or pin outside a batch (its marks, lock or unlock, repaint and "
        "the members' redraw request): the DRC mark pick, the corner offset's reference lines, the leader's pins and "
-       "the information dialogs show by it a record they do not change; the number updates (edit/update_cmd.cpp, "
-       "routing/no_update_picks.cpp), the line join and the SMD taper (artwork) still hold by it records they "
-       "change"},
+       "the information dialogs show by it a record they do not change; the line join and the SMD taper (artwork) "
+       "still hold by it records they change"},
       {"editor/figure/fig_work_list.cpp",
        "the placement work list's commit: each store registers the placed record it stores, and the commit closes "
        "with the members' redraw request when anything was stored; placed records are new and held by nobody (no "
@@ -188,7 +183,7 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "the by-mark walks of whole-design runs: the edit by selection (its steps end through DesignRunKind) and the "
        "rotated copy's engine mark, move, copy and delete every plane holding a mark, each told to the members as the "
        "walk reaches it, as they expect a run's records one by one, and the marked planes' area repainted; the batch "
-       "holds none of a run's records (the update command's pin-name box still marks and tells its planes by them)"},
+       "holds none of a run's records"},
       {"editor/planes/silk_cut_geometry.cpp",
        "a whole-design run (the silk cut, ended by DesignRun_End): each silk line it cuts is told deleted as it "
        "goes, as the members expect a run's records one by one, and the batch holds none of a run's records"},
