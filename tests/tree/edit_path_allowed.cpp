@@ -47,8 +47,8 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "the walks over every record of a kind holding a flag tell each record as they mark, move, copy or delete "
        "it, as the members expect a whole-design run's records one by one: the edit by selection runs them over "
        "the design and ends each step as a design run of the batch (DesignRunKind), which holds none of a run's "
-       "records. Not yet moved: Report, the walks' one-record report, is still called by itself by the bundle, "
-       "via lock and pin name commands and by figure and artwork files, whose records no batch holds yet"},
+       "records. Not yet moved: Report, the walks' one-record report, is still called by itself by figure and "
+       "artwork files, whose records no batch holds yet"},
       {"editor/figure/fig_by_flag.cpp",
        "the figure line walk by selection flag marks each line's tapers with the line (the taper in-use call), as "
        "the walks of by_flag_walk.h mark and tell the line itself; the via walk's redraw request goes through a "
