@@ -14,8 +14,8 @@
 //     locked at the pick, marked in use for the change, and at the release
 //     unmarked, sent with its records and released. Figure vias and pins
 //     are highlighted and locked at the pick, marked in use for the change
-//     (no second lock) and let go at the release; a box of vias or the
-//     single pin then asks the members to redraw, a box of pins is told by
+//     (no second lock) and let go at the release; figure vias and the
+//     single pin then ask the members to redraw, a box of pins is told by
 //     its locks alone.
 #include "editor/routing/no_update_picks.h"
 
@@ -61,8 +61,8 @@ std::string Counted(const char* format, int32_t selected, int32_t failing) {
   return b;
 }
 
-// Held figure vias and pins: locked, and their change made and told by the
-// core's number updates.
+// A picked figure via: locked, its change made and told by the core's
+// number update.
 constexpr FigToldKind::Told kViaHold{true, false};
 
 }  // namespace
