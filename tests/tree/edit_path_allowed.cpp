@@ -35,10 +35,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/edit/info_change_cmd.cpp",
        "no edit: the pin information and via layer dialogs show their pin or via highlighted while they are up and "
        "draw the whole view again when they close (the pin change edits through the batch)"},
-      {"editor/edit/update_cmd.cpp",
-       "not yet moved: the pin name update holds the box's vias, lines and planes by the by-flag marks, tells "
-       "their new names after letting them go and draws the whole view again; the pin updates draw the whole view "
-       "again after their batch (the line, via and text updates edit through the batch)"},
       {"editor/exchange/dxf_in_geometry.cpp",
        "the aperture and line table rows a drawing adds are reported as they are written: the batch takes no table "
        "rows"},
@@ -51,8 +47,8 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "the walks over every record of a kind holding a flag tell each record as they mark, move, copy or delete "
        "it, as the members expect a whole-design run's records one by one: the edit by selection runs them over "
        "the design and ends each step as a design run of the batch (DesignRunKind), which holds none of a run's "
-       "records. Not yet moved: Report, the walks' one-record report, is still called by itself by the bundle, "
-       "via lock and pin name commands and by figure and artwork files, whose records no batch holds yet"},
+       "records. Not yet moved: Report, the walks' one-record report, is still called by itself by figure and "
+       "artwork files, whose records no batch holds yet"},
       {"editor/figure/fig_by_flag.cpp",
        "the figure line walk by selection flag marks each line's tapers with the line (the taper in-use call), as "
        "the walks of by_flag_walk.h mark and tell the line itself; the via walk's redraw request goes through a "
@@ -71,9 +67,8 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/figure/fig_update_notify.cpp",
        "the shown hold of one picked line, arc, via or pin outside a batch (its marks, lock or unlock, repaint and "
        "the members' redraw request): the DRC mark pick, the corner offset's reference lines, the leader's pins and "
-       "the information dialogs show by it a record they do not change; the number updates (edit/update_cmd.cpp, "
-       "routing/no_update_picks.cpp), the line join and the SMD taper (artwork) still hold by it records they "
-       "change"},
+       "the information dialogs show by it a record they do not change; the line join and the SMD taper (artwork) "
+       "still hold by it records they change"},
       {"editor/figure/fig_work_list.cpp",
        "the placement work list's commit: each store registers the placed record it stores, and the commit closes "
        "with the members' redraw request when anything was stored; placed records are new and held by nobody (no "
@@ -186,7 +181,7 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "the by-mark walks of whole-design runs: the edit by selection (its steps end through DesignRunKind) and the "
        "rotated copy's engine mark, move, copy and delete every plane holding a mark, each told to the members as the "
        "walk reaches it, as they expect a run's records one by one, and the marked planes' area repainted; the batch "
-       "holds none of a run's records (the update command's pin-name box still marks and tells its planes by them)"},
+       "holds none of a run's records"},
       {"editor/planes/silk_cut_geometry.cpp",
        "a whole-design run (the silk cut, ended by DesignRun_End): each silk line it cuts is told deleted as it "
        "goes, as the members expect a run's records one by one, and the batch holds none of a run's records"},
@@ -195,9 +190,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "the realisation's inputs go to the other members as a registration on the defined-via table, whatever its "
        "result, so that their copies reach the same result: the batch takes no table rows; the picked element is "
        "held and changed through the batch"},
-      {"editor/routing/no_update_picks.cpp",
-       "not yet moved: the figure vias and part pins of the number updates mark and report themselves; their picked "
-       "signal data is held through the batch"},
       {"editor/routing/rats_cmds.cpp",
        "display only: the rats display shows and hides rats by their display flags (a part's rats through the in-use "
        "call with its in-use switch off) and repaints where they lie; the rats move holds and changes its rats line "
