@@ -157,10 +157,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/parts/text_marked.cpp",
        "a view update: the repaint of one text's frame, which the selection marks, the information dialogs' "
        "highlight and the number updates call; the marked walks here report through editor/figure/by_flag_walk.h"},
-      {"editor/parts/text_pick.cpp",
-       "not yet moved: the hold walks tell each text held or let go, then the members' redraw request; the rotated "
-       "copy and the silk cut hold their marked texts through them beside the other kinds' marked holds, the box "
-       "text move (editor/nets/text_box_cmd.cpp) its pick list, and none of them holds a batch"},
       {"editor/parts/text_search.cpp",
        "no command's edit: the editable and level searches take a text without characters, which shows nothing, "
        "off the design as they pass it (reported deleted); nothing is held, drawn or taken back"},
