@@ -130,9 +130,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "a display highlight, no edit: the net's records are flagged for drawing, nothing is reported or taken back; "
        "the whole view is repainted with them"},
       {"editor/nets/text_check_cmd.cpp", "no edit: the view repainted as the check's band and panel go"},
-      {"editor/nets/text_place_cmd.cpp",
-       "the report helpers the box text move shares (nets/text_box_cmd.cpp) are defined here; the place's own "
-       "undo of a text still pending, never stored, sends the members' redraw request alone (no edit)"},
       {"editor/nets/text_split_cmd.cpp", "the finish after a split sends the members' redraw request without an edit"},
       {"editor/parts/part_delete.cpp",
        "the core's part delete tells the members each part it deletes or restores as it changes it, which the part "
