@@ -121,9 +121,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "a display highlight, no edit: the net's records are flagged for drawing, nothing is reported or taken back; "
        "the whole view is repainted with them"},
       {"editor/nets/text_check_cmd.cpp", "no edit: the view repainted as the check's band and panel go"},
-      {"editor/nets/text_place_cmd.cpp",
-       "the report helpers the box text move shares (nets/text_box_cmd.cpp) are defined here; the place's own "
-       "undo of a text still pending, never stored, sends the members' redraw request alone (no edit)"},
       {"editor/nets/text_split_cmd.cpp", "the finish after a split sends the members' redraw request without an edit"},
       {"editor/parts/part_delete.cpp",
        "the core's part delete tells the members each part it deletes or restores as it changes it, which the part "
@@ -150,10 +147,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/parts/text_marked.cpp",
        "a view update: the repaint of one text's frame, which the selection marks, the information dialogs' "
        "highlight and the number updates call; the marked walks here report through editor/figure/by_flag_walk.h"},
-      {"editor/parts/text_pick.cpp",
-       "not yet moved: the hold walks tell each text held or let go, then the members' redraw request; the rotated "
-       "copy and the silk cut hold their marked texts through them beside the other kinds' marked holds, the box "
-       "text move (editor/nets/text_box_cmd.cpp) its pick list, and none of them holds a batch"},
       {"editor/parts/text_search.cpp",
        "no command's edit: the editable and level searches take a text without characters, which shows nothing, "
        "off the design as they pass it (reported deleted); nothing is held, drawn or taken back"},
