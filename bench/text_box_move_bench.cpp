@@ -1,8 +1,8 @@
 // The box text move on a design of 10,000 texts ("R1" ... on level 1, a
 // 100 x 100 grid of 1 mm boxes), all taken by one box: one move of the held
-// set (saved for the operation back, the work-area test with the panel's
-// fixed values, moved, measured again, each reported, held again) under
-// 20 ms, with the height fixed as well (every text measured at the new size).
+// set (the work-area test with the panel's fixed values, moved, measured
+// again, each reported, kept for the operation back) under 20 ms, with the
+// height fixed as well (every text measured at the new size).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -15,6 +15,7 @@
 #include "editor/nets/text_box_cmd.h"
 #include "editor/parts/text_panels.h"
 #include "editor/parts/text_pick.h"
+#include "editor/parts/text_pick_list.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr int32_t kBox = 100000;
 
 struct Design {
   bench::InitialisedDesign design;
-  ElemPickList* held = nullptr;
+  EditBatch held;  // every text, held as the box move holds its box
   Design() {
     if (PDT_ModuleInit(design.ctx) != 1) std::exit(1);
     for (int i = 0; i < kTexts; ++i) {
@@ -34,8 +35,12 @@ struct Design {
       DataPH* page = nullptr;
       if (!PDT_InsertNewData(1, &t, &page)) std::exit(1);
     }
-    held = PdtBoxPickList(-kBox, -kBox, (kSide + 1) * kBox, (kSide + 1) * kBox);
-    if (!held || held->count != kTexts) std::exit(2);
+    ElemPickList* box = PdtBoxPickList(-kBox, -kBox, (kSide + 1) * kBox, (kSide + 1) * kBox);
+    if (!box || box->count != kTexts) std::exit(2);
+    TextStepsKind& texts = held.Kind<TextStepsKind>();
+    for (int32_t i = 0; i < box->count; ++i)
+      texts.Hold(design.ctx, nullptr, PdtEntryPage(box->entries[i]), PdtEntryRecord(box->entries[i]));
+    MemFree(nullptr, box, nullptr);
   }
 };
 
@@ -50,7 +55,7 @@ void Run(benchmark::State& state, int32_t heightFixed) {
   m.heightFixed = heightFixed, m.height = 0.5, m.angleFixed = 0, m.mirrorFixed = 0, m.toActive = 0;
   int32_t step = kBox;
   for (auto _ : state) {
-    if (!TextBox_MoveStep(d.design.ctx, d.held, {0, 0}, {step, 0})) state.SkipWithError("refused");
+    if (!TextBox_MoveStep(d.design.ctx, d.held, nullptr, {0, 0}, {step, 0})) state.SkipWithError("refused");
     step = -step;  // back and forth
   }
 }

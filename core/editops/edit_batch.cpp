@@ -163,16 +163,18 @@ struct EditBatch::Area : EditBatchArea {
     }
     Join(DspRect{x0 - w, y0 - w, x1 + w, y1 + w});
   }
-  // A text reaches past its corners by half its strokes' width.
-  void Add(DDMContext* ctx, const TextRec& t) {
-    int32_t x0 = t.x, y0 = t.y, x1 = t.x, y1 = t.y;
-    for (const TextCorner& c : t.corner)
-      x0 = std::min(x0, c.x), y0 = std::min(y0, c.y), x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
-    void* tt = ctx ? DDM_Open_TextLineTable(ctx) : nullptr;
-    const int32_t w = (tt ? TTL_Get_TextLinWidth(tt, t.textLineNo) : 0) / 2 + 1;
-    Join(DspRect{x0 - w, y0 - w, x1 + w, y1 + w});
-  }
+  void Add(DDMContext* ctx, const TextRec& t) { JoinText(ctx, t); }
 };
+
+// A text reaches past its corners by half its strokes' width.
+void EditBatchArea::JoinText(DDMContext* ctx, const TextRec& t) {
+  int32_t x0 = t.x, y0 = t.y, x1 = t.x, y1 = t.y;
+  for (const TextCorner& c : t.corner)
+    x0 = std::min(x0, c.x), y0 = std::min(y0, c.y), x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
+  void* tt = ctx ? DDM_Open_TextLineTable(ctx) : nullptr;
+  const int32_t w = (tt ? TTL_Get_TextLinWidth(tt, t.textLineNo) : 0) / 2 + 1;
+  Join(DspRect{x0 - w, y0 - w, x1 + w, y1 + w});
+}
 
 namespace {
 

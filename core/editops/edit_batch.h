@@ -30,6 +30,8 @@
 class QNT_API EditBatchArea {
  public:
   void Join(const DspRect& b);
+  // What a text covers: its corners grown by half its strokes' width.
+  void JoinText(DDMContext* ctx, const TextRec& t);
   bool Any() const { return any_; }
   const DspRect& Rect() const { return r_; }
   // One invalidation of the view: the union, or the whole view when asked

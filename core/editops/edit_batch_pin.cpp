@@ -9,14 +9,17 @@
 // (3) Only the pins a run changed are told; a run over every pin follows
 //     all of them and the commit finds the changed ones by their images.
 //     A pin only let go closes with no redraw request: nothing changed.
+// (4) A pin held for a mutator that tells its change (Told::kByMutator) is
+//     compared with its image all the same: a changed one still repaints
+//     and closes the edit with the redraw request, only its record is not
+//     sent a second time.
 #include "core/editops/edit_batch_pin.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "core/concurrent/member_client.h"
-#include "core/db/figures/via_kind.h"
 #include "core/db/store/page_lists.h"
+#include "core/editops/edit_batch_fig_box.h"
 #include "core/nets/sym_place.h"
 
 namespace {
@@ -36,17 +39,9 @@ bool Differs(QNFigRec a, QNFigRec b) {
   return std::memcmp(&a, &b, sizeof a) != 0;
 }
 
-// What the pin's pads cover: its place grown by half its via row's largest
-// pad.
-DspRect Box(DDMContext* ctx, const QNFigRec& pin) {
-  const FmtXY size = PDV_GetViaMaxSize(ctx, pin.tableNo);
-  const int32_t h = std::max(size.x, size.y) / 2 + 1;
-  return DspRect{pin.p.pos.x - h, pin.p.pos.y - h, pin.p.pos.x + h, pin.p.pos.y + h};
-}
-
 }  // namespace
 
-bool PinEditKind::Join(DDMContext* ctx, DataPH* page, QNFigRec* pin, bool held) {
+bool PinEditKind::Join(DDMContext* ctx, DataPH* page, QNFigRec* pin, bool held, bool mutatorTells) {
   if (!ctx || !page || !pin) return false;
   auto* first = static_cast<QNFigRec*>(DAM_GetPageData(page));
   const int32_t index = static_cast<int32_t>(pin - first);
@@ -54,22 +49,38 @@ bool PinEditKind::Join(DDMContext* ctx, DataPH* page, QNFigRec* pin, bool held) 
   const DAMPageNo no = DAM_GetPageNo(ctx->dam, first);
   for (const Entry& e : entries_)
     if (e.page == no && e.index == index) return false;
-  entries_.push_back(Entry{no, index, *pin, held});
+  entries_.push_back(Entry{no, index, *pin, held, mutatorTells});
   return true;
 }
 
-bool PinEditKind::Touch(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* pin, bool askRedraw) {
-  if (!Join(ctx, page, pin, true)) return false;
+bool PinEditKind::Touch(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* pin, bool askRedraw, Told told) {
+  if (!Join(ctx, page, pin, true, told == Told::kByMutator)) return false;
   pin->status |= kFigHeld;
   EditBatchArea shown;
-  shown.Join(Box(ctx, *pin));
+  shown.Join(EditBatch_PadBox(ctx, *pin));
   shown.Invalidate(view, false);
   Report(kTzmcLock, *pin, false);
   if (askRedraw) RedrawRequest();
   return true;
 }
 
-bool PinEditKind::Follow(DDMContext* ctx, DataPH* page, QNFigRec* pin) { return Join(ctx, page, pin, false); }
+bool PinEditKind::Follow(DDMContext* ctx, DataPH* page, QNFigRec* pin) { return Join(ctx, page, pin, false, false); }
+
+void PinEditKind::MarkInUse(DDMContext* ctx, plat::Hwnd view) {
+  EditBatchArea shown;
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (QNFigRec* pin = entries_[i].held ? Pin(ctx, i) : nullptr) {
+      pin->status |= kFigInUse;
+      shown.Join(EditBatch_PadBox(ctx, *pin));
+    }
+  shown.Invalidate(view, false);
+}
+
+void PinEditKind::TellMarked(const QNFigRec& pin) { Report(kTzmcUpdate, pin, true); }
+
+void PinEditKind::TellBoxViaUpdate(int32_t newViaNo) {
+  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodePinFigure, 1, 0, newViaNo, 0, 0, 0, 0, nullptr);
+}
 
 QNFigRec* PinEditKind::Pin(DDMContext* ctx, size_t i, DataPH** page) const {
   if (!ctx || i >= entries_.size()) return nullptr;
@@ -82,11 +93,11 @@ QNFigRec* PinEditKind::Pin(DDMContext* ctx, size_t i, DataPH** page) const {
 
 bool PinEditKind::End(DDMContext* ctx, const Entry& e, QNFigRec* pin, EditBatchArea& area) const {
   const bool changed = Differs(*pin, e.before);
-  if (changed) Report(kTzmcUpdate, *pin, true);
+  if (changed && !e.mutatorTells) Report(kTzmcUpdate, *pin, true);
   if (e.held) Report(kTzmcUnlock, *pin, false);
   if (changed || e.held) {
-    area.Join(Box(ctx, e.before));
-    area.Join(Box(ctx, *pin));
+    area.Join(EditBatch_PadBox(ctx, e.before));
+    area.Join(EditBatch_PadBox(ctx, *pin));
   }
   return changed;
 }
@@ -113,7 +124,7 @@ bool PinEditKind::TakeBack(DDMContext* ctx, EditBatchArea& area) {
     *pin = e.before;
     pin->status &= ~kMarks;
     // Told as a change from what the members hold now to the image.
-    Entry back{e.page, e.index, now, e.held};
+    Entry back{e.page, e.index, now, e.held, false};
     told = End(ctx, back, pin, area) || told;
   }
   entries_.clear();

@@ -4,7 +4,9 @@
 // other members) or only followed (a run over the design's pins that tells
 // the members of the pins it changed and of no hold). The commit tells each
 // changed pin with its record and lets the held ones go; a take back gives
-// each its image from before.
+// each its image from before. A pin whose mutator tells the members of its
+// change itself (the via-number updates) is held so that only its hold is
+// told by the kind: nothing is told twice.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -15,12 +17,19 @@
 
 class QNT_API PinEditKind : public EditBatchKind {
  public:
+  // Who tells the members of a held pin's change: the kind at the commit, or
+  // the mutator that makes it (the commit then tells the hold's end alone).
+  enum class Told { kByKind, kByMutator };
   // The pin joins the edit, held: its image kept, highlighted (as the pin
   // picks have always shown theirs), repainted so on 'view' (null: none),
   // reported locked, then, when asked, the members' redraw request (a box of
   // pins is told by its locks alone). False for a null pin, one its page does
   // not hold, or a pin held already.
-  bool Touch(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* pin, bool askRedraw = true);
+  bool Touch(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* pin, bool askRedraw = true,
+             Told told = Told::kByKind);
+  // The held pins marked in use as well, their change under way, and
+  // repainted so on 'view'; their holds are told already.
+  void MarkInUse(DDMContext* ctx, plat::Hwnd view);
   // The pin joins the edit without a hold: its image kept, neither marked
   // nor reported. False as for Touch.
   bool Follow(DDMContext* ctx, DataPH* page, QNFigRec* pin);
@@ -30,12 +39,20 @@ class QNT_API PinEditKind : public EditBatchKind {
   // longer holds it.
   QNFigRec* Pin(DDMContext* ctx, size_t i, DataPH** page = nullptr) const;
 
+  // A pin a box marked, told with its record as it stands: the members find
+  // the box's pins by the mark it carries.
+  static void TellMarked(const QNFigRec& pin);
+  // The members asked to run the via-number update on the pins they found
+  // marked (TellMarked) with the new via number: they reach the same result
+  // as the box's all-or-nothing update here.
+  static void TellBoxViaUpdate(int32_t newViaNo);
+
   bool Empty() const override { return entries_.empty(); }
   // In touch order: a pin that changed (its marks aside) reported updated
-  // with its record; a held one unmarked and reported unlocked. What a
+  // with its record, unless its mutator told it; a held one unmarked and
+  // reported unlocked. What a
   // changed or held pin covers before and after is joined to the area. True
-  // when a pin was reported changed: the members redraw on the closing
-  // update.
+  // when a pin changed: the members redraw on the closing update.
   bool Commit(DDMContext* ctx, EditBatchArea& area) override;
   // In the reverse order: each pin given its image from before (unmarked),
   // reported updated with it when it had changed; a held one reported
@@ -48,10 +65,12 @@ class QNT_API PinEditKind : public EditBatchKind {
     int32_t index;
     QNFigRec before;  // as it was before the touch
     bool held;
+    bool mutatorTells;  // its change told by its mutator
   };
-  bool Join(DDMContext* ctx, DataPH* page, QNFigRec* pin, bool held);
-  // The pin's end: reported (updated when it differs from the image, then
-  // unlocked when held), its area joined; true when it was reported changed.
+  bool Join(DDMContext* ctx, DataPH* page, QNFigRec* pin, bool held, bool mutatorTells);
+  // The pin's end: reported (updated when it differs from the image and
+  // its mutator did not tell it, then unlocked when held), its area joined;
+  // true when it changed.
   bool End(DDMContext* ctx, const Entry& e, QNFigRec* pin, EditBatchArea& area) const;
   std::vector<Entry> entries_;
 };

@@ -62,7 +62,9 @@ bool ElemDlg_CallHook(ElemDlgKind kind, void* param);
 int ViaDlg_Open(plat::Hwnd view, ElemPair* pair);
 int FigLineInfoDlg_Open(plat::Hwnd view, ElemPair* pair);
 // A figure line's pair, or a signal line's {0, work record} as a SigPair.
-int FigLineChangeDlg_Open(plat::Hwnd view, void* pair);
+// batch: the change command's edit holding a figure line (a level move hands
+// it the deleted line and the new one).
+int FigLineChangeDlg_Open(plat::Hwnd view, void* pair, EditBatch* batch = nullptr);
 int TextInfoDlg_Open(plat::Hwnd view, void* entry);
 // batch: the change command's edit holding the text (a level move hands it
 // the deleted text and the new one).

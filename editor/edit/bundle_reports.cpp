@@ -1,6 +1,8 @@
 #include "editor/edit/bundle_reports.h"
 
+#include "core/concurrent/member_client.h"
 #include "core/db/figures/bundle_ops.h"
+#include "core/editops/edit_batch_fig_run.h"
 #include "editor/figure/by_flag_walk.h"
 #include "editor/figure/fig_kinds.h"
 
@@ -13,9 +15,12 @@ constexpr uint32_t kStretched = kBundleStretchA | kBundleStretchB;
 template <typename Pick>
 void ReportLines(Pick pick) {
   by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t level, QNFigRec& r) {
-    const int op = pick(r);
-    if (op == kTzmcDelete) by_flag::Report<FigLineKind>(op, level, r, false);
-    else if (op) by_flag::Report<FigLineKind>(op, level, r, true);
+    switch (pick(r)) {
+      case kTzmcRegister: FigRunStored(level, r); break;
+      case kTzmcUpdate: FigRunChanged(level, r); break;
+      case kTzmcDelete: FigRunDeleted(level, r); break;
+      default: break;
+    }
     return true;
   });
 }

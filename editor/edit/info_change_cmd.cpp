@@ -13,6 +13,7 @@
 #include "core/base/heap/heap.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/edit_batch_holds.h"
 #include "core/editops/edit_batch_part.h"
 #include "core/editops/edit_batch_pin.h"
 #include "core/editops/edit_batch_plane.h"
@@ -159,13 +160,25 @@ struct InfoRun {
     return true;
   }
 
+  // The change dialog's line is held by the edit while the dialog is up, by
+  // the marking's one lock: the commit tells it changed when the dialog
+  // changed it and lets it go; a level move in the dialog hands the batch the
+  // deleted line and the new one.
   bool FigLine(int32_t x, int32_t y) {
     FigAt at{};
     at.rec = d.change ? PdlCatchLineOne(ctx, 0, kPdlKindBoth, {x, y}, 0, &at.page)
                       : PdlCatchLine(ctx, 0, kPdlKindBoth, {x, y}, 0, &at.page);
     if (!at.rec) return false;
-    Figure<FigLineKind>(at, d.change ? +[](plat::Hwnd v, ElemPair* p) { return FigLineChangeDlg_Open(v, p); }
-                                     : FigLineInfoDlg_Open);
+    if (!d.change) {
+      Figure<FigLineKind>(at, FigLineInfoDlg_Open);
+      return true;
+    }
+    EditBatch batch(view);
+    batch.Touch(ctx, at.page, at.rec, 0, EditBatch::Hold::kMarked);
+    EditBatch_RedrawRequest();
+    ElemPair pair{at.page, at.rec};
+    OnUi([&] { FigLineChangeDlg_Open(view, &pair, &batch); });
+    batch.Commit(ctx);
     return true;
   }
 

@@ -9,6 +9,7 @@
 #include "core/db/store/page_lists.h"
 #include "core/editops/edit_batch.h"
 #include "core/editops/edit_batch_part.h"
+#include "core/editops/edit_batch_part_box.h"
 #include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_by_flag.h"
 #include "editor/figure/fig_kinds.h"
@@ -130,9 +131,14 @@ int BoxMark(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, con
   if (f.kinds[kSelText]) call.count[kSelText] = PdtBoxMarkSel(ctx, box, kSelMark, locks);
   if (f.kinds[kSelPlane])
     call.count[kSelPlane] = locks ? PzbSelectBox(ctx, 0, 0, box, kSelMark) : PzbSelectBoxSameLayer(ctx, 0, 0, box, kSelMark);
-  if (f.kinds[kSelPart])
+  if (f.kinds[kSelPart]) {
+    // The All form tells each part as the box marks it; the mark is all the
+    // selection keeps, so the batch ends at once.
+    EditBatch batch;
     call.count[kSelPart] = locks ? PdpSymBoxMarkUnlocked(0, x1, y1, x2, y2, kSelMark)
-                                 : PdpSymBoxMark(0, x1, y1, x2, y2, kSelMark);
+                                 : PdpSymBoxMark(batch.Kind<PartBoxKind>(), 0, x1, y1, x2, y2, kSelMark);
+    batch.Commit(ctx);
+  }
   Accumulate(call, totals);
   return SelCountsSum(call) != 0;
 }

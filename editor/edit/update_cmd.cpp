@@ -11,6 +11,13 @@
 // (2) Every changed record is reported with its data, so the other members'
 //     copies stay the same: the batch reports its records before their
 //     release, the pin names after theirs.
+// (3) The pin name update holds the box's vias and lines (FigToldKind) and
+//     planes (PlaneEditKind) in the run's batch from the pick to the
+//     answer. The yes lets them go first and then names them in a batch
+//     that follows them, whose commit tells each with its new name; the
+//     step back gives the names back from its own copies the same way.
+// (4) Each batch repaints what its records cover: the view is not drawn
+//     again whole after a change.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -23,6 +30,9 @@
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_lists.h"
+#include "core/editops/edit_batch_fig_told.h"
+#include "core/editops/edit_batch_holds.h"
+#include "core/editops/edit_batch_plane.h"
 #include "editor/common/cmd_requests.h"
 #include "editor/edit/edit_commands.h"
 #include "editor/edit/pin_name.h"
@@ -245,15 +255,6 @@ struct UpdRun {
     return kept;
   }
 
-  void ShowLines(int on) {
-    PdlSetSelectByFlag(ctx, kWork, 0, on, 0);
-    PdlPaintByFlag(ctx, view, kWork, 0, 0);
-  }
-  void ShowVias(int on) {
-    PdvSetSelectByFlag(kWork, 0, on);
-    PdvPaintByFlag(kWork, 0);
-  }
-
   bool ChainEnd(DinRequest* req) {
     int32_t x = 0, y = 0;
     DIN_GetItemPoint(req, 1, &x, &y);
@@ -309,6 +310,8 @@ struct UpdRun {
   bool Pick(DinRequest* req) {
     s.undo = false;
     if (kind == kPinName) FreePinNameBackups();
+    // The pins' batch repaints them where they stand at its end.
+    if (kind == kPinSingle || kind == kPinBox) s.pins = EditBatch(view);
     if (d.box) {
       const MinMaxRect box = BoxOf(req);
       switch (kind) {
@@ -346,17 +349,40 @@ struct UpdRun {
     s.planes.clear();
   }
 
+  // The pages of the planes the box marked.
+  static std::vector<int16_t> MarkedPlanes() {
+    std::vector<int16_t> out;
+    for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0); p; p = dam_NextPage(p, kKindPlanes, 0, 0))
+      if (dam_Get_status_of_DataPH(p) & kWork) out.push_back(dam_GetPageNo(p));
+    return out;
+  }
+  // The marked vias and lines join 'batch' as 'told' asks (note 3).
+  void NamedFigures(EditBatch& batch, FigToldKind::Told told, bool redrawAfterVias) {
+    FigToldKind& figs = batch.Kind<FigToldKind>();
+    by_flag::ForEach<FigViaKind>(kWork, by_flag::Match::Any,
+                                 [&](DataPH* p, int16_t, QNFigRec& r) { figs.Touch(ctx, view, p, &r, told); });
+    if (redrawAfterVias) EditBatch_RedrawRequest();
+    by_flag::ForEach<FigLineKind>(kWork, by_flag::Match::Any,
+                                  [&](DataPH* p, int16_t, QNFigRec& r) { figs.Touch(ctx, view, p, &r, told); });
+  }
+  // A batch following the marked vias, lines and planes, whose commit tells
+  // the names they were given.
+  EditBatch NamesTold() {
+    EditBatch named(view);
+    NamedFigures(named, FigToldKind::Told{false, true}, false);
+    for (int16_t serial : MarkedPlanes()) named.Kind<PlaneEditKind>().Follow(ctx, serial);
+    return named;
+  }
+
   bool PinNameBox(const MinMaxRect& box) {
     const int32_t vias = PdvSelectBox(ctx, 1, 0, box.minx, box.miny, box.maxx, box.maxy, kWork);
     if (vias == 0) return false;
-    ShowVias(1);
     const int32_t lines =
         PdlSelectBox(ctx, 1, 0, kPdlKindBoth, kPdlHighlightSkip, box.minx, box.miny, box.maxx, box.maxy, kWork);
-    ShowLines(1);
     const int32_t planes = PzbSelectBox(ctx, 1, 0, box, kWork);
-    PzbSetSelectAll(kWork, 0, 1);
-    MinMaxRect area{};
-    PzbGetSelectArea(ctx, view, kWork, 1, 1, area);
+    s.held = EditBatch(view);
+    NamedFigures(s.held, FigToldKind::Told{true, false}, true);
+    s.held.Kind<PlaneEditKind>().Touch(ctx, view, MarkedPlanes(), PlaneEditKind::Hold::kMarked);
     const plat::Hwnd panel = Panel();
     PinNamePanel_ShowViaCount(panel, vias);
     PinNamePanel_ShowLineCount(panel, lines);
@@ -374,24 +400,9 @@ struct UpdRun {
     }
   }
 
-  void ReleasePinName() {
-    ShowVias(0);
-    ShowLines(0);
-    PzbSetSelectAll(kWork, 0, 0);
-    MinMaxRect area{};
-    PzbGetSelectArea(ctx, view, kWork, 1, 1, area);
-  }
-  void ReportPinName() {
-    by_flag::ForEach<FigViaKind>(kWork, by_flag::Match::Any,
-                                 [](DataPH*, int16_t, QNFigRec& r) { by_flag::Report<FigViaKind>(kTzmcUpdate, 0, r, true); });
-    by_flag::ForEach<FigLineKind>(kWork, by_flag::Match::Any, [](DataPH*, int16_t level, QNFigRec& r) {
-      by_flag::Report<FigLineKind>(kTzmcUpdate, level, r, true);
-    });
-    for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0); p; p = dam_NextPage(p, kKindPlanes, 0, 0))
-      if (dam_Get_status_of_DataPH(p) & kWork) PzbReportUpdate(p);
-  }
-
   void PinNameApply() {
+    HeldLetGo();
+    EditBatch named = NamesTold();
     EnvironTable* env = DDM_Open_EnvironTable(ctx);
     auto use = std::make_unique<PinNoUse>();
     use->Gather();
@@ -423,12 +434,12 @@ struct UpdRun {
       dam_Set_status_of_DataPH(pg, dam_Get_status_of_DataPH(pg) | kPlanePinMember);
     });
     if (s.starStepped) UpdatePanel_SetPinStart(MAIN_GetState(), static_cast<int16_t>(p.start + p.step));
-    ReleasePinName();
-    ReportPinName();
+    named.Commit(ctx);
     if (env) ENV_IncPinNo(env);
   }
 
   void PinNameRestore() {
+    EditBatch back = NamesTold();
     bool first = true;
     for (const ViaNameBackup& b : s.vias)
       if (QNFigRec* r = PdvFoundAt(b.at).rec) {
@@ -446,7 +457,7 @@ struct UpdRun {
       }
     const PinNamePanelRec p = UpdatePanel_PinName(MAIN_GetState());
     if (s.starStepped) UpdatePanel_SetPinStart(MAIN_GetState(), static_cast<int16_t>(p.start - p.step));
-    ReportPinName();
+    back.Commit(ctx);
     if (EnvironTable* env = DDM_Open_EnvironTable(ctx)) ENV_DecPinNo(env);
     FreePinNameBackups();
   }
@@ -467,18 +478,14 @@ struct UpdRun {
     else
       apply ? PinsApply(ctx, s.pins, kind == kPinBox, Numbers().newNo)
             : PinsApplyBack(ctx, view, kind == kPinBox, s.picked);
-    // The changed elements were painted alone, over what the design draws on
-    // them: the view is drawn again so it shows the design as it is.
-    FigRepaintView();
   }
 
   void Release() {
-    if (Held()) {
+    if (Held() || kind == kPinName) {
       HeldLetGo();
       return;
     }
-    kind == kPinName ? ReleasePinName() : PinsRelease(ctx, s.pins);
-    FigRepaintView();  // the released elements were painted alone, as after a change
+    PinsRelease(ctx, s.pins);
   }
 
   // ---- The step machine.

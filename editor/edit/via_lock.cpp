@@ -8,13 +8,16 @@
 //     highlight. A box leaves the work mark on its vias, so a single pick
 //     first clears the work mark everywhere: only the picked via changes.
 // (2) Lock and unlock go to the other members as updates carrying the
-//     record, after the release, so their copies hold the same bit.
+//     record, after the release, so their copies hold the same bit: the
+//     changed vias are followed by a batch of their own, committed after
+//     the release (a via whose bit was so already is not told).
 #include "editor/edit/via_lock.h"
 
 #include <algorithm>
 
 #include "core/display/paint.h"
 #include "core/editops/edit_batch.h"
+#include "core/editops/edit_batch_fig_told.h"
 #include "editor/common/cmd_requests.h"
 #include "editor/edit/edit_commands.h"
 #include "editor/edit/edit_panels.h"
@@ -130,17 +133,16 @@ struct LockRun {
   }
 
   int Confirmed(bool yes) {
-    std::vector<by_flag::Found> changed;
+    EditBatch changes(view);
     if (yes)
       by_flag::ForEachRecord<FigViaKind>([&](DataPH* p, int16_t, QNFigRec& v) {
         if (!(v.status & (kWork | kMarkHighlighted)) || FigIsDeleted(v)) return true;
+        changes.Kind<FigToldKind>().Touch(ctx, view, p, &v, FigToldKind::Told{false, true});
         v.status = set ? v.status | kViaLocked : v.status & ~kViaLocked;
-        changed.push_back({dam_GetPageNo(p), static_cast<int32_t>(&v - static_cast<QNFigRec*>(DAM_GetPageData(p)))});
         return true;
       });
     Release();
-    for (const by_flag::Found& f : changed)
-      if (QNFigRec* v = PdvFoundAt(f).rec) by_flag::Report<FigViaKind>(kTzmcUpdate, 0, *v, true);
+    changes.Commit(ctx);
     Panel(1);
     Req().CloseTop();
     return kStay;

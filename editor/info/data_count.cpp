@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "core/base/heap/heap.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/line_list.h"
 #include "core/db/figures/record_pages.h"
@@ -15,6 +14,7 @@
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/page_store.h"
+#include "core/editops/edit_batch_in_place.h"
 #include "core/nets/sig_lines.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/level_table.h"
@@ -39,10 +39,11 @@ struct Kinds {
 constexpr Kinds kKinds[] = {{kKindFigLines, kKindShapeLine}, {kKindTexts, kKindShapeText}, {kKindPlanes, kKindShapePlane}};
 
 // Rows by table number while counting; the last hit first, since records of
-// one number tend to follow each other.
+// one number tend to follow each other. The empty texts a count deletes are
+// noted in the collection's edit batch.
 class Counter {
  public:
-  explicit Counter(DataCountTable* rows) : rows_(rows) {}
+  Counter(DataCountTable* rows, InPlaceEditKind& deleted) : deleted(deleted), rows_(rows) {}
   void Add(int32_t tableNo, int16_t level = 0) {
     if (last_ < rows_->size() && (*rows_)[last_].tableNo == tableNo) {
       ++(*rows_)[last_].count;
@@ -61,6 +62,8 @@ class Counter {
     rows_->push_back(r);
     last_ = rows_->size() - 1;
   }
+
+  InPlaceEditKind& deleted;
 
  private:
   DataCountTable* rows_;
@@ -96,7 +99,7 @@ void CountPage(int listKind, DataPH* page, int16_t level, Counter& counter) {
       for (int32_t i = 0; i < n; ++i)
         if (recs[i].count == 0 && !(recs[i].status & kTextDeleted)) {
           recs[i].status |= kTextDeleted;
-          ElemFrame_Report(kTzmcDelete, kTextPageCode, recs[i].elementNo);
+          counter.deleted.Deleted(kTextPageCode, recs[i].elementNo);
         }
       for (int32_t i = 0; i < n; ++i)
         if (!(recs[i].status & kTextDeleted)) counter.Add(recs[i].textLineNo);
@@ -168,9 +171,11 @@ DataCountTable DataCount_Build(int listKind, int scope, const LevelFilter& filte
   DataCountTable rows;
   if (listKind < kDataLines || listKind > kDataPlanes) return rows;
   Design d;
-  Counter counter(&rows);
+  EditBatch batch;
+  Counter counter(&rows, batch.Kind<InPlaceEditKind>());
   if (scope != kScopeParts) CollectDesign(d, listKind, filter, counter);
   if (scope != kScopeOwn) CollectParts(d, listKind, filter, counter);
+  batch.Commit(d.ctx);
   for (size_t i = 0; i < rows.size(); ++i)
     for (size_t j = i + 1; j < rows.size(); ++j)
       if (rows[j].tableNo < rows[i].tableNo) std::swap(rows[i], rows[j]);

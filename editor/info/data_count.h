@@ -28,7 +28,8 @@ bool LevelFilter_LeftOut(const LevelFilter& filter, int level);
 
 // Counts of the kind in the scope on the open design, sorted, with the total
 // row and the aperture columns. Counting texts first deletes the texts
-// without characters on the included levels and reports each deletion.
+// without characters on the included levels; the count's edit batch tells
+// each deletion when the count ends.
 DataCountTable DataCount_Build(int listKind, int scope, const LevelFilter& filter);
 
 // The list's cells (UTF-8): "No.", "ライン幅", "Dno", "形状", "数"; the total

@@ -7,7 +7,6 @@
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/base/grid/grid.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/store/design_context.h"
 #include "core/nets/net_group_query.h"
@@ -144,10 +143,6 @@ void ElemFrame_RedrawChange(const DataPH* page, QNFigRec* rec, int16_t level, co
   change();
   rec->status &= ~kFigInUse;
   paint(page, rec, level, 1);
-}
-
-void ElemFrame_Report(int operation, uint32_t dataCode, int32_t elementNo) {
-  TZMC_UpdateData(TZMC_GetClient(), operation, dataCode, 0, 0, elementNo, 0, 0, 0, 0, nullptr);
 }
 
 void ElemFrame_Fill(const ElemDlgModel& model, ElemDlgList* list) {

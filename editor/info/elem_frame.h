@@ -1,8 +1,10 @@
 // What every element information and change dialog shares, without windows:
 // the line texts (label, full-width colon, value), lengths in millimetres
 // relative to the grid origin, the shared dialog position, the lock guards
-// with their refusal boxes, the wipe-change-draw order of a changed record,
-// the change reports and the dialog model the window drives.
+// with their refusal boxes, the wipe-change-draw order of a changed record
+// and the dialog model the window drives. What a dialog changes is told to
+// the other members through an edit batch: the opening command's, or the
+// walk's own for the data lists.
 //
 // A dialog's model gives its lines in their fixed order; the window shows
 // them in a list and turns a double-click into ElemFrame_DoubleClick, which
@@ -74,10 +76,6 @@ using ElemPainter = std::function<void(const DataPH* page, const QNFigRec* rec, 
 // Tests record the painting; an empty function restores the view's painter.
 void ElemFrame_SetPainter(ElemPainter painter);
 void ElemFrame_RedrawChange(const DataPH* page, QNFigRec* rec, int16_t level, const std::function<void()>& change);
-
-// ---- Reports to the member client ----
-// operation kTzmcRegister / kTzmcDelete / kTzmcUpdate of one element.
-void ElemFrame_Report(int operation, uint32_t dataCode, int32_t elementNo);
 
 // ---- The model a dialog window drives ----
 class ElemDlgModel {

@@ -24,8 +24,8 @@ constexpr zev::DlgControl kControls[] = {
 constexpr zev::DlgTemplate kTemplate{kFigLineDialogId, zev::kDlgFontPGothic, 9, 240, 182, 0, kControls, 3};
 constexpr ElemControlText kTexts[] = {{1, "閉じる"}, {kFigLineCentreButton, kFigLineCentreCaption}};
 
-int Run(plat::Hwnd view, ElemPair* pair, bool change) {
-  FigLineDlgModel model(pair, change, &LogLevelDlg_Run);
+int Run(plat::Hwnd view, ElemPair* pair, bool change, EditBatch* batch = nullptr) {
+  FigLineDlgModel model(pair, change, &LogLevelDlg_Run, batch);
   return ElemDlg_RunModal(view, [&] {
     ElemFrameDialog d(kTemplate, kFigLineList, model, static_cast<QWidget*>(view), change);
     FigLineDlg_Dress(d);
@@ -74,9 +74,9 @@ int FigLineInfoDlg_Open(plat::Hwnd view, ElemPair* pair) {
   return Run(view, pair, false);
 }
 
-int FigLineChangeDlg_Open(plat::Hwnd view, void* pair) {
+int FigLineChangeDlg_Open(plat::Hwnd view, void* pair, EditBatch* batch) {
   if (ElemDlg_CallHook(kDlgFigLineChange, pair)) return kElemDlgCancel;
   // A signal line's {0, work record} has the layout of a figure pair whose
   // page is empty; the work record begins with its figure record.
-  return Run(view, static_cast<ElemPair*>(pair), true);
+  return Run(view, static_cast<ElemPair*>(pair), true, batch);
 }

@@ -8,7 +8,6 @@
 #include "core/base/geometry/distance.h"
 #include "core/base/geometry/geometry_types.h"
 #include "core/base/geometry/lines.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/environ_access.h"
@@ -17,6 +16,7 @@
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/page_store.h"
+#include "core/editops/edit_batch.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/sig_lin_nets.h"
 #include "core/tables/level_table.h"
@@ -118,8 +118,8 @@ int16_t ElemLayerOf(int16_t level) {
   return t ? TLV_Get_Layer(t, level) : 0;
 }
 
-FigLineDlgModel::FigLineDlgModel(ElemPair* pair, bool change, ElemAskLevel askLevel)
-    : pair_(pair), change_(change), askLevel_(askLevel) {}
+FigLineDlgModel::FigLineDlgModel(ElemPair* pair, bool change, ElemAskLevel askLevel, EditBatch* batch)
+    : pair_(pair), change_(change), askLevel_(askLevel), batch_(batch) {}
 
 bool FigLineDlgModel::IsLine() const { return pair_->rec->kind == kFigKindLine; }
 
@@ -264,16 +264,25 @@ bool FigLineDlgModel::EditSignalLineNo(plat::Hwnd owner) {
 }
 
 bool FigLineDlgModel::EditLevel(plat::Hwnd owner) {
-  if (!askLevel_) return false;
+  if (!askLevel_ || !batch_) return false;
+  Design d;
+  if (!d.ctx) return false;
+  // The batch entry holding the line now (the picked one, or the one an
+  // earlier level move made).
+  QNFigRec* old = pair_->rec;
+  size_t held = batch_->Count();
+  for (size_t i = 0; i < batch_->Count(); ++i)
+    if (batch_->Record(d.ctx, i) == old) held = i;
+  if (held == batch_->Count()) return false;
   const int16_t from = Level();
   const int to = askLevel_(owner, from);
   if (to <= 0) return false;
-  QNFigRec* old = pair_->rec;
   DataPH* oldPage = pair_->page;
   old->status |= kFigInUse;
   PdlPaintLine(oldPage, old, from, 0);
-  // The copy goes in first, without the old record's marks, so that its
-  // registration describes a live record and a failed insert loses nothing.
+  // The copy goes in first (the store tells it registered), without the old
+  // record's marks, so that its registration describes a live record and a
+  // failed insert loses nothing.
   QNFigRec copy = *old;
   copy.status &= ~(kFigInUse | kFigHeld | kFigDeleted);
   DataPH* newPage = nullptr;
@@ -283,12 +292,12 @@ bool FigLineDlgModel::EditLevel(plat::Hwnd owner) {
     PdlPaintLine(oldPage, old, from, 1);
     return false;
   }
-  old->status &= ~(kFigInUse | kFigHeld);
-  old->status |= kFigDeleted;
-  ElemFrame_Report(kTzmcDelete, kPageCodeFigLinePage, old->elementNo);
+  batch_->Delete(d.ctx, held);
+  // The new line is held in its place until the edit ends: later lines
+  // change it, and the commit tells that and lets it go.
+  batch_->Touch(d.ctx, newPage, moved, 0, EditBatch::Hold::kMarked);
   pair_->page = newPage;
   pair_->rec = moved;
-  moved->status &= ~kFigDeleted;
   PdlPaintLine(newPage, moved, static_cast<int16_t>(to), 1);
   return true;
 }

@@ -2,7 +2,9 @@
 // figure line or arc (information or change), or a signal line's work record
 // (change only: its line number). Every editor asks through the keyboard
 // value boxes, checks the value against the minimum line length and the work
-// area and redraws the record wipe-change-draw.
+// area and redraws the record wipe-change-draw. The change command holds a
+// figure line in its edit batch while the dialog is up; the batch tells the
+// other members of the change when the command commits it.
 #pragma once
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "editor/info/elem_frame.h"
 #include "editor/common/element_dialogs.h"
 
+class EditBatch;
 struct DDMContext;
 
 // The logical level change dialog: the chosen level, 0 or less when none.
@@ -38,8 +41,11 @@ inline constexpr int32_t kFigLineWorkArea = 150000000;
 class FigLineDlgModel : public ElemDlgModel {
  public:
   // pair->page null: a signal line's work record, its level in the work word.
-  // The pair is the caller's: a level move writes the new page and record back.
-  FigLineDlgModel(ElemPair* pair, bool change, ElemAskLevel askLevel);
+  // The pair is the caller's: a level move writes the new page and record
+  // back. batch: the edit holding a figure line (change mode), which a level
+  // move hands the deleted line and the new one to; without it a level move
+  // is refused.
+  FigLineDlgModel(ElemPair* pair, bool change, ElemAskLevel askLevel, EditBatch* batch = nullptr);
 
   std::string Caption() const override;
   std::vector<std::string> Lines() const override;
@@ -70,4 +76,5 @@ class FigLineDlgModel : public ElemDlgModel {
   ElemPair* pair_;
   bool change_;
   ElemAskLevel askLevel_;
+  EditBatch* batch_;
 };

@@ -1,6 +1,7 @@
 // NOTES ON THE DESIGN
 // (1) Heights changed in the shape records reach the other members: each
-//     record whose height changes is reported by its shape's index number.
+//     record whose height changes is told by its shape's index number, through
+//     the store's edit batch (no member holds a shape; nothing drawn changes).
 // (2) The file name of a shape comes from the design: a name that could leave
 //     the output folder is refused as a file that cannot be made.
 // (3) Each file is written beside its target and renamed over it only when
@@ -15,20 +16,20 @@
 #include <filesystem>
 
 #include "core/base/heap/heap.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/pages/file_exist.h"
-#include "core/db/pages/text_checks.h"
 #include "core/db/parts/chi_collect.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/page_store.h"
 #include "core/editops/chi_writer.h"
+#include "core/editops/edit_batch_in_place.h"
 #include "editor/info/data_csv.h"
 #include "editor/info/elem_frame.h"
+#include "editor/info/part_name_trim.h"
 #include "editor/parts/chi_out_all.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
@@ -115,13 +116,11 @@ int WriteShape(DDMContext* ctx, plat::Hwnd owner, const PartHeightRow& row, cons
 
 std::vector<PartHeightRow> PartHeight_Build() {
   std::vector<PartHeightRow> rows;
+  EditBatch trims;
   for (DataPH* ph = dam_NextPage(nullptr, kKindSymbol, 0, 0); ph; ph = dam_NextPage(ph, kKindSymbol, 0, 0)) {
     auto* part = static_cast<SymbolRec*>(DAM_GetPageData(ph));
     if (!part || (part->head & kPdpDeleted)) continue;
-    part->partName[kSymPartNameBytes - 1] = '\0';
-    const size_t before = std::strlen(part->partName);
-    Moji_spacecut(part->partName);
-    if (std::strlen(part->partName) != before) ElemFrame_Report(kTzmcUpdate, kPageCodeSymbol, part->elementNo);
+    PartName_Trim(part, trims.Kind<InPlaceEditKind>());
     const ShapeRec* shape = ShapeOf(part->shapeKey);
     if (!shape) continue;
     const std::string name = Field(shape->name, sizeof shape->name);
@@ -129,6 +128,8 @@ std::vector<PartHeightRow> PartHeight_Build() {
     if (it == rows.end()) it = rows.insert(rows.end(), PartHeightRow{name, shape->height, 0, part->shapeKey});
     ++it->count;
   }
+  // The walk holds no context: the kind needs none.
+  trims.Commit(nullptr);
   for (size_t i = 0; i < rows.size(); ++i)
     for (size_t j = i + 1; j < rows.size(); ++j)
       if (std::strcmp(rows[j].name.c_str(), rows[i].name.c_str()) < 0) std::swap(rows[i], rows[j]);
@@ -154,13 +155,15 @@ int32_t PartHeight_FromMm(double mm) { return static_cast<int32_t>(std::round(mm
 
 int PartHeight_Store(const std::vector<PartHeightRow>& rows) {
   int changed = 0;
+  EditBatch batch;
   for (const PartHeightRow& r : rows) {
     ShapeRec* shape = ShapeOf(r.shapeKey);
     if (!shape || shape->height == r.height) continue;
     shape->height = r.height;
-    ElemFrame_Report(kTzmcUpdate, kPageCodeShapeIndex, shape->indexElementNo);
+    batch.Kind<InPlaceEditKind>().Updated(kPageCodeShapeIndex, shape->indexElementNo);
     ++changed;
   }
+  batch.Commit(nullptr);
   return changed;
 }
 

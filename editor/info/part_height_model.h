@@ -25,7 +25,8 @@ struct ChiOutOptions {
 
 // Rows by name (byte order), one per shape name; shapes of equal names share
 // the first one's row. The placed parts' names lose their trailing blanks in
-// the records (each record so changed is reported). Empty without parts.
+// the records; the walk's edit batch tells each record so changed when it
+// ends. Empty without parts.
 std::vector<PartHeightRow> PartHeight_Build();
 // " %-40.40s", "%ld   ", "%3.2lf " in mm or "0 " (UTF-8).
 std::vector<std::string> PartHeight_Cells(const PartHeightRow& row);
@@ -33,8 +34,8 @@ std::vector<std::string> PartHeight_Cells(const PartHeightRow& row);
 std::string PartHeight_CsvBody(const std::vector<PartHeightRow>& rows);
 // A typed height in mm as design units, halves away from zero.
 int32_t PartHeight_FromMm(double mm);
-// Each row's height into its shape record; every record whose height changes
-// is reported. The number of records changed.
+// Each row's height into its shape record; the store's edit batch tells
+// every record whose height changed. The number of records changed.
 int PartHeight_Store(const std::vector<PartHeightRow>& rows);
 // "CHI-COUNT-HEIGHT.CSV" through the CSV chooser, then the closing message
 // captioned "部品高さ編集". 1 written, 0 cancelled or failed.

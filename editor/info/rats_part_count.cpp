@@ -4,15 +4,15 @@
 #include <cstring>
 
 #include "core/base/heap/heap.h"
-#include "core/concurrent/member_client.h"
-#include "core/db/pages/text_checks.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/page_store.h"
+#include "core/editops/edit_batch_in_place.h"
 #include "core/nets/rats_count.h"
 #include "core/select/rats_collect.h"
 #include "editor/info/elem_frame.h"
+#include "editor/info/part_name_trim.h"
 #include "editor/shell/engine_env.h"
 #include "platform/sjis.h"
 
@@ -61,20 +61,19 @@ std::string RatsCount_CsvBody(const std::vector<RatsCountRow>& rows) {
 std::vector<PartCountRow> PartCount_Build() {
   std::vector<PartCountRow> rows;
   int32_t parts = 0;
+  EditBatch trims;
   for (DataPH* ph = dam_NextPage(nullptr, kKindParts, 0, 0); ph; ph = dam_NextPage(ph, kKindParts, 0, 0)) {
     auto* part = static_cast<SymbolRec*>(DAM_GetPageData(ph));
     if (!part || (part->head & kPdpDeleted)) continue;
-    part->partName[kSymPartNameBytes - 1] = '\0';
-    const size_t before = std::strlen(part->partName);
-    Moji_spacecut(part->partName);
-    // The record changed: the other members must hear of it.
-    if (std::strlen(part->partName) != before) ElemFrame_Report(kTzmcUpdate, kPageCodeSymbol, part->elementNo);
+    PartName_Trim(part, trims.Kind<InPlaceEditKind>());
     const std::string name(part->partName);
     auto it = std::find_if(rows.begin(), rows.end(), [&](const PartCountRow& r) { return r.name == name; });
     if (it == rows.end()) it = rows.insert(rows.end(), PartCountRow{name, 0});
     ++it->count;
     ++parts;
   }
+  // The walk holds no context: the kind needs none.
+  trims.Commit(nullptr);
   if (rows.empty()) return rows;
   for (size_t i = 0; i < rows.size(); ++i)
     for (size_t j = i + 1; j < rows.size(); ++j)

@@ -24,7 +24,8 @@ struct PartCountRow {
 };
 // Rows by name (byte order), then the total row " 合 計" with the number of
 // placed parts; empty when no part is placed. The names in the part records
-// lose their trailing blanks, and each record so changed is reported.
+// lose their trailing blanks; the walk's edit batch tells each record so
+// changed when it ends.
 std::vector<PartCountRow> PartCount_Build();
 // "部品名", "数" (UTF-8).
 std::vector<std::string> PartCount_Cells(const PartCountRow& row);

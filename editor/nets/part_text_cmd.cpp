@@ -357,12 +357,8 @@ void BoxGiven(CmdRequests& r, BoxState& b, DDMContext* ctx, DinRequest* req) {
   DIN_GetItemPoint(req, 2, &x2, &y2);
   DIN_DropLastItem(req);
   DIN_DropLastItem(req);
-  if (PdpSymBoxMark(1, x1, y1, x2, y2, kBoxMark) <= 0) return;
   b.held = EditBatch(View());
-  PartEditKind& parts = b.held.Kind<PartEditKind>();
-  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0))
-    if (const SymbolRec* part = PdpSymRecord(p); part && (part->head & kBoxMark)) parts.Touch(ctx, View(), p, 0);
-  EditBatch_RedrawRequest();
+  if (PdpSymBoxHold(ctx, b.held, View(), x1, y1, x2, y2, kBoxMark) <= 0) return;
   r.Push(DIN_REQ_CLICK, kPromptSure, kStepAsk);
 }
 

@@ -8,15 +8,16 @@
 // (1) Steps. Move: 0 box, 1 from and to (texts held), 2 undo question.
 //     Delete: 0 box, 1 confirmation, 2 undo question. The box request stays
 //     for the whole run; the others are pushed over it.
-// (2) The move's lists: 'held' is the box being worked on, 'done' the list
-//     of the last completed move (the operation back's); they are one list.
-//     The delete holds its box in an edit batch ('hold'); a confirmed
-//     deletion is kept as 'last', the batch its operation back takes back. A
-//     new box leaves 'last' alone, so a declined second box keeps the first
-//     deletion's operation back.
-// (3) Before each move every text's record is saved beside the list (its
-//     level too); the operation back deletes the moved records and inserts
-//     the saved ones again as new records on their old levels.
+// (2) The move holds its box in an edit batch ('moving', its texts kind)
+//     from the box to the let-go: one lock and one unlock of each text, each
+//     move told as it ends. The delete holds its box in an edit batch
+//     ('hold'); a confirmed deletion is kept as 'last', the batch its
+//     operation back takes back. A new box leaves 'last' alone, so a declined
+//     second box keeps the first deletion's operation back.
+// (3) Each move keeps the texts as they were before it; the operation back
+//     gives them that back, each under its own number (a text the move put
+//     on the active level stands again on its old one, the copy deleted),
+//     and lets the box go.
 // (4) The work-area test uses the outline each text will have after the
 //     panel's fixed values, so a text made larger cannot leave the area.
 #include "editor/nets/text_box_cmd.h"
@@ -24,21 +25,20 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
-#include <vector>
 
 #include "core/base/heap/heap.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_kind.h"
 #include "core/editops/edit_batch.h"
 #include "core/editops/edit_batch_holds.h"
+#include "core/editops/edit_batch_text_steps.h"
 #include "core/tables/level_table.h"
 #include "editor/common/cmd_requests.h"
 #include "editor/common/sel_polygon.h"
 #include "editor/nets/nets_commands.h"
 #include "editor/nets/text_place_cmd.h"
-#include "editor/parts/text_draw.h"
 #include "editor/parts/text_edit.h"
+#include "editor/parts/text_kind_marks.h"
 #include "editor/parts/text_panels.h"
 #include "editor/parts/text_pick.h"
 #include "editor/parts/text_pick_list.h"
@@ -54,28 +54,12 @@ namespace {
 constexpr int kPromptFromTo = 7, kPromptSure = 8, kPromptBack = 24, kPromptBoxDelete = 25, kPromptBoxMove = 26;
 constexpr char kCaption[] = "CMD_TextBox";
 
-struct Saved {
-  TextRec rec;
-  int16_t level;
-};
-
 // What a run keeps between its steps: its run's (FUNC_RunState).
 struct BoxState {
   int depth = 0;
-  ElemPickList* held = nullptr;
-  ElemPickList* done = nullptr;
-  std::vector<Saved> saved;  // the move's: one per entry of 'held'
+  EditBatch moving;      // the move's box held
+  bool moved = false;    // its last move can be taken back
   EditBatch hold, last;  // the delete's box held, its last deletion
-
-  BoxState() = default;
-  BoxState(const BoxState&) = delete;
-  BoxState& operator=(const BoxState&) = delete;
-  // A run ended by the engine rather than by its own end gives its lists back here.
-  ~BoxState() {
-    if (done == held) done = nullptr;
-    for (ElemPickList* l : {held, done})
-      if (l) MemFree(nullptr, l, "CMD_TextBox");
-  }
 };
 
 BoxState& StateOf(const FuncTblRec* row) { return FUNC_RunState<BoxState>(row); }
@@ -88,21 +72,12 @@ void ForEach(ElemPickList* list, Fn fn) {
     if (TextRec* t = PdtEntryRecord(list->entries[i])) fn(list->entries[i], *t, i);
 }
 
-void Report(int op, const ElemPickEntry& e, const TextRec& t, int32_t extra = 0) {
-  TextCmd_Report(op, PdtEntryLevel(e), t, extra, op == kTzmcUpdate);
-}
-
 void FreeList(ElemPickList*& list) {
   if (list) MemFree(nullptr, list, kCaption);
   list = nullptr;
 }
-// Both lists let go of ('done' may be 'held').
-void FreeBoth(BoxState& s) {
-  if (s.done == s.held) s.done = nullptr;
-  FreeList(s.held);
-  FreeList(s.done);
-  s.saved.clear();
-}
+
+plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
 
 // The depth of a box command's fresh state.
 std::function<int*()> Fresh(const FuncTblRec* row) {
@@ -125,25 +100,11 @@ ElemPickList* PickBox(DinRequest* req, FmtXY* corner2) {
   return list;
 }
 
-// Every text held, drawn highlighted and reported; one flush.
-void HoldAll(ElemPickList* list) {
-  ForEach(list, [](ElemPickEntry& e, TextRec& t, int32_t) {
-    t.status |= kTextHeld;
-    PdtDraw(PdtEntryPage(e), &t, 1);
-    Report(kTzmcLock, e, t);
-  });
-  TextCmd_Flush();
-}
-
-// Released (the list's own reports and flush), drawn as they are.
-void ReleaseAll(ElemPickList* list) {
-  PdtListSetEditFlags(list, 0, 0);
-  ForEach(list, [](ElemPickEntry& e, TextRec& t, int32_t) { PdtDraw(PdtEntryPage(e), &t, 1); });
-}
-
-void SaveAll(BoxState& s, ElemPickList* list) {
-  s.saved.clear();
-  ForEach(list, [&](ElemPickEntry& e, TextRec& t, int32_t) { s.saved.push_back({t, PdtEntryLevel(e)}); });
+// The move's box let go, the members asked to redraw.
+void LetGo(BoxState& s, DDMContext* ctx) {
+  s.moving.AskRedraw();
+  s.moving.Commit(ctx);
+  s.moved = false;
 }
 
 int16_t ActiveLevel(DDMContext* ctx) {
@@ -153,17 +114,18 @@ int16_t ActiveLevel(DDMContext* ctx) {
 
 // ---- Move -------------------------------------------------------------------------
 
-bool MoveStep(DDMContext* ctx, ElemPickList* list, FmtXY from, FmtXY to, BoxState* saveInto);
-
-void MoveBox(CmdRequests& r, DinRequest* req) {
+// Every text of the box held through the move's batch, then one redraw request.
+void MoveBox(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   BoxState& s = StateOf(r.row);
-  FreeBoth(s);
+  s.moved = false;
   FmtXY corner2{};
   ElemPickList* list = PickBox(req, &corner2);
   if (!list) return;
-  s.held = list;
-  SaveAll(s, list);
-  HoldAll(list);
+  s.moving = EditBatch(View());
+  TextStepsKind& texts = s.moving.Kind<TextStepsKind>();
+  ForEach(list, [&](ElemPickEntry& e, TextRec& t, int32_t) { texts.Hold(ctx, View(), PdtEntryPage(e), &t); });
+  FreeList(list);
+  EditBatch_RedrawRequest();
   r.Push(DIN_REQ_FROM_TO, kPromptFromTo, 1, 0, nullptr, &corner2);
   if (DinRequest* top = DIN_TopRequest()) DIN_SetBasePoint(top, corner2.x, corner2.y);
 }
@@ -175,37 +137,14 @@ void MoveFromTo(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   DIN_DropLastItem(req);
   DIN_DropLastItem(req);
   BoxState& s = StateOf(r.row);
-  if (!MoveStep(ctx, s.held, {fx, fy}, {tx, ty}, &s)) {
-    r.CloseTop();
-    return;
-  }
-  s.done = s.held;
+  s.moved = TextBox_MoveStep(ctx, s.moving, View(), {fx, fy}, {tx, ty});
+  if (!s.moved) r.CloseTop();
 }
 
-// The last move taken back: the moved records deleted, the saved ones
-// inserted again on their levels.
-void MoveUndo(const BoxState& s) {
-  ElemPickList* list = s.done;
-  PdtListSetEditFlags(list, 1, 1);
-  ForEach(list, [](ElemPickEntry& e, TextRec& t, int32_t) {
-    t.status = (t.status & ~kTextHeld) | kTextInUse | kTextDeleted;
-    Report(kTzmcDelete, e, t);
-    PdtDraw(PdtEntryPage(e), &t, 0);
-  });
-  PdtListSetEditFlags(list, 0, 0);
-  ForEach(list, [&s](ElemPickEntry& e, TextRec&, int32_t i) {
-    if (size_t(i) >= s.saved.size()) return;
-    TextRec copy = s.saved[size_t(i)].rec;
-    copy.status &= ~(kTextInUse | kTextDeleted | kTextHeld);
-    DataPH* page = nullptr;
-    TextRec* slot = PDT_InsertNewData(s.saved[size_t(i)].level, &copy, &page);
-    if (!slot) return;
-    e.part = page;
-    e.pins = reinterpret_cast<DataPH*>(slot);
-    Report(kTzmcUpdate, e, *slot);
-    PdtDraw(page, slot, 0);
-  });
-  TextCmd_Flush();
+// The last move taken back, the box let go.
+void MoveUndo(BoxState& s, DDMContext* ctx) {
+  s.moving.Kind<TextStepsKind>().StepBack(ctx);
+  LetGo(s, ctx);
 }
 
 int MoveAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
@@ -215,21 +154,19 @@ int MoveAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
   const int items = DIN_GetItemCount(req);
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
-      if (step == 0) MoveBox(r, req);
-      else if (step == 1 && s.held) MoveFromTo(r, ctx, req);
+      if (step == 0) MoveBox(r, ctx, req);
+      else if (step == 1 && !s.moving.Empty()) MoveFromTo(r, ctx, req);
       return 0;
     case DIN_ANS_BACK:
       if (step == 2 || FUNC_ResetZahyouModes() != 0) return 0;
       if (items > 0) {
         DIN_DropLastItem(req);
-      } else if (step == 1 && s.done) {
+      } else if (step == 1 && s.moved) {
         r.Push(DIN_REQ_CLICK, kPromptBack, 2);
       } else if (step == 1) {
-        ReleaseAll(s.held);
-        FreeBoth(s);
+        LetGo(s, ctx);
         r.CloseTop();
       } else {
-        FreeBoth(s);
         r.End();
         PANEL_Hide();
       }
@@ -239,23 +176,20 @@ int MoveAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       if (step != 2) return 0;
       r.CloseTop();
       if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK) {
-        MoveUndo(s);
+        MoveUndo(s, ctx);
       } else {
-        ReleaseAll(s.done);
+        LetGo(s, ctx);
       }
-      FreeBoth(s);
       r.CloseTop();
       return 0;
     case DIN_ANS_FINISH:
       if (step == 2 || FUNC_ResetZahyouModes() != 0) return 0;
       if (step == 1) {
-        ReleaseAll(s.held);
-        FreeBoth(s);
+        LetGo(s, ctx);
         r.CloseTop();
       } else if (items > 0) {
         DIN_DropLastItem(req);
       } else {
-        FreeBoth(s);
         r.End();
         PANEL_Hide();
       }
@@ -266,7 +200,6 @@ int MoveAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
     case DIN_ANS_TERMINATE:
       if (step != 0) return 0;
       FUNC_ResetZahyouModes();
-      FreeBoth(s);
       r.End();
       PANEL_Hide();
       return 0;
@@ -276,8 +209,6 @@ int MoveAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
 }
 
 // ---- Delete -----------------------------------------------------------------------
-
-plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
 
 // The box's texts held through the delete's batch, then one redraw request.
 bool DeleteHold(DDMContext* ctx, BoxState& s, DinRequest* req, FmtXY* corner2) {
@@ -363,11 +294,11 @@ int DeleteAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
 
 }  // namespace
 
-bool TextBox_Rect(DDMContext* ctx, const ElemPickList* list, MinMaxRect* out) {
-  if (!list || list->count <= 0) return false;
+bool TextBox_Rect(DDMContext* ctx, const TextStepsKind& texts, MinMaxRect* out) {
+  if (texts.Count() == 0) return false;
   MinMaxRect r{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-  for (int32_t i = 0; i < list->count; ++i) {
-    const TextRec* t = PdtEntryRecord(list->entries[i]);
+  for (size_t i = 0; i < texts.Count(); ++i) {
+    const TextRec* t = texts.Record(ctx, i);
     if (!t) continue;
     TextRec probe = *t;
     TextCmd_TakeMovePanel(probe, false);
@@ -381,56 +312,37 @@ bool TextBox_Rect(DDMContext* ctx, const ElemPickList* list, MinMaxRect* out) {
   return r.minx <= r.maxx;
 }
 
-namespace {
-
-// The move step; the texts saved for the operation back into the box move's
-// state when one is given.
-bool MoveStep(DDMContext* ctx, ElemPickList* list, FmtXY from, FmtXY to, BoxState* saveInto) {
-  PdtListSetEditFlags(list, 1, 1);
-  if (saveInto) SaveAll(*saveInto, list);
-  ForEach(list, [](ElemPickEntry& e, TextRec& t, int32_t) {
-    t.status = (t.status & ~kTextHeld) | kTextInUse;
-    PdtDraw(PdtEntryPage(e), &t, 0);
-  });
+bool TextBox_MoveStep(DDMContext* ctx, EditBatch& batch, plat::Hwnd view, FmtXY from, FmtXY to) {
+  TextStepsKind& texts = batch.Kind<TextStepsKind>();
   MinMaxRect rect{};
-  if (!TextBox_Rect(ctx, list, &rect) || RectRepeatCheck(rect, from, to, 1, 1) != 1) {
+  if (!TextBox_Rect(ctx, texts, &rect) || RectRepeatCheck(rect, from, to, 1, 1) != 1) {
     SHELL_Port().ViewMessageBox(SHELL_Port().ViewWindow(), "作業エリアを超えました。強制終了します。", "移動",
                                 plat::MB_OK);
-    PdtListSetEditFlags(list, 0, 0);
-    ForEach(list, [](ElemPickEntry& e, TextRec& t, int32_t) { PdtDraw(PdtEntryPage(e), &t, 0); });
+    batch.AskRedraw();
+    batch.Commit(ctx);
     return false;
   }
-  TextBox_MoveList(ctx, list, from, to);
-  TextCmd_Flush();
-  PdtListSetEditFlags(list, 0, 1);
-  ForEach(list, [](ElemPickEntry& e, TextRec& t, int32_t) { PdtDraw(PdtEntryPage(e), &t, 1); });
+  texts.StepStart(ctx);
+  TextBox_MoveList(ctx, texts, from, to);
+  texts.StepEnd(ctx, view);
   return true;
 }
 
-}  // namespace
-
-bool TextBox_MoveStep(DDMContext* ctx, ElemPickList* list, FmtXY from, FmtXY to) {
-  return MoveStep(ctx, list, from, to, nullptr);
-}
-
-void TextBox_MoveList(DDMContext* ctx, ElemPickList* list, FmtXY from, FmtXY to) {
-  PdtListOffset(list, from.x, from.y, to.x, to.y);
+void TextBox_MoveList(DDMContext* ctx, TextStepsKind& texts, FmtXY from, FmtXY to) {
   const bool toActive = TEXT_MoveSettings().toActive.load(std::memory_order_relaxed) != 0;
   const int16_t active = ActiveLevel(ctx);
-  ForEach(list, [&](ElemPickEntry& e, TextRec& t, int32_t) {
-    TextCmd_TakeMovePanel(t, false);
-    TextCmd_Remeasure(ctx, t);
-    if (!toActive) return Report(kTzmcUpdate, e, t);
+  for (size_t i = 0; i < texts.Count(); ++i) {
+    TextRec* t = texts.Record(ctx, i);
+    if (!t) continue;
+    TextMarkKind::Shift(*t, to.x - from.x, to.y - from.y);
+    TextCmd_TakeMovePanel(*t, false);
+    TextCmd_Remeasure(ctx, *t);
+    if (!toActive) continue;
     // A copy first: a failed insertion leaves the text where it is.
-    TextRec copy = t;
+    TextRec copy = *t;
     DataPH* page = nullptr;
-    TextRec* slot = PDT_InsertNewData(active, &copy, &page);
-    if (!slot) return Report(kTzmcUpdate, e, t);
-    Report(kTzmcDelete, e, t, 1);
-    t.status = (t.status & ~(kTextHeld | kTextInUse)) | kTextDeleted;
-    e.part = page;
-    e.pins = reinterpret_cast<DataPH*>(slot);
-  });
+    if (TextRec* slot = PDT_InsertNewData(active, &copy, &page)) texts.MovedTo(ctx, i, page, slot);
+  }
 }
 
 int CMD_TextBoxMove(const FuncTblRec* row, int flag, DinRequest* req) {

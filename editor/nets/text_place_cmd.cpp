@@ -39,10 +39,10 @@
 #include "core/base/geometry/coordinates.h"
 #include "core/base/heap/heap.h"
 #include "core/base/view/view_port.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_kind.h"
 #include "core/editops/edit_batch.h"
+#include "core/editops/edit_batch_holds.h"
 #include "core/tables/level_table.h"
 #include "core/tables/text_line_table.h"
 #include "editor/common/cmd_requests.h"
@@ -223,7 +223,7 @@ bool PlaceHasLast(const PlaceState& ps) { return !ps.placed.empty() || (ps.pendi
 void PlaceUndoLast(PlaceState& ps, DDMContext* ctx) {
   if (ps.pending && ps.pending->count > 0) {
     ps.pending = PdtTempUndoLast(ps.pending);
-    TextCmd_Flush();
+    EditBatch_RedrawRequest();
   } else if (!ps.placed.empty()) {
     const ElemPickEntry e = ps.placed.back();
     ps.placed.pop_back();
@@ -233,7 +233,7 @@ void PlaceUndoLast(PlaceState& ps, DDMContext* ctx) {
     back.AskRedraw();
     back.Commit(ctx);
   } else {
-    TextCmd_Flush();
+    EditBatch_RedrawRequest();
   }
 }
 
@@ -664,13 +664,6 @@ void TextCmd_TakeMovePanel(TextRec& t, bool all) {
   if (all || s.mirrorFixed.load(std::memory_order_relaxed))
     t.flags = TextCmd_WithMirror(t.flags, s.mirror.load(std::memory_order_relaxed));
 }
-
-void TextCmd_Report(int operation, int16_t level, const TextRec& t, int32_t extra, bool record) {
-  TZMC_UpdateData(TZMC_GetClient(), operation, kPageCodeTextPage, 0, level, t.elementNo, extra, 0, 0,
-                  record ? static_cast<int32_t>(sizeof t) : 0, record ? &t : nullptr);
-}
-
-void TextCmd_Flush() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
 
 int CMD_TextPlace(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext*) {

@@ -22,11 +22,6 @@ uint32_t TextCmd_WithMirror(uint32_t word, int32_t mirror);
 // switch is fixed, or every one (all). Not measured again.
 void TextCmd_TakeMovePanel(TextRec& t, bool all);
 
-// A report of one text to the member client, the record as payload with
-// 'record'; the flush that ends a batch.
-void TextCmd_Report(int operation, int16_t level, const TextRec& t, int32_t extra, bool record);
-void TextCmd_Flush();
-
 // The start of a text command that asks for a point or a box first: the
 // texts' data kind on the button bar, the command's state made afresh by
 // 'reset' (which gives the state's request depth), the panel shown (0: none),

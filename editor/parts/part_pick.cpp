@@ -4,21 +4,19 @@
 #include <cstring>
 
 #include "core/base/heap/heap.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/pages/text_checks.h"
 #include "core/db/parts/part_class.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/store/page_lists.h"
 #include "core/display/display_context.h"
 #include "core/editops/edit_batch_part.h"
+#include "core/editops/edit_batch_part_box.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_search.h"
 #include "editor/shell/view_area.h"
 #include "platform/sjis.h"
 
 namespace {
-
-constexpr int32_t kPartReportBytes = static_cast<int32_t>(kDataPHBytes + sizeof(SymbolRec));
 
 int (*g_chooser)(plat::Hwnd, PickChoiceParam*) = nullptr;
 
@@ -75,20 +73,19 @@ ElemPickList* Pick(plat::Hwnd view, int32_t x, int32_t y, bool unlockedOnly) {
   return param.list;
 }
 
-int32_t BoxMark(int clear, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t mask, bool unlockedOnly) {
+// told null: the unlocked form, which skips locked parts and tells nothing.
+int32_t BoxMark(int clear, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t mask, PartBoxKind* told) {
   if (clear) PdpSymClearFlagsAll(mask);
   DisplaySC scRec{};
   const DisplaySC* sc = PdpSymViewMapping(nullptr, &scRec);
   const FmtXY box[4] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
   int32_t n = 0;
   for (int restart = 1;; restart = 0) {
-    DataPH* p = unlockedOnly ? PdpSymSearchUnlocked(sc, restart, 4, box) : PdpSymSearch(sc, restart, 4, box);
+    DataPH* p = told ? PdpSymSearch(sc, restart, 4, box) : PdpSymSearchUnlocked(sc, restart, 4, box);
     if (!p) break;
     if (!PdpSymShown(p)) continue;
-    SymbolRec& s = *PdpSymRecord(p);
-    s.head |= mask, ++n;
-    if (!unlockedOnly)
-      TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSymbol, 0, 0, s.elementNo, 0, 0, 0, kPartReportBytes, p);
+    PdpSymRecord(p)->head |= mask, ++n;
+    if (told) told->Marked(p);
   }
   return n;
 }
@@ -114,12 +111,19 @@ ElemPickList* PdpSymPick(DDMContext* ctx, PartEditKind& parts, plat::Hwnd view, 
 
 void PdpSymSetPickChooser(int (*chooser)(plat::Hwnd view, PickChoiceParam* param)) { g_chooser = chooser; }
 
-int32_t PdpSymBoxMark(int clear, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t mask) {
-  return BoxMark(clear, x1, y1, x2, y2, mask, false);
+int32_t PdpSymBoxMark(PartBoxKind& told, int clear, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t mask) {
+  return BoxMark(clear, x1, y1, x2, y2, mask, &told);
 }
 
 int32_t PdpSymBoxMarkUnlocked(int clear, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t mask) {
-  return BoxMark(clear, x1, y1, x2, y2, mask, true);
+  return BoxMark(clear, x1, y1, x2, y2, mask, nullptr);
+}
+
+int32_t PdpSymBoxHold(DDMContext* ctx, EditBatch& batch, plat::Hwnd view, int32_t x1, int32_t y1, int32_t x2,
+                      int32_t y2, uint32_t mask) {
+  const int32_t n = PdpSymBoxMark(batch.Kind<PartBoxKind>(), 1, x1, y1, x2, y2, mask);
+  if (n > 0) batch.Kind<PartEditKind>().TouchMarked(ctx, view, mask);
+  return n;
 }
 
 ElemPickList* PdpSymFindByAssign(const char* assign, int skipLocked) {

@@ -11,6 +11,8 @@
 #include "platform/msgbox.h"
 
 struct DDMContext;
+class EditBatch;
+class PartBoxKind;
 class PartEditKind;
 
 // The parts under the point (on the view's pixels) that show something: none
@@ -26,11 +28,17 @@ void PdpSymSetPickChooser(int (*chooser)(plat::Hwnd view, PickChoiceParam* param
 
 // Marks with the mask every shown part the box (two opposite corners)
 // touches: a corner of the part inside it, or their outlines meeting. With
-// clear the mask comes off every part first. PdpSymBoxMark reports each
-// marked part whole as an update; the unlocked form skips locked parts and
-// reports nothing. Their number.
-int32_t PdpSymBoxMark(int clear, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t mask);
+// clear the mask comes off every part first. PdpSymBoxMark tells each marked
+// part whole through the batch's box kind as it marks it; the unlocked form
+// skips locked parts and tells nothing. Their number.
+int32_t PdpSymBoxMark(PartBoxKind& told, int clear, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t mask);
 int32_t PdpSymBoxMarkUnlocked(int clear, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t mask);
+// A box of parts held for an edit: marked as PdpSymBoxMark marks them (the
+// mask cleared from every part first), then every marked part joins the
+// batch's parts held (PartEditKind::TouchMarked: each told held and shown so
+// on the view, then the members' redraw request once). The number marked.
+int32_t PdpSymBoxHold(DDMContext* ctx, EditBatch& batch, plat::Hwnd view, int32_t x1, int32_t y1, int32_t x2,
+                      int32_t y2, uint32_t mask);
 
 // A list (count 1, or 0 when none matched; the caller frees it) of the first
 // part not deleted, and with skipLocked not locked, whose assign name equals

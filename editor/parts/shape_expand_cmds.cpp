@@ -208,8 +208,7 @@ bool Hold(DDMContext* ctx, ExpandState& s, CmdRequests& r, Choice choice, DinReq
       return false;
     }
   } else {
-    if (PdpSymBoxMark(1, x1, y1, x2, y2, kMark) == 0) return false;
-    s.batch.Kind<PartEditKind>().TouchMarked(ctx, View(), kMark);
+    if (PdpSymBoxHold(ctx, s.batch, View(), x1, y1, x2, y2, kMark) == 0) return false;
   }
   return r.Push(DIN_REQ_CLICK, kPromptConfirm, kStepConfirm);
 }

@@ -1,6 +1,6 @@
-// Texts held in use by the change and update commands: the pick that ignores
-// level locks, and the in-use mark (highlight, reported as a lock) of one
-// picked text or of the marked texts.
+// Texts picked by the change and update commands: the pick that ignores
+// level locks, and the record it found. They hold the text through their
+// edit batch.
 #pragma once
 #include <cstdint>
 
@@ -13,7 +13,3 @@ struct TextRec;
 by_flag::Found PdtPickAnyMark(DDMContext* ctx, int32_t x, int32_t y, uint32_t mark);
 // The text a pick found, or null.
 TextRec* PdtFoundRecord(by_flag::Found f);
-// In use on (lock reported) or off (unlock) for the picked text.
-void PdtFoundSetEditFlags(by_flag::Found text, int on);
-// The same for every text holding the mask.
-void PdtSetEditFlagsMarkedSel(uint32_t mask, int on);

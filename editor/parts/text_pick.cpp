@@ -5,8 +5,9 @@
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/heap/heap.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/store/design_context.h"
+#include "core/db/store/design_session.h"
+#include "core/editops/design_run_kind.h"
 #include "core/editops/chi_writer.h"
 #include "core/editops/part_regist_data.h"
 #include "core/display/display_context.h"
@@ -68,13 +69,6 @@ int32_t Mark(SearchFn search, int clear, int16_t level, int32_t x1, int32_t y1, 
   });
   return n;
 }
-
-void Report(int op, const DataPH* page, const TextRec& t) {
-  TZMC_UpdateData(TZMC_GetClient(), op, kPageCodeTextPage, 0, static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1)),
-                  t.elementNo, 0, 0, 0, 0, nullptr);
-}
-
-void Flush() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }
 
 }  // namespace
 
@@ -154,7 +148,10 @@ void PdtClearFlagsAndLink(uint32_t bits) {
 
 void PdtSetEditFlagsMarked(uint32_t mask, int inUse, int held) {
   PdtSetEditFlagsMarkedNoFlush(mask, inUse, held);
-  Flush();
+  // The walk told each text as it marked it, as a run over the design tells
+  // its records: the run ends through the batch with the members' redraw
+  // request (no view: the callers draw the marked texts themselves).
+  DesignRun_End(DDM_SessionContext(), nullptr, true);
 }
 
 int32_t PdtDrawMarked(uint32_t mask, int mode) {
@@ -164,15 +161,4 @@ int32_t PdtDrawMarked(uint32_t mask, int mode) {
     ++n;
   });
   return n;
-}
-
-int PdtListSetEditFlags(ElemPickList* list, int inUse, int held) {
-  for (int32_t i = 0; list && i < list->count; ++i) {
-    TextRec* t = PdtEntryRecord(list->entries[i]);
-    if (!t) continue;
-    t->status = (t->status & ~(kTextInUse | kTextHeld)) | (inUse ? kTextInUse : 0u) | (held ? kTextHeld : 0u);
-    Report(held ? kTzmcLock : kTzmcUnlock, PdtEntryPage(list->entries[i]), *t);
-  }
-  Flush();
-  return held;
 }

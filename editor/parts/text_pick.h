@@ -34,12 +34,9 @@ void PdtClearFlagsAll(uint32_t bits);
 void PdtClearFlagsAndLink(uint32_t bits);
 
 // In-use and held bits of every text with any bit of the mask, each reported
-// (a lock when held, else an unlock), then one flush report.
+// (a lock when held, else an unlock), then the members' redraw request,
+// through a batch that ends the walk as a run over the design.
 void PdtSetEditFlagsMarked(uint32_t mask, int inUse, int held);
 // Draws every text with any bit of the mask: in mode 0 when it is deleted or
 // in use, else in the given mode. Their number.
 int32_t PdtDrawMarked(uint32_t mask, int mode);
-
-// The texts of a pick list: in-use and held bits of each, reported (a lock
-// when held, else an unlock), then one flush report. Answers held.
-int PdtListSetEditFlags(ElemPickList* list, int inUse, int held);

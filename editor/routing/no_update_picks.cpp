@@ -1,25 +1,32 @@
 // The picks of the number-update commands (see no_update_picks.h).
 //
 // NOTES ON THE DESIGN
-// (1) Figure vias and the single pin are held by {page, index} and looked
-//     up again at each use: their pages may move between handler calls.
+// (1) Every pick is held in the command's edit batch, by page and index
+//     (pages may move between handler calls): signal data in SigShownKind,
+//     figure vias in FigToldKind, pins in PinEditKind. The core's number
+//     updates tell the members of each change they make, so the kinds tell
+//     the holds alone.
 // (2) Box pins carry the mark bit 2 from the box to the release; the bit is
 //     cleared from every pin before the next box and at the release.
 // (3) The refusals tell the counts as the operations give them: the
 //     selected count and the count that cannot take the number.
-// (4) Picked signal data (vias, line sections, a chain) is held in the
-//     command's edit batch (SigShownKind): highlighted and locked at the
-//     pick, marked in use for the change, and at the release unmarked, sent
-//     with its records and released. Figure vias and pins are held by their
-//     own edit flags and reports.
+// (4) Picked signal data (vias, line sections, a chain) is highlighted and
+//     locked at the pick, marked in use for the change, and at the release
+//     unmarked, sent with its records and released. Figure vias and pins
+//     are highlighted and locked at the pick, marked in use for the change
+//     (no second lock) and let go at the release; figure vias and the
+//     single pin then ask the members to redraw, a box of pins is told by
+//     its locks alone.
 #include "editor/routing/no_update_picks.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "core/base/heap/heap.h"
-#include "core/concurrent/member_client.h"
 #include "core/display/display_context.h"
+#include "core/editops/edit_batch_fig_told.h"
+#include "core/editops/edit_batch_holds.h"
+#include "core/editops/edit_batch_pin.h"
 #include "core/editops/edit_batch_sig_shown.h"
 #include "core/editops/def_via_number_update.h"
 #include "core/editops/line_number_update.h"
@@ -31,7 +38,6 @@
 #include "core/tables/via_table.h"
 #include "editor/figure/fig_by_flag.h"
 #include "editor/figure/fig_kinds.h"
-#include "editor/figure/fig_update_notify.h"
 #include "editor/figure/fig_via_search.h"
 #include "editor/figure/pin_marked.h"
 #include "editor/figure/pin_search.h"
@@ -41,7 +47,6 @@
 namespace {
 
 constexpr uint32_t kMark = 2;
-constexpr uint32_t kPinCode = 0x740A0;
 constexpr const char* kDefCaption = "定義Ｖ番号更新";
 constexpr const char* kViaCaption = "ＶＩＡ番号更新";
 constexpr const char* kLockCaption = "VIA番号更新";
@@ -56,38 +61,11 @@ std::string Counted(const char* format, int32_t selected, int32_t failing) {
   return b;
 }
 
-QNFigRec* PinAt(DDMContext* ctx, const NoPinRef& r, DataPH** page) {
-  DataPH* h = r.page ? dAM_GetPage(ctx->dam, r.page) : nullptr;
-  if (!h || r.index < 0 || r.index >= dam_Get_cnt_of_DataPH(h)) return nullptr;
-  if (page) *page = h;
-  return static_cast<QNFigRec*>(DAM_GetPageData(h)) + r.index;
-}
-
-void PinReport(int op, const QNFigRec& pin) {
-  TzcClientRec* client = TZMC_GetClient();
-  TZMC_UpdateData(client, op, kPinCode, 0, 0, pin.elementNo, 0, 0, 0, 0, nullptr);
-  TZMC_UpdateData(client, kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
-}
+// A picked figure via: locked, its change made and told by the core's
+// number update.
+constexpr FigToldKind::Told kViaHold{true, false};
 
 }  // namespace
-
-int32_t FigViaListSetEditFlags(const std::vector<by_flag::Found>& list, uint32_t mask, int inUse, int held) {
-  int32_t n = 0;
-  for (const by_flag::Found& f : list)
-    if (QNFigRec* v = by_flag::RecordAt<FigViaKind>(f)) {
-      const bool wasHeld = (v->status & kMarkHighlighted) != 0;
-      v->status = (v->status | mask) & ~(kMarkSelected | kMarkHighlighted);
-      v->status |= (inUse ? kMarkSelected : 0u) | (held ? kMarkHighlighted : 0u);
-      // Only a change of hold is told: a via marked in use for its change
-      // is not locked a second time.
-      if (wasHeld != (held != 0)) by_flag::Report<FigViaKind>(held ? kTzmcLock : kTzmcUnlock, 0, *v, false);
-      ++n;
-    }
-  PdvPaintByFlag(mask, 1);
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
-  by_flag::ClearStatus<FigViaKind>(mask);
-  return n;
-}
 
 int32_t FigViaListFilterDefViaNo(const SelCondition* cond, std::vector<by_flag::Found>& list) {
   const int32_t target = cond ? cond->number : 0;
@@ -109,9 +87,8 @@ int32_t PinBoxMarkByNo(DDMContext* ctx, const SelCondition* cond, int defVia, in
   const MinMaxRect box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
   const int32_t target = cond ? cond->number : 0;
   const int32_t n = PdpPinBoxMarkLevel(ctx, clear, box, mask, defVia, target);
-  by_flag::ForEach<PinKind>(mask, by_flag::Match::Any, [&](DataPH*, int16_t level, QNFigRec& pin) {
-    by_flag::Report<PinKind>(kTzmcUpdate, level, pin, true);
-  });
+  by_flag::ForEach<PinKind>(mask, by_flag::Match::Any,
+                            [&](DataPH*, int16_t, QNFigRec& pin) { PinEditKind::TellMarked(pin); });
   return n;
 }
 
@@ -128,7 +105,7 @@ void NoPick::HoldSignal(SelectObj* sel) {
                                          SigShownKind::Tell::kLocks);
 }
 
-bool NoPick::Holding() const { return s.sel || !s.figs.empty() || s.pin.page || s.pinsMarked; }
+bool NoPick::Holding() const { return s.sel || !s.batch.Empty(); }
 
 bool NoPick::Catch(FmtXY a, FmtXY b) {
   const bool box = s.mode == 2;
@@ -175,21 +152,27 @@ bool NoPick::Catch(FmtXY a, FmtXY b) {
       return true;
     }
     case NoTarget::kFigVia: {
+      std::vector<by_flag::Found> figs;
       if (box) {
         if (PdvCatchList* list = PdvCatchToList(c.ctx, x1, y1, x2, y2)) {
           const by_flag::Found* found = list->entries;
-          for (int32_t i = 0; i < list->count; ++i) s.figs.push_back(found[i]);
+          for (int32_t i = 0; i < list->count; ++i) figs.push_back(found[i]);
           MemFree(nullptr, list, "NoPick");
         }
-        FigViaListFilterDefViaNo(s.cond, s.figs);
+        FigViaListFilterDefViaNo(s.cond, figs);
       } else if (QnViaCatchBlock* hit = DDM_QnViaCatch_Single(c.ctx, s.cond, a.x, a.y)) {
         const QNFigRec* via = hit->via;
         MemFree(nullptr, hit, "NoPick");
         const by_flag::Found f = by_flag::FindFirst<FigViaKind>([&](int16_t, QNFigRec& r) { return &r == via; });
-        if (f.serial >= 0) s.figs.push_back(f);
+        if (f.serial >= 0) figs.push_back(f);
       }
-      if (s.figs.empty()) return false;
-      FigViaListSetEditFlags(s.figs, kMark, 0, 1);
+      s.batch = EditBatch(c.view);
+      FigToldKind& vias = s.batch.Kind<FigToldKind>();
+      for (const by_flag::Found& f : figs)
+        if (QNFigRec* v = by_flag::RecordAt<FigViaKind>(f))
+          vias.Touch(c.ctx, c.view, dam_GetDataInPage(FigViaKind::kKind, f.serial), v, kViaHold);
+      if (s.batch.Empty()) return false;
+      EditBatch_RedrawRequest();
       return true;
     }
     case NoTarget::kPin: {
@@ -199,8 +182,10 @@ bool NoPick::Catch(FmtXY a, FmtXY b) {
           return false;
         }
         s.pinsMarked = true;
-        PdpPinSetEditFlags(kMark, 0, 1);
-        PdpPinPaintMarked(c.ctx, c.view, kMark);
+        s.batch = EditBatch(c.view);
+        by_flag::ForEach<PinKind>(kMark, by_flag::Match::Any, [&](DataPH* page, int16_t, QNFigRec& pin) {
+          s.batch.Kind<PinEditKind>().Touch(c.ctx, c.view, page, &pin, false, PinEditKind::Told::kByMutator);
+        });
         return true;
       }
       DataPH* page = nullptr;
@@ -215,10 +200,8 @@ bool NoPick::Catch(FmtXY a, FmtXY b) {
         }
         if (number != target) return false;
       }
-      s.pin = {DAM_GetHeaderPageNo(c.ctx->dam, page), static_cast<int32_t>(pin - static_cast<QNFigRec*>(DAM_GetPageData(page)))};
-      PdlUpdateNotify(c.ctx, c.view, page, pin, 0, 1);
-      PinReport(kTzmcLock, *pin);
-      return true;
+      s.batch = EditBatch(c.view);
+      return s.batch.Kind<PinEditKind>().Touch(c.ctx, c.view, page, pin, true, PinEditKind::Told::kByMutator);
     }
   }
   return false;
@@ -258,18 +241,19 @@ void NoPick::Change() {
       DDM_SigDataUpdateLineNo_Line(c.ctx, c.view, after);
       return;
     case NoTarget::kFigVia: {
-      FigViaListSetEditFlags(s.figs, kMark, 1, 1);
-      std::vector<char> block(sizeof(QnViaList) + s.figs.size() * sizeof(QnViaListEntry));
+      FigToldKind& vias = s.batch.Kind<FigToldKind>();
+      vias.MarkInUse(c.ctx, c.view);
+      EditBatch_RedrawRequest();
+      std::vector<char> block(sizeof(QnViaList) + vias.Count() * sizeof(QnViaListEntry));
       auto* list = reinterpret_cast<QnViaList*>(block.data());
-      for (const by_flag::Found& f : s.figs)
-        if (QNFigRec* v = by_flag::RecordAt<FigViaKind>(f)) QnViaListEntries(list)[list->count++] = {v, 0};
+      for (size_t i = 0; i < vias.Count(); ++i)
+        if (QNFigRec* v = vias.Record(c.ctx, i)) QnViaListEntries(list)[list->count++] = {v, 0};
       DDM_SigDataUpdateDefViaNo_QnVia(c.ctx, list, after);
       return;
     }
     case NoTarget::kPin: {
+      s.batch.Kind<PinEditKind>().MarkInUse(c.ctx, c.view);
       if (s.pinsMarked) {
-        PdpPinSetEditFlags(kMark, 1, 1);
-        PdpPinPaintMarked(c.ctx, c.view, kMark);
         int32_t failed = 0, refused = 0;
         if (Cmd().defVia) {
           const int32_t n = DDM_SigDataUpdateDefViaNo_PinBox(c.ctx, 0, kMark, after, &failed);
@@ -285,15 +269,12 @@ void NoPick::Change() {
           Message(Counted("フラッシュの設定不良(%d個選択中%d個)により、未接続となります。処理を中止します。", n, refused)
                       .c_str(),
                   kViaCaption);
-        // The other members run the same all-or-nothing update on the pins
-        // they marked, and reach the same result.
-        TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPinCode, 1, 0, after, 0, 0, 0, 0, nullptr);
+        PinEditKind::TellBoxViaUpdate(after);
         return;
       }
       DataPH* page = nullptr;
-      QNFigRec* pin = PinAt(c.ctx, s.pin, &page);
+      QNFigRec* pin = s.batch.Kind<PinEditKind>().Pin(c.ctx, 0, &page);
       if (!pin) return;
-      PdlUpdateNotify(c.ctx, c.view, page, pin, 1, 1);
       // The number updates find the pin's part by its records, not by the
       // page header the search gives.
       void* records = DAM_GetPageData(page);
@@ -311,27 +292,14 @@ void NoPick::Change() {
 }
 
 void NoPick::Release() {
+  if (!s.sel && !s.pinsMarked) s.batch.AskRedraw();
+  s.batch.Commit(c.ctx);
   if (s.sel) {
-    s.batch.Commit(c.ctx);
     DDM_SelectObjFree(c.ctx, s.sel);
     s.sel = nullptr;
   }
-  if (!s.figs.empty()) {
-    FigViaListSetEditFlags(s.figs, kMark, 0, 0);
-    s.figs.clear();
-  }
   if (s.pinsMarked) {
-    PdpPinSetEditFlags(kMark, 0, 0);
-    PdpPinPaintMarked(c.ctx, c.view, kMark);
     PdpPinClearStatus(kMark);
     s.pinsMarked = false;
-  }
-  if (s.pin.page) {
-    DataPH* page = nullptr;
-    if (QNFigRec* pin = PinAt(c.ctx, s.pin, &page)) {
-      PdlUpdateNotify(c.ctx, c.view, page, pin, 0, 0);
-      PinReport(kTzmcUnlock, *pin);
-    }
-    s.pin = {};
   }
 }

@@ -30,12 +30,6 @@ struct NoCommand {
   void (*enable)(plat::Hwnd panel, int on);
 };
 
-// A pin held between handler calls: its page and index (pages move).
-struct NoPinRef {
-  DAMPageNo page = 0;
-  int32_t index = -1;
-};
-
 // The working state of the running command (one runs at a time).
 struct NoState {
   int depth = 0;
@@ -43,12 +37,10 @@ struct NoState {
   int32_t mode = 1;
   SelCondition* cond = nullptr;
   SelectObj* sel = nullptr;                 // signal vias, line sections or the chain
-  std::vector<by_flag::Found> figs;         // figure vias
-  NoPinRef pin;                             // the single pin
   bool pinsMarked = false;                  // box pins carry the mark
   SelectObj* first = nullptr;               // chain: first pick
   int32_t chainNet = 0;
-  EditBatch batch;                          // the signal vias, line sections or chain, shown and held
+  EditBatch batch;                          // the pick, shown and held until the release
 };
 
 struct NoPick {
@@ -75,17 +67,13 @@ struct NoPick {
   bool Holding() const;
 };
 
-// The figure vias of the list: the mask ORed in, the in-use and held bits
-// set or cleared, a lock reported for each via that becomes held and an
-// unlock for each that is let go, repainted, the closing update sent and
-// the mask taken off again. Their count.
-int32_t FigViaListSetEditFlags(const std::vector<by_flag::Found>& list, uint32_t mask, int inUse, int held);
 // Drops, keeping the order, the vias without a positive pin number and,
 // with a target, those of another defined-via number (a target of -1 keeps
 // those without one). The count left.
 int32_t FigViaListFilterDefViaNo(const SelCondition* cond, std::vector<by_flag::Found>& list);
 // Marks the pins the box meets that pass the target (their via number, or
 // the defined via of their via row) with the mask, after clearing it on
-// every pin when asked, and reports each with its record. The count.
+// every pin when asked, and tells each with its record (the members find
+// the box's pins by the mark). The count.
 int32_t PinBoxMarkByNo(DDMContext* ctx, const SelCondition* cond, int defVia, int clear, FmtXY a, FmtXY b,
                        uint32_t mask);

@@ -323,9 +323,10 @@ TEST_F(ProgramTaper, APickedPinIsReleasedAsOftenAsItIsLocked) {
   ClickAt("よろしいですか？[Y|N]", 20 * kMm, 10 * kMm);
   Finish("ピンを指定してください");
   // The pick locks the pin (then the members' redraw request), the change
-  // sends the pin's update and the part's, the release unlocks it.
+  // sends the pin's update and the part's, the release unlocks it (then the
+  // redraw request).
   EXPECT_EQ(ReportRuns(TZMC_TestTakeReports()),
-            (std::vector<std::string>{"3@0", "4@475296", "3@0*2", "3@475296", "3@675840", "3@0", "5@475296", "3@0"}));
+            (std::vector<std::string>{"4@475296", "3@0", "3@475296", "3@675840", "5@475296", "3@0"}));
 }
 
 // The picked pin takes the panel's via number, and its part keeps the same

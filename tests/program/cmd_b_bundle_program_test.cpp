@@ -2,12 +2,14 @@
 // figure lines side by side from (5, 25) and (5, 26) mm and an L of two lines
 // cornering at (50, 25) mm: the bundle caught by a box over its left ends and
 // moved 3 mm down, and the L boxed and, confirmed, straightened into one
-// line. The design then holds the moved and the straightened lines, and the
-// view shows the design.
+// line. The design then holds the moved and the straightened lines, the
+// other members are told each line the run moved, stretched, stored or
+// deleted, and the view shows the design.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "core/db/figures/figure_line.h"
@@ -15,6 +17,7 @@
 #include "editor/figure/fig_kinds.h"
 #include "tests/program/board_fixture.h"
 #include "tests/program/cmd_b_steps.h"
+#include "tests/program/edit_report_steps.h"
 
 namespace {
 
@@ -51,6 +54,7 @@ struct BundleRow {
   int menu;
   std::vector<Step> steps;
   std::vector<Ends> after;
+  std::vector<std::string> told;  // the reports of the whole run (ToldByKind)
 };
 
 void PrintTo(const BundleRow& r, std::ostream* os) { *os << r.menu; }
@@ -63,11 +67,14 @@ const BundleRow kRows[] = {
     {.menu = 40369,  // 束線移動
      .steps = {{kMoveBox, 4 * M, 24 * M}, {kMoveBox, 8 * M, 27 * M}, {kFromTo, 5 * M, 25 * M},
                {kFromTo, 5 * M, 22 * M}, {kMoveBox, 5 * M, 22 * M, Press::kFinish}},
-     .after = {{5, 22, 15, 22}, {5, 23, 15, 23}, {40, 25, 50, 25}, {50, 25, 50, 30}}},
+     .after = {{5, 22, 15, 22}, {5, 23, 15, 23}, {40, 25, 50, 25}, {50, 25, 50, 30}},
+     .told = {"4:24010", "4:24010", "redraw", "3:24010+", "3:24010+", "redraw", "3:24010+", "3:24010+", "redraw",
+               "5:24010", "5:24010"}},
     {.menu = 40370,  // 束線Ｃ削除
      .steps = {{kCornerBox, 39 * M, 24 * M}, {kCornerBox, 51 * M, 31 * M}, {"よろしいですか？[Y|N]", 45 * M, 25 * M},
                {kCornerBox, 45 * M, 25 * M, Press::kFinish}},
-     .after = {{5, 25, 15, 25}, {5, 26, 15, 26}, {40, 25, 50, 30}}},
+     .after = {{5, 25, 15, 25}, {5, 26, 15, 26}, {40, 25, 50, 30}},
+     .told = {"4:24010", "4:24010", "3:24010+", "3:24010+", "2:24010", "2:24010", "1:24010+", "5:24010"}},
 };
 
 class ProgramBundle : public ::testing::TestWithParam<BundleRow> {};
@@ -78,11 +85,14 @@ TEST_P(ProgramBundle, TheBoxedLinesMoveOrLoseTheirCorner) {
   Editor editor;
   ASSERT_TRUE(editor.Started());
   ASSERT_TRUE(editor.SetInputGrid(M));
+  TzmcReportRecorder recorder;
+  TZMC_TestTakeReports();
   ASSERT_TRUE(editor.MenuId(row.menu));
   QPoint last;
   ASSERT_TRUE(Play(editor, row.steps, &last));
   ASSERT_TRUE(editor.WaitIdle());
   EXPECT_EQ(Inner(), row.after);
+  EXPECT_EQ(ToldByKind(TZMC_TestTakeReports()), row.told);
   EXPECT_EQ(ViewAgainstDesign(editor, last), 0);
 }
 

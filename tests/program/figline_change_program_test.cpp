@@ -1,9 +1,10 @@
 // The figure line change command in the running program: ライン変更 picks a
 // line, the dialog (answered by script) takes a new end point through the
-// keyboard box, and the design holds the moved line, reported once as an
-// update.
+// keyboard box, and the design holds the moved line, told updated as held
+// before the change and with its moved record after it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -68,10 +69,16 @@ TEST(ProgramFigLineChange, TheDialogMovesTheEndPointOfThePickedLine) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].u.ends.x2, 7 * kMm);
   EXPECT_EQ(lines[0].u.ends.x1, 0);
-  int updates = 0;
+  std::vector<QNFigRec> updates;
   for (const TzmcReport& r : TZMC_TestTakeReports())
-    updates += r.operation == kTzmcUpdate && r.dataCode == kPageCodeFigLinePage && r.elementNo == lines[0].elementNo;
-  EXPECT_EQ(updates, 1);
+    if (r.operation == kTzmcUpdate && r.dataCode == kPageCodeFigLinePage && r.elementNo == lines[0].elementNo &&
+        r.payload.size() == sizeof(QNFigRec)) {
+      updates.emplace_back();
+      std::memcpy(&updates.back(), r.payload.data(), sizeof(QNFigRec));
+    }
+  ASSERT_EQ(updates.size(), 2u);
+  EXPECT_EQ(updates[0].u.ends.x2, 10 * kMm);
+  EXPECT_EQ(updates[1].u.ends.x2, 7 * kMm);
 }
 
 }  // namespace

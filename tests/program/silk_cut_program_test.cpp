@@ -12,6 +12,8 @@
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
 #include "editor/figure/fig_kinds.h"
+#include "editor/parts/part_panels.h"
+#include "editor/parts/text_kind_marks.h"
 #include "core/base/view/view_port.h"
 #include "editor/shell/din_request.h"
 #include "core/tables/level_table.h"
@@ -160,5 +162,48 @@ TEST_P(ProgramSilkCutPick, TheMarkedSilkIsCutBackFromTheViaAfterTheConfirmation)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ProgramSilkCutPick, ::testing::ValuesIn(kCutRows));
+
+// With the texts as obstacles (and no vias or pins) the box marks the text a
+// silk line crosses: the text's lock follows the line's, and its walk ends
+// with the members' redraw request; after the cut the text is let go with
+// its own redraw request.
+TEST(ProgramSilkCut, ABoxedTextIsHeldBesideTheSilkAndLetGoAfterTheCut) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  ASSERT_TRUE(editor.OpenDesign(plat::ProgramFolder() + sample_board::kFileName));
+  ASSERT_NO_FATAL_FAILURE(SilkOverAVia());
+  const sample_board::Text& text = sample_board::kTexts[1];
+  QNFigRec line{};
+  PDL_MakeNewQNLine(kFigKindLine, &line, sample_board::kThinRow, -1, -1, -1, text.x - 200000, text.y + 100000,
+                    text.x + 1200000, text.y + 100000);
+  DataPH* page = nullptr;
+  ASSERT_NE(PDL_InsertNewData(sample_board::kSilkLevel, &line, &page), nullptr);
+  SilkSettings& settings = SILK_Settings();
+  const int32_t viaPin = settings.viaPin, cutTexts = settings.cutTexts;
+  settings.viaPin = 0, settings.cutTexts = 1;
+  MsgBoxScript::Clear();
+  ASSERT_TRUE(editor.MenuId(40215));
+  const char* prompt = "シルクカットする図形をＢＯＸで指定して下さい";
+  const std::vector<Step> steps = {{prompt, text.x - 300000, text.y - 200000},
+                                   {prompt, text.x + 1300000, text.y + 300000},
+                                   {"よろしいですか？[Y|N]", text.x, text.y},
+                                   {prompt, text.x, text.y, Press::kFinish}};
+  QPoint last;
+  TzmcReportRecorder recorder;
+  const bool played = Play(editor, steps, &last);
+  settings.viaPin = viaPin, settings.cutTexts = cutTexts;
+  ASSERT_TRUE(played);
+  ASSERT_TRUE(editor.WaitIdle());
+  const std::vector<std::string> runs = ReportRuns(TZMC_TestTakeReports());
+  EXPECT_EQ(runs, (std::vector<std::string>{"4@147472", "4@213024", "3@0", "1@147472", "2@147472", "1@147472",
+                                            "5@147472*2", "5@213024", "3@0*2"}));
+  EXPECT_EQ(MarkedFigures(), 0);
+  by_flag::ForEachRecord<TextMarkKind>([](DataPH*, int16_t, TextRec& t) {
+    EXPECT_EQ(t.status & (kTextInUse | kTextHeld), 0u) << "a text left marked";
+    return true;
+  });
+  EXPECT_EQ(ViewAgainstDesign(editor, last), 0);
+}
 
 }  // namespace

@@ -180,20 +180,22 @@ TEST_F(ProgramTextEditReports, BoxDeleteDeclineConfirmAndBack) {
   ASSERT_TRUE(ed().WaitIdle());
 }
 
-// The box move as it tells the members today: each step locks the texts
-// again (the box once, each move twice) while one let-go unlocks them once;
-// the operation back stores the saved text anew under a new number.
+// The box move holds its texts from the box to the let-go: one lock, each
+// move told with the record, one unlock; the operation back gives the text
+// its record from before the last move under its own number.
 TEST_F(ProgramTextEditReports, BoxMoveTwiceBackAndLetGo) {
   ASSERT_TRUE(ed().MenuId(40171));
   ASSERT_TRUE(ed().WaitRequest(DIN_REQ_BOX));
   TZMC_TestTakeReports();
   const auto box = {ed().Pixel(4 * kMm, 29 * kMm), ed().Pixel(8 * kMm, 34 * kMm)};
-  EXPECT_EQ(Clicks(box, DIN_REQ_FROM_TO), (std::vector<std::string>{"4:" + e, "3:0/0"}));
+  const std::vector<std::string> held = {"4:" + e, "3:0/0"};
+  EXPECT_EQ(Clicks(box, DIN_REQ_FROM_TO), held);
   EXPECT_EQ(Text(no).status & kMarks, kTextHeld);
   ShowsDesign(*(box.end() - 1), __LINE__);
 
-  // Each move: held again, the text told with its record, held again.
-  const std::vector<std::string> move = {"4:" + e, "3:0/0", "3:" + e + "/1", "3:0/0", "4:" + e, "3:0/0"};
+  // Each move: the text told with its record, the members asked to redraw;
+  // it stays held.
+  const std::vector<std::string> move = {"3:" + e + "/1", "3:0/0"};
   const QPoint from = ed().Pixel(10 * kMm, 10 * kMm), to = ed().Pixel(20 * kMm, 5 * kMm);
   EXPECT_EQ(Clicks({from, to}, DIN_REQ_FROM_TO), move);
   EXPECT_EQ(Text(no).x, first.x + 10 * kMm);
@@ -203,22 +205,24 @@ TEST_F(ProgramTextEditReports, BoxMoveTwiceBackAndLetGo) {
   EXPECT_EQ(Clicks({to, further}, DIN_REQ_FROM_TO), move);
   EXPECT_EQ(Text(no).x, first.x + 12 * kMm);
 
-  // Back asks; yes takes the last move back and lets the box go: the moved
-  // text is deleted and the saved one stored again (registered, then told
-  // with its record).
+  // Back asks; yes gives the text its record from before the last move and
+  // lets the box go.
   port().Reset();
   ed().Click(at, true);
   ed().Settle();
   EXPECT_TRUE(TZMC_TestTakeReports().empty());
-  const std::vector<std::string> back = Clicks({at}, DIN_REQ_BOX);
-  const std::vector<Found> texts = Texts();
-  ASSERT_EQ(texts.size(), 2u);
-  const std::string n = std::to_string(texts[1].rec.elementNo);
-  EXPECT_EQ(back, (std::vector<std::string>{"4:" + e, "3:0/0", "2:" + e, "5:" + e, "3:0/0", "1:0", "3:" + n + "/1",
-                                           "3:0/0"}));
-  EXPECT_NE(Text(no).status & kTextDeleted, 0u);
-  EXPECT_EQ(texts[1].rec.x, first.x + 10 * kMm);
-  EXPECT_EQ(texts[1].rec.status & (kMarks | kTextDeleted), 0u);
+  EXPECT_EQ(Clicks({at}, DIN_REQ_BOX), (std::vector<std::string>{"3:" + e + "/1", "5:" + e, "3:0/0"}));
+  ASSERT_EQ(Texts().size(), 1u) << "no record stored anew";
+  EXPECT_EQ(Text(no).x, first.x + 10 * kMm);
+  EXPECT_EQ(Text(no).y, first.y - 5 * kMm);
+  EXPECT_EQ(Text(no).status & (kMarks | kTextDeleted), 0u);
+  ShowsDesign(at, __LINE__);
+
+  // Boxed again and let go without a move: one lock, one unlock.
+  const auto again = {ed().Pixel(14 * kMm, 24 * kMm), ed().Pixel(18 * kMm, 29 * kMm)};
+  EXPECT_EQ(Clicks(again, DIN_REQ_FROM_TO), held);
+  EXPECT_EQ(Clicks({at}, DIN_REQ_BOX, true), (std::vector<std::string>{"5:" + e, "3:0/0"}));
+  EXPECT_EQ(Text(no).status & kMarks, 0u);
   ShowsDesign(at, __LINE__);
 
   ed().Click(at, true, true);

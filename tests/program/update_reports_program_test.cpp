@@ -3,6 +3,7 @@
 // the view repaints at each.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,68 @@ TEST_F(ProgramUpdateReports, PickYesAndStepBack) {
     editor->Click(at, true, true);
     ASSERT_TRUE(editor->WaitIdle());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The pin name update on the small board: the box over its via (and the
+// plane it lies in) holds the via and the plane (locked; the members asked to
+// redraw after the vias), the yes lets them go and asks the members to
+// redraw, then tells each with its new name, the step back tells them with
+// the old name given back, and a no lets them go; each leaves no mark,
+// repaints only the records' rectangles and leaves the view showing the
+// design.
+TEST_F(ProgramUpdateReports, PinNameBoxYesStepBackAndNo) {
+  TzmcReportRecorder recorder;
+  CountingPort port(VPT_DefaultWindow());
+  ASSERT_TRUE(port.Ready());
+  ASSERT_TRUE(editor->MenuId(40300));
+  ASSERT_TRUE(editor->WaitRequest(DIN_REQ_BOX));
+  PanelRecord* panel = PANEL_Record(MAIN_GetState(), kPinNamePanelNo);
+  std::memset(panel->words, 0, 64);
+  std::memcpy(panel->words, "P*", 2);
+  edit_panel::Set(panel, 16, 1);
+  edit_panel::Set(panel, 17, 2);
+  TZMC_TestTakeReports();
+  const QPoint a = editor->Pixel(48 * M, 8 * M), b = editor->Pixel(52 * M, 12 * M);
+  const auto click = [&](QPoint at, bool right, int request) {
+    port.Reset();
+    editor->MouseMove(at);
+    editor->Click(at, right);
+    EXPECT_TRUE(editor->WaitRequest(request));
+    editor->Settle();
+    return Told{ToldByKind(TZMC_TestTakeReports()), port.wholes.load(), port.parts.load()};
+  };
+  const auto expect = [&](const Told& got, const Told& want, const char* what) {
+    EXPECT_EQ(got.reports, want.reports) << what;
+    EXPECT_EQ(got.wholes, want.wholes) << what << ": the whole view repainted";
+    EXPECT_EQ(got.parts, want.parts) << what << ": rectangles repainted";
+  };
+  const auto pick = [&] {
+    click(a, false, DIN_REQ_BOX);
+    return click(b, false, DIN_REQ_CLICK);
+  };
+  const Told picked{{"4:14000", "redraw", "4:44030"}, 0, 2};
+  expect(pick(), picked, "pick");
+  EXPECT_GT(Marked(), 0) << "the pick is shown";
+  expect(click(b, false, DIN_REQ_BOX), Told{{"5:14000", "5:44030", "redraw", "3:14000+", "3:44030+", "redraw"}, 0, 2},
+         "yes");
+  EXPECT_EQ(Marked(), 0);
+  ExpectViewShowsDesign(*editor, b);
+
+  click(b, true, DIN_REQ_CLICK);  // back: the take-back question
+  expect(click(b, false, DIN_REQ_BOX), Told{{"3:14000+", "3:44030+", "redraw"}, 0, 1}, "back");
+  EXPECT_EQ(Marked(), 0);
+  ExpectViewShowsDesign(*editor, b);
+
+  expect(pick(), picked, "pick again");
+  expect(click(b, true, DIN_REQ_BOX), Told{{"5:14000", "5:44030", "redraw"}, 0, 1}, "no");
+  EXPECT_EQ(Marked(), 0);
+  ExpectViewShowsDesign(*editor, b);
+  editor->Click(b, true, true);
+  ASSERT_TRUE(editor->WaitIdle());
 }
 
 }  // namespace

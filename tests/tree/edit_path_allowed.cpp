@@ -35,10 +35,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/edit/info_change_cmd.cpp",
        "no edit: the pin information and via layer dialogs show their pin or via highlighted while they are up and "
        "draw the whole view again when they close (the pin change edits through the batch)"},
-      {"editor/edit/update_cmd.cpp",
-       "not yet moved: the pin name update holds the box's vias, lines and planes by the by-flag marks, tells "
-       "their new names after letting them go and draws the whole view again; the pin updates draw the whole view "
-       "again after their batch (the line, via and text updates edit through the batch)"},
       {"editor/exchange/dxf_in_geometry.cpp",
        "the aperture and line table rows a drawing adds are reported as they are written: the batch takes no table "
        "rows"},
@@ -51,8 +47,8 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "the walks over every record of a kind holding a flag tell each record as they mark, move, copy or delete "
        "it, as the members expect a whole-design run's records one by one: the edit by selection runs them over "
        "the design and ends each step as a design run of the batch (DesignRunKind), which holds none of a run's "
-       "records. Not yet moved: Report, the walks' one-record report, is still called by itself by the bundle, "
-       "via lock and pin name commands and by figure and artwork files, whose records no batch holds yet"},
+       "records. Not yet moved: Report, the walks' one-record report, is still called by itself by figure and "
+       "artwork files, whose records no batch holds yet"},
       {"editor/figure/fig_by_flag.cpp",
        "the figure line walk by selection flag marks each line's tapers with the line (the taper in-use call), as "
        "the walks of by_flag_walk.h mark and tell the line itself; the via walk's redraw request goes through a "
@@ -71,9 +67,8 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/figure/fig_update_notify.cpp",
        "the shown hold of one picked line, arc, via or pin outside a batch (its marks, lock or unlock, repaint and "
        "the members' redraw request): the DRC mark pick, the corner offset's reference lines, the leader's pins and "
-       "the information dialogs show by it a record they do not change; the number updates (edit/update_cmd.cpp, "
-       "routing/no_update_picks.cpp), the line join and the SMD taper (artwork) still hold by it records they "
-       "change"},
+       "the information dialogs show by it a record they do not change; the line join and the SMD taper (artwork) "
+       "still hold by it records they change"},
       {"editor/figure/fig_work_list.cpp",
        "the placement work list's commit: each store registers the placed record it stores, and the commit closes "
        "with the members' redraw request when anything was stored; placed records are new and held by nobody (no "
@@ -96,10 +91,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "a table row, which the batch does not take: the defined via a pin or signal via dialog makes is "
        "registered with the members as a defined-via row; the via or pin record itself is told by the core's via "
        "calls"},
-      {"editor/info/elem_frame.cpp",
-       "not yet moved: the element dialogs' shared report helper (ElemFrame_Report), through which the text, "
-       "figure line, part height and data count dialogs tell a record they stored anew or a part's name they "
-       "changed"},
       {"editor/info/via_stack_model.cpp",
        "no edit: tells the other members the via stack window is up and where the cursor is (window notices, not "
        "records)"},
@@ -124,20 +115,17 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "a display highlight, no edit: the net's records are flagged for drawing, nothing is reported or taken back; "
        "the whole view is repainted with them"},
       {"editor/nets/text_check_cmd.cpp", "no edit: the view repainted as the check's band and panel go"},
-      {"editor/nets/text_place_cmd.cpp",
-       "the report helpers the box text move shares (nets/text_box_cmd.cpp) are defined here; the place's own "
-       "undo of a text still pending, never stored, sends the members' redraw request alone (no edit)"},
       {"editor/nets/text_split_cmd.cpp", "the finish after a split sends the members' redraw request without an edit"},
       {"editor/parts/part_delete.cpp",
        "the core's part delete tells the members each part it deletes or restores as it changes it, which the part "
        "kind relies on (PartEditKind::Deleted); the part copy, the placements and the marked deletes call it"},
       {"editor/parts/part_marked.cpp",
-       "not yet moved: the marked-part walks that tell each part held, moved or copied themselves, which the "
-       "selection commands (editor/edit/sel_mark.cpp, sel_apply.cpp) and the rotated copy run beside the other "
-       "kinds' marked walks; the marked repaint of the pin names and the rats is a view update"},
-      {"editor/parts/part_pick.cpp",
-       "not yet moved: the box mark that tells each marked part updated (the selection marks' All form, the part "
-       "texts' and the expansion's box); the pick holds its part through the part kind"},
+       "the by-mark walks of whole-design runs: the edit by selection (editor/edit/sel_mark.cpp, sel_apply.cpp; "
+       "its steps end through DesignRunKind) and the rotated copy's engine mark, move, copy and delete every part "
+       "holding a mark beside the other kinds' marked walks, each part told to the members as the walk reaches it "
+       "(held or let go, moved, registered), as they expect a run's records one by one; the batch holds none of a "
+       "run's records. The marked parts' repaint (the selection's and the copies' marks, the pin names, the rats) "
+       "is a view update"},
       {"editor/parts/part_pick_one.cpp",
        "no edit: the part repaint past its body (by half the widest aperture), a view update other commands ask "
        "for after their own edits (the placement, part input, pin names, SMD taper marks, rats, part delete and "
@@ -149,10 +137,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/parts/text_marked.cpp",
        "a view update: the repaint of one text's frame, which the selection marks, the information dialogs' "
        "highlight and the number updates call; the marked walks here report through editor/figure/by_flag_walk.h"},
-      {"editor/parts/text_pick.cpp",
-       "not yet moved: the hold walks tell each text held or let go, then the members' redraw request; the rotated "
-       "copy and the silk cut hold their marked texts through them beside the other kinds' marked holds, the box "
-       "text move (editor/nets/text_box_cmd.cpp) its pick list, and none of them holds a batch"},
       {"editor/parts/text_search.cpp",
        "no command's edit: the editable and level searches take a text without characters, which shows nothing, "
        "off the design as they pass it (reported deleted); nothing is held, drawn or taken back"},
@@ -180,7 +164,7 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "the by-mark walks of whole-design runs: the edit by selection (its steps end through DesignRunKind) and the "
        "rotated copy's engine mark, move, copy and delete every plane holding a mark, each told to the members as the "
        "walk reaches it, as they expect a run's records one by one, and the marked planes' area repainted; the batch "
-       "holds none of a run's records (the update command's pin-name box still marks and tells its planes by them)"},
+       "holds none of a run's records"},
       {"editor/planes/silk_cut_geometry.cpp",
        "a whole-design run (the silk cut, ended by DesignRun_End): each silk line it cuts is told deleted as it "
        "goes, as the members expect a run's records one by one, and the batch holds none of a run's records"},
@@ -189,9 +173,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "the realisation's inputs go to the other members as a registration on the defined-via table, whatever its "
        "result, so that their copies reach the same result: the batch takes no table rows; the picked element is "
        "held and changed through the batch"},
-      {"editor/routing/no_update_picks.cpp",
-       "not yet moved: the figure vias and part pins of the number updates mark and report themselves; their picked "
-       "signal data is held through the batch"},
       {"editor/routing/rats_cmds.cpp",
        "display only: the rats display shows and hides rats by their display flags (a part's rats through the in-use "
        "call with its in-use switch off) and repaints where they lie; the rats move holds and changes its rats line "

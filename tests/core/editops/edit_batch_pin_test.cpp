@@ -109,6 +109,35 @@ TEST_F(PinEditKindTest, ATakeBackGivesEachPinItsImageToldAsAChangeAndLetsTheHeld
   EXPECT_EQ(Pin(0).status & kMarks, 0u);
 }
 
+// A pin whose mutator tells its change (the via-number updates): the kind
+// tells its hold, marks it in use for the change without a second lock, and
+// at the commit its unlock alone; the change still closes with the redraw
+// request. Given back, its image is told: no mutator told that.
+TEST_F(PinEditKindTest, APinWhoseMutatorTellsItsChangeIsToldHeldAndLetGoOnly) {
+  {
+    EditBatch batch(view);
+    PinEditKind& kind = batch.Kind<PinEditKind>();
+    ASSERT_TRUE(kind.Touch(ctx, view, Page(), &Pin(0), true, PinEditKind::Told::kByMutator));
+    ASSERT_TRUE(kind.Touch(ctx, view, Page(), &Pin(1), false, PinEditKind::Told::kByMutator));
+    EXPECT_EQ(Told(), (std::vector<std::string>{T(kTzmcLock, 81), Redraw(), T(kTzmcLock, 82)}));
+    kind.MarkInUse(ctx, view);
+    EXPECT_EQ(Pin(0).status & kMarks, kMarks);
+    EXPECT_EQ(Told(), std::vector<std::string>{});
+    Pin(0).tableNo = 4;
+    ASSERT_TRUE(batch.Commit(ctx));
+    EXPECT_EQ(Told(), (std::vector<std::string>{T(kTzmcUnlock, 81), T(kTzmcUnlock, 82), Redraw()}));
+    EXPECT_EQ(Pin(0).status & kMarks, 0u);
+    ExpectLastRepaintOver({10000, 10000});
+  }
+  EditBatch batch(view);
+  ASSERT_TRUE(batch.Kind<PinEditKind>().Touch(ctx, view, Page(), &Pin(0), false, PinEditKind::Told::kByMutator));
+  Told();
+  Pin(0).tableNo = 5;
+  ASSERT_TRUE(batch.TakeBack(ctx));
+  EXPECT_EQ(Told(), (std::vector<std::string>{T(kTzmcUpdate, 81, true), T(kTzmcUnlock, 81), Redraw()}));
+  EXPECT_EQ(Pin(0).tableNo, 4);
+}
+
 TEST_F(PinEditKindTest, APinItsPageDoesNotHoldIsRefused) {
   PinEditKind kind;
   EXPECT_FALSE(kind.Follow(ctx, Page(), &Pin(0) + 3)) << "past the page's count";

@@ -164,7 +164,9 @@ TEST_F(InfoChangeTest, AFigureViaChangeIsHeldAroundItsDialogAndReportedEvenAfter
   Wait(DIN_REQ_NONE, 1);
 }
 
-TEST_F(InfoChangeTest, LinesReportTheirRecordOnlyFromTheChangeCommand) {
+// The dialog (a hook here) changes nothing: neither command tells the line
+// updated, the change command only lets its hold go.
+TEST_F(InfoChangeTest, AnUnchangedLineIsNotToldUpdated) {
   const int32_t a = Line(1, 0, 0, 10000, 0);
   for (int menu : {40210, 40198}) {
     SCOPED_TRACE(menu);
@@ -177,9 +179,9 @@ TEST_F(InfoChangeTest, LinesReportTheirRecordOnlyFromTheChangeCommand) {
     EXPECT_EQ(opened[0].kind, menu == 40210 ? kDlgFigLineChange : kDlgFigLineInfo);
     const auto reports = TZMC_TestTakeReports();
     ASSERT_FALSE(reports.empty());
-    const bool updated = reports.back().operation == kTzmcUpdate && reports.back().dataCode == 0x24010u;
-    EXPECT_EQ(updated, menu == 40210);
-    if (updated) {
+    for (const TzmcReport& r : reports) EXPECT_FALSE(r.operation == kTzmcUpdate && r.dataCode == 0x24010u);
+    if (menu == 40210) {
+      EXPECT_EQ(reports.back().operation, kTzmcUnlock);
       EXPECT_EQ(reports.back().elementNo, a);
     }
     ui->Space();

@@ -21,6 +21,7 @@
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/page_store.h"
+#include "core/editops/edit_batch.h"
 #include "core/tables/line_table.h"
 #include "editor/info/elem_frame_dialog.h"
 #include "editor/info/figline_dialog.h"
@@ -261,9 +262,12 @@ TEST_F(FigLineDlg, LevelMoveRegistersTheCopyThenDeletesTheOld) {
   QNFigRec* old = pair.rec;
   DataPH* oldPage = pair.page;
   const int32_t oldNo = old->elementNo;
+  // The change command's edit holds the line while the dialog is up.
+  EditBatch batch;
+  ASSERT_TRUE(batch.Touch(ctx, pair.page, pair.rec, 0, EditBatch::Hold::kMarked));
   gMoveTo = 2;
   TZMC_TestTakeReports();
-  FigLineDlgModel m(&pair, true, MoveLevel);
+  FigLineDlgModel m(&pair, true, MoveLevel, &batch);
   ElemDlgList list;
   ElemFrame_Fill(m, &list);
   ASSERT_TRUE(ElemFrame_DoubleClick(m, &list, 3, nullptr));
@@ -274,8 +278,10 @@ TEST_F(FigLineDlg, LevelMoveRegistersTheCopyThenDeletesTheOld) {
   EXPECT_EQ(pair.rec->status & (kFigDeleted | kFigInUse), 0u);
   EXPECT_NE(pair.rec->elementNo, oldNo);
   EXPECT_EQ(list.lines[3].substr(0, std::strlen("論理レベル　　：　  2")), "論理レベル　　：　  2");
+  // The copy registered by the store, the old line deleted (held by the
+  // marking's one lock: not marked again), the new one held in its place.
   const std::vector<TzmcReport> reports = TZMC_TestTakeReports();
-  ASSERT_EQ(reports.size(), 2u);
+  ASSERT_EQ(reports.size(), 3u);
   EXPECT_EQ(reports[0].operation, kTzmcRegister);
   EXPECT_EQ(reports[0].dataCode, kPageCodeFigLinePage);
   ASSERT_EQ(reports[0].payload.size(), sizeof(QNFigRec));
@@ -285,9 +291,32 @@ TEST_F(FigLineDlg, LevelMoveRegistersTheCopyThenDeletesTheOld) {
   EXPECT_EQ(reports[1].operation, kTzmcDelete);
   EXPECT_EQ(reports[1].dataCode, kPageCodeFigLinePage);
   EXPECT_EQ(reports[1].elementNo, oldNo);
+  EXPECT_EQ(reports[2].operation, kTzmcLock);
+  EXPECT_EQ(reports[2].elementNo, pair.rec->elementNo);
   // No level chosen: nothing moves.
   gMoveTo = 0;
   EXPECT_FALSE(ElemFrame_DoubleClick(m, &list, 3, nullptr));
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+  // The commit lets the new line go and asks the members to redraw.
+  const int32_t now = pair.rec->elementNo;
+  ASSERT_TRUE(batch.Commit(ctx));
+  const std::vector<TzmcReport> end = TZMC_TestTakeReports();
+  ASSERT_EQ(end.size(), 2u);
+  EXPECT_EQ(end[0].operation, kTzmcUnlock);
+  EXPECT_EQ(end[0].elementNo, now);
+  EXPECT_EQ(end[1].dataCode, 0u);
+  EXPECT_EQ(pair.rec->status & (kFigInUse | kFigHeld | kFigDeleted), 0u);
+}
+
+TEST_F(FigLineDlg, LevelMoveWithoutAnEditHoldingTheLineIsRefused) {
+  Line();
+  gMoveTo = 2;
+  TZMC_TestTakeReports();
+  FigLineDlgModel m(&pair, true, MoveLevel);
+  ElemDlgList list;
+  ElemFrame_Fill(m, &list);
+  EXPECT_FALSE(ElemFrame_DoubleClick(m, &list, 3, nullptr));
+  EXPECT_EQ(dam_Get_key_of_DataPH(pair.page, 1), 1);
   EXPECT_TRUE(TZMC_TestTakeReports().empty());
 }
 

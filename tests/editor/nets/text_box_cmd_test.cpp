@@ -35,7 +35,7 @@ struct TextBoxCmd : tolva::test::TextCmdFixture {
 
 TEST_F(TextBoxCmd, TwoMovesThenBackLeaveTheTextsWhereTheFirstMovePutThem) {
   const int32_t a = Put(1, "A", 0, 0), b = Put(2, "B", 50, 0), c = Put(1, "I", 100, 0);
-  Put(1, "A", 0, 500);  // outside the box
+  const int32_t outside = Put(1, "A", 0, 500);
   Reports();
   ui->MenuRaw(40171);
   Wait(DIN_REQ_BOX, kBoxMove);
@@ -49,6 +49,7 @@ TEST_F(TextBoxCmd, TwoMovesThenBackLeaveTheTextsWhereTheFirstMovePutThem) {
   MoveBy(10 * kMm, 0);
   EXPECT_EQ(Rec(b).x, 50 + 10 * kMm);
   EXPECT_NE(Rec(b).status & kTextHeld, 0u) << "held between moves";
+  EXPECT_EQ(Sorted(Reports()), (Strs{"3:" + na, "3:" + nb, "3:" + nc, "3:flush"})) << "told, not locked again";
   MoveBy(10 * kMm, 0);
   EXPECT_EQ(Rec(b).x, 50 + 20 * kMm);
   ui->Back();
@@ -58,17 +59,19 @@ TEST_F(TextBoxCmd, TwoMovesThenBackLeaveTheTextsWhereTheFirstMovePutThem) {
   Wait(DIN_REQ_BOX, kBoxMove);
   std::vector<Live> now = Texts();
   ASSERT_EQ(now.size(), 4u);
-  EXPECT_EQ(now[0], (Live{1, 104, 0, 500, "A"})) << "the text outside stays";
+  EXPECT_NE(std::find(now.begin(), now.end(), Live{1, outside, 0, 500, "A"}), now.end()) << "the text outside stays";
   for (const Live& l : now) {
     if (l.y == 500) continue;
-    EXPECT_GT(l.elementNo, 104) << "a new number";
+    EXPECT_EQ(l.elementNo, l.text == "A" ? a : l.text == "B" ? b : c) << "its own number";
     EXPECT_EQ(l.level, l.text == "B" ? 2 : 1) << "the old level";
     EXPECT_EQ(l.x, (l.text == "A" ? 0 : l.text == "B" ? 50 : 100) + 10 * kMm) << l.text;
   }
   const Strs back = Reports();
   ASSERT_FALSE(back.empty());
   EXPECT_EQ(back.back(), "3:flush");
-  for (int32_t no : {a, b, c}) EXPECT_NE(Rec(no).status & kTextDeleted, 0u);
+  EXPECT_EQ(Sorted(back), (Strs{"3:" + na, "3:" + nb, "3:" + nc, "3:flush", "5:" + na, "5:" + nb, "5:" + nc}))
+      << "each given back and let go once";
+  for (int32_t no : {a, b, c}) EXPECT_EQ(Rec(no).status & (kTextDeleted | kTextHeld | kTextInUse), 0u);
   ui->Back();
   Wait(DIN_REQ_NONE, 1);
 }
@@ -104,7 +107,10 @@ TEST_F(TextBoxCmd, AFixedHeightIsMeasuredAndTheWorkAreaTestUsesItsOutline) {
   Wait(DIN_REQ_NONE, 1);
 }
 
-TEST_F(TextBoxCmd, OntoTheActiveLevelEachTextLeavesItsDeletedRecordBehind) {
+// The copies the move leaves on the active level are held in their texts'
+// place; the operation back deletes them, and each text stands again on its
+// own level under its own number.
+TEST_F(TextBoxCmd, OntoTheActiveLevelEachTextLeavesItsDeletedRecordBehindTillBack) {
   const int32_t a = Put(2, "A", 0, 0), b = Put(4, "B", 50, 0);
   TEXT_MoveSettings().toActive = 1;
   ui->MenuRaw(40171);
@@ -126,8 +132,22 @@ TEST_F(TextBoxCmd, OntoTheActiveLevelEachTextLeavesItsDeletedRecordBehind) {
     EXPECT_EQ(now[i].x, (i ? 50 : 0) + kMm);
     EXPECT_GT(now[i].elementNo, b) << "a new number for the copy";
   }
-  ui->Space();  // let go
+  const std::string na = std::to_string(a), nb = std::to_string(b);
+  const std::string ca = std::to_string(now[0].elementNo), cb = std::to_string(now[1].elementNo);
+  ui->Back();
+  Wait(DIN_REQ_CLICK, kBackQ);
+  Reports();
+  ui->Click(true);
   Wait(DIN_REQ_BOX, kBoxMove);
+  // In the reverse order of the holds (the copy made last goes first); a
+  // text stood again is not unlocked: its delete ended its lock.
+  const Strs aBack = {"2:" + ca, "3:" + na}, bBack = {"2:" + cb, "3:" + nb};
+  Strs expected = now[0].elementNo > now[1].elementNo ? aBack : bBack;
+  for (const std::string& r : now[0].elementNo > now[1].elementNo ? bBack : aBack) expected.push_back(r);
+  expected.push_back("3:flush");
+  EXPECT_EQ(Reports(), expected);
+  EXPECT_EQ(Texts(), (std::vector<Live>{{2, a, 0, 0, "A"}, {4, b, 50, 0, "B"}}));
+  for (int32_t no : {a, b}) EXPECT_EQ(Rec(no).status & (kTextDeleted | kTextHeld | kTextInUse), 0u);
   ui->Space();
   Wait(DIN_REQ_NONE, 1);
 }

@@ -10,6 +10,7 @@
 #include "core/db/figures/fig_element_list.h"
 #include "core/db/pages/environ_access.h"
 #include "core/display/transform_context.h"
+#include "core/editops/edit_batch_part_box.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_pick.h"
 #include "editor/parts/part_pick_one.h"
@@ -78,7 +79,8 @@ TEST_F(PartSearch, BoxesMarkByACornerInsideOrByMeetingTheOutline) {
       {"far off", 5000, 5000, 6000, 6000, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PdpSymBoxMark(1, c.x1, c.y1, c.x2, c.y2, 2), c.marked) << c.what;
+    PartBoxKind told;
+    EXPECT_EQ(PdpSymBoxMark(told, 1, c.x1, c.y1, c.x2, c.y2, 2), c.marked) << c.what;
     EXPECT_EQ(Marks(d), c.marked ? 2u : 0u) << c.what;
   }
 }
@@ -89,7 +91,9 @@ TEST_F(PartSearch, BoxMarksReportEachPartWholeAndLeaveHiddenAndBusyPartsAlone) {
   const int32_t held = Part(3000, 0, 500, 500, kPdpHeld);
   const int32_t locked = Part(4000, 0, 500, 500, kPdpLocked);
   TZMC_TestTakeReports();
-  EXPECT_EQ(PdpSymBoxMark(1, -100, -100, 5000, 600, 1), 3);
+  PartBoxKind told;
+  EXPECT_EQ(PdpSymBoxMark(told, 1, -100, -100, 5000, 600, 1), 3);
+  EXPECT_EQ(told.Count(), 3u);
   std::vector<int32_t> reported;
   for (const TzmcReport& r : TZMC_TestTakeReports()) {
     EXPECT_EQ(r.operation, kTzmcUpdate);

@@ -153,19 +153,6 @@ TEST_F(TextPick, MarkedTextsAreReservedDrawnAndCleared) {
   EXPECT_EQ(Rec(a).work, 0);
 }
 
-TEST_F(TextPick, ListFlagsAreReportedPerTextThenFlushed) {
-  const int32_t a = Box(1, 0, 0, 10, 10);
-  ElemPickList* list = PdtPick(5, 5);
-  ASSERT_NE(list, nullptr);
-  Reports();
-  EXPECT_EQ(PdtListSetEditFlags(list, 1, 0), 0);
-  EXPECT_EQ(Rec(a).status & (kTextInUse | kTextHeld), kTextInUse);
-  EXPECT_EQ(Reports(), (std::vector<std::string>{"5:" + std::to_string(a), "3:flush"}));
-  EXPECT_EQ(PdtListSetEditFlags(list, 0, 1), 1);
-  EXPECT_EQ(Reports(), (std::vector<std::string>{"4:" + std::to_string(a), "3:flush"}));
-  Taken(list);
-}
-
 TEST_F(TextPick, BoxMarkByLayerTakesTheSilkLevelsOfTheLayer) {
   SetLevel(4, 7, 5);
   SetLevel(5, 7, 5);
