@@ -1,17 +1,14 @@
 #include "editor/artwork/dim_records.h"
 
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_kind.h"
 #include "core/db/store/page_lists.h"
 #include "core/editops/edit_batch.h"
+#include "core/editops/edit_batch_filled.h"
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
 #include "core/tables/text_line_table.h"
-#include "editor/figure/by_flag_walk.h"
-#include "editor/figure/fig_kinds.h"
-#include "editor/parts/text_kind_marks.h"
 
 namespace {
 
@@ -31,11 +28,10 @@ Rec* At(int kind, const DimRef& r, DataPH** out) {
 }
 
 // Keeps what the insertion gave the slot (number, taper link) over a new fill.
-void Fill(QNFigRec* slot, DataPH* page, QNFigRec rec) {
+void Fill(QNFigRec* slot, QNFigRec rec) {
   rec.elementNo = slot->elementNo;
   rec.taperPage = slot->taperPage;
   *slot = rec;
-  by_flag::Report<FigLineKind>(kTzmcUpdate, FigLineKind::Level(page), *slot, true);
 }
 
 }  // namespace
@@ -79,47 +75,50 @@ QNFigRec* DimLineAt(const DimRef& r, DataPH** page) { return At<QNFigRec>(kKindF
 TextRec* DimTextAt(const DimRef& r, DataPH** page) { return At<TextRec>(kKindTexts, r, page); }
 
 void DimFillLine(const DimRef& r, int32_t tableNo, FmtXY a, FmtXY b) {
-  DataPH* page = nullptr;
-  QNFigRec* slot = DimLineAt(r, &page);
+  QNFigRec* slot = DimLineAt(r);
   if (!slot) return;
   QNFigRec rec{};
   PDL_MakeNewQNLine(kFigKindLine, &rec, tableNo, -1, -1, -1, a.x, a.y, b.x, b.y);
-  Fill(slot, page, rec);
+  Fill(slot, rec);
 }
 
 void DimFillArc(const DimRef& r, int32_t tableNo, FmtXY start, FmtXY end, FmtXY centre, int32_t radius) {
-  DataPH* page = nullptr;
-  QNFigRec* slot = DimLineAt(r, &page);
+  QNFigRec* slot = DimLineAt(r);
   if (!slot) return;
   QNFigRec rec{};
   PDL_MakeNewQNArc(kFigKindArcCcw, &rec, tableNo, -1, -1, -1, kPdlArcGiven, &start, &end, nullptr, &centre, &radius);
-  Fill(slot, page, rec);
+  Fill(slot, rec);
 }
 
 void DimFillText(DDMContext* ctx, const DimRef& r, const std::string& sjis, FmtXY at, int32_t textLineNo,
                  int32_t angle, int32_t height) {
-  DataPH* page = nullptr;
-  TextRec* slot = DimTextAt(r, &page);
+  TextRec* slot = DimTextAt(r);
   if (!slot) return;
   TextRec rec{};
   PDT_SetNewData(ctx, &rec, sjis.c_str(), at.x, at.y, textLineNo, MakePlaceFlags(0, angle), height);
   rec.elementNo = slot->elementNo;
   rec.status = 0;
   *slot = rec;
-  by_flag::Report<TextMarkKind>(kTzmcUpdate, TextMarkKind::Level(page), *slot, true);
 }
 
 void DimShowRecords(DDMContext* ctx, plat::Hwnd view, const DimRecords& recs) {
   EditBatch batch(view);
+  // The fills told nothing: the commit tells each record what it became.
+  FilledKind& filled = batch.Kind<FilledKind>();
   for (const DimRef& ref : recs.lines) {
     DataPH* page = nullptr;
     QNFigRec* rec = DimLineAt(ref, &page);
     if (!rec) break;
-    if (!FigIsDeleted(*rec)) batch.Added(ctx, page, rec);
+    if (FigIsDeleted(*rec)) continue;
+    batch.Added(ctx, page, rec);
+    filled.Filled(ctx, page, rec);
   }
   DataPH* page = nullptr;
   TextRec* text = DimTextAt(recs.text, &page);
-  if (text && !(text->status & kTextDeleted)) batch.Added(ctx, page, text);
+  if (text && !(text->status & kTextDeleted)) {
+    batch.Added(ctx, page, text);
+    filled.Filled(ctx, page, text);
+  }
   batch.Commit(ctx);
 }
 

@@ -1,8 +1,8 @@
 // The figure records of one dimension, kept as {page number, index}: the
 // placeholders inserted deleted (numbered and registered), filled in place
-// once the geometry is known (reported as updates with the record), and
-// shown or deleted again through an edit batch, which repaints them and asks
-// the other members to redraw.
+// once the geometry is known, and shown (told as updates with the record)
+// or deleted again through an edit batch, which repaints them and asks the
+// other members to redraw.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -43,16 +43,17 @@ QNFigRec* DimLineAt(const DimRef& r, DataPH** page = nullptr);
 TextRec* DimTextAt(const DimRef& r, DataPH** page = nullptr);
 
 // Fills a placeholder with a line (or an arc about centre) of the line-table
-// row, makes it live and reports it; the batch that shows it repaints it.
+// row and makes it live; the batch that shows it tells and repaints it.
 void DimFillLine(const DimRef& r, int32_t tableNo, FmtXY a, FmtXY b);
 void DimFillArc(const DimRef& r, int32_t tableNo, FmtXY start, FmtXY end, FmtXY centre, int32_t radius);
-// Fills the text placeholder (Shift-JIS text) and reports it.
+// Fills the text placeholder (Shift-JIS text); told as it is shown.
 void DimFillText(DDMContext* ctx, const DimRef& r, const std::string& sjis, FmtXY at, int32_t textLineNo,
                  int32_t angle, int32_t height);
 
 // The live records (the lines up to the first empty entry, then the text),
-// filled by this run, committed in one edit batch as records the run stored:
-// repainted where they lie, the other members asked to redraw.
+// filled by this run, committed in one edit batch as records the run stored
+// and filled (FilledKind): each told updated with its record and level in
+// that order, repainted where they lie, the other members asked to redraw.
 void DimShowRecords(DDMContext* ctx, plat::Hwnd view, const DimRecords& recs);
 // The live records deleted in one edit batch, each reported deleted (the
 // lines, then the text), repainted where they lay, the other members asked

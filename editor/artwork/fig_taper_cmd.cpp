@@ -193,7 +193,6 @@ class Taper : public TaperSteps {
   // The lines (and vias) the box marked held by the batch: highlighted,
   // each locked; pins, part of their parts, highlighted by their marks.
   void Hold() {
-    s.box = EditBatch(c.view);
     by_flag::ForEach<FigLineKind>(kMark, by_flag::Match::All, [&](DataPH* page, int16_t, QNFigRec& r) {
       s.box.Touch(c.ctx, page, &r, 0, EditBatch::Hold::kMarked);
     });
@@ -220,8 +219,9 @@ class Taper : public TaperSteps {
         s.kind == kLine ? PdlSelectBox(c.ctx, 1, 0, kPdlKindBoth, kPdlHighlightSkip, x1, y1, x2, y2, kMark)
                         : PdlSelectBoxEx(c.ctx, 1, 0, kPdlKindBoth, kPdlHighlightSkip, x1, y1, x2, y2, kMark, pv.lineNo);
     int32_t pads = 1;
+    s.box = EditBatch(c.view);  // the vias are told as the box marks them
     if (lines > 0 && s.kind == kVia)
-      pads = PdvSelectBoxTzm(c.ctx, 1, 0, x1, y1, x2, y2, kMark, pv.defViaFlag != 0, PadNumber());
+      pads = PdvSelectBoxTzm(c.ctx, s.box, 1, 0, x1, y1, x2, y2, kMark, pv.defViaFlag != 0, PadNumber());
     else if (lines > 0 && s.kind == kPin)
       pads = PdpPinBoxMarkLevel(c.ctx, 1, MinMaxRect{x1, y1, x2, y2}, kMark, pv.defViaFlag != 0, PadNumber());
     if (lines < 1 || pads < 1) {

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "core/base/geometry/distance.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/record_pages.h"
 #include "core/editops/edit_batch.h"
+#include "core/editops/edit_batch_fig_via_run.h"
 #include "core/editops/fig_taper_upkeep.h"
 #include "core/tables/level_table.h"
 #include "core/tables/via_table.h"
@@ -124,7 +124,8 @@ int PdlLayerChangeVias(DDMContext* ctx, int apply, PdlViaPlan plans[2], FmtXY st
       if (deleting == ((v.rec->status & kFigDeleted) != 0)) continue;  // already so
       if (deleting) v.rec->status |= kFigDeleted;
       else v.rec->status &= ~kFigDeleted;
-      by_flag::Report<FigViaKind>(deleting ? kTzmcDelete : kTzmcUpdate, 0, *v.rec, !deleting);
+      if (deleting) FigViaRunDeleted(*v.rec);
+      else FigViaRunChanged(*v.rec);
     }
     if (plan.action == kPdlEndKeep) continue;
     const FigAt v = PdvFoundAt(plan.via);

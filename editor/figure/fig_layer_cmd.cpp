@@ -34,6 +34,7 @@
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/editops/edit_batch.h"
+#include "core/editops/edit_batch_fig_told.h"
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
 #include "editor/figure/fig_chain.h"
@@ -61,11 +62,18 @@ FmtXY End(const QNFigRec& r) { return {r.u.ends.x2, r.u.ends.y2}; }
 bool Equal(FmtXY a, FmtXY b) { return IsEqualPoint(a.x, a.y, b.x, b.y) != 0; }
 bool Same(by_flag::Found a, by_flag::Found b) { return a.serial == b.serial && a.index == b.index; }
 
-// Turns a picked record of the design and reports it changed.
+// Turns a picked record of the design, an edit of its own: the batch follows
+// the record (no hold: the picks are shown held only at the confirmation)
+// and tells it updated with its level as it now runs. Nothing is repainted:
+// a turned line looks the same.
 void Turn(by_flag::Found f) {
   const FigAt at = PdlFoundAt(f);
-  if (!at.rec || !PdlReverseElement(at.rec)) return;
-  by_flag::Report<FigLineKind>(kTzmcUpdate, FigLineKind::Level(at.page), *at.rec, true);
+  if (!at.rec) return;
+  EditBatch turn;
+  DDMContext* ctx = DDM_SessionContext();
+  if (ctx) turn.Kind<FigToldKind>().Touch(ctx, nullptr, at.page, at.rec, FigToldKind::Told{false, true});
+  PdlReverseElement(at.rec);
+  turn.Commit(ctx);
 }
 
 int32_t LineLenMin() {

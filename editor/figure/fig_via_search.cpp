@@ -17,12 +17,12 @@
 #include "core/base/geometry/distance.h"
 #include "core/base/heap/heap.h"
 #include "core/base/view/view_port.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/page_lists.h"
+#include "core/editops/edit_batch_fig_via_box.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/hole_table.h"
 #include "core/tables/level_table.h"
@@ -240,7 +240,7 @@ QNFigRec* AllLevels(DDMContext* ctx, bool skipLocked, FmtXY p, DataPH** outPage)
 
 template <typename Search>
 int32_t MarkBox(int clear, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t mark,
-                Search search, bool report) {
+                Search search, FigViaBoxKind* told) {
   FmtXY corners[4];
   OppositeAnglePnt2BoxPnt(x1, y1, x2, y2, corners);
   if (clear) PdvClearStatus(mark);
@@ -248,7 +248,7 @@ int32_t MarkBox(int clear, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint3
   for (QNFigRec* v = search(1, corners); v; v = search(0, corners)) {
     v->status |= mark;
     ++count;
-    if (report) by_flag::Report<FigViaKind>(kTzmcUpdate, 0, *v, true);
+    if (told) told->Marked(*v);
   }
   return count;
 }
@@ -341,21 +341,21 @@ int32_t PdvSelectBox(DDMContext* ctx, int clear, int32_t, int32_t x1, int32_t y1
                      uint32_t mark) {
   return MarkBox(clear, x1, y1, x2, y2, mark, [&](int first, const FmtXY* c) {
     return PdvSearchLevelUnlocked(ctx, first, 0, 1, kPdlTestBox, c, nullptr);
-  }, false);
+  }, nullptr);
 }
 
 int32_t PdvSelectBox2(DDMContext* ctx, int clear, int32_t, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                       uint32_t mark) {
   return MarkBox(clear, x1, y1, x2, y2, mark, [&](int first, const FmtXY* c) {
     return PdvSearchLevel(ctx, first, 0, 1, kPdlTestBox, c, nullptr);
-  }, false);
+  }, nullptr);
 }
 
-int32_t PdvSelectBoxTzm(DDMContext* ctx, int clear, int32_t, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                        uint32_t mark, int defined, int32_t number) {
+int32_t PdvSelectBoxTzm(DDMContext* ctx, EditBatch& batch, int clear, int32_t, int32_t x1, int32_t y1, int32_t x2,
+                        int32_t y2, uint32_t mark, int defined, int32_t number) {
   return MarkBox(clear, x1, y1, x2, y2, mark, [&](int first, const FmtXY* c) {
     return PdvSearchLevelByNo(ctx, first, 0, 1, kPdlTestBox, defined, number, c, nullptr);
-  }, true);
+  }, &batch.Kind<FigViaBoxKind>());
 }
 
 PdvCatchList* PdvCatchToList(DDMContext* ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

@@ -13,6 +13,7 @@
 struct DDMContext;
 struct DataPH;
 struct QNFigRec;
+class EditBatch;
 
 inline constexpr uint32_t kViaLocked = 0x1000u;
 
@@ -66,9 +67,10 @@ int32_t PdvSelectBox(DDMContext* ctx, int clear, int32_t unused, int32_t x1, int
 int32_t PdvSelectBox2(DDMContext* ctx, int clear, int32_t unused, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                       uint32_t mark);
 // As PdvSelectBox2 for the vias passing the number filter of
-// PdvSearchLevelByNo, each reported with its record.
-int32_t PdvSelectBoxTzm(DDMContext* ctx, int clear, int32_t unused, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                        uint32_t mark, int defined, int32_t number);
+// PdvSearchLevelByNo, each told with its record as it is marked through the
+// batch (FigViaBoxKind), which the command then holds the box in.
+int32_t PdvSelectBoxTzm(DDMContext* ctx, EditBatch& batch, int clear, int32_t unused, int32_t x1, int32_t y1,
+                        int32_t x2, int32_t y2, uint32_t mark, int defined, int32_t number);
 
 // Every via in the box not deleted, selected or highlighted, in the order
 // found; null when none (no block left). Freed with MemFree.

@@ -17,6 +17,7 @@
 #include "editor/figure/fig_kinds.h"
 #include "editor/shell/din_request.h"
 #include "tests/program/edit_report_steps.h"
+#include "tests/program/fig_taper_board.h"
 #include "tests/program/program_harness.h"
 
 namespace {
@@ -106,6 +107,71 @@ TEST(ProgramFigLayerReports, APickChangeAndTakeBackReportMarkAndRepaint) {
   EXPECT_EQ(back.rec.status & kMarks, 0u);
   EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
   EXPECT_EQ(port.parts.load(), 1) << "one repaint of the line's rectangle";
+  ExpectViewShowsDesign(editor, at);
+
+  editor.Click(at, true);
+  ASSERT_TRUE(editor.WaitIdle());
+}
+
+// The via at the chain's end that no other level needs goes with the change:
+// reported deleted after the line, before the members' redraw request; a
+// take back gives it back (updated with its record) before the lines.
+TEST(ProgramFigLayerReports, TheEndViaIsDeletedWithTheChangeAndGivenBackFirst) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext* ctx) {
+    if (!fig_taper_board::LineOnAVia(ctx, true)) return false;
+    // The via rows again, now that levels 1 and 2 name their copper layers:
+    // the via is then found on level 1.
+    if (!redraw_board::PadTables(ctx)) return false;
+    int32_t rows = 0;
+    LevelRec* row = TLV_LevelRows(DDM_Open_LevelTable(ctx), &rows);
+    if (rows < 3) return false;
+    row[1].pairLevel = 2, row[2].pairLevel = 1;
+    return true;
+  }));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  ASSERT_TRUE(editor.WaitIdle());
+  TzmcReportRecorder recorder;
+  CountingPort port(VPT_DefaultWindow());
+  ASSERT_TRUE(port.Ready());
+  const std::string e = std::to_string(LineAtY(0).rec.elementNo);
+  std::string v;
+  by_flag::ForEachRecord<FigViaKind>([&](DataPH*, int16_t, QNFigRec& r) {
+    v = std::to_string(r.elementNo);
+    return false;
+  });
+  ASSERT_FALSE(v.empty());
+
+  ASSERT_TRUE(editor.MenuId(40064));  // 層交換
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  const QPoint at = editor.Pixel(5 * kMm, 0);
+  editor.Click(at);
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  editor.Click(at);
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+  TZMC_TestTakeReports();
+
+  port.Reset();
+  editor.Click(at);
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), "5:" + e + " 1:0 2:" + e + " 2:" + v + " 3:0/0");
+  EXPECT_EQ(LineAtY(0).level, 2);
+  int32_t liveVias = 0;
+  by_flag::ForEachRecord<FigViaKind>([&](DataPH*, int16_t, QNFigRec& r) { return liveVias += !FigIsDeleted(r), true; });
+  EXPECT_EQ(liveVias, 0);
+  EXPECT_EQ(port.wholes.load() + port.parts.load(), 1) << "one repaint";
+  ExpectViewShowsDesign(editor, at);
+  const std::string c = std::to_string(LineAtY(0).rec.elementNo);
+
+  port.Reset();
+  editor.Click(at, true);
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), "3:" + v + "/0 2:" + c + " 3:" + e + "/0 3:0/0");
+  liveVias = 0;
+  by_flag::ForEachRecord<FigViaKind>([&](DataPH*, int16_t, QNFigRec& r) { return liveVias += !FigIsDeleted(r), true; });
+  EXPECT_EQ(liveVias, 1);
+  EXPECT_EQ(LineAtY(0).level, 1);
+  EXPECT_EQ(port.wholes.load() + port.parts.load(), 1) << "one repaint";
   ExpectViewShowsDesign(editor, at);
 
   editor.Click(at, true);

@@ -47,8 +47,11 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "the walks over every record of a kind holding a flag tell each record as they mark, move, copy or delete "
        "it, as the members expect a whole-design run's records one by one: the edit by selection runs them over "
        "the design and ends each step as a design run of the batch (DesignRunKind), which holds none of a run's "
-       "records. Not yet moved: Report, the walks' one-record report, is still called by itself by figure and "
-       "artwork files, whose records no batch holds yet"},
+       "records. Not yet moved: Report, the walks' one-record report, is still called by itself by "
+       "figure/arc_taper.cpp (the arcs a failed taper takes back and the line it tapers, made by the taper's "
+       "own inserts), edit/info_change_cmd.cpp (the element its dialog changed), artwork/mirror_copy.cpp (a copy "
+       "group let go), planes/silk_cut_pin_mark.cpp (the pins the silk cut shows marked) and "
+       "drc/drc_same_net_lines.cpp (the lines the check deletes), whose records no batch holds yet"},
       {"editor/figure/fig_by_flag.cpp",
        "the figure line walk by selection flag marks each line's tapers with the line (the taper in-use call), as "
        "the walks of by_flag_walk.h mark and tell the line itself; the via walk's redraw request goes through a "

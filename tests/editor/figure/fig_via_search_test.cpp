@@ -10,6 +10,7 @@
 
 #include "core/base/heap/heap.h"
 #include "core/base/heap/heap_internal.h"
+#include "core/editops/edit_batch_fig_via_box.h"
 #include "core/tables/via_layer_table.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
 #include "tests/support/test_env.h"
@@ -166,7 +167,8 @@ TEST_F(FigViaSearchTest, TheReportingBoxSelectionFiltersByNumberAndSendsEachReco
   Via(6)->apt[1] = 7;
   const int32_t six = ViaAt(6, 200, 0);
   TZMC_TestTakeReports();
-  EXPECT_EQ(PdvSelectBoxTzm(ctx, 0, 0, -1000, -1000, 1000, 1000, 0x4, 0, 6), 2);  // both row-6 vias now show
+  EditBatch batch;
+  EXPECT_EQ(PdvSelectBoxTzm(ctx, batch, 0, 0, -1000, -1000, 1000, 1000, 0x4, 0, 6), 2);  // both row-6 vias now show
   auto reports = TZMC_TestTakeReports();
   ASSERT_EQ(reports.size(), 2u);
   for (const TzmcReport& r : reports) {
@@ -176,7 +178,12 @@ TEST_F(FigViaSearchTest, TheReportingBoxSelectionFiltersByNumberAndSendsEachReco
   }
   EXPECT_EQ(ViaRec(five).status & 0x4, 0u);
   EXPECT_EQ(ViaRec(six).status & 0x4, 0x4u);
-  EXPECT_EQ(PdvSelectBoxTzm(ctx, 1, 0, -1000, -1000, 1000, 1000, 0x4, 0, 0), 3);  // number 0: no filter
+  EXPECT_EQ(batch.Kind<FigViaBoxKind>().Count(), 2u);  // told through the batch
+  EXPECT_EQ(PdvSelectBoxTzm(ctx, batch, 1, 0, -1000, -1000, 1000, 1000, 0x4, 0, 0), 3);  // number 0: no filter
+  // The box stays the command's: its end tells nothing more.
+  TZMC_TestTakeReports();
+  batch.Commit(ctx);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
 }
 
 TEST_F(FigViaSearchTest, TheCatchListHoldsEachViaInTheBoxOrGivesNull) {
