@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/db/figures/via_kind.h"
+#include "core/db/store/page_lists.h"
 #include "core/tables/line_table.h"
 
 DspRect EditBatch_PadBox(DDMContext* ctx, const QNFigRec& pad) {
@@ -21,4 +22,12 @@ DspRect EditBatch_LineBox(DDMContext* ctx, const QNFigRec& line) {
     y0 = std::min(y0, line.p.centre.y - line.length), y1 = std::max(y1, line.p.centre.y + line.length);
   }
   return DspRect{x0 - w, y0 - w, x1 + w, y1 + w};
+}
+
+QNFigRec* EditBatch_FigAt(DDMContext* ctx, DAMPageNo no, int32_t index, DataPH** page) {
+  void* data = ctx ? DAM_GetPage(ctx->dam, no) : nullptr;
+  DataPH* p = data ? DAM_GetPageHeader(data) : nullptr;
+  if (!p || index < 0 || index >= dam_Get_cnt_of_DataPH(p)) return nullptr;
+  if (page) *page = p;
+  return static_cast<QNFigRec*>(data) + index;
 }

@@ -83,12 +83,7 @@ void PinEditKind::TellBoxViaUpdate(int32_t newViaNo) {
 }
 
 QNFigRec* PinEditKind::Pin(DDMContext* ctx, size_t i, DataPH** page) const {
-  if (!ctx || i >= entries_.size()) return nullptr;
-  void* data = DAM_GetPage(ctx->dam, entries_[i].page);
-  DataPH* p = data ? DAM_GetPageHeader(data) : nullptr;
-  if (!p || entries_[i].index >= dam_Get_cnt_of_DataPH(p)) return nullptr;
-  if (page) *page = p;
-  return static_cast<QNFigRec*>(data) + entries_[i].index;
+  return i < entries_.size() ? EditBatch_FigAt(ctx, entries_[i].page, entries_[i].index, page) : nullptr;
 }
 
 bool PinEditKind::End(DDMContext* ctx, const Entry& e, QNFigRec* pin, EditBatchArea& area) const {
