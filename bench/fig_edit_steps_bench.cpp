@@ -18,10 +18,13 @@ constexpr int kChamfer = 40166, kFillet = 40167, kChamferRemove = 40347, kCorner
 constexpr int kCornerAdd = 40164, kCornerMove = 40163, kCornerDelete = 40165, kLinePick = 13, kAddPoint = 23;
 
 // A move's pick of the record at (x, y), taken in turn between y0 and y1:
-// the pick and its let-go, or the put-down alone (the pick untimed).
+// the pick and its let-go, or the put-down alone (the pick untimed); the
+// command ended with 'end' (the corner move takes its last move back on a
+// back, so it ends with the finish).
 struct MoveSteps {
   int menu, pick;
   int32_t x, y0, y1;
+  int end = DIN_ANS_BACK;
 };
 
 void PickAndLetGo(benchmark::State& state, Board& b, const MoveSteps& m) {
@@ -31,7 +34,7 @@ void PickAndLetGo(benchmark::State& state, Board& b, const MoveSteps& m) {
     BENCH_STEP(state, b.Back(DIN_REQ_POINT, m.pick));
     b.Quiet();
   }
-  b.End();
+  b.End(m.end);
 }
 
 void MoveCommit(benchmark::State& state, Board& b, const MoveSteps& m, int32_t grip) {
@@ -47,7 +50,7 @@ void MoveCommit(benchmark::State& state, Board& b, const MoveSteps& m, int32_t g
     BENCH_STEP(state, b.At(grip, to, DIN_REQ_POINT, m.pick));
     y = to;
   }
-  b.End();
+  b.End(m.end);
 }
 
 // A line on level 1 from (0, y) to (10, y) mm, picked nearer its start; a
@@ -239,33 +242,17 @@ struct CornerMoveBoard : Board {
   }
 };
 
+constexpr MoveSteps kCornerMoveSteps{kCornerMove, kCornerPick, -60 * kMm, 0, 2 * kMm, DIN_ANS_FINISH};
+
 void BM_FigCornerMovePickAndLetGo(benchmark::State& state) {
   CornerMoveBoard b;
-  if (!b.Ok() || !b.Start(kCornerMove, kCornerPick)) return state.SkipWithError("set-up");
-  for (auto _ : state) {
-    BENCH_STEP(state, b.At(-60 * kMm, 0, DIN_REQ_POINT, kMoveTo));
-    BENCH_STEP(state, b.Back(DIN_REQ_POINT, kCornerPick));
-    b.Quiet();
-  }
-  b.End(DIN_ANS_FINISH);
+  PickAndLetGo(state, b, kCornerMoveSteps);
 }
 BENCHMARK(BM_FigCornerMovePickAndLetGo)->Apply(bench::StepRun);
 
 void BM_FigCornerMoveCommit(benchmark::State& state) {
   CornerMoveBoard b;
-  if (!b.Ok() || !b.Start(kCornerMove, kCornerPick)) return state.SkipWithError("set-up");
-  int32_t y = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const int32_t to = y == 0 ? 2 * kMm : 0;
-    const bool picked = b.At(-60 * kMm, y, DIN_REQ_POINT, kMoveTo);
-    b.Quiet();
-    state.ResumeTiming();
-    BENCH_STEP(state, picked);
-    BENCH_STEP(state, b.At(-60 * kMm, to, DIN_REQ_POINT, kCornerPick));
-    y = to;
-  }
-  b.End(DIN_ANS_FINISH);
+  MoveCommit(state, b, kCornerMoveSteps, kCornerMoveSteps.x);
 }
 BENCHMARK(BM_FigCornerMoveCommit)->Apply(bench::StepRun);
 
