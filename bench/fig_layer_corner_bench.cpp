@@ -153,7 +153,7 @@ void BM_LayerChangeOfTwentyLines(benchmark::State& state) {
     }
     state.ResumeTiming();
     if (!PdlLayerChangeCommit(b.ctx, nullptr, batch)) state.SkipWithError("refused");
-    PdlLayerChangeVias(b.ctx, 1, plans, {0, kChainY}, {kChain * kMm, kChainY}, level);
+    PdlLayerChangeVias(b.ctx, batch, plans, {0, kChainY}, {kChain * kMm, kChainY}, level);
     for (int32_t i = 0; i < count; ++i) {
       DataPH* page = nullptr;
       if (QNFigRec* copy = batch.Record(b.ctx, size_t(count + i), &page)) list[i].at = FigFound(page, copy);

@@ -35,10 +35,10 @@
 #include "core/display/display_context.h"
 #include "core/display/paint.h"
 #include "core/display/sig_display_update.h"
+#include "core/editops/edit_batch_text_area.h"
 #include "core/editops/fig_taper_inuse.h"
 #include "core/editops/fig_taper_upkeep.h"
 #include "core/tables/line_table.h"
-#include "core/tables/text_line_table.h"
 
 namespace {
 
@@ -168,12 +168,7 @@ struct EditBatch::Area : EditBatchArea {
 
 // A text reaches past its corners by half its strokes' width.
 void EditBatchArea::JoinText(DDMContext* ctx, const TextRec& t) {
-  int32_t x0 = t.x, y0 = t.y, x1 = t.x, y1 = t.y;
-  for (const TextCorner& c : t.corner)
-    x0 = std::min(x0, c.x), y0 = std::min(y0, c.y), x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
-  void* tt = ctx ? DDM_Open_TextLineTable(ctx) : nullptr;
-  const int32_t w = (tt ? TTL_Get_TextLinWidth(tt, t.textLineNo) : 0) / 2 + 1;
-  Join(DspRect{x0 - w, y0 - w, x1 + w, y1 + w});
+  Join(EditBatch_TextRect(t, TextLineWidths(ctx).Of(t)));
 }
 
 namespace {
@@ -330,7 +325,7 @@ bool EditBatch::Touch(DDMContext* ctx, DataPH* page, QNFigRec* rec, int select, 
 
 bool EditBatch::Follow(DDMContext* ctx, DataPH* page, QNFigRec* rec) {
   Entry e;
-  if (!rec || FigIsVia(*rec) || !NewEntry(ctx, page, rec, &e)) return false;
+  if (!NewEntry(ctx, page, rec, &e)) return false;
   e.follows = true;
   entries_.push_back(e);
   return true;

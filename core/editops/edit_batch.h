@@ -83,11 +83,12 @@ class QNT_API EditBatch {
   enum class Hold { kPicked, kMarked };
   bool Touch(DDMContext* ctx, DataPH* page, QNFigRec* rec, int select, Hold hold);
 
-  // A line or arc the edit changes without holding it (the neighbour a
-  // removed corner cut gives its length back to): its image is kept, it is
-  // neither marked nor reported locked. Commit reports it updated with its
-  // record once when it changed; TakeBack gives the image back and reports
-  // that. False as for Touch.
+  // A line, arc or via the edit changes or deletes without holding it (the
+  // neighbour a removed corner cut gives its length back to, the end via a
+  // layer change deletes): its image is kept, it is neither marked nor
+  // reported locked. Commit reports it deleted when it was, else updated with
+  // its record once when it changed; TakeBack gives the image back and
+  // reports it updated with it. False as for Touch.
   bool Follow(DDMContext* ctx, DataPH* page, QNFigRec* rec);
 
   // Ends the i-th entry now as Commit would end it (its reports sent now),

@@ -15,6 +15,7 @@
 #include "core/concurrent/member_client.h"
 #include "core/db/store/page_lists.h"
 #include "core/editops/edit_batch_holds.h"
+#include "core/editops/edit_batch_text_area.h"
 
 namespace {
 
@@ -29,15 +30,33 @@ void Report(int operation, const TextRec& t, const DataPH* page, bool withRecord
 
 }  // namespace
 
-TextRec* TextStepsKind::At(DDMContext* ctx, Place at, DataPH** page) const {
-  void* data = ctx ? DAM_GetPage(ctx->dam, at.page) : nullptr;
-  DataPH* p = data ? DAM_GetPageHeader(data) : nullptr;
-  if (!p || dam_Get_DataCode_of_DataPH(p) != kPageCodeTextPage || at.index < 0 ||
-      at.index >= dam_Get_cnt_of_DataPH(p))
-    return nullptr;
-  if (page) *page = p;
-  return static_cast<TextRec*>(data) + at.index;
-}
+// The text at a place, its page looked up once for a row of places on it.
+class TextStepsKind::Pages {
+ public:
+  explicit Pages(DDMContext* ctx) : ctx_(ctx) {}
+  TextRec* At(Place at, DataPH** page) {
+    if (!ctx_) return nullptr;
+    if (!data_ || at.page != pageNo_) {
+      pageNo_ = at.page;
+      data_ = DAM_GetPage(ctx_->dam, at.page);
+      header_ = data_ ? DAM_GetPageHeader(data_) : nullptr;
+      if (header_ && dam_Get_DataCode_of_DataPH(header_) != kPageCodeTextPage) header_ = nullptr;
+    }
+    if (!header_ || at.index < 0 || at.index >= dam_Get_cnt_of_DataPH(header_)) return nullptr;
+    if (page) *page = header_;
+    return static_cast<TextRec*>(data_) + at.index;
+  }
+  // Before a store that may append a page: the next place looks again.
+  void Forget() { data_ = nullptr; }
+
+ private:
+  DDMContext* ctx_;
+  DAMPageNo pageNo_ = 0;
+  void* data_ = nullptr;
+  DataPH* header_ = nullptr;
+};
+
+TextRec* TextStepsKind::At(DDMContext* ctx, Place at, DataPH** page) const { return Pages(ctx).At(at, page); }
 
 TextRec* TextStepsKind::Record(DDMContext* ctx, size_t i, DataPH** page) const {
   return i < entries_.size() ? At(ctx, entries_[i].at, page) : nullptr;
@@ -59,9 +78,10 @@ bool TextStepsKind::Hold(DDMContext* ctx, plat::Hwnd view, DataPH* page, TextRec
 }
 
 void TextStepsKind::StepStart(DDMContext* ctx) {
+  Pages pages(ctx);
   for (Entry& e : entries_) {
     e.stepAt = e.at;
-    if (const TextRec* t = At(ctx, e.at, nullptr)) e.stepImage = *t;
+    if (const TextRec* t = pages.At(e.at, nullptr)) e.stepImage = *t;
   }
   stepKept_ = true;
 }
@@ -81,12 +101,14 @@ bool TextStepsKind::MovedTo(DDMContext* ctx, size_t i, DataPH* page, TextRec* co
 
 void TextStepsKind::StepEnd(DDMContext* ctx, plat::Hwnd view) {
   EditBatchArea shown;
+  Pages pages(ctx);
+  TextLineWidths widths(ctx);
   for (const Entry& e : entries_) {
     DataPH* page = nullptr;
-    const TextRec* t = At(ctx, e.at, &page);
+    const TextRec* t = pages.At(e.at, &page);
     if (!t) continue;
-    shown.JoinText(ctx, e.stepImage);
-    shown.JoinText(ctx, *t);
+    shown.Join(EditBatch_TextRect(e.stepImage, widths.Of(e.stepImage)));
+    shown.Join(EditBatch_TextRect(*t, widths.Of(*t)));
     if (e.at.page == e.stepAt.page && e.at.index == e.stepAt.index) Report(kTzmcUpdate, *t, page, true);
   }
   EditBatch_RedrawRequest();
@@ -96,17 +118,19 @@ void TextStepsKind::StepEnd(DDMContext* ctx, plat::Hwnd view) {
 bool TextStepsKind::StepBack(DDMContext* ctx) {
   if (!stepKept_) return false;
   stepKept_ = false;
+  Pages pages(ctx);
+  TextLineWidths widths(ctx);
   for (size_t i = entries_.size(); i-- > 0;) {
     Entry& e = entries_[i];
     DataPH* page = nullptr;
-    TextRec* now = At(ctx, e.at, &page);
-    if (now) left_.JoinText(ctx, *now);
+    TextRec* now = pages.At(e.at, &page);
+    if (now) left_.Join(EditBatch_TextRect(*now, widths.Of(*now)));
     const bool moved = e.at.page != e.stepAt.page || e.at.index != e.stepAt.index;
     if (moved && now && !(now->status & kTextDeleted)) {
       now->status = (now->status & ~kMarks) | kTextDeleted;
       Report(kTzmcDelete, *now, page, false);
     }
-    TextRec* was = At(ctx, e.stepAt, &page);
+    TextRec* was = pages.At(e.stepAt, &page);
     if (!was) continue;
     *was = e.stepImage;
     if (moved) {
@@ -121,11 +145,13 @@ bool TextStepsKind::StepBack(DDMContext* ctx) {
 
 bool TextStepsKind::Commit(DDMContext* ctx, EditBatchArea& area) {
   if (left_.Any()) area.Join(left_.Rect());
+  Pages pages(ctx);
+  TextLineWidths widths(ctx);
   for (const Entry& e : entries_) {
     DataPH* page = nullptr;
-    TextRec* t = At(ctx, e.at, &page);
+    TextRec* t = pages.At(e.at, &page);
     if (!t) continue;
-    area.JoinText(ctx, *t);
+    area.Join(EditBatch_TextRect(*t, widths.Of(*t)));
     t->status &= ~kMarks;
     if (e.held) Report(kTzmcUnlock, *t, page, false);
   }

@@ -65,6 +65,7 @@ class QNT_API TextStepsKind : public EditBatchKind {
     TextRec stepImage;
     bool held;        // its lock is to be told let go
   };
+  class Pages;
   TextRec* At(DDMContext* ctx, Place at, DataPH** page) const;
   std::vector<Entry> entries_;
   bool stepKept_ = false;

@@ -20,6 +20,7 @@
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
 #include "editor/common/sel_polygon.h"
+#include "editor/figure/fig_by_flag.h"
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_via_search.h"
@@ -50,13 +51,6 @@ uint32_t SwapBits(uint32_t s, uint32_t a, uint32_t b) {
 
 // A plane's work word: its outline head's.
 int32_t& PlaneWork(DataPH* p) { return static_cast<PzbRec*>(DAM_GetPageData(p))[0].head.work; }
-
-bool PlaneInGroup(DataPH* p, int32_t group) {
-  const auto* r = static_cast<const PzbRec*>(DAM_GetPageData(p));
-  for (int32_t i = 0; i < dam_Get_cnt_of_DataPH(p); ++i)
-    if (PzbIsHead(r[i].head.kind) && r[i].head.work == group) return true;
-  return false;
-}
 
 // The group on every element just marked (mark set, work word 0); their number.
 int32_t Stamp(uint32_t mark, int32_t group, int viaOn, int lineOn, int textOn, int planeOn) {
@@ -96,19 +90,6 @@ int32_t MarkGroup(Next next, InGroup inGroup, uint32_t mark, int32_t group) {
     ++n;
   }
   return n;
-}
-
-// Takes one kind's group back, each element reported unlocked.
-template <typename K, typename After>
-void Unselect(int32_t group, After after) {
-  by_flag::ForEachRecord<K>([&](DataPH*, int16_t level, typename K::Rec& r) {
-    if (r.work != group) return true;
-    r.status &= ~(kCopySelMark | kShown);
-    r.work = 0;
-    by_flag::Report<K>(kTzmcUnlock, level, r, false);
-    after(r);
-    return true;
-  });
 }
 
 }  // namespace
@@ -268,21 +249,10 @@ int MirPolySelect(DDMContext* ctx, RubberList** list, int viaOn, int lineOn, int
   return Stamp(kCopySelMark, group, viaOn, lineOn, textOn, planeOn) != 0;
 }
 
-void MirUnselectGroupText(int32_t group) { Unselect<TextMarkKind>(group, by_flag::NoHook{}); }
+void MirUnselectGroupText(int32_t group) { by_flag::LetGoGroup<TextMarkKind>(group, kCopySelMark | kShown); }
 
-void MirUnselectGroupLine(DDMContext* ctx, int32_t group) {
-  Unselect<FigLineKind>(group, [&](const QNFigRec& r) { DDM_CripFigTaperInuse(ctx, &r, 0, 0); });
-}
+void MirUnselectGroupLine(DDMContext* ctx, int32_t group) { PdlLetGoGroup(ctx, group, kCopySelMark | kShown); }
 
-void MirUnselectGroupVia(int32_t group) { Unselect<FigViaKind>(group, by_flag::NoHook{}); }
+void MirUnselectGroupVia(int32_t group) { by_flag::LetGoGroup<FigViaKind>(group, kCopySelMark | kShown); }
 
-void MirUnselectGroupPlane(int32_t group) {
-  for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0); p; p = dam_NextPage(p, kKindPlanes, 0, 0)) {
-    if (!PlaneInGroup(p, group)) continue;
-    dam_Set_status_of_DataPH(p, dam_Get_status_of_DataPH(p) & ~(kCopySelMark | kPzbSelected | kPzbHighlighted));
-    auto* r = static_cast<PzbRec*>(DAM_GetPageData(p));
-    for (int32_t i = 0; i < dam_Get_cnt_of_DataPH(p); ++i)
-      if (PzbIsHead(r[i].head.kind)) r[i].head.work = 0;
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcUnlock, kPageCodePlanePage, 0, 0, PzbElementNo(p), 0, 0, 0, 0, nullptr);
-  }
-}
+void MirUnselectGroupPlane(int32_t group) { PzbLetGoGroup(group, kCopySelMark | kPzbSelected | kPzbHighlighted); }

@@ -4,15 +4,13 @@
 // again at each call: the pages may have grown and moved in between.
 #include "editor/drc/drc_same_net_lines.h"
 
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/page_lists.h"
-#include "editor/figure/by_flag_walk.h"
+#include "core/editops/edit_batch_fig_run.h"
 #include "editor/figure/fig_element_edit.h"
-#include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_paint.h"
 
 namespace {
@@ -120,7 +118,7 @@ int DrcLine_DeleteSameNetLines(int16_t level) {
       if (!DrcLine_EndsOnSameNet(&r, level)) continue;
       StatusSetDeleted(&r.status, 1);
       // Peers of a concurrent design must lose the line too.
-      by_flag::Report<FigLineKind>(kTzmcDelete, level, r, false);
+      FigRunDeleted(level, r);
       PdlPaintLine(p, &r, level, 0);
     }
   }

@@ -138,25 +138,30 @@ struct InfoRun {
 
   void Beep() { SHELL_Port().MessageBeep(plat::MB_ICONASTERISK); }
 
-  // The figure element held in use around its dialog; the change reports it,
-  // and so does the information command when its dialog changed the record
-  // (the VIA dialog changes it from either).
-  template <typename K>
+  // The figure via (or the information command's line) held by the edit
+  // while its dialog is up: a via by its one lock, a line by the marking's;
+  // the commit tells it changed when the dialog changed it (the VIA dialog
+  // changes it from either command), lets it go and asks the members to
+  // redraw.
   void Figure(FigAt at, int (*open)(plat::Hwnd, ElemPair*)) {
-    PdlUpdateNotify(ctx, view, at.page, at.rec, 0, 1);
-    const QNFigRec before = *at.rec;
+    EditBatch batch(view);
+    if (at.rec->kind == kFigKindVia) {
+      batch.Touch(ctx, at.page, at.rec, 0);
+    } else {
+      batch.Touch(ctx, at.page, at.rec, 0, EditBatch::Hold::kMarked);
+      EditBatch_RedrawRequest();
+    }
     ElemPair pair{at.page, at.rec};
     OnUi([&] { open(view, &pair); });
-    const bool changed = std::memcmp(&before, at.rec, sizeof before) != 0;
-    PdlUpdateNotify(ctx, view, at.page, at.rec, 0, 0);
-    if (d.change || changed) by_flag::Report<K>(kTzmcUpdate, K::Level(at.page), *at.rec, true);
+    batch.AskRedraw();
+    batch.Commit(ctx);
   }
 
   bool FigVia(int32_t x, int32_t y) {
     FigAt at{};
     at.rec = d.change ? PdvSearchAllLevels3(ctx, {x, y}, &at.page) : PdvSearchAllLevels(ctx, {x, y}, &at.page);
     if (!at.rec) return false;
-    Figure<FigViaKind>(at, ViaDlg_Open);
+    Figure(at, ViaDlg_Open);
     return true;
   }
 
@@ -170,7 +175,7 @@ struct InfoRun {
                       : PdlCatchLine(ctx, 0, kPdlKindBoth, {x, y}, 0, &at.page);
     if (!at.rec) return false;
     if (!d.change) {
-      Figure<FigLineKind>(at, FigLineInfoDlg_Open);
+      Figure(at, FigLineInfoDlg_Open);
       return true;
     }
     EditBatch batch(view);

@@ -28,15 +28,14 @@
 #include "core/base/geometry/distance.h"
 #include "core/base/geometry/intersect.h"
 #include "core/base/geometry/lines.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
+#include "core/editops/edit_batch_fig_run.h"
 #include "core/tables/aperture_table.h"
 #include "editor/figure/fig_class.h"
-#include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_paint.h"
 
 namespace {
@@ -325,7 +324,7 @@ int PdlArcTaperInsert(ArcTaperArcs* arcs, int16_t level, ArcTaperInserted* inser
       // Take back what went in: the taper is all or nothing.
       for (int32_t j = 0; j < inserted->count; ++j) {
         in[j]->status |= kFigDeleted;
-        by_flag::Report<FigLineKind>(kTzmcDelete, level, *in[j], false);
+        FigRunDeleted(level, *in[j]);
         PdlPaintLine(inPage[j], in[j], level, 0);
       }
       inserted->count = 0;
@@ -355,7 +354,7 @@ int PdlArcTaperPrepare(DataPH* page, QNFigRec* line, const QNFigRec* pad, int16_
   line->status |= side == kArcTaperAtEnd ? kFigTaperEnd : kFigTaperStart;
   // Without a page the line is the figure form of a signal segment: its
   // string is reported by the caller, never as a figure line.
-  if (page) by_flag::Report<FigLineKind>(kTzmcUpdate, level, *line, true);
+  if (page) FigRunChanged(level, *line);
   *code = built;
   return *code;
 }

@@ -76,22 +76,28 @@ void Report(int op, int16_t level, const typename K::Rec& r, bool withRecord) {
                   withRecord ? static_cast<int32_t>(sizeof r) : 0, withRecord ? &r : nullptr);
 }
 
-// Sets the selected and highlighted bits of every record holding the mask and
-// reports each: a lock when highlighted, else an unlock; kinds whose traits
-// say so send a record left selected without highlight as an update with
-// the record and element number 0.
-// after(level, record) runs on each record once its bits are set.
+// Sets the selected and highlighted bits of one record and reports it: a
+// lock when highlighted, else an unlock; kinds whose traits say so send a
+// record left selected without highlight as an update with the record and
+// element number 0.
+template <typename K>
+void SelectOne(int16_t level, typename K::Rec& r, int select, int highlight) {
+  r.status = (r.status & ~(kMarkSelected | kMarkHighlighted)) | (select ? kMarkSelected : 0) |
+             (highlight ? kMarkHighlighted : 0);
+  if (highlight)
+    Report<K>(kTzmcLock, level, r, false);
+  else if (select && K::kUpdateWhenSelected)  // the record names itself: element 0
+    TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, K::kCode, 0, level, 0, 0, 0, 0, sizeof r, &r);
+  else
+    Report<K>(kTzmcUnlock, level, r, false);
+}
+
+// SelectOne on every record holding the mask; after(level, record) runs on
+// each record once its bits are set.
 template <typename K, typename After = NoHook>
 void SetSelect(uint32_t mask, int select, int highlight, After after = {}) {
   ForEach<K>(mask, Match::Any, [&](DataPH*, int16_t level, typename K::Rec& r) {
-    r.status = (r.status & ~(kMarkSelected | kMarkHighlighted)) | (select ? kMarkSelected : 0) |
-               (highlight ? kMarkHighlighted : 0);
-    if (highlight)
-      Report<K>(kTzmcLock, level, r, false);
-    else if (select && K::kUpdateWhenSelected)  // the record names itself: element 0
-      TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, K::kCode, 0, level, 0, 0, 0, 0, sizeof r, &r);
-    else
-      Report<K>(kTzmcUnlock, level, r, false);
+    SelectOne<K>(level, r, select, highlight);
     after(level, r);
   });
 }
@@ -164,6 +170,21 @@ int32_t Copy(uint32_t mask, int16_t level, int32_t dx, int32_t dy, int32_t count
   return sources;
 }
 
+// Lets a selection group go: every record whose work word holds the group
+// loses the bits and the group, is reported unlocked, then after(record)
+// runs on it (the copy commands number their selections in the work words).
+template <typename K, typename After = NoHook>
+void LetGoGroup(int32_t group, uint32_t bits, After after = {}) {
+  ForEachRecord<K>([&](DataPH*, int16_t level, typename K::Rec& r) {
+    if (r.work != group) return true;
+    r.status &= ~bits;
+    r.work = 0;
+    Report<K>(kTzmcUnlock, level, r, false);
+    after(r);
+    return true;
+  });
+}
+
 // Clears the bits on every record of the kind.
 template <typename K>
 void ClearStatus(uint32_t bits) {
@@ -181,6 +202,19 @@ struct Found {
 template <typename K>
 Found FoundAt(DataPH* p, const typename K::Rec* r) {
   return Found{dam_GetPageNo(p), static_cast<int32_t>(r - static_cast<const typename K::Rec*>(DAM_GetPageData(p)))};
+}
+
+// SetSelect over listed records (each with its page's serial and index, as
+// Found) that hold the mask, in the list's order: the walk a command takes
+// when it knows which records its mark went on.
+template <typename K, typename List>
+void SetSelectListed(const List& at, uint32_t mask, int select, int highlight) {
+  for (const auto& a : at) {
+    DataPH* p = dam_GetDataInPage(K::kKind, a.serial);
+    if (!p || a.index < 0 || a.index >= dam_Get_cnt_of_DataPH(p)) continue;
+    auto& r = static_cast<typename K::Rec*>(DAM_GetPageData(p))[a.index];
+    if (r.status & mask) SelectOne<K>(K::Level(p), r, select, highlight);
+  }
 }
 
 // The level step of a move: every live record holding the mark on a page of

@@ -23,6 +23,10 @@ void PdlSetSelectByFlag(DDMContext* ctx, uint32_t mask, int select, int highligh
   });
 }
 
+void PdlLetGoGroup(DDMContext* ctx, int32_t group, uint32_t bits) {
+  by_flag::LetGoGroup<FigLineKind>(group, bits, [&](const QNFigRec& r) { DDM_CripFigTaperInuse(ctx, &r, 0, 0); });
+}
+
 int32_t PdlPaintByFlag(DDMContext* ctx, plat::Hwnd view, uint32_t mask, int mode, int tapers) {
   int32_t n = 0;
   by_flag::ForEach<FigLineKind>(mask, Match::Any, [&](DataPH* p, int16_t, QNFigRec& r) {

@@ -16,6 +16,9 @@ class EditBatch;
 // reported (lock, unlock; a line left selected without highlight goes out as
 // an update with its record).
 void PdlSetSelectByFlag(DDMContext* ctx, uint32_t mask, int select, int highlight, int tapers);
+// Lets a selection group of lines go (by_flag::LetGoGroup): each loses the
+// bits and the group, is told unlocked, and its tapers are out of use.
+void PdlLetGoGroup(DDMContext* ctx, int32_t group, uint32_t bits);
 // Repaints every line holding the mask: deleted and selected ones in mode 0,
 // the others in the given mode. Their number.
 int32_t PdlPaintByFlag(DDMContext* ctx, plat::Hwnd view, uint32_t mask, int mode, int tapers);

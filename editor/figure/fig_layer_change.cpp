@@ -21,7 +21,6 @@
 #include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/record_pages.h"
 #include "core/editops/edit_batch.h"
-#include "core/editops/edit_batch_fig_via_run.h"
 #include "core/editops/fig_taper_upkeep.h"
 #include "core/tables/level_table.h"
 #include "core/tables/via_table.h"
@@ -98,12 +97,12 @@ PdlViaPlan PdlLayerChangeViaPlan(DDMContext* ctx, plat::Hwnd owner, const PdlCha
   return plan;
 }
 
-int PdlLayerChangeVias(DDMContext* ctx, int apply, PdlViaPlan plans[2], FmtXY start, FmtXY end,
+int PdlLayerChangeVias(DDMContext* ctx, EditBatch& batch, PdlViaPlan plans[2], FmtXY start, FmtXY end,
                        int16_t level) {
   for (int k = 0; plans && k < 2; ++k) {
     PdlViaPlan& plan = plans[k];
     const FmtXY at = k == 0 ? start : end;
-    if (apply && plan.action == kPdlEndPlaceVia) {
+    if (plan.action == kPdlEndPlaceVia) {
       DataPH* page = nullptr;
       if (PdpPinSearchOnLayer(ctx, level, at.x, at.y, &page) ||
           PdvSearchLevel(ctx, 1, level, 0, kPdlTestPoint, &at, &page)) {
@@ -117,15 +116,12 @@ int PdlLayerChangeVias(DDMContext* ctx, int apply, PdlViaPlan plans[2], FmtXY st
         continue;
       }
       plan.via = by_flag::FoundAt<FigViaKind>(page, stored);
-    } else if (plan.action == kPdlEndPlaceVia || plan.action == kPdlEndDeleteVia) {
+      batch.Added(ctx, page, stored);
+    } else if (plan.action == kPdlEndDeleteVia) {
       const FigAt v = PdvFoundAt(plan.via);
-      if (!v.rec) continue;
-      const bool deleting = (plan.action == kPdlEndDeleteVia) == (apply != 0);
-      if (deleting == ((v.rec->status & kFigDeleted) != 0)) continue;  // already so
-      if (deleting) v.rec->status |= kFigDeleted;
-      else v.rec->status &= ~kFigDeleted;
-      if (deleting) FigViaRunDeleted(*v.rec);
-      else FigViaRunChanged(*v.rec);
+      if (!v.rec || (v.rec->status & kFigDeleted) || !batch.Follow(ctx, v.page, v.rec)) continue;
+      v.rec->status |= kFigDeleted;
+      batch.Settle(ctx, batch.Count() - 1);  // told deleted now, as the lines' copies were stored
     }
     if (plan.action == kPdlEndKeep) continue;
     const FigAt v = PdvFoundAt(plan.via);

@@ -31,9 +31,9 @@ struct PdlViaPlan {
 // sets *cancel to -1 (else 0).
 PdlViaPlan PdlLayerChangeViaPlan(DDMContext* ctx, plat::Hwnd owner, const PdlChainItem* items, int32_t count,
                                         int16_t level, FmtXY at, int32_t* cancel);
-// Carries out the two plans (apply 1) or takes them back (apply 0): a
-// deleted VIA is deleted or restored, a VIA to place is placed (unless a pin
-// or a VIA is at the point on the level, which makes the plan keep) or
-// deleted again; each reported and drawn. 1.
-int PdlLayerChangeVias(DDMContext* ctx, int apply, PdlViaPlan plans[2], FmtXY start, FmtXY end,
+// Carries out the two plans through the batch that holds the chain: a VIA
+// to delete is deleted (reported at once), a VIA to place is placed (unless
+// a pin or a VIA is at the point on the level, which makes the plan keep);
+// each drawn. The batch's take back gives them back. 1.
+int PdlLayerChangeVias(DDMContext* ctx, EditBatch& batch, PdlViaPlan plans[2], FmtXY start, FmtXY end,
                        int16_t level);

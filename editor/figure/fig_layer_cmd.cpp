@@ -286,12 +286,6 @@ struct LayerRun {
     if (!s.batch.Kept()) s.batch.Commit(c.ctx);
     s.batch = EditBatch(c.view);
   }
-  // The vias at the ends changed: they are not the batch's, the whole view
-  // is drawn again.
-  void ViasChanged() {
-    for (const PdlViaPlan& p : s.plans)
-      if (p.action != kPdlEndKeep) s.batch.RepaintWhole();
-  }
 
   // The free ends of the chain: a single line's two ends; else those of the
   // first and the second pick, away from the chain.
@@ -360,14 +354,12 @@ struct LayerRun {
   void Change() {
     for (size_t i = 0; i < s.batch.Count(); ++i) s.batch.LetGo(c.ctx, i, 0);
     if (!PdlLayerChangeCommit(c.ctx, c.view, s.batch)) return;
-    PdlLayerChangeVias(c.ctx, 1, s.plans, s.ends[0], s.ends[1], s.level);
-    ViasChanged();
+    PdlLayerChangeVias(c.ctx, s.batch, s.plans, s.ends[0], s.ends[1], s.level);
     s.batch.CommitKept(c.ctx);
   }
 
+  // The end vias go back with the lines: the batch holds them.
   void TakeBack() {
-    PdlLayerChangeVias(c.ctx, 0, s.plans, s.ends[0], s.ends[1], s.level);
-    ViasChanged();
     s.batch.TakeBack(c.ctx);
     Release();
   }

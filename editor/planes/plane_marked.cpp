@@ -200,6 +200,20 @@ void PzbClearStatusAndWork(uint32_t bits) {
   }
 }
 
+void PzbLetGoGroup(int32_t group, uint32_t bits) {
+  for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0); p; p = dam_NextPage(p, kKindPlanes, 0, 0)) {
+    PzbRec* r = Records(p);
+    const int32_t n = dam_Get_cnt_of_DataPH(p);
+    bool in = false;
+    for (int32_t i = 0; i < n && !in; ++i) in = PzbIsHead(r[i].head.kind) && r[i].head.work == group;
+    if (!in) continue;
+    dam_Set_status_of_DataPH(p, dam_Get_status_of_DataPH(p) & ~bits);
+    for (int32_t i = 0; i < n; ++i)
+      if (PzbIsHead(r[i].head.kind)) r[i].head.work = 0;
+    Report(kTzmcUnlock, p, PzbElementNo(p), 0, 0, false);
+  }
+}
+
 void PzbLevelMove(uint32_t mark, int16_t level) {
   bool stop = false;
   ForEach(mark, Match::Any, [&](DataPH* src) {

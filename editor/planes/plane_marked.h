@@ -54,6 +54,10 @@ void PzbClearStatus(uint32_t bits);
 // The same, and the work word of every plane (its outline start record's)
 // cleared, whatever its bits.
 void PzbClearStatusAndWork(uint32_t bits);
+// Lets a selection group go: every plane with a head record whose work word
+// holds the group loses the bits, and its heads the group; each reported
+// unlocked (the copy commands number their selections in the work words).
+void PzbLetGoGroup(int32_t group, uint32_t bits);
 // The level step of a move or copy: every live plane holding the mark on
 // another level is appended again on 'level' (new element number, the
 // new-data mark, registered) and the old page deleted (reported).

@@ -152,17 +152,11 @@ int32_t SilkCut_PinBoxMark(DDMContext* ctx, const MinMaxRect& box, uint32_t mask
 
 void SilkCut_PinShowMarked(DDMContext* ctx, plat::Hwnd view, const std::vector<SilkCutPinAt>& pins, uint32_t mask,
                            int on) {
-  auto each = [&](auto fn) {
-    for (const SilkCutPinAt& at : pins) {
-      DataPH* p = dam_GetDataInPage(kKindPartPins, at.serial);
-      if (!p || at.index >= dam_Get_cnt_of_DataPH(p)) continue;
-      QNFigRec& r = static_cast<QNFigRec*>(DAM_GetPageData(p))[at.index];
-      if (r.status & mask) fn(p, r);
-    }
-  };
-  each([&](DataPH*, QNFigRec& r) {
-    r.status = (r.status & ~(kMarkSelected | kMarkHighlighted)) | (on ? kMarkSelected | kMarkHighlighted : 0);
-    by_flag::Report<PinKind>(on ? kTzmcLock : kTzmcUnlock, 0, r, false);
-  });
-  each([&](DataPH* p, QNFigRec& r) { DDM_PaintFigData(ctx, view, nullptr, p, &r, nullptr, 1); });
+  by_flag::SetSelectListed<PinKind>(pins, mask, on, on);
+  for (const SilkCutPinAt& at : pins) {
+    DataPH* p = dam_GetDataInPage(kKindPartPins, at.serial);
+    if (!p || at.index >= dam_Get_cnt_of_DataPH(p)) continue;
+    QNFigRec& r = static_cast<QNFigRec*>(DAM_GetPageData(p))[at.index];
+    if (r.status & mask) DDM_PaintFigData(ctx, view, nullptr, p, &r, nullptr, 1);
+  }
 }

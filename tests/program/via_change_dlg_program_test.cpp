@@ -1,7 +1,7 @@
 // The VIA change command in the running program: ＶＩＡ変更 picks a figure
 // via, the dialog (answered by script) takes a new centre X through the
-// keyboard box, and the design holds the moved via, reported once as an
-// update; the VIA information command reports a change its dialog made too.
+// keyboard box, and the design holds the moved via, its new record reported
+// once; the VIA information command reports a change its dialog made too.
 // VIA詳細表示 opens the composition dialog where the saved design keeps it,
 // also after the design is written and read again through the file menu.
 #include <gtest/gtest.h>
@@ -108,8 +108,11 @@ TEST(ProgramViaChangeDlg, TheDialogMovesThePickedViaAndItIsReportedOnce) {
     ASSERT_EQ(vias.size(), 1u);
     EXPECT_EQ(vias[0].p.pos.x, 3 * kMm);
     EXPECT_EQ(vias[0].p.pos.y, 0);
+    // Its new record told once (mode 0); the image the members held before
+    // the change (mode 2) goes before it.
     int updates = 0;
-    for (const TzmcReport& r : reports) updates += r.operation == kTzmcUpdate && r.elementNo == vias[0].elementNo;
+    for (const TzmcReport& r : reports)
+      updates += r.operation == kTzmcUpdate && r.elementNo == vias[0].elementNo && r.levelOrMode == 0;
     EXPECT_EQ(updates, 1);
   }
 }

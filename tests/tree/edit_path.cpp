@@ -11,14 +11,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The member client's report calls, the figure frame's redraw request and the
-// signal selection's reports that wrap them; in-use marking (markers named
-// with a suffix too); the view's invalidations and the figure frame's
-// repaints that wrap them.
+// The member client's report calls, the figure frame's redraw request, the
+// signal selection's reports and the by-flag walks' one-record report that
+// wrap them; in-use marking (markers named with a suffix too); the view's
+// invalidations and the figure frame's repaints that wrap them.
 const std::regex& OwnEditCallName() {
   static const std::regex r(
       R"(\b(TZMC_UpdateData2?|FigRedrawNotice|DDM_\w*(?:Inuse|InUse)\w*|VPT_Invalidate|VIEW_Invalidate|)"
-      R"(FigRepaintView|FigInvalidateRect|DDM_Sig_DispUpdate|SigSelNotifyTzm|SigSelUpdateTzm)\s*\()");
+      R"(FigRepaintView|FigInvalidateRect|DDM_Sig_DispUpdate|SigSelNotifyTzm|SigSelUpdateTzm)\s*\(|)"
+      R"(\b(by_flag::Report)\s*<)");
   return r;
 }
 
@@ -62,7 +63,7 @@ std::vector<OwnEditCall> FindOwnEditCalls(const fs::path& root) {
       for (size_t i = lineStart; i < at; ++i)
         if (text[i] == '\n') ++lineNo, lineStart = i + 1;
       if (Declared(text.substr(lineStart, at - lineStart))) continue;
-      out.push_back({name, lineNo, (*it)[1].str()});
+      out.push_back({name, lineNo, (*it)[1].matched ? (*it)[1].str() : (*it)[2].str()});
     }
   }
   return out;

@@ -14,10 +14,6 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "a confirmed split waits as the view's work data until it is registered: the view is drawn again to show "
        "the pieces from the work list in place of the elements they split; the elements are held, deleted and given "
        "back through the edit batch"},
-      {"editor/artwork/mirror_copy.cpp",
-       "no edit: a selection group taken back before the copy is let go by the group number in its records' work "
-       "words, as the by-flag walks let a whole selection go (each record told released, a line's tapers out of "
-       "use with it); only marks change, and the command's step ends through the edit batch"},
       {"editor/artwork/rot_copy_engine.cpp",
        "the engine is the store of a part's rotated copy: it registers the new part with the other members as it "
        "stores it, as the core's stores register the records they store (the part kind of the batch holds parts, it "
@@ -34,7 +30,8 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "drawn again; no record is touched"},
       {"editor/edit/info_change_cmd.cpp",
        "no edit: the pin information and via layer dialogs show their pin or via highlighted while they are up and "
-       "draw the whole view again when they close (the pin change edits through the batch)"},
+       "draw the whole view again when they close (the pin change, and the via and line the change and "
+       "information dialogs hold, edit through the batch)"},
       {"editor/exchange/dxf_in_geometry.cpp",
        "the aperture and line table rows a drawing adds are reported as they are written: the batch takes no table "
        "rows"},
@@ -44,14 +41,11 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/exchange/group_length_reg_model.cpp",
        "the net group rows reported as they are written: the batch takes no table rows"},
       {"editor/figure/by_flag_walk.h",
-       "the walks over every record of a kind holding a flag tell each record as they mark, move, copy or delete "
-       "it, as the members expect a whole-design run's records one by one: the edit by selection runs them over "
-       "the design and ends each step as a design run of the batch (DesignRunKind), which holds none of a run's "
-       "records. Not yet moved: Report, the walks' one-record report, is still called by itself by "
-       "figure/arc_taper.cpp (the arcs a failed taper takes back and the line it tapers, made by the taper's "
-       "own inserts), edit/info_change_cmd.cpp (the element its dialog changed), artwork/mirror_copy.cpp (a copy "
-       "group let go), planes/silk_cut_pin_mark.cpp (the pins the silk cut shows marked) and "
-       "drc/drc_same_net_lines.cpp (the lines the check deletes), whose records no batch holds yet"},
+       "the walks over every record of a kind holding a flag (or in a selection group) tell each record as they "
+       "mark, move, copy or delete it, as the members expect a whole-design run's records one by one: the edit by "
+       "selection and the copy commands run them over the design and end each step as a design run of the batch "
+       "(DesignRunKind), which holds none of a run's records. Their one-record report is theirs alone (the tree "
+       "test finds it called anywhere else)"},
       {"editor/figure/fig_by_flag.cpp",
        "the figure line walk by selection flag marks each line's tapers with the line (the taper in-use call), as "
        "the walks of by_flag_walk.h mark and tell the line itself; the via walk's redraw request goes through a "

@@ -59,10 +59,11 @@ TEST(EditPath, FindsCallsAndPassesOverDeclarationsCommentsAndTheShell) {
         "  if (a) FigRedrawNotice(); else DDM_SingleQNDataInuse(c, v, 0, 1, p, r, 0, 0, 1);\n"
         "  return TZMC_UpdateData(TZMC_GetClient(), 3, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);\n"
         "}\n"
-        "void Chain() { DDM_SigSelDataInuse2_forLinChain(c, 1); SigSelNotifyTzm(4, l); }\n");
+        "void Chain() { DDM_SigSelDataInuse2_forLinChain(c, 1); SigSelNotifyTzm(4, l); }\n"
+        "void Walk() { by_flag::Report<FigLineKind>(2, 1, r, false); }\n");
   Write(root / "editor/shell/view_commands.cpp", "void Zoom() { VIEW_Invalidate(nullptr, 1, 1); }\n");
   const auto calls = tree::FindOwnEditCalls(root);
-  ASSERT_EQ(calls.size(), 5u);
+  ASSERT_EQ(calls.size(), 6u);
   EXPECT_EQ(calls[0].call, "FigRedrawNotice");
   EXPECT_EQ(calls[0].line, 5);
   EXPECT_EQ(calls[1].call, "DDM_SingleQNDataInuse");
@@ -71,6 +72,8 @@ TEST(EditPath, FindsCallsAndPassesOverDeclarationsCommentsAndTheShell) {
   // A marker named with a suffix, and the signal selection's reports.
   EXPECT_EQ(calls[3].call, "DDM_SigSelDataInuse2_forLinChain");
   EXPECT_EQ(calls[4].call, "SigSelNotifyTzm");
+  // The by-flag walks' report of one record, called outside the walks.
+  EXPECT_EQ(calls[5].call, "by_flag::Report");
   for (const auto& c : calls) EXPECT_EQ(c.file, "editor/figure/fig_line_cmd.cpp");
   // The moved command is not on the list: such a call in it fails the tree.
   EXPECT_FALSE(Allowed().count("editor/figure/fig_line_cmd.cpp"));

@@ -144,7 +144,16 @@ struct FigLayerChangeViasTest : FigLayerChangeTest {
     EXPECT_EQ(plans[0].action, kPdlEndKeep);
     return plans[1].action;
   }
-  int Vias(int apply) { return PdlLayerChangeVias(ctx, apply, plans, {0, 0}, {1000, 0}, 1); }
+  // The plans carried out through the batch, as the change does them.
+  EditBatch batch;
+  int Apply() { return PdlLayerChangeVias(ctx, batch, plans, {0, 0}, {1000, 0}, 1); }
+  // The change kept and taken back: the reports of the take back.
+  std::vector<TzmcReport> Back() {
+    EXPECT_TRUE(batch.CommitKept(ctx));
+    TZMC_TestTakeReports();
+    EXPECT_TRUE(batch.TakeBack(ctx));
+    return TZMC_TestTakeReports();
+  }
   using SelEngineFixture::Vias;
   int32_t LiveVias() {
     int32_t n = 0;
@@ -161,21 +170,25 @@ TEST_F(FigLayerChangeViasTest, AnEndMeetingALineThatStaysGetsAViaUnlessOneIsTher
   EXPECT_EQ(cancel, 0);
   ViaRec(away).status |= kFigDeleted;
   TZMC_TestTakeReports();
-  EXPECT_EQ(Vias(1), 1);
+  EXPECT_EQ(Apply(), 1);
   EXPECT_EQ(LiveVias(), 1);
   const FigAt placed = PdvFoundAt(plans[1].via);
   ASSERT_NE(placed.rec, nullptr);
   EXPECT_EQ(placed.rec->tableNo, 5);
   EXPECT_EQ(placed.rec->p.pos.x, 1000);
   EXPECT_EQ(Ops(), (std::vector<int>{kTzmcRegister}));
-  EXPECT_EQ(Vias(0), 1);
+  // Taken back: deleted again, then the members' redraw request.
+  const std::vector<TzmcReport> back = Back();
   EXPECT_EQ(LiveVias(), 0);
-  EXPECT_EQ(Ops(), (std::vector<int>{kTzmcDelete}));
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].operation, kTzmcDelete);
+  EXPECT_EQ(back[0].elementNo, placed.rec->elementNo);
+  EXPECT_EQ(back[1].elementNo, 0);
 
   // A pin at the point: nothing placed.
   Part(500, -500, 1000, 1000);
   plans[1] = {kPdlEndPlaceVia, {}};
-  EXPECT_EQ(Vias(1), 1);
+  EXPECT_EQ(Apply(), 1);
   EXPECT_EQ(plans[1].action, kPdlEndKeep);
   EXPECT_EQ(LiveVias(), 0);
 }
@@ -186,15 +199,18 @@ TEST_F(FigLayerChangeViasTest, AnEndViaNoOtherLevelNeedsIsDeletedAndComesBack) {
   const int32_t via = ViaAt(5, 1050, 0);
   ASSERT_EQ(Plan(a), kPdlEndDeleteVia);
   TZMC_TestTakeReports();
-  Vias(1);
+  Apply();
   EXPECT_TRUE(ViaRec(via).status & kFigDeleted);
   EXPECT_EQ(Ops(), (std::vector<int>{kTzmcDelete}));
-  Vias(0);
+  // Taken back: given back under its own number (updated with its record),
+  // then the members' redraw request.
+  const std::vector<TzmcReport> back = Back();
   EXPECT_FALSE(ViaRec(via).status & kFigDeleted);
-  const std::vector<TzmcReport> back = TZMC_TestTakeReports();
-  ASSERT_EQ(back.size(), 1u);
+  ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[0].operation, kTzmcUpdate);
+  EXPECT_EQ(back[0].elementNo, via);
   EXPECT_EQ(back[0].payload.size(), sizeof(QNFigRec));
+  EXPECT_EQ(back[1].elementNo, 0);
   // A line staying on the chain's level still needs the via.
   Line(1, 1000, 0, 1000, -1000);
   PdlChainFree(items), count = 0;
