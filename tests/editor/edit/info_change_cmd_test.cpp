@@ -131,7 +131,9 @@ TEST_F(InfoChangeTest, EachCommandStartsWithItsPromptAndBarKindAndBeepsOnEmptyBo
   EXPECT_TRUE(TakeOpened().empty());
 }
 
-TEST_F(InfoChangeTest, AFigureViaChangeIsHeldAroundItsDialogAndReportedEvenAfterCancel) {
+// The dialog (a hook here) changes nothing: the via is held by one lock
+// while it is up, let go after it, and not told updated.
+TEST_F(InfoChangeTest, AFigureViaChangeIsHeldAroundItsDialogAndNotToldUpdatedWhenUnchanged) {
   const int32_t v = ViaAt(5, 1000, 1000);
   TZMC_TestTakeReports();
   ui->MenuRaw(40209);
@@ -146,20 +148,20 @@ TEST_F(InfoChangeTest, AFigureViaChangeIsHeldAroundItsDialogAndReportedEvenAfter
   EXPECT_EQ(pair.rec->elementNo, v);
   EXPECT_EQ(pair.page, dam_GetDataInPage(kKindFigVias, dam_GetPageNo(pair.page)));
   const auto after = TZMC_TestTakeReports();
-  ASSERT_EQ(after.size(), 3u);
+  ASSERT_EQ(after.size(), 2u);
   EXPECT_EQ(after[0].operation, kTzmcUnlock);
   EXPECT_EQ(after[0].dataCode, 0x14000u);
+  EXPECT_EQ(after[0].elementNo, v);
   EXPECT_EQ(after[1].dataCode, 0u) << "redraw notice";
-  EXPECT_EQ(after[2].operation, kTzmcUpdate);
-  EXPECT_EQ(after[2].dataCode, 0x14000u);
-  EXPECT_EQ(after[2].elementNo, v);
-  ASSERT_EQ(after[2].payload.size(), 60u);
   EXPECT_EQ(ViaRec(v).status & (kMarkHighlighted | kMarkSelected), 0u);
   // A second element without a restart; then finish.
   const int32_t w = ViaAt(5, 5000, 1000);
   Point(5000, 1000, 31);
   ASSERT_EQ(TakeOpened().size(), 1u);
-  EXPECT_EQ(TZMC_TestTakeReports().back().elementNo, w);
+  const auto second = TZMC_TestTakeReports();
+  ASSERT_EQ(second.size(), 2u);
+  EXPECT_EQ(second[0].operation, kTzmcUnlock);
+  EXPECT_EQ(second[0].elementNo, w);
   ui->Space();
   Wait(DIN_REQ_NONE, 1);
 }
