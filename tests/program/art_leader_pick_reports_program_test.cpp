@@ -17,6 +17,7 @@
 #include "editor/shell/din_request.h"
 #include "tests/core/display/redraw_board.h"
 #include "tests/program/edit_report_steps.h"
+#include "tests/program/figure_lines.h"
 #include "tests/program/program_harness.h"
 
 namespace {
@@ -42,21 +43,12 @@ bool ViaBoard(DDMContext* ctx) {
   return true;
 }
 
-QNFigRec TheVia() {
-  QNFigRec out{};
-  by_flag::ForEachRecord<FigViaKind>([&](DataPH*, int16_t, QNFigRec& r) {
-    out = r;
-    return false;
-  });
-  return out;
-}
-
 TEST(ProgramArtLeaderPickReports, TheViaIsHeldFromItsPickUntilTheStartRequestCloses) {
   ASSERT_TRUE(MakeWorkFile(ViaBoard));
   Editor editor;
   ASSERT_TRUE(editor.Started());
   ASSERT_TRUE(editor.WaitIdle());
-  const std::string via = std::to_string(TheVia().elementNo);
+  const std::string via = std::to_string(FirstVia().elementNo);
   TzmcReportRecorder recorder;
   CountingPort port(VPT_DefaultWindow());
   ASSERT_TRUE(port.Ready());
@@ -70,7 +62,7 @@ TEST(ProgramArtLeaderPickReports, TheViaIsHeldFromItsPickUntilTheStartRequestClo
   // Held: locked, the members asked to redraw, marked and drawn so.
   EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), "4:" + via + " 3:0/0");
   EXPECT_EQ(port.wholes.load() + port.parts.load(), 0);
-  EXPECT_NE(TheVia().status & kMarks, 0u);
+  EXPECT_NE(FirstVia().status & kMarks, 0u);
 
   port.Reset();
   editor.Click(at, true);  // back: the start request closes
@@ -79,7 +71,7 @@ TEST(ProgramArtLeaderPickReports, TheViaIsHeldFromItsPickUntilTheStartRequestClo
   EXPECT_EQ(Joined(Sequence(TZMC_TestTakeReports())), "5:" + via);
   EXPECT_EQ(port.wholes.load(), 0) << "the whole view repainted";
   EXPECT_EQ(port.parts.load(), 1);
-  EXPECT_EQ(TheVia().status & kMarks, 0u);
+  EXPECT_EQ(FirstVia().status & kMarks, 0u);
   ExpectViewShowsDesign(editor, at);
 
   editor.Click(at, true);

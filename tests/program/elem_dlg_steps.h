@@ -8,6 +8,7 @@
 #include <QPoint>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,18 @@ inline std::vector<TzmcReport> PickWithDialog(Editor& ed, CountingPort& port, in
   EXPECT_EQ(opened, 1);
   return TZMC_TestTakeReports();
 }
+
+// A row of a change or information dialog's report table: the command of
+// 'menu', the dialog line double-clicked (-1 none) and the reports of the
+// step with "E" for the picked element and "N" for a new one (Named).
+struct ElemDlgRow {
+  const char* name;
+  int menu;
+  int line;
+  std::vector<std::string> told;
+};
+
+inline void PrintTo(const ElemDlgRow& r, std::ostream* os) { *os << r.name; }
 
 // The report sequence (as Sequence writes it) with the picked element's
 // number written "E" and a new element's 'n' (when not empty) "N".

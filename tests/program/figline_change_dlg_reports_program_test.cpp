@@ -25,15 +25,7 @@ constexpr int16_t kOtherLevel = 2;
 constexpr int32_t kY = 20 * kMm, kX1 = 10 * kMm, kX2 = 20 * kMm;
 constexpr uint32_t kMarks = kFigInUse | kFigHeld;
 
-struct DlgRow {
-  const char* name;
-  int menu;
-  int line;  // the line double-clicked; -1 none
-  // The reports with "E" for the picked line and "N" for a new one.
-  std::vector<std::string> told;
-};
-
-void PrintTo(const DlgRow& r, std::ostream* os) { *os << r.name; }
+using DlgRow = ElemDlgRow;
 
 const DlgRow kRows[] = {
     // Held by the marking's one lock while the dialog is up, the members

@@ -19,6 +19,17 @@ inline std::vector<QNFigRec> LiveLines() {
   return out;
 }
 
+// The first figure via of the design, deleted or not; a blank record when
+// there is none.
+inline QNFigRec FirstVia() {
+  QNFigRec out{};
+  by_flag::ForEachRecord<FigViaKind>([&](DataPH*, int16_t, QNFigRec& r) {
+    out = r;
+    return false;
+  });
+  return out;
+}
+
 // Plain lines from end to end, stored on the level as the figure commands
 // store them (each registered with the members). False when one is refused.
 template <size_t N>

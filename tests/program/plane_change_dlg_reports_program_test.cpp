@@ -20,15 +20,7 @@ constexpr int kPlaneChangeMenu = 40217, kPlaneInfoMenu = 40200;  // 塗り込み
 constexpr int kLevelLine = 0, kHatchLine = 4;
 constexpr int16_t kOtherLevel = 2;
 
-struct DlgRow {
-  const char* name;
-  int menu;
-  int line;  // the line double-clicked; -1 none
-  // The reports with "E" for the picked plane and "N" for a new one.
-  std::vector<std::string> told;
-};
-
-void PrintTo(const DlgRow& r, std::ostream* os) { *os << r.name; }
+using DlgRow = ElemDlgRow;
 
 const DlgRow kRows[] = {
     // Held while the dialog is up, let go; unchanged, not told updated.

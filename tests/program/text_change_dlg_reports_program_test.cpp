@@ -20,15 +20,7 @@ constexpr int kTextChangeMenu = 40211, kTextInfoMenu = 40199;  // 文字変更, 
 constexpr int kMirrorLine = 5, kLevelLine = 7;
 constexpr int16_t kOtherLevel = 2;
 
-struct DlgRow {
-  const char* name;
-  int menu;
-  int line;  // the line double-clicked; -1 none
-  // The reports with "E" for the picked text and "N" for a new one.
-  std::vector<std::string> told;
-};
-
-void PrintTo(const DlgRow& r, std::ostream* os) { *os << r.name; }
+using DlgRow = ElemDlgRow;
 
 const DlgRow kRows[] = {
     // Held while the dialog is up, let go; unchanged, not told updated.

@@ -14,6 +14,7 @@
 #include "keyin/quillet_test_hook.h"
 #include "tests/program/board_fixture.h"
 #include "tests/program/elem_dlg_steps.h"
+#include "tests/program/figure_lines.h"
 
 namespace {
 
@@ -23,15 +24,7 @@ constexpr int kViaChangeMenu = 40209, kViaInfoMenu = 40196;  // ＶＩＡ変更,
 constexpr int kCentreXLine = 2, kLockLine = 8;
 constexpr uint32_t kMarks = kMarkSelected | kMarkHighlighted;
 
-struct DlgRow {
-  const char* name;
-  int menu;
-  int line;  // the line double-clicked; -1 none
-  // The reports with "E" for the via.
-  std::vector<std::string> told;
-};
-
-void PrintTo(const DlgRow& r, std::ostream* os) { *os << r.name; }
+using DlgRow = ElemDlgRow;
 
 const DlgRow kRows[] = {
     // Held by one lock while the dialog is up, the members asked to redraw;
@@ -46,15 +39,6 @@ const DlgRow kRows[] = {
     {"CentreMovedByInformation", kViaInfoMenu, kCentreXLine, {"4:E", "3:0/0", "3:E/2", "3:E/0", "5:E", "3:0/0"}},
 };
 
-QNFigRec TheVia() {
-  QNFigRec out{};
-  by_flag::ForEachRecord<FigViaKind>([&](DataPH*, int16_t, QNFigRec& r) {
-    out = r;
-    return false;
-  });
-  return out;
-}
-
 class ProgramViaChangeDlgReports : public ::testing::TestWithParam<DlgRow> {
  protected:
   void SetUp() override {
@@ -63,7 +47,7 @@ class ProgramViaChangeDlgReports : public ::testing::TestWithParam<DlgRow> {
     ASSERT_TRUE(editor->Started());
     ASSERT_TRUE(editor->WaitIdle());
     ASSERT_TRUE(editor->SetInputGrid(kMm));
-    before = TheVia();
+    before = FirstVia();
     ASSERT_EQ(before.kind, kFigKindVia);
     recorder = std::make_unique<TzmcReportRecorder>();
     port = std::make_unique<CountingPort>(VPT_DefaultWindow());
@@ -86,7 +70,7 @@ TEST_P(ProgramViaChangeDlgReports, PickDialogAndClose) {
     d.CloseWith(1);
   }));
 
-  const QNFigRec now = TheVia();
+  const QNFigRec now = FirstVia();
   EXPECT_EQ(now.status & kMarks, 0u) << "the via left marked";
   EXPECT_EQ(Named(told, std::to_string(before.elementNo), ""), row.told);
   EXPECT_EQ(now.status & kViaLockBit, row.line == kLockLine ? kViaLockBit : 0u);
