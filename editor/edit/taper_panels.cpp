@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/tables/defvia_table.h"
 #include "core/tables/line_table.h"
 #include "core/tables/via_table.h"
@@ -160,7 +161,7 @@ class TaperProc : public PanelProc {
     c.SetCheck(id_.box, t.mode == 2);
     if (modeOnly_) return;
     c.SetCheck(id_.smooth, t.smooth != 0);
-    c.SetText(id_.length, Format("%7.4lf", t.length / 100000.0));
+    c.SetText(id_.length, Format("%7.4lf", t.length / kUnitsPerMm));
     c.Enable(id_.length, t.smooth == 0);
     c.SetCheck(id_.via, t.defViaFlag == 0);
     c.SetCheck(id_.defVia, t.defViaFlag != 0);

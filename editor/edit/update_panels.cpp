@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/store/design_context.h"
 #include "core/tables/defvia_table.h"
 #include "core/tables/line_table.h"
@@ -53,7 +54,7 @@ void GetName(const PanelRecord* rec, char out[64]) {
 std::string Int(int32_t v) { return std::to_string(v); }
 std::string Height(int32_t h) {
   char b[32];
-  std::snprintf(b, sizeof b, "%5.3lf", h / 100000.0);
+  std::snprintf(b, sizeof b, "%5.3lf", h / kUnitsPerMm);
   return b;
 }
 
