@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/base/geometry/geometry_types.h"
 #include "dialogs/options/gbout_model.h"
 #include "keyin/quillet.h"
 
@@ -49,7 +50,7 @@ double TypedMm(double typed, bool inch) { return inch ? std::trunc(typed * 25.4 
 
 std::string GbBasicModel::Length(int32_t v) const {
   if (v == 0) return {};
-  double mm = v / 100000.0;
+  double mm = v / kUnitsPerMm;
   if (host_.Shown().unit == 1) mm = std::trunc(mm / 25.4 * 10000) / 10000;
   return Format("%.4f", mm);
 }
@@ -87,7 +88,7 @@ void GbBasicModel::Show() {
   texts_[kGbRecLen] = std::to_string(s.recordLen);
   scaleOne_ = s.scale == 100000;
   texts_[kGbScale] = Format("%.3f", s.scale / 100000.0);
-  texts_[kGbSortWidth] = Format("%.3f", s.sortWidth / 100000.0);
+  texts_[kGbSortWidth] = Format("%.3f", s.sortWidth / kUnitsPerMm);
   offsetOff_ = s.offsetX == 0 && s.offsetY == 0;
   fillOn_ = s.planeOutlineDcode != 0;
   texts_[kGbFillD] = Int(s.planeOutlineDcode, true);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/base/geometry/geometry_types.h"
 #include "dialogs/options/plot_model.h"
 #include "keyin/quillet.h"
 
@@ -101,9 +102,9 @@ void PlotBasicModel::Show() {
   twoTimes_ = s.scale == kTwoTimes;
   texts_[kPlotScale] = twoTimes_ ? std::string() : Format(s.scale / 100000.0);
   offsetOff_ = s.offsetX == 0 && s.offsetY == 0;
-  texts_[kPlotOffsetX] = s.offsetX ? Format(s.offsetX / 100000.0) : std::string();
-  texts_[kPlotOffsetY] = s.offsetY ? Format(s.offsetY / 100000.0) : std::string();
-  texts_[kPlotSortWidth] = Format(s.sortWidth / 100000.0);
+  texts_[kPlotOffsetX] = s.offsetX ? Format(s.offsetX / kUnitsPerMm) : std::string();
+  texts_[kPlotOffsetY] = s.offsetY ? Format(s.offsetY / kUnitsPerMm) : std::string();
+  texts_[kPlotSortWidth] = Format(s.sortWidth / kUnitsPerMm);
 }
 
 bool PlotBasicModel::Checked(int id) const {
