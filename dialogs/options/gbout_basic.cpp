@@ -57,7 +57,7 @@ std::string GbBasicModel::Length(int32_t v) const {
 
 int32_t GbBasicModel::FromBox(int id) const {
   const double typed = std::strtod(Text(id).c_str(), nullptr);
-  return static_cast<int32_t>(std::trunc(TypedMm(typed, host_.Shown().unit == 1) * 100000));
+  return static_cast<int32_t>(std::trunc(TypedMm(typed, host_.Shown().unit == 1) * kUnitsPerMm));
 }
 
 double GbBasicModel::OffsetLimit() const { return host_.Shown().unit == 1 ? 500 : 12700; }
@@ -218,7 +218,7 @@ bool GbBasicModel::Enter(int id, plat::Hwnd owner) {
       const bool offset = id == kGbOffsetX || id == kGbOffsetY;
       const double shownAbove = id == kGbPitchX ? 0.00001 : 0.0001;
       texts_[id] = (offset ? d != 0 : d > shownAbove) ? Format("%.4f", d) : std::string();
-      const int32_t v = static_cast<int32_t>(std::trunc(TypedMm(d, s.unit == 1) * 100000));
+      const int32_t v = static_cast<int32_t>(std::trunc(TypedMm(d, s.unit == 1) * kUnitsPerMm));
       (id == kGbOffsetX ? s.offsetX : id == kGbOffsetY ? s.offsetY : id == kGbPitchX ? s.repeatPitchX : s.repeatPitchY) = v;
       return true;
     }

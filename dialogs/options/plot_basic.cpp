@@ -154,8 +154,8 @@ void PlotBasicModel::Click(int id, bool checked) {
         texts_[kPlotOffsetX].clear();
         texts_[kPlotOffsetY].clear();
       } else {
-        s.offsetX = static_cast<int32_t>(std::trunc(BoxValue(kPlotOffsetX) * 100000));
-        s.offsetY = static_cast<int32_t>(std::trunc(BoxValue(kPlotOffsetY) * 100000));
+        s.offsetX = static_cast<int32_t>(std::trunc(BoxValue(kPlotOffsetX) * kUnitsPerMm));
+        s.offsetY = static_cast<int32_t>(std::trunc(BoxValue(kPlotOffsetY) * kUnitsPerMm));
       }
       return;
     case kPlotNetPen:
@@ -177,7 +177,7 @@ bool PlotBasicModel::Enter(int id, plat::Hwnd owner) {
   }
   if (id != kPlotOffsetX && id != kPlotOffsetY) return false;
   if (QuilletFloat(owner, &v, -12700, 12700, 1, 0) != 1) return false;
-  (id == kPlotOffsetX ? s.offsetX : s.offsetY) = static_cast<int32_t>(std::trunc(v * 100000));
+  (id == kPlotOffsetX ? s.offsetX : s.offsetY) = static_cast<int32_t>(std::trunc(v * kUnitsPerMm));
   texts_[id] = v != 0 ? Format(v) : std::string();
   return true;
 }

@@ -402,7 +402,7 @@ class Dim {
     if (id == kDimDecimals || id == kDimDecimalsUp || id == kDimDecimalsDown)
       ENV_SetFraction(env, Get(r, &DimTextRec::decimals));
     else if (id == kDimHeight)
-      ENV_SetTextHeight(env, static_cast<int32_t>(std::lround(Get(r, &DimTextRec::height) * 100000)));
+      ENV_SetTextHeight(env, static_cast<int32_t>(std::lround(Get(r, &DimTextRec::height) * kUnitsPerMm)));
   }
 };
 

@@ -285,7 +285,7 @@ class Leader {
       if (id == kDimDecimals || id == kDimDecimalsUp || id == kDimDecimalsDown)
         ENV_SetFraction(env, Get(rec, &DimTextRec::decimals));
       else if (id == kDimHeight)
-        ENV_SetTextHeight(env, static_cast<int32_t>(std::lround(Get(rec, &DimTextRec::height) * 100000)));
+        ENV_SetTextHeight(env, static_cast<int32_t>(std::lround(Get(rec, &DimTextRec::height) * kUnitsPerMm)));
     }
     if (k_ == Kind::kArrow && id == kDimGiven) {
       // The text is asked for after the bend point: give that again.

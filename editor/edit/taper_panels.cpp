@@ -105,7 +105,7 @@ class TaperProc : public PanelProc {
       c.FocusTo(id_.smooth);
       double mm = 0;
       if (QuilletFloat(c.Window(), &mm, 0, 100, 1, 0) != 1) return;
-      t.length = dtol(mm * 100000);
+      t.length = dtol(mm * kUnitsPerMm);
     } else if (code == kPanelFocused && (id == id_.number || id == id_.line)) {
       c.FocusTo(id_.smooth);
       const bool def = t.defViaFlag == 1;

@@ -154,7 +154,7 @@ class TextLineProc : public PanelProc {
     } else if (id == kTextHeight) {
       double mm = 0;
       if (QuilletFloat(c.Window(), &mm, 0.15, 15, 1, 0) != 1) return;
-      edit_panel::Set(rec_, 5, dtol(mm * 100000));
+      edit_panel::Set(rec_, 5, dtol(mm * kUnitsPerMm));
       c.SetText(id, Height(edit_panel::Get(rec_, 5)));
     }
   }

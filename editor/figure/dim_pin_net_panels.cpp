@@ -406,7 +406,7 @@ class PinProc : public PanelProc {
   void EnterPitch(PanelControls& c) {
     double mm = 0;
     if (QuilletFloat(c.Window(), &mm, 0, 50, 1, 0) != 1) return;
-    const int32_t pitch = dtol(mm * 100000);
+    const int32_t pitch = dtol(mm * kUnitsPerMm);
     Set(rec_, &PinCreateRec::pitch, pitch);
     c.SetText(kPinPitch, Format("%7.4lf", pitch / kUnitsPerMm));
     Answer(0);

@@ -84,7 +84,7 @@ std::string FigPanelFormat(const char* format, int v) {
   return buf;
 }
 
-int32_t FigPanelUnits(double mm) { return dtol(mm * 100000); }
+int32_t FigPanelUnits(double mm) { return dtol(mm * kUnitsPerMm); }
 
 namespace {
 
