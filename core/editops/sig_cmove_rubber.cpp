@@ -5,6 +5,7 @@
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/corner.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/base/rubber/rubber_steps.h"
 #include "core/nets/rats.h"
@@ -121,7 +122,7 @@ void ViaSteps(StepSink& out, DDMContext* ctx, const SigVia* v) {
 int32_t StringHalfWidth(const SigStringData* s, int wide, double clearanceMm) {
   void* lines = TLL_Get_TllClass();
   if (!wide || !lines) return 0;
-  return TLL_Get_ZLinWidth(lines, s->lineNo) / 2 + dtol(clearanceMm * 100000.0);
+  return TLL_Get_ZLinWidth(lines, s->lineNo) / 2 + dtol(clearanceMm * kUnitsPerMm);
 }
 
 // One walk over the selection; false when an entry's record is missing.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/geometry/rotation.h"
 #include "core/base/res/string_table.h"
 #include "core/db/figures/record_pages.h"
@@ -154,7 +155,7 @@ int DDM_TPWMarge_DefViaCheck(DDMContext* ctx, plat::Hwnd owner, TpwMergeInfo* in
     if (i > 0 && failures[i].defVia == failures[i - 1].defVia) continue;
     char text[512];
     std::snprintf(text, sizeof text, QNT_LoadString(kStrMergeDefViaDiffers), static_cast<long>(failures[i].defVia),
-                  (double(failures[i].at.x) - pickX) / 100000.0, (double(failures[i].at.y) - pickY) / 100000.0);
+                  (double(failures[i].at.x) - pickX) / kUnitsPerMm, (double(failures[i].at.y) - pickY) / kUnitsPerMm);
     plat::MessageBox(owner, text, QNT_LoadString(kIdsMergeCaption), plat::MB_OK);
   }
   return 0;

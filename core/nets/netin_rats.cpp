@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/grid/grid.h"
 #include "core/base/res/string_table.h"
 #include "core/db/pages/environ_access.h"
@@ -68,7 +69,7 @@ bool LogEnd(const NetinRun& run, int textId, const PinRef& ref, int32_t x, int32
   dDM_GetAssPinName(run.ctx, ref, name);
   char line[256];
   std::snprintf(line, sizeof line, plat::ToSjis(QNT_LoadString(textId)).c_str(), name,
-                double(x - run.origin.x) / 100000.0, double(y - run.origin.y) / 100000.0);
+                double(x - run.origin.x) / kUnitsPerMm, double(y - run.origin.y) / kUnitsPerMm);
   return PDS_Netin_WriteLogData(run.owner, run.logFd, line) != 0;
 }
 

@@ -41,6 +41,7 @@
 #include "core/base/geometry/arc_span.h"
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/geometry_internal.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/base/res/string_table.h"
 #include "core/void/bool_switch.h"
@@ -518,9 +519,9 @@ int HeiroDumpCsv(const Heiro* h, const char* title, const char* nativePath) {
     sep = "";
   }
   auto put = [&](double x, double y) {
-    std::snprintf(buf, sizeof buf, "%9.5f,%s", x / 100000, sep);
+    std::snprintf(buf, sizeof buf, "%9.5f,%s", x / kUnitsPerMm, sep);
     text += buf;
-    std::snprintf(buf, sizeof buf, "%9.5f\n", y / 100000);
+    std::snprintf(buf, sizeof buf, "%9.5f\n", y / kUnitsPerMm);
     text += buf;
   };
   for (int32_t i = 0; i < h->count; ++i) {
@@ -529,9 +530,9 @@ int HeiroDumpCsv(const Heiro* h, const char* title, const char* nativePath) {
   }
   for (int32_t i = 0; i < h->count; ++i) {
     if ((*h)[i].kind == kHeiroLine) continue;
-    std::snprintf(buf, sizeof buf, "%9.5f,,%s", double((*h)[i].cx) / 100000, sep);
+    std::snprintf(buf, sizeof buf, "%9.5f,,%s", double((*h)[i].cx) / kUnitsPerMm, sep);
     text += buf;
-    std::snprintf(buf, sizeof buf, "%9.5f\n\n", double((*h)[i].cy) / 100000);
+    std::snprintf(buf, sizeof buf, "%9.5f\n\n", double((*h)[i].cy) / kUnitsPerMm);
     text += buf;
   }
   out.Write(text);

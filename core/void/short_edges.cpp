@@ -18,6 +18,7 @@
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/distance.h"
 #include "core/base/geometry/geometry_internal.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/geometry/intersect.h"
 #include "core/void/cleanup.h"
 #include "core/void/heiro.h"
@@ -254,7 +255,7 @@ int NurisShortEdgeRemove(plat::Hwnd, DDMContext* ctx, Nuris* s, int32_t lineWidt
     Heiro* outline = (*r)[0];
     double perimeter = 0;
     for (int32_t k = 0; k < outline->count; ++k) perimeter += ((*outline)[k].spare = EdgeLength(outline, k));
-    if (perimeter / 100000.0 <= minOutlineMm) {
+    if (perimeter / kUnitsPerMm <= minOutlineMm) {
       for (int32_t j = r->count - 1; j >= 0; --j) HeiroFree((*r)[j]);
       r->count = 0;
     }

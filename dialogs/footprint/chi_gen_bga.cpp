@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/geometry/geometry_types.h"
 #include "dialogs/footprint/chi_gen_engine.h"
 #include "dialogs/footprint/chi_gen_shapes.h"
 #include "dialogs/zevdlg_strings.h"
@@ -51,8 +52,8 @@ int ChiGenBga(const ChiGenParam& p, const ChiGenTables&, ChiGenPart* out) {
   const std::string letters = ChiGenBgaLetters(g.skippedLetters);
   if (ChiGenBgaRowName(letters, nr - 1).empty()) return zev::kStrChiTooManyRows;
 
-  const int32_t a = static_cast<int32_t>((nc - 1) * (g.pitchX * 100000));
-  const int32_t b = static_cast<int32_t>((nr - 1) * (g.pitchY * 100000));
+  const int32_t a = static_cast<int32_t>((nc - 1) * (g.pitchX * kUnitsPerMm));
+  const int32_t b = static_cast<int32_t>((nr - 1) * (g.pitchY * kUnitsPerMm));
   const int32_t px = U(g.pitchX), py = U(g.pitchY);
   const int32_t viaNo = fill ? p.dummyViaNo : g.viaRow;
   auto cx = [&](int32_t k) { return -H(a) + k * px; };

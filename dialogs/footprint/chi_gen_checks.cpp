@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/geometry/geometry_types.h"
 #include "dialogs/footprint/chi_gen_engine.h"
 #include "dialogs/footprint/chi_gen_shapes.h"
 #include "dialogs/zevdlg_strings.h"
@@ -20,7 +21,7 @@ using namespace zev;
 bool RowExists(const std::vector<ChiGenLineRow>& rows, int32_t index) {
   return index >= 0 && size_t(index) < rows.size();
 }
-double Mm(int32_t size) { return size / 100000.0; }
+double Mm(int32_t size) { return size / kUnitsPerMm; }
 
 // The texts of one pad element's checks.
 struct ElementTexts {

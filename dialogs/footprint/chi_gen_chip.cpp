@@ -3,6 +3,7 @@
 // rectangles.
 #include <vector>
 
+#include "core/base/geometry/geometry_types.h"
 #include "dialogs/footprint/chi_gen_engine.h"
 #include "dialogs/footprint/chi_gen_shapes.h"
 #include "dialogs/zevdlg_strings.h"
@@ -78,7 +79,7 @@ int ChiGenChip(const ChiGenParam& p, const ChiGenTables& t, ChiGenPart* out) {
     ey = p.silkLevel ? p.silkY : p.outlineY;
   }
   const double xe = p.termSpanX > ex ? p.termSpanX : ex;
-  const bool termLarger = fill ? p.termWidth > ey : lineW / 100000.0 > ey;
+  const bool termLarger = fill ? p.termWidth > ey : lineW / kUnitsPerMm > ey;
   const int32_t yh = termLarger ? H(tsize) : H(U(ey));
   return chigen::Finish(out, -H(U(xe)), -yh, H(U(xe)), yh);
 }

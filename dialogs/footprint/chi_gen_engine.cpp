@@ -8,12 +8,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/base/geometry/geometry_types.h"
 #include "dialogs/footprint/chi_gen_shapes.h"
 #include "dialogs/zevdlg_strings.h"
 #include "platform/sjis.h"
 
 int32_t ChiGenU(double mm) {
-  const double v = mm * 100000.0;
+  const double v = mm * kUnitsPerMm;
   // Values a parameter file brings in are not bounded by the dialog's ranges:
   // beyond 32 bits the conversion saturates instead of being undefined.
   if (!(v > -2147483648.0)) return v < 0 ? INT32_MIN : 0;

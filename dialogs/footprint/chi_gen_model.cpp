@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
@@ -89,7 +90,7 @@ const char* Mark(int32_t size, int16_t shape) {
 // " %4d  %7.3lf  %s": number, size in millimetres, the shape's mark.
 std::string RowItem(int32_t number, int32_t size, int16_t shape) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, " %4d  %7.3f  ", number, size / 100000.0);
+  std::snprintf(buf, sizeof buf, " %4d  %7.3f  ", number, size / kUnitsPerMm);
   return buf + std::string(Mark(size, shape));
 }
 
@@ -303,7 +304,7 @@ void ChiGenModel::FillLists() {
         std::string item = " " + FmtInt("%4d", Get<int32_t>(&r->viaNo)) + " ";
         if (has) {
           const ChiGenAperture a = tables_.apertures[apt - 1];
-          item += Fmt("%7.3f", a.size / 100000.0) + " " + Mark(a.size, a.shape);
+          item += Fmt("%7.3f", a.size / kUnitsPerMm) + " " + Mark(a.size, a.shape);
         } else {
           item += "  ---    ";
         }

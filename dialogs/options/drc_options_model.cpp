@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/db/figures/figure_counts.h"
 #include "core/db/pages/environ_lookup.h"
@@ -243,8 +244,8 @@ std::string DrcOptionsModel::Text(int id) const {
     case kDrcErrorMax: return std::to_string(param_->errorMax);
     case kDrcErrorCount: return std::to_string(param_->errorCount);
     case kDrcDigits: return std::to_string(param_->netListDigits);
-    case kDrcMinLength: return Fixed3(param_->lineLenMin / 100000.0);
-    case kDrcClearance: return Fixed3(clearance_ / 100000.0);
+    case kDrcMinLength: return Fixed3(param_->lineLenMin / kUnitsPerMm);
+    case kDrcClearance: return Fixed3(clearance_ / kUnitsPerMm);
     case kDrcErrorPath: return path(kDrcOutErrors);
     default:
       for (const DrcFileControls& f : kDrcFiles)
@@ -410,7 +411,7 @@ bool DrcOptionsModel::EnterClearance(plat::Hwnd owner) {
 
 void DrcOptionsModel::StoreClearance(double mm) {
   if (mm == std::atof(Text(kDrcClearance).c_str())) return;
-  clearance_ = static_cast<int32_t>(mm * 100000.0);
+  clearance_ = static_cast<int32_t>(mm * kUnitsPerMm);
   modified_ = true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/base/geometry/geometry_types.h"
 #include "dialogs/options/gb_code_words.h"
 #include "dialogs/options/gbin_files.h"
 #include "dialogs/options/option_files.h"
@@ -193,7 +194,7 @@ void GbInModel::Unregister() {
 
 std::string GbInModel::Offset(int32_t v) const {
   if (working_.unit == 1) return Format("%.3f", (v / kUnitsPerMilliInch) / 1000.0);
-  return Format("%.3f", v / 100000.0);
+  return Format("%.3f", v / kUnitsPerMm);
 }
 
 int32_t GbInModel::FromBox(int id) const {

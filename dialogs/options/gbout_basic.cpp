@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/base/geometry/geometry_types.h"
 #include "dialogs/options/gbout_model.h"
 #include "keyin/quillet.h"
 
@@ -49,14 +50,14 @@ double TypedMm(double typed, bool inch) { return inch ? std::trunc(typed * 25.4 
 
 std::string GbBasicModel::Length(int32_t v) const {
   if (v == 0) return {};
-  double mm = v / 100000.0;
+  double mm = v / kUnitsPerMm;
   if (host_.Shown().unit == 1) mm = std::trunc(mm / 25.4 * 10000) / 10000;
   return Format("%.4f", mm);
 }
 
 int32_t GbBasicModel::FromBox(int id) const {
   const double typed = std::strtod(Text(id).c_str(), nullptr);
-  return static_cast<int32_t>(std::trunc(TypedMm(typed, host_.Shown().unit == 1) * 100000));
+  return static_cast<int32_t>(std::trunc(TypedMm(typed, host_.Shown().unit == 1) * kUnitsPerMm));
 }
 
 double GbBasicModel::OffsetLimit() const { return host_.Shown().unit == 1 ? 500 : 12700; }
@@ -87,7 +88,7 @@ void GbBasicModel::Show() {
   texts_[kGbRecLen] = std::to_string(s.recordLen);
   scaleOne_ = s.scale == 100000;
   texts_[kGbScale] = Format("%.3f", s.scale / 100000.0);
-  texts_[kGbSortWidth] = Format("%.3f", s.sortWidth / 100000.0);
+  texts_[kGbSortWidth] = Format("%.3f", s.sortWidth / kUnitsPerMm);
   offsetOff_ = s.offsetX == 0 && s.offsetY == 0;
   fillOn_ = s.planeOutlineDcode != 0;
   texts_[kGbFillD] = Int(s.planeOutlineDcode, true);
@@ -217,7 +218,7 @@ bool GbBasicModel::Enter(int id, plat::Hwnd owner) {
       const bool offset = id == kGbOffsetX || id == kGbOffsetY;
       const double shownAbove = id == kGbPitchX ? 0.00001 : 0.0001;
       texts_[id] = (offset ? d != 0 : d > shownAbove) ? Format("%.4f", d) : std::string();
-      const int32_t v = static_cast<int32_t>(std::trunc(TypedMm(d, s.unit == 1) * 100000));
+      const int32_t v = static_cast<int32_t>(std::trunc(TypedMm(d, s.unit == 1) * kUnitsPerMm));
       (id == kGbOffsetX ? s.offsetX : id == kGbOffsetY ? s.offsetY : id == kGbPitchX ? s.repeatPitchX : s.repeatPitchY) = v;
       return true;
     }

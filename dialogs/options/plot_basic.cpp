@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/base/geometry/geometry_types.h"
 #include "dialogs/options/plot_model.h"
 #include "keyin/quillet.h"
 
@@ -101,9 +102,9 @@ void PlotBasicModel::Show() {
   twoTimes_ = s.scale == kTwoTimes;
   texts_[kPlotScale] = twoTimes_ ? std::string() : Format(s.scale / 100000.0);
   offsetOff_ = s.offsetX == 0 && s.offsetY == 0;
-  texts_[kPlotOffsetX] = s.offsetX ? Format(s.offsetX / 100000.0) : std::string();
-  texts_[kPlotOffsetY] = s.offsetY ? Format(s.offsetY / 100000.0) : std::string();
-  texts_[kPlotSortWidth] = Format(s.sortWidth / 100000.0);
+  texts_[kPlotOffsetX] = s.offsetX ? Format(s.offsetX / kUnitsPerMm) : std::string();
+  texts_[kPlotOffsetY] = s.offsetY ? Format(s.offsetY / kUnitsPerMm) : std::string();
+  texts_[kPlotSortWidth] = Format(s.sortWidth / kUnitsPerMm);
 }
 
 bool PlotBasicModel::Checked(int id) const {
@@ -153,8 +154,8 @@ void PlotBasicModel::Click(int id, bool checked) {
         texts_[kPlotOffsetX].clear();
         texts_[kPlotOffsetY].clear();
       } else {
-        s.offsetX = static_cast<int32_t>(std::trunc(BoxValue(kPlotOffsetX) * 100000));
-        s.offsetY = static_cast<int32_t>(std::trunc(BoxValue(kPlotOffsetY) * 100000));
+        s.offsetX = static_cast<int32_t>(std::trunc(BoxValue(kPlotOffsetX) * kUnitsPerMm));
+        s.offsetY = static_cast<int32_t>(std::trunc(BoxValue(kPlotOffsetY) * kUnitsPerMm));
       }
       return;
     case kPlotNetPen:
@@ -176,7 +177,7 @@ bool PlotBasicModel::Enter(int id, plat::Hwnd owner) {
   }
   if (id != kPlotOffsetX && id != kPlotOffsetY) return false;
   if (QuilletFloat(owner, &v, -12700, 12700, 1, 0) != 1) return false;
-  (id == kPlotOffsetX ? s.offsetX : s.offsetY) = static_cast<int32_t>(std::trunc(v * 100000));
+  (id == kPlotOffsetX ? s.offsetX : s.offsetY) = static_cast<int32_t>(std::trunc(v * kUnitsPerMm));
   texts_[id] = v != 0 ? Format(v) : std::string();
   return true;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/base/geometry/geometry_types.h"
 #include "dialogs/options/plot_model.h"
 #include "keyin/quillet.h"
 
@@ -18,7 +19,7 @@ const char* const kKinds[4] = {"", "ﾗﾝﾄﾞ", "ｻｰﾏﾙ", "ｸﾘｱ"};
 std::string Mm(int32_t v) {
   if (v == 0) return {};
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.3f", v / 100000.0);
+  std::snprintf(buf, sizeof buf, "%.3f", v / kUnitsPerMm);
   return buf;
 }
 

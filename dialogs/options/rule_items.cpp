@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/base/geometry/geometry_types.h"
+
 namespace zev {
 namespace {
 
@@ -105,12 +107,12 @@ int RuleItemMatch(int32_t itemCode) {
 std::string RuleValueText(int32_t value) {
   if (value == -1) return "-1";
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.4f", value / 100000.0);
+  std::snprintf(buf, sizeof buf, "%.4f", value / kUnitsPerMm);
   return buf;
 }
 
 int32_t RuleValueFromMm(double mm) {
-  const int32_t v = static_cast<int32_t>(mm * 100000.0);  // truncation toward zero, as stored rules expect
+  const int32_t v = static_cast<int32_t>(mm * kUnitsPerMm);  // truncation toward zero, as stored rules expect
   return v == -100000 ? -1 : v;
 }
 

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 
+#include "core/base/geometry/geometry_types.h"
 #include "dialogs/tables/colour_combo_widget.h"
 #include "dialogs/tables/size_row_dialog.h"
 #include "dialogs/zevdlg_strings.h"
@@ -236,7 +237,7 @@ void LineRowDialog::ShowRow() {
   updown_->setValue(k);
   const TszTblRec* size = SizeOfNumber(model_.Sizes(), rows.Base(k));
   label(kSizeNo, size ? std::to_string(size->number) + " " : "");
-  label(kSizeWidth, size ? Fixed("%.3f ", size->outX / 100000.0) : "");
+  label(kSizeWidth, size ? Fixed("%.3f ", size->outX / kUnitsPerMm) : "");
   label(kSizeShape, size ? LineShapeName(size->shape) : "");
   const uint32_t type = rows.Type(k);
   static_cast<QCheckBox*>(Control(kPriority))->setChecked(type & kLineTypePriority);
@@ -246,7 +247,7 @@ void LineRowDialog::ShowRow() {
     Control(kDashed)->setEnabled(model_.DashedAllowed());
     for (int i = 0; i < 3; ++i) {
       auto* e = static_cast<QLineEdit*>(Control(kDashFirst + i));
-      e->setText(QString::fromStdString(Fixed("%.4f ", rows.Dash(k, i) / 100000.0)));
+      e->setText(QString::fromStdString(Fixed("%.4f ", rows.Dash(k, i) / kUnitsPerMm)));
       e->setEnabled(model_.DashEditable());
     }
   }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/tables/display_mode.h"
 #include "dialogs/tables/zev_message.h"
 #include "dialogs/zevdlg_strings.h"
@@ -165,7 +166,7 @@ int32_t SizeRowModel::Size(SizeField field) const {
 std::optional<MmRange> SizeRowModel::AskRange(SizeField field) {
   const TszTblRec* r = Rec();
   if (!r) return std::nullopt;
-  auto mm = [](int32_t v) { return v / 100000.0; };
+  auto mm = [](int32_t v) { return v / kUnitsPerMm; };
   switch (field) {
     case SizeField::OuterX: return MmRange{r->inX > 0 ? mm(r->inX) : 0.001, 9999};
     case SizeField::OuterY: return MmRange{r->inY > 0 ? mm(r->inY) : 0.001, 9999};

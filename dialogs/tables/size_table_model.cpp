@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/tables/defvia_table.h"
 #include "core/tables/line_table.h"
 #include "core/tables/plane_line_table.h"
@@ -117,11 +118,11 @@ std::string SizeUseName(unsigned use) { return use <= 2 ? ZevLoadString(kStrSizU
 std::string SizeMm(int32_t value) {
   if (value == 0) return {};
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.3f", value / 100000.0);
+  std::snprintf(buf, sizeof buf, "%.3f", value / kUnitsPerMm);
   return buf;
 }
 
-int32_t MmToSize(double mm) { return static_cast<int32_t>(mm * 100000.0); }
+int32_t MmToSize(double mm) { return static_cast<int32_t>(mm * kUnitsPerMm); }
 
 const LBColumn kSizeColumns[kSizeColumnCount + 1] = {
     {6, 'C', 1243, kLbCellKey, 0},     {10, 'R', 1142, kLbCellNormal, 0}, {10, 'R', 1144, kLbCellNormal, 0},

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/base/geometry/geometry_types.h"
 #include "dialogs/zevdlg_strings.h"
 #include "platform/sjis.h"
 
@@ -228,7 +229,7 @@ std::string Format(const char* fmt, const std::vector<Arg>& args) {
 }
 
 Arg Int(int32_t v) { return {v, 0, {}}; }
-Arg Real(int32_t v) { return {0, v / 100000.0, {}}; }
+Arg Real(int32_t v) { return {0, v / kUnitsPerMm, {}}; }
 Arg Text(std::string s) { return {0, 0, std::move(s)}; }
 
 std::vector<Arg> ValuesOf(const LineRow& r, const ParamDiff& d, ReportForm form) {

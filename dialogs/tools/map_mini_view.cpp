@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/store/db_lock.h"
 #include "core/display/map_draw.h"
 #include "platform/dc_painter.h"
@@ -26,7 +27,7 @@ int32_t MapMiniView::UnitsPerPixel(const QWidget* w, bool vertical) {
   if (!s) return 26458;  // 96 pixels an inch
   const double mm = vertical ? s->physicalSize().height() : s->physicalSize().width();
   const int px = vertical ? s->geometry().height() : s->geometry().width();
-  return mm > 0 && px > 0 ? static_cast<int32_t>(100000.0 * mm / px) : 26458;
+  return mm > 0 && px > 0 ? static_cast<int32_t>(kUnitsPerMm * mm / px) : 26458;
 }
 
 void MapMiniView::Redraw() {

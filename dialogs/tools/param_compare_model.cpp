@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/store/page_store.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/defvia_table.h"
@@ -83,7 +84,7 @@ int32_t ZeroKind(int32_t m, int32_t c, int32_t plain, int32_t zeroCurrent, int32
 
 std::string Mm3(int32_t v) {
   char s[48];
-  std::snprintf(s, sizeof s, "%.3f", v / 100000.0);
+  std::snprintf(s, sizeof s, "%.3f", v / kUnitsPerMm);
   return s;
 }
 

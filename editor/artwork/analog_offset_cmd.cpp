@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "core/base/geometry/distance.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/figure_record_kinds.h"
 #include "core/editops/edit_batch.h"
@@ -314,7 +315,7 @@ struct OffsetRun {
     std::vector<PcbLineRec> out(s.recs.size());
     int32_t result[2] = {0, 0};
     DataPH* page = nullptr;
-    const int32_t clearance = static_cast<int32_t>(std::clamp(v.clearance * 100000.0, -2e9, 2e9));
+    const int32_t clearance = static_cast<int32_t>(std::clamp(v.clearance * kUnitsPerMm, -2e9, 2e9));
     const int rc = OffsetMake(c.ctx, v.levelChange, v.lineChange, side, v.lines, n, order.data(), s.recs.data(),
                               clearance, out.data(), result, &page);
     if (rc == kOffsetOutOfArea)

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/base/geometry/geometry_types.h"
+
 namespace {
 
 struct V {
@@ -81,7 +83,7 @@ bool DimBuildDistanceGeom(const DimDistanceIn& in, const std::function<double(co
   const V m2 = in.orient == kDimHorizontal ? V{b.x, a.y} : in.orient == kDimVertical ? V{a.x, b.y} : b;
   const double d = Len(m2 - m1);
   if (d == 0) return false;
-  out->value = DimValueText(d / 100000.0, in.digits);
+  out->value = DimValueText(d / kUnitsPerMm, in.digits);
 
   const V u = Unit(m2 - m1), n = {-u.y, u.x};
   const V t = Of(in.text);

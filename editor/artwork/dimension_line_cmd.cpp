@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/base/font/font.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/figure_line.h"
 #include "core/display/display_context.h"
 #include "core/display/display_list.h"
@@ -97,7 +98,7 @@ Settings Read() {
     s.style = Get(r, &DimTextRec::textMode);
     s.mode = Get(r, &DimTextRec::dimMode);
     s.digits = Get(r, &DimTextRec::decimals);
-    s.h = Get(r, &DimTextRec::height) * 100000.0;
+    s.h = Get(r, &DimTextRec::height) * kUnitsPerMm;
     s.centred = Get(r, &DimTextRec::centred) != 0;
   }
   return s;
@@ -119,7 +120,7 @@ class Dim {
     EnvironTable* env = c_.ctx ? DDM_Open_EnvironTable(c_.ctx) : nullptr;
     if (r && env) {
       pin_net::Set(r, &DimTextRec::decimals, static_cast<int32_t>(ENV_GetFraction(env)));
-      pin_net::Set(r, &DimTextRec::height, ENV_GetTextHeight(env) / 100000.0);
+      pin_net::Set(r, &DimTextRec::height, ENV_GetTextHeight(env) / kUnitsPerMm);
     }
     FigPanelShow(c_.ctx, kDimLinePanelNo);
     PushFirst();
@@ -401,7 +402,7 @@ class Dim {
     if (id == kDimDecimals || id == kDimDecimalsUp || id == kDimDecimalsDown)
       ENV_SetFraction(env, Get(r, &DimTextRec::decimals));
     else if (id == kDimHeight)
-      ENV_SetTextHeight(env, static_cast<int32_t>(std::lround(Get(r, &DimTextRec::height) * 100000)));
+      ENV_SetTextHeight(env, static_cast<int32_t>(std::lround(Get(r, &DimTextRec::height) * kUnitsPerMm)));
   }
 };
 

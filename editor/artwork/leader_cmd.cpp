@@ -12,6 +12,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
 #include "core/tables/via_table.h"
@@ -70,7 +71,7 @@ class Leader {
     if (rec && env) {
       pin_net::Set(rec, &DimTextRec::textMode, int32_t{0});
       pin_net::Set(rec, &DimTextRec::decimals, static_cast<int32_t>(ENV_GetFraction(env)));
-      pin_net::Set(rec, &DimTextRec::height, ENV_GetTextHeight(env) / 100000.0);
+      pin_net::Set(rec, &DimTextRec::height, ENV_GetTextHeight(env) / kUnitsPerMm);
     }
     FigPanelShow(c_.ctx, PanelOf(k_));
     PushFirst();
@@ -108,7 +109,7 @@ class Leader {
     Settings s;
     if (PanelRecord* r = Panel()) {
       s.digits = Get(r, &DimTextRec::decimals);
-      s.h = static_cast<int32_t>(std::lround(Get(r, &DimTextRec::height) * 100000.0));
+      s.h = static_cast<int32_t>(std::lround(Get(r, &DimTextRec::height) * kUnitsPerMm));
       s.hole = Get(r, &DimTextRec::flashHole) == 1;
       s.radius = Get(r, &DimTextRec::diaRadius) == 1;
       s.textWanted = Get(r, &DimTextRec::textGiven) != 0;
@@ -284,7 +285,7 @@ class Leader {
       if (id == kDimDecimals || id == kDimDecimalsUp || id == kDimDecimalsDown)
         ENV_SetFraction(env, Get(rec, &DimTextRec::decimals));
       else if (id == kDimHeight)
-        ENV_SetTextHeight(env, static_cast<int32_t>(std::lround(Get(rec, &DimTextRec::height) * 100000)));
+        ENV_SetTextHeight(env, static_cast<int32_t>(std::lround(Get(rec, &DimTextRec::height) * kUnitsPerMm)));
     }
     if (k_ == Kind::kArrow && id == kDimGiven) {
       // The text is asked for after the bend point: give that again.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/geometry/lines.h"
 #include "platform/sjis.h"
 
@@ -66,6 +67,6 @@ LeaderGeomOut LeaderBuildGeom(const LeaderGeomIn& in) {
 
 std::string LeaderSizeLabel(bool radius, double units, int digits) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*lf", std::clamp(digits, 1, 4), (units < 0 ? 0 : units) / 100000.0);
+  std::snprintf(buf, sizeof buf, "%.*lf", std::clamp(digits, 1, 4), (units < 0 ? 0 : units) / kUnitsPerMm);
   return plat::ToSjis(radius ? "R" : "φ") + buf;
 }

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/store/page_lists.h"
 #include "core/editops/design_run_kind.h"
@@ -256,7 +257,7 @@ struct Smd {
     if (u < w + w / 4) return Message(kSmdTaperTooNarrow);
     if (sideLength < w) return Message(kSmdTaperTraceTooWide);
     if (sideLength < set.width) u = sideLength;
-    int32_t length = static_cast<int32_t>(set.lengthMm * 100000.0);
+    int32_t length = static_cast<int32_t>(set.lengthMm * kUnitsPerMm);
     if (s.signal) EndSigDisplay();
     int code = 0;
     if (s.pad == kLinePad) {

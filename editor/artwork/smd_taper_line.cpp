@@ -20,6 +20,7 @@
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/distance.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/geometry/intersect.h"
 #include "core/base/geometry/lines.h"
 #include "core/base/geometry/rotation.h"
@@ -427,7 +428,7 @@ int ArcTaperErrorCopy(const QNFigRec& trace) {
 
 SmdTaperSettings SmdTaperSettingsNow(double lengthMm, int32_t width) {
   SmdTaperSettings s;
-  s.taperLength = static_cast<int32_t>(lengthMm * 100000.0);
+  s.taperLength = static_cast<int32_t>(lengthMm * kUnitsPerMm);
   s.taperWidth = width;
   s.errorOut = PdlGetArcTaperErrOut(PDL_Get_PdlClass()) != 0;
   return s;

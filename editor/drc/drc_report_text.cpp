@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/pages/drc_param.h"
 #include "core/db/parts/part_records.h"
@@ -240,7 +241,7 @@ constexpr const char* kLabels[] = {
     "[同ネット塗り込み]",                // 55
 };
 
-double Mm(int32_t units) { return units / 100000.0; }
+double Mm(int32_t units) { return units / kUnitsPerMm; }
 
 // The level's name, or for a level without one "ﾚﾍﾞﾙ<n>", so the phrase
 // never reads "...がで接触".

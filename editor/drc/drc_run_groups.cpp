@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/figure_counts.h"
 #include "core/db/parts/part_records.h"
 #include "core/nets/sig_check_shapes.h"
@@ -184,7 +185,8 @@ bool ArcReport(Run& r) {
     const DRCLA& it = t.lineItems[i];
     if (!(it.flags & kDrclaFlagArc) || (it.flags & kItemNoArcReport) || it.net == -1) continue;
     r.sigState = 1;
-    if (!ReportLine(r, EDS_DRC_ARC_LINE, it.x1 / 100000.0, it.y1 / 100000.0, it.x2 / 100000.0, it.y2 / 100000.0))
+    if (!ReportLine(r, EDS_DRC_ARC_LINE, it.x1 / kUnitsPerMm, it.y1 / kUnitsPerMm, it.x2 / kUnitsPerMm,
+                    it.y2 / kUnitsPerMm))
       return false;
   }
   return true;

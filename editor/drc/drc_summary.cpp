@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/pages/drc_param.h"
 #include "core/db/store/root_pages.h"
 #include "core/nets/net_group.h"
@@ -211,7 +212,7 @@ void Settings(Writer& w, DDMContext* ctx, DataPH* levels, const DRCParam& p) {
   };
   w.Put("  [チェック内容]\n");
   for (const Option& o : kOptions) w.Put(o.format, OnOff(f & o.flag, o.set, o.clear).c_str());
-  if (f & kDrcSameNetFill) w.Put("       ｸﾘｱﾗﾝｽ：%.4lf\n", g_sameNetFill(ctx) / 100000.0);
+  if (f & kDrcSameNetFill) w.Put("       ｸﾘｱﾗﾝｽ：%.4lf\n", g_sameNetFill(ctx) / kUnitsPerMm);
 
   w.Put("\n  [詳細設定内容]\n");
   w.Put("    エラー最大値      %d\n", p.errorMax);
@@ -293,7 +294,7 @@ void NetGroups(Writer& w, DDMContext* ctx) {
 
 char* DrcReport_ClearanceCell(int32_t value, char* buf) {
   if (value < 0) std::strcpy(buf, kDash);
-  else std::snprintf(buf, 32, " %8.4lf ", value / 100000.0);
+  else std::snprintf(buf, 32, " %8.4lf ", value / kUnitsPerMm);
   return buf;
 }
 

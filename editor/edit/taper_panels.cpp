@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/tables/defvia_table.h"
 #include "core/tables/line_table.h"
 #include "core/tables/via_table.h"
@@ -104,7 +105,7 @@ class TaperProc : public PanelProc {
       c.FocusTo(id_.smooth);
       double mm = 0;
       if (QuilletFloat(c.Window(), &mm, 0, 100, 1, 0) != 1) return;
-      t.length = dtol(mm * 100000);
+      t.length = dtol(mm * kUnitsPerMm);
     } else if (code == kPanelFocused && (id == id_.number || id == id_.line)) {
       c.FocusTo(id_.smooth);
       const bool def = t.defViaFlag == 1;
@@ -160,7 +161,7 @@ class TaperProc : public PanelProc {
     c.SetCheck(id_.box, t.mode == 2);
     if (modeOnly_) return;
     c.SetCheck(id_.smooth, t.smooth != 0);
-    c.SetText(id_.length, Format("%7.4lf", t.length / 100000.0));
+    c.SetText(id_.length, Format("%7.4lf", t.length / kUnitsPerMm));
     c.Enable(id_.length, t.smooth == 0);
     c.SetCheck(id_.via, t.defViaFlag == 0);
     c.SetCheck(id_.defVia, t.defViaFlag != 0);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/store/design_context.h"
 #include "core/tables/defvia_table.h"
 #include "core/tables/line_table.h"
@@ -53,7 +54,7 @@ void GetName(const PanelRecord* rec, char out[64]) {
 std::string Int(int32_t v) { return std::to_string(v); }
 std::string Height(int32_t h) {
   char b[32];
-  std::snprintf(b, sizeof b, "%5.3lf", h / 100000.0);
+  std::snprintf(b, sizeof b, "%5.3lf", h / kUnitsPerMm);
   return b;
 }
 
@@ -153,7 +154,7 @@ class TextLineProc : public PanelProc {
     } else if (id == kTextHeight) {
       double mm = 0;
       if (QuilletFloat(c.Window(), &mm, 0.15, 15, 1, 0) != 1) return;
-      edit_panel::Set(rec_, 5, dtol(mm * 100000));
+      edit_panel::Set(rec_, 5, dtol(mm * kUnitsPerMm));
       c.SetText(id, Height(edit_panel::Get(rec_, 5)));
     }
   }

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/root_pages.h"
@@ -44,7 +45,7 @@ struct RemovedPin {
   bool named;
 };
 
-std::string Mm(int32_t v) { return DsnFmt("%8.3lf", v / 100000.0); }
+std::string Mm(int32_t v) { return DsnFmt("%8.3lf", v / kUnitsPerMm); }
 
 struct Run {
   DDMContext* ctx;
@@ -144,16 +145,16 @@ int PinKeepoutWrite(const Run& run, DsnFile* dsn, const PinEntry& pin) {
     std::string line;
     if (best.shape == 0) {
       line = DsnFmt("  (keepout (circle  L%d %8.3lf  %8.3lf  %8.3lf ))\r\n", layer,
-                    (hole ? h : best.wx) / 100000.0, x / 100000.0, y / 100000.0);
+                    (hole ? h : best.wx) / kUnitsPerMm, x / kUnitsPerMm, y / kUnitsPerMm);
     } else if (hole) {
-      const double l = (x - h / 2) / 100000.0, r = (x + h / 2) / 100000.0;
-      const double b = (y - h / 2) / 100000.0, t = (y + h / 2) / 100000.0;
+      const double l = (x - h / 2) / kUnitsPerMm, r = (x + h / 2) / kUnitsPerMm;
+      const double b = (y - h / 2) / kUnitsPerMm, t = (y + h / 2) / kUnitsPerMm;
       line = DsnFmt(
           "  (keepout (polygon  L%d 0 %8.3lf %8.3lf %8.3lf %8.3lf  %8.3lf %8.3lf  %8.3lf %8.3lf  %8.3lf %8.3lf ))\r\n",
           layer, l, b, r, b, r, t, l, t, l, b);
     } else {
-      const double l = (x - best.wx / 2) / 100000.0, r = (x + best.wx / 2) / 100000.0;
-      const double b = (y - best.wy / 2) / 100000.0, t = (y + best.wy / 2) / 100000.0;
+      const double l = (x - best.wx / 2) / kUnitsPerMm, r = (x + best.wx / 2) / kUnitsPerMm;
+      const double b = (y - best.wy / 2) / kUnitsPerMm, t = (y + best.wy / 2) / kUnitsPerMm;
       line = DsnFmt(
           "  (keepout (polygon  L%d 0 %8.3lf %8.3lf %8.3lf %8.3lf  %8.3lf %8.3lf %8.3lf %8.3lf %8.3lf %8.3lf ))\r\n",
           layer, l, b, r, b, r, t, l, t, l, b);
@@ -213,8 +214,8 @@ void RemovedPinsReport(const std::vector<RemovedPin>& removed) {
     const std::pair<std::string, std::string> key{r.shapeName, r.assignName};
     if (std::find(done.begin(), done.end(), key) != done.end()) continue;
     done.push_back(key);
-    DsnPut(DsnRun().errorList, DsnFmt(fmt.c_str(), r.shapeName.c_str(), r.assignName.c_str(), r.ox / 100000.0,
-                                      r.oy / 100000.0));
+    DsnPut(DsnRun().errorList, DsnFmt(fmt.c_str(), r.shapeName.c_str(), r.assignName.c_str(), r.ox / kUnitsPerMm,
+                                      r.oy / kUnitsPerMm));
     for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0)) {
       if (dam_Get_cnt_of_DataPH(p) < 1) continue;
       const SymbolRec* s = PdpRecords<SymbolRec>(p);
@@ -224,7 +225,7 @@ void RemovedPinsReport(const std::vector<RemovedPin>& removed) {
       const std::string part(s->partName, strnlen(s->partName, kSymPartNameBytes));
       const std::string assign(s->assignName, strnlen(s->assignName, kSymAssignBytes));
       DsnPut(DsnRun().errorList,
-             DsnFmt(fmt.c_str(), part.c_str(), assign.c_str(), s->x / 100000.0, s->y / 100000.0));
+             DsnFmt(fmt.c_str(), part.c_str(), assign.c_str(), s->x / kUnitsPerMm, s->y / kUnitsPerMm));
     }
   }
 }

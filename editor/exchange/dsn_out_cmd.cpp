@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/record_pages.h"
@@ -605,11 +606,11 @@ std::string SpectraConfirmText(DDMContext* ctx, const DsnLevelList& list, int va
     return ctx ? TRL_GetClearance(ctx, first, TRL_MakeClearanceCode(0x2000000, b, c)) : -1;
   };
   text += DsnFmt("中継ＶＩＡ個数 =%d\r\n\r\n", relayVias);
-  text += DsnFmt("ＶＩＡグリッド =%.4lf\r\n\r\n", viaGrid / 100000.0);
-  text += DsnFmt("ワイヤーグリッド =%.4lf\r\n\r\n", wireGrid / 100000.0);
-  text += DsnFmt("基本クリアランス =%.4lf\r\n\r\n", clearance(32, 32) / 100000.0);
-  text += DsnFmt("配線-領域    ｸﾘｱﾗﾝｽ=%.4lf\r\n\r\n", clearance(48, 32) / 100000.0);
-  text += DsnFmt("VIA-PIN,SMD ｸﾘｱﾗﾝｽ=%.4lf\r\n\r\n", clearance(18, 17) / 100000.0);
+  text += DsnFmt("ＶＩＡグリッド =%.4lf\r\n\r\n", viaGrid / kUnitsPerMm);
+  text += DsnFmt("ワイヤーグリッド =%.4lf\r\n\r\n", wireGrid / kUnitsPerMm);
+  text += DsnFmt("基本クリアランス =%.4lf\r\n\r\n", clearance(32, 32) / kUnitsPerMm);
+  text += DsnFmt("配線-領域    ｸﾘｱﾗﾝｽ=%.4lf\r\n\r\n", clearance(48, 32) / kUnitsPerMm);
+  text += DsnFmt("VIA-PIN,SMD ｸﾘｱﾗﾝｽ=%.4lf\r\n\r\n", clearance(18, 17) / kUnitsPerMm);
   return text;
 }
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/via_kind.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/defvia_table.h"
@@ -28,7 +29,7 @@ namespace {
 
 constexpr int32_t kDefVias = 128;
 
-std::string Mm(int32_t v) { return DsnFmt("%8.3lf", v / 100000.0); }
+std::string Mm(int32_t v) { return DsnFmt("%8.3lf", v / kUnitsPerMm); }
 
 int32_t ViaLayerOfLevel(int16_t level) {
   DataPH* t = TLV_Get_TlvClass();
@@ -90,10 +91,10 @@ struct Section {
       return 1;
     }
     if (Round(s.code))
-      return Put(DsnFmt("   (shape (circle L%d", layer)) && Put(DsnFmt("   %8.3lf ))\r\n", s.x / 100000.0))
+      return Put(DsnFmt("   (shape (circle L%d", layer)) && Put(DsnFmt("   %8.3lf ))\r\n", s.x / kUnitsPerMm))
                  ? 0
                  : kDsnWriteFailed;
-    const double hx = s.x / 2.0 / 100000.0, hy = s.y / 2.0 / 100000.0;
+    const double hx = s.x / 2.0 / kUnitsPerMm, hy = s.y / 2.0 / kUnitsPerMm;
     return Put(DsnFmt("   (shape (rect L%d", layer)) &&
                    Put(DsnFmt("   -%4lf  -%4lf  %4lf  %4lf))\r\n", hx, hy, hx, hy))
                ? 0
@@ -205,9 +206,9 @@ struct Section {
       const Shape s = ApertureShape(apt);
       bool ok;
       if (Round(s.code)) {
-        ok = Put(DsnFmt("   (shape (circle L%d   %8.3lf ))\r\n", layer, s.x / 100000.0));
+        ok = Put(DsnFmt("   (shape (circle L%d   %8.3lf ))\r\n", layer, s.x / kUnitsPerMm));
       } else {
-        const double hx = s.x / 2.0 / 100000.0, hy = s.y / 2.0 / 100000.0;
+        const double hx = s.x / 2.0 / kUnitsPerMm, hy = s.y / 2.0 / kUnitsPerMm;
         ok = Put(DsnFmt("   (shape (rect L%d", layer)) &&
              Put(DsnFmt("   -%4.3lf  -%4.3lf  %4.3lf  %4.3lf))\r\n", hx, hy, hx, hy));
       }
@@ -359,7 +360,7 @@ struct Section {
       if (std::all_of(g.vias.begin(), g.vias.end(), [&](int32_t v) { return FlashSize(v) == first; })) continue;
       DsnErrorLine(DsnFmt(DsnSjis("ﾌﾗｯｼｭｻｲｽﾞの異なるVIAに同一DB変換番号[ %d]が使用されています\r\n").c_str(), g.db));
       for (const int32_t v : g.vias)
-        DsnErrorLine(DsnFmt(DsnSjis("VIA番号[%d]  ﾌﾗｯｼｭｻｲｽﾞ=%8.3lf\r\n").c_str(), v, FlashSize(v) / 100000.0));
+        DsnErrorLine(DsnFmt(DsnSjis("VIA番号[%d]  ﾌﾗｯｼｭｻｲｽﾞ=%8.3lf\r\n").c_str(), v, FlashSize(v) / kUnitsPerMm));
     }
     Summary(DsnSjis("========================================================\r\n中継ＶＩＡ\r\n"));
     for (const Group& g : groups) {

@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/parts/part_class.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/store/design_context.h"
@@ -87,7 +88,7 @@ void Finding(DsnFile* tmp, const char* fmt, const std::string& name) {
 std::string PlaceLine(const Entry& e) {
   const int32_t r = (static_cast<int32_t>(e.placement) >> 8) / 1000;
   const char* pad = r < 10 ? "  " : r < 100 ? " " : "";
-  return "  (place " + e.assign + "  " + DsnFmt("%8.3lf %8.3lf ", e.x / 100000.0, e.y / 100000.0) +
+  return "  (place " + e.assign + "  " + DsnFmt("%8.3lf %8.3lf ", e.x / kUnitsPerMm, e.y / kUnitsPerMm) +
          ((e.placement & 1) ? "  back   " : "  front  ") + pad + DsnFmt("%d", r) + ")\r\n";
 }
 
@@ -137,8 +138,8 @@ std::vector<Entry> Collect(DsnFile* tmp, int variant, const DsnLevelList& list, 
         continue;
       }
       DsnErrorLine(DsnFmt(DsnSjis("部品[%s]にアサイン名が付いていません\r\n").c_str(), part.shapeName.c_str()));
-      DsnErrorLine(DsnFmt(DsnSjis("    部品座標 X=%8.3lf Y=%8.3lf\r\n").c_str(), same.rec->x / 100000.0,
-                          same.rec->y / 100000.0));
+      DsnErrorLine(DsnFmt(DsnSjis("    部品座標 X=%8.3lf Y=%8.3lf\r\n").c_str(), same.rec->x / kUnitsPerMm,
+                          same.rec->y / kUnitsPerMm));
     }
   }
   return entries;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/db/figures/outline_trace.h"
 #include "core/db/planes/plane_check_fill.h"
@@ -109,7 +110,7 @@ std::vector<DsnPlaneContour> DsnPlaneContours(plat::Hwnd owner, int16_t level) {
 
 namespace {
 
-std::string Mm(int32_t v) { return DsnFmt("%.3lf", v / 100000.0); }
+std::string Mm(int32_t v) { return DsnFmt("%.3lf", v / kUnitsPerMm); }
 
 // The elements of one fill: contours closed by their first point, windows
 // opened with 'windowOpen' and closed by a further parenthesis.

@@ -7,6 +7,7 @@
 //     when the body ends, whatever its result.
 #include "editor/exchange/dsn_structure.h"
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_lookup.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-std::string Mm8(const OutlinePoint& p) { return DsnFmt("%8.3lf %8.3lf\r\n", p.x / 100000.0, p.y / 100000.0); }
-double Mm(int32_t v) { return v / 100000.0; }
+std::string Mm8(const OutlinePoint& p) { return DsnFmt("%8.3lf %8.3lf\r\n", p.x / kUnitsPerMm, p.y / kUnitsPerMm); }
+double Mm(int32_t v) { return v / kUnitsPerMm; }
 
 }  // namespace
 

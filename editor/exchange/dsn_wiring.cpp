@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/db/figures/line_list.h"
 #include "core/db/figures/outline_trace.h"
@@ -89,7 +90,7 @@ std::string NetName(DDMContext* ctx, int32_t net) {
   return name;
 }
 
-std::string Mm(int32_t v) { return DsnFmt("%.3lf", v / 100000.0); }
+std::string Mm(int32_t v) { return DsnFmt("%.3lf", v / kUnitsPerMm); }
 
 int Put(DsnFile* f, const std::string& s) { return DsnPut(f, s) ? 0 : kDsnWriteFailed; }
 
@@ -117,7 +118,7 @@ class Sink {
 };
 
 std::string Point(int32_t x, int32_t y, int variant) {
-  return variant == 0 ? DsnFmt("%d  %d ", x / 10, y / 10) : DsnFmt("%.3lf  %.3lf ", x / 100000.0, y / 100000.0);
+  return variant == 0 ? DsnFmt("%d  %d ", x / 10, y / 10) : DsnFmt("%.3lf  %.3lf ", x / kUnitsPerMm, y / kUnitsPerMm);
 }
 
 int Wire(Sink& out, int16_t layer, int32_t width, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
@@ -238,7 +239,7 @@ int Vias(plat::Hwnd owner, DsnFile* file, DsnFile* tmp, const DsnLevelList& list
       if (variant == 1) {
         head = DsnFmt("(via VIA%d %s  %s ", v.tableNo, Mm(x).c_str(), Mm(y).c_str());
       } else if (db == 0 && defined) {
-        const double mx = x / 100000.0, my = y / 100000.0;
+        const double mx = x / kUnitsPerMm, my = y / kUnitsPerMm;
         out.Flush();
         DsnPut(tmp, DsnFmt(DsnSjis("DB変換番号の設定されていない信号VIAがありました (%.3lf, %.3lf)\n  ").c_str(), mx, my));
         plat::MessageBeep(plat::MB_ICONWARNING);

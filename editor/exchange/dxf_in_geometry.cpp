@@ -86,8 +86,8 @@ bool BulgeSegment(DxfSource& s, int32_t lineNo, DxfPt a, DxfPt b, double bulge) 
   }
   const bool block = !s.TopLevel();
   const double h = 2.0 * std::atan(std::fabs(bulge));
-  const double drawing = (Chord(a, b) / 2.0 / 100000.0) / std::sin(h);
-  const double design = drawing * 100000.0;
+  const double drawing = (Chord(a, b) / 2.0 / kUnitsPerMm) / std::sin(h);
+  const double design = drawing * kUnitsPerMm;
   const double r = bulge > 0 && !block ? std::round(design) : std::trunc(design);
   if (!(r < 2147483648.0)) {
     DxfInRun().outOfArea = 1;
@@ -135,9 +135,9 @@ int64_t WidthOf(DxfSource& s, const SegmentWidths& w, int64_t polyWidth) {
   char text[200];
   const std::string what = plat::ToSjis("幅の変わる線分を太い方の幅");
   if (s.TopLevel())
-    std::snprintf(text, sizeof text, "L%3d: %s %.5f\n", s.counter ? *s.counter : 0, what.c_str(), wide / 100000.0);
+    std::snprintf(text, sizeof text, "L%3d: %s %.5f\n", s.counter ? *s.counter : 0, what.c_str(), wide / kUnitsPerMm);
   else
-    std::snprintf(text, sizeof text, "%s, %s %.5f\n", s.place->name.c_str(), what.c_str(), wide / 100000.0);
+    std::snprintf(text, sizeof text, "%s, %s %.5f\n", s.place->name.c_str(), what.c_str(), wide / kUnitsPerMm);
   s.Log(text);
   DxfInRun().skipped = 1;
   return wide;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/geometry/rotation.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_kind.h"
@@ -35,7 +36,7 @@ std::string DxfTextModeBytes(std::string_view raw) {
 }
 
 int64_t DxfToDesign(double v) {
-  const double p = v * 100000.0;
+  const double p = v * kUnitsPerMm;
   if (!(p > -2147483649.0 && p < 2147483648.0)) return kDxfBad;
   return static_cast<int64_t>(p);
 }

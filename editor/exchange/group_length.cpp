@@ -19,6 +19,7 @@
 #include <ctime>
 #include <new>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/store/design_context.h"
@@ -293,7 +294,7 @@ void TrimDecimalZeros(char* text) {
 }
 
 std::string GroupLimitText(int32_t units, const char* format) {
-  std::string t = Fmt(format, units / 100000.0);
+  std::string t = Fmt(format, units / kUnitsPerMm);
   TrimDecimalZeros(t.data());
   return t.c_str();
 }
@@ -316,9 +317,9 @@ std::string GroupLengthCsvText(const GroupLengthSettings& s, GroupLengthWork* w,
     GroupRowsRefresh(s, w, g);
     for (int32_t r = 0; r < w->shownRows; ++r) {
       const GroupLengthRow& row = w->shown[r];
-      std::snprintf(buf, sizeof buf, "%s,%.4lf,%s,%.4lf,%s,%.4lf,%.4lf,,\n", row.name[0], row.length[0] / 100000.0,
-                    row.name[1], row.length[1] / 100000.0, row.name[2], row.length[2] / 100000.0,
-                    row.total / 100000.0);
+      std::snprintf(buf, sizeof buf, "%s,%.4lf,%s,%.4lf,%s,%.4lf,%.4lf,,\n", row.name[0], row.length[0] / kUnitsPerMm,
+                    row.name[1], row.length[1] / kUnitsPerMm, row.name[2], row.length[2] / kUnitsPerMm,
+                    row.total / kUnitsPerMm);
       out += buf;
     }
     out += ",,,,,,,\n";

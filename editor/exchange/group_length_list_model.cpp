@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/pages/environ_table.h"
 #include "core/nets/net_lengths.h"
 #include "editor/shell/editor_strings.h"
@@ -45,7 +46,7 @@ int32_t RightAligned(const GroupLengthSettings& s, int c) {
 
 std::string Mm2(int32_t units) {
   char buf[48];
-  std::snprintf(buf, sizeof buf, "%.2lf ", units / 100000.0);
+  std::snprintf(buf, sizeof buf, "%.2lf ", units / kUnitsPerMm);
   return buf;
 }
 
@@ -153,9 +154,9 @@ std::string GroupLengthListModel::RowTip(int i) const {
   for (int c = 0; c < 3; ++c)
     names[c] = r.name[c][0] == ' ' ? std::string(EDT_LoadString(EDS_GLEN_NONE)) : plat::FromSjis(r.name[c]);
   char buf[1024];
-  std::snprintf(buf, sizeof buf, EDT_LoadString(EDS_GLEN_TIP_ROW), names[0].c_str(), r.length[0] / 100000.0,
-                names[1].c_str(), r.length[1] / 100000.0, names[2].c_str(), r.length[2] / 100000.0,
-                r.total / 100000.0);
+  std::snprintf(buf, sizeof buf, EDT_LoadString(EDS_GLEN_TIP_ROW), names[0].c_str(), r.length[0] / kUnitsPerMm,
+                names[1].c_str(), r.length[1] / kUnitsPerMm, names[2].c_str(), r.length[2] / kUnitsPerMm,
+                r.total / kUnitsPerMm);
   return buf;
 }
 

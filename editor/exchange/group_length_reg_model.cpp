@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/root_pages.h"
@@ -140,7 +141,7 @@ void GroupLengthRegModel::Delete(int c, int row) {
 }
 
 void GroupLengthRegModel::SetLimit(int which, double mm) {
-  const auto units = static_cast<int32_t>(std::trunc(mm * 100000.0));
+  const auto units = static_cast<int32_t>(std::trunc(mm * kUnitsPerMm));
   const int g = CurrentGroup();
   work_->pendingLimits[g - 1][which] = units;
   (which == 0 ? work_->currentMin : work_->currentMax) = units;

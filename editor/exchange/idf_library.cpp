@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/db/figures/outline_trace.h"
 #include "core/db/figures/record_pages.h"
@@ -177,7 +178,7 @@ Outline FindOutline(DDMContext* dc, const Entry& e, const IdfOutParam* p, bool* 
 }
 
 std::string PointLine(int32_t x, int32_t y, const char* angle) {
-  return DsnFmt("0%15.4lf%15.4lf", x / 100000.0, y / 100000.0) + angle;
+  return DsnFmt("0%15.4lf%15.4lf", x / kUnitsPerMm, y / kUnitsPerMm) + angle;
 }
 
 // ".ELECTRICAL" and the name line, reporting a missing height ('named': the

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/store/design_context.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/defvia_table.h"
@@ -115,7 +116,7 @@ const DecimalFormats kDecimals[5] = {
      "    内径Ｘ,    内径Ｙ", "%21s", "%10.5f", "  ライン幅", "%10s", "%10.5f"},
 };
 
-double Mm(int32_t v) { return double(v) / 100000.0; }
+double Mm(int32_t v) { return double(v) / kUnitsPerMm; }
 
 // One column: its title (UTF-8), the header format, and its cell of a row
 // (CP932); no cell for a column that is never written. A column whose cells

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/grid/grid.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/record_pages.h"
@@ -98,8 +99,8 @@ void TesterDlg_Select(TesterParam* p, int index) {
 
 int TesterFormatXY(int threeDecimals, std::string* out, int32_t x, int32_t y, int32_t ox, int32_t oy) {
   const bool three = threeDecimals != 0;
-  const double mx = double(x) / 100000.0 - double(ox) / 100000.0;
-  const double my = double(y) / 100000.0 - double(oy) / 100000.0;
+  const double mx = double(x) / kUnitsPerMm - double(ox) / kUnitsPerMm;
+  const double my = double(y) / kUnitsPerMm - double(oy) / kUnitsPerMm;
   char buf[48];
   const int n = std::snprintf(buf, sizeof buf, three ? "%8d,%8d\r\n" : "%7d,%7d\r\n", Units(mx, three), Units(my, three));
   out->append(buf, size_t(n));

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/tables/defvia_table.h"
 #include "core/tables/text_line_table.h"
 #include "editor/common/panel_design.h"
@@ -96,7 +97,7 @@ TextLineList TextLines(void* t, int32_t active) {
   const int32_t n = TTL_Get_TLtbl_DispNum(t);
   auto add = [&](int32_t k) {
     if (k == active && l.selected < 0) l.selected = static_cast<int>(l.lines.size());
-    l.lines.push_back(Format("%ld %.3lf", static_cast<long>(k), TTL_Get_TextLinWidth(t, k) / 100000.0));
+    l.lines.push_back(Format("%ld %.3lf", static_cast<long>(k), TTL_Get_TextLinWidth(t, k) / kUnitsPerMm));
     l.rowOf.push_back(k);
   };
   for (int32_t k = 1; k <= n; ++k)
@@ -405,9 +406,9 @@ class PinProc : public PanelProc {
   void EnterPitch(PanelControls& c) {
     double mm = 0;
     if (QuilletFloat(c.Window(), &mm, 0, 50, 1, 0) != 1) return;
-    const int32_t pitch = dtol(mm * 100000);
+    const int32_t pitch = dtol(mm * kUnitsPerMm);
     Set(rec_, &PinCreateRec::pitch, pitch);
-    c.SetText(kPinPitch, Format("%7.4lf", pitch / 100000.0));
+    c.SetText(kPinPitch, Format("%7.4lf", pitch / kUnitsPerMm));
     Answer(0);
   }
 
@@ -447,7 +448,7 @@ class PinProc : public PanelProc {
     c.SetText(kPinName, plat::FromSjis(r.name));
     c.SetText(kPinStart, Format("%d", r.startNo));
     c.SetText(kPinStep, Format("%d", r.step));
-    c.SetText(kPinPitch, Format("%7.4lf", r.pitch / 100000.0));
+    c.SetText(kPinPitch, Format("%7.4lf", r.pitch / kUnitsPerMm));
     c.SetText(kPinCount, Format("%d", static_cast<int>(r.count)));
     c.SetText(kPinRotation, Format("%d", static_cast<int>(r.rotation / 1000)));
     selected_ = 0;
@@ -493,7 +494,7 @@ class NetCheckProc : public PanelProc {
 
  private:
   void Show(PanelControls& c) {
-    c.SetText(kNetTotal, Format("%9.3lf", Get(rec_, &NetCheckPanelRec::totalLength) / 100000.0));
+    c.SetText(kNetTotal, Format("%9.3lf", Get(rec_, &NetCheckPanelRec::totalLength) / kUnitsPerMm));
   }
 
   PanelRecord* rec_;

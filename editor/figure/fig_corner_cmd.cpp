@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/rubber/rubber_steps.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
@@ -596,7 +597,8 @@ RubberList* PdlMakeCAddRubber(DDMContext* ctx, RubberList* old, int wide, double
   if (!line) return nullptr;
   int32_t h = 0;
   if (wide)
-    if (void* lines = DDM_Open_LineLineTable(ctx)) h = TLL_Get_ZLinWidth(lines, line->tableNo) / 2 + dtol(margin * 100000.0);
+    if (void* lines = DDM_Open_LineLineTable(ctx))
+      h = TLL_Get_ZLinWidth(lines, line->tableNo) / 2 + dtol(margin * kUnitsPerMm);
   RubberList* list = RubberListNew(3, kCaption);
   if (!list) return nullptr;
   RubberStepWriter out{list};

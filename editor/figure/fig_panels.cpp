@@ -25,6 +25,7 @@
 #include <cstdio>
 
 #include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
@@ -83,7 +84,7 @@ std::string FigPanelFormat(const char* format, int v) {
   return buf;
 }
 
-int32_t FigPanelUnits(double mm) { return dtol(mm * 100000); }
+int32_t FigPanelUnits(double mm) { return dtol(mm * kUnitsPerMm); }
 
 namespace {
 
@@ -177,7 +178,7 @@ class ValuePanel : public PanelProc {
   }
   // The page's value into the record (nothing without a page).
   static void Read(PanelRecord* rec, const ValuePanelDef& d) {
-    if (const DataPH* cls = PDL_Get_PdlClass()) PanelSet(rec, d.value, d.page.get(cls) / 100000.0);
+    if (const DataPH* cls = PDL_Get_PdlClass()) PanelSet(rec, d.value, d.page.get(cls) / kUnitsPerMm);
   }
   // Reads the page again; the record's value is kept while the design cannot
   // be reached.

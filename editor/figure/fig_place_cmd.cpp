@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/pages/environ_access.h"
@@ -57,7 +58,7 @@ RubberList* ChainRubber(DDMContext* ctx, RubberList* previous, int wide, double 
   if (wide) {
     void* lines = ctx ? TLL_Get_TllClass() : nullptr;
     const int32_t width = lines ? TLL_Get_ZLinWidth(lines, TLL_GetActiveLTblNo(lines)) : 0;
-    list->halfWidth = width / 2 + dtol(margin * 100000.0);
+    list->halfWidth = width / 2 + dtol(margin * kUnitsPerMm);
   }
   return list;
 }
@@ -294,11 +295,11 @@ int Arc2Answer(FigCmd& c, DinRequest* req) {
         DIN_DropLastItem(req);
         EnvironTable* env = ENV_Of(DDM_SessionContext());
         const EnvSizeLimit lim = env ? ENV_GetSizeLimit(env, 6) : EnvSizeLimit{};
-        PushRadius(c, lim.min / 100000.0, lim.max / 100000.0);
+        PushRadius(c, lim.min / kUnitsPerMm, lim.max / kUnitsPerMm);
         return 0;
       }
       const auto* io = static_cast<const FloatIORec*>(req->items);
-      int32_t radius = dtol((io ? io->value : 0.0) * 100000.0);
+      int32_t radius = dtol((io ? io->value : 0.0) * kUnitsPerMm);
       c.CloseTop();
       FmtXY centre{};
       if (PdlWorkAddArc(0, kPdlArcTwoPointsLeft, ActiveLevel(c.ctx), ActiveLineNo(), -1, -1, s.p1, s.p2, s.p2, &centre,

@@ -16,6 +16,7 @@
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/corner.h"
 #include "core/base/geometry/distance.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/rubber/rubber_steps.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/figure_record_kinds.h"
@@ -122,7 +123,7 @@ void PadOutline(RubberStepWriter& out, const Pad& pad, int32_t cx, int32_t cy) {
 int32_t WideHalf(DDMContext* ctx, int wide, double clearance, const QNFigRec& line) {
   void* lines = wide ? DDM_Open_LineLineTable(ctx) : nullptr;
   if (!lines) return 0;
-  return TLL_Get_ZLinWidth(lines, line.tableNo) / 2 + dtol(clearance * 100000.0);
+  return TLL_Get_ZLinWidth(lines, line.tableNo) / 2 + dtol(clearance * kUnitsPerMm);
 }
 
 // The steps of the elements at the corner; false when a line does not end

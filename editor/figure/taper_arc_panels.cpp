@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/pds_taper.h"
 #include "core/db/figures/via_kind.h"
@@ -131,8 +132,8 @@ class ArcTaperPanel : public PanelProc {
       const DataPH* cls = PDL_Get_PdlClass();
       if (!cls) return;
       PanelSet(rec, kMode, PdlGetArcTaperMode(cls));
-      PanelSet(rec, kTaperLength, PdlGetArcTaperLength(cls) / 100000.0);
-      PanelSet(rec, kTaperRadius, PdlGetArcTaperR(cls) / 100000.0);
+      PanelSet(rec, kTaperLength, PdlGetArcTaperLength(cls) / kUnitsPerMm);
+      PanelSet(rec, kTaperRadius, PdlGetArcTaperR(cls) / kUnitsPerMm);
       PanelSet(rec, kViaKind, ViaKindOf(cls));
       PanelSet(rec, kViaNo, PdlGetArcTaperViaNo(cls));
       PanelSet(rec, kLineNo, PdlGetArcTaperLineNo(cls));
@@ -235,7 +236,7 @@ class SmdTaperPanel : public PanelProc {
         PanelSet(rec, kTaperWidth, PdsTaperWidthGet(pds));
       }
       if (const DataPH* cls = PDL_Get_PdlClass()) {
-        PanelSet(rec, kTaperLength, PdlGetArcTaperLength(cls) / 100000.0);
+        PanelSet(rec, kTaperLength, PdlGetArcTaperLength(cls) / kUnitsPerMm);
         ErrorOutput::Read(rec, cls);
       }
     });
@@ -247,7 +248,7 @@ class SmdTaperPanel : public PanelProc {
     design_.Flush();
     if (!on) return;
     c.SetText(kSmdTaperLength, FigPanelFormat("%7.4lf", PanelGet(rec_, kTaperLength)));
-    c.SetText(kSmdTaperWidth, FigPanelFormat("%7.4lf", PanelGet(rec_, kTaperWidth) / 100000.0));
+    c.SetText(kSmdTaperWidth, FigPanelFormat("%7.4lf", PanelGet(rec_, kTaperWidth) / kUnitsPerMm));
     error_.Show(c);
     ShowMode(c);
   }

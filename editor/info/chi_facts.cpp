@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "core/base/geometry/distance.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/parts/chi_format.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/line_table.h"
@@ -131,9 +132,9 @@ std::vector<std::string> ChiFacts_Fields(const ChiFileFacts& f) {
   return {f.date,
           ElemFormat("%d byte", static_cast<int>(f.size)),
           ElemFormat("%d", f.version),
-          f.height == -1 ? std::string("0") : ElemFormat("%.3lf", f.height / 100000.0),
+          f.height == -1 ? std::string("0") : ElemFormat("%.3lf", f.height / kUnitsPerMm),
           ElemFormat("%d", f.pins),
-          f.distance ? ElemFormat("%.3lf", f.distance / 100000.0) : std::string("--")};
+          f.distance ? ElemFormat("%.3lf", f.distance / kUnitsPerMm) : std::string("--")};
 }
 
 bool ChiFacts_IsPartFile(std::string_view path) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/line_list.h"
@@ -202,7 +203,7 @@ std::vector<std::string> DataCount_Cells(DataCountRow& row, bool total) {
   row.dcode = static_cast<int16_t>(std::abs(row.dcode));
   static const char* const kShapes[] = {"○", "□", "－"};
   return {ElemFormat("%d ", row.tableNo),
-          row.width ? ElemFormat("%8.3lf ", row.width / 100000.0) : std::string("----"),
+          row.width ? ElemFormat("%8.3lf ", row.width / kUnitsPerMm) : std::string("----"),
           ElemFormat("%d ", row.dcode), kShapes[row.shape == 0 || row.shape == 1 ? row.shape : 2],
           ElemFormat(" %ld ", static_cast<long>(row.count))};
 }
@@ -239,7 +240,7 @@ std::string DataCount_CsvBody(const DataCountTable& table, int scope, const Leve
   for (size_t i = 0; i + 1 < table.size(); ++i) {
     const DataCountRow& r = table[i];
     const char* word = r.shape >= 0 && r.shape <= 2 ? kWords[r.shape] : "---";
-    out += ElemFormat(",,%d,%.3lf,%d,%s,%d,\n", r.tableNo, r.width / 100000.0, r.dcode, word, r.count);
+    out += ElemFormat(",,%d,%.3lf,%d,%s,%d,\n", r.tableNo, r.width / kUnitsPerMm, r.dcode, word, r.count);
   }
   out += ElemFormat(",,合計,,,,%d,\n", table.empty() ? 0 : table.back().count);
   return out;

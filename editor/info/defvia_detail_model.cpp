@@ -1,5 +1,6 @@
 #include "editor/info/defvia_detail_model.h"
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/figure_record.h"
 #include "core/nets/pin_distinct.h"
 #include "core/tables/aperture_table.h"
@@ -56,8 +57,8 @@ void FillSize(DefViaLayerEntry* e, DataPH* sizes) {
 
 std::string DefViaLayer_Row(const DefViaLayerEntry& e, bool blankState) {
   std::string row = ElemFormat("%5ld", static_cast<long>(e.layer)) + UseText(e.use) +
-                    ElemFormat("%6ld    %2.3lf   %2.3lf", static_cast<long>(e.aptNo), e.outX / 100000.0,
-                               e.outY / 100000.0) +
+                    ElemFormat("%6ld    %2.3lf   %2.3lf", static_cast<long>(e.aptNo), e.outX / kUnitsPerMm,
+                               e.outY / kUnitsPerMm) +
                     ClassText(e.cls);
   if (e.changed) {
     row += StateText(e.state);

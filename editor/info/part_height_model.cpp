@@ -15,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_lookup.h"
@@ -138,20 +139,20 @@ std::vector<PartHeightRow> PartHeight_Build() {
 
 std::vector<std::string> PartHeight_Cells(const PartHeightRow& row) {
   return {plat::FromSjis(ElemFormat(" %-40.40s", row.name.c_str())), ElemFormat("%ld   ", static_cast<long>(row.count)),
-          row.height > 0 ? ElemFormat("%3.2lf ", row.height / 100000.0) : std::string("0 ")};
+          row.height > 0 ? ElemFormat("%3.2lf ", row.height / kUnitsPerMm) : std::string("0 ")};
 }
 
 std::string PartHeight_CsvBody(const std::vector<PartHeightRow>& rows) {
   std::string out = ",,\n,,シンボル名,合計,高さ,\n";
   for (const PartHeightRow& r : rows) {
     const std::string name = plat::FromSjis(r.name);
-    out += r.height > 0 ? ElemFormat(",,%s,%d,%.2lf,\n", name.c_str(), r.count, r.height / 100000.0)
+    out += r.height > 0 ? ElemFormat(",,%s,%d,%.2lf,\n", name.c_str(), r.count, r.height / kUnitsPerMm)
                         : ElemFormat(",,%s,%d,0,\n", name.c_str(), r.count);
   }
   return out;
 }
 
-int32_t PartHeight_FromMm(double mm) { return static_cast<int32_t>(std::round(mm * 100000.0)); }
+int32_t PartHeight_FromMm(double mm) { return static_cast<int32_t>(std::round(mm * kUnitsPerMm)); }
 
 int PartHeight_Store(const std::vector<PartHeightRow>& rows) {
   int changed = 0;

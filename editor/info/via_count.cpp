@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/line_list.h"
@@ -129,7 +130,7 @@ class Collector {
   std::vector<ViaCountEntry> entries_;
 };
 
-std::string Mm(int32_t units, const char* fmt) { return ElemFormat(fmt, units / 100000.0); }
+std::string Mm(int32_t units, const char* fmt) { return ElemFormat(fmt, units / kUnitsPerMm); }
 
 const char* UseWord(int32_t use) {
   switch (use) {
@@ -199,7 +200,7 @@ std::string ViaCount_CsvBody(const std::vector<ViaCountEntry>& entries, int mode
     const bool a = e.hasAperture;
     out += ElemFormat(",%s%d,%s,%s,%s,%s,%.3lf,%.3lf,%s,%d,\n", e.Marked() ? "*" : "", e.viaNo, ano.c_str(),
                       a ? Mm(e.sizeX, "%.3lf").c_str() : "", a ? Mm(e.sizeY, "%.3lf").c_str() : "",
-                      a ? UseWord(e.use) : "", e.drillX / 100000.0, e.drillY / 100000.0,
+                      a ? UseWord(e.use) : "", e.drillX / kUnitsPerMm, e.drillY / kUnitsPerMm,
                       a ? ElemFormat("%d", e.dcode).c_str() : "", e.count);
   }
   out += ElemFormat(",合計,,,,,,,%d,\n", entries.empty() ? 0 : entries.back().count);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/figure_record.h"
 #include "core/tables/system_table.h"
 #include "editor/figure/fig_paint.h"
@@ -104,7 +105,8 @@ bool ViaDlgModel::EditCentre(plat::Hwnd owner, bool y) {
   const ElemOrigin o = ElemFrame_Origin();
   const int32_t origin = y ? o.y : o.x;
   double mm = 0;
-  if (!QuilletFloat(owner, &mm, -kWorkAreaMm - origin / 100000.0, kWorkAreaMm - origin / 100000.0, 1, 0)) return false;
+  if (!QuilletFloat(owner, &mm, -kWorkAreaMm - origin / kUnitsPerMm, kWorkAreaMm - origin / kUnitsPerMm, 1, 0))
+    return false;
   const int32_t at = static_cast<int32_t>(ElemFrame_FromShownMm(mm, origin));
   ViaDlg_RedrawChange(page_, rec_, [&] { (y ? rec_->p.pos.y : rec_->p.pos.x) = at; });
   return true;

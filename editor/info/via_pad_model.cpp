@@ -1,5 +1,6 @@
 #include "editor/info/via_pad_model.h"
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/table_fields.h"
 #include "core/tables/via_layer_table.h"
@@ -52,6 +53,6 @@ std::vector<ViaPadRow> ViaPadList_Build(int32_t viaNo) {
 std::vector<std::string> ViaPad_Cells(const ViaPadRow& r) {
   const int32_t y = r.y == 0 && r.shape == kRoundShape ? r.x : r.y;
   std::string dcode = r.dcode > 0 ? ElemFormat(" %5d  ", r.dcode) : r.dcode == 0 ? " 空白   " : " 自動   ";
-  return {ElemFormat("   %3d    ", r.layer), ElemFormat("   L%3d    ", r.aptNo), ElemFormat(" %7.3f ", r.x / 100000.0),
-          ElemFormat("%7.3f ", y / 100000.0), UseText(r.use), dcode};
+  return {ElemFormat("   %3d    ", r.layer), ElemFormat("   L%3d    ", r.aptNo),
+          ElemFormat(" %7.3f ", r.x / kUnitsPerMm), ElemFormat("%7.3f ", y / kUnitsPerMm), UseText(r.use), dcode};
 }

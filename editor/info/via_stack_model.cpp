@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/concurrent/member_client.h"
 #include "core/concurrent/tzm_packet.h"
 #include "core/db/pages/environ_table.h"
@@ -158,7 +159,7 @@ std::vector<ViaStackCell> ViaStack_Cells(const ViaStackItem& item) {
   } else {
     cells.push_back(Fill(3, cell));
   }
-  cells.push_back({7, kStackNoFill, item.hasSize ? ElemFormat(" %7.3f ", item.outX / 100000.0) : " --", true,
+  cells.push_back({7, kStackNoFill, item.hasSize ? ElemFormat(" %7.3f ", item.outX / kUnitsPerMm) : " --", true,
                    kStackNoFill});
   cells.push_back({6, kStackNoFill, item.hasSize ? ClassText(item.cls) : "---", false, kStackNoFill});
   return cells;
@@ -175,7 +176,7 @@ ViaStackTexts ViaStack_Texts(const ViaCompositionRec& rec) {
     if (const QNViaTblRec* via = vias ? TVT_Get_QNViaTblRec(vias, rec.viaNo) : nullptr) drill = TVT_Get_DrlNo(via);
     net = ElemNetName(c.ctx, rec.netNo);
   }
-  t.hole = ElemFormat(" ホール番号 %d  %3.3lf", drill, SigVia_GetHoleSize(rec.viaNo).x / 100000.0);
+  t.hole = ElemFormat(" ホール番号 %d  %3.3lf", drill, SigVia_GetHoleSize(rec.viaNo).x / kUnitsPerMm);
   t.net = "論理ネット名 " + net + "  ";
   return t;
 }

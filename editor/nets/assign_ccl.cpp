@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/store/page_lists.h"
 #include "core/nets/part_change.h"
 #include "core/tables/level_table.h"
@@ -219,7 +220,7 @@ std::string CclPrefixLine(const CclPrefixEntry& e) {
 }
 
 int32_t CclCellFromMm(double mm) {
-  const double units = mm * 100000.0;
+  const double units = mm * kUnitsPerMm;
   if (!(units >= 1.0)) return 1;
   if (units >= double(INT32_MAX)) return INT32_MAX;
   return int32_t(units);

@@ -15,6 +15,7 @@
 
 #include <cstdio>
 
+#include "core/base/geometry/geometry_types.h"
 #include "editor/nets/assign_log.h"
 #include "keyin/quillet.h"
 #include "platform/clipboard.h"
@@ -37,7 +38,7 @@ W* Make(QWidget* parent, int id, A&&... args) {
   return w;
 }
 
-QString Mm(int32_t units) { return QString::asprintf("%.4lf", units / 100000.0); }
+QString Mm(int32_t units) { return QString::asprintf("%.4lf", units / kUnitsPerMm); }
 
 // The direction picture and "閉じる".
 void ShowHelp(QWidget* owner) {
@@ -193,7 +194,7 @@ class AssignCclDialog : public QDialog {
     });
     auto size = [this](QPushButton* field, int32_t* value) {
       connect(field, &QPushButton::clicked, this, [this, field, value] {
-        double mm = *value / 100000.0;
+        double mm = *value / kUnitsPerMm;
         if (QuilletFloat(this, &mm, kCclCellMinMm, kCclCellMaxMm, 1, 0) != 1) return;
         *value = CclCellFromMm(mm);
         field->setText(Mm(*value));

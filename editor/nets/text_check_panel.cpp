@@ -14,6 +14,7 @@
 
 #include <cstdio>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/store/design_context.h"
@@ -104,7 +105,7 @@ class TextCheckPanel : public PanelProc {
     std::vector<std::string> lines;
     for (int32_t k = 1; lt && k <= TLL_Get_ZLinTbl_DispNum(lt); ++k) {
       char line[48];
-      std::snprintf(line, sizeof line, "%3ld  %2.3lf", static_cast<long>(k), TLL_Get_ZLinWidth(lt, k) / 100000.0);
+      std::snprintf(line, sizeof line, "%3ld  %2.3lf", static_cast<long>(k), TLL_Get_ZLinWidth(lt, k) / kUnitsPerMm);
       lines.push_back(line);
     }
     c.SetList(kTxChkMarkerLine, lines, Only(lines.size(), g_lineNo - 1));

@@ -37,6 +37,7 @@
 
 #include "core/base/font/font.h"
 #include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/base/view/view_port.h"
 #include "core/db/figures/record_pages.h"
@@ -145,7 +146,7 @@ DataPH* LastPendingPage(PlaceState& ps) {
 void PanelToClass() {
   DataPH* cls = PDT_GetPDTClass();
   const TextPlaceSettings& s = TEXT_PlaceSettings();
-  PdtSetTextHeight(cls, dtol(s.height.load(std::memory_order_relaxed) * 100000.0));
+  PdtSetTextHeight(cls, dtol(s.height.load(std::memory_order_relaxed) * kUnitsPerMm));
   uint32_t word = TextCmd_WithRotation(PdtGetTextAngle(cls), s.angle.load(std::memory_order_relaxed));
   PdtSetTextAngle(cls, TextCmd_WithMirror(word, s.mirror.load(std::memory_order_relaxed)));
 }
@@ -154,7 +155,7 @@ void ClassToPanel() {
   DataPH* cls = PDT_GetPDTClass();
   const uint32_t word = PdtGetTextAngle(cls);
   TextPlaceSettings& s = TEXT_PlaceSettings();
-  s.height.store(PdtGetTextHeight(cls) / 100000.0, std::memory_order_relaxed);
+  s.height.store(PdtGetTextHeight(cls) / kUnitsPerMm, std::memory_order_relaxed);
   s.angle.store((static_cast<int32_t>(word) >> 8) / 1000.0, std::memory_order_relaxed);
   s.mirror.store(int32_t(word & 1u), std::memory_order_relaxed);
 }
@@ -328,7 +329,7 @@ struct MoveState {
 // The picked values shown in the panel where their switch is free.
 void ShowOwnValues(const TextRec& t) {
   TextMoveSettings& s = TEXT_MoveSettings();
-  if (!s.heightFixed.load(std::memory_order_relaxed)) s.height.store(t.height / 100000.0, std::memory_order_relaxed);
+  if (!s.heightFixed.load(std::memory_order_relaxed)) s.height.store(t.height / kUnitsPerMm, std::memory_order_relaxed);
   if (!s.angleFixed.load(std::memory_order_relaxed))
     s.angle.store((static_cast<int32_t>(t.flags) >> 8) / 1000.0, std::memory_order_relaxed);
   if (!s.mirrorFixed.load(std::memory_order_relaxed)) s.mirror.store(int32_t(t.flags & 1u), std::memory_order_relaxed);
@@ -658,7 +659,7 @@ uint32_t TextCmd_WithMirror(uint32_t word, int32_t mirror) { return (word & ~1u)
 void TextCmd_TakeMovePanel(TextRec& t, bool all) {
   const TextMoveSettings& s = TEXT_MoveSettings();
   if (all || s.heightFixed.load(std::memory_order_relaxed))
-    t.height = dtol(s.height.load(std::memory_order_relaxed) * 100000.0);
+    t.height = dtol(s.height.load(std::memory_order_relaxed) * kUnitsPerMm);
   if (all || s.angleFixed.load(std::memory_order_relaxed))
     t.flags = TextCmd_WithRotation(t.flags, s.angle.load(std::memory_order_relaxed));
   if (all || s.mirrorFixed.load(std::memory_order_relaxed))

@@ -25,6 +25,7 @@
 
 #include "core/base/font/font.h"
 #include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/record_pages.h"
@@ -88,7 +89,7 @@ void FreePick(SplitState& s) {
 // The text place panel shows the text's height, angle and mirror.
 void PanelFromText(const TextRec& t) {
   TextPlaceSettings& ts = TEXT_PlaceSettings();
-  ts.height.store(t.height / 100000.0, std::memory_order_relaxed);
+  ts.height.store(t.height / kUnitsPerMm, std::memory_order_relaxed);
   ts.angle.store((static_cast<int32_t>(t.flags) >> 8) / 1000.0, std::memory_order_relaxed);
   ts.mirror.store(static_cast<int32_t>(t.flags & 1u), std::memory_order_relaxed);
   PANEL_Refresh(kTextPlacePanelNo);
@@ -236,7 +237,7 @@ void PanelChanged(SplitState& s, DDMContext* ctx) {
   if (!t) return;
   const TextPlaceSettings& ts = TEXT_PlaceSettings();
   const auto rot = static_cast<uint32_t>(dtol(ts.angle.load(std::memory_order_relaxed) * 1000.0));
-  t->height = dtol(ts.height.load(std::memory_order_relaxed) * 100000.0);
+  t->height = dtol(ts.height.load(std::memory_order_relaxed) * kUnitsPerMm);
   t->flags = (rot << 8) | (t->flags & 2u) | (ts.mirror.load(std::memory_order_relaxed) ? 1u : 0u);
   const FmtXY size = FNT_CalcStrWidth(ctx, t->textLineNo, t->codes, t->height, t->count);
   t->width = size.x;

@@ -17,6 +17,7 @@
 #include <cstdio>
 
 #include "core/base/font/font.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_line.h"
@@ -67,7 +68,7 @@ void Pick(DDMContext* ctx, DinRequest* req) {
   } else {
     char question[200];
     std::snprintf(question, sizeof question, "ライン番号%d　ライン幅%7.4lf で図形線化します。　よろしいですか？",
-                  lineNo, width / 100000.0);
+                  lineNo, width / kUnitsPerMm);
     if (SHELL_Port().ViewMessageBox(view, question, kTitle, plat::MB_YESNO) == plat::IDYES) {
       TextToFigLines(ctx, PdtEntryLevel(e), t, lineNo);
       batch.DeleteText(ctx, 0);

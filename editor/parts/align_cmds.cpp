@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/parts/part_class.h"
 #include "core/db/parts/part_pages.h"
 #include "core/db/parts/part_records.h"
@@ -272,7 +273,7 @@ void EndPlacement(CmdRequests& r) {
 }
 
 void PlaceBox(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
-  const int32_t pitch = static_cast<int32_t>(AlignPitch_Current() * 100000.0);
+  const int32_t pitch = static_cast<int32_t>(AlignPitch_Current() * kUnitsPerMm);
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   DIN_GetItemPoint(req, 1, &x1, &y1);
   DIN_GetItemPoint(req, 2, &x2, &y2);

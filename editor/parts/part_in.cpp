@@ -27,6 +27,7 @@
 #include <system_error>
 
 #include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/grid/grid.h"
 #include "core/base/heap/heap.h"
 #include "core/concurrent/member_client.h"
@@ -195,11 +196,11 @@ int PartIn_ParseLine(const PartInColumns& cols, PartInLine* line, const char* te
       case kPartInPosition: {
         const double x = std::strtod(Field(p).c_str(), nullptr), y = std::strtod(Field(p).c_str(), nullptr);
         if (!std::isfinite(x) || !std::isfinite(y)) return 10;
-        if (std::fabs(std::round(x * 100000.0) + originX) > kPositionMax ||
-            std::fabs(std::round(y * 100000.0) + originY) > kPositionMax)
+        if (std::fabs(std::round(x * kUnitsPerMm) + originX) > kPositionMax ||
+            std::fabs(std::round(y * kUnitsPerMm) + originY) > kPositionMax)
           return 11;
-        line->x = dtol(x * 100000.0) + originX;
-        line->y = dtol(y * 100000.0) + originY;
+        line->x = dtol(x * kUnitsPerMm) + originX;
+        line->y = dtol(y * kUnitsPerMm) + originY;
         break;
       }
       case kPartInRotation:

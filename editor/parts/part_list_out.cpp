@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/geometry/rotation.h"
 #include "core/base/grid/grid.h"
 #include "core/db/figures/record_pages.h"
@@ -235,8 +236,8 @@ std::string PartList_Line(const PartListRow& row, const char* columns, int32_t o
       case 'B': case 'b': line += Format("%-22s", row.partName); break;
       case 'S': case 's': line += Format("%-22s", row.shapeName); break;
       case 'Z': case 'z':
-        line += Format("%9.4f", (double(row.x) - originX) / 100000.0) + " : " +
-                Format("%9.4f", (double(row.y) - originY) / 100000.0);
+        line += Format("%9.4f", (double(row.x) - originX) / kUnitsPerMm) + " : " +
+                Format("%9.4f", (double(row.y) - originY) / kUnitsPerMm);
         break;
       case 'R': case 'r': line += Format("%7.3f", Angle(row.placement) / 1000.0); break;
       case 'K': case 'k': line += Format("%3d", Angle(row.placement) / 1000); break;

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/db/store/design_context.h"
 #include "core/tables/defvia_table.h"
@@ -51,7 +52,7 @@ bool AskReal(PanelControls& c, double minimum, double maximum, double* out) {
 }
 
 std::string Angle(double v) { return PartPanel_Format("%3.3lf", v); }
-std::string HeightMm(int32_t h) { return PartPanel_Format("%3.4lf", h / 100000.0); }
+std::string HeightMm(int32_t h) { return PartPanel_Format("%3.4lf", h / kUnitsPerMm); }
 std::string PlaceHeight(const PartSettings& s) {
   return s.placeHeightKnown.load(std::memory_order_relaxed) ? HeightMm(s.partHeight.load(std::memory_order_relaxed))
                                                             : "\u3000------";
@@ -277,7 +278,7 @@ class PartPanel : public PanelProc {
         break;
       case kPartRegistTemplate:
         if (id == kRegistHeight && code == kPanelFocused && AskReal(c, 0.0, 999.0, &v)) {
-          Put(s.partHeight, static_cast<int32_t>(v * 100000.0));
+          Put(s.partHeight, static_cast<int32_t>(v * kUnitsPerMm));
           c.SetText(kRegistHeight, PartPanel_Format("%3.4lf", v));
           Changed();
         }

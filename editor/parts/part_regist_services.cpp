@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/fig_taper_count.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/text_record.h"
@@ -92,7 +93,7 @@ std::string PartRegist_SummaryText(DDMContext* ctx, const PartRegistData* d) {
     out += line;
   }
   char height[64];
-  std::snprintf(height, sizeof height, "部品高さ　%3.4lf\n", d->height / 100000.0);
+  std::snprintf(height, sizeof height, "部品高さ　%3.4lf\n", d->height / kUnitsPerMm);
   return out + height;
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "core/base/geometry/distance.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/store/page_lists.h"
@@ -47,7 +48,7 @@ void TextsVsParts(TextCheckSettings& s) {
       ReportText(s, kCheckNoPart, e.level, t);
     } else {
       if ((t.flags & 1u) != (part->placement & 1u)) ReportPart(s, kCheckMirror, *part);
-      if (s.distanceOn && Distance_Pnt_to_Pnt(t.x, t.y, part->x, part->y) > s.distance * 100000)
+      if (s.distanceOn && Distance_Pnt_to_Pnt(t.x, t.y, part->x, part->y) > s.distance * kUnitsPerMm)
         ReportText(s, kCheckFar, e.level, t);
     }
     if (found) MemFree(nullptr, found, nullptr);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/text_kind.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
@@ -165,7 +166,7 @@ class TextMovePanel : public PanelProc {
     loaded_ = PanelWithDesign([&](DDMContext*) {
       DataPH* cls = PDT_GetPDTClass();
       const uint32_t word = PdtGetTextAngle(cls);
-      Put(g_move.height, PdtGetTextHeight(cls) / 100000.0);
+      Put(g_move.height, PdtGetTextHeight(cls) / kUnitsPerMm);
       Put(g_move.angle, (static_cast<int32_t>(word) >> 8) / 1000.0);
       Put(g_move.mirror, int32_t(word & 1u));
     });
@@ -262,7 +263,7 @@ class TxPlacePanel : public PanelProc {
       Put(s_.angle, (static_cast<int32_t>(t.angle) >> 8) / 1000.0);
       Put(s_.mirrorX, int32_t(t.angle & 1u)), Put(s_.mirrorY, int32_t((t.angle >> 1) & 1u));
       Put(s_.angleFixed, t.angleFixed), Put(s_.mirrorFixed, t.mirrorFixed);
-      Put(s_.height, t.height / 100000.0);
+      Put(s_.height, t.height / kUnitsPerMm);
     });
   }
   bool loaded_ = false;
@@ -279,7 +280,7 @@ class TxPlacePanel : public PanelProc {
     Store([&](DataPH* cls) { Set(cls, &PdtSetAsnTxAngle, &PdtSetPartTxAngle, word); });
   }
   void StoreHeight() {
-    const int32_t h = static_cast<int32_t>(std::lround(Got(s_.height) * 100000.0));
+    const int32_t h = static_cast<int32_t>(std::lround(Got(s_.height) * kUnitsPerMm));
     Store([&](DataPH* cls) { Set(cls, &PdtSetAsnTxHeight, &PdtSetPartTxHeight, h); });
   }
   void ShowModes(PanelControls& c) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/base/font/font.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/grid/grid.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_access.h"
@@ -63,8 +64,8 @@ std::string TextReport_Values(const TextRec& t, int16_t level, bool pad) {
   std::string text = TextReport_String(t);
   if (pad && text.size() < 16) text.append(16 - text.size(), ' ');  // "%-16s"
   std::snprintf(line, sizeof line, "%s :%9.3f :%9.3f :%6.1f :%4d : %5d :%7.3f : %5d", text.c_str(),
-                (double(t.x) - origin.x) / 100000.0, (double(t.y) - origin.y) / 100000.0, angle / 1000.0,
-                int(t.flags & 1u), int(level), t.height / 100000.0, int(t.textLineNo));
+                (double(t.x) - origin.x) / kUnitsPerMm, (double(t.y) - origin.y) / kUnitsPerMm, angle / 1000.0,
+                int(t.flags & 1u), int(level), t.height / kUnitsPerMm, int(t.textLineNo));
   return line;
 }
 

@@ -21,6 +21,7 @@
 
 #include <cmath>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/concurrent/member_client.h"
 #include "core/editops/edit_batch.h"
 #include "core/editops/edit_batch_plane.h"
@@ -402,7 +403,7 @@ int PzbPlaneLineCheck(int kind) {
   }
 }
 
-int32_t PzbCircleRadius() { return static_cast<int32_t>(PlanePanels_CircleRadiusMm() * 100000.0); }
+int32_t PzbCircleRadius() { return static_cast<int32_t>(PlanePanels_CircleRadiusMm() * kUnitsPerMm); }
 
 int CMD_PlaneCreate(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(row, flag, req, DrawStart, DrawAnswer, kPlaneDataKind);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/planes/plane_class.h"
@@ -163,8 +164,8 @@ class PlaneEditProc : public PanelProc {
   void Create(PanelControls& c) override {
     Put(R().plane.editMode, int32_t(kPeCornerMove));
     WithDesign([](DDMContext*) {
-      Put(R().plane.filletMm, PzbGetFilletR(PZB_Get_PzbClass()) / 100000.0);
-      Put(R().plane.chamferMm, PzbGetChamferSize(PZB_Get_PzbClass()) / 100000.0);
+      Put(R().plane.filletMm, PzbGetFilletR(PZB_Get_PzbClass()) / kUnitsPerMm);
+      Put(R().plane.chamferMm, PzbGetChamferSize(PZB_Get_PzbClass()) / kUnitsPerMm);
     });
     ReadSwitches(c);
   }
@@ -216,7 +217,7 @@ class PlaneEditProc : public PanelProc {
     if (!AskMm(c, lo, hi, &mm)) return;
     const int32_t mode = Get(R().plane.editMode);
     if (mode != kPeChamfer && mode != kPeFillet) return;
-    const int32_t units = dtol(mm * 100000.0);
+    const int32_t units = dtol(mm * kUnitsPerMm);
     if (mode == kPeChamfer) {
       Put(R().plane.chamferMm, mm);
       WithDesign([units](DDMContext*) { PzbSetChamferSize(PZB_Get_PzbClass(), units); });

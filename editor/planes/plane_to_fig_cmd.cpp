@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
@@ -38,7 +39,7 @@ constexpr uint32_t kBoxMark = 0x0002;
 bool Confirmed(const FigCmd& c) {
   void* lines = TLL_Get_TllClass();
   const int32_t no = lines ? TLL_GetActiveLTblNo(lines) : 0;
-  const double width = lines ? TLL_Get_ZLinWidth(lines, no) / 100000.0 : 0.0;
+  const double width = lines ? TLL_Get_ZLinWidth(lines, no) / kUnitsPerMm : 0.0;
   char text[160];
   std::snprintf(text, sizeof text, "ライン番号 %ld　ライン幅%.3lf で閉図形化します。よろしいですか？", static_cast<long>(no),
                 width);

@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/db/figures/fig_taper.h"
 #include "core/db/figures/record_pages.h"
@@ -39,7 +40,7 @@ void GbArcPoint(const GbOutSet* s, int32_t* x, int32_t* y) {
 int GbOutArc(const GbWriter& w, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t cx, int32_t cy) {
   OutRunState& r = OutRun();
   const GbOutSet* s = &w.p->cur;
-  const double noteX = (sx - r.gbRepeatOriginX) / 100000.0, noteY = (sy - r.gbRepeatOriginY) / 100000.0;
+  const double noteX = (sx - r.gbRepeatOriginX) / kUnitsPerMm, noteY = (sy - r.gbRepeatOriginY) / kUnitsPerMm;
   const bool fullCircle = sx == ex && sy == ey;
   const int32_t designSx = sx, designSy = sy;
   GbArcPoint(s, &sx, &sy);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/store/page_lists.h"
@@ -166,7 +167,7 @@ class ViaPass {
       r.gbWarn |= 4;
       if (!OutSummaryAppend(
               OutFormat("ﾜｰﾆﾝｸﾞ:( %lf, %lf )にDｺｰﾄﾞが異なるVIA[%d]とVIA[%d]が重なっています。＜両方出力＞%s",
-                        (flashed.x - r.gbRepeatOriginX) / 100000.0, (flashed.y - r.gbRepeatOriginY) / 100000.0,
+                        (flashed.x - r.gbRepeatOriginX) / kUnitsPerMm, (flashed.y - r.gbRepeatOriginY) / kUnitsPerMm,
                         int(flashed.viaNo), int(it->viaNo), r.outEol),
               0))
         return 0;
@@ -180,8 +181,8 @@ class ViaPass {
     if (counter <= 1) return 1;
     r.gbWarn |= 4;
     return OutSummaryAppend(OutFormat("ﾜｰﾆﾝｸﾞ:( %lf, %lf )にDｺｰﾄﾞ[%d]のVIAが[%d]個重なっています。＜1個のみ出力＞%s",
-                                      (flashed.x - r.gbRepeatOriginX) / 100000.0,
-                                      (flashed.y - r.gbRepeatOriginY) / 100000.0, std::abs(int(dcode)), counter,
+                                      (flashed.x - r.gbRepeatOriginX) / kUnitsPerMm,
+                                      (flashed.y - r.gbRepeatOriginY) / kUnitsPerMm, std::abs(int(dcode)), counter,
                                       r.outEol),
                             0);
   }

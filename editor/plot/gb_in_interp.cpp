@@ -27,6 +27,7 @@
 #include "core/base/geometry/arc.h"
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/distance.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/geometry/lines.h"
 #include "core/base/grid/grid.h"
 #include "core/db/figures/figure_line.h"
@@ -82,8 +83,8 @@ void DefaultNumber(GbInParam* p, GbInDcodeUse* use, int kind, int creating) {
 void SkippedShort(const char* what, GbInPoint a, GbInPoint b) {
   const char* eol = OutRun().outEol;
   OutSummaryAppend(OutFormat(what, long{OutRun().gbCurDcode}, eol), 0);
-  OutSummaryAppend(OutFormat("  始点(X%.4lf,Y%.4lf)　終点(X%.4lf,Y%.4lf) %s", a.x / 100000.0, a.y / 100000.0,
-                             b.x / 100000.0, b.y / 100000.0, eol),
+  OutSummaryAppend(OutFormat("  始点(X%.4lf,Y%.4lf)　終点(X%.4lf,Y%.4lf) %s", a.x / kUnitsPerMm, a.y / kUnitsPerMm,
+                             b.x / kUnitsPerMm, b.y / kUnitsPerMm, eol),
                    0);
   OutRun().gbWarn = 2;
 }

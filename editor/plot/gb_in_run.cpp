@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/view/view_port.h"
 #include "core/editops/design_run_kind.h"
 #include "editor/plot/gb_in_interp.h"
@@ -131,7 +132,7 @@ int GbInCheckArea(GbInParam* p) {
     return 0;
   }
   for (const Limit& l : limits)
-    if (l.over) OutSummaryAppend(OutFormat(l.text, l.value / 100000.0, OutRun().outEol), 0);
+    if (l.over) OutSummaryAppend(OutFormat(l.text, l.value / kUnitsPerMm, OutRun().outEol), 0);
   GbInSummaryEndLine();
   return 0;
 }

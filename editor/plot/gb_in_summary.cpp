@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "editor/nets/netin_file.h"
 #include "editor/plot/out_files.h"
@@ -56,7 +57,7 @@ std::string Pick(int v, std::initializer_list<const char*> names) {
 }
 
 std::string Mm(int32_t v, bool first) {
-  const double mm = v / 100000.0;
+  const double mm = v / kUnitsPerMm;
   const char* pad = mm < 10 ? " " : "";
   if (first) return OutFormat("%s%.3lf ", pad, mm);
   return v == 0 ? std::string(7, ' ') : OutFormat(" %s%.3lf", pad, mm);
@@ -124,7 +125,7 @@ int GbInSummaryFileHead(const GbInSet* s, const GbLevelTbl* levels) {
                  eol);
   t += OutFormat("ミラー               : %s%s", Pick(s->mirror, {"ＯＦＦ", "Ｘ軸ミラー", "Ｙ軸ミラー"}).c_str(), eol);
   t += OutFormat("スケール             : %.3lf倍%s", s->scale / 100000.0, eol);
-  const double div = inch ? 2540000.0 : 100000.0;
+  const double div = inch ? 2540000.0 : kUnitsPerMm;
   t += OutFormat("オフセット           : X=%.3lf , Y=%.3lf  (%s)%s", s->offsetX / div, s->offsetY / div,
                  Sj(inch ? "ｲﾝﾁ" : "ﾐﾘ").c_str(), eol);
   t += OutFormat("ＥＯＢ               : ");

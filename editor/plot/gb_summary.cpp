@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "editor/nets/netin_file.h"
 #include "editor/plot/out_files.h"
@@ -86,16 +87,16 @@ const char* OnOff(int v) { return v ? "ＯＮ" : "ＯＦＦ"; }
 // Both axes mirrored is a half turn: arcs keep their direction.
 bool ArcsTurn(int16_t mirror) { return mirror == 1 || mirror == 2; }
 
-std::string Mm(int32_t v) { return OutFormat("%7.3lf", v / 100000.0); }
+std::string Mm(int32_t v) { return OutFormat("%7.3lf", v / kUnitsPerMm); }
 
 // The size columns shared by both aperture tables.
 std::string SizeColumns(const GbApertureRow& a, bool x274) {
   const auto col = [x274](int32_t v, bool outY) -> std::string {
     if (v == 0) return std::string(x274 || outY ? 8 : 7, ' ');
-    if (x274) return OutFormat(" %7.3lf", v / 100000.0);
-    return OutFormat(outY ? "% 7.3lf" : "%7.3lf", v / 100000.0);
+    if (x274) return OutFormat(" %7.3lf", v / kUnitsPerMm);
+    return OutFormat(outY ? "% 7.3lf" : "%7.3lf", v / kUnitsPerMm);
   };
-  std::string s = x274 ? OutFormat(" %7.3lf", a.outX / 100000.0) : Mm(a.outX);
+  std::string s = x274 ? OutFormat(" %7.3lf", a.outX / kUnitsPerMm) : Mm(a.outX);
   s += col(a.outY, true);
   s += col(a.inX, false);
   s += col(a.inY, false);
@@ -181,7 +182,7 @@ int GbSummaryFileHead(const GbOutSet* s, const GbOutFile* file, const GbLevelTbl
   if (!f.Open()) return 0;
   const char* e = Eol();
   const char* unitText = s->unit ? "ｲﾝﾁ" : "ﾐﾘ";
-  const double unitDiv = s->unit ? 2540000.0 : 100000.0;
+  const double unitDiv = s->unit ? 2540000.0 : kUnitsPerMm;
   std::string t = Separator();
   t += OutFormat("出力ファイル名 [%s]%s", ShownOutput().c_str(), e);
   t += OutFormat("  ＧＢ名称%s", e);
@@ -251,7 +252,7 @@ int GbSummaryFileHeadEn(const GbOutSet* s, const GbOutFile* file, const GbLevelT
   if (!f.Open()) return 0;
   const char* e = Eol();
   const char* unitText = s->unit ? "inch" : "mm.";
-  const double unitDiv = s->unit ? 2540000.0 : 100000.0;
+  const double unitDiv = s->unit ? 2540000.0 : kUnitsPerMm;
   std::string t = OutFormat("Gerber File Name [%s]%s%s", ShownOutput().c_str(), e, e);
   if (file->gbName[0]) t += OutFormat("  Gerber Title  : %s%s", file->gbName, e);
   t += OutFormat("  Output Level  (Level name)%s", e);
@@ -340,7 +341,7 @@ int GbSumApertures(const GbApertureTbl* tbl, GbDcodeUse* use, int16_t fileFormat
     const GbApertureRow& a = *RowOf(tbl, r.aptRow);
     std::string line = OutFormat(x274 ? " %3d" : " %3d ", std::abs(static_cast<int>(r.dcode)));
     line += SizeColumns(a, x274);
-    if (x274) line += a.slit ? OutFormat(" %7.3lf", a.slit / 100000.0) : std::string(8, ' ');
+    if (x274) line += a.slit ? OutFormat(" %7.3lf", a.slit / kUnitsPerMm) : std::string(8, ' ');
     if (a.shape >= 0 && a.shape <= 8) line += Sj(kShapes[a.shape]);
     line += OutFormat("%6ld ", count);
     line += Sj(kUse[(a.flags & 3) > 2 ? 2 : (a.flags & 3)]);
@@ -383,7 +384,7 @@ int GbSumAperturesEn(const GbApertureTbl* tbl, GbDcodeUse* use, int16_t fileForm
     const GbApertureRow& a = *RowOf(tbl, r.aptRow);
     std::string line = OutFormat(x274 ? " %3d" : " %3d ", std::abs(static_cast<int>(r.dcode)));
     line += SizeColumns(a, x274);
-    if (x274) line += a.slit ? OutFormat("  %7.3lf", a.slit / 100000.0) : std::string(9, ' ');
+    if (x274) line += a.slit ? OutFormat("  %7.3lf", a.slit / kUnitsPerMm) : std::string(9, ' ');
     if (a.shape >= 0 && a.shape <= 7) line += kShapes[a.shape];
     line += OutFormat("%6ld ", count);
     line += kUse[(a.flags & 3) > 2 ? 2 : (a.flags & 3)];

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/font/font.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_record.h"
@@ -40,8 +41,8 @@ int FontCheck(const TextRec& t, FmtXY origin, int16_t level, const char* line) {
   char bytes[2 * kTextMaxCodes + 1] = {};
   Short2Char(bytes, t.codes, count);
   r.gbWarn |= 2;
-  return OutSummaryAppend(OutFormat(line, (origin.x - r.gbRepeatOriginX) / 100000.0,
-                                    (origin.y - r.gbRepeatOriginY) / 100000.0, long(level), bytes, r.outEol),
+  return OutSummaryAppend(OutFormat(line, (origin.x - r.gbRepeatOriginX) / kUnitsPerMm,
+                                    (origin.y - r.gbRepeatOriginY) / kUnitsPerMm, long(level), bytes, r.outEol),
                           0);
 }
 

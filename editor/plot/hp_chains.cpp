@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/base/geometry/geometry_types.h"
 #include "editor/plot/hp_corners.h"
 
 namespace {
@@ -50,7 +51,7 @@ std::string CapText(int32_t x, int32_t y) {
 
 std::string HpPenWidthText() {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%f", 2.0 * R().hpHalfX / 100000.0 * R().hpScale);
+  std::snprintf(buf, sizeof buf, "%f", 2.0 * R().hpHalfX / kUnitsPerMm * R().hpScale);
   std::string w = buf;
   while (!w.empty() && w.back() == '0') w.pop_back();
   if (!w.empty() && w.back() == '.') w.pop_back();

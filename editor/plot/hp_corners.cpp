@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/base/geometry/geometry_types.h"
+
 namespace {
 
 int32_t Limit(double v) {
@@ -280,8 +282,8 @@ HpSeg HpOffsetSeg(int side, int k) {
     case 3: mx = w; break;
     case 7: mx = -w; break;
     default: {
-      const double dx = (static_cast<double>(s.x2) - s.x1) / 100000.0;
-      const double dy = (static_cast<double>(s.y2) - s.y1) / 100000.0;
+      const double dx = (static_cast<double>(s.x2) - s.x1) / kUnitsPerMm;
+      const double dy = (static_cast<double>(s.y2) - s.y1) / kUnitsPerMm;
       const double len = std::sqrt(dx * dx + dy * dy);
       const auto ax = static_cast<int32_t>(std::fabs(dy) * w / len);
       const auto ay = static_cast<int32_t>(std::fabs(dx) * w / len);

@@ -19,6 +19,7 @@
 
 #include "core/base/font/font.h"
 #include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/geometry/rotation.h"
 #include "core/base/heap/heap.h"
 #include "core/db/figures/figure_record.h"
@@ -208,8 +209,8 @@ void FontCheck(const TextRec& t, const SymbolRec* part, int16_t level) {
     Short2Char(text, t.codes, n);
     const char* format = part ? "Ａ原点座標[%lf,%lf]、レベル[%ld]の文字[%s]はフォント未設定の為、正常出力できません。[部品文字]%s"
                               : "Ａ原点座標[%lf,%lf]、レベル[%ld]の文字[%s]はフォント未設定の為、正常出力できません。[文字]%s";
-    OutSummaryAppend(OutFormat(format, (static_cast<double>(at.x) - r.hpOriginX) / 100000.0,
-                               (static_cast<double>(at.y) - r.hpOriginY) / 100000.0, static_cast<long>(level), text,
+    OutSummaryAppend(OutFormat(format, (static_cast<double>(at.x) - r.hpOriginX) / kUnitsPerMm,
+                               (static_cast<double>(at.y) - r.hpOriginY) / kUnitsPerMm, static_cast<long>(level), text,
                                OutRun().outEol),
                      1);
     OutRun().gbWarn |= 2;

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/grid/grid.h"
 #include "core/base/heap/heap.h"
 #include "core/tables/system_table.h"
@@ -85,7 +86,7 @@ const char* LineShape(int shape) {
   return shape >= 0 && shape <= 8 ? k[shape] : "";
 }
 
-std::string Mm(int32_t v) { return OutFormat("|%7.3lf", v / 100000.0); }
+std::string Mm(int32_t v) { return OutFormat("|%7.3lf", v / kUnitsPerMm); }
 std::string MmOrNone(int32_t v) { return v == 0 ? OutFormat("| 設定無") : Mm(v); }
 
 std::string ViaRow(const PlotSizeRow& s, const HpCountEntry& e) {
@@ -100,7 +101,7 @@ std::string ViaRow(const PlotSizeRow& s, const HpCountEntry& e) {
 
 std::string LineRow(const PlotSizeRow& s, const HpCountEntry& e, bool width) {
   static const char* const kUse[] = {"|  ﾗｲﾝ  ", "| ﾌﾗｯｼｭ ", "|  共用 ", "|       "};
-  std::string row = OutFormat("|  %3d ", e.sizeNo) + OutFormat("|%7.3lf ", s.outX / 100000.0);
+  std::string row = OutFormat("|  %3d ", e.sizeNo) + OutFormat("|%7.3lf ", s.outX / kUnitsPerMm);
   row += OutFormat(LineShape(s.shape)) + OutFormat(kUse[s.flags & 3]) + OutFormat("| %3d ", e.pen);
   if (width) row += OutFormat(s.widthFlag == 0 ? "| 幅無 " : s.widthFlag == 1 ? "| 幅有 " : "|      ");
   return row + OutFormat("|%6ld |%s", static_cast<long>(e.count), Eol());
@@ -188,7 +189,8 @@ int HpSummaryFileHead(const PlotParam* p) {
   t += OutFormat("単線出力  　　　　　 : %s%s", OutFormat(OnOff(s.singleLine)).c_str(), Eol());
   t += OutFormat("ＶＩＡ重複チェック   : %s%s", OutFormat(OnOff(s.viaOverlapCheck)).c_str(), Eol());
   t += OutFormat("塗込アウトライン     : %s%s", OutFormat(OnOff(s.fillOutline)).c_str(), Eol());
-  t += OutFormat("オフセット           : X=%.3lf , Y=%.3lf  (ﾐﾘ)%s", s.offsetX / 100000.0, s.offsetY / 100000.0, Eol());
+  t += OutFormat("オフセット           : X=%.3lf , Y=%.3lf  (ﾐﾘ)%s", s.offsetX / kUnitsPerMm, s.offsetY / kUnitsPerMm,
+                 Eol());
   t += OutFormat("ＣＲ／ＬＦ           : %s%s", OutFormat(OnOff(s.lineEnd)).c_str(), Eol());
   t += OutFormat("ネット名             : %s%s", OutFormat(OnOff(s.netPen)).c_str(), Eol());
   if (s.netPen == 1) {

@@ -25,6 +25,7 @@
 #include <string>
 #include <utility>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/line_list.h"
@@ -222,7 +223,7 @@ class ViaPass {
     return Drawn::kOk;
   }
 
-  static double Mm(int32_t v, int32_t origin) { return (static_cast<double>(v) - origin) / 100000.0; }
+  static double Mm(int32_t v, int32_t origin) { return (static_cast<double>(v) - origin) / kUnitsPerMm; }
 
   bool Scan(HpViaList& list, const HpViaEntry& drawn, int* n) {
     const HpRunState& r = HpRun();

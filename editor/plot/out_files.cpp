@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "editor/plot/out_run_state.h"
 #include "editor/shell/editor_strings.h"
@@ -177,9 +178,9 @@ void OutPointToReal(double angle, double cx, double cy, double r, double* x, dou
 }
 
 void OutArcFitEnds(int32_t cx, int32_t cy, int32_t* sx, int32_t* sy, int32_t* ex, int32_t* ey) {
-  const double c[2] = {cx / 100000.0, cy / 100000.0};
-  const double s[2] = {*sx / 100000.0, *sy / 100000.0};
-  const double e[2] = {*ex / 100000.0, *ey / 100000.0};
+  const double c[2] = {cx / kUnitsPerMm, cy / kUnitsPerMm};
+  const double s[2] = {*sx / kUnitsPerMm, *sy / kUnitsPerMm};
+  const double e[2] = {*ex / kUnitsPerMm, *ey / kUnitsPerMm};
   const double as = OutPointAngle(c[0], c[1], s[0], s[1]);
   const double ae = OutPointAngle(c[0], c[1], e[0], e[1]);
   const double rs = std::sqrt((s[0] - c[0]) * (s[0] - c[0]) + (s[1] - c[1]) * (s[1] - c[1]));

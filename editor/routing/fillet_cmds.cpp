@@ -21,6 +21,7 @@
 //     the members to redraw while the hold stays is ended at once
 //     (SigEditKind::EndCarried).
 #include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/display/display_context.h"
 #include "core/editops/chamfer_cancel.h"
 #include "core/editops/chamfer_catches.h"
@@ -68,8 +69,8 @@ struct Corner {
   SigRouteSettings set = SigRouteSnapshot(*SigRoute_Settings());
 
   bool Box() const { return set.cornerMode == 1; }
-  int32_t Radius() const { return dtol(set.filletMm * 100000.0); }
-  int32_t Cut() const { return dtol(set.chamferMm * 100000.0); }
+  int32_t Radius() const { return dtol(set.filletMm * kUnitsPerMm); }
+  int32_t Cut() const { return dtol(set.chamferMm * kUnitsPerMm); }
 
   void PushPick() {
     if (Box())

@@ -25,6 +25,7 @@
 #include <cstring>
 
 #include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/display/display_context.h"
 #include "core/editops/edit_batch_sig.h"
 #include "core/editops/fillet_cancel.h"
@@ -246,7 +247,7 @@ struct Pair {
     sig.HoldQuiet(c.ctx, c.view, s.lists[kChainA], kRounding);
     sig.HoldQuiet(c.ctx, c.view, s.lists[kChainB], kRounding);
     int status = 0;
-    const int32_t radius = dtol(SigLoad(SigRoute_Settings()->filletMm) * 100000.0);
+    const int32_t radius = dtol(SigLoad(SigRoute_Settings()->filletMm) * kUnitsPerMm);
     const int ok = DDM_SigCEditPairFillet(c.ctx, c.view, s.lists[kChainA], s.lists[kChainB], radius, &status);
     SHELL_Port().SetCursorKind(0);
     BackToStart();

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/via_kind.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
@@ -118,7 +119,7 @@ class RoutePanel : public PanelProc {
     if (tmpl_ == kPairRouteTemplate) {
       c.SetText(kRouteNetName2, "");
       c.SetText(kRouteLength2, "");
-      c.SetText(kRoutePairClearance, Mm("%7.4lf", SigLoad(s->pairClearance) / 100000.0));
+      c.SetText(kRoutePairClearance, Mm("%7.4lf", SigLoad(s->pairClearance) / kUnitsPerMm));
     }
     ShowSwitches(c);
   }
@@ -159,7 +160,7 @@ class RoutePanel : public PanelProc {
         SigStore(s->rubberClrMm, v);
         SavePds(SigRoutePds::kClearanceMm);
       } else {
-        SigStore(s->pairClearance, dtol(v * 100000.0));
+        SigStore(s->pairClearance, dtol(v * kUnitsPerMm));
         SavePds(SigRoutePds::kPairClearance);
       }
       Answer(id);
@@ -255,7 +256,7 @@ int NumberOf(int templateId) {
                                             : kRoutePanelNo;
 }
 
-std::string LengthText(int32_t length) { return Mm("%.4lf", length / 100000.0); }
+std::string LengthText(int32_t length) { return Mm("%.4lf", length / kUnitsPerMm); }
 
 void Tip(plat::Rect& rect, int erase, const char* text) {
   plat::CallOnUiThread([&] { rect = VIEW_DrawTipText(erase, text, rect, 0); });

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
 #include "editor/figure/fig_panels.h"
@@ -66,7 +67,7 @@ class CornerPanel : public PanelProc {
           }))
         return;
       double v = 0.0;
-      if (QuilletFloat(c.Window(), &v, lim.min / 100000.0, lim.max / 100000.0, 1, 0) != 1) return;
+      if (QuilletFloat(c.Window(), &v, lim.min / kUnitsPerMm, lim.max / kUnitsPerMm, 1, 0) != 1) return;
       SigStore(fillet ? s->filletMm : s->chamferMm, v);
       c.SetText(id, Size(v));
       return;

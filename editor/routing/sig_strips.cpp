@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/view/view_port.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
@@ -167,7 +168,7 @@ const char* SigFormatRtDrcMessage(DDMContext* ctx, const RtDrcMessage& m, char* 
   Append(what, Second(ctx, m.b, terminal));
   DataPH* levels = ctx ? DDM_Open_LevelTable(ctx) : nullptr;
   if (m.level >= 1 && levels) std::snprintf(level, 64, "%s ", TLV_Get_LevelName(levels, static_cast<int16_t>(m.level)));
-  const double d = m.distance / 100000.0, c = m.clearance / 100000.0;
+  const double d = m.distance / kUnitsPerMm, c = m.clearance / kUnitsPerMm;
   std::string t;
   switch (m.errorKind) {
     case 1: t = m.distance < 0 ? S("で接触") : Measured("で接触%6.5fmm(<%6.5fmm)", d, c); break;

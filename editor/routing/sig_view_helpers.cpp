@@ -2,6 +2,7 @@
 #include "editor/routing/sig_view_helpers.h"
 
 #include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/rubber/rubber_steps.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
@@ -69,7 +70,7 @@ int32_t SigRubberHalfWidth(DDMContext* ctx, int32_t lineNo, int32_t clearanceOn,
   if (!clearanceOn) return 0;
   void* lines = ctx ? DDM_Open_LineLineTable(ctx) : nullptr;
   const int32_t w = lines ? TLL_Get_ZLinWidth(lines, lineNo) : 0;
-  return w / 2 + dtol(clearanceMm * 100000.0);
+  return w / 2 + dtol(clearanceMm * kUnitsPerMm);
 }
 
 RubberList* SigMakeupRubber(DDMContext* ctx, RubberList* old, int32_t clearanceOn, double clearanceMm, int32_t farX,

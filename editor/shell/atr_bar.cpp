@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
@@ -124,7 +125,7 @@ void ATRBAR_OnCommand(int id, int code, intptr_t control) {
 
 std::string ATRBAR_CursorText(int32_t x, int32_t y) {
   char text[64];
-  std::snprintf(text, sizeof text, "%8.3lf %8.3lf", x / 100000.0, y / 100000.0);
+  std::snprintf(text, sizeof text, "%8.3lf %8.3lf", x / kUnitsPerMm, y / kUnitsPerMm);
   return text;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
@@ -179,7 +180,7 @@ LineSource LineTable() {
 
 std::string LineRow(const LineSource& s, int32_t k) {
   char text[64];
-  std::snprintf(text, sizeof text, "%3ld %2.3lf", static_cast<long>(k), s.width(s.table, k) / 100000.0);
+  std::snprintf(text, sizeof text, "%3ld %2.3lf", static_cast<long>(k), s.width(s.table, k) / kUnitsPerMm);
   return Mark(s.square(s.table, k) != 0) + text;
 }
 
@@ -218,7 +219,7 @@ void FillLineNow() {
 std::string Millimetres(int32_t v) {
   if (v == 0) return "  ---";
   char text[32];
-  std::snprintf(text, sizeof text, "%6.3lf", v / 100000.0);
+  std::snprintf(text, sizeof text, "%6.3lf", v / kUnitsPerMm);
   return text;
 }
 

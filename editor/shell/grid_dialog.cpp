@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/grid/grid.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/pages/environ_access.h"
@@ -119,8 +120,8 @@ class GroupEditDialog : public GridBase {
     auto* abs = Put(new QComboBox(this), 1048, 1, 0, 2);
     for (int g = 0; g < kGrdGroups; ++g) {
       char row[64];
-      std::snprintf(row, sizeof row, "%c(%.3lf,%.3lf)", 'A' + work->groups[g].letter, work->groups[g].originX / 100000.0,
-                    work->groups[g].originY / 100000.0);
+      std::snprintf(row, sizeof row, "%c(%.3lf,%.3lf)", 'A' + work->groups[g].letter,
+                    work->groups[g].originX / kUnitsPerMm, work->groups[g].originY / kUnitsPerMm);
       abs->addItem(row);
     }
     abs->setCurrentIndex(e_.copy.absGroup);
@@ -377,7 +378,7 @@ class GridSettingsDialog : public GridBase {
     for (int g = 0; g < kGrdGroups; ++g) {
       const GrdGroup& gr = s_->work.groups[g];
       char origin[64];
-      std::snprintf(origin, sizeof origin, "%8.3lf,%8.3lf", gr.originX / 100000.0, gr.originY / 100000.0);
+      std::snprintf(origin, sizeof origin, "%8.3lf,%8.3lf", gr.originX / kUnitsPerMm, gr.originY / kUnitsPerMm);
       const int abs = gr.absGroup >= 0 && gr.absGroup < kGrdGroups ? gr.absGroup : g;
       QStringList cells{QString(QChar('A' + gr.letter)), QString::fromLatin1(origin),
                         QString(QChar('A' + s_->work.groups[abs].letter))};

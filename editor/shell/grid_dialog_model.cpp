@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "core/base/geometry/geometry_types.h"
 #include "editor/shell/editor_strings.h"
 #include "platform/sjis.h"
 
@@ -17,7 +18,7 @@ bool SlotEmpty(const GrdGroup& g, int k) { return g.slots[k] < 0 || g.slots[k] >
 // "%.6lf" without its last character.
 std::string Cut6(int32_t v) {
   char text[48];
-  std::snprintf(text, sizeof text, "%.6lf", v / 100000.0);
+  std::snprintf(text, sizeof text, "%.6lf", v / kUnitsPerMm);
   std::string s = text;
   s.pop_back();
   return s;
@@ -175,7 +176,7 @@ std::string GRIDDLG_PitchText(int32_t x, int32_t y) { return Cut6(x) + "," + Cut
 
 std::string GRIDDLG_OriginText(int32_t x, int32_t y) {
   char text[64];
-  std::snprintf(text, sizeof text, "(%.3lf,%.3lf)", x / 100000.0, y / 100000.0);
+  std::snprintf(text, sizeof text, "(%.3lf,%.3lf)", x / kUnitsPerMm, y / kUnitsPerMm);
   return text;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/grid/grid.h"
 #include "core/display/display_list.h"
 #include "core/display/paint.h"
@@ -88,7 +89,7 @@ int CMD_OriginMove(const FuncTblRec* row, int flag, DinRequest* req) {
     const FmtXY g = GRD_GetGenten(obj, g_index);
     char text[512];
     std::snprintf(text, sizeof text, EDT_LoadString(EDS_ORIGIN_MOVE_QUESTION), Letter(g_index).c_str(),
-                  (p[0] - g.x) / 100000.0, (p[1] - g.y) / 100000.0);
+                  (p[0] - g.x) / kUnitsPerMm, (p[1] - g.y) / kUnitsPerMm);
     const int answer = SHELL_Port().ViewMessageBox(nullptr, text, EDT_LoadString(EDS_ORIGIN_CAPTION), plat::MB_OKCANCEL);
     DSP_Marking(SHELL_Port().ViewWindow(), &mark, 0);
     if (answer == plat::IDOK) {

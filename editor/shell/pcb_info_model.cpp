@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/base/geometry/coordinates.h"
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/figure_counts.h"
 #include "core/db/parts/part_extents.h"
 #include "core/db/pages/environ_access.h"
@@ -37,7 +38,7 @@ void PcbInfo_Load(DDMContext* ctx, PcbInfoRecord* r) {
     CopyText(r->designer, sizeof r->designer, ENV_GetDesigner(env));
     CopyText(r->comment, sizeof r->comment, ENV_GetComment(env));
     r->pinPinLines = ENV_GetPinPin_Lines(env);
-    r->minLineLen = ENV_GetLineLenMin(env) / 100000.0;
+    r->minLineLen = ENV_GetLineLenMin(env) / kUnitsPerMm;
     r->sigToFig = env->sigToFigConnect;
     r->planeEndNoCatch = env->planeEndNoCatch;
     r->netColourFlags = env->netColourBits;
@@ -51,8 +52,8 @@ void PcbInfo_Load(DDMContext* ctx, PcbInfoRecord* r) {
   r->viaDisp = WIN_GetViaDispMode(ctx);
   r->holeDisp = ENV_GetHoleDispMode(ctx);
   r->pinNameDisp = ENV_GetPinNoDispMode(ctx);
-  r->assignNameHeight = ENV_GetAssignNameHeight(ctx) / 100000.0;
-  r->pinNameHeight = ENV_GetPinNameHeight(ctx) / 100000.0;
+  r->assignNameHeight = ENV_GetAssignNameHeight(ctx) / kUnitsPerMm;
+  r->pinNameHeight = ENV_GetPinNameHeight(ctx) / kUnitsPerMm;
   r->hdManual = ENV_IsHDCheckManual(ctx);
   r->hdSize = ENV_GetHDCheckSize(ctx);
   r->hdTime = ENV_GetHDCheckTime(ctx);
@@ -118,7 +119,7 @@ void PcbInfo_Save(DDMContext* ctx, const PcbInfoRecord& r, plat::Hwnd main_windo
   auto at = [&](const char* name) {
     if (step) step(name);
   };
-  auto mm = [](double v) { return dtol(v * 100000.0); };
+  auto mm = [](double v) { return dtol(v * kUnitsPerMm); };
   at("boardName"), env && ENV_SetPCBname(env, r.boardName);
   at("drawingNo"), env && ENV_SetZuban(env, r.drawingNo);
   at("createDate"), env && ENV_SetCreateDate(env, r.createDate);

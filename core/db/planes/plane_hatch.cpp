@@ -39,8 +39,8 @@ constexpr const char* kEdgeCaption = "HatchingTemp eHAT";
 constexpr const char* kCrossCaption = "HatchingTemp lCRS";
 constexpr const char* kListCaption = "PZB_Hatching";
 
-double Mm(double units) { return units / 100000; }
-int32_t Units(double mm) { return int32_t((mm >= 0 ? mm + 0.0000001 : mm - 0.0000001) * 100000); }
+double Mm(double units) { return units / kUnitsPerMm; }
+int32_t Units(double mm) { return int32_t((mm >= 0 ? mm + 0.0000001 : mm - 0.0000001) * kUnitsPerMm); }
 
 struct EHat {
   uint32_t flags;
