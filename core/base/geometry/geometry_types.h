@@ -4,12 +4,12 @@
 #pragma once
 #include <cstdint>
 
-// A point passed and returned as one 64-bit value: x in the low 32 bits, y in
-// the high 32 bits (the little-endian layout of this struct). Arrays of points
-// that functions fill are arrays of FmtXY, i.e. (x, y) int pairs.
 // Design units in one millimetre.
 inline constexpr double kUnitsPerMm = 100000.0;
 
+// A point passed and returned as one 64-bit value: x in the low 32 bits, y in
+// the high 32 bits (the little-endian layout of this struct). Arrays of points
+// that functions fill are arrays of FmtXY, i.e. (x, y) int pairs.
 struct FmtXY {
   int32_t x;
   int32_t y;
