@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include "dialogs/drop_down_widget.h"
 #include "dialogs/tables/lb_columns.h"
 #include "dialogs/zevdlg_strings.h"
 #include "platform/dc_painter.h"
@@ -34,6 +35,7 @@ class ColourItems : public QStyledItemDelegate {
 
 void FillColourCombo(QComboBox* combo) {
   combo->setItemDelegate(new ColourItems(combo));
+  LimitDropDownRows(combo);
   for (int i = 0; i < LBColorItemCount(0); ++i)
     combo->addItem(i == 0 ? QString::fromUtf8(ZevLoadString(kStrLinSetNoColour)) : " " + QString::number(i + 3));
 }

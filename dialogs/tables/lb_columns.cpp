@@ -27,6 +27,14 @@ void Fill(plat::Dc* dc, const plat::Rect& r, plat::ColorRef colour) {
 
 constexpr unsigned kCellText = plat::DT_SINGLELINE | plat::DT_VCENTER | plat::DT_NOPREFIX;
 
+// The number on a colour: black on a light colour, white on a dark one (the
+// palette's unused colours are black), so it stays readable.
+plat::ColorRef TextOn(const plat::Dc* dc, plat::ColorRef colour) {
+  const plat::ColorRef rgb = dc->Resolve(colour);
+  const unsigned r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
+  return 299 * r + 587 * g + 114 * b < 128 * 1000 ? plat::Rgb(255, 255, 255) : plat::Rgb(0, 0, 0);
+}
+
 }  // namespace
 
 std::string LbTexts(const std::vector<std::string>& cells) {
@@ -62,8 +70,8 @@ void LBDrawColumns(plat::Dc* dc, const LBColumn* columns, const char* texts, con
         dc->SetTextColor(plat::Rgb(0, 0, 0));
         background = kLbGrey;
       } else if (kind == kLbCellColour) {
-        dc->SetTextColor(plat::Rgb(0, 0, 0));
         background = LbPaletteColour(colour);
+        dc->SetTextColor(TextOn(dc, background));
       } else {
         dc->SetTextColor(item.selected ? sys.highlightText : sys.windowText);
         background = item.selected ? sys.highlight : sys.window;
@@ -131,7 +139,7 @@ void LBDrawColorItem(plat::Dc* dc, const LbItem& item, int index, int mode, cons
   if (index > 0) {
     const int32_t colour = LBItemToColor(index, mode);
     Fill(dc, Deflate(item.rect, 2, 1, 2, 1), LbPaletteColour(colour));
-    dc->SetTextColor(plat::Rgb(0, 0, 0));
+    dc->SetTextColor(TextOn(dc, LbPaletteColour(colour)));
     dc->DrawText(std::to_string(colour), textRect, kCellText | plat::DT_LEFT);
   } else {
     dc->SetTextColor(item.selected ? sys.highlightText : sys.windowText);

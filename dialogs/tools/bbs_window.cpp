@@ -18,6 +18,7 @@
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "dialogs/grid_widget.h"
+#include "dialogs/tool_place_widget.h"
 #include "dialogs/tools/bbs_file_dialog.h"
 #include "dialogs/tools/map_init.h"
 #include "dialogs/tools/tool_owner_port.h"
@@ -433,8 +434,8 @@ plat::Hwnd BBS_ButtonClick(plat::Hwnd view, void*, void* block, int32_t* placeme
   int32_t at[4];
   std::memcpy(at, placement, sizeof at);
   if (at[2] == 0) at[2] = board->width(), at[3] = board->height();
-  board->move(at[0], at[1]);
   board->resize(at[2], at[3]);
+  zev::PlaceToolWindow(board, at[0], at[1]);
   board->show();
   board->activateWindow();
   g_board = board;

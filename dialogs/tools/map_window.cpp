@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "dialogs/tool_place_widget.h"
 #include "dialogs/tools/map_init.h"
 #include "dialogs/tools/map_mini_view.h"
 #include "dialogs/tools/map_settings_dialog.h"
@@ -313,8 +314,8 @@ plat::Hwnd MAP_ButtonClick(plat::Hwnd owner, DDMContext*, void* viewState, int w
   WindowMapPage* page = model->Page();
   QWidget* parent = QApplication::activeWindow() ? QApplication::activeWindow() : static_cast<QWidget*>(owner);
   auto* w = new MapWindow(std::move(model), parent);
-  if (page) w->move(page->rect[0], page->rect[1]);
   w->Relayout();
+  zev::PlaceToolWindow(w, page ? page->rect[0] : 0, page ? page->rect[1] : 0);
   w->show();
   w->Mini()->Redraw();
   w->activateWindow();

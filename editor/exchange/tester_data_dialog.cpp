@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "dialogs/drop_down_widget.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -25,6 +26,7 @@ class TesterDialog : public QDialog {
     list_ = new QComboBox(outline);
     list_->setObjectName(QString::number(kTesterLevelList));
     for (const std::string& n : TesterDlg_LevelNames(dc)) list_->addItem(QString::fromStdString(plat::FromSjis(n)));
+    zev::LimitDropDownRows(list_);
     og->addWidget(list_);
     grid->addWidget(outline, 0, 0, 1, 2);
     auto* digits = new QGroupBox(QStringLiteral("桁数指定"), this);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "dialogs/tool_place_widget.h"
 #include "editor/info/elem_frame_dialog.h"
 #include "editor/shell/editor_strings.h"
 
@@ -84,7 +85,8 @@ ViaStackDialog::ViaStackDialog(const ViaCompositionRec& rec, QWidget* owner)
   }
   Place(texts);
   int x = 0, y = 0;
-  if (ViaStack_Position(&x, &y)) move(x, y);
+  ViaStack_Position(&x, &y);
+  zev::PlaceToolWindow(this, x, y);
   if (QWidget* list = List()) list->setFocus();
 }
 

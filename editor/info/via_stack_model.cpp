@@ -26,7 +26,6 @@ constexpr uint32_t kPaletteFlag = 0x1000000;
 constexpr int32_t kGapPasses = 0, kGapBlocked = 2;
 constexpr int32_t kThermal = 2, kClear = 3;
 constexpr int32_t kHoleWithWall = 1;
-constexpr int kDefaultPos = 5;
 constexpr uint32_t kNoticeWindow = 0xF00C0, kNoticeCursor = 0xF00E0;
 
 ViaStackCell Fill(int chars, uint32_t colour) { return ViaStackCell{chars, colour, {}, false, kStackNoFill}; }
@@ -187,7 +186,6 @@ bool ViaStack_Position(int* x, int* y) {
   ElemWorkContext c;
   EnvironTable* env = c.ctx ? DDM_Open_EnvironTable(c.ctx) : nullptr;
   if (!env) return false;
-  if (env->viaStackPos.x == 0 && env->viaStackPos.y == 0) env->viaStackPos = {kDefaultPos, kDefaultPos};
   *x = env->viaStackPos.x;
   *y = env->viaStackPos.y;
   return true;

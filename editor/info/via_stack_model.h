@@ -66,8 +66,8 @@ ViaStackTexts ViaStack_Texts(const ViaCompositionRec& rec);
 // The list's height for n rows of rowPx each, at most kViaStackListMaxPx.
 int ViaStack_ListHeight(int rowPx, int rows);
 
-// The dialog's top-left kept in the design's environment table: (5, 5) is
-// stored first while both words are 0. False without a design.
+// The dialog's top-left kept in the design's environment table; (0, 0) while
+// it was never placed (it then opens beside the view). False without a design.
 bool ViaStack_Position(int* x, int* y);
 void ViaStack_StorePosition(int x, int y);
 

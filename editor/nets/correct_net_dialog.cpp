@@ -15,8 +15,8 @@
 namespace {
 
 using text_report_dialog::PointerToDialog;
-using text_report_dialog::Q;
-using text_report_dialog::Sjis;
+using text_report_dialog::QPath;
+using text_report_dialog::StoredPath;
 
 constexpr int kLabel = 1425, kEdit = 1704, kBrowse = 1427, kOk = 1, kCancel = 2;
 
@@ -30,7 +30,7 @@ class NetFileDialog : public QDialog {
     edit_ = new QLineEdit(this);
     edit_->setObjectName(QString::number(kEdit));
     edit_->setMinimumWidth(360);
-    edit_->setText(Q(initial));
+    edit_->setText(QPath(initial));
     auto* browse = new QPushButton(QStringLiteral("…"), this);
     browse->setObjectName(QString::number(kBrowse));
     browse->setAutoDefault(false);
@@ -46,10 +46,10 @@ class NetFileDialog : public QDialog {
     grid->addWidget(ok, 2, 1);
     grid->addWidget(cancel, 2, 2);
     connect(browse, &QPushButton::clicked, this, [this] {
-      edit_->setText(Q(NetFileDlg_Browse(this, Sjis(edit_->text()))));
+      edit_->setText(QPath(NetFileDlg_Browse(this, StoredPath(edit_->text()))));
     });
     connect(ok, &QPushButton::clicked, this, [this] {
-      NetFileDlg_Output(this, Sjis(edit_->text()));
+      NetFileDlg_Output(this, StoredPath(edit_->text()));
       done(0);
     });
     connect(cancel, &QPushButton::clicked, this, [this] { done(0); });

@@ -25,7 +25,8 @@ namespace {
 
 using text_report_dialog::PointerToDialog;
 using text_report_dialog::Q;
-using text_report_dialog::Sjis;
+using text_report_dialog::QPath;
+using text_report_dialog::StoredPath;
 
 template <typename W, typename... A>
 W* Make(QWidget* parent, int id, A&&... args) {
@@ -58,7 +59,7 @@ class NetInParamDialog : public QDialog {
         if (NetInParam_Browse(this, m_, true, i, folder_)) ShowNetRow(i);
       });
       connect(netEdit_[i], &QLineEdit::textEdited, this, [this, i](const QString& t) {
-        NetInParam_SetRowText(m_, true, i, Sjis(t));
+        NetInParam_SetRowText(m_, true, i, StoredPath(t));
         FillLevel(i);
         ShowRatsBox();
       });
@@ -73,14 +74,15 @@ class NetInParamDialog : public QDialog {
       browse->setAutoDefault(false);
       innGrid->addWidget(innEdit_[i], i, 0);
       innGrid->addWidget(browse, i, 1);
-      innEdit_[i]->setText(Q(NetInParam_RowText(m_->s.innFiles[i])));
+      innEdit_[i]->setText(QPath(NetInParam_RowText(m_->s.innFiles[i])));
       innEdit_[i]->setEnabled(!m_->defVia);
       browse->setEnabled(!m_->defVia);
       connect(browse, &QPushButton::clicked, this, [this, i] {
-        if (NetInParam_Browse(this, m_, false, i, folder_)) innEdit_[i]->setText(Q(NetInParam_RowText(m_->s.innFiles[i])));
+        if (NetInParam_Browse(this, m_, false, i, folder_))
+          innEdit_[i]->setText(QPath(NetInParam_RowText(m_->s.innFiles[i])));
       });
       connect(innEdit_[i], &QLineEdit::textEdited, this,
-              [this, i](const QString& t) { NetInParam_SetRowText(m_, false, i, Sjis(t)); });
+              [this, i](const QString& t) { NetInParam_SetRowText(m_, false, i, StoredPath(t)); });
     }
     grid->addWidget(inns, 1, 0, 1, 3);
 
@@ -157,7 +159,7 @@ class NetInParamDialog : public QDialog {
     list->setCurrentIndex(NetInParam_LevelIndex(m_, row));
   }
   void ShowNetRow(int row) {
-    netEdit_[row]->setText(Q(NetInParam_RowText(m_->s.netFiles[row])));
+    netEdit_[row]->setText(QPath(NetInParam_RowText(m_->s.netFiles[row])));
     FillLevel(row);
     ShowRatsBox();
   }

@@ -57,7 +57,7 @@ void NetInParam_SetDefViaPinInit(bool on);
 // (the design has no file name yet).
 bool NetInParam_Open(DDMContext* ctx, NetInParamModel* m, std::vector<NetInParamMsg>* shown);
 bool NetInParam_RowInUse(const EnvPathFile& row);
-// Folder and name joined, as the row's edit box shows them.
+// Folder and name joined (stored form); the row's edit box shows it native.
 std::string NetInParam_RowText(const EnvPathFile& row);
 // A row's edit text (stored form) split into its folder and name; for a
 // ".net" row the ratsnest box follows.

@@ -37,6 +37,7 @@
 #include "editor/shell/shell_port.h"
 #include "editor/shell/status_bar.h"
 #include "platform/msgbox.h"
+#include "platform/paths.h"
 #include "platform/sjis.h"
 #include "platform/ui_thread.h"
 
@@ -65,9 +66,8 @@ std::string Stamp() {
   return t;
 }
 
-std::string Joined(const EnvPathFile& p) {
-  return plat::FromSjis(NetInParam_RowText(p));
-}
+// The log is read by the user: the file as the system names it.
+std::string Joined(const EnvPathFile& p) { return plat::DisplayPath(NetInParam_RowText(p)); }
 
 // One list of files: start line, the reading (when there are pins), end line.
 bool ReadFiles(Run& r, NetInFileKind kind, int count, int32_t pins, int32_t* counter, NetinSigLinTbl* saved) {

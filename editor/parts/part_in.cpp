@@ -267,7 +267,9 @@ int PartIn_PlaceLine(DDMContext* ctx, plat::Hwnd owner, std::FILE* log, const st
   for (char& c : line->symbol)
     if (c == '\t' || c == '\r') c = ' ';
   if (!FileExists(folder + line->symbol + ".CHI")) {
-    Log(owner, log, Format("[    %u ] 行目の [%s%s%s]は見付かりません \r\n", no, folder.c_str(), line->symbol, ".CHI"));
+    // The log is read by the user: the file as the system names it.
+    const std::string shown = plat::ToSjis(plat::DisplayPath(folder + line->symbol + ".CHI"));
+    Log(owner, log, Format("[    %u ] 行目の [%s]は見付かりません \r\n", no, shown.c_str()));
     return -1;
   }
   if (DDM_GetDefViaUse(ctx) && !ChiFileCheck(ctx, folder.c_str(), line->symbol)) {
@@ -342,7 +344,7 @@ int PartIn_ReadList(DDMContext* ctx, plat::Hwnd owner, const PartInRun& run,
       const int namesOk = DDM_AllShpPinNameCheck(ctx, owner);
       Beep();
       if (problems) {
-        const std::string ask = "終了しました。\n\n要確認事項がありますのでログファイル\n[" + plat::FromSjis(logPath) +
+        const std::string ask = "終了しました。\n\n要確認事項がありますのでログファイル\n[" + plat::DisplayPath(logPath) +
                                 "]を参照してください。\n\n ログを表示しますか？";
         if (plat::MessageBox(owner, ask, kCaption, plat::MB_YESNO) == plat::IDYES && showLog) showLog(logPath);
       } else if (namesOk) {

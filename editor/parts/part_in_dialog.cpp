@@ -18,8 +18,8 @@
 namespace {
 
 using text_report_dialog::Add;
-using text_report_dialog::Q;
-using text_report_dialog::Sjis;
+using text_report_dialog::QPath;
+using text_report_dialog::StoredPath;
 
 void MenuPrompt() { SBAR_SetText(plat::ToSjis("メニューを選択して下さい").c_str()); }
 
@@ -46,14 +46,14 @@ class PartInDialog : public QDialog {
     auto* ok = Add<QPushButton>(this, grid, kPartInOk, "OK", 8, 1);
     auto* cancel = Add<QPushButton>(this, grid, 2, "ｷｬﾝｾﾙ", 8, 2);
     for (QPushButton* b : {listBrowse, folderBrowse, cancel}) b->setAutoDefault(false);
-    list_->setText(Q(run_.listPath));
-    folder_->setText(Q(run_.chiFolder));
+    list_->setText(QPath(run_.listPath));
+    folder_->setText(QPath(run_.chiFolder));
     align->setChecked(run_.alignTarget);
     connect(listBrowse, &QPushButton::clicked, this, [this] {
-      if (PartInDlg_ChooseList(this, &run_)) list_->setText(Q(run_.listPath));
+      if (PartInDlg_ChooseList(this, &run_)) list_->setText(QPath(run_.listPath));
     });
     connect(folderBrowse, &QPushButton::clicked, this, [this] {
-      if (PartInDlg_ChooseFolder(&run_)) folder_->setText(Q(run_.chiFolder));
+      if (PartInDlg_ChooseFolder(&run_)) folder_->setText(QPath(run_.chiFolder));
     });
     connect(align, &QCheckBox::toggled, this, [this](bool on) { run_.alignTarget = on; });
     connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
@@ -71,7 +71,7 @@ class PartInDialog : public QDialog {
 
  private:
   void Ok() {
-    run_.listPath = Sjis(list_->text());
+    run_.listPath = StoredPath(list_->text());
     int r = -1;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     PanelWithDesign([&](DDMContext* ctx) {

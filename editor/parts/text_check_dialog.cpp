@@ -18,8 +18,8 @@ namespace {
 
 using text_report_dialog::Add;
 using text_report_dialog::PointerToDialog;
-using text_report_dialog::Q;
-using text_report_dialog::Sjis;
+using text_report_dialog::QPath;
+using text_report_dialog::StoredPath;
 
 class TextCheckDialog : public QDialog {
  public:
@@ -38,7 +38,7 @@ class TextCheckDialog : public QDialog {
     for (QPushButton* b : {browse, levels, run, close}) b->setAutoDefault(false);
     s_.owner = this;
     TextCheckDlg_OnInit(s_);
-    file_->setText(Q(s_.logName));
+    file_->setText(QPath(s_.logName));
     distance_->setReadOnly(true);
     distance_->setText(QString::fromStdString(TextCheck_DistanceText(s_.distance)));
     distance_->installEventFilter(this);
@@ -48,11 +48,11 @@ class TextCheckDialog : public QDialog {
     connect(dup, &QCheckBox::toggled, this, [this](bool on) { s_.duplicatesOn = on; });
     connect(browse, &QPushButton::clicked, this, [this] {
       const std::string path = TextCheck_FileDialog(2, this);
-      if (!path.empty()) file_->setText(Q(path));
+      if (!path.empty()) file_->setText(QPath(path));
     });
     connect(levels, &QPushButton::clicked, this, [this] { LevelSelDlg_Proc(this, &s_.excluded[1]); });
     connect(run, &QPushButton::clicked, this, [this] {
-      s_.logName = Sjis(file_->text());
+      s_.logName = StoredPath(file_->text());
       TextCheck_Run(s_);
     });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);

@@ -15,8 +15,8 @@
 namespace {
 
 using text_report_dialog::Add;
-using text_report_dialog::Q;
-using text_report_dialog::Sjis;
+using text_report_dialog::QPath;
+using text_report_dialog::StoredPath;
 
 class TextListDialog : public QDialog {
  public:
@@ -32,16 +32,16 @@ class TextListDialog : public QDialog {
     auto* none = Add<QRadioButton>(this, grid, kTextListUnsorted, "なし", 2, 2);
     auto* close = Add<QPushButton>(this, grid, 2, "ｷｬﾝｾﾙ", 3, 2);
     for (QPushButton* b : {browse, out, levels, close}) b->setAutoDefault(false);
-    file->setText(Q(TextReport_ProposedName(".tes")));
+    file->setText(QPath(TextReport_ProposedName(".tes")));
     up->setChecked(true);
     connect(browse, &QPushButton::clicked, this, [this, file] {
       const std::string path = TextList_FileDialog(2, this);
-      if (!path.empty()) file->setText(Q(path));
+      if (!path.empty()) file->setText(QPath(path));
     });
     connect(levels, &QPushButton::clicked, this, [this] { LevelSelDlg_Proc(this, &TextList_LevelFlags()[1]); });
     connect(out, &QPushButton::clicked, this, [this, file, up, down] {
       const int sort = up->isChecked() ? kTextListAscending : down->isChecked() ? kTextListDescending : kTextListUnsorted;
-      pDT_TextListofile(this, Sjis(file->text()), TextList_LevelFlags(), sort);
+      pDT_TextListofile(this, StoredPath(file->text()), TextList_LevelFlags(), sort);
     });
     (void)none;
     connect(close, &QPushButton::clicked, this, &QDialog::reject);

@@ -37,6 +37,7 @@
 #include "tests/editor/nets/netlist_report_text.h"
 #include "tests/program/design_run_steps.h"
 #include "tests/program/program_harness.h"
+#include "tests/program/shown_paths.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -132,6 +133,7 @@ TEST(ProgramNetIn, TheMenuReadsTheNetlistIntoNetsAndRats) {
   // VCC has a single pin: the log is shown.
   ASSERT_GE(logLines.size(), 5);
   EXPECT_TRUE(logLines.contains(QStringLiteral(" VCC のデータに行き先がありません。")));
+  for (const QString& line : logLines) EXPECT_FALSE(LooksStored(line)) << "the log names its files native: " << line.toStdString();
   const NetState after = State();
   EXPECT_GT(after.gnd, 0);
   EXPECT_EQ(after.gndRats, 1);

@@ -19,6 +19,13 @@ using zev::LbTexts;
 
 const zev::LbSysColours kSys;  // window white, text black, highlight 0xd77800, its text white
 
+// A design palette: colour 7 yellow, colour 16 black (as unused colours are).
+struct DesignPalette {
+  plat::PaletteEntry entries[100] = {};
+  DesignPalette() { entries[7] = {255, 255, 0, 0}; }
+  void SelectInto(plat::Dc* dc) const { dc->SelectPalette(entries, 100); }
+};
+
 std::vector<std::string> CallsStarting(const plat::RecordingDc& dc, const std::string& prefix) {
   std::vector<std::string> out;
   for (const std::string& c : dc.Calls())
@@ -87,13 +94,18 @@ TEST(LbColumns, ColoursAreChosenOnlyWhenTheKindChanges) {
       {false, 0,
        {"SetTextColor 0x00000000", "SetBkColor 0x00c0c0c0", "SetBkColor 0x00c0c0c0", "SetTextColor 0x00000000",
         "SetBkColor 0x00ffffff", "SetBkColor 0x00ffffff"}},
-      // With a colour: black text on the palette colour 7.
+      // With a colour: black text on the light palette colour 7, white on
+      // the black colour 16.
       {true, 7,
        {"SetTextColor 0x00000000", "SetBkColor 0x00c0c0c0", "SetBkColor 0x00c0c0c0", "SetTextColor 0x00ffffff",
         "SetBkColor 0x00d77800", "SetTextColor 0x00000000", "SetBkColor 0x01000007"}},
+      {true, 16,
+       {"SetTextColor 0x00000000", "SetBkColor 0x00c0c0c0", "SetBkColor 0x00c0c0c0", "SetTextColor 0x00ffffff",
+        "SetBkColor 0x00d77800", "SetTextColor 0x00ffffff", "SetBkColor 0x01000010"}},
   };
   for (const Case& c : cases) {
     plat::RecordingDc dc;
+    DesignPalette().SelectInto(&dc);
     zev::LBDrawColumns(&dc, cols, texts.c_str(), {{0, 0, 200, 14}, c.selected}, c.colour, kSys);
     std::vector<std::string> chosen;
     for (const std::string& call : dc.Calls())
@@ -145,12 +157,23 @@ TEST(LbColorList, Covers97ItemsFromNoColourTo99) {
 
 TEST(LbColorList, ItemsShowTheirColourOrNoColour) {
   plat::RecordingDc dc;
+  DesignPalette().SelectInto(&dc);
   zev::LBDrawColorItem(&dc, {{0, 0, 100, 14}, false}, 1, 0, kSys);
   EXPECT_EQ(CallsStarting(dc, "ExtTextOut"),
             (std::vector<std::string>{"ExtTextOut 0 0 OPAQUE {0,0,100,14} \"\"", "ExtTextOut 2 1 OPAQUE {2,1,98,13} \"\""}));
   EXPECT_EQ(CallsStarting(dc, "SetBkColor"), (std::vector<std::string>{"SetBkColor 0x00ffffff", "SetBkColor 0x01000004"}));
   EXPECT_EQ(CallsStarting(dc, "DrawText"),
             (std::vector<std::string>{"DrawText \"4\" {6,1,98,13} VCENTER|SINGLELINE|NOPREFIX"}));
+  // The number is readable on every colour: white on the black colour 16,
+  // black on the light colour 7.
+  const std::pair<int, const char*> numberColour[] = {{16 - 3, "SetTextColor 0x00ffffff"},
+                                                      {7 - 3, "SetTextColor 0x00000000"}};
+  for (auto [item, text] : numberColour) {
+    plat::RecordingDc on;
+    DesignPalette().SelectInto(&on);
+    zev::LBDrawColorItem(&on, {{0, 0, 100, 14}, false}, item, 0, kSys);
+    EXPECT_EQ(CallsStarting(on, "SetTextColor").back(), text) << item;
+  }
   for (bool selected : {false, true}) {
     plat::RecordingDc none;
     zev::LBDrawColorItem(&none, {{0, 0, 100, 14}, selected}, 0, 0, kSys);

@@ -189,14 +189,13 @@ TEST_F(ViaStack, ThePositionIsKeptInTheDesignAndTheDialogOpensThere) {
   env->viaStackPos = {0, 0};
   int x = 0, y = 0;
   ASSERT_TRUE(ViaStack_Position(&x, &y));
-  EXPECT_EQ(x, 5);
-  EXPECT_EQ(y, 5);
-  EXPECT_EQ(env->viaStackPos.x, 5);
+  EXPECT_EQ(x, 0) << "never placed";
+  EXPECT_EQ(y, 0);
+  EXPECT_EQ(env->viaStackPos.x, 0) << "nothing stored by asking";
   ViaCompositionRec rec{Row(kDrill14), 0, 0};
   int opened = 0;
   ViaStackDlg_SetScript([&](ViaStackDialog& d) {
     ++opened;
-    EXPECT_EQ(d.pos(), QPoint(5, 5));
     d.move(120, 80);
     d.CloseWith(2);
   });

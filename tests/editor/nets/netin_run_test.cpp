@@ -79,8 +79,9 @@ TEST_F(NetInRun, ARunMakesTheNetsAndTheirRatsAndShowsTheLogOfASinglePinNet) {
   NetInMain(nullptr, ctx);
   const std::string file = "a.net";
   const std::string stamp = "2026/12/15   10:30";
-  const std::string want = plat::FromSjis(folder) + file + " の処理開始     " + stamp + "\r\n" +
-                           plat::FromSjis(folder) + file + " の処理終了     " + stamp + "\r\n\r\n" +
+  // The log names its files as the system does.
+  const std::string want = plat::DisplayPath(folder) + file + " の処理開始     " + stamp + "\r\n" +
+                           plat::DisplayPath(folder) + file + " の処理終了     " + stamp + "\r\n\r\n" +
                            "ラッツネスト発生処理開始       " + stamp + "\r\n" +
                            " N2 のデータに行き先がありません。\r\n" +
                            "ラッツネスト発生処理終了       " + stamp + "\r\n\r\n";

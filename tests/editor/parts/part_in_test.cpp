@@ -13,6 +13,7 @@
 #include "editor/parts/part_in.h"
 #include "editor/parts/part_in_dialog_model.h"
 #include "editor/parts/part_list_out.h"
+#include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tests/editor/parts/part_in_fixture.h"
 
@@ -202,7 +203,7 @@ TEST_F(PartIn, ProblemsAreLoggedAndTheLineSkipped) {
   EXPECT_EQ(r4->side, 1538);
   EXPECT_EQ(r4->x, 4 * kMm);
   EXPECT_EQ(ReadFile("list.CIS"),
-            plat::ToSjis("[    2 ] 行目の [" + plat::FromSjis(Folder()) + "MISSING.CHI]は見付かりません \r\n"
+            plat::ToSjis("[    2 ] 行目の [" + plat::DisplayPath(Folder()) + "MISSING.CHI]は見付かりません \r\n"
                          "[    3 ] 行目のアサイン [R9] は使用されています\r\n"
                          "4行目のデータは位置座標が範囲を超えています\r\n"));
 }
