@@ -24,6 +24,7 @@
 
 #include <cmath>
 
+#include "core/base/heap/heap.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/figures/record_pages.h"
 #include "core/tables/plane_line_table.h"
@@ -143,4 +144,23 @@ DataPH* OFFSET(DDMContext* ctx, plat::Hwnd, DataPH* plane, int inward) {
   PlanePageListFree(list);
   static_cast<PzbRec*>(DAM_GetPageData(copy))[0].head.pinNo = pinNo;
   return copy;
+}
+
+bool PlaneRegionDrawn(DDMContext* ctx, const Nuri* r, int16_t level, int32_t key3, int32_t lineNo) {
+  if (!r || r->count < 1) return false;
+  // A set lending the region for the conversion (emptied before it goes).
+  NurisPtr one(NurisWithRoom(1));
+  if (!one) return false;
+  (*one)[one->count++] = const_cast<Nuri*>(r);
+  PlanePageList* list = NurisToPlanePages(ctx, level, key3, lineNo, 0, one.get(), 0);
+  one->count = 0;
+  if (!list) return false;
+  DataPH* page = list->count > 0 ? (*list)[0].block : nullptr;
+  PlanePageListFree(list);
+  if (!page) return false;
+  DataPH* copy = OFFSET(ctx, nullptr, page, 1);
+  MemFree(nullptr, page, nullptr);
+  if (!copy) return false;
+  MemFree(nullptr, copy, nullptr);
+  return true;
 }

@@ -27,3 +27,9 @@ QNT_API DataPH* OFFSET(DDMContext* ctx, plat::Hwnd owner, DataPH* plane, int inw
 // narrower than the line everywhere; null when memory ran out or the set
 // operations gave up. The region stays the caller's.
 Nuris* PlaneDrawnPieces(DDMContext* ctx, const Nuri* r, int32_t half);
+
+// Whether the region, written as a plane page of plane line LINENO (level
+// and key words as given), is one OFFSET draws inward: the check and the
+// outputs draw nothing of a plane whose copy fails, and stop. The region
+// stays the caller's.
+bool PlaneRegionDrawn(DDMContext* ctx, const Nuri* r, int16_t level, int32_t key3, int32_t lineNo);
