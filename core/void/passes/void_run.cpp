@@ -158,16 +158,20 @@ void ForEachRegion(const Nuris* s, One one) {
 Nuris* DrawnOf(DDMContext* ctx, const Nuri* r, int32_t half, bool split, const VoidFill& f, int16_t level) {
   NurisPtr out(NurisAppend(nullptr, nullptr));
   if (!out || !r || r->count == 0) return out.release();
-  NurisPtr pieces(PlaneDrawnPieces(ctx, r, half));
+  bool drawn = false;
+  NurisPtr pieces(PlaneStoredDrawnPieces(ctx, r, level, f.key3, f.lineNo, half, &drawn));
   if (!pieces || pieces->count == 0) return out.release();
   NurisPtr kept;
-  if (split && pieces->count > 1)
+  // Grown back, each piece is proved again as written; R as it is was
+  // proved with its pieces.
+  const bool grown = split && pieces->count > 1;
+  if (grown)
     kept.reset(NurisGrowRoundQuiet(ctx, pieces.release(), half));
-  else
+  else if (drawn)
     kept.reset(NurisAppendNuriDup(nullptr, r));
   for (int32_t k = 0; kept && k < kept->count; ++k) {
     Nuri* piece = (*kept)[k];
-    if (!piece || !PlaneRegionDrawn(ctx, piece, level, f.key3, f.lineNo)) continue;
+    if (!piece || (grown && !PlaneRegionDrawn(ctx, piece, level, f.key3, f.lineNo))) continue;
     Nuris* grown = NurisAppend(out.get(), piece);
     if (!grown) {
       out.release();  // released by the failed append
