@@ -23,6 +23,7 @@
 #include "core/void/cleanup.h"
 #include "core/void/nuris_points.h"
 #include "core/void/offset.h"
+#include "core/void/offset_check.h"
 #include "core/void/passes/void_figure_index.h"
 #include "core/void/plane_convert.h"
 #include "core/void/plane_offset.h"
@@ -35,6 +36,8 @@ constexpr int32_t kNoOffsetWidth = 2;
 // The vertices of a voided set from which its drawn pieces are worked out
 // on worker threads.
 constexpr int64_t kDrawnWorkersFrom = 4096;
+// How far a drawn piece grown back may round past the region it came from.
+constexpr int32_t kGrownSlack = 2;
 
 PzbRec* Records(DataPH* page) { return static_cast<PzbRec*>(DAM_GetPageData(page)); }
 
@@ -163,12 +166,18 @@ Nuris* DrawnOf(DDMContext* ctx, const Nuri* r, int32_t half, bool split, const V
   if (!pieces || pieces->count == 0) return out.release();
   NurisPtr kept;
   // Grown back, each piece is proved again as written; R as it is was
-  // proved with its pieces.
-  const bool grown = split && pieces->count > 1;
-  if (grown)
+  // proved with its pieces. A grown piece must lie within R: the round
+  // grow-back of a drawn piece can come out past it (a hole's lobe about a
+  // pad lost, plane copper nearer the pad than the clearance), and R as cut
+  // is then kept instead, drawn or not at all.
+  bool grown = split && pieces->count > 1;
+  if (grown) {
     kept.reset(NurisGrowRoundQuiet(ctx, pieces.release(), half));
-  else if (drawn)
-    kept.reset(NurisAppendNuriDup(nullptr, r));
+    for (int32_t k = 0; kept && k < kept->count; ++k)
+      if ((*kept)[k] && !NuriKeepsInside((*kept)[k], r, 0, kGrownSlack)) kept.reset();
+    if (!kept) grown = false;
+  }
+  if (!grown && drawn) kept.reset(NurisAppendNuriDup(nullptr, r));
   for (int32_t k = 0; kept && k < kept->count; ++k) {
     Nuri* piece = (*kept)[k];
     if (!piece || (grown && !PlaneRegionDrawn(ctx, piece, level, f.key3, f.lineNo))) continue;
