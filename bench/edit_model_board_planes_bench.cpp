@@ -1,5 +1,7 @@
-// The planes of a shared model board (TOLVA_MODEL_PRESET: small, medium or
-// large; medium when unset) from the void pass to the outputs: the board
+// The planes of a shared model board (TOLVA_MODEL_PRESET: small, medium,
+// large or crossed-small, crossed-medium, crossed-large; medium when unset;
+// TOLVA_PLANE_LINE the plane line's width in units, 50000 when unset) from
+// the void pass to the outputs: the board
 // built from its model (untimed), every plane voided, the design rule
 // check's conversion of every copper level's planes (the drawn outlines),
 // and the Gerber output of the copper levels. Each step's time is a counter
@@ -36,12 +38,15 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 void BM_ModelBoardPlanes(benchmark::State& st) {
   const char* preset = std::getenv("TOLVA_MODEL_PRESET");
   const std::string name = preset && *preset ? preset : "medium";
+  const char* width = std::getenv("TOLVA_PLANE_LINE");
+  const int32_t line = width && *width ? std::atoi(width) : model_board::kPlaneLineWidth;
+  st.counters["plane_line_um"] = line / double(model_board::kUnitsPerUm);
   const std::string folder = plat::WindowsPath(bench::Folder());
   for (auto _ : st) {
     auto d = std::make_unique<ModelDesign>();
     d->storeBytes = 2048u * 1048576u;
     d->SetUp();
-    const model_board::Board b = model_board::Build(*d, model_board::ReadModel(model_board::JsonPath(name)));
+    const model_board::Board b = model_board::Build(*d, model_board::ReadModel(model_board::JsonPath(name)), line);
     ENGENV_SetWorkStore(d->store);
     auto t = std::chrono::steady_clock::now();
     {

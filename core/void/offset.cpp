@@ -277,14 +277,15 @@ namespace {
 // offset by bands of the region as it came (grown, the region as it came
 // when those cross too). False when the offset failed (r is released either
 // way).
-bool OffsetRegionInto(plat::Hwnd owner, DDMContext* ctx, Nuri* r, int32_t d, bool round, std::vector<Nuri*>* out) {
+bool OffsetRegionInto(plat::Hwnd owner, DDMContext* ctx, Nuri* r, int32_t d, bool round, bool showMissed,
+                      std::vector<Nuri*>* out) {
   NuriPtr source(NuriDup(r));
   if (!source) {
     NuriFree(r);
     return false;
   }
   bool failed;
-  NuriPtr moved(OffsetRegion(owner, ctx, r, d, true, round, &failed));
+  NuriPtr moved(OffsetRegion(owner, ctx, r, d, showMissed, round, &failed));
   if (failed) return false;
   // Shrunk, a region may vanish; grown, it cannot: its arcs all turned
   // inside out (the arcs of a shrink about narrow spikes).
@@ -309,7 +310,8 @@ bool OffsetRegionInto(plat::Hwnd owner, DDMContext* ctx, Nuri* r, int32_t d, boo
 }
 
 // The set offset; with 'repair' every region as OffsetRegionInto leaves it.
-Nuris* OffsetSet(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t d, bool round, bool repair) {
+Nuris* OffsetSet(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t d, bool round, bool repair,
+                 bool showMissed = true) {
   if (d == 0) return s;
   std::vector<Nuri*> kept;
   bool ok = true;
@@ -319,7 +321,7 @@ Nuris* OffsetSet(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t d, bool ro
     if (!ok) {
       NuriFree(r);
     } else if (repair) {
-      ok = OffsetRegionInto(owner, ctx, r, d, round, &kept);
+      ok = OffsetRegionInto(owner, ctx, r, d, round, showMissed, &kept);
     } else {
       bool failed;
       Nuri* moved = OffsetRegion(owner, ctx, r, d, true, round, &failed);
@@ -352,3 +354,5 @@ Nuris* NurisOffsetUncrossed(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t
 Nuris* NurisGrowRound(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t d) {
   return OffsetSet(owner, ctx, s, d, true, true);
 }
+
+Nuris* NurisGrowRoundQuiet(DDMContext* ctx, Nuris* s, int32_t d) { return OffsetSet(nullptr, ctx, s, d, true, true, false); }

@@ -37,6 +37,9 @@ Nuris* NurisOffsetUncrossed(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t
 // of radius d about it instead of a mitre: no point of the result lies
 // further than d (and rounding) from the set it grew from.
 Nuris* NurisGrowRound(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t d);
+// The same without the box, for worker threads: a vertex left unplaced only
+// fails the offset.
+Nuris* NurisGrowRoundQuiet(DDMContext* ctx, Nuris* s, int32_t d);
 
 FmtXY OffsetEdgePoint(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t d, int atStart);
 int OffsetEdgeLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t d, double* a, double* b, double* c);

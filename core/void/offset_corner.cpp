@@ -62,11 +62,13 @@ double Direction(const Curve& c, FmtXY p) {
 
 FmtXY Nearer(FmtXY ref, FmtXY a, FmtXY b, int* code) { return NearestPoint(ref.x, ref.y, a.x, a.y, b.x, b.y, code); }
 
-// Crossing of the line (a, b, c) with the curve; false when it misses a circle.
+// Crossing of the line (a, b, c) with the curve; false when it misses a
+// circle or runs along a line (the crossing of parallel lines is no point).
 bool CrossLine(const Curve& c, double a, double b, double cc, FmtXY near, FmtXY* out) {
   if (!c.arc) {
-    *out = Kouten(a, b, cc, c.w1, c.w2, c.w3);
-    return true;
+    int parallel = 0;
+    *out = KoutenEx(a, b, cc, c.w1, c.w2, c.w3, &parallel);
+    return !parallel;
   }
   double x[2], y[2];
   int n = Kouten_LineCircle(a, b, cc, c.w1, c.w2, c.w3, x, y);
@@ -165,6 +167,13 @@ Heiro* Corner(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, FmtXY p, 
   if (round) {
     FmtXY b1 = Project(in, at, e), b2 = Project(out, at, e);
     if (TurnsShortWay(at, b1, b2, e)) return RoundJoint(h, i, e, at, b1, b2);
+    // Curves that run on into each other (an arc and its tangent) share
+    // V's foot: their crossings spread along the tangent, and a cut across
+    // it runs along the line.
+    if (IsNearlyPoint(b1.x, b1.y, b2.x, b2.y)) {
+      MoveV(v, b1, kOffsetDone);
+      return h;
+    }
   }
   FmtXY cut = XYfromPoint(at.x, at.y, p.x, p.y, dtol(limit));
   double a, b, c;

@@ -24,6 +24,7 @@
 
 #include <cmath>
 
+#include "core/base/heap/heap.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/figures/record_pages.h"
 #include "core/tables/plane_line_table.h"
@@ -72,6 +73,36 @@ bool Clean(const Nuri* r) {
   return true;
 }
 
+// The region of a plane page as the offset works on it: turned regular,
+// its edges merged.
+Nuri* ReadBack(DDMContext* ctx, const void* recs) {
+  Nuri* r = PlanePageToNuriRegular(ctx, recs);
+  if (r) NuriMergeEdges(ctx, r);
+  return r;
+}
+
+// The region written as a free plane page of plane line LINENO (MemFree
+// it), or null.
+DataPH* AsPage(DDMContext* ctx, const Nuri* r, int16_t level, int32_t key3, int32_t lineNo) {
+  // A set lending the region for the conversion (emptied before it goes).
+  NurisPtr one(NurisWithRoom(1));
+  if (!one) return nullptr;
+  (*one)[one->count++] = const_cast<Nuri*>(r);
+  PlanePageList* list = NurisToPlanePages(ctx, level, key3, lineNo, 0, one.get(), 0);
+  one->count = 0;
+  if (!list) return nullptr;
+  DataPH* page = list->count > 0 ? (*list)[0].block : nullptr;
+  PlanePageListFree(list);
+  return page;
+}
+
+bool Copies(DDMContext* ctx, DataPH* page) {
+  DataPH* copy = OFFSET(ctx, nullptr, page, 1);
+  if (!copy) return false;
+  MemFree(nullptr, copy, nullptr);
+  return true;
+}
+
 }  // namespace
 
 Nuris* PlaneDrawnPieces(DDMContext* ctx, const Nuri* r, int32_t half) {
@@ -115,9 +146,8 @@ DataPH* OFFSET(DDMContext* ctx, plat::Hwnd, DataPH* plane, int inward) {
   int32_t startValue = recs[0].head.hatchAngle;
   int32_t width = TPL_GetLineWidth(DDM_Open_PlaneLineTable(ctx), lineNo);
   if (width == 0) return nullptr;
-  NuriPtr r(PlanePageToNuriRegular(ctx, recs));
+  NuriPtr r(ReadBack(ctx, recs));
   if (!r) return nullptr;
-  NuriMergeEdges(ctx, r.get());
   NurisPtr s;
   if (inward && Clean(r.get())) {
     NurisPtr pieces(PlaneDrawnPieces(ctx, r.get(), width / 2));
@@ -143,4 +173,33 @@ DataPH* OFFSET(DDMContext* ctx, plat::Hwnd, DataPH* plane, int inward) {
   PlanePageListFree(list);
   static_cast<PzbRec*>(DAM_GetPageData(copy))[0].head.pinNo = pinNo;
   return copy;
+}
+
+bool PlaneRegionDrawn(DDMContext* ctx, const Nuri* r, int16_t level, int32_t key3, int32_t lineNo) {
+  if (!r || r->count < 1) return false;
+  DataPH* page = AsPage(ctx, r, level, key3, lineNo);
+  if (!page) return false;
+  const bool drawn = Copies(ctx, page);
+  MemFree(nullptr, page, nullptr);
+  return drawn;
+}
+
+Nuris* PlaneStoredDrawnPieces(DDMContext* ctx, const Nuri* r, int16_t level, int32_t key3, int32_t lineNo,
+                              int32_t half, bool* drawn) {
+  *drawn = false;
+  if (!r || r->count < 1) return NurisAppend(nullptr, nullptr);
+  DataPH* page = AsPage(ctx, r, level, key3, lineNo);
+  if (!page) return nullptr;
+  NuriPtr stored(ReadBack(ctx, DAM_GetPageData(page)));
+  Nuris* pieces = nullptr;
+  if (stored && Clean(stored.get())) {
+    // What OFFSET does with the page: its copy is the largest of these.
+    pieces = PlaneDrawnPieces(ctx, stored.get(), half);
+    *drawn = pieces && pieces->count > 0;
+  } else if (stored) {
+    pieces = PlaneDrawnPieces(ctx, r, half);
+    *drawn = Copies(ctx, page);
+  }
+  MemFree(nullptr, page, nullptr);
+  return pieces;
 }

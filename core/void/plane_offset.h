@@ -27,3 +27,16 @@ QNT_API DataPH* OFFSET(DDMContext* ctx, plat::Hwnd owner, DataPH* plane, int inw
 // narrower than the line everywhere; null when memory ran out or the set
 // operations gave up. The region stays the caller's.
 Nuris* PlaneDrawnPieces(DDMContext* ctx, const Nuri* r, int32_t half);
+
+// Whether the region, written as a plane page of plane line LINENO (level
+// and key words as given), is one OFFSET draws inward: the check and the
+// outputs draw nothing of a plane whose copy fails, and stop. The region
+// stays the caller's.
+bool PlaneRegionDrawn(DDMContext* ctx, const Nuri* r, int16_t level, int32_t key3, int32_t lineNo);
+// The drawn pieces of the region as OFFSET finds them once it is written as
+// a plane page (PlaneDrawnPieces of the page read back; of the region itself
+// for a faulty plane, which OFFSET offsets contour by contour), and in
+// *drawn whether OFFSET gives that page a copy. Null when memory ran out or
+// the set operations gave up.
+Nuris* PlaneStoredDrawnPieces(DDMContext* ctx, const Nuri* r, int16_t level, int32_t key3, int32_t lineNo,
+                              int32_t half, bool* drawn);

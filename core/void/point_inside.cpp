@@ -65,6 +65,15 @@
 //     circle's side (grown by 6, or 80). Only the sides the ends leave short
 //     of Q's box or strip are narrowed: beyond those, no point of Q or ray
 //     from one is asked about.
+// (6) A ray passing a vertex a few units off (5 to 8) may be counted as
+//     crossing both edges that meet there: a line edge takes crossings up to
+//     5 units beyond its ends' box, an arc those on its circle within its
+//     turn, and at a grazing angle both take the same one (a point 5.3 units
+//     under the meeting of a 45-degree line and an arc was called outside a
+//     plane's outline, and a hole inside it went to no fragment of a cut).
+//     So a vertex within 8 units of the ray counts as one on it, and the
+//     next ray is cast. The tester lists vertices up to 10 units behind Q
+//     (a vertex within 8 units of a ray's start may lie 8.8 behind it).
 #include "core/void/point_inside.h"
 
 #include <algorithm>
@@ -111,6 +120,9 @@ struct HeiroInsideTester::ListedCross : ListedEdge {
 namespace {
 
 constexpr double kRayLength = 300000000;
+// How near a vertex a ray is cast again (note 6): a line edge counts a
+// crossing up to 5 units beyond its ends' box, 7.1 units along a diagonal.
+constexpr double kRayVertexClear = 8;
 constexpr double kRayStep = 0.1;
 constexpr int kRayTries = 63;
 // How far beyond an edge's reach box a crossing the ray test counts can lie.
@@ -269,7 +281,8 @@ class FirstRayStrip {
     high_ = Across(q.minx, q.maxy);
   }
   bool MayHold(const HeiroVertex& v) const {
-    if (int64_t{v.x} < int64_t{q_.minx} - kOnEdgeReach || int64_t{v.y} < int64_t{q_.miny} - kOnEdgeReach) return false;
+    if (int64_t{v.x} < int64_t{q_.minx} - kVertexBehind || int64_t{v.y} < int64_t{q_.miny} - kVertexBehind)
+      return false;
     double o = Across(v.x, v.y);
     return o >= low_ - kVertexSlack && o <= high_ + kVertexSlack;
   }
@@ -332,6 +345,9 @@ class FirstRayStrip {
  private:
   static constexpr double kEdgeSlack = 48;
   static constexpr double kVertexSlack = 16 + kEdgeSlack;
+  // A vertex a first ray from a point of Q meets lies within
+  // kRayVertexClear of the point or ahead of it.
+  static constexpr int64_t kVertexBehind = 10;
 
   MinMaxRect q_;
   double cos_, sin_, low_, high_;
@@ -347,10 +363,12 @@ class Ray {
     Lin_MinMaxPointGet(p.x, p.y, e_.x, e_.y, &min, &max);
     box_ = MinMaxRect{min.x, min.y, max.x, max.y};
   }
-  // Whether vertex i lies on the ray.
+  // Whether vertex i lies on the ray, or so near it that both edges meeting
+  // there may count one crossing, or neither (note 6).
   bool Meets(int32_t i) const {
     const HeiroVertex& v = (*h_)[i];
-    return (plain_ || line_.MayHold(v)) && PointOnSegmentCheck(FmtXY{v.x, v.y}, p_, e_) != 0;
+    if (!plain_ && !line_.MayHold(v)) return false;
+    return PointOnSegmentCheck(FmtXY{v.x, v.y}, p_, e_) != 0 || NearSegment(v);
   }
   // The crossings the ray test counts of edge i (their parity, off the plain
   // path), the edge's reach box given or worked out when 'filter'.
@@ -368,6 +386,14 @@ class Ray {
   }
 
  private:
+  // Whether the vertex lies within kRayVertexClear of the ray's segment.
+  bool NearSegment(const HeiroVertex& v) const {
+    const double dx = double(e_.x) - p_.x, dy = double(e_.y) - p_.y;
+    const double vx = double(v.x) - p_.x, vy = double(v.y) - p_.y;
+    const double t = std::clamp((vx * dx + vy * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    const double ox = vx - t * dx, oy = vy - t * dy;
+    return ox * ox + oy * oy <= kRayVertexClear * kRayVertexClear;
+  }
   static FmtXY End(FmtXY p, int ray) {
     const RayDirection& d = RayDirections()[size_t(ray)];
     return FmtXY{TruncToInt(p.x + kRayLength * d.cos), TruncToInt(p.y + kRayLength * d.sin)};

@@ -23,6 +23,7 @@
 #include "core/void/cleanup.h"
 #include "core/void/nuris_points.h"
 #include "core/void/offset.h"
+#include "core/void/offset_check.h"
 #include "core/void/passes/void_figure_index.h"
 #include "core/void/plane_convert.h"
 #include "core/void/plane_offset.h"
@@ -35,6 +36,8 @@ constexpr int32_t kNoOffsetWidth = 2;
 // The vertices of a voided set from which its drawn pieces are worked out
 // on worker threads.
 constexpr int64_t kDrawnWorkersFrom = 4096;
+// How far a drawn piece grown back may round past the region it came from.
+constexpr int32_t kGrownSlack = 2;
 
 PzbRec* Records(DataPH* page) { return static_cast<PzbRec*>(DAM_GetPageData(page)); }
 
@@ -113,35 +116,28 @@ Nuris* ShrunkSet(DDMContext* ctx, Nuri* r, const VoidWork* w) {
   return NurisOffsetUncrossed(ctx->owner, ctx, s, -w->halfWidth);
 }
 
-// The drawn pieces of every region of the set (PlaneDrawnPieces), in the
-// set's order; an entry is null where memory ran out or the set operations
-// gave up. The regions share no contour, so off the plain path they are
-// worked out on worker threads, each region by one worker: a region the
-// corner passes cannot shrink cleanly takes the slow offset by bands, and
-// one such region used to hold up the rest.
-std::vector<NurisPtr> DrawnPiecesOfEach(DDMContext* ctx, const Nuris* s, int32_t half) {
-  std::vector<NurisPtr> drawn(size_t(s->count));
-  const auto one = [&](size_t i) {
-    const Nuri* r = (*s)[int32_t(i)];
-    if (r && r->count > 0) drawn[i].reset(PlaneDrawnPieces(ctx, r, half));
-  };
+// Runs one(i) for every i below n: off the plain path on worker threads
+// when the set holds many vertices (a region whose shrink falls to the slow
+// offset by bands used to hold up the rest), each index by one worker.
+template <typename One>
+void ForEachRegion(const Nuris* s, One one) {
+  const size_t n = size_t(s->count);
   // A set of a few vertices is worked out here: starting and joining
   // workers for each small void costs more than it saves on a busy machine.
   int64_t vertices = 0;
   for (int32_t i = 0; i < s->count; ++i)
     for (int32_t k = 0; (*s)[i] && k < (*s)[i]->count; ++k) vertices += (*(*s)[i])[k]->count;
   const bool plain = VoidBoolPlain();
-  const size_t threads = plain || vertices < kDrawnWorkersFrom
-                             ? 1
-                             : std::min<size_t>(size_t(s->count), std::max(1u, std::thread::hardware_concurrency()));
+  const size_t threads =
+      plain || vertices < kDrawnWorkersFrom ? 1 : std::min<size_t>(n, std::max(1u, std::thread::hardware_concurrency()));
   if (threads <= 1) {
-    for (size_t i = 0; i < drawn.size(); ++i) one(i);
-    return drawn;
+    for (size_t i = 0; i < n; ++i) one(i);
+    return;
   }
   std::atomic<size_t> next{0};
   const auto work = [&] {
     VoidBoolSetPlain(plain);
-    for (size_t i; (i = next.fetch_add(1)) < drawn.size();) one(i);
+    for (size_t i; (i = next.fetch_add(1)) < n;) one(i);
   };
   std::vector<std::thread> workers;
   try {
@@ -151,41 +147,76 @@ std::vector<NurisPtr> DrawnPiecesOfEach(DDMContext* ctx, const Nuris* s, int32_t
   }
   work();
   for (std::thread& t : workers) t.join();
-  return drawn;
 }
 
-// The set as the plane line draws it: a region whose drawn outline is one
-// piece stays as it is; one narrower than the line everywhere is dropped
-// (every consumer would find nothing to draw and stop); one that falls apart
-// into several drawn pieces becomes those pieces grown back by the half
-// width, each drawn whole, or, when 'split' is off (the pieces kept as
-// cut), stays as it is. Null when memory ran out or a growth failed.
-Nuris* KeepDrawn(plat::Hwnd owner, DDMContext* ctx, Nuris* start, int32_t half, bool split) {
+// What the plane line draws of region R as the fill F stores it: R itself
+// when its drawn outline is one piece; when it falls apart into several
+// drawn pieces and 'split' is on, those pieces grown back by the half width,
+// each drawn whole (off, R as cut); nothing when R is narrower than the line
+// everywhere (every consumer would find nothing to draw and stop). Of those,
+// only pieces the plane outline offset draws as written (PlaneRegionDrawn)
+// are kept: a piece whose growth failed, or whose copy fails, is dropped,
+// less copper but never a plane the check and the outputs stop on, and never
+// the whole fill left unvoided. Null when memory ran out.
+Nuris* DrawnOf(DDMContext* ctx, const Nuri* r, int32_t half, bool split, const VoidFill& f, int16_t level) {
+  NurisPtr out(NurisAppend(nullptr, nullptr));
+  if (!out || !r || r->count == 0) return out.release();
+  bool drawn = false;
+  NurisPtr pieces(PlaneStoredDrawnPieces(ctx, r, level, f.key3, f.lineNo, half, &drawn));
+  if (!pieces || pieces->count == 0) return out.release();
+  NurisPtr kept;
+  // Grown back, each piece is proved again as written; R as it is was
+  // proved with its pieces. A grown piece must lie within R: the round
+  // grow-back of a drawn piece can come out past it (a hole's lobe about a
+  // pad lost, plane copper nearer the pad than the clearance), and R as cut
+  // is then kept instead, drawn or not at all.
+  bool grown = split && pieces->count > 1;
+  if (grown) {
+    kept.reset(NurisGrowRoundQuiet(ctx, pieces.release(), half));
+    for (int32_t k = 0; kept && k < kept->count; ++k)
+      if ((*kept)[k] && !NuriKeepsInside((*kept)[k], r, 0, kGrownSlack)) kept.reset();
+    if (!kept) grown = false;
+  }
+  if (!grown && drawn) kept.reset(NurisAppendNuriDup(nullptr, r));
+  for (int32_t k = 0; kept && k < kept->count; ++k) {
+    Nuri* piece = (*kept)[k];
+    if (!piece || (grown && !PlaneRegionDrawn(ctx, piece, level, f.key3, f.lineNo))) continue;
+    Nuris* grown = NurisAppend(out.get(), piece);
+    if (!grown) {
+      out.release();  // released by the failed append
+      return nullptr;
+    }
+    out.release();
+    out.reset(grown);
+    (*kept)[k] = nullptr;
+  }
+  return out.release();
+}
+
+// The set as the plane line draws it (DrawnOf for each region, in order).
+// Null when memory ran out.
+Nuris* KeepDrawn(DDMContext* ctx, Nuris* start, int32_t half, bool split, const VoidFill& f, int16_t level) {
   NurisPtr in(start);
+  std::vector<NurisPtr> drawn(size_t(in->count));
+  std::vector<char> failed(size_t(in->count), 0);
+  ForEachRegion(in.get(), [&](size_t i) {
+    drawn[i].reset(DrawnOf(ctx, (*in)[int32_t(i)], half, split, f, level));
+    failed[i] = !drawn[i];
+  });
   NurisPtr out(NurisAppend(nullptr, nullptr));
   if (!out) return nullptr;
-  const auto take = [&](Nuris* from, int32_t i) {
-    Nuris* grown = NurisAppend(out.release(), (*from)[i]);
-    if (!grown) return false;
-    out.reset(grown);
-    (*from)[i] = nullptr;
-    return true;
-  };
-  std::vector<NurisPtr> drawn = DrawnPiecesOfEach(ctx, in.get(), half);
-  for (int32_t i = 0; i < in->count; ++i) {
-    const Nuri* r = (*in)[i];
-    if (!r || r->count == 0) continue;
-    NurisPtr& pieces = drawn[size_t(i)];
-    if (!pieces) return nullptr;
-    if (pieces->count == 0) continue;
-    if (pieces->count == 1 || !split) {
-      if (!take(in.get(), i)) return nullptr;
-      continue;
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    if (failed[i]) return nullptr;
+    for (int32_t k = 0; k < drawn[i]->count; ++k) {
+      Nuris* grown = NurisAppend(out.get(), (*drawn[i])[k]);
+      if (!grown) {
+        out.release();
+        return nullptr;
+      }
+      out.release();
+      out.reset(grown);
+      (*drawn[i])[k] = nullptr;
     }
-    NurisPtr grown(NurisGrowRound(owner, ctx, pieces.release(), half));
-    if (!grown) return nullptr;
-    for (int32_t k = 0; k < grown->count; ++k)
-      if (!take(grown.get(), k)) return nullptr;
   }
   return out.release();
 }
@@ -235,11 +266,14 @@ int VoidFinish(plat::Hwnd owner, DDMContext* ctx, Nuris* start, const VoidFill& 
   NurisMergeEdges(ctx, s.get());
   NurisShortEdgeRemove(owner, ctx, s.get(), w->lineWidth, ENV_GetLineLenMin(DDM_Open_EnvironTable(ctx)),
                        vs->minPerimeter);
-  if (!NurisIslandTouchRepair(owner, ctx, s.get(), w->lineWidth, 0)) return kVoidNotMade;
-  // Without the grow back the pieces are kept as cut, but those narrower
-  // than the plane line are dropped all the same.
+  // An island touching itself along a line cannot be opened by the repair:
+  // the region is left to the plane outline offset's proof below, not the
+  // whole void failed.
+  for (int32_t i = 0; i < s->count; ++i) NuriIslandTouchRepair(ctx, (*s)[i], w->lineWidth / 2, 0);
+  // Without the grow back the pieces are kept as cut, but those the plane
+  // line cannot draw are dropped all the same.
   if (offsetFlag) {
-    s.reset(KeepDrawn(owner, ctx, s.release(), w->halfWidth, growsBack));
+    s.reset(KeepDrawn(ctx, s.release(), w->halfWidth, growsBack, f, level));
     if (!s) return kVoidCancelled;
   }
   if (NurisMaxPointCount(s.get()) > vs->maxPoints) return kVoidTooManyPoints;

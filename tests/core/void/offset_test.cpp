@@ -215,3 +215,46 @@ TEST(Offset, EdgeHelpers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cut plane's piece where a clockwise arc runs on into its tangent line
+// (a notch about a via, then the clearance band of a 45-degree track), grown
+// back with round corners: the two offset curves touch, their crossings
+// spread along the tangent, and the cut across the corner ran parallel to
+// the line. The corner got a vertex at (0, 0) and the piece a spike to the
+// origin over every track between (stored, the check read it as a short).
+// The corner takes the common foot; every vertex lies within the distance
+// of the box grown from.
+TEST(Offset, AnArcRunningOnIntoItsTangentGrowsRoundToTheCommonFoot) {
+  LeakCheck leaks;
+  Nuris* s = NurisAppend(nullptr, Region({Contour({{4779840, 3140160},
+                                                   {4779840, 3169960},
+                                                   {4769960, 3169960},
+                                                   {4769960, 3342340},
+                                                   {4653156, 3342340, kHeiroArcCw, 4600000, 3320000, 57660},
+                                                   {4640772, 3279228},
+                                                   {4499204, 3137660},
+                                                   {4555984, 3137660, kHeiroArcCw, 4600000, 3080000, 72540},
+                                                   {4640000, 3140515, kHeiroArcCw, 4680000, 3080000, 72540},
+                                                   {4720532, 3140160}})}));
+  const MinMaxRect from = (*(*s)[0])[0]->box;
+  s = NurisGrowRound(nullptr, nullptr, s, 25000);
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->count, 1);
+  const Heiro* h = (*(*s)[0])[0];
+  bool foot = false;
+  for (int32_t i = 0; i < h->count; ++i) {
+    const HeiroVertex& v = (*h)[i];
+    EXPECT_TRUE(v.x >= from.minx - 25001 && v.x <= from.maxx + 25001 && v.y >= from.miny - 25001 &&
+                v.y <= from.maxy + 25001)
+        << "vertex " << i << " at " << v.x << ", " << v.y;
+    // Where the arc about (4600000, 3320000), shrunk to 32660, touches the
+    // line moved 25000 out: 32660 from the centre toward (1, -1).
+    foot = foot || (std::abs(v.x - 4623094) <= 1 && std::abs(v.y - 3296906) <= 1);
+  }
+  EXPECT_TRUE(foot);
+  NurisFree(s);
+}
+
+}  // namespace

@@ -180,4 +180,36 @@ TEST(PointInside, TheTesterGivenABoxFarOutAnswersAsThePlainTest) {
   }
 }
 
+// A plane's outline where a 45-degree line meets the arc of a via's notch,
+// and points whose first ray passes that vertex a few units off at a grazing
+// angle to the arc: the line takes the crossing within its reach beyond its
+// end and the arc takes it on its circle. Counted twice, a point deep inside
+// was called outside (and a hole of the plane, there, went to no piece of a
+// cut). Every point is inside, on both paths and for the tester.
+TEST(PointInside, ARayGrazingTheMeetingOfALineAndAnArcIsCountedOnce) {
+  LeakCheck leaks;
+  HeiroPtr h(Contour({{44000000, 43000000},
+                      {46500000, 43000000},
+                      {46500000, 44040000},
+                      {46260040, 44040000, kHeiroArcCcw, 46200000, 44040000, 60040},
+                      {46203957, 44099909},
+                      {46177540, 44126326},
+                      {46177540, 44300000},
+                      {44000000, 44300000}}));
+  // The first ray (0.1 radian) from (44473701, 43926299) passes the vertex
+  // 5.3 units off; the points across the ray pass it at every offset to 9.
+  const double across[2] = {-std::sin(0.1), std::cos(0.1)};
+  for (bool plain : {true, false}) {
+    VoidBoolSetPlain(plain);
+    for (int off = -9; off <= 9; ++off) {
+      const int32_t x = int32_t(std::lround(44473701 + off * across[0]));
+      const int32_t y = int32_t(std::lround(43926299 + off * across[1]));
+      EXPECT_EQ(HeiroPointInside(x, y, h.get()), 1) << "offset " << off << (plain ? " plain" : "");
+      HeiroInsideTester tester(h.get(), BoxAround(44473701, 43926299, 20));
+      EXPECT_EQ(tester(x, y), 1) << "offset " << off << (plain ? " plain" : "") << " tester";
+    }
+  }
+  VoidBoolSetPlain(false);
+}
+
 }  // namespace

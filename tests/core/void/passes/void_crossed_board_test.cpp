@@ -1,0 +1,56 @@
+// The void on the crossed model boards, whose planes on every layer are
+// crossed by tracks and vias of other nets (model_board_audit.h): every
+// plane voided, no stored piece nearer than the clearance to another net's
+// copper, and every piece one the plane outline offset draws (so that the
+// check and the outputs never stop on one). The stored area the plane line
+// does not draw (spurs narrower than the line) is recorded, not held to. The
+// small board in the suite with
+// plane lines of 250 and 500 um; the others by hand:
+//   TOLVA_MODEL_PRESET=crossed-medium TOLVA_PLANE_LINE=25000 core_tests
+//     --gtest_also_run_disabled_tests --gtest_filter='VoidCrossedBoard.DISABLED_*'
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "tests/core/void/passes/model_board_audit.h"
+
+namespace {
+
+struct VoidCrossedBoard : model_board::VoidDesign, ::testing::WithParamInterface<int32_t> {
+  void SetUp() override {
+    storeBytes = 2048u * 1048576u;
+    VoidDesign::SetUp();
+  }
+  void VoidAndAudit(const std::string& preset, int32_t line) {
+    const QJsonObject m = model_board::ReadModel(model_board::JsonPath(preset));
+    model_board::Board b = model_board::Build(*this, m, line);
+    const std::vector<int> codes = model_board::VoidPlanes(ctx, b);
+    for (size_t i = 0; i < codes.size(); ++i) EXPECT_EQ(codes[i], kVoidDone) << "plane " << i;
+    const model_board_audit::Findings f = model_board_audit::Audit(ctx, m, b, line);
+    RecordProperty("pieces", f.pieces);
+    EXPECT_GE(f.pieces, int(b.planes.size()));
+    for (const std::string& s : f.undrawn) ADD_FAILURE() << "no drawn copy: " << s;
+    for (const std::string& s : f.shorts) ADD_FAILURE() << "under the clearance: " << s;
+    RecordProperty("pieces_with_spurs", int(f.spurs.size()));
+    RecordProperty("spur_area_mm2", std::to_string(f.spurArea / 1e10));
+  }
+};
+
+struct VoidCrossedSmallBoard : VoidCrossedBoard {};
+
+TEST_P(VoidCrossedSmallBoard, EveryPieceKeepsTheClearanceAndIsTheCopperTheLineDraws) {
+  VoidAndAudit("crossed-small", GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(PlaneLines, VoidCrossedSmallBoard, ::testing::Values(25000, 50000));
+
+TEST_F(VoidCrossedBoard, DISABLED_ThePresetOfTheEnvironment) {
+  const char* preset = std::getenv("TOLVA_MODEL_PRESET");
+  const char* line = std::getenv("TOLVA_PLANE_LINE");
+  VoidAndAudit(preset && *preset ? preset : "crossed-medium",
+               line && *line ? std::atoi(line) : model_board::kPlaneLineWidth);
+}
+
+}  // namespace
