@@ -1,5 +1,5 @@
-// The shared synthetic model boards (tools/synth_board.py, presets small,
-// medium and large) built through the core's API from their JSON model, for
+// The shared synthetic model boards built through the core's API from their
+// JSON model, for
 // the tests and the benchmarks: levels 1-4 on layers 1-4 (a two-layer board
 // uses levels 1 and 4), parts placed from shapes with their pads (one via row
 // per pad size: rectangles on level 1, round through-hole pads with drills on
@@ -9,8 +9,15 @@
 // their nets on their levels. VoidPlanes voids every plane as the command does, with the
 // model's object clearance.
 //
-// The JSON is made once per preset, with /usr/bin/python3 from the copy of
-// the generator in tools/, into a folder of the build tree, and read from
+// Two families of boards: the easy ones (tools/synth_board.py, presets small,
+// medium and large: planes where little is routed) and the crossed ones
+// (tools/crossed_planes.py, presets crossed-small, crossed-medium and
+// crossed-large: planes on every layer crossed by tracks and vias of other
+// nets, SMD pads on both sides), whose model tools/model_convert.py turns into
+// the easy boards' format.
+//
+// The JSON is made once per preset, with /usr/bin/python3 from the copies of
+// the generators in tools/, into a folder of the build tree, and read from
 // there after (made again when the generator is newer).
 //
 // Model units are micrometres with y down; the design's are 1/100 um with y
@@ -36,7 +43,7 @@
 #include "tests/support/seeded_board.h"
 
 #ifndef TOLVA_MODEL_BOARD_TOOL
-#error "the test target gives TOLVA_MODEL_BOARD_TOOL (the generator) and TOLVA_MODEL_BOARD_DIR (its outputs)"
+#error "the test target gives TOLVA_MODEL_BOARD_TOOL (the easy boards' generator, beside the others) and TOLVA_MODEL_BOARD_DIR (their outputs)"
 #endif
 
 namespace model_board {
@@ -53,10 +60,21 @@ inline constexpr int32_t kPlaneApt = 34;
 inline constexpr int32_t kPlaneLineWidth = 50000;  // 0.5 mm
 inline constexpr int32_t kLineWidthsUm[] = {150, 200, 250, 300};
 
+inline constexpr const char kCrossed[] = "crossed-";
+
+inline bool IsCrossed(const std::string& preset) { return preset.rfind(kCrossed, 0) == 0; }
+
+// The generators and the converter lie side by side in tools/.
+inline std::string ToolBeside(const char* name) {
+  const std::string easy = TOLVA_MODEL_BOARD_TOOL;
+  return easy.substr(0, easy.rfind('/') + 1) + name;
+}
+
 // The model's JSON for the preset, made when missing or older than the
 // generator; its path.
 inline std::string JsonPath(const std::string& preset) {
-  const std::string dir = TOLVA_MODEL_BOARD_DIR, tool = TOLVA_MODEL_BOARD_TOOL;
+  const std::string dir = TOLVA_MODEL_BOARD_DIR;
+  const std::string tool = IsCrossed(preset) ? ToolBeside("crossed_planes.py") : TOLVA_MODEL_BOARD_TOOL;
   const std::string path = dir + "/" + preset + ".json";
   struct stat made{}, script{};
   if (::stat(tool.c_str(), &script) != 0) throw std::runtime_error("no generator at " + tool);
@@ -65,8 +83,16 @@ inline std::string JsonPath(const std::string& preset) {
   // Written beside and renamed, so that test programs running at once never
   // read a half-written model.
   const std::string part = path + "." + std::to_string(::getpid());
-  const std::string cmd = "/usr/bin/python3 '" + tool + "' --preset " + preset + " -o /dev/null --json '" + part +
-                          "' 2>/dev/null";
+  std::string cmd;
+  if (IsCrossed(preset)) {
+    const std::string raw = part + ".k";
+    cmd = "/usr/bin/python3 '" + tool + "' --preset " + preset.substr(sizeof kCrossed - 1) +
+          " --model-only --model-out '" + raw + "' >/dev/null 2>&1 && /usr/bin/python3 '" +
+          ToolBeside("model_convert.py") + "' k2s '" + raw + "' '" + part + "' >/dev/null 2>&1; s=$?; rm -f '" + raw +
+          "'; exit $s";
+  } else {
+    cmd = "/usr/bin/python3 '" + tool + "' --preset " + preset + " -o /dev/null --json '" + part + "' 2>/dev/null";
+  }
   if (std::system(cmd.c_str()) != 0 || std::rename(part.c_str(), path.c_str()) != 0)
     throw std::runtime_error("the generator failed: " + cmd);
   return path;
@@ -110,17 +136,19 @@ inline int32_t NetOf(DDMContext* ctx, Board* b, const QJsonValue& v) {
   return n;
 }
 
-// A via row per pad size and kind: rectangles on level 1 only, round
+// A via row per pad size, kind and side: rectangles on the level of their
+// side only (level 1 unless the model puts the pad on the bottom), round
 // through-hole pads on every level with their drill.
 class PadRows {
  public:
   explicit PadRows(VoidDesign& d) : d_(d) {}
   int32_t RowOf(const QJsonObject& pad) {
     const bool tht = pad["kind"].toString() == "tht";
+    const int16_t side = !tht && pad["layer"].toString() == "bottom" ? kBottomLevel : kTopLevel;
     const int32_t w = pad["w"].toInt() * kUnitsPerUm, h = pad["h"].toInt() * kUnitsPerUm;
     const int32_t drill = pad["drill"].toInt() * kUnitsPerUm;
-    const std::string key = std::to_string(tht) + ":" + std::to_string(w) + "x" + std::to_string(h) + ":" +
-                            std::to_string(drill);
+    const std::string key = std::to_string(tht) + ":" + std::to_string(side) + ":" + std::to_string(w) + "x" +
+                            std::to_string(h) + ":" + std::to_string(drill);
     auto it = rows_.find(key);
     if (it != rows_.end()) return it->second;
     const int32_t k = int32_t(rows_.size());
@@ -136,7 +164,7 @@ class PadRows {
     r->viaNo = row;
     r->setMode = kViaSetUser;
     r->drlNo = hole;
-    for (int k2 = 1; k2 <= 4; ++k2) r->apt[k2] = tht || k2 == 1 ? uint32_t(apt) : 0;
+    for (int k2 = 1; k2 <= 4; ++k2) r->apt[k2] = tht || k2 == side ? uint32_t(apt) : 0;
     rows_.emplace(key, row);
     return row;
   }
@@ -147,7 +175,8 @@ class PadRows {
   int32_t holes_ = 0;
 };
 
-inline void Tables(VoidDesign& d, const QJsonObject& m) {
+// planeLine: the width of the plane line (row 1), units.
+inline void Tables(VoidDesign& d, const QJsonObject& m, int32_t planeLine = kPlaneLineWidth) {
   for (int16_t k = 1; k <= 4; ++k) {
     d.SetLevel(k, k, 2);
     tables2_test::Put<int32_t>(d.Level(k), seeded_board::kLevelViaLayer, k);
@@ -169,8 +198,8 @@ inline void Tables(VoidDesign& d, const QJsonObject& m) {
                                size_t(k + 1) * 72)
         ->aptNo = kFirstLineApt + k;
   }
-  d.SetPlaneLineWidth(1, kPlaneLineWidth);
-  d.SetAperture(kPlaneApt, kPlaneLineWidth, kPlaneLineWidth, 0);
+  d.SetPlaneLineWidth(1, planeLine);
+  d.SetAperture(kPlaneApt, planeLine, planeLine, 0);
   tables2_test::Put<int32_t>(static_cast<char*>(DDM_Open_PlaneLineTable(d.ctx)) + kDataPHBytes + 16 + 72, 4,
                              kPlaneApt);
   ENV_SetLineLenMin(DDM_Open_EnvironTable(d.ctx), 10);
@@ -256,14 +285,14 @@ inline void PlaceParts(VoidDesign& d, const QJsonObject& m, Board* bp, bool forV
 }
 
 // Builds the model on the design (set up by VoidDesign, its store large
-// enough); the planes are not voided yet.
-inline Board Build(VoidDesign& d, const QJsonObject& m) {
+// enough) with a plane line of planeLine units; the planes are not voided yet.
+inline Board Build(VoidDesign& d, const QJsonObject& m, int32_t planeLine = kPlaneLineWidth) {
   DDMContext* ctx = d.ctx;
   Board b = Measures(m);
   const QJsonArray layers = m["board"].toObject()["layers"].toArray();
   const auto X = [](int32_t um) { return um * kUnitsPerUm; };
   const auto Y = [&](int32_t um) { return (b.heightUm - um) * kUnitsPerUm; };
-  Tables(d, m);
+  Tables(d, m, planeLine);
   if (PDP_ModuleInit(ctx) != 1) throw std::runtime_error("no part class page");
   const QJsonObject nets = m["nets"].toObject();
   for (auto it = nets.begin(); it != nets.end(); ++it) NetOf(ctx, &b, it.key());
