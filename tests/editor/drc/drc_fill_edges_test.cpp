@@ -206,7 +206,7 @@ TEST(DrcFillEdges, APointOnTheRowOfAnArcsEndIsInsideOnlyWhereTheCopperIs) {
         {420000, 200000, false}, {450000, 200000, false},  // under the arc, right of it
         {520000, 200000, false}, {460000, 200000, false},  // right of the piece
         {399999, 200000, false}, {400001, 200001, true},   // either side of the vertex
-        {430000, 250000, true},  {403000, 281000, false},  // inside; in a hole
+        {430000, 250000, true},  {403000, 281000, !holes},  // inside; in a hole when there are holes
     };
     for (const Case& c : cases) {
       EXPECT_EQ(DrcFill_Inside(piece, c.x, c.y), c.inside) << holes << " at " << c.x << "," << c.y;

@@ -334,7 +334,9 @@ TEST_F(DrcRun, AnAreaLevelOfAnOrdinaryClearanceRuleIsSkipped) {
   }
 }
 
-TEST_F(DrcRun, AFillOrKeepOutAreaThatCannotBeConvertedIsAFatalStop) {
+// A fill or keep-out area the plane line cannot draw is named among the
+// report's message lines and left out; the run goes on to its end.
+TEST_F(DrcRun, AFillOrKeepOutAreaThePlaneLineCannotDrawIsNamedAndTheRunGoesOn) {
   board.SetPlaneLineWidth(1, 0);
   SYS_SetFigPlaneMethod_Offset(ctx, 1);
   board.SetClearance(1, 18, 128, 100000);
@@ -344,7 +346,7 @@ TEST_F(DrcRun, AFillOrKeepOutAreaThatCannotBeConvertedIsAFatalStop) {
     uint32_t type;
     uint32_t flags;
   } cases[] = {
-      {3, 8, kDrcProhibited},    // a keep-out area (no conductor fill yet): no set is left to test
+      {3, 8, kDrcProhibited},    // a keep-out area
       {1, 2, kDrcRoutingParts},  // a wiring level's fill
   };
   MsgBoxScript::AllowAll();
@@ -353,15 +355,14 @@ TEST_F(DrcRun, AFillOrKeepOutAreaThatCannotBeConvertedIsAFatalStop) {
     board.SetLevel(c.level, c.level == 3 ? 0 : 1, c.type);
     board.AddFill(c.level, -1, 0, 0, 1000000, 1000000);
     ScriptedUi::ends = 0;
-    total = -7;
     EXPECT_EQ(Run(c.flags), 1);
-    EXPECT_EQ(total, 0);
     const std::string report = Report();
-    const std::string last = "[塗り込みデータ異常のため処理を中断]\n";
-    ASSERT_GE(report.size(), last.size());
-    EXPECT_EQ(report.substr(report.size() - last.size()), last);
+    EXPECT_NE(report.find("塗り込みオフセットでエラーがありました レベル" + std::to_string(c.level) + " ("),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("[塗り込みデータ異常のため処理を中断]"), std::string::npos);
+    EXPECT_NE(report.find("[ＤＲＣ終了]"), std::string::npos);
     EXPECT_EQ(ScriptedUi::ends, 1);
-    EXPECT_EQ(port.polls, 0);  // no pass ran
   }
 }
 
