@@ -1,6 +1,7 @@
 // Fills and keep-out areas of a level as fill sets of the design rule check
 // (see drc_conv_lines.h).
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -65,13 +66,23 @@ void ShowGarbled(plat::Hwnd owner) {
 
 // The conversion makes short arcs of an outline straight; the check puts
 // them back, since a chord lies nearer than its arc to what the outline
-// bends around (a void's arc about a VIA) by up to its sagitta.
+// bends around (a void's arc about a VIA) by up to its sagitta. An arc
+// whose sagitta is under a unit stays its chord: that is the copper to the
+// unit, and the measures take so short an arc's circle for more of it than
+// there is.
+constexpr double kChordSagitta = 1.0;
+
+bool ChordIsTheArc(const DrcPolyEdge& e) {
+  const double half = std::hypot(double(e.x2) - e.x1, double(e.y2) - e.y1) / 2, r = e.length;
+  return half < r && r - std::sqrt(r * r - half * half) < kChordSagitta;
+}
+
 void KeepShortArcs(const std::vector<DrcPolyEdge>& edges, DrcFillPiece* piece) {
   const size_t n = std::min(edges.size(), piece->prims.size());
   for (size_t i = 0; i < n; ++i) {
     const DrcPolyEdge& e = edges[i];
     DRCLA& d = piece->prims[i];
-    if (!(e.flags & kPolyEdgeArcBit) || d.kind == kDrclaArc) continue;
+    if (!(e.flags & kPolyEdgeArcBit) || d.kind == kDrclaArc || ChordIsTheArc(e)) continue;
     d.kind = kDrclaArc;
     // The arc's ends are the edge's, counterclockwise: a clockwise arc keeps
     // its mark of ends exchanged, or the point-in-fill test counts its

@@ -36,6 +36,9 @@
 #include "core/db/store/page_lists.h"
 #include "core/void/plane_offset.h"
 #include "editor/drc/drc_collect.h"
+#include "editor/drc/drc_conv_pads.h"
+#include "editor/drc/drc_conv_run.h"
+#include "editor/drc/drc_shapes.h"
 #include "editor/drc/drc_records.h"
 #include "editor/drc/drc_run.h"
 #include "editor/drc/drc_state.h"
@@ -392,7 +395,9 @@ void ExpectTheReferencesFindings(DrcModelBoardGeos& t) {
       if (closer[level].count(key)) continue;
       if (++extra <= 8)
         ADD_FAILURE() << "not closer: " << key.first << " - " << key.second << " class " << rec->pair.errorClass
-                      << " check " << DrcPair_CheckNo(rec->pair) << " gap " << rec->pair.distance / 100.0 << " um";
+                      << " check " << DrcPair_CheckNo(rec->pair) << " gap " << rec->pair.distance / 100.0 << " um"
+                      << " A " << rec->markA.flags << " " << rec->markA.x1 << "," << rec->markA.y1 << " " << rec->markA.x2 << "," << rec->markA.y2 << " " << rec->markA.g1 << "," << rec->markA.g2 << "," << rec->markA.g3
+                      << " B " << rec->markB.flags << " " << rec->markB.x1 << "," << rec->markB.y1 << " " << rec->markB.x2 << "," << rec->markB.y2 << " " << rec->markB.g1 << "," << rec->markB.g2 << "," << rec->markB.g3;
     }
     EXPECT_EQ(missed, 0u) << "of " << closer[level].size();
     EXPECT_EQ(extra, 0u) << "of " << found[level].size();
@@ -453,4 +458,35 @@ TEST_P(DrcCrossedBoard, TheFindingsAreThePairsGeosFindsOnTheMediumBoardWhenAsked
 
 INSTANTIATE_TEST_SUITE_P(PlaneLines, DrcCrossedBoard, ::testing::Values(25000, 50000));
 
+}  // namespace
+
+namespace {
+TEST_F(DrcModelBoard, ExplorePartWalk) {
+  ASSERT_NO_FATAL_FAILURE(Make("crossed-small"));
+  DrcKept_Reset();
+  DrcConv_Run().currentLevel = 1;
+  ASSERT_EQ(DrcFlashConv_Pin(d->ctx, nullptr, 1, 0, 1, 0, 0), 1);
+  const DrcShapeTables& t = DrcRun_State().shapes;
+  std::map<std::pair<int32_t, int32_t>, int> seen;
+  for (int32_t i = 0; i < t.pinPads.count; ++i) ++seen[{t.pinPads[i].x, t.pinPads[i].y}];
+  std::map<std::pair<int32_t, int32_t>, int> want;
+  for (const QJsonValue& v : model["pads"].toArray()) {
+    const QJsonObject o = v.toObject();
+    want[{o["x"].toInt() * 100, (board.heightUm - o["y"].toInt()) * 100}]++;
+  }
+  int missing = 0, twice = 0;
+  for (auto& [k, n] : want) if (!seen.count(k)) { if (++missing < 5) printf("missing %d,%d\n", k.first, k.second); }
+  for (auto& [k, n] : seen) if (n > 1) { if (++twice < 5) printf("%d times %d,%d\n", n, k.first, k.second); }
+  int shown = 0;
+  for (DataPH* p = dam_NextPage(nullptr, kKindPartPins, 0, 0); p && shown < 6; p = dam_NextPage(p, kKindPartPins, 0, 0), ++shown)
+    printf("pin page key3 %d code %x cnt %d\n", p->key[3].value, p->dataCode, p->cnt);
+  shown = 0;
+  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p && shown < 3; p = dam_NextPage(p, kKindSymbol, 0, 0), ++shown)
+    printf("part page key3 %d code %x size %u\n", p->key[3].value, p->dataCode, p->pageSize);
+  int n102 = 0, n101 = 0;
+  for (DataPH* p = dam_NextPage(nullptr, kKindPartPins, 0, 0); p; p = dam_NextPage(p, kKindPartPins, 0, 0)) ++n102;
+  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0)) ++n101;
+  printf("pages 102: %d 101: %d\n", n102, n101);
+  printf("pads %d want %zu seen %zu missing %d twice %d parts %d\n", t.pinPads.count, want.size(), seen.size(), missing, twice, t.convertedParts);
+}
 }  // namespace
