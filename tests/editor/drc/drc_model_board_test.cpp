@@ -331,6 +331,12 @@ struct DrcModelBoardGeos : DrcModelBoard {
   }
 };
 
+std::string MarkText(const DrcMarkShape& m) {
+  return std::to_string(m.flags) + " (" + std::to_string(m.x1) + "," + std::to_string(m.y1) + ")-(" +
+         std::to_string(m.x2) + "," + std::to_string(m.y2) + ") " + std::to_string(m.g1) + "," +
+         std::to_string(m.g2) + "," + std::to_string(m.g3);
+}
+
 // One side of a finding as the reference names it; empty when it is not
 // copper the reference draws.
 std::string SideKey(int16_t kind, const DrcMarkShape& m, const void* source) {
@@ -396,8 +402,7 @@ void ExpectTheReferencesFindings(DrcModelBoardGeos& t) {
       if (++extra <= 8)
         ADD_FAILURE() << "not closer: " << key.first << " - " << key.second << " class " << rec->pair.errorClass
                       << " check " << DrcPair_CheckNo(rec->pair) << " gap " << rec->pair.distance / 100.0 << " um"
-                      << " A " << rec->markA.flags << " " << rec->markA.x1 << "," << rec->markA.y1 << " " << rec->markA.x2 << "," << rec->markA.y2 << " " << rec->markA.g1 << "," << rec->markA.g2 << "," << rec->markA.g3
-                      << " B " << rec->markB.flags << " " << rec->markB.x1 << "," << rec->markB.y1 << " " << rec->markB.x2 << "," << rec->markB.y2 << " " << rec->markB.g1 << "," << rec->markB.g2 << "," << rec->markB.g3;
+                      << " marks " << MarkText(rec->markA) << " and " << MarkText(rec->markB);
     }
     EXPECT_EQ(missed, 0u) << "of " << closer[level].size();
     EXPECT_EQ(extra, 0u) << "of " << found[level].size();
@@ -461,32 +466,24 @@ INSTANTIATE_TEST_SUITE_P(PlaneLines, DrcCrossedBoard, ::testing::Values(25000, 5
 }  // namespace
 
 namespace {
-TEST_F(DrcModelBoard, ExplorePartWalk) {
+
+// The model boards place each part in two forms, the shape-placed part the
+// check reads and pin pages of the void's own whose key is left 0, the
+// first part's key: the check's part walk reads every part's own pins, each
+// pad once.
+TEST_F(DrcModelBoard, EveryPadOfEveryPartIsConvertedOnce) {
   ASSERT_NO_FATAL_FAILURE(Make("crossed-small"));
-  DrcKept_Reset();
   DrcConv_Run().currentLevel = 1;
   ASSERT_EQ(DrcFlashConv_Pin(d->ctx, nullptr, 1, 0, 1, 0, 0), 1);
   const DrcShapeTables& t = DrcRun_State().shapes;
-  std::map<std::pair<int32_t, int32_t>, int> seen;
-  for (int32_t i = 0; i < t.pinPads.count; ++i) ++seen[{t.pinPads[i].x, t.pinPads[i].y}];
-  std::map<std::pair<int32_t, int32_t>, int> want;
+  std::map<std::pair<int32_t, int32_t>, int> converted, modelled;
+  for (int32_t i = 0; i < t.pinPads.count; ++i) ++converted[{t.pinPads[i].x, t.pinPads[i].y}];
   for (const QJsonValue& v : model["pads"].toArray()) {
     const QJsonObject o = v.toObject();
-    want[{o["x"].toInt() * 100, (board.heightUm - o["y"].toInt()) * 100}]++;
+    ++modelled[{o["x"].toInt() * model_board::kUnitsPerUm, (board.heightUm - o["y"].toInt()) * model_board::kUnitsPerUm}];
   }
-  int missing = 0, twice = 0;
-  for (auto& [k, n] : want) if (!seen.count(k)) { if (++missing < 5) printf("missing %d,%d\n", k.first, k.second); }
-  for (auto& [k, n] : seen) if (n > 1) { if (++twice < 5) printf("%d times %d,%d\n", n, k.first, k.second); }
-  int shown = 0;
-  for (DataPH* p = dam_NextPage(nullptr, kKindPartPins, 0, 0); p && shown < 6; p = dam_NextPage(p, kKindPartPins, 0, 0), ++shown)
-    printf("pin page key3 %d code %x cnt %d\n", p->key[3].value, p->dataCode, p->cnt);
-  shown = 0;
-  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p && shown < 3; p = dam_NextPage(p, kKindSymbol, 0, 0), ++shown)
-    printf("part page key3 %d code %x size %u\n", p->key[3].value, p->dataCode, p->pageSize);
-  int n102 = 0, n101 = 0;
-  for (DataPH* p = dam_NextPage(nullptr, kKindPartPins, 0, 0); p; p = dam_NextPage(p, kKindPartPins, 0, 0)) ++n102;
-  for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0)) ++n101;
-  printf("pages 102: %d 101: %d\n", n102, n101);
-  printf("pads %d want %zu seen %zu missing %d twice %d parts %d\n", t.pinPads.count, want.size(), seen.size(), missing, twice, t.convertedParts);
+  EXPECT_EQ(converted, modelled);
+  EXPECT_EQ(t.convertedParts, int32_t(model["parts"].toArray().size()));
 }
+
 }  // namespace
