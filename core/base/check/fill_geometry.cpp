@@ -3,10 +3,11 @@
 // NOTES ON THE DESIGN
 //
 // (1) The point-in-fill test counts crossings half-open (a point on the
-//     point's row counts as below it), each edge from its own two ends: no
-//     vertex, horizontal edge or tangent on the ray needs a case of its own,
-//     and the count from the edges near the row is the whole walk's. The
-//     exported single-edge code keeps its own analysis of ends on the ray.
+//     point's row counts as below it), each edge from its own two ends, and
+//     reads their parity: no vertex, horizontal edge or tangent on the ray
+//     needs a case of its own, no edge's direction is read, and the count
+//     from the edges near the row is the whole walk's. The exported
+//     single-edge code keeps its own analysis of ends on the ray.
 // (2) A point on the boundary is decided before the crossings are counted.
 #include "core/base/check/fill_geometry.h"
 
@@ -113,11 +114,13 @@ bool OnEdge(FmtXY p, const DRCLA& e) {
   return Ccw(a1, AngleDirection(e.dx, e.dy, p.x, p.y)) <= Ccw(a1, a2);
 }
 
-// The crossings of the ray by one edge, signed +1 upward in the outline's
-// direction, counted half-open: a point on the row counts as below it, so
-// a vertex, a horizontal edge or a tangent on the ray is never a case of
-// its own, and every edge's part rests on its own two ends alone. Where the
-// edge crosses, it counts when it does so at the point or left of it.
+// The crossings of the ray by one edge, counted half-open: a point on the
+// row counts as below it, so a vertex, a horizontal edge or a tangent on the
+// ray is never a case of its own, and every edge's part rests on its own two
+// ends alone. Where the edge crosses, it counts when it does so at the point
+// or left of it. The count's parity decides, so an outline whose edges lost
+// their direction (ends put in order without the exchange mark) is read
+// right too.
 int LineCrossings(FmtXY p, const DRCLA& e) {
   FmtXY s{e.x1, e.y1}, t{e.x2, e.y2};
   if (Reversed(e)) std::swap(s, t);
@@ -127,7 +130,7 @@ int LineCrossings(FmtXY p, const DRCLA& e) {
   const int64_t dx = int64_t{t.x} - s.x, dy = int64_t{t.y} - s.y;
   const int64_t along = (int64_t{p.y} - s.y) * dx, to = (int64_t{p.x} - s.x) * dy;
   const bool left = dy > 0 ? along <= to : along >= to;
-  return left ? (tAbove ? 1 : -1) : 0;
+  return left ? 1 : 0;
 }
 
 // An arc taken counterclockwise as its y-monotone parts, split where it
@@ -171,20 +174,20 @@ int ArcCrossings(FmtXY p, const DRCLA& e) {
       const double mid = (a1 + (pts[i].angle + pts[i + 1].angle) / 2) * kGeoDegToRad;
       x = std::cos(mid) >= 0 ? cx + o : cx - o;
     }
-    if (x <= p.x) count += vAbove ? 1 : -1;
+    if (x <= p.x) ++count;
   }
-  return Reversed(e) ? -count : count;
+  return count;
 }
 
 int Crossings(FmtXY p, const DRCLA& e) { return drcIsArc(e) ? ArcCrossings(p, e) : LineCrossings(p, e); }
 
-// The winding count of one outline over the edges edges[c[0 .. n - 1]]:
-// every edge that can cross the ray at or left of the point, or all of
+// Whether the point lies inside one outline, from the edges edges[c[0 .. n -
+// 1]]: every edge that can cross the ray at or left of the point, or all of
 // them. An edge that cannot counts nothing.
-int Winding(FmtXY p, const DRCLA* edges, const int32_t* c, int32_t n) {
+bool InsideOutline(FmtXY p, const DRCLA* edges, const int32_t* c, int32_t n) {
   int count = 0;
   for (int32_t j = 0; j < n; ++j) count += Crossings(p, edges[c ? c[j] : j]);
-  return count;
+  return count % 2 != 0;
 }
 
 bool Reaches(double a1, double span, double axis) { return Ccw(a1, axis) <= span; }
@@ -223,8 +226,7 @@ int Plane_inside_check(int32_t x, int32_t y, int32_t last, const DRCLA* edges) {
   for (int32_t first = 0, outline = 0; first <= last; ++outline) {
     int32_t end = first;
     while (end < last && !(edges[end].flags & kDrclaFlagLastEdge)) ++end;
-    const int w = Winding(p, edges + first, nullptr, end - first + 1);
-    if ((outline == 0) != (w != 0)) return 0;
+    if ((outline == 0) != InsideOutline(p, edges + first, nullptr, end - first + 1)) return 0;
     first = end + 1;
   }
   return 1;
@@ -235,7 +237,7 @@ int Plane_inside_check_near(int32_t x, int32_t y, const DRCLA* edges, const int3
   FmtXY p{x, y};
   for (int32_t k = 0; k < count; ++k)
     if (OnEdge(p, edges[near[k]])) return 1;
-  // An outline without a near edge winds 0: fine for a hole, outside for the
+  // An outline without a near edge is crossed nowhere: fine for a hole, outside for the
   // outer boundary. Only the outlines of near edges are counted.
   if (outlines < 1 || count < 1 || near[0] > ends[0]) return 0;
   for (int32_t k = 0; k < count;) {
@@ -244,8 +246,7 @@ int Plane_inside_check_near(int32_t x, int32_t y, const DRCLA* edges, const int3
     const int32_t end = ends[o];
     int32_t k2 = k;
     while (k2 < count && near[k2] <= end) ++k2;
-    const int w = Winding(p, edges, near + k, k2 - k);
-    if ((o == 0) != (w != 0)) return 0;
+    if ((o == 0) != InsideOutline(p, edges, near + k, k2 - k)) return 0;
     k = k2;
   }
   return 1;

@@ -606,3 +606,27 @@ TEST_F(DrcRun, AFillOverlappingAnotherNetsFillIsReportedWhereTheFillsLie) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two VIAs of two nets that overlap on both layers are one finding.
+TEST_F(DrcRun, TwoOverlappingViasOfTwoNetsAreOneFinding) {
+  DRCParam* param = board.Param();
+  param->commonErrorLevel = 3;
+  param->errorLine = 1;
+  param->errorMax = 100000;
+  board.SetClearance(1, 18, 18, 30000);
+  board.AddVia(1, 300000, 300000);
+  board.AddVia(2, 310000, 300000);
+  MsgBoxScript::AllowAll();
+  ASSERT_EQ(Run(kDrcRoutingParts | kDrcCommonLevel), 1);
+  std::istringstream report(Report());
+  std::vector<std::string> findings;
+  for (std::string line; std::getline(report, line);)
+    if (line.find("VIAとVIA") != std::string::npos) findings.push_back(line);
+  ASSERT_EQ(findings.size(), 1u) << Report();
+  EXPECT_NE(findings[0].find("で誤接続"), std::string::npos) << findings[0];
+  EXPECT_EQ(total, 1);
+}
+
+}  // namespace
