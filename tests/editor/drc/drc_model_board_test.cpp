@@ -6,7 +6,13 @@
 // the copper as drawn: pads, vias, tracks, and the planes as the plane line
 // draws them (the outline offset's strokes with arcs as fine chords, and the
 // hatching). Pairs within one unit of the clearance are left out on both
-// sides: a gap is reported in whole units.
+// sides: a gap is reported in whole units. The same comparison runs on the
+// crossed boards (tools/crossed_planes.py: planes on every layer crossed by
+// tracks and vias of other nets), the small one with plane lines of 250 and
+// 500 um, the medium one with TOLVA_CROSSED_MEDIUM=1; there the planted
+// pairs are found at their gaps, no finding is of one net, and the pieces
+// the plane line cannot draw are named in the report. Every pad of every
+// part is converted once although the boards place parts in two forms.
 #include <gtest/gtest.h>
 #include <geos_c.h>
 

@@ -2,7 +2,8 @@
 // its windows replaced by a scripted stand-in and a progress port that
 // records what the run tells it: which layers each group checks, the phase
 // lines of the report, the net-count warning, the user's cancel, the error
-// array's limit and the stops on conversion failures.
+// array's limit, the stops on conversion failures, a fill the plane line
+// cannot draw left out, and two overlapping VIAs as one finding.
 #include "editor/drc/drc_run.h"
 
 #include <gtest/gtest.h>
