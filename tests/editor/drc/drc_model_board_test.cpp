@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -145,7 +146,10 @@ struct DrcModelBoard : ::testing::Test {
     param->outputs[kDrcOutErrors].on = 1;
     std::strcpy(param->outputs[kDrcOutErrors].path, plat::WindowsPath(dir + "model.drc").c_str());
     int32_t warning = 0, outline = 0;
+    const auto t0 = std::chrono::steady_clock::now();
     result = DrcRun_Execute(nullptr, param, &errorTotal, &warning, &outline);
+    std::fprintf(stderr, "the check ran %.1f s\n",
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
   // Whether the run went through every level to its end.
   void ExpectComplete() const {
