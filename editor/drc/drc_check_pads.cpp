@@ -240,10 +240,25 @@ void DrcScheme_SetPadSide(DrcPairRec* p, int side, DrcFlashRec* pad, int16_t kin
   }
 }
 
+namespace {
+
+// A pair of VIAs is recorded on the first layer where it is a finding; the
+// same two VIAs on the later layers of the run add nothing.
+int ViaPairOnce(DrcFlashRec* a, DrcFlashRec* b, DrcPairRec* p) {
+  auto& seen = DrcRun_State().viaPairs;
+  const auto key = std::minmax(a->source, b->source);
+  if (a->source && b->source && seen.count(key)) return 0;
+  const size_t before = DrcErr_LevelList().recs.size();
+  const int merged = DrcCopper_PadPad(a, b, p, 27, 3);
+  if (a->source && b->source && DrcErr_LevelList().recs.size() != before) seen.insert(key);
+  return merged;
+}
+
+}  // namespace
+
 void DrcChk_ViaVia(DDMContext* ctx, ProgressPort* window, int16_t level) {
   static const PadCheck k{18, 18, 1, {kViaHole, kHoleHoleOther}, kDrcTolViaVia, kDrcElemVia, kDrcElemVia,
-                          Pairs::kLater,
-                          [](DrcFlashRec* a, DrcFlashRec* b, DrcPairRec* p) { return DrcCopper_PadPad(a, b, p, 27, 3); }};
+                          Pairs::kLater, &ViaPairOnce};
   DrcShapeTables& t = DrcRun_State().shapes;
   RunPadCheck(ctx, window, level, k, &t.viaPads, &t.viaPads);
 }

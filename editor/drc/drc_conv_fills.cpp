@@ -1,6 +1,7 @@
 // Fills and keep-out areas of a level as fill sets of the design rule check
 // (see drc_conv_lines.h).
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -19,9 +20,11 @@
 #include "editor/drc/drc_conv_lines.h"
 #include "editor/drc/drc_conv_run.h"
 #include "editor/drc/drc_fill_offsets.h"
+#include "editor/drc/drc_log.h"
+#include "editor/drc/drc_run.h"
 #include "editor/drc/drc_state.h"
-#include "editor/shell/editor_strings.h"
 #include "editor/shell/shell_port.h"
+#include "platform/sjis.h"
 
 namespace {
 
@@ -39,27 +42,21 @@ bool ToPolygon(plat::Hwnd owner, const DataPH* page, int16_t level, int32_t line
          out->head.last >= 0;
 }
 
-// The box of a fill that could not be shrunk: the elements of its outer
-// contour, relative to the grid origin, the first few of them.
-void ShowOffsetFailure(plat::Hwnd owner, const DataPH* page, int16_t level, int32_t lineNo) {
-  std::string text = QNT_LoadString(kIdsDrcFillOffsetFailed);
+// A fill the plane line cannot draw (its inward copy fails) is left out of
+// the check, not the end of it: its place goes into the report's message
+// lines and the progress window, once per fill and run, relative to the
+// grid origin.
+void ReportOffsetFailure(plat::Hwnd owner, const DataPH* page, int16_t level, int32_t lineNo) {
+  static const std::string format =
+      plat::ToSjis("塗り込みオフセットでエラーがありました レベル%d (%.4lf,%.4lf) この塗り込みはチェックしていません");
   Polygon poly;
-  if (ToPolygon(owner, page, level, lineNo, &poly)) {
-    const GrdObject* grid = GRD_GetObject();
-    const FmtXY o = grid ? GRD_GetGenten(grid, 0) : FmtXY{0, 0};
-    for (int32_t i = 0; i <= poly.outer && i < poly.head.last + 1; ++i) {
-      if (i == kDrcOffsetMessageElements) {
-        text += EDT_LoadString(EDS_DRC_OFFSET_MORE);
-        break;
-      }
-      const DrcPolyEdge& e = poly.edges[static_cast<size_t>(i)];
-      char line[160];
-      std::snprintf(line, sizeof line, QNT_LoadString(kIdsDrcFillOffsetEdge), (e.x1 - o.x) / kUnitsPerMm,
-                    (e.y1 - o.y) / kUnitsPerMm, (e.x2 - o.x) / kUnitsPerMm, (e.y2 - o.y) / kUnitsPerMm);
-      text += line;
-    }
-  }
-  SHELL_Port().MessageBox(owner, text, QNT_LoadString(kIdsDrcCaption), plat::MB_OK | plat::MB_ICONERROR);
+  const GrdObject* grid = GRD_GetObject();
+  const FmtXY o = grid ? GRD_GetGenten(grid, 0) : FmtXY{0, 0};
+  FmtXY at{0, 0};
+  if (ToPolygon(owner, page, level, lineNo, &poly)) at = {poly.edges[0].x1, poly.edges[0].y1};
+  char text[256];
+  std::snprintf(text, sizeof text, format.c_str(), level, (at.x - o.x) / kUnitsPerMm, (at.y - o.y) / kUnitsPerMm);
+  if (DrcRun_AddMessage(text)) DrcProgress_Send(DrcRun_State().progress, 1, 0, reinterpret_cast<intptr_t>(text));
 }
 
 void ShowGarbled(plat::Hwnd owner) {
@@ -69,13 +66,23 @@ void ShowGarbled(plat::Hwnd owner) {
 
 // The conversion makes short arcs of an outline straight; the check puts
 // them back, since a chord lies nearer than its arc to what the outline
-// bends around (a void's arc about a VIA) by up to its sagitta.
+// bends around (a void's arc about a VIA) by up to its sagitta. An arc
+// whose sagitta is under a unit stays its chord: that is the copper to the
+// unit, and the measures take so short an arc's circle for more of it than
+// there is.
+constexpr double kChordSagitta = 1.0;
+
+bool ChordIsTheArc(const DrcPolyEdge& e) {
+  const double half = std::hypot(double(e.x2) - e.x1, double(e.y2) - e.y1) / 2, r = e.length;
+  return half < r && r - std::sqrt(r * r - half * half) < kChordSagitta;
+}
+
 void KeepShortArcs(const std::vector<DrcPolyEdge>& edges, DrcFillPiece* piece) {
   const size_t n = std::min(edges.size(), piece->prims.size());
   for (size_t i = 0; i < n; ++i) {
     const DrcPolyEdge& e = edges[i];
     DRCLA& d = piece->prims[i];
-    if (!(e.flags & kPolyEdgeArcBit) || d.kind == kDrclaArc) continue;
+    if (!(e.flags & kPolyEdgeArcBit) || d.kind == kDrclaArc || ChordIsTheArc(e)) continue;
     d.kind = kDrclaArc;
     // The arc's ends are the edge's, counterclockwise: a clockwise arc keeps
     // its mark of ends exchanged, or the point-in-fill test counts its
@@ -89,10 +96,10 @@ void KeepShortArcs(const std::vector<DrcPolyEdge>& edges, DrcFillPiece* piece) {
   }
 }
 
-enum class Walk { kDone, kOffsetFailed, kGarbled };
+enum class Walk { kDone, kGarbled };
 
 // Every live fill of the level, shrunk first when the offset method is on,
-// as a piece of 'set'.
+// as a piece of 'set'; a fill whose copy fails is reported and left out.
 Walk ConvertFills(DDMContext* ctx, int16_t level, bool clearNet, DrcFillSet* set) {
   const plat::Hwnd owner = SHELL_Port().ViewWindow();
   DataPH* levels = TLV_Get_TlvClass();
@@ -105,8 +112,8 @@ Walk ConvertFills(DDMContext* ctx, int16_t level, bool clearNet, DrcFillSet* set
     if (DrcConv_Run().figPlaneOffset) {
       offset.emplace(ctx, owner, page);
       if (!offset->get()) {
-        ShowOffsetFailure(owner, page, level, lineNo);
-        return Walk::kOffsetFailed;
+        ReportOffsetFailure(owner, page, level, lineNo);
+        continue;
       }
     }
     const DataPH* copy = offset ? offset->get() : nullptr;
@@ -139,9 +146,7 @@ int DrcPZbConv_DrcPln(DDMContext* ctx, int16_t level, int clearNet) {
   DrcFillSet& set = DrcRun_State().shapes.levelFills;
   set = DrcFillSet{};
   set.level = level;
-  const Walk w = ConvertFills(ctx, level, clearNet != 0, &set);
-  if (w == Walk::kOffsetFailed) set = DrcFillSet{};  // the set is made only after the walk
-  return w == Walk::kDone ? 1 : 0;
+  return ConvertFills(ctx, level, clearNet != 0, &set) == Walk::kDone ? 1 : 0;
 }
 
 int DrcKeepOutConv_Pln(DDMContext* ctx, int16_t level) {

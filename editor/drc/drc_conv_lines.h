@@ -17,12 +17,10 @@
 #include "editor/drc/drc_shapes.h"
 #include "platform/msgbox.h"
 
-// Outline elements an offset failure lists before "…".
-inline constexpr int32_t kDrcOffsetMessageElements = 20;
-
 // The fills of the level into DrcRun_State().shapes.levelFills. With
-// 'clearNet' each fill's physical net in the design becomes -1. 1; 0 after a
-// fill that could not be shrunk (its outline in the box) or converted (the
+// 'clearNet' each fill's physical net in the design becomes -1. A fill that
+// could not be shrunk is left out, its place in the report's message lines
+// (DrcRun_AddMessage). 1; 0 after a fill that could not be converted (the
 // pieces before it stay in the set).
 int DrcPZbConv_DrcPln(DDMContext* ctx, int16_t level, int clearNet);
 // The keep-out areas of the level into shapes.keepOutFills; 1, or 0 as above

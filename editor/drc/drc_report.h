@@ -47,7 +47,8 @@ struct DrcReportState {
   bool stopped = false;
 };
 
-// The messages of the VIA drill check (DrcDrillMsgList), CP932 texts.
+// The run's message lines (DrcDrillMsgList): the VIA drill check's and the
+// fills the check left out, CP932 texts.
 struct DrcDrillMsgList {
   std::vector<std::string> lines;
   int32_t Count() const { return static_cast<int32_t>(lines.size()); }

@@ -2,6 +2,7 @@
 // of the check groups, the end steps and the end messages.
 #include "editor/drc/drc_run.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/base/heap/heap.h"
@@ -398,3 +399,10 @@ int32_t DrcRun_GetCrossErrCount() { return g_reportState.crossErrors; }
 int32_t DrcRun_GetTBranchErrCount() { return g_reportState.tBranchErrors; }
 
 const std::vector<uint16_t>& DrcRun_LevelMarks() { return g_marks; }
+
+bool DrcRun_AddMessage(const std::string& text) {
+  std::vector<std::string>& lines = g_drills.lines;
+  if (std::find(lines.begin(), lines.end(), text) != lines.end()) return false;
+  lines.push_back(text);
+  return true;
+}

@@ -68,5 +68,9 @@ int DrcRun_DeleteRoutedRats(plat::Hwnd view);
 int32_t DrcRun_GetConnectErrCount();
 int32_t DrcRun_GetCrossErrCount();
 int32_t DrcRun_GetTBranchErrCount();
+// Adds a CP932 line to the run's message lines (written at the head of the
+// error section of the report, before the findings) unless the run holds it
+// already; true when added.
+bool DrcRun_AddMessage(const std::string& text);
 // The level marks (tests).
 const std::vector<uint16_t>& DrcRun_LevelMarks();

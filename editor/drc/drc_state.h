@@ -11,6 +11,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <utility>
 
 #include "editor/drc/drc_area.h"
 #include "editor/drc/drc_collect.h"
@@ -49,6 +51,10 @@ struct DrcRunState {
   DrcSilkLevels silkLevels;
   // The widest silk text the silk-text pass has seen.
   int32_t widestText = 0;
+  // The pairs of VIAs (their source records, the lower address first) the
+  // run has recorded: a pair of VIAs through every layer is one finding,
+  // not one per layer.
+  std::set<std::pair<const void*, const void*>> viaPairs;
 };
 
 // The run of the check: its state, made fresh when the scope opens and

@@ -2,11 +2,12 @@
 //
 // NOTES ON THE DESIGN
 //
-// (1) The point-in-fill test keeps, per edge, the signed codes of its start
-//     and end vertices on the ray and its crossings in between; a vertex
-//     counts once, when the edge ending there and the next one starting there
-//     run the same way (horizontal edges on the ray between them are passed
-//     over). The exported single code is the summary of the same analysis.
+// (1) The point-in-fill test counts crossings half-open (a point on the
+//     point's row counts as below it), each edge from its own two ends, and
+//     reads their parity: no vertex, horizontal edge or tangent on the ray
+//     needs a case of its own, no edge's direction is read, and the count
+//     from the edges near the row is the whole walk's. The exported
+//     single-edge code keeps its own analysis of ends on the ray.
 // (2) A point on the boundary is decided before the crossings are counted.
 #include "core/base/check/fill_geometry.h"
 
@@ -113,52 +114,80 @@ bool OnEdge(FmtXY p, const DRCLA& e) {
   return Ccw(a1, AngleDirection(e.dx, e.dy, p.x, p.y)) <= Ccw(a1, a2);
 }
 
-// One edge's part of a winding count: an edge lying on the ray counts
-// nothing and leaves the pending end; a vertex met by the ray counts once,
-// between the end of one edge and the start of the next.
-void Count(const Ray& r, int* count, int* pendingEnd) {
-  if (r.onRay) return;
-  if (r.circle) ++*count;
-  if (r.startCode != 0 && *pendingEnd == 2 * r.startCode) *count += r.startCode;
-  *count += r.crossings;
-  *pendingEnd = r.endCode;
+// The crossings of the ray by one edge, counted half-open: a point on the
+// row counts as below it, so a vertex, a horizontal edge or a tangent on the
+// ray is never a case of its own, and every edge's part rests on its own two
+// ends alone. Where the edge crosses, it counts when it does so at the point
+// or left of it. The count's parity decides, so an outline whose edges lost
+// their direction (ends put in order without the exchange mark) is read
+// right too.
+int LineCrossings(FmtXY p, const DRCLA& e) {
+  FmtXY s{e.x1, e.y1}, t{e.x2, e.y2};
+  if (Reversed(e)) std::swap(s, t);
+  const bool sAbove = s.y > p.y, tAbove = t.y > p.y;
+  if (sAbove == tAbove) return 0;
+  // The crossing's x against the point's, without division.
+  const int64_t dx = int64_t{t.x} - s.x, dy = int64_t{t.y} - s.y;
+  const int64_t along = (int64_t{p.y} - s.y) * dx, to = (int64_t{p.x} - s.x) * dy;
+  const bool left = dy > 0 ? along <= to : along >= to;
+  return left ? 1 : 0;
 }
 
-// The winding count of one outline, edges[first .. last].
-int Winding(FmtXY p, const DRCLA* edges, int32_t first, int32_t last) {
-  int count = 0, pendingEnd = 0;
-  for (int32_t i = last; i >= first; --i) {  // the vertex before the first edge
-    Ray r = EdgeRay(p, edges[i]);
-    if (!r.onRay) {
-      pendingEnd = r.endCode;
-      break;
+// An arc taken counterclockwise as its y-monotone parts, split where it
+// passes the top and bottom of its circle: each part crosses when its ends
+// lie either side of the row, there where its half of the circle meets the
+// row (at its end when that end lies on the row). The ends are the stored
+// ones, rounded off the circle as they may be, so the parts join each other
+// and the outline's neighbouring edges exactly.
+int ArcCrossings(FmtXY p, const DRCLA& e) {
+  const double cx = e.dx, cy = e.dy, rad = e.length;
+  if (e.x1 == e.x2 && e.y1 == e.y2) return std::hypot(p.x - cx, p.y - cy) < rad ? 1 : 0;
+  struct At {
+    FmtXY pt;
+    double angle;  // counterclockwise from the first end
+  };
+  const double a1 = AngleDirection(e.dx, e.dy, e.x1, e.y1);
+  const double span = Ccw(a1, AngleDirection(e.dx, e.dy, e.x2, e.y2));
+  At pts[4];
+  int n = 0;
+  pts[n++] = {{e.x1, e.y1}, 0};
+  const FmtXY top{e.dx, e.dy + e.length}, bottom{e.dx, e.dy - e.length};
+  const double toTop = Ccw(a1, 90), toBottom = Ccw(a1, 270);
+  At splits[2] = {{top, toTop}, {bottom, toBottom}};
+  if (toBottom < toTop) std::swap(splits[0], splits[1]);
+  for (const At& split : splits)
+    if (split.angle > 0 && split.angle < span) pts[n++] = split;
+  pts[n++] = {{e.x2, e.y2}, span};
+  const double h = rad * rad - (double(p.y) - cy) * (double(p.y) - cy);
+  const double o = h > 0 ? std::sqrt(h) : 0;
+  int count = 0;
+  for (int i = 0; i + 1 < n; ++i) {
+    const FmtXY u = pts[i].pt, v = pts[i + 1].pt;
+    const bool uAbove = u.y > p.y, vAbove = v.y > p.y;
+    if (uAbove == vAbove) continue;
+    double x;
+    if (u.y == p.y) {
+      x = u.x;
+    } else if (v.y == p.y) {
+      x = v.x;
+    } else {
+      const double mid = (a1 + (pts[i].angle + pts[i + 1].angle) / 2) * kGeoDegToRad;
+      x = std::cos(mid) >= 0 ? cx + o : cx - o;
     }
+    if (x <= p.x) ++count;
   }
-  for (int32_t i = first; i <= last; ++i) Count(EdgeRay(p, edges[i]), &count, &pendingEnd);
   return count;
 }
 
-// Winding over the outline edges[first .. last] visiting only the edges
-// c[0 .. n - 1] (ascending, within the outline); every other edge gives no
-// ray and is not on it, so it only clears the pending end, as Winding does.
-int WindingNear(FmtXY p, const DRCLA* edges, int32_t first, int32_t last, const int32_t* c, int32_t n) {
-  int count = 0, pendingEnd = 0;
-  for (int32_t i = last, j = n - 1; i >= first; --i, --j) {
-    if (j < 0 || c[j] != i) break;  // an edge off the row: no end pending
-    Ray r = EdgeRay(p, edges[i]);
-    if (!r.onRay) {
-      pendingEnd = r.endCode;
-      break;
-    }
-  }
-  int32_t previous = first - 1;
-  for (int32_t j = 0; j < n; ++j) {
-    const int32_t i = c[j];
-    if (i > previous + 1) pendingEnd = 0;
-    previous = i;
-    Count(EdgeRay(p, edges[i]), &count, &pendingEnd);
-  }
-  return count;
+int Crossings(FmtXY p, const DRCLA& e) { return drcIsArc(e) ? ArcCrossings(p, e) : LineCrossings(p, e); }
+
+// Whether the point lies inside one outline, from the edges edges[c[0 .. n -
+// 1]]: every edge that can cross the ray at or left of the point, or all of
+// them. An edge that cannot counts nothing.
+bool InsideOutline(FmtXY p, const DRCLA* edges, const int32_t* c, int32_t n) {
+  int count = 0;
+  for (int32_t j = 0; j < n; ++j) count += Crossings(p, edges[c ? c[j] : j]);
+  return count % 2 != 0;
 }
 
 bool Reaches(double a1, double span, double axis) { return Ccw(a1, axis) <= span; }
@@ -197,8 +226,7 @@ int Plane_inside_check(int32_t x, int32_t y, int32_t last, const DRCLA* edges) {
   for (int32_t first = 0, outline = 0; first <= last; ++outline) {
     int32_t end = first;
     while (end < last && !(edges[end].flags & kDrclaFlagLastEdge)) ++end;
-    int w = Winding(p, edges, first, end);
-    if ((outline == 0) != (w != 0)) return 0;
+    if ((outline == 0) != InsideOutline(p, edges + first, nullptr, end - first + 1)) return 0;
     first = end + 1;
   }
   return 1;
@@ -209,17 +237,16 @@ int Plane_inside_check_near(int32_t x, int32_t y, const DRCLA* edges, const int3
   FmtXY p{x, y};
   for (int32_t k = 0; k < count; ++k)
     if (OnEdge(p, edges[near[k]])) return 1;
-  // An outline without a near edge winds 0: fine for a hole, outside for the
+  // An outline without a near edge is crossed nowhere: fine for a hole, outside for the
   // outer boundary. Only the outlines of near edges are counted.
   if (outlines < 1 || count < 1 || near[0] > ends[0]) return 0;
   for (int32_t k = 0; k < count;) {
     const int32_t o = static_cast<int32_t>(std::lower_bound(ends, ends + outlines, near[k]) - ends);
     if (o >= outlines) break;
-    const int32_t first = o == 0 ? 0 : ends[o - 1] + 1, end = ends[o];
+    const int32_t end = ends[o];
     int32_t k2 = k;
     while (k2 < count && near[k2] <= end) ++k2;
-    const int w = WindingNear(p, edges, first, end, near + k, k2 - k);
-    if ((o == 0) != (w != 0)) return 0;
+    if ((o == 0) != InsideOutline(p, edges, near + k, k2 - k)) return 0;
     k = k2;
   }
   return 1;

@@ -35,7 +35,8 @@ QNT_API int Plane_inside_check(int32_t x, int32_t y, int32_t last, const DRCLA* 
 // The same answer from fewer edges: ends[0 .. outlines - 1] the last edge of
 // each outline (the last one 'last'), near[0 .. count - 1] ascending the
 // edges that may meet the point's row (every edge whose extent reaches row
-// y, widened by 1); any other edge must lie wholly above or below it.
+// y at or left of x, widened by 1); any other edge must lie wholly above or
+// below the row or right of the point.
 QNT_API int Plane_inside_check_near(int32_t x, int32_t y, const DRCLA* edges, const int32_t* ends, int32_t outlines,
                                     const int32_t* near, int32_t count);
 

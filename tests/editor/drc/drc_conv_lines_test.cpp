@@ -1,6 +1,6 @@
 // Fills, figure lines and texts of small fixture boards as check shapes of
-// the design rule check: empty levels, the offset failure and its element
-// list, dashed lines, bad arcs in the report, the taper shape limit, blanks
+// the design rule check: empty levels, a fill the offset cannot draw left
+// out and named, dashed lines, bad arcs in the report, the taper shape limit, blanks
 // in texts and part texts as boxes of their own.
 #include "editor/drc/drc_conv_lines.h"
 
@@ -18,6 +18,7 @@
 #include "core/db/planes/plane_page.h"
 #include "core/db/store/page_lists.h"
 #include "core/tables/line_table.h"
+#include "editor/drc/drc_run.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tests/core/db/files/design_fixture.h"
@@ -82,28 +83,29 @@ TEST_F(LineConv, AFillBecomesAPieceOfItsPageAndTheClearNetFlagClearsItsNet) {
   EXPECT_EQ(static_cast<PzbRec*>(DAM_GetPageData(fill))[0].head.phNet, -1);
 }
 
-TEST_F(LineConv, AFillThatCannotBeShrunkStopsWithTheFirstTwentyOutlineElements) {
-  board.SetPlaneLineWidth(1, 0);
+// A fill the plane line cannot draw (here a strip narrower than the line) is
+// left out of the check with its place in the run's message lines, once per
+// run; the fills after it are converted.
+TEST_F(LineConv, AFillThatCannotBeShrunkIsLeftOutAndNamedOnceInTheMessageLines) {
   DrcConv_Run().figPlaneOffset = 1;
-  std::vector<FmtXY> pts;
-  for (int i = 0; i < 30; ++i)
-    pts.push_back({static_cast<int32_t>(std::lround(1000000 * std::cos(i * 2 * M_PI / 30))),
-                   static_cast<int32_t>(std::lround(1000000 * std::sin(i * 2 * M_PI / 30)))});
-  AddPolygon(1, pts);
-  MsgBoxScript::Expect("塗り込みオフセットでエラーがありました");
-  MsgBoxScript::Expect("塗り込みオフセットでエラーがありました");
-  EXPECT_EQ(DrcPZbConv_DrcPln(ctx, 1, 0), 0);
-  EXPECT_EQ(T().levelFills.Last(), -1);
-  T().keepOutFills.pieces.resize(1);  // a set of an earlier level
-  EXPECT_EQ(DrcKeepOutConv_Pln(ctx, 1), 0);
-  EXPECT_EQ(T().keepOutFills.Last(), -1);
-  ASSERT_EQ(MsgBoxScript::Shown().size(), 2u);
-  const std::string& text = MsgBoxScript::Shown()[0].text;
-  size_t lines = 0;
-  for (size_t at = text.find("\n("); at != std::string::npos; at = text.find("\n(", at + 1)) ++lines;
-  EXPECT_EQ(lines, 20u);
-  EXPECT_NE(text.find("…"), std::string::npos);
-  EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "DRC");
+  board.SetPlaneLineWidth(1, 50000);
+  AddPolygon(1, {{0, 0}, {1000000, 0}, {1000000, 1000000}, {0, 1000000}});
+  AddPolygon(1, {{2000000, 500000}, {3000000, 500000}, {3000000, 530000}, {2000000, 530000}});
+  AddPolygon(1, {{4000000, 0}, {5000000, 0}, {5000000, 1000000}, {4000000, 1000000}});
+  EXPECT_EQ(DrcPZbConv_DrcPln(ctx, 1, 0), 1);
+  ASSERT_EQ(T().levelFills.Last(), 1);
+  for (const DrcFillPiece& piece : T().levelFills.pieces) EXPECT_NE(piece.prims[0].x1 / 1000000, 2);
+  EXPECT_EQ(DrcKeepOutConv_Pln(ctx, 1), 1);
+  EXPECT_EQ(T().keepOutFills.Last(), 1);
+  EXPECT_TRUE(MsgBoxScript::Shown().empty());
+  // Both conversions met the fill: the message stands once.
+  const GrdObject* grid = GRD_GetObject();
+  const FmtXY o = grid ? GRD_GetGenten(grid, 0) : FmtXY{0, 0};
+  char line[200];
+  std::snprintf(line, sizeof line,
+                "塗り込みオフセットでエラーがありました レベル1 (%.4lf,%.4lf) この塗り込みはチェックしていません",
+                (2000000 - o.x) / 1e5, (500000 - o.y) / 1e5);
+  EXPECT_FALSE(DrcRun_AddMessage(plat::ToSjis(line))) << "the conversions added " << line;
 }
 
 TEST_F(LineConv, ADashedLineRaisesTheWarningInTheWiringFormAndIsSkippedOnRequest) {

@@ -2,10 +2,13 @@
 // of the point's row answers as the walk over every edge does, on a plane
 // outline with a notch whose vertices lie on rows, horizontal edges, and
 // holes of full circles, round-ended slots (arcs both ways round) and
-// squares; and an edge query leaves out only edges that lie apart.
+// squares; a point on the row of an arc's end rounded off its circle is
+// inside only where the copper is, and two pieces apart on such a row are
+// no short; and an edge query leaves out only edges that lie apart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -164,6 +167,52 @@ TEST(DrcFillEdges, ACopyOrAChangedPieceIsNotAnsweredFromAnOldGrid) {
   // A square hole added round that point.
   Polygon(&piece.prims, {{2000, 12700}, {2000, 13300}, {3000, 13300}, {3000, 12700}});
   EXPECT_FALSE(DrcFill_Inside(piece, 2500, 13000));
+}
+
+// A piece whose bottom is an arc of a void about a far centre, its first
+// end on row 200000 a fraction of a unit off the circle, so that the circle
+// meets that row 7.7 units from the end; the arc dips under the row and
+// rises to its other end above it. With 'holes' the piece carries square
+// holes far from the row, enough edges for a grid.
+DrcFillPiece ArcFloor(bool holes) {
+  constexpr int32_t kCx = 410000, kCy = 290000, kR = 90553;
+  const int32_t wx = static_cast<int32_t>(std::lround(kCx + kR * 0.5));
+  const int32_t wy = static_cast<int32_t>(std::lround(kCy - kR * std::sqrt(3.0) / 2));
+  DrcFillPiece piece;
+  std::vector<DRCLA>& e = piece.prims;
+  e.push_back(Arc(kCx, kCy, kR, 400000, 200000, wx, wy));
+  e.push_back(Edge({wx, wy}, {wx, 300000}));
+  e.push_back(Edge({wx, 300000}, {400000, 300000}));
+  e.push_back(Edge({400000, 300000}, {400000, 200000}));
+  Close(&e);
+  for (int32_t k = 0; holes && k < 12; ++k)
+    Polygon(&e, {{402000 + k * 4000, 280000}, {402000 + k * 4000, 282000}, {404000 + k * 4000, 282000},
+                 {404000 + k * 4000, 280000}});
+  return piece;
+}
+
+// The ray from a point on the row of a vertex meets the vertex and, there,
+// the circle of an arc whose end lies a little off it: one crossing, not two.
+TEST(DrcFillEdges, APointOnTheRowOfAnArcsEndIsInsideOnlyWhereTheCopperIs) {
+  for (const bool holes : {false, true}) {
+    const DrcFillPiece piece = ArcFloor(holes);
+    ASSERT_EQ(piece.edges.Of(piece) != nullptr, holes);
+    struct Case {
+      int32_t x, y;
+      bool inside;
+    } cases[] = {
+        {390000, 200000, false}, {400000, 200000, true},   // left of the piece; its vertex
+        {410000, 200000, true},                            // above the arc's lowest point
+        {420000, 200000, false}, {450000, 200000, false},  // under the arc, right of it
+        {520000, 200000, false}, {460000, 200000, false},  // right of the piece
+        {399999, 200000, false}, {400001, 200001, true},   // either side of the vertex
+        {430000, 250000, true},  {403000, 281000, !holes},  // inside; in a hole when there are holes
+    };
+    for (const Case& c : cases) {
+      EXPECT_EQ(DrcFill_Inside(piece, c.x, c.y), c.inside) << holes << " at " << c.x << "," << c.y;
+      EXPECT_EQ(Plane_inside_check(c.x, c.y, piece.Last(), piece.prims.data()) != 0, c.inside);
+    }
+  }
 }
 
 }  // namespace

@@ -226,7 +226,7 @@ struct StoppingPort : ProgressPort {
   intptr_t Detail(uint32_t, intptr_t, intptr_t) override { return 0; }
 };
 
-TEST_F(HatchPass, ACancelOrAFillThatCannotBeConvertedEndsThePassWithoutASection) {
+TEST_F(HatchPass, ACancelEndsThePassWithoutASectionAndAFillTheLineCannotDrawDoesNot) {
   NetFill(1, 5, 0, 0, 1000000, 1000000);
   NetFill(1, 6, 500000, 0, 1500000, 1000000);
   StoppingPort stopping;
@@ -237,14 +237,14 @@ TEST_F(HatchPass, ACancelOrAFillThatCannotBeConvertedEndsThePassWithoutASection)
   EXPECT_EQ(text.find("@h"), std::string::npos);
   EXPECT_EQ(total, 0);
 
+  // A fill the plane line cannot draw is left out: the pass goes on.
   std::remove(report.c_str());
   board.SetPlaneLineWidth(1, 0);
   SYS_SetFigPlaneMethod_Offset(ctx, 1);
   MsgBoxScript::AllowAll();
   EXPECT_EQ(DrcHatch_Run(nullptr, board.Param(), &total, nullptr, nullptr), 1);
   text = Report();
-  EXPECT_NE(text.find("[塗り込みデータ異常のため処理を中断]\n"), std::string::npos) << text;
-  EXPECT_EQ(text.find("@h"), std::string::npos);
+  EXPECT_EQ(text.find("[塗り込みデータ異常のため処理を中断]\n"), std::string::npos) << text;
 }
 
 TEST_F(HatchPass, TheCandidateIndexFindsWhatTheWalkOverEveryPairFinds) {

@@ -6,15 +6,24 @@
 // the copper as drawn: pads, vias, tracks, and the planes as the plane line
 // draws them (the outline offset's strokes with arcs as fine chords, and the
 // hatching). Pairs within one unit of the clearance are left out on both
-// sides: a gap is reported in whole units.
+// sides: a gap is reported in whole units. The same comparison runs on the
+// crossed boards (tools/crossed_planes.py: planes on every layer crossed by
+// tracks and vias of other nets), the small one with plane lines of 250 and
+// 500 um, the medium one with TOLVA_CROSSED_MEDIUM=1; there the planted
+// pairs are found at their gaps, no finding is of one net, and the pieces
+// the plane line cannot draw are named in the report. Every pad of every
+// part is converted once although the boards place parts in two forms.
 #include <gtest/gtest.h>
 #include <geos_c.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -34,12 +43,16 @@
 #include "core/db/store/page_lists.h"
 #include "core/void/plane_offset.h"
 #include "editor/drc/drc_collect.h"
+#include "editor/drc/drc_conv_pads.h"
+#include "editor/drc/drc_conv_run.h"
+#include "editor/drc/drc_shapes.h"
 #include "editor/drc/drc_records.h"
 #include "editor/drc/drc_run.h"
 #include "editor/drc/drc_state.h"
 #include "editor/plot/plane_outline.h"
 #include "editor/shell/engine_env.h"
 #include "platform/paths.h"
+#include "platform/sjis.h"
 #include "tests/editor/drc/drc_report_findings.h"
 #include "tests/support/geos_oracle.h"
 #include "tests/support/model_board.h"
@@ -91,18 +104,23 @@ struct DrcModelBoard : ::testing::Test {
   QJsonObject model;
   WatchingPort port;
   int32_t result = -1, errorTotal = 0;
+  int32_t planeLine = model_board::kPlaneLineWidth;
 
-  // The board built and voided, the check's tables as the seeded boards
-  // have them (rule 1 at 0.2 mm, the model's clearance).
-  void Make(const std::string& preset) {
-    d->storeBytes = (preset == "large" ? 3072u : 512u) * 1048576u;
+  // The board built with a plane line of 'line' units and voided, the
+  // check's tables as the seeded boards have them (rule 1 at 0.2 mm, the
+  // model's clearance). The void's answer is asserted on the easy boards
+  // only: the check must be right on whatever the void leaves.
+  void Make(const std::string& preset, int32_t line = model_board::kPlaneLineWidth) {
+    planeLine = line;
+    d->storeBytes = (preset.find("large") != std::string::npos ? 3072u : 512u) * 1048576u;
     d->SetUp();
     DDM_Initialize(d->ctx, nullptr);
     model = model_board::ReadModel(model_board::JsonPath(preset));
-    board = model_board::Build(*d, model);
+    board = model_board::Build(*d, model, line);
     seeded_board::CheckTables(d->ctx, seeded_board::Spec{});
     ENGENV_SetWorkStore(d->store);
     const std::vector<int> codes = model_board::VoidPlanes(d->ctx, board);
+    if (model_board::IsCrossed(preset)) return;
     for (size_t i = 0; i < codes.size(); ++i) ASSERT_EQ(codes[i], kVoidDone) << "plane " << i;
   }
   void TearDown() override {
@@ -128,7 +146,10 @@ struct DrcModelBoard : ::testing::Test {
     param->outputs[kDrcOutErrors].on = 1;
     std::strcpy(param->outputs[kDrcOutErrors].path, plat::WindowsPath(dir + "model.drc").c_str());
     int32_t warning = 0, outline = 0;
+    const auto t0 = std::chrono::steady_clock::now();
     result = DrcRun_Execute(nullptr, param, &errorTotal, &warning, &outline);
+    std::fprintf(stderr, "the check ran %.1f s\n",
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
   // Whether the run went through every level to its end.
   void ExpectComplete() const {
@@ -202,6 +223,7 @@ Pair Ordered(const std::string& a, const std::string& b) { return a < b ? Pair{a
 struct DrcModelBoardGeos : DrcModelBoard {
   Geos geos;
   std::map<int32_t, std::string> netNames;  // number -> name
+  mutable size_t undrawable = 0;            // plane pieces the plane line cannot draw
 
   double X(const QJsonValue& v) const { return v.toDouble() * model_board::kUnitsPerUm; }
   double Y(const QJsonValue& v) const { return (board.heightUm - v.toDouble()) * model_board::kUnitsPerUm; }
@@ -244,14 +266,18 @@ struct DrcModelBoardGeos : DrcModelBoard {
       out.push_back({geos.LineString({{x1, y1}, {x2, y2}}), X(o["width"]) / 2, o["net"].toString().toStdString(),
                      TrackKey(std::lround(x1), std::lround(y1), std::lround(x2), std::lround(y2))});
     }
-    const double half = model_board::kPlaneLineWidth / 2.0;
+    const double half = planeLine / 2.0;
     for (DataPH* page = dam_PrevPage(nullptr, kKindPlanes, 1, level); page;
          page = dam_PrevPage(page, kKindPlanes, 1, level)) {
       if ((page->status & kPlanePageDeleted) || FigPageRecordCount(page, sizeof(PzbRec)) < 1) continue;
       const std::string net = netNames.at(page->key[2].value);
+      // A piece the plane line cannot draw is no copper: the check names it
+      // and leaves it out.
       DataPH* copy = OFFSET(d->ctx, nullptr, page, 1);
-      EXPECT_NE(copy, nullptr);
-      if (!copy) continue;
+      if (!copy) {
+        ++undrawable;
+        continue;
+      }
       if (OutlineList* list = PlaneToOutlineLines(nullptr, level, copy)) {
         for (int32_t k = 0; k < list->count; ++k)
           out.push_back({geos.LineString(StrokePoints(OutlineRecords(list)[k])), half, net, PlaneKey(page)});
@@ -315,6 +341,12 @@ struct DrcModelBoardGeos : DrcModelBoard {
   }
 };
 
+std::string MarkText(const DrcMarkShape& m) {
+  return std::to_string(m.flags) + " (" + std::to_string(m.x1) + "," + std::to_string(m.y1) + ")-(" +
+         std::to_string(m.x2) + "," + std::to_string(m.y2) + ") " + std::to_string(m.g1) + "," +
+         std::to_string(m.g2) + "," + std::to_string(m.g3);
+}
+
 // One side of a finding as the reference names it; empty when it is not
 // copper the reference draws.
 std::string SideKey(int16_t kind, const DrcMarkShape& m, const void* source) {
@@ -329,18 +361,27 @@ std::string SideKey(int16_t kind, const DrcMarkShape& m, const void* source) {
   }
 }
 
-TEST_F(DrcModelBoardGeos, TheFindingsAreThePairsGeosFindsCloserThanTheClearanceInTheDrawnCopper) {
-  ASSERT_NO_FATAL_FAILURE(Make("medium"));
-  for (const auto& [name, n] : board.nets) netNames[n] = name;
-  Check();
-  ExpectComplete();
-  drc_report_findings::ExpectEveryFindingReported(port.findings, tolva::test::TempDir() + "model.drc");
+// The check on the built and voided board against the reference: it runs
+// to its end and writes every finding; its findings are the pairs GEOS finds
+// closer than the clearance, none of one net; every planted pair is found at
+// its gap; every piece the plane line cannot draw is named in the report.
+void ExpectTheReferencesFindings(DrcModelBoardGeos& t) {
+  for (const auto& [name, n] : t.board.nets) t.netNames[n] = name;
+  t.Check();
+  t.ExpectComplete();
+  std::map<std::string, std::string> netOfKey;
+  t.undrawable = 0;
+  for (int16_t level : t.board.levels)
+    for (const Copper& c : t.Drawn(level)) netOfKey[c.key] = c.net;
+  const size_t undrawable = t.undrawable;
+  const std::string report = tolva::test::TempDir() + "model.drc";
+  drc_report_findings::ExpectEveryFindingReported(t.port.findings, report, undrawable);
   std::map<int16_t, std::map<Pair, double>> closer;
   std::map<int16_t, std::set<Pair>> borderline;
-  for (int16_t level : board.levels) Reference(level, &closer[level], &borderline[level]);
+  for (int16_t level : t.board.levels) t.Reference(level, &closer[level], &borderline[level]);
   std::map<int16_t, std::map<Pair, const DrcErrRec*>> found;
-  size_t unknown = 0;
-  for (const DrcErrRec& r : port.errors) {
+  size_t unknown = 0, sameNet = 0;
+  for (const DrcErrRec& r : t.port.errors) {
     const DrcPairRec& p = r.pair;
     const std::string a = SideKey(p.kindA, r.markA, p.source_a), b = SideKey(p.kindB, r.markB, p.source_b);
     if (a.empty() || b.empty()) {
@@ -349,11 +390,15 @@ TEST_F(DrcModelBoardGeos, TheFindingsAreThePairsGeosFindsCloserThanTheClearanceI
     }
     const int16_t level = int16_t(p.level);
     const Pair key = Ordered(a, b);
-    if (a == b || borderline[level].count(key)) continue;
+    if (a == b) continue;
+    const std::string na = netOfKey[a], nb = netOfKey[b];
+    if (!na.empty() && na == nb && ++sameNet <= 5) ADD_FAILURE() << "same net " << na << ": " << a << " - " << b;
+    if (borderline[level].count(key)) continue;
     found[level].emplace(key, &r);
   }
+  EXPECT_EQ(sameNet, 0u);
   size_t total = 0;
-  for (int16_t level : board.levels) {
+  for (int16_t level : t.board.levels) {
     SCOPED_TRACE(level);
     size_t missed = 0, extra = 0;
     for (const auto& [key, gap] : closer[level]) {
@@ -366,13 +411,89 @@ TEST_F(DrcModelBoardGeos, TheFindingsAreThePairsGeosFindsCloserThanTheClearanceI
       if (closer[level].count(key)) continue;
       if (++extra <= 8)
         ADD_FAILURE() << "not closer: " << key.first << " - " << key.second << " class " << rec->pair.errorClass
-                      << " check " << DrcPair_CheckNo(rec->pair)
-                      << " gap " << rec->pair.distance / 100.0 << " um";
+                      << " check " << DrcPair_CheckNo(rec->pair) << " gap " << rec->pair.distance / 100.0 << " um"
+                      << " marks " << MarkText(rec->markA) << " and " << MarkText(rec->markB);
     }
     EXPECT_EQ(missed, 0u) << "of " << closer[level].size();
     EXPECT_EQ(extra, 0u) << "of " << found[level].size();
   }
-  EXPECT_GE(total, model["plants"].toArray().size());
+  EXPECT_GE(total, t.model["plants"].toArray().size());
+  // Every planted pair, at its gap to the unit.
+  const QJsonArray segments = t.model["segments"].toArray(), layers = t.model["board"].toObject()["layers"].toArray();
+  const auto trackKey = [&](int i) {
+    const QJsonObject o = segments[i].toObject();
+    return TrackKey(std::lround(t.X(o["x1"])), std::lround(t.Y(o["y1"])), std::lround(t.X(o["x2"])),
+                    std::lround(t.Y(o["y2"])));
+  };
+  for (const QJsonValue& v : t.model["plants"].toArray()) {
+    const QJsonObject plant = v.toObject();
+    if (!plant.contains("seg") || !plant.contains("victim")) continue;
+    const int16_t level = model_board::LevelOf(layers, plant["layer"].toString());
+    const Pair key = Ordered(trackKey(plant["seg"].toInt()), trackKey(plant["victim"].toInt()));
+    const auto it = found[level].find(key);
+    if (it == found[level].end()) {
+      ADD_FAILURE() << "plant not found: " << key.first << " - " << key.second;
+      continue;
+    }
+    EXPECT_NEAR(it->second->pair.distance, plant["gap"].toDouble() * model_board::kUnitsPerUm, 1) << key.first;
+  }
+  // Each piece the plane line cannot draw has its line in the report.
+  std::string text;
+  {
+    std::ifstream in(report, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string named = plat::ToSjis("塗り込みオフセットでエラーがありました");
+  size_t lines = 0;
+  for (size_t at = text.find(named); at != std::string::npos; at = text.find(named, at + 1)) ++lines;
+  EXPECT_EQ(lines, undrawable);
+}
+
+TEST_F(DrcModelBoardGeos, TheFindingsAreThePairsGeosFindsCloserThanTheClearanceInTheDrawnCopper) {
+  ASSERT_NO_FATAL_FAILURE(Make("medium"));
+  ExpectTheReferencesFindings(*this);
+}
+
+// The small crossed board (planes on every layer crossed by tracks and vias
+// of other nets) with plane lines of 250 and 500 um; the medium one with
+// TOLVA_CROSSED_MEDIUM=1.
+struct DrcCrossedBoard : DrcModelBoardGeos, ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(DrcCrossedBoard, TheFindingsAreThePairsGeosFindsOnTheSmallBoard) {
+  ASSERT_NO_FATAL_FAILURE(Make("crossed-small", GetParam()));
+  ExpectTheReferencesFindings(*this);
+}
+
+TEST_P(DrcCrossedBoard, TheFindingsAreThePairsGeosFindsOnTheMediumBoardWhenAsked) {
+  const char* on = std::getenv("TOLVA_CROSSED_MEDIUM");
+  if (!on || std::string(on) != "1") GTEST_SKIP() << "TOLVA_CROSSED_MEDIUM=1 runs it";
+  ASSERT_NO_FATAL_FAILURE(Make("crossed-medium", GetParam()));
+  ExpectTheReferencesFindings(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlaneLines, DrcCrossedBoard, ::testing::Values(25000, 50000));
+
+}  // namespace
+
+namespace {
+
+// The model boards place each part in two forms, the shape-placed part the
+// check reads and pin pages of the void's own whose key is left 0, the
+// first part's key: the check's part walk reads every part's own pins, each
+// pad once.
+TEST_F(DrcModelBoard, EveryPadOfEveryPartIsConvertedOnce) {
+  ASSERT_NO_FATAL_FAILURE(Make("crossed-small"));
+  DrcConv_Run().currentLevel = 1;
+  ASSERT_EQ(DrcFlashConv_Pin(d->ctx, nullptr, 1, 0, 1, 0, 0), 1);
+  const DrcShapeTables& t = DrcRun_State().shapes;
+  std::map<std::pair<int32_t, int32_t>, int> converted, modelled;
+  for (int32_t i = 0; i < t.pinPads.count; ++i) ++converted[{t.pinPads[i].x, t.pinPads[i].y}];
+  for (const QJsonValue& v : model["pads"].toArray()) {
+    const QJsonObject o = v.toObject();
+    ++modelled[{o["x"].toInt() * model_board::kUnitsPerUm, (board.heightUm - o["y"].toInt()) * model_board::kUnitsPerUm}];
+  }
+  EXPECT_EQ(converted, modelled);
+  EXPECT_EQ(t.convertedParts, int32_t(model["parts"].toArray().size()));
 }
 
 }  // namespace

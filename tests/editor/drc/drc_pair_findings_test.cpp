@@ -1,7 +1,8 @@
 // What the copper recorders find on small fixtures of the board's own shapes:
 // traces of two nets that short, a VIA buried in a fill of another net,
 // gaps a fraction of a unit either side of the clearance at 45 degrees, a
-// VIA beside a fill's short arc, and copper of one net that does not touch.
+// VIA beside a fill's short arc, a square pad above an arc shorter than a
+// unit's sagitta, and copper of one net that does not touch.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "core/db/planes/plane_page.h"
 #include "core/db/planes/plane_record.h"
+#include "core/tables/aperture_table.h"
 #include "editor/drc/drc_collect.h"
 #include "editor/drc/drc_conv_lines.h"
 #include "editor/drc/drc_nets.h"
@@ -186,6 +188,48 @@ TEST_F(PairFindings, AViaBesideAShortArcOfAFillIsMeasuredToTheArc) {
     ASSERT_EQ(recs.size(), clearance > 10010 ? 1u : 0u) << clearance;
     if (!recs.empty()) {
       EXPECT_NEAR(recs[0].pair.distance, 10010, 1);
+    }
+  }
+}
+
+// A fill's top edge with an arc of half a micrometre in it (where a plane
+// line's offset rounds a corner), 200.4 um of copper below a square pad:
+// the arc is its chord to the unit and is measured as the copper it is.
+TEST_F(PairFindings, AnArcShorterThanAUnitsSagittaIsMeasuredAsTheCopperItIs) {
+  board.SetPlaneLineWidth(1, 25000);
+  constexpr int32_t kSquareApt = 9;
+  TszTblRec* row = TSZ_Get_TszTblRec(TSZ_Get_TszClass(), kSquareApt);
+  ASSERT_NE(row, nullptr);
+  row->outX = row->outY = 50000, row->shape = 3, row->flags = kTszUseFlash;
+  DataPH* h = PZB_AllocNewDataArea(1, 7, 8, 0, nullptr);
+  auto* r = static_cast<PzbRec*>(DAM_GetPageData(h));
+  r[0].head = MakePzbHead(kPzbOutlineHead, 1, 8, 0);
+  const struct {
+    uint16_t kind;
+    int32_t x, y, length;
+  } pts[] = {{kPzbPoint, -200000, -200000, 0}, {kPzbStartPoint, -200000, -200000, 0}, {kPzbPoint, 300000, -200000, 0},
+             {kPzbPoint, 300000, 62460, 0},    {kPzbPoint, 35058, 62460, 0},         {kPzbArcCw, 35058, 74960, 12500},
+             {kPzbPoint, 35009, 62460, 0},     {kPzbPoint, -200000, 62460, 0}};
+  for (int i = 0; i < 8; ++i) {
+    r[i + 1].pt = PzbPoint{};
+    r[i + 1].pt.kind = pts[i].kind;
+    r[i + 1].pt.lineNo = 1;
+    r[i + 1].pt.x = pts[i].x;
+    r[i + 1].pt.y = pts[i].y;
+    r[i + 1].pt.length = pts[i].length;
+  }
+  h->cnt = 9;
+  DrcFillPiece& fill = OnlyFill();
+  for (const DRCLA& e : fill.prims) EXPECT_NE(e.kind, kDrclaArc) << e.x1 << "," << e.y1;
+  for (const int32_t clearance : {20000, 20041}) {
+    recs.clear();
+    DrcFlashRec pad = Via(80000, 120000, 8);
+    pad.aperture = kSquareApt;
+    DrcPairRec p = ViaFillPair(&pad, &fill, clearance);
+    DrcCopper_PadFill(&pad, &fill, &p, 0, 12);
+    ASSERT_EQ(recs.size(), clearance > 20040 ? 1u : 0u) << clearance;
+    if (!recs.empty()) {
+      EXPECT_NEAR(recs[0].pair.distance, 20040, 1);
     }
   }
 }

@@ -75,24 +75,26 @@ struct Compared {
   bool inSequence = true;
 };
 
-inline Compared Compare(const Findings& run, const std::string& reportPath) {
+// 'messages': the run's message lines, which come before the findings.
+inline Compared Compare(const Findings& run, const std::string& reportPath, size_t messages = 0) {
   const Numbered report = NumberedLines(reportPath);
   Compared c;
   c.lines = report.texts.size();
   c.inSequence = report.inSequence;
   for (size_t i = 0; i < run.texts.size(); ++i) {
-    if (i < report.texts.size() && report.texts[i] == run.texts[i]) continue;
+    if (messages + i < report.texts.size() && report.texts[messages + i] == run.texts[i]) continue;
     if (++c.missing == 1) c.firstMissing = i + 1;
   }
   return c;
 }
 
-// Every finding has its line, in order, and the report has no other.
-inline void ExpectEveryFindingReported(const Findings& run, const std::string& reportPath) {
+// Every finding has its line, in order after the run's message lines, and
+// the report has no other.
+inline void ExpectEveryFindingReported(const Findings& run, const std::string& reportPath, size_t messages = 0) {
   ASSERT_EQ(run.oneNet, 0u) << "a board whose findings are all between two nets";
-  const Compared c = Compare(run, reportPath);
+  const Compared c = Compare(run, reportPath, messages);
   EXPECT_TRUE(c.inSequence) << "the report's line numbers run without a gap";
-  EXPECT_EQ(c.lines, run.texts.size()) << "numbered lines against the run's findings";
+  EXPECT_EQ(c.lines, messages + run.texts.size()) << "numbered lines against the run's findings";
   EXPECT_EQ(c.missing, 0u) << "the first finding without its line: " << c.firstMissing;
 }
 

@@ -374,6 +374,33 @@ TEST_F(DrcErrorSection, AVIAPairOfWhichOneSideHasNoNetGetsOneMarker) {
   EXPECT_NE(Bytes().find(plat::ToSjis(Banner(1, 1))), std::string::npos);
 }
 
+// A side that names no net for the comparison draws no marker, but the
+// second side's lack replaces the first side's: a finding neither of whose
+// sides names a net still gets its first side's marker, so that every
+// finding in the report is marked on the board.
+TEST_F(DrcErrorSection, ASideWithoutANetDrawsNoMarkerYetEveryFindingKeepsOne) {
+  struct Case {
+    bool netA, netB;
+    std::vector<uint16_t> kinds;  // the markers drawn, in order
+  } cases[] = {
+      {true, true, {kFigKindLine, kFigKindArcCcw}},
+      {false, true, {kFigKindArcCcw}},
+      {true, false, {kFigKindLine}},
+      {false, false, {kFigKindLine}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.netA << c.netB);
+    DrcErrRec r = ViaPair(1, 2);
+    if (!c.netA) r.pair.source_a = nullptr;
+    if (!c.netB) r.pair.source_b = nullptr;
+    errors.recs = {r};
+    EXPECT_EQ(Write(), 1);
+    std::vector<uint16_t> kinds;
+    for (const QNFigRec& f : Figures(kErrLevel)) kinds.push_back(f.kind);
+    EXPECT_EQ(kinds, c.kinds);
+  }
+}
+
 TEST_F(DrcErrorSection, NetChangeRingsAndTheirSkips) {
   Param()->flags |= kDrcRoutingParts | kDrcNetCompare;
   PartU7();

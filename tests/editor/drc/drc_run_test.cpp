@@ -2,7 +2,8 @@
 // its windows replaced by a scripted stand-in and a progress port that
 // records what the run tells it: which layers each group checks, the phase
 // lines of the report, the net-count warning, the user's cancel, the error
-// array's limit and the stops on conversion failures.
+// array's limit, the stops on conversion failures, a fill the plane line
+// cannot draw left out, and two overlapping VIAs as one finding.
 #include "editor/drc/drc_run.h"
 
 #include <gtest/gtest.h>
@@ -334,7 +335,9 @@ TEST_F(DrcRun, AnAreaLevelOfAnOrdinaryClearanceRuleIsSkipped) {
   }
 }
 
-TEST_F(DrcRun, AFillOrKeepOutAreaThatCannotBeConvertedIsAFatalStop) {
+// A fill or keep-out area the plane line cannot draw is named among the
+// report's message lines and left out; the run goes on to its end.
+TEST_F(DrcRun, AFillOrKeepOutAreaThePlaneLineCannotDrawIsNamedAndTheRunGoesOn) {
   board.SetPlaneLineWidth(1, 0);
   SYS_SetFigPlaneMethod_Offset(ctx, 1);
   board.SetClearance(1, 18, 128, 100000);
@@ -344,7 +347,7 @@ TEST_F(DrcRun, AFillOrKeepOutAreaThatCannotBeConvertedIsAFatalStop) {
     uint32_t type;
     uint32_t flags;
   } cases[] = {
-      {3, 8, kDrcProhibited},    // a keep-out area (no conductor fill yet): no set is left to test
+      {3, 8, kDrcProhibited},    // a keep-out area
       {1, 2, kDrcRoutingParts},  // a wiring level's fill
   };
   MsgBoxScript::AllowAll();
@@ -353,15 +356,14 @@ TEST_F(DrcRun, AFillOrKeepOutAreaThatCannotBeConvertedIsAFatalStop) {
     board.SetLevel(c.level, c.level == 3 ? 0 : 1, c.type);
     board.AddFill(c.level, -1, 0, 0, 1000000, 1000000);
     ScriptedUi::ends = 0;
-    total = -7;
     EXPECT_EQ(Run(c.flags), 1);
-    EXPECT_EQ(total, 0);
     const std::string report = Report();
-    const std::string last = "[塗り込みデータ異常のため処理を中断]\n";
-    ASSERT_GE(report.size(), last.size());
-    EXPECT_EQ(report.substr(report.size() - last.size()), last);
+    EXPECT_NE(report.find("塗り込みオフセットでエラーがありました レベル" + std::to_string(c.level) + " ("),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("[塗り込みデータ異常のため処理を中断]"), std::string::npos);
+    EXPECT_NE(report.find("[ＤＲＣ終了]"), std::string::npos);
     EXPECT_EQ(ScriptedUi::ends, 1);
-    EXPECT_EQ(port.polls, 0);  // no pass ran
   }
 }
 
@@ -602,6 +604,30 @@ TEST_F(DrcRun, AFillOverlappingAnotherNetsFillIsReportedWhereTheFillsLie) {
   }
   EXPECT_FALSE(rows[0].empty()) << "the overlap is reported";
   EXPECT_EQ(rows[0], rows[1]);
+}
+
+}  // namespace
+
+namespace {
+
+// Two VIAs of two nets that overlap on both layers are one finding.
+TEST_F(DrcRun, TwoOverlappingViasOfTwoNetsAreOneFinding) {
+  DRCParam* param = board.Param();
+  param->commonErrorLevel = 3;
+  param->errorLine = 1;
+  param->errorMax = 100000;
+  board.SetClearance(1, 18, 18, 30000);
+  board.AddVia(1, 300000, 300000);
+  board.AddVia(2, 310000, 300000);
+  MsgBoxScript::AllowAll();
+  ASSERT_EQ(Run(kDrcRoutingParts | kDrcCommonLevel), 1);
+  std::istringstream report(Report());
+  std::vector<std::string> findings;
+  for (std::string line; std::getline(report, line);)
+    if (line.find("VIAとVIA") != std::string::npos) findings.push_back(line);
+  ASSERT_EQ(findings.size(), 1u) << Report();
+  EXPECT_NE(findings[0].find("で誤接続"), std::string::npos) << findings[0];
+  EXPECT_EQ(total, 1);
 }
 
 }  // namespace
