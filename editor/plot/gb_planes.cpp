@@ -8,6 +8,9 @@
 // (1) An offset copy of a plane (the offset plane method) is made once per
 //     pass and freed when the pass ends: the pass writes a part's shape fill
 //     once for every part that places it and every plane once per panel.
+//     The copies of all the pass's planes are made ahead on worker threads,
+//     as the design rule check makes its own: a board of many thousand
+//     pieces spends its time in the offset.
 // (2) A plane whose line has no D-code would leave its copper out of the
 //     file: the run stops as failed, never ends normally without it.
 // (3) A piece the plane line cannot draw (its offset fails or gives nothing)
@@ -15,6 +18,7 @@
 //     and skipped; the other planes are written and the run ends asking for
 //     a check. A line of zero width stops the run: no plane of it can be
 //     drawn.
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -28,7 +32,7 @@
 #include "core/db/store/page_lists.h"
 #include "core/db/figures/record_pages.h"
 #include "core/tables/plane_line_table.h"
-#include "core/void/plane_offset.h"
+#include "editor/drc/drc_fill_offsets.h"
 #include "editor/plot/gb_arcs.h"
 #include "editor/plot/gb_passes.h"
 #include "editor/plot/out_run_state.h"
@@ -137,6 +141,7 @@ class PlanePass {
     if (d == 0 || d != OutRun().gbCurDcode) return 1;
     const int32_t lineNo = LineNo(h), apt = AptOfPlane(lineNo);
     const bool offset = p_->cur.planeOutlineDcode == 0 && OutRun().gbFigPlaneOffset == 1;
+    if (offset) PrepareOffsets();
     DataPH* polygon = offset ? OffsetOf(h) : h;
     if (!polygon && ZeroWidth(apt)) return Stop(texts.zeroWidth, level, lineNo);
     const auto place = [&](int32_t x, int32_t y) { return part ? part->Place(x, y) : FmtXY{x, y}; };
@@ -191,22 +196,28 @@ class PlanePass {
   // is written for every part that places it, and every plane on every panel.
   DataPH* OffsetOf(DataPH* h) const {
     if (!ctx_) return nullptr;
-    DataPH*& copy = offsets_[h->pageNo];
-    if (!copy) copy = OFFSET(ctx_, nullptr, h, 1);
-    return copy;
+    std::unique_ptr<DrcFillOffset>& copy = offsets_[h->pageNo];
+    if (!copy) copy = std::make_unique<DrcFillOffset>(ctx_, nullptr, h);
+    return copy->get();
+  }
+  // See note (1).
+  void PrepareOffsets() const {
+    if (prepared_ || !ctx_) return;
+    prepared_ = true;
+    std::vector<DataPH*> pages;
+    SinglePages([&](int16_t, DataPH* h) { pages.push_back(h); });
+    PartPages([&](const GbPart&, int16_t, DataPH* h) { pages.push_back(h); });
+    DrcFillOffsets_Prepare(ctx_, nullptr, pages);
   }
 
   GbOutParam* p_;
   DDMContext* ctx_;
   GbDcodeMap dcodes_;
   GbPartShapePages shapePages_;
-  struct Copies : std::unordered_map<DAMPageNo, DataPH*> {
-    ~Copies() {
-      for (auto& [page, copy] : *this)
-        if (copy) MemFree(nullptr, copy, nullptr);
-    }
-  };
-  mutable Copies offsets_;
+  // The run of shared copies outlives the pass's handles on them.
+  DrcFillOffsetsRun offsetRun_;
+  mutable std::unordered_map<DAMPageNo, std::unique_ptr<DrcFillOffset>> offsets_;
+  mutable bool prepared_ = false;
   mutable std::set<std::pair<int64_t, int64_t>> skipped_;  // plane page, part page
 };
 
