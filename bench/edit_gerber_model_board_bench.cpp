@@ -1,9 +1,12 @@
 // The Gerber output of every copper level of a shared model board with its
-// planes voided (TOLVA_MODEL_PRESET: small, medium or large; medium when
-// unset): one RS-274X file per level with that level as its via level, a
-// D-code on every base size. The voided board is read from its saved design
-// file (bench/voided_model_board.h), so the void pass is not in the run.
-// Target on the large board: under 3 s. Peak RSS is reported beside the time.
+// planes voided (TOLVA_MODEL_PRESET: small, medium or large, or the crossed
+// boards crossed-small, crossed-medium and crossed-large, whose planes on
+// every layer are crossed by tracks and void into many thousand pieces;
+// medium when unset): one RS-274X file per level with that level as its via
+// level, a D-code on every base size. The voided board is read from its saved
+// design file (bench/voided_model_board.h), so the void pass is not in the
+// run. Target on the large and the crossed large board: under 3 s. Peak RSS
+// is reported beside the time.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -16,10 +19,10 @@ namespace {
 
 void BM_GerberModelBoard(benchmark::State& st) {
   voided_model_board::Voided& v = voided_model_board::Get();
-  if (!v.ok) {
-    st.SkipWithError("the board was not voided");
-    return;
-  }
+  // A fill the void refused stays as stored and is written so: the writer's
+  // time is still measured (the board is then not saved, and voided again by
+  // the next run).
+  st.counters["all_fills_voided"] = v.ok ? 1 : 0;
   GbOutParam p{};
   gerber_request::Whole(v.d->ctx, plat::WindowsPath(bench::Folder()), "model", v.board.levels, &p);
   for (auto _ : st)

@@ -138,6 +138,7 @@ class Export {
   }
   bool TimeBlock(const std::string& start);
   bool Commit();
+  std::string WrittenText(const char* eol) const;
 
   DDMContext* ctx_;
   const SpectraExportRun& run_;
@@ -146,8 +147,19 @@ class Export {
   DsnFile* out_ = nullptr;  // the design or the wiring file while one is open
   void* popup_ = nullptr;
   std::string tmpPath_, sumPath_;
+  std::string folder_;                // where the files go (stored form)
+  std::vector<std::string> written_;  // the names of the files written there
   ExchangeWorkFile dsnWork_, wiringWork_;
 };
+
+// The folder of the run's files as this system names it, and each file
+// written there: the user finds them without knowing where the export puts
+// its files.
+std::string Export::WrittenText(const char* eol) const {
+  std::string out = "出力先: " + plat::NativePath(folder_) + eol;
+  for (const std::string& name : written_) out += "  " + plat::FromSjis(name) + eol;
+  return out;
+}
 
 bool Export::Prepare(std::string* folder, int* status) {
   const DsnLevelList& list = run_.list;
@@ -192,7 +204,9 @@ void Export::Run() {
   sumPath_ = folder + "SpOut.SUM";
   if (status != 0) return Fail(kDsnOpenFailed);
 
-  const std::string dsnPath = folder + (run_.boardName.empty() ? "SPECTRA.DSN" : run_.boardName + ".DSN");
+  folder_ = folder;
+  const std::string dsnName = run_.boardName.empty() ? "SPECTRA.DSN" : run_.boardName + ".DSN";
+  const std::string dsnPath = folder + dsnName;
   const std::string start = DsnTimeText(plat::ClockLocalTime());
   out_ = DsnDesignFileOpen(owner_, &status, tmp_, dsnPath, &dsnWork_);
   if (status != 0) return Fail(status);
@@ -225,7 +239,8 @@ void Export::Run() {
     } else {
       // A board without a name gets the design file's name for its wiring
       // too, never a bare ".W".
-      const std::string wPath = folder + (run_.boardName.empty() ? "SPECTRA" : run_.boardName) + ".W";
+      const std::string wName = (run_.boardName.empty() ? "SPECTRA" : run_.boardName) + ".W";
+      const std::string wPath = folder + wName;
       if (wiringWork_.Begin(wPath)) out_ = DsnFileOpen(owner_, wiringWork_.Path().c_str(), kDsnWrite, kDsnCreateAlways);
       if (!out_) {
         ErrorBox(owner_, "プリアサイン用ファイルオープンエラー");
@@ -241,6 +256,7 @@ void Export::Run() {
         ErrorBox(owner_, kCloseError);
         return Fail(kDsnCloseFailed);
       }
+      written_.push_back(wName);
     }
   } else {
     Status("プリアサイン 出力中");
@@ -257,7 +273,9 @@ void Export::Run() {
   }
 
   if (!Commit()) return Fail(kDsnCloseFailed);
-  if (!TimeBlock(start) || !Put(tmp_, kRule) || !Put(tmp_, kRule)) return Fail(DsnSummaryWriteFailed(owner_));
+  written_.insert(written_.begin(), dsnName);
+  written_.push_back("SpOut.SUM");
+  if (!Put(tmp_, DsnSjis(("\r\n" + WrittenText("\r\n")).c_str())) || !TimeBlock(start) || !Put(tmp_, kRule) || !Put(tmp_, kRule)) return Fail(DsnSummaryWriteFailed(owner_));
   if (DsnRun().errorFlag == 0) PutU(DsnRun().errorList, "    無\r\n");
   DsnFile* sum = DsnRun().errorList;
   DsnRun().errorList = nullptr;
@@ -272,12 +290,12 @@ void Export::Run() {
 
   if (DsnRun().errorFlag != 0) {
     plat::MessageBeep(plat::MB_ICONERROR);
-    if (plat::MessageBox(owner_, "エラーがありました 表示しますか？", "DSN OUT",
+    if (plat::MessageBox(owner_, "エラーがありました 表示しますか？\n\n" + WrittenText("\n"), "DSN OUT",
                          plat::MB_YESNO | plat::MB_ICONERROR) == plat::IDYES)
       DsnErrorDialogShow(owner_);
   } else {
     plat::MessageBeep(plat::MB_OK);
-    plat::MessageBox(owner_, "正常終了しました ［確認］", "DSN OUT", plat::MB_OK);
+    plat::MessageBox(owner_, "正常終了しました ［確認］\n\n" + WrittenText("\n"), "DSN OUT", plat::MB_OK);
   }
 }
 

@@ -3,8 +3,11 @@
 // NOTES ON THE DESIGN
 // (1) The fills a pass has taken are a set of page numbers of this module,
 //     cleared before and after each pass; fill pages are never written.
-// (2) Each fill is converted with a buffer sized from its own sides, so a
-//     fill of any size is written whole.
+// (2) Each fill is converted with a buffer sized from its own records (an
+//     arc takes its centre's record besides its ends), so a fill of any size
+//     and shape is written whole. A fill that still cannot be converted (a
+//     damaged page) is named in the run's error list: the router must never
+//     route through copper it was not told of.
 // (3) Converted arcs run counterclockwise from their first point to their
 //     second; an element flagged reversed is run from its second point. An
 //     arc is cut into chords clockwise from its second point, and the chords
@@ -22,6 +25,7 @@
 #include "core/db/planes/plane_page.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
+#include "core/db/figures/record_pages.h"
 #include "core/nets/sig_lin_nets.h"
 
 namespace {
@@ -83,15 +87,36 @@ int DsnPlaneNetNext(int16_t level, int32_t* net) {
   return found;
 }
 
-std::vector<DsnPlaneContour> DsnPlaneContours(plat::Hwnd owner, int16_t level) {
+namespace {
+
+// The error line of a fill that could not be written: its level, net and
+// first point, so the user finds it.
+void ReportUnwritten(DDMContext* ctx, const DataPH* p, int16_t level) {
+  const int32_t net = dam_Get_key_of_DataPH(p, 3);
+  char name[256] = {};
+  const std::string netText =
+      net > 0 && ctx ? std::string(SigLin_GetNetNo2NetName(ctx, net, name)) : DsnFmt("%d", int(net));
+  const auto* r = static_cast<const PzbRec*>(DAM_GetPageData(const_cast<DataPH*>(p)));
+  const bool point = FigPageRecordCount(p, sizeof(PzbRec)) > 1;
+  const double x = point ? (r[1].pt.x + r[0].head.ox) / kUnitsPerMm : 0;
+  const double y = point ? (r[1].pt.y + r[0].head.oy) / kUnitsPerMm : 0;
+  DsnErrorLine(DsnFmt(DsnSjis("塗り込み未出力: レベル %d ネット %s (%.3lf, %.3lf) の形状を変換できません\r\n").c_str(),
+                      int(level), netText.c_str(), x, y));
+}
+
+}  // namespace
+
+std::vector<DsnPlaneContour> DsnPlaneContours(plat::Hwnd owner, int16_t level, DDMContext* ctx) {
   std::vector<DsnPlaneContour> planes;
   TakeFills(level, [&](DataPH* p) {
-    const int32_t capacity = std::max(PZB_GetSideNum(p), 0) + 1;
+    const int32_t capacity = std::max(FigPageRecordCount(p, sizeof(PzbRec)), 0) + 1;
     std::vector<DrcPolyEdge> edges(static_cast<size_t>(capacity));
     DrcPolyHead head{};
     int32_t outerLast = 0;
-    if (!drcPlnConvertPZBtoQN(owner, p, kPolyKindFill, level, &head, edges.data(), capacity, &outerLast, 1, 0))
+    if (!drcPlnConvertPZBtoQN(owner, p, kPolyKindFill, level, &head, edges.data(), capacity, &outerLast, 1, 0)) {
+      ReportUnwritten(ctx, p, level);
       return true;
+    }
     DsnPlaneContour plane{dam_Get_key_of_DataPH(p, 3), {}};
     for (int32_t i = 0; i <= head.last && i < capacity; ++i) {
       const DrcPolyEdge& e = edges[size_t(i)];
@@ -151,7 +176,7 @@ int DsnKeepoutsWrite(plat::Hwnd owner, DsnFile* dsn, DsnFile*, const DsnLevelLis
       open = "  (via_keepout (polygon SIGNAL 0 \r\n";
     const std::string window =
         allSignal ? std::string("  (window (polygon SIGNAL 0 \r\n") : DsnFmt("  (window (polygon  L%d 0 \r\n", layer);
-    for (const DsnPlaneContour& plane : DsnPlaneContours(owner, entry.level)) {
+    for (const DsnPlaneContour& plane : DsnPlaneContours(owner, entry.level, nullptr)) {
       if (plane.net != -1 && plane.net != 0) continue;
       if (!DsnPut(dsn, open)) return kDsnWriteFailed;
       if (WriteElems(dsn, plane, window)) return kDsnWriteFailed;
@@ -166,7 +191,7 @@ int DsnPlanesWrite(DDMContext* ctx, plat::Hwnd owner, DsnFile* dsn, DsnFile*, co
     if (entry.kind != kind || !entry.chosen()) continue;
     const int16_t layer = DsnLayerNo(entry.level, list);
     if (layer == 0) continue;
-    for (const DsnPlaneContour& plane : DsnPlaneContours(owner, entry.level)) {
+    for (const DsnPlaneContour& plane : DsnPlaneContours(owner, entry.level, ctx)) {
       if (plane.net == -1) continue;
       std::string open;
       if (plane.net == 0) {

@@ -28,7 +28,9 @@ int32_t DsnPlaneMarksClear();
 // taken and passed over.
 int DsnPlaneNetNext(int16_t level, int32_t* net);
 // The contours of the level's fills not yet taken, now taken, in page order.
-std::vector<DsnPlaneContour> DsnPlaneContours(plat::Hwnd owner, int16_t level);
+// A fill that cannot be converted is left out and named (level, net by its
+// name through ctx when given, first point) in the run's error list.
+std::vector<DsnPlaneContour> DsnPlaneContours(plat::Hwnd owner, int16_t level, DDMContext* ctx);
 
 // Keepouts of the chosen entries of the kind (1 Signal, 3 via keepout,
 // 4 wiring keepout): fills without a net (-1 or 0) only; on the level's layer

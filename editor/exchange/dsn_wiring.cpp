@@ -317,7 +317,7 @@ int DsnProtectPlanesWrite(DDMContext* ctx, plat::Hwnd owner, DsnFile* file, DsnF
     if (entry.kind != kDsnSignal || !entry.chosen()) continue;
     const int16_t layer = DsnLayerNo(entry.level, list);
     if (layer == 0) continue;
-    for (const DsnPlaneContour& plane : DsnPlaneContours(owner, entry.level)) {
+    for (const DsnPlaneContour& plane : DsnPlaneContours(owner, entry.level, ctx)) {
       if (plane.net == -1 || plane.net == 0) continue;
       const std::string name = NetName(ctx, plane.net);
       std::string out = variant == 0 ? "# Net " + name + "\r\n" : std::string();

@@ -12,7 +12,8 @@
 //     range of design units fails as an over-long word does, so no
 //     conversion, inch factor or incremental sum can overflow. Codes of more
 //     digits than an int16 holds saturate and match nothing.
-// (4) A coordinate word that cannot be converted ends the file with its own
+// (4) A coordinate word that cannot be converted (too long, beyond range, or
+//     broken by a letter no code starts with) ends the file with its own
 //     result: keeping the earlier coordinate would draw to a point the file
 //     never gave.
 // (5) A byte that reads as NUL is not stored (it would end the block's text
@@ -210,6 +211,10 @@ int32_t Digits(const char* text, size_t* i) {
 
 bool IsCoordLetter(char c) { return c == 'X' || c == 'Y' || c == 'I' || c == 'J'; }
 bool IsWordChar(char c) { return IsDigit(c) || c == '+' || c == '-'; }
+bool IsStrayLetter(char c) {
+  const char u = Upper(c);
+  return u >= 'A' && u <= 'Z' && !IsCoordLetter(u) && u != 'D' && u != 'G' && u != 'M';
+}
 
 }  // namespace
 
@@ -353,6 +358,10 @@ int GbInReadCoords(const GbInSet* s, GbInBlock* b, const char* text) {
     if (!IsCoordLetter(c)) continue;
     const size_t start = i;
     while (IsWordChar(text[i])) ++i;
+    // A letter no block code starts with, right after a coordinate letter or
+    // its digits, is a damaged word: its digits alone would be a point the
+    // file never gave.
+    if (IsStrayLetter(text[i])) return 0;
     if (i == start) continue;
     // A word longer than any valid one fails without being copied.
     char word[24];

@@ -8,9 +8,23 @@
 // (1) An offset copy of a plane (the offset plane method) is made once per
 //     pass and freed when the pass ends: the pass writes a part's shape fill
 //     once for every part that places it and every plane once per panel.
+//     The copies of all the pass's planes are made ahead on worker threads,
+//     as the design rule check makes its own: a board of many thousand
+//     pieces spends its time in the offset.
+// (2) A plane whose line has no D-code would leave its copper out of the
+//     file: the run stops as failed, never ends normally without it.
+// (3) A piece the plane line cannot draw (its offset fails or gives nothing)
+//     is named in the summary once, with its level, line and first point,
+//     and skipped; the other planes are written and the run ends asking for
+//     a check. A line of zero width stops the run: no plane of it can be
+//     drawn.
+#include <memory>
+#include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "core/db/planes/plane_hatch.h"
 #include "core/db/planes/plane_record.h"
@@ -18,7 +32,7 @@
 #include "core/db/store/page_lists.h"
 #include "core/db/figures/record_pages.h"
 #include "core/tables/plane_line_table.h"
-#include "core/void/plane_offset.h"
+#include "editor/drc/drc_fill_offsets.h"
 #include "editor/plot/gb_arcs.h"
 #include "editor/plot/gb_passes.h"
 #include "editor/plot/out_run_state.h"
@@ -30,18 +44,21 @@ struct PlaneTexts {
   GbFamily family;
   const char* tooWide;
   const char* zeroWidth;
+  const char* skipped;
 };
 
 const PlaneTexts kSingle{
     {"自動ＤコードはＯＦＦですが、基準サイズ[%ld]番のＤコードが自動になっています。[塗り込み]%s",
      "塗込ライン[%ld](基準サイズ[%ld]番)はＤコード未設定の為、ＧＢ出力しませんでした。[塗り込み]%s"},
     "単体塗込み(レベル[%d]、塗込みライン番号[%d])のライン幅が太すぎる為、出力できません%s",
-    "単体塗込み(レベル[%d]、塗込みライン番号[%d])のライン幅がゼロの為、出力できません%s"};
+    "単体塗込み(レベル[%d]、塗込みライン番号[%d])のライン幅がゼロの為、出力できません%s",
+    "単体塗込み(レベル[%d]、塗込みライン番号[%d]、始点[X %f,Y %f])は塗込みラインで描けない形の為、出力しませんでした%s"};
 const PlaneTexts kPart{
     {"自動ＤコードはＯＦＦですが、基準サイズ[%ld]番のＤコードが自動になっています。[部品塗り込み]%s",
      "塗込ライン[%ld](基準サイズ[%ld]番)はＤコード未設定の為、ＧＢ出力しませんでした[部品塗り込み]%s"},
     "部品塗込み(レベル[%d]、塗込みライン番号[%d])のライン幅が太すぎる為、出力できません%s",
-    "部品塗込み(レベル[%d]、塗込みライン番号[%d])のライン幅がゼロの為、出力できません%s"};
+    "部品塗込み(レベル[%d]、塗込みライン番号[%d])のライン幅がゼロの為、出力できません%s",
+    "部品塗込み(レベル[%d]、塗込みライン番号[%d]、始点[X %f,Y %f])は塗込みラインで描けない形の為、出力しませんでした%s"};
 
 bool Live(const DataPH* h) { return !(h->status & kPlanePageDeleted) && FigPageRecordCount(h, sizeof(PzbRec)) > 0; }
 int32_t LineNo(DataPH* h) { return static_cast<const PzbRec*>(DAM_GetPageData(h))[0].head.lineNo; }
@@ -66,9 +83,14 @@ class PlanePass {
 
   int Decide(DataPH* h, const GbFamily& f, GbReportedList* rep) {
     int16_t d = p_->cur.planeOutlineDcode;
-    if (d <= 0 &&
-        GbElementDcode(p_, AptOfPlane(LineNo(h)), LineNo(h), f, rep, &d) == GbDcodeOutcome::kStop)
-      return 0;
+    if (d <= 0) {
+      if (GbElementDcode(p_, AptOfPlane(LineNo(h)), LineNo(h), f, rep, &d) == GbDcodeOutcome::kStop) return 0;
+      if (d == 0) {  // see note (2)
+        OutSummaryAppend(OutFormat("処理中止%s", OutRun().outEol), 0);
+        OutRun().gbError = 2;
+        return 0;
+      }
+    }
     dcodes_.Set(h, 0, d);
     if (d != 0) GbDcodeList_Add(d);
     return 1;
@@ -93,6 +115,20 @@ class PlanePass {
     r.gbError = 2;
     return 0;
   }
+  // See note (3): the piece named once (whatever the panels and D-codes
+  // that pass over it), the file's warning bit set.
+  int Skip(DataPH* h, int16_t level, int32_t lineNo, const GbPart* part, const PlaneTexts& texts) const {
+    if (!skipped_.insert({int64_t(h->pageNo), part ? int64_t(part->page) : -1}).second) return 1;
+    const auto* r = static_cast<const PzbRec*>(DAM_GetPageData(h));
+    FmtXY at{0, 0};
+    if (FigPageRecordCount(h, sizeof(PzbRec)) > 1) at = {r[1].pt.x + r[0].head.ox, r[1].pt.y + r[0].head.oy};
+    if (part) at = part->Place(at.x, at.y);
+    OutRunState& run = OutRun();
+    run.gbWarn |= kGbWarnPlaneSkipped;
+    return OutSummaryAppend(OutFormat(texts.skipped, int(level), int(lineNo), at.x / kUnitsPerMm, at.y / kUnitsPerMm,
+                                      run.outEol),
+                            0);
+  }
   bool ZeroWidth(int32_t apt) const {
     if (!p_->apertureTbl) return true;
     for (int32_t i = 0; i <= p_->apertureTbl->count; ++i)
@@ -105,13 +141,18 @@ class PlanePass {
     if (d == 0 || d != OutRun().gbCurDcode) return 1;
     const int32_t lineNo = LineNo(h), apt = AptOfPlane(lineNo);
     const bool offset = p_->cur.planeOutlineDcode == 0 && OutRun().gbFigPlaneOffset == 1;
+    if (offset) PrepareOffsets();
     DataPH* polygon = offset ? OffsetOf(h) : h;
-    if (!polygon) return Stop(ZeroWidth(apt) ? texts.zeroWidth : texts.tooWide, level, lineNo);
+    if (!polygon && ZeroWidth(apt)) return Stop(texts.zeroWidth, level, lineNo);
     const auto place = [&](int32_t x, int32_t y) { return part ? part->Place(x, y) : FmtXY{x, y}; };
+    if (!polygon) return Skip(h, level, lineNo, part, texts);
     int ok = 1;
     OutlineList* outline = PlaneToOutlineLines(nullptr, level, polygon);
-    if (!outline || outline->count == 0) {
-      ok = Stop(texts.tooWide, level, lineNo);
+    if (!outline) {
+      ok = Stop(texts.tooWide, level, lineNo);  // memory ran out
+    } else if (outline->count == 0) {
+      MemFree(nullptr, outline, nullptr);
+      return Skip(h, level, lineNo, part, texts);
     } else {
       for (int32_t k = 0; k < outline->count && ok; ++k) {
         const QNFigRec& q = OutlineRecords(outline)[k];
@@ -155,22 +196,29 @@ class PlanePass {
   // is written for every part that places it, and every plane on every panel.
   DataPH* OffsetOf(DataPH* h) const {
     if (!ctx_) return nullptr;
-    DataPH*& copy = offsets_[h->pageNo];
-    if (!copy) copy = OFFSET(ctx_, nullptr, h, 1);
-    return copy;
+    std::unique_ptr<DrcFillOffset>& copy = offsets_[h->pageNo];
+    if (!copy) copy = std::make_unique<DrcFillOffset>(ctx_, nullptr, h);
+    return copy->get();
+  }
+  // See note (1).
+  void PrepareOffsets() const {
+    if (prepared_ || !ctx_) return;
+    prepared_ = true;
+    std::vector<DataPH*> pages;
+    SinglePages([&](int16_t, DataPH* h) { pages.push_back(h); });
+    PartPages([&](const GbPart&, int16_t, DataPH* h) { pages.push_back(h); });
+    DrcFillOffsets_Prepare(ctx_, nullptr, pages);
   }
 
   GbOutParam* p_;
   DDMContext* ctx_;
   GbDcodeMap dcodes_;
   GbPartShapePages shapePages_;
-  struct Copies : std::unordered_map<DAMPageNo, DataPH*> {
-    ~Copies() {
-      for (auto& [page, copy] : *this)
-        if (copy) MemFree(nullptr, copy, nullptr);
-    }
-  };
-  mutable Copies offsets_;
+  // The run of shared copies outlives the pass's handles on them.
+  DrcFillOffsetsRun offsetRun_;
+  mutable std::unordered_map<DAMPageNo, std::unique_ptr<DrcFillOffset>> offsets_;
+  mutable bool prepared_ = false;
+  mutable std::set<std::pair<int64_t, int64_t>> skipped_;  // plane page, part page
 };
 
 }  // namespace

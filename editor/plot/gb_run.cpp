@@ -38,6 +38,7 @@ struct WarnBox {
   uint16_t bit;
   int text;
   bool plain;  // "警告" with an OK button only
+  const char* own = nullptr;  // a text of the writer's own in place of text
 };
 
 constexpr WarnBox kWarnBoxes[] = {
@@ -48,6 +49,7 @@ constexpr WarnBox kWarnBoxes[] = {
     {0x80, EDS_GB_WARN_SQUARE_RING, false},   {0x100, EDS_GB_WARN_BAD_RING, false},
     {0x200, EDS_GB_WARN_NOT_VIA_LAYER, false}, {0x400, EDS_GB_WARN_ZERO_SIZE, false},
     {0x800, EDS_GB_WARN_TINY_ARC, false},
+    {kGbWarnPlaneSkipped, 0, false, "塗り込みラインで描けない塗り込みがあります。\n該当する塗り込みは出力しません。"},
 };
 
 constexpr int kErrorTexts[] = {EDS_GB_ERR_VIA, EDS_GB_ERR_PLANE,   EDS_GB_ERR_LINE,    EDS_GB_ERR_ARC,
@@ -76,12 +78,17 @@ void ReplaceAll(std::string* s, const char* from, const char* to) {
 
 }  // namespace
 
-std::string GbAdjustControlCode(const GbOutSet* s) {
-  std::string code = s->controlCode;
+std::string GbControlCodeModes(const GbOutSet* s) {
+  std::string code(s->controlCode, strnlen(s->controlCode, sizeof s->controlCode));
   if (s->coordMode == 1) ReplaceFirst(&code, "G90", "G91");
   else ReplaceFirst(&code, "G91", "G90");
   if (s->unit == 1) ReplaceFirst(&code, "G71", "G70");
   else ReplaceFirst(&code, "G70", "G71");
+  return code;
+}
+
+std::string GbAdjustControlCode(const GbOutSet* s) {
+  std::string code = GbControlCodeModes(s);
   ReplaceAll(&code, "CR", "\r");
   ReplaceAll(&code, "LF", "\n");
   return code;
@@ -94,8 +101,8 @@ int GbFileCreate(const GbOutSet* s, const char* eob) {
     ErrMsgFormat(nullptr, errno, EDT_LoadString(EDS_GB_NEW_FILE_CAP));
     return 0;
   }
-  if (s->controlCode[0] && s->fileFormat == 0 &&
-      !GbWriteText(h, nullptr, s, std::string(eob) + GbAdjustControlCode(s) + eob))
+  // The control code is the file's first block: no empty block before it.
+  if (s->controlCode[0] && s->fileFormat == 0 && !GbWriteText(h, nullptr, s, GbAdjustControlCode(s) + eob))
     return 0;  // the failed write closed the file
   return OutCloseFile(nullptr, h, 0);
 }
@@ -204,7 +211,8 @@ int GbOutRun(plat::Hwnd owner, GbOutParam* p) {
   if (r.gbError == 0) {
     for (const WarnBox& w : kWarnBoxes)
       if (total & w.bit)
-        VIEW_MessageBox(owner, EDT_LoadString(w.text), EDT_LoadString(w.plain ? EDS_GB_CAP_WARN : EDS_GB_CAP_CHECK),
+        VIEW_MessageBox(owner, w.own ? w.own : EDT_LoadString(w.text),
+                        EDT_LoadString(w.plain ? EDS_GB_CAP_WARN : EDS_GB_CAP_CHECK),
                         w.plain ? plat::MB_OK : plat::MB_OK | plat::MB_ICONWARNING);
     if (total)
       VIEW_MessageBox(owner, WithPath(EDS_GB_RUN_DONE_CHECK), EDT_LoadString(EDS_GB_CAP_CHECK), plat::MB_OK);

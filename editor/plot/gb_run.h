@@ -2,6 +2,8 @@
 // summaries, the D-code check and assignment once per run, the element passes
 // per file and the boxes that report the result.
 #pragma once
+#include <string>
+
 #include "dialogs/options/gb_out_param.h"
 #include "editor/plot/gb_aperture.h"
 #include "editor/plot/gb_codes.h"
@@ -12,6 +14,9 @@ int GbOutRun(plat::Hwnd owner, GbOutParam* param);
 int GbFileBegin(GbOutParam* param, GbDcodeUse* use, GbCodeTbl* codes);
 int GbFileCreate(const GbOutSet* set, const char* eob);
 int GbFileEnd(GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use);
-// The control code as written for the set: G90/G91 and G70/G71 made to agree
-// with its mode and unit, "CR" and "LF" turned into the characters.
+// The control code with G90/G91 and G70/G71 made to agree with the set's
+// mode and unit: as the summary shows it.
+std::string GbControlCodeModes(const GbOutSet* set);
+// The control code as written for the set: GbControlCodeModes with "CR" and
+// "LF" turned into the characters.
 std::string GbAdjustControlCode(const GbOutSet* set);

@@ -20,6 +20,7 @@
 #include "core/base/geometry/geometry_types.h"
 #include "core/base/heap/heap.h"
 #include "editor/nets/netin_file.h"
+#include "editor/plot/gb_run.h"
 #include "editor/plot/out_files.h"
 #include "editor/plot/out_run_state.h"
 #include "editor/shell/editor_strings.h"
@@ -121,8 +122,10 @@ struct CodeLabel {
   const char* off;
 };
 std::string CodeLines(const GbOutSet* s, const CodeLabel (&labels)[6]) {
-  const char* const values[] = {s->controlCode, s->apertureCode,  s->stopCode,
-                                s->flashCode,   s->lineOpenCode, s->lineCloseCode};
+  // The control code as the file gets it (its modes follow the settings).
+  const std::string control = GbControlCodeModes(s);
+  const char* const values[] = {control.c_str(), s->apertureCode,  s->stopCode,
+                                s->flashCode,    s->lineOpenCode, s->lineCloseCode};
   std::string t;
   for (int i = s->fileFormat == 0 ? 0 : 1; i < 6; ++i)
     t += OutFormat("%s: %s%s", Sj(labels[i].label).c_str(), values[i][0] ? values[i] : Sj(labels[i].off).c_str(),

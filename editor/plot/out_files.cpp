@@ -9,6 +9,7 @@
 //     close it again.
 #include "editor/plot/out_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
@@ -178,19 +179,25 @@ void OutPointToReal(double angle, double cx, double cy, double r, double* x, dou
 }
 
 void OutArcFitEnds(int32_t cx, int32_t cy, int32_t* sx, int32_t* sy, int32_t* ex, int32_t* ey) {
-  const double c[2] = {cx / kUnitsPerMm, cy / kUnitsPerMm};
-  const double s[2] = {*sx / kUnitsPerMm, *sy / kUnitsPerMm};
-  const double e[2] = {*ex / kUnitsPerMm, *ey / kUnitsPerMm};
-  const double as = OutPointAngle(c[0], c[1], s[0], s[1]);
-  const double ae = OutPointAngle(c[0], c[1], e[0], e[1]);
-  const double rs = std::sqrt((s[0] - c[0]) * (s[0] - c[0]) + (s[1] - c[1]) * (s[1] - c[1]));
-  const double re = std::sqrt((e[0] - c[0]) * (e[0] - c[0]) + (e[1] - c[1]) * (e[1] - c[1]));
-  const double r = rs >= re ? rs : re;
-  double x = 0, y = 0;
-  OutPointToReal(as, c[0], c[1], r, &x, &y);
-  *sx = static_cast<int32_t>(x * 100000.0);
-  *sy = static_cast<int32_t>(y * 100000.0);
-  OutPointToReal(ae, c[0], c[1], r, &x, &y);
-  *ex = static_cast<int32_t>(x * 100000.0);
-  *ey = static_cast<int32_t>(y * 100000.0);
+  // Each end is moved along its own ray from the centre and rounded to the
+  // nearest unit: the ends keep every digit the caller's units hold (an
+  // angle taken in millimetres would snap ends near the vertical onto it).
+  const double dsx = double(*sx) - cx, dsy = double(*sy) - cy;
+  const double dex = double(*ex) - cx, dey = double(*ey) - cy;
+  const double rs = std::hypot(dsx, dsy), re = std::hypot(dex, dey);
+  const double r = std::max(rs, re);
+  const auto unit = [](double v) {
+    return static_cast<int32_t>(std::clamp(std::llround(v), -2147483647LL, 2147483647LL));
+  };
+  const auto fit = [&](double dx, double dy, double len, int32_t* x, int32_t* y) {
+    if (len == 0) {  // an end on the centre goes straight below it
+      *x = cx;
+      *y = unit(cy - r);
+      return;
+    }
+    *x = unit(cx + dx * r / len);
+    *y = unit(cy + dy * r / len);
+  };
+  fit(dsx, dsy, rs, sx, sy);
+  fit(dex, dey, re, ex, ey);
 }

@@ -25,4 +25,8 @@ struct OutRunState {
   int32_t gbFigPlaneOffset = 0;
 };
 
+// The Gerber warning bit of a plane piece the plane line cannot draw, left
+// out of the file and named in the summary.
+constexpr uint16_t kGbWarnPlaneSkipped = 0x2000;
+
 OutRunState& OutRun();

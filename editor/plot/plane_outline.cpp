@@ -1,6 +1,7 @@
 // Plane outline to figure lines (see the header).
 #include "editor/plot/plane_outline.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/base/heap/heap.h"
@@ -28,10 +29,15 @@ class Builder {
 
  private:
   bool Add(const QNFigRec& r) {
-    const size_t bytes = size_t(list_->count) * sizeof(QNFigRec) + 90;
-    auto* grown = static_cast<OutlineList*>(MemReAlloc(nullptr, list_, bytes, nullptr));
-    if (!grown) return false;
-    list_ = grown;
+    // The block doubles when full: a record at a time would copy a piece of
+    // many thousand sides over and over.
+    const size_t need = sizeof(OutlineList) + (size_t(list_->count) + 1) * sizeof(QNFigRec);
+    if (need > MemSize(list_)) {
+      const size_t bytes = std::max(need, 2 * MemSize(list_));
+      auto* grown = static_cast<OutlineList*>(MemReAllocUnfilled(nullptr, list_, bytes, nullptr));
+      if (!grown) return false;
+      list_ = grown;
+    }
     std::memcpy(OutlineRecords(list_) + list_->count, &r, sizeof r);
     ++list_->count;
     return true;

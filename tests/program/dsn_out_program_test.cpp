@@ -342,7 +342,8 @@ TEST(ProgramSpectraOut, ADesignOutsideTheHomeFolderExportsBesideIt) {
     for (const char* ext : {".DSN", ".W"}) fs::remove(root + ext);
   EXPECT_FALSE(inRoot);
   ASSERT_FALSE(MsgBoxScript::Shown().empty());
-  EXPECT_EQ(MsgBoxScript::Shown().back().text, "正常終了しました ［確認］");
+  EXPECT_EQ(MsgBoxScript::Shown().back().text, "正常終了しました ［確認］\n\n出力先: " + outside + "\n  " + name +
+                                                  ".DSN\n  SpOut.SUM\n");
   EXPECT_TRUE(fs::exists(outside + name + ".DSN"));
   EXPECT_TRUE(fs::exists(outside + "SpOut.SUM"));
 }

@@ -87,7 +87,7 @@ TEST(ProgramGerberOutDialog, TheDialogRunsTheWriterAndStaysOpen) {
   EXPECT_TRUE(confirmed);
   EXPECT_TRUE(stayedOpen);
   const std::string g01 = Read(tolva::test::TempDir() + "board.G01");
-  EXPECT_EQ(g01, "*G17*G90*G71*G75*G01X0000000Y0000000D02*M00*");
+  EXPECT_EQ(g01, "G17*G90*G71*G75*G01X0000000Y0000000D02*M00*");
   EXPECT_FALSE(Read(tolva::test::TempDir() + "board.gbs").empty());
 }
 

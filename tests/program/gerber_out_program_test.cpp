@@ -84,7 +84,7 @@ TEST(ProgramGerberOut, TheMenuWritesTheFileAndItsSummary) {
   DLG_GBOutSetTestHook(nullptr);
   EXPECT_EQ(g_dialogs, 1);
   EXPECT_EQ(runResult, 1);
-  EXPECT_EQ(Read(tolva::test::TempDir() + "board.G01"), "*G17*G90*G71*G75*G01X0000000Y0000000D02*M00*");
+  EXPECT_EQ(Read(tolva::test::TempDir() + "board.G01"), "G17*G90*G71*G75*G01X0000000Y0000000D02*M00*");
   const std::string gbs = plat::FromSjis(Read(tolva::test::TempDir() + "board.gbs"));
   EXPECT_EQ(gbs.rfind("処理ファイル名 [board]\r\n", 0), 0u) << gbs;
   // The output named as the user finds it on this machine.

@@ -156,6 +156,9 @@ TEST_F(SpectraOut, ACleanExportWithoutARouterFolderGoesToTheDriveRoot) {
   ASSERT_EQ(MsgBoxScript::Shown().size(), 2u);
   EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "設定状況確認");
   EXPECT_EQ(MsgBoxScript::Shown()[1].caption, "DSN OUT");
+  // The box and the summary name the files and their folder.
+  const std::string written = "出力先: " + Drive() + "\n  board.DSN\n  board.W\n  SpOut.SUM\n";
+  EXPECT_EQ(MsgBoxScript::Shown()[1].text, std::string(kDone) + "\n\n" + written);
 
   EXPECT_FALSE(Exists(Drive() + "Specctra"));  // the folder was only looked for
   EXPECT_FALSE(Exists(Drive() + "SpOut.TMP"));
@@ -169,7 +172,8 @@ TEST_F(SpectraOut, ACleanExportWithoutARouterFolderGoesToTheDriveRoot) {
                       0),
             0u)
       << sum;
-  const std::string end = std::string("\r\n") + kRule + " Start  Time  Sat Dec  5 09:08:07 2026\r\n" +
+  const std::string end = "\r\n出力先: " + Drive() + "\r\n  board.DSN\r\n  board.W\r\n  SpOut.SUM\r\n" +
+                          "\r\n" + kRule + " Start  Time  Sat Dec  5 09:08:07 2026\r\n" +
                           " Report Time  Sat Dec  5 09:08:07 2026\r\n" + kRule + kRule + kRule;
   ASSERT_GE(sum.size(), end.size());
   EXPECT_EQ(sum.substr(sum.size() - end.size()), end);

@@ -74,16 +74,19 @@ inline const char* GerbvComplaints(const std::string& native, std::string* compl
 }
 
 // The elements of a Gerber file as gerbv writes it back (inches, format 3.6),
-// in millimetres to three decimals: "F D10 1.000 2.000" for a flash, "L D11
-// x1 y1 x2 y2" for a stroke, "A D11 x1 y1 x2 y2 cx cy" for a circular one.
-inline std::vector<std::string> GerbvElements(const std::string& exported) {
+// in millimetres to three decimals (or as many as given): "F D10 1.000
+// 2.000" for a flash, "L D11 x1 y1 x2 y2" for a stroke, "A D11 x1 y1 x2 y2 cx
+// cy" for a circular one.
+inline std::vector<std::string> GerbvElements(const std::string& exported, int decimals = 3) {
   std::vector<std::string> out;
   int aperture = 0, arc = 0;
   double x = 0, y = 0;
   const auto mm = [](double v) { return v * 25.4 / 1000000.0; };
-  const auto fmt = [](const char* f, auto... v) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, f, v...);
+  const auto fmt = [decimals](std::string f, auto... v) {
+    for (size_t k = 0; (k = f.find("%.3f", k)) != std::string::npos; k += 2)
+      f.replace(k, 4, "%." + std::to_string(decimals) + "f");
+    char buf[200];
+    std::snprintf(buf, sizeof buf, f.c_str(), v...);
     return std::string(buf);
   };
   size_t at = 0;

@@ -69,6 +69,16 @@ TEST(GbInReader, AWordTheFormatCannotConvertIsTheBlocksResult) {
   EXPECT_STREQ(GbInLastBlock(), "X-1234567Y100D01");
   EXPECT_EQ(GbInParseText("X-123456Y100D01", &p, &b, 0), kGbInXY);
   EXPECT_EQ(b.curX, -1234560);
+  // A stray letter inside a word, or in place of its digits, damages it: its
+  // first digits alone would be a point far from the one meant.
+  for (const char* damaged : {"X03A0000Y0150000D01", "X0300a00Y0150000D01", "XQ0300Y0150000D01", "X0300Y01E0000D01"}) {
+    EXPECT_EQ(GbInParseText(damaged, &p, &b, 0), kGbInBadWord) << damaged;
+    EXPECT_STREQ(GbInLastBlock(), damaged);
+  }
+  // Codes may follow a word directly, in either case.
+  EXPECT_EQ(GbInParseText("x100y200d01", &p, &b, 0), kGbInXY);
+  EXPECT_EQ(b.curX, 1000);
+  EXPECT_EQ(GbInParseText("X100Y200G03I10J0D01", &p, &b, 0), kGbInIJ);
 }
 
 // The format and unit statements of a file: what each sets, and the

@@ -144,6 +144,7 @@ TEST_F(GbInRunTest, HostileFilesLeaveTheDesignAsItWas) {
       {"no end of block at all", std::string(300, 'X'), kLong},
       {"an unclosed %", "%FSLAX34Y34*G54D10*X0Y0D02*X1000Y0D01*", kDone},
       {"a 30-character coordinate word", "G54D10*X0Y0D02*X123456789012345678901234567890Y0D01*", kBadWord},
+      {"a stray letter inside a coordinate word", "G54D10*X0Y0D02*X03A0000Y0150000D01*", kBadWord},
       {"numbers beyond 32 bits", "G54D10*X0Y0D02*X9999999999Y0D01*", kBadWord,
        [](GbInSet& s) { s.intDigits = 5, s.decDigits = 5; }},
       {"a NUL inside a block", std::string("G54D10*X0Y0D02*X1000\0Y0D01*", 27), kBadChar},

@@ -94,7 +94,7 @@ TEST_F(GbPasses, AnAutomaticDcodeWithAutomaticAssignmentOffStopsBeforeWriting) {
   Table({Circle(7, -12, 30000), Circle(8, 11, 20000)});
   Set().autoDcode = 0;
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(Gerber(), "*G17*G90*G71*G75*");
+  EXPECT_EQ(Gerber(), "G17*G90*G71*G75*");
   EXPECT_NE(Summary().find("自動ＤコードはＯＦＦですが、基準サイズ[7]番のＤコードが自動になっています。[ＶＩＡ]\r\n処理中止\r\n"),
             std::string::npos)
       << Summary();
@@ -178,6 +178,27 @@ TEST_F(GbPasses, AnArcThatVanishesAtTheDigitsIsADotAndReported) {
       << Summary();
 }
 
+// Arc ends a few tenths of a micrometre off the vertical (and the
+// horizontal) through the centre keep those tenths: the file's digits hold
+// them, and gerbv reads them back there.
+TEST_F(GbPasses, ArcEndsNearTheAxesKeepTheTenthsOfAMicrometreTheDigitsHold) {
+  FigArc(kFigKindArcCcw, 5, {kMm, 30}, {30, kMm}, {0, 0}, kMm);
+  FigArc(kFigKindArcCcw, 5, {-kMm, -70}, {-70, -kMm}, {0, 0}, kMm);
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(Body(), "G54D11*G01X0010000Y0000003D02*G03X0000003Y0010000I-0010000J-0000003D01*"
+                    "G01X-0010000Y-0000007D02*G03X-0000007Y-0010000I0010000J0000007D01*");
+  Set().fileFormat = 1;
+  ASSERT_EQ(Run(), 1);
+  std::string complaints, exported;
+  GB_SKIP_WITHOUT_GERBV(gb_test::GerbvComplaints(tolva::test::TempDir() + "B1.G01", &complaints, &exported));
+  EXPECT_EQ(complaints, "");
+  std::vector<std::string> read;
+  for (std::string e : gb_test::GerbvElements(exported, 4)) read.push_back(e.erase(1, e.find(' ', 2) - 1));
+  for (const char* e : {"A 1.0000 0.0003 0.0003 1.0000 0.0000 0.0000",
+                        "A -1.0000 -0.0007 -0.0007 -1.0000 0.0000 0.0000"})
+    EXPECT_NE(std::find(read.begin(), read.end(), e), read.end()) << e << "\n" << exported;
+}
+
 TEST_F(GbPasses, AFileWithoutViaLevelGetsNoFlashes) {
   FigVia(1 * kMm, 2 * kMm);
   FigLine(1, 5, 0, 0, kMm, 0);
@@ -195,12 +216,12 @@ TEST_F(GbPasses, TheRs274xBodyIsTheRs274dFileAfterItsControlCodes) {
   Set().planeOutlineDcode = -1;  // the plane's own outline, in its own D-code
   ASSERT_EQ(Run(), 1) << Summary();
   const std::string d = Gerber();
-  ASSERT_EQ(d.rfind("*G17*G90*G71*G75*", 0), 0u);
+  ASSERT_EQ(d.rfind("G17*G90*G71*G75*", 0), 0u);
   Set().fileFormat = 1;
   ASSERT_EQ(Run(), 1);
   const std::string x = Gerber();
   ASSERT_NE(x.find("G75*"), std::string::npos);
-  EXPECT_EQ(x.substr(x.find("G75*") + 4), d.substr(std::string("*G17*G90*G71*G75*").size()));
+  EXPECT_EQ(x.substr(x.find("G75*") + 4), d.substr(std::string("G17*G90*G71*G75*").size()));
   std::string complaints, exported;
   GB_SKIP_WITHOUT_GERBV(gb_test::GerbvComplaints(tolva::test::TempDir() + "B1.G01", &complaints, &exported));
   EXPECT_EQ(complaints, "");
@@ -238,24 +259,69 @@ TEST_F(GbPasses, OutlinesOnlyWithEachPlanesDcodeAreNeverOffset) {
   EXPECT_EQ(Body(), "G54D12*" + kRectangle);
 }
 
-TEST_F(GbPasses, OffsetHatchedPlanesStopTheRunWhenTheirLineDoesNotFit) {
-  const struct {
-    int32_t width;  // of the plane line's aperture
-    std::string line;
-  } cases[] = {
-      {0, "単体塗込み(レベル[1]、塗込みライン番号[4])のライン幅がゼロの為、出力できません\r\n処理中止\r\n"},
-      {300000, "単体塗込み(レベル[1]、塗込みライン番号[4])のライン幅が太すぎる為、出力できません\r\n処理中止\r\n"},
-  };
+// A plane line of no width can draw no plane: the run stops.
+TEST_F(GbPasses, OffsetHatchedPlanesStopTheRunWhenTheirLineHasNoWidth) {
   Plane(1, 1, 2, 1);
   SYS_SetFigPlaneMethod_Offset(ctx, 1);
-  for (const auto& k : cases) {
-    SetAperture(9, k.width, k.width);
-    Table({Circle(7, 10, 30000), Circle(8, 11, 20000), Circle(9, 12, k.width)});
-    tolva::test::MsgBoxScript::AllowAll();
-    EXPECT_EQ(Run(), 0);
-    EXPECT_NE(Summary().find(k.line), std::string::npos) << Summary();
-    EXPECT_EQ(GbFixture::BoxTexts().front(), "塗込み処理中に続行不能エラーの為、強制終了しました");
+  SetAperture(9, 0, 0);
+  Table({Circle(7, 10, 30000), Circle(8, 11, 20000), Circle(9, 12, 0)});
+  tolva::test::MsgBoxScript::AllowAll();
+  EXPECT_EQ(Run(), 0);
+  EXPECT_NE(Summary().find("単体塗込み(レベル[1]、塗込みライン番号[4])のライン幅がゼロの為、出力できません\r\n処理中止\r\n"),
+            std::string::npos)
+      << Summary();
+  EXPECT_EQ(GbFixture::BoxTexts().front(), "塗込み処理中に続行不能エラーの為、強制終了しました");
+}
+
+// A piece too narrow for its plane line is named in the summary once (two
+// panels pass over it) and left out; the other planes are written and the
+// run ends asking for a check.
+TEST_F(GbPasses, APlaneTheLineCannotDrawIsNamedAndSkippedAndTheRunGoesOn) {
+  Plane(1, 1, 2, 1);
+  Plane(10, 10, 3, 2);
+  SYS_SetFigPlaneMethod_Offset(ctx, 1);
+  SetAperture(9, 150000, 150000);
+  Table({Circle(7, 10, 30000), Circle(8, 11, 20000), Circle(9, 12, 150000)});
+  Set().repeatCountX = 1;
+  Set().repeatPitchX = 0;
+  tolva::test::MsgBoxScript::AllowAll();
+  ASSERT_EQ(Run(), 1) << Summary();
+  const std::string skipped =
+      "単体塗込み(レベル[1]、塗込みライン番号[4]、始点[X 1.000000,Y 1.000000])は塗込みラインで描けない形の為、"
+      "出力しませんでした\r\n";
+  EXPECT_EQ(Occurrences(Summary(), skipped), 1u) << Summary();
+  EXPECT_EQ(Summary().find("処理中止"), std::string::npos) << Summary();
+  const std::string body = Body();
+  EXPECT_GT(Occurrences(body, "D01*"), 3u) << body;
+  for (size_t at = 0; (at = body.find('X', at)) != std::string::npos; ++at) {
+    int x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(body.c_str() + at, "X%dY%d", &x, &y), 2) << body.substr(at, 20);
+    EXPECT_TRUE(x >= 100000 && x <= 130000 && y >= 100000 && y <= 120000) << x << "," << y;
   }
+  const std::vector<std::string> boxes = GbFixture::BoxTexts();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_NE(std::find(boxes.begin(), boxes.end(),
+                      "塗り込みラインで描けない塗り込みがあります。\n該当する塗り込みは出力しません。"),
+            boxes.end());
+  EXPECT_NE(boxes.back().find("要確認データを発見しました"), std::string::npos) << boxes.back();
+}
+
+// A plane line whose aperture was cleared has no D-code: its planes would be
+// missing from the file, so the run fails instead of ending normally.
+TEST_F(GbPasses, APlaneLineWithoutADcodeFailsTheRun) {
+  Plane(1, 1, 2, 1);
+  FigLine(1, 5, 0, 0, kMm, 0);
+  PlaneRow(4)->aptNo = 0;
+  tolva::test::MsgBoxScript::AllowAll();
+  EXPECT_EQ(Run(), 0);
+  EXPECT_NE(Summary().find("塗込ライン[4](基準サイズ[0]番)はＤコード未設定の為、ＧＢ出力しませんでした。[塗り込み]\r\n"
+                           "処理中止\r\n"),
+            std::string::npos)
+      << Summary();
+  const std::vector<std::string> boxes = GbFixture::BoxTexts();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.front(), "塗込み処理中に続行不能エラーの為、強制終了しました");
+  EXPECT_NE(boxes.back().find("異常終了しました"), std::string::npos) << boxes.back();
 }
 
 TEST_F(GbPasses, AnOffsetPlaneIsWrittenInsideItsOutlineAndHatched) {

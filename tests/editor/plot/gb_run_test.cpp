@@ -78,9 +78,9 @@ struct GbRun : GbFixture {
 
 TEST_F(GbRun, AnEmptyDesignWithDefaultsGivesTheFrameInOneRecord) {
   EXPECT_EQ(GbOutRun(nullptr, &p), 1);
-  const std::string frame = "*G17*G90*G71*G75*G01X0000000Y0000000D02*M00*";
-  ASSERT_EQ(frame.size(), 44u);
-  EXPECT_EQ(Gerber(), frame + std::string(468, ' ') + "\r\n");
+  const std::string frame = "G17*G90*G71*G75*G01X0000000Y0000000D02*M00*";
+  ASSERT_EQ(frame.size(), 43u);
+  EXPECT_EQ(Gerber(), frame + std::string(469, ' ') + "\r\n");
   ASSERT_EQ(BoxTexts(), std::vector<std::string>{DoneText()});
   EXPECT_EQ(tolva::test::MsgBoxScript::Shown()[0].caption, kDoneCaption);
   Set().recordLen = 0;
@@ -97,8 +97,8 @@ TEST_F(GbRun, ThreeSetsWriteThreeFilesAndOneBox) {
   Set(2).coordMode = 1;
   EXPECT_EQ(GbOutRun(nullptr, &p), 1);
   EXPECT_EQ(Gerber(1).size(), 514u);
-  EXPECT_EQ(Gerber(2), "*G17*G90*G71*G75*G01X0000000Y0000000D02*M00*");
-  EXPECT_EQ(Gerber(3), "*G17*G91*G71*G75*G01X0000000Y0000000D02*M00*");
+  EXPECT_EQ(Gerber(2), "G17*G90*G71*G75*G01X0000000Y0000000D02*M00*");
+  EXPECT_EQ(Gerber(3), "G17*G91*G71*G75*G01X0000000Y0000000D02*M00*");
   EXPECT_FALSE(Exists(Native("B1.G04")));
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{DoneText()});
 }
@@ -108,7 +108,7 @@ TEST_F(GbRun, ControlCodeAndEobFollowTheSettings) {
   Set().eobCR = Set().eobLF = 1;
   std::strcpy(Set().controlCode, "G17*G90*G70");
   EXPECT_EQ(GbOutRun(nullptr, &p), 1);
-  EXPECT_EQ(Gerber(), "*\r\nG17*G90*G71*\r\nG01X0000000Y0000000D02*\r\nM00*\r\n");
+  EXPECT_EQ(Gerber(), "G17*G90*G71*\r\nG01X0000000Y0000000D02*\r\nM00*\r\n");
   // Inch and incremental turn the codes the other way; "CR" becomes the character.
   Set().eobCR = Set().eobLF = 0;
   Set().unit = 1;
@@ -123,7 +123,7 @@ TEST_F(GbRun, IncrementalOutputReturnsToTheStart) {
   Flashes({{1, 1.0, 2.0}, {1, 3.0, 2.5}});
   EXPECT_EQ(GbOutRun(nullptr, &p), 1);
   EXPECT_EQ(Gerber(),
-            "*G17*G91*G71*G75*G54D10*G01X0010000Y0020000D03*G54D10*G01X0020000Y0005000D03*"
+            "G17*G91*G71*G75*G54D10*G01X0010000Y0020000D03*G54D10*G01X0020000Y0005000D03*"
             "G01X-0030000Y-0025000D02*M00*");
 }
 
@@ -135,7 +135,7 @@ TEST_F(GbRun, AFailingPlanePassInTheSecondFileKeepsTheFirst) {
   });
   EXPECT_EQ(GbOutRun(nullptr, &p), 0);
   EXPECT_EQ(Gerber(1).size(), 514u);
-  EXPECT_EQ(Gerber(2), "*G17*G90*G71*G75*");  // as far as it was written
+  EXPECT_EQ(Gerber(2), "G17*G90*G71*G75*");  // as far as it was written
   const std::vector<std::string> boxes = BoxTexts();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0], "塗込み処理中に続行不能エラーの為、強制終了しました");
