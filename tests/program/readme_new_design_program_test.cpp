@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <string>
 
@@ -24,9 +25,11 @@
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_lists.h"
 #include "core/nets/net_group.h"
+#include "core/nets/net_walk_internal.h"
 #include "core/nets/rats.h"
 #include "core/nets/rats_walk_internal.h"
 #include "core/nets/sig_lin_nets.h"
+#include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
 #include "keyin/key_ids.h"
 #include "keyin/quillet_test_hook.h"
@@ -169,7 +172,7 @@ TEST(ProgramReadmeNewDesign, TheWalkFromTheTemplateToNetsAndRats) {
     const int rats = level->findText(QStringLiteral("RATS"), Qt::MatchContains);
     if (rats >= 0) {
       level->setCurrentIndex(rats);
-      emit level->activated(rats);
+      Q_EMIT level->activated(rats);
     }
     ButtonOf(d, 1)->click();
     return true;
