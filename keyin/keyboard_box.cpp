@@ -377,7 +377,10 @@ int KeyboardBox::ModePrompt() const {
   }
 }
 
-std::string KeyboardBox::Prompt() const { return QuilletLoadString(prompt_); }
+std::string KeyboardBox::Prompt() const {
+  if (req_.promptText && prompt_ == kStrPromptString) return req_.promptText;
+  return QuilletLoadString(prompt_);
+}
 
 void KeyboardBox::Enter() {
   if (InNumbering()) return FinishNumbering();

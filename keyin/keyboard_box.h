@@ -24,6 +24,9 @@ struct BoxRequest {
   int count = 1;         // values wanted (1 for strings)
   bool showInitial = false;
   int checkMode = 0;     // handed to the character check
+  // What a string box asks for (UTF-8), shown instead of the general prompt;
+  // null: the general prompt.
+  const char* promptText = nullptr;
   // string
   char* text = nullptr;  // caller's buffer of maxLen + 1 bytes
   int maxLen = 0;

@@ -18,6 +18,7 @@
 #include "keyin/key_ids.h"
 #include "keyin/keyboard_dialog.h"
 #include "keyin/quillet.h"
+#include "keyin/quillet_ask.h"
 #include "keyin/quillet_strings.h"
 #include "keyin/quillet_test_hook.h"
 #include "platform/ui_thread.h"
@@ -142,8 +143,14 @@ QUILLET_API int QuilletInitialize(void* /*instance*/, QuilletParam* param, Quill
 }
 
 QUILLET_API int QuilletString(plat::Hwnd owner, char* buf, int max_len, int show_initial, int check_mode) {
+  return QuilletStringAsking(owner, buf, max_len, show_initial, check_mode, nullptr);
+}
+
+QUILLET_API int QuilletStringAsking(plat::Hwnd owner, char* buf, int max_len, int show_initial, int check_mode,
+                                    const char* prompt) {
   if (!buf) return 0;
   BoxRequest req = quillet::StringRequest(buf, max_len, show_initial != 0, check_mode);
+  req.promptText = prompt;
   std::string text;
   int result = quillet::RunBox(owner, req, &text);
   if (result != quillet::kBoxAccepted) return result;

@@ -54,6 +54,7 @@
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_commands.h"
 #include "keyin/quillet.h"
+#include "keyin/quillet_ask.h"
 #include "platform/instances.h"
 #include "platform/paths.h"
 #include "platform/sjis.h"
@@ -64,6 +65,8 @@ namespace fs = std::filesystem;
 
 constexpr int kMsgRefused = 1029;
 constexpr int kAccessCodeBytes = 255;
+constexpr int kAccessCodePrompt = 727;  // what the keyboard box asks for
+constexpr const char* kNewDesignName = "board.tpw";
 
 std::atomic<int> g_running{0};
 int32_t g_level_pos[2] = {0, 0};
@@ -115,7 +118,10 @@ int SaveAsPrepare(plat::Hwnd window) {
   VIEW_CursorToCenter();
   PathWithExtension(rec);
   g_companion = ROUTE_CompanionName(ROUTE_FullPath(*rec));
-  FileName_NextFree(rec);
+  // A design never saved has no name to number: it is offered a plain one.
+  const bool unnamed = std::strcmp(rec->file, "*.tpw") == 0;
+  if (unnamed) std::snprintf(rec->file, sizeof rec->file, "%s", kNewDesignName);
+  if (!unnamed || FileExists(ROUTE_FullPath(*rec))) FileName_NextFree(rec);
   VIEW_CursorToCenter();
   int chosen = kShellEntries.designSaveDialog ? kShellEntries.designSaveDialog(window, rec) : 0;
   if (chosen && kShellEntries.folderDialog && !kShellEntries.folderDialog(window, rec)) chosen = 0;
@@ -447,7 +453,7 @@ int FileName_NextFree(EnvPathFile* rec) {
 
 int MAIN_AskAccessCode(plat::Hwnd owner) {
   char text[kAccessCodeBytes + 1] = {};
-  if (QuilletString(owner, text, kAccessCodeBytes, 0, 1) != 1) return 0;
+  if (QuilletStringAsking(owner, text, kAccessCodeBytes, 0, 1, EDT_LoadString(kAccessCodePrompt)) != 1) return 0;
   char code[kAccessCodeBytes + 1] = {};
   uint32_t size = sizeof code;
   // None set: any confirmed text passes (no code is built in).

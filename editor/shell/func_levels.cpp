@@ -10,7 +10,8 @@
 //     terminating it (answer kind 99); otherwise the new command nests.
 // (2) On the UI thread the running command's handler is called only while the
 //     command thread is blocked in its wait and the request is not busy;
-//     otherwise the command counts as busy and nothing is closed.
+//     otherwise the command counts as busy and nothing is closed. A command
+//     that stays when a new one was chosen beeps.
 // (3) The engine rows never start as commands: a menu answer naming one
 //     (menu id 0, sent to wake the command thread) is refused by the level
 //     rule while a command runs and ignored at the root.
@@ -36,7 +37,12 @@ int FUNC_AskToClose(const FuncTblRec* cur, DinRequest* req, bool terminate) {
   FUNC_CallHandler(cur, 1, req);
   int reply = DIN_GetCloseReply(req);
   DIN_SetAnswerKind(req, kept);
-  if (reply <= 0 || DIN_IsBusy(req)) return 0;
+  if (reply <= 0 || DIN_IsBusy(req)) {
+    // A new command was asked for and does not come: the user hears why
+    // nothing happens.
+    if (terminate) SHELL_Port().MessageBeep(plat::MB_ICONHAND);
+    return 0;
+  }
   if (terminate) {
     DIN_SetAnswerKind(req, DIN_ANS_TERMINATE);
     FUNC_CallHandler(cur, 1, req);

@@ -13,7 +13,6 @@
 
 namespace {
 constexpr uint32_t kThreadStopSliceMs = 20;
-constexpr int kThreadStopSlices = 250;
 }
 
 int MAIN_BeginCreate(MainWndState* st) {
@@ -36,9 +35,16 @@ int MAIN_EndCreate() {
   return FUNC_StartCommandThread();
 }
 
-void MAIN_StopCommandThread(void (*pump)()) {
-  for (int i = 0; i < kThreadStopSlices && !FUNC_StopCommandThread(kThreadStopSliceMs); ++i)
+bool MAIN_StopCommandThread(void (*pump)(), int wait_ms) {
+  bool stopped = FUNC_StopCommandThread(kThreadStopSliceMs) != 0;
+  for (int waited = 0; !stopped && waited < wait_ms; waited += static_cast<int>(kThreadStopSliceMs)) {
     if (pump) pump();
+    stopped = FUNC_StopCommandThread(kThreadStopSliceMs) != 0;
+  }
+  // A thread still running holds its requests and its place on the command
+  // stack: emptying them under it would free what it goes on using.
+  if (!stopped) return false;
   DINending();
   FUNC_ResetEngine();
+  return true;
 }

@@ -12,5 +12,8 @@ int MAIN_BeginCreate(MainWndState* st);
 int MAIN_EndCreate();
 // Stops and joins the command thread and empties the engine and the
 // request layer. The thread may be waiting for work it asked of the UI
-// thread, so pump (the UI thread's pending work) runs while it stops.
-void MAIN_StopCommandThread(void (*pump)());
+// thread, so pump (the UI thread's pending work) runs while it stops, for up
+// to wait_ms. False when it did not stop: the engine and the request layer
+// are then left to it as they are.
+inline constexpr int kCommandThreadStopMs = 5000;
+bool MAIN_StopCommandThread(void (*pump)(), int wait_ms = kCommandThreadStopMs);

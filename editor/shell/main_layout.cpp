@@ -3,6 +3,8 @@
 // the drop-down combo height (hc).
 #include "editor/shell/main_layout.h"
 
+#include "editor/shell/design_in_bars.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -221,11 +223,7 @@ int MAIN_StartSession(plat::Hwnd window) {
   return 1;
 }
 
-namespace {
-
-// A start with 継続 reads no file, so nothing else fills the bars with the
-// design the work file holds: its levels, lines, vias and grid.
-void ShowHeldDesign() {
+void MAIN_ShowDesignInBars() {
   SETBAR_ShowGridName();
   SETBAR_Refresh();
   BTNBAR_FillLineList();
@@ -234,14 +232,12 @@ void ShowHeldDesign() {
   ATRBAR_ShowToggles();
 }
 
-}  // namespace
-
 int MAIN_StartByChoice(int choice, intptr_t main_window) {
   // A second designer takes the design the serving editor has, whatever the
   // choice.
   if (const int child = MAIN_JoinRunningDesign(reinterpret_cast<plat::Hwnd>(main_window)); child >= 0) {
     if (child) plat::CallOnUiThread([] {
-      ShowHeldDesign();
+      MAIN_ShowDesignInBars();
       MAIN_SetTitle();
     });
     return child;
@@ -258,7 +254,7 @@ int MAIN_StartByChoice(int choice, intptr_t main_window) {
     return 0;
   }
   if ((choice == START_OPEN || choice == START_OPEN_SELECTED) && g_ops) g_ops->PostCommand(40140u | 1u << 16, 0);
-  if (choice == START_CONTINUE) plat::CallOnUiThread(ShowHeldDesign);
+  if (choice == START_CONTINUE) plat::CallOnUiThread(MAIN_ShowDesignInBars);
   return 1;
 }
 

@@ -48,6 +48,22 @@ int Ask(const std::string& text, unsigned style) {
   return SHELL_Port().MessageBox(SHELL_Port().MainWindow(), text, EDT_LoadString(EDS_CLOSE_CAPTION), style);
 }
 
+bool JoinedChild() { return ENGENV_ConcurrentMode() == 1 && TZMC_PermitNo(TZMC_GetClient()) > 1; }
+
+// What every close that goes ahead does: the panel layout, the bulletin
+// board, the window's place and the work file.
+bool LeaveAndClose(MainWndState* st, MainCommandPort* port) {
+  if (st) CTSETUP_SaveAndClose(st);
+  BulletinBoardClose();
+  WindowPlacement placement{};
+  if (port && port->GetPlacement(&placement)) PlacementWrite(placement);
+  WPSHandle wps = st && st->workFile ? st->workFile : ENGENV_WorkStore();
+  if (wps) WPS_Close(wps);
+  if (st) st->workFile = nullptr;
+  ENGENV_SetWorkStore(nullptr);
+  return true;
+}
+
 }  // namespace
 
 bool OnMainClose(plat::Hwnd) {
@@ -63,6 +79,10 @@ bool OnMainClose(plat::Hwnd) {
         Ask(EDT_LoadString(EDS_CLOSE_COMMAND_RUNNING), plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
       return false;
   }
+  // A joined designer leaves the session by itself: the design stays with
+  // the others, its own work file is kept as at any close, and the design's
+  // file is the parent's to register.
+  if (JoinedChild()) return LeaveAndClose(st, port);
   const int members = TZMC_ReqMemberList(TZMC_GetClient(), 0, 0);
   if (members < 1) {
     char text[1024];
@@ -72,24 +92,17 @@ bool OnMainClose(plat::Hwnd) {
                             plat::MB_OK | plat::MB_ICONWARNING);
     return true;  // destroyed at once: nothing is saved
   }
-  if (members >= 2) {
-    SHELL_Port().MessageBox(SHELL_Port().MainWindow(), EDT_LoadString(EDS_CLOSE_OTHERS_WORKING),
-                            EDT_LoadString(EDS_CLOSE_CAPTION), plat::MB_OK | plat::MB_ICONINFORMATION);
+  // The parent ends the session for everyone only when asked: refusing
+  // outright whenever others work would leave two designers unable to end.
+  // Its manager goes with it, so the others' links end.
+  if (members >= 2 &&
+      Ask(EDT_LoadString(EDS_CLOSE_OTHERS_WORKING), plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
     return false;
-  }
   // The reminder to save is left out right after a save.
   if (!UnchangedSinceSave() &&
       Ask(EDT_LoadString(EDS_CLOSE_SAVED_QUESTION), plat::MB_OKCANCEL | plat::MB_ICONQUESTION) != plat::IDOK)
     return false;
-  if (st) CTSETUP_SaveAndClose(st);
-  BulletinBoardClose();
-  WindowPlacement placement{};
-  if (port && port->GetPlacement(&placement)) PlacementWrite(placement);
-  WPSHandle wps = st && st->workFile ? st->workFile : ENGENV_WorkStore();
-  if (wps) WPS_Close(wps);
-  if (st) st->workFile = nullptr;
-  ENGENV_SetWorkStore(nullptr);
-  return true;
+  return LeaveAndClose(st, port);
 }
 
 void MAIN_NoteSaved() { g_saved_at.store(DDM_ContextEvents(ENGENV_WorkStore()).events); }

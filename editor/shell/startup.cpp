@@ -198,6 +198,9 @@ int StartupLoop(const char* command_line, OpeningDlgParam* param) {
     }
     // A dialog closed without a choice leaves, whatever the block held before.
     if (!(g_runner ? g_runner : OpenDlg_Run)(param)) return 0;
+    // Every choice takes up this folder's work file: while another editor
+    // holds it, one box names that editor and the opening dialog comes back.
+    if (param->choice != START_EXIT && CheckOtherInstance(nullptr) != 1) continue;
     ENGENV_SetConcurrentMode(param->concurrent ? 1 : 0);
     switch (param->choice) {
       case START_CONTINUE:

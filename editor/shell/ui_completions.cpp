@@ -24,6 +24,7 @@
 #include "editor/shell/engine_env.h"
 #include "editor/shell/main_command.h"
 #include "editor/shell/main_command_port.h"
+#include "editor/shell/design_in_bars.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/menu_ids.h"
 #include "editor/shell/pcb_info_dialog.h"
@@ -77,11 +78,12 @@ void NewDesign(plat::Hwnd window) {
   }
   if (DDMContext* dc = OpenDesign()) {
     if (ViewWndState* v = VIEW_GetState()) v->viewMode = static_cast<int16_t>(ENV_GetViewMode(dc));
-    BTNBAR_FillLevelList();
-    SETBAR_ShowGridName();
     ENV_SetCursorJump(dc, 1);
     DDM_Close(dc);
   }
+  // The template's tables are the design's now: the line and via lists too,
+  // not only the levels.
+  MAIN_ShowDesignInBars();
   VIEW_Invalidate(nullptr, 1, 1);
 }
 

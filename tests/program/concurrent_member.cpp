@@ -174,6 +174,15 @@ struct Member {
   }
   // The boxes shown since the last command.
   std::string Boxes() { return "boxes"; }
+  // ファイル → 終了 as the user chooses it: "closed" when the window went,
+  // else "refused". "close:yes" answers Yes to ending the session for
+  // everyone (the reminder to save takes OK).
+  std::string Close(bool end_for_all) {
+    if (end_for_all) tolva::test::MsgBoxScript::Expect("全員の並行設計を終了", plat::IDYES);
+    if (!editor->MenuId(40041)) return "no 終了";
+    const bool closed = tolva::test::PumpEventsUntil([&] { return !editor->MainWindow()->isVisible(); }, 5000);
+    return closed ? "closed" : "refused";
+  }
   // C1 (on no net) deleted, answered yes.
   std::string DeletePart() {
     const sb::Part& c1 = sb::kParts[3];
@@ -415,6 +424,7 @@ struct Member {
     if (command == "cancelroute") return CancelRoute();
     if (command.rfind("try:", 0) == 0) return TryMove(command.substr(4));
     if (command == "boxes") return Boxes();
+    if (command == "close" || command == "close:yes") return Close(command == "close:yes");
     if (command == "dump") return DumpDesign(n);
     return "unknown command " + command;
   }
@@ -523,6 +533,11 @@ TEST(ConcurrentMember, DISABLED_Run) {
       break;
     }
     std::string result = m.Run(command, n);
+    if (result == "closed") {
+      // The window went as the user closed it: the program ends.
+      Write(AckFile(m.dir, m.name, n), result);
+      break;
+    }
     // What the user was told since the last command goes with any answer
     // but "ok".
     if (result != "ok")

@@ -96,6 +96,8 @@ class Members {
     Command(name, "quit");
     return Wait(name, 60);
   }
+  // The member's exit status once it ended by itself (-1: still running).
+  int ExitStatus(const std::string& name, int seconds) { return Wait(name, seconds); }
   int Kill(const std::string& name) {
     kill(pids_[name], SIGKILL);
     return Wait(name, 30);
@@ -270,6 +272,34 @@ TEST(ProgramConcurrentMembers, AnEditorStartedOnTheServedPortJoinsTheRunningDesi
   EXPECT_NE(members.Command("m2", "save").find("親のみ使用可能機能です"), std::string::npos);
   EXPECT_EQ(Read(file), saved);
   for (const char* name : {"m3", "m2", "m1"}) EXPECT_EQ(members.Quit(name), 0) << name;
+}
+
+// Two designers end their session as users do, from ファイル → 終了: the
+// joined one leaves and the parent then ends alone, told of no lost link;
+// or the parent, asked, ends it for both, and the other then ends too.
+TEST(ProgramConcurrentMembers, TwoDesignersEndTheirSessionFromTheMenu) {
+  {
+    Members members;
+    ASSERT_EQ(members.Start("m1", "parent"), "ok");
+    ASSERT_EQ(members.Start("m2", "designer"), "ok");
+    EXPECT_EQ(members.Command("m2", "close"), "closed");
+    EXPECT_EQ(members.ExitStatus("m2", 30), 0);
+    const std::string told = members.Command("m1", "boxes");
+    EXPECT_EQ(told.find("異常解除"), std::string::npos) << told;
+    EXPECT_EQ(members.Command("m1", "close"), "closed");
+    EXPECT_EQ(members.ExitStatus("m1", 30), 0);
+  }
+  {
+    Members members;
+    ASSERT_EQ(members.Start("m1", "parent"), "ok");
+    ASSERT_EQ(members.Start("m2", "designer"), "ok");
+    // Without the question's Yes the parent stays.
+    EXPECT_NE(members.Command("m1", "close").find("refused"), std::string::npos);
+    EXPECT_EQ(members.Command("m1", "close:yes"), "closed");
+    EXPECT_EQ(members.ExitStatus("m1", 30), 0);
+    EXPECT_EQ(members.Command("m2", "close"), "closed");
+    EXPECT_EQ(members.ExitStatus("m2", 30), 0);
+  }
 }
 
 }  // namespace

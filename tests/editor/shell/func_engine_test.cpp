@@ -193,6 +193,7 @@ TEST_P(ReplaceTest, RunningCommandThatRefusesStaysAndTheNewOneDoesNotStart) {
   EXPECT_EQ(FUNC_GetCurrent()->menuId, kEditA);
   EXPECT_EQ(DIN_GetAnswerKind(DIN_TopRequest()), GetParam() ? 0 : DIN_ANS_MENU)
       << "the answer kind is put back after the close request";
+  EXPECT_EQ(tolva::test::Beeps(), (std::vector<unsigned>{plat::MB_ICONHAND})) << "the refusal is heard";
 }
 
 INSTANTIATE_TEST_SUITE_P(ThroughMenuSelectionAndRouter, ReplaceTest, ::testing::Bool());

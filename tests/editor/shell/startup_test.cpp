@@ -189,8 +189,10 @@ TEST_F(StartupTest, CloseAsksAndRefusesWithoutSaving) {
     EXPECT_FALSE(OnMainClose(nullptr));
     ui.Back();
     ASSERT_NE(ui.WaitFor(DIN_REQ_NONE, 1), nullptr);
+    // Others working: the parent ends the session for everyone only when
+    // asked, and No leaves everything as it was.
     TZMC_TestSetMemberList(2);
-    MsgBoxScript::Expect("並行設計者がまだ作業しているため終了できません．");
+    MsgBoxScript::Expect("並行設計者がまだ作業しています．\n全員の並行設計を終了して", plat::IDNO);
     EXPECT_FALSE(OnMainClose(nullptr));
     TZMC_TestSetMemberList(1);
     EXPECT_FALSE(fs::exists(placement_file)) << "a refused close saves nothing";

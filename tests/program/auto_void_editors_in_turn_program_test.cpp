@@ -1,0 +1,68 @@
+// Two editors in turn in one process: the first ends while its automatic
+// void waits, and the second's automatic void then runs to its end.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <memory>
+
+#include "core/db/planes/plane_record.h"
+#include "core/db/store/page_lists.h"
+#include "core/tables/level_table.h"
+#include "tests/program/sample_board_editor.h"
+
+namespace {
+
+using namespace tolva::program;
+namespace sb = sample_board;
+
+bool GroundVoided() {
+  for (DataPH* p = dam_PrevPage(nullptr, kKindPlanes, 0, 0); p; p = dam_PrevPage(p, kKindPlanes, 0, 0))
+    if (!(p->status & 0x6000u) && dam_Get_key_of_DataPH(p, 1) == sb::kPlaneLevel && p->cnt > 20) return true;
+  return false;
+}
+
+std::unique_ptr<Editor> OnTheSample() {
+  auto editor = std::make_unique<Editor>();
+  if (editor->Started() && editor->OpenDesign(plat::ProgramFolder() + sb::kFileName)) return editor;
+  return nullptr;
+}
+
+// The automatic void started; with click, the plane picked and its panel run.
+bool StartVoid(Editor& editor, bool pick) {
+  TLV_SetActiveLevel(TLV_Get_TlvClass(), 1);
+  if (!editor.MenuId(40238) || !editor.WaitRequest(DIN_REQ_POINT)) return false;
+  if (!pick) return true;
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll] {
+    QWidget* d = QApplication::activeModalWidget();
+    if (!d || d->objectName() != "307") return;
+    poll->stop();
+    poll->deleteLater();
+    d->findChild<QPushButton*>("1")->click();  // 実行
+  });
+  poll->start(20);
+  const int32_t y = (sb::kPlaneOutline.y0 + sb::kPlaneOutline.y1) / 2;
+  editor.Click(editor.Pixel(sb::kPlaneOutline.x0, y));
+  return tolva::test::PumpEventsUntil(GroundVoided, 30000) && editor.WaitRequest(DIN_REQ_POINT, 30000);
+}
+
+TEST(ProgramAutoVoidInTurn, AnEditorEndedWhileItsVoidWaitsLeavesTheNextOnesVoidWorking) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
+  {
+    std::unique_ptr<Editor> first = OnTheSample();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(StartVoid(*first, false));
+  }
+  ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
+  std::unique_ptr<Editor> second = OnTheSample();
+  ASSERT_NE(second, nullptr);
+  ASSERT_FALSE(GroundVoided());
+  EXPECT_TRUE(StartVoid(*second, true)) << "the second editor's void did not finish";
+  second->Click(second->Pixel(0, 0), true, true);  // finish
+  EXPECT_TRUE(second->WaitIdle());
+}
+
+}  // namespace
