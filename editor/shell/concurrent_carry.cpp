@@ -60,9 +60,8 @@ ConcWholeDesignEdit::ConcWholeDesignEdit(int menuId, DDMContext* ctx, bool idle)
   // changes the design between.
   TZMC_ReqLock(client, 0);
   locked_ = true;
-  if (!idle || CONC_OthersAtWork(ctx)) return;
+  if (!idle || CONC_OthersAtWork(ctx) || TZMC_TakeTables(client) != 1) return;
   active_ = true;
-  TZMC_HoldTables(client, 1);
   TZMC_SetDesignWriter(1);
 }
 
