@@ -7,6 +7,7 @@
 #include "core/concurrent/design_carry.h"
 #include "core/concurrent/member_client.h"
 #include "core/concurrent/table_changes.h"
+#include "core/concurrent/tables_hold.h"
 #include "core/db/files/design_file.h"
 #include "core/db/files/foreign_holds.h"
 #include "core/db/store/design_context.h"
