@@ -22,6 +22,9 @@ inline constexpr uint32_t kTzcDesignBytesCode = 0xB2100;
 inline constexpr uint32_t kTzcDesignPieceBytes = 60000;
 // A larger file is not sent (nor gathered): a member would hold it whole.
 inline constexpr uint32_t kTzcDesignMaxBytes = 512u << 20;
+// What an edit that would send a larger design says before it starts.
+inline constexpr const char* kTzcDesignTooLargeText =
+    "設計データが512MBを超えるため、並行設計のほかの設計者に送れません。\n処理を中止します。";
 // The notice the application raises once it put a carried design in place
 // (wparam 1) or refused one (0): the windows show the new design.
 inline constexpr int kTzcMsgDesignNotice = 0x4117;

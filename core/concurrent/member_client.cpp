@@ -12,6 +12,7 @@
 
 #include "core/concurrent/member_client_internal.h"
 #include "core/concurrent/member_client_rec.h"
+#include "core/concurrent/member_session.h"
 #include "core/concurrent/member_sync.h"
 #include "core/concurrent/member_sync_internal.h"
 #include "core/concurrent/table_changes.h"
@@ -73,6 +74,10 @@ std::string TZMC_ComputerName() {
   return name;
 }
 
+uint16_t TZMC_ConfiguredPort() {
+  return static_cast<uint16_t>(DozarInt(plat::ProgramFolder(), "%tzm.port:", kDefaultPort));
+}
+
 TzcClientRec* TZMC_Open(plat::Hwnd main_window, int mode) {
   auto* c = new (std::nothrow) TzcClientRec;
   if (!c) return nullptr;
@@ -80,7 +85,7 @@ TzcClientRec* TZMC_Open(plat::Hwnd main_window, int mode) {
   c->mainWindow = main_window;
   c->mode = mode;
   const std::string folder = plat::ProgramFolder();
-  c->port = static_cast<uint16_t>(DozarInt(folder, "%tzm.port:", kDefaultPort));
+  c->port = TZMC_ConfiguredPort();
   c->noHealth = DozarInt(folder, "%tzm.nohealth:", 0);
   c->logging = DozarInt(folder, "%tzm.logging:", 0);
   TzmLogOpen(kTzcLogTag, c->logging);
@@ -258,7 +263,7 @@ int TZMC_OthersJoined() {
   if (const int forced = g_dlgLimit.load()) return forced;
   TzcClientRec* client = TZMC_GetClient();
   if (Local(client)) return 0;
-  return TZMC_ReqMemberList(client, nullptr, 0) > 1 ? 1 : 0;
+  return TZMC_JoinedMembers(client) > 1 ? 1 : 0;
 }
 
 int TZMC_GetDlgLimitLevel() { return g_designWriter.load() ? 0 : TZMC_OthersJoined(); }

@@ -87,6 +87,13 @@ struct TzcClientRec {
   std::atomic<std::thread::id> applyThreadId{};
   TzcApplySink applySink;
   TzcNoticeSink noticeSink;
+
+  // The manager's answer to this member's lock of the tables
+  // (TZMC_HoldTables): 0 while none came, 1 granted, -1 refused.
+  std::mutex tablesMutex;
+  std::condition_variable tablesCv;
+  bool tablesAsked = false;
+  int tablesAnswer = 0;
 };
 
 bool TzcTagged(const TzcClientRec* client);

@@ -20,6 +20,7 @@
 #include "core/concurrent/member_client_internal.h"
 #include "core/concurrent/member_client_rec.h"
 #include "core/concurrent/member_sync.h"
+#include "core/concurrent/tables_hold.h"
 #include "core/concurrent/tzm_manager_log.h"
 #include "core/concurrent/tzm_packet.h"
 #include "platform/socket.h"
@@ -65,6 +66,7 @@ void Dispatch(TzcClientRec* c, const TzmPacketHeader& h, const unsigned char* bo
     }
     case kTzmUpdateData:
       if (n < kTzmUpdateHeadBytes) return;
+      TzcTablesAnswer(c, body, n);
       {
         std::lock_guard<std::mutex> g(c->applyMutex);
         c->applyQueue.emplace_back(body, body + n);

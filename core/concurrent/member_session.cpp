@@ -192,6 +192,8 @@ std::string TZM_SessionFolder(uint16_t port) {
   return {};
 }
 
+bool TZM_SessionRunning() { return !TZM_SessionFolder(TZMC_ConfiguredPort()).empty(); }
+
 int TZMC_ReqJoinRunning(TzcClientRec* client, uint32_t product_key, std::string* folder) {
   if (Fails(kTzmcStepJoin) || !TzcTagged(client)) return kTzmErrParam;
   folder->clear();

@@ -30,6 +30,13 @@ QNT_API std::string TZM_SecretPath();
 // user's running editors; its secret file must name that port. Empty when
 // none does.
 QNT_API std::string TZM_SessionFolder(uint16_t port);
+// Another running editor of this user serves a concurrent design on the port
+// the settings name: an editor started in concurrent design now joins it as
+// a child, whatever was chosen at the start.
+QNT_API bool TZM_SessionRunning();
+// The port the settings of the program folder name for the design manager
+// ("%tzm.port:" of "dozar.are"; 0: any free port).
+QNT_API uint16_t TZMC_ConfiguredPort();
 
 // Makes the process's design manager for window in the mode (0 alone: the
 // record only; 1 concurrent: it listens and serves): 1, or 0 when it could not

@@ -49,6 +49,17 @@ int TZMC_ReqMemberList(TzcClientRec* client, TzcMemberEntry* entries, int capaci
   return count;
 }
 
+int TZMC_JoinedMembers(TzcClientRec* client) {
+  // Alone the list is this member, or the members a test plays, all joined.
+  if (TzcTagged(client) && client->mode != 1) return g_members.load();
+  TzcMemberEntry list[kTzmSlots];
+  const int n = TZMC_ReqMemberList(client, list, kTzmSlots);
+  if (n < 0) return n;
+  int joined = 0;
+  for (int i = 0; i < n && i < kTzmSlots; ++i) joined += list[i].type != 0 ? 1 : 0;
+  return joined;
+}
+
 int GetTZCAPLOnOff() { return g_backup.load(); }
 void SetTZCAPLOnOff(int on) { g_backup.store(on ? 1 : 0); }
 

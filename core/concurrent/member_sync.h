@@ -18,6 +18,11 @@ struct TzcMemberEntry {
 // working alone; -1 (no client, not connected, not joined), -12 or the
 // manager's error.
 QNT_API int TZMC_ReqMemberList(TzcClientRec* client, TzcMemberEntry* entries, int capacity);
+// The number of members joined to the design, this one among them (the
+// list's entries of type 1 or 2; a connection that has not joined is nobody
+// to wait for or lock against): 1 working alone; an error as
+// TZMC_ReqMemberList gives it.
+QNT_API int TZMC_JoinedMembers(TzcClientRec* client);
 // The save-notice switch of the application of updates: 1 while another
 // member has announced that its backup runs, else 0.
 QNT_API int GetTZCAPLOnOff();

@@ -126,7 +126,7 @@ int Report(TzcClientRec* client, TzmcReport r, int32_t payloadLength, const void
   const std::string refused = Unsendable(r, payloadLength, payload);
   const bool linked = TZMC_Mode(client) == 1;
   // Only a report that cannot travel asks how many take part (a request).
-  if (!refused.empty() && !(linked && payloadLength > kPayloadMax) && TZMC_ReqMemberList(client, nullptr, 0) > 1) {
+  if (!refused.empty() && !(linked && payloadLength > kPayloadMax) && TZMC_JoinedMembers(client) > 1) {
     TzcPostBox(client, refused, QNT_LoadString(kStrCaption));
     return -1;
   }

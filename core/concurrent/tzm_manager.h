@@ -94,6 +94,7 @@ struct TzmServerRec {
   int32_t elementNo;
   int syncFlag;
   int syncStarter;  // the slot index that set the flag, -1 for none
+  int16_t tablesHolder;  // the permit number holding the tables, 0 for none (under the table mutex)
   uint16_t port;
   int noHealth;
   int logging;

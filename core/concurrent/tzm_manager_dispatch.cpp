@@ -120,6 +120,7 @@ int Disjoin(TzmMemberSlot* slot, const char* name, const unsigned char* body) {
   if (!t.held) return kTzmErrNoControl;
   if (!PermitIsOwn(slot, body) || slot->memberType == 0) return kTzmErrNoPermit;
   m->joinedCount--;
+  TzmTablesHolderLeft(slot);
   TzmWriteLog(kTzmLogTag, "%s: Good by %s. Now %d person(s) joind.", name, slot->name, m->joinedCount);
   std::memset(slot->name, 0, sizeof slot->name);
   slot->memberType = 0;
@@ -171,11 +172,15 @@ void Members(TzmMemberSlot* slot, const char* name, const unsigned char* body) {
     } else if (!PermitIsOwn(slot, body)) {
       count = kTzmErrNoPermit;
     } else {
-      // Only joined members: a connection still before its join (or one that
-      // never joins) is nobody the editors must wait for or lock against.
+      // Every connection, a joined member with its name and type, one still
+      // before its join (or one that never joins) with an empty name and
+      // type 0: the members count joined ones themselves
+      // (TZMC_JoinedMembers), which are whom the editors wait for or lock
+      // against.
       for (const TzmMemberSlot& other : m->slots) {
-        if (!Joined(other)) continue;
+        if (!other.active) continue;
         unsigned char* entry = reply + 4 + kTzmMemberEntryBytes * static_cast<size_t>(count++);
+        if (!Joined(other)) continue;
         std::memcpy(entry, other.name, kTzmNameBytes);
         entry[31] = other.memberType;
       }
@@ -275,7 +280,12 @@ void TzmDataReceived(TzmMemberSlot* slot, const TzmPacketHeader& header, const u
     case kTzmUpdateData:
     case kTzmSyncFinish:
       if (!PermitIsOwn(slot, body)) return Drop(slot, name, "not its permit");
-      if (command == kTzmUpdateData && Joined(*slot)) TzmNoteHolds(slot, body, body_bytes);
+      if (command == kTzmUpdateData && Joined(*slot)) {
+        const TzmTablesHoldAnswer tables = TzmTablesHold(slot, body, body_bytes);
+        if (tables == TzmTablesHoldAnswer::kRefused) return;
+        TzmNoteHolds(slot, body, body_bytes);
+        if (tables == TzmTablesHoldAnswer::kGranted) return relay(To::All, 0);
+      }
       if (command == kTzmSyncFinish) {
         TableLock t(m);
         if (t.held && Joined(*slot)) {

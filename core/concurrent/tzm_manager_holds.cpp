@@ -7,6 +7,7 @@
 // the others the releases the member itself would have sent.
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "core/concurrent/tzm_manager_internal.h"
 #include "core/concurrent/tzm_manager_log.h"
@@ -21,6 +22,9 @@ constexpr int kOpRegister = 1, kOpDelete = 2, kOpUpdate = 3, kOpLock = 4, kOpUnl
 
 constexpr uint32_t kFigVias = 0x14000, kFigLines = 0x24010, kTexts = 0x34020, kPlanes = 0x44030, kParts = 0x64090;
 constexpr uint32_t kNetLock = 0xF00D0, kFirstControl = 0xF0000;
+// The hold of the shared tables (a table editor open): its code and element number.
+constexpr uint32_t kTables = 0xB2000;
+constexpr int32_t kTablesHoldKey = 1;
 
 // Where a record registered held carries its element number in the payload:
 // figure lines and vias (60-byte records), texts (200-byte records), planes
@@ -84,6 +88,39 @@ void PutUpdate(TzmMemberSlot* slot, int op, uint32_t code, int32_t sub_mode, int
 }
 
 }  // namespace
+
+TzmTablesHoldAnswer TzmTablesHold(TzmMemberSlot* slot, const unsigned char* body, size_t body_bytes) {
+  if (body_bytes < kTzmUpdateHeadBytes) return TzmTablesHoldAnswer::kOther;
+  const int op = TzmGet16(body + kOpAt);
+  if (static_cast<uint32_t>(TzmGet32(body + kCodeAt)) != kTables || TzmGet32(body + kValue1At) != kTablesHoldKey ||
+      (op != kOpLock && op != kOpUnlock))
+    return TzmTablesHoldAnswer::kOther;
+  TzmServerRec* m = slot->server;
+  // The refusal is queued under the mutex: the holder's letting go, relayed
+  // after it cleared the holder, reaches the sender behind it.
+  std::lock_guard<TzmTimedMutex> lock(m->tableMutex);
+  if (op == kOpUnlock) {
+    if (m->tablesHolder == slot->permitNo) m->tablesHolder = 0;
+    return TzmTablesHoldAnswer::kOther;
+  }
+  if (m->tablesHolder == 0 || m->tablesHolder == slot->permitNo) {
+    m->tablesHolder = slot->permitNo;
+    return TzmTablesHoldAnswer::kGranted;
+  }
+  unsigned char refusal[kTzmUpdateHeadBytes] = {};
+  TzmPut16(refusal, m->tablesHolder);
+  TzmPut16(refusal + kOpAt, kOpLock);
+  TzmPut32(refusal + kCodeAt, static_cast<int32_t>(kTables));
+  TzmPut32(refusal + kSubModeAt, slot->permitNo);
+  TzmPut32(refusal + kValue1At, kTablesHoldKey);
+  if (!TzmSend(slot, kTzmUpdateData, refusal, sizeof refusal))
+    TzmWriteLog(kTzmLogTag, "%s: SendFail [%s]", "tzm_TablesHold", slot->name);
+  return TzmTablesHoldAnswer::kRefused;
+}
+
+void TzmTablesHolderLeft(TzmMemberSlot* slot) {
+  if (slot->server->tablesHolder == slot->permitNo) slot->server->tablesHolder = 0;
+}
 
 void TzmNoteHolds(TzmMemberSlot* slot, const unsigned char* body, size_t body_bytes) {
   if (body_bytes < kTzmUpdateHeadBytes) return;

@@ -37,6 +37,20 @@ bool TzmSendNow(TzmMemberSlot* slot);
 // Puts a packet the manager made on the queues of every joined slot but
 // 'from' ('name' for the log).
 void TzmPutToOthers(TzmMemberSlot* from, const char* name, const unsigned char* packet, size_t bytes);
+// What the manager made of an update of the tables' hold (code 0xB2000,
+// element number 1; core/concurrent/tables_hold.h).
+enum class TzmTablesHoldAnswer {
+  kOther,    // no lock of the tables: relayed as any update
+  kGranted,  // the sender holds them now: its lock goes to every member, the sender's own as the grant
+  kRefused,  // another member holds them: the sender was told, nothing is relayed
+};
+// Grants the tables to one member at a time: a lock while another member
+// holds them is answered to its sender alone with that member's lock, its
+// sub-mode the sender's permit number (the refusal); an unlock of the holder
+// lets them go.
+TzmTablesHoldAnswer TzmTablesHold(TzmMemberSlot* slot, const unsigned char* body, size_t body_bytes);
+// Under the table mutex: the slot's member leaves; it no longer holds the tables.
+void TzmTablesHolderLeft(TzmMemberSlot* slot);
 // Notes the holds an update of a joined member takes or lets go.
 void TzmNoteHolds(TzmMemberSlot* slot, const unsigned char* body, size_t body_bytes);
 // The slot's member left the session: the others are sent the releases of

@@ -211,6 +211,7 @@ bool TzmRetireSlot(TzmMemberSlot* slot) {
       counted_out = slot->released == 0;
     }
     joined = m->joinedCount;
+    TzmTablesHolderLeft(slot);
     slot->memberType = 0;
     std::memset(slot->name, 0, sizeof slot->name);
     // A synchronisation whose starter is gone would never finish.

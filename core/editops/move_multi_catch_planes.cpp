@@ -84,7 +84,7 @@ int DDM_MoveSymMulti_PlaneAreaCheck(DDMContext*, int32_t count, const FmtXY* poi
 
 bool DDM_MoveSymMulti_PlaneCatch(MoveCatchRun& run, int32_t* fillLimitFlag) {
   DDMContext* ctx = run.ctx;
-  const bool joined = TZMC_ReqMemberList(TZMC_GetClient(), 0, 0) > 1;
+  const bool joined = TZMC_JoinedMembers(TZMC_GetClient()) > 1;
   bool ok = true;
   ForEachMoveLevelPage(ctx, kPageCodePlanePage, [&](DAMPageNo owner, int16_t level, DataPH* h) {
     if (!ok || MoveLevelLocked(level) || !MoveLevelShown(level)) return;

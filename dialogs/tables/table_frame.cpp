@@ -5,6 +5,7 @@
 
 #include "core/concurrent/member_client.h"
 #include "core/concurrent/table_changes.h"
+#include "core/concurrent/tables_hold.h"
 #include "core/db/store/design_context.h"
 #include "dialogs/tables/zev_message.h"
 #include "platform/msgbox.h"
@@ -17,7 +18,6 @@ int RunTableEditor(WpsHeader* wps, const TableEditorSteps& steps) {
   // Carried while no other designer's table editor is open: what one writes
   // then never crosses what another writes.
   const bool carrying = steps.carried && level == kLimitLevelLimited && !TZMC_TablesHeldByOther();
-  if (carrying) level = 0;
   DDMContext* ctx = DDM_Open(wps);
   if (!ctx) {
     ZevMessage(kMsgInternalError, "DDM_Open");
@@ -33,8 +33,10 @@ int RunTableEditor(WpsHeader* wps, const TableEditorSteps& steps) {
   // under it.
   TZMC_ReqLock(client, 0);
   std::optional<TzcTableChanges> before;
-  if (carrying) {
-    TZMC_HoldTables(client, 1);
+  // Another designer's editor opened in the same instant may have the
+  // tables: the hold says which of the two writes.
+  if (carrying && TZMC_TakeTables(client) == 1) {
+    level = 0;
     before.emplace(ctx);
   }
   const int modal = steps.run ? steps.run(ctx, level) : kModalCancel;

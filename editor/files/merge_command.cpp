@@ -6,12 +6,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "core/base/heap/heap.h"
 #include "core/base/view/view_port.h"
 #include "core/concurrent/apply/apply_update.h"
+#include "core/concurrent/design_carry.h"
 #include "core/db/files/design_file.h"
 #include "core/db/files/progress_sink.h"
 #include "core/db/figures/bulletin_rows.h"
@@ -25,6 +27,7 @@
 #include "dialogs/tools/tools_dialogs.h"
 #include "editor/files/design_dialogs.h"
 #include "editor/files/design_load.h"
+#include "editor/files/design_names.h"
 #include "editor/files/files_commands.h"
 #include "editor/files/merge_info_ops.h"
 #include "editor/files/merge_panel_model.h"
@@ -275,6 +278,15 @@ void Picked(MergeRun& run, const MergeKind& kind, DinRequest* req, DDMContext* c
     ask->rubber = Rubber(run);
 }
 
+// The design as it is now (its undo copy) and the design merged into it fit
+// in what a whole design sent to the others may hold.
+bool CarriedWhole(const MergeRun& run) {
+  std::error_code ec, ec2;
+  const uintmax_t now = std::filesystem::file_size(run.undoNative, ec);
+  const uintmax_t added = std::filesystem::file_size(plat::NativePath(DesignPath_Full(run.other)), ec2);
+  return (ec ? 0 : now) + (ec2 ? 0 : added) <= kTzcDesignMaxBytes;
+}
+
 // The assign text must be given and, unless the user agrees, new.
 bool AssignTextReady(const MergeRun& run) {
   if (!g_options.addAssign.load(std::memory_order_relaxed)) return true;
@@ -310,6 +322,12 @@ Asked Merge(MergeRun& run, const MergeKind& kind, DinRequest* ask, DDMContext* c
   if (others) {
     if (!SaveUndo(run, row, ctx)) return Asked::kCommandEnds;
     run.othersAtUndo = TZC_DesignUpdatesApplied();
+    // The merged design goes to the others whole: one too large to go is
+    // said before the merge, not by taking the merge back after it.
+    if (!CarriedWhole(run)) {
+      SHELL_Port().ViewMessageBox(View(), kTzcDesignTooLargeText, EDT_LoadString(kind.failCaption), plat::MB_OK);
+      return Asked::kStillAsking;
+    }
   }
   ProgressPort* port = DOING_Start(SHELL_Port().MainWindow(), EDT_LoadString(EDS_MERGE_PROGRESS), 0);
   const int merged = kind.merge(View(), ctx, &run.other, run.point.x, run.point.y, &g_options, &run.info, row->name,

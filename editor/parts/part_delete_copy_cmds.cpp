@@ -268,7 +268,7 @@ int CopyAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
           r.CloseTop();
           return 0;
         }
-        const bool shared = TZMC_ReqMemberList(TZMC_GetClient(), 0, 0) >= 2;
+        const bool shared = TZMC_JoinedMembers(TZMC_GetClient()) >= 2;
         if (shared && PdpPickListStreamBytes(cs.pick, n) >= kStreamLimit) {  // note 3
           SHELL_Port().ViewMessageBox(view, "構成数オーバーの為　並行設計で複写できません", "平行設計", plat::MB_OK);
           r.CloseTop();

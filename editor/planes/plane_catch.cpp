@@ -150,7 +150,7 @@ FmtXY PzbTolerance() {
 }
 
 bool PzbOverJoinedLimit(const DataPH* plane, const char* message) {
-  if (plane->cnt <= kPzbJoinedRecordLimit || TZMC_ReqMemberList(TZMC_GetClient(), 0, 0) < 2) return false;
+  if (plane->cnt <= kPzbJoinedRecordLimit || TZMC_JoinedMembers(TZMC_GetClient()) < 2) return false;
   VIEW_MessageBox(SHELL_Port().ViewWindow(), message, kJoinedCaption, plat::MB_OK);
   return true;
 }

@@ -56,7 +56,7 @@ int PzbEditRegister(int32_t page, int16_t* outPage, int16_t mode) {
   PzbEditWork& w = PzbEditGet();
   if (!w.copy) return 0;
   DataPH& copy = *w.copy;
-  if (TZMC_ReqMemberList(TZMC_GetClient(), 0, 0) > 1 && copy.cnt > kPzbConcurrentMaxRecords) {
+  if (TZMC_JoinedMembers(TZMC_GetClient()) > 1 && copy.cnt > kPzbConcurrentMaxRecords) {
     VIEW_MessageBox(SHELL_Port().ViewWindow(), "並行設計での塗り込み最大構成数を超えた為登録できません", "並行設計",
                     plat::MB_OK);
     return 0;

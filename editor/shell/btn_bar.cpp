@@ -69,13 +69,15 @@ BtnBarOps* g_ops = nullptr;
 std::map<int, std::vector<std::string>> g_rows;
 std::map<int, int> g_sel;
 std::map<int, std::string> g_captions;
-bool g_signalOnly = false;
 int g_lineHigh = 0;
 int g_viaHigh = 0;
 
 EnvironTable* Env() { return ENV_Of(DDM_SessionContext()); }
 ViewWndState* View() { return VIEW_GetState(); }
 int DataKind() { return View() ? View()->barDataKind : BAR_DATA_NONE; }
+// The level list shows signal levels only: read from the view's data kind
+// each time, so a kind chosen in one view is not left behind for the next.
+bool SignalOnly() { return DataKind() == BAR_DATA_SIGNAL_ROUTE; }
 int ViaKind() { return View() && View()->barViaKind == BAR_VIA_DEFINED ? BAR_VIA_DEFINED : BAR_VIA_PLAIN; }
 
 void SetList(int id, std::vector<std::string> rows) {
@@ -125,7 +127,7 @@ void FillLevelNow() {
   std::vector<int16_t> listed;
   for (int k = 1; k <= n; ++k) {
     const int16_t level = static_cast<int16_t>(k);
-    if (g_signalOnly && !SignalLevel(t, level)) continue;
+    if (SignalOnly() && !SignalLevel(t, level)) continue;
     char text[64];
     std::snprintf(text, sizeof text, "%ld ", static_cast<long>(LevRec_GetNo(t, k)));
     rows.push_back(text + plat::FromSjis(TLV_Get_LevelName(t, level)));
@@ -133,7 +135,7 @@ void FillLevelNow() {
     listed.push_back(level);
   }
   SetList(BTNBAR_LEVEL_LIST, rows);
-  if (!g_signalOnly) {
+  if (!SignalOnly()) {
     select = active - 1;
   } else if (select < 0) {
     select = 0;
@@ -141,7 +143,7 @@ void FillLevelNow() {
     TLV_SetActiveLevel(t, active);
   }
   Select(BTNBAR_LEVEL_LIST, select);
-  const int16_t shown = g_signalOnly ? (listed.empty() ? 0 : listed[std::max(select, 0)]) : active;
+  const int16_t shown = SignalOnly() ? (listed.empty() ? 0 : listed[std::max(select, 0)]) : active;
   const int16_t layer = shown > 0 ? TLV_Get_Layer(t, shown) : 0;
   char text[16];
   if (layer == 0) std::snprintf(text, sizeof text, "  -");
@@ -387,7 +389,7 @@ void ChooseLevel(int index) {
   DataPH* t = TLV_Get_TlvClass();
   if (!t) return;
   int16_t level = 0;
-  if (!g_signalOnly) {
+  if (!SignalOnly()) {
     level = static_cast<int16_t>(index + 1);
   } else {
     int seen = 0;
@@ -504,7 +506,6 @@ void BTNBAR_SetDataKind(int kind) {
     Caption(BTNBAR_LINE_BTN, EDT_LoadString(kind == BAR_DATA_PLANES  ? EDS_BAR_KIND_PLANE
                                             : kind == BAR_DATA_TEXTS ? EDS_BAR_KIND_TEXT
                                                                      : EDS_BAR_KIND_LINE));
-    g_signalOnly = kind == BAR_DATA_SIGNAL_ROUTE;
     FillLineNow();
     FillLevelNow();
   });

@@ -7,6 +7,7 @@
 #include "core/concurrent/design_carry.h"
 #include "core/concurrent/member_client.h"
 #include "core/concurrent/table_changes.h"
+#include "core/concurrent/tables_hold.h"
 #include "core/db/files/design_file.h"
 #include "core/db/files/foreign_holds.h"
 #include "core/db/store/design_context.h"
@@ -60,9 +61,8 @@ ConcWholeDesignEdit::ConcWholeDesignEdit(int menuId, DDMContext* ctx, bool idle)
   // changes the design between.
   TZMC_ReqLock(client, 0);
   locked_ = true;
-  if (!idle || CONC_OthersAtWork(ctx)) return;
+  if (!idle || CONC_OthersAtWork(ctx) || TZMC_TakeTables(client) != 1) return;
   active_ = true;
-  TZMC_HoldTables(client, 1);
   TZMC_SetDesignWriter(1);
 }
 

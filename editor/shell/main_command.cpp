@@ -144,7 +144,7 @@ void PathFromEnvironment() {
 // Refusals of concurrent design; true when the id was refused.
 bool RefusedByMode(int id) {
   if (ENGENV_ConcurrentMode() != 1) return false;
-  const int members = TZMC_ReqMemberList(TZMC_GetClient(), 0, 0);
+  const int members = TZMC_JoinedMembers(TZMC_GetClient());
   int list = ROUTE_ModeList(id, members);
   // The design's file is the parent's: a child that saved over it would
   // write the file the parent owns and saves.

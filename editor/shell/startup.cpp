@@ -15,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "core/concurrent/member_session.h"
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/store/work_file.h"
@@ -207,6 +208,9 @@ int StartupLoop(const char* command_line, OpeningDlgParam* param) {
         if (!param->concurrent && !CheckContinue()) return 0;
         return 1;
       case START_NEW:
+        // A second designer takes the running design as it is: a template
+        // chosen now would be thrown away, the work file for nothing.
+        if (param->concurrent && TZM_SessionRunning()) return 1;
         if (ChooseTemplate()) return 1;
         break;
       case START_OPEN:

@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/invariant.h"
+#include "tests/support/stale_folders.h"
 #include "tests/support/test_env.h"
 
 namespace tolva::test {
@@ -61,10 +62,9 @@ std::string AnswerFileDialog(const plat::FileDialogCall& call) {
 
 class PerTestEnvironment : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tolva-test-XXXXXX").string();
-    char* made = mkdtemp(tmpl.data());
-    ASSERT_NE(made, nullptr);
-    g_tempdir = std::string(made) + "/";
+    const std::string made = MakeOwnedFolder(std::filesystem::temp_directory_path().string(), "tolva-test-");
+    ASSERT_FALSE(made.empty());
+    g_tempdir = made + "/";
     setenv("TOLVA_HOME", (g_tempdir + "home").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (g_tempdir + "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (g_tempdir + "data").c_str(), 1);
@@ -166,10 +166,15 @@ extern "C" __attribute__((visibility("default"))) const char* __tsan_default_sup
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const std::string temp = std::filesystem::temp_directory_path().string();
+  // Runs that crashed or were killed left their folders; one kept on purpose
+  // (TOLVA_KEEP_TEMP) stays while that switch is on.
+  if (!std::getenv("TOLVA_KEEP_TEMP")) tolva::test::RemoveStaleTestFolders(temp);
+  std::string runtime;
   if (!std::getenv("XDG_RUNTIME_DIR")) {
     // Qt wants a private runtime folder; make one instead of warning about it.
-    std::string rt = (std::filesystem::temp_directory_path() / "tolva-runtime-XXXXXX").string();
-    if (mkdtemp(rt.data())) setenv("XDG_RUNTIME_DIR", rt.c_str(), 1);
+    runtime = tolva::test::MakeOwnedFolder(temp, "tolva-runtime-");
+    if (!runtime.empty()) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   }
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
@@ -183,5 +188,8 @@ int main(int argc, char** argv) {
   });
   tolva::test::RestoreScriptedHooks();
   ::testing::UnitTest::GetInstance()->listeners().Append(new tolva::test::PerTestEnvironment);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  std::error_code ec;
+  if (!runtime.empty()) std::filesystem::remove_all(runtime, ec);
+  return result;
 }

@@ -249,20 +249,23 @@ void ApplyFramed(TzcClientRec* client, const unsigned char* message, size_t byte
 namespace {
 
 // A hold of the tables touches no design: it is taken without the data lock,
-// which this member's own table editor may hold meanwhile.
-bool TablesHold(const unsigned char* message, size_t bytes) {
+// which this member's own table editor may hold meanwhile. This member's own
+// lock comes back as the manager's grant (the link took it): it is no other
+// member's hold.
+bool TablesHold(TzcClientRec* client, const unsigned char* message, size_t bytes) {
   ApplyMsg m{};
   if (!ApplyParse(message, bytes, &m) || m.code != kTzcTableBytesCode) return false;
   if (m.operation != kTzmcLock && m.operation != kTzmcUnlock) return false;
   LogLine("in", m);
-  if (m.v[1] == kTzcTablesHoldKey) TzcTablesHeldBy(m.permit, m.operation == kTzmcLock ? 1 : 0);
+  if (m.v[1] == kTzcTablesHoldKey && m.permit != client->permitNo.load())
+    TzcTablesHeldBy(m.permit, m.operation == kTzmcLock ? 1 : 0);
   return true;
 }
 
 }  // namespace
 
 void tzc_ApplyUpdate(TzcClientRec* client, const unsigned char* message, size_t bytes) {
-  if (TzcTagged(client) && TablesHold(message, bytes)) return;
+  if (TzcTagged(client) && TablesHold(client, message, bytes)) return;
   ApplyFramed(client, message, bytes, [client](const ApplyMsg& m) {
     plat::Hwnd main, view;
     {

@@ -19,6 +19,8 @@
 #include "core/concurrent/member_client_rec.h"
 #include "core/concurrent/member_session.h"
 #include "core/concurrent/member_sync.h"
+#include "core/concurrent/table_changes.h"
+#include "core/concurrent/tables_hold.h"
 #include "core/concurrent/tzm_manager.h"
 #include "core/concurrent/tzm_manager_log.h"
 #include "platform/clock.h"
@@ -107,6 +109,61 @@ class MemberLink : public ::testing::Test {
   std::vector<TzcClientRec*> clients_;
 };
 
+// A connection that has not joined is in the member list but nobody the
+// editors count: neither the joined count nor the dialog limit sees it.
+TEST_F(MemberLink, JoinedMembersLeaveOutAConnectionThatHasNotJoined) {
+  TzcClientRec* a = Joined("pc1", 1);
+  Client();  // connected, never joins
+  // The manager takes the connection on its own thread.
+  for (int i = 0; i < 300 && TZMC_ReqMemberList(a, nullptr, 0) != 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  TzcMemberEntry entries[8] = {};
+  ASSERT_EQ(TZMC_ReqMemberList(a, entries, 8), 2);
+  EXPECT_EQ(std::string(entries[1].name), "");
+  EXPECT_EQ(entries[1].type, 0);
+  EXPECT_EQ(TZMC_JoinedMembers(a), 1);
+  TZMC_TestSetCurrent(a);
+  EXPECT_EQ(TZMC_GetDlgLimitLevel(), 0);
+  Joined("pc2", 2);
+  EXPECT_EQ(TZMC_JoinedMembers(a), 2);
+  TZMC_TestSetCurrent(a);
+  EXPECT_EQ(TZMC_GetDlgLimitLevel(), 1);
+}
+
+// Two designers open a table editor in the same instant: the manager grants
+// the tables to one of them, the other's editor opens read-only. Once the
+// holder lets go, or leaves the session holding them, the other gets them.
+TEST_F(MemberLink, TheTablesGoToOneOfTwoEditorsOpenedAtOnce) {
+  TzcClientRec* members[2] = {Joined("pc1", 1), Joined("pc2", 2)};
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    std::atomic<int> ready{0};
+    int held[2] = {};
+    std::thread editors[2];
+    for (int i = 0; i < 2; ++i)
+      editors[i] = std::thread([&, i] {
+        ready++;
+        while (ready.load() < 2) std::this_thread::yield();
+        held[i] = TZMC_TakeTables(members[i]);
+      });
+    for (std::thread& t : editors) t.join();
+    ASSERT_EQ(held[0] + held[1], 1) << "both or neither may write";
+    TzcClientRec* holder = members[held[0] ? 0 : 1];
+    TzcClientRec* other = members[held[0] ? 1 : 0];
+    EXPECT_EQ(TZMC_TakeTables(other), 0) << "still held";
+    EXPECT_EQ(TZMC_HoldTables(holder, 0), 0);
+    // A request of the holder answered: the manager has taken its letting go.
+    EXPECT_EQ(TZMC_ReqMemberList(holder, nullptr, 0), 2);
+    EXPECT_EQ(TZMC_TakeTables(other), 1);
+    EXPECT_EQ(TZMC_HoldTables(other, 0), 0);
+    EXPECT_EQ(TZMC_ReqMemberList(other, nullptr, 0), 2);
+  }
+  ASSERT_EQ(TZMC_TakeTables(members[0]), 1);
+  EXPECT_EQ(TZMC_Disconnect(members[0]), 0);  // leaves holding them
+  EXPECT_EQ(TZMC_TakeTables(members[1]), 1);
+  EXPECT_EQ(TZMC_HoldTables(members[1], 0), 0);
+}
+
 TEST(MemberClientLocal, NumbersAndAnswersComeFromTheClientItself) {
   TzcClientRec* const builtIn = TZMC_GetClient();
   TzcClientRec* c = TZMC_Open(nullptr, 0);
@@ -122,6 +179,7 @@ TEST(MemberClientLocal, NumbersAndAnswersComeFromTheClientItself) {
   EXPECT_EQ(first, 505);  // the counter stood at 504
   EXPECT_EQ(TZMC_ReqElementNo(c, &first, -1), -1);
   EXPECT_EQ(TZMC_ReqMemberList(c, nullptr, 0), 1);
+  EXPECT_EQ(TZMC_JoinedMembers(c), 1);
   EXPECT_EQ(TZMC_GetDlgLimitLevel(), 0);
   EXPECT_EQ(TZMC_ConnectTo(c, "x"), 0);
   EXPECT_EQ(TZMC_ReqJoinAs(c, 1, kKey, "pc"), 0);

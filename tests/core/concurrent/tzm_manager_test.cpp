@@ -93,7 +93,7 @@ class TzmManager : public ::testing::Test {
   // The manager serves the connection: a request of it is answered (an
   // unjoined one is refused its permit, but answered).
   bool Served(Peer& p) { return Ask16(p, kTzmReqMembers, Body16(0), kTzmAnsMembers) != 999; }
-  // Waits until the manager counts 'n' joined members, as 'asker' sees.
+  // Waits until the manager counts 'n' connections, as 'asker' sees.
   bool WaitForActive(Peer& asker, int n) {
     for (int i = 0; i < 200; ++i) {
       int count = -99;
@@ -251,17 +251,18 @@ TEST_F(TzmManager, AJoinNeedsANameThatEndsInItsField) {
   EXPECT_EQ(p->Join(std::string(kTzmNameBytes - 1, 'y'), 1, kKey), 1) << "the longest name that ends in its field";
 }
 
-// The count is what the editors compare with 2 to refuse a close or limit a
-// plane: a connection that has not joined is not a designer.
-TEST_F(TzmManager, MemberListCountsOnlyJoinedMembers) {
+// The list gives every connection in slot order; one that has not joined
+// stands as an entry with an empty name and type 0 (the members count joined
+// entries themselves).
+TEST_F(TzmManager, MemberListGivesAnUnjoinedConnectionWithoutNameOrType) {
   Start();
   auto a = Member("alpha", 1);
   auto u = Connect();
   // Its answer shows the manager serves the unjoined connection's slot.
   EXPECT_EQ(Ask16(*u, kTzmReqMembers, Body16(1), kTzmAnsMembers), kTzmErrNoPermit);
-  EXPECT_EQ(Members(*a), (std::vector<std::pair<std::string, int>>{{"alpha", 1}})) << "the unjoined one is left out";
+  EXPECT_EQ(Members(*a), (std::vector<std::pair<std::string, int>>{{"alpha", 1}, {"", 0}}));
   auto b = Member("beta", 2);
-  EXPECT_EQ(Members(*a), (std::vector<std::pair<std::string, int>>{{"alpha", 1}, {"beta", 2}}));
+  EXPECT_EQ(Members(*a), (std::vector<std::pair<std::string, int>>{{"alpha", 1}, {"", 0}, {"beta", 2}}));
 }
 
 // Relays reach every other joined member with header and body as sent;
@@ -336,9 +337,9 @@ TEST_F(TzmManager, StrangersAndBrokenPacketsChangeNothing) {
   EXPECT_TRUE(a->Silent());
   EXPECT_TRUE(b->Silent());
   // Everybody is still served, the stranger too; it is no member.
-  EXPECT_EQ(Members(*a).size(), 2u);
+  EXPECT_EQ(Members(*a).size(), 3u) << "two joined members and the stranger's connection";
   EXPECT_EQ(Members(*u).size(), 0u) << "no permit of its own yet";
-  EXPECT_EQ(Ask16(*u, kTzmReqMembers, Body16(3), kTzmAnsMembers), 2) << "two joined members";
+  EXPECT_EQ(Ask16(*u, kTzmReqMembers, Body16(3), kTzmAnsMembers), 3) << "three connections";
   const std::string log = ReadFile(TzmLogPath("TZM"));
   for (const char* line : {"CheckHeader: Header Error ID", "CheckHeader: Header Error CheckSUM",
                            "tzm_CMD_REQMEMBERS: Short body 0 bytes", "tzm_CMD_REQJOIN: Short body 8 bytes",

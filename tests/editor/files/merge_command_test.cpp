@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/base/heap/heap.h"
+#include "core/concurrent/design_carry.h"
+#include "core/concurrent/member_client_internal.h"
 #include "core/db/files/db_init.h"
 #include "core/db/figures/figure_counts.h"
 #include "core/db/figures/figure_line.h"
@@ -21,6 +24,7 @@
 #include "editor/files/merge_info_ops.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
+#include "platform/paths.h"
 #include "core/display/paint.h"
 #include "editor/shell/atr_bar.h"
 #include "tests/editor/shell/bar_recorders.h"
@@ -240,6 +244,35 @@ TEST_F(MergeCommand, AFailedMergeRestoresTheUndoCopyAndEnds) {
   EXPECT_EQ(Lines(), 1) << "the design equals the undo copy";
   EXPECT_EQ(Enabled(), 7);
   EXPECT_FALSE(UndoCopiesLeft());
+}
+
+// With other designers joined the merged design goes to them whole; a
+// design that would be too large to go is said at the yes, before anything is
+// merged, and the question stays.
+TEST_F(MergeCommand, ADesignTooLargeToCarryIsSaidBeforeTheMerge) {
+  // The other design: a file past what a carried design may hold, sparse
+  // (it takes no room on the disk).
+  std::snprintf(other.folder, sizeof other.folder, "%s", plat::WindowsPath(tmp).c_str());
+  std::ofstream(tmp + "other.tpw", std::ios::binary) << "x";
+  std::filesystem::resize_file(tmp + "other.tpw", kTzcDesignMaxBytes);
+  bool merged = false;
+  script.merge = [&](int32_t, int32_t, const TpwMergeOptions*, TpwMergeInfo*, int) { return merged = true, 1; };
+  ENGENV_SetConcurrentMode(1);
+  TZMC_TestSetDlgLimitLevel(1);  // others joined
+  ui.Answer(DIN_ANS_MENU, 40363, &other);
+  ASSERT_TRUE(Wait(DIN_REQ_POINT, 43));
+  ui.Points({{1000, 1000}});
+  ASSERT_TRUE(Wait(DIN_REQ_CLICK, 8));
+  tolva::test::MsgBoxScript::Expect("512MBを超える");
+  ui.Click(true);
+  EXPECT_TRUE(Wait(DIN_REQ_CLICK, 8)) << "the question stays";
+  EXPECT_FALSE(merged);
+  EXPECT_EQ(Lines(), 1) << "the design is as it was";
+  ui.Answer(DIN_ANS_TERMINATE, 0, nullptr);
+  EXPECT_TRUE(Wait(DIN_REQ_NONE, 1));
+  TZMC_TestSetDlgLimitLevel(0);
+  ENGENV_SetConcurrentMode(0);
+  std::filesystem::remove(tmp + "other.tpw");
 }
 
 }  // namespace

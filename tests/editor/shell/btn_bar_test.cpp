@@ -105,6 +105,25 @@ TEST_F(BtnBar, SignalKindMakesTheFirstSignalLevelActive) {
   EXPECT_EQ(BTNBAR_Caption(BTNBAR_LAYER), "  5");
 }
 
+// The signal kind belongs to the view it was chosen in: a later view (the
+// next command's, the next test's) lists every level and keeps its active one.
+TEST_F(BtnBar, TheSignalKindGoesWithItsView) {
+  MakeLevels(2);
+  SetLevel(1, 0, 1);
+  SetLevel(2, 0, 1);
+  Put<int32_t>(levels, 14, 2);  // both shown in the list
+  TablesUp();
+  BTNBAR_SetDataKind(BAR_DATA_SIGNAL_ROUTE);
+  EXPECT_TRUE(BTNBAR_ListRows(BTNBAR_LEVEL_LIST).empty()) << "no signal level";
+  ViewWndState next{};
+  VIEW_SetState(&next);
+  TLV_SetActiveLevel(TLV_Get_TlvClass(), 2);
+  BTNBAR_FillLevelList();
+  EXPECT_EQ(BTNBAR_ListRows(BTNBAR_LEVEL_LIST).size(), 2u);
+  EXPECT_EQ(TLV_GetActiveLevel(TLV_Get_TlvClass()), 2);
+  VIEW_SetState(&view);
+}
+
 TEST_F(BtnBar, LineRowsWithAndWithoutHighUseRows) {
   TablesUp();
   for (int32_t k = 1; k <= 256; ++k) LineRow(k)->aptNo = 0, LineRow(k)->width = 10000 * k;

@@ -105,6 +105,46 @@ TEST_F(StartupTest, OpenSelectedTakesANativePath) {
   EXPECT_EQ(plat::NativePath(std::string(ROUTE_DesignPath()->folder) + ROUTE_DesignPath()->file), native);
 }
 
+// Another editor of this user serves a concurrent design on the port: an
+// editor started in concurrent design joins it as a child whatever was
+// chosen, so 新規 asks for no template (nor deletes the work file); alone it
+// does.
+TEST_F(StartupTest, ANewDesignJoiningARunningDesignAsksForNoTemplate) {
+  constexpr int kPort = 47123;
+  const std::string other = tolva::test::TempDir() + "other/";
+  fs::create_directories(other);
+  std::ofstream(other + "tzm.key", std::ios::binary) << "0000ABCD\n" << kPort << "\n";
+  const std::string pointer = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/tolva-tzm-" + std::to_string(kPort);
+  std::ofstream(pointer, std::ios::binary) << other << "\n";
+  std::ofstream(plat::ProgramFolder() + "dozar.are", std::ios::binary) << "%tzm.port:" << kPort << "\r\n";
+  const ShellEntries kept = kShellEntries;
+  static int prompts;
+  prompts = 0;
+  kShellEntries.templatePrompt = [](plat::Hwnd) { return ++prompts, 0; };
+  // The opening dialog: 新規 in the mode of the case, then 終了.
+  static int concurrent, shown;
+  START_SetOpeningRunner([](OpeningDlgParam* p) {
+    p->choice = shown++ == 0 ? START_NEW : START_EXIT;
+    p->concurrent = concurrent;
+    return 1;
+  });
+  struct Case {
+    int concurrent;
+    int started;
+    int prompts;
+  } cases[] = {{1, 1, 0}, {0, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.concurrent);
+    prompts = shown = 0;
+    concurrent = c.concurrent;
+    OpeningDlgParam param{};
+    EXPECT_EQ(StartupLoop(nullptr, &param), c.started);
+    EXPECT_EQ(prompts, c.prompts);
+  }
+  kShellEntries = kept;
+  fs::remove(pointer);
+}
+
 TEST_F(StartupTest, ContinueWarnsOfANewerDesign) {
   const std::string program = plat::ProgramFolder();
   const std::string designs = FreshFolder("designs");

@@ -200,6 +200,9 @@ TEST(PadPad, OblongAgainstOblong) {
 
 class LevelMode : public ::testing::Test {
  protected:
+  // A design made by an earlier test left the level table's reader installed
+  // (its module init installs it for the process).
+  void SetUp() override { DRC_SetLevelFlagsReader(nullptr); }
   void TearDown() override { DRC_SetLevelFlagsReader(nullptr); }
   static uint32_t Flags(const void*, int16_t level) { return level == 1 ? 0x4 : level == 2 ? 0x3 : 0xFFFF; }
 };

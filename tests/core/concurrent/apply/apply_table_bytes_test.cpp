@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/concurrent/member_client_internal.h"
+#include "core/concurrent/member_client_rec.h"
 #include "core/concurrent/table_changes.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/table_page_find.h"
@@ -176,6 +177,8 @@ TEST_F(ApplyTableBytes, TheTablesAreHeldWhileAnyOtherMembersEditorIsOpen) {
     int16_t permit;
     int held;
   } steps[] = {
+      {kTzmcLock, client->permitNo.load(), 0},  // this member's own lock back: the manager's grant
+      {kTzmcUnlock, client->permitNo.load(), 0},
       {kTzmcLock, 2, 1},    // member 2 opens a table editor
       {kTzmcLock, 3, 1},    // and member 3
       {kTzmcUnlock, 2, 1},  // member 2 closes; 3 still edits
