@@ -14,8 +14,10 @@
 #include "core/db/figures/record_pages.h"
 #include "core/db/planes/plane_check_fill.h"
 #include "core/db/planes/plane_record.h"
+#include "core/db/store/design_session.h"
 #include "core/db/store/page_lists.h"
 #include "core/tables/level_table.h"
+#include "core/tables/system_table.h"
 #include "editor/drc/drc_conv_lines.h"
 #include "editor/drc/drc_conv_run.h"
 #include "editor/drc/drc_fill_offsets.h"
@@ -45,7 +47,7 @@ void ShowOffsetFailure(plat::Hwnd owner, const DataPH* page, int16_t level, int3
   std::string text = QNT_LoadString(kIdsDrcFillOffsetFailed);
   Polygon poly;
   if (ToPolygon(owner, page, level, lineNo, &poly)) {
-    const GrdObject* grid = GRD_GetObject();
+    const GrdObject* grid = SYS_GetGridBlock(DDM_SessionContext());
     const FmtXY o = grid ? GRD_GetGenten(grid, 0) : FmtXY{0, 0};
     for (int32_t i = 0; i <= poly.outer && i < poly.head.last + 1; ++i) {
       if (i == kDrcOffsetMessageElements) {
