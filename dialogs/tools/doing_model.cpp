@@ -11,9 +11,10 @@
 //     never floods the UI thread; the refresh draws whatever is latest.
 //     On the UI thread they redraw and let the pending events through once,
 //     which keeps the editor painting and the cancel button alive while the
-//     run holds the thread; but at most once a frame of the screen (the first
-//     report of a box at once): a run reporting every item would otherwise
-//     spend its time drawing the box and pumping.
+//     run holds the thread; positions at most once a frame of the screen (a
+//     new phase line and the first report of a box at once): a run reporting
+//     every item would otherwise spend its time drawing the box and pumping.
+//     A cancel click is so taken up within a frame of a busy run.
 // (3) The cancel flag is an atomic: Start clears it, End leaves it, so a run
 //     may ask after ending its box. A click on the cancel button asks the
 //     question at once when the run holds the UI thread (the run stands still
@@ -110,12 +111,15 @@ bool DoingModel::IsOpen() const {
 }
 
 void DoingModel::Text(const char* utf8) {
+  bool changed;
   {
     std::lock_guard<std::mutex> g(m_);
     if (!open_) return;
-    text_ = utf8 ? utf8 : "";
+    const std::string text = utf8 ? utf8 : "";
+    changed = text != text_;
+    text_ = text;
   }
-  Show();
+  Show(changed);
 }
 
 void DoingModel::Pos(int32_t done, int32_t total) {
@@ -124,13 +128,13 @@ void DoingModel::Pos(int32_t done, int32_t total) {
     if (!open_) return;
     counts_ = {done, total, true};
   }
-  Show();
+  Show(false);
 }
 
-void DoingModel::Show() {
+void DoingModel::Show(bool atOnce) {
   if (plat::IsUiThread()) {
     const auto now = std::chrono::steady_clock::now();
-    if (drawnOnUi_ && now - drawnAt_ < kDoingFrame) return;
+    if (!atOnce && drawnOnUi_ && now - drawnAt_ < kDoingFrame) return;
     drawnOnUi_ = true;
     drawnAt_ = now;
     screen_.Redraw();

@@ -19,8 +19,8 @@ inline constexpr int kDoingCancelId = 2;
 inline constexpr int kDoingTextId = 1638;
 inline constexpr int kDoingBarId = 100;
 inline constexpr int kDoingBarInset = 20;  // pixels: the bar's height and its distance from the edges
-// A run on the UI thread draws its reports at most this often: a frame of
-// the screen.
+// A run on the UI thread draws its positions at most this often: a frame
+// of the screen.
 inline constexpr std::chrono::milliseconds kDoingFrame{16};
 
 // Template 171: 187 x 93, the cancel button and the phase line.
@@ -89,7 +89,8 @@ class DoingModel final : public ProgressPort {
   int PeakPendingRefreshes() const;
 
  private:
-  void Show();
+  // Draws the box (on the UI thread: when 'atOnce' or a frame has passed).
+  void Show(bool atOnce);
   void Refresh();
   void Ask();  // UI thread: the cancel question
 
