@@ -92,7 +92,7 @@ struct Index {
   std::vector<DAMPageNo> parts;
   std::vector<int32_t> pinsBefore;
   std::vector<int32_t> partsAlways;  // parts that show pin names
-  std::set<int32_t> figRows, stringRows, viaRows;
+  std::set<int32_t> figRows, stringRows, viaRows, textRows;
   std::vector<Item> items;
   // The grid over the items' extent, as lists of item ids per cell.
   int64_t x0 = 0, y0 = 0, cell = 1;
@@ -126,6 +126,7 @@ void LevelRecords(const DataPH* page, int kind, int32_t at, Index& ix) {
     for (int32_t i = 0, n = FigPageRecordCount(page, sizeof(TextRec)); i < n; ++i) {
       FmtXY lo, hi;
       TextDispBounds(&texts[i], 0, 0, 0, &lo, &hi);
+      ix.textRows.insert(texts[i].textLineNo);
       add(i, lo, hi);
     }
     return;
@@ -344,6 +345,7 @@ int64_t Reach(DDMContext* ctx, const Index& ix) {
   PassLookups tables(ctx);
   for (int32_t r : ix.stringRows) reach = std::max<int64_t>(reach, int64_t{tables.LineRow(r).width} + 1);
   for (int32_t r : ix.viaRows) reach = std::max<int64_t>(reach, int64_t{DDM_ViaReach(ctx, r)} + 1);
+  for (int32_t r : ix.textRows) reach = std::max<int64_t>(reach, int64_t{TextStrokeReach(ctx, r)});
   return reach;
 }
 

@@ -105,6 +105,16 @@ uint32_t SystemRgb(DDMContext* ctx, uint32_t index) {
   return t->palette[index].colour & 0xFFFFFF;
 }
 
+// A palette colour on paper (the colour print): the colours meant to show
+// on the view's black ground, white and near white, would vanish on a white
+// sheet, so they print black.
+uint32_t PaperRgb(DDMContext* ctx, uint32_t index) {
+  const uint32_t c = SystemRgb(ctx, index);
+  constexpr uint32_t kNearWhite = 0xE0;
+  const bool pale = (c & 0xFF) >= kNearWhite && ((c >> 8) & 0xFF) >= kNearWhite && ((c >> 16) & 0xFF) >= kNearWhite;
+  return pale ? 0 : c;
+}
+
 enum class Dim { None, Level, SigLine };
 
 // The colour rule. 'mono' is the colour of monochrome output.
@@ -124,7 +134,7 @@ uint32_t RuleColour(DDMContext* ctx, const DisplaySC* sc, const DrawState* ds, u
     if (ds->secondXor) c = kToolErase;
     return c;
   }
-  if (sc->paletteFlag) return SystemRgb(ctx, index);
+  if (sc->paletteFlag) return PaperRgb(ctx, index);
   return mono;
 }
 
@@ -329,7 +339,7 @@ int WorkPlanePen(DDMContext* ctx, DisplaySC* sc, DrawState* ds) {
   if (!ds->highlight) {
     const uint32_t index =
         pt ? static_cast<uint32_t>(TPL_Get_PlnTblDsts_color_withLgnet(pt, ds->tableRow, ds->level, ds->currentNet)) & 0xFFFF : 0;
-    colour = sc->colourFlag ? index + 0x1000000 : sc->paletteFlag ? SystemRgb(ctx, index) : 0;
+    colour = sc->colourFlag ? index + 0x1000000 : sc->paletteFlag ? PaperRgb(ctx, index) : 0;
   } else if (!sc->colourFlag) {
     colour = 0;
   }
@@ -488,7 +498,7 @@ int DDM_SelectPrintTool(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawS
       const uint32_t index = tt ? static_cast<uint32_t>(TTL_Get_TLtblDsts_color(tt, ds->tableRow, ds->level)) & 0xFFFF : 0;
       uint32_t colour = ds->highlight ? kToolHighlight
                         : sc->colourFlag ? index + 0x1000000
-                        : sc->paletteFlag ? SystemRgb(ctx, index)
+                        : sc->paletteFlag ? PaperRgb(ctx, index)
                                           : 0;
       const int32_t stroke = tt ? TTL_Get_TextLinWidth(tt, ds->tableRow) : 0;
       ds->displayMode = TTL_GetDispMode(ctx, ds->tableRow);

@@ -70,8 +70,7 @@ int32_t Pixels(const DisplaySC* sc, int32_t x, int32_t y) {
 }  // namespace
 
 int GRD_DrawGrid(DDMContext* ctx, DDMContext*, DisplaySC* sc, DrawState* ds, int printer) {
-  GrdObject* obj = SYS_GetGridBlock(ctx);
-  if (obj) GRD_SetObject(obj);
+  const GrdObject* obj = SYS_GetGridBlock(ctx);
   if (!obj || !sc) return 1;
   EnvironTable* env = DDM_Open_EnvironTable(ctx);
   if (!env || !ENV_GetGridVisible(env)) return 1;
@@ -83,7 +82,7 @@ int GRD_DrawGrid(DDMContext* ctx, DDMContext*, DisplaySC* sc, DrawState* ds, int
   const bool automatic = GRD_GetCurrentDspAutoSub(obj) != 0;
 
   int32_t box[4];
-  GRD_Conv2LogicalRect(box, sc->x1, sc->y1, sc->x2, sc->y2);
+  GRD_Conv2LogicalRect(obj, box, sc->x1, sc->y1, sc->x2, sc->y2);
   auto range = [](int32_t a, int32_t b, int32_t p, int64_t* lo, int64_t* hi) {
     const int64_t c1 = dtol(static_cast<double>(a) / p), c2 = dtol(static_cast<double>(b) / p);
     *lo = std::min(c1, c2) - 1;

@@ -33,7 +33,8 @@ QNT_API int LineDispCheckPoint(DDMContext* ctx, const QNFigRec* rec, PlaceFlags 
 // and 1 hide it unless 0x4000 is set).
 QNT_API int SigLineDispCheckPoint(DDMContext* ctx, const QNFigRec* rec, const DspRect& clip, FmtXY* start,
                                   FmtXY* end, FmtXY* centre, int32_t* radius, int32_t* width);
-// 1 when the placed box of the text meets the clip rectangle.
+// 1 when the placed box of the text, grown by the reach of its strokes,
+// meets the clip rectangle.
 QNT_API int TextDispCheckPoint(DDMContext* ctx, const TextRec* text, PlaceFlags place, int32_t ox, int32_t oy,
                                const DspRect& clip);
 

@@ -10,6 +10,7 @@
 #include "core/display/line_draw.h"
 #include "core/display/page_draw_internal.h"
 #include "core/nets/sig_status.h"
+#include "core/tables/text_line_table.h"
 
 namespace {
 
@@ -113,11 +114,17 @@ void TextDispBounds(const TextRec* text, PlaceFlags place, int32_t ox, int32_t o
   *lo = b[0], *hi = b[1];
 }
 
-int TextDispCheckPoint(DDMContext*, const TextRec* text, PlaceFlags place, int32_t ox, int32_t oy,
+int32_t TextStrokeReach(DDMContext* ctx, int32_t textLineNo) {
+  void* rows = ctx ? DDM_Open_TextLineTable(ctx) : nullptr;
+  return (rows ? std::max(TTL_Get_TextLinWidth(rows, textLineNo), 0) : 0) + 1;
+}
+
+int TextDispCheckPoint(DDMContext* ctx, const TextRec* text, PlaceFlags place, int32_t ox, int32_t oy,
                        const DspRect& clip) {
   const uint32_t status = text->status;
   if ((status & kTextHidden) && !(status & kTextHeldByOther)) return 0;
   FmtXY lo, hi;
   TextDispBounds(text, place, ox, oy, &lo, &hi);
-  return Meets(lo, hi, 0, clip);
+  // The strokes reach past the characters' box by their width.
+  return Meets(lo, hi, TextStrokeReach(ctx, text->textLineNo), clip);
 }

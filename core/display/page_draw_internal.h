@@ -45,6 +45,9 @@ int LineDispVisible(const QNFigRec* rec, int32_t width, PlaceFlags place, int32_
 void LineDispBounds(const QNFigRec* rec, FmtXY* lo, FmtXY* hi);
 // The placed box of a text, as its visibility test takes it.
 void TextDispBounds(const TextRec* text, PlaceFlags place, int32_t ox, int32_t oy, FmtXY* lo, FmtXY* hi);
+// How far a text's strokes of that text-line row reach past its box: the
+// stroke width (the pen's, wider than half of it on every side) and a unit.
+int32_t TextStrokeReach(DDMContext* ctx, int32_t textLineNo);
 // SigLineDispCheckPoint with the element's width already known.
 int SigLineDispVisible(const QNFigRec* rec, int32_t width, const DspRect& clip, FmtXY* start, FmtXY* end,
                        FmtXY* centre, int32_t* radius);

@@ -88,6 +88,9 @@ namespace {
 
 size_t DataBytes(const DataPH* page) { return page->pageSize > kDataPHBytes ? page->pageSize - kDataPHBytes : 0; }
 
+// A record long enough for a via and of the via kind.
+bool IsSigVia(const uint8_t* rec) { return DDM_DataLength(rec) >= kSigViaBytes && DDM_DataKind(rec) == kSigKindVia; }
+
 ViaItem SigItem(const uint8_t* rec) {
   SigVia v;
   std::memcpy(&v, rec, sizeof v);
@@ -102,9 +105,11 @@ std::vector<ViaItem> DDM_SigViaItems(const DataPH* page, std::vector<int32_t>* o
   auto* data = static_cast<uint8_t*>(DAM_GetPageData(page));
   const size_t bytes = DataBytes(page);
   if (bytes < static_cast<size_t>(kSigPageFirstRecord)) return out;
-  DdmRecordWalk walk(data + kSigPageFirstRecord, data + bytes, INT32_MAX);
+  // The slots past the page's count are empty: a new page's slots already
+  // hold the length and kind of a via, with zeros for the rest.
+  DdmRecordWalk walk(data + kSigPageFirstRecord, data + bytes, std::max(page->cnt, 0));
   while (uint8_t* rec = walk.Next()) {
-    if (DDM_DataLength(rec) < kSigViaBytes) continue;
+    if (!IsSigVia(rec)) continue;
     out.push_back(SigItem(rec));
     if (offsets) offsets->push_back(int32_t(rec - data));
   }
@@ -117,8 +122,7 @@ std::vector<ViaItem> DDM_SigViaItemsAt(const DataPH* page, const std::vector<int
   const auto* data = static_cast<const uint8_t*>(DAM_GetPageData(page));
   const size_t bytes = DataBytes(page);
   for (const int32_t at : offsets) {
-    if (at < kSigPageFirstRecord || size_t(at) + sizeof(SigVia) > bytes || DDM_DataLength(data + at) < kSigViaBytes)
-      continue;
+    if (at < kSigPageFirstRecord || size_t(at) + sizeof(SigVia) > bytes || !IsSigVia(data + at)) continue;
     out.push_back(SigItem(data + at));
   }
   return out;

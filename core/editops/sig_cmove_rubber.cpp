@@ -17,6 +17,7 @@
 #include "core/select/select_obj.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/line_table.h"
+#include "core/tables/system_table.h"
 #include "core/tables/via_table.h"
 
 namespace {
@@ -194,9 +195,9 @@ int DDM_SigCMove_GetLockPoint(DDMContext* ctx, const SelectObj* sel, int32_t, in
     }
   }
   if (k == 1) {
-    SIG_GetRoundLock(a, &p);
+    SIG_GetRoundLock(SYS_GetGridBlock(ctx), a, &p);
   } else if (k == 2) {
-    if (!SIG_GetRoundLock_3p(&a, &p, &b)) return 0;
+    if (!SIG_GetRoundLock_3p(SYS_GetGridBlock(ctx), &a, &p, &b)) return 0;
   } else {
     p = {fallbackX, fallbackY};
   }

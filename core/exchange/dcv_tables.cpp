@@ -6,6 +6,7 @@
 #include "core/base/font/font.h"
 #include "core/base/grid/grid.h"
 #include "core/base/heap/heap.h"
+#include "core/db/store/design_session.h"
 #include "core/db/store/table_page_list.h"
 #include "core/exchange/dcv_internal.h"
 #include "core/tables/aperture_table.h"
@@ -258,7 +259,7 @@ int32_t FirstPageRule(DDMContext* ctx, int32_t index, DcvRule* out, bool* copied
 // else the record is cleared and null returned (no design open, or an index
 // that would read past the object).
 const GrdObject* GridOf(int32_t index, int n, void* out, size_t bytes) {
-  const GrdObject* grid = GRD_GetObject();
+  const GrdObject* grid = SYS_GetGridBlock(DDM_SessionContext());
   if (grid && index >= 0 && index < n) return grid;
   std::memset(out, 0, bytes);
   return nullptr;
@@ -292,7 +293,7 @@ dcv_i32 DDM_DCV_PutEnd(DcvPutCtx* put) {
 }
 
 dcv_i64 DDM_DCV_GetGenten(dcv_i32) {
-  const FmtXY o = GRD_GetGenten(GRD_GetObject(), 0);
+  const FmtXY o = GRD_GetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0);
   return dcv_i64((uint64_t(uint32_t(o.y)) << 32) | uint32_t(o.x));
 }
 

@@ -27,6 +27,7 @@
 #include "core/nets/sig_format.h"
 #include "core/nets/sig_lin_nets.h"
 #include "core/select/select_obj.h"
+#include "core/tables/system_table.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -48,7 +49,7 @@ struct NetinRun {
 NetinRun MakeRun(plat::Hwnd owner, DDMContext* ctx, int logFd, NetInParam* param, int32_t netNo, int16_t level,
                  int32_t lineNo, RatsPinPoints* points = nullptr) {
   FmtXY origin{0, 0};
-  if (const GrdObject* grid = GRD_GetObject()) origin = GRD_GetGenten(grid, 0);
+  if (const GrdObject* grid = SYS_GetGridBlock(ctx)) origin = GRD_GetGenten(grid, 0);
   return {owner, ctx, logFd, param, netNo, level, lineNo, ENV_GetLineLenMin(ENV_Of(ctx)), origin, points};
 }
 

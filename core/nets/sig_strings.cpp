@@ -230,8 +230,8 @@ int DDM_Sig_GetChaineMinMax(DDMContext* ctx, SelectObj* sel, int withTapers, Ltr
   return 1;
 }
 
-int16_t SIG_GetRoundLock(FmtXY p, FmtXY* q) {
-  FmtXY g = GRD_RoundInGrid(q->x, q->y);
+int16_t SIG_GetRoundLock(const GrdObject* grid, FmtXY p, FmtXY* q) {
+  FmtXY g = GRD_RoundInGrid(grid, q->x, q->y);
   double s;
   if (q->x == p.x)
     s = q->y > p.y ? 3.0 : -3.0;
@@ -260,11 +260,11 @@ int16_t SIG_GetRoundLock(FmtXY p, FmtXY* q) {
   return code;
 }
 
-int SIG_GetRoundLock_3p(FmtXY* a, FmtXY* c, FmtXY* b) {
-  FmtXY g = GRD_RoundInGrid(c->x, c->y);
+int SIG_GetRoundLock_3p(const GrdObject* grid, FmtXY* a, FmtXY* c, FmtXY* b) {
+  FmtXY g = GRD_RoundInGrid(grid, c->x, c->y);
   FmtXY s = *c, r = *c;
-  int d1 = SIG_GetRoundLock(*a, &s);
-  int d2 = SIG_GetRoundLock(*b, &r);
+  int d1 = SIG_GetRoundLock(grid, *a, &s);
+  int d2 = SIG_GetRoundLock(grid, *b, &r);
   if (d1 > d2) {
     std::swap(d1, d2);
     std::swap(s, r);

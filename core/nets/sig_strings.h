@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/base/geometry/geometry_types.h"
+#include "core/base/grid/grid_object.h"
 #include "core/db/store/design_context.h"
 #include "core/qnt_api.h"
 
@@ -30,10 +31,10 @@ QNT_API FmtXY SIG_GetNextPoint_forLinChain(DDMContext* ctx, const void* string, 
 // an empty selection or a missing page (the rectangle as far as it got).
 QNT_API int DDM_Sig_GetChaineMinMax(DDMContext* ctx, SelectObj* sel, int withTapers, LtrbRect* out);
 
-// Q snapped to the grid and locked to one of eight directions from P (code 0
+// Q snapped to the grid (the design's object, SYS_GetGridBlock) and locked to one of eight directions from P (code 0
 // = +x, counted in 45-degree steps towards +y); returns the code.
-QNT_API int16_t SIG_GetRoundLock(FmtXY p, FmtXY* q);
+QNT_API int16_t SIG_GetRoundLock(const GrdObject* grid, FmtXY p, FmtXY* q);
 // Moves corner C so that A-C and C-B both follow the angle lock; may exchange
 // A and B in the caller's variables. 1, or 0 when no such corner is found (C
 // is then unchanged, except where the two locked lines were intersected).
-QNT_API int SIG_GetRoundLock_3p(FmtXY* a, FmtXY* c, FmtXY* b);
+QNT_API int SIG_GetRoundLock_3p(const GrdObject* grid, FmtXY* a, FmtXY* c, FmtXY* b);

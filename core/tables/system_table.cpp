@@ -108,10 +108,6 @@ int SYS_ModuleInit(DDMContext* ctx, int) {
     DDM_SetCachedPage(ctx, kDdmSystemTable, t, false);
   }
   GRD_TerminateNames(&t->grid);
-  // The grid module finds its object in the session's design on each ask;
-  // an object set by hand stood in only until a design was initialised.
-  GRD_SetObjectFinder([] { return SYS_GetGridBlock(DDM_SessionContext()); });
-  GRD_SetObject(nullptr);
   return 1;
 }
 

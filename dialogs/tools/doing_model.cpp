@@ -9,9 +9,12 @@
 //     latest values under m_ and post one refresh when none is pending
 //     (pending_ is 0 or 1): a run reporting a million steps never blocks and
 //     never floods the UI thread; the refresh draws whatever is latest.
-//     On the UI thread they redraw at once and let the pending events through
-//     once, which keeps the editor painting and the cancel button alive
-//     while the run holds the thread.
+//     On the UI thread they redraw and let the pending events through once,
+//     which keeps the editor painting and the cancel button alive while the
+//     run holds the thread; positions at most once a frame of the screen (a
+//     new phase line and the first report of a box at once): a run reporting
+//     every item would otherwise spend its time drawing the box and pumping.
+//     A cancel click is so taken up within a frame of a busy run.
 // (3) The cancel flag is an atomic: Start clears it, End leaves it, so a run
 //     may ask after ending its box. A click on the cancel button asks the
 //     question at once when the run holds the UI thread (the run stands still
@@ -77,6 +80,7 @@ ProgressPort* DoingModel::Start(const std::string& title, int showCmd) {
     }
     cancel_ = 0;
     clicked_ = false;
+    drawnOnUi_ = false;
     plat::Hwnd handle = screen_.Open(*this, title, showCmd != 0, onUi);
     std::lock_guard<std::mutex> g(m_);
     ++box_;
@@ -107,12 +111,15 @@ bool DoingModel::IsOpen() const {
 }
 
 void DoingModel::Text(const char* utf8) {
+  bool changed;
   {
     std::lock_guard<std::mutex> g(m_);
     if (!open_) return;
-    text_ = utf8 ? utf8 : "";
+    const std::string text = utf8 ? utf8 : "";
+    changed = text != text_;
+    text_ = text;
   }
-  Show();
+  Show(changed);
 }
 
 void DoingModel::Pos(int32_t done, int32_t total) {
@@ -121,11 +128,15 @@ void DoingModel::Pos(int32_t done, int32_t total) {
     if (!open_) return;
     counts_ = {done, total, true};
   }
-  Show();
+  Show(false);
 }
 
-void DoingModel::Show() {
+void DoingModel::Show(bool atOnce) {
   if (plat::IsUiThread()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!atOnce && drawnOnUi_ && now - drawnAt_ < kDoingFrame) return;
+    drawnOnUi_ = true;
+    drawnAt_ = now;
     screen_.Redraw();
     screen_.PumpOnce();
     return;

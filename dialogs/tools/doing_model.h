@@ -4,6 +4,7 @@
 // the model holds and passes the cancel button's clicks back.
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -18,6 +19,9 @@ inline constexpr int kDoingCancelId = 2;
 inline constexpr int kDoingTextId = 1638;
 inline constexpr int kDoingBarId = 100;
 inline constexpr int kDoingBarInset = 20;  // pixels: the bar's height and its distance from the edges
+// A run on the UI thread draws its positions at most this often: a frame
+// of the screen.
+inline constexpr std::chrono::milliseconds kDoingFrame{16};
 
 // Template 171: 187 x 93, the cancel button and the phase line.
 extern const DlgTemplate kDoingTemplate;
@@ -85,7 +89,8 @@ class DoingModel final : public ProgressPort {
   int PeakPendingRefreshes() const;
 
  private:
-  void Show();
+  // Draws the box (on the UI thread: when 'atOnce' or a frame has passed).
+  void Show(bool atOnce);
   void Refresh();
   void Ask();  // UI thread: the cancel question
 
@@ -100,6 +105,8 @@ class DoingModel final : public ProgressPort {
   int peakPending_ = 0;
   uint32_t box_ = 0;     // counts the boxes opened, so an answer reaches only its own box
   bool asking_ = false;  // UI thread only: the question is open
+  bool drawnOnUi_ = false;  // UI thread only: a report of this box was drawn, at drawnAt_
+  std::chrono::steady_clock::time_point drawnAt_{};
   std::atomic<int> cancel_{0};
   std::atomic<bool> clicked_{false};  // a click another thread's run has yet to ask about
 };

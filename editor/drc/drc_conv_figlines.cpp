@@ -19,6 +19,7 @@
 #include "core/db/store/page_lists.h"
 #include "core/nets/sig_check_shapes.h"
 #include "core/tables/line_table.h"
+#include "core/tables/system_table.h"
 #include "editor/drc/drc_conv_lines.h"
 #include "editor/drc/drc_file.h"
 #include "editor/drc/drc_state.h"
@@ -96,7 +97,7 @@ bool AddTapers(const LineWalk& w, const QNFigRec& rec) {
 // Appends the bad arc's line to the report; false when it could not be
 // written (the file services have shown why).
 bool ReportBadArc(const LineWalk& w, const DRCLA& arc) {
-  const GrdObject* grid = GRD_GetObject();
+  const GrdObject* grid = SYS_GetGridBlock(w.ctx);
   const FmtXY o = grid ? GRD_GetGenten(grid, 0) : FmtXY{0, 0};
   char line[256];
   std::snprintf(line, sizeof line, EDT_LoadString(EDS_DRC_BAD_ARC), w.level, (arc.x1 - o.x) / kUnitsPerMm,

@@ -15,8 +15,10 @@
 #include "core/db/figures/record_pages.h"
 #include "core/db/planes/plane_check_fill.h"
 #include "core/db/planes/plane_record.h"
+#include "core/db/store/design_session.h"
 #include "core/db/store/page_lists.h"
 #include "core/tables/level_table.h"
+#include "core/tables/system_table.h"
 #include "editor/drc/drc_conv_lines.h"
 #include "editor/drc/drc_conv_run.h"
 #include "editor/drc/drc_fill_offsets.h"
@@ -50,7 +52,7 @@ void ReportOffsetFailure(plat::Hwnd owner, const DataPH* page, int16_t level, in
   static const std::string format =
       plat::ToSjis("塗り込みオフセットでエラーがありました レベル%d (%.4lf,%.4lf) この塗り込みはチェックしていません");
   Polygon poly;
-  const GrdObject* grid = GRD_GetObject();
+  const GrdObject* grid = SYS_GetGridBlock(DDM_SessionContext());
   const FmtXY o = grid ? GRD_GetGenten(grid, 0) : FmtXY{0, 0};
   FmtXY at{0, 0};
   if (ToPolygon(owner, page, level, lineNo, &poly)) at = {poly.edges[0].x1, poly.edges[0].y1};

@@ -26,6 +26,7 @@
 #include "core/db/parts/part_records.h"
 #include "core/db/planes/plane_hatch.h"
 #include "core/db/planes/plane_record.h"
+#include "core/db/store/design_session.h"
 #include "core/db/store/page_lists.h"
 #include "core/display/hatch_display.h"
 #include "core/nets/net_group_query.h"
@@ -137,7 +138,7 @@ double Mm(int32_t v, int32_t origin) { return (v - origin) / kUnitsPerMm; }
 
 // "<message>  ﾚﾍﾞﾙ<level> ( X1=.. Y1=.. ) (X2=.. Y2=..)\r\n" in CP932.
 std::string PlaceLine(const char* message, int16_t level, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  const GrdObject* grid = GRD_GetObject();
+  const GrdObject* grid = SYS_GetGridBlock(DDM_SessionContext());
   const FmtXY o = grid ? GRD_GetGenten(grid, 0) : FmtXY{0, 0};
   static const std::string format = plat::ToSjis("%s  ﾚﾍﾞﾙ%d ( X1=%.3lf Y1=%.3lf ) (X2=%.3lf Y2=%.3lf)\r\n");
   char line[256];

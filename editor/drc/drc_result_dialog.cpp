@@ -6,7 +6,10 @@
 //     log area below it, Esc and the log area's "閉じる" hide it again (and
 //     close the dialog when the report has no error section).
 // (2) A double-click centres the view on the entry's place through
-//     ViewCenterOnRect, which puts the area shown before on the history.
+//     ViewCenterOnRect, which puts the area shown before on the history;
+//     a list over the view's middle then moves aside so that the place
+//     shows: beside it to the right, else to the left, below or above,
+//     whichever first fits on the screen.
 #include "editor/drc/drc_result_dialog.h"
 
 #include <QApplication>
@@ -19,12 +22,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "editor/drc/drc_result_model.h"
 #include "editor/shell/editor_strings.h"
+#include "editor/shell/shell_port.h"
 #include "editor/shell/view_jump.h"
 #include "platform/sjis.h"
 #include "platform/ui_thread.h"
@@ -44,9 +49,36 @@ void Fill(QListWidget* list, const std::vector<std::string>& lines) {
   for (const std::string& l : lines) list->addItem(Screen(l));
 }
 
-void CentreOn(const DrcResultEntry* e) {
+// Room kept free about the place: its marks and what they name.
+constexpr int kPlaceMargin = 48;
+
+void KeepClearOfViewCentre(QWidget* list) {
+  auto* view = static_cast<QWidget*>(SHELL_Port().ViewWindow());
+  if (!view || !list) return;
+  const QPoint place = view->mapToGlobal(view->rect().center());
+  const QRect frame = list->frameGeometry();
+  const QRect room(place - QPoint(kPlaceMargin, kPlaceMargin), QSize(2 * kPlaceMargin, 2 * kPlaceMargin));
+  if (!frame.intersects(room)) return;
+  const QScreen* screen = list->screen();
+  const QRect fit = screen ? screen->availableGeometry() : QRect();
+  const QPoint tries[] = {
+      {room.right() + 1, frame.top()},
+      {room.left() - frame.width(), frame.top()},
+      {frame.left(), room.bottom() + 1},
+      {frame.left(), room.top() - frame.height()},
+  };
+  for (const QPoint& at : tries)
+    if (fit.isEmpty() || fit.contains(QRect(at, frame.size()))) {
+      list->move(at);
+      return;
+    }
+  list->move(tries[0]);
+}
+
+void CentreOn(QWidget* list, const DrcResultEntry* e) {
   const int32_t origin[4] = {0, 0, 0, 0};
   ViewCenterOnRect(e ? e->place : origin);
+  KeepClearOfViewCentre(list);
 }
 
 class HatchDialog : public QDialog {
@@ -74,7 +106,7 @@ class HatchDialog : public QDialog {
       const DrcResultEntry* e = entries.empty() ? nullptr : &entries.back();
       for (const DrcResultEntry& x : entries)
         if (x.listPos == row + 1) e = &x;
-      CentreOn(e);
+      CentreOn(this, e);
     });
     std::vector<std::string> lines;
     ok_ = DrcResultModel::HatchList(path, &entries_, &lines) == DrcResultStatus::kOk;
@@ -206,7 +238,7 @@ class ResultDialog : public QDialog {
     });
     connect(counts_, &QListWidget::currentRowChanged, this, [this](int row) { ChooseCountLine(row); });
     connect(list_, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { CentreOn(model_.EntryAtRow(list_->row(item))); });
+            [this](QListWidgetItem* item) { CentreOn(this, model_.EntryAtRow(list_->row(item))); });
   }
 
   void ShowModel() {

@@ -7,6 +7,7 @@
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_store.h"
 #include "core/db/store/work_file.h"
+#include "core/tables/system_table.h"
 #include "editor/exchange/dxf_in_geometry.h"
 #include "editor/exchange/dxf_in_text.h"
 #include "editor/shell/editor_strings.h"
@@ -343,7 +344,7 @@ int DxfReadDimBlock(DxfSource& b) {
 
 int DxfReadEntities(plat::Hwnd owner, DxfInFile& file, int16_t level, int32_t lineNo, DDMContext* ctx,
                     std::string* log) {
-  const FmtXY origin = GRD_GetGenten(GRD_GetObject(), 0);
+  const FmtXY origin = GRD_GetGenten(SYS_GetGridBlock(ctx), 0);
   DxfInRun().originX = origin.x;
   DxfInRun().originY = origin.y;
   DxfInRun().addFailed = 0;

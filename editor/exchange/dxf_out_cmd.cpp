@@ -17,6 +17,7 @@
 #include "core/db/pages/environ_table.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/line_table.h"
+#include "core/tables/system_table.h"
 #include "core/tables/text_line_table.h"
 #include "editor/exchange/dxf_out_passes.h"
 #include "editor/exchange/exchange_design_paths.h"
@@ -304,7 +305,7 @@ int DxfWriteTextStroke(DxfOutFile& f, const QNFigRec& r) {
 }
 
 int DxfWriteFile(DxfOutFile& f, const int16_t levels[8], DDMContext* ctx) {
-  const FmtXY origin = GRD_GetGenten(GRD_GetObject(), 0);
+  const FmtXY origin = GRD_GetGenten(SYS_GetGridBlock(ctx), 0);
   f.originX = origin.x;
   f.originY = origin.y;
   FmtXY maxPt{}, minPt{};

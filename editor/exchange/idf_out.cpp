@@ -20,6 +20,8 @@
 // (4) The grid origin is taken once per run and subtracted from every board
 //     coordinate; the library file keeps the shapes' own coordinates.
 #include "core/base/geometry/geometry_types.h"
+#include "core/db/store/design_session.h"
+#include "core/tables/system_table.h"
 #include "editor/exchange/exchange_design_paths.h"
 #include "editor/exchange/idf_out.h"
 
@@ -351,7 +353,7 @@ int IdfOutWrite(plat::Hwnd owner, DrcHandle board, DrcHandle library, DrcHandle 
     head += plat::ToSjis(l.label) + DsnFmt("%3d  %-16s\r\n", l.level, LevelName(p->context, l.level).c_str());
   if (!Put(owner, log, head)) return 0;
 
-  RunOrigin() = GRD_GetGenten(GRD_GetObject(), 0);
+  RunOrigin() = GRD_GetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0);
   if (!IdfBoardHeaderWrite(owner, board, log, p) || !IdfBoardOutlineWrite(owner, board, log, p)) return 0;
   if (p->noDrilledHoles == 0 && !IdfDrilledHolesWrite(owner, board, log, p)) return 0;
   if (!IdfPlacementWrite(owner, board, log, p)) return 0;

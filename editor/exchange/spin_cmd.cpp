@@ -17,6 +17,7 @@
 #include "core/base/view/view_port.h"
 #include "core/editops/design_run_kind.h"
 #include "core/tables/defvia_table.h"
+#include "core/tables/system_table.h"
 #include "editor/exchange/exchange_commands.h"
 #include "editor/exchange/exchange_design_paths.h"
 #include "editor/exchange/spin_panel_model.h"
@@ -139,7 +140,7 @@ void SpIn_Import(DDMContext* ctx, plat::Hwnd owner, const std::string& path, Spi
     Error(owner, EDS_SPIN_OPEN_ERROR);
     return;
   }
-  run->origin = GRD_GetGenten(GRD_GetObject(), 0);
+  run->origin = GRD_GetGenten(SYS_GetGridBlock(ctx), 0);
   SpIn_CollectDuplicates(ctx, run);
   Status(Str(EDS_SPIN_INIT));
   if (!SpIn_CheckNets(ctx, owner, text)) return;

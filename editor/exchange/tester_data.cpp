@@ -23,9 +23,11 @@
 #include "core/db/figures/record_pages.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/store/design_context.h"
+#include "core/db/store/design_session.h"
 #include "core/db/store/page_lists.h"
 #include "core/tables/hole_table.h"
 #include "core/tables/level_table.h"
+#include "core/tables/system_table.h"
 #include "core/tables/via_table.h"
 #include "editor/exchange/exchange_commands.h"
 #include "editor/exchange/exchange_design_paths.h"
@@ -126,7 +128,7 @@ bool TesterOutlineExtent(FmtXY* least, FmtXY* greatest, int16_t level) {
 }
 
 std::string TesterOutlineRows(const TesterParam& p, FmtXY least, FmtXY greatest) {
-  const FmtXY o = GRD_GetGenten(GRD_GetObject(), 0);
+  const FmtXY o = GRD_GetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0);
   std::string out = Prefix(p);
   TesterFormatXY(p.threeDecimals, &out, greatest.x, greatest.y, o.x, o.y);
   out += Prefix(p);
@@ -135,7 +137,7 @@ std::string TesterOutlineRows(const TesterParam& p, FmtXY least, FmtXY greatest)
 }
 
 std::string TesterPinRows(DDMContext* dc, const TesterParam& p) {
-  const FmtXY o = GRD_GetGenten(GRD_GetObject(), 0);
+  const FmtXY o = GRD_GetGenten(SYS_GetGridBlock(dc), 0);
   std::string out;
   long number = 0;
   for (DataPH* part = dam_NextPage(nullptr, kKindParts, 0, 0); part; part = dam_NextPage(part, kKindParts, 0, 0)) {

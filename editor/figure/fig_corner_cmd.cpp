@@ -27,9 +27,11 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
+#include "core/db/store/design_session.h"
 #include "core/db/store/page_lists.h"
 #include "core/editops/edit_batch.h"
 #include "core/tables/line_table.h"
+#include "core/tables/system_table.h"
 #include "editor/figure/fig_chain_collect.h"
 #include "editor/figure/fig_corner_edit.h"
 #include "editor/figure/fig_corner_geom.h"
@@ -142,12 +144,12 @@ bool Commit(FigCmd& c, EditBatch& batch, const Held& h, FmtXY from, FmtXY to) {
   return PdlCornerMoveCommit(c.ctx, c.view, batch, from, to, f.Count(), f.pages.data(), f.recs.data()) != 0;
 }
 
-bool LockedPoint(const Held& h, FmtXY corner, FmtXY cursor, FmtXY* p) {
+bool LockedPoint(const GrdObject* grid, const Held& h, FmtXY corner, FmtXY cursor, FmtXY* p) {
   std::vector<DataPH*> pages;
   std::vector<QNFigRec*> recs;
   h.Resolve(pages, recs);
   FmtXY out{};
-  if (!PdlCornerMovePoint(corner, h.Count(), recs.data(), cursor, *p, &out)) return false;
+  if (!PdlCornerMovePoint(grid, corner, h.Count(), recs.data(), cursor, *p, &out)) return false;
   *p = out;
   return true;
 }
@@ -209,7 +211,7 @@ int AddAnswer(FigCmd& c, DinRequest* req) {
         const bool placed = NewPoint(req, &p, [&](FmtXY, FmtXY* q) {
           if (!line) return false;
           FmtXY a{line->u.ends.x1, line->u.ends.y1}, b{line->u.ends.x2, line->u.ends.y2};
-          return PdlCornerMoveGeom(&a, q, &b) != 0;
+          return PdlCornerMoveGeom(SYS_GetGridBlock(c.ctx), &a, q, &b) != 0;
         });
         if (!placed || !line) return 0;
         if (PdlCornerAddCommit(c.ctx, c.view, batch, 0, p)) {
@@ -326,7 +328,7 @@ int AskMoveBack(FigCmd& c, int step) {
 bool MoveTo(FigCmd& c, DinRequest* req, bool redraw) {
   MoveState& m = Moving(c);
   FmtXY p{};
-  const bool placed = NewPoint(req, &p, [&](FmtXY cursor, FmtXY* q) { return LockedPoint(m.held, m.corner, cursor, q); });
+  const bool placed = NewPoint(req, &p, [&](FmtXY cursor, FmtXY* q) { return LockedPoint(SYS_GetGridBlock(c.ctx), m.held, m.corner, cursor, q); });
   if (!placed || !Commit(c, m.batch, m.held, m.corner, p)) return false;
   if (redraw) m.batch.AskRedraw();
   m.batch.CommitKept(c.ctx);

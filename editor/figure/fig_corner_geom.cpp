@@ -98,8 +98,8 @@ FmtXY FarEnd(const QNFigRec& line, FmtXY corner) {
 
 }  // namespace
 
-int PdlSnapDirection(FmtXY f, FmtXY* p) {
-  const FmtXY g = GRD_RoundInGrid(p->x, p->y);
+int PdlSnapDirection(const GrdObject* grid, FmtXY f, FmtXY* p) {
+  const FmtXY g = GRD_RoundInGrid(grid, p->x, p->y);
   const double s = Slope(f, *p);
   const bool right = p->x >= f.x;
   // On the diagonal of slope +1 or -1 through F.
@@ -126,11 +126,11 @@ int PdlSnapDirection(FmtXY f, FmtXY* p) {
   return code;
 }
 
-int PdlCornerMoveGeom(FmtXY* a, FmtXY* c, FmtXY* b) {
-  const FmtXY gc = GRD_RoundInGrid(c->x, c->y);
+int PdlCornerMoveGeom(const GrdObject* grid, FmtXY* a, FmtXY* c, FmtXY* b) {
+  const FmtXY gc = GRD_RoundInGrid(grid, c->x, c->y);
   FmtXY a_snap = *c, b_snap = *c;
-  int da = PdlSnapDirection(*a, &a_snap);
-  int db = PdlSnapDirection(*b, &b_snap);
+  int da = PdlSnapDirection(grid, *a, &a_snap);
+  int db = PdlSnapDirection(grid, *b, &b_snap);
   if (db < da) {
     std::swap(*a, *b);
     std::swap(a_snap, b_snap);
@@ -142,7 +142,7 @@ int PdlCornerMoveGeom(FmtXY* a, FmtXY* c, FmtXY* b) {
   return 1;
 }
 
-int PdlCornerMovePoint(FmtXY old_corner, int32_t count, QNFigRec* const* records, FmtXY cursor,
+int PdlCornerMovePoint(const GrdObject* grid, FmtXY old_corner, int32_t count, QNFigRec* const* records, FmtXY cursor,
                        FmtXY many_lines_point, FmtXY* out) {
   const QNFigRec* lines[2] = {nullptr, nullptr};
   int32_t n = 0;
@@ -159,9 +159,9 @@ int PdlCornerMovePoint(FmtXY old_corner, int32_t count, QNFigRec* const* records
   FmtXY a = FarEnd(*lines[0], old_corner);
   if (n == 2) {
     FmtXY b = FarEnd(*lines[1], old_corner);
-    if (!PdlCornerMoveGeom(&a, &cursor, &b)) return 0;
+    if (!PdlCornerMoveGeom(grid, &a, &cursor, &b)) return 0;
   } else {
-    PdlSnapDirection(a, &cursor);
+    PdlSnapDirection(grid, a, &cursor);
   }
   *out = cursor;
   return 1;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/base/geometry/geometry_types.h"
+#include "core/base/grid/grid_object.h"
 
 struct QNFigRec;
 
@@ -28,18 +29,18 @@ enum PdlDirection : int {
 // (bands at slopes 0.4, 1 and 2.5), taking the grid value of the free
 // coordinate; returns the direction code. A point on 'fixed' counts as
 // straight down.
-int PdlSnapDirection(FmtXY fixed, FmtXY* point);
+int PdlSnapDirection(const GrdObject* grid, FmtXY fixed, FmtXY* point);
 
 // The corner between the fixed points *a and *b nearest the cursor *corner
 // from which both segments run at multiples of 45 degrees: 1 with *corner
 // replaced, or 0 (nothing changed) when the two directions admit none. *a and
 // *b are exchanged when b's direction code is the smaller.
-int PdlCornerMoveGeom(FmtXY* a, FmtXY* corner, FmtXY* b);
+int PdlCornerMoveGeom(const GrdObject* grid, FmtXY* a, FmtXY* corner, FmtXY* b);
 
 // The new place of the corner old_corner for the cursor, with the count
 // elements meeting there (lines, vias and flashes; at least one line): with
 // three or more lines 'many_lines_point' as given, with two the corner of
 // PdlCornerMoveGeom on their far ends, with one the cursor snapped from its
 // far end. 1 with *out, or 0 when two lines admit no corner.
-int PdlCornerMovePoint(FmtXY old_corner, int32_t count, QNFigRec* const* records, FmtXY cursor,
+int PdlCornerMovePoint(const GrdObject* grid, FmtXY old_corner, int32_t count, QNFigRec* const* records, FmtXY cursor,
                        FmtXY many_lines_point, FmtXY* out);

@@ -10,7 +10,9 @@
 //     only lowers the count and the next index.
 #include "editor/figure/fig_work_list.h"
 
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 #include "core/base/geometry/arc.h"
 #include "core/base/geometry/distance.h"
@@ -21,9 +23,11 @@
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/record_pages.h"
+#include "core/db/figures/via_kind.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/store/design_context.h"
+#include "core/db/store/design_session.h"
 #include "core/db/store/page_lists.h"
 #include "core/display/transform_context.h"
 #include "core/editops/fig_taper_corners.h"
@@ -38,6 +42,17 @@ constexpr int32_t kFigPageMax = 134;
 constexpr const char* kCaption = "PdlWorkAlloc";
 
 PdlWorkList gWork{nullptr, nullptr, 0, 0, -1};
+
+// The box a taken-back element covered on the view: a line or arc grown by
+// half its width, a via by its largest pad (wide enough for its thermal and
+// hole marks).
+MinMaxRect TakenBackBox(const QNFigRec& rec) {
+  MinMaxRect box{};
+  if (rec.kind != kFigKindVia) return *PDL_GetMinMaxPoint(&box, &rec);
+  const FmtXY size = PDV_GetViaMaxSize(DDM_SessionContext(), rec.tableNo);
+  const int32_t r = std::max(size.x, size.y) + 1;
+  return {rec.p.pos.x - r, rec.p.pos.y - r, rec.p.pos.x + r, rec.p.pos.y + r};
+}
 
 }  // namespace
 
@@ -201,25 +216,37 @@ int PdlWorkAddVia(int32_t mode, uint32_t status, FmtXY centre, int32_t viaNo, in
 }
 
 int16_t PdlWorkRollback(FmtXY* point) {
-  std::lock_guard hold(PdlWorkLock());
+  std::vector<MinMaxRect> gone;
   int16_t result = -1;
-  for (;;) {
-    if (gWork.nextIndex <= 0 || !gWork.page || PdlWorkCount(gWork) <= 0) return result;
-    const int32_t at = --gWork.nextIndex;
-    QNFigRec& rec = PdlWorkRecords(gWork)[at];
-    const PdlWorkLink& link = gWork.links[at];
-    rec.status |= kFigDeleted;
-    const bool via = rec.kind == kFigKindVia;
-    result = via ? 1 : 0;
-    if (point) *point = via ? FmtXY{rec.p.pos.x, rec.p.pos.y} : FmtXY{rec.u.ends.x1, rec.u.ends.y1};
-    --gWork.page->cnt;
-    gWork.lastPosition = gWork.nextIndex;
-    if (via)
-      PdvPaintVia(nullptr, &rec, 0);
-    else
-      PdlPaintLine(nullptr, &rec, link.level, 0);
-    if (!link.group) return result;
+  {
+    std::lock_guard hold(PdlWorkLock());
+    for (;;) {
+      if (gWork.nextIndex <= 0 || !gWork.page || PdlWorkCount(gWork) <= 0) break;
+      const int32_t at = --gWork.nextIndex;
+      QNFigRec& rec = PdlWorkRecords(gWork)[at];
+      const PdlWorkLink& link = gWork.links[at];
+      rec.status |= kFigDeleted;
+      const bool via = rec.kind == kFigKindVia;
+      result = via ? 1 : 0;
+      if (point) *point = via ? FmtXY{rec.p.pos.x, rec.p.pos.y} : FmtXY{rec.u.ends.x1, rec.u.ends.y1};
+      --gWork.page->cnt;
+      gWork.lastPosition = gWork.nextIndex;
+      if (via)
+        PdvPaintVia(nullptr, &rec, 0);
+      else
+        PdlPaintLine(nullptr, &rec, link.level, 0);
+      gone.push_back(TakenBackBox(rec));
+      if (!link.group) break;
+    }
   }
+  // Painted away, an element leaves gaps in what it crossed (a rectangle's
+  // side in a line it shared): its box is drawn again from the design and
+  // what is left of the list, once the view may take the list's lock.
+  for (const MinMaxRect& b : gone) {
+    const int32_t area[4] = {b.minx, b.miny, b.maxx, b.maxy};
+    VIEW_Invalidate(area, 1, 0);
+  }
+  return result;
 }
 
 int PdlWorkCommit() {

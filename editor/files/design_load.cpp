@@ -118,7 +118,7 @@ int ImportBoard(EnvPathFile* path, int sharedApertures, MinMaxRect* extent, cons
   }
   SYS_SetPlaneDrc_OnOff(ctx, 1);
   SYS_SetPlaneDrc_ShortLineCheck(ctx, 1);
-  GRD_SetCurrentGridGroupNo(GRD_GetObject(), 0);
+  GRD_SetCurrentGridGroupNo(SYS_GetGridBlock(ctx), 0);
   DDM_Initialize(ctx, nullptr);
   DDM_InitTZMData(ctx);
   MAP_DlgInitialize(nullptr, ENGENV_WorkStore());

@@ -190,7 +190,7 @@ void PcbCommonTakeOver(PcbImportRun& run) {
     ENV_SetPinPin_Lines(env, CiWord(run, 174));
     ENV_SetLineLenMin(env, ClEntry(run, 111));
   }
-  if (GrdObject* grid = GRD_GetObject())
+  if (GrdObject* grid = SYS_GetGridBlock(run.ctx))
     for (int g = 0; g < 3; ++g) GRD_SetGenten(grid, g, ClEntry(run, 130 + 2 * g), ClEntry(run, 131 + 2 * g));
   TakeOverKeyboardBox(run);
   TakeOverDrc(run);

@@ -9,8 +9,10 @@
 #include "core/base/grid/grid.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/store/design_context.h"
+#include "core/db/store/design_session.h"
 #include "core/nets/net_group_query.h"
 #include "core/tables/level_table.h"
+#include "core/tables/system_table.h"
 #include "editor/figure/fig_paint.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/main_ops.h"
@@ -70,7 +72,7 @@ std::string ElemMm4(int64_t units) { return ElemFormat("%7.4f", static_cast<doub
 std::string ElemDeg(double degrees) { return ElemFormat("%7.3f", degrees); }
 
 ElemOrigin ElemFrame_Origin() {
-  const GrdObject* grid = GRD_GetObject();
+  const GrdObject* grid = SYS_GetGridBlock(DDM_SessionContext());
   if (!grid) return {};
   const FmtXY o = GRD_GetGenten(grid, 0);
   return {o.x, o.y};

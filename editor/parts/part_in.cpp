@@ -41,6 +41,7 @@
 #include "core/db/parts/shape_delete.h"
 #include "core/db/store/page_lists.h"
 #include "core/tables/defvia_table.h"
+#include "core/tables/system_table.h"
 #include "editor/figure/pin_settings.h"
 #include "editor/parts/chi_out_all.h"
 #include "editor/parts/log_file.h"
@@ -332,7 +333,7 @@ int PartIn_ReadList(DDMContext* ctx, plat::Hwnd owner, const PartInRun& run,
   }
   std::string folder = run.chiFolder;
   if (!folder.empty() && !plat::SjisEndsWithBackslash(folder)) folder += '\\';
-  const FmtXY origin = GRD_GetGenten(GRD_GetObject(), 0);
+  const FmtXY origin = GRD_GetGenten(SYS_GetGridBlock(ctx), 0);
   uint16_t problems = 0;
   PartInLine line{};
   std::string text;

@@ -18,7 +18,9 @@
 #include "core/db/pages/env_paths.h"
 #include "core/db/parts/part_class.h"
 #include "core/db/parts/part_records.h"
+#include "core/db/store/design_session.h"
 #include "core/db/store/page_lists.h"
+#include "core/tables/system_table.h"
 #include "editor/figure/drc_err_list_dialog.h"
 #include "platform/file_dialog.h"
 #include "platform/paths.h"
@@ -260,7 +262,7 @@ int PartList_WriteFile(plat::Hwnd owner, const std::vector<PartListRow>& rows, c
     plat::MessageBox(owner, std::strerror(errno), kListCaption, plat::MB_OK);
     return 0;
   }
-  const FmtXY origin = GRD_GetGenten(GRD_GetObject(), 0);
+  const FmtXY origin = GRD_GetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0);
   bool all = true;
   for (const PartListRow& r : rows) {
     const std::string line = PartList_Line(r, columns, origin.x, origin.y);

@@ -10,8 +10,10 @@
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
+#include "core/db/store/design_session.h"
 #include "core/db/store/page_lists.h"
 #include "core/tables/level_table.h"
+#include "core/tables/system_table.h"
 #include "platform/paths.h"
 
 namespace {
@@ -57,7 +59,7 @@ std::string TextReport_String(const TextRec& t) {
 }
 
 std::string TextReport_Values(const TextRec& t, int16_t level, bool pad) {
-  const GrdObject* grid = GRD_GetObject();
+  const GrdObject* grid = SYS_GetGridBlock(DDM_SessionContext());
   const FmtXY origin = grid ? GRD_GetGenten(grid, 0) : FmtXY{0, 0};
   const int32_t angle = static_cast<int32_t>(t.flags) >> 8;
   char line[256];

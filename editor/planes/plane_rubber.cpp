@@ -9,7 +9,9 @@
 #include "core/base/geometry/coordinates.h"
 #include "core/base/rubber/rubber_steps.h"
 #include "core/db/planes/plane_record.h"
+#include "core/db/store/design_session.h"
 #include "core/tables/plane_line_table.h"
+#include "core/tables/system_table.h"
 #include "editor/figure/fig_corner_geom.h"
 #include "editor/planes/plane_edit_draw.h"
 #include "editor/planes/plane_edit_work.h"
@@ -51,7 +53,7 @@ FmtXY MiddleOfSide(int32_t figure, int32_t v) {
 // so it works on copies.
 int CornerBetween(FmtXY a, FmtXY b, int32_t x, int32_t y, FmtXY* out) {
   FmtXY corner{x, y};
-  if (!PdlCornerMoveGeom(&a, &corner, &b)) return 0;
+  if (!PdlCornerMoveGeom(SYS_GetGridBlock(DDM_SessionContext()), &a, &corner, &b)) return 0;
   *out = corner;
   return 1;
 }

@@ -19,6 +19,8 @@
 #include <cstring>
 
 #include "core/base/grid/grid.h"
+#include "core/db/store/design_session.h"
+#include "core/tables/system_table.h"
 #include "editor/plot/out_run_state.h"
 
 namespace {
@@ -143,7 +145,7 @@ std::string GbBuildCodeText(const GbCodeTemplate& t, const char* eob, const std:
 
 void GbRepeat_Init(const GbOutSet* s) {
   OutRunState& r = OutRun();
-  const FmtXY origin = GRD_GetGenten(GRD_GetObject(), 0);
+  const FmtXY origin = GRD_GetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0);
   r.gbGridOriginX = r.gbRepeatOriginX = origin.x;
   r.gbGridOriginY = r.gbRepeatOriginY = origin.y;
   r.gbOffsetX = s->offsetX;

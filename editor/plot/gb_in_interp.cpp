@@ -36,6 +36,8 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
+#include "core/db/store/design_session.h"
+#include "core/tables/system_table.h"
 #include "editor/figure/fig_via_records.h"
 #include "editor/plot/out_files.h"
 #include "editor/plot/out_run_state.h"
@@ -103,7 +105,7 @@ int GbInFileBegin(GbInParam* p, GbInDcodeUse* use, GbInEob* eob) {
   p->cur.fileName[sizeof p->cur.fileName - 1] = '\0';
   GbInEob_Init(&p->cur, eob);
   GbInState& s = GbInRunState();
-  const FmtXY origin = GRD_GetGenten(GRD_GetObject(), 0);
+  const FmtXY origin = GRD_GetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0);
   s.gridOriginX = origin.x;
   s.gridOriginY = origin.y;
   s.lineMaxX = s.lineMaxY = s.viaMaxX = s.viaMaxY = -kFar;

@@ -20,6 +20,7 @@
 #include "core/base/geometry/geometry_types.h"
 #include "core/base/grid/grid.h"
 #include "core/base/heap/heap.h"
+#include "core/db/store/design_session.h"
 #include "core/tables/system_table.h"
 #include "editor/nets/netin_file.h"
 #include "editor/plot/hp_draw.h"
@@ -146,7 +147,7 @@ int HpFileBegin(PlotParam* p, PlotCountTbl* countTbl) {
   r.hpRotation = p->cur.rotation;
   r.hpOffsetX = p->cur.offsetX;
   r.hpOffsetY = p->cur.offsetY;
-  const GrdObject* grid = GRD_GetObject();
+  const GrdObject* grid = SYS_GetGridBlock(DDM_SessionContext());
   const FmtXY origin = grid ? GRD_GetGenten(grid, 0) : FmtXY{0, 0};
   r.hpOriginX = origin.x;
   r.hpOriginY = origin.y;

@@ -37,6 +37,7 @@
 #include "core/select/net_sel_netno.h"
 #include "core/select/sel_getters.h"
 #include "core/select/select_obj.h"
+#include "core/tables/system_table.h"
 #include "editor/figure/fig_command.h"
 #include "editor/routing/corner_cmd_common.h"
 #include "editor/routing/route_cmd_support.h"
@@ -242,7 +243,7 @@ struct CornerAdd {
     DIN_DropLastItem(req);
     if ((kind == 3 || kind == 4) && CornerLockOn()) {
       FmtXY first = s.a, corner = p, second = s.b;
-      if (!SIG_GetRoundLock_3p(&first, &corner, &second)) return;
+      if (!SIG_GetRoundLock_3p(SYS_GetGridBlock(c.ctx), &first, &corner, &second)) return;
       p = corner;
     }
     RtClear();

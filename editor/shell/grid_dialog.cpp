@@ -25,6 +25,8 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
+#include "core/db/store/design_session.h"
+#include "core/tables/system_table.h"
 #include "editor/shell/column_list_widget.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/grid_dialog_model.h"
@@ -394,7 +396,7 @@ class GridSettingsDialog : public GridBase {
 }  // namespace
 
 int GridDlg_Run(plat::Hwnd owner) {
-  GrdObject* grid = GRD_GetObject();
+  GrdObject* grid = SYS_GetGridBlock(DDM_SessionContext());
   if (!grid) return 0;
   auto s = std::make_unique<GridSettings>();
   MainWndState* st = MAIN_GetState();

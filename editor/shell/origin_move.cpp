@@ -6,8 +6,10 @@
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/base/grid/grid.h"
+#include "core/db/store/design_session.h"
 #include "core/display/display_list.h"
 #include "core/display/paint.h"
+#include "core/tables/system_table.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/func_engine.h"
@@ -59,7 +61,7 @@ int ORIGIN_ResetAll() {
   if (plat::MessageBox(nullptr, EDT_LoadString(EDS_ORIGIN_RESET_QUESTION), EDT_LoadString(EDS_ORIGIN_RESET_CAPTION),
                        plat::MB_OKCANCEL) != plat::IDOK)
     return 0;
-  GrdObject* obj = GRD_GetObject();
+  GrdObject* obj = SYS_GetGridBlock(DDM_SessionContext());
   for (int i = 0; i < kOrigins; ++i) GRD_SetGenten(obj, i, 0, 0);
   VIEW_Invalidate(nullptr, 1, 1);
   return 1;
@@ -85,7 +87,7 @@ int CMD_OriginMove(const FuncTblRec* row, int flag, DinRequest* req) {
     DIN_DropLastItem(req);
     const PaintMarker mark{0, p[0], p[1], kMarkSize, kWhite};
     DSP_Marking(SHELL_Port().ViewWindow(), &mark, 1);
-    GrdObject* obj = GRD_GetObject();
+    GrdObject* obj = SYS_GetGridBlock(DDM_SessionContext());
     const FmtXY g = GRD_GetGenten(obj, g_index);
     char text[512];
     std::snprintf(text, sizeof text, EDT_LoadString(EDS_ORIGIN_MOVE_QUESTION), Letter(g_index).c_str(),

@@ -10,6 +10,8 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
+#include "core/db/store/design_session.h"
+#include "core/tables/system_table.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/view_area.h"
@@ -47,7 +49,7 @@ void Enable(int id, bool on) {
 void RefreshNow() {
   if (!g_ops) return;
   char text[16];
-  std::snprintf(text, sizeof text, "%c", GRD_GetCurrentGridGroupChar(GRD_GetObject()));
+  std::snprintf(text, sizeof text, "%c", GRD_GetCurrentGridGroupChar(SYS_GetGridBlock(DDM_SessionContext())));
   g_ops->SetCaption(SETBAR_GRID_GROUP, text);
   EnvironTable* env = Env();
   g_ops->SetChecked(SETBAR_LEAD_IN, env && ENV_GetLeadin(env));
@@ -59,7 +61,7 @@ void RefreshNow() {
 
 void ShowGridNameNow() {
   if (!g_ops) return;
-  const char* name = GRD_GetCurrentDspGridName(GRD_GetObject());
+  const char* name = GRD_GetCurrentDspGridName(SYS_GetGridBlock(DDM_SessionContext()));
   // The button holds the first 6 bytes of the name; a cut double-byte
   // character is dropped rather than shown as half a character.
   std::string sjis(name ? name : "", name ? strnlen(name, 6) : 0);
@@ -164,7 +166,7 @@ void SETBAR_OnCommand(int id, int code, intptr_t control) {
     case 325:
     case 326:
     case 327: {
-      GrdObject* grd = GRD_GetObject();
+      GrdObject* grd = SYS_GetGridBlock(DDM_SessionContext());
       GrdGroup* group = grd ? GRD_GetInpGridGroup(grd, GRD_GetCurrentGridGroupNo(grd)) : nullptr;
       if (!group) return;
       const int slot = id - 323;

@@ -9,6 +9,8 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
+#include "core/db/store/design_session.h"
+#include "core/tables/system_table.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
@@ -232,7 +234,7 @@ std::vector<PopupItem> BuildViewPopupMenu() {
                           Command(SETBAR_LockCaption(command ? 3 : 1), POPUP_LOCK_B)}));
 
   std::vector<PopupItem> grids;
-  if (GrdObject* grd = GRD_GetObject()) {
+  if (GrdObject* grd = SYS_GetGridBlock(DDM_SessionContext())) {
     const GrdGroup* group = GRD_GetInpGridGroup(grd, GRD_GetCurrentGridGroupNo(grd));
     for (int slot = 0; group && slot < kGrdSlots; ++slot) {
       const int inp = group->slots[slot];

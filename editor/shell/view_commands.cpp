@@ -13,7 +13,9 @@
 #include "core/db/figures/figure_counts.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/store/design_context.h"
+#include "core/db/store/design_session.h"
 #include "core/editops/assign_support.h"
+#include "core/tables/system_table.h"
 #include "editor/shell/atr_bar.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/din_request.h"
@@ -212,7 +214,7 @@ int CMD_Redraw(const FuncTblRec*, int, DinRequest* req) {
 }
 
 int VIEW_StepInputGrid(bool next) {
-  GrdObject* obj = GRD_GetObject();
+  GrdObject* obj = SYS_GetGridBlock(DDM_SessionContext());
   GrdGroup* g = GRD_GetInpGridGroup(obj, GRD_GetCurrentGridGroupNo(obj));
   if (!g) return 0;
   const int s = g->activeSlot;

@@ -22,6 +22,8 @@
 #include "core/base/grid/grid.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/design_context.h"
+#include "core/db/store/design_session.h"
+#include "core/tables/system_table.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
@@ -159,7 +161,7 @@ void VIEW_OnMouseMove(int x, int y) {
           onGrid = req->rubberOnGrid != 0;
         }
         if (onGrid) {
-          const FmtXY g = GRD_RoundInGrid(p[0], p[1]);
+          const FmtXY g = GRD_RoundInGrid(SYS_GetGridBlock(DDM_SessionContext()), p[0], p[1]);
           at[0] = g.x, at[1] = g.y;
         }
         SetRubber(req, nullptr, at, nullptr);
@@ -174,7 +176,7 @@ void VIEW_OnMouseMove(int x, int y) {
     }
     VIEW_ShowRubberBand(st, 0);
   }
-  const FmtXY logical = GRD_Conv2LogicalPoint(p[0], p[1]);
+  const FmtXY logical = GRD_Conv2LogicalPoint(SYS_GetGridBlock(DDM_SessionContext()), p[0], p[1]);
   if (g_ops) g_ops->ShowCursorXY(logical.x, logical.y);
 }
 

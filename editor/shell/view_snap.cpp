@@ -13,6 +13,8 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
+#include "core/db/store/design_session.h"
+#include "core/tables/system_table.h"
 #include "platform/msgbox.h"
 
 namespace {
@@ -115,7 +117,7 @@ int64_t SnapInputPoint(int* code, int32_t px, int32_t py, int32_t bx, int32_t by
     caught(SNAP_EDGE);
   } else {
     const int lock = EnvSwitch(ENV_GetLock);
-    const FmtXY g = GRD_RoundInGrid(px, py);
+    const FmtXY g = GRD_RoundInGrid(SYS_GetGridBlock(DDM_SessionContext()), px, py);
     if (lock_allowed && (lock == 1 || ((lock == 2 || lock == 3) && !MP_IsAbleToAutoLock(bx, by, px, py)))) {
       const FmtXY l = MP_RoundLock(bx, by, g.x, g.y, px, py);
       p[0] = l.x;

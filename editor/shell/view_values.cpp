@@ -13,9 +13,11 @@
 #include "core/db/pages/environ_table.h"
 #include "core/db/parts/part_lookup.h"
 #include "core/db/store/design_context.h"
+#include "core/db/store/design_session.h"
 #include "core/display/display_list.h"
 #include "core/display/paint.h"
 #include "core/editops/assign_support.h"
+#include "core/tables/system_table.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
@@ -92,7 +94,7 @@ void TypedPoints(DinRequest* req, int wanted, bool relative) {
   if (relative) {
     RelBase(o);
   } else {
-    const FmtXY g = GRD_GetCurrentAbsGenten(GRD_GetObject());
+    const FmtXY g = GRD_GetCurrentAbsGenten(SYS_GetGridBlock(DDM_SessionContext()));
     o[0] = g.x, o[1] = g.y;
   }
   std::vector<QuilletPoint> pts(static_cast<size_t>(wanted));

@@ -13,6 +13,8 @@
 #include "core/base/grid/grid.h"
 #include "core/db/figures/figure_counts.h"
 #include "core/db/store/design_context.h"
+#include "core/db/store/design_session.h"
+#include "core/tables/system_table.h"
 #include "editor/shell/engine_env.h"
 #include "platform/paths.h"
 #include "tests/program/program_harness.h"
@@ -90,7 +92,7 @@ TEST_F(ProgramFileItems, AnOriginMovedToAClickedPointIsTheGridsOrigin) {
   AnswerDialog("243", {"2"});            // then 閉じる
   editor->Click(to);
   ASSERT_TRUE(editor->WaitIdle());
-  const FmtXY origin = GRD_GetGenten(GRD_GetObject(), 0);
+  const FmtXY origin = GRD_GetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0);
   EXPECT_EQ(origin.x, at.x);
   EXPECT_EQ(origin.y, at.y);
   ExpectTheCoresDrawing(*editor);

@@ -17,8 +17,10 @@
 #include "core/db/store/design_context.h"
 #include "core/base/grid/grid.h"
 #include "core/db/pages/environ_table.h"
+#include "core/db/store/design_session.h"
 #include "core/tables/level_table.h"
 #include "core/tables/level_table_internal.h"
+#include "core/tables/system_table.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/setting_bar.h"
 #include "editor/shell/view_area.h"
@@ -132,7 +134,7 @@ TEST_F(ProgramViewInput, TheAbsoluteButtonDuringAPointRequestTakesTypedCoordinat
 }
 
 TEST_F(ProgramViewInput, TheInputGridStepsForwardAndBack) {
-  GrdObject* grid = GRD_GetObject();
+  GrdObject* grid = SYS_GetGridBlock(DDM_SessionContext());
   auto slot = [&] { return GRD_GetInpGridGroup(grid, GRD_GetCurrentGridGroupNo(grid))->activeSlot; };
   QAbstractButton* name = SettingBarButton(*editor, 138);
   ASSERT_NE(name, nullptr);

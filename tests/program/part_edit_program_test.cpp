@@ -13,6 +13,7 @@
 
 #include "core/base/grid/grid.h"
 #include "core/db/parts/part_records.h"
+#include "core/db/store/design_session.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/design_context.h"
 #include "core/nets/net_group_query.h"
@@ -23,6 +24,7 @@
 #include "core/nets/sig_status.h"
 #include "core/nets/sig_string.h"
 #include "core/nets/string_record_walk_internal.h"
+#include "core/tables/system_table.h"
 #include "editor/exchange/group_length.h"
 #include "editor/exchange/group_length_list_model.h"
 #include "editor/exchange/group_length_list_window.h"
@@ -123,7 +125,7 @@ struct ProgramPartEdit : ::testing::Test {
   FmtXY OnGrid(QPoint pixel) const {
     int32_t x = 0, y = 0;
     editor->Design(pixel, &x, &y);
-    return GRD_RoundInGrid(x, y);
+    return GRD_RoundInGrid(SYS_GetGridBlock(DDM_SessionContext()), x, y);
   }
   void ExpectViewShowsTheDesign() {
     editor->MouseMove(QPoint(-5, -5));

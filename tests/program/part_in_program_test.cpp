@@ -18,7 +18,9 @@
 #include "core/db/pages/environ_table.h"
 #include "core/db/parts/part_class.h"
 #include "core/db/parts/part_records.h"
+#include "core/db/store/design_session.h"
 #include "core/db/store/page_lists.h"
+#include "core/tables/system_table.h"
 #include "editor/parts/part_marked.h"
 #include "platform/paths.h"
 #include "platform/replace_file.h"
@@ -80,7 +82,7 @@ TEST(ProgramPartIn, TheMenuReadsTheListAndPlacesItsParts) {
   poll.stop();
   EXPECT_EQ(shownFolder.toStdString(), plat::FromSjis(folder));
 
-  const FmtXY origin = GRD_GetGenten(GRD_GetObject(), 0);
+  const FmtXY origin = GRD_GetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0);
   DataPH* u1 = PartNamed("U1");
   DataPH* u2 = PartNamed("U2");
   ASSERT_NE(u1, nullptr);

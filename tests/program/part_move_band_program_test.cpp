@@ -10,7 +10,9 @@
 
 #include "core/base/grid/grid.h"
 #include "core/db/parts/part_records.h"
+#include "core/db/store/design_session.h"
 #include "core/db/store/page_lists.h"
+#include "core/tables/system_table.h"
 #include "editor/parts/part_marked.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/din_request.h"
@@ -85,7 +87,7 @@ TEST(ProgramPartMoveBand, TheBandShowsThePartWhereTheClickPutsIt) {
   editor.Settle();
   int32_t x = 0, y = 0;
   editor.Design(to, &x, &y);
-  const FmtXY snapped = GRD_RoundInGrid(x, y);
+  const FmtXY snapped = GRD_RoundInGrid(SYS_GetGridBlock(DDM_SessionContext()), x, y);
   ASSERT_NE(x, snapped.x) << "the cursor lies off the grid";
   const Band band = ShownBand();
   EXPECT_EQ(band.cursor.x, snapped.x);

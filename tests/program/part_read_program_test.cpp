@@ -11,7 +11,9 @@
 #include "core/base/grid/grid.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/pages/environ_table.h"
+#include "core/db/store/design_session.h"
 #include "core/db/store/page_lists.h"
+#include "core/tables/system_table.h"
 #include "editor/parts/part_table_dialog.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/view_values.h"
@@ -67,7 +69,7 @@ TEST(ProgramPartRead, ReadHdCopiesTheChosenFilesDrawingWhereTheViewIsClicked) {
   const QPoint at = editor->Pixel(60 * kMm, 30 * kMm);
   int32_t x = 0, y = 0;
   editor->Design(at, &x, &y);
-  const FmtXY origin = GRD_RoundInGrid(x, y);
+  const FmtXY origin = GRD_RoundInGrid(SYS_GetGridBlock(DDM_SessionContext()), x, y);
   editor->MouseMove(at);
   editor->Click(at);
   ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));

@@ -1,3 +1,5 @@
+#include "core/db/store/design_session.h"
+#include "core/tables/system_table.h"
 #include "tests/program/program_harness.h"
 
 #include <QAbstractButton>
@@ -341,7 +343,7 @@ void Editor::Click(QPoint p, bool right, bool shift) {
 }
 
 bool Editor::SetInputGrid(int32_t pitch) {
-  GrdObject* grid = GRD_GetObject();
+  GrdObject* grid = SYS_GetGridBlock(DDM_SessionContext());
   GrdInpGrid* input = grid ? GRD_GetInpGrid(grid, GRD_GetCurrentInpGridNo(grid)) : nullptr;
   if (!input) return false;
   input->pitchX = input->pitchY = pitch;

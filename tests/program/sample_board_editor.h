@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "core/base/grid/grid.h"
+#include "core/db/store/design_session.h"
+#include "core/tables/system_table.h"
 #include "editor/shell/din_request.h"
 #include "platform/paths.h"
 #include "tests/program/program_harness.h"
@@ -28,7 +30,7 @@ struct SampleBoardEditor : ::testing::Test {
   FmtXY OnGrid(QPoint pixel) const {
     int32_t x = 0, y = 0;
     editor->Design(pixel, &x, &y);
-    return GRD_RoundInGrid(x, y);
+    return GRD_RoundInGrid(SYS_GetGridBlock(DDM_SessionContext()), x, y);
   }
   std::unique_ptr<Editor> editor;
 };

@@ -21,12 +21,14 @@
 #include "core/db/files/tpw_format.h"
 #include "core/db/parts/part_class.h"
 #include "core/db/store/design_context.h"
+#include "core/db/store/design_session.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_format.h"
 #include "core/nets/sig_register.h"
 #include "core/nets/sig_via.h"
 #include "core/tables/level_table.h"
+#include "core/tables/system_table.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
 #include "platform/clock.h"
@@ -158,7 +160,7 @@ TEST(ProgramSignalLineMerge, StringsAndViasArriveAtThePickUnderTheOpenNetsOfThei
   const QPoint at = editor.Pixel(20 * kMm, 20 * kMm);
   int32_t x = 0, y = 0;
   editor.Design(at, &x, &y);
-  const FmtXY pick = GRD_RoundInGrid(x, y);
+  const FmtXY pick = GRD_RoundInGrid(SYS_GetGridBlock(DDM_SessionContext()), x, y);
   ASSERT_TRUE(StartMerge(editor, "lines.tpw", at));
   editor.Click(at);  // yes: merge here
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));

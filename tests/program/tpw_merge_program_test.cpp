@@ -22,9 +22,11 @@
 #include "core/db/files/tpw_format.h"
 #include "core/db/parts/part_class.h"
 #include "core/db/store/design_context.h"
+#include "core/db/store/design_session.h"
 #include "core/db/store/page_lists.h"
 #include "core/nets/net_group_name.h"
 #include "core/nets/sym_pages_internal.h"
+#include "core/tables/system_table.h"
 #include "core/tables/via_table.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
@@ -188,7 +190,7 @@ TEST(ProgramTpwMerge, TheOtherDesignsPartsAndNetsArriveAtThePickedPoint) {
   const QPoint at = editor.Pixel(20 * kMm, 20 * kMm);
   int32_t x = 0, y = 0;
   editor.Design(at, &x, &y);
-  const FmtXY pick = GRD_RoundInGrid(x, y);
+  const FmtXY pick = GRD_RoundInGrid(SYS_GetGridBlock(DDM_SessionContext()), x, y);
   ASSERT_TRUE(StartMerge(editor, "other.tpw", at));
   TzmcReportRecorder recorder;
   TZMC_TestTakeReports();

@@ -26,9 +26,6 @@ const std::vector<Allowed> kAllowed = {
     {"core/editops/fig_taper_upkeep.cpp",
      "keeps the tapers taken off a line until its take-back, by the line's page; the follower only drops them when "
      "that page goes, it caches no page"},
-    {"core/base/grid/grid_access.cpp",
-     "a grid object set by hand stands in for the session design's (tools and tests without a design); the "
-     "design's own is found through the session on each ask"},
 };
 
 std::string FileOf(const std::string& where) { return where.substr(0, where.find(':')); }

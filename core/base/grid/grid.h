@@ -1,20 +1,14 @@
 // Grids: the input grid every clicked point snaps to, the origins that every
 // shown coordinate is relative to, and the display grid's settings, all read
-// from the grid object of the design opened last for drawing or editing.
-// Without a grid object (or where the object holds an index out of range)
-// every function answers with the fallback given with it.
+// from the grid object the caller gives: the one of the design it works on
+// (SYS_GetGridBlock). Without a grid object (or where the object holds an
+// index out of range) every function answers with the fallback given with it.
 #pragma once
 #include <cstdint>
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/base/grid/grid_object.h"
 #include "core/qnt_api.h"
-
-// The current grid object: the one set by hand, else the session design's.
-QNT_API GrdObject* GRD_GetObject();
-// Sets a grid object by hand in place of the session design's until a design
-// is initialised (null: at once) and returns it; names end with a zero.
-QNT_API GrdObject* GRD_SetObject(GrdObject* obj);
 
 // Current group number; -1 without object.
 QNT_API int GRD_GetCurrentGridGroupNo(const GrdObject* obj);
@@ -52,16 +46,16 @@ QNT_API int GRD_GetCurrentDspSubPoints(const GrdObject* obj, FmtXY* out);
 // The automatic sub-grid flag (the style word's tens digit); 0 without object.
 QNT_API int GRD_GetCurrentDspAutoSub(const GrdObject* obj);
 
-// Absolute and logical (relative to the current origin) points, on the current
-// object; (0, 0) or an all-zero box without one.
-QNT_API FmtXY GRD_Conv2LogicalPoint(int32_t x, int32_t y);
-QNT_API FmtXY GRD_Conv2AbsolutePoint(int32_t x, int32_t y);
+// Absolute and logical (relative to the current origin) points; (0, 0) or an
+// all-zero box without object.
+QNT_API FmtXY GRD_Conv2LogicalPoint(const GrdObject* obj, int32_t x, int32_t y);
+QNT_API FmtXY GRD_Conv2AbsolutePoint(const GrdObject* obj, int32_t x, int32_t y);
 // box = {x1, y1, x2, y2} less the current origin.
-QNT_API void GRD_Conv2LogicalRect(int32_t box[4], int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+QNT_API void GRD_Conv2LogicalRect(const GrdObject* obj, int32_t box[4], int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // The point snapped to the active input grid, whose lattice is anchored at the
 // current origin (halves away from zero); (0, 0) without object. An axis whose
 // pitch is not positive (or a group without a valid active grid) is not snapped.
-QNT_API FmtXY GRD_RoundInGrid(int32_t x, int32_t y);
+QNT_API FmtXY GRD_RoundInGrid(const GrdObject* obj, int32_t x, int32_t y);
 
 // The display limits of the main grid and the sub-grid (0 until set).
 QNT_API void SetDspMainGrdLimit(double limit);

@@ -2,8 +2,9 @@
 // logical points, and the rounding of a point into the active input grid.
 //
 // NOTES ON THE DESIGN
-// (1) The current object lives in the session design's system table page and
-//     is found there on each ask (the finder); one set by hand stands in.
+// (1) The object lives in a design's system table page and every function
+//     takes it from its caller, who finds it through the design it works on;
+//     nothing here remembers one, so two designs never see each other's.
 // (2) The object comes from a design file, so every index it holds (current
 //     group, active slot, input grid of a slot, display grid of an input grid,
 //     absolute-value origin group) is range-checked where it is followed; an
@@ -18,8 +19,6 @@
 
 namespace {
 
-std::atomic<GrdObject*> g_object{nullptr};
-std::atomic<GrdObjectFinder> g_finder{nullptr};
 std::atomic<double> g_main_limit{0.0};
 std::atomic<double> g_sub_limit{0.0};
 
@@ -76,23 +75,9 @@ int32_t Snap(int32_t v, int32_t o, int32_t p) {
 
 }  // namespace
 
-GrdObject* GRD_GetObject() {
-  if (GrdObject* set = g_object.load()) return set;
-  const GrdObjectFinder find = g_finder.load();
-  return find ? find() : nullptr;
-}
-
-void GRD_SetObjectFinder(GrdObjectFinder find) { g_finder.store(find); }
-
 void GRD_TerminateNames(GrdObject* obj) {
   if (obj)
     for (GrdDspGrid& d : obj->dsp) d.name[sizeof d.name - 1] = '\0';
-}
-
-GrdObject* GRD_SetObject(GrdObject* obj) {
-  GRD_TerminateNames(obj);
-  g_object.store(obj);
-  return obj;
 }
 
 int GRD_GetCurrentGridGroupNo(const GrdObject* obj) { return obj ? obj->currentGroup : -1; }
@@ -171,30 +156,27 @@ int GRD_GetCurrentDspAutoSub(const GrdObject* obj) {
   return d ? (d->style / 10) % 10 : 0;
 }
 
-FmtXY GRD_Conv2LogicalPoint(int32_t x, int32_t y) {
-  const GrdObject* obj = g_object.load();
+FmtXY GRD_Conv2LogicalPoint(const GrdObject* obj, int32_t x, int32_t y) {
   if (!obj) return {0, 0};
   FmtXY o = GRD_GetCurrentGenten(obj);
   return {Clamp(int64_t{x} - o.x), Clamp(int64_t{y} - o.y)};
 }
 
-FmtXY GRD_Conv2AbsolutePoint(int32_t x, int32_t y) {
-  const GrdObject* obj = g_object.load();
+FmtXY GRD_Conv2AbsolutePoint(const GrdObject* obj, int32_t x, int32_t y) {
   if (!obj) return {0, 0};
   FmtXY o = GRD_GetCurrentGenten(obj);
   return {Clamp(int64_t{x} + o.x), Clamp(int64_t{y} + o.y)};
 }
 
-void GRD_Conv2LogicalRect(int32_t box[4], int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  FmtXY a = GRD_Conv2LogicalPoint(x1, y1), b = GRD_Conv2LogicalPoint(x2, y2);
+void GRD_Conv2LogicalRect(const GrdObject* obj, int32_t box[4], int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  FmtXY a = GRD_Conv2LogicalPoint(obj, x1, y1), b = GRD_Conv2LogicalPoint(obj, x2, y2);
   box[0] = a.x;
   box[1] = a.y;
   box[2] = b.x;
   box[3] = b.y;
 }
 
-FmtXY GRD_RoundInGrid(int32_t x, int32_t y) {
-  const GrdObject* obj = g_object.load();
+FmtXY GRD_RoundInGrid(const GrdObject* obj, int32_t x, int32_t y) {
   if (!obj) return {0, 0};
   const GrdInpGrid* inp = ActiveInp(obj);
   if (!inp) return {x, y};

@@ -9,11 +9,5 @@ void GRD_InitObject(GrdObject* obj);
 // Ends each display grid name of obj (read from a file) with a zero.
 void GRD_TerminateNames(GrdObject* obj);
 
-// How the current grid object is found when none was set by hand: the system
-// table's module installs the lookup in the session's design, so the object
-// is always the one inside that design's page, wherever the page is now.
-using GrdObjectFinder = GrdObject* (*)();
-void GRD_SetObjectFinder(GrdObjectFinder find);
-
 double GRD_GetDspMainGrdLimit();
 double GRD_GetDspSubGrdLimit();

@@ -63,7 +63,7 @@ struct Check {
 
   Check(DDMContext* c, plat::Hwnd o) : ctx(c), owner(o) {
     usesDefinedVias = DDM_GetDefViaUse(c) != 0;
-    if (const GrdObject* grid = GRD_GetObject()) origin = GRD_GetGenten(grid, 0);
+    if (const GrdObject* grid = SYS_GetGridBlock(c)) origin = GRD_GetGenten(grid, 0);
     // A design without a table has no row in it: every number is outside.
     if (void* t = TLL_Get_TllClass()) lines = TLL_Get_ZLinTbl_UseNum(t);
     if (void* t = TTL_Get_TtlClass()) textLines = TTL_Get_TLtbl_UseNum(t);

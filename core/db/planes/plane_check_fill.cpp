@@ -20,9 +20,11 @@
 #include "core/base/grid/grid.h"
 #include "core/base/res/string_table.h"
 #include "core/db/planes/plane_internal.h"
+#include "core/db/store/design_session.h"
 #include "core/nets/net_rule.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/plane_line_table.h"
+#include "core/tables/system_table.h"
 
 namespace {
 
@@ -50,7 +52,7 @@ double ArcLength(const DRCLA& d) {
 }
 
 void ShowBadArc(plat::Hwnd owner, int16_t level, const DRCLA& d) {
-  const GrdObject* grid = GRD_GetObject();
+  const GrdObject* grid = SYS_GetGridBlock(DDM_SessionContext());
   const FmtXY o = GRD_GetGenten(grid, GRD_GetCurrentGridGroupNo(grid));
   char text[512];
   std::snprintf(text, sizeof text, QNT_LoadString(kIdsDrcBadFillArc), static_cast<int>(level),

@@ -11,6 +11,7 @@
 
 #include "core/db/store/table_page_list.h"
 #include "core/display/hatch_display.h"
+#include "core/tables/system_table.h"
 #include "core/tables/work_list.h"
 #include "tests/core/db/planes/plane_page_builder.h"
 #include "tests/core/display/redraw_fixture.h"
@@ -286,36 +287,75 @@ TEST_F(PrintJob, ThePdfReadsBackItsPagesAndTheHeaderLine) {
   std::filesystem::remove(out);
 }
 
-TEST_F(PrintJob, APadPrintsBlackAtItsPlaceOnThePage) {
-  if (!tolva::test::HaveTool("pdftoppm")) GTEST_SKIP() << "the PDF tools (poppler-utils) are not installed";
+// Page 1 of the print to PDF, as a grey image read back by the PDF tools.
+struct PrintedPage {
+  int w = 0, h = 0;
+  std::string pgm;
+  size_t at = 0;
+  int Grey(int x, int y) const { return static_cast<unsigned char>(pgm[at + size_t(y) * size_t(w) + size_t(x)]); }
+};
+
+struct PrintToPdf : PrintJob {
   // A 20 mm round flash in the middle of page 1 (the top left page).
-  SetAperture(8, 2000000, 0);
-  QNFigRec pad = Flash(8, 5000000);
-  pad.p.pos.y = 25000000;
-  LevelData(1, kDamFigVias, 0x840B0, std::vector<QNFigRec>{pad}, 1);
-  const auto dir = std::filesystem::temp_directory_path();
-  const std::string path = (dir / "tolva_print_pad_test.pdf").string();
-  const std::string out = (dir / "tolva_print_pad_test.pgm").string();
-  {
-    plat::PrinterDc pdf(path, 100, 100, 150);
-    setup.printerDc = &pdf;
-    setup.printableWidth = pdf.PrintableWidth();
-    setup.printableHeight = pdf.PrintableHeight();
-    setup.monochrome = 1;
-    ASSERT_TRUE(pdf.StartDoc());
-    EXPECT_EQ(DDM_Print(ctx, nullptr, setup, nullptr), 1);
+  void SetUp() override {
+    PrintJob::SetUp();
+    SetAperture(8, 2000000, 0);
+    QNFigRec pad = Flash(8, 5000000);
+    pad.p.pos.y = 25000000;
+    LevelData(1, kDamFigVias, 0x840B0, std::vector<QNFigRec>{pad}, 1);
   }
-  const std::string pgm = tolva::test::RunTool({"pdftoppm", "-f", "1", "-l", "1", "-r", "50", "-gray", path}, out);
-  std::filesystem::remove(path);
-  std::filesystem::remove(out);
-  // "P5\n<w> <h>\n255\n" and a byte a pixel.
-  int w = 0, h = 0, max = 0, used = 0;
-  ASSERT_EQ(std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &w, &h, &max, &used), 3) << pgm.substr(0, 20);
-  const size_t at = size_t(used) + 1;
-  ASSERT_GE(pgm.size(), at + size_t(w) * size_t(h));
-  auto grey = [&](int x, int y) { return static_cast<unsigned char>(pgm[at + size_t(y) * size_t(w) + size_t(x)]); };
-  EXPECT_LT(grey(w / 2, h / 2), 64);  // the pad
-  EXPECT_GT(grey(w / 10, h / 10), 192);  // paper
+  void Print(int monochrome, PrintedPage* page) {
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string path = (dir / "tolva_print_pad_test.pdf").string();
+    const std::string out = (dir / "tolva_print_pad_test.pgm").string();
+    {
+      plat::PrinterDc pdf(path, 100, 100, 150);
+      setup.printerDc = &pdf;
+      setup.printableWidth = pdf.PrintableWidth();
+      setup.printableHeight = pdf.PrintableHeight();
+      setup.monochrome = monochrome;
+      ASSERT_TRUE(pdf.StartDoc());
+      EXPECT_EQ(DDM_Print(ctx, nullptr, setup, nullptr), 1);
+    }
+    page->pgm = tolva::test::RunTool({"pdftoppm", "-f", "1", "-l", "1", "-r", "50", "-gray", path}, out);
+    std::filesystem::remove(path);
+    std::filesystem::remove(out);
+    // "P5\n<w> <h>\n255\n" and a byte a pixel.
+    int max = 0, used = 0;
+    ASSERT_EQ(std::sscanf(page->pgm.c_str(), "P5 %d %d %d%n", &page->w, &page->h, &max, &used), 3)
+        << page->pgm.substr(0, 20);
+    page->at = size_t(used) + 1;
+    ASSERT_GE(page->pgm.size(), page->at + size_t(page->w) * size_t(page->h));
+  }
+};
+
+TEST_F(PrintToPdf, APadPrintsBlackAtItsPlaceOnThePage) {
+  if (!tolva::test::HaveTool("pdftoppm")) GTEST_SKIP() << "the PDF tools (poppler-utils) are not installed";
+  PrintedPage page;
+  ASSERT_NO_FATAL_FAILURE(Print(1, &page));
+  EXPECT_LT(page.Grey(page.w / 2, page.h / 2), 64);  // the pad
+  EXPECT_GT(page.Grey(page.w / 10, page.h / 10), 192);  // paper
+}
+
+// Colours chosen to show on the view's black ground: white prints black on
+// the white sheet, a colour that shows on paper as it is.
+TEST_F(PrintToPdf, WhiteLevelsPrintBlackInColour) {
+  if (!tolva::test::HaveTool("pdftoppm")) GTEST_SKIP() << "the PDF tools (poppler-utils) are not installed";
+  SystemTable* t = DDM_Open_SystemTable(ctx);
+  ASSERT_NE(t, nullptr);
+  struct Case {
+    uint32_t colour;
+    int lo, hi;  // the pad's grey
+  } cases[] = {{0xFFFFFF, 0, 64}, {0xF0F8F4, 0, 64}, {0x0000FF, 40, 120}};  // white, near white, red
+  for (const Case& c : cases) {
+    for (SysPaletteEntry& e : t->palette) e.colour = c.colour;
+    PrintedPage page;
+    ASSERT_NO_FATAL_FAILURE(Print(0, &page));
+    const int pad = page.Grey(page.w / 2, page.h / 2);
+    EXPECT_GE(pad, c.lo) << std::hex << c.colour;
+    EXPECT_LE(pad, c.hi) << std::hex << c.colour;
+    EXPECT_GT(page.Grey(page.w / 10, page.h / 10), 192);  // paper
+  }
 }
 
 }  // namespace

@@ -11,10 +11,13 @@
 
 #include "core/base/font/font.h"
 #include "core/base/font/font_internal.h"
+#include "core/db/figures/text_record.h"
 #include "core/db/files/db_init.h"
 #include "core/display/display_list.h"
 #include "core/display/draw_state.h"
+#include "core/display/line_draw.h"
 #include "core/display/page_draw.h"
+#include "core/tables/text_line_table.h"
 #include "platform/dc_recording.h"
 #include "platform/paths.h"
 #include "tests/core/display/display_fixture.h"
@@ -133,6 +136,20 @@ TEST_F(TextStrokes, TolvaIsExactlyTheFontsStrokes) {
     EXPECT_EQ(DrawnSegments(dc), expected);
     DSP_ReleaseSC(window, sc);
   }
+}
+
+// A text just off the view whose strokes reach into it: its box misses the
+// clip, its strokes of width 40 do not.
+TEST_F(TextStrokes, ATextIsCulledByItsBoxGrownByItsStrokes) {
+  TLtblRec* row = TTL_Get_TLtblRec(DDM_Open_TextLineTable(ctx), 1);
+  ASSERT_NE(row, nullptr);
+  row->aptNo = 0;
+  row->width = 40;
+  TextRec t{};
+  t.textLineNo = 1;
+  t.width = 100, t.height = 50;  // the box ends at x = 100
+  EXPECT_EQ(TextDispCheckPoint(ctx, &t, 0, 0, 0, DspRect{110, 50, 200, 0}), 1);
+  EXPECT_EQ(TextDispCheckPoint(ctx, &t, 0, 0, 0, DspRect{150, 50, 200, 0}), 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/db/figures/figure_record.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/store/page_store.h"
+#include "core/nets/sig_via.h"
 #include "core/display/draw_tools.h"
 #include "core/db/parts/part_records.h"
 #include "core/tables/via_table.h"
@@ -108,6 +109,26 @@ TEST_F(ViaPages, FlippedPartsThroughPinsUseTheSwapLevel) {
   EXPECT_EQ(Count("Ellipse"), 0);
   DDM_DrawPinPage2(ctx, ctx, &sc, &ds, clip, OneRecord(kFigKindVia, 5, 0, 0), nullptr, &part, 1, 0);
   EXPECT_EQ(Count("Ellipse"), 1);
+}
+
+// A signal via page as made: every slot holds a via's length and kind, the
+// slots past the count are empty (zeros at via row 0).
+TEST_F(ViaPages, EmptySlotsOfASignalViaPageDrawNothing) {
+  *Via(0) = *Via(5);  // an empty slot drawn as a via would show a pad at (0, 0)
+  std::vector<SigVia> slots(4, SigVia{kSigViaBytes, kSigKindVia, 0, 0, 0, 0, 0, 0, 0, 0});
+  slots[0].viaNo = 5;
+  slots[0].x = 1000;
+  slots[0].y = 2000;
+  auto* h = const_cast<DataPH*>(tolva::test::FillPage(page, slots, kSigPageFirstRecord));
+  h->max = 4;
+  h->cnt = 1;
+  ds.dataCode = kPageCodeSigVia;
+  ds.displayMode = 2;
+  DDM_DrawSigViaPage2(ctx, ctx, &sc, &ds, clip, h, 0);
+  EXPECT_EQ(Count("Ellipse"), 1) << "only the via within the page's count";
+  std::vector<int32_t> offsets;
+  EXPECT_EQ(DDM_SigViaItems(h, &offsets).size(), 1u);
+  EXPECT_EQ(offsets, std::vector<int32_t>{kSigPageFirstRecord});
 }
 
 TEST_F(ViaPages, FlashPadsOfNoSizeAreSkipped) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/base/heap/heap_internal.h"
+#include "core/tables/system_table.h"
 #include "tests/core/editops/taper_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -155,7 +156,7 @@ TEST_F(CMoveLock, OneNeighbourLocksTheCursorToItsDirections) {
   SigStringData* s = Str(1, 1, {{F, 0, 0}, {L, 100000, 0}});
   ASSERT_EQ(Lock(SegSel(1, s, 1), {100000, 3000}), 1);
   FmtXY want{100000, 3000};
-  SIG_GetRoundLock({0, 0}, &want);
+  SIG_GetRoundLock(SYS_GetGridBlock(ctx), {0, 0}, &want);
   EXPECT_EQ(out.x, want.x);
   EXPECT_EQ(out.y, want.y);
 }
@@ -168,7 +169,7 @@ TEST_F(CMoveLock, TwoEndsLockBetweenBothNeighboursAndThreeFallBack) {
   ASSERT_EQ(Lock(two, {100000, 40000}), 1);
   // Both far neighbours lie on y = 0: the 45-degree lines meet at (100000, ±100000).
   FmtXY na{0, 0}, p{100000, 40000}, nb{200000, 0};
-  ASSERT_EQ(SIG_GetRoundLock_3p(&na, &p, &nb), 1);
+  ASSERT_EQ(SIG_GetRoundLock_3p(SYS_GetGridBlock(ctx), &na, &p, &nb), 1);
   EXPECT_EQ(out.x, p.x);
   EXPECT_EQ(out.y, p.y);
 
@@ -189,7 +190,7 @@ TEST_F(CMoveLock, TwoEndsLockBetweenBothNeighboursAndThreeFallBack) {
   out = {-1, -1};
   ASSERT_EQ(Lock(SegSel(2, d, 1), {100000, 500000}), 1);
   FmtXY da{0, 500000}, dp{100000, 500000}, db{100000, 600000};
-  SIG_GetRoundLock_3p(&da, &dp, &db);
+  SIG_GetRoundLock_3p(SYS_GetGridBlock(ctx), &da, &dp, &db);
   EXPECT_EQ(out.x, dp.x);
   EXPECT_EQ(out.y, dp.y);
 }

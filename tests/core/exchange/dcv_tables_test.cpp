@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/grid/grid.h"
+#include "core/db/store/design_session.h"
 #include "core/exchange/dcv_internal.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/defvia_table.h"
@@ -141,7 +142,7 @@ TEST_F(DcvTables, RulesSlotZeroToCountAndValidItemsOnly) {
 }
 
 TEST_F(DcvTables, GridsAndOrigin) {
-  GrdObject* g = GRD_GetObject();
+  GrdObject* g = SYS_GetGridBlock(DDM_SessionContext());
   ASSERT_NE(g, nullptr);
   ASSERT_EQ(g, SYS_GetGridBlock(ctx));
   std::memset(g->dsp[3].name, 'N', 16);

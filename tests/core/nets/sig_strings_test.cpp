@@ -25,11 +25,6 @@ struct SigStrings : tolva::test::NetDesign {
   void SetUp() override {
     NetDesign::SetUp();
     grid.inp[0].pitchX = grid.inp[0].pitchY = 100;
-    GRD_SetObject(&grid);
-  }
-  void TearDown() override {
-    GRD_SetObject(nullptr);
-    NetDesign::TearDown();
   }
   void AddRats(int32_t net, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     Rats r{};
@@ -111,30 +106,30 @@ TEST_F(SigStrings, RoundLockOfOneSegment) {
   };
   for (const Case& c : cases) {
     FmtXY q = c.q;
-    EXPECT_EQ(SIG_GetRoundLock({0, 0}, &q), +c.code) << c.q.x << "," << c.q.y;
+    EXPECT_EQ(SIG_GetRoundLock(&grid, {0, 0}, &q), +c.code) << c.q.x << "," << c.q.y;
     EXPECT_TRUE(Same(q, c.want)) << q.x << "," << q.y;
   }
   FmtXY snapped{1049, 20};  // the grid point is taken
-  EXPECT_EQ(SIG_GetRoundLock({0, 0}, &snapped), 0);
+  EXPECT_EQ(SIG_GetRoundLock(&grid, {0, 0}, &snapped), 0);
   EXPECT_TRUE(Same(snapped, {1000, 0}));
 }
 
 TEST_F(SigStrings, RoundLockOfACorner) {
   FmtXY a{0, 0}, b{2000, 1000}, c{1000, 30};
-  EXPECT_EQ(SIG_GetRoundLock_3p(&a, &c, &b), 1);
+  EXPECT_EQ(SIG_GetRoundLock_3p(&grid, &a, &c, &b), 1);
   EXPECT_TRUE(Same(c, {1000, 0}));
   EXPECT_TRUE(Same(a, {0, 0}));
 
   // Locked from B the direction code is the smaller: A and B are exchanged.
   FmtXY a2{2000, 1000}, b2{0, 0}, c2{1000, 30};
-  EXPECT_EQ(SIG_GetRoundLock_3p(&a2, &c2, &b2), 1);
+  EXPECT_EQ(SIG_GetRoundLock_3p(&grid, &a2, &c2, &b2), 1);
   EXPECT_TRUE(Same(c2, {1000, 0}));
   EXPECT_TRUE(Same(a2, {0, 0}));
   EXPECT_TRUE(Same(b2, {2000, 1000}));
 
   // Two horizontal runs at different heights cannot meet: C stays.
   FmtXY a3{0, 0}, b3{3000, 100}, c3{1500, 50};
-  EXPECT_EQ(SIG_GetRoundLock_3p(&a3, &c3, &b3), 0);
+  EXPECT_EQ(SIG_GetRoundLock_3p(&grid, &a3, &c3, &b3), 0);
   EXPECT_TRUE(Same(c3, {1500, 50}));
 }
 

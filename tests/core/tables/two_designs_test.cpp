@@ -90,7 +90,7 @@ Pages OfContext(DDMContext* ctx) {
 Pages OfGetters() {
   return {TLL_Get_TllClass(), TPL_Get_TplClass(), TTL_Get_TtlClass(), TVT_Get_TvtClass(), TSZ_Get_TszClass(),
           TLV_Get_TlvClass(), PDL_Get_PdlClass(), PDV_Get_PdvClass(), PDS_Get_PdsClass(), PDT_GetPDTClass(),
-          PZB_Get_PzbClass(), PZL_Get_PzlClass(), PZT_GetPZTClass(),  GRD_GetObject()};
+          PZB_Get_PzbClass(), PZL_Get_PzlClass(), PZT_GetPZTClass(),  SYS_GetGridBlock(DDM_SessionContext())};
 }
 
 class TwoDesigns : public ::testing::Test {
@@ -135,7 +135,7 @@ TEST_F(TwoDesigns, TheGettersAnswerForTheSessionsDesignNotTheOneInitialisedLast)
   second.Close();
   EXPECT_TRUE(OfGetters() == a);
   EXPECT_NE(TLL_Get_TllClass(), nullptr);
-  EXPECT_NE(GRD_GetObject(), nullptr);
+  EXPECT_NE(SYS_GetGridBlock(DDM_SessionContext()), nullptr);
 }
 
 TEST_F(TwoDesigns, TheAssignEntrysPartBelongsToItsDesign) {

@@ -150,7 +150,8 @@ TEST_F(DoingBoxTest, CancelOnTheUiThreadsRunIsAskedInsideTheNextReport) {
 
   MsgBoxScript::Expect("中断しますか？", plat::IDNO);
   QTimer::singleShot(0, CancelButton(), [] { QTest::mouseClick(CancelButton(), Qt::LeftButton); });
-  port->Pos(1, 3);  // lets the click through
+  std::this_thread::sleep_for(zev::kDoingFrame);
+  port->Pos(1, 3);  // a frame later: lets the click through
   ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
   EXPECT_EQ(DOING_IsCancel(), 0);
   EXPECT_EQ(PROGRESS_Send(port, WM_DOING_ISCANCEL, 0, 0), 0);

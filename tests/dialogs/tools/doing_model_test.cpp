@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <mutex>
 #include <string>
@@ -20,6 +22,7 @@ using tolva::test::PumpEventsUntil;
 using zev::DoingBarLayout;
 using zev::DoingCounts;
 using zev::DoingModel;
+using zev::kDoingFrame;
 using zev::PixelRect;
 
 // Records what the model asks of its window (all on the UI thread).
@@ -95,19 +98,38 @@ TEST_F(DoingModelTest, OneBoxAtATime) {
   EXPECT_FALSE(model.IsOpen());
 }
 
-TEST_F(DoingModelTest, OnTheUiThreadEachReportDrawsAndPumpsOnce) {
+TEST_F(DoingModelTest, OnTheUiThreadAReportDrawsAndPumpsOnceAFrame) {
   model.Start("T", 1);
   model.Text("表データ保存中");
-  model.Pos(1, 3);
+  model.Pos(1, 3);  // within the frame: kept, not drawn
+  std::this_thread::sleep_for(kDoingFrame + std::chrono::milliseconds(2));
+  model.Pos(2, 3);
   model.End();
-  model.Pos(2, 3);  // after the end: dropped
+  model.Pos(3, 3);  // after the end: dropped
   model.Text("x");
   EXPECT_EQ(screen.Calls(), (std::vector<std::string>{"open T cancel modal", "draw 表データ保存中", "pump",
-                                                       "draw 表データ保存中 1/3", "pump", "close"}));
-  EXPECT_EQ(model.Counts().done, 1);
+                                                       "draw 表データ保存中 2/3", "pump", "close"}));
+  EXPECT_EQ(model.Counts().done, 2);
   model.Start("U", 1);
   EXPECT_FALSE(model.Counts().set) << "a new box starts empty";
   EXPECT_EQ(model.CurrentText(), "");
+  model.Pos(1, 2);
+  EXPECT_EQ(screen.Calls().back(), "pump") << "a new box draws its first report at once";
+}
+
+// A run holding the UI thread that reports every one of many items draws
+// the box about once a frame, not once an item.
+TEST_F(DoingModelTest, ManyReportsOnTheUiThreadCauseFewRedraws) {
+  model.Start("T", 1);
+  const auto start = std::chrono::steady_clock::now();
+  constexpr int kItems = 200000;
+  for (int i = 1; i <= kItems; ++i) model.Pos(i, kItems);
+  const auto frames = (std::chrono::steady_clock::now() - start) / kDoingFrame;
+  const auto calls = screen.Calls();
+  const auto draws = std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("draw", 0) == 0; });
+  EXPECT_GE(draws, 1);
+  EXPECT_LE(draws, frames + 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "pump"), draws);
 }
 
 TEST_F(DoingModelTest, AWorkersReportsAreCoalescedIntoOneRefresh) {

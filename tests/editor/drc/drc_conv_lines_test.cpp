@@ -2,6 +2,8 @@
 // the design rule check: empty levels, a fill the offset cannot draw left
 // out and named, dashed lines, bad arcs in the report, the taper shape limit, blanks
 // in texts and part texts as boxes of their own.
+#include "core/db/store/design_session.h"
+#include "core/tables/system_table.h"
 #include "editor/drc/drc_conv_lines.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +101,7 @@ TEST_F(LineConv, AFillThatCannotBeShrunkIsLeftOutAndNamedOnceInTheMessageLines) 
   EXPECT_EQ(T().keepOutFills.Last(), 1);
   EXPECT_TRUE(MsgBoxScript::Shown().empty());
   // Both conversions met the fill: the message stands once.
-  const GrdObject* grid = GRD_GetObject();
+  const GrdObject* grid = SYS_GetGridBlock(ctx);
   const FmtXY o = grid ? GRD_GetGenten(grid, 0) : FmtXY{0, 0};
   char line[200];
   std::snprintf(line, sizeof line,
@@ -136,7 +138,7 @@ TEST_F(LineConv, ABadArcIsReportedAndKept) {
   ASSERT_EQ(DrcZLinConv_Lin2(ctx, nullptr, &warning, 1, &items, path.c_str()), 1);
   EXPECT_EQ(warning, 2);
   EXPECT_EQ(items.count, 1);
-  const GrdObject* grid = GRD_GetObject();
+  const GrdObject* grid = SYS_GetGridBlock(DDM_SessionContext());
   const FmtXY o = grid ? GRD_GetGenten(grid, 0) : FmtXY{0, 0};
   char line[200];
   std::snprintf(line, sizeof line, "●レベル[1] 円弧 [ 始点(%.5lf,%.5lf) 終点(%.5lf,%.5lf)] が不正です\n",

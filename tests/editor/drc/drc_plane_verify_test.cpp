@@ -2,6 +2,7 @@
 // hatching log on the small routed board (fills drawn from corner lists,
 // shape fills on placed parts), the hatch segment test on a fill with an
 // island, the VIA drill messages, and the driver stopping on fill errors.
+#include "core/db/store/design_session.h"
 #include "editor/drc/drc_plane_verify.h"
 
 #include <gtest/gtest.h>
@@ -177,7 +178,7 @@ TEST_F(PlaneVerify, AMissingDesignFolderPutsTheLogsBesideTheReport) {
 }
 
 TEST_F(PlaneVerify, FillFindingsNameTheirLevelAndPlaceFromTheOriginAndAreCounted) {
-  GrdObject* grid = GRD_GetObject();
+  GrdObject* grid = SYS_GetGridBlock(DDM_SessionContext());
   const FmtXY origin = GRD_GetGenten(grid, 0);
   GRD_SetGenten(grid, 0, 100000, -200000);
   Fill(2, {Poly(kPzbOutlineHead, kBowTie)});

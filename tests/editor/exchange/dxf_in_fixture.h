@@ -11,6 +11,8 @@
 #include "core/base/grid/grid.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/record_pages.h"
+#include "core/db/store/design_session.h"
+#include "core/tables/system_table.h"
 #include "editor/exchange/dxf_in_reader.h"
 #include "editor/exchange/dxf_in_state.h"
 #include "editor/figure/fig_kinds.h"
@@ -41,12 +43,12 @@ struct DxfDesign : tolva::test::DesignStore {
     DesignStore::SetUp();
     log.clear();
     ASSERT_EQ(FNT_Initialize(), 1);
-    GRD_SetGenten(GRD_GetObject(), 0, 0, 0);
+    GRD_SetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0, 0, 0);
     DxfInRun() = DxfInState{};
     tolva::test::MsgBoxScript::AllowAll();
   }
   void TearDown() override {
-    GRD_SetGenten(GRD_GetObject(), 0, 0, 0);
+    GRD_SetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0, 0, 0);
     DxfInRun() = DxfInState{};
     tolva::test::MsgBoxScript::Clear();
     DesignStore::TearDown();

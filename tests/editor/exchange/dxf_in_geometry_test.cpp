@@ -3,7 +3,9 @@
 // entities placed by a rotated block.
 #include <gtest/gtest.h>
 
+#include "core/db/store/design_session.h"
 #include "core/tables/line_table.h"
+#include "core/tables/system_table.h"
 #include "editor/exchange/dxf_in_geometry.h"
 #include "tests/editor/exchange/dxf_in_fixture.h"
 
@@ -27,7 +29,7 @@ TEST_F(DxfGeometry, ASolidWithItsThirdCornerOutsideGivesOnlyTheFirstSide) {
 }
 
 TEST_F(DxfGeometry, AnArcOverTheValueLimitIsLeftOutAndTheNextIsMade) {
-  GRD_SetGenten(GRD_GetObject(), 0, 7, 9);
+  GRD_SetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0, 7, 9);
   Read(Entities(Lines({"0", "ARC", "10", "30000", "20", "0", "40", "1", "50", "0", "51", "90",  //
                        "0", "ARC", "10", "0", "20", "0", "40", "10", "50", "0", "51", "90"})));
   const std::vector<QNFigRec> f = Figures();

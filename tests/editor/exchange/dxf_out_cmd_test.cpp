@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/db/figures/figure_record.h"
+#include "core/db/store/design_session.h"
+#include "core/tables/system_table.h"
 #include "tests/editor/exchange/dxf_out_fixture.h"
 
 namespace {
@@ -195,7 +197,7 @@ TEST_F(DxfOutDesign, TheExtentIsMadeRelativeToTheGridOrigin) {
   const std::vector<double> at0 = limits();
   EXPECT_GT(at0[0], 11.0);  // past the line's end at (11, -4) mm
   EXPECT_LT(at0[2], 10.0);
-  GRD_SetGenten(GRD_GetObject(), 0, 1000000, -500000);
+  GRD_SetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0, 1000000, -500000);
   const std::vector<double> moved = limits();
   EXPECT_NEAR(moved[0], at0[0] - 10, 1e-9);
   EXPECT_NEAR(moved[1], at0[1] + 5, 1e-9);

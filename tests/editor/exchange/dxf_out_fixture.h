@@ -26,6 +26,7 @@
 #include "core/db/pages/env_paths.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/planes/plane_record.h"
+#include "core/db/store/design_session.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/root_pages.h"
 #include "core/nets/sig_pages.h"
@@ -33,6 +34,7 @@
 #include "core/nets/sig_status.h"
 #include "core/nets/sig_string.h"
 #include "core/nets/sig_via.h"
+#include "core/tables/system_table.h"
 #include "core/tables/text_line_table.h"
 #include "editor/exchange/dxf_out_cmd.h"
 #include "editor/exchange/dxf_out_passes.h"
@@ -188,7 +190,7 @@ struct DxfOutDesign : tolva::test::FigPaintFixture {
   void SetUp() override {
     FigPaintFixture::SetUp();
     ASSERT_EQ(PDT_ModuleInit(ctx), 1);
-    GRD_SetGenten(GRD_GetObject(), 0, 0, 0);
+    GRD_SetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0, 0, 0);
     tolva::test::MsgBoxScript::AllowAll();
     EnvPathFile design{};
     std::snprintf(design.folder, sizeof design.folder, "%s", plat::WindowsPath(tolva::test::TempDir()).c_str());
@@ -202,7 +204,7 @@ struct DxfOutDesign : tolva::test::FigPaintFixture {
     TextRow(kTextRow)->fontGap = 5;
   }
   void TearDown() override {
-    GRD_SetGenten(GRD_GetObject(), 0, 0, 0);
+    GRD_SetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0, 0, 0);
     tolva::test::MsgBoxScript::Clear();
     FigPaintFixture::TearDown();
   }

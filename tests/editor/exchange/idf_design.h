@@ -22,9 +22,11 @@
 #include "core/db/parts/part_records.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/planes/plane_record.h"
+#include "core/db/store/design_session.h"
 #include "core/db/store/page_lists.h"
 #include "core/tables/hole_table.h"
 #include "core/tables/level_table.h"
+#include "core/tables/system_table.h"
 #include "core/tables/table_fields.h"
 #include "core/tables/via_table.h"
 #include "editor/exchange/idf_out.h"
@@ -75,7 +77,7 @@ struct IdfDesign : tolva::test::DesignStore {
     std::snprintf(design.folder, sizeof design.folder, "%s", Folder().c_str());
     std::snprintf(design.file, sizeof design.file, "board");
     ENV_SetPCBpathfile(DDM_Open_EnvironTable(ctx), &design);
-    GRD_SetGenten(GRD_GetObject(), 0, 0, 0);
+    GRD_SetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0, 0, 0);
     std::tm t{};
     t.tm_year = 2026 - 1900, t.tm_mon = 11, t.tm_mday = 15, t.tm_hour = 9, t.tm_min = 5, t.tm_sec = 3;
     plat::FixClock(t);
@@ -93,7 +95,7 @@ struct IdfDesign : tolva::test::DesignStore {
     tolva::test::MsgBoxScript::AllowAll();
   }
   void TearDown() override {
-    GRD_SetGenten(GRD_GetObject(), 0, 0, 0);
+    GRD_SetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0, 0, 0);
     plat::ReleaseClock();
     tolva::test::MsgBoxScript::Clear();
     DesignStore::TearDown();

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/db/store/design_session.h"
+#include "core/tables/system_table.h"
 #include "editor/shell/main_layout.h"
 #include "tests/editor/exchange/idf_design.h"
 
@@ -140,7 +142,7 @@ TEST_F(IdfRun, BoardOutlineLoops) {
   for (const OutlineCase& c : cases) {
     SCOPED_TRACE(c.name);
     DataPH* fill = Fill(c.contours);
-    GRD_SetGenten(GRD_GetObject(), 0, c.origin.x, c.origin.y);
+    GRD_SetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0, c.origin.x, c.origin.y);
     ASSERT_EQ(Run(), 1);
     EXPECT_EQ(Section(Emn(), "BOARD_OUTLINE"),
               ".BOARD_OUTLINE          UNOWNED\r\n1.600\r\n" + c.lines + ".END_BOARD_OUTLINE\r\n");
@@ -219,7 +221,7 @@ TEST_F(IdfRun, DrilledHolesOfPinsAndUnplatedFigureVias) {
   FigVia(6 * kMm, 6 * kMm, 8);  // plated: not a board hole
   FigVia(7 * kMm, 7 * kMm, 9);
   FigVia(8 * kMm, 8 * kMm, 7, kFigDeleted);
-  GRD_SetGenten(GRD_GetObject(), 0, kMm, 0);
+  GRD_SetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0, kMm, 0);
   p.noDrilledHoles = 0;
   ASSERT_EQ(Run(), 1);
   EXPECT_EQ(Section(Emn(), "DRILLED_HOLES"),
@@ -248,7 +250,7 @@ TEST_F(IdfRun, PlacementSideAndRotation) {
   };
   BoardRect(10, 10);
   DataPH* shape = Shape("SQ", Square());
-  GRD_SetGenten(GRD_GetObject(), 0, kMm, -kMm);
+  GRD_SetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0, kMm, -kMm);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.degrees) + (c.bottom ? " bottom" : " top"));
     DataPH* part = Place(shape, "RES", "R1", 5 * kMm, 2 * kMm, Angle(c.degrees, c.bottom));

@@ -12,8 +12,10 @@
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_record.h"
 #include "core/db/parts/part_records.h"
+#include "core/db/store/design_session.h"
 #include "core/db/store/page_lists.h"
 #include "core/tables/hole_table.h"
+#include "core/tables/system_table.h"
 #include "core/tables/table_fields.h"
 #include "core/tables/via_table.h"
 #include "editor/exchange/tester_data.h"
@@ -27,10 +29,10 @@ struct TesterRows : tolva::test::DesignStore {
   int32_t nextSymbol = 1;
   void SetUp() override {
     DesignStore::SetUp();
-    GRD_SetGenten(GRD_GetObject(), 0, 0, 0);
+    GRD_SetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0, 0, 0);
   }
   void TearDown() override {
-    GRD_SetGenten(GRD_GetObject(), 0, 0, 0);
+    GRD_SetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0, 0, 0);
     DesignStore::TearDown();
   }
   static void Line(int16_t level, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t status = 0) {

@@ -13,13 +13,10 @@ namespace {
 // An input grid of 100000 units anchored at the origin.
 struct CornerGeom : ::testing::Test {
   GrdObject grid{};
-  GrdObject* before = nullptr;
   void SetUp() override {
     GRD_InitObject(&grid);
     grid.inp[0].pitchX = grid.inp[0].pitchY = 100000;
-    before = GRD_SetObject(&grid);
   }
-  void TearDown() override { GRD_SetObject(before); }
 
   static QNFigRec Line(FmtXY a, FmtXY b) {
     QNFigRec r{};
@@ -66,7 +63,7 @@ TEST_F(CornerGeom, SnapFallsInTheBandItsSlopeNamesBoundariesIncluded) {
   };
   for (const Case& c : cases) {
     FmtXY p = c.p;
-    EXPECT_EQ(PdlSnapDirection(f, &p), c.code) << c.what;
+    EXPECT_EQ(PdlSnapDirection(&grid, f, &p), c.code) << c.what;
     EXPECT_EQ(p.x, c.want.x) << c.what;
     EXPECT_EQ(p.y, c.want.y) << c.what;
   }
@@ -91,10 +88,10 @@ TEST_F(CornerGeom, EveryRowOfTheMeetingTableFindsTheCorner) {
     const FmtXY want = same_diagonal_direction ? b0 : k;
     FmtXY a = a0, b = b0, c{1030000, 1020000};
     FmtXY snapped = c;
-    ASSERT_EQ(PdlSnapDirection(a0, &snapped), row.da) << row.da << "," << row.db;
+    ASSERT_EQ(PdlSnapDirection(&grid, a0, &snapped), row.da) << row.da << "," << row.db;
     snapped = c;
-    ASSERT_EQ(PdlSnapDirection(b0, &snapped), row.db) << row.da << "," << row.db;
-    ASSERT_EQ(PdlCornerMoveGeom(&a, &c, &b), 1) << row.da << "," << row.db;
+    ASSERT_EQ(PdlSnapDirection(&grid, b0, &snapped), row.db) << row.da << "," << row.db;
+    ASSERT_EQ(PdlCornerMoveGeom(&grid, &a, &c, &b), 1) << row.da << "," << row.db;
     EXPECT_EQ(c.x, want.x) << row.da << "," << row.db;
     EXPECT_EQ(c.y, want.y) << row.da << "," << row.db;
   }
@@ -103,7 +100,7 @@ TEST_F(CornerGeom, EveryRowOfTheMeetingTableFindsTheCorner) {
     FmtXY a{k.x - 1000000 * dir[row.da].x, k.y - 1000000 * dir[row.da].y};
     FmtXY b{k.x - 600000 * dir[row.db].x, k.y - 600000 * dir[row.db].y};
     FmtXY c{1030000, 1020000};
-    ASSERT_EQ(PdlCornerMoveGeom(&a, &c, &b), 1) << row.da << "," << row.db;
+    ASSERT_EQ(PdlCornerMoveGeom(&grid, &a, &c, &b), 1) << row.da << "," << row.db;
     EXPECT_EQ(c.x, k.x) << row.da << "," << row.db;
     EXPECT_EQ(c.y, k.y) << row.da << "," << row.db;
   }
@@ -112,9 +109,9 @@ TEST_F(CornerGeom, EveryRowOfTheMeetingTableFindsTheCorner) {
 TEST_F(CornerGeom, AHorizontalThenAVerticalMeetAtTheFixedPointsCoordinates) {
   FmtXY a{0, 0}, b{1000000, 1000000}, c{1000000, 100000};
   FmtXY from_a = c, from_b = c;
-  EXPECT_EQ(PdlSnapDirection(a, &from_a), kPdlDirEast);
-  EXPECT_EQ(PdlSnapDirection(b, &from_b), kPdlDirSouth);
-  ASSERT_EQ(PdlCornerMoveGeom(&a, &c, &b), 1);
+  EXPECT_EQ(PdlSnapDirection(&grid, a, &from_a), kPdlDirEast);
+  EXPECT_EQ(PdlSnapDirection(&grid, b, &from_b), kPdlDirSouth);
+  ASSERT_EQ(PdlCornerMoveGeom(&grid, &a, &c, &b), 1);
   EXPECT_EQ(c.x, 1000000);
   EXPECT_EQ(c.y, 0);
 }
@@ -122,7 +119,7 @@ TEST_F(CornerGeom, AHorizontalThenAVerticalMeetAtTheFixedPointsCoordinates) {
 TEST_F(CornerGeom, TheFixedPointsAreExchangedWhenBsCodeIsTheSmaller) {
   // From A the cursor lies south (6), from B east (0).
   FmtXY a{1000000, 1000000}, b{0, 0}, c{1000000, 100000};
-  ASSERT_EQ(PdlCornerMoveGeom(&a, &c, &b), 1);
+  ASSERT_EQ(PdlCornerMoveGeom(&grid, &a, &c, &b), 1);
   EXPECT_EQ(a.x, 0);
   EXPECT_EQ(b.x, 1000000);
   EXPECT_EQ(c.x, 1000000);
@@ -141,13 +138,13 @@ TEST_F(CornerGeom, ParallelDirectionsOffOneLineAreRefusedAndTheCursorStays) {
   };
   for (const Case& k : cases) {
     FmtXY a = k.a, b = k.b, c = k.c;
-    EXPECT_EQ(PdlCornerMoveGeom(&a, &c, &b), 0) << k.what;
+    EXPECT_EQ(PdlCornerMoveGeom(&grid, &a, &c, &b), 0) << k.what;
     EXPECT_EQ(c.x, k.c.x) << k.what;
     EXPECT_EQ(c.y, k.c.y) << k.what;
   }
   // Two horizontals on one line keep the corner on it at the grid x.
   FmtXY a{0, 0}, b{400000, 0}, c{1030000, 20000};
-  ASSERT_EQ(PdlCornerMoveGeom(&a, &c, &b), 1);
+  ASSERT_EQ(PdlCornerMoveGeom(&grid, &a, &c, &b), 1);
   EXPECT_EQ(c.x, 1000000);
   EXPECT_EQ(c.y, 0);
 }
@@ -162,17 +159,17 @@ TEST_F(CornerGeom, TheMovePointDependsOnHowManyLinesMeetThere) {
   FmtXY out{};
 
   QNFigRec* three[] = {&up, &via, &on, &side};
-  ASSERT_EQ(PdlCornerMovePoint(corner, 4, three, cursor, many, &out), 1);
+  ASSERT_EQ(PdlCornerMovePoint(&grid, corner, 4, three, cursor, many, &out), 1);
   EXPECT_EQ(out.x, 123) << "three lines: the point given for them";
   EXPECT_EQ(out.y, 456);
 
   QNFigRec* two[] = {&via, &up, &on};  // the via does not count
-  ASSERT_EQ(PdlCornerMovePoint(corner, 3, two, cursor, many, &out), 1);
+  ASSERT_EQ(PdlCornerMovePoint(&grid, corner, 3, two, cursor, many, &out), 1);
   EXPECT_EQ(out.x, 1000000);
   EXPECT_EQ(out.y, 0);
 
   QNFigRec* one[] = {&on, &via};
-  ASSERT_EQ(PdlCornerMovePoint(corner, 2, one, {1020000, 480000}, many, &out), 1);
+  ASSERT_EQ(PdlCornerMovePoint(&grid, corner, 2, one, {1020000, 480000}, many, &out), 1);
   EXPECT_EQ(out.x, 1000000) << "snapped straight down from the far end, grid y";
   EXPECT_EQ(out.y, 500000);
 
@@ -180,9 +177,9 @@ TEST_F(CornerGeom, TheMovePointDependsOnHowManyLinesMeetThere) {
   QNFigRec left = Line({0, 0}, corner), right = Line(corner, {400000, 100000});
   QNFigRec* none[] = {&left, &right};
   out = {7, 7};
-  EXPECT_EQ(PdlCornerMovePoint(corner, 2, none, {1030000, 20000}, many, &out), 0);
+  EXPECT_EQ(PdlCornerMovePoint(&grid, corner, 2, none, {1030000, 20000}, many, &out), 0);
   QNFigRec* vias_only[] = {&via};
-  EXPECT_EQ(PdlCornerMovePoint(corner, 1, vias_only, cursor, many, &out), 0);
+  EXPECT_EQ(PdlCornerMovePoint(&grid, corner, 1, vias_only, cursor, many, &out), 0);
 }
 
 }  // namespace

@@ -13,11 +13,13 @@
 #include "core/base/grid/grid.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/files/db_init.h"
+#include "core/db/store/design_session.h"
 #include "core/db/store/root_pages.h"
 #include "core/nets/net_group.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/sig_pages.h"
 #include "core/tables/level_table.h"
+#include "core/tables/system_table.h"
 #include "editor/info/elem_frame.h"
 #include "editor/info/elem_frame_dialog.h"
 #include "editor/shell/engine_env.h"
@@ -86,14 +88,14 @@ struct ElemFrame : tolva::test::MemoryStore {
       boxes.push_back(c);
       return plat::IDOK;
     });
-    GRD_SetGenten(GRD_GetObject(), 0, 1000000, 500000);  // (10 mm, 5 mm)
+    GRD_SetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0, 1000000, 500000);  // (10 mm, 5 mm)
     rec.kind = 1;
     rec.tableNo = 4;
     rec.u.ends = {1200000, 500000, 3000000, 500000};
     rec.lgNet = -1;
   }
   void TearDown() override {
-    GRD_SetGenten(GRD_GetObject(), 0, 0, 0);
+    GRD_SetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0, 0, 0);
     tolva::test::RestoreScriptedHooks();
     ElemFrame_SetPainter({});
     MAIN_SetState(before);

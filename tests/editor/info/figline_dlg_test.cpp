@@ -19,10 +19,12 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
+#include "core/db/store/design_session.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/page_store.h"
 #include "core/editops/edit_batch.h"
 #include "core/tables/line_table.h"
+#include "core/tables/system_table.h"
 #include "editor/info/elem_frame_dialog.h"
 #include "editor/info/figline_dialog.h"
 #include "editor/info/figline_dlg_model.h"
@@ -54,7 +56,7 @@ struct FigLineDlg : tolva::test::MemoryStore {
     ENGENV_SetWorkStore(store);
     ASSERT_NE(ENV_Of(DDM_SessionContext()), nullptr);
     ENV_SetLineLenMin(ENV_Of(DDM_SessionContext()), 100000);  // 1 mm
-    GRD_SetGenten(GRD_GetObject(), 0, 1000000, 500000);  // (10 mm, 5 mm)
+    GRD_SetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0, 1000000, 500000);  // (10 mm, 5 mm)
     plat::SetMessageBoxHook([this](const plat::MessageBoxCall& c) {
       boxes.push_back(c);
       return plat::IDOK;
@@ -69,7 +71,7 @@ struct FigLineDlg : tolva::test::MemoryStore {
     quillet::ClearScript();
     plat::SetClipboardHooks({});
     ElemFrame_SetPainter({});
-    GRD_SetGenten(GRD_GetObject(), 0, 0, 0);
+    GRD_SetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0, 0, 0);
     tolva::test::RestoreScriptedHooks();
     ENGENV_SetWorkStore(nullptr);
     MemoryStore::TearDown();

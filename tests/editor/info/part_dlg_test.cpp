@@ -19,6 +19,7 @@
 #include "core/db/pages/environ_table.h"
 #include "core/db/parts/part_pages.h"
 #include "core/db/parts/part_records.h"
+#include "core/db/store/design_session.h"
 #include "core/db/store/page_store.h"
 #include "core/db/parts/shape_index.h"
 #include "core/db/store/root_pages.h"
@@ -27,6 +28,7 @@
 #include "core/nets/sig_pages.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/sym_walk_internal.h"
+#include "core/tables/system_table.h"
 #include "editor/info/assign_log.h"
 #include "editor/info/elem_frame_dialog.h"
 #include "editor/common/element_dialogs.h"
@@ -59,7 +61,7 @@ struct PartDlg : assign_test::WithParts<tolva::test::SelEngineFixture> {
     ENGENV_SetWorkStore(store);
     static QuilletParam keys{};  // string boxes keep their history here
     QuilletInitialize(nullptr, &keys, nullptr);
-    GRD_SetGenten(GRD_GetObject(), 0, 1000000, 500000);  // (10 mm, 5 mm)
+    GRD_SetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0, 1000000, 500000);  // (10 mm, 5 mm)
     plat::SetMessageBoxHook([this](const plat::MessageBoxCall& c) {
       boxes.push_back(c);
       return boxAnswer;
@@ -78,7 +80,7 @@ struct PartDlg : assign_test::WithParts<tolva::test::SelEngineFixture> {
     quillet::ClearScript();
     QuilletInitialize(nullptr, nullptr, nullptr);
     PartDlg_AssignLog() = PartAssignLog{};
-    GRD_SetGenten(GRD_GetObject(), 0, 0, 0);
+    GRD_SetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0, 0, 0);
     tolva::test::RestoreScriptedHooks();
     ENGENV_SetWorkStore(nullptr);
     WithParts::TearDown();

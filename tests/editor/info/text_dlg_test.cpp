@@ -13,9 +13,11 @@
 #include "core/db/figures/record_pages.h"
 #include "core/db/figures/text_record.h"
 #include "core/db/files/db_init.h"
+#include "core/db/store/design_session.h"
 #include "core/db/store/page_lists.h"
 #include "core/editops/edit_batch.h"
 #include "core/tables/level_table.h"
+#include "core/tables/system_table.h"
 #include "editor/info/elem_frame_dialog.h"
 #include "editor/info/text_dialog.h"
 #include "editor/info/text_dlg_model.h"
@@ -47,7 +49,7 @@ struct TextDlg : tolva::test::MemoryStore {
     ENGENV_SetWorkStore(store);
     static QuilletParam keys{};  // string boxes keep their history here
     QuilletInitialize(nullptr, &keys, nullptr);
-    GRD_SetGenten(GRD_GetObject(), 0, 1000000, 500000);  // (10 mm, 5 mm)
+    GRD_SetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0, 1000000, 500000);  // (10 mm, 5 mm)
     plat::SetMessageBoxHook([this](const plat::MessageBoxCall& c) {
       boxes.push_back(c);
       return plat::IDOK;
@@ -72,7 +74,7 @@ struct TextDlg : tolva::test::MemoryStore {
   void TearDown() override {
     quillet::ClearScript();
     QuilletInitialize(nullptr, nullptr, nullptr);
-    GRD_SetGenten(GRD_GetObject(), 0, 0, 0);
+    GRD_SetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0, 0, 0);
     tolva::test::RestoreScriptedHooks();
     ENGENV_SetWorkStore(nullptr);
     MemoryStore::TearDown();

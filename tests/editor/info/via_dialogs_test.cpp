@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/base/grid/grid.h"
+#include "core/db/store/design_session.h"
+#include "core/tables/system_table.h"
 #include "editor/info/defvia_change_model.h"
 #include "editor/info/defvia_detail_model.h"
 #include "editor/info/elem_frame_dialog.h"
@@ -52,7 +54,7 @@ struct ViaDialogs : via_board::ViaBoard {
   void TearDown() override {
     quillet::ClearScript();
     tolva::test::RestoreScriptedHooks();
-    GRD_SetGenten(GRD_GetObject(), 0, 0, 0);
+    GRD_SetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0, 0, 0);
     ViaDlg_SetPainter({});
     ENGENV_SetWorkStore(nullptr);
     ViaBoard::TearDown();
@@ -209,7 +211,7 @@ struct ViaChange : ViaDialogs {
   std::vector<std::pair<int, int32_t>> painted;  // mode, x
   void SetUp() override {
     ViaDialogs::SetUp();
-    GRD_SetGenten(GRD_GetObject(), 0, 100 * kMm, 0);
+    GRD_SetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0, 100 * kMm, 0);
     rec.kind = 1328;
     rec.tableNo = 5;
     rec.p.pos.x = 120 * kMm;

@@ -40,16 +40,8 @@ inline constexpr int32_t kMm = 100000;
 struct PartInDesign : ::testing::Test {
   WPSHandle store = nullptr;
   DDMContext* ctx = nullptr;
-  GrdObject* keptGrid = nullptr;
-
-  void SetUp() override {
-    keptGrid = GRD_GetObject();
-    Open();
-  }
-  void TearDown() override {
-    Close();
-    GRD_SetObject(keptGrid);
-  }
+  void SetUp() override { Open(); }
+  void TearDown() override { Close(); }
   void Open() {
     store = WPS_OpenInMemory(64u << 20);
     ctx = DDM_Open(store);

@@ -19,6 +19,7 @@
 #include "core/db/parts/part_pages.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/store/work_file_internal.h"
+#include "core/tables/system_table.h"
 #include "editor/parts/part_list_out.h"
 #include "editor/shell/engine_env.h"
 #include "platform/paths.h"
@@ -33,8 +34,6 @@ using tolva::test::MsgBoxScript;
 struct PartListOut : ::testing::Test {
   WPSHandle store = nullptr;
   DDMContext* ctx = nullptr;
-  GrdObject grid{};
-  GrdObject* keptGrid = nullptr;
 
   void SetUp() override {
     store = WPS_OpenInMemory(64u << 20);
@@ -45,10 +44,8 @@ struct PartListOut : ::testing::Test {
     std::memcpy(Class()->placedListColumns, "A\0\0\0\0\0\0", 8);
     std::memcpy(Class()->partListColumns, "A\0\0\0\0\0\0", 8);
     Class()->sortOrder = 0;
-    keptGrid = GRD_GetObject();
   }
   void TearDown() override {
-    GRD_SetObject(keptGrid);
     ENGENV_SetWorkStore(nullptr);
     DDM_Close(ctx);
     WPS_Close(store);
@@ -175,14 +172,14 @@ TEST_F(PartListOut, SortKeysOrderNumbersByValueAnglesAsTextAndKeepTiesInPageOrde
 }
 
 TEST_F(PartListOut, LinesHoldTheColumnsInTheirFormats) {
-  GRD_SetObject(&grid);
-  GRD_SetGenten(&grid, 0, 100000, 200000);  // the grid origin at (1, 2) mm
+  GrdObject* grid = SYS_GetGridBlock(ctx);
+  GRD_SetGenten(grid, 0, 100000, 200000);  // the grid origin at (1, 2) mm
   PartListRow r{};
   std::strcpy(r.assignName, "R1");
   std::strcpy(r.partName, "RES");
   std::strcpy(r.shapeName, "R1608");
   r.x = 1350000, r.y = -100000, r.placement = int32_t((90000u << 8) | 1), r.side = kSideMark;
-  const FmtXY o = GRD_GetGenten(GRD_GetObject(), 0);
+  const FmtXY o = GRD_GetGenten(grid, 0);
   EXPECT_EQ(PartList_Line(r, "AZ", o.x, o.y), Pad("R1", 18) + " : " + "  12.5000" + " : " + "  -3.0000" + "\r\n");
   EXPECT_EQ(PartList_Line(r, "RKMH", 0, 0), " 90.000 :  90 :    1 :    2\r\n");
   EXPECT_EQ(PartList_Line(r, "BSX", 0, 0), Pad("RES", 22) + " : " + Pad("R1608", 22) + " : \r\n")

@@ -80,7 +80,6 @@ struct GbInFixture : tables2_test::DesignTables {
     TablesUp();
     ASSERT_EQ(ENV_Initialize(ctx), 1);
     ENV_SetLineLenMin(ENV_Of(DDM_SessionContext()), 0);
-    GRD_SetObject(nullptr);
     for (int32_t row = 1; row <= 3; ++row) tolva::test::SetLineAperture(ctx, row, row == 3 ? 9 : row == 2 ? 2 : 1);
     std::tm t{};
     t.tm_year = 2026 - 1900;

@@ -56,7 +56,6 @@ struct GbRoundTrip : gb_test::GbDesignFixture {
     tables2_test::Put<int32_t>(Level(2), 12, 1);
     ASSERT_EQ(ENV_Initialize(ctx), 1);
     ENV_SetLineLenMin(ENV_Of(DDM_SessionContext()), 0);
-    GRD_SetObject(nullptr);
   }
 
   // The output's design: a chain of two lines, a lone line, arcs both ways

@@ -12,6 +12,7 @@
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "core/db/store/work_file_internal.h"
+#include "core/tables/system_table.h"
 #include "editor/shell/atr_bar.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/main_state.h"
@@ -128,18 +129,18 @@ TEST_F(Bars, KeyLTogglesLeadInAndItsBoxButOnlyCodeZeroClicksCount) {
 }
 
 TEST_F(Bars, GridSlotCommandsSkipEmptySlots) {
-  auto grd = std::make_unique<GrdObject>();
+  ASSERT_EQ(SYS_ModuleInit(ctx, 0), 1);
+  GrdObject* grd = SYS_GetGridBlock(ctx);
+  *grd = {};
   for (int s = 0; s < kGrdSlots; ++s) grd->groups[0].slots[s] = -1;
   grd->groups[0].slots[1] = 2;
   std::snprintf(grd->dsp[0].name, sizeof grd->dsp[0].name, "ABCDEFGH");
-  GRD_SetObject(grd.get());
   SETBAR_OnCommand(324, 0);
   EXPECT_EQ(grd->groups[0].activeSlot, 1);
   EXPECT_EQ(buttons.captions[SETBAR_GRID_NEXT], "ABCDEF");
   SETBAR_OnCommand(325, 0);
   EXPECT_EQ(grd->groups[0].activeSlot, 1);
   EXPECT_EQ(tolva::test::Beeps().back(), plat::MB_ICONHAND);
-  GRD_SetObject(nullptr);
 }
 
 TEST_F(Bars, OtherSettingsButtonsArePostedToTheMainWindow) {

@@ -15,6 +15,7 @@
 #include "core/base/grid/grid_object.h"
 #include "editor/shell/editor_strings.h"
 #include "platform/window_class.h"
+#include "tests/support/session_grid.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -32,27 +33,26 @@ void PressLater(const char* dialog, int id) {
 }
 
 TEST(GridDialog, OkWritesTheCopyBackAndCancelLeavesTheBlock) {
-  auto grd = std::make_unique<GrdObject>();
-  std::memset(grd.get(), 0, sizeof *grd);
+  tolva::test::SessionGrid design;
+  GrdObject* grd = design.grid;
+  std::memset(grd, 0, sizeof *grd);
   for (auto& g : grd->groups)
     for (auto& s : g.slots) s = kGrdEmptySlot;
   grd->groups[0].slots[0] = 0;
-  GRD_SetObject(grd.get());
   const GrdObject before = *grd;
   PressLater("130", 2);
   EXPECT_EQ(GridDlg_Run(nullptr), 0);
-  EXPECT_EQ(std::memcmp(grd.get(), &before, sizeof before), 0);
+  EXPECT_EQ(std::memcmp(grd, &before, sizeof before), 0);
   PressLater("130", 1);
   EXPECT_EQ(GridDlg_Run(nullptr), 1);
-  GRD_SetObject(nullptr);
 }
 
 TEST(GridDialog, TheGroupListHasItsHeaderStripsAndOneCellPerColumn) {
-  auto grd = std::make_unique<GrdObject>();
-  std::memset(grd.get(), 0, sizeof *grd);
+  tolva::test::SessionGrid design;
+  GrdObject* grd = design.grid;
+  std::memset(grd, 0, sizeof *grd);
   for (auto& g : grd->groups)
     for (auto& s : g.slots) s = kGrdEmptySlot;
-  GRD_SetObject(grd.get());
   std::vector<std::string> strips;
   int rows = 0;
   QStringList first;
@@ -74,7 +74,6 @@ TEST(GridDialog, TheGroupListHasItsHeaderStripsAndOneCellPerColumn) {
   ASSERT_EQ(first.size(), 8);
   EXPECT_EQ(first[0], "A");
   EXPECT_EQ(first[3].toStdString(), EDT_LoadString(EDS_GRID_SLOT_NONE));
-  GRD_SetObject(nullptr);
 }
 
 }  // namespace

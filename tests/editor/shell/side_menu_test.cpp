@@ -16,6 +16,7 @@
 #include "tests/editor/shell/main_ops_recorder.h"
 #include "tests/editor/shell/test_commands.h"
 #include "tests/editor/shell/ui_standin.h"
+#include "tests/support/session_grid.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -137,9 +138,9 @@ TEST_F(SideMenu, GoingUpStopsAtTheTopAndFallsBackToTheSingleTree) {
 }
 
 TEST_F(SideMenu, PopupHoldsItsPartsInOrder) {
-  auto grd = std::make_unique<GrdObject>();
-  GrdObject* g = grd.get();
-  g->currentGroup = 0;
+  tolva::test::SessionGrid design;
+  GrdObject* g = design.grid;
+  *g = {};
   for (int s = 0; s < kGrdSlots; ++s) g->groups[0].slots[s] = -1;
   g->groups[0].slots[0] = 3;
   g->groups[0].slots[2] = 4;
@@ -148,8 +149,6 @@ TEST_F(SideMenu, PopupHoldsItsPartsInOrder) {
   g->inp[4].dspGrid = 2;
   std::snprintf(g->dsp[1].name, sizeof g->dsp[1].name, "P1");
   std::snprintf(g->dsp[2].name, sizeof g->dsp[2].name, "P2");
-  GRD_SetObject(g);
-
   SIDEMENU_ShowGroup(nullptr, 0);
   std::vector<PopupItem> top = BuildViewPopupMenu();
   ASSERT_EQ(top.size(), 14u + 10u);
@@ -186,7 +185,6 @@ TEST_F(SideMenu, PopupHoldsItsPartsInOrder) {
     if (p.id == POPUP_GO_UP) {
       EXPECT_TRUE(p.enabled);
     }
-  GRD_SetObject(nullptr);
 }
 
 // The list's mouse while a command waits for input.

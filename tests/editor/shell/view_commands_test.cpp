@@ -12,6 +12,7 @@
 #include "editor/shell/view_area.h"
 #include "platform/msgbox.h"
 #include "tests/editor/shell/ui_standin.h"
+#include "tests/support/session_grid.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -79,13 +80,13 @@ TEST_F(ViewCommands, RelativeBaseSwitchesOnWithThePointAndOffAgain) {
 }
 
 TEST(InputGridStep, OneGridChangesNothingAndNextAndPreviousWrap) {
-  auto obj = std::make_unique<GrdObject>();
+  tolva::test::SessionGrid design;
+  GrdObject* obj = design.grid;
   *obj = {};
   GrdGroup& g = obj->groups[0];
   for (int16_t& s : g.slots) s = kGrdEmptySlot;
   g.slots[2] = 7;
   g.activeSlot = 2;
-  GRD_SetObject(obj.get());
   EXPECT_EQ(VIEW_StepInputGrid(true), 0);
   EXPECT_EQ(VIEW_StepInputGrid(false), 0);
   g.slots[0] = 1;
@@ -96,7 +97,6 @@ TEST(InputGridStep, OneGridChangesNothingAndNextAndPreviousWrap) {
   EXPECT_EQ(g.activeSlot, 0) << "wraps to the first";
   EXPECT_EQ(VIEW_StepInputGrid(false), 1);
   EXPECT_EQ(g.activeSlot, 4) << "previous wraps to the last";
-  GRD_SetObject(nullptr);
 }
 
 }  // namespace
@@ -106,9 +106,9 @@ namespace {
 int g_dialog_runs = 0;
 
 TEST_F(ViewCommands, OriginMoveAsksThePointConfirmsAndMovesTheChosenOrigin) {
-  auto obj = std::make_unique<GrdObject>();
+  tolva::test::SessionGrid design;
+  GrdObject* obj = design.grid;
   *obj = {};
-  GRD_SetObject(obj.get());
   g_dialog_runs = 0;
   ORIGIN_SetDialog([](int16_t* index) {
     *index = 2;                 // "Ｃ"
@@ -119,25 +119,23 @@ TEST_F(ViewCommands, OriginMoveAsksThePointConfirmsAndMovesTheChosenOrigin) {
   ASSERT_TRUE(Wait(DIN_REQ_POINT, 94));
   ui.Points({{300000, -100000, 4}});
   ASSERT_TRUE(Wait(DIN_REQ_NONE, 1));
-  EXPECT_EQ(GRD_GetGenten(obj.get(), 2).x, 300000);
-  EXPECT_EQ(GRD_GetGenten(obj.get(), 2).y, -100000);
+  EXPECT_EQ(GRD_GetGenten(obj, 2).x, 300000);
+  EXPECT_EQ(GRD_GetGenten(obj, 2).y, -100000);
   EXPECT_EQ(g_dialog_runs, 2) << "the dialog opens again after a move";
   ORIGIN_SetDialog(nullptr);
-  GRD_SetObject(nullptr);
 }
 
 TEST(OriginReset, AllOriginsGoBackToZeroOnlyAfterOk) {
-  auto obj = std::make_unique<GrdObject>();
+  tolva::test::SessionGrid design;
+  GrdObject* obj = design.grid;
   *obj = {};
-  GRD_SetObject(obj.get());
-  GRD_SetGenten(obj.get(), 7, 5, 5);
+  GRD_SetGenten(obj, 7, 5, 5);
   tolva::test::MsgBoxScript::Expect("全ての原点を初期化します。", plat::IDCANCEL);
   EXPECT_EQ(ORIGIN_ResetAll(), 0);
-  EXPECT_EQ(GRD_GetGenten(obj.get(), 7).x, 5);
+  EXPECT_EQ(GRD_GetGenten(obj, 7).x, 5);
   tolva::test::MsgBoxScript::Expect("全ての原点を初期化します。", plat::IDOK);
   EXPECT_EQ(ORIGIN_ResetAll(), 1);
-  EXPECT_EQ(GRD_GetGenten(obj.get(), 7).x, 0);
-  GRD_SetObject(nullptr);
+  EXPECT_EQ(GRD_GetGenten(obj, 7).x, 0);
 }
 
 }  // namespace

@@ -82,16 +82,11 @@ TEST(GridObject, CreationValuesAreByteExact) {
 
 class Grid : public ::testing::Test {
  protected:
-  void SetUp() override {
-    GRD_InitObject(&obj_);
-    GRD_SetObject(&obj_);
-  }
-  void TearDown() override { GRD_SetObject(nullptr); }
+  void SetUp() override { GRD_InitObject(&obj_); }
   GrdObject obj_;
 };
 
 TEST_F(Grid, FreshDesignWorksInGroupAWithGrid0) {
-  EXPECT_EQ(GRD_GetObject(), &obj_);
   EXPECT_EQ(GRD_GetCurrentGridGroupChar(&obj_), 'A');
   EXPECT_EQ(GRD_GetCurrentCrrInpGridNo(&obj_), 0);
   EXPECT_EQ(GRD_GetCurrentInpGridNo(&obj_), 0);
@@ -127,14 +122,14 @@ TEST_F(Grid, OriginsAndLogicalPoints) {
   obj_.groups[0].absGroup = 3;
   EXPECT_EQ(GRD_GetCurrentAbsGenten(&obj_).x, 7);
   EXPECT_EQ(GRD_GetCurrentGenten(&obj_).y, -500);
-  FmtXY l = GRD_Conv2LogicalPoint(2000, 0);
+  FmtXY l = GRD_Conv2LogicalPoint(&obj_, 2000, 0);
   EXPECT_EQ(l.x, 500);
   EXPECT_EQ(l.y, 500);
-  FmtXY a = GRD_Conv2AbsolutePoint(500, 500);
+  FmtXY a = GRD_Conv2AbsolutePoint(&obj_, 500, 500);
   EXPECT_EQ(a.x, 2000);
   EXPECT_EQ(a.y, 0);
   int32_t box[4];
-  GRD_Conv2LogicalRect(box, 0, 0, 1500, -500);
+  GRD_Conv2LogicalRect(&obj_, box, 0, 0, 1500, -500);
   EXPECT_EQ(box[0], -1500);
   EXPECT_EQ(box[1], 500);
   EXPECT_EQ(box[2], 0);
@@ -155,7 +150,7 @@ TEST_F(Grid, RoundInGridAnchorsAtTheOrigin) {
   for (const Case& c : cases) {
     GRD_SetGenten(&obj_, 0, c.ox, 0);
     obj_.inp[0].pitchX = obj_.inp[0].pitchY = c.pitch;
-    FmtXY r = GRD_RoundInGrid(c.x, 0);
+    FmtXY r = GRD_RoundInGrid(&obj_, c.x, 0);
     EXPECT_EQ(r.x, c.want) << c.x;
     EXPECT_EQ(r.y, 0);
   }
@@ -164,7 +159,7 @@ TEST_F(Grid, RoundInGridAnchorsAtTheOrigin) {
 TEST_F(Grid, BrokenValuesFromADesignNeverDivideOrIndexOut) {
   obj_.inp[0].pitchX = 0;  // a pitch of 0 leaves its axis as it is
   obj_.inp[0].pitchY = -5;
-  FmtXY r = GRD_RoundInGrid(123, 456);
+  FmtXY r = GRD_RoundInGrid(&obj_, 123, 456);
   EXPECT_EQ(r.x, 123);
   EXPECT_EQ(r.y, 456);
 
@@ -173,7 +168,7 @@ TEST_F(Grid, BrokenValuesFromADesignNeverDivideOrIndexOut) {
   EXPECT_EQ(GRD_GetCurrentInpGridNo(&obj_), -1);
   EXPECT_EQ(GRD_GetCurrentDspGridNo(&obj_), -1);
   EXPECT_EQ(GRD_GetCurrentInpPitch(&obj_).x, 0);
-  EXPECT_EQ(GRD_RoundInGrid(123, 456).x, 123);
+  EXPECT_EQ(GRD_RoundInGrid(&obj_, 123, 456).x, 123);
 
   GRD_InitObject(&obj_);
   obj_.inp[0].dspGrid = -3;
@@ -195,13 +190,11 @@ TEST_F(Grid, BrokenValuesFromADesignNeverDivideOrIndexOut) {
 
 TEST_F(Grid, NamesAreKeptTerminated) {
   std::memset(obj_.dsp[0].name, 'N', sizeof obj_.dsp[0].name);
-  GRD_SetObject(&obj_);
+  GRD_TerminateNames(&obj_);
   EXPECT_EQ(std::strlen(GRD_GetCurrentDspGridName(&obj_)), 15u);
 }
 
 TEST(GridFallbacks, WithoutAnObject) {
-  GRD_SetObject(nullptr);
-  EXPECT_EQ(GRD_GetObject(), nullptr);
   EXPECT_EQ(GRD_GetCurrentGridGroupNo(nullptr), -1);
   EXPECT_EQ(GRD_SetCurrentGridGroupNo(nullptr, 1), 0);
   EXPECT_EQ(GRD_GetInpGridGroup(nullptr, 0), nullptr);
@@ -215,7 +208,7 @@ TEST(GridFallbacks, WithoutAnObject) {
   EXPECT_EQ(GRD_GetCurrentDspSubPoints(nullptr, nullptr), -1);
   EXPECT_EQ(GRD_GetCurrentDspAutoSub(nullptr), 0);
   int32_t box[4] = {1, 1, 1, 1};
-  GRD_Conv2LogicalRect(box, 5, 6, 7, 8);
+  GRD_Conv2LogicalRect(nullptr, box, 5, 6, 7, 8);
   for (int32_t v : box) EXPECT_EQ(v, 0);
   const FmtXY points[] = {GRD_GetGenten(nullptr, 0),
                           GRD_SetGenten(nullptr, 0, 9, 9),
@@ -223,9 +216,9 @@ TEST(GridFallbacks, WithoutAnObject) {
                           GRD_GetCurrentAbsGenten(nullptr),
                           GRD_GetCurrentInpPitch(nullptr),
                           GRD_GetCurrentDspPitch(nullptr),
-                          GRD_Conv2LogicalPoint(5, 6),
-                          GRD_Conv2AbsolutePoint(5, 6),
-                          GRD_RoundInGrid(5, 6)};
+                          GRD_Conv2LogicalPoint(nullptr, 5, 6),
+                          GRD_Conv2AbsolutePoint(nullptr, 5, 6),
+                          GRD_RoundInGrid(nullptr, 5, 6)};
   for (const FmtXY& p : points) {
     EXPECT_EQ(p.x, 0);
     EXPECT_EQ(p.y, 0);

@@ -50,7 +50,6 @@ TEST_F(DbInit, EmptyStoreBecomesACompleteDesignWithItsPointers) {
   std::set<uint32_t> codes = CodesIn(store);
   for (uint32_t code : kPages) EXPECT_TRUE(codes.count(code)) << std::hex << code;
   EXPECT_EQ(ENV_Of(DDM_SessionContext()), DDM_Open_EnvironTable(ctx));
-  EXPECT_EQ(GRD_GetObject(), SYS_GetGridBlock(ctx));
   ASSERT_NE(PDL_Get_PdlClass(), nullptr);
   EXPECT_EQ(PDL_Get_PdlClass()->dataCode, 0x2310u);
   ASSERT_NE(PZB_Get_PzbClass(), nullptr);

@@ -6,7 +6,9 @@
 
 #include "core/base/check/pin_name_table.h"
 #include "core/base/grid/grid.h"
+#include "core/db/store/design_session.h"
 #include "core/nets/net_walk_internal.h"
+#include "core/tables/system_table.h"
 #include "tests/core/db/planes/plane_page_builder.h"
 #include "tests/core/editops/rt_board_fixture.h"
 #include "tests/support/test_env.h"
@@ -123,7 +125,7 @@ TEST_F(FillToEdges, AShortArcOnAWidePlaneLineBecomesStraightALongerOneStays) {
 
 TEST_F(FillToEdges, ABadArcStopsAStandAloneFillWithTheMessageAndAQuietPartFillGivesItsEnds) {
   DataPH* page = plane_test::BuildPlanePage({Slot(9000, kLongX, kLongY)});  // ends 11 % off the radius
-  GrdObject* grid = GRD_GetObject();
+  GrdObject* grid = SYS_GetGridBlock(DDM_SessionContext());
   ASSERT_NE(grid, nullptr);
   GRD_SetGenten(grid, GRD_GetCurrentGridGroupNo(grid), 1000, 0);
   Poly p = ToPolygon(page);

@@ -86,11 +86,11 @@ TEST_F(PageFollowers, ModulePointersNeverOutliveTheirDesign) {
   ASSERT_EQ(TLV_ModuleInit(ctx, 0), 1);
   ENV_SetLock(ENV_Of(ctx), 2);
   EXPECT_EQ(AngleLockMode(), 2) << "the lock mode comes from the open design";
-  EXPECT_NE(GRD_GetObject(), nullptr);
+  EXPECT_NE(SYS_GetGridBlock(ctx), nullptr);
   EXPECT_NE(TLV_Get_TlvClass(), nullptr);
   DAM_Clear(dam());
   EXPECT_EQ(ENV_Of(ctx), nullptr);
-  EXPECT_EQ(GRD_GetObject(), nullptr);
+  EXPECT_EQ(SYS_GetGridBlock(ctx), nullptr);
   EXPECT_EQ(TLV_Get_TlvClass(), nullptr);
   EXPECT_EQ(AngleLockMode(), 0) << "without a design the fallback answers";
 }
