@@ -83,7 +83,7 @@ bool OnMainClose(plat::Hwnd) {
   // the others, its own work file is kept as at any close, and the design's
   // file is the parent's to register.
   if (JoinedChild()) return LeaveAndClose(st, port);
-  const int members = TZMC_ReqMemberList(TZMC_GetClient(), 0, 0);
+  const int members = TZMC_JoinedMembers(TZMC_GetClient());
   if (members < 1) {
     char text[1024];
     const char* why = TZMC_ErrorMsg(members);
