@@ -8,10 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/base/check/check_strings.h"
 #include "core/base/geometry/geometry_types.h"
 #include "core/base/grid/grid.h"
-#include "core/base/res/string_table.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/planes/plane_check_fill.h"
 #include "core/db/planes/plane_record.h"
@@ -44,26 +42,21 @@ bool ToPolygon(plat::Hwnd owner, const DataPH* page, int16_t level, int32_t line
          out->head.last >= 0;
 }
 
-// A fill the plane line cannot draw (its inward copy fails) is left out of
-// the check, not the end of it: its place goes into the report's message
-// lines and the progress window, once per fill and run, relative to the
-// grid origin.
-void ReportOffsetFailure(plat::Hwnd owner, const DataPH* page, int16_t level, int32_t lineNo) {
-  static const std::string format =
-      plat::ToSjis("塗り込みオフセットでエラーがありました レベル%d (%.4lf,%.4lf) この塗り込みはチェックしていません");
+// A fill the plane line cannot draw (its inward copy fails) or whose outline
+// does not convert is left out of the check, not the end of it: its place
+// goes into the report's message lines and the progress window, once per
+// fill and run, relative to the grid origin.
+void ReportLeftOut(plat::Hwnd owner, const DataPH* page, int16_t level, int32_t lineNo, const char* why) {
+  static const std::string format = plat::ToSjis("%s レベル%d (%.4lf,%.4lf) この塗り込みはチェックしていません");
   Polygon poly;
   const GrdObject* grid = SYS_GetGridBlock(DDM_SessionContext());
   const FmtXY o = grid ? GRD_GetGenten(grid, 0) : FmtXY{0, 0};
   FmtXY at{0, 0};
   if (ToPolygon(owner, page, level, lineNo, &poly)) at = {poly.edges[0].x1, poly.edges[0].y1};
-  char text[256];
-  std::snprintf(text, sizeof text, format.c_str(), level, (at.x - o.x) / kUnitsPerMm, (at.y - o.y) / kUnitsPerMm);
+  char text[320];
+  std::snprintf(text, sizeof text, format.c_str(), plat::ToSjis(why).c_str(), level, (at.x - o.x) / kUnitsPerMm,
+                (at.y - o.y) / kUnitsPerMm);
   if (DrcRun_AddMessage(text)) DrcProgress_Send(DrcRun_State().progress, 1, 0, reinterpret_cast<intptr_t>(text));
-}
-
-void ShowGarbled(plat::Hwnd owner) {
-  SHELL_Port().MessageBox(owner, QNT_LoadString(kIdsDrcFillGarbled), QNT_LoadString(kIdsDrcCaption),
-                          plat::MB_OK | plat::MB_ICONERROR);
 }
 
 // The conversion makes short arcs of an outline straight; the check puts
@@ -98,11 +91,10 @@ void KeepShortArcs(const std::vector<DrcPolyEdge>& edges, DrcFillPiece* piece) {
   }
 }
 
-enum class Walk { kDone, kGarbled };
-
 // Every live fill of the level, shrunk first when the offset method is on,
-// as a piece of 'set'; a fill whose copy fails is reported and left out.
-Walk ConvertFills(DDMContext* ctx, int16_t level, bool clearNet, DrcFillSet* set) {
+// as a piece of 'set'; a fill whose copy fails or whose outline does not
+// convert is reported and left out.
+void ConvertFills(DDMContext* ctx, int16_t level, bool clearNet, DrcFillSet* set) {
   const plat::Hwnd owner = SHELL_Port().ViewWindow();
   DataPH* levels = TLV_Get_TlvClass();
   for (DataPH* page = dam_PrevPage(nullptr, kKindPlanes, 1, level); page;
@@ -114,7 +106,7 @@ Walk ConvertFills(DDMContext* ctx, int16_t level, bool clearNet, DrcFillSet* set
     if (DrcConv_Run().figPlaneOffset) {
       offset.emplace(ctx, owner, page);
       if (!offset->get()) {
-        ReportOffsetFailure(owner, page, level, lineNo);
+        ReportLeftOut(owner, page, level, lineNo, "塗り込みオフセットでエラーがありました");
         continue;
       }
     }
@@ -127,8 +119,8 @@ Walk ConvertFills(DDMContext* ctx, int16_t level, bool clearNet, DrcFillSet* set
     const bool ok = drcPlnConvertPZBtodrcTantai(ctx, owner, &poly.head, poly.edges.data(), 0, poly.head.last, level, 0,
                                                 0, 0, 0, 0, piece.prims.data()) != 0;
     if (!ok) {
-      ShowGarbled(owner);
-      return Walk::kGarbled;
+      ReportLeftOut(owner, page, level, lineNo, "塗り込みデータ化けのため");
+      continue;
     }
     piece.prims.resize(static_cast<size_t>(poly.head.last) + 1);
     KeepShortArcs(edges, &piece);
@@ -139,7 +131,6 @@ Walk ConvertFills(DDMContext* ctx, int16_t level, bool clearNet, DrcFillSet* set
     set->pieces.push_back(std::move(piece));
     if (clearNet) recs[0].head.phNet = -1;
   }
-  return Walk::kDone;
 }
 
 }  // namespace
@@ -148,13 +139,14 @@ int DrcPZbConv_DrcPln(DDMContext* ctx, int16_t level, int clearNet) {
   DrcFillSet& set = DrcRun_State().shapes.levelFills;
   set = DrcFillSet{};
   set.level = level;
-  return ConvertFills(ctx, level, clearNet != 0, &set) == Walk::kDone ? 1 : 0;
+  ConvertFills(ctx, level, clearNet != 0, &set);
+  return 1;
 }
 
 int DrcKeepOutConv_Pln(DDMContext* ctx, int16_t level) {
   DrcFillSet set;
   set.level = level;
-  const Walk w = ConvertFills(ctx, level, false, &set);
-  DrcRun_State().shapes.keepOutFills = w == Walk::kDone ? std::move(set) : DrcFillSet{};
-  return w == Walk::kDone ? 1 : 0;
+  ConvertFills(ctx, level, false, &set);
+  DrcRun_State().shapes.keepOutFills = std::move(set);
+  return 1;
 }

@@ -19,12 +19,10 @@
 
 // The fills of the level into DrcRun_State().shapes.levelFills. With
 // 'clearNet' each fill's physical net in the design becomes -1. A fill that
-// could not be shrunk is left out, its place in the report's message lines
-// (DrcRun_AddMessage). 1; 0 after a fill that could not be converted (the
-// pieces before it stay in the set).
+// could not be shrunk or converted is left out, its place in the report's
+// message lines (DrcRun_AddMessage). 1.
 int DrcPZbConv_DrcPln(DDMContext* ctx, int16_t level, int clearNet);
-// The keep-out areas of the level into shapes.keepOutFills; 1, or 0 as above
-// with no keep-out set left at all.
+// The keep-out areas of the level into shapes.keepOutFills, likewise; 1.
 int DrcKeepOutConv_Pln(DDMContext* ctx, int16_t level);
 
 // The figure lines of the level and their tapers. With 'skipDashed' dashed
