@@ -45,6 +45,9 @@ class Members {
       setenv("TOLVA_TZM_ROLE", role.c_str(), 1);
       setenv("TOLVA_TZM_NAME", name.c_str(), 1);
       setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      // A sharded run's shard would pick the member's one test for one shard only.
+      unsetenv("GTEST_TOTAL_SHARDS");
+      unsetenv("GTEST_SHARD_INDEX");
       // The members run as one user's programs do: with one runtime folder.
       setenv("XDG_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
       const std::string self = fs::read_symlink("/proc/self/exe").string();

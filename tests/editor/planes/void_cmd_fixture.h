@@ -45,6 +45,9 @@ struct PlaneCmdDesign : tolva::test::CommandThread<PlaneDrcDesign> {
     TZMC_TestTakeReports();
   }
   void TearDown() override {
+    // The picker captures this fixture: left installed, a later test's net
+    // name dialog would run it instead of showing itself.
+    NetNameDlg_SetRunner(nullptr);
     NetNameDlg_Reset();
     plat::SetClipboardHooks({});
     CommandThread::TearDown();
