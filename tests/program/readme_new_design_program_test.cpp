@@ -106,6 +106,8 @@ TEST(ProgramReadmeNewDesign, TheWalkFromTheTemplateToNetsAndRats) {
     ButtonOf(d, 1)->click();
     return true;
   });
+  MsgBoxScript::Expect("フォルダを新規作成しますか？", plat::IDOK);
+  MsgBoxScript::Expect("フォルダを作成しました");
   const size_t dialogs = tolva::test::FileDialogScript::Shown().size();
   ASSERT_TRUE(editor->Menu("ＰＣＢ名前付登録"));
   ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return folder.played > 0; }));
