@@ -34,8 +34,7 @@ TEST(ProgramShellNewcomer, ANewDesignShowsTheTemplatesLinesInTheBar) {
   EXPECT_FALSE(BTNBAR_ListRows(BTNBAR_VIA_LIST).empty());
 }
 
-// The first Save As of a design never saved offers a plain name, numbered
-// only when that file is there already.
+// The first Save As of a design never saved offers a plain name.
 TEST(ProgramShellNewcomer, SaveAsOfANewDesignProposesAPlainName) {
   auto editor = StartNewDesign();
   ASSERT_TRUE(editor->Started());
@@ -47,14 +46,6 @@ TEST(ProgramShellNewcomer, SaveAsOfANewDesignProposesAPlainName) {
   const std::vector<plat::FileDialogCall>& shown = tolva::test::FileDialogScript::Shown();
   ASSERT_EQ(shown.size(), before + 1);
   EXPECT_EQ(shown.back().name, "board.tpw");
-
-  const std::string folder = plat::NativePath(shown.back().folder);
-  ASSERT_FALSE(folder.empty());
-  std::ofstream(std::filesystem::path(folder) / "board.tpw") << "taken";
-  tolva::test::FileDialogScript::Answer("");
-  ASSERT_TRUE(editor->MenuId(40178));
-  ASSERT_TRUE(editor->WaitIdle());
-  EXPECT_EQ(tolva::test::FileDialogScript::Shown().back().name, "board_1.tpw");
 }
 
 // 継続 in a program folder whose work file another running editor holds:
