@@ -80,7 +80,7 @@ TEST(ProgramPartIn, TheMenuReadsTheListAndPlacesItsParts) {
   ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return !MsgBoxScript::Shown().empty(); }));
   ASSERT_TRUE(tolva::test::PumpEventsUntil([] { return QApplication::activeModalWidget() == nullptr; }));
   poll.stop();
-  EXPECT_EQ(shownFolder.toStdString(), plat::FromSjis(folder));
+  EXPECT_EQ(shownFolder.toStdString(), plat::NativePath(folder));
 
   const FmtXY origin = GRD_GetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0);
   DataPH* u1 = PartNamed("U1");

@@ -305,9 +305,12 @@ struct PrintToPdf : PrintJob {
     LevelData(1, kDamFigVias, 0x840B0, std::vector<QNFigRec>{pad}, 1);
   }
   void Print(int monochrome, PrintedPage* page) {
+    // Named after the test: the tests of this fixture run at once under ctest.
     const auto dir = std::filesystem::temp_directory_path();
-    const std::string path = (dir / "tolva_print_pad_test.pdf").string();
-    const std::string out = (dir / "tolva_print_pad_test.pgm").string();
+    const std::string name =
+        std::string("tolva_print_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string path = (dir / (name + ".pdf")).string();
+    const std::string out = (dir / (name + ".pgm")).string();
     {
       plat::PrinterDc pdf(path, 100, 100, 150);
       setup.printerDc = &pdf;

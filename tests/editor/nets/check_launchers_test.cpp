@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tests/support/test_env.h"
 
@@ -127,7 +128,7 @@ TEST_F(CheckLaunchers, DialogKeepsTheFieldOnACancelledChoiceAndWritesItsText) {
   });
   EXPECT_EQ(CMD_CorrectNetOut(nullptr), 1);
   EXPECT_EQ(shown, "default.net");  // no design open: no folder
-  EXPECT_EQ(afterCancel, "c:\\pcb\\mine.net");
+  EXPECT_EQ(afterCancel, plat::NativePath("c:\\pcb\\mine.net")) << "what was typed, shown native";
   EXPECT_EQ(g_written.calls, (std::vector<std::string>{"pins", "write c:\\pcb\\mine.net"}));
 }
 

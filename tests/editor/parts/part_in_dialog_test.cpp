@@ -18,6 +18,7 @@
 #include "dialogs/tools/tools_dialogs.h"
 #include "editor/parts/part_in_dialog.h"
 #include "editor/parts/part_in_dialog_model.h"
+#include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tests/editor/parts/part_in_fixture.h"
 
@@ -67,8 +68,8 @@ TEST_F(PartInDialog, TheWindowShowsItsControlsAndCancelPlacesNothing) {
     QWidget* d = QApplication::activeModalWidget();
     if (seen || !d || d->windowTitle() != QStringLiteral("部品イン")) return;
     seen = true;
-    EXPECT_EQ(d->findChild<QLineEdit*>("1467")->text(), QStringLiteral("c:\\pcb\\*.CMP"));
-    EXPECT_EQ(d->findChild<QLabel*>("1610")->text().toStdString(), plat::FromSjis(Folder()));
+    EXPECT_EQ(d->findChild<QLineEdit*>("1467")->text().toStdString(), plat::NativePath("c:\\pcb\\*.CMP"));
+    EXPECT_EQ(d->findChild<QLabel*>("1610")->text().toStdString(), plat::NativePath(Folder()));
     auto* all = d->findChild<QRadioButton*>("1470");
     EXPECT_TRUE(all->isChecked());
     EXPECT_FALSE(all->isVisible());
@@ -76,7 +77,7 @@ TEST_F(PartInDialog, TheWindowShowsItsControlsAndCancelPlacesNothing) {
     EXPECT_TRUE(d->findChild<QCheckBox*>("1472")->isChecked());
     FileDialogScript::Answer("c:\\lists\\b.cmp");
     d->findChild<QAbstractButton*>("1468")->click();
-    EXPECT_EQ(d->findChild<QLineEdit*>("1467")->text(), QStringLiteral("c:\\lists\\b.cmp"));
+    EXPECT_EQ(d->findChild<QLineEdit*>("1467")->text().toStdString(), plat::NativePath("c:\\lists\\b.cmp"));
     d->findChild<QAbstractButton*>("2")->click();
   });
   poll.start(10);

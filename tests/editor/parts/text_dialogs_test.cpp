@@ -79,7 +79,7 @@ TEST_F(TextDialogs, TheCheckDialogRunsAndResetsItsLevelsWhenOpenedAgain) {
   for (int k = 1; k <= 8; ++k) all.push_back(k);
   Drive(TextCheckDlg_Run, [&](QWidget* d) {
     EXPECT_EQ(d->windowTitle().toStdString(), "ﾀﾞｲｱﾛｸﾞ");
-    EXPECT_EQ(Field(d, 1449)->text().toStdString(), plat::FromSjis(plat::WindowsPath(tolva::test::TempDir())) + "*.log")
+    EXPECT_EQ(Field(d, 1449)->text().toStdString(), tolva::test::TempDir() + "*.log")
         << "no file name: the folder and a star";
     EXPECT_EQ(Field(d, 1444)->text().toStdString(), "  0.0000");
     Field(d, 1449)->setText(QString::fromStdString(plat::FromSjis(plat::WindowsPath(tolva::test::TempDir() + "a.log"))));
@@ -103,12 +103,12 @@ TEST_F(TextDialogs, TheListDialogKeepsItsLevelsAndTakesTheChosenFile) {
   const std::string file = plat::WindowsPath(tolva::test::TempDir() + "list.tes");
   Drive(TextListDlg_Run, [&](QWidget* d) {
     EXPECT_EQ(d->windowTitle().toStdString(), "TEXTLIST");
-    EXPECT_EQ(Field(d, 1426)->text().toStdString(), plat::FromSjis(plat::WindowsPath(tolva::test::TempDir())) + "*.tes");
+    EXPECT_EQ(Field(d, 1426)->text().toStdString(), tolva::test::TempDir() + "*.tes");
     FileDialogScript::Answer(file);
     Click(d, 1427);
     EXPECT_EQ(FileDialogScript::Shown().back().title, "開く！！");
     EXPECT_EQ(FileDialogScript::Shown().back().filters.at(0).second, "*.tes");
-    EXPECT_EQ(Field(d, 1426)->text().toStdString(), plat::FromSjis(file));
+    EXPECT_EQ(Field(d, 1426)->text().toStdString(), tolva::test::TempDir() + "list.tes");
     ExcludeNext({2});
     Click(d, 1430);
     MsgBoxScript::Expect("ファイル出力処理が終了しました。");
