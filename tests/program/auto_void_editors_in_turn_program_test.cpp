@@ -33,19 +33,8 @@ std::unique_ptr<Editor> OnTheSample() {
 // The automatic void started; with click, the plane picked and its panel run.
 bool StartVoid(Editor& editor, bool pick) {
   TLV_SetActiveLevel(TLV_Get_TlvClass(), 1);
-  if (!editor.MenuId(40238) || !editor.WaitRequest(DIN_REQ_POINT)) return false;
-  if (!pick) return true;
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll] {
-    QWidget* d = QApplication::activeModalWidget();
-    if (!d || d->objectName() != "307") return;
-    poll->stop();
-    poll->deleteLater();
-    d->findChild<QPushButton*>("1")->click();  // 実行
-  });
-  poll->start(20);
-  const int32_t y = (sb::kPlaneOutline.y0 + sb::kPlaneOutline.y1) / 2;
-  editor.Click(editor.Pixel(sb::kPlaneOutline.x0, y));
+  if (!pick) return editor.MenuId(40238) && editor.WaitRequest(DIN_REQ_POINT);
+  if (!StartAutoVoid(editor)) return false;
   return tolva::test::PumpEventsUntil(GroundVoided, 30000) && editor.WaitRequest(DIN_REQ_POINT, 30000);
 }
 

@@ -25,6 +25,7 @@
 #include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tests/program/program_harness.h"
+#include "tests/program/sample_board_editor.h"
 #include "tests/support/test_env.h"
 #include "tools/sample_board/sample_board.h"
 
@@ -114,19 +115,7 @@ struct ProgramSpectraOutVoidedPlane : ::testing::Test {
 
   // 自動ボイド on the ground plane, its dialog run as it comes.
   void AutoVoid() {
-    ASSERT_TRUE(editor->MenuId(40238));
-    ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll] {
-      QWidget* d = QApplication::activeModalWidget();
-      if (!d || d->objectName() != "307") return;
-      poll->stop();
-      poll->deleteLater();
-      d->findChild<QPushButton*>("1")->click();  // 実行
-    });
-    poll->start(20);
-    const int32_t y = (sb::kPlaneOutline.y0 + sb::kPlaneOutline.y1) / 2;
-    editor->Click(editor->Pixel(sb::kPlaneOutline.x0, y));
+    ASSERT_TRUE(StartAutoVoid(*editor));
     ASSERT_TRUE(tolva::test::PumpEventsUntil([] {
       for (DataPH* p = dam_PrevPage(nullptr, kKindPlanes, 1, sb::kPlaneLevel); p;
            p = dam_PrevPage(p, kKindPlanes, 1, sb::kPlaneLevel))

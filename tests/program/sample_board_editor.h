@@ -4,7 +4,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPoint>
+#include <QPushButton>
+#include <QTimer>
 
 #include <memory>
 
@@ -34,5 +37,25 @@ struct SampleBoardEditor : ::testing::Test {
   }
   std::unique_ptr<Editor> editor;
 };
+
+// The automatic void from the menu on the plane clicked at `at` (by default
+// the sample's, on its left side), its void panel run (実行) as it comes;
+// false when the command never asked for the plane.
+inline bool StartAutoVoid(Editor& editor,
+                          FmtXY at = {sample_board::kPlaneOutline.x0,
+                                      (sample_board::kPlaneOutline.y0 + sample_board::kPlaneOutline.y1) / 2}) {
+  if (!editor.MenuId(40238) || !editor.WaitRequest(DIN_REQ_POINT)) return false;
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll] {
+    QWidget* d = QApplication::activeModalWidget();
+    if (!d || d->objectName() != "307") return;
+    poll->stop();
+    poll->deleteLater();
+    d->findChild<QPushButton*>("1")->click();
+  });
+  poll->start(20);
+  editor.Click(editor.Pixel(at.x, at.y));
+  return true;
+}
 
 }  // namespace tolva::program

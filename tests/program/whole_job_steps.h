@@ -401,18 +401,7 @@ struct WholeJob : tolva::program::SampleBoardEditor {
   // The automatic void from the menu on the plane (by default the sample's,
   // on its left side), the void panel run as it comes.
   void VoidThePlane(FmtXY at = {sb::kPlaneOutline.x0, (sb::kPlaneOutline.y0 + sb::kPlaneOutline.y1) / 2}) {
-    ASSERT_TRUE(editor->MenuId(40238));
-    ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll] {
-      QWidget* d = QApplication::activeModalWidget();
-      if (!d || d->objectName() != "307") return;
-      poll->stop();
-      poll->deleteLater();
-      d->findChild<QPushButton*>("1")->click();
-    });
-    poll->start(20);
-    editor->Click(editor->Pixel(at.x, at.y));
+    ASSERT_TRUE(StartAutoVoid(*editor, at));
     ASSERT_TRUE(tolva::test::PumpEventsUntil([] {
       const auto live = LivePlanes();
       return !live.empty() && !(live[0]->status & 0x6000u) && live[0]->cnt > 20;
