@@ -13,6 +13,7 @@
 #include "core/db/pages/environ_table.h"
 #include "core/tables/system_table.h"
 #include "dialogs/footprint/footprint_dialogs.h"
+#include "dialogs/label_text_widget.h"
 #include "dialogs/tables/level_row_dialog.h"
 #include "dialogs/zevdlg_strings.h"
 #include "platform/paths.h"
@@ -178,7 +179,7 @@ void ChildConvDialog::Step(int page, int direction) {
 
 void ChildConvDialog::ShowPage1() {
   showing_ = true;
-  static_cast<QLabel*>(page1_->Control(kCcFolder))->setText(Q(plat::DisplayPath(model_.Folder())));
+  SetElidedText(static_cast<QLabel*>(page1_->Control(kCcFolder)), Q(plat::DisplayPath(model_.Folder())));
   static_cast<QLineEdit*>(page1_->Control(kCcFilter))->setText(Q(model_.Filter()));
   parts_->clear();
   for (size_t i = 0; i < model_.Parts().size(); ++i) {

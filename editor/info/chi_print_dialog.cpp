@@ -15,6 +15,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "dialogs/label_text_widget.h"
 #include "editor/info/chi_print_model.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/dialog_script.h"
@@ -59,12 +60,7 @@ void ShowPrinterName(QLabel* label, const ChiPrintRecord& r) {
   if (!label) return;
   const std::string name =
       r.printer.printerName.empty() ? plat::DisplayPath(plat::WindowsPath(r.printer.pdfPath)) : r.printer.printerName;
-  // One line cut in the middle to the label's room: wrapped, a cut that
-  // just fills the width could break onto a second line the label has no
-  // height for.
-  label->setWordWrap(false);
-  label->setToolTip(Q(name));
-  label->setText(label->fontMetrics().elidedText(Q(name), Qt::ElideMiddle, label->contentsRect().width()));
+  zev::SetElidedText(label, Q(name));
 }
 
 }  // namespace

@@ -96,7 +96,8 @@ TEST_F(ChildConvDialogTest, ClicksThroughBothPagesConvert) {
   EXPECT_EQ(dlg.windowTitle(), "定義VIA番号設定");
   auto* parts = static_cast<QListWidget*>(dlg.Page1()->Control(zev::kCcParts));
   ASSERT_EQ(parts->count(), 2);
-  EXPECT_EQ(static_cast<QLabel*>(dlg.Page1()->Control(zev::kCcFolder))->text().toStdString(), dir);
+  EXPECT_EQ(static_cast<QLabel*>(dlg.Page1()->Control(zev::kCcFolder))->toolTip().toStdString(), dir)
+      << "the whole folder, whether or not the label has room for it";
 
   MsgBoxScript::Expect("部品が選択されていません。");
   Click(dlg.Page1(), 1);
