@@ -6,12 +6,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
 #include <future>
 #include <memory>
 #include <set>
-#include <tuple>
 #include <sstream>
+#include <thread>
+#include <tuple>
 
 #include "core/concurrent/tzm_manager_log.h"
 #include "platform/clock.h"
@@ -505,13 +507,26 @@ TEST_F(TzmManager, AMemberKilledMidPacketFreesItsSlotAndTheOthersGoOn) {
   EXPECT_EQ(d->Join("delta", 2, kKey), 2) << "the freed slot, with the name and count given back";
 }
 
+// How far the member that reads has come: the sender keeps at most kWindow
+// updates ahead of it, so only the member that reads nothing builds a backlog,
+// however slowly a loaded machine lets the reader run.
+struct ReadProgress {
+  static constexpr int kWindow = 40;  // 2.4 MB: far below any backlog limit used here
+  std::atomic<int> received{0};
+};
+
 // Updates of 60,000 bytes from 'from', numbered at body offset 4, sent on a
-// thread of their own: the count sent before the connection failed.
-std::future<int> SendNumberedUpdates(Peer* from, int count) {
-  return std::async(std::launch::async, [from, count] {
+// thread of their own, paced by 'progress': the count sent before the
+// connection failed or the reader stopped coming.
+std::future<int> SendNumberedUpdates(Peer* from, int count, ReadProgress* progress) {
+  return std::async(std::launch::async, [from, count, progress] {
     Bytes update(60000, 7);
     TzmPut16(update.data(), from->permit());
     for (int i = 0; i < count; ++i) {
+      for (int waited = 0; i - progress->received.load() >= ReadProgress::kWindow; ++waited) {
+        if (waited > 30000) return i;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
       TzmPut32(update.data() + 4, i);
       if (!from->Send(kTzmUpdateData, update)) return i;
     }
@@ -520,12 +535,13 @@ std::future<int> SendNumberedUpdates(Peer* from, int count) {
 }
 
 // How many of 'count' numbered updates arrive, in order, each within 5 s.
-int ReceiveNumberedUpdates(Peer* to, int count) {
+int ReceiveNumberedUpdates(Peer* to, int count, ReadProgress* progress = nullptr) {
   int in_order = 0;
   for (int i = 0; i < count; ++i) {
     Packet p;
     if (!to->Receive(&p, 5000)) break;
     if (p.header.command == kTzmUpdateData && TzmGet32(p.body.data() + 4) == i) ++in_order;
+    if (progress) progress->received.store(i + 1);
   }
   return in_order;
 }
@@ -555,8 +571,9 @@ TEST_F(TzmManager, AMemberThatStopsReadingIsDroppedAndHoldsUpNobody) {
     tolva::test::MsgBoxScript::Expect("子の接続が異常解除されました。");
     constexpr int kUpdates = 600;  // 36 MB: far more than the stalled member's queue and socket hold
     const auto start = std::chrono::steady_clock::now();
-    auto sent = SendNumberedUpdates(a.get(), kUpdates);
-    EXPECT_EQ(ReceiveNumberedUpdates(c.get(), kUpdates), kUpdates);
+    ReadProgress progress;
+    auto sent = SendNumberedUpdates(a.get(), kUpdates, &progress);
+    EXPECT_EQ(ReceiveNumberedUpdates(c.get(), kUpdates, &progress), kUpdates);
     const auto took = std::chrono::steady_clock::now() - start;
     ASSERT_EQ(sent.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "watchdog";
     EXPECT_EQ(sent.get(), kUpdates);
@@ -581,8 +598,9 @@ TEST_F(TzmManager, AMemberThatPausesGetsEveryUpdateInOrderAfterwards) {
   auto b = Member("beta", 2);
   auto c = Member("gamma", 2);
   constexpr int kUpdates = 400;
-  auto sent = SendNumberedUpdates(a.get(), kUpdates);
-  EXPECT_EQ(ReceiveNumberedUpdates(c.get(), kUpdates), kUpdates);
+  ReadProgress progress;
+  auto sent = SendNumberedUpdates(a.get(), kUpdates, &progress);
+  EXPECT_EQ(ReceiveNumberedUpdates(c.get(), kUpdates, &progress), kUpdates);
   ASSERT_EQ(sent.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "watchdog";
   EXPECT_EQ(sent.get(), kUpdates);
   EXPECT_EQ(ReceiveNumberedUpdates(b.get(), kUpdates), kUpdates) << "the paused member, after everything was sent";
