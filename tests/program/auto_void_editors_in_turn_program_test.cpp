@@ -38,20 +38,36 @@ bool StartVoid(Editor& editor, bool pick) {
   return tolva::test::PumpEventsUntil(GroundVoided, 30000) && editor.WaitRequest(DIN_REQ_POINT, 30000);
 }
 
+enum class FirstEnds { kBeforeAnyPick, kWhileItsVoidRuns, kAfterAVoid };
+
+// The first editor ends while its void waits for a plane (before any pick, or
+// holding a void for taking back) or while the void runs.
 TEST(ProgramAutoVoidInTurn, AnEditorEndedWhileItsVoidWaitsLeavesTheNextOnesVoidWorking) {
-  ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
-  {
-    std::unique_ptr<Editor> first = OnTheSample();
-    ASSERT_NE(first, nullptr);
-    ASSERT_TRUE(StartVoid(*first, false));
+  for (FirstEnds when : {FirstEnds::kBeforeAnyPick, FirstEnds::kWhileItsVoidRuns, FirstEnds::kAfterAVoid}) {
+    SCOPED_TRACE(int(when));
+    ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
+    {
+      std::unique_ptr<Editor> first = OnTheSample();
+      ASSERT_NE(first, nullptr);
+      if (when == FirstEnds::kWhileItsVoidRuns) {
+        TLV_SetActiveLevel(TLV_Get_TlvClass(), 1);
+        ASSERT_TRUE(StartAutoVoid(*first));
+        ASSERT_TRUE(tolva::test::PumpEventsUntil([] {
+          DinRequest* r = DIN_TopRequest();
+          return r && DIN_IsBusy(r);
+        }, 10000));
+      } else {
+        ASSERT_TRUE(StartVoid(*first, when == FirstEnds::kAfterAVoid));
+      }
+    }
+    ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
+    std::unique_ptr<Editor> second = OnTheSample();
+    ASSERT_NE(second, nullptr);
+    ASSERT_FALSE(GroundVoided());
+    EXPECT_TRUE(StartVoid(*second, true)) << "the second editor's void did not finish";
+    second->Click(second->Pixel(0, 0), true, true);  // finish
+    EXPECT_TRUE(second->WaitIdle());
   }
-  ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
-  std::unique_ptr<Editor> second = OnTheSample();
-  ASSERT_NE(second, nullptr);
-  ASSERT_FALSE(GroundVoided());
-  EXPECT_TRUE(StartVoid(*second, true)) << "the second editor's void did not finish";
-  second->Click(second->Pixel(0, 0), true, true);  // finish
-  EXPECT_TRUE(second->WaitIdle());
 }
 
 }  // namespace
