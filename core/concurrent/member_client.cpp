@@ -128,6 +128,7 @@ void TZMC_Close(TzcClientRec* client) {
 }
 
 int TZMC_PermitNo(const TzcClientRec* client) { return TzcTagged(client) ? client->permitNo.load() : 0; }
+int TZMC_LostPermitNo(const TzcClientRec* client) { return TzcTagged(client) ? client->lostPermitNo.load() : 0; }
 int TZMC_Mode(const TzcClientRec* client) { return TzcTagged(client) ? client->mode : 0; }
 
 int TZMC_SetParentWnd(TzcClientRec* client, plat::Hwnd window) {

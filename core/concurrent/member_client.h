@@ -74,6 +74,8 @@ void TZMC_ClearForeignHolds(TzcClientRec* client);
 QNT_API int TZMC_Health(TzcClientRec* client);
 // The permit number (0 while not joined) and the mode.
 QNT_API int TZMC_PermitNo(const TzcClientRec* client);
+// The permit number held when the link last ended by itself (0: it did not).
+QNT_API int TZMC_LostPermitNo(const TzcClientRec* client);
 QNT_API int TZMC_Mode(const TzcClientRec* client);
 // This computer's name as members give it: TOLVA_COMPUTERNAME when set, else
 // the short host name, cut to 14 bytes.

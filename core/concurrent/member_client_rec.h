@@ -49,6 +49,9 @@ struct TzcClientRec {
   int32_t elementCounter = 0;
   std::atomic<int> socket{plat::kNoSocket};
   std::atomic<int16_t> permitNo{0};
+  // The permit held when the link last ended by itself (0: none), so that a
+  // designer whose session ended still knows it had joined another's design.
+  std::atomic<int16_t> lostPermitNo{0};
   std::atomic<int> joined{0};
   // 1 once the user was told the link is gone: until the next connection,
   // each further change fails quietly, so local work goes on without a box

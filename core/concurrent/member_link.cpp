@@ -209,7 +209,8 @@ void SocketThread(TzcClientRec* c) {
     if (broken) break;
   }
   TzmWriteLog(kTzcLogTag, "%s: EXIT THREAD", kThread);
-  c->permitNo.store(0);
+  const int16_t permit = c->permitNo.exchange(0);
+  if (!stopped) c->lostPermitNo.store(permit);
   const bool wasJoined = c->joined.exchange(0) != 0;
   c->socket.store(plat::kNoSocket);
   plat::CloseSocket(sock);
@@ -251,6 +252,7 @@ bool TzcStartLink(TzcClientRec* c, int socket) {
   }
   c->socket.store(socket);
   c->linkLossTold.store(0);
+  c->lostPermitNo.store(0);
   try {
     if (!c->applyThread.joinable()) c->applyThread = std::thread(ApplyThread, c);
     c->socketThread = std::thread(SocketThread, c);

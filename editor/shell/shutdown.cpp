@@ -48,7 +48,12 @@ int Ask(const std::string& text, unsigned style) {
   return SHELL_Port().MessageBox(SHELL_Port().MainWindow(), text, EDT_LoadString(EDS_CLOSE_CAPTION), style);
 }
 
-bool JoinedChild() { return ENGENV_ConcurrentMode() == 1 && TZMC_PermitNo(TZMC_GetClient()) > 1; }
+// A designer joined to another's design, also after that session ended
+// (the parent holds permit 1).
+bool JoinedChild() {
+  const TzcClientRec* client = TZMC_GetClient();
+  return ENGENV_ConcurrentMode() == 1 && (TZMC_PermitNo(client) > 1 || TZMC_LostPermitNo(client) > 1);
+}
 
 // What every close that goes ahead does: the panel layout, the bulletin
 // board, the window's place and the work file.

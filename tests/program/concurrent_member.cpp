@@ -181,7 +181,11 @@ struct Member {
     if (end_for_all) tolva::test::MsgBoxScript::Expect("全員の並行設計を終了", plat::IDYES);
     if (!editor->MenuId(40041)) return "no 終了";
     const bool closed = tolva::test::PumpEventsUntil([&] { return !editor->MainWindow()->isVisible(); }, 5000);
-    return closed ? "closed" : "refused";
+    if (!closed) return "refused";
+    // The window is gone with its boxes: what they said goes with the answer.
+    std::string result = "closed";
+    for (const plat::MessageBoxCall& box : tolva::test::MsgBoxScript::Shown()) result += "\n  box: " + box.text;
+    return result;
   }
   // C1 (on no net) deleted, answered yes.
   std::string DeletePart() {
@@ -533,7 +537,7 @@ TEST(ConcurrentMember, DISABLED_Run) {
       break;
     }
     std::string result = m.Run(command, n);
-    if (result == "closed") {
+    if (result.rfind("closed", 0) == 0) {
       // The window went as the user closed it: the program ends.
       Write(AckFile(m.dir, m.name, n), result);
       break;

@@ -280,16 +280,25 @@ TEST(ProgramConcurrentMembers, AnEditorStartedOnTheServedPortJoinsTheRunningDesi
 // Two designers end their session as users do, from ファイル → 終了: the
 // joined one leaves and the parent then ends alone, told of no lost link;
 // or the parent, asked, ends it for both, and the other then ends too.
+// An answer to ファイル → 終了 that closed the window without a box that speaks
+// of a fault (the reminder to save and the lost link's notice are expected).
+testing::AssertionResult ClosedCleanly(const std::string& ack) {
+  if (ack.rfind("closed", 0) != 0) return testing::AssertionFailure() << ack;
+  for (const char* fault : {"内部エラー", "異常", "Error", "error"})
+    if (ack.find(fault) != std::string::npos) return testing::AssertionFailure() << ack;
+  return testing::AssertionSuccess();
+}
+
 TEST(ProgramConcurrentMembers, TwoDesignersEndTheirSessionFromTheMenu) {
   {
     Members members;
     ASSERT_EQ(members.Start("m1", "parent"), "ok");
     ASSERT_EQ(members.Start("m2", "designer"), "ok");
-    EXPECT_EQ(members.Command("m2", "close"), "closed");
+    EXPECT_TRUE(ClosedCleanly(members.Command("m2", "close")));
     EXPECT_EQ(members.ExitStatus("m2", 30), 0);
     const std::string told = members.Command("m1", "boxes");
     EXPECT_EQ(told.find("異常解除"), std::string::npos) << told;
-    EXPECT_EQ(members.Command("m1", "close"), "closed");
+    EXPECT_TRUE(ClosedCleanly(members.Command("m1", "close")));
     EXPECT_EQ(members.ExitStatus("m1", 30), 0);
   }
   {
@@ -298,9 +307,10 @@ TEST(ProgramConcurrentMembers, TwoDesignersEndTheirSessionFromTheMenu) {
     ASSERT_EQ(members.Start("m2", "designer"), "ok");
     // Without the question's Yes the parent stays.
     EXPECT_NE(members.Command("m1", "close").find("refused"), std::string::npos);
-    EXPECT_EQ(members.Command("m1", "close:yes"), "closed");
+    EXPECT_TRUE(ClosedCleanly(members.Command("m1", "close:yes")));
     EXPECT_EQ(members.ExitStatus("m1", 30), 0);
-    EXPECT_EQ(members.Command("m2", "close"), "closed");
+    // The joined designer whose session ended leaves as it would have alone.
+    EXPECT_TRUE(ClosedCleanly(members.Command("m2", "close")));
     EXPECT_EQ(members.ExitStatus("m2", 30), 0);
   }
 }
