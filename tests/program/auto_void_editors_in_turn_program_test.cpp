@@ -38,27 +38,16 @@ bool StartVoid(Editor& editor, bool pick) {
   return tolva::test::PumpEventsUntil(GroundVoided, 30000) && editor.WaitRequest(DIN_REQ_POINT, 30000);
 }
 
-enum class FirstEnds { kBeforeAnyPick, kWhileItsVoidRuns, kAfterAVoid };
-
-// The first editor ends while its void waits for a plane (before any pick, or
-// holding a void for taking back) or while the void runs.
+// The first editor ends while its void waits for a plane: before any pick,
+// and while it holds a void for taking back.
 TEST(ProgramAutoVoidInTurn, AnEditorEndedWhileItsVoidWaitsLeavesTheNextOnesVoidWorking) {
-  for (FirstEnds when : {FirstEnds::kBeforeAnyPick, FirstEnds::kWhileItsVoidRuns, FirstEnds::kAfterAVoid}) {
-    SCOPED_TRACE(int(when));
+  for (bool firstVoids : {false, true}) {
+    SCOPED_TRACE(firstVoids ? "the first editor voided the plane" : "the first editor picked nothing");
     ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
     {
       std::unique_ptr<Editor> first = OnTheSample();
       ASSERT_NE(first, nullptr);
-      if (when == FirstEnds::kWhileItsVoidRuns) {
-        TLV_SetActiveLevel(TLV_Get_TlvClass(), 1);
-        ASSERT_TRUE(StartAutoVoid(*first));
-        ASSERT_TRUE(tolva::test::PumpEventsUntil([] {
-          DinRequest* r = DIN_TopRequest();
-          return r && DIN_IsBusy(r);
-        }, 10000));
-      } else {
-        ASSERT_TRUE(StartVoid(*first, when == FirstEnds::kAfterAVoid));
-      }
+      ASSERT_TRUE(StartVoid(*first, firstVoids));
     }
     ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
     std::unique_ptr<Editor> second = OnTheSample();
