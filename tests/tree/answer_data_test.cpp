@@ -14,11 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Describe(const std::vector<tree::Violation>& v) {
-  std::string s;
-  for (const auto& x : v) s += x.where + ": " + x.message + "\n";
-  return s;
-}
+using tree::Describe;
 
 TEST(AnswerData, EveryAnswerCarriesAnAddress) {
   const auto v = tree::FindNumbersAsAnswerData(TOLVA_SOURCE_DIR);

@@ -171,4 +171,10 @@ std::vector<Violation> CheckTree(const fs::path& root, const std::vector<Layer>&
   return out;
 }
 
+std::string Describe(const std::vector<Violation>& v) {
+  std::string s;
+  for (const auto& x : v) s += x.where + ": " + x.message + "\n";
+  return s;
+}
+
 }  // namespace tree

@@ -26,6 +26,9 @@ struct Violation {
   std::string message;
 };
 
+// The violations one per line ("where: message"), for a failing check.
+std::string Describe(const std::vector<Violation>& v);
+
 // Every violation in the deliverables' folders under root. With an area
 // table, an editor area that includes a later area's header is one too.
 std::vector<Violation> CheckTree(const std::filesystem::path& root, const std::vector<Layer>& layers,

@@ -15,11 +15,7 @@ namespace fs = std::filesystem;
 
 const fs::path kRoot = TOLVA_SOURCE_DIR;
 
-std::string Describe(const std::vector<tree::Violation>& v) {
-  std::string s;
-  for (const auto& x : v) s += x.where + ": " + x.message + "\n";
-  return s;
-}
+using tree::Describe;
 
 TEST(IncludeRules, TheLayoutPageHasItsLayerTable) {
   auto layers = tree::ReadLayerTable(kRoot / "docs/layout.md");

@@ -13,11 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Describe(const std::vector<tree::Violation>& v) {
-  std::string s;
-  for (const auto& x : v) s += x.where + ": " + x.message + "\n";
-  return s;
-}
+using tree::Describe;
 
 TEST(NoStandIns, TheProductHasNone) {
   const auto v = tree::FindStandIns(TOLVA_SOURCE_DIR);
