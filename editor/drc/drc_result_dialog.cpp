@@ -35,6 +35,7 @@
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_jump.h"
+#include "editor/shell/view_widget.h"
 #include "platform/sjis.h"
 #include "platform/ui_thread.h"
 
@@ -372,8 +373,14 @@ class ResultDialog : public QDialog {
 int DrcResultDlg_Run(plat::Hwnd owner) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 1;
   plat::CallOnUiThread([&] {
+    // The list opens from a command's step, whose paints wait until the
+    // command waits again; the step waits on the list and changes nothing
+    // meanwhile, so the view paints at once what a jump to a finding shows.
+    const bool held = VIEW_PaintsHeld();
+    VIEW_HoldPaints(false);
     ResultDialog dlg(static_cast<QWidget*>(owner));
     if (dlg.Init()) dlg.exec();
+    VIEW_HoldPaints(held);
   });
   return 1;
 }

@@ -149,6 +149,7 @@ TEST_F(ProgramDrcView, ADoubleClickedFindingIsLeftInSight) {
   DrcResultEntry entry;
   QRect opened, frame, screen;
   QPoint place;  // the entry's middle on the screen after the double-click
+  bool seen = false;  // its marks shown while the list is open
   ASSERT_NO_FATAL_FAILURE(Run(plat::IDYES, [&](QWidget* d) {
     DrcResultModel model;
     auto* list = d->findChild<QListWidget*>(QString::number(kDrcResultList));
@@ -167,7 +168,9 @@ TEST_F(ProgramDrcView, ADoubleClickedFindingIsLeftInSight) {
       frame = d->frameGeometry();
       screen = d->screen()->availableGeometry();
       const int32_t* r = entry.place;
-      place = editor->View()->mapToGlobal(editor->Pixel(r[0] + (r[2] - r[0]) / 2, r[1] + (r[3] - r[1]) / 2));
+      const QPoint at = editor->Pixel(r[0] + (r[2] - r[0]) / 2, r[1] + (r[3] - r[1]) / 2);
+      place = editor->View()->mapToGlobal(at);
+      seen = tolva::test::PumpEventsUntil([&] { return MarkNear(editor->ViewImage(), at); }, 2000);
     }
     d->findChild<QAbstractButton*>(QString::number(kDrcResultClose))->click();
   }));
@@ -181,7 +184,7 @@ TEST_F(ProgramDrcView, ADoubleClickedFindingIsLeftInSight) {
   EXPECT_FALSE(frame.intersects(room)) << "the list at (" << frame.x() << ", " << frame.y() << ") " << frame.width()
                                        << " x " << frame.height() << " covers the place at (" << place.x() << ", "
                                        << place.y() << ")";
-  EXPECT_TRUE(MarkNear(editor->ViewImage(), editor->View()->mapFromGlobal(place))) << "the marks are in sight";
+  EXPECT_TRUE(seen) << "the view shows the place's marks while the list is open";
 }
 
 }  // namespace
