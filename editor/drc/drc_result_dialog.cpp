@@ -6,10 +6,13 @@
 //     log area below it, Esc and the log area's "閉じる" hide it again (and
 //     close the dialog when the report has no error section).
 // (2) A double-click centres the view on the entry's place through
-//     ViewCenterOnRect, which puts the area shown before on the history;
-//     a list over the view's middle then moves aside so that the place
-//     shows: beside it to the right, else to the left, below or above,
-//     whichever first fits on the screen.
+//     ViewCenterOnRect, which puts the area shown before on the history.
+//     A list over the view's middle moves aside so that the place shows:
+//     beside it to the right, else to the left, below or above, whichever
+//     first fits wholly on the screen. When none fits (a large view on a
+//     small screen) the list stays put, never pushed off the screen, and
+//     the view is moved so that the place shows in the middle of the
+//     largest part of the view that the list leaves free.
 #include "editor/drc/drc_result_dialog.h"
 
 #include <QApplication>
@@ -30,7 +33,9 @@
 #include "editor/drc/drc_result_model.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/shell_port.h"
+#include "editor/shell/view_area.h"
 #include "editor/shell/view_jump.h"
+#include "editor/shell/view_widget.h"
 #include "platform/sjis.h"
 #include "platform/ui_thread.h"
 
@@ -52,13 +57,14 @@ void Fill(QListWidget* list, const std::vector<std::string>& lines) {
 // Room kept free about the place: its marks and what they name.
 constexpr int kPlaceMargin = 48;
 
-void KeepClearOfViewCentre(QWidget* list) {
-  auto* view = static_cast<QWidget*>(SHELL_Port().ViewWindow());
-  if (!view || !list) return;
-  const QPoint place = view->mapToGlobal(view->rect().center());
-  const QRect frame = list->frameGeometry();
-  const QRect room(place - QPoint(kPlaceMargin, kPlaceMargin), QSize(2 * kPlaceMargin, 2 * kPlaceMargin));
-  if (!frame.intersects(room)) return;
+QRect Room(QPoint place) {
+  return QRect(place - QPoint(kPlaceMargin, kPlaceMargin), QSize(2 * kPlaceMargin, 2 * kPlaceMargin));
+}
+
+// Moves the list beside the place (global pixels) where it then lies wholly
+// on its screen; false when no side has the room.
+bool MoveAside(QWidget* list, QPoint place) {
+  const QRect frame = list->frameGeometry(), room = Room(place);
   const QScreen* screen = list->screen();
   const QRect fit = screen ? screen->availableGeometry() : QRect();
   const QPoint tries[] = {
@@ -70,15 +76,53 @@ void KeepClearOfViewCentre(QWidget* list) {
   for (const QPoint& at : tries)
     if (fit.isEmpty() || fit.contains(QRect(at, frame.size()))) {
       list->move(at);
-      return;
+      return true;
     }
-  list->move(tries[0]);
+  return false;
 }
 
+// The view pixel where the place is to show: the view's middle when the list
+// leaves it free or can move aside; else the middle of the largest part of
+// the view beside the list, which stays where it is on the screen.
+QPoint PlaceInSight(QWidget* list, QWidget* view) {
+  const QRect shown(view->mapToGlobal(QPoint(0, 0)), view->size());
+  const QPoint middle = shown.topLeft() + QPoint(view->width() / 2, view->height() / 2);
+  const QRect frame = list->frameGeometry();
+  if (!frame.intersects(Room(middle)) || MoveAside(list, middle)) return middle - shown.topLeft();
+  const QRect beside[] = {
+      QRect(QPoint(shown.left(), shown.top()), QPoint(frame.left() - 1, shown.bottom())),
+      QRect(QPoint(frame.right() + 1, shown.top()), QPoint(shown.right(), shown.bottom())),
+      QRect(QPoint(shown.left(), shown.top()), QPoint(shown.right(), frame.top() - 1)),
+      QRect(QPoint(shown.left(), frame.bottom() + 1), QPoint(shown.right(), shown.bottom())),
+  };
+  QRect best;
+  for (const QRect& r : beside) {
+    const QRect part = r & shown;
+    if (part.width() >= 2 * kPlaceMargin && part.height() >= 2 * kPlaceMargin &&
+        qint64(part.width()) * part.height() > qint64(best.width()) * best.height())
+      best = part;
+  }
+  // A list over the whole view: the place goes to the middle all the same.
+  return (best.isEmpty() ? middle : best.center()) - shown.topLeft();
+}
+
+// Centres the view on the place, or, with the list in the way, shows the
+// place at the pixel PlaceInSight gives: the centre moves by what lies
+// between that pixel and the middle.
 void CentreOn(QWidget* list, const DrcResultEntry* e) {
-  const int32_t origin[4] = {0, 0, 0, 0};
-  ViewCenterOnRect(e ? e->place : origin);
-  KeepClearOfViewCentre(list);
+  static const int32_t origin[4] = {0, 0, 0, 0};
+  const int32_t* place = e ? e->place : origin;
+  int32_t rect[4] = {place[0], place[1], place[2], place[3]};
+  auto* view = static_cast<QWidget*>(SHELL_Port().ViewWindow());
+  const ViewWndState* st = VIEW_GetState();
+  if (view && list && st) {
+    const QPoint at = PlaceInSight(list, view);
+    int32_t mx = 0, my = 0, ax = 0, ay = 0;
+    VIEW_PixelToDesign(st, st->clientWidth / 2, st->clientHeight / 2, &mx, &my);
+    VIEW_PixelToDesign(st, at.x(), at.y(), &ax, &ay);
+    for (int i = 0; i < 4; i += 2) rect[i] += mx - ax, rect[i + 1] += my - ay;
+  }
+  ViewCenterOnRect(rect);
 }
 
 class HatchDialog : public QDialog {
@@ -329,8 +373,14 @@ class ResultDialog : public QDialog {
 int DrcResultDlg_Run(plat::Hwnd owner) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 1;
   plat::CallOnUiThread([&] {
+    // The list opens from a command's step, whose paints wait until the
+    // command waits again; the step waits on the list and changes nothing
+    // meanwhile, so the view paints at once what a jump to a finding shows.
+    const bool held = VIEW_PaintsHeld();
+    VIEW_HoldPaints(false);
     ResultDialog dlg(static_cast<QWidget*>(owner));
     if (dlg.Init()) dlg.exec();
+    VIEW_HoldPaints(held);
   });
   return 1;
 }

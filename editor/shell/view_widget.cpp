@@ -481,6 +481,8 @@ void VIEW_PaintNow() {
   if (g_view && plat::IsUiThread()) g_view->PaintPending();
 }
 
+bool VIEW_PaintsHeld() { return g_paints_held.load(); }
+
 void VIEW_HoldPaints(bool hold) {
   g_paints_held.store(hold);
   if (!hold) VIEW_PaintNow();

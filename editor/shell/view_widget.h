@@ -17,3 +17,5 @@ void VIEW_PaintNow();
 // areas it invalidates wait, so that the view never shows a change half
 // made; releasing paints them at once (UI thread).
 void VIEW_HoldPaints(bool hold);
+// Whether paints are held so.
+bool VIEW_PaintsHeld();

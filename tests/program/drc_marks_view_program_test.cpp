@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -126,33 +127,64 @@ TEST_F(ProgramDrcView, MarksStayOnTopWhenAClosedDialogsPlaceIsPaintedAgain) {
   EXPECT_EQ(DifferentPixels(editor->ViewImage(), full), 0) << "the repaint shows the design as a full redraw does";
 }
 
-// Held back: the result list still covers the place in the running program
-// (it stays where it opened), so the move aside is not yet seen working.
-TEST_F(ProgramDrcView, DISABLED_ADoubleClickedFindingIsLeftInSight) {
-  bool listed = false, covered = true;
-  QPoint place;
-  QRect frame;
+// Whether the marks' colour (the error level's, cyan on this board) shows
+// within a few pixels of a point.
+bool MarkNear(const QImage& image, QPoint at) {
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -3; dx <= 3; ++dx)
+      if (image.valid(at + QPoint(dx, dy)) && (image.pixel(at + QPoint(dx, dy)) & 0xFFFFFF) == 0x00FFFF) return true;
+  return false;
+}
+
+// How much of a window lies on the screen, in pixels.
+qint64 OnScreen(const QRect& frame, const QRect& screen) {
+  const QRect on = frame & screen;
+  return qint64(on.width()) * on.height();
+}
+
+// The list is too large to move aside on this screen (the view's middle
+// leaves no side with its room): it is not pushed off the screen, and the
+// view shows the finding's place, with its marks, where the list is not.
+TEST_F(ProgramDrcView, ADoubleClickedFindingIsLeftInSight) {
+  DrcResultEntry entry;
+  QRect opened, frame, screen;
+  QPoint place;  // the entry's middle on the screen after the double-click
+  bool seen = false;  // its marks shown while the list is open
   ASSERT_NO_FATAL_FAILURE(Run(plat::IDYES, [&](QWidget* d) {
-    listed = true;
+    DrcResultModel model;
     auto* list = d->findChild<QListWidget*>(QString::number(kDrcResultList));
-    if (list && list->count() > 0) {
-      QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-      QApplication::processEvents();
-      QWidget* view = editor->View();
-      place = view->mapToGlobal(view->rect().center());
+    if (list && model.Open(DrcResult_ReportPath()) == DrcResultStatus::kOk) {
+      opened = d->frameGeometry();
+      for (int row = 0; row < list->count() && entry.kind != 1; ++row) {
+        const DrcResultEntry* e = model.EntryAtRow(row);
+        if (!e || e->kind != 1) continue;
+        entry = *e;
+        // A user's double-click: the press and release of the first click come first.
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+      }
       frame = d->frameGeometry();
-      covered = frame.contains(place);
+      screen = d->screen()->availableGeometry();
+      const int32_t* r = entry.place;
+      const QPoint at = editor->Pixel(r[0] + (r[2] - r[0]) / 2, r[1] + (r[3] - r[1]) / 2);
+      place = editor->View()->mapToGlobal(at);
+      seen = tolva::test::PumpEventsUntil([&] { return MarkNear(editor->ViewImage(), at); }, 2000);
     }
     d->findChild<QAbstractButton*>(QString::number(kDrcResultClose))->click();
   }));
-  ASSERT_TRUE(listed);
-  // The view now shows the finding in its middle, and the list lies beside it.
-  int32_t x = 0, y = 0;
-  editor->Design(editor->View()->rect().center(), &x, &y);
-  EXPECT_NEAR(x, 15 * kMm, 6 * kMm);
-  EXPECT_NEAR(y, kTraceY, kMm);
-  EXPECT_FALSE(covered) << "the list at (" << frame.x() << ", " << frame.y() << ") " << frame.width() << " x "
-                        << frame.height() << " covers the place at (" << place.x() << ", " << place.y() << ")";
+  ASSERT_EQ(entry.kind, 1) << "a finding with a place";
+  const QRect view(editor->View()->mapToGlobal(QPoint(0, 0)), editor->View()->size());
+  EXPECT_GE(OnScreen(frame, screen), OnScreen(opened, screen))
+      << "the list at (" << frame.x() << ", " << frame.y() << ") " << frame.width() << " x " << frame.height()
+      << " left the screen from (" << opened.x() << ", " << opened.y() << ")";
+  const QRect room(place - QPoint(40, 40), QSize(80, 80));
+  EXPECT_TRUE(view.contains(room)) << "the place at (" << place.x() << ", " << place.y() << ") is off the view";
+  EXPECT_FALSE(frame.intersects(room)) << "the list at (" << frame.x() << ", " << frame.y() << ") " << frame.width()
+                                       << " x " << frame.height() << " covers the place at (" << place.x() << ", "
+                                       << place.y() << ")";
+  EXPECT_TRUE(seen) << "the view shows the place's marks while the list is open";
 }
 
 }  // namespace

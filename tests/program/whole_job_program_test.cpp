@@ -232,11 +232,13 @@ const Planted kFaults[] = {
 };
 
 // チェック → 結果表示: every finding with a place double-clicked in the
-// list (dialog 255) as a user does; the view's centre after each, with the
-// entry. The list is then closed.
+// list (dialog 255) as a user does; after each, where the view shows the
+// middle of the entry's place and whether the list lies over it. The list
+// is then closed.
 struct Jump {
   DrcResultEntry entry;
-  FmtXY centre;
+  QPoint shown;  // view pixel
+  bool inView = false, underTheList = true;
 };
 std::vector<Jump> JumpToEachFinding(tolva::program::Editor& editor) {
   std::vector<Jump> jumps;
@@ -257,8 +259,10 @@ std::vector<Jump> JumpToEachFinding(tolva::program::Editor& editor) {
       QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
       QCoreApplication::processEvents();
       const QWidget* view = editor.View();
-      Jump j{*e, {}};
-      editor.Design(QPoint(view->width() / 2, view->height() / 2), &j.centre.x, &j.centre.y);
+      const int32_t* r = e->place;
+      Jump j{*e, editor.Pixel(r[0] + (r[2] - r[0]) / 2, r[1] + (r[3] - r[1]) / 2)};
+      j.inView = view->rect().contains(j.shown);
+      j.underTheList = d->frameGeometry().contains(view->mapToGlobal(j.shown));
       jumps.push_back(j);
     }
     d->findChild<QAbstractButton*>(QString::number(kDrcResultClose))->click();
@@ -301,10 +305,8 @@ TEST_F(WholeJob, EachPlantedFaultIsFoundAndMarkedOnTheErrorLevel) {
     bool atTheFault = false;
     for (const Jump& j : jumps) {
       const int32_t* r = j.entry.place;
-      const FmtXY centre{(r[0] + r[2]) / 2, (r[1] + r[3]) / 2};
-      // Within the view's pixel (about 0.06 mm at this zoom) and the grid.
-      EXPECT_LE(std::abs(j.centre.x - centre.x), 10000) << j.entry.text;
-      EXPECT_LE(std::abs(j.centre.y - centre.y), 10000) << j.entry.text;
+      EXPECT_TRUE(j.inView && !j.underTheList)
+          << j.entry.text << " shown at (" << j.shown.x() << ", " << j.shown.y() << ")";
       const FmtXY fault = Mid(f.a, f.b);
       atTheFault |= std::min(r[0], r[2]) - kMm <= fault.x && fault.x <= std::max(r[0], r[2]) + kMm &&
                     std::min(r[1], r[3]) - kMm <= fault.y && fault.y <= std::max(r[1], r[3]) + kMm;
