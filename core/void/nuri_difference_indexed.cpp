@@ -274,9 +274,9 @@ bool PlaceFront(NurisPtr& q, int32_t k, Fragment& p, const Nuri* a, std::vector<
   // A hole is lent once: should pieces overlap (an arc the short-edge
   // removal left off its circle once opened outlines so), a hole clear inside
   // two of them goes to the second as a copy (its record belongs to the
-  // first by then). The holes lent or met earlier in the
-  // list are kept in a set: a plane of thousands of holes puts thousands in
-  // front, and a walk of the list for each was most of a large void.
+  // first by then). The holes lent or met earlier in the list are kept in a
+  // set: a plane of thousands of holes puts thousands in front, and a walk
+  // of the list for each was most of a large void.
   std::unordered_set<int32_t> taken;
   if (lent) {
     taken.reserve(lent->size() + size_t(n));
