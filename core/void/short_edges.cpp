@@ -12,13 +12,13 @@
 //     outline removes the region. An emptied set stays the caller's with
 //     count 0, so no caller holds a released set.
 // (3) Where the arc-line repair finds no crossing it deletes vertex n, so
-//     edge k runs on to N2. An arc k kept its kind and centre and ended off
-//     its circle (a round joint about a clearance whose line runs beyond the
-//     clearance's circle, on the boards' grown-back fills): the inside test
-//     then read the outline as open there, points outside it inside, and a
-//     cut of the region gave pieces overlapping each other or the region
-//     was dropped as undrawable. A chord of the short edge plus N to N2
-//     lies within the minimum line length of them, as every repair's move.
+//     edge k runs on to N2. An arc k (a grow-back joint between a
+//     clearance's arc and a straight side that runs clear of its circle)
+//     kept its kind and centre and ended off its circle: the inside test
+//     read the outline as open there, a cut of the region gave pieces
+//     overlapping each other, or the region was dropped as undrawable. So
+//     edge k becomes the chord K-N2, which lies within the short edge's
+//     length of the path K-N-N2 it replaces, as every repair's move does.
 #include <cmath>
 #include <cstring>
 
