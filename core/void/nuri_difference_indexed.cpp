@@ -271,11 +271,12 @@ bool PlaceFront(NurisPtr& q, int32_t k, Fragment& p, const Nuri* a, std::vector<
   const int32_t n = int32_t(p.front.size());
   auto hole = [&](int32_t m) { return p.front[size_t(n - 1 - m)]; };
   std::vector<HeiroPtr> copies(static_cast<size_t>(n));
-  // A hole is lent once: where the kernel gave back pieces that overlap, a
-  // hole clear inside two of them goes to the second as a copy (its record
-  // belongs to the first by then). The holes lent or met earlier in the
-  // list are kept in a set: a plane of thousands of holes puts thousands in
-  // front, and a walk of the list for each was most of a large void.
+  // A hole is lent once: should pieces overlap (an arc the short-edge
+  // removal left off its circle once opened outlines so), a hole clear inside
+  // two of them goes to the second as a copy (its record belongs to the
+  // first by then). The holes lent or met earlier in the list are kept in a
+  // set: a plane of thousands of holes puts thousands in front, and a walk
+  // of the list for each was most of a large void.
   std::unordered_set<int32_t> taken;
   if (lent) {
     taken.reserve(lent->size() + size_t(n));

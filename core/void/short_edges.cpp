@@ -11,6 +11,14 @@
 // (2) Deletion never leaves a region without its outline: an emptied
 //     outline removes the region. An emptied set stays the caller's with
 //     count 0, so no caller holds a released set.
+// (3) Where the arc-line repair finds no crossing it deletes vertex n, so
+//     edge k runs on to N2. An arc k (a grow-back joint between a
+//     clearance's arc and a straight side that runs clear of its circle)
+//     kept its kind and centre and ended off its circle: the inside test
+//     read the outline as open there, a cut of the region gave pieces
+//     overlapping each other, or the region was dropped as undrawable. So
+//     edge k becomes the chord K-N2, which lies within the short edge's
+//     length of the path K-N-N2 it replaces, as every repair's move does.
 #include <cmath>
 #include <cstring>
 
@@ -158,7 +166,12 @@ int HeiroShortEdgeArcLine(Heiro* h, int32_t k, Nuri* r, int32_t ci, Nuris* s, in
   FmtXY K = Pt((*h)[k]), N = Pt((*h)[n]), N2 = Pt((*h)[HeiroNext(h, n)]);
   FmtXY out[2], at;
   int res = LineArcCross(N.x, N.y, N2.x, N2.y, P.x, P.y, P.x, P.y, P.cx, P.cy, P.radius, out);
-  if (!Crossing(res, out, K, &at)) return HeiroDeleteVertex(h, n, r, ci, s, ri);
+  if (!Crossing(res, out, K, &at)) {
+    // Edge k then runs on to N2, which lies off the circle of an arc k
+    // (note 3): it becomes the chord.
+    (*h)[k].kind = kHeiroLine;
+    return HeiroDeleteVertex(h, n, r, ci, s, ri);
+  }
   MoveTo((*h)[n], at);
   return HeiroDeleteVertex(h, k, r, ci, s, ri);
 }

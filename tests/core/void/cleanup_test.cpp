@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
+#include "core/void/heiro_bool.h"
+#include "core/void/void_owner.h"
 #include "tests/core/void/void_fixtures.h"
+#include "tests/support/geos_oracle.h"
 
 namespace {
 
 using namespace void_test;
+using tolva::test::Geos;
 
 Nuris* SetOf(Heiro* h) { return NurisAppendHeiro(nullptr, h); }
 Heiro* First(Nuris* s) { return (*(*s)[0])[0]; }
@@ -88,6 +93,60 @@ TEST(ShortEdges, ShortEdgesAfterArcsMoveTheFollowingVertexOntoTheArcsCircle) {
   EXPECT_EQ(Kinds(First(s)), (std::vector<int32_t>{kHeiroArcCcw, kHeiroArcCcw, kHeiroLine, kHeiroLine, kHeiroLine}));
   EXPECT_NEAR((*First(s))[1].x, 100000, 1);
   EXPECT_NEAR((*First(s))[1].y, 15, 2);
+  NurisFree(s);
+}
+
+// The foot of a fill as the void command's clean-up met it on the seeded
+// standard board: the bottom line rises by a round joint (radius 10000, 433
+// units long) onto a clearance arc (radius 47540, 4118 long) whose top lies
+// 54 units above the line, and comes down by another joint. Both joints are
+// short; the line beyond the right one runs clear of the clearance's
+// circle, so the arc-line repair finds no crossing and deletes the line's
+// first vertex. The right joint must then end on its circle: kept as an arc
+// it ran on to the line's far end, the outline lay open along the bottom,
+// the inside test read points about it wrongly, and a cut across the bottom
+// came back wrong (on the boards, as pieces overlapping each other, or the
+// region was dropped).
+TEST(ShortEdges, AnArcWhoseNextLineMissesTheCircleBeforeItEndsOnItsOwnCircle) {
+  LeakCheck leaks;
+  const auto foot = [] {
+    return Contour({{0, 77918},
+                    {22196, 77918, kHeiroArcCcw, 22196, 87918, 10000},
+                    {22629, 77927, kHeiroArcCw, 24688, 30432, 47540},
+                    {26747, 77927, kHeiroArcCcw, 27180, 87918, 10000},
+                    {27180, 77918},
+                    {380183, 77918},
+                    {380183, 300000},
+                    {0, 300000}});
+  };
+  Nuris* s = SetOf(foot());
+  NurisShortEdgeRemove(nullptr, nullptr, s, 20000, 1000, -1);
+  ASSERT_EQ(s->count, 1);
+  Heiro* h = First(s);
+  HeiroUpdateBox(h);  // as every later reader's copy does
+  for (int32_t i = 0; i < h->count; ++i) {
+    const HeiroVertex& v = (*h)[i];
+    if (!HeiroIsArc(v.kind)) continue;
+    for (const HeiroVertex* end : {&v, &std::as_const(*h)[HeiroNext(h, i)]})
+      EXPECT_NEAR(std::hypot(double(end->x) - v.cx, double(end->y) - v.cy), v.radius, 2)
+          << "arc " << i << " end (" << end->x << "," << end->y << ")";
+  }
+  // The repairs move the outline by no more than the short edges' length.
+  Geos g;
+  NuriPtr before(NuriAppend(nullptr, foot(), kHeiroOutline));
+  Geos::Geom now = g.Polygon((*s)[0]);
+  ASSERT_TRUE(g.IsValid(now.get()));
+  EXPECT_LT(g.Hausdorff(g.Polygon(before.get()).get(), now.get()), 433);
+  // A clearance across the bottom line cuts one notch.
+  Heiro* via = Circle(200000, 75000, 8000);
+  NurisPtr cut(HeiroDifference(h, via));
+  NuriPtr disc(NuriAppend(nullptr, via, kHeiroOutline));
+  ASSERT_TRUE(cut);
+  ASSERT_EQ(cut->count, 1);
+  Geos::Geom want = g.Difference(now.get(), g.Polygon(disc.get()).get());
+  Geos::Geom got = g.Polygon((*cut)[0]);
+  EXPECT_TRUE(g.IsValid(got.get()));
+  EXPECT_LT(g.SymDifferenceArea(want.get(), got.get()), 1e-6 * g.Area(want.get()));
   NurisFree(s);
 }
 

@@ -10,6 +10,7 @@
 #include "core/base/settings/registry.h"
 #include "core/concurrent/member_client.h"
 #include "core/concurrent/member_client_internal.h"
+#include "core/db/pages/environ_access.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/sig_lines.h"
 #include "core/nets/sig_status.h"
@@ -21,6 +22,7 @@
 #include "core/void/offset.h"
 #include "core/void/passes/void_net_index.h"
 #include "core/void/plane_convert.h"
+#include "tests/core/db/pages/env_fixture.h"
 #include "tests/support/seeded_board.h"
 #include "tests/support/geos_oracle.h"
 
@@ -510,6 +512,52 @@ TEST(VoidBoardPaths, PassesAheadOnWorkersWriteTheSamePagesAndSayTheSame) {
     EXPECT_EQ(cancelled.codes.front(), kVoidDone);
     ExpectSameRun(cancelled, VoidBoardOnPath({.threads = 3, .cancelAt = one.asked / 2}, board), board);
   }
+}
+
+// The standard board voided with the minimum line length of a fresh
+// environment (10 um; the tests' boards have none): the clean-up's
+// short-edge removal moves outlines by no more than that, so every fill
+// comes back in as many pieces as without it, each a valid polygon whose
+// arcs end on their circles. An arc whose next line missed the circle before
+// it once ran on off its circle there, and nine pieces of the board were
+// lost as undrawable.
+TEST(VoidBoardMinimumLine, TheShortEdgeRemovalLosesNoPieceAndLeavesNoArcOffItsCircle) {
+  Geos g;
+  const auto voidAll = [&](int32_t minLength) -> std::vector<size_t> {
+    FreshBoard d;
+    d.SetUp();
+    const std::vector<DAMPageNo> fills = seeded_board::Build(d, seeded_board::kStandard);
+    EnvironTable* env = ENV_Of(d.ctx) ? ENV_Of(d.ctx) : tolva::test::NewEnvTable(d.ctx);
+    ENV_SetLineLenMin(env, minLength);
+    std::vector<DAMPageNo> made;
+    std::vector<size_t> pieces;
+    const std::vector<int> codes =
+        seeded_board::VoidAll(d.ctx, fills, 1, nullptr, &made, [&] { pieces.push_back(made.size()); });
+    EXPECT_EQ(codes, std::vector<int>(fills.size(), kVoidDone)) << minLength;
+    for (DAMPageNo no : made) {
+      NuriPtr r(PlanePageToNuri(d.ctx, 0, 0, 0, DAM_GetPage(d.dam(), no)));
+      if (!r) {
+        ADD_FAILURE() << minLength << " page " << no << " unread";
+        continue;
+      }
+      EXPECT_TRUE(g.IsValid(g.Polygon(r.get()).get())) << minLength << " page " << no;
+      for (int32_t k = 0; k < r->count; ++k) {
+        const Heiro* h = (*r)[k];
+        for (int32_t i = 0; h->count > 1 && i < h->count; ++i) {
+          const HeiroVertex& v = (*h)[i];
+          if (v.kind != kHeiroArcCcw && v.kind != kHeiroArcCw) continue;
+          const HeiroVertex& w = (*h)[HeiroNext(h, i)];
+          EXPECT_NEAR(std::hypot(double(w.x) - v.cx, double(w.y) - v.cy), v.radius, 5)
+              << minLength << " page " << no << " arc " << i;
+        }
+      }
+    }
+    d.TearDown();
+    return pieces;
+  };
+  const std::vector<size_t> without = voidAll(0);
+  ASSERT_FALSE(without.empty());
+  EXPECT_EQ(voidAll(1000), without);
 }
 
 }  // namespace
