@@ -1,9 +1,9 @@
 // The automatic void command over the ten-times seeded board's first fills,
 // one run of the command as the command thread runs it (off the UI thread).
-// The kernel can give a fill's cut back as two overlapping pieces with a hole
-// of the fill inside both; that hole's record was then handed to both
-// pieces, and the second read a record already handed on: the command
-// crashed at the 42nd fill of this board.
+// A fill's cut once came back as two overlapping pieces with a hole of the
+// fill inside both (an arc the short-edge removal left off its circle); that
+// hole's record was then handed to both pieces, and the second read a record
+// already handed on: the command crashed at the 42nd fill of this board.
 #include <gtest/gtest.h>
 
 #include <atomic>
