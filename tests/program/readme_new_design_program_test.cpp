@@ -173,12 +173,11 @@ TEST(ProgramReadmeNewDesign, TheWalkFromTheTemplateToNetsAndRats) {
   EXPECT_TRUE(finished);
 
   // 4. ネットイン: the netlist in the first row, the ratsnest level beside
-  // it, OK, the question about routed patterns, yes in the view.
+  // it, OK, yes in the view, then the box about routed patterns.
   ASSERT_TRUE(plat::os::ReplaceFileContent((designFolder / "nets.net").string(),
                                            "GND [ U1-1, U2-1 ]\r\nSIG [ U1-2, U2-2 ]\r\n"));
   MsgBoxScript::Clear();
   MsgBoxScript::Expect("実行すると配線済のパターンが削除されます。よろしいですか？", plat::IDOK);
-  MsgBoxScript::AllowAll();
   std::string offered;
   ModalSteps netIn;
   netIn.Then("ネットインパラメータ設定", [&](QWidget* d) {
@@ -195,8 +194,10 @@ TEST(ProgramReadmeNewDesign, TheWalkFromTheTemplateToNetsAndRats) {
   });
   ASSERT_TRUE(editor->Menu("ネットイン"));
   ASSERT_TRUE(editor->WaitRequest(DIN_REQ_CLICK)) << "levels offered: " << offered << " waiting for " << netIn.Waiting();
+  EXPECT_TRUE(MsgBoxScript::Shown().empty()) << "the box about routed patterns comes after the yes";
   editor->Click(editor->Pixel(25 * kMm, 20 * kMm));  // yes
   ASSERT_TRUE(editor->WaitIdle());
+  ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
   EXPECT_EQ(RatsOf("GND"), 1) << offered;
   EXPECT_EQ(RatsOf("SIG"), 1);
 
