@@ -13,6 +13,7 @@
 
 #include "core/tables/level_table.h"
 #include "core/tables/table_fields.h"
+#include "editor/exchange/dsn_level_list_view.h"
 #include "editor/exchange/dsn_text.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/option_panels.h"
@@ -50,6 +51,7 @@ class SpectraLevelProc : public PanelProc {
     DataPH* t = TLV_Get_TlvClass();
     DsnLevelList list = t ? SpectraLevelListBuild(t) : DsnLevelList{};
     c.SetCheck(kSpectraDbConvBox, list.dbConv != 0);
+    DsnLevelListView_Fit(c.Window(), kSpectraLevelList);
     SpectraLevels_Set(list);
     Radio(c, kDsnSignal);
   }

@@ -1,14 +1,18 @@
 // The README's walk through a new design, step by step in the running
 // program: 新規 on the shipped template with a board name typed into the
 // design information, the first save under the proposed name into the
-// proposed folder, the parts of a parts list by 部品イン, and the nets of a
-// netlist by ネットイン onto the template's ratsnest level.
+// proposed folder, the parts of a parts list by 部品イン with the part files'
+// folder walked to in the folder picker, the nets of a netlist by ネットイン
+// onto the template's ratsnest level, the check with its error level chosen
+// when it asks, and the save over the design's file.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -33,8 +37,12 @@
 #include "editor/shell/engine_env.h"
 #include "keyin/key_ids.h"
 #include "keyin/quillet_test_hook.h"
+#include "platform/os_file.h"
 #include "platform/replace_file.h"
+#include "platform/sjis.h"
 #include "tests/core/db/parts/chi_builder.h"
+#include "tests/program/check_dialog_plays.h"
+#include "tests/program/modal_steps.h"
 #include "tests/program/new_design_start.h"
 
 namespace {
@@ -44,19 +52,26 @@ using tolva::test::MsgBoxScript;
 namespace fs = std::filesystem;
 constexpr int32_t kMm = 100000;
 
-// Runs 'play' on every active modal window until it returns true.
-struct ModalPlayer {
-  explicit ModalPlayer(std::function<bool(QWidget*)> play) {
-    QObject::connect(&timer, &QTimer::timeout, [this, play] {
-      if (QWidget* d = QApplication::activeModalWidget(); d && d->isVisible() && play(d)) ++played;
-    });
-    timer.start(10);
-  }
-  QTimer timer;
-  int played = 0;
-};
-
 QAbstractButton* ButtonOf(QWidget* d, int id) { return d->findChild<QAbstractButton*>(QString::number(id)); }
+
+// The folder picker walked as a user walks it to folder (stored form,
+// ending in a backslash): ↑ until the drives are listed, a double click on
+// the drive and on each folder on the way, a click on the last one. True when
+// the picker then shows that folder.
+bool WalkFolderPicker(QWidget* d, const std::string& folder) {
+  auto* list = d->findChild<QListWidget*>("1173");
+  auto* up = d->findChild<QAbstractButton*>("1653");
+  auto* path = d->findChild<QLabel*>("1659");
+  if (!list || !up || !path) return false;
+  const QString drive = QString::fromStdString(folder.substr(0, 3));
+  for (int i = 0; i < 64 && list->findItems(drive, Qt::MatchFixedString).isEmpty(); ++i)
+    QTest::mouseClick(up, Qt::LeftButton);
+  if (!ClickRow(list, drive, true)) return false;
+  QStringList names = QString::fromStdString(plat::FromSjis(folder.substr(3))).split('\\', Qt::SkipEmptyParts);
+  for (int i = 0; i < names.size(); ++i)
+    if (!ClickRow(list, names[i], i + 1 < names.size())) return false;
+  return path->text().compare(QString::fromStdString(plat::FromSjis(folder)), Qt::CaseInsensitive) == 0;
+}
 
 int32_t RatsOf(const char* net) {
   DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
@@ -76,9 +91,7 @@ int PlacedParts() {
   return n;
 }
 
-// Disabled: it does not yet reach its end (it waits in the part or net input
-// step); to be finished before it runs with the others.
-TEST(ProgramReadmeNewDesign, DISABLED_TheWalkFromTheTemplateToNetsAndRats) {
+TEST(ProgramReadmeNewDesign, TheWalkFromTheTemplateToNetsAndRats) {
   // 1. 新規, 開く, the template, and a name typed into the design information.
   quillet::ScriptAnswer({{"MYBOARD"}, quillet::kIdEsc});
   bool named = false;
@@ -102,17 +115,16 @@ TEST(ProgramReadmeNewDesign, DISABLED_TheWalkFromTheTemplateToNetsAndRats) {
   fs::create_directories(home);
   tolva::test::FileDialogScript::Answer(plat::WindowsPath(home.string() + "/") + "board.tpw");
   std::string proposedFolder;
-  ModalPlayer folder([&](QWidget* d) {
-    if (d->windowTitle() != QStringLiteral("フォルダの指定")) return false;
+  ModalSteps save;
+  save.Then("フォルダの指定", [&](QWidget* d) {
     if (auto* edit = d->findChild<QLineEdit*>()) proposedFolder = edit->text().toStdString();
     ButtonOf(d, 1)->click();
-    return true;
   });
   MsgBoxScript::Expect("フォルダを新規作成しますか？", plat::IDOK);
   MsgBoxScript::Expect("フォルダを作成しました");
   const size_t dialogs = tolva::test::FileDialogScript::Shown().size();
   ASSERT_TRUE(editor->Menu("ＰＣＢ名前付登録"));
-  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return folder.played > 0; }));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return save.Done(); })) << save.Waiting();
   ASSERT_TRUE(editor->WaitIdle());
   ASSERT_EQ(tolva::test::FileDialogScript::Shown().size(), dialogs + 1);
   EXPECT_EQ(tolva::test::FileDialogScript::Shown().back().name, "board.tpw");
@@ -132,22 +144,28 @@ TEST(ProgramReadmeNewDesign, DISABLED_TheWalkFromTheTemplateToNetsAndRats) {
   img.lines.push_back(chi_test::Side(-kMm, -kMm, kMm, -kMm));
   ASSERT_TRUE(plat::os::ReplaceFileContent((parts / "DIP14.chi").string(), img.Build()));
   ASSERT_TRUE(plat::os::ReplaceFileContent((designFolder / "board.cmp").string(),
-                                           "U1 : DIP14 : 10.5 : 20\r\nU2 : DIP14 : 40 : 20\r\n"));
-  tolva::test::FileDialogScript::Answer(plat::WindowsPath(parts.string() + "/"));
+                                           "U1 : 74HC00 : DIP14 : 10.5 : 20\r\nU2 : 74HC00 : DIP14 : 40 : 20\r\n"));
   MsgBoxScript::AllowAll();
-  ModalPlayer partIn([&](QWidget* d) {
-    if (d->windowTitle() != QStringLiteral("部品イン")) return false;
-    auto* list = d->findChild<QLineEdit*>("1467");
-    list->selectAll();
-    QTest::keyClicks(list, QString::fromStdString((designFolder / "board.cmp").string()));
-    ButtonOf(d, 1474)->click();  // the part files' folder
-    ButtonOf(d, 1473)->click();  // OK
-    return true;
-  });
+  std::string pickedFolder;
+  ModalSteps partIn;
+  partIn
+      .Then("部品イン",
+            [&](QWidget* d) {
+              auto* list = d->findChild<QLineEdit*>("1467");
+              list->selectAll();
+              QTest::keyClicks(list, QString::fromStdString((designFolder / "board.cmp").string()));
+              ButtonOf(d, 1474)->click();  // the folder picker: the next step
+              pickedFolder = d->findChild<QLabel*>("1610")->text().toStdString();
+              ButtonOf(d, 1473)->click();  // OK
+            })
+      .Then("フォルダ選択", [&](QWidget* d) {
+        EXPECT_TRUE(WalkFolderPicker(d, plat::WindowsPath(parts.string() + "/")));
+        ButtonOf(d, 1)->click();
+      });
   ASSERT_TRUE(editor->Menu("部品イン"));
-  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return partIn.played > 0 && !QApplication::activeModalWidget(); }));
+  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return partIn.Done(); })) << partIn.Waiting();
   ASSERT_TRUE(editor->WaitIdle());
-  partIn.timer.stop();
+  EXPECT_EQ(pickedFolder, parts.string() + "/");
   EXPECT_EQ(PlacedParts(), 2);
   bool finished = false;
   for (const plat::MessageBoxCall& box : MsgBoxScript::Shown())
@@ -155,38 +173,53 @@ TEST(ProgramReadmeNewDesign, DISABLED_TheWalkFromTheTemplateToNetsAndRats) {
   EXPECT_TRUE(finished);
 
   // 4. ネットイン: the netlist in the first row, the ratsnest level beside
-  // it, OK, the question about routed patterns, yes in the view.
+  // it, OK, yes in the view, then the box about routed patterns.
   ASSERT_TRUE(plat::os::ReplaceFileContent((designFolder / "nets.net").string(),
                                            "GND [ U1-1, U2-1 ]\r\nSIG [ U1-2, U2-2 ]\r\n"));
   MsgBoxScript::Clear();
   MsgBoxScript::Expect("実行すると配線済のパターンが削除されます。よろしいですか？", plat::IDOK);
-  MsgBoxScript::AllowAll();
   std::string offered;
-  ModalPlayer netIn([&](QWidget* d) {
-    if (d->windowTitle() == QStringLiteral("ネットインログ表示")) {
-      ButtonOf(d, 1)->click();
-      return false;
-    }
-    if (d->windowTitle() != QStringLiteral("ネットインパラメータ設定")) return false;
+  ModalSteps netIn;
+  netIn.Then("ネットインパラメータ設定", [&](QWidget* d) {
     auto* row = d->findChild<QLineEdit*>("1039");
     row->selectAll();
     QTest::keyClicks(row, QString::fromStdString((designFolder / "nets.net").string()));
     auto* level = d->findChild<QComboBox*>("1244");
     for (int i = 0; i < level->count(); ++i) offered += level->itemText(i).toStdString() + "|";
-    const int rats = level->findText(QStringLiteral("RATS"), Qt::MatchContains);
-    if (rats >= 0) {
-      level->setCurrentIndex(rats);
-      Q_EMIT level->activated(rats);
-    }
+    // Down the list with the keys until the ratsnest level shows.
+    level->setFocus();
+    for (int i = 0; i < level->count() && !level->currentText().contains(QStringLiteral("RATS")); ++i)
+      QTest::keyClick(level, Qt::Key_Down);
     ButtonOf(d, 1)->click();
-    return true;
   });
   ASSERT_TRUE(editor->Menu("ネットイン"));
-  ASSERT_TRUE(editor->WaitRequest(DIN_REQ_CLICK)) << "levels offered: " << offered;
+  ASSERT_TRUE(editor->WaitRequest(DIN_REQ_CLICK)) << "levels offered: " << offered << " waiting for " << netIn.Waiting();
+  EXPECT_TRUE(MsgBoxScript::Shown().empty()) << "the box about routed patterns comes after the yes";
   editor->Click(editor->Pixel(25 * kMm, 20 * kMm));  // yes
   ASSERT_TRUE(editor->WaitIdle());
+  ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
   EXPECT_EQ(RatsOf("GND"), 1) << offered;
   EXPECT_EQ(RatsOf("SIG"), 1);
+
+  // 5. The check, which asks for the error level first, and the design
+  // saved over its file.
+  MsgBoxScript::Clear();
+  MsgBoxScript::AllowAll(plat::IDNO);  // no result list after the run
+  {
+    check_dialog::Hooks hooks(&check_dialog::ChooseTheErrorLevelWhenAsked);
+    ASSERT_TRUE(editor->MenuId(40246));
+    ASSERT_TRUE(editor->WaitIdle(60000));
+  }
+  EXPECT_NE(check_dialog::Refusal().find("出力レベル"), std::string::npos) << check_dialog::Refusal();
+  std::string report;
+  ASSERT_TRUE(plat::os::ReadWholeFile((designFolder / "board.drc").string(), &report));
+  EXPECT_NE(plat::FromSjis(report).find("[ＤＲＣ開始]"), std::string::npos);
+  const auto saved = fs::last_write_time(designFolder / "board.tpw");
+  MsgBoxScript::Clear();
+  MsgBoxScript::Expect("上書き保存しますか？", plat::IDOK);
+  ASSERT_TRUE(editor->Menu("ＰＣＢ上書き登録"));
+  ASSERT_TRUE(editor->WaitIdle());
+  EXPECT_GT(fs::last_write_time(designFolder / "board.tpw"), saved);
 }
 
 }  // namespace

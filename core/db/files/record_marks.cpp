@@ -189,7 +189,10 @@ int DDM_ResetRecordMarks(DDMContext* ctx) {
       ctx,
       [&](DataPH* part) {
         if (DDM_WalkPartGone(ctx, part)) {
-          DDM_SymbolDeleteQN(ctx, part, 1);
+          // Through its symbol record, whose key finds this placed part: the
+          // placed-part page is no symbol record, and its own key names
+          // another part (the design's first, key 0).
+          if (DataPH* rec = DDM_WalkPartRecordPage(ctx, part)) DDM_SymbolDeleteQN(ctx, rec, 1);
           return false;
         }
         if (char* r = DDM_WalkPartRecord(ctx, part)) {
