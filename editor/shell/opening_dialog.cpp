@@ -14,6 +14,7 @@
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/hint_button.h"
 #include "platform/resource_images.h"
+#include "platform/paths.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -67,7 +68,7 @@ class OpeningDialog : public QDialog {
       grid->addWidget(pic, row, 2);
     }
     auto* sel_label = label(OPEN_SELECTED_LABEL, Text(EDS_OPEN_SELECTED_LABEL), 5);
-    auto* sel_file = new QLineEdit(QString::fromStdString(plat::FromSjis(param->selectedFile)), this);
+    auto* sel_file = new QLineEdit(QString::fromStdString(plat::DisplayPath(param->selectedFile)), this);
     sel_file->setObjectName(QString::number(OPEN_SELECTED_FILE));
     sel_file->setReadOnly(true);
     grid->addWidget(sel_file, 6, 0);

@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <fstream>
 
 #include "platform/paths.h"
@@ -36,6 +38,22 @@ TEST(OpeningDialog, CancellingTheNewQuestionKeepsItOpenAndAChoiceEndsIt) {
   d->findChild<QPushButton*>("1037")->click();
   EXPECT_FALSE(d->isVisible());
   EXPECT_EQ(param.choice, 1);
+  delete d;
+}
+
+// A design given on the command line is kept in stored form and shown as the
+// user typed it: a native path, never the stored drive form.
+TEST(OpeningDialog, TheSelectedFileShowsItsNativePath) {
+  const std::string native = plat::ProgramFolder() + "boards/board.tpw";
+  OpeningDlgParam param{};
+  param.choice = -1;
+  param.selected = 1;
+  std::snprintf(param.selectedFile, sizeof param.selectedFile, "%s", plat::WindowsPath(native).c_str());
+  ASSERT_NE(std::string(param.selectedFile).find('\\'), std::string::npos) << "kept in stored form";
+  auto* d = static_cast<QDialog*>(OpenDlg_Create(&param));
+  auto* shown = d->findChild<QLineEdit*>(QString::number(OPEN_SELECTED_FILE));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->text().toStdString(), native);
   delete d;
 }
 
