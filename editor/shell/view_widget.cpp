@@ -93,6 +93,9 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
     VIEW_SetInputOps(this);
     VPT_Register(this, this);
     g_view = this;
+    // A new view paints from the start: a hold is a running step's, and a
+    // step of an earlier view that ended mid-way must not keep this one blank.
+    g_paints_held.store(false);
     return true;
   }
 
