@@ -87,7 +87,7 @@ inline void Reload(ModelDesign& d, const QJsonObject& m, model_board::Board* b) 
   for (int32_t i = 0; i < count; ++i) b->nets.emplace(nets[i].netName, nets[i].netNo);
   MemFree(nullptr, nets, nullptr);
   if (PDP_ModuleInit(d.ctx) != 1) throw std::runtime_error("no part class page");
-  model_board::PlaceParts(d, m, b, false);
+  model_board::PlaceParts(d, m, b, model_board::PartForm::kShapes);
 }
 
 inline bool NewerThan(const std::string& a, const std::string& b) {

@@ -40,6 +40,12 @@
 #include <vector>
 
 #include "core/db/parts/part_class.h"
+#include "core/db/parts/part_emulation.h"
+#include "core/nets/net_group_query.h"
+#include "core/nets/netlist_edit_pins.h"
+#include "core/nets/sig_format.h"
+#include "core/nets/sig_register_internal.h"
+#include "core/nets/sym_walk_internal.h"
 #include "tests/support/seeded_board.h"
 
 #ifndef TOLVA_MODEL_BOARD_TOOL
@@ -222,11 +228,36 @@ inline Board Measures(const QJsonObject& m) {
   return b;
 }
 
-// Places the model's parts from shapes as the check and the outputs read
-// them, and, with forVoid, on pages of their own as the void pass reads
-// them; the pads' nets from the board's nets (new ones added). The design
-// holds the model's tables (Tables).
-inline void PlaceParts(VoidDesign& d, const QJsonObject& m, Board* bp, bool forVoid) {
+// A part placed from its shape made a part of the design as the program
+// makes one, each pin's reference joined to its net.
+inline void PlacedAsInTheProgram(DDMContext* ctx, DataPH* placed, const std::vector<VoidDesign::Pin>& pins,
+                                 const Board& b) {
+  if (DDM_OneSymAndShpEmulationQN(ctx, placed) != 1) throw std::runtime_error("a part not made");
+  const DAMPageNo placeNo = DAM_GetPageNo(ctx->dam, SymPartAt(ctx, SymPartCount(ctx) - 1));
+  for (size_t k = 0; k < pins.size(); ++k) {
+    if (pins[k].net <= 0) continue;
+    std::string name;
+    for (const auto& [n, no] : b.nets)
+      if (no == pins[k].net) name = n;
+    PinRef ref{};
+    DDM_MakeFmtPinRef(&ref, ctx, placeNo, int32_t(k), -1);
+    if (DDM_RegistorPinRef(ctx, &ref, pins[k].net, name.c_str(), "") <= 0 ||
+        !DDM_EdtNetList_SetPinNet(ctx, &ref, DDM_GetNetGrpPageNo(ctx, pins[k].net), pins[k].net, nullptr))
+      throw std::runtime_error("a pin not joined to its net");
+  }
+}
+
+// How the parts are placed: from shapes as the check and the outputs read
+// them (kShapes); that and on pages of their own as the void pass reads them
+// (kBoth); or as the program places a part, its pin pages shared by both
+// readers and its pins joined to their nets (kProgram: what a saved design
+// keeps).
+enum class PartForm { kShapes, kBoth, kProgram };
+
+// Places the model's parts in the given form; the pads' nets from the
+// board's nets (new ones added). The design holds the model's tables
+// (Tables).
+inline void PlaceParts(VoidDesign& d, const QJsonObject& m, Board* bp, PartForm form) {
   DDMContext* ctx = d.ctx;
   Board& b = *bp;
   const auto X = [](int32_t um) { return um * kUnitsPerUm; };
@@ -280,13 +311,17 @@ inline void PlaceParts(VoidDesign& d, const QJsonObject& m, Board* bp, bool forV
       voided.push_back({rows.RowOf(pad), X(pad["x"].toInt()), Y(pad["y"].toInt()), net, int16_t(i + 1)});
     }
     // The void pass reads placed parts from pages of its own.
-    if (forVoid) d.Part(voided);
+    if (form == PartForm::kBoth) d.Part(voided);
+    if (form == PartForm::kProgram) PlacedAsInTheProgram(ctx, placed, voided, *bp);
   }
 }
 
 // Builds the model on the design (set up by VoidDesign, its store large
 // enough) with a plane line of planeLine units; the planes are not voided yet.
-inline Board Build(VoidDesign& d, const QJsonObject& m, int32_t planeLine = kPlaneLineWidth) {
+// With PartForm::kProgram the parts are placed as the program places them
+// (a design saved for the program to open).
+inline Board Build(VoidDesign& d, const QJsonObject& m, int32_t planeLine = kPlaneLineWidth,
+                   PartForm form = PartForm::kBoth) {
   DDMContext* ctx = d.ctx;
   Board b = Measures(m);
   const QJsonArray layers = m["board"].toObject()["layers"].toArray();
@@ -296,7 +331,7 @@ inline Board Build(VoidDesign& d, const QJsonObject& m, int32_t planeLine = kPla
   if (PDP_ModuleInit(ctx) != 1) throw std::runtime_error("no part class page");
   const QJsonObject nets = m["nets"].toObject();
   for (auto it = nets.begin(); it != nets.end(); ++it) NetOf(ctx, &b, it.key());
-  PlaceParts(d, m, &b, true);
+  PlaceParts(d, m, &b, form);
   std::vector<char> rec(SigStringBytes(2));
   for (const QJsonValue& sv : m["segments"].toArray()) {
     const QJsonObject s = sv.toObject();
