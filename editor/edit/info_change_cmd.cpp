@@ -230,24 +230,29 @@ struct InfoRun {
     return true;
   }
 
+  // The pin is held by the edit while its dialog is up: the dialog may
+  // change it (its via number, its name) in the information form too. The
+  // commit tells it changed when the dialog changed it, and lets it go. The
+  // dialog may change what is drawn round the pin (its names, a defined
+  // via's lands): the whole view is drawn again.
+  template <typename Fn>
+  void HeldForDialog(DataPH* page, QNFigRec* pin, Fn open) {
+    EditBatch batch(view);
+    batch.Kind<PinEditKind>().Touch(ctx, view, page, pin);
+    OnUi(open);
+    batch.RepaintWhole();
+    batch.Commit(ctx);
+  }
+
   bool Pin(int32_t x, int32_t y) {
     SelectObj* sel = s.cond ? DDM_QnPinDataCatch2(ctx, s.cond, x, y) : nullptr;
     if (!sel) return false;
     SelectGrp* g = sel->grp[0];
     if (g->count >= 2) std::swap(g->data[0], g->data[1]);
     DataPH* page = nullptr;
-    auto* pin = reinterpret_cast<QNFigRec*>(DDM_GetPinAdr(ctx, g, 1, &page));
-    if (pin) {
-      // The pin is held by the edit while its dialog is up; the commit tells
-      // it changed when the dialog changed it, and lets it go. The dialog may
-      // change what is drawn round the pin (its names, a defined via's
-      // lands): the whole view is drawn again.
-      EditBatch batch(view);
-      batch.Kind<PinEditKind>().Touch(ctx, view, page, pin);
-      OnUi([&] { DDM_GetDefViaUse(ctx) ? PinDefViaChangeDlg_Open(view, sel) : PinDlg_Open(view, sel); });
-      batch.RepaintWhole();
-      batch.Commit(ctx);
-    }
+    if (auto* pin = reinterpret_cast<QNFigRec*>(DDM_GetPinAdr(ctx, g, 1, &page)))
+      HeldForDialog(page, pin,
+                    [&] { DDM_GetDefViaUse(ctx) ? PinDefViaChangeDlg_Open(view, sel) : PinDlg_Open(view, sel); });
     DDM_SelectObjFree(ctx, sel);
     return true;
   }
@@ -262,12 +267,7 @@ struct InfoRun {
     SelectObj* two = sel ? DDM_SelectObj_AddData(ctx, sel, 0, static_cast<int32_t>(page->pageNo), index, 0, 0, 0,
                                                  0, 0, 0, 0, 0)
                          : nullptr;
-    if (two) {
-      PdlUpdateNotify(ctx, view, page, pin, 0, 1);
-      OnUi([&] { PinDlg_Open(view, two); });
-      PdlUpdateNotify(ctx, view, page, pin, 0, 0);
-      FigRepaintView();
-    }
+    if (two) HeldForDialog(page, pin, [&] { PinDlg_Open(view, two); });
     DDM_SelectObjFree(ctx, two ? two : sel);
     return true;
   }
