@@ -13,6 +13,7 @@
 #include "core/base/heap/heap.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/design_run_kind.h"
 #include "core/editops/edit_batch_holds.h"
 #include "core/editops/edit_batch_part.h"
 #include "core/editops/edit_batch_pin.h"
@@ -30,7 +31,6 @@
 #include "editor/figure/fig_chain.h"
 #include "editor/figure/fig_command.h"
 #include "editor/figure/fig_search.h"
-#include "editor/figure/fig_update_notify.h"
 #include "editor/common/element_dialogs.h"
 #include "editor/common/via_detail_rec.h"
 #include "editor/parts/part_marked.h"
@@ -278,17 +278,23 @@ struct InfoRun {
     // The released via or pin is painted alone, over what the design draws
     // on it and not in its own colours: the view is drawn again.
     if (SigViaDetail(ctx, view, s.cond, x, y)) {
-      FigRepaintView();
+      DesignRun_End(ctx, view, false);
       return;
     }
     DataPH* page = nullptr;
     int kind = 0;
     if (QNFigRec* r = ViaOrPinSearchPoint(ctx, x, y, &page, &kind)) {
-      PdlUpdateNotify(ctx, view, page, r, 0, 1);
+      // Held while the dialog shows it (a figure via locked and the redraw
+      // request, a pin as the pin dialogs hold it), given back unchanged.
       ViaCompositionRec rec{r->tableNo, kind == kFoundPin ? 1 : 0, r->phNet};
+      EditBatch batch(view);
+      if (kind == kFoundPin)
+        batch.Kind<PinEditKind>().Touch(ctx, view, page, r);
+      else
+        batch.Touch(ctx, page, r, 0);
       OnUi([&] { ViaCompositionDlg_Open(view, &rec); });
-      PdlUpdateNotify(ctx, view, page, r, 0, 0);
-      FigRepaintView();
+      batch.RepaintWhole();
+      batch.TakeBack(ctx);
       return;
     }
     FmtXY at{x, y};
