@@ -48,23 +48,32 @@
 
 namespace {
 
-// Every living batch, oldest first (NOTES (6)).
-std::mutex gLivingLock;
-std::vector<EditBatch*> gLiving;
+// Every living batch, oldest first (NOTES (6)). Never destroyed, so that a
+// batch in static storage may still leave it at the program's exit.
+struct LivingList {
+  std::mutex lock;
+  std::vector<EditBatch*> batches;
+};
+LivingList& Living() {
+  static LivingList* const list = new LivingList;
+  return *list;
+}
 
 void Enlist(EditBatch* b) {
-  std::lock_guard<std::mutex> hold(gLivingLock);
-  gLiving.push_back(b);
+  std::lock_guard<std::mutex> hold(Living().lock);
+  Living().batches.push_back(b);
 }
 
 void Delist(EditBatch* b) {
-  std::lock_guard<std::mutex> hold(gLivingLock);
-  gLiving.erase(std::remove(gLiving.begin(), gLiving.end(), b), gLiving.end());
+  std::lock_guard<std::mutex> hold(Living().lock);
+  std::vector<EditBatch*>& v = Living().batches;
+  v.erase(std::remove(v.begin(), v.end(), b), v.end());
 }
 
-bool Living(EditBatch* b) {
-  std::lock_guard<std::mutex> hold(gLivingLock);
-  return std::find(gLiving.begin(), gLiving.end(), b) != gLiving.end();
+bool IsLiving(EditBatch* b) {
+  std::lock_guard<std::mutex> hold(Living().lock);
+  const std::vector<EditBatch*>& v = Living().batches;
+  return std::find(v.begin(), v.end(), b) != v.end();
 }
 
 constexpr uint32_t kMarks = kFigInUse | kFigHeld;
@@ -493,13 +502,13 @@ EditBatch::~EditBatch() { Delist(this); }
 int EditBatch::TakeBackOpen(DDMContext* ctx) {
   std::vector<EditBatch*> living;
   {
-    std::lock_guard<std::mutex> hold(gLivingLock);
-    living = gLiving;
+    std::lock_guard<std::mutex> hold(Living().lock);
+    living = Living().batches;
   }
   int n = 0;
   // A take back may make or end batches of its own: each is looked up again.
   for (auto it = living.rbegin(); it != living.rend(); ++it)
-    if (Living(*it) && !(*it)->kept_ && !(*it)->Empty()) n += (*it)->TakeBack(ctx) ? 1 : 0;
+    if (IsLiving(*it) && !(*it)->kept_ && !(*it)->Empty()) n += (*it)->TakeBack(ctx) ? 1 : 0;
   return n;
 }
 
