@@ -20,10 +20,16 @@
 //     request, and let it go the same way; a picked line by two locks. A
 //     via is deleted without being marked again. The kinds' ways are in
 //     one table (RulesOf) so that the steps read the same for both.
+// (6) Every batch is listed while it lives, so that the command engine's
+//     reset can end the edits its runs still hold (TakeBackOpen). A batch
+//     is made and ended by the thread running a command; the list has a
+//     lock of its own, since dialogs make batches on the UI thread.
 #include "core/editops/edit_batch.h"
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 #include "core/base/view/view_port.h"
 #include "core/concurrent/member_client.h"
@@ -41,6 +47,34 @@
 #include "core/tables/line_table.h"
 
 namespace {
+
+// Every living batch, oldest first (NOTES (6)). Never destroyed, so that a
+// batch in static storage may still leave it at the program's exit.
+struct LivingList {
+  std::mutex lock;
+  std::vector<EditBatch*> batches;
+};
+LivingList& Living() {
+  static LivingList* const list = new LivingList;
+  return *list;
+}
+
+void Enlist(EditBatch* b) {
+  std::lock_guard<std::mutex> hold(Living().lock);
+  Living().batches.push_back(b);
+}
+
+void Delist(EditBatch* b) {
+  std::lock_guard<std::mutex> hold(Living().lock);
+  std::vector<EditBatch*>& v = Living().batches;
+  v.erase(std::remove(v.begin(), v.end(), b), v.end());
+}
+
+bool IsLiving(EditBatch* b) {
+  std::lock_guard<std::mutex> hold(Living().lock);
+  const std::vector<EditBatch*>& v = Living().batches;
+  return std::find(v.begin(), v.end(), b) != v.end();
+}
 
 constexpr uint32_t kMarks = kFigInUse | kFigHeld;
 // A via bearing it is held by another designer: its lock is not reported.
@@ -439,6 +473,43 @@ bool EditBatch::CommitEntry(DDMContext* ctx, size_t i, Area* box, bool report) {
   if (changed) Report(kTzmcUpdate, *rec, 0, true);
   ReportHold(kTzmcUnlock, *rec);
   return false;
+}
+
+// ---- Lifetime ----
+
+EditBatch::EditBatch() { Enlist(this); }
+
+EditBatch::EditBatch(plat::Hwnd view) : view_(view) { Enlist(this); }
+
+EditBatch::EditBatch(EditBatch&& other) noexcept { *this = std::move(other), Enlist(this); }
+
+EditBatch& EditBatch::operator=(EditBatch&& other) noexcept {
+  if (this == &other) return *this;
+  view_ = other.view_;
+  whole_ = std::exchange(other.whole_, false);
+  redraw_ = std::exchange(other.redraw_, false);
+  kept_ = std::exchange(other.kept_, false);
+  keptClosing_ = std::exchange(other.keptClosing_, false);
+  entries_ = std::move(other.entries_);
+  kinds_ = std::move(other.kinds_);
+  other.entries_.clear();
+  other.kinds_.clear();
+  return *this;
+}
+
+EditBatch::~EditBatch() { Delist(this); }
+
+int EditBatch::TakeBackOpen(DDMContext* ctx) {
+  std::vector<EditBatch*> living;
+  {
+    std::lock_guard<std::mutex> hold(Living().lock);
+    living = Living().batches;
+  }
+  int n = 0;
+  // A take back may make or end batches of its own: each is looked up again.
+  for (auto it = living.rbegin(); it != living.rend(); ++it)
+    if (IsLiving(*it) && !(*it)->kept_ && !(*it)->Empty()) n += (*it)->TakeBack(ctx) ? 1 : 0;
+  return n;
 }
 
 bool EditBatch::Empty() const {

@@ -65,8 +65,21 @@ class QNT_API EditBatch {
  public:
   // A batch repainting 'view' (none or null: the design is changed without
   // a view).
-  EditBatch() = default;
-  explicit EditBatch(plat::Hwnd view) : view_(view) {}
+  EditBatch();
+  explicit EditBatch(plat::Hwnd view);
+  // A batch moved from is left empty (it holds nothing and ends nothing).
+  EditBatch(EditBatch&& other) noexcept;
+  EditBatch& operator=(EditBatch&& other) noexcept;
+  EditBatch(const EditBatch&) = delete;
+  EditBatch& operator=(const EditBatch&) = delete;
+  ~EditBatch();
+
+  // Takes back every batch that still holds an edit (one neither committed
+  // nor taken back; a kept commit has ended), newest first: the command
+  // engine's reset calls it before it drops the runs that keep them, so
+  // that no record stays marked, locked for the members or half changed.
+  // How many were taken back.
+  static int TakeBackOpen(DDMContext* ctx);
 
   // The record joins the batch: its image and its tapers' are kept, it is
   // marked in use (select on when asked, highlight on; its tapers follow), repainted so,

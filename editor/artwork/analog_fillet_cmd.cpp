@@ -23,7 +23,6 @@
 #include "editor/artwork/artwork_commands.h"
 #include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_command.h"
-#include "editor/figure/fig_paint.h"
 #include "editor/figure/fig_rubber.h"
 #include "editor/figure/pin_search.h"
 #include "editor/shell/func_engine.h"
@@ -90,17 +89,6 @@ struct FilletRun {
         s.batch.Touch(c.ctx, page, rec, 0, EditBatch::Hold::kMarked);
     }
   }
-  // The held lines drawn as they stand: erased before their ends move,
-  // highlighted again after.
-  void Draw(bool erase) {
-    for (size_t i = 0; i < s.batch.Count(); ++i) {
-      DataPH* page = nullptr;
-      QNFigRec* rec = s.batch.Record(c.ctx, i, &page);
-      if (!rec) continue;
-      rec->status = (rec->status & ~(kFigInUse | kFigHeld)) | (erase ? kFigInUse : kFigHeld);
-      PdlPaintLine(page, rec, 0, erase ? 0 : 1);
-    }
-  }
   // The bundles let go: the batch committed (the joins reported, when
   // there are any) or given back.
   void Release(bool keep) {
@@ -156,10 +144,10 @@ struct FilletRun {
       return;
     }
     Hold(s.b2);
-    Draw(true);
+    PdlJoinDrawHeld(c.ctx, s.batch, true);
     for (PdlJoinData& j : s.joins)
       if (j.crossCount > 0) DDM_PdlJoinLine_ChangePoint(c.ctx, &j.rec, 0, 1, 1);
-    Draw(false);
+    PdlJoinDrawHeld(c.ctx, s.batch, false);
     if (Count(s.b1) != Count(s.b2))
       VIEW_MessageBox(c.view, "指定した束線のなかに交差しない線が含まれています。", kFilletCaption, plat::MB_OK);
     c.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);

@@ -5,8 +5,11 @@
 // NOTES ON THE DESIGN
 // (1) Elements are named by page number and index in the join record: the
 //     record outlives calls that may insert records elsewhere.
-// (2) Both elements are reported locked while picked, and selected and
-//     released around every change of their ends.
+// (2) Both elements are held by the run's edit batch from their picks, by
+//     the marking's one lock each. A join ends it with a kept commit (the
+//     back question takes it back whole); a refusal, a crossing given up or
+//     a terminate takes it back. While the crossing is chosen the moved
+//     elements are drawn over the view; the batch's one repaint cleans up.
 #include "editor/artwork/line_join.h"
 
 #include <algorithm>
@@ -20,15 +23,17 @@
 #include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/edit_batch.h"
 #include "editor/artwork/artwork_commands.h"
 #include "editor/figure/fig_command.h"
 #include "editor/figure/fig_corner_cmd.h"
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_panel_records.h"
+#include "editor/figure/fig_paint.h"
 #include "editor/figure/fig_panels.h"
 #include "editor/figure/fig_rubber.h"
-#include "editor/figure/fig_update_notify.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 
@@ -172,28 +177,31 @@ int32_t PdlJoinFilterCross(DDMContext* ctx, PdlJoinData* join, int on1, int on2)
   return join->crossCount;
 }
 
-void PdlJoinApply(DDMContext* ctx, plat::Hwnd view, PdlJoinData* join, int index, int on1, int on2) {
-  DataPH* pages[2];
-  QNFigRec* recs[2];
-  for (int k = 0; k < 2; ++k) {
-    recs[k] = PdlJoinElement(ctx, *join, k, &pages[k]);
-    if (recs[k]) PdlUpdateNotify(ctx, view, pages[k], recs[k], 1, 0);
+void PdlJoinDrawHeld(DDMContext* ctx, const EditBatch& batch, bool erase) {
+  for (size_t i = 0; i < batch.Count(); ++i) {
+    DataPH* page = nullptr;
+    QNFigRec* rec = batch.Record(ctx, i, &page);
+    if (!rec) continue;
+    rec->status = (rec->status & ~(kFigInUse | kFigHeld)) | (erase ? kFigInUse : kFigHeld);
+    PdlPaintLine(page, rec, 0, erase ? 0 : 1);
   }
+}
+
+void PdlJoinApply(DDMContext* ctx, const EditBatch& batch, PdlJoinData* join, int index, int on1, int on2) {
+  PdlJoinDrawHeld(ctx, batch, true);
   DDM_PdlJoinLine_ChangePoint(ctx, &join->rec, index, on1, on2);
-  for (int k = 0; k < 2; ++k)
-    if (recs[k]) PdlUpdateNotify(ctx, view, pages[k], recs[k], 0, 0);
+  PdlJoinDrawHeld(ctx, batch, false);
 }
 
 namespace {
 
+// What a run keeps between its steps (FUNC_RunState).
 struct JoinState {
-  int depth = 0;
   PdlJoinData join;
-  bool joined = false;  // the last join can be taken back
-  int shown = 0;        // the crossing shown at step 4
+  EditBatch batch;  // the picked elements; after a join its kept commit (note 2)
+  int shown = 0;    // the crossing shown at step 4
   int on1 = 1, on2 = 1;
 };
-JoinState gJoin;
 
 // The panel's switches; both off only before the panel first made its
 // record, which starts with both on.
@@ -207,15 +215,23 @@ LineJoinValues Switches() {
 
 struct JoinRun {
   FigCmd& c;
-  JoinState& s = gJoin;
+  JoinState& s = FUNC_RunState<JoinState>(c.row);
 
   void Fields(bool on) {
     FigPanelEnable(kLineJoinPanelNo, kFigJoinFigure1, on);
     FigPanelEnable(kLineJoinPanelNo, kFigJoinFigure2, on);
   }
-  void Mark(int k, int highlight) {
+  // Element k joins the batch, held by the marking's one lock; false when
+  // it is gone or held already (element 2 picked on element 1).
+  bool Hold(int k) {
     DataPH* page = nullptr;
-    if (QNFigRec* r = PdlJoinElement(c.ctx, s.join, k, &page)) PdlUpdateNotify(c.ctx, c.view, page, r, 0, highlight);
+    QNFigRec* r = PdlJoinElement(c.ctx, s.join, k, &page);
+    return r && s.batch.Touch(c.ctx, page, r, 0, EditBatch::Hold::kMarked);
+  }
+  // The picks given back and let go; the elements as they were.
+  void GiveBack() {
+    s.batch.TakeBack(c.ctx);
+    s.batch = EditBatch(c.view);
   }
   FmtXY Saved(int k) const {
     const int32_t* p = k == 0 ? s.join.rec.near1 : s.join.rec.near2;
@@ -224,13 +240,19 @@ struct JoinRun {
   void ToFirst() {
     while (c.depth > 1) c.CloseTop();
   }
+  // The join made: committed and kept for the back question.
+  void Joined() {
+    s.batch.CommitKept(c.ctx);
+    Fields(true);
+    ToFirst();
+  }
 
   void Pick1(DinRequest* req) {
-    s.joined = false;
     const FmtXY at = FigCursorPoint(req);
     DIN_DropLastItem(req);
-    if (!PdlJoinPick(c.ctx, &s.join, 0, at)) return;
-    Mark(0, 1);
+    // A new pick: the last join can be taken back no more.
+    s.batch = EditBatch(c.view);
+    if (!PdlJoinPick(c.ctx, &s.join, 0, at) || !Hold(0)) return;
     const FmtXY e = Saved(0);
     c.Push(DIN_REQ_POINT, kPrompt2, kSecond, 0, PdlMakePlaceRubber(nullptr, e.x, e.y), &e);
   }
@@ -238,16 +260,21 @@ struct JoinRun {
   void Pick2(DinRequest* req) {
     const FmtXY at = FigCursorPoint(req);
     DIN_DropLastItem(req);
-    if (!PdlJoinPick(c.ctx, &s.join, 1, at)) return;
-    Mark(1, 1);
+    if (!PdlJoinPick(c.ctx, &s.join, 1, at) || !Hold(1)) return;
     const FmtXY a = Saved(0), b = Saved(1);
     c.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm, 0, PdlMakeMakeUpRubber(nullptr, a.x, a.y, b.x, b.y), &a);
   }
 
+  // Element 2 given up: back to its pick.
+  void DropSecond() {
+    s.batch.TakeBackLast(c.ctx);
+    Fields(true);
+    c.CloseTop();
+  }
+
   void Refused(const char* text) {
     VIEW_MessageBox(c.view, text, kCaption, plat::MB_OK);
-    Mark(0, 0);
-    Mark(1, 0);
+    GiveBack();
     Fields(true);
     ToFirst();
   }
@@ -267,21 +294,19 @@ struct JoinRun {
     if (n == 0) return Refused("交点が存在しない為、処理できません。");
     if (n < 0) return Refused("ライン長がライン登録最小値未満になるため、処理できません。");
     s.shown = 0;
-    PdlJoinApply(c.ctx, c.view, &s.join, 0, s.on1, s.on2);
-    if (n == 1) {
-      s.joined = true;
-      Fields(true);
-      ToFirst();
-      return;
-    }
+    PdlJoinApply(c.ctx, s.batch, &s.join, 0, s.on1, s.on2);
+    if (n == 1) return Joined();
     c.Push(DIN_REQ_CLICK, kPromptWhich, kWhich);
   }
 
-  void Undo() { PdlJoinApply(c.ctx, c.view, &s.join, -1, 1, 1); }
-
-  int Quit() {
-    return c.End(true);
+  // The crossings given up: the elements back as they were, let go.
+  void Unjoin() {
+    GiveBack();
+    Fields(true);
+    ToFirst();
   }
+
+  int Quit() { return c.End(true); }
 
   int Answer(DinRequest* req) {
     const int step = req->step;
@@ -295,23 +320,15 @@ struct JoinRun {
       case DIN_ANS_RCLICK: {
         const bool yes = kind == DIN_ANS_CLICK;
         if (step == kConfirm && yes) Confirmed();
-        if (step == kConfirm && !yes) {
-          Mark(1, 0);
-          Fields(true);
-          c.CloseTop();
-        }
-        if (step == kWhich && yes) {
-          s.joined = true;
-          Fields(true);
-          ToFirst();
-        }
+        if (step == kConfirm && !yes) DropSecond();
+        if (step == kWhich && yes) Joined();
         if (step == kWhich && !yes) {
           s.shown ^= 1;
-          PdlJoinApply(c.ctx, c.view, &s.join, s.shown, s.on1, s.on2);
+          PdlJoinApply(c.ctx, s.batch, &s.join, s.shown, s.on1, s.on2);
         }
         if (step == kBackAsk) {
-          if (yes) Undo();
-          s.joined = false;
+          if (yes) s.batch.TakeBack(c.ctx);
+          s.batch = EditBatch(c.view);
           ToFirst();
         }
         return 0;
@@ -320,38 +337,33 @@ struct JoinRun {
       case DIN_ANS_FINISH:
         if (FigModesWereOn()) return 0;
         if (step == kWhich) {
-          Undo();
-          Fields(true);
-          ToFirst();
+          Unjoin();
           return 0;
         }
         if (step == kConfirm) {  // as a No: element 2 released
-          Mark(1, 0);
-          Fields(true);
-          c.CloseTop();
+          DropSecond();
           return 0;
         }
         if (step == kBackAsk) {
-          s.joined = false;
+          s.batch = EditBatch(c.view);
           ToFirst();
           return 0;
         }
         if (step == kSecond) {
-          Mark(0, 0);
+          GiveBack();
           if (kind == DIN_ANS_FINISH) return Quit();
           c.CloseTop();
           return 0;
         }
-        if (kind == DIN_ANS_BACK && s.joined) {
+        if (kind == DIN_ANS_BACK && s.batch.Kept()) {
           c.Push(DIN_REQ_CLICK, kPromptBack, kBackAsk);
           return 0;
         }
         return Quit();
       case DIN_ANS_TERMINATE:
         FigModesWereOn();
-        if (step >= kSecond && step <= kConfirm) Mark(0, 0);
-        if (step == kConfirm) Mark(1, 0);
-        if (step == kWhich) Undo();
+        // Whatever is still held (a pick, a crossing shown) goes back.
+        if (!s.batch.Kept()) GiveBack();
         Fields(true);
         return Quit();
       case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step <= kSecond ? 1 : 0); return 0;
@@ -362,9 +374,7 @@ struct JoinRun {
 };
 
 int JoinStart(FigCmd& c) {
-  const int depth = gJoin.depth;
-  gJoin = JoinState{};
-  gJoin.depth = depth;
+  FUNC_RunState<JoinState>(c.row).batch = EditBatch(c.view);
   c.Push(DIN_REQ_POINT, kPrompt1, kFirst);
   FigPanelShow(c.ctx, kLineJoinPanelNo);
   return 0;
@@ -373,6 +383,5 @@ int JoinStart(FigCmd& c) {
 }  // namespace
 
 int CMD_FigLineJoin(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, gJoin.depth, JoinStart,
-                        [](FigCmd& c, DinRequest* r) { return JoinRun{c}.Answer(r); });
+  return FigCommandCall(row, flag, req, JoinStart, [](FigCmd& c, DinRequest* r) { return JoinRun{c}.Answer(r); });
 }

@@ -8,6 +8,7 @@
 #include "core/db/figures/fillet_analysis.h"
 #include "platform/msgbox.h"
 
+class EditBatch;
 struct DDMContext;
 struct DataPH;
 struct QNFigRec;
@@ -37,6 +38,10 @@ int PdlJoinCollinear(FmtXY a1, FmtXY a2, FmtXY b1, FmtXY b2, FmtXY* point);
 // enough for those that do): their number, -1 when every crossing was too
 // short, 0 when none lay inside.
 int32_t PdlJoinFilterCross(DDMContext* ctx, PdlJoinData* join, int on1, int on2);
-// Moves the joining ends of the switched-on elements to candidate 'index'
-// (-1: both back to their saved ends), reporting both elements.
-void PdlJoinApply(DDMContext* ctx, plat::Hwnd view, PdlJoinData* join, int index, int on1, int on2);
+// Moves the joining ends of the switched-on elements to candidate 'index',
+// both elements held by the batch: they are drawn over the view as they move
+// (the batch's commit or take back tells the members and repaints).
+void PdlJoinApply(DDMContext* ctx, const EditBatch& batch, PdlJoinData* join, int index, int on1, int on2);
+// The records the batch holds drawn as they stand, before the answer that
+// ends the edit: erased before their ends move, highlighted again after.
+void PdlJoinDrawHeld(DDMContext* ctx, const EditBatch& batch, bool erase);

@@ -11,10 +11,11 @@
 // (3) Pad marks live from a pad search to the end of the step or the run;
 //     whatever leaves a step takes them off again.
 // (4) The taper makers store each piece and tell the members of it as they
-//     go, and the picks and marks show and report what they hold by
-//     themselves; a step ends as a run through the edit batch
-//     (DesignRunKind): the members' redraw request, or the whole view drawn
-//     again where marks went by painting records alone.
+//     go, and the pad marks show what they mark by themselves; a step ends
+//     as a run through the edit batch (DesignRunKind): the members' redraw
+//     request, or the whole view drawn again where marks went by painting
+//     records alone. A picked figure trace is held by an edit batch of its
+//     own (the marking's one lock) until the taper is made or given up.
 #include "editor/artwork/smd_taper_cmd.h"
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "core/concurrent/member_client.h"
 #include "core/db/store/page_lists.h"
 #include "core/editops/design_run_kind.h"
+#include "core/editops/edit_batch.h"
 #include "core/editops/sig_taper_append.h"
 #include "core/editops/taper_box_append.h"
 #include "core/editops/taper_box_catch.h"
@@ -48,7 +50,6 @@
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_panel_records.h"
 #include "editor/figure/fig_select.h"
-#include "editor/figure/fig_update_notify.h"
 #include "editor/figure/taper_arc_panels.h"
 #include "editor/routing/route_cmd_support.h"
 #include "editor/shell/btn_bar.h"
@@ -76,9 +77,8 @@ struct SmdState {
   Pad pad = kLinePad;
   bool signal = false;
   int32_t mode = 0;
-  // SINGLE, figure: the picked line by page serial and index.
-  int16_t lineSerial = -1;
-  int32_t lineIndex = -1;
+  // SINGLE, figure: the picked line, held until its taper is made or given up.
+  EditBatch trace;
   // SINGLE, signal: the catch and its temporary display; BOX, signal: the
   // temporary display of the caught lines.
   SelCondition* cond = nullptr;
@@ -129,11 +129,7 @@ struct Smd {
   }
 
   // ---- the SINGLE trace ----
-  QNFigRec* PickedLine(DataPH** page) {
-    *page = s.lineSerial >= 0 ? dam_GetDataInPage(kKindFigLines, s.lineSerial) : nullptr;
-    if (!*page || s.lineIndex < 0 || s.lineIndex >= dam_Get_cnt_of_DataPH(*page)) return nullptr;
-    return static_cast<QNFigRec*>(DAM_GetPageData(*page)) + s.lineIndex;
-  }
+  QNFigRec* PickedLine(DataPH** page) { return s.trace.Record(c.ctx, 0, page); }
   void EndSigDisplay() {
     if (s.disp) {
       if (s.sel) DDM_SigLine_WorkDataSelFlgSet(c.ctx, s.disp, s.sel, 0);
@@ -153,9 +149,8 @@ struct Smd {
     if (s.signal) {
       EndSigDisplay();
     } else {
-      DataPH* page = nullptr;
-      if (QNFigRec* rec = PickedLine(&page)) PdlUpdateNotify(c.ctx, c.view, page, rec, 0, 0);
-      s.lineSerial = -1, s.lineIndex = -1;
+      s.trace.Commit(c.ctx);
+      s.trace = EditBatch(c.view);
     }
   }
   void FreeCondition() {
@@ -194,9 +189,8 @@ struct Smd {
         c.Beep(plat::MB_ICONERROR);
         return;
       }
-      s.lineSerial = dam_GetPageNo(page);
-      s.lineIndex = static_cast<int32_t>(rec - static_cast<QNFigRec*>(DAM_GetPageData(page)));
-      PdlUpdateNotify(c.ctx, c.view, page, rec, 0, 1);
+      s.trace = EditBatch(c.view);
+      s.trace.Touch(c.ctx, page, rec, 0, EditBatch::Hold::kMarked);
       AskRedraw();
     }
     EnableModes(0);

@@ -10,8 +10,9 @@
 // report line number in the physical-net field, inserted through
 // PDL_InsertNewData (numbered and reported like any new figure). Deleting
 // the old ones clears the error-output levels whole: those levels belong to
-// the check. The view shows both through one repaint, not painted mark by
-// mark.
+// the check; each mark is told deleted as it goes. Clearing and storing each
+// end as a whole-design run (DesignRun_End): the members asked to redraw,
+// the view shown through one repaint, not painted mark by mark.
 #include "editor/drc/drc_report.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 
 #include "core/base/geometry/distance.h"
 #include "core/base/heap/heap.h"
+#include "core/base/view/view_port.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/line_list.h"
 #include "core/db/figures/record_pages.h"
@@ -30,6 +32,8 @@
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/page_store.h"
+#include "core/editops/design_run_kind.h"
+#include "core/editops/edit_batch_fig_run.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/sig_lines.h"
 #include "core/select/select_obj.h"
@@ -408,7 +412,7 @@ int DrcReport_WriteErrors(const DRCParam* param, const DrcErrArray& errors, int3
   DDM_Close(w.ctx);
   // The marks are drawn with the rest of the view, over the copper they name
   // and again on every later repaint.
-  if (st->markers > 0) VIEW_Invalidate(nullptr, 1, 1);
+  if (st->markers > 0) DesignRun_End(nullptr, VPT_DefaultWindow(), true);
   const unsigned ok = plat::MB_OK;
   if (st->status == kDrcReportNoErrorLevel) Box(EDS_DRC_REPORT_LEVEL_PROBLEM, EDS_DRC_REPORT_ERROR_CAPTION, ok);
   if (st->status == kDrcReportNoErrorLine) Box(EDS_DRC_REPORT_LINE_PROBLEM, EDS_DRC_REPORT_ERROR_CAPTION, ok);
@@ -419,7 +423,7 @@ int DrcReport_WriteErrors(const DRCParam* param, const DrcErrArray& errors, int3
 // ---- Error-output levels ---------------------------------------------------------------
 
 int DrcReport_ClearLevel(int16_t level) {
-  bool cleared = false;
+  int cleared = 0;
   for (DataPH* page = dam_NextPage(nullptr, kKindFigLines, 1, level); page;
        page = dam_NextPage(page, kKindFigLines, 1, level)) {
     const int32_t n = FigPageRecordCount(page, sizeof(QNFigRec));
@@ -427,26 +431,29 @@ int DrcReport_ClearLevel(int16_t level) {
     for (int32_t i = 0; i < n; ++i) {
       if (FigIsDeleted(recs[i])) continue;
       recs[i].status |= kFigDeleted;
-      cleared = true;
+      FigRunDeleted(level, recs[i]);
+      ++cleared;
     }
   }
-  // Erasing a mark in place would take the copper it lies on with it: the
-  // view is drawn again instead.
-  if (cleared) VIEW_Invalidate(nullptr, 1, 1);
-  return 1;
+  return cleared;
 }
 
 int DrcReport_ClearErrorLevels(const DRCParam* param) {
   if (!param) return 0;
+  int cleared = 0;
   if (param->flags & kDrcCommonLevel) {
     if (param->commonErrorLevel < 1) return 0;
-    return DrcReport_ClearLevel(param->commonErrorLevel);
+    cleared = DrcReport_ClearLevel(param->commonErrorLevel);
+  } else {
+    int32_t n = 0;
+    const DrcLevelEntry* e = Entries(param, &n);
+    for (int32_t i = 0; i < n; ++i)
+      if (e[i].errorLevel > 0) cleared += DrcReport_ClearLevel(e[i].errorLevel);
+    if (param->netCompareErrorLevel > 0) cleared += DrcReport_ClearLevel(param->netCompareErrorLevel);
   }
-  int32_t n = 0;
-  const DrcLevelEntry* e = Entries(param, &n);
-  for (int32_t i = 0; i < n; ++i)
-    if (e[i].errorLevel > 0) DrcReport_ClearLevel(e[i].errorLevel);
-  if (param->netCompareErrorLevel > 0) DrcReport_ClearLevel(param->netCompareErrorLevel);
+  // Erasing a mark in place would take the copper it lies on with it: the
+  // view is drawn again instead.
+  if (cleared > 0) DesignRun_End(nullptr, VPT_DefaultWindow(), true);
   return 1;
 }
 

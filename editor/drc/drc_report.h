@@ -79,10 +79,11 @@ std::string DrcReport_PairLabel(int32_t checkNo);
 // Deletes the figures of the error-output levels the parameters name: the
 // common level with the common-level option (0, nothing deleted, when it is
 // not set), else every per-level entry's level above 0 and the net-comparison
-// level above 0. 1.
+// level above 0; when any went, the members are asked to redraw and the view
+// is drawn again. 1.
 int DrcReport_ClearErrorLevels(const DRCParam* param);
-// Marks every live figure line and arc of the level deleted and erases it
-// from the view (no change reports). 1.
+// Marks every live figure line and arc of the level deleted, each told
+// deleted to the other members; the caller redraws. How many went.
 int DrcReport_ClearLevel(int16_t level);
 // The error-output level of the per-level entry of exactly 'level'; 0 none.
 int16_t DrcReport_EntryErrorLevel(const DRCParam* param, int32_t level);

@@ -13,6 +13,7 @@
 #include "core/base/heap/heap.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/design_run_kind.h"
 #include "core/editops/edit_batch_holds.h"
 #include "core/editops/edit_batch_part.h"
 #include "core/editops/edit_batch_pin.h"
@@ -30,7 +31,6 @@
 #include "editor/figure/fig_chain.h"
 #include "editor/figure/fig_command.h"
 #include "editor/figure/fig_search.h"
-#include "editor/figure/fig_update_notify.h"
 #include "editor/common/element_dialogs.h"
 #include "editor/common/via_detail_rec.h"
 #include "editor/parts/part_marked.h"
@@ -230,24 +230,29 @@ struct InfoRun {
     return true;
   }
 
+  // The pin is held by the edit while its dialog is up: the dialog may
+  // change it (its via number, its name) in the information form too. The
+  // commit tells it changed when the dialog changed it, and lets it go. The
+  // dialog may change what is drawn round the pin (its names, a defined
+  // via's lands): the whole view is drawn again.
+  template <typename Fn>
+  void HeldForDialog(DataPH* page, QNFigRec* pin, Fn open) {
+    EditBatch batch(view);
+    batch.Kind<PinEditKind>().Touch(ctx, view, page, pin);
+    OnUi(open);
+    batch.RepaintWhole();
+    batch.Commit(ctx);
+  }
+
   bool Pin(int32_t x, int32_t y) {
     SelectObj* sel = s.cond ? DDM_QnPinDataCatch2(ctx, s.cond, x, y) : nullptr;
     if (!sel) return false;
     SelectGrp* g = sel->grp[0];
     if (g->count >= 2) std::swap(g->data[0], g->data[1]);
     DataPH* page = nullptr;
-    auto* pin = reinterpret_cast<QNFigRec*>(DDM_GetPinAdr(ctx, g, 1, &page));
-    if (pin) {
-      // The pin is held by the edit while its dialog is up; the commit tells
-      // it changed when the dialog changed it, and lets it go. The dialog may
-      // change what is drawn round the pin (its names, a defined via's
-      // lands): the whole view is drawn again.
-      EditBatch batch(view);
-      batch.Kind<PinEditKind>().Touch(ctx, view, page, pin);
-      OnUi([&] { DDM_GetDefViaUse(ctx) ? PinDefViaChangeDlg_Open(view, sel) : PinDlg_Open(view, sel); });
-      batch.RepaintWhole();
-      batch.Commit(ctx);
-    }
+    if (auto* pin = reinterpret_cast<QNFigRec*>(DDM_GetPinAdr(ctx, g, 1, &page)))
+      HeldForDialog(page, pin,
+                    [&] { DDM_GetDefViaUse(ctx) ? PinDefViaChangeDlg_Open(view, sel) : PinDlg_Open(view, sel); });
     DDM_SelectObjFree(ctx, sel);
     return true;
   }
@@ -262,12 +267,7 @@ struct InfoRun {
     SelectObj* two = sel ? DDM_SelectObj_AddData(ctx, sel, 0, static_cast<int32_t>(page->pageNo), index, 0, 0, 0,
                                                  0, 0, 0, 0, 0)
                          : nullptr;
-    if (two) {
-      PdlUpdateNotify(ctx, view, page, pin, 0, 1);
-      OnUi([&] { PinDlg_Open(view, two); });
-      PdlUpdateNotify(ctx, view, page, pin, 0, 0);
-      FigRepaintView();
-    }
+    if (two) HeldForDialog(page, pin, [&] { PinDlg_Open(view, two); });
     DDM_SelectObjFree(ctx, two ? two : sel);
     return true;
   }
@@ -278,17 +278,23 @@ struct InfoRun {
     // The released via or pin is painted alone, over what the design draws
     // on it and not in its own colours: the view is drawn again.
     if (SigViaDetail(ctx, view, s.cond, x, y)) {
-      FigRepaintView();
+      DesignRun_End(ctx, view, false);
       return;
     }
     DataPH* page = nullptr;
     int kind = 0;
     if (QNFigRec* r = ViaOrPinSearchPoint(ctx, x, y, &page, &kind)) {
-      PdlUpdateNotify(ctx, view, page, r, 0, 1);
+      // Held while the dialog shows it (a figure via locked and the redraw
+      // request, a pin as the pin dialogs hold it), given back unchanged.
       ViaCompositionRec rec{r->tableNo, kind == kFoundPin ? 1 : 0, r->phNet};
+      EditBatch batch(view);
+      if (kind == kFoundPin)
+        batch.Kind<PinEditKind>().Touch(ctx, view, page, r);
+      else
+        batch.Touch(ctx, page, r, 0);
       OnUi([&] { ViaCompositionDlg_Open(view, &rec); });
-      PdlUpdateNotify(ctx, view, page, r, 0, 0);
-      FigRepaintView();
+      batch.RepaintWhole();
+      batch.TakeBack(ctx);
       return;
     }
     FmtXY at{x, y};

@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "core/base/view/view_port.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/figure_record_kinds.h"
 #include "core/db/figures/record_pages.h"
@@ -20,7 +18,6 @@
 #include "editor/figure/fig_kinds.h"
 #include "editor/figure/fig_paint.h"
 #include "editor/figure/fig_search.h"
-#include "editor/shell/engine_env.h"
 
 namespace {
 
@@ -106,23 +103,6 @@ int32_t PdlDeleteList(DDMContext* ctx, EditBatch& batch, int32_t count, const Pd
     deleted += batch.Delete(ctx, batch.Count() - 1) != nullptr;
   }
   return deleted;
-}
-
-int PdlTaperDeleteList(int32_t count, const PdlElement* list, int repaint) {
-  DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
-  if (!ctx) return 0;
-  for (int32_t i = 0; list && i < count; ++i) {
-    DataPH* page = nullptr;
-    QNFigRec* rec = PdlElementRecord(DDM_GetDamHandle(ctx), list[i], &page);
-    if (!rec || !(FigIsLine(*rec) || FigIsArc(*rec) || FigIsVia(*rec))) continue;
-    rec->status |= kFigDeleted;
-    if (!FigIsVia(*rec)) PDL_MultiLineTaperDelete(ctx, VPT_DefaultWindow(), rec, repaint);
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, FigIsVia(*rec) ? kPageCodeFigViaPage : kPageCodeFigLinePage, 0,
-                    LevelOf(page, *rec), rec->elementNo, 0, 0, 0, 0, nullptr);
-    if (repaint) Draw(page, rec, 0);
-  }
-  DDM_Close(ctx);
-  return 1;
 }
 
 int PdlLevelHasLines(int16_t level) {

@@ -39,11 +39,6 @@ int PdlCopyElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec
 // repaints where they lay; its take back stores them again. Other records
 // and entries that name none are passed over. The number deleted.
 int32_t PdlDeleteList(DDMContext* ctx, EditBatch& batch, int32_t count, const PdlElement* list);
-// Deletes every listed element (lines and arcs with their tapers, vias),
-// each reported, outside any batch and without the members' redraw request;
-// with repaint each is drawn. Runs on a context of its own over the
-// program's work store. 1; 0 without a work store.
-int PdlTaperDeleteList(int32_t count, const PdlElement* list, int repaint);
 
 // 1 when the level holds a figure line or arc that is not deleted.
 int PdlLevelHasLines(int16_t level);

@@ -125,7 +125,8 @@ int EndCommand(FigCmd& c) {
 
 PzbModeCall ModeCall(FigCmd& c, DinRequest* req, bool start) {
   EditState& s = FUNC_RunState<EditState>(c.row);
-  return PzbModeCall{c, req, s.modeChanged, start, s.pickedPage, s.needPick, s.batch.Kind<PlaneEditKind>()};
+  return PzbModeCall{c, req, s.modeChanged, start, s.pickedPage, s.needPick, s.batch.Kind<PlaneEditKind>(),
+                     s.batch};
 }
 
 int Dispatch(FigCmd& c, DinRequest* req, bool start) {

@@ -28,6 +28,7 @@ struct PzbModeCall {
   int32_t& pickedPage;
   int& needPick;
   PlaneEditKind& held;  // the picked plane in the run's edit batch
+  EditBatch& batch;     // that batch: the figure lines a void add consumes join it
 };
 
 // The plane under edit in the run's batch: the last to join it (a void add

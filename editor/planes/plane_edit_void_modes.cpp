@@ -209,7 +209,7 @@ DataPH* Replace(PzbModeCall& m) {
     const std::vector<PdlElement> e = Picked(*c);
     if (e.empty()) continue;
     PdlListSetSelect(m.c.ctx, int32_t(e.size()), e.data(), 0, 0, 0);
-    PdlTaperDeleteList(int32_t(e.size()), e.data(), 1);
+    PdlDeleteList(m.c.ctx, m.batch, int32_t(e.size()), e.data());
   }
   gAdd.list.chains.clear();
   old = OldPlane();

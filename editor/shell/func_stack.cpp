@@ -12,10 +12,15 @@
 //     handler went astray can be ended with exactly its own requests closed.
 // (4) Each stack slot has its run's state list (func_run_state.cpp): opened
 //     when a run is pushed, closed before it is popped.
+// (5) A reset ends the edits the runs still hold (their edit batches taken
+//     back) before it drops the runs: the records are let go, unmarked and
+//     given back, and the other members told, as a terminated command does.
 #include <cstdio>
 #include <string>
 
 #include "core/base/heap/heap.h"
+#include "core/db/store/design_context.h"
+#include "core/editops/edit_batch.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/editor_strings.h"
@@ -47,6 +52,10 @@ int FUNC_StackDepth() { return g_count; }
 const FuncTblRec* FUNC_StackAt(int i) { return i >= 0 && i < g_count ? g_stack[i] : nullptr; }
 
 void FUNC_ResetEngine() {
+  if (DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr) {
+    EditBatch::TakeBackOpen(ctx);
+    DDM_Close(ctx);
+  }
   g_count = 0;
   for (int i = 0; i < kStackSize; ++i) g_stack[i] = nullptr;
   FUNC_ClearRunStates();

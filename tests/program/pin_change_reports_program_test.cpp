@@ -1,7 +1,9 @@
 // The pin change dialog in the running program on the sample design: what
 // the pick, the dialog (closed unchanged, or with the pin renamed) and the
 // command's let-go tell the other members of the pin, that the pin is left
-// without its marks, and that the view shows the design afterwards.
+// without its marks, and that the view shows the design afterwards. The pin
+// information command opens the same dialog, which can rename the pin: it
+// holds and tells the pin the same way.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -76,7 +78,7 @@ struct ProgramPinChangeReports : SampleBoardEditor {
 };
 
 TEST_F(ProgramPinChangeReports, PickAndDialogClosedUnchanged) {
-  for (int menu : {40208, 40329}) {
+  for (int menu : {40208, 40329, 40202}) {
     SCOPED_TRACE(menu);
     TzmcReportRecorder recorder;
     CountingPort port(VPT_DefaultWindow());
@@ -95,28 +97,35 @@ TEST_F(ProgramPinChangeReports, PickAndDialogClosedUnchanged) {
 // A pin of a part on no net renamed in the dialog: the rename told at once as
 // the pin's block list, then the commit tells the pin's record and lets it go.
 TEST_F(ProgramPinChangeReports, PinRenamedInTheDialog) {
-  TzmcReportRecorder recorder;
-  CountingPort port(VPT_DefaultWindow());
-  ASSERT_TRUE(port.Ready());
+  const struct {
+    int menu;
+    const char* name;
+  } cases[] = {{40208, "Q7"}, {40202, "Q8"}};
   const FmtXY p = sample_board::PinPosition(sample_board::kParts[3], 0);
-  const std::vector<std::string> told = PickPin(
-      40208, p,
-      [](ElemFrameDialog& d) {
-        quillet::ScriptAnswer({{"Q7"}});
-        d.DoubleClick(1);  // ピン名
-        d.CloseWith(1);
-      },
-      port);
-  quillet::ClearScript();
-  EXPECT_EQ(told, (std::vector<std::string>{"4:pin", "3:0", "3:pin+", "3:pin+", "5:pin", "3:0"}));
-  EXPECT_EQ(port.wholes.load(), 1) << "the view drawn again once";
-  int named = 0;
-  by_flag::ForEachRecord<PinKind>([&](DataPH*, int16_t, QNFigRec& r) {
-    named += std::string(r.u.via.name, strnlen(r.u.via.name, sizeof r.u.via.name)) == "Q7";
-    return true;
-  });
-  EXPECT_EQ(named, 1);
-  ExpectLeftClean();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.menu);
+    TzmcReportRecorder recorder;
+    CountingPort port(VPT_DefaultWindow());
+    ASSERT_TRUE(port.Ready());
+    const std::vector<std::string> told = PickPin(
+        c.menu, p,
+        [&](ElemFrameDialog& d) {
+          quillet::ScriptAnswer({{c.name}});
+          d.DoubleClick(1);  // ピン名
+          d.CloseWith(1);
+        },
+        port);
+    quillet::ClearScript();
+    EXPECT_EQ(told, (std::vector<std::string>{"4:pin", "3:0", "3:pin+", "3:pin+", "5:pin", "3:0"}));
+    EXPECT_EQ(port.wholes.load(), 1) << "the view drawn again once";
+    int named = 0;
+    by_flag::ForEachRecord<PinKind>([&](DataPH*, int16_t, QNFigRec& r) {
+      named += std::string(r.u.via.name, strnlen(r.u.via.name, sizeof r.u.via.name)) == c.name;
+      return true;
+    });
+    EXPECT_EQ(named, 1);
+    ExpectLeftClean();
+  }
 }
 
 }  // namespace

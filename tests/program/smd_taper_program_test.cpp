@@ -4,12 +4,16 @@
 // the view then shows the design as it is; ｱｰｸﾃｰﾊﾟｰSMDPLN does the same onto
 // a part's plane pad. In BOX mode a box over a trace
 // with no pad beeps and asks for a box again with the panel's SINGLE/BOX
-// choice disabled until the next box.
+// choice disabled until the next box. The picked trace is held (locked once)
+// until its taper is made, and let go when the program closes over it.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QWidget>
 
+#include <algorithm>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "core/db/figures/figure_line.h"
@@ -29,6 +33,7 @@
 #include "editor/shell/option_panels.h"
 #include "platform/paths.h"
 #include "tests/program/cmd_b_steps.h"
+#include "tests/program/edit_report_steps.h"
 #include "tests/program/program_harness.h"
 #include "tests/program/smd_pad_part.h"
 #include "tests/support/test_env.h"
@@ -73,12 +78,24 @@ TEST(ProgramSmdTaper, ASingleTaperOntoALinePadFromTheMenu) {
   DDM_Close(ctx);
 
   MsgBoxScript::Clear();
+  TzmcReportRecorder recorder;
   ASSERT_TRUE(editor.MenuId(40468));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  TZMC_TestTakeReports();
+  const std::string held = "4:" + std::to_string(trace.elementNo), freed = "5:" + std::to_string(trace.elementNo);
   editor.Click(editor.Pixel(kPad.x + 3 * kMm, kPad.y));
   editor.Settle();
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{held, "3:0/0"}));
   editor.Click(editor.Pixel(kPad.x, kPad.y));
   editor.Settle();
+  // The strokes registered, the trace let go once; nothing keeps a mark.
+  const std::vector<std::string> made = Sequence(TZMC_TestTakeReports());
+  EXPECT_EQ(std::count(made.begin(), made.end(), freed), 1) << Joined(made);
+  EXPECT_EQ(made.back(), "3:0/0") << Joined(made);
+  by_flag::ForEachRecord<FigLineKind>([&](DataPH*, int16_t, QNFigRec& r) {
+    EXPECT_EQ(r.status & (kFigInUse | kFigHeld), 0u) << r.elementNo;
+    return true;
+  });
   // u = the 0.3 mm side, d = 0.15 mm = W: one stroke per half, 0.075 mm off
   // the trace.
   const std::vector<QNFigRec> s = Strokes();
@@ -90,6 +107,28 @@ TEST(ProgramSmdTaper, ASingleTaperOntoALinePadFromTheMenu) {
   EXPECT_TRUE(MsgBoxScript::Shown().empty());
   editor.Settle();
   EXPECT_EQ(editor.ViewImage(), editor.DrawnDesign());
+}
+
+TEST(ProgramSmdTaper, ClosingTheProgramLetsAPickedTraceGo) {
+  ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
+  auto editor = std::make_unique<Editor>();
+  ASSERT_TRUE(editor->Started());
+  ASSERT_TRUE(editor->OpenDesign(plat::ProgramFolder() + sample_board::kFileName));
+  AddLinePadPart();
+  QNFigRec trace{};
+  PDL_MakeNewQNLine(kFigKindLine, &trace, sample_board::kThinRow, -1, -1, -1, kPad.x, kPad.y, kPad.x + 5 * kMm,
+                    kPad.y);
+  ASSERT_NE(PDL_InsertNewData(sample_board::kTopLevel, &trace, nullptr), nullptr);
+  TzmcReportRecorder recorder;
+  ASSERT_TRUE(editor->MenuId(40468));
+  ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+  editor->Click(editor->Pixel(kPad.x + 3 * kMm, kPad.y));
+  editor->Settle();
+  ASSERT_TRUE(editor->WaitRequest(DIN_REQ_POINT));
+  TZMC_TestTakeReports();
+  editor.reset();
+  const std::vector<std::string> told = Sequence(TZMC_TestTakeReports());
+  EXPECT_EQ(std::count(told.begin(), told.end(), "5:" + std::to_string(trace.elementNo)), 1) << Joined(told);
 }
 
 TEST(ProgramSmdTaper, ABoxOverATraceWithoutAPadBeepsAndKeepsTheModeChoiceDisabled) {

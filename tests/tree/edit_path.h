@@ -16,13 +16,21 @@ struct OwnEditCall {
 
 // Every such call in editor/ under root, in file order. editor/shell, the
 // command engine and the drawing view itself, is not a command area and is
-// left out; definitions and declarations of the calls are not calls.
+// left out; definitions and declarations of the calls are not calls. A
+// function another file can call (global, not static) that tells the
+// members or marks records in use, itself or through another such function,
+// counts as such a call where another file calls it, unless its file is
+// listed with the reason its callers may (OwnEditFile::callers).
 std::vector<OwnEditCall> FindOwnEditCalls(const std::filesystem::path& root);
 
 // A file of the editor still calling them, and why.
 struct OwnEditFile {
   const char* file;
   const char* reason;
+  // Why any file may call its functions, which then count as no such call
+  // (a whole-design run's walks, table rows, window notices); null: a call
+  // of them in another file counts as one.
+  const char* callers = nullptr;
 };
 
 // Every editor file allowed to make such calls.

@@ -18,26 +18,22 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "the engine is the store of a part's rotated copy: it registers the new part with the other members as it "
        "stores it, as the core's stores register the records they store (the part kind of the batch holds parts, it "
        "stores none, and tells copies registered only as the part copy's stream of count and offset, which a turned "
-       "part has not)"},
-      {"editor/drc/drc_report.cpp",
-       "no command edit: the check's error marks fill and empty whole error-output levels all over the board, "
-       "nothing to take back; the view is drawn again once after the report, or after a level is emptied"},
+       "part has not)",
+       "its mark, copy and undo walks run over the whole design for the rotated, mirror and fan copies, whose steps end as a design run of the batch (DesignRunKind)"},
       {"editor/drc/drc_run.cpp",
        "no command edit: after a clean run turned the wiring into signal lines, the solid figure display shows it "
        "only when the whole view is drawn again; the run holds no records of its own"},
       {"editor/drc/drc_setting.cpp",
        "no command edit: the settings dialog's level rows change how whole levels show, and the whole view is "
        "drawn again; no record is touched"},
-      {"editor/edit/info_change_cmd.cpp",
-       "no edit: the pin information and via layer dialogs show their pin or via highlighted while they are up and "
-       "draw the whole view again when they close (the pin change, and the via and line the change and "
-       "information dialogs hold, edit through the batch)"},
       {"editor/exchange/dxf_in_geometry.cpp",
        "the aperture and line table rows a drawing adds are reported as they are written: the batch takes no table "
-       "rows"},
+       "rows",
+       "table rows: the drawing input writes the rows it needs through it"},
       {"editor/exchange/group_length.cpp",
        "the common settings of the group lengths reported as written, then the redraw request: the batch takes no "
-       "table rows"},
+       "table rows",
+       "table rows, no record: the group length dialogs write them through it"},
       {"editor/exchange/group_length_reg_model.cpp",
        "the net group rows reported as they are written: the batch takes no table rows"},
       {"editor/figure/by_flag_walk.h",
@@ -45,32 +41,42 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "mark, move, copy or delete it, as the members expect a whole-design run's records one by one: the edit by "
        "selection and the copy commands run them over the design and end each step as a design run of the batch "
        "(DesignRunKind), which holds none of a run's records. Their one-record report is theirs alone (the tree "
-       "test finds it called anywhere else)"},
+       "test finds it called anywhere else)",
+       "the walks of the edit by selection and the copies, whose steps end as a design run"},
       {"editor/figure/fig_by_flag.cpp",
        "the figure line walk by selection flag marks each line's tapers with the line (the taper in-use call), as "
        "the walks of by_flag_walk.h mark and tell the line itself; the via walk's redraw request goes through a "
-       "batch"},
+       "batch",
+       "the selection-flag walks of the edit by selection, the bundle, the silk cut and the SMD taper's box, whole-design runs that end as a design run"},
       {"editor/figure/fig_command.cpp",
        "the figure commands' frame: defines the members' redraw request and the whole-view repaint its commands call, "
-       "and repaints the view when the placement work list, never stored in the design, is erased or rolled back"},
-      {"editor/figure/fig_element_edit.cpp",
-       "the delete list of the plane outline conversions (planes/fig_to_plane_cmd.cpp, the void add of "
-       "planes/plane_edit_void_modes.cpp), which hold no batch of their lines: it reports each delete itself, "
-       "without a redraw request, as they expect; the single element delete and the batch form of the list "
-       "(PdlDeleteList) edit through the caller's batch"},
+       "and repaints the view when the placement work list, never stored in the design, is erased or rolled back",
+       "the frame every figure command runs in; its work list commit registers new records held by nobody"},
       {"editor/figure/fig_paint.cpp",
        "drawing infrastructure, no edit: the painters of figure records and of the placement work list; a paint "
        "that finds the work list held by the command asks the view to paint again rather than wait for it"},
       {"editor/figure/fig_update_notify.cpp",
-       "the shown hold of one picked line, arc, via or pin outside a batch (its marks, lock or unlock, repaint and "
-       "the members' redraw request): the DRC mark pick, the corner offset's reference lines, the leader's pins and "
-       "the information dialogs show by it a record they do not change; the line join and the SMD taper (artwork) "
-       "still hold by it records they change"},
+       "the shown hold of one picked line, arc or via outside a batch (its marks, lock or unlock, repaint and "
+       "the members' redraw request) for a record the command shows and does not change: the check mark pick "
+       "(fig_chain_cmd.cpp), the corner offset's reference lines (fig_layer_cmd.cpp) and the leader's picks "
+       "(artwork/leader_picks.cpp); a command that changes what it picks holds it in a batch"},
+      {"editor/figure/fig_chain_cmd.cpp",
+       "the check mark pick shows the picked mark held (PdlUpdateNotify) while its message stands and lets it go "
+       "unchanged"},
+      {"editor/figure/fig_layer_cmd.cpp",
+       "the corner offset shows its reference lines held (PdlUpdateNotify) while it places copies from them on "
+       "the work list; the lines themselves are not changed"},
+      {"editor/artwork/leader_picks.cpp",
+       "the leader shows the via, arc or pin it starts from held (PdlUpdateNotify) and lets it go unchanged; "
+       "the held records of its other picks go through its batch"},
+      {"editor/artwork/leader_cmd.cpp",
+       "lets the leader's shown pick go through leader_picks.cpp (LeaderRelease): a record shown, not changed"},
       {"editor/figure/fig_work_list.cpp",
        "the placement work list's commit: each store registers the placed record it stores, and the commit closes "
        "with the members' redraw request when anything was stored; placed records are new and held by nobody (no "
        "hold, image or mark to keep; the command repaints the view as it erases the list), and taking them into a "
-       "batch made the commit of a thousand lines five times slower (bench/fig_commands_bench.cpp)"},
+       "batch made the commit of a thousand lines five times slower (bench/fig_commands_bench.cpp)",
+       "the placement work list's commit registers new records held by nobody (see above)"},
       {"editor/figure/view_update.cpp",
        "drawing infrastructure, no edit: the repaint of one design rectangle through the display's partial update "
        "(as the batch's own repaint does), which the part, text and plane marking helpers call"},
@@ -90,7 +96,8 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "calls"},
       {"editor/info/via_stack_model.cpp",
        "no edit: tells the other members the via stack window is up and where the cursor is (window notices, not "
-       "records)"},
+       "records)",
+       "window notices, no record: the via structure dialogs open through it"},
       {"editor/nets/assign_edit_cmd.cpp",
        "a display highlight, no edit: the count-up marks the parts whose assigns it counts for drawing (nothing "
        "told or taken back) and draws the whole view again when the marks go on or off and after its count's "
@@ -115,14 +122,16 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/nets/text_split_cmd.cpp", "the finish after a split sends the members' redraw request without an edit"},
       {"editor/parts/part_delete.cpp",
        "the core's part delete tells the members each part it deletes or restores as it changes it, which the part "
-       "kind relies on (PartEditKind::Deleted); the part copy, the placements and the marked deletes call it"},
+       "kind relies on (PartEditKind::Deleted); the part copy, the placements and the marked deletes call it",
+       "the part kind of the batch relies on the core's part delete telling each part itself (PartEditKind::Deleted)"},
       {"editor/parts/part_marked.cpp",
        "the by-mark walks of whole-design runs: the edit by selection (editor/edit/sel_mark.cpp, sel_apply.cpp; "
        "its steps end through DesignRunKind) and the rotated copy's engine mark, move, copy and delete every part "
        "holding a mark beside the other kinds' marked walks, each part told to the members as the walk reaches it "
        "(held or let go, moved, registered), as they expect a run's records one by one; the batch holds none of a "
        "run's records. The marked parts' repaint (the selection's and the copies' marks, the pin names, the rats) "
-       "is a view update"},
+       "is a view update",
+       "by-mark walks of whole-design runs, whose steps end as a design run"},
       {"editor/parts/part_pick_one.cpp",
        "no edit: the part repaint past its body (by half the widest aperture), a view update other commands ask "
        "for after their own edits (the placement, part input, pin names, SMD taper marks, rats, part delete and "
@@ -136,7 +145,8 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "highlight and the number updates call; the marked walks here report through editor/figure/by_flag_walk.h"},
       {"editor/parts/text_search.cpp",
        "no command's edit: the editable and level searches take a text without characters, which shows nothing, "
-       "off the design as they pass it (reported deleted); nothing is held, drawn or taken back"},
+       "off the design as they pass it (reported deleted); nothing is held, drawn or taken back",
+       "the text searches every text command and the mirror copy use; a text without characters they pass is no command's edit"},
       {"editor/planes/auto_void_cmd.cpp",
        "a display setting, no edit: the void runs on the plane's level, which becomes the active level, and the "
        "whole view is drawn again in that level's contrast; the plane's hold goes through the batch"},
@@ -149,7 +159,8 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/planes/plane_drc.cpp",
        "a display highlight: a finding of the plane check is shown by a marker line stored only while its message "
        "stands (the store announces it, its delete is told here when the message goes) and the whole view is "
-       "drawn again around the message; no edit of the design stays"},
+       "drawn again around the message; no edit of the design stays",
+       "the plane check's marker line stands only while its message does; the plane commands and the check run it before they store a plane"},
       {"editor/planes/plane_edit_display.cpp",
        "a display highlight: the marks on the sides of the plane under edit live in the edit work's links, no "
        "record; marking or clearing them repaints the sides they light"},
@@ -161,10 +172,12 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
        "the by-mark walks of whole-design runs: the edit by selection (its steps end through DesignRunKind) and the "
        "rotated copy's engine mark, move, copy and delete every plane holding a mark, each told to the members as the "
        "walk reaches it, as they expect a run's records one by one, and the marked planes' area repainted; the batch "
-       "holds none of a run's records"},
+       "holds none of a run's records",
+       "by-mark walks of whole-design runs, whose steps end as a design run"},
       {"editor/planes/silk_cut_geometry.cpp",
        "a whole-design run (the silk cut, ended by DesignRun_End): each silk line it cuts is told deleted as it "
-       "goes, as the members expect a run's records one by one, and the batch holds none of a run's records"},
+       "goes, as the members expect a run's records one by one, and the batch holds none of a run's records",
+       "the silk cut's passes, a whole-design run that ends by DesignRun_End"},
       {"editor/plot/gb_in_param.cpp", "no edit: repaints the view the input dialog covered"},
       {"editor/routing/direct_connect_cmd.cpp",
        "the realisation's inputs go to the other members as a registration on the defined-via table, whatever its "
@@ -177,7 +190,8 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/routing/route_cmd_support.cpp",
        "no record edit: the net a routing command takes and gives back is told to the other members by the net's "
        "number, not by a record, and the whole view is drawn again when the active level or the contrast display "
-       "changes or a net's highlight goes on or off"},
+       "changes or a net's highlight goes on or off",
+       "the net notices by the net's number, no record: every routing command tells the net it takes and gives back through it"},
       {"editor/routing/sig_del_panels.cpp",
        "the routing panels' contrast switch: a display setting, no edit; the whole view drawn again in the new "
        "contrast"},

@@ -1,7 +1,8 @@
 // Command files edit through the edit batch: none reports to the other
-// members, marks records in use or invalidates the view itself, except the
-// files the allow-list names, each with its reason. The finder is shown to
-// catch a call planted in a file that edits through the batch.
+// members, marks records in use or invalidates the view itself, nor through
+// a function of another editor file that does, except the files the
+// allow-list names, each with its reason. The finder is shown to catch a
+// call planted in a file that edits through the batch, direct or wrapped.
 #include "tests/tree/edit_path.h"
 
 #include <gtest/gtest.h>
@@ -75,8 +76,36 @@ TEST(EditPath, FindsCallsAndPassesOverDeclarationsCommentsAndTheShell) {
   // The by-flag walks' report of one record, called outside the walks.
   EXPECT_EQ(calls[5].call, "by_flag::Report");
   for (const auto& c : calls) EXPECT_EQ(c.file, "editor/figure/fig_line_cmd.cpp");
-  // The moved command is not on the list: such a call in it fails the tree.
-  EXPECT_FALSE(Allowed().count("editor/figure/fig_line_cmd.cpp"));
+  // The moved commands are not on the list: such a call in them fails the
+  // tree.
+  for (const char* moved : {"editor/figure/fig_line_cmd.cpp", "editor/artwork/line_join.cpp",
+                            "editor/artwork/smd_taper_cmd.cpp", "editor/edit/info_change_cmd.cpp"})
+    EXPECT_FALSE(Allowed().count(moved)) << moved;
+}
+
+// A hold of its own wrapped in another file's function is found where it is
+// called, through any number of such functions; a function the unnamed
+// namespace or static keeps to its file, a member and a namespace's
+// function called qualified are other functions.
+TEST(EditPath, FindsCallsThroughFunctionsThatHoldOrTell) {
+  const fs::path root = fs::path(tolva::test::TempDir()) / "wrapped";
+  fs::remove_all(root);
+  Write(root / "editor/figure/fig_hold.cpp",
+        "#include \"x.h\"\n"
+        "namespace {\nvoid Local() { TZMC_UpdateData(c, 4, 0, 0, 0, 1, 0, 0, 0, 0, nullptr); }\n}\n"
+        "static void Quiet() { FigRedrawNotice(); }\n"
+        "namespace hold {\nvoid Told() { FigRedrawNotice(); }\n}\n"
+        "int Hold(DataPH* page, QNFigRec* rec) {\n  Local();\n  return 1;\n}\n"
+        "std::vector<int> HoldAll(int n) { for (int i = 0; i < n; ++i) Hold(nullptr, nullptr); return {}; }\n"
+        "void Paint() { FigRepaintView(); }\n");
+  Write(root / "editor/artwork/line_join.cpp",
+        "void Pick() {\n  Hold(page, rec);\n  w.Hold(page, rec);\n  hold::Told();\n  Local();\n  Quiet();\n}\n"
+        "void Box() { Paint(); HoldAll(3); }\n");
+  std::vector<std::string> found;
+  for (const auto& c : tree::FindOwnEditCalls(root))
+    if (c.file == "editor/artwork/line_join.cpp") found.push_back(c.call + ":" + std::to_string(c.line));
+  // Paint only repaints: a view update any command may ask for.
+  EXPECT_EQ(found, (std::vector<std::string>{"Hold:2", "HoldAll:8"}));
 }
 
 }  // namespace

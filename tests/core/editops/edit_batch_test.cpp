@@ -73,6 +73,31 @@ TEST_F(EditBatchTest, ATouchMarksTheLineAndItsTapersAndReportsTheLockTwice) {
   EXPECT_EQ(batch.Count(), 1u);
 }
 
+// What the command engine's reset ends: a batch still holding its edit is
+// taken back (the line unmarked and let go), one whose edit was kept for a
+// step back has ended already, and a batch moved elsewhere is ended once,
+// where it now lives.
+TEST_F(EditBatchTest, TakeBackOpenEndsOnlyTheEditsStillHeld) {
+  EditBatch kept(view);
+  ASSERT_TRUE(Touch(kept, second));
+  ASSERT_TRUE(kept.CommitKept(ctx));
+  EditBatch moved(view);
+  ASSERT_TRUE(Touch(moved, first));
+  Line(first)->u.ends.x2 = 30;
+  EditBatch open = std::move(moved);
+  EXPECT_TRUE(moved.Empty());
+  TZMC_TestTakeReports();
+
+  EXPECT_EQ(EditBatch::TakeBackOpen(ctx), 1);
+  EXPECT_EQ(Line(first)->u.ends.x2, 40);
+  EXPECT_EQ(Line(first)->status & (kFigInUse | kFigHeld), 0u);
+  EXPECT_EQ(TaperMarks(), 0u);
+  EXPECT_EQ(Sequence(TZMC_TestTakeReports()), (std::vector<std::string>{"3:7/2", "3:7/0", "5:7", "5:7"}));
+  EXPECT_TRUE(open.Empty());
+  EXPECT_TRUE(kept.Kept());
+  EXPECT_EQ(EditBatch::TakeBackOpen(ctx), 0);
+}
+
 // What each end of an edit reports, in order, for the first line touched
 // before the second (op:element, an update's mode after the slash).
 struct EndCase {

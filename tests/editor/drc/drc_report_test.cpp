@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/concurrent/member_client_internal.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/record_pages.h"
 #include "core/db/pages/drc_param.h"
@@ -363,6 +364,28 @@ TEST_F(DrcErrorSection, MarkersCarryTheLineNumberAndReplaceTheLevelsFigures) {
   EXPECT_EQ(arc.u.ends.x1, 50);
   EXPECT_EQ(arc.u.ends.x2, 50);
   EXPECT_EQ(Figures(1).size(), 1u);
+}
+
+// The other members hold the marks as figures: each old mark is told
+// deleted, each new one registered, and a redraw request follows each.
+TEST_F(DrcErrorSection, TheMembersAreToldOfTheMarksClearedAndStored) {
+  AddFigure(kErrLevel);
+  AddFigure(kErrLevel);
+  std::vector<std::string> old;
+  for (const QNFigRec& r : Figures(kErrLevel)) old.push_back("2:" + std::to_string(r.elementNo));
+  errors.recs = {ViaPair(1, 2)};
+  TzmcReportRecorder recorder;
+  TZMC_TestTakeReports();
+  EXPECT_EQ(Write(), 1);
+  std::vector<std::string> told;
+  for (const TzmcReport& r : TZMC_TestTakeReports()) {
+    if (r.dataCode == 0 && r.operation == kTzmcUpdate)
+      told.push_back("redraw");
+    else if (r.dataCode == kPageCodeFigLinePage)
+      told.push_back(std::to_string(r.operation) + ":" +
+                     (r.operation == kTzmcRegister ? "new" : std::to_string(r.elementNo)));
+  }
+  EXPECT_EQ(told, (std::vector<std::string>{old[0], old[1], "redraw", "1:new", "1:new", "redraw"}));
 }
 
 TEST_F(DrcErrorSection, AVIAPairOfWhichOneSideHasNoNetGetsOneMarker) {

@@ -172,8 +172,8 @@ TEST_F(FigElementEdit, CopiesGoToMultiplesOfTheOffsetOnTheSourceLevelAsNewFreeRe
 }
 
 // Through the caller's batch the list's lines go (a via, or an entry naming
-// nothing, is passed over), each reported as it goes, and the batch's take
-// back gives them back.
+// nothing, is passed over), each reported as it goes; the batch's take back
+// gives them back, its commit closes with the redraw request.
 TEST_F(FigElementEdit, AListedSetIsDeletedAndEachElementReported) {
   Stored a = AddLine(1, 0, 0, 100, 0);
   Stored b = AddLine(1, 0, 50, 100, 50);
@@ -202,13 +202,11 @@ TEST_F(FigElementEdit, AListedSetIsDeletedAndEachElementReported) {
   EXPECT_FALSE(FigIsDeleted(*b.rec));
   EXPECT_EQ(ops(), (Ops{{kTzmcUpdate, kPageCodeFigLinePage}, {kTzmcUpdate, kPageCodeFigLinePage}}));
 
-  // Outside a batch a via goes too, and no redraw request follows.
-  ASSERT_EQ(PdlTaperDeleteList(4, list, 1), 1);
-  EXPECT_TRUE(FigIsDeleted(*a.rec));
-  EXPECT_TRUE(FigIsDeleted(*b.rec));
-  EXPECT_TRUE(FigIsDeleted(*v.rec));
-  EXPECT_EQ(ops(), (Ops{{kTzmcDelete, kPageCodeFigLinePage}, {kTzmcDelete, kPageCodeFigViaPage},
-                        {kTzmcDelete, kPageCodeFigLinePage}}));
+  // Committed, the edit closes with the members' redraw request.
+  EditBatch again(&window);
+  EXPECT_EQ(PdlDeleteList(ctx, again, 4, list), 2);
+  ASSERT_TRUE(again.Commit(ctx));
+  EXPECT_EQ(ops(), (Ops{{kTzmcDelete, kPageCodeFigLinePage}, {kTzmcDelete, kPageCodeFigLinePage}, {kTzmcUpdate, 0}}));
 }
 
 TEST_F(FigElementEdit, TheTapersOfALineFollowItsMoveCopyAndDelete) {

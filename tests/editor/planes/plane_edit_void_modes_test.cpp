@@ -101,8 +101,13 @@ TEST_F(VoidModes, APickedChainBecomesAVoidAndItsLinesAreConsumed) {
   ASSERT_EQ(Recs(fresh)[island].head.kind, kPzbIslandHead);
   EXPECT_EQ(Vertices(fresh, island).size(), 4u);
   int deleted = 0;
-  for (const auto& r : TZMC_TestTakeReports()) deleted += r.operation == 2 && r.dataCode == 0x24010u;
+  const auto reports = TZMC_TestTakeReports();
+  for (const auto& r : reports) deleted += r.operation == 2 && r.dataCode == 0x24010u;
   EXPECT_EQ(deleted, 4);
+  // The consumed lines are part of the edit: the members' redraw request
+  // closes it after their deletes.
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ((std::pair{reports.back().operation, reports.back().dataCode}), (std::pair{3, 0u}));
   for (PdlElement e : lines) EXPECT_TRUE(Line(e).status & kFigDeleted);
 }
 
