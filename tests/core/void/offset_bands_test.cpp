@@ -53,8 +53,9 @@ TEST(OffsetBands, AnArcIsComparedWithWhatItsBulgeReachesBeyondItsEnds) {
 // Fills cut as a void leaves them, shrunk by the half width of a 0.2 mm
 // plane line: via clearances whose growths overlap, line clearances among
 // them and near the outline, and a slot leaving a neck narrower than the
-// line, so that the shrink falls apart, and vias beside an outline of many
-// edges (cut with its rows, the vias put beside it without a plain step).
+// line, so that the shrink falls apart, and line clearances beside an
+// outline of many edges (cut with its rows, the clearances put beside it
+// without a plain step).
 // Each band cut of the indexed path keeps a book of the set and merges only
 // what the cuts left unsettled; the pieces must be those of the plain path,
 // field by field.
@@ -88,23 +89,23 @@ TEST(OffsetBands, ShrunkWithTheBookThePiecesAreThoseOfThePlainPath) {
          return r;
        },
        1},
-      {"vias beside an outline of many edges, two of them beside each other",
+      {"line clearances beside an outline of many edges",
        [&] {
-         // A sawtooth bottom side of 160 teeth 3,000 high: the shrunk outline
-         // keeps an arc about every tip, so it is cut as an outline of many
-         // edges. The vias' growths come within 1,000 of it, and two of them
-         // within 1,000 of each other: near, but apart.
+         // Sawtooth bottom and top sides of 400 teeth 3,000 high: the shrunk
+         // outline keeps an arc about every tip, so it is cut as an outline
+         // of many edges. The growths of the line clearances come within
+         // 1,000 of it: near, but apart.
          Heiro* outline = MakeFmtHeiro(0, kHeiroOutline);
          const auto corner = [&](int32_t x, int32_t y) {
            outline = HeiroAppend(outline, MakeHeiroVertex(x, y, kHeiroLine, 0, 0, 0));
          };
-         for (int32_t i = 0; i <= 160; ++i) corner(i * 3750, i % 2 ? 3000 : 0);
-         corner(600000, 400000);
-         corner(0, 400000);
+         for (int32_t i = 0; i <= 400; ++i) corner(i * 1500, i % 2 ? 3000 : 0);
+         for (int32_t i = 400; i >= 0; --i) corner(i * 1500, i % 2 ? 397000 : 400000);
          HeiroUpdateBox(outline);
          Nuri* r = NuriAppend(nullptr, outline, kHeiroOutline);
-         for (int32_t x : {100000, 191000, 400000, 520000}) r = NuriAppend(r, via(x, 59000), kHeiroHole);
-         r = NuriAppend(r, via(300000, 250000), kHeiroHole);
+         r = NuriAppend(r, line(100000, 39000, 160000, 39000), kHeiroHole);
+         r = NuriAppend(r, line(300000, 39000, 360000, 39000), kHeiroHole);
+         r = NuriAppend(r, line(450000, 361000, 520000, 361000), kHeiroHole);
          return r;
        },
        1},
