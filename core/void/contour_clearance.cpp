@@ -290,11 +290,16 @@ bool SameShape(const Heiro* h, const std::vector<Shape>& shape) {
   return true;
 }
 
-// The layouts kept on this thread, the one used longest ago given up first.
+// The layouts kept on this thread: at most so many, of so many edges in all
+// (a few megabytes), the one used longest ago given up first; a contour of
+// more edges than a quarter of that is not kept.
 constexpr size_t kKeptLayouts = 32;
+constexpr size_t kKeptEdges = size_t{1} << 17;
 
 std::shared_ptr<const ContourRows::Layout> LayoutOf(const Heiro* h) {
-  if (h->count <= kFewEdges) return std::make_shared<const ContourRows::Layout>(MakeLayout(h));
+  const size_t edges = size_t(h->count);
+  if (h->count <= kFewEdges || edges > kKeptEdges / 4)
+    return std::make_shared<const ContourRows::Layout>(MakeLayout(h));
   struct Kept {
     std::vector<Shape> shape;
     std::shared_ptr<const ContourRows::Layout> layout;
@@ -302,22 +307,25 @@ std::shared_ptr<const ContourRows::Layout> LayoutOf(const Heiro* h) {
   };
   thread_local std::vector<Kept> kept;
   thread_local uint64_t clock = 0;
+  thread_local size_t keptEdges = 0;
   for (Kept& k : kept)
     if (SameShape(h, k.shape)) {
       k.used = ++clock;
       return k.layout;
     }
   auto layout = std::make_shared<const ContourRows::Layout>(MakeLayout(h));
-  Kept* slot = nullptr;
-  if (kept.size() < kKeptLayouts)
-    slot = &kept.emplace_back();
-  else
-    slot = &*std::min_element(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.used < b.used; });
+  while (!kept.empty() && (kept.size() >= kKeptLayouts || keptEdges + edges > kKeptEdges)) {
+    auto oldest = std::min_element(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.used < b.used; });
+    keptEdges -= oldest->shape.size();
+    kept.erase(oldest);
+  }
+  Kept& k = kept.emplace_back();
   const HeiroVertex* v = h->Vertices();
-  slot->shape.resize(size_t(h->count));
-  for (int32_t i = 0; i < h->count; ++i) std::memcpy(&slot->shape[size_t(i)], &v[i], sizeof(Shape));
-  slot->layout = layout;
-  slot->used = ++clock;
+  k.shape.resize(edges);
+  for (size_t i = 0; i < edges; ++i) std::memcpy(&k.shape[i], &v[i], sizeof(Shape));
+  k.layout = layout;
+  k.used = ++clock;
+  keptEdges += edges;
   return layout;
 }
 
