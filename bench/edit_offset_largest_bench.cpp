@@ -3,7 +3,7 @@
 // large pieces take the offset by bands; read as the Gerber benchmark reads
 // it, bench/voided_model_board.h), one piece after another on one thread:
 // the kernel the check, the outputs and the void share, without the load of
-// the other workers. TOLVA_OFFSET_PIECES: how many of the largest pieces
+// the other workers. TOLVA_OFFSET_COUNT: how many of the largest pieces
 // (by records; 20 when unset, 0 for every piece). A digest of the copies'
 // bytes is printed, so a change that must keep the copies is run before and
 // after and the two numbers compared.
@@ -30,13 +30,13 @@ std::vector<DataPH*> LargestPieces(const std::vector<int16_t>& levels) {
       if (!(page->status & kPlanePageDeleted)) pages.push_back(page);
   // Largest first; the order of the store among equals.
   std::stable_sort(pages.begin(), pages.end(), [](const DataPH* a, const DataPH* b) { return a->cnt > b->cnt; });
-  const char* wanted = std::getenv("TOLVA_OFFSET_PIECES");
+  const char* wanted = std::getenv("TOLVA_OFFSET_COUNT");
   const long n = wanted && *wanted ? std::strtol(wanted, nullptr, 10) : 20;
   if (n > 0 && size_t(n) < pages.size()) pages.resize(size_t(n));
   return pages;
 }
 
-void BM_OffsetLargestPieces(benchmark::State& st) {
+void BM_OffsetLargest(benchmark::State& st) {
   voided_model_board::Voided& v = voided_model_board::Get();
   const std::vector<DataPH*> pages = LargestPieces(v.board.levels);
   st.counters["pieces"] = double(pages.size());
@@ -61,4 +61,4 @@ void BM_OffsetLargestPieces(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(BM_OffsetLargestPieces)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OffsetLargest)->Unit(benchmark::kMillisecond)->Iterations(1);
