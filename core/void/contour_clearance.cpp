@@ -30,15 +30,25 @@
 // (5) Hulls and rows depend on the vertices' positions, kinds, centres and
 //     radii alone: rows made once serve while the contour keeps its
 //     vertices (the book of a working set keeps them for its clean regions).
+// (6) So the rows of one contour serve any contour whose vertices hold the
+//     same position, kind, centre and radius words, in order: a thread keeps
+//     the layouts of the last contours of many edges it made rows for, each
+//     with those words, and hands a layout on only when every word matches.
+//     The cuts of an offset by bands copy the outline and the holes near a
+//     cut cut after cut without changing them.
 #include "core/void/contour_clearance.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
 
+#include "core/void/edge_cross.h"
 #include "core/void/heiro.h"
+#include "core/void/heiro_bool.h"
 #include "core/void/void_box.h"
 
 namespace {
@@ -232,52 +242,117 @@ bool HeiroEdgesClear(const Heiro* a, int32_t i, const Heiro* b, int32_t j) {
   return EdgesClear(a, i, HeiroEdgeHull(a, i), b, j, HeiroEdgeHull(b, j));
 }
 
-ContourRows::ContourRows(const Heiro* h) : h_(h) {
-  hulls_.reserve(size_t(h->count));
+namespace {
+
+ContourRows::Layout MakeLayout(const Heiro* h) {
+  ContourRows::Layout l;
+  l.hulls.reserve(size_t(h->count));
   MinMaxRect box{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(),
                  std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()};
   for (int32_t i = 0; i < h->count; ++i) {
-    hulls_.push_back(HeiroEdgeHull(h, i));
-    box = Cover(box, hulls_.back());
+    l.hulls.push_back(HeiroEdgeHull(h, i));
+    box = Cover(box, l.hulls.back());
   }
   // A few edges make one row, listed by nothing.
-  if (h->count <= kFewEdges) return;
-  rows_ = int(std::sqrt(double(h->count)));
-  y0_ = double(box.miny) - kClearReach;
-  rowH_ = std::max(1.0, (double(box.maxy) + kClearReach - y0_ + 1) / rows_);
-  rowStart_.assign(size_t(rows_) + 1, 0);
+  if (h->count <= kFewEdges) return l;
+  l.rows = int(std::sqrt(double(h->count)));
+  l.y0 = double(box.miny) - kClearReach;
+  l.rowH = std::max(1.0, (double(box.maxy) + kClearReach - l.y0 + 1) / l.rows);
+  const auto row = [&](double y) { return std::clamp(int(std::floor((y - l.y0) / l.rowH)), 0, l.rows - 1); };
+  l.rowStart.assign(size_t(l.rows) + 1, 0);
   // Each edge's first and last row, worked out once: the rows are built for
   // every cut of a void and a row's arithmetic was most of the cost.
   std::vector<std::pair<int, int>> spans(size_t(h->count));
   for (int32_t i = 0; i < h->count; ++i) {
-    const MinMaxRect& e = hulls_[size_t(i)];
-    spans[size_t(i)] = {Row(double(e.miny) - kClearReach), Row(double(e.maxy) + kClearReach)};
-    for (int r = spans[size_t(i)].first; r <= spans[size_t(i)].second; ++r) ++rowStart_[size_t(r) + 1];
+    const MinMaxRect& e = l.hulls[size_t(i)];
+    spans[size_t(i)] = {row(double(e.miny) - kClearReach), row(double(e.maxy) + kClearReach)};
+    for (int r = spans[size_t(i)].first; r <= spans[size_t(i)].second; ++r) ++l.rowStart[size_t(r) + 1];
   }
-  for (int r = 0; r < rows_; ++r) rowStart_[size_t(r) + 1] += rowStart_[size_t(r)];
-  rowEdges_.resize(size_t(rowStart_.back()));
-  std::vector<int32_t> fill(rowStart_.begin(), rowStart_.end() - 1);
+  for (int r = 0; r < l.rows; ++r) l.rowStart[size_t(r) + 1] += l.rowStart[size_t(r)];
+  l.rowEdges.resize(size_t(l.rowStart.back()));
+  std::vector<int32_t> fill(l.rowStart.begin(), l.rowStart.end() - 1);
   for (int32_t i = 0; i < h->count; ++i)
-    for (int r = spans[size_t(i)].first; r <= spans[size_t(i)].second; ++r) rowEdges_[size_t(fill[size_t(r)]++)] = i;
+    for (int r = spans[size_t(i)].first; r <= spans[size_t(i)].second; ++r) l.rowEdges[size_t(fill[size_t(r)]++)] = i;
+  return l;
 }
 
-int ContourRows::Row(double y) const { return std::clamp(int(std::floor((y - y0_) / rowH_)), 0, rows_ - 1); }
+// The words of a vertex the layout reads (note 6).
+struct Shape {
+  int32_t x, y, kind, cx, cy, radius;
+};
+static_assert(offsetof(HeiroVertex, x) == 0 && offsetof(HeiroVertex, radius) + sizeof(int32_t) == sizeof(Shape));
+
+bool SameShape(const Heiro* h, const std::vector<Shape>& shape) {
+  if (size_t(h->count) != shape.size()) return false;
+  const HeiroVertex* v = h->Vertices();
+  for (size_t i = 0; i < shape.size(); ++i)
+    if (std::memcmp(&v[i], &shape[i], sizeof(Shape)) != 0) return false;
+  return true;
+}
+
+// The layouts kept on this thread: at most so many, of so many edges in all
+// (a few megabytes), the one used longest ago given up first; a contour of
+// more edges than a quarter of that is not kept.
+constexpr size_t kKeptLayouts = 32;
+constexpr size_t kKeptEdges = size_t{1} << 17;
+
+std::shared_ptr<const ContourRows::Layout> LayoutOf(const Heiro* h) {
+  const size_t edges = size_t(h->count);
+  if (h->count <= kFewEdges || edges > kKeptEdges / 4)
+    return std::make_shared<const ContourRows::Layout>(MakeLayout(h));
+  struct Kept {
+    std::vector<Shape> shape;
+    std::shared_ptr<const ContourRows::Layout> layout;
+    uint64_t used = 0;
+  };
+  thread_local std::vector<Kept> kept;
+  thread_local uint64_t clock = 0;
+  thread_local size_t keptEdges = 0;
+  for (Kept& k : kept)
+    if (SameShape(h, k.shape)) {
+      k.used = ++clock;
+      return k.layout;
+    }
+  auto layout = std::make_shared<const ContourRows::Layout>(MakeLayout(h));
+  while (!kept.empty() && (kept.size() >= kKeptLayouts || keptEdges + edges > kKeptEdges)) {
+    auto oldest = std::min_element(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.used < b.used; });
+    keptEdges -= oldest->shape.size();
+    kept.erase(oldest);
+  }
+  Kept& k = kept.emplace_back();
+  const HeiroVertex* v = h->Vertices();
+  k.shape.resize(edges);
+  for (size_t i = 0; i < edges; ++i) std::memcpy(&k.shape[i], &v[i], sizeof(Shape));
+  k.layout = layout;
+  k.used = ++clock;
+  keptEdges += edges;
+  return layout;
+}
+
+}  // namespace
+
+ContourRows::ContourRows(const Heiro* h) : h_(h), layout_(LayoutOf(h)) {}
+
+int ContourRows::Row(double y) const {
+  return std::clamp(int(std::floor((y - layout_->y0) / layout_->rowH)), 0, layout_->rows - 1);
+}
 
 template <typename Fn>
 bool ContourRows::AnyInRow(int r, Fn fn) const {
-  if (rowStart_.empty()) {
+  const Layout& l = *layout_;
+  if (l.rowStart.empty()) {
     for (int32_t i = 0; i < h_->count; ++i)
       if (fn(i)) return true;
     return false;
   }
-  for (int32_t k = rowStart_[size_t(r)]; k < rowStart_[size_t(r) + 1]; ++k)
-    if (fn(rowEdges_[size_t(k)])) return true;
+  for (int32_t k = l.rowStart[size_t(r)]; k < l.rowStart[size_t(r) + 1]; ++k)
+    if (fn(l.rowEdges[size_t(k)])) return true;
   return false;
 }
 
 bool ContourRows::NearEdge(const MinMaxRect& box) const {
   for (int r = Row(box.miny); r <= Row(box.maxy); ++r)
-    if (AnyInRow(r, [&](int32_t i) { return BoxesMeet(Grown(hulls_[size_t(i)], kClearReach), box); })) return true;
+    if (AnyInRow(r, [&](int32_t i) { return BoxesMeet(Grown(Hull(i), kClearReach), box); })) return true;
   return false;
 }
 
@@ -286,7 +361,7 @@ int ContourRows::Side(FmtXY p) const {
     const double yr = p.y + above;
     int crossings = 0;
     bool unsure = AnyInRow(Row(yr), [&](int32_t i) {
-      int n = CrossingsRight(h_, i, hulls_[size_t(i)], p, yr);
+      int n = CrossingsRight(h_, i, Hull(i), p, yr);
       crossings += n;
       return n < 0;
     });
@@ -349,6 +424,22 @@ ContourPlace Swapped(ContourPlace p) {
 }
 
 }  // namespace
+
+bool HeiroSplitFindsNone(const ContourRows& a, const Heiro* b) {
+  // Each edge of B against A's edges in its rows whose hulls come within
+  // kClearReach of it: no further pair has a common point (note 1).
+  const Heiro* h = a.contour();
+  FmtXY pts[kCrossPointsMax];
+  for (int32_t j = 0; j < b->count; ++j) {
+    const MinMaxRect e = HeiroEdgeHull(b, j);
+    for (int r = a.Row(e.miny); r <= a.Row(e.maxy); ++r)
+      if (a.AnyInRow(r, [&](int32_t i) {
+            return BoxesMeet(Grown(a.Hull(i), kClearReach), e) && HeiroEdgePairPoints(h, i, b, j, pts) != 0;
+          }))
+        return false;
+  }
+  return true;
+}
 
 ContourPlace HeiroPlaceClear(const Heiro* a, const Heiro* b) {
   const bool aSmall = a->count <= b->count;

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/base/geometry/geometry_types.h"
@@ -25,7 +26,10 @@ MinMaxRect HeiroEdgeHull(const Heiro* h, int32_t i);
 // so the crossing rules find no common point of the two.
 bool HeiroEdgesClear(const Heiro* a, int32_t i, const Heiro* b, int32_t j);
 
-// A contour's edges by rows of y (one row for a few edges).
+// A contour's edges by rows of y (one row for a few edges). The rows of a
+// contour of many edges are kept per thread for the next contour of the
+// same vertices: the cuts of an offset by bands copy the same outline and
+// holes cut after cut, and making their rows again was most of its time.
 class ContourRows {
  public:
   explicit ContourRows(const Heiro* h);
@@ -48,14 +52,19 @@ class ContourRows {
   int Row(double y) const;
   template <typename Fn>
   bool AnyInRow(int r, Fn fn) const;
-  const MinMaxRect& Hull(int32_t i) const { return hulls_[std::size_t(i)]; }
+  const MinMaxRect& Hull(int32_t i) const { return layout_->hulls[std::size_t(i)]; }
+
+  // The hulls and rows, which depend on the vertices alone.
+  struct Layout {
+    std::vector<MinMaxRect> hulls;
+    int rows = 1;
+    double y0 = 0, rowH = 1;
+    std::vector<int32_t> rowStart, rowEdges;  // edges by row; empty for one row
+  };
 
  private:
   const Heiro* h_;
-  std::vector<MinMaxRect> hulls_;
-  int rows_ = 1;
-  double y0_ = 0, rowH_ = 1;
-  std::vector<int32_t> rowStart_, rowEdges_;  // edges by row; empty for one row
+  std::shared_ptr<const Layout> layout_;
 };
 
 // How two contours lie when every edge of one stays clear of every edge of
@@ -67,3 +76,9 @@ ContourPlace HeiroPlaceClear(const Heiro* a, const Heiro* b);
 // The same with the rows of B made already, or of A.
 ContourPlace HeiroPlaceClear(const Heiro* a, const ContourRows& b);
 ContourPlace HeiroPlaceClear(const ContourRows& a, const Heiro* b);
+
+// Whether the split of the booleans (heiro_bool.h) finds no common point of
+// A (the contour of its rows) and B: no pair of their edges coming within
+// kClearReach of each other has one. Unlike the tests above, B may come
+// near A.
+bool HeiroSplitFindsNone(const ContourRows& a, const Heiro* b);

@@ -42,6 +42,14 @@
 //     would: at a vertex near one of b, or back at the start. Only the
 //     vertices a's lookup lists can be near one of b's (note 3), so only
 //     those are looked up in b's on the way.
+// (7) A B lying clear within A (no edge of A within kClearReach of B's box,
+//     B's first vertex inside A; contour_clearance.h) has no common point
+//     with A, A's first vertex lies outside it and its own first vertex,
+//     far from A's edges, inside A, where the inside test answers what the
+//     geometry says: the difference gives A with B as its hole, the split
+//     copies unsplit. Those are copies of A and B, so given A's rows the
+//     copies are made without the split (the offset by bands cuts a region
+//     of thousands of edges once per edge, most cuts well inside it).
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -393,6 +401,23 @@ void SortPockets(Nuri* r) {
     }
 }
 
+// A set of one region of OUTLINE with HOLE, both owned; null on failure
+// (both gone).
+Nuris* RegionWithHole(HeiroPtr& outline, HeiroPtr& hole) {
+  Nuri* region = nullptr;
+  if (!AppendTaking(region, outline, kHeiroOutline) || !AppendTaking(region, hole, kHeiroHole)) return nullptr;
+  NuriPtr r(region);
+  Nuris* s = NurisAppend(nullptr, r.get());
+  if (s) r.release();
+  return s;
+}
+
+Nuris* RegionWithHoleOfDups(const Heiro* outline, const Heiro* hole) {
+  HeiroPtr a(HeiroDup(outline)), b(HeiroDup(hole));
+  if (!a || !b) return nullptr;
+  return RegionWithHole(a, b);
+}
+
 }  // namespace
 
 Nuris* HeiroUnion(const Heiro* A, const Heiro* B) {
@@ -452,16 +477,7 @@ Nuris* HeiroDifference(const Heiro* A, const Heiro* B) {
   // the plain path they are handed over instead.
   const bool handOver = c.crossed == 0 && !VoidBoolPlain();
   if (!HeiroAnyPointIs(b, in.inA, 1)) return handOver ? SetTaking({&c.a}) : SetOfDups({a});
-  if (c.crossed == 0) {
-    Nuri* region = nullptr;
-    if (handOver ? !AppendTaking(region, c.a, kHeiroOutline) || !AppendTaking(region, c.b, kHeiroHole)
-                 : !AppendHeiroDup(region, a, kHeiroOutline) || !AppendHeiroDup(region, b, kHeiroHole))
-      return nullptr;
-    NuriPtr r(region);
-    Nuris* s = NurisAppend(nullptr, r.get());
-    if (s) r.release();
-    return s;
-  }
+  if (c.crossed == 0) return handOver ? RegionWithHole(c.a, c.b) : RegionWithHoleOfDups(a, b);
   Walker w(a, b);
   auto step = [&] {
     int32_t i = w.i(), j = w.j();
@@ -480,6 +496,12 @@ Nuris* HeiroDifference(const Heiro* A, const Heiro* B) {
   };
   if (!WalkAll(w, false, false, [&] { return HeiroUnionStart(a, in.inB); }, step)) return nullptr;
   return EachRegion(w.found());
+}
+
+Nuris* HeiroDifference(const ContourRows& A, const Heiro* B) {
+  if (VoidBoolPlain() || !A.ClearWithin(B)) return HeiroDifference(A.contour(), B);
+  // Note (7).
+  return RegionWithHoleOfDups(A.contour(), B);
 }
 
 Nuris* HeiroIntersection(const Heiro* A, const Heiro* B) {

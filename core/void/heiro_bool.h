@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/base/geometry/geometry_types.h"
+#include "core/void/contour_clearance.h"
 #include "core/void/heiro.h"
 #include "core/void/point_inside.h"
 
@@ -17,9 +18,15 @@ Nuris* HeiroUnion(const Heiro* a, const Heiro* b);
 // A − B: each fragment a region of one contour; an empty set when nothing is
 // left; one region with B as its hole when B lies inside A apart from it.
 Nuris* HeiroDifference(const Heiro* a, const Heiro* b);
+// The same with A's rows made already (A is their contour): off the plain
+// path a B lying clear within A gives its region without the split.
+Nuris* HeiroDifference(const ContourRows& a, const Heiro* b);
 // A ∩ B: each common fragment a region of one contour, or an empty set.
 Nuris* HeiroIntersection(const Heiro* a, const Heiro* b);
 
+// The common points the split finds of edge i of A and edge j of B (a
+// tangent touch counts as its one point): how many, written to PTS.
+int HeiroEdgePairPoints(const Heiro* a, int32_t i, const Heiro* b, int32_t j, FmtXY* pts);
 // Inserts every common boundary point into both contours (which may move):
 // 1 when there were any, 0 when none, -1 when memory ran out (the contours
 // are then released and both pointers null).

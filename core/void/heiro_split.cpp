@@ -49,9 +49,9 @@ constexpr int32_t kFewEdges = 8;
 
 bool IsArc(const HeiroVertex& v) { return v.kind != kHeiroLine; }
 
-// The common points of edge i of A and edge j of B; a tangent touch counts
-// as its one point.
-int EdgePairPoints(const Heiro* a, int32_t i, const Heiro* b, int32_t j, FmtXY* pts) {
+}  // namespace
+
+int HeiroEdgePairPoints(const Heiro* a, int32_t i, const Heiro* b, int32_t j, FmtXY* pts) {
   int32_t in = HeiroNext(a, i), jn = HeiroNext(b, j);
   bool arcA = IsArc((*a)[i]), arcB = IsArc((*b)[j]);
   int n;
@@ -65,6 +65,8 @@ int EdgePairPoints(const Heiro* a, int32_t i, const Heiro* b, int32_t j, FmtXY* 
     n = ArcArcCrossPoints(pts, HeiroArcEdge(a, i, in, 1), HeiroArcEdge(b, j, jn, 1), 0);
   return n == -1 ? 1 : n;
 }
+
+namespace {
 
 // B's edges by the cells of a grid over B's box their grown boxes cover.
 class EdgeGrid {
@@ -132,7 +134,7 @@ void CrossingList(const Heiro* a, const Heiro* b, std::vector<FmtXY>& list) {
   FmtXY pts[kCrossPointsMax];
   if (VoidBoolPlain()) {
     for (int32_t i = 0; i < a->count; ++i)
-      for (int32_t j = 0; j < b->count; ++j) AddPoints(list, pts, EdgePairPoints(a, i, b, j, pts));
+      for (int32_t j = 0; j < b->count; ++j) AddPoints(list, pts, HeiroEdgePairPoints(a, i, b, j, pts));
     return;
   }
   if (a->count <= kFewEdges || b->count <= kFewEdges) {
@@ -148,13 +150,13 @@ void CrossingList(const Heiro* a, const Heiro* b, std::vector<FmtXY>& list) {
       MinMaxRect e = Grown(v.edgeBox, IsArc(v) ? kArcSlack : kLineSlack);
       for (int32_t j = 0; j < b->count; ++j)
         if (BoxesMeet(e, Grown((*b)[j].edgeBox, IsArc((*b)[j]) ? kArcSlack : kLineSlack)))
-          AddPoints(list, pts, EdgePairPoints(a, i, b, j, pts));
+          AddPoints(list, pts, HeiroEdgePairPoints(a, i, b, j, pts));
     }
     return;
   }
   EdgeGrid grid(b);
   for (int32_t i = 0; i < a->count; ++i)
-    for (int32_t j : grid.Near(a, i)) AddPoints(list, pts, EdgePairPoints(a, i, b, j, pts));
+    for (int32_t j : grid.Near(a, i)) AddPoints(list, pts, HeiroEdgePairPoints(a, i, b, j, pts));
 }
 
 // Inserts p into the first edge of h that holds it.

@@ -45,6 +45,20 @@
 //     the plain path it stays (a cut of a fill by a ball field's mesh
 //     leaves an island in every pocket, and each hole the fill had before
 //     was cut from all of them).
+// (8) A hole whose edges all stay clear of the cut's, each lying outside the
+//     other (contour_clearance.h), meets the cut nowhere: the union finds no
+//     crossing, neither contour within the other and no point of the hole
+//     inside the cut, and gives the two apart, which leaves the hole to be
+//     placed as one the cut did not reach. Off the plain path the union is
+//     not made for it (the holes of a region cut hole by hole by the offset
+//     by bands are tested against every cut near them, and nearly all stay
+//     apart).
+// (9) A contour cut from an outline of many edges, clear within it (the
+//     bands about the holes' edges of the offset by bands, and those bands
+//     united with their hole), leaves the outline as it was: off the plain
+//     path the outline's rows tell it without the split (heiro_bool.cpp,
+//     note 7), and are the same from cut to cut (contour_clearance.cpp,
+//     note 6). The indexed difference cuts its outline so too.
 #include "core/void/nuri_bool.h"
 
 #include <algorithm>
@@ -165,6 +179,13 @@ Nuris* NuriUnion(const Nuri* a, const Nuri* b) {
 
 Nuris* NuriSubtractHole(Nuri* r, const Heiro* h) { return SubtractHole(r, h, false); }
 
+Nuris* HeiroDifferenceLarge(const Heiro* a, const Heiro* b) {
+  // Outlines of fewer edges are split at less cost than their rows are
+  // looked for.
+  constexpr int32_t kLargeOutline = 256;
+  return a->count >= kLargeOutline ? HeiroDifference(ContourRows(a), b) : HeiroDifference(a, b);
+}
+
 namespace {
 
 Nuris* SubtractHole(Nuri* r, const Heiro* h, bool take) {
@@ -189,6 +210,9 @@ Nuris* SubtractHole(Nuri* r, const Heiro* h, bool take) {
     if (!plain && !BoxesMeet(Grown(g->box, 5005), cut->box)) continue;
     // A hole in a copper island the cut has enclosed is that island's.
     if (InAnIsland(g, islands.get())) continue;
+    // A hole that stays apart from the cut comes back from the union as it
+    // went in, beside the cut (note 8).
+    if (!plain && HeiroPlaceClear(g, cut) == ContourPlace::kApart) continue;
     NurisPtr p(HeiroUnion(g, cut));
     if (!p) return nullptr;
     if (p->count != 1) continue;
@@ -204,7 +228,9 @@ Nuris* SubtractHole(Nuri* r, const Heiro* h, bool take) {
     }
     g->scratch = 1;
   }
-  NurisPtr q(HeiroDifference((*r)[0], cut));
+  // A cut clear within a large outline is told by the outline's rows, which
+  // cost less than its split (note 9).
+  NurisPtr q(plain ? HeiroDifference((*r)[0], cut) : HeiroDifferenceLarge((*r)[0], cut));
   owned.reset();
   cut = nullptr;
   if (!q) return nullptr;

@@ -27,6 +27,9 @@ int SubtractHoleAt(NurisPtr& q, int32_t k, const Heiro* h);
 // given, holds A at PLACE and lends the rows of A's holes.
 Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b, std::vector<int32_t>* lent = nullptr,
                              bool* clean = nullptr, NurisBook* book = nullptr, int32_t place = 0);
+// HeiroDifference of A and B, told by A's rows when A has many edges (a
+// contour clear within A needs no split then; heiro_bool.cpp, note 7).
+Nuris* HeiroDifferenceLarge(const Heiro* a, const Heiro* b);
 // Clears the slots of Q that hold the listed holes of A.
 void NurisUnlend(Nuris* q, const Nuri* a, const std::vector<int32_t>& lent);
 

@@ -51,6 +51,20 @@
 //      whose box stays out of that neighbourhood is as clear of the new
 //      outline's edges and as inside it as it was of A's: of the test in (2)
 //      only the first vertex is asked again.
+// (11) A hole near the outline but not clear inside it takes the plain step
+//      when it is apart from every hole it could be united with. Its union
+//      then leaves the cut as the hole, and the outline's difference with it
+//      gives the outline and the hole, unsplit, when the split finds no
+//      common point of the two, the outline's first vertex lies outside the
+//      hole's box and a point of the hole is inside the outline by the
+//      engine's own test (heiro_bool.cpp, note 7, without the distance):
+//      the fragment's holes follow the hole, as they follow a hole put in
+//      front. So the hole goes in front then, the outline kept; the
+//      fragment is left as the plain step would leave it, with the outline
+//      itself for its copy. Such a hole is not clear inside the outline, so
+//      the region is not known clean after it. (The offset by bands shrinks
+//      the outline towards the holes near it, and each of them took a plain
+//      step, a copy and split of the whole outline, at every cut.)
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -60,6 +74,8 @@
 #include "core/void/contour_clearance.h"
 #include "core/void/edge_cross.h"
 #include "core/void/heiro_bool.h"
+#include "core/void/point_inside.h"
+#include "core/void/void_owner.h"
 #include "core/void/nuri_bool_internal.h"
 #include "core/void/nuris_book.h"
 #include "core/void/void_box.h"
@@ -177,6 +193,19 @@ bool ClearInside(const ContourRows& rows, const Heiro* h) {
   int side = rows.Side(p);
   if (side == 0) side = HeiroPointInside(p.x, p.y, out);
   return side == 1;
+}
+
+// Whether the plain step of hole H on a fragment of outline OUT (the contour
+// of ROWS), with no hole of the fragment to unite with, gives OUT and a copy
+// of H as they are (note 11).
+bool LeftBeside(const ContourRows& rows, const Heiro* h) {
+  const Heiro* out = rows.contour();
+  if (!FirstVertexOutside(out, h) || !HeiroSplitFindsNone(rows, h)) return false;
+  // The split's copy of H: its midpoints and box are those the test reads.
+  HeiroPtr copy(HeiroDup(h));
+  if (!copy) return false;
+  HeiroInsideTester in(out, copy->box);
+  return HeiroAnyPointIs(copy.get(), in, 1) != 0;
 }
 
 // A region's holes on a grid over their boxes, for finding the holes whose
@@ -337,12 +366,13 @@ void NurisUnlend(Nuris* q, const Nuri* a, const std::vector<int32_t>& lent) {
 Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b, std::vector<int32_t>* lent, bool* clean, NurisBook* book,
                              int32_t place) {
   if (clean) *clean = false;
-  NurisPtr q(HeiroDifference((*a)[0], b));
+  NurisPtr q(HeiroDifferenceLarge((*a)[0], b));
   if (!q || q->count == 0 || a->count == 1) return q.release();
   int32_t holder = 0;
   std::vector<char> near = NearHoles(a, q.get(), &holder, book, place);
   const Heiro* cutHole = (*q)[0]->count == 2 ? (*(*q)[0])[1] : nullptr;
   bool plainSteps = false;
+  bool besideOutline = false;  // a hole in front by note (11)
   std::vector<Fragment> fragments(size_t(q->count));
   for (int32_t k = 0; k < q->count; ++k) fragments[size_t(k)].reach = ReachOf((*q)[k]);
   // Note (10): where the outline changed.
@@ -361,7 +391,14 @@ Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b, std::vector<int32_t>
       bool apart = !near[size_t(hi)] && (!p.plainOnly || !NearAHoleOf(p, (*q)[k], h));
       const bool far = apart && aClean && q->count == 1 && !p.plainOnly && !BoxesMeet(h->box, changed);
       if (apart && !far && !p.rows) p.rows = std::make_shared<ContourRows>((*(*q)[k])[0]);
-      if (apart && (far ? FirstVertexOutside((*(*q)[k])[0], h) : ClearInside(*p.rows, h))) {
+      bool inFront = apart && (far ? FirstVertexOutside((*(*q)[k])[0], h) : ClearInside(*p.rows, h));
+      // Note (11).
+      if (!inFront && apart && hi != holder) {
+        if (!p.rows) p.rows = std::make_shared<ContourRows>((*(*q)[k])[0]);
+        inFront = LeftBeside(*p.rows, h);
+        besideOutline = besideOutline || inFront;
+      }
+      if (inFront) {
         if (hi == holder && !p.plainOnly) {
           DropContour((*q)[k], cutHole);
           cutHole = nullptr;
@@ -391,6 +428,8 @@ Nuris* NuriDifferenceIndexed(const Nuri* a, const Heiro* b, std::vector<int32_t>
       if (lent) NurisUnlend(q.get(), a, *lent);
       return nullptr;
     }
-  if (clean) *clean = q->count == 1 && !plainSteps && Clean((*q)[0], near, cutHole, fragments[0]);
+  // A hole beside the outline is not clear inside it: as after the plain
+  // step the region is not known clean.
+  if (clean) *clean = q->count == 1 && !plainSteps && !besideOutline && Clean((*q)[0], near, cutHole, fragments[0]);
   return q.release();
 }

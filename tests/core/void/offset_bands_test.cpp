@@ -53,9 +53,12 @@ TEST(OffsetBands, AnArcIsComparedWithWhatItsBulgeReachesBeyondItsEnds) {
 // Fills cut as a void leaves them, shrunk by the half width of a 0.2 mm
 // plane line: via clearances whose growths overlap, line clearances among
 // them and near the outline, and a slot leaving a neck narrower than the
-// line, so that the shrink falls apart. Each band cut of the indexed path
-// keeps a book of the set and merges only what the cuts left unsettled; the
-// pieces must be those of the plain path, field by field.
+// line, so that the shrink falls apart, and line clearances beside an
+// outline of many edges (cut with its rows, the clearances put beside it
+// without a plain step).
+// Each band cut of the indexed path keeps a book of the set and merges only
+// what the cuts left unsettled; the pieces must be those of the plain path,
+// field by field.
 TEST(OffsetBands, ShrunkWithTheBookThePiecesAreThoseOfThePlainPath) {
   constexpr int32_t half = 10000;
   const auto via = [](int32_t x, int32_t y) { return Circle(x, y, 35000); };
@@ -83,6 +86,26 @@ TEST(OffsetBands, ShrunkWithTheBookThePiecesAreThoseOfThePlainPath) {
          r = NuriAppend(r, line(60000, 200000, 540000, 215000), kHeiroHole);
          r = NuriAppend(r, line(80000, 362000, 500000, 362000), kHeiroHole);
          r = NuriAppend(r, via(460000, 290000), kHeiroHole);
+         return r;
+       },
+       1},
+      {"line clearances beside an outline of many edges",
+       [&] {
+         // Sawtooth bottom and top sides of 400 teeth 3,000 high: the shrunk
+         // outline keeps an arc about every tip, so it is cut as an outline
+         // of many edges. The growths of the line clearances come within
+         // 1,000 of it: near, but apart.
+         Heiro* outline = MakeFmtHeiro(0, kHeiroOutline);
+         const auto corner = [&](int32_t x, int32_t y) {
+           outline = HeiroAppend(outline, MakeHeiroVertex(x, y, kHeiroLine, 0, 0, 0));
+         };
+         for (int32_t i = 0; i <= 400; ++i) corner(i * 1500, i % 2 ? 3000 : 0);
+         for (int32_t i = 400; i >= 0; --i) corner(i * 1500, i % 2 ? 397000 : 400000);
+         HeiroUpdateBox(outline);
+         Nuri* r = NuriAppend(nullptr, outline, kHeiroOutline);
+         r = NuriAppend(r, line(100000, 39000, 160000, 39000), kHeiroHole);
+         r = NuriAppend(r, line(300000, 39000, 360000, 39000), kHeiroHole);
+         r = NuriAppend(r, line(450000, 361000, 520000, 361000), kHeiroHole);
          return r;
        },
        1},
