@@ -43,6 +43,11 @@ Nuris* AutoVoidSignalPass(DDMContext* ctx, Nuris* s, int16_t level, const VoidSe
     }
     s = VoidCancelCheck(w, s);
     const int32_t net = grp->netNo;
+    // The net's shapes are gathered over its pages and cut out together:
+    // a net's tracks and vias join into a few pieces, and each cut of a
+    // plane crossed by many tracks indexes the plane's whole outline again.
+    // Steps, texts and cancel checks still come page by page.
+    VoidAccumulator acc(w, VoidAccumulator::Order::kByPlace);
     int32_t pages = grp->count < NetGrpListRoom(grp) ? grp->count : NetGrpListRoom(grp);
     for (int32_t k = 0; k < pages && s; ++k) {
       // A page none of whose data can reach the fill cuts nothing: only its
@@ -57,27 +62,25 @@ Nuris* AutoVoidSignalPass(DDMContext* ctx, Nuris* s, int16_t level, const VoidSe
       switch (DAM_GetPageCode(page)) {
         case kPageCodeSigString:
           if (vs->lineClearance >= 0 && !VoidSpared(w, net, kVoidSpareLines))
-            s = VoidMerge(ctx, w, VoidSigStringPage(ctx, s, VoidDistance(w, vs->lineClearance, kVoidLineFactor), area,
-                                                 level, grp, page, w));
+            VoidSigStringShapes(ctx, acc, VoidDistance(w, vs->lineClearance, kVoidLineFactor), area, level, grp, page);
           break;
         case kPageCodeSigVia:
           if (vs->viaClearance >= 0 && !VoidSpared(w, net, kVoidSpareVias))
-            s = VoidMerge(ctx, w, VoidSigViaPads(ctx, s, VoidDistance(w, vs->viaClearance, kVoidPadFactor), area, level,
-                                              page, w));
-          if (s && vs->holeClearance >= 0 && !VoidSpared(w, net, kVoidSpareHoles))
-            s = VoidMerge(ctx, w, VoidSigViaHoles(ctx, s, VoidDistance(w, vs->holeClearance, kVoidPadFactor), area,
-                                               level, page, w));
+            VoidSigViaPadShapes(ctx, acc, VoidDistance(w, vs->viaClearance, kVoidPadFactor), area, level, page);
+          if (vs->holeClearance >= 0 && !VoidSpared(w, net, kVoidSpareHoles))
+            VoidSigViaHoleShapes(ctx, acc, VoidDistance(w, vs->holeClearance, kVoidPadFactor), area, level, page);
           break;
         case kPageCodeSigTaper:
           if (vs->lineClearance >= 0 && !VoidSpared(w, net, kVoidSpareLines))
-            s = VoidMerge(ctx, w, VoidSigTaperPage(ctx, s, VoidDistance(w, vs->lineClearance, kVoidLineFactor), area,
-                                                level, page, w));
+            VoidTaperShapes(ctx, acc, VoidDistance(w, vs->lineClearance, kVoidLineFactor), area, level, page, false,
+                            VoidSameLevel);
           break;
         default:
           break;
       }
-      if (s) s = VoidCancelCheck(w, s);
+      s = VoidCancelCheck(w, s);
     }
+    if (s && !acc.Empty()) s = VoidMerge(ctx, w, acc.SubtractFrom(ctx, s));
   }
   return s;
 }
