@@ -23,6 +23,12 @@ Nuris* AutoVoidSignalPass(DDMContext* ctx, Nuris* s, int16_t level, const VoidSe
   VoidNetReach index;
   const VoidNetReach* known = !VoidBoolPlain() && VoidNetIndexReach(ctx, level, area, reach, &index) ? &index : nullptr;
   const bool told = w->progress != nullptr;
+  // The shapes of every net are gathered and cut out together at the end:
+  // the clearance shapes of neighbouring tracks and vias touch and unite
+  // into a few meshes, and each cut of a plane crossed by many tracks
+  // indexes the plane's whole outline and places its holes again. Steps,
+  // texts and cancel checks still come page by page.
+  VoidAccumulator acc(w, VoidAccumulator::Order::kByPlace);
   for (int32_t j = 0; j < n && s; ++j) {
     // Unannounced, a net with no page to walk only has its step and cancel
     // checks, which tell and ask nobody: the net is not read, and the nets
@@ -43,11 +49,6 @@ Nuris* AutoVoidSignalPass(DDMContext* ctx, Nuris* s, int16_t level, const VoidSe
     }
     s = VoidCancelCheck(w, s);
     const int32_t net = grp->netNo;
-    // The net's shapes are gathered over its pages and cut out together:
-    // a net's tracks and vias join into a few pieces, and each cut of a
-    // plane crossed by many tracks indexes the plane's whole outline again.
-    // Steps, texts and cancel checks still come page by page.
-    VoidAccumulator acc(w, VoidAccumulator::Order::kByPlace);
     int32_t pages = grp->count < NetGrpListRoom(grp) ? grp->count : NetGrpListRoom(grp);
     for (int32_t k = 0; k < pages && s; ++k) {
       // A page none of whose data can reach the fill cuts nothing: only its
@@ -80,7 +81,7 @@ Nuris* AutoVoidSignalPass(DDMContext* ctx, Nuris* s, int16_t level, const VoidSe
       }
       s = VoidCancelCheck(w, s);
     }
-    if (s && !acc.Empty()) s = VoidMerge(ctx, w, acc.SubtractFrom(ctx, s));
   }
+  if (s && !acc.Empty()) s = VoidMerge(ctx, w, acc.SubtractFrom(ctx, s));
   return s;
 }
