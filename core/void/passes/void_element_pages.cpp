@@ -209,12 +209,10 @@ Nuris* VoidHoleRecords(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, in
   return s;
 }
 
-Nuris* VoidSigStringPage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level,
-                         const NetGrpData* grp, void* page, VoidWork* w) {
-  if (DDM_DataLockCheck(ctx, nullptr, page)) return s;
-  VoidAccumulator acc(w);
+void VoidSigStringShapes(DDMContext* ctx, VoidAccumulator& acc, int32_t d, MinMaxRect area, int16_t level,
+                         const NetGrpData* grp, void* page) {
+  if (DDM_DataLockCheck(ctx, nullptr, page)) return;
   AddPieces(ctx, acc, DDM_SigPageToDDML(ctx, level, nullptr, grp, page, 0), d, area, -1);
-  return acc.SubtractFrom(ctx, s);
 }
 
 Nuris* VoidTaperPage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, void* page, bool figure,
@@ -237,11 +235,6 @@ void VoidTaperShapes(DDMContext* ctx, VoidAccumulator& acc, int32_t d, MinMaxRec
   }
 }
 
-Nuris* VoidSigTaperPage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, void* page,
-                        VoidWork* w) {
-  return VoidTaperPage(ctx, s, d, area, level, page, false, VoidSameLevel, w);
-}
-
 Nuris* VoidFigTaperPage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, const SymPlace*,
                         void* page, VoidWork* w) {
   return VoidTaperPage(ctx, s, d, area, level, page, true, VoidSameLevel, w);
@@ -249,34 +242,34 @@ Nuris* VoidFigTaperPage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, i
 
 namespace {
 
-// Every live via record of a signal-via page, cut one at a time.
+// The shape of every live via record of a signal-via page, into the
+// accumulator.
 template <typename Shape>
-Nuris* EachSigVia(DDMContext* ctx, Nuris* s, void* page, VoidWork* w, Shape shape) {
+void EachSigVia(DDMContext* ctx, VoidAccumulator& acc, void* page, Shape shape) {
   int64_t end = int64_t{DAM_GetPageHeader(page)->pageSize} - kDataPHBytes;
   int32_t n = DAM_GetCount(ctx->dam, page);
-  for (int32_t i = 0; i < n && s; ++i) {
+  for (int32_t i = 0; i < n; ++i) {
     int64_t at = kSigPageFirstRecord + int64_t{i} * kSigViaBytes;
     if (at + kSigViaBytes > end) break;
     SigVia via;
     std::memcpy(&via, static_cast<const char*>(page) + at, sizeof via);
     if (via.status & 1) continue;
-    s = VoidSubtractEach(ctx, s, shape(via), w);
+    acc.Add(ctx, shape(via));
   }
-  return s;
 }
 
 }  // namespace
 
-Nuris* VoidSigViaPads(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, void* page,
-                      VoidWork* w) {
-  return EachSigVia(ctx, s, page, w,
-                    [&](const SigVia& v) { return PadClearanceShape(ctx, d, area, level, v.viaNo, v.x, v.y); });
+void VoidSigViaPadShapes(DDMContext* ctx, VoidAccumulator& acc, int32_t d, MinMaxRect area, int16_t level,
+                         void* page) {
+  EachSigVia(ctx, acc, page,
+             [&](const SigVia& v) { return PadClearanceShape(ctx, d, area, level, v.viaNo, v.x, v.y); });
 }
 
-Nuris* VoidSigViaHoles(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, void* page,
-                       VoidWork* w) {
-  return EachSigVia(ctx, s, page, w,
-                    [&](const SigVia& v) { return ViaHoleClearanceShape(ctx, d, area, level, v.viaNo, v.x, v.y); });
+void VoidSigViaHoleShapes(DDMContext* ctx, VoidAccumulator& acc, int32_t d, MinMaxRect area, int16_t level,
+                          void* page) {
+  EachSigVia(ctx, acc, page,
+             [&](const SigVia& v) { return ViaHoleClearanceShape(ctx, d, area, level, v.viaNo, v.x, v.y); });
 }
 
 Nuris* VoidFigViaPads(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, void* page,

@@ -51,7 +51,7 @@ bool VoidMergeSettled(const VoidWork* w);
 // Runs one set operation of the working set, counted for VoidMerge.
 Nuris* VoidCut(Nuris* s, const Nuri* r, VoidWork* w);
 
-// The shapes of one page or part, united, then subtracted from the working
+// The shapes of one page, part or pass, united, then subtracted from the working
 // set region by region. Failed set operations are counted in the work record.
 // The union keeps a book of what it gathered (nuris_join_book.h).
 class VoidAccumulator {

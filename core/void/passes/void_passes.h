@@ -49,14 +49,15 @@ Nuris* VoidFillPageOutOfReach(DDMContext* ctx, Nuris* s, void* page, bool skipHi
 // Drilled holes of pins or figure vias that have no pad on the fill's level.
 Nuris* VoidHoleRecords(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, void* page,
                        VoidWork* w);
-Nuris* VoidSigStringPage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level,
-                         const NetGrpData* grp, void* page, VoidWork* w);
-Nuris* VoidSigTaperPage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, void* page,
-                        VoidWork* w);
-Nuris* VoidSigViaPads(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, void* page,
-                      VoidWork* w);
-Nuris* VoidSigViaHoles(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level, void* page,
-                       VoidWork* w);
+// The shapes of a net's signal data, into the accumulator the signal pass
+// cuts them with: the pieces of a string page, the pads and the holes of the
+// vias of a via page.
+void VoidSigStringShapes(DDMContext* ctx, VoidAccumulator& acc, int32_t d, MinMaxRect area, int16_t level,
+                         const NetGrpData* grp, void* page);
+void VoidSigViaPadShapes(DDMContext* ctx, VoidAccumulator& acc, int32_t d, MinMaxRect area, int16_t level,
+                         void* page);
+void VoidSigViaHoleShapes(DDMContext* ctx, VoidAccumulator& acc, int32_t d, MinMaxRect area, int16_t level,
+                          void* page);
 Nuris* VoidFigTaperPage(DDMContext* ctx, Nuris* s, int32_t d, MinMaxRect area, int16_t level,
                         const SymPlace* part, void* page, VoidWork* w);
 // Figure via pads; viaFlag: the records are vias (spared with bits 1 and 4),

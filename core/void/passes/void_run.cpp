@@ -118,15 +118,20 @@ Nuris* ShrunkSet(DDMContext* ctx, Nuri* r, const VoidWork* w) {
 
 // Runs one(i) for every i below n: off the plain path on worker threads
 // when the set holds many vertices (a region whose shrink falls to the slow
-// offset by bands used to hold up the rest), each index by one worker.
+// offset by bands used to hold up the rest), each index by one worker, the
+// regions of the most vertices first: a large region taken last would keep
+// one worker busy long after the others ran out of work.
 template <typename One>
 void ForEachRegion(const Nuris* s, One one) {
   const size_t n = size_t(s->count);
   // A set of a few vertices is worked out here: starting and joining
   // workers for each small void costs more than it saves on a busy machine.
+  std::vector<int64_t> size(n, 0);
   int64_t vertices = 0;
-  for (int32_t i = 0; i < s->count; ++i)
-    for (int32_t k = 0; (*s)[i] && k < (*s)[i]->count; ++k) vertices += (*(*s)[i])[k]->count;
+  for (int32_t i = 0; i < s->count; ++i) {
+    for (int32_t k = 0; (*s)[i] && k < (*s)[i]->count; ++k) size[size_t(i)] += (*(*s)[i])[k]->count;
+    vertices += size[size_t(i)];
+  }
   const bool plain = VoidBoolPlain();
   const size_t threads =
       plain || vertices < kDrawnWorkersFrom ? 1 : std::min<size_t>(n, std::max(1u, std::thread::hardware_concurrency()));
@@ -134,10 +139,13 @@ void ForEachRegion(const Nuris* s, One one) {
     for (size_t i = 0; i < n; ++i) one(i);
     return;
   }
+  std::vector<size_t> order(n);
+  for (size_t i = 0; i < n; ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return size[a] > size[b]; });
   std::atomic<size_t> next{0};
   const auto work = [&] {
     VoidBoolSetPlain(plain);
-    for (size_t i; (i = next.fetch_add(1)) < n;) one(i);
+    for (size_t k; (k = next.fetch_add(1)) < n;) one(order[k]);
   };
   std::vector<std::thread> workers;
   try {

@@ -23,6 +23,12 @@ Nuris* AutoVoidSignalPass(DDMContext* ctx, Nuris* s, int16_t level, const VoidSe
   VoidNetReach index;
   const VoidNetReach* known = !VoidBoolPlain() && VoidNetIndexReach(ctx, level, area, reach, &index) ? &index : nullptr;
   const bool told = w->progress != nullptr;
+  // The shapes of every net are gathered and cut out together at the end:
+  // the clearance shapes of neighbouring tracks and vias touch and unite
+  // into a few meshes, and each cut of a plane crossed by many tracks
+  // indexes the plane's whole outline and places its holes again. Steps,
+  // texts and cancel checks still come page by page.
+  VoidAccumulator acc(w, VoidAccumulator::Order::kByPlace);
   for (int32_t j = 0; j < n && s; ++j) {
     // Unannounced, a net with no page to walk only has its step and cancel
     // checks, which tell and ask nobody: the net is not read, and the nets
@@ -57,27 +63,25 @@ Nuris* AutoVoidSignalPass(DDMContext* ctx, Nuris* s, int16_t level, const VoidSe
       switch (DAM_GetPageCode(page)) {
         case kPageCodeSigString:
           if (vs->lineClearance >= 0 && !VoidSpared(w, net, kVoidSpareLines))
-            s = VoidMerge(ctx, w, VoidSigStringPage(ctx, s, VoidDistance(w, vs->lineClearance, kVoidLineFactor), area,
-                                                 level, grp, page, w));
+            VoidSigStringShapes(ctx, acc, VoidDistance(w, vs->lineClearance, kVoidLineFactor), area, level, grp, page);
           break;
         case kPageCodeSigVia:
           if (vs->viaClearance >= 0 && !VoidSpared(w, net, kVoidSpareVias))
-            s = VoidMerge(ctx, w, VoidSigViaPads(ctx, s, VoidDistance(w, vs->viaClearance, kVoidPadFactor), area, level,
-                                              page, w));
-          if (s && vs->holeClearance >= 0 && !VoidSpared(w, net, kVoidSpareHoles))
-            s = VoidMerge(ctx, w, VoidSigViaHoles(ctx, s, VoidDistance(w, vs->holeClearance, kVoidPadFactor), area,
-                                               level, page, w));
+            VoidSigViaPadShapes(ctx, acc, VoidDistance(w, vs->viaClearance, kVoidPadFactor), area, level, page);
+          if (vs->holeClearance >= 0 && !VoidSpared(w, net, kVoidSpareHoles))
+            VoidSigViaHoleShapes(ctx, acc, VoidDistance(w, vs->holeClearance, kVoidPadFactor), area, level, page);
           break;
         case kPageCodeSigTaper:
           if (vs->lineClearance >= 0 && !VoidSpared(w, net, kVoidSpareLines))
-            s = VoidMerge(ctx, w, VoidSigTaperPage(ctx, s, VoidDistance(w, vs->lineClearance, kVoidLineFactor), area,
-                                                level, page, w));
+            VoidTaperShapes(ctx, acc, VoidDistance(w, vs->lineClearance, kVoidLineFactor), area, level, page, false,
+                            VoidSameLevel);
           break;
         default:
           break;
       }
-      if (s) s = VoidCancelCheck(w, s);
+      s = VoidCancelCheck(w, s);
     }
   }
+  if (s && !acc.Empty()) s = VoidMerge(ctx, w, acc.SubtractFrom(ctx, s));
   return s;
 }
