@@ -25,9 +25,12 @@ constexpr char kJoined[] = "the joining with other designers: the process's, for
 constexpr char kSearch[] = "where a repeated pick or walk goes on: the next call starts after the last hit, run after run";
 constexpr char kCursor[] = "the search cursor used while no design's environment table is open";
 constexpr char kLeft[] = "run state of a pass, walk or work area the commands call: still to move into the run";
+constexpr char kOutsideRun[] =
+    "the work of callers outside any command's run (tests drive it directly); a command's work is in its run";
 constexpr char kCheck[] = "design check state kept by editor/drc for its passes and report: that area's own work";
 
 const AllowedState kAllowed[] = {
+    {"editor/planes/plane_edit_work.cpp", "gOutside", kOutsideRun},
     {"editor/shell/command_thread.cpp", "g_stop", kEngine},
     {"editor/shell/command_thread.cpp", "g_thread", kEngine},
     {"editor/shell/dialog_command.cpp", "g_running", kEngine},
@@ -310,7 +313,6 @@ const AllowedState kAllowed[] = {
     {"editor/info/part_dlg_model.cpp", "log", kLeft},
     {"editor/parts/part_list_out.cpp", "g_file", kLeft},
     {"editor/parts/text_draw.cpp", "g_pending", kLeft},
-    {"editor/planes/plane_edit_work.cpp", "gWork", kLeft},
     {"editor/planes/silk_cut_smd.cpp", "g_markedLines", kLeft},
     {"editor/planes/silk_cut_smd.cpp", "g_markedPlanes", kLeft},
     {"editor/plot/gb_figure_walk.cpp", "cache", kLeft},
