@@ -8,7 +8,8 @@ namespace tree {
 namespace {
 
 constexpr char kEngine[] = "the command engine's own stacks, queues and tables, in which every run lives";
-constexpr char kWindow[] = "what a window of the program (view, bars, menus, notices) holds, the UI thread's for the program's life";
+constexpr char kWindow[] =
+    "what a window of the program (view, bars, menus, notices) holds, the UI thread's for the program's life";
 constexpr char kOps[] = "the operations the main window installs at start-up for its parts";
 constexpr char kPort[] = "a port the program sets and a test replaces: the dialog, window or step it stands for";
 constexpr char kScript[] = "a test's script for a modal dialog, or its lock: the dialog runs it when it opens";
@@ -22,7 +23,8 @@ constexpr char kScratch[] = "a scratch buffer or clock reused between calls; it 
 constexpr char kModal[] = "handed to a modal dialog for the while it is open";
 constexpr char kOutlives[] = "what a save, an opening or the shutdown started outlives the command that started it";
 constexpr char kJoined[] = "the joining with other designers: the process's, for as long as it is joined";
-constexpr char kSearch[] = "where a repeated pick or walk goes on: the next call starts after the last hit, run after run";
+constexpr char kSearch[] =
+    "where a repeated pick or walk goes on: the next call starts after the last hit, run after run";
 constexpr char kCursor[] = "the search cursor used while no design's environment table is open";
 constexpr char kLeft[] = "run state of a pass, walk or work area the commands call: still to move into the run";
 constexpr char kOutsideRun[] =
