@@ -28,6 +28,7 @@
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/shell_port.h"
@@ -45,7 +46,6 @@ struct LockState {
   int mode = 0;
   by_flag::Found picked;
 };
-LockState gLock[2];
 
 // Set (1) or clear (0): the prompts of single and box.
 constexpr int kPrompts[2][2] = {{139, 138}, {137, 136}};
@@ -212,8 +212,8 @@ struct LockRun {
     return 0;
   }
 
+  // Within the run FUNC_Begin opened, whose state s is.
   int Start() {
-    if (!FUNC_Begin(row)) return 0;
     FUNC_CursorJump(ctx);
     plat::CallOnUiThread([] { PANEL_Show(kViaLockPanelNo); });
     s = LockState{};
@@ -223,9 +223,12 @@ struct LockRun {
 };
 
 int RunLock(int set, const FuncTblRec* row, int flag, DinRequest* req) {
+  auto run = [&](DDMContext* ctx) {
+    return LockRun{row, set, FUNC_RunState<LockState>(row), ctx, SHELL_Port().ViewWindow()};
+  };
   return CmdCall(
-      flag, req, [&](DDMContext* ctx) { return LockRun{row, set, gLock[set], ctx, SHELL_Port().ViewWindow()}.Start(); },
-      [&](DDMContext* ctx) { return LockRun{row, set, gLock[set], ctx, SHELL_Port().ViewWindow()}.Loop(req, false); });
+      flag, req, [&](DDMContext* ctx) { return FUNC_Begin(row) ? run(ctx).Start() : 0; },
+      [&](DDMContext* ctx) { return run(ctx).Loop(req, false); });
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_input.h"
 #include "platform/os_file.h"
@@ -45,7 +46,7 @@ constexpr ChiGenDialogFn kLibraryDialogs[4] = {DLG_CHIQFP, DLG_CHISOP, DLG_CHIPC
 ChiGenDialogFn g_dialogs[4] = {DLG_CHIQFP, DLG_CHISOP, DLG_CHIPCHI, DLG_CHIBGA};
 DDMContext* g_contexts[4] = {};
 
-// The command's work record, in its work buffer from the start to the end.
+// The command's work record, in its run's state from the start to the end.
 struct FootprintWork {
   ChiGenParam* param;
   DataPH* shape;
@@ -55,7 +56,6 @@ struct FootprintWork {
   char folder[kChiGenFolderBytes];
   char name[kChiGenFolderBytes];
 };
-FootprintWork* g_work = nullptr;
 
 int RunGenerator(int index, plat::Hwnd owner, DDMContext* dc, void* record) {
   auto* param = static_cast<ChiGenParam*>(record);
@@ -84,15 +84,10 @@ void DeletePartFile(ChiGenParam* param) {
   std::memset(param->partName, 0, sizeof param->partName);
 }
 
-void FreeWork(const FuncTblRec* row) {
-  if (g_work) FUNC_Free(row, g_work);
-  g_work = nullptr;
-}
-
 int End(const FuncTblRec* row, DinRequest* req, DDMContext* ctx) {
-  ChiGenParam* param = g_work ? g_work->param : nullptr;
+  const FootprintWork* work = FUNC_FindRunState<FootprintWork>(row);
+  ChiGenParam* param = work ? work->param : nullptr;
   DIN_CloseRequestsPrompt(1, req);
-  FreeWork(row);
   FUNC_End(row);
   DeletePartFile(param);
   if (ctx) DDM_Close(ctx);
@@ -107,31 +102,29 @@ int Start(const FuncTblRec* row, DinRequest* req) {
   }
   DDMContext* ctx = OpenDesign();
   FigDataClearWorkFlag();
-  g_work = static_cast<FootprintWork*>(FUNC_Alloc(row, sizeof(FootprintWork)));
-  if (!g_work || !param || !ctx) {
-    FreeWork(row);
+  if (!param || !ctx) {
     FUNC_End(row);
     DeletePartFile(param);
     if (ctx) DDM_Close(ctx);
     return 0;
   }
-  g_work->param = param;
-  std::memcpy(g_work->folder, param->folder, sizeof param->folder);
-  std::memcpy(g_work->name, param->partName, sizeof param->partName);
-  g_work->folder[kChiGenFolderBytes - 1] = g_work->name[kChiGenNameBytes] = '\0';
-  ChiShapeLoadAs(ctx, g_work->folder, g_work->name, kTempShape, 0, &g_work->rect);
-  g_work->point = {0, 0};
+  FootprintWork& work = FUNC_RunState<FootprintWork>(row);
+  work.param = param;
+  std::memcpy(work.folder, param->folder, sizeof param->folder);
+  std::memcpy(work.name, param->partName, sizeof param->partName);
+  work.folder[kChiGenFolderBytes - 1] = work.name[kChiGenNameBytes] = '\0';
+  ChiShapeLoadAs(ctx, work.folder, work.name, kTempShape, 0, &work.rect);
+  work.point = {0, 0};
   DinRequest* ask = CreateRequest(row->funcNo, DIN_REQ_POINT, 0, kPromptPlace, 1, nullptr, 0);
   if (ask) {
-    const MinMaxRect& r = g_work->rect;
+    const MinMaxRect& r = work.rect;
     const ViewWndState* view = VIEW_GetState();
     ask->rubber = PART_Settings().realShape.load(std::memory_order_relaxed)
-                      ? PdpMakeRubber(ctx, view ? view->viewMode : 0, g_work->folder, g_work->name, 0)
+                      ? PdpMakeRubber(ctx, view ? view->viewMode : 0, work.folder, work.name, 0)
                       : PdpMakeBoxRubber(r.minx, r.miny, r.maxx, r.maxy, FmtXY{0, 0}, 0);
   }
   if (!ask || !DIN_PushRequest(ask)) {
     if (ask) CloseRequest(ask);
-    FreeWork(row);
     FUNC_End(row);
     DeletePartFile(param);
     DDM_Close(ctx);
@@ -173,17 +166,18 @@ int CMD_FootprintMake(const FuncTblRec* row, int flag, DinRequest* req) {
   if (kind != DIN_ANS_INPUT && kind != DIN_ANS_FINISH && kind != DIN_ANS_BACK) return 2;
   DIN_SetBusy(req, 1);
   DDMContext* ctx = OpenDesign();
-  if (kind == DIN_ANS_INPUT && g_work) {
+  FootprintWork* work = FUNC_FindRunState<FootprintWork>(row);
+  if (kind == DIN_ANS_INPUT && work) {
     int32_t x = 0, y = 0;
     DIN_GetItemSnapPoint(req, 1, &x, &y);
     DIN_DropLastItem(req);
-    g_work->point = {x, y};
-    g_work->shape = ChiShapeLoadAs(ctx, g_work->folder, g_work->name, kTempShape, 1, nullptr);
-    if (g_work->shape) {
+    work->point = {x, y};
+    work->shape = ChiShapeLoadAs(ctx, work->folder, work->name, kTempShape, 1, nullptr);
+    if (work->shape) {
       // The expansion registers each record as it stores it; the run ends
       // with the members' redraw request and the whole view drawn again.
-      ChildShapeExpand(ctx, g_work->shape, x, y, 0, 0);
-      ChiShapeDelete(ctx, g_work->shape);
+      ChildShapeExpand(ctx, work->shape, x, y, 0, 0);
+      ChiShapeDelete(ctx, work->shape);
       DesignRun_End(ctx, VPT_DefaultWindow(), true);
     }
     return End(row, req, ctx);

@@ -39,6 +39,7 @@
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
@@ -74,8 +75,15 @@ struct MergeKind {
 constexpr MergeKind kTpw{true, DDM_TPWMargeGetTPWinfo, DDM_TPWMarge_DataMarge, EDS_MERGE_CAPTION};
 constexpr MergeKind kPattern{false, DDM_TPWLGMargeGetTPWinfo, DDM_TPWLGLineMarge_DataMarge, EDS_MERGE_PATTERN_CAPTION};
 
-// One command's state from its start to its end.
+// One command's state from its start to its end, kept in its run: a run
+// ended without its end step (the engine reset) lets its undo copy and
+// buffers go with it.
 struct MergeRun {
+  MergeRun() = default;
+  MergeRun(const MergeRun&) = delete;
+  MergeRun& operator=(const MergeRun&) = delete;
+  ~MergeRun();
+
   EnvPathFile other;
   TpwMergeInfo info;
   std::string undoNative;
@@ -87,7 +95,6 @@ struct MergeRun {
   // was written. Any since, and putting the copy back would lose them.
   uint64_t othersAtUndo;
 };
-MergeRun g_tpw{}, g_pattern{};
 MergeRenameDialogFn g_renameDialog = nullptr;
 TpwMergeOptions g_options;
 MergePanelState g_panel{};
@@ -137,6 +144,11 @@ void DeleteUndo(MergeRun& run) {
 void FreeInfo(MergeRun& run) {
   MergeInfoFree(View(), &run.info);
   std::memset(run.info.work, 0, sizeof run.info.work);
+}
+
+MergeRun::~MergeRun() {
+  DeleteUndo(*this);
+  MergeInfoFree(nullptr, &info);
 }
 
 // A fresh undo copy of the design as it is now; false when it could not be
@@ -212,12 +224,13 @@ int End(MergeRun& run, const MergeKind& kind, const FuncTblRec* row, DinRequest*
   return 0;
 }
 
-int Start(MergeRun& run, const MergeKind& kind, const FuncTblRec* row, DinRequest* req) {
+int Start(const MergeKind& kind, const FuncTblRec* row, DinRequest* req) {
   DIN_SetBusy(req, 1);
   if (!FUNC_Begin(row)) {
     DIN_SetBusy(req, 0);
     return 0;
   }
+  MergeRun& run = FUNC_RunState<MergeRun>(row);
   const auto* other = static_cast<const EnvPathFile*>(DIN_GetAnswerData(req));
   run.other = other ? *other : EnvPathFile{};
   DDMContext* ctx = OpenDesign();
@@ -447,8 +460,9 @@ int Answered(MergeRun& run, const MergeKind& kind, const FuncTblRec* row, DinReq
   return result;
 }
 
-int Run(MergeRun& run, const MergeKind& kind, const FuncTblRec* row, int flag, DinRequest* req) {
-  return flag == 0 ? Start(run, kind, row, req) : Answered(run, kind, row, req);
+// The run's state is made once FUNC_Begin has opened the run.
+int Run(const MergeKind& kind, const FuncTblRec* row, int flag, DinRequest* req) {
+  return flag == 0 ? Start(kind, row, req) : Answered(FUNC_RunState<MergeRun>(row), kind, row, req);
 }
 
 }  // namespace
@@ -458,8 +472,8 @@ MergePanelState* MERGE_PanelState() { return &g_panel; }
 
 void MERGE_SetRenameDialog(MergeRenameDialogFn dialog) { g_renameDialog = dialog; }
 
-int CMD_TpwMerge(const FuncTblRec* row, int flag, DinRequest* req) { return Run(g_tpw, kTpw, row, flag, req); }
+int CMD_TpwMerge(const FuncTblRec* row, int flag, DinRequest* req) { return Run(kTpw, row, flag, req); }
 
 int CMD_SigLineMerge(const FuncTblRec* row, int flag, DinRequest* req) {
-  return Run(g_pattern, kPattern, row, flag, req);
+  return Run(kPattern, row, flag, req);
 }

@@ -61,7 +61,7 @@ std::string HoleSizes(DDMContext* ctx, int32_t viaNo) {
   return ElemMm3(x) + "\u3000" + ElemMm3(y);
 }
 
-const char* kRule = "------------------------------";
+const char* const kRule = "------------------------------";
 
 void Repaint(DataPH* page, QNFigRec* rec, const std::function<void()>& change) {
   rec->status |= kFigInUse;

@@ -32,6 +32,7 @@
 #include "editor/parts/text_pick_list.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
@@ -41,7 +42,10 @@ constexpr int kPromptPick = 161;
 constexpr char kTitle[] = "文字の図形線化";
 constexpr char kCaption[] = "CMD_TextToFigLine";
 
-int g_depth = 0;
+// The run's open requests.
+struct PickState {
+  int depth = 0;
+};
 
 void Pick(DDMContext* ctx, DinRequest* req) {
   int x = 0, y = 0;
@@ -139,14 +143,15 @@ int CMD_TextToFigLine(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext* ctx) {
     if (!FUNC_Begin(row)) return 0;
     SHELL_Port().SetButtonBarDataKind(kDataKindText);
-    g_depth = 0;
-    CmdRequests r{row, g_depth};
+    PickState& s = FUNC_RunState<PickState>(row);
+    s.depth = 0;
+    CmdRequests r{row, s.depth};
     r.Push(DIN_REQ_POINT, kPromptPick, 0);
     FUNC_CursorJump(ctx);
     return 0;
   };
   auto answer = [&](DDMContext* ctx) {
-    CmdRequests r{row, g_depth};
+    CmdRequests r{row, FUNC_RunState<PickState>(row).depth};
     switch (DIN_GetAnswerKind(req)) {
       case DIN_ANS_INPUT:
         Pick(ctx, req);

@@ -24,12 +24,14 @@
 #include "editor/planes/plane_edit_undo.h"
 #include "editor/planes/plane_edit_work.h"
 #include "editor/planes/plane_register.h"
+#include "editor/shell/func_run_state.h"
 
 namespace {
 
 constexpr int kPromptLine = 13, kPromptCorner = 12;
 constexpr uint16_t kMoveTo = 273, kToCursor = 402, kLineTo = 274;
 
+// The mode's state, in the plane edit's run.
 struct MakeUpState {
   int done = 0;
   int32_t figure = 0, vertex = 0;
@@ -37,16 +39,18 @@ struct MakeUpState {
   int direction = 1;
   int32_t corners = 0;
   MinMaxRect rect{};
-} gUp;
+};
+
+MakeUpState& Up(const PzbModeCall& m) { return FUNC_RunState<MakeUpState>(m.c.row); }
 
 PzbEditWork& W() { return PzbEditGet(); }
 
-FmtXY BandStart() { return gUp.direction ? gUp.a : gUp.b; }
-FmtXY BandEnd() { return gUp.direction ? gUp.b : gUp.a; }
+FmtXY BandStart(const MakeUpState& u) { return u.direction ? u.a : u.b; }
+FmtXY BandEnd(const MakeUpState& u) { return u.direction ? u.b : u.a; }
 
 // The band from 'from' and the request's base point there.
-void SetBand(DinRequest* req, FmtXY from) {
-  FigCmd::SetRubber(req, PzbMakeUpRubber(from, BandEnd()));
+void SetBand(DinRequest* req, FmtXY from, const MakeUpState& u) {
+  FigCmd::SetRubber(req, PzbMakeUpRubber(from, BandEnd(u)));
   FigCmd::SetRubberPoint(req, from);
 }
 
@@ -63,56 +67,59 @@ FmtXY Current() { return PzbEditAbs(W().figure, W().vertex); }
 bool Register(int redraw, PzbModeCall& m) { return PzbModeStore(m, redraw); }
 
 int Pick(PzbModeCall& m) {
+  MakeUpState& u = Up(m);
   const FmtXY cursor = FigCursorPoint(m.req), snap = FigSnapPoint(m.req);
   DIN_DropLastItem(m.req);
-  if (PzbEditCatchSide(0, 1, cursor, &gUp.figure, &gUp.vertex, &gUp.a, &gUp.b) != 1) {
+  if (PzbEditCatchSide(0, 1, cursor, &u.figure, &u.vertex, &u.a, &u.b) != 1) {
     m.c.Beep(plat::MB_ICONHAND);
     return 0;
   }
-  gUp.corners = 0;
-  gUp.rect = PzbMakeUpMarkSide(1, 0);
-  gUp.direction = Distance_Pnt_to_Pnt(snap.x, snap.y, gUp.a.x, gUp.a.y) >=
-                          Distance_Pnt_to_Pnt(snap.x, snap.y, gUp.b.x, gUp.b.y)
+  u.corners = 0;
+  u.rect = PzbMakeUpMarkSide(1, 0);
+  u.direction = Distance_Pnt_to_Pnt(snap.x, snap.y, u.a.x, u.a.y) >=
+                          Distance_Pnt_to_Pnt(snap.x, snap.y, u.b.x, u.b.y)
                       ? 1
                       : 0;
-  if (m.c.Push(DIN_REQ_POINT_BASE, kPromptCorner, kPzbStep2, 0, PzbMakeUpRubber(BandStart(), BandEnd()), &snap))
-    if (DinRequest* top = DIN_TopRequest()) SetBand(top, BandStart());
+  if (m.c.Push(DIN_REQ_POINT_BASE, kPromptCorner, kPzbStep2, 0, PzbMakeUpRubber(BandStart(u), BandEnd(u)), &snap))
+    if (DinRequest* top = DIN_TopRequest()) SetBand(top, BandStart(u), u);
   return 0;
 }
 
 int Corner(PzbModeCall& m) {
+  MakeUpState& u = Up(m);
   FmtXY corner{};
   PzbModeLockedPoint(m.req, FigSnapPoint(m.req), nullptr, &corner);
   DIN_DropLastItem(m.req);
-  const int inserted = gUp.corners != 0;
-  if (!PzbMakeUpInsert(corner, gUp.direction, inserted)) {
+  const int inserted = u.corners != 0;
+  if (!PzbMakeUpInsert(corner, u.direction, inserted)) {
     m.c.Beep(plat::MB_ICONHAND);
     return 0;
   }
   if (Register(0, m)) {
-    ++gUp.corners;
-    SetBand(m.req, Current());
+    ++u.corners;
+    SetBand(m.req, Current(), u);
   } else {
-    PzbMakeUpUndo(gUp.direction, inserted);
+    PzbMakeUpUndo(u.direction, inserted);
   }
-  gUp.rect = PzbMakeUpMarkSide(gUp.direction, gUp.corners != 0);
+  u.rect = PzbMakeUpMarkSide(u.direction, u.corners != 0);
   return 0;
 }
 
 // Back at step 2: the last corner out again, or with none left the side
 // given up.
 int Back(PzbModeCall& m) {
-  if (gUp.corners == 0) {
+  MakeUpState& u = Up(m);
+  if (u.corners == 0) {
     W().undo.code = 0;
     PzbEditRedrawMarked();
     m.c.CloseTop();
     return 0;
   }
-  PzbMakeUpUndo(gUp.direction, gUp.corners > 1);
-  --gUp.corners;
+  PzbMakeUpUndo(u.direction, u.corners > 1);
+  --u.corners;
   Register(1, m);
-  SetBand(m.req, gUp.corners > 0 ? Current() : BandStart());
-  PzbEditRedrawMarkedRect(gUp.rect);
+  SetBand(m.req, u.corners > 0 ? Current() : BandStart(u), u);
+  PzbEditRedrawMarkedRect(u.rect);
   return 0;
 }
 
@@ -205,15 +212,16 @@ MinMaxRect PzbMakeUpMarkSide(int direction, int inserted) {
 }
 
 int PzbEditMakeUpMode(PzbModeCall& m) {
-  if (PzbModeStarted(m, &gUp.done, kPromptLine)) return 0;
+  MakeUpState& u = Up(m);
+  if (PzbModeStarted(m, &u.done, kPromptLine)) return 0;
   const int kind = DIN_GetAnswerKind(m.req);
-  if (m.req->step == kPzbStep1) return kind == DIN_ANS_INPUT ? Pick(m) : PzbModeSkeleton(m, &gUp.done, false);
-  if (PzbModeSwitchAbove(m, &gUp.done, false)) return 0;
+  if (m.req->step == kPzbStep1) return kind == DIN_ANS_INPUT ? Pick(m) : PzbModeSkeleton(m, &u.done, false);
+  if (PzbModeSwitchAbove(m, &u.done, false)) return 0;
   switch (kind) {
     case DIN_ANS_INPUT:
       return Corner(m);
     case DIN_ANS_FINISH:
-      gUp.corners = 0;
+      u.corners = 0;
       Register(1, m);
       W().undo.code = 0;
       PzbEditRedrawMarked();

@@ -42,6 +42,7 @@
 #include "editor/planes/plane_rubber.h"
 #include "editor/planes/plane_whole_ops.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 
 namespace {
 
@@ -110,23 +111,30 @@ PzbChain FigureChain(const PzbRec* r, int32_t n, int32_t lineNo) {
 
 // ---- void add ----
 
+// Each mode's state lives in the plane edit's run.
 struct VoidAddState {
   PzbChainList list;
   int32_t planeChains = 0;
   int32_t hatch = 0;
   int16_t oldPage = 0;
-} gAdd;
+};
 
 struct VoidEditState {
   int done = 0;
   int32_t figure = 0, vertex = 0;
   FmtXY from{};
-} gMove, gDelete;
+};
+struct VoidMoveState : VoidEditState {};
+struct VoidDeleteState : VoidEditState {};
 
-DataPH* OldPlane() { return gAdd.oldPage > 0 ? dam_GetDataInPage(kKindPlanes, gAdd.oldPage) : nullptr; }
+VoidAddState& AddState(const PzbModeCall& m) { return FUNC_RunState<VoidAddState>(m.c.row); }
 
-int32_t OldLineNo() {
-  const DataPH* old = OldPlane();
+DataPH* OldPlane(const VoidAddState& a) {
+  return a.oldPage > 0 ? dam_GetDataInPage(kKindPlanes, a.oldPage) : nullptr;
+}
+
+int32_t OldLineNo(const VoidAddState& a) {
+  const DataPH* old = OldPlane(a);
   return old && old->cnt > 0 ? Recs(old)[0].head.lineNo : 0;
 }
 
@@ -137,16 +145,17 @@ std::vector<PdlElement> Picked(const PzbChain& chain) {
   return out;
 }
 
-void TakeLastChainOut(DDMContext* ctx) {
-  const std::vector<PdlElement> e = Picked(gAdd.list.chains.back());
+void TakeLastChainOut(DDMContext* ctx, VoidAddState& a) {
+  const std::vector<PdlElement> e = Picked(a.list.chains.back());
   PdlListSetSelect(ctx, int32_t(e.size()), e.data(), 0, 0, 1);
-  gAdd.list.chains.pop_back();
+  a.list.chains.pop_back();
 }
 
 // The chain through the figure line under the point appended when it closes
 // on the plane's level and the plane it gives passes the plane check.
 void AddChain(PzbModeCall& m, FmtXY p) {
   FigCmd& c = m.c;
+  VoidAddState& a = AddState(m);
   DataPH* page = nullptr;
   QNFigRec* rec = PdlCatchLine(c.ctx, 0, 0, p, 0, &page);
   if (!rec) {
@@ -154,7 +163,7 @@ void AddChain(PzbModeCall& m, FmtXY p) {
     return;
   }
   PdlClearStatusAndWork(2);
-  int16_t level = gAdd.list.level;
+  int16_t level = a.list.level;
   const std::vector<by_flag::Found> found = PzbFigChainCollect(c.ctx, page, rec, &level);
   if (found.empty()) {
     c.Beep(plat::MB_ICONASTERISK);
@@ -165,33 +174,34 @@ void AddChain(PzbModeCall& m, FmtXY p) {
   PzbChain chain;
   for (by_flag::Found f : found) chain.entries.push_back({PdlFoundAt(f).page->pageNo, f.index});
   PdlListSetSelect(c.ctx, int32_t(chain.entries.size()), chain.entries.data(), 0, 1, 1);
-  gAdd.list.chains.push_back(std::move(chain));
+  a.list.chains.push_back(std::move(chain));
   MinMaxRect area{150000000, 150000000, -150000000, -150000000};
-  std::vector<unsigned char> image = PzbChainListToImage(c.ctx, gAdd.list, gAdd.hatch, &area);
-  const int32_t lineNo = OldLineNo();
+  std::vector<unsigned char> image = PzbChainListToImage(c.ctx, a.list, a.hatch, &area);
+  const int32_t lineNo = OldLineNo(a);
   bool refused = image.empty();
   if (!refused) {
     auto* h = reinterpret_cast<DataPH*>(image.data());
     static_cast<PzbRec*>(DAM_GetPageData(h))[0].head.lineNo = lineNo;
-    refused = PlaneDrc(h, gAdd.list.level, lineNo, kPlaneDrcEdit) == 1;
+    refused = PlaneDrc(h, a.list.level, lineNo, kPlaneDrcEdit) == 1;
   }
-  if (refused) TakeLastChainOut(c.ctx);
+  if (refused) TakeLastChainOut(c.ctx, a);
 }
 
 // The list made into the new plane that replaces the old one; the consumed
 // figure lines deleted. The new page, or null when it could not be made
 // (the old plane and the lines then stay).
 DataPH* Replace(PzbModeCall& m) {
-  DataPH* old = OldPlane();
-  if (!old || gAdd.list.chains.empty()) return nullptr;
-  const int32_t lineNo = OldLineNo();
+  VoidAddState& a = AddState(m);
+  DataPH* old = OldPlane(a);
+  if (!old || a.list.chains.empty()) return nullptr;
+  const int32_t lineNo = OldLineNo(a);
   const int32_t net = dam_Get_key_of_DataPH(old, 3);
   const int32_t phNet = old->cnt > 0 ? Recs(old)[0].head.phNet : -1;
   PzbResolvedChains resolved;
-  PzbResolveChainList(m.c.ctx, gAdd.list, resolved);
+  PzbResolveChainList(m.c.ctx, a.list, resolved);
   TZMC_ReqElementNo(TZMC_GetClient(), &resolved.set.elementNo, 1);
   MinMaxRect area{150000000, 150000000, -150000000, -150000000};
-  DataPH* fresh = APL_PZB_PDLtoPZB(&resolved.set, gAdd.hatch, &area);
+  DataPH* fresh = APL_PZB_PDLtoPZB(&resolved.set, a.hatch, &area);
   if (!fresh) {
     m.c.Beep(plat::MB_ICONHAND);
     return nullptr;
@@ -205,14 +215,14 @@ DataPH* Replace(PzbModeCall& m) {
     if (PzbIsHead(r[i].head.kind)) r[i].head.phNet = phNet;
   m.held.New(m.c.ctx, freshPage);
   m.held.Shown(m.c.ctx, m.c.view, PzbModePlane(m));
-  for (auto c = gAdd.list.chains.rbegin(); c != gAdd.list.chains.rend(); ++c) {
+  for (auto c = a.list.chains.rbegin(); c != a.list.chains.rend(); ++c) {
     const std::vector<PdlElement> e = Picked(*c);
     if (e.empty()) continue;
     PdlListSetSelect(m.c.ctx, int32_t(e.size()), e.data(), 0, 0, 0);
     PdlDeleteList(m.c.ctx, m.batch, int32_t(e.size()), e.data());
   }
-  gAdd.list.chains.clear();
-  old = OldPlane();
+  a.list.chains.clear();
+  old = OldPlane(a);
   if (old) old->status |= kPlanePageDeleted;
   return dam_GetDataInPage(kKindPlanes, freshPage);
 }
@@ -220,7 +230,7 @@ DataPH* Replace(PzbModeCall& m) {
 void EndVoidAdd(PzbModeCall& m, bool modeButton) {
   DataPH* fresh = Replace(m);
   if (fresh) m.pickedPage = dam_GetPageNo(fresh);
-  gAdd.list = PzbChainList{};
+  AddState(m).list = PzbChainList{};
   PzbModeCloseAll(m);
   if (modeButton)
     m.modeChanged = 1;
@@ -229,15 +239,16 @@ void EndVoidAdd(PzbModeCall& m, bool modeButton) {
 }
 
 int StartVoidAdd(PzbModeCall& m) {
-  gAdd = VoidAddState{};
+  VoidAddState& a = AddState(m);
+  a = VoidAddState{};
   if (m.pickedPage < 0) return 0;
   PzbEditRelease(PzbEditGet().page, 0);
-  gAdd.oldPage = int16_t(m.pickedPage);
-  DataPH* old = OldPlane();
+  a.oldPage = int16_t(m.pickedPage);
+  DataPH* old = OldPlane(a);
   if (!old) return 0;
   // Drawn highlighted from its page while the chains are picked.
   m.held.Remark(PzbModePlane(m), PlaneEditKind::Hold::kPickedInView);
-  if (!PzbPlaneToChainList(old, gAdd.list, &gAdd.hatch, &gAdd.planeChains)) {
+  if (!PzbPlaneToChainList(old, a.list, &a.hatch, &a.planeChains)) {
     m.c.Beep(plat::MB_ICONHAND);
     return 0;
   }
@@ -334,7 +345,7 @@ int PzbEditVoidAddMode(PzbModeCall& m) {
       return 0;
     }
     case DIN_ANS_BACK:
-      if (int32_t(gAdd.list.chains.size()) > gAdd.planeChains) TakeLastChainOut(m.c.ctx);
+      if (VoidAddState& a = AddState(m); int32_t(a.list.chains.size()) > a.planeChains) TakeLastChainOut(m.c.ctx, a);
       return 0;
     case DIN_ANS_FINISH:
       EndVoidAdd(m, false);
@@ -348,7 +359,7 @@ int PzbEditVoidAddMode(PzbModeCall& m) {
 }
 
 int PzbEditVoidMoveMode(PzbModeCall& m) {
-  VoidEditState& s = gMove;
+  VoidEditState& s = FUNC_RunState<VoidMoveState>(m.c.row);
   if (PzbModeStarted(m, &s.done, kPromptVoid)) return 0;
   const int kind = DIN_GetAnswerKind(m.req);
   if (m.req->step == kPzbStep1) {
@@ -389,7 +400,7 @@ int PzbEditVoidMoveMode(PzbModeCall& m) {
 }
 
 int PzbEditVoidDeleteMode(PzbModeCall& m) {
-  VoidEditState& s = gDelete;
+  VoidEditState& s = FUNC_RunState<VoidDeleteState>(m.c.row);
   if (PzbModeStarted(m, &s.done, kPromptVoid)) return 0;
   const int kind = DIN_GetAnswerKind(m.req);
   if (m.req->step == kPzbStep1) {

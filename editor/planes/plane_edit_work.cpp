@@ -21,6 +21,7 @@
 #include "core/db/store/page_lists.h"
 #include "core/tables/level_table.h"
 #include "core/tables/plane_line_table.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/view_area.h"
 
 namespace {
@@ -30,7 +31,34 @@ constexpr size_t kCopyBytes = size_t{kDataPHBytes} + size_t{kPzbEditRecords} * s
 constexpr size_t kLinkBytes = size_t{kPzbEditLinks} * sizeof(PzbEditLink);
 constexpr int32_t kNewPlaneMax = 10;
 
-PzbEditWork gWork;
+// The work lives in the run of the command that took it (PzbEditWorkAlloc)
+// and goes with that run, its blocks freed; the commands' helpers find it
+// through the run. Callers outside any command's run (the plane tests drive
+// the work directly) share this one.
+PzbEditWork gOutside;
+
+struct RunWork {
+  PzbEditWork work;
+  RunWork() = default;
+  RunWork(const RunWork&) = delete;
+  RunWork& operator=(const RunWork&) = delete;
+  ~RunWork() {
+    if (work.links) MemFree(nullptr, work.links, kCaption);
+    if (work.copy) MemFree(nullptr, work.copy, kCaption);
+    if (work.checkImage) MemFree(nullptr, work.checkImage, kCaption);
+  }
+};
+
+PzbEditWork& Work() {
+  RunWork* run = FUNC_FindAnyRunState<RunWork>();
+  return run ? run->work : gOutside;
+}
+
+// Where a new work goes: the run of the command on top of the stack.
+PzbEditWork& NewWork() {
+  RunWork* run = FUNC_TopRunState<RunWork>();
+  return run ? run->work : gOutside;
+}
 
 bool InCopy(int32_t i) { return i >= 0 && i < kPzbEditRecords; }
 
@@ -62,15 +90,19 @@ void Grow(int32_t* a, int32_t x, int32_t y) {
 
 }  // namespace
 
-PzbEditWork& PzbEditGet() { return gWork; }
+PzbEditWork& PzbEditGet() { return Work(); }
 
-PzbRec* PzbEditRecs() { return gWork.copy ? static_cast<PzbRec*>(DAM_GetPageData(gWork.copy)) : nullptr; }
+PzbRec* PzbEditRecs() {
+  const PzbEditWork& w = Work();
+  return w.copy ? static_cast<PzbRec*>(DAM_GetPageData(w.copy)) : nullptr;
+}
 
 int PzbEditWorkAlloc(plat::Hwnd owner) {
+  PzbEditWork& w = NewWork();
   // A command that forgot its free leaves blocks behind: taken back here.
-  if (gWork.links) MemFree(owner, gWork.links, kCaption);
-  if (gWork.copy) MemFree(owner, gWork.copy, kCaption);
-  gWork.links = nullptr, gWork.copy = nullptr;
+  if (w.links) MemFree(owner, w.links, kCaption);
+  if (w.copy) MemFree(owner, w.copy, kCaption);
+  w.links = nullptr, w.copy = nullptr;
   auto* links = static_cast<PzbEditLink*>(MemAlloc(owner, kLinkBytes, kCaption));
   if (!links) return 0;
   auto* copy = static_cast<DataPH*>(MemAlloc(owner, kCopyBytes, kCaption));
@@ -78,29 +110,31 @@ int PzbEditWorkAlloc(plat::Hwnd owner) {
     MemFree(owner, links, kCaption);
     return 0;
   }
-  gWork.links = links;
-  gWork.copy = copy;
-  gWork.page = -1;
-  gWork.figure = gWork.vertex = gWork.tail = gWork.highest = 0;
-  gWork.undo = PzbEditUndoRec{};
+  w.links = links;
+  w.copy = copy;
+  w.page = -1;
+  w.figure = w.vertex = w.tail = w.highest = 0;
+  w.undo = PzbEditUndoRec{};
   return 1;
 }
 
 int PzbEditWorkFree(plat::Hwnd owner, const char* caption) {
+  PzbEditWork& w = Work();
   int ok = 1;
-  if (gWork.page >= 0 && !PzbEditRelease(gWork.page, 1)) ok = 0;
-  if (gWork.links && !MemFree(owner, gWork.links, caption)) ok = 0;
-  if (gWork.copy && !MemFree(owner, gWork.copy, caption)) ok = 0;
-  if (gWork.checkImage && !MemFree(owner, gWork.checkImage, caption)) ok = 0;
-  gWork.links = nullptr, gWork.copy = nullptr, gWork.checkImage = nullptr;
-  gWork.page = -1;
-  gWork.undo = PzbEditUndoRec{};
+  if (w.page >= 0 && !PzbEditRelease(w.page, 1)) ok = 0;
+  if (w.links && !MemFree(owner, w.links, caption)) ok = 0;
+  if (w.copy && !MemFree(owner, w.copy, caption)) ok = 0;
+  if (w.checkImage && !MemFree(owner, w.checkImage, caption)) ok = 0;
+  w.links = nullptr, w.copy = nullptr, w.checkImage = nullptr;
+  w.page = -1;
+  w.undo = PzbEditUndoRec{};
   return ok;
 }
 
 int PzbEditRelease(int32_t page, int redraw) {
-  gWork.page = -1;
-  if (gWork.copy) gWork.copy->status &= ~kPzbEditHeldBits;
+  PzbEditWork& w = Work();
+  w.page = -1;
+  if (w.copy) w.copy->status &= ~kPzbEditHeldBits;
   if (page <= 0) return 1;
   DataPH* p = dam_GetDataInPage(kKindPlanes, static_cast<int16_t>(page));
   if (!p) return 0;
@@ -115,42 +149,45 @@ int PzbEditRelease(int32_t page, int redraw) {
 }
 
 void PzbEditNew() {
-  if (!gWork.copy || !gWork.links) return;
-  if (gWork.page >= 0) PzbEditRelease(gWork.page, 1);
+  PzbEditWork& w = Work();
+  if (!w.copy || !w.links) return;
+  if (w.page >= 0) PzbEditRelease(w.page, 1);
   // Slots of an earlier plane go: the builders leave a record's last bytes
   // as they find them, and marks must not carry over.
   std::memset(PzbEditRecs(), 0, size_t{kPzbEditRecords} * sizeof(PzbRec));
-  std::memset(gWork.links, 0, kLinkBytes);
-  DataPH& h = *gWork.copy;
+  std::memset(w.links, 0, kLinkBytes);
+  DataPH& h = *w.copy;
   h.status = 0;
   dam_Set_key_of_DataPH(&h, 1, ActiveLevel());
   h.max = kNewPlaneMax;
   h.cnt = 0;
   std::fill(std::begin(h.area), std::end(h.area), 0);
-  gWork.vertex = gWork.tail = gWork.highest = 0;
+  w.vertex = w.tail = w.highest = 0;
   InitStart(PzbEditRecs()[0], kPzbOutlineHead);
-  gWork.figure = 0;
-  gWork.links[0] = PzbEditLink{0, 0, 1};
-  gWork.vertex = 1;
-  gWork.page = 0;
+  w.figure = 0;
+  w.links[0] = PzbEditLink{0, 0, 1};
+  w.vertex = 1;
+  w.page = 0;
 }
 
 int PzbEditNewVoid() {
-  if (!gWork.copy || !gWork.links) return 0;
+  PzbEditWork& w = Work();
+  if (!w.copy || !w.links) return 0;
   // The slot after the highest in use: cnt names it while no record has been
   // taken out, and a dead slot below it is never reused.
-  const int32_t at = std::max(gWork.copy->cnt, gWork.highest + 1);
+  const int32_t at = std::max(w.copy->cnt, w.highest + 1);
   if (at + 1 >= kPzbEditRecords) return 0;
   InitStart(PzbEditRecs()[at], kPzbIslandHead);
-  gWork.figure = at;
-  gWork.links[at] = PzbEditLink{0, gWork.tail, at + 1};
-  gWork.links[gWork.tail].next = at;
-  gWork.vertex = at + 1;
+  w.figure = at;
+  w.links[at] = PzbEditLink{0, w.tail, at + 1};
+  w.links[w.tail].next = at;
+  w.vertex = at + 1;
   return 1;
 }
 
 int PzbEditLoad(int32_t page, DataPH* header) {
-  if (!gWork.copy || !gWork.links || !header) return 0;
+  PzbEditWork& w = Work();
+  if (!w.copy || !w.links || !header) return 0;
   const int32_t n = header->cnt;
   const size_t room = header->pageSize > kDataPHBytes ? (header->pageSize - kDataPHBytes) / sizeof(PzbRec) : 0;
   if (n < 0 || n > kPzbEditRecords || static_cast<size_t>(n) > room) {
@@ -158,15 +195,15 @@ int PzbEditLoad(int32_t page, DataPH* header) {
     return 0;
   }
   header->status |= kPzbEditHeldBits;
-  gWork.page = page;
-  DataPH& h = *gWork.copy;
+  w.page = page;
+  DataPH& h = *w.copy;
   h.dataCode = header->dataCode;
   h.status = header->status;
   for (int k = 1; k <= 4; ++k) dam_Set_key_of_DataPH(&h, k, dam_Get_key_of_DataPH(header, k));
   h.max = header->max;
   std::copy(std::begin(header->area), std::end(header->area), std::begin(h.area));
   const auto* src = static_cast<const PzbRec*>(DAM_GetPageData(header));
-  gWork.lineNo = n > 0 ? src[0].head.lineNo : 0;
+  w.lineNo = n > 0 ? src[0].head.lineNo : 0;
   PzbRec* dst = PzbEditRecs();
   int32_t out = 0;
   for (int32_t i = 0; i < n;) {
@@ -184,16 +221,17 @@ int PzbEditLoad(int32_t page, DataPH* header) {
   // Slots past the plane start empty, as after a new plane: insertions take
   // them, and a record's last bytes are never written by the builders.
   std::memset(dst + out, 0, sizeof(PzbRec) * static_cast<size_t>(kPzbEditRecords - out));
-  std::memset(gWork.links, 0, kLinkBytes);
-  for (int32_t k = 0; k < out; ++k) gWork.links[k] = PzbEditLink{0, k > 0 ? k - 1 : 0, k + 1};
+  std::memset(w.links, 0, kLinkBytes);
+  for (int32_t k = 0; k < out; ++k) w.links[k] = PzbEditLink{0, k > 0 ? k - 1 : 0, k + 1};
   h.cnt = out;
-  gWork.tail = gWork.highest = out > 0 ? out - 1 : 0;
+  w.tail = w.highest = out > 0 ? out - 1 : 0;
   return 1;
 }
 
 int PzbEditStore(DataPH* header) {
-  if (!gWork.copy || !gWork.links || !header) return 0;
-  const DataPH& h = *gWork.copy;
+  PzbEditWork& w = Work();
+  if (!w.copy || !w.links || !header) return 0;
+  const DataPH& h = *w.copy;
   const int32_t n = h.cnt;
   if (n < 0 || header->pageSize < kDataPHBytes + size_t(n) * sizeof(PzbRec)) return 0;
   header->status = h.status;
@@ -206,14 +244,15 @@ int PzbEditStore(DataPH* header) {
   for (int32_t k = 0; k < n; ++k) {
     if (!InCopy(i)) return 0;
     dst[k] = src[i];
-    i = gWork.links[i].next;
+    i = w.links[i].next;
   }
   return 1;
 }
 
 void PzbEditRecalcArea(int reset) {
-  if (!gWork.copy || !gWork.links) return;
-  DataPH& h = *gWork.copy;
+  PzbEditWork& w = Work();
+  if (!w.copy || !w.links) return;
+  DataPH& h = *w.copy;
   if (reset) {
     h.status = 0;
     dam_Set_key_of_DataPH(&h, 1, ActiveLevel());
@@ -221,7 +260,7 @@ void PzbEditRecalcArea(int reset) {
   }
   int32_t a[4] = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
   const PzbRec* r = PzbEditRecs();
-  const PzbEditLink* l = gWork.links;
+  const PzbEditLink* l = w.links;
   int32_t i = 0;
   for (int32_t seen = 0; seen < h.cnt && InCopy(i); ++seen) {
     const PzbHead& s = r[i].head;
@@ -259,21 +298,23 @@ void PzbEditRecalcArea(int reset) {
 }
 
 void PzbEditSetHatchAngle(int32_t angle) {
-  if (!gWork.copy || !gWork.links) return;
+  PzbEditWork& w = Work();
+  if (!w.copy || !w.links) return;
   PzbRec* r = PzbEditRecs();
   int32_t i = 0;
-  for (int32_t k = 0; k < gWork.copy->cnt && InCopy(i); ++k, i = gWork.links[i].next)
+  for (int32_t k = 0; k < w.copy->cnt && InCopy(i); ++k, i = w.links[i].next)
     if (PzbIsHead(r[i].head.kind)) r[i].head.hatchAngle = angle;
 }
 
 void PzbEditMakePointRec(uint16_t kind, PzbRec* rec, FmtXY point) { PzbEditMakeArcRec(kind, rec, point, 0); }
 
 void PzbEditMakeArcRec(uint16_t kind, PzbRec* rec, FmtXY point, int32_t radius) {
+  PzbEditWork& w = Work();
   const PzbRec* r = PzbEditRecs();
-  const PzbHead* f = r && InCopy(gWork.figure) ? &r[gWork.figure].head : nullptr;
+  const PzbHead* f = r && InCopy(w.figure) ? &r[w.figure].head : nullptr;
   PzbPoint& p = rec->pt;
   p.kind = kind;
-  p.lineNo = gWork.lineNo;
+  p.lineNo = w.lineNo;
   p.length = radius;
   p.x = point.x - (f ? f->ox : 0);
   p.y = point.y - (f ? f->oy : 0);
@@ -283,12 +324,13 @@ void PzbEditMakeArcRec(uint16_t kind, PzbRec* rec, FmtXY point, int32_t radius) 
 }
 
 int32_t PzbEditLastVertex(int32_t figure, int32_t* out) {
+  PzbEditWork& w = Work();
   int32_t v = 0;
   const PzbRec* r = PzbEditRecs();
-  if (r && gWork.links && InCopy(figure)) {
+  if (r && w.links && InCopy(figure)) {
     const int32_t n = r[figure].head.n2;
     int32_t i = figure;
-    for (int32_t k = 0; k < n && InCopy(i); ++k) i = gWork.links[i].next;
+    for (int32_t k = 0; k < n && InCopy(i); ++k) i = w.links[i].next;
     if (n > 0 && InCopy(i)) v = i;
   }
   if (out) *out = v;
@@ -296,9 +338,10 @@ int32_t PzbEditLastVertex(int32_t figure, int32_t* out) {
 }
 
 int32_t PzbEditRingNext(int32_t figure, int32_t vertex) {
-  if (!gWork.links || !InCopy(figure) || !InCopy(vertex)) return 0;
-  if (PzbEditLastVertex(figure, nullptr) == vertex) return gWork.links[figure].next;
-  return gWork.links[vertex].next;
+  PzbEditWork& w = Work();
+  if (!w.links || !InCopy(figure) || !InCopy(vertex)) return 0;
+  if (PzbEditLastVertex(figure, nullptr) == vertex) return w.links[figure].next;
+  return w.links[vertex].next;
 }
 
 FmtXY PzbEditAbs(int32_t figure, int32_t index) {
@@ -308,10 +351,11 @@ FmtXY PzbEditAbs(int32_t figure, int32_t index) {
 }
 
 int32_t PzbEditSideLenBefore() {
+  PzbEditWork& w = Work();
   PzbRec* r = PzbEditRecs();
-  const int32_t f = gWork.figure, v = gWork.vertex;
-  if (!r || !gWork.links || !InCopy(f) || !InCopy(v) || v == f || v == gWork.links[f].next) return -1;
-  const int32_t p = gWork.links[v].prev;
+  const int32_t f = w.figure, v = w.vertex;
+  if (!r || !w.links || !InCopy(f) || !InCopy(v) || v == f || v == w.links[f].next) return -1;
+  const int32_t p = w.links[v].prev;
   if (!InCopy(p)) return -1;
   const int32_t len = SideLength(r[p].pt, r[v].pt);
   // An arc centre before the vertex keeps its radius.
@@ -320,9 +364,10 @@ int32_t PzbEditSideLenBefore() {
 }
 
 int32_t PzbEditSideLen() {
+  PzbEditWork& w = Work();
   PzbRec* r = PzbEditRecs();
-  const int32_t f = gWork.figure, v = gWork.vertex;
-  if (!r || !gWork.links || !InCopy(f) || !InCopy(v) || v == f) return 0;
+  const int32_t f = w.figure, v = w.vertex;
+  if (!r || !w.links || !InCopy(f) || !InCopy(v) || v == f) return 0;
   if (PzbIsCentre(r[v].pt.kind)) return 0;
   const int32_t n = PzbEditRingNext(f, v);
   if (!InCopy(n)) return 0;
@@ -336,7 +381,10 @@ int32_t PzbEditGetVertex(int32_t index) {
   return r && InCopy(index) ? r[index].pt.length : 0;
 }
 
-bool PzbEditRoomFor(int32_t n) { return gWork.copy && n >= 0 && gWork.highest + n < kPzbEditRecords; }
+bool PzbEditRoomFor(int32_t n) {
+  const PzbEditWork& w = Work();
+  return w.copy && n >= 0 && w.highest + n < kPzbEditRecords;
+}
 
 int32_t PzbEditGrowth(int32_t lineNo) {
   void* t = TPL_Get_TplClass();
@@ -344,7 +392,8 @@ int32_t PzbEditGrowth(int32_t lineNo) {
 }
 
 void PzbEditInvalidate(const int32_t area[4], int erase, int now) {
-  const int32_t g = PzbEditGrowth(gWork.lineNo);
+  PzbEditWork& w = Work();
+  const int32_t g = PzbEditGrowth(w.lineNo);
   const int32_t a[4] = {area[0] - g, area[1] - g, area[2] + g, area[3] + g};
   VIEW_Invalidate(a, erase, now);
 }

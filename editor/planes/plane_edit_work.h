@@ -74,14 +74,16 @@ struct PzbEditWork {
   PzbEditUndoRec undo;
 };
 
-// The one work of the process.
+// The work of the plane command running (the top-most run holding one), or
+// outside any command's run the one shared there.
 PzbEditWork& PzbEditGet();
 // The copy's records (null before the allocation).
 PzbRec* PzbEditRecs();
 
-// Takes a zeroed link table and a zeroed copy (blocks left from an earlier
-// command freed first): page -1, no undo. 0 when either cannot be had
-// (nothing stays allocated).
+// Takes a zeroed link table and a zeroed copy into a work in the run of the
+// command on top of the stack, freed with that run (blocks left from an
+// earlier take in the run freed first): page -1, no undo. 0 when either
+// cannot be had (nothing stays allocated).
 int PzbEditWorkAlloc(plat::Hwnd owner);
 // Releases a plane under edit (with a repaint), frees the blocks; the pointers are cleared in any case. 1, or 0 when a step failed.
 int PzbEditWorkFree(plat::Hwnd owner, const char* caption);

@@ -19,6 +19,7 @@
 // (4) States are destroyed newest first, the way locals are.
 #include "editor/shell/func_run_state.h"
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 #include <vector>
@@ -90,6 +91,17 @@ const FuncTblRec* RowRunning(FuncHandler handler) {
     if (const FuncTblRec* r = FUNC_StackAt(i); r && r->handler == handler) return r;
   return nullptr;
 }
+
+Held* FindAny(std::type_index type) {
+  for (int slot = std::min(FUNC_StackDepth(), kSlots) - 1; slot >= 0; --slot)
+    for (Entry& e : g_runs[slot])
+      if (e.type == type) return e.held.get();
+  for (auto it = g_setAside.rbegin(); it != g_setAside.rend(); ++it)
+    if (it->entry.type == type) return it->entry.held.get();
+  return nullptr;
+}
+
+const FuncTblRec* TopRow() { return FUNC_StackAt(FUNC_StackDepth() - 1); }
 
 Held* Keep(const FuncTblRec* row, std::type_index type, std::unique_ptr<Held> held) {
   Held* kept = held.get();

@@ -47,6 +47,11 @@ const FuncTblRec* RowRunning(FuncHandler handler);
 // Hands the new state to that run (or to the running handler call, when the
 // number has no run); the state kept.
 Held* Keep(const FuncTblRec* row, std::type_index type, std::unique_ptr<Held> held);
+// The state of the type in the top-most run on the stack holding one, else
+// in a run ended within the running handler call (newest first), or null.
+Held* FindAny(std::type_index type);
+// The row on top of the command stack, or null when it is empty.
+const FuncTblRec* TopRow();
 
 }  // namespace func_run
 
@@ -65,9 +70,26 @@ T* FUNC_FindRunState(FuncHandler handler) {
   return FUNC_FindRunState<T>(func_run::RowRunning(handler));
 }
 
+// The state of the type wherever a run on the stack holds one, the top-most
+// first (a run that ended within the running handler call still counts), or
+// null: for a helper that serves several commands and is handed no row.
+template <class T>
+T* FUNC_FindAnyRunState() {
+  func_run::Held* held = func_run::FindAny(typeid(T));
+  return held ? &static_cast<func_run::HeldAs<T>*>(held)->value : nullptr;
+}
+
 template <class T>
 T& FUNC_RunState(const FuncTblRec* row) {
   func_run::Held* held = func_run::Find(row, typeid(T));
   if (!held) held = func_run::Keep(row, typeid(T), std::make_unique<func_run::HeldAs<T>>());
   return static_cast<func_run::HeldAs<T>*>(held)->value;
+}
+
+// The state of the type in the run on top of the command stack (made there
+// when it has none), or null when no command runs.
+template <class T>
+T* FUNC_TopRunState() {
+  const FuncTblRec* row = func_run::TopRow();
+  return row ? &FUNC_RunState<T>(row) : nullptr;
 }

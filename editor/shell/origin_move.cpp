@@ -13,6 +13,7 @@
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_area.h"
@@ -28,7 +29,10 @@ constexpr int32_t kMarkSize = 16;  // half size in pixels of the new place's cro
 constexpr uint32_t kWhite = 0xFFFFFF;
 
 OriginDialogFn g_dialog = nullptr;
-int16_t g_index = 0;  // the origin chosen in the dialog
+// The origin chosen in the dialog, kept in the run.
+struct OriginState {
+  int16_t index = 0;
+};
 
 // The origin's letter, full width ("Ａ" + index), in UTF-8.
 std::string Letter(int index) {
@@ -41,9 +45,10 @@ std::string Letter(int index) {
 }
 
 // Shows the dialog on the UI thread: 1 when a point is to be asked.
-int DialogAgain() {
+int DialogAgain(const FuncTblRec* row) {
+  int16_t& index = FUNC_RunState<OriginState>(row).index;
   int r = 0;
-  plat::CallOnUiThread([&] { r = ORIGIN_RunDialog(&g_index); });
+  plat::CallOnUiThread([&] { r = ORIGIN_RunDialog(&index); });
   return r;
 }
 
@@ -75,8 +80,7 @@ int CMD_OriginMove(const FuncTblRec* row, int flag, DinRequest* req) {
       FUNC_End(row);
       return 0;
     }
-    g_index = 0;
-    if (!DialogAgain()) return End(r, row);
+    if (!DialogAgain(row)) return End(r, row);
     return 0;
   }
   DIN_SetBusy(req, 1);
@@ -88,17 +92,18 @@ int CMD_OriginMove(const FuncTblRec* row, int flag, DinRequest* req) {
     const PaintMarker mark{0, p[0], p[1], kMarkSize, kWhite};
     DSP_Marking(SHELL_Port().ViewWindow(), &mark, 1);
     GrdObject* obj = SYS_GetGridBlock(DDM_SessionContext());
-    const FmtXY g = GRD_GetGenten(obj, g_index);
+    const int16_t index = FUNC_RunState<OriginState>(row).index;
+    const FmtXY g = GRD_GetGenten(obj, index);
     char text[512];
-    std::snprintf(text, sizeof text, EDT_LoadString(EDS_ORIGIN_MOVE_QUESTION), Letter(g_index).c_str(),
+    std::snprintf(text, sizeof text, EDT_LoadString(EDS_ORIGIN_MOVE_QUESTION), Letter(index).c_str(),
                   (p[0] - g.x) / kUnitsPerMm, (p[1] - g.y) / kUnitsPerMm);
     const int answer = SHELL_Port().ViewMessageBox(nullptr, text, EDT_LoadString(EDS_ORIGIN_CAPTION), plat::MB_OKCANCEL);
     DSP_Marking(SHELL_Port().ViewWindow(), &mark, 0);
     if (answer == plat::IDOK) {
-      GRD_SetGenten(obj, g_index, p[0], p[1]);
+      GRD_SetGenten(obj, index, p[0], p[1]);
       plat::CallOnUiThread([] { VIEW_Invalidate(nullptr, 1, 1); });
       DIN_SetBusy(req, 0);
-      if (!DialogAgain()) return End(req, row);
+      if (!DialogAgain(row)) return End(req, row);
       return 0;
     }
     DIN_SetBusy(req, 0);
@@ -106,7 +111,7 @@ int CMD_OriginMove(const FuncTblRec* row, int flag, DinRequest* req) {
   }
   if (kind == DIN_ANS_FINISH || kind == DIN_ANS_BACK) {
     DIN_SetBusy(req, 0);
-    if (!FUNC_ResetZahyouModes() && !DialogAgain()) return End(req, row);
+    if (!FUNC_ResetZahyouModes() && !DialogAgain(row)) return End(req, row);
     return 0;
   }
   if (kind == DIN_ANS_TERMINATE) return End(req, row);

@@ -21,6 +21,7 @@
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/main_command_port.h"
 #include "editor/shell/prompt_numbers.h"
 #include "editor/shell/screen_port.h"
@@ -35,9 +36,17 @@
 
 namespace {
 
-// The edge catch mode kept while the relative base point is asked.
-int g_kept_edge_mode = 0;
-int g_kept_data_kind = 0;
+// What the area zoom and the pan put back at their end: the button bar's data
+// kind, kept in their run.
+struct FrozenState {
+  int dataKind = 0;
+};
+
+// The edge catch mode kept in the relative base point's run while the point
+// is asked.
+struct RelativeBaseState {
+  int keptEdgeMode = 0;
+};
 
 template <class F>
 void OnUi(F f) {
@@ -77,18 +86,28 @@ void MenuAndButtons(bool on) {
   });
 }
 
-void Freeze(bool on) {
-  MenuAndButtons(!on);
-  if (on) {
-    OnUi([] { g_kept_data_kind = VIEW_GetState() ? VIEW_GetState()->barDataKind : BAR_DATA_NONE; });
-  } else {
-    SHELL_Port().SetButtonBarDataKind(g_kept_data_kind);
-  }
+int StartRequest(const FuncTblRec* row, int type, int prompt, int work_catch) {
+  if (!FUNC_Begin(row)) return 0;
+  DinRequest* r = CreateRequest(row->funcNo, type, 0, prompt, 0, nullptr, work_catch);
+  if (!r || !DIN_PushRequest(r)) FUNC_End(row);
+  return 0;
+}
+
+// The area zoom's or the pan's start: menus and buttons off while it asks.
+int StartFrozen(const FuncTblRec* row, int type, int prompt) {
+  MenuAndButtons(false);
+  int kind = BAR_DATA_NONE;
+  OnUi([&] { kind = VIEW_GetState() ? VIEW_GetState()->barDataKind : BAR_DATA_NONE; });
+  const int r = StartRequest(row, type, prompt, 0);
+  FUNC_RunState<FrozenState>(row).dataKind = kind;
+  return r;
 }
 
 int EndFrozen(DinRequest* req, const FuncTblRec* row) {
+  const int kind = FUNC_RunState<FrozenState>(row).dataKind;
   DIN_CloseRequestsEnd(1, req, row);
-  Freeze(false);
+  MenuAndButtons(true);
+  SHELL_Port().SetButtonBarDataKind(kind);
   return 0;
 }
 
@@ -124,19 +143,11 @@ bool ShowAssignPart(const int32_t p[2]) {
   return true;
 }
 
-int StartRequest(const FuncTblRec* row, int type, int prompt, int work_catch) {
-  if (!FUNC_Begin(row)) return 0;
-  DinRequest* r = CreateRequest(row->funcNo, type, 0, prompt, 0, nullptr, work_catch);
-  if (!r || !DIN_PushRequest(r)) FUNC_End(row);
-  return 0;
-}
-
 }  // namespace
 
 int CMD_ZoomArea(const FuncTblRec* row, int flag, DinRequest* req) {
   if (flag == 0) {
-    Freeze(true);
-    return StartRequest(row, DIN_REQ_BOX, PROMPT_ZOOM_BOX, 0);
+    return StartFrozen(row, DIN_REQ_BOX, PROMPT_ZOOM_BOX);
   }
   DIN_SetBusy(req, 1);
   switch (DIN_GetAnswerKind(req)) {
@@ -175,9 +186,8 @@ int CMD_ZoomUp(const FuncTblRec*, int, DinRequest* req) { return ZoomStep(req, t
 
 int CMD_Pan(const FuncTblRec* row, int flag, DinRequest* req) {
   if (flag == 0) {
-    Freeze(true);
     DDM_PanAssSetQnSymAdr(nullptr);
-    return StartRequest(row, DIN_REQ_POINT, PROMPT_CENTRE, 0);
+    return StartFrozen(row, DIN_REQ_POINT, PROMPT_CENTRE);
   }
   DIN_SetBusy(req, 1);
   switch (DIN_GetAnswerKind(req)) {
@@ -283,9 +293,11 @@ int CMD_RelativeBasePoint(const FuncTblRec* row, int flag, DinRequest* req) {
       return 0;
     }
     SHELL_Port().ShowZahyouMode(ZAHYOU_REL, 1);
-    g_kept_edge_mode = env ? ENV_GetEdgeCatchMode(env) : 0;
+    const int kept = env ? ENV_GetEdgeCatchMode(env) : 0;
     if (env) ENV_SetEdgeCatchMode(env, 0);
-    return StartRequest(row, DIN_REQ_POINT, PROMPT_BASE_POINT, 1);
+    const int r = StartRequest(row, DIN_REQ_POINT, PROMPT_BASE_POINT, 1);
+    FUNC_RunState<RelativeBaseState>(row).keptEdgeMode = kept;
+    return r;
   }
   DIN_SetBusy(req, 1);
   const int kind = DIN_GetAnswerKind(req);
@@ -301,7 +313,7 @@ int CMD_RelativeBasePoint(const FuncTblRec* row, int flag, DinRequest* req) {
     return 2;
   }
   SHELL_Port().ShowZahyouMode(ZAHYOU_REL, 0);
-  if (env) ENV_SetEdgeCatchMode(env, g_kept_edge_mode);
+  if (env) ENV_SetEdgeCatchMode(env, FUNC_RunState<RelativeBaseState>(row).keptEdgeMode);
   DIN_CloseRequestsEnd(1, req, row);
   return 0;
 }

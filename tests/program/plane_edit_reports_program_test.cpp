@@ -29,6 +29,7 @@ constexpr const char* kPickToEdit = "編集する塗り込みを指定して下�
 constexpr const char* kPickCorner = "コーナーを指定して下さい";
 constexpr const char* kPickTarget = "移動先を指定して下さい";
 constexpr const char* kPickVoid = "ボイドを指定して下さい";
+constexpr const char* kPickVoidTo = "移動する位置を指定して下さい";
 constexpr int kPlaneEdit = 40371;
 
 struct PlaneEditSteps : PlaneSteps {
@@ -163,6 +164,33 @@ TEST_F(ProgramPlaneEditModeReports, VoidDeletedAndFinished) {
   ExpectViewShowsDesign(ed(), at);
   Finish();
   EXPECT_TRUE(Reports().empty());
+}
+
+// The void move keeps the picked point from its pick to its target within
+// the command's run: the island goes by the two clicks' difference, and only
+// there is it caught again.
+TEST_F(ProgramPlaneEditModeReports, VoidMovedByTheDifferenceOfItsTwoPoints) {
+  Start();
+  ClickAt(40, 5, kPickCorner);
+  const int32_t records = Records();
+
+  ModeButton(kPeVoidMove, kPickVoid);
+  ClickAt(42, 12, kPickVoidTo);
+  ClickAt(45, 13, kPickVoid);
+  EXPECT_EQ(Records(), records);
+  EXPECT_TRUE(Reports().empty());
+
+  // The island's left side now runs at 45 mm: a click on its old place
+  // catches nothing, one on the new place asks to delete it.
+  ModeButton(kPeVoidDelete, kPickVoid);
+  ClickAt(42, 12, kPickVoid);
+  ClickAt(45, 14, kSure);
+  ClickAt(45, 14, kPickVoid);
+  EXPECT_LT(Records(), records) << "the moved island deleted";
+
+  FinishTo(kPickToEdit);
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"3:" + e + "/0", "5:" + e, "3:0/0"}));
+  Finish();
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 // What a command keeps between its steps lives in its run's state
-// (editor/shell/func_run_state.h), not in mutable file-scope variables of the
-// command files: a run that ends any way at all then leaves nothing behind,
-// and no two runs share it. Each variable still there is listed with why:
-// a setting kept for the editor's run, or a port a test sets.
-#include "tests/tree/static_state.h"
-
+// (editor/shell/func_run_state.h), not in mutable file-scope or static local
+// variables: a run that ends any way at all then leaves nothing behind, and
+// no two runs share it. Every such variable left anywhere in editor/ is on
+// the list in editor_state_allowed.cpp with why (a test's port, a window's
+// state for the program's life, a kept setting, a read-only table, ...).
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -14,44 +13,32 @@
 #include <utility>
 #include <vector>
 
+#include "tests/tree/editor_state_allowed.h"
+#include "tests/tree/static_state.h"
+
 namespace {
 
-struct Allowed {
-  const char* file;
-  const char* name;
-  const char* why;
-};
-
-const Allowed kAllowed[] = {
-    {"editor/exchange/dxf_in_cmd.cpp", "param", "kept setting: the DXF reading options the dialog shows again next time"},
-    {"editor/exchange/dxf_in_cmd.cpp", "filled", "kept setting: whether the DXF reading options were filled once"},
-    {"editor/exchange/spin_cmd.cpp", "g_errorWindow", "the window port the program sets and a test replaces"},
-    {"editor/nets/assign_ccl_cmd.cpp", "g_dialog", "the dialog port a test sets in place of the window"},
-    {"editor/nets/net_check_cmd.cpp", "spare",
-     "the panel record a run without a main window writes in place of the panel's"},
-    {"editor/nets/netlist_edit_cmd.cpp", "g_window", "the window port the program sets and a test replaces"},
-    {"editor/nets/netlist_update_cmd.cpp", "g_window", "the window port the program sets and a test replaces"},
-    {"editor/parts/pin_create_cmds.cpp", "spare",
-     "the panel records a run without a main window writes in place of the panels'"},
-};
-
-TEST(CommandState, CommandFilesKeepNoMutableFileStateBeyondTheList) {
-  const std::vector<tree::FileStaticState> found = tree::CommandFileState(TOLVA_SOURCE_DIR);
+TEST(CommandState, EditorSourcesKeepNoMutableStaticStateBeyondTheList) {
+  const std::vector<tree::FileStaticState> found = tree::EditorFileState(TOLVA_SOURCE_DIR);
   std::map<std::pair<std::string, std::string>, const char*> allowed;
-  for (const Allowed& a : kAllowed) allowed[{a.file, a.name}] = a.why;
+  // One entry covers the static locals of one name in several functions.
+  for (const tree::AllowedState& a : tree::EditorStateAllowed()) allowed[{a.file, a.name}] = a.why;
   std::set<std::string> files;
   std::set<std::pair<std::string, std::string>> seen;
+  std::map<std::string, int> byWhy;
   for (const tree::FileStaticState& f : found) {
     files.insert(f.file);
     seen.insert({f.file, f.state.name});
     const auto it = allowed.find({f.file, f.state.name});
     EXPECT_TRUE(it != allowed.end()) << f.file << ":" << f.state.line << " keeps '" << f.state.name
                                      << "' in a mutable " << (f.state.local ? "static local" : "file-scope variable")
-                                     << ": keep it in the run's state (FUNC_RunState) or list it here with why";
+                                     << ": keep it in the run's state (FUNC_RunState) or list it with why";
+    if (it != allowed.end()) ++byWhy[it->second];
   }
-  for (const Allowed& a : kAllowed)
+  for (const tree::AllowedState& a : tree::EditorStateAllowed())
     EXPECT_TRUE(seen.count({a.file, a.name})) << a.file << " no longer keeps '" << a.name << "': take it off the list";
-  std::cout << found.size() << " mutable variables in " << files.size() << " command files\n";
+  std::cout << found.size() << " mutable static variables in " << files.size() << " editor files\n";
+  for (const auto& [why, n] : byWhy) std::cout << "  " << n << ": " << why << "\n";
 }
 
 // The reader on the forms a command file shows.
@@ -79,6 +66,7 @@ TEST(CommandState, TheReaderTellsStateFromConstantsTypesAndFunctions) {
       {"static_assert(sizeof(int) == 4);\ntemplate <class T> T Twice(T v) { return v + v; }", {}},
       {"#define STATE int g_macro;\n// int g_comment;\nconst char* const kText = \"int g_literal;\";", {}},
       {"int F() { return static_cast<int>(1.5); }", {}},
+      {"A& A::operator=(const A& o) {\n  static int copies = 0;\n  ++copies;\n  return *this;\n}", {"copies"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> names;

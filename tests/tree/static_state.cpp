@@ -154,11 +154,13 @@ class Reader {
   }
 
   // A function's head: a parameter list before any '=' (a lambda stored in
-  // a variable has its '(' after the '=').
+  // a variable has its '(' after the '='), or an operator's, whose name may
+  // hold the '='.
   static bool IsFunctionHead(const std::string& head) {
     const std::string flat = Flat(head);
     const size_t paren = flat.find('(');
-    return paren != std::string::npos && flat.find('=') > paren;
+    if (paren == std::string::npos) return false;
+    return flat.find('=') > paren || HasWord(flat.substr(0, paren), "operator");
   }
 
   void Statement(size_t begin, size_t end) {
@@ -210,24 +212,16 @@ class Reader {
   std::vector<StaticState> out_;
 };
 
-bool IsCommandFile(const fs::path& p) {
-  const std::string name = p.filename().string();
-  auto ends = [&](const std::string& tail) {
-    return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
-  };
-  return ends("_cmd.cpp") || ends("_cmds.cpp");
-}
-
 }  // namespace
 
 std::vector<StaticState> MutableStaticState(const std::string& source) {
   return Reader(WithoutDirectives(WithoutComments(source, Literals::kEmpty))).Read();
 }
 
-std::vector<FileStaticState> CommandFileState(const fs::path& root) {
+std::vector<FileStaticState> EditorFileState(const fs::path& root) {
   std::vector<fs::path> files;
   for (const auto& e : fs::recursive_directory_iterator(root / "editor"))
-    if (e.is_regular_file() && IsCommandFile(e.path())) files.push_back(e.path());
+    if (e.is_regular_file() && e.path().extension() == ".cpp") files.push_back(e.path());
   std::sort(files.begin(), files.end());
   std::vector<FileStaticState> out;
   for (const fs::path& f : files)

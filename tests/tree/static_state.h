@@ -26,8 +26,8 @@ struct FileStaticState {
   StaticState state;
 };
 
-// The mutable static state of the editor's command files under root: every
-// editor/**/*_cmd.cpp and *_cmds.cpp, in path order.
-std::vector<FileStaticState> CommandFileState(const std::filesystem::path& root);
+// The mutable static state of the editor's sources under root: every
+// editor/**/*.cpp, in path order.
+std::vector<FileStaticState> EditorFileState(const std::filesystem::path& root);
 
 }  // namespace tree

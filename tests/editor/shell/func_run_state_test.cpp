@@ -275,7 +275,46 @@ TEST_F(RunStateTest, AWaitingCommandsStateIsFoundByItsHandlerWithoutMakingOne) {
       << ::testing::PrintToString(log);
 }
 
+// A helper that serves several commands and is handed no row puts its state
+// in the run on top of the stack and finds it in whichever run holds it, the
+// top-most first; it goes with that run.
+TEST_F(RunStateTest, AHelpersStateGoesToTheTopRunAndIsFoundThroughAnyRun) {
+  Start();
+  EXPECT_EQ(FUNC_FindAnyRunState<int>(), nullptr);
+  ui_.MenuRaw(kA);
+  ASSERT_NE(WaitFor(kNoA), nullptr);
+  ui_.MenuRaw(kPan);
+  ASSERT_NE(WaitFor(kNoPan), nullptr);
+  int* nested = FUNC_TopRunState<int>();
+  ASSERT_NE(nested, nullptr);
+  *nested = 2;
+  EXPECT_EQ(FUNC_FindRunState<int>(FUNC_StackAt(FUNC_StackDepth() - 1)), nested) << "in the nested run";
+  EXPECT_EQ(FUNC_FindRunState<int>(FUNC_StackAt(FUNC_StackDepth() - 2)), nullptr) << "not in the one below";
+  EXPECT_EQ(FUNC_FindAnyRunState<int>(), nested);
+  ui_.Back();
+  ASSERT_NE(WaitFor(kNoA), nullptr);
+  EXPECT_EQ(FUNC_FindAnyRunState<int>(), nullptr) << "gone with the nested run";
+  int* edit = FUNC_TopRunState<int>();
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(*edit, 0) << "a fresh state";
+  ui_.MenuRaw(kPan);
+  ASSERT_NE(WaitFor(kNoPan), nullptr);
+  EXPECT_EQ(FUNC_FindAnyRunState<int>(), edit) << "found under the nested run, which holds none";
+  ui_.Back();
+  ASSERT_NE(WaitFor(kNoA), nullptr);
+  ui_.Back();
+  ASSERT_NE(WaitRoot(), nullptr);
+  EXPECT_EQ(FUNC_FindAnyRunState<int>(), nullptr) << "the run has ended";
+}
+
 // ---- Outside the command thread -------------------------------------------------------
+
+TEST(RunStateOutsideARun, WithNoCommandOnTheStackAHelperGetsNoState) {
+  UiStandIn ui;
+  FUNC_ResetEngine();
+  EXPECT_EQ(FUNC_TopRunState<int>(), nullptr);
+  EXPECT_EQ(FUNC_FindAnyRunState<int>(), nullptr);
+}
 
 int LooseCommand(const FuncTblRec* row, int, DinRequest*) {
   FUNC_RunState<Probe>(row).Step();
