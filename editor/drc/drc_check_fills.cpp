@@ -124,12 +124,12 @@ void RunFillCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const Fi
   DrcIndex index;
   DrcFillBoxes_BuildIndex(&index, boxesB, 0);
 
-  // Each piece of A: its pairs are found and measured on the check's worker
-  // threads (the measure reads outlines and clearances, which the records do
-  // not change), then recorded on this thread in the plain walk's order, with
-  // the nets the earlier records left. The workers find the pairs piece by
-  // piece and measure them pair by pair, so that the pairs of one piece of
-  // thousands of edges spread over them.
+  // Each piece of A: its pairs are found (a few box tests each), then
+  // measured on the check's worker threads pair by pair, so that the pairs
+  // of one piece of thousands of edges spread over them (the measure reads
+  // outlines and clearances, which the records do not change), then recorded
+  // on this thread in the plain walk's order, with the nets the earlier
+  // records left.
   struct Measured {
     int32_t j;
     DrcPairRec p;
@@ -205,9 +205,7 @@ void RunFillCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const Fi
     return;
   }
   std::vector<ForA> outs(static_cast<size_t>(countA));
-  drc_threads_detail::RunChunks(countA, threads, [&](int32_t b, int32_t end) {
-    for (int32_t i = b; i < end; ++i) find(i, outs[static_cast<size_t>(i)]);
-  });
+  for (int32_t i = 0; i < countA; ++i) find(i, outs[static_cast<size_t>(i)]);
   std::vector<std::pair<int32_t, Measured*>> pairs;
   for (int32_t i = 0; i < countA; ++i)
     for (Measured& m : outs[static_cast<size_t>(i)].pairs) pairs.emplace_back(i, &m);

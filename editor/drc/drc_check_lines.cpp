@@ -693,9 +693,10 @@ void RunLineFill(ProgressPort* window, DrcFillSet* set, DrcTable<DRCLA>* second,
   const int32_t ruleMax = DrcRule_ClearanceMax(k.check);
   OrderLineEnds(second);
   LineMarks marks(second->data(), second->count);
+  // Short loops stay on this thread, as those of DrcThreads_Ordered do.
   const int threads = DrcThreads_Count();
   const auto each = [&](int32_t n, const std::function<void(int32_t, int32_t)>& work) {
-    if (threads <= 1 || n < 2) return work(0, n);
+    if (threads <= 1 || n < DrcThreads_Split().minItems) return work(0, n);
     drc_threads_detail::RunChunks(n, threads, work);
   };
   const auto pair = [&](int32_t i, int32_t j, const DrcPairClearance& c) {

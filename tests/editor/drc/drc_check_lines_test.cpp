@@ -319,6 +319,7 @@ TEST_F(LineChecks, ALineAndAPieceAreMeasuredUnlessTheyShareASetNet) {
 // piece joins its net, and the second piece of that net 5 um from the
 // line's end is then passed over as the walk passes it over.
 TEST_F(LineChecks, ALineJoinedToAPiecesNetIsPassedOverByTheNetsLaterPieces) {
+  const DrcThreadsSplit split = DrcThreads_SetSplit({1, 7});  // two pieces take the workers too
   for (int threads : {1, 4}) {
     SCOPED_TRACE(threads);
     const int was = DrcThreads_Set(threads);
@@ -335,6 +336,7 @@ TEST_F(LineChecks, ALineJoinedToAPiecesNetIsPassedOverByTheNetsLaterPieces) {
     EXPECT_TRUE(Recs().empty());
     DrcThreads_Set(was);
   }
+  DrcThreads_SetSplit(split);
 }
 
 // Two parts with a fill and a part line each, every line near both fills.
