@@ -16,6 +16,7 @@
 #include "editor/drc/drc_exact_gap.h"
 #include "editor/drc/drc_fill_boxes.h"
 #include "editor/drc/drc_index.h"
+#include "editor/drc/drc_nets.h"
 #include "editor/drc/drc_params.h"
 #include "editor/drc/drc_recorders.h"
 #include "editor/drc/drc_rule_cache.h"
@@ -724,7 +725,17 @@ void RunLineFill(ProgressPort* window, DrcFillSet* set, DrcTable<DRCLA>* second,
     }
   });
 
-  // The pairs to measure, in the walk's order, with their clearances.
+  // Whether the record passes the pair over: one set physical net, unless
+  // two netlist nets are measured where a short made their copper one.
+  const auto oneNet = [&](const DRCLA& b, const DrcFillPiece& piece) {
+    const int32_t pieceNet = PieceLogicalNet(piece);
+    const bool twoNets = b.logicalNet > 0 && pieceNet > 0 && b.logicalNet != pieceNet;
+    return !twoNets && SameNet(b.net, PieceNet(piece));
+  };
+
+  // The pairs to measure, in the walk's order, with their clearances. A
+  // pair of one pin net stays one net (no record renumbers a pin net): it
+  // is passed over already here.
   struct Pair {
     int32_t i, j;
     DrcPairClearance c;
@@ -736,7 +747,7 @@ void RunLineFill(ProgressPort* window, DrcFillSet* set, DrcTable<DRCLA>* second,
     DrcScheme_RaiseByNet(&ca, first.LogicalNet(i), first.Rule(i), k.check);
     for (int32_t j : marked[static_cast<size_t>(i)].hits) {
       const DRCLA& b = (*second)[j];
-      if (!PartWanted(k.parts, PiecePart(piece), b.part)) continue;
+      if (!PartWanted(k.parts, PiecePart(piece), b.part) || (DrcNet_IsPinNet(b.net) && oneNet(b, piece))) continue;
       DrcPairClearance c = ca;
       DrcScheme_RaiseByNet(&c, b.logicalNet, b.rule, k.check);
       if (c.clearance >= 0) pairs.push_back({i, j, c});
@@ -773,10 +784,7 @@ void RunLineFill(ProgressPort* window, DrcFillSet* set, DrcTable<DRCLA>* second,
     for (; next != found.end() && pairs[next->pair].i == i; ++next) {
       DrcFillPiece& piece = first.Piece(i);
       DRCLA& b = (*second)[pairs[next->pair].j];
-      // Two netlist nets are measured even where a short made their copper one.
-      const int32_t pieceNet = PieceLogicalNet(piece);
-      const bool twoNets = b.logicalNet > 0 && pieceNet > 0 && b.logicalNet != pieceNet;
-      if (!twoNets && SameNet(b.net, PieceNet(piece))) continue;
+      if (oneNet(b, piece)) continue;
       DrcPairRec& p = next->p;
       p.netA = b.net;
       p.netB = PieceNet(piece);
