@@ -8,7 +8,8 @@
 // output of the copper levels (one RS-274X file per level). The counters say
 // how many findings the run held, how many of them are pairs of one net and
 // how many have no line in the written report ('unreported', 0 when the
-// report holds every finding). The one-thread run's report is model-1.drc
+// report holds every finding; the report's message lines, 'messages', come
+// before them). The one-thread run's report is model-1.drc
 // beside model.drc. The check's own passes (BM_DrcOwnPasses...) are the
 // same runs with the planes' inward plane-line copies made by an untimed
 // run first and kept for the timed ones: what is left is the conversions,
