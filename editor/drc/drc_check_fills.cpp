@@ -9,6 +9,7 @@
 #include "editor/drc/drc_check_fills.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/base/check/fill_geometry.h"
@@ -123,10 +124,12 @@ void RunFillCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const Fi
   DrcIndex index;
   DrcFillBoxes_BuildIndex(&index, boxesB, 0);
 
-  // Each piece of A: its pairs are found and measured on the check's worker
-  // threads (the measure reads outlines and clearances, which the records do
-  // not change), then recorded on this thread in the plain walk's order, with
-  // the nets the earlier records left.
+  // Each piece of A: its pairs are found (a few box tests each), then
+  // measured on the check's worker threads pair by pair, so that the pairs
+  // of one piece of thousands of edges spread over them (the measure reads
+  // outlines and clearances, which the records do not change), then recorded
+  // on this thread in the plain walk's order, with the nets the earlier
+  // records left.
   struct Measured {
     int32_t j;
     DrcPairRec p;
@@ -135,7 +138,7 @@ void RunFillCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const Fi
     int32_t margin = 0;
     std::vector<Measured> pairs;
   };
-  const auto measure = [&](int32_t i, ForA& out) {
+  const auto find = [&](int32_t i, ForA& out) {
     DrcFillPiece& a = listA->pieces[static_cast<size_t>(i)];
     if (a.prims.empty()) return;
     DrcPairClearance ca = base;
@@ -165,9 +168,11 @@ void RunFillCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const Fi
       p.tolerance = tolerance;
       DrcPair_Rule(p) = c.rule;
       DrcPair_CheckNo(p) = k.check;
-      DrcCopper_FillFillMeasure(&a, &b, &p);
       out.pairs.push_back({j, p});
     }
+  };
+  const auto measure = [&](int32_t i, Measured& m) {
+    DrcCopper_FillFillMeasure(&listA->pieces[static_cast<size_t>(i)], &listB->pieces[static_cast<size_t>(m.j)], &m.p);
   };
   const int32_t countA = listA->Last() + 1;
   const auto record = [&](int32_t i, ForA& out) {
@@ -193,14 +198,19 @@ void RunFillCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const Fi
   if (threads <= 1 || countA < 2) {
     for (int32_t i = 0; i < countA; ++i) {
       ForA out;
-      measure(i, out);
+      find(i, out);
+      for (Measured& m : out.pairs) measure(i, m);
       record(i, out);
     }
     return;
   }
   std::vector<ForA> outs(static_cast<size_t>(countA));
-  drc_threads_detail::RunChunks(countA, threads, [&](int32_t b, int32_t end) {
-    for (int32_t i = b; i < end; ++i) measure(i, outs[static_cast<size_t>(i)]);
+  for (int32_t i = 0; i < countA; ++i) find(i, outs[static_cast<size_t>(i)]);
+  std::vector<std::pair<int32_t, Measured*>> pairs;
+  for (int32_t i = 0; i < countA; ++i)
+    for (Measured& m : outs[static_cast<size_t>(i)].pairs) pairs.emplace_back(i, &m);
+  drc_threads_detail::RunChunks(static_cast<int32_t>(pairs.size()), threads, [&](int32_t b, int32_t end) {
+    for (int32_t n = b; n < end; ++n) measure(pairs[static_cast<size_t>(n)].first, *pairs[static_cast<size_t>(n)].second);
   });
   for (int32_t i = 0; i < countA; ++i) record(i, outs[static_cast<size_t>(i)]);
 }

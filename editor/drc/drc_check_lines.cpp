@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
+#include <mutex>
 #include <vector>
 
 #include "core/base/check/line_checks.h"
@@ -14,6 +16,7 @@
 #include "editor/drc/drc_exact_gap.h"
 #include "editor/drc/drc_fill_boxes.h"
 #include "editor/drc/drc_index.h"
+#include "editor/drc/drc_nets.h"
 #include "editor/drc/drc_params.h"
 #include "editor/drc/drc_recorders.h"
 #include "editor/drc/drc_rule_cache.h"
@@ -673,28 +676,121 @@ struct LineFillPairs {
   PartFilter parts;  // part lines of the piece's part, of other parts, or all
 };
 
+// RunMarked's scheme with the pieces first, in three steps: the lines each
+// piece marks (workers, per piece), the measure of every pair the piece's
+// part filter and clearances admit (workers, per pair, so that the pairs of
+// a piece of thousands of edges spread over them), then in the pieces'
+// order the area, the marks, the net test and the record (this thread). The
+// measure reads outlines and line ends only, which no record changes (the
+// lines' ends are put in order first); a pair measured clear records
+// nothing, so only the findings are kept for the record.
 void RunLineFill(ProgressPort* window, DrcFillSet* set, DrcTable<DRCLA>* second, const LineFillPairs& k) {
   if (!set) return;
+  const DrcPairClearance base = DrcScheme_Base(k.codeA, k.codeB);
+  if (base.clearance < 0 && !NetRulesOn()) return;
   const FirstPieces first{set, DrcFillBoxes_OfSet(*set), k.withWidth};
   const int32_t count = static_cast<int32_t>(set->pieces.size());
-  RunMarked(
-      window, k.codeA, k.codeB, k.check, first, count, count, second,
-      [&](int32_t i, int32_t, const DRCLA& b) {
-        const DrcFillPiece& piece = first.Piece(i);
-        if (!PartWanted(k.parts, PiecePart(piece), b.part)) return false;
-        // Two netlist nets are measured even where a short made their copper one.
-        const int32_t pieceNet = PieceLogicalNet(piece);
-        const bool twoNets = b.logicalNet > 0 && pieceNet > 0 && b.logicalNet != pieceNet;
-        return twoNets || !SameNet(b.net, PieceNet(piece));
-      },
-      [&](int32_t i, int32_t j, DRCLA& b, const DrcPairClearance& c) {
-        DrcFillPiece& piece = first.Piece(i);
-        DrcPairRec p{};
-        SetLineSide(&p, 0, &b, k.partLines ? int16_t{kDrcElemPartLine} : LineKind(j), k.partLines ? b.part : 0);
-        SetFillSide(&p, 1, &piece, k.partFills ? kDrcElemPartFill : kDrcElemFill, k.partFills ? PiecePart(piece) : 0);
-        FinishPair(&p, b.level, c, k.tolerance, k.check);
-        DrcCopper_LineFill(&b, &piece, &p);
-      });
+  const int32_t w = Tables().maxLineWidth;
+  const int32_t ruleMax = DrcRule_ClearanceMax(k.check);
+  OrderLineEnds(second);
+  LineMarks marks(second->data(), second->count);
+  // Short loops stay on this thread, as those of DrcThreads_Ordered do.
+  const int threads = DrcThreads_Count();
+  const auto each = [&](int32_t n, const std::function<void(int32_t, int32_t)>& work) {
+    if (threads <= 1 || n < DrcThreads_Split().minItems) return work(0, n);
+    drc_threads_detail::RunChunks(n, threads, work);
+  };
+  const auto pair = [&](int32_t i, int32_t j, const DrcPairClearance& c) {
+    DrcFillPiece& piece = first.Piece(i);
+    DRCLA& b = (*second)[j];
+    DrcPairRec p{};
+    SetLineSide(&p, 0, &b, k.partLines ? int16_t{kDrcElemPartLine} : LineKind(j), k.partLines ? b.part : 0);
+    SetFillSide(&p, 1, &piece, k.partFills ? kDrcElemPartFill : kDrcElemFill, k.partFills ? PiecePart(piece) : 0);
+    FinishPair(&p, b.level, c, k.tolerance, k.check);
+    return p;
+  };
+
+  struct Marked {
+    int32_t margin = 0;
+    std::vector<int32_t> hits;
+  };
+  std::vector<Marked> marked(static_cast<size_t>(count));
+  each(count, [&](int32_t b, int32_t e) {
+    for (int32_t i = b; i < e; ++i) {
+      Marked& out = marked[static_cast<size_t>(i)];
+      DrcPairClearance ca = base;
+      DrcScheme_RaiseByNet(&ca, first.LogicalNet(i), first.Rule(i), k.check);
+      out.margin = first.Extra(i) + w + (ca.clearance >= 0 ? ca.clearance : ruleMax);
+      marks.Hits(first.Area(i, out.margin), out.margin, &out.hits);
+    }
+  });
+
+  // Whether the record passes the pair over: one set physical net, unless
+  // two netlist nets are measured where a short made their copper one.
+  const auto oneNet = [&](const DRCLA& b, const DrcFillPiece& piece) {
+    const int32_t pieceNet = PieceLogicalNet(piece);
+    const bool twoNets = b.logicalNet > 0 && pieceNet > 0 && b.logicalNet != pieceNet;
+    return !twoNets && SameNet(b.net, PieceNet(piece));
+  };
+
+  // The pairs to measure, in the walk's order, with their clearances. A
+  // pair of one pin net stays one net (no record renumbers a pin net): it
+  // is passed over already here.
+  struct Pair {
+    int32_t i, j;
+    DrcPairClearance c;
+  };
+  std::vector<Pair> pairs;
+  for (int32_t i = 0; i < count; ++i) {
+    const DrcFillPiece& piece = first.Piece(i);
+    DrcPairClearance ca = base;
+    DrcScheme_RaiseByNet(&ca, first.LogicalNet(i), first.Rule(i), k.check);
+    for (int32_t j : marked[static_cast<size_t>(i)].hits) {
+      const DRCLA& b = (*second)[j];
+      if (!PartWanted(k.parts, PiecePart(piece), b.part) || (DrcNet_IsPinNet(b.net) && oneNet(b, piece))) continue;
+      DrcPairClearance c = ca;
+      DrcScheme_RaiseByNet(&c, b.logicalNet, b.rule, k.check);
+      if (c.clearance >= 0) pairs.push_back({i, j, c});
+    }
+  }
+
+  struct Found {
+    size_t pair;
+    DrcPairRec p;
+    bool lineMeasured;
+  };
+  std::vector<Found> found;
+  std::mutex foundLock;
+  each(static_cast<int32_t>(pairs.size()), [&](int32_t b, int32_t e) {
+    std::vector<Found> own;
+    for (int32_t n = b; n < e; ++n) {
+      const Pair& q = pairs[static_cast<size_t>(n)];
+      DrcPairRec p = pair(q.i, q.j, q.c);
+      const bool lineMeasured = DrcCopper_LineFillMeasure((*second)[q.j], &first.Piece(q.i), &p);
+      if (p.errorClass != kDrcNone) own.push_back({static_cast<size_t>(n), p, lineMeasured});
+    }
+    std::lock_guard<std::mutex> hold(foundLock);
+    found.insert(found.end(), own.begin(), own.end());
+  });
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.pair < b.pair; });
+
+  DrcScheme_ProgressText(window);
+  auto next = found.begin();
+  for (int32_t i = 0; i < count; ++i) {
+    DrcScheme_ProgressStep(window, i, count);
+    const Marked& m = marked[static_cast<size_t>(i)];
+    first.SetArea(i, m.margin);
+    marks.Apply(m.hits);
+    for (; next != found.end() && pairs[next->pair].i == i; ++next) {
+      DrcFillPiece& piece = first.Piece(i);
+      DRCLA& b = (*second)[pairs[next->pair].j];
+      if (oneNet(b, piece)) continue;
+      DrcPairRec& p = next->p;
+      p.netA = b.net;
+      p.netB = PieceNet(piece);
+      DrcCopper_LineFillRecord(&b, &piece, &p, next->lineMeasured);
+    }
+  }
 }
 
 }  // namespace

@@ -60,6 +60,13 @@ int DrcCopper_LineLine(DRCLA* a, DRCLA* b, DrcPairRec* p);
 // *p carries what it wrote (the pair loop measured the pair elsewhere).
 int DrcCopper_LineLineMeasured(DRCLA* a, DRCLA* b, DrcPairRec* p, int r);
 int DrcCopper_LineFill(DRCLA* line, DrcFillPiece* fill, DrcPairRec* p);
+// DrcCopper_LineFill in its two steps: the measure of a copy of the line,
+// which reads the outline, the line's ends and the record's clearances only
+// (any thread) and returns whether the kernel measured the line; then the
+// record, with the nets as they are then, which puts the line itself in
+// order where the kernel did the copy.
+bool DrcCopper_LineFillMeasure(const DRCLA& line, DrcFillPiece* fill, DrcPairRec* p);
+int DrcCopper_LineFillRecord(DRCLA* line, DrcFillPiece* fill, DrcPairRec* p, bool lineMeasured);
 int DrcCopper_FillFill(DrcFillPiece* a, DrcFillPiece* b, DrcPairRec* p);
 // DrcCopper_FillFill in its two steps: the measure, which reads the pieces'
 // outlines and the record's clearances only (any thread), then the record.

@@ -43,7 +43,7 @@ int Measure(DRCLA* line, const DRCLA& element, DrcPairRec* p) {
 // Line against each outline element up to the first overlap. The copper walk
 // names the element on results 1 and 3-5 and counts 6 as 7; the plain one
 // names it on 1 and counts 3-6 as 7.
-int LineFillWalk(DRCLA* line, DrcFillPiece* fill, DrcPairRec* p, bool plain) {
+int LineFillWalk(DRCLA* line, DrcFillPiece* fill, DrcPairRec* p, bool plain, bool* measured = nullptr) {
   if (plain && fill->Last() >= 0) p->prim_b = &fill->prims[0];
   // The measure puts the line's ends in order as it goes: a line not yet in
   // order is measured against every edge, so that it leaves in the same
@@ -54,6 +54,7 @@ int LineFillWalk(DRCLA* line, DrcFillPiece* fill, DrcPairRec* p, bool plain) {
   } else {
     DrcFill_EdgesNear(*fill, kEverywhere, 0, &near);
   }
+  if (measured) *measured = !near.empty();
   for (size_t k = 0; k < near.size() && p->errorClass != kDrcMisconnect; ++k) {
     const int32_t i = near[k];
     int r = Measure(line, fill->prims[i], p);
@@ -130,12 +131,35 @@ int DrcCopper_LineLineMeasured(DRCLA* a, DRCLA* b, DrcPairRec* p, int r) {
   return CopperAppendLines(p, a, b, nullptr, nullptr);
 }
 
-int DrcCopper_LineFill(DRCLA* line, DrcFillPiece* fill, DrcPairRec* p) {
-  int cls = LineFillWalk(line, fill, p, false);
+namespace {
+
+// The copper line-fill measure of 'line' itself: its class into *p; true
+// when the kernel measured the line (and put its ends in order).
+bool LineFillMeasure(DRCLA* line, DrcFillPiece* fill, DrcPairRec* p) {
+  bool measured = false;
+  int cls = LineFillWalk(line, fill, p, false, &measured);
   if (cls <= kDrcContact && (Inside(line->x1, line->y1, *fill) || Inside(line->x2, line->y2, *fill)))
     cls = kDrcMisconnect;
   if (cls >= kDrcCrossing && cls <= kDrcTBranchB) cls = kDrcMisconnect;
   p->errorClass = static_cast<int16_t>(cls);
+  return measured;
+}
+
+}  // namespace
+
+int DrcCopper_LineFill(DRCLA* line, DrcFillPiece* fill, DrcPairRec* p) {
+  LineFillMeasure(line, fill, p);
+  return CopperAppendLines(p, line, nullptr, nullptr, fill);
+}
+
+bool DrcCopper_LineFillMeasure(const DRCLA& line, DrcFillPiece* fill, DrcPairRec* p) {
+  DRCLA copy = line;
+  return LineFillMeasure(&copy, fill, p);
+}
+
+int DrcCopper_LineFillRecord(DRCLA* line, DrcFillPiece* fill, DrcPairRec* p, bool lineMeasured) {
+  // What the measure did to a copy of the line, done to the line itself.
+  if (lineMeasured) DrcShapes_PutLineInOrder(line);
   return CopperAppendLines(p, line, nullptr, nullptr, fill);
 }
 

@@ -20,6 +20,7 @@
 #include "core/tables/check_maxima.h"
 #include "core/tables/level_table.h"
 #include "editor/drc/drc_log.h"
+#include "editor/drc/drc_net_numbers.h"
 #include "editor/drc/drc_nets.h"
 #include "editor/drc/drc_pass_wiring.h"
 #include "editor/drc/drc_records.h"
@@ -311,6 +312,31 @@ TEST_F(LineChecks, ALineAndAPieceAreMeasuredUnlessTheyShareASetNet) {
       EXPECT_EQ(Recs().size(), c.measured ? 1u : 0u);
     }
   }
+}
+
+// The pieces' pairs are measured ahead on the workers, but a pair's nets are
+// those the earlier records left: a net-less line that overlaps the first
+// piece joins its net, and the second piece of that net 5 um from the
+// line's end is then passed over as the walk passes it over.
+TEST_F(LineChecks, ALineJoinedToAPiecesNetIsPassedOverByTheNetsLaterPieces) {
+  const DrcThreadsSplit split = DrcThreads_SetSplit({1, 7});  // two pieces take the workers too
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    const int was = DrcThreads_Set(threads);
+    T().lineItems.Clear();
+    Recs().clear();
+    DrcNet_ClearPhysNets();
+    const int32_t net = DrcNet_New(kDrcNetNoPin);
+    DRCLA& line = AddLine(Wire(50000, 50000, 200000 - kLineNear, 50000));
+    DrcFillSet set;
+    set.level = 1;
+    set.pieces = {Piece(0, 0, 100000, 100000, 0, net), Piece(200000, 0, 300000, 100000, 0, net)};
+    DrcChk_LineFill(ctx, nullptr, 1, &set);
+    EXPECT_EQ(line.net, net);
+    EXPECT_TRUE(Recs().empty());
+    DrcThreads_Set(was);
+  }
+  DrcThreads_SetSplit(split);
 }
 
 // Two parts with a fill and a part line each, every line near both fills.
