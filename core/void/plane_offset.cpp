@@ -20,18 +20,27 @@
 //     that fails it is not drawn. A faulty plane (contours crossing, an
 //     island outside the outline) has no inside to keep to: it is offset
 //     contour by contour, so that the plane check can go on to report it.
+// (4) Every copy is a function of the page's records, its level and key 3
+//     words and the plane line's width alone, so it is kept in a memo under
+//     exactly those bytes (offset_memo.h): the view, the check and each
+//     output ask for the same copies in turn, and the large planes' copies
+//     take seconds. An edited page has other bytes and gets a copy of its
+//     own; a null result is not kept (memory may have run out).
 #include "core/void/plane_offset.h"
 
 #include <cmath>
 
 #include "core/base/heap/heap.h"
-#include "core/db/planes/plane_record.h"
 #include "core/db/figures/record_pages.h"
+#include "core/db/planes/plane_record.h"
+#include "core/db/store/work_file_internal.h"
 #include "core/tables/plane_line_table.h"
+#include "core/void/bool_switch.h"
 #include "core/void/cleanup.h"
 #include "core/void/offset.h"
 #include "core/void/offset_bands.h"
 #include "core/void/offset_check.h"
+#include "core/void/offset_memo.h"
 #include "core/void/plane_convert.h"
 #include "core/void/point_inside.h"
 #include "core/void/void_owner.h"
@@ -96,8 +105,64 @@ DataPH* AsPage(DDMContext* ctx, const Nuri* r, int16_t level, int32_t key3, int3
   return page;
 }
 
+// The width of the plane line of a plane page that has a copy; 0 for no
+// page, one without records or not starting with an outline, or a plane
+// line without width.
+int32_t CopiedWidth(DDMContext* ctx, const DataPH* plane) {
+  if (!plane || FigPageRecordCount(plane, sizeof(PzbRec)) < 1) return 0;
+  const auto* recs = static_cast<const PzbRec*>(DAM_GetPageData(plane));
+  if (recs[0].head.kind != kPzbOutlineHead) return 0;
+  return TPL_GetLineWidth(DDM_Open_PlaneLineTable(ctx), recs[0].head.lineNo);
+}
+
+// The copy as OFFSET computes it, of a plane page with a copied width.
+DataPH* Computed(DDMContext* ctx, DataPH* plane, int inward, int32_t width) {
+  const auto* recs = static_cast<const PzbRec*>(DAM_GetPageData(plane));
+  int16_t level = static_cast<int16_t>(plane->key[0].value);
+  int32_t key3 = plane->key[2].value;
+  int32_t lineNo = recs[0].head.lineNo;
+  int16_t pinNo = recs[0].head.pinNo;
+  int32_t startValue = recs[0].head.hatchAngle;
+  NuriPtr r(ReadBack(ctx, recs));
+  if (!r) return nullptr;
+  NurisPtr s;
+  if (inward && Clean(r.get())) {
+    NurisPtr pieces(PlaneDrawnPieces(ctx, r.get(), width / 2));
+    int32_t largest = -1;
+    for (int32_t i = 0; pieces && i < pieces->count; ++i)
+      if ((*pieces)[i] && (largest < 0 || OutlineArea((*pieces)[i]) > OutlineArea((*pieces)[largest]))) largest = i;
+    if (largest < 0) return nullptr;
+    s.reset(NurisAppend(nullptr, (*pieces)[largest]));
+    if (!s) return nullptr;
+    (*pieces)[largest] = nullptr;
+  } else {
+    Nuri* moved = NuriOffsetQuiet(ctx, r.release(), (inward ? -width : width) / 2);
+    if (!moved) return nullptr;
+    s.reset(NurisAppend(nullptr, moved));
+    if (!s) {
+      NuriFree(moved);
+      return nullptr;
+    }
+  }
+  PlanePageList* list = NurisToPlanePages(ctx, level, key3, lineNo, startValue, s.get(), 0);
+  if (!list) return nullptr;
+  DataPH* copy = (*list)[0].block;
+  PlanePageListFree(list);
+  static_cast<PzbRec*>(DAM_GetPageData(copy))[0].head.pinNo = pinNo;
+  return copy;
+}
+
+// Whether the memo may answer on this thread: not while the tests and
+// benchmarks have the boolean operations on their plain path or under a
+// step limit of their own (bool_switch.h), for they compare what those
+// compute. A set limit is the same for every size of contour.
+bool MemoAnswers() { return !VoidBoolPlain() && VoidBoolStepLimit(0, 0) != VoidBoolStepLimit(1 << 20, 0); }
+
+// Whether OFFSET gives the page a copy. The page is the void's trial
+// writing of a region, never stored as such: its copy is not kept.
 bool Copies(DDMContext* ctx, DataPH* page) {
-  DataPH* copy = OFFSET(ctx, nullptr, page, 1);
+  const int32_t width = CopiedWidth(ctx, page);
+  DataPH* copy = width ? Computed(ctx, page, 1, width) : nullptr;
   if (!copy) return false;
   MemFree(nullptr, copy, nullptr);
   return true;
@@ -136,42 +201,15 @@ Nuris* PlaneDrawnPieces(DDMContext* ctx, const Nuri* r, int32_t half) {
 }
 
 DataPH* OFFSET(DDMContext* ctx, plat::Hwnd, DataPH* plane, int inward) {
-  if (!plane || FigPageRecordCount(plane, sizeof(PzbRec)) < 1) return nullptr;
-  const auto* recs = static_cast<const PzbRec*>(DAM_GetPageData(plane));
-  if (recs[0].head.kind != kPzbOutlineHead) return nullptr;
-  int16_t level = static_cast<int16_t>(plane->key[0].value);
-  int32_t key3 = plane->key[2].value;
-  int32_t lineNo = recs[0].head.lineNo;
-  int16_t pinNo = recs[0].head.pinNo;
-  int32_t startValue = recs[0].head.hatchAngle;
-  int32_t width = TPL_GetLineWidth(DDM_Open_PlaneLineTable(ctx), lineNo);
+  const int32_t width = CopiedWidth(ctx, plane);
   if (width == 0) return nullptr;
-  NuriPtr r(ReadBack(ctx, recs));
-  if (!r) return nullptr;
-  NurisPtr s;
-  if (inward && Clean(r.get())) {
-    NurisPtr pieces(PlaneDrawnPieces(ctx, r.get(), width / 2));
-    int32_t largest = -1;
-    for (int32_t i = 0; pieces && i < pieces->count; ++i)
-      if ((*pieces)[i] && (largest < 0 || OutlineArea((*pieces)[i]) > OutlineArea((*pieces)[largest]))) largest = i;
-    if (largest < 0) return nullptr;
-    s.reset(NurisAppend(nullptr, (*pieces)[largest]));
-    if (!s) return nullptr;
-    (*pieces)[largest] = nullptr;
-  } else {
-    Nuri* moved = NuriOffsetQuiet(ctx, r.release(), (inward ? -width : width) / 2);
-    if (!moved) return nullptr;
-    s.reset(NurisAppend(nullptr, moved));
-    if (!s) {
-      NuriFree(moved);
-      return nullptr;
-    }
-  }
-  PlanePageList* list = NurisToPlanePages(ctx, level, key3, lineNo, startValue, s.get(), 0);
-  if (!list) return nullptr;
-  DataPH* copy = (*list)[0].block;
-  PlanePageListFree(list);
-  static_cast<PzbRec*>(DAM_GetPageData(copy))[0].head.pinNo = pinNo;
+  if (!MemoAnswers()) return Computed(ctx, plane, inward, width);
+  OffsetMemo& memo = PlaneOffsetMemo();
+  memo.Follow(WPS_Generation());
+  const std::string key = OffsetMemoKey(plane, width, inward != 0);
+  if (DataPH* kept = memo.Find(key)) return kept;
+  DataPH* copy = Computed(ctx, plane, inward, width);
+  memo.Keep(key, copy);
   return copy;
 }
 
