@@ -12,7 +12,9 @@
 // beside model.drc. Targets on the
 // medium board: the check under 2 s; on the large board the check under
 // 30 s, eight threads at least twice as fast as one, and the Gerber output
-// under 3 s.
+// under 3 s. The planes' inward copies are kept in a memo once made: the
+// first check run pays for them, and the Gerber output after the checks
+// finds them (the memo counters say how many copies each way).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -22,6 +24,7 @@
 #include <string>
 
 #include "bench/bench_board.h"
+#include "bench/offset_memo_counters.h"
 #include "bench/voided_model_board.h"
 #include "core/base/progress/progress.h"
 #include "core/db/files/db_init.h"
@@ -88,6 +91,7 @@ void RunCheck(benchmark::State& st, int threads) {
   DrcRun_SetUi(&kCounting);
   DrcThreads_Set(threads);
   int32_t errors = 0;
+  const offset_memo_counters::Since memo;
   for (auto _ : st) {
     st.PauseTiming();
     DrcKept_Reset();
@@ -112,6 +116,7 @@ void RunCheck(benchmark::State& st, int threads) {
   st.counters["unreported"] = static_cast<double>(c.missing);
   st.counters["one_net"] = static_cast<double>(g_port.findings.oneNet);
   st.counters["threads"] = threads == 0 ? DrcThreads_Count() : threads;
+  memo.Report(st);
   ReportPeakRss(st);
 }
 
@@ -123,9 +128,11 @@ void BM_GerberModelBoard(benchmark::State& st) {
   if (!m.ok) return st.SkipWithError("a void failed");
   GbOutParam p{};
   gerber_request::Whole(m.d->ctx, plat::WindowsPath(bench::Folder()), "model", m.board.levels, &p);
+  const offset_memo_counters::Since memo;
   for (auto _ : st)
     if (GbOutRun(nullptr, &p) != 1) st.SkipWithError("the Gerber output stopped");
   GbParamFree(&p);
+  memo.Report(st);
   ReportPeakRss(st);
 }
 
