@@ -30,7 +30,18 @@ std::string OffsetMemoKey(const DataPH* page, int32_t width, bool inward) {
   Put<int32_t>(key, count);
   Put<int32_t>(key, page->key[0].value);
   Put<int32_t>(key, page->key[2].value);
+  const size_t at = key.size();
   key.append(static_cast<const char*>(DAM_GetPageData(page)), size_t(count) * sizeof(PzbRec));
+  // The net, work and element words of the contour heads are never read by
+  // the offset, and the check renumbers the nets and the void sets them as
+  // it stores a page: cleared, so that those pages keep their copies.
+  for (int32_t i = 0; i < count; ++i) {
+    PzbRec rec;
+    std::memcpy(&rec, key.data() + at + size_t(i) * sizeof rec, sizeof rec);
+    if (!PzbIsHead(rec.head.kind)) continue;
+    rec.head.phNet = rec.head.work = rec.head.elementNo = 0;
+    std::memcpy(key.data() + at + size_t(i) * sizeof rec, &rec, sizeof rec);
+  }
   return key;
 }
 

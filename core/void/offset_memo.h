@@ -16,7 +16,8 @@
 
 // Everything a copy depends on: the direction, the plane line's width, and
 // what OFFSET reads of the page (its record count, level, key 3 and the
-// records themselves). Two pages with the same key have the same copy.
+// records themselves, less the contour heads' net, work and element words,
+// which it never reads). Two pages with the same key have the same copy.
 QNT_API std::string OffsetMemoKey(const DataPH* page, int32_t width, bool inward);
 
 struct OffsetMemoCounts {

@@ -92,17 +92,36 @@ Nuri* ReadBack(DDMContext* ctx, const void* recs) {
 
 // The region written as a free plane page of plane line LINENO (MemFree
 // it), or null.
-DataPH* AsPage(DDMContext* ctx, const Nuri* r, int16_t level, int32_t key3, int32_t lineNo) {
+DataPH* AsPage(DDMContext* ctx, const Nuri* r, int16_t level, int32_t key3, int32_t lineNo, int32_t startValue = 0) {
   // A set lending the region for the conversion (emptied before it goes).
   NurisPtr one(NurisWithRoom(1));
   if (!one) return nullptr;
   (*one)[one->count++] = const_cast<Nuri*>(r);
-  PlanePageList* list = NurisToPlanePages(ctx, level, key3, lineNo, 0, one.get(), 0);
+  PlanePageList* list = NurisToPlanePages(ctx, level, key3, lineNo, startValue, one.get(), 0);
   one->count = 0;
   if (!list) return nullptr;
   DataPH* page = list->count > 0 ? (*list)[0].block : nullptr;
   PlanePageListFree(list);
   return page;
+}
+
+// The region written as the copy of the plane page: its level, key 3, plane
+// line, start value and pin word.
+DataPH* AsCopy(DDMContext* ctx, const DataPH* plane, const Nuri* r) {
+  const auto* recs = static_cast<const PzbRec*>(DAM_GetPageData(plane));
+  DataPH* copy = AsPage(ctx, r, static_cast<int16_t>(plane->key[0].value), plane->key[2].value, recs[0].head.lineNo,
+                        recs[0].head.hatchAngle);
+  if (copy) static_cast<PzbRec*>(DAM_GetPageData(copy))[0].head.pinNo = recs[0].head.pinNo;
+  return copy;
+}
+
+// The copy of a clean plane page from the drawn pieces of its region: the
+// largest of them. Null when there is none.
+DataPH* LargestAsCopy(DDMContext* ctx, const DataPH* plane, const Nuris* pieces) {
+  int32_t largest = -1;
+  for (int32_t i = 0; pieces && i < pieces->count; ++i)
+    if ((*pieces)[i] && (largest < 0 || OutlineArea((*pieces)[i]) > OutlineArea((*pieces)[largest]))) largest = i;
+  return largest < 0 ? nullptr : AsCopy(ctx, plane, (*pieces)[largest]);
 }
 
 // The width of the plane line of a plane page that has a copy; 0 for no
@@ -117,39 +136,14 @@ int32_t CopiedWidth(DDMContext* ctx, const DataPH* plane) {
 
 // The copy as OFFSET computes it, of a plane page with a copied width.
 DataPH* Computed(DDMContext* ctx, DataPH* plane, int inward, int32_t width) {
-  const auto* recs = static_cast<const PzbRec*>(DAM_GetPageData(plane));
-  int16_t level = static_cast<int16_t>(plane->key[0].value);
-  int32_t key3 = plane->key[2].value;
-  int32_t lineNo = recs[0].head.lineNo;
-  int16_t pinNo = recs[0].head.pinNo;
-  int32_t startValue = recs[0].head.hatchAngle;
-  NuriPtr r(ReadBack(ctx, recs));
+  NuriPtr r(ReadBack(ctx, DAM_GetPageData(plane)));
   if (!r) return nullptr;
-  NurisPtr s;
   if (inward && Clean(r.get())) {
     NurisPtr pieces(PlaneDrawnPieces(ctx, r.get(), width / 2));
-    int32_t largest = -1;
-    for (int32_t i = 0; pieces && i < pieces->count; ++i)
-      if ((*pieces)[i] && (largest < 0 || OutlineArea((*pieces)[i]) > OutlineArea((*pieces)[largest]))) largest = i;
-    if (largest < 0) return nullptr;
-    s.reset(NurisAppend(nullptr, (*pieces)[largest]));
-    if (!s) return nullptr;
-    (*pieces)[largest] = nullptr;
-  } else {
-    Nuri* moved = NuriOffsetQuiet(ctx, r.release(), (inward ? -width : width) / 2);
-    if (!moved) return nullptr;
-    s.reset(NurisAppend(nullptr, moved));
-    if (!s) {
-      NuriFree(moved);
-      return nullptr;
-    }
+    return LargestAsCopy(ctx, plane, pieces.get());
   }
-  PlanePageList* list = NurisToPlanePages(ctx, level, key3, lineNo, startValue, s.get(), 0);
-  if (!list) return nullptr;
-  DataPH* copy = (*list)[0].block;
-  PlanePageListFree(list);
-  static_cast<PzbRec*>(DAM_GetPageData(copy))[0].head.pinNo = pinNo;
-  return copy;
+  NuriPtr moved(NuriOffsetQuiet(ctx, r.release(), (inward ? -width : width) / 2));
+  return moved ? AsCopy(ctx, plane, moved.get()) : nullptr;
 }
 
 // Whether the memo may answer on this thread: not while the tests and
@@ -158,8 +152,28 @@ DataPH* Computed(DDMContext* ctx, DataPH* plane, int inward, int32_t width) {
 // compute. A set limit is the same for every size of contour.
 bool MemoAnswers() { return !VoidBoolPlain() && VoidBoolStepLimit(0, 0) != VoidBoolStepLimit(1 << 20, 0); }
 
+// The memo, emptied when a design was opened, cleared or closed since.
+OffsetMemo& Memo() {
+  OffsetMemo& memo = PlaneOffsetMemo();
+  memo.Follow(WPS_Generation());
+  return memo;
+}
+
+// Gives the memo the copy OFFSET makes of a clean plane page, from the drawn
+// pieces of the page read back for half the plane line's width (what OFFSET
+// itself would compute): the void stores the page so (but for the words the
+// memo's key leaves out), and the outputs find its copy.
+void KeepCopy(DDMContext* ctx, const DataPH* page, const Nuris* pieces, int32_t half) {
+  const int32_t width = CopiedWidth(ctx, page);
+  if (width == 0 || width / 2 != half || !MemoAnswers()) return;
+  DataPH* copy = LargestAsCopy(ctx, page, pieces);
+  if (!copy) return;
+  Memo().Keep(OffsetMemoKey(page, width, true), copy);
+  MemFree(nullptr, copy, nullptr);
+}
+
 // Whether OFFSET gives the page a copy. The page is the void's trial
-// writing of a region, never stored as such: its copy is not kept.
+// writing of a region, not stored as such: its copy is not kept.
 bool Copies(DDMContext* ctx, DataPH* page) {
   const int32_t width = CopiedWidth(ctx, page);
   DataPH* copy = width ? Computed(ctx, page, 1, width) : nullptr;
@@ -204,8 +218,7 @@ DataPH* OFFSET(DDMContext* ctx, plat::Hwnd, DataPH* plane, int inward) {
   const int32_t width = CopiedWidth(ctx, plane);
   if (width == 0) return nullptr;
   if (!MemoAnswers()) return Computed(ctx, plane, inward, width);
-  OffsetMemo& memo = PlaneOffsetMemo();
-  memo.Follow(WPS_Generation());
+  OffsetMemo& memo = Memo();
   const std::string key = OffsetMemoKey(plane, width, inward != 0);
   if (DataPH* kept = memo.Find(key)) return kept;
   DataPH* copy = Computed(ctx, plane, inward, width);
@@ -223,10 +236,10 @@ bool PlaneRegionDrawn(DDMContext* ctx, const Nuri* r, int16_t level, int32_t key
 }
 
 Nuris* PlaneStoredDrawnPieces(DDMContext* ctx, const Nuri* r, int16_t level, int32_t key3, int32_t lineNo,
-                              int32_t half, bool* drawn) {
+                              int32_t startValue, int32_t half, bool* drawn) {
   *drawn = false;
   if (!r || r->count < 1) return NurisAppend(nullptr, nullptr);
-  DataPH* page = AsPage(ctx, r, level, key3, lineNo);
+  DataPH* page = AsPage(ctx, r, level, key3, lineNo, startValue);
   if (!page) return nullptr;
   NuriPtr stored(ReadBack(ctx, DAM_GetPageData(page)));
   Nuris* pieces = nullptr;
@@ -234,6 +247,7 @@ Nuris* PlaneStoredDrawnPieces(DDMContext* ctx, const Nuri* r, int16_t level, int
     // What OFFSET does with the page: its copy is the largest of these.
     pieces = PlaneDrawnPieces(ctx, stored.get(), half);
     *drawn = pieces && pieces->count > 0;
+    if (*drawn) KeepCopy(ctx, page, pieces, half);
   } else if (stored) {
     pieces = PlaneDrawnPieces(ctx, r, half);
     *drawn = Copies(ctx, page);

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "core/base/heap/heap.h"
+#include "core/void/plane_convert.h"
 #include "core/void/plane_offset.h"
+#include "core/void/void_owner.h"
 #include "tests/core/void/plane_fixture.h"
 
 namespace {
@@ -122,6 +124,56 @@ TEST_F(OffsetMemoTest, AnEditedPageGetsItsOwnCopy) {
     EXPECT_EQ(Hits(), hits);
     EXPECT_NE(after, before);
     EXPECT_EQ(after, Fresh(page, 1));
+  }
+}
+
+// The offset never reads the heads' net, work and element words, which the
+// check renumbers and the void sets as it stores a page: the copy stays.
+TEST_F(OffsetMemoTest, RenumberedNetsKeepTheCopy) {
+  DataPH* page = Page(Square());
+  const Bytes before = Taken(OFFSET(ctx, nullptr, page, 1));
+  for (int32_t i : {0, Recs(page)[0].head.n + 1}) {
+    PzbHead& head = Recs(page)[i].head;
+    ASSERT_TRUE(PzbIsHead(head.kind));
+    head.phNet = 12;
+    head.work = 1;
+    head.elementNo = 99;
+  }
+  const uint64_t hits = Hits();
+  EXPECT_EQ(Taken(OFFSET(ctx, nullptr, page, 1)), before);
+  EXPECT_EQ(Hits(), hits + 1);
+  EXPECT_EQ(Fresh(page, 1), before);
+}
+
+// The void proves each region's drawn pieces as it will store it; the page
+// it stores then has its copy kept, the same as OFFSET computes.
+TEST_F(OffsetMemoTest, ARegionTheVoidProvedHasItsCopyKept) {
+  const std::vector<DataPH*> planes = Planes();
+  for (size_t k = 0; k < planes.size(); ++k) {
+    SCOPED_TRACE(k);
+    DataPH* plane = planes[k];
+    const bool clean = k + 1 < planes.size();  // the last is faulty
+    const int32_t lineNo = Recs(plane)[0].head.lineNo, half = lineNo == 1 ? 1000 : 3000;
+    NuriPtr r(PlanePageToNuriRegular(ctx, DAM_GetPageData(plane)));
+    ASSERT_TRUE(r);
+    PlaneOffsetMemo().Clear();
+    bool drawn = false;
+    NurisPtr pieces(PlaneStoredDrawnPieces(ctx, r.get(), 3, 7, lineNo, 450, half, &drawn));
+    ASSERT_TRUE(pieces);
+    // Stored as the void stores it: its net and element number set.
+    NurisPtr one(NurisAppendNuriDup(nullptr, r.get()));
+    PlanePageList* list = NurisToPlanePages(ctx, 3, 7, lineNo, 450, one.get(), 1);
+    ASSERT_NE(list, nullptr);
+    DataPH* stored = static_cast<DataPH*>(DAM_GetPageHeader(DAM_GetPage(DDM_GetDamHandle(ctx), (*list)[0].pageNo)));
+    PlanePageListFree(list);
+    Recs(stored)[0].head.phNet = 5;
+    Recs(stored)[0].head.elementNo = 40;
+    const uint64_t hits = Hits();
+    const Bytes copy = Taken(OFFSET(ctx, nullptr, stored, 1));
+    // A faulty plane is offset contour by contour: nothing is kept for it.
+    EXPECT_EQ(drawn, true);
+    EXPECT_EQ(Hits(), hits + (clean ? 1 : 0));
+    EXPECT_EQ(copy, Fresh(stored, 1));
   }
 }
 
