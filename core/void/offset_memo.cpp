@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <new>
 
 #include "core/base/heap/heap.h"
 #include "core/db/figures/record_pages.h"
@@ -66,22 +67,30 @@ DataPH* OffsetMemo::Find(const std::string& key) {
 }
 
 void OffsetMemo::Keep(const std::string& key, const DataPH* copy) {
-  if (!copy) return;
-  std::string bytes(reinterpret_cast<const char*>(copy), copy->pageSize);
-  if (key.size() + bytes.size() > limit_) return;
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto [at, added] = entries_.try_emplace(key);
-  if (!added) {
-    // Another thread made the same copy meanwhile: the one kept stands.
-    uses_.splice(uses_.begin(), uses_, at->second.use);
-    return;
+  if (!copy || key.size() + copy->pageSize > limit_) return;
+  try {
+    std::string bytes(reinterpret_cast<const char*>(copy), copy->pageSize);
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto [at, added] = entries_.try_emplace(key);
+    if (!added) {
+      // Another thread made the same copy meanwhile: the one kept stands.
+      uses_.splice(uses_.begin(), uses_, at->second.use);
+      return;
+    }
+    try {
+      uses_.push_front(&at->first);
+    } catch (const std::bad_alloc&) {
+      entries_.erase(at);
+      throw;
+    }
+    at->second.copy = std::move(bytes);
+    at->second.use = uses_.begin();
+    counts_.bytes += Bytes(at->first, at->second);
+    ++counts_.entries;
+    while (counts_.bytes > limit_) DropOldest();
+  } catch (const std::bad_alloc&) {
+    // Not kept when memory is short; the caller has its copy all the same.
   }
-  at->second.copy = std::move(bytes);
-  uses_.push_front(&at->first);
-  at->second.use = uses_.begin();
-  counts_.bytes += Bytes(at->first, at->second);
-  ++counts_.entries;
-  while (counts_.bytes > limit_) DropOldest();
 }
 
 void OffsetMemo::DropOldest() {

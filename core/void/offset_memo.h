@@ -45,7 +45,8 @@ class QNT_API OffsetMemo {
   // key, or null when none is kept or memory ran out.
   DataPH* Find(const std::string& key);
   // Keeps a copy of 'copy' (pageSize bytes) under the key; the caller keeps
-  // its own. A copy larger than the limit is not kept.
+  // its own. A copy larger than the limit is not kept, nor one memory is
+  // short for.
   void Keep(const std::string& key, const DataPH* copy);
   void Clear();
   // Empties the memo when 'generation' differs from the last one given: what

@@ -29,6 +29,8 @@
 #include "core/void/plane_offset.h"
 
 #include <cmath>
+#include <new>
+#include <string>
 
 #include "core/base/heap/heap.h"
 #include "core/db/figures/record_pages.h"
@@ -168,7 +170,11 @@ void KeepCopy(DDMContext* ctx, const DataPH* page, const Nuris* pieces, int32_t 
   if (width == 0 || width / 2 != half || !MemoAnswers()) return;
   DataPH* copy = LargestAsCopy(ctx, page, pieces);
   if (!copy) return;
-  Memo().Keep(OffsetMemoKey(page, width, true), copy);
+  try {
+    Memo().Keep(OffsetMemoKey(page, width, true), copy);
+  } catch (const std::bad_alloc&) {
+    // Not kept: OFFSET computes it when asked.
+  }
   MemFree(nullptr, copy, nullptr);
 }
 
@@ -219,7 +225,12 @@ DataPH* OFFSET(DDMContext* ctx, plat::Hwnd, DataPH* plane, int inward) {
   if (width == 0) return nullptr;
   if (!MemoAnswers()) return Computed(ctx, plane, inward, width);
   OffsetMemo& memo = Memo();
-  const std::string key = OffsetMemoKey(plane, width, inward != 0);
+  std::string key;
+  try {
+    key = OffsetMemoKey(plane, width, inward != 0);
+  } catch (const std::bad_alloc&) {
+    return Computed(ctx, plane, inward, width);  // no room for the key: not kept
+  }
   if (DataPH* kept = memo.Find(key)) return kept;
   DataPH* copy = Computed(ctx, plane, inward, width);
   memo.Keep(key, copy);
