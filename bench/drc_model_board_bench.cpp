@@ -17,7 +17,9 @@
 // (the whole check's time less theirs is the copies'). Targets on the
 // medium board: the check under 2 s; on the large board the check under
 // 30 s, eight threads at least twice as fast as one, and the Gerber output
-// under 3 s.
+// under 3 s. The planes' inward copies are kept in a memo once made: the
+// first check run pays for them, and the Gerber output after the checks
+// finds them (the memo counters say how many copies each way).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -28,6 +30,7 @@
 #include <string>
 
 #include "bench/bench_board.h"
+#include "bench/offset_memo_counters.h"
 #include "bench/voided_model_board.h"
 #include "core/base/progress/progress.h"
 #include "core/db/files/db_init.h"
@@ -117,6 +120,7 @@ void RunCheck(benchmark::State& st, int threads, bool copiesMade) {
     if (!RunOnce(m, dir, threads, &errors)) return st.SkipWithError("the run did not reach its end");
   }
   DrcThreads_Set(threads);
+  const offset_memo_counters::Since memo;
   for (auto _ : st)
     if (!RunOnce(m, dir, threads, &errors)) st.SkipWithError("the run did not reach its end");
   DrcThreads_Set(0);
@@ -135,6 +139,7 @@ void RunCheck(benchmark::State& st, int threads, bool copiesMade) {
   st.counters["unreported"] = static_cast<double>(c.missing);
   st.counters["one_net"] = static_cast<double>(g_port.findings.oneNet);
   st.counters["threads"] = threads == 0 ? DrcThreads_Count() : threads;
+  memo.Report(st);
   ReportPeakRss(st);
 }
 
@@ -148,9 +153,11 @@ void BM_GerberModelBoard(benchmark::State& st) {
   if (!m.ok) return st.SkipWithError("a void failed");
   GbOutParam p{};
   gerber_request::Whole(m.d->ctx, plat::WindowsPath(bench::Folder()), "model", m.board.levels, &p);
+  const offset_memo_counters::Since memo;
   for (auto _ : st)
     if (GbOutRun(nullptr, &p) != 1) st.SkipWithError("the Gerber output stopped");
   GbParamFree(&p);
+  memo.Report(st);
   ReportPeakRss(st);
 }
 

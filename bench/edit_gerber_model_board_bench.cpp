@@ -6,10 +6,18 @@
 // level, a D-code on every base size. The voided board is read from its saved
 // design file (bench/voided_model_board.h), so the void pass is not in the
 // run. Target on the large and the crossed large board: under 3 s. Peak RSS
-// is reported beside the time.
+// is reported beside the time. The planes' inward copies are kept in a memo
+// once made, so the first run after the board is read pays for them and the
+// later runs find them: 'first_run_ms' and 'later_runs_ms' (their mean) tell
+// the two apart, the memo counters say how many copies each way.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <chrono>
+#include <numeric>
+#include <vector>
+
+#include "bench/offset_memo_counters.h"
 #include "bench/voided_model_board.h"
 #include "editor/plot/gb_run.h"
 #include "platform/paths.h"
@@ -25,9 +33,17 @@ void BM_GerberModelBoard(benchmark::State& st) {
   st.counters["all_fills_voided"] = v.ok ? 1 : 0;
   GbOutParam p{};
   gerber_request::Whole(v.d->ctx, plat::WindowsPath(bench::Folder()), "model", v.board.levels, &p);
-  for (auto _ : st)
+  const offset_memo_counters::Since memo;
+  std::vector<double> ms;
+  for (auto _ : st) {
+    const auto t0 = std::chrono::steady_clock::now();
     if (GbOutRun(nullptr, &p) != 1) st.SkipWithError("the run failed");
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
   GbParamFree(&p);
+  memo.Report(st);
+  if (!ms.empty()) st.counters["first_run_ms"] = ms[0];
+  if (ms.size() > 1) st.counters["later_runs_ms"] = (std::accumulate(ms.begin(), ms.end(), 0.0) - ms[0]) / double(ms.size() - 1);
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
   st.counters["peak_rss_MB"] = double(ru.ru_maxrss) / 1024.0;

@@ -20,18 +20,29 @@
 //     that fails it is not drawn. A faulty plane (contours crossing, an
 //     island outside the outline) has no inside to keep to: it is offset
 //     contour by contour, so that the plane check can go on to report it.
+// (4) Every copy is a function of the page's records, its level and key 3
+//     words and the plane line's width alone, so it is kept in a memo under
+//     exactly those bytes (offset_memo.h): the view, the check and each
+//     output ask for the same copies in turn, and the large planes' copies
+//     take seconds. An edited page has other bytes and gets a copy of its
+//     own; a null result is not kept (memory may have run out).
 #include "core/void/plane_offset.h"
 
 #include <cmath>
+#include <new>
+#include <string>
 
 #include "core/base/heap/heap.h"
-#include "core/db/planes/plane_record.h"
 #include "core/db/figures/record_pages.h"
+#include "core/db/planes/plane_record.h"
+#include "core/db/store/work_file_internal.h"
 #include "core/tables/plane_line_table.h"
+#include "core/void/bool_switch.h"
 #include "core/void/cleanup.h"
 #include "core/void/offset.h"
 #include "core/void/offset_bands.h"
 #include "core/void/offset_check.h"
+#include "core/void/offset_memo.h"
 #include "core/void/plane_convert.h"
 #include "core/void/point_inside.h"
 #include "core/void/void_owner.h"
@@ -83,12 +94,12 @@ Nuri* ReadBack(DDMContext* ctx, const void* recs) {
 
 // The region written as a free plane page of plane line LINENO (MemFree
 // it), or null.
-DataPH* AsPage(DDMContext* ctx, const Nuri* r, int16_t level, int32_t key3, int32_t lineNo) {
+DataPH* AsPage(DDMContext* ctx, const Nuri* r, int16_t level, int32_t key3, int32_t lineNo, int32_t startValue = 0) {
   // A set lending the region for the conversion (emptied before it goes).
   NurisPtr one(NurisWithRoom(1));
   if (!one) return nullptr;
   (*one)[one->count++] = const_cast<Nuri*>(r);
-  PlanePageList* list = NurisToPlanePages(ctx, level, key3, lineNo, 0, one.get(), 0);
+  PlanePageList* list = NurisToPlanePages(ctx, level, key3, lineNo, startValue, one.get(), 0);
   one->count = 0;
   if (!list) return nullptr;
   DataPH* page = list->count > 0 ? (*list)[0].block : nullptr;
@@ -96,8 +107,82 @@ DataPH* AsPage(DDMContext* ctx, const Nuri* r, int16_t level, int32_t key3, int3
   return page;
 }
 
+// The region written as the copy of the plane page: its level, key 3, plane
+// line, start value and pin word.
+DataPH* AsCopy(DDMContext* ctx, const DataPH* plane, const Nuri* r) {
+  const auto* recs = static_cast<const PzbRec*>(DAM_GetPageData(plane));
+  DataPH* copy = AsPage(ctx, r, static_cast<int16_t>(plane->key[0].value), plane->key[2].value, recs[0].head.lineNo,
+                        recs[0].head.hatchAngle);
+  if (copy) static_cast<PzbRec*>(DAM_GetPageData(copy))[0].head.pinNo = recs[0].head.pinNo;
+  return copy;
+}
+
+// The copy of a clean plane page from the drawn pieces of its region: the
+// largest of them. Null when there is none.
+DataPH* LargestAsCopy(DDMContext* ctx, const DataPH* plane, const Nuris* pieces) {
+  int32_t largest = -1;
+  for (int32_t i = 0; pieces && i < pieces->count; ++i)
+    if ((*pieces)[i] && (largest < 0 || OutlineArea((*pieces)[i]) > OutlineArea((*pieces)[largest]))) largest = i;
+  return largest < 0 ? nullptr : AsCopy(ctx, plane, (*pieces)[largest]);
+}
+
+// The width of the plane line of a plane page that has a copy; 0 for no
+// page, one without records or not starting with an outline, or a plane
+// line without width.
+int32_t CopiedWidth(DDMContext* ctx, const DataPH* plane) {
+  if (!plane || FigPageRecordCount(plane, sizeof(PzbRec)) < 1) return 0;
+  const auto* recs = static_cast<const PzbRec*>(DAM_GetPageData(plane));
+  if (recs[0].head.kind != kPzbOutlineHead) return 0;
+  return TPL_GetLineWidth(DDM_Open_PlaneLineTable(ctx), recs[0].head.lineNo);
+}
+
+// The copy as OFFSET computes it, of a plane page with a copied width.
+DataPH* Computed(DDMContext* ctx, DataPH* plane, int inward, int32_t width) {
+  NuriPtr r(ReadBack(ctx, DAM_GetPageData(plane)));
+  if (!r) return nullptr;
+  if (inward && Clean(r.get())) {
+    NurisPtr pieces(PlaneDrawnPieces(ctx, r.get(), width / 2));
+    return LargestAsCopy(ctx, plane, pieces.get());
+  }
+  NuriPtr moved(NuriOffsetQuiet(ctx, r.release(), (inward ? -width : width) / 2));
+  return moved ? AsCopy(ctx, plane, moved.get()) : nullptr;
+}
+
+// Whether the memo may answer on this thread: not while the tests and
+// benchmarks have the boolean operations on their plain path or under a
+// step limit of their own (bool_switch.h), for they compare what those
+// compute. A set limit is the same for every size of contour.
+bool MemoAnswers() { return !VoidBoolPlain() && VoidBoolStepLimit(0, 0) != VoidBoolStepLimit(1 << 20, 0); }
+
+// The memo, emptied when a design was opened, cleared or closed since.
+OffsetMemo& Memo() {
+  OffsetMemo& memo = PlaneOffsetMemo();
+  memo.Follow(WPS_Generation());
+  return memo;
+}
+
+// Gives the memo the copy OFFSET makes of a clean plane page, from the drawn
+// pieces of the page read back for half the plane line's width (what OFFSET
+// itself would compute): the void stores the page so (but for the words the
+// memo's key leaves out), and the outputs find its copy.
+void KeepCopy(DDMContext* ctx, const DataPH* page, const Nuris* pieces, int32_t half) {
+  const int32_t width = CopiedWidth(ctx, page);
+  if (width == 0 || width / 2 != half || !MemoAnswers()) return;
+  DataPH* copy = LargestAsCopy(ctx, page, pieces);
+  if (!copy) return;
+  try {
+    Memo().Keep(OffsetMemoKey(page, width, true), copy);
+  } catch (const std::bad_alloc&) {
+    // Not kept: OFFSET computes it when asked.
+  }
+  MemFree(nullptr, copy, nullptr);
+}
+
+// Whether OFFSET gives the page a copy. The page is the void's trial
+// writing of a region, not stored as such: its copy is not kept.
 bool Copies(DDMContext* ctx, DataPH* page) {
-  DataPH* copy = OFFSET(ctx, nullptr, page, 1);
+  const int32_t width = CopiedWidth(ctx, page);
+  DataPH* copy = width ? Computed(ctx, page, 1, width) : nullptr;
   if (!copy) return false;
   MemFree(nullptr, copy, nullptr);
   return true;
@@ -136,42 +221,19 @@ Nuris* PlaneDrawnPieces(DDMContext* ctx, const Nuri* r, int32_t half) {
 }
 
 DataPH* OFFSET(DDMContext* ctx, plat::Hwnd, DataPH* plane, int inward) {
-  if (!plane || FigPageRecordCount(plane, sizeof(PzbRec)) < 1) return nullptr;
-  const auto* recs = static_cast<const PzbRec*>(DAM_GetPageData(plane));
-  if (recs[0].head.kind != kPzbOutlineHead) return nullptr;
-  int16_t level = static_cast<int16_t>(plane->key[0].value);
-  int32_t key3 = plane->key[2].value;
-  int32_t lineNo = recs[0].head.lineNo;
-  int16_t pinNo = recs[0].head.pinNo;
-  int32_t startValue = recs[0].head.hatchAngle;
-  int32_t width = TPL_GetLineWidth(DDM_Open_PlaneLineTable(ctx), lineNo);
+  const int32_t width = CopiedWidth(ctx, plane);
   if (width == 0) return nullptr;
-  NuriPtr r(ReadBack(ctx, recs));
-  if (!r) return nullptr;
-  NurisPtr s;
-  if (inward && Clean(r.get())) {
-    NurisPtr pieces(PlaneDrawnPieces(ctx, r.get(), width / 2));
-    int32_t largest = -1;
-    for (int32_t i = 0; pieces && i < pieces->count; ++i)
-      if ((*pieces)[i] && (largest < 0 || OutlineArea((*pieces)[i]) > OutlineArea((*pieces)[largest]))) largest = i;
-    if (largest < 0) return nullptr;
-    s.reset(NurisAppend(nullptr, (*pieces)[largest]));
-    if (!s) return nullptr;
-    (*pieces)[largest] = nullptr;
-  } else {
-    Nuri* moved = NuriOffsetQuiet(ctx, r.release(), (inward ? -width : width) / 2);
-    if (!moved) return nullptr;
-    s.reset(NurisAppend(nullptr, moved));
-    if (!s) {
-      NuriFree(moved);
-      return nullptr;
-    }
+  if (!MemoAnswers()) return Computed(ctx, plane, inward, width);
+  OffsetMemo& memo = Memo();
+  std::string key;
+  try {
+    key = OffsetMemoKey(plane, width, inward != 0);
+  } catch (const std::bad_alloc&) {
+    return Computed(ctx, plane, inward, width);  // no room for the key: not kept
   }
-  PlanePageList* list = NurisToPlanePages(ctx, level, key3, lineNo, startValue, s.get(), 0);
-  if (!list) return nullptr;
-  DataPH* copy = (*list)[0].block;
-  PlanePageListFree(list);
-  static_cast<PzbRec*>(DAM_GetPageData(copy))[0].head.pinNo = pinNo;
+  if (DataPH* kept = memo.Find(key)) return kept;
+  DataPH* copy = Computed(ctx, plane, inward, width);
+  memo.Keep(key, copy);
   return copy;
 }
 
@@ -185,10 +247,10 @@ bool PlaneRegionDrawn(DDMContext* ctx, const Nuri* r, int16_t level, int32_t key
 }
 
 Nuris* PlaneStoredDrawnPieces(DDMContext* ctx, const Nuri* r, int16_t level, int32_t key3, int32_t lineNo,
-                              int32_t half, bool* drawn) {
+                              int32_t startValue, int32_t half, bool* drawn) {
   *drawn = false;
   if (!r || r->count < 1) return NurisAppend(nullptr, nullptr);
-  DataPH* page = AsPage(ctx, r, level, key3, lineNo);
+  DataPH* page = AsPage(ctx, r, level, key3, lineNo, startValue);
   if (!page) return nullptr;
   NuriPtr stored(ReadBack(ctx, DAM_GetPageData(page)));
   Nuris* pieces = nullptr;
@@ -196,6 +258,7 @@ Nuris* PlaneStoredDrawnPieces(DDMContext* ctx, const Nuri* r, int16_t level, int
     // What OFFSET does with the page: its copy is the largest of these.
     pieces = PlaneDrawnPieces(ctx, stored.get(), half);
     *drawn = pieces && pieces->count > 0;
+    if (*drawn) KeepCopy(ctx, page, pieces, half);
   } else if (stored) {
     pieces = PlaneDrawnPieces(ctx, r, half);
     *drawn = Copies(ctx, page);

@@ -36,7 +36,9 @@ bool PlaneRegionDrawn(DDMContext* ctx, const Nuri* r, int16_t level, int32_t key
 // The drawn pieces of the region as OFFSET finds them once it is written as
 // a plane page (PlaneDrawnPieces of the page read back; of the region itself
 // for a faulty plane, which OFFSET offsets contour by contour), and in
-// *drawn whether OFFSET gives that page a copy. Null when memory ran out or
-// the set operations gave up.
+// *drawn whether OFFSET gives that page a copy. The copy of a page so
+// written (start value as given) is kept in OFFSET's memo when 'half' is
+// half the plane line's width. Null when memory ran out or the set
+// operations gave up.
 Nuris* PlaneStoredDrawnPieces(DDMContext* ctx, const Nuri* r, int16_t level, int32_t key3, int32_t lineNo,
-                              int32_t half, bool* drawn);
+                              int32_t startValue, int32_t half, bool* drawn);

@@ -170,7 +170,7 @@ Nuris* DrawnOf(DDMContext* ctx, const Nuri* r, int32_t half, bool split, const V
   NurisPtr out(NurisAppend(nullptr, nullptr));
   if (!out || !r || r->count == 0) return out.release();
   bool drawn = false;
-  NurisPtr pieces(PlaneStoredDrawnPieces(ctx, r, level, f.key3, f.lineNo, half, &drawn));
+  NurisPtr pieces(PlaneStoredDrawnPieces(ctx, r, level, f.key3, f.lineNo, f.word24, half, &drawn));
   if (!pieces || pieces->count == 0) return out.release();
   NurisPtr kept;
   // Grown back, each piece is proved again as written; R as it is was
