@@ -36,6 +36,7 @@
 #include "core/nets/net_group_query.h"
 #include "core/void/passes/void_net_index.h"
 #include "editor/shell/engine_env.h"
+#include "platform/free_cores.h"
 #include "platform/paths.h"
 #include "tests/support/model_board.h"
 
@@ -127,8 +128,9 @@ inline std::unique_ptr<Voided> Make(const std::string& preset) {
   DDM_Initialize(v->d->ctx, nullptr);
   v->board = model_board::Build(*v->d, model);
   v->ok = true;
-  // The batch takes its worker count as given (0 or 1 voids in turn).
-  const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+  // The batch takes its worker count as given (0 or 1 voids in turn): the
+  // cores free at the start, as the check's pools take.
+  const int threads = plat::FreeCores();
   {
     // As the command keeps it over its run: the index of what can reach each
     // plane, made once and shared by the workers.

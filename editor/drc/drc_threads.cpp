@@ -2,6 +2,8 @@
 // chunks of the block from a shared counter, the calling thread among them.
 #include "editor/drc/drc_threads.h"
 
+#include "platform/free_cores.h"
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -24,7 +26,9 @@ int DrcThreads_Set(int n) { return g_threads.exchange(std::max(n, 0)); }
 int DrcThreads_Count() {
   const int n = g_threads.load(std::memory_order_relaxed);
   if (n > 0) return n;
-  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  // The cores other work leaves: on a loaded machine more workers than
+  // those only wait for each other.
+  return plat::FreeCores();
 }
 
 DrcThreadsSplit DrcThreads_SetSplit(DrcThreadsSplit split) {

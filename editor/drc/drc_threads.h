@@ -16,7 +16,8 @@
 #include <vector>
 
 // The number of threads pair loops use: 1 runs every step on the calling
-// thread; 0 (the default) one per processor. Returns the previous setting.
+// thread; 0 (the default) the cores other work leaves free when a loop
+// starts (plat::FreeCores). Returns the previous setting.
 int DrcThreads_Set(int n);
 // The threads a loop uses now (at least 1).
 int DrcThreads_Count();

@@ -28,6 +28,7 @@
 #include "core/void/plane_convert.h"
 #include "core/void/plane_offset.h"
 #include "core/void/void_owner.h"
+#include "platform/free_cores.h"
 #include "platform/window_enable.h"
 
 namespace {
@@ -134,7 +135,7 @@ void ForEachRegion(const Nuris* s, One one) {
   }
   const bool plain = VoidBoolPlain();
   const size_t threads =
-      plain || vertices < kDrawnWorkersFrom ? 1 : std::min<size_t>(n, std::max(1u, std::thread::hardware_concurrency()));
+      plain || vertices < kDrawnWorkersFrom ? 1 : std::min<size_t>(n, size_t(plat::FreeCores()));
   if (threads <= 1) {
     for (size_t i = 0; i < n; ++i) one(i);
     return;

@@ -79,9 +79,11 @@ TEST_F(DrcThreadsLoop, AWorkersExceptionIsThrownOnTheCallerAndNothingOfItsBlockI
   }
 }
 
-TEST_F(DrcThreadsLoop, ZeroMeansOnePerProcessor) {
+TEST_F(DrcThreadsLoop, ZeroMeansTheFreeCores) {
   DrcThreads_Set(0);
-  EXPECT_EQ(DrcThreads_Count(), std::max(1, static_cast<int>(std::thread::hardware_concurrency())));
+  // The free cores change from moment to moment; they stay within the processors.
+  EXPECT_GE(DrcThreads_Count(), 1);
+  EXPECT_LE(DrcThreads_Count(), std::max(1, static_cast<int>(std::thread::hardware_concurrency())));
   EXPECT_EQ(DrcThreads_Set(1), 0);
   EXPECT_EQ(DrcThreads_Count(), 1);
 }
