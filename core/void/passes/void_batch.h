@@ -31,7 +31,8 @@ struct VoidBatchFill {
 // run, the result code and the undo record (null unless the void was made).
 using VoidBatchDone = std::function<void(size_t index, int code, const VoidOpeBack* ob)>;
 
-// Voids the fills in order. threads 1 or less voids each in turn through
+// Voids the fills in order. threads is the pool's size, which a caller takes
+// from plat::FreeCores() at the run's start; 1 or less voids each in turn through
 // DDM_AutoVoid on the calling thread. The port (may be null) receives every
 // fill's messages in order; a cancel ends that fill's void as it would in
 // turn. An index of the signal data installed on the calling thread is lent
