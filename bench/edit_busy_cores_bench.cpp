@@ -134,20 +134,14 @@ void BM_CheckUnderLoad(benchmark::State& st) {
   st.counters["spinners"] = double(load.Count());
 }
 
-struct VoidDesign : model_board::VoidDesign {
-  void TestBody() override {}
-};
-
 void BM_VoidUnderLoad(benchmark::State& st) {
   const std::string preset = Preset();
   const QJsonObject model = model_board::ReadModel(model_board::JsonPath(preset));
   const Workers w = Workers(st.range(0));
   const Load load(st.range(1) != 0);
   for (auto _ : st) {
-    auto d = std::make_unique<VoidDesign>();
-    d->storeBytes = 2048u * 1048576u;
-    d->SetUp();
-    const model_board::Board b = model_board::Build(*d, model);
+    model_board::Board b;
+    const auto d = model_board::FreshBoard(model, &b);
     ENGENV_SetWorkStore(d->store);
     const auto start = Clock::now();
     // The batch takes its count as given: the free cores at the run's start.

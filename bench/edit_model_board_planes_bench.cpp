@@ -27,10 +27,6 @@
 
 namespace {
 
-struct ModelDesign : model_board::VoidDesign {
-  void TestBody() override {}
-};
-
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -43,10 +39,8 @@ void BM_ModelBoardPlanes(benchmark::State& st) {
   st.counters["plane_line_um"] = line / double(model_board::kUnitsPerUm);
   const std::string folder = plat::WindowsPath(bench::Folder());
   for (auto _ : st) {
-    auto d = std::make_unique<ModelDesign>();
-    d->storeBytes = 2048u * 1048576u;
-    d->SetUp();
-    const model_board::Board b = model_board::Build(*d, model_board::ReadModel(model_board::JsonPath(name)), line);
+    model_board::Board b;
+    const auto d = model_board::FreshBoard(model_board::ReadModel(model_board::JsonPath(name)), &b, line);
     ENGENV_SetWorkStore(d->store);
     auto t = std::chrono::steady_clock::now();
     {

@@ -25,10 +25,6 @@
 
 namespace {
 
-struct ModelDesign : model_board::VoidDesign {
-  void TestBody() override {}
-};
-
 using Clock = std::chrono::steady_clock;
 
 int EnvInt(const char* name, int otherwise) {
@@ -52,10 +48,8 @@ void BM_ModelBoardVoid(benchmark::State& st) {
   st.counters["plane_line_um"] = line / double(model_board::kUnitsPerUm);
   st.counters["threads"] = threads;
   for (auto _ : st) {
-    auto d = std::make_unique<ModelDesign>();
-    d->storeBytes = 2048u * 1048576u;
-    d->SetUp();
-    const model_board::Board b = model_board::Build(*d, model_board::ReadModel(model_board::JsonPath(name)), line);
+    model_board::Board b;
+    const auto d = model_board::FreshBoard(model_board::ReadModel(model_board::JsonPath(name)), &b, line);
     ENGENV_SetWorkStore(d->store);
     std::vector<VoidBatchFill> items;
     std::vector<FillTime> times;

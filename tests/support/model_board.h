@@ -35,6 +35,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -395,6 +396,23 @@ inline VoidSettings SettingsFor(const Board& b, const DataPH* plane) {
   vs.maxPoints = 1 << 30;
   vs.exclusionBits = kVoidSpareAll;
   return vs;
+}
+
+// The design fixture on its own, outside a test (the benchmarks).
+struct StandaloneDesign : VoidDesign {
+  void TestBody() override {}
+};
+
+// A fresh design of 'megabytes' holding the model's board with a plane line
+// of planeLine units, its planes not voided yet (in *b).
+inline std::unique_ptr<StandaloneDesign> FreshBoard(const QJsonObject& m, Board* b,
+                                                    int32_t planeLine = kPlaneLineWidth,
+                                                    uint32_t megabytes = 2048) {
+  auto d = std::make_unique<StandaloneDesign>();
+  d->storeBytes = megabytes * 1048576u;
+  d->SetUp();
+  *b = Build(*d, m, planeLine);
+  return d;
 }
 
 // Voids every plane in turn as the command does; the result codes.
