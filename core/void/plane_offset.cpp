@@ -56,6 +56,30 @@ bool Drawable(const Nuri* piece, const Nuri* r, int32_t half) {
   return piece && piece->count > 0 && !NuriCrossesItself(piece) && NuriKeepsInside(piece, r, half, kDrawnSlack);
 }
 
+// Whether two regions are the same contours of the same vertices, in order.
+bool SameRegion(const Nuri* a, const Nuri* b) {
+  if (!a || !b || a->count != b->count) return false;
+  for (int32_t c = 0; c < a->count; ++c) {
+    const Heiro* p = (*a)[c];
+    const Heiro* q = (*b)[c];
+    if (!p || !q || p->count != q->count) return false;
+    for (int32_t k = 0; k < p->count; ++k) {
+      const HeiroVertex& u = (*p)[k];
+      const HeiroVertex& v = (*q)[k];
+      if (u.x != v.x || u.y != v.y || u.kind != v.kind || u.cx != v.cx || u.cy != v.cy || u.radius != v.radius)
+        return false;
+    }
+  }
+  return true;
+}
+
+// Whether a region of S is the same as R.
+bool HoldsSame(const Nuris* s, const Nuri* r) {
+  for (int32_t i = 0; i < s->count; ++i)
+    if (SameRegion((*s)[i], r)) return true;
+  return false;
+}
+
 // The area of the region's outline, by its vertices.
 double OutlineArea(const Nuri* r) {
   if (!r || r->count < 1) return 0;
@@ -207,7 +231,9 @@ Nuris* PlaneDrawnPieces(DDMContext* ctx, const Nuri* r, int32_t half) {
   if (!kept) return nullptr;
   for (int32_t i = 0; i < pieces->count; ++i) {
     Nuri* piece = (*pieces)[i];
-    if (!Drawable(piece, r, half)) continue;
+    // The offset by bands can give a piece more than once; stored once each,
+    // or the void writes the same copper twice.
+    if (!Drawable(piece, r, half) || HoldsSame(kept.get(), piece)) continue;
     Nuris* grown = NurisAppend(kept.get(), piece);
     if (!grown) {
       kept.release();  // released by the failed append

@@ -7,6 +7,11 @@
 // outlines reach the plane's outline or each other.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/base/heap/heap.h"
@@ -14,6 +19,7 @@
 #include "core/void/plane_offset.h"
 #include "core/void/void_owner.h"
 #include "tests/core/void/plane_fixture.h"
+#include "tests/core/void/void_fixtures.h"
 #include "tests/support/geos_oracle.h"
 
 namespace {
@@ -108,6 +114,72 @@ TEST_F(PlaneDrawn, AFaultyPlaneIsStillMovedInward) {
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->area[0], kLine / 2) << "the outline's left side";
   MemFree(nullptr, copy, nullptr);
+}
+
+// The region as the data file beside this test holds it (outline first),
+// and in *half the half width it is drawn with; null when it does not read.
+Nuri* RegionOfFile(const std::string& path, int32_t* half) {
+  std::ifstream in(path);
+  std::string line, word;
+  Nuri* r = nullptr;
+  int32_t role = kHeiroOutline;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    if (line.empty() || line[0] == '#' || !(fields >> word)) continue;
+    if (word == "half") {
+      fields >> *half;
+      continue;
+    }
+    int32_t n = 0;
+    fields >> n;
+    Heiro* h = MakeFmtHeiro(0, role);
+    for (int32_t k = 0; k < n && std::getline(in, line); ++k) {
+      std::istringstream v(line);
+      int32_t x, y, kind, cx, cy, radius;
+      v >> x >> y >> kind >> cx >> cy >> radius;
+      h = HeiroAppend(h, MakeHeiroVertex(x, y, kind, cx, cy, radius));
+    }
+    HeiroUpdateBox(h);
+    r = NuriAppend(r, h, role);
+    role = kHeiroHole;
+  }
+  return r;
+}
+
+// Every vertex of the region's contours, in order: equal for the same piece.
+std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>> VerticesOf(const Nuri* r) {
+  std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>> out;
+  for (int32_t c = 0; c < r->count; ++c) {
+    const Heiro* h = (*r)[c];
+    out.emplace_back(-1, h->count, 0, 0, 0, 0);
+    for (int32_t k = 0; k < h->count; ++k) {
+      const HeiroVertex& v = (*h)[k];
+      out.emplace_back(v.x, v.y, v.kind, v.cx, v.cy, v.radius);
+    }
+  }
+  return out;
+}
+
+// A plane cut into a mesh of tracks and vias, whose inward offset falls to
+// the offset by bands: that gave hundreds of its pieces more than once, and
+// the void stored each of them as often (the same copper twice over for the
+// check, the outputs and the other designers).
+TEST_F(PlaneDrawn, APieceTheBandsGiveMoreThanOnceIsDrawnOnce) {
+  // The source tree, from the model board generator's path in it.
+  const std::string tool = TOLVA_MODEL_BOARD_TOOL;
+  const std::string tree = tool.substr(0, tool.rfind("/tools/"));
+  int32_t half = 0;
+  NuriPtr r(RegionOfFile(tree + "/tests/core/void/data/banded_region_repeats.txt", &half));
+  ASSERT_NE(r, nullptr);
+  ASSERT_GT(half, 0);
+  NurisPtr pieces(PlaneDrawnPieces(ctx, r.get(), half));
+  ASSERT_NE(pieces, nullptr);
+  EXPECT_GT(pieces->count, 1);
+  std::set<std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>>> seen;
+  int twice = 0;
+  for (int32_t i = 0; i < pieces->count; ++i)
+    if ((*pieces)[i] && !seen.insert(VerticesOf((*pieces)[i])).second) ++twice;
+  EXPECT_EQ(twice, 0) << "of " << pieces->count << " pieces";
 }
 
 }  // namespace

@@ -13,10 +13,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/heap/heap.h"
+#include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
 #include "core/void/plane_convert.h"
 #include "core/void/plane_offset.h"
@@ -38,6 +41,8 @@ struct Findings {
   std::vector<std::string> shorts;   // pieces nearer than the clearance to another net's copper
   std::vector<std::string> spurs;    // pieces with stored area the plane line does not draw
   double spurArea = 0;               // that area, square units, over every piece
+  std::vector<std::string> twins;    // pieces stored again: another live page of the level and net
+                                     // holds the same records (less the heads' net, work and number)
 };
 
 namespace detail {
@@ -112,6 +117,19 @@ inline void Envelope(const Geos& g, const GEOSGeometry* geom, double grow, doubl
   *x0 -= grow, *y0 -= grow, *x1 += grow, *y1 += grow;
 }
 
+// The page's records as stored, less the words the void sets as it stores
+// (the contour heads' net, work and element number).
+inline std::string StoredShape(const DataPH* page) {
+  std::string out;
+  const auto* recs = static_cast<const PzbRec*>(DAM_GetPageData(page));
+  for (int32_t i = 0; i < page->cnt; ++i) {
+    PzbRec r = recs[i];
+    if (PzbIsHead(r.head.kind)) r.head.phNet = r.head.work = r.head.elementNo = 0;
+    out.append(reinterpret_cast<const char*>(&r), sizeof r);
+  }
+  return out;
+}
+
 inline std::string Where(const DataPH* page, int16_t level) {
   char s[96];
   std::snprintf(s, sizeof s, "level %d net %d box %d,%d-%d,%d", int(level), int(page->key[2].value),
@@ -133,10 +151,14 @@ inline Findings Audit(DDMContext* ctx, const QJsonObject& m, const model_board::
       Geos::Geom polygon;
     };
     std::vector<Piece> pieces;
+    // Net and records of every piece seen on the level.
+    std::set<std::pair<int32_t, std::string>> seen;
     for (DataPH* page = dam_PrevPage(nullptr, kKindPlanes, 1, level); page;
          page = dam_PrevPage(page, kKindPlanes, 1, level)) {
       if (page->status & kPlanePageDeleted) continue;
       ++f.pieces;
+      if (!seen.insert({int32_t(page->key[2].value), detail::StoredShape(page)}).second)
+        f.twins.push_back(detail::Where(page, level));
       NuriPtr stored(PlanePageToNuriRegular(ctx, DAM_GetPageData(page)));
       Geos::Geom polygon = g.Polygon(stored.get());
       DataPH* copy = OFFSET(ctx, nullptr, page, 1);

@@ -33,6 +33,7 @@ struct VoidCrossedBoard : model_board::VoidDesign, ::testing::WithParamInterface
     EXPECT_GE(f.pieces, int(b.planes.size()));
     for (const std::string& s : f.undrawn) ADD_FAILURE() << "no drawn copy: " << s;
     for (const std::string& s : f.shorts) ADD_FAILURE() << "under the clearance: " << s;
+    for (const std::string& s : f.twins) ADD_FAILURE() << "stored twice: " << s;
     RecordProperty("pieces_with_spurs", int(f.spurs.size()));
     RecordProperty("spur_area_mm2", std::to_string(f.spurArea / 1e10));
   }
