@@ -340,10 +340,12 @@ const std::vector<RtLevelString>& LevelStrings(RtDrcWork& w, int16_t level) {
 // all the same.
 void AddOtherNetLines(RtDrcWork& w, int16_t level) {
   for (const RtLevelString& e : LevelStrings(w, level)) {
-    const NetGrpData& grp = *e.grp;
-    if (w.itemNet != -1 && grp.netNo == w.itemNet) continue;
+    // The rectangle first: most strings are far, and their group's page
+    // need not be read.
     const bool near = g_literal || RtMeets(w.area, e.rect);
     if (!near && !e.tapers) continue;
+    const NetGrpData& grp = *e.grp;
+    if (w.itemNet != -1 && grp.netNo == w.itemNet) continue;
     void* s = const_cast<void*>(e.s);
     const int32_t rule = RtNetRule(w, grp.netNo);
     if (near) {
@@ -357,12 +359,21 @@ void AddOtherNetLines(RtDrcWork& w, int16_t level) {
   }
 }
 
+const RtPadInfo& PadInfoMiss(RtDrcWork& w, uint64_t key, int32_t viaNo, int32_t idx1, int32_t idx2, int16_t layer,
+                             bool figureVia);
+
 // The pad of a via row at the via layers and layer, from the cache.
-const RtPadInfo& PadInfo(RtDrcWork& w, int32_t viaNo, int32_t idx1, int32_t idx2, int16_t layer, bool figureVia) {
+inline const RtPadInfo& PadInfo(RtDrcWork& w, int32_t viaNo, int32_t idx1, int32_t idx2, int16_t layer,
+                                bool figureVia) {
   const uint64_t key = (uint64_t(uint32_t(viaNo)) << 32) | (uint64_t(idx1 & 0xFF) << 24) | (uint64_t(idx2 & 0xFF) << 16) |
                        (uint64_t(uint16_t(layer)) << 1) | uint64_t{figureVia};
   // Most vias of a board share a few rows: the last answer saves the hashing.
   if (w.lastPad && w.lastPadKey == key) return *w.lastPad;
+  return PadInfoMiss(w, key, viaNo, idx1, idx2, layer, figureVia);
+}
+
+const RtPadInfo& PadInfoMiss(RtDrcWork& w, uint64_t key, int32_t viaNo, int32_t idx1, int32_t idx2, int16_t layer,
+                             bool figureVia) {
   auto it = w.padCache.find(key);
   if (it != w.padCache.end()) {
     w.lastPadKey = key, w.lastPad = &it->second;
