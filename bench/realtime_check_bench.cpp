@@ -3,7 +3,7 @@
 // nets, 10,000 pads (the pins of 500 parts and 5,000 signal vias), 2,000
 // figure lines and 20 fills on two layers. The trace runs clear of
 // everything, so every call walks the whole candidate collection and finds
-// nothing. Target: under 1 ms per call.
+// nothing. Target: under 0.5 ms per call, in and outside a routing step.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -72,7 +72,7 @@ void Reset(RtDrcWork& w) {
     w.groups.clear();
     w.groupPages.clear();
     w.groupsLoaded = false;
-    w.levelStrings.clear();
+    for (auto& [level, list] : w.levelStrings) list.loaded = false, list.strings.clear();
   }
   w.reading = reading;
 }

@@ -234,12 +234,22 @@ void AddFigureLines(RtDrcWork& w, int16_t level) {
 // Live signal records: deleted ones only while another designer holds them.
 bool SigLive(uint32_t status) { return !(status & kSigStsDeleted) || (status & kSigStsHeld); }
 
-// Calls fn(group, page) for every page of the code in every net group.
+// Calls fn(group, page) for every page of the code in every net group. The
+// pages lie anywhere in the store, a few records each: the walk is bound by
+// the memory's latency, so the pages a few places ahead are fetched early.
 template <typename Fn>
 void ForGroupPages(RtDrcWork& w, uint32_t code, Fn fn) {
+  constexpr size_t kAhead = 8;
+  constexpr int kLines = 4;
+  const size_t n = w.groupPages.size();
   for (const RtGroup& g : w.groups)
-    for (uint32_t i = 0; i < g.pageCount; ++i)
-      if (w.groupPages[g.firstPage + i].code == code) fn(*g.grp, w.groupPages[g.firstPage + i].page);
+    for (uint32_t i = 0; i < g.pageCount; ++i) {
+      const size_t at = g.firstPage + i;
+      if (at + kAhead < n && w.groupPages[at + kAhead].code == code)
+        for (int line = 0; line < kLines; ++line)
+          __builtin_prefetch(static_cast<const char*>(w.groupPages[at + kAhead].page) - kDataPHBytes + 64 * line);
+      if (w.groupPages[at].code == code) fn(*g.grp, w.groupPages[at].page);
+    }
 }
 
 // A line of another net's string (a run, an arc or a taper's fan line).
@@ -302,19 +312,22 @@ struct ReadingCursor {
 // The live strings of the level, of every net, in list order: gathered once
 // per call or per reading of a routing step (Reset drops them).
 const std::vector<RtLevelString>& LevelStrings(RtDrcWork& w, int16_t level) {
-  if (auto it = w.levelStrings.find(level); it != w.levelStrings.end()) return it->second;
-  std::vector<RtLevelString>& out = w.levelStrings[level];
+  RtDrcWork::LevelStringList& list = w.levelStrings[level];
+  std::vector<RtLevelString>& out = list.strings;
+  if (list.loaded) return out;
+  list.loaded = true;
   ReadingCursor cursor{w.reading != 0 && ProbeStepReadingNo(w.ctx) == w.reading ? ProbeStepReading(w.ctx) : nullptr};
   ForGroupPages(w, kPageCodeSigString, [&](const NetGrpData& grp, void* page) {
     if (cursor.Take(page, level, grp, &out)) return;
+    // Records 0 .. count-1 up to the first of another kind, in one pass.
     const int32_t count = SigPageCount(w.ctx, page);
-    for (int32_t n = 0; n < count; ++n) {
-      void* s = SigVarRecord(page, n);
-      const auto* head = static_cast<const SigStringData*>(s);
-      if (!s || head->kind != kSigKindString) break;
-      if (!SigLive(head->status) || head->level != level) continue;
-      out.push_back({&grp, s, MinMaxRect{head->minx, head->miny, head->maxx, head->maxy}, HasTapers(s)});
-    }
+    ForEachSigVarRecord(page, [&](int32_t n, char* s) {
+      const auto* head = reinterpret_cast<const SigStringData*>(s);
+      if (n >= count || head->kind != kSigKindString) return false;
+      if (SigLive(head->status) && head->level == level)
+        out.push_back({&grp, s, MinMaxRect{head->minx, head->miny, head->maxx, head->maxy}, HasTapers(s)});
+      return true;
+    });
   });
   return out;
 }
@@ -327,10 +340,12 @@ const std::vector<RtLevelString>& LevelStrings(RtDrcWork& w, int16_t level) {
 // all the same.
 void AddOtherNetLines(RtDrcWork& w, int16_t level) {
   for (const RtLevelString& e : LevelStrings(w, level)) {
-    const NetGrpData& grp = *e.grp;
-    if (w.itemNet != -1 && grp.netNo == w.itemNet) continue;
+    // The rectangle first: most strings are far, and their group's page
+    // need not be read.
     const bool near = g_literal || RtMeets(w.area, e.rect);
     if (!near && !e.tapers) continue;
+    const NetGrpData& grp = *e.grp;
+    if (w.itemNet != -1 && grp.netNo == w.itemNet) continue;
     void* s = const_cast<void*>(e.s);
     const int32_t rule = RtNetRule(w, grp.netNo);
     if (near) {
@@ -344,12 +359,21 @@ void AddOtherNetLines(RtDrcWork& w, int16_t level) {
   }
 }
 
+const RtPadInfo& PadInfoMiss(RtDrcWork& w, uint64_t key, int32_t viaNo, int32_t idx1, int32_t idx2, int16_t layer,
+                             bool figureVia);
+
 // The pad of a via row at the via layers and layer, from the cache.
-const RtPadInfo& PadInfo(RtDrcWork& w, int32_t viaNo, int32_t idx1, int32_t idx2, int16_t layer, bool figureVia) {
+inline const RtPadInfo& PadInfo(RtDrcWork& w, int32_t viaNo, int32_t idx1, int32_t idx2, int16_t layer,
+                                bool figureVia) {
   const uint64_t key = (uint64_t(uint32_t(viaNo)) << 32) | (uint64_t(idx1 & 0xFF) << 24) | (uint64_t(idx2 & 0xFF) << 16) |
                        (uint64_t(uint16_t(layer)) << 1) | uint64_t{figureVia};
   // Most vias of a board share a few rows: the last answer saves the hashing.
   if (w.lastPad && w.lastPadKey == key) return *w.lastPad;
+  return PadInfoMiss(w, key, viaNo, idx1, idx2, layer, figureVia);
+}
+
+const RtPadInfo& PadInfoMiss(RtDrcWork& w, uint64_t key, int32_t viaNo, int32_t idx1, int32_t idx2, int16_t layer,
+                             bool figureVia) {
   auto it = w.padCache.find(key);
   if (it != w.padCache.end()) {
     w.lastPadKey = key, w.lastPad = &it->second;
@@ -446,10 +470,14 @@ void RtCollectVias(RtDrcWork& w, int32_t idx1, int32_t idx2, int16_t layer) {
   // The vias of all nets that meet the search area (status 0 and the via's
   // physical net, as the via list of all nets gives them).
   ForGroupPages(w, kPageCodeSigVia, [&](const NetGrpData& grp, void* page) {
-    const int32_t count = SigPageCount(w.ctx, page);
+    const DataPH& h = *DAM_GetPageHeader(page);
+    const int32_t count = std::max(h.cnt, 0);
+    const int64_t bytes = ProbeDataBytes(h);
     for (int32_t i = 0; i < count; ++i) {
-      const auto* v = static_cast<const SigVia*>(SigFixedSlot(page, kSigViaBytes, i));
-      if (!v || v->kind != kSigKindVia) break;
+      const int64_t at = kSigPageFirstRecord + int64_t{kSigViaBytes} * i;
+      if (at + kSigViaBytes > bytes) break;
+      const auto* v = reinterpret_cast<const SigVia*>(static_cast<const char*>(page) + at);
+      if (v->kind != kSigKindVia) break;
       if (!SigLive(v->status)) continue;
       const RtPadInfo& info = PadInfo(w, v->viaNo, idx1, idx2, layer, false);
       if (!info.collected) continue;

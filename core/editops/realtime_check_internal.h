@@ -116,7 +116,14 @@ struct RtDrcWork {
   std::vector<RtGroup> groups;
   std::vector<RtGroupPage> groupPages;
   bool groupsLoaded = false;
-  std::unordered_map<int16_t, std::vector<RtLevelString>> levelStrings;
+  // A level's strings with whether they are gathered for the current call
+  // or reading; dropping them keeps the storage, so a call outside a routing
+  // step does not hand its pages back to the system and fault them in again.
+  struct LevelStringList {
+    bool loaded = false;
+    std::vector<RtLevelString> strings;
+  };
+  std::unordered_map<int16_t, LevelStringList> levelStrings;
   uint64_t reading = 0;
   std::unordered_map<uint64_t, RtPadInfo> padCache;
   uint64_t lastPadKey = 0;
