@@ -59,16 +59,6 @@ int32_t CopyTapers(DDMContext* ctx, const QNFigRec* line, FigTaperRec out[kFigTa
   return page ? n : 0;
 }
 
-// The taper as the members are told of it when it changes.
-EditNote TaperNote(const FigTaperRec& t) {
-  EditNote n;
-  n.code = kPageCodeFigTaper;
-  n.elementNo = t.elementNo;
-  n.bytes = kFigTaperBytes;
-  n.payload = &t;
-  return n;
-}
-
 // What the taper covers: its points grown by half its pad's width.
 EditBox TaperBox(const FigTaperRec& t) {
   EditBox b{std::min({t.ax, t.bx, t.padX}), std::min({t.ay, t.by, t.padY}), std::max({t.ax, t.bx, t.padX}),
@@ -146,11 +136,11 @@ int DDM_Edit_FigTaperMove(DDMContext* ctx, EditSink& sink, const QNFigRec* line,
   void* page = line ? drcLineTaperData(ctx, *line, &n) : nullptr;
   for (int32_t i = 0; page && i < n; ++i) {
     FigTaperRec* t = FigTaperPageRecord(page, i);
-    sink.Changing(TaperNote(*t));
+    sink.Changing(FigTaperNote(*t, 0, 0));
     sink.Shown(TaperBox(*t), [ctx, t](plat::Hwnd view) { PaintInUse(ctx, view, t, 1); });
     t->status &= ~kShownBits;
     Shift(*t, dx, dy);
-    sink.Changed(TaperNote(*t));
+    sink.Changed(FigTaperNote(*t, 0, 0));
     sink.Shown(TaperBox(*t), [ctx, t](plat::Hwnd view) { DDM_FigTaperRepaint(ctx, view, t, 1); });
   }
   sink.Redraw();

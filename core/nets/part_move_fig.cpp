@@ -2,6 +2,7 @@
 
 #include "core/base/geometry/distance.h"
 #include "core/concurrent/member_client.h"
+#include "core/db/figures/fig_taper_edit.h"
 #include "core/db/figures/fig_taper_ends.h"
 #include "core/db/parts/parts_internal.h"
 #include "core/nets/part_move_internal.h"
@@ -32,11 +33,7 @@ void ReportFigLine(EditSink& sink, const QNFigRec& line) {
 }
 
 void ReportFigTaper(EditSink& sink, int op, const FigTaperRec& t) {
-  EditNote n;
-  n.code = kPageCodeFigTaper;
-  n.elementNo = t.elementNo;
-  n.bytes = sizeof t;
-  n.payload = &t;
+  const EditNote n = FigTaperNote(t, 0, 0);
   if (op == kTzmcDelete) sink.Deleted(n);
   else sink.Changed(n);
 }

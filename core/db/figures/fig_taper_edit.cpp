@@ -22,19 +22,18 @@ void Shift(FigTaperRec& t, int32_t dx, int32_t dy) {
   if (t.lineForm != kFigTaperStraight) t.cx += dx, t.cy += dy;
 }
 
-// The taper as the members are told of it, with its line's number.
-EditNote Note(const FigTaperRec& t, int32_t lineNo) {
+}  // namespace
+
+EditNote FigTaperNote(const FigTaperRec& t, int16_t level, int32_t lineNo) {
   EditNote n;
   n.code = kPageCodeFigTaper;
-  n.level = t.level;
+  n.level = level;
   n.elementNo = t.elementNo;
   n.v1 = lineNo;
-  n.bytes = static_cast<int32_t>(sizeof t);
+  n.bytes = kFigTaperBytes;
   n.payload = &t;
   return n;
 }
-
-}  // namespace
 
 int DDM_CripFigTaperInuse(DDMContext* ctx, const QNFigRec* line, int select, int highlight) {
   int32_t n = 0;
@@ -58,7 +57,7 @@ int DDM_Edit_CripFigTaperMove(DDMContext* ctx, const QNFigRec* line, EditSink& s
     FigTaperRec* t = FigTaperPageRecord(page, i);
     if (level > 0) t->level = level;
     Shift(*t, dx, dy);
-    sink.Changed(Note(*t, line->elementNo));
+    sink.Changed(FigTaperNote(*t, t->level, line->elementNo));
   }
   return 1;
 }
@@ -81,7 +80,7 @@ int DDM_Edit_CripFigTaperCopy(DDMContext* ctx, const QNFigRec* source, QNFigRec*
     Shift(t, dx, dy);
     TZMC_ReqElementNo(TZMC_GetClient(), &t.elementNo, 1);
     if (!DDM_RegistorFigTaper(ctx, &t, t.level, &copy->taperPage)) return 0;
-    const EditNote n = Note(t, copy->elementNo);
+    const EditNote n = FigTaperNote(t, t.level, copy->elementNo);
     TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, n.code, 0, n.level, n.elementNo, n.v1, 0, 0, n.bytes, &t);
   }
   return 1;

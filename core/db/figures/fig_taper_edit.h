@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/concurrent/edit_sink.h"
+#include "core/db/figures/fig_taper.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/store/design_context.h"
 #include "core/qnt_api.h"
@@ -11,6 +12,10 @@
 // Bits of a taper's status while its line is shown.
 inline constexpr uint32_t kFigTaperSelected = 0x2;
 inline constexpr uint32_t kFigTaperHighlighted = 0x4;
+
+// A figure taper as the members are told of it when it changes: with the
+// level and its line's element number (value 1) they expect of the edit.
+QNT_API EditNote FigTaperNote(const FigTaperRec& t, int16_t level, int32_t lineNo);
 
 // Sets or clears bit 2 (select) and bit 4 (highlight) on every taper of the
 // line; nothing announced. Returns 1.
