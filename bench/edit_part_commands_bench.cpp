@@ -181,7 +181,8 @@ void BM_MoveCommit100Pins(benchmark::State& state) {
     links.lines = DDM_GetSymPinConnectSigLine(ctx, &locked, &ref, &links.lineCount);
     const PdpPlacement same{};
     const SymbolRec& s = *static_cast<SymbolRec*>(DAM_GetPageData(b.moved));
-    DDM_MoveSymbol(ctx, nullptr, s.x, s.y, s.x + dx, s.y, &same, &same, b.moved, &links);
+    MemberSink members;
+    DDM_MoveSymbol(ctx, members, s.x, s.y, s.x + dx, s.y, &same, &same, b.moved, &links);
     int32_t zeroCount = 0;
     SigStringRef* zero = nullptr;
     lineCount = links.lineCount, ratsCount = links.ratsCount;

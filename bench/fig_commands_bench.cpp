@@ -130,7 +130,7 @@ void BM_ViaMoveStep(benchmark::State& state) {
       break;
     }
     if (QNFigRec* rec = s.batch.Change(s.b.ctx, 0))
-      PdlShiftElement(s.b.ctx, nullptr, rec, {rec->p.pos.x, rec->p.pos.y}, ViaStep::kAt);
+      PdlShiftElement(s.b.ctx, s.batch, rec, {rec->p.pos.x, rec->p.pos.y}, ViaStep::kAt);
     PdfListMoveTo(s.flashes, ViaStep::kAt.x, ViaStep::kAt.y);
     s.batch.Commit(s.b.ctx);
     s.Done();

@@ -141,7 +141,7 @@ bool TaperChanged(const FigTaperRec& was, const FigTaperRec& now) {
 }
 
 // The record's changes beyond its marks.
-bool Changed(const QNFigRec& was, const QNFigRec& now) {
+bool RecordChanged(const QNFigRec& was, const QNFigRec& now) {
   QNFigRec a = was, b = now;
   a.status &= ~kMarks;
   b.status &= ~kMarks;
@@ -457,7 +457,7 @@ bool EditBatch::CommitEntry(DDMContext* ctx, size_t i, Area* box, bool report) {
   if (e.added) return true;
   if (!rec) return false;
   if (!report) return (rec->status & kFigDeleted) != 0;
-  const bool changed = e.changing || Changed(e.marked, *rec);
+  const bool changed = e.changing || RecordChanged(e.marked, *rec);
   if (rec->status & kFigDeleted) {
     rec->status &= ~kMarks;
     if (!e.deleted) Report(kTzmcDelete, *rec, LevelOf(page, *rec), false);
@@ -486,6 +486,7 @@ EditBatch::EditBatch(EditBatch&& other) noexcept { *this = std::move(other), Enl
 EditBatch& EditBatch::operator=(EditBatch&& other) noexcept {
   if (this == &other) return *this;
   view_ = other.view_;
+  shown_ = std::exchange(other.shown_, EditBatchArea{});
   whole_ = std::exchange(other.whole_, false);
   redraw_ = std::exchange(other.redraw_, false);
   kept_ = std::exchange(other.kept_, false);
@@ -498,6 +499,17 @@ EditBatch& EditBatch::operator=(EditBatch&& other) noexcept {
 }
 
 EditBatch::~EditBatch() { Delist(this); }
+
+void EditBatchSink::Changing(const EditNote& before) { EditSink_Tell(kTzmcUpdate, before); }
+void EditBatchSink::Changed(const EditNote& now) { EditSink_Tell(kTzmcUpdate, now); }
+void EditBatchSink::Deleted(const EditNote& gone) { EditSink_Tell(kTzmcDelete, gone); }
+void EditBatchSink::Added(const EditNote& added) { EditSink_Tell(kTzmcRegister, added); }
+void EditBatchSink::Redraw() { ReportRedraw(); }
+
+void EditBatchSink::Shown(const EditBox& box, const std::function<void(plat::Hwnd)>&) {
+  shown_.Join(DspRect{std::min(box.x1, box.x2), std::min(box.y1, box.y2), std::max(box.x1, box.x2),
+                      std::max(box.y1, box.y2)});
+}
 
 int EditBatch::TakeBackOpen(DDMContext* ctx) {
   std::vector<EditBatch*> living;
@@ -532,6 +544,11 @@ bool EditBatch::TakeKindsBack(DDMContext* ctx, EditBatchArea& area) {
   return closing;
 }
 
+void EditBatchSink::JoinShown(EditBatchArea& area) {
+  if (shown_.Any()) area.Join(shown_.Rect());
+  shown_ = EditBatchArea{};
+}
+
 bool EditBatch::Commit(DDMContext* ctx) { return End(ctx, false); }
 
 bool EditBatch::CommitKept(DDMContext* ctx) { return End(ctx, true); }
@@ -563,6 +580,7 @@ bool EditBatch::End(DDMContext* ctx, bool keep) {
   closing = CommitKinds(ctx, box) || closing;
   if (closing) ReportRedraw();
   keptClosing_ = kept_ && closing;
+  JoinShown(box);
   box.Invalidate(view_, whole_);
   whole_ = false;
   redraw_ = false;
@@ -600,7 +618,7 @@ bool EditBatch::TakeBack(DDMContext* ctx) {
       Report(kTzmcUpdate, *rec, 0, true);
       continue;
     }
-    const bool changed = e.changing || Changed(e.marked, *rec);
+    const bool changed = e.changing || RecordChanged(e.marked, *rec);
     // A followed or settled record is held by no lock: only its change is told.
     const bool held = !e.follows && !e.settled;
     if (changed && held) Report(kTzmcUpdate, *rec, 2, true);
@@ -615,6 +633,7 @@ bool EditBatch::TakeBack(DDMContext* ctx) {
   }
   entries_.clear();
   if (closing || keptClosing_ || redraw_) ReportRedraw();
+  JoinShown(box);
   box.Invalidate(view_, whole_);
   whole_ = false;
   redraw_ = false;

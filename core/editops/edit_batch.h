@@ -13,9 +13,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "core/concurrent/edit_sink.h"
 #include "core/db/figures/fig_element_list.h"
 #include "core/db/figures/fig_taper.h"
 #include "core/db/figures/figure_record.h"
@@ -61,7 +63,26 @@ class QNT_API EditBatchKind {
   virtual bool TakeBack(DDMContext* ctx, EditBatchArea& area) = 0;
 };
 
-class QNT_API EditBatch {
+// The sink of the core mutators an edit calls: what they tell goes to the
+// members at once, in the order they tell it (the edit tells its holds
+// around it); what they show is kept for the edit's one repaint.
+class QNT_API EditBatchSink : public EditSink {
+ public:
+  void Changing(const EditNote& before) override;
+  void Changed(const EditNote& now) override;
+  void Deleted(const EditNote& gone) override;
+  void Added(const EditNote& added) override;
+  void Redraw() override;
+  void Shown(const EditBox& box, const std::function<void(plat::Hwnd)>& draw) override;
+  // What was shown so far joined to the area, and forgotten.
+  void JoinShown(EditBatchArea& area);
+
+ protected:
+  EditBatchArea shown_;
+};
+
+// The batch is the sink of the mutators its edit calls.
+class QNT_API EditBatch : public EditBatchSink {
  public:
   // A batch repainting 'view' (none or null: the design is changed without
   // a view).
@@ -72,7 +93,7 @@ class QNT_API EditBatch {
   EditBatch& operator=(EditBatch&& other) noexcept;
   EditBatch(const EditBatch&) = delete;
   EditBatch& operator=(const EditBatch&) = delete;
-  ~EditBatch();
+  ~EditBatch() override;
 
   // Takes back every batch that still holds an edit (one neither committed
   // nor taken back; a kept commit has ended), newest first: the command

@@ -295,35 +295,32 @@ void PartEditKind::Mark(DDMContext* ctx, plat::Hwnd view, size_t i, int inUse, i
   shown.Invalidate(view, false);
 }
 
-void PartEditKind::MoveBegins(DDMContext* ctx, size_t i) {
-  DataPH* part = Part(ctx, i);
-  if (!part) return;
+void PartEditKind::TellHeld(DDMContext* ctx, size_t i, int selected, bool part) {
   const PartMoveLinks l = Links(i);
-  TZMSignalLinDataUpdatedataLock(ctx, kTzmcLock, l.lineCount, l.lines, 1);
-  TZMRatsDataUpdatedataLock(ctx, kTzmcLock, l.ratsCount, l.rats, 1);
-  ReportHold(kTzmcLock, *RecordOf(part), 1);
-  TZMQnDataUpdatedataLock(ctx, kTzmcLock, 1, l.figCount, l.figs, 1);
+  TZMSignalLinDataUpdatedataLock(ctx, kTzmcLock, l.lineCount, l.lines, selected);
+  TZMRatsDataUpdatedataLock(ctx, kTzmcLock, l.ratsCount, l.rats, selected);
+  if (DataPH* p = part ? Part(ctx, i) : nullptr) ReportHold(kTzmcLock, *RecordOf(p), selected);
+  TZMQnDataUpdatedataLock(ctx, kTzmcLock, 1, l.figCount, l.figs, selected);
 }
 
-void PartEditKind::Moved(DDMContext* ctx, plat::Hwnd view, size_t i, FmtXY d, const PdpPlacement& prior) {
+bool PartEditKind::Move(DDMContext* ctx, EditSink& sink, plat::Hwnd view, size_t i, FmtXY from, FmtXY to,
+                        const PdpPlacement& prior, const PdpPlacement& next, const std::function<void()>& after) {
   DataPH* part = Part(ctx, i);
-  if (!part) return;
+  if (!part) return false;
+  TellHeld(ctx, i, 1, true);
+  const PartMoveLinks l = Links(i);
+  if (!DDM_MoveSymbol(ctx, sink, from.x, from.y, to.x, to.y, &prior, &next, part, &l)) return false;
   Entry& e = entries_[i];
   e.moved = true;
-  e.d = d;
+  e.d = {to.x - from.x, to.y - from.y};
   e.prior = prior;
   Mark(ctx, view, i, 0, 0);
-  ReportHold(kTzmcLock, *RecordOf(part), 0);
+  if ((part = Part(ctx, i))) ReportHold(kTzmcLock, *RecordOf(part), 0);
   MarkLinks(ctx, view, e, 0);
-}
-
-void PartEditKind::MoveSettled(DDMContext* ctx, size_t i) {
-  if (i >= entries_.size()) return;
-  const PartMoveLinks l = Links(i);
-  TZMSignalLinDataUpdatedataLock(ctx, kTzmcLock, l.lineCount, l.lines, 0);
-  TZMRatsDataUpdatedataLock(ctx, kTzmcLock, l.ratsCount, l.rats, 0);
-  TZMQnDataUpdatedataLock(ctx, kTzmcLock, 1, l.figCount, l.figs, 0);
+  if (after) after();
+  TellHeld(ctx, i, 0, false);
   Notice(0, 0);
+  return true;
 }
 
 void PartEditKind::OnTakeBack(size_t i, std::function<bool(DDMContext*)> giveBack) {
@@ -348,7 +345,9 @@ void PartEditKind::MoveBack(DDMContext* ctx, size_t i, EditBatchArea& area) {
   ReportHold(kTzmcLock, *RecordOf(part), 1);
   MarkLinks(ctx, view_, e, 1);
   const PdpPlacement now = PlacementOf(RecordOf(part)->placement);
-  DDM_MoveSymbol(ctx, nullptr, 0, 0, -e.d.x, -e.d.y, &now, &e.prior, part, &l);
+  EditBatchSink sink;
+  DDM_MoveSymbol(ctx, sink, 0, 0, -e.d.x, -e.d.y, &now, &e.prior, part, &l);
+  sink.JoinShown(area);
   part = Part(ctx, i);
   if (!part) return;
   SetMarks(*RecordOf(part), 0, 0);

@@ -80,19 +80,19 @@ class QNT_API PartEditKind : public EditBatchKind {
 
   // The i-th part's marks set so and its box repainted; nothing told.
   void Mark(DDMContext* ctx, plat::Hwnd view, size_t i, int inUse, int held);
-  // Before the core moves the i-th part: it and what it carries told held
-  // with the selected flag (the strings, the rats, the part, the lines), so
-  // that the members take them off before the move's own reports.
-  void MoveBegins(DDMContext* ctx, size_t i);
-  // The core moved the i-th part by d from placement 'prior': the move is
-  // kept for the take back; the part's marks and those of what it carries
-  // are cleared (repainted) and the part told held without the selected
-  // flag. The holds stay until the commit or the take back.
-  void Moved(DDMContext* ctx, plat::Hwnd view, size_t i, FmtXY d, const PdpPlacement& prior);
-  // After the move's clean-ups: what the i-th part carries told held without
-  // the selected flag (the strings, the rats, the lines), then the members
-  // asked to redraw.
-  void MoveSettled(DDMContext* ctx, size_t i);
+  // The i-th part moved by the core from 'from' to 'to' (placement 'prior'
+  // to 'next') with what it carries, as one step told whole: it and what it
+  // carries told held with the selected flag (the strings, the rats, the
+  // part, the lines), so that the members take them off; the core's move
+  // told through 'sink' (the edit's batch); the marks of the part and of what
+  // it carries cleared (repainted) and the part told held without the flag;
+  // then 'after' (the command's clean-ups: short string pieces removed, rats
+  // made anew); then what it carries told held without the flag (the
+  // strings, the rats, the lines) and the members' redraw request. The holds
+  // stay until the commit or the take back, which moves the part back. False
+  // when there is no such part or the core moved nothing.
+  bool Move(DDMContext* ctx, EditSink& sink, plat::Hwnd view, size_t i, FmtXY from, FmtXY to,
+            const PdpPlacement& prior, const PdpPlacement& next, const std::function<void()>& after);
   // What a take back of the i-th part's move calls once the part and what it
   // carries are told held with the selected flag and before the part goes
   // back: the command gives back what its clean-ups after the move changed
@@ -157,6 +157,9 @@ class QNT_API PartEditKind : public EditBatchKind {
   void TakeAddedBack(DDMContext* ctx, size_t i, EditBatchArea& area);
   // The moved entry's take back; what it repaints joined to 'area'.
   void MoveBack(DDMContext* ctx, size_t i, EditBatchArea& area);
+  // The i-th part and what it carries told held (lock) with the selected
+  // flag or without it; 'part' leaves the part out.
+  void TellHeld(DDMContext* ctx, size_t i, int selected, bool part);
   std::vector<Entry> entries_;
   plat::Hwnd view_ = nullptr;  // where Touch repainted
 };

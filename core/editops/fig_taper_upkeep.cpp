@@ -10,6 +10,7 @@
 //     inherited link), the second 0, so the second does not wipe the first.
 #include "core/editops/fig_taper_upkeep.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "core/base/geometry/rotation.h"
 #include "core/base/heap/heap.h"
 #include "core/base/view/view_port.h"
+#include "core/concurrent/edit_sink.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/fig_taper_edit.h"
 #include "core/db/figures/fig_taper_ends.h"
@@ -55,6 +57,18 @@ int32_t CopyTapers(DDMContext* ctx, const QNFigRec* line, FigTaperRec out[kFigTa
   void* page = line ? drcLineTaperData(ctx, *line, &n) : nullptr;
   for (int32_t i = 0; page && i < n; ++i) out[i] = *FigTaperPageRecord(page, i);
   return page ? n : 0;
+}
+
+// What the taper covers: its points grown by half its pad's width.
+EditBox TaperBox(const FigTaperRec& t) {
+  EditBox b{std::min({t.ax, t.bx, t.padX}), std::min({t.ay, t.by, t.padY}), std::max({t.ax, t.bx, t.padX}),
+            std::max({t.ay, t.by, t.padY})};
+  if (t.lineForm != kFigTaperStraight) {
+    b.x1 = std::min(b.x1, t.cx), b.y1 = std::min(b.y1, t.cy);
+    b.x2 = std::max(b.x2, t.cx), b.y2 = std::max(b.y2, t.cy);
+  }
+  const int32_t w = std::max(t.halfPadWidth, 0) + 1;
+  return EditBox{b.x1 - w, b.y1 - w, b.x2 + w, b.y2 + w};
 }
 
 void PaintInUse(DDMContext* ctx, plat::Hwnd view, FigTaperRec* t, int mode) {
@@ -117,20 +131,19 @@ bool PlaceOf(DDMContext* ctx, const QNFigRec* line, std::pair<DAMPageNo, int32_t
 
 int32_t FigTaperHeldLines() { return int32_t(HeldTable().size()); }
 
-int DDM_Edit_FigTaperMove(DDMContext* ctx, plat::Hwnd view, const QNFigRec* line, int32_t dx, int32_t dy,
-                          int repaint) {
+int DDM_Edit_FigTaperMove(DDMContext* ctx, EditSink& sink, const QNFigRec* line, int32_t dx, int32_t dy) {
   int32_t n = 0;
   void* page = line ? drcLineTaperData(ctx, *line, &n) : nullptr;
   for (int32_t i = 0; page && i < n; ++i) {
     FigTaperRec* t = FigTaperPageRecord(page, i);
-    Report(kTzmcUpdate, *t, t->elementNo, 0, 0);
-    if (repaint) PaintInUse(ctx, view, t, 1);
+    sink.Changing(FigTaperNote(*t, 0, 0));
+    sink.Shown(TaperBox(*t), [ctx, t](plat::Hwnd view) { PaintInUse(ctx, view, t, 1); });
     t->status &= ~kShownBits;
     Shift(*t, dx, dy);
-    Report(kTzmcUpdate, *t, t->elementNo, 0, 0);
-    if (repaint) DDM_FigTaperRepaint(ctx, view, t, 1);
+    sink.Changed(FigTaperNote(*t, 0, 0));
+    sink.Shown(TaperBox(*t), [ctx, t](plat::Hwnd view) { DDM_FigTaperRepaint(ctx, view, t, 1); });
   }
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+  sink.Redraw();
   return 1;
 }
 

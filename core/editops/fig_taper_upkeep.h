@@ -3,17 +3,17 @@
 #pragma once
 #include <cstdint>
 
+#include "core/concurrent/edit_sink.h"
 #include "core/db/figures/fig_taper.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/store/design_context.h"
 #include "core/qnt_api.h"
 #include "platform/msgbox.h"
 
-// Each taper: reported, its in-use and held bits cleared, moved by (dx, dy),
-// reported again; painted before (in use) and after when asked. A closing
-// update (data code 0) follows. Returns 1.
-QNT_API int DDM_Edit_FigTaperMove(DDMContext* ctx, plat::Hwnd view, const QNFigRec* line, int32_t dx, int32_t dy,
-                                  int repaint);
+// Each taper, through the sink: told changing as it stands, shown in use,
+// its in-use and held bits cleared, moved by (dx, dy), told changed, shown
+// again. The sink's redraw request closes it. Returns 1.
+QNT_API int DDM_Edit_FigTaperMove(DDMContext* ctx, EditSink& sink, const QNFigRec* line, int32_t dx, int32_t dy);
 // 'copy' still names its source's taper page: each taper is copied (bits
 // cleared, moved), given a new element number and stored on the copy, whose
 // link is emptied first; the first register tells the members to empty the

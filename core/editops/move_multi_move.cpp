@@ -66,7 +66,8 @@ void SymShift(DDMContext* ctx, SelectObj* list, const MoveMultiXf& xf) {
     DataPH* rec = place ? LivePartRecord(ctx, place) : nullptr;
     if (!rec) return;
     const PdpPlacement p = PlacementOf(place->placement);
-    DDM_MoveSymbol(ctx, nullptr, 0, 0, xf.dx, xf.dy, &p, &p, rec, nullptr);
+    MemberSink members;  // a move by selection tells each record as it goes
+    DDM_MoveSymbol(ctx, members, 0, 0, xf.dx, xf.dy, &p, &p, rec, nullptr);
   });
 }
 
@@ -82,7 +83,8 @@ void SymTurn(DDMContext* ctx, SelectObj* list, const MoveMultiXf& xf) {
     SymbolRec& sym = *PdpRecords<SymbolRec>(rec);
     sym.x = place->originX = xf.cx;
     sym.y = place->originY = xf.cy;
-    DDM_MoveSymbol(ctx, nullptr, xf.cx, xf.cy, xf.cx, xf.cy, &from, &to, rec, nullptr);
+    MemberSink members;
+    DDM_MoveSymbol(ctx, members, xf.cx, xf.cy, xf.cx, xf.cy, &from, &to, rec, nullptr);
     const FmtXY now = xf(was.x, was.y);
     sym.x = place->originX = now.x;
     sym.y = place->originY = now.y;

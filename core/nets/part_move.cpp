@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/base/geometry/distance.h"
-#include "core/concurrent/member_client.h"
 #include "core/concurrent/mem_blocks.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/parts/shape_index.h"
@@ -20,9 +19,17 @@
 
 namespace {
 
-void Report(uint32_t code, int32_t subMode, int32_t level, int32_t elementNo, int32_t v1, int32_t bytes,
-            const void* payload) {
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, code, subMode, level, elementNo, v1, 0, 0, bytes, payload);
+void Report(EditSink& sink, uint32_t code, int32_t subMode, int32_t level, int32_t elementNo, int32_t v1,
+            int32_t bytes, const void* payload) {
+  EditNote n;
+  n.code = code;
+  n.subMode = subMode;
+  n.level = level;
+  n.elementNo = elementNo;
+  n.v1 = v1;
+  n.bytes = bytes;
+  n.payload = payload;
+  sink.Changed(n);
 }
 
 void MoveCorners(int32_t* xy, int32_t n, const PartMoveXf& xf) {
@@ -35,7 +42,7 @@ void MoveCorners(int32_t* xy, int32_t n, const PartMoveXf& xf) {
   }
 }
 
-void MoveSymbolRecord(DataPH* symPage, const PartMoveXf& xf) {
+void MoveSymbolRecord(EditSink& sink, DataPH* symPage, const PartMoveXf& xf) {
   SymbolRec& s = *PdpRecords<SymbolRec>(symPage);
   PartMoveXf own = xf;
   own.ox = s.x, own.oy = s.y;
@@ -43,10 +50,10 @@ void MoveSymbolRecord(DataPH* symPage, const PartMoveXf& xf) {
   MoveCorners(s.padArea, 4, own);
   s.x += xf.dx, s.y += xf.dy;
   s.placement = xf.to;
-  ReportSymbolRecord(symPage, 0, 0);
+  ReportSymbolRecord(sink, symPage, 0, 0);
 }
 
-void MovePartPage(SymPlace* place, const PartMoveXf& xf) {
+void MovePartPage(EditSink& sink, SymPlace* place, const PartMoveXf& xf) {
   PartMoveXf own = xf;
   own.ox = place->originX, own.oy = place->originY;
   MoveCorners(&place->corners[0][0], kSymCorners, own);
@@ -59,19 +66,19 @@ void MovePartPage(SymPlace* place, const PartMoveXf& xf) {
     area[0] = std::min(area[0], place->corners[k][0]), area[1] = std::min(area[1], place->corners[k][1]);
     area[2] = std::max(area[2], place->corners[k][0]), area[3] = std::max(area[3], place->corners[k][1]);
   }
-  ReportPartPage(place, 1, 0);
+  ReportPartPage(sink, place, 1, 0);
 }
 
-void MovePinFigures(DDMContext* ctx, void* page, const PartMoveXf& xf) {
+void MovePinFigures(DDMContext* ctx, EditSink& sink, void* page, const PartMoveXf& xf) {
   for (int32_t i = 0, n = PinRecCount(ctx, page); i < n; ++i) {
     auto& r = *reinterpret_cast<QNFigRec*>(PinRecAt(ctx, page, i));
     xf.Apply(r.p.pos.x, r.p.pos.y);
     r.status = (xf.to & kPlaceMirrorX) ? (r.status | kPdpMirrorX) : (r.status & ~kPdpMirrorX);
-    Report(kPageCodeSymPinRec, 0, 0, r.elementNo, 0, kPinRecBytes, &r);
+    Report(sink, kPageCodeSymPinRec, 0, 0, r.elementNo, 0, kPinRecBytes, &r);
   }
 }
 
-void MovePartPins(DDMContext* ctx, void* page, const PartMoveXf& xf) {
+void MovePartPins(DDMContext* ctx, EditSink& sink, void* page, const PartMoveXf& xf) {
   int32_t area[4] = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
   for (int32_t k = 0, n = SigPageCount(ctx, page); k < n; ++k) {
     SymPin* pin = SymPinAt(page, k);
@@ -80,34 +87,44 @@ void MovePartPins(DDMContext* ctx, void* page, const PartMoveXf& xf) {
     pin->status = (xf.to & kPlaceMirrorX) ? (pin->status | kSymPinSwapped) : (pin->status & ~kSymPinSwapped);
     area[0] = std::min(area[0], pin->x), area[1] = std::min(area[1], pin->y);
     area[2] = std::max(area[2], pin->x), area[3] = std::max(area[3], pin->y);
-    Report(kPageCodeSymPin, 0, 0, pin->elementNo, 0, kSymPinBytes, pin);
+    Report(sink, kPageCodeSymPin, 0, 0, pin->elementNo, 0, kSymPinBytes, pin);
   }
   if (SigPageDataBytes(page) >= int64_t(sizeof area)) std::memcpy(page, area, sizeof area);
 }
 
-void MoveRats(DDMContext* ctx, const ConnectRatsEntry& e, const PartMoveXf& xf) {
+void MoveRats(DDMContext* ctx, EditSink& sink, const ConnectRatsEntry& e, const PartMoveXf& xf) {
   Rats* r = ConnectRats(ctx, e);
   if (!r) return;
   if (e.end1OnPart) xf.Apply(r->x1, r->y1);
   if (e.end2OnPart) xf.Apply(r->x2, r->y2);
   r->len = Distance_Pnt_to_Pnt(r->x1, r->y1, r->x2, r->y2);
-  Report(kPageCodeRats, 0, 1, r->elementNo, 0, kRatsBytes, r);
+  Report(sink, kPageCodeRats, 0, 1, r->elementNo, 0, kRatsBytes, r);
 }
 
 }  // namespace
 
-void ReportSymbolRecord(const DataPH* symPage, int32_t subMode, int32_t v1) {
-  Report(kPageCodeSymbol, subMode, 0, PdpRecords<SymbolRec>(const_cast<DataPH*>(symPage))->elementNo, v1,
+void ReportSymbolRecord(EditSink& sink, const DataPH* symPage, int32_t subMode, int32_t v1) {
+  Report(sink, kPageCodeSymbol, subMode, 0, PdpRecords<SymbolRec>(const_cast<DataPH*>(symPage))->elementNo, v1,
          kSymbolReportBytes, symPage);
 }
 
-void ReportPartPage(const SymPlace* place, int32_t subMode, int32_t v1, int32_t bytes) {
+void ReportPartPage(EditSink& sink, const SymPlace* place, int32_t subMode, int32_t v1, int32_t bytes) {
   if (bytes < 0) bytes = 4 * std::max(place->capacity, 0) + 200;
   // The report's length is fixed by the receivers; what the page lacks is zero.
   std::vector<unsigned char> copy(size_t(bytes), 0);
   const int64_t have = SigPageDataBytes(place);
   std::memcpy(copy.data(), place, size_t(std::min<int64_t>(have, bytes)));
-  Report(kPageCodeSymbol, subMode, 0, place->elementNo, v1, bytes, copy.data());
+  Report(sink, kPageCodeSymbol, subMode, 0, place->elementNo, v1, bytes, copy.data());
+}
+
+void ReportSymbolRecord(const DataPH* symPage, int32_t subMode, int32_t v1) {
+  MemberSink members;
+  ReportSymbolRecord(members, symPage, subMode, v1);
+}
+
+void ReportPartPage(const SymPlace* place, int32_t subMode, int32_t v1, int32_t bytes) {
+  MemberSink members;
+  ReportPartPage(members, place, subMode, v1, bytes);
 }
 
 SymPlace* PartPageOfSymbol(DDMContext* ctx, const DataPH* symPage) {
@@ -125,32 +142,31 @@ MemBlocks* DDM_MoveSymbol_MoveParams(int32_t ox, int32_t oy, int32_t dx, int32_t
   return s;
 }
 
-int MovePartRecords(DDMContext* ctx, DataPH* symPage, const PartMoveXf& xfIn, PartMoveXf* used) {
+int MovePartRecords(DDMContext* ctx, EditSink& sink, DataPH* symPage, const PartMoveXf& xfIn, PartMoveXf* used) {
   SymPlace* place = PartPageOfSymbol(ctx, symPage);
   if (!place) return 0;
   PartMoveXf xf = xfIn;
   xf.ox = place->originX, xf.oy = place->originY;
   if (used) *used = xf;
-  MoveSymbolRecord(symPage, xf);
-  MovePartPage(place, xf);
+  MoveSymbolRecord(sink, symPage, xf);
+  MovePartPage(sink, place, xf);
   for (int32_t i = 0; i < place->count && i < SymListRoom(place); ++i) {
     DAMPageNo no = SymPageAt(place, i);
     void* page = IsPagenoEmpty(no) ? nullptr : DAM_GetPage(ctx->dam, no);
     if (!page) continue;
     const uint32_t code = DAM_GetPageCode(page);
-    if (code == kPageCodeSymPinRec) MovePinFigures(ctx, page, xf);
-    else if (code == kPageCodeSymPin) MovePartPins(ctx, page, xf);
+    if (code == kPageCodeSymPinRec) MovePinFigures(ctx, sink, page, xf);
+    else if (code == kPageCodeSymPin) MovePartPins(ctx, sink, page, xf);
   }
   return 1;
 }
 
-void MoveConnectedString(DDMContext* ctx, const ConnectLineEntry& e, const PartMoveXf& xf) {
+void MoveConnectedString(DDMContext* ctx, EditSink& sink, const ConnectLineEntry& e, const PartMoveXf& xf) {
   SigStringData* s = ConnectString(ctx, e);
   const int32_t k = e.pointIndex;
   if (!s || k < 0 || k >= s->used) return;
   if (MemBlocks* params = DDM_MoveSymbol_MoveParams(xf.ox, xf.oy, xf.dx, xf.dy, xf.from, xf.to)) {
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSigString, 1, k, s->elementNo, 0, 0, 0,
-                    MBLK_GetSize(params), MBLK_GetBlock(params));
+    Report(sink, kPageCodeSigString, 1, k, s->elementNo, 0, MBLK_GetSize(params), MBLK_GetBlock(params));
     MBLK_Release(params);
   }
   SigPoint* p = SigStringPoint(s, k);
@@ -200,16 +216,17 @@ int DDM_MoveSymbol_TaperCheck(DDMContext* ctx, SelectObj*, int32_t oldX, int32_t
   return whole ? 1 : 0;
 }
 
-int DDM_MoveSymbol(DDMContext* ctx, SelectObj*, int32_t oldX, int32_t oldY, int32_t newX, int32_t newY,
+int DDM_MoveSymbol(DDMContext* ctx, EditSink& sink, int32_t oldX, int32_t oldY, int32_t newX, int32_t newY,
                    const PdpPlacement* oldPlace, const PdpPlacement* newPlace, DataPH* symPage,
                    const PartMoveLinks* links) {
   if (!ctx || !symPage) return 0;
   PartMoveXf xf = MoveXf(oldX, oldY, newX, newY, oldPlace, newPlace);
-  if (!MovePartRecords(ctx, symPage, xf, &xf)) return 0;
+  if (!MovePartRecords(ctx, sink, symPage, xf, &xf)) return 0;
   if (!links) return 1;
-  for (int32_t i = 0; links->figs && i < links->figCount; ++i) MoveConnectedFigLine(ctx, links->figs[i], xf);
-  for (int32_t i = 0; links->rats && i < links->ratsCount; ++i) MoveRats(ctx, links->rats[i], xf);
-  for (int32_t i = 0; links->lines && i < links->lineCount; ++i) MoveConnectedString(ctx, links->lines[i], xf);
+  for (int32_t i = 0; links->figs && i < links->figCount; ++i) MoveConnectedFigLine(ctx, sink, links->figs[i], xf);
+  for (int32_t i = 0; links->rats && i < links->ratsCount; ++i) MoveRats(ctx, sink, links->rats[i], xf);
+  for (int32_t i = 0; links->lines && i < links->lineCount; ++i)
+    MoveConnectedString(ctx, sink, links->lines[i], xf);
   return 1;
 }
 
@@ -217,5 +234,7 @@ int DDM_ChangeSym_place(DDMContext* ctx, DataPH** symPage, int32_t newX, int32_t
   if (!ctx || !symPage || !*symPage) return 0;
   const SymbolRec& s = *PdpRecords<SymbolRec>(*symPage);
   PartMoveXf xf{0, 0, newX - s.x, newY - s.y, s.placement, newWord};
-  return MovePartRecords(ctx, *symPage, xf, nullptr);
+  // The placement change has no batch: its reports go to the members at once.
+  MemberSink members;
+  return MovePartRecords(ctx, members, *symPage, xf, nullptr);
 }

@@ -1,11 +1,12 @@
 // Moving one placed part with its connections: the part's own records (its
 // symbol record, part page, pin figure records and part pins), then the
 // connected ends of figure lines, rats and signal strings with the tapers on
-// the dragged segments. Every changed record is reported to the member client.
+// the dragged segments. Every changed record is told to the edit's sink.
 #pragma once
 #include <cstdint>
 
 #include "core/base/geometry/geometry_types.h"
+#include "core/concurrent/edit_sink.h"
 #include "core/db/parts/part_pages.h"
 #include "core/db/store/design_context.h"
 #include "core/nets/part_connect.h"
@@ -24,10 +25,14 @@ struct PartMoveLinks {
   ConnectLineEntry* lines;
 };
 
-// 'reserved' is always null. The move vector is new point - old point; the
-// two placements give the old and the new placement word. 1; 0 when no part
-// page carries the symbol record's number (nothing changes then).
-QNT_API int DDM_MoveSymbol(DDMContext* ctx, SelectObj* reserved, int32_t oldX, int32_t oldY, int32_t newX,
+// The move vector is new point - old point; the two placements give the old
+// and the new placement word. Each changed record is told changed to the
+// sink, in the order it is moved: the symbol record, the part page, the pin
+// figures, the part pins, then the figure lines with their tapers, the rats
+// and the strings (a string's move told with the move's parameters). 1; 0
+// when no part page carries the symbol record's number (nothing changes
+// then).
+QNT_API int DDM_MoveSymbol(DDMContext* ctx, EditSink& sink, int32_t oldX, int32_t oldY, int32_t newX,
                            int32_t newY, const PdpPlacement* oldPlace, const PdpPlacement* newPlace, DataPH* symPage,
                            const PartMoveLinks* links);
 

@@ -2,6 +2,7 @@
 
 #include "core/base/geometry/distance.h"
 #include "core/concurrent/member_client.h"
+#include "core/db/figures/fig_taper_edit.h"
 #include "core/db/figures/fig_taper_ends.h"
 #include "core/db/parts/parts_internal.h"
 #include "core/nets/part_move_internal.h"
@@ -22,12 +23,29 @@ void FitFigTaper(FigTaperRec& t, bool atStart, const QNFigRec& line, bool padEnd
   t.by = atStart ? w.y1 : w.y2;
 }
 
+void ReportFigLine(EditSink& sink, const QNFigRec& line) {
+  EditNote n;
+  n.code = kPageCodeFigLinePage;
+  n.v1 = 1;
+  n.bytes = sizeof line;
+  n.payload = &line;
+  sink.Changed(n);
+}
+
+void ReportFigTaper(EditSink& sink, int op, const FigTaperRec& t) {
+  const EditNote n = FigTaperNote(t, 0, 0);
+  if (op == kTzmcDelete) sink.Deleted(n);
+  else sink.Changed(n);
+}
+
 void ReportFigLine(const QNFigRec& line) {
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeFigLinePage, 0, 0, 0, 1, 0, 0, sizeof line, &line);
+  MemberSink members;
+  ReportFigLine(members, line);
 }
 
 void ReportFigTaper(int op, const FigTaperRec& t) {
-  TZMC_UpdateData(TZMC_GetClient(), op, kPageCodeFigTaper, 0, 0, t.elementNo, 0, 0, 0, sizeof t, &t);
+  MemberSink members;
+  ReportFigTaper(members, op, t);
 }
 
 std::string CutNameField(const char* field, size_t room) {
@@ -36,7 +54,7 @@ std::string CutNameField(const char* field, size_t room) {
   return std::string(out.c_str());
 }
 
-void MoveConnectedFigLine(DDMContext* ctx, const ConnectFigLineEntry& e, const PartMoveXf& xf) {
+void MoveConnectedFigLine(DDMContext* ctx, EditSink& sink, const ConnectFigLineEntry& e, const PartMoveXf& xf) {
   QNFigRec* line = ConnectFigLine(ctx, e);
   if (!line) return;
   const QNFigRec old = *line;
@@ -45,13 +63,13 @@ void MoveConnectedFigLine(DDMContext* ctx, const ConnectFigLineEntry& e, const P
   if (e.endHit) xf.Apply(w.x2, w.y2);
   if (e.startHit || e.endHit) SetFigLineEnds(*line);
   const QNFigRec moved = *line;
-  ReportFigLine(*line);
+  ReportFigLine(sink, *line);
   for (const bool atStart : {true, false}) {
     FigTaperRec* t = DDM_FigTaper_GetTaperData(ctx, &old, atStart ? kTaperAtLineStart : kTaperAtLineEnd);
     if (!t) continue;
     const bool padMoved = atStart ? e.startHit : e.endHit;
     FitFigTaper(*t, atStart, moved, padMoved);
     if (padMoved) xf.Apply(t->padX, t->padY);
-    ReportFigTaper(kTzmcUpdate, *t);
+    ReportFigTaper(sink, kTzmcUpdate, *t);
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/concurrent/edit_sink.h"
 #include "core/db/figures/fig_taper.h"
 #include "core/db/store/design_context.h"
 #include "core/nets/part_connect_internal.h"
@@ -16,20 +17,23 @@
 // A symbol record is reported as its page header and record together.
 inline constexpr int32_t kSymbolReportBytes = 290;
 
-// Update reports of a symbol record and of a part page (data code 0x64090).
-// A part page is reported with 'bytes' bytes (4 x capacity + 200 when
-// negative), zero-padded beyond the page.
+// Update reports of a symbol record and of a part page (data code 0x64090),
+// told changed to the sink. A part page is reported with 'bytes' bytes (4 x
+// capacity + 200 when negative), zero-padded beyond the page.
+void ReportSymbolRecord(EditSink& sink, const DataPH* symPage, int32_t subMode, int32_t v1);
+void ReportPartPage(EditSink& sink, const SymPlace* place, int32_t subMode, int32_t v1, int32_t bytes = -1);
+// The same told to the member client at once (callers without a batch).
 void ReportSymbolRecord(const DataPH* symPage, int32_t subMode, int32_t v1);
 void ReportPartPage(const SymPlace* place, int32_t subMode, int32_t v1, int32_t bytes = -1);
 // The part page whose symbol number is key 4 of the record page, or null.
 SymPlace* PartPageOfSymbol(DDMContext* ctx, const DataPH* symPage);
 
-// Moves and reports the symbol record, the part page, its pin figure records
-// and part pins; xf's origin is taken from the part page (the transform used
-// is stored in *used). 0 when there is no part page.
-int MovePartRecords(DDMContext* ctx, DataPH* symPage, const PartMoveXf& xf, PartMoveXf* used);
-void MoveConnectedString(DDMContext* ctx, const ConnectLineEntry& e, const PartMoveXf& xf);
-void MoveConnectedFigLine(DDMContext* ctx, const ConnectFigLineEntry& e, const PartMoveXf& xf);
+// Moves the symbol record, the part page, its pin figure records and part
+// pins, each told changed to the sink; xf's origin is taken from the part
+// page (the transform used is stored in *used). 0 when there is no part page.
+int MovePartRecords(DDMContext* ctx, EditSink& sink, DataPH* symPage, const PartMoveXf& xf, PartMoveXf* used);
+void MoveConnectedString(DDMContext* ctx, EditSink& sink, const ConnectLineEntry& e, const PartMoveXf& xf);
+void MoveConnectedFigLine(DDMContext* ctx, EditSink& sink, const ConnectFigLineEntry& e, const PartMoveXf& xf);
 
 // Figure tapers sit at a line's first point (position mask 0x8000000) or its
 // second point (0x4000000).
@@ -42,7 +46,10 @@ void SetFigLineEnds(QNFigRec& line);
 // (the pad centre is the caller's).
 void FitFigTaper(FigTaperRec& t, bool atStart, const QNFigRec& line, bool padEndMoved);
 // Update reports of a dragged figure line (element 0, value 1) and of a
-// figure taper (update, or delete when gone).
+// figure taper (update, or delete when gone), told to the sink or, without
+// one, to the member client at once.
+void ReportFigLine(EditSink& sink, const QNFigRec& line);
+void ReportFigTaper(EditSink& sink, int op, const FigTaperRec& t);
 void ReportFigLine(const QNFigRec& line);
 void ReportFigTaper(int op, const FigTaperRec& t);
 

@@ -38,8 +38,10 @@ int32_t PdlPaintByFlag(DDMContext* ctx, plat::Hwnd view, uint32_t mask, int mode
 }
 
 void PdlMoveByFlag(DDMContext* ctx, uint32_t mask, int32_t dx, int32_t dy, int subtract, int tapers, int16_t level) {
+  // A run over the selection has no batch: the tapers are told as they move.
+  MemberSink sink;
   by_flag::Move<FigLineKind>(mask, dx, dy, subtract, [&](int16_t own, QNFigRec& r, int32_t sx, int32_t sy) {
-    if (tapers) DDM_Edit_CripFigTaperMove(ctx, &r, 0, sx, sy, subtract ? own : level);
+    if (tapers) DDM_Edit_CripFigTaperMove(ctx, &r, sink, sx, sy, subtract ? own : level);
   }, Match::All);
 }
 

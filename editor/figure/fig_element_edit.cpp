@@ -47,7 +47,7 @@ void Shift(QNFigRec& r, int32_t dx, int32_t dy) {
 
 }  // namespace
 
-int PdlShiftElement(DDMContext* ctx, plat::Hwnd view, QNFigRec* rec, FmtXY from, FmtXY to) {
+int PdlShiftElement(DDMContext* ctx, EditSink& sink, QNFigRec* rec, FmtXY from, FmtXY to) {
   if (!rec || !(FigIsLine(*rec) || FigIsArc(*rec) || FigIsVia(*rec))) return 0;
   const int32_t dx = to.x - from.x, dy = to.y - from.y;
   if (FigIsVia(*rec))
@@ -55,7 +55,7 @@ int PdlShiftElement(DDMContext* ctx, plat::Hwnd view, QNFigRec* rec, FmtXY from,
   else
     Shift(*rec, dx, dy);
   rec->status &= ~(kMarkSelected | kMarkHighlighted);
-  if (!FigIsVia(*rec)) DDM_Edit_FigTaperMove(ctx, view, rec, dx, dy, 1);
+  if (!FigIsVia(*rec)) DDM_Edit_FigTaperMove(ctx, sink, rec, dx, dy);
   return 1;
 }
 

@@ -13,12 +13,14 @@
 
 struct DDMContext;
 class EditBatch;
+class EditSink;
 
 // Moves the element by (to - from), for an edit whose batch reports and
 // repaints; a via is put with its centre on 'to'. Its selected and
-// highlighted bits are cleared, a line or arc's tapers move along (they
-// report and paint themselves). 1; 0 for a missing record or another kind.
-int PdlShiftElement(DDMContext* ctx, plat::Hwnd view, QNFigRec* rec, FmtXY from, FmtXY to);
+// highlighted bits are cleared, a line or arc's tapers move along, told and
+// shown through the sink (the edit's batch). 1; 0 for a missing record or
+// another kind.
+int PdlShiftElement(DDMContext* ctx, EditSink& sink, QNFigRec* rec, FmtXY from, FmtXY to);
 // Deletes the batch's i-th record (a line, arc or via it holds) with its
 // tapers, as it is held: not marked again, its delete reported now (a line's
 // after its tapers', an arc's before). The batch's commit closes the edit

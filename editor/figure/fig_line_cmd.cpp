@@ -124,7 +124,7 @@ int MoveAnswer(FigCmd& c, DinRequest* req) {
       } else {
         const FmtXY to = FigSnapPoint(req);
         DIN_DropLastItem(req);
-        if (QNFigRec* rec = r.s.batch.Change(c.ctx, 0)) PdlShiftElement(c.ctx, c.view, rec, r.s.grip, to);
+        if (QNFigRec* rec = r.s.batch.Change(c.ctx, 0)) PdlShiftElement(c.ctx, r.s.batch, rec, r.s.grip, to);
         r.s.batch.Commit(c.ctx);
         r.BackToPick();
       }

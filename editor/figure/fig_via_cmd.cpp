@@ -190,7 +190,7 @@ struct ViaRun {
     const FmtXY to = FigSnapPoint(req);
     DIN_DropLastItem(req);
     if (QNFigRec* rec = s.batch.Change(c.ctx, 0))
-      PdlShiftElement(c.ctx, c.view, rec, {rec->p.pos.x, rec->p.pos.y}, to);
+      PdlShiftElement(c.ctx, s.batch, rec, {rec->p.pos.x, rec->p.pos.y}, to);
     PdfListMoveTo(s.flashes, to.x, to.y);
     PdfListSetSelect(s.flashes, 0, 0);
     PdfListDraw(s.flashes, 0);

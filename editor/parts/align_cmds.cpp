@@ -207,7 +207,7 @@ void PlaceOne(PlaceState& ps, DDMContext* ctx, DataPH* part, const Extent& e) {
   batch.Kind<PartEditKind>().Touch(ctx, View(), part, 1);
   const PdpPlacement place{(static_cast<int32_t>(s.placement) >> 8) / 1000.0, int32_t(s.placement & 1),
                            int32_t((s.placement >> 1) & 1)};
-  DDM_MoveSymbol(ctx, nullptr, s.x, s.y, nx, ny, &place, &place, part, nullptr);
+  DDM_MoveSymbol(ctx, batch, s.x, s.y, nx, ny, &place, &place, part, nullptr);
   batch.Commit(ctx);
 }
 

@@ -310,25 +310,23 @@ void Move(MoveState& m, CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinReq
   const PartMoveLinks links = Links(m);
   if (!DDM_MoveSymbol_TaperCheck(ctx, nullptr, m.base.x, m.base.y, x, y, &prior, &next, e.part, &links))
     return Beep();
-  held.MoveBegins(ctx, 0);
-  DDM_MoveSymbol(ctx, nullptr, m.base.x, m.base.y, x, y, &prior, &next, e.part, &links);
-  held.Moved(ctx, view, 0, {x - m.base.x, y - m.base.y}, prior);
-  PdpPickPinsClearSelect(ctx, m.pick);
-  if (PART_Settings().ratsOpti.load(std::memory_order_relaxed)) {
-    int32_t n = 0;
-    int16_t* levels = PartRatsOptiLevels(nullptr, &n);
-    auto* moved = static_cast<PdpObjList*>(MemAlloc(nullptr, sizeof(PdpObjList) + sizeof(PdpObj), kCaption));
-    if (moved) {
-      moved->count = 1;
-      moved->entries[0].part = e.part;
-      moved->entries[0].pins = e.pins;
-      DDM_MoveSymbol_RatsOpti(ctx, view, moved, &m.added, &m.removed, levels, n);
-      MemFree(nullptr, moved, kCaption);
+  held.Move(ctx, m.batch, view, 0, m.base, {x, y}, prior, next, [&] {
+    PdpPickPinsClearSelect(ctx, m.pick);
+    if (PART_Settings().ratsOpti.load(std::memory_order_relaxed)) {
+      int32_t n = 0;
+      int16_t* levels = PartRatsOptiLevels(nullptr, &n);
+      auto* moved = static_cast<PdpObjList*>(MemAlloc(nullptr, sizeof(PdpObjList) + sizeof(PdpObj), kCaption));
+      if (moved) {
+        moved->count = 1;
+        moved->entries[0].part = e.part;
+        moved->entries[0].pins = e.pins;
+        DDM_MoveSymbol_RatsOpti(ctx, view, moved, &m.added, &m.removed, levels, n);
+        MemFree(nullptr, moved, kCaption);
+      }
+      if (levels) MemFree(nullptr, levels, kCaption);
     }
-    if (levels) MemFree(nullptr, levels, kCaption);
-  }
-  if (Carries(m)) DDM_SymMove_0LengthLinDel(ctx, 0, &links, &m.zeroCount, &m.zeroStrings);
-  held.MoveSettled(ctx, 0);
+    if (Carries(m)) DDM_SymMove_0LengthLinDel(ctx, 0, &links, &m.zeroCount, &m.zeroStrings);
+  });
   GroupLengthList_PostReport(0, 0);  // the moved pins changed the nets' lengths
   r.CloseTop();
   if (m.byAssign) {

@@ -116,6 +116,7 @@ TEST_F(ProgramPartMoveReports, PickBackPickMoveTakeBackPickAndFinish) {
 
   EXPECT_TRUE(Click(to, DIN_REQ_CLICK, true).empty());
   EXPECT_EQ(Click(to, DIN_REQ_POINT), kUndo);
+  EXPECT_EQ(port().parts.load(), 1) << "the take back repaints once";
   EXPECT_EQ(Marks(), 0u);
   EXPECT_EQ(J1()->x, kJ1.x);
   ShowsDesign(__LINE__, to);

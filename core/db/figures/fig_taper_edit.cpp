@@ -22,12 +22,18 @@ void Shift(FigTaperRec& t, int32_t dx, int32_t dy) {
   if (t.lineForm != kFigTaperStraight) t.cx += dx, t.cy += dy;
 }
 
-void Announce(int op, const FigTaperRec& t, int32_t lineNo) {
-  TZMC_UpdateData(TZMC_GetClient(), op, kPageCodeFigTaper, 0, t.level, t.elementNo, lineNo, 0, 0,
-                  static_cast<int32_t>(sizeof t), &t);
-}
-
 }  // namespace
+
+EditNote FigTaperNote(const FigTaperRec& t, int16_t level, int32_t lineNo) {
+  EditNote n;
+  n.code = kPageCodeFigTaper;
+  n.level = level;
+  n.elementNo = t.elementNo;
+  n.v1 = lineNo;
+  n.bytes = kFigTaperBytes;
+  n.payload = &t;
+  return n;
+}
 
 int DDM_CripFigTaperInuse(DDMContext* ctx, const QNFigRec* line, int select, int highlight) {
   int32_t n = 0;
@@ -41,7 +47,8 @@ int DDM_CripFigTaperInuse(DDMContext* ctx, const QNFigRec* line, int select, int
   return 1;
 }
 
-int DDM_Edit_CripFigTaperMove(DDMContext* ctx, const QNFigRec* line, int, int32_t dx, int32_t dy, int16_t level) {
+int DDM_Edit_CripFigTaperMove(DDMContext* ctx, const QNFigRec* line, EditSink& sink, int32_t dx, int32_t dy,
+                              int16_t level) {
   int32_t n = 0;
   bool bad = false;
   void* page = TaperPage(ctx, line, &n, &bad);
@@ -50,7 +57,7 @@ int DDM_Edit_CripFigTaperMove(DDMContext* ctx, const QNFigRec* line, int, int32_
     FigTaperRec* t = FigTaperPageRecord(page, i);
     if (level > 0) t->level = level;
     Shift(*t, dx, dy);
-    Announce(kTzmcUpdate, *t, line->elementNo);
+    sink.Changed(FigTaperNote(*t, t->level, line->elementNo));
   }
   return 1;
 }
@@ -73,7 +80,8 @@ int DDM_Edit_CripFigTaperCopy(DDMContext* ctx, const QNFigRec* source, QNFigRec*
     Shift(t, dx, dy);
     TZMC_ReqElementNo(TZMC_GetClient(), &t.elementNo, 1);
     if (!DDM_RegistorFigTaper(ctx, &t, t.level, &copy->taperPage)) return 0;
-    Announce(kTzmcRegister, t, copy->elementNo);
+    const EditNote n = FigTaperNote(t, t.level, copy->elementNo);
+    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, n.code, 0, n.level, n.elementNo, n.v1, 0, 0, n.bytes, &t);
   }
   return 1;
 }

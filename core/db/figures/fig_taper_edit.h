@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/concurrent/edit_sink.h"
+#include "core/db/figures/fig_taper.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/store/design_context.h"
 #include "core/qnt_api.h"
@@ -11,13 +13,17 @@
 inline constexpr uint32_t kFigTaperSelected = 0x2;
 inline constexpr uint32_t kFigTaperHighlighted = 0x4;
 
+// A figure taper as the members are told of it when it changes: with the
+// level and its line's element number (value 1) they expect of the edit.
+QNT_API EditNote FigTaperNote(const FigTaperRec& t, int16_t level, int32_t lineNo);
+
 // Sets or clears bit 2 (select) and bit 4 (highlight) on every taper of the
 // line; nothing announced. Returns 1.
 QNT_API int DDM_CripFigTaperInuse(DDMContext* ctx, const QNFigRec* line, int select, int highlight);
 // Moves every taper of the line by (dx, dy) (its far end, pad end, pad and,
-// on an arc, the centre), onto 'level' when above 0; each announced as an
-// update. 1; 0 when the line names a missing or empty taper page.
-QNT_API int DDM_Edit_CripFigTaperMove(DDMContext* ctx, const QNFigRec* line, int ignored, int32_t dx, int32_t dy,
+// on an arc, the centre), onto 'level' when above 0; each told changed to
+// the sink. 1; 0 when the line names a missing or empty taper page.
+QNT_API int DDM_Edit_CripFigTaperMove(DDMContext* ctx, const QNFigRec* line, EditSink& sink, int32_t dx, int32_t dy,
                                       int16_t level);
 // Copies every taper of 'source' onto 'copy' (its link emptied first),
 // moved by (dx, dy), on 'level' (above 0; else the taper's own): each with a

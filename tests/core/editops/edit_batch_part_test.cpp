@@ -176,40 +176,6 @@ TEST_F(PartCarryTest, WhatThePartCarriesIsClaimedWithItKeptByTheKindAndLetGoBefo
   EXPECT_EQ(Rec(0).head & (kPdpInUse | kPdpHeld), 0u);
 }
 
-// A move and its take back: the holds told around the core's move, the
-// command's give-back called between the holds and the part's way back, and
-// every claim let go at the end even when the give-back made rats anew.
-TEST_F(PartCarryTest, AMovedPartIsTakenBackWithTheCommandsGiveBackAndEverythingLetGo) {
-  for (const bool madeAnew : {false, true}) {
-    SCOPED_TRACE(madeAnew ? "rats made anew" : "rats kept");
-    Carry();
-    parts.Mark(ctx, view, 0, 1, 0);
-    EXPECT_EQ(Rec(0).head & (kPdpInUse | kPdpHeld), uint32_t{kPdpInUse});
-    ToldCoded();
-    parts.MoveBegins(ctx, 0);
-    EXPECT_EQ(ToldCoded(), (std::vector<std::string>{"3:f00b0:0/0:0", "3:f00d0:1/8:0", "3:f00b0:0/0:0",
-                                                     "3:f00b0:0/0:0", "3:f00d0:1/7:0", "3:f00b0:0/0:0",
-                                                     "4:64090:0/1:71"}));
-    parts.Moved(ctx, view, 0, {30000, 0}, PdpPlacement{});
-    EXPECT_EQ(Rec(0).head & (kPdpInUse | kPdpHeld), 0u);
-    EXPECT_EQ(ToldCoded(), (std::vector<std::string>{"4:64090:0/0:71"}));
-    std::vector<std::string> atGiveBack;
-    parts.OnTakeBack(0, [&](DDMContext*) {
-      atGiveBack = ToldCoded();
-      return madeAnew;
-    });
-    ASSERT_TRUE(batch.TakeBack(ctx));
-    EXPECT_EQ(atGiveBack, (std::vector<std::string>{"3:f00b0:0/0:0", "3:f00d0:1/8:0", "3:f00b0:0/0:0", "4:64090:0/1:71",
-                                                    "3:f00b0:0/0:0", "3:f00d0:1/7:0", "3:f00b0:0/0:0"}));
-    std::vector<std::string> after = {"4:64090:0/1:71", "5:64090:0/0:71", "3:f00d0:0/8:0", "3:f00d0:0/7:0", "5:64090:0/0:71",
-                                      "3:0:0/0:0"};
-    if (madeAnew) after.insert(after.begin(), {"3:f00b0:0/0:0", "3:f00d0:1/7:0", "3:f00b0:0/0:0"});
-    EXPECT_EQ(ToldCoded(), after);
-    EXPECT_EQ(Rec(0).head & (kPdpInUse | kPdpHeld), 0u);
-    EXPECT_TRUE(batch.Empty());
-  }
-}
-
 // A step of a set's move: what the set covered (rectangles in either corner
 // order) repainted once; the redraw request only when the step asks.
 TEST_F(PartEditKindTest, ASetsStepRepaintsWhatItCoveredOnceAndClosesOnlyWhenAsked) {

@@ -204,11 +204,17 @@ TEST_F(EditBatchTest, TakeBackGivesAMovedLinesTapersBackWithTheirReports) {
   QNFigRec* rec = batch.Change(ctx, 0);
   ASSERT_NE(rec, nullptr);
   rec->u.ends.x1 += 500, rec->u.ends.x2 += 500;
-  DDM_Edit_FigTaperMove(ctx, view, rec, 500, 0, 1);
+  const size_t paints = paintCodes.size(), invalidations = port.Invalidations().size();
+  DDM_Edit_FigTaperMove(ctx, batch, rec, 500, 0);
   ASSERT_FALSE(images() == before);
+  // The batch is the move's sink: it tells the tapers' moves at once and
+  // keeps what they cover for its own one repaint.
+  EXPECT_EQ(paintCodes.size(), paints) << "a taper painted by the move itself";
+  EXPECT_EQ(port.Invalidations().size(), invalidations);
   TZMC_TestTakeReports();
 
   ASSERT_TRUE(batch.TakeBack(ctx));
+  EXPECT_EQ(port.Invalidations().size(), invalidations + 1) << "one repaint";
   EXPECT_EQ(Line(first)->u.ends.x1, 0);
   ASSERT_TRUE(images() == before) << "the tapers stayed where the move took them";
   EXPECT_EQ(TaperMarks(), 0u);

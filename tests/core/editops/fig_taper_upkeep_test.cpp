@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/db/figures/fig_taper_edit.h"
 #include "core/db/figures/fig_taper_ends.h"
 #include "tests/core/editops/fig_taper_fixture.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 
@@ -12,6 +16,7 @@ namespace {
 // (elements 21 and 22).
 struct FigTaperUpkeep : fig_taper_test::FigTaperDesign {
   At at{};
+  MemberSink sink{view};
   void SetUp() override {
     FigTaperDesign::SetUp();
     at = AddLine(1, 0, 0, 500000, 0);
@@ -34,7 +39,7 @@ struct FigTaperUpkeep : fig_taper_test::FigTaperDesign {
 };
 
 TEST_F(FigTaperUpkeep, AMoveReportsEachTaperTwiceThenCloses) {
-  ASSERT_EQ(DDM_Edit_FigTaperMove(ctx, view, Line(at), 1000, 2000, 1), 1);
+  ASSERT_EQ(DDM_Edit_FigTaperMove(ctx, sink, Line(at), 1000, 2000), 1);
   EXPECT_EQ(T(Line(at), kFigTaperAtFirst)->padX, 1000);
   EXPECT_EQ(T(Line(at), kFigTaperAtSecond)->ay, 2000);
   EXPECT_EQ(T(Line(at), kFigTaperAtSecond)->status, kFigTaperAtSecond);  // held bit cleared
@@ -48,6 +53,25 @@ TEST_F(FigTaperUpkeep, AMoveReportsEachTaperTwiceThenCloses) {
   ASSERT_EQ(paintedStatus.size(), 4u);  // before (in use) and after, per taper
   EXPECT_NE(paintedStatus[0] & kFigTaperSelected, 0u);
   EXPECT_EQ(paintedStatus[1] & kFigTaperSelected, 0u);
+}
+
+// Through another sink (an edit's batch), the move tells and shows each
+// taper there only: the member client hears nothing and nothing is painted;
+// what each taper covered before and after is handed to the sink.
+TEST_F(FigTaperUpkeep, AMoveTellsAndShowsThroughItsSinkOnly) {
+  tolva::test::RecordingSink through;
+  ASSERT_EQ(DDM_Edit_FigTaperMove(ctx, through, Line(at), 1000, 2000), 1);
+  EXPECT_EQ(through.told, (std::vector<std::string>{"c:a50e0:0/0:21", "u:a50e0:0/0:21", "c:a50e0:0/0:22",
+                                                    "u:a50e0:0/0:22", "r"}));
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+  EXPECT_TRUE(paintCodes.empty());
+  ASSERT_EQ(through.shown.size(), 4u);
+  // The first taper's pad went from (0, 0) to (1000, 2000).
+  EXPECT_LE(through.shown[0].x1, 0);
+  EXPECT_GE(through.shown[0].x2, 0);
+  EXPECT_LE(through.shown[1].x1, 1000);
+  EXPECT_LE(through.shown[1].y1, 2000);
+  EXPECT_GE(through.shown[1].y2, 2000);
 }
 
 TEST_F(FigTaperUpkeep, ACopyGetsNewTapersAndOnlyTheFirstRegisterEmptiesTheLink) {

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/db/figures/fig_taper_ends.h"
 #include "core/db/figures/record_pages.h"
 #include "core/nets/part_change.h"
 #include "core/nets/sig_taper_point.h"
 #include "tests/core/nets/part_move_fixture.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 
@@ -31,7 +35,8 @@ struct PartMove : part_move_test::PartMoveDesign {
     TZMC_TestTakeReports();
   }
   int Move(int32_t dx, int32_t dy, PdpPlacement from, PdpPlacement to, const PartMoveLinks* links = nullptr) {
-    return DDM_MoveSymbol(ctx, nullptr, 0, 0, dx, dy, &from, &to, sym, links);
+    MemberSink members;
+    return DDM_MoveSymbol(ctx, members, 0, 0, dx, dy, &from, &to, sym, links);
   }
 };
 
@@ -173,6 +178,33 @@ TEST_F(PartMove, ConnectedStringPointMovesAndIsReportedWithTheMoveParameters) {
   const std::vector<std::pair<int32_t, std::vector<int32_t>>> want = {
       {1, {1000, 0}}, {2, {500, 200}}, {3, {word}}, {4, {word}}};
   EXPECT_EQ(Blocks(r[7].payload), want);
+}
+
+// The move tells its sink (an edit's batch), never the member client by
+// itself: each moved record once, in the order they move.
+TEST_F(PartMove, EachMovedRecordIsToldToTheSinkAndNotToTheMemberClient) {
+  AddString(5, 1, 1, {{kSigPointFirst, 3000, 0}, {kSigPointLine, 2000, 0}, {kSigPointLine, 900, 0}});
+  AddRats(5, 1, 1, {900, 0}, {900, 5000});
+  ConnectLineEntry line = LineEntry(5, 0, 2);
+  ConnectRatsEntry rats = RatsEntry(5, 0, 1, 0);
+  PartMoveLinks links{0, nullptr, 1, &rats, 1, &line};
+  TZMC_TestTakeReports();
+  tolva::test::RecordingSink sink;
+  const PdpPlacement same{};
+  ASSERT_EQ(DDM_MoveSymbol(ctx, sink, 0, 0, 500, 0, &same, &same, sym, &links), 1);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+  part = PartPage(sym);
+  auto changed = [](uint32_t code, int sub, int level, int32_t no) {
+    char text[64];
+    std::snprintf(text, sizeof text, "u:%x:%d/%d:%d", code, sub, level, no);
+    return std::string(text);
+  };
+  EXPECT_EQ(sink.told, (std::vector<std::string>{
+                           changed(0x64090, 0, 0, 903), changed(0x64090, 1, 0, 803),
+                           changed(0xA5000, 0, 0, PinOf(part, 0)->elementNo),
+                           changed(0xA5000, 0, 0, PinOf(part, 1)->elementNo), changed(0x740A0, 0, 0, 71),
+                           changed(0x740A0, 0, 0, 72), changed(0xA5020, 0, 1, AllRats(5)[0]->elementNo),
+                           changed(0xA5030, 1, 2, StringOf(5)->elementNo)}));
 }
 
 TEST_F(PartMove, APointInsideTheStringGetsItsLengthToTheNextPoint) {

@@ -17,6 +17,7 @@ namespace {
 
 struct FigElementEdit : tolva::test::FigPaintFixture {
   TzmcReportRecorder recorder;
+  MemberSink sink{&window};
 
   void SetUp() override {
     FigPaintFixture::SetUp();
@@ -70,7 +71,7 @@ struct FigElementEdit : tolva::test::FigPaintFixture {
 TEST_F(FigElementEdit, ShiftingALineMovesItsEndsAndFreesIt) {
   Stored s = AddLine(2, 0, 0, 300, 400, kMarkSelected | kMarkHighlighted | 0x10);
   const int32_t elementNo = s.rec->elementNo;
-  ASSERT_EQ(PdlShiftElement(ctx, &window, s.rec, {10, 10}, {110, -40}), 1);
+  ASSERT_EQ(PdlShiftElement(ctx, sink, s.rec, {10, 10}, {110, -40}), 1);
   EXPECT_EQ(s.rec->u.ends.x1, 100);
   EXPECT_EQ(s.rec->u.ends.y1, -50);
   EXPECT_EQ(s.rec->u.ends.x2, 400);
@@ -92,7 +93,7 @@ TEST_F(FigElementEdit, MovingAnArcShiftsItWholeAndAViaGoesOntoTheToPoint) {
   DataPH* page = nullptr;
   QNFigRec* a = PDL_InsertNewData(1, &arc, &page);
   ASSERT_NE(a, nullptr);
-  ASSERT_EQ(PdlShiftElement(ctx, &window, a, {0, 0}, {5, 7}), 1);
+  ASSERT_EQ(PdlShiftElement(ctx, sink, a, {0, 0}, {5, 7}), 1);
   EXPECT_EQ(a->p.centre.x, 5);
   EXPECT_EQ(a->p.centre.y, 7);
   EXPECT_EQ(a->u.ends.x1, 105);
@@ -100,7 +101,7 @@ TEST_F(FigElementEdit, MovingAnArcShiftsItWholeAndAViaGoesOntoTheToPoint) {
   EXPECT_EQ(a->length, 100);
 
   Stored v = AddVia(1000, 1000, kMarkHighlighted);
-  ASSERT_EQ(PdlShiftElement(ctx, &window, v.rec, {0, 0}, {-30, 40}), 1);
+  ASSERT_EQ(PdlShiftElement(ctx, sink, v.rec, {0, 0}, {-30, 40}), 1);
   EXPECT_EQ(v.rec->p.pos.x, -30) << "the centre on the to point, not shifted";
   EXPECT_EQ(v.rec->p.pos.y, 40);
   EXPECT_EQ(v.rec->status, 0u);
@@ -220,7 +221,7 @@ TEST_F(FigElementEdit, TheTapersOfALineFollowItsMoveCopyAndDelete) {
     void* page = drcLineTaperData(ctx, line, &n);
     return page && n == 1 ? FigTaperPageRecord(page, 0) : nullptr;
   };
-  ASSERT_EQ(PdlShiftElement(ctx, &window, s.rec, {0, 0}, {0, 500}), 1);
+  ASSERT_EQ(PdlShiftElement(ctx, sink, s.rec, {0, 0}, {0, 500}), 1);
   ASSERT_NE(taper(*s.rec), nullptr);
   EXPECT_EQ(taper(*s.rec)->padY, 500);
 

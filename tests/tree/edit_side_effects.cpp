@@ -1,0 +1,45 @@
+#include "tests/tree/edit_side_effects.h"
+
+#include <iterator>
+#include <regex>
+#include <string>
+
+#include "tests/tree/source_text.h"
+
+namespace tree {
+namespace {
+
+namespace fs = std::filesystem;
+
+int Count(const std::string& text, const std::regex& call) {
+  return int(std::distance(std::sregex_iterator(text.begin(), text.end(), call), std::sregex_iterator()));
+}
+
+// The batch and the member client are where these calls belong.
+bool Counted(const std::string& rel) {
+  if (rel.rfind("core/concurrent/", 0) == 0) return false;
+  return rel.rfind("core/editops/edit_batch", 0) != 0;
+}
+
+}  // namespace
+
+EditSideEffects CountEditSideEffects(const fs::path& root) {
+  static const std::regex kMember(R"(\bTZMC_UpdateData2?\s*\()");
+  static const std::regex kInUse(R"(\bDDM_\w*(Inuse|InUse)\s*\()");
+  static const std::regex kPaint(R"(\b(VPT_SendPaint|VPT_Invalidate|DDM_Paint\w*|DDM_\w*Repaint\w*)\s*\()");
+  EditSideEffects out;
+  if (!fs::exists(root / "core")) return out;
+  for (const auto& e : fs::recursive_directory_iterator(root / "core")) {
+    const std::string ext = e.path().extension().string();
+    if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    const std::string rel = fs::relative(e.path(), root).generic_string();
+    if (!Counted(rel)) continue;
+    const std::string text = WithoutComments(ReadText(e.path()), Literals::kEmpty);
+    out.memberReports += Count(text, kMember);
+    out.inUseMarks += Count(text, kInUse);
+    out.paints += Count(text, kPaint);
+  }
+  return out;
+}
+
+}  // namespace tree

@@ -1,0 +1,61 @@
+// Core code outside the edit batch reports to the member client, marks in use
+// and paints less over time, never more: a mutator takes an edit sink.
+#include "tests/tree/edit_side_effects.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/support/test_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Measured before the edit sink came: 156 member client reports, 47 in-use
+// marks, 85 paints. The part move and the figure taper move tell their sink
+// since. Lower a figure when a count goes below it; never raise one.
+constexpr int kMemberReports = 151;
+constexpr int kInUseMarks = 47;
+constexpr int kPaints = 85;
+
+TEST(EditSideEffects, CoreOutsideTheBatchDoesNoMoreByItself) {
+  const tree::EditSideEffects now = tree::CountEditSideEffects(TOLVA_SOURCE_DIR);
+  const struct {
+    const char* what;
+    int count, figure;
+  } rows[] = {{"member client reports", now.memberReports, kMemberReports},
+              {"in-use marks", now.inUseMarks, kInUseMarks},
+              {"paints", now.paints, kPaints}};
+  for (const auto& r : rows) {
+    EXPECT_LE(r.count, r.figure) << r.what << " in core outside the batch grew to " << r.count
+                                 << ": hand them to the mutator's edit sink";
+    EXPECT_GE(r.count, r.figure) << r.what << " went down to " << r.count << ": lower the figure in "
+                                 << __FILE__ << " to that";
+  }
+}
+
+// The counter sees calls, not comments or texts, and leaves the batch and
+// the member client's folder out.
+TEST(EditSideEffects, CountsCallsOnlyWhereTheyAreCounted) {
+  const fs::path root = fs::path(tolva::test::TempDir()) / "side_effects";
+  fs::remove_all(root);
+  auto write = [&](const char* rel, const char* text) {
+    fs::create_directories((root / rel).parent_path());
+    std::ofstream(root / rel) << text;
+  };
+  write("core/nets/move.cpp",
+        "void F() {\n  TZMC_UpdateData(c, 3);\n  TZMC_UpdateData2 (c, 3);\n  // TZMC_UpdateData(c, 3);\n"
+        "  Say(\"TZMC_UpdateData(\");\n  DDM_SingleQNDataInuse(a);\n  DDM_SigTaperCripDataInUse(a);\n"
+        "  LevelsInUse(a);\n  VPT_SendPaint(v, 1, l);\n  DDM_FigTaperRepaint(c, v, t, 1);\n"
+        "  DDM_PaintFigData(c);\n}\n");
+  write("core/editops/edit_batch_part.cpp", "void G() { TZMC_UpdateData(c, 3); VPT_Invalidate(v); }\n");
+  write("core/concurrent/member_client.cpp", "void H() { TZMC_UpdateData(c, 3); }\n");
+  write("editor/parts/part_move_cmd.cpp", "void K() { TZMC_UpdateData(c, 3); }\n");
+  const tree::EditSideEffects n = tree::CountEditSideEffects(root);
+  EXPECT_EQ(n.memberReports, 2);
+  EXPECT_EQ(n.inUseMarks, 2);
+  EXPECT_EQ(n.paints, 3);
+}
+
+}  // namespace
