@@ -327,7 +327,7 @@ void RowMemo::For(int32_t tableRow) {
     lineType = r.lineType;
     return;
   }
-  void* lines = TLL_Get_TllClass();
+  void* lines = TLL_Of(ctx);
   width = lines ? TLL_Get_ZLinWidth(lines, row) : 0;
   lineType = TLL_GetLineType(ctx, row);
 }

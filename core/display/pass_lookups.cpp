@@ -11,7 +11,7 @@ const PassLookups::Row& PassLookups::LineRow(int32_t row) {
   auto it = rows.find(row);
   if (it == rows.end()) {
     void* lt = DDM_Open_LineLineTable(ctx);
-    void* current = TLL_Get_TllClass();
+    void* current = TLL_Of(ctx);
     const Row r{lt ? TLL_Get_ZLinWidth(lt, row) : 0, lt ? TLL_GetTantenKeijyou(lt, row) : 0,
                 TLL_GetDispMode(ctx, row), current ? TLL_Get_ZLinWidth(current, row) : 0,
                 TLL_GetLineType(ctx, row)};

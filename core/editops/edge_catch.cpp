@@ -31,7 +31,7 @@ double Dist(FmtXY a, FmtXY b) { return std::hypot(double(a.x) - b.x, double(a.y)
 bool PageShown(DDMContext* ctx, void* page) {
   const auto* s = static_cast<const SigStringData*>(DDM_GetSigStringData(ctx, page, 0));
   if (!s || (s->status & kSigStsDeleted)) return false;
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   return !levels || !(TLV_Get_DispSts(levels, s->level) & kLevelHidden);
 }
 
@@ -92,7 +92,7 @@ int Edge_Catch4Signal(DDMContext* ctx, const DisplaySC* sc, FmtXY* point, int sk
   if (!ctx || !sc || !point || !DDM_Open_PCBInfData(ctx) || WIN_GetLineDispMode(ctx) == 0) return 0;
   const FmtXY catchSize = DSP_DWtoLWz(sc, 5, 5);
   const Reach reach{std::max(std::abs(catchSize.x), std::abs(catchSize.y)), DDM_Open_LineLineTable(ctx),
-                    TLL_Get_TllClass()};
+                    TLL_Of(ctx)};
   DDMLHead* list = nullptr;  // one list for every page
   int found = 0;
   for (int32_t g = 0; g < NetListCount(ctx) && !found; ++g) {
@@ -122,7 +122,7 @@ int Edge_Catch4Signal(DDMContext* ctx, const DisplaySC* sc, FmtXY* point, int sk
 int Edge_Catch4SigVia(DDMContext* ctx, const DisplaySC* sc, FmtXY* point, int skipMarked) {
   if (!ctx || !sc || !point || !DDM_Open_PCBInfData(ctx) || WIN_GetViaDispMode(ctx) == 0) return 0;
   void* vias = DDM_Open_ViaTable(ctx);
-  DataPH* apertures = TSZ_Get_TszClass();
+  DataPH* apertures = TSZ_Of(ctx);
   if (!vias || !apertures) return 0;
   const ViaLayerRec* layers = TVT_Get_TvtViaLayerTbl(vias);
   const FmtXY catchSize = DSP_DWtoLWz(sc, 5, 5);

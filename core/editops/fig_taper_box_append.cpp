@@ -52,7 +52,7 @@ void TaperLinesAtPad(DDMContext* ctx, plat::Hwnd view, int32_t wholeLine, int32_
 int AppendAtPads(DDMContext* ctx, plat::Hwnd view, int kind, int32_t wholeLine, int32_t length, int32_t numberKind,
                  int32_t viaNo, int32_t defViaNo, uint32_t markMask) {
   if (!ctx) return 1;
-  DataPH* levelTable = TLV_Get_TlvClass();
+  DataPH* levelTable = TLV_Of(ctx);
   const int32_t levels = levelTable ? TLV_Get_Level_UseNum(levelTable) : 0;
   for (int16_t level = 1; level <= levels; ++level) {
     if (!LevelShown(level)) continue;

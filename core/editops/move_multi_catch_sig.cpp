@@ -59,7 +59,7 @@ bool DDM_MoveSymMulti_NetFlashCatch(MoveCatchRun& run, NetGrpData* grp, int32_t 
   DDMContext* ctx = run.ctx;
   if (!grp || (net != 0 && net != grp->netNo)) return true;
   const DAMPageNo owner = DAM_GetPageNo(ctx->dam, grp);
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   for (int32_t i = 0; i < NetGrpListRoom(grp); ++i) {
     if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeRats)) {
       const DAMPageNo pageNo = DAM_GetPageNo(ctx->dam, page);

@@ -85,7 +85,7 @@ bool GatherFigures(DDMContext* ctx, const LtrbRect& dest, Gathered& g) {
       if (!(recs[i].status & (kFigDeleted | kHeldHead)) && MoveInBox(dest, recs[i].p.pos.x, recs[i].p.pos.y))
         ok = g.figVias.Push(recs[i], level);
   });
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   ForEachMoveLevelPage(ctx, kPageCodeFigLinePage, [&](DAMPageNo, int16_t level, DataPH* h) {
     const uint32_t type = levels ? TLV_GetLevCode_DatType(levels, level) : 0;
     if (type != 2 && type != 15) return;
@@ -141,8 +141,8 @@ bool PinAgainst(DDMContext* ctx, const QNFigRec& pin, FmtXY at, const Gathered& 
   static thread_local int32_t table[kAptNoTblEntries], other[kAptNoTblEntries];
   std::fill(std::begin(table), std::end(table), 0);
   DDM_Get_AptNoTbl(ctx, swap, pin.tableNo, table);
-  DataPH* sizes = TSZ_Get_TszClass();
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* sizes = TSZ_Of(ctx);
+  DataPH* levels = TLV_Of(ctx);
   const int32_t used = levels ? std::min(TLV_Get_Level_UseNum(levels), kAptNoTblEntries - 1) : 0;
   for (const Obstacle& o : g.pins) {
     if (std::abs(int64_t(o.rec.p.pos.x) - at.x) > kPinNearSpan ||

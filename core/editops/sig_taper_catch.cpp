@@ -27,7 +27,7 @@ bool ForEachCatchable(DDMContext* ctx, Hit hit) {
   DDMLHead* list = nullptr;
   const bool whole = ForEachTaperRecord(ctx, [&](NetGrpData* grp, SigTaper* t) {
     if ((grp->status & kNetGrpLocked) || SigLevelHidden(t->level)) return false;
-    const int32_t half = TLL_Get_ZLinWidth(TLL_Get_TllClass(), t->lineNo) / 2;
+    const int32_t half = TLL_Get_ZLinWidth(TLL_Of(ctx), t->lineNo) / 2;
     if (list) list->count = 0;
     list = DDM_SigTaper2ddml(ctx, t, list);
     return DDM_GetDDMLDataNum(list) > 0 && hit(t, list, half);

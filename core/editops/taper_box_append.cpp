@@ -149,7 +149,7 @@ int DDM_SigTaperAppendBoxLine(DDMContext* ctx, plat::Hwnd view, PanelValues pv) 
           for (int restart = 1;
                DDM_SigTaper_NextBoxLine(ctx, restart, 0, netNo, s->level, sq.x1, sq.y1, sq.x2, sq.y2, &w);
                restart = 0) {
-            const int32_t half = ApertureOuterWidthX(TLL_Get_AptNo(TLL_Get_TllClass(), w.line.tableNo)) / 2;
+            const int32_t half = ApertureOuterWidthX(TLL_Get_AptNo(TLL_Of(ctx), w.line.tableNo)) / 2;
             if (half <= 0 || half >= flashHalf) continue;
             const auto& e = w.line.u.ends;
             const bool startAt = IsEqualPoint(e.x1, e.y1, c.x, c.y), endAt = IsEqualPoint(e.x2, e.y2, c.x, c.y);

@@ -95,7 +95,7 @@ int32_t DDM_SigData_BoxCatch_LinePage(DDMContext* ctx, PanelValues, void* page, 
   ForEachStringOf(ctx, page, [&](SigStringData* s) {
     if ((s->status & kSkipStatus) || (lineNo > 0 && s->lineNo != lineNo) || SigLevelHidden(s->level)) return false;
     // The full width widens the box, not half of it; at least 1.
-    int32_t widen = TLL_Get_ZLinWidth(TLL_Get_TllClass(), s->lineNo);
+    int32_t widen = TLL_Get_ZLinWidth(TLL_Of(ctx), s->lineNo);
     if (widen / 2 < 1) widen = 1;
     caught += DDM_SigString_BoxMarkPoints(ctx, s, x1, y1, x2, y2, marginX + widen, marginY + widen, bits);
     return false;
@@ -177,7 +177,7 @@ int DDM_SigViaCripDataInuse(DDMContext* ctx, plat::Hwnd view, int inUse, int era
 QNFigRec* DDM_SigTaperPinCatch(DDMContext* ctx, PanelValues pv, int32_t netNo, int16_t level, FmtXY point,
                                void** pinPage) {
   if (!ctx) return nullptr;
-  void* vias = TVT_Get_TvtClass();
+  void* vias = TVT_Of(ctx);
   for (int32_t slot = 0; slot < kViaDisplaySlots; ++slot) {
     const int16_t at = TVT_Get_QNVia_DspLevel(vias, slot);
     if (at < 1 || (level > 0 && at != level)) continue;

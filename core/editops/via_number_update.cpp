@@ -22,7 +22,7 @@ int DDM_ViaNoChangeCheck(DDMContext* ctx, int32_t netNo, int32_t x, int32_t y, i
   std::vector<int32_t> before(kAptNoTblEntries), after(kAptNoTblEntries);
   DDM_Get_AptNoTbl(ctx, 0, oldViaNo, before.data());
   DDM_Get_AptNoTbl(ctx, 0, newViaNo, after.data());
-  const int32_t levels = TLV_Get_Level_UseNum(TLV_Get_TlvClass());
+  const int32_t levels = TLV_Get_Level_UseNum(TLV_Of(ctx));
   for (int32_t k = 1; k <= levels && k < kAptNoTblEntries; ++k)
     if (before[size_t(k)] > 0 && after[size_t(k)] < 1 && DDM_SigLineExistCheck(ctx, netNo, x, y, int16_t(k), 1))
       return 0;

@@ -173,7 +173,7 @@ int32_t PinNet(DDMContext* ctx, int32_t x, int32_t y, int lockFlag) {
 }
 
 int32_t FillNet(DDMContext* ctx, int32_t x, int32_t y, int32_t tx, int32_t ty, int lockFlag) {
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   int32_t result = kLgCatchNothing;
   bool found = false;
   ForEachLevelEntry(ctx, [&](int16_t level, DataPH* h, void* page) {

@@ -25,7 +25,7 @@ PadTables Tables(DDMContext* ctx, const QNFigRec& pin, int32_t newViaNo, bool sw
   const int mirrored = swap && (pin.status & kFigMirrored) ? 1 : 0;
   DDM_Get_AptNoTbl(ctx, mirrored, pin.tableNo, t.current);
   DDM_Get_AptNoTbl(ctx, mirrored, newViaNo, t.next);
-  const DataPH* levels = TLV_Get_TlvClass();
+  const DataPH* levels = TLV_Of(ctx);
   t.levels = levels ? TLV_Get_Level_UseNum(levels) : 0;
   if (t.levels > kAptNoTblEntries - 1) t.levels = kAptNoTblEntries - 1;
   return t;

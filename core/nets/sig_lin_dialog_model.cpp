@@ -52,7 +52,7 @@ std::string NumberCell(int32_t v) { return v < 1 ? std::string(5, ' ') : Format(
 
 std::vector<int16_t> RatsLevels(DDMContext* ctx) {
   std::vector<int16_t> levels;
-  DataPH* t = TLV_Get_TlvClass();
+  DataPH* t = TLV_Of(ctx);
   const int32_t n = t ? TLV_Get_Level_UseNum(t) : 0;
   for (int32_t k = 1; k <= n; ++k)
     if (SLN_IsRatsLevel(ctx, int16_t(k))) levels.push_back(int16_t(k));

@@ -193,7 +193,7 @@ int32_t DDM_GetSelStringLineNo(DDMContext* ctx, const SelectObj* sel, int32_t g,
 
 int32_t DDM_GetSelStringWidth(DDMContext* ctx, const SelectObj* sel, int32_t g, int32_t c) {
   const int32_t lineNo = DDM_GetSelStringLineNo(ctx, sel, g, c);
-  return lineNo == 0 ? 0 : TLL_Get_ZLinWidth(TLL_Get_TllClass(), lineNo);
+  return lineNo == 0 ? 0 : TLL_Get_ZLinWidth(TLL_Of(ctx), lineNo);
 }
 
 int32_t DDM_GetSelViaViano(DDMContext* ctx, const SelectObj* sel, int32_t g, int32_t c) {

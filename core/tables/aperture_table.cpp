@@ -75,6 +75,7 @@ int TSZ_ModuleInit(DDMContext* ctx, int) {
 }
 
 DataPH* TSZ_Get_TszClass() { return DDM_Open_APSizeTable(DDM_SessionContext()); }
+DataPH* TSZ_Of(DDMContext* ctx) { return DDM_Open_APSizeTable(ctx); }
 
 void* DDM_OpenAPSizeTable(DDMContext* ctx) { return TBL_OpenEditCopy(ctx, kTszSpec); }
 int DDM_UpdateAPSizeTable(DDMContext* ctx, const void* copy) { return TBL_UpdateFromCopy(ctx, kTszSpec, copy); }

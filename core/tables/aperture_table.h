@@ -68,6 +68,8 @@ QNT_API DataPH* DDM_Open_APSizeTable(DDMContext* ctx);
 QNT_API int TSZ_ModuleInit(DDMContext* ctx, int ignored);
 // The aperture size table of the session's design (design_session.h); null.
 QNT_API DataPH* TSZ_Get_TszClass();
+// The aperture size table of the design ctx holds; null.
+QNT_API DataPH* TSZ_Of(DDMContext* ctx);
 // The context's edit copy (TszCopyHead, then the used rows sorted by number).
 QNT_API void* DDM_OpenAPSizeTable(DDMContext* ctx);
 // Writes the copy back (counts, row 0's number cleared, rows 1..count, never

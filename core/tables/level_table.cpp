@@ -139,6 +139,7 @@ int TLV_ModuleInit(DDMContext* ctx, int) {
 }
 
 DataPH* TLV_Get_TlvClass() { return DDM_Open_LevelTable(DDM_SessionContext()); }
+DataPH* TLV_Of(DDMContext* ctx) { return DDM_Open_LevelTable(ctx); }
 
 LevelRec* TLV_LevelRows(DataPH* t, int32_t* count) {
   *count = 0;

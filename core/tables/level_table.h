@@ -112,6 +112,8 @@ QNT_API DataPH* DDM_Open_LevelTable(DDMContext* ctx);
 QNT_API int TLV_ModuleInit(DDMContext* ctx, int ignored);
 // The level table of the session's design (design_session.h); null.
 QNT_API DataPH* TLV_Get_TlvClass();
+// The level table of the design ctx holds (DDM_Open_LevelTable); null.
+QNT_API DataPH* TLV_Of(DDMContext* ctx);
 // The context's edit copy (LevelCopyHead, then the used rows sorted by level
 // number); the held one when open. Null without a page or with no levels.
 QNT_API void* DDM_OpenLevelTable(DDMContext* ctx);

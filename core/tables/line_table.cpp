@@ -37,6 +37,7 @@ constexpr int kModeMap[3] = {3, 1, 2};
 void* DDM_Open_LineLineTable(DDMContext* ctx) { return LF_Open(ctx, kLine); }
 int TLL_ModuleInit(DDMContext* ctx, int) { return LF_ModuleInit(ctx, kLine); }
 void* TLL_Get_TllClass() { return LF_OfSession(kLine); }
+void* TLL_Of(DDMContext* ctx) { return LF_Open(ctx, kLine); }
 
 int tLL_ZLinTblInit_idx(int32_t first, int32_t last, ZLinTbl* rows) {
   if (last < first) return 0;

@@ -47,6 +47,8 @@ QNT_API int tLL_ZLinTblInit_idx(int32_t first, int32_t last, ZLinTbl* rows);
 QNT_API int tLL_ZLinTbl_SetDef_idx(int32_t first, int32_t last, int32_t apCount, ZLinTbl* rows);
 // The line table of the session's design (design_session.h), or null.
 QNT_API void* TLL_Get_TllClass();
+// The line table of the design ctx holds, or null.
+QNT_API void* TLL_Of(DDMContext* ctx);
 
 // Edit copy: i32 rows, i32 shown, i32 active, then the used rows by number.
 QNT_API void* DDM_OpenLineLineTable(DDMContext* ctx);

@@ -6,7 +6,7 @@
 #include "core/tables/via_table.h"
 
 void DDM_Get_AptNoTbl(DDMContext* ctx, int mirrored, int32_t viaNo, int32_t table[kAptNoTblEntries]) {
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   void* vias = DDM_Open_ViaTable(ctx);
   const QNViaTblRec* row = vias ? TVT_Get_QNViaTblRec(vias, viaNo) : nullptr;
   if (!levels || !row || !table) return;

@@ -114,6 +114,7 @@ int TVT_ModuleInit(DDMContext* ctx, int) {
 }
 
 void* TVT_Get_TvtClass() { return DDM_Open_ViaTable(DDM_SessionContext()); }
+void* TVT_Of(DDMContext* ctx) { return DDM_Open_ViaTable(ctx); }
 
 void* DDM_OpenViaTable(DDMContext* ctx) {
   if (!ctx) return nullptr;

@@ -112,6 +112,8 @@ QNT_API int TVT_ModuleInit(DDMContext* ctx, int ignored);
 // The via table of the session's design (design_session.h), or null; found
 // again on each call, so it is the page's place after growth.
 QNT_API void* TVT_Get_TvtClass();
+// The via table of the design ctx holds, or null; found again on each call.
+QNT_API void* TVT_Of(DDMContext* ctx);
 
 // Edit copy: i32 rows copied, i32 shown, i32 active, then every row 1..U in
 // use (set mode not 0) by number. Null without a page or a row in use.

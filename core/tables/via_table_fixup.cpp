@@ -32,7 +32,7 @@ int DDM_ViaTbl_AptNoCheck(DDMContext* ctx, plat::Hwnd owner) {
     if (head->useNum > kUserViaRowsLast) sys->maxVia = head->useNum;
     if (head->useNum > sys->maxVia) head->useNum = sys->maxVia;
   }
-  const int32_t apertures = TSZ_Get_LinTbl_UseNum(TSZ_Get_TszClass());
+  const int32_t apertures = TSZ_Get_LinTbl_UseNum(TSZ_Of(ctx));
   QNViaTblRec* rows = VT_Rows(t);
   for (int32_t k = 1, last = VT_Last(t); k <= last; ++k) {
     if (!NamesMissingAperture(rows[k], apertures)) continue;

@@ -147,7 +147,7 @@ void ArcTaperDeleteFigures(DDMContext* ctx, EditBatch& held, FmtXY corner1, FmtX
 int32_t SigArcTaperCollectTapered(DDMContext* ctx, FmtXY corner1, FmtXY corner2, std::vector<DDMLRec>* out) {
   SelCondition* cond = DDM_CleateSelCondition(ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
   SelectObj* nets = cond ? DDM_GetNetGroups(ctx, cond) : nullptr;
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   const int32_t used = nets && levels ? TLV_Get_Level_UseNum(levels) : 0;
   const FmtXY aperture = SigArcTaperAperture();
   int32_t added = 0;

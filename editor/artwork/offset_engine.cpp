@@ -209,7 +209,7 @@ int OffsetJoinRegist(DDMContext* ctx, int levelSw, int lineSw, int32_t count, co
   if (count > 0 && RectRepeatCheck(box, {0, 0}, {0, 0}, 1, 1) != 1) return kOffsetOutOfArea;
 
   const int16_t active = levelSw ? ActiveLevel(ctx) : 0;
-  const int32_t activeLine = lineSw ? TLL_GetActiveLTblNo(TLL_Get_TllClass()) : 0;
+  const int32_t activeLine = lineSw ? TLL_GetActiveLTblNo(TLL_Of(ctx)) : 0;
   for (int32_t k = 0; k < count; ++k) {
     const int16_t level = levelSw ? active : out[k].level;
     if (levelSw) out[k].level = active;
@@ -228,7 +228,7 @@ int OffsetJoinRegist(DDMContext* ctx, int levelSw, int lineSw, int32_t count, co
 
 int OffsetMake(DDMContext* ctx, int levelSw, int lineSw, int side, int copies, int32_t count, const int32_t* order,
                const PcbLineRec* src, int32_t clearance, PcbLineRec* out, int32_t result[2], DataPH** page) {
-  const int32_t wa = lineSw ? WidthOf(TLL_GetActiveLTblNo(TLL_Get_TllClass())) : 0;
+  const int32_t wa = lineSw ? WidthOf(TLL_GetActiveLTblNo(TLL_Of(ctx))) : 0;
   for (int r = 1; r <= copies; ++r) {
     int flag = side;
     for (int32_t k = 0; k < count; ++k) {

@@ -326,7 +326,7 @@ bool SignalLevel(DataPH* levels, int16_t level) {
 void CollectLines(DDMContext* ctx, SelectObj* nets, FmtXY a, FmtXY b, SigArcTaperWork& work) {
   work.lines.clear();
   const FmtXY aperture = SigArcTaperAperture();
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   const int32_t used = levels ? TLV_Get_Level_UseNum(levels) : 0;
   for (int32_t l = 1; l <= used; ++l) {
     const auto level = static_cast<int16_t>(l);

@@ -96,7 +96,7 @@ void KeepShortArcs(const std::vector<DrcPolyEdge>& edges, DrcFillPiece* piece) {
 // convert is reported and left out.
 void ConvertFills(DDMContext* ctx, int16_t level, bool clearNet, DrcFillSet* set) {
   const plat::Hwnd owner = SHELL_Port().ViewWindow();
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   for (DataPH* page = dam_PrevPage(nullptr, kKindPlanes, 1, level); page;
        page = dam_PrevPage(page, kKindPlanes, 1, level)) {
     if ((page->status & kPlanePageDeleted) || FigPageRecordCount(page, sizeof(PzbRec)) < 1) continue;

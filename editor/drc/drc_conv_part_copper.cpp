@@ -131,7 +131,7 @@ void PartLines(DDMContext* ctx, const PartPlace& p) {
 bool PartFills(DDMContext* ctx, plat::Hwnd owner, const PartPlace& p) {
   DrcShapeTables& t = DrcRun_State().shapes;
   const int32_t shapeKey = static_cast<int16_t>(p.part->shapeKey);
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   bool logged = false;
   for (DataPH* page = p.pages->fills.Oldest(shapeKey); page;
        page = dam_PrevPage(page, kKindShapePlane, 4, shapeKey)) {

@@ -303,7 +303,7 @@ bool DrcFloat_ErrorLevelsGiven(const DRCParam* param) {
 }
 
 int DrcFloat_Check(DDMContext* ctx, const DRCParam* param) {
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   if (!ctx || !param || !levels) return 0;
   Check c{ctx, param, levels, (param->flags & kDrcFloating) != 0, (param->flags & kDrcBroken) != 0};
   SelCondition* any = DDM_CleateSelCondition(ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);

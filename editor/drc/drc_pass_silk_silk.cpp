@@ -201,7 +201,7 @@ int DrcPass_SilkSilk(DDMContext* ctx, ProgressPort* window, int, int16_t layer, 
   // and no level to expand the texts at.
   const int16_t S = DrcSilk_TextLevel(layer);
   if (S == 0) return 1;
-  const int32_t R = TLV_Get_DrcRule(TLV_Get_TlvClass(), S);
+  const int32_t R = TLV_Get_DrcRule(TLV_Of(ctx), S);
   int32_t& widest = DrcSilk_MaxTextWidth();
   widest = 0;
   const std::vector<DrcSilkText> texts = DrcSilk_LayerTexts(layer);

@@ -685,7 +685,7 @@ int DrcPass_SilkText(DDMContext* ctx, ProgressPort* window, int, int16_t layer, 
   for (const DrcSilkText& t : texts) widest = std::max(widest, Get_TextLine_Size(t.Rec()->textLineNo));
   const int32_t cV = Clearance(S, 65, 114), cH = Clearance(S, 65, 115), cP = Clearance(S, 65, 113);
   PadMargins m = Margins(ctx, cV, cH, cP);
-  const int32_t R = TLV_Get_DrcRule(TLV_Get_TlvClass(), S);
+  const int32_t R = TLV_Get_DrcRule(TLV_Of(ctx), S);
   const int16_t level = Current();
   DrcShapeTables& t = T();
 

@@ -44,7 +44,7 @@ struct Pass {
   // Each fill set of a checked level of the layer against itself and every
   // later set of the list, when its level comes up.
   void FillPairs() {
-    DataPH* levels = TLV_Get_TlvClass();
+    DataPH* levels = TLV_Of(ctx);
     const int32_t n = levels ? TLV_Get_Level_UseNum(levels) : 0;
     std::vector<DrcFillSet>& sets = t.layerFills;
     for (int16_t i = 1; i <= n; ++i) {

@@ -90,7 +90,7 @@ int DsnLayersWrite(DDMContext* ctx, plat::Hwnd owner, DsnFile* dsn, DsnFile* tmp
         if (net != -1 && net != 0) nets.push_back(net);
     }
     if (e.layer == 0 && nets.empty()) {
-      const char* name = TLV_Get_LevelName(TLV_Get_TlvClass(), e.entry.level);
+      const char* name = TLV_Get_LevelName(TLV_Of(ctx), e.entry.level);
       DsnErrorLine(DsnFmt(DsnSjis("レイヤの指定が誤りです[%s]\r\n").c_str(), name ? name : ""));
     }
     const int r = e.entry.kind == kDsnSignal ? SignalLayer(ctx, owner, dsn, tmp, e, variant)

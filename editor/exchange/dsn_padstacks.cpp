@@ -130,7 +130,7 @@ struct Section {
     for (size_t i = 0; i < list.entries.size(); ++i) {
       const DsnLevelEntry& e = list.entries[i];
       if (!e.chosen() || (e.kind != kDsnSignal && e.kind != kDsnPower)) continue;
-      const bool negative = TLV_GetPosiNega(TLV_Get_TlvClass(), e.level) != 0;
+      const bool negative = TLV_GetPosiNega(TLV_Of(ctx), e.level) != 0;
       const int32_t vl = ViaLayerOfLevel(e.level);
       const int dvl = layers && vl >= 1 && vl < kViaLayerRows ? layers[vl].defViaLevel : 0;
       const int32_t apt = TDV_GetAptNo(row, dvl, negative ? 3 : 1);
@@ -187,7 +187,7 @@ struct Section {
     const QNViaTblRec* row = vias ? TVT_Get_QNViaTblRec(vias, viaCode) : nullptr;
     if (!row || !layers) return 0;
     const auto layerOfRow = [&](int32_t k) { return k >= 0 && k < kViaLayerRows ? layers[k].layer : int16_t(0); };
-    DataPH* lt = TLV_Get_TlvClass();
+    DataPH* lt = TLV_Of(ctx);
     for (int32_t k = 1; k < kViaLayerRows; ++k) {
       const ViaLayerRec& vl = layers[k];
       if (vl.layer == layerOfRow(firstLevel) || vl.layer == layerOfRow(lastLevel)) continue;

@@ -143,7 +143,7 @@ int Body(DDMContext* ctx, plat::Hwnd owner, DsnFile* dsn, DsnFile* tmp, const Ds
 
   if (!DsnPut(tmp, DsnSjis("\r\n===================レイヤーの定義 ======================\r\n")))
     return DsnSummaryWriteFailed(owner);
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   DsnPut(tmp, DsnFmt(DsnSjis("層数 : %hd \r\n").c_str(), int16_t(levels ? TLV_Get_Layer_UseNum(levels) : 0)));
   DsnPut(tmp, DsnSjis("                SPECCTRA       ZU-VOREV      方向\r\n"));
 

@@ -133,7 +133,7 @@ int NetWires(DDMContext* ctx, Sink& out, int32_t net, const DDMLHead* lines, con
              int16_t layer, int variant) {
   const std::string name = NetName(ctx, net);
   if (variant == 0 && out.Add("# Net " + name + "\r\n")) return kDsnWriteFailed;
-  void* lineTable = TLL_Get_TllClass();
+  void* lineTable = TLL_Of(ctx);
   int r = 0;
   for (int32_t k = 0; k < count; ++k) {
     const QNFigRec& f = DDML_Records(lines)[entries[k]].fig;
@@ -160,7 +160,7 @@ int Wires(plat::Hwnd owner, DsnFile* file, const DsnLevelList& list, int variant
   if (!ctx) return 0;
   const AllNets nets(ctx);
   if (!nets.nets()) return 0;
-  void* lineTable = TLL_Get_TllClass();
+  void* lineTable = TLL_Of(ctx);
   Sink out(file);
   int result = 0;
   for (const DsnLevelEntry& entry : list.entries) {

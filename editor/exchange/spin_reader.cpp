@@ -473,7 +473,7 @@ int SpIn_CheckNets(DDMContext* ctx, plat::Hwnd owner, std::string_view text) {
 int SpIn_BuildTables(DDMContext* ctx, plat::Hwnd owner, SpinRun* run) {
   run->layers.clear();
   run->viaNames.clear();
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   const int32_t used = levels ? TLV_Get_Level_UseNum(levels) : 0;
   auto fail = [&](const char* text, bool beep) {
     if (beep) plat::MessageBeep(0xFFFFFFFFu);
@@ -518,7 +518,7 @@ int SpIn_BuildTables(DDMContext* ctx, plat::Hwnd owner, SpinRun* run) {
     }
     if (run->viaNames.empty()) return fail("ＶＩＡ表にＤＢ変換番号の設定がありません\n処理を中断します", true);
   }
-  void* lineTable = TLL_Get_TllClass();
+  void* lineTable = TLL_Of(ctx);
   run->lineRows = lineTable ? TLL_Get_ZLinTbl_UseNum(lineTable) : 0;
   return 1;
 }

@@ -139,7 +139,7 @@ int32_t PdlCollectThroughVia(DDMContext* ctx, FmtXY point, int32_t capacity, Dat
   } else if (level >= 0 && level < kPdlLevelMarks) {
     marks[level] = kNoViaHere;
   }
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   const int32_t used = levels ? std::min(TLV_Get_Level_UseNum(levels), kPdlLevelMarks - 1) : 0;
   for (int16_t l = 1; l <= used; ++l) {
     if (marks[l] <= 0) continue;

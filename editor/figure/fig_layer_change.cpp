@@ -71,7 +71,7 @@ PdlViaPlan PdlLayerChangeViaPlan(DDMContext* ctx, plat::Hwnd owner, const PdlCha
                                         int16_t level, FmtXY at, int32_t* cancel) {
   PdlViaPlan plan{kPdlEndKeep, {}};
   if (cancel) *cancel = 0;
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   const int16_t target = levels ? TLV_GetSwapLevel(levels, level) : level;
   const int32_t used = levels ? TLV_Get_Level_UseNum(levels) : 0;
   int32_t marks[kPdlLevelMarks] = {};
@@ -131,7 +131,7 @@ int PdlLayerChangeVias(DDMContext* ctx, EditBatch& batch, PdlViaPlan plans[2], F
 }
 
 bool PdlLayerChangeCommit(DDMContext* ctx, plat::Hwnd view, EditBatch& batch) {
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   // The copies join the batch after the lines it held.
   const size_t held = batch.Count();
   for (size_t i = 0; i < held; ++i) {

@@ -56,7 +56,7 @@ RubberList* ChainRubber(DDMContext* ctx, RubberList* previous, int wide, double 
   list->colour = RUBBER_COLOUR_WHITE;
   list->stepCount = steps;
   if (wide) {
-    void* lines = ctx ? TLL_Get_TllClass() : nullptr;
+    void* lines = ctx ? TLL_Of(ctx) : nullptr;
     const int32_t width = lines ? TLL_Get_ZLinWidth(lines, TLL_GetActiveLTblNo(lines)) : 0;
     list->halfWidth = width / 2 + dtol(margin * kUnitsPerMm);
   }

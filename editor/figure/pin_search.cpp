@@ -116,7 +116,7 @@ QNFigRec* PdpPinSearch(DDMContext* ctx, int restart, int16_t level, int skipHeld
 QNFigRec* PdpPinSearchViaFilter(DDMContext* ctx, int restart, int16_t level, int skipHeld, int32_t n, int byDefVia,
                                 int32_t viaNo, const FmtXY* points, DataPH** page) {
   if (n > 0 && !points) return nullptr;
-  void* vias = TVT_Get_TvtClass();
+  void* vias = TVT_Of(ctx);
   return Walk(ctx, &g_viaFilterMark, restart, skipHeld != 0, [&](const QNFigRec& pin) {
     if (viaNo > 0) {
       const QNViaTblRec* row = byDefVia && vias ? TVT_Get_QNViaTblRec(vias, pin.tableNo) : nullptr;
@@ -129,7 +129,7 @@ QNFigRec* PdpPinSearchViaFilter(DDMContext* ctx, int restart, int16_t level, int
 }
 
 QNFigRec* PdpPinSearchPoint(DDMContext* ctx, int32_t x, int32_t y, DataPH** page) {
-  void* vias = TVT_Get_TvtClass();
+  void* vias = TVT_Of(ctx);
   const FmtXY p{x, y};
   return Walk(ctx, nullptr, 0, true, [&](const QNFigRec& pin) {
     for (int slot = 0; vias && slot < kViaDispSlots; ++slot)
@@ -141,7 +141,7 @@ QNFigRec* PdpPinSearchPoint(DDMContext* ctx, int32_t x, int32_t y, DataPH** page
 QNFigRec* PdpPinSearchOnLayer(DDMContext* ctx, int16_t level, int32_t x, int32_t y, DataPH** page) {
   const FmtXY p{x, y};
   if (level > 0) {
-    void* vias = TVT_Get_TvtClass();
+    void* vias = TVT_Of(ctx);
     if (!vias || TVT_ViaLayerTbl_LevelCheck(TVT_Get_TvtViaLayerTbl(vias), level) < 1) return nullptr;
   }
   return PdpPinSearch(ctx, 1, level, 1, 1, &p, page);

@@ -168,7 +168,7 @@ struct Walk {
   }
 
   void Pads() {
-    void* vias = TVT_Get_TvtClass();
+    void* vias = TVT_Of(ctx);
     bool anySlot = false;
     for (int slot = 0; vias && slot < kViaDispSlots; ++slot) anySlot |= TVT_Get_QNVia_DspLevel(vias, slot) > 0;
     const int32_t nameHeight = ENV_GetPinNameHeight(ctx);
@@ -189,7 +189,7 @@ struct Walk {
   }
 
   void Lines() {
-    void* table = TLL_Get_TllClass();
+    void* table = TLL_Of(ctx);
     EachLive<QNFigRec>(kKindShapeLine, shapeNo, true, ctx, [&](DataPH* page, const QNFigRec& r) {
       FmtXY a{}, b{}, c{};
       int32_t radius = 0, given = 0;

@@ -254,7 +254,7 @@ void Build(DDMContext* ctx, NetCheckDesign* d, const NetCheckBox* area, const Si
   for (int16_t l = 1; l <= levels; ++l) d->layerCodes[l] = LayerCode(l);
   d->world.padLevel.assign(levels + 1, 0);
   for (int16_t l = 1; l <= levels; ++l) d->lineLevel[l] = NetCheck_LevelChecked(l) ? 1 : 0;
-  if (void* vias = TVT_Get_TvtClass()) {
+  if (void* vias = TVT_Of(ctx)) {
     ViaLayerRec* rows = TVT_Get_TvtViaLayerTbl(vias);
     for (int32_t row = 1; rows && row < kViaLayerRows; ++row) {
       const ViaLayerRec* r = TVT_GetViaLayerRec(rows, row);

@@ -69,12 +69,12 @@ std::string CutTrailingBlanks(const char* text) {
 std::string PartRegist_SummaryText(DDMContext* ctx, const PartRegistData* d) {
   std::string out;
   if (!d) return out;
-  Counts vias(Rows(TVT_Get_TvtClass(), TVT_Get_ViaTbl_UseNum));
+  Counts vias(Rows(TVT_Of(ctx), TVT_Get_ViaTbl_UseNum));
   Each(d->vias, [&](const PartRegistRef& r) {
     const int32_t no = static_cast<const QNFigRec*>(r.record)->tableNo;
     vias.Add(d->viaMode == 2 ? (no & 0xFFFF) : no, 1);
   });
-  Counts lines(Rows(TLL_Get_TllClass(), TLL_Get_ZLinTbl_UseNum));
+  Counts lines(Rows(TLL_Of(ctx), TLL_Get_ZLinTbl_UseNum));
   const int32_t lineRows = static_cast<int32_t>(lines.n.size());
   Each(d->lines, [&](const PartRegistRef& r) {
     const auto* line = static_cast<const QNFigRec*>(r.record);

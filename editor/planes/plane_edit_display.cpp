@@ -361,7 +361,7 @@ void PzbEditClearMarks(int repaint) {
 DispList* PzbEdit_DispData_Area_Create(DDMContext* ctx) {
   const PzbEditWork& w = PzbEditGet();
   if (w.page == -1 || !w.copy || !w.links) return nullptr;
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   if (levels && (TLV_Get_DispSts(levels, CopyLevel()) & kLevDispHidden)) return nullptr;
   const Context c(ctx);
   const bool byOffset = c.ctx && SYS_GetFigPlaneMethod_Offset(c.ctx);

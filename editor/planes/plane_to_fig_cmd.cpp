@@ -121,7 +121,7 @@ int Answer(FigCmd& c, DinRequest* req, void (*input)(FigCmd&, DinRequest*)) {
 
 int PzbPlaneToFigLines(DDMContext* ctx, const DataPH* plane, EditBatch& batch) {
   if (!plane) return 0;
-  void* lines = TLL_Get_TllClass();
+  void* lines = TLL_Of(ctx);
   const int32_t lineNo = lines ? TLL_GetActiveLTblNo(lines) : 0;
   const auto level = static_cast<int16_t>(dam_Get_key_of_DataPH(plane, 1));
   for (std::vector<QNFigRec>& chain : PzbPlaneFigRecords(plane, lineNo))

@@ -315,7 +315,7 @@ bool PickSingle(DDMContext* ctx, FmtXY at, Marks* out) {
   DataPH* page = nullptr;
   QNFigRec* line = PdlCatchLineAll(ctx, 0, 0, at, 0, &page);
   if (!line || !page) return false;
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   const auto level = static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1));
   if (!levels || TLV_GetLevCode_DatType(levels, level) != kSilkDataType) {
     SHELL_Port().MessageBeep(plat::MB_OK);

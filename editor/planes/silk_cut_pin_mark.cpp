@@ -52,7 +52,7 @@ bool AnyViaLayerReal() {
 class RowReach {
  public:
   explicit RowReach(DDMContext* ctx)
-      : tables_{{TVT_Get_TvtClass(), TSZ_Get_TszClass()}, {DDM_Open_ViaTable(ctx), DDM_Open_APSizeTable(ctx)}} {}
+      : tables_{{TVT_Of(ctx), TSZ_Of(ctx)}, {DDM_Open_ViaTable(ctx), DDM_Open_APSizeTable(ctx)}} {}
 
   int32_t Of(int32_t viaNo) {
     auto [it, fresh] = reach_.try_emplace(viaNo, 0);

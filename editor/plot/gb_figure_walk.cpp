@@ -31,7 +31,7 @@ GbFigureWalk::LineCodes GbFigureWalk::Codes(int32_t lineNo) const {
   constexpr int32_t kKept = 1 << 16;
   const bool kept = lineNo >= 0 && lineNo < kKept;
   if (kept && lineCodes_.size() > size_t(lineNo) && lineCodes_[size_t(lineNo)].known) return lineCodes_[size_t(lineNo)];
-  LineCodes c{true, TLL_Get_AptNo(TLL_Get_TllClass(), lineNo), 0};
+  LineCodes c{true, TLL_Get_AptNo(TLL_Of(ctx()), lineNo), 0};
   c.dcode = GbDcodeOfApt(p_, c.apt);
   if (kept) {
     if (lineCodes_.size() <= size_t(lineNo)) lineCodes_.resize(size_t(lineNo) + 1);

@@ -56,7 +56,7 @@ SelectObj* DDM_Anl_Fillet_Catch(plat::Hwnd owner, DDMContext* ctx, int32_t x1, i
                                 FilletCrossList** list) {
   if (list) *list = nullptr;
   PCBInfData* root = ctx ? DDM_Open_PCBInfData(ctx) : nullptr;
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   if (!root || !levels || !list) return nullptr;
   const int16_t active = TLV_GetActiveLevel(levels);
   SelectObj* sel = nullptr;

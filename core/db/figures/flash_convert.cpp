@@ -38,7 +38,7 @@ struct Conversion {
 
   // The row for the element with the flash's aperture on the level, or 0.
   int32_t RowFor(const QNFigRec& element, int16_t level, uint32_t aperture) {
-    DataPH* levels = TLV_Get_TlvClass();
+    DataPH* levels = TLV_Of(ctx);
     void* vias = DDM_Open_ViaTable(ctx);
     const QNViaTblRec* own = vias ? TVT_Get_QNViaTblRec(vias, element.tableNo) : nullptr;
     if (!levels || !own) return 0;

@@ -201,7 +201,7 @@ struct Build {
   }
 
   void Lines() {
-    void* lineTable = TLL_Get_TllClass();
+    void* lineTable = TLL_Of(ctx);
     LiveRecords<QNFigRec>(kKindShapeLine, true, [&](const QNFigRec& r) {
       if (r.kind != kFigKindLine && r.kind != kFigKindArcCw && r.kind != kFigKindArcCcw) return;
       const int mode = TLL_GetDispMode(ctx, r.tableNo);
@@ -239,14 +239,14 @@ struct Build {
   }
 
   void Pads() {
-    void* vias = TVT_Get_TvtClass();
+    void* vias = TVT_Of(ctx);
     if (!vias) return;
     const ViaLayerRec* layers = TVT_Get_TvtViaLayerTbl(vias);
     int16_t padLevel = 0;  // note 2
     LiveRecords<QNFigRec>(kKindShapeVia, false, [&](const QNFigRec& pin) {
       const int32_t code = PadCode(pin);
       // The table may have grown by the defined via's row: look it up now.
-      vias = TVT_Get_TvtClass();
+      vias = TVT_Of(ctx);
       layers = vias ? TVT_Get_TvtViaLayerTbl(vias) : nullptr;
       const QNViaTblRec* row = vias ? TVT_Get_QNViaTblRec(vias, code) : nullptr;
       for (int slot = 0; slot < kViaDispSlots && row; ++slot) {
