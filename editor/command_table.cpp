@@ -1,372 +1,719 @@
-// The editor's command table: every menu command's row, assembled here from
-// the handlers each area folder declares in its <area>_commands.h.
+// The editor's commands, one spec each: the command table, the mode lists,
+// the shortcut pool's built-ins, the side menu's command rows and the dialog
+// commands are all made from these (editor/shell/command_spec.h).
 //
 // NOTES ON THE DESIGN
-// (1) Rows stand in the table's own order, group by group as the comments
-//     name them; a group mixes areas. Lookups take the first match, so the
-//     order decides which of two rows sharing a menu id or a function number
-//     a lookup finds: a row is never moved to sit beside its area.
-// (2) The shell knows the table only through its declaration in
-//     editor/shell/func_table.h, so no shell file depends on an area.
-// (3) The table is constant-initialised: the engine indexes it while static
-//     objects are still being built, and tests copy rows from it.
-// (4) One list of rows gives both the table and the route of each row, so
-//     the two cannot drift apart; a handler the command thread never calls
-//     (rows run on the UI thread) is null.
+// (1) Specs stand in the table's own order, group by group as the comments
+//     name them; a group mixes areas. The order is the main menu's (its
+//     sections start at fixed rows, editor/shell/main_menu.cpp), and lookups
+//     take the first match, so it decides which of two rows sharing a
+//     function number a lookup finds: a spec is never moved to sit beside
+//     its area.
+// (2) The shell knows the specs only through EditorCommandSpecs and the
+//     registry, so no shell file depends on an area.
+// (3) The command table is made from the specs at compile time: the engine
+//     indexes it while static objects are still being built, and tests copy
+//     rows from it.
+// (4) A spec line: menu id (editor/shell/menu_ids.h), function number, level,
+//     name, handler (null for rows the UI thread runs), route; then the
+//     concurrent-design lists that hold it, its shortcut-pool entry (sort key,
+//     category, caption, tooltip), its side-menu row (group, sort key, text,
+//     how a member sees it), its UI-thread entry and a second side-menu row.
+//     Sort keys leave gaps of ten so a new entry fits between two.
+#include <array>
+#include <utility>
+
+#include "dialogs/footprint/footprint_dialogs.h"
 #include "editor/artwork/artwork_commands.h"
 #include "editor/drc/drc_commands.h"
 #include "editor/edit/edit_commands.h"
+#include "editor/exchange/dxf_in_cmd.h"
+#include "editor/exchange/dxf_out_cmd.h"
 #include "editor/exchange/exchange_commands.h"
+#include "editor/exchange/idf_out.h"
+#include "editor/exchange/table_print_dialog.h"
+#include "editor/exchange/table_print_launch.h"
 #include "editor/figure/figure_commands.h"
 #include "editor/files/files_commands.h"
+#include "editor/files/part_list_command.h"
+#include "editor/info/chi_preview_dialog.h"
+#include "editor/info/data_list_dialog.h"
 #include "editor/info/info_commands.h"
+#include "editor/info/part_height_dialog.h"
+#include "editor/nets/check_launchers.h"
+#include "editor/nets/netin_param_dialog.h"
 #include "editor/nets/nets_commands.h"
+#include "editor/nets/part_regist_cmd.h"
+#include "editor/nets/part_update_dialog.h"
+#include "editor/parts/part_in_dialog.h"
 #include "editor/parts/parts_commands.h"
 #include "editor/planes/planes_commands.h"
+#include "editor/plot/drill_data.h"
+#include "editor/plot/gb_in_param.h"
+#include "editor/plot/gb_param.h"
+#include "editor/plot/hp_param.h"
 #include "editor/plot/plot_commands.h"
 #include "editor/routing/routing_commands.h"
+#include "editor/shell/command_spec.h"
+#include "editor/shell/dialog_commands.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/menu_ids.h"
 #include "editor/shell/origin_move.h"
 #include "editor/shell/view_commands.h"
 
-// One line per row: menu id (editor/shell/menu_ids.h), function number,
-// level, name, handler (null for rows the UI thread runs), route code.
-#define TOLVA_COMMAND_ROWS(ROW) \
-  /* Engine rows */ \
-  ROW(0, FUNC_NO_RESPONSE_WAIT, FUNC_LEVEL_ENGINE, "レスポンス待ち", CMD_ResponseWait, E) \
-  ROW(0, FUNC_NO_ROOT, FUNC_LEVEL_ENGINE, "ルートアプリ", CMD_RootApp, E) \
-  ROW(0, FUNC_NO_MENU_SELECT, FUNC_LEVEL_ENGINE, "メニュー選択", CMD_MenuSelect, E) \
-  /* Top-level modes */ \
-  ROW(MENU_SIDE_MENU_SELECT, FUNC_NO_SHARED, FUNC_LEVEL_TOP, "縦メニュー選択", nullptr, U) \
-  ROW(MENU_OPENING, FUNC_NO_SHARED, FUNC_LEVEL_TOP, "オープニング", nullptr, N) \
-  ROW(MENU_NEW_PCB, FUNC_NO_SHARED, FUNC_LEVEL_TOP, "新規ＰＣＢ", nullptr, U) \
-  /* View, display and window commands */ \
-  ROW(MENU_RELATIVE_BASE_POINT, FUNC_NO_RELATIVE_BASE, FUNC_LEVEL_VIEW, "相対値ベース座標", CMD_RelativeBasePoint, T) \
-  ROW(MENU_ABSOLUTE_COORDS, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "絶対値座標", nullptr, U) \
-  ROW(MENU_INPUT_GRID_NEXT, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "入力グリッド変更", CMD_InputGridNext, T) \
-  ROW(MENU_INPUT_GRID_PREV, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "入力グリッド変更", CMD_InputGridPrev, T) \
-  ROW(MENU_SCROLL_UP, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "上スクロール", nullptr, R) \
-  ROW(MENU_SCROLL_DOWN, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "下スクロール", nullptr, R) \
-  ROW(MENU_SCROLL_LEFT, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "左スクロール", nullptr, R) \
-  ROW(MENU_SCROLL_RIGHT, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "右スクロール", nullptr, R) \
-  ROW(MENU_SCROLL, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "スクロール", nullptr, S) \
-  ROW(MENU_AUTO_SCALE, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "オートスケール", nullptr, S) \
-  ROW(MENU_AUTO_LOCK_TURN, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "オートロック方向角", nullptr, U) \
-  ROW(MENU_ZOOM_UP, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "ズームアップ", CMD_ZoomUp, T) \
-  ROW(MENU_ZOOM_DOWN, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "ズームダウン", CMD_ZoomDown, T) \
-  ROW(MENU_PAN, 10, FUNC_LEVEL_VIEW, "パン", CMD_Pan, T) \
-  ROW(MENU_FIT_ALL, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "全データ表示", CMD_FitAll, T) \
-  ROW(MENU_AREA_HISTORY_BACK, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "←エリア表示", CMD_AreaHistoryBack, T) \
-  ROW(MENU_AREA_HISTORY_FORWARD, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "→エリア表示", CMD_AreaHistoryForward, T) \
-  ROW(MENU_PREV_AREA, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "前エリア表示", CMD_PrevArea, N) \
-  ROW(MENU_ZOOM_AREA, 11, FUNC_LEVEL_VIEW, "エリア指定ズーム", CMD_ZoomArea, T) \
-  ROW(MENU_ZOOM_BY_FACTOR, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "倍率指定ズーム", CMD_ZoomByFactor, T) \
-  ROW(MENU_REDRAW, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "再表示", CMD_Redraw, T) \
-  ROW(MENU_TOGGLE_ASSIGN_NAMES, 16, FUNC_LEVEL_VIEW, "アサイン名表示切り替え", CMD_ToggleAssignNames, T) \
-  ROW(MENU_TOGGLE_PIN_NAMES, 15, FUNC_LEVEL_TABLE, "ピン名表示切り替え", CMD_TogglePinNames, T) \
-  ROW(MENU_TOGGLE_RATS, 17, FUNC_LEVEL_TABLE, "ラッツ表示切り替え", CMD_ToggleRats, T) \
-  ROW(MENU_TOGGLE_GRID, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "グリッド表示切り替え", CMD_ToggleGrid, T) \
-  ROW(MENU_TOGGLE_ORIGIN, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "原点表示切り替え", CMD_ToggleOrigin, T) \
-  ROW(MENU_PAIR_LAYER_SWITCH, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "ペア層切り替え", nullptr, U) \
-  ROW(MENU_ASSIGN_ZOOM, 119, FUNC_LEVEL_VIEW, "アサインズーム", nullptr, U) \
-  ROW(MENU_PAN_ASSIGN_ZOOM, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "パンアサインズーム", nullptr, U) \
-  ROW(MENU_MAP_WINDOW, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "マップウィンドウ", nullptr, U) \
-  ROW(MENU_HELP, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "ヘルプ", nullptr, U) \
-  ROW(MENU_LEVEL_TABLE_BUTTON, FUNC_NO_SHARED, FUNC_LEVEL_TABLE, "レベル表", nullptr, R) \
-  ROW(MENU_LINE_TABLES_BUTTON, FUNC_NO_SHARED, FUNC_LEVEL_TABLE, "各ライン表", nullptr, R) \
-  ROW(MENU_VIA_TABLES_BUTTON, FUNC_NO_SHARED, FUNC_LEVEL_TABLE, "各ＶＩＡ表", nullptr, R) \
-  ROW(MENU_NET_LIST_SELECT, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "論理ﾈｯﾄﾘｽﾄ選択", CMD_LogicalNetDisp, R) \
-  ROW(MENU_PART_LIST_SELECT, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "ｼﾝﾎﾞﾙﾘｽﾄ選択", nullptr, D) \
-  ROW(MENU_SHORTCUT, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "ｼｮｰﾄｶｯﾄ", nullptr, D) \
-  ROW(MENU_GROUP_LENGTH_DISP, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "等長配線表示", nullptr, D) \
-  ROW(MENU_BULLETIN_BOARD, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "掲示板", nullptr, D) \
-  /* File commands, design tables and information */ \
-  ROW(MENU_VIA_DETAIL_DISP, 729, FUNC_LEVEL_EDIT, "VIA詳細表示", CMD_ViaDetailDisp, T) \
-  ROW(MENU_PCB_READ, 900, FUNC_LEVEL_EDIT, "ＰＣＢ読み込み", CMD_PcbRead, P) \
-  ROW(MENU_PCB_SAVE, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ＰＣＢ上書き登録", CMD_PcbSave, P) \
-  ROW(MENU_PCB_SAVE_AS, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ＰＣＢ名前付登録", CMD_PcbSave, P) \
-  ROW(MENU_FOLDER_CHANGE, 12, FUNC_LEVEL_EDIT, "フォルダ変更", CMD_FolderChange, T) \
-  ROW(MENU_TPW_MERGE, 14, FUNC_LEVEL_EDIT, "ＴＰＷ合成", CMD_TpwMerge, P) \
-  ROW(MENU_SIG_LINE_MERGE, 18, FUNC_LEVEL_EDIT, "信号線合成", CMD_SigLineMerge, P) \
-  ROW(MENU_EXIT, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "終了", nullptr, U) \
-  ROW(MENU_PCB_INFO, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ＰＣＢ情報", nullptr, D) \
-  ROW(MENU_COMPRESS, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "圧縮", CMD_Compress, P) \
-  ROW(MENU_GERBER_OUT, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ガーバーデータ作成", nullptr, D) \
-  ROW(MENU_PLOT_OUT, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "プロットデータ作成", nullptr, D) \
-  ROW(MENU_GERBER_IN, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ガーバーデータＩＮ", nullptr, D) \
-  ROW(MENU_DRILL_OUT, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ドリルデータ作成", nullptr, D) \
-  ROW(MENU_IDF_OUT, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "IDF出力", nullptr, D) \
-  ROW(MENU_DXF_OUT, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "DXF出力", nullptr, D) \
-  ROW(MENU_DXF_IN, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "DXF入力", nullptr, D) \
-  ROW(MENU_PARAM_COMPARE, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "TPWﾊﾟﾗﾒｰﾀ比較", nullptr, D) \
-  ROW(MENU_IDF_IN, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "IDF入力", nullptr, D) \
-  ROW(MENU_ORIGIN_MOVE, 551, FUNC_LEVEL_EDIT, "原点移動", CMD_OriginMove, T) \
-  ROW(MENU_LEVEL_ENV_CHANGE, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "レベル環境変更", nullptr, D) \
-  ROW(MENU_LEVEL_TABLE, FUNC_NO_SHARED, FUNC_LEVEL_TABLE, "レベル表", nullptr, D) \
-  ROW(MENU_SIZE_TABLE, FUNC_NO_SHARED, FUNC_LEVEL_TABLE, "基準サイズ表", nullptr, D) \
-  ROW(MENU_LINE_TABLE, FUNC_NO_SHARED, FUNC_LEVEL_TABLE, "ライン設定表", nullptr, D) \
-  ROW(MENU_PLANE_LINE_TABLE, FUNC_NO_SHARED, FUNC_LEVEL_TABLE, "塗り込み設定表", nullptr, D) \
-  ROW(MENU_TEXT_LINE_TABLE, FUNC_NO_SHARED, FUNC_LEVEL_TABLE, "文字ライン設定表", nullptr, D) \
-  ROW(MENU_DEF_VIA_TABLE, FUNC_NO_SHARED, FUNC_LEVEL_TABLE, "定義ＶＩＡ表", nullptr, D) \
-  ROW(MENU_VIA_TABLE, FUNC_NO_SHARED, FUNC_LEVEL_TABLE, "ＱＮＶＩＡ表", nullptr, D) \
-  ROW(MENU_INNER_LAYER_TABLE, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "内層導通表", nullptr, D) \
-  ROW(MENU_SIG_LINE_TABLE, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "信号線設定表", nullptr, D) \
-  ROW(MENU_RULE_TABLE, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ルール表", nullptr, D) \
-  ROW(MENU_INPUT_GRID_SETTING, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "入力グリッド設定", nullptr, D) \
-  ROW(MENU_VIA_DATA_INFO, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ＶＩＡデータ情報", nullptr, D) \
-  ROW(MENU_HOLE_TABLE, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ホール表", nullptr, D) \
-  ROW(MENU_LINE_DATA_INFO, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ラインデータ情報", nullptr, D) \
-  ROW(MENU_RATS_DATA_INFO, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ラッツデータ情報", nullptr, D) \
-  ROW(MENU_TEXT_DATA_INFO, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "文字データ情報", nullptr, D) \
-  ROW(MENU_PLANE_DATA_INFO, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "塗り込みデータ情報", nullptr, D) \
-  ROW(MENU_LAYER_STRUCTURE, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "層構成（構成図）", nullptr, D) \
-  ROW(MENU_PART_DATA_INFO, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "部品データ情報", nullptr, D) \
-  ROW(MENU_PART_HEIGHT_INFO, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "部品データ情報", nullptr, D) \
-  ROW(MENU_PART_TABLE, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "部品表", nullptr, D) \
-  ROW(MENU_PART_DISPLAY_CHECK, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "部品表示確認", nullptr, D) \
-  ROW(MENU_FILE_INFO, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ファイル情報", nullptr, D) \
-  ROW(MENU_PALETTE, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "パレット", nullptr, D) \
-  /* Signal lines */ \
-  ROW(MENU_SIG_MAKEUP, 250, FUNC_LEVEL_EDIT, "メイクアップ", CMD_SigMakeup, T) \
-  ROW(MENU_SIG_PAIR_ROUTE, 290, FUNC_LEVEL_EDIT, "ペア配線", CMD_SigPairRoute, T) \
-  ROW(MENU_SIG_CONTINUOUS_ROUTE, 251, FUNC_LEVEL_EDIT, "連続配線", CMD_SigContinuousRoute, T) \
-  ROW(MENU_SIG_ROUTE_CHANGE, 289, FUNC_LEVEL_EDIT, "ルート変更", CMD_SigRouteChange, T) \
-  ROW(MENU_SIG_LINE_VIA_NET_CHANGE, 294, FUNC_LEVEL_EDIT, "ラインＶＩＡネット変更", CMD_SigLineViaNetChange, T) \
-  ROW(MENU_SIG_CORNER_ADD, 252, FUNC_LEVEL_EDIT, "Ｃ追加", CMD_SigCornerAdd, T) \
-  ROW(MENU_SIG_CORNER_MOVE, 253, FUNC_LEVEL_EDIT, "Ｃ移動", CMD_SigCornerMove, T) \
-  ROW(MENU_SIG_CORNER_DELETE, 254, FUNC_LEVEL_EDIT, "Ｃ削除", CMD_SigCornerDelete, T) \
-  ROW(MENU_SIG_FILLET, 265, FUNC_LEVEL_EDIT, "Ｒ付け", CMD_SigFillet, T) \
-  ROW(MENU_SIG_CHAMFER, 266, FUNC_LEVEL_EDIT, "面取り", CMD_SigChamfer, T) \
-  ROW(MENU_SIG_FILLET_REMOVE, 267, FUNC_LEVEL_EDIT, "Ｒ付け解除", CMD_SigFilletRemove, T) \
-  ROW(MENU_SIG_FILLET_PAIR, 292, FUNC_LEVEL_EDIT, "Ｒ付けペア指定", CMD_SigFilletPair, T) \
-  ROW(MENU_SIG_CHAMFER_REMOVE, 268, FUNC_LEVEL_EDIT, "面取り解除", CMD_SigChamferRemove, T) \
-  ROW(MENU_SIG_TO_FIG_LINE, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "図形線化", CMD_SigToFigLine, P) \
-  ROW(MENU_SIG_ARC_TAPER_VIA_BOX, 263, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰVIABOX", CMD_SigArcTaperViaBox, T) \
-  ROW(MENU_SIG_ARC_TAPER_PIN_BOX, 264, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰVIABOX", CMD_SigArcTaperPinBox, T) \
-  ROW(MENU_SIG_ARC_TAPER_SMD_LINE, 295, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰSMD LINE", CMD_SigArcTaperSmdLine, T) \
-  ROW(MENU_SIG_ARC_TAPER_SMD_PLANE, 296, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰSMD PLAN", CMD_SigArcTaperSmdPlane, T) \
-  ROW(MENU_SIG_ARC_TAPER_DELETE, 357, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰ削除", CMD_ArcTaperDelete, T) \
-  ROW(MENU_SIG_SMD_TAPER_DELETE, 357, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰ削除", CMD_ArcTaperDelete, T) \
-  ROW(MENU_DIRECT_EDIT_CHANGE, 255, FUNC_LEVEL_EDIT, "ダイレクト編集・変更", CMD_DirectEditChange, T) \
-  ROW(MENU_DIRECT_EDIT_DELETE, 256, FUNC_LEVEL_EDIT, "ダイレクト編集・削除", CMD_DirectEditDelete, T) \
-  ROW(MENU_DIRECT_EDIT_SWAP, 257, FUNC_LEVEL_EDIT, "ダイレクト編集・交換", CMD_DirectEditSwap, T) \
-  ROW(MENU_SIG_DELETE, 259, FUNC_LEVEL_EDIT, "削除", CMD_SigDelete, T) \
-  ROW(MENU_RATS_DISPLAY, 260, FUNC_LEVEL_EDIT, "ラッツ表示", CMD_RatsDisplay, T) \
-  ROW(MENU_RATS_MOVE, 261, FUNC_LEVEL_EDIT, "ラッツ移動", CMD_RatsMove, T) \
-  ROW(MENU_SIG_PARALLEL_MOVE, 279, FUNC_LEVEL_EDIT, "平行移動", CMD_SigParallelMove, T) \
-  ROW(MENU_SIG_LAYER_SWAP, 262, FUNC_LEVEL_EDIT, "層交換", CMD_SigLayerSwap, T) \
-  ROW(MENU_SIG_PIN_CHANGE_DLG, 716, FUNC_LEVEL_EDIT, "ＰＩＮ変更", CMD_PinChangeDlg, T) \
-  ROW(MENU_PIN_INNER_CONNECT, 258, FUNC_LEVEL_EDIT, "ピン内層接続", CMD_PinInnerConnect, T) \
-  ROW(MENU_SIG_VIA_DELETE, 269, FUNC_LEVEL_EDIT, "ＶＩＡ削除", CMD_SigViaDelete, T) \
-  ROW(MENU_SIG_VIA_MOVE, 286, FUNC_LEVEL_EDIT, "ＶＩＡ移動", CMD_SigViaMove, T) \
-  ROW(MENU_SIG_VIA_PLACE, 287, FUNC_LEVEL_EDIT, "ＶＩＡ配置", CMD_SigViaPlace, T) \
-  ROW(MENU_SIG_DEF_VIA_PLACE, 293, FUNC_LEVEL_EDIT, "ＶＩＡ配置", CMD_SigDefViaPlace, T) \
-  ROW(MENU_NET_LIST_EDIT, 270, FUNC_LEVEL_EDIT, "ネットリスト編集", CMD_NetListEdit, T) \
-  ROW(MENU_NET_LIST_UPDATE, 271, FUNC_LEVEL_EDIT, "ネットリスト更新", CMD_NetListUpdate, T) \
-  ROW(MENU_VIA_NO_UPDATE_VIA, 272, FUNC_LEVEL_EDIT, "ＶＩＡ", CMD_ViaNoUpdateVia, T) \
-  ROW(MENU_VIA_NO_UPDATE_PIN, 273, FUNC_LEVEL_EDIT, "ＰＩＮ", CMD_ViaNoUpdatePin, T) \
-  ROW(MENU_LINE_NO_UPDATE, 274, FUNC_LEVEL_EDIT, "ライン", CMD_LineNoUpdate, T) \
-  ROW(MENU_DEF_VIA_NO_UPDATE_VIA, 275, FUNC_LEVEL_EDIT, "ＶＩＡ", CMD_DefViaNoUpdateVia, T) \
-  ROW(MENU_DEF_VIA_NO_UPDATE_PIN, 276, FUNC_LEVEL_EDIT, "ＰＩＮ", CMD_DefViaNoUpdatePin, T) \
-  ROW(MENU_DEF_VIA_NO_UPDATE_FIG_VIA, 277, FUNC_LEVEL_EDIT, "図形ＶＩＡ", CMD_DefViaNoUpdateFigVia, T) \
-  ROW(MENU_DIRECT_CONNECT, 278, FUNC_LEVEL_EDIT, "ダイレクト接続", CMD_DirectConnect, T) \
-  ROW(MENU_RATS_GENERATE, 280, FUNC_LEVEL_EDIT, "ラッツ発生", CMD_RatsGenerate, T) \
-  ROW(MENU_SIG_COPY, 281, FUNC_LEVEL_EDIT, "複写", CMD_SigCopy, T) \
-  ROW(MENU_SIG_TAPER_VIA_CREATE, 282, FUNC_LEVEL_EDIT, "テーパー作成（ＶＩＡ）", CMD_SigTaperViaCreate, T) \
-  ROW(MENU_SIG_TAPER_PIN_CREATE, 283, FUNC_LEVEL_EDIT, "テーパー作成（ＰＩＮ）", CMD_SigTaperPinCreate, T) \
-  ROW(MENU_SIG_TAPER_LINE_CREATE, 284, FUNC_LEVEL_EDIT, "テーパー作成（ライン）", CMD_SigTaperLineCreate, T) \
-  ROW(MENU_SIG_TAPER_DELETE, 285, FUNC_LEVEL_EDIT, "テーパー削除", CMD_SigTaperDelete, T) \
-  ROW(MENU_LOGICAL_NET_DISP, 348, FUNC_LEVEL_EDIT, "論理ネット表示", CMD_LogicalNetDisp, T) \
-  ROW(MENU_SIG_PART_TO_FIG_LINE, 288, FUNC_LEVEL_EDIT, "一部図形線化", CMD_SigPartToFigLine, P) \
-  ROW(MENU_CHAIN_LENGTH_DISP, 291, FUNC_LEVEL_EDIT, "チェイン長表示", CMD_ChainLengthDisp, T) \
-  /* Figure lines */ \
-  ROW(MENU_FIG_LINE_PLACE, 300, FUNC_LEVEL_EDIT, "単線配置", CMD_FigLinePlace, T) \
-  ROW(MENU_FIG_LINE_MOVE, 301, FUNC_LEVEL_EDIT, "単線移動", CMD_FigLineMove, T) \
-  ROW(MENU_FIG_LINE_DELETE, 302, FUNC_LEVEL_EDIT, "単線削除", CMD_FigLineDelete, T) \
-  ROW(MENU_FIG_LINE_COPY, 303, FUNC_LEVEL_EDIT, "単線複写", CMD_FigLineCopy, T) \
-  ROW(MENU_FIG_CONTINUOUS_LINE, 307, FUNC_LEVEL_EDIT, "連続線配置", CMD_FigContinuousLine, T) \
-  ROW(MENU_FIG_CORNER_ADD, 308, FUNC_LEVEL_EDIT, "コーナー追加", CMD_FigCornerAdd, T) \
-  ROW(MENU_FIG_CORNER_MOVE, 309, FUNC_LEVEL_EDIT, "コーナー移動", CMD_FigCornerMove, T) \
-  ROW(MENU_FIG_CORNER_DELETE, 310, FUNC_LEVEL_EDIT, "コーナー削除", CMD_FigCornerDelete, T) \
-  ROW(MENU_FIG_CHAMFER, 311, FUNC_LEVEL_EDIT, "面取り", CMD_FigChamfer, T) \
-  ROW(MENU_FIG_FILLET, 312, FUNC_LEVEL_EDIT, "Ｒ付け", CMD_FigFillet, T) \
-  ROW(MENU_FIG_CHAMFER_REMOVE, 344, FUNC_LEVEL_EDIT, "面取り解除", CMD_FigChamferRemove, T) \
-  ROW(MENU_FIG_FILLET_REMOVE, 345, FUNC_LEVEL_EDIT, "Ｒ付け解除", CMD_FigFilletRemove, T) \
-  ROW(MENU_FIG_LINE_MAKEUP, 313, FUNC_LEVEL_EDIT, "メイクアップ", CMD_FigLineMakeup, T) \
-  ROW(MENU_FIG_VIA_PLACE, 314, FUNC_LEVEL_EDIT, "ＶＩＡ配置", CMD_FigViaPlace, T) \
-  ROW(MENU_FIG_VIA_MOVE, 315, FUNC_LEVEL_EDIT, "ＶＩＡ移動", CMD_FigViaMove, T) \
-  ROW(MENU_FIG_VIA_DELETE, 316, FUNC_LEVEL_EDIT, "ＶＩＡ削除", CMD_FigViaDelete, T) \
-  ROW(MENU_FIG_VIA_COPY, 317, FUNC_LEVEL_EDIT, "ＶＩＡ複写", CMD_FigViaCopy, T) \
-  ROW(MENU_FIG_RECTANGLE, 322, FUNC_LEVEL_EDIT, "長方形", CMD_FigRectangle, T) \
-  ROW(MENU_FIG_LAYER_CHANGE, 324, FUNC_LEVEL_EDIT, "層交換", CMD_FigLayerChange, T) \
-  ROW(MENU_FIG_CHAIN_DELETE, 334, FUNC_LEVEL_EDIT, "削除(チェイン)", CMD_FigChainDelete, T) \
-  /* Planes and voids */ \
-  ROW(MENU_PLANE_CREATE, 100, FUNC_LEVEL_EDIT, "塗り込み作成", CMD_PlaneCreate, T) \
-  ROW(MENU_PLANE_CIRCLE_CREATE, 101, FUNC_LEVEL_EDIT, "塗り込み真円作成", CMD_PlaneCircleCreate, T) \
-  ROW(MENU_PLANE_MOVE, 104, FUNC_LEVEL_EDIT, "塗り込み移動", CMD_PlaneMove, T) \
-  ROW(MENU_PLANE_DELETE, 105, FUNC_LEVEL_EDIT, "塗り込み削除", CMD_PlaneDelete, T) \
-  ROW(MENU_PLANE_COPY, 106, FUNC_LEVEL_EDIT, "塗り込み複写", CMD_PlaneCopy, T) \
-  ROW(MENU_PLANE_EDIT, 107, FUNC_LEVEL_EDIT, "塗り込み編集", CMD_PlaneEdit, T) \
-  ROW(MENU_PLANE_NET_NAME_EDIT, 108, FUNC_LEVEL_EDIT, "塗り込みネット名追加・削除", CMD_PlaneNetNameEdit, T) \
-  ROW(MENU_FIG_CIRCLE_PLACE, 304, FUNC_LEVEL_EDIT, "真円配置", CMD_FigCirclePlace, T) \
-  ROW(MENU_FIG_ARC2_POINT, 305, FUNC_LEVEL_EDIT, "２点円弧配置", CMD_FigArc2Point, T) \
-  ROW(MENU_FIG_ARC3_POINT, 306, FUNC_LEVEL_EDIT, "３点円弧配置", CMD_FigArc3Point, T) \
-  ROW(MENU_FIG_OVAL, 323, FUNC_LEVEL_EDIT, "長丸", CMD_FigOval, T) \
-  ROW(MENU_FIGURE_TO_PLANE, 113, FUNC_LEVEL_EDIT, "閉図形塗り込み化", CMD_FigureToPlane, T) \
-  ROW(MENU_AUTO_VOID, 114, FUNC_LEVEL_EDIT, "自動ボイド", CMD_AutoVoid, T) \
-  ROW(MENU_MANUAL_VOID, 118, FUNC_LEVEL_EDIT, "手動ボイド", CMD_ManualVoid, T) \
-  ROW(MENU_PLANE_TO_FIGURE, 115, FUNC_LEVEL_EDIT, "塗り込み閉図形化", CMD_PlaneToFigure, T) \
-  ROW(MENU_PLANE_TO_FIGURE_BOX, 117, FUNC_LEVEL_EDIT, "塗り込み閉図形化BOX", CMD_PlaneToFigureBox, T) \
-  /* Artwork and tapers of figures */ \
-  ROW(MENU_FIG_C_OFFSET, 330, FUNC_LEVEL_EDIT, "Ｃオフセット", CMD_FigCOffset, T) \
-  ROW(MENU_FIG_INTERSECTION_CREATE, 333, FUNC_LEVEL_EDIT, "交点作成", CMD_FigIntersectionCreate, T) \
-  ROW(MENU_FIG_LINE_JOIN, 335, FUNC_LEVEL_EDIT, "線接合", CMD_FigLineJoin, T) \
-  ROW(MENU_MIRROR_COPY, 355, FUNC_LEVEL_EDIT, "線対称コピー", CMD_MirrorCopy, T) \
-  ROW(MENU_HATCHING_DISPLAY, 116, FUNC_LEVEL_EDIT, "ハッチング表示", CMD_HatchingDisplay, T) \
-  ROW(MENU_ANALOG_OFFSET, 338, FUNC_LEVEL_EDIT, "ｱﾅﾛｸﾞ-ｵﾌｾｯﾄ", CMD_AnalogOffset, T) \
-  ROW(MENU_FIG_ARC_TAPER_VIA, 325, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰVIA単", CMD_FigArcTaperVia, T) \
-  ROW(MENU_FIG_ARC_TAPER_VIA_BOX, 326, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰVIABOX", CMD_FigArcTaperViaBox, T) \
-  ROW(MENU_FIG_ARC_TAPER_PIN, 327, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰPIN単", CMD_FigArcTaperPin, T) \
-  ROW(MENU_FIG_ARC_TAPER_PIN_BOX, 328, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰPINBOX", CMD_FigArcTaperPinBox, T) \
-  ROW(MENU_FIG_ARC_TAPER_DELETE, 329, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰ削除", CMD_ArcTaperDelete, T) \
-  ROW(MENU_FIG_SMD_TAPER_DELETE, 329, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰ削除", CMD_ArcTaperDelete, T) \
-  ROW(MENU_ANALOG_FILLET, 349, FUNC_LEVEL_EDIT, "ｱﾅﾛｸﾞ-ﾌｨﾚｯﾄ", CMD_AnalogFillet, T) \
-  ROW(MENU_FIG_TAPER_VIA_CREATE, 350, FUNC_LEVEL_EDIT, "テーパー作成（ＶＩＡ）", CMD_FigTaperViaCreate, T) \
-  ROW(MENU_FIG_TAPER_PIN_CREATE, 351, FUNC_LEVEL_EDIT, "テーパー作成（ＰＩＮ）", CMD_FigTaperPinCreate, T) \
-  ROW(MENU_FIG_TAPER_LINE_CREATE, 352, FUNC_LEVEL_EDIT, "テーパー作成（ライン）", CMD_FigTaperLineCreate, T) \
-  ROW(MENU_FIG_ARC_TAPER_SMD_LINE, 358, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰSMDLIN", CMD_FigArcTaperSmdLine, T) \
-  ROW(MENU_FIG_ARC_TAPER_SMD_PLANE, 359, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰSMDPLN", CMD_FigArcTaperSmdPlane, T) \
-  ROW(MENU_FIG_TAPER_DELETE, 353, FUNC_LEVEL_EDIT, "テーパー削除", CMD_FigTaperDelete, T) \
-  /* Texts */ \
-  ROW(MENU_TEXT_PLACE, 200, FUNC_LEVEL_EDIT, "文字配置", CMD_TextPlace, T) \
-  ROW(MENU_TEXT_MOVE, 201, FUNC_LEVEL_EDIT, "文字移動", CMD_TextMove, T) \
-  ROW(MENU_TEXT_DELETE, 202, FUNC_LEVEL_EDIT, "文字削除", CMD_TextDelete, T) \
-  ROW(MENU_TEXT_BOX_MOVE, 203, FUNC_LEVEL_EDIT, "BOX文字移動", CMD_TextBoxMove, T) \
-  ROW(MENU_TEXT_BOX_DELETE, 204, FUNC_LEVEL_EDIT, "BOX文字削除", CMD_TextBoxDelete, T) \
-  ROW(MENU_TEXT_CHANGE, 205, FUNC_LEVEL_EDIT, "文字変更", CMD_TextChange, T) \
-  ROW(MENU_TEXT_TO_FIG_LINE, 211, FUNC_LEVEL_EDIT, "文字の図形線化", CMD_TextToFigLine, T) \
-  ROW(MENU_TEXT_SPLIT, 810, FUNC_LEVEL_EDIT, "文字分割", CMD_TextSplit, T) \
-  ROW(MENU_ASSIGN_TX_BOX, 206, FUNC_LEVEL_EDIT, "BOXｱｻｲﾝＴＸ", CMD_AssignTxBox, T) \
-  ROW(MENU_PART_TX_BOX, 207, FUNC_LEVEL_EDIT, "BOX部品ＴＸ", CMD_PartTxBox, T) \
-  ROW(MENU_ASSIGN_TX_SINGLE, 208, FUNC_LEVEL_EDIT, "SINGLEｱｻｲﾝＴＸ", CMD_AssignTxSingle, T) \
-  ROW(MENU_PART_TX_SINGLE, 209, FUNC_LEVEL_EDIT, "SINGLE部品ＴＸ", CMD_PartTxSingle, T) \
-  ROW(MENU_PIN_NO_TX_SINGLE, 210, FUNC_LEVEL_EDIT, "ﾋﾟﾝ番号TX(単)", CMD_PinNoTxSingle, T) \
-  /* Parts */ \
-  ROW(MENU_PART_PLACE, 400, FUNC_LEVEL_EDIT, "部品配置", CMD_PartPlace, T) \
-  ROW(MENU_PART_PLACE_NO_ASSIGN, 413, FUNC_LEVEL_EDIT, "部品配置(ｱｻｲﾝなし)", CMD_PartPlaceNoAssign, T) \
-  ROW(MENU_PART_MOVE, 401, FUNC_LEVEL_EDIT, "部品移動(シングル)", CMD_PartMove, T) \
-  ROW(MENU_PART_BOX_MOVE, 412, FUNC_LEVEL_EDIT, "部品移動(矩形)", CMD_PartBoxMove, T) \
-  ROW(MENU_PART_DELETE, 402, FUNC_LEVEL_EDIT, "部品削除", CMD_PartDelete, T) \
-  ROW(MENU_PART_COPY, 403, FUNC_LEVEL_EDIT, "部品複写", CMD_PartCopy, T) \
-  ROW(MENU_PART_ALIGN_PLACE, 340, FUNC_LEVEL_EDIT, "配置", CMD_PartAlignPlace, T) \
-  ROW(MENU_ALIGN_TARGET_SET, 341, FUNC_LEVEL_EDIT, "対象指定", CMD_AlignTargetSet, T) \
-  ROW(MENU_ALIGN_TARGET_RELEASE, 342, FUNC_LEVEL_EDIT, "対象解除", CMD_AlignTargetRelease, T) \
-  ROW(MENU_ASSIGN_EDIT, 411, FUNC_LEVEL_EDIT, "アサイン編集", CMD_AssignEdit, T) \
-  ROW(MENU_ASSIGN_CCL, 414, FUNC_LEVEL_EDIT, "アサインCCL", CMD_AssignCcl, T) \
-  ROW(MENU_PART_UPDATE, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "部品更新", nullptr, D) \
-  /* Change and information dialogs */ \
-  ROW(MENU_VIA_CHANGE_DLG, 710, FUNC_LEVEL_EDIT, "ＶＩＡ変更", CMD_ViaChangeDlg, T) \
-  ROW(MENU_LINE_CHANGE_DLG, 712, FUNC_LEVEL_EDIT, "ライン変更", CMD_LineChangeDlg, T) \
-  ROW(MENU_TEXT_CHANGE_DLG, 713, FUNC_LEVEL_EDIT, "文字変更", CMD_TextChangeDlg, T) \
-  ROW(MENU_PLANE_CHANGE_DLG, 714, FUNC_LEVEL_EDIT, "塗り込み変更", CMD_PlaneChangeDlg, T) \
-  ROW(MENU_PART_CHANGE_DLG, 715, FUNC_LEVEL_EDIT, "部品変更", CMD_PartChangeDlg, T) \
-  ROW(MENU_PIN_CHANGE_DLG, 716, FUNC_LEVEL_EDIT, "ＰＩＮ変更", CMD_PinChangeDlg, T) \
-  ROW(MENU_SIG_VIA_CHANGE_DLG, 727, FUNC_LEVEL_EDIT, "信号VIA変更", CMD_SigViaChangeDlg, T) \
-  ROW(MENU_SIG_LINE_CHANGE_DLG, 728, FUNC_LEVEL_EDIT, "信号線変更", CMD_SigLineChangeDlg, T) \
-  ROW(MENU_EDIT_SIG_VIA_CHANGE_DLG, 727, FUNC_LEVEL_EDIT, "信号VIA変更", CMD_SigViaChangeDlg, T) \
-  ROW(MENU_EDIT_SIG_LINE_CHANGE_DLG, 728, FUNC_LEVEL_EDIT, "信号線変更", CMD_SigLineChangeDlg, T) \
-  ROW(MENU_VIA_INFO_DISP, 720, FUNC_LEVEL_EDIT, "ＶＩＡ情報表示", CMD_ViaInfoDisp, T) \
-  ROW(MENU_FIG_LINE_INFO_DISP, 722, FUNC_LEVEL_EDIT, "図形線情報表示", CMD_FigLineInfoDisp, T) \
-  ROW(MENU_TEXT_INFO_DISP, 723, FUNC_LEVEL_EDIT, "文字情報表示", CMD_TextInfoDisp, T) \
-  ROW(MENU_PLANE_INFO_DISP, 724, FUNC_LEVEL_EDIT, "塗り込み情報表示", CMD_PlaneInfoDisp, T) \
-  ROW(MENU_PART_INFO_DISP, 725, FUNC_LEVEL_EDIT, "部品情報表示", CMD_PartInfoDisp, T) \
-  ROW(MENU_PIN_INFO_DISP, 726, FUNC_LEVEL_EDIT, "ＰＩＮ情報表示", CMD_PinInfoDisp, T) \
-  /* Leader lines, silk, updates and editing */ \
-  ROW(MENU_DIMENSION_LINE, 801, FUNC_LEVEL_EDIT, "寸法線", CMD_DimensionLine, T) \
-  ROW(MENU_LEADER_LINE_VIA, 802, FUNC_LEVEL_EDIT, "引き出し線(VIA)", CMD_LeaderLineVia, T) \
-  ROW(MENU_LEADER_LINE_ARC, 803, FUNC_LEVEL_EDIT, "引き出し線(円弧)", CMD_LeaderLineArc, T) \
-  ROW(MENU_LEADER_LINE_ARROW, 804, FUNC_LEVEL_EDIT, "引き出し線(矢印)", CMD_LeaderLineArrow, T) \
-  ROW(MENU_SILK_EXPAND_ALL, 650, FUNC_LEVEL_EDIT, "SILK展開(全体)", CMD_SilkExpandAll, T) \
-  ROW(MENU_SILK_EXPAND_BOX, 651, FUNC_LEVEL_EDIT, "SILK展開（BOX）", CMD_SilkExpandBox, T) \
-  ROW(MENU_SILK_EXPAND_SINGLE, 656, FUNC_LEVEL_EDIT, "SILK展開（SINGLE）", CMD_SilkExpandSingle, T) \
-  ROW(MENU_PART_EXPAND_ALL, 659, FUNC_LEVEL_EDIT, "部品展開(全体)", CMD_PartExpandAll, T) \
-  ROW(MENU_PART_EXPAND_BOX, 660, FUNC_LEVEL_EDIT, "部品展開（BOX）", CMD_PartExpandBox, T) \
-  ROW(MENU_PART_EXPAND_SINGLE, 661, FUNC_LEVEL_EDIT, "部品展開（SINGLE）", CMD_PartExpandSingle, T) \
-  ROW(MENU_SILK_CUT_ALL, 652, FUNC_LEVEL_EDIT, "切断(全体)", CMD_SilkCutAll, T) \
-  ROW(MENU_SILK_CUT_ALL_SMD, 654, FUNC_LEVEL_EDIT, "切断(全体) SMD", CMD_SilkCutAllSmd, T) \
-  ROW(MENU_SILK_CUT_BOX, 653, FUNC_LEVEL_EDIT, "切断（BOX）", CMD_SilkCutBox, T) \
-  ROW(MENU_SILK_CUT_SINGLE, 657, FUNC_LEVEL_EDIT, "切断（SINGLE）", CMD_SilkCutSingle, T) \
-  ROW(MENU_SILK_CUT_BOX_SMD, 655, FUNC_LEVEL_EDIT, "切断（BOX） SMD", CMD_SilkCutBoxSmd, T) \
-  ROW(MENU_SILK_CUT_SINGLE_SMD, 658, FUNC_LEVEL_EDIT, "切断（SINGLE） SMD", CMD_SilkCutSingleSmd, T) \
-  ROW(MENU_VIA_UPDATE_SINGLE, 775, FUNC_LEVEL_EDIT, "VIA(単)", CMD_ViaUpdateSingle, T) \
-  ROW(MENU_VIA_UPDATE_BOX, 776, FUNC_LEVEL_EDIT, "VIA(BOX)", CMD_ViaUpdateBox, T) \
-  ROW(MENU_PIN_UPDATE_SINGLE, 777, FUNC_LEVEL_EDIT, "PIN(単)", CMD_PinUpdateSingle, T) \
-  ROW(MENU_PIN_UPDATE_BOX, 778, FUNC_LEVEL_EDIT, "PIN(BOX)", CMD_PinUpdateBox, T) \
-  ROW(MENU_LINE_UPDATE_SINGLE, 779, FUNC_LEVEL_EDIT, "ライン(単)", CMD_LineUpdateSingle, T) \
-  ROW(MENU_LINE_UPDATE_CHAIN, 780, FUNC_LEVEL_EDIT, "ライン(チェイン)", CMD_LineUpdateChain, T) \
-  ROW(MENU_LINE_UPDATE_BOX, 781, FUNC_LEVEL_EDIT, "ライン(BOX)", CMD_LineUpdateBox, T) \
-  ROW(MENU_TEXT_UPDATE_SINGLE, 782, FUNC_LEVEL_EDIT, "文字(単)", CMD_TextUpdateSingle, T) \
-  ROW(MENU_TEXT_UPDATE_BOX, 783, FUNC_LEVEL_EDIT, "文字(BOX)", CMD_TextUpdateBox, T) \
-  ROW(MENU_PIN_NAME_UPDATE, 784, FUNC_LEVEL_EDIT, "ピン名", CMD_PinNameUpdate, T) \
-  ROW(MENU_FAN_COPY_ALL, 785, FUNC_LEVEL_EDIT, "扇複写ＡＬＬ", CMD_FanCopyAll, T) \
-  ROW(MENU_FAN_COPY_BY_KIND, 786, FUNC_LEVEL_EDIT, "扇複写種類選択", CMD_FanCopyByKind, T) \
-  ROW(MENU_MOVE_ALL, 730, FUNC_LEVEL_EDIT, "移動ＡＬＬ", CMD_MoveAll, T) \
-  ROW(MENU_MOVE_BY_KIND, 731, FUNC_LEVEL_EDIT, "移動種類選択", CMD_MoveByKind, T) \
-  ROW(MENU_COPY_ALL, 732, FUNC_LEVEL_EDIT, "複写ＡＬＬ", CMD_CopyAll, T) \
-  ROW(MENU_COPY_BY_KIND, 733, FUNC_LEVEL_EDIT, "複写種類選択", CMD_CopyByKind, T) \
-  ROW(MENU_DELETE_ALL, 734, FUNC_LEVEL_EDIT, "削除ＡＬＬ", CMD_DeleteAll, T) \
-  ROW(MENU_DELETE_BY_KIND, 735, FUNC_LEVEL_EDIT, "削除種類選択", CMD_DeleteByKind, T) \
-  ROW(MENU_BUNDLE_MOVE, 787, FUNC_LEVEL_EDIT, "束線移動", CMD_BundleMove, T) \
-  ROW(MENU_BUNDLE_CORNER_DELETE, 788, FUNC_LEVEL_EDIT, "束線Ｃ削除", CMD_BundleCornerDelete, T) \
-  ROW(MENU_VIA_LOCK_SET, 789, FUNC_LEVEL_EDIT, "ロック(VIA)", CMD_ViaLockSet, T) \
-  ROW(MENU_VIA_LOCK_CLEAR, 790, FUNC_LEVEL_EDIT, "ロック(VIAﾌﾗｸﾞ削除)", CMD_ViaLockClear, T) \
-  /* Part library */ \
-  ROW(MENU_PART_PIN_CREATE, 405, FUNC_LEVEL_EDIT, "部品ピン作成", CMD_PartPinCreate, T) \
-  ROW(MENU_AUTO_PIN_CREATE, 406, FUNC_LEVEL_EDIT, "自動ピン作成", CMD_AutoPinCreate, T) \
-  ROW(MENU_SMD_PIN_CREATE, 407, FUNC_LEVEL_EDIT, "SMDピン作成", CMD_SmdPinCreate, T) \
-  ROW(MENU_PART_REGIST, 408, FUNC_LEVEL_EDIT, "部品登録", CMD_PartRegist, T) \
-  ROW(MENU_READ_HD, 409, FUNC_LEVEL_EDIT, "読込ＨＤ", CMD_ReadHd, T) \
-  ROW(MENU_READ_PCB_PICK, 410, FUNC_LEVEL_EDIT, "読込ＰＣＢ", CMD_ReadPcbPick, T) \
-  ROW(MENU_READ_PCB_BY_SYMBOL, 415, FUNC_LEVEL_EDIT, "読込ＰＣＢ", CMD_ReadPcbBySymbol, T) \
-  ROW(MENU_CHI_OUT, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ＣＨＩ出力", nullptr, D) \
-  ROW(MENU_OLD_PART_CONVERT, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "旧部品変換", nullptr, D) \
-  ROW(MENU_FOOTPRINT_QFP, 416, FUNC_LEVEL_EDIT, "QFP作成", CMD_FootprintMake, P) \
-  ROW(MENU_FOOTPRINT_SOP, 417, FUNC_LEVEL_EDIT, "SOP作成", CMD_FootprintMake, P) \
-  ROW(MENU_FOOTPRINT_CHIP, 418, FUNC_LEVEL_EDIT, "CHIP作成", CMD_FootprintMake, P) \
-  ROW(MENU_FOOTPRINT_BGA, 419, FUNC_LEVEL_EDIT, "BGA作成", CMD_FootprintMake, P) \
-  /* Checks */ \
-  ROW(MENU_DRC_RESULT_DISP, 331, FUNC_LEVEL_EDIT, "DRC結果表示", nullptr, D) \
-  ROW(MENU_DRC_ERROR_CHECK, 332, FUNC_LEVEL_EDIT, "DRCｴﾗｰﾁｪｯｸ", CMD_DrcErrorCheck, T) \
-  ROW(MENU_MEASURE_DISTANCE, 336, FUNC_LEVEL_EDIT, "距離", CMD_MeasureDistance, T) \
-  ROW(MENU_MEASURE_ANGLE, 337, FUNC_LEVEL_EDIT, "角度", CMD_MeasureAngle, T) \
-  ROW(MENU_TEXT_CHECK_LOG, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "文字チェック", nullptr, D) \
-  ROW(MENU_DRC_SETTING, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "DRC設定", CMD_DrcSetting, T) \
-  ROW(MENU_NET_CHECK, 339, FUNC_LEVEL_EDIT, "ネットチェック", CMD_NetCheck, T) \
-  ROW(MENU_PHYSICAL_NET_DISP, 343, FUNC_LEVEL_EDIT, "物理ネット表示", CMD_PhysicalNetDisp, T) \
-  ROW(MENU_NET_OUT, 347, FUNC_LEVEL_EDIT, "正ネット出力", nullptr, D) \
-  ROW(MENU_CHECK_LOGICAL_NET_DISP, 348, FUNC_LEVEL_EDIT, "論理ネット表示", CMD_LogicalNetDisp, T) \
-  ROW(MENU_TEXT_CHECK, 354, FUNC_LEVEL_EDIT, "文字検査", CMD_TextCheck, T) \
-  /* Input and output */ \
-  ROW(MENU_NET_IN, 500, FUNC_LEVEL_EDIT, "ネットイン", CMD_NetIn, P) \
-  ROW(MENU_PART_LIST, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "部品リスト", nullptr, D) \
-  ROW(MENU_PART_IN, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "部品イン", nullptr, D) \
-  ROW(MENU_SPECTRA_OUT, 805, FUNC_LEVEL_EDIT, "ｽﾍﾟｸﾄﾗｱｳﾄ変換", CMD_SpectraOut, T) \
-  ROW(MENU_SPECTRA_OUT_BOARD_SIM, 809, FUNC_LEVEL_EDIT, "ｽﾍﾟｸﾄﾗｱｳﾄBoardSim用", CMD_SpectraOutBoardSim, T) \
-  ROW(MENU_SPECTRA_IN, 800, FUNC_LEVEL_EDIT, "スペクトライン", CMD_SpectraIn, P) \
-  ROW(MENU_TEXT_LIST, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "文字リスト", nullptr, D) \
-  ROW(MENU_TEMPLATE_OUT, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ﾃﾝﾌﾟﾚｰﾄ出力", CMD_TemplateOut, P) \
-  ROW(MENU_TABLE_PRINT, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "表出力", nullptr, D) \
-  ROW(MENU_PRINT, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "プリント", nullptr, U) \
-  ROW(MENU_TESTER_DATA, 808, FUNC_LEVEL_EDIT, "ﾃｽﾀﾃﾞｰﾀ", CMD_TesterData, T) \
-  ROW(MENU_DEV_CONTROL, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "開発暫定コントロール", nullptr, D)
+namespace {
 
-#define TOLVA_ROW(id, no, level, name, handler, route) {id, no, handler, level, name},
-constinit const FuncTblRec FuncTbl[] = {TOLVA_COMMAND_ROWS(TOLVA_ROW){-1, 0, nullptr, 0, nullptr}};
-#undef TOLVA_ROW
+constexpr CommandSpec kEditorCommands[] = {
+    // Engine rows
+    {0, FUNC_NO_RESPONSE_WAIT, FUNC_LEVEL_ENGINE, "レスポンス待ち", CMD_ResponseWait, FUNC_ROUTE_E},
+    {0, FUNC_NO_ROOT, FUNC_LEVEL_ENGINE, "ルートアプリ", CMD_RootApp, FUNC_ROUTE_E},
+    {0, FUNC_NO_MENU_SELECT, FUNC_LEVEL_ENGINE, "メニュー選択", CMD_MenuSelect, FUNC_ROUTE_E},
+    // Top-level modes
+    {MENU_SIDE_MENU_SELECT, FUNC_NO_SHARED, FUNC_LEVEL_TOP, "縦メニュー選択", nullptr, FUNC_ROUTE_U},
+    {MENU_OPENING, FUNC_NO_SHARED, FUNC_LEVEL_TOP, "オープニング", nullptr, FUNC_ROUTE_N},
+    {MENU_NEW_PCB, FUNC_NO_SHARED, FUNC_LEVEL_TOP, "新規ＰＣＢ", nullptr, FUNC_ROUTE_U},
+    // View, display and window commands
+    {MENU_RELATIVE_BASE_POINT, FUNC_NO_RELATIVE_BASE, FUNC_LEVEL_VIEW, "相対値ベース座標", CMD_RelativeBasePoint,
+     FUNC_ROUTE_T},
+    {MENU_ABSOLUTE_COORDS, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "絶対値座標", nullptr, FUNC_ROUTE_U},
+    {MENU_INPUT_GRID_NEXT, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "入力グリッド変更", CMD_InputGridNext, FUNC_ROUTE_T, 0,
+     {10, 13, "格子", "入力グリッド変更"}},
+    {MENU_INPUT_GRID_PREV, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "入力グリッド変更", CMD_InputGridPrev, FUNC_ROUTE_T, 0,
+     {20, 13, "格逆", "入力グリッド変更"}},
+    {MENU_SCROLL_UP, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "上スクロール", nullptr, FUNC_ROUTE_R},
+    {MENU_SCROLL_DOWN, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "下スクロール", nullptr, FUNC_ROUTE_R},
+    {MENU_SCROLL_LEFT, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "左スクロール", nullptr, FUNC_ROUTE_R},
+    {MENU_SCROLL_RIGHT, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "右スクロール", nullptr, FUNC_ROUTE_R},
+    {MENU_SCROLL, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "スクロール", nullptr, FUNC_ROUTE_S},
+    {MENU_AUTO_SCALE, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "オートスケール", nullptr, FUNC_ROUTE_S},
+    {MENU_AUTO_LOCK_TURN, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "オートロック方向角", nullptr, FUNC_ROUTE_U, 0,
+     {30, 13, "ｵｰﾄL", "オートロック方向角"}},
+    {MENU_ZOOM_UP, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "ズームアップ", CMD_ZoomUp, FUNC_ROUTE_T, 0, {40, 13, "＋", "ズームアップ"}},
+    {MENU_ZOOM_DOWN, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "ズームダウン", CMD_ZoomDown, FUNC_ROUTE_T, 0,
+     {50, 13, "－", "ズームダウン"}},
+    {MENU_PAN, 10, FUNC_LEVEL_VIEW, "パン", CMD_Pan, FUNC_ROUTE_T, 0, {60, 13, "PAN", "パン"}},
+    {MENU_FIT_ALL, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "全データ表示", CMD_FitAll, FUNC_ROUTE_T, 0, {70, 13, "全", "全データ表示"}},
+    {MENU_AREA_HISTORY_BACK, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "←エリア表示", CMD_AreaHistoryBack, FUNC_ROUTE_T, 0,
+     {80, 13, "←", "←エリア表示"}},
+    {MENU_AREA_HISTORY_FORWARD, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "→エリア表示", CMD_AreaHistoryForward, FUNC_ROUTE_T, 0,
+     {90, 13, "→", "→エリア表示"}},
+    {MENU_PREV_AREA, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "前エリア表示", CMD_PrevArea, FUNC_ROUTE_N},
+    {MENU_ZOOM_AREA, 11, FUNC_LEVEL_VIEW, "エリア指定ズーム", CMD_ZoomArea, FUNC_ROUTE_T, 0, {100, 13, "<－>", "エリア指定ズーム"}},
+    {MENU_ZOOM_BY_FACTOR, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "倍率指定ズーム", CMD_ZoomByFactor, FUNC_ROUTE_T},
+    {MENU_REDRAW, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "再表示", CMD_Redraw, FUNC_ROUTE_T, 0, {110, 13, "再", "再表示"}},
+    {MENU_TOGGLE_ASSIGN_NAMES, 16, FUNC_LEVEL_VIEW, "アサイン名表示切り替え", CMD_ToggleAssignNames, FUNC_ROUTE_T},
+    {MENU_TOGGLE_PIN_NAMES, 15, FUNC_LEVEL_TABLE, "ピン名表示切り替え", CMD_TogglePinNames, FUNC_ROUTE_T},
+    {MENU_TOGGLE_RATS, 17, FUNC_LEVEL_TABLE, "ラッツ表示切り替え", CMD_ToggleRats, FUNC_ROUTE_T},
+    {MENU_TOGGLE_GRID, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "グリッド表示切り替え", CMD_ToggleGrid, FUNC_ROUTE_T},
+    {MENU_TOGGLE_ORIGIN, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "原点表示切り替え", CMD_ToggleOrigin, FUNC_ROUTE_T},
+    {MENU_PAIR_LAYER_SWITCH, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "ペア層切り替え", nullptr, FUNC_ROUTE_U, 0,
+     {120, 13, "ペア", "ペア層切り替え"}},
+    {MENU_ASSIGN_ZOOM, 119, FUNC_LEVEL_VIEW, "アサインズーム", nullptr, FUNC_ROUTE_U, 0, {140, 13, "PANｱ", "アサインズーム"}},
+    {MENU_PAN_ASSIGN_ZOOM, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "パンアサインズーム", nullptr, FUNC_ROUTE_U},
+    {MENU_MAP_WINDOW, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "マップウィンドウ", nullptr, FUNC_ROUTE_U, 0, {}, {},
+     Needs(HasEntry<&ShellEntries::mapButtonClick>)},
+    {MENU_HELP, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "ヘルプ", nullptr, FUNC_ROUTE_U},
+    {MENU_LEVEL_TABLE_BUTTON, FUNC_NO_SHARED, FUNC_LEVEL_TABLE, "レベル表", nullptr, FUNC_ROUTE_R, 0, {}, {},
+     UiRefusing(DLGCMD_LevelTable, HasEntry<&ShellEntries::dlgLevel>)},
+    {MENU_LINE_TABLES_BUTTON, FUNC_NO_SHARED, FUNC_LEVEL_TABLE, "各ライン表", nullptr, FUNC_ROUTE_R},
+    {MENU_VIA_TABLES_BUTTON, FUNC_NO_SHARED, FUNC_LEVEL_TABLE, "各ＶＩＡ表", nullptr, FUNC_ROUTE_R},
+    {MENU_NET_LIST_SELECT, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "論理ﾈｯﾄﾘｽﾄ選択", CMD_LogicalNetDisp, FUNC_ROUTE_R},
+    {MENU_PART_LIST_SELECT, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "ｼﾝﾎﾞﾙﾘｽﾄ選択", nullptr, FUNC_ROUTE_D, 0,
+     {130, 13, "Ｃ", "ｼﾝﾎﾞﾙﾘｽﾄ選択"}, {}, Ui(Plain<CMD_SymbolListSelect>)},
+    {MENU_SHORTCUT, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "ｼｮｰﾄｶｯﾄ", nullptr, FUNC_ROUTE_D, 0, {}, {},
+     Ui(DLGCMD_ShortcutPanel)},
+    {MENU_GROUP_LENGTH_DISP, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "等長配線表示", nullptr, FUNC_ROUTE_D, CMD_OTHERS_WORKING, {},
+     {}, Ui(DLGCMD_GroupLengthList, HasEntry<&ShellEntries::groupLengthListOpen>)},
+    {MENU_BULLETIN_BOARD, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "掲示板", nullptr, FUNC_ROUTE_D, 0, {}, {},
+     Ui(DLGCMD_BulletinBoard)},
+    // File commands, design tables and information
+    {MENU_VIA_DETAIL_DISP, 729, FUNC_LEVEL_EDIT, "VIA詳細表示", CMD_ViaDetailDisp, FUNC_ROUTE_T},
+    {MENU_PCB_READ, 900, FUNC_LEVEL_EDIT, "ＰＣＢ読み込み", CMD_PcbRead, FUNC_ROUTE_P},
+    {MENU_PCB_SAVE, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ＰＣＢ上書き登録", CMD_PcbSave, FUNC_ROUTE_P, 0,
+     {150, 0, "上書", "ＰＣＢ上書き登録"}, {1, 10, " 上書き登録", MEMBER_AS_SINGLE}},
+    {MENU_PCB_SAVE_AS, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ＰＣＢ名前付登録", CMD_PcbSave, FUNC_ROUTE_P, CMD_OTHERS_WORKING,
+     {160, 0, "名変", "ＰＣＢ名前付登録"}, {1, 20, " 名前付登録", MEMBER_AS_SINGLE}, Ui(DLGCMD_SaveAs)},
+    {MENU_FOLDER_CHANGE, 12, FUNC_LEVEL_EDIT, "フォルダ変更", CMD_FolderChange, FUNC_ROUTE_T, CMD_OTHERS_WORKING,
+     {170, 0, "ﾌｫ変", "フォルダ変更"}, {1, 30, " ﾌｫﾙﾀﾞ変更", MEMBER_AS_SINGLE}},
+    {MENU_TPW_MERGE, 14, FUNC_LEVEL_EDIT, "ＴＰＷ合成", CMD_TpwMerge, FUNC_ROUTE_P, 0, {180, 0, "合成", "ＴＰＷ合成"},
+     {1, 40, " 合成(TPW)", MEMBER_DIM}, Ui(DLGCMD_TpwMerge, HasEntry<&ShellEntries::mergeConfirm>)},
+    {MENU_SIG_LINE_MERGE, 18, FUNC_LEVEL_EDIT, "信号線合成", CMD_SigLineMerge, FUNC_ROUTE_P, 0, {190, 0, "合ﾊﾟ", "信号線合成"},
+     {1, 50, " 合成(ﾊﾟﾀｰﾝ)", MEMBER_DIM}, Ui(DLGCMD_SigLineMerge, HasEntry<&ShellEntries::patternMergeConfirm>)},
+    {MENU_EXIT, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "終了", nullptr, FUNC_ROUTE_U, 0, {},
+     {1, 130, "  終  了", MEMBER_AS_SINGLE}},
+    {MENU_PCB_INFO, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ＰＣＢ情報", nullptr, FUNC_ROUTE_D, 0, {260, 1, "情報", "ＰＣＢ情報"},
+     {2, 20, " ＰＣＢ情報", MEMBER_AS_SINGLE}, Ui(DLGCMD_PcbInfo)},
+    {MENU_COMPRESS, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "圧縮", CMD_Compress, FUNC_ROUTE_P,
+     CMD_OTHERS_WORKING | CMD_BEEP_ONLY, {200, 0, "圧縮", "圧縮"}, {1, 60, "  圧  縮", MEMBER_MARKED}},
+    {MENU_GERBER_OUT, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ガーバーデータ作成", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY,
+     {210, 0, "ＧＢ", "ガーバーデータ作成"}, {1, 70, " ＧＢ作成", MEMBER_DIM}, Ui(Owner<GbOutMain>)},
+    {MENU_PLOT_OUT, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "プロットデータ作成", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY,
+     {220, 0, "ＨＰ", "プロットデータ作成"}, {1, 80, " ＨＰ作成", MEMBER_DIM}, Ui(Owner<HpOutMain>)},
+    {MENU_GERBER_IN, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ガーバーデータＩＮ", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY,
+     {230, 0, "GBｲﾝ", "ガーバーデータＩＮ"}, {1, 90, " ＧＢイン", MEMBER_DIM}, Ui(Owner<GbInMain>)},
+    {MENU_DRILL_OUT, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ドリルデータ作成", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY, {}, {},
+     Ui(Owner<DrillDataMain>)},
+    {MENU_IDF_OUT, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "IDF出力", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY, {},
+     {1, 120, " IDF 出力", MEMBER_AS_SINGLE}, Ui(OwnerAndDesign<IdfOutMain>)},
+    {MENU_DXF_OUT, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "DXF出力", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY,
+     {240, 0, "DXFO", "DXF出力"}, {1, 100, " DXF 出力", MEMBER_DIM}, Ui(OwnerAndDesign<DxfOutMain>)},
+    {MENU_DXF_IN, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "DXF入力", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY,
+     {250, 0, "DXFI", "DXF入力"}, {1, 110, " DXF 入力", MEMBER_DIM}, Ui(OwnerAndDesign<DxfInMain>)},
+    {MENU_PARAM_COMPARE, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "TPWﾊﾟﾗﾒｰﾀ比較", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY,
+     {2480, 14, "比較", "TPWﾊﾟﾗﾒｰﾀ比較"}, {22, 80, " Tpw表比較", MEMBER_DIM},
+     Ui(DLGCMD_ParamCompare, HasEntry<&ShellEntries::aplParamCp>)},
+    {MENU_IDF_IN, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "IDF入力", nullptr, FUNC_ROUTE_D, 0, {}, {}, Needs(Never)},
+    {MENU_ORIGIN_MOVE, 551, FUNC_LEVEL_EDIT, "原点移動", CMD_OriginMove, FUNC_ROUTE_T, CMD_OTHERS_WORKING,
+     {470, 1, "原点", "原点移動"}, {2, 140, " 原点移動", MEMBER_AS_SINGLE}},
+    {MENU_LEVEL_ENV_CHANGE, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "レベル環境変更", nullptr, FUNC_ROUTE_D, 0,
+     {340, 1, "レ環", "レベル環境変更"}, {29, 10, "ﾚﾍﾞﾙ環境変更", MEMBER_AS_SINGLE},
+     UiRefusing(DLGCMD_LevelsAndViaLayers, HasEntry<&ShellEntries::dlgEdtLevel>)},
+    {MENU_LEVEL_TABLE, FUNC_NO_SHARED, FUNC_LEVEL_TABLE, "レベル表", nullptr, FUNC_ROUTE_D, 0, {350, 1, "ﾚﾍﾞﾙ", "レベル表"},
+     {2, 40, "  レベル表", MEMBER_AS_SINGLE}, UiRefusing(DLGCMD_LevelTable, HasEntry<&ShellEntries::dlgLevel>)},
+    {MENU_SIZE_TABLE, FUNC_NO_SHARED, FUNC_LEVEL_TABLE, "基準サイズ表", nullptr, FUNC_ROUTE_D, 0, {360, 1, "基準", "基準サイズ表"},
+     {2, 50, " 基準ｻｲｽﾞ表", MEMBER_AS_SINGLE}, UiRefusing(DLGCMD_SizeTable, HasEntry<&ShellEntries::dlgSize>)},
+    {MENU_LINE_TABLE, FUNC_NO_SHARED, FUNC_LEVEL_TABLE, "ライン設定表", nullptr, FUNC_ROUTE_D, 0, {430, 1, "ﾗｲﾝ", "ライン設定表"},
+     {29, 30, " ﾗｲﾝ設定表", MEMBER_AS_SINGLE}, UiRefusing(DLGCMD_LineTables, HasEntry<&ShellEntries::dlgLineLine>),
+     {8, 130, " ﾗｲﾝ設定表", MEMBER_AS_SINGLE}},
+    {MENU_PLANE_LINE_TABLE, FUNC_NO_SHARED, FUNC_LEVEL_TABLE, "塗り込み設定表", nullptr, FUNC_ROUTE_D, 0,
+     {440, 1, "塗込", "塗り込み設定表"}, {29, 20, " 塗込設定表", MEMBER_AS_SINGLE},
+     UiRefusing(DLGCMD_LineTables, HasEntry<&ShellEntries::dlgPlaneLine>)},
+    {MENU_TEXT_LINE_TABLE, FUNC_NO_SHARED, FUNC_LEVEL_TABLE, "文字ライン設定表", nullptr, FUNC_ROUTE_D, 0,
+     {450, 1, "文字", "文字ライン設定表"}, {29, 40, " 文字設定表", MEMBER_AS_SINGLE},
+     UiRefusing(DLGCMD_LineTables, HasEntry<&ShellEntries::dlgTextLine>), {13, 140, " 文字設定表", MEMBER_AS_SINGLE}},
+    {MENU_DEF_VIA_TABLE, FUNC_NO_SHARED, FUNC_LEVEL_TABLE, "定義ＶＩＡ表", nullptr, FUNC_ROUTE_D, 0,
+     {370, 1, "定義", "定義ＶＩＡ表"}, {2, 60, " 定義VIA表", MEMBER_AS_SINGLE},
+     UiRefusing(DLGCMD_DefViaTable, HasEntry<&ShellEntries::dlgDFVia>)},
+    {MENU_VIA_TABLE, FUNC_NO_SHARED, FUNC_LEVEL_TABLE, "ＱＮＶＩＡ表", nullptr, FUNC_ROUTE_D, 0, {380, 1, "VIA", "ＱＮＶＩＡ表"},
+     {2, 70, "  ＶＩＡ表", MEMBER_AS_SINGLE}, UiRefusing(DLGCMD_ViaTable, HasEntry<&ShellEntries::dlgQNVia>)},
+    {MENU_INNER_LAYER_TABLE, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "内層導通表", nullptr, FUNC_ROUTE_D, 0,
+     {400, 1, "内層", "内層導通表"}, {2, 90, " 内層導通表", MEMBER_AS_SINGLE},
+     Ui(DLGCMD_InnerLayerTable, HasEntry<&ShellEntries::innModifyDlg>)},
+    {MENU_SIG_LINE_TABLE, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "信号線設定表", nullptr, FUNC_ROUTE_D, 0,
+     {410, 1, "信号", "信号線設定表"}, {2, 100, "信号線設定表", MEMBER_AS_SINGLE},
+     Ui(DLGCMD_SigLineTable, HasEntry<&ShellEntries::slnModifyDlg>)},
+    {MENU_RULE_TABLE, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ルール表", nullptr, FUNC_ROUTE_D, 0, {420, 1, "ﾙｰﾙ", "ルール表"},
+     {2, 110, "  ルール表", MEMBER_AS_SINGLE}, Ui(DLGCMD_RuleTable, HasEntry<&ShellEntries::dlgRule>)},
+    {MENU_INPUT_GRID_SETTING, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "入力グリッド設定", nullptr, FUNC_ROUTE_D, 0,
+     {460, 1, "格設", "入力グリッド設定"}, {2, 130, " ｸﾞﾘｯﾄﾞ設定", MEMBER_AS_SINGLE}, UiRefusing(DLGCMD_InputGrid)},
+    {MENU_VIA_DATA_INFO, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ＶＩＡデータ情報", nullptr, FUNC_ROUTE_D, 0,
+     {270, 1, "Ｖ情", "ＶＩＡデータ情報"}, {30, 10, "  ＶＩＡ", MEMBER_AS_SINGLE},
+     Ui(DLGCMD_ViaDataInfo, HasEntry<&ShellEntries::viaDataInfoDlgOpen>)},
+    {MENU_HOLE_TABLE, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ホール表", nullptr, FUNC_ROUTE_D, 0, {390, 1, "ﾎｰﾙ", "ホール表"},
+     {2, 80, "  ホール表", MEMBER_AS_SINGLE}, Ui(DLGCMD_HoleTable, HasEntry<&ShellEntries::dlgHole>)},
+    {MENU_LINE_DATA_INFO, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ラインデータ情報", nullptr, FUNC_ROUTE_D, 0,
+     {280, 1, "ラ情", "ラインデータ情報"}, {30, 20, "  ライン", MEMBER_AS_SINGLE}, Ui(Owner<LineDataInfoDlg_Open>)},
+    {MENU_RATS_DATA_INFO, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ラッツデータ情報", nullptr, FUNC_ROUTE_D, 0,
+     {320, 1, "ﾗｯ情", "ラッツデータ情報"}, {30, 60, "  ラッツ", MEMBER_AS_SINGLE}, Ui(Owner<RatsDataInfoDlg_Open>)},
+    {MENU_TEXT_DATA_INFO, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "文字データ情報", nullptr, FUNC_ROUTE_D, 0,
+     {290, 1, "文情", "文字データ情報"}, {30, 30, "  文  字", MEMBER_AS_SINGLE}, Ui(Owner<TextDataInfoDlg_Open>)},
+    {MENU_PLANE_DATA_INFO, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "塗り込みデータ情報", nullptr, FUNC_ROUTE_D, 0,
+     {300, 1, "塗情", "塗り込みデータ情報"}, {30, 40, " 塗り込み", MEMBER_AS_SINGLE}, Ui(Owner<PlaneDataInfoDlg_Open>)},
+    {MENU_LAYER_STRUCTURE, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "層構成（構成図）", nullptr, FUNC_ROUTE_D, 0,
+     {330, 1, "層構", "層構成（構成図）"}, {2, 30, "  層構成", MEMBER_AS_SINGLE},
+     Ui(DLGCMD_LevelsAndViaLayers, HasEntry<&ShellEntries::levStructInfo>)},
+    {MENU_PART_DATA_INFO, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "部品データ情報", nullptr, FUNC_ROUTE_D, 0,
+     {310, 1, "部情", "部品データ情報"}, {30, 50, "  部  品", MEMBER_AS_SINGLE}, Ui(OwnerAndDesign<PartDataInfoDlg_Open>)},
+    {MENU_PART_HEIGHT_INFO, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "部品データ情報", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY, {},
+     {14, 130, " 部品高さ", MEMBER_DIM}, Ui(OwnerAndDesign<PartHeightDlg_Open>)},
+    {MENU_PART_TABLE, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "部品表", nullptr, FUNC_ROUTE_D, 0, {1740, 8, "部表", "部品－部品表"},
+     {14, 70, " 部品表", MEMBER_AS_SINGLE},
+     Ui(ViaEntry<&ShellEntries::partTableDlgOpen>, HasEntry<&ShellEntries::partTableDlgOpen>)},
+    {MENU_PART_DISPLAY_CHECK, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "部品表示確認", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY,
+     {1750, 8, "部示", "部品－部品表示確認"}, {14, 120, " VODOzavod", MEMBER_DIM}, Ui(Owner<ChiPreview_Open>)},
+    {MENU_FILE_INFO, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ファイル情報", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY, {}, {},
+     Ui(DLGCMD_FileInfo, HasEntry<&ShellEntries::aplTpwInfo>)},
+    {MENU_PALETTE, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "パレット", nullptr, FUNC_ROUTE_D, 0, {480, 1, "ﾊﾟﾚｯ", "パレット"},
+     {2, 150, "  パレット ", MEMBER_AS_SINGLE}, Ui(DLGCMD_Palette, HasEntry<&ShellEntries::dlgPalette>)},
+    // Signal lines
+    {MENU_SIG_MAKEUP, 250, FUNC_LEVEL_EDIT, "メイクアップ", CMD_SigMakeup, FUNC_ROUTE_T, 0, {490, 2, "メイ", "信号線－メイクアップ"},
+     {44, 10, "  ﾒｲｸｱｯﾌﾟ", MEMBER_AS_SINGLE}},
+    {MENU_SIG_PAIR_ROUTE, 290, FUNC_LEVEL_EDIT, "ペア配線", CMD_SigPairRoute, FUNC_ROUTE_T, CMD_NORMAL_ONLY,
+     {540, 2, "ペア", "信号線－ペア配線"}, {44, 40, " ペア配線", MEMBER_AS_SINGLE}},
+    {MENU_SIG_CONTINUOUS_ROUTE, 251, FUNC_LEVEL_EDIT, "連続配線", CMD_SigContinuousRoute, FUNC_ROUTE_T, 0,
+     {500, 2, "連続", "信号線－連続配線"}, {44, 20, " 連続配線", MEMBER_AS_SINGLE}},
+    {MENU_SIG_ROUTE_CHANGE, 289, FUNC_LEVEL_EDIT, "ルート変更", CMD_SigRouteChange, FUNC_ROUTE_T, 0,
+     {670, 2, "ﾙｰﾄC", "信号線－ルート変更"}, {44, 30, "  ﾙｰﾄ変更", MEMBER_AS_SINGLE}},
+    {MENU_SIG_LINE_VIA_NET_CHANGE, 294, FUNC_LEVEL_EDIT, "ラインＶＩＡネット変更", CMD_SigLineViaNetChange, FUNC_ROUTE_T,
+     CMD_NORMAL_ONLY, {750, 2, "ﾈｯ変", "信号線－ラインＶＩＡネット変更"}, {45, 50, " ﾈｯﾄ名変更", MEMBER_DIM}},
+    {MENU_SIG_CORNER_ADD, 252, FUNC_LEVEL_EDIT, "Ｃ追加", CMD_SigCornerAdd, FUNC_ROUTE_T, 0, {510, 2, "Ｃ追", "信号線－Ｃ追加"},
+     {44, 60, " ｺｰﾅｰ追加", MEMBER_AS_SINGLE}},
+    {MENU_SIG_CORNER_MOVE, 253, FUNC_LEVEL_EDIT, "Ｃ移動", CMD_SigCornerMove, FUNC_ROUTE_T, 0, {520, 2, "Ｃ移", "信号線－Ｃ移動"},
+     {44, 70, " ｺｰﾅｰ移動", MEMBER_AS_SINGLE}},
+    {MENU_SIG_CORNER_DELETE, 254, FUNC_LEVEL_EDIT, "Ｃ削除", CMD_SigCornerDelete, FUNC_ROUTE_T, 0,
+     {530, 2, "Ｃ削", "信号線－Ｃ削除"}, {44, 80, " ｺｰﾅｰ削除", MEMBER_AS_SINGLE}},
+    {MENU_SIG_FILLET, 265, FUNC_LEVEL_EDIT, "Ｒ付け", CMD_SigFillet, FUNC_ROUTE_T, 0, {550, 2, "Ｒ付", "信号線－Ｒ付け"},
+     {4, 30, "  Ｒ付け", MEMBER_AS_SINGLE}},
+    {MENU_SIG_CHAMFER, 266, FUNC_LEVEL_EDIT, "面取り", CMD_SigChamfer, FUNC_ROUTE_T, 0, {580, 2, "面取", "信号線－面取り"},
+     {4, 10, "  面取り", MEMBER_AS_SINGLE}},
+    {MENU_SIG_FILLET_REMOVE, 267, FUNC_LEVEL_EDIT, "Ｒ付け解除", CMD_SigFilletRemove, FUNC_ROUTE_T, 0,
+     {560, 2, "Ｒ解", "信号線－Ｒ付け解除"}, {4, 40, "Ｒ付け解除", MEMBER_AS_SINGLE}},
+    {MENU_SIG_FILLET_PAIR, 292, FUNC_LEVEL_EDIT, "Ｒ付けペア指定", CMD_SigFilletPair, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {570, 2, "ＲPR", "信号線－Ｒ付けペア指定"}, {44, 50, "Ｒペア指定", MEMBER_DROPPED}, {}, {4, 50, "Ｒペア指定", MEMBER_DROPPED}},
+    {MENU_SIG_CHAMFER_REMOVE, 268, FUNC_LEVEL_EDIT, "面取り解除", CMD_SigChamferRemove, FUNC_ROUTE_T, 0,
+     {590, 2, "面解", "信号線－面取り解除"}, {4, 20, "面取り解除", MEMBER_AS_SINGLE}},
+    {MENU_SIG_TO_FIG_LINE, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "図形線化", CMD_SigToFigLine, FUNC_ROUTE_P, CMD_NORMAL_ONLY,
+     {880, 2, "図形", "信号線－図形線化"}, {46, 90, " 図形線化", MEMBER_DIM}},
+    {MENU_SIG_ARC_TAPER_VIA_BOX, 263, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰVIABOX", CMD_SigArcTaperViaBox, FUNC_ROUTE_T, 0,
+     {900, 2, "AC V", "信号線－ｱｰｸﾃｰﾊﾟｰVIABOX"}, {6, 10, "ＶＩＡ(BOX)", MEMBER_AS_SINGLE}},
+    {MENU_SIG_ARC_TAPER_PIN_BOX, 264, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰVIABOX", CMD_SigArcTaperPinBox, FUNC_ROUTE_T, 0,
+     {910, 2, "AC P", "信号線－ｱｰｸﾃｰﾊﾟｰVIABOX"}, {6, 20, "ＰＩＮ(BOX)", MEMBER_AS_SINGLE}},
+    {MENU_SIG_ARC_TAPER_SMD_LINE, 295, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰSMD LINE", CMD_SigArcTaperSmdLine, FUNC_ROUTE_T,
+     CMD_BEEP_ONLY, {930, 2, "SMラ", "信号線－ｱｰｸﾃｰﾊﾟｰSMD LINE"}, {69, 10, "SMD ライン", MEMBER_AS_SINGLE}},
+    {MENU_SIG_ARC_TAPER_SMD_PLANE, 296, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰSMD PLAN", CMD_SigArcTaperSmdPlane, FUNC_ROUTE_T,
+     CMD_BEEP_ONLY, {940, 2, "SM塗", "信号線－ｱｰｸﾃｰﾊﾟｰSMD PLAN"}, {69, 20, "SMD 塗込み", MEMBER_AS_SINGLE}},
+    {MENU_SIG_ARC_TAPER_DELETE, 357, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰ削除", CMD_ArcTaperDelete, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {920, 2, "AC削", "信号線－ｱｰｸﾃｰﾊﾟｰ削除"}, {6, 30, "  削  除", MEMBER_NO_COMMAND | MEMBER_MARKED}},
+    {MENU_SIG_SMD_TAPER_DELETE, 357, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰ削除", CMD_ArcTaperDelete, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {950, 2, "SM削", "信号線－ｱｰｸﾃｰﾊﾟｰ削除"}, {69, 30, "  削  除", MEMBER_AS_SINGLE}},
+    {MENU_DIRECT_EDIT_CHANGE, 255, FUNC_LEVEL_EDIT, "ダイレクト編集・変更", CMD_DirectEditChange, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {690, 2, "ダ変", "信号線－ダイレクト編集・変更"}, {38, 10, "  変　更", MEMBER_AS_SINGLE}},
+    {MENU_DIRECT_EDIT_DELETE, 256, FUNC_LEVEL_EDIT, "ダイレクト編集・削除", CMD_DirectEditDelete, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {700, 2, "ダ削", "信号線－ダイレクト編集・削除"}, {38, 20, "  削　除", MEMBER_AS_SINGLE}},
+    {MENU_DIRECT_EDIT_SWAP, 257, FUNC_LEVEL_EDIT, "ダイレクト編集・交換", CMD_DirectEditSwap, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {710, 2, "ダ交", "信号線－ダイレクト編集・交換"}, {38, 30, "  交　換", MEMBER_AS_SINGLE}},
+    {MENU_SIG_DELETE, 259, FUNC_LEVEL_EDIT, "削除", CMD_SigDelete, FUNC_ROUTE_T, 0, {620, 2, "削除", "信号線－削除"},
+     {44, 120, "  削  除", MEMBER_AS_SINGLE}},
+    {MENU_RATS_DISPLAY, 260, FUNC_LEVEL_EDIT, "ラッツ表示", CMD_RatsDisplay, FUNC_ROUTE_T, 0, {640, 2, "ﾗｯ表", "信号線－ラッツ表示"},
+     {44, 130, "  ﾗｯﾂ表示", MEMBER_AS_SINGLE}},
+    {MENU_RATS_MOVE, 261, FUNC_LEVEL_EDIT, "ラッツ移動", CMD_RatsMove, FUNC_ROUTE_T, 0, {650, 2, "ﾗｯ移", "信号線－ラッツ移動"},
+     {44, 140, "  ﾗｯﾂ移動", MEMBER_AS_SINGLE}},
+    {MENU_SIG_PARALLEL_MOVE, 279, FUNC_LEVEL_EDIT, "平行移動", CMD_SigParallelMove, FUNC_ROUTE_T, 0,
+     {600, 2, "平行", "信号線－平行移動"}, {44, 100, " 平行移動", MEMBER_AS_SINGLE}},
+    {MENU_SIG_LAYER_SWAP, 262, FUNC_LEVEL_EDIT, "層交換", CMD_SigLayerSwap, FUNC_ROUTE_T, 0, {610, 2, "層交", "信号線－層交換"},
+     {44, 110, "  層交換", MEMBER_AS_SINGLE}},
+    {MENU_SIG_PIN_CHANGE_DLG, 716, FUNC_LEVEL_EDIT, "ＰＩＮ変更", CMD_PinChangeDlg, FUNC_ROUTE_T, 0, {},
+     {49, 30, "  ＰＩＮ", MEMBER_AS_SINGLE}},
+    {MENU_PIN_INNER_CONNECT, 258, FUNC_LEVEL_EDIT, "ピン内層接続", CMD_PinInnerConnect, FUNC_ROUTE_T, CMD_NORMAL_ONLY,
+     {720, 2, "内接", "信号線－ピン内層接続"}, {45, 20, " 内層接続", MEMBER_DIM}},
+    {MENU_SIG_VIA_DELETE, 269, FUNC_LEVEL_EDIT, "ＶＩＡ削除", CMD_SigViaDelete, FUNC_ROUTE_T, 0,
+     {760, 2, "Ｖ削", "信号線－ＶＩＡ削除"}, {46, 10, "ＶＩＡ削除", MEMBER_AS_SINGLE}},
+    {MENU_SIG_VIA_MOVE, 286, FUNC_LEVEL_EDIT, "ＶＩＡ移動", CMD_SigViaMove, FUNC_ROUTE_T, 0, {770, 2, "Ｖ移", "信号線－ＶＩＡ移動"},
+     {46, 20, "ＶＩＡ移動", MEMBER_AS_SINGLE}},
+    {MENU_SIG_VIA_PLACE, 287, FUNC_LEVEL_EDIT, "ＶＩＡ配置", CMD_SigViaPlace, FUNC_ROUTE_T, 0, {780, 2, "Ｖ配", "信号線－ＶＩＡ配置"},
+     {46, 30, "ＶＩＡ配置", MEMBER_AS_SINGLE}},
+    {MENU_SIG_DEF_VIA_PLACE, 293, FUNC_LEVEL_EDIT, "ＶＩＡ配置", CMD_SigDefViaPlace, FUNC_ROUTE_T,
+     CMD_PARENT_ONLY | CMD_OTHERS_WORKING, {790, 2, "TV配", "信号線－ＶＩＡ配置"}, {46, 40, "定義VIA配置", MEMBER_AS_SINGLE}},
+    {MENU_NET_LIST_EDIT, 270, FUNC_LEVEL_EDIT, "ネットリスト編集", CMD_NetListEdit, FUNC_ROUTE_T, CMD_NORMAL_ONLY,
+     {730, 2, "ﾈｯ編", "信号線－ネットリスト編集"}, {45, 30, " ﾈｯﾄﾘｽﾄ編集", MEMBER_DIM}},
+    {MENU_NET_LIST_UPDATE, 271, FUNC_LEVEL_EDIT, "ネットリスト更新", CMD_NetListUpdate, FUNC_ROUTE_T, CMD_NORMAL_ONLY,
+     {740, 2, "ﾈｯ更", "信号線－ネットリスト更新"}, {45, 40, " ﾈｯﾄﾘｽﾄ更新", MEMBER_DIM}},
+    {MENU_VIA_NO_UPDATE_VIA, 272, FUNC_LEVEL_EDIT, "ＶＩＡ", CMD_ViaNoUpdateVia, FUNC_ROUTE_T, 0,
+     {810, 2, "Ｖ更", "信号線－ＶＩＡ"}, {53, 10, " 信号ＶＩＡ", MEMBER_AS_SINGLE}},
+    {MENU_VIA_NO_UPDATE_PIN, 273, FUNC_LEVEL_EDIT, "ＰＩＮ", CMD_ViaNoUpdatePin, FUNC_ROUTE_T, 0,
+     {820, 2, "ピ更", "信号線－ＰＩＮ"}, {53, 20, "  ＰＩＮ", MEMBER_AS_SINGLE}},
+    {MENU_LINE_NO_UPDATE, 274, FUNC_LEVEL_EDIT, "ライン", CMD_LineNoUpdate, FUNC_ROUTE_T, 0, {830, 2, "ラ更", "信号線－ライン"},
+     {52, 20, "ライン番号", MEMBER_AS_SINGLE}},
+    {MENU_DEF_VIA_NO_UPDATE_VIA, 275, FUNC_LEVEL_EDIT, "ＶＩＡ", CMD_DefViaNoUpdateVia, FUNC_ROUTE_T, 0,
+     {840, 2, "定Ｖ", "信号線－ＶＩＡ"}, {55, 10, "  ＶＩＡ", MEMBER_AS_SINGLE}},
+    {MENU_DEF_VIA_NO_UPDATE_PIN, 276, FUNC_LEVEL_EDIT, "ＰＩＮ", CMD_DefViaNoUpdatePin, FUNC_ROUTE_T, 0,
+     {850, 2, "定Ｐ", "信号線－ＰＩＮ"}, {55, 20, "  ＰＩＮ", MEMBER_AS_SINGLE}},
+    {MENU_DEF_VIA_NO_UPDATE_FIG_VIA, 277, FUNC_LEVEL_EDIT, "図形ＶＩＡ", CMD_DefViaNoUpdateFigVia, FUNC_ROUTE_T, 0,
+     {860, 2, "定図", "信号線－図形ＶＩＡ"}, {55, 30, " 図形VIA", MEMBER_AS_SINGLE}},
+    {MENU_DIRECT_CONNECT, 278, FUNC_LEVEL_EDIT, "ダイレクト接続", CMD_DirectConnect, FUNC_ROUTE_T, 0,
+     {870, 2, "ダ接", "信号線－ダイレクト接続"}, {46, 80, "ﾀﾞｲﾚｸﾄ接続", MEMBER_AS_SINGLE}},
+    {MENU_RATS_GENERATE, 280, FUNC_LEVEL_EDIT, "ラッツ発生", CMD_RatsGenerate, FUNC_ROUTE_T, CMD_NORMAL_ONLY,
+     {660, 2, "ﾗｯ発", "信号線－ラッツ発生"}, {44, 150, "  ﾗｯﾂ発生", MEMBER_DIM}},
+    {MENU_SIG_COPY, 281, FUNC_LEVEL_EDIT, "複写", CMD_SigCopy, FUNC_ROUTE_T, 0, {800, 2, "信複", "信号線－複写"},
+     {46, 50, "  複  写", MEMBER_AS_SINGLE}},
+    {MENU_SIG_TAPER_VIA_CREATE, 282, FUNC_LEVEL_EDIT, "テーパー作成（ＶＩＡ）", CMD_SigTaperViaCreate, FUNC_ROUTE_T, 0,
+     {960, 2, "TP V", "信号線－テーパー作成（ＶＩＡ）"}, {57, 10, "  ＶＩＡ", MEMBER_AS_SINGLE}},
+    {MENU_SIG_TAPER_PIN_CREATE, 283, FUNC_LEVEL_EDIT, "テーパー作成（ＰＩＮ）", CMD_SigTaperPinCreate, FUNC_ROUTE_T, 0,
+     {970, 2, "TP P", "信号線－テーパー作成（ＰＩＮ）"}, {57, 20, "  ＰＩＮ", MEMBER_AS_SINGLE}},
+    {MENU_SIG_TAPER_LINE_CREATE, 284, FUNC_LEVEL_EDIT, "テーパー作成（ライン）", CMD_SigTaperLineCreate, FUNC_ROUTE_T, 0,
+     {980, 2, "TPラ", "信号線－テーパー作成（ライン）"}, {57, 30, "  ライン", MEMBER_AS_SINGLE}},
+    {MENU_SIG_TAPER_DELETE, 285, FUNC_LEVEL_EDIT, "テーパー削除", CMD_SigTaperDelete, FUNC_ROUTE_T, 0,
+     {990, 2, "TP削", "信号線－テーパー削除"}, {57, 40, "  削  除", MEMBER_AS_SINGLE}},
+    {MENU_LOGICAL_NET_DISP, 348, FUNC_LEVEL_EDIT, "論理ネット表示", CMD_LogicalNetDisp, FUNC_ROUTE_T, 0,
+     {680, 2, "論理", "信号線－論理ネット表示"}, {44, 160, "論理ﾈｯﾄ表示", MEMBER_AS_SINGLE}},
+    {MENU_SIG_PART_TO_FIG_LINE, 288, FUNC_LEVEL_EDIT, "一部図形線化", CMD_SigPartToFigLine, FUNC_ROUTE_P, CMD_NORMAL_ONLY,
+     {890, 2, "一部", "信号線－一部図形線化"}, {46, 100, " 一部図形化", MEMBER_DIM}},
+    {MENU_CHAIN_LENGTH_DISP, 291, FUNC_LEVEL_EDIT, "チェイン長表示", CMD_ChainLengthDisp, FUNC_ROUTE_T, 0,
+     {630, 2, "ﾁｪ表", "信号線－チェイン長表示"}, {44, 170, "　ﾁｪｲﾝ長 ", MEMBER_AS_SINGLE}},
+    // Figure lines
+    {MENU_FIG_LINE_PLACE, 300, FUNC_LEVEL_EDIT, "単線配置", CMD_FigLinePlace, FUNC_ROUTE_T, 0,
+     {1010, 3, "単線", "図形線－単線配置"}, {25, 10, "  配  置", MEMBER_AS_SINGLE}},
+    {MENU_FIG_LINE_MOVE, 301, FUNC_LEVEL_EDIT, "単線移動", CMD_FigLineMove, FUNC_ROUTE_T, 0, {1020, 3, "単移", "図形線－単線移動"},
+     {25, 20, "  移  動", MEMBER_AS_SINGLE}},
+    {MENU_FIG_LINE_DELETE, 302, FUNC_LEVEL_EDIT, "単線削除", CMD_FigLineDelete, FUNC_ROUTE_T, 0,
+     {1030, 3, "単削", "図形線－単線削除"}, {25, 30, "  削  除", MEMBER_AS_SINGLE}},
+    {MENU_FIG_LINE_COPY, 303, FUNC_LEVEL_EDIT, "単線複写", CMD_FigLineCopy, FUNC_ROUTE_T, 0, {1040, 3, "単複", "図形線－単線複写"},
+     {25, 40, "  複  写", MEMBER_AS_SINGLE}},
+    {MENU_FIG_CONTINUOUS_LINE, 307, FUNC_LEVEL_EDIT, "連続線配置", CMD_FigContinuousLine, FUNC_ROUTE_T, 0,
+     {1050, 3, "連続", "図形線－連続線配置"}, {8, 30, "  連続線", MEMBER_AS_SINGLE}},
+    {MENU_FIG_CORNER_ADD, 308, FUNC_LEVEL_EDIT, "コーナー追加", CMD_FigCornerAdd, FUNC_ROUTE_T, 0,
+     {1060, 3, "Ｃ追", "図形線－コーナー追加"}, {8, 40, "  Ｃ追加", MEMBER_AS_SINGLE}},
+    {MENU_FIG_CORNER_MOVE, 309, FUNC_LEVEL_EDIT, "コーナー移動", CMD_FigCornerMove, FUNC_ROUTE_T, 0,
+     {1070, 3, "Ｃ移", "図形線－コーナー移動"}, {8, 50, "  Ｃ移動", MEMBER_AS_SINGLE}},
+    {MENU_FIG_CORNER_DELETE, 310, FUNC_LEVEL_EDIT, "コーナー削除", CMD_FigCornerDelete, FUNC_ROUTE_T, 0,
+     {1080, 3, "Ｃ削", "図形線－コーナー削除"}, {8, 60, "  Ｃ削除", MEMBER_AS_SINGLE}},
+    {MENU_FIG_CHAMFER, 311, FUNC_LEVEL_EDIT, "面取り", CMD_FigChamfer, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1090, 3, "面取", "図形線－面取り"}, {24, 10, "  面取り", MEMBER_MARKED}},
+    {MENU_FIG_FILLET, 312, FUNC_LEVEL_EDIT, "Ｒ付け", CMD_FigFillet, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1100, 3, "Ｒ付", "図形線－Ｒ付け"}, {24, 30, "  Ｒ付け", MEMBER_MARKED}},
+    {MENU_FIG_CHAMFER_REMOVE, 344, FUNC_LEVEL_EDIT, "面取り解除", CMD_FigChamferRemove, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1110, 3, "面解", "図形線－面取り解除"}, {24, 20, " 面取り解除", MEMBER_MARKED}},
+    {MENU_FIG_FILLET_REMOVE, 345, FUNC_LEVEL_EDIT, "Ｒ付け解除", CMD_FigFilletRemove, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1120, 3, "Ｒ解", "図形線－Ｒ付け解除"}, {24, 40, " Ｒ付け解除", MEMBER_MARKED}},
+    {MENU_FIG_LINE_MAKEUP, 313, FUNC_LEVEL_EDIT, "メイクアップ", CMD_FigLineMakeup, FUNC_ROUTE_T, 0,
+     {1000, 3, "メイ", "図形線－メイクアップ"}, {8, 10, " ﾒｲｸｱｯﾌﾟ", MEMBER_AS_SINGLE}},
+    {MENU_FIG_VIA_PLACE, 314, FUNC_LEVEL_EDIT, "ＶＩＡ配置", CMD_FigViaPlace, FUNC_ROUTE_T, 0,
+     {1150, 3, "VIA", "図形線－ＶＩＡ配置"}, {8, 100, "  ＶＩＡ", MEMBER_AS_SINGLE}},
+    {MENU_FIG_VIA_MOVE, 315, FUNC_LEVEL_EDIT, "ＶＩＡ移動", CMD_FigViaMove, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1160, 3, "Ｖ移", "図形線－ＶＩＡ移動"}, {28, 10, "  移  動", MEMBER_AS_SINGLE}},
+    {MENU_FIG_VIA_DELETE, 316, FUNC_LEVEL_EDIT, "ＶＩＡ削除", CMD_FigViaDelete, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1170, 3, "Ｖ削", "図形線－ＶＩＡ削除"}, {28, 20, "  削  除", MEMBER_AS_SINGLE}},
+    {MENU_FIG_VIA_COPY, 317, FUNC_LEVEL_EDIT, "ＶＩＡ複写", CMD_FigViaCopy, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1180, 3, "Ｖ複", "図形線－ＶＩＡ複写"}, {28, 30, "  複  写", MEMBER_AS_SINGLE}},
+    {MENU_FIG_RECTANGLE, 322, FUNC_LEVEL_EDIT, "長方形", CMD_FigRectangle, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1190, 3, "長方", "図形線－長方形"}, {8, 120, "  長方形", MEMBER_MARKED}},
+    {MENU_FIG_LAYER_CHANGE, 324, FUNC_LEVEL_EDIT, "層交換", CMD_FigLayerChange, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1130, 3, "層交", "図形線－層交換"}, {8, 80, "  層交換", MEMBER_MARKED}},
+    {MENU_FIG_CHAIN_DELETE, 334, FUNC_LEVEL_EDIT, "削除(チェイン)", CMD_FigChainDelete, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1140, 3, "削除", "図形線－削除(チェイン)"}, {8, 90, " 削除(ﾁｪｲﾝ)", MEMBER_MARKED}},
+    // Planes and voids
+    {MENU_PLANE_CREATE, 100, FUNC_LEVEL_EDIT, "塗り込み作成", CMD_PlaneCreate, FUNC_ROUTE_T, 0, {1280, 5, "塗作", "塗り込み作成"},
+     {27, 10, "  作  成", MEMBER_AS_SINGLE}},
+    {MENU_PLANE_CIRCLE_CREATE, 101, FUNC_LEVEL_EDIT, "塗り込み真円作成", CMD_PlaneCircleCreate, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1290, 5, "塗円", "塗り込み真円作成"}, {27, 20, " 真円作成", MEMBER_MARKED}},
+    {MENU_PLANE_MOVE, 104, FUNC_LEVEL_EDIT, "塗り込み移動", CMD_PlaneMove, FUNC_ROUTE_T, 0, {1300, 5, "塗移", "塗り込み移動"},
+     {27, 30, "  移  動", MEMBER_AS_SINGLE}},
+    {MENU_PLANE_DELETE, 105, FUNC_LEVEL_EDIT, "塗り込み削除", CMD_PlaneDelete, FUNC_ROUTE_T, 0, {1320, 5, "塗削", "塗り込み削除"},
+     {27, 50, "  削  除", MEMBER_AS_SINGLE}},
+    {MENU_PLANE_COPY, 106, FUNC_LEVEL_EDIT, "塗り込み複写", CMD_PlaneCopy, FUNC_ROUTE_T, 0, {1310, 5, "塗複", "塗り込み複写"},
+     {27, 40, "  複  写", MEMBER_AS_SINGLE}},
+    {MENU_PLANE_EDIT, 107, FUNC_LEVEL_EDIT, "塗り込み編集", CMD_PlaneEdit, FUNC_ROUTE_T, 0, {1330, 5, "塗編", "塗り込み編集"},
+     {27, 60, "  編  集", MEMBER_AS_SINGLE}},
+    {MENU_PLANE_NET_NAME_EDIT, 108, FUNC_LEVEL_EDIT, "塗り込みネット名追加・削除", CMD_PlaneNetNameEdit, FUNC_ROUTE_T, 0,
+     {1400, 5, "塗名", "塗り込みネット名追加・削除"}, {27, 130, " ネット名", MEMBER_AS_SINGLE}},
+    {MENU_FIG_CIRCLE_PLACE, 304, FUNC_LEVEL_EDIT, "真円配置", CMD_FigCirclePlace, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1200, 4, "円半", "ｱｰﾄﾜｰｸ－真円配置"}, {26, 10, "  円半径", MEMBER_AS_SINGLE}},
+    {MENU_FIG_ARC2_POINT, 305, FUNC_LEVEL_EDIT, "２点円弧配置", CMD_FigArc2Point, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1210, 4, "円2P", "ｱｰﾄﾜｰｸ－２点円弧配置"}, {26, 20, " 円弧２Ｐ", MEMBER_AS_SINGLE}},
+    {MENU_FIG_ARC3_POINT, 306, FUNC_LEVEL_EDIT, "３点円弧配置", CMD_FigArc3Point, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1220, 4, "円3P", "ｱｰﾄﾜｰｸ－３点円弧配置"}, {26, 30, " 円弧３Ｐ", MEMBER_AS_SINGLE}},
+    {MENU_FIG_OVAL, 323, FUNC_LEVEL_EDIT, "長丸", CMD_FigOval, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1230, 4, "長丸", "ｱｰﾄﾜｰｸ－長丸"}, {9, 20, "  長  丸", MEMBER_MARKED}},
+    {MENU_FIGURE_TO_PLANE, 113, FUNC_LEVEL_EDIT, "閉図形塗り込み化", CMD_FigureToPlane, FUNC_ROUTE_T, 0,
+     {1340, 5, "塗化", "閉図形塗り込み化"}, {27, 70, " 塗り込み化", MEMBER_AS_SINGLE}},
+    {MENU_AUTO_VOID, 114, FUNC_LEVEL_EDIT, "自動ボイド", CMD_AutoVoid, FUNC_ROUTE_T, CMD_OTHERS_WORKING | CMD_BEEP_ONLY,
+     {1350, 5, "自ボ", "自動ボイド"}, {27, 80, " 自動ボイド", MEMBER_MARKED}},
+    {MENU_MANUAL_VOID, 118, FUNC_LEVEL_EDIT, "手動ボイド", CMD_ManualVoid, FUNC_ROUTE_T,
+     CMD_OTHERS_WORKING | CMD_BEEP_ONLY, {1360, 5, "手ボ", "手動ボイド"}, {27, 90, " 手動ボイド", MEMBER_MARKED}},
+    {MENU_PLANE_TO_FIGURE, 115, FUNC_LEVEL_EDIT, "塗り込み閉図形化", CMD_PlaneToFigure, FUNC_ROUTE_T, 0,
+     {1370, 5, "塗閉", "塗り込み閉図形化"}, {27, 100, " 閉図形化", MEMBER_AS_SINGLE}},
+    {MENU_PLANE_TO_FIGURE_BOX, 117, FUNC_LEVEL_EDIT, "塗り込み閉図形化BOX", CMD_PlaneToFigureBox, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1380, 5, "塗閉", "塗り込み閉図形化BOX"}, {27, 110, "閉図形化BOX", MEMBER_AS_SINGLE}},
+    // Artwork and tapers of figures
+    {MENU_FIG_C_OFFSET, 330, FUNC_LEVEL_EDIT, "Ｃオフセット", CMD_FigCOffset, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1260, 4, "Cｵﾌ", "ｱｰﾄﾜｰｸ－Ｃオフセット"}, {9, 50, " Ｃｵﾌｾｯﾄ", MEMBER_MARKED}},
+    {MENU_FIG_INTERSECTION_CREATE, 333, FUNC_LEVEL_EDIT, "交点作成", CMD_FigIntersectionCreate, FUNC_ROUTE_T,
+     CMD_BEEP_ONLY, {1270, 4, "交点", "ｱｰﾄﾜｰｸ－交点作成"}, {9, 60, " 交点作成", MEMBER_MARKED}},
+    {MENU_FIG_LINE_JOIN, 335, FUNC_LEVEL_EDIT, "線接合", CMD_FigLineJoin, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1240, 4, "線接", "ｱｰﾄﾜｰｸ－線接合"}, {9, 30, "  線接合", MEMBER_MARKED}},
+    {MENU_MIRROR_COPY, 355, FUNC_LEVEL_EDIT, "線対称コピー", CMD_MirrorCopy, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1250, 4, "線対", "ｱｰﾄﾜｰｸ－線対称コピー"}, {9, 40, "線対称ｺﾋﾟｰ", MEMBER_MARKED}},
+    {MENU_HATCHING_DISPLAY, 116, FUNC_LEVEL_EDIT, "ハッチング表示", CMD_HatchingDisplay, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1390, 5, "ﾊｯ表", "ハッチング表示"}, {27, 120, " ﾊｯﾁﾝｸﾞ表示", MEMBER_MARKED}},
+    {MENU_ANALOG_OFFSET, 338, FUNC_LEVEL_EDIT, "ｱﾅﾛｸﾞ-ｵﾌｾｯﾄ", CMD_AnalogOffset, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1420, 6, "ｵﾌｾｯ", "ｱﾅﾛｸﾞ－ｱﾅﾛｸﾞ-ｵﾌｾｯﾄ"}, {10, 20, " オフセット", MEMBER_MARKED}},
+    {MENU_FIG_ARC_TAPER_VIA, 325, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰVIA単", CMD_FigArcTaperVia, FUNC_ROUTE_T, 0,
+     {1430, 6, "ACVS", "ｱﾅﾛｸﾞ－ｱｰｸﾃｰﾊﾟｰVIA単"}, {11, 10, " ＶＩＡ(単)", MEMBER_AS_SINGLE}},
+    {MENU_FIG_ARC_TAPER_VIA_BOX, 326, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰVIABOX", CMD_FigArcTaperViaBox, FUNC_ROUTE_T,
+     CMD_BEEP_ONLY, {1440, 6, "ACVB", "ｱﾅﾛｸﾞ－ｱｰｸﾃｰﾊﾟｰVIABOX"}, {11, 20, " ＶＩＡ(BOX)", MEMBER_MARKED}},
+    {MENU_FIG_ARC_TAPER_PIN, 327, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰPIN単", CMD_FigArcTaperPin, FUNC_ROUTE_T, 0,
+     {1450, 6, "ACPS", "ｱﾅﾛｸﾞ－ｱｰｸﾃｰﾊﾟｰPIN単"}, {11, 30, " ＰＩＮ(単)", MEMBER_AS_SINGLE}},
+    {MENU_FIG_ARC_TAPER_PIN_BOX, 328, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰPINBOX", CMD_FigArcTaperPinBox, FUNC_ROUTE_T,
+     CMD_BEEP_ONLY, {1460, 6, "ACPB", "ｱﾅﾛｸﾞ－ｱｰｸﾃｰﾊﾟｰPINBOX"}, {11, 40, " ＰＩＮ(BOX)", MEMBER_MARKED}},
+    {MENU_FIG_ARC_TAPER_DELETE, 329, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰ削除", CMD_ArcTaperDelete, FUNC_ROUTE_T, 0,
+     {1470, 6, "AC削", "ｱﾅﾛｸﾞ－ｱｰｸﾃｰﾊﾟｰ削除"}, {11, 50, "  削  除", MEMBER_NO_COMMAND}},
+    {MENU_FIG_SMD_TAPER_DELETE, 329, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰ削除", CMD_ArcTaperDelete, FUNC_ROUTE_T, 0,
+     {1500, 6, "SM削", "ｱﾅﾛｸﾞ－ｱｰｸﾃｰﾊﾟｰ削除"}, {70, 30, "  削  除", MEMBER_AS_SINGLE}},
+    {MENU_ANALOG_FILLET, 349, FUNC_LEVEL_EDIT, "ｱﾅﾛｸﾞ-ﾌｨﾚｯﾄ", CMD_AnalogFillet, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1410, 6, "ﾌｨﾚｯ", "ｱﾅﾛｸﾞ－ｱﾅﾛｸﾞ-ﾌｨﾚｯﾄ"}, {10, 10, " フィレット", MEMBER_MARKED}},
+    {MENU_FIG_TAPER_VIA_CREATE, 350, FUNC_LEVEL_EDIT, "テーパー作成（ＶＩＡ）", CMD_FigTaperViaCreate, FUNC_ROUTE_T,
+     CMD_BEEP_ONLY, {1510, 6, "TP V", "ｱﾅﾛｸﾞ－テーパー作成（ＶＩＡ）"}, {59, 10, "  ＶＩＡ", MEMBER_AS_SINGLE}},
+    {MENU_FIG_TAPER_PIN_CREATE, 351, FUNC_LEVEL_EDIT, "テーパー作成（ＰＩＮ）", CMD_FigTaperPinCreate, FUNC_ROUTE_T,
+     CMD_BEEP_ONLY, {1520, 6, "TP P", "ｱﾅﾛｸﾞ－テーパー作成（ＰＩＮ）"}, {59, 20, "  ＰＩＮ", MEMBER_AS_SINGLE}},
+    {MENU_FIG_TAPER_LINE_CREATE, 352, FUNC_LEVEL_EDIT, "テーパー作成（ライン）", CMD_FigTaperLineCreate, FUNC_ROUTE_T,
+     CMD_BEEP_ONLY, {1530, 6, "TPラ", "ｱﾅﾛｸﾞ－テーパー作成（ライン）"}, {59, 30, "  ライン", MEMBER_AS_SINGLE}},
+    {MENU_FIG_ARC_TAPER_SMD_LINE, 358, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰSMDLIN", CMD_FigArcTaperSmdLine, FUNC_ROUTE_T,
+     CMD_BEEP_ONLY, {1480, 6, "SMラ", "ｱﾅﾛｸﾞ－ｱｰｸﾃｰﾊﾟｰSMDLIN"}, {70, 10, "  SMD ﾗｲﾝ", MEMBER_AS_SINGLE}},
+    {MENU_FIG_ARC_TAPER_SMD_PLANE, 359, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰSMDPLN", CMD_FigArcTaperSmdPlane, FUNC_ROUTE_T,
+     CMD_BEEP_ONLY, {1490, 6, "SM塗", "ｱﾅﾛｸﾞ－ｱｰｸﾃｰﾊﾟｰSMDPLN"}, {70, 20, "  SMD 塗込", MEMBER_AS_SINGLE}},
+    {MENU_FIG_TAPER_DELETE, 353, FUNC_LEVEL_EDIT, "テーパー削除", CMD_FigTaperDelete, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1540, 6, "TP削", "ｱﾅﾛｸﾞ－テーパー削除"}, {59, 40, "  削  除", MEMBER_AS_SINGLE}},
+    // Texts
+    {MENU_TEXT_PLACE, 200, FUNC_LEVEL_EDIT, "文字配置", CMD_TextPlace, FUNC_ROUTE_T, 0, {1550, 7, "文配", "文字配置"},
+     {13, 10, "  配  置", MEMBER_AS_SINGLE}},
+    {MENU_TEXT_MOVE, 201, FUNC_LEVEL_EDIT, "文字移動", CMD_TextMove, FUNC_ROUTE_T, 0, {1560, 7, "文移", "文字移動"},
+     {13, 20, " 移動(単)", MEMBER_AS_SINGLE}},
+    {MENU_TEXT_DELETE, 202, FUNC_LEVEL_EDIT, "文字削除", CMD_TextDelete, FUNC_ROUTE_T, 0, {1580, 7, "文削", "文字削除"},
+     {13, 40, " 削除(単)", MEMBER_AS_SINGLE}},
+    {MENU_TEXT_BOX_MOVE, 203, FUNC_LEVEL_EDIT, "BOX文字移動", CMD_TextBoxMove, FUNC_ROUTE_T, 0,
+     {1570, 7, "移BO", "BOX文字移動"}, {13, 30, " 移動(BOX)", MEMBER_AS_SINGLE}},
+    {MENU_TEXT_BOX_DELETE, 204, FUNC_LEVEL_EDIT, "BOX文字削除", CMD_TextBoxDelete, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1590, 7, "削BO", "BOX文字削除"}, {13, 50, " 削除(BOX)", MEMBER_MARKED}},
+    {MENU_TEXT_CHANGE, 205, FUNC_LEVEL_EDIT, "文字変更", CMD_TextChange, FUNC_ROUTE_T, 0, {1600, 7, "文変", "文字変更"},
+     {13, 60, " 文字変更", MEMBER_AS_SINGLE}},
+    {MENU_TEXT_TO_FIG_LINE, 211, FUNC_LEVEL_EDIT, "文字の図形線化", CMD_TextToFigLine, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1620, 7, "文図", "文字の図形線化"}, {13, 80, " 図形線化", MEMBER_MARKED}},
+    {MENU_TEXT_SPLIT, 810, FUNC_LEVEL_EDIT, "文字分割", CMD_TextSplit, FUNC_ROUTE_T, 0, {1610, 7, "文分", "文字分割"},
+     {13, 70, " 文字分割", MEMBER_AS_SINGLE}},
+    {MENU_ASSIGN_TX_BOX, 206, FUNC_LEVEL_EDIT, "BOXｱｻｲﾝＴＸ", CMD_AssignTxBox, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1640, 7, "ｱTXB", "BOXｱｻｲﾝＴＸ"}, {13, 100, "ｱｻｲﾝTX(BOX)", MEMBER_MARKED}},
+    {MENU_PART_TX_BOX, 207, FUNC_LEVEL_EDIT, "BOX部品ＴＸ", CMD_PartTxBox, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1660, 7, "部TB", "BOX部品ＴＸ"}, {13, 120, "部品TX(BOX)", MEMBER_MARKED}},
+    {MENU_ASSIGN_TX_SINGLE, 208, FUNC_LEVEL_EDIT, "SINGLEｱｻｲﾝＴＸ", CMD_AssignTxSingle, FUNC_ROUTE_T, 0,
+     {1630, 7, "ｱTXS", "SINGLEｱｻｲﾝＴＸ"}, {13, 90, "ｱｻｲﾝTX(単)", MEMBER_AS_SINGLE}},
+    {MENU_PART_TX_SINGLE, 209, FUNC_LEVEL_EDIT, "SINGLE部品ＴＸ", CMD_PartTxSingle, FUNC_ROUTE_T, 0,
+     {1650, 7, "部TS", "SINGLE部品ＴＸ"}, {13, 110, "部品TX(単)", MEMBER_AS_SINGLE}},
+    {MENU_PIN_NO_TX_SINGLE, 210, FUNC_LEVEL_EDIT, "ﾋﾟﾝ番号TX(単)", CMD_PinNoTxSingle, FUNC_ROUTE_T, 0,
+     {1670, 7, "ﾋﾟﾝT", "ﾋﾟﾝ番号TX(単)"}, {13, 130, "ﾋﾟﾝ名TX(単)", MEMBER_AS_SINGLE}},
+    // Parts
+    {MENU_PART_PLACE, 400, FUNC_LEVEL_EDIT, "部品配置", CMD_PartPlace, FUNC_ROUTE_T, CMD_NORMAL_ONLY,
+     {1680, 8, "部配", "部品－部品配置"}, {14, 10, "  配  置", MEMBER_DIM}},
+    {MENU_PART_PLACE_NO_ASSIGN, 413, FUNC_LEVEL_EDIT, "部品配置(ｱｻｲﾝなし)", CMD_PartPlaceNoAssign, FUNC_ROUTE_T,
+     CMD_NORMAL_ONLY, {1690, 8, "ｱｻ無", "部品－部品配置(ｱｻｲﾝなし)"}, {14, 20, "ｱｻｲﾝ無配置", MEMBER_DIM}},
+    {MENU_PART_MOVE, 401, FUNC_LEVEL_EDIT, "部品移動(シングル)", CMD_PartMove, FUNC_ROUTE_T, 0,
+     {1700, 8, "部単", "部品－部品移動(シングル)"}, {14, 30, " 移動（単）", MEMBER_AS_SINGLE}},
+    {MENU_PART_BOX_MOVE, 412, FUNC_LEVEL_EDIT, "部品移動(矩形)", CMD_PartBoxMove, FUNC_ROUTE_T, 0,
+     {1710, 8, "部矩", "部品－部品移動(矩形)"}, {14, 40, " 移動(矩形)", MEMBER_AS_SINGLE}},
+    {MENU_PART_DELETE, 402, FUNC_LEVEL_EDIT, "部品削除", CMD_PartDelete, FUNC_ROUTE_T, 0, {1720, 8, "部削", "部品－部品削除"},
+     {14, 50, "  削  除", MEMBER_AS_SINGLE}},
+    {MENU_PART_COPY, 403, FUNC_LEVEL_EDIT, "部品複写", CMD_PartCopy, FUNC_ROUTE_T, 0, {1730, 8, "部複", "部品－部品複写"},
+     {14, 60, "  複  写", MEMBER_AS_SINGLE}},
+    {MENU_PART_ALIGN_PLACE, 340, FUNC_LEVEL_EDIT, "配置", CMD_PartAlignPlace, FUNC_ROUTE_T, CMD_NORMAL_ONLY,
+     {1760, 8, "配置", "部品－配置"}, {43, 10, "  配  置", MEMBER_AS_SINGLE}},
+    {MENU_ALIGN_TARGET_SET, 341, FUNC_LEVEL_EDIT, "対象指定", CMD_AlignTargetSet, FUNC_ROUTE_T, CMD_NORMAL_ONLY,
+     {1770, 8, "指定", "部品－対象指定"}, {43, 20, " 対象指定", MEMBER_AS_SINGLE}},
+    {MENU_ALIGN_TARGET_RELEASE, 342, FUNC_LEVEL_EDIT, "対象解除", CMD_AlignTargetRelease, FUNC_ROUTE_T, CMD_NORMAL_ONLY,
+     {1780, 8, "解除", "部品－対象解除"}, {43, 30, " 対象解除", MEMBER_AS_SINGLE}},
+    {MENU_ASSIGN_EDIT, 411, FUNC_LEVEL_EDIT, "アサイン編集", CMD_AssignEdit, FUNC_ROUTE_T,
+     CMD_OTHERS_WORKING | CMD_BEEP_ONLY, {1800, 8, "ｱｻ編", "部品－アサイン編集"}, {14, 100, " ｱｻｲﾝ編集", MEMBER_MARKED}},
+    {MENU_ASSIGN_CCL, 414, FUNC_LEVEL_EDIT, "アサインCCL", CMD_AssignCcl, FUNC_ROUTE_T, CMD_NORMAL_ONLY,
+     {1810, 8, "CCL", "部品－アサインCCL"}, {14, 110, " ｱｻｲﾝCCL", MEMBER_MARKED}},
+    {MENU_PART_UPDATE, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "部品更新", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY,
+     {1790, 8, "部品", "部品－部品更新"}, {14, 90, "  更  新", MEMBER_DIM}, Ui(Owner<PartUpdate_Open>)},
+    // Change and information dialogs
+    {MENU_VIA_CHANGE_DLG, 710, FUNC_LEVEL_EDIT, "ＶＩＡ変更", CMD_ViaChangeDlg, FUNC_ROUTE_T, 0,
+     {1860, 9, "Ｖ変", "編集－ＶＩＡ変更"}, {16, 10, " 図形ＶＩＡ", MEMBER_AS_SINGLE}},
+    {MENU_LINE_CHANGE_DLG, 712, FUNC_LEVEL_EDIT, "ライン変更", CMD_LineChangeDlg, FUNC_ROUTE_T, 0,
+     {1870, 9, "ラ変", "編集－ライン変更"}, {16, 20, "  図形線", MEMBER_AS_SINGLE}},
+    {MENU_TEXT_CHANGE_DLG, 713, FUNC_LEVEL_EDIT, "文字変更", CMD_TextChangeDlg, FUNC_ROUTE_T, 0,
+     {1880, 9, "文変", "編集－文字変更"}, {16, 50, "  文  字", MEMBER_AS_SINGLE}},
+    {MENU_PLANE_CHANGE_DLG, 714, FUNC_LEVEL_EDIT, "塗り込み変更", CMD_PlaneChangeDlg, FUNC_ROUTE_T, 0,
+     {1890, 9, "塗変", "編集－塗り込み変更"}, {16, 60, " 塗り込み", MEMBER_AS_SINGLE}},
+    {MENU_PART_CHANGE_DLG, 715, FUNC_LEVEL_EDIT, "部品変更", CMD_PartChangeDlg, FUNC_ROUTE_T, 0,
+     {1900, 9, "部変", "編集－部品変更"}, {16, 70, "  部  品", MEMBER_AS_SINGLE}},
+    {MENU_PIN_CHANGE_DLG, 716, FUNC_LEVEL_EDIT, "ＰＩＮ変更", CMD_PinChangeDlg, FUNC_ROUTE_T, 0,
+     {1910, 9, "ピ変", "編集－ＰＩＮ変更"}, {16, 80, "  ＰＩＮ", MEMBER_AS_SINGLE}},
+    {MENU_SIG_VIA_CHANGE_DLG, 727, FUNC_LEVEL_EDIT, "信号VIA変更", CMD_SigViaChangeDlg, FUNC_ROUTE_T, 0, {},
+     {49, 10, " 信号VIA", MEMBER_AS_SINGLE}},
+    {MENU_SIG_LINE_CHANGE_DLG, 728, FUNC_LEVEL_EDIT, "信号線変更", CMD_SigLineChangeDlg, FUNC_ROUTE_T, 0, {},
+     {49, 20, "  信号線", MEMBER_AS_SINGLE}},
+    {MENU_EDIT_SIG_VIA_CHANGE_DLG, 727, FUNC_LEVEL_EDIT, "信号VIA変更", CMD_SigViaChangeDlg, FUNC_ROUTE_T, 0,
+     {1920, 9, "SV変", "編集－信号VIA変更"}, {16, 30, " 信号ＶＩＡ", MEMBER_AS_SINGLE}},
+    {MENU_EDIT_SIG_LINE_CHANGE_DLG, 728, FUNC_LEVEL_EDIT, "信号線変更", CMD_SigLineChangeDlg, FUNC_ROUTE_T, 0,
+     {1930, 9, "信変", "編集－信号線変更"}, {16, 40, "  信号線", MEMBER_AS_SINGLE}},
+    {MENU_VIA_INFO_DISP, 720, FUNC_LEVEL_EDIT, "ＶＩＡ情報表示", CMD_ViaInfoDisp, FUNC_ROUTE_T, 0, {},
+     {17, 10, "  ＶＩＡ", MEMBER_AS_SINGLE}},
+    {MENU_FIG_LINE_INFO_DISP, 722, FUNC_LEVEL_EDIT, "図形線情報表示", CMD_FigLineInfoDisp, FUNC_ROUTE_T, 0, {},
+     {17, 20, "  図形線", MEMBER_AS_SINGLE}},
+    {MENU_TEXT_INFO_DISP, 723, FUNC_LEVEL_EDIT, "文字情報表示", CMD_TextInfoDisp, FUNC_ROUTE_T, 0, {},
+     {17, 30, "  文  字", MEMBER_AS_SINGLE}},
+    {MENU_PLANE_INFO_DISP, 724, FUNC_LEVEL_EDIT, "塗り込み情報表示", CMD_PlaneInfoDisp, FUNC_ROUTE_T, 0, {},
+     {17, 40, " 塗り込み", MEMBER_AS_SINGLE}},
+    {MENU_PART_INFO_DISP, 725, FUNC_LEVEL_EDIT, "部品情報表示", CMD_PartInfoDisp, FUNC_ROUTE_T, 0, {},
+     {17, 50, "  部  品", MEMBER_AS_SINGLE}},
+    {MENU_PIN_INFO_DISP, 726, FUNC_LEVEL_EDIT, "ＰＩＮ情報表示", CMD_PinInfoDisp, FUNC_ROUTE_T, 0, {},
+     {17, 60, "  ＰＩＮ", MEMBER_AS_SINGLE}},
+    // Leader lines, silk, updates and editing
+    {MENU_DIMENSION_LINE, 801, FUNC_LEVEL_EDIT, "寸法線", CMD_DimensionLine, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {2060, 9, "寸法", "編集－寸法線"}, {15, 80, "  寸法線", MEMBER_MARKED}},
+    {MENU_LEADER_LINE_VIA, 802, FUNC_LEVEL_EDIT, "引き出し線(VIA)", CMD_LeaderLineVia, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {2070, 9, "VIA", "編集－引き出し線(VIA)"}, {51, 10, "  ＶＩＡ", MEMBER_AS_SINGLE}},
+    {MENU_LEADER_LINE_ARC, 803, FUNC_LEVEL_EDIT, "引き出し線(円弧)", CMD_LeaderLineArc, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {2080, 9, "円弧", "編集－引き出し線(円弧)"}, {51, 20, "  円  弧", MEMBER_AS_SINGLE}},
+    {MENU_LEADER_LINE_ARROW, 804, FUNC_LEVEL_EDIT, "引き出し線(矢印)", CMD_LeaderLineArrow, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {2090, 9, "矢印", "編集－引き出し線(矢印)"}, {51, 30, "  矢  印", MEMBER_AS_SINGLE}},
+    {MENU_SILK_EXPAND_ALL, 650, FUNC_LEVEL_EDIT, "SILK展開(全体)", CMD_SilkExpandAll, FUNC_ROUTE_T, CMD_NORMAL_ONLY,
+     {2100, 9, "展全", "編集－SILK展開(全体)"}, {19, 10, "  全　体", MEMBER_DIM}},
+    {MENU_SILK_EXPAND_BOX, 651, FUNC_LEVEL_EDIT, "SILK展開（BOX）", CMD_SilkExpandBox, FUNC_ROUTE_T, 0,
+     {2110, 9, "展Ｂ", "編集－SILK展開（BOX）"}, {19, 20, "  ＢＯＸ", MEMBER_AS_SINGLE}},
+    {MENU_SILK_EXPAND_SINGLE, 656, FUNC_LEVEL_EDIT, "SILK展開（SINGLE）", CMD_SilkExpandSingle, FUNC_ROUTE_T, 0,
+     {2120, 9, "展単", "編集－SILK展開（SINGLE）"}, {19, 30, "  SINGLE", MEMBER_AS_SINGLE}},
+    {MENU_PART_EXPAND_ALL, 659, FUNC_LEVEL_EDIT, "部品展開(全体)", CMD_PartExpandAll, FUNC_ROUTE_T, CMD_NORMAL_ONLY,
+     {2340, 10, "展全", "ﾁｬｲﾙﾄﾞ－部品展開(全体)"}, {68, 10, "  全　体", MEMBER_AS_SINGLE}},
+    {MENU_PART_EXPAND_BOX, 660, FUNC_LEVEL_EDIT, "部品展開（BOX）", CMD_PartExpandBox, FUNC_ROUTE_T, 0,
+     {2350, 10, "展Ｂ", "ﾁｬｲﾙﾄﾞ－部品展開（BOX）"}, {68, 20, "  ＢＯＸ", MEMBER_AS_SINGLE}},
+    {MENU_PART_EXPAND_SINGLE, 661, FUNC_LEVEL_EDIT, "部品展開（SINGLE）", CMD_PartExpandSingle, FUNC_ROUTE_T, 0,
+     {2360, 10, "展単", "ﾁｬｲﾙﾄﾞ－部品展開（SINGLE）"}, {68, 30, "  SINGLE", MEMBER_AS_SINGLE}},
+    {MENU_SILK_CUT_ALL, 652, FUNC_LEVEL_EDIT, "切断(全体)", CMD_SilkCutAll, FUNC_ROUTE_T, CMD_NORMAL_ONLY,
+     {2130, 9, "切全", "編集－切断(全体)"}, {20, 10, "  全　体", MEMBER_DIM}},
+    {MENU_SILK_CUT_ALL_SMD, 654, FUNC_LEVEL_EDIT, "切断(全体) SMD", CMD_SilkCutAllSmd, FUNC_ROUTE_T, CMD_NORMAL_ONLY,
+     {2140, 9, "切SA", "編集－切断(全体) SMD"}, {34, 10, "  全　体", MEMBER_DIM}},
+    {MENU_SILK_CUT_BOX, 653, FUNC_LEVEL_EDIT, "切断（BOX）", CMD_SilkCutBox, FUNC_ROUTE_T, CMD_PARENT_ONLY,
+     {2150, 9, "切Ｂ", "編集－切断（BOX）"}, {20, 20, "  ＢＯＸ", MEMBER_AS_SINGLE}},
+    {MENU_SILK_CUT_SINGLE, 657, FUNC_LEVEL_EDIT, "切断（SINGLE）", CMD_SilkCutSingle, FUNC_ROUTE_T, 0,
+     {2160, 9, "切単", "編集－切断（SINGLE）"}, {20, 30, "  SINGLE", MEMBER_AS_SINGLE}},
+    {MENU_SILK_CUT_BOX_SMD, 655, FUNC_LEVEL_EDIT, "切断（BOX） SMD", CMD_SilkCutBoxSmd, FUNC_ROUTE_T, CMD_PARENT_ONLY,
+     {2170, 9, "切SB", "編集－切断（BOX） SMD"}, {34, 20, "  ＢＯＸ", MEMBER_AS_SINGLE}},
+    {MENU_SILK_CUT_SINGLE_SMD, 658, FUNC_LEVEL_EDIT, "切断（SINGLE） SMD", CMD_SilkCutSingleSmd, FUNC_ROUTE_T, 0,
+     {2180, 9, "切SS", "編集－切断（SINGLE） SMD"}, {34, 30, "  SINGLE", MEMBER_AS_SINGLE}},
+    {MENU_VIA_UPDATE_SINGLE, 775, FUNC_LEVEL_EDIT, "VIA(単)", CMD_ViaUpdateSingle, FUNC_ROUTE_T, 0,
+     {1940, 9, "V更S", "編集－VIA(単)"}, {40, 10, "図形VIA(単)", MEMBER_AS_SINGLE}},
+    {MENU_VIA_UPDATE_BOX, 776, FUNC_LEVEL_EDIT, "VIA(BOX)", CMD_ViaUpdateBox, FUNC_ROUTE_T, 0,
+     {1950, 9, "V更B", "編集－VIA(BOX)"}, {40, 20, "図形VIA(BOX)", MEMBER_AS_SINGLE}},
+    {MENU_PIN_UPDATE_SINGLE, 777, FUNC_LEVEL_EDIT, "PIN(単)", CMD_PinUpdateSingle, FUNC_ROUTE_T, 0,
+     {1960, 9, "P更S", "編集－PIN(単)"}, {40, 30, "ＰＩＮ(単)", MEMBER_AS_SINGLE}},
+    {MENU_PIN_UPDATE_BOX, 778, FUNC_LEVEL_EDIT, "PIN(BOX)", CMD_PinUpdateBox, FUNC_ROUTE_T, 0,
+     {1970, 9, "P更B", "編集－PIN(BOX)"}, {40, 40, "ＰＩＮ(BOX)", MEMBER_AS_SINGLE}},
+    {MENU_LINE_UPDATE_SINGLE, 779, FUNC_LEVEL_EDIT, "ライン(単)", CMD_LineUpdateSingle, FUNC_ROUTE_T, 0,
+     {1980, 9, "ﾗ更S", "編集－ライン(単)"}, {41, 10, " ﾗｲﾝ(単)", MEMBER_AS_SINGLE}},
+    {MENU_LINE_UPDATE_CHAIN, 780, FUNC_LEVEL_EDIT, "ライン(チェイン)", CMD_LineUpdateChain, FUNC_ROUTE_T, 0,
+     {1990, 9, "ﾗ更ﾁ", "編集－ライン(チェイン)"}, {41, 20, " ﾗｲﾝ(ﾁｪｲﾝ)", MEMBER_AS_SINGLE}},
+    {MENU_LINE_UPDATE_BOX, 781, FUNC_LEVEL_EDIT, "ライン(BOX)", CMD_LineUpdateBox, FUNC_ROUTE_T, 0,
+     {2000, 9, "ﾗ更B", "編集－ライン(BOX)"}, {41, 30, " ﾗｲﾝ(BOX)", MEMBER_AS_SINGLE}},
+    {MENU_TEXT_UPDATE_SINGLE, 782, FUNC_LEVEL_EDIT, "文字(単)", CMD_TextUpdateSingle, FUNC_ROUTE_T, 0,
+     {2010, 9, "T更S", "編集－文字(単)"}, {42, 10, " 文字(単)", MEMBER_AS_SINGLE}},
+    {MENU_TEXT_UPDATE_BOX, 783, FUNC_LEVEL_EDIT, "文字(BOX)", CMD_TextUpdateBox, FUNC_ROUTE_T, 0,
+     {2020, 9, "T更B", "編集－文字(BOX)"}, {42, 20, " 文字(BOX)", MEMBER_AS_SINGLE}},
+    {MENU_PIN_NAME_UPDATE, 784, FUNC_LEVEL_EDIT, "ピン名", CMD_PinNameUpdate, FUNC_ROUTE_T, 0, {2030, 9, "Ｐ更", "編集－ピン名"},
+     {39, 30, "  ピン名", MEMBER_AS_SINGLE}},
+    {MENU_FAN_COPY_ALL, 785, FUNC_LEVEL_EDIT, "扇複写ＡＬＬ", CMD_FanCopyAll, FUNC_ROUTE_T, 0, {},
+     {50, 10, "  ＡＬＬ", MEMBER_AS_SINGLE}},
+    {MENU_FAN_COPY_BY_KIND, 786, FUNC_LEVEL_EDIT, "扇複写種類選択", CMD_FanCopyByKind, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {1850, 9, "扇複", "編集－扇複写種類選択"}, {15, 40, "  扇複写", MEMBER_MARKED}, {}, {50, 20, " 種類選択", MEMBER_AS_SINGLE}},
+    {MENU_MOVE_ALL, 730, FUNC_LEVEL_EDIT, "移動ＡＬＬ", CMD_MoveAll, FUNC_ROUTE_T, 0, {},
+     {31, 10, "  ＡＬＬ", MEMBER_AS_SINGLE}},
+    {MENU_MOVE_BY_KIND, 731, FUNC_LEVEL_EDIT, "移動種類選択", CMD_MoveByKind, FUNC_ROUTE_T, 0, {1820, 9, "編移", "編集－移動種類選択"},
+     {15, 10, "  移  動", MEMBER_AS_SINGLE}, {}, {31, 20, " 種類選択", MEMBER_AS_SINGLE}},
+    {MENU_COPY_ALL, 732, FUNC_LEVEL_EDIT, "複写ＡＬＬ", CMD_CopyAll, FUNC_ROUTE_T, 0, {},
+     {33, 10, "  ＡＬＬ", MEMBER_AS_SINGLE}},
+    {MENU_COPY_BY_KIND, 733, FUNC_LEVEL_EDIT, "複写種類選択", CMD_CopyByKind, FUNC_ROUTE_T, 0, {1840, 9, "編複", "編集－複写種類選択"},
+     {15, 30, "  複  写", MEMBER_AS_SINGLE}, {}, {33, 20, " 種類選択", MEMBER_AS_SINGLE}},
+    {MENU_DELETE_ALL, 734, FUNC_LEVEL_EDIT, "削除ＡＬＬ", CMD_DeleteAll, FUNC_ROUTE_T, 0, {},
+     {32, 10, "  ＡＬＬ", MEMBER_AS_SINGLE}},
+    {MENU_DELETE_BY_KIND, 735, FUNC_LEVEL_EDIT, "削除種類選択", CMD_DeleteByKind, FUNC_ROUTE_T, 0,
+     {1830, 9, "編削", "編集－削除種類選択"}, {15, 20, "  削  除", MEMBER_AS_SINGLE}, {}, {32, 20, " 種類選択", MEMBER_AS_SINGLE}},
+    {MENU_BUNDLE_MOVE, 787, FUNC_LEVEL_EDIT, "束線移動", CMD_BundleMove, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {2040, 9, "束線", "編集－束線移動"}, {56, 10, "  移  動", MEMBER_AS_SINGLE}},
+    {MENU_BUNDLE_CORNER_DELETE, 788, FUNC_LEVEL_EDIT, "束線Ｃ削除", CMD_BundleCornerDelete, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {2050, 9, "束削", "編集－束線Ｃ削除"}, {56, 20, "  Ｃ削除", MEMBER_AS_SINGLE}},
+    {MENU_VIA_LOCK_SET, 789, FUNC_LEVEL_EDIT, "ロック(VIA)", CMD_ViaLockSet, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {2190, 9, "Vﾛｯｸ", "編集－ロック(VIA)"}, {64, 10, "VIAﾛｯｸ指定", MEMBER_AS_SINGLE}},
+    {MENU_VIA_LOCK_CLEAR, 790, FUNC_LEVEL_EDIT, "ロック(VIAﾌﾗｸﾞ削除)", CMD_ViaLockClear, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {2200, 9, "解除", "編集－ロック(VIAﾌﾗｸﾞ削除)"}, {64, 20, "VIAﾛｯｸ解除", MEMBER_AS_SINGLE}},
+    // Part library
+    {MENU_PART_PIN_CREATE, 405, FUNC_LEVEL_EDIT, "部品ピン作成", CMD_PartPinCreate, FUNC_ROUTE_T, CMD_NORMAL_ONLY,
+     {2210, 10, "部ピ", "ﾁｬｲﾙﾄﾞ－部品ピン作成"}, {21, 10, "  部品PIN", MEMBER_DIM}},
+    {MENU_AUTO_PIN_CREATE, 406, FUNC_LEVEL_EDIT, "自動ピン作成", CMD_AutoPinCreate, FUNC_ROUTE_T, CMD_NORMAL_ONLY,
+     {2220, 10, "自ピ", "ﾁｬｲﾙﾄﾞ－自動ピン作成"}, {21, 20, "  自動PIN", MEMBER_DIM}},
+    {MENU_SMD_PIN_CREATE, 407, FUNC_LEVEL_EDIT, "SMDピン作成", CMD_SmdPinCreate, FUNC_ROUTE_T, CMD_NORMAL_ONLY,
+     {2230, 10, "SMD", "ﾁｬｲﾙﾄﾞ－SMDピン作成"}, {21, 30, "  SMDPIN", MEMBER_DIM}},
+    {MENU_PART_REGIST, 408, FUNC_LEVEL_EDIT, "部品登録", CMD_PartRegist, FUNC_ROUTE_T, CMD_NORMAL_ONLY,
+     {2240, 10, "部登", "ﾁｬｲﾙﾄﾞ－部品登録"}, {21, 40, "  登  録", MEMBER_DIM}},
+    {MENU_READ_HD, 409, FUNC_LEVEL_EDIT, "読込ＨＤ", CMD_ReadHd, FUNC_ROUTE_T, 0, {2250, 10, "読HD", "ﾁｬｲﾙﾄﾞ－読込ＨＤ"},
+     {21, 50, "  読込ＨＤ", MEMBER_AS_SINGLE}},
+    {MENU_READ_PCB_PICK, 410, FUNC_LEVEL_EDIT, "読込ＰＣＢ", CMD_ReadPcbPick, FUNC_ROUTE_T, 0,
+     {2260, 10, "読Pﾏ", "ﾁｬｲﾙﾄﾞ－読込ＰＣＢ"}, {62, 20, " ﾏｳｽ指定", MEMBER_AS_SINGLE}},
+    {MENU_READ_PCB_BY_SYMBOL, 415, FUNC_LEVEL_EDIT, "読込ＰＣＢ", CMD_ReadPcbBySymbol, FUNC_ROUTE_T, 0,
+     {2270, 10, "読Pｼ", "ﾁｬｲﾙﾄﾞ－読込ＰＣＢ"}, {62, 10, " ｼﾝﾎﾞﾙ指定", MEMBER_AS_SINGLE}},
+    {MENU_CHI_OUT, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ＣＨＩ出力", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY,
+     {2280, 10, "CH出", "ﾁｬｲﾙﾄﾞ－ＣＨＩ出力"}, {21, 70, " ＣＨＩ出力", MEMBER_DIM}, Ui(Owner<ChiOutDlg_Open>)},
+    {MENU_OLD_PART_CONVERT, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "旧部品変換", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY,
+     {2290, 10, "旧部", "ﾁｬｲﾙﾄﾞ－旧部品変換"}, {21, 80, " 旧部品変換", MEMBER_DIM}, Ui(Design<DLG_ChildConv>)},
+    {MENU_FOOTPRINT_QFP, 416, FUNC_LEVEL_EDIT, "QFP作成", CMD_FootprintMake, FUNC_ROUTE_P, CMD_NORMAL_ONLY,
+     {2300, 10, "QFP", "ﾁｬｲﾙﾄﾞ－QFP作成"}, {65, 10, " QFP作成", MEMBER_AS_SINGLE},
+     Ui(DLGCMD_Footprint, DLGCMD_HasFootprintMaker<0>)},
+    {MENU_FOOTPRINT_SOP, 417, FUNC_LEVEL_EDIT, "SOP作成", CMD_FootprintMake, FUNC_ROUTE_P, CMD_NORMAL_ONLY,
+     {2310, 10, "SOP", "ﾁｬｲﾙﾄﾞ－SOP作成"}, {65, 20, " SOP作成", MEMBER_AS_SINGLE},
+     Ui(DLGCMD_Footprint, DLGCMD_HasFootprintMaker<1>)},
+    {MENU_FOOTPRINT_CHIP, 418, FUNC_LEVEL_EDIT, "CHIP作成", CMD_FootprintMake, FUNC_ROUTE_P, CMD_NORMAL_ONLY,
+     {2320, 10, "CHIP", "ﾁｬｲﾙﾄﾞ－CHIP作成"}, {65, 30, " CHIP作成", MEMBER_AS_SINGLE},
+     Ui(DLGCMD_Footprint, DLGCMD_HasFootprintMaker<2>)},
+    {MENU_FOOTPRINT_BGA, 419, FUNC_LEVEL_EDIT, "BGA作成", CMD_FootprintMake, FUNC_ROUTE_P, CMD_NORMAL_ONLY,
+     {2330, 10, "BGA", "ﾁｬｲﾙﾄﾞ－BGA作成"}, {65, 40, " BGA作成", MEMBER_AS_SINGLE},
+     Ui(DLGCMD_Footprint, DLGCMD_HasFootprintMaker<3>)},
+    // Checks
+    {MENU_DRC_RESULT_DISP, 331, FUNC_LEVEL_EDIT, "DRC結果表示", nullptr, FUNC_ROUTE_D, CMD_BEEP_ONLY,
+     {2380, 14, "結果", "DRC結果表示"}, {35, 20, " 結果表示", MEMBER_AS_SINGLE}, Ui(Owner<CMD_DrcResultDisp>)},
+    {MENU_DRC_ERROR_CHECK, 332, FUNC_LEVEL_EDIT, "DRCｴﾗｰﾁｪｯｸ", CMD_DrcErrorCheck, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {2390, 14, "ﾁｪｯｸ", "DRCｴﾗｰﾁｪｯｸ"}, {35, 30, "  ｴﾗｰﾁｪｯｸ", MEMBER_AS_SINGLE}},
+    {MENU_MEASURE_DISTANCE, 336, FUNC_LEVEL_EDIT, "距離", CMD_MeasureDistance, FUNC_ROUTE_T, 0, {2410, 14, "距離", "距離"},
+     {22, 20, "  距  離", MEMBER_AS_SINGLE}},
+    {MENU_MEASURE_ANGLE, 337, FUNC_LEVEL_EDIT, "角度", CMD_MeasureAngle, FUNC_ROUTE_T, 0, {2420, 14, "角度", "角度"},
+     {22, 30, "  角  度", MEMBER_AS_SINGLE}},
+    {MENU_TEXT_CHECK_LOG, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "文字チェック", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY,
+     {2430, 14, "文ﾁｪ", "文字チェック"}, {61, 10, " 文字ﾁｪｯｸ", MEMBER_AS_SINGLE}, Ui(Owner<CMD_TextCheckLog>)},
+    {MENU_DRC_SETTING, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "DRC設定", CMD_DrcSetting, FUNC_ROUTE_T, CMD_NORMAL_ONLY,
+     {2370, 14, "設定", "DRC設定"}, {35, 10, "  設  定", MEMBER_DIM}},
+    {MENU_NET_CHECK, 339, FUNC_LEVEL_EDIT, "ネットチェック", CMD_NetCheck, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {2450, 14, "ﾈｯﾄC", "ネットチェック"}, {22, 50, "  ﾈｯﾄﾁｪｯｸ", MEMBER_MARKED}},
+    {MENU_PHYSICAL_NET_DISP, 343, FUNC_LEVEL_EDIT, "物理ネット表示", CMD_PhysicalNetDisp, FUNC_ROUTE_T, CMD_BEEP_ONLY,
+     {2460, 14, "物理", "物理ネット表示"}, {22, 60, "物理ﾈｯﾄ表示", MEMBER_MARKED}},
+    {MENU_NET_OUT, 347, FUNC_LEVEL_EDIT, "正ネット出力", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY, {2400, 14, "正ネ", "正ネット出力"},
+     {35, 40, " 正ﾈｯﾄ出力", MEMBER_DIM}, Ui(Owner<CMD_CorrectNetOut>)},
+    {MENU_CHECK_LOGICAL_NET_DISP, 348, FUNC_LEVEL_EDIT, "論理ネット表示", CMD_LogicalNetDisp, FUNC_ROUTE_T, 0,
+     {2470, 14, "論理", "論理ネット表示"}, {22, 70, "論理ﾈｯﾄ表示", MEMBER_AS_SINGLE}},
+    {MENU_TEXT_CHECK, 354, FUNC_LEVEL_EDIT, "文字検査", CMD_TextCheck, FUNC_ROUTE_T, CMD_NORMAL_ONLY,
+     {2440, 14, "文検", "文字検査"}, {61, 20, " ｱｻｲﾝﾁｪｯｸ", MEMBER_AS_SINGLE}},
+    // Input and output
+    {MENU_NET_IN, 500, FUNC_LEVEL_EDIT, "ネットイン", CMD_NetIn, FUNC_ROUTE_P, CMD_NORMAL_ONLY, {2490, 11, "Nｲﾝ", "ネットイン"},
+     {23, 10, " ネットイン", MEMBER_DIM}, Ui(Owner<NetInParamDlg_Run>)},
+    {MENU_PART_LIST, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "部品リスト", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY,
+     {2500, 11, "CMP", "部品リスト"}, {23, 20, " 部品リスト", MEMBER_DIM},
+     Ui(DLGCMD_PartList, HasEntry<&ShellEntries::partListParamDialog>)},
+    {MENU_PART_IN, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "部品イン", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY,
+     {2510, 11, "部ｲﾝ", "部品イン"}, {23, 30, " 部品イン", MEMBER_DIM}, Ui(Owner<CMD_PartIn>)},
+    {MENU_SPECTRA_OUT, 805, FUNC_LEVEL_EDIT, "ｽﾍﾟｸﾄﾗｱｳﾄ変換", CMD_SpectraOut, FUNC_ROUTE_T, CMD_NORMAL_ONLY,
+     {2570, 12, "SP出", "ｽﾍﾟｸﾄﾗｱｳﾄ変換"}, {63, 10, " ｽﾍﾟｸﾄﾗｱｳﾄ", MEMBER_AS_SINGLE}},
+    {MENU_SPECTRA_OUT_BOARD_SIM, 809, FUNC_LEVEL_EDIT, "ｽﾍﾟｸﾄﾗｱｳﾄBoardSim用", CMD_SpectraOutBoardSim, FUNC_ROUTE_T,
+     CMD_NORMAL_ONLY, {2580, 12, "Sim", "ｽﾍﾟｸﾄﾗｱｳﾄBoardSim用"}, {63, 30, " Sim Out", MEMBER_AS_SINGLE}},
+    {MENU_SPECTRA_IN, 800, FUNC_LEVEL_EDIT, "スペクトライン", CMD_SpectraIn, FUNC_ROUTE_P, CMD_NORMAL_ONLY,
+     {2590, 12, "SP入", "スペクトライン"}, {63, 20, " ｽﾍﾟｸﾄﾗｲﾝ", MEMBER_AS_SINGLE},
+     Ui(DLGCMD_SpectraIn, HasEntry<&ShellEntries::spInSelectSpwFile>)},
+    {MENU_TEXT_LIST, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "文字リスト", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY,
+     {2540, 11, "文字", "文字リスト"}, {23, 60, " 文字リスト", MEMBER_DIM}, Ui(Owner<CMD_TextListOut>)},
+    {MENU_TEMPLATE_OUT, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ﾃﾝﾌﾟﾚｰﾄ出力", CMD_TemplateOut, FUNC_ROUTE_P, CMD_NORMAL_ONLY,
+     {2550, 11, "ﾃﾝﾌﾟ", "ﾃﾝﾌﾟﾚｰﾄ出力"}, {23, 70, "ﾃﾝﾌﾟﾚｰﾄ出力", MEMBER_DIM},
+     Ui(DLGCMD_TemplateOut, HasEntry<&ShellEntries::templateOutDialog>)},
+    {MENU_TABLE_PRINT, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "表出力", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY,
+     {2530, 11, "表出", "表出力"}, {23, 50, " 表出力", MEMBER_DIM}, Ui(Owner<TablePrintDialog>)},
+    {MENU_PRINT, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "プリント", nullptr, FUNC_ROUTE_U, CMD_BEEP_ONLY,
+     {2520, 11, "印刷", "プリント"}, {23, 40, " プリント", MEMBER_MARKED}, Needs(HasEntry<&ShellEntries::printMain>)},
+    {MENU_TESTER_DATA, 808, FUNC_LEVEL_EDIT, "ﾃｽﾀﾃﾞｰﾀ", CMD_TesterData, FUNC_ROUTE_T, CMD_NORMAL_ONLY,
+     {2560, 11, "ピ座", "ﾃｽﾀﾃﾞｰﾀ"}, {23, 80, "PIN座標出力", MEMBER_DIM}},
+    {MENU_DEV_CONTROL, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "開発暫定コントロール", nullptr, FUNC_ROUTE_D, 0, {}, {}, Needs(Never)},
+};
 
-#define TOLVA_ROUTE(id, no, level, name, handler, route) FUNC_ROUTE_##route,
-constinit const FuncRoute FuncTblRoute[] = {TOLVA_COMMAND_ROWS(TOLVA_ROUTE)};
-#undef TOLVA_ROUTE
+constexpr size_t kRowCount = std::size(kEditorCommands);
 
-static_assert(sizeof FuncTblRoute / sizeof FuncTblRoute[0] + 1 == sizeof FuncTbl / sizeof FuncTbl[0]);
+template <size_t... I>
+constexpr std::array<FuncTblRec, kRowCount + 1> RowsOf(std::index_sequence<I...>) {
+  return {kEditorCommands[I].Row()..., FuncTblRec{-1, 0, nullptr, 0, nullptr}};
+}
+template <size_t... I>
+constexpr std::array<FuncRoute, kRowCount> RoutesOf(std::index_sequence<I...>) {
+  return {kEditorCommands[I].route...};
+}
+
+constexpr auto kRows = RowsOf(std::make_index_sequence<kRowCount>());
+constexpr auto kRoutes = RoutesOf(std::make_index_sequence<kRowCount>());
+
+}  // namespace
+
+constinit const FuncTblRec* const FuncTbl = kRows.data();
+constinit const FuncRoute* const FuncTblRoute = kRoutes.data();
+
+std::span<const CommandSpec> EditorCommandSpecs() { return kEditorCommands; }
+
+const CommandRegistry& COMMANDS_Editor() {
+  static const CommandRegistry registry = [] {
+    CommandRegistry r;
+    r.Add(EditorCommandSpecs());
+    return r;
+  }();
+  return registry;
+}

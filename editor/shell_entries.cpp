@@ -104,38 +104,21 @@ constexpr ShellEntries Entries() {
   e.chiMake[1] = ChiMakeSop;
   e.chiMake[2] = ChiMakeChip;
   e.chiMake[3] = ChiMakeBga;
-  e.drillDataMain = DrillDataMain;
-  e.symbolListSelect = CMD_SymbolListSelect;
   e.printMain = PrintMain;
   e.partTableDlgOpen = PartTableDlg_Open;
   e.partListParamDialog = PartListParamDlg_Run;
-  e.netInParamDialog = NetInParamDlg_Run;
-  e.partIn = CMD_PartIn;
   e.partListOutFileDialog = PartListOut_FileDialog;
   e.partListOutWrite = PartListOut_Write;
   // Part registration and part update.
-  e.chiOutDlgOpen = ChiOutDlg_Open;
-  e.partUpdateOpen = PartUpdate_Open;
-  e.gbOutMain = GbOutMain;
-  e.gbInMain = GbInMain;
-  e.hpOutMain = HpOutMain;
-  e.dxfInMain = DxfInMain;
-  e.idfOutMain = IdfOutMain;
   e.groupLengthListOpen = GroupLengthListOpen;
   e.groupLengthListKeepPosition = GroupLengthListKeepPosition;
   e.releasePrinters = [] {
     PRINT_ReleasePrinter();
     ChiPrint_Record().dc.reset();
   };
-  e.dxfOutMain = DxfOutMain;
   e.spInSelectSpwFile = SpIn_SelectSpwFile;
-  e.tablePrintDialog = TablePrintDialog;
-  e.textCheckLog = CMD_TextCheckLog;
-  e.textListOut = CMD_TextListOut;
   e.dlgRule = DLG_Rule;
   // The check menu's result list and correct-net output.
-  e.drcResultDisp = CMD_DrcResultDisp;
-  e.correctNetOut = CMD_CorrectNetOut;
   e.displayWorkData = [](void* ctx, void* sc) {
     auto* s = static_cast<DisplaySC*>(sc);
     return DisplayWorkData(static_cast<DDMContext*>(ctx), s ? s->window : nullptr, s);
@@ -151,15 +134,7 @@ constexpr ShellEntries Entries() {
   e.dlgEdtLevel = DLG_Edtlevel;
   e.levStructInfo = LevStructInfoDLG;
   // The data lists of the element dialogs.
-  e.lineDataInfoDlgOpen = LineDataInfoDlg_Open;
-  e.textDataInfoDlgOpen = TextDataInfoDlg_Open;
-  e.planeDataInfoDlgOpen = PlaneDataInfoDlg_Open;
-  e.ratsDataInfoDlgOpen = RatsDataInfoDlg_Open;
-  e.partDataInfoDlgOpen = PartDataInfoDlg_Open;
-  e.partHeightDlgOpen = PartHeightDlg_Open;
-  e.chiPreviewOpen = ChiPreview_Open;
   e.viaDataInfoDlgOpen = ViaDataInfoDlg_Open;
-  e.dlgChildConv = DLG_ChildConv;
   e.aplTpwInfo = APL_TPWINFO;
   e.mapButtonClick = WMAP_ButtonClick;
   return e;

@@ -23,7 +23,8 @@ TEST(MenuIds, EachRowOfTheCommandTableHasOneNamedIdAndEachNameARow) {
 
   const std::string table =
       tree::WithoutComments(tree::ReadText(kRoot / "editor/command_table.cpp"), tree::Literals::kKeep);
-  static const std::regex kRow(R"(\bROW\(\s*(\w+)\s*,)");
+  // A spec: {menu id, function number, level, "name", handler, FUNC_ROUTE_x ...
+  static const std::regex kRow(R"(\{\s*(\w+)\s*,\s*[^,{}]+,\s*[^,{}]+,\s*"[^"]*"\s*,\s*\w+\s*,\s*FUNC_ROUTE_)");
   int rows = 0;
   for (auto it = std::sregex_iterator(table.begin(), table.end(), kRow); it != std::sregex_iterator(); ++it) {
     const std::string id = (*it)[1];
@@ -31,7 +32,7 @@ TEST(MenuIds, EachRowOfTheCommandTableHasOneNamedIdAndEachNameARow) {
     if (id == "0") continue;  // the engine's own rows
     const auto named = rowsOf.find(id);
     if (named == rowsOf.end()) {
-      ADD_FAILURE() << "a command table row has the menu id " << id << ": name it in editor/shell/menu_ids.h";
+      ADD_FAILURE() << "a command spec has the menu id " << id << ": name it in editor/shell/menu_ids.h";
       continue;
     }
     ++named->second;

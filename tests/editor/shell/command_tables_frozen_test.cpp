@@ -1,7 +1,8 @@
 // The shell's command tables as the editor builds them, compared line by line
 // with a frozen copy (data/command_tables.inc): the command table as its
 // lookups see it, the concurrent-design mode lists, which commands are
-// unavailable, the shortcut pool's built-ins and both side-menu trees. A
+// unavailable, the shortcut pool's built-ins, both side-menu trees and the
+// dialog commands (which ids have one, which refuse the side menu after). A
 // change to any of them shows here as the lines that differ.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/shell/command_spec.h"
 #include "editor/shell/func_table.h"
 #include "editor/shell/main_command.h"
 #include "editor/shell/shortcut_pool.h"
@@ -82,15 +84,26 @@ std::vector<std::string> SideMenu(int concurrent) {
   return out;
 }
 
+// The ids with a dialog command on the UI thread, and those after which the
+// side menu's selection is refused again.
+std::vector<std::string> DialogEntries() {
+  std::vector<std::string> out;
+  const CommandRegistry& specs = COMMANDS_Editor();
+  for (int id = 0; id <= kLastId; ++id)
+    if (const CommandSpec* s = specs.Find(id); s && s->ui.run)
+      out.push_back("dialog " + std::to_string(id) + (specs.RefusesSideMenu(id) ? " refuses-side-menu" : ""));
+  return out;
+}
+
 std::vector<std::string> AllTables() {
   std::vector<std::string> out;
-  for (auto part : {CommandRows(), ModeLists(), Unavailable(), Shortcuts(), SideMenu(0), SideMenu(1)})
+  for (auto part : {CommandRows(), ModeLists(), Unavailable(), Shortcuts(), SideMenu(0), SideMenu(1), DialogEntries()})
     out.insert(out.end(), part.begin(), part.end());
   return out;
 }
 
-// The tables as they stood before they were generated from the command
-// specs, one line per entry.
+// The tables as they stood before they were made from the command specs, one
+// line per entry; the dialog lines are the cases of the dialog switch then.
 constexpr const char* kFrozen =
 #include "tests/editor/shell/data/command_tables.inc"
     ;
