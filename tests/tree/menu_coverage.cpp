@@ -28,8 +28,9 @@ void AddLiteral(const std::string& literal, Driven* out) {
 std::vector<CommandRow> ReadCommandRows(const fs::path& root) {
   const std::string menu = ReadText(root / "editor/shell/main_menu.cpp");
   std::smatch first;
-  if (!std::regex_search(menu, first, std::regex(R"(kSections\[\]\s*=\s*\{\s*\{\s*(\d+)\s*,)"))) return {};
-  const int firstMenuRow = std::stoi(first[1]);
+  if (!std::regex_search(menu, first, std::regex(std::string(R"(kSections\[\]\s*=\s*\{\s*\{\s*)") + kMenuIdToken))) return {};
+  const int firstMenuId = MenuIdValue(first[1], ReadMenuIds(root));
+  int firstMenuRow = -1;
   std::vector<CommandRow> rows;
   for (const SpecLine& s : ReadCommandSpecs(root)) {
     CommandRow r;
@@ -38,7 +39,8 @@ std::vector<CommandRow> ReadCommandRows(const fs::path& root) {
     r.name = s.name;
     r.handler = s.handler != "nullptr";
     r.route = s.route;
-    r.inMenu = r.index >= firstMenuRow;
+    if (firstMenuRow < 0 && r.menuId == firstMenuId) firstMenuRow = r.index;
+    r.inMenu = firstMenuRow >= 0;
     rows.push_back(r);
   }
   return rows;

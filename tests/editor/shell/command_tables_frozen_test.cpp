@@ -2,7 +2,8 @@
 // with a frozen copy (data/command_tables.inc): the command table as its
 // lookups see it, the concurrent-design mode lists, which commands are
 // unavailable, the shortcut pool's built-ins, both side-menu trees and the
-// dialog commands (which ids have one, which refuse the side menu after). A
+// dialog commands (which ids have one, which refuse the side menu after) and
+// the main menu's sections. A
 // change to any of them shows here as the lines that differ.
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "editor/shell/command_spec.h"
 #include "editor/shell/func_table.h"
 #include "editor/shell/main_command.h"
+#include "editor/shell/main_menu.h"
 #include "editor/shell/shortcut_pool.h"
 #include "editor/shell/side_menu_tables.h"
 #include "platform/sjis.h"
@@ -95,15 +97,26 @@ std::vector<std::string> DialogEntries() {
   return out;
 }
 
+// The main menu: section, id and name of each item.
+std::vector<std::string> MainMenu() {
+  std::vector<std::string> out;
+  const std::vector<MainMenuSection> menu = MAIN_MenuModel();
+  for (size_t s = 0; s < menu.size(); ++s)
+    for (const MainMenuItem& item : menu[s].items)
+      out.push_back("menu " + std::to_string(s) + ' ' + std::to_string(item.id) + ' ' + Text(item.name));
+  return out;
+}
+
 std::vector<std::string> AllTables() {
   std::vector<std::string> out;
-  for (auto part : {CommandRows(), ModeLists(), Unavailable(), Shortcuts(), SideMenu(0), SideMenu(1), DialogEntries()})
+  for (auto part : {CommandRows(), ModeLists(), Unavailable(), Shortcuts(), SideMenu(0), SideMenu(1), DialogEntries(), MainMenu()})
     out.insert(out.end(), part.begin(), part.end());
   return out;
 }
 
 // The tables as they stood before they were made from the command specs, one
-// line per entry; the dialog lines are the cases of the dialog switch then.
+// line per entry; the dialog lines are the cases of the dialog switch then,
+// the menu lines the sections the command table's rows gave.
 constexpr const char* kFrozen =
 #include "tests/editor/shell/data/command_tables.inc"
     ;
