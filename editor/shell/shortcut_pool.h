@@ -27,7 +27,6 @@ inline constexpr int kShortcutPages = 5;
 inline constexpr int kShortcutSlots = 17;
 inline constexpr int kShortcutShownPages = 4;
 inline constexpr int kShortcutShownSlots = 16;
-inline constexpr int kShortcutBuiltIns = 259;
 
 // Pool indices by page and slot (-1 empty); a table never loaded is empty.
 struct ShortcutSlotTable {

@@ -3,11 +3,15 @@
 // lookups see it, the concurrent-design mode lists, which commands are
 // unavailable, the shortcut pool's built-ins, both side-menu trees and the
 // dialog commands (which ids have one, which refuse the side menu after) and
-// the main menu's sections. A
-// change to any of them shows here as the lines that differ.
+// the main menu's sections. A change to any of them shows here as the lines
+// that differ. A change made on purpose (a command added) is taken into the
+// copy by running this test with TOLVA_WRITE_COMMAND_TABLES naming the file
+// to write, after reading the difference it reports.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -144,6 +148,12 @@ TEST(CommandTablesFrozen, EveryTableEqualsItsFrozenCopy) {
   const std::vector<std::string> want = Frozen();
   ASSERT_FALSE(want.empty()) << "the frozen copy is missing";
   const std::vector<std::string> got = AllTables();
+  if (const char* path = std::getenv("TOLVA_WRITE_COMMAND_TABLES")) {
+    std::ofstream out(path);
+    out << "R\"frozen(\n";
+    for (const std::string& line : got) out << line << '\n';
+    out << ")frozen\"\n";
+  }
   EXPECT_EQ(Difference(want, got), "") << "frozen lines the tables lack";
   EXPECT_EQ(Difference(got, want), "") << "table lines the frozen copy lacks";
   EXPECT_TRUE(got == want) << "the same lines in another order";
