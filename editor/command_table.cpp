@@ -154,7 +154,8 @@ constexpr CommandSpec kEditorCommands[] = {
     {MENU_DRILL_OUT, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ドリルデータ作成", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY, {}, {},
      Ui(Owner<DrillDataMain>)},
     {MENU_IDF_OUT, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "IDF出力", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY, {},
-     {1, 120, " IDF 出力", MEMBER_AS_SINGLE}, Ui(OwnerAndDesign<IdfOutMain>)},
+     // A member has no IDF output: the row reads as the input, and starts nothing.
+     {1, 120, " IDF 出力", MEMBER_NO_COMMAND | MEMBER_DIM, " IDF 入力"}, Ui(OwnerAndDesign<IdfOutMain>)},
     {MENU_DXF_OUT, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "DXF出力", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY,
      {240, 0, "DXFO", "DXF出力"}, {1, 100, " DXF 出力", MEMBER_DIM}, Ui(OwnerAndDesign<DxfOutMain>)},
     {MENU_DXF_IN, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "DXF入力", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY,

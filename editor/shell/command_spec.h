@@ -46,10 +46,15 @@ struct ShortcutSpot {
 
 // A side-menu row of the command; group -1: none.
 struct SideMenuSpot {
+  constexpr SideMenuSpot() = default;
+  constexpr SideMenuSpot(int32_t g, int32_t o, const char* t, uint8_t m = MEMBER_AS_SINGLE,
+                         const char* as_member = nullptr)
+      : group(g), order(o), text(t), member(m), memberText(as_member) {}
   int32_t group = -1;  // the group's key
   int32_t order = 0;   // sort key among the group's rows (its title row is 0)
   const char* text = nullptr;
   uint8_t member = MEMBER_AS_SINGLE;
+  const char* memberText = nullptr;  // the row's text for a member; null: text
 };
 
 // What a dialog command on the UI thread works on.

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "editor/shell/command_spec.h"
-#include "editor/shell/menu_ids.h"
 
 namespace {
 
@@ -169,7 +168,6 @@ constexpr RowChange kMemberChanges[] = {
     {21, " 部品自動作", RowChange::NO_GROUP},
     {22, " 文字検査", RowChange::NO_GROUP},
     {69, nullptr, RowChange::NO_COMMAND},
-    {1, " IDF 入力", RowChange::COLOUR, kSideMenuDimColor},
     {48, " SMDﾃｰﾊﾟｰ", RowChange::COLOUR, kSideMenuDimColor},
     {69, nullptr, RowChange::COLOUR, kSideMenuDimColor},
     {14, " 整列配置", RowChange::COLOUR, kSideMenuDimColor},
@@ -221,8 +219,6 @@ std::vector<Placed> RowsOf(int32_t key, std::span<const CommandSpec> specs) {
 
 // A member's view of a row; false when the row is left out.
 bool AsMember(int32_t key, const Placed& p, SideMenuItem* row) {
-  // The file group's IDF export is an import for a member, and starts nothing.
-  if (key == 1 && row->menuId == MENU_IDF_OUT) *row = {" IDF 入力", 0, 0, -1};
   bool keep = true;
   for (const RowChange& c : kMemberChanges) {
     if (!Matches(c, key, *row)) continue;
@@ -233,6 +229,7 @@ bool AsMember(int32_t key, const Placed& p, SideMenuItem* row) {
   }
   if (!p.spot) return keep;
   const uint8_t look = p.spot->member;
+  if (p.spot->memberText) row->text = p.spot->memberText;
   if (look & MEMBER_NO_COMMAND) row->menuId = 0;
   if (look & MEMBER_DIM) row->color = kSideMenuDimColor;
   if (look & MEMBER_MARKED) row->color = kSideMenuMarkColor;
