@@ -12,7 +12,11 @@
 #include "editor/shell/shortcut_pool.h"
 #include "editor/shell/side_menu_tables.h"
 
-void CommandRegistry::Add(std::span<const CommandSpec> specs) { specs_.insert(specs_.end(), specs.begin(), specs.end()); }
+void CommandRegistry::Add(std::span<const CommandSpec> specs) {
+  specs_.insert(specs_.end(), specs.begin(), specs.end());
+  std::stable_sort(specs_.begin(), specs_.end(),
+                   [](const CommandSpec& a, const CommandSpec& b) { return a.place < b.place; });
+}
 
 const CommandSpec* CommandRegistry::Find(int menu_id) const {
   for (const CommandSpec& s : specs_)

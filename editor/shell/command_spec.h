@@ -3,7 +3,9 @@
 // rows and what it runs on the UI thread. Every table the shell keeps per
 // command (the command table, the mode lists, the shortcut pool, the side
 // menu, the dialog commands and which commands are there) is made from the
-// specs a registry holds; the editor's specs stand in editor/command_table.cpp.
+// specs a registry holds. Each area of the editor keeps its specs beside its
+// handlers (editor/<area>/<area>_command_specs.h); editor/command_table.cpp
+// puts them together.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -76,18 +78,22 @@ struct UiEntry {
 };
 
 struct CommandSpec {
-  constexpr CommandSpec(int32_t id, int32_t no, int32_t lvl, const char* caption, FuncHandler h, FuncRoute r,
-                        uint8_t m = 0, ShortcutSpot sc = {}, SideMenuSpot sd = {}, UiEntry u = {},
+  constexpr CommandSpec() = default;
+  constexpr CommandSpec(int32_t at, int32_t id, int32_t no, int32_t lvl, const char* caption, FuncHandler h,
+                        FuncRoute r, uint8_t m = 0, ShortcutSpot sc = {}, SideMenuSpot sd = {}, UiEntry u = {},
                         SideMenuSpot sd2 = {})
-      : menuId(id), funcNo(no), level(lvl), name(caption), handler(h), route(r), modes(m), shortcut(sc),
+      : place(at), menuId(id), funcNo(no), level(lvl), name(caption), handler(h), route(r), modes(m), shortcut(sc),
         side{sd, sd2}, ui(u) {}
-  int32_t menuId;  // 0 for the engine rows
-  int32_t funcNo;
-  int32_t level;   // FuncLevel
-  const char* name;
-  FuncHandler handler;  // null for rows the UI thread runs
-  FuncRoute route;
-  uint8_t modes;  // CommandModes
+  // The row's place in the command table, a sort key: the table's order is
+  // the main menu's, and lookups take the first row that matches.
+  int32_t place = 0;
+  int32_t menuId = -1;  // 0 for the engine rows
+  int32_t funcNo = 0;
+  int32_t level = 0;  // FuncLevel
+  const char* name = nullptr;
+  FuncHandler handler = nullptr;  // null for rows the UI thread runs
+  FuncRoute route = FUNC_ROUTE_N;
+  uint8_t modes = 0;  // CommandModes
   ShortcutSpot shortcut;
   SideMenuSpot side[2];
   UiEntry ui;
@@ -132,8 +138,7 @@ bool HasEntry() {
 // The specs of a program, area by area, and the tables made from them.
 class CommandRegistry {
  public:
-  // Adds an area's specs after those added before: the command table keeps
-  // their order, and lookups take the first row that matches.
+  // Adds an area's specs; the command table takes every spec at its place.
   void Add(std::span<const CommandSpec> specs);
 
   // The first spec with the menu id, or null.
@@ -159,6 +164,7 @@ class CommandRegistry {
   std::vector<CommandSpec> specs_;
 };
 
-// The editor's specs (editor/command_table.cpp) and its registry.
+// The editor's specs in the order of their places (editor/command_table.cpp)
+// and its registry.
 std::span<const CommandSpec> EditorCommandSpecs();
 const CommandRegistry& COMMANDS_Editor();

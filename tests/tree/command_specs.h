@@ -1,5 +1,6 @@
-// The editor's command specs (editor/command_table.cpp), read as text for the
-// readers of the command table, its mode lists and its dialog commands.
+// The editor's command specs (editor/<area>/<area>_command_specs.h), read as
+// text for the readers of the command table, its mode lists and its dialog
+// commands.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -8,6 +9,9 @@
 namespace tree {
 
 struct SpecLine {
+  int place = 0;
+  std::string file;     // relative to the root
+  std::string idToken;  // the menu id as written
   int menuId = 0;
   std::string name;     // UTF-8
   std::string handler;  // "nullptr" for rows the UI thread runs
@@ -16,7 +20,7 @@ struct SpecLine {
   std::string ui;     // the dialog command of the UI entry as written, or empty
 };
 
-// The specs in table order.
+// The specs of every area in table order (by place).
 std::vector<SpecLine> ReadCommandSpecs(const std::filesystem::path& root);
 
 }  // namespace tree

@@ -29,10 +29,10 @@ int RunThrowAway(const DialogCall& c) {
 }
 bool ThrowAwayReady() { return g_ready; }
 
-// Sorted between the Gerber output's shortcut (210) and side-menu row (70)
-// and the plot output's (220, 80).
+// Placed after every row of the table, and sorted between the Gerber
+// output's shortcut (210) and side-menu row (70) and the plot output's (220, 80).
 constexpr CommandSpec kThrowAway[] = {
-    {kThrowAwayId, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "捨て", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY,
+    {99990, kThrowAwayId, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "捨て", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY,
      {215, 0, "捨", "捨てコマンド"}, {1, 75, " 捨て", MEMBER_DIM}, UiRefusing(RunThrowAway, ThrowAwayReady)},
 };
 
