@@ -10,36 +10,19 @@
 #include "editor/edit/work_data.h"
 #include "editor/drc/drc_net_numbers.h"
 #include "editor/drc/drc_result_dialog.h"
-#include "editor/exchange/dxf_in_cmd.h"
-#include "editor/exchange/dxf_out_cmd.h"
 #include "editor/exchange/group_length_list_window.h"
-#include "editor/exchange/idf_out.h"
 #include "editor/exchange/spin_cmd.h"
-#include "editor/exchange/table_print_dialog.h"
-#include "editor/exchange/table_print_launch.h"
 #include "editor/files/design_dialogs.h"
 #include "editor/files/folder_dialog.h"
 #include "editor/files/folder_model.h"
 #include "editor/files/footprint_make.h"
 #include "editor/files/ini_file.h"
 #include "editor/files/open_kind_dialog.h"
-#include "editor/files/part_list_command.h"
 #include "editor/files/print_command.h"
 #include "editor/files/print_layout.h"
-#include "editor/info/chi_preview_dialog.h"
 #include "editor/info/chi_print_model.h"
-#include "editor/info/data_list_dialog.h"
-#include "editor/info/part_height_dialog.h"
 #include "editor/info/via_list_dialog.h"
 #include "editor/nets/check_launchers.h"
-#include "editor/nets/netin_param_dialog.h"
-#include "editor/nets/part_regist_cmd.h"
-#include "editor/nets/part_update_dialog.h"
-#include "editor/parts/part_in_dialog.h"
-#include "editor/plot/drill_data.h"
-#include "editor/plot/gb_in_param.h"
-#include "editor/plot/gb_param.h"
-#include "editor/plot/hp_param.h"
 #include "editor/parts/part_list_out.h"
 #include "editor/parts/part_list_settings_dialog.h"
 #include "editor/parts/part_table_dialog.h"
@@ -104,38 +87,21 @@ constexpr ShellEntries Entries() {
   e.chiMake[1] = ChiMakeSop;
   e.chiMake[2] = ChiMakeChip;
   e.chiMake[3] = ChiMakeBga;
-  e.drillDataMain = DrillDataMain;
-  e.symbolListSelect = CMD_SymbolListSelect;
   e.printMain = PrintMain;
   e.partTableDlgOpen = PartTableDlg_Open;
   e.partListParamDialog = PartListParamDlg_Run;
-  e.netInParamDialog = NetInParamDlg_Run;
-  e.partIn = CMD_PartIn;
   e.partListOutFileDialog = PartListOut_FileDialog;
   e.partListOutWrite = PartListOut_Write;
   // Part registration and part update.
-  e.chiOutDlgOpen = ChiOutDlg_Open;
-  e.partUpdateOpen = PartUpdate_Open;
-  e.gbOutMain = GbOutMain;
-  e.gbInMain = GbInMain;
-  e.hpOutMain = HpOutMain;
-  e.dxfInMain = DxfInMain;
-  e.idfOutMain = IdfOutMain;
   e.groupLengthListOpen = GroupLengthListOpen;
   e.groupLengthListKeepPosition = GroupLengthListKeepPosition;
   e.releasePrinters = [] {
     PRINT_ReleasePrinter();
     ChiPrint_Record().dc.reset();
   };
-  e.dxfOutMain = DxfOutMain;
   e.spInSelectSpwFile = SpIn_SelectSpwFile;
-  e.tablePrintDialog = TablePrintDialog;
-  e.textCheckLog = CMD_TextCheckLog;
-  e.textListOut = CMD_TextListOut;
   e.dlgRule = DLG_Rule;
   // The check menu's result list and correct-net output.
-  e.drcResultDisp = CMD_DrcResultDisp;
-  e.correctNetOut = CMD_CorrectNetOut;
   e.displayWorkData = [](void* ctx, void* sc) {
     auto* s = static_cast<DisplaySC*>(sc);
     return DisplayWorkData(static_cast<DDMContext*>(ctx), s ? s->window : nullptr, s);
@@ -151,15 +117,7 @@ constexpr ShellEntries Entries() {
   e.dlgEdtLevel = DLG_Edtlevel;
   e.levStructInfo = LevStructInfoDLG;
   // The data lists of the element dialogs.
-  e.lineDataInfoDlgOpen = LineDataInfoDlg_Open;
-  e.textDataInfoDlgOpen = TextDataInfoDlg_Open;
-  e.planeDataInfoDlgOpen = PlaneDataInfoDlg_Open;
-  e.ratsDataInfoDlgOpen = RatsDataInfoDlg_Open;
-  e.partDataInfoDlgOpen = PartDataInfoDlg_Open;
-  e.partHeightDlgOpen = PartHeightDlg_Open;
-  e.chiPreviewOpen = ChiPreview_Open;
   e.viaDataInfoDlgOpen = ViaDataInfoDlg_Open;
-  e.dlgChildConv = DLG_ChildConv;
   e.aplTpwInfo = APL_TPWINFO;
   e.mapButtonClick = WMAP_ButtonClick;
   return e;

@@ -1,6 +1,7 @@
 // The command table's row, its lookups and the working fields of the running
-// commands. The rows themselves are assembled outside the shell, in
-// editor/command_table.cpp, from the handlers of the editor's areas.
+// commands. The rows themselves are made outside the shell, in
+// editor/command_table.cpp, from the editor's command specs
+// (editor/shell/command_spec.h).
 #pragma once
 #include <cstdint>
 
@@ -44,7 +45,7 @@ struct FuncTblRec {
 };
 
 // The editor's table, ended by a row with menu id -1 (editor/command_table.cpp).
-extern const FuncTblRec FuncTbl[];
+extern const FuncTblRec* const FuncTbl;
 
 // How the main window's router treats a row's menu id.
 enum FuncRoute : char {
@@ -58,7 +59,7 @@ enum FuncRoute : char {
   FUNC_ROUTE_N = 'N',  // nothing after the level rules
 };
 // The route of each row of FuncTbl, in table order (no entry for the end row).
-extern const FuncRoute FuncTblRoute[];
+extern const FuncRoute* const FuncTblRoute;
 // The route of the first row of FuncTbl with the menu id; 0 when none has it.
 // Always the editor's own table, whatever table the engine runs on.
 int FUNC_GetRouteById(int menu_id);

@@ -68,34 +68,9 @@ struct ShellEntries {
 
   // Windows that take only their owner; their result.
   int (*partTableDlgOpen)(plat::Hwnd owner);
-  int (*chiPreviewOpen)(plat::Hwnd owner);
   int (*viaDataInfoDlgOpen)(plat::Hwnd owner);
-  int (*lineDataInfoDlgOpen)(plat::Hwnd owner);
-  int (*ratsDataInfoDlgOpen)(plat::Hwnd owner);
-  int (*textDataInfoDlgOpen)(plat::Hwnd owner);
-  int (*planeDataInfoDlgOpen)(plat::Hwnd owner);
-  int (*tablePrintDialog)(plat::Hwnd owner);
-  int (*partUpdateOpen)(plat::Hwnd owner);
-  int (*gbOutMain)(plat::Hwnd owner);
-  int (*hpOutMain)(plat::Hwnd owner);
-  int (*gbInMain)(plat::Hwnd owner);
-  int (*drillDataMain)(plat::Hwnd owner);
-  int (*drcResultDisp)(plat::Hwnd owner);
-  int (*correctNetOut)(plat::Hwnd owner);
-  int (*textListOut)(plat::Hwnd owner);
-  int (*textCheckLog)(plat::Hwnd owner);
-  int (*partIn)(plat::Hwnd owner);
-  int (*chiOutDlgOpen)(plat::Hwnd owner);
   int (*printMain)(plat::Hwnd owner);
-  int (*netInParamDialog)(plat::Hwnd owner);
-  int (*symbolListSelect)();
   // Windows that also take a design context.
-  int (*partDataInfoDlgOpen)(plat::Hwnd owner, DDMContext* dc);
-  int (*partHeightDlgOpen)(plat::Hwnd owner, DDMContext* dc);
-  int (*idfOutMain)(plat::Hwnd owner, DDMContext* dc);
-  int (*dxfOutMain)(plat::Hwnd owner, DDMContext* dc);
-  int (*dxfInMain)(plat::Hwnd owner, DDMContext* dc);
-  int (*dlgChildConv)(DDMContext* dc);
   int (*aplParamCp)(EnvPathFile rec, plat::Hwnd owner, DDMContext* dc);
   int (*aplTpwInfo)(EnvPathFile rec, plat::Hwnd owner, DDMContext* dc);
   // Footprint generators (0 QFP, 1 SOP, 2 CHIP, 3 BGA): nonzero on OK.

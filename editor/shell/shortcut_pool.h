@@ -4,7 +4,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
+
+struct CommandSpec;
 
 #pragma pack(push, 1)
 // One pool entry as stored (texts Shift-JIS, zero-terminated).
@@ -24,7 +27,6 @@ inline constexpr int kShortcutPages = 5;
 inline constexpr int kShortcutSlots = 17;
 inline constexpr int kShortcutShownPages = 4;
 inline constexpr int kShortcutShownSlots = 16;
-inline constexpr int kShortcutBuiltIns = 259;
 
 // Pool indices by page and slot (-1 empty); a table never loaded is empty.
 struct ShortcutSlotTable {
@@ -32,8 +34,10 @@ struct ShortcutSlotTable {
 };
 void SHORTCUT_ClearSlots(ShortcutSlotTable* table);
 
-// The built-in pool, without its end record.
+// The built-in pool, without its end record: the shortcut entries of the
+// editor's command specs, or of the given specs, in the order of their keys.
 std::vector<UserButtonRec> SHORTCUT_BuiltInPool();
+std::vector<UserButtonRec> SHORTCUT_PoolOf(std::span<const CommandSpec> specs);
 
 // Loads the pool: reads the file and adds the built-ins it lacks (writing it
 // again when any were added), or writes the built-in pool when there is no

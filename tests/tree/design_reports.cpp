@@ -1,6 +1,7 @@
 // The reading of design_reports.h: comments and literals are dropped, then
 // function bodies are found by their braces.
 #include "tests/tree/design_reports.h"
+#include "tests/tree/command_specs.h"
 #include "tests/tree/menu_ids.h"
 #include "tests/tree/source_text.h"
 
@@ -73,27 +74,40 @@ std::string HeaderName(const std::string& head, std::string* owner) {
 
 std::vector<HandlerRow> ReadHandlerRows(const fs::path& root) {
   std::vector<HandlerRow> rows;
-  const std::string text = ReadText(root / "editor/command_table.cpp");
-  const std::map<std::string, int> ids = ReadMenuIds(root);
-  static const std::regex row(std::string(R"re(ROW\()re") + kMenuIdToken +
-                              R"re(, [^,]+, [^,]+, "([^"]*)", ([A-Za-z_]\w*), \w\))re");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), row); it != std::sregex_iterator(); ++it)
-    rows.push_back({MenuIdValue((*it)[1], ids), (*it)[2], (*it)[3]});
+  for (const SpecLine& s : ReadCommandSpecs(root)) rows.push_back({s.menuId, s.name, s.handler});
   return rows;
 }
 
 std::set<int> ReadModeList(const fs::path& root, const std::string& list) {
-  const std::string text = WithoutComments(ReadText(root / "editor/shell/main_command_modes.cpp"), Literals::kEmpty);
+  static const std::map<std::string, std::string> flags = {{"kNormalOnly", "CMD_NORMAL_ONLY"},
+                                                           {"kParentOnly", "CMD_PARENT_ONLY"},
+                                                           {"kOthersWorking", "CMD_OTHERS_WORKING"},
+                                                           {"kBeepOnly", "CMD_BEEP_ONLY"}};
   std::set<int> ids;
-  const size_t at = text.find(list + "[]");
-  if (at == std::string::npos) return ids;
-  const size_t open = text.find('{', at), close = text.find('}', at);
-  const std::map<std::string, int> named = ReadMenuIds(root);
-  std::stringstream numbers(text.substr(open + 1, close - open - 1));
-  for (std::string n; std::getline(numbers, n, ',');)
-    if (const int id = MenuIdValue(n, named); id >= 0) ids.insert(id);
+  const auto flag = flags.find(list);
+  if (flag == flags.end()) return ids;
+  const std::regex word("\\b" + flag->second + "\\b");
+  for (const SpecLine& s : ReadCommandSpecs(root))
+    if (std::regex_search(s.modes, word)) ids.insert(s.menuId);
   return ids;
 }
+
+namespace {
+
+// The body of the shell's dialog command function, from its definition to
+// the brace that closes it.
+std::string ShellDialogBody(const std::string& text, const std::string& function) {
+  const size_t at = text.find("int " + function + "(");
+  if (at == std::string::npos) return {};
+  size_t open = text.find('{', at), to = open + 1;
+  for (int depth = 1; to < text.size() && depth > 0; ++to) {
+    if (text[to] == '{') ++depth;
+    if (text[to] == '}') --depth;
+  }
+  return text.substr(open, to - open);
+}
+
+}  // namespace
 
 std::map<int, std::set<std::string>> ReadDialogEntries(const fs::path& root) {
   std::map<std::string, std::string> entries;  // entry name -> function
@@ -101,36 +115,40 @@ std::map<int, std::set<std::string>> ReadDialogEntries(const fs::path& root) {
   static const std::regex assign(R"(\be\.(\w+)\s*=\s*([A-Za-z_]\w*)\s*;)");
   for (auto it = std::sregex_iterator(table.begin(), table.end(), assign); it != std::sregex_iterator(); ++it)
     entries[(*it)[1]] = (*it)[2];
-  const std::string text = WithoutComments(ReadText(root / "editor/shell/dialog_command.cpp"), Literals::kEmpty);
-  const size_t from = text.find("int RunCase("), to = text.find("bool DropsSideMenuEntry(");
-  const std::string body = text.substr(from, to - from);
-  // Labels with nothing between them share the code that follows the last.
+  const std::string shell =
+      WithoutComments(ReadText(root / "editor/shell/dialog_commands.cpp"), Literals::kEmpty);
   const std::map<std::string, int> ids = ReadMenuIds(root);
-  static const std::regex label(std::string(R"(case\s+)") + kMenuIdToken + R"(\s*:)");
-  static const std::regex use(R"(\be\.(\w+))");
+  // An area's function called straight (Owner<GbOutMain>), an entry of the
+  // shell's table (ViaEntry<&ShellEntries::partTableDlgOpen>), or a dialog
+  // command of the shell whose body names entries (e.dlgLevel or
+  // kShellEntries.dlgLevel); "id == N ? e.a : ..." there names the function
+  // of id N, and the ids it names none take the functions left.
+  static const std::regex straight(R"(^\w+<\s*([A-Za-z_]\w*)\s*>$)");
+  static const std::regex via(R"(^ViaEntry<\s*&ShellEntries::(\w+)\s*>$)");
+  static const std::regex use(R"(\b(?:e|kShellEntries)\.(\w+))");
+  static const std::regex choice(std::string(R"(id\s*==\s*)") + kMenuIdToken + R"(\s*\?\s*e\.(\w+))");
   std::map<int, std::set<std::string>> out;
-  std::vector<int> waiting;
-  auto it = std::sregex_iterator(body.begin(), body.end(), label);
-  for (; it != std::sregex_iterator(); ++it) {
-    waiting.push_back(MenuIdValue((*it)[1], ids));
-    auto next = std::next(it);
-    const size_t start = size_t(it->position(0) + it->length(0));
-    const size_t end = next != std::sregex_iterator() ? size_t(next->position(0)) : body.size();
-    const std::string code = body.substr(start, end - start);
-    if (code.find_first_not_of(" \t\r\n") == std::string::npos) continue;
+  for (const SpecLine& s : ReadCommandSpecs(root)) {
+    if (s.ui.empty()) continue;
+    std::smatch m;
+    if (std::regex_match(s.ui, m, via)) {
+      if (entries.count(m[1])) out[s.menuId] = {entries[m[1]]};
+      continue;
+    }
+    if (std::regex_match(s.ui, m, straight)) {
+      out[s.menuId] = {m[1]};
+      continue;
+    }
+    const std::string code = ShellDialogBody(shell, s.ui);
     std::set<std::string> functions;
     for (auto u = std::sregex_iterator(code.begin(), code.end(), use); u != std::sregex_iterator(); ++u)
       if (entries.count((*u)[1])) functions.insert(entries[(*u)[1]]);
-    // "id == N ? e.a : ..." names the function of label N; the labels it
-    // names none take the functions left.
-    static const std::regex choice(std::string(R"(id\s*==\s*)") + kMenuIdToken + R"(\s*\?\s*e\.(\w+))");
     std::map<int, std::string> chosen;
     for (auto c = std::sregex_iterator(code.begin(), code.end(), choice); c != std::sregex_iterator(); ++c)
       if (entries.count((*c)[2])) chosen[MenuIdValue((*c)[1], ids)] = entries[(*c)[2]];
     std::set<std::string> left = functions;
     for (const auto& [id, f] : chosen) left.erase(f);
-    for (int id : waiting) out[id] = chosen.count(id) ? std::set<std::string>{chosen[id]} : left;
-    waiting.clear();
+    out[s.menuId] = chosen.count(s.menuId) ? std::set<std::string>{chosen[s.menuId]} : left;
   }
   return out;
 }

@@ -2,6 +2,7 @@
 // forms are few and literal (menu_coverage.h), so a reader can check a test
 // file against them by eye.
 #include "tests/tree/menu_coverage.h"
+#include "tests/tree/command_specs.h"
 #include "tests/tree/menu_ids.h"
 #include "tests/tree/source_text.h"
 
@@ -25,23 +26,21 @@ void AddLiteral(const std::string& literal, Driven* out) {
 }  // namespace
 
 std::vector<CommandRow> ReadCommandRows(const fs::path& root) {
-  const std::string table = ReadText(root / "editor/command_table.cpp");
   const std::string menu = ReadText(root / "editor/shell/main_menu.cpp");
   std::smatch first;
-  if (!std::regex_search(menu, first, std::regex(R"(kSections\[\]\s*=\s*\{\s*\{\s*(\d+)\s*,)"))) return {};
-  const int firstMenuRow = std::stoi(first[1]);
-  const std::map<std::string, int> ids = ReadMenuIds(root);
-  static const std::regex row(std::string(R"re(ROW\(\s*)re") + kMenuIdToken +
-                              R"re(\s*,[^,]+,[^,]+,\s*"([^"]*)"\s*,\s*([A-Za-z_]\w*)\s*,\s*([A-Z])\s*\))re");
+  if (!std::regex_search(menu, first, std::regex(std::string(R"(kSections\[\]\s*=\s*\{\s*\{\s*)") + kMenuIdToken))) return {};
+  const int firstMenuId = MenuIdValue(first[1], ReadMenuIds(root));
+  int firstMenuRow = -1;
   std::vector<CommandRow> rows;
-  for (auto it = std::sregex_iterator(table.begin(), table.end(), row); it != std::sregex_iterator(); ++it) {
+  for (const SpecLine& s : ReadCommandSpecs(root)) {
     CommandRow r;
     r.index = static_cast<int>(rows.size());
-    r.menuId = MenuIdValue((*it)[1], ids);
-    r.name = (*it)[2];
-    r.handler = (*it)[3] != "nullptr";
-    r.route = (*it)[4].str()[0];
-    r.inMenu = r.index >= firstMenuRow;
+    r.menuId = s.menuId;
+    r.name = s.name;
+    r.handler = s.handler != "nullptr";
+    r.route = s.route;
+    if (firstMenuRow < 0 && r.menuId == firstMenuId) firstMenuRow = r.index;
+    r.inMenu = firstMenuRow >= 0;
     rows.push_back(r);
   }
   return rows;

@@ -1,6 +1,6 @@
 // Which rows of the editor's command table the program tests run the way a
 // user does, read from the sources: the table in editor/command_table.cpp,
-// the menu's first row in editor/shell/main_menu.cpp, and the calls of the
+// the menu's first row (its id) in editor/shell/main_menu.cpp, and the calls of the
 // program harness in tests/program.
 //
 // A program test reaches a row through one of these forms (comments do not

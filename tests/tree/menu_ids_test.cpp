@@ -7,10 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <regex>
 #include <string>
 
-#include "tests/tree/source_text.h"
+#include "tests/tree/command_specs.h"
 
 namespace {
 
@@ -21,17 +20,15 @@ TEST(MenuIds, EachRowOfTheCommandTableHasOneNamedIdAndEachNameARow) {
   for (const auto& [name, id] : tree::ReadMenuIds(kRoot)) rowsOf[name] = 0;
   ASSERT_FALSE(rowsOf.empty());
 
-  const std::string table =
-      tree::WithoutComments(tree::ReadText(kRoot / "editor/command_table.cpp"), tree::Literals::kKeep);
-  static const std::regex kRow(R"(\bROW\(\s*(\w+)\s*,)");
   int rows = 0;
-  for (auto it = std::sregex_iterator(table.begin(), table.end(), kRow); it != std::sregex_iterator(); ++it) {
-    const std::string id = (*it)[1];
+  for (const tree::SpecLine& spec : tree::ReadCommandSpecs(kRoot)) {
+    const std::string& id = spec.idToken;
     ++rows;
     if (id == "0") continue;  // the engine's own rows
     const auto named = rowsOf.find(id);
     if (named == rowsOf.end()) {
-      ADD_FAILURE() << "a command table row has the menu id " << id << ": name it in editor/shell/menu_ids.h";
+      ADD_FAILURE() << "a command spec in " << spec.file << " has the menu id " << id
+                    << ": name it in editor/shell/menu_ids.h";
       continue;
     }
     ++named->second;

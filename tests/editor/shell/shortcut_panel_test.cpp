@@ -188,8 +188,9 @@ struct ShortcutPress : ::testing::Test {
     ASSERT_EQ(CTAMNU_Save(pool), 1);
     ShortcutSlotTable slots;
     SHORTCUT_ClearSlots(&slots);
-    slots.index[0][0] = kShortcutBuiltIns;
-    slots.index[0][1] = kShortcutBuiltIns + 1;
+    const int built_ins = static_cast<int>(SHORTCUT_BuiltInPool().size());
+    slots.index[0][0] = built_ins;
+    slots.index[0][1] = built_ins + 1;
     ASSERT_EQ(CTSMNU_Save(slots, pool), 1);
     while (SHORTCUT_Page() != 0) SHORTCUT_NextPage();
     ASSERT_EQ(ShortcutPanelOpen(), 1);

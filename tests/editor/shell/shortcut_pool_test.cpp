@@ -30,15 +30,18 @@ UserButtonRec Entry(int group, int id) {
 }
 
 TEST(ShortcutPool, FirstUseWritesTheBuiltInPoolAndEmptySlots) {
+  // The built-ins are the specs' shortcut entries (their list is pinned by
+  // the frozen-table test); here the file they make.
+  const size_t built = SHORTCUT_BuiltInPool().size();
   std::vector<UserButtonRec> pool;
   ASSERT_EQ(CTAMNU_Load(&pool), 1);
-  EXPECT_EQ(pool.size(), 260u);
+  EXPECT_EQ(pool.size(), built + 1);
   EXPECT_EQ(pool.back().group, -1);
   const std::string file = ReadAll("ctamnu.bin");
-  EXPECT_EQ(file.size(), 56680u);
+  EXPECT_EQ(file.size(), (built + 1) * 218);
   EXPECT_EQ(file.substr(0, 218), Bytes(pool[0]));
   EXPECT_EQ(pool[0].commandId, 138);
-  EXPECT_EQ(pool[258].commandId, 40129);
+  EXPECT_EQ(pool[built - 1].commandId, SHORTCUT_BuiltInPool().back().commandId);
 
   ShortcutSlotTable slots;
   for (auto& page : slots.index)
@@ -58,7 +61,8 @@ TEST(ShortcutPool, MissingBuiltInsAreAppendedAfterTheUsersEntries) {
   WriteAll("ctamnu.bin", file);
   std::vector<UserButtonRec> pool;
   ASSERT_EQ(CTAMNU_Load(&pool), 1);
-  ASSERT_EQ(pool.size(), 3u + 257u + 1u);
+  // Two of the three are built-ins (40053 and 117): the others follow.
+  ASSERT_EQ(pool.size(), 3u + SHORTCUT_BuiltInPool().size() - 2u + 1u);
   EXPECT_EQ(pool[0].commandId, 40053);
   EXPECT_EQ(pool[1].commandId, 99999);
   EXPECT_EQ(pool[2].commandId, 117);
@@ -78,12 +82,13 @@ TEST(ShortcutPool, APoolWithoutEndRecordOrWithAPartialOneStillEnds) {
   WriteAll("ctamnu.bin", file);
   std::vector<UserButtonRec> pool;
   ASSERT_EQ(CTAMNU_Load(&pool), 1);
-  EXPECT_EQ(pool.size(), 260u);
+  EXPECT_EQ(pool.size(), built.size() + 1);
   EXPECT_EQ(pool.back().group, -1);
   UserButtonRec out;
-  EXPECT_EQ(UserButton_GetFrom(258, &out, pool), 1);
-  EXPECT_EQ(out.position, 258);
-  EXPECT_EQ(UserButton_GetFrom(259, &out, pool), 0);
+  const int last = static_cast<int>(built.size()) - 1;
+  EXPECT_EQ(UserButton_GetFrom(last, &out, pool), 1);
+  EXPECT_EQ(out.position, last);
+  EXPECT_EQ(UserButton_GetFrom(last + 1, &out, pool), 0);
 }
 
 TEST(ShortcutPool, SlotsNameCommandsAndUnknownOnesBecomeEmpty) {

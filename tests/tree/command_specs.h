@@ -1,0 +1,26 @@
+// The editor's command specs (editor/<area>/<area>_command_specs.h), read as
+// text for the readers of the command table, its mode lists and its dialog
+// commands.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tree {
+
+struct SpecLine {
+  int place = 0;
+  std::string file;     // relative to the root
+  std::string idToken;  // the menu id as written
+  int menuId = 0;
+  std::string name;     // UTF-8
+  std::string handler;  // "nullptr" for rows the UI thread runs
+  char route = 0;
+  std::string modes;  // the concurrent-design flags as written ("0", "CMD_NORMAL_ONLY | CMD_BEEP_ONLY")
+  std::string ui;     // the dialog command of the UI entry as written, or empty
+};
+
+// The specs of every area in table order (by place).
+std::vector<SpecLine> ReadCommandSpecs(const std::filesystem::path& root);
+
+}  // namespace tree
