@@ -12,6 +12,7 @@
 #include "core/void/offset_check.h"
 #include "core/void/offset_check_internal.h"
 #include "core/void/plane_offset.h"
+#include "core/void/region_sides.h"
 #include "core/void/void_owner.h"
 
 namespace {
@@ -40,6 +41,41 @@ bool ArcsOnTheirCircles(const Nuri* r) {
     }
   }
   return true;
+}
+
+// A copy with current derived data, for the inside tests (null when memory
+// ran out).
+NuriPtr Fresh(const Nuri* r) {
+  NuriPtr dup(NuriDup(r));
+  for (int32_t k = 0; dup && k < dup->count; ++k) HeiroUpdateBox((*dup)[k]);
+  return dup;
+}
+
+// Whether fn(x, y) holds for every vertex and edge midpoint of the region.
+template <typename Fn>
+bool EveryPoint(const Nuri* r, Fn fn) {
+  for (int32_t c = 0; c < r->count; ++c) {
+    const Heiro* h = (*r)[c];
+    for (int32_t i = 0; i < h->count; ++i) {
+      const FmtXY mid = HeiroEdgeMidPoint(h, i);
+      if (!fn((*h)[i].x, (*h)[i].y) || !fn(mid.x, mid.y)) return false;
+    }
+  }
+  return true;
+}
+
+// Whether the grown piece P lies within R as the points of both tell: each
+// vertex and edge midpoint of P in R or within the inside test's 5 units of
+// its boundary, none of R's inside P further than that. With no distance to
+// keep, NuriKeepsInside lets edges cross (a crossing lies at distance 0) and
+// answers from one point of each contour; a grown piece touches R along
+// most of its outline, so that distance cannot tell more. SIDES is R's.
+bool PointsWithin(const Nuri* p, const Nuri* r, const RegionSides& sides) {
+  NuriPtr fresh(Fresh(p));
+  if (!fresh) return false;
+  const RegionSides inP(fresh.get());
+  return EveryPoint(p, [&](int32_t x, int32_t y) { return sides(x, y) >= 0; }) &&
+         EveryPoint(r, [&](int32_t x, int32_t y) { return inP(x, y) <= 0; });
 }
 
 bool BoxesWithin(const MinMaxRect& a, const MinMaxRect& b, int64_t d) {
@@ -150,9 +186,14 @@ Nuris* VoidDrawnRegion(DDMContext* ctx, const Nuri* r, int32_t half, bool split,
   bool grown = split && pieces->count > 1;
   if (grown) {
     kept.reset(NurisGrowRoundQuiet(ctx, pieces.release(), half));
+    NuriPtr region(Fresh(r));
+    if (!region) kept.reset();
+    const RegionSides sides(region ? region.get() : r);
     for (int32_t k = 0; kept && k < kept->count; ++k) {
       const Nuri* piece = (*kept)[k];
-      if (piece && !(ArcsOnTheirCircles(piece) && NuriKeepsInside(piece, r, 0, kGrownSlack))) kept.reset();
+      if (piece && !(ArcsOnTheirCircles(piece) && NuriKeepsInside(piece, r, 0, kGrownSlack) &&
+                     PointsWithin(piece, r, sides)))
+        kept.reset();
     }
     if (!kept) grown = false;
   }
