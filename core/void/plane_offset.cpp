@@ -80,19 +80,6 @@ bool HoldsSame(const Nuris* s, const Nuri* r) {
   return false;
 }
 
-// The area of the region's outline, by its vertices.
-double OutlineArea(const Nuri* r) {
-  if (!r || r->count < 1) return 0;
-  const Heiro* h = (*r)[0];
-  double twice = 0;
-  for (int32_t i = 0; i < h->count; ++i) {
-    const HeiroVertex& v = (*h)[i];
-    const HeiroVertex& w = (*h)[HeiroNext(h, i)];
-    twice += double(v.x) * w.y - double(w.x) * v.y;
-  }
-  return std::fabs(twice) / 2;
-}
-
 // Whether the plane is one the drawn outline is made for: contours that
 // cross nowhere, every island inside the outline. A faulty plane (which the
 // plane check reports) is offset contour by contour as it comes.
@@ -146,7 +133,7 @@ DataPH* AsCopy(DDMContext* ctx, const DataPH* plane, const Nuri* r) {
 DataPH* LargestAsCopy(DDMContext* ctx, const DataPH* plane, const Nuris* pieces) {
   int32_t largest = -1;
   for (int32_t i = 0; pieces && i < pieces->count; ++i)
-    if ((*pieces)[i] && (largest < 0 || OutlineArea((*pieces)[i]) > OutlineArea((*pieces)[largest]))) largest = i;
+    if ((*pieces)[i] && (largest < 0 || NuriOutlineArea((*pieces)[i]) > NuriOutlineArea((*pieces)[largest]))) largest = i;
   return largest < 0 ? nullptr : AsCopy(ctx, plane, (*pieces)[largest]);
 }
 
@@ -244,6 +231,18 @@ Nuris* PlaneDrawnPieces(DDMContext* ctx, const Nuri* r, int32_t half) {
     (*pieces)[i] = nullptr;
   }
   return kept.release();
+}
+
+double NuriOutlineArea(const Nuri* r) {
+  if (!r || r->count < 1) return 0;
+  const Heiro* h = (*r)[0];
+  double twice = 0;
+  for (int32_t i = 0; i < h->count; ++i) {
+    const HeiroVertex& v = (*h)[i];
+    const HeiroVertex& w = (*h)[HeiroNext(h, i)];
+    twice += double(v.x) * w.y - double(w.x) * v.y;
+  }
+  return std::fabs(twice) / 2;
 }
 
 DataPH* OFFSET(DDMContext* ctx, plat::Hwnd, DataPH* plane, int inward) {

@@ -42,3 +42,5 @@ bool PlaneRegionDrawn(DDMContext* ctx, const Nuri* r, int16_t level, int32_t key
 // operations gave up.
 Nuris* PlaneStoredDrawnPieces(DDMContext* ctx, const Nuri* r, int16_t level, int32_t key3, int32_t lineNo,
                               int32_t startValue, int32_t half, bool* drawn);
+// The area of the region's outline by its vertices (arcs as chords).
+double NuriOutlineArea(const Nuri* r);

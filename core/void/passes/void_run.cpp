@@ -23,10 +23,9 @@
 #include "core/void/cleanup.h"
 #include "core/void/nuris_points.h"
 #include "core/void/offset.h"
-#include "core/void/offset_check.h"
+#include "core/void/passes/void_drawn_region.h"
 #include "core/void/passes/void_figure_index.h"
 #include "core/void/plane_convert.h"
-#include "core/void/plane_offset.h"
 #include "core/void/void_owner.h"
 #include "platform/free_cores.h"
 #include "platform/window_enable.h"
@@ -37,8 +36,6 @@ constexpr int32_t kNoOffsetWidth = 2;
 // The vertices of a voided set from which its drawn pieces are worked out
 // on worker threads.
 constexpr int64_t kDrawnWorkersFrom = 4096;
-// How far a drawn piece grown back may round past the region it came from.
-constexpr int32_t kGrownSlack = 2;
 
 PzbRec* Records(DataPH* page) { return static_cast<PzbRec*>(DAM_GetPageData(page)); }
 
@@ -158,76 +155,40 @@ void ForEachRegion(const Nuris* s, One one) {
   for (std::thread& t : workers) t.join();
 }
 
-// What the plane line draws of region R as the fill F stores it: R itself
-// when its drawn outline is one piece; when it falls apart into several
-// drawn pieces and 'split' is on, those pieces grown back by the half width,
-// each drawn whole (off, R as cut); nothing when R is narrower than the line
-// everywhere (every consumer would find nothing to draw and stop). Of those,
-// only pieces the plane outline offset draws as written (PlaneRegionDrawn)
-// are kept: a piece whose growth failed, or whose copy fails, is dropped,
-// less copper but never a plane the check and the outputs stop on, and never
-// the whole fill left unvoided. Null when memory ran out.
-Nuris* DrawnOf(DDMContext* ctx, const Nuri* r, int32_t half, bool split, const VoidFill& f, int16_t level) {
-  NurisPtr out(NurisAppend(nullptr, nullptr));
-  if (!out || !r || r->count == 0) return out.release();
-  bool drawn = false;
-  NurisPtr pieces(PlaneStoredDrawnPieces(ctx, r, level, f.key3, f.lineNo, f.word24, half, &drawn));
-  if (!pieces || pieces->count == 0) return out.release();
-  NurisPtr kept;
-  // Grown back, each piece is proved again as written; R as it is was
-  // proved with its pieces. A grown piece must lie within R: the round
-  // grow-back of a drawn piece can come out past it (a hole's lobe about a
-  // pad lost, plane copper nearer the pad than the clearance), and R as cut
-  // is then kept instead, drawn or not at all.
-  bool grown = split && pieces->count > 1;
-  if (grown) {
-    kept.reset(NurisGrowRoundQuiet(ctx, pieces.release(), half));
-    for (int32_t k = 0; kept && k < kept->count; ++k)
-      if ((*kept)[k] && !NuriKeepsInside((*kept)[k], r, 0, kGrownSlack)) kept.reset();
-    if (!kept) grown = false;
-  }
-  if (!grown && drawn) kept.reset(NurisAppendNuriDup(nullptr, r));
-  for (int32_t k = 0; kept && k < kept->count; ++k) {
-    Nuri* piece = (*kept)[k];
-    if (!piece || (grown && !PlaneRegionDrawn(ctx, piece, level, f.key3, f.lineNo))) continue;
-    Nuris* grown = NurisAppend(out.get(), piece);
-    if (!grown) {
-      out.release();  // released by the failed append
-      return nullptr;
-    }
-    out.release();
-    out.reset(grown);
-    (*kept)[k] = nullptr;
+// Appends the regions of FROM to TO, their slots in FROM emptied (null
+// entries passed over); null when memory ran out (TO released).
+Nuris* AppendTaken(Nuris* to, Nuris* from) {
+  NurisPtr out(to);
+  for (int32_t k = 0; k < from->count; ++k) {
+    if (!(*from)[k]) continue;
+    Nuris* more = NurisAppend(out.get(), (*from)[k]);
+    out.release();  // released by a failed append
+    if (!more) return nullptr;
+    out.reset(more);
+    (*from)[k] = nullptr;
   }
   return out.release();
 }
 
-// The set as the plane line draws it (DrawnOf for each region, in order).
-// Null when memory ran out.
+// The set as the plane line draws it (VoidDrawnRegion for each region, in
+// order), less the smaller of pieces nearer each other than the check's
+// same-net fill gap. Null when memory ran out.
 Nuris* KeepDrawn(DDMContext* ctx, Nuris* start, int32_t half, bool split, const VoidFill& f, int16_t level) {
   NurisPtr in(start);
   std::vector<NurisPtr> drawn(size_t(in->count));
   std::vector<char> failed(size_t(in->count), 0);
   ForEachRegion(in.get(), [&](size_t i) {
-    drawn[i].reset(DrawnOf(ctx, (*in)[int32_t(i)], half, split, f, level));
+    drawn[i].reset(VoidDrawnRegion(ctx, (*in)[int32_t(i)], half, split, f, level));
     failed[i] = !drawn[i];
   });
-  NurisPtr out(NurisAppend(nullptr, nullptr));
-  if (!out) return nullptr;
-  for (size_t i = 0; i < drawn.size(); ++i) {
+  NurisPtr all(NurisAppend(nullptr, nullptr));
+  for (size_t i = 0; all && i < drawn.size(); ++i) {
     if (failed[i]) return nullptr;
-    for (int32_t k = 0; k < drawn[i]->count; ++k) {
-      Nuris* grown = NurisAppend(out.get(), (*drawn[i])[k]);
-      if (!grown) {
-        out.release();
-        return nullptr;
-      }
-      out.release();
-      out.reset(grown);
-      (*drawn[i])[k] = nullptr;
-    }
+    all.reset(AppendTaken(all.release(), drawn[i].get()));
   }
-  return out.release();
+  if (!all) return nullptr;
+  VoidKeepApart(all.get(), VoidSameNetGap(ctx));
+  return AppendTaken(NurisAppend(nullptr, nullptr), all.get());
 }
 
 }  // namespace

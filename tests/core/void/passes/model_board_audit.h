@@ -3,7 +3,9 @@
 // every copper level, each piece's drawn copy (the plane outline offset the
 // check and the outputs draw from), the other nets' copper each piece comes
 // near (tracks, vias and pads from the model, other nets' pieces from the
-// store) and the stored area the plane line does not draw.
+// store), pieces of one net nearer each other than the check's same-net
+// fill rule without touching, and the stored area the plane line does not
+// draw.
 #pragma once
 #include <QJsonArray>
 #include <QJsonObject>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "core/base/heap/heap.h"
+#include "core/db/pages/environ_table.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
 #include "core/void/plane_convert.h"
@@ -43,6 +46,8 @@ struct Findings {
   double spurArea = 0;               // that area, square units, over every piece
   std::vector<std::string> twins;    // pieces stored again: another live page of the level and net
                                      // holds the same records (less the heads' net, work and number)
+  std::vector<std::string> slivers;  // pairs of pieces of one net and level nearer each other than the
+                                     // check's same-net fill gap, not touching
 };
 
 namespace detail {
@@ -53,6 +58,7 @@ struct Copper {
   double radius = 0;
   int32_t net = -1;
   std::string what;
+  const DataPH* piece = nullptr;  // the stored piece it is, if it is one
 };
 
 inline Geos::Geom Segment(const Geos& g, double x1, double y1, double x2, double y2) {
@@ -140,10 +146,14 @@ inline std::string Where(const DataPH* page, int16_t level) {
 }  // namespace detail
 
 // Audits every live piece on the board's levels against the model's copper
-// with the clearance; LINE is the plane line's width.
+// with the clearance, and against the other pieces of its net with the
+// same-net fill gap of the design's check settings; LINE is the plane line's
+// width.
 inline Findings Audit(DDMContext* ctx, const QJsonObject& m, const model_board::Board& b, int32_t line) {
   Findings f;
   Geos g;
+  const EnvironTable* env = DDM_Open_EnvironTable(ctx);
+  const double sameNetGap = env ? env->drcCheckLimit : 0;
   for (int16_t level : b.levels) {
     std::vector<detail::Copper> copper = detail::ModelCopper(g, m, b, level);
     struct Piece {
@@ -180,7 +190,7 @@ inline Findings Audit(DDMContext* ctx, const QJsonObject& m, const model_board::
         }
       }
       copper.push_back({g.Wrap(GEOSGeom_clone_r(g.ctx(), polygon.get())), 0, int32_t(page->key[2].value),
-                        "piece " + detail::Where(page, level)});
+                        "piece " + detail::Where(page, level), page});
       pieces.push_back({page, std::move(polygon)});
     }
     GEOSSTRtree* tree = GEOSSTRtree_create_r(g.ctx(), 10);
@@ -193,7 +203,7 @@ inline Findings Audit(DDMContext* ctx, const QJsonObject& m, const model_board::
     }
     for (const Piece& p : pieces) {
       double x0, y0, x1, y1;
-      detail::Envelope(g, p.polygon.get(), b.clearance, &x0, &y0, &x1, &y1);
+      detail::Envelope(g, p.polygon.get(), std::max<double>(b.clearance, sameNetGap), &x0, &y0, &x1, &y1);
       Geos::Geom box = detail::Rect(g, x0, y0, x1, y1);
       std::vector<const detail::Copper*> near;
       GEOSSTRtree_query_r(
@@ -204,8 +214,18 @@ inline Findings Audit(DDMContext* ctx, const QJsonObject& m, const model_board::
           &near);
       const int32_t net = p.page->key[2].value;
       for (const detail::Copper* c : near) {
-        if (c->net == net) continue;
         double d = 0;
+        if (c->net == net) {
+          // Each pair once; touching pieces are one piece of copper.
+          if (!c->piece || c->piece->pageNo <= p.page->pageNo) continue;
+          GEOSDistance_r(g.ctx(), p.polygon.get(), c->core.get(), &d);
+          if (d > 0 && d < sameNetGap - kClearanceSlack) {
+            char gap[48];
+            std::snprintf(gap, sizeof gap, " %.0f units from ", d);
+            f.slivers.push_back(detail::Where(p.page, level) + gap + c->what);
+          }
+          continue;
+        }
         GEOSDistance_r(g.ctx(), p.polygon.get(), c->core.get(), &d);
         if (d - c->radius < b.clearance - kClearanceSlack) {
           char gap[48];

@@ -1,11 +1,12 @@
 // The void on the crossed model boards, whose planes on every layer are
 // crossed by tracks and vias of other nets (model_board_audit.h): every
 // plane voided, no stored piece nearer than the clearance to another net's
-// copper, and every piece one the plane outline offset draws (so that the
-// check and the outputs never stop on one). The stored area the plane line
-// does not draw (spurs narrower than the line) is recorded, not held to. The
-// small board in the suite with
-// plane lines of 250 and 500 um; the others by hand:
+// copper, no two pieces of one net nearer each other than the check's
+// same-net fill gap unless they touch, and every piece one the plane outline
+// offset draws (so that the check and the outputs never stop on one). The
+// stored area the plane line does not draw (spurs narrower than the line)
+// is recorded, not held to. The small board in the suite with plane lines
+// of 250 and 500 um; the others by hand:
 //   TOLVA_MODEL_PRESET=crossed-medium TOLVA_PLANE_LINE=25000 core_tests
 //     --gtest_also_run_disabled_tests --gtest_filter='VoidCrossedBoard.DISABLED_*'
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/db/pages/environ_table.h"
 #include "tests/core/void/passes/model_board_audit.h"
 
 namespace {
@@ -22,6 +24,9 @@ struct VoidCrossedBoard : model_board::VoidDesign, ::testing::WithParamInterface
   void SetUp() override {
     storeBytes = 2048u * 1048576u;
     VoidDesign::SetUp();
+    // The settings a design made in the program starts with (the check's
+    // same-net fill gap among them).
+    ASSERT_EQ(ENV_Initialize(ctx), 1);
   }
   void VoidAndAudit(const std::string& preset, int32_t line) {
     const QJsonObject m = model_board::ReadModel(model_board::JsonPath(preset));
@@ -34,6 +39,7 @@ struct VoidCrossedBoard : model_board::VoidDesign, ::testing::WithParamInterface
     for (const std::string& s : f.undrawn) ADD_FAILURE() << "no drawn copy: " << s;
     for (const std::string& s : f.shorts) ADD_FAILURE() << "under the clearance: " << s;
     for (const std::string& s : f.twins) ADD_FAILURE() << "stored twice: " << s;
+    for (const std::string& s : f.slivers) ADD_FAILURE() << "nearer its own net than the same-net gap: " << s;
     RecordProperty("pieces_with_spurs", int(f.spurs.size()));
     RecordProperty("spur_area_mm2", std::to_string(f.spurArea / 1e10));
   }
