@@ -1,6 +1,9 @@
 // Offset by bands: every edge's band of half width |d| united with or cut
-// from the region, edge by edge. Slow (one set operation per edge), so only
-// the regions the corner passes could not offset cleanly take it.
+// from the region. Slower than the corner passes, so only the regions those
+// could not offset cleanly take it. A shrink unites the bands in a tree and
+// cuts the union: cut one by one, each band's cut worked over the whole
+// region again (the large void pieces of thousands of edges took about a
+// second each).
 #include "core/void/offset_bands.h"
 
 #include <algorithm>
@@ -14,6 +17,8 @@
 #include "core/void/heiro.h"
 #include "core/void/nuri_bool.h"
 #include "core/void/nuris_book.h"
+#include "core/void/nuris_join_book.h"
+#include "core/void/offset_check.h"
 #include "core/void/void_owner.h"
 
 namespace {
@@ -104,6 +109,106 @@ bool AtCommonEnd(FmtXY p, const Heiro* a, int32_t i, const Heiro* b, int32_t j, 
   return false;
 }
 
+// The regions of A united with every region of B. False when a union
+// failed: A may then have lost holes to it (nuri_bool.h), so it is dropped.
+bool UniteInto(NurisPtr& a, const Nuris* b) {
+  NurisJoinBook book;
+  int32_t failures = 0;
+  for (int32_t i = 0; a && i < b->count && failures == 0; ++i)
+    a.reset(NurisUnion(a.release(), (*b)[i], &failures, &book));
+  return a && failures == 0;
+}
+
+// The bands about every edge of R united: neighbours along each contour
+// first, then the unions of neighbouring runs, so each union joins shapes of
+// about the same size and every band is united about log2(edges) times, not
+// once per edge after it. Null when a union failed.
+Nuris* UnitedBands(DDMContext* ctx, const Nuri* r, int32_t half) {
+  std::vector<NurisPtr> sets;
+  for (int32_t k = 0; k < r->count; ++k) {
+    const Heiro* h = (*r)[k];
+    for (int32_t i = 0; i < h->count; ++i) {
+      NuriPtr band(EdgeBand(ctx, h, i, half));
+      if (!band) continue;
+      NurisPtr one(NurisAppend(nullptr, band.get()));
+      if (!one) return nullptr;
+      band.release();
+      sets.push_back(std::move(one));
+    }
+  }
+  while (sets.size() > 1) {
+    size_t kept = 0;
+    for (size_t i = 0; i < sets.size(); i += 2) {
+      if (i + 1 < sets.size()) {
+        if (!UniteInto(sets[i], sets[i + 1].get())) return nullptr;
+        NurisMergeEdges(ctx, sets[i].get());
+      }
+      sets[kept++] = std::move(sets[i]);
+    }
+    sets.resize(kept);
+  }
+  return sets.empty() ? NurisAppend(nullptr, nullptr) : sets[0].release();
+}
+
+// The pieces of R less the union of its bands, cut region by region; null
+// when a cut failed or a piece does not keep HALF inside R or crosses itself:
+// a union gone wrong must not reach the copper, and the cuts in turn are
+// asked instead.
+Nuris* ShrunkByUnitedBands(DDMContext* ctx, const Nuri* r, int32_t half) {
+  NurisPtr bands(UnitedBands(ctx, r, half));
+  if (!bands) return nullptr;
+  NurisPtr acc(NurisAppendNuriDup(nullptr, r));
+  if (!acc) return nullptr;
+  NurisBook book;
+  NurisBook* kept = VoidBoolPlain() ? nullptr : &book;
+  int32_t failures = 0;
+  for (int32_t i = 0; i < bands->count; ++i) {
+    acc.reset(NurisDifference(acc.release(), (*bands)[i], &failures, kept));
+    if (failures > 0 || !acc) return nullptr;
+  }
+  NurisMergeEdges(ctx, acc.get());
+  for (int32_t i = 0; i < acc->count; ++i)
+    if (NuriCrossesItself((*acc)[i]) || !NuriKeepsInside((*acc)[i], r, half, kOffsetSlack)) return nullptr;
+  return acc.release();
+}
+
+// R with the band of every edge united with it or cut from it, one edge
+// after another.
+Nuris* OffsetInTurn(DDMContext* ctx, const Nuri* r, int32_t d) {
+  NurisPtr acc(NurisAppendNuriDup(nullptr, r));
+  if (!acc) return nullptr;
+  // Off the plain path the cuts keep a book of the set, as the void passes
+  // do: each band meets a few contours of a region of many, and without it
+  // every cut measured the whole region again. After the first full merge,
+  // the merges pass over the contours the cuts left as that merge settled
+  // them.
+  const bool plain = VoidBoolPlain();
+  NurisBook book;
+  bool merged = false;
+  int32_t failures = 0;
+  for (int32_t k = 0; k < r->count; ++k) {
+    const Heiro* h = (*r)[k];
+    for (int32_t i = 0; i < h->count; ++i) {
+      NuriPtr band(EdgeBand(ctx, h, i, std::abs(d)));
+      if (!band) continue;
+      acc.reset(d > 0 ? NurisUnion(acc.release(), band.get(), &failures)
+                      : NurisDifference(acc.release(), band.get(), &failures, plain ? nullptr : &book));
+      if (failures > 0 || !acc) return nullptr;
+      if (plain || d > 0 || !merged) {
+        NurisMergeEdges(ctx, acc.get());
+        // The full merge may have changed contours the book holds rows of.
+        book.Forget();
+        merged = true;
+      } else if (book.Describes(acc.get())) {
+        book.Merge(ctx, acc.get());
+      } else {
+        NurisMergeEdgesUnsettled(ctx, acc.get());
+      }
+    }
+  }
+  return acc.release();
+}
+
 }  // namespace
 
 bool NuriCrossesItself(const Nuri* r) {
@@ -146,36 +251,7 @@ bool NuriCrossesItself(const Nuri* r) {
 }
 
 Nuris* NuriOffsetByBands(DDMContext* ctx, const Nuri* r, int32_t d) {
-  NurisPtr acc(NurisAppendNuriDup(nullptr, r));
-  if (!acc) return nullptr;
-  // Off the plain path the cuts keep a book of the set, as the void passes
-  // do: each band meets a few contours of a region of many, and without it
-  // every cut measured the whole region again. After the first full merge,
-  // the merges pass over the contours the cuts left as that merge settled
-  // them.
-  const bool plain = VoidBoolPlain();
-  NurisBook book;
-  bool merged = false;
-  int32_t failures = 0;
-  for (int32_t k = 0; k < r->count; ++k) {
-    const Heiro* h = (*r)[k];
-    for (int32_t i = 0; i < h->count; ++i) {
-      NuriPtr band(EdgeBand(ctx, h, i, std::abs(d)));
-      if (!band) continue;
-      acc.reset(d > 0 ? NurisUnion(acc.release(), band.get(), &failures)
-                      : NurisDifference(acc.release(), band.get(), &failures, plain ? nullptr : &book));
-      if (failures > 0 || !acc) return nullptr;
-      if (plain || d > 0 || !merged) {
-        NurisMergeEdges(ctx, acc.get());
-        // The full merge may have changed contours the book holds rows of.
-        book.Forget();
-        merged = true;
-      } else if (book.Describes(acc.get())) {
-        book.Merge(ctx, acc.get());
-      } else {
-        NurisMergeEdgesUnsettled(ctx, acc.get());
-      }
-    }
-  }
-  return acc.release();
+  if (d < 0)
+    if (Nuris* pieces = ShrunkByUnitedBands(ctx, r, -d)) return pieces;
+  return OffsetInTurn(ctx, r, d);
 }
