@@ -7,9 +7,7 @@
 // outlines reach the plane's outline or each other.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "core/void/plane_offset.h"
 #include "core/void/void_owner.h"
 #include "tests/core/void/plane_fixture.h"
+#include "tests/core/void/region_file.h"
 #include "tests/core/void/void_fixtures.h"
 #include "tests/support/geos_oracle.h"
 
@@ -116,36 +115,6 @@ TEST_F(PlaneDrawn, AFaultyPlaneIsStillMovedInward) {
   MemFree(nullptr, copy, nullptr);
 }
 
-// The region as the data file beside this test holds it (outline first),
-// and in *half the half width it is drawn with; null when it does not read.
-Nuri* RegionOfFile(const std::string& path, int32_t* half) {
-  std::ifstream in(path);
-  std::string line, word;
-  Nuri* r = nullptr;
-  int32_t role = kHeiroOutline;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    if (line.empty() || line[0] == '#' || !(fields >> word)) continue;
-    if (word == "half") {
-      fields >> *half;
-      continue;
-    }
-    int32_t n = 0;
-    fields >> n;
-    Heiro* h = MakeFmtHeiro(0, role);
-    for (int32_t k = 0; k < n && std::getline(in, line); ++k) {
-      std::istringstream v(line);
-      int32_t x, y, kind, cx, cy, radius;
-      v >> x >> y >> kind >> cx >> cy >> radius;
-      h = HeiroAppend(h, MakeHeiroVertex(x, y, kind, cx, cy, radius));
-    }
-    HeiroUpdateBox(h);
-    r = NuriAppend(r, h, role);
-    role = kHeiroHole;
-  }
-  return r;
-}
-
 // Every vertex of the region's contours, in order: equal for the same piece.
 std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>> VerticesOf(const Nuri* r) {
   std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>> out;
@@ -165,11 +134,8 @@ std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>> Ve
 // the void stored each of them as often (the same copper twice over for the
 // check, the outputs and the other designers).
 TEST_F(PlaneDrawn, APieceTheBandsGiveMoreThanOnceIsDrawnOnce) {
-  // The source tree, from the model board generator's path in it.
-  const std::string tool = TOLVA_MODEL_BOARD_TOOL;
-  const std::string tree = tool.substr(0, tool.rfind("/tools/"));
   int32_t half = 0;
-  NuriPtr r(RegionOfFile(tree + "/tests/core/void/data/banded_region_repeats.txt", &half));
+  NuriPtr r(RegionOfFile("banded_region_repeats.txt", &half));
   ASSERT_NE(r, nullptr);
   ASSERT_GT(half, 0);
   NurisPtr pieces(PlaneDrawnPieces(ctx, r.get(), half));
