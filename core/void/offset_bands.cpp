@@ -150,6 +150,30 @@ Nuris* UnitedBands(DDMContext* ctx, const Nuri* r, int32_t half) {
   return sets.empty() ? NurisAppend(nullptr, nullptr) : sets[0].release();
 }
 
+// Every arc of the set that turns less than a half turn and lies within a
+// unit of its chord made that chord: the cuts of a union leave bits of the
+// bands' round ends a few units long, which the outputs, rounding both ends
+// to one point, would write as arcs of no length. Exact: with c the chord
+// and r the radius, the arc's height r - sqrt(r^2 - c^2/4) is under a unit
+// when c^2 < 8r - 4.
+void ShortArcsToChords(Nuris* s) {
+  for (int32_t i = 0; i < s->count; ++i) {
+    Nuri* r = (*s)[i];
+    for (int32_t c = 0; c < r->count; ++c) {
+      Heiro* h = (*r)[c];
+      for (int32_t k = 0; k < h->count; ++k) {
+        HeiroVertex& v = (*h)[k];
+        if (!HeiroIsArc(v.kind)) continue;
+        const HeiroVertex& w = (*h)[HeiroNext(h, k)];
+        const Wide turn = Cross(int64_t{v.x} - v.cx, int64_t{v.y} - v.cy, int64_t{w.x} - v.cx, int64_t{w.y} - v.cy);
+        const int64_t dx = int64_t{w.x} - v.x, dy = int64_t{w.y} - v.y;
+        if ((v.kind == kHeiroArcCcw ? turn > 0 : turn < 0) && dx * dx + dy * dy < 8 * int64_t{v.radius} - 4)
+          v = MakeHeiroVertex(v.x, v.y, kHeiroLine, 0, 0, 0);
+      }
+    }
+  }
+}
+
 // The pieces of R less the union of its bands, cut region by region; null
 // when a cut failed or a piece does not keep HALF inside R or crosses itself:
 // a union gone wrong must not reach the copper, and the cuts in turn are
@@ -166,6 +190,7 @@ Nuris* ShrunkByUnitedBands(DDMContext* ctx, const Nuri* r, int32_t half) {
     acc.reset(NurisDifference(acc.release(), (*bands)[i], &failures, kept));
     if (failures > 0 || !acc) return nullptr;
   }
+  ShortArcsToChords(acc.get());
   NurisMergeEdges(ctx, acc.get());
   for (int32_t i = 0; i < acc->count; ++i)
     if (NuriCrossesItself((*acc)[i]) || !NuriKeepsInside((*acc)[i], r, half, kOffsetSlack)) return nullptr;
