@@ -10,15 +10,19 @@
 // once made, so the first run after the board is read pays for them and the
 // later runs find them: 'first_run_ms' and 'later_runs_ms' (their mean) tell
 // the two apart, the memo counters say how many copies each way.
+// TOLVA_GERBER_THREADS: the workers that make the copies (the free cores
+// when unset, which on a shared machine change from run to run).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <numeric>
 #include <vector>
 
 #include "bench/offset_memo_counters.h"
 #include "bench/voided_model_board.h"
+#include "editor/drc/drc_threads.h"
 #include "editor/plot/gb_run.h"
 #include "platform/paths.h"
 #include "tests/support/gerber_request.h"
@@ -33,6 +37,9 @@ void BM_GerberModelBoard(benchmark::State& st) {
   st.counters["all_fills_voided"] = v.ok ? 1 : 0;
   GbOutParam p{};
   gerber_request::Whole(v.d->ctx, plat::WindowsPath(bench::Folder()), "model", v.board.levels, &p);
+  const char* threads = std::getenv("TOLVA_GERBER_THREADS");
+  DrcThreads_Set(threads && *threads ? std::atoi(threads) : 0);
+  st.counters["threads"] = DrcThreads_Count();
   const offset_memo_counters::Since memo;
   std::vector<double> ms;
   for (auto _ : st) {
@@ -41,6 +48,7 @@ void BM_GerberModelBoard(benchmark::State& st) {
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   GbParamFree(&p);
+  DrcThreads_Set(0);
   memo.Report(st);
   if (!ms.empty()) st.counters["first_run_ms"] = ms[0];
   if (ms.size() > 1) st.counters["later_runs_ms"] = (std::accumulate(ms.begin(), ms.end(), 0.0) - ms[0]) / double(ms.size() - 1);

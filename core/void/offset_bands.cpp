@@ -1,6 +1,9 @@
 // Offset by bands: every edge's band of half width |d| united with or cut
-// from the region, edge by edge. Slow (one set operation per edge), so only
-// the regions the corner passes could not offset cleanly take it.
+// from the region. Slower than the corner passes, so only the regions those
+// could not offset cleanly take it. A shrink unites the bands in a tree and
+// reads the pieces off the union's holes: cut one by one, each band's cut
+// worked over the whole region again (the large void pieces of thousands of
+// edges took about a second each).
 #include "core/void/offset_bands.h"
 
 #include <algorithm>
@@ -14,6 +17,9 @@
 #include "core/void/heiro.h"
 #include "core/void/nuri_bool.h"
 #include "core/void/nuris_book.h"
+#include "core/void/nuris_join_book.h"
+#include "core/void/offset_check.h"
+#include "core/void/point_inside.h"
 #include "core/void/void_owner.h"
 
 namespace {
@@ -104,6 +110,201 @@ bool AtCommonEnd(FmtXY p, const Heiro* a, int32_t i, const Heiro* b, int32_t j, 
   return false;
 }
 
+// The regions of A united with every region of B. False when a union
+// failed: A may then have lost holes to it (nuri_bool.h), so it is dropped.
+bool UniteInto(NurisPtr& a, const Nuris* b) {
+  NurisJoinBook book;
+  int32_t failures = 0;
+  for (int32_t i = 0; a && i < b->count && failures == 0; ++i)
+    a.reset(NurisUnion(a.release(), (*b)[i], &failures, &book));
+  return a && failures == 0;
+}
+
+// The bands about every edge of R united: neighbours along each contour
+// first, then the unions of neighbouring runs, so each union joins shapes of
+// about the same size and every band is united about log2(edges) times, not
+// once per edge after it. Null when a union failed.
+Nuris* UnitedBands(DDMContext* ctx, const Nuri* r, int32_t half) {
+  std::vector<NurisPtr> sets;
+  for (int32_t k = 0; k < r->count; ++k) {
+    const Heiro* h = (*r)[k];
+    for (int32_t i = 0; i < h->count; ++i) {
+      NuriPtr band(EdgeBand(ctx, h, i, half));
+      if (!band) {
+        // Every point of R's contours must lie in a band (PiecesWithinBands).
+        const HeiroVertex& v = (*h)[i];
+        const HeiroVertex& w = (*h)[HeiroNext(h, i)];
+        if (HeiroIsArc(v.kind) || v.x != w.x || v.y != w.y) return nullptr;
+        continue;
+      }
+      NurisPtr one(NurisAppend(nullptr, band.get()));
+      if (!one) return nullptr;
+      band.release();
+      sets.push_back(std::move(one));
+    }
+  }
+  while (sets.size() > 1) {
+    size_t kept = 0;
+    for (size_t i = 0; i < sets.size(); i += 2) {
+      if (i + 1 < sets.size()) {
+        if (!UniteInto(sets[i], sets[i + 1].get())) return nullptr;
+        NurisMergeEdges(ctx, sets[i].get());
+      }
+      sets[kept++] = std::move(sets[i]);
+    }
+    sets.resize(kept);
+  }
+  return sets.empty() ? NurisAppend(nullptr, nullptr) : sets[0].release();
+}
+
+// Every arc of the set that turns less than a half turn and lies within a
+// unit of its chord made that chord: the union leaves bits of the bands'
+// round ends a few units long, which the outputs, rounding both ends to one
+// point, would write as arcs of no length. Exact: with c the chord
+// and r the radius, the arc's height r - sqrt(r^2 - c^2/4) is under a unit
+// when c^2 < 8r - 4.
+void ShortArcsToChords(Nuris* s) {
+  for (int32_t i = 0; i < s->count; ++i) {
+    Nuri* r = (*s)[i];
+    for (int32_t c = 0; c < r->count; ++c) {
+      Heiro* h = (*r)[c];
+      for (int32_t k = 0; k < h->count; ++k) {
+        HeiroVertex& v = (*h)[k];
+        if (!HeiroIsArc(v.kind)) continue;
+        const HeiroVertex& w = (*h)[HeiroNext(h, k)];
+        const Wide turn = Cross(int64_t{v.x} - v.cx, int64_t{v.y} - v.cy, int64_t{w.x} - v.cx, int64_t{w.y} - v.cy);
+        const int64_t dx = int64_t{w.x} - v.x, dy = int64_t{w.y} - v.y;
+        if ((v.kind == kHeiroArcCcw ? turn > 0 : turn < 0) && dx * dx + dy * dy < 8 * int64_t{v.radius} - 4)
+          v = MakeHeiroVertex(v.x, v.y, kHeiroLine, 0, 0, 0);
+      }
+    }
+  }
+}
+
+// Where a point lies to region R: 1 inside, -1 outside, 0 within the on-edge
+// rule of one of its contours.
+int InRegion(int32_t x, int32_t y, const Nuri* r) {
+  int at = HeiroPointInside(x, y, (*r)[0]);
+  for (int32_t k = 1; at > 0 && k < r->count; ++k) at = -HeiroPointInside(x, y, (*r)[k]);
+  return at;
+}
+
+// The pieces of R less U, where U holds the band of every edge of R and so
+// every point of R's contours: each part of the plane outside U then lies
+// wholly inside R or wholly outside it, and the parts inside are the
+// pieces, each a hole of a region of U lying in R, less the regions of U
+// whose outline lies in that hole and in no hole within it. Null when a
+// point falls within a contour's on-edge rule (too near to tell), or
+// memory ran out.
+Nuris* PiecesWithinBands(const Nuri* r, Nuris* u) {
+  NuriPtr region(NuriDup(r));
+  if (!region) return nullptr;
+  for (int32_t k = 0; k < region->count; ++k) HeiroUpdateBox((*region)[k]);
+  struct Hole {
+    Heiro* h;
+    bool piece;  // lying in R
+    std::vector<const Heiro*> islands;
+  };
+  std::vector<Hole> holes;
+  for (int32_t i = 0; i < u->count; ++i) {
+    Nuri* q = (*u)[i];
+    for (int32_t k = 0; k < q->count; ++k) {
+      Heiro* h = (*q)[k];
+      if (h->count == 0) return nullptr;
+      HeiroUpdateBox(h);
+      if (k == 0) continue;
+      const int at = InRegion((*h)[0].x, (*h)[0].y, region.get());
+      if (at == 0) return nullptr;
+      holes.push_back({h, at > 0, {}});
+    }
+  }
+  // Each outline goes with the innermost hole around it: of nested holes,
+  // which cross nowhere, the one inside the others.
+  for (int32_t i = 0; i < u->count; ++i) {
+    const Heiro* outline = (*(*u)[i])[0];
+    const int32_t x = (*outline)[0].x, y = (*outline)[0].y;
+    Hole* inner = nullptr;
+    for (Hole& hole : holes) {
+      const int at = HeiroPointInside(x, y, hole.h);
+      if (at == 0) return nullptr;
+      if (at < 0) continue;
+      if (inner) {
+        const int within = HeiroPointInside((*hole.h)[0].x, (*hole.h)[0].y, inner->h);
+        if (within == 0) return nullptr;
+        if (within < 0) continue;
+      }
+      inner = &hole;
+    }
+    if (inner && inner->piece) inner->islands.push_back(outline);
+  }
+  NurisPtr pieces(NurisAppend(nullptr, nullptr));
+  for (const Hole& hole : holes) {
+    if (!pieces) return nullptr;
+    if (!hole.piece) continue;
+    Nuri* piece = nullptr;
+    bool made = AppendHeiroDup(piece, hole.h, kHeiroOutline);
+    for (size_t k = 0; made && k < hole.islands.size(); ++k) made = AppendHeiroDup(piece, hole.islands[k], kHeiroHole);
+    if (!made) return nullptr;
+    Nuris* grown = NurisAppend(pieces.release(), piece);
+    if (!grown) NuriFree(piece);
+    pieces.reset(grown);
+  }
+  return pieces.release();
+}
+
+// The pieces of R less the union of its bands; null when a union failed,
+// a point was too near a contour to tell, or a piece does not keep HALF
+// inside R or crosses itself: a union gone wrong must not reach the
+// copper, and the cuts in turn are asked instead.
+Nuris* ShrunkByUnitedBands(DDMContext* ctx, const Nuri* r, int32_t half) {
+  NurisPtr bands(UnitedBands(ctx, r, half));
+  if (!bands) return nullptr;
+  NurisPtr pieces(PiecesWithinBands(r, bands.get()));
+  if (!pieces) return nullptr;
+  ShortArcsToChords(pieces.get());
+  NurisMergeEdges(ctx, pieces.get());
+  for (int32_t i = 0; i < pieces->count; ++i)
+    if (NuriCrossesItself((*pieces)[i]) || !NuriKeepsInside((*pieces)[i], r, half, kOffsetSlack)) return nullptr;
+  return pieces.release();
+}
+
+// R with the band of every edge united with it or cut from it, one edge
+// after another.
+Nuris* OffsetInTurn(DDMContext* ctx, const Nuri* r, int32_t d) {
+  NurisPtr acc(NurisAppendNuriDup(nullptr, r));
+  if (!acc) return nullptr;
+  // Off the plain path the cuts keep a book of the set, as the void passes
+  // do: each band meets a few contours of a region of many, and without it
+  // every cut measured the whole region again. After the first full merge,
+  // the merges pass over the contours the cuts left as that merge settled
+  // them.
+  const bool plain = VoidBoolPlain();
+  NurisBook book;
+  bool merged = false;
+  int32_t failures = 0;
+  for (int32_t k = 0; k < r->count; ++k) {
+    const Heiro* h = (*r)[k];
+    for (int32_t i = 0; i < h->count; ++i) {
+      NuriPtr band(EdgeBand(ctx, h, i, std::abs(d)));
+      if (!band) continue;
+      acc.reset(d > 0 ? NurisUnion(acc.release(), band.get(), &failures)
+                      : NurisDifference(acc.release(), band.get(), &failures, plain ? nullptr : &book));
+      if (failures > 0 || !acc) return nullptr;
+      if (plain || d > 0 || !merged) {
+        NurisMergeEdges(ctx, acc.get());
+        // The full merge may have changed contours the book holds rows of.
+        book.Forget();
+        merged = true;
+      } else if (book.Describes(acc.get())) {
+        book.Merge(ctx, acc.get());
+      } else {
+        NurisMergeEdgesUnsettled(ctx, acc.get());
+      }
+    }
+  }
+  return acc.release();
+}
+
 }  // namespace
 
 bool NuriCrossesItself(const Nuri* r) {
@@ -146,36 +347,7 @@ bool NuriCrossesItself(const Nuri* r) {
 }
 
 Nuris* NuriOffsetByBands(DDMContext* ctx, const Nuri* r, int32_t d) {
-  NurisPtr acc(NurisAppendNuriDup(nullptr, r));
-  if (!acc) return nullptr;
-  // Off the plain path the cuts keep a book of the set, as the void passes
-  // do: each band meets a few contours of a region of many, and without it
-  // every cut measured the whole region again. After the first full merge,
-  // the merges pass over the contours the cuts left as that merge settled
-  // them.
-  const bool plain = VoidBoolPlain();
-  NurisBook book;
-  bool merged = false;
-  int32_t failures = 0;
-  for (int32_t k = 0; k < r->count; ++k) {
-    const Heiro* h = (*r)[k];
-    for (int32_t i = 0; i < h->count; ++i) {
-      NuriPtr band(EdgeBand(ctx, h, i, std::abs(d)));
-      if (!band) continue;
-      acc.reset(d > 0 ? NurisUnion(acc.release(), band.get(), &failures)
-                      : NurisDifference(acc.release(), band.get(), &failures, plain ? nullptr : &book));
-      if (failures > 0 || !acc) return nullptr;
-      if (plain || d > 0 || !merged) {
-        NurisMergeEdges(ctx, acc.get());
-        // The full merge may have changed contours the book holds rows of.
-        book.Forget();
-        merged = true;
-      } else if (book.Describes(acc.get())) {
-        book.Merge(ctx, acc.get());
-      } else {
-        NurisMergeEdgesUnsettled(ctx, acc.get());
-      }
-    }
-  }
-  return acc.release();
+  if (d < 0)
+    if (Nuris* pieces = ShrunkByUnitedBands(ctx, r, -d)) return pieces;
+  return OffsetInTurn(ctx, r, d);
 }

@@ -13,7 +13,11 @@
 bool NuriCrossesItself(const Nuri* r);
 // The region grown (d > 0) or shrunk (d < 0) by |d|: united with, or less,
 // the band of half width |d| with round ends about every edge of its
-// contours; the corners come out round. A set of the pieces (none when
-// shrinking leaves nothing), or null when a set operation failed (memory, a
-// walk that gave up). The region stays the caller's.
+// contours; the corners come out round. Shrunk, the bands are united first
+// and the pieces are the holes of the union lying in the region; where a
+// union fails, a point test comes too near a contour to tell, or a piece
+// is not |d| inside the region or crosses itself, the bands are cut one by
+// one, as grown ones are united one by one. A set of the pieces (none when shrinking leaves
+// nothing), or null when a set operation failed (memory, a walk that gave
+// up). The region stays the caller's.
 Nuris* NuriOffsetByBands(DDMContext* ctx, const Nuri* r, int32_t d);

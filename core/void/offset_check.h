@@ -6,6 +6,10 @@
 
 #include "core/void/heiro.h"
 
+// The slack an offset's result is allowed against its distance: the
+// rounding of offset points and crossings to whole units.
+constexpr int32_t kOffsetSlack = 2;
+
 // True when every point of 'inner' lies in 'outer' at least d - slack from
 // outer's boundary: the edges of the two keep that far apart (measured
 // exactly on lines and arcs), every contour of inner lies in outer, and no

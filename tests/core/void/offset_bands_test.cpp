@@ -2,18 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include "core/void/bool_switch.h"
 #include "core/void/clearance_shape.h"
+#include "core/void/offset_check.h"
+#include "core/void/void_owner.h"
 #include "tests/core/void/bool_compare.h"
+#include "tests/core/void/data/region_file.h"
 #include "tests/core/void/void_fixtures.h"
+#include "tests/support/geos_oracle.h"
 #include "tests/support/test_env.h"
 
 namespace {
 
 using namespace void_test;
+using tolva::test::Geos;
 
 // A half disc of radius 1000 about (5000, 5000) bulging along (dx, dy), its
 // arc counterclockwise from one end (or clockwise from the other), and a
@@ -131,6 +137,38 @@ TEST(OffsetBands, ShrunkWithTheBookThePiecesAreThoseOfThePlainPath) {
     ASSERT_TRUE(plain) << c.what;
     EXPECT_EQ(plain->count, c.pieces) << c.what;
     EXPECT_TRUE(SameSet(plain.get(), fast.get())) << c.what;
+  }
+}
+
+// Large pieces of the crossed-large board's void, shrunk by the half width
+// of their plane line: the bands of the first unite; a union of the second's
+// fails, and the set it leaves behind has lost holes, so its bands are cut
+// one by one instead (cut with that set, a piece came nearer the outline
+// than the half width). Every piece keeps the half width inside the region
+// and crosses nowhere, and the pieces cover GEOS's inner buffer of the
+// region but for its flattened round corners.
+TEST(OffsetBands, LargeVoidPiecesShrinkAsGeosBuffersThem) {
+  Geos geos;
+  for (const char* name : {"banded_region_repeats.txt", "banded_region_union_fails.txt"}) {
+    LeakCheck leaks;
+    int32_t half = 0;
+    NuriPtr r(RegionOfFile(DataFile(name), &half));
+    ASSERT_NE(r, nullptr) << name;
+    ASSERT_GT(half, 0) << name;
+    NurisPtr pieces(NuriOffsetByBands(nullptr, r.get(), -half));
+    ASSERT_NE(pieces, nullptr) << name;
+    ASSERT_GT(pieces->count, 0) << name;
+    for (int32_t i = 0; i < pieces->count; ++i) {
+      EXPECT_FALSE(NuriCrossesItself((*pieces)[i])) << name << " piece " << i;
+      EXPECT_TRUE(NuriKeepsInside((*pieces)[i], r.get(), half, kOffsetSlack)) << name << " piece " << i;
+    }
+    // Inside the buffer (above), the pieces miss none of it when the areas
+    // agree within a unit along its boundary: GEOS's corners are chords
+    // 7.5 units inside their circles, the engine's arcs flattened within one.
+    Geos::Geom region = geos.Polygon(r.get());
+    Geos::Geom want = geos.RoundBuffer(region.get(), -half, 32);
+    Geos::Geom got = geos.MultiPolygon(pieces.get());
+    EXPECT_LT(std::fabs(geos.Area(got.get()) - geos.Area(want.get())), geos.Length(want.get())) << name;
   }
 }
 

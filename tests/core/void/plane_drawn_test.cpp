@@ -7,6 +7,7 @@
 // outlines reach the plane's outline or each other.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <tuple>
@@ -146,6 +147,25 @@ TEST_F(PlaneDrawn, APieceTheBandsGiveMoreThanOnceIsDrawnOnce) {
   for (int32_t i = 0; i < pieces->count; ++i)
     if ((*pieces)[i] && !seen.insert(VerticesOf((*pieces)[i])).second) ++twice;
   EXPECT_EQ(twice, 0) << "of " << pieces->count << " pieces";
+}
+
+// A plane piece of the crossed-large board whose inward offset falls to the
+// offset by bands: cut band by band, it lost its large piece (the piece
+// taken as the plane's copy held 10 records against 139, and the Gerber
+// output left most of the plane bare). The drawn pieces are GEOS's inner
+// buffer of the region, within its flattened corners.
+TEST_F(PlaneDrawn, TheBandsKeepTheLargePieceOfAPlane) {
+  int32_t half = 0;
+  NuriPtr r(RegionOfFile(DataFile("banded_region_large_piece.txt"), &half));
+  ASSERT_NE(r, nullptr);
+  ASSERT_GT(half, 0);
+  NurisPtr pieces(PlaneDrawnPieces(ctx, r.get(), half));
+  ASSERT_NE(pieces, nullptr);
+  Geos::Geom region = geos.Polygon(r.get());
+  Geos::Geom want = geos.RoundBuffer(region.get(), -half, 32);
+  Geos::Geom got = geos.MultiPolygon(pieces.get());
+  EXPECT_LT(std::fabs(geos.Area(got.get()) - geos.Area(want.get())), geos.Length(want.get()))
+      << geos.Area(got.get()) << " drawn of " << geos.Area(want.get());
 }
 
 }  // namespace
