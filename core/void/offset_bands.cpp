@@ -346,8 +346,12 @@ bool NuriCrossesItself(const Nuri* r) {
   return false;
 }
 
-Nuris* NuriOffsetByBands(DDMContext* ctx, const Nuri* r, int32_t d) {
+Nuris* NuriOffsetByBands(DDMContext* ctx, const Nuri* r, int32_t d, bool* proved) {
+  if (proved) *proved = false;
   if (d < 0)
-    if (Nuris* pieces = ShrunkByUnitedBands(ctx, r, -d)) return pieces;
+    if (Nuris* pieces = ShrunkByUnitedBands(ctx, r, -d)) {
+      if (proved) *proved = true;
+      return pieces;
+    }
   return OffsetInTurn(ctx, r, d);
 }

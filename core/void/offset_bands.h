@@ -19,5 +19,8 @@ bool NuriCrossesItself(const Nuri* r);
 // is not |d| inside the region or crosses itself, the bands are cut one by
 // one, as grown ones are united one by one. A set of the pieces (none when shrinking leaves
 // nothing), or null when a set operation failed (memory, a walk that gave
-// up). The region stays the caller's.
-Nuris* NuriOffsetByBands(DDMContext* ctx, const Nuri* r, int32_t d);
+// up). The region stays the caller's. When PROVED is given, it tells
+// whether the pieces came from the united bands and so are already proved
+// |d| inside the region (kOffsetSlack) and crossing nowhere; the cuts' pieces
+// are not.
+Nuris* NuriOffsetByBands(DDMContext* ctx, const Nuri* r, int32_t d, bool* proved = nullptr);

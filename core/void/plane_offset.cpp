@@ -16,8 +16,9 @@
 //     corner nearer the outline than half the line; their result is taken
 //     only when it is proved to lie half the line inside the plane
 //     (offset_check.h). Otherwise the offset by bands, exact by
-//     construction, is taken piece by piece under the same proof; a piece
-//     that fails it is not drawn. A faulty plane (contours crossing, an
+//     construction, is taken piece by piece under the same proof (made once:
+//     the pieces of its united bands come proved); a piece that fails it
+//     is not drawn. A faulty plane (contours crossing, an
 //     island outside the outline) has no inside to keep to: it is offset
 //     contour by contour, so that the plane check can go on to report it.
 // (4) Every copy is a function of the page's records, its level and key 3
@@ -49,11 +50,12 @@
 
 namespace {
 
-// The rounding of offset points and crossings to whole units.
-constexpr int32_t kDrawnSlack = 2;
-
-bool Drawable(const Nuri* piece, const Nuri* r, int32_t half) {
-  return piece && piece->count > 0 && !NuriCrossesItself(piece) && NuriKeepsInside(piece, r, half, kDrawnSlack);
+// Whether the piece keeps half the line inside R and crosses nowhere; a
+// piece the offset by bands has PROVED so is not measured again (the proof
+// is a large piece's slowest step).
+bool Drawable(const Nuri* piece, const Nuri* r, int32_t half, bool proved = false) {
+  if (!piece || piece->count <= 0) return false;
+  return proved || (!NuriCrossesItself(piece) && NuriKeepsInside(piece, r, half, kOffsetSlack));
 }
 
 // Whether two regions are the same contours of the same vertices, in order.
@@ -212,7 +214,8 @@ Nuris* PlaneDrawnPieces(DDMContext* ctx, const Nuri* r, int32_t half) {
     if (s) moved.release();
     return s;
   }
-  NurisPtr pieces(NuriOffsetByBands(ctx, r, -half));
+  bool proved = false;
+  NurisPtr pieces(NuriOffsetByBands(ctx, r, -half, &proved));
   if (!pieces) return nullptr;
   NurisPtr kept(NurisAppend(nullptr, nullptr));
   if (!kept) return nullptr;
@@ -220,7 +223,7 @@ Nuris* PlaneDrawnPieces(DDMContext* ctx, const Nuri* r, int32_t half) {
     Nuri* piece = (*pieces)[i];
     // The offset by bands can give a piece more than once; stored once each,
     // or the void writes the same copper twice.
-    if (!Drawable(piece, r, half) || HoldsSame(kept.get(), piece)) continue;
+    if (!Drawable(piece, r, half, proved) || HoldsSame(kept.get(), piece)) continue;
     Nuris* grown = NurisAppend(kept.get(), piece);
     if (!grown) {
       kept.release();  // released by the failed append

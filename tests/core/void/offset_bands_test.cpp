@@ -146,18 +146,27 @@ TEST(OffsetBands, ShrunkWithTheBookThePiecesAreThoseOfThePlainPath) {
 // one by one instead (cut with that set, a piece came nearer the outline
 // than the half width). Every piece keeps the half width inside the region
 // and crosses nowhere, and the pieces cover GEOS's inner buffer of the
-// region but for its flattened round corners.
+// region but for its flattened round corners. Only the united bands' pieces
+// come marked proved: the plane copies skip the proof of those, so the cuts'
+// pieces must not be marked.
 TEST(OffsetBands, LargeVoidPiecesShrinkAsGeosBuffersThem) {
   Geos geos;
-  for (const char* name : {"banded_region_repeats.txt", "banded_region_union_fails.txt"}) {
+  const struct {
+    const char* name;
+    bool proved;
+  } cases[] = {{"banded_region_repeats.txt", true}, {"banded_region_union_fails.txt", false}};
+  for (const auto& c : cases) {
+    const char* name = c.name;
     LeakCheck leaks;
     int32_t half = 0;
     NuriPtr r(RegionOfFile(DataFile(name), &half));
     ASSERT_NE(r, nullptr) << name;
     ASSERT_GT(half, 0) << name;
-    NurisPtr pieces(NuriOffsetByBands(nullptr, r.get(), -half));
+    bool proved = !c.proved;
+    NurisPtr pieces(NuriOffsetByBands(nullptr, r.get(), -half, &proved));
     ASSERT_NE(pieces, nullptr) << name;
     ASSERT_GT(pieces->count, 0) << name;
+    EXPECT_EQ(proved, c.proved) << name;
     for (int32_t i = 0; i < pieces->count; ++i) {
       EXPECT_FALSE(NuriCrossesItself((*pieces)[i])) << name << " piece " << i;
       EXPECT_TRUE(NuriKeepsInside((*pieces)[i], r.get(), half, kOffsetSlack)) << name << " piece " << i;
