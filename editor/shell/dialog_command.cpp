@@ -6,11 +6,14 @@
 #include "editor/shell/dialog_command.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "core/base/settings/registry.h"
 #include "core/base/view/view_state.h"
+#include "core/db/pages/env_paths.h"
+#include "core/db/pages/environ_lookup.h"
 #include "core/db/store/design_context.h"
 #include "editor/shell/command_spec.h"
 #include "editor/shell/concurrent_carry.h"
@@ -64,6 +67,16 @@ int RunDialogCommand(plat::Hwnd window, int id) {
   g_running.store(0);
   if (MainCommandPort* p = ROUTE_Port()) p->FocusMain();
   return result;
+}
+
+void ROUTE_DesignPathFromEnvironment(EnvPathFile* rec) {
+  std::memset(rec, 0, sizeof *rec);
+  if (EnvironTable* env = ENV_Of(DDM_SessionContext()))
+    if (EnvPathFile* p = ENV_GetPCBpathfile(env)) *rec = *p;
+  rec->file[sizeof rec->file - 1] = 0;
+  std::string name = rec->file;
+  name += name.empty() ? "*.tpw" : ".tpw";
+  std::snprintf(rec->file, sizeof rec->file, "%s", name.c_str());
 }
 
 std::string ROUTE_FullPath(const EnvPathFile& rec) {

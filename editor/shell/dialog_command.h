@@ -24,6 +24,9 @@ int FileName_NextFree(EnvPathFile* rec);
 // is the machine-wide setting "Access Code" (any confirmed text when none is
 // set), else 0.
 int MAIN_AskAccessCode(plat::Hwnd owner);
+// The environment's design path in rec with ".tpw" appended ("*.tpw" to an
+// empty name): the record the open and save dialogs start from.
+void ROUTE_DesignPathFromEnvironment(EnvPathFile* rec);
 // The folder and file name of rec joined (Windows form, Shift-JIS).
 std::string ROUTE_FullPath(const EnvPathFile& rec);
 // The manual of the program kept in program_folder (Windows form, ending in

@@ -88,18 +88,6 @@ void ReopenWindowMap(plat::Hwnd window, DDMContext* dc) {
                                                v ? v->clientHeight : 0, 0);
 }
 
-// The design path of the environment with ".tpw" ("*.tpw" to an empty name)
-// into rec.
-void PathWithExtension(EnvPathFile* rec) {
-  std::memset(rec, 0, sizeof *rec);
-  if (EnvironTable* env = ENV_Of(DDM_SessionContext()))
-    if (EnvPathFile* p = ENV_GetPCBpathfile(env)) *rec = *p;
-  rec->file[sizeof rec->file - 1] = 0;
-  std::string name = rec->file;
-  name += name.empty() ? "*.tpw" : ".tpw";
-  std::snprintf(rec->file, sizeof rec->file, "%s", name.c_str());
-}
-
 std::string g_companion;  // the companion file of the design being saved under another name
 
 int SaveAsPrepare(plat::Hwnd window) {
@@ -109,7 +97,7 @@ int SaveAsPrepare(plat::Hwnd window) {
   // not take the proposed name for the design's.
   const EnvPathFile before = *rec;
   VIEW_CursorToCenter();
-  PathWithExtension(rec);
+  ROUTE_DesignPathFromEnvironment(rec);
   g_companion = ROUTE_CompanionName(ROUTE_FullPath(*rec));
   // A design never saved has no name to number: it is offered a plain one.
   const bool unnamed = std::strcmp(rec->file, "*.tpw") == 0;
@@ -135,7 +123,7 @@ int MergePrepare(plat::Hwnd window, int (*confirm)(plat::Hwnd)) {
   if (!confirm || !confirm(window)) return 0;
   EnvPathFile* rec = ROUTE_DesignPath();
   const EnvPathFile before = *rec;  // given back when no file is chosen
-  PathWithExtension(rec);
+  ROUTE_DesignPathFromEnvironment(rec);
   const int chosen = kShellEntries.designOpenDialog ? kShellEntries.designOpenDialog(window, rec) : 0;
   if (!chosen) *rec = before;
   return chosen;
@@ -386,7 +374,7 @@ int DLGCMD_FileInfo(const DialogCall& c) {
   // The information window reads the design file: its name with the
   // extension, kept apart from the shared record.
   EnvPathFile design{};
-  PathWithExtension(&design);
+  ROUTE_DesignPathFromEnvironment(&design);
   return kShellEntries.aplTpwInfo(design, c.window, c.dc);
 }
 

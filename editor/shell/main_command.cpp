@@ -129,17 +129,7 @@ void DestroyWindowMap() {
   st->windowMap = nullptr;
 }
 
-// The router's record from the environment's design path with ".tpw"
-// appended ("*.tpw" to an empty name).
-void PathFromEnvironment() {
-  std::memset(&g_path, 0, sizeof g_path);
-  if (EnvironTable* env = ENV_Of(DDM_SessionContext()))
-    if (EnvPathFile* p = ENV_GetPCBpathfile(env)) g_path = *p;
-  g_path.file[sizeof g_path.file - 1] = 0;
-  std::string name = g_path.file;
-  name += name.empty() ? "*.tpw" : ".tpw";
-  std::snprintf(g_path.file, sizeof g_path.file, "%s", name.c_str());
-}
+void PathFromEnvironment() { ROUTE_DesignPathFromEnvironment(&g_path); }
 
 // Refusals of concurrent design; true when the id was refused.
 bool RefusedByMode(int id) {
