@@ -28,8 +28,8 @@ struct Allowed {
 
 const std::vector<Allowed> kAllowed = {
     {"editor/exchange/spin_cmd.cpp",
-     "SpIn_SelectSpwFile, the UI thread's file dialog, is reached through the shell's entry table, which hands it "
-     "no design; the handler beside it ends its requests and its context in one step (EndCommand)"},
+     "SpIn_SelectSpwFile, the file dialog the UI thread runs before the command, is reached through the shell's "
+     "entry table, which hands it no design"},
     {"editor/shell/origin_move.cpp", "the shell's own commands were left for a change of the shell"},
     {"editor/shell/view_commands.cpp",
      "the shell's own commands were left for a change of the shell; the view commands also hold UI-thread code"},
