@@ -173,7 +173,7 @@ void BM_COffsetPickStep(benchmark::State& state) {
     for (const FmtXY& p : at) {
       DataPH* page = nullptr;
       QNFigRec* rec = PdlCatchLine(b.ctx, 1, kPdlKindBoth, p, 0, &page);
-      if (!rec || !PdlCOffsetConnect(picks, FigFound(page, rec))) {
+      if (!rec || !PdlCOffsetConnect(b.ctx, picks, FigFound(page, rec))) {
         state.SkipWithError("not a run");
         break;
       }

@@ -50,17 +50,20 @@ void CmdRequests::End() {
   DIN_CloseRequestsEnd(n, nullptr, row);
 }
 
-int CmdCall(int flag, DinRequest* req, const std::function<int(DDMContext*)>& start,
-            const std::function<int(DDMContext*)>& answer) {
+int CmdWithDesign(const std::function<int(DDMContext*)>& body) {
   DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
-  int next = 0;
-  if (flag == 0) {
-    next = start(ctx);
-  } else {
-    DIN_SetBusy(req, 1);
-    next = answer(ctx);
-    if (DinRequest* top = DIN_TopRequest()) DIN_SetBusy(top, 0);
-  }
+  const int next = body(ctx);
   if (ctx) DDM_Close(ctx);
   return next;
+}
+
+int CmdCall(int flag, DinRequest* req, const std::function<int(DDMContext*)>& start,
+            const std::function<int(DDMContext*)>& answer) {
+  return CmdWithDesign([&](DDMContext* ctx) {
+    if (flag == 0) return start(ctx);
+    DIN_SetBusy(req, 1);
+    const int next = answer(ctx);
+    if (DinRequest* top = DIN_TopRequest()) DIN_SetBusy(top, 0);
+    return next;
+  });
 }

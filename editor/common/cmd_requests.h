@@ -35,3 +35,8 @@ int& CmdOpenRequests(const FuncTblRec* row);
 // not busy. The body's result is the handler's.
 int CmdCall(int flag, DinRequest* req, const std::function<int(DDMContext* ctx)>& start,
             const std::function<int(DDMContext* ctx)>& answer);
+
+// A command's body with a design context of the work file open around it
+// (null without a design), for handlers that keep their own request
+// handling: the one place a command finds its design. The body's result.
+int CmdWithDesign(const std::function<int(DDMContext* ctx)>& body);

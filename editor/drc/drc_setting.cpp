@@ -30,6 +30,7 @@
 #include "core/tables/line_table.h"
 #include "core/tables/defvia_table.h"
 #include "core/tables/via_table.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/drc/drc_commands.h"
 #include "editor/drc/drc_confirm_dialog.h"
 #include "editor/drc/drc_net_files.h"
@@ -40,7 +41,6 @@
 #include "editor/drc/drc_run.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
-#include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/shell_port.h"
@@ -69,7 +69,6 @@ struct Opened {
     if (lines) DDM_CloseLineLineTable(ctx, lines);
     if (levels) DDM_CloseLevelTable(ctx, levels);
     if (param) DDM_CloseDRCParam(ctx, param);
-    DDM_Close(ctx);
   }
 };
 
@@ -101,10 +100,11 @@ void RunCheck(plat::Hwnd view, DDMContext* ctx, DRCParam* p, int32_t errorCount)
   DDM_UpdateDRCParam(ctx, p);
 }
 
-// Steps 3 to 8 once: false when the options dialog is to open again.
-bool OptionsOnce(plat::Hwnd view, plat::Hwnd mainWindow) {
+// Steps 3 to 8 once, on a context of the round's own: false when the options
+// dialog is to open again.
+bool OptionsOnce(plat::Hwnd view, plat::Hwnd mainWindow, DDMContext* ctx) {
   Opened o;
-  o.ctx = DDM_Open(ENGENV_WorkStore());
+  o.ctx = ctx;
   if (!o.ctx) return true;
   o.param = DDM_OpenDRCParam(o.ctx);
   o.levels = DDM_OpenLevelTable(o.ctx);
@@ -171,18 +171,16 @@ void DrcSetting_Run(plat::Hwnd view, plat::Hwnd mainWindow) {
     TZMC_ReqJoinEnable(client, 1);
     return;
   }
-  bool named = false;
-  if (DDMContext* ctx = DDM_Open(ENGENV_WorkStore())) {
-    const char* name = ENV_GetPCBfilename(DDM_Open_EnvironTable(ctx));
-    named = name && name[0];
-    DDM_Close(ctx);
-  }
+  const bool named = CmdWithDesign([](DDMContext* ctx) {
+    const char* name = ctx ? ENV_GetPCBfilename(DDM_Open_EnvironTable(ctx)) : nullptr;
+    return name && name[0] ? 1 : 0;
+  });
   if (!named) {
     Box(view, EDS_DRCS_NO_NAME, EDS_DRCS_NO_NAME_CAPTION, plat::MB_OK | plat::MB_ICONEXCLAMATION);
     TZMC_ReqJoinEnable(client, 1);
     return;
   }
-  while (!OptionsOnce(view, mainWindow)) {
+  while (!CmdWithDesign([&](DDMContext* ctx) { return OptionsOnce(view, mainWindow, ctx) ? 1 : 0; })) {
   }
   TZMC_ReqJoinEnable(client, 1);
 }

@@ -25,7 +25,6 @@
 #include "editor/figure/fig_update_notify.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
-#include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
@@ -448,18 +447,15 @@ struct Bundle {
 };
 
 int RunBundle(BundleKind kind, const FuncTblRec* row, int flag, DinRequest* req) {
-  DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
-  int next = 0;
-  if (flag == 0) {
-    if (FUNC_Begin(row))
-      next = Bundle{row, kind, FUNC_RunState<BundleState>(row), ctx, SHELL_Port().ViewWindow()}.Start();
-  } else {
-    DIN_SetBusy(req, 1);
-    next = Bundle{row, kind, FUNC_RunState<BundleState>(row), ctx, SHELL_Port().ViewWindow()}.Answer(req);
-    if (DinRequest* top = DIN_TopRequest()) DIN_SetBusy(top, 0);
-  }
-  if (ctx) DDM_Close(ctx);
-  return next;
+  return CmdCall(
+      flag, req,
+      [&](DDMContext* ctx) {
+        if (!FUNC_Begin(row)) return 0;
+        return Bundle{row, kind, FUNC_RunState<BundleState>(row), ctx, SHELL_Port().ViewWindow()}.Start();
+      },
+      [&](DDMContext* ctx) {
+        return Bundle{row, kind, FUNC_RunState<BundleState>(row), ctx, SHELL_Port().ViewWindow()}.Answer(req);
+      });
 }
 
 }  // namespace

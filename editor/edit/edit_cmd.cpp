@@ -16,6 +16,7 @@
 #include "editor/edit/edit_cmd.h"
 
 #include <cstring>
+#include <functional>
 
 #include "core/base/heap/heap.h"
 #include "core/db/pages/environ_access.h"
@@ -33,7 +34,6 @@
 #include "editor/figure/fig_update_notify.h"
 #include "editor/parts/part_marked.h"
 #include "editor/shell/din_internal.h"
-#include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
@@ -504,24 +504,16 @@ struct Run {
 };
 
 int RunEdit(Op op, const FuncTblRec* row, int flag, DinRequest* req, int32_t type) {
-  DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
-  if (flag == 0 && !FUNC_Begin(row)) {
-    if (ctx) DDM_Close(ctx);
-    return 0;
-  }
-  Run run{row, op, FUNC_RunState<EditState>(row), ctx, SHELL_Port().ViewWindow()};
-  EditParamLoad(MAIN_GetState(), type, run.rec);
-  if (DataPH* levels = ctx ? DDM_Open_LevelTable(ctx) : nullptr) run.level = TLV_GetActiveLevel(levels);
-  int next = 0;
-  if (flag == 0) {
-    next = run.Start();
-  } else {
-    DIN_SetBusy(req, 1);
-    next = run.Answer(req);
-    if (DinRequest* top = DIN_TopRequest()) DIN_SetBusy(top, 0);
-  }
-  if (ctx) DDM_Close(ctx);
-  return next;
+  auto with = [&](DDMContext* ctx, const std::function<int(Run&)>& body) {
+    Run run{row, op, FUNC_RunState<EditState>(row), ctx, SHELL_Port().ViewWindow()};
+    EditParamLoad(MAIN_GetState(), type, run.rec);
+    if (DataPH* levels = ctx ? DDM_Open_LevelTable(ctx) : nullptr) run.level = TLV_GetActiveLevel(levels);
+    return body(run);
+  };
+  return CmdCall(
+      flag, req,
+      [&](DDMContext* ctx) { return FUNC_Begin(row) ? with(ctx, [](Run& run) { return run.Start(); }) : 0; },
+      [&](DDMContext* ctx) { return with(ctx, [&](Run& run) { return run.Answer(req); }); });
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "core/editops/design_run_kind.h"
 #include "core/tables/defvia_table.h"
 #include "core/tables/system_table.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/exchange/exchange_commands.h"
 #include "editor/exchange/exchange_design_paths.h"
 #include "editor/exchange/spin_panel_model.h"
@@ -85,13 +86,12 @@ std::string FolderOf(const std::string& path) {
 
 // Closes the command's top request (busy cleared first), hides the panel and
 // ends the command.
-int EndCommand(const FuncTblRec* row, DDMContext* ctx, int result) {
+int EndCommand(const FuncTblRec* row, int result) {
   DinRequest* top = DIN_TopRequest();
   DIN_SetBusy(top, 0);
   DIN_CloseRequestsPrompt(1, top);
   plat::CallOnUiThread([] { PANEL_Hide(); });
   FUNC_End(row);
-  if (ctx) DDM_Close(ctx);
   if (DinRequest* now = DIN_TopRequest()) DIN_SetBusy(now, 0);
   return result;
 }
@@ -176,14 +176,15 @@ void SpIn_Import(DDMContext* ctx, plat::Hwnd owner, const std::string& path, Spi
   }
 }
 
-int CMD_SpectraIn(const FuncTblRec* row, int flag, DinRequest* req) {
-  DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
+namespace {
+
+// One call of the command on the design of the call.
+int SpectraIn(const FuncTblRec* row, int flag, DinRequest* req, DDMContext* ctx) {
   DIN_SetBusy(req, 1);
   if (flag == 0) {
     const auto* rec = static_cast<const SpinFileRecord*>(DIN_GetAnswerData(req));
     if (!ctx || !FUNC_Begin(row)) {
       DIN_SetBusy(req, 0);
-      if (ctx) DDM_Close(ctx);
       return 0;
     }
     SHELL_Port().SetButtonBarDataKind(BAR_DATA_LINES);
@@ -194,27 +195,23 @@ int CMD_SpectraIn(const FuncTblRec* row, int flag, DinRequest* req) {
       if (ask) CloseRequest(ask);
       FUNC_End(row);
       DIN_SetBusy(req, 0);
-      DDM_Close(ctx);
       return 0;
     }
     plat::CallOnUiThread([] { PANEL_Show(kSpinPanelNo); });
     DIN_SetBusy(req, 0);
-    DDM_Close(ctx);
     return 0;
   }
   const int kind = DIN_GetAnswerKind(req);
   if (kind == DIN_ANS_CLOSE) {
     DIN_SetCloseReply(req, 1);
     DIN_SetBusy(req, 0);
-    if (ctx) DDM_Close(ctx);
     return 0;
   }
   if (kind == DIN_ANS_PANEL) {
     DIN_SetBusy(req, 0);
-    if (ctx) DDM_Close(ctx);
     return 0;
   }
-  if (kind != DIN_ANS_CLICK || !ctx) return EndCommand(row, ctx, kind == DIN_ANS_TERMINATE ? 0 : 2);
+  if (kind != DIN_ANS_CLICK || !ctx) return EndCommand(row, kind == DIN_ANS_TERMINATE ? 0 : 2);
   DIN_SetBusy(req, 0);
   CloseRequest(req);
   DinRequest* working = CreateRequest(row->funcNo, DIN_REQ_NONE, 0, kPromptWorking, 0, nullptr, 0);
@@ -232,5 +229,11 @@ int CMD_SpectraIn(const FuncTblRec* row, int flag, DinRequest* req) {
   st.run.definedVias = DDM_GetDefViaUse(ctx) != 0;
   SpIn_Import(ctx, SHELL_Port().ViewWindow(), st.path, &st.run);
   MAIN_SetCursorKind(cursor);
-  return EndCommand(row, ctx, 0);
+  return EndCommand(row, 0);
+}
+
+}  // namespace
+
+int CMD_SpectraIn(const FuncTblRec* row, int flag, DinRequest* req) {
+  return CmdWithDesign([&](DDMContext* ctx) { return SpectraIn(row, flag, req, ctx); });
 }

@@ -23,19 +23,18 @@
 #include "core/db/figures/record_pages.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/store/design_context.h"
-#include "core/db/store/design_session.h"
 #include "core/db/store/page_lists.h"
 #include "core/tables/hole_table.h"
 #include "core/tables/level_table.h"
 #include "core/tables/system_table.h"
 #include "core/tables/via_table.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/exchange/exchange_commands.h"
 #include "editor/exchange/exchange_design_paths.h"
 #include "editor/exchange/idf_out.h"
 #include "editor/exchange/table_print_files.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/editor_strings.h"
-#include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/shell_port.h"
 #include "platform/ui_thread.h"
@@ -127,8 +126,8 @@ bool TesterOutlineExtent(FmtXY* least, FmtXY* greatest, int16_t level) {
   return least->x != 2147483647;
 }
 
-std::string TesterOutlineRows(const TesterParam& p, FmtXY least, FmtXY greatest) {
-  const FmtXY o = GRD_GetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0);
+std::string TesterOutlineRows(DDMContext* ctx, const TesterParam& p, FmtXY least, FmtXY greatest) {
+  const FmtXY o = GRD_GetGenten(SYS_GetGridBlock(ctx), 0);
   std::string out = Prefix(p);
   TesterFormatXY(p.threeDecimals, &out, greatest.x, greatest.y, o.x, o.y);
   out += Prefix(p);
@@ -169,37 +168,38 @@ int CMD_TesterData(const FuncTblRec* row, int flag, DinRequest* req) {
   if (flag != 0) return 0;
   TesterParam& p = Tester_Param();
   DIN_SetBusy(req, 1);
-  DDMContext* dc = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
-  if (dc && FUNC_Begin(row)) {
-    const plat::Hwnd view = SHELL_Port().ViewWindow();
-    const std::string path = Exchange_InFolder(Exchange_DesignFolder(dc), Exchange_DesignName(dc)) + ".tst";
-    auto box = [&](const std::string& text, int caption) {
-      VIEW_MessageBox(view, text, EDT_LoadString(caption), plat::MB_OK);
-    };
-    for (;;) {
-      int go = 0;
-      if (TesterWindow window = g_window) plat::CallOnUiThread([&] { go = window(view, dc, &p); });
-      if (go == 0) break;
-      TablePrintFile file(path);
-      if (!file.Open()) {
-        box(EDT_LoadString(EDS_TESTER_OPEN_ERROR), EDS_TESTER_OUT_CAPTION);
+  CmdWithDesign([&](DDMContext* dc) {
+    if (dc && FUNC_Begin(row)) {
+      const plat::Hwnd view = SHELL_Port().ViewWindow();
+      const std::string path = Exchange_InFolder(Exchange_DesignFolder(dc), Exchange_DesignName(dc)) + ".tst";
+      auto box = [&](const std::string& text, int caption) {
+        VIEW_MessageBox(view, text, EDT_LoadString(caption), plat::MB_OK);
+      };
+      for (;;) {
+        int go = 0;
+        if (TesterWindow window = g_window) plat::CallOnUiThread([&] { go = window(view, dc, &p); });
+        if (go == 0) break;
+        TablePrintFile file(path);
+        if (!file.Open()) {
+          box(EDT_LoadString(EDS_TESTER_OPEN_ERROR), EDS_TESTER_OUT_CAPTION);
+          break;
+        }
+        FmtXY least, greatest;
+        if (!TesterOutlineExtent(&least, &greatest, static_cast<int16_t>(p.outlineLevel))) {
+          box(EDT_LoadString(EDS_TESTER_BAD_LEVEL), EDS_TESTER_CAPTION);
+          continue;  // the empty file stays
+        }
+        std::string text = TesterOutlineRows(dc, p, least, greatest) + TesterPinRows(dc, p);
+        if (!file.Write(text) || !file.Close())
+          box(file.ErrorText(), EDS_TESTER_OUT_CAPTION);
+        else
+          box(EDT_LoadString(EDS_TESTER_DONE), EDS_TESTER_CAPTION);
         break;
       }
-      FmtXY least, greatest;
-      if (!TesterOutlineExtent(&least, &greatest, static_cast<int16_t>(p.outlineLevel))) {
-        box(EDT_LoadString(EDS_TESTER_BAD_LEVEL), EDS_TESTER_CAPTION);
-        continue;  // the empty file stays
-      }
-      std::string text = TesterOutlineRows(p, least, greatest) + TesterPinRows(dc, p);
-      if (!file.Write(text) || !file.Close())
-        box(file.ErrorText(), EDS_TESTER_OUT_CAPTION);
-      else
-        box(EDT_LoadString(EDS_TESTER_DONE), EDS_TESTER_CAPTION);
-      break;
+      FUNC_End(row);
     }
-    FUNC_End(row);
-  }
-  if (dc) DDM_Close(dc);
+    return 0;
+  });
   DIN_SetBusy(req, 0);
   return 0;
 }

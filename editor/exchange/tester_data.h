@@ -50,8 +50,8 @@ int TesterFormatXY(int threeDecimals, std::string* out, int32_t x, int32_t y, in
 // The least and greatest corners of the live figure lines and arcs of the
 // level (ends only); false when it holds none.
 bool TesterOutlineExtent(FmtXY* least, FmtXY* greatest, int16_t level);
-// The two outline rows, greatest corner first.
-std::string TesterOutlineRows(const TesterParam& p, FmtXY least, FmtXY greatest);
+// The two outline rows, greatest corner first, from the design's origin.
+std::string TesterOutlineRows(DDMContext* ctx, const TesterParam& p, FmtXY least, FmtXY greatest);
 // One row per live pin of every live placed part, numbered from 1 over the
 // file; a part's pins end at its first empty pin page.
 std::string TesterPinRows(DDMContext* dc, const TesterParam& p);

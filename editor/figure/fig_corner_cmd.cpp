@@ -27,7 +27,6 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
-#include "core/db/store/design_session.h"
 #include "core/db/store/page_lists.h"
 #include "core/editops/edit_batch.h"
 #include "core/tables/line_table.h"
@@ -60,12 +59,12 @@ int64_t Square(FmtXY a, FmtXY b) {
   return dx * dx + dy * dy;
 }
 
-void EdgeCatch(int32_t v) {
-  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) ENV_SetEdgeCatchMode(env, v);
+void EdgeCatch(DDMContext* ctx, int32_t v) {
+  if (EnvironTable* env = ENV_Of(ctx)) ENV_SetEdgeCatchMode(env, v);
 }
 
-bool LockOn() {
-  EnvironTable* env = ENV_Of(DDM_SessionContext());
+bool LockOn(DDMContext* ctx) {
+  EnvironTable* env = ENV_Of(ctx);
   return env && ENV_GetLock(env) != 0;
 }
 
@@ -73,12 +72,12 @@ bool LockOn() {
 // locked or grid-rounded and the angle lock is on; false when the lock
 // admits no corner. The item is dropped.
 template <typename Lock>
-bool NewPoint(DinRequest* req, FmtXY* p, Lock lock) {
+bool NewPoint(DDMContext* ctx, DinRequest* req, FmtXY* p, Lock lock) {
   *p = FigSnapPoint(req);
   const FmtXY cursor = FigCursorPoint(req);
   const int kind = DIN_GetItemSnapKind(req, 1);
   DIN_DropLastItem(req);
-  if ((kind == 3 || kind == 4) && LockOn()) return lock(cursor, p);
+  if ((kind == 3 || kind == 4) && LockOn(ctx)) return lock(cursor, p);
   return true;
 }
 
@@ -182,7 +181,7 @@ RubberList* AddRubber(FigCmd& c) {
 }
 
 int AddEnd(FigCmd& c) {
-  EdgeCatch(0);
+  EdgeCatch(c.ctx, 0);
   FigEdgeLeadin(0);
   return c.End(true);
 }
@@ -208,7 +207,7 @@ int AddAnswer(FigCmd& c, DinRequest* req) {
         EditBatch& batch = Adding(c);
         const QNFigRec* line = batch.Record(c.ctx, 0);
         FmtXY p{};
-        const bool placed = NewPoint(req, &p, [&](FmtXY, FmtXY* q) {
+        const bool placed = NewPoint(c.ctx, req, &p, [&](FmtXY, FmtXY* q) {
           if (!line) return false;
           FmtXY a{line->u.ends.x1, line->u.ends.y1}, b{line->u.ends.x2, line->u.ends.y2};
           return PdlCornerMoveGeom(SYS_GetGridBlock(c.ctx), &a, q, &b) != 0;
@@ -328,7 +327,7 @@ int AskMoveBack(FigCmd& c, int step) {
 bool MoveTo(FigCmd& c, DinRequest* req, bool redraw) {
   MoveState& m = Moving(c);
   FmtXY p{};
-  const bool placed = NewPoint(req, &p, [&](FmtXY cursor, FmtXY* q) { return LockedPoint(SYS_GetGridBlock(c.ctx), m.held, m.corner, cursor, q); });
+  const bool placed = NewPoint(c.ctx, req, &p, [&](FmtXY cursor, FmtXY* q) { return LockedPoint(SYS_GetGridBlock(c.ctx), m.held, m.corner, cursor, q); });
   if (!placed || !Commit(c, m.batch, m.held, m.corner, p)) return false;
   if (redraw) m.batch.AskRedraw();
   m.batch.CommitKept(c.ctx);
@@ -621,7 +620,7 @@ int CMD_FigCornerAdd(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
       row, flag, req,
       [](FigCmd& c) {
-        EdgeCatch(1);
+        EdgeCatch(c.ctx, 1);
         FigPanelShow(c.ctx, kCornerPanelNo);
         c.Push(DIN_REQ_POINT, kPromptLine, 0);
         FigEdgeLeadin(3);
@@ -635,8 +634,8 @@ int CMD_FigCornerMove(const FuncTblRec* row, int flag, DinRequest* req) {
       nullptr,
       kCornerPanelNo,
       [] { return FigCornerPanelValues().lineSelectState == 2 ? 2 : 1; },
-      [](FigCmd&) { EdgeCatch(1); },
-      [](FigCmd&) { EdgeCatch(0); },
+      [](FigCmd& c) { EdgeCatch(c.ctx, 1); },
+      [](FigCmd& c) { EdgeCatch(c.ctx, 0); },
       [](FigCmd& c, int mode, DinRequest* r) {
         if (mode == 2) return r ? LinesAnswer(c, r) : LinesStart(c);
         return r ? SingleAnswer(c, r) : SingleStart(c);

@@ -66,18 +66,17 @@ bool Same(by_flag::Found a, by_flag::Found b) { return a.serial == b.serial && a
 // the record (no hold: the picks are shown held only at the confirmation)
 // and tells it updated with its level as it now runs. Nothing is repainted:
 // a turned line looks the same.
-void Turn(by_flag::Found f) {
+void Turn(DDMContext* ctx, by_flag::Found f) {
   const FigAt at = PdlFoundAt(f);
   if (!at.rec) return;
   EditBatch turn;
-  DDMContext* ctx = DDM_SessionContext();
   if (ctx) turn.Kind<FigToldKind>().Touch(ctx, nullptr, at.page, at.rec, FigToldKind::Told{false, true});
   PdlReverseElement(at.rec);
   turn.Commit(ctx);
 }
 
-int32_t LineLenMin() {
-  EnvironTable* env = ENV_Of(DDM_SessionContext());
+int32_t LineLenMin(DDMContext* ctx) {
+  EnvironTable* env = ENV_Of(ctx);
   return env ? ENV_GetLineLenMin(env) : 0;
 }
 
@@ -152,7 +151,7 @@ bool Join(QNFigRec& a, QNFigRec& b, FmtXY corner) {
 
 }  // namespace
 
-int PdlCOffsetConnect(COffsetPicks& picks, by_flag::Found element) {
+int PdlCOffsetConnect(DDMContext* ctx, COffsetPicks& picks, by_flag::Found element) {
   const QNFigRec* e = PdlFoundRecord(element);
   if (!e) return 0;
   if (picks.count <= 0) return 1;
@@ -161,19 +160,19 @@ int PdlCOffsetConnect(COffsetPicks& picks, by_flag::Found element) {
   const QNFigRec* p = PdlFoundRecord(last);
   if (!p) return 0;
   if (picks.count == 1) {
-    if (Equal(Start(*p), Start(*e)) || Equal(Start(*p), End(*e))) Turn(last);
+    if (Equal(Start(*p), Start(*e)) || Equal(Start(*p), End(*e))) Turn(ctx, last);
   } else if (Equal(Start(*p), Start(*e)) || Equal(Start(*p), End(*e))) {
     return 0;
   }
   if (Equal(End(*p), Start(*e))) return 1;
   if (Equal(End(*p), End(*e))) {
-    Turn(element);
+    Turn(ctx, element);
     return 1;
   }
   return 0;
 }
 
-int PdlCOffsetBuild(const COffsetPicks& picks, int32_t length) {
+int PdlCOffsetBuild(DDMContext* ctx, const COffsetPicks& picks, int32_t length) {
   const int32_t n = picks.count;
   if (n < 1 || n > 3) return 0;
   const int16_t level = ActiveLevel();
@@ -205,7 +204,7 @@ int PdlCOffsetBuild(const COffsetPicks& picks, int32_t length) {
     QNFigRec& last = copies[n - 1];
     if (last.kind == kFigKindLine)
       SetEnds(last, Start(last), XYfromPoint(last.u.ends.x1, last.u.ends.y1, last.u.ends.x2, last.u.ends.y2, length));
-    const int32_t least = LineLenMin();
+    const int32_t least = LineLenMin(ctx);
     for (int32_t k = 0; k < n; ++k)
       if (CopyLength(copies[k]) < least) return 0;
   }
@@ -483,7 +482,7 @@ struct OffsetRun {
     bool picked = false;
     for (int32_t k = 0; k < p.count; ++k) picked |= Same(p.picks[k], f);
     const bool fullCircle = rec && FigIsArc(*rec) && Equal(Start(*rec), End(*rec));
-    if (!rec || (rec->taperPage >> kDamCodeBits) != 0 || fullCircle || picked || !PdlCOffsetConnect(p, f)) {
+    if (!rec || (rec->taperPage >> kDamCodeBits) != 0 || fullCircle || picked || !PdlCOffsetConnect(c.ctx, p, f)) {
       c.Beep(plat::MB_ICONINFORMATION);
       return;
     }
@@ -501,7 +500,7 @@ struct OffsetRun {
   void Build(COffsetPicks& p) {
     if (ActiveLineWidth() == 0) {
       VIEW_MessageBox(c.view, "アクティブラインにサイズを設定をしてください", "Cｵﾌｾｯﾄ", plat::MB_OK);
-    } else if (PdlCOffsetBuild(p, PdlGetCOffset(PDL_Get_PdlClass()))) {
+    } else if (PdlCOffsetBuild(c.ctx, p, PdlGetCOffset(PDL_Get_PdlClass()))) {
       p.pending = 1;
     } else {
       FigWorkErase();

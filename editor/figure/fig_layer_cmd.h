@@ -8,6 +8,8 @@
 #include "core/base/rubber/rubber_list.h"
 #include "editor/figure/by_flag_walk.h"
 
+struct DDMContext;
+
 // The corner offset's picks, the command's work buffer: up to three
 // consecutive elements of an outline, each oriented so that it ends where
 // the next begins; a built result may wait uncommitted in the work list.
@@ -18,20 +20,20 @@ struct COffsetPicks {
   by_flag::Found picks[3];
 };
 
-// 1 when the element continues the picks, turning records of the design so
-// that each pick ends where the next begins (each turn reported as an
-// update); 0 when it does not, or three picks are there already. Points are
+// 1 when the element continues the picks, turning records of the design
+// (ctx's) so that each pick ends where the next begins (each turn reported as
+// an update); 0 when it does not, or three picks are there already. Points are
 // compared exactly.
-int PdlCOffsetConnect(COffsetPicks& picks, by_flag::Found element);
+int PdlCOffsetConnect(DDMContext* ctx, COffsetPicks& picks, by_flag::Found element);
 
 // Appends to the placement work list, on the active level with the active
 // line number, a copy of each pick offset outward (to its right) by half the
 // active line's width; consecutive copies meet at their crossing (copies
 // that never cross, as at a turn back, are joined by a half circle); a line
 // at either end of the run is cut to 'length' from the corner. 1 built and
-// drawn; 0 when a copy is missing or shorter than the minimum line length
-// (what was appended stays for the caller to reset).
-int PdlCOffsetBuild(const COffsetPicks& picks, int32_t length);
+// drawn; 0 when a copy is missing or shorter than the design's minimum line
+// length (what was appended stays for the caller to reset).
+int PdlCOffsetBuild(DDMContext* ctx, const COffsetPicks& picks, int32_t length);
 
 // The rubber band while the picks go on: from the middle of the first pick
 // to the cursor, and with two picks on to the middle of the second. Null

@@ -293,7 +293,7 @@ int Arc2Answer(FigCmd& c, DinRequest* req) {
         s.p2 = FigSnapPoint(req, 2);
         DIN_DropLastItem(req);
         DIN_DropLastItem(req);
-        EnvironTable* env = ENV_Of(DDM_SessionContext());
+        EnvironTable* env = ENV_Of(c.ctx);
         const EnvSizeLimit lim = env ? ENV_GetSizeLimit(env, 6) : EnvSizeLimit{};
         PushRadius(c, lim.min / kUnitsPerMm, lim.max / kUnitsPerMm);
         return 0;

@@ -15,13 +15,13 @@
 #include "core/db/pages/env_paths.h"
 #include "core/tables/via_table.h"
 #include "dialogs/tools/tools_dialogs.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/files/design_names.h"
 #include "editor/files/files_commands.h"
 #include "editor/files/ini_file.h"
 #include "editor/shell/atr_bar.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
-#include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/main_ops.h"
@@ -96,11 +96,6 @@ void ReportSave(int subMode) {
   TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kSaveBusyCode, subMode, 0, 0, 0, 0, 0, 0, nullptr);
 }
 
-DDMContext* OpenDesign() {
-  WPSHandle store = ENGENV_WorkStore();
-  return store ? DDM_Open(store) : nullptr;
-}
-
 // Puts the pointer where the compress question's buttons come: 20 pixels
 // left of and 45 below the view's centre.
 void PointerBesideQuestion() {
@@ -142,22 +137,22 @@ int CMD_PcbSave(const FuncTblRec* row, int, DinRequest* req) {
   const int cursor = MAIN_SetCursorKind(kWaitCursor);
   DIN_SetBusy(req, 1);
   const auto* block = static_cast<const EnvPathFile*>(DIN_GetAnswerData(req));
-  DDMContext* ctx = block ? OpenDesign() : nullptr;
   int ok = 0;
-  if (ctx) {
+  if (block) ok = CmdWithDesign([&](DDMContext* ctx) {
+    if (!ctx) return 0;
     ReportSave(1);
     plat::Hwnd view = SHELL_Port().ViewWindow();
     DdmProgress progress = PROGRESS_AsDdm(DOING_Start(view, EDT_LoadString(EDS_SAVE_PROGRESS), 1));
-    ok = DesignSave_Write(view, ctx, *block, row->name, &progress);
+    const int written = DesignSave_Write(view, ctx, *block, row->name, &progress);
     ReportSave(0);
     DOING_End();
-    DDM_Close(ctx);
-    // A failed save names nothing new: the last good file stays the recent one.
-    if (ok) {
-      ENV_SetRecentFile(block);
-      Ini_SetWpsName(block->file);
-      Ini_SetPcbPath(block->folder);
-    }
+    return written;
+  });
+  // A failed save names nothing new: the last good file stays the recent one.
+  if (ok) {
+    ENV_SetRecentFile(block);
+    Ini_SetWpsName(block->file);
+    Ini_SetPcbPath(block->folder);
   }
   plat::CallOnUiThread([] { MAIN_SetTitle(); });
   FUNC_End(row);
@@ -175,11 +170,12 @@ int CMD_TemplateOut(const FuncTblRec* row, int, DinRequest* req) {
   }
   const int cursor = MAIN_SetCursorKind(kWaitCursor);
   const auto* block = static_cast<const EnvPathFile*>(DIN_GetAnswerData(req));
-  if (DDMContext* ctx = block ? OpenDesign() : nullptr) {
+  if (block) CmdWithDesign([&](DDMContext* ctx) {
+    if (!ctx) return 0;
     DDM_SaveTQP(SHELL_Port().ViewWindow(), ctx, block, row->name);
     VIEW_CursorToCenter();
-    DDM_Close(ctx);
-  }
+    return 0;
+  });
   FUNC_End(row);
   MAIN_SetCursorKind(cursor);
   DIN_SetBusy(req, 0);
@@ -192,15 +188,16 @@ int CMD_Compress(const FuncTblRec* row, int, DinRequest* req) {
   const int cursor = MAIN_SetCursorKind(kWaitCursor);
   // The save the question may start outlives this command.
   static EnvPathFile saveBlock;
-  if (DDMContext* ctx = OpenDesign()) {
+  CmdWithDesign([](DDMContext* ctx) {
+    if (!ctx) return 0;
     plat::Hwnd view = SHELL_Port().ViewWindow();
     DdmProgress progress = PROGRESS_AsDdm(DOING_Start(view, EDT_LoadString(EDS_COMPRESS_PROGRESS), 1));
     DDM_pack(view, ctx, &progress);
     DOING_End();
     DDM_TVT_ViaUseCheck(ctx);
     saveBlock = *ENV_GetPCBpathfile(DDM_Open_EnvironTable(ctx));
-    DDM_Close(ctx);
-  }
+    return 0;
+  });
   MAIN_SetCursorKind(cursor);
   plat::PostToUiThread([] { ATRBAR_ShowToggles(); });
   const size_t n = strnlen(saveBlock.file, sizeof saveBlock.file);

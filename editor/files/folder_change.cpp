@@ -3,6 +3,7 @@
 
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_lookup.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/files/design_names.h"
 #include "editor/files/files_commands.h"
 #include "editor/files/folder_dialog.h"
@@ -18,17 +19,19 @@ FolderChangeDialogFn g_dialog = nullptr;
 void FOLDERCHG_SetDialog(FolderChangeDialogFn dialog) { g_dialog = dialog; }
 
 int CMD_FolderChange(const FuncTblRec* row, int flag, DinRequest*) {
-  EnvironTable* env = ENV_Of(DDM_SessionContext());
   if (flag) return 0;
-  EnvPathFile block = env ? *ENV_GetPCBpathfile(env) : EnvPathFile{};
-  if (!FUNC_Begin(row)) return 0;
-  FolderDlgParam param{FOLDER_CHANGE, &block};
-  int chosen = 0;
-  plat::CallOnUiThread([&] { chosen = (g_dialog ? g_dialog : FolderDlg_Run)(SHELL_Port().ViewWindow(), &param); });
-  if (chosen && env) {
-    DesignName_CutExtension(&block);
-    ENV_SetPCBpathfile(env, &block);
-  }
-  FUNC_End(row);
-  return 0;
+  return CmdWithDesign([&](DDMContext* ctx) {
+    EnvironTable* env = ENV_Of(ctx);
+    EnvPathFile block = env ? *ENV_GetPCBpathfile(env) : EnvPathFile{};
+    if (!FUNC_Begin(row)) return 0;
+    FolderDlgParam param{FOLDER_CHANGE, &block};
+    int chosen = 0;
+    plat::CallOnUiThread([&] { chosen = (g_dialog ? g_dialog : FolderDlg_Run)(SHELL_Port().ViewWindow(), &param); });
+    if (chosen && env) {
+      DesignName_CutExtension(&block);
+      ENV_SetPCBpathfile(env, &block);
+    }
+    FUNC_End(row);
+    return 0;
+  });
 }

@@ -26,10 +26,10 @@
 #include "core/editops/design_run_kind.h"
 #include "core/editops/shape_expand.h"
 #include "dialogs/footprint/footprint_dialogs.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/files/files_commands.h"
 #include "editor/parts/part_panels.h"
 #include "editor/shell/din_request.h"
-#include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/view_area.h"
@@ -67,11 +67,6 @@ int RunGenerator(int index, plat::Hwnd owner, DDMContext* dc, void* record) {
   return r ? 1 : 0;
 }
 
-DDMContext* OpenDesign() {
-  WPSHandle store = ENGENV_WorkStore();
-  return store ? DDM_Open(store) : nullptr;
-}
-
 // Deletes the generated file and forgets its name.
 void DeletePartFile(ChiGenParam* param) {
   if (!param) return;
@@ -84,28 +79,25 @@ void DeletePartFile(ChiGenParam* param) {
   std::memset(param->partName, 0, sizeof param->partName);
 }
 
-int End(const FuncTblRec* row, DinRequest* req, DDMContext* ctx) {
+int End(const FuncTblRec* row, DinRequest* req) {
   const FootprintWork* work = FUNC_FindRunState<FootprintWork>(row);
   ChiGenParam* param = work ? work->param : nullptr;
   DIN_CloseRequestsPrompt(1, req);
   FUNC_End(row);
   DeletePartFile(param);
-  if (ctx) DDM_Close(ctx);
   return 0;
 }
 
-int Start(const FuncTblRec* row, DinRequest* req) {
+int Start(const FuncTblRec* row, DinRequest* req, DDMContext* ctx) {
   auto* param = static_cast<ChiGenParam*>(DIN_GetAnswerData(req));
   if (!FUNC_Begin(row)) {
     DeletePartFile(param);
     return 0;
   }
-  DDMContext* ctx = OpenDesign();
   FigDataClearWorkFlag();
   if (!param || !ctx) {
     FUNC_End(row);
     DeletePartFile(param);
-    if (ctx) DDM_Close(ctx);
     return 0;
   }
   FootprintWork& work = FUNC_RunState<FootprintWork>(row);
@@ -127,10 +119,8 @@ int Start(const FuncTblRec* row, DinRequest* req) {
     if (ask) CloseRequest(ask);
     FUNC_End(row);
     DeletePartFile(param);
-    DDM_Close(ctx);
     return 0;
   }
-  DDM_Close(ctx);
   return 0;
 }
 
@@ -157,7 +147,7 @@ int ViewReleaseAndUpdate(plat::Hwnd) {
 int CMD_FootprintMake(const FuncTblRec* row, int flag, DinRequest* req) {
   if (flag == 0) {
     DIN_SetBusy(req, 1);
-    const int r = Start(row, req);
+    const int r = CmdWithDesign([&](DDMContext* ctx) { return Start(row, req, ctx); });
     DIN_SetBusy(req, 0);
     return r;
   }
@@ -165,27 +155,31 @@ int CMD_FootprintMake(const FuncTblRec* row, int flag, DinRequest* req) {
   if (kind == DIN_ANS_CLOSE || kind == DIN_ANS_TERMINATE) return 0;
   if (kind != DIN_ANS_INPUT && kind != DIN_ANS_FINISH && kind != DIN_ANS_BACK) return 2;
   DIN_SetBusy(req, 1);
-  DDMContext* ctx = OpenDesign();
-  FootprintWork* work = FUNC_FindRunState<FootprintWork>(row);
-  if (kind == DIN_ANS_INPUT && work) {
-    int32_t x = 0, y = 0;
-    DIN_GetItemSnapPoint(req, 1, &x, &y);
-    DIN_DropLastItem(req);
-    work->point = {x, y};
-    work->shape = ChiShapeLoadAs(ctx, work->folder, work->name, kTempShape, 1, nullptr);
-    if (work->shape) {
-      // The expansion registers each record as it stores it; the run ends
-      // with the members' redraw request and the whole view drawn again.
-      ChildShapeExpand(ctx, work->shape, x, y, 0, 0);
-      ChiShapeDelete(ctx, work->shape);
-      DesignRun_End(ctx, VPT_DefaultWindow(), true);
+  bool reset = false;
+  const int r = CmdWithDesign([&](DDMContext* ctx) {
+    FootprintWork* work = FUNC_FindRunState<FootprintWork>(row);
+    if (kind == DIN_ANS_INPUT && work) {
+      int32_t x = 0, y = 0;
+      DIN_GetItemSnapPoint(req, 1, &x, &y);
+      DIN_DropLastItem(req);
+      work->point = {x, y};
+      work->shape = ChiShapeLoadAs(ctx, work->folder, work->name, kTempShape, 1, nullptr);
+      if (work->shape) {
+        // The expansion registers each record as it stores it; the run ends
+        // with the members' redraw request and the whole view drawn again.
+        ChildShapeExpand(ctx, work->shape, x, y, 0, 0);
+        ChiShapeDelete(ctx, work->shape);
+        DesignRun_End(ctx, VPT_DefaultWindow(), true);
+      }
+      return End(row, req);
     }
-    return End(row, req, ctx);
-  }
-  if (FUNC_ResetZahyouModes()) {
-    if (ctx) DDM_Close(ctx);
-    DIN_SetBusy(req, 0);
-    return 0;
-  }
-  return End(row, req, ctx);
+    if (FUNC_ResetZahyouModes()) {
+      reset = true;
+      return 0;
+    }
+    return End(row, req);
+  });
+  // Back to the point request: it waits again once the design is let go.
+  if (reset) DIN_SetBusy(req, 0);
+  return r;
 }

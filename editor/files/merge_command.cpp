@@ -25,6 +25,7 @@
 #include "core/nets/pin_load_fixups.h"
 #include "core/tables/defvia_table.h"
 #include "dialogs/tools/tools_dialogs.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/files/design_dialogs.h"
 #include "editor/files/design_load.h"
 #include "editor/files/design_names.h"
@@ -37,7 +38,6 @@
 #include "editor/shell/concurrent_carry.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/editor_strings.h"
-#include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_layout.h"
@@ -131,11 +131,6 @@ int Box(int text, int caption, unsigned style) {
   return SHELL_Port().ViewMessageBox(View(), EDT_LoadString(text), EDT_LoadString(caption), style);
 }
 
-DDMContext* OpenDesign() {
-  WPSHandle store = ENGENV_WorkStore();
-  return store ? DDM_Open(store) : nullptr;
-}
-
 void DeleteUndo(MergeRun& run) {
   if (!run.undoNative.empty()) plat::os::Unlink(run.undoNative);
   run.undoNative.clear();
@@ -224,27 +219,13 @@ int End(MergeRun& run, const MergeKind& kind, const FuncTblRec* row, DinRequest*
   return 0;
 }
 
-int Start(const MergeKind& kind, const FuncTblRec* row, DinRequest* req) {
-  DIN_SetBusy(req, 1);
-  if (!FUNC_Begin(row)) {
-    DIN_SetBusy(req, 0);
-    return 0;
-  }
-  MergeRun& run = FUNC_RunState<MergeRun>(row);
-  const auto* other = static_cast<const EnvPathFile*>(DIN_GetAnswerData(req));
-  run.other = other ? *other : EnvPathFile{};
-  DDMContext* ctx = OpenDesign();
-  auto endAtStart = [&] {
-    FUNC_End(row);
-    EnableButtons();
-    if (ctx) DDM_Close(ctx);
-    DIN_SetBusy(req, 0);
-    return 0;
-  };
-  if (!ctx) return endAtStart();
+// What the other file brings, read against the design (ctx): false when the
+// merge cannot go on (the reason shown).
+bool ReadOther(const MergeKind& kind, MergeRun& run, const FuncTblRec* row, DDMContext* ctx) {
+  if (!ctx) return false;
   if (DDM_GetDefViaUse(ctx) && DDM_TPWMarge_LevTblCheck(ctx)) {
     Box(EDS_MERGE_LEVEL_NAMES, EDS_MERGE_CAPTION, plat::MB_OK);
-    return endAtStart();
+    return false;
   }
   MergeInfo_Init(&run.info);
   ProgressPort* port = DOING_Start(SHELL_Port().MainWindow(), EDT_LoadString(EDS_MERGE_PROGRESS), 0);
@@ -254,7 +235,7 @@ int Start(const MergeKind& kind, const FuncTblRec* row, DinRequest* req) {
     MergeInfoFree(View(), &run.info);
     if (read == kMergeViaTableDiffers) Box(EDS_MERGE_VIA_TABLE, EDS_MERGE_CAPTION, plat::MB_OK);
     if (read == kMergeDefinedViasRefused) Box(EDS_MERGE_DEFINED_VIAS, EDS_MERGE_CAPTION, plat::MB_OK);
-    return endAtStart();
+    return false;
   }
   if (kind.whole && run.info.bulletinData) {
     if (Box(EDS_MERGE_BULLETIN_QUESTION, EDS_MERGE_PROGRESS, plat::MB_OKCANCEL) == plat::IDOK)
@@ -262,8 +243,25 @@ int Start(const MergeKind& kind, const FuncTblRec* row, DinRequest* req) {
     else
       run.info.bulletinData = 0;
   }
-  DDM_Close(ctx);
-  ctx = nullptr;
+  return true;
+}
+
+int Start(const MergeKind& kind, const FuncTblRec* row, DinRequest* req) {
+  DIN_SetBusy(req, 1);
+  if (!FUNC_Begin(row)) {
+    DIN_SetBusy(req, 0);
+    return 0;
+  }
+  MergeRun& run = FUNC_RunState<MergeRun>(row);
+  const auto* other = static_cast<const EnvPathFile*>(DIN_GetAnswerData(req));
+  run.other = other ? *other : EnvPathFile{};
+  auto endAtStart = [&] {
+    FUNC_End(row);
+    EnableButtons();
+    DIN_SetBusy(req, 0);
+    return 0;
+  };
+  if (!CmdWithDesign([&](DDMContext* ctx) { return ReadOther(kind, run, row, ctx) ? 1 : 0; })) return endAtStart();
   if (kind.whole) AdjustPanel(run);
   run.placement = DIN_PushStepRequest(row->funcNo, DIN_REQ_POINT, 0, kPromptPlace, 0, nullptr, kStepFirst);
   if (!run.placement) return endAtStart();
@@ -383,77 +381,77 @@ Asked Merge(MergeRun& run, const MergeKind& kind, DinRequest* ask, DDMContext* c
 int Answered(MergeRun& run, const MergeKind& kind, const FuncTblRec* row, DinRequest* req) {
   DIN_SetBusy(req, 1);
   const int cursor = MAIN_SetCursorKind(kWaitCursor);
-  DDMContext* ctx = OpenDesign();
   const int answer = DIN_GetAnswerKind(req);
   const int step = req->step;
-  int result = 0;
   bool ended = false;
   // A closed request is freed: its busy flag is cleared (and the member
   // lock given back) before it closes, never after.
   bool closed = false;
-  switch (answer) {
-    case DIN_ANS_INPUT:
-      if (req == run.placement && ctx) Picked(run, kind, req, ctx, row);
-      break;
-    case DIN_ANS_CLICK:
-      if (step == kStepAsk && req != run.placement && ctx) {
-        const Asked asked = Merge(run, kind, req, ctx, row);
-        ended = asked == Asked::kCommandEnds;
-        closed = asked == Asked::kClosed;
-      } else if (req != run.placement && ctx) {
-        // The take-back: refused once another designer's edit came in after
-        // the undo copy, which it would undo too.
-        const bool kept = CONC_OthersJoined() && TZC_DesignUpdatesApplied() != run.othersAtUndo;
-        if (kept) {
-          Box(EDS_ROUTE_OTHERS_WORKING, kind.failCaption, plat::MB_OK);
-        } else {
-          ReloadUndo(run, row, ctx);
-          FreeInfo(run);
-          Repaint();
-        }
-        DIN_SetBusy(req, 0);
-        DIN_CloseRequestsPrompt(1, req);
-        closed = true;
-        if (!kept) run.placement->step = kStepAsk;
-      }
-      Mark(run, 0);
-      break;
-    case DIN_ANS_RCLICK:
-      if (req != run.placement) {
-        if (step == kStepMerged && ctx) {
-          FreeInfo(run);
-          SaveUndo(run, row, ctx);
-          run.placement->step = kStepAsk;
-        }
-        DIN_SetBusy(req, 0);
-        DIN_CloseRequestsPrompt(1, req);
-        closed = true;
-        if (step == kStepAsk) EnablePanel(run);
-      }
-      Mark(run, 0);
-      break;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK:
-      if (FUNC_ResetZahyouModes()) break;
-      if (answer == DIN_ANS_BACK && req == run.placement && step == kStepMerged) {
-        DIN_PushStepRequest(row->funcNo, DIN_REQ_CLICK, 0, kPromptTakeBack, 0, nullptr, kStepMerged);
+  const int result = CmdWithDesign([&](DDMContext* ctx) {
+    switch (answer) {
+      case DIN_ANS_INPUT:
+        if (req == run.placement && ctx) Picked(run, kind, req, ctx, row);
         break;
-      }
-      ended = true;
-      break;
-    case DIN_ANS_PANEL:
-      if (req->rubber) {
-        RubberListFree(nullptr, req->rubber, nullptr);
-        req->rubber = Rubber(run);
-      }
-      break;
-    case DIN_ANS_TERMINATE:
-      ended = true;
-      break;
-    default:
-      result = 2;
-  }
-  if (ctx) DDM_Close(ctx);
+      case DIN_ANS_CLICK:
+        if (step == kStepAsk && req != run.placement && ctx) {
+          const Asked asked = Merge(run, kind, req, ctx, row);
+          ended = asked == Asked::kCommandEnds;
+          closed = asked == Asked::kClosed;
+        } else if (req != run.placement && ctx) {
+          // The take-back: refused once another designer's edit came in after
+          // the undo copy, which it would undo too.
+          const bool kept = CONC_OthersJoined() && TZC_DesignUpdatesApplied() != run.othersAtUndo;
+          if (kept) {
+            Box(EDS_ROUTE_OTHERS_WORKING, kind.failCaption, plat::MB_OK);
+          } else {
+            ReloadUndo(run, row, ctx);
+            FreeInfo(run);
+            Repaint();
+          }
+          DIN_SetBusy(req, 0);
+          DIN_CloseRequestsPrompt(1, req);
+          closed = true;
+          if (!kept) run.placement->step = kStepAsk;
+        }
+        Mark(run, 0);
+        break;
+      case DIN_ANS_RCLICK:
+        if (req != run.placement) {
+          if (step == kStepMerged && ctx) {
+            FreeInfo(run);
+            SaveUndo(run, row, ctx);
+            run.placement->step = kStepAsk;
+          }
+          DIN_SetBusy(req, 0);
+          DIN_CloseRequestsPrompt(1, req);
+          closed = true;
+          if (step == kStepAsk) EnablePanel(run);
+        }
+        Mark(run, 0);
+        break;
+      case DIN_ANS_FINISH:
+      case DIN_ANS_BACK:
+        if (FUNC_ResetZahyouModes()) break;
+        if (answer == DIN_ANS_BACK && req == run.placement && step == kStepMerged) {
+          DIN_PushStepRequest(row->funcNo, DIN_REQ_CLICK, 0, kPromptTakeBack, 0, nullptr, kStepMerged);
+          break;
+        }
+        ended = true;
+        break;
+      case DIN_ANS_PANEL:
+        if (req->rubber) {
+          RubberListFree(nullptr, req->rubber, nullptr);
+          req->rubber = Rubber(run);
+        }
+        break;
+      case DIN_ANS_TERMINATE:
+        ended = true;
+        break;
+      default:
+        return 2;
+    }
+    return 0;
+  });
   if (!closed) DIN_SetBusy(req, 0);
   MAIN_SetCursorKind(cursor);
   if (ended) End(run, kind, row, DIN_TopRequest());

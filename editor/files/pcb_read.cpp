@@ -14,6 +14,7 @@
 #include "core/db/pages/quillet_param_page.h"
 #include "core/db/parts/part_extents.h"
 #include "core/editops/design_run_kind.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/files/design_load.h"
 #include "editor/files/design_names.h"
 #include "editor/files/files_commands.h"
@@ -25,7 +26,6 @@
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/bulletin_board.h"
 #include "editor/shell/din_request.h"
-#include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/main_command.h"
 #include "editor/shell/main_command_port.h"
@@ -80,14 +80,14 @@ void ShowLoadedDesign() {
   });
 }
 
-// A board's new design gets a folder named after the board.
-void BoardFolder(const EnvPathFile& chosen) {
+// A board's new design (ctx) gets a folder named after the board.
+void BoardFolder(DDMContext* ctx, const EnvPathFile& chosen) {
   if (!chosen.file[0] || DesignName_Extension(chosen.file) != "pcb") return;
   EnvPathFile copy = chosen;
   FolderDlgParam param{FOLDER_BOARD_IMPORT, &copy};
   plat::CallOnUiThread([&] { FolderDlg_Run(SHELL_Port().MainWindow(), &param); });
   DesignName_CutExtension(&copy);
-  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) ENV_SetPCBpathfile(env, &copy);
+  if (EnvironTable* env = ENV_Of(ctx)) ENV_SetPCBpathfile(env, &copy);
 }
 
 // The keyboard box opens where it can be seen.
@@ -145,21 +145,25 @@ int CMD_PcbRead(const FuncTblRec* row, int, DinRequest* req) {
   const EnvPathFile chosen = path;
   EnvPathFile stored = path;
   DesignName_CutExtension(&stored);
-  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) ENV_SetPCBpathfile(env, &stored);
-  WPSHandle store = ENGENV_WorkStore();
-  if (DDMContext* ctx = store ? DDM_Open(store) : nullptr) {
+  CmdWithDesign([&](DDMContext* ctx) {
+    if (!ctx) return 0;
+    if (EnvironTable* env = ENV_Of(ctx)) ENV_SetPCBpathfile(env, &stored);
     FitView(ctx);
     if (ViewWndState* st = VIEW_GetState()) st->viewMode = static_cast<int16_t>(ENV_GetViewMode(ctx));
-    DDM_Close(ctx);
-  }
+    return 0;
+  });
   ShowLoadedDesign();
-  BoardFolder(chosen);
+  CmdWithDesign([&](DDMContext* ctx) {
+    BoardFolder(ctx, chosen);
+    return 0;
+  });
   open->oldDesignFile = 0;
-  if (DDMContext* ctx = store ? DDM_Open(store) : nullptr) {
+  CmdWithDesign([](DDMContext* ctx) {
+    if (!ctx) return 0;
     ENV_SetBinPath(ctx, ENV_GetBinPath());
     KeepKeyboardBoxOnScreen(ctx);
-    DDM_Close(ctx);
-  }
+    return 0;
+  });
   BBS_ForgetSavedWidth();
   PdtFontCheckLog();
   return finish();

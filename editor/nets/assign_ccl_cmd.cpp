@@ -8,12 +8,12 @@
 #include "core/db/store/design_context.h"
 #include "core/editops/design_run_kind.h"
 #include "core/tables/level_table.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/nets/assign_ccl.h"
 #include "editor/nets/assign_ccl_dialog.h"
 #include "editor/nets/assign_log.h"
 #include "editor/nets/nets_commands.h"
 #include "editor/shell/din_request.h"
-#include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/shell_port.h"
 #include "platform/sjis.h"
@@ -82,10 +82,10 @@ int CMD_AssignCcl(const FuncTblRec* row, int flag, DinRequest* req) {
   if (flag != 0) return 0;
   if (!FUNC_Begin(row)) return 0;
   DIN_SetBusy(req, 1);
-  if (DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr) {
-    Run(ctx);
-    DDM_Close(ctx);
-  }
+  CmdWithDesign([](DDMContext* ctx) {
+    if (ctx) Run(ctx);
+    return 0;
+  });
   DIN_SetBusy(req, 0);
   FUNC_End(row);
   return 0;

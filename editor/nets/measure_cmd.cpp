@@ -60,9 +60,9 @@ void SetValue(int panel, double value) {
 // The point to measure for a cursor point: onto a pin or VIA pad when the
 // lead-in switch is on and one is there, else onto an element edge when the
 // edge switch is on, else the cursor point.
-Pt MeasurePickPoint(Pt cursor) {
+Pt MeasurePickPoint(DDMContext* ctx, Pt cursor) {
   int32_t p[2] = {cursor.x, cursor.y};
-  EnvironTable* env = ENV_Of(DDM_SessionContext());
+  EnvironTable* env = ENV_Of(ctx);
   if (env && ENV_GetLeadin(env) && LeadInCatch(p)) return {p[0], p[1]};
   if (env && ENV_GetEdge(env)) {
     EdgeCatch(p);
@@ -73,14 +73,14 @@ Pt MeasurePickPoint(Pt cursor) {
 
 // The point of item 1 (dropped): the grid point with the panel's grid switch
 // on, otherwise the cursor point through the catches.
-Pt TakePoint(DinRequest* req, int panel) {
+Pt TakePoint(DDMContext* ctx, DinRequest* req, int panel) {
   Pt p;
   const MeasurePanelRec r = MeasureRecordGet<MeasurePanelRec>(Record(panel));
   if (r.grid == 1) {
     DIN_GetItemSnapPoint(req, 1, &p.x, &p.y);
   } else {
     DIN_GetItemPoint(req, 1, &p.x, &p.y);
-    p = MeasurePickPoint(p);
+    p = MeasurePickPoint(ctx, p);
   }
   DIN_DropLastItem(req);
   return p;
@@ -157,7 +157,7 @@ int CommonAnswer(CmdRequests& r, MeasureState& s, DinRequest* req, int panel, in
   }
 }
 
-int DistanceAnswer(const FuncTblRec* row, DinRequest* req) {
+int DistanceAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
   MeasureState& s = FUNC_RunState<MeasureState>(row);
   CmdRequests r{row, s.depth};
   if (const int done = CommonAnswer(r, s, req, kDistancePanel, kPromptFirst); done >= 0) return done;
@@ -172,11 +172,11 @@ int DistanceAnswer(const FuncTblRec* row, DinRequest* req) {
     return 0;
   }
   if (s.step == 0) {
-    s.p[0] = TakePoint(req, kDistancePanel);
+    s.p[0] = TakePoint(ctx, req, kDistancePanel);
     s.step = 1;
     Replace(r, kPromptSecond, OneLeg(s.p[0]));
   } else {
-    s.p[1] = TakePoint(req, kDistancePanel);
+    s.p[1] = TakePoint(ctx, req, kDistancePanel);
     SetValue(kDistancePanel, Measure_DistanceMm(s.p[0].x, s.p[0].y, s.p[1].x, s.p[1].y));
     PANEL_Show(kDistancePanel);
     Replace(r, kPromptFirst, PdlMakeMakeUpRubber(nullptr, s.p[0].x, s.p[0].y, s.p[1].x, s.p[1].y));
@@ -185,7 +185,7 @@ int DistanceAnswer(const FuncTblRec* row, DinRequest* req) {
   return 0;
 }
 
-int AngleAnswer(const FuncTblRec* row, DinRequest* req) {
+int AngleAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
   MeasureState& s = FUNC_RunState<MeasureState>(row);
   CmdRequests r{row, s.depth};
   if (const int done = CommonAnswer(r, s, req, kAnglePanel, kPromptStart); done >= 0) return done;
@@ -202,7 +202,7 @@ int AngleAnswer(const FuncTblRec* row, DinRequest* req) {
     }
     return 0;
   }
-  const Pt p = TakePoint(req, kAnglePanel);
+  const Pt p = TakePoint(ctx, req, kAnglePanel);
   if (s.step == 0) {
     s.p[0] = p;
     Replace(r, kPromptMiddle, OneLeg(p));
@@ -248,11 +248,11 @@ double Measure_AngleDeg(const int32_t s[2], const int32_t v[2], const int32_t e[
 int CMD_MeasureDistance(const FuncTblRec* row, int flag, DinRequest* req) {
   return CmdCall(
       flag, req, [&](DDMContext* ctx) { return Start(row, kDistancePanel, kPromptFirst, ctx); },
-      [&](DDMContext*) { return DistanceAnswer(row, req); });
+      [&](DDMContext* ctx) { return DistanceAnswer(row, ctx, req); });
 }
 
 int CMD_MeasureAngle(const FuncTblRec* row, int flag, DinRequest* req) {
   return CmdCall(
       flag, req, [&](DDMContext* ctx) { return Start(row, kAnglePanel, kPromptStart, ctx); },
-      [&](DDMContext*) { return AngleAnswer(row, req); });
+      [&](DDMContext* ctx) { return AngleAnswer(row, ctx, req); });
 }

@@ -3,10 +3,10 @@
 // the command is lent to the dialog, whose result dialog writes the design.
 #include "core/db/store/design_context.h"
 #include "core/editops/design_run_kind.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/nets/netlist_update.h"
 #include "editor/nets/nets_commands.h"
 #include "editor/shell/din_internal.h"
-#include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/shell_port.h"
 #include "platform/ui_thread.h"
@@ -21,16 +21,17 @@ void NetListUpdate_SetWindow(NetListUpdateWindow window) { g_window = window; }
 
 int CMD_NetListUpdate(const FuncTblRec* row, int flag, DinRequest* req) {
   DIN_SetBusy(req, 1);
-  DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
-  NetListUpdateParam* p = NetListUpdate_Param();
-  if (ctx) NetListUpdate_Prepare(ctx, p);
-  if (flag == 0 && ctx && FUNC_Begin(row)) {
-    const plat::Hwnd view = SHELL_Port().ViewWindow();
-    if (NetListUpdateWindow window = g_window) plat::CallOnUiThread([&] { window(view, ctx, view, p); });
-    FUNC_End(row);
-    DesignRun_End(ctx, view, false);
-  }
-  if (ctx) DDM_Close(ctx);
+  CmdWithDesign([&](DDMContext* ctx) {
+    NetListUpdateParam* p = NetListUpdate_Param();
+    if (ctx) NetListUpdate_Prepare(ctx, p);
+    if (flag == 0 && ctx && FUNC_Begin(row)) {
+      const plat::Hwnd view = SHELL_Port().ViewWindow();
+      if (NetListUpdateWindow window = g_window) plat::CallOnUiThread([&] { window(view, ctx, view, p); });
+      FUNC_End(row);
+      DesignRun_End(ctx, view, false);
+    }
+    return 0;
+  });
   DIN_SetBusy(req, 0);
   return 0;
 }

@@ -321,12 +321,12 @@ int ChiOutDlg_Open(plat::Hwnd owner) {
 }
 
 int CMD_PartRegist(const FuncTblRec* row, int flag, DinRequest* req) {
-  auto start = [&](DDMContext*) {
+  auto start = [&](DDMContext* ctx) {
     if (!FUNC_Begin(row)) return 0;
     SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
     char* remembered = NETS_Remembered().registPath;
     if (!remembered[0]) {
-      const char* folder = ENV_GetPLBpathname(ENV_Of(DDM_SessionContext()));
+      const char* folder = ENV_GetPLBpathname(ENV_Of(ctx));
       if (folder) std::snprintf(remembered, 260, "%s", folder);
     }
     RegistState& s = FUNC_RunState<RegistState>(row);

@@ -164,8 +164,8 @@ RubberList* TakeVia(const FigCmd& c, Kind k) {
 
 // One pin of the next via at the point, named from the number, with the
 // design's running pin number (stepped on when placed).
-bool AddPin(PinState& s, Kind k, FmtXY at, int32_t number) {
-  EnvironTable* env = ENV_Of(DDM_SessionContext());
+bool AddPin(DDMContext* ctx, PinState& s, Kind k, FmtXY at, int32_t number) {
+  EnvironTable* env = ENV_Of(ctx);
   const int16_t pinNo = env ? ENV_GetPinNo(env) : 0;
   const std::string name = PinName(k, number);
   if (!PdlWorkAddVia(0, kFigPinPad, at, s.viaNo, Settings(k).defViaNo, pinNo, name.c_str(), s.source)) return false;
@@ -249,7 +249,7 @@ int PartAnswer(FigCmd& c, DinRequest* req) {
       DIN_DropLastItem(req);
       FigCmd::SetRubber(req, TakeVia(c, kPart));
       const int16_t number = Settings(kPart).startNo;
-      if (!AddPin(StateOf(c), kPart, p, number)) {
+      if (!AddPin(c.ctx, StateOf(c), kPart, p, number)) {
         c.Beep(plat::MB_ICONERROR);
         return 0;
       }
@@ -299,7 +299,7 @@ void MakeRow(FigCmd& c, FmtXY toward) {
       SHELL_Port().ViewMessageBox(c.view, kOutside, Caption(kAuto), plat::MB_OK);
       break;
     }
-    if (!AddPin(StateOf(c), kAuto, p, number)) {
+    if (!AddPin(c.ctx, StateOf(c), kAuto, p, number)) {
       c.Beep(plat::MB_ICONERROR);
       break;
     }
@@ -416,7 +416,7 @@ void SmdMakeCopies(FigCmd& c, FmtXY toward) {
   const FmtXY step{r.pitch * dir.x, r.pitch * dir.y};
   const int32_t last = RectRepeatCheck(SmdCopyBox(c, ref, degrees), {0, 0}, step, 0, r.count - 1);
   if (last + 1 != r.count) SHELL_Port().ViewMessageBox(c.view, kOutside, Caption(kSmd), plat::MB_OK);
-  EnvironTable* env = ENV_Of(DDM_SessionContext());
+  EnvironTable* env = ENV_Of(c.ctx);
   int32_t number = r.startNo;
   bool stored = false;
   for (int32_t j = 0; j <= last; ++j) {

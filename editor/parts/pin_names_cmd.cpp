@@ -8,11 +8,11 @@
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_pick_one.h"
 #include "editor/parts/parts_commands.h"
 #include "editor/shell/din_request.h"
-#include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_widget.h"
@@ -29,7 +29,7 @@ void RepaintMarked(plat::Hwnd view) {
 
 // The part under the snapped point shows its pin names; false when there is
 // none.
-bool PickPart(DinRequest* req) {
+bool PickPart(DDMContext* ctx, DinRequest* req) {
   int32_t x = 0, y = 0;
   DIN_GetItemSnapPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
@@ -39,38 +39,19 @@ bool PickPart(DinRequest* req) {
   DataPH* part = list->entries[0].part;
   MemFree(nullptr, list, "PdpSymPickOne");
   PdpSymRecord(part)->head |= kPartPinNamesShown;
-  // A context of its own for the repaint's aperture reach.
-  DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
   PdpSymInvalidate(ctx, view, part);
-  if (ctx) DDM_Close(ctx);
   return true;
 }
 
-}  // namespace
-
-void PdpSymPinNamesOff(plat::Hwnd view) {
-  RepaintMarked(view);
-  PdpSymClearFlagsAll(kPartPinNamesShown);
-}
-
-void PdpSymPinNamesOn(plat::Hwnd view) {
-  PdpSymMarkPinsShown(kPartPinNamesShown);
-  RepaintMarked(view);
-}
-
-int CMD_TogglePinNames(const FuncTblRec* row, int flag, DinRequest* req) {
-  EnvironTable* env = ENV_Of(DDM_SessionContext());
+// One call of the command on the design of the call.
+int PinNames(const FuncTblRec* row, int flag, DinRequest* req, DDMContext* ctx) {
+  EnvironTable* env = ENV_Of(ctx);
   if (flag == 0) {
     PdpSymPinNamesOff(VIEW_GetHwnd());
     if (!env || !ENV_GetPinNameDisp(env)) return 0;
-    if (ENGENV_WorkStore()) {
-      DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
-      const bool all = ctx && ENV_GetPinNoDispMode(ctx) != 0;
-      if (ctx) DDM_Close(ctx);
-      if (all) {
-        PdpSymPinNamesOn(VIEW_GetHwnd());
-        return 0;
-      }
+    if (ENV_GetPinNoDispMode(ctx) != 0) {
+      PdpSymPinNamesOn(VIEW_GetHwnd());
+      return 0;
     }
     if (!FUNC_Begin(row)) return 0;
     SHELL_Port().SetButtonBarDataKind(kDataKindPart);
@@ -81,7 +62,7 @@ int CMD_TogglePinNames(const FuncTblRec* row, int flag, DinRequest* req) {
   DIN_SetBusy(req, 1);
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
-      if (!PickPart(req)) SHELL_Port().MessageBeep(plat::MB_ICONASTERISK);
+      if (!PickPart(ctx, req)) SHELL_Port().MessageBeep(plat::MB_ICONASTERISK);
       DIN_SetBusy(req, 0);
       return 0;
     case DIN_ANS_FINISH:
@@ -106,4 +87,20 @@ int CMD_TogglePinNames(const FuncTblRec* row, int flag, DinRequest* req) {
       DIN_SetBusy(req, 0);
       return 2;
   }
+}
+
+}  // namespace
+
+void PdpSymPinNamesOff(plat::Hwnd view) {
+  RepaintMarked(view);
+  PdpSymClearFlagsAll(kPartPinNamesShown);
+}
+
+void PdpSymPinNamesOn(plat::Hwnd view) {
+  PdpSymMarkPinsShown(kPartPinNamesShown);
+  RepaintMarked(view);
+}
+
+int CMD_TogglePinNames(const FuncTblRec* row, int flag, DinRequest* req) {
+  return CmdWithDesign([&](DDMContext* ctx) { return PinNames(row, flag, req, ctx); });
 }

@@ -98,8 +98,8 @@ FmtXY Cursor(DinRequest* req) {
   return p;
 }
 
-bool LockOn() {
-  EnvironTable* env = ENV_Of(DDM_SessionContext());
+bool LockOn(DDMContext* ctx) {
+  EnvironTable* env = ENV_Of(ctx);
   return env && ENV_GetLock(env) != 0;
 }
 
@@ -291,7 +291,7 @@ int TwoStepMode(PzbModeCall& m, VertexMode& s, bool move) {
     case DIN_ANS_INPUT: {
       FmtXY target{};
       const FmtXY from = move ? FigCursorPoint(m.req) : FigSnapPoint(m.req);
-      const bool ok = PzbModeLockedPoint(m.req, from, move ? CorrectMove : CorrectInsert, &target);
+      const bool ok = PzbModeLockedPoint(m, from, move ? CorrectMove : CorrectInsert, &target);
       DIN_DropLastItem(m.req);
       if (!ok) return 0;
       if (!(move ? PzbEditMoveVertex(target) : PzbEditInsertVertex(target))) {
@@ -533,10 +533,11 @@ void PzbModeBack(PzbModeCall& m, int* done, bool onlyWhenUndone) {
   *done = 0;
 }
 
-bool PzbModeLockedPoint(const DinRequest* req, FmtXY from, bool (*correct)(FmtXY, FmtXY*), FmtXY* out) {
+bool PzbModeLockedPoint(const PzbModeCall& m, FmtXY from, bool (*correct)(FmtXY, FmtXY*), FmtXY* out) {
+  const DinRequest* req = m.req;
   *out = FigSnapPoint(req);
   const int code = DIN_GetItemSnapKind(req, 1);
-  if ((code != 3 && code != 4) || !LockOn()) return true;
+  if ((code != 3 && code != 4) || !LockOn(m.c.ctx)) return true;
   if (correct) return correct(from, out);
   int x = 0, y = 0;
   DIN_GetItemLockPoint(req, 1, &x, &y);

@@ -74,7 +74,7 @@ int PzbModeSkeleton(PzbModeCall& m, int* done, bool onlyWhenUndone);
 bool PzbModeSwitchAbove(PzbModeCall& m, int* done, bool clear);
 // The mode's requests above the command's own closed.
 void PzbModeCloseAll(PzbModeCall& m);
-// The point a corner goes to: the snapped point, or with the angle lock on
-// and a locked or grid-rounded snap the point the corrector gives for
-// 'from'. False when the corrector refuses.
-bool PzbModeLockedPoint(const DinRequest* req, FmtXY from, bool (*correct)(FmtXY, FmtXY*), FmtXY* out);
+// The point a corner goes to: the snapped point of the mode's request, or
+// with the design's angle lock on and a locked or grid-rounded snap the point
+// the corrector gives for 'from'. False when the corrector refuses.
+bool PzbModeLockedPoint(const PzbModeCall& m, FmtXY from, bool (*correct)(FmtXY, FmtXY*), FmtXY* out);

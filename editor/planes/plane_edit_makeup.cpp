@@ -88,7 +88,7 @@ int Pick(PzbModeCall& m) {
 int Corner(PzbModeCall& m) {
   MakeUpState& u = Up(m);
   FmtXY corner{};
-  PzbModeLockedPoint(m.req, FigSnapPoint(m.req), nullptr, &corner);
+  PzbModeLockedPoint(m, FigSnapPoint(m.req), nullptr, &corner);
   DIN_DropLastItem(m.req);
   const int inserted = u.corners != 0;
   if (!PzbMakeUpInsert(corner, u.direction, inserted)) {

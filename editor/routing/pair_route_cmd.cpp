@@ -37,7 +37,7 @@ int PairRoute::Start() {
   s.contrast = set.contrast;
   s.rtCheck = set.routeMode >= kSigRouteModeDrc;
   RtClear();
-  EnvironTable* env = ENV_Of(DDM_SessionContext());
+  EnvironTable* env = ENV_Of(c.ctx);
   s.savedLock = env ? ENV_GetLock(env) : 0;
   if (s.savedLock > 0) SetLock(0);
   SigPairEnableLockCtrls(0);

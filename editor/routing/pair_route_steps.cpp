@@ -106,7 +106,7 @@ void PairRoute::SetIdleStep(int step) const {
 }
 
 void PairRoute::SetLock(int32_t v) const {
-  EnvironTable* env = ENV_Of(DDM_SessionContext());
+  EnvironTable* env = ENV_Of(c.ctx);
   if (!env) return;
   ENV_SetLock(env, v);
   plat::CallOnUiThread([] { SETBAR_Refresh(); });

@@ -94,7 +94,7 @@ struct TesterRows : tolva::test::DesignStore {
   std::string File(const TesterParam& p, int16_t level) {
     FmtXY least, greatest;
     if (!TesterOutlineExtent(&least, &greatest, level)) return "invalid";
-    return TesterOutlineRows(p, least, greatest) + TesterPinRows(ctx, p);
+    return TesterOutlineRows(ctx, p, least, greatest) + TesterPinRows(ctx, p);
   }
 };
 

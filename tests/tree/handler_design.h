@@ -1,0 +1,29 @@
+// A command handler is given its design: the command thread's handlers and
+// the helpers in their files use the context of the call (CmdCall,
+// FigCommandCall, RouteCall) and never find the design themselves through the
+// session's context or the engine's work store, which follow the UI thread's
+// idea of the store opened last.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/tree/include_rules.h"
+
+namespace tree {
+
+struct HandlerDesignLookups {
+  std::vector<std::string> handlerFiles;  // relative to the root, sorted
+  std::vector<Violation> calls;           // "file:line" of each call
+};
+
+// The files under editor/ that define a handler named by a spec of a
+// command-thread route (FUNC_ROUTE_T, FUNC_ROUTE_P), and each call of
+// DDM_SessionContext() or ENGENV_WorkStore() in them; comments and string
+// literals count for nothing.
+HandlerDesignLookups FindHandlerDesignLookups(const std::filesystem::path& root);
+
+// The calls of both in every source of editor/, for the closing figures.
+int CountDesignLookups(const std::filesystem::path& root);
+
+}  // namespace tree
