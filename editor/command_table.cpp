@@ -1,21 +1,21 @@
-// The editor's command specs put together: each area keeps its specs beside
-// its handlers (editor/<area>/<area>_command_specs.h), and the command table,
+// The editor's command definitions put together: each area keeps its definitions beside
+// its handlers (editor/<area>/<area>_command_defs.h), and the command table,
 // the mode lists, the shortcut pool's built-ins, the side menu's command rows
-// and the dialog commands are all made from them (editor/shell/command_spec.h).
+// and the dialog commands are all made from them (editor/shell/command_def.h).
 //
 // NOTES ON THE DESIGN
-// (1) A spec's place (its first number) puts its row in the table. The order
+// (1) A definition's place (its first number) puts its row in the table. The order
 //     is the main menu's (its sections start at given commands,
 //     editor/shell/main_menu.cpp), and lookups take the first match, so it
 //     decides which of two rows sharing a function number a lookup finds.
-//     Places leave gaps of ten so a new spec fits between two; so do the
+//     Places leave gaps of ten so a new definition fits between two; so do the
 //     sort keys of the shortcut entries and side-menu rows.
-// (2) The shell knows the specs only through EditorCommandSpecs and the
+// (2) The shell knows the definitions only through EditorCommandDefs and the
 //     registry, so no shell file depends on an area.
-// (3) The command table is made from the specs at compile time: the engine
+// (3) The command table is made from the definitions at compile time: the engine
 //     indexes it while static objects are still being built, and tests copy
 //     rows from it.
-// (4) A spec: place, menu id (editor/shell/menu_ids.h), function number,
+// (4) A definition: place, menu id (editor/shell/menu_ids.h), function number,
 //     level, name, handler (null for rows the UI thread runs), route; then the
 //     concurrent-design lists that hold it, its shortcut-pool entry (sort key,
 //     category, caption, tooltip), its side-menu row (group, sort key, text,
@@ -25,48 +25,48 @@
 #include <span>
 #include <utility>
 
-#include "editor/artwork/artwork_command_specs.h"
-#include "editor/drc/drc_command_specs.h"
-#include "editor/edit/edit_command_specs.h"
-#include "editor/exchange/exchange_command_specs.h"
-#include "editor/figure/figure_command_specs.h"
-#include "editor/files/files_command_specs.h"
-#include "editor/info/info_command_specs.h"
-#include "editor/nets/nets_command_specs.h"
-#include "editor/parts/parts_command_specs.h"
-#include "editor/planes/planes_command_specs.h"
-#include "editor/plot/plot_command_specs.h"
-#include "editor/routing/routing_command_specs.h"
-#include "editor/shell/shell_command_specs.h"
+#include "editor/artwork/artwork_command_defs.h"
+#include "editor/drc/drc_command_defs.h"
+#include "editor/edit/edit_command_defs.h"
+#include "editor/exchange/exchange_command_defs.h"
+#include "editor/figure/figure_command_defs.h"
+#include "editor/files/files_command_defs.h"
+#include "editor/info/info_command_defs.h"
+#include "editor/nets/nets_command_defs.h"
+#include "editor/parts/parts_command_defs.h"
+#include "editor/planes/planes_command_defs.h"
+#include "editor/plot/plot_command_defs.h"
+#include "editor/routing/routing_command_defs.h"
+#include "editor/shell/shell_command_defs.h"
 
 namespace {
 
-constexpr std::span<const CommandSpec> kAreas[] = {kShellCommands, kFilesCommands, kInfoCommands, kRoutingCommands, kFigureCommands, kPlanesCommands, kArtworkCommands, kPartsCommands, kEditCommands, kNetsCommands, kExchangeCommands, kPlotCommands, kDrcCommands};
+constexpr std::span<const CommandDef> kAreas[] = {kShellCommands, kFilesCommands, kInfoCommands, kRoutingCommands, kFigureCommands, kPlanesCommands, kArtworkCommands, kPartsCommands, kEditCommands, kNetsCommands, kExchangeCommands, kPlotCommands, kDrcCommands};
 
-constexpr size_t CountSpecs() {
+constexpr size_t CountDefs() {
   size_t n = 0;
-  for (std::span<const CommandSpec> area : kAreas) n += area.size();
+  for (std::span<const CommandDef> area : kAreas) n += area.size();
   return n;
 }
-constexpr size_t kRowCount = CountSpecs();
+constexpr size_t kRowCount = CountDefs();
 
-constexpr std::array<CommandSpec, kRowCount> Merged() {
-  std::array<CommandSpec, kRowCount> all{};
+constexpr std::array<CommandDef, kRowCount> Merged() {
+  std::array<CommandDef, kRowCount> all{};
   size_t n = 0;
-  for (std::span<const CommandSpec> area : kAreas)
-    for (const CommandSpec& s : area) all[n++] = s;
-  std::sort(all.begin(), all.end(), [](const CommandSpec& a, const CommandSpec& b) { return a.place < b.place; });
+  for (std::span<const CommandDef> area : kAreas)
+    for (const CommandDef& s : area) all[n++] = s;
+  std::sort(all.begin(), all.end(), [](const CommandDef& a, const CommandDef& b) { return a.place < b.place; });
   return all;
 }
 
-constexpr std::array<CommandSpec, kRowCount> kEditorCommands = Merged();
+constexpr std::array<CommandDef, kRowCount> kEditorCommands = Merged();
 
 constexpr bool PlacesAreUnique() {
   for (size_t i = 1; i < kRowCount; ++i)
     if (kEditorCommands[i - 1].place == kEditorCommands[i].place) return false;
   return true;
 }
-static_assert(PlacesAreUnique(), "two specs share a place");
+static_assert(PlacesAreUnique(), "two command definitions share a place");
 
 template <size_t... I>
 constexpr std::array<FuncTblRec, kRowCount + 1> RowsOf(std::index_sequence<I...>) {
@@ -85,12 +85,12 @@ constexpr auto kRoutes = RoutesOf(std::make_index_sequence<kRowCount>());
 constinit const FuncTblRec* const FuncTbl = kRows.data();
 constinit const FuncRoute* const FuncTblRoute = kRoutes.data();
 
-std::span<const CommandSpec> EditorCommandSpecs() { return kEditorCommands; }
+std::span<const CommandDef> EditorCommandDefs() { return kEditorCommands; }
 
 const CommandRegistry& COMMANDS_Editor() {
   static const CommandRegistry registry = [] {
     CommandRegistry r;
-    for (std::span<const CommandSpec> area : kAreas) r.Add(area);
+    for (std::span<const CommandDef> area : kAreas) r.Add(area);
     return r;
   }();
   return registry;

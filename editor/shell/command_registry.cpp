@@ -1,44 +1,44 @@
-// The tables made from a registry's command specs.
+// The tables made from a registry's command definitions.
 //
 // NOTES ON THE DESIGN
 // (1) The mode lists are consulted in order and the first that holds the id
 //     decides; the other-members list decides only while two or more members
 //     are joined, so its ids that are also beep-only beep when the designer
 //     is alone and the others run.
-// (2) Lookups by menu id take the first spec, as the command table's do.
+// (2) Lookups by menu id take the first definition, as the command table's do.
 #include <algorithm>
 
-#include "editor/shell/command_spec.h"
+#include "editor/shell/command_def.h"
 #include "editor/shell/shortcut_pool.h"
 #include "editor/shell/side_menu_tables.h"
 
-void CommandRegistry::Add(std::span<const CommandSpec> specs) {
-  specs_.insert(specs_.end(), specs.begin(), specs.end());
-  std::stable_sort(specs_.begin(), specs_.end(),
-                   [](const CommandSpec& a, const CommandSpec& b) { return a.place < b.place; });
+void CommandRegistry::Add(std::span<const CommandDef> defs) {
+  defs_.insert(defs_.end(), defs.begin(), defs.end());
+  std::stable_sort(defs_.begin(), defs_.end(),
+                   [](const CommandDef& a, const CommandDef& b) { return a.place < b.place; });
 }
 
-const CommandSpec* CommandRegistry::Find(int menu_id) const {
-  for (const CommandSpec& s : specs_)
+const CommandDef* CommandRegistry::Find(int menu_id) const {
+  for (const CommandDef& s : defs_)
     if (s.menuId == menu_id) return &s;
   return nullptr;
 }
 
 std::vector<FuncTblRec> CommandRegistry::Rows() const {
   std::vector<FuncTblRec> rows;
-  for (const CommandSpec& s : specs_) rows.push_back(s.Row());
+  for (const CommandDef& s : defs_) rows.push_back(s.Row());
   rows.push_back(FuncTblRec{-1, 0, nullptr, 0, nullptr});
   return rows;
 }
 
 std::vector<FuncRoute> CommandRegistry::Routes() const {
   std::vector<FuncRoute> routes;
-  for (const CommandSpec& s : specs_) routes.push_back(s.route);
+  for (const CommandDef& s : defs_) routes.push_back(s.route);
   return routes;
 }
 
 int CommandRegistry::ModeList(int id, int members) const {
-  const CommandSpec* s = Find(id);
+  const CommandDef* s = Find(id);
   if (!s) return 0;
   if (s->modes & CMD_NORMAL_ONLY) return 1;
   if (s->modes & CMD_PARENT_ONLY) return 2;
@@ -48,7 +48,7 @@ int CommandRegistry::ModeList(int id, int members) const {
 }
 
 int CommandRegistry::Unavailable(int id) const {
-  const CommandSpec* s = Find(id);
+  const CommandDef* s = Find(id);
   if (!s) return 0;
   if (s->ui.ready) return s->ui.ready() ? 0 : 1;
   if (s->ui.run) return 0;
@@ -58,15 +58,15 @@ int CommandRegistry::Unavailable(int id) const {
 }
 
 int CommandRegistry::RunDialog(const DialogCall& call) const {
-  const CommandSpec* s = Find(call.id);
+  const CommandDef* s = Find(call.id);
   return s && s->ui.run ? s->ui.run(call) : 0;
 }
 
 bool CommandRegistry::RefusesSideMenu(int id) const {
-  const CommandSpec* s = Find(id);
+  const CommandDef* s = Find(id);
   return s && s->ui.refusesSideMenu;
 }
 
-std::vector<UserButtonRec> CommandRegistry::ShortcutPool() const { return SHORTCUT_PoolOf(specs_); }
+std::vector<UserButtonRec> CommandRegistry::ShortcutPool() const { return SHORTCUT_PoolOf(defs_); }
 
-std::vector<SideMenuGroup> CommandRegistry::SideMenu(int concurrent) const { return SIDEMENU_Build(specs_, concurrent); }
+std::vector<SideMenuGroup> CommandRegistry::SideMenu(int concurrent) const { return SIDEMENU_Build(defs_, concurrent); }

@@ -2,7 +2,7 @@
 // design opened and flushed, concurrent design's whole-design send), the
 // commands the router completes there, the paths of the file commands and
 // the access prompt of the hidden file information item. What each dialog
-// command does is its spec's UI entry (editor/shell/command_spec.h).
+// command does is its definition's UI entry (editor/shell/command_def.h).
 #include "editor/shell/dialog_command.h"
 
 #include <atomic>
@@ -15,7 +15,7 @@
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/store/design_context.h"
-#include "editor/shell/command_spec.h"
+#include "editor/shell/command_def.h"
 #include "editor/shell/concurrent_carry.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/engine_env.h"
@@ -42,7 +42,7 @@ int MAIN_IsDialogCommandRunning() { return g_running.load(); }
 
 int RunDialogCommand(plat::Hwnd window, int id) {
   if (ROUTE_IsUnavailable(id)) return 0;
-  const CommandRegistry& specs = COMMANDS_Editor();
+  const CommandRegistry& defs = COMMANDS_Editor();
   const FuncTblRec* cur = FUNC_GetCurrent();
   const bool idle = !cur || cur->funcNo == FUNC_NO_ROOT;
   if (idle) SIDEMENU_SelectCommand(id);
@@ -54,14 +54,14 @@ int RunDialogCommand(plat::Hwnd window, int id) {
     // With others joined, an editor whose follow-ups reach across the design
     // sends it whole once they ran.
     ConcWholeDesignEdit whole(id, dc, idle);
-    result = specs.RunDialog(DialogCall{window, id, wps, dc});
+    result = defs.RunDialog(DialogCall{window, id, wps, dc});
     whole.Sent(result, dc, EDT_LoadString(EDS_SYNC_SAVE_CAPTION));
   }
   if (dc) {
     DDM_FlushFileBuffers(dc);
     DDM_Close(dc);
   }
-  if (specs.RefusesSideMenu(id) && idle) SHELL_Port().SendMainMessage(kMsgRefused, 0, 0);
+  if (defs.RefusesSideMenu(id) && idle) SHELL_Port().SendMainMessage(kMsgRefused, 0, 0);
   VIEW_Invalidate(nullptr, 0, 1);
   if (ENGENV_GetCursorJump() && !idle) VIEW_ReleaseCursor(SHELL_Port().ViewWindow());
   g_running.store(0);

@@ -4,7 +4,7 @@
 // NOTES ON THE DESIGN
 // (1) Every function behind a dialog command is an entry of the shell's
 //     entry table; a command whose entry is missing never gets here (its
-//     spec's readiness makes the router refuse it), and a missing file
+//     definition's readiness makes the router refuse it), and a missing file
 //     dialog answers "cancelled".
 #include "editor/shell/dialog_commands.h"
 

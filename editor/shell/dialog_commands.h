@@ -1,11 +1,11 @@
 // The dialog commands the shell runs itself on the UI thread: the table
 // editors and what their changes bring about (lists, view, window map), the
 // file dialogs of the file commands the command thread carries out
-// afterwards, and the windows the shell keeps. The editor's command specs
+// afterwards, and the windows the shell keeps. The editor's command definitions
 // name them as their UI entries (editor/command_table.cpp); each returns the
 // dialog's result (nonzero: confirmed).
 #pragma once
-#include "editor/shell/command_spec.h"
+#include "editor/shell/command_def.h"
 
 int DLGCMD_LevelTable(const DialogCall& c);
 // The level environment (MENU_LEVEL_ENV_CHANGE) and the layer structure

@@ -1,7 +1,7 @@
 // The command table's row, its lookups and the working fields of the running
 // commands. The rows themselves are made outside the shell, in
-// editor/command_table.cpp, from the editor's command specs
-// (editor/shell/command_spec.h).
+// editor/command_table.cpp, from the editor's command definitions
+// (editor/shell/command_def.h).
 #pragma once
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 
 #include "core/base/heap/heap.h"
 #include "editor/shell/editor_strings.h"
-#include "editor/shell/command_spec.h"
+#include "editor/shell/command_def.h"
 #include "platform/paths.h"
 #include "platform/replace_file.h"
 #include "platform/sjis.h"
@@ -68,14 +68,14 @@ void SHORTCUT_ClearSlots(ShortcutSlotTable* table) {
     for (int32_t& slot : page) slot = -1;
 }
 
-std::vector<UserButtonRec> SHORTCUT_PoolOf(std::span<const CommandSpec> specs) {
-  std::vector<const CommandSpec*> in_pool;
-  for (const CommandSpec& s : specs)
+std::vector<UserButtonRec> SHORTCUT_PoolOf(std::span<const CommandDef> defs) {
+  std::vector<const CommandDef*> in_pool;
+  for (const CommandDef& s : defs)
     if (s.shortcut.order >= 0) in_pool.push_back(&s);
   std::stable_sort(in_pool.begin(), in_pool.end(),
-                   [](const CommandSpec* a, const CommandSpec* b) { return a->shortcut.order < b->shortcut.order; });
+                   [](const CommandDef* a, const CommandDef* b) { return a->shortcut.order < b->shortcut.order; });
   std::vector<UserButtonRec> pool;
-  for (const CommandSpec* s : in_pool) {
+  for (const CommandDef* s : in_pool) {
     UserButtonRec r{};
     r.group = s->shortcut.group;
     r.commandId = s->menuId;

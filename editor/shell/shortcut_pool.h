@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-struct CommandSpec;
+struct CommandDef;
 
 #pragma pack(push, 1)
 // One pool entry as stored (texts Shift-JIS, zero-terminated).
@@ -35,9 +35,9 @@ struct ShortcutSlotTable {
 void SHORTCUT_ClearSlots(ShortcutSlotTable* table);
 
 // The built-in pool, without its end record: the shortcut entries of the
-// editor's command specs, or of the given specs, in the order of their keys.
+// editor's command definitions, or of the given definitions, in the order of their keys.
 std::vector<UserButtonRec> SHORTCUT_BuiltInPool();
-std::vector<UserButtonRec> SHORTCUT_PoolOf(std::span<const CommandSpec> specs);
+std::vector<UserButtonRec> SHORTCUT_PoolOf(std::span<const CommandDef> defs);
 
 // Loads the pool: reads the file and adds the built-ins it lacks (writing it
 // again when any were added), or writes the built-in pool when there is no

@@ -1,6 +1,6 @@
 // The side menu's command groups: the frame (groups, title rows, ways into
 // groups and rows that start nothing) is kept here; the commands' rows come
-// from their specs. Texts are the row captions as shown, blanks and full- and
+// from their definitions. Texts are the row captions as shown, blanks and full- and
 // half-width forms included. A member of a concurrent design gets the same
 // tree less what it cannot run, with the commands it runs with limits marked
 // by colour.
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/shell/command_spec.h"
+#include "editor/shell/command_def.h"
 
 namespace {
 
@@ -153,7 +153,7 @@ constexpr SideMenuFrameRow kFrameRows[] = {
 };
 
 // How the member's tree differs from the single designer's beyond what the
-// commands' specs say of their own rows.
+// commands' definitions say of their own rows.
 struct RowChange {
   int32_t key;
   const char* text;  // null: every row of the group but its title
@@ -206,11 +206,11 @@ struct Placed {
   const SideMenuSpot* spot;  // null for a frame row
 };
 
-std::vector<Placed> RowsOf(int32_t key, std::span<const CommandSpec> specs) {
+std::vector<Placed> RowsOf(int32_t key, std::span<const CommandDef> defs) {
   std::vector<Placed> rows;
   for (const SideMenuFrameRow& r : kFrameRows)
     if (r.group == key) rows.push_back({r.order, r.item, nullptr});
-  for (const CommandSpec& s : specs)
+  for (const CommandDef& s : defs)
     for (const SideMenuSpot& spot : s.side)
       if (spot.group == key) rows.push_back({spot.order, {spot.text, 0, s.menuId, -1}, &spot});
   std::stable_sort(rows.begin(), rows.end(), [](const Placed& a, const Placed& b) { return a.order < b.order; });
@@ -238,13 +238,13 @@ bool AsMember(int32_t key, const Placed& p, SideMenuItem* row) {
 
 }  // namespace
 
-std::vector<SideMenuGroup> SIDEMENU_Build(std::span<const CommandSpec> specs, int concurrent) {
+std::vector<SideMenuGroup> SIDEMENU_Build(std::span<const CommandDef> defs, int concurrent) {
   std::vector<SideMenuGroup> out;
   for (const SideMenuFrameGroup& g : kGroups) {
     if (concurrent && Dropped(g.key)) continue;
     SideMenuGroup group{g.key, g.parent, {}};
     int n = 0;
-    for (const Placed& p : RowsOf(g.key, specs)) {
+    for (const Placed& p : RowsOf(g.key, defs)) {
       SideMenuItem row = p.item;
       // The title row stays as it is.
       if (concurrent && n > 0 && !AsMember(g.key, p, &row)) continue;

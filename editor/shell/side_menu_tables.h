@@ -1,6 +1,6 @@
 // The side menu's two trees of command groups: one for a single designer and
 // one for a member of a concurrent design, made once from the frame of groups
-// and the commands' specs.
+// and the commands' definitions.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -8,7 +8,7 @@
 
 #include "platform/dc.h"
 
-struct CommandSpec;
+struct CommandDef;
 
 // One row of a group: a command (menuId), a way into another group
 // (subGroup), both, or neither (shown, starts nothing).
@@ -34,9 +34,9 @@ struct SideMenuGroup {
 };
 
 // The tree of the mode: concurrent 0 single designer, otherwise member; the
-// editor's, or one made from the given specs (ended by a group with key -1).
+// editor's, or one made from the given definitions (ended by a group with key -1).
 const SideMenuGroup* SIDEMENU_Table(int concurrent);
-std::vector<SideMenuGroup> SIDEMENU_Build(std::span<const CommandSpec> specs, int concurrent);
+std::vector<SideMenuGroup> SIDEMENU_Build(std::span<const CommandDef> defs, int concurrent);
 // The group with key in table, or null.
 const SideMenuGroup* SIDEMENU_FindGroup(const SideMenuGroup* table, int32_t key);
 // The number of rows of a group, title row included.

@@ -1,7 +1,7 @@
 // The reading of design_reports.h: comments and literals are dropped, then
 // function bodies are found by their braces.
 #include "tests/tree/design_reports.h"
-#include "tests/tree/command_specs.h"
+#include "tests/tree/command_defs.h"
 #include "tests/tree/menu_ids.h"
 #include "tests/tree/source_text.h"
 
@@ -74,7 +74,7 @@ std::string HeaderName(const std::string& head, std::string* owner) {
 
 std::vector<HandlerRow> ReadHandlerRows(const fs::path& root) {
   std::vector<HandlerRow> rows;
-  for (const SpecLine& s : ReadCommandSpecs(root)) rows.push_back({s.menuId, s.name, s.handler});
+  for (const DefLine& s : ReadCommandDefs(root)) rows.push_back({s.menuId, s.name, s.handler});
   return rows;
 }
 
@@ -87,7 +87,7 @@ std::set<int> ReadModeList(const fs::path& root, const std::string& list) {
   const auto flag = flags.find(list);
   if (flag == flags.end()) return ids;
   const std::regex word("\\b" + flag->second + "\\b");
-  for (const SpecLine& s : ReadCommandSpecs(root))
+  for (const DefLine& s : ReadCommandDefs(root))
     if (std::regex_search(s.modes, word)) ids.insert(s.menuId);
   return ids;
 }
@@ -128,7 +128,7 @@ std::map<int, std::set<std::string>> ReadDialogEntries(const fs::path& root) {
   static const std::regex use(R"(\b(?:e|kShellEntries)\.(\w+))");
   static const std::regex choice(std::string(R"(id\s*==\s*)") + kMenuIdToken + R"(\s*\?\s*e\.(\w+))");
   std::map<int, std::set<std::string>> out;
-  for (const SpecLine& s : ReadCommandSpecs(root)) {
+  for (const DefLine& s : ReadCommandDefs(root)) {
     if (s.ui.empty()) continue;
     std::smatch m;
     if (std::regex_match(s.ui, m, via)) {

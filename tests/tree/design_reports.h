@@ -24,14 +24,14 @@ struct HandlerRow {
   std::string handler;  // the handler's name; "nullptr" for rows the UI thread runs
 };
 
-// The rows of the command specs in editor/command_table.cpp under root.
+// The rows of the command definitions in editor/command_table.cpp under root.
 std::vector<HandlerRow> ReadHandlerRows(const std::filesystem::path& root);
 
 // The menu ids of the named concurrent-design list (kNormalOnly, kParentOnly,
-// kOthersWorking, kBeepOnly): the specs that carry its flag (CMD_NORMAL_ONLY ...).
+// kOthersWorking, kBeepOnly): the definitions that carry its flag (CMD_NORMAL_ONLY ...).
 std::set<int> ReadModeList(const std::filesystem::path& root, const std::string& list);
 
-// The dialog rows' entry functions: for each menu id whose spec has a dialog
+// The dialog rows' entry functions: for each menu id whose definition has a dialog
 // command, the area function it calls, or the functions of the shell's entry
 // table its shell dialog command calls (editor/shell/dialog_commands.cpp and
 // editor/shell_entries.cpp under root).

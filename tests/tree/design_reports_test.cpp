@@ -1,7 +1,7 @@
 // Every command that changes the design tells the other designers: each row
 // of the command table whose handler reaches no report is one that changes
 // nothing shared (it stands below with its reason) or one concurrent design
-// refuses (the mode flags of its spec in editor/command_table.cpp). The test
+// refuses (the mode flags of its definition in editor/command_table.cpp). The test
 // prints each command with the reports it can send. The dialog rows, which
 // the UI thread runs, are read through the shell's dialog command: each
 // reports the records it changes, changes nothing shared, is read-only while

@@ -4,7 +4,7 @@
 #include <regex>
 #include <set>
 
-#include "tests/tree/command_specs.h"
+#include "tests/tree/command_defs.h"
 #include "tests/tree/source_text.h"
 
 namespace tree {
@@ -42,7 +42,7 @@ void EachEditorSource(const fs::path& root, F f) {
 
 HandlerDesignLookups FindHandlerDesignLookups(const fs::path& root) {
   std::set<std::string> handlers;
-  for (const SpecLine& s : ReadCommandSpecs(root))
+  for (const DefLine& s : ReadCommandDefs(root))
     if (s.route == 'T' || s.route == 'P') handlers.insert(s.handler);
   HandlerDesignLookups out;
   EachEditorSource(root, [&](const std::string& name, const std::string& text) {

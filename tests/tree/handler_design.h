@@ -17,7 +17,7 @@ struct HandlerDesignLookups {
   std::vector<Violation> calls;           // "file:line" of each call
 };
 
-// The files under editor/ that define a handler named by a spec of a
+// The files under editor/ that define a handler named by a command definition of a
 // command-thread route (FUNC_ROUTE_T, FUNC_ROUTE_P), and each call of
 // DDM_SessionContext() or ENGENV_WorkStore() in them; comments and string
 // literals count for nothing.

@@ -41,7 +41,7 @@ TEST(HandlerDesign, CommandThreadHandlersFindNoDesignThemselvesBeyondTheList) {
   std::map<std::string, const char*> allowed;
   for (const Allowed& a : kAllowed) allowed[a.file] = a.why;
   const tree::HandlerDesignLookups found = tree::FindHandlerDesignLookups(TOLVA_SOURCE_DIR);
-  // The reader finds the handlers' files at all (a changed spec or handler
+  // The reader finds the handlers' files at all (a changed definition or handler
   // form would leave it checking nothing).
   EXPECT_FALSE(found.handlerFiles.empty());
   std::set<std::string> seen;
@@ -64,8 +64,8 @@ void PrintTo(const Planted& p, std::ostream* os) { *os << p.text; }
 class PlantedHandlerFile : public ::testing::TestWithParam<Planted> {};
 
 // A handler of each command-thread route and one the UI thread runs.
-constexpr const char* kSpecs =
-    "inline constexpr CommandSpec kPlantedSpecs[] = {\n"
+constexpr const char* kDefs =
+    "inline constexpr CommandDef kPlantedDefs[] = {\n"
     "    {100, 7, 1, FUNC_LEVEL_DESIGN, \"On thread\", CMD_OnThread, FUNC_ROUTE_T},\n"
     "    {110, 8, 1, FUNC_LEVEL_DESIGN, \"Prepared\", CMD_Prepared, FUNC_ROUTE_P, CMD_NORMAL_ONLY},\n"
     "    {120, 9, FUNC_NO_SHARED, FUNC_LEVEL_DESIGN, \"On UI\", CMD_OnUi, FUNC_ROUTE_D},\n"
@@ -75,7 +75,7 @@ TEST_P(PlantedHandlerFile, CallsAreFoundOnlyInCodeOfACommandThreadHandlersFile) 
   const fs::path root = fs::path(tolva::test::TempDir()) / "planted_handler_design";
   fs::remove_all(root);
   fs::create_directories(root / "editor/area");
-  std::ofstream(root / "editor/area/area_command_specs.h") << kSpecs;
+  std::ofstream(root / "editor/area/area_command_defs.h") << kDefs;
   std::ofstream(root / "editor/area/planted_cmd.cpp") << GetParam().text;
   const tree::HandlerDesignLookups found = tree::FindHandlerDesignLookups(root);
   std::string where;

@@ -2,7 +2,7 @@
 // forms are few and literal (menu_coverage.h), so a reader can check a test
 // file against them by eye.
 #include "tests/tree/menu_coverage.h"
-#include "tests/tree/command_specs.h"
+#include "tests/tree/command_defs.h"
 #include "tests/tree/menu_ids.h"
 #include "tests/tree/source_text.h"
 
@@ -32,7 +32,7 @@ std::vector<CommandRow> ReadCommandRows(const fs::path& root) {
   const int firstMenuId = MenuIdValue(first[1], ReadMenuIds(root));
   int firstMenuRow = -1;
   std::vector<CommandRow> rows;
-  for (const SpecLine& s : ReadCommandSpecs(root)) {
+  for (const DefLine& s : ReadCommandDefs(root)) {
     CommandRow r;
     r.index = static_cast<int>(rows.size());
     r.menuId = s.menuId;

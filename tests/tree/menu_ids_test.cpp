@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "tests/tree/command_specs.h"
+#include "tests/tree/command_defs.h"
 
 namespace {
 
@@ -21,13 +21,13 @@ TEST(MenuIds, EachRowOfTheCommandTableHasOneNamedIdAndEachNameARow) {
   ASSERT_FALSE(rowsOf.empty());
 
   int rows = 0;
-  for (const tree::SpecLine& spec : tree::ReadCommandSpecs(kRoot)) {
-    const std::string& id = spec.idToken;
+  for (const tree::DefLine& def : tree::ReadCommandDefs(kRoot)) {
+    const std::string& id = def.idToken;
     ++rows;
     if (id == "0") continue;  // the engine's own rows
     const auto named = rowsOf.find(id);
     if (named == rowsOf.end()) {
-      ADD_FAILURE() << "a command spec in " << spec.file << " has the menu id " << id
+      ADD_FAILURE() << "a command definition in " << def.file << " has the menu id " << id
                     << ": name it in editor/shell/menu_ids.h";
       continue;
     }

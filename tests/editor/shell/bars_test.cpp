@@ -196,9 +196,9 @@ constexpr FuncTblRec kTable[] = {
 
 TEST_F(Bars, SwitchingPinNamesOffAnswersTheWaitingRequestWithMenuZero) {
   tolva::test::TestCommands::Reset();
-  tolva::test::CommandSpec spec;
-  spec.prompt = 9;
-  tolva::test::TestCommands::Configure(40, spec);
+  tolva::test::ScriptedCommand script;
+  script.prompt = 9;
+  tolva::test::TestCommands::Configure(40, script);
   tolva::test::UiStandIn ui;
   ui.Start(kTable);
   ui.MenuRaw(40);

@@ -187,10 +187,10 @@ constexpr FuncTblRec kTable[] = {
 TEST_F(BtnBar, ALineChoiceAnswersTheWaitingCommandExceptForPlaneAndTextKinds) {
   TablesUp();
   tolva::test::TestCommands::Reset();
-  tolva::test::CommandSpec spec;
-  spec.prompt = 9;
-  spec.repeat = true;
-  tolva::test::TestCommands::Configure(40, spec);
+  tolva::test::ScriptedCommand script;
+  script.prompt = 9;
+  script.repeat = true;
+  tolva::test::TestCommands::Configure(40, script);
   tolva::test::UiStandIn ui;
   ui.Start(kTable);
   ui.MenuRaw(40);

@@ -1,6 +1,6 @@
-// A command added as a maintainer adds one: a spec registered after the
+// A command added as a maintainer adds one: a definition registered after the
 // editor's, found in every table the registry makes.
-#include "editor/shell/command_spec.h"
+#include "editor/shell/command_def.h"
 
 #include <gtest/gtest.h>
 
@@ -31,25 +31,25 @@ bool ThrowAwayReady() { return g_ready; }
 
 // Placed after every row of the table, and sorted between the Gerber
 // output's shortcut (210) and side-menu row (70) and the plot output's (220, 80).
-constexpr CommandSpec kThrowAway[] = {
+constexpr CommandDef kThrowAway[] = {
     {99990, kThrowAwayId, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "捨て", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY,
      {215, 0, "捨", "捨てコマンド"}, {1, 75, " 捨て", MEMBER_DIM}, UiRefusing(RunThrowAway, ThrowAwayReady)},
 };
 
-struct ThrowAwaySpec : ::testing::Test {
+struct ThrowAwayDef : ::testing::Test {
   CommandRegistry registry;
   void SetUp() override {
-    registry.Add(EditorCommandSpecs());
+    registry.Add(EditorCommandDefs());
     registry.Add(kThrowAway);
     g_ready = true;
     g_runs = 0;
   }
 };
 
-TEST_F(ThrowAwaySpec, StandsLastInTheCommandTableWithItsRoute) {
+TEST_F(ThrowAwayDef, StandsLastInTheCommandTableWithItsRoute) {
   const std::vector<FuncTblRec> rows = registry.Rows();
   const std::vector<FuncRoute> routes = registry.Routes();
-  ASSERT_EQ(rows.size(), EditorCommandSpecs().size() + 2) << "the editor's rows, the new one and the end row";
+  ASSERT_EQ(rows.size(), EditorCommandDefs().size() + 2) << "the editor's rows, the new one and the end row";
   const FuncTblRec& row = rows[rows.size() - 2];
   EXPECT_EQ(row.menuId, kThrowAwayId);
   EXPECT_EQ(row.funcNo, FUNC_NO_SHARED);
@@ -57,10 +57,10 @@ TEST_F(ThrowAwaySpec, StandsLastInTheCommandTableWithItsRoute) {
   EXPECT_STREQ(row.name, "捨て");
   EXPECT_EQ(rows.back().menuId, -1);
   EXPECT_EQ(routes.back(), FUNC_ROUTE_D);
-  EXPECT_EQ(registry.Find(kThrowAwayId), &registry.Specs().back());
+  EXPECT_EQ(registry.Find(kThrowAwayId), &registry.Defs().back());
 }
 
-TEST_F(ThrowAwaySpec, IsInItsModeListAndUnavailableWhileNotReady) {
+TEST_F(ThrowAwayDef, IsInItsModeListAndUnavailableWhileNotReady) {
   EXPECT_EQ(registry.ModeList(kThrowAwayId, 1), 1);
   EXPECT_EQ(registry.ModeList(kThrowAwayId, 2), 1);
   EXPECT_EQ(registry.Unavailable(kThrowAwayId), 0);
@@ -68,7 +68,7 @@ TEST_F(ThrowAwaySpec, IsInItsModeListAndUnavailableWhileNotReady) {
   EXPECT_EQ(registry.Unavailable(kThrowAwayId), 1);
 }
 
-TEST_F(ThrowAwaySpec, RunsAsADialogCommandAndRefusesTheSideMenuAfter) {
+TEST_F(ThrowAwayDef, RunsAsADialogCommandAndRefusesTheSideMenuAfter) {
   int wps = 0;
   const DialogCall call{reinterpret_cast<plat::Hwnd>(0x10), kThrowAwayId, reinterpret_cast<WpsHeader*>(&wps), nullptr};
   EXPECT_EQ(registry.RunDialog(call), 7);
@@ -80,7 +80,7 @@ TEST_F(ThrowAwaySpec, RunsAsADialogCommandAndRefusesTheSideMenuAfter) {
   EXPECT_FALSE(registry.RefusesSideMenu(MENU_GERBER_OUT));
 }
 
-TEST_F(ThrowAwaySpec, TakesItsPlaceInTheShortcutPool) {
+TEST_F(ThrowAwayDef, TakesItsPlaceInTheShortcutPool) {
   const std::vector<UserButtonRec> pool = registry.ShortcutPool();
   ASSERT_EQ(pool.size(), SHORTCUT_BuiltInPool().size() + 1);
   const auto gerber = std::find_if(pool.begin(), pool.end(),
@@ -94,7 +94,7 @@ TEST_F(ThrowAwaySpec, TakesItsPlaceInTheShortcutPool) {
   EXPECT_EQ(gerber[2].commandId, MENU_PLOT_OUT);
 }
 
-TEST_F(ThrowAwaySpec, TakesItsRowInBothSideMenuTrees) {
+TEST_F(ThrowAwayDef, TakesItsRowInBothSideMenuTrees) {
   struct Case {
     int concurrent;
     plat::ColorRef color;
@@ -117,7 +117,7 @@ TEST_F(ThrowAwaySpec, TakesItsRowInBothSideMenuTrees) {
 }
 
 // The editor's command table, made at compile time, is the registry's.
-TEST(EditorCommandSpecs, TheCommandTableIsTheRegistrysRows) {
+TEST(EditorCommandDefs, TheCommandTableIsTheRegistrysRows) {
   const std::vector<FuncTblRec> rows = COMMANDS_Editor().Rows();
   const std::vector<FuncRoute> routes = COMMANDS_Editor().Routes();
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -132,11 +132,11 @@ TEST(EditorCommandSpecs, TheCommandTableIsTheRegistrysRows) {
 }
 
 // Sort keys decide the pool's and the side menu's order, so two entries with
-// one key would stand in whichever order the specs happen to be added.
-TEST(EditorCommandSpecs, SortKeysAreUnique) {
+// one key would stand in whichever order the definitions happen to be added.
+TEST(EditorCommandDefs, SortKeysAreUnique) {
   std::vector<int> pool;
   std::vector<std::pair<int, int>> side;
-  for (const CommandSpec& s : EditorCommandSpecs()) {
+  for (const CommandDef& s : EditorCommandDefs()) {
     if (s.shortcut.order >= 0) pool.push_back(s.shortcut.order);
     for (const SideMenuSpot& spot : s.side)
       if (spot.group >= 0) side.push_back({spot.group, spot.order});

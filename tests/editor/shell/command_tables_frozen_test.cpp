@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/shell/command_spec.h"
+#include "editor/shell/command_def.h"
 #include "editor/shell/func_table.h"
 #include "editor/shell/main_command.h"
 #include "editor/shell/main_menu.h"
@@ -94,10 +94,10 @@ std::vector<std::string> SideMenu(int concurrent) {
 // side menu's selection is refused again.
 std::vector<std::string> DialogEntries() {
   std::vector<std::string> out;
-  const CommandRegistry& specs = COMMANDS_Editor();
+  const CommandRegistry& defs = COMMANDS_Editor();
   for (int id = 0; id <= kLastId; ++id)
-    if (const CommandSpec* s = specs.Find(id); s && s->ui.run)
-      out.push_back("dialog " + std::to_string(id) + (specs.RefusesSideMenu(id) ? " refuses-side-menu" : ""));
+    if (const CommandDef* s = defs.Find(id); s && s->ui.run)
+      out.push_back("dialog " + std::to_string(id) + (defs.RefusesSideMenu(id) ? " refuses-side-menu" : ""));
   return out;
 }
 
@@ -118,7 +118,7 @@ std::vector<std::string> AllTables() {
   return out;
 }
 
-// The tables as they stood before they were made from the command specs, one
+// The tables as they stood before they were made from the command definitions, one
 // line per entry; the dialog lines are the cases of the dialog switch then,
 // the menu lines the sections the command table's rows gave.
 constexpr const char* kFrozen =

@@ -29,7 +29,7 @@
 
 namespace {
 
-using tolva::test::CommandSpec;
+using tolva::test::ScriptedCommand;
 using tolva::test::MsgBoxScript;
 using tolva::test::PortCall;
 using tolva::test::RouteRecorder;
@@ -53,7 +53,7 @@ int Confirmed(WpsHeader*) { return 1; }
 TEST(DialogCommandTest, TableEditorsTellTheWaitingCommand) {
   MsgBoxScript::AllowAll();
   TestCommands::Reset();
-  CommandSpec point;
+  ScriptedCommand point;
   point.type = DIN_REQ_POINT;
   point.prompt = 9;
   TestCommands::Configure(40, point);

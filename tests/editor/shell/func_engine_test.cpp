@@ -23,7 +23,7 @@
 
 namespace {
 
-using tolva::test::CommandSpec;
+using tolva::test::ScriptedCommand;
 using tolva::test::MsgBoxScript;
 using tolva::test::PortCall;
 using tolva::test::Seen;
@@ -78,19 +78,19 @@ class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     TestCommands::Reset();
-    TestCommands::Configure(40, Spec(kAskA));
-    TestCommands::Configure(41, Spec(kAskB));
-    TestCommands::Configure(20, Spec(kAskZoom));
-    TestCommands::Configure(10, Spec(kAskPan));
-    TestCommands::Configure(30, Spec(kAskTable));
-    TestCommands::Configure(727, Spec(kAskVia));
-    TestCommands::Configure(3, Spec(kAskRel));
-    CommandSpec instant;
+    TestCommands::Configure(40, Script(kAskA));
+    TestCommands::Configure(41, Script(kAskB));
+    TestCommands::Configure(20, Script(kAskZoom));
+    TestCommands::Configure(10, Script(kAskPan));
+    TestCommands::Configure(30, Script(kAskTable));
+    TestCommands::Configure(727, Script(kAskVia));
+    TestCommands::Configure(3, Script(kAskRel));
+    ScriptedCommand instant;
     instant.finishAtStart = true;
     TestCommands::Configure(60, instant);
   }
-  static CommandSpec Spec(Asks a) {
-    CommandSpec s;
+  static ScriptedCommand Script(Asks a) {
+    ScriptedCommand s;
     s.type = a.type;
     s.prompt = a.prompt;
     return s;
@@ -181,7 +181,7 @@ TEST_P(ReplaceTest, RunningCommandThatAgreesIsClosedThenTerminated) {
 }
 
 TEST_P(ReplaceTest, RunningCommandThatRefusesStaysAndTheNewOneDoesNotStart) {
-  CommandSpec a = Spec(kAskA);
+  ScriptedCommand a = Script(kAskA);
   a.closeReply = 0;
   TestCommands::Configure(40, a);
   Start();
@@ -319,7 +319,7 @@ TEST_F(EngineTest, ValueRequestsAreAnsweredThroughTheirRecords) {
   Start();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    TestCommands::Configure(40, Spec({c.type, 32}));
+    TestCommands::Configure(40, Script({c.type, 32}));
     Run(kEditA, {c.type, 32});
     c.answer(ui_);
     ASSERT_NE(WaitRoot(), nullptr);
@@ -331,7 +331,7 @@ TEST_F(EngineTest, PickAndClickAnswers) {
   struct PickRecord {
     char path[520];
   };
-  CommandSpec pick = Spec({DIN_REQ_PART_FILE, 47});
+  ScriptedCommand pick = Script({DIN_REQ_PART_FILE, 47});
   pick.record = [] { return MemAlloc(nullptr, sizeof(PickRecord), "test"); };
   void* seen_record = nullptr;
   pick.onAnswer = [&seen_record](const FuncTblRec*, DinRequest* req) { seen_record = req->items; };
@@ -393,7 +393,7 @@ TEST_F(EngineTest, EndKeepsRelativeInputOnlyAfterTheRelativeBasePointCommand) {
   Start();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.menuId);
-    CommandSpec s = Spec(c.asks);
+    ScriptedCommand s = Script(c.asks);
     s.resetModes = false;   // only FUNC_End switches the modes off
     TestCommands::Configure(c.funcNo, s);
     Run(c.menuId, c.asks);
@@ -409,7 +409,7 @@ TEST_F(EngineTest, EndKeepsRelativeInputOnlyAfterTheRelativeBasePointCommand) {
 }
 
 TEST_F(EngineTest, EndReportsMemoryTheCommandDidNotGiveBack) {
-  CommandSpec leaky = Spec(kAskA);
+  ScriptedCommand leaky = Script(kAskA);
   leaky.leakBytes = 100;
   void* leaked = nullptr;
   leaky.leaked = &leaked;
@@ -433,8 +433,8 @@ TEST_F(EngineTest, EndReportsMemoryTheCommandDidNotGiveBack) {
 }
 
 TEST_F(EngineTest, CountedAllocationsBalance) {
-  CommandSpec spec = Spec(kAskA);
-  spec.onAnswer = [](const FuncTblRec* row, DinRequest*) {
+  ScriptedCommand script = Script(kAskA);
+  script.onAnswer = [](const FuncTblRec* row, DinRequest*) {
     void* a = FUNC_Alloc(row, 10);
     void* b = FUNC_ReAlloc(row, a, 30);
     EXPECT_EQ(FUNC_GetAllocBytes(row), 30);
@@ -446,7 +446,7 @@ TEST_F(EngineTest, CountedAllocationsBalance) {
     EXPECT_EQ(FUNC_Free(row, b), 1);
     EXPECT_EQ(FUNC_GetAllocBytes(row), 0);
   };
-  TestCommands::Configure(40, spec);
+  TestCommands::Configure(40, script);
   Start();
   Run(kEditA, kAskA);
   ui_.Points({{1, 1}});
@@ -457,7 +457,7 @@ TEST_F(EngineTest, CountedAllocationsBalance) {
 // ---- Working fields per function number ----------------------------------------
 
 TEST_F(EngineTest, CommandStartedThroughItsSecondRowFindsItsWorkBuffer) {
-  CommandSpec via = Spec(kAskVia);
+  ScriptedCommand via = Script(kAskVia);
   via.repeat = true;
   TestCommands::Configure(727, via);
   Start();
@@ -487,7 +487,7 @@ TEST_F(EngineTest, StrayFunctionNumberEndsTheCommandWithAMessage) {
   Start();
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.nextNo << (c.ignoreTerminate ? " ignoring 99" : ""));
-    CommandSpec a = Spec(kAskA);
+    ScriptedCommand a = Script(kAskA);
     a.nextNo = c.nextNo;
     a.ignoreTerminate = c.ignoreTerminate;
     TestCommands::Configure(40, a);
@@ -529,7 +529,7 @@ TEST_F(EngineTest, CommandThatFinishesInItsStartCallLeavesTheRootWaiting) {
 
 TEST_F(EngineTest, AnswerWhileTheHandlerWorksIsKeptNotTurnedIntoACompletion) {
   plat::Event working(false, false), proceed(false, false);
-  CommandSpec a = Spec(kAskA);
+  ScriptedCommand a = Script(kAskA);
   a.repeat = true;
   a.onAnswer = [&](const FuncTblRec*, DinRequest* req) {
     if (DIN_GetAnswerKind(req) != DIN_ANS_INPUT) return;
@@ -566,8 +566,8 @@ TEST_F(EngineTest, AnswerWhileTheHandlerWorksIsKeptNotTurnedIntoACompletion) {
 }
 
 TEST_F(EngineTest, ValueMessageForAClosedRequestIsIgnored) {
-  TestCommands::Configure(40, Spec({DIN_REQ_STRING, 17}));
-  TestCommands::Configure(41, Spec({DIN_REQ_STRING, 17}));
+  TestCommands::Configure(40, Script({DIN_REQ_STRING, 17}));
+  TestCommands::Configure(41, Script({DIN_REQ_STRING, 17}));
   Start();
   Run(kEditA, {DIN_REQ_STRING, 17});
   PortCall old_post = *ui_.LastPost();

@@ -24,7 +24,7 @@
 
 namespace {
 
-using tolva::test::CommandSpec;
+using tolva::test::ScriptedCommand;
 using tolva::test::MsgBoxScript;
 using tolva::test::PortCall;
 using tolva::test::RouteRecorder;
@@ -54,17 +54,17 @@ class RouteTest : public ::testing::Test {
   void SetUp() override {
     MsgBoxScript::AllowAll();
     TestCommands::Reset();
-    CommandSpec point;
+    ScriptedCommand point;
     point.type = DIN_REQ_POINT;
     point.prompt = 9;
     TestCommands::Configure(40, point);
     TestCommands::Configure(401, point);
     TestCommands::Configure(729, point);
-    CommandSpec click = point;
+    ScriptedCommand click = point;
     click.type = DIN_REQ_CLICK;
     click.prompt = 8;
     TestCommands::Configure(41, click);
-    CommandSpec stubborn = point;
+    ScriptedCommand stubborn = point;
     stubborn.closeReply = 0;
     TestCommands::Configure(42, stubborn);
     SIDEMENU_Reset();
@@ -252,7 +252,7 @@ TEST_F(RouteTest, AChosenMergeDisablesTheBarsAndHandsOver) {
   const ShellEntries kept = kShellEntries;
   kShellEntries.mergeConfirm = Agree;
   kShellEntries.designOpenDialog = PickDesign;
-  CommandSpec point;
+  ScriptedCommand point;
   point.type = DIN_REQ_POINT;
   point.prompt = 9;
   TestCommands::Configure(43, point);

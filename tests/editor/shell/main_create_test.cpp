@@ -26,7 +26,7 @@ const FuncTblRec kTable[] = {
 TEST(MainStopCommandThread, AThreadThatDoesNotStopInTimeKeepsItsCommandAndRequests) {
   TestCommands::Reset();
   std::atomic<bool> inside{false}, release{false};
-  CommandSpec busy;
+  ScriptedCommand busy;
   busy.type = DIN_REQ_POINT;
   busy.prompt = 9;
   busy.repeat = true;

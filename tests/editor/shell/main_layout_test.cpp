@@ -169,10 +169,10 @@ constexpr FuncTblRec kCharTable[] = {
 TEST(MainWindowChar, ATypedKeyAnswersKindNineWithItsCode) {
   using tolva::test::TestCommands;
   TestCommands::Reset();
-  tolva::test::CommandSpec spec;
-  spec.type = DIN_REQ_POINT;
-  spec.prompt = 9;
-  TestCommands::Configure(40, spec);
+  tolva::test::ScriptedCommand script;
+  script.type = DIN_REQ_POINT;
+  script.prompt = 9;
+  TestCommands::Configure(40, script);
   tolva::test::UiStandIn ui;
   ui.Start(kCharTable);
   ui.MenuRaw(40);

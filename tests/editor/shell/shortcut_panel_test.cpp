@@ -18,7 +18,7 @@
 
 namespace {
 
-using tolva::test::CommandSpec;
+using tolva::test::ScriptedCommand;
 using tolva::test::TestCommands;
 
 size_t FileSize(const char* name) {
@@ -197,10 +197,10 @@ struct ShortcutPress : ::testing::Test {
   }
   void TearDown() override { ui.Stop(); }
   void Run(int close_reply) {
-    CommandSpec spec;
-    spec.prompt = 9;
-    spec.closeReply = close_reply;
-    TestCommands::Configure(41, spec);
+    ScriptedCommand script;
+    script.prompt = 9;
+    script.closeReply = close_reply;
+    TestCommands::Configure(41, script);
     ui.Start(kTable);
     ui.MenuRaw(41);
     ASSERT_NE(ui.WaitFor(DIN_REQ_POINT, 9), nullptr);

@@ -30,7 +30,7 @@ UserButtonRec Entry(int group, int id) {
 }
 
 TEST(ShortcutPool, FirstUseWritesTheBuiltInPoolAndEmptySlots) {
-  // The built-ins are the specs' shortcut entries (their list is pinned by
+  // The built-ins are the command definitions' shortcut entries (their list is pinned by
   // the frozen-table test); here the file they make.
   const size_t built = SHORTCUT_BuiltInPool().size();
   std::vector<UserButtonRec> pool;

@@ -21,7 +21,7 @@
 
 namespace {
 
-using tolva::test::CommandSpec;
+using tolva::test::ScriptedCommand;
 using tolva::test::TestCommands;
 
 using tolva::test::ListRecorder;
@@ -206,10 +206,10 @@ struct SideMenuMouse : SideMenu {
     SideMenu::TearDown();
   }
   void Run(int menu, int func_no, int type) {
-    CommandSpec spec;
-    spec.type = type;
-    spec.prompt = 9;
-    TestCommands::Configure(func_no, spec);
+    ScriptedCommand script;
+    script.type = type;
+    script.prompt = 9;
+    TestCommands::Configure(func_no, script);
     ui.Start(kTable);
     ui.MenuRaw(menu);
     ASSERT_NE(ui.WaitFor(type, 9), nullptr);
@@ -261,7 +261,7 @@ TEST_F(SideMenuMouse, ASelectedRowPostsItsCommandOrShowsItsGroup) {
 }
 
 TEST_F(SideMenuMouse, AGroupRowWaitsForTheRunningCommandToClose) {
-  CommandSpec stubborn;
+  ScriptedCommand stubborn;
   stubborn.type = DIN_REQ_POINT;
   stubborn.prompt = 9;
   stubborn.closeReply = 0;

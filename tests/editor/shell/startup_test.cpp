@@ -215,7 +215,7 @@ TEST_F(StartupTest, CloseAsksAndRefusesWithoutSaving) {
   const std::string placement_file = plat::ProgramFolder() + "QnDozar.are";
   fs::remove(placement_file);
   TestCommands::Reset();
-  tolva::test::CommandSpec point;
+  tolva::test::ScriptedCommand point;
   point.type = DIN_REQ_POINT;
   point.prompt = 9;
   TestCommands::Configure(40, point);

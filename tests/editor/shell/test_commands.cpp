@@ -9,12 +9,12 @@ namespace tolva::test {
 namespace {
 
 std::mutex g_mutex;
-std::map<int, CommandSpec> g_specs;
+std::map<int, ScriptedCommand> g_scripts;
 std::map<int, std::vector<Seen>> g_seen;
 
-CommandSpec SpecOf(int func_no) {
+ScriptedCommand ScriptOf(int func_no) {
   std::lock_guard<std::mutex> g(g_mutex);
-  return g_specs[func_no];
+  return g_scripts[func_no];
 }
 
 void Note(int func_no, Seen s) {
@@ -38,17 +38,17 @@ Seen Observe(const FuncTblRec* row, int flag, const DinRequest* req) {
   return s;
 }
 
-int Start(const FuncTblRec* row, const CommandSpec& spec) {
+int Start(const FuncTblRec* row, const ScriptedCommand& script) {
   if (!FUNC_Begin(row)) return 0;
-  if (spec.leakBytes) {
-    void* block = FUNC_Alloc(row, spec.leakBytes);
-    if (spec.leaked) *spec.leaked = block;
+  if (script.leakBytes) {
+    void* block = FUNC_Alloc(row, script.leakBytes);
+    if (script.leaked) *script.leaked = block;
   }
-  if (spec.finishAtStart) {
+  if (script.finishAtStart) {
     FUNC_End(row);
     return 0;
   }
-  DinRequest* req = CreateRequestNoLock(row->funcNo, spec.type, 0, spec.prompt, 0, spec.record ? spec.record() : nullptr);
+  DinRequest* req = CreateRequestNoLock(row->funcNo, script.type, 0, script.prompt, 0, script.record ? script.record() : nullptr);
   DIN_PushRequest(req);
   return 0;
 }
@@ -57,13 +57,13 @@ int Start(const FuncTblRec* row, const CommandSpec& spec) {
 
 void TestCommands::Reset() {
   std::lock_guard<std::mutex> g(g_mutex);
-  g_specs.clear();
+  g_scripts.clear();
   g_seen.clear();
 }
 
-void TestCommands::Configure(int func_no, CommandSpec spec) {
+void TestCommands::Configure(int func_no, ScriptedCommand script) {
   std::lock_guard<std::mutex> g(g_mutex);
-  g_specs[func_no] = std::move(spec);
+  g_scripts[func_no] = std::move(script);
 }
 
 std::vector<Seen> TestCommands::SeenBy(int func_no) {
@@ -79,35 +79,35 @@ std::vector<int> TestCommands::KindsSeenBy(int func_no) {
 }
 
 int TestCommand(const FuncTblRec* row, int flag, DinRequest* req) {
-  CommandSpec spec = SpecOf(row->funcNo);
+  ScriptedCommand script = ScriptOf(row->funcNo);
   Seen seen = Observe(row, flag, req);
   if (flag == 0) {
     Note(row->funcNo, std::move(seen));
-    return Start(row, spec);
+    return Start(row, script);
   }
 
   DIN_SetBusy(req, 1);
-  if (spec.onAnswer) spec.onAnswer(row, req);
+  if (script.onAnswer) script.onAnswer(row, req);
   // Noted once the test's callback has run: a test that waits for the note
   // then finds whatever the callback gathered.
   Note(row->funcNo, std::move(seen));
   int kind = DIN_GetAnswerKind(req);
   if (kind == DIN_ANS_CLOSE) {
-    DIN_SetCloseReply(req, spec.closeReply);
+    DIN_SetCloseReply(req, script.closeReply);
     DIN_SetBusy(req, 0);
     return 0;
   }
-  if (kind == DIN_ANS_TERMINATE && spec.ignoreTerminate) {
+  if (kind == DIN_ANS_TERMINATE && script.ignoreTerminate) {
     DIN_SetBusy(req, 0);
     return 0;
   }
-  if (spec.nextNo >= 0 && kind != DIN_ANS_TERMINATE) {
+  if (script.nextNo >= 0 && kind != DIN_ANS_TERMINATE) {
     DIN_SetBusy(req, 0);
-    return spec.nextNo;
+    return script.nextNo;
   }
   switch (kind) {
     case DIN_ANS_INPUT:
-      if (spec.repeat) {
+      if (script.repeat) {
         while (DIN_DropLastItem(req) > 0) {
         }
         DIN_SetBusy(req, 0);
@@ -119,7 +119,7 @@ int TestCommand(const FuncTblRec* row, int flag, DinRequest* req) {
     case DIN_ANS_FINISH:
     case DIN_ANS_BACK:
     case DIN_ANS_TERMINATE:
-      if (spec.resetModes) FUNC_ResetZahyouModes();
+      if (script.resetModes) FUNC_ResetZahyouModes();
       DIN_CloseRequestsEnd(1, req, row);
       return 0;
     default:

@@ -12,7 +12,7 @@
 
 namespace tolva::test {
 
-struct CommandSpec {
+struct ScriptedCommand {
   int type = DIN_REQ_POINT;  // the request it pushes when it starts
   int prompt = 40;
   std::function<void*()> record;  // its item record (null: the default buffer)
@@ -45,7 +45,7 @@ struct Seen {
 
 struct TestCommands {
   static void Reset();
-  static void Configure(int func_no, CommandSpec spec);
+  static void Configure(int func_no, ScriptedCommand script);
   static std::vector<Seen> SeenBy(int func_no);
   // The kinds of the answered calls func_no got, in order.
   static std::vector<int> KindsSeenBy(int func_no);

@@ -16,7 +16,7 @@
 
 namespace {
 
-using tolva::test::CommandSpec;
+using tolva::test::ScriptedCommand;
 using tolva::test::TestCommands;
 
 constexpr FuncTblRec kTable[] = {
@@ -67,11 +67,11 @@ struct ViewInput : ::testing::Test {
     VIEW_SetState(nullptr);
   }
   void Run(int type, int close_reply = 1) {
-    CommandSpec spec;
-    spec.type = type;
-    spec.prompt = 9;
-    spec.closeReply = close_reply;
-    TestCommands::Configure(40, spec);
+    ScriptedCommand script;
+    script.type = type;
+    script.prompt = 9;
+    script.closeReply = close_reply;
+    TestCommands::Configure(40, script);
     ui.Start(kTable);
     ui.MenuRaw(40);
     ASSERT_NE(ui.WaitFor(type, 9), nullptr);
@@ -146,12 +146,12 @@ TEST_F(ViewInput, MultiPointRequestsAnswerOnTheirLastReleaseAndClicksAnswerOneAn
   } cases[] = {{40, DIN_REQ_POINT, 1}, {41, DIN_REQ_TWO_POINTS, 2}, {42, DIN_REQ_BOX, 2},
                {43, DIN_REQ_THREE_POINTS, 3}};
   for (const Case& c : cases) {
-    CommandSpec spec;
-    spec.type = c.type;
-    spec.prompt = 9;
-    TestCommands::Configure(c.id, spec);
+    ScriptedCommand script;
+    script.type = c.type;
+    script.prompt = 9;
+    TestCommands::Configure(c.id, script);
   }
-  CommandSpec click;
+  ScriptedCommand click;
   click.type = DIN_REQ_CLICK;
   click.prompt = 9;
   TestCommands::Configure(44, click);
@@ -223,16 +223,16 @@ struct KeptInput : ViewInput {
   std::atomic<bool> hold{true};
   std::atomic<int> answered{0};
   void Start(int func_no, bool repeat) {
-    CommandSpec spec;
-    spec.type = DIN_REQ_POINT;
-    spec.prompt = 9;
-    spec.repeat = repeat;
+    ScriptedCommand script;
+    script.type = DIN_REQ_POINT;
+    script.prompt = 9;
+    script.repeat = repeat;
     // The first answer keeps the command busy until the test lets it go.
-    spec.onAnswer = [this](const FuncTblRec*, DinRequest*) {
+    script.onAnswer = [this](const FuncTblRec*, DinRequest*) {
       if (answered++ == 0)
         while (hold) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
-    TestCommands::Configure(func_no, spec);
+    TestCommands::Configure(func_no, script);
   }
   bool KeptPosted() {
     for (const auto& c : ui.Calls(tolva::test::PortCall::kPostView))
@@ -270,7 +270,7 @@ TEST_F(KeptInput, ClicksWhileTheCommandWorksAreAnsweredInOrderWhenItWaits) {
 
 TEST_F(KeptInput, InputKeptForACommandDiesWithItAndNeverReachesTheNext) {
   Start(40, false);
-  CommandSpec next;
+  ScriptedCommand next;
   next.type = DIN_REQ_POINT;
   next.prompt = 9;
   TestCommands::Configure(41, next);

@@ -22,7 +22,7 @@
 
 namespace {
 
-using tolva::test::CommandSpec;
+using tolva::test::ScriptedCommand;
 using tolva::test::TestCommands;
 
 constexpr FuncTblRec kTable[] = {
@@ -57,11 +57,11 @@ struct ValueEntry : ::testing::Test {
   }
   // Starts a command waiting on a request of type and returns the message posted for it.
   tolva::test::PortCall Run(int type, std::function<void*()> record = nullptr) {
-    CommandSpec spec;
-    spec.record = std::move(record);
-    spec.type = type;
-    spec.prompt = 9;
-    spec.onAnswer = [](const FuncTblRec*, DinRequest* req) {
+    ScriptedCommand script;
+    script.record = std::move(record);
+    script.type = type;
+    script.prompt = 9;
+    script.onAnswer = [](const FuncTblRec*, DinRequest* req) {
       for (int n = 1; n <= DIN_GetItemCount(req); ++n) {
         Item it{};
         DIN_GetItemPoint(req, n, &it.x, &it.y);
@@ -70,7 +70,7 @@ struct ValueEntry : ::testing::Test {
         g_items.push_back(it);
       }
     };
-    TestCommands::Configure(40, spec);
+    TestCommands::Configure(40, script);
     ui.Start(kTable);
     ui.MenuRaw(40);
     EXPECT_NE(ui.WaitFor(type, 9), nullptr);

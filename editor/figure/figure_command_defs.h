@@ -1,12 +1,13 @@
-// The specs of the figure-line commands (editor/shell/command_spec.h), each
-// beside the others of its area. editor/command_table.cpp puts every area's
-// specs together in the order of their places, the first number of a spec.
+// The definitions of the figure-line commands (editor/shell/command_def.h),
+// each beside the others of its area. editor/command_table.cpp puts every
+// area's definitions together in the order of their places, the first number of
+// a definition.
 #pragma once
 #include "editor/figure/figure_commands.h"
-#include "editor/shell/command_spec.h"
+#include "editor/shell/command_def.h"
 #include "editor/shell/menu_ids.h"
 
-inline constexpr CommandSpec kFigureCommands[] = {
+inline constexpr CommandDef kFigureCommands[] = {
     {1430, MENU_FIG_LINE_PLACE, 300, FUNC_LEVEL_EDIT, "単線配置", CMD_FigLinePlace, FUNC_ROUTE_T, 0,
      {1010, 3, "単線", "図形線－単線配置"}, {25, 10, "  配  置", MEMBER_AS_SINGLE}},
     {1440, MENU_FIG_LINE_MOVE, 301, FUNC_LEVEL_EDIT, "単線移動", CMD_FigLineMove, FUNC_ROUTE_T, 0, {1020, 3, "単移", "図形線－単線移動"},

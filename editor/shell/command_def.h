@@ -3,8 +3,8 @@
 // rows and what it runs on the UI thread. Every table the shell keeps per
 // command (the command table, the mode lists, the shortcut pool, the side
 // menu, the dialog commands and which commands are there) is made from the
-// specs a registry holds. Each area of the editor keeps its specs beside its
-// handlers (editor/<area>/<area>_command_specs.h); editor/command_table.cpp
+// definitions a registry holds. Each area of the editor keeps its definitions beside its
+// handlers (editor/<area>/<area>_command_defs.h); editor/command_table.cpp
 // puts them together.
 #pragma once
 #include <cstdint>
@@ -77,9 +77,9 @@ struct UiEntry {
   bool refusesSideMenu = false;
 };
 
-struct CommandSpec {
-  constexpr CommandSpec() = default;
-  constexpr CommandSpec(int32_t at, int32_t id, int32_t no, int32_t lvl, const char* caption, FuncHandler h,
+struct CommandDef {
+  constexpr CommandDef() = default;
+  constexpr CommandDef(int32_t at, int32_t id, int32_t no, int32_t lvl, const char* caption, FuncHandler h,
                         FuncRoute r, uint8_t m = 0, ShortcutSpot sc = {}, SideMenuSpot sd = {}, UiEntry u = {},
                         SideMenuSpot sd2 = {})
       : place(at), menuId(id), funcNo(no), level(lvl), name(caption), handler(h), route(r), modes(m), shortcut(sc),
@@ -135,14 +135,14 @@ bool HasEntry() {
   return kShellEntries.*F != nullptr;
 }
 
-// The specs of a program, area by area, and the tables made from them.
+// The definitions of a program, area by area, and the tables made from them.
 class CommandRegistry {
  public:
-  // Adds an area's specs; the command table takes every spec at its place.
-  void Add(std::span<const CommandSpec> specs);
+  // Adds an area's definitions; the command table takes every definition at its place.
+  void Add(std::span<const CommandDef> defs);
 
-  // The first spec with the menu id, or null.
-  const CommandSpec* Find(int menu_id) const;
+  // The first definition with the menu id, or null.
+  const CommandDef* Find(int menu_id) const;
   // The command table, ended by a row with menu id -1, and the rows' routes.
   std::vector<FuncTblRec> Rows() const;
   std::vector<FuncRoute> Routes() const;
@@ -158,13 +158,13 @@ class CommandRegistry {
   // by a group with key -1.
   std::vector<SideMenuGroup> SideMenu(int concurrent) const;
 
-  const std::vector<CommandSpec>& Specs() const { return specs_; }
+  const std::vector<CommandDef>& Defs() const { return defs_; }
 
  private:
-  std::vector<CommandSpec> specs_;
+  std::vector<CommandDef> defs_;
 };
 
-// The editor's specs in the order of their places (editor/command_table.cpp)
+// The editor's definitions in the order of their places (editor/command_table.cpp)
 // and its registry.
-std::span<const CommandSpec> EditorCommandSpecs();
+std::span<const CommandDef> EditorCommandDefs();
 const CommandRegistry& COMMANDS_Editor();

@@ -1,15 +1,16 @@
-// The specs of the information commands (editor/shell/command_spec.h), each
-// beside the others of its area. editor/command_table.cpp puts every area's
-// specs together in the order of their places, the first number of a spec.
+// The definitions of the information commands (editor/shell/command_def.h),
+// each beside the others of its area. editor/command_table.cpp puts every
+// area's definitions together in the order of their places, the first number of
+// a definition.
 #pragma once
 #include "editor/info/chi_preview_dialog.h"
 #include "editor/info/data_list_dialog.h"
 #include "editor/info/info_commands.h"
 #include "editor/info/part_height_dialog.h"
-#include "editor/shell/command_spec.h"
+#include "editor/shell/command_def.h"
 #include "editor/shell/menu_ids.h"
 
-inline constexpr CommandSpec kInfoCommands[] = {
+inline constexpr CommandDef kInfoCommands[] = {
     {800, MENU_LINE_DATA_INFO, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ラインデータ情報", nullptr, FUNC_ROUTE_D, 0,
      {280, 1, "ラ情", "ラインデータ情報"}, {30, 20, "  ライン", MEMBER_AS_SINGLE}, Ui(Owner<LineDataInfoDlg_Open>)},
     {810, MENU_RATS_DATA_INFO, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "ラッツデータ情報", nullptr, FUNC_ROUTE_D, 0,

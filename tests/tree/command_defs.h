@@ -1,4 +1,4 @@
-// The editor's command specs (editor/<area>/<area>_command_specs.h), read as
+// The editor's command definitions (editor/<area>/<area>_command_defs.h), read as
 // text for the readers of the command table, its mode lists and its dialog
 // commands.
 #pragma once
@@ -8,7 +8,7 @@
 
 namespace tree {
 
-struct SpecLine {
+struct DefLine {
   int place = 0;
   std::string file;     // relative to the root
   std::string idToken;  // the menu id as written
@@ -20,7 +20,7 @@ struct SpecLine {
   std::string ui;     // the dialog command of the UI entry as written, or empty
 };
 
-// The specs of every area in table order (by place).
-std::vector<SpecLine> ReadCommandSpecs(const std::filesystem::path& root);
+// The definitions of every area in table order (by place).
+std::vector<DefLine> ReadCommandDefs(const std::filesystem::path& root);
 
 }  // namespace tree

@@ -1,12 +1,13 @@
-// The specs of the editing commands (editor/shell/command_spec.h), each
+// The definitions of the editing commands (editor/shell/command_def.h), each
 // beside the others of its area. editor/command_table.cpp puts every area's
-// specs together in the order of their places, the first number of a spec.
+// definitions together in the order of their places, the first number of a
+// definition.
 #pragma once
 #include "editor/edit/edit_commands.h"
-#include "editor/shell/command_spec.h"
+#include "editor/shell/command_def.h"
 #include "editor/shell/menu_ids.h"
 
-inline constexpr CommandSpec kEditCommands[] = {
+inline constexpr CommandDef kEditCommands[] = {
     {460, MENU_VIA_DETAIL_DISP, 729, FUNC_LEVEL_EDIT, "VIA詳細表示", CMD_ViaDetailDisp, FUNC_ROUTE_T},
     {1190, MENU_SIG_PIN_CHANGE_DLG, 716, FUNC_LEVEL_EDIT, "ＰＩＮ変更", CMD_PinChangeDlg, FUNC_ROUTE_T, 0, {},
      {49, 30, "  ＰＩＮ", MEMBER_AS_SINGLE}},

@@ -1,14 +1,15 @@
-// The specs of the file commands (editor/shell/command_spec.h), each
+// The definitions of the file commands (editor/shell/command_def.h), each
 // beside the others of its area. editor/command_table.cpp puts every area's
-// specs together in the order of their places, the first number of a spec.
+// definitions together in the order of their places, the first number of a
+// definition.
 #pragma once
 #include "editor/files/files_commands.h"
 #include "editor/files/part_list_command.h"
-#include "editor/shell/command_spec.h"
+#include "editor/shell/command_def.h"
 #include "editor/shell/dialog_commands.h"
 #include "editor/shell/menu_ids.h"
 
-inline constexpr CommandSpec kFilesCommands[] = {
+inline constexpr CommandDef kFilesCommands[] = {
     {420, MENU_PART_LIST_SELECT, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "ｼﾝﾎﾞﾙﾘｽﾄ選択", nullptr, FUNC_ROUTE_D, 0,
      {130, 13, "Ｃ", "ｼﾝﾎﾞﾙﾘｽﾄ選択"}, {}, Ui(Plain<CMD_SymbolListSelect>)},
     {470, MENU_PCB_READ, 900, FUNC_LEVEL_EDIT, "ＰＣＢ読み込み", CMD_PcbRead, FUNC_ROUTE_P},

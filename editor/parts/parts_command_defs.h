@@ -1,14 +1,15 @@
-// The specs of the part commands (editor/shell/command_spec.h), each
+// The definitions of the part commands (editor/shell/command_def.h), each
 // beside the others of its area. editor/command_table.cpp puts every area's
-// specs together in the order of their places, the first number of a spec.
+// definitions together in the order of their places, the first number of a
+// definition.
 #pragma once
 #include "dialogs/footprint/footprint_dialogs.h"
 #include "editor/parts/part_in_dialog.h"
 #include "editor/parts/parts_commands.h"
-#include "editor/shell/command_spec.h"
+#include "editor/shell/command_def.h"
 #include "editor/shell/menu_ids.h"
 
-inline constexpr CommandSpec kPartsCommands[] = {
+inline constexpr CommandDef kPartsCommands[] = {
     {290, MENU_TOGGLE_PIN_NAMES, 15, FUNC_LEVEL_TABLE, "ピン名表示切り替え", CMD_TogglePinNames, FUNC_ROUTE_T},
     {2110, MENU_PART_PLACE, 400, FUNC_LEVEL_EDIT, "部品配置", CMD_PartPlace, FUNC_ROUTE_T, CMD_NORMAL_ONLY,
      {1680, 8, "部配", "部品－部品配置"}, {14, 10, "  配  置", MEMBER_DIM}},

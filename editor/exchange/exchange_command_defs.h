@@ -1,6 +1,7 @@
-// The specs of the exchange formats and list outputs (editor/shell/command_spec.h), each
-// beside the others of its area. editor/command_table.cpp puts every area's
-// specs together in the order of their places, the first number of a spec.
+// The definitions of the exchange formats and list outputs
+// (editor/shell/command_def.h), each beside the others of its area.
+// editor/command_table.cpp puts every area's definitions together in the order
+// of their places, the first number of a definition.
 #pragma once
 #include "editor/exchange/dxf_in_cmd.h"
 #include "editor/exchange/dxf_out_cmd.h"
@@ -8,11 +9,11 @@
 #include "editor/exchange/idf_out.h"
 #include "editor/exchange/table_print_dialog.h"
 #include "editor/exchange/table_print_launch.h"
-#include "editor/shell/command_spec.h"
+#include "editor/shell/command_def.h"
 #include "editor/shell/dialog_commands.h"
 #include "editor/shell/menu_ids.h"
 
-inline constexpr CommandSpec kExchangeCommands[] = {
+inline constexpr CommandDef kExchangeCommands[] = {
     {600, MENU_IDF_OUT, FUNC_NO_SHARED, FUNC_LEVEL_EDIT, "IDF出力", nullptr, FUNC_ROUTE_D, CMD_NORMAL_ONLY, {},
      // A member has no IDF output: the row reads as the input, and starts nothing.
      {1, 120, " IDF 出力", MEMBER_NO_COMMAND | MEMBER_DIM, " IDF 入力"}, Ui(OwnerAndDesign<IdfOutMain>)},

@@ -1,12 +1,13 @@
-// The specs of the signal-line commands (editor/shell/command_spec.h), each
-// beside the others of its area. editor/command_table.cpp puts every area's
-// specs together in the order of their places, the first number of a spec.
+// The definitions of the signal-line commands (editor/shell/command_def.h),
+// each beside the others of its area. editor/command_table.cpp puts every
+// area's definitions together in the order of their places, the first number of
+// a definition.
 #pragma once
 #include "editor/routing/routing_commands.h"
-#include "editor/shell/command_spec.h"
+#include "editor/shell/command_def.h"
 #include "editor/shell/menu_ids.h"
 
-inline constexpr CommandSpec kRoutingCommands[] = {
+inline constexpr CommandDef kRoutingCommands[] = {
     {910, MENU_SIG_MAKEUP, 250, FUNC_LEVEL_EDIT, "メイクアップ", CMD_SigMakeup, FUNC_ROUTE_T, 0, {490, 2, "メイ", "信号線－メイクアップ"},
      {44, 10, "  ﾒｲｸｱｯﾌﾟ", MEMBER_AS_SINGLE}},
     {920, MENU_SIG_PAIR_ROUTE, 290, FUNC_LEVEL_EDIT, "ペア配線", CMD_SigPairRoute, FUNC_ROUTE_T, CMD_NORMAL_ONLY,

@@ -1,12 +1,13 @@
-// The specs of the artwork commands (editor/shell/command_spec.h), each
+// The definitions of the artwork commands (editor/shell/command_def.h), each
 // beside the others of its area. editor/command_table.cpp puts every area's
-// specs together in the order of their places, the first number of a spec.
+// definitions together in the order of their places, the first number of a
+// definition.
 #pragma once
 #include "editor/artwork/artwork_commands.h"
-#include "editor/shell/command_spec.h"
+#include "editor/shell/command_def.h"
 #include "editor/shell/menu_ids.h"
 
-inline constexpr CommandSpec kArtworkCommands[] = {
+inline constexpr CommandDef kArtworkCommands[] = {
     {1050, MENU_SIG_ARC_TAPER_VIA_BOX, 263, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰVIABOX", CMD_SigArcTaperViaBox, FUNC_ROUTE_T, 0,
      {900, 2, "AC V", "信号線－ｱｰｸﾃｰﾊﾟｰVIABOX"}, {6, 10, "ＶＩＡ(BOX)", MEMBER_AS_SINGLE}},
     {1060, MENU_SIG_ARC_TAPER_PIN_BOX, 264, FUNC_LEVEL_EDIT, "ｱｰｸﾃｰﾊﾟｰVIABOX", CMD_SigArcTaperPinBox, FUNC_ROUTE_T, 0,

@@ -1,15 +1,16 @@
-// The specs of the engine, view, window and table commands of the shell (editor/shell/command_spec.h), each
-// beside the others of its area. editor/command_table.cpp puts every area's
-// specs together in the order of their places, the first number of a spec.
+// The definitions of the engine, view, window and table commands of the shell
+// (editor/shell/command_def.h), each beside the others of its area.
+// editor/command_table.cpp puts every area's definitions together in the order
+// of their places, the first number of a definition.
 #pragma once
-#include "editor/shell/command_spec.h"
+#include "editor/shell/command_def.h"
 #include "editor/shell/dialog_commands.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/menu_ids.h"
 #include "editor/shell/origin_move.h"
 #include "editor/shell/view_commands.h"
 
-inline constexpr CommandSpec kShellCommands[] = {
+inline constexpr CommandDef kShellCommands[] = {
     {10, 0, FUNC_NO_RESPONSE_WAIT, FUNC_LEVEL_ENGINE, "レスポンス待ち", CMD_ResponseWait, FUNC_ROUTE_E},
     {20, 0, FUNC_NO_ROOT, FUNC_LEVEL_ENGINE, "ルートアプリ", CMD_RootApp, FUNC_ROUTE_E},
     {30, 0, FUNC_NO_MENU_SELECT, FUNC_LEVEL_ENGINE, "メニュー選択", CMD_MenuSelect, FUNC_ROUTE_E},

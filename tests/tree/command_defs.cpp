@@ -1,4 +1,4 @@
-#include "tests/tree/command_specs.h"
+#include "tests/tree/command_defs.h"
 
 #include <algorithm>
 #include <regex>
@@ -8,7 +8,7 @@
 
 namespace tree {
 
-std::vector<SpecLine> ReadCommandSpecs(const std::filesystem::path& root) {
+std::vector<DefLine> ReadCommandDefs(const std::filesystem::path& root) {
   const std::map<std::string, int> ids = ReadMenuIds(root);
   static const std::regex head(std::string(R"re(\{\s*(\d+)\s*,\s*)re") + kMenuIdToken +
                                R"re(\s*,\s*[^,{}]+,\s*[^,{}]+,\s*"([^"]*)"\s*,\s*([A-Za-z_]\w*)\s*,\s*FUNC_ROUTE_([A-Z]))re");
@@ -18,14 +18,14 @@ std::vector<SpecLine> ReadCommandSpecs(const std::filesystem::path& root) {
   for (const auto& area : std::filesystem::directory_iterator(root / "editor")) {
     if (!area.is_directory()) continue;
     for (const auto& f : std::filesystem::directory_iterator(area.path()))
-      if (f.path().filename().string().ends_with("_command_specs.h")) files.push_back(f.path());
+      if (f.path().filename().string().ends_with("_command_defs.h")) files.push_back(f.path());
   }
   std::sort(files.begin(), files.end());
-  std::vector<SpecLine> out;
+  std::vector<DefLine> out;
   for (const std::filesystem::path& file : files) {
     const std::string text = WithoutComments(ReadText(file), Literals::kKeep);
     for (auto it = std::sregex_iterator(text.begin(), text.end(), head); it != std::sregex_iterator(); ++it) {
-      SpecLine s;
+      DefLine s;
       s.place = std::stoi((*it)[1]);
       s.file = std::filesystem::relative(file, root).string();
       s.idToken = (*it)[2];
@@ -33,7 +33,7 @@ std::vector<SpecLine> ReadCommandSpecs(const std::filesystem::path& root) {
       s.name = (*it)[3];
       s.handler = (*it)[4];
       s.route = (*it)[5].str()[0];
-      // The rest of the spec: up to the brace that closes it.
+      // The rest of the definition: up to the brace that closes it.
       const size_t from = size_t(it->position(0) + it->length(0));
       size_t to = from;
       for (int depth = 1; to < text.size() && depth > 0; ++to) {
@@ -47,7 +47,7 @@ std::vector<SpecLine> ReadCommandSpecs(const std::filesystem::path& root) {
       out.push_back(s);
     }
   }
-  std::stable_sort(out.begin(), out.end(), [](const SpecLine& a, const SpecLine& b) { return a.place < b.place; });
+  std::stable_sort(out.begin(), out.end(), [](const DefLine& a, const DefLine& b) { return a.place < b.place; });
   return out;
 }
 

@@ -1,12 +1,13 @@
-// The specs of the plane commands (editor/shell/command_spec.h), each
+// The definitions of the plane commands (editor/shell/command_def.h), each
 // beside the others of its area. editor/command_table.cpp puts every area's
-// specs together in the order of their places, the first number of a spec.
+// definitions together in the order of their places, the first number of a
+// definition.
 #pragma once
 #include "editor/planes/planes_commands.h"
-#include "editor/shell/command_spec.h"
+#include "editor/shell/command_def.h"
 #include "editor/shell/menu_ids.h"
 
-inline constexpr CommandSpec kPlanesCommands[] = {
+inline constexpr CommandDef kPlanesCommands[] = {
     {1630, MENU_PLANE_CREATE, 100, FUNC_LEVEL_EDIT, "塗り込み作成", CMD_PlaneCreate, FUNC_ROUTE_T, 0, {1280, 5, "塗作", "塗り込み作成"},
      {27, 10, "  作  成", MEMBER_AS_SINGLE}},
     {1640, MENU_PLANE_CIRCLE_CREATE, 101, FUNC_LEVEL_EDIT, "塗り込み真円作成", CMD_PlaneCircleCreate, FUNC_ROUTE_T, CMD_BEEP_ONLY,

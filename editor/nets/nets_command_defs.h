@@ -1,16 +1,17 @@
-// The specs of the net, check-launch and part-registration commands (editor/shell/command_spec.h), each
-// beside the others of its area. editor/command_table.cpp puts every area's
-// specs together in the order of their places, the first number of a spec.
+// The definitions of the net, check-launch and part-registration commands
+// (editor/shell/command_def.h), each beside the others of its area.
+// editor/command_table.cpp puts every area's definitions together in the order
+// of their places, the first number of a definition.
 #pragma once
 #include "editor/nets/check_launchers.h"
 #include "editor/nets/netin_param_dialog.h"
 #include "editor/nets/nets_commands.h"
 #include "editor/nets/part_regist_cmd.h"
 #include "editor/nets/part_update_dialog.h"
-#include "editor/shell/command_spec.h"
+#include "editor/shell/command_def.h"
 #include "editor/shell/menu_ids.h"
 
-inline constexpr CommandSpec kNetsCommands[] = {
+inline constexpr CommandDef kNetsCommands[] = {
     {410, MENU_NET_LIST_SELECT, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, "論理ﾈｯﾄﾘｽﾄ選択", CMD_LogicalNetDisp, FUNC_ROUTE_R},
     {1200, MENU_PIN_INNER_CONNECT, 258, FUNC_LEVEL_EDIT, "ピン内層接続", CMD_PinInnerConnect, FUNC_ROUTE_T, CMD_NORMAL_ONLY,
      {720, 2, "内接", "信号線－ピン内層接続"}, {45, 20, " 内層接続", MEMBER_DIM}},
