@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/base/geometry/geometry_types.h"
+#include "core/concurrent/edit_sink.h"
 #include "core/db/store/design_context.h"
 #include "core/nets/net_group.h"
 #include "core/nets/sig_via.h"
@@ -29,10 +30,11 @@ inline constexpr int kEndViaRemoved = 1;
 inline constexpr int kEndViaPlaced = 2;
 
 // Moves the section of the selection to level newLevel, the ends at the
-// two points; rtCheck runs the real-time check on the moved segments. A code
-// above.
-QNT_API int DDM_SigDataLevelChange(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, int16_t newLevel,
-                                   const FmtXY* end1, const FmtXY* end2, int rtCheck);
+// two points; rtCheck runs the real-time check on the moved segments. The
+// strings' changes and an end's via step taken back are told to the sink. A
+// code above.
+QNT_API int DDM_SigDataLevelChange(DDMContext* ctx, EditSink& sink, plat::Hwnd view, const SelectObj* sel,
+                                   int16_t newLevel, const FmtXY* end1, const FmtXY* end2, int rtCheck);
 // The via step at one end: 1 removed, 2 placed, 0 nothing, or -2, -3, -4,
 // -6. *via the via concerned (null for none), its number before and after.
 QNT_API int DDM_SigLevelChange_EndVia(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, int16_t oldLevel,
@@ -53,10 +55,11 @@ QNT_API int DDM_SamePointLevelCheck(DDMContext* ctx, int32_t x, int32_t y, int32
 QNT_API int DDM_SamePointLevelCheck_Sel(DDMContext* ctx, const SelectObj* sel, int16_t oldLevel, int16_t newLevel,
                                         int32_t group);
 // The string pass: 1, or 0 when a page is missing or a string cannot move.
-QNT_API int DDM_SigDataLevelChange_Strings(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, int16_t newLevel,
-                                           int rtCheck);
+QNT_API int DDM_SigDataLevelChange_Strings(DDMContext* ctx, EditSink& sink, plat::Hwnd view, const SelectObj* sel,
+                                           int16_t newLevel, int rtCheck);
 // Moves segments a..b of one string (c, d as for the cut). 1, or 0 when
 // memory runs out or a taper cannot be stored.
-QNT_API int DDM_SigStringLevelChange(DDMContext* ctx, plat::Hwnd view, NetGrpData* grp, void* string,
-                                     int32_t direction, int32_t a, int32_t b, int32_t c, int32_t d, int32_t net,
-                                     const char* name, const char* name2, int16_t newLevel, int rtCheck);
+QNT_API int DDM_SigStringLevelChange(DDMContext* ctx, EditSink& sink, plat::Hwnd view, NetGrpData* grp,
+                                     void* string, int32_t direction, int32_t a, int32_t b, int32_t c, int32_t d,
+                                     int32_t net, const char* name, const char* name2, int16_t newLevel,
+                                     int rtCheck);

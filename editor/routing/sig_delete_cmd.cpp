@@ -213,7 +213,7 @@ struct SigDelete {
     Busy();
     SigEditKind::Mark(c.ctx, c.view, s.chain, kChainDeleting);
     SigRouteShowSelNetLength(c.ctx, kSigDelPanelNo, s.baseLen, s.chain, 0, 0, 1);
-    DDM_SigDataDelete(c.ctx, s.chain);
+    DDM_SigDataDelete(c.ctx, s.batch, s.chain);
     const int32_t net = NetOf(s.first);
     const RatsOf r = Rats(net);
     if (SigLoad(Set()->ratsGenerate) && r.lineNo > 0) {

@@ -14,10 +14,12 @@ namespace fs = std::filesystem;
 
 // Measured before the edit sink came: 156 member client reports, 47 in-use
 // marks, 85 paints, definitions and declarations counted with the calls.
-// Counted as calls alone, the marks were 7 and the paints 59. The part move
-// and the figure taper move tell their sink since. Lower a figure when a
-// count goes below it; never raise one.
-constexpr int kMemberReports = 151;
+// Counted as calls alone, the marks were 7 and the paints 59. The part move,
+// the figure taper move, the signal segment change and cut, the net
+// change's remake, the defined-via number updates, the old route's delete,
+// the signal data delete and the level change tell their sink since. Lower
+// a figure when a count goes below it; never raise one.
+constexpr int kMemberReports = 118;
 constexpr int kInUseMarks = 7;
 constexpr int kPaints = 59;
 

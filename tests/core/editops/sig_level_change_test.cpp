@@ -15,6 +15,9 @@
 
 namespace {
 
+// The changes tell the member client at once, as a caller without an edit does.
+MemberSink members;
+
 using route_board::Head;
 using route_board::NetStrings;
 using route_board::ReportHead;
@@ -65,7 +68,9 @@ struct LevelChange : route_board::RouteBoard {
             sel = DDM_SelectObj_AddData(ctx, sel, 0, int32_t(No(page)), k, point, 0, 0, int32_t(No(grp)), 0, 0, 0,
                                         0);
   }
-  int Change(FmtXY a, FmtXY z, int16_t level = 2) { return DDM_SigDataLevelChange(ctx, view, sel, level, &a, &z, 0); }
+  int Change(FmtXY a, FmtXY z, int16_t level = 2) {
+    return DDM_SigDataLevelChange(ctx, members, view, sel, level, &a, &z, 0);
+  }
   std::vector<std::pair<Points, int16_t>> Live() {
     std::vector<std::pair<Points, int16_t>> out;
     for (SigStringData* s : NetStrings(ctx, NetGrpFind(ctx, 1))) {
@@ -287,7 +292,7 @@ TEST_F(LevelChange, AStringInTheMiddleOfAChainMovesInPlaceWithItsTapers) {
 }
 
 TEST_F(LevelChange, AnEmptySelectionOrAMissingPage) {
-  EXPECT_EQ(DDM_SigDataLevelChange(ctx, view, nullptr, 2, nullptr, nullptr, 0), kLevelChangeEmpty);
+  EXPECT_EQ(DDM_SigDataLevelChange(ctx, members, view, nullptr, 2, nullptr, nullptr, 0), kLevelChangeEmpty);
   SigStringData* s = String({{0, 0}, {1000, 0}, {2000, 0}});
   Pick(s, 0);
   Pick(s, 1);
