@@ -132,11 +132,12 @@ void Undo(DDMContext* ctx, EditSink& sink, plat::Hwnd view, const ViaStep& step)
   sink.Changed({kPageCodeSigVia, 0, 0, v->elementNo, 0, 0, 0, sizeof *v, v});
 }
 
-ViaStep EndVia(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, int16_t lo, int16_t ln, const FmtXY* end,
-               int rtCheck) {
+ViaStep EndVia(DDMContext* ctx, EditSink& sink, plat::Hwnd view, const SelectObj* sel, int16_t lo, int16_t ln,
+               const FmtXY* end, int rtCheck) {
   ViaStep step;
   SigVia* via = nullptr;
-  step.result = DDM_SigLevelChange_EndVia(ctx, view, sel, lo, ln, end, &via, rtCheck, &step.oldNo, &step.newNo);
+  step.result = DDM_SigLevelChange_EndVia(ctx, sink, view, sel, lo, ln, end, &via, rtCheck, &step.oldNo,
+                                          &step.newNo);
   if (via) step.elementNo = via->elementNo;
   return step;
 }
@@ -162,15 +163,15 @@ int DDM_SigDataLevelChange(DDMContext* ctx, EditSink& sink, plat::Hwnd view, con
   const int16_t oldLevel = DDM_GetSelLineLevel(ctx, sel, 0, 0);
   ViaStep first, second;
   if (oldLevel != newLevel) {
-    first = EndVia(ctx, view, sel, oldLevel, newLevel, end1, rtCheck);
+    first = EndVia(ctx, sink, view, sel, oldLevel, newLevel, end1, rtCheck);
     if (first.result < 0) return first.result;
-    second = EndVia(ctx, view, sel, oldLevel, newLevel, end2, rtCheck);
+    second = EndVia(ctx, sink, view, sel, oldLevel, newLevel, end2, rtCheck);
     if (second.result < 0) {
       Undo(ctx, sink, view, first);
       return second.result;
     }
     for (const FmtXY* end : {end1, end2}) {
-      const int r = DDM_SigLevelChange_EndPin(ctx, view, sel, oldLevel, newLevel, end, 0, 0);
+      const int r = DDM_SigLevelChange_EndPin(ctx, sink, view, sel, oldLevel, newLevel, end, 0, 0);
       if (r < 0) {
         Undo(ctx, sink, view, first);
         Undo(ctx, sink, view, second);
