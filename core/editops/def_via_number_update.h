@@ -29,9 +29,10 @@ inline QnViaListEntry* QnViaListEntries(QnViaList* list) { return reinterpret_ca
 QNT_API int32_t DDM_SigDataUpdateDefViaNo_Via(DDMContext* ctx, EditSink& sink, int apply, const SelectObj* sel,
                                               int32_t d);
 // One pin: d = -1 puts back the via number of the part's shape pin (low 16
-// bits); else its row is derived for d (a trial on a copy only reports the
-// derivation; for -1 a trial only looks for the shape pin). After a change the pin is told changed, marked 0x2000000 and its
-// part pin takes the number. 1 done, 0 not.
+// bits); else its row is derived for d (a trial on a copy only tells the
+// derivation; for -1 a trial only looks for the shape pin). After a change
+// the pin is told changed, marked 0x2000000 and its part pin takes the
+// number. 1 done, 0 not.
 QNT_API int DDM_SigDataUpdateDefViaNo_PinSingle(DDMContext* ctx, EditSink& sink, int apply, int32_t d,
                                                 void* pinFigurePage, QNFigRec* pin);
 // The single-pin update for every pin whose status shares a bit with the

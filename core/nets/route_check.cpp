@@ -310,7 +310,8 @@ namespace {
 void TakeTaper(DDMContext* ctx, EditSink& sink, NetGrpData* grp, SigStringData* str, int32_t i, uint32_t side) {
   SigTaper t{};
   if (DDM_SigTaper_RemoveFromPoint(ctx, grp, SigStringPoint(str, i), side, &t) != 1) return;
-  sink.Deleted({kPageCodeSigTaper, 0, grp->netNo, t.elementNo, str->elementNo, i, int32_t(side), int32_t(sizeof t), &t});
+  sink.Deleted(
+      {kPageCodeSigTaper, 0, grp->netNo, t.elementNo, str->elementNo, i, int32_t(side), int32_t(sizeof t), &t});
 }
 
 // The net group holding a page (the first of the net's groups listing it).

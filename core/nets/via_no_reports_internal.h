@@ -15,11 +15,11 @@
 
 // Added (element, values level, old, last) with the pin as it was, then
 // changed (element the new number, values level, 0, 0) with the point.
-void ReportPinViaNo(EditSink& sink, int32_t net, int32_t element, int32_t level, int32_t last, const QNFigRec& pin, int32_t old,
-                    int32_t px, int32_t py);
+void ReportPinViaNo(EditSink& sink, int32_t net, int32_t element, int32_t level, int32_t last, const QNFigRec& pin,
+                    int32_t old, int32_t px, int32_t py);
 // Added (element d, the three values) with the via as it was.
-void ReportViaViaNo(EditSink& sink, int32_t net, int32_t d, int32_t value1, int32_t value2, int32_t value3, const SigVia& via,
-                    int32_t old);
+void ReportViaViaNo(EditSink& sink, int32_t net, int32_t d, int32_t value1, int32_t value2, int32_t value3,
+                    const SigVia& via, int32_t old);
 // Gives the part pin of pin figure record index of the page the via number;
 // false when the part's pin page is missing (a missing part pin is passed
 // over).

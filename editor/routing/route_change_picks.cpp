@@ -82,7 +82,7 @@ int32_t RouteChangeReplaceStretch(DDMContext* ctx, EditSink& sink, plat::Hwnd vi
   const int32_t left = SigRouteShowSelNetLength(ctx, 0, base, stretch, 0, 0, 1);
   DDM_SigDataDelete(ctx, sink, stretch);
   *flash = DDM_Tsz_Use1stIdx2(ctx);
-  DDM_SigRouteChange_RatsAppend(ctx, view, stretch, a.x, a.y, b.x, b.y, ratsLevel, ratsLine, *flash);
+  DDM_SigRouteChange_RatsAppend(ctx, sink, view, stretch, a.x, a.y, b.x, b.y, ratsLevel, ratsLine, *flash);
   return left;
 }
 
