@@ -17,10 +17,11 @@ namespace fs = std::filesystem;
 // Counted as calls alone, the marks were 7 and the paints 59. The part move,
 // the figure taper move, the signal segment change and cut, the net
 // change's remake, the defined-via number updates, the old route's delete,
-// the signal data delete and box delete, the level change (its ends too)
-// and the via row derivations' reports tell their sink since. Lower a figure
-// when a count goes below it; never raise one.
-constexpr int kMemberReports = 106;
+// the signal data delete and box delete, the level change (its ends too),
+// the via row derivations' reports and the direct connection's number
+// change tell their sink since. Lower a figure when a count goes below it;
+// never raise one.
+constexpr int kMemberReports = 103;
 constexpr int kInUseMarks = 7;
 constexpr int kPaints = 59;
 

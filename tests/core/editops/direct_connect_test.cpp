@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/nets/pin_lookup.h"
 #include "tests/core/select/select_fixture.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 
@@ -91,7 +95,7 @@ TEST_F(DirectConnect, APinChangeIsPaintedAroundAndReportsPinAndPartPin) {
   sym->elementNo = 61;
   TZMC_TestTakeReports();
   const size_t before = port.Paints().size();
-  EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, view, p.sel, 3), 1);
+  EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, EditSink_Members(), view, p.sel, 3), 1);
   QNFigRec* pin = PinRec(part, 0);
   EXPECT_EQ(pin->tableNo, 3);
   EXPECT_EQ(sym->viaNo, 3);
@@ -109,6 +113,20 @@ TEST_F(DirectConnect, APinChangeIsPaintedAroundAndReportsPinAndPartPin) {
   EXPECT_EQ(r[1].payload.size(), 78u);
 }
 
+// The changed via goes to the edit's sink, not to the member client.
+TEST_F(DirectConnect, AViaChangeIsToldToTheSinkAlone) {
+  SigVia* via = AddVia(5, 1, 0, 0);
+  via->elementNo = 62;
+  const Pick p = PickAt(Cond(), 0, 0);
+  ASSERT_EQ(p.kind, 0);
+  TZMC_TestTakeReports();
+  tolva::test::RecordingSink sink;
+  EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, sink, view, p.sel, 3), 1);
+  EXPECT_EQ(via->viaNo, 3);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+  EXPECT_EQ(sink.told, (std::vector<std::string>{"u:a5040:0/0:62"}));
+}
+
 TEST_F(DirectConnect, AViaChangeIsPaintedAroundAndReportsTheVia) {
   SigVia* via = AddVia(5, 1, 0, 0);
   via->elementNo = 62;
@@ -116,7 +134,7 @@ TEST_F(DirectConnect, AViaChangeIsPaintedAroundAndReportsTheVia) {
   ASSERT_EQ(p.kind, 0);
   TZMC_TestTakeReports();
   const size_t before = port.Paints().size();
-  EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, view, p.sel, 3), 1);
+  EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, EditSink_Members(), view, p.sel, 3), 1);
   EXPECT_EQ(via->viaNo, 3);
   EXPECT_EQ(via->status, 0u);
   ASSERT_EQ(port.Paints().size(), before + 2);
@@ -130,7 +148,7 @@ TEST_F(DirectConnect, AViaChangeIsPaintedAroundAndReportsTheVia) {
   EXPECT_EQ(r[0].payload.size(), size_t(kSigViaBytes));
   SelectObj* gone = Keep(DDM_SelectObj_AddData(ctx, nullptr, 0, int32_t(MakeDAMPageNo(9, 999)), 0, 0, 0, 0, 0, 0, 0,
                                                0, 0));
-  EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, view, gone, 3), 0);
+  EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, EditSink_Members(), view, gone, 3), 0);
 }
 
 }  // namespace
