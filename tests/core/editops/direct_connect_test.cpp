@@ -113,20 +113,6 @@ TEST_F(DirectConnect, APinChangeIsPaintedAroundAndReportsPinAndPartPin) {
   EXPECT_EQ(r[1].payload.size(), 78u);
 }
 
-// The changed via goes to the edit's sink, not to the member client.
-TEST_F(DirectConnect, AViaChangeIsToldToTheSinkAlone) {
-  SigVia* via = AddVia(5, 1, 0, 0);
-  via->elementNo = 62;
-  const Pick p = PickAt(Cond(), 0, 0);
-  ASSERT_EQ(p.kind, 0);
-  TZMC_TestTakeReports();
-  tolva::test::RecordingSink sink;
-  EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, sink, view, p.sel, 3), 1);
-  EXPECT_EQ(via->viaNo, 3);
-  EXPECT_TRUE(TZMC_TestTakeReports().empty());
-  EXPECT_EQ(sink.told, (std::vector<std::string>{"u:a5040:0/0:62"}));
-}
-
 TEST_F(DirectConnect, AViaChangeIsPaintedAroundAndReportsTheVia) {
   SigVia* via = AddVia(5, 1, 0, 0);
   via->elementNo = 62;
@@ -146,6 +132,12 @@ TEST_F(DirectConnect, AViaChangeIsPaintedAroundAndReportsTheVia) {
   EXPECT_EQ(r[0].dataCode, 0xA5040u);
   EXPECT_EQ(r[0].elementNo, 62);
   EXPECT_EQ(r[0].payload.size(), size_t(kSigViaBytes));
+  // An edit's sink hears the change in the member client's place.
+  tolva::test::RecordingSink sink;
+  EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, sink, view, p.sel, 4), 1);
+  EXPECT_EQ(via->viaNo, 4);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+  EXPECT_EQ(sink.told, (std::vector<std::string>{"u:a5040:0/0:62"}));
   SelectObj* gone = Keep(DDM_SelectObj_AddData(ctx, nullptr, 0, int32_t(MakeDAMPageNo(9, 999)), 0, 0, 0, 0, 0, 0, 0,
                                                0, 0));
   EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, EditSink_Members(), view, gone, 3), 0);
