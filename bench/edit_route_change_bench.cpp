@@ -73,7 +73,8 @@ void BM_ReplaceTwentySegmentStretch(benchmark::State& state) {
     int32_t status = 0;
     SelectObj* stretch = DDM_SigChaineDataCatch(ctx, first, last, 1, 1, &a, &b, &status);
     int32_t flash = 0, entered = 0;
-    if (stretch) RouteChangeReplaceStretch(ctx, nullptr, stretch, a, b, 0, 1, 1, &flash);
+    MemberSink members;
+    if (stretch) RouteChangeReplaceStretch(ctx, members, nullptr, stretch, a, b, 0, 1, 1, &flash);
     SelectObj* rats = DDM_NetLineOrRatsCatch2_forRouteChange(ctx, cond, a.x, a.y, b.x, b.y, 30, 30, &entered);
     benchmark::DoNotOptimize(TZMC_TestTakeReports());
 

@@ -69,7 +69,7 @@ void BM_BoxDeleteOf1000SegmentsWithRatsRebuilt(benchmark::State& state) {
     SigDataBitSetMarkedAt(ctx, touched, 0, 0, 2, 0x40000000);
     SigDataBitSetMarkedAt(ctx, touched, 0, 1, 2, 0x40000000);
     const int32_t sizeRow = DDM_Tsz_Use1stIdx2(ctx);
-    SigDataDeleteBoxAt(ctx, nullptr, 1, sizeRow, touched);
+    SigDataDeleteBoxAt(ctx, EditSink_Members(), nullptr, 1, sizeRow, touched);
     DDM_SigRats_RatsUnitAll(ctx, nullptr, sizeRow);
     if (marked < kStrings * kSegments) state.SkipWithError("the box caught too little");
   }

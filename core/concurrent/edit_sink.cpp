@@ -4,6 +4,11 @@
 
 EditSink::~EditSink() = default;
 
+EditSink& EditSink_Members() {
+  static MemberSink members;
+  return members;
+}
+
 void EditSink_Tell(int operation, const EditNote& n) {
   TZMC_UpdateData(TZMC_GetClient(), operation, n.code, n.subMode, n.level, n.elementNo, n.v1, n.v2, n.v3, n.bytes,
                   n.payload);

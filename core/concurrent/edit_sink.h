@@ -63,6 +63,10 @@ class QNT_API MemberSink final : public EditSink {
   plat::Hwnd view_;
 };
 
+// The sink of a mutator whose caller holds no batch and no view (a run over
+// the design that tells each record as it goes): a MemberSink without a view.
+QNT_API EditSink& EditSink_Members();
+
 // The note told to the member client as the given operation (update,
 // delete, register).
 QNT_API void EditSink_Tell(int operation, const EditNote& n);

@@ -29,15 +29,15 @@ SymPlace* PartHolding(DDMContext* ctx, void* pinFigurePage) {
   return nullptr;
 }
 
-void ReportPin(const QNFigRec& pin) {
+void ReportPin(EditSink& sink, const QNFigRec& pin) {
   QNFigRec sent = pin;
   sent.status = 0;
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodePinFigure, 0, 0, pin.elementNo, 0, 0, 0, sizeof sent, &sent);
+  sink.Changed({kPageCodePinFigure, 0, 0, pin.elementNo, 0, 0, 0, sizeof sent, &sent});
 }
 
 }  // namespace
 
-int32_t DDM_SigDataUpdateDefViaNo_Via(DDMContext* ctx, int apply, const SelectObj* sel, int32_t d) {
+int32_t DDM_SigDataUpdateDefViaNo_Via(DDMContext* ctx, EditSink& sink, int apply, const SelectObj* sel, int32_t d) {
   int32_t derived = 0;
   for (int32_t c = 0, n = SelGroup0Count(ctx, sel); c < n; ++c) {
     const SelVia v = SelEntryVia(ctx, sel, c);
@@ -47,19 +47,18 @@ int32_t DDM_SigDataUpdateDefViaNo_Via(DDMContext* ctx, int apply, const SelectOb
     if (DDM_SetViaNewViaNo(ctx, v.netNo, target, d, 0, 0, 1, 0) < 1) continue;
     SigVia blank = *target;
     blank.viaNo = 0;
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeDefViaTable, 1, v.netNo, d, 0, 0, 0,
-                    sizeof blank, &blank);
+    sink.Added({kPageCodeDefViaTable, 1, v.netNo, d, 0, 0, 0, sizeof blank, &blank});
     SigVia sent = *target;
     if (apply) sent.status = 0;
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSigVia, 0, 0, sent.elementNo, 0, 0, 0, sizeof sent,
-                    &sent);
+    sink.Changed({kPageCodeSigVia, 0, 0, sent.elementNo, 0, 0, 0, sizeof sent, &sent});
     ++derived;
   }
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+  sink.Redraw();
   return derived;
 }
 
-int DDM_SigDataUpdateDefViaNo_PinSingle(DDMContext* ctx, int apply, int32_t d, void* pinFigurePage, QNFigRec* pin) {
+int DDM_SigDataUpdateDefViaNo_PinSingle(DDMContext* ctx, EditSink& sink, int apply, int32_t d, void* pinFigurePage,
+                                        QNFigRec* pin) {
   if (!ctx || !pin) return 0;
   SymPlace* part = PartHolding(ctx, pinFigurePage);
   // The part pin page is looked for before anything changes, so a pin is
@@ -75,29 +74,29 @@ int DDM_SigDataUpdateDefViaNo_PinSingle(DDMContext* ctx, int apply, int32_t d, v
     // pins only when every one of them can.
     if (!apply) return 1;
     pin->tableNo = shapePin->tableNo & 0xFFFF;
-    ReportPin(*pin);
+    ReportPin(sink, *pin);
   } else if (!apply) {
     QNFigRec copy = *pin;
     if (DDM_SetPinNewViaNo(ctx, pin->lgNet, &copy, d, 0, 0, 1, 0) < 1) return 0;
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeDefViaTable, 0, pin->lgNet, d, 0,
-                    pin->tableNo, 0, sizeof *pin, pin);
+    sink.Added({kPageCodeDefViaTable, 0, pin->lgNet, d, 0, pin->tableNo, 0, sizeof *pin, pin});
     return 1;
   } else {
     if (DDM_SetPinNewViaNo(ctx, pin->lgNet, pin, d, 0, 0, 1, 0) < 1) return 0;
-    ReportPin(*pin);
+    ReportPin(sink, *pin);
   }
   pin->status |= kPinViaUpdated;
   DDM_UpdatePin_SetPinRefViaNo(ctx, pinFigurePage, pin);
   return 1;
 }
 
-int32_t DDM_SigDataUpdateDefViaNo_PinBox(DDMContext* ctx, int apply, uint32_t mask, int32_t d, int32_t* failed) {
+int32_t DDM_SigDataUpdateDefViaNo_PinBox(DDMContext* ctx, EditSink& sink, int apply, uint32_t mask, int32_t d,
+                                         int32_t* failed) {
   if (!ctx) return 0;
   int32_t marked = 0;
   ForEachPinFigure(ctx, [&](void* page, QNFigRec* pin) {
     if (!(pin->status & mask)) return;
     ++marked;
-    if (!DDM_SigDataUpdateDefViaNo_PinSingle(ctx, apply, d, page, pin) && failed) ++*failed;
+    if (!DDM_SigDataUpdateDefViaNo_PinSingle(ctx, sink, apply, d, page, pin) && failed) ++*failed;
   });
   return marked;
 }
@@ -117,13 +116,13 @@ SelectObj* DDM_SigDataUpdateDefViaNo_Select(DDMContext* ctx, int32_t d, SelectOb
   return sel;
 }
 
-int32_t DDM_SigDataUpdateDefViaNo_QnVia(DDMContext*, QnViaList* list, int32_t d) {
+int32_t DDM_SigDataUpdateDefViaNo_QnVia(DDMContext*, EditSink& sink, QnViaList* list, int32_t d) {
   if (!list) return 0;
   for (int32_t i = 0; i < list->count; ++i) {
     QNFigRec* via = QnViaListEntries(list)[i].via;
     if (!via) continue;
     via->phNet = d;  // the defined-via number of a figure via
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeFigVia, 0, 0, 0, 0, 0, 0, sizeof *via, via);
+    sink.Changed({kPageCodeFigVia, 0, 0, 0, 0, 0, 0, sizeof *via, via});
   }
   return list->count;
 }

@@ -23,30 +23,30 @@ void PaintVia(plat::Hwnd view, DDMContext* ctx, const SigVia* via) {
   if (DDM_SigViaToDDMV_Rec(ctx, via, &block)) VPT_SendPaint(view, kPageCodeSigVia | 1, &block);
 }
 
-void ChangePin(DDMContext* ctx, plat::Hwnd view, void* page, int32_t index, int32_t viaNo) {
+void ChangePin(DDMContext* ctx, EditSink& sink, plat::Hwnd view, void* page, int32_t index, int32_t viaNo) {
   auto* pin = reinterpret_cast<QNFigRec*>(PinRecAt(ctx, page, index));
   if (!pin) return;
   pin->status |= kPinSelected;
   VPT_SendPaint(view, kPageCodePinFigure | 1, pin);
   pin->status &= ~kPinSelected;
   pin->tableNo = viaNo;
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodePinFigure, 0, 0, pin->elementNo, 0, 0, 0, sizeof *pin, pin);
+  sink.Changed({kPageCodePinFigure, 0, 0, pin->elementNo, 0, 0, 0, sizeof *pin, pin});
   void* pinPage = DDM_GetSymPinPage_QnPinPage(ctx, page);
   if (SymPin* sym = pinPage ? DDM_GetSymPinAdr_QnPin(ctx, page, index, pinPage) : nullptr) {
     sym->viaNo = viaNo;
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSymPin, 0, 0, sym->elementNo, 0, 0, 0, kSymPinBytes, sym);
+    sink.Changed({kPageCodeSymPin, 0, 0, sym->elementNo, 0, 0, 0, kSymPinBytes, sym});
   }
   VPT_SendPaint(view, kPageCodePinFigure | 1, pin);
 }
 
-void ChangeVia(DDMContext* ctx, plat::Hwnd view, void* page, int32_t index, int32_t viaNo) {
+void ChangeVia(DDMContext* ctx, EditSink& sink, plat::Hwnd view, void* page, int32_t index, int32_t viaNo) {
   auto* via = static_cast<SigVia*>(SigFixedSlot(page, kSigViaBytes, index));
   if (!via || via->kind != kSigKindVia) return;
   via->status |= kSigStsHidden;
   PaintVia(view, ctx, via);
   via->status &= ~kSigStsHidden;
   via->viaNo = viaNo;
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSigVia, 0, 0, via->elementNo, 0, 0, 0, kSigViaBytes, via);
+  sink.Changed({kPageCodeSigVia, 0, 0, via->elementNo, 0, 0, 0, kSigViaBytes, via});
   PaintVia(view, ctx, via);
 }
 
@@ -86,15 +86,16 @@ SelectObj* DDM_SigDirectConnect_ViaPinCatch(DDMContext* ctx, SelCondition* cond,
   return sel;
 }
 
-int DDM_SigDirectConnect_ChangeVno(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, int32_t viaNo) {
+int DDM_SigDirectConnect_ChangeVno(DDMContext* ctx, EditSink& sink, plat::Hwnd view, const SelectObj* sel,
+                                   int32_t viaNo) {
   if (!ctx || SelGroup0Count(ctx, sel) < 1) return 0;
   const SelectGrpData& e = sel->grp[0]->data[0];
   void* page = IsPagenoEmpty(e.pageNo) ? nullptr : DAM_GetPage(ctx->dam, e.pageNo);
   if (!page) return 0;
   if (DAM_GetPageCode(page) == kPageCodePinFigure)
-    ChangePin(ctx, view, page, e.index, viaNo);
+    ChangePin(ctx, sink, view, page, e.index, viaNo);
   else
-    ChangeVia(ctx, view, page, e.index, viaNo);
+    ChangeVia(ctx, sink, view, page, e.index, viaNo);
   return 1;
 }
 

@@ -288,7 +288,7 @@ void DDM_ParallelMoveLine_ConnectViaMove(plat::Hwnd owner, DDMContext* ctx, Sele
         if (!boxShown) NoFlashBox(owner);
         boxShown = true;
       } else {
-        ReportViaViaNo(net, d, 0, 1, 0, *v, old);
+        ReportViaViaNo(EditSink_Members(), net, d, 0, 1, 0, *v, old);
       }
     }
     if (!realTime) continue;

@@ -160,7 +160,7 @@ void RenumberVia(const Move& m, SigVia* via, FmtXY to, int32_t* viaElement) {
     const int32_t old = via->viaNo;
     if (row && DDM_SetViaNewViaNo(m.ctx, m.net, via, TVT_Get_DefViaNo(row), old, int16_t(l), 1, 0) > 0) {
       if (viaElement) *viaElement = via->elementNo;
-      ReportViaViaNo(m.net, 0, l, 0, 0, *via, old);
+      ReportViaViaNo(EditSink_Members(), m.net, 0, l, 0, 0, *via, old);
     } else {
       plat::MessageBox(m.view, QNT_LoadString(kIdsDefViaNoFlash), QNT_LoadString(kIdsViaNoUpdateCaption),
                        plat::MB_OK | plat::MB_ICONSTOP);

@@ -16,8 +16,8 @@
 
 namespace {
 
-int AppendRats(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-               int16_t level, int32_t lineNo, int32_t aperture, uint32_t mark) {
+int AppendRats(DDMContext* ctx, EditSink& sink, plat::Hwnd view, const SelectObj* sel, int32_t x1, int32_t y1,
+               int32_t x2, int32_t y2, int16_t level, int32_t lineNo, int32_t aperture, uint32_t mark) {
   int32_t net = -1, word = -1;
   char name[kNetNameBytes] = {}, name2[kNetNameBytes] = {};
   DDM_NetSelDataNetno(ctx, sel, 0, 0, &net, &word, name, name2);
@@ -27,7 +27,7 @@ int AppendRats(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, int32_t x
   r.status |= mark;
   TZMC_ReqElementNo(TZMC_GetClient(), &r.elementNo, 1);
   if (DDM_RegistorRats(ctx, &r, net, name, name2) > 0) {
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeRats, 0, net, 0, 0, 0, 0, sizeof r, &r);
+    sink.Added({kPageCodeRats, 0, net, 0, 0, 0, 0, sizeof r, &r});
     DDM_DspNetGrpData(ctx, view, &r, -1, 0, 0);
   }
   DDM_SetRatsLevelFlash(ctx, net, x1, y1, level, aperture);
@@ -46,13 +46,13 @@ void* PageOf(DDMContext* ctx, DAMPageNo no, uint32_t code) {
 }
 
 // The marked vias of a via page deleted and reported.
-void DeleteMarkedVias(DDMContext* ctx, void* page) {
+void DeleteMarkedVias(DDMContext* ctx, EditSink& sink, void* page) {
   for (int32_t r = 0, n = SigPageCount(ctx, page); r < n; ++r) {
     auto* v = static_cast<SigVia*>(SigFixedSlot(page, kSigViaBytes, r));
     if (!v || v->kind != kSigKindVia) break;
     if ((v->status & kSigStsDeleted) || !(v->status & kRatsBoxMark)) continue;
     v->status |= kSigStsDeleted;
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeSigVia, 0, 0, v->elementNo, 0, 0, 0, sizeof *v, v);
+    sink.Deleted({kPageCodeSigVia, 0, 0, v->elementNo, 0, 0, 0, sizeof *v, v});
   }
 }
 
@@ -70,26 +70,28 @@ void ForEachGroupPage(DDMContext* ctx, DAMPageNo grpNo, Each each) {
 
 // The box delete of one group: its marked rats first, then its marked
 // strings and vias.
-void DeleteMarkedOfGroup(DDMContext* ctx, plat::Hwnd view, int ratsMode, int32_t aperture, NetGrpData* grp) {
+void DeleteMarkedOfGroup(DDMContext* ctx, EditSink& sink, plat::Hwnd view, int ratsMode, int32_t aperture,
+                         NetGrpData* grp) {
   const DAMPageNo grpNo = DAM_GetPageNo(ctx->dam, grp);
   const int16_t ratsLevel = grp->ratsLevel;
   const int32_t ratsLineNo = grp->ratsLineNo;
   ForEachGroupPage(ctx, grpNo, [&](DAMPageNo no, uint32_t code) {
     if (code == kPageCodeRats)
-      dDM_SigDelBox_ChangeRats_Rats(ctx, view, grpNo, no, ratsMode, ratsLevel, ratsLineNo, aperture);
+      dDM_SigDelBox_ChangeRats_Rats(ctx, sink, view, grpNo, no, ratsMode, ratsLevel, ratsLineNo, aperture);
   });
   ForEachGroupPage(ctx, grpNo, [&](DAMPageNo no, uint32_t code) {
     if (code == kPageCodeSigString)
-      dDM_SigDelBox_ChangeRats_SigLine(ctx, view, grpNo, no, ratsMode, ratsLevel, ratsLineNo, aperture);
+      dDM_SigDelBox_ChangeRats_SigLine(ctx, sink, view, grpNo, no, ratsMode, ratsLevel, ratsLineNo, aperture);
     else if (code == kPageCodeSigVia)
-      DeleteMarkedVias(ctx, PageOf(ctx, no, kPageCodeSigVia));
+      DeleteMarkedVias(ctx, sink, PageOf(ctx, no, kPageCodeSigVia));
   });
 }
 
 }  // namespace
 
-int dDM_SigDelBox_ChangeRats_Rats(DDMContext* ctx, plat::Hwnd view, DAMPageNo netPage, DAMPageNo ratsPage,
-                                  int ratsMode, int16_t ratsLevel, int32_t ratsLineNo, int32_t aperture) {
+int dDM_SigDelBox_ChangeRats_Rats(DDMContext* ctx, EditSink& sink, plat::Hwnd view, DAMPageNo netPage,
+                                  DAMPageNo ratsPage, int ratsMode, int16_t ratsLevel, int32_t ratsLineNo,
+                                  int32_t aperture) {
   void* page = ctx && GroupAt(ctx, netPage) ? PageOf(ctx, ratsPage, kPageCodeRats) : nullptr;
   if (!page) return 0;
   const bool replace = ratsMode != 0 && ratsLevel > 0 && ratsLineNo > 0;
@@ -100,7 +102,7 @@ int dDM_SigDelBox_ChangeRats_Rats(DDMContext* ctx, plat::Hwnd view, DAMPageNo ne
     if (!rec || rec->kind != kSigKindRats) break;
     if ((rec->status & kSigStsDeleted) || !(rec->status & kRatsBoxMark)) continue;
     rec->status = kSigStsDeleted;
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeRats, 0, 0, rec->elementNo, 0, 0, 0, sizeof *rec, rec);
+    sink.Deleted({kPageCodeRats, 0, 0, rec->elementNo, 0, 0, 0, sizeof *rec, rec});
     const Rats old = *rec;
     if (replace) {
       DDM_SigDelBox_RatsAppend(ctx, view, netPage, old.lgpin, old.x1, old.y1, old.x2, old.y2, ratsLevel, ratsLineNo,
@@ -114,26 +116,27 @@ int dDM_SigDelBox_ChangeRats_Rats(DDMContext* ctx, plat::Hwnd view, DAMPageNo ne
   return 1;
 }
 
-int DDM_SigDataDelete_Box(DDMContext* ctx, plat::Hwnd view, int ratsMode, int32_t aperture) {
+int DDM_SigDataDelete_Box(DDMContext* ctx, EditSink& sink, plat::Hwnd view, int ratsMode, int32_t aperture) {
   for (int32_t g = 0; g < NetListCount(ctx); ++g)
-    if (NetGrpData* grp = NetListGroup(ctx, g)) DeleteMarkedOfGroup(ctx, view, ratsMode, aperture, grp);
+    if (NetGrpData* grp = NetListGroup(ctx, g)) DeleteMarkedOfGroup(ctx, sink, view, ratsMode, aperture, grp);
   return 1;
 }
 
-int SigDataDeleteBoxAt(DDMContext* ctx, plat::Hwnd view, int ratsMode, int32_t aperture,
+int SigDataDeleteBoxAt(DDMContext* ctx, EditSink& sink, plat::Hwnd view, int ratsMode, int32_t aperture,
                        const std::vector<int32_t>& at) {
   for (int32_t g : at)
     if (NetGrpData* grp = g < NetListCount(ctx) ? NetListGroup(ctx, g) : nullptr)
-      DeleteMarkedOfGroup(ctx, view, ratsMode, aperture, grp);
+      DeleteMarkedOfGroup(ctx, sink, view, ratsMode, aperture, grp);
   return 1;
 }
 
-int DDM_SigDelete_RatsAppend(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, int32_t x1, int32_t y1,
-                             int32_t x2, int32_t y2, int16_t level, int32_t lineNo, int32_t aperture) {
-  return AppendRats(ctx, view, sel, x1, y1, x2, y2, level, lineNo, aperture, kRatsByDelete);
+int DDM_SigDelete_RatsAppend(DDMContext* ctx, EditSink& sink, plat::Hwnd view, const SelectObj* sel, int32_t x1,
+                             int32_t y1, int32_t x2, int32_t y2, int16_t level, int32_t lineNo, int32_t aperture) {
+  return AppendRats(ctx, sink, view, sel, x1, y1, x2, y2, level, lineNo, aperture, kRatsByDelete);
 }
 
-int DDM_SigRouteChange_RatsAppend(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, int32_t x1, int32_t y1,
-                                  int32_t x2, int32_t y2, int16_t level, int32_t lineNo, int32_t aperture) {
-  return AppendRats(ctx, view, sel, x1, y1, x2, y2, level, lineNo, aperture, kRatsByRouteChange);
+int DDM_SigRouteChange_RatsAppend(DDMContext* ctx, EditSink& sink, plat::Hwnd view, const SelectObj* sel,
+                                  int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t level, int32_t lineNo,
+                                  int32_t aperture) {
+  return AppendRats(ctx, sink, view, sel, x1, y1, x2, y2, level, lineNo, aperture, kRatsByRouteChange);
 }

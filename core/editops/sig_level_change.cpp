@@ -50,9 +50,9 @@ int MoveWhole(DDMContext* ctx, plat::Hwnd view, const SigSectionRun& run, int16_
     ForEachPointTaper(ctx, SigStringPoint(s, i), [&](SigTaper& t) {
       t.status &= kTaperSides;
       t.level = ln;
-      TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSigTaper, 0, 0, t.elementNo, 0, 0, 0, sizeof t, &t);
+      run.sink.Changed({kPageCodeSigTaper, 0, 0, t.elementNo, 0, 0, 0, sizeof t, &t});
     });
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSigString, 0, 0, s->elementNo, 0, 0, 0, s->length, s);
+  run.sink.Changed({kPageCodeSigString, 0, 0, s->elementNo, 0, 0, 0, s->length, s});
   return 1;
 }
 
@@ -62,13 +62,13 @@ bool MoveTaper(DDMContext* ctx, const SigSectionRun& run, int32_t i, uint32_t si
   SigStringData* s = run.string;
   if (!DDM_SigTaper_CheckStatus(ctx, SigStringPoint(s, i), side)) return true;
   SigTaper taken[2] = {};
-  if (RemovePointTapersReported(ctx, run.grp, s, i, side, run.net, taken) < 1) return true;
+  if (RemovePointTapersReported(ctx, run.sink, run.grp, s, i, side, run.net, taken) < 1) return true;
   SigTaper& t = taken[0];
   t.status &= kTaperSides;
   t.level = ln;
   TZMC_ReqElementNo(TZMC_GetClient(), &t.elementNo, 1);
   if (!DDM_RegistorSigTaper(ctx, &t, run.net, &copy->taperPage)) return false;
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSigTaper, 0, run.net, 0, 0, 0, 0, sizeof t, &t);
+  run.sink.Added({kPageCodeSigTaper, 0, run.net, 0, 0, 0, 0, sizeof t, &t});
   return true;
 }
 
@@ -90,7 +90,7 @@ int MoveSection(DDMContext* ctx, plat::Hwnd view, const SigSectionRun& run, int1
     if (i <= last && !MoveTaper(ctx, run, i, kTaperTowardNext, ln, c)) return 0;
   }
   const std::vector<unsigned char> moved = RegisterSectionString(
-      ctx, copy.data(), int32_t(copy.size()), s->lineNo, ln, s->physNet, -1, run.net, run.name, run.name2);
+      ctx, run.sink, copy.data(), int32_t(copy.size()), s->lineNo, ln, s->physNet, -1, run.net, run.name, run.name2);
   if (cut.single && rtCheck && !moved.empty()) CheckSegment(ctx, view, moved.data(), 0, ln, run.net);
   KeepHeadAndTail(ctx, run, cut, tail, true);
   return 1;
@@ -121,7 +121,7 @@ SigVia* FindVia(DDMContext* ctx, int32_t elementNo) {
   return found;
 }
 
-void Undo(DDMContext* ctx, plat::Hwnd view, const ViaStep& step) {
+void Undo(DDMContext* ctx, EditSink& sink, plat::Hwnd view, const ViaStep& step) {
   if (!step.Changed()) return;
   SigVia* v = FindVia(ctx, step.elementNo);
   if (!v) return;
@@ -129,57 +129,58 @@ void Undo(DDMContext* ctx, plat::Hwnd view, const ViaStep& step) {
   if (step.result == kEndViaPlaced) v->status |= kSigStsDeleted;
   if (step.result == kEndViaRemoved || step.result == kEndViaPlaced) DDM_DspNetGrpData(ctx, view, v, -1, 0, 0);
   v->viaNo = step.oldNo;
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSigVia, 0, 0, v->elementNo, 0, 0, 0, sizeof *v, v);
+  sink.Changed({kPageCodeSigVia, 0, 0, v->elementNo, 0, 0, 0, sizeof *v, v});
 }
 
-ViaStep EndVia(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, int16_t lo, int16_t ln, const FmtXY* end,
-               int rtCheck) {
+ViaStep EndVia(DDMContext* ctx, EditSink& sink, plat::Hwnd view, const SelectObj* sel, int16_t lo, int16_t ln,
+               const FmtXY* end, int rtCheck) {
   ViaStep step;
   SigVia* via = nullptr;
-  step.result = DDM_SigLevelChange_EndVia(ctx, view, sel, lo, ln, end, &via, rtCheck, &step.oldNo, &step.newNo);
+  step.result = DDM_SigLevelChange_EndVia(ctx, sink, view, sel, lo, ln, end, &via, rtCheck, &step.oldNo,
+                                          &step.newNo);
   if (via) step.elementNo = via->elementNo;
   return step;
 }
 
 }  // namespace
 
-int DDM_SigStringLevelChange(DDMContext* ctx, plat::Hwnd view, NetGrpData* grp, void* string, int32_t direction,
-                             int32_t a, int32_t b, int32_t c, int32_t d, int32_t net, const char* name,
-                             const char* name2, int16_t newLevel, int rtCheck) {
-  const SigSectionRun run{grp, static_cast<SigStringData*>(string), direction, a, b, c, d, net, name, name2};
+int DDM_SigStringLevelChange(DDMContext* ctx, EditSink& sink, plat::Hwnd view, NetGrpData* grp, void* string,
+                             int32_t direction, int32_t a, int32_t b, int32_t c, int32_t d, int32_t net,
+                             const char* name, const char* name2, int16_t newLevel, int rtCheck) {
+  const SigSectionRun run{sink, grp, static_cast<SigStringData*>(string), direction, a, b, c, d, net, name, name2};
   return MoveRun(ctx, view, run, newLevel, rtCheck);
 }
 
-int DDM_SigDataLevelChange_Strings(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, int16_t newLevel,
-                                   int rtCheck) {
-  return ForEachSelectedSection(ctx, sel,
+int DDM_SigDataLevelChange_Strings(DDMContext* ctx, EditSink& sink, plat::Hwnd view, const SelectObj* sel,
+                                   int16_t newLevel, int rtCheck) {
+  return ForEachSelectedSection(ctx, sink, sel,
                                 [&](const SigSectionRun& run) { return MoveRun(ctx, view, run, newLevel, rtCheck); });
 }
 
-int DDM_SigDataLevelChange(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, int16_t newLevel,
+int DDM_SigDataLevelChange(DDMContext* ctx, EditSink& sink, plat::Hwnd view, const SelectObj* sel, int16_t newLevel,
                            const FmtXY* end1, const FmtXY* end2, int rtCheck) {
   if (DDM_GetSelectGrpDataNum(ctx, sel, 0) < 1) return kLevelChangeEmpty;
   const int16_t oldLevel = DDM_GetSelLineLevel(ctx, sel, 0, 0);
   ViaStep first, second;
   if (oldLevel != newLevel) {
-    first = EndVia(ctx, view, sel, oldLevel, newLevel, end1, rtCheck);
+    first = EndVia(ctx, sink, view, sel, oldLevel, newLevel, end1, rtCheck);
     if (first.result < 0) return first.result;
-    second = EndVia(ctx, view, sel, oldLevel, newLevel, end2, rtCheck);
+    second = EndVia(ctx, sink, view, sel, oldLevel, newLevel, end2, rtCheck);
     if (second.result < 0) {
-      Undo(ctx, view, first);
+      Undo(ctx, sink, view, first);
       return second.result;
     }
     for (const FmtXY* end : {end1, end2}) {
-      const int r = DDM_SigLevelChange_EndPin(ctx, view, sel, oldLevel, newLevel, end, 0, 0);
+      const int r = DDM_SigLevelChange_EndPin(ctx, sink, view, sel, oldLevel, newLevel, end, 0, 0);
       if (r < 0) {
-        Undo(ctx, view, first);
-        Undo(ctx, view, second);
+        Undo(ctx, sink, view, first);
+        Undo(ctx, sink, view, second);
         return r;
       }
     }
   }
-  if (DDM_SigDataLevelChange_Strings(ctx, view, sel, newLevel, rtCheck)) return kLevelChangeDone;
-  Undo(ctx, view, first);
-  Undo(ctx, view, second);
+  if (DDM_SigDataLevelChange_Strings(ctx, sink, view, sel, newLevel, rtCheck)) return kLevelChangeDone;
+  Undo(ctx, sink, view, first);
+  Undo(ctx, sink, view, second);
   return kLevelChangeMoveFailed;
 }

@@ -52,8 +52,8 @@ bool PadOn(void* vias, int32_t viaNo, int16_t level) {
 
 // An existing via at the end: renumbered for the new level (defined vias),
 // then removed when no longer needed.
-int ExistingVia(DDMContext* ctx, plat::Hwnd view, SigVia* v, const FmtXY& p, int32_t net, int16_t lo, int16_t ln,
-                int32_t* newNo) {
+int ExistingVia(DDMContext* ctx, EditSink& sink, plat::Hwnd view, SigVia* v, const FmtXY& p, int32_t net, int16_t lo,
+                int16_t ln, int32_t* newNo) {
   void* vias = DDM_Open_ViaTable(ctx);
   const int32_t d = DefViaOf(vias, v->viaNo);
   if (DDM_GetDefViaUse(ctx) && d > 0) {
@@ -64,15 +64,15 @@ int ExistingVia(DDMContext* ctx, plat::Hwnd view, SigVia* v, const FmtXY& p, int
       return kLevelChangeNoFlash;
     }
     *newNo = v->viaNo;
-    ReportViaViaNo(net, d, ln, 1, 0, *v, old);
+    ReportViaViaNo(sink, net, d, ln, 1, 0, *v, old);
   }
   if (!PadOn(vias, v->viaNo, ln)) return kLevelChangeViaNoPad;
-  return DDM_SigLevelChange_ViaDelete(ctx, view, v, p.x, p.y, net, lo, ln);
+  return DDM_SigLevelChange_ViaDelete(ctx, sink, view, v, p.x, p.y, net, lo, ln);
 }
 
 // A new via at the end when the lines there need one.
-int NewVia(DDMContext* ctx, plat::Hwnd view, const SelNet& n, const FmtXY& p, int16_t lo, int16_t ln, int rtCheck,
-           SigVia** out, int32_t* oldNo, int32_t* newNo) {
+int NewVia(DDMContext* ctx, EditSink& sink, plat::Hwnd view, const SelNet& n, const FmtXY& p, int16_t lo, int16_t ln,
+           int rtCheck, SigVia** out, int32_t* oldNo, int32_t* newNo) {
   void* vias = DDM_Open_ViaTable(ctx);
   void* defVias = DDM_Open_DefViaTable(ctx);
   const int32_t active = defVias ? TDV_GetActiveDefViaNo(defVias) : 0;
@@ -96,14 +96,13 @@ int NewVia(DDMContext* ctx, plat::Hwnd view, const SelNet& n, const FmtXY& p, in
   if (made) return kLevelChangeNoFlash;
   if (DDM_SigPlace_ViaObjCheck(ctx, &item) < 0) return kLevelChangeViaCollides;
   if (defMode)
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeDefViaTable, 2, n.net, active, ln, ln, 1,
-                    sizeof p, &p);
+    sink.Added({kPageCodeDefViaTable, 2, n.net, active, ln, ln, 1, sizeof p, &p});
   SigVia rec{};
   DDM_MakeFmtSigVia(ctx, viaNo, n.word, 0, p.x, p.y, &rec);
   TZMC_ReqElementNo(TZMC_GetClient(), &rec.elementNo, 1);
   auto* stored = static_cast<SigVia*>(DDM_RegistorSigVia(ctx, &rec, n.net, n.name, n.name2, nullptr));
   if (!stored) return kLevelChangeNoFlash;
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSigVia, 0, n.net, 0, 0, 0, 0, sizeof rec, &rec);
+  sink.Added({kPageCodeSigVia, 0, n.net, 0, 0, 0, 0, sizeof rec, &rec});
   DDM_DspNetGrpData(ctx, view, stored, -1, rtCheck, n.net);
   *out = stored;
   *oldNo = *newNo = viaNo;
@@ -132,19 +131,19 @@ int DDM_SamePointLevelCheck(DDMContext* ctx, int32_t x, int32_t y, int32_t net, 
   return r;
 }
 
-int DDM_SigLevelChange_ViaDelete(DDMContext* ctx, plat::Hwnd view, SigVia* via, int32_t x, int32_t y, int32_t net,
-                                 int16_t oldLevel, int16_t newLevel) {
+int DDM_SigLevelChange_ViaDelete(DDMContext* ctx, EditSink& sink, plat::Hwnd view, SigVia* via, int32_t x, int32_t y,
+                                 int32_t net, int16_t oldLevel, int16_t newLevel) {
   if (!via) return -1;
   if (DDM_SamePointLevelCheck(ctx, x, y, net, oldLevel, newLevel)) return 0;
   via->status |= kSigStsDeleted;
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeSigVia, 0, 0, via->elementNo, 0, 0, 0, sizeof *via, via);
+  sink.Deleted({kPageCodeSigVia, 0, 0, via->elementNo, 0, 0, 0, sizeof *via, via});
   DDM_DspNetGrpData(ctx, view, via, -1, 0, 0);
   return kEndViaRemoved;
 }
 
-int DDM_SigLevelChange_EndVia(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, int16_t oldLevel,
-                              int16_t newLevel, const FmtXY* end, SigVia** via, int rtCheck, int32_t* oldNo,
-                              int32_t* newNo) {
+int DDM_SigLevelChange_EndVia(DDMContext* ctx, EditSink& sink, plat::Hwnd view, const SelectObj* sel,
+                              int16_t oldLevel, int16_t newLevel, const FmtXY* end, SigVia** via, int rtCheck,
+                              int32_t* oldNo, int32_t* newNo) {
   SigVia* dummyVia = nullptr;
   int32_t dummyOld = 0, dummyNew = 0;
   if (!via) via = &dummyVia;
@@ -156,14 +155,14 @@ int DDM_SigLevelChange_EndVia(DDMContext* ctx, plat::Hwnd view, const SelectObj*
   if (SigVia* v = DDM_SigTmpLine_GetSamePntVia(ctx, n.net, end->x, end->y)) {
     *via = v;
     *oldNo = *newNo = v->viaNo;
-    return ExistingVia(ctx, view, v, *end, n.net, oldLevel, newLevel, newNo);
+    return ExistingVia(ctx, sink, view, v, *end, n.net, oldLevel, newLevel, newNo);
   }
   if (DDM_SigTmpLine_GetSamePntPin(ctx, n.net, end->x, end->y, nullptr, nullptr)) return 0;
-  return NewVia(ctx, view, n, *end, oldLevel, newLevel, rtCheck, via, oldNo, newNo);
+  return NewVia(ctx, sink, view, n, *end, oldLevel, newLevel, rtCheck, via, oldNo, newNo);
 }
 
-int DDM_SigLevelChange_EndPin(DDMContext* ctx, plat::Hwnd view, const SelectObj* sel, int16_t, int16_t newLevel,
-                              const FmtXY* end, int32_t, int32_t) {
+int DDM_SigLevelChange_EndPin(DDMContext* ctx, EditSink& sink, plat::Hwnd view, const SelectObj* sel, int16_t,
+                              int16_t newLevel, const FmtXY* end, int32_t, int32_t) {
   if (!end) return 0;
   const SelNet n = NetOf(ctx, sel);
   void* page = nullptr;
@@ -180,7 +179,7 @@ int DDM_SigLevelChange_EndPin(DDMContext* ctx, plat::Hwnd view, const SelectObj*
       return kLevelChangeNoFlash;
     }
     if (!KeepPartPinViaNo(ctx, page, index, pin->tableNo)) return kLevelChangeNoFlash;
-    ReportPinViaNo(n.net, d, newLevel, 1, *pin, old, end->x, end->y);
+    ReportPinViaNo(sink, n.net, d, newLevel, 1, *pin, old, end->x, end->y);
   }
   return PadOn(vias, pin->tableNo, newLevel) ? 0 : kLevelChangePinNoPad;
 }

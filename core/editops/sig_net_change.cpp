@@ -53,7 +53,7 @@ struct Made {
 
 // Takes back what was made: each record found again in the new net's pages
 // by its element number, marked deleted and the deletion reported.
-void TakeBack(DDMContext* ctx, int32_t net, const std::vector<Made>& made) {
+void TakeBack(DDMContext* ctx, EditSink& sink, int32_t net, const std::vector<Made>& made) {
   NetGrpData* grp = NetGrpFind(ctx, net);
   if (!grp) return;
   auto wanted = [&](uint32_t code, int32_t elementNo) {
@@ -68,7 +68,7 @@ void TakeBack(DDMContext* ctx, int32_t net, const std::vector<Made>& made) {
         if (!rec || rec->kind != kSigKindRats) break;
         if ((rec->status & kSigStsDeleted) || !wanted(kPageCodeRats, rec->elementNo)) continue;
         rec->status |= kSigStsDeleted;
-        TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeRats, 0, net, rec->elementNo, 0, 0, 0, sizeof *rec, rec);
+        sink.Deleted({kPageCodeRats, 0, net, rec->elementNo, 0, 0, 0, sizeof *rec, rec});
       }
     } else if (void* vias = NetGrpDataPage(ctx, grp, i, kPageCodeSigVia)) {
       for (int32_t r = 0, n = SigPageCount(ctx, vias); r < n; ++r) {
@@ -76,8 +76,7 @@ void TakeBack(DDMContext* ctx, int32_t net, const std::vector<Made>& made) {
         if (!rec || rec->kind != kSigKindVia) break;
         if ((rec->status & kSigStsDeleted) || !wanted(kPageCodeSigVia, rec->elementNo)) continue;
         rec->status |= kSigStsDeleted;
-        TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeSigVia, 0, net, rec->elementNo, 0, 0, 0, sizeof *rec,
-                        rec);
+        sink.Deleted({kPageCodeSigVia, 0, net, rec->elementNo, 0, 0, 0, sizeof *rec, rec});
       }
     } else if (void* strings = NetGrpDataPage(ctx, grp, i, kPageCodeSigString)) {
       for (int32_t r = 0; auto* rec = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, strings, r)); ++r) {
@@ -85,8 +84,7 @@ void TakeBack(DDMContext* ctx, int32_t net, const std::vector<Made>& made) {
             !wanted(kPageCodeSigString, rec->elementNo))
           continue;
         rec->status |= kSigStsDeleted;
-        TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeSigString, 0, net, rec->elementNo, 0, 0, 0,
-                        SigStringBytes(rec->capacity), rec);
+        sink.Deleted({kPageCodeSigString, 0, net, rec->elementNo, 0, 0, 0, SigStringBytes(rec->capacity), rec});
       }
     }
   }
@@ -133,7 +131,8 @@ int SigNetChangeCheckChain(DDMContext* ctx, int countAll, const SelectObj* chain
   return code;
 }
 
-int SigNetChangeRemake(DDMContext* ctx, const SelectObj* chain, SelectObj* inner, int32_t newNet, SigPoint* points) {
+int SigNetChangeRemake(DDMContext* ctx, EditSink& sink, const SelectObj* chain, SelectObj* inner, int32_t newNet,
+                       SigPoint* points) {
   (void)inner;
   struct FreePoints {
     SigPoint* p;
@@ -158,7 +157,7 @@ int SigNetChangeRemake(DDMContext* ctx, const SelectObj* chain, SelectObj* inner
 
   std::vector<Made> made;
   auto fail = [&] {
-    TakeBack(ctx, newNet, made);
+    TakeBack(ctx, sink, newNet, made);
     return 0;
   };
   // Rats and segments first.
@@ -172,7 +171,7 @@ int SigNetChangeRemake(DDMContext* ctx, const SelectObj* chain, SelectObj* inner
       r.elementNo = NewElementNo();
       if (DDM_RegistorRats(ctx, &r, newNet, name, name2) <= 0) return fail();
       made.push_back({kPageCodeRats, r.elementNo});
-      TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeRats, 0, newNet, r.elementNo, 0, 0, 0, sizeof r, &r);
+      sink.Added({kPageCodeRats, 0, newNet, r.elementNo, 0, 0, 0, sizeof r, &r});
     } else if (code == kPageCodeSigString) {
       const auto* s = static_cast<const SigStringData*>(rec);
       const SigPoint* a = StringPointAt(rec, g->data[i].pointIndex + 1);
@@ -187,8 +186,7 @@ int SigNetChangeRemake(DDMContext* ctx, const SelectObj* chain, SelectObj* inner
       DAMPageNo page{};
       if (DDM_RegistorSigLine2(ctx, buf.data(), newNet, name, name2, &page) < 0) return fail();
       made.push_back({kPageCodeSigString, fresh->elementNo});
-      TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSigString, 0, newNet, fresh->elementNo, 0, 0, 0,
-                      SigStringBytes(2), buf.data());
+      sink.Added({kPageCodeSigString, 0, newNet, fresh->elementNo, 0, 0, 0, SigStringBytes(2), buf.data()});
     }
   }
   // Then the vias.
@@ -201,7 +199,7 @@ int SigNetChangeRemake(DDMContext* ctx, const SelectObj* chain, SelectObj* inner
     v.elementNo = NewElementNo();
     if (!DDM_RegistorSigVia(ctx, &v, newNet, name, name2, nullptr)) return fail();
     made.push_back({kPageCodeSigVia, v.elementNo});
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSigVia, 0, newNet, v.elementNo, 0, 0, 0, sizeof v, &v);
+    sink.Added({kPageCodeSigVia, 0, newNet, v.elementNo, 0, 0, 0, sizeof v, &v});
   }
   return 1;
 }

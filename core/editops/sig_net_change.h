@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/base/records/sig_point.h"
+#include "core/concurrent/edit_sink.h"
 #include "core/db/store/design_context.h"
 #include "core/qnt_api.h"
 
@@ -32,10 +33,10 @@ QNT_API int SigNetChangeCheckChain(DDMContext* ctx, int countAll, const SelectOb
 // rats level and line, each segment k as a new two-point string from point
 // k + 1 to point k (its line number and level, physical net -1), then each
 // via as a copy with the hidden bit cleared; every record with a new element
-// number, registered and reported. 'inner' is not read; 'points' (from
+// number, registered and told added to the sink. 'inner' is not read; 'points' (from
 // DDM_SigChainInnerList) is freed. 1 when everything was re-created; 0 when
 // a page or the new net is missing or a record could not be stored: then
-// nothing re-created stays (each removal reported) and the chain is as it
+// nothing re-created stays (each removal told deleted) and the chain is as it
 // was.
-QNT_API int SigNetChangeRemake(DDMContext* ctx, const SelectObj* chain, SelectObj* inner, int32_t newNet,
-                               SigPoint* points);
+QNT_API int SigNetChangeRemake(DDMContext* ctx, EditSink& sink, const SelectObj* chain, SelectObj* inner,
+                               int32_t newNet, SigPoint* points);

@@ -26,7 +26,7 @@ bool IsString(DDMContext* ctx, const SelectGrpData& e) {
 
 }  // namespace
 
-int ForEachSelectedSection(DDMContext* ctx, const SelectObj* sel,
+int ForEachSelectedSection(DDMContext* ctx, EditSink& sink, const SelectObj* sel,
                            const std::function<int(const SigSectionRun&)>& each) {
   if (!sel || sel->grpNum < 1 || !sel->grp[0] || sel->grp[0]->count < 1) return 1;
   const SelectGrp& g = *sel->grp[0];
@@ -47,7 +47,8 @@ int ForEachSelectedSection(DDMContext* ctx, const SelectObj* sel,
     }
     uint32_t code = 0;
     auto* s = static_cast<SigStringData*>(SelEntryRecord(ctx, &g.data[i], &code));
-    const SigSectionRun run{grp,
+    const SigSectionRun run{sink,
+                            grp,
                             s,
                             g.data[j - 1].flags,
                             g.data[i].pointIndex,
@@ -92,7 +93,8 @@ SectionTail::~SectionTail() {
   if (points) MemFree(nullptr, points, nullptr);
 }
 
-std::vector<unsigned char> RegisterSectionString(DDMContext* ctx, SigPoint* points, int32_t count, int32_t lineNo,
+std::vector<unsigned char> RegisterSectionString(DDMContext* ctx, EditSink& sink, SigPoint* points, int32_t count,
+                                                 int32_t lineNo,
                                                  int16_t level, int32_t physNet, int flagMask, int32_t net,
                                                  const char* name, const char* name2) {
   if (count < 2) return {};
@@ -108,28 +110,26 @@ std::vector<unsigned char> RegisterSectionString(DDMContext* ctx, SigPoint* poin
   s->elementNo = first;
   for (int32_t k = 0; k < count; ++k) SigStringPoint(s, k)->elementNo = first + 1 + k;
   if (DDM_RegistorSigLine(ctx, s, net, name, name2) <= 0) return {};
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSigString, 0, net, 0, 0, 0, 0,
-                  int32_t(rec.size()), s);
+  sink.Added({kPageCodeSigString, 0, net, 0, 0, 0, 0, int32_t(rec.size()), s});
   return rec;
 }
 
-void ReportStringDeleted(SigStringData* s) {
+void ReportStringDeleted(EditSink& sink, SigStringData* s) {
   s->status |= kSigStsDeleted;
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeSigString, 0, 0, s->elementNo, 0, 0, 0,
-                  SigStringBytes(StringUsedPoints(s)), s);
+  sink.Deleted({kPageCodeSigString, 0, 0, s->elementNo, 0, 0, 0, SigStringBytes(StringUsedPoints(s)), s});
 }
 
-void ReportStringUpdated(SigStringData* s) {
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSigString, 0, 0, s->elementNo, 0, 0, 0, s->length, s);
+void ReportStringUpdated(EditSink& sink, SigStringData* s) {
+  sink.Changed({kPageCodeSigString, 0, 0, s->elementNo, 0, 0, 0, s->length, s});
 }
 
 void KeepHeadAndTail(DDMContext* ctx, const SigSectionRun& run, const SectionCut& cut, SectionTail& tail,
                      bool clearErase) {
   SigStringData* s = run.string;
   if (tail.count >= 2)
-    RegisterSectionString(ctx, tail.points, tail.count, s->lineNo, s->level, s->physNet, kSigPtMarkJoin, run.net,
-                          run.name, run.name2);
-  if (!cut.single && cut.tail >= 0) ReportStringDeleted(s);
+    RegisterSectionString(ctx, run.sink, tail.points, tail.count, s->lineNo, s->level, s->physNet, kSigPtMarkJoin,
+                          run.net, run.name, run.name2);
+  if (!cut.single && cut.tail >= 0) ReportStringDeleted(run.sink, s);
   if (cut.head < 0) return;
   const int32_t H = cut.head;
   SIG_SetPointCount(ctx, s, H);
@@ -139,18 +139,18 @@ void KeepHeadAndTail(DDMContext* ctx, const SigSectionRun& run, const SectionCut
     SigStringPoint(s, H - 2)->marks &= uint16_t(~kSigPtMarkJoin);
     if (cut.single && clearErase) SigStringPoint(s, H - 1)->marks &= uint16_t(~kSigPtMarkHidden);
   }
-  ReportStringUpdated(s);
+  ReportStringUpdated(run.sink, s);
 }
 
-int RemovePointTapersReported(DDMContext* ctx, NetGrpData* grp, SigStringData* s, int32_t i, uint32_t mask,
-                              int32_t net, SigTaper* out) {
+int RemovePointTapersReported(DDMContext* ctx, EditSink& sink, NetGrpData* grp, SigStringData* s, int32_t i,
+                              uint32_t mask, int32_t net, SigTaper* out) {
   if (i < 0 || i >= StringUsedPoints(s)) return 0;
   SigTaper own[2] = {};
   SigTaper* taken = out ? out : own;
   const int32_t n = DDM_SigTaper_RemoveFromPoint(ctx, grp, SigStringPoint(s, i), mask, taken);
   const int32_t count = n < 0 ? 0 : n > 2 ? 2 : n;
   for (int32_t k = 0; k < count; ++k)
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeSigTaper, 0, net, taken[k].elementNo, s->elementNo,
-                    i, int32_t(mask), sizeof taken[k], &taken[k]);
+    sink.Deleted({kPageCodeSigTaper, 0, net, taken[k].elementNo, s->elementNo, i, int32_t(mask), sizeof taken[k],
+                  &taken[k]});
   return count;
 }

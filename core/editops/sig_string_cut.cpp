@@ -33,8 +33,8 @@ bool OnSegmentEnd(const SigStringData* s, int32_t k) {
 void CutWhole(DDMContext* ctx, const SigSectionRun& run, bool arcTapers) {
   SigStringData* s = run.string;
   const int32_t n = StringUsedPoints(s);
-  ReportStringDeleted(s);
-  for (int32_t i = 0; i < n; ++i) RemovePointTapersReported(ctx, run.grp, s, i, kBothTapers, run.net);
+  ReportStringDeleted(run.sink, s);
+  for (int32_t i = 0; i < n; ++i) RemovePointTapersReported(ctx, run.sink, run.grp, s, i, kBothTapers, run.net);
   if (!arcTapers) return;
   for (int32_t i = 0; i < n; ++i) {
     // Read both marks first: the deletions may clear them.
@@ -48,7 +48,7 @@ int CutOut(DDMContext* ctx, const SigSectionRun& run, bool arcTapers) {
   SigStringData* s = run.string;
   if (!s) return 1;
   const int32_t n = StringUsedPoints(s);
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kNetReleaseCode, 0, run.net, 0, 0, 0, 0, 0, nullptr);
+  run.sink.Changed({kNetReleaseCode, 0, run.net});
   if (run.c < 0 && run.d < 0) {
     CutWhole(ctx, run, arcTapers);
     return 1;
@@ -58,8 +58,8 @@ int CutOut(DDMContext* ctx, const SigSectionRun& run, bool arcTapers) {
   if (!tail.Take(s, cut.tail)) return 0;
   const int32_t H = cut.head, T = cut.tail;
   auto removeSegmentTapers = [&](int32_t j) {
-    if (j >= 0) RemovePointTapersReported(ctx, run.grp, s, j, kTaperTowardNext, run.net);
-    if (j < n - 1) RemovePointTapersReported(ctx, run.grp, s, j + 1, kTaperTowardPrev, run.net);
+    if (j >= 0) RemovePointTapersReported(ctx, run.sink, run.grp, s, j, kTaperTowardNext, run.net);
+    if (j < n - 1) RemovePointTapersReported(ctx, run.sink, run.grp, s, j + 1, kTaperTowardPrev, run.net);
   };
   if (!cut.single) {
     const int32_t lo = H < 0 ? 0 : H - 1, hi = T < 0 ? n - 1 : T;
@@ -77,19 +77,19 @@ int CutOut(DDMContext* ctx, const SigSectionRun& run, bool arcTapers) {
   return 1;
 }
 
-int CutOutArgs(DDMContext* ctx, NetGrpData* grp, void* string, int32_t direction, int32_t a, int32_t b, int32_t c,
-               int32_t d, int32_t net, const char* name, const char* name2, bool arcTapers) {
-  const SigSectionRun run{grp, static_cast<SigStringData*>(string), direction, a, b, c, d, net, name, name2};
+int CutOutArgs(DDMContext* ctx, EditSink& sink, NetGrpData* grp, void* string, int32_t direction, int32_t a,
+               int32_t b, int32_t c, int32_t d, int32_t net, const char* name, const char* name2, bool arcTapers) {
+  const SigSectionRun run{sink, grp, static_cast<SigStringData*>(string), direction, a, b, c, d, net, name, name2};
   return CutOut(ctx, run, arcTapers);
 }
 
-int DeleteStrings(DDMContext* ctx, const SelectObj* sel, bool arcTapers) {
-  return ForEachSelectedSection(ctx, sel, [&](const SigSectionRun& run) { return CutOut(ctx, run, arcTapers); });
+int DeleteStrings(DDMContext* ctx, EditSink& sink, const SelectObj* sel, bool arcTapers) {
+  return ForEachSelectedSection(ctx, sink, sel, [&](const SigSectionRun& run) { return CutOut(ctx, run, arcTapers); });
 }
 
 // Marks the selection's rats and vias deleted and reports them; false when a
 // data page is missing.
-bool DeleteRatsAndVias(DDMContext* ctx, const SelectObj* sel) {
+bool DeleteRatsAndVias(DDMContext* ctx, EditSink& sink, const SelectObj* sel) {
   if (!sel || sel->grpNum < 1 || !sel->grp[0]) return true;
   const SelectGrp& g = *sel->grp[0];
   for (int32_t i = 0; i < g.count; ++i) {
@@ -100,11 +100,11 @@ bool DeleteRatsAndVias(DDMContext* ctx, const SelectObj* sel) {
     if (code == kPageCodeRats) {
       auto* r = static_cast<Rats*>(rec);
       r->status |= kSigStsDeleted;
-      TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeRats, 0, 0, r->elementNo, 0, 0, 0, sizeof *r, r);
+      sink.Deleted({kPageCodeRats, 0, 0, r->elementNo, 0, 0, 0, sizeof *r, r});
     } else if (code == kPageCodeSigVia) {
       auto* v = static_cast<SigVia*>(rec);
       v->status |= kSigStsDeleted;
-      TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeSigVia, 0, 0, v->elementNo, 0, 0, 0, sizeof *v, v);
+      sink.Deleted({kPageCodeSigVia, 0, 0, v->elementNo, 0, 0, 0, sizeof *v, v});
     }
   }
   return true;
@@ -112,24 +112,29 @@ bool DeleteRatsAndVias(DDMContext* ctx, const SelectObj* sel) {
 
 }  // namespace
 
-int DDM_SigDataDelete(DDMContext* ctx, const SelectObj* sel) {
-  return DeleteRatsAndVias(ctx, sel) ? DeleteStrings(ctx, sel, false) : 0;
+int DDM_SigDataDelete(DDMContext* ctx, EditSink& sink, const SelectObj* sel) {
+  return DeleteRatsAndVias(ctx, sink, sel) ? DeleteStrings(ctx, sink, sel, false) : 0;
 }
 
-int DDM_SigDataDelete2(DDMContext* ctx, const SelectObj* sel) {
-  return DeleteRatsAndVias(ctx, sel) ? DeleteStrings(ctx, sel, true) : 0;
+int DDM_SigDataDelete2(DDMContext* ctx, EditSink& sink, const SelectObj* sel) {
+  return DeleteRatsAndVias(ctx, sink, sel) ? DeleteStrings(ctx, sink, sel, true) : 0;
 }
 
-int DDM_SigDataDelete_Strings(DDMContext* ctx, const SelectObj* sel) { return DeleteStrings(ctx, sel, false); }
-
-int DDM_SigDataDelete2_Strings(DDMContext* ctx, const SelectObj* sel) { return DeleteStrings(ctx, sel, true); }
-
-int DDM_SigStringCutOut(DDMContext* ctx, NetGrpData* grp, void* string, int32_t direction, int32_t a, int32_t b,
-                        int32_t c, int32_t d, int32_t net, const char* name, const char* name2) {
-  return CutOutArgs(ctx, grp, string, direction, a, b, c, d, net, name, name2, false);
+int DDM_SigDataDelete_Strings(DDMContext* ctx, EditSink& sink, const SelectObj* sel) {
+  return DeleteStrings(ctx, sink, sel, false);
 }
 
-int DDM_SigStringCutOut_ACTaper(DDMContext* ctx, NetGrpData* grp, void* string, int32_t direction, int32_t a,
-                                int32_t b, int32_t c, int32_t d, int32_t net, const char* name, const char* name2) {
-  return CutOutArgs(ctx, grp, string, direction, a, b, c, d, net, name, name2, true);
+int DDM_SigDataDelete2_Strings(DDMContext* ctx, EditSink& sink, const SelectObj* sel) {
+  return DeleteStrings(ctx, sink, sel, true);
+}
+
+int DDM_SigStringCutOut(DDMContext* ctx, EditSink& sink, NetGrpData* grp, void* string, int32_t direction, int32_t a,
+                        int32_t b, int32_t c, int32_t d, int32_t net, const char* name, const char* name2) {
+  return CutOutArgs(ctx, sink, grp, string, direction, a, b, c, d, net, name, name2, false);
+}
+
+int DDM_SigStringCutOut_ACTaper(DDMContext* ctx, EditSink& sink, NetGrpData* grp, void* string, int32_t direction,
+                                int32_t a, int32_t b, int32_t c, int32_t d, int32_t net, const char* name,
+                                const char* name2) {
+  return CutOutArgs(ctx, sink, grp, string, direction, a, b, c, d, net, name, name2, true);
 }

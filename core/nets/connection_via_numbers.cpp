@@ -68,7 +68,7 @@ int RenumberVia(DDMContext* ctx, plat::Hwnd window, int32_t net, int16_t level, 
     NoFlashBox(window);
     return 0;
   }
-  ReportViaViaNo(net, d, level, 1, 0, via, old);  // note 1
+  ReportViaViaNo(EditSink_Members(), net, d, level, 1, 0, via, old);  // note 1
   DDMLBlock<1> block{};
   if (DDM_SigViaToDDMV_Rec(ctx, &via, &block)) VPT_SendPaint(window, kPaintVia, &block);
   return 1;
@@ -85,7 +85,7 @@ int RenumberPin(DDMContext* ctx, plat::Hwnd window, int32_t net, int16_t level, 
     return 0;
   }
   if (!KeepPartPinViaNo(ctx, page, index, pin.tableNo)) return 0;
-  ReportPinViaNo(net, d, level, 1, pin, old, x, y);  // note 1
+  ReportPinViaNo(EditSink_Members(), net, d, level, 1, pin, old, x, y);  // note 1
   pin.status |= kPinSelected;                        // note 2
   VPT_SendPaint(window, kPaintPin, &pin);
   pin.status &= ~kPinSelected;
@@ -205,7 +205,7 @@ int DDM_SetViaNewViaNolgnet(DDMContext* ctx, int32_t net) {
       result = 1;
       return true;
     }
-    ReportViaViaNo(net, d, 0, 1, 0, via, old);
+    ReportViaViaNo(EditSink_Members(), net, d, 0, 1, 0, via, old);
     return false;
   });
   return result;

@@ -162,7 +162,8 @@ bool RemovePin(DDMContext* ctx, plat::Hwnd owner, int32_t netNo, PinRef& ref, in
     if (!rec) return false;
     points.push_back({int32_t(removed.status), end.x, end.y, kind == kEdtRouteAtPin ? refIndex : 0});
     DDM_OldRouteHidden(ctx, owner, rec, 1);
-    DDM_OldRouteDelete(ctx, rec);
+    MemberSink members;
+    DDM_OldRouteDelete(ctx, members, rec);
     RenewViaRows(ctx, netNo, kind, end);
     MemFree(nullptr, rec, kCaption);
     if (routeKind) *routeKind = kind;

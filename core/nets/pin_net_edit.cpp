@@ -100,7 +100,7 @@ void RipUp(DDMContext* ctx, plat::Hwnd view, const PickedPin& p, int16_t level, 
     return false;
   });
   for (const auto& [grp, page] : pages)
-    dDM_SigDelBox_ChangeRats_SigLine(ctx, view, grp, page, 1, s.level, s.lineNo, aperture);
+    dDM_SigDelBox_ChangeRats_SigLine(ctx, EditSink_Members(), view, grp, page, 1, s.level, s.lineNo, aperture);
 }
 
 // Deletes the rats of the net ending at the point when there is exactly one.

@@ -72,7 +72,7 @@ bool RenumberPin(DDMContext* ctx, int32_t net, int16_t level, QNFigRec& pin, voi
     return false;
   }
   if (!KeepPartPinViaNo(ctx, page, index, pin.tableNo)) return false;
-  ReportPinViaNo(net, high, level, 0, pin, old, pin.p.pos.x, pin.p.pos.y);  // note 1
+  ReportPinViaNo(EditSink_Members(), net, high, level, 0, pin, old, pin.p.pos.x, pin.p.pos.y);  // note 1
   return true;
 }
 
@@ -117,7 +117,7 @@ int DDM_SigPlace_SigViaNoUpdate(DDMContext* ctx, int32_t net, int32_t x, int32_t
       result = 1;
       return true;
     }
-    ReportViaViaNo(net, d, level, 1, 0, via, old);
+    ReportViaViaNo(EditSink_Members(), net, d, level, 1, 0, via, old);
     if (viaElement) *viaElement = via.elementNo;
     return false;
   });

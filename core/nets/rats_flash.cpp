@@ -63,7 +63,7 @@ int DDM_SetRatsLevelFlash(DDMContext* ctx, int32_t net, int32_t x, int32_t y, in
       const int32_t old = pin->tableNo, d = DefViaOf(DDM_Open_ViaTable(ctx), old);
       DDM_SetPinNewViaNo(ctx, net, pin, d, old, 0, 1, 0);
       if (!KeepPartPinViaNo(ctx, figs, index, pin->tableNo)) return 0;
-      ReportPinViaNo(net, d, level, 0, *pin, old, x, y);  // note 1
+      ReportPinViaNo(EditSink_Members(), net, d, level, 0, *pin, old, x, y);  // note 1
     } else {
       SetRowAperture(ctx, pin->tableNo, level, a);
     }
@@ -74,7 +74,7 @@ int DDM_SetRatsLevelFlash(DDMContext* ctx, int32_t net, int32_t x, int32_t y, in
   if (defined) {
     const int32_t old = via->viaNo, d = DefViaOf(DDM_Open_ViaTable(ctx), old);
     DDM_SetViaNewViaNo(ctx, net, via, d, old, 0, 1, 0);
-    ReportViaViaNo(net, d, 0, 0, 0, *via, old);
+    ReportViaViaNo(EditSink_Members(), net, d, 0, 0, 0, *via, old);
   } else {
     SetRowAperture(ctx, via->viaNo, level, a);
   }

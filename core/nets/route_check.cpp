@@ -307,11 +307,11 @@ int DDM_OldRouteHidden(DDMContext* ctx, plat::Hwnd owner, RouteCheckRec* rec, in
 namespace {
 
 // Takes the taper of one side out of point i and reports it deleted.
-void TakeTaper(DDMContext* ctx, NetGrpData* grp, SigStringData* str, int32_t i, uint32_t side) {
+void TakeTaper(DDMContext* ctx, EditSink& sink, NetGrpData* grp, SigStringData* str, int32_t i, uint32_t side) {
   SigTaper t{};
   if (DDM_SigTaper_RemoveFromPoint(ctx, grp, SigStringPoint(str, i), side, &t) != 1) return;
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeSigTaper, 0, grp->netNo, t.elementNo, str->elementNo, i,
-                  int32_t(side), int32_t(sizeof t), &t);
+  sink.Deleted(
+      {kPageCodeSigTaper, 0, grp->netNo, t.elementNo, str->elementNo, i, int32_t(side), int32_t(sizeof t), &t});
 }
 
 // The net group holding a page (the first of the net's groups listing it).
@@ -325,16 +325,17 @@ NetGrpData* GroupOfPage(DDMContext* ctx, int32_t netNo, DAMPageNo page) {
 }
 
 // Cuts segments lo..hi out of the string a run of steps covers.
-void CutString(DDMContext* ctx, const RouteCheckRec* rec, const RouteCheckStep& s, int32_t lo, int32_t hi) {
+void CutString(DDMContext* ctx, EditSink& sink, const RouteCheckRec* rec, const RouteCheckStep& s, int32_t lo,
+               int32_t hi) {
   SigStringData* str = StepString(ctx, s);
   NetGrpData* grp = GroupOfPage(ctx, rec->netNo, s.pageNo);
   if (!str || !grp) return;
   const int32_t used = StringUsedPoints(str);
   if (hi + 1 >= used) hi = used - 2;
   for (int32_t i = lo; i <= hi; ++i) {
-    TakeTaper(ctx, grp, str, i, kTaperStsAtFirst);
+    TakeTaper(ctx, sink, grp, str, i, kTaperStsAtFirst);
     // Segment hi's own end taper goes too: its segment does.
-    TakeTaper(ctx, grp, str, i + 1, kTaperStsAtSecond);
+    TakeTaper(ctx, sink, grp, str, i + 1, kTaperStsAtSecond);
   }
   const int32_t tail = used - (hi + 1);
   if (tail >= 2) {
@@ -352,8 +353,7 @@ void CutString(DDMContext* ctx, const RouteCheckRec* rec, const RouteCheckStep& 
     const std::string name = NetGrpNameText(grp->netName), name2 = NetGrpNameText(grp->secondName);
     const int32_t net = grp->netNo;
     if (DDM_RegistorSigLine(ctx, copy, net, name.c_str(), name2.c_str()) > 0)
-      TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSigString, 0, net, 0, 0, 0, 0, int32_t(buf.size()),
-                      copy);
+      sink.Added({kPageCodeSigString, 0, net, 0, 0, 0, 0, int32_t(buf.size()), copy});
     // Storing may have grown the page that holds the cut string.
     str = StepString(ctx, s);
     if (!str) return;
@@ -361,8 +361,7 @@ void CutString(DDMContext* ctx, const RouteCheckRec* rec, const RouteCheckStep& 
   SIG_SetPointCount(ctx, str, lo + 1);
   if (lo + 1 < 2) {
     str->status |= kSigStsDeleted;
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSigString, 0, 0, str->elementNo, 0, 0, 0, str->length,
-                    str);
+    sink.Changed({kPageCodeSigString, 0, 0, str->elementNo, 0, 0, 0, str->length, str});
   }
   SigPoint* at = SigStringPoint(str, lo);
   at->marks = uint16_t(at->marks & ~kSigPtMarkJoin);
@@ -371,7 +370,7 @@ void CutString(DDMContext* ctx, const RouteCheckRec* rec, const RouteCheckStep& 
 
 }  // namespace
 
-int DDM_OldRouteDelete(DDMContext* ctx, RouteCheckRec* rec) {
+int DDM_OldRouteDelete(DDMContext* ctx, EditSink& sink, RouteCheckRec* rec) {
   if (!ctx || !rec) return 1;
   int32_t a = 0;
   for (int32_t k = 0; k < rec->stepCount; ++k)
@@ -384,7 +383,7 @@ int DDM_OldRouteDelete(DDMContext* ctx, RouteCheckRec* rec) {
     } else if (s.pageCode == kPageCodeSigVia) {
       if (SigVia* v = StepVia(ctx, s)) {
         v->status |= kSigStsDeleted;
-        TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSigVia, 0, 0, v->elementNo, 0, 0, 0, kSigViaBytes, v);
+        sink.Changed({kPageCodeSigVia, 0, 0, v->elementNo, 0, 0, 0, kSigViaBytes, v});
       }
       ++k;
     } else if (s.pageCode == kPageCodeSigString) {
@@ -393,7 +392,7 @@ int DDM_OldRouteDelete(DDMContext* ctx, RouteCheckRec* rec) {
              RouteCheckSteps(rec)[e + 1].pageNo == s.pageNo)
         ++e;
       const int32_t m1 = s.segmentIndex, m2 = RouteCheckSteps(rec)[e].segmentIndex;
-      CutString(ctx, rec, s, m1 < m2 ? m1 : m2, m1 < m2 ? m2 : m1);
+      CutString(ctx, sink, rec, s, m1 < m2 ? m1 : m2, m1 < m2 ? m2 : m1);
       k = e + 1;
     } else {
       ++k;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/concurrent/edit_sink.h"
 #include "core/db/store/design_context.h"
 #include "core/qnt_api.h"
 #include "platform/msgbox.h"
@@ -47,9 +48,9 @@ QNT_API RouteCheckRec* DDM_SigRouteCheck(DDMContext* ctx, int32_t netNo, int16_t
 // Hides (hide nonzero) or shows again the steps behind the last branch point,
 // repainting each. Returns 1.
 QNT_API int DDM_OldRouteHidden(DDMContext* ctx, plat::Hwnd owner, RouteCheckRec* rec, int hide);
-// Deletes the steps from the last branch point on and reports the via
-// deletions, the tapers taken out and the strings cut. Returns 1.
-QNT_API int DDM_OldRouteDelete(DDMContext* ctx, RouteCheckRec* rec);
+// Deletes the steps from the last branch point on and tells the sink the
+// via deletions, the tapers taken out and the strings cut. Returns 1.
+QNT_API int DDM_OldRouteDelete(DDMContext* ctx, EditSink& sink, RouteCheckRec* rec);
 
 // Search steps. The pin (a part pin) or signal via of the net exactly at the
 // point with a pad on a level of the mask, or null; *pads (may be null) takes

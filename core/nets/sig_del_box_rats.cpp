@@ -34,22 +34,22 @@ bool AnySegmentMarked(const SigStringData* s) {
   return false;
 }
 
-void ReportString(const SigStringData* s) {
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSigString, 0, 0, s->elementNo, 0, 0, 0, s->length, s);
+void ReportString(EditSink& sink, const SigStringData* s) {
+  sink.Changed({kPageCodeSigString, 0, 0, s->elementNo, 0, 0, 0, s->length, s});
 }
 
 // Takes the taper of one side out of point i and reports it deleted.
-void TakeTaper(DDMContext* ctx, DAMPageNo netPage, SigStringData* s, int32_t i, uint32_t side) {
+void TakeTaper(DDMContext* ctx, EditSink& sink, DAMPageNo netPage, SigStringData* s, int32_t i, uint32_t side) {
   NetGrpData* grp = GroupAt(ctx, netPage);
   SigTaper t{};
   if (!grp || DDM_SigTaper_RemoveFromPoint(ctx, grp, SigStringPoint(s, i), side, &t) != 1) return;
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeSigTaper, 0, grp->netNo, t.elementNo, s->elementNo, i,
-                  int32_t(side), int32_t(sizeof t), &t);
+  sink.Deleted(
+      {kPageCodeSigTaper, 0, grp->netNo, t.elementNo, s->elementNo, i, int32_t(side), int32_t(sizeof t), &t});
 }
 
 // Stores points as a new string of the net: first point kind 273, only the
 // chamfer marks kept, element numbers for the string and each point.
-int StorePiece(DDMContext* ctx, plat::Hwnd view, DAMPageNo netPage, const SigStringData& head,
+int StorePiece(DDMContext* ctx, EditSink& sink, plat::Hwnd view, DAMPageNo netPage, const SigStringData& head,
                std::vector<SigPoint>& pts) {
   const auto n = int32_t(pts.size());
   pts[0].kind = kSigPointFirst;
@@ -68,13 +68,14 @@ int StorePiece(DDMContext* ctx, plat::Hwnd view, DAMPageNo netPage, const SigStr
     const int32_t net = grp->netNo;
     stored = DDM_RegistorSigLine(ctx, piece, net, name.c_str(), name2.c_str()) > 0;
     if (stored)
-      TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSigString, 0, net, 0, 0, 0, 0, int32_t(bytes), piece);
+      sink.Added({kPageCodeSigString, 0, net, 0, 0, 0, 0, int32_t(bytes), piece});
   }
   MemFree(view, piece, "dDM_SigDelBox_ChangeRats_SigLine");
   return stored;
 }
 
 struct BoxRatsArgs {
+  EditSink& sink;
   plat::Hwnd view;
   DAMPageNo netPage;
   bool withRats;
@@ -102,9 +103,9 @@ void RemoveSegment(DDMContext* ctx, const BoxRatsArgs& a, DAMPageNo page, int32_
   }
   s = StringAt(ctx, page, n);
   s->status &= ~kSigStsDeleted;
-  ReportString(s);
-  TakeTaper(ctx, a.netPage, s, j, kTaperStsAtFirst);
-  TakeTaper(ctx, a.netPage, s, j + 1, kTaperStsAtSecond);
+  ReportString(a.sink, s);
+  TakeTaper(ctx, a.sink, a.netPage, s, j, kTaperStsAtFirst);
+  TakeTaper(ctx, a.sink, a.netPage, s, j + 1, kTaperStsAtSecond);
 }
 
 // The run of unmarked segments from point j becomes a new string; returns the
@@ -123,15 +124,16 @@ int32_t KeepRun(DDMContext* ctx, const BoxRatsArgs& a, DAMPageNo page, int32_t n
     for (size_t i = pts.size() - 2; i < pts.size(); ++i) pts[i].marks = uint16_t(pts[i].marks & ~kSigPtMarkJoin);
   }
   const SigStringData head = *s;
-  return StorePiece(ctx, a.view, a.netPage, head, pts) ? k : -1;
+  return StorePiece(ctx, a.sink, a.view, a.netPage, head, pts) ? k : -1;
 }
 
 }  // namespace
 
-int dDM_SigDelBox_ChangeRats_SigLine(DDMContext* ctx, plat::Hwnd view, DAMPageNo netPage, DAMPageNo stringPage,
-                                     int ratsMode, int16_t ratsLevel, int32_t ratsLineNo, int32_t aperture) {
+int dDM_SigDelBox_ChangeRats_SigLine(DDMContext* ctx, EditSink& sink, plat::Hwnd view, DAMPageNo netPage,
+                                     DAMPageNo stringPage, int ratsMode, int16_t ratsLevel, int32_t ratsLineNo,
+                                     int32_t aperture) {
   if (!ctx || !GroupAt(ctx, netPage)) return 0;
-  const BoxRatsArgs a{view, netPage, ratsMode != 0 && ratsLevel > 0 && ratsLineNo > 0, ratsLevel, ratsLineNo,
+  const BoxRatsArgs a{sink, view, netPage, ratsMode != 0 && ratsLevel > 0 && ratsLineNo > 0, ratsLevel, ratsLineNo,
                       aperture};
   // Only the strings the page held at the start: pieces stored into it are new.
   void* page = DAM_GetPage(ctx->dam, stringPage);
@@ -152,7 +154,7 @@ int dDM_SigDelBox_ChangeRats_SigLine(DDMContext* ctx, plat::Hwnd view, DAMPageNo
     }
     s = StringAt(ctx, stringPage, n);
     s->status |= kSigStsDeleted;
-    ReportString(s);
+    ReportString(sink, s);
   }
   return 1;
 }

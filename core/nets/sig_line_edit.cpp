@@ -58,8 +58,8 @@ struct Net {
 
 // Stores a string made of the points and reports it (register, 'mode'). The
 // slot index and page through the outputs when given; false when not stored.
-bool StoreString(DDMContext* ctx, const Net& net, const SigStringData& like, const SigPoint* points, int32_t n,
-                 int32_t mode, DAMPageNo* page, int32_t* index) {
+bool StoreString(DDMContext* ctx, EditSink& sink, const Net& net, const SigStringData& like, const SigPoint* points,
+                 int32_t n, int32_t mode, DAMPageNo* page, int32_t* index) {
   std::vector<char> buf(size_t(SigStringBytes(n)));
   std::vector<SigPoint> pts(points, points + n);
   pts[0].kind = kSigPointFirst;
@@ -75,14 +75,14 @@ bool StoreString(DDMContext* ctx, const Net& net, const SigStringData& like, con
   } else if (DDM_RegistorSigLine(ctx, s, net.no, net.name.c_str(), net.name2.c_str()) <= 0) {
     return false;
   }
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSigString, mode, net.no, 0, 0, 0, 0,
-                  int32_t(buf.size()), s);
+  sink.Added({kPageCodeSigString, mode, net.no, 0, 0, 0, 0, int32_t(buf.size()), s});
   return true;
 }
 
 // Re-makes a taper on the new segment; false only when it fits but cannot be
 // stored.
-bool RemakeTaper(DDMContext* ctx, const Net& net, SigStringData* seg, const EdtChnWorkRec& w, TakenTaper t) {
+bool RemakeTaper(DDMContext* ctx, EditSink& sink, const Net& net, SigStringData* seg, const EdtChnWorkRec& w,
+                 TakenTaper t) {
   const FmtXY a{w.fig.u.ends.x1, w.fig.u.ends.y1}, b{w.fig.u.ends.x2, w.fig.u.ends.y2};
   const FmtXY far = t.point == 0 ? b : a, pad = t.point == 0 ? a : b;
   SigTaper& r = t.rec;
@@ -94,8 +94,7 @@ bool RemakeTaper(DDMContext* ctx, const Net& net, SigStringData* seg, const EdtC
   TZMC_ReqElementNo(TZMC_GetClient(), &r.elementNo, 1);
   SigPoint* p = SigStringPoint(seg, t.point);
   if (!DDM_RegistorSigTaper(ctx, &r, net.no, &p->taperPage)) return false;
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSigTaper, 0, net.no, seg->elementNo, 0, t.point, 0,
-                  kSigTaperBytes, &r);
+  sink.Added({kPageCodeSigTaper, 0, net.no, seg->elementNo, 0, t.point, 0, kSigTaperBytes, &r});
   return true;
 }
 
@@ -120,7 +119,7 @@ EdtChnWorkRec* DDM_EdtChnSigLin(DDMContext* ctx, const SelectObj* sel, EdtChnWor
   return out;
 }
 
-EdtChnWorkRec* DDM_EdtChnSigLin_UpDate(DDMContext* ctx, plat::Hwnd owner, const SelectObj* sel,
+EdtChnWorkRec* DDM_EdtChnSigLin_UpDate(DDMContext* ctx, EditSink& sink, plat::Hwnd owner, const SelectObj* sel,
                                        EdtChnWorkRec* work) {
   const SelectGrpData* e = SelEntry(sel, 0, 0);
   NetGrpData* grp = SelEntryNet(ctx, e);
@@ -138,14 +137,14 @@ EdtChnWorkRec* DDM_EdtChnSigLin_UpDate(DDMContext* ctx, plat::Hwnd owner, const 
   for (const auto& end : ends) {
     SigTaper out[kSigTaperSlots]{};
     if (DDM_SigTaper_RemoveFromPoint(ctx, grp, SigStringPoint(str, end.point), end.mask, out) != 1) continue;
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeSigTaper, 0, net.no, out[0].elementNo, str->elementNo,
-                    end.point, int32_t(end.mask), kSigTaperBytes, &out[0]);
+    sink.Deleted({kPageCodeSigTaper, 0, net.no, out[0].elementNo, str->elementNo, end.point, int32_t(end.mask),
+                  kSigTaperBytes, &out[0]});
     taken.push_back({out[0], end.point == i ? 0 : 1});
   }
 
   const SigStringData like = *str;
   if (used - (i + 1) >= 2 &&
-      !StoreString(ctx, net, like, SigStringPoint(str, i + 1), used - (i + 1), 0, nullptr, nullptr))
+      !StoreString(ctx, sink, net, like, SigStringPoint(str, i + 1), used - (i + 1), 0, nullptr, nullptr))
     return nullptr;
   str = Picked<SigStringData>(ctx, sel, kPageCodeSigString);
   if (!str) return nullptr;
@@ -153,8 +152,7 @@ EdtChnWorkRec* DDM_EdtChnSigLin_UpDate(DDMContext* ctx, plat::Hwnd owner, const 
   // The tail string owns the taper pages of the points behind the segment.
   for (int32_t k = i + 1; k < used; ++k) SigStringPoint(str, k)->taperPage = 0;
   if (i + 1 <= 1) str->status |= kSigStsDeleted;
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSigString, 0, 0, str->elementNo, 0, 0, 0, str->length,
-                  str);
+  sink.Changed({kPageCodeSigString, 0, 0, str->elementNo, 0, 0, 0, str->length, str});
 
   SigStringData segLike = like;
   segLike.lineNo = work->fig.tableNo;
@@ -165,13 +163,13 @@ EdtChnWorkRec* DDM_EdtChnSigLin_UpDate(DDMContext* ctx, plat::Hwnd owner, const 
   pts[1].kind = kSigPointLine, pts[1].x = work->fig.u.ends.x2, pts[1].y = work->fig.u.ends.y2;
   DAMPageNo segPage{};
   int32_t segIndex = -1;
-  if (!StoreString(ctx, net, segLike, pts, 2, 1, &segPage, &segIndex)) return nullptr;
+  if (!StoreString(ctx, sink, net, segLike, pts, 2, 1, &segPage, &segIndex)) return nullptr;
   void* page = DAM_GetPage(ctx->dam, segPage);
   auto* seg = page ? static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, segIndex)) : nullptr;
   if (!seg) return nullptr;
   DDM_DspNetGrpData(ctx, owner, seg, 0, 1, work->fig.lgNet);
   for (const TakenTaper& t : taken)
-    if (!RemakeTaper(ctx, net, seg, *work, t)) return nullptr;
+    if (!RemakeTaper(ctx, sink, net, seg, *work, t)) return nullptr;
   return work;
 }
 
@@ -204,7 +202,7 @@ int DDM_ViaDelete(DDMContext* ctx, plat::Hwnd owner, const SelectObj* sel, int e
   return 1;
 }
 
-int DDM_EdtChnSigLin_Split(DDMContext* ctx, const SelectObj* sel, int32_t first, int32_t second) {
+int DDM_EdtChnSigLin_Split(DDMContext* ctx, EditSink& sink, const SelectObj* sel, int32_t first, int32_t second) {
   const SelectGrpData* e = SelEntry(sel, 0, 0);
   NetGrpData* grp = SelEntryNet(ctx, e);
   auto* str = Picked<SigStringData>(ctx, sel, kPageCodeSigString);
@@ -217,7 +215,8 @@ int DDM_EdtChnSigLin_Split(DDMContext* ctx, const SelectObj* sel, int32_t first,
   std::vector<SigPoint> tail(SigStringPoint(str, second), SigStringPoint(str, second) + (used - second));
   // A point both strings keep stays the owner of its tapers in the first.
   if (second == first) tail[0].taperPage = 0;
-  if (tail.size() >= 2 && !StoreString(ctx, net, like, tail.data(), int32_t(tail.size()), 0, nullptr, nullptr))
+  if (tail.size() >= 2 &&
+      !StoreString(ctx, sink, net, like, tail.data(), int32_t(tail.size()), 0, nullptr, nullptr))
     return 0;
   str = Picked<SigStringData>(ctx, sel, kPageCodeSigString);
   if (!str) return 0;
@@ -225,10 +224,9 @@ int DDM_EdtChnSigLin_Split(DDMContext* ctx, const SelectObj* sel, int32_t first,
   for (int32_t k = first + 1; k < used; ++k) SigStringPoint(str, k)->taperPage = 0;
   if (first + 1 < 2) {
     str->status |= kSigStsDeleted;
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeSigString, 0, 0, str->elementNo, 0, 0, 0, 0, nullptr);
+    sink.Deleted({kPageCodeSigString, 0, 0, str->elementNo, 0, 0, 0, 0, nullptr});
   } else {
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSigString, 0, 0, str->elementNo, 0, 0, 0, str->length,
-                    str);
+    sink.Changed({kPageCodeSigString, 0, 0, str->elementNo, 0, 0, 0, str->length, str});
   }
   return 1;
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/concurrent/edit_sink.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/store/design_context.h"
 #include "core/qnt_api.h"
@@ -32,17 +33,18 @@ QNT_API EdtChnWorkRec* DDM_EdtChnSigLin(DDMContext* ctx, const SelectObj* sel, E
 // become a new string (when at least two), the string is cut to the points
 // before it, and the segment is stored as a string of its own (repainted)
 // with its tapers re-made for the new width (dropped when they no longer
-// fit). Every change is reported. The work record, or null when the net,
+// fit). Every change is told to the sink. The work record, or null when the net,
 // the string or a new record cannot be had (what was done before stays).
-QNT_API EdtChnWorkRec* DDM_EdtChnSigLin_UpDate(DDMContext* ctx, plat::Hwnd owner, const SelectObj* sel,
-                                               EdtChnWorkRec* work);
+QNT_API EdtChnWorkRec* DDM_EdtChnSigLin_UpDate(DDMContext* ctx, EditSink& sink, plat::Hwnd owner,
+                                               const SelectObj* sel, EdtChnWorkRec* work);
 // Cuts the picked string at point 'first' and, when 'second' is first + 1,
 // also at 'second' (second below 0: one cut): the points from 'second' on
-// become a new string of the same net when at least two (registered), the
-// string keeps its points up to 'first' and is reported updated, or deleted
+// become a new string of the same net when at least two (told added), the
+// string keeps its points up to 'first' and is told changed, or deleted
 // when fewer than two remain. 1; 0 for a missing string or net, cuts out of
 // order or range, or a new string that cannot be stored.
-QNT_API int DDM_EdtChnSigLin_Split(DDMContext* ctx, const SelectObj* sel, int32_t first, int32_t second);
+QNT_API int DDM_EdtChnSigLin_Split(DDMContext* ctx, EditSink& sink, const SelectObj* sel, int32_t first,
+                                   int32_t second);
 // Fills *out from entry 0 of the picked via: centre, via number and logical
 // net number. Returns out, or null when the via is missing.
 QNT_API EdtChnWorkRec* DDM_EdtChnSigVia(DDMContext* ctx, const SelectObj* sel, EdtChnWorkRec* out);

@@ -97,7 +97,7 @@ bool SigLineChange(DDMContext* ctx, plat::Hwnd view, SelCondition* cond, int32_t
     SigPair pair{nullptr, &work};
     plat::CallOnUiThread([&] { FigLineChangeDlg_Open(view, &pair); });
     if (work.fig.tableNo != lineNo) {
-      DDM_EdtChnSigLin_UpDate(ctx, view, sel, &work);
+      DDM_EdtChnSigLin_UpDate(ctx, batch, view, sel, &work);
       batch.Kind<SigShownKind>().Gone(shown);
     }
   }

@@ -396,7 +396,7 @@ struct Chain {
     // its marks.
     Sig().Unmark(c.ctx, 0);
     Sig().Gone(1);
-    DDM_SigDataDelete(c.ctx, s.chain);
+    DDM_SigDataDelete(c.ctx, s.batch, s.chain);
     ShowLength();
     DDM_ViaPinExistReMakeDefVia(c.ctx, c.view, s.net, s.start.x, s.start.y);
     DDM_ViaPinExistReMakeDefVia(c.ctx, c.view, s.net, s.end.x, s.end.y);

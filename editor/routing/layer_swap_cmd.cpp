@@ -153,8 +153,8 @@ struct LayerSwap {
   void Confirmed(bool yes) {
     if (yes) {
       if (s.rtCheck) SigClearRtDrcError();
-      const int r = DDM_SigDataLevelChange(c.ctx, c.view, s.chain, SigLoad(SigRoute_Settings()->swapLevel), &s.end1,
-                                           &s.end2, s.rtCheck ? 1 : 0);
+      const int r = DDM_SigDataLevelChange(c.ctx, s.batch, c.view, s.chain, SigLoad(SigRoute_Settings()->swapLevel),
+                                           &s.end1, &s.end2, s.rtCheck ? 1 : 0);
       // The marks go without a repaint of their own: the whole view is
       // repainted, not the chain's box, as the vias at its ends reach past
       // the box and were painted alone in the level colour.

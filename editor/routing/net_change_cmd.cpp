@@ -182,7 +182,7 @@ struct NetChange {
   // there need); the batch's end repaints the whole view.
   void DeleteChain() {
     SigEditKind::Mark(c.ctx, c.view, s.chain, kChainDeleting);
-    DDM_SigDataDelete2(c.ctx, s.chain);
+    DDM_SigDataDelete2(c.ctx, s.batch, s.chain);
     DDM_ViaPinExistReMakeDefVia(c.ctx, c.view, s.net, s.from.x, s.from.y);
     DDM_ViaPinExistReMakeDefVia(c.ctx, c.view, s.net, s.to.x, s.to.y);
     s.batch.Kind<SigEditKind>().Gone(0);
@@ -224,7 +224,7 @@ struct NetChange {
     SelectObj* inner = nullptr;
     int32_t count = 0;
     SigPoint* points = DDM_SigChainInnerList(c.ctx, s.chain, &inner, &count);
-    const int made = SigNetChangeRemake(c.ctx, s.chain, inner, to, points);
+    const int made = SigNetChangeRemake(c.ctx, s.batch, s.chain, inner, to, points);
     Free(inner);
     if (!made) {
       // Nothing of the change stays: the chain is shown again as it was.

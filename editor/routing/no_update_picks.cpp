@@ -214,11 +214,11 @@ void NoPick::Change() {
       s.batch.Kind<SigShownKind>().Remark(c.ctx, 0, 1, 1);
       const int32_t selected = Count(s.sel);
       if (Cmd().defVia) {
-        const int32_t can = DDM_SigDataUpdateDefViaNo_Via(c.ctx, 0, s.sel, after);
+        const int32_t can = DDM_SigDataUpdateDefViaNo_Via(c.ctx, s.batch, 0, s.sel, after);
         // A box changes the vias that can take the number and says nothing
         // of the others.
         if (can > 0)
-          DDM_SigDataUpdateDefViaNo_Via(c.ctx, 1, s.sel, after);
+          DDM_SigDataUpdateDefViaNo_Via(c.ctx, s.batch, 1, s.sel, after);
         else if (s.mode == 2)
           Message(Counted("定義ＶＩＡ番号が更新できない(%d個選択中%d個)ため、処理を中止します。", selected, selected).c_str(),
                   kDefCaption);
@@ -248,7 +248,7 @@ void NoPick::Change() {
       auto* list = reinterpret_cast<QnViaList*>(block.data());
       for (size_t i = 0; i < vias.Count(); ++i)
         if (QNFigRec* v = vias.Record(c.ctx, i)) QnViaListEntries(list)[list->count++] = {v, 0};
-      DDM_SigDataUpdateDefViaNo_QnVia(c.ctx, list, after);
+      DDM_SigDataUpdateDefViaNo_QnVia(c.ctx, s.batch, list, after);
       return;
     }
     case NoTarget::kPin: {
@@ -256,9 +256,9 @@ void NoPick::Change() {
       if (s.pinsMarked) {
         int32_t failed = 0, refused = 0;
         if (Cmd().defVia) {
-          const int32_t n = DDM_SigDataUpdateDefViaNo_PinBox(c.ctx, 0, kMark, after, &failed);
+          const int32_t n = DDM_SigDataUpdateDefViaNo_PinBox(c.ctx, s.batch, 0, kMark, after, &failed);
           if (failed == 0)
-            DDM_SigDataUpdateDefViaNo_PinBox(c.ctx, 1, kMark, after, &failed);
+            DDM_SigDataUpdateDefViaNo_PinBox(c.ctx, s.batch, 1, kMark, after, &failed);
           else
             Message(Counted("定義ＶＩＡ番号が更新できない(%d個選択中%d個)ため、処理を中止します。", n, failed).c_str(),
                     kDefCaption);
@@ -279,8 +279,8 @@ void NoPick::Change() {
       // page header the search gives.
       void* records = DAM_GetPageData(page);
       if (Cmd().defVia) {
-        if (DDM_SigDataUpdateDefViaNo_PinSingle(c.ctx, 0, after, records, pin))
-          DDM_SigDataUpdateDefViaNo_PinSingle(c.ctx, 1, after, records, pin);
+        if (DDM_SigDataUpdateDefViaNo_PinSingle(c.ctx, s.batch, 0, after, records, pin))
+          DDM_SigDataUpdateDefViaNo_PinSingle(c.ctx, s.batch, 1, after, records, pin);
         else
           Message("定義ＶＩＡ番号が更新できないため、処理を中止します。", kDefCaption);
       } else if (DDM_SigDataUpdateViaNo_PinSingle(c.ctx, after, records, pin) == -1) {

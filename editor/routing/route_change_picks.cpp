@@ -76,13 +76,13 @@ void Free(DDMContext* ctx, SelectObj*& sel) {
 
 }  // namespace
 
-int32_t RouteChangeReplaceStretch(DDMContext* ctx, plat::Hwnd view, SelectObj* stretch, FmtXY a, FmtXY b,
-                                  int32_t base, int16_t ratsLevel, int32_t ratsLine, int32_t* flash) {
+int32_t RouteChangeReplaceStretch(DDMContext* ctx, EditSink& sink, plat::Hwnd view, SelectObj* stretch, FmtXY a,
+                                  FmtXY b, int32_t base, int16_t ratsLevel, int32_t ratsLine, int32_t* flash) {
   SigEditKind::Mark(ctx, view, stretch, kStretchGoing);
   const int32_t left = SigRouteShowSelNetLength(ctx, 0, base, stretch, 0, 0, 1);
-  DDM_SigDataDelete(ctx, stretch);
+  DDM_SigDataDelete(ctx, sink, stretch);
   *flash = DDM_Tsz_Use1stIdx2(ctx);
-  DDM_SigRouteChange_RatsAppend(ctx, view, stretch, a.x, a.y, b.x, b.y, ratsLevel, ratsLine, *flash);
+  DDM_SigRouteChange_RatsAppend(ctx, sink, view, stretch, a.x, a.y, b.x, b.y, ratsLevel, ratsLine, *flash);
   return left;
 }
 
@@ -198,8 +198,8 @@ int RouteChange::Replace() {
   DelPanelOptions(0);
   SHELL_Port().SetStatusText(RouteText("処理中です").c_str());
   int32_t flash = 0;
-  DelPanelLength(RouteChangeReplaceStretch(c.ctx, c.view, s.stretch, s.stretchStart, s.stretchEnd, s.baseLen,
-                                           ratsLevel, ratsLine, &flash));
+  DelPanelLength(RouteChangeReplaceStretch(c.ctx, s.shown, c.view, s.stretch, s.stretchStart, s.stretchEnd,
+                                           s.baseLen, ratsLevel, ratsLine, &flash));
   s.shown.Kind<SigShownKind>().Gone(0);
   s.shown.Commit(c.ctx);
   SigStore(shared->freeTszIndex, flash);

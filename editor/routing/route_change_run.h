@@ -14,10 +14,10 @@
 
 // The replacement of a picked stretch: marked as going, its length taken
 // off base, deleted, and a rats line from a to b put in its place on the
-// rats level and line with the first free rats flash (*flash). Each change
-// is reported by the core. The length left.
-int32_t RouteChangeReplaceStretch(DDMContext* ctx, plat::Hwnd view, SelectObj* stretch, FmtXY a, FmtXY b,
-                                  int32_t base, int16_t ratsLevel, int32_t ratsLine, int32_t* flash);
+// rats level and line with the first free rats flash (*flash). The delete
+// is told to the edit's sink. The length left.
+int32_t RouteChangeReplaceStretch(DDMContext* ctx, EditSink& sink, plat::Hwnd view, SelectObj* stretch, FmtXY a,
+                                  FmtXY b, int32_t base, int16_t ratsLevel, int32_t ratsLine, int32_t* flash);
 
 struct RouteChange {
   FigCmd& c;

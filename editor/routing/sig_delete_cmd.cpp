@@ -213,11 +213,11 @@ struct SigDelete {
     Busy();
     SigEditKind::Mark(c.ctx, c.view, s.chain, kChainDeleting);
     SigRouteShowSelNetLength(c.ctx, kSigDelPanelNo, s.baseLen, s.chain, 0, 0, 1);
-    DDM_SigDataDelete(c.ctx, s.chain);
+    DDM_SigDataDelete(c.ctx, s.batch, s.chain);
     const int32_t net = NetOf(s.first);
     const RatsOf r = Rats(net);
     if (SigLoad(Set()->ratsGenerate) && r.lineNo > 0) {
-      DDM_SigDelete_RatsAppend(c.ctx, c.view, s.chain, s.from.x, s.from.y, s.to.x, s.to.y, r.level, r.lineNo,
+      DDM_SigDelete_RatsAppend(c.ctx, s.batch, c.view, s.chain, s.from.x, s.from.y, s.to.x, s.to.y, r.level, r.lineNo,
                                r.sizeRow);
       DDM_SigRats_RatsUnit(c.ctx, c.view, net, r.level, r.lineNo, 0);
     } else {
@@ -329,7 +329,7 @@ struct SigDelete {
     const int32_t sizeRow = DDM_Tsz_Use1stIdx2(c.ctx);
     SigStore(Set()->freeTszIndex, sizeRow);
     const int32_t rats = SigLoad(Set()->ratsGenerate);
-    SigDataDeleteBoxAt(c.ctx, c.view, rats, sizeRow, marked);
+    SigDataDeleteBoxAt(c.ctx, EditSink_Members(), c.view, rats, sizeRow, marked);
     if (rats) DDM_SigRats_RatsUnitAll(c.ctx, c.view, sizeRow);
     RepaintAfter();
     SigDelPanel_EnableModes(kSigDelPanelNo, 1);

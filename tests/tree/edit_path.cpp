@@ -35,21 +35,6 @@ const std::regex& HoldCallName() {
   return r;
 }
 
-// The name stands as a definition or declaration: a type name (or a pointer
-// or reference mark) before it on its line, not a keyword that leads a call.
-bool Declared(const std::string& before) {
-  size_t end = before.find_last_not_of(" \t");
-  if (end == std::string::npos) return false;
-  if (before[end] == '*' || before[end] == '&') return true;
-  size_t start = end + 1;
-  while (start > 0 && (std::isalnum(static_cast<unsigned char>(before[start - 1])) || before[start - 1] == '_'))
-    --start;
-  if (start == end + 1) return false;
-  const std::string word = before.substr(start, end + 1 - start);
-  return word != "return" && word != "else" && word != "do";
-}
-
-
 // A function defined in the file outside any class, with its body's span.
 struct Defined {
   std::string name;
@@ -152,7 +137,7 @@ void Calls(const EditorFile& f, const std::regex& pattern, std::vector<OwnEditCa
     const size_t at = static_cast<size_t>(it->position(0));
     for (size_t i = lineStart; i < at; ++i)
       if (text[i] == '\n') ++lineNo, lineStart = i + 1;
-    if (Declared(text.substr(lineStart, at - lineStart))) continue;
+    if (StandsDeclared(text.substr(lineStart, at - lineStart))) continue;
     if (unqualified && at > 0 && (text[at - 1] == '.' || text[at - 1] == ':' || text[at - 1] == '>')) continue;
     for (size_t g = 1; g < it->size(); ++g)
       if ((*it)[g].matched) {

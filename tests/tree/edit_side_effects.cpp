@@ -1,6 +1,5 @@
 #include "tests/tree/edit_side_effects.h"
 
-#include <iterator>
 #include <regex>
 #include <string>
 
@@ -11,8 +10,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The calls only: a painter's or marker's own definition or declaration
+// (core/display defines the painters) changes nothing by itself.
 int Count(const std::string& text, const std::regex& call) {
-  return int(std::distance(std::sregex_iterator(text.begin(), text.end(), call), std::sregex_iterator()));
+  int n = 0;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it) {
+    const size_t at = static_cast<size_t>(it->position(0));
+    const size_t line = text.rfind('\n', at);
+    const size_t from = line == std::string::npos ? 0 : line + 1;
+    n += StandsDeclared(text.substr(from, at - from)) ? 0 : 1;
+  }
+  return n;
 }
 
 // The batch and the member client are where these calls belong.

@@ -13,7 +13,7 @@ struct EditSideEffects {
   int paints = 0;         // VPT_SendPaint, VPT_Invalidate, DDM_Paint..., DDM_...Repaint...
 };
 
-// The calls (and definitions) named so in core/ under root, comments and
+// The calls named so (definitions and declarations are none) in core/ under root, comments and
 // string literals left out, without the batch (core/editops/edit_batch*)
 // and the member client's own folder (core/concurrent/).
 EditSideEffects CountEditSideEffects(const std::filesystem::path& root);

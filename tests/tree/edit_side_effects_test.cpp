@@ -13,11 +13,17 @@ namespace {
 namespace fs = std::filesystem;
 
 // Measured before the edit sink came: 156 member client reports, 47 in-use
-// marks, 85 paints. The part move and the figure taper move tell their sink
-// since. Lower a figure when a count goes below it; never raise one.
-constexpr int kMemberReports = 151;
-constexpr int kInUseMarks = 47;
-constexpr int kPaints = 85;
+// marks, 85 paints, definitions and declarations counted with the calls.
+// Counted as calls alone, the marks were 7 and the paints 59. The part move,
+// the figure taper move, the signal segment change and cut, the net
+// change's remake, the defined-via number updates, the old route's delete,
+// the signal data delete and box delete, the level change (its ends too),
+// the via row derivations' reports and the direct connection's number
+// change tell their sink since. Lower a figure when a count goes below it;
+// never raise one.
+constexpr int kMemberReports = 103;
+constexpr int kInUseMarks = 7;
+constexpr int kPaints = 59;
 
 TEST(EditSideEffects, CoreOutsideTheBatchDoesNoMoreByItself) {
   const tree::EditSideEffects now = tree::CountEditSideEffects(TOLVA_SOURCE_DIR);
@@ -35,8 +41,9 @@ TEST(EditSideEffects, CoreOutsideTheBatchDoesNoMoreByItself) {
   }
 }
 
-// The counter sees calls, not comments or texts, and leaves the batch and
-// the member client's folder out.
+// The counter sees calls, not comments, texts, nor the painters' and
+// markers' own definitions and declarations (they change nothing by
+// themselves), and leaves the batch and the member client's folder out.
 TEST(EditSideEffects, CountsCallsOnlyWhereTheyAreCounted) {
   const fs::path root = fs::path(tolva::test::TempDir()) / "side_effects";
   fs::remove_all(root);
@@ -48,14 +55,16 @@ TEST(EditSideEffects, CountsCallsOnlyWhereTheyAreCounted) {
         "void F() {\n  TZMC_UpdateData(c, 3);\n  TZMC_UpdateData2 (c, 3);\n  // TZMC_UpdateData(c, 3);\n"
         "  Say(\"TZMC_UpdateData(\");\n  DDM_SingleQNDataInuse(a);\n  DDM_SigTaperCripDataInUse(a);\n"
         "  LevelsInUse(a);\n  VPT_SendPaint(v, 1, l);\n  DDM_FigTaperRepaint(c, v, t, 1);\n"
-        "  DDM_PaintFigData(c);\n}\n");
+        "  DDM_PaintFigData(c);\n  if (a && DDM_PaintVia(c)) return;\n}\n"
+        "QNT_API int DDM_PaintLine(plat::Hwnd w);\nvoid DDM_FigTaperRepaint(DDMContext* c) {}\n"
+        "const DspRect& DDM_RepaintBox();\n");
   write("core/editops/edit_batch_part.cpp", "void G() { TZMC_UpdateData(c, 3); VPT_Invalidate(v); }\n");
   write("core/concurrent/member_client.cpp", "void H() { TZMC_UpdateData(c, 3); }\n");
   write("editor/parts/part_move_cmd.cpp", "void K() { TZMC_UpdateData(c, 3); }\n");
   const tree::EditSideEffects n = tree::CountEditSideEffects(root);
   EXPECT_EQ(n.memberReports, 2);
   EXPECT_EQ(n.inUseMarks, 2);
-  EXPECT_EQ(n.paints, 3);
+  EXPECT_EQ(n.paints, 4);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/tree/source_text.h"
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -39,6 +40,19 @@ std::string WithoutComments(const std::string& text, Literals literals) {
     }
   }
   return out;
+}
+
+bool StandsDeclared(const std::string& before) {
+  size_t end = before.find_last_not_of(" \t");
+  if (end == std::string::npos) return false;
+  if (before[end] == '&' && end > 0 && before[end - 1] == '&') return false;
+  if (before[end] == '*' || before[end] == '&') return true;
+  size_t start = end + 1;
+  while (start > 0 && (std::isalnum(static_cast<unsigned char>(before[start - 1])) || before[start - 1] == '_'))
+    --start;
+  if (start == end + 1) return false;
+  const std::string word = before.substr(start, end + 1 - start);
+  return word != "return" && word != "else" && word != "do";
 }
 
 }  // namespace tree

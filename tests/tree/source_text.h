@@ -18,4 +18,10 @@ enum class Literals {
 // comment a blank).
 std::string WithoutComments(const std::string& text, Literals literals);
 
+// A name whose line reads 'before' up to it stands as a definition or
+// declaration, not a call: a type name, or a pointer or reference mark,
+// before it, and no keyword that leads a call ("return", "else", "do") nor
+// an operator ("&&").
+bool StandsDeclared(const std::string& before);
+
 }  // namespace tree

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/nets/pin_lookup.h"
 #include "tests/core/select/select_fixture.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 
@@ -91,7 +95,7 @@ TEST_F(DirectConnect, APinChangeIsPaintedAroundAndReportsPinAndPartPin) {
   sym->elementNo = 61;
   TZMC_TestTakeReports();
   const size_t before = port.Paints().size();
-  EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, view, p.sel, 3), 1);
+  EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, EditSink_Members(), view, p.sel, 3), 1);
   QNFigRec* pin = PinRec(part, 0);
   EXPECT_EQ(pin->tableNo, 3);
   EXPECT_EQ(sym->viaNo, 3);
@@ -116,7 +120,7 @@ TEST_F(DirectConnect, AViaChangeIsPaintedAroundAndReportsTheVia) {
   ASSERT_EQ(p.kind, 0);
   TZMC_TestTakeReports();
   const size_t before = port.Paints().size();
-  EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, view, p.sel, 3), 1);
+  EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, EditSink_Members(), view, p.sel, 3), 1);
   EXPECT_EQ(via->viaNo, 3);
   EXPECT_EQ(via->status, 0u);
   ASSERT_EQ(port.Paints().size(), before + 2);
@@ -128,9 +132,15 @@ TEST_F(DirectConnect, AViaChangeIsPaintedAroundAndReportsTheVia) {
   EXPECT_EQ(r[0].dataCode, 0xA5040u);
   EXPECT_EQ(r[0].elementNo, 62);
   EXPECT_EQ(r[0].payload.size(), size_t(kSigViaBytes));
+  // An edit's sink hears the change in the member client's place.
+  tolva::test::RecordingSink sink;
+  EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, sink, view, p.sel, 4), 1);
+  EXPECT_EQ(via->viaNo, 4);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+  EXPECT_EQ(sink.told, (std::vector<std::string>{"u:a5040:0/0:62"}));
   SelectObj* gone = Keep(DDM_SelectObj_AddData(ctx, nullptr, 0, int32_t(MakeDAMPageNo(9, 999)), 0, 0, 0, 0, 0, 0, 0,
                                                0, 0));
-  EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, view, gone, 3), 0);
+  EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, EditSink_Members(), view, gone, 3), 0);
 }
 
 }  // namespace

@@ -22,6 +22,9 @@
 
 namespace {
 
+// The cuts tell the member client at once, as a caller without an edit does.
+MemberSink members;
+
 using select_test::Pt;
 
 // What a catch gave: its entry (or none) and the cursor after it.
@@ -78,7 +81,7 @@ struct NearLineCatch : select_test::SelectDesign {
         }
         default:
           if (StringUsedPoints(s) >= 3)
-            DDM_SigStringCutOut(ctx, NetGrpFind(ctx, n), s, 0, 1, 1, 1, 1, n, Name(n).c_str(), "");
+            DDM_SigStringCutOut(ctx, members, NetGrpFind(ctx, n), s, 0, 1, 1, 1, 1, n, Name(n).c_str(), "");
       }
     } else if (op < 90) {
       Net(net)->status ^= op % 2 ? kNetGrpLocked : kNetGrpHeld;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "core/db/parts/part_records.h"
 #include "core/db/parts/shape_index.h"
@@ -11,6 +13,7 @@
 #include "core/editops/line_number_update.h"
 #include "core/editops/via_number_update.h"
 #include "tests/core/editops/route_board.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 
@@ -20,6 +23,7 @@ using route_board::ReportHead;
 // Via rows 2 (pads on levels 1 and 2) and 3 (a pad on level 1 only); net 1
 // has a line on level 2 ending at (0, 0) and nothing at (5000, 0).
 struct Numbers : route_board::RouteBoard {
+  MemberSink members;
   void SetUp() override {
     RouteBoard::SetUp();
     Up();
@@ -118,10 +122,10 @@ TEST_F(Numbers, TheDefinedViaTrialSendsTheAppliedRunsReportsAndChangesNothing) {
   via->elementNo = 50;
   SelectObj* sel = Keep(ViaSel(via));
   Reports();
-  EXPECT_EQ(DDM_SigDataUpdateDefViaNo_Via(ctx, 0, sel, 1), 1);
+  EXPECT_EQ(DDM_SigDataUpdateDefViaNo_Via(ctx, members, 0, sel, 1), 1);
   const auto trial = Reports();
   EXPECT_EQ(via->viaNo, plain);
-  EXPECT_EQ(DDM_SigDataUpdateDefViaNo_Via(ctx, 1, sel, 1), 1);
+  EXPECT_EQ(DDM_SigDataUpdateDefViaNo_Via(ctx, members, 1, sel, 1), 1);
   const auto applied = Reports();
   EXPECT_NE(via->viaNo, plain);
   ASSERT_EQ(trial.size(), 3u);
@@ -171,10 +175,10 @@ TEST_F(Numbers, BackToThePartsOwnViaTakesTheShapePinsNumber) {
   shape->count = 1;
   static_cast<SymPlace*>(DAM_GetPage(dam(), partNo))->shapeIndexPage = DAM_GetPageNo(dam(), shape);
   Reports();
-  EXPECT_EQ(DDM_SigDataUpdateDefViaNo_PinSingle(ctx, 0, -1, pin, pin), 1);
+  EXPECT_EQ(DDM_SigDataUpdateDefViaNo_PinSingle(ctx, members, 0, -1, pin, pin), 1);
   EXPECT_EQ(pin->tableNo, 2) << "the trial changes nothing";
   EXPECT_TRUE(Reports().empty());
-  EXPECT_EQ(DDM_SigDataUpdateDefViaNo_PinSingle(ctx, 1, -1, pin, pin), 1);
+  EXPECT_EQ(DDM_SigDataUpdateDefViaNo_PinSingle(ctx, members, 1, -1, pin, pin), 1);
   EXPECT_EQ(pin->tableNo, 3);
   EXPECT_EQ(PartPin(pin, 0)->viaNo, 3);
   const auto r = Reports();
@@ -183,7 +187,20 @@ TEST_F(Numbers, BackToThePartsOwnViaTakesTheShapePinsNumber) {
   EXPECT_EQ(r[1].dataCode, 0xA5000u);
   // No pad page: nothing changes.
   shape->count = 0;
-  EXPECT_EQ(DDM_SigDataUpdateDefViaNo_PinSingle(ctx, 1, -1, pin, pin), 0);
+  EXPECT_EQ(DDM_SigDataUpdateDefViaNo_PinSingle(ctx, members, 1, -1, pin, pin), 0);
+}
+
+// An edit's sink hears the derivation, the via and the redraw request; the
+// member client nothing.
+TEST_F(Numbers, TheDefinedViaUpdateTellsItsSinkAlone) {
+  SigVia* via = Via(1, Plain(), 0, 0);
+  via->elementNo = 50;
+  SelectObj* sel = Keep(ViaSel(via));
+  Reports();
+  tolva::test::RecordingSink sink;
+  EXPECT_EQ(DDM_SigDataUpdateDefViaNo_Via(ctx, sink, 1, sel, 1), 1);
+  EXPECT_TRUE(Reports().empty());
+  EXPECT_EQ(sink.told, (std::vector<std::string>{"a:2060:1/1:1", "u:a5040:0/0:50", "r"}));
 }
 
 TEST_F(Numbers, FigureViasTakeTheDefinedViaAndAreReported) {
@@ -193,7 +210,7 @@ TEST_F(Numbers, FigureViasTakeTheDefinedViaAndAreReported) {
   list->count = 2;
   QnViaListEntries(list)[0].via = &vias[0];
   QnViaListEntries(list)[1].via = &vias[1];
-  EXPECT_EQ(DDM_SigDataUpdateDefViaNo_QnVia(ctx, list, 4), 2);
+  EXPECT_EQ(DDM_SigDataUpdateDefViaNo_QnVia(ctx, members, list, 4), 2);
   EXPECT_EQ(vias[1].phNet, 4);
   const auto r = Reports();
   ASSERT_EQ(r.size(), 2u);

@@ -31,6 +31,9 @@
 
 namespace {
 
+// The cuts tell the member client at once, as a caller without an edit does.
+MemberSink members;
+
 constexpr int32_t kMm = 100000;
 constexpr uint16_t kPointMarked = 0x2;
 constexpr uint32_t kStringMarked = 0x2;
@@ -95,7 +98,7 @@ struct ProbeStep : rt_board::BoardDesign {
     } else if (op < 86) {
       s->level = Level();
     } else if (op < 92) {
-      if (StringUsedPoints(s) >= 3) DDM_SigStringCutOut(ctx, grp, s, 0, 1, 1, 1, 1, grp->netNo, "N", "");
+      if (StringUsedPoints(s) >= 3) DDM_SigStringCutOut(ctx, members, grp, s, 0, 1, 1, 1, 1, grp->netNo, "N", "");
     } else if (op < 95) {
       rt_board::AddPart(board, kMm / 2 * Pick(4), kMm / 2 * Pick(4), NetNo(), kMm / 2);
     } else if (op < 99) {

@@ -21,6 +21,9 @@
 
 namespace {
 
+// The cuts tell the member client at once, as a caller without an edit does.
+MemberSink members;
+
 using select_test::Pt;
 
 // What a walk visits, in order: each page (group, data, code), its strings
@@ -121,7 +124,7 @@ struct ProbeWalk : select_test::SelectDesign {
       SigStringData* s = strings[size_t(Pick(int(strings.size())))];
       const int32_t net = NetOf(s);
       if (StringUsedPoints(s) >= 3)
-        DDM_SigStringCutOut(ctx, NetGrpFind(ctx, net), s, 0, 1, 1, 1, 1, net, Name(net).c_str(), "");
+        DDM_SigStringCutOut(ctx, members, NetGrpFind(ctx, net), s, 0, 1, 1, 1, 1, net, Name(net).c_str(), "");
     } else if (op < 93) {
       ASSERT_EQ(DDM_SigDataDelete_Lgnet(ctx, 1 + Pick(6)), 1);  // pages deleted, slots emptied
     } else if (op < 97) {

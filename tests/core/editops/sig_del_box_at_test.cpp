@@ -159,7 +159,7 @@ struct SigDelBoxAt : select_test::SelectDesign {
       SigDataBitSetMarkedAt(ctx, found, kPageCodePinRef, 1, kMarked, kPinMarked);
       SigDataBitSetMarkedAt(ctx, found, 0, 0, 2, 0x40000000);
       SigDataBitSetMarkedAt(ctx, found, 0, 1, 2, 0x40000000);
-      SigDataDeleteBoxAt(ctx, view, rats, 2, found);
+      SigDataDeleteBoxAt(ctx, EditSink_Members(), view, rats, 2, found);
       o.found = int32_t(found.size());
     } else {
       DDM_SigData_BitSet(ctx, 0, 1, 1, 4, 0x20000000);
@@ -167,7 +167,7 @@ struct SigDelBoxAt : select_test::SelectDesign {
       DDM_SigData_BitSet(ctx, 0, 1, 0, 2, 0x40000000);
       DDM_SigData_BitSet(ctx, 0, 1, 1, 2, 0x40000000);
       DDM_SigData_BitSet(ctx, kPageCodeRats, 0, 1, kRatsByDelete, 0);
-      DDM_SigDataDelete_Box(ctx, view, rats, 2);
+      DDM_SigDataDelete_Box(ctx, EditSink_Members(), view, rats, 2);
     }
     if (rats) DDM_SigRats_RatsUnitAll(ctx, view, 2);
     o.pages = Pages();

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "core/concurrent/member_sync_internal.h"
 #include "core/nets/net_page_walk_internal.h"
 #include "core/nets/sig_status.h"
 #include "core/tables/via_table.h"
 #include "tests/core/editops/route_board.h"
 #include "tests/core/select/select_fixture.h"
+#include "tests/support/recording_sink.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -47,6 +52,23 @@ struct DelBox : select_test::SelectDesign {
   }
 };
 
+// The rats stored in a deleted section's place is told to the edit's sink;
+// the member client hears only the pin's flash, which is no record.
+TEST_F(DelBox, TheRatsInADeletedSectionsPlaceIsToldToTheSink) {
+  AddPart({{1, 0, 0, 3, 5}});
+  AddString(3, 1, 1, {{kSigPointFirst, 0, 0}, {kSigPointLine, 5000, 0}});
+  SelectObj* sel = Sel(3, kPageCodeSigString, 0);
+  TZMC_TestTakeReports();
+  tolva::test::RecordingSink sink;
+  EXPECT_EQ(DDM_SigDelete_RatsAppend(ctx, sink, view, sel, 0, 0, 5000, 0, 4, 2, 7), 1);
+  char rats[40];
+  std::snprintf(rats, sizeof rats, "a:%x:0/3:0", kPageCodeRats);
+  EXPECT_EQ(sink.told, (std::vector<std::string>{rats}));
+  const auto reports = TZMC_TestTakeReports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].dataCode, 0x2070u);
+}
+
 TEST_F(DelBox, ARatsReplacingADeletedSectionIsMarkedStoredReportedPaintedAndFlashed) {
   AddPart({{1, 0, 0, 3, 5}});
   AddString(3, 1, 1, {{kSigPointFirst, 0, 0}, {kSigPointLine, 5000, 0}});
@@ -54,7 +76,7 @@ TEST_F(DelBox, ARatsReplacingADeletedSectionIsMarkedStoredReportedPaintedAndFlas
   SelectObj* sel = Sel(3, kPageCodeSigString, 0);
   TZMC_TestTakeReports();
   const size_t paints = port.Paints().size();
-  EXPECT_EQ(DDM_SigDelete_RatsAppend(ctx, view, sel, 0, 0, 5000, 0, 4, 2, 7), 1);
+  EXPECT_EQ(DDM_SigDelete_RatsAppend(ctx, EditSink_Members(), view, sel, 0, 0, 5000, 0, 4, 2, 7), 1);
   auto live = LiveRats(3);
   ASSERT_EQ(live.size(), 1u);
   const Rats& r = *live[0];
@@ -71,7 +93,7 @@ TEST_F(DelBox, ARatsReplacingADeletedSectionIsMarkedStoredReportedPaintedAndFlas
   EXPECT_EQ(port.Paints().size(), paints + 1);
   EXPECT_EQ(TVT_Get_AptNo(Via(1), 4), 7);  // the pin at the first end got the flash
 
-  EXPECT_EQ(DDM_SigRouteChange_RatsAppend(ctx, view, sel, 0, 0, 3000, 0, 4, 2, 7), 1);
+  EXPECT_EQ(DDM_SigRouteChange_RatsAppend(ctx, EditSink_Members(), view, sel, 0, 0, 3000, 0, 4, 2, 7), 1);
   EXPECT_EQ(LiveRats(3).back()->status, kRatsByRouteChange);
 }
 
@@ -85,7 +107,7 @@ TEST_F(DelBox, ARatsOfANetAbove32767IsReportedWholeOrRefused) {
     TZMC_TestTakeReports();
     TZMC_TestSetMemberList(members);
     if (members > 1) tolva::test::MsgBoxScript::Expect("ネット番号 40000 は");
-    EXPECT_EQ(DDM_SigDelete_RatsAppend(ctx, view, sel, 0, 0, 5000, 0, 4, 2, 7), 1);
+    EXPECT_EQ(DDM_SigDelete_RatsAppend(ctx, EditSink_Members(), view, sel, 0, 0, 5000, 0, 4, 2, 7), 1);
     TZMC_TestSetMemberList(1);
     EXPECT_EQ(LiveRats(40000).size(), size_t(members)) << "the design has it either way";
     int named = 0;
@@ -104,7 +126,7 @@ TEST_F(DelBox, MarkedRatsEndDeletedAndAreReplacedOnlyInRatsMode) {
   Net(3)->ratsLevel = 4;
   Net(3)->ratsLineNo = 2;
   TZMC_TestTakeReports();
-  EXPECT_EQ(DDM_SigDataDelete_Box(ctx, view, 0, 7), 1);
+  EXPECT_EQ(DDM_SigDataDelete_Box(ctx, EditSink_Members(), view, 0, 7), 1);
   EXPECT_EQ(RatsOf(3)[0]->status, kSigStsDeleted);
   EXPECT_EQ(LiveRats(3).size(), 1u);
   auto r = TZMC_TestTakeReports();
@@ -113,7 +135,7 @@ TEST_F(DelBox, MarkedRatsEndDeletedAndAreReplacedOnlyInRatsMode) {
 
   AddRats(3, 1, 1, {0, 0}, {5000, 0}, kRatsBoxMark);
   AddPart({{1, 5000, 0, 3, 5}});
-  EXPECT_EQ(DDM_SigDataDelete_Box(ctx, view, 1, 7), 1);
+  EXPECT_EQ(DDM_SigDataDelete_Box(ctx, EditSink_Members(), view, 1, 7), 1);
   const auto live = LiveRats(3);
   ASSERT_EQ(live.size(), 2u);
   const Rats& fresh = *live[1];
@@ -128,7 +150,7 @@ TEST_F(DelBox, WithoutARatsLevelTheNetOnlyGetsTheFlashes) {
   AddRats(3, 1, 1, {0, 0}, {5000, 0}, kRatsBoxMark);
   Net(3)->ratsLevel = 0;
   Net(3)->ratsLineNo = 2;
-  EXPECT_EQ(DDM_SigDataDelete_Box(ctx, view, 1, 7), 1);
+  EXPECT_EQ(DDM_SigDataDelete_Box(ctx, EditSink_Members(), view, 1, 7), 1);
   EXPECT_TRUE(LiveRats(3).empty());
 }
 
@@ -138,7 +160,7 @@ TEST_F(DelBox, MarkedViasAreDeletedAndReported) {
   marked->elementNo = 31;
   AddVia(3, 1, 5000, 0);
   TZMC_TestTakeReports();
-  EXPECT_EQ(DDM_SigDataDelete_Box(ctx, view, 0, 7), 1);
+  EXPECT_EQ(DDM_SigDataDelete_Box(ctx, EditSink_Members(), view, 0, 7), 1);
   std::vector<uint32_t> status;
   ForEachNetPage(ctx, kPageCodeSigVia, [&](NetGrpData*, int32_t, void* page) {
     for (int32_t r = 0; r < SigPageCount(ctx, page); ++r)
@@ -159,7 +181,7 @@ TEST_F(DelBox, RatsMadeForBoxedSegmentsAreNotTakenForMarkedRats) {
   SigStringPoint(StringOf(3), 1)->marks = kSigPtMarkWork;
   AddRats(3, 1, 1, {0, 9000}, {5000, 9000}, kRatsBoxMark);
   TZMC_TestTakeReports();
-  EXPECT_EQ(DDM_SigDataDelete_Box(ctx, view, 1, 7), 1);
+  EXPECT_EQ(DDM_SigDataDelete_Box(ctx, EditSink_Members(), view, 1, 7), 1);
   EXPECT_EQ(LiveRats(3).size(), 2u);
   const auto r = TZMC_TestTakeReports();
   EXPECT_EQ(Count(r, kTzmcDelete, kPageCodeRats), 1);

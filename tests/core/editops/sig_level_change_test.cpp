@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "core/editops/sig_section.h"
 #include "core/nets/sig_format.h"
 
@@ -12,8 +14,12 @@
 #include "core/tables/defvia_table.h"
 #include "core/tables/via_table.h"
 #include "tests/core/editops/route_board.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
+
+// The changes tell the member client at once, as a caller without an edit does.
+MemberSink members;
 
 using route_board::Head;
 using route_board::NetStrings;
@@ -65,7 +71,9 @@ struct LevelChange : route_board::RouteBoard {
             sel = DDM_SelectObj_AddData(ctx, sel, 0, int32_t(No(page)), k, point, 0, 0, int32_t(No(grp)), 0, 0, 0,
                                         0);
   }
-  int Change(FmtXY a, FmtXY z, int16_t level = 2) { return DDM_SigDataLevelChange(ctx, view, sel, level, &a, &z, 0); }
+  int Change(FmtXY a, FmtXY z, int16_t level = 2, EditSink& to = members) {
+    return DDM_SigDataLevelChange(ctx, to, view, sel, level, &a, &z, 0);
+  }
   std::vector<std::pair<Points, int16_t>> Live() {
     std::vector<std::pair<Points, int16_t>> out;
     for (SigStringData* s : NetStrings(ctx, NetGrpFind(ctx, 1))) {
@@ -129,6 +137,22 @@ TEST_F(LevelChange, AMiddleSectionGetsAViaAtEachEnd) {
   EXPECT_EQ(Head(r[0]), (ReportHead{kTzmcRegister, kPageCodeDefViaTable, 2, 1, 1, 2, 2, 1}));
   EXPECT_EQ(r[0].payload, route_board::Bytes(p));
   EXPECT_EQ(Head(r[1]), (ReportHead{kTzmcRegister, kPageCodeSigVia, 0, 1, 0, 0, 0, 0}));
+}
+
+// The ends' vias and the strings' changes go to the edit's sink in the same
+// order, nothing to the member client.
+TEST_F(LevelChange, TheEndsAndTheStringsAreToldToTheSinkAlone) {
+  Pick(String({{0, 0}, {5000, 0}, {10000, 0}, {15000, 0}}), 1);
+  Reports();
+  tolva::test::RecordingSink sink;
+  EXPECT_EQ(Change({5000, 0}, {10000, 0}, 2, sink), kLevelChangeDone);
+  EXPECT_TRUE(Reports().empty());
+  ASSERT_GE(sink.told.size(), 4u);
+  char defVia[40], via[40];
+  std::snprintf(defVia, sizeof defVia, "a:%x:2/1:1", kPageCodeDefViaTable);
+  std::snprintf(via, sizeof via, "a:%x:0/1:0", kPageCodeSigVia);
+  EXPECT_EQ(sink.told[0], defVia);
+  EXPECT_EQ(sink.told[1], via);
 }
 
 TEST_F(LevelChange, AFreeEndNeedsNoVia) {
@@ -287,7 +311,7 @@ TEST_F(LevelChange, AStringInTheMiddleOfAChainMovesInPlaceWithItsTapers) {
 }
 
 TEST_F(LevelChange, AnEmptySelectionOrAMissingPage) {
-  EXPECT_EQ(DDM_SigDataLevelChange(ctx, view, nullptr, 2, nullptr, nullptr, 0), kLevelChangeEmpty);
+  EXPECT_EQ(DDM_SigDataLevelChange(ctx, members, view, nullptr, 2, nullptr, nullptr, 0), kLevelChangeEmpty);
   SigStringData* s = String({{0, 0}, {1000, 0}, {2000, 0}});
   Pick(s, 0);
   Pick(s, 1);

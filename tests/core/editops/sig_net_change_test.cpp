@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/base/heap/heap.h"
@@ -18,6 +19,7 @@
 #include "core/nets/rats_walk_internal.h"
 #include "core/select/chain_catch.h"
 #include "tests/core/editops/route_commit_fixture.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ constexpr int32_t kNewNet = 6;
 struct NetChangeChain : route_commit_test::CommitBoard {
   SigStringData *s0 = nullptr, *s1 = nullptr, *s2 = nullptr, *s3 = nullptr;
   FmtXY from{}, to{};
+  MemberSink members;
 
   void SetUp() override {
     CommitBoard::SetUp();
@@ -159,7 +162,7 @@ TEST_F(NetChangeChain, TheInnerPartIsMadeAgainInTheNewNetAtItsPositions) {
   int32_t count = 0;
   SigPoint* points = DDM_SigChainInnerList(ctx, chain, &inner, &count);
   lists.push_back(inner);
-  ASSERT_EQ(SigNetChangeRemake(ctx, chain, inner, kNewNet, points), 1);
+  ASSERT_EQ(SigNetChangeRemake(ctx, members, chain, inner, kNewNet, points), 1);
   const Live made = Of(kNewNet);
   using Pts = route_commit_test::Points;
   ASSERT_EQ(made.strings.size(), 3u);
@@ -192,18 +195,17 @@ TEST_F(NetChangeChain, AFailedReCreationTakesBackWhatItMadeAndLeavesTheChain) {
   int32_t count = 0;
   SigPoint* points = DDM_SigChainInnerList(ctx, chain, &inner, &count);
   lists.push_back(inner);
-  EXPECT_EQ(SigNetChangeRemake(ctx, chain, inner, kNewNet, points), 0);
+  // Told to the edit's sink alone: each record made, then each taken back.
+  tolva::test::RecordingSink sink;
+  EXPECT_EQ(SigNetChangeRemake(ctx, sink, chain, inner, kNewNet, points), 0);
   const Live left = Of(kNewNet);
   EXPECT_TRUE(left.strings.empty());
   EXPECT_TRUE(left.rats.empty());
   EXPECT_TRUE(left.vias.empty());
-  int registered = 0, deleted = 0;
-  for (const TzmcReport& r : Reports()) {
-    registered += r.operation == 1;
-    deleted += r.operation == 2;
-  }
-  EXPECT_EQ(registered, 4);
-  EXPECT_EQ(deleted, 4) << "each record made is reported gone";
+  EXPECT_TRUE(Reports().empty());
+  std::string kinds;
+  for (const std::string& n : sink.told) kinds += n[0];
+  EXPECT_EQ(kinds, "aaaadddd") << "each record made is told gone";
   const Live old = Of(kNet);
   EXPECT_EQ(old.strings.size(), 4u);
   EXPECT_EQ(old.vias.size(), 1u);
@@ -212,7 +214,7 @@ TEST_F(NetChangeChain, AFailedReCreationTakesBackWhatItMadeAndLeavesTheChain) {
   // A missing new net makes nothing at all.
   points = DDM_SigChainInnerList(ctx, chain, &inner, &count);
   lists.push_back(inner);
-  EXPECT_EQ(SigNetChangeRemake(ctx, chain, inner, 99, points), 0);
+  EXPECT_EQ(SigNetChangeRemake(ctx, members, chain, inner, 99, points), 0);
   EXPECT_TRUE(Reports().empty());
 }
 

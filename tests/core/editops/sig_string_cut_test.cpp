@@ -2,14 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "core/base/heap/heap_internal.h"
 #include "core/db/figures/record_pages.h"
 #include "core/editops/sig_section.h"
 #include "core/nets/sig_status.h"
 #include "tests/core/editops/route_board.h"
 #include "tests/core/select/select_fixture.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
+
+// The cuts tell the member client at once, as a caller without an edit does.
+MemberSink members;
 
 using route_board::Head;
 using route_board::NetStrings;
@@ -88,7 +96,7 @@ const std::pair<int, uint32_t> kTaperDelete{kTzmcDelete, kPageCodeSigTaper};
 TEST_F(Cut, TheOnlySegmentLeavesOnePointMarkedDeletedAndNoTail) {
   SigStringData* s = Add({{0, 0}, {1000, 0}});
   TZMC_TestTakeReports();
-  EXPECT_EQ(DDM_SigDataDelete(ctx, Pick({{0, 0}})), 1);
+  EXPECT_EQ(DDM_SigDataDelete(ctx, members, Pick({{0, 0}})), 1);
   EXPECT_EQ(s->used, 1);
   EXPECT_TRUE(s->status & kSigStsDeleted);
   const auto r = TZMC_TestTakeReports();
@@ -98,10 +106,25 @@ TEST_F(Cut, TheOnlySegmentLeavesOnePointMarkedDeletedAndNoTail) {
   EXPECT_EQ(Head(r[1]), (ReportHead{kTzmcUpdate, kPageCodeSigString, 0, 0, s->elementNo, 0, 0, 0}));
 }
 
+// An edit's sink hears the release and the cut string; the member client
+// nothing.
+TEST_F(Cut, ACutTellsItsSinkAlone) {
+  SigStringData* s = Add({{0, 0}, {1000, 0}, {2000, 0}});
+  TZMC_TestTakeReports();
+  tolva::test::RecordingSink sink;
+  EXPECT_EQ(DDM_SigDataDelete(ctx, sink, Pick({{0, 1}})), 1);
+  EXPECT_EQ(PointsOf(s), (Points{{0, 0}, {1000, 0}}));
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+  char release[40], cut[40];
+  std::snprintf(release, sizeof release, "u:%x:0/3:0", kNetReleaseCode);
+  std::snprintf(cut, sizeof cut, "u:%x:0/0:%d", kPageCodeSigString, s->elementNo);
+  EXPECT_EQ(sink.told, (std::vector<std::string>{release, cut}));
+}
+
 TEST_F(Cut, TheLastSegmentKeepsTheHeadAndRegistersNoTail) {
   SigStringData* s = Add({{0, 0}, {1000, 0}, {2000, 0}});
   TZMC_TestTakeReports();
-  EXPECT_EQ(DDM_SigDataDelete(ctx, Pick({{0, 1}})), 1);
+  EXPECT_EQ(DDM_SigDataDelete(ctx, members, Pick({{0, 1}})), 1);
   EXPECT_EQ(PointsOf(s), (Points{{0, 0}, {1000, 0}}));
   EXPECT_FALSE(s->status & kSigStsDeleted);
   EXPECT_EQ(Taken(), (Kinds{kRelease, kStringUpdate}));
@@ -111,7 +134,7 @@ TEST_F(Cut, SegmentZeroLeavesADeletedHeadAndANewTail) {
   SigStringData* s = Add({{0, 0}, {1000, 0}, {2000, 0}, {3000, 0}});
   SigStringPoint(s, 2)->marks = kSigPtMarkJoin | kSigPtMarkHidden;
   TZMC_TestTakeReports();
-  EXPECT_EQ(DDM_SigDataDelete(ctx, Pick({{0, 0}})), 1);
+  EXPECT_EQ(DDM_SigDataDelete(ctx, members, Pick({{0, 0}})), 1);
   EXPECT_TRUE(s->status & kSigStsDeleted);
   const auto live = Live();
   ASSERT_EQ(live.size(), 1u);
@@ -133,7 +156,7 @@ void MiddleCut(Cut& t, int32_t dir) {
   SigStringData* s = t.Add({{0, 0}, {1000, 0}, {2000, 0}, {3000, 0}, {4000, 0}});
   SelectObj* sel = dir ? t.Pick({{0, 2}, {0, 1}}) : t.Pick({{0, 1}, {0, 2}});
   for (int k = 0; k < 2; ++k) sel->grp[0]->data[k].flags = dir;
-  ASSERT_EQ(DDM_SigDataDelete(t.ctx, sel), 1);
+  ASSERT_EQ(DDM_SigDataDelete(t.ctx, members, sel), 1);
   EXPECT_EQ(Cut::PointsOf(s), (Points{{0, 0}, {1000, 0}}));
   EXPECT_EQ(Cut::PointsOf(t.Live().back()), (Points{{3000, 0}, {4000, 0}}));
 }
@@ -147,7 +170,7 @@ TEST_F(Cut, AChainOverThreeStringsDeletesTheMiddleOneWhole) {
   SigStringData* c = Add({{2000, 2000}, {3000, 2000}, {4000, 2000}});
   ASSERT_NE(c, nullptr);
   TZMC_TestTakeReports();
-  EXPECT_EQ(DDM_SigDataDelete(ctx, Pick({{0, 1}, {1, 0}, {1, 1}, {2, 0}})), 1);
+  EXPECT_EQ(DDM_SigDataDelete(ctx, members, Pick({{0, 1}, {1, 0}, {1, 1}, {2, 0}})), 1);
   EXPECT_EQ(PointsOf(a), (Points{{0, 0}, {1000, 0}}));
   EXPECT_TRUE(b->status & kSigStsDeleted);
   EXPECT_TRUE(c->status & kSigStsDeleted);
@@ -167,7 +190,7 @@ TEST_F(Cut, RatsAndViasGoFirstAndAloneAreOnlyMarked) {
   SelectObj* sel = Sel(3, kPageCodeRats, 0);
   Sel(3, kPageCodeSigVia, 0, 0, sel);
   Sel(3, kPageCodeSigString, 0, 0, sel);
-  EXPECT_EQ(DDM_SigDataDelete(ctx, sel), 1);
+  EXPECT_EQ(DDM_SigDataDelete(ctx, members, sel), 1);
   EXPECT_TRUE(via->status & kSigStsDeleted);
   const auto r = TZMC_TestTakeReports();
   ASSERT_EQ(r.size(), 4u);
@@ -179,7 +202,7 @@ TEST_F(Cut, RatsAndViasGoFirstAndAloneAreOnlyMarked) {
 
   AddRats(3, 1, 1, {0, 0}, {9000, 0});
   TZMC_TestTakeReports();
-  EXPECT_EQ(DDM_SigDataDelete(ctx, Sel(3, kPageCodeRats, 1)), 1);
+  EXPECT_EQ(DDM_SigDataDelete(ctx, members, Sel(3, kPageCodeRats, 1)), 1);
   EXPECT_EQ(Taken(), (Kinds{{kTzmcDelete, kPageCodeRats}}));
 }
 
@@ -188,7 +211,7 @@ TEST_F(Cut, TapersOnRemovedSegmentsAreTakenOutAndReported) {
   AddTaper(3, s, 2, kTaperTowardNext);  // on segment 2, which goes
   AddTaper(3, s, 0, kTaperTowardNext);  // on segment 0, which stays
   TZMC_TestTakeReports();
-  EXPECT_EQ(DDM_SigDataDelete(ctx, Pick({{0, 2}})), 1);
+  EXPECT_EQ(DDM_SigDataDelete(ctx, members, Pick({{0, 2}})), 1);
   EXPECT_EQ(SigStringPoint(s, 2)->taperPage, 0u);
   EXPECT_NE(SigStringPoint(s, 0)->taperPage, 0u);
   const auto r = TZMC_TestTakeReports();
@@ -205,7 +228,7 @@ TEST_F(Cut, AWholeStringIsDeletedBeforeItsTapers) {
   Add({{3000, 0}, {4000, 0}, {5000, 0}});
   ASSERT_NE(a, nullptr);
   TZMC_TestTakeReports();
-  EXPECT_EQ(DDM_SigDataDelete(ctx, Pick({{0, 1}, {1, 0}, {2, 0}})), 1);
+  EXPECT_EQ(DDM_SigDataDelete(ctx, members, Pick({{0, 1}, {1, 0}, {2, 0}})), 1);
   EXPECT_EQ(Taken(), (Kinds{kRelease, kStringUpdate, kRelease, kStringDelete, kTaperDelete, kRelease,
                             kStringRegister, kStringDelete}));
 }
@@ -221,7 +244,7 @@ TEST_F(Cut, ArcTapersOnRemovedSegmentsGoOnlyInTheSecondForm) {
   line.u.ends = {1500, 0, 1600, 300};  // its end lies on segment 1
   QNFigRec* fig = PDL_InsertNewData_NoENo(1, &line, nullptr, 0);
   ASSERT_NE(fig, nullptr);
-  EXPECT_EQ(DDM_SigDataDelete(ctx, Pick({{0, 1}})), 1);
+  EXPECT_EQ(DDM_SigDataDelete(ctx, members, Pick({{0, 1}})), 1);
   EXPECT_FALSE(fig->status & kFigDeleted);
 
   // The tail's first segment keeps its own arc tapers.
@@ -232,7 +255,7 @@ TEST_F(Cut, ArcTapersOnRemovedSegmentsGoOnlyInTheSecondForm) {
   QNFigRec* kept = PDL_InsertNewData_NoENo(1, &line, nullptr, 0);
   ASSERT_NE(kept, nullptr);
   TZMC_TestTakeReports();
-  EXPECT_EQ(DDM_SigDataDelete2(ctx, Pick({{1, 1}})), 1);
+  EXPECT_EQ(DDM_SigDataDelete2(ctx, members, Pick({{1, 1}})), 1);
   EXPECT_TRUE(fig->status & kFigDeleted);
   EXPECT_FALSE(kept->status & kFigDeleted);
   EXPECT_EQ(Taken(), (Kinds{kRelease, {kTzmcDelete, kPageCodeFigLinePage}, kStringRegister, kStringUpdate}));
@@ -243,7 +266,7 @@ TEST_F(Cut, WithoutAWorkCopyForTheTailTheStringStaysWhole) {
   SelectObj* sel = Pick({{0, 0}});
   tolva::test::MsgBoxScript::AllowAll();
   MemTestFailAfter(0);
-  EXPECT_EQ(DDM_SigDataDelete(ctx, sel), 0);
+  EXPECT_EQ(DDM_SigDataDelete(ctx, members, sel), 0);
   MemTestFailAfter(-1);
   EXPECT_EQ(s->used, 4);
   EXPECT_FALSE(s->status & kSigStsDeleted);
@@ -254,8 +277,8 @@ TEST_F(Cut, AMissingPageEndsTheWalkWithZero) {
   Add({{0, 0}, {1000, 0}});
   SelectObj* sel = Pick({{0, 0}});
   sel->grp[0]->data[0].pageNo = MakeDAMPageNo(7, 99999);
-  EXPECT_EQ(DDM_SigDataDelete(ctx, sel), 0);
-  EXPECT_EQ(DDM_SigDataDelete(ctx, nullptr), 1);
+  EXPECT_EQ(DDM_SigDataDelete(ctx, members, sel), 0);
+  EXPECT_EQ(DDM_SigDataDelete(ctx, members, nullptr), 1);
 }
 
 }  // namespace

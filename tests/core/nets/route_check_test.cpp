@@ -16,6 +16,7 @@ using Polys = std::vector<std::vector<XY>>;
 constexpr uint16_t F = kSigPointFirst, L = kSigPointLine;
 
 struct RouteCheck : rats_test::RatsDesign {
+  MemberSink members;
   std::vector<RouteCheckRec*> recs;
   void TearDown() override {
     for (RouteCheckRec* r : recs) MemFree(nullptr, r, "test");
@@ -115,7 +116,7 @@ TEST_F(RouteCheck, OnlyTheStepsBehindTheLastBranchAreHiddenAndDeleted) {
   EXPECT_EQ(DDM_OldRouteHidden(ctx, view, r, 0), 1);
   EXPECT_FALSE(SigStringPoint(all[1], 0)->marks & kSigPtMarkHidden);
   TZMC_TestTakeReports();
-  EXPECT_EQ(DDM_OldRouteDelete(ctx, r), 1);
+  EXPECT_EQ(DDM_OldRouteDelete(ctx, members, r), 1);
   EXPECT_EQ(Strings(), (Polys{{{0, 0}, {1000, 0}}, {{1000, 0}, {1000, 900}}}));
   // The whole string went: one update report of the deleted string.
   const std::vector<TzmcReport> reports = TZMC_TestTakeReports();
@@ -139,7 +140,7 @@ TEST_F(RouteCheck, DeletingPartOfAStringStoresTheTailAndReportsTapers) {
   EXPECT_EQ(Segments(r), (std::vector<int32_t>{1, 2}));
   TZMC_TestTakeReports();
   TZMC_TestSetElementCounter(500);
-  EXPECT_EQ(DDM_OldRouteDelete(ctx, r), 1);
+  EXPECT_EQ(DDM_OldRouteDelete(ctx, members, r), 1);
   EXPECT_EQ(Strings(), (Polys{{{0, 0}, {1000, 0}}, {{3000, 0}, {4000, 0}}}));
   const std::vector<TzmcReport> reports = TZMC_TestTakeReports();
   ASSERT_EQ(reports.size(), 3u);
@@ -170,7 +171,7 @@ TEST_F(RouteCheck, AOnePointRemainderIsNotStored) {
   RouteCheckRec* r = Route(1, {2000, 0}, {1000, 0});
   ASSERT_NE(r, nullptr);
   TZMC_TestTakeReports();
-  EXPECT_EQ(DDM_OldRouteDelete(ctx, r), 1);
+  EXPECT_EQ(DDM_OldRouteDelete(ctx, members, r), 1);
   EXPECT_EQ(Strings(), (Polys{{{0, 0}, {1000, 0}}}));
   EXPECT_TRUE(TZMC_TestTakeReports().empty());
 }
@@ -194,7 +195,7 @@ TEST_F(RouteCheck, ViaAndRatsStepsAreDeletedTheViaReported) {
   EXPECT_EQ(DDM_OldRouteHidden(ctx, view, r, 1), 1);
   EXPECT_TRUE(v->status & kSigStsHidden);
   TZMC_TestTakeReports();
-  EXPECT_EQ(DDM_OldRouteDelete(ctx, r), 1);
+  EXPECT_EQ(DDM_OldRouteDelete(ctx, members, r), 1);
   EXPECT_TRUE(v->status & kSigStsDeleted);
   EXPECT_TRUE(AllRats(5)[0]->status & kSigStsDeleted);
   const std::vector<TzmcReport> reports = TZMC_TestTakeReports();

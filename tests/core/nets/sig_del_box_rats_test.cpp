@@ -29,7 +29,8 @@ struct BoxRats : rats_test::RatsDesign {
   // Marks segment j of string n of the net's first string page.
   void Mark(int32_t n, int32_t j, int32_t net = 5) { SigStringPoint(StringOf(net, n), j)->marks |= kSigPtMarkWork; }
   int Cut(int ratsMode, int16_t level = kRatsLevel, int32_t line = 2, int32_t net = 5) {
-    return dDM_SigDelBox_ChangeRats_SigLine(ctx, view, NetPage(net), StringPage(net), ratsMode, level, line, 0);
+    return dDM_SigDelBox_ChangeRats_SigLine(ctx, EditSink_Members(), view, NetPage(net), StringPage(net), ratsMode,
+                                            level, line, 0);
   }
   std::vector<SigStringData*> LiveStrings(int32_t net) {
     std::vector<SigStringData*> out;

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/nets/sig_string.h"
 #include "core/nets/sig_taper_point.h"
 #include "tests/core/select/select_fixture.h"
 #include "tests/core/tables/line_row_fixture.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 
@@ -41,13 +45,14 @@ struct SigLineEdit : select_test::SelectDesign {
     t.elementNo = 900 + point;
     return static_cast<SigTaper*>(DDM_RegistorSigTaper(ctx, &t, 1, &SigStringPoint(s, point)->taperPage));
   }
-  // Changes segment i to the row and level.
-  EdtChnWorkRec* Change(int32_t i, int32_t lineNo, int16_t level) {
+  // Changes segment i to the row and level, told to the sink (by default
+  // straight to the member client).
+  EdtChnWorkRec* Change(int32_t i, int32_t lineNo, int16_t level, EditSink* to = nullptr) {
     const SelectObj* sel = Sel(1, kPageCodeSigString, 0, i);
     EXPECT_NE(DDM_EdtChnSigLin(ctx, sel, &work), nullptr);
     work.fig.tableNo = lineNo;
     work.fig.work = level;
-    return DDM_EdtChnSigLin_UpDate(ctx, view, sel, &work);
+    return DDM_EdtChnSigLin_UpDate(ctx, to ? *to : members, view, sel, &work);
   }
   // The live strings of the net as (row, level, first x, last x, points).
   struct Str {
@@ -77,6 +82,7 @@ struct SigLineEdit : select_test::SelectDesign {
     return nullptr;
   }
   EdtChnWorkRec work{};
+  MemberSink members;
 };
 
 TEST_F(SigLineEdit, TheWorkRecordCopiesThePickedSegment) {
@@ -113,6 +119,28 @@ TEST_F(SigLineEdit, AMiddleSegmentSplitsTheStringAndReportsInOrder) {
   EXPECT_EQ(SigStringPoint(seg, 1)->kind, kSigPointLine);
 }
 
+// An edit's sink hears each change in the same order, the member client
+// nothing: the edit decides how its members are told.
+TEST_F(SigLineEdit, AChangeIsToldToItsSinkAlone) {
+  tolva::test::RecordingSink sink;
+  ASSERT_EQ(Change(1, 2, 2, &sink), &work);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+  const SigStringData* seg = StringWithRow(2);
+  ASSERT_NE(seg, nullptr);
+  const SigStringData* cut = StringWithRow(1);
+  ASSERT_NE(cut, nullptr);
+  auto note = [](char kind, int sub, int level, int32_t element) {
+    char line[40];
+    std::snprintf(line, sizeof line, "%c:%x:%d/%d:%d", kind, kPageCodeSigString, sub, level, element);
+    return std::string(line);
+  };
+  // The tail stored, the cut string changed, the segment stored (mode 1),
+  // both new strings under the net's number.
+  EXPECT_EQ(sink.told, (std::vector<std::string>{note('a', 0, 1, 0), note('u', 0, 0, cut->elementNo),
+                                                  note('a', 1, 1, 0)}));
+  EXPECT_TRUE(sink.shown.empty());
+}
+
 TEST_F(SigLineEdit, TheFirstSegmentLeavesADeletedHeadTheLastNoTail) {
   ASSERT_EQ(Change(0, 2, 1), &work);
   EXPECT_EQ(Strings(), (std::vector<Str>{{1, 1, 100000, 300000, 3}, {2, 1, 0, 100000, 2}}));
@@ -134,7 +162,7 @@ TEST_F(SigLineEdit, TheFirstSegmentLeavesADeletedHeadTheLastNoTail) {
   ASSERT_NE(sel, nullptr);
   ASSERT_EQ(DDM_EdtChnSigLin(ctx, sel, &work), &work);
   work.fig.tableNo = 3;
-  ASSERT_EQ(DDM_EdtChnSigLin_UpDate(ctx, view, sel, &work), &work);
+  ASSERT_EQ(DDM_EdtChnSigLin_UpDate(ctx, members, view, sel, &work), &work);
   const auto second = TZMC_TestTakeReports();
   ASSERT_EQ(second.size(), 2u);  // cut string, segment: no tail
   EXPECT_EQ(second[0].operation, kTzmcUpdate);
@@ -237,7 +265,7 @@ TEST_F(SigLineEdit, SplitsCutAtOneOrTwoPoints) {
                {kSigPointLine, 300000, 0}});
     TZMC_TestTakeReports();
     const SelectObj* sel = Sel(net, kPageCodeSigString, 0, 0);
-    EXPECT_EQ(DDM_EdtChnSigLin_Split(ctx, sel, c.first, c.second), c.result) << c.first << ' ' << c.second;
+    EXPECT_EQ(DDM_EdtChnSigLin_Split(ctx, members, sel, c.first, c.second), c.result) << c.first << ' ' << c.second;
     EXPECT_EQ(Strings(net), c.strings) << c.first << ' ' << c.second;
     std::vector<int> ops;
     for (const TzmcReport& r : TZMC_TestTakeReports()) ops.push_back(r.operation);
