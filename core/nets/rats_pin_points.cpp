@@ -11,14 +11,20 @@
 
 namespace {
 
-constexpr size_t kFirstSlots = 1024;
+constexpr size_t kFirstSlots = 64;
 constexpr int32_t kBlockPoints = 4096;  // 32 KB
 
 size_t Hash(DAMPageNo page) { return size_t(page) * 0x9E3779B97F4A7C15ull >> 20; }
 
 }  // namespace
 
-RatsPinPoints::RatsPinPoints(DDMContext* ctx) : ctx_(ctx), parts_(kFirstSlots) {}
+RatsPinPoints::RatsPinPoints(DDMContext* ctx) : ctx_(ctx) {
+  // Room for every placed part at most half full: a run over the design
+  // never grows the table.
+  size_t slots = kFirstSlots;
+  while (slots < 2 * size_t(ctx ? SymPartCount(ctx) : 0) + 2) slots *= 2;
+  parts_.resize(slots);
+}
 
 RatsPinPoints::~RatsPinPoints() = default;
 
@@ -48,7 +54,7 @@ RatsPinPoints::Part& RatsPinPoints::Slot(DAMPageNo page) {
 FmtXY* RatsPinPoints::Room(int32_t count) {
   if (count > blockLeft_) {
     const int32_t size = std::max(count, kBlockPoints);
-    blocks_.push_back(std::make_unique<FmtXY[]>(size_t(size)));
+    blocks_.push_back(std::make_unique_for_overwrite<FmtXY[]>(size_t(size)));
     blockLeft_ = size;
   }
   // Blocks fill from their end, so the newest block's free part is its start.
