@@ -1,15 +1,8 @@
 // The void commands' progress port at the screen's rate (see void_cmd_progress.h).
 #include "editor/planes/void_cmd_progress.h"
 
-#include <time.h>
-
 #include "dialogs/tools/doing_model.h"
-
-std::chrono::nanoseconds VoidCmdProgress::CoarseNow() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
-  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
-}
+#include "platform/clock.h"
 
 VoidCmdProgress::VoidCmdProgress(ProgressPort* box, Now now) : box_(box), now_(now) {}
 

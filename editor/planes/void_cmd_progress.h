@@ -11,17 +11,17 @@
 #include <string>
 
 #include "core/base/progress/progress.h"
+#include "platform/clock.h"
 
 class VoidCmdProgress final : public ProgressPort {
  public:
   // A monotonic time. The engine reports tens of thousands of times a void:
-  // the clock is the system's coarse one (a few milliseconds fine, a
-  // fraction of the precise clock's cost), which a frame needs no finer.
+  // the clock is the coarse one (plat::CoarseMonotonic), which a frame needs
+  // no finer.
   using Now = std::chrono::nanoseconds (*)();
-  static std::chrono::nanoseconds CoarseNow();
   // box may be null (no box could be made); now is the clock (tests give
   // their own).
-  explicit VoidCmdProgress(ProgressPort* box, Now now = CoarseNow);
+  explicit VoidCmdProgress(ProgressPort* box, Now now = plat::CoarseMonotonic);
   // The port to hand the engine: null when there is no box, as the box's
   // own null would be.
   ProgressPort* Port() { return box_ ? this : nullptr; }
