@@ -11,12 +11,10 @@
 #include <QCoreApplication>
 
 #include <atomic>
-#include <memory>
 #include <thread>
 
-#include "bench/bench_board.h"
+#include "bench/auto_void_cmd_board.h"
 #include "platform/ui_thread.h"
-#include "tests/editor/planes/auto_void_seeded_run.h"
 
 namespace {
 
@@ -24,31 +22,29 @@ using auto_void_seeded::CmdBoard;
 
 void AutoVoidWithBox(benchmark::State& st, const seeded_board::Spec& spec, uint32_t storeMb) {
   int notVoided = 0;
-  for (auto _ : st) {
-    st.PauseTiming();
-    bench::Folder();
-    auto board = std::make_unique<CmdBoard>(storeMb, &spec);
-    st.ResumeTiming();
-    std::atomic<bool> done{false};
-    std::thread command([&] {
-      auto_void_seeded::VoidFills(*board, board->fills.size(), [&](size_t) { ++notVoided; });
-      done = true;
-      plat::PostToUiThread([] {});  // wakes the UI thread's wait
-    });
-    // The UI thread sleeps between events, as the program's does.
-    while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    command.join();
-    QCoreApplication::processEvents();
-    st.PauseTiming();
-    board.reset();
-    st.ResumeTiming();
-  }
+  bench::AutoVoidFreshBoards(
+      st, spec, storeMb,
+      [&](CmdBoard& b) {
+        std::atomic<bool> done{false};
+        std::thread command([&] {
+          auto_void_seeded::VoidFills(b, b.fills.size(), [&](size_t) { ++notVoided; });
+          done = true;
+          plat::PostToUiThread([] {});  // wakes the UI thread's wait
+        });
+        // The UI thread sleeps between events, as the program's does.
+        while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        command.join();
+        QCoreApplication::processEvents();
+      },
+      [](CmdBoard&) {});
   st.counters["not_voided"] = notVoided;
 }
 
-void BM_AutoVoidBoxStandardBoard(benchmark::State& st) { AutoVoidWithBox(st, seeded_board::kStandard, 256); }
-void BM_AutoVoidBoxTenTimesBoard(benchmark::State& st) { AutoVoidWithBox(st, seeded_board::kTenTimes, 1024); }
-BENCHMARK(BM_AutoVoidBoxStandardBoard)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_AutoVoidBoxTenTimesBoard)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(AutoVoidWithBox, StandardBoard, seeded_board::kStandard, 256u)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(AutoVoidWithBox, TenTimesBoard, seeded_board::kTenTimes, 1024u)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
