@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 
+#include "bench/auto_void_cmd_board.h"
 #include "bench/bench_board.h"
 #include "bench/voided_planes_digest.h"
 #include "tests/editor/planes/auto_void_seeded_run.h"
@@ -25,26 +26,22 @@ using auto_void_seeded::Row;
 void AutoVoidEveryFill(benchmark::State& st, const seeded_board::Spec& spec, uint32_t storeMb) {
   // Counted, not a skip: the library refuses a skipped run's later timing calls.
   int notVoided = 0;
-  for (auto _ : st) {
-    st.PauseTiming();
-    bench::Folder();
-    auto board = std::make_unique<CmdBoard>(storeMb, &spec);
-    CmdBoard& b = *board;
-    st.ResumeTiming();
-    auto_void_seeded::VoidFills(b, b.fills.size(), [&](size_t index) {
-      // Named, so that a refused fill can be taken into a test.
-      DataPH* fill = b.Fill(b.fills[index]);
-      std::fprintf(stderr, "fill %zu (level %d, net %d) was not voided\n", index, int(fill->key[0].value),
-                   int(fill->key[2].value));
-      ++notVoided;
-    });
-    st.PauseTiming();
-    std::set<int16_t> levels;
-    for (DAMPageNo no : b.fills) levels.insert(static_cast<int16_t>(b.Fill(no)->key[0].value));
-    st.counters["pieces"] = bench::DigestStoredPieces(levels).pieces;
-    board.reset();
-    st.ResumeTiming();
-  }
+  bench::AutoVoidFreshBoards(
+      st, spec, storeMb,
+      [&](CmdBoard& b) {
+        auto_void_seeded::VoidFills(b, b.fills.size(), [&](size_t index) {
+          // Named, so that a refused fill can be taken into a test.
+          DataPH* fill = b.Fill(b.fills[index]);
+          std::fprintf(stderr, "fill %zu (level %d, net %d) was not voided\n", index, int(fill->key[0].value),
+                       int(fill->key[2].value));
+          ++notVoided;
+        });
+      },
+      [&](CmdBoard& b) {
+        std::set<int16_t> levels;
+        for (DAMPageNo no : b.fills) levels.insert(static_cast<int16_t>(b.Fill(no)->key[0].value));
+        st.counters["pieces"] = bench::DigestStoredPieces(levels).pieces;
+      });
   st.counters["not_voided"] = notVoided;
 }
 

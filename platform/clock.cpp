@@ -1,6 +1,8 @@
 // The program's clock and its test override.
 #include "platform/clock.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <mutex>
 #include <optional>
@@ -58,6 +60,12 @@ void FixClock(const std::tm& local) {
 void ReleaseClock() {
   std::lock_guard<std::mutex> g(g_mutex);
   g_fixed.reset();
+}
+
+std::chrono::nanoseconds CoarseMonotonic() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
 }
 
 }  // namespace plat

@@ -82,6 +82,57 @@ void Assign(std::vector<int32_t>& groups, int32_t& nextGroup, size_t i, size_t b
   else groups[i] = groups[b];
 }
 
+// The nearest phase of the literal procedure: offer(i, j, best) compares
+// pair (i, j) with the best of point i's walk and says whether it beat it.
+template <typename BestOf, typename Offer>
+void NearestWalk(const std::vector<SpanPoint>& pts, std::vector<int32_t>& groups, int32_t& nextGroup,
+                 std::vector<SpanEdge>& edges, Offer offer) {
+  const size_t n = pts.size();
+  if (n < 2) return;
+  for (size_t i = 0; i < n; ++i) {
+    if (groups[i] != 0) continue;
+    size_t b = n;
+    BestOf best;
+    for (size_t j = 0; j < n; ++j)
+      if (j != i && offer(i, j, best)) b = j;
+    Assign(groups, nextGroup, i, b);
+    edges.push_back({int32_t(i), int32_t(b)});
+  }
+}
+
+// The join passes of the literal procedure: offer(j, c, best) compares the
+// pairs of walked point j with the points outside group c with the best of
+// the group's walk, in index order, and gives the last point that beat it
+// (the point count when none did).
+template <typename BestOf, typename Offer>
+void JoinWalk(const std::vector<SpanPoint>& pts, std::vector<int32_t>& groups, std::vector<SpanEdge>& edges,
+              Offer offer) {
+  const size_t n = pts.size();
+  std::vector<char> flag(n);
+  while (std::any_of(groups.begin(), groups.end(), [](int32_t g) { return g != 1; })) {
+    std::fill(flag.begin(), flag.end(), 0);
+    bool joined = false;
+    for (size_t i = 0; i < n; ++i) {
+      if (flag[i]) continue;
+      const int32_t c = groups[i];
+      size_t bj = n, bm = n;
+      BestOf best;
+      for (size_t j = i; j < n; ++j) {
+        if (flag[j] || groups[j] != c) continue;
+        flag[j] = 1;
+        if (const size_t m = offer(j, c, best); m != n) bj = j, bm = m;
+      }
+      if (bj == n) continue;
+      edges.push_back({int32_t(bj), int32_t(bm)});
+      joined = true;
+      const int32_t lo = std::min(groups[bj], groups[bm]), hi = std::max(groups[bj], groups[bm]);
+      for (size_t e = 0; e < n; ++e)
+        if (groups[e] == hi) groups[e] = lo, flag[e] = 1;
+    }
+    if (!joined) break;  // groups not numbered from 1: nothing more to join
+  }
+}
+
 // ---- the grid of the fast way ---------------------------------------------
 
 // A point as the grid keeps it: its place and its index, the points of a
@@ -189,6 +240,54 @@ struct Candidate {
   }
 };
 
+// ---- the pair table of small sets -----------------------------------------
+
+// Every pair's key (rounded distance, |dx|), computed once for both phases
+// and all join passes, which then compare words as the literal procedure
+// compares its fields (note 1).
+struct PairTable {
+  size_t n;
+  std::vector<uint64_t> key;  // row-major, n x n
+  explicit PairTable(const std::vector<SpanPoint>& p) : n(p.size()), key(n * n, 0) {
+    for (size_t i = 0; i < n; ++i)
+      for (size_t j = i + 1; j < n; ++j)
+        key[i * n + j] = key[j * n + i] = PairKey(DistInLine(p[i], p[j]), AbsDx(p[i], p[j]));
+  }
+  const uint64_t* Row(size_t i) const { return key.data() + i * n; }
+};
+
+// The best of a table walk: replaced only by a strictly smaller (key, x).
+struct TableBest {
+  bool set = false;
+  uint64_t key = 0;
+  int32_t x = 0;
+  bool Beaten(uint64_t k, int32_t x2) {
+    if (set && (k != key ? k > key : x2 >= x)) return false;
+    set = true, key = k, x = x2;
+    return true;
+  }
+};
+
+void NearestByTable(const PairTable& t, const std::vector<SpanPoint>& pts, std::vector<int32_t>& groups,
+                    int32_t& nextGroup, std::vector<SpanEdge>& edges) {
+  NearestWalk<TableBest>(pts, groups, nextGroup, edges,
+                         [&](size_t i, size_t j, TableBest& best) { return best.Beaten(t.Row(i)[j], pts[j].x); });
+}
+
+void JoinByTable(const PairTable& t, const std::vector<SpanPoint>& pts, std::vector<int32_t>& groups,
+                 std::vector<SpanEdge>& edges) {
+  const size_t n = pts.size();
+  JoinWalk<TableBest>(pts, groups, edges, [&](size_t j, int32_t c, TableBest& best) {
+    // The row's first smallest key outside the group: no other pair of the
+    // row can beat the best where that one does not (x is the row's).
+    const uint64_t* row = t.Row(j);
+    size_t rm = n;
+    for (size_t m = 0; m < n; ++m)
+      if (groups[m] != c && (rm == n || row[m] < row[rm])) rm = m;
+    return rm != n && best.Beaten(row[rm], pts[j].x) ? rm : n;
+  });
+}
+
 // ---- union-find over groups of the fast join ------------------------------
 
 struct Groups {
@@ -207,17 +306,9 @@ struct Groups {
 
 void RatsSpanNearestLiteral(const std::vector<SpanPoint>& pts, std::vector<int32_t>& groups, int32_t& nextGroup,
                             std::vector<SpanEdge>& edges) {
-  const size_t n = pts.size();
-  if (n < 2) return;
-  for (size_t i = 0; i < n; ++i) {
-    if (groups[i] != 0) continue;
-    size_t b = n;
-    Best best;
-    for (size_t j = 0; j < n; ++j)
-      if (j != i && best.Beaten(Dist2(pts[i], pts[j]), pts[i], pts[j], pts[j].x)) b = j;
-    Assign(groups, nextGroup, i, b);
-    edges.push_back({int32_t(i), int32_t(b)});
-  }
+  NearestWalk<Best>(pts, groups, nextGroup, edges, [&](size_t i, size_t j, Best& best) {
+    return best.Beaten(Dist2(pts[i], pts[j]), pts[i], pts[j], pts[j].x);
+  });
 }
 
 void RatsSpanNearestFast(const std::vector<SpanPoint>& pts, std::vector<int32_t>& groups, int32_t& nextGroup,
@@ -246,30 +337,12 @@ void RatsSpanNearestFast(const std::vector<SpanPoint>& pts, std::vector<int32_t>
 void RatsSpanJoinLiteral(const std::vector<SpanPoint>& pts, std::vector<int32_t>& groups,
                          std::vector<SpanEdge>& edges) {
   const size_t n = pts.size();
-  std::vector<char> flag(n);
-  while (std::any_of(groups.begin(), groups.end(), [](int32_t g) { return g != 1; })) {
-    std::fill(flag.begin(), flag.end(), 0);
-    bool joined = false;
-    for (size_t i = 0; i < n; ++i) {
-      if (flag[i]) continue;
-      const int32_t c = groups[i];
-      size_t bj = n, bm = n;
-      Best best;
-      for (size_t j = i; j < n; ++j) {
-        if (flag[j] || groups[j] != c) continue;
-        flag[j] = 1;
-        for (size_t m = 0; m < n; ++m)
-          if (groups[m] != groups[j] && best.Beaten(Dist2(pts[j], pts[m]), pts[j], pts[m], pts[j].x)) bj = j, bm = m;
-      }
-      if (bj == n) continue;
-      edges.push_back({int32_t(bj), int32_t(bm)});
-      joined = true;
-      const int32_t lo = std::min(groups[bj], groups[bm]), hi = std::max(groups[bj], groups[bm]);
-      for (size_t e = 0; e < n; ++e)
-        if (groups[e] == hi) groups[e] = lo, flag[e] = 1;
-    }
-    if (!joined) break;  // groups not numbered from 1: nothing more to join
-  }
+  JoinWalk<Best>(pts, groups, edges, [&](size_t j, int32_t c, Best& best) {
+    size_t b = n;
+    for (size_t m = 0; m < n; ++m)
+      if (groups[m] != c && best.Beaten(Dist2(pts[j], pts[m]), pts[j], pts[m], pts[j].x)) b = m;
+    return b;
+  });
 }
 
 void RatsSpanJoinFast(const std::vector<SpanPoint>& pts, std::vector<int32_t>& groups, std::vector<SpanEdge>& edges) {
@@ -368,23 +441,40 @@ void RatsSpanJoinFast(const std::vector<SpanPoint>& pts, std::vector<int32_t>& g
   for (int32_t i = 0; i < n; ++i) groups[size_t(i)] = g.label[size_t(g.Find(i))];
 }
 
+void RatsSpanNearestTable(const std::vector<SpanPoint>& pts, std::vector<int32_t>& groups, int32_t& nextGroup,
+                          std::vector<SpanEdge>& edges) {
+  if (pts.size() >= 2) NearestByTable(PairTable(pts), pts, groups, nextGroup, edges);
+}
+
+void RatsSpanJoinTable(const std::vector<SpanPoint>& pts, std::vector<int32_t>& groups, std::vector<SpanEdge>& edges) {
+  JoinByTable(PairTable(pts), pts, groups, edges);
+}
+
 void RatsSpanNearest(const std::vector<SpanPoint>& pts, std::vector<int32_t>& groups, int32_t& nextGroup,
                      std::vector<SpanEdge>& edges) {
-  if (pts.size() < kFastFrom) RatsSpanNearestLiteral(pts, groups, nextGroup, edges);
+  if (pts.size() < kFastFrom) RatsSpanNearestTable(pts, groups, nextGroup, edges);
   else RatsSpanNearestFast(pts, groups, nextGroup, edges);
 }
 
 void RatsSpanJoin(const std::vector<SpanPoint>& pts, std::vector<int32_t>& groups, std::vector<SpanEdge>& edges) {
-  if (pts.size() < kFastFrom) RatsSpanJoinLiteral(pts, groups, edges);
+  if (pts.size() < kFastFrom) RatsSpanJoinTable(pts, groups, edges);
   else RatsSpanJoinFast(pts, groups, edges);
 }
 
 std::vector<SpanEdge> RatsSpanningConnection(const std::vector<SpanPoint>& pts) {
   std::vector<SpanEdge> edges;
   if (pts.size() < 2) return edges;
+  edges.reserve(pts.size() - 1);
   std::vector<int32_t> groups(pts.size(), 0);
   int32_t next = 1;
-  RatsSpanNearest(pts, groups, next, edges);
-  if (next - 1 > 1) RatsSpanJoin(pts, groups, edges);
+  if (pts.size() < kFastFrom) {
+    // One table for both phases.
+    const PairTable table(pts);
+    NearestByTable(table, pts, groups, next, edges);
+    if (next - 1 > 1) JoinByTable(table, pts, groups, edges);
+    return edges;
+  }
+  RatsSpanNearestFast(pts, groups, next, edges);
+  if (next - 1 > 1) RatsSpanJoinFast(pts, groups, edges);
   return edges;
 }

@@ -4,9 +4,12 @@
 // group is left. Distances are rounded (Distance_Pnt_to_Pnt); ties go to the
 // smaller |dx|, then the smaller x, then to the pair examined first.
 //
-// Two implementations give the same edges in the same order:
+// Three implementations give the same edges in the same order:
 // - the literal one compares every pair (quadratic per phase and pass); it
-//   stays as the reference the fast one is tested against;
+//   stays as the reference the others are tested against;
+// - the table one walks as the literal one does, with every pair's rounded
+//   distance and |dx| computed once into a table (for small sets: a net of
+//   twenty pins takes 190 square roots instead of some per pass);
 // - the fast one finds the same minima through a grid of cells searched in
 //   rings around a point, with a union-find over the groups.
 // RatsSpanNearest and RatsSpanJoin choose by the number of points.
@@ -28,6 +31,8 @@ void RatsSpanNearest(const std::vector<SpanPoint>& pts, std::vector<int32_t>& gr
                      std::vector<SpanEdge>& edges);
 void RatsSpanNearestLiteral(const std::vector<SpanPoint>& pts, std::vector<int32_t>& groups, int32_t& nextGroup,
                             std::vector<SpanEdge>& edges);
+void RatsSpanNearestTable(const std::vector<SpanPoint>& pts, std::vector<int32_t>& groups, int32_t& nextGroup,
+                          std::vector<SpanEdge>& edges);
 void RatsSpanNearestFast(const std::vector<SpanPoint>& pts, std::vector<int32_t>& groups, int32_t& nextGroup,
                          std::vector<SpanEdge>& edges);
 
@@ -38,6 +43,7 @@ void RatsSpanNearestFast(const std::vector<SpanPoint>& pts, std::vector<int32_t>
 void RatsSpanJoin(const std::vector<SpanPoint>& pts, std::vector<int32_t>& groups, std::vector<SpanEdge>& edges);
 void RatsSpanJoinLiteral(const std::vector<SpanPoint>& pts, std::vector<int32_t>& groups,
                          std::vector<SpanEdge>& edges);
+void RatsSpanJoinTable(const std::vector<SpanPoint>& pts, std::vector<int32_t>& groups, std::vector<SpanEdge>& edges);
 void RatsSpanJoinFast(const std::vector<SpanPoint>& pts, std::vector<int32_t>& groups, std::vector<SpanEdge>& edges);
 
 // Both phases over ungrouped points: n - 1 edges for n >= 2 points.

@@ -48,9 +48,11 @@ void RunEach(int32_t count, int threads, const std::function<void(int32_t)>& wor
 // by its consume step.
 template <class Out, class Produce, class Consume>
 void DrcThreads_Ordered(int32_t count, Produce&& produce, Consume&& consume) {
-  const int threads = DrcThreads_Count();
   const DrcThreadsSplit split = DrcThreads_Split();
-  if (threads <= 1 || count < split.minItems) {
+  // A short loop runs here without asking how many cores are free (a read
+  // of the system's counts, about 30 us, more than many such loops take).
+  const int threads = count < split.minItems ? 1 : DrcThreads_Count();
+  if (threads <= 1) {
     Out out{};
     for (int32_t i = 0; i < count; ++i) {
       out = Out{};

@@ -39,6 +39,7 @@
 #include "editor/figure/fig_command.h"
 #include "editor/planes/planes_commands.h"
 #include "editor/planes/void_cmd_common.h"
+#include "editor/planes/void_cmd_progress.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
@@ -108,14 +109,14 @@ void RepaintTakenBack(AutoVoidState& av, DDMContext* ctx) {
 
 void Run(AutoVoidState& av, DDMContext* ctx, DataPH* plane, EditBatch& held) {
   OutputOnPlaneLevel(ctx, plane);
-  ProgressPort* box = DOING_Start(View(), kTitle, 1);
+  VoidCmdProgress box(DOING_Start(View(), kTitle, 1));
   Status(" 自動ボイド処理中");
   const VoidSettings vs = VoidPanels_Settings(VoidPanels_Read(false));
   int code = 0;
   {
     std::unique_ptr<VoidNetIndexBorrow> lent;
     if (av.index) lent = std::make_unique<VoidNetIndexBorrow>(*av.index, ctx);
-    av.kept = VoidCmd_Engine().autoVoid(View(), ctx, plane, &vs, box, &code);
+    av.kept = VoidCmd_Engine().autoVoid(View(), ctx, plane, &vs, box.Port(), &code);
   }
   DOING_End();
   SHELL_Port().MessageBeep(plat::MB_ICONHAND);

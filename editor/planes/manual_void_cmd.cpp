@@ -50,6 +50,7 @@
 #include "editor/figure/fig_command.h"
 #include "editor/planes/planes_commands.h"
 #include "editor/planes/void_cmd_common.h"
+#include "editor/planes/void_cmd_progress.h"
 #include "editor/common/sig_rubbers.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
@@ -340,13 +341,13 @@ void ClosePolygon(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r) {
 }
 
 void RunVoid(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r) {
-  ProgressPort* box = DOING_Start(View(), kTitle, 1);
+  VoidCmdProgress box(DOING_Start(View(), kTitle, 1));
   SHELL_Port().SetStatusText(plat::ToSjis("　Manualボイド実行中です・・・").c_str());
   const VoidSettings vs = Param();
   int error = 0;
   if (DataPH* p = Plane(mv)) mv.list.Items()->planePageNo = p->pageNo;
-  mv.kept = VoidCmd_Engine().manualVoid(View(), ctx, mv.list.Items(), &vs, box, mv.list.padLines, mv.list.padPlanes,
-                                       &error);
+  mv.kept = VoidCmd_Engine().manualVoid(View(), ctx, mv.list.Items(), &vs, box.Port(), mv.list.padLines,
+                                       mv.list.padPlanes, &error);
   DOING_End();
   SHELL_Port().MessageBeep(plat::MB_ICONHAND);
   mv.held.Kind<PlaneEditKind>().Told(0);

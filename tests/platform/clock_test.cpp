@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 TEST(Clock, CanBeFixedAndReleased) {
@@ -29,6 +32,14 @@ TEST(Clock, CanBeFixedAndReleased) {
 
   plat::ReleaseClock();
   EXPECT_LE(std::abs(plat::ClockNow() - std::time(nullptr)), 2);
+}
+
+TEST(Clock, TheCoarseTimeMovesOn) {
+  const std::chrono::nanoseconds first = plat::CoarseMonotonic();
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  const std::chrono::nanoseconds later = plat::CoarseMonotonic();
+  // A few milliseconds fine: 40 ms are seen as at least 20.
+  EXPECT_GE(later - first, std::chrono::milliseconds(20));
 }
 
 }  // namespace

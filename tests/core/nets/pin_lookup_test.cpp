@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "core/nets/pin_lookup_internal.h"
 #include "core/nets/rats_pin_points.h"
@@ -52,7 +53,7 @@ TEST_F(PinLookup, APinReferenceReachesItsPinAndPinFigure) {
 // The lookups of a run, which read each part's pages once, answer for every
 // reference as the single lookups do: parts whose pads share pin numbers,
 // whose last pin page is another than the first and holds a record too short
-// for a pin, references past the pins, before them, or to no part.
+// for a pin, references past the pins, before them, or to no part (many).
 TEST_F(PinLookup, TheRunsLookupsAnswerAsTheSingleOnes) {
   SymPlace* plain = AddPart({{1, 10, 20, 0, 1}, {2, 30, 40, 0, 2}, {3, 50, 60, 0, 3}});
   SymPlace* shared = AddPart({{1, 100, 0, 0, 1}, {1, 110, 0, 0, 2}, {1, 120, 0, 0, 3}, {1, 130, 0, 0, 4}});
@@ -76,7 +77,11 @@ TEST_F(PinLookup, TheRunsLookupsAnswerAsTheSingleOnes) {
     RecPut<uint16_t>(at, 2, 0xFFFF);
     twoPages = DDM_SymAddPageNo(ctx, static_cast<SymPlace*>(DAM_GetPage(dam(), no)), page);
   }
-  const DAMPageNo parts[] = {No(plain), No(shared), No(twoPages), MakeDAMPageNo(0, 0), No(DDM_Open_PCBInfData(ctx))};
+  std::vector<DAMPageNo> parts = {No(plain), No(shared), No(twoPages), MakeDAMPageNo(0, 0),
+                                  No(DDM_Open_PCBInfData(ctx))};
+  // References to pages no part holds, enough of them that the run's table
+  // of parts grows between the real ones.
+  for (uint32_t k = 0; k < 200; ++k) parts.insert(parts.begin() + 1, MakeDAMPageNo(kDamParts, 90000 + k));
   RatsPinPoints points(ctx);
   PinRefResolver resolver(ctx);
   for (int round = 0; round < 2; ++round)  // the second round answers from what the first read

@@ -46,7 +46,7 @@ struct Way {
   void (*nearest)(const std::vector<SpanPoint>&, std::vector<int32_t>&, int32_t&, Edges&);
   void (*join)(const std::vector<SpanPoint>&, std::vector<int32_t>&, Edges&);
 };
-const Way kWays[] = {{"fast", RatsSpanNearestFast, RatsSpanJoinFast}};
+const Way kWays[] = {{"table", RatsSpanNearestTable, RatsSpanJoinTable}, {"fast", RatsSpanNearestFast, RatsSpanJoinFast}};
 
 TEST(RatsSpan, JoinTiesGoToTheSmallerXOfTheWalkedGroup) {
   // Groups {0,1} and {2,3}; pairs 0-2 and 1-3 are both 10 long with |dx| 6:
@@ -102,6 +102,12 @@ TEST(RatsSpan, EveryWayEqualsLiteralOnNetsFullOfTies) {
     Edges jel;
     RatsSpanJoinLiteral(pts, jl, jel);
     for (int32_t g : jl) ASSERT_EQ(g, 1);
+    if (round % 4 != 3) {
+      // From no groups, the whole connection is the two phases in turn.
+      Edges whole = el;
+      whole.insert(whole.end(), jel.begin(), jel.end());
+      ASSERT_EQ(Pairs(whole), Pairs(RatsSpanningConnection(pts))) << "round " << round;
+    }
     for (const Way& w : kWays) {
       std::vector<int32_t> g = start;
       int32_t next = 4;
