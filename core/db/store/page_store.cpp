@@ -146,12 +146,18 @@ WpsSlot* DirEntry(WPSHandle store, DAMPageNo no, bool create) {
   return second ? &second[(no >> 10) & (kDirEntries - 1)] : nullptr;
 }
 
+thread_local std::vector<DataPH*>* t_lookups = nullptr;
+
 DataPH* Lookup(WPSHandle store, DAMPageNo no) {
   if (no == 0) return nullptr;
   WpsSlot* e = DirEntry(store, no, false);
   if (!e || e->pageNo != no) return nullptr;
   DataPH* p = HeaderAt(store, e->offset);
-  return (p && p->pageNo == no) ? p : nullptr;
+  if (p && p->pageNo == no) {
+    if (t_lookups) t_lookups->push_back(p);
+    return p;
+  }
+  return nullptr;
 }
 
 // ---- Code chain ----
@@ -517,6 +523,7 @@ void DAM_RemovePageMoveObserver(DAMPageMoveObserver observer) {
 }
 
 DataPH* DAM_LookupPage(WPSHandle store, DAMPageNo no) { return store ? Lookup(store, no) : nullptr; }
+void DAM_RecordLookups(std::vector<DataPH*>* into) { t_lookups = into; }
 
 void DAM_CountLoadRoom(DamLoadRoom* room, DAMPageNo no, uint32_t dataSize) {
   auto block = [](uint64_t bytes) { return (bytes + 7) & ~uint64_t{7}; };
