@@ -564,6 +564,7 @@ bool Refresh(DDMContext* ctx, Index& ix, uint64_t journal) {
     if (redone.insert(UseKey(w.use, w.at)).second && !Redo(ctx, ix, w.use, w.at)) return false;
   }
   ix.seen.clear();
+  std::erase_if(ix.extra, [&](uint32_t id) { return Dead(ix.items[id]); });
   if (ix.extra.size() > std::max(kExtraItems, ix.items.size() / 8)) Grid(ix);  // note 7
   ix.journal = journal;
   return true;
@@ -616,7 +617,10 @@ bool DDM_DrawIndexHits(DDMContext* ctx, const DspRect& clip, DrawIndexHits* hits
   if ((r[2] - r[0] + 1) * (r[3] - r[1] + 1) * 4 > ix.nx * ix.ny) return false;  // note 4
 
   std::vector<uint32_t> ids(ix.wide);
-  ids.insert(ids.end(), ix.extra.begin(), ix.extra.end());
+  for (uint32_t id : ix.extra) {  // tested here, so only the few that meet the clip are sorted
+    const Item& it = ix.items[id];
+    if (it.box[2] >= qx1 && it.box[0] <= qx2 && it.box[3] >= qy1 && it.box[1] <= qy2) ids.push_back(id);
+  }
   for (int64_t j = r[1]; j <= r[3]; ++j) {
     const size_t from = size_t(j * ix.nx + r[0]), to = size_t(j * ix.nx + r[2]) + 1;
     ids.insert(ids.end(), ix.cellItems.begin() + ix.cellStart[from], ix.cellItems.begin() + ix.cellStart[to]);

@@ -146,6 +146,9 @@ WpsSlot* DirEntry(WPSHandle store, DAMPageNo no, bool create) {
   return second ? &second[(no >> 10) & (kDirEntries - 1)] : nullptr;
 }
 
+// Lookups are recorded rarely (an index being read): the flag spares every
+// other lookup the thread-local access.
+std::atomic<int> g_recorders{0};
 thread_local std::vector<DataPH*>* t_lookups = nullptr;
 
 DataPH* Lookup(WPSHandle store, DAMPageNo no) {
@@ -154,7 +157,7 @@ DataPH* Lookup(WPSHandle store, DAMPageNo no) {
   if (!e || e->pageNo != no) return nullptr;
   DataPH* p = HeaderAt(store, e->offset);
   if (p && p->pageNo == no) {
-    if (t_lookups) t_lookups->push_back(p);
+    if (g_recorders.load(std::memory_order_relaxed) && t_lookups) t_lookups->push_back(p);
     return p;
   }
   return nullptr;
@@ -523,7 +526,10 @@ void DAM_RemovePageMoveObserver(DAMPageMoveObserver observer) {
 }
 
 DataPH* DAM_LookupPage(WPSHandle store, DAMPageNo no) { return store ? Lookup(store, no) : nullptr; }
-void DAM_RecordLookups(std::vector<DataPH*>* into) { t_lookups = into; }
+void DAM_RecordLookups(std::vector<DataPH*>* into) {
+  if (!t_lookups != !into) g_recorders += into ? 1 : -1;
+  t_lookups = into;
+}
 
 void DAM_CountLoadRoom(DamLoadRoom* room, DAMPageNo no, uint32_t dataSize) {
   auto block = [](uint64_t bytes) { return (bytes + 7) & ~uint64_t{7}; };
