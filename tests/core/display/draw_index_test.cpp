@@ -81,6 +81,19 @@ void Outline(SymbolRec* sym, int32_t x, int32_t y, int32_t half) {
   std::memcpy(sym->body, body, sizeof body);
 }
 
+// A part far left of the middle view, without pin names, moved with its
+// pins and outline into the view at height y.
+bool MovePartIntoView(DDMContext* ctx, int32_t y) {
+  bool moved = false;
+  ForEachPartPages(ctx, [&](const PartPages& p) {
+    if (moved || !p.pins || p.pins[0].p.pos.x > kCx - kHw - 2000000 || p.sym->head & 0x1000000) return;
+    moved = true;
+    for (int i = 0; i < p.pinCount; ++i) p.pins[i].p.pos = {kCx - 400000 + 100000 * i, y};
+    Outline(p.sym, kCx, y, 500000);
+  });
+  return moved;
+}
+
 struct DrawIndex : ::testing::Test {
   WPSHandle store = nullptr;
   DDMContext* ctx = nullptr;  // a writing context, open only while building or editing
@@ -434,14 +447,7 @@ TEST_F(DrawIndex, APartMovedSinceTheBuildIsDrawnWhereItIsNow) {
   const QImage before = Draw(10, 0, 0).indexed;
   DDMContext* writer = DDM_Open(store);
   EXPECT_FALSE(DDM_DrawIndexHits(ctx, DDM_ClipOf(&sc), &hits));
-  bool moved = false;
-  ForEachPartPages(writer, [&](const PartPages& p) {
-    if (moved || !p.pins || p.pins[0].p.pos.x > kCx - kHw - 2000000 || p.sym->head & 0x1000000) return;
-    moved = true;
-    for (int i = 0; i < p.pinCount; ++i) p.pins[i].p.pos = {kCx - 400000 + 100000 * i, kCy + 250000};
-    Outline(p.sym, kCx, kCy + 250000, 500000);
-  });
-  ASSERT_TRUE(moved);
+  ASSERT_TRUE(MovePartIntoView(writer, kCy + 250000));
   {
     plat::ImageDc a(kImageW, kImageH), b(kImageW, kImageH);
     DisplaySC sa = View(&a, 10, 0, 0), sb = View(&b, 10, 0, 0);
@@ -534,17 +540,7 @@ TEST_F(DrawIndex, EditsBetweenRedrawsAreFollowedThroughTheJournal) {
   } edits[] = {
       {"a line moved into the view", true, [&](DDMContext* w) { return line(w, kCy + 100000); }},
       {"the same line moved again", true, [&](DDMContext* w) { return line(w, kCy - 150000); }},
-      {"a part moved into the view", true,
-       [](DDMContext* w) {
-         bool moved = false;
-         ForEachPartPages(w, [&](const PartPages& p) {
-           if (moved || !p.pins || p.pins[0].p.pos.x > kCx - kHw - 2000000 || p.sym->head & 0x1000000) return;
-           moved = true;
-           for (int i = 0; i < p.pinCount; ++i) p.pins[i].p.pos = {kCx - 400000 + 100000 * i, kCy + 350000};
-           Outline(p.sym, kCx, kCy + 350000, 500000);
-         });
-         return moved;
-       }},
+      {"a part moved into the view", true, [](DDMContext* w) { return MovePartIntoView(w, kCy + 350000); }},
       {"a line added in the view", false,
        [](DDMContext*) {
          QNFigRec r{};
