@@ -14,7 +14,9 @@
 // (3) Protecting cards one by one splits the mapping; should the system
 //     refuse to make a card writable, the whole region is made writable and
 //     the watch is lost, which its owner treats as "anything may have been
-//     written".
+//     written". So it is too after more faults between two takes than the
+//     owner allows: a writer touching much of the region pays one change of
+//     the whole mapping, not a fault per card.
 #include "platform/write_watch.h"
 
 #include <signal.h>
@@ -33,7 +35,10 @@ struct WriteWatch {
   size_t bytes = 0;
   size_t card = 0;
   size_t cards = 0;
-  std::unique_ptr<std::atomic<uint64_t>[]> written;
+  std::unique_ptr<std::atomic<uint64_t>[]> written;  // written since armed or noted
+  std::unique_ptr<std::atomic<uint64_t>[]> armed;    // read-only now
+  size_t mostFaults = 0;
+  std::atomic<size_t> faults{0};  // since the last take
   std::atomic<bool> lost{false};
 };
 
@@ -62,17 +67,22 @@ bool Protect(WriteWatch* w, size_t from, size_t to, int prot) {
   return ::mprotect(w->begin + from * w->card, length, prot) == 0;
 }
 
-void MarkWritten(WriteWatch* w, size_t c) { w->written[c / 64].fetch_or(uint64_t{1} << (c % 64)); }
+uint64_t Bit(size_t c) { return uint64_t{1} << (c % 64); }
+void MarkWritten(WriteWatch* w, size_t c) { w->written[c / 64].fetch_or(Bit(c)); }
 
-// Makes the card writable and marks it (note 1); on refusal the whole
-// region (note 3).
-bool OpenCard(WriteWatch* w, size_t c) {
-  if (Protect(w, c, c + 1, PROT_READ | PROT_WRITE)) {
-    MarkWritten(w, c);
-    return true;
-  }
+// Makes the whole region writable: the watch is lost (note 3).
+bool Lose(WriteWatch* w) {
   w->lost.store(true);
+  for (size_t i = 0; i * 64 < w->cards; ++i) w->armed[i].store(0);
   return Protect(w, 0, w->cards, PROT_READ | PROT_WRITE);
+}
+
+// Makes the card writable and marks it (note 1).
+bool OpenCard(WriteWatch* w, size_t c) {
+  if (!Protect(w, c, c + 1, PROT_READ | PROT_WRITE)) return Lose(w);
+  w->armed[c / 64].fetch_and(~Bit(c));
+  MarkWritten(w, c);
+  return true;
 }
 
 void Forward(int sig, siginfo_t* info, void* context) {
@@ -99,7 +109,8 @@ void OnFault(int sig, siginfo_t* info, void* context) {
     for (auto& slot : g_watches) {
       WriteWatch* w = slot.load(std::memory_order_acquire);
       if (!w || at < w->begin || at >= w->begin + w->bytes) continue;
-      if (OpenCard(w, size_t(at - w->begin) / w->card)) {
+      const bool opened = ++w->faults > w->mostFaults ? Lose(w) : OpenCard(w, size_t(at - w->begin) / w->card);
+      if (opened) {
         errno = saved;
         return;
       }
@@ -120,17 +131,19 @@ void Install() {
 
 }  // namespace
 
-WriteWatch* WatchWrites(void* begin, size_t bytes, size_t cardBytes) {
+WriteWatch* WatchWrites(void* begin, size_t bytes, size_t cardBytes, size_t mostFaults) {
   if (!begin || !bytes || !cardBytes || cardBytes % PageBytes()) return nullptr;
   std::call_once(g_installed, Install);
   auto w = std::make_unique<WriteWatch>();
+  w->mostFaults = mostFaults;
   w->begin = static_cast<char*>(begin);
   w->bytes = bytes;
   w->card = cardBytes;
   w->cards = (bytes + cardBytes - 1) / cardBytes;
   const size_t words = (w->cards + 63) / 64;
   w->written = std::make_unique<std::atomic<uint64_t>[]>(words);
-  for (size_t i = 0; i < words; ++i) w->written[i].store(0);
+  w->armed = std::make_unique<std::atomic<uint64_t>[]>(words);
+  for (size_t i = 0; i < words; ++i) w->written[i].store(0), w->armed[i].store(0);
   for (auto& slot : g_watches) {
     WriteWatch* empty = nullptr;
     if (slot.compare_exchange_strong(empty, w.get())) return w.release();
@@ -150,32 +163,20 @@ void UnwatchWrites(WriteWatch* w) {
 
 bool ArmCards(WriteWatch* w, size_t from, size_t to) {
   if (to > w->cards) to = w->cards;
-  for (size_t c = from; c < to; ++c) w->written[c / 64].fetch_and(~(uint64_t{1} << (c % 64)));
-  if (Protect(w, from, to, PROT_READ)) return true;
-  w->lost.store(true);
-  Protect(w, 0, w->cards, PROT_READ | PROT_WRITE);
-  return false;
+  for (size_t c = from; c < to; ++c) w->written[c / 64].fetch_and(~Bit(c));
+  if (!Protect(w, from, to, PROT_READ)) return Lose(w), false;
+  for (size_t c = from; c < to; ++c) w->armed[c / 64].fetch_or(Bit(c));
+  return true;
 }
 
 bool TakeWritten(WriteWatch* w, std::vector<uint32_t>* cards) {
   cards->clear();
+  w->faults.store(0);
   for (size_t word = 0; word * 64 < w->cards; ++word) {
-    uint64_t bits = w->written[word].exchange(0);
-    for (; bits; bits &= bits - 1) {
+    for (uint64_t bits = w->written[word].exchange(0); bits; bits &= bits - 1) {
       const size_t c = word * 64 + size_t(__builtin_ctzll(bits));
       if (c < w->cards) cards->push_back(uint32_t(c));
     }
-  }
-  // Runs of neighbours are protected by one call.
-  for (size_t i = 0; i < cards->size();) {
-    size_t j = i + 1;
-    while (j < cards->size() && (*cards)[j] == (*cards)[j - 1] + 1) ++j;
-    if (!Protect(w, (*cards)[i], size_t((*cards)[j - 1]) + 1, PROT_READ)) {
-      w->lost.store(true);
-      Protect(w, 0, w->cards, PROT_READ | PROT_WRITE);
-      return false;
-    }
-    i = j;
   }
   return !w->lost.load();
 }
@@ -183,7 +184,10 @@ bool TakeWritten(WriteWatch* w, std::vector<uint32_t>* cards) {
 void NoteWritten(WriteWatch* w, size_t offset, size_t bytes) {
   if (!w || !bytes || offset >= w->bytes) return;
   const size_t last = (offset + bytes - 1) / w->card;
-  for (size_t c = offset / w->card; c <= last && c < w->cards; ++c) OpenCard(w, c);
+  for (size_t c = offset / w->card; c <= last && c < w->cards; ++c) {
+    if (w->armed[c / 64].load() & Bit(c)) OpenCard(w, c);
+    else MarkWritten(w, c);
+  }
 }
 
 bool WatchLost(const WriteWatch* w) { return w->lost.load(); }

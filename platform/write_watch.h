@@ -13,9 +13,10 @@ namespace plat {
 struct WriteWatch;
 
 // Watches [begin, begin + bytes) (page aligned) in cards of cardBytes (a
-// multiple of the page size); nothing is armed yet. Null when more regions
-// are watched than the process keeps.
-WriteWatch* WatchWrites(void* begin, size_t bytes, size_t cardBytes);
+// multiple of the page size); nothing is armed yet. After more than
+// mostFaults writes into armed cards between two takes the watch gives up
+// (lost). Null when more regions are watched than the process keeps.
+WriteWatch* WatchWrites(void* begin, size_t bytes, size_t cardBytes, size_t mostFaults);
 // Makes every card writable again and stops watching (before the region is
 // unmapped).
 void UnwatchWrites(WriteWatch* w);
@@ -23,15 +24,17 @@ void UnwatchWrites(WriteWatch* w);
 // Arms cards [from, to): each becomes read-only and unwritten. False when
 // the system refused (the watch is then lost).
 bool ArmCards(WriteWatch* w, size_t from, size_t to);
-// The cards written since they were last armed, ascending, armed again.
-// Writes made while this runs are either among them or seen next time.
+// The cards written since they were last armed or taken, ascending; they
+// stay writable until armed again. Writes made while this runs are either
+// among them or seen next time (arm them before reading them).
 bool TakeWritten(WriteWatch* w, std::vector<uint32_t>* cards);
-// Marks the cards of [offset, offset + bytes) written and writable before
-// the caller writes them: for writers the system does not stop (a read into
-// the region), and for blocks about to be filled whole.
+// Marks the cards of [offset, offset + bytes) written, and makes the armed
+// ones writable, before the caller writes them: for writers the system does
+// not stop (a read into the region), and for blocks about to be filled whole.
 void NoteWritten(WriteWatch* w, size_t offset, size_t bytes);
-// True once a card could not be made writable again on a write: the whole
-// region was then made writable, and nothing since was seen.
+// True once a card could not be made writable again on a write, or the
+// writes were too many: the whole region was then made writable, and
+// nothing since was seen.
 bool WatchLost(const WriteWatch* w);
 
 }  // namespace plat

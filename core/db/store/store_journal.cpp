@@ -14,6 +14,12 @@
 //     and costs its writers nothing: a load runs unwatched.
 // (3) The generation counter is one for all stores, so a generation of one
 //     journal is never taken for one of another.
+// (4) Arming a card and its first write after cost the writer a fault and
+//     two changes of the mapping (dear under a hypervisor). A card found
+//     written by several syncs in a row (the header's card, the one the
+//     allocator fills, a table edited over and over) is left writable for
+//     good and taken as written at every sync: its readers compare the few
+//     pages in it again instead.
 #include "core/db/store/store_journal.h"
 
 #include <algorithm>
@@ -26,12 +32,32 @@
 namespace {
 
 constexpr uint32_t kCardBytes = 64 * 1024;
+constexpr uint8_t kHotAfter = 3;  // syncs in a row that found a card written before it stays writable (note 4)
+constexpr size_t kMostHot = 16;
+// Faults between two syncs before the watch gives up until the next sync,
+// and its readers read everything again: a command writing all over the
+// store pays about this many faults, not one per card.
+constexpr size_t kMostFaults = 32;
 
 struct Journal {
   plat::WriteWatch* watch = nullptr;
   uint64_t base = 0;             // the generation watching started at
   std::vector<uint64_t> stamps;  // per card: the sync that found it written
+  std::vector<uint8_t> streak;   // per card: syncs in a row that found it written
+  std::vector<uint8_t> isHot;
+  std::vector<uint32_t> hot, lastWritten;
 };
+
+// Arms the cards of 'cards' (ascending), a run of neighbours by one call.
+bool ArmRuns(plat::WriteWatch* w, const std::vector<uint32_t>& cards) {
+  for (size_t i = 0; i < cards.size();) {
+    size_t j = i + 1;
+    while (j < cards.size() && cards[j] == cards[j - 1] + 1) ++j;
+    if (!plat::ArmCards(w, cards[i], size_t{cards[j - 1]} + 1)) return false;
+    i = j;
+  }
+  return true;
+}
 
 std::mutex g_mutex;
 std::atomic<uint64_t> g_generation{0};
@@ -61,11 +87,13 @@ uint64_t WPS_JournalSync(WPSHandle store) {
   if (j.watch && plat::WatchLost(j.watch)) Stop(j);
   const uint64_t generation = ++g_generation;
   if (!j.watch) {  // note 2
-    j.watch = plat::WatchWrites(store, store->size, kCardBytes);
+    j.watch = plat::WatchWrites(store, store->size, kCardBytes, kMostFaults);
     if (!j.watch) return 0;
     ++g_watched;
     j.base = generation;
     j.stamps.assign(CardsBelow(store->size), 0);
+    j.streak.assign(j.stamps.size(), 0);
+    j.isHot.assign(j.stamps.size(), 0);
     if (!plat::ArmCards(j.watch, 0, CardsBelow(store->used))) {
       Stop(j);
       return 0;
@@ -77,7 +105,26 @@ uint64_t WPS_JournalSync(WPSHandle store) {
     Stop(j);
     return 0;
   }
-  for (uint32_t c : cards) j.stamps[c] = generation;
+  for (uint32_t c : j.lastWritten)
+    if (!std::binary_search(cards.begin(), cards.end(), c)) j.streak[c] = 0;
+  std::vector<uint32_t> arm;
+  for (uint32_t c : cards) {
+    j.stamps[c] = generation;
+    if (j.streak[c] < UINT8_MAX) ++j.streak[c];
+    if (j.isHot[c]) continue;
+    if (j.streak[c] >= kHotAfter && j.hot.size() < kMostHot) {  // note 4
+      j.isHot[c] = 1;
+      j.hot.push_back(c);
+      continue;
+    }
+    arm.push_back(c);
+  }
+  for (uint32_t c : j.hot) j.stamps[c] = generation;
+  j.lastWritten = std::move(cards);
+  if (!ArmRuns(j.watch, arm)) {
+    Stop(j);
+    return 0;
+  }
   return generation;
 }
 

@@ -122,4 +122,20 @@ TEST_F(StoreJournal, AClearedStoreCannotBeBroughtUpToDate) {
   EXPECT_TRUE(Written(after, Offset(data)));
 }
 
+// A writer all over the store stops paying a fault per card: the journal
+// gives up until the next sync, and tells its readers to read it again.
+TEST_F(StoreJournal, AWriterAllOverTheStoreLeavesItsReadersToReadItAgain) {
+  char* data = static_cast<char*>(Page(12 * 1048576));
+  ASSERT_NE(data, nullptr);
+  const uint64_t before = WPS_JournalSync(store);
+  for (size_t at = 0; at < 12 * 1048576; at += 65536) data[at] = 1;
+  const uint64_t after = WPS_JournalSync(store);
+  std::vector<WpsRange> ranges;
+  EXPECT_FALSE(WPS_JournalWrittenSince(store, before, &ranges));
+  data[5] = 2;  // watched again from that sync on
+  WPS_JournalSync(store);
+  EXPECT_TRUE(Written(after, Offset(data)));
+  EXPECT_FALSE(Written(after, Offset(data) + 4 * 1048576));
+}
+
 }  // namespace
