@@ -156,11 +156,13 @@ DataPH* Lookup(WPSHandle store, DAMPageNo no) {
   WpsSlot* e = DirEntry(store, no, false);
   if (!e || e->pageNo != no) return nullptr;
   DataPH* p = HeaderAt(store, e->offset);
-  if (p && p->pageNo == no) {
-    if (g_recorders.load(std::memory_order_relaxed) && t_lookups) t_lookups->push_back(p);
-    return p;
-  }
-  return nullptr;
+  return (p && p->pageNo == no) ? p : nullptr;
+}
+
+// A page looked up by a caller of the store, recorded when asked.
+DataPH* Recorded(DataPH* p) {
+  if (p && g_recorders.load(std::memory_order_relaxed) && t_lookups) t_lookups->push_back(p);
+  return p;
 }
 
 // ---- Code chain ----
@@ -525,7 +527,7 @@ void DAM_RemovePageMoveObserver(DAMPageMoveObserver observer) {
   v.erase(std::remove(v.begin(), v.end(), observer), v.end());
 }
 
-DataPH* DAM_LookupPage(WPSHandle store, DAMPageNo no) { return store ? Lookup(store, no) : nullptr; }
+DataPH* DAM_LookupPage(WPSHandle store, DAMPageNo no) { return store ? Recorded(Lookup(store, no)) : nullptr; }
 void DAM_RecordLookups(std::vector<DataPH*>* into) {
   if (!t_lookups != !into) g_recorders += into ? 1 : -1;
   t_lookups = into;
@@ -678,7 +680,7 @@ int DAM_DeletePage(DAMHandle* h, DAMPageNo no) {
 }
 
 DataPH* dAM_GetPage(DAMHandle* h, DAMPageNo no) {
-  DataPH* p = h ? Lookup(h->store, no) : nullptr;
+  DataPH* p = h ? Recorded(Lookup(h->store, no)) : nullptr;
   if (!p) DAM_SetDamError(kDamErrNoPage);
   return p;
 }
