@@ -20,27 +20,15 @@
 #include "platform/dc_painter.h"
 #include "tests/program/board_fixture.h"
 #include "tests/program/program_harness.h"
+#include "tests/program/rectangle_steps.h"
 #include "tests/support/test_env.h"
 
 namespace {
 
 using namespace tolva::program;
 
-constexpr const char* kFirst = "１点目を指定して下さい";
-constexpr const char* kSecond = "２点目を指定して下さい";
 constexpr const char* kPanPrompt = "中心を指定して下さい";
 constexpr int kZoomUp = 117;
-
-// Draws a rectangle from a to b through the command's prompts.
-void Rectangle(Editor& editor, QPoint a, QPoint b) {
-  ASSERT_TRUE(editor.WaitPrompt(kFirst));
-  editor.MouseMove(a);
-  editor.Click(a);
-  ASSERT_TRUE(editor.WaitPrompt(kSecond));
-  editor.MouseMove(b);
-  editor.Click(b);
-  ASSERT_TRUE(editor.WaitPrompt(kFirst)) << editor.Prompt();
-}
 
 // The board with short lines all over it on level 2, enough for the index
 // to keep them in many cells.
@@ -97,16 +85,16 @@ TEST(ProgramViewIndex, ATakeBackAndACommandShowOnAZoomedViewAsTheWholeDrawing) {
 
   ASSERT_TRUE(editor.Menu("長方形"));
   const QPoint a = editor.Pixel(28 * kMm, 19 * kMm), b = editor.Pixel(32 * kMm, 21 * kMm);
-  Rectangle(editor, a, b);
+  DrawRectangle(editor, a, b);
   editor.Click(b, true);  // taken back
-  ASSERT_TRUE(editor.WaitPrompt(kFirst)) << editor.Prompt();
+  ASSERT_TRUE(editor.WaitPrompt(kRectangleFirst)) << editor.Prompt();
   editor.MouseMove(QPoint(-5, -5));
   editor.Settle();
   const QImage taken = editor.ViewImage();
   EXPECT_EQ(DifferentPixelsBesides(taken, editor.DrawnDesign(), b), 0);
   EXPECT_EQ(DifferentPixelsBesides(taken, before, b), 0);
 
-  Rectangle(editor, a, b);
+  DrawRectangle(editor, a, b);
   editor.Click(b, true, true);  // the command left with the rectangle kept
   ASSERT_TRUE(editor.WaitIdle());
   editor.MouseMove(QPoint(-5, -5));
