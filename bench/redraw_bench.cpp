@@ -7,7 +7,7 @@
 // segments 8 / 1.2 ms, string segments 10 / 1.5 ms, pads 7 / 1.3 ms, vias
 // 5 / 1 ms. The zoomed view also on boards of 10 and 30 times the area:
 // what it costs should not grow with the board; and the first zoomed
-// redraw after an edit, which builds the redraw's index again.
+// redraw after an edit (under 3 ms on the board of 10 times the area).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,7 +16,10 @@
 #include <cstdlib>
 
 #include "bench/bench_board.h"
+#include "core/db/figures/figure_line.h"
+#include "core/db/figures/figure_record.h"
 #include "core/db/files/db_init.h"
+#include "core/display/page_walk.h"
 #include "core/db/store/work_file.h"
 #include "core/display/redraw.h"
 #include "platform/dc_painter.h"
@@ -44,6 +47,15 @@ struct Design {
     DDM_Close(ctx);
     ctx = DDM_OpenReader(store);
   }
+  // A figure line of the board.
+  QNFigRec* Line() {
+    QNFigRec* line = nullptr;
+    DDM_ForLevelDataPages(ctx, DDM_FindRootPage(ctx), true, false, [&](int16_t, DataPH* page) {
+      if (!line && page->dataCode == kPageCodeFigLinePage && page->cnt > 0)
+        line = static_cast<QNFigRec*>(DAM_GetPageData(page));
+    });
+    return line;
+  }
   ~Design() {
     DDM_Close(ctx);
     WPS_Close(store);
@@ -62,8 +74,16 @@ void Redraw(benchmark::State& state, int figures, int strings, int pads, int via
   plat::ImageDc dc(kImageW, kImageH);
   const bool zoomed = scale > 1 || state.range(0) != 0;
   DisplaySC sc = Context(&dc, zoomed, std::sqrt(scale));
+  QNFigRec* line = edit ? design->Line() : nullptr;
+  int32_t shift = 0;
   for (auto _ : state) {
-    if (edit) DDM_Close(DDM_Open(design->store));
+    if (edit) {  // a line moved in place through a writing context
+      DDMContext* writer = DDM_Open(design->store);
+      shift = 100000 - shift;
+      PDL_UpdateQNLine(line, line->tableNo, -1, -1, -1, line->u.ends.x1, line->u.ends.y1 + shift, line->u.ends.x2,
+                       line->u.ends.y2);
+      DDM_Close(writer);
+    }
     benchmark::DoNotOptimize(DDM_Draw(design->ctx, design->ctx, &sc));
     benchmark::DoNotOptimize(dc.Image().constBits());  // everything drawn
   }
@@ -81,8 +101,8 @@ void BM_RedrawZoomedGrowth(benchmark::State& s) {
   s.counters["records"] = 75500.0 * double(s.range(0));
 }
 
-// The first zoomed redraw after an edit: a writing context opened and
-// closed makes the index stale, and the redraw builds it again.
+// The first zoomed redraw after an edit: a line moved in place through a
+// writing context, which the index follows through the store's journal.
 void BM_RedrawZoomedAfterEdit(benchmark::State& state) {
   Redraw(state, 50000, 12500, 10000, 3000, int(state.range(0)), true);
 }

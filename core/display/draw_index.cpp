@@ -5,12 +5,17 @@
 //
 // NOTES ON THE DESIGN
 //
-// (1) Every write to the design is made through an open context (see
-//     DDM_ContextEvents). The index is built only while no context that can
-//     write is open on the store, and trusted only while that still holds
-//     and no context was opened or closed since the build began, on the same
-//     store generation. So a redraw through a reader (the view's paint) uses
+// (1) The index is built and used only while no context that can write is
+//     open on the store: a redraw through a reader (the view's paint) uses
 //     it between edits; one through an open writing context walks as before.
+//     It lives on the store's change journal (store_journal.h): each page it
+//     read is watched with what it made of it (a level entry, a net entry, a
+//     part, or the lists themselves) and a hash of the page. A use after
+//     writes takes the pages in the written ranges; one whose hash is the
+//     same is passed over, one of an entry or part is indexed again, and a
+//     list page changed, a page gone or moved to another kind, or a journal
+//     that cannot tell builds the index again. Without a journal (the store
+//     cannot be watched) any context opened or closed since builds it again.
 // (2) It only narrows what the walks visit: each record or page it yields
 //     still passes the drawing's own tests. Boxes are kept without line
 //     widths, and the clip is grown by the widest row in use when asked, so
@@ -32,11 +37,15 @@
 // (6) Pad flashes, tapers, ratsnest pages and string pages holding arcs are
 //     visited every time, as is every level page a build did not see, and a
 //     plane page gone for this designer (it draws nothing).
+// (7) Records indexed again go to a list every query tests, their old items
+//     are emptied; the grid is made again once that list grows long.
 #include "core/display/draw_index.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -50,6 +59,8 @@
 #include "core/db/parts/part_class.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/store/design_context.h"
+#include "core/db/store/page_store_internal.h"
+#include "core/db/store/store_journal.h"
 #include "core/db/store/work_file_internal.h"
 #include "core/display/page_draw_internal.h"
 #include "core/display/page_walk.h"
@@ -77,10 +88,31 @@ struct Item {
   enum Kind : int32_t { kFigure, kNetPage, kVia, kPart } kind;
 };
 
+constexpr int32_t kDeadBox[4] = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+constexpr size_t kExtraItems = 4096;  // re-indexed items tested by every query before the grid is made again
+
+// What a watched page was read for (note 1).
+enum Use : int32_t { kLists = -1, kLevelUse = 0, kNetUse = 1, kPartUse = 2 };
+struct Watched {
+  int32_t use;
+  int32_t at;  // the level entry, net entry or part position
+  uint32_t from = 0, to = 0;  // where the page lay when read
+  uint64_t hash = 0;
+};
+
 struct Index {
   WPSHandle store = nullptr;
   uint64_t generation = 0;
   uint64_t events = 0;
+  uint64_t journal = 0;  // the journal's generation read, 0: none
+  std::vector<DataPH*> seen;  // pages looked up since the last drain
+  std::unordered_map<DAMPageNo, Watched> watched;
+  std::vector<std::pair<uint32_t, DAMPageNo>> byOffset;  // as built, ascending
+  std::map<uint32_t, DAMPageNo> movedTo;                 // pages found moved since
+  std::unordered_map<uint64_t, std::vector<uint32_t>> itemsOf;  // use and position -> items
+  std::vector<int8_t> levelKind;
+  std::vector<uint8_t> netIsAlways, partIsAlways;
+  std::vector<uint32_t> extra;
   DAMPageNo root = 0;
   std::vector<DAMPageNo> levelEntries;
   std::unordered_map<DAMPageNo, std::pair<int32_t, int32_t>> levelRanges;
@@ -109,6 +141,71 @@ std::map<WPSHandle, std::unique_ptr<Index>>& Indexes() {
 }
 
 int32_t Clamp(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+bool Dead(const Item& it) { return it.box[0] > it.box[2]; }
+
+// The fields and data of a page that the index reads; not its chain links,
+// which change as other pages come and go.
+uint64_t PageHash(const DataPH* p) {
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  const auto mix = [&h](uint64_t v) { h = (h ^ v) * 0xFF51AFD7ED558CCDull, h ^= h >> 29; };
+  mix(p->dataCode), mix(p->status), mix(uint64_t(uint32_t(p->max)) << 32 | uint32_t(p->cnt));
+  for (int32_t a : p->area) mix(uint32_t(a));
+  const auto* data = static_cast<const unsigned char*>(DAM_GetPageData(p));
+  const size_t n = p->pageSize > kDataPHBytes ? p->pageSize - kDataPHBytes : 0;
+  size_t i = 0;
+  for (uint64_t w; i + 8 <= n; i += 8) std::memcpy(&w, data + i, 8), mix(w);
+  for (; i < n; ++i) mix(data[i]);
+  return h;
+}
+
+uint64_t UseKey(int32_t use, int32_t at) { return uint64_t(uint32_t(use)) << 32 | uint32_t(at); }
+
+// Watches page p for 'use' at 'at'. A page read for the lists and then
+// owned by an entry is the entry's; one read for two entries is the lists'.
+void Watch(Index& ix, const DataPH* p, int32_t use, int32_t at, bool own) {
+  auto [it, fresh] = ix.watched.try_emplace(p->pageNo, Watched{use, at});
+  Watched& w = it->second;
+  if (fresh) {
+    w.from = WPS_Offset(ix.store, p), w.to = w.from + p->pageSize, w.hash = PageHash(p);
+    if (ix.journal) ix.movedTo[w.from] = p->pageNo;  // after the build: not in byOffset
+    else ix.byOffset.push_back({w.from, p->pageNo});
+    return;
+  }
+  if (w.use == use && w.at == at) return;
+  if (own && w.use == kLists) w.use = use, w.at = at;
+  else if (use != kLists && w.use != kLists) w.use = kLists;
+}
+
+// Watches the pages looked up since the last drain for 'use' at 'at'.
+void Drain(Index& ix, int32_t use, int32_t at) {
+  for (const DataPH* p : ix.seen) Watch(ix, p, use, at, false);
+  ix.seen.clear();
+}
+
+// The items made since 'first' are those of 'use' at 'at'; after the build
+// they are tested by every query until the grid is made again (note 7).
+void Adopt(Index& ix, int32_t use, int32_t at, size_t first) {
+  std::vector<uint32_t>& mine = ix.itemsOf[UseKey(use, at)];
+  for (size_t id = first; id < ix.items.size(); ++id) {
+    mine.push_back(uint32_t(id));
+    if (ix.journal) ix.extra.push_back(uint32_t(id));
+  }
+}
+
+void Kill(Index& ix, int32_t use, int32_t at) {
+  std::vector<uint32_t>& mine = ix.itemsOf[UseKey(use, at)];
+  for (uint32_t id : mine) std::copy(kDeadBox, kDeadBox + 4, ix.items[id].box);
+  mine.clear();
+}
+
+// Records the pages this thread looks up while alive.
+struct Recording {
+  explicit Recording(Index& ix) { DAM_RecordLookups(&ix.seen); }
+  ~Recording() { DAM_RecordLookups(nullptr); }
+  Recording(const Recording&) = delete;
+  Recording& operator=(const Recording&) = delete;
+};
 
 // The records of a level page of a kind kept by record, as items.
 void LevelRecords(const DataPH* page, int kind, int32_t at, Index& ix) {
@@ -146,24 +243,37 @@ void LevelRecords(const DataPH* page, int kind, int32_t at, Index& ix) {
   }
 }
 
+// The kind of a level page (DrawIndexHits::kLevelCodes; kLevelKinds: not kept by record).
+int LevelKind(DDMContext* ctx, const DataPH* page) {
+  constexpr int kinds = DrawIndexHits::kLevelKinds;
+  const uint32_t* codes = DrawIndexHits::kLevelCodes;
+  const auto kind = int(std::find(codes, codes + kinds, page->dataCode) - codes);
+  // A plane page gone for this designer draws nothing, not even its code.
+  return kind == 3 && DDM_DataLockCheck(ctx, nullptr, DAM_GetPageData(page)) ? kinds : kind;
+}
+
 // Every listed page of every level page, in list order.
 void LevelItems(DDMContext* ctx, const PCBInfData* root, Index& ix) {
   DDM_ForLevelPagesOf(ctx, root, true, false, [](int16_t) { return true; }, [&](int16_t, DataPH* header, LevelPage* lp) {
     const auto begin = int32_t(ix.levelEntries.size());
     DDM_ForListedPages(ctx, lp, sizeof(LevelPage), lp->count, [&](DataPH* page) {
+      Drain(ix, kLists, 0);
       const auto at = int32_t(ix.levelEntries.size());
       ix.levelEntries.push_back(page->pageNo);
+      Watch(ix, page, kLevelUse, at, true);
       constexpr int kinds = DrawIndexHits::kLevelKinds;
-      const uint32_t* codes = DrawIndexHits::kLevelCodes;
-      auto kind = int(std::find(codes, codes + kinds, page->dataCode) - codes);
-      // A plane page gone for this designer draws nothing, not even its code.
-      if (kind == 3 && DDM_DataLockCheck(ctx, nullptr, DAM_GetPageData(page))) kind = kinds;
+      const int kind = LevelKind(ctx, page);
+      ix.levelKind.push_back(int8_t(kind));
       for (int k = 0; k < kinds; ++k)
         ix.lastLevelOf[k].push_back(k == kind ? at : at > 0 ? ix.lastLevelOf[k].back() : -1);
-      if (kind == kinds)
+      if (kind == kinds) {
         ix.levelAlways.push_back(at);
-      else
+      } else {
+        const size_t first = ix.items.size();
         LevelRecords(page, kind, at, ix);
+        Adopt(ix, kLevelUse, at, first);
+      }
+      Drain(ix, kLevelUse, at);
     });
     ix.levelRanges[header->pageNo] = {begin, int32_t(ix.levelEntries.size())};
   });
@@ -188,50 +298,81 @@ Item BoxItem(const int64_t b[4], int32_t owner, Item::Kind kind) {
   return Item{{Clamp(b[0]), Clamp(b[1]), Clamp(b[2]), Clamp(b[3])}, owner, 0, kind};
 }
 
+// The items of the net page at position 'at'; true when the page is not
+// indexed but visited every time.
+bool NetPageItems(DDMContext* ctx, const DataPH* page, int32_t at, Index& ix) {
+  const bool string = page->dataCode == kStringPageCode, via = page->dataCode == kViaPageCode;
+  if (via) {
+    // Each via by its own centre: a net's vias lie all over the board. A
+    // page without vias draws nothing: it is passed over like one off the clip.
+    std::vector<int32_t> offsets;
+    const std::vector<ViaItem> vias = DDM_SigViaItems(page, &offsets);
+    for (size_t i = 0; i < vias.size(); ++i) {
+      ix.viaRows.insert(vias[i].viaRow);
+      ix.items.push_back(Item{{vias[i].x, vias[i].y, vias[i].x, vias[i].y}, at, offsets[i], Item::kVia});
+    }
+    return false;
+  }
+  if (!string) return true;
+  StringBox sb;
+  sb.rows = &ix.stringRows;
+  SIG_ForEachStringRecord(
+      ctx, DAM_GetPageData(page),
+      [](void* string, void* user) {
+        auto& sb = *static_cast<StringBox*>(user);
+        int64_t b[4];
+        if (!SIG_PlainStringBox(string, 0, b)) {
+          sb.plain = false;
+          return;
+        }
+        sb.rows->insert(static_cast<const SigStringData*>(string)->lineNo);
+        sb.box[0] = std::min(sb.box[0], b[0]), sb.box[1] = std::min(sb.box[1], b[1]);
+        sb.box[2] = std::max(sb.box[2], b[2]), sb.box[3] = std::max(sb.box[3], b[3]);
+      },
+      &sb);
+  if (!sb.plain || sb.box[0] > sb.box[2]) return true;  // not bounded, or no string at all
+  ix.items.push_back(BoxItem(sb.box, at, Item::kNetPage));
+  return false;
+}
+
 void NetItems(DDMContext* ctx, const PCBInfData* root, Index& ix) {
   DDM_ForNetDataPages(ctx, root, [&](NetGrpData* net, DataPH* page) {
+    Drain(ix, kLists, 0);
     const auto at = int32_t(ix.netEntries.size());
     ix.netEntries.push_back({DAM_GetPageNo(ctx->dam, net), page->pageNo, page->dataCode, net->netNo});
-    const bool string = page->dataCode == kStringPageCode, via = page->dataCode == kViaPageCode;
-    ix.lastString.push_back(string ? at : at > 0 ? ix.lastString.back() : -1);
-    ix.lastVia.push_back(via ? at : at > 0 ? ix.lastVia.back() : -1);
-    if (via) {
-      // Each via by its own centre: a net's vias lie all over the board. A
-      // page without vias draws nothing: it is passed over like one off the clip.
-      std::vector<int32_t> offsets;
-      const std::vector<ViaItem> vias = DDM_SigViaItems(page, &offsets);
-      for (size_t i = 0; i < vias.size(); ++i) {
-        ix.viaRows.insert(vias[i].viaRow);
-        ix.items.push_back(Item{{vias[i].x, vias[i].y, vias[i].x, vias[i].y}, at, offsets[i], Item::kVia});
-      }
-      return;
-    }
-    if (!string) {
-      ix.netAlways.push_back(at);
-      return;
-    }
-    StringBox sb;
-    sb.rows = &ix.stringRows;
-    SIG_ForEachStringRecord(
-        ctx, DAM_GetPageData(page),
-        [](void* string, void* user) {
-          auto& sb = *static_cast<StringBox*>(user);
-          int64_t b[4];
-          if (!SIG_PlainStringBox(string, 0, b)) {
-            sb.plain = false;
-            return;
-          }
-          sb.rows->insert(static_cast<const SigStringData*>(string)->lineNo);
-          sb.box[0] = std::min(sb.box[0], b[0]), sb.box[1] = std::min(sb.box[1], b[1]);
-          sb.box[2] = std::max(sb.box[2], b[2]), sb.box[3] = std::max(sb.box[3], b[3]);
-        },
-        &sb);
-    if (!sb.plain || sb.box[0] > sb.box[2]) {  // not bounded, or no string at all
-      ix.netAlways.push_back(at);
-      return;
-    }
-    ix.items.push_back(BoxItem(sb.box, at, Item::kNetPage));
+    Watch(ix, page, kNetUse, at, true);
+    ix.lastString.push_back(page->dataCode == kStringPageCode ? at : at > 0 ? ix.lastString.back() : -1);
+    ix.lastVia.push_back(page->dataCode == kViaPageCode ? at : at > 0 ? ix.lastVia.back() : -1);
+    const size_t first = ix.items.size();
+    const bool always = NetPageItems(ctx, page, at, ix);
+    ix.netIsAlways.push_back(always);
+    if (always) ix.netAlways.push_back(at);
+    Adopt(ix, kNetUse, at, first);
+    Drain(ix, kNetUse, at);
   });
+}
+
+// The item of the part at 'at' when the walk draws it; whether it has pins
+// and (*always) shows pin names.
+bool PartItem(DDMContext* ctx, DataPH* header, int32_t at, Index& ix, bool* always) {
+  *always = false;
+  bool pins = false;
+  const SymPlace* place = nullptr;
+  const DataPH* symPage = nullptr;
+  if (DDM_DrawnPart(ctx, header, &place, &symPage)) {
+    const auto* sym = static_cast<const SymbolRec*>(DAM_GetPageData(symPage));
+    LtrbRect body{};
+    PDP_GetSymbolRect(&body, const_cast<DataPH*>(symPage));
+    int64_t box[4] = {body.left, body.bottom, body.right, body.top};
+    DDM_ForListedPages(ctx, place, kSymPlaceListOffset, place->count, [&](DataPH* page) {
+      if (page->dataCode != kPageCodeSymPinRec) return;
+      pins = true;
+      ViaBox(DDM_FigViaItems(page), box, ix.viaRows);
+    });
+    ix.items.push_back(BoxItem(box, at, Item::kPart));
+    *always = sym->head & kPinNamesShown;
+  }
+  return pins;
 }
 
 // Each page of the part walk's list; a part that the walk draws gets its
@@ -239,25 +380,18 @@ void NetItems(DDMContext* ctx, const PCBInfData* root, Index& ix) {
 void PartItems(DDMContext* ctx, const PCBInfData* root, Index& ix) {
   ix.pinsBefore.push_back(0);
   DDM_ForRootList(ctx, root, 1, [&](DataPH* header) {
+    Drain(ix, kLists, 0);
     const auto at = int32_t(ix.parts.size());
     ix.parts.push_back(header->pageNo);
-    bool pins = false;
-    const SymPlace* place = nullptr;
-    const DataPH* symPage = nullptr;
-    if (DDM_DrawnPart(ctx, header, &place, &symPage)) {
-      const auto* sym = static_cast<const SymbolRec*>(DAM_GetPageData(symPage));
-      LtrbRect body{};
-      PDP_GetSymbolRect(&body, const_cast<DataPH*>(symPage));
-      int64_t box[4] = {body.left, body.bottom, body.right, body.top};
-      DDM_ForListedPages(ctx, place, kSymPlaceListOffset, place->count, [&](DataPH* page) {
-        if (page->dataCode != kPageCodeSymPinRec) return;
-        pins = true;
-        ViaBox(DDM_FigViaItems(page), box, ix.viaRows);
-      });
-      ix.items.push_back(BoxItem(box, at, Item::kPart));
-      if (sym->head & kPinNamesShown) ix.partsAlways.push_back(at);
-    }
+    Watch(ix, header, kPartUse, at, true);
+    const size_t first = ix.items.size();
+    bool always = false;
+    const bool pins = PartItem(ctx, header, at, ix, &always);
+    if (always) ix.partsAlways.push_back(at);
+    ix.partIsAlways.push_back(always);
     ix.pinsBefore.push_back(ix.pinsBefore.back() + (pins ? 1 : 0));
+    Adopt(ix, kPartUse, at, first);
+    Drain(ix, kPartUse, at);
   });
 }
 
@@ -274,14 +408,19 @@ void CellRange(const Index& ix, int64_t x1, int64_t y1, int64_t x2, int64_t y2, 
 }
 
 void Grid(Index& ix) {
-  if (ix.items.empty()) return;
+  ix.wide.clear(), ix.extra.clear(), ix.cellStart.clear(), ix.cellItems.clear();
+  ix.nx = ix.ny = 0;
   int64_t lo[2] = {INT64_MAX, INT64_MAX}, hi[2] = {INT64_MIN, INT64_MIN};
+  size_t live = 0;
   for (const Item& it : ix.items) {
+    if (Dead(it)) continue;
+    ++live;
     lo[0] = std::min<int64_t>(lo[0], it.box[0]), lo[1] = std::min<int64_t>(lo[1], it.box[1]);
     hi[0] = std::max<int64_t>(hi[0], it.box[2]), hi[1] = std::max<int64_t>(hi[1], it.box[3]);
   }
+  if (live == 0) return;
   const double w = double(hi[0] - lo[0] + 1), h = double(hi[1] - lo[1] + 1);
-  const double cells = std::max<double>(1, double(ix.items.size()) / kItemsPerCell);
+  const double cells = std::max<double>(1, double(live) / kItemsPerCell);
   ix.cell = std::max<int64_t>(1, int64_t(std::ceil(std::sqrt(w * h / cells))));
   ix.perCell = 1.0 / double(ix.cell);
   ix.x0 = lo[0], ix.y0 = lo[1];
@@ -292,12 +431,14 @@ void Grid(Index& ix) {
   std::vector<std::array<int32_t, 4>> ranges(ix.items.size());
   for (size_t id = 0; id < ix.items.size(); ++id) {
     const Item& it = ix.items[id];
+    if (Dead(it)) continue;
     int64_t r[4];
     CellRange(ix, it.box[0], it.box[1], it.box[2], it.box[3], r);
     ranges[id] = {int32_t(r[0]), int32_t(r[1]), int32_t(r[2]), int32_t(r[3])};
   }
   auto each = [&](auto&& f) {
     for (uint32_t id = 0; id < ix.items.size(); ++id) {
+      if (Dead(ix.items[id])) continue;
       const std::array<int32_t, 4>& r = ranges[id];
       if (int64_t{r[2] - r[0] + 1} * (r[3] - r[1] + 1) > kWideCells) {
         f(id, -1);
@@ -319,17 +460,114 @@ void Grid(Index& ix) {
   });
 }
 
-std::unique_ptr<Index> Build(DDMContext* ctx, const PCBInfData* root, WPSHandle store, uint64_t events) {
+std::atomic<uint64_t> g_builds{0};
+
+// 'journal': the generation synced before reading, 0 without a journal.
+std::unique_ptr<Index> Build(DDMContext* ctx, const PCBInfData* root, WPSHandle store, uint64_t events,
+                             uint64_t journal) {
+  ++g_builds;
   auto ix = std::make_unique<Index>();
   ix->store = store;
   ix->generation = WPS_Generation();
   ix->events = events;
   ix->root = DAM_GetPageNo(ctx->dam, root);
-  LevelItems(ctx, root, *ix);
-  NetItems(ctx, root, *ix);
-  PartItems(ctx, root, *ix);
+  {
+    Recording recording(*ix);
+    LevelItems(ctx, root, *ix);
+    NetItems(ctx, root, *ix);
+    PartItems(ctx, root, *ix);
+    Drain(*ix, kLists, 0);
+  }
+  // What the walks read through the context's own pages (the root, the
+  // tables, the display modes) is the lists' too.
+  Watch(*ix, DAM_GetPageHeader(root), kLists, 0, false);
+  for (const DdmCachedPage& cached : ctx->pages) {
+    void* p = cached.ptr.load();
+    if (p) Watch(*ix, cached.isHeader.load() ? static_cast<DataPH*>(p) : DAM_GetPageHeader(p), kLists, 0, false);
+  }
+  std::sort(ix->byOffset.begin(), ix->byOffset.end());
   Grid(*ix);
+  ix->journal = journal;
   return ix;
+}
+
+// Indexes again what was made of the entry or part that the page was read
+// for; false when that has changed in a way only a build follows.
+bool Redo(DDMContext* ctx, Index& ix, int32_t use, int32_t at) {
+  const WPSHandle store = ix.store;
+  const size_t first = ix.items.size();
+  Kill(ix, use, at);
+  if (use == kLevelUse) {
+    const DataPH* page = DAM_LookupPage(store, ix.levelEntries[size_t(at)]);
+    const int kind = page ? LevelKind(ctx, page) : -1;
+    if (kind != ix.levelKind[size_t(at)]) return false;
+    if (kind != DrawIndexHits::kLevelKinds) LevelRecords(page, kind, at, ix);
+  } else if (use == kNetUse) {
+    const DrawIndexHits::NetEntry& e = ix.netEntries[size_t(at)];
+    const DataPH* page = DAM_LookupPage(store, e.page);
+    if (!page || page->dataCode != e.code || NetPageItems(ctx, page, at, ix) != bool(ix.netIsAlways[size_t(at)]))
+      return false;
+  } else if (use == kPartUse) {
+    DataPH* header = DAM_LookupPage(store, ix.parts[size_t(at)]);
+    bool always = false;
+    if (!header) return false;
+    const bool pins = PartItem(ctx, header, at, ix, &always);
+    const bool hadPins = ix.pinsBefore[size_t(at) + 1] != ix.pinsBefore[size_t(at)];
+    if (pins != hadPins || always != bool(ix.partIsAlways[size_t(at)])) return false;
+  } else {
+    return false;
+  }
+  Adopt(ix, use, at, first);
+  Drain(ix, use, at);
+  return true;
+}
+
+// The watched pages that lie in a written range, as they lay when read.
+std::vector<DAMPageNo> PagesIn(const Index& ix, const std::vector<WpsRange>& ranges) {
+  std::vector<DAMPageNo> pages;
+  const auto scan = [&](auto begin, auto end, const WpsRange& r) {
+    // Blocks never overlap: only the last one starting at or before the
+    // range can reach into it from before.
+    auto it = std::upper_bound(begin, end, r.from, [](uint32_t v, const auto& e) { return v < e.first; });
+    if (it != begin) --it;
+    for (; it != end && it->first < r.to; ++it) {
+      const Watched& w = ix.watched.at(it->second);
+      if (w.from == it->first && w.to > r.from) pages.push_back(it->second);
+    }
+  };
+  for (const WpsRange& r : ranges) {
+    scan(ix.byOffset.begin(), ix.byOffset.end(), r);
+    scan(ix.movedTo.begin(), ix.movedTo.end(), r);
+  }
+  std::sort(pages.begin(), pages.end());
+  pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+  return pages;
+}
+
+// Brings the index up to the writes the journal holds since it was read
+// (note 1); false when it must be built again.
+bool Refresh(DDMContext* ctx, Index& ix, uint64_t journal) {
+  std::vector<WpsRange> ranges;
+  if (!ix.journal || !WPS_JournalWrittenSince(ix.store, ix.journal, &ranges)) return false;
+  Recording recording(ix);
+  std::set<uint64_t> redone;
+  for (DAMPageNo no : PagesIn(ix, ranges)) {
+    Watched& w = ix.watched.at(no);
+    const DataPH* p = DAM_LookupPage(ix.store, no);
+    if (!p) return false;
+    const uint32_t from = WPS_Offset(ix.store, p);
+    const uint64_t hash = PageHash(p);
+    if (from == w.from && hash == w.hash) continue;
+    if (from != w.from) ix.movedTo[from] = no;
+    w.from = from, w.to = from + p->pageSize, w.hash = hash;
+    ix.seen.clear();  // the lookups above are of pages already watched
+    if (redone.insert(UseKey(w.use, w.at)).second && !Redo(ctx, ix, w.use, w.at)) return false;
+  }
+  ix.seen.clear();
+  std::erase_if(ix.extra, [&](uint32_t id) { return Dead(ix.items[id]); });
+  if (ix.extra.size() > std::max(kExtraItems, ix.items.size() / 8)) Grid(ix);  // note 7
+  ix.journal = journal;
+  return true;
 }
 
 // How far the drawing's tests reach past a box without widths: a figure line
@@ -363,9 +601,10 @@ bool DDM_DrawIndexHits(DDMContext* ctx, const DspRect& clip, DrawIndexHits* hits
   // closed: none of them is used again.
   std::erase_if(Indexes(), [&](const auto& e) { return e.first != store && e.second->generation != WPS_Generation(); });
   std::unique_ptr<Index>& slot = Indexes()[store];
-  if (!slot || slot->generation != WPS_Generation() || slot->events != now.events ||
-      slot->root != DAM_GetPageNo(ctx->dam, root))
-    slot = Build(ctx, root, store, now.events);
+  const uint64_t journal = WPS_JournalSync(store);  // before anything is read
+  if (!slot || slot->generation != WPS_Generation() || slot->root != DAM_GetPageNo(ctx->dam, root) ||
+      (journal ? !Refresh(ctx, *slot, journal) : slot->events != now.events))
+    slot = Build(ctx, root, store, now.events, journal);
   const Index& ix = *slot;
   if (ix.nx == 0) return false;
 
@@ -378,6 +617,10 @@ bool DDM_DrawIndexHits(DDMContext* ctx, const DspRect& clip, DrawIndexHits* hits
   if ((r[2] - r[0] + 1) * (r[3] - r[1] + 1) * 4 > ix.nx * ix.ny) return false;  // note 4
 
   std::vector<uint32_t> ids(ix.wide);
+  for (uint32_t id : ix.extra) {  // tested here, so only the few that meet the clip are sorted
+    const Item& it = ix.items[id];
+    if (it.box[2] >= qx1 && it.box[0] <= qx2 && it.box[3] >= qy1 && it.box[1] <= qy2) ids.push_back(id);
+  }
   for (int64_t j = r[1]; j <= r[3]; ++j) {
     const size_t from = size_t(j * ix.nx + r[0]), to = size_t(j * ix.nx + r[2]) + 1;
     ids.insert(ids.end(), ix.cellItems.begin() + ix.cellStart[from], ix.cellItems.begin() + ix.cellStart[to]);
@@ -424,3 +667,5 @@ bool DDM_DrawIndexHits(DDMContext* ctx, const DspRect& clip, DrawIndexHits* hits
   hits->partVisit.erase(std::unique(hits->partVisit.begin(), hits->partVisit.end()), hits->partVisit.end());
   return true;
 }
+
+uint64_t DDM_DrawIndexBuilds() { return g_builds.load(); }

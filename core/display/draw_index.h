@@ -2,8 +2,8 @@
 // part of the board visits only what may meet it: the figure lines of the
 // level walk (by record), the string and via pages of the net walk (by
 // page) and the placed parts (by the box of their outline and pins).
-// Kept beside the store, never in it, and trusted only while nobody can
-// have written since it was built (see draw_index.cpp).
+// Kept beside the store, never in it, and brought up to date with the
+// store's change journal (see draw_index.cpp).
 #pragma once
 #include <cstdint>
 #include <unordered_map>
@@ -70,3 +70,7 @@ struct DrawIndexHits {
 // is small enough for it to pay; false (draw by the whole walks) otherwise.
 // Builds the index when it is missing or stale. Call under the database lock.
 bool DDM_DrawIndexHits(DDMContext* ctx, const DspRect& clip, DrawIndexHits* hits);
+
+// How many times an index was built whole, in this process: what an edit
+// followed only through the journal does not add to.
+uint64_t DDM_DrawIndexBuilds();

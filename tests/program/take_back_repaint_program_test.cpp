@@ -6,13 +6,11 @@
 
 #include "tests/program/board_fixture.h"
 #include "tests/program/program_harness.h"
+#include "tests/program/rectangle_steps.h"
 
 namespace {
 
 using namespace tolva::program;
-
-constexpr const char* kFirst = "１点目を指定して下さい";
-constexpr const char* kSecond = "２点目を指定して下さい";
 
 TEST(ProgramTakeBack, ARectangleTakenBackLeavesTheOutlineItSharedOnTheView) {
   ASSERT_TRUE(MakeWorkFile(BuildBoard));
@@ -22,15 +20,9 @@ TEST(ProgramTakeBack, ARectangleTakenBackLeavesTheOutlineItSharedOnTheView) {
   ASSERT_TRUE(editor.Menu("長方形"));
   // Its left side lies on the board outline's left side (level 1, x = 0).
   const QPoint a = editor.Pixel(0, 10 * kMm), b = editor.Pixel(10 * kMm, 20 * kMm);
-  ASSERT_TRUE(editor.WaitPrompt(kFirst));
-  editor.MouseMove(a);
-  editor.Click(a);
-  ASSERT_TRUE(editor.WaitPrompt(kSecond));
-  editor.MouseMove(b);
-  editor.Click(b);
-  ASSERT_TRUE(editor.WaitPrompt(kFirst)) << editor.Prompt();
+  DrawRectangle(editor, a, b);
   editor.Click(b, true);  // take the rectangle back
-  ASSERT_TRUE(editor.WaitPrompt(kFirst)) << editor.Prompt();
+  ASSERT_TRUE(editor.WaitPrompt(kRectangleFirst)) << editor.Prompt();
   editor.MouseMove(QPoint(-5, -5));
   editor.Settle();
   const QImage shown = editor.ViewImage(), drawn = editor.DrawnDesign();

@@ -23,6 +23,9 @@ struct Allowed {
 };
 
 const std::vector<Allowed> kAllowed = {
+    {"core/db/store/page_store.cpp",
+     "names, only while an index beside the store is read, the reader's list that the thread's lookups are added "
+     "to (what the index watches through the change journal); it keeps no page across calls"},
     {"core/editops/fig_taper_upkeep.cpp",
      "keeps the tapers taken off a line until its take-back, by the line's page; the follower only drops them when "
      "that page goes, it caches no page"},

@@ -146,12 +146,23 @@ WpsSlot* DirEntry(WPSHandle store, DAMPageNo no, bool create) {
   return second ? &second[(no >> 10) & (kDirEntries - 1)] : nullptr;
 }
 
+// Lookups are recorded rarely (an index being read): the flag spares every
+// other lookup the thread-local access.
+std::atomic<int> g_recorders{0};
+thread_local std::vector<DataPH*>* t_lookups = nullptr;
+
 DataPH* Lookup(WPSHandle store, DAMPageNo no) {
   if (no == 0) return nullptr;
   WpsSlot* e = DirEntry(store, no, false);
   if (!e || e->pageNo != no) return nullptr;
   DataPH* p = HeaderAt(store, e->offset);
   return (p && p->pageNo == no) ? p : nullptr;
+}
+
+// A page looked up by a caller of the store, recorded when asked.
+DataPH* Recorded(DataPH* p) {
+  if (p && g_recorders.load(std::memory_order_relaxed) && t_lookups) t_lookups->push_back(p);
+  return p;
 }
 
 // ---- Code chain ----
@@ -516,7 +527,11 @@ void DAM_RemovePageMoveObserver(DAMPageMoveObserver observer) {
   v.erase(std::remove(v.begin(), v.end(), observer), v.end());
 }
 
-DataPH* DAM_LookupPage(WPSHandle store, DAMPageNo no) { return store ? Lookup(store, no) : nullptr; }
+DataPH* DAM_LookupPage(WPSHandle store, DAMPageNo no) { return store ? Recorded(Lookup(store, no)) : nullptr; }
+void DAM_RecordLookups(std::vector<DataPH*>* into) {
+  if (!t_lookups != !into) g_recorders += into ? 1 : -1;
+  t_lookups = into;
+}
 
 void DAM_CountLoadRoom(DamLoadRoom* room, DAMPageNo no, uint32_t dataSize) {
   auto block = [](uint64_t bytes) { return (bytes + 7) & ~uint64_t{7}; };
@@ -665,7 +680,7 @@ int DAM_DeletePage(DAMHandle* h, DAMPageNo no) {
 }
 
 DataPH* dAM_GetPage(DAMHandle* h, DAMPageNo no) {
-  DataPH* p = h ? Lookup(h->store, no) : nullptr;
+  DataPH* p = h ? Recorded(Lookup(h->store, no)) : nullptr;
   if (!p) DAM_SetDamError(kDamErrNoPage);
   return p;
 }

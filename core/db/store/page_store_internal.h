@@ -22,6 +22,9 @@ uint64_t DAM_MoveEpoch();
 // The header of a live page of the store, or null (no DAM error set): the
 // lookup every walker uses.
 DataPH* DAM_LookupPage(WPSHandle store, DAMPageNo no);
+// Appends every page this thread looks up by number from now on to *into,
+// until called with null: what a reader that keeps what it derived watches.
+void DAM_RecordLookups(std::vector<DataPH*>* into);
 
 // The room loading pages into an empty store takes: their blocks and the
 // directory blocks their numbers need. Counted before a load, so a design

@@ -52,6 +52,7 @@
 #include "core/db/store/dozar_file.h"
 #include "core/db/store/page_store.h"
 #include "core/db/store/page_store_internal.h"
+#include "core/db/store/store_journal.h"
 #include "core/db/store/work_file_internal.h"
 #include "platform/file_view.h"
 #include "platform/os_file.h"
@@ -130,6 +131,7 @@ bool HeaderFits(const WpsHeader* h, long long fileSize) {
 WPSHandle Register(void* view, const OpenStore& info) {
   auto* h = static_cast<WpsHeader*>(view);
   h->fileHandle = h->mappingHandle = h->viewAddress = 0;
+  WPS_JournalRestart(h);
   ++g_generation;
   {
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -244,6 +246,7 @@ WPSHandle WPS_Open(const char* folder, const char* name) {
 int WPS_Close(WPSHandle store) {
   OpenStore info;
   if (!store || !Find(store, &info)) return 0;
+  WPS_JournalForget(store);
   WPSHandle ready = store;
   g_readyStore.compare_exchange_strong(ready, nullptr);
   DAM_NotifyStoreGone(store);
@@ -320,6 +323,7 @@ int WPS_CopyWorkFile(WPSHandle store, const char* folder, const char* name) {
 int WPS_Clear(WPSHandle store) {
   if (!store) return 0;
   uint32_t size = store->size;
+  WPS_JournalRestart(store);
   InitHeader(store, size);
   ++g_generation;
   return 1;
@@ -361,6 +365,7 @@ WpsBlockHeader* WPS_AllocBlock(WPSHandle store, uint32_t bytes, WpsBlockHeader**
   if (g_readyStore.load(std::memory_order_relaxed) != store || start + bytes > g_readyEnd.load(std::memory_order_relaxed))
     FaultInTo(store, start + bytes);
   auto* b = static_cast<WpsBlockHeader*>(WPS_Ptr(store, static_cast<uint32_t>(start)));
+  WPS_JournalNoteBlock(store, static_cast<uint32_t>(start), bytes);
   if (zero) std::memset(b, 0, bytes);
   if (previous) *previous = static_cast<WpsBlockHeader*>(WPS_Ptr(store, store->lastBlock));
   store->used = static_cast<uint32_t>(start + bytes);

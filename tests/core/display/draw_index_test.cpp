@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <random>
 
 #include "core/base/font/font_internal.h"
@@ -19,6 +20,7 @@
 #include "core/db/files/db_init.h"
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_table.h"
+#include "core/db/store/design_context.h"
 #include "core/db/planes/plane_record.h"
 #include "core/display/page_walk.h"
 #include "core/display/part_draw.h"
@@ -77,6 +79,19 @@ PartPages LastPart(DDMContext* ctx) {
 void Outline(SymbolRec* sym, int32_t x, int32_t y, int32_t half) {
   const int32_t body[8] = {x - half, y - half, x + half, y - half, x + half, y + half, x - half, y + half};
   std::memcpy(sym->body, body, sizeof body);
+}
+
+// A part far left of the middle view, without pin names, moved with its
+// pins and outline into the view at height y.
+bool MovePartIntoView(DDMContext* ctx, int32_t y) {
+  bool moved = false;
+  ForEachPartPages(ctx, [&](const PartPages& p) {
+    if (moved || !p.pins || p.pins[0].p.pos.x > kCx - kHw - 2000000 || p.sym->head & 0x1000000) return;
+    moved = true;
+    for (int i = 0; i < p.pinCount; ++i) p.pins[i].p.pos = {kCx - 400000 + 100000 * i, y};
+    Outline(p.sym, kCx, y, 500000);
+  });
+  return moved;
 }
 
 struct DrawIndex : ::testing::Test {
@@ -432,14 +447,7 @@ TEST_F(DrawIndex, APartMovedSinceTheBuildIsDrawnWhereItIsNow) {
   const QImage before = Draw(10, 0, 0).indexed;
   DDMContext* writer = DDM_Open(store);
   EXPECT_FALSE(DDM_DrawIndexHits(ctx, DDM_ClipOf(&sc), &hits));
-  bool moved = false;
-  ForEachPartPages(writer, [&](const PartPages& p) {
-    if (moved || !p.pins || p.pins[0].p.pos.x > kCx - kHw - 2000000 || p.sym->head & 0x1000000) return;
-    moved = true;
-    for (int i = 0; i < p.pinCount; ++i) p.pins[i].p.pos = {kCx - 400000 + 100000 * i, kCy + 250000};
-    Outline(p.sym, kCx, kCy + 250000, 500000);
-  });
-  ASSERT_TRUE(moved);
+  ASSERT_TRUE(MovePartIntoView(writer, kCy + 250000));
   {
     plat::ImageDc a(kImageW, kImageH), b(kImageW, kImageH);
     DisplaySC sa = View(&a, 10, 0, 0), sb = View(&b, 10, 0, 0);
@@ -510,6 +518,73 @@ TEST_F(DrawIndex, PassingOverLeavesTheStateAsTheWalk) {
         EXPECT_TRUE(a.Image() == b.Image());
       }
   }
+}
+
+// Edits made between redraws are followed through the store's journal:
+// the next zoomed redraw paints as the whole walk, and an edit of records
+// in place builds nothing anew.
+TEST_F(DrawIndex, EditsBetweenRedrawsAreFollowedThroughTheJournal) {
+  const auto line = [](DDMContext* w, int32_t y) {
+    QNFigRec* moved = nullptr;
+    DDM_ForLevelDataPages(w, DDM_FindRootPage(w), true, false, [&](int16_t, DataPH* page) {
+      if (moved || page->dataCode != kPageCodeFigLinePage || page->cnt == 0) return;
+      moved = static_cast<QNFigRec*>(DAM_GetPageData(page));
+      PDL_UpdateQNLine(moved, moved->tableNo, -1, -1, -1, kCx - 300000, y, kCx + 300000, y + 50000);
+    });
+    return moved != nullptr;
+  };
+  const struct {
+    const char* name;
+    bool inPlace;
+    std::function<bool(DDMContext*)> edit;
+  } edits[] = {
+      {"a line moved into the view", true, [&](DDMContext* w) { return line(w, kCy + 100000); }},
+      {"the same line moved again", true, [&](DDMContext* w) { return line(w, kCy - 150000); }},
+      {"a part moved into the view", true, [](DDMContext* w) { return MovePartIntoView(w, kCy + 350000); }},
+      {"a line added in the view", false,
+       [](DDMContext*) {
+         QNFigRec r{};
+         PDL_MakeNewQNLine(kFigKindLine, &r, 1, -1, -1, -1, kCx - 200000, kCy - 300000, kCx + 200000, kCy - 250000);
+         return PDL_InsertNewData(2, &r, nullptr) != nullptr;
+       }},
+      {"a via added in the view", false,
+       [](DDMContext* w) {
+         SigVia v = bench::Via(1);
+         v.viaNo = kViaRow;
+         v.x = kCx + 250000, v.y = kCy + 200000;
+         return DDM_RegistorSigVia(w, &v, 1, "", "", nullptr) != nullptr;
+       }},
+  };
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.name);
+    const QImage before = Draw(10, 0, 0).indexed;
+    const uint64_t builds = DDM_DrawIndexBuilds();
+    Writer();
+    ASSERT_TRUE(e.edit(ctx));
+    Reader();
+    const Images im = Draw(10, 0, 0);
+    EXPECT_TRUE(im.indexed == im.walked);
+    EXPECT_FALSE(im.indexed == before);
+    if (e.inPlace) {
+      EXPECT_EQ(DDM_DrawIndexBuilds(), builds);
+    }
+  }
+}
+
+// A design loaded in place of the one the index was read from (the store
+// cleared, its journal begun again) is indexed anew.
+TEST_F(DrawIndex, AnIndexOfAStoreSinceClearedIsBuiltAgain) {
+  const QImage before = Draw(10, 0, 0).indexed;
+  const uint64_t builds = DDM_DrawIndexBuilds();
+  Writer();
+  ASSERT_EQ(DDM_ClearContext(ctx), 1);
+  ASSERT_EQ(DDM_Initialize(ctx, nullptr), 1);
+  ASSERT_TRUE(Build(ctx, Counts{3000, 1000, 300, 200}, 23));
+  Reader();
+  const Images im = Draw(10, 0, 0);
+  EXPECT_GT(DDM_DrawIndexBuilds(), builds);
+  EXPECT_TRUE(im.indexed == im.walked);
+  EXPECT_FALSE(im.indexed == before);
 }
 
 TEST_F(DrawIndex, TheWholeBoardInViewWalksEverything) {
