@@ -11,6 +11,7 @@
 #include "core/void/contour_clearance.h"
 #include "core/void/heiro.h"
 #include "core/void/point_inside.h"
+#include "core/void/point_statuses.h"
 
 // A ∪ B: one region (outline and the pockets it encloses as holes, turned
 // to run like the outline), or two regions when they do not merge.
@@ -38,13 +39,15 @@ Heiro* HeiroSplitEdge(Heiro* h, int32_t i, FmtXY p);
 int32_t HeiroFindVertex(const Heiro* h, FmtXY p);
 // 1 when a vertex or edge midpoint of A has the inside status s against B
 // (or the tester's contour; a tester given A's box answers many points
-// cheaply).
+// cheaply; statuses kept answer each point once).
 int HeiroAnyPointIs(const Heiro* a, const Heiro* b, int s);
 int HeiroAnyPointIs(const Heiro* a, HeiroInsideTester& b, int s);
-// The first unvisited edge of A whose start is not inside B and whose
-// midpoint is outside (union) or inside (intersection) B; -1 for none.
-int32_t HeiroUnionStart(const Heiro* a, HeiroInsideTester& b);
-int32_t HeiroIntersectionStart(const Heiro* a, HeiroInsideTester& b);
+int HeiroAnyPointIs(HeiroPointStatuses& a, int s);
+// The first unvisited edge of A (the statuses' contour) whose start is not
+// inside B and whose midpoint is outside (union) or inside (intersection)
+// B; -1 for none.
+int32_t HeiroUnionStart(HeiroPointStatuses& a);
+int32_t HeiroIntersectionStart(HeiroPointStatuses& a);
 // The vertex that walks B backwards from vertex j.
 HeiroVertex HeiroReversedVertex(const Heiro* b, int32_t j);
 void HeiroClearMarks(Heiro* h);

@@ -237,16 +237,20 @@ int HeiroSplitAtCrossings(Heiro** a, Heiro** b) {
   return 1;
 }
 
-int HeiroAnyPointIs(const Heiro* a, HeiroInsideTester& inside, int s) {
-  const MinMaxRect& box = inside.contour()->box;
+int HeiroAnyPointIs(HeiroPointStatuses& a, int s) {
+  const Heiro* h = a.contour();
+  const MinMaxRect& box = a.againstBox();
   const bool skipFar = s != -1 && !VoidBoolPlain();
-  for (int32_t i = 0; i < a->count; ++i) {
-    if (skipFar && EdgeOffBox(a, i, box)) continue;
-    if (inside((*a)[i].x, (*a)[i].y) == s) return 1;
-    FmtXY m = HeiroEdgeMidPoint(a, i);
-    if (inside(m.x, m.y) == s) return 1;
+  for (int32_t i = 0; i < h->count; ++i) {
+    if (skipFar && EdgeOffBox(h, i, box)) continue;
+    if (a.Vertex(i) == s || a.Mid(i) == s) return 1;
   }
   return 0;
+}
+
+int HeiroAnyPointIs(const Heiro* a, HeiroInsideTester& inside, int s) {
+  HeiroPointStatuses statuses(a, inside);
+  return HeiroAnyPointIs(statuses, s);
 }
 
 int HeiroAnyPointIs(const Heiro* a, const Heiro* b, int s) {
@@ -256,20 +260,20 @@ int HeiroAnyPointIs(const Heiro* a, const Heiro* b, int s) {
 
 namespace {
 
-int32_t StartEdge(const Heiro* a, HeiroInsideTester& inside, int midStatus) {
-  for (int32_t i = 0; i < a->count; ++i) {
-    if ((*a)[i].mark || (*a)[HeiroNext(a, i)].mark) continue;
-    if (inside((*a)[i].x, (*a)[i].y) == 1) continue;
-    FmtXY m = HeiroEdgeMidPoint(a, i);
-    if (inside(m.x, m.y) == midStatus) return i;
+int32_t StartEdge(HeiroPointStatuses& a, int midStatus) {
+  const Heiro* h = a.contour();
+  for (int32_t i = 0; i < h->count; ++i) {
+    if ((*h)[i].mark || (*h)[HeiroNext(h, i)].mark) continue;
+    if (a.Vertex(i) == 1) continue;
+    if (a.Mid(i) == midStatus) return i;
   }
   return -1;
 }
 
 }  // namespace
 
-int32_t HeiroUnionStart(const Heiro* a, HeiroInsideTester& b) { return StartEdge(a, b, -1); }
-int32_t HeiroIntersectionStart(const Heiro* a, HeiroInsideTester& b) { return StartEdge(a, b, 1); }
+int32_t HeiroUnionStart(HeiroPointStatuses& a) { return StartEdge(a, -1); }
+int32_t HeiroIntersectionStart(HeiroPointStatuses& a) { return StartEdge(a, 1); }
 
 HeiroVertex HeiroReversedVertex(const Heiro* b, int32_t j) {
   const HeiroVertex& prev = (*b)[j > 0 ? j - 1 : b->count - 1];

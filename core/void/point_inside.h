@@ -30,9 +30,18 @@ class HeiroInsideTester {
  private:
   struct ListedHold;
   struct ListedCross;
+  struct Buckets;
   // Smaller contours are tested edge by edge.
   static constexpr int32_t kReachListMin = 16;
+  // The points of near_ asked before the lists are put in buckets, and the
+  // listed edges and vertices the buckets need.
+  static constexpr int32_t kBucketsAfter = 16;
+  static constexpr int32_t kBucketsMin = 64;
   void List();
+  void PutInBuckets();
+  // Whether the point, in near_, lies within the on-edge rule of a listed
+  // edge.
+  bool OnListedEdge(FmtXY p);
   // The first ray's answer for a point of near_, by the lists.
   int CastFirstRay(FmtXY p);
   // Each edge's reach box, worked out on first use.
@@ -49,5 +58,7 @@ class HeiroInsideTester {
   std::unique_ptr<ListedCross[]> crossList_;
   std::unique_ptr<int32_t[]> meetList_;
   int32_t holds_ = 0, crosses_ = 0, meets_ = 0;
+  int32_t asked_ = 0;
+  std::unique_ptr<Buckets> buckets_;
   std::unique_ptr<MinMaxRect[]> allReach_;
 };
