@@ -287,20 +287,21 @@ class Walker {
   NuriPtr found_;
 };
 
-// Both split copies of A and B with the result of the split (-1 failure).
+// Both split copies of A and B with the result of the split (-1 failure),
+// and, when asked for, the points where they were split.
 struct SplitCopies {
   HeiroPtr a, b;
   int crossed = -1;
 };
 
-SplitCopies SplitCopiesOf(const Heiro* a, const Heiro* b) {
+SplitCopies SplitCopiesOf(const Heiro* a, const Heiro* b, std::vector<FmtXY>* points = nullptr) {
   SplitCopies c;
   c.a.reset(HeiroDup(a));
   c.b.reset(HeiroDup(b));
   if (!c.a || !c.b) return c;
   Heiro* pa = c.a.release();
   Heiro* pb = c.b.release();
-  c.crossed = HeiroSplitAtCrossings(&pa, &pb);
+  c.crossed = HeiroSplitAtCrossings(&pa, &pb, points);
   c.a.reset(pa);
   c.b.reset(pb);
   return c;
@@ -419,7 +420,10 @@ Nuris* RegionWithHoleOfDups(const Heiro* outline, const Heiro* hole) {
 
 Nuris* HeiroUnion(const Heiro* A, const Heiro* B) {
   if (!BoxesMeet(Grown(A->box, 5005), B->box)) return SetOfDups({A, B});
-  SplitCopies c = SplitCopiesOf(A, B);
+  // The split points, kept for this thread's next union (nothing called
+  // here unites).
+  thread_local std::vector<FmtXY> crossings;
+  SplitCopies c = SplitCopiesOf(A, B, &crossings);
   if (c.crossed < 0) return nullptr;
   Heiro* a = c.a.get();
   Heiro* b = c.b.get();
@@ -427,7 +431,7 @@ Nuris* HeiroUnion(const Heiro* A, const Heiro* B) {
   Testers in(a, b);
   if (Within(in.ofA)) return handOver ? SetTaking({&c.b}) : SetOfDups({b});
   if (Within(in.ofB)) return handOver ? SetTaking({&c.a}) : SetOfDups({a});
-  if (!HeiroAnyPointIs(in.ofA, 1)) return handOver ? SetTaking({&c.a, &c.b}) : SetOfDups({a, b});
+  if (!HeiroAnyPointIs(in.ofA, 1, &crossings)) return handOver ? SetTaking({&c.a, &c.b}) : SetOfDups({a, b});
   Walker w(a, b);
   bool onA = true;
   auto start = [&] {

@@ -68,7 +68,8 @@ int HeiroEdgePairPoints(const Heiro* a, int32_t i, const Heiro* b, int32_t j, Fm
 
 namespace {
 
-// B's edges by the cells of a grid over B's box their grown boxes cover.
+// B's edges by the cells of a grid over B's box their grown boxes cover,
+// each cell's list in one array (counted, then filled).
 class EdgeGrid {
  public:
   explicit EdgeGrid(const Heiro* b) {
@@ -76,11 +77,12 @@ class EdgeGrid {
     cells_ = std::max(1, int(std::sqrt(double(b->count))));
     cellW_ = std::max<double>(1, (double(box_.maxx) - box_.minx + 1) / cells_);
     cellH_ = std::max<double>(1, (double(box_.maxy) - box_.miny + 1) / cells_);
-    lists_.resize(size_t(cells_) * cells_);
-    for (int32_t j = 0; j < b->count; ++j) {
-      MinMaxRect e = Grown((*b)[j].edgeBox, IsArc((*b)[j]) ? kArcSlack : kLineSlack);
-      ForCells(e, [&](std::vector<int32_t>& list) { list.push_back(j); });
-    }
+    starts_.assign(size_t(cells_) * cells_ + 2, 0);
+    auto grown = [&](int32_t j) { return Grown((*b)[j].edgeBox, IsArc((*b)[j]) ? kArcSlack : kLineSlack); };
+    for (int32_t j = 0; j < b->count; ++j) ForCells(grown(j), [&](size_t c) { ++starts_[c + 2]; });
+    for (size_t c = 2; c < starts_.size(); ++c) starts_[c] += starts_[c - 1];
+    edges_.resize(size_t(starts_.back()));
+    for (int32_t j = 0; j < b->count; ++j) ForCells(grown(j), [&](size_t c) { edges_[size_t(starts_[c + 1]++)] = j; });
     stamp_.assign(size_t(b->count), -1);
   }
 
@@ -89,12 +91,14 @@ class EdgeGrid {
     found_.clear();
     MinMaxRect e = Grown((*a)[i].edgeBox, IsArc((*a)[i]) ? kArcSlack : kLineSlack);
     if (!BoxesMeet(e, box_)) return found_;
-    ForCells(e, [&](std::vector<int32_t>& list) {
-      for (int32_t j : list)
+    ForCells(e, [&](size_t c) {
+      for (int32_t k = starts_[c]; k < starts_[c + 1]; ++k) {
+        const int32_t j = edges_[size_t(k)];
         if (stamp_[size_t(j)] != i) {
           stamp_[size_t(j)] = i;
           found_.push_back(j);
         }
+      }
     });
     std::sort(found_.begin(), found_.end());
     return found_;
@@ -109,13 +113,14 @@ class EdgeGrid {
     int x0 = Cell(e.minx, box_.minx, cellW_), x1 = Cell(e.maxx, box_.minx, cellW_);
     int y0 = Cell(e.miny, box_.miny, cellH_), y1 = Cell(e.maxy, box_.miny, cellH_);
     for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) fn(lists_[size_t(y) * cells_ + x]);
+      for (int x = x0; x <= x1; ++x) fn(size_t(y) * size_t(cells_) + size_t(x));
   }
 
   MinMaxRect box_;
   int cells_;
   double cellW_, cellH_;
-  std::vector<std::vector<int32_t>> lists_;
+  std::vector<int32_t> starts_;  // each cell's first edge, and the end
+  std::vector<int32_t> edges_;
   std::vector<int32_t> stamp_;
   std::vector<int32_t> found_;
 };
@@ -207,7 +212,8 @@ Heiro* HeiroSplitEdge(Heiro* h, int32_t i, FmtXY p) {
   return h;
 }
 
-int HeiroSplitAtCrossings(Heiro** a, Heiro** b) {
+int HeiroSplitAtCrossings(Heiro** a, Heiro** b, std::vector<FmtXY>* points) {
+  if (points) points->clear();
   if (!BoxesMeet(Grown((*a)->box, 5), (*b)->box)) return 0;
   // This thread's list, kept from one split to the next (nothing called
   // here splits again).
@@ -215,6 +221,7 @@ int HeiroSplitAtCrossings(Heiro** a, Heiro** b) {
   list.clear();
   CrossingList(*a, *b, list);
   if (list.empty()) return 0;
+  if (points) points->assign(list.begin(), list.end());
   auto fail = [&] {
     HeiroFree(*a);
     HeiroFree(*b);
@@ -237,9 +244,24 @@ int HeiroSplitAtCrossings(Heiro** a, Heiro** b) {
   return 1;
 }
 
-int HeiroAnyPointIs(HeiroPointStatuses& a, int s) {
+int HeiroAnyPointIs(HeiroPointStatuses& a, int s, const std::vector<FmtXY>* first) {
   const Heiro* h = a.contour();
   const MinMaxRect& box = a.againstBox();
+  // Any order of the points gives the answer: first those the test answers
+  // outside without a ray, then the midpoints on either side of the given
+  // points (where the contours cross, one side is often inside), then all.
+  if (s == -1)
+    for (int32_t i = 0; i < h->count; ++i)
+      if (HeiroOffBox((*h)[i].x, (*h)[i].y, box)) return 1;
+  constexpr size_t kFirstAsked = 4;
+  for (size_t k = 0; first && k < first->size() && k < kFirstAsked; ++k) {
+    const FmtXY p = (*first)[k];
+    for (int32_t i = 0; i < h->count; ++i) {
+      if ((*h)[i].x != p.x || (*h)[i].y != p.y) continue;
+      if (a.Mid(i) == s || a.Mid(i > 0 ? i - 1 : h->count - 1) == s) return 1;
+      break;
+    }
+  }
   const bool skipFar = s != -1 && !VoidBoolPlain();
   for (int32_t i = 0; i < h->count; ++i) {
     if (skipFar && EdgeOffBox(h, i, box)) continue;

@@ -173,11 +173,6 @@ bool NearCircle(const HeiroVertex& end, const HeiroVertex& arc) {
 
 int64_t Square(int64_t v) { return v * v; }
 
-
-bool OffBox(int32_t x, int32_t y, const MinMaxRect& b) {
-  return x < b.minx - 5 || x > b.maxx + 5 || y < b.miny - 5 || y > b.maxy + 5;
-}
-
 bool InBox(FmtXY p, const MinMaxRect& b) { return p.x >= b.minx && p.x <= b.maxx && p.y >= b.miny && p.y <= b.maxy; }
 
 // Signed angle at p from a to b, in (-pi, pi].
@@ -464,7 +459,7 @@ int RayInside(FmtXY p, const Heiro* h, bool plain, const MinMaxRect* reach = nul
 }  // namespace
 
 int HeiroPointInside(int32_t x, int32_t y, const Heiro* h) {
-  if (OffBox(x, y, h->box)) return -1;
+  if (HeiroOffBox(x, y, h->box)) return -1;
   FmtXY p{x, y};
   const bool plain = VoidBoolPlain();
   for (int32_t i = 0; i < h->count; ++i)
@@ -568,7 +563,7 @@ void HeiroInsideTester::PutInBuckets() {
 }
 
 int HeiroInsideTester::operator()(int32_t x, int32_t y) {
-  if (OffBox(x, y, h_->box)) return -1;
+  if (HeiroOffBox(x, y, h_->box)) return -1;
   if (plain_ || h_->count < kReachListMin) return HeiroPointInside(x, y, h_);
   if (!listed_) List();
   FmtXY p{x, y};

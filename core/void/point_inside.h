@@ -12,6 +12,12 @@
 // derived data must be current.
 int HeiroPointInside(int32_t x, int32_t y, const Heiro* h);
 
+// Whether the point lies beyond the inside test's 5 units outside the box
+// of a contour: the test answers -1 for it at once.
+inline bool HeiroOffBox(int32_t x, int32_t y, const MinMaxRect& b) {
+  return x < b.minx - 5 || x > b.maxx + 5 || y < b.miny - 5 || y > b.maxy + 5;
+}
+
 // The same test of many points against one contour that does not change
 // meanwhile (its mark words may): off the plain path, where each edge's
 // on-edge rule can hold is listed once, on the first point that needs it.
