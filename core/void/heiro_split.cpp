@@ -6,10 +6,11 @@
 //
 // (1) Every edge of A is compared with every edge of B, pairs in (i, j)
 //     order. Off the plain path a grid of B's edge boxes hands each edge of A
-//     only the edges of B whose boxes come near it; a skipped pair is one
-//     whose boxes lie further apart than any tolerance of the crossing rules
-//     (5 units, 500 for arcs of one circle), so it could add no point and
-//     the list comes out the same, in the same order. With a few edges in B,
+//     only the edges of B whose boxes, each grown by its slack (64 for a
+//     line, 1024 for an arc), meet its own; a skipped pair is one whose boxes
+//     lie further apart than any tolerance of the crossing rules (5 units,
+//     500 for arcs of one circle), so it could add no point and the list
+//     comes out the same, in the same order. With a few edges in B,
 //     an edge of A whose grown box misses B's box grown by the largest slack
 //     is passed over at once: B's box covers its edges' boxes.
 // (2) Off the plain path the split inserts the points without scanning every
@@ -49,6 +50,10 @@ constexpr int32_t kFewEdges = 8;
 
 bool IsArc(const HeiroVertex& v) { return v.kind != kHeiroLine; }
 
+// The edge's box grown by its slack: pairs whose grown boxes do not meet
+// add no point.
+MinMaxRect SlackBox(const HeiroVertex& v) { return Grown(v.edgeBox, IsArc(v) ? kArcSlack : kLineSlack); }
+
 }  // namespace
 
 int HeiroEdgePairPoints(const Heiro* a, int32_t i, const Heiro* b, int32_t j, FmtXY* pts) {
@@ -78,26 +83,25 @@ class EdgeGrid {
     cellW_ = std::max<double>(1, (double(box_.maxx) - box_.minx + 1) / cells_);
     cellH_ = std::max<double>(1, (double(box_.maxy) - box_.miny + 1) / cells_);
     starts_.assign(size_t(cells_) * cells_ + 2, 0);
-    auto grown = [&](int32_t j) { return Grown((*b)[j].edgeBox, IsArc((*b)[j]) ? kArcSlack : kLineSlack); };
-    for (int32_t j = 0; j < b->count; ++j) ForCells(grown(j), [&](size_t c) { ++starts_[c + 2]; });
+    for (int32_t j = 0; j < b->count; ++j) ForCells(SlackBox((*b)[j]), [&](size_t c) { ++starts_[c + 2]; });
     for (size_t c = 2; c < starts_.size(); ++c) starts_[c] += starts_[c - 1];
     edges_.resize(size_t(starts_.back()));
-    for (int32_t j = 0; j < b->count; ++j) ForCells(grown(j), [&](size_t c) { edges_[size_t(starts_[c + 1]++)] = j; });
+    for (int32_t j = 0; j < b->count; ++j)
+      ForCells(SlackBox((*b)[j]), [&](size_t c) { edges_[size_t(starts_[c + 1]++)] = j; });
     stamp_.assign(size_t(b->count), -1);
   }
 
-  // The edges of B near edge i of A, ascending.
-  const std::vector<int32_t>& Near(const Heiro* a, int32_t i) {
+  // The edges of B near edge i of A (their grown boxes meet), ascending.
+  const std::vector<int32_t>& Near(const Heiro* a, const Heiro* b, int32_t i) {
     found_.clear();
-    MinMaxRect e = Grown((*a)[i].edgeBox, IsArc((*a)[i]) ? kArcSlack : kLineSlack);
+    const MinMaxRect e = SlackBox((*a)[i]);
     if (!BoxesMeet(e, box_)) return found_;
     ForCells(e, [&](size_t c) {
       for (int32_t k = starts_[c]; k < starts_[c + 1]; ++k) {
         const int32_t j = edges_[size_t(k)];
-        if (stamp_[size_t(j)] != i) {
-          stamp_[size_t(j)] = i;
-          found_.push_back(j);
-        }
+        if (stamp_[size_t(j)] == i) continue;
+        stamp_[size_t(j)] = i;
+        if (BoxesMeet(e, SlackBox((*b)[j]))) found_.push_back(j);
       }
     });
     std::sort(found_.begin(), found_.end());
@@ -152,16 +156,16 @@ void CrossingList(const Heiro* a, const Heiro* b, std::vector<FmtXY>& list) {
     for (int32_t i = 0; i < a->count; ++i) {
       const HeiroVertex& v = (*a)[i];
       if (!BoxesMeet(v.edgeBox, IsArc(v) ? nearArc : nearLine)) continue;
-      MinMaxRect e = Grown(v.edgeBox, IsArc(v) ? kArcSlack : kLineSlack);
+      const MinMaxRect e = SlackBox(v);
       for (int32_t j = 0; j < b->count; ++j)
-        if (BoxesMeet(e, Grown((*b)[j].edgeBox, IsArc((*b)[j]) ? kArcSlack : kLineSlack)))
+        if (BoxesMeet(e, SlackBox((*b)[j])))
           AddPoints(list, pts, HeiroEdgePairPoints(a, i, b, j, pts));
     }
     return;
   }
   EdgeGrid grid(b);
   for (int32_t i = 0; i < a->count; ++i)
-    for (int32_t j : grid.Near(a, i)) AddPoints(list, pts, HeiroEdgePairPoints(a, i, b, j, pts));
+    for (int32_t j : grid.Near(a, b, i)) AddPoints(list, pts, HeiroEdgePairPoints(a, i, b, j, pts));
 }
 
 // Inserts p into the first edge of h that holds it.
