@@ -68,19 +68,16 @@ namespace {
 
 int32_t Prev(const Heiro* h, int32_t i) { return i > 0 ? i - 1 : h->count - 1; }
 
-int MidStatus(const Heiro* h, int32_t i, HeiroInsideTester& against) {
-  FmtXY m = HeiroEdgeMidPoint(h, i);
-  return against(m.x, m.y);
-}
-
-bool Within(const Heiro* a, HeiroInsideTester& b) { return HeiroAnyPointIs(a, b, -1) == 0; }
+bool Within(HeiroPointStatuses& a) { return HeiroAnyPointIs(a, -1) == 0; }
 bool Within(const Heiro* a, const Heiro* b) { return HeiroAnyPointIs(a, b, -1) == 0; }
 
 // The inside testers of both split copies of an operation, each for the
-// points of the other (the copies do not move while the walks mark them).
+// points of the other (the copies do not move while the walks mark them),
+// and the statuses of each copy's points they gave.
 struct Testers {
-  Testers(const Heiro* a, const Heiro* b) : inA(a, b->box), inB(b, a->box) {}
+  Testers(const Heiro* a, const Heiro* b) : inA(a, b->box), inB(b, a->box), ofA(a, inB), ofB(b, inA) {}
   HeiroInsideTester inA, inB;
+  HeiroPointStatuses ofA, ofB;  // A's points against B, B's against A
 };
 
 // Vertices by 5-unit cells; Find gives the lowest index within 5 units.
@@ -290,20 +287,21 @@ class Walker {
   NuriPtr found_;
 };
 
-// Both split copies of A and B with the result of the split (-1 failure).
+// Both split copies of A and B with the result of the split (-1 failure),
+// and, when asked for, the points where they were split.
 struct SplitCopies {
   HeiroPtr a, b;
   int crossed = -1;
 };
 
-SplitCopies SplitCopiesOf(const Heiro* a, const Heiro* b) {
+SplitCopies SplitCopiesOf(const Heiro* a, const Heiro* b, std::vector<FmtXY>* points = nullptr) {
   SplitCopies c;
   c.a.reset(HeiroDup(a));
   c.b.reset(HeiroDup(b));
   if (!c.a || !c.b) return c;
   Heiro* pa = c.a.release();
   Heiro* pb = c.b.release();
-  c.crossed = HeiroSplitAtCrossings(&pa, &pb);
+  c.crossed = HeiroSplitAtCrossings(&pa, &pb, points);
   c.a.reset(pa);
   c.b.reset(pb);
   return c;
@@ -422,20 +420,23 @@ Nuris* RegionWithHoleOfDups(const Heiro* outline, const Heiro* hole) {
 
 Nuris* HeiroUnion(const Heiro* A, const Heiro* B) {
   if (!BoxesMeet(Grown(A->box, 5005), B->box)) return SetOfDups({A, B});
-  SplitCopies c = SplitCopiesOf(A, B);
+  // The split points, kept for this thread's next union (nothing called
+  // here unites).
+  thread_local std::vector<FmtXY> crossings;
+  SplitCopies c = SplitCopiesOf(A, B, &crossings);
   if (c.crossed < 0) return nullptr;
   Heiro* a = c.a.get();
   Heiro* b = c.b.get();
   const bool handOver = c.crossed == 0 && !VoidBoolPlain();  // as in HeiroDifference
   Testers in(a, b);
-  if (Within(a, in.inB)) return handOver ? SetTaking({&c.b}) : SetOfDups({b});
-  if (Within(b, in.inA)) return handOver ? SetTaking({&c.a}) : SetOfDups({a});
-  if (!HeiroAnyPointIs(a, in.inB, 1)) return handOver ? SetTaking({&c.a, &c.b}) : SetOfDups({a, b});
+  if (Within(in.ofA)) return handOver ? SetTaking({&c.b}) : SetOfDups({b});
+  if (Within(in.ofB)) return handOver ? SetTaking({&c.a}) : SetOfDups({a});
+  if (!HeiroAnyPointIs(in.ofA, 1, &crossings)) return handOver ? SetTaking({&c.a, &c.b}) : SetOfDups({a, b});
   Walker w(a, b);
   bool onA = true;
   auto start = [&] {
     onA = true;
-    return HeiroUnionStart(a, in.inB);
+    return HeiroUnionStart(in.ofA);
   };
   auto step = [&] {
     int32_t i = w.i(), j = w.j();
@@ -446,11 +447,11 @@ Nuris* HeiroUnion(const Heiro* A, const Heiro* B) {
     if (i < 0) onA = false;
     if (i >= 0) {
       if (onA) {
-        int s = MidStatus(a, i, in.inB);
-        if (s == 1 || (s == 0 && MidStatus(b, j, in.inA) == -1)) onA = false;
+        int s = in.ofA.Mid(i);
+        if (s == 1 || (s == 0 && in.ofB.Mid(j) == -1)) onA = false;
       } else {
-        int s = MidStatus(b, j, in.inA);
-        if (s == 1 || (s == 0 && MidStatus(a, i, in.inB) == -1)) onA = true;
+        int s = in.ofB.Mid(j);
+        if (s == 1 || (s == 0 && in.ofA.Mid(i) == -1)) onA = true;
       }
     }
     if (!w.Advance(onA ? Move::kA : Move::kB)) return false;
@@ -472,11 +473,11 @@ Nuris* HeiroDifference(const Heiro* A, const Heiro* B) {
   Heiro* a = c.a.get();
   Heiro* b = c.b.get();
   Testers in(a, b);
-  if (Within(a, in.inB)) return EmptySet();
+  if (Within(in.ofA)) return EmptySet();
   // Copies no crossing split are what copying them again would give: off
   // the plain path they are handed over instead.
   const bool handOver = c.crossed == 0 && !VoidBoolPlain();
-  if (!HeiroAnyPointIs(b, in.inA, 1)) return handOver ? SetTaking({&c.a}) : SetOfDups({a});
+  if (!HeiroAnyPointIs(in.ofB, 1)) return handOver ? SetTaking({&c.a}) : SetOfDups({a});
   if (c.crossed == 0) return handOver ? RegionWithHole(c.a, c.b) : RegionWithHoleOfDups(a, b);
   Walker w(a, b);
   auto step = [&] {
@@ -486,7 +487,7 @@ Nuris* HeiroDifference(const Heiro* A, const Heiro* B) {
       MarkB(w, j);
       return w.Advance(Move::kBBack);
     }
-    if (MidStatus(b, Prev(b, j), in.inA) == 1 && !(*b)[j].mark) {
+    if (in.ofB.Mid(Prev(b, j)) == 1 && !(*b)[j].mark) {
       MarkA(w, i);
       MarkB(w, j);
       return w.Advance(Move::kBBack);
@@ -494,7 +495,7 @@ Nuris* HeiroDifference(const Heiro* A, const Heiro* B) {
     MarkA(w, i);
     return w.Advance(Move::kA);
   };
-  if (!WalkAll(w, false, false, [&] { return HeiroUnionStart(a, in.inB); }, step)) return nullptr;
+  if (!WalkAll(w, false, false, [&] { return HeiroUnionStart(in.ofA); }, step)) return nullptr;
   return EachRegion(w.found());
 }
 
@@ -511,20 +512,20 @@ Nuris* HeiroIntersection(const Heiro* A, const Heiro* B) {
   Heiro* a = c.a.get();
   Heiro* b = c.b.get();
   Testers in(a, b);
-  if (Within(a, in.inB)) return SetOfDups({a});
-  if (Within(b, in.inA)) return SetOfDups({b});
+  if (Within(in.ofA)) return SetOfDups({a});
+  if (Within(in.ofB)) return SetOfDups({b});
   if (c.crossed == 0) return EmptySet();
   Walker w(a, b);
   auto step = [&] {
     int32_t i = w.i(), j = w.j();
     if (j < 0) return w.TakeRunOfA();
     if (i < 0) return w.Advance(Move::kB);
-    if (MidStatus(b, j, in.inA) == 1) return w.Advance(Move::kB);
+    if (in.ofB.Mid(j) == 1) return w.Advance(Move::kB);
     MarkA(w, i);
     return w.Advance(Move::kA);
   };
   // Contours that only touch share no edge inside the other: nothing in
   // common, not a failure.
-  if (!WalkAll(w, true, true, [&] { return HeiroIntersectionStart(a, in.inB); }, step)) return nullptr;
+  if (!WalkAll(w, true, true, [&] { return HeiroIntersectionStart(in.ofA); }, step)) return nullptr;
   return EachRegion(w.found());
 }

@@ -6,10 +6,11 @@
 //
 // (1) Every edge of A is compared with every edge of B, pairs in (i, j)
 //     order. Off the plain path a grid of B's edge boxes hands each edge of A
-//     only the edges of B whose boxes come near it; a skipped pair is one
-//     whose boxes lie further apart than any tolerance of the crossing rules
-//     (5 units, 500 for arcs of one circle), so it could add no point and
-//     the list comes out the same, in the same order. With a few edges in B,
+//     only the edges of B whose boxes, each grown by its slack (64 for a
+//     line, 1024 for an arc), meet its own; a skipped pair is one whose boxes
+//     lie further apart than any tolerance of the crossing rules (5 units,
+//     500 for arcs of one circle), so it could add no point and the list
+//     comes out the same, in the same order. With a few edges in B,
 //     an edge of A whose grown box misses B's box grown by the largest slack
 //     is passed over at once: B's box covers its edges' boxes.
 // (2) Off the plain path the split inserts the points without scanning every
@@ -49,6 +50,10 @@ constexpr int32_t kFewEdges = 8;
 
 bool IsArc(const HeiroVertex& v) { return v.kind != kHeiroLine; }
 
+// The edge's box grown by its slack: pairs whose grown boxes do not meet
+// add no point.
+MinMaxRect SlackBox(const HeiroVertex& v) { return Grown(v.edgeBox, IsArc(v) ? kArcSlack : kLineSlack); }
+
 }  // namespace
 
 int HeiroEdgePairPoints(const Heiro* a, int32_t i, const Heiro* b, int32_t j, FmtXY* pts) {
@@ -68,7 +73,8 @@ int HeiroEdgePairPoints(const Heiro* a, int32_t i, const Heiro* b, int32_t j, Fm
 
 namespace {
 
-// B's edges by the cells of a grid over B's box their grown boxes cover.
+// B's edges by the cells of a grid over B's box their grown boxes cover,
+// each cell's list in one array (counted, then filled).
 class EdgeGrid {
  public:
   explicit EdgeGrid(const Heiro* b) {
@@ -76,25 +82,27 @@ class EdgeGrid {
     cells_ = std::max(1, int(std::sqrt(double(b->count))));
     cellW_ = std::max<double>(1, (double(box_.maxx) - box_.minx + 1) / cells_);
     cellH_ = std::max<double>(1, (double(box_.maxy) - box_.miny + 1) / cells_);
-    lists_.resize(size_t(cells_) * cells_);
-    for (int32_t j = 0; j < b->count; ++j) {
-      MinMaxRect e = Grown((*b)[j].edgeBox, IsArc((*b)[j]) ? kArcSlack : kLineSlack);
-      ForCells(e, [&](std::vector<int32_t>& list) { list.push_back(j); });
-    }
+    starts_.assign(size_t(cells_) * cells_ + 2, 0);
+    for (int32_t j = 0; j < b->count; ++j) ForCells(SlackBox((*b)[j]), [&](size_t c) { ++starts_[c + 2]; });
+    for (size_t c = 2; c < starts_.size(); ++c) starts_[c] += starts_[c - 1];
+    edges_.resize(size_t(starts_.back()));
+    for (int32_t j = 0; j < b->count; ++j)
+      ForCells(SlackBox((*b)[j]), [&](size_t c) { edges_[size_t(starts_[c + 1]++)] = j; });
     stamp_.assign(size_t(b->count), -1);
   }
 
-  // The edges of B near edge i of A, ascending.
-  const std::vector<int32_t>& Near(const Heiro* a, int32_t i) {
+  // The edges of B near edge i of A (their grown boxes meet), ascending.
+  const std::vector<int32_t>& Near(const Heiro* a, const Heiro* b, int32_t i) {
     found_.clear();
-    MinMaxRect e = Grown((*a)[i].edgeBox, IsArc((*a)[i]) ? kArcSlack : kLineSlack);
+    const MinMaxRect e = SlackBox((*a)[i]);
     if (!BoxesMeet(e, box_)) return found_;
-    ForCells(e, [&](std::vector<int32_t>& list) {
-      for (int32_t j : list)
-        if (stamp_[size_t(j)] != i) {
-          stamp_[size_t(j)] = i;
-          found_.push_back(j);
-        }
+    ForCells(e, [&](size_t c) {
+      for (int32_t k = starts_[c]; k < starts_[c + 1]; ++k) {
+        const int32_t j = edges_[size_t(k)];
+        if (stamp_[size_t(j)] == i) continue;
+        stamp_[size_t(j)] = i;
+        if (BoxesMeet(e, SlackBox((*b)[j]))) found_.push_back(j);
+      }
     });
     std::sort(found_.begin(), found_.end());
     return found_;
@@ -109,13 +117,14 @@ class EdgeGrid {
     int x0 = Cell(e.minx, box_.minx, cellW_), x1 = Cell(e.maxx, box_.minx, cellW_);
     int y0 = Cell(e.miny, box_.miny, cellH_), y1 = Cell(e.maxy, box_.miny, cellH_);
     for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) fn(lists_[size_t(y) * cells_ + x]);
+      for (int x = x0; x <= x1; ++x) fn(size_t(y) * size_t(cells_) + size_t(x));
   }
 
   MinMaxRect box_;
   int cells_;
   double cellW_, cellH_;
-  std::vector<std::vector<int32_t>> lists_;
+  std::vector<int32_t> starts_;  // each cell's first edge, and the end
+  std::vector<int32_t> edges_;
   std::vector<int32_t> stamp_;
   std::vector<int32_t> found_;
 };
@@ -147,16 +156,16 @@ void CrossingList(const Heiro* a, const Heiro* b, std::vector<FmtXY>& list) {
     for (int32_t i = 0; i < a->count; ++i) {
       const HeiroVertex& v = (*a)[i];
       if (!BoxesMeet(v.edgeBox, IsArc(v) ? nearArc : nearLine)) continue;
-      MinMaxRect e = Grown(v.edgeBox, IsArc(v) ? kArcSlack : kLineSlack);
+      const MinMaxRect e = SlackBox(v);
       for (int32_t j = 0; j < b->count; ++j)
-        if (BoxesMeet(e, Grown((*b)[j].edgeBox, IsArc((*b)[j]) ? kArcSlack : kLineSlack)))
+        if (BoxesMeet(e, SlackBox((*b)[j])))
           AddPoints(list, pts, HeiroEdgePairPoints(a, i, b, j, pts));
     }
     return;
   }
   EdgeGrid grid(b);
   for (int32_t i = 0; i < a->count; ++i)
-    for (int32_t j : grid.Near(a, i)) AddPoints(list, pts, HeiroEdgePairPoints(a, i, b, j, pts));
+    for (int32_t j : grid.Near(a, b, i)) AddPoints(list, pts, HeiroEdgePairPoints(a, i, b, j, pts));
 }
 
 // Inserts p into the first edge of h that holds it.
@@ -207,7 +216,8 @@ Heiro* HeiroSplitEdge(Heiro* h, int32_t i, FmtXY p) {
   return h;
 }
 
-int HeiroSplitAtCrossings(Heiro** a, Heiro** b) {
+int HeiroSplitAtCrossings(Heiro** a, Heiro** b, std::vector<FmtXY>* points) {
+  if (points) points->clear();
   if (!BoxesMeet(Grown((*a)->box, 5), (*b)->box)) return 0;
   // This thread's list, kept from one split to the next (nothing called
   // here splits again).
@@ -215,6 +225,7 @@ int HeiroSplitAtCrossings(Heiro** a, Heiro** b) {
   list.clear();
   CrossingList(*a, *b, list);
   if (list.empty()) return 0;
+  if (points) points->assign(list.begin(), list.end());
   auto fail = [&] {
     HeiroFree(*a);
     HeiroFree(*b);
@@ -237,16 +248,35 @@ int HeiroSplitAtCrossings(Heiro** a, Heiro** b) {
   return 1;
 }
 
-int HeiroAnyPointIs(const Heiro* a, HeiroInsideTester& inside, int s) {
-  const MinMaxRect& box = inside.contour()->box;
+int HeiroAnyPointIs(HeiroPointStatuses& a, int s, const std::vector<FmtXY>* first) {
+  const Heiro* h = a.contour();
+  const MinMaxRect& box = a.againstBox();
+  // Any order of the points gives the answer: first those the test answers
+  // outside without a ray, then the midpoints on either side of the given
+  // points (where the contours cross, one side is often inside), then all.
+  if (s == -1)
+    for (int32_t i = 0; i < h->count; ++i)
+      if (HeiroOffBox((*h)[i].x, (*h)[i].y, box)) return 1;
+  constexpr size_t kFirstAsked = 4;
+  for (size_t k = 0; first && k < first->size() && k < kFirstAsked; ++k) {
+    const FmtXY p = (*first)[k];
+    for (int32_t i = 0; i < h->count; ++i) {
+      if ((*h)[i].x != p.x || (*h)[i].y != p.y) continue;
+      if (a.Mid(i) == s || a.Mid(i > 0 ? i - 1 : h->count - 1) == s) return 1;
+      break;
+    }
+  }
   const bool skipFar = s != -1 && !VoidBoolPlain();
-  for (int32_t i = 0; i < a->count; ++i) {
-    if (skipFar && EdgeOffBox(a, i, box)) continue;
-    if (inside((*a)[i].x, (*a)[i].y) == s) return 1;
-    FmtXY m = HeiroEdgeMidPoint(a, i);
-    if (inside(m.x, m.y) == s) return 1;
+  for (int32_t i = 0; i < h->count; ++i) {
+    if (skipFar && EdgeOffBox(h, i, box)) continue;
+    if (a.Vertex(i) == s || a.Mid(i) == s) return 1;
   }
   return 0;
+}
+
+int HeiroAnyPointIs(const Heiro* a, HeiroInsideTester& inside, int s) {
+  HeiroPointStatuses statuses(a, inside);
+  return HeiroAnyPointIs(statuses, s);
 }
 
 int HeiroAnyPointIs(const Heiro* a, const Heiro* b, int s) {
@@ -256,20 +286,20 @@ int HeiroAnyPointIs(const Heiro* a, const Heiro* b, int s) {
 
 namespace {
 
-int32_t StartEdge(const Heiro* a, HeiroInsideTester& inside, int midStatus) {
-  for (int32_t i = 0; i < a->count; ++i) {
-    if ((*a)[i].mark || (*a)[HeiroNext(a, i)].mark) continue;
-    if (inside((*a)[i].x, (*a)[i].y) == 1) continue;
-    FmtXY m = HeiroEdgeMidPoint(a, i);
-    if (inside(m.x, m.y) == midStatus) return i;
+int32_t StartEdge(HeiroPointStatuses& a, int midStatus) {
+  const Heiro* h = a.contour();
+  for (int32_t i = 0; i < h->count; ++i) {
+    if ((*h)[i].mark || (*h)[HeiroNext(h, i)].mark) continue;
+    if (a.Vertex(i) == 1) continue;
+    if (a.Mid(i) == midStatus) return i;
   }
   return -1;
 }
 
 }  // namespace
 
-int32_t HeiroUnionStart(const Heiro* a, HeiroInsideTester& b) { return StartEdge(a, b, -1); }
-int32_t HeiroIntersectionStart(const Heiro* a, HeiroInsideTester& b) { return StartEdge(a, b, 1); }
+int32_t HeiroUnionStart(HeiroPointStatuses& a) { return StartEdge(a, -1); }
+int32_t HeiroIntersectionStart(HeiroPointStatuses& a) { return StartEdge(a, 1); }
 
 HeiroVertex HeiroReversedVertex(const Heiro* b, int32_t j) {
   const HeiroVertex& prev = (*b)[j > 0 ? j - 1 : b->count - 1];

@@ -74,6 +74,22 @@
 //     So a vertex within 8 units of the ray counts as one on it, and the
 //     next ray is cast. The tester lists vertices up to 10 units behind Q
 //     (a vertex within 8 units of a ray's start may lie 8.8 behind it).
+// (7) A large box Q (the pockets of a union lie in its outline's box) lists
+//     most of the contour, and every point went over all of it. Once many
+//     points have asked, the lists go into buckets of one coordinate
+//     (range_buckets.h), and a point looks only at the entries of its
+//     bucket, each tested as the scan tests it, so the answer is the
+//     scan's:
+//     - an edge listed as holding points by the x of its box. An arc's box
+//       not yet narrowed is taken 16 units wider: narrowed, its ends' box
+//       grown by 10 reaches up to 8 units beyond its circle's reach box;
+//     - an edge listed as crossing first rays by its offsets (narrowing
+//       only shrinks them: the ends and circle stay within the first);
+//     - a vertex by its offset, 96 either way: the ray's test of a vertex
+//       first asks that it lie within 16 units of the ray's line, and a
+//       distance across that line differs from the difference of offsets
+//       by under 48 (note 3).
+//     Counts of crossings and "any vertex met" do not depend on the order.
 #include "core/void/point_inside.h"
 
 #include <algorithm>
@@ -87,6 +103,7 @@
 #include "core/void/bool_switch.h"
 #include "core/void/edge_cross.h"
 #include "core/void/edge_reach.h"
+#include "core/void/range_buckets.h"
 #include "core/void/void_box.h"
 
 // The offsets across the first rays (cos * y - sin * x) within which the
@@ -117,6 +134,12 @@ struct HeiroInsideTester::ListedCross : ListedEdge {
   CrossOffsets offsets;
 };
 
+// The lists by buckets (note 7): the edges that can hold a point by x, the
+// others and the vertices by the offset across the first rays.
+struct HeiroInsideTester::Buckets {
+  RangeBuckets holds, crosses, meets;
+};
+
 namespace {
 
 constexpr double kRayLength = 300000000;
@@ -133,6 +156,13 @@ constexpr double kCrossReachMore = 58;
 constexpr int32_t kArcRadiusMin = 16;
 constexpr int64_t kArcEndReach = 10;
 constexpr double kCrossOffsetReach = 80;
+// The buckets' least widths, how far from a point's offset a vertex its
+// first ray meets can lie, and how far an arc's box may grow beyond its
+// reach box when narrowed (note 7).
+constexpr double kHoldBucketMin = 256;
+constexpr double kOffsetBucketMin = 4 * kCrossOffsetReach;
+constexpr double kMeetOffsetReach = 96;
+constexpr double kNarrowedMore = 16;
 
 // Whether the vertex lies within 4 units of the circle of the arc leaving
 // vertex 'arc' (its squared distance from the centre within 4r of r^2).
@@ -142,11 +172,6 @@ bool NearCircle(const HeiroVertex& end, const HeiroVertex& arc) {
 }
 
 int64_t Square(int64_t v) { return v * v; }
-
-
-bool OffBox(int32_t x, int32_t y, const MinMaxRect& b) {
-  return x < b.minx - 5 || x > b.maxx + 5 || y < b.miny - 5 || y > b.maxy + 5;
-}
 
 bool InBox(FmtXY p, const MinMaxRect& b) { return p.x >= b.minx && p.x <= b.maxx && p.y >= b.miny && p.y <= b.maxy; }
 
@@ -341,6 +366,9 @@ class FirstRayStrip {
     return CrossOffsets{lo - kCrossOffsetReach, hi + kCrossOffsetReach};
   }
   double Across(double x, double y) const { return cos_ * y - sin_ * x; }
+  // The offsets of Q's points.
+  double low() const { return low_; }
+  double high() const { return high_; }
 
  private:
   static constexpr double kEdgeSlack = 48;
@@ -431,7 +459,7 @@ int RayInside(FmtXY p, const Heiro* h, bool plain, const MinMaxRect* reach = nul
 }  // namespace
 
 int HeiroPointInside(int32_t x, int32_t y, const Heiro* h) {
-  if (OffBox(x, y, h->box)) return -1;
+  if (HeiroOffBox(x, y, h->box)) return -1;
   FmtXY p{x, y};
   const bool plain = VoidBoolPlain();
   for (int32_t i = 0; i < h->count; ++i)
@@ -496,23 +524,52 @@ const MinMaxRect* HeiroInsideTester::AllReach() {
   return allReach_.get();
 }
 
+bool HeiroInsideTester::OnListedEdge(FmtXY p) {
+  auto holds = [&](int32_t k) {
+    ListedHold& e = holdList_[size_t(k)];
+    if (!InBox(p, e.box)) return false;
+    // An arc's box is narrowed once a point falls in its reach box.
+    if (e.narrow) {
+      e.box = FirstRayStrip(near_).Narrowed(h_, e.i, e.box);
+      e.narrow = false;
+      if (!InBox(p, e.box)) return false;
+    }
+    return HeiroPointOnEdgeQuick(p, h_, e.i, true) != 0;
+  };
+  if (buckets_) return buckets_->holds.Any(p.x, holds);
+  for (int32_t k = 0; k < holds_; ++k)
+    if (holds(k)) return true;
+  return false;
+}
+
+void HeiroInsideTester::PutInBuckets() {
+  buckets_ = std::make_unique<Buckets>();
+  const FirstRayStrip strip(near_);
+  buckets_->holds.Build(near_.minx, near_.maxx, holds_, kHoldBucketMin, [&](int32_t k, double* a, double* b) {
+    const ListedHold& e = holdList_[size_t(k)];
+    *a = double(e.box.minx) - (e.narrow ? kNarrowedMore : 0);
+    *b = double(e.box.maxx) + (e.narrow ? kNarrowedMore : 0);
+  });
+  buckets_->crosses.Build(strip.low(), strip.high(), crosses_, kOffsetBucketMin, [&](int32_t k, double* a, double* b) {
+    *a = crossList_[size_t(k)].offsets.lo;
+    *b = crossList_[size_t(k)].offsets.hi;
+  });
+  buckets_->meets.Build(strip.low(), strip.high(), meets_, kOffsetBucketMin, [&](int32_t k, double* a, double* b) {
+    const HeiroVertex& v = (*h_)[meetList_[size_t(k)]];
+    const double o = strip.Across(v.x, v.y);
+    *a = o - kMeetOffsetReach;
+    *b = o + kMeetOffsetReach;
+  });
+}
+
 int HeiroInsideTester::operator()(int32_t x, int32_t y) {
-  if (OffBox(x, y, h_->box)) return -1;
+  if (HeiroOffBox(x, y, h_->box)) return -1;
   if (plain_ || h_->count < kReachListMin) return HeiroPointInside(x, y, h_);
   if (!listed_) List();
   FmtXY p{x, y};
   if (hasNear_ && InBox(p, near_)) {
-    for (int32_t k = 0; k < holds_; ++k) {
-      ListedHold& e = holdList_[size_t(k)];
-      if (!InBox(p, e.box)) continue;
-      // An arc's box is narrowed once a point falls in its reach box.
-      if (e.narrow) {
-        e.box = FirstRayStrip(near_).Narrowed(h_, e.i, e.box);
-        e.narrow = false;
-        if (!InBox(p, e.box)) continue;
-      }
-      if (HeiroPointOnEdgeQuick(p, h_, e.i, true)) return 0;
-    }
+    if (!buckets_ && ++asked_ >= kBucketsAfter && holds_ + crosses_ + meets_ >= kBucketsMin) PutInBuckets();
+    if (OnListedEdge(p)) return 0;
     if (int s = CastFirstRay(p)) return s;
     return RayInside(p, h_, false, AllReach(), 2);
   }
@@ -524,20 +581,28 @@ int HeiroInsideTester::operator()(int32_t x, int32_t y) {
 
 int HeiroInsideTester::CastFirstRay(FmtXY p) {
   const Ray ray(p, 1, h_, false);
-  for (int32_t k = 0; k < meets_; ++k)
-    if (ray.Meets(meetList_[size_t(k)])) return 0;
   const double offset = RayDirections()[1].cos * p.y - RayDirections()[1].sin * p.x;
+  auto meets = [&](int32_t k) { return ray.Meets(meetList_[size_t(k)]); };
   int crossings = 0;
-  for (int32_t k = 0; k < crosses_; ++k) {
+  auto cross = [&](int32_t k) {
     ListedCross& e = crossList_[size_t(k)];
-    if (offset < e.offsets.lo || offset > e.offsets.hi) continue;
+    if (offset < e.offsets.lo || offset > e.offsets.hi) return false;
     // An arc's offsets are narrowed once a ray falls in them.
     if (e.narrow) {
       e.offsets = FirstRayStrip(near_).Narrowed(h_, e.i, e.offsets);
       e.narrow = false;
-      if (offset < e.offsets.lo || offset > e.offsets.hi) continue;
+      if (offset < e.offsets.lo || offset > e.offsets.hi) return false;
     }
     crossings += ray.Crossings(e.i, false);
+    return false;
+  };
+  if (buckets_) {
+    if (buckets_->meets.Any(offset, meets)) return 0;
+    buckets_->crosses.Any(offset, cross);
+  } else {
+    for (int32_t k = 0; k < meets_; ++k)
+      if (meets(k)) return 0;
+    for (int32_t k = 0; k < crosses_; ++k) cross(k);
   }
   return crossings % 2 ? 1 : -1;
 }

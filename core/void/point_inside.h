@@ -12,6 +12,12 @@
 // derived data must be current.
 int HeiroPointInside(int32_t x, int32_t y, const Heiro* h);
 
+// Whether the point lies beyond the inside test's 5 units outside the box
+// of a contour: the test answers -1 for it at once.
+inline bool HeiroOffBox(int32_t x, int32_t y, const MinMaxRect& b) {
+  return x < b.minx - 5 || x > b.maxx + 5 || y < b.miny - 5 || y > b.maxy + 5;
+}
+
 // The same test of many points against one contour that does not change
 // meanwhile (its mark words may): off the plain path, where each edge's
 // on-edge rule can hold is listed once, on the first point that needs it.
@@ -30,9 +36,18 @@ class HeiroInsideTester {
  private:
   struct ListedHold;
   struct ListedCross;
+  struct Buckets;
   // Smaller contours are tested edge by edge.
   static constexpr int32_t kReachListMin = 16;
+  // The points of near_ asked before the lists are put in buckets, and the
+  // listed edges and vertices the buckets need.
+  static constexpr int32_t kBucketsAfter = 16;
+  static constexpr int32_t kBucketsMin = 64;
   void List();
+  void PutInBuckets();
+  // Whether the point, in near_, lies within the on-edge rule of a listed
+  // edge.
+  bool OnListedEdge(FmtXY p);
   // The first ray's answer for a point of near_, by the lists.
   int CastFirstRay(FmtXY p);
   // Each edge's reach box, worked out on first use.
@@ -49,5 +64,7 @@ class HeiroInsideTester {
   std::unique_ptr<ListedCross[]> crossList_;
   std::unique_ptr<int32_t[]> meetList_;
   int32_t holds_ = 0, crosses_ = 0, meets_ = 0;
+  int32_t asked_ = 0;
+  std::unique_ptr<Buckets> buckets_;
   std::unique_ptr<MinMaxRect[]> allReach_;
 };

@@ -181,4 +181,25 @@ TEST(OffsetBands, LargeVoidPiecesShrinkAsGeosBuffersThem) {
   }
 }
 
+// Large pieces of the crossed-large board's void: their bands unite into
+// outlines of hundreds of edges with pockets inside, whose inside tests go
+// by the buckets of the tester's lists (and skip the points they can answer
+// at once) on the indexed path. The pieces must be those of the plain path,
+// which tests every edge.
+TEST(OffsetBands, LargePiecesShrinkOnTheIndexedPathAsOnThePlainPath) {
+  for (const char* name : {"banded_region_large_piece.txt", "banded_region_repeats.txt"}) {
+    LeakCheck leaks;
+    int32_t half = 0;
+    NuriPtr r(RegionOfFile(DataFile(name), &half));
+    ASSERT_NE(r, nullptr) << name;
+    VoidBoolSetPlain(true);
+    NurisPtr plain(NuriOffsetByBands(nullptr, r.get(), -half));
+    VoidBoolSetPlain(false);
+    NurisPtr fast(NuriOffsetByBands(nullptr, r.get(), -half));
+    ASSERT_NE(plain, nullptr) << name;
+    ASSERT_GT(plain->count, 0) << name;
+    EXPECT_TRUE(SameSet(plain.get(), fast.get())) << name;
+  }
+}
+
 }  // namespace

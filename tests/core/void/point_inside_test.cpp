@@ -15,6 +15,7 @@
 #include "core/void/heiro_bool.h"
 #include "core/void/nuri_bool.h"
 #include "core/void/void_owner.h"
+#include "tests/core/void/data/region_file.h"
 #include "tests/core/void/random_contour.h"
 #include "tests/core/void/void_fixtures.h"
 
@@ -157,6 +158,24 @@ TEST(PointInside, TheTesterGivenABoxAnswersAsThePlainTestOnArcsAndLines) {
     }
     EXPECT_GT(ExpectPlainAnswers(h.get(), boxes, "contour " + std::to_string(k)), 0);
   }
+}
+
+// The outline of a large piece of the crossed-large board's void (793
+// edges) and boxes of the points the booleans ask about it: its own, a
+// hole's (where a union's pockets lie) and a quarter of it. So many points
+// ask that the tester puts its lists in buckets; the answers must stay the
+// plain test's.
+TEST(PointInside, TheTesterAnswersAsThePlainTestAboutTheOutlineOfALargePiece) {
+  LeakCheck leaks;
+  int32_t half = 0;
+  NuriPtr r(RegionOfFile(DataFile("banded_region_repeats.txt"), &half));
+  ASSERT_NE(r, nullptr);
+  const Heiro* h = (*r)[0];
+  ASSERT_GT(h->count, 500);
+  const MinMaxRect b = h->box;
+  std::vector<MinMaxRect> boxes = {b, (*r)[r->count / 2]->box,
+                                   MinMaxRect{b.minx, b.miny, b.minx + (b.maxx - b.minx) / 2, b.miny + (b.maxy - b.miny) / 2}};
+  EXPECT_GT(ExpectPlainAnswers(h, boxes, "large outline"), 0);
 }
 
 // Boxes near and beyond 2^30 from the origin (and where the first ray's end
