@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Calls counted in core/ and editor/ outside the files listed.
-constexpr int kMostContextFreeCalls = 176;
+constexpr int kMostContextFreeCalls = 172;
 
 struct Allowed {
   const char* file;
@@ -32,6 +32,9 @@ struct Allowed {
 const Allowed kAllowed[] = {
     {"editor/exchange/dsn_level_panel_model.cpp",
      "the routing-tool export's level panel is filled and read on the UI thread, for the design the window shows"},
+    {"editor/nets/part_update_dialog.cpp",
+     "the part update dialog fills its line-number list on the UI thread as it opens, from the design the window "
+     "shows"},
     {"editor/shell/btn_bar.cpp",
      "the button bar's lists run on the UI thread (a command-thread caller waits for it) and show the design the "
      "window shows"},
