@@ -147,7 +147,7 @@ void MoveBand(benchmark::State& state, bool real) {
   int32_t steps = 0;
   for (auto _ : state) {
     RubberList* list = real ? PDP_MakeShapeRubber(ctx, 0, shapeKey, word, &steps)
-                            : PDP_MakeSingleSymRubberData(&src, 0, -5000000, word, &steps);
+                            : PDP_MakeSingleSymRubberData(ctx, &src, 0, -5000000, word, &steps);
     if (rats) list = DDM_MakeConnectSigRatsRubberData(ctx, &ref, rats, r, 0, -5000000, word, &steps, list);
     if (lines) list = DDM_MakeConnectSigLineRubberData(ctx, &ref, lines, l, 0, -5000000, word, &steps, list);
     MemFree(nullptr, list, "bench");

@@ -80,8 +80,7 @@ bool Differs(const std::vector<unsigned char>& image, const DataPH* p) {
 }  // namespace
 
 DspRect PlaneEditExtent(DDMContext* ctx, const DataPH* page) {
-  void* lines = ctx ? DDM_Open_PlaneLineTable(ctx) : nullptr;
-  if (!lines) lines = TPL_Get_TplClass();
+  void* lines = TPL_Of(ctx);
   const int32_t lineNo = page->cnt > 0 ? Records(page)[0].head.lineNo : 0;
   const int32_t g = (lines ? TPL_GetLineWidth(lines, lineNo) : 0) / 2 + 1;
   return DspRect{page->area[0] - g, page->area[1] - g, page->area[2] + g, page->area[3] + g};

@@ -16,17 +16,13 @@
 #include "core/editops/fig_taper_append_internal.h"
 #include "core/editops/fig_taper_inuse.h"
 #include "core/editops/flash_pad_box.h"
+#include "core/editops/sig_walk_internal.h"
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
 
 namespace {
 
 constexpr uint32_t kBoxMarked = 0x2;
-
-bool LevelShown(int16_t level) {
-  DataPH* levels = TLV_Get_TlvClass();
-  return !levels || !(TLV_Get_DispSts(levels, level) & kLevDispHidden);
-}
 
 int32_t LineWidth(DDMContext* ctx, const QNFigRec& r) {
   return TLL_Get_ZLinWidth(DDM_Open_LineLineTable(ctx), r.tableNo);
@@ -55,7 +51,7 @@ int AppendAtPads(DDMContext* ctx, plat::Hwnd view, int kind, int32_t wholeLine, 
   DataPH* levelTable = TLV_Of(ctx);
   const int32_t levels = levelTable ? TLV_Get_Level_UseNum(levelTable) : 0;
   for (int16_t level = 1; level <= levels; ++level) {
-    if (!LevelShown(level)) continue;
+    if (SigLevelHidden(ctx, level)) continue;
     for (DataPH* page = dam_NextPage(nullptr, kind, 0, 0); page; page = dam_NextPage(page, kind, 0, 0)) {
       auto* recs = static_cast<QNFigRec*>(DAM_GetPageData(page));
       for (int32_t i = 0, n = FigPageRecordCount(page, sizeof(QNFigRec)); i < n; ++i) {
@@ -66,7 +62,7 @@ int AppendAtPads(DDMContext* ctx, plat::Hwnd view, int kind, int32_t wholeLine, 
         QNFigRec flash{};
         PDL_FigVia2Flash(&flash, &pad, 1, level);
         FlashPadBox box{};
-        if (!FlashPadBoxOf(flash, &box)) continue;
+        if (!FlashPadBoxOf(ctx, flash, &box)) continue;
         TaperLinesAtPad(ctx, view, wholeLine, length, flash, box, level,
                         [&](const QNFigRec& line) { return FigTaperPadEnd(ctx, line, level, flash); });
       }
@@ -87,7 +83,7 @@ int DDM_FigTaperBoxLineSearch(DDMContext* ctx, int restart, int32_t, int32_t, in
   for (; st.boxLevelPage < root->lists[2].count; ++st.boxLevelPage, st.boxDataPage = 0, st.boxRecord = 0) {
     auto* lp = static_cast<LevelPage*>(DAM_GetPage(ctx->dam, DDM_PCBInf_GetEntry(root, 2, st.boxLevelPage)));
     if (!lp || DAM_GetPageCode(lp) != kPageCodeLevelPage || (level > 0 && lp->level != level) ||
-        !LevelShown(lp->level))
+        SigLevelHidden(ctx, lp->level))
       continue;
     for (; st.boxDataPage < FigLevelPageEntryCount(lp); ++st.boxDataPage, st.boxRecord = 0) {
       DataPH* h = dAM_GetPage(ctx->dam, DDM_LevelPage_GetEntry(lp, st.boxDataPage));
@@ -130,7 +126,7 @@ int DDM_FigTaperAppendBoxLine(DDMContext* ctx, plat::Hwnd view, int32_t wholeLin
   ForEachLevelEntry(ctx, [&](int16_t level, DataPH* h, void* data) {
     if (!whole || DAM_GetPageCode(data) != kPageCodeFigLinePage) return;
     if (FigPageRecordCount(h, sizeof(QNFigRec)) < 1) whole = false;
-    else if (LevelShown(level)) pages.push_back({level, DAM_GetPageNo(ctx->dam, data)});
+    else if (!SigLevelHidden(ctx, level)) pages.push_back({level, DAM_GetPageNo(ctx->dam, data)});
   });
   for (const LinePage& lp : pages) {
     DataPH* h = dAM_GetPage(ctx->dam, lp.page);
@@ -141,7 +137,7 @@ int DDM_FigTaperAppendBoxLine(DDMContext* ctx, plat::Hwnd view, int32_t wholeLin
         QNFigRec flash{};
         PDL_FigLine2Flash(&flash, ctx, &wide, 0, atFirst);
         FlashPadBox box{};
-        if (!FlashPadBoxOf(flash, &box)) continue;
+        if (!FlashPadBoxOf(ctx, flash, &box)) continue;
         const FmtXY e{flash.p.pos.x, flash.p.pos.y};
         TaperLinesAtPad(ctx, view, wholeLine, length, flash, box, lp.level, [&](const QNFigRec& line) {
           const int32_t half = LineWidth(ctx, line) / 2;

@@ -20,6 +20,7 @@
 #include "core/db/figures/level_walk_internal.h"
 #include "core/db/figures/line_list.h"
 #include "core/editops/fig_taper_inuse.h"
+#include "core/editops/sig_walk_internal.h"
 #include "core/select/hit_primitives.h"
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
@@ -47,13 +48,8 @@ bool ForEachTaperPage(DDMContext* ctx, const std::function<bool(void*)>& fn) {
   return ok;
 }
 
-bool LevelShown(int16_t level) {
-  DataPH* levels = TLV_Get_TlvClass();
-  return !levels || !(TLV_Get_DispSts(levels, level) & kLevDispHidden);
-}
-
-int32_t HalfLineWidth(const FigTaperRec& t) {
-  void* lines = TLL_Get_TllClass();
+int32_t HalfLineWidth(DDMContext* ctx, const FigTaperRec& t) {
+  void* lines = TLL_Of(ctx);
   return lines ? TLL_Get_ZLinWidth(lines, t.lineNo) / 2 : 0;
 }
 
@@ -78,7 +74,7 @@ bool MayHit(const FigTaperRec& t, FmtXY p, int64_t tx, int64_t ty) {
   return p.x >= left && p.x <= right && p.y >= bottom && p.y <= top;
 }
 
-bool Catchable(const FigTaperRec& t) { return !HeldByOther(t) && LevelShown(t.level); }
+bool Catchable(DDMContext* ctx, const FigTaperRec& t) { return !HeldByOther(t) && !SigLevelHidden(ctx, t.level); }
 
 void Mark(FigTaperRec& t) {
   t.status |= kFigTaperCaught;
@@ -109,8 +105,8 @@ int DDM_FigTaperCatch_Flag(DDMContext* ctx, int32_t rx, int32_t ry, int32_t x, i
   ForEachTaperPage(ctx, [&](void* page) {
     for (int32_t i = 0; !caught && i < FigTaperPageCount(ctx, page); ++i) {
       FigTaperRec* t = FigTaperPageRecord(page, i);
-      if (!Catchable(*t)) continue;
-      const int32_t half = HalfLineWidth(*t), tx = rx + half, ty = ry + half;
+      if (!Catchable(ctx, *t)) continue;
+      const int32_t half = HalfLineWidth(ctx, *t), tx = rx + half, ty = ry + half;
       if (!MayHit(*t, p, tx, ty)) continue;
       if (OutlineHit(ctx, *t, [&](const QNFigRec& e) {
             const FmtXY a{e.u.ends.x1, e.u.ends.y1}, b{e.u.ends.x2, e.u.ends.y2};
@@ -135,8 +131,8 @@ int32_t DDM_FigTaperCatchBox_Flag(DDMContext* ctx, int32_t rx, int32_t ry, int32
   const bool whole = ForEachTaperPage(ctx, [&](void* page) {
     for (int32_t i = 0; i < FigTaperPageCount(ctx, page); ++i) {
       FigTaperRec* t = FigTaperPageRecord(page, i);
-      if (!Catchable(*t)) continue;
-      const int32_t half = HalfLineWidth(*t), tx = rx + half, ty = ry + half;
+      if (!Catchable(ctx, *t)) continue;
+      const int32_t half = HalfLineWidth(ctx, *t), tx = rx + half, ty = ry + half;
       if (!OutlineHit(ctx, *t, [&](const QNFigRec& e) {
             return (e.kind == kFigKindLine ? pDL_LineInBox(0, 4, box, tx, ty, &e) : pDL_ArcInBox(0, 4, box, tx, ty, &e)) >
                    0;

@@ -2,8 +2,8 @@
 
 #include "core/tables/aperture_table.h"
 
-bool FlashPadBoxOf(const QNFigRec& flash, FlashPadBox* out) {
-  const TszTblRec* r = flash.tableNo > 0 ? TSZ_Get_TszTblRec(TSZ_Get_TszClass(), flash.tableNo) : nullptr;
+bool FlashPadBoxOf(DDMContext* ctx, const QNFigRec& flash, FlashPadBox* out) {
+  const TszTblRec* r = flash.tableNo > 0 ? TSZ_Get_TszTblRec(TSZ_Of(ctx), flash.tableNo) : nullptr;
   if (!r) return false;
   FmtXY wh = TSZ_Get_OutWidthXY(r);
   if (wh.x < 1) return false;

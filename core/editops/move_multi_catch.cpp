@@ -44,9 +44,9 @@ bool MoveCatchRun::Add(SelectObj** list, int32_t kind, DAMPageNo page, int32_t i
   return true;
 }
 
-bool MoveFlashBox(DDMContext*, int32_t viaNo, int16_t level, int32_t* w, int32_t* h) {
-  void* vias = TVT_Get_TvtClass();
-  DataPH* sizes = TSZ_Get_TszClass();
+bool MoveFlashBox(DDMContext* ctx, int32_t viaNo, int16_t level, int32_t* w, int32_t* h) {
+  void* vias = TVT_Of(ctx);
+  DataPH* sizes = TSZ_Of(ctx);
   const QNViaTblRec* row = vias ? TVT_Get_QNViaTblRec(vias, viaNo) : nullptr;
   if (!row || !sizes) return false;
   const int32_t apt = TVT_Get_AptNo_Level(TVT_Get_TvtViaLayerTbl(vias), row, level);
@@ -62,15 +62,15 @@ bool MoveFlashHolds(DDMContext* ctx, int32_t viaNo, int16_t level, int32_t cx, i
   return MoveFlashBox(ctx, viaNo, level, &w, &h) && PointInRectCheck(cx, cy, w, h, px, py);
 }
 
-bool MoveLevelLocked(int16_t level) {
-  DataPH* levels = TLV_Get_TlvClass();
+bool MoveLevelLocked(DDMContext* ctx, int16_t level) {
+  DataPH* levels = TLV_Of(ctx);
   return levels && TLV_CheckLevelLock(levels, level) != 0;
 }
 
-bool MoveLevelShown(int16_t level) { return !SigLevelHidden(level); }
+bool MoveLevelShown(DDMContext* ctx, int16_t level) { return !SigLevelHidden(ctx, level); }
 
-int DDM_MoveSymMulti_ViaDispCheck(DDMContext*, int32_t viaNo) {
-  void* vias = TVT_Get_TvtClass();
+int DDM_MoveSymMulti_ViaDispCheck(DDMContext* ctx, int32_t viaNo) {
+  void* vias = TVT_Of(ctx);
   const QNViaTblRec* row = vias ? TVT_Get_QNViaTblRec(vias, viaNo) : nullptr;
   if (!row) return 0;
   for (int32_t slot = 0; slot < 3; ++slot) {

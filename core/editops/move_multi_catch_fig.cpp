@@ -24,7 +24,7 @@ template <typename Holds>
 bool CatchEnds(MoveCatchRun& run, bool shownOnly, Holds holds) {
   bool ok = true;
   ForEachMoveLevelPage(run.ctx, kPageCodeFigLinePage, [&](DAMPageNo owner, int16_t level, DataPH* h) {
-    if (!ok || MoveLevelLocked(level) || (shownOnly && !MoveLevelShown(level))) return;
+    if (!ok || MoveLevelLocked(run.ctx, level) || (shownOnly && !MoveLevelShown(run.ctx, level))) return;
     const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(h));
     for (int32_t i = 0, n = FigPageRecordCount(h, sizeof(QNFigRec)); ok && i < n; ++i) {
       const QNFigRec& r = recs[i];

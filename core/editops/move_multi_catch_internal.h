@@ -45,8 +45,8 @@ bool MoveFlashBox(DDMContext* ctx, int32_t viaNo, int16_t level, int32_t* w, int
 // The flash box of the via row at (cx, cy) holds (px, py), edges included.
 bool MoveFlashHolds(DDMContext* ctx, int32_t viaNo, int16_t level, int32_t cx, int32_t cy, int32_t px, int32_t py);
 
-bool MoveLevelLocked(int16_t level);
-bool MoveLevelShown(int16_t level);
+bool MoveLevelLocked(DDMContext* ctx, int16_t level);
+bool MoveLevelShown(DDMContext* ctx, int16_t level);
 
 // Calls fn(level page number, level, page header) for every page of the code
 // listed by the level pages of the root's level list.

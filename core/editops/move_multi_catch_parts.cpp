@@ -106,7 +106,7 @@ bool DDM_MoveSymMulti_SigViaCatch(MoveCatchRun& run) {
 bool DDM_MoveSymMulti_TextCatch(MoveCatchRun& run) {
   bool ok = true;
   ForEachMoveLevelPage(run.ctx, kPageCodeTextPage, [&](DAMPageNo owner, int16_t level, DataPH* h) {
-    if (!ok || MoveLevelLocked(level) || !MoveLevelShown(level)) return;
+    if (!ok || MoveLevelLocked(run.ctx, level) || !MoveLevelShown(run.ctx, level)) return;
     const DAMPageNo pageNo = h->pageNo;
     for (int32_t i = 0, n = FigPageRecordCount(h, sizeof(TextRec)); ok && i < n; ++i) {
       const TextRec text = static_cast<TextRec*>(DAM_GetPageData(dAM_GetPage(run.ctx->dam, pageNo)))[i];

@@ -87,7 +87,7 @@ bool DDM_MoveSymMulti_PlaneCatch(MoveCatchRun& run, int32_t* fillLimitFlag) {
   const bool joined = TZMC_JoinedMembers(TZMC_GetClient()) > 1;
   bool ok = true;
   ForEachMoveLevelPage(ctx, kPageCodePlanePage, [&](DAMPageNo owner, int16_t level, DataPH* h) {
-    if (!ok || MoveLevelLocked(level) || !MoveLevelShown(level)) return;
+    if (!ok || MoveLevelLocked(ctx, level) || !MoveLevelShown(ctx, level)) return;
     void* data = DAM_GetPageData(h);
     if ((DAM_GetStatus(ctx->dam, data) & kPlanePageDeleted) ||
         !DDM_MoveSymMulti_PlaneAreaCheck(ctx, run.count, run.points, h))

@@ -76,7 +76,7 @@ bool DDM_MoveSymMulti_NetFlashCatch(MoveCatchRun& run, NetGrpData* grp, int32_t 
     } else if (void* strings = NetGrpDataPage(ctx, grp, i, kPageCodeSigString)) {
       const DAMPageNo pageNo = DAM_GetPageNo(ctx->dam, strings);
       const bool failed = ForEachIndexedString(ctx, strings, [&](int32_t index, SigStringData* s) {
-        if ((s->status & kSigStsDeleted) || MoveLevelLocked(s->level)) return false;
+        if ((s->status & kSigStsDeleted) || MoveLevelLocked(ctx, s->level)) return false;
         const int16_t level = swap && levels ? TLV_GetSwapLevel(levels, s->level) : s->level;
         int32_t w = 0, h = 0;
         if (!MoveFlashBox(ctx, viaNo, level, &w, &h)) return false;
@@ -145,7 +145,7 @@ bool DDM_MoveSymMulti_NetStringAtPoint(DDMContext* ctx, NetGrpData* grp, int32_t
   for (int32_t i = 0; i < NetGrpListRoom(grp); ++i)
     if (void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString))
       if (ForEachStringOf(ctx, page, [&](SigStringData* s) {
-            return !(s->status & kSigStsDeleted) && MoveLevelShown(s->level) &&
+            return !(s->status & kSigStsDeleted) && MoveLevelShown(ctx, s->level) &&
                    DDM_SigStringPntNearCheck(ctx, s, x, y, 1) != 0;
           }))
         return true;
@@ -191,7 +191,7 @@ bool AreaStrings(MoveCatchRun& run, NetGrpData* grp, void* page) {
   bool ok = true;
   ForEachIndexedString(ctx, page, [&](int32_t index, SigStringData* s) {
     if ((s->status & kSigStsDeleted) && !(s->status & kSigStsHeld)) return false;
-    if (!MoveLevelShown(s->level)) return false;
+    if (!MoveLevelShown(ctx, s->level)) return false;
     for (int32_t k = 0, n = StringUsedPoints(s); ok && k < n; ++k) {
       if (!PointInArea(run, s, k)) continue;
       if (s->status & kSigStsHeld) {

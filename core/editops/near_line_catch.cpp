@@ -40,8 +40,8 @@ constexpr int64_t kPrefetchBytes = 384;
 
 class NearPages : public LinePageSource {
  public:
-  NearPages(FmtXY p, int32_t rx, int32_t ry)
-      : p_(p), rx_(rx), ry_(ry), halves_(kCachedLineRows, kUnknown), table_(TLL_Get_TllClass()) {}
+  NearPages(DDMContext* ctx, FmtXY p, int32_t rx, int32_t ry)
+      : p_(p), rx_(rx), ry_(ry), halves_(kCachedLineRows, kUnknown), table_(TLL_Of(ctx)) {}
 
   // Note 4: the group's pages resolved and asked for from memory together.
   void EnterNet(DDMContext* ctx, const NetGrpData* grp) override {
@@ -137,6 +137,6 @@ class NearPages : public LinePageSource {
 }  // namespace
 
 SelectObj* NearNetLineOrRatsCatch(DDMContext* ctx, SelCondition* cond, int32_t x, int32_t y, int32_t rx, int32_t ry) {
-  NearPages pages(FmtXY{x, y}, rx, ry);
+  NearPages pages(ctx, FmtXY{x, y}, rx, ry);
   return NetLineOrRatsCatchFrom(ctx, cond, x, y, rx, ry, pages);
 }

@@ -102,7 +102,7 @@ Joints CollectLines(DDMContext* ctx, SelectObj** lines, int32_t e, const int32_t
         const bool first = PmvSame(a, seg.p1) || PmvSame(b, seg.p1);
         if (!first && !PmvSame(a, seg.p2) && !PmvSame(b, seg.p2)) continue;
         if (!Connects(first ? table1 : table2, s->level, pickedLevel)) continue;
-        if (SigLevelHidden(s->level)) {
+        if (SigLevelHidden(ctx, s->level)) {
           if (hidden) *hidden = 1;
           refused = true;
           return true;
@@ -151,9 +151,9 @@ SelectObj* DDM_ParallelMoveLine_LineCatchFromLine(DDMContext* ctx, SelCondition*
   const int32_t low = std::min(y1, y2) - kCrossSlack, high = std::max(y1, y2) + kCrossSlack;
   std::vector<int8_t> hiddenLevels(kConnectLevelEntries, -1);
   auto hiddenLevel = [&](int16_t level) {
-    if (level < 0 || level >= kConnectLevelEntries) return SigLevelHidden(level);
+    if (level < 0 || level >= kConnectLevelEntries) return SigLevelHidden(ctx, level);
     int8_t& known = hiddenLevels[size_t(level)];
-    if (known < 0) known = SigLevelHidden(level) ? 1 : 0;
+    if (known < 0) known = SigLevelHidden(ctx, level) ? 1 : 0;
     return known == 1;
   };
   bool spoilt = false;

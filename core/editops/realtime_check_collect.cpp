@@ -98,7 +98,7 @@ bool RtFillPolygon(RtDrcWork& w, DataPH* page, int16_t level, RtPolygon* out) {
   const int32_t lineNo = static_cast<const PzbRec*>(DAM_GetPageData(page))[0].head.lineNo;
   DataPH* source = page;
   DataPH* copy = nullptr;
-  if (w.offsetFills && TPL_GetLineWidth(TPL_Get_TplClass(), lineNo) > 0) {
+  if (w.offsetFills && TPL_GetLineWidth(TPL_Of(w.ctx), lineNo) > 0) {
     copy = RtOffset(w, page);
     if (!copy) return false;
     source = copy;
@@ -137,7 +137,7 @@ MinMaxRect StoredOuterBox(DataPH* page, int16_t level) {
 bool OffsetFillOutOfReach(RtDrcWork& w, DataPH* page, int16_t level) {
   if (g_literal || !w.offsetFills || FigPageRecordCount(page, sizeof(PzbRec)) < 1) return false;
   const int32_t lineNo = static_cast<const PzbRec*>(DAM_GetPageData(page))[0].head.lineNo;
-  const int32_t width = TPL_GetLineWidth(TPL_Get_TplClass(), lineNo);
+  const int32_t width = TPL_GetLineWidth(TPL_Of(w.ctx), lineNo);
   if (width <= 0) return false;
   const MinMaxRect b = StoredOuterBox(page, level);
   if (b.minx > b.maxx) return false;
@@ -382,7 +382,7 @@ const RtPadInfo& PadInfoMiss(RtDrcWork& w, uint64_t key, int32_t viaNo, int32_t 
   RtPadInfo info{};
   info.collected = RtMakePad(w, viaNo, idx1, idx2, layer, figureVia, &info.pad);
   const QNViaTblRec* row = w.viaTable ? TVT_Get_QNViaTblRec(w.viaTable, viaNo) : nullptr;
-  const TszTblRec* ap = row ? TSZ_Get_TszTblRec(TSZ_Get_TszClass(), TVT_Get_AptNo(row, idx1)) : nullptr;
+  const TszTblRec* ap = row ? TSZ_Get_TszTblRec(TSZ_Of(w.ctx), TVT_Get_AptNo(row, idx1)) : nullptr;
   info.outX = ap ? ap->outX : 0;
   info.outY = ap ? ap->outY : 0;
   RtPadInfo& kept = w.padCache.emplace(key, info).first->second;
@@ -427,7 +427,7 @@ bool RtMakePad(RtDrcWork& w, int32_t viaNo, int32_t idx1, int32_t idx2, int16_t 
   const ViaSize hole = TVT_GetHoleSize(w.ctx, viaNo, layer);
   const int32_t hx = std::max(hole.x, 0), hy = std::max(hole.y, 0);
   if (apt == 0 && hx == 0) return false;
-  const TszTblRec* ap = apt ? TSZ_Get_TszTblRec(TSZ_Get_TszClass(), apt) : nullptr;
+  const TszTblRec* ap = apt ? TSZ_Get_TszTblRec(TSZ_Of(w.ctx), apt) : nullptr;
   const int32_t ox = ap ? ap->outX : 0, oy = ap ? ap->outY : 0;
   *out = DrcPadRec{};
   out->x = out->y = 0;

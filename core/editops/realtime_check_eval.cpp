@@ -105,8 +105,8 @@ struct PadView {
   bool hole;
 };
 
-PadView ShapeOf(const DrcPadRec& p, bool againstLine) {
-  const TszTblRec* ap = p.aperture > 0 ? TSZ_Get_TszTblRec(TSZ_Get_TszClass(), p.aperture) : nullptr;
+PadView ShapeOf(const RtDrcWork& w, const DrcPadRec& p, bool againstLine) {
+  const TszTblRec* ap = p.aperture > 0 ? TSZ_Get_TszTblRec(TSZ_Of(w.ctx), p.aperture) : nullptr;
   const int32_t ax = ap ? ap->outX / 2 : 0, ay = ap ? ap->outY / 2 : 0;
   const int32_t hx = p.holeX / 2, hy = p.holeY / 2;
   const int16_t cls = PadClass(p);
@@ -174,7 +174,7 @@ int LineOutline(RtDrcWork& w, const DRCLA& line, const DrcFillRec& fill) {
 }
 
 int PadPad(RtDrcWork& w, const DrcPadRec& p1, const DrcPadRec& p2, bool firstIsItem) {
-  const PadView v1 = ShapeOf(p1, false), v2 = ShapeOf(p2, false);
+  const PadView v1 = ShapeOf(w, p1, false), v2 = ShapeOf(w, p2, false);
   const int16_t c1 = PadClass(p1), c2 = PadClass(p2);
   if (SizeZero(v1.shape) || SizeZero(v2.shape) || c1 == kDrcPadClear || c2 == kDrcPadClear ||
       (c1 == kDrcPadThermal && c2 == kDrcPadThermal))
@@ -208,7 +208,7 @@ int PadPad(RtDrcWork& w, const DrcPadRec& p1, const DrcPadRec& p2, bool firstIsI
 }
 
 int PadLine(RtDrcWork& w, const DrcPadRec& pad, const DRCLA& line, int32_t lineRule) {
-  const PadView v = ShapeOf(pad, true);
+  const PadView v = ShapeOf(w, pad, true);
   if (v.hole) HoleClearance(w, kClrLine, kClrHole, pad.rule, lineRule);
   if (SizeZero(v.shape)) return 0;
   DRCLA cl = line;
@@ -231,7 +231,7 @@ int PadLine(RtDrcWork& w, const DrcPadRec& pad, const DRCLA& line, int32_t lineR
 
 int PadFill(RtDrcWork& w, const DrcPadRec& pad, const DrcFillRec& fill) {
   if (PadClass(pad) == kDrcPadClear) return 0;
-  const PadView v = ShapeOf(pad, false);
+  const PadView v = ShapeOf(w, pad, false);
   if (SizeZero(v.shape)) return 0;
   if (v.hole) {
     const int32_t fillRule = fill.last >= 0 ? fill.edges[0].rule : 0;

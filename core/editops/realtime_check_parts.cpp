@@ -143,7 +143,7 @@ void CollectPins(RtDrcWork& w, DataPH* pinPage, int32_t idx1, int32_t idx2) {
     pad.source = &pin;
     pad.rule = RtNetRule(w, pin.lgNet);
     if (pad.aperture > 0) {
-      const TszTblRec* ap = TSZ_Get_TszTblRec(TSZ_Get_TszClass(), pad.aperture);
+      const TszTblRec* ap = TSZ_Get_TszTblRec(TSZ_Of(w.ctx), pad.aperture);
       w.maxPinWidth = std::max(w.maxPinWidth, ap ? ap->outX : 0);
     }
     w.pins.push_back(pad);

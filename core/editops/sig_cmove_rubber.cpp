@@ -120,8 +120,8 @@ void ViaSteps(StepSink& out, DDMContext* ctx, const SigVia* v) {
   }
 }
 
-int32_t StringHalfWidth(const SigStringData* s, int wide, double clearanceMm) {
-  void* lines = TLL_Get_TllClass();
+int32_t StringHalfWidth(DDMContext* ctx, const SigStringData* s, int wide, double clearanceMm) {
+  void* lines = TLL_Of(ctx);
   if (!wide || !lines) return 0;
   return TLL_Get_ZLinWidth(lines, s->lineNo) / 2 + dtol(clearanceMm * kUnitsPerMm);
 }
@@ -141,7 +141,7 @@ bool Walk(StepSink& out, DDMContext* ctx, const SelectGrp* grp, int wide, double
       out.Put(RUBBER_LINE, 0, other.x, other.y);
     } else if (code == kPageCodeSigString) {
       const auto* s = static_cast<const SigStringData*>(rec);
-      StringSteps(out, s, e.pointIndex, StringHalfWidth(s, wide, clearanceMm));
+      StringSteps(out, s, e.pointIndex, StringHalfWidth(ctx, s, wide, clearanceMm));
     } else if (code == kPageCodeSigVia) {
       ViaSteps(out, ctx, static_cast<const SigVia*>(rec));
     }

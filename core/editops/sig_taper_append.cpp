@@ -61,8 +61,8 @@ SigTaper* DDM_SigTaper_RegistOne(DDMContext* ctx, plat::Hwnd, int32_t smooth, in
   SigStringData* s = SigTaperWorkString(ctx, *work);
   const int32_t owner = startSide ? work->startIndex : work->endIndex;
   if (!s || owner < 0 || owner >= StringUsedPoints(s)) return nullptr;
-  const int32_t lineWidth = ApertureOuterWidthX(TLL_Get_AptNo(TLL_Of(ctx), work->line.tableNo));
-  const int32_t padWidth = ApertureOuterWidthX(flash->tableNo);
+  const int32_t lineWidth = ApertureOuterWidthX(ctx, TLL_Get_AptNo(TLL_Of(ctx), work->line.tableNo));
+  const int32_t padWidth = ApertureOuterWidthX(ctx, flash->tableNo);
   if (lineWidth >= padWidth) return nullptr;
   const auto& e = work->line.u.ends;
   const FmtXY start{e.x1, e.y1}, end{e.x2, e.y2};

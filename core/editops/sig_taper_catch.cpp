@@ -26,7 +26,7 @@ bool ForEachCatchable(DDMContext* ctx, Hit hit) {
   DDM_SigData_WorkBitClear(ctx, kPageCodeSigTaper);
   DDMLHead* list = nullptr;
   const bool whole = ForEachTaperRecord(ctx, [&](NetGrpData* grp, SigTaper* t) {
-    if ((grp->status & kNetGrpLocked) || SigLevelHidden(t->level)) return false;
+    if ((grp->status & kNetGrpLocked) || SigLevelHidden(ctx, t->level)) return false;
     const int32_t half = TLL_Get_ZLinWidth(TLL_Of(ctx), t->lineNo) / 2;
     if (list) list->count = 0;
     list = DDM_SigTaper2ddml(ctx, t, list);

@@ -8,8 +8,8 @@
 #include "core/select/pad_check.h"
 #include "core/tables/aperture_table.h"
 
-int32_t ApertureOuterWidthX(int32_t aperture) {
-  const TszTblRec* r = aperture > 0 ? TSZ_Get_TszTblRec(TSZ_Get_TszClass(), aperture) : nullptr;
+int32_t ApertureOuterWidthX(DDMContext* ctx, int32_t aperture) {
+  const TszTblRec* r = aperture > 0 ? TSZ_Get_TszTblRec(TSZ_Of(ctx), aperture) : nullptr;
   return r ? TSZ_Get_OutWidthXY(r).x : 0;
 }
 

@@ -10,7 +10,7 @@
 inline constexpr uint32_t kSigStsNoTaper = 0x100000;
 
 // The outer width X of an aperture, 0 for none.
-int32_t ApertureOuterWidthX(int32_t aperture);
+int32_t ApertureOuterWidthX(DDMContext* ctx, int32_t aperture);
 // Fills w.line from the segment at w.startIndex; false for a point kind
 // other than straight or fillet, or a fillet that cannot be computed.
 bool SigTaperWorkLineFill(DDMContext* ctx, const SigStringData* s, SigTaperWorkLine* w);

@@ -10,8 +10,8 @@
 #include "core/tables/level_table.h"
 
 // True when the level is not displayed.
-inline bool SigLevelHidden(int16_t level) {
-  DataPH* levels = TLV_Get_TlvClass();
+inline bool SigLevelHidden(DDMContext* ctx, int16_t level) {
+  DataPH* levels = TLV_Of(ctx);
   return levels && (TLV_Get_DispSts(levels, level) & kLevDispHidden) != 0;
 }
 

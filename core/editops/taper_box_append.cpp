@@ -23,8 +23,8 @@ bool InBox(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
   return x >= x1 && x <= x2 && y >= y1 && y <= y2;
 }
 
-bool LineHasAperture(const SigStringData* s) {
-  return ApertureOuterWidthX(TLL_Get_AptNo(TLL_Get_TllClass(), s->lineNo)) >= 1;
+bool LineHasAperture(DDMContext* ctx, const SigStringData* s) {
+  return ApertureOuterWidthX(ctx, TLL_Get_AptNo(TLL_Of(ctx), s->lineNo)) >= 1;
 }
 
 void RegistAndPaint(DDMContext* ctx, plat::Hwnd view, const PanelValues& pv, const SigTaperWorkLine& w,
@@ -37,7 +37,7 @@ void RegistAndPaint(DDMContext* ctx, plat::Hwnd view, const PanelValues& pv, con
 void TaperIntoPad(DDMContext* ctx, plat::Hwnd view, const PanelValues& pv, const QNFigRec& flash, int32_t netNo,
                   int16_t level, bool atPin) {
   FlashPadBox sq{};
-  if (!FlashPadBoxOf(flash, &sq)) return;
+  if (!FlashPadBoxOf(ctx, flash, &sq)) return;
   SigTaperWorkLine w{};
   for (int restart = 1; DDM_SigTaper_NextBoxLine(ctx, restart, 0, netNo, level, sq.x1, sq.y1, sq.x2, sq.y2, &w);
        restart = 0) {
@@ -50,10 +50,10 @@ void TaperIntoPad(DDMContext* ctx, plat::Hwnd view, const PanelValues& pv, const
 
 // Calls each(level) for every level in use that is shown.
 template <typename Each>
-void ForEachShownLevel(Each each) {
-  const int32_t levels = TLV_Get_Level_UseNum(TLV_Get_TlvClass());
+void ForEachShownLevel(DDMContext* ctx, Each each) {
+  const int32_t levels = TLV_Get_Level_UseNum(TLV_Of(ctx));
   for (int32_t k = 1; k <= levels; ++k)
-    if (!SigLevelHidden(int16_t(k))) each(int16_t(k));
+    if (!SigLevelHidden(ctx, int16_t(k))) each(int16_t(k));
 }
 
 }  // namespace
@@ -72,8 +72,8 @@ int DDM_SigTaper_NextBoxLine(DDMContext* ctx, int restart, int32_t, int32_t netN
       for (;; ++c.string, c.point = 0) {
         auto* s = static_cast<SigStringData*>(DDM_GetSigStringData(ctx, page, c.string));
         if (!s || s->kind != kSigKindString) break;
-        if ((s->status & kSigStsDeleted) || (level > 0 && s->level != level) || SigLevelHidden(s->level) ||
-            !LineHasAperture(s))
+        if ((s->status & kSigStsDeleted) || (level > 0 && s->level != level) || SigLevelHidden(ctx, s->level) ||
+            !LineHasAperture(ctx, s))
           continue;
         for (const int32_t used = StringUsedPoints(s); c.point + 1 < used; ++c.point) {
           if (!(SigStringPoint(s, c.point)->marks & kSigPtMarkWork)) continue;
@@ -99,9 +99,9 @@ int DDM_SigTaper_NextBoxLine(DDMContext* ctx, int restart, int32_t, int32_t netN
 
 int DDM_SigTaperAppendBoxPin(DDMContext* ctx, plat::Hwnd view, PanelValues pv, uint32_t markBits) {
   if (!ctx) return 1;
-  ForEachShownLevel([&](int16_t level) {
+  ForEachShownLevel(ctx, [&](int16_t level) {
     ForEachPinFigure(ctx, [&](void*, QNFigRec* pin) {
-      if ((pin->status & markBits) != markBits || !TaperViaFilterPasses(pv, pin->tableNo)) return;
+      if ((pin->status & markBits) != markBits || !TaperViaFilterPasses(ctx, pv, pin->tableNo)) return;
       QNFigRec flash{};
       PDL_FigVia2Flash(&flash, pin, 1, level);
       TaperIntoPad(ctx, view, pv, flash, pin->lgNet, level, true);
@@ -113,9 +113,9 @@ int DDM_SigTaperAppendBoxPin(DDMContext* ctx, plat::Hwnd view, PanelValues pv, u
 int DDM_SigTaperAppendBoxVia(DDMContext* ctx, plat::Hwnd view, PanelValues pv) {
   if (!ctx) return 1;
   bool whole = true;
-  ForEachShownLevel([&](int16_t level) {
+  ForEachShownLevel(ctx, [&](int16_t level) {
     whole &= ForEachViaRecord(ctx, [&](NetGrpData* grp, SigVia* via) {
-      if (!(via->status & kSigPtMarkWork) || !TaperViaFilterPasses(pv, via->viaNo)) return false;
+      if (!(via->status & kSigPtMarkWork) || !TaperViaFilterPasses(ctx, pv, via->viaNo)) return false;
       QNFigRec flash{};
       PDL_SigViaRec2Flash(&flash, ctx, grp, via, level);
       TaperIntoPad(ctx, view, pv, flash, grp->netNo, level, false);
@@ -135,21 +135,21 @@ int DDM_SigTaperAppendBoxLine(DDMContext* ctx, plat::Hwnd view, PanelValues pv) 
     }
     const int32_t netNo = grp->netNo;
     return ForEachStringOf(ctx, page, [&](SigStringData* s) {
-      if ((s->status & kSigStsDeleted) || SigLevelHidden(s->level) || !LineHasAperture(s)) return false;
+      if ((s->status & kSigStsDeleted) || SigLevelHidden(ctx, s->level) || !LineHasAperture(ctx, s)) return false;
       for (int32_t p = 0, used = StringUsedPoints(s); p + 1 < used; ++p) {
         if (!(SigStringPoint(s, p)->marks & kSigPtMarkWork)) continue;
         for (int atStart = 1; atStart >= 0; --atStart) {
           QNFigRec flash{};
           DDM_SigTaper_SigLinRec2Flash(&flash, ctx, grp, s, p, atStart);
           FlashPadBox sq{};
-          if (!FlashPadBoxOf(flash, &sq)) continue;
-          const int32_t flashHalf = ApertureOuterWidthX(flash.tableNo) / 2;
+          if (!FlashPadBoxOf(ctx, flash, &sq)) continue;
+          const int32_t flashHalf = ApertureOuterWidthX(ctx, flash.tableNo) / 2;
           const FmtXY c{flash.p.pos.x, flash.p.pos.y};
           SigTaperWorkLine w{};
           for (int restart = 1;
                DDM_SigTaper_NextBoxLine(ctx, restart, 0, netNo, s->level, sq.x1, sq.y1, sq.x2, sq.y2, &w);
                restart = 0) {
-            const int32_t half = ApertureOuterWidthX(TLL_Get_AptNo(TLL_Of(ctx), w.line.tableNo)) / 2;
+            const int32_t half = ApertureOuterWidthX(ctx, TLL_Get_AptNo(TLL_Of(ctx), w.line.tableNo)) / 2;
             if (half <= 0 || half >= flashHalf) continue;
             const auto& e = w.line.u.ends;
             const bool startAt = IsEqualPoint(e.x1, e.y1, c.x, c.y), endAt = IsEqualPoint(e.x2, e.y2, c.x, c.y);

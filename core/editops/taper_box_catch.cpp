@@ -58,12 +58,12 @@ struct PinMark {
 };
 PinMark g_pinFirstHit;  // the remembered first hit of the taper pin search
 
-bool PinQualifies(const PanelValues& pv, const QNFigRec& pin, int32_t netNo, int16_t level, int skipHeld,
-                  int testKind, const FmtXY* points) {
+bool PinQualifies(DDMContext* ctx, const PanelValues& pv, const QNFigRec& pin, int32_t netNo, int16_t level,
+                  int skipHeld, int testKind, const FmtXY* points) {
   const uint32_t forbidden = kPinDeleted | kPinInUse | (skipHeld ? kPinHeld : 0u);
   if (pin.status & forbidden) return false;
   if (pin.lgNet > 0 && netNo > 0 && pin.lgNet != netNo) return false;
-  if (!TaperViaFilterPasses(pv, pin.tableNo)) return false;
+  if (!TaperViaFilterPasses(ctx, pv, pin.tableNo)) return false;
   if (testKind == 1) return pDP_PointOnPin(level, points[0], &pin) > 0;
   if (testKind == 4) return pDP_PinInBox(level, 2, points, &pin) != 0;
   return true;
@@ -71,10 +71,10 @@ bool PinQualifies(const PanelValues& pv, const QNFigRec& pin, int32_t netNo, int
 
 }  // namespace
 
-bool TaperViaFilterPasses(const PanelValues& pv, int32_t viaNo) {
+bool TaperViaFilterPasses(DDMContext* ctx, const PanelValues& pv, int32_t viaNo) {
   if (pv.numberingKind == 0) return pv.viaNo < 1 || viaNo == pv.viaNo;
   if (pv.defViaNo < 1) return true;
-  const QNViaTblRec* row = TVT_Get_QNViaTblRec(TVT_Get_TvtClass(), viaNo);
+  const QNViaTblRec* row = TVT_Get_QNViaTblRec(TVT_Of(ctx), viaNo);
   return row && TVT_Get_DefViaNo(row) == pv.defViaNo;
 }
 
@@ -93,7 +93,7 @@ int32_t DDM_SigData_BoxCatch_LinePage(DDMContext* ctx, PanelValues, void* page, 
   if (!ctx || !page) return 0;
   int32_t caught = 0;
   ForEachStringOf(ctx, page, [&](SigStringData* s) {
-    if ((s->status & kSkipStatus) || (lineNo > 0 && s->lineNo != lineNo) || SigLevelHidden(s->level)) return false;
+    if ((s->status & kSkipStatus) || (lineNo > 0 && s->lineNo != lineNo) || SigLevelHidden(ctx, s->level)) return false;
     // The full width widens the box, not half of it; at least 1.
     int32_t widen = TLL_Get_ZLinWidth(TLL_Of(ctx), s->lineNo);
     if (widen / 2 < 1) widen = 1;
@@ -118,7 +118,7 @@ int32_t DDM_SigData_BoxCatch_ViaPage(DDMContext* ctx, PanelValues pv, void* page
   for (int32_t i = 0, n = SigPageCount(ctx, page); i < n; ++i) {
     auto* via = static_cast<SigVia*>(SigFixedSlot(page, kSigViaBytes, i));
     if (!via || via->kind != kSigKindVia) break;
-    if ((via->status & kSkipStatus) || !TaperViaFilterPasses(pv, via->viaNo)) continue;
+    if ((via->status & kSkipStatus) || !TaperViaFilterPasses(ctx, pv, via->viaNo)) continue;
     if (DDM_SigData_ViaPadInBox(ctx, via, x1, y1, x2, y2)) {
       via->status |= bits;
       ++caught;
@@ -129,12 +129,12 @@ int32_t DDM_SigData_BoxCatch_ViaPage(DDMContext* ctx, PanelValues pv, void* page
   return caught;
 }
 
-int DDM_SigData_ViaPadInBox(DDMContext*, const SigVia* via, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+int DDM_SigData_ViaPadInBox(DDMContext* ctx, const SigVia* via, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   if (!via) return 0;
   LtrbRect box{};
   UpdateRect_pnt(&box, x1, y1, x1, y1, x2, y2);
-  void* vias = TVT_Get_TvtClass();
-  DataPH* levels = TLV_Get_TlvClass();
+  void* vias = TVT_Of(ctx);
+  DataPH* levels = TLV_Of(ctx);
   const QNViaTblRec* row = TVT_Get_QNViaTblRec(vias, via->viaNo);
   if (!row || !levels) return 0;
   for (int32_t slot = 0; slot < kViaDisplaySlots; ++slot) {
@@ -142,7 +142,7 @@ int DDM_SigData_ViaPadInBox(DDMContext*, const SigVia* via, int32_t x1, int32_t 
     if (level < 1) continue;
     const int32_t layer = TLV_GetViaLayerIdx(levels, level);
     if (layer < 1) continue;
-    const int32_t w = ApertureOuterWidthX(TVT_Get_AptNo(row, layer));
+    const int32_t w = ApertureOuterWidthX(ctx, TVT_Get_AptNo(row, layer));
     if (w < 1) continue;
     // The square reaches the full outer width from the centre.
     const LtrbRect pad{via->x - w, via->y + w, via->x + w, via->y - w};  // top is the larger y
@@ -203,7 +203,7 @@ QNFigRec* DDM_SigTaper_PinSearch(DDMContext* ctx, PanelValues pv, int32_t netNo,
       void* page = DAM_GetPage(ctx->dam, pages[p]);
       for (const int32_t n = page ? PinRecCount(ctx, page) : 0; i < n; ++i) {
         auto* pin = reinterpret_cast<QNFigRec*>(PinRecAt(ctx, page, i));
-        if (!pin || !PinQualifies(pv, *pin, netNo, level, skipHeld, testKind, points)) continue;
+        if (!pin || !PinQualifies(ctx, pv, *pin, netNo, level, skipHeld, testKind, points)) continue;
         if (!restart && g_pinFirstHit.index == i && g_pinFirstHit.page == pages[p]) return nullptr;
         if (cur) *cur = EnvSearchCursor{pages[p], i};
         if (restart) g_pinFirstHit = PinMark{pages[p], i, WPS_Generation()};

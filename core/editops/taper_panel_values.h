@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/db/store/design_context.h"
 #include "core/qnt_api.h"
 
 struct PanelValues {
@@ -16,4 +17,4 @@ struct PanelValues {
 };
 
 // Whether a via or pin of via-table row viaNo passes the panel's filter.
-QNT_API bool TaperViaFilterPasses(const PanelValues& pv, int32_t viaNo);
+QNT_API bool TaperViaFilterPasses(DDMContext* ctx, const PanelValues& pv, int32_t viaNo);

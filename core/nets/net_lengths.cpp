@@ -85,8 +85,8 @@ void AddNet(std::vector<DistEntry>& list, int32_t net) {
   if (net > 0 && !Find(list, net)) list.push_back(DistEntry{0, 0, 0, 0, net});
 }
 
-bool SignalLevel(int16_t level) {
-  DataPH* t = TLV_Get_TlvClass();
+bool SignalLevel(DDMContext* ctx, int16_t level) {
+  DataPH* t = TLV_Of(ctx);
   if (!t || level < 1 || level > TLV_Get_Level_UseNum(t)) return false;
   const uint32_t type = TLV_GetLevCode_DatType(t, level);
   return type == kDataTypeSignal || type == kDataTypeSignal2;
@@ -97,7 +97,7 @@ template <typename Fn>
 void ForEachSignalFigure(DDMContext* ctx, uint32_t pageCode, Fn fn) {
   ForEachLevelEntry(ctx, [&](int16_t level, DataPH* h, void* page) {
     if (DAM_GetPageCode(page) != pageCode) return;
-    if (pageCode == kPageCodeFigLinePage && !SignalLevel(level)) return;
+    if (pageCode == kPageCodeFigLinePage && !SignalLevel(ctx, level)) return;
     ForEachLive<QNFigRec>(h, kFigDeleted, fn);
   });
 }

@@ -140,7 +140,7 @@ int SLN_CsvInput(DDMContext* ctx, plat::Hwnd owner, SigLinDlgTable* table) {
     return 0;
   }
   SlnCsvLimits limits;
-  limits.lineRows = SLN_LineRowsInUse();
+  limits.lineRows = SLN_LineRowsInUse(ctx);
   limits.rules = SLN_RulesInUse(ctx);
   limits.isRatsLevel = [ctx](int16_t k) { return SLN_IsRatsLevel(ctx, k); };
   const SlnCsvRead read = SLN_CsvRead(

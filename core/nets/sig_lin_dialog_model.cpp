@@ -234,7 +234,7 @@ std::string SigLinDialogModel::CellText(int32_t pos, int column) const {
       return plat::FromSjis(Format(" %-29s ", name.c_str()));
     }
     case kColRatsLevel: {
-      DataPH* t = TLV_Get_TlvClass();
+      DataPH* t = TLV_Of(ctx_);
       const char* level = (r.ratsLevel >= 1 && t) ? TLV_Get_LevelName(t, r.ratsLevel) : nullptr;
       if (r.ratsLevel < 1) return std::string(15, ' ');
       return plat::FromSjis(Format(" %-15s ", level ? level : ""));
@@ -273,14 +273,14 @@ Choice SigLinDialogModel::LevelChoice() const {
   c.dialogId = kDlgLevel;
   c.caption = Str(kStrSlnLevelCaption);
   c.items.push_back(Format(" %4d  ", 0) + Str(kStrSlnNoSetting) + " ");
-  DataPH* t = TLV_Get_TlvClass();
+  DataPH* t = TLV_Of(ctx_);
   for (int16_t k : RatsLevels(ctx_))
     c.items.push_back(plat::FromSjis(Format(" %4d  %-16s ", k, CutLevelName(t ? TLV_Get_LevelName(t, k) : "").c_str())));
   return c;
 }
 
 Choice SigLinDialogModel::LineChoice() const {
-  return NumberedChoice(kDlgLineNo, kStrSlnLineCaption, SLN_LineRowsInUse(), false);
+  return NumberedChoice(kDlgLineNo, kStrSlnLineCaption, SLN_LineRowsInUse(ctx_), false);
 }
 
 Choice SigLinDialogModel::RuleChoice() const {

@@ -99,8 +99,8 @@ int SLN_CompareNames(const char* a, const char* b) {
   return 0;
 }
 
-int32_t SLN_LineRowsInUse() {
-  void* lines = TLL_Get_TllClass();
+int32_t SLN_LineRowsInUse(DDMContext* ctx) {
+  void* lines = TLL_Of(ctx);
   return lines ? TLL_Get_ZLinTbl_UseNum(lines) : 0;
 }
 

@@ -26,7 +26,7 @@ QNT_API int aPL_EdtNetList_NetCheck(const char* name);
 
 // What the settings are checked against: the line-table rows and rules in
 // use (0 without a table), and whether level k is a rats layer (data type 14).
-QNT_API int32_t SLN_LineRowsInUse();
+QNT_API int32_t SLN_LineRowsInUse(DDMContext* ctx);
 QNT_API int32_t SLN_RulesInUse(DDMContext* ctx);
 QNT_API bool SLN_IsRatsLevel(DDMContext* ctx, int16_t k);
 

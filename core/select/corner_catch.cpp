@@ -33,7 +33,7 @@ namespace {
 constexpr int32_t kCornerReach = 254000;
 
 int32_t Dist(FmtXY a, FmtXY b) { return Distance_Pnt_to_Pnt(a.x, a.y, b.x, b.y); }
-int32_t Width(int32_t lineNo) { return TLL_Get_ZLinWidth(TLL_Get_TllClass(), lineNo); }
+int32_t Width(DDMContext* ctx, int32_t lineNo) { return TLL_Get_ZLinWidth(TLL_Of(ctx), lineNo); }
 FmtXY At(const SigPoint* p) { return FmtXY{p->x, p->y}; }
 
 // The filters every corner catch shares.
@@ -82,7 +82,7 @@ class CornerCatch : public CornerFilter {
   bool Test(DDMContext*, const ScanRecord& r, int32_t* unit) override {
     const auto* s = static_cast<const SigStringData*>(r.record);
     if (!StringOk(s)) return false;
-    const int32_t half = Width(s->lineNo) / 2;
+    const int32_t half = Width(ctx_, s->lineNo) / 2;
     const int32_t segments = StringUsed(s) - 1;
     for (int32_t m = r.from; m < segments && m < r.to; ++m) {
       const int32_t corner = SegmentCorner(ctx_, s, m, p_, rx_ + half, ry_ + half);
@@ -150,7 +150,7 @@ class FilletCatch : public CornerFilter {
     }
     if (kind == kSigPointChamfer && chamfers_) {
       FmtXY c1, c2;
-      const int32_t t = rx_ + Width(s->lineNo) / 2;
+      const int32_t t = rx_ + Width(ctx_, s->lineNo) / 2;
       return ChamferCut(ctx_, s, m, &c1, &c2) && DDM_CatchPointOnSegment(&t, p_, c1, c2) != 0;
     }
     return false;
@@ -208,7 +208,7 @@ SelectObj* DDM_SigCornerBoxCatch(DDMContext* ctx, plat::Hwnd, SelCondition* cond
   if (!ctx || !cond) return list;
   return Collect(ctx, *cond, list, [&](const SigStringData* s, int32_t m) {
     const SigPoint* p = SigStringPoint(s, m);
-    const int64_t w = std::max(Width(s->lineNo), 1);
+    const int64_t w = std::max(Width(ctx, s->lineNo), 1);
     return SigPointIsStraight(p->kind) && InBox(At(p), int64_t(std::min(x1, x2)) - w, int64_t(std::min(y1, y2)) - w,
                                             int64_t(std::max(x1, x2)) + w, int64_t(std::max(y1, y2)) + w);
   });

@@ -27,7 +27,7 @@ bool InGrownBox(int64_t minx, int64_t miny, int64_t maxx, int64_t maxy, int64_t 
   return p.x >= minx - gx && p.x <= maxx + gx && p.y >= miny - gy && p.y <= maxy + gy;
 }
 
-int32_t HalfWidth(int32_t lineNo) { return TLL_Get_ZLinWidth(TLL_Get_TllClass(), lineNo) / 2; }
+int32_t HalfWidth(DDMContext* ctx, int32_t lineNo) { return TLL_Get_ZLinWidth(TLL_Of(ctx), lineNo) / 2; }
 
 // The end test of one piece: 1 start, 2 end, 3 body, 0 none.
 int PieceCatch(FmtXY p, int32_t rx, int32_t ry, FmtXY a, FmtXY b) {
@@ -40,9 +40,10 @@ int PieceCatch(FmtXY p, int32_t rx, int32_t ry, FmtXY a, FmtXY b) {
 // Walks the segments of a string; piece(i, &a, &b) gives the piece at point
 // i or false to pass it over.
 template <typename Piece>
-int StringWalk(const void* string, FmtXY p, int32_t rx, int32_t ry, int32_t* segment, int32_t limit, Piece piece) {
+int StringWalk(DDMContext* ctx, const void* string, FmtXY p, int32_t rx, int32_t ry, int32_t* segment, int32_t limit,
+               Piece piece) {
   const auto* s = static_cast<const SigStringData*>(string);
-  const int32_t half = HalfWidth(s->lineNo);
+  const int32_t half = HalfWidth(ctx, s->lineNo);
   rx += half;
   ry += half;
   limit = std::min(limit, StringUsed(string));
@@ -94,20 +95,20 @@ int DDM_CatchBoxOverlapSegment(int32_t rx, int32_t ry, FmtXY p, FmtXY a, FmtXY b
              : 0;
 }
 
-int DDM_RatsLineCatch(DDMContext*, FmtXY p, int32_t rx, int32_t ry, const Rats* rats) {
+int DDM_RatsLineCatch(DDMContext* ctx, FmtXY p, int32_t rx, int32_t ry, const Rats* rats) {
   if (!rats) return 0;
   const FmtXY a{rats->x1, rats->y1}, b{rats->x2, rats->y2};
   if (!DDM_CatchBoxOverlapSegment(rx, ry, p, a, b)) return 0;
-  rx += HalfWidth(rats->lineNo);
+  rx += HalfWidth(ctx, rats->lineNo);
   if (Dist(p, a) <= rx) return 1;
   if (Dist(p, b) <= rx) return 2;
   return DDM_CatchPointOnSegment(&rx, p, a, b) ? 3 : 0;
 }
 
-int DDM_SigStringLineCatch(DDMContext*, FmtXY p, int32_t rx, int32_t ry, const void* string, int32_t* segment,
+int DDM_SigStringLineCatch(DDMContext* ctx, FmtXY p, int32_t rx, int32_t ry, const void* string, int32_t* segment,
                            int32_t limit) {
   if (!string || !segment) return 0;
-  return StringWalk(string, p, rx, ry, segment, limit, [&](int32_t i, FmtXY* a, FmtXY* b) {
+  return StringWalk(ctx, string, p, rx, ry, segment, limit, [&](int32_t i, FmtXY* a, FmtXY* b) {
     const SigPoint* s = SigStringPoint(string, i);
     const SigPoint* e = SigStringPoint(string, i + 1);
     if (!SigPointIsStraight(s->kind) || !SigPointIsStraight(e->kind)) return false;
@@ -120,7 +121,7 @@ int DDM_SigStringLineCatch(DDMContext*, FmtXY p, int32_t rx, int32_t ry, const v
 int DDM_SigStringLineArcCatch(DDMContext* ctx, FmtXY p, int32_t rx, int32_t ry, const void* string,
                               int32_t* segment, int32_t limit) {
   if (!string || !segment) return 0;
-  return StringWalk(string, p, rx, ry, segment, limit, [&](int32_t i, FmtXY* a, FmtXY* b) {
+  return StringWalk(ctx, string, p, rx, ry, segment, limit, [&](int32_t i, FmtXY* a, FmtXY* b) {
     const SigPoint* s = SigStringPoint(string, i);
     if (SigPointIsStraight(s->kind)) {
       *a = FmtXY{s->x, s->y};

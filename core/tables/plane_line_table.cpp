@@ -36,6 +36,7 @@ constexpr int kModeMap[3] = {1, 3, 2};
 void* DDM_Open_PlaneLineTable(DDMContext* ctx) { return LF_Open(ctx, kPlane); }
 int TPL_ModuleInit(DDMContext* ctx, int) { return LF_ModuleInit(ctx, kPlane); }
 void* TPL_Get_TplClass() { return LF_OfSession(kPlane); }
+void* TPL_Of(DDMContext* ctx) { return LF_Open(ctx, kPlane); }
 
 int tPL_PlnTblInit_idx(int32_t first, int32_t last, PlnLinTbl* rows) {
   if (last < first) return 0;

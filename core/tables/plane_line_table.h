@@ -40,6 +40,8 @@ QNT_API int TPL_ModuleInit(DDMContext* ctx, int ignored);
 QNT_API int tPL_PlnTblInit_idx(int32_t first, int32_t last, PlnLinTbl* rows);
 QNT_API int tPL_PlnTbl_SetDef_idx(int32_t first, int32_t last, int32_t apCount, PlnLinTbl* rows);
 QNT_API void* TPL_Get_TplClass();
+// The plane-line table of the design ctx holds, or null.
+QNT_API void* TPL_Of(DDMContext* ctx);
 
 QNT_API void* DDM_OpenPlaneLineTable(DDMContext* ctx);
 QNT_API int DDM_UpdatePlaneLineTable(DDMContext* ctx, void* copy);

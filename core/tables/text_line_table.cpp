@@ -91,6 +91,7 @@ void TTL_DefaultUnsetRows(DDMContext* ctx) {
 }
 
 void* TTL_Get_TtlClass() { return LF_OfSession(kText); }
+void* TTL_Of(DDMContext* ctx) { return LF_Open(ctx, kText); }
 
 int tTL_TLtblInit_idx(int32_t first, int32_t last, TLtblRec* rows) {
   if (last < first) return 0;

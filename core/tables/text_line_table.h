@@ -53,6 +53,8 @@ QNT_API int TTL_ModuleInit(DDMContext* ctx, int ignored);
 QNT_API int tTL_TLtblInit_idx(int32_t first, int32_t last, TLtblRec* rows);
 QNT_API int tTL_TLtbl_SetDef_idx(int32_t first, int32_t last, int32_t apCount, TLtblRec* rows);
 QNT_API void* TTL_Get_TtlClass();
+// The text-line table of the design ctx holds, or null.
+QNT_API void* TTL_Of(DDMContext* ctx);
 
 QNT_API void* DDM_OpenTextLineTable(DDMContext* ctx);
 QNT_API int DDM_UpdateTextLineTable(DDMContext* ctx, void* copy);

@@ -53,15 +53,16 @@ int32_t ItemCount(void* buffer) {
 
 WorkItem* Items(void* buffer) { return reinterpret_cast<WorkItem*>(static_cast<char*>(buffer) + kWorkItemsAt); }
 
-bool LevelHidden(int16_t level) {
-  DataPH* levels = TLV_Get_TlvClass();
+bool LevelHidden(DDMContext* ctx, int16_t level) {
+  DataPH* levels = TLV_Of(ctx);
   return levels && (TLV_Get_DispSts(levels, level) & kLevDispHidden) != 0;
 }
 
 // The corner test of a line (arc: first/second and centre given) item.
-bool CornerCatch(const WorkItem& item, FmtXY* p, FmtXY e1, FmtXY e2, const FmtXY* centre, int32_t radius) {
-  if (LevelHidden(item.level)) return false;
-  int32_t t = TLL_Get_ZLinWidth(TLL_Get_TllClass(), item.number) / 2 + kCatchMargin;
+bool CornerCatch(DDMContext* ctx, const WorkItem& item, FmtXY* p, FmtXY e1, FmtXY e2, const FmtXY* centre,
+                 int32_t radius) {
+  if (LevelHidden(ctx, item.level)) return false;
+  int32_t t = TLL_Get_ZLinWidth(TLL_Of(ctx), item.number) / 2 + kCatchMargin;
   if (IsSeparateRect(GrownBox(*p, *p, t), GrownBox(e1, e2, t))) return false;
   int64_t d1 = Distance(*p, e1), d2 = Distance(*p, e2);
   bool hit = d1 <= t || d2 <= t ||
@@ -93,14 +94,14 @@ bool ItemCatch(DDMContext* ctx, const WorkItem& item, FmtXY* p) {
       return ViaCatch(ctx, item, p);
     case 3:
     case 5:
-      return CornerCatch(item, p, start, end, nullptr, 0);
+      return CornerCatch(ctx, item, p, start, end, nullptr, 0);
     case 6:
     case 7: {
       FmtXY centre = WorkItemPoint(&item, kWorkItemCentreAt);
       int32_t radius;
       std::memcpy(&radius, reinterpret_cast<const char*>(&item) + kWorkItemRadiusAt, sizeof radius);
-      return item.type == 6 ? CornerCatch(item, p, start, end, &centre, radius)
-                            : CornerCatch(item, p, end, start, &centre, radius);
+      return item.type == 6 ? CornerCatch(ctx, item, p, start, end, &centre, radius)
+                            : CornerCatch(ctx, item, p, end, start, &centre, radius);
     }
     default:
       return false;

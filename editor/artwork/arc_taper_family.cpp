@@ -78,19 +78,19 @@ ArcTaperSettings ArcTaperSettingsRead() {
 
 bool ArcTaperLinePasses(const ArcTaperSettings& s, int32_t lineNo) { return s.lineNo == 0 || s.lineNo == lineNo; }
 
-bool ArcTaperViaPasses(const ArcTaperSettings& s, int32_t viaNo) {
+bool ArcTaperViaPasses(DDMContext* ctx, const ArcTaperSettings& s, int32_t viaNo) {
   if (s.viaNo == 0) return true;
   if (s.numbering != 1) return viaNo == s.viaNo;
-  const QNViaTblRec* row = TVT_Get_QNViaTblRec(TVT_Get_TvtClass(), viaNo);
+  const QNViaTblRec* row = TVT_Get_QNViaTblRec(TVT_Of(ctx), viaNo);
   if (!row) return false;
   const int32_t defined = TVT_Get_DefViaNo(row);
   return defined != 0 && defined == s.viaNo;
 }
 
-bool ArcTaperErrorLevelWarning(plat::Hwnd view) {
+bool ArcTaperErrorLevelWarning(DDMContext* ctx, plat::Hwnd view) {
   const ArcTaperSettings s = ArcTaperSettingsRead();
   if (!s.errorOut || !PdlLevelHasLines(s.errorLevel)) return false;
-  const char* name = TLV_Get_LevelName(TLV_Get_TlvClass(), s.errorLevel);
+  const char* name = TLV_Get_LevelName(TLV_Of(ctx), s.errorLevel);
   const std::string text = Format(EDT_LoadString(EDS_ARC_TAPER_ERROR_LEVEL_HAS_LINES), plat::FromSjis(name ? name : "").c_str());
   SHELL_Port().MessageBeep(plat::MB_ICONERROR);
   VIEW_MessageBox(view, text, EDT_LoadString(EDS_ARC_TAPER_WARNING_CAPTION), plat::MB_OK);

@@ -71,13 +71,13 @@ bool ArcTaperLinePasses(const ArcTaperSettings& s, int32_t lineNo);
 // The VIA filter on a via (or a pin's via) of the via number: numbering 0
 // compares the number itself; numbering 1 the defined-via number of its via
 // row, which must exist and be non-zero.
-bool ArcTaperViaPasses(const ArcTaperSettings& s, int32_t viaNo);
+bool ArcTaperViaPasses(DDMContext* ctx, const ArcTaperSettings& s, int32_t viaNo);
 
 // ---- Messages ---------------------------------------------------------------------------
 
 // With error output on and a live figure line or arc on the error level:
 // the error beep and the warning naming the level. true when it was shown.
-bool ArcTaperErrorLevelWarning(plat::Hwnd view);
+bool ArcTaperErrorLevelWarning(DDMContext* ctx, plat::Hwnd view);
 // The counts of a box run; the error beep first when there were errors.
 void ArcTaperResultBox(plat::Hwnd view, int32_t made, int32_t errors);
 

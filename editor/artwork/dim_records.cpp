@@ -58,12 +58,12 @@ bool DimInsertPlaceholders(int16_t level, int n, DimRecords* out, bool withText)
   return true;
 }
 
-int16_t DimActiveLevel() {
-  DataPH* t = TLV_Get_TlvClass();
+int16_t DimActiveLevel(DDMContext* ctx) {
+  DataPH* t = TLV_Of(ctx);
   return t ? TLV_GetActiveLevel(t) : 0;
 }
-int32_t DimActiveLineNo() {
-  void* t = TLL_Get_TllClass();
+int32_t DimActiveLineNo(DDMContext* ctx) {
+  void* t = TLL_Of(ctx);
   return t ? TLL_GetActiveLTblNo(t) : 0;
 }
 int32_t DimActiveTextLine(DDMContext* ctx) {

@@ -35,8 +35,8 @@ struct DimRecords {
 bool DimInsertPlaceholders(int16_t level, int n, DimRecords* out, bool withText = true);
 
 // What new records take: the active level, line-table row and text-line row.
-int16_t DimActiveLevel();
-int32_t DimActiveLineNo();
+int16_t DimActiveLevel(DDMContext* ctx);
+int32_t DimActiveLineNo(DDMContext* ctx);
 int32_t DimActiveTextLine(DDMContext* ctx);
 
 QNFigRec* DimLineAt(const DimRef& r, DataPH** page = nullptr);

@@ -314,7 +314,7 @@ class Dim {
                  : st.style == kStyleSlant ? kDimAligned
                  : std::abs(int64_t{e.p1.x} - e.p2.x) < std::abs(int64_t{e.p1.y} - e.p2.y) ? kDimVertical
                                                                                              : kDimHorizontal;
-    if (!DimInsertPlaceholders(DimActiveLevel(), e.angle ? kAngleLines : kDistanceLines, &e.recs)) {
+    if (!DimInsertPlaceholders(DimActiveLevel(c_.ctx), e.angle ? kAngleLines : kDistanceLines, &e.recs)) {
       Beep();
       BackToFirst();
       return;
@@ -348,7 +348,7 @@ class Dim {
         },
         &out);
     if (!built) return false;
-    const int32_t lineNo = DimActiveLineNo();
+    const int32_t lineNo = DimActiveLineNo(c_.ctx);
     for (int i = 0; i < kDistanceLines; ++i) DimFillLine(e.recs.lines[i], lineNo, out.lines[i].a, out.lines[i].b);
     DimFillText(c_.ctx, e.recs.text, out.value, out.origin, textLine, out.angle, height);
     e.text = out.origin;
@@ -358,7 +358,7 @@ class Dim {
   void BuildAngle(Entry& e) {
     DimAngleOut out;
     DimBuildAngleGeom(e.centre, e.p1, e.p2, e.text, e.h, e.digits, &out);
-    const int32_t lineNo = DimActiveLineNo();
+    const int32_t lineNo = DimActiveLineNo(c_.ctx);
     DimFillLine(e.recs.lines[0], lineNo, out.lines[0].a, out.lines[0].b);
     DimFillLine(e.recs.lines[1], lineNo, out.lines[1].a, out.lines[1].b);
     DimFillArc(e.recs.lines[2], lineNo, out.arcStart, out.arcEnd, out.centre, out.radius);

@@ -157,7 +157,7 @@ int SingleAnswer(FigCmd& c, DinRequest* req) {
 int BoxStart(FigCmd& c) {
   c.Push(DIN_REQ_BOX, kArcTaperPromptBox, kPick);
   FigPanelShow(c.ctx, Command(c).panel);
-  ArcTaperErrorLevelWarning(c.view);
+  ArcTaperErrorLevelWarning(c.ctx, c.view);
   return 0;
 }
 
@@ -225,7 +225,7 @@ void Confirm(FigCmd& c, bool yes) {
 int BoxAnswer(FigCmd& c, DinRequest* req) {
   return ArcTaperBoxAnswer(c, req,
                            {[&](DinRequest* box) { Box(c, box); }, [&](bool yes) { Confirm(c, yes); }, [] {},
-                            [&] { ArcTaperErrorLevelWarning(c.view); }});
+                            [&] { ArcTaperErrorLevelWarning(c.ctx, c.view); }});
 }
 
 int Call(const FuncTblRec* row, int flag, DinRequest* req) {

@@ -268,7 +268,7 @@ class Leader {
     Sync();
     LeaderEntry e = r_.cur;
     Release();
-    if (!LeaderAddRecords(code, &e, textWanted)) {
+    if (!LeaderAddRecords(c_.ctx, code, &e, textWanted)) {
       c_.Beep(plat::MB_ICONERROR);
       BackToFirst();
       return;

@@ -42,8 +42,8 @@ RubberStep Step(RubberStepKind kind, FmtXY p) {
 
 }  // namespace
 
-bool LeaderAddRecords(int code, LeaderEntry* entry, bool textWanted) {
-  return DimInsertPlaceholders(DimActiveLevel(), code == kLeaderNoTail ? 3 : 4, &entry->recs,
+bool LeaderAddRecords(DDMContext* ctx, int code, LeaderEntry* entry, bool textWanted) {
+  return DimInsertPlaceholders(DimActiveLevel(ctx), code == kLeaderNoTail ? 3 : 4, &entry->recs,
                                textWanted || entry->text);
 }
 
@@ -60,7 +60,7 @@ int LeaderBuild(DDMContext* ctx, plat::Hwnd view, LeaderEntry* entry, bool textW
     in.tail = !entry->recs.lines[3].Empty();
   }
   const LeaderGeomOut out = LeaderBuildGeom(in);
-  const int32_t lineNo = DimActiveLineNo();
+  const int32_t lineNo = DimActiveLineNo(ctx);
   for (int i = 0; i < out.lineCount; ++i) DimFillLine(entry->recs.lines[i], lineNo, out.lines[i].a, out.lines[i].b);
   if (in.text) {
     DimFillText(ctx, entry->recs.text, entry->label, out.origin, DimActiveTextLine(ctx), out.angle, entry->h);

@@ -35,7 +35,7 @@ enum : int { kLeaderNoTail = 1, kLeaderWithTail = 2 };
 // Inserts the placeholders on the active level: three lines (kLeaderNoTail)
 // or four, and a text when textWanted or the entry has one. False when a
 // page could not be had.
-bool LeaderAddRecords(int code, LeaderEntry* entry, bool textWanted);
+bool LeaderAddRecords(DDMContext* ctx, int code, LeaderEntry* entry, bool textWanted);
 // Fills the records from the entry's points (the text point becomes the
 // text's origin) and shows them: repainted, the other members asked to
 // redraw. 1.

@@ -43,7 +43,7 @@ constexpr uint16_t kTaperEndModes = 0x0300;
 
 int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
-int32_t WidthOf(int32_t lineNo) { return TLL_Get_ZLinWidth(TLL_Get_TllClass(), lineNo); }
+int32_t WidthOf(DDMContext* ctx, int32_t lineNo) { return TLL_Get_ZLinWidth(TLL_Of(ctx), lineNo); }
 
 int16_t ActiveLevel(DDMContext* ctx) { return TLV_GetActiveLevel(DDM_Open_LevelTable(ctx)); }
 
@@ -228,14 +228,14 @@ int OffsetJoinRegist(DDMContext* ctx, int levelSw, int lineSw, int32_t count, co
 
 int OffsetMake(DDMContext* ctx, int levelSw, int lineSw, int side, int copies, int32_t count, const int32_t* order,
                const PcbLineRec* src, int32_t clearance, PcbLineRec* out, int32_t result[2], DataPH** page) {
-  const int32_t wa = lineSw ? WidthOf(TLL_GetActiveLTblNo(TLL_Of(ctx))) : 0;
+  const int32_t wa = lineSw ? WidthOf(ctx, TLL_GetActiveLTblNo(TLL_Of(ctx))) : 0;
   for (int r = 1; r <= copies; ++r) {
     int flag = side;
     for (int32_t k = 0; k < count; ++k) {
       const PcbLineRec& s = src[order[k]];
       out[k] = s;
       if (k > 0 && OffsetSideFlip(src[order[k - 1]], s)) flag ^= 1;
-      const int64_t d = OffsetDistance(r, clearance, WidthOf(s.lineNo), wa, lineSw != 0);
+      const int64_t d = OffsetDistance(r, clearance, WidthOf(ctx, s.lineNo), wa, lineSw != 0);
       if (OffsetIsArc(out[k])) {
         if (!GrowArc(&out[k], d, flag)) return kOffsetJointFailed;
       } else {

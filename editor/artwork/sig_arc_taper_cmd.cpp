@@ -149,7 +149,8 @@ using LevelEnds = std::vector<SegEnd>;
 
 class TaperRun {
  public:
-  TaperRun(DDMContext* ctx, SigArcTaperWork* work, SigCandidateKind& told) : work_(*work), told_(told), points_(ctx) {
+  TaperRun(DDMContext* ctx, SigArcTaperWork* work, SigCandidateKind& told)
+      : ctx_(ctx), work_(*work), told_(told), points_(ctx) {
     s_ = ArcTaperSettingsRead();
     for (int32_t i = 0; i < int32_t(work_.lines.size()); ++i) {
       const DDMLRec& l = work_.lines[size_t(i)];
@@ -166,7 +167,7 @@ class TaperRun {
   // The levels of the run in order.
   template <typename Fn>
   void ForEachLevel(Fn fn) {
-    DataPH* levels = TLV_Get_TlvClass();
+    DataPH* levels = TLV_Of(ctx_);
     const int32_t used = levels ? TLV_Get_Level_UseNum(levels) : 0;
     for (int32_t l = 1; l <= used; ++l) {
       const auto level = static_cast<int16_t>(l);
@@ -187,7 +188,7 @@ class TaperRun {
     const QNFigRec* listed =
         pin ? PinArcTaperOnce(centre, partKey, level, &listPage) : PdvArcTaperOnce(centre, level, &listPage);
     if (listed) flash = *listed;
-    const TszTblRec* size = flash.tableNo > 0 ? TSZ_Get_TszTblRec(TSZ_Get_TszClass(), flash.tableNo) : nullptr;
+    const TszTblRec* size = flash.tableNo > 0 ? TSZ_Get_TszTblRec(TSZ_Of(ctx_), flash.tableNo) : nullptr;
     if (!size || TSZ_Get_OutWidthXY(size).x <= 0) return;
     for (const int32_t i : Near(it->second, flash, *size)) Segment(work_.lines[size_t(i)], flash, level, pin);
   }
@@ -255,6 +256,7 @@ class TaperRun {
     }
   }
 
+  DDMContext* ctx_;
   SigArcTaperWork& work_;
   SigCandidateKind& told_;
   SigPointKeyIndex points_;
@@ -276,7 +278,7 @@ void SigViaArcTaperBuildAll(DDMContext* ctx, SigArcTaperWork* work, SigCandidate
   TaperRun run(ctx, work, told);
   run.ForEachLevel([&](int16_t level) {
     for (const DDMLRec& v : work->vias)
-      if (ArcTaperViaPasses(run.Settings(), v.fig.tableNo)) run.Flash(v.fig, level, false, 0);
+      if (ArcTaperViaPasses(ctx, run.Settings(), v.fig.tableNo)) run.Flash(v.fig, level, false, 0);
   });
   *made = run.made, *errors = run.errors;
 }
@@ -293,7 +295,7 @@ void SigPinArcTaperBuildAll(DDMContext* ctx, uint32_t pinMask, SigArcTaperWork* 
         if (!p || i >= dam_Get_cnt_of_DataPH(p)) break;
         const QNFigRec pin = static_cast<const QNFigRec*>(DAM_GetPageData(p))[i];
         if ((pin.status & kFigDeleted) || (pin.status & pinMask) != pinMask) continue;
-        if (ArcTaperViaPasses(run.Settings(), pin.tableNo)) run.Flash(pin, level, true, dam_Get_key_of_DataPH(p, 4));
+        if (ArcTaperViaPasses(ctx, run.Settings(), pin.tableNo)) run.Flash(pin, level, true, dam_Get_key_of_DataPH(p, 4));
       }
   });
   *made = run.made, *errors = run.errors;
@@ -345,7 +347,7 @@ int Start(FigCmd& c) {
   if (!NetGroups(c.ctx).get()) return c.End(false);
   c.Push(DIN_REQ_BOX, kArcTaperPromptBox, kBox);
   FigPanelShow(c.ctx, ArcTaperCommandOf(c.row->funcNo)->panel);
-  ArcTaperErrorLevelWarning(c.view);
+  ArcTaperErrorLevelWarning(c.ctx, c.view);
   return 0;
 }
 
@@ -394,7 +396,7 @@ void Confirm(FigCmd& c, bool yes) {
 int Answer(FigCmd& c, DinRequest* req) {
   return ArcTaperBoxAnswer(c, req,
                            {[&](DinRequest* box) { Box(c, box); }, [&](bool yes) { Confirm(c, yes); },
-                            [&] { WorkOf(c).Clear(); }, [&] { ArcTaperErrorLevelWarning(c.view); }});
+                            [&] { WorkOf(c).Clear(); }, [&] { ArcTaperErrorLevelWarning(c.ctx, c.view); }});
 }
 
 int Call(const FuncTblRec* row, int flag, DinRequest* req) { return FigCommandCall(row, flag, req, Start, Answer); }

@@ -321,7 +321,7 @@ struct Smd {
   // ---- BOX ----
   int StartBox() {
     c.Push(DIN_REQ_BOX, kPromptBox, kFirst);
-    ArcTaperErrorLevelWarning(c.view);
+    ArcTaperErrorLevelWarning(c.ctx, c.view);
     return kWait;
   }
   void EndBoxDisplay() {
@@ -437,7 +437,7 @@ struct Smd {
         const int mode = DIN_GetAnswerValue(req);
         int out = kWait;
         if (mode != 0 && mode != 2) {
-          ArcTaperErrorLevelWarning(c.view);
+          ArcTaperErrorLevelWarning(c.ctx, c.view);
         } else {
           if (step == kSecond) Confirm(false);
           c.CloseAll();

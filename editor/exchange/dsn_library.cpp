@@ -122,7 +122,7 @@ int PinKeepoutWrite(const Run& run, DsnFile* dsn, const PinEntry& pin) {
     uint16_t shape;
   };
   std::vector<Item> items;
-  DataPH* sizes = TSZ_Get_TszClass();
+  DataPH* sizes = TSZ_Of(run.ctx);
   for (const DsnLevelEntry& e : run.list.entries) {
     const int16_t layer = DsnLayerNo(e.level, run.list);
     if (!e.chosen() || layer == 0) continue;

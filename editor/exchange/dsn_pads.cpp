@@ -39,11 +39,12 @@ struct Rect {
   int32_t x[4], y[4];
 };
 
-Rect LinePadRect(const QNFigRec& f, int32_t px, int32_t py) {
+Rect LinePadRect(DDMContext* ctx, const QNFigRec& f, int32_t px, int32_t py) {
   int32_t x1 = f.u.ends.x1, y1 = f.u.ends.y1, x2 = f.u.ends.x2, y2 = f.u.ends.y2;
   if (x2 < x1 || (x2 == x1 && y2 < y1)) std::swap(x1, x2), std::swap(y1, y2);
-  const int32_t apt = TLL_Get_AptNo(TLL_Get_TllClass(), f.tableNo);
-  const TszTblRec* row = TSZ_Get_TszClass() ? TSZ_Get_TszTblRec(TSZ_Get_TszClass(), apt) : nullptr;
+  const int32_t apt = TLL_Get_AptNo(TLL_Of(ctx), f.tableNo);
+  DataPH* sizes = TSZ_Of(ctx);
+  const TszTblRec* row = sizes ? TSZ_Get_TszTblRec(sizes, apt) : nullptr;
   const FmtXY w = row ? TSZ_Get_OutWidthXY(row) : FmtXY{};
   const int32_t W = (x1 > x2 ? x1 - x2 : x2 - x1) + w.x;
   const int32_t H = (y1 > y2 ? y1 - y2 : y2 - y1) + w.y;
@@ -67,7 +68,8 @@ struct PinRef {
   int32_t x, y, viaCode;
 };
 
-void CompositePads(const DsnLevelList& list, const DsnShapeUse& s, const PinRef& pin, DsnPadLists* lists) {
+void CompositePads(DDMContext* ctx, const DsnLevelList& list, const DsnShapeUse& s, const PinRef& pin,
+                   DsnPadLists* lists) {
   std::vector<std::pair<const QNFigRec*, int16_t>> taken;
   int16_t firstLayer = 0;
   for (DataPH* p = dam_NextPage(nullptr, kKindShapeLine, 4, s.shapeNo); p && taken.empty();
@@ -82,7 +84,7 @@ void CompositePads(const DsnLevelList& list, const DsnShapeUse& s, const PinRef&
     if (Level(p) == taken.back().second || !DsnLevelChosen(list, Level(p))) continue;
     if (const QNFigRec* f = PadFigure(p, pin.no)) taken.push_back({f, Level(p)});
   }
-  const Rect first = LinePadRect(*taken[0].first, pin.x, pin.y);
+  const Rect first = LinePadRect(ctx, *taken[0].first, pin.x, pin.y);
   int32_t number = 0;
   const std::vector<DsnPadRect>& rects = lists->rects;
   for (size_t i = 0; i + 3 < rects.size() && number == 0; ++i) {
@@ -93,7 +95,7 @@ void CompositePads(const DsnLevelList& list, const DsnShapeUse& s, const PinRef&
   }
   if (number == 0) number = lists->nextPadstackNo++;
   for (const auto& [f, level] : taken) {
-    const Rect r = LinePadRect(*f, pin.x, pin.y);
+    const Rect r = LinePadRect(ctx, *f, pin.x, pin.y);
     for (int k = 0; k < 4; ++k)
       lists->rects.push_back({r.x[k], r.y[k], number, pin.viaCode, pin.no, pin.name, level, k == 0 ? 1 : 0,
                               s.shapeNo, s.shapeName});
@@ -265,7 +267,6 @@ int DsnPadListsBuild(const DsnLevelList& list, DsnFile*, DsnPadLists* lists) {
       if (const QNViaTblRec* r = TVT_Get_QNViaTblRec(vias, k); r && TVT_Get_SetMode(r) != 0)
         lists->nextPadstackNo = ViaRec_GetNo(r) + 1;
   }
-  if (ctx) DDM_Close(ctx);
   for (const DsnShapeUse& s : DsnShapesUsed())
     for (DataPH* p = dam_NextPage(nullptr, kKindShapeVia, 4, s.shapeNo); p;
          p = dam_NextPage(p, kKindShapeVia, 4, s.shapeNo)) {
@@ -275,9 +276,10 @@ int DsnPadListsBuild(const DsnLevelList& list, DsnFile*, DsnPadLists* lists) {
         if ((r.status & kPdpDeleted) || r.pinNo <= 0) continue;
         const PinRef pin{r.pinNo, DsnPinName(r), r.p.pos.x, r.p.pos.y,
                          int32_t(uint32_t(r.tableNo) & 0xFFFF)};
-        CompositePads(list, s, pin, lists);
+        CompositePads(ctx, list, s, pin, lists);
         FigurePads(list, s, pin, lists);
       }
     }
+  if (ctx) DDM_Close(ctx);
   return 0;
 }

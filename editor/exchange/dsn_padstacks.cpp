@@ -31,8 +31,8 @@ constexpr int32_t kDefVias = 128;
 
 std::string Mm(int32_t v) { return DsnFmt("%8.3lf", v / kUnitsPerMm); }
 
-int32_t ViaLayerOfLevel(int16_t level) {
-  DataPH* t = TLV_Get_TlvClass();
+int32_t ViaLayerOfLevel(DDMContext* ctx, int16_t level) {
+  DataPH* t = TLV_Of(ctx);
   if (!t) return 0;
   const LevelRec* rows = LevTbl_GetRowArray(t);
   for (int32_t i = 1; i <= TLV_Get_Level_UseNum(t); ++i)
@@ -44,8 +44,8 @@ struct Shape {
   int32_t x = 0, y = 0;
   uint16_t code = 0;
 };
-Shape ApertureShape(int32_t apt) {
-  DataPH* sizes = TSZ_Get_TszClass();
+Shape ApertureShape(DDMContext* ctx, int32_t apt) {
+  DataPH* sizes = TSZ_Of(ctx);
   const TszTblRec* r = sizes ? TSZ_Get_TszTblRec(sizes, apt) : nullptr;
   if (!r) return {};
   const FmtXY w = TSZ_Get_OutWidthXY(r);
@@ -83,7 +83,7 @@ struct Section {
   // One shape of a via, defined-via or relay-via padstack: 0, 1 after the
   // warning of an irregular shape (nothing written), 3 a failed write.
   int ShapeWrite(int16_t layer, int32_t apt) const {
-    const Shape s = ApertureShape(apt);
+    const Shape s = ApertureShape(ctx, apt);
     if (s.code >= kTszShapeIrregular) {
       plat::MessageBeep(plat::MB_ICONWARNING);
       DsnErrorLine(DsnSjis(" ---Warnning----形状 NG \r\n"));
@@ -131,7 +131,7 @@ struct Section {
       const DsnLevelEntry& e = list.entries[i];
       if (!e.chosen() || (e.kind != kDsnSignal && e.kind != kDsnPower)) continue;
       const bool negative = TLV_GetPosiNega(TLV_Of(ctx), e.level) != 0;
-      const int32_t vl = ViaLayerOfLevel(e.level);
+      const int32_t vl = ViaLayerOfLevel(ctx, e.level);
       const int dvl = layers && vl >= 1 && vl < kViaLayerRows ? layers[vl].defViaLevel : 0;
       const int32_t apt = TDV_GetAptNo(row, dvl, negative ? 3 : 1);
       if (apt == 0) {
@@ -144,7 +144,7 @@ struct Section {
         result = 1;
         break;
       }
-      const Shape s = ApertureShape(apt);
+      const Shape s = ApertureShape(ctx, apt);
       if (s.x == 0) {
         plat::MessageBox(owner, "基準サイズ表[ " + std::to_string(apt) + " ]にﾌﾗｯｼｭｻｲｽﾞの設定がありません", "表を確認",
                          plat::MB_OK);
@@ -203,7 +203,7 @@ struct Section {
       if (apt < 1) continue;
       const uint32_t type = lt ? TLV_GetLevCode_DatType(lt, vl.level) : 0;
       if (type == 3 || type == 5 || type == 14) continue;
-      const Shape s = ApertureShape(apt);
+      const Shape s = ApertureShape(ctx, apt);
       bool ok;
       if (Round(s.code)) {
         ok = Put(DsnFmt("   (shape (circle L%d   %8.3lf ))\r\n", layer, s.x / kUnitsPerMm));
@@ -335,7 +335,7 @@ struct Section {
     for (const DsnLevelEntry& e : list.entries) {
       if (!e.chosen() || e.kind != kDsnSignal || DsnLayerNo(e.level, list) == 0) continue;
       const int32_t apt = Aperture(v, e.level);
-      if (apt > 0) size = std::max(size, ApertureShape(apt).x);
+      if (apt > 0) size = std::max(size, ApertureShape(ctx, apt).x);
     }
     return size;
   }

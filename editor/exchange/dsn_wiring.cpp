@@ -196,9 +196,9 @@ int32_t DbNumber(const QNViaTblRec* row, void* defVias) {
 
 // "( contact L%d )" for the first chosen Power level whose via layer has an
 // aperture of shape code 4 to 7; empty when none has.
-std::string Contact(const QNViaTblRec* row, const DsnLevelList& list) {
-  DataPH* levels = TLV_Get_TlvClass();
-  DataPH* sizes = TSZ_Get_TszClass();
+std::string Contact(DDMContext* ctx, const QNViaTblRec* row, const DsnLevelList& list) {
+  DataPH* levels = TLV_Of(ctx);
+  DataPH* sizes = TSZ_Of(ctx);
   if (!row || !levels || !sizes) return {};
   for (const DsnLevelEntry& e : list.entries) {
     if (e.kind != kDsnPower || !e.chosen()) continue;
@@ -255,7 +255,7 @@ int Vias(plat::Hwnd owner, DsnFile* file, DsnFile* tmp, const DsnLevelList& list
       } else {
         head = DsnFmt("(via VIA%d %d  %d ", db, x / 10, y / 10);
       }
-      if (!defined) head += Contact(row, list);
+      if (!defined) head += Contact(ctx, row, list);
       if (out.Add(head + "(net " + name + ")\r\n" + (variant == 0 ? "(type protect))\r\n" : ")\r\n")))
         return kDsnWriteFailed;
     }

@@ -117,7 +117,7 @@ int32_t LineNoOfWidth(DxfSource& s, int64_t width) {
   // A width that a table row cannot hold counts as no width.
   // The first pass leaves the tables as they are.
   if (width <= 0 || width == kDxfBad || s.measure) return s.lineNo;
-  return DxfWidthToLineNo(static_cast<int32_t>(width), s.log);
+  return DxfWidthToLineNo(s.ctx, static_cast<int32_t>(width), s.log);
 }
 
 // The widths a vertex gives the segment after it (groups 40 and 41); -1
@@ -244,9 +244,9 @@ int16_t DxfArcCentre(int right, int64_t x1, int64_t y1, int64_t x2, int64_t y2, 
   return 0;
 }
 
-int32_t DxfWidthToLineNo(int32_t width, std::string* log) {
-  void* lines = TLL_Get_TllClass();
-  DataPH* sizes = TSZ_Get_TszClass();
+int32_t DxfWidthToLineNo(DDMContext* ctx, int32_t width, std::string* log) {
+  void* lines = TLL_Of(ctx);
+  DataPH* sizes = TSZ_Of(ctx);
   if (!lines) return 0;
   const int32_t rows = TLL_Get_ZLinTbl_UseNum(lines);
   for (int32_t k = 1; k < rows; ++k)

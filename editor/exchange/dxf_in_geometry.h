@@ -23,7 +23,7 @@ int16_t DxfArcCentre(int right, int64_t x1, int64_t y1, int64_t x2, int64_t y2, 
 
 // The line-table row of the width: the first row of that width, else an empty
 // row given a base size of that width (found or made); 0 when no row is empty.
-int32_t DxfWidthToLineNo(int32_t width, std::string* log);
+int32_t DxfWidthToLineNo(DDMContext* ctx, int32_t width, std::string* log);
 
 // Reads groups until 'on' says the entity is complete: a code in 'skip' is
 // a pair whose value is dropped; any other line goes to on(), which reads

@@ -195,8 +195,8 @@ int16_t LevelOf(SpinRun* run, std::string_view layer) {
   return kSpinFallbackLevel;
 }
 
-int32_t LineNoOf(SpinRun* run, int64_t width) {
-  void* t = TLL_Get_TllClass();
+int32_t LineNoOf(DDMContext* ctx, SpinRun* run, int64_t width) {
+  void* t = TLL_Of(ctx);
   int32_t found = 0;
   for (int32_t k = 1; t && k <= run->lineRows; ++k)
     if (TLL_Get_ZLinWidth(t, k) == width) {
@@ -231,7 +231,7 @@ bool WithinLimits(SpinRun* run, const Words& ws, size_t name) {
   return true;
 }
 
-int ParseWire(DDMContext*, SpinRun* run, const Words& ws) {
+int ParseWire(DDMContext* ctx, SpinRun* run, const Words& ws) {
   if (Protected(ws) && !run->readProtected) return kGoOn;
   const size_t path = Find(ws, "path", true);
   if (path == std::string_view::npos) return kGoOn;
@@ -275,7 +275,7 @@ int ParseWire(DDMContext*, SpinRun* run, const Words& ws) {
   const int16_t level = LevelOf(run, layer);
   for (size_t k = 1; k < points.size(); ++k) {
     SpinSegment s{points[k - 1].x, points[k - 1].y, points[k].x, points[k].y, level, 0, run->net};
-    s.lineNo = LineNoOf(run, width * Factor(run));
+    s.lineNo = LineNoOf(ctx, run, width * Factor(run));
     if (!DuplicateAllowed(run, SpIn_IsDuplicateLine(*run, s) == 0,
                           "ラインが重複しますが読み込みますか？\n  「いいえ」で処理を中断します"))
       return kStop;
@@ -286,9 +286,9 @@ int ParseWire(DDMContext*, SpinRun* run, const Words& ws) {
 
 // Via number in normal mode with a contact layer: the first entry of the
 // name whose row has a class-2 aperture on the contact level's via layer.
-int32_t ContactViaNo(SpinRun* run, std::string_view name, std::string_view contact) {
-  DataPH* levels = TLV_Get_TlvClass();
-  void* vias = TVT_Get_TvtClass();
+int32_t ContactViaNo(DDMContext* ctx, SpinRun* run, std::string_view name, std::string_view contact) {
+  DataPH* levels = TLV_Of(ctx);
+  void* vias = TVT_Of(ctx);
   for (const SpinLayer& l : run->layers) {
     if (!IEquals(l.name, contact) || !levels || !vias) continue;
     const int32_t viaLayer = TLV_GetViaLayerIdx(levels, l.level);
@@ -353,7 +353,7 @@ int ParseVia(DDMContext* ctx, SpinRun* run, const Words& ws) {
     }
     via.viaNo = work.viaNo;
   } else if (hasContact) {
-    via.viaNo = ContactViaNo(run, name, contact);
+    via.viaNo = ContactViaNo(ctx, run, name, contact);
     if (via.viaNo == 0) {
       Problem(run, Fmt("中継VIA［%s］にあてはまるフラッシュが見つかりません(%s) VIA番号を[1]にしました\n",
                        name.c_str(), contact.c_str()));

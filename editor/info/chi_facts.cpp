@@ -105,11 +105,11 @@ int ChiFacts_ReadFile(const std::string& path, const ChiWidthLookup& widths, Chi
   return ChiFacts_Read(bytes, widths, facts, error);
 }
 
-ChiWidthLookup ChiFacts_DesignWidths() {
+ChiWidthLookup ChiFacts_DesignWidths(DDMContext* ctx) {
   ChiWidthLookup w;
-  w.pad = [](int32_t viaNo) -> int32_t {
-    void* vias = TVT_Get_TvtClass();
-    DataPH* apts = TSZ_Get_TszClass();
+  w.pad = [ctx](int32_t viaNo) -> int32_t {
+    void* vias = TVT_Of(ctx);
+    DataPH* apts = TSZ_Of(ctx);
     if (!vias || !apts || viaNo < 1) return 0;
     const QNViaTblRec* row = TVT_Get_QNViaTblRec(vias, viaNo);
     if (!row) return 0;
@@ -117,9 +117,9 @@ ChiWidthLookup ChiFacts_DesignWidths() {
     const TszTblRec* r = apt > 0 ? TSZ_Get_TszTblRec(apts, apt) : nullptr;
     return r ? TSZ_Get_OutWidthXY(r).x : 0;
   };
-  w.line = [](int32_t lineNo) -> int32_t {
-    void* lines = TLL_Get_TllClass();
-    DataPH* apts = TSZ_Get_TszClass();
+  w.line = [ctx](int32_t lineNo) -> int32_t {
+    void* lines = TLL_Of(ctx);
+    DataPH* apts = TSZ_Of(ctx);
     if (!lines || !apts || lineNo < 1) return 0;
     const int32_t apt = TLL_Get_AptNo(lines, lineNo);
     const TszTblRec* r = apt > 0 ? TSZ_Get_TszTblRec(apts, apt) : nullptr;

@@ -40,8 +40,9 @@ int ChiFacts_Read(std::string_view bytes, const ChiWidthLookup& widths, ChiFileF
 // then ChiFacts_Read; a file that cannot be read gives the system's text.
 int ChiFacts_ReadFile(const std::string& path, const ChiWidthLookup& widths, ChiFileFacts* facts,
                       std::string* error);
-// The widths of the open design's via, aperture and line tables.
-ChiWidthLookup ChiFacts_DesignWidths();
+// The widths of the via, aperture and line tables of the design of ctx; the
+// lookup is used while ctx is open.
+ChiWidthLookup ChiFacts_DesignWidths(DDMContext* ctx);
 // The six fields: date, "%d byte", version, height in mm ("0" for -1),
 // pin count, distance in mm or "--".
 std::vector<std::string> ChiFacts_Fields(const ChiFileFacts& facts);

@@ -213,7 +213,9 @@ void ChiChooserDialog::SelectionChanged() {
   const std::string entry = item ? item->text().toStdString() : std::string();
   const bool file = !entry.empty() && !(entry.front() == '[' && entry.back() == ']');
   if (file) {
-    panel_ = ChiPreview_Select(plat::WindowsPath((fs::path(folder_) / entry).string()), ChiFacts_DesignWidths());
+    // The chooser runs on the UI thread over the design the window shows.
+    panel_ = ChiPreview_Select(plat::WindowsPath((fs::path(folder_) / entry).string()),
+                               ChiFacts_DesignWidths(DDM_SessionContext()));
   } else {
     panel_ = ChiPanel{};
     panel_.fields.assign(6, " ");

@@ -214,7 +214,7 @@ struct Walk {
   }
 
   void Texts() {
-    void* table = TTL_Get_TtlClass();
+    void* table = TTL_Of(ctx);
     EachLive<TextRec>(kKindShapeText, shapeNo, true, ctx, [&](DataPH* page, const TextRec& r) {
       const int mode = TTL_GetDispMode(ctx, r.textLineNo);
       int32_t stroke = mode == 1 ? 0 : (table ? TTL_Get_TextLinWidth(table, r.textLineNo) : 0);
@@ -284,7 +284,7 @@ int ChiPreview_Draw(DDMContext* ctx, plat::Hwnd window, plat::Dc* dc, const std:
   ChiFileFacts facts;
   std::string error;
   const std::string file = plat::ResolveExisting(plat::NativePath(folder + name + ".chi"));
-  ChiFacts_ReadFile(plat::WindowsPath(file), ChiFacts_DesignWidths(), &facts, &error);
+  ChiFacts_ReadFile(plat::WindowsPath(file), ChiFacts_DesignWidths(ctx), &facts, &error);
   w.s = ChiPreview_Scale(extent, std::max(facts.padWidth, facts.lineWidth));
   Run(w);
   ChiShapeDelete(ctx, shape);

@@ -251,7 +251,7 @@ struct NetCheck {
               : s.figurePage                ? static_cast<int16_t>(dam_Get_key_of_DataPH(s.figurePage, 1))
                                             : 0;
     const bool pad = s.kind == StartKind::kSigVia || s.kind == StartKind::kPin || s.kind == StartKind::kFigVia;
-    if (!pad && !NetCheck_LevelChecked(s.level)) return Refuse();
+    if (!pad && !NetCheck_LevelChecked(c.ctx, s.level)) return Refuse();
     FUNC_ResetZahyouModes();
     c.Push(DIN_REQ_CLICK, kPromptQuestion, kStepConfirm);
   }

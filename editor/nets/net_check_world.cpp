@@ -48,21 +48,20 @@ constexpr uint32_t kApertureClassNoLand = 3;
 bool DataTypeChecked(uint32_t t) { return !(t == 1 || t == 3 || t == 5 || t == 6 || t == 7 || t == 8 || t == 10); }
 bool LayerCodeChecked(uint32_t c) { return c <= 3 || c == 15; }
 
-int32_t LevelsInUse() {
-  DataPH* levels = TLV_Get_TlvClass();
+int32_t LevelsInUse(DDMContext* ctx) {
+  DataPH* levels = TLV_Of(ctx);
   return levels ? std::min<int32_t>(TLV_Get_Level_UseNum(levels), kAptNoTblEntries - 1) : 0;
 }
 
-const ViaLayerRec* ViaLayerOfLevel(int16_t level) {
-  DataPH* levels = TLV_Get_TlvClass();
-  void* vias = TVT_Get_TvtClass();
+const ViaLayerRec* ViaLayerOfLevel(DDMContext* ctx, int16_t level) {
+  DataPH* levels = TLV_Of(ctx);
+  void* vias = TVT_Of(ctx);
   if (!levels || !vias) return nullptr;
   const int32_t row = TLV_GetViaLayerIdx(levels, level);
   return row > 0 && row < kViaLayerRows ? TVT_GetViaLayerRec(TVT_Get_TvtViaLayerTbl(vias), row) : nullptr;
 }
 
-NetCheckAperture ApertureOf(int32_t number) {
-  DataPH* sizes = TSZ_Get_TszClass();
+NetCheckAperture ApertureOf(DataPH* sizes, int32_t number) {
   const TszTblRec* ap = number > 0 && sizes ? TSZ_Get_TszTblRec(sizes, number) : nullptr;
   if (!ap || ap->number != number || TSZ_Get_Classification(ap) == kApertureClassNoLand) return {};
   return {number, ap->shape, ap->outX / 2, ap->outY / 2};
@@ -82,7 +81,8 @@ class PadApertures {
     std::fill(std::begin(table_), std::end(table_), 0);
     DDM_Get_AptNoTbl(ctx_, swap ? 1 : 0, viaNo, table_);
     auto out = std::make_shared<std::vector<NetCheckAperture>>(static_cast<size_t>(levels_) + 1);
-    for (int32_t l = 1; l <= levels_; ++l) (*out)[l] = ApertureOf(table_[l]);
+    DataPH* sizes = TSZ_Of(ctx_);
+    for (int32_t l = 1; l <= levels_; ++l) (*out)[l] = ApertureOf(sizes, table_[l]);
     return cache_.emplace(key, std::move(out)).first->second;
   }
 
@@ -93,8 +93,8 @@ class PadApertures {
   std::unordered_map<uint64_t, Set> cache_;
 };
 
-uint32_t LayerCode(int16_t level) {
-  const ViaLayerRec* r = ViaLayerOfLevel(level);
+uint32_t LayerCode(DDMContext* ctx, int16_t level) {
+  const ViaLayerRec* r = ViaLayerOfLevel(ctx, level);
   return r ? (r->levelCode & 0xF) : 0xFFFFFFFFu;
 }
 
@@ -120,16 +120,18 @@ struct Take {
 // looked up once per row.
 class HalfWidths {
  public:
+  explicit HalfWidths(DDMContext* ctx) : ctx_(ctx) {}
   int32_t operator()(int32_t lineNo) {
     auto it = known_.find(lineNo);
     if (it != known_.end()) return it->second;
     int32_t half = 0;
-    if (const TszTblRec* ap = TSZ_Get_TszTblRec(TSZ_Get_TszClass(), TLL_Get_AptNo(TLL_Get_TllClass(), lineNo)))
+    if (const TszTblRec* ap = TSZ_Get_TszTblRec(TSZ_Of(ctx_), TLL_Get_AptNo(TLL_Of(ctx_), lineNo)))
       half = TSZ_Get_OutWidthXY(ap).x / 2 + 1;
     return known_.emplace(lineNo, half).first->second;
   }
 
  private:
+  DDMContext* ctx_;
   std::unordered_map<int32_t, int32_t> known_;
 };
 
@@ -179,7 +181,7 @@ SignalPages PagesOf(DDMContext* ctx) {
   SignalPages out;
   SelCondition* cond = DDM_CleateSelCondition(ctx, nullptr, kPageCodeNetGroup, 0, 0, 0, nullptr, nullptr, 0);
   if (SelectObj* nets = cond ? DDM_GetNetGroups(ctx, cond) : nullptr) {
-    HalfWidths halfWidth;
+    HalfWidths halfWidth(ctx);
     out.strings = DDM_SigStringPageBoxes(ctx, nets, std::ref(halfWidth));
     out.vias = DDM_SigViaPageBoxes(ctx, nets);
     DDM_SelectObjFree(ctx, nets);
@@ -237,9 +239,9 @@ void NetCheckDesign::Free() {
   layerCodes.clear();
 }
 
-bool NetCheck_LevelChecked(int16_t level) {
-  DataPH* levels = TLV_Get_TlvClass();
-  return levels && level >= 1 && level <= LevelsInUse() && TLV_Get_DrcMode(levels, level) == 0 &&
+bool NetCheck_LevelChecked(DDMContext* ctx, int16_t level) {
+  DataPH* levels = TLV_Of(ctx);
+  return levels && level >= 1 && level <= LevelsInUse(ctx) && TLV_Get_DrcMode(levels, level) == 0 &&
          DataTypeChecked(TLV_GetLevCode_DatType(levels, level));
 }
 
@@ -248,12 +250,12 @@ namespace {
 void Build(DDMContext* ctx, NetCheckDesign* d, const NetCheckBox* area, const SignalPages* pages) {
   d->Free();
   const Take take{area};
-  const int32_t levels = LevelsInUse();
+  const int32_t levels = LevelsInUse(ctx);
   d->lineLevel.assign(levels + 1, 0);
   d->layerCodes.assign(levels + 1, 0);
-  for (int16_t l = 1; l <= levels; ++l) d->layerCodes[l] = LayerCode(l);
+  for (int16_t l = 1; l <= levels; ++l) d->layerCodes[l] = LayerCode(ctx, l);
   d->world.padLevel.assign(levels + 1, 0);
-  for (int16_t l = 1; l <= levels; ++l) d->lineLevel[l] = NetCheck_LevelChecked(l) ? 1 : 0;
+  for (int16_t l = 1; l <= levels; ++l) d->lineLevel[l] = NetCheck_LevelChecked(ctx, l) ? 1 : 0;
   if (void* vias = TVT_Of(ctx)) {
     ViaLayerRec* rows = TVT_Get_TvtViaLayerTbl(vias);
     for (int32_t row = 1; rows && row < kViaLayerRows; ++row) {

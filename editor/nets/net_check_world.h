@@ -29,7 +29,7 @@ struct NetCheckDesign {
 
 // Whether a level takes part: its check is on and its data type is none of
 // 1, 3, 5, 6, 7, 8 and 10.
-bool NetCheck_LevelChecked(int16_t level);
+bool NetCheck_LevelChecked(DDMContext* ctx, int16_t level);
 
 // Fills the snapshot from the design (the previous one freed first): every
 // candidate, or with an area only those a search inside it can find.

@@ -88,8 +88,8 @@ void Pick(DDMContext* ctx, DinRequest* req) {
 }  // namespace
 
 bool TextFigLineFind(DDMContext* ctx, int32_t textLineNo, int32_t* lineNo, int32_t* width) {
-  void* texts = ctx ? DDM_Open_TextLineTable(ctx) : TTL_Get_TtlClass();
-  void* lines = ctx ? DDM_Open_LineLineTable(ctx) : TLL_Get_TllClass();
+  void* texts = TTL_Of(ctx);
+  void* lines = TLL_Of(ctx);
   if (!texts || !lines) return false;
   const int32_t base = TTL_Get_AptNo(texts, textLineNo);
   for (int32_t i = 1, n = TLL_Get_ZLinTbl_UseNum(lines); i <= n; ++i) {

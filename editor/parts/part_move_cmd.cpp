@@ -153,7 +153,7 @@ RubberList* Band(MoveState& m, DDMContext* ctx, plat::Hwnd view) {
   const PdpRubberSource src{0, part, Entry(m)->pins};
   RubberList* list = PART_Settings().realShape.load(std::memory_order_relaxed)
                          ? MakeSingleSymRubber(ctx, view, m.pick, 0, 0, word, &steps)
-                         : PDP_MakeSingleSymRubberData(&src, s.x, s.y, word, &steps);
+                         : PDP_MakeSingleSymRubberData(ctx, &src, s.x, s.y, word, &steps);
   if (!list) return nullptr;
   const PartMoveLinks l = Links(m);
   std::vector<PdpConnectLine> figs;

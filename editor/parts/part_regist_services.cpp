@@ -81,7 +81,7 @@ std::string PartRegist_SummaryText(DDMContext* ctx, const PartRegistData* d) {
     lines.Add(line->tableNo, 1);
     DDM_GetFigTaperNum(ctx, line, lines.n.data(), lineRows);
   });
-  Counts texts(Rows(TTL_Get_TtlClass(), TTL_Get_TLtbl_UseNum));
+  Counts texts(Rows(TTL_Of(ctx), TTL_Get_TLtbl_UseNum));
   Each(d->texts, [&](const PartRegistRef& r) { texts.Add(static_cast<const TextRec*>(r.record)->textLineNo, 1); });
   Group(out, "ＶＩＡ　\t", vias, "個");
   Group(out, "ライン　\t", lines, "本");

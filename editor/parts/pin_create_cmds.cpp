@@ -138,7 +138,7 @@ void RefreshPanel(Kind k) { PANEL_Refresh(PanelNo(k)); }
 // The via the next pin takes and its rubber band (see note 3).
 RubberList* TakeVia(const FigCmd& c, Kind k) {
   PinState& s = StateOf(c);
-  void* vias = TVT_Get_TvtClass();
+  void* vias = TVT_Of(c.ctx);
   const int32_t active = vias ? TVT_Get_ActiveQNViaNo(vias) : 0;
   const PinCreateRec r = Settings(k);
   s.viaNo = active;

@@ -14,8 +14,7 @@ namespace {
 constexpr uint32_t kNotCarried = kFigLineMode3 | kFigAcTaper;
 
 // Half the pad's box on a level's aperture, or false for no usable pad.
-bool PadHalf(int32_t aperture, FmtXY* half) {
-  DataPH* table = TSZ_Get_TszClass();
+bool PadHalf(DataPH* table, int32_t aperture, FmtXY* half) {
   const TszTblRec* r = aperture > 0 && table ? TSZ_Get_TszTblRec(table, aperture) : nullptr;
   if (!r || TSZ_Get_Classification(r) > 1) return false;
   FmtXY size = TSZ_Get_OutWidthXY(r);
@@ -37,10 +36,11 @@ ConnectFigLineEntry* PdpPinAddDispData(DDMContext* ctx, int start, const QNFigRe
   if (!ctx) return list;
   int32_t apertures[kAptNoTblEntries]{};
   DDM_Get_AptNoTbl(ctx, (pin.status & kFigMirrored) ? 1 : 0, pin.tableNo, apertures);
+  DataPH* sizes = TSZ_Of(ctx);
   by_flag::ForEachRecord<FigLineKind>([&](DataPH* page, int16_t level, QNFigRec& r) {
     const FmtXY centre{pin.p.pos.x, pin.p.pos.y};
     FmtXY half{};
-    if (level < 1 || level >= kAptNoTblEntries || !PadHalf(apertures[level], &half)) return true;
+    if (level < 1 || level >= kAptNoTblEntries || !PadHalf(sizes, apertures[level], &half)) return true;
     if (r.status & (kFigDeleted | kNotCarried)) return true;
     const bool atStart = OnPad(r.u.ends.x1, r.u.ends.y1, centre, half);
     const bool atEnd = OnPad(r.u.ends.x2, r.u.ends.y2, centre, half);

@@ -133,8 +133,8 @@ int32_t PadCode(DDMContext* ctx, plat::Hwnd window, const QNFigRec& pad, bool* w
 
 int DrawVia(DDMContext* ctx, plat::Dc* dc, PreviewState* st, const QNFigRec* pad, int32_t code, int32_t ox,
             int32_t oy, double s, bool print, int colour) {
-  void* vias = TVT_Get_TvtClass();
-  DataPH* levels = ctx ? DDM_Open_LevelTable(ctx) : TLV_Get_TlvClass();
+  void* vias = TVT_Of(ctx);
+  DataPH* levels = TLV_Of(ctx);
   if (!vias || !levels || !pad) return 1;
   const QNViaTblRec* row = TVT_Get_QNViaTblRec(vias, code);
   const ViaLayerRec* layers = TVT_Get_TvtViaLayerTbl(vias);
@@ -146,7 +146,7 @@ int DrawVia(DDMContext* ctx, plat::Dc* dc, PreviewState* st, const QNFigRec* pad
     int32_t apt = 0;
     FmtXY half{};
     uint16_t shape = 0;
-    if (!PadApertureSize(row, pad->status, c, nullptr, TLV_Get_Layer(levels, level),
+    if (!PadApertureSize(ctx, row, pad->status, c, nullptr, TLV_Get_Layer(levels, level),
                          TLV_GetLevCode_DatType(levels, level), layers, &apt, &half, &shape))
       continue;
     const plat::ColorRef col = PaletteColour(TVT_Get_QNVia_DspCol(vias, slot));
@@ -398,8 +398,8 @@ int PreviewDrawText(plat::Dc* dc, const uint16_t* codes, int32_t size1, int32_t 
 }
 
 int32_t PreviewShapeMargin(DDMContext* ctx, int32_t shapeNo) {
-  void* vias = TVT_Get_TvtClass();
-  DataPH* apts = TSZ_Get_TszClass();
+  void* vias = TVT_Of(ctx);
+  DataPH* apts = TSZ_Of(ctx);
   int32_t pads = 0, lines = 0;
   if (vias && apts)
     EachRecord<QNFigRec>(kKindShapeVia, shapeNo, [&](DataPH*, const QNFigRec& pad) {
@@ -450,7 +450,7 @@ DataPH* PreviewLoadShape(plat::Dc* dc, DDMContext* ctx, const PreviewRequest* re
 
 void PreviewEachShownFill(DDMContext* ctx, int32_t shapeNo,
                           const std::function<void(DataPH*, const PzbRec*, int32_t, int32_t)>& fn) {
-  void* planes = TPL_Get_TplClass();
+  void* planes = TPL_Of(ctx);
   for (DataPH* p = dam_NextPage(nullptr, kKindShapePlane, 4, shapeNo); p;
        p = dam_NextPage(p, kKindShapePlane, 4, shapeNo)) {
     if ((dam_Get_status_of_DataPH(p) & kFillPageSkipped) || !LevelIsDisplayed(ctx, PageLevel(p))) continue;
@@ -521,7 +521,7 @@ int SymPreviewDraw(DDMContext* ctx, plat::Hwnd window, plat::Dc* dc, const Previ
   });
 
   // Lines and arcs.
-  void* lineTable = TLL_Get_TllClass();
+  void* lineTable = TLL_Of(ctx);
   EachRecord<QNFigRec>(kKindShapeLine, shapeNo, [&](DataPH* page, const QNFigRec& r) {
     if (!LevelIsDisplayed(ctx, PageLevel(page))) return;
     FmtXY a{}, b{}, c{};
@@ -541,7 +541,7 @@ int SymPreviewDraw(DDMContext* ctx, plat::Hwnd window, plat::Dc* dc, const Previ
   });
 
   // Texts.
-  void* textTable = TTL_Get_TtlClass();
+  void* textTable = TTL_Of(ctx);
   EachRecord<TextRec>(kKindShapeText, shapeNo, [&](DataPH* page, const TextRec& t) {
     if ((t.status & 0x80000000u) || !LevelIsDisplayed(ctx, PageLevel(page))) return;
     const int32_t stroke = s < 0.5 || !textTable ? 1 : TTL_Get_TextLinWidth(textTable, t.textLineNo) / 10000;

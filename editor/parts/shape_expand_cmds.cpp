@@ -79,7 +79,7 @@ struct Placed {
 // is displayed.
 template <typename F>
 void ForEachShownPage(const Placed& at, int kind, F&& f) {
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(at.ctx);
   for (DataPH* p = dam_NextPage(nullptr, kind, 4, at.part.shapeKey); p; p = dam_NextPage(p, kind, 4, at.part.shapeKey)) {
     int16_t level = int16_t(p->key[0].value);
     if (at.MirrorX() && levels) level = TLV_GetSwapLevel(levels, level);
@@ -177,8 +177,8 @@ struct ExpandState {
   }
 };
 
-int16_t ActiveLevel() {
-  DataPH* levels = TLV_Get_TlvClass();
+int16_t ActiveLevel(DDMContext* ctx) {
+  DataPH* levels = TLV_Of(ctx);
   return levels ? TLV_GetActiveLevel(levels) : 0;
 }
 
@@ -223,7 +223,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req, Choice choic
       case DIN_ANS_CLICK:
       case DIN_ANS_RCLICK:
         if (answer == DIN_ANS_CLICK) {
-          ShapeExpandParts(ctx, kind, 0, ActiveLevel(), nullptr);
+          ShapeExpandParts(ctx, kind, 0, ActiveLevel(ctx), nullptr);
           DesignRun_End(ctx, View(), true);
         }
         End(r);
@@ -248,8 +248,8 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req, Choice choic
     case DIN_ANS_RCLICK:
       if (step != kStepConfirm) return 0;
       if (answer == DIN_ANS_CLICK) {
-        if (choice == Choice::kSingle) ShapeExpandPicked(ctx, kind, ActiveLevel(), s.pick, &s.batch);
-        else ShapeExpandParts(ctx, kind, 1, ActiveLevel(), &s.batch);
+        if (choice == Choice::kSingle) ShapeExpandPicked(ctx, kind, ActiveLevel(ctx), s.pick, &s.batch);
+        else ShapeExpandParts(ctx, kind, 1, ActiveLevel(ctx), &s.batch);
       }
       r.CloseTop();
       Release(ctx, s);
@@ -281,8 +281,8 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req, Choice choic
   }
 }
 
-std::string LevelNameWithoutBlanks(int16_t level) {
-  DataPH* levels = TLV_Get_TlvClass();
+std::string LevelNameWithoutBlanks(DDMContext* ctx, int16_t level) {
+  DataPH* levels = TLV_Of(ctx);
   const char* name = levels ? TLV_Get_LevelName(levels, level) : nullptr;
   std::string out;
   for (const char* p = name; p && *p; ++p)
@@ -291,11 +291,11 @@ std::string LevelNameWithoutBlanks(int16_t level) {
 }
 
 int Run(const FuncTblRec* row, int flag, DinRequest* req, Choice choice, ExpandKind kind) {
-  auto start = [&](DDMContext*) {
+  auto start = [&](DDMContext* ctx) {
     if (!FUNC_Begin(row)) return 0;
-    const int16_t level = ActiveLevel();
+    const int16_t level = ActiveLevel(ctx);
     const char* caption = kind == ExpandKind::kPart && choice == Choice::kAll ? "部品展開" : "シルク展開";
-    if (VIEW_MessageBox(View(), "   " + LevelNameWithoutBlanks(level) + "  へ展開します", caption,
+    if (VIEW_MessageBox(View(), "   " + LevelNameWithoutBlanks(ctx, level) + "  へ展開します", caption,
                         plat::MB_OKCANCEL) != plat::IDOK ||
         !ExpandLevelConfirm(level)) {
       FUNC_End(row);

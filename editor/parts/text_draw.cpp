@@ -95,7 +95,7 @@ RubberList* Finish(RubberList* r) {
 }  // namespace
 
 bool PdtLevelHidden(DDMContext* ctx, int16_t level) {
-  DataPH* levels = ctx ? DDM_Open_LevelTable(ctx) : TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   return levels && (TLV_Get_DispSts(levels, level) & kLevDispHidden) != 0;
 }
 

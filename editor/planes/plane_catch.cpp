@@ -82,8 +82,8 @@ bool Catchable(DataPH* levels, LineWidths& widths, DataPH* p, FmtXY point, FmtXY
 // The cyclic walk; the pointer is left on the plane found (or where it was).
 DataPH* CyclicCatch(DDMContext* ctx, FmtXY point, bool locks) {
   const FmtXY t = PzbTolerance();
-  DataPH* levels = ctx ? DDM_Open_LevelTable(ctx) : TLV_Get_TlvClass();
-  LineWidths widths{ctx ? DDM_Open_PlaneLineTable(ctx) : TPL_Get_TplClass()};
+  DataPH* levels = TLV_Of(ctx);
+  LineWidths widths{TPL_Of(ctx)};
   EnvSearchCursor* cur = Cursor();
   DataPH* start = PageOf(cur);
   auto hit = [&](DataPH* p) {

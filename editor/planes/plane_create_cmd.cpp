@@ -78,15 +78,15 @@ bool LineQuestions(const FigCmd& c) {
   return true;
 }
 
-int32_t ActivePlaneLine() {
-  void* tpl = TPL_Get_TplClass();
+int32_t ActivePlaneLine(DDMContext* ctx) {
+  void* tpl = TPL_Of(ctx);
   return tpl ? TPL_GetActiveLTblNo(tpl) : 0;
 }
 
 // The questions unless the active plane line is the one answered last
 // (*answered; -1 none yet); false on a No.
 bool LineQuestionsFor(const FigCmd& c, int32_t* answered) {
-  const int32_t line = ActivePlaneLine();
+  const int32_t line = ActivePlaneLine(c.ctx);
   if (line == *answered) return true;
   if (!LineQuestions(c)) return false;
   *answered = line;
@@ -257,7 +257,7 @@ int EndCircle(FigCmd& c) {
 // refused by the work list (beep), -1 the chain did not close.
 int MakeCircle(FigCmd& c, FmtXY centre) {
   CircleState& s = FUNC_RunState<CircleState>(c.row);
-  void* tpl = TPL_Get_TplClass();
+  void* tpl = TPL_Of(c.ctx);
   const int32_t lineNo = tpl ? TPL_GetActiveLTblNo(tpl) : 0;
   DataPH* levels = c.ctx ? DDM_Open_LevelTable(c.ctx) : nullptr;
   const int16_t level = levels ? TLV_GetActiveLevel(levels) : 1;

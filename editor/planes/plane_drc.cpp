@@ -78,9 +78,9 @@ struct Design {
 
 // Line-table row 0 holds the plane line's aperture until the guard ends.
 struct RowZero {
-  void* tll = TLL_Get_TllClass();
-  int32_t saved = tll ? TLL_Get_AptNo(tll, 0) : 0;
-  explicit RowZero(int32_t aptNo) {
+  void* tll;
+  int32_t saved;
+  RowZero(DDMContext* ctx, int32_t aptNo) : tll(TLL_Of(ctx)), saved(tll ? TLL_Get_AptNo(tll, 0) : 0) {
     if (tll) LineTbl_SetEntry(tll, 0, aptNo);
   }
   ~RowZero() {
@@ -562,7 +562,7 @@ int32_t PlaneDrc(const DataPH* plane, int16_t level, int32_t planeLineNo, int16_
   };
   PlaneDrcWork& w = KeptWork(0);
   if (PlaneDrc_Convert(d.ctx, plane, level, planeLineNo, board, &w, &at) != 0) return done(1);
-  const RowZero row(TPL_Get_AptNo(TPL_Get_TplClass(), planeLineNo));
+  const RowZero row(d.ctx, TPL_Get_AptNo(TPL_Of(d.ctx), planeLineNo));
   if (!board && SYS_GetPlaneDrc_ShortLineCheck(d.ctx)) {
     const int32_t i = PlaneDrc_FindShortLine(w, row.Width());
     if (i >= 0) {

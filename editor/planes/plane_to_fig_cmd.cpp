@@ -37,7 +37,7 @@ constexpr uint32_t kBoxMark = 0x0002;
 // The question with the active line's number and width (millimetres); true
 // for OK.
 bool Confirmed(const FigCmd& c) {
-  void* lines = TLL_Get_TllClass();
+  void* lines = TLL_Of(c.ctx);
   const int32_t no = lines ? TLL_GetActiveLTblNo(lines) : 0;
   const double width = lines ? TLL_Get_ZLinWidth(lines, no) / kUnitsPerMm : 0.0;
   char text[160];

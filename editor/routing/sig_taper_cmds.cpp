@@ -207,7 +207,7 @@ class Taper : public TaperSteps {
     }
     int32_t locked = 0;
     SelectObj* v = DDM_SigDispViaNotLockCatch(c.ctx, s.partner, at.x, at.y, &locked);
-    const bool ok = Caught(v) && TaperViaFilterPasses(pv, DDM_GetSelViaViano(c.ctx, v, 0, 0));
+    const bool ok = Caught(v) && TaperViaFilterPasses(c.ctx, pv, DDM_GetSelViaViano(c.ctx, v, 0, 0));
     if (ok) PDL_SigVia2Flash(flash, c.ctx, v, s.level);
     FreeSel(v);
     return ok;

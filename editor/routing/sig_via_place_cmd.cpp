@@ -120,7 +120,7 @@ struct Place {
 
   // The via number for the point; 0 when none (after the message).
   int32_t ViaNo(FmtXY at) {
-    if (!defined) return TVT_Get_ActiveQNViaNo(TVT_Get_TvtClass());
+    if (!defined) return TVT_Get_ActiveQNViaNo(TVT_Of(c.ctx));
     const int32_t no = DDM_SigTViaHaichi_GetViaNo(c.ctx, &at, s.net, ActiveDefVia(c.ctx));
     if (no > 0) return no;
     SHELL_Port().ViewMessageBox(c.view,

@@ -43,7 +43,7 @@ void PcbInfo_Load(DDMContext* ctx, PcbInfoRecord* r) {
     r->planeEndNoCatch = env->planeEndNoCatch;
     r->netColourFlags = env->netColourBits;
   }
-  if (DataPH* levels = TLV_Get_TlvClass()) r->layerCount = static_cast<int16_t>(TLV_Get_Layer_UseNum(levels));
+  if (DataPH* levels = TLV_Of(ctx)) r->layerCount = static_cast<int16_t>(TLV_Get_Layer_UseNum(levels));
   CopyText(r->templateName, sizeof r->templateName, SYS_GetEnvironName(ctx));
   r->defViaUse = DDM_GetDefViaUse(ctx);
   r->planeOffset = SYS_GetFigPlaneMethod_Offset(ctx);
@@ -126,7 +126,7 @@ void PcbInfo_Save(DDMContext* ctx, const PcbInfoRecord& r, plat::Hwnd main_windo
   at("designer"), env && ENV_SetDesigner(env, r.designer);
   at("comment"), env && ENV_SetComment(env, r.comment);
   at("layerCount");
-  if (DataPH* levels = TLV_Get_TlvClass()) TLV_Set_Layer_UseNum(levels, r.layerCount);
+  if (DataPH* levels = TLV_Of(ctx)) TLV_Set_Layer_UseNum(levels, r.layerCount);
   at("pinPinLines");
   if (env) ENV_SetPinPin_Lines(env, r.pinPinLines);
   at("templateName"), SYS_SetEnvironName(ctx, r.templateName);
@@ -210,9 +210,9 @@ std::string PcbInfo_WorkFileLine(DDMContext* ctx) {
   return buf;
 }
 
-std::vector<std::string> PcbInfo_LevelEntries(DDMContext*) {
+std::vector<std::string> PcbInfo_LevelEntries(DDMContext* ctx) {
   std::vector<std::string> out;
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   if (!levels) return out;
   const int32_t n = TLV_Get_Level_UseNum(levels);
   for (int16_t k = 1; k <= n; ++k) {

@@ -12,9 +12,9 @@ constexpr int16_t kFilTaperAtEnd = 0x10;
 constexpr int16_t kFilTaperWholeLine = 0x4000;
 constexpr uint16_t kFilLineArc = 0x80;
 
-int32_t HalfLineWidth(int32_t lineNo) {
-  void* lines = TLL_Get_TllClass();
-  DataPH* apertures = TSZ_Get_TszClass();
+int32_t HalfLineWidth(DDMContext* ctx, int32_t lineNo) {
+  void* lines = TLL_Of(ctx);
+  DataPH* apertures = TSZ_Of(ctx);
   if (!lines || !apertures) return 0;
   const TszTblRec* ap = TSZ_Get_TszTblRec(apertures, TLL_Get_AptNo(lines, lineNo));
   return ap ? TSZ_Get_OutWidthXY(ap).x / 2 : 0;
@@ -53,7 +53,7 @@ int DDM_QNTaperToFigTaper(DDMContext* ctx, uint16_t lineMode, const FilTaperRec*
   }
   FigTaperRec rec{};
   DDM_MakeFmtFigTaper(ctx, t->level, line->tableNo, (t->sideWord & kFilTaperWholeLine) != 0, length, form, farPt.x,
-                      farPt.y, nearPt.x, nearPt.y, cx, cy, radius, HalfLineWidth(line->tableNo), tp.x, tp.y,
+                      farPt.y, nearPt.x, nearPt.y, cx, cy, radius, HalfLineWidth(ctx, line->tableNo), tp.x, tp.y,
                       t->padWord, atEnd ? kFigTaperAtSecond : kFigTaperAtFirst, &rec);
   return DDM_RegistorFigTaper(ctx, &rec, t->level, &line->taperPage) ? 1 : 0;
 }

@@ -66,8 +66,8 @@ struct Check {
     if (const GrdObject* grid = SYS_GetGridBlock(c)) origin = GRD_GetGenten(grid, 0);
     // A design without a table has no row in it: every number is outside.
     if (void* t = TLL_Of(ctx)) lines = TLL_Get_ZLinTbl_UseNum(t);
-    if (void* t = TTL_Get_TtlClass()) textLines = TTL_Get_TLtbl_UseNum(t);
-    if (void* t = TPL_Get_TplClass()) planeLines = TPL_Get_PlnTbl_UseNum(t);
+    if (void* t = TTL_Of(ctx)) textLines = TTL_Get_TLtbl_UseNum(t);
+    if (void* t = TPL_Of(ctx)) planeLines = TPL_Get_PlnTbl_UseNum(t);
     if (const DataPH* t = TLV_Of(ctx)) levels = TLV_Get_Level_UseNum(t);
     viaTable = DDM_Open_ViaTable(ctx);
     vias = viaTable ? TVT_Get_ViaTbl_UseNum(viaTable) : 0;

@@ -46,8 +46,8 @@ struct Builder {
 };
 
 // The aperture a pad shows, or 0 to stop the pads.
-int32_t PadAperture(int32_t viaNo) {
-  auto* table = static_cast<ViaTableHead*>(TVT_Get_TvtClass());
+int32_t PadAperture(DDMContext* ctx, int32_t viaNo) {
+  auto* table = static_cast<ViaTableHead*>(TVT_Of(ctx));
   QNViaTblRec* row = table ? TVT_Get_QNViaTblRec(table, viaNo) : nullptr;
   if (!row) return 0;
   for (int32_t slot = 0; slot < 6; ++slot) {
@@ -61,8 +61,8 @@ int32_t PadAperture(int32_t viaNo) {
 
 }  // namespace
 
-RubberList* PDP_MakeSingleSymRubberData(const PdpRubberSource* src, int32_t cx, int32_t cy, PlaceFlags placement,
-                                        int32_t* steps) {
+RubberList* PDP_MakeSingleSymRubberData(DDMContext* ctx, const PdpRubberSource* src, int32_t cx, int32_t cy,
+                                        PlaceFlags placement, int32_t* steps) {
   if (steps) *steps = 0;
   if (!src || !src->part) return nullptr;
   const SymbolRec* s = PdpRecords<SymbolRec>(src->part);
@@ -73,10 +73,10 @@ RubberList* PDP_MakeSingleSymRubberData(const PdpRubberSource* src, int32_t cx, 
   for (int i = 0; i <= 4; ++i)
     b.Step(i == 0 ? RUBBER_REL_MOVE : RUBBER_REL_LINE, b.Rel(s->body[2 * (i % 4)], s->body[2 * (i % 4) + 1]));
   if (src->pins) {
-    DataPH* sizes = TSZ_Get_TszClass();
+    DataPH* sizes = TSZ_Of(ctx);
     const SymPinRec* pin = PdpRecords<SymPinRec>(src->pins);
     for (int32_t i = 0, n = PdpRecCount(src->pins, 60); i < n; ++i) {
-      int32_t apt = PadAperture(pin[i].tableNo & 0xFFFF);
+      int32_t apt = PadAperture(ctx, pin[i].tableNo & 0xFFFF);
       TszTblRec* row = apt > 0 && sizes ? TSZ_Get_TszTblRec(sizes, apt) : nullptr;
       if (!row) break;
       FmtXY w = TSZ_Get_OutWidthXY(row);

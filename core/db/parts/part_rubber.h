@@ -6,6 +6,7 @@
 #include "core/base/geometry/geometry_types.h"
 #include "core/base/rubber/rubber_list.h"
 #include "core/db/figures/figure_record.h"
+#include "core/db/store/design_context.h"
 #include "core/qnt_api.h"
 
 // What the part-move command hands over: the part and its pin page (null
@@ -24,7 +25,7 @@ struct PdpConnectLine {
 
 // A new list (MemFree it) of the body outline and the pads placed with the
 // new placement word, relative to the cursor; *steps its step count.
-QNT_API RubberList* PDP_MakeSingleSymRubberData(const PdpRubberSource* src, int32_t cx, int32_t cy,
+QNT_API RubberList* PDP_MakeSingleSymRubberData(DDMContext* ctx, const PdpRubberSource* src, int32_t cx, int32_t cy,
                                                 PlaceFlags placement, int32_t* steps);
 // Appends two steps per connected line (each line once); the list, which may
 // have moved, and *steps the steps written so far.

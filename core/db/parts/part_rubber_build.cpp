@@ -257,8 +257,9 @@ struct Build {
         int32_t apt = 0;
         FmtXY half{};
         uint16_t shape = 0;
-        if (!levels || !PadApertureSize(row, pin.status, FmtXY{pin.p.pos.x, pin.p.pos.y}, nullptr, TLV_Get_Layer(levels, level),
-                                        TLV_GetLevCode_DatType(levels, level), layers, &apt, &half, &shape))
+        if (!levels || !PadApertureSize(ctx, row, pin.status, FmtXY{pin.p.pos.x, pin.p.pos.y}, nullptr,
+                                        TLV_Get_Layer(levels, level), TLV_GetLevCode_DatType(levels, level), layers,
+                                        &apt, &half, &shape))
           continue;
         padLevel = level;
         list = RubberAddPad(viewMode, lastMode, 0, shape, Place(pin.p.pos.x, pin.p.pos.y), half.x, half.y, list);
@@ -352,14 +353,16 @@ RubberList* RubberAddPad(int16_t viewMode, int mode, int oblongMode, uint16_t sh
   return RubberAddItem(viewMode, 0, kFigKindLine, oblongMode == 1 ? 2 : 3, 0, 2 * small, a, b, {}, 0, list);
 }
 
-int PadApertureSize(const QNViaTblRec* row, uint32_t padStatus, FmtXY pos, const MinMaxRect* clip, int16_t layer,
-                    uint32_t dataType, const ViaLayerRec* layers, int32_t* apt, FmtXY* half, uint16_t* shape) {
+int PadApertureSize(DDMContext* ctx, const QNViaTblRec* row, uint32_t padStatus, FmtXY pos, const MinMaxRect* clip,
+                    int16_t layer, uint32_t dataType, const ViaLayerRec* layers, int32_t* apt, FmtXY* half,
+                    uint16_t* shape) {
   if (!row || !layers || (padStatus & 0x80000000u) || (padStatus & 0x40000000u)) return 0;
   int32_t number = 0;
   for (int32_t i = 1; i < kViaLayerRows && !number; ++i)
     if (layers[i].layer == layer && (layers[i].levelCode & 0xF) == (dataType & 0xF))
       number = static_cast<int32_t>(TVT_Get_AptNo(row, i));
-  const TszTblRec* ap = number > 0 && TSZ_Get_TszClass() ? TSZ_FindTszTblRec(TSZ_Get_TszClass(), number) : nullptr;
+  DataPH* sizes = number > 0 ? TSZ_Of(ctx) : nullptr;
+  const TszTblRec* ap = sizes ? TSZ_FindTszTblRec(sizes, number) : nullptr;
   if (!ap) return 0;
   FmtXY size = TSZ_Get_OutWidthXY(ap);
   if (size.x <= 0 && size.y <= 0) return 0;
@@ -375,7 +378,7 @@ int PadApertureSize(const QNViaTblRec* row, uint32_t padStatus, FmtXY pos, const
 }
 
 bool LevelIsDisplayed(DDMContext* ctx, int16_t level) {
-  DataPH* levels = ctx ? DDM_Open_LevelTable(ctx) : TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   return levels && !(TLV_Get_DispSts(levels, level) & kLevelHidden);
 }
 
@@ -383,7 +386,7 @@ RubberList* PDP_MakeShapeRubber(DDMContext* ctx, int16_t viewMode, int32_t shape
                                 int32_t* steps) {
   if (steps) *steps = 0;
   Build b{ctx, viewMode, shapeNo, flags, ((flags & 1) != 0) != ((flags & 2) != 0),
-          ctx ? DDM_Open_LevelTable(ctx) : TLV_Get_TlvClass(), NewList()};
+          TLV_Of(ctx), NewList()};
   if (!b.list) return nullptr;
   if (shapeNo >= 0) {
     b.Lines();

@@ -32,9 +32,9 @@ QNT_API RubberList* RubberAddPad(int16_t viewMode, int mode, int oblongMode, uin
 // The pad's aperture on the layer and data type: 1 with its number, half
 // sizes and shape code, or 0 (a deleted or in-use pad, no via layer of that
 // layer and type with an aperture in the row, no size, or outside the clip).
-QNT_API int PadApertureSize(const QNViaTblRec* row, uint32_t padStatus, FmtXY pos, const MinMaxRect* clip,
-                            int16_t layer, uint32_t dataType, const ViaLayerRec* layers, int32_t* apt, FmtXY* half,
-                            uint16_t* shape);
+QNT_API int PadApertureSize(DDMContext* ctx, const QNViaTblRec* row, uint32_t padStatus, FmtXY pos,
+                            const MinMaxRect* clip, int16_t layer, uint32_t dataType, const ViaLayerRec* layers,
+                            int32_t* apt, FmtXY* half, uint16_t* shape);
 // The level is not hidden.
 QNT_API bool LevelIsDisplayed(DDMContext* ctx, int16_t level);
 

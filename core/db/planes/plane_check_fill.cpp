@@ -67,7 +67,7 @@ int ToCheckEdges(DDMContext* ctx, plat::Hwnd owner, const DrcPolyHead* head, Drc
   int32_t width = 0;
   uint16_t shape = 0;
   if (last >= 0) {
-    const TszTblRec* ap = TSZ_Get_TszTblRec(TSZ_Of(ctx), TPL_Get_AptNo(TPL_Get_TplClass(), edges[0].lineNo));
+    const TszTblRec* ap = TSZ_Get_TszTblRec(TSZ_Of(ctx), TPL_Get_AptNo(TPL_Of(ctx), edges[0].lineNo));
     if (ap) {
       width = TSZ_Get_OutWidthXY(ap).x;
       shape = TSZ_Get_ShpCode(ap);

@@ -1,10 +1,12 @@
 // Two designs open in one process (the design and a second store, as a merge
 // source or a library is): each context finds its own tables and class
 // pages, and the getters that take no context answer for the session's
-// design, whichever design ran its initialisation last.
+// design, whichever design ran its initialisation last, while a function
+// given a design reads the tables of that design.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "core/base/grid/grid.h"
 #include "core/db/figures/class_page.h"
@@ -18,6 +20,9 @@
 #include "core/db/store/work_file_internal.h"
 #include "core/editops/assign_support.h"
 #include "core/editops/edit_ops_state.h"
+#include "core/nets/rats.h"
+#include "core/nets/sig_lin_table.h"
+#include "core/select/hit_primitives.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
@@ -155,5 +160,67 @@ TEST_F(TwoDesigns, TheAssignEntrysPartBelongsToItsDesign) {
   ASSERT_EQ(DAM_DeletePage(DDM_GetDamHandle(first.ctx), no), 1);
   EXPECT_EQ(DDM_PanAssGetQnSymAdr(), nullptr);
 }
+
+// Writes the line table of the design through its edit copy, as the table's
+// dialog does: edit(rows, count) changes the copy's rows and row count.
+void EditLineTable(DDMContext* ctx, const std::function<void(ZLinTbl* rows, int32_t* count)>& edit) {
+  auto* copy = static_cast<int32_t*>(DDM_OpenLineLineTable(ctx));
+  ASSERT_NE(copy, nullptr);
+  edit(reinterpret_cast<ZLinTbl*>(copy + 3), copy);
+  ASSERT_EQ(DDM_UpdateLineLineTable(ctx, copy), 1);
+  ASSERT_EQ(DDM_CloseLineLineTable(ctx, copy), 1);
+}
+
+// Line-table number 1 drawn with its own width.
+void OwnWidthOfLine1(DDMContext* ctx, int32_t width) {
+  EditLineTable(ctx, [&](ZLinTbl* rows, int32_t* count) {
+    for (int32_t i = 0; i < *count; ++i)
+      if (rows[i].number == 1) rows[i].aptNo = 0, rows[i].width = width;
+  });
+}
+
+struct GivenDesignCase {
+  const char* name;
+  // Makes the two designs differ in the table the entry reads.
+  std::function<void(DDMContext* first, DDMContext* second)> prepare;
+  std::function<int(DDMContext*)> answer;
+  int ofFirst, ofSecond;
+};
+
+void PrintTo(const GivenDesignCase& c, std::ostream* os) { *os << c.name; }
+
+const GivenDesignCase kGivenDesignCases[] = {
+    {"line rows in use",
+     [](DDMContext* first, DDMContext*) { EditLineTable(first, [](ZLinTbl*, int32_t* count) { *count = 3; }); },
+     [](DDMContext* ctx) { return int(SLN_LineRowsInUse(ctx) == 3); }, 1, 0},
+    {"ratsnest line caught within its line's width",
+     [](DDMContext* first, DDMContext* second) {
+       OwnWidthOfLine1(first, 2000000);
+       OwnWidthOfLine1(second, 20);
+     },
+     [](DDMContext* ctx) {
+       Rats r{};
+       r.lineNo = 1;
+       r.x2 = 10000000;
+       return DDM_RatsLineCatch(ctx, FmtXY{5000000, 500000}, 10, 300000, &r);
+     },
+     3, 0},
+};
+
+class GivenDesign : public TwoDesigns, public ::testing::WithParamInterface<GivenDesignCase> {};
+
+// The second store, opened last, is the session's design: a function given
+// the first design still answers from the first design's tables.
+TEST_P(GivenDesign, AFunctionGivenADesignReadsItsTablesWhicheverTheSessionShows) {
+  const GivenDesignCase& c = GetParam();
+  c.prepare(first.ctx, second.ctx);
+  EXPECT_EQ(c.answer(first.ctx), c.ofFirst);
+  EXPECT_EQ(c.answer(second.ctx), c.ofSecond);
+  Show(first);
+  EXPECT_EQ(c.answer(first.ctx), c.ofFirst);
+  EXPECT_EQ(c.answer(second.ctx), c.ofSecond);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, GivenDesign, ::testing::ValuesIn(kGivenDesignCases));
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST_F(ArcTaperFamily, TheViaFilterComparesViaOrDefinedViaNumbers) {
     PdlSetArcTaperViaNo(cls, c.filter);
     const ArcTaperSettings s = ArcTaperSettingsRead();
     EXPECT_EQ(s.numbering, c.numbering);
-    EXPECT_EQ(ArcTaperViaPasses(s, c.via), c.passes);
+    EXPECT_EQ(ArcTaperViaPasses(ctx, s, c.via), c.passes);
   }
 }
 
@@ -56,17 +56,17 @@ TEST_F(ArcTaperFamily, TheErrorLevelWarningNamesALevelThatHoldsLines) {
   tolva::test::UiStandIn ui;
   MsgBoxScript::AllowAll();
   PdlSetArcTaperErrLevel(cls, 4);
-  EXPECT_FALSE(ArcTaperErrorLevelWarning(nullptr)) << "error output off";
+  EXPECT_FALSE(ArcTaperErrorLevelWarning(ctx, nullptr)) << "error output off";
   PdlSetArcTaperErrOut(cls, 1);
-  EXPECT_FALSE(ArcTaperErrorLevelWarning(nullptr)) << "nothing on level 4";
+  EXPECT_FALSE(ArcTaperErrorLevelWarning(ctx, nullptr)) << "nothing on level 4";
   QNFigRec* gone = Store(4, Line({0, 0}, {300000, 0}));
   gone->status |= kFigDeleted;
-  EXPECT_FALSE(ArcTaperErrorLevelWarning(nullptr)) << "only a deleted line";
+  EXPECT_FALSE(ArcTaperErrorLevelWarning(ctx, nullptr)) << "only a deleted line";
   EXPECT_TRUE(ui.Calls(PortCall::kBeep).empty());
   EXPECT_TRUE(MsgBoxScript::Shown().empty());
 
   Store(4, Line({0, 0}, {300000, 0}));
-  EXPECT_TRUE(ArcTaperErrorLevelWarning(nullptr));
+  EXPECT_TRUE(ArcTaperErrorLevelWarning(ctx, nullptr));
   ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
   const plat::MessageBoxCall& box = MsgBoxScript::Shown()[0];
   const std::string name = plat::FromSjis(TLV_Get_LevelName(TLV_Get_TlvClass(), 4));

@@ -167,7 +167,7 @@ TEST_F(PartsDesign, RubberShowsTheBodyAndEachConnectedLineOnce) {
   DataPH* part = Place(shape, "U1", "IC");
   PdpRubberSource src{0, part, PDP_GetCripSymUsePinData(part)};
   int32_t steps = 0;
-  RubberList* list = PDP_MakeSingleSymRubberData(&src, 0, 0, 0, &steps);
+  RubberList* list = PDP_MakeSingleSymRubberData(ctx, &src, 0, 0, 0, &steps);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(steps, 5);  // no via table: the pads end at once
   QNFigRec line{};
