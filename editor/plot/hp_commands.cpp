@@ -98,8 +98,8 @@ int HpWrite(OutHandle file, plat::Hwnd owner, const PlotSet& set, const std::str
   }
   out += rest;
   fill += static_cast<int>(rest.size());
-  if (!out.empty() && !OutWriteFile(owner, file, out.c_str(), 1)) {
-    GbReportError(kGbErrDisk, 1);
+  if (!out.empty() && !OutWriteFile(OutRun(), owner, file, out.c_str(), 1)) {
+    GbReportError(OutRun(), kGbErrDisk, 1);
     return 0;
   }
   r.hpRecordFill = static_cast<int16_t>(fill);

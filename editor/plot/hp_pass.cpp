@@ -80,11 +80,13 @@ struct PrePass {
     const std::string format = std::string(src.element) + "[%ld]番(基準サイズ[%ld]番)は" +
                                (pen ? "ペン番号未設定の為、ＨＰ出力しませんでした。[" : "Ｄコード未設定の為、ＧＢ作成では出力しません。[") +
                                src.tag + "]%s";
-    return OutSummaryAppend(OutFormat(format.c_str(), static_cast<long>(t), static_cast<long>(s), OutRun().outEol), 1) != 0;
+    return OutSummaryAppend(OutRun(),
+                            OutFormat(format.c_str(), static_cast<long>(t), static_cast<long>(s), OutRun().outEol),
+                            1) != 0;
   }
   bool WarnShort(int32_t s) {
     const std::string format = std::string("基準サイズ[%ld]番はＤコード未設定の為、ＧＢ作成では出力しません。[") + src.tag + "]%s";
-    return OutSummaryAppend(OutFormat(format.c_str(), static_cast<long>(s), OutRun().outEol), 1) != 0;
+    return OutSummaryAppend(OutRun(), OutFormat(format.c_str(), static_cast<long>(s), OutRun().outEol), 1) != 0;
   }
 
   // The pen value of an element with table number t, base size s and net
@@ -209,7 +211,8 @@ void FontCheck(const TextRec& t, const SymbolRec* part, int16_t level) {
     Short2Char(text, t.codes, n);
     const char* format = part ? "Ａ原点座標[%lf,%lf]、レベル[%ld]の文字[%s]はフォント未設定の為、正常出力できません。[部品文字]%s"
                               : "Ａ原点座標[%lf,%lf]、レベル[%ld]の文字[%s]はフォント未設定の為、正常出力できません。[文字]%s";
-    OutSummaryAppend(OutFormat(format, (static_cast<double>(at.x) - r.hpOriginX) / kUnitsPerMm,
+    OutSummaryAppend(OutRun(),
+                     OutFormat(format, (static_cast<double>(at.x) - r.hpOriginX) / kUnitsPerMm,
                                (static_cast<double>(at.y) - r.hpOriginY) / kUnitsPerMm, static_cast<long>(level), text,
                                OutRun().outEol),
                      1);
@@ -288,7 +291,7 @@ int RunPass(PlotParam* p, PlotCountTbl* counts, std::initializer_list<PenPass> p
     ErrMsgFormat(nullptr, errno, EDT_LoadString(EDS_HP_FILE_OPEN_CAP));
     return 0;
   }
-  OutBufferBegin(h);  // flushed when the file is closed
+  OutBufferBegin(OutRun(), h);  // flushed when the file is closed
   for (const int16_t pen : r.hpPenList) {
     if (pen != r.hpPen) {
       r.hpPen = pen;
@@ -298,7 +301,7 @@ int RunPass(PlotParam* p, PlotCountTbl* counts, std::initializer_list<PenPass> p
       if (!step(h, nullptr, p, counts)) return 0;
     if (stopOnError && o.gbError != 0) break;
   }
-  if (!OutCloseFile(nullptr, h, 1)) {
+  if (!OutCloseFile(OutRun(), nullptr, h, 1)) {
     o.gbError |= kGbErrClose;
     return 0;
   }

@@ -50,9 +50,9 @@ int32_t OuterX(const PlotSizeTbl* t, int32_t s) { return t && s >= 0 && s <= t->
 // The summary's two lines; the file is closed (see note (1)).
 int Stop(OutHandle file, plat::Hwnd owner, const char* line, int16_t level, int32_t lineNo) {
   const OutRunState& r = OutRun();
-  OutSummaryAppend(OutFormat(line, static_cast<int>(level), static_cast<int>(lineNo), r.outEol), 1);
-  OutSummaryAppend(OutFormat("処理中止%s", r.outEol), 1);
-  OutCloseFile(owner, file, 1);
+  OutSummaryAppend(OutRun(), OutFormat(line, static_cast<int>(level), static_cast<int>(lineNo), r.outEol), 1);
+  OutSummaryAppend(OutRun(), OutFormat("処理中止%s", r.outEol), 1);
+  OutCloseFile(OutRun(), owner, file, 1);
   return 0;
 }
 

@@ -162,7 +162,7 @@ int HpFileBegin(PlotParam* p, PlotCountTbl* countTbl) {
     return 0;
   }
   if (!HpWrite(h, nullptr, p->cur, "CT0;")) return 0;
-  if (!OutCloseFile(nullptr, h, 1)) return 0;
+  if (!OutCloseFile(OutRun(), nullptr, h, 1)) return 0;
   countTbl->entries.clear();
   return 1;
 }
@@ -209,7 +209,7 @@ int HpSummaryFileHead(const PlotParam* p) {
     }
   }
   t += Eol();
-  return OutSummaryAppend(t, 1);
+  return OutSummaryAppend(OutRun(), t, 1);
 }
 
 int HpSummaryCounts(const PlotSizeTbl* sizeTbl, PlotCountTbl* countTbl) {
@@ -240,7 +240,7 @@ int HpSummaryCounts(const PlotSizeTbl* sizeTbl, PlotCountTbl* countTbl) {
     t += Eol() + OutFormat(table.title, Eol()) + OutFormat(table.head, Eol()) + rows;
   }
   t += OutFormat("%s終了時刻  %s%s", Eol(), Now().c_str(), Eol()) + kSeparator + Eol();
-  return OutSummaryAppend(t, 1);
+  return OutSummaryAppend(OutRun(), t, 1);
 }
 
 int HpFileEnd(PlotParam* p, PlotCountTbl* countTbl) {
@@ -255,7 +255,7 @@ int HpFileEnd(PlotParam* p, PlotCountTbl* countTbl) {
   if (!HpWrite(h, nullptr, p->cur, r.hpCmd)) return 0;
   if (p->cur.recordMode == 0 && r.hpRecordFill > 0 && !HpWrite(h, nullptr, p->cur, std::string(kHpRecord - r.hpRecordFill, ' ')))
     return 0;
-  if (!OutCloseFile(nullptr, h, 1)) {
+  if (!OutCloseFile(OutRun(), nullptr, h, 1)) {
     o.gbError |= kGbErrClose;
     return 0;
   }

@@ -59,7 +59,7 @@ class TextPens {
     if (kind != 0 && sizes_.DefLayerOf(level) <= 0) {
       o.gbWarn |= 0x400;
       const std::string format = std::string("定義ＶＩＡ層が未設定なので特定文字[%s]はＶＩＡ変換しません。[") + tag_ + "]\n";
-      return OutSummaryAppend(OutFormat(format.c_str(), text.c_str()), 1) != 0;
+      return OutSummaryAppend(OutRun(), OutFormat(format.c_str(), text.c_str()), 1) != 0;
     }
     const int32_t s = sizes_.BaseSize(n, kind, level);
     if (s == 0) return true;
@@ -68,7 +68,7 @@ class TextPens {
       o.gbWarn |= 1;
       if (!penOnce_.insert(s).second) return true;
       const std::string format = std::string("基準サイズ[%ld]番はペン番号が設定されていません。[") + tag_ + "]\n";
-      return OutSummaryAppend(OutFormat(format.c_str(), static_cast<long>(s)), 1) != 0;
+      return OutSummaryAppend(OutRun(), OutFormat(format.c_str(), static_cast<long>(s)), 1) != 0;
     }
     HpPenListAdd(static_cast<int16_t>(pen));
     found_->push_back({side, n, at.x, at.y, pen, kind});

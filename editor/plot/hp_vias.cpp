@@ -107,7 +107,8 @@ class PenRule {
 
  private:
   static bool Line(const char* format, int32_t viaNo, int32_t s) {
-    return OutSummaryAppend(OutFormat(format, static_cast<long>(viaNo), static_cast<long>(s), OutRun().outEol), 1) != 0;
+    return OutSummaryAppend(OutRun(),
+                            OutFormat(format, static_cast<long>(viaNo), static_cast<long>(s), OutRun().outEol), 1) != 0;
   }
 
   const HpViaSizes& sizes_;
@@ -237,9 +238,10 @@ class ViaPass {
         continue;
       }
       o.gbWarn |= 4;
-      if (!OutSummaryAppend(OutFormat("ﾜｰﾆﾝｸﾞ:( %lf, %lf )にVIA[%d]とVIA[%d]が重なっています。＜両方出力＞ %s",
-                                      Mm(drawn.x, r.hpOriginX), Mm(drawn.y, r.hpOriginY),
-                                      static_cast<int>(drawn.viaNo), static_cast<int>(it->viaNo), o.outEol),
+      if (!OutSummaryAppend(OutRun(),
+                            OutFormat("ﾜｰﾆﾝｸﾞ:( %lf, %lf )にVIA[%d]とVIA[%d]が重なっています。＜両方出力＞ %s",
+                                      Mm(drawn.x, r.hpOriginX), Mm(drawn.y, r.hpOriginY), static_cast<int>(drawn.viaNo),
+                                      static_cast<int>(it->viaNo), o.outEol),
                             1))
         return false;
     }
@@ -253,9 +255,10 @@ class ViaPass {
     const HpRunState& r = HpRun();
     OutRunState& o = OutRun();
     o.gbWarn |= 4;
-    return OutSummaryAppend(OutFormat("ﾜｰﾆﾝｸﾞ:( %lf, %lf )にVIA[%d]が[%d]個重なっています。＜1個のみ出力＞ %s",
-                                      Mm(drawn.x, r.hpOriginX), Mm(drawn.y, r.hpOriginY),
-                                      static_cast<int>(drawn.viaNo), n, o.outEol),
+    return OutSummaryAppend(OutRun(),
+                            OutFormat("ﾜｰﾆﾝｸﾞ:( %lf, %lf )にVIA[%d]が[%d]個重なっています。＜1個のみ出力＞ %s",
+                                      Mm(drawn.x, r.hpOriginX), Mm(drawn.y, r.hpOriginY), static_cast<int>(drawn.viaNo),
+                                      n, o.outEol),
                             1) != 0;
   }
 
@@ -338,6 +341,7 @@ int HpViaOut(PlotParam* p, PlotCountTbl* counts) {
   if (pass.Sizes().LayerOf(viaLevel) == 0) {
     o.gbWarn |= 0x200;
     return OutSummaryAppend(
+        OutRun(),
         OutFormat("ＶＩＡ出力レベル[%ld]番はＶＩＡレイヤーではありません。ＶＩＡ出力しません。[ＶＩＡ]\n",
                   static_cast<long>(viaLevel)),
         1);
@@ -356,7 +360,7 @@ int HpViaOut(PlotParam* p, PlotCountTbl* counts) {
     ErrMsgFormat(nullptr, errno, EDT_LoadString(EDS_HP_FILE_OPEN_CAP));
     return 0;
   }
-  OutBufferBegin(h);  // flushed when the file is closed
+  OutBufferBegin(OutRun(), h);  // flushed when the file is closed
   Drawn drawn = Drawn::kOk;
   for (const int16_t pen : r.hpPenList) {
     if (pen != r.hpPen) {
@@ -370,7 +374,7 @@ int HpViaOut(PlotParam* p, PlotCountTbl* counts) {
     if (drawn == Drawn::kOk) drawn = pass.DrawSig(h, counts);
     if (drawn != Drawn::kOk || o.gbError != 0) break;
   }
-  if (drawn != Drawn::kWriteFailed && !OutCloseFile(nullptr, h, 1)) {  // see note (4)
+  if (drawn != Drawn::kWriteFailed && !OutCloseFile(OutRun(), nullptr, h, 1)) {  // see note (4)
     o.gbError |= kGbErrClose;
     return 0;
   }

@@ -187,7 +187,7 @@ struct HpFixture : ::testing::Test {
     const OutHandle h = OutCreateFile(nullptr, path.c_str(), OutAccess::kWrite, OutDisposition::kCreateAlways);
     EXPECT_NE(h, kOutNoFile);
     write(h, s);
-    OutCloseFile(nullptr, h, 1);
+    OutCloseFile(OutRun(), nullptr, h, 1);
     return ReadFile(Native(name));
   }
 };

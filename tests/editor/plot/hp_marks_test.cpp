@@ -318,7 +318,7 @@ TEST_F(HpMarks, Hp2xxReadsEveryPadAndMark) {
       x += 30 * U;
     }
   }
-  ASSERT_EQ(OutCloseFile(nullptr, h, 1), 1);
+  ASSERT_EQ(OutCloseFile(OutRun(), nullptr, h, 1), 1);
   EXPECT_TRUE(ReadHpgl(hp_test::ReadFile(Native(name))).unknown.empty());
   std::string complaints;
   HP_SKIP_WITHOUT_HP2XX(hp_test::Hp2xxComplaints(Native(name), &complaints));
