@@ -321,7 +321,7 @@ int32_t DrcRun_Execute(plat::Hwnd view, const DRCParam* param, int32_t* errorTot
   const DrcRunScope runState;  // the run's state, dropped when it returns
   const DrcFillOffsetsRun offsets;  // each fill shrunk once for the whole run
   r.ctx = DDM_Open(ENGENV_WorkStore());
-  r.levels = TLV_Get_TlvClass();
+  r.levels = TLV_Of(r.ctx);
   r.n = r.levels ? drcLevelsInUse(r.levels) : 0;
   DrcConv_Run().figPlaneOffset = SYS_GetFigPlaneMethod_Offset(r.ctx);
   g_reportState = DrcReportState{};
@@ -372,16 +372,14 @@ int32_t DrcRun_Execute(plat::Hwnd view, const DRCParam* param, int32_t* errorTot
 
 void DrcRun_InitLevelMarks(int32_t n) { g_marks.assign(static_cast<size_t>(n < 0 ? 1 : n + 1), 0); }
 
-void DrcRun_MarkLayerDone() {
-  DataPH* levels = TLV_Get_TlvClass();
+void DrcRun_MarkLayerDone(DataPH* levels) {
   if (!levels) return;
   const int16_t layer = TLV_Get_Layer(levels, DrcConv_Run().currentLevel);
   for (size_t k = 0; k < g_marks.size(); ++k)
     if (TLV_Get_Layer(levels, static_cast<int16_t>(k)) == layer) g_marks[k] = 1;
 }
 
-int32_t DrcRun_FindResistViaLayer(int16_t layer, int16_t level) {
-  DataPH* levels = TLV_Get_TlvClass();
+int32_t DrcRun_FindResistViaLayer(DataPH* levels, int16_t layer, int16_t level) {
   if (!levels) return 0;
   for (size_t k = static_cast<size_t>(level) + 1; k < g_marks.size(); ++k) {
     const auto lv = static_cast<int16_t>(k);

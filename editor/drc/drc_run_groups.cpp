@@ -93,7 +93,7 @@ GroupEnd ForEachLayer(Run& r, Filter f, int group, Body body) {
     DrcProgress_Send(Window(), 4, lv, count);
     const GroupEnd end = body(lv, LayerOf(r, lv), LayerLevels(r, lv, f));
     DrcConv_Run().currentLevel = lv;
-    DrcRun_MarkLayerDone();
+    DrcRun_MarkLayerDone(r.levels);
     if (end != GroupEnd::kDone) return end;
   }
   return GroupEnd::kDone;
@@ -135,10 +135,10 @@ bool Planes(const Run& r, const std::vector<int16_t>& levels, int clearNet) {
 
 // Every line item's width and shape code from its line row, its net none;
 // DrcMaxLineWidth the widest item or part line ('none' when all are 0).
-void LineWidths(int32_t none) {
+void LineWidths(DDMContext* ctx, int32_t none) {
   DrcShapeTables& t = Shapes();
-  void* lines = TLL_Get_TllClass();
-  DataPH* sizes = TSZ_Get_TszClass();
+  void* lines = TLL_Of(ctx);
+  DataPH* sizes = TSZ_Of(ctx);
   int32_t widest = 0;
   for (int32_t i = 0; i < t.lineItems.count; ++i) {
     DRCLA& item = t.lineItems[i];
@@ -203,10 +203,10 @@ GroupEnd WiringLayer(Run& r, int16_t level, int16_t layer, const std::vector<int
   Phase(r, kDrcPhaseVias, layer);
   DrcFlashConv_Via(r.ctx, r.view, a, b, r.sigVias);
   if (!WiringLines(r, levels)) return Stop(r, kDrcPhaseBadFill);
-  LineWidths(100000);
+  LineWidths(r.ctx, 100000);
   DrcErr_ResetLevelList();
   if (!DrcPass_Wiring(r.ctx, Window(), 0, layer, a, r.Report())) return Stop(r, kDrcPhaseCancelled);
-  DrcRun_MarkLayerDone();
+  DrcRun_MarkLayerDone(r.levels);
   Phase(r, kDrcPhaseLevelErrors, layer);
   const bool full = DrcErr_CollectLevel(r.view) != 0;
   if (r.NetCompare() && !ArcReport(r)) return GroupEnd::kFailed;
@@ -218,7 +218,7 @@ GroupEnd WiringLayer(Run& r, int16_t level, int16_t layer, const std::vector<int
 
 GroupEnd SilkLayer(Run& r, int16_t level, int16_t layer, const std::vector<int16_t>& levels) {
   const int16_t a = DataType(r, level) == kTypeResist ? ViaIndex(r, level)
-                                                       : static_cast<int16_t>(DrcRun_FindResistViaLayer(layer, level));
+                                                       : static_cast<int16_t>(DrcRun_FindResistViaLayer(r.levels, layer, level));
   if (a == 0) return ViaLayerBox(), GroupEnd::kDone;
   DrcShapeTables& t = Shapes();
   std::vector<int16_t> silk, resist;
@@ -243,13 +243,13 @@ GroupEnd SilkLayer(Run& r, int16_t level, int16_t layer, const std::vector<int16
     if (!DrcZLinConv_Lin(r.ctx, lv, &t.lineItems, 0, 0)) return Stop(r, kDrcPhaseBadFill);
   // Silk and resist levels have no signal lines: every item is a figure line.
   t.figureLineCount = t.lineItems.count;
-  LineWidths(50000);
+  LineWidths(r.ctx, 50000);
   DrcErr_ResetLevelList();
   if (!DrcPass_SilkResist(r.ctx, Window(), 0, layer, a, r.Report()) ||
       !DrcPass_SilkText(r.ctx, Window(), 0, layer, a, r.Report()) ||
       !DrcPass_SilkSilk(r.ctx, Window(), 0, layer, a, r.Report()))
     return Stop(r, kDrcPhaseCancelled);
-  DrcRun_MarkLayerDone();
+  DrcRun_MarkLayerDone(r.levels);
   Phase(r, kDrcPhaseLevelErrors, layer);
   const bool full = DrcErr_CollectLevel(r.view) != 0;
   FreeLayer();
@@ -351,7 +351,7 @@ GroupEnd KeepOutLevel(Run& r, int16_t level) {
   if (!Planes(r, conductors, 0)) return Stop(r, kDrcPhaseBadFill);
   DrcViaConv_KeepOut(r.ctx, layer, via, r.sigVias);
   if (!WiringLines(r, conductors)) return Stop(r, kDrcPhaseBadFill);
-  LineWidths(100000);
+  LineWidths(r.ctx, 100000);
   DrcConv_Run().currentLevel = level;
   DrcPass_KeepOut(r.ctx, Window(), 0, layer, r.Report(), &t.keepOutFills, pad, line, fill, rule);
   FreeLayer();
@@ -369,7 +369,7 @@ GroupEnd ContinuityLayer(Run& r, int16_t level, int16_t layer, const std::vector
   DrcViaConv_Continuity(r.ctx, r.view, a, b, r.sigVias);
   DrcErr_ResetLevelList();
   if (!DrcPass_PlaneContinuity(r.ctx, Window(), 0, layer, a, r.Report())) return Stop(r, kDrcPhaseCancelled);
-  DrcRun_MarkLayerDone();
+  DrcRun_MarkLayerDone(r.levels);
   FreeLayer();
   Phase(r, kDrcPhaseLevelErrors, layer);
   return DrcErr_CopyAll(r.view) ? GroupEnd::kAbort : GroupEnd::kDone;

@@ -15,8 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Calls counted in core/ and editor/ when the context-taking lookups came in.
-constexpr int kMostContextFreeCalls = 252;
+// The calls left in core/ and editor/; lowered each time they fall.
+constexpr int kMostContextFreeCalls = 243;
 
 int CountContextFree(const fs::path& root) {
   static const std::regex kCall(R"(\bT(?:LV_Get_TlvClass|LL_Get_TllClass|SZ_Get_TszClass|VT_Get_TvtClass)\s*\(\s*\))");
