@@ -113,7 +113,7 @@ void AnnounceGroups(Run& r) {
   r.groups = 0;
   for (uint32_t f : kGroupFlags)
     if (r.Flags() & f) ++r.groups;
-  ProgressPort* port = DrcRun_State().progress;
+  ProgressPort* port = r.Window();
   DrcProgress_Send(port, 4, 0, 0);
   for (int i = 0; i < 5; ++i)
     if (r.Flags() & kGroupFlags[i]) DrcProgress_Send(port, 3, i, r.groups);
@@ -121,7 +121,7 @@ void AnnounceGroups(Run& r) {
 
 // Start steps 7-15 (the progress window is open from here on).
 void StartGroups(Run& r) {
-  DrcRunState& st = DrcRun_State();
+  DrcRunState& st = *r.state;
   st.progress = g_ui->start(SHELL_Port().MainWindow(), EDT_LoadString(EDS_DRC_PROGRESS_NAME), 1);
   Phase(r, kDrcPhaseStart);
   const std::string option =
@@ -258,9 +258,9 @@ void EndMessages(const Run& r) {
   if (r.definedVia == 2) Box(r.view, EDS_DRC_DEFVIA_UPDATED, EDS_DRC_CAPTION, plat::MB_OK);
 }
 
-void CloseWindow() {
+void CloseWindow(Run& r) {
   g_ui->end();
-  DrcRun_State().progress = nullptr;
+  r.state->progress = nullptr;
 }
 
 // After phase 16 or 17: the layer's tables go, the window closes; no error
@@ -270,7 +270,7 @@ void FatalStop(Run& r) {
   FreeSigVias(r);
   g_marks.clear();
   DrcErr_ResetArray();
-  CloseWindow();
+  CloseWindow(r);
   if (r.fillResult) Box(r.view, EDS_DRC_CROSS_FILLS, EDS_DRC_WARN_CAPTION, plat::MB_OK);
 }
 
@@ -318,7 +318,8 @@ int32_t DrcRun_Execute(plat::Hwnd view, const DRCParam* param, int32_t* errorTot
   if (!DrcFile_Create(view, &report, r.Report())) return 0;
   DrcFile_Close(view, report);
 
-  const DrcRunScope runState;  // the run's state, dropped when it returns
+  DrcRunScope runState;  // the run's state, dropped when it returns
+  r.state = &runState.State();
   const DrcFillOffsetsRun offsets;  // each fill shrunk once for the whole run
   r.ctx = DDM_Open(ENGENV_WorkStore());
   r.levels = TLV_Of(r.ctx);
@@ -341,7 +342,7 @@ int32_t DrcRun_Execute(plat::Hwnd view, const DRCParam* param, int32_t* errorTot
   if (end == GroupEnd::kFailed) {
     FreeSigVias(r);
     DrcErr_ResetArray();
-    CloseWindow();
+    CloseWindow(r);
     DDM_Close(r.ctx);
     return 0;
   }
@@ -356,7 +357,7 @@ int32_t DrcRun_Execute(plat::Hwnd view, const DRCParam* param, int32_t* errorTot
   DrcErr_ResetArray();
   FinishRun(r, aborted);
   DDM_Close(r.ctx);
-  CloseWindow();
+  CloseWindow(r);
   // A clean run may have changed the wiring into signal lines: a solid
   // figure display shows it only after a full repaint.
   const EnvironTable* env = ENV_Of(DDM_SessionContext());
