@@ -90,7 +90,6 @@ struct GbInFixture : tables2_test::DesignTables {
     t.tm_hour = 10;
     t.tm_min = 30;
     plat::FixClock(t);
-    OutRun() = OutRunState{};
     tolva::test::MsgBoxScript::AllowAll();
     std::strcpy(p.boardName, "B1");
     std::snprintf(p.boardFolder, sizeof p.boardFolder, "%s", Folder().c_str());
