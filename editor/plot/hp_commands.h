@@ -9,6 +9,7 @@
 
 #include "dialogs/options/plot_param.h"
 #include "editor/plot/out_files.h"
+#include "editor/plot/out_run_state.h"
 #include "platform/msgbox.h"
 
 constexpr int kHpRecord = 128;     // characters of a record
@@ -31,9 +32,10 @@ struct PlotCountTbl {
   std::vector<HpCountEntry> entries;
 };
 
-// The state of a plot run (one run at a time, on the UI thread); set for
-// each output file when the file is begun.
-struct HpRunState {
+// The state of a plot run: the output words it shares with the other
+// outputs and its own, set for each output file when the file is begun. The
+// run makes it and hands it to every step.
+struct HpRunState : OutRunState {
   std::string hpCmd;
   std::string hpXText, hpYText;
   double hpArcSweep = 0;
@@ -49,25 +51,24 @@ struct HpRunState {
   HpPoint hpPoly[kHpPolyPoints] = {};
   int16_t hpPolyLast = -1;
 };
-HpRunState& HpRun();
 
-void HpPointText(int32_t x, int32_t y);
+void HpPointText(HpRunState& run, int32_t x, int32_t y);
 // Writes text under the record rules of set: 1, or 0 after the write error
 // (bit 0x8000). Empties hpCmd after success.
-int HpWrite(OutHandle file, plat::Hwnd owner, const PlotSet& set, const std::string& text);
-void HpPA(int32_t x, int32_t y);
-void HpAA(int32_t sx, int32_t sy, int32_t cx, int32_t cy, int penFlag);
+int HpWrite(HpRunState& run, OutHandle file, plat::Hwnd owner, const PlotSet& set, const std::string& text);
+void HpPA(HpRunState& run, int32_t x, int32_t y);
+void HpAA(HpRunState& run, int32_t sx, int32_t sy, int32_t cx, int32_t cy, int penFlag);
 // The sweep text of hpArcSweep ("360.00" or "360" for a full circle).
-std::string HpSweepText(const char* fullCircle);
+std::string HpSweepText(HpRunState& run, const char* fullCircle);
 // The chord angle of an arc of radius r (design units, before scaling).
-int HpChordAngle(double r);
-void HpSizeSelect(const PlotSizeTbl* sizeTbl, int32_t sizeNo);
-void HpCountAdd(PlotCountTbl* countTbl, int32_t sizeNo, int16_t kind);
-void HpPenListAdd(int16_t pen);
-void HpPenListSort();
+int HpChordAngle(HpRunState& run, double r);
+void HpSizeSelect(HpRunState& run, const PlotSizeTbl* sizeTbl, int32_t sizeNo);
+void HpCountAdd(HpRunState& run, PlotCountTbl* countTbl, int32_t sizeNo, int16_t kind);
+void HpPenListAdd(HpRunState& run, int16_t pen);
+void HpPenListSort(HpRunState& run);
 // The net's pen in the list (plus 1000 with its flag), or 0.
 int32_t HpNetPenLookup(const PlotNetTbl* netPens, int32_t net);
 
-double HpSegSlope(int i);
-double HpSegTurn(int i);
-int HpSegBend(int i);
+double HpSegSlope(HpRunState& run, int i);
+double HpSegTurn(HpRunState& run, int i);
+int HpSegBend(HpRunState& run, int i);

@@ -28,10 +28,10 @@ std::map<HpPenKey, int32_t>& HpPassPens();
 // The pen value the pre-pass gave the element (0 when none), and whether a
 // pen value is the selected pen, thin or wide.
 int32_t HpPassPenOf(int kind, const DataPH* page, int32_t index);
-bool HpIsCurrentPen(int32_t pen);
+bool HpIsCurrentPen(HpRunState& run, int32_t pen);
 
 // Each: 1 when the file was written without error, else 0.
-int HpOutPlanes(PlotParam* param, PlotCountTbl* countTbl);
-int HpOutLines(PlotParam* param, PlotCountTbl* countTbl);
-int HpOutArcs(PlotParam* param, PlotCountTbl* countTbl);
-int HpOutTexts(PlotParam* param, PlotCountTbl* countTbl);
+int HpOutPlanes(HpRunState& run, PlotParam* param, PlotCountTbl* countTbl);
+int HpOutLines(HpRunState& run, PlotParam* param, PlotCountTbl* countTbl);
+int HpOutArcs(HpRunState& run, PlotParam* param, PlotCountTbl* countTbl);
+int HpOutTexts(HpRunState& run, PlotParam* param, PlotCountTbl* countTbl);

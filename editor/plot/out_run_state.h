@@ -47,6 +47,3 @@ struct OutRunState {
 // The Gerber warning bit of a plane piece the plane line cannot draw, left
 // out of the file and named in the summary.
 constexpr uint16_t kGbWarnPlaneSkipped = 0x2000;
-
-// The record of the plot output's run, which does not yet hand its own down.
-OutRunState& OutRun();
