@@ -49,7 +49,7 @@ struct Writer {
     const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(h));
     for (int32_t i = 0, n = FigPageRecordCount(h, sizeof(QNFigRec)); i < n; ++i) {
       const QNFigRec& r = recs[i];
-      const int32_t w = HpPassPenOf(kind, h, i);
+      const int32_t w = HpPassPenOf(run, kind, h, i);
       if (FigIsDeleted(r) || r.kind == kFigKindLine || !HpIsCurrentPen(run, w)) continue;
       const int32_t s = HpLineSize(r.tableNo);
       HpThinOrWide(run, p, w, s);
@@ -93,7 +93,7 @@ int HpArcTapersFig(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam*
     for (DataPH* h : GbPagesByKey(kKindFigLines, 1, level)) {
       const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(h));
       for (int32_t i = 0, n = FigPageRecordCount(h, sizeof(QNFigRec)); i < n; ++i) {
-        const int32_t pen = HpPassPenOf(kKindFigLines, h, i);
+        const int32_t pen = HpPassPenOf(run, kKindFigLines, h, i);
         if (FigIsDeleted(recs[i]) || recs[i].kind == kFigKindLine || !HpIsCurrentPen(run, pen)) continue;
         const int32_t s = HpLineSize(recs[i].tableNo);
         HpThinOrWide(run, p, pen, s);

@@ -4,7 +4,9 @@
 // look-ups and the segment angles of the point buffer.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dialogs/options/plot_param.h"
@@ -35,6 +37,24 @@ struct PlotCountTbl {
 // The state of a plot run: the output words it shares with the other
 // outputs and its own, set for each output file when the file is begun. The
 // run makes it and hands it to every step.
+// Where an element's pen is kept for the drawing steps: its page kind,
+// page serial and record index (planes: index 0). The design records are
+// never written.
+struct HpPenKey {
+  int kind;
+  int16_t serial;
+  int32_t index;
+  bool operator<(const HpPenKey& o) const {
+    return std::tie(kind, serial, index) < std::tie(o.kind, o.serial, o.index);
+  }
+};
+
+// The signal lines and arcs of one output level of the current file.
+struct HpSignalLevel {
+  int16_t level;
+  DDMLHead* list;  // null when the level has none
+};
+
 struct HpRunState : OutRunState {
   std::string hpCmd;
   std::string hpXText, hpYText;
@@ -50,6 +70,13 @@ struct HpRunState : OutRunState {
   int32_t hpHalfX = 0, hpHalfY = 0, hpHalfOff = 0;
   HpPoint hpPoly[kHpPolyPoints] = {};
   int16_t hpPolyLast = -1;
+  // The pens of the current pass: 0 not plotted, p thin, p + 1000 wide.
+  std::map<HpPenKey, int32_t> hpPassPens;
+  // The signal lines of the current file's output levels, made at their
+  // first use (HpSignalLists) and freed by HpSignalListsFree.
+  bool hpSignalListsMade = false;
+  std::vector<int16_t> hpSignalLevels;
+  std::vector<HpSignalLevel> hpSignalLists;
 };
 
 void HpPointText(HpRunState& run, int32_t x, int32_t y);

@@ -37,16 +37,6 @@
 
 namespace {
 
-struct SignalCache {
-  std::vector<int16_t> levels;
-  std::vector<HpSignalLevel> lists;
-  bool made = false;
-};
-SignalCache& Cache() {
-  static SignalCache cache;
-  return cache;
-}
-
 // The chain buffer with the file and settings of a step.
 struct Pen {
   OutHandle file;
@@ -75,7 +65,7 @@ class LinePage {
     for (int32_t i = 0; i < n_; ++i) {
       const QNFigRec& r = recs_[i];
       if (FigIsDeleted(r) || r.kind != kFigKindLine) continue;
-      work_[size_t(i)] = HpPassPenOf(kind, h, i);
+      work_[size_t(i)] = HpPassPenOf(run, kind, h, i);
       if (!HpIsCurrentPen(run, work_[size_t(i)])) continue;
       byPoint_[Key(r.u.ends.x1, r.u.ends.y1)].push_back(i);
       if (r.u.ends.x2 != r.u.ends.x1 || r.u.ends.y2 != r.u.ends.y1) byPoint_[Key(r.u.ends.x2, r.u.ends.y2)].push_back(i);
@@ -198,27 +188,27 @@ int HpPartPages(HpRunState& run, const PlotParam* p, int kind, const std::functi
 }
 
 const std::vector<HpSignalLevel>& HpSignalLists(HpRunState& run, const PlotParam* p) {
-  SignalCache& c = Cache();
   const std::vector<int16_t> levels = HpOutputLevels(run, p);
-  if (c.made && c.levels == levels) return c.lists;
-  HpSignalListsFree();
-  c.made = true;
-  c.levels = levels;
+  if (run.hpSignalListsMade && run.hpSignalLevels == levels) return run.hpSignalLists;
+  HpSignalListsFree(run);
+  run.hpSignalListsMade = true;
+  run.hpSignalLevels = levels;
   GbDesign d;
-  if (!d.ctx() || levels.empty()) return c.lists;
+  if (!d.ctx() || levels.empty()) return run.hpSignalLists;
   SelCondition* cond = DDM_CleateSelCondition(d.ctx(), nullptr, kPageCodeNetGroup, 0, 0, 0, nullptr, nullptr, 0);
   if (SelectObj* nets = cond ? DDM_GetNetGroups(d.ctx(), cond) : nullptr) {
-    for (const int16_t level : levels) c.lists.push_back({level, DDM_SigToDDML(d.ctx(), nets, level, 0)});
+    for (const int16_t level : levels) run.hpSignalLists.push_back({level, DDM_SigToDDML(d.ctx(), nets, level, 0)});
     DDM_SelectObjFree(d.ctx(), nets);
   }
   if (cond) DDM_DelSelCondition(d.ctx(), cond);
-  return c.lists;
+  return run.hpSignalLists;
 }
 
-void HpSignalListsFree() {
-  SignalCache& c = Cache();
-  for (HpSignalLevel& l : c.lists) MemFree(nullptr, l.list, nullptr);
-  c = SignalCache{};
+void HpSignalListsFree(HpRunState& run) {
+  for (HpSignalLevel& l : run.hpSignalLists) MemFree(nullptr, l.list, nullptr);
+  run.hpSignalLists.clear();
+  run.hpSignalLevels.clear();
+  run.hpSignalListsMade = false;
 }
 
 const PlotSizeRow& HpSizeRow(const PlotParam* p, int32_t sizeNo) {
@@ -280,7 +270,7 @@ int HpLineTapersFig(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam
     for (DataPH* h : GbPagesByKey(kKindFigLines, 1, level)) {
       const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(h));
       for (int32_t i = 0, n = FigPageRecordCount(h, sizeof(QNFigRec)); i < n; ++i) {
-        const int32_t w = HpPassPenOf(kKindFigLines, h, i);
+        const int32_t w = HpPassPenOf(run, kKindFigLines, h, i);
         if (FigIsDeleted(recs[i]) || recs[i].kind != kFigKindLine || !HpIsCurrentPen(run, w)) continue;
         const int32_t s = HpLineSize(recs[i].tableNo);
         HpThinOrWide(run, p, w, s);

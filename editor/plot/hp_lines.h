@@ -26,16 +26,11 @@ int16_t HpPartLevel(const PlotParam* p, const GbPart& part, int16_t pageLevel);
 // shape landing on the level). Stops at the first fn giving 0: then 0.
 int HpPartPages(HpRunState& run, const PlotParam* p, int kind, const std::function<int(const GbPart&, DataPH*)>& fn);
 
-// The signal lines and arcs of one output level of the current file.
-struct HpSignalLevel {
-  int16_t level;
-  DDMLHead* list;  // null when the level has none
-};
 // The lists of the current file's output levels, made at the first call of a
 // pass over every net (selection without filters) and kept until
 // HpSignalListsFree; made anew when the file's levels changed.
 const std::vector<HpSignalLevel>& HpSignalLists(HpRunState& run, const PlotParam* p);
-void HpSignalListsFree();
+void HpSignalListsFree(HpRunState& run);
 
 // The row of a base size (an empty row for a number outside the table).
 const PlotSizeRow& HpSizeRow(const PlotParam* p, int32_t sizeNo);

@@ -166,7 +166,7 @@ int FigurePens(HpRunState& run, PlotParam* p, bool line, bool parts) {
       const QNFigRec& r = recs[i];
       if ((r.status & kDeleted) || (r.kind == kFigKindLine) != line) continue;
       const int32_t s = tables.lines ? TLL_Get_AptNo(tables.lines, r.tableNo) : 0;
-      HpPassPens()[{parts ? static_cast<int>(kKindShapeLine) : static_cast<int>(kKindFigLines), serial, i}] =
+      run.hpPassPens[{parts ? static_cast<int>(kKindShapeLine) : static_cast<int>(kKindFigLines), serial, i}] =
           pre.Pen(run, r.tableNo, s, hasNet ? r.phNet : 0);
     }
   };
@@ -230,7 +230,8 @@ int TextPens(HpRunState& run, PlotParam* p, bool parts) {
     for (int32_t i = 0; i < n; ++i) {
       const TextRec& t = recs[i];
       if (t.status & kDeleted) continue;
-      int32_t& pen = HpPassPens()[{parts ? static_cast<int>(kKindShapeText) : static_cast<int>(kKindTexts), serial, i}];
+      int32_t& pen =
+          run.hpPassPens[{parts ? static_cast<int>(kKindShapeText) : static_cast<int>(kKindTexts), serial, i}];
       pen = 0;
       if (t.textLineNo == 0 || HpTextViaParse(t) > 0) continue;
       const int32_t s = tables.texts ? TTL_Get_AptNo(tables.texts, t.textLineNo) : 0;
@@ -261,7 +262,7 @@ int PlanePens(HpRunState& run, PlotParam* p, bool parts) {
     if (!pre.ok || (h->status & kPlanePageDeleted) || FigPageRecordCount(h, sizeof(PzbRec)) < 1) return;
     const PzbHead& head = static_cast<const PzbRec*>(DAM_GetPageData(h))[0].head;
     const int32_t s = planes ? TPL_Get_AptNo(planes, head.lineNo) : 0;
-    HpPassPens()[{kind, dam_GetPageNo(h), 0}] = pre.Pen(run, head.lineNo, s, parts ? 0 : head.phNet, true);
+    run.hpPassPens[{kind, dam_GetPageNo(h), 0}] = pre.Pen(run, head.lineNo, s, parts ? 0 : head.phNet, true);
   };
   for (const int16_t level : Levels(run, p)) {
     if (parts)
@@ -281,7 +282,7 @@ int RunPass(HpRunState& run, PlotParam* p, PlotCountTbl* counts, std::initialize
   HpRunState& r = run;
   OutRunState& o = run;
   r.hpPenList.clear();
-  HpPassPens().clear();
+  run.hpPassPens.clear();
   for (PenPass pass : pens)
     if (!pass(run, p)) return 0;
   HpPenListSort(run);
@@ -309,13 +310,8 @@ int RunPass(HpRunState& run, PlotParam* p, PlotCountTbl* counts, std::initialize
 
 }  // namespace
 
-std::map<HpPenKey, int32_t>& HpPassPens() {
-  static std::map<HpPenKey, int32_t> pens;
-  return pens;
-}
-
-int32_t HpPassPenOf(int kind, const DataPH* page, int32_t index) {
-  const auto& pens = HpPassPens();
+int32_t HpPassPenOf(const HpRunState& run, int kind, const DataPH* page, int32_t index) {
+  const auto& pens = run.hpPassPens;
   const auto it = pens.find({kind, dam_GetPageNo(page), index});
   return it == pens.end() ? 0 : it->second;
 }
@@ -333,24 +329,24 @@ int HpOutPlanes(HpRunState& run, PlotParam* p, PlotCountTbl* counts) {
 }
 
 int HpOutLines(HpRunState& run, PlotParam* p, PlotCountTbl* counts) {
-  HpSignalListsFree();
+  HpSignalListsFree(run);
   const int ok = RunPass(run, p, counts,
                          {[](HpRunState& run, PlotParam* q) { return FigurePens(run, q, true, false); },
                           [](HpRunState& run, PlotParam* q) { return SignalPens(run, q, true); },
                           [](HpRunState& run, PlotParam* q) { return FigurePens(run, q, true, true); }},
                          {HpLineTapersFig, HpLinesFig, HpLineTapersSig, HpLinesSig, HpLinesPart}, true);
-  HpSignalListsFree();
+  HpSignalListsFree(run);
   return ok;
 }
 
 int HpOutArcs(HpRunState& run, PlotParam* p, PlotCountTbl* counts) {
-  HpSignalListsFree();
+  HpSignalListsFree(run);
   const int ok = RunPass(run, p, counts,
                          {[](HpRunState& run, PlotParam* q) { return FigurePens(run, q, false, false); },
                           [](HpRunState& run, PlotParam* q) { return SignalPens(run, q, false); },
                           [](HpRunState& run, PlotParam* q) { return FigurePens(run, q, false, true); }},
                          {HpArcTapersFig, HpArcsFig, HpArcTapersSig, HpArcsSig, HpArcsPart}, true);
-  HpSignalListsFree();
+  HpSignalListsFree(run);
   return ok;
 }
 

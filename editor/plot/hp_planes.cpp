@@ -121,9 +121,9 @@ int HpPlaneDraw(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* p,
 int HpPlanesSingle(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
   GbDesign design;
   return HpEachLevelPage(run, p, kKindPlanes, [&](int16_t level, DataPH* h) {
-    if (!Live(h) || !HpIsCurrentPen(run, HpPassPenOf(kKindPlanes, h, 0))) return 1;
+    if (!Live(h) || !HpIsCurrentPen(run, HpPassPenOf(run, kKindPlanes, h, 0))) return 1;
     if (!HpPlaneDraw(run, file, owner, p, counts, design.ctx(), h, level, nullptr)) return 0;
-    HpPassPens()[{kKindPlanes, dam_GetPageNo(h), 0}] = 0;  // see note (3)
+    run.hpPassPens[{kKindPlanes, dam_GetPageNo(h), 0}] = 0;  // see note (3)
     return 1;
   });
 }
@@ -131,7 +131,7 @@ int HpPlanesSingle(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam*
 int HpPlanesPart(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
   GbDesign design;
   return HpEachPartPage(run, p, kKindShapePlane, [&](const GbPart& part, int16_t level, DataPH* h) {
-    if (!Live(h) || !HpIsCurrentPen(run, HpPassPenOf(kKindShapePlane, h, 0))) return 1;
+    if (!Live(h) || !HpIsCurrentPen(run, HpPassPenOf(run, kKindShapePlane, h, 0))) return 1;
     return HpPlaneDraw(run, file, owner, p, counts, design.ctx(), h, level, &part);
   });
 }

@@ -54,10 +54,10 @@ class TextStep {
     for (int32_t i = 0, n = FigPageRecordCount(h, sizeof(TextRec)); i < n; ++i) {
       const TextRec& t = recs[i];
       if (t.status & kTextDeleted) continue;
-      const int32_t pen = HpPassPenOf(kind, h, i);
+      const int32_t pen = HpPassPenOf(run, kind, h, i);
       if (!HpIsCurrentPen(run, pen)) continue;
       if (!Draw(run, t, pen, part)) return 0;
-      if (!part) HpPassPens()[{kind, dam_GetPageNo(h), i}] = 0;  // see note (1)
+      if (!part) run.hpPassPens[{kind, dam_GetPageNo(h), i}] = 0;  // see note (1)
     }
     return 1;
   }

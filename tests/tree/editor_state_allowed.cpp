@@ -317,8 +317,6 @@ const AllowedState kAllowed[] = {
     {"editor/parts/text_draw.cpp", "g_pending", kLeft},
     {"editor/planes/silk_cut_smd.cpp", "g_markedLines", kLeft},
     {"editor/planes/silk_cut_smd.cpp", "g_markedPlanes", kLeft},
-    {"editor/plot/hp_lines.cpp", "cache", kLeft},
-    {"editor/plot/hp_pass.cpp", "pens", kLeft},
     {"editor/routing/route_cmd_support.cpp", "steps", kLeft},
     {"editor/shell/bulletin_board.cpp", "g_date", kLeft},
     {"editor/drc/drc_check_fills.cpp", "candidates", kCheck},

@@ -99,7 +99,7 @@ struct HpElementFixture : tolva::test::FigPaintFixture {
     Begin();
   }
   void TearDown() override {
-    HpSignalListsFree();
+    HpSignalListsFree(run);
     HpParamFree(&p);
     FigPaintFixture::TearDown();
   }
