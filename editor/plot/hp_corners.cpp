@@ -45,292 +45,189 @@ HpSeg In(HpRunState& run, const Corner& c, int type) { return HpShiftSeg(run, ty
 HpSeg Out(HpRunState& run, const Corner& c, int type) { return HpShiftSeg(run, type, c.i); }
 
 using Cell = void (*)(HpRunState& run, const Corner&);
-#define CELL [](HpRunState & run, const Corner& c)
+#define CELL [](HpRunState& run, const Corner& c)
 #define NONE [](HpRunState&, const Corner&) {}
 
 // Round pen; rows the incoming class E, NE, N, NW, W, SW, S, SE, columns the
 // outgoing one in the same order.
-const Cell kRound[8][8] = {{NONE, CELL{Arc(run, c, c.sOut);
-}  // namespace
-, CELL { Arc(run, c, 90); }
-, CELL { Arc(run, c, 180 - c.sOut); }
-, CELL { Arc(run, c, 180); }
-, CELL {
-  HpPoint p = HpSegAtY(c.S2, c.V.y - c.w);
-  Pt(run, p.x < c.S2.x2 ? End2(c) : p);
-}
-, CELL { Pt(run, {c.V.x - c.w, c.V.y - c.w}); }
-, CELL { Pt(run, HpSegAtY(c.S2, c.V.y - c.w)); }
-}
-, {CELL{Pt(run, HpSegAtY(c.S1, c.V.y - c.w));
-}
-, CELL {
-  if (c.bend == 1)
-    Pt(run, X(c));
-  else if (c.bend == 2)
-    Arc(run, c, c.t);
-}
-, CELL { Arc(run, c, 90 - c.sIn); }
-, CELL { Arc(run, c, c.t); }
-, CELL { Arc(run, c, c.t); }
-, CELL {
-  if (c.bend == 0)
-    Arc(run, c, 180);
-  else if (c.bend == 1)
-    Arc(run, c, c.t);
-  else {
-    HpPoint p = X(c);
-    Pt(run, p.y < c.S2.y2 ? End2(c) : p);
-  }
-}
-, CELL { Pt(run, HpSegAtX(c.S1, c.V.x - c.w)); }
-, CELL { Pt(run, X(c)); }
-}
-, {CELL{Pt(run, {c.V.x + c.w, c.V.y - c.w});
-}
-, CELL { Pt(run, HpSegAtX(c.S2, c.V.x + c.w)); }
-, NONE, CELL { Arc(run, c, 90 - c.sOut); }
-, CELL { Arc(run, c, 90); }
-, CELL { Arc(run, c, 90 + c.sOut); }
-, CELL { Arc(run, c, 180); }
-, CELL {
-  HpPoint p = HpSegAtX(c.S2, c.V.x + c.w);
-  Pt(run, c.S2.x2 < p.x ? End2(c) : p);
-}
-}
-, {CELL{HpPoint p = HpSegAtY(c.S1, c.V.y - c.w);
-Pt(run, c.S1.x1 < p.x ? HpPoint{c.S1.x2, c.V.y - c.w} : p);
-     }
-     , CELL { Pt(run, X(c)); }
-     , CELL { Pt(run, HpSegAtX(c.S1, c.V.x + c.w)); }
-     , CELL {
-       if (c.bend == 1)
-         Arc(run, c, c.t);
-       else if (c.bend == 2)
-         Pt(run, X(c));
-     }
-     , CELL { Arc(run, c, c.sIn); }
-     , CELL { Arc(run, c, c.t); }
-     , CELL { Arc(run, c, 90 + c.sIn); }
-     , CELL {
-       if (c.bend == 0)
-         Arc(run, c, 180);
-       else if (c.bend == 2)
-         Arc(run, c, c.t);
+const Cell kRound[8][8] = {
+    {NONE, CELL { Arc(run, c, c.sOut); }, CELL { Arc(run, c, 90); }, CELL { Arc(run, c, 180 - c.sOut); },
+     CELL { Arc(run, c, 180); },
+     CELL {
+       HpPoint p = HpSegAtY(c.S2, c.V.y - c.w);
+       Pt(run, p.x < c.S2.x2 ? End2(c) : p);
+     },
+     CELL { Pt(run, {c.V.x - c.w, c.V.y - c.w}); }, CELL { Pt(run, HpSegAtY(c.S2, c.V.y - c.w)); }},
+    {CELL { Pt(run, HpSegAtY(c.S1, c.V.y - c.w)); },
+     CELL {
+       if (c.bend == 1) Pt(run, X(c));
+       else if (c.bend == 2) Arc(run, c, c.t);
+     },
+     CELL { Arc(run, c, 90 - c.sIn); }, CELL { Arc(run, c, c.t); }, CELL { Arc(run, c, c.t); },
+     CELL {
+       if (c.bend == 0) Arc(run, c, 180);
+       else if (c.bend == 1) Arc(run, c, c.t);
        else {
          HpPoint p = X(c);
          Pt(run, p.y < c.S2.y2 ? End2(c) : p);
        }
-     }
-     }
-     , {CELL{Arc(run, c, 180);
-     }
-     , CELL {
+     },
+     CELL { Pt(run, HpSegAtX(c.S1, c.V.x - c.w)); }, CELL { Pt(run, X(c)); }},
+    {CELL { Pt(run, {c.V.x + c.w, c.V.y - c.w}); }, CELL { Pt(run, HpSegAtX(c.S2, c.V.x + c.w)); }, NONE,
+     CELL { Arc(run, c, 90 - c.sOut); }, CELL { Arc(run, c, 90); }, CELL { Arc(run, c, 90 + c.sOut); }, CELL { Arc(run, c, 180); },
+     CELL {
+       HpPoint p = HpSegAtX(c.S2, c.V.x + c.w);
+       Pt(run, c.S2.x2 < p.x ? End2(c) : p);
+     }},
+    {CELL {
+       HpPoint p = HpSegAtY(c.S1, c.V.y - c.w);
+       Pt(run, c.S1.x1 < p.x ? HpPoint{c.S1.x2, c.V.y - c.w} : p);
+     },
+     CELL { Pt(run, X(c)); }, CELL { Pt(run, HpSegAtX(c.S1, c.V.x + c.w)); },
+     CELL {
+       if (c.bend == 1) Arc(run, c, c.t);
+       else if (c.bend == 2) Pt(run, X(c));
+     },
+     CELL { Arc(run, c, c.sIn); }, CELL { Arc(run, c, c.t); }, CELL { Arc(run, c, 90 + c.sIn); },
+     CELL {
+       if (c.bend == 0) Arc(run, c, 180);
+       else if (c.bend == 2) Arc(run, c, c.t);
+       else {
+         HpPoint p = X(c);
+         Pt(run, p.y < c.S2.y2 ? End2(c) : p);
+       }
+     }},
+    {CELL { Arc(run, c, 180); },
+     CELL {
        HpPoint p = HpSegAtY(c.S2, c.V.y + c.w);
        Pt(run, p.x < c.S1.x2 ? End1(c) : p);
-     }
-     , CELL { Pt(run, {c.V.x + c.w, c.V.y + c.w}); }
-     , CELL { Pt(run, HpSegAtY(c.S2, c.V.y + c.w)); }
-     , NONE, CELL { Arc(run, c, c.sOut); }
-     , CELL { Arc(run, c, 90); }
-     , CELL { Arc(run, c, 180 - c.sOut); }
-     }
-     , {CELL{Arc(run, c, 180 - c.sIn);
-     }
-     , CELL {
-       if (c.bend == 0)
-         Arc(run, c, 180);
-       else if (c.bend == 1)
-         Arc(run, c, c.t);
+     },
+     CELL { Pt(run, {c.V.x + c.w, c.V.y + c.w}); }, CELL { Pt(run, HpSegAtY(c.S2, c.V.y + c.w)); }, NONE,
+     CELL { Arc(run, c, c.sOut); }, CELL { Arc(run, c, 90); }, CELL { Arc(run, c, 180 - c.sOut); }},
+    {CELL { Arc(run, c, 180 - c.sIn); },
+     CELL {
+       if (c.bend == 0) Arc(run, c, 180);
+       else if (c.bend == 1) Arc(run, c, c.t);
        else {
          HpPoint p = X(c);
          Pt(run, c.S2.y2 < p.y ? End2(c) : p);
        }
-     }
-     , CELL {
+     },
+     CELL {
        HpPoint p = HpSegAtX(c.S1, c.V.x + c.w);
        if (c.S1.y1 < p.y) p.y = c.S1.y1;
        Pt(run, p);
-     }
-     , CELL { Pt(run, X(c)); }
-     , CELL { Pt(run, HpSegAtY(c.S1, c.V.y + c.w)); }
-     , CELL {
-       if (c.bend == 1)
-         Pt(run, X(c));
-       else if (c.bend == 2)
-         Arc(run, c, c.t);
-     }
-     , CELL { Arc(run, c, 90 - c.sIn); }
-     , CELL { Arc(run, c, c.t); }
-     }
-     , {CELL{Arc(run, c, 90);
-     }
-     , CELL { Arc(run, c, 90 + c.sOut); }
-     , CELL { Arc(run, c, 180); }
-     , CELL {
+     },
+     CELL { Pt(run, X(c)); }, CELL { Pt(run, HpSegAtY(c.S1, c.V.y + c.w)); },
+     CELL {
+       if (c.bend == 1) Pt(run, X(c));
+       else if (c.bend == 2) Arc(run, c, c.t);
+     },
+     CELL { Arc(run, c, 90 - c.sIn); }, CELL { Arc(run, c, c.t); }},
+    {CELL { Arc(run, c, 90); }, CELL { Arc(run, c, 90 + c.sOut); }, CELL { Arc(run, c, 180); },
+     CELL {
        HpPoint p = HpSegAtX(c.S2, c.V.x - c.w);
        Pt(run, c.V.x - c.w < c.S2.x2 ? End2(c) : p);
-     }
-     , CELL { Pt(run, {c.V.x - c.w, c.V.y + c.w}); }
-     , CELL { Pt(run, HpSegAtX(c.S2, c.V.x - c.w)); }
-     , NONE, CELL { Arc(run, c, 90 - c.sOut); }
-     }
-     , {CELL{Arc(run, c, c.sIn);
-     }
-     , CELL { Arc(run, c, c.t); }
-     , CELL { Arc(run, c, 90 + c.sIn); }
-     , CELL {
-       if (c.bend == 0)
-         Arc(run, c, 180);
-       else if (c.bend == 2)
-         Arc(run, c, c.t);
+     },
+     CELL { Pt(run, {c.V.x - c.w, c.V.y + c.w}); }, CELL { Pt(run, HpSegAtX(c.S2, c.V.x - c.w)); }, NONE,
+     CELL { Arc(run, c, 90 - c.sOut); }},
+    {CELL { Arc(run, c, c.sIn); }, CELL { Arc(run, c, c.t); }, CELL { Arc(run, c, 90 + c.sIn); },
+     CELL {
+       if (c.bend == 0) Arc(run, c, 180);
+       else if (c.bend == 2) Arc(run, c, c.t);
        else {
          HpPoint p = X(c);
          Pt(run, c.S1.y1 < p.y ? End2(c) : p);
        }
-     }
-     , CELL {
+     },
+     CELL {
        HpPoint p = HpSegAtY(c.S1, c.V.y + c.w);
        if (p.x < c.S1.x1) p.x = c.S1.x1;
        Pt(run, p);
-     }
-     , CELL { Pt(run, X(c)); }
-     , CELL { Pt(run, HpSegAtX(c.S1, c.V.x - c.w)); }
-     , CELL {
-       if (c.bend == 1)
-         Arc(run, c, c.t);
-       else if (c.bend == 2)
-         Pt(run, X(c));
-     }
-     }
-     ,
+     },
+     CELL { Pt(run, X(c)); }, CELL { Pt(run, HpSegAtX(c.S1, c.V.x - c.w)); },
+     CELL {
+       if (c.bend == 1) Arc(run, c, c.t);
+       else if (c.bend == 2) Pt(run, X(c));
+     }},
 };
 
 // Square pen, in the same order.
-const Cell kSquare[8][8] = {{NONE, CELL{C(run, c, 1);
-}
-, CELL { C(run, c, 1); }
-, CELL { C(run, c, 1), C(run, c, 2); }
-, CELL { C(run, c, 1), C(run, c, 2); }
-, CELL {
-  if (c.V.y - c.w < c.B.y + c.w)
-    Pt(run, {c.B.x - c.w, c.V.y - c.w});
-  else
-    Pt(run, HpSegAtY(Out(run, c, 3), c.V.y));
-}
-, CELL { C(run, c, 4); }
-, CELL { C(run, c, 4); }
-}
-, {CELL{C(run, c, 1);
-}
-, CELL {
-  if (c.bend != 0) C(run, c, 1);
-}
-, CELL { C(run, c, 1); }
-, CELL { C(run, c, 1), C(run, c, 2); }
-, CELL { C(run, c, 1), C(run, c, 2); }
-, CELL {
-  if (c.bend != 2) {
-    C(run, c, 1), C(run, c, 2), C(run, c, 3);
-    return;
-  }
-  HpPoint p = HpLineCross(In(run, c, 1), Out(run, c, 3));
-  Pt(run, p.y < c.B.y + c.w ? HpSegAtX(Out(run, c, 3), c.V.x + c.w) : p);
-}
-, CELL {
-  HpPoint p = HpSegAtX(In(run, c, 1), c.V.x - c.w);
-  if (p.x < c.A.x + c.w) p.y = c.A.y - c.w;
-  Pt(run, p);
-}
-, CELL {
-  HpPoint p = HpLineCross(In(run, c, 1), Out(run, c, 4));
-  Pt(run, c.B.x - c.w < p.x ? HpSegAtY(In(run, c, 1), c.B.y - c.w) : p);
-}
-}
-, {CELL{C(run, c, 1);
-}
-, CELL { C(run, c, 1); }
-, NONE, CELL { C(run, c, 2); }
-, CELL { C(run, c, 2); }
-, CELL { C(run, c, 2), C(run, c, 3); }
-, CELL { C(run, c, 2), C(run, c, 3); }
-, CELL {
-  HpPoint p = HpSegAtX(Out(run, c, 4), c.V.x + c.w);
-  if (p.y < c.B.y - c.w) p.y = c.B.y - c.w;
-  Pt(run, p);
-}
-}
-, {CELL{HpPoint p = HpSegAtY(In(run, c, 2), c.V.y - c.w);
-Pt(run, c.A.x + c.w < p.x ? HpPoint{c.A.x + c.w, c.V.y - c.w} : p);
-     }
-     , CELL { Pt(run, HpLineCross(In(run, c, 2), Out(run, c, 1))); }
-     , CELL { C(run, c, 2); }
-     , CELL {
+const Cell kSquare[8][8] = {
+    {NONE, CELL { C(run, c, 1); }, CELL { C(run, c, 1); }, CELL { C(run, c, 1), C(run, c, 2); }, CELL { C(run, c, 1), C(run, c, 2); },
+     CELL {
+       if (c.V.y - c.w < c.B.y + c.w) Pt(run, {c.B.x - c.w, c.V.y - c.w});
+       else Pt(run, HpSegAtY(Out(run, c, 3), c.V.y));
+     },
+     CELL { C(run, c, 4); }, CELL { C(run, c, 4); }},
+    {CELL { C(run, c, 1); },
+     CELL {
+       if (c.bend != 0) C(run, c, 1);
+     },
+     CELL { C(run, c, 1); }, CELL { C(run, c, 1), C(run, c, 2); }, CELL { C(run, c, 1), C(run, c, 2); },
+     CELL {
+       if (c.bend != 2) {
+         C(run, c, 1), C(run, c, 2), C(run, c, 3);
+         return;
+       }
+       HpPoint p = HpLineCross(In(run, c, 1), Out(run, c, 3));
+       Pt(run, p.y < c.B.y + c.w ? HpSegAtX(Out(run, c, 3), c.V.x + c.w) : p);
+     },
+     CELL {
+       HpPoint p = HpSegAtX(In(run, c, 1), c.V.x - c.w);
+       if (p.x < c.A.x + c.w) p.y = c.A.y - c.w;
+       Pt(run, p);
+     },
+     CELL {
+       HpPoint p = HpLineCross(In(run, c, 1), Out(run, c, 4));
+       Pt(run, c.B.x - c.w < p.x ? HpSegAtY(In(run, c, 1), c.B.y - c.w) : p);
+     }},
+    {CELL { C(run, c, 1); }, CELL { C(run, c, 1); }, NONE, CELL { C(run, c, 2); }, CELL { C(run, c, 2); },
+     CELL { C(run, c, 2), C(run, c, 3); }, CELL { C(run, c, 2), C(run, c, 3); },
+     CELL {
+       HpPoint p = HpSegAtX(Out(run, c, 4), c.V.x + c.w);
+       if (p.y < c.B.y - c.w) p.y = c.B.y - c.w;
+       Pt(run, p);
+     }},
+    {CELL {
+       HpPoint p = HpSegAtY(In(run, c, 2), c.V.y - c.w);
+       Pt(run, c.A.x + c.w < p.x ? HpPoint{c.A.x + c.w, c.V.y - c.w} : p);
+     },
+     CELL { Pt(run, HpLineCross(In(run, c, 2), Out(run, c, 1))); }, CELL { C(run, c, 2); },
+     CELL {
        if (c.bend != 0) C(run, c, 2);
-     }
-     , CELL { C(run, c, 2); }
-     , CELL { C(run, c, 2), C(run, c, 3); }
-     , CELL { C(run, c, 2), C(run, c, 3); }
-     , CELL {
-       if (c.bend == 1)
-         Pt(run, HpLineCross(In(run, c, 2), Out(run, c, 4)));
-       else if (c.bend == 2)
-         C(run, c, 2), C(run, c, 3);
-     }
-     }
-     , {CELL{C(run, c, 3), C(run, c, 4);
-     }
-     , CELL { Pt(run, HpSegAtY(Out(run, c, 1), c.V.y + c.w)); }
-     , CELL { C(run, c, 2); }
-     , CELL { C(run, c, 2); }
-     , NONE, CELL { C(run, c, 3); }
-     , CELL { C(run, c, 3); }
-     , CELL { C(run, c, 3), C(run, c, 4); }
-     }
-     , {CELL{C(run, c, 3), C(run, c, 4);
-     }
-     , CELL {
-       if (c.bend == 2)
-         Pt(run, HpLineCross(In(run, c, 3), Out(run, c, 1)));
-       else
-         C(run, c, 3), C(run, c, 4), C(run, c, 1);
-     }
-     , CELL { Pt(run, HpSegAtX(In(run, c, 3), c.V.x + c.w)); }
-     , CELL { Pt(run, HpLineCross(In(run, c, 3), Out(run, c, 2))); }
-     , CELL { C(run, c, 3); }
-     , CELL {
+     },
+     CELL { C(run, c, 2); }, CELL { C(run, c, 2), C(run, c, 3); }, CELL { C(run, c, 2), C(run, c, 3); },
+     CELL {
+       if (c.bend == 1) Pt(run, HpLineCross(In(run, c, 2), Out(run, c, 4)));
+       else if (c.bend == 2) C(run, c, 2), C(run, c, 3);
+     }},
+    {CELL { C(run, c, 3), C(run, c, 4); }, CELL { Pt(run, HpSegAtY(Out(run, c, 1), c.V.y + c.w)); }, CELL { C(run, c, 2); },
+     CELL { C(run, c, 2); }, NONE, CELL { C(run, c, 3); }, CELL { C(run, c, 3); }, CELL { C(run, c, 3), C(run, c, 4); }},
+    {CELL { C(run, c, 3), C(run, c, 4); },
+     CELL {
+       if (c.bend == 2) Pt(run, HpLineCross(In(run, c, 3), Out(run, c, 1)));
+       else C(run, c, 3), C(run, c, 4), C(run, c, 1);
+     },
+     CELL { Pt(run, HpSegAtX(In(run, c, 3), c.V.x + c.w)); }, CELL { Pt(run, HpLineCross(In(run, c, 3), Out(run, c, 2))); },
+     CELL { C(run, c, 3); },
+     CELL {
        if (c.bend != 0) C(run, c, 3);
-     }
-     , CELL { C(run, c, 3); }
-     , CELL { C(run, c, 3), C(run, c, 4); }
-     }
-     , {CELL{C(run, c, 4);
-     }
-     , CELL { C(run, c, 4), C(run, c, 1); }
-     , CELL { C(run, c, 4), C(run, c, 1); }
-     , CELL { Pt(run, HpSegAtX(Out(run, c, 4), c.V.x - c.w)); }
-     , CELL { C(run, c, 3); }
-     , CELL { C(run, c, 3); }
-     , NONE, CELL { C(run, c, 4); }
-     }
-     , {CELL{C(run, c, 4);
-     }
-     , CELL { C(run, c, 4), C(run, c, 1); }
-     , CELL { C(run, c, 4), C(run, c, 1); }
-     , CELL {
-       if (c.bend == 1)
-         Pt(run, HpLineCross(In(run, c, 4), Out(run, c, 2)));
-       else if (c.bend == 2)
-         C(run, c, 4), C(run, c, 1), C(run, c, 2);
-     }
-     , CELL { Pt(run, HpSegAtY(In(run, c, 4), c.V.y + c.w)); }
-     , CELL { Pt(run, HpLineCross(In(run, c, 4), Out(run, c, 3))); }
-     , CELL { C(run, c, 4); }
-     , CELL {
+     },
+     CELL { C(run, c, 3); }, CELL { C(run, c, 3), C(run, c, 4); }},
+    {CELL { C(run, c, 4); }, CELL { C(run, c, 4), C(run, c, 1); }, CELL { C(run, c, 4), C(run, c, 1); },
+     CELL { Pt(run, HpSegAtX(Out(run, c, 4), c.V.x - c.w)); }, CELL { C(run, c, 3); }, CELL { C(run, c, 3); }, NONE,
+     CELL { C(run, c, 4); }},
+    {CELL { C(run, c, 4); }, CELL { C(run, c, 4), C(run, c, 1); }, CELL { C(run, c, 4), C(run, c, 1); },
+     CELL {
+       if (c.bend == 1) Pt(run, HpLineCross(In(run, c, 4), Out(run, c, 2)));
+       else if (c.bend == 2) C(run, c, 4), C(run, c, 1), C(run, c, 2);
+     },
+     CELL { Pt(run, HpSegAtY(In(run, c, 4), c.V.y + c.w)); }, CELL { Pt(run, HpLineCross(In(run, c, 4), Out(run, c, 3))); },
+     CELL { C(run, c, 4); },
+     CELL {
        if (c.bend != 0) C(run, c, 4);
-     }
-     }
-     ,
+     }},
 };
 
 #undef CELL
