@@ -328,26 +328,30 @@ int HpOutPlanes(HpRunState& run, PlotParam* p, PlotCountTbl* counts) {
                  {HpPlanesSingle, HpPlanesPart}, false);
 }
 
-int HpOutLines(HpRunState& run, PlotParam* p, PlotCountTbl* counts) {
+namespace {
+
+// The line (kLines) or arc pass: the figure, signal and part pens, then the
+// steps; the signal lists are made for the pass and freed after it.
+template <bool kLines>
+int FigurePass(HpRunState& run, PlotParam* p, PlotCountTbl* counts, std::initializer_list<HpDrawStep> steps) {
   HpSignalListsFree(run);
   const int ok = RunPass(run, p, counts,
-                         {[](HpRunState& run, PlotParam* q) { return FigurePens(run, q, true, false); },
-                          [](HpRunState& run, PlotParam* q) { return SignalPens(run, q, true); },
-                          [](HpRunState& run, PlotParam* q) { return FigurePens(run, q, true, true); }},
-                         {HpLineTapersFig, HpLinesFig, HpLineTapersSig, HpLinesSig, HpLinesPart}, true);
+                         {[](HpRunState& r, PlotParam* q) { return FigurePens(r, q, kLines, false); },
+                          [](HpRunState& r, PlotParam* q) { return SignalPens(r, q, kLines); },
+                          [](HpRunState& r, PlotParam* q) { return FigurePens(r, q, kLines, true); }},
+                         steps, true);
   HpSignalListsFree(run);
   return ok;
 }
 
+}  // namespace
+
+int HpOutLines(HpRunState& run, PlotParam* p, PlotCountTbl* counts) {
+  return FigurePass<true>(run, p, counts, {HpLineTapersFig, HpLinesFig, HpLineTapersSig, HpLinesSig, HpLinesPart});
+}
+
 int HpOutArcs(HpRunState& run, PlotParam* p, PlotCountTbl* counts) {
-  HpSignalListsFree(run);
-  const int ok = RunPass(run, p, counts,
-                         {[](HpRunState& run, PlotParam* q) { return FigurePens(run, q, false, false); },
-                          [](HpRunState& run, PlotParam* q) { return SignalPens(run, q, false); },
-                          [](HpRunState& run, PlotParam* q) { return FigurePens(run, q, false, true); }},
-                         {HpArcTapersFig, HpArcsFig, HpArcTapersSig, HpArcsSig, HpArcsPart}, true);
-  HpSignalListsFree(run);
-  return ok;
+  return FigurePass<false>(run, p, counts, {HpArcTapersFig, HpArcsFig, HpArcTapersSig, HpArcsSig, HpArcsPart});
 }
 
 int HpOutTexts(HpRunState& run, PlotParam* p, PlotCountTbl* counts) {
