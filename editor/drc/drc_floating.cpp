@@ -177,7 +177,7 @@ bool PadWidth(const Check& c, const QNViaTblRec* row, int32_t* x, int32_t* y) {
     if (type != kLevDataTypeRouting && type != kLevDataTypeRouting2) continue;
     const int32_t aperture = TVT_Get_AptNo_Level(nullptr, row, level);
     if (aperture <= 0) continue;
-    const TszTblRec* a = TSZ_Get_TszTblRec(TSZ_Get_TszClass(), aperture);
+    const TszTblRec* a = TSZ_Get_TszTblRec(TSZ_Of(c.ctx), aperture);
     *x = a ? a->outX : 0;
     *y = a ? a->outY : 0;
     return true;

@@ -439,10 +439,10 @@ bool ViaLayers(const HatchRun& r, int16_t level, int16_t layer, int16_t* a, int1
 
 // Line widths and shape codes from the line table; the widest line item or
 // part line, 50000 when all are 0.
-void LineWidths() {
+void LineWidths(DDMContext* ctx) {
   DrcShapeTables& t = Shapes();
-  void* lines = TLL_Get_TllClass();
-  DataPH* sizes = TSZ_Get_TszClass();
+  void* lines = TLL_Of(ctx);
+  DataPH* sizes = TSZ_Of(ctx);
   int32_t widest = 0;
   for (int32_t i = 0; i < t.lineItems.count; ++i) {
     DRCLA& item = t.lineItems[i];
@@ -486,7 +486,7 @@ LayerEnd HatchLayer(HatchRun& r, int16_t level, int16_t layer) {
   for (int16_t lv : levels) DrcZLinConv_Lin2(r.ctx, r.view, r.figureLineWarning, lv, &t.lineItems, r.report);
   t.figureLineCount = t.lineItems.count;
   for (int16_t lv : levels) DrcSLinConv_Lin(r.ctx, lv, &t.lineItems);
-  LineWidths();
+  LineWidths(r.ctx);
   DrcErr_ResetLevelList();
   const int checked = DrcHatch_CheckLayer(r.ctx, r.view, layer, a, r.report);
   if (checked == 0) return r.Phase(kDrcPhaseCancelled), LayerEnd::kCancelled;
@@ -632,7 +632,7 @@ int DrcHatch_Run(plat::Hwnd view, const DRCParam* param, int32_t* errorTotal, Pr
   DrcRunState& st = DrcRun_State();
   st.progress = window;
   r.ctx = DDM_Open(ENGENV_WorkStore());
-  r.levels = TLV_Get_TlvClass();
+  r.levels = TLV_Of(r.ctx);
   r.n = r.levels ? drcLevelsInUse(r.levels) : 0;
   DrcConv_Run().figPlaneOffset = SYS_GetFigPlaneMethod_Offset(r.ctx);
   r.Phase(kDrcPhaseHatchStart);

@@ -113,7 +113,7 @@ void AnnounceGroups(Run& r) {
   r.groups = 0;
   for (uint32_t f : kGroupFlags)
     if (r.Flags() & f) ++r.groups;
-  ProgressPort* port = DrcRun_State().progress;
+  ProgressPort* port = r.Window();
   DrcProgress_Send(port, 4, 0, 0);
   for (int i = 0; i < 5; ++i)
     if (r.Flags() & kGroupFlags[i]) DrcProgress_Send(port, 3, i, r.groups);
@@ -121,7 +121,7 @@ void AnnounceGroups(Run& r) {
 
 // Start steps 7-15 (the progress window is open from here on).
 void StartGroups(Run& r) {
-  DrcRunState& st = DrcRun_State();
+  DrcRunState& st = *r.state;
   st.progress = g_ui->start(SHELL_Port().MainWindow(), EDT_LoadString(EDS_DRC_PROGRESS_NAME), 1);
   Phase(r, kDrcPhaseStart);
   const std::string option =
@@ -258,9 +258,9 @@ void EndMessages(const Run& r) {
   if (r.definedVia == 2) Box(r.view, EDS_DRC_DEFVIA_UPDATED, EDS_DRC_CAPTION, plat::MB_OK);
 }
 
-void CloseWindow() {
+void CloseWindow(Run& r) {
   g_ui->end();
-  DrcRun_State().progress = nullptr;
+  r.state->progress = nullptr;
 }
 
 // After phase 16 or 17: the layer's tables go, the window closes; no error
@@ -270,7 +270,7 @@ void FatalStop(Run& r) {
   FreeSigVias(r);
   g_marks.clear();
   DrcErr_ResetArray();
-  CloseWindow();
+  CloseWindow(r);
   if (r.fillResult) Box(r.view, EDS_DRC_CROSS_FILLS, EDS_DRC_WARN_CAPTION, plat::MB_OK);
 }
 
@@ -318,10 +318,11 @@ int32_t DrcRun_Execute(plat::Hwnd view, const DRCParam* param, int32_t* errorTot
   if (!DrcFile_Create(view, &report, r.Report())) return 0;
   DrcFile_Close(view, report);
 
-  const DrcRunScope runState;  // the run's state, dropped when it returns
+  DrcRunScope runState;  // the run's state, dropped when it returns
+  r.state = &runState.State();
   const DrcFillOffsetsRun offsets;  // each fill shrunk once for the whole run
   r.ctx = DDM_Open(ENGENV_WorkStore());
-  r.levels = TLV_Get_TlvClass();
+  r.levels = TLV_Of(r.ctx);
   r.n = r.levels ? drcLevelsInUse(r.levels) : 0;
   DrcConv_Run().figPlaneOffset = SYS_GetFigPlaneMethod_Offset(r.ctx);
   g_reportState = DrcReportState{};
@@ -341,7 +342,7 @@ int32_t DrcRun_Execute(plat::Hwnd view, const DRCParam* param, int32_t* errorTot
   if (end == GroupEnd::kFailed) {
     FreeSigVias(r);
     DrcErr_ResetArray();
-    CloseWindow();
+    CloseWindow(r);
     DDM_Close(r.ctx);
     return 0;
   }
@@ -356,7 +357,7 @@ int32_t DrcRun_Execute(plat::Hwnd view, const DRCParam* param, int32_t* errorTot
   DrcErr_ResetArray();
   FinishRun(r, aborted);
   DDM_Close(r.ctx);
-  CloseWindow();
+  CloseWindow(r);
   // A clean run may have changed the wiring into signal lines: a solid
   // figure display shows it only after a full repaint.
   const EnvironTable* env = ENV_Of(DDM_SessionContext());
@@ -372,16 +373,14 @@ int32_t DrcRun_Execute(plat::Hwnd view, const DRCParam* param, int32_t* errorTot
 
 void DrcRun_InitLevelMarks(int32_t n) { g_marks.assign(static_cast<size_t>(n < 0 ? 1 : n + 1), 0); }
 
-void DrcRun_MarkLayerDone() {
-  DataPH* levels = TLV_Get_TlvClass();
+void DrcRun_MarkLayerDone(DataPH* levels) {
   if (!levels) return;
   const int16_t layer = TLV_Get_Layer(levels, DrcConv_Run().currentLevel);
   for (size_t k = 0; k < g_marks.size(); ++k)
     if (TLV_Get_Layer(levels, static_cast<int16_t>(k)) == layer) g_marks[k] = 1;
 }
 
-int32_t DrcRun_FindResistViaLayer(int16_t layer, int16_t level) {
-  DataPH* levels = TLV_Get_TlvClass();
+int32_t DrcRun_FindResistViaLayer(DataPH* levels, int16_t layer, int16_t level) {
   if (!levels) return 0;
   for (size_t k = static_cast<size_t>(level) + 1; k < g_marks.size(); ++k) {
     const auto lv = static_cast<int16_t>(k);

@@ -13,6 +13,7 @@
 
 #include "platform/msgbox.h"
 
+struct DataPH;
 struct DRCParam;
 class ProgressPort;
 
@@ -50,11 +51,12 @@ int32_t DrcRun_Execute(plat::Hwnd view, const DRCParam* param, int32_t* errorTot
 // ---- The run's small functions --------------------------------------------------
 // DrcLevelMarks: n + 1 marks, all clear.
 void DrcRun_InitLevelMarks(int32_t n);
-// Marks every level whose layer is the current level's layer.
-void DrcRun_MarkLayerDone();
+// Marks every level of the run's level table whose layer is the current
+// level's layer.
+void DrcRun_MarkLayerDone(DataPH* levels);
 // The via-layer index of the first level after 'level' that is DRC-on, not
 // marked, a resist level and on 'layer'; 0 when none.
-int32_t DrcRun_FindResistViaLayer(int16_t layer, int16_t level);
+int32_t DrcRun_FindResistViaLayer(DataPH* levels, int16_t layer, int16_t level);
 // Numbers every live pin as its own physical net (state 1 for a negative pin
 // number, else 2) and stores the number in the pin; sets the next new net
 // number above the pins' logical nets (at least 20000).

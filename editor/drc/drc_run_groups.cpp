@@ -43,8 +43,6 @@ constexpr uint32_t kItemNoArcReport = 0x20000 | 0x100000;
 
 using Filter = bool (*)(const Run&, int16_t);
 
-DrcShapeTables& Shapes() { return DrcRun_State().shapes; }
-ProgressPort* Window() { return DrcRun_State().progress; }
 
 bool SilkOrResist(const Run& r, int16_t k) {
   const int t = DataType(r, k);
@@ -85,15 +83,15 @@ GroupEnd ForEachLayer(Run& r, Filter f, int group, Body body) {
     if (Takes(r, lv, f) && !Marked(lv) && LayerOf(r, lv) != 0) layers.insert(LayerOf(r, lv));
   }
   const auto count = static_cast<intptr_t>(layers.size());
-  DrcProgress_Send(Window(), 5, group, r.groups);
+  DrcProgress_Send(r.Window(), 5, group, r.groups);
   for (int32_t k = 1; k <= r.n; ++k) {
     const auto lv = static_cast<int16_t>(k);
     if (!Takes(r, lv, f) || Marked(lv) || LayerOf(r, lv) == 0) continue;
     DrcConv_Run().currentLevel = lv;
-    DrcProgress_Send(Window(), 4, lv, count);
+    DrcProgress_Send(r.Window(), 4, lv, count);
     const GroupEnd end = body(lv, LayerOf(r, lv), LayerLevels(r, lv, f));
     DrcConv_Run().currentLevel = lv;
-    DrcRun_MarkLayerDone();
+    DrcRun_MarkLayerDone(r.levels);
     if (end != GroupEnd::kDone) return end;
   }
   return GroupEnd::kDone;
@@ -124,7 +122,7 @@ GroupEnd Stop(const Run& r, DrcPhase phase) {
 // The planes of the levels into the layer's plane list, one fill set a
 // level; false on a failure.
 bool Planes(const Run& r, const std::vector<int16_t>& levels, int clearNet) {
-  DrcShapeTables& t = Shapes();
+  DrcShapeTables& t = r.Shapes();
   for (int16_t lv : levels) {
     if (!DrcPZbConv_DrcPln(r.ctx, lv, clearNet)) return false;
     t.layerFills.push_back(std::move(t.levelFills));
@@ -135,10 +133,10 @@ bool Planes(const Run& r, const std::vector<int16_t>& levels, int clearNet) {
 
 // Every line item's width and shape code from its line row, its net none;
 // DrcMaxLineWidth the widest item or part line ('none' when all are 0).
-void LineWidths(int32_t none) {
-  DrcShapeTables& t = Shapes();
-  void* lines = TLL_Get_TllClass();
-  DataPH* sizes = TSZ_Get_TszClass();
+void LineWidths(const Run& r, int32_t none) {
+  DrcShapeTables& t = r.Shapes();
+  void* lines = TLL_Of(r.ctx);
+  DataPH* sizes = TSZ_Of(r.ctx);
   int32_t widest = 0;
   for (int32_t i = 0; i < t.lineItems.count; ++i) {
     DRCLA& item = t.lineItems[i];
@@ -156,7 +154,7 @@ void LineWidths(int32_t none) {
 // Figure lines (with tapers) then signal lines of the levels; false when the
 // figure-line conversion stopped.
 bool WiringLines(const Run& r, const std::vector<int16_t>& levels) {
-  DrcShapeTables& t = Shapes();
+  DrcShapeTables& t = r.Shapes();
   t.lineItems.Clear();
   t.taperShapes.Clear();
   for (int16_t lv : levels)
@@ -180,7 +178,7 @@ bool ReportLine(const Run& r, int format, Args... args) {
 
 // The arcs of wired lines that ended in a net cannot become signal lines.
 bool ArcReport(Run& r) {
-  const DrcShapeTables& t = Shapes();
+  const DrcShapeTables& t = r.Shapes();
   for (int32_t i = 0; i < t.lineItems.count; ++i) {
     const DRCLA& it = t.lineItems[i];
     if (!(it.flags & kDrclaFlagArc) || (it.flags & kItemNoArcReport) || it.net == -1) continue;
@@ -195,7 +193,7 @@ bool ArcReport(Run& r) {
 GroupEnd WiringLayer(Run& r, int16_t level, int16_t layer, const std::vector<int16_t>& levels) {
   int16_t a = 0, b = 0;
   if (!WiringVias(r, level, layer, &a, &b)) return GroupEnd::kDone;
-  DrcShapeTables& t = Shapes();
+  DrcShapeTables& t = r.Shapes();
   Phase(r, kDrcPhaseFills, layer);
   if (!Planes(r, levels, 1)) return Stop(r, kDrcPhaseBadFill);
   Phase(r, kDrcPhaseParts, layer);
@@ -203,10 +201,10 @@ GroupEnd WiringLayer(Run& r, int16_t level, int16_t layer, const std::vector<int
   Phase(r, kDrcPhaseVias, layer);
   DrcFlashConv_Via(r.ctx, r.view, a, b, r.sigVias);
   if (!WiringLines(r, levels)) return Stop(r, kDrcPhaseBadFill);
-  LineWidths(100000);
+  LineWidths(r, 100000);
   DrcErr_ResetLevelList();
-  if (!DrcPass_Wiring(r.ctx, Window(), 0, layer, a, r.Report())) return Stop(r, kDrcPhaseCancelled);
-  DrcRun_MarkLayerDone();
+  if (!DrcPass_Wiring(r.ctx, r.Window(), 0, layer, a, r.Report())) return Stop(r, kDrcPhaseCancelled);
+  DrcRun_MarkLayerDone(r.levels);
   Phase(r, kDrcPhaseLevelErrors, layer);
   const bool full = DrcErr_CollectLevel(r.view) != 0;
   if (r.NetCompare() && !ArcReport(r)) return GroupEnd::kFailed;
@@ -218,9 +216,9 @@ GroupEnd WiringLayer(Run& r, int16_t level, int16_t layer, const std::vector<int
 
 GroupEnd SilkLayer(Run& r, int16_t level, int16_t layer, const std::vector<int16_t>& levels) {
   const int16_t a = DataType(r, level) == kTypeResist ? ViaIndex(r, level)
-                                                       : static_cast<int16_t>(DrcRun_FindResistViaLayer(layer, level));
+                                                       : static_cast<int16_t>(DrcRun_FindResistViaLayer(r.levels, layer, level));
   if (a == 0) return ViaLayerBox(), GroupEnd::kDone;
-  DrcShapeTables& t = Shapes();
+  DrcShapeTables& t = r.Shapes();
   std::vector<int16_t> silk, resist;
   for (int16_t lv : levels) (DataType(r, lv) == kTypeSilk ? silk : resist).push_back(lv);
   DrcSilk_SetLevels(std::move(silk), std::move(resist));
@@ -243,13 +241,13 @@ GroupEnd SilkLayer(Run& r, int16_t level, int16_t layer, const std::vector<int16
     if (!DrcZLinConv_Lin(r.ctx, lv, &t.lineItems, 0, 0)) return Stop(r, kDrcPhaseBadFill);
   // Silk and resist levels have no signal lines: every item is a figure line.
   t.figureLineCount = t.lineItems.count;
-  LineWidths(50000);
+  LineWidths(r, 50000);
   DrcErr_ResetLevelList();
-  if (!DrcPass_SilkResist(r.ctx, Window(), 0, layer, a, r.Report()) ||
-      !DrcPass_SilkText(r.ctx, Window(), 0, layer, a, r.Report()) ||
-      !DrcPass_SilkSilk(r.ctx, Window(), 0, layer, a, r.Report()))
+  if (!DrcPass_SilkResist(r.ctx, r.Window(), 0, layer, a, r.Report()) ||
+      !DrcPass_SilkText(r.ctx, r.Window(), 0, layer, a, r.Report()) ||
+      !DrcPass_SilkSilk(r.ctx, r.Window(), 0, layer, a, r.Report()))
     return Stop(r, kDrcPhaseCancelled);
-  DrcRun_MarkLayerDone();
+  DrcRun_MarkLayerDone(r.levels);
   Phase(r, kDrcPhaseLevelErrors, layer);
   const bool full = DrcErr_CollectLevel(r.view) != 0;
   FreeLayer();
@@ -277,7 +275,7 @@ bool AreaLevel(const Run& r, int16_t k) {
 
 // The layer's part outlines; kFailed when a report line could not be written.
 GroupEnd PartOutlines(Run& r, int16_t layer) {
-  DrcShapeTables& t = Shapes();
+  DrcShapeTables& t = r.Shapes();
   bool failed = false;
   drc_conv::ForEachPart([&](DataPH* page, const SymbolRec& part) {
     const int32_t index = DrcShapes_PartIndex(&t, page->pageNo);
@@ -300,7 +298,7 @@ GroupEnd HeightLevel(Run& r, int16_t level) {
   if (clearance == -1) return GroupEnd::kDone;
   DrcErr_ResetLevelList();
   DrcConv_Run().currentLevel = level;
-  DrcShapeTables& t = Shapes();
+  DrcShapeTables& t = r.Shapes();
   if (!DrcPZbConv_DrcPln(r.ctx, level, 0)) return Stop(r, kDrcPhaseBadFill);
   const GroupEnd outlines = PartOutlines(r, LayerOf(r, level));
   if (outlines != GroupEnd::kDone) return outlines;
@@ -311,7 +309,7 @@ GroupEnd HeightLevel(Run& r, int16_t level) {
   DrcFillSet areas;
   areas.level = t.areaShapes.front().level;
   areas.pieces = t.areaShapes;
-  DrcPass_Height(r.ctx, Window(), 0, LayerOf(r, level), r.Report(), &t.levelFills, &areas, clearance);
+  DrcPass_Height(r.ctx, r.Window(), 0, LayerOf(r, level), r.Report(), &t.levelFills, &areas, clearance);
   FreeLayer();
   return DrcErr_CopyAll(r.view) ? GroupEnd::kAbort : GroupEnd::kDone;
 }
@@ -335,7 +333,7 @@ GroupEnd KeepOutLevel(Run& r, int16_t level) {
   const int16_t layer = LayerOf(r, level);
   const int16_t via = layer != 0 ? KeepOutVia(r, layer) : 0;
   DrcConv_Run().currentLevel = level;
-  DrcShapeTables& t = Shapes();
+  DrcShapeTables& t = r.Shapes();
   // A failed conversion leaves no keep-out set to test: it stops the run as
   // every other conversion failure does.
   if (!DrcKeepOutConv_Pln(r.ctx, level)) return Stop(r, kDrcPhaseBadFill);
@@ -351,9 +349,9 @@ GroupEnd KeepOutLevel(Run& r, int16_t level) {
   if (!Planes(r, conductors, 0)) return Stop(r, kDrcPhaseBadFill);
   DrcViaConv_KeepOut(r.ctx, layer, via, r.sigVias);
   if (!WiringLines(r, conductors)) return Stop(r, kDrcPhaseBadFill);
-  LineWidths(100000);
+  LineWidths(r, 100000);
   DrcConv_Run().currentLevel = level;
-  DrcPass_KeepOut(r.ctx, Window(), 0, layer, r.Report(), &t.keepOutFills, pad, line, fill, rule);
+  DrcPass_KeepOut(r.ctx, r.Window(), 0, layer, r.Report(), &t.keepOutFills, pad, line, fill, rule);
   FreeLayer();
   return DrcErr_CopyAll(r.view) ? GroupEnd::kAbort : GroupEnd::kDone;
 }
@@ -368,8 +366,8 @@ GroupEnd ContinuityLayer(Run& r, int16_t level, int16_t layer, const std::vector
   Phase(r, kDrcPhaseSignalVias);
   DrcViaConv_Continuity(r.ctx, r.view, a, b, r.sigVias);
   DrcErr_ResetLevelList();
-  if (!DrcPass_PlaneContinuity(r.ctx, Window(), 0, layer, a, r.Report())) return Stop(r, kDrcPhaseCancelled);
-  DrcRun_MarkLayerDone();
+  if (!DrcPass_PlaneContinuity(r.ctx, r.Window(), 0, layer, a, r.Report())) return Stop(r, kDrcPhaseCancelled);
+  DrcRun_MarkLayerDone(r.levels);
   FreeLayer();
   Phase(r, kDrcPhaseLevelErrors, layer);
   return DrcErr_CopyAll(r.view) ? GroupEnd::kAbort : GroupEnd::kDone;
@@ -403,7 +401,7 @@ GroupEnd Group_SilkResist(Run& r) {
 
 GroupEnd Group_Areas(Run& r) {
   *r.outlineError = 0;
-  DrcProgress_Send(Window(), 5, 3, r.groups);
+  DrcProgress_Send(r.Window(), 5, 3, r.groups);
   for (GroupEnd (*loop)(Run&, int16_t) : {&HeightLevel, &KeepOutLevel}) {
     for (int32_t k = 1; k <= r.n; ++k) {
       const auto lv = static_cast<int16_t>(k);

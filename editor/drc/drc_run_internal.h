@@ -8,6 +8,7 @@
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_store.h"
 #include "editor/drc/drc_log.h"
+#include "editor/drc/drc_state.h"
 #include "platform/msgbox.h"
 
 struct DRCParam;
@@ -23,6 +24,8 @@ enum class GroupEnd {
 };
 
 struct Run {
+  // The run's state, made by the driver's scope and handed to the groups.
+  DrcRunState* state = nullptr;
   DDMContext* ctx = nullptr;
   plat::Hwnd view = nullptr;
   const DRCParam* param = nullptr;
@@ -42,6 +45,8 @@ struct Run {
   uint32_t Flags() const;
   bool NetCompare() const;
   const char* Report() const { return report.c_str(); }
+  DrcShapeTables& Shapes() const { return state->shapes; }
+  ProgressPort* Window() const { return state->progress; }
 };
 
 // Level queries on the run's level table.

@@ -107,9 +107,9 @@ int GbDcodeAutoAssign(GbOutParam* param) {
   return 1;
 }
 
-int GbDcodeCheck(plat::Hwnd owner, GbOutParam* param) {
+int GbDcodeCheck(OutRunState& run, plat::Hwnd owner, GbOutParam* param) {
   GbApertureTbl* t = param->apertureTbl;
-  const char* eol = OutRun().outEol;
+  const char* eol = run.outEol;
   const int32_t n = t ? t->count : 0;
   GbApertureRow* rows = t ? t->rows : nullptr;
   bool written = true;
@@ -124,6 +124,7 @@ int GbDcodeCheck(plat::Hwnd owner, GbOutParam* param) {
     }
     if (k > 0)
       written = OutSummaryAppend(
+          run,
           OutFormat("ﾜｰﾆﾝｸﾞ:基準ｻｲｽﾞ表のDｺｰﾄﾞ[%d]に[%d]種類の異なるｻｲｽﾞまたは形状が設定されています%s", d, k + 1, eol),
           0);
   }
@@ -134,13 +135,14 @@ int GbDcodeCheck(plat::Hwnd owner, GbOutParam* param) {
   if (param->cur.autoDcode == 0) return 1;
 
   if (!GbDcodeAutoAssign(param)) {
-    OutSummaryAppend(OutFormat("自動設定するＤコードが最大値を超えたので処理中止します。%s", eol), 0);
+    OutSummaryAppend(run, OutFormat("自動設定するＤコードが最大値を超えたので処理中止します。%s", eol), 0);
     VIEW_MessageBox(owner, EDT_LoadString(EDS_GB_DCODE_OVER), EDT_LoadString(EDS_GB_CAP_ABORT),
                     plat::MB_OK | plat::MB_ICONERROR);
     return 0;
   }
-  if (!OutSummaryAppend(OutFormat("Ｄコード割り当て一覧（基準サイズ表個数  %ld 個）%s", static_cast<long>(n), eol), 0) ||
-      !OutSummaryAppend(OutFormat("[基準サイズ表Ｎｏ,ＤコードＮｏ]%s", eol), 0))
+  if (!OutSummaryAppend(run, OutFormat("Ｄコード割り当て一覧（基準サイズ表個数  %ld 個）%s", static_cast<long>(n), eol),
+                        0) ||
+      !OutSummaryAppend(run, OutFormat("[基準サイズ表Ｎｏ,ＤコードＮｏ]%s", eol), 0))
     return 0;
   std::string line;
   int pairs = 0;
@@ -150,16 +152,15 @@ int GbDcodeCheck(plat::Hwnd owner, GbOutParam* param) {
     std::snprintf(pair, sizeof pair, "[%d,%d]", static_cast<int>(i), std::abs(static_cast<int>(rows[i].dcode)));
     line += pair;
     if (++pairs % 7 == 0) {
-      if (!OutSummaryAppend(line + eol, 0)) return 0;
+      if (!OutSummaryAppend(run, line + eol, 0)) return 0;
       line.clear();
     }
   }
-  if (!line.empty() && !OutSummaryAppend(line + eol, 0)) return 0;
-  return OutSummaryAppend(eol, 0);
+  if (!line.empty() && !OutSummaryAppend(run, line + eol, 0)) return 0;
+  return OutSummaryAppend(run, eol, 0);
 }
 
-int32_t GbDcodeUse_Add(GbDcodeUse* use, int32_t apertureRow, int holeKind, int16_t key) {
-  const int16_t d = OutRun().gbCurDcode;
+int32_t GbDcodeUse_Add(GbDcodeUse* use, int16_t d, int32_t apertureRow, int holeKind, int16_t key) {
   for (int32_t i = 0; i <= use->last; ++i) {
     GbDcodeUseRow& r = use->rows[static_cast<size_t>(i)];
     if (r.dcode == d && r.aptRow == apertureRow && r.key == key) return ++r.count;

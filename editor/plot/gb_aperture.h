@@ -13,6 +13,8 @@
 #include "dialogs/options/gb_out_param.h"
 #include "platform/msgbox.h"
 
+struct OutRunState;
+
 // One counted use: a D-code (negative for an automatic one) with the aperture
 // row, the key its element writer chose and the hole kinds seen.
 struct GbDcodeUseRow {
@@ -49,10 +51,10 @@ GbApertureTbl* GbApertureTblNew(DDMContext* ctx);
 // The D-code of the first row holding the aperture number; 0 when none.
 int16_t GbApt_GetDcode(int32_t apertureNumber, const GbApertureTbl* table);
 // Checks the D-codes and assigns the automatic ones: 1 to go on, 0 to stop.
-int GbDcodeCheck(plat::Hwnd owner, GbOutParam* param);
+int GbDcodeCheck(OutRunState& run, plat::Hwnd owner, GbOutParam* param);
 // 1, or 0 when the numbers ran past 9999.
 int GbDcodeAutoAssign(GbOutParam* param);
-// Counts one use of the run's current D-code; the row's new count.
-int32_t GbDcodeUse_Add(GbDcodeUse* use, int32_t apertureRow, int holeKind, int16_t key);
+// Counts one use of the D-code; the row's new count.
+int32_t GbDcodeUse_Add(GbDcodeUse* use, int16_t dcode, int32_t apertureRow, int holeKind, int16_t key);
 // The rows in use ordered by their signed D-code (stable).
 void GbDcodeUse_Sort(GbDcodeUse* use);

@@ -25,41 +25,40 @@
 #include "editor/plot/gb_passes.h"
 #include "editor/plot/out_run_state.h"
 
-void GbArcPoint(const GbOutSet* s, int32_t* x, int32_t* y) {
-  const OutRunState& r = OutRun();
+void GbArcPoint(const OutRunState& r, const GbOutSet* s, int32_t* x, int32_t* y) {
   *x -= r.gbRepeatOriginX;
   *y -= r.gbRepeatOriginY;
   GbMirror(s->mirror, x, y);
   GbRotate(s->rotation, x, y);
-  GbOffset(x, y);
+  GbOffset(r, x, y);
   GbScale(s->scale, s->fileFormat, x, y);
   *x = GbRoundDigits(s->decDigits, GbToInch(s->unit, *x));
   *y = GbRoundDigits(s->decDigits, GbToInch(s->unit, *y));
 }
 
 int GbOutArc(const GbWriter& w, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t cx, int32_t cy) {
-  OutRunState& r = OutRun();
+  OutRunState& r = *w.run;
   const GbOutSet* s = &w.p->cur;
   const double noteX = (sx - r.gbRepeatOriginX) / kUnitsPerMm, noteY = (sy - r.gbRepeatOriginY) / kUnitsPerMm;
   const bool fullCircle = sx == ex && sy == ey;
   const int32_t designSx = sx, designSy = sy;
-  GbArcPoint(s, &sx, &sy);
-  GbArcPoint(s, &ex, &ey);
-  GbArcPoint(s, &cx, &cy);
+  GbArcPoint(r, s, &sx, &sy);
+  GbArcPoint(r, s, &ex, &ey);
+  GbArcPoint(r, s, &cx, &cy);
   OutArcFitEnds(cx, cy, &sx, &sy, &ex, &ey);
   const int32_t i = cx - sx, j = cy - sy;
 
   int32_t x = sx, y = sy;
   if (s->coordMode == 1) x -= r.gbLastX, y -= r.gbLastY;
   std::string xText, yText;
-  if (!GbFormatNumber(s, x, &xText) || !GbFormatNumber(s, y, &yText)) return 0;
-  GbOmitXY(s, x, y, &xText, &yText);
+  if (!GbFormatNumber(r, s, x, &xText) || !GbFormatNumber(r, s, y, &yText)) return 0;
+  GbOmitXY(r, s, x, y, &xText, &yText);
   r.gbLastX = sx, r.gbLastY = sy;
-  if (!GbWriteText(w.h, w.owner, s, GbBuildCodeText(w.StrokeStart(), w.codes->eob, xText, yText))) return 0;
+  if (!GbWriteText(r, w.h, w.owner, s, GbBuildCodeText(w.StrokeStart(), w.codes->eob, xText, yText))) return 0;
 
   if (!fullCircle && sx == ex && sy == ey) {
     if (!w.At(w.StrokeEnd(), designSx, designSy)) return 0;
-    OutSummaryAppend(OutFormat("長さゼロの円弧を直線に変換しました。[X %5f,Y %5f] %s", noteX, noteY, r.outEol), 0);
+    OutSummaryAppend(r, OutFormat("長さゼロの円弧を直線に変換しました。[X %5f,Y %5f] %s", noteX, noteY, r.outEol), 0);
     r.gbWarn |= 0x800;
     return 1;
   }
@@ -68,10 +67,10 @@ int GbOutArc(const GbWriter& w, int32_t sx, int32_t sy, int32_t ex, int32_t ey, 
   x = ex, y = ey;
   if (s->coordMode == 1) x -= r.gbLastX, y -= r.gbLastY;
   std::string iText, jText;
-  if (!GbFormatNumber(s, x, &xText) || !GbFormatNumber(s, y, &yText) || !GbFormatNumber(s, i, &iText) ||
-      !GbFormatNumber(s, j, &jText))
+  if (!GbFormatNumber(r, s, x, &xText) || !GbFormatNumber(r, s, y, &yText) || !GbFormatNumber(r, s, i, &iText) ||
+      !GbFormatNumber(r, s, j, &jText))
     return 0;
-  GbOmitXY(s, x, y, &xText, &yText);
+  GbOmitXY(r, s, x, y, &xText, &yText);
   r.gbLastX = ex, r.gbLastY = ey;
   std::string cmd = s->mirror == 1 || s->mirror == 2 ? "G02" : "G03";
   if (!xText.empty()) cmd += "X" + xText;
@@ -79,7 +78,7 @@ int GbOutArc(const GbWriter& w, int32_t sx, int32_t sy, int32_t ex, int32_t ey, 
   cmd += "I" + iText + "J" + jText;
   const std::string eob = w.codes->eob;
   cmd += w.codes->draw.eobBeforeD ? eob + "D02" + eob : "D01" + eob;
-  return GbWriteText(w.h, w.owner, s, cmd);
+  return GbWriteText(r, w.h, w.owner, s, cmd);
 }
 
 namespace {
@@ -114,11 +113,11 @@ int ArcOf(const GbWriter& w, const QNFigRec& r, const GbPart* part) {
 
 class ArcPass {
  public:
-  ArcPass(GbOutParam* p, DDMContext* ctx) : walk_(p, ctx, true) {}
+  ArcPass(OutRunState& run, GbOutParam* p, DDMContext* ctx) : walk_(run, p, ctx, true) {}
 
   bool Current(const DataPH* h, int32_t i, const QNFigRec& r) const {
     return !FigIsDeleted(r) && r.kind != kFigKindLine && walk_.Dcode(h, i) != 0 &&
-           walk_.Dcode(h, i) == OutRun().gbCurDcode;
+           walk_.Dcode(h, i) == walk_.run().gbCurDcode;
   }
   int Page(const GbWriter& w, DataPH* h, const GbPart* part) const {
     const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(h));
@@ -168,11 +167,11 @@ class ArcPass {
   int TapersSig(const GbWriter& w) const {
     if (!w.ctx) return 1;
     int ok = 1;
-    for (const int16_t level : GbOutputLevels(walk_.p()))
+    for (const int16_t level : GbOutputLevels(walk_.run(), walk_.p()))
       walk_.SignalStrings(level, [&](const void* string) {
         const auto* s = static_cast<const SigStringData*>(string);
         const int32_t apt = walk_.AptOfLine(s->lineNo);
-        if (!ok || walk_.DcodeOfLine(s->lineNo) != OutRun().gbCurDcode) return;
+        if (!ok || walk_.DcodeOfLine(s->lineNo) != walk_.run().gbCurDcode) return;
         for (int32_t d = 0; d < s->used && ok; ++d) {
           if (SigStringPoint(s, d)->kind != kSigPointLine) continue;
           DDMLHead* list = nullptr;
@@ -187,12 +186,12 @@ class ArcPass {
     return ok;
   }
   int Sig(const GbWriter& w) const {
-    for (const int16_t level : GbOutputLevels(walk_.p())) {
+    for (const int16_t level : GbOutputLevels(walk_.run(), walk_.p())) {
       DDMLHead* list = walk_.SignalList(level);
       for (int32_t i = 0, n = DDM_GetDDMLDataNum(list); i < n; ++i) {
         const QNFigRec& r = DDML_Records(list)[i].fig;
         const int32_t apt = walk_.AptOfLine(r.tableNo);
-        if (int32_t(r.status) < 0 || r.kind == kFigKindLine || walk_.DcodeOfLine(r.tableNo) != OutRun().gbCurDcode)
+        if (int32_t(r.status) < 0 || r.kind == kFigKindLine || walk_.DcodeOfLine(r.tableNo) != walk_.run().gbCurDcode)
           continue;
         if (!ArcOf(w, r, nullptr)) return 0;
         w.Use(apt, 6, 2);
@@ -206,6 +205,6 @@ class ArcPass {
 
 }  // namespace
 
-int GbOutArcs(GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use) {
-  return GbRunFigurePass<ArcPass>(4, p, codes, use, kArcs, true);
+int GbOutArcs(OutRunState& run, GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use) {
+  return GbRunFigurePass<ArcPass>(4, run, p, codes, use, kArcs, true);
 }

@@ -9,6 +9,6 @@
 
 // The transform of one design point for an arc command: the coordinate
 // transform without the incremental step.
-void GbArcPoint(const GbOutSet* cur, int32_t* x, int32_t* y);
+void GbArcPoint(const OutRunState& run, const GbOutSet* cur, int32_t* x, int32_t* y);
 // 1, or 0 when a number or the command could not be written.
 int GbOutArc(const GbWriter& w, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t cx, int32_t cy);

@@ -143,8 +143,7 @@ std::string GbBuildCodeText(const GbCodeTemplate& t, const char* eob, const std:
   return out;
 }
 
-void GbRepeat_Init(const GbOutSet* s) {
-  OutRunState& r = OutRun();
+void GbRepeat_Init(OutRunState& r, const GbOutSet* s) {
   const FmtXY origin = GRD_GetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0);
   r.gbGridOriginX = r.gbRepeatOriginX = origin.x;
   r.gbGridOriginY = r.gbRepeatOriginY = origin.y;
@@ -154,8 +153,7 @@ void GbRepeat_Init(const GbOutSet* s) {
   r.walkBack = 0;
 }
 
-int GbRepeat_Next(const GbOutSet* s) {
-  OutRunState& r = OutRun();
+int GbRepeat_Next(OutRunState& r, const GbOutSet* s) {
   r.panelColumn = static_cast<uint8_t>(r.panelColumn + 1);
   if (r.panelColumn > s->repeatCountX) {
     r.panelColumn = 0;
@@ -171,9 +169,9 @@ int GbRepeat_Next(const GbOutSet* s) {
   return 0;
 }
 
-int GbSelectDcode(OutHandle handle, plat::Hwnd owner, const GbOutSet* s, const GbApertureTemplate& a,
+int GbSelectDcode(OutRunState& run, OutHandle handle, plat::Hwnd owner, const GbOutSet* s, const GbApertureTemplate& a,
                   const char* eob) {
-  const int d = std::abs(static_cast<int>(OutRun().gbCurDcode));
+  const int d = std::abs(static_cast<int>(run.gbCurDcode));
   char dText[16];
   if (a.digits == 2) std::snprintf(dText, sizeof dText, "D%02d", d);
   else if (a.digits == 3) std::snprintf(dText, sizeof dText, "D%03d", d);
@@ -185,7 +183,7 @@ int GbSelectDcode(OutHandle handle, plat::Hwnd owner, const GbOutSet* s, const G
     else if (item == 2) text += a.parts[1];
     else if (item == kGbItemD) text += dText;
   }
-  return GbWriteText(handle, owner, s, text + eob);
+  return GbWriteText(run, handle, owner, s, text + eob);
 }
 
 void GbMirror(int16_t mirror, int32_t* x, int32_t* y) {
@@ -200,9 +198,9 @@ void GbRotate(int32_t rotation, int32_t* x, int32_t* y) {
   else if (rotation == 3) *x = oy, *y = -ox;
 }
 
-void GbOffset(int32_t* x, int32_t* y) {
-  *x -= OutRun().gbOffsetX;
-  *y -= OutRun().gbOffsetY;
+void GbOffset(const OutRunState& run, int32_t* x, int32_t* y) {
+  *x -= run.gbOffsetX;
+  *y -= run.gbOffsetY;
 }
 
 void GbScale(int32_t scale, int16_t fileFormat, int32_t* x, int32_t* y) {
@@ -237,10 +235,10 @@ int32_t GbRoundDigits(int16_t decDigits, int32_t v) {
   }
 }
 
-void GbToIncremental(int16_t coordMode, int32_t* x, int32_t* y) {
+void GbToIncremental(const OutRunState& run, int16_t coordMode, int32_t* x, int32_t* y) {
   if (coordMode != 1) return;
-  *x -= OutRun().gbLastX;
-  *y -= OutRun().gbLastY;
+  *x -= run.gbLastX;
+  *y -= run.gbLastY;
 }
 
 namespace {
@@ -301,8 +299,7 @@ int FormatNumberTo(const GbOutSet* s, int32_t v, char* out) {
 }
 
 // Which of X and Y the omission setting leaves out.
-void OmitFlags(const GbOutSet* s, int32_t x, int32_t y, bool* dropX, bool* dropY) {
-  const OutRunState& r = OutRun();
+void OmitFlags(const OutRunState& r, const GbOutSet* s, int32_t x, int32_t y, bool* dropX, bool* dropY) {
   *dropX = *dropY = false;
   if (s->xyOmit == 0 || !r.gbWritten) return;
   if (s->coordMode == 1) {
@@ -354,45 +351,44 @@ size_t BuildCodeTextTo(const GbCodeTemplate& t, const char* eob, const char* x, 
 
 }  // namespace
 
-int GbFormatNumber(const GbOutSet* s, int32_t v, std::string* out) {
+int GbFormatNumber(OutRunState& run, const GbOutSet* s, int32_t v, std::string* out) {
   char text[kGbNumberRoom];
   const int n = FormatNumberTo(s, v, text);
   if (n < 0) {
-    GbReportError(kGbErrDigits);
+    GbReportError(run, kGbErrDigits);
     return 0;
   }
   out->assign(text, static_cast<size_t>(n));
   return 1;
 }
 
-void GbOmitXY(const GbOutSet* s, int32_t x, int32_t y, std::string* xText, std::string* yText) {
+void GbOmitXY(const OutRunState& run, const GbOutSet* s, int32_t x, int32_t y, std::string* xText, std::string* yText) {
   bool dropX = false, dropY = false;
-  OmitFlags(s, x, y, &dropX, &dropY);
+  OmitFlags(run, s, x, y, &dropX, &dropY);
   if (dropX) xText->clear();
   if (dropY) yText->clear();
 }
 
-int GbOutCoord(OutHandle handle, plat::Hwnd owner, const GbOutSet* s, const GbCodeTemplate& t, const char* eob,
-               int32_t x, int32_t y) {
-  OutRunState& r = OutRun();
+int GbOutCoord(OutRunState& r, OutHandle handle, plat::Hwnd owner, const GbOutSet* s, const GbCodeTemplate& t,
+               const char* eob, int32_t x, int32_t y) {
   x -= r.gbRepeatOriginX;
   y -= r.gbRepeatOriginY;
   GbMirror(s->mirror, &x, &y);
   GbRotate(s->rotation, &x, &y);
-  GbOffset(&x, &y);
+  GbOffset(r, &x, &y);
   GbScale(s->scale, s->fileFormat, &x, &y);
   x = GbRoundDigits(s->decDigits, GbToInch(s->unit, x));
   y = GbRoundDigits(s->decDigits, GbToInch(s->unit, y));
-  GbToIncremental(s->coordMode, &x, &y);
+  GbToIncremental(r, s->coordMode, &x, &y);
   // Made in buffers of its own: a board writes millions of these.
   char xText[kGbNumberRoom], yText[kGbNumberRoom];
   const int xn = FormatNumberTo(s, x, xText), yn = FormatNumberTo(s, y, yText);
   if (xn < 0 || yn < 0) {
-    GbReportError(kGbErrDigits);
+    GbReportError(r, kGbErrDigits);
     return 0;
   }
   bool dropX = false, dropY = false;
-  OmitFlags(s, x, y, &dropX, &dropY);
+  OmitFlags(r, s, x, y, &dropX, &dropY);
   if (s->coordMode == 1) {
     r.gbLastX += x;
     r.gbLastY += y;
@@ -403,7 +399,7 @@ int GbOutCoord(OutHandle handle, plat::Hwnd owner, const GbOutSet* s, const GbCo
   // Six items: at most three parts and coordinates of 17 characters, and the EOB.
   char text[3 * sizeof t.parts[0] + 3 * (1 + sizeof xText) + 16];
   const size_t n = BuildCodeTextTo(t, eob, xText, dropX ? 0 : size_t(xn), yText, dropY ? 0 : size_t(yn), text);
-  if (!GbWriteBytes(handle, owner, s, text, n)) return 0;
+  if (!GbWriteBytes(r, handle, owner, s, text, n)) return 0;
   r.gbWritten = 1;
   return 1;
 }
@@ -419,32 +415,30 @@ std::string GbConvertCode(const GbOutSet* s, const std::string& text) {
   return out;
 }
 
-int GbWriteText(OutHandle handle, plat::Hwnd owner, const GbOutSet* s, const std::string& text) {
-  return GbWriteBytes(handle, owner, s, text.data(), text.size());
+int GbWriteText(OutRunState& run, OutHandle handle, plat::Hwnd owner, const GbOutSet* s, const std::string& text) {
+  return GbWriteBytes(run, handle, owner, s, text.data(), text.size());
 }
 
-int GbWriteBytes(OutHandle handle, plat::Hwnd owner, const GbOutSet* s, const char* text, size_t n) {
-  OutRunState& r = OutRun();
+int GbWriteBytes(OutRunState& r, OutHandle handle, plat::Hwnd owner, const GbOutSet* s, const char* text, size_t n) {
   std::string converted;
   if (!(s->charCode == 1 && s->parity == 0)) {
     converted = GbConvertCode(s, std::string(text, n));
     text = converted.data();
     n = converted.size();
   }
-  if (s->recordLen != 0 && static_cast<int32_t>(n) + r.gbRecordFill > s->recordLen && !GbEndRecord(handle, owner, s))
+  if (s->recordLen != 0 && static_cast<int32_t>(n) + r.gbRecordFill > s->recordLen && !GbEndRecord(r, handle, owner, s))
     return 0;
-  if (n != 0 && !OutWriteBytes(owner, handle, text, n, 0)) return 0;
+  if (n != 0 && !OutWriteBytes(r, owner, handle, text, n, 0)) return 0;
   if (s->recordLen != 0) r.gbRecordFill += static_cast<int32_t>(n);
   return 1;
 }
 
-int GbEndRecord(OutHandle handle, plat::Hwnd owner, const GbOutSet* s) {
-  OutRunState& r = OutRun();
+int GbEndRecord(OutRunState& r, OutHandle handle, plat::Hwnd owner, const GbOutSet* s) {
   if (s->recordLen == 0) return 1;
   const char pad = static_cast<char>(s->charCode == 0 ? 0x40 : s->parity == 0 ? 0x20 : WithParity(0x20, s->parity == 1));
   std::string bytes(static_cast<size_t>(r.gbRecordFill < s->recordLen ? s->recordLen - r.gbRecordFill : 0), pad);
   bytes += "\r\n";
-  if (!OutWriteBytes(owner, handle, bytes.data(), bytes.size(), 0)) return 0;
+  if (!OutWriteBytes(r, owner, handle, bytes.data(), bytes.size(), 0)) return 0;
   r.gbRecordFill = 0;
   return 1;
 }

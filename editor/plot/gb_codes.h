@@ -3,13 +3,15 @@
 // a command (step-and-repeat panel, mirror, rotation, offset, scale, inch,
 // digits, incremental mode, zero suppression, XY omission), and the way every
 // command text reaches the file (EBCDIC or ASCII with parity, fixed-length
-// records). The coordinate state lives in the run state (out_run_state.h).
+// records). The coordinate state lives in the run's state (out_run_state.h),
+// which the run hands to every step.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "dialogs/options/gb_out_param.h"
 #include "editor/plot/out_files.h"
+#include "editor/plot/out_run_state.h"
 
 // Template items.
 enum : int16_t { kGbItemEnd = 0, kGbItemX = 10, kGbItemY = 11, kGbItemD = 10 };
@@ -42,28 +44,30 @@ void GbApertureTemplateParse(const char* text, GbApertureTemplate* out);
 std::string GbBuildCodeText(const GbCodeTemplate& tmpl, const char* eob, const std::string& xText,
                             const std::string& yText);
 
-void GbRepeat_Init(const GbOutSet* set);
+// The panel walk of the step-and-repeat setting, from the first panel.
+void GbRepeat_Init(OutRunState& run, const GbOutSet* set);
 // 1 when every panel has been done.
-int GbRepeat_Next(const GbOutSet* set);
+int GbRepeat_Next(OutRunState& run, const GbOutSet* set);
 
-int GbSelectDcode(OutHandle handle, plat::Hwnd owner, const GbOutSet* set, const GbApertureTemplate& aperture,
-                  const char* eob);
-int GbOutCoord(OutHandle handle, plat::Hwnd owner, const GbOutSet* set, const GbCodeTemplate& tmpl, const char* eob,
-               int32_t x, int32_t y);
+int GbSelectDcode(OutRunState& run, OutHandle handle, plat::Hwnd owner, const GbOutSet* set,
+                  const GbApertureTemplate& aperture, const char* eob);
+int GbOutCoord(OutRunState& run, OutHandle handle, plat::Hwnd owner, const GbOutSet* set, const GbCodeTemplate& tmpl,
+               const char* eob, int32_t x, int32_t y);
 
 void GbMirror(int16_t mirror, int32_t* x, int32_t* y);
 void GbRotate(int32_t rotation, int32_t* x, int32_t* y);
-void GbOffset(int32_t* x, int32_t* y);
+void GbOffset(const OutRunState& run, int32_t* x, int32_t* y);
 void GbScale(int32_t scale, int16_t fileFormat, int32_t* x, int32_t* y);
 int32_t GbToInch(int16_t unit, int32_t v);
 int32_t GbRoundDigits(int16_t decDigits, int32_t v);
-void GbToIncremental(int16_t coordMode, int32_t* x, int32_t* y);
+void GbToIncremental(const OutRunState& run, int16_t coordMode, int32_t* x, int32_t* y);
 // The text of one coordinate; 0 (after the digits error) when it does not fit.
-int GbFormatNumber(const GbOutSet* set, int32_t v, std::string* out);
-void GbOmitXY(const GbOutSet* set, int32_t x, int32_t y, std::string* xText, std::string* yText);
+int GbFormatNumber(OutRunState& run, const GbOutSet* set, int32_t v, std::string* out);
+void GbOmitXY(const OutRunState& run, const GbOutSet* set, int32_t x, int32_t y, std::string* xText,
+              std::string* yText);
 
 // The text as written: EBCDIC, or ASCII with the set's parity.
 std::string GbConvertCode(const GbOutSet* set, const std::string& text);
-int GbWriteText(OutHandle handle, plat::Hwnd owner, const GbOutSet* set, const std::string& text);
-int GbWriteBytes(OutHandle handle, plat::Hwnd owner, const GbOutSet* set, const char* text, size_t n);
-int GbEndRecord(OutHandle handle, plat::Hwnd owner, const GbOutSet* set);
+int GbWriteText(OutRunState& run, OutHandle handle, plat::Hwnd owner, const GbOutSet* set, const std::string& text);
+int GbWriteBytes(OutRunState& run, OutHandle handle, plat::Hwnd owner, const GbOutSet* set, const char* text, size_t n);
+int GbEndRecord(OutRunState& run, OutHandle handle, plat::Hwnd owner, const GbOutSet* set);

@@ -21,8 +21,19 @@
 #include "core/select/select_obj.h"
 #include "core/tables/line_table.h"
 
-GbFigureWalk::GbFigureWalk(GbOutParam* p, DDMContext* ctx, bool isArc)
-    : p_(p), ctx_(ctx), isArc_(isArc), shapePages_(p, kKindShapeLine) {}
+namespace {
+
+// The list of the level among the lists (null: none).
+DDMLHead* ListOf(const std::vector<std::pair<int16_t, DDMLHead*>>& lists, int16_t level) {
+  for (const auto& [l, list] : lists)
+    if (l == level) return list;
+  return nullptr;
+}
+
+}  // namespace
+
+GbFigureWalk::GbFigureWalk(OutRunState& run, GbOutParam* p, DDMContext* ctx, bool isArc)
+    : run_(run), p_(p), ctx_(ctx), isArc_(isArc), shapePages_(run, p, kKindShapeLine) {}
 
 GbFigureWalk::~GbFigureWalk() = default;
 
@@ -54,7 +65,7 @@ DDMLHead* GbFigureWalk::Split(const QNFigRec& r, int32_t x1, int32_t y1, int32_t
 }
 
 void GbFigureWalk::FigurePages(const std::function<void(int16_t, DataPH*)>& fn) const {
-  for (const int16_t level : GbOutputLevels(p_))
+  for (const int16_t level : GbOutputLevels(run_, p_))
     for (DataPH* h : GbPagesByKey(kKindFigLines, 1, level)) fn(level, h);
 }
 
@@ -68,7 +79,7 @@ int GbFigureWalk::FigureTapers(const GbWriter& w, const std::function<int(DDMLHe
   FigurePages([&](int16_t, DataPH* h) {
     const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(h));
     for (int32_t i = 0, n = FigPageRecordCount(h, sizeof(QNFigRec)); i < n && ok; ++i) {
-      if (FigIsDeleted(recs[i]) || !Takes(recs[i]) || Dcode(h, i) == 0 || Dcode(h, i) != OutRun().gbCurDcode) continue;
+      if (FigIsDeleted(recs[i]) || !Takes(recs[i]) || Dcode(h, i) == 0 || Dcode(h, i) != w.run->gbCurDcode) continue;
       int32_t count = 0;
       void* page = drcLineTaperData(w.ctx, recs[i], &count);
       for (int32_t t = 0; page && t < count && ok; ++t)
@@ -87,11 +98,11 @@ int GbFigureWalk::PageDcodes(DataPH* h, const GbFamily& f, bool failOnAppend, bo
     if (FigIsDeleted(r) || !Takes(r)) continue;
     int16_t d = 0;
     if (!(zeroLineQuiet && r.tableNo == 0)) {
-      const GbDcodeOutcome o = GbElementDcode(p_, AptOfLine(r.tableNo), r.tableNo, f, rep, &d);
+      const GbDcodeOutcome o = GbElementDcode(run_, p_, AptOfLine(r.tableNo), r.tableNo, f, rep, &d);
       if (o == GbDcodeOutcome::kStop || (o == GbDcodeOutcome::kAppendFailed && failOnAppend)) return 0;
     }
     dcodes_.Set(h, i, d);
-    if (d != 0) GbDcodeList_Add(d);
+    if (d != 0) GbDcodeList_Add(run_, d);
   }
   return 1;
 }
@@ -113,9 +124,11 @@ int GbFigureWalk::PartDcodes(const GbFamily& f, bool failOnAppend) {
 void GbFigureWalk::MakeSignalLists() {
   if (signalsMade_ || !ctx_) return;
   signalsMade_ = true;
-  GbSignalLists& shared = GbSignalLists::Of(p_);
-  if (!shared.made) {
-    shared.made = true;
+  // The lists of every file's levels are made in one walk of the nets at the
+  // first use in the run; the line and arc passes of each file take theirs.
+  std::vector<std::pair<int16_t, DDMLHead*>>& shared = run_.gbSignalLists;
+  if (!run_.gbSignalListsMade) {
+    run_.gbSignalListsMade = true;
     std::vector<int16_t> levels;
     const int files = p_->sets ? std::min<int>(p_->sets->count, kGbMaxFiles) : 0;
     for (int f = 0; f < files; ++f)
@@ -126,19 +139,15 @@ void GbFigureWalk::MakeSignalLists() {
     if (SelectObj* nets = cond && !levels.empty() ? DDM_GetNetGroups(ctx_, cond) : nullptr) {
       std::vector<DDMLHead*> lists(levels.size(), nullptr);
       DDM_SigToDDMLLevels(ctx_, nets, levels.data(), int(levels.size()), 0, lists.data());
-      for (size_t i = 0; i < levels.size(); ++i) shared.lists.push_back({levels[i], lists[i]});
+      for (size_t i = 0; i < levels.size(); ++i) shared.push_back({levels[i], lists[i]});
       DDM_SelectObjFree(ctx_, nets);
     }
     if (cond) DDM_DelSelCondition(ctx_, cond);
   }
-  for (const int16_t level : GbOutputLevels(p_)) signalLists_.push_back({level, shared.Level(level)});
+  for (const int16_t level : GbOutputLevels(run_, p_)) signalLists_.push_back({level, ListOf(shared, level)});
 }
 
-DDMLHead* GbFigureWalk::SignalList(int16_t level) const {
-  for (const auto& [l, list] : signalLists_)
-    if (l == level) return list;
-  return nullptr;
-}
+DDMLHead* GbFigureWalk::SignalList(int16_t level) const { return ListOf(signalLists_, level); }
 
 int GbFigureWalk::SignalDcodes(const GbFamily& f, bool failOnAppend) {
   MakeSignalLists();
@@ -148,9 +157,9 @@ int GbFigureWalk::SignalDcodes(const GbFamily& f, bool failOnAppend) {
       const QNFigRec& r = DDML_Records(list)[i].fig;
       if (int32_t(r.status) < 0 || !Takes(r)) continue;
       int16_t d = 0;
-      const GbDcodeOutcome o = GbElementDcode(p_, AptOfLine(r.tableNo), r.tableNo, f, &rep, &d);
+      const GbDcodeOutcome o = GbElementDcode(run_, p_, AptOfLine(r.tableNo), r.tableNo, f, &rep, &d);
       if (o == GbDcodeOutcome::kStop || (o == GbDcodeOutcome::kAppendFailed && failOnAppend)) return 0;
-      if (d != 0) GbDcodeList_Add(d);
+      if (d != 0) GbDcodeList_Add(run_, d);
     }
   return 1;
 }
@@ -168,52 +177,23 @@ void GbFigureWalk::SignalStrings(int16_t level, const std::function<void(const v
   }
 }
 
-GbSignalLists& GbSignalLists::Of(const GbOutParam* p) {
-  static GbSignalLists cache;
-  if (cache.param != p) {
-    cache.Free();
-    cache.param = p;
-  }
-  return cache;
-}
-
-DDMLHead* GbSignalLists::Level(int16_t level) const {
-  for (const auto& [l, list] : lists)
-    if (l == level) return list;
-  return nullptr;
-}
-
-void GbSignalLists::Free() {
-  for (auto& [level, list] : lists) MemFree(nullptr, list, nullptr);
-  lists.clear();
-  made = false;
-  param = nullptr;
-}
-
-namespace {
-
-struct ViaCache {
-  bool made = false;
-  DDMLHead* list = nullptr;
-};
-ViaCache g_vias;
-
-}  // namespace
-
-const DDMLHead* GbSignalVias(DDMContext* ctx) {
-  if (g_vias.made || !ctx) return g_vias.list;
-  g_vias.made = true;
+const DDMLHead* GbSignalVias(OutRunState& run, DDMContext* ctx) {
+  if (run.gbSignalViasMade || !ctx) return run.gbSignalVias;
+  run.gbSignalViasMade = true;
   SelCondition* cond = DDM_CleateSelCondition(ctx, nullptr, kPageCodeNetGroup, 0, 0, 0, nullptr, nullptr, 0);
   if (SelectObj* nets = cond ? DDM_GetNetGroups(ctx, cond) : nullptr) {
-    g_vias.list = DDM_SigToDDMV(ctx, nets);
+    run.gbSignalVias = DDM_SigToDDMV(ctx, nets);
     DDM_SelectObjFree(ctx, nets);
   }
   if (cond) DDM_DelSelCondition(ctx, cond);
-  return g_vias.list;
+  return run.gbSignalVias;
 }
 
-void GbPassesRunEnd() {
-  GbSignalLists::Of(nullptr).Free();
-  MemFree(nullptr, g_vias.list, nullptr);
-  g_vias = ViaCache{};
+void GbPassesRunEnd(OutRunState& run) {
+  for (auto& [level, list] : run.gbSignalLists) MemFree(nullptr, list, nullptr);
+  run.gbSignalLists.clear();
+  run.gbSignalListsMade = false;
+  MemFree(nullptr, run.gbSignalVias, nullptr);
+  run.gbSignalVias = nullptr;
+  run.gbSignalViasMade = false;
 }

@@ -22,44 +22,30 @@ struct GbFigFamilies {
 // (figure tapers, figure elements, signal tapers, signal elements, part
 // elements) run by the pass skeleton.
 template <typename Pass>
-int GbRunFigurePass(int number, GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use, const GbFigFamilies& f,
-                    bool failOnAppend) {
-  if (const int answer = GbPassTest_Answer(number, p, codes, use); answer >= 0) return answer;
+int GbRunFigurePass(int number, OutRunState& run, GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use,
+                    const GbFigFamilies& f, bool failOnAppend) {
+  if (const int answer = GbPassTest_Answer(number, run, p, codes, use); answer >= 0) return answer;
   GbDesign design;
-  Pass pass(p, design.ctx());
-  GbDcodeList_Clear();
-  return GbRunPass(p, codes, use, design.ctx(),
-                   {[&] { return pass.walk_.FigureDcodes(f.figure, failOnAppend); },
-                    [&] { return pass.walk_.SignalDcodes(f.signal, failOnAppend); },
-                    [&] { return pass.walk_.PartDcodes(f.part, failOnAppend); }},
-                   {[&](const GbWriter& w) { return pass.TapersFig(w); }, [&](const GbWriter& w) { return pass.Fig(w); },
-                    [&](const GbWriter& w) { return pass.TapersSig(w); }, [&](const GbWriter& w) { return pass.Sig(w); },
-                    [&](const GbWriter& w) { return pass.Part(w); }});
+  Pass pass(run, p, design.ctx());
+  GbDcodeList_Clear(run);
+  return GbRunPass(
+      run, p, codes, use, design.ctx(),
+      {[&] { return pass.walk_.FigureDcodes(f.figure, failOnAppend); },
+       [&] { return pass.walk_.SignalDcodes(f.signal, failOnAppend); },
+       [&] { return pass.walk_.PartDcodes(f.part, failOnAppend); }},
+      {[&](const GbWriter& w) { return pass.TapersFig(w); }, [&](const GbWriter& w) { return pass.Fig(w); },
+       [&](const GbWriter& w) { return pass.TapersSig(w); }, [&](const GbWriter& w) { return pass.Sig(w); },
+       [&](const GbWriter& w) { return pass.Part(w); }});
 }
 
-// The signal lines of the output levels of every file of a run, made in one
-// walk of the nets at the first use (the line and the arc pass of each file
-// take their levels' lists; freed when the run ends).
-struct GbSignalLists {
-  static GbSignalLists& Of(const GbOutParam* p);
-  // Frees the lists (the writer calls it when a run ends).
-  void Free();
-  // The list of an output level of the run (null: none).
-  DDMLHead* Level(int16_t level) const;
-
-  const GbOutParam* param = nullptr;
-  bool made = false;
-  std::vector<std::pair<int16_t, DDMLHead*>> lists;
-};
-
 // The signal vias of every net, made once a run for the via passes of all
-// its files (freed by GbPassesRunEnd).
-const DDMLHead* GbSignalVias(DDMContext* ctx);
+// its files and kept in the run (freed by GbPassesRunEnd).
+const DDMLHead* GbSignalVias(OutRunState& run, DDMContext* ctx);
 
 class GbFigureWalk {
  public:
   // isArc: arcs (any kind but a line) instead of lines.
-  GbFigureWalk(GbOutParam* p, DDMContext* ctx, bool isArc);
+  GbFigureWalk(OutRunState& run, GbOutParam* p, DDMContext* ctx, bool isArc);
   ~GbFigureWalk();
   GbFigureWalk(const GbFigureWalk&) = delete;
   GbFigureWalk& operator=(const GbFigureWalk&) = delete;
@@ -98,6 +84,7 @@ class GbFigureWalk {
   // fn(string) for every live string of every net on the level.
   void SignalStrings(int16_t level, const std::function<void(const void*)>& fn) const;
 
+  OutRunState& run() const { return run_; }
   GbOutParam* p() const { return p_; }
   DDMContext* ctx() const { return ctx_; }
 
@@ -105,6 +92,7 @@ class GbFigureWalk {
   int PageDcodes(DataPH* page, const GbFamily& f, bool failOnAppend, bool zeroLineQuiet, GbReportedList* rep);
   void MakeSignalLists();
 
+  OutRunState& run_;
   GbOutParam* p_;
   DDMContext* ctx_;
   bool isArc_;

@@ -59,7 +59,8 @@ bool ByX(const Pad& a, const Pad& b) { return a.x < b.x; }
 
 class ViaPass {
  public:
-  ViaPass(GbOutParam* p, DDMContext* ctx) : p_(p), ctx_(ctx), viaLevel_(p->files[OutRun().gbFileIndex].viaLevel) {}
+  ViaPass(OutRunState& run, GbOutParam* p, DDMContext* ctx)
+      : run_(run), p_(p), ctx_(ctx), viaLevel_(p->files[run.gbFileIndex].viaLevel) {}
 
   int16_t Level(const Pad& pad) const {
     return pad.kind == kFromMirroredPin && pad.viaNo < kOwnLevelViaFrom ? GbSwapLevel(p_, viaLevel_) : viaLevel_;
@@ -83,16 +84,17 @@ class ViaPass {
     const int32_t apt = BaseSize(pad.viaNo, Level(pad));
     if (apt == 0) return 1;
     int16_t d = 0;
-    if (GbElementDcode(p_, apt, pad.viaNo, kSources[source].family, &reported_[source], &d) == GbDcodeOutcome::kStop)
+    if (GbElementDcode(run_, p_, apt, pad.viaNo, kSources[source].family, &reported_[source], &d) ==
+        GbDcodeOutcome::kStop)
       return 0;
     if (d == 0) return 1;
     if (p_->viaTbl->rows[pad.viaNo].setMode & kDummyVia) {
       if (!dummyReported_[source].insert(pad.viaNo).second) return 1;
-      OutRun().gbWarn |= 8;
-      return OutSummaryAppend(OutFormat(kSources[source].dummyLine, long(pad.viaNo), long(apt), OutRun().outEol), 0);
+      run_.gbWarn |= 8;
+      return OutSummaryAppend(run_, OutFormat(kSources[source].dummyLine, long(pad.viaNo), long(apt), run_.outEol), 0);
     }
     pad.dcode = d;
-    GbDcodeList_Add(d);
+    GbDcodeList_Add(run_, d);
     into->push_back(pad);
     return 1;
   }
@@ -121,7 +123,7 @@ class ViaPass {
     return 1;
   }
   int Signals() {
-    const DDMLHead* list = GbSignalVias(ctx_);
+    const DDMLHead* list = GbSignalVias(run_, ctx_);
     for (int32_t i = 0, n = DDM_GetDDMLDataNum(list); i < n; ++i) {
       const QNFigRec& v = DDML_Records(list)[i].fig;
       if (int32_t(v.status) < 0) continue;
@@ -135,7 +137,7 @@ class ViaPass {
   }
 
   int Flashes(const GbWriter& w, std::vector<Pad>& list) {
-    OutRunState& r = OutRun();
+    OutRunState& r = run_;
     for (Pad& pad : list) {
       if (pad.dcode == 0 || pad.dcode != r.gbCurDcode) continue;
       if (!w.At(w.codes->flash, pad.x, pad.y)) return 0;
@@ -155,7 +157,7 @@ class ViaPass {
 
  private:
   int Scan(std::vector<Pad>& list, const Pad& flashed, int* counter) {
-    OutRunState& r = OutRun();
+    OutRunState& r = run_;
     auto range = std::equal_range(list.begin(), list.end(), flashed, ByX);
     for (auto it = range.first; it != range.second; ++it) {
       if (it->dcode == 0 || it->y != flashed.y) continue;
@@ -166,6 +168,7 @@ class ViaPass {
       }
       r.gbWarn |= 4;
       if (!OutSummaryAppend(
+              run_,
               OutFormat("ﾜｰﾆﾝｸﾞ:( %lf, %lf )にDｺｰﾄﾞが異なるVIA[%d]とVIA[%d]が重なっています。＜両方出力＞%s",
                         (flashed.x - r.gbRepeatOriginX) / kUnitsPerMm, (flashed.y - r.gbRepeatOriginY) / kUnitsPerMm,
                         int(flashed.viaNo), int(it->viaNo), r.outEol),
@@ -175,18 +178,20 @@ class ViaPass {
     return 1;
   }
   int OverlapCheck(int16_t dcode, const Pad& flashed) {
-    OutRunState& r = OutRun();
+    OutRunState& r = run_;
     int counter = 1;
     if (!Scan(figPin_, flashed, &counter) || !Scan(sig_, flashed, &counter)) return 0;
     if (counter <= 1) return 1;
     r.gbWarn |= 4;
-    return OutSummaryAppend(OutFormat("ﾜｰﾆﾝｸﾞ:( %lf, %lf )にDｺｰﾄﾞ[%d]のVIAが[%d]個重なっています。＜1個のみ出力＞%s",
-                                      (flashed.x - r.gbRepeatOriginX) / kUnitsPerMm,
-                                      (flashed.y - r.gbRepeatOriginY) / kUnitsPerMm, std::abs(int(dcode)), counter,
-                                      r.outEol),
-                            0);
+    return OutSummaryAppend(
+        run_,
+        OutFormat("ﾜｰﾆﾝｸﾞ:( %lf, %lf )にDｺｰﾄﾞ[%d]のVIAが[%d]個重なっています。＜1個のみ出力＞%s",
+                  (flashed.x - r.gbRepeatOriginX) / kUnitsPerMm, (flashed.y - r.gbRepeatOriginY) / kUnitsPerMm,
+                  std::abs(int(dcode)), counter, r.outEol),
+        0);
   }
 
+  OutRunState& run_;
   GbOutParam* p_;
   DDMContext* ctx_;
   int16_t viaLevel_;
@@ -196,9 +201,8 @@ class ViaPass {
 
 }  // namespace
 
-int GbOutVias(GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use) {
-  if (const int answer = GbPassTest_Answer(1, p, codes, use); answer >= 0) return answer;
-  OutRunState& r = OutRun();
+int GbOutVias(OutRunState& r, GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use) {
+  if (const int answer = GbPassTest_Answer(1, r, p, codes, use); answer >= 0) return answer;
   const int16_t viaLevel = p->files[r.gbFileIndex].viaLevel;
   if (viaLevel == 0) return 1;
   const bool viaLayer = p->levelTbl && viaLevel > 0 && viaLevel <= p->levelTbl->count &&
@@ -206,12 +210,15 @@ int GbOutVias(GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use) {
   if (!viaLayer) {
     r.gbWarn |= 0x200;
     return OutSummaryAppend(
-        OutFormat("ＶＩＡ出力レベル[%ld]番はＶＩＡレイヤーではありません。ＶＩＡ出力しません。[ＶＩＡ]\n", long(viaLevel)), 0);
+        r,
+        OutFormat("ＶＩＡ出力レベル[%ld]番はＶＩＡレイヤーではありません。ＶＩＡ出力しません。[ＶＩＡ]\n",
+                  long(viaLevel)),
+        0);
   }
   GbDesign design;
-  ViaPass pass(p, design.ctx());
-  GbDcodeList_Clear();
-  return GbRunPass(p, codes, use, design.ctx(),
+  ViaPass pass(r, p, design.ctx());
+  GbDcodeList_Clear(r);
+  return GbRunPass(r, p, codes, use, design.ctx(),
                    {[&] { return pass.Figures(); }, [&] { return pass.Signals(); }, [&] { return pass.Pins(); },
                     [&] { return pass.SortLists(), 1; }},
                    {[&](const GbWriter& w) { return pass.Flashes(w, pass.figPin_); },

@@ -113,19 +113,13 @@ int32_t ViaOf(const GbInParam* p, int16_t d) {
 
 }  // namespace
 
-GbInState& GbInRunState() {
-  static GbInState state;
-  return state;
-}
-
-int GbInSelectDcode(GbInParam* p, GbInDcodeUse* use, int16_t d) {
-  GbInState& s = GbInRunState();
-  OutRunState& run = OutRun();
-  const int16_t oldDcode = run.gbCurDcode;
+int GbInSelectDcode(GbInRun& run, GbInParam* p, GbInDcodeUse* use, int16_t d) {
+  GbInState& s = run.file;
+  const int16_t oldDcode = run.out.gbCurDcode;
   const int32_t oldLine = s.curLine, oldVia = s.curVia;
   s.curLine = std::max(s.curLine, 0);
   s.curVia = std::max(s.curVia, 0);
-  run.gbCurDcode = d;
+  run.out.gbCurDcode = d;
   if (d == oldDcode) return 2;
   s.curLine = LineOf(p, d);
   if (s.curLine != oldLine) {
@@ -141,18 +135,18 @@ int GbInSelectDcode(GbInParam* p, GbInDcodeUse* use, int16_t d) {
   return 2;
 }
 
-void GbInNoSelection(GbInParam* p, GbInDcodeUse* use, int kind) {
+void GbInNoSelection(GbInRun& run, GbInParam* p, GbInDcodeUse* use, int kind) {
   (void)p;
-  GbInState& s = GbInRunState();
+  GbInState& s = run.file;
   int32_t& number = kind == kKindLine ? s.curLine : s.curVia;
   if (number != -1) return;
   number = 0;
-  if (OutRun().gbCurDcode < 0) OutRun().gbCurDcode = 0;
-  Append(use, 0, OutRun().gbCurDcode, kind);
+  if (run.out.gbCurDcode < 0) run.out.gbCurDcode = 0;
+  Append(use, 0, run.out.gbCurDcode, kind);
 }
 
-void GbInFlushCounts(GbInParam* p, GbInDcodeUse* use) {
-  GbInState& s = GbInRunState();
+void GbInFlushCounts(GbInRun& run, GbInParam* p, GbInDcodeUse* use) {
+  GbInState& s = run.file;
   Flush(p, use, kKindLine, s.curLine, &s.lineCount);
   Flush(p, use, kKindVia, s.curVia, &s.viaCount);
 }

@@ -1,13 +1,15 @@
 // The Gerber input's D-code mapping: an aperture selection finds the line
 // number and via number whose aperture carries the D-code, and the use table
 // of the file counts the elements made with each number for the summary.
-// Also the run state of one input file, which the reader, the interpreter
-// and the run share.
+// Also the run of an input, which the reader, the interpreter and the run
+// share.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "dialogs/options/gb_in_param.h"
+#include "editor/plot/out_run_state.h"
 
 struct GbInDcodeEntry {
   int32_t number;  // line number (kind 1) or via number (kind 2); 0 unassigned
@@ -36,18 +38,26 @@ struct GbInState {
   char filePath[260] = {};
   // The D-codes whose default line or via number the summary has named.
   std::vector<int16_t> toldLine, toldVia;
+  // The block that ended the file with an error, for the summary.
+  std::string lastBlock;
 };
 
-GbInState& GbInRunState();
+// The run of the Gerber input: the output words it shares with the writers
+// (the summary, the D-code selected, the error and warning bits) and the
+// state of the file being read. The run makes it and hands it to every step.
+struct GbInRun {
+  OutRunState out;
+  GbInState file;
+};
 
 // The aperture selection of D-code d: 2.
-int GbInSelectDcode(GbInParam* param, GbInDcodeUse* use, int16_t dcode);
+int GbInSelectDcode(GbInRun& run, GbInParam* param, GbInDcodeUse* use, int16_t dcode);
 // Before a line or via is made while nothing was selected in the file: the
 // number becomes 0 ("not registered") with its use entry, as for a D-code
 // no table knows.
-void GbInNoSelection(GbInParam* param, GbInDcodeUse* use, int kind);
+void GbInNoSelection(GbInRun& run, GbInParam* param, GbInDcodeUse* use, int kind);
 // The pending counts go into the table (before the summary of a file).
-void GbInFlushCounts(GbInParam* param, GbInDcodeUse* use);
+void GbInFlushCounts(GbInRun& run, GbInParam* param, GbInDcodeUse* use);
 
 // The line number of the last line-table row in use (0 without one).
 int32_t GbInDefaultLine();

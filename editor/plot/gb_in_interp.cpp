@@ -56,39 +56,40 @@ void Widen(int32_t* maxX, int32_t* maxY, int32_t* minX, int32_t* minY, GbInPoint
   *minY = std::min(*minY, p.y);
 }
 
-void WidenLine(GbInPoint p) {
-  GbInState& s = GbInRunState();
+void WidenLine(GbInRun& run, GbInPoint p) {
+  GbInState& s = run.file;
   Widen(&s.lineMaxX, &s.lineMaxY, &s.lineMinX, &s.lineMinY, p);
 }
 
 // The line or via number before a record: the default number when the
 // D-code is not in the table, with its summary line.
-void DefaultNumber(GbInParam* p, GbInDcodeUse* use, int kind, int creating) {
-  GbInState& s = GbInRunState();
-  GbInNoSelection(p, use, kind);
+void DefaultNumber(GbInRun& run, GbInParam* p, GbInDcodeUse* use, int kind, int creating) {
+  GbInState& s = run.file;
+  GbInNoSelection(run, p, use, kind);
   int32_t& number = kind == 1 ? s.curLine : s.curVia;
   if (number != 0) return;
   number = kind == 1 ? GbInDefaultLine() : GbInDefaultVia(p);
   if (!creating) return;
-  OutRun().gbWarn = 1;
+  run.out.gbWarn = 1;
   // Once per D-code and file: a file that changes between unregistered
   // apertures would otherwise repeat the line at every change.
   std::vector<int16_t>& told = kind == 1 ? s.toldLine : s.toldVia;
-  const int16_t dcode = OutRun().gbCurDcode;
+  const int16_t dcode = run.out.gbCurDcode;
   if (std::find(told.begin(), told.end(), dcode) != told.end()) return;
   told.push_back(dcode);
   const char* format = kind == 1 ? "Ｄコード[%ld]番はライン表に設定されていません。ライン[%ld]番に変換します。%s"
                                  : "Ｄコード[%ld]番はＶＩＡ表に設定されていません。ＶＩＡ[%ld]番に変換します。%s";
-  OutSummaryAppend(OutFormat(format, long{dcode}, long{number}, OutRun().outEol), 0);
+  OutSummaryAppend(run.out, OutFormat(format, long{dcode}, long{number}, run.out.outEol), 0);
 }
 
-void SkippedShort(const char* what, GbInPoint a, GbInPoint b) {
-  const char* eol = OutRun().outEol;
-  OutSummaryAppend(OutFormat(what, long{OutRun().gbCurDcode}, eol), 0);
-  OutSummaryAppend(OutFormat("  始点(X%.4lf,Y%.4lf)　終点(X%.4lf,Y%.4lf) %s", a.x / kUnitsPerMm, a.y / kUnitsPerMm,
+void SkippedShort(GbInRun& run, const char* what, GbInPoint a, GbInPoint b) {
+  const char* eol = run.out.outEol;
+  OutSummaryAppend(run.out, OutFormat(what, long{run.out.gbCurDcode}, eol), 0);
+  OutSummaryAppend(run.out,
+                   OutFormat("  始点(X%.4lf,Y%.4lf)　終点(X%.4lf,Y%.4lf) %s", a.x / kUnitsPerMm, a.y / kUnitsPerMm,
                              b.x / kUnitsPerMm, b.y / kUnitsPerMm, eol),
                    0);
-  OutRun().gbWarn = 2;
+  run.out.gbWarn = 2;
 }
 
 int32_t LineLenMin() {
@@ -98,19 +99,19 @@ int32_t LineLenMin() {
 
 }  // namespace
 
-int GbInFileBegin(GbInParam* p, GbInDcodeUse* use, GbInEob* eob) {
-  const int i = OutRun().gbFileIndex;
+int GbInFileBegin(GbInRun& run, GbInParam* p, GbInDcodeUse* use, GbInEob* eob) {
+  const int i = run.out.gbFileIndex;
   if (!p->sets || i < 0 || i >= p->sets->count || i >= kGbInSetSlots) return 0;
   p->cur = p->sets->sets[i];
   p->cur.fileName[sizeof p->cur.fileName - 1] = '\0';
   GbInEob_Init(&p->cur, eob);
-  GbInState& s = GbInRunState();
+  GbInState& s = run.file;
   const FmtXY origin = GRD_GetGenten(SYS_GetGridBlock(DDM_SessionContext()), 0);
   s.gridOriginX = origin.x;
   s.gridOriginY = origin.y;
   s.lineMaxX = s.lineMaxY = s.viaMaxX = s.viaMaxY = -kFar;
   s.lineMinX = s.lineMinY = s.viaMinX = s.viaMinY = kFar;
-  OutRun().gbCurDcode = -1;
+  run.out.gbCurDcode = -1;
   s.curLine = s.curVia = -1;
   s.lineCount = s.viaCount = 0;
   s.toldLine.clear();
@@ -125,7 +126,7 @@ int32_t GbInScale(int32_t scale, int32_t c) {
   return static_cast<int32_t>(std::clamp(v, -kLimit, kLimit));
 }
 
-GbInPoint GbInTransform(const GbInSet* s, GbInPoint p) {
+GbInPoint GbInTransform(const GbInRun& run, const GbInSet* s, GbInPoint p) {
   if (s->mirror == 1 || s->mirror == 3) p.y = -p.y;
   if (s->mirror == 2 || s->mirror == 3) p.x = -p.x;
   if (s->rotation == 1) p = {-p.y, p.x};
@@ -133,7 +134,7 @@ GbInPoint GbInTransform(const GbInSet* s, GbInPoint p) {
   if (s->rotation == 3) p = {p.y, -p.x};
   p = {Clamp(int64_t{p.x} + s->offsetX), Clamp(int64_t{p.y} + s->offsetY)};
   p = {GbInScale(s->scale, p.x), GbInScale(s->scale, p.y)};
-  const GbInState& st = GbInRunState();
+  const GbInState& st = run.file;
   return {Clamp(int64_t{p.x} + st.gridOriginX), Clamp(int64_t{p.y} + st.gridOriginY)};
 }
 
@@ -142,49 +143,50 @@ namespace {
 // The end of the line and arc makers: an element shorter than the minimum
 // is skipped (with its summary lines in the creation pass); the check pass
 // measures its ends; the creation pass inserts the record r.
-int Finish(GbInParam* p, GbInPoint a, GbInPoint b, int32_t length, const char* skipped, QNFigRec* r, int creating) {
+int Finish(GbInRun& run, GbInParam* p, GbInPoint a, GbInPoint b, int32_t length, const char* skipped, QNFigRec* r,
+           int creating) {
   if (length < LineLenMin()) {
-    if (creating) SkippedShort(skipped, a, b);
+    if (creating) SkippedShort(run, skipped, a, b);
     return 1;
   }
   if (!creating) {
-    WidenLine(a);
-    WidenLine(b);
+    WidenLine(run, a);
+    WidenLine(run, b);
     return 1;
   }
   DataPH* page = nullptr;
   if (!PDL_InsertNewData(p->cur.level, r, &page)) return 0;
-  ++GbInRunState().lineCount;
+  ++run.file.lineCount;
   return 1;
 }
 
 }  // namespace
 
-int GbInMakeLine(GbInParam* p, GbInDcodeUse* use, GbInPoint a, GbInPoint b, int creating) {
-  DefaultNumber(p, use, 1, creating);
-  a = GbInTransform(&p->cur, a);
-  b = GbInTransform(&p->cur, b);
+int GbInMakeLine(GbInRun& run, GbInParam* p, GbInDcodeUse* use, GbInPoint a, GbInPoint b, int creating) {
+  DefaultNumber(run, p, use, 1, creating);
+  a = GbInTransform(run, &p->cur, a);
+  b = GbInTransform(run, &p->cur, b);
   // The record is made only for the creation pass: the check pass also sees
   // points far outside the area, whose differences overflow a record's fields.
   QNFigRec r{};
-  if (creating) PDL_MakeNewQNLine(kFigKindLine, &r, GbInRunState().curLine, -1, -1, -1, a.x, a.y, b.x, b.y);
-  return Finish(p, a, b, Distance_Pnt_to_Pnt(a.x, a.y, b.x, b.y),
+  if (creating) PDL_MakeNewQNLine(kFigKindLine, &r, run.file.curLine, -1, -1, -1, a.x, a.y, b.x, b.y);
+  return Finish(run, p, a, b, Distance_Pnt_to_Pnt(a.x, a.y, b.x, b.y),
                 "ライン登録最小値未満のライン[D%ld]を読み飛ばしました。%s", &r, creating);
 }
 
-int GbInMakeArc(GbInParam* p, GbInDcodeUse* use, GbInPoint a, GbInPoint b, GbInPoint c, int creating) {
-  DefaultNumber(p, use, 1, creating);
+int GbInMakeArc(GbInRun& run, GbInParam* p, GbInDcodeUse* use, GbInPoint a, GbInPoint b, GbInPoint c, int creating) {
+  DefaultNumber(run, p, use, 1, creating);
   if (p->cur.mirror == 1 || p->cur.mirror == 2) std::swap(a, b);
-  a = GbInTransform(&p->cur, a);
-  b = GbInTransform(&p->cur, b);
-  c = GbInTransform(&p->cur, c);
+  a = GbInTransform(run, &p->cur, a);
+  b = GbInTransform(run, &p->cur, b);
+  c = GbInTransform(run, &p->cur, c);
   const double ra = std::hypot(static_cast<double>(a.x) - c.x, static_cast<double>(a.y) - c.y);
   const double rb = std::hypot(static_cast<double>(b.x) - c.x, static_cast<double>(b.y) - c.y);
   const double reach = std::max(std::fabs(static_cast<double>(c.x)), std::fabs(static_cast<double>(c.y))) +
                        std::max(ra, rb);
   if (reach >= kLimit) {
     // Its ends cannot be put on the circle in design units.
-    if (!creating) WidenLine({2147483647, 2147483647});
+    if (!creating) WidenLine(run, {2147483647, 2147483647});
     return 1;
   }
   OutArcFitEnds(c.x, c.y, &a.x, &a.y, &b.x, &b.y);
@@ -193,16 +195,16 @@ int GbInMakeArc(GbInParam* p, GbInDcodeUse* use, GbInPoint a, GbInPoint b, GbInP
   QNFigRec r{};
   FmtXY start{a.x, a.y}, end{b.x, b.y}, centre{c.x, c.y};
   if (creating)
-    PDL_MakeNewQNArc(kFigKindArcCcw, &r, GbInRunState().curLine, -1, -1, -1, kPdlArcGiven, &start, &end, nullptr,
-                     &centre, &radius);
-  return Finish(p, a, b, dtol(length), "ライン登録最小値未満の円弧[D%ld]を読み飛ばしました。%s", &r, creating);
+    PDL_MakeNewQNArc(kFigKindArcCcw, &r, run.file.curLine, -1, -1, -1, kPdlArcGiven, &start, &end, nullptr, &centre,
+                     &radius);
+  return Finish(run, p, a, b, dtol(length), "ライン登録最小値未満の円弧[D%ld]を読み飛ばしました。%s", &r, creating);
 }
 
-int GbInMakeVia(GbInParam* p, GbInDcodeUse* use, GbInPoint pt, int creating) {
+int GbInMakeVia(GbInRun& run, GbInParam* p, GbInDcodeUse* use, GbInPoint pt, int creating) {
   if (p->cur.viaOmit) return 1;
-  GbInState& s = GbInRunState();
-  DefaultNumber(p, use, 2, creating);
-  pt = GbInTransform(&p->cur, pt);
+  GbInState& s = run.file;
+  DefaultNumber(run, p, use, 2, creating);
+  pt = GbInTransform(run, &p->cur, pt);
   if (!creating) {
     Widen(&s.viaMaxX, &s.viaMaxY, &s.viaMinX, &s.viaMinY, pt);
     return 1;
@@ -215,8 +217,8 @@ int GbInMakeVia(GbInParam* p, GbInDcodeUse* use, GbInPoint pt, int creating) {
   return 1;
 }
 
-int GbInReadFile(plat::Hwnd owner, GbInParam* p, const GbInEob* eob, GbInDcodeUse* use, int creating) {
-  GbInState& s = GbInRunState();
+int GbInReadFile(GbInRun& run, plat::Hwnd owner, GbInParam* p, const GbInEob* eob, GbInDcodeUse* use, int creating) {
+  GbInState& s = run.file;
   std::snprintf(s.filePath, sizeof s.filePath, "%s", (std::string(p->boardFolder) + p->cur.fileName).c_str());
   GbInFile file;
   file.Open(owner, s.filePath);
@@ -224,7 +226,7 @@ int GbInReadFile(plat::Hwnd owner, GbInParam* p, const GbInEob* eob, GbInDcodeUs
   int drawMode = 2, lastG = 0, result = 1;
   s.lineCount = s.viaCount = 0;
   for (;;) {
-    const int r = GbInParseBlock(&file, p, eob, &b, creating);
+    const int r = GbInParseBlock(run, &file, p, eob, &b, creating);
     if (r == kGbInMcode) break;
     if (r == kGbInTooLong || r == kGbInReadFail || r == kGbInBadWord || r == kGbInBadChar) {
       result = r;
@@ -232,7 +234,7 @@ int GbInReadFile(plat::Hwnd owner, GbInParam* p, const GbInEob* eob, GbInDcodeUs
     }
     if (b.gCode == 4) continue;
     if (b.dCode > 3) {
-      GbInSelectDcode(p, use, static_cast<int16_t>(b.dCode));
+      GbInSelectDcode(run, p, use, static_cast<int16_t>(b.dCode));
       continue;
     }
     int g = b.gCode;
@@ -250,14 +252,14 @@ int GbInReadFile(plat::Hwnd owner, GbInParam* p, const GbInEob* eob, GbInDcodeUs
     int made = 1;
     switch (g) {
       case 0:
-        if (b.dCode == 3) made = GbInMakeVia(p, use, cur, creating);
+        if (b.dCode == 3) made = GbInMakeVia(run, p, use, cur, creating);
         break;
       case 1:
         if (b.dCode == 3) {
-          made = GbInMakeVia(p, use, cur, creating);
+          made = GbInMakeVia(run, p, use, cur, creating);
         } else if (b.dCode == 1 || (b.dCode == 0 && drawMode == 1)) {
           drawMode = 1;
-          made = GbInMakeLine(p, use, prev, cur, creating);
+          made = GbInMakeLine(run, p, use, prev, cur, creating);
         }
         break;
       case 2:
@@ -265,11 +267,13 @@ int GbInReadFile(plat::Hwnd owner, GbInParam* p, const GbInEob* eob, GbInDcodeUs
         if (b.dCode != 0) drawMode = b.dCode;
         if (drawMode != 1) break;
         const GbInPoint centre{Clamp(int64_t{b.prevX} + b.arcI), Clamp(int64_t{b.prevY} + b.arcJ)};
-        made = g == 3 ? GbInMakeArc(p, use, prev, cur, centre, creating)
-                      : GbInMakeArc(p, use, cur, prev, centre, creating);
+        made = g == 3 ? GbInMakeArc(run, p, use, prev, cur, centre, creating)
+                      : GbInMakeArc(run, p, use, cur, prev, centre, creating);
         break;
       }
-      case 55: made = GbInMakeVia(p, use, cur, creating); break;
+      case 55:
+        made = GbInMakeVia(run, p, use, cur, creating);
+        break;
       case 70: p->cur.unit = 1; break;
       case 71: p->cur.unit = 0; break;
       case 90: p->cur.coordMode = 0; break;

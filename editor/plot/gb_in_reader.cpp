@@ -43,7 +43,6 @@ constexpr size_t kBufferBytes = 64 * 1024;
 constexpr size_t kStatementMax = 256;  // longer "%" statements are no format statement
 constexpr int kDigitsMax = 12;         // integer plus decimal digits of a word
 
-char g_lastBlock[kGbInBlockMax + 1];  // the block that ended a file with an error
 constexpr int kNothing = -1;
 constexpr int32_t kCodeMax = 32767;
 
@@ -109,7 +108,6 @@ class BlockCutter {
       if (c != '\r' && c != '\n') block_[n_++] = static_cast<char>(c);
       if (n_ >= kGbInBlockMax) {
         block_[kGbInBlockMax] = '\0';
-        OutRun().gbError = 1;
         return kGbInBlockLong;
       }
     }
@@ -126,7 +124,6 @@ class BlockCutter {
       const int b = file_->Next();
       if (b == -1) return kGbInBlockEnd;
       if (b < 0) {
-        OutRun().gbError = 2;
         return kGbInBlockError;
       }
       *c = GbInConvChar(charCode_, static_cast<uint8_t>(b));
@@ -150,7 +147,6 @@ class BlockCutter {
         const int b = file_->Next();
         if (b == -1) return kGbInBlockEnd;
         if (b < 0) {
-          OutRun().gbError = 2;
           return kGbInBlockError;
         }
         c = GbInConvChar(charCode_, static_cast<uint8_t>(b));
@@ -231,7 +227,7 @@ void GbInFile::Open(plat::Hwnd owner, const char* path) {
 }
 
 void GbInFile::Close(plat::Hwnd owner) {
-  if (fd_ >= 0) OutCloseFile(owner, fd_, 1);
+  if (fd_ >= 0) OutCloseReadFile(owner, fd_, 1);
   fd_ = -1;
 }
 
@@ -299,27 +295,31 @@ int GbInApplyStatement(GbInSet* s, const std::string& statement) {
   return 1;
 }
 
-const char* GbInLastBlock() { return g_lastBlock; }
+const char* GbInLastBlock(const GbInRun& run) { return run.file.lastBlock.c_str(); }
 
-int GbInParseBlock(GbInFile* file, GbInParam* param, const GbInEob* eob, GbInBlock* b, int creating) {
+int GbInParseBlock(GbInRun& run, GbInFile* file, GbInParam* param, const GbInEob* eob, GbInBlock* b, int creating) {
   b->gCode = b->dCode = 0;
   char block[kGbInBlockMax + 1];
   std::vector<std::string> statements;
   const int r = GbInReadBlock(file, eob, param->cur.charCode, block, &statements);
   for (const std::string& st : statements)
     if (GbInApplyStatement(&param->cur, st) && creating)
-      OutSummaryAppend(OutFormat("ファイルのフォーマット指定[%s]に従って読み込みます。%s", st.c_str(), OutRun().outEol), 0);
+      OutSummaryAppend(
+          run.out, OutFormat("ファイルのフォーマット指定[%s]に従って読み込みます。%s", st.c_str(), run.out.outEol), 0);
+  // The run's step code of a block that ends the read.
+  if (r == kGbInBlockLong) run.out.gbError = 1;
+  if (r == kGbInBlockError) run.out.gbError = 2;
   if (r == kGbInBlockLong) return kGbInTooLong;
   if (r == kGbInBlockError) return kGbInReadFail;
   if (r == kGbInBlockBadChar) {
-    std::snprintf(g_lastBlock, sizeof g_lastBlock, "%s", block);
+    run.file.lastBlock = block;
     return kGbInBadChar;
   }
   if (r == kGbInBlockEnd) std::strcpy(block, "M00");
-  return GbInParseText(block, param, b, creating);
+  return GbInParseText(run, block, param, b, creating);
 }
 
-int GbInParseText(const char* text, GbInParam* param, GbInBlock* b, int creating) {
+int GbInParseText(GbInRun& run, const char* text, GbInParam* param, GbInBlock* b, int creating) {
   b->gCode = b->dCode = 0;
   bool xy = false, ij = false, m = false;
   for (size_t i = 0; text[i];) {
@@ -329,7 +329,7 @@ int GbInParseText(const char* text, GbInParam* param, GbInBlock* b, int creating
     } else if (c == 'G') {
       b->gCode = Digits(text, &i);
       if (b->gCode == 4) {
-        if (creating) OutSummaryAppend(OutFormat("コメント[%s]%s", text, OutRun().outEol), 0);
+        if (creating) OutSummaryAppend(run.out, OutFormat("コメント[%s]%s", text, run.out.outEol), 0);
         break;
       }
     } else if (IsCoordLetter(c)) {
@@ -341,7 +341,7 @@ int GbInParseText(const char* text, GbInParam* param, GbInBlock* b, int creating
     }
   }
   if ((xy || ij) && !GbInReadCoords(&param->cur, b, text)) {  // see note (4)
-    std::snprintf(g_lastBlock, sizeof g_lastBlock, "%s", text);
+    run.file.lastBlock = text;
     return kGbInBadWord;
   }
   if (ij) return kGbInIJ;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogs/options/gb_in_param.h"
+#include "editor/plot/gb_in_dcodes.h"
 #include "platform/msgbox.h"
 
 constexpr int kGbInBlockMax = 100;  // a block of this many characters is too long
@@ -80,11 +81,12 @@ struct GbInBlock {
 // Reads and parses the next block; a result above. The comment of a G04
 // block goes to the summary in the creation pass, and so does each format or
 // unit statement of the file, which the settings take from there on. After
-// kGbInBadWord the block's text is in GbInLastBlock().
-int GbInParseBlock(GbInFile* file, GbInParam* param, const GbInEob* eob, GbInBlock* b, int creating);
-const char* GbInLastBlock();
+// kGbInBadWord or kGbInBadChar the block's text is in GbInLastBlock(run); a
+// block too long or a failed read sets the run's step code (1, 2).
+int GbInParseBlock(GbInRun& run, GbInFile* file, GbInParam* param, const GbInEob* eob, GbInBlock* b, int creating);
+const char* GbInLastBlock(const GbInRun& run);
 // Parses a block's text (used for the end of the file too).
-int GbInParseText(const char* text, GbInParam* param, GbInBlock* b, int creating);
+int GbInParseText(GbInRun& run, const char* text, GbInParam* param, GbInBlock* b, int creating);
 // 1, or 0 when a coordinate word cannot be converted (its value and those of
 // the words after it stay).
 int GbInReadCoords(const GbInSet* set, GbInBlock* b, const char* text);

@@ -47,8 +47,8 @@ int ErrorText(int code) {
   }
 }
 
-std::string WithPath(int id) {
-  const std::string path = plat::DisplayPath(OutRun().outSummaryPath);
+std::string WithPath(const GbInRun& run, int id) {
+  const std::string path = plat::DisplayPath(run.out.outSummaryPath);
   char buf[1024];
   std::snprintf(buf, sizeof buf, EDT_LoadString(id), path.c_str());
   return buf;
@@ -59,46 +59,45 @@ void Box(plat::Hwnd owner, const std::string& text, int caption) {
 }
 
 // The check pass: 1 when every file passed and fits.
-bool CheckPass(plat::Hwnd owner, GbInParam* p, GbInDcodeUse* use, int* outside) {
-  OutRunState& run = OutRun();
+bool CheckPass(GbInRun& run, plat::Hwnd owner, GbInParam* p, GbInDcodeUse* use, int* outside) {
   GbInEob eob{};
-  for (run.gbFileIndex = 0; run.gbFileIndex < p->fileCount; ++run.gbFileIndex) {
-    if (!GbInFileBegin(p, use, &eob)) {
-      run.gbError = 5;
+  for (run.out.gbFileIndex = 0; run.out.gbFileIndex < p->fileCount; ++run.out.gbFileIndex) {
+    if (!GbInFileBegin(run, p, use, &eob)) {
+      run.out.gbError = 5;
       return false;
     }
-    const int r = GbInReadFile(owner, p, &eob, use, 0);
+    const int r = GbInReadFile(run, owner, p, &eob, use, 0);
     if (r != 1) {
       // A read error has set gbError already; the file's own code wins.
-      run.gbError = static_cast<uint16_t>(r);
-      if (!GbInSummaryFileHead(&p->cur, p->levelTbl)) run.gbError = 5;
+      run.out.gbError = static_cast<uint16_t>(r);
+      if (!GbInSummaryFileHead(run, &p->cur, p->levelTbl)) run.out.gbError = 5;
       const bool own = r == kGbInTooLong || r == kGbInReadFail || r == kGbInNoArcCode || r == kGbInBadWord ||
                        r == kGbInBadChar;
-      OutSummaryAppend(OutFormat("%s%s", plat::ToSjis(EDT_LoadString(ErrorText(own ? r : run.gbError))).c_str(),
-                                 run.outEol),
-                       0);
+      OutSummaryAppend(
+          run.out,
+          OutFormat("%s%s", plat::ToSjis(EDT_LoadString(ErrorText(own ? r : run.out.gbError))).c_str(), run.out.outEol),
+          0);
       if (r == kGbInBadWord || r == kGbInBadChar)
-        OutSummaryAppend(OutFormat("ブロック[%s]%s", GbInLastBlock(), run.outEol), 0);
-      GbInSummaryEndLine();
+        OutSummaryAppend(run.out, OutFormat("ブロック[%s]%s", GbInLastBlock(run), run.out.outEol), 0);
+      GbInSummaryEndLine(run);
       return false;
     }
-    if (!GbInCheckArea(p)) ++*outside;
-    if (run.gbError) return false;
+    if (!GbInCheckArea(run, p)) ++*outside;
+    if (run.out.gbError) return false;
   }
   return true;
 }
 
-void CreationPass(plat::Hwnd owner, GbInParam* p, GbInDcodeUse* use) {
+void CreationPass(GbInRun& run, plat::Hwnd owner, GbInParam* p, GbInDcodeUse* use) {
   const OutDataLock lock;
-  OutRunState& run = OutRun();
   GbInEob eob{};
-  for (run.gbFileIndex = 0; run.gbFileIndex < p->fileCount; ++run.gbFileIndex) {
-    if (!GbInFileBegin(p, use, &eob) || !GbInSummaryFileHead(&p->cur, p->levelTbl)) {
-      run.gbError = 5;
+  for (run.out.gbFileIndex = 0; run.out.gbFileIndex < p->fileCount; ++run.out.gbFileIndex) {
+    if (!GbInFileBegin(run, p, use, &eob) || !GbInSummaryFileHead(run, &p->cur, p->levelTbl)) {
+      run.out.gbError = 5;
       return;
     }
-    if (GbInReadFile(owner, p, &eob, use, 1) != 1 || !GbInSummaryDcodes(p, use)) {
-      run.gbError = 4;
+    if (GbInReadFile(run, owner, p, &eob, use, 1) != 1 || !GbInSummaryDcodes(run, p, use)) {
+      run.out.gbError = 4;
       return;
     }
   }
@@ -106,8 +105,8 @@ void CreationPass(plat::Hwnd owner, GbInParam* p, GbInDcodeUse* use) {
 
 }  // namespace
 
-int GbInCheckArea(GbInParam* p) {
-  const GbInState& s = GbInRunState();
+int GbInCheckArea(GbInRun& run, GbInParam* p) {
+  const GbInState& s = run.file;
   struct Limit {
     bool over;
     int32_t value;
@@ -127,45 +126,50 @@ int GbInCheckArea(GbInParam* p) {
   bool any = false;
   for (const Limit& l : limits) any = any || l.over;
   if (!any) return 1;
-  if (!GbInSummaryFileHead(&p->cur, p->levelTbl)) {
-    OutRun().gbError = 5;
+  if (!GbInSummaryFileHead(run, &p->cur, p->levelTbl)) {
+    run.out.gbError = 5;
     return 0;
   }
   for (const Limit& l : limits)
-    if (l.over) OutSummaryAppend(OutFormat(l.text, l.value / kUnitsPerMm, OutRun().outEol), 0);
-  GbInSummaryEndLine();
+    if (l.over) OutSummaryAppend(run.out, OutFormat(l.text, l.value / kUnitsPerMm, run.out.outEol), 0);
+  GbInSummaryEndLine(run);
   return 0;
 }
 
 int GbInExec(plat::Hwnd owner, GbInParam* p) {
   auto use = std::make_unique<GbInDcodeUse>();
-  OutRunState& run = OutRun();
-  run.outEol = "\r\n";
-  if (!GbInSummaryOpen(p)) {
+  GbInRun run;  // the run's words and file state, handed to every step
+  run.out.outEol = "\r\n";
+  if (!GbInSummaryOpen(run, p)) {
     Box(owner, EDT_LoadString(EDS_GBIN_INIT_FAILED), EDS_GB_CAP_WARN);
     return 0;
   }
-  run.gbWarn = 0;
-  run.gbError = 0;
+  run.out.gbWarn = 0;
+  run.out.gbError = 0;
   int outside = 0;
-  if (!p->sets || !p->levelTbl || !p->apertureTbl || !p->viaTbl) run.gbError = 5;
-  if (!run.gbError && CheckPass(owner, p, use.get(), &outside) && outside == 0) CreationPass(owner, p, use.get());
+  if (!p->sets || !p->levelTbl || !p->apertureTbl || !p->viaTbl) run.out.gbError = 5;
+  if (!run.out.gbError && CheckPass(run, owner, p, use.get(), &outside) && outside == 0)
+    CreationPass(run, owner, p, use.get());
   if (outside > 0) {
-    OutSummaryAppend(OutFormat("ガーバーデータが配置領域を超えているので全てのガーバーインを中止します。%s", run.outEol),
-                     0);
-    if (run.gbError == 0) run.gbError = 3;
+    OutSummaryAppend(
+        run.out,
+        OutFormat("ガーバーデータが配置領域を超えているので全てのガーバーインを中止します。%s", run.out.outEol), 0);
+    if (run.out.gbError == 0) run.out.gbError = 3;
   }
   use.reset();
   // The records read in were reported registered as they were stored: the
   // members are asked to redraw, as after any edit that adds records.
   DesignRun_End(nullptr, VPT_DefaultWindow(), true);
-  if (run.gbError != 0) {
-    Box(owner, EDT_LoadString(ErrorText(run.gbError)), EDS_GB_CAP_WARN);
-    Box(owner, WithPath(EDS_GBIN_RUN_FAILED), EDS_GB_CAP_WARN);
+  if (run.out.gbError != 0) {
+    Box(owner, EDT_LoadString(ErrorText(run.out.gbError)), EDS_GB_CAP_WARN);
+    Box(owner, WithPath(run, EDS_GBIN_RUN_FAILED), EDS_GB_CAP_WARN);
     return 0;
   }
-  if (run.gbWarn == 1) Box(owner, WithPath(EDS_GBIN_DONE_NO_DCODE), EDS_GB_CAP_WARN);
-  else if (run.gbWarn == 2) Box(owner, WithPath(EDS_GBIN_DONE_SHORT), EDS_GB_CAP_WARN);
-  else Box(owner, WithPath(EDS_GBIN_DONE), EDS_GB_CAP_CONFIRM);
+  if (run.out.gbWarn == 1)
+    Box(owner, WithPath(run, EDS_GBIN_DONE_NO_DCODE), EDS_GB_CAP_WARN);
+  else if (run.out.gbWarn == 2)
+    Box(owner, WithPath(run, EDS_GBIN_DONE_SHORT), EDS_GB_CAP_WARN);
+  else
+    Box(owner, WithPath(run, EDS_GBIN_DONE), EDS_GB_CAP_CONFIRM);
   return 1;
 }

@@ -24,7 +24,7 @@
 
 namespace {
 
-const char* Eol() { return OutRun().outEol; }
+const char* Eol(const GbInRun& run) { return run.out.outEol; }
 
 std::string Stamp() {
   char t[20];
@@ -35,15 +35,15 @@ std::string Stamp() {
 const char* Separator() { return ">---------------------------------------------------------------------------"; }
 
 // Writes the piece to the summary, created anew or appended: 1, or 0.
-int Write(const std::string& text, OutDisposition how) {
-  const OutHandle h = OutCreateFile(nullptr, OutRun().outSummaryPath, OutAccess::kWrite, how);
+int Write(GbInRun& run, const std::string& text, OutDisposition how) {
+  const OutHandle h = OutCreateFile(nullptr, run.out.outSummaryPath, OutAccess::kWrite, how);
   if (h == kOutNoFile) {
     ErrMsgFormat(nullptr, errno, EDT_LoadString(EDS_GBIN_SUM_OPEN_CAP));
     return 0;
   }
   if (!OutWriteSummary(nullptr, h, text.c_str(), 0)) return 0;
   if (OutCloseSummary(nullptr, h, 0)) return 1;
-  OutRun().gbError |= kGbErrClose;
+  run.out.gbError |= kGbErrClose;
   return 0;
 }
 
@@ -63,7 +63,7 @@ std::string Mm(int32_t v, bool first) {
   return v == 0 ? std::string(7, ' ') : OutFormat(" %s%.3lf", pad, mm);
 }
 
-std::string Row(const GbInParam* p, const GbInDcodeEntry& e) {
+std::string Row(const GbInRun& run, const GbInParam* p, const GbInDcodeEntry& e) {
   GbApertureRow a{};
   if (const GbApertureTbl* t = p->apertureTbl)
     for (int32_t i = 0; i <= t->count; ++i)
@@ -80,33 +80,35 @@ std::string Row(const GbInParam* p, const GbInDcodeEntry& e) {
   row += Mm(a.outX, true) + Mm(a.outY, false) + Mm(a.inX, false) + Mm(a.inY, false);
   row += Sj(a.shape >= 0 && a.shape < 8 ? kShapes[a.shape] : "") + Sj(kUses[a.flags & 3]) +
          Sj(type < 4 ? kTypes[type] : "");
-  row += OutFormat(" %4d  ", int{e.number}) + OutFormat(" %6ld%s", long{e.count}, Eol());
+  row += OutFormat(" %4d  ", int{e.number}) + OutFormat(" %6ld%s", long{e.count}, Eol(run));
   return row;
 }
 
 // One table of the kind: its rows, or false when no entry counted.
-bool Table(const GbInParam* p, const GbInDcodeUse* use, int kind, const char* heading, std::string* out) {
+bool Table(const GbInRun& run, const GbInParam* p, const GbInDcodeUse* use, int kind, const char* heading,
+           std::string* out) {
   std::string rows;
   for (int32_t i = 0; i <= use->last; ++i)
-    if (use->entries[i].kind == kind && use->entries[i].count > 0) rows += Row(p, use->entries[i]);
+    if (use->entries[i].kind == kind && use->entries[i].count > 0) rows += Row(run, p, use->entries[i]);
   if (rows.empty()) return false;
-  *out += OutFormat(heading, Eol()) + rows;
+  *out += OutFormat(heading, Eol(run)) + rows;
   return true;
 }
 
 }  // namespace
 
-int GbInSummaryOpen(GbInParam* p) {
-  std::snprintf(OutRun().outSummaryPath, sizeof OutRun().outSummaryPath, "%s", p->summaryPath);
-  const char* eol = Eol();
-  return Write(OutFormat("***** ガーバーイン 実行結果 *****%s%s", eol, eol) +
+int GbInSummaryOpen(GbInRun& run, GbInParam* p) {
+  std::snprintf(run.out.outSummaryPath, sizeof run.out.outSummaryPath, "%s", p->summaryPath);
+  const char* eol = Eol(run);
+  return Write(run,
+               OutFormat("***** ガーバーイン 実行結果 *****%s%s", eol, eol) +
                    OutFormat("処理ファイル名 [ %s ]%s%s", p->boardName, eol, eol) +
                    OutFormat("%s%s%s", Separator(), eol, eol),
                OutDisposition::kCreateAlways);
 }
 
-int GbInSummaryFileHead(const GbInSet* s, const GbLevelTbl* levels) {
-  const char* eol = Eol();
+int GbInSummaryFileHead(GbInRun& run, const GbInSet* s, const GbLevelTbl* levels) {
+  const char* eol = Eol(run);
   const char* levelName = levels && s->level >= 0 && s->level <= levels->count ? levels->rows[s->level].name : "";
   char name[33];
   std::snprintf(name, sizeof name, "%.32s", levelName);
@@ -135,30 +137,30 @@ int GbInSummaryFileHead(const GbInSet* s, const GbLevelTbl* levels) {
   if (s->eobCR) t += "[CR]";
   if (s->eobLF) t += "[LF]";
   t += std::string(eol) + eol;
-  return Write(t, OutDisposition::kOpenAlways);
+  return Write(run, t, OutDisposition::kOpenAlways);
 }
 
-int GbInSummaryEndLine() {
-  const char* eol = Eol();
-  return Write(OutFormat("%s終了時刻  %s%s%s", eol, Stamp().c_str(), eol, eol), OutDisposition::kOpenAlways);
+int GbInSummaryEndLine(GbInRun& run) {
+  const char* eol = Eol(run);
+  return Write(run, OutFormat("%s終了時刻  %s%s%s", eol, Stamp().c_str(), eol, eol), OutDisposition::kOpenAlways);
 }
 
-int GbInSummaryDcodes(GbInParam* p, GbInDcodeUse* use) {
-  GbInFlushCounts(p, use);
+int GbInSummaryDcodes(GbInRun& run, GbInParam* p, GbInDcodeUse* use) {
+  GbInFlushCounts(run, p, use);
   auto& e = use->entries;
   for (int32_t i = 0; i <= use->last; ++i)
     for (int32_t j = i + 1; j <= use->last; ++j)
       if (e[j].dcode < e[i].dcode) std::swap(e[i], e[j]);
-  const char* eol = Eol();
+  const char* eol = Eol(run);
   std::string t = OutFormat("[ラインデータ入力個数]%s", eol);
-  if (!Table(p, use, 1, "Dｺｰﾄﾞ  外径X   外径Y   内径X   内径Y   形状  使途   種別   ﾗｲﾝNo   個数%s", &t))
+  if (!Table(run, p, use, 1, "Dｺｰﾄﾞ  外径X   外径Y   内径X   内径Y   形状  使途   種別   ﾗｲﾝNo   個数%s", &t))
     t += OutFormat("　ラインデータの入力個数は０個です。%s", eol);
   t += OutFormat("%s[ＶＩＡデータ入力個数]%s", eol, eol);
   if (p->cur.viaOmit)
     t += OutFormat("　ＶＩＡ省略がオンの為、ＶＩＡデータは入力されません。%s", eol);
-  else if (!Table(p, use, 2, "Dｺｰﾄﾞ  外径X   外径Y   内径X   内径Y   形状  使途   種別   VIANo   個数%s", &t))
+  else if (!Table(run, p, use, 2, "Dｺｰﾄﾞ  外径X   外径Y   内径X   内径Y   形状  使途   種別   VIANo   個数%s", &t))
     t += OutFormat("　ＶＩＡデータの入力個数は０個です。%s", eol);
   t += OutFormat("%s終了時刻  %s%s", eol, Stamp().c_str(), eol);
   t += OutFormat("%s%s%s%s", eol, Separator(), eol, eol);
-  return Write(t, OutDisposition::kOpenAlways);
+  return Write(run, t, OutDisposition::kOpenAlways);
 }

@@ -8,10 +8,10 @@
 #include "editor/plot/gb_in_dcodes.h"
 
 // Creates the summary anew with the run header: 1, or 0.
-int GbInSummaryOpen(GbInParam* param);
+int GbInSummaryOpen(GbInRun& run, GbInParam* param);
 // Appends the header of the file with the settings: 1, or 0.
-int GbInSummaryFileHead(const GbInSet* set, const GbLevelTbl* levels);
+int GbInSummaryFileHead(GbInRun& run, const GbInSet* set, const GbLevelTbl* levels);
 // Appends the end line after an error or the area messages: 1, or 0.
-int GbInSummaryEndLine();
+int GbInSummaryEndLine(GbInRun& run);
 // The final count flush and the file's D-code tables: 1, or 0.
-int GbInSummaryDcodes(GbInParam* param, GbInDcodeUse* use);
+int GbInSummaryDcodes(GbInRun& run, GbInParam* param, GbInDcodeUse* use);

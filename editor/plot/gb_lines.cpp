@@ -88,7 +88,7 @@ class LinePage {
  private:
   bool Candidate(int32_t i) const {
     return !FigIsDeleted(recs_[i]) && recs_[i].kind == kFigKindLine && walk_.Dcode(h_, i) != 0 &&
-           walk_.Dcode(h_, i) == OutRun().gbCurDcode;
+           walk_.Dcode(h_, i) == walk_.run().gbCurDcode;
   }
   // The first not-done line of the line number with an end on the point.
   int32_t Find(FmtXY at, int32_t lineNo, int32_t except) const {
@@ -138,7 +138,7 @@ int TaperStrokes(const GbWriter& w, DDMLHead* list, int32_t apt, bool linesOnly)
 
 class LinePass {
  public:
-  LinePass(GbOutParam* p, DDMContext* ctx) : walk_(p, ctx, false) {}
+  LinePass(OutRunState& run, GbOutParam* p, DDMContext* ctx) : walk_(run, p, ctx, false) {}
 
   int TapersFig(const GbWriter& w) {
     return walk_.FigureTapers(w, [&](DDMLHead* list, int32_t apt) { return TaperStrokes(w, list, apt, false); });
@@ -156,11 +156,11 @@ class LinePass {
   int TapersSig(const GbWriter& w) {
     if (!w.ctx) return 1;
     int ok = 1;
-    for (const int16_t level : GbOutputLevels(walk_.p()))
+    for (const int16_t level : GbOutputLevels(walk_.run(), walk_.p()))
       walk_.SignalStrings(level, [&](const void* string) {
         const auto* s = static_cast<const SigStringData*>(string);
         const int32_t apt = walk_.AptOfLine(s->lineNo);
-        if (!ok || walk_.DcodeOfLine(s->lineNo) != OutRun().gbCurDcode) return;
+        if (!ok || walk_.DcodeOfLine(s->lineNo) != walk_.run().gbCurDcode) return;
         for (int32_t d = 0; d < s->used && ok; ++d) {
           if (SigStringPoint(s, d)->kind == kSigPointFirst) continue;
           if (d > 0)
@@ -176,12 +176,12 @@ class LinePass {
   int Sig(const GbWriter& w) {
     FmtXY held{200000000, 200000000};
     bool open = false;
-    for (const int16_t level : GbOutputLevels(walk_.p())) {
+    for (const int16_t level : GbOutputLevels(walk_.run(), walk_.p())) {
       DDMLHead* list = walk_.SignalList(level);
       for (int32_t i = 0, n = DDM_GetDDMLDataNum(list); i < n; ++i) {
         const QNFigRec& r = DDML_Records(list)[i].fig;
         const int32_t apt = walk_.AptOfLine(r.tableNo);
-        if (int32_t(r.status) < 0 || r.kind != kFigKindLine || walk_.DcodeOfLine(r.tableNo) != OutRun().gbCurDcode)
+        if (int32_t(r.status) < 0 || r.kind != kFigKindLine || walk_.DcodeOfLine(r.tableNo) != walk_.run().gbCurDcode)
           continue;
         if (r.u.ends.x1 == held.x && r.u.ends.y1 == held.y) {
           if (!w.At(w.codes->draw, held.x, held.y)) return 0;
@@ -202,6 +202,6 @@ class LinePass {
 
 }  // namespace
 
-int GbOutLines(GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use) {
-  return GbRunFigurePass<LinePass>(3, p, codes, use, kLines, false);
+int GbOutLines(OutRunState& run, GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use) {
+  return GbRunFigurePass<LinePass>(3, run, p, codes, use, kLines, false);
 }

@@ -16,24 +16,25 @@
 
 namespace {
 
-std::vector<int16_t> g_dcodes;
 GbPassHook g_hook;
 
 constexpr size_t kReportedMax = 512;
 
 }  // namespace
 
-void GbDcodeList_Clear() { g_dcodes.clear(); }
+void GbDcodeList_Clear(OutRunState& run) { run.gbDcodes.clear(); }
 
-void GbDcodeList_Add(int16_t dcode) {
-  if (std::find(g_dcodes.begin(), g_dcodes.end(), dcode) == g_dcodes.end()) g_dcodes.push_back(dcode);
+void GbDcodeList_Add(OutRunState& run, int16_t dcode) {
+  std::vector<int16_t>& list = run.gbDcodes;
+  if (std::find(list.begin(), list.end(), dcode) == list.end()) list.push_back(dcode);
 }
 
-void GbDcodeList_Sort() {
-  std::stable_sort(g_dcodes.begin(), g_dcodes.end(), [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); });
+void GbDcodeList_Sort(OutRunState& run) {
+  std::stable_sort(run.gbDcodes.begin(), run.gbDcodes.end(),
+                   [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); });
 }
 
-const std::vector<int16_t>& GbDcodeList_Get() { return g_dcodes; }
+const std::vector<int16_t>& GbDcodeList_Get(const OutRunState& run) { return run.gbDcodes; }
 
 bool GbReportedList::Report(int32_t number) {
   if (std::find(numbers_.begin(), numbers_.end(), number) != numbers_.end()) return false;
@@ -45,21 +46,22 @@ int16_t GbDcodeOfApt(const GbOutParam* p, int32_t aptNo) {
   return p->apertureTbl ? GbApt_GetDcode(aptNo, p->apertureTbl) : 0;
 }
 
-GbDcodeOutcome GbElementDcode(const GbOutParam* p, int32_t aptNo, int32_t tableNo, const GbFamily& family,
-                              GbReportedList* reported, int16_t* dcode) {
-  OutRunState& r = OutRun();
+GbDcodeOutcome GbElementDcode(OutRunState& r, const GbOutParam* p, int32_t aptNo, int32_t tableNo,
+                              const GbFamily& family, GbReportedList* reported, int16_t* dcode) {
   const int16_t d = GbDcodeOfApt(p, aptNo);
   *dcode = 0;
   if (d < 0 && p->cur.autoDcode == 0) {
-    if (family.autoTakesInt) OutSummaryAppend(OutFormat(family.autoLine, int(aptNo), r.outEol), 0);
-    else OutSummaryAppend(OutFormat(family.autoLine, long(aptNo), r.outEol), 0);
-    OutSummaryAppend(OutFormat("処理中止%s", r.outEol), 0);
+    if (family.autoTakesInt)
+      OutSummaryAppend(r, OutFormat(family.autoLine, int(aptNo), r.outEol), 0);
+    else
+      OutSummaryAppend(r, OutFormat(family.autoLine, long(aptNo), r.outEol), 0);
+    OutSummaryAppend(r, OutFormat("処理中止%s", r.outEol), 0);
     return GbDcodeOutcome::kStop;
   }
   if (d == 0) {
     if (!reported->Report(tableNo)) return GbDcodeOutcome::kOk;
     r.gbWarn |= 1;
-    return OutSummaryAppend(OutFormat(family.missingLine, long(tableNo), long(aptNo), r.outEol), 0)
+    return OutSummaryAppend(r, OutFormat(family.missingLine, long(tableNo), long(aptNo), r.outEol), 0)
                ? GbDcodeOutcome::kOk
                : GbDcodeOutcome::kAppendFailed;
   }
@@ -69,15 +71,15 @@ GbDcodeOutcome GbElementDcode(const GbOutParam* p, int32_t aptNo, int32_t tableN
 
 // ---- Design walks --------------------------------------------------------------
 
-std::vector<int16_t> GbOutputLevels(const GbOutParam* p) {
+std::vector<int16_t> GbOutputLevels(const OutRunState& run, const GbOutParam* p) {
   std::vector<int16_t> out;
-  const GbOutFile& f = p->files[OutRun().gbFileIndex];
+  const GbOutFile& f = p->files[run.gbFileIndex];
   for (int i = 0; i < kGbFileLevels && f.levels[i] != 0; ++i) out.push_back(f.levels[i]);
   return out;
 }
 
-bool GbIsOutputLevel(const GbOutParam* p, int16_t level) {
-  const GbOutFile& f = p->files[OutRun().gbFileIndex];
+bool GbIsOutputLevel(const OutRunState& run, const GbOutParam* p, int16_t level) {
+  const GbOutFile& f = p->files[run.gbFileIndex];
   for (int i = 0; i < kGbFileLevels && f.levels[i] != 0; ++i)
     if (f.levels[i] == level) return true;
   return false;
@@ -128,7 +130,7 @@ void GbPartShapePages::ForEach(const std::function<void(const GbPart&, int16_t, 
     pages_ = std::make_unique<GbPagesByOwner>(kind_);
     parts_ = GbLiveParts();
   }
-  for (const int16_t level : GbOutputLevels(p_))
+  for (const int16_t level : GbOutputLevels(run_, p_))
     for (const GbPart& part : parts_)
       for (DataPH* h : pages_->Of(part.shapeKey))
         if (part.Level(p_, int16_t(dam_Get_key_of_DataPH(h, 1))) == level) fn(part, level, h);
@@ -153,24 +155,23 @@ GbDesign::~GbDesign() {
   if (ctx_) DDM_Close(ctx_);
 }
 
-int GbRunPass(GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use, DDMContext* ctx,
+int GbRunPass(OutRunState& r, GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use, DDMContext* ctx,
               const std::vector<GbPrePass>& prePasses, const std::vector<GbOutStep>& steps, bool planes) {
-  OutRunState& r = OutRun();
   for (const GbPrePass& pre : prePasses)
     if (!pre()) return 0;
-  GbDcodeList_Sort();
+  GbDcodeList_Sort(r);
   const OutHandle h = OutCreateFile(nullptr, r.gbFilePath, OutAccess::kWrite, OutDisposition::kOpenAlways);
   if (h == kOutNoFile) {
     ErrMsgFormat(nullptr, errno, EDT_LoadString(EDS_GB_FILE_OPEN_CAP));
     return 0;
   }
-  OutBufferBegin(h);
-  const GbWriter w{h, nullptr, p, codes, use, ctx};
+  OutBufferBegin(r, h);
+  const GbWriter w{&r, h, nullptr, p, codes, use, ctx};
   bool failed = false;
-  for (const int16_t d : GbDcodeList_Get()) {
-    GbRepeat_Init(&p->cur);
+  for (const int16_t d : GbDcodeList_Get(r)) {
+    GbRepeat_Init(r, &p->cur);
     r.gbCurDcode = d;
-    if (!GbSelectDcode(h, nullptr, &p->cur, codes->aperture, codes->eob)) {
+    if (!GbSelectDcode(r, h, nullptr, &p->cur, codes->aperture, codes->eob)) {
       failed = true;
       break;
     }
@@ -180,12 +181,12 @@ int GbRunPass(GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use, DDMContext* ctx,
           failed = true;
           break;
         }
-    } while (!failed && GbRepeat_Next(&p->cur) == 0);
+    } while (!failed && GbRepeat_Next(r, &p->cur) == 0);
     if (failed || r.gbError != 0) break;
   }
   // A block that could not be written has been reported and the file closed.
-  if (!OutBufferEnd(nullptr, h, 0)) return 0;
-  if (!OutCloseFile(nullptr, h, 0)) {
+  if (!OutBufferEnd(r, nullptr, h, 0)) return 0;
+  if (!OutCloseFile(r, nullptr, h, 0)) {
     if (planes) return 0;
     r.gbError |= kGbErrClose;
     return 0;
@@ -196,6 +197,6 @@ int GbRunPass(GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use, DDMContext* ctx,
 
 void GbPassTest_SetHook(GbPassHook hook) { g_hook = std::move(hook); }
 
-int GbPassTest_Answer(int pass, GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use) {
-  return g_hook ? g_hook(pass, p, codes, use) : -1;
+int GbPassTest_Answer(int pass, OutRunState& run, GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use) {
+  return g_hook ? g_hook(pass, run, p, codes, use) : -1;
 }

@@ -21,15 +21,16 @@
 #include "editor/plot/gb_aperture.h"
 #include "editor/plot/gb_codes.h"
 #include "editor/plot/out_files.h"
+#include "editor/plot/out_run_state.h"
 
 // ---- D-code list --------------------------------------------------------------
 
-void GbDcodeList_Clear();
+void GbDcodeList_Clear(OutRunState& run);
 // Appends the D-code when no entry equals it (n and -n are two entries).
-void GbDcodeList_Add(int16_t dcode);
+void GbDcodeList_Add(OutRunState& run, int16_t dcode);
 // Ascending by absolute value.
-void GbDcodeList_Sort();
-const std::vector<int16_t>& GbDcodeList_Get();
+void GbDcodeList_Sort(OutRunState& run);
+const std::vector<int16_t>& GbDcodeList_Get(const OutRunState& run);
 
 // Table numbers whose missing-D-code line has been written in one pre-pass:
 // at most 512; past that every further number is reported each time.
@@ -58,14 +59,15 @@ enum class GbDcodeOutcome { kOk, kStop, kAppendFailed };
 // The D-code of an element of base size aptNo (0: not written). kStop: the
 // automatic-D-code line and "処理中止" have been written, the run ends.
 // kAppendFailed: the missing-D-code line could not be written (*dcode 0).
-GbDcodeOutcome GbElementDcode(const GbOutParam* p, int32_t aptNo, int32_t tableNo, const GbFamily& family,
-                              GbReportedList* reported, int16_t* dcode);
+GbDcodeOutcome GbElementDcode(OutRunState& run, const GbOutParam* p, int32_t aptNo, int32_t tableNo,
+                              const GbFamily& family, GbReportedList* reported, int16_t* dcode);
 // The D-code of a base-size number: the table's, 0 for none.
 int16_t GbDcodeOfApt(const GbOutParam* p, int32_t aptNo);
 
 // ---- Writing points ----------------------------------------------------------
 
 struct GbWriter {
+  OutRunState* run;
   OutHandle h;
   plat::Hwnd owner;
   GbOutParam* p;
@@ -74,7 +76,7 @@ struct GbWriter {
   DDMContext* ctx;
 
   int At(const GbCodeTemplate& t, int32_t x, int32_t y) const {
-    return GbOutCoord(h, owner, &p->cur, t, codes->eob, x, y);
+    return GbOutCoord(*run, h, owner, &p->cur, t, codes->eob, x, y);
   }
   // Start and end of a single stroke; first and last point of a chain.
   const GbCodeTemplate& StrokeStart() const { return codes->move.eobBeforeD ? codes->draw : codes->move; }
@@ -84,14 +86,16 @@ struct GbWriter {
   int Stroke(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const {
     return At(StrokeStart(), x1, y1) && At(StrokeEnd(), x2, y2);
   }
-  void Use(int32_t aptNo, int holeKind, int16_t key) const { GbDcodeUse_Add(use, aptNo, holeKind, key); }
+  void Use(int32_t aptNo, int holeKind, int16_t key) const {
+    GbDcodeUse_Add(use, run->gbCurDcode, aptNo, holeKind, key);
+  }
 };
 
 // ---- Design walks --------------------------------------------------------------
 
 // The output levels of the current file, in list order.
-std::vector<int16_t> GbOutputLevels(const GbOutParam* p);
-bool GbIsOutputLevel(const GbOutParam* p, int16_t level);
+std::vector<int16_t> GbOutputLevels(const OutRunState& run, const GbOutParam* p);
+bool GbIsOutputLevel(const OutRunState& run, const GbOutParam* p, int16_t level);
 // The swap level of the work table (the level itself when it has none).
 int16_t GbSwapLevel(const GbOutParam* p, int16_t level);
 
@@ -130,10 +134,11 @@ class GbPagesByOwner {
 // pages are read at the first walk).
 class GbPartShapePages {
  public:
-  GbPartShapePages(const GbOutParam* p, int kind) : p_(p), kind_(kind) {}
+  GbPartShapePages(const OutRunState& run, const GbOutParam* p, int kind) : run_(run), p_(p), kind_(kind) {}
   void ForEach(const std::function<void(const GbPart&, int16_t level, DataPH*)>& fn) const;
 
  private:
+  const OutRunState& run_;
   const GbOutParam* p_;
   int kind_;
   mutable std::unique_ptr<GbPagesByOwner> pages_;
@@ -160,15 +165,15 @@ using GbOutStep = std::function<int(const GbWriter&)>;
 // D-code, selects it and runs the steps panel after panel. 1 when gbError is
 // 0 at the end; planes: the loop ends at a failed step and a failed close
 // sets no bit.
-int GbRunPass(GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use, DDMContext* ctx,
+int GbRunPass(OutRunState& run, GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use, DDMContext* ctx,
               const std::vector<GbPrePass>& prePasses, const std::vector<GbOutStep>& steps, bool planes = false);
 
 // Tests of the writer run: while set, a pass (1 vias … 5 texts) answers the
 // hook's result instead of writing the design.
-using GbPassHook = std::function<int(int pass, GbOutParam*, GbCodeTbl*, GbDcodeUse*)>;
+using GbPassHook = std::function<int(int pass, OutRunState&, GbOutParam*, GbCodeTbl*, GbDcodeUse*)>;
 void GbPassTest_SetHook(GbPassHook hook);
 // The hook's answer for the pass, or -1 to run the pass.
-int GbPassTest_Answer(int pass, GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use);
+int GbPassTest_Answer(int pass, OutRunState& run, GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use);
 
 // The design context of a pass on the work file; null without a design.
 class GbDesign {
@@ -186,12 +191,12 @@ class GbDesign {
 // A pass of figure and part elements (planes, texts): pre-passes FigDcodes
 // then PartDcodes, output steps Fig then Part.
 template <typename Pass>
-int GbRunTwoSourcePass(int number, GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use, bool planes) {
-  if (const int answer = GbPassTest_Answer(number, p, codes, use); answer >= 0) return answer;
+int GbRunTwoSourcePass(int number, OutRunState& run, GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use, bool planes) {
+  if (const int answer = GbPassTest_Answer(number, run, p, codes, use); answer >= 0) return answer;
   GbDesign design;
-  Pass pass(p, design.ctx());
-  GbDcodeList_Clear();
-  return GbRunPass(p, codes, use, design.ctx(), {[&] { return pass.FigDcodes(); }, [&] { return pass.PartDcodes(); }},
-                   {[&](const GbWriter& w) { return pass.Fig(w); }, [&](const GbWriter& w) { return pass.Part(w); }},
-                   planes);
+  Pass pass(run, p, design.ctx());
+  GbDcodeList_Clear(run);
+  return GbRunPass(
+      run, p, codes, use, design.ctx(), {[&] { return pass.FigDcodes(); }, [&] { return pass.PartDcodes(); }},
+      {[&](const GbWriter& w) { return pass.Fig(w); }, [&](const GbWriter& w) { return pass.Part(w); }}, planes);
 }

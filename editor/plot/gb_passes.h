@@ -8,15 +8,17 @@
 #include "dialogs/options/gb_out_param.h"
 #include "editor/plot/gb_aperture.h"
 #include "editor/plot/gb_codes.h"
+#include "editor/plot/out_run_state.h"
 
-int GbOutVias(GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use);
-int GbOutPlanes(GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use);
-int GbOutLines(GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use);
-int GbOutArcs(GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use);
-int GbOutTexts(GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use);
+int GbOutVias(OutRunState& run, GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use);
+int GbOutPlanes(OutRunState& run, GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use);
+int GbOutLines(OutRunState& run, GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use);
+int GbOutArcs(OutRunState& run, GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use);
+int GbOutTexts(OutRunState& run, GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use);
 
-// Frees what the passes keep from one pass of a file to the next (the signal
-// lines of the line and arc passes); the writer calls it when a run ends.
-void GbPassesRunEnd();
+// Frees what the passes keep in the run from one pass of a file to the next
+// (the signal lines of the line and arc passes, the signal vias); the writer
+// calls it when a run ends.
+void GbPassesRunEnd(OutRunState& run);
 
 // Tests: see GbPassTest_SetHook in gb_pass.h.

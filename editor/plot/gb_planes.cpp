@@ -66,11 +66,12 @@ int32_t AptOfPlane(int32_t lineNo) { return TPL_Get_AptNo(TPL_Get_TplClass(), li
 
 class PlanePass {
  public:
-  PlanePass(GbOutParam* p, DDMContext* ctx) : p_(p), ctx_(ctx), shapePages_(p, kKindShapePlane) {}
+  PlanePass(OutRunState& run, GbOutParam* p, DDMContext* ctx)
+      : run_(run), p_(p), ctx_(ctx), shapePages_(run, p, kKindShapePlane) {}
 
   template <typename Fn>
   void SinglePages(Fn fn) const {
-    for (const int16_t level : GbOutputLevels(p_))
+    for (const int16_t level : GbOutputLevels(run_, p_))
       for (DataPH* h : GbPagesByKey(kKindPlanes, 1, level))
         if (Live(h)) fn(level, h);
   }
@@ -84,15 +85,15 @@ class PlanePass {
   int Decide(DataPH* h, const GbFamily& f, GbReportedList* rep) {
     int16_t d = p_->cur.planeOutlineDcode;
     if (d <= 0) {
-      if (GbElementDcode(p_, AptOfPlane(LineNo(h)), LineNo(h), f, rep, &d) == GbDcodeOutcome::kStop) return 0;
+      if (GbElementDcode(run_, p_, AptOfPlane(LineNo(h)), LineNo(h), f, rep, &d) == GbDcodeOutcome::kStop) return 0;
       if (d == 0) {  // see note (2)
-        OutSummaryAppend(OutFormat("処理中止%s", OutRun().outEol), 0);
-        OutRun().gbError = 2;
+        OutSummaryAppend(run_, OutFormat("処理中止%s", run_.outEol), 0);
+        run_.gbError = 2;
         return 0;
       }
     }
     dcodes_.Set(h, 0, d);
-    if (d != 0) GbDcodeList_Add(d);
+    if (d != 0) GbDcodeList_Add(run_, d);
     return 1;
   }
   int FigDcodes() {
@@ -109,10 +110,9 @@ class PlanePass {
   }
 
   int Stop(const char* line, int16_t level, int32_t lineNo) const {
-    OutRunState& r = OutRun();
-    OutSummaryAppend(OutFormat(line, int(level), int(lineNo), r.outEol), 0);
-    OutSummaryAppend(OutFormat("処理中止%s", r.outEol), 0);
-    r.gbError = 2;
+    OutSummaryAppend(run_, OutFormat(line, int(level), int(lineNo), run_.outEol), 0);
+    OutSummaryAppend(run_, OutFormat("処理中止%s", run_.outEol), 0);
+    run_.gbError = 2;
     return 0;
   }
   // See note (3): the piece named once (whatever the panels and D-codes
@@ -123,11 +123,10 @@ class PlanePass {
     FmtXY at{0, 0};
     if (FigPageRecordCount(h, sizeof(PzbRec)) > 1) at = {r[1].pt.x + r[0].head.ox, r[1].pt.y + r[0].head.oy};
     if (part) at = part->Place(at.x, at.y);
-    OutRunState& run = OutRun();
-    run.gbWarn |= kGbWarnPlaneSkipped;
-    return OutSummaryAppend(OutFormat(texts.skipped, int(level), int(lineNo), at.x / kUnitsPerMm, at.y / kUnitsPerMm,
-                                      run.outEol),
-                            0);
+    run_.gbWarn |= kGbWarnPlaneSkipped;
+    return OutSummaryAppend(
+        run_, OutFormat(texts.skipped, int(level), int(lineNo), at.x / kUnitsPerMm, at.y / kUnitsPerMm, run_.outEol),
+        0);
   }
   bool ZeroWidth(int32_t apt) const {
     if (!p_->apertureTbl) return true;
@@ -138,9 +137,9 @@ class PlanePass {
 
   int Write(const GbWriter& w, DataPH* h, int16_t level, const GbPart* part, const PlaneTexts& texts) const {
     const int16_t d = dcodes_.Get(h, 0);
-    if (d == 0 || d != OutRun().gbCurDcode) return 1;
+    if (d == 0 || d != run_.gbCurDcode) return 1;
     const int32_t lineNo = LineNo(h), apt = AptOfPlane(lineNo);
-    const bool offset = p_->cur.planeOutlineDcode == 0 && OutRun().gbFigPlaneOffset == 1;
+    const bool offset = p_->cur.planeOutlineDcode == 0 && run_.gbFigPlaneOffset == 1;
     if (offset) PrepareOffsets();
     DataPH* polygon = offset ? OffsetOf(h) : h;
     if (!polygon && ZeroWidth(apt)) return Stop(texts.zeroWidth, level, lineNo);
@@ -210,6 +209,7 @@ class PlanePass {
     DrcFillOffsets_Prepare(ctx_, nullptr, pages);
   }
 
+  OutRunState& run_;
   GbOutParam* p_;
   DDMContext* ctx_;
   GbDcodeMap dcodes_;
@@ -223,6 +223,6 @@ class PlanePass {
 
 }  // namespace
 
-int GbOutPlanes(GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use) {
-  return GbRunTwoSourcePass<PlanePass>(2, p, codes, use, true);
+int GbOutPlanes(OutRunState& run, GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use) {
+  return GbRunTwoSourcePass<PlanePass>(2, run, p, codes, use, true);
 }

@@ -38,9 +38,9 @@ OutHandle OpenTemp(const std::string& tmpPath, int caption) {
   return fd < 0 ? kOutNoFile : fd;
 }
 
-int CloseOrFlag(OutHandle h) {
-  if (OutCloseFile(nullptr, h, 0)) return 1;
-  OutRun().gbError |= kGbErrClose;
+int CloseOrFlag(OutRunState& run, OutHandle h) {
+  if (OutCloseFile(run, nullptr, h, 0)) return 1;
+  run.gbError |= kGbErrClose;
   return 0;
 }
 
@@ -126,8 +126,8 @@ Definition Define(const GbApertureRow& a, int m, int16_t unit) {
 
 }  // namespace
 
-std::string GbRs274xName(const GbOutParam* p) {
-  const GbOutFile& file = p->files[OutRun().gbFileIndex];
+std::string GbRs274xName(const OutRunState& run, const GbOutParam* p) {
+  const GbOutFile& file = p->files[run.gbFileIndex];
   const char* name = file.gbName[0] ? file.gbName : p->boardName;
   std::string out;
   for (const char* c = name; *c; ++c)
@@ -135,14 +135,14 @@ std::string GbRs274xName(const GbOutParam* p) {
   return out;
 }
 
-int GbRs274xHeader(const GbOutParam* p, const std::string& tmpPath) {
+int GbRs274xHeader(OutRunState& run, const GbOutParam* p, const std::string& tmpPath) {
   const OutHandle h = OpenTemp(tmpPath, EDS_GB_X274_CREATE_CAP);
   if (h == kOutNoFile) return 0;
   const GbOutSet& s = p->cur;
-  const char* e = OutRun().outEol;
+  const char* e = run.outEol;
   const double sc = s.scale / 100000.0;
   const std::string lines[] = {
-      OutFormat("%%IN%s*%%%s", GbRs274xName(p).c_str(), e),
+      OutFormat("%%IN%s*%%%s", GbRs274xName(run, p).c_str(), e),
       OutFormat("%%ASAXBY*%%%s", e),
       OutFormat("%%FS%s%sX%d%dY%d%d*%%%s", s.zeroSuppress == 2 ? "T" : "L", s.coordMode == 1 ? "I" : "A", s.intDigits,
                 s.decDigits, s.intDigits, s.decDigits, e),
@@ -150,11 +150,12 @@ int GbRs274xHeader(const GbOutParam* p, const std::string& tmpPath) {
       OutFormat("%%SFA%.4lfB%.4lf*%%%s", sc, sc, e),
   };
   for (const std::string& line : lines)
-    if (!OutWriteFile(nullptr, h, line.c_str(), 0)) return 0;
-  return CloseOrFlag(h);
+    if (!OutWriteFile(run, nullptr, h, line.c_str(), 0)) return 0;
+  return CloseOrFlag(run, h);
 }
 
-int GbRs274xApertures(const GbApertureTbl* tbl, int16_t unit, GbDcodeUse* use, const std::string& tmpPath) {
+int GbRs274xApertures(OutRunState& run, const GbApertureTbl* tbl, int16_t unit, GbDcodeUse* use,
+                      const std::string& tmpPath) {
   GbDcodeUse_Sort(use);
   bool th90 = false, th45 = false;
   for (const GbDcodeUseRow& r : use->rows) {
@@ -164,7 +165,7 @@ int GbRs274xApertures(const GbApertureTbl* tbl, int16_t unit, GbDcodeUse* use, c
   }
   const OutHandle h = OpenTemp(tmpPath, EDS_GB_X274_OPEN_CAP);
   if (h == kOutNoFile) return 0;
-  const char* e = OutRun().outEol;
+  const char* e = run.outEol;
   std::string text = std::string("G04 Define Apertures*") + e;
   if (th90) text += std::string("%AMTHERMAL90*7,0,0,$1,$2,$3,0*%") + e;
   if (th45) text += std::string("%AMTHERMAL45*7,0,0,$1,$2,$3,45*%") + e;
@@ -178,20 +179,20 @@ int GbRs274xApertures(const GbApertureTbl* tbl, int16_t unit, GbDcodeUse* use, c
     const Definition d = Define(a, m, unit);
     text += d.line + e;
     for (const auto& [format, bit] : d.notes) {
-      OutRun().gbWarn |= bit;
-      if (!OutSummaryAppend(OutFormat(format, static_cast<long>(r.aptRow), static_cast<long>(m), e), 0)) {
-        OutCloseFile(nullptr, h, 0);
+      run.gbWarn |= bit;
+      if (!OutSummaryAppend(run, OutFormat(format, static_cast<long>(r.aptRow), static_cast<long>(m), e), 0)) {
+        OutCloseFile(run, nullptr, h, 0);
         return 0;
       }
     }
   }
   text += "G75*";
-  if (!OutWriteFile(nullptr, h, text.c_str(), 0)) return 0;
-  return CloseOrFlag(h);
+  if (!OutWriteFile(run, nullptr, h, text.c_str(), 0)) return 0;
+  return CloseOrFlag(run, h);
 }
 
-int GbRs274xAppendBody(const std::string& tmpPath) {
-  const std::string body = plat::NativePath(OutRun().gbFilePath);
+int GbRs274xAppendBody(OutRunState& run, const std::string& tmpPath) {
+  const std::string body = plat::NativePath(run.gbFilePath);
   const int in = plat::os::OpenRead(body);
   if (in < 0) {
     ErrMsgFormat(nullptr, errno, EDT_LoadString(EDS_GB_FILE_OPEN_CAP));
@@ -210,27 +211,27 @@ int GbRs274xAppendBody(const std::string& tmpPath) {
     if (n < 0) {
       VIEW_MessageBox(nullptr, EDT_LoadString(EDS_GB_READ_ERROR), EDT_LoadString(EDS_GB_CAP_ABORT),
                       plat::MB_OK | plat::MB_ICONERROR);
-      GbReportError(kGbErrOpen);
+      GbReportError(run, kGbErrOpen);
       plat::os::CloseFile(in);
-      OutCloseFile(nullptr, out, 0);
+      OutCloseFile(run, nullptr, out, 0);
       return 0;
     }
-    if (!OutWriteBytes(nullptr, out, chunk.data(), static_cast<size_t>(n), 0)) {
+    if (!OutWriteBytes(run, nullptr, out, chunk.data(), static_cast<size_t>(n), 0)) {
       plat::os::CloseFile(in);
       return 0;
     }
     at += static_cast<unsigned long long>(n);
   }
   const bool closedIn = plat::os::CloseFile(in);
-  if (!CloseOrFlag(out) || !closedIn) {
-    OutRun().gbError |= kGbErrClose;
+  if (!CloseOrFlag(run, out) || !closedIn) {
+    run.gbError |= kGbErrClose;
     return 0;
   }
   return plat::os::RenameOver(tmpPath, body) ? 1 : 0;
 }
 
-int GbRs274xJoin(GbOutParam* p, GbDcodeUse* use) {
-  const std::string body = plat::NativePath(OutRun().gbFilePath);
+int GbRs274xJoin(OutRunState& run, GbOutParam* p, GbDcodeUse* use) {
+  const std::string body = plat::NativePath(run.gbFilePath);
   std::string tmpPath;
   const int fd = plat::os::CreateTempBeside(body, &tmpPath);
   if (fd < 0) {
@@ -238,8 +239,8 @@ int GbRs274xJoin(GbOutParam* p, GbDcodeUse* use) {
     return 0;
   }
   plat::os::CloseFile(fd);
-  if (GbRs274xHeader(p, tmpPath) && GbRs274xApertures(p->apertureTbl, p->cur.unit, use, tmpPath) &&
-      GbRs274xAppendBody(tmpPath))
+  if (GbRs274xHeader(run, p, tmpPath) && GbRs274xApertures(run, p->apertureTbl, p->cur.unit, use, tmpPath) &&
+      GbRs274xAppendBody(run, tmpPath))
     return 1;
   plat::os::Unlink(tmpPath);
   return 0;

@@ -7,12 +7,14 @@
 
 #include "dialogs/options/gb_out_param.h"
 #include "editor/plot/gb_aperture.h"
+#include "editor/plot/out_run_state.h"
 
-int GbRs274xJoin(GbOutParam* param, GbDcodeUse* use);
+int GbRs274xJoin(OutRunState& run, GbOutParam* param, GbDcodeUse* use);
 // The steps, each on the temporary file named by tmpPath (native path).
-int GbRs274xHeader(const GbOutParam* param, const std::string& tmpPath);
-int GbRs274xApertures(const GbApertureTbl* tbl, int16_t unit, GbDcodeUse* use, const std::string& tmpPath);
-int GbRs274xAppendBody(const std::string& tmpPath);
+int GbRs274xHeader(OutRunState& run, const GbOutParam* param, const std::string& tmpPath);
+int GbRs274xApertures(OutRunState& run, const GbApertureTbl* tbl, int16_t unit, GbDcodeUse* use,
+                      const std::string& tmpPath);
+int GbRs274xAppendBody(OutRunState& run, const std::string& tmpPath);
 // The "%IN" name: the file's GB name, else the board name, without the
 // characters that end a parameter ("*" and "%").
-std::string GbRs274xName(const GbOutParam* param);
+std::string GbRs274xName(const OutRunState& run, const GbOutParam* param);

@@ -55,8 +55,8 @@ constexpr WarnBox kWarnBoxes[] = {
 constexpr int kErrorTexts[] = {EDS_GB_ERR_VIA, EDS_GB_ERR_PLANE,   EDS_GB_ERR_LINE,    EDS_GB_ERR_ARC,
                                EDS_GB_ERR_TEXT, EDS_GB_ERR_END,    EDS_GB_ERR_PREPARE, EDS_GB_ERR_OPEN_CLOSE};
 
-std::string WithPath(int id) {
-  const std::string path = plat::DisplayPath(OutRun().outSummaryPath);
+std::string WithPath(const OutRunState& run, int id) {
+  const std::string path = plat::DisplayPath(run.outSummaryPath);
   char buf[1024];
   std::snprintf(buf, sizeof buf, EDT_LoadString(id), path.c_str());
   return buf;
@@ -94,21 +94,19 @@ std::string GbAdjustControlCode(const GbOutSet* s) {
   return code;
 }
 
-int GbFileCreate(const GbOutSet* s, const char* eob) {
-  OutRunState& r = OutRun();
+int GbFileCreate(OutRunState& r, const GbOutSet* s, const char* eob) {
   const OutHandle h = OutCreateFile(nullptr, r.gbFilePath, OutAccess::kWrite, OutDisposition::kCreateAlways);
   if (h == kOutNoFile) {
     ErrMsgFormat(nullptr, errno, EDT_LoadString(EDS_GB_NEW_FILE_CAP));
     return 0;
   }
   // The control code is the file's first block: no empty block before it.
-  if (s->controlCode[0] && s->fileFormat == 0 && !GbWriteText(h, nullptr, s, GbAdjustControlCode(s) + eob))
+  if (s->controlCode[0] && s->fileFormat == 0 && !GbWriteText(r, h, nullptr, s, GbAdjustControlCode(s) + eob))
     return 0;  // the failed write closed the file
-  return OutCloseFile(nullptr, h, 0);
+  return OutCloseFile(r, nullptr, h, 0);
 }
 
-int GbFileBegin(GbOutParam* p, GbDcodeUse* use, GbCodeTbl* codes) {
-  OutRunState& r = OutRun();
+int GbFileBegin(OutRunState& r, GbOutParam* p, GbDcodeUse* use, GbCodeTbl* codes) {
   r.gbWarn = 0;
   r.gbError = 0;
   r.gbWritten = 0;
@@ -121,13 +119,12 @@ int GbFileBegin(GbOutParam* p, GbDcodeUse* use, GbCodeTbl* codes) {
   GbBuildEob(&p->cur, codes->eob);
   GbTemplatesParse(&p->cur, codes);
   std::snprintf(r.gbFilePath, sizeof r.gbFilePath, "%s", p->files[r.gbFileIndex].path);
-  if (!GbFileCreate(&p->cur, codes->eob)) return 0;
+  if (!GbFileCreate(r, &p->cur, codes->eob)) return 0;
   use->Clear();
   return 1;
 }
 
-int GbFileEnd(GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use) {
-  OutRunState& r = OutRun();
+int GbFileEnd(OutRunState& r, GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use) {
   const GbOutSet* s = &p->cur;
   const OutHandle h = OutCreateFile(nullptr, r.gbFilePath, OutAccess::kWrite, OutDisposition::kOpenAlways);
   if (h == kOutNoFile) {
@@ -142,26 +139,26 @@ int GbFileEnd(GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use) {
     r.gbLastX = r.gbLastY = 0;
   }
   std::string xText, yText;
-  if (!GbFormatNumber(s, x, &xText) || !GbFormatNumber(s, y, &yText)) {
-    OutCloseFile(nullptr, h, 0);
+  if (!GbFormatNumber(r, s, x, &xText) || !GbFormatNumber(r, s, y, &yText)) {
+    OutCloseFile(r, nullptr, h, 0);
     return 0;
   }
-  if (!GbWriteText(h, nullptr, s, GbBuildCodeText(codes->move, codes->eob, xText, yText)) ||
-      !GbWriteText(h, nullptr, s, std::string(s->stopCode) + codes->eob))
+  if (!GbWriteText(r, h, nullptr, s, GbBuildCodeText(codes->move, codes->eob, xText, yText)) ||
+      !GbWriteText(r, h, nullptr, s, std::string(s->stopCode) + codes->eob))
     return 0;
-  if (s->recordLen != 0 && r.gbRecordFill != 0 && !GbEndRecord(h, nullptr, s)) return 0;
-  if (!OutCloseFile(nullptr, h, 0)) {
+  if (s->recordLen != 0 && r.gbRecordFill != 0 && !GbEndRecord(r, h, nullptr, s)) return 0;
+  if (!OutCloseFile(r, nullptr, h, 0)) {
     r.gbError |= kGbErrClose;
     return 0;
   }
-  if (s->fileFormat == 1 && !GbRs274xJoin(p, use)) return 0;
-  if (!GbSumApertures(p->apertureTbl, use, s->fileFormat)) return 0;
-  if (s->englishSummary && !GbSumAperturesEn(p->apertureTbl, use, s->fileFormat)) return 0;
+  if (s->fileFormat == 1 && !GbRs274xJoin(r, p, use)) return 0;
+  if (!GbSumApertures(r, p->apertureTbl, use, s->fileFormat)) return 0;
+  if (s->englishSummary && !GbSumAperturesEn(r, p->apertureTbl, use, s->fileFormat)) return 0;
   return 1;
 }
 
 int GbOutRun(plat::Hwnd owner, GbOutParam* p) {
-  OutRunState& r = OutRun();
+  OutRunState r;  // the run's words, handed to every step
   GbDcodeUse use;
   try {
     use.rows.reserve(19999);
@@ -175,11 +172,11 @@ int GbOutRun(plat::Hwnd owner, GbOutParam* p) {
     return 0;
   }
   p->cur = p->sets->sets[0];
-  if (!GbSummaryBegin(p) || (p->cur.englishSummary && !GbSummaryBeginEn(p))) {
+  if (!GbSummaryBegin(r, p) || (p->cur.englishSummary && !GbSummaryBeginEn(r, p))) {
     Abort(owner, EDT_LoadString(EDS_GB_RUN_INIT_FAILED));
     return 0;
   }
-  if (!GbDcodeCheck(owner, p)) {
+  if (!GbDcodeCheck(r, owner, p)) {
     Abort(owner, EDT_LoadString(EDS_GB_RUN_DCODE_FAILED));
     return 0;
   }
@@ -190,23 +187,23 @@ int GbOutRun(plat::Hwnd owner, GbOutParam* p) {
   r.gbError = 0;
   r.gbFileIndex = 0;
   uint16_t total = 0;
-  using Step = int (*)(GbOutParam*, GbCodeTbl*, GbDcodeUse*);
+  using Step = int (*)(OutRunState&, GbOutParam*, GbCodeTbl*, GbDcodeUse*);
   static constexpr Step kSteps[] = {GbOutVias, GbOutPlanes, GbOutLines, GbOutArcs, GbOutTexts, GbFileEnd};
   const int count = p->sets->count > kGbMaxFiles ? kGbMaxFiles : p->sets->count;
   GbCodeTbl codes{};
   while (r.gbFileIndex < count) {
-    if (!GbFileBegin(p, &use, &codes) || !GbSummaryFileHead(&p->cur, &p->files[r.gbFileIndex], p->levelTbl) ||
-        (p->cur.englishSummary && !GbSummaryFileHeadEn(&p->cur, &p->files[r.gbFileIndex], p->levelTbl))) {
+    if (!GbFileBegin(r, p, &use, &codes) || !GbSummaryFileHead(r, &p->cur, &p->files[r.gbFileIndex], p->levelTbl) ||
+        (p->cur.englishSummary && !GbSummaryFileHeadEn(r, &p->cur, &p->files[r.gbFileIndex], p->levelTbl))) {
       r.gbError = 7;
       break;
     }
     for (int step = 0; step < 6 && r.gbError == 0; ++step)
-      if (!kSteps[step](p, &codes, &use)) r.gbError = static_cast<uint16_t>(step + 1);
+      if (!kSteps[step](r, p, &codes, &use)) r.gbError = static_cast<uint16_t>(step + 1);
     total |= r.gbWarn;
     if (r.gbError != 0) break;
     ++r.gbFileIndex;
   }
-  GbPassesRunEnd();
+  GbPassesRunEnd(r);
   lock.reset();  // the boxes wait for the user: not under the lock
   if (r.gbError == 0) {
     for (const WarnBox& w : kWarnBoxes)
@@ -215,12 +212,12 @@ int GbOutRun(plat::Hwnd owner, GbOutParam* p) {
                         EDT_LoadString(w.plain ? EDS_GB_CAP_WARN : EDS_GB_CAP_CHECK),
                         w.plain ? plat::MB_OK : plat::MB_OK | plat::MB_ICONWARNING);
     if (total)
-      VIEW_MessageBox(owner, WithPath(EDS_GB_RUN_DONE_CHECK), EDT_LoadString(EDS_GB_CAP_CHECK), plat::MB_OK);
+      VIEW_MessageBox(owner, WithPath(r, EDS_GB_RUN_DONE_CHECK), EDT_LoadString(EDS_GB_CAP_CHECK), plat::MB_OK);
     else
-      VIEW_MessageBox(owner, WithPath(EDS_GB_RUN_DONE), EDT_LoadString(EDS_GB_CAP_CONFIRM), plat::MB_OK);
+      VIEW_MessageBox(owner, WithPath(r, EDS_GB_RUN_DONE), EDT_LoadString(EDS_GB_CAP_CONFIRM), plat::MB_OK);
     return 1;
   }
   Abort(owner, EDT_LoadString(r.gbError >= 1 && r.gbError <= 8 ? kErrorTexts[r.gbError - 1] : EDS_GB_ERR_OPEN_CLOSE));
-  Abort(owner, WithPath(EDS_GB_RUN_FAILED));
+  Abort(owner, WithPath(r, EDS_GB_RUN_FAILED));
   return 0;
 }

@@ -11,9 +11,9 @@
 
 // 1 when every file was written, else 0; the boxes are owned by owner.
 int GbOutRun(plat::Hwnd owner, GbOutParam* param);
-int GbFileBegin(GbOutParam* param, GbDcodeUse* use, GbCodeTbl* codes);
-int GbFileCreate(const GbOutSet* set, const char* eob);
-int GbFileEnd(GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use);
+int GbFileBegin(OutRunState& run, GbOutParam* param, GbDcodeUse* use, GbCodeTbl* codes);
+int GbFileCreate(OutRunState& run, const GbOutSet* set, const char* eob);
+int GbFileEnd(OutRunState& run, GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use);
 // The control code with G90/G91 and G70/G71 made to agree with the set's
 // mode and unit: as the summary shows it.
 std::string GbControlCodeModes(const GbOutSet* set);

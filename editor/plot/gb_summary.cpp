@@ -30,11 +30,11 @@
 namespace {
 
 // The output file as the user finds it on this machine, in CP932.
-std::string ShownOutput() { return plat::ToSjis(plat::DisplayPath(OutRun().gbFilePath)); }
+std::string ShownOutput(const OutRunState& run) { return plat::ToSjis(plat::DisplayPath(run.gbFilePath)); }
 
 class Summary {
  public:
-  Summary(const std::string& path, OutDisposition how, int openCaption) {
+  Summary(OutRunState& run, const std::string& path, OutDisposition how, int openCaption) : run_(run) {
     h_ = OutCreateFile(nullptr, path.c_str(), OutAccess::kWrite, how);
     if (h_ == kOutNoFile) ErrMsgFormat(nullptr, errno, EDT_LoadString(openCaption));
   }
@@ -53,15 +53,16 @@ class Summary {
     const OutHandle h = h_;
     h_ = kOutNoFile;
     if (OutCloseSummary(nullptr, h, 0)) return 1;
-    OutRun().gbError |= kGbErrClose;
+    run_.gbError |= kGbErrClose;
     return 0;
   }
 
  private:
+  OutRunState& run_;
   OutHandle h_;
 };
 
-const char* Eol() { return OutRun().outEol; }
+const char* Eol(const OutRunState& run) { return run.outEol; }
 
 std::string Stamp() {
   char t[20];
@@ -69,9 +70,9 @@ std::string Stamp() {
   return t;
 }
 
-std::string Separator() {
-  return OutFormat("%s%s%s%s%s", Eol(), ">-------------------------------------",
-                   "--------------------------------------", Eol(), Eol());
+std::string Separator(const OutRunState& run) {
+  return OutFormat("%s%s%s%s%s", Eol(run), ">-------------------------------------",
+                   "--------------------------------------", Eol(run), Eol(run));
 }
 
 const char* LevelName(const GbLevelTbl* t, int level) {
@@ -121,7 +122,7 @@ struct CodeLabel {
   const char* label;
   const char* off;
 };
-std::string CodeLines(const GbOutSet* s, const CodeLabel (&labels)[6]) {
+std::string CodeLines(const OutRunState& run, const GbOutSet* s, const CodeLabel (&labels)[6]) {
   // The control code as the file gets it (its modes follow the settings).
   const std::string control = GbControlCodeModes(s);
   const char* const values[] = {control.c_str(), s->apertureCode,  s->stopCode,
@@ -129,7 +130,7 @@ std::string CodeLines(const GbOutSet* s, const CodeLabel (&labels)[6]) {
   std::string t;
   for (int i = s->fileFormat == 0 ? 0 : 1; i < 6; ++i)
     t += OutFormat("%s: %s%s", Sj(labels[i].label).c_str(), values[i][0] ? values[i] : Sj(labels[i].off).c_str(),
-                   Eol());
+                   Eol(run));
   return t;
 }
 
@@ -141,24 +142,24 @@ const GbApertureRow* RowOf(const GbApertureTbl* t, int32_t row) {
 
 }  // namespace
 
-std::string GbEnglishSummaryPath() {
-  std::string path = OutRun().outSummaryPath;
+std::string GbEnglishSummaryPath(const OutRunState& run) {
+  std::string path = run.outSummaryPath;
   if (path.size() >= 3) path.replace(path.size() - 3, 3, "ges");
   return path;
 }
 
-int GbSummaryBegin(GbOutParam* p) {
-  std::snprintf(OutRun().outSummaryPath, sizeof OutRun().outSummaryPath, "%s", p->summaryPath);
-  Summary f(OutRun().outSummaryPath, OutDisposition::kCreateAlways, EDS_OUT_GB_SUM_OPEN_CAP);
+int GbSummaryBegin(OutRunState& run, GbOutParam* p) {
+  std::snprintf(run.outSummaryPath, sizeof run.outSummaryPath, "%s", p->summaryPath);
+  Summary f(run, run.outSummaryPath, OutDisposition::kCreateAlways, EDS_OUT_GB_SUM_OPEN_CAP);
   if (!f.Open()) return 0;
-  if (!f.Put(OutFormat("処理ファイル名 [%s]%s%s", p->boardName, Eol(), Eol())) || !f.Put(Eol())) return 0;
+  if (!f.Put(OutFormat("処理ファイル名 [%s]%s%s", p->boardName, Eol(run), Eol(run))) || !f.Put(Eol(run))) return 0;
   return f.Close();
 }
 
-int GbSummaryBeginEn(GbOutParam* p) {
-  Summary f(GbEnglishSummaryPath(), OutDisposition::kCreateAlways, EDS_GB_SUM2_OPEN_CAP);
+int GbSummaryBeginEn(OutRunState& run, GbOutParam* p) {
+  Summary f(run, GbEnglishSummaryPath(run), OutDisposition::kCreateAlways, EDS_GB_SUM2_OPEN_CAP);
   if (!f.Open()) return 0;
-  const char* e = Eol();
+  const char* e = Eol(run);
   static const char* const kShapes[] = {
       "[SHAPE]%s",
       " Cir   --- Circle%s",
@@ -172,22 +173,22 @@ int GbSummaryBeginEn(GbOutParam* p) {
   static const char* const kTypes[] = {"[TYPE]%s", " MOVE  --- for LINE%s", " FLASH --- for VIA%s",
                                        " BOTH  --- for LINE or VIA%s"};
   bool ok = f.Put(OutFormat("                    ZU-VOREV Gerber output summary file%s%s", e, e)) &&
-            f.Put(OutFormat("ZU-VOREV File Name [%s]%s", p->boardName, e)) && f.Put(Separator());
+            f.Put(OutFormat("ZU-VOREV File Name [%s]%s", p->boardName, e)) && f.Put(Separator(run));
   for (const char* line : kShapes) ok = ok && f.Put(OutFormat(line, e));
   ok = ok && f.Put(OutFormat(" RingR --- Rectangle Ring%s%s", e, e));
   for (const char* line : kTypes) ok = ok && f.Put(OutFormat(line, e));
-  if (!ok || !f.Put(Separator())) return 0;
+  if (!ok || !f.Put(Separator(run))) return 0;
   return f.Close();
 }
 
-int GbSummaryFileHead(const GbOutSet* s, const GbOutFile* file, const GbLevelTbl* levels) {
-  Summary f(OutRun().outSummaryPath, OutDisposition::kOpenAlways, EDS_OUT_GB_SUM_OPEN_CAP);
+int GbSummaryFileHead(OutRunState& run, const GbOutSet* s, const GbOutFile* file, const GbLevelTbl* levels) {
+  Summary f(run, run.outSummaryPath, OutDisposition::kOpenAlways, EDS_OUT_GB_SUM_OPEN_CAP);
   if (!f.Open()) return 0;
-  const char* e = Eol();
+  const char* e = Eol(run);
   const char* unitText = s->unit ? "ｲﾝﾁ" : "ﾐﾘ";
   const double unitDiv = s->unit ? 2540000.0 : kUnitsPerMm;
-  std::string t = Separator();
-  t += OutFormat("出力ファイル名 [%s]%s", ShownOutput().c_str(), e);
+  std::string t = Separator(run);
+  t += OutFormat("出力ファイル名 [%s]%s", ShownOutput(run).c_str(), e);
   t += OutFormat("  ＧＢ名称%s", e);
   t += OutFormat("        　　 %s%s", file->gbName, e);
   t += OutFormat("  出力レベル%s", e);
@@ -239,7 +240,7 @@ int GbSummaryFileHead(const GbOutSet* s, const GbOutFile* file, const GbLevelTbl
       {"ストップコード       ", "ＯＦＦ"},       {"フラッシュコード     ", "ＯＦＦ（座標も出力されません）"},
       {"オープンコード       ", "ＯＦＦ"},       {"クローズコード       ", "ＯＦＦ"},
   };
-  t += CodeLines(s, kCodes);
+  t += CodeLines(run, s, kCodes);
   t += OutFormat("ヘッダー             : ＯＦＦ%s%s", e, e);
   if (!f.Put(t)) return 0;
   if (s->charCode == 0 && s->fileFormat == 1) {
@@ -250,13 +251,13 @@ int GbSummaryFileHead(const GbOutSet* s, const GbOutFile* file, const GbLevelTbl
   return f.Close();
 }
 
-int GbSummaryFileHeadEn(const GbOutSet* s, const GbOutFile* file, const GbLevelTbl* levels) {
-  Summary f(GbEnglishSummaryPath(), OutDisposition::kOpenAlways, EDS_GB_SUM2_OPEN_CAP);
+int GbSummaryFileHeadEn(OutRunState& run, const GbOutSet* s, const GbOutFile* file, const GbLevelTbl* levels) {
+  Summary f(run, GbEnglishSummaryPath(run), OutDisposition::kOpenAlways, EDS_GB_SUM2_OPEN_CAP);
   if (!f.Open()) return 0;
-  const char* e = Eol();
+  const char* e = Eol(run);
   const char* unitText = s->unit ? "inch" : "mm.";
   const double unitDiv = s->unit ? 2540000.0 : kUnitsPerMm;
-  std::string t = OutFormat("Gerber File Name [%s]%s%s", ShownOutput().c_str(), e, e);
+  std::string t = OutFormat("Gerber File Name [%s]%s%s", ShownOutput(run).c_str(), e, e);
   if (file->gbName[0]) t += OutFormat("  Gerber Title  : %s%s", file->gbName, e);
   t += OutFormat("  Output Level  (Level name)%s", e);
   for (int i = 0; i < kGbFileLevels && file->levels[i] != 0; ++i)
@@ -303,22 +304,22 @@ int GbSummaryFileHeadEn(const GbOutSet* s, const GbOutFile* file, const GbLevelT
       {"STOP code            ", "OFF"}, {"FLASH Code           ", "OFF（FLASH data doesn't output!）"},
       {"MOVE Code(open)      ", "OFF"}, {"MOVE Code(close)     ", "OFF"},
   };
-  t += CodeLines(s, kCodes);
+  t += CodeLines(run, s, kCodes);
   t += e;
   if (!f.Put(t)) return 0;
   return f.Close();
 }
 
-int GbSumApertures(const GbApertureTbl* tbl, GbDcodeUse* use, int16_t fileFormat) {
-  Summary f(OutRun().outSummaryPath, OutDisposition::kOpenAlways, EDS_OUT_GB_SUM_OPEN_CAP);
+int GbSumApertures(OutRunState& run, const GbApertureTbl* tbl, GbDcodeUse* use, int16_t fileFormat) {
+  Summary f(run, run.outSummaryPath, OutDisposition::kOpenAlways, EDS_OUT_GB_SUM_OPEN_CAP);
   if (!f.Open()) return 0;
-  const char* e = Eol();
+  const char* e = Eol(run);
   const bool x274 = fileFormat == 1;
   GbDcodeUse_Sort(use);
   std::string t;
   for (const GbDcodeUseRow& r : use->rows) {
     if (RowOf(tbl, r.aptRow)->outX != 0) continue;
-    OutRun().gbWarn |= 0x400;
+    run.gbWarn |= 0x400;
     t += OutFormat("サイズ０のアパチャーを出力しました。%s", e);
     break;
   }
@@ -365,10 +366,10 @@ int GbSumApertures(const GbApertureTbl* tbl, GbDcodeUse* use, int16_t fileFormat
   return f.Close();
 }
 
-int GbSumAperturesEn(const GbApertureTbl* tbl, GbDcodeUse* use, int16_t fileFormat) {
-  Summary f(GbEnglishSummaryPath(), OutDisposition::kOpenAlways, EDS_GB_SUM2_OPEN_CAP);
+int GbSumAperturesEn(OutRunState& run, const GbApertureTbl* tbl, GbDcodeUse* use, int16_t fileFormat) {
+  Summary f(run, GbEnglishSummaryPath(run), OutDisposition::kOpenAlways, EDS_GB_SUM2_OPEN_CAP);
   if (!f.Open()) return 0;
-  const char* e = Eol();
+  const char* e = Eol(run);
   const bool x274 = fileFormat == 1;
   std::string t = x274 ? OutFormat("Dcode  X(out)  Y(out)  X(in)  Y(in)  crosshair  SHAPE    QTY   TYPE%s", e)
                        : OutFormat("Dcode  X(out)  Y(out)  X(in)  Y(in)  SHAPE    QTY   TYPE%s", e);
@@ -393,7 +394,7 @@ int GbSumAperturesEn(const GbApertureTbl* tbl, GbDcodeUse* use, int16_t fileForm
     line += kUse[(a.flags & 3) > 2 ? 2 : (a.flags & 3)];
     t += line + e;
   }
-  t += OutFormat("%sEnd time             : %s%s", e, Stamp().c_str(), e) + Separator();
+  t += OutFormat("%sEnd time             : %s%s", e, Stamp().c_str(), e) + Separator(run);
   if (!f.Put(t)) return 0;
   return f.Close();
 }

@@ -7,14 +7,15 @@
 
 #include "dialogs/options/gb_out_param.h"
 #include "editor/plot/gb_aperture.h"
+#include "editor/plot/out_run_state.h"
 
-int GbSummaryBegin(GbOutParam* param);
-int GbSummaryBeginEn(GbOutParam* param);
-int GbSummaryFileHead(const GbOutSet* set, const GbOutFile* file, const GbLevelTbl* levelTbl);
-int GbSummaryFileHeadEn(const GbOutSet* set, const GbOutFile* file, const GbLevelTbl* levelTbl);
-int GbSumApertures(const GbApertureTbl* apertureTbl, GbDcodeUse* use, int16_t fileFormat);
-int GbSumAperturesEn(const GbApertureTbl* apertureTbl, GbDcodeUse* use, int16_t fileFormat);
+int GbSummaryBegin(OutRunState& run, GbOutParam* param);
+int GbSummaryBeginEn(OutRunState& run, GbOutParam* param);
+int GbSummaryFileHead(OutRunState& run, const GbOutSet* set, const GbOutFile* file, const GbLevelTbl* levelTbl);
+int GbSummaryFileHeadEn(OutRunState& run, const GbOutSet* set, const GbOutFile* file, const GbLevelTbl* levelTbl);
+int GbSumApertures(OutRunState& run, const GbApertureTbl* apertureTbl, GbDcodeUse* use, int16_t fileFormat);
+int GbSumAperturesEn(OutRunState& run, const GbApertureTbl* apertureTbl, GbDcodeUse* use, int16_t fileFormat);
 
 // The English summary's path: the Japanese one with "ges" for its last three
 // characters.
-std::string GbEnglishSummaryPath();
+std::string GbEnglishSummaryPath(const OutRunState& run);

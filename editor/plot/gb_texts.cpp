@@ -32,27 +32,28 @@ constexpr const char* kFontLinePart =
 int32_t AptOfText(int32_t lineNo) { return TTL_Get_AptNo(TTL_Get_TtlClass(), lineNo); }
 
 // One line per text with a character the font lacks.
-int FontCheck(const TextRec& t, FmtXY origin, int16_t level, const char* line) {
+int FontCheck(OutRunState& r, const TextRec& t, FmtXY origin, int16_t level, const char* line) {
   const int count = std::clamp<int>(t.count, 0, kTextMaxCodes);
   bool missing = false;
   for (int k = 0; k < count && !missing; ++k) missing = FNT_GetFontInformation(t.codes[k]) == nullptr;
   if (!missing) return 1;
-  OutRunState& r = OutRun();
   char bytes[2 * kTextMaxCodes + 1] = {};
   Short2Char(bytes, t.codes, count);
   r.gbWarn |= 2;
-  return OutSummaryAppend(OutFormat(line, (origin.x - r.gbRepeatOriginX) / kUnitsPerMm,
+  return OutSummaryAppend(r,
+                          OutFormat(line, (origin.x - r.gbRepeatOriginX) / kUnitsPerMm,
                                     (origin.y - r.gbRepeatOriginY) / kUnitsPerMm, long(level), bytes, r.outEol),
                           0);
 }
 
 class TextPass {
  public:
-  TextPass(GbOutParam* p, DDMContext* ctx) : p_(p), ctx_(ctx), shapePages_(p, kKindShapeText) {}
+  TextPass(OutRunState& run, GbOutParam* p, DDMContext* ctx)
+      : run_(run), p_(p), ctx_(ctx), shapePages_(run, p, kKindShapeText) {}
 
   template <typename Fn>
   void FigurePages(Fn fn) const {
-    for (const int16_t level : GbOutputLevels(p_))
+    for (const int16_t level : GbOutputLevels(run_, p_))
       for (DataPH* h : GbPagesByKey(kKindTexts, 1, level)) fn(level, h);
   }
   template <typename Fn>
@@ -73,12 +74,12 @@ class TextPass {
     FigurePages([&](int16_t level, DataPH* h) {
       ok = ok && Texts(h, [&](int32_t i, const TextRec& t) {
              int16_t d = 0;
-             if (GbElementDcode(p_, AptOfText(t.textLineNo), t.textLineNo, kFigText, &rep, &d) ==
+             if (GbElementDcode(run_, p_, AptOfText(t.textLineNo), t.textLineNo, kFigText, &rep, &d) ==
                  GbDcodeOutcome::kStop)
                return 0;
              dcodes_.Set(h, i, d);
-             if (d != 0) GbDcodeList_Add(d);
-             FontCheck(t, {t.x, t.y}, level, kFontLineFig);
+             if (d != 0) GbDcodeList_Add(run_, d);
+             FontCheck(run_, t, {t.x, t.y}, level, kFontLineFig);
              return 1;
            });
     });
@@ -90,13 +91,13 @@ class TextPass {
     PartPages([&](const GbPart& part, int16_t level, DataPH* h) {
       ok = ok && Texts(h, [&](int32_t i, const TextRec& t) {
              int16_t d = 0;
-             if (GbElementDcode(p_, AptOfText(t.textLineNo), t.textLineNo, kPartText, &rep, &d) ==
+             if (GbElementDcode(run_, p_, AptOfText(t.textLineNo), t.textLineNo, kPartText, &rep, &d) ==
                  GbDcodeOutcome::kStop)
                return 0;
              dcodes_.Set(h, i, d);
              if (d == 0) return 1;
-             GbDcodeList_Add(d);
-             FontCheck(t, part.Place(t.x, t.y), level, kFontLinePart);
+             GbDcodeList_Add(run_, d);
+             FontCheck(run_, t, part.Place(t.x, t.y), level, kFontLinePart);
              return 1;
            });
     });
@@ -106,7 +107,7 @@ class TextPass {
   int Write(const GbWriter& w, DataPH* h, const GbPart* part) const {
     return Texts(h, [&](int32_t i, const TextRec& t) {
       const int16_t d = dcodes_.Get(h, i);
-      if (d == 0 || d != OutRun().gbCurDcode) return 1;
+      if (d == 0 || d != run_.gbCurDcode) return 1;
       const int32_t apt = AptOfText(t.textLineNo);
       const int gap = ctx_ ? TTL_GetFontGap(ctx_, t.textLineNo) : 5;
       const double scale = ctx_ ? TTL_GetWidthScale(ctx_, t.textLineNo) : 1.0;
@@ -149,6 +150,7 @@ class TextPass {
   }
 
  private:
+  OutRunState& run_;
   GbOutParam* p_;
   DDMContext* ctx_;
   GbDcodeMap dcodes_;
@@ -157,6 +159,6 @@ class TextPass {
 
 }  // namespace
 
-int GbOutTexts(GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use) {
-  return GbRunTwoSourcePass<TextPass>(5, p, codes, use, false);
+int GbOutTexts(OutRunState& run, GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use) {
+  return GbRunTwoSourcePass<TextPass>(5, run, p, codes, use, false);
 }

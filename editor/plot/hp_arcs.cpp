@@ -29,41 +29,44 @@ struct Writer {
   DDMContext* ctx;
   PlotCountTbl* counts;
 
-  int Arc(const QNFigRec& r, const GbPart* part) const { return HpArcElem(file, owner, set, HpArcOf(r, part)); }
+  int Arc(HpRunState& run, const QNFigRec& r, const GbPart* part) const {
+    return HpArcElem(run, file, owner, set, HpArcOf(r, part));
+  }
   // HpBrokenArc: the pieces run from the arc's start to its end
   // counterclockwise.
-  int Broken(const QNFigRec& r, const GbPart* part) const {
+  int Broken(HpRunState& run, const QNFigRec& r, const GbPart* part) const {
     FmtXY from{r.u.ends.x1, r.u.ends.y1}, to{r.u.ends.x2, r.u.ends.y2};
     if (r.kind == kFigKindArcCw) std::swap(from, to);
     DDMLHead* pieces = HpSplit(ctx, r, from.x, from.y, to.x, to.y);
     int ok = 1;
-    for (int32_t k = 0, n = DDM_GetDDMLDataNum(pieces); k < n && ok; ++k) ok = Arc(DDML_Records(pieces)[k].fig, part);
+    for (int32_t k = 0, n = DDM_GetDDMLDataNum(pieces); k < n && ok; ++k)
+      ok = Arc(run, DDML_Records(pieces)[k].fig, part);
     MemFree(nullptr, pieces, nullptr);
     return ok;
   }
   // The arcs of a page of the selected pen.
-  int Page(const PlotParam* p, DataPH* h, int kind, const GbPart* part) const {
+  int Page(HpRunState& run, const PlotParam* p, DataPH* h, int kind, const GbPart* part) const {
     const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(h));
     for (int32_t i = 0, n = FigPageRecordCount(h, sizeof(QNFigRec)); i < n; ++i) {
       const QNFigRec& r = recs[i];
-      const int32_t w = HpPassPenOf(kind, h, i);
-      if (FigIsDeleted(r) || r.kind == kFigKindLine || !HpIsCurrentPen(w)) continue;
+      const int32_t w = HpPassPenOf(run, kind, h, i);
+      if (FigIsDeleted(r) || r.kind == kFigKindLine || !HpIsCurrentPen(run, w)) continue;
       const int32_t s = HpLineSize(r.tableNo);
-      HpThinOrWide(p, w, s);
-      if (!(HpBrokenType(ctx, r.tableNo) ? Broken(r, part) : Arc(r, part))) return 0;
-      HpCountAdd(counts, s, 2);
+      HpThinOrWide(run, p, w, s);
+      if (!(HpBrokenType(ctx, r.tableNo) ? Broken(run, r, part) : Arc(run, r, part))) return 0;
+      HpCountAdd(run, counts, s, 2);
     }
     return 1;
   }
   // Every entry of a list (arcs only when asked, entries with a negative
   // flags word left out) as an arc; frees the list.
-  int List(DDMLHead* list, int32_t s, bool arcsOnly) const {
+  int List(HpRunState& run, DDMLHead* list, int32_t s, bool arcsOnly) const {
     int ok = 1;
     for (int32_t k = 0, n = DDM_GetDDMLDataNum(list); k < n && ok; ++k) {
       const QNFigRec& q = DDML_Records(list)[k].fig;
       if (arcsOnly && (q.kind == kFigKindLine || FigIsDeleted(q))) continue;
-      ok = Arc(q, nullptr);
-      HpCountAdd(counts, s, 2);
+      ok = Arc(run, q, nullptr);
+      HpCountAdd(run, counts, s, 2);
     }
     MemFree(nullptr, list, nullptr);
     return ok;
@@ -82,55 +85,56 @@ HpArc HpArcOf(const QNFigRec& r, const GbPart* part) {
   return a;
 }
 
-int HpArcTapersFig(OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
+int HpArcTapersFig(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
   GbDesign d;
   if (!d.ctx()) return 1;
   const Writer w{file, owner, p->cur, d.ctx(), counts};
-  for (const int16_t level : HpOutputLevels(p))
+  for (const int16_t level : HpOutputLevels(run, p))
     for (DataPH* h : GbPagesByKey(kKindFigLines, 1, level)) {
       const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(h));
       for (int32_t i = 0, n = FigPageRecordCount(h, sizeof(QNFigRec)); i < n; ++i) {
-        const int32_t pen = HpPassPenOf(kKindFigLines, h, i);
-        if (FigIsDeleted(recs[i]) || recs[i].kind == kFigKindLine || !HpIsCurrentPen(pen)) continue;
+        const int32_t pen = HpPassPenOf(run, kKindFigLines, h, i);
+        if (FigIsDeleted(recs[i]) || recs[i].kind == kFigKindLine || !HpIsCurrentPen(run, pen)) continue;
         const int32_t s = HpLineSize(recs[i].tableNo);
-        HpThinOrWide(p, pen, s);
+        HpThinOrWide(run, p, pen, s);
         int32_t count = 0;
         void* page = drcLineTaperData(d.ctx(), recs[i], &count);
         for (int32_t t = 0; page && t < count; ++t)
           if (DDMLHead* list = DDM_FigTaper2ddml(d.ctx(), FigTaperPageRecord(page, t), nullptr))
-            if (!w.List(list, s, false)) return 0;
+            if (!w.List(run, list, s, false)) return 0;
       }
     }
   return 1;
 }
 
-int HpArcsFig(OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
+int HpArcsFig(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
   GbDesign d;
   const Writer w{file, owner, p->cur, d.ctx(), counts};
-  for (const int16_t level : HpOutputLevels(p))
+  for (const int16_t level : HpOutputLevels(run, p))
     for (DataPH* h : GbPagesByKey(kKindFigLines, 1, level))
-      if (!w.Page(p, h, kKindFigLines, nullptr)) return 0;
+      if (!w.Page(run, p, h, kKindFigLines, nullptr)) return 0;
   return 1;
 }
 
-int HpArcsPart(OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
+int HpArcsPart(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
   GbDesign d;
   const Writer w{file, owner, p->cur, d.ctx(), counts};
-  return HpPartPages(p, kKindShapeLine, [&](const GbPart& part, DataPH* h) { return w.Page(p, h, kKindShapeLine, &part); });
+  return HpPartPages(run, p, kKindShapeLine,
+                     [&](const GbPart& part, DataPH* h) { return w.Page(run, p, h, kKindShapeLine, &part); });
 }
 
-int HpArcTapersSig(OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
+int HpArcTapersSig(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
   GbDesign d;
   if (!d.ctx()) return 1;
   const Writer w{file, owner, p->cur, d.ctx(), counts};
   int ok = 1;
-  for (const int16_t level : HpOutputLevels(p))
-    HpSignalStrings(p, level, [&](const void* string) {
+  for (const int16_t level : HpOutputLevels(run, p))
+    HpSignalStrings(run, p, level, [&](const void* string) {
       const auto* s = static_cast<const SigStringData*>(string);
       const int32_t size = HpLineSize(s->lineNo);
-      const int32_t pen = HpSignalPen(p, size, s->physNet);
-      if (!ok || !HpIsCurrentPen(pen)) return;
-      HpThinOrWide(p, pen, size);
+      const int32_t pen = HpSignalPen(run, p, size, s->physNet);
+      if (!ok || !HpIsCurrentPen(run, pen)) return;
+      HpThinOrWide(run, p, pen, size);
       for (int32_t k = 0; k < s->used && ok; ++k) {
         if (SigStringPoint(s, k)->kind != kSigPointLine) continue;
         DDMLHead* list = nullptr;
@@ -139,24 +143,24 @@ int HpArcTapersSig(OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl*
             list = DDM_SigTaper2ddml(d.ctx(), t, list);
         if (SigTaper* t = DDM_SigTaper_GetTaperData(d.ctx(), SigStringPoint(s, k), kTaperStsAtSecond))
           list = DDM_SigTaper2ddml(d.ctx(), t, list);
-        if (list) ok = w.List(list, size, true);
+        if (list) ok = w.List(run, list, size, true);
       }
     });
   return ok;
 }
 
-int HpArcsSig(OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
+int HpArcsSig(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
   const Writer w{file, owner, p->cur, nullptr, counts};
-  for (const HpSignalLevel& l : HpSignalLists(p))
+  for (const HpSignalLevel& l : HpSignalLists(run, p))
     for (int32_t i = 0, n = DDM_GetDDMLDataNum(l.list); i < n; ++i) {
       const QNFigRec& r = DDML_Records(l.list)[i].fig;
       if (FigIsDeleted(r) || r.kind == kFigKindLine) continue;
       const int32_t s = HpLineSize(r.tableNo);
-      const int32_t pen = HpSignalPen(p, s, r.phNet);
-      if (!HpIsCurrentPen(pen)) continue;
-      HpThinOrWide(p, pen, s);
-      if (!w.Arc(r, nullptr)) return 0;
-      HpCountAdd(counts, s, 2);
+      const int32_t pen = HpSignalPen(run, p, s, r.phNet);
+      if (!HpIsCurrentPen(run, pen)) continue;
+      HpThinOrWide(run, p, pen, s);
+      if (!w.Arc(run, r, nullptr)) return 0;
+      HpCountAdd(run, counts, s, 2);
     }
   return 1;
 }

@@ -17,19 +17,19 @@ struct HpArc {
 };
 
 // All return 1, or 0 when a write failed (the buffer then keeps its points).
-int HpPolyAdd(OutHandle file, plat::Hwnd owner, const PlotSet& set, int32_t x, int32_t y, int more);
-int HpPolyThin(OutHandle file, plat::Hwnd owner, const PlotSet& set);
-int HpPolyWide(OutHandle file, plat::Hwnd owner, const PlotSet& set);
-int HpPolyWidePW(OutHandle file, plat::Hwnd owner, const PlotSet& set);
-void HpPolyReverse();
-void HpPolyRoundBegin();
-void HpPolyRoundEnd();
-void HpPolySquareBegin();
-void HpPolySquareEnd();
+int HpPolyAdd(HpRunState& run, OutHandle file, plat::Hwnd owner, const PlotSet& set, int32_t x, int32_t y, int more);
+int HpPolyThin(HpRunState& run, OutHandle file, plat::Hwnd owner, const PlotSet& set);
+int HpPolyWide(HpRunState& run, OutHandle file, plat::Hwnd owner, const PlotSet& set);
+int HpPolyWidePW(HpRunState& run, OutHandle file, plat::Hwnd owner, const PlotSet& set);
+void HpPolyReverse(HpRunState& run);
+void HpPolyRoundBegin(HpRunState& run);
+void HpPolyRoundEnd(HpRunState& run);
+void HpPolySquareBegin(HpRunState& run);
+void HpPolySquareEnd(HpRunState& run);
 // The pen width text of the current base size ("PW0.5", "PW1"; "PW0" thin).
-std::string HpPenWidthText();
-int HpArcElem(OutHandle file, plat::Hwnd owner, const PlotSet& set, const HpArc& arc);
-int HpArcOutline(OutHandle file, plat::Hwnd owner, const PlotSet& set, int32_t cx, int32_t cy, int32_t sx,
-                 int32_t sy, int32_t ex, int32_t ey);
-int HpArcWidePW(OutHandle file, plat::Hwnd owner, const PlotSet& set, int32_t cx, int32_t cy, int32_t sx,
-                int32_t sy);
+std::string HpPenWidthText(HpRunState& run);
+int HpArcElem(HpRunState& run, OutHandle file, plat::Hwnd owner, const PlotSet& set, const HpArc& arc);
+int HpArcOutline(HpRunState& run, OutHandle file, plat::Hwnd owner, const PlotSet& set, int32_t cx, int32_t cy,
+                 int32_t sx, int32_t sy, int32_t ex, int32_t ey);
+int HpArcWidePW(HpRunState& run, OutHandle file, plat::Hwnd owner, const PlotSet& set, int32_t cx, int32_t cy,
+                int32_t sx, int32_t sy);

@@ -30,8 +30,8 @@ int32_t Clamp(double v) {
 }
 
 // A design coordinate as plotter units.
-int32_t ToPlotter(int32_t v) {
-  const HpRunState& r = HpRun();
+int32_t ToPlotter(HpRunState& run, int32_t v) {
+  const HpRunState& r = run;
   double d = v * r.hpScale;
   d += d > 0 ? 0.000001 : (d < 0 ? -0.000001 : 0);
   int64_t n = Clamp(d);
@@ -51,13 +51,8 @@ double Slope(const HpPoint& a, const HpPoint& b) {
 
 }  // namespace
 
-HpRunState& HpRun() {
-  static HpRunState state;
-  return state;
-}
-
-void HpPointText(int32_t x, int32_t y) {
-  HpRunState& r = HpRun();
+void HpPointText(HpRunState& run, int32_t x, int32_t y) {
+  HpRunState& r = run;
   int64_t px = static_cast<int64_t>(x) - r.hpOriginX;
   int64_t py = static_cast<int64_t>(y) - r.hpOriginY;
   if (r.hpMirror == 1) py = -py;
@@ -71,12 +66,12 @@ void HpPointText(int32_t x, int32_t y) {
   }
   px -= r.hpOffsetX;
   py -= r.hpOffsetY;
-  r.hpXText = std::to_string(ToPlotter(Clamp(static_cast<double>(px))));
-  r.hpYText = std::to_string(ToPlotter(Clamp(static_cast<double>(py))));
+  r.hpXText = std::to_string(ToPlotter(run, Clamp(static_cast<double>(px))));
+  r.hpYText = std::to_string(ToPlotter(run, Clamp(static_cast<double>(py))));
 }
 
-int HpWrite(OutHandle file, plat::Hwnd owner, const PlotSet& set, const std::string& text) {
-  HpRunState& r = HpRun();
+int HpWrite(HpRunState& run, OutHandle file, plat::Hwnd owner, const PlotSet& set, const std::string& text) {
+  HpRunState& r = run;
   const char* eol = LineEnd(set.lineEnd);
   std::string out;
   std::string rest = text;
@@ -98,8 +93,8 @@ int HpWrite(OutHandle file, plat::Hwnd owner, const PlotSet& set, const std::str
   }
   out += rest;
   fill += static_cast<int>(rest.size());
-  if (!out.empty() && !OutWriteFile(owner, file, out.c_str(), 1)) {
-    GbReportError(kGbErrDisk, 1);
+  if (!out.empty() && !OutWriteFile(run, owner, file, out.c_str(), 1)) {
+    GbReportError(run, kGbErrDisk, 1);
     return 0;
   }
   r.hpRecordFill = static_cast<int16_t>(fill);
@@ -107,14 +102,14 @@ int HpWrite(OutHandle file, plat::Hwnd owner, const PlotSet& set, const std::str
   return 1;
 }
 
-void HpPA(int32_t x, int32_t y) {
-  HpRunState& r = HpRun();
-  HpPointText(x, y);
+void HpPA(HpRunState& run, int32_t x, int32_t y) {
+  HpRunState& r = run;
+  HpPointText(run, x, y);
   r.hpCmd += "PA" + r.hpXText + "," + r.hpYText + ";";
 }
 
-std::string HpSweepText(const char* fullCircle) {
-  HpRunState& r = HpRun();
+std::string HpSweepText(HpRunState& run, const char* fullCircle) {
+  HpRunState& r = run;
   if (r.hpArcSweep == 360.0) return fullCircle;
   if (r.hpMirror == 1 || r.hpMirror == 2) r.hpArcSweep = -r.hpArcSweep;
   char buf[64];
@@ -122,24 +117,24 @@ std::string HpSweepText(const char* fullCircle) {
   return buf;
 }
 
-int HpChordAngle(double radius) {
-  const double r = radius * HpRun().hpScale;
+int HpChordAngle(HpRunState& run, double radius) {
+  const double r = radius * run.hpScale;
   return r < 1000000 ? 5 : r < 50000000 ? 3 : r < 100000000 ? 2 : 1;
 }
 
-void HpAA(int32_t sx, int32_t sy, int32_t cx, int32_t cy, int penFlag) {
-  HpRunState& r = HpRun();
-  HpPA(sx, sy);
+void HpAA(HpRunState& run, int32_t sx, int32_t sy, int32_t cx, int32_t cy, int penFlag) {
+  HpRunState& r = run;
+  HpPA(run, sx, sy);
   if (penFlag) r.hpCmd += "PD;";
-  const std::string sweep = HpSweepText("360.00");
-  const int chord = HpChordAngle(std::hypot(static_cast<double>(sx) - cx, static_cast<double>(sy) - cy));
-  HpPointText(cx, cy);
+  const std::string sweep = HpSweepText(run, "360.00");
+  const int chord = HpChordAngle(run, std::hypot(static_cast<double>(sx) - cx, static_cast<double>(sy) - cy));
+  HpPointText(run, cx, cy);
   r.hpCmd += "AA" + r.hpXText + "," + r.hpYText + "," + sweep + "," + std::to_string(chord) + ";";
   if (penFlag) r.hpCmd += "PU;";
 }
 
-void HpSizeSelect(const PlotSizeTbl* sizeTbl, int32_t sizeNo) {
-  HpRunState& r = HpRun();
+void HpSizeSelect(HpRunState& run, const PlotSizeTbl* sizeTbl, int32_t sizeNo) {
+  HpRunState& r = run;
   r.hpHalfX = r.hpHalfY = r.hpHalfOff = 0;
   if (!sizeTbl || sizeNo < 0 || sizeNo > sizeTbl->count) return;
   const PlotSizeRow& row = sizeTbl->rows[sizeNo];
@@ -149,8 +144,8 @@ void HpSizeSelect(const PlotSizeTbl* sizeTbl, int32_t sizeNo) {
   r.hpHalfOff = r.hpHalfX;
 }
 
-void HpCountAdd(PlotCountTbl* countTbl, int32_t sizeNo, int16_t kind) {
-  const int16_t pen = HpRun().hpPen;
+void HpCountAdd(HpRunState& run, PlotCountTbl* countTbl, int32_t sizeNo, int16_t kind) {
+  const int16_t pen = run.hpPen;
   for (HpCountEntry& e : countTbl->entries)
     if (e.pen == pen && e.sizeNo == sizeNo && e.kind == kind) {
       ++e.count;
@@ -159,13 +154,13 @@ void HpCountAdd(PlotCountTbl* countTbl, int32_t sizeNo, int16_t kind) {
   countTbl->entries.push_back({pen, sizeNo, 1, kind});
 }
 
-void HpPenListAdd(int16_t pen) {
-  std::vector<int16_t>& list = HpRun().hpPenList;
+void HpPenListAdd(HpRunState& run, int16_t pen) {
+  std::vector<int16_t>& list = run.hpPenList;
   if (std::find(list.begin(), list.end(), pen) == list.end()) list.push_back(pen);
 }
 
-void HpPenListSort() {
-  std::vector<int16_t>& list = HpRun().hpPenList;
+void HpPenListSort(HpRunState& run) {
+  std::vector<int16_t>& list = run.hpPenList;
   std::sort(list.begin(), list.end());
 }
 
@@ -181,15 +176,15 @@ int32_t HpNetPenLookup(const PlotNetTbl* netPens, int32_t net) {
   return 0;
 }
 
-double HpSegSlope(int i) {
-  const HpPoint* p = HpRun().hpPoly;
+double HpSegSlope(HpRunState& run, int i) {
+  const HpPoint* p = run.hpPoly;
   const double dx = static_cast<double>(p[i + 1].x) - p[i].x;
   if (dx == 0) return 90.0;
   return std::fabs(std::atan((static_cast<double>(p[i + 1].y) - p[i].y) / dx)) * kDeg;
 }
 
-double HpSegTurn(int i) {
-  const HpPoint* p = HpRun().hpPoly;
+double HpSegTurn(HpRunState& run, int i) {
+  const HpPoint* p = run.hpPoly;
   const double m1 = Slope(p[i - 1], p[i]);
   const double m2 = Slope(p[i], p[i + 1]);
   // The y at x[i+1] of the line through P[i] at right angles to the incoming
@@ -203,8 +198,8 @@ double HpSegTurn(int i) {
   return a;
 }
 
-int HpSegBend(int i) {
-  const HpPoint* p = HpRun().hpPoly;
+int HpSegBend(HpRunState& run, int i) {
+  const HpPoint* p = run.hpPoly;
   const double l = std::fabs(Slope(p[i - 1], p[i]));
   const double m = std::fabs(Slope(p[i], p[i + 1]));
   if (std::fabs(l - m) < 0.002) return 0;

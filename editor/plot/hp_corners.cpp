@@ -32,229 +32,229 @@ struct Corner {
   int bend;
 };
 
-void Pt(HpPoint p) { HpPA(p.x, p.y); }
-void Arc(const Corner& c, double sweep) {
-  HpRun().hpArcSweep = sweep;
-  HpAA(c.S1.x2, c.S1.y2, c.V.x, c.V.y, 0);
+void Pt(HpRunState& run, HpPoint p) { HpPA(run, p.x, p.y); }
+void Arc(HpRunState& run, const Corner& c, double sweep) {
+  run.hpArcSweep = sweep;
+  HpAA(run, c.S1.x2, c.S1.y2, c.V.x, c.V.y, 0);
 }
 HpPoint X(const Corner& c) { return HpLineCross(c.S1, c.S2); }
 HpPoint End2(const Corner& c) { return {c.S2.x2, c.S2.y2}; }
 HpPoint End1(const Corner& c) { return {c.S1.x2, c.S1.y2}; }
-void C(const Corner& c, int k) { HpPenCornerPoint(k, c.i); }
-HpSeg In(const Corner& c, int type) { return HpShiftSeg(type, c.i - 1); }
-HpSeg Out(const Corner& c, int type) { return HpShiftSeg(type, c.i); }
+void C(HpRunState& run, const Corner& c, int k) { HpPenCornerPoint(run, k, c.i); }
+HpSeg In(HpRunState& run, const Corner& c, int type) { return HpShiftSeg(run, type, c.i - 1); }
+HpSeg Out(HpRunState& run, const Corner& c, int type) { return HpShiftSeg(run, type, c.i); }
 
-using Cell = void (*)(const Corner&);
-#define CELL [](const Corner& c)
-#define NONE [](const Corner&) {}
+using Cell = void (*)(HpRunState& run, const Corner&);
+#define CELL [](HpRunState& run, const Corner& c)
+#define NONE [](HpRunState&, const Corner&) {}
 
 // Round pen; rows the incoming class E, NE, N, NW, W, SW, S, SE, columns the
 // outgoing one in the same order.
 const Cell kRound[8][8] = {
-    {NONE, CELL { Arc(c, c.sOut); }, CELL { Arc(c, 90); }, CELL { Arc(c, 180 - c.sOut); },
-     CELL { Arc(c, 180); },
+    {NONE, CELL { Arc(run, c, c.sOut); }, CELL { Arc(run, c, 90); }, CELL { Arc(run, c, 180 - c.sOut); },
+     CELL { Arc(run, c, 180); },
      CELL {
        HpPoint p = HpSegAtY(c.S2, c.V.y - c.w);
-       Pt(p.x < c.S2.x2 ? End2(c) : p);
+       Pt(run, p.x < c.S2.x2 ? End2(c) : p);
      },
-     CELL { Pt({c.V.x - c.w, c.V.y - c.w}); }, CELL { Pt(HpSegAtY(c.S2, c.V.y - c.w)); }},
-    {CELL { Pt(HpSegAtY(c.S1, c.V.y - c.w)); },
+     CELL { Pt(run, {c.V.x - c.w, c.V.y - c.w}); }, CELL { Pt(run, HpSegAtY(c.S2, c.V.y - c.w)); }},
+    {CELL { Pt(run, HpSegAtY(c.S1, c.V.y - c.w)); },
      CELL {
-       if (c.bend == 1) Pt(X(c));
-       else if (c.bend == 2) Arc(c, c.t);
+       if (c.bend == 1) Pt(run, X(c));
+       else if (c.bend == 2) Arc(run, c, c.t);
      },
-     CELL { Arc(c, 90 - c.sIn); }, CELL { Arc(c, c.t); }, CELL { Arc(c, c.t); },
+     CELL { Arc(run, c, 90 - c.sIn); }, CELL { Arc(run, c, c.t); }, CELL { Arc(run, c, c.t); },
      CELL {
-       if (c.bend == 0) Arc(c, 180);
-       else if (c.bend == 1) Arc(c, c.t);
+       if (c.bend == 0) Arc(run, c, 180);
+       else if (c.bend == 1) Arc(run, c, c.t);
        else {
          HpPoint p = X(c);
-         Pt(p.y < c.S2.y2 ? End2(c) : p);
+         Pt(run, p.y < c.S2.y2 ? End2(c) : p);
        }
      },
-     CELL { Pt(HpSegAtX(c.S1, c.V.x - c.w)); }, CELL { Pt(X(c)); }},
-    {CELL { Pt({c.V.x + c.w, c.V.y - c.w}); }, CELL { Pt(HpSegAtX(c.S2, c.V.x + c.w)); }, NONE,
-     CELL { Arc(c, 90 - c.sOut); }, CELL { Arc(c, 90); }, CELL { Arc(c, 90 + c.sOut); }, CELL { Arc(c, 180); },
+     CELL { Pt(run, HpSegAtX(c.S1, c.V.x - c.w)); }, CELL { Pt(run, X(c)); }},
+    {CELL { Pt(run, {c.V.x + c.w, c.V.y - c.w}); }, CELL { Pt(run, HpSegAtX(c.S2, c.V.x + c.w)); }, NONE,
+     CELL { Arc(run, c, 90 - c.sOut); }, CELL { Arc(run, c, 90); }, CELL { Arc(run, c, 90 + c.sOut); }, CELL { Arc(run, c, 180); },
      CELL {
        HpPoint p = HpSegAtX(c.S2, c.V.x + c.w);
-       Pt(c.S2.x2 < p.x ? End2(c) : p);
+       Pt(run, c.S2.x2 < p.x ? End2(c) : p);
      }},
     {CELL {
        HpPoint p = HpSegAtY(c.S1, c.V.y - c.w);
-       Pt(c.S1.x1 < p.x ? HpPoint{c.S1.x2, c.V.y - c.w} : p);
+       Pt(run, c.S1.x1 < p.x ? HpPoint{c.S1.x2, c.V.y - c.w} : p);
      },
-     CELL { Pt(X(c)); }, CELL { Pt(HpSegAtX(c.S1, c.V.x + c.w)); },
+     CELL { Pt(run, X(c)); }, CELL { Pt(run, HpSegAtX(c.S1, c.V.x + c.w)); },
      CELL {
-       if (c.bend == 1) Arc(c, c.t);
-       else if (c.bend == 2) Pt(X(c));
+       if (c.bend == 1) Arc(run, c, c.t);
+       else if (c.bend == 2) Pt(run, X(c));
      },
-     CELL { Arc(c, c.sIn); }, CELL { Arc(c, c.t); }, CELL { Arc(c, 90 + c.sIn); },
+     CELL { Arc(run, c, c.sIn); }, CELL { Arc(run, c, c.t); }, CELL { Arc(run, c, 90 + c.sIn); },
      CELL {
-       if (c.bend == 0) Arc(c, 180);
-       else if (c.bend == 2) Arc(c, c.t);
+       if (c.bend == 0) Arc(run, c, 180);
+       else if (c.bend == 2) Arc(run, c, c.t);
        else {
          HpPoint p = X(c);
-         Pt(p.y < c.S2.y2 ? End2(c) : p);
+         Pt(run, p.y < c.S2.y2 ? End2(c) : p);
        }
      }},
-    {CELL { Arc(c, 180); },
+    {CELL { Arc(run, c, 180); },
      CELL {
        HpPoint p = HpSegAtY(c.S2, c.V.y + c.w);
-       Pt(p.x < c.S1.x2 ? End1(c) : p);
+       Pt(run, p.x < c.S1.x2 ? End1(c) : p);
      },
-     CELL { Pt({c.V.x + c.w, c.V.y + c.w}); }, CELL { Pt(HpSegAtY(c.S2, c.V.y + c.w)); }, NONE,
-     CELL { Arc(c, c.sOut); }, CELL { Arc(c, 90); }, CELL { Arc(c, 180 - c.sOut); }},
-    {CELL { Arc(c, 180 - c.sIn); },
+     CELL { Pt(run, {c.V.x + c.w, c.V.y + c.w}); }, CELL { Pt(run, HpSegAtY(c.S2, c.V.y + c.w)); }, NONE,
+     CELL { Arc(run, c, c.sOut); }, CELL { Arc(run, c, 90); }, CELL { Arc(run, c, 180 - c.sOut); }},
+    {CELL { Arc(run, c, 180 - c.sIn); },
      CELL {
-       if (c.bend == 0) Arc(c, 180);
-       else if (c.bend == 1) Arc(c, c.t);
+       if (c.bend == 0) Arc(run, c, 180);
+       else if (c.bend == 1) Arc(run, c, c.t);
        else {
          HpPoint p = X(c);
-         Pt(c.S2.y2 < p.y ? End2(c) : p);
+         Pt(run, c.S2.y2 < p.y ? End2(c) : p);
        }
      },
      CELL {
        HpPoint p = HpSegAtX(c.S1, c.V.x + c.w);
        if (c.S1.y1 < p.y) p.y = c.S1.y1;
-       Pt(p);
+       Pt(run, p);
      },
-     CELL { Pt(X(c)); }, CELL { Pt(HpSegAtY(c.S1, c.V.y + c.w)); },
+     CELL { Pt(run, X(c)); }, CELL { Pt(run, HpSegAtY(c.S1, c.V.y + c.w)); },
      CELL {
-       if (c.bend == 1) Pt(X(c));
-       else if (c.bend == 2) Arc(c, c.t);
+       if (c.bend == 1) Pt(run, X(c));
+       else if (c.bend == 2) Arc(run, c, c.t);
      },
-     CELL { Arc(c, 90 - c.sIn); }, CELL { Arc(c, c.t); }},
-    {CELL { Arc(c, 90); }, CELL { Arc(c, 90 + c.sOut); }, CELL { Arc(c, 180); },
+     CELL { Arc(run, c, 90 - c.sIn); }, CELL { Arc(run, c, c.t); }},
+    {CELL { Arc(run, c, 90); }, CELL { Arc(run, c, 90 + c.sOut); }, CELL { Arc(run, c, 180); },
      CELL {
        HpPoint p = HpSegAtX(c.S2, c.V.x - c.w);
-       Pt(c.V.x - c.w < c.S2.x2 ? End2(c) : p);
+       Pt(run, c.V.x - c.w < c.S2.x2 ? End2(c) : p);
      },
-     CELL { Pt({c.V.x - c.w, c.V.y + c.w}); }, CELL { Pt(HpSegAtX(c.S2, c.V.x - c.w)); }, NONE,
-     CELL { Arc(c, 90 - c.sOut); }},
-    {CELL { Arc(c, c.sIn); }, CELL { Arc(c, c.t); }, CELL { Arc(c, 90 + c.sIn); },
+     CELL { Pt(run, {c.V.x - c.w, c.V.y + c.w}); }, CELL { Pt(run, HpSegAtX(c.S2, c.V.x - c.w)); }, NONE,
+     CELL { Arc(run, c, 90 - c.sOut); }},
+    {CELL { Arc(run, c, c.sIn); }, CELL { Arc(run, c, c.t); }, CELL { Arc(run, c, 90 + c.sIn); },
      CELL {
-       if (c.bend == 0) Arc(c, 180);
-       else if (c.bend == 2) Arc(c, c.t);
+       if (c.bend == 0) Arc(run, c, 180);
+       else if (c.bend == 2) Arc(run, c, c.t);
        else {
          HpPoint p = X(c);
-         Pt(c.S1.y1 < p.y ? End2(c) : p);
+         Pt(run, c.S1.y1 < p.y ? End2(c) : p);
        }
      },
      CELL {
        HpPoint p = HpSegAtY(c.S1, c.V.y + c.w);
        if (p.x < c.S1.x1) p.x = c.S1.x1;
-       Pt(p);
+       Pt(run, p);
      },
-     CELL { Pt(X(c)); }, CELL { Pt(HpSegAtX(c.S1, c.V.x - c.w)); },
+     CELL { Pt(run, X(c)); }, CELL { Pt(run, HpSegAtX(c.S1, c.V.x - c.w)); },
      CELL {
-       if (c.bend == 1) Arc(c, c.t);
-       else if (c.bend == 2) Pt(X(c));
+       if (c.bend == 1) Arc(run, c, c.t);
+       else if (c.bend == 2) Pt(run, X(c));
      }},
 };
 
 // Square pen, in the same order.
 const Cell kSquare[8][8] = {
-    {NONE, CELL { C(c, 1); }, CELL { C(c, 1); }, CELL { C(c, 1), C(c, 2); }, CELL { C(c, 1), C(c, 2); },
+    {NONE, CELL { C(run, c, 1); }, CELL { C(run, c, 1); }, CELL { C(run, c, 1), C(run, c, 2); }, CELL { C(run, c, 1), C(run, c, 2); },
      CELL {
-       if (c.V.y - c.w < c.B.y + c.w) Pt({c.B.x - c.w, c.V.y - c.w});
-       else Pt(HpSegAtY(Out(c, 3), c.V.y));
+       if (c.V.y - c.w < c.B.y + c.w) Pt(run, {c.B.x - c.w, c.V.y - c.w});
+       else Pt(run, HpSegAtY(Out(run, c, 3), c.V.y));
      },
-     CELL { C(c, 4); }, CELL { C(c, 4); }},
-    {CELL { C(c, 1); },
+     CELL { C(run, c, 4); }, CELL { C(run, c, 4); }},
+    {CELL { C(run, c, 1); },
      CELL {
-       if (c.bend != 0) C(c, 1);
+       if (c.bend != 0) C(run, c, 1);
      },
-     CELL { C(c, 1); }, CELL { C(c, 1), C(c, 2); }, CELL { C(c, 1), C(c, 2); },
+     CELL { C(run, c, 1); }, CELL { C(run, c, 1), C(run, c, 2); }, CELL { C(run, c, 1), C(run, c, 2); },
      CELL {
        if (c.bend != 2) {
-         C(c, 1), C(c, 2), C(c, 3);
+         C(run, c, 1), C(run, c, 2), C(run, c, 3);
          return;
        }
-       HpPoint p = HpLineCross(In(c, 1), Out(c, 3));
-       Pt(p.y < c.B.y + c.w ? HpSegAtX(Out(c, 3), c.V.x + c.w) : p);
+       HpPoint p = HpLineCross(In(run, c, 1), Out(run, c, 3));
+       Pt(run, p.y < c.B.y + c.w ? HpSegAtX(Out(run, c, 3), c.V.x + c.w) : p);
      },
      CELL {
-       HpPoint p = HpSegAtX(In(c, 1), c.V.x - c.w);
+       HpPoint p = HpSegAtX(In(run, c, 1), c.V.x - c.w);
        if (p.x < c.A.x + c.w) p.y = c.A.y - c.w;
-       Pt(p);
+       Pt(run, p);
      },
      CELL {
-       HpPoint p = HpLineCross(In(c, 1), Out(c, 4));
-       Pt(c.B.x - c.w < p.x ? HpSegAtY(In(c, 1), c.B.y - c.w) : p);
+       HpPoint p = HpLineCross(In(run, c, 1), Out(run, c, 4));
+       Pt(run, c.B.x - c.w < p.x ? HpSegAtY(In(run, c, 1), c.B.y - c.w) : p);
      }},
-    {CELL { C(c, 1); }, CELL { C(c, 1); }, NONE, CELL { C(c, 2); }, CELL { C(c, 2); },
-     CELL { C(c, 2), C(c, 3); }, CELL { C(c, 2), C(c, 3); },
+    {CELL { C(run, c, 1); }, CELL { C(run, c, 1); }, NONE, CELL { C(run, c, 2); }, CELL { C(run, c, 2); },
+     CELL { C(run, c, 2), C(run, c, 3); }, CELL { C(run, c, 2), C(run, c, 3); },
      CELL {
-       HpPoint p = HpSegAtX(Out(c, 4), c.V.x + c.w);
+       HpPoint p = HpSegAtX(Out(run, c, 4), c.V.x + c.w);
        if (p.y < c.B.y - c.w) p.y = c.B.y - c.w;
-       Pt(p);
+       Pt(run, p);
      }},
     {CELL {
-       HpPoint p = HpSegAtY(In(c, 2), c.V.y - c.w);
-       Pt(c.A.x + c.w < p.x ? HpPoint{c.A.x + c.w, c.V.y - c.w} : p);
+       HpPoint p = HpSegAtY(In(run, c, 2), c.V.y - c.w);
+       Pt(run, c.A.x + c.w < p.x ? HpPoint{c.A.x + c.w, c.V.y - c.w} : p);
      },
-     CELL { Pt(HpLineCross(In(c, 2), Out(c, 1))); }, CELL { C(c, 2); },
+     CELL { Pt(run, HpLineCross(In(run, c, 2), Out(run, c, 1))); }, CELL { C(run, c, 2); },
      CELL {
-       if (c.bend != 0) C(c, 2);
+       if (c.bend != 0) C(run, c, 2);
      },
-     CELL { C(c, 2); }, CELL { C(c, 2), C(c, 3); }, CELL { C(c, 2), C(c, 3); },
+     CELL { C(run, c, 2); }, CELL { C(run, c, 2), C(run, c, 3); }, CELL { C(run, c, 2), C(run, c, 3); },
      CELL {
-       if (c.bend == 1) Pt(HpLineCross(In(c, 2), Out(c, 4)));
-       else if (c.bend == 2) C(c, 2), C(c, 3);
+       if (c.bend == 1) Pt(run, HpLineCross(In(run, c, 2), Out(run, c, 4)));
+       else if (c.bend == 2) C(run, c, 2), C(run, c, 3);
      }},
-    {CELL { C(c, 3), C(c, 4); }, CELL { Pt(HpSegAtY(Out(c, 1), c.V.y + c.w)); }, CELL { C(c, 2); },
-     CELL { C(c, 2); }, NONE, CELL { C(c, 3); }, CELL { C(c, 3); }, CELL { C(c, 3), C(c, 4); }},
-    {CELL { C(c, 3), C(c, 4); },
+    {CELL { C(run, c, 3), C(run, c, 4); }, CELL { Pt(run, HpSegAtY(Out(run, c, 1), c.V.y + c.w)); }, CELL { C(run, c, 2); },
+     CELL { C(run, c, 2); }, NONE, CELL { C(run, c, 3); }, CELL { C(run, c, 3); }, CELL { C(run, c, 3), C(run, c, 4); }},
+    {CELL { C(run, c, 3), C(run, c, 4); },
      CELL {
-       if (c.bend == 2) Pt(HpLineCross(In(c, 3), Out(c, 1)));
-       else C(c, 3), C(c, 4), C(c, 1);
+       if (c.bend == 2) Pt(run, HpLineCross(In(run, c, 3), Out(run, c, 1)));
+       else C(run, c, 3), C(run, c, 4), C(run, c, 1);
      },
-     CELL { Pt(HpSegAtX(In(c, 3), c.V.x + c.w)); }, CELL { Pt(HpLineCross(In(c, 3), Out(c, 2))); },
-     CELL { C(c, 3); },
+     CELL { Pt(run, HpSegAtX(In(run, c, 3), c.V.x + c.w)); }, CELL { Pt(run, HpLineCross(In(run, c, 3), Out(run, c, 2))); },
+     CELL { C(run, c, 3); },
      CELL {
-       if (c.bend != 0) C(c, 3);
+       if (c.bend != 0) C(run, c, 3);
      },
-     CELL { C(c, 3); }, CELL { C(c, 3), C(c, 4); }},
-    {CELL { C(c, 4); }, CELL { C(c, 4), C(c, 1); }, CELL { C(c, 4), C(c, 1); },
-     CELL { Pt(HpSegAtX(Out(c, 4), c.V.x - c.w)); }, CELL { C(c, 3); }, CELL { C(c, 3); }, NONE,
-     CELL { C(c, 4); }},
-    {CELL { C(c, 4); }, CELL { C(c, 4), C(c, 1); }, CELL { C(c, 4), C(c, 1); },
+     CELL { C(run, c, 3); }, CELL { C(run, c, 3), C(run, c, 4); }},
+    {CELL { C(run, c, 4); }, CELL { C(run, c, 4), C(run, c, 1); }, CELL { C(run, c, 4), C(run, c, 1); },
+     CELL { Pt(run, HpSegAtX(Out(run, c, 4), c.V.x - c.w)); }, CELL { C(run, c, 3); }, CELL { C(run, c, 3); }, NONE,
+     CELL { C(run, c, 4); }},
+    {CELL { C(run, c, 4); }, CELL { C(run, c, 4), C(run, c, 1); }, CELL { C(run, c, 4), C(run, c, 1); },
      CELL {
-       if (c.bend == 1) Pt(HpLineCross(In(c, 4), Out(c, 2)));
-       else if (c.bend == 2) C(c, 4), C(c, 1), C(c, 2);
+       if (c.bend == 1) Pt(run, HpLineCross(In(run, c, 4), Out(run, c, 2)));
+       else if (c.bend == 2) C(run, c, 4), C(run, c, 1), C(run, c, 2);
      },
-     CELL { Pt(HpSegAtY(In(c, 4), c.V.y + c.w)); }, CELL { Pt(HpLineCross(In(c, 4), Out(c, 3))); },
-     CELL { C(c, 4); },
+     CELL { Pt(run, HpSegAtY(In(run, c, 4), c.V.y + c.w)); }, CELL { Pt(run, HpLineCross(In(run, c, 4), Out(run, c, 3))); },
+     CELL { C(run, c, 4); },
      CELL {
-       if (c.bend != 0) C(c, 4);
+       if (c.bend != 0) C(run, c, 4);
      }},
 };
 
 #undef CELL
 #undef NONE
 
-Corner At(int i) {
-  const HpRunState& r = HpRun();
+Corner At(HpRunState& run, int i) {
+  const HpRunState& r = run;
   Corner c{};
   c.i = i;
   c.V = r.hpPoly[i];
   c.A = r.hpPoly[i - 1];
   c.B = r.hpPoly[i + 1];
   c.w = r.hpHalfX;
-  c.S1 = HpOffsetSeg(0, i - 1);
-  c.S2 = HpOffsetSeg(0, i);
-  c.sIn = HpSegSlope(i - 1);
-  c.sOut = HpSegSlope(i);
-  c.t = HpSegTurn(i);
-  c.bend = HpSegBend(i);
+  c.S1 = HpOffsetSeg(run, 0, i - 1);
+  c.S2 = HpOffsetSeg(run, 0, i);
+  c.sIn = HpSegSlope(run, i - 1);
+  c.sOut = HpSegSlope(run, i);
+  c.t = HpSegTurn(run, i);
+  c.bend = HpSegBend(run, i);
   return c;
 }
 
-void Apply(const Cell (&table)[8][8], int i) {
-  const Corner c = At(i);
-  const int d1 = HpSegDir(HpBufferSeg(i - 1));
-  const int d2 = HpSegDir(HpBufferSeg(i));
-  table[d1 - 1][d2 - 1](c);
+void Apply(HpRunState& run, const Cell (&table)[8][8], int i) {
+  const Corner c = At(run, i);
+  const int d1 = HpSegDir(HpBufferSeg(run, i - 1));
+  const int d2 = HpSegDir(HpBufferSeg(run, i));
+  table[d1 - 1][d2 - 1](run, c);
 }
 
 }  // namespace
@@ -266,14 +266,14 @@ int HpSegDir(const HpSeg& s) {
   return s.y1 <= s.y2 ? 2 : 8;
 }
 
-HpSeg HpBufferSeg(int k) {
-  const HpPoint* p = HpRun().hpPoly;
+HpSeg HpBufferSeg(HpRunState& run, int k) {
+  const HpPoint* p = run.hpPoly;
   return {p[k].x, p[k].y, p[k + 1].x, p[k + 1].y};
 }
 
-HpSeg HpOffsetSeg(int side, int k) {
-  HpSeg s = HpBufferSeg(k);
-  const int32_t w = HpRun().hpHalfOff;
+HpSeg HpOffsetSeg(HpRunState& run, int side, int k) {
+  HpSeg s = HpBufferSeg(run, k);
+  const int32_t w = run.hpHalfOff;
   const int sign = side == 0 ? 1 : -1;
   int32_t mx = 0, my = 0;
   switch (HpSegDir(s)) {
@@ -298,17 +298,17 @@ HpSeg HpOffsetSeg(int side, int k) {
   return {s.x1 + mx, s.y1 + my, s.x2 + mx, s.y2 + my};
 }
 
-void HpPenCornerPoint(int k, int i) {
-  const HpRunState& r = HpRun();
+void HpPenCornerPoint(HpRunState& run, int k, int i) {
+  const HpRunState& r = run;
   const HpPoint p = r.hpPoly[i];
   const int32_t w = r.hpHalfX;
   static constexpr int kSx[] = {1, 1, -1, -1}, kSy[] = {-1, 1, 1, -1};
-  HpPA(p.x + kSx[k - 1] * w, p.y + kSy[k - 1] * w);
+  HpPA(run, p.x + kSx[k - 1] * w, p.y + kSy[k - 1] * w);
 }
 
-HpSeg HpShiftSeg(int type, int k) {
-  HpSeg s = HpBufferSeg(k);
-  const int32_t w = HpRun().hpHalfX;
+HpSeg HpShiftSeg(HpRunState& run, int type, int k) {
+  HpSeg s = HpBufferSeg(run, k);
+  const int32_t w = run.hpHalfX;
   static constexpr int kSx[] = {1, 1, -1, -1}, kSy[] = {-1, 1, -1, 1};
   const int32_t mx = kSx[type - 1] * w, my = kSy[type - 1] * w;
   return {s.x1 + mx, s.y1 + my, s.x2 + mx, s.y2 + my};
@@ -346,5 +346,5 @@ HpPoint HpLineCrossLow(const HpSeg& s1, const HpSeg& s2) {
   }
 }
 
-void HpRoundCorner(int i) { Apply(kRound, i); }
-void HpSquareCorner(int i) { Apply(kSquare, i); }
+void HpRoundCorner(HpRunState& run, int i) { Apply(run, kRound, i); }
+void HpSquareCorner(HpRunState& run, int i) { Apply(run, kSquare, i); }

@@ -15,18 +15,18 @@ struct HpSeg {
 // than 5 units in x count as upright, then in y as level.
 int HpSegDir(const HpSeg& s);
 // Segment k of the buffer (from P[k] to P[k+1]).
-HpSeg HpBufferSeg(int k);
+HpSeg HpBufferSeg(HpRunState& run, int k);
 // Segment k moved by hpHalfOff to its right (side 0) or left (side 1).
-HpSeg HpOffsetSeg(int side, int k);
+HpSeg HpOffsetSeg(HpRunState& run, int side, int k);
 // Appends "PA" of corner k (1 (+w,-w), 2 (+w,+w), 3 (-w,+w), 4 (-w,-w)) of
 // the square pen around P[i].
-void HpPenCornerPoint(int k, int i);
+void HpPenCornerPoint(HpRunState& run, int k, int i);
 // Segment k moved by type 1 (+w,-w), 2 (+w,+w), 3 (-w,-w), 4 (-w,+w).
-HpSeg HpShiftSeg(int type, int k);
+HpSeg HpShiftSeg(HpRunState& run, int type, int k);
 HpPoint HpSegAtX(const HpSeg& s, int32_t x);
 HpPoint HpSegAtY(const HpSeg& s, int32_t y);
 HpPoint HpLineCross(const HpSeg& s1, const HpSeg& s2);
 HpPoint HpLineCrossLow(const HpSeg& s1, const HpSeg& s2);
 
-void HpRoundCorner(int i);
-void HpSquareCorner(int i);
+void HpRoundCorner(HpRunState& run, int i);
+void HpSquareCorner(HpRunState& run, int i);

@@ -8,25 +8,25 @@
 #include "platform/msgbox.h"
 
 // Each step: 1, or 0 when writing failed.
-using HpDrawStep = int (*)(OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
-int HpLineTapersFig(OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
-int HpLinesFig(OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
-int HpLineTapersSig(OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
-int HpLinesSig(OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
-int HpLinesPart(OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
-int HpArcTapersFig(OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
-int HpArcsFig(OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
-int HpArcTapersSig(OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
-int HpArcsSig(OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
-int HpArcsPart(OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
-int HpTextsFig(OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
-int HpTextsPart(OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
-int HpPlanesSingle(OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
-int HpPlanesPart(OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
+using HpDrawStep = int (*)(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
+int HpLineTapersFig(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
+int HpLinesFig(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
+int HpLineTapersSig(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
+int HpLinesSig(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
+int HpLinesPart(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
+int HpArcTapersFig(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
+int HpArcsFig(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
+int HpArcTapersSig(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
+int HpArcsSig(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
+int HpArcsPart(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
+int HpTextsFig(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
+int HpTextsPart(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
+int HpPlanesSingle(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
+int HpPlanesPart(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl);
 
 // The VIA and pin pass of the current file: 1, or 0 on a failure (test
 // hook: HpViaOutTest_SetHook in hp_vias.h).
-int HpViaOut(PlotParam* param, PlotCountTbl* countTbl);
+int HpViaOut(HpRunState& run, PlotParam* param, PlotCountTbl* countTbl);
 // The VIA number a special text stands for (above 0), 0 for a text in
 // parentheses without digits, or -1 for an ordinary text.
 int HpTextViaParse(const TextRec& text);

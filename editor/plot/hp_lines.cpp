@@ -37,23 +37,13 @@
 
 namespace {
 
-struct SignalCache {
-  std::vector<int16_t> levels;
-  std::vector<HpSignalLevel> lists;
-  bool made = false;
-};
-SignalCache& Cache() {
-  static SignalCache cache;
-  return cache;
-}
-
 // The chain buffer with the file and settings of a step.
 struct Pen {
   OutHandle file;
   plat::Hwnd owner;
   const PlotSet& set;
-  int Add(FmtXY at, int more) const { return HpPolyAdd(file, owner, set, at.x, at.y, more); }
-  int Stroke(FmtXY a, FmtXY b) const { return Add(a, 1) && Add(b, 0); }
+  int Add(HpRunState& run, FmtXY at, int more) const { return HpPolyAdd(run, file, owner, set, at.x, at.y, more); }
+  int Stroke(HpRunState& run, FmtXY a, FmtXY b) const { return Add(run, a, 1) && Add(run, b, 0); }
 };
 
 uint64_t Key(int32_t x, int32_t y) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(y); }
@@ -61,60 +51,67 @@ uint64_t Key(int32_t x, int32_t y) { return (uint64_t(uint32_t(x)) << 32) | uint
 // One page's lines of the selected pen, as chains (HpLinePage).
 class LinePage {
  public:
-  LinePage(const PlotParam* p, DDMContext* ctx, const Pen& pen, PlotCountTbl* counts, DataPH* h, int kind,
-           const GbPart* part)
-      : p_(p), ctx_(ctx), pen_(pen), counts_(counts), part_(part), recs_(static_cast<const QNFigRec*>(DAM_GetPageData(h))),
-        n_(FigPageRecordCount(h, sizeof(QNFigRec))), work_(size_t(n_), 0), done_(size_t(n_), false) {
+  LinePage(HpRunState& run, const PlotParam* p, DDMContext* ctx, const Pen& pen, PlotCountTbl* counts, DataPH* h,
+           int kind, const GbPart* part)
+      : p_(p),
+        ctx_(ctx),
+        pen_(pen),
+        counts_(counts),
+        part_(part),
+        recs_(static_cast<const QNFigRec*>(DAM_GetPageData(h))),
+        n_(FigPageRecordCount(h, sizeof(QNFigRec))),
+        work_(size_t(n_), 0),
+        done_(size_t(n_), false) {
     for (int32_t i = 0; i < n_; ++i) {
       const QNFigRec& r = recs_[i];
       if (FigIsDeleted(r) || r.kind != kFigKindLine) continue;
-      work_[size_t(i)] = HpPassPenOf(kind, h, i);
-      if (!HpIsCurrentPen(work_[size_t(i)])) continue;
+      work_[size_t(i)] = HpPassPenOf(run, kind, h, i);
+      if (!HpIsCurrentPen(run, work_[size_t(i)])) continue;
       byPoint_[Key(r.u.ends.x1, r.u.ends.y1)].push_back(i);
       if (r.u.ends.x2 != r.u.ends.x1 || r.u.ends.y2 != r.u.ends.y1) byPoint_[Key(r.u.ends.x2, r.u.ends.y2)].push_back(i);
     }
   }
 
-  int Draw() {
+  int Draw(HpRunState& run) {
     for (int32_t c = 0; c < n_; ++c) {
       const QNFigRec& r = recs_[c];
       const int32_t w = work_[size_t(c)];
-      if (FigIsDeleted(r) || r.kind != kFigKindLine || !HpIsCurrentPen(w) || done_[size_t(c)]) continue;
+      if (FigIsDeleted(r) || r.kind != kFigKindLine || !HpIsCurrentPen(run, w) || done_[size_t(c)]) continue;
       const int32_t s = HpLineSize(r.tableNo);
-      HpThinOrWide(p_, w, s);
+      HpThinOrWide(run, p_, w, s);
       FmtXY a{r.u.ends.x1, r.u.ends.y1}, b{r.u.ends.x2, r.u.ends.y2};
       if (HpBrokenType(ctx_, r.tableNo)) {
-        if (!Broken(r)) return 0;
-        Drawn(c, s);
+        if (!Broken(run, r)) return 0;
+        Drawn(run, c, s);
         continue;
       }
       const bool startLinked = p_->cur.singleLine != 1 && Find(a, r.tableNo, w, c) >= 0;
       const bool endLinked = p_->cur.singleLine != 1 && Find(b, r.tableNo, w, c) >= 0;
-      Drawn(c, s);
+      Drawn(run, c, s);
       if (!startLinked && !endLinked) {
-        if (!pen_.Stroke(Place(a), Place(b))) return 0;
+        if (!pen_.Stroke(run, Place(a), Place(b))) return 0;
         continue;
       }
       if (startLinked && !endLinked) std::swap(a, b);
-      if (!pen_.Add(Place(a), 1)) return 0;
+      if (!pen_.Add(run, Place(a), 1)) return 0;
       FmtXY end = b;
       for (int32_t i; (i = Find(end, r.tableNo, w, -1)) >= 0;) {
         const QNFigRec& q = recs_[i];
-        if (!pen_.Add(Place(end), 2)) return 0;
-        Drawn(i, s);
+        if (!pen_.Add(run, Place(end), 2)) return 0;
+        Drawn(run, i, s);
         end = q.u.ends.x1 == end.x && q.u.ends.y1 == end.y ? FmtXY{q.u.ends.x2, q.u.ends.y2}
                                                              : FmtXY{q.u.ends.x1, q.u.ends.y1};
       }
-      if (!pen_.Add(Place(end), 0)) return 0;
+      if (!pen_.Add(run, Place(end), 0)) return 0;
     }
     return 1;
   }
 
  private:
   FmtXY Place(FmtXY at) const { return part_ ? part_->Place(at.x, at.y) : at; }
-  void Drawn(int32_t i, int32_t s) {
+  void Drawn(HpRunState& run, int32_t i, int32_t s) {
     done_[size_t(i)] = true;
-    HpCountAdd(counts_, s, 2);
+    HpCountAdd(run, counts_, s, 2);
   }
   // The first undrawn line of the line number and pen value with an end on
   // the point, other than except.
@@ -126,12 +123,12 @@ class LinePage {
     return -1;
   }
   // HpBrokenLine.
-  int Broken(const QNFigRec& r) const {
+  int Broken(HpRunState& run, const QNFigRec& r) const {
     DDMLHead* pieces = HpSplit(ctx_, r, r.u.ends.x1, r.u.ends.y1, r.u.ends.x2, r.u.ends.y2);
     int ok = 1;
     for (int32_t k = 0, n = DDM_GetDDMLDataNum(pieces); k < n && ok; ++k) {
       const QNFigRec& q = DDML_Records(pieces)[k].fig;
-      ok = pen_.Stroke(Place({q.u.ends.x1, q.u.ends.y1}), Place({q.u.ends.x2, q.u.ends.y2}));
+      ok = pen_.Stroke(run, Place({q.u.ends.x1, q.u.ends.y1}), Place({q.u.ends.x2, q.u.ends.y2}));
     }
     MemFree(nullptr, pieces, nullptr);
     return ok;
@@ -151,13 +148,13 @@ class LinePage {
 
 // Every entry of a taper list as a two-point stroke (lines only when asked);
 // frees the list.
-int TaperStrokes(const Pen& pen, PlotCountTbl* counts, DDMLHead* list, int32_t s, bool linesOnly) {
+int TaperStrokes(HpRunState& run, const Pen& pen, PlotCountTbl* counts, DDMLHead* list, int32_t s, bool linesOnly) {
   int ok = 1;
   for (int32_t k = 0, n = DDM_GetDDMLDataNum(list); k < n && ok; ++k) {
     const QNFigRec& q = DDML_Records(list)[k].fig;
     if (linesOnly && q.kind != kFigKindLine) continue;
-    ok = pen.Stroke({q.u.ends.x1, q.u.ends.y1}, {q.u.ends.x2, q.u.ends.y2});
-    HpCountAdd(counts, s, 2);
+    ok = pen.Stroke(run, {q.u.ends.x1, q.u.ends.y1}, {q.u.ends.x2, q.u.ends.y2});
+    HpCountAdd(run, counts, s, 2);
   }
   MemFree(nullptr, list, nullptr);
   return ok;
@@ -165,9 +162,9 @@ int TaperStrokes(const Pen& pen, PlotCountTbl* counts, DDMLHead* list, int32_t s
 
 }  // namespace
 
-std::vector<int16_t> HpOutputLevels(const PlotParam* p) {
+std::vector<int16_t> HpOutputLevels(HpRunState& run, const PlotParam* p) {
   std::vector<int16_t> levels;
-  const PlotFile& f = p->files[OutRun().gbFileIndex];
+  const PlotFile& f = p->files[run.gbFileIndex];
   for (int i = 0; i < kPlotFileLevels && f.levels[i] != 0; ++i) levels.push_back(f.levels[i]);
   return levels;
 }
@@ -178,8 +175,8 @@ int16_t HpPartLevel(const PlotParam* p, const GbPart& part, int16_t pageLevel) {
   return t && pageLevel >= 0 && pageLevel <= t->count ? t->rows[pageLevel].swapLevel : pageLevel;
 }
 
-int HpPartPages(const PlotParam* p, int kind, const std::function<int(const GbPart&, DataPH*)>& fn) {
-  const std::vector<int16_t> levels = HpOutputLevels(p);
+int HpPartPages(HpRunState& run, const PlotParam* p, int kind, const std::function<int(const GbPart&, DataPH*)>& fn) {
+  const std::vector<int16_t> levels = HpOutputLevels(run, p);
   if (levels.empty()) return 1;
   const std::vector<GbPart> parts = GbLiveParts();
   const GbPagesByOwner pages(kind);
@@ -190,28 +187,28 @@ int HpPartPages(const PlotParam* p, int kind, const std::function<int(const GbPa
   return 1;
 }
 
-const std::vector<HpSignalLevel>& HpSignalLists(const PlotParam* p) {
-  SignalCache& c = Cache();
-  const std::vector<int16_t> levels = HpOutputLevels(p);
-  if (c.made && c.levels == levels) return c.lists;
-  HpSignalListsFree();
-  c.made = true;
-  c.levels = levels;
+const std::vector<HpSignalLevel>& HpSignalLists(HpRunState& run, const PlotParam* p) {
+  const std::vector<int16_t> levels = HpOutputLevels(run, p);
+  if (run.hpSignalListsMade && run.hpSignalLevels == levels) return run.hpSignalLists;
+  HpSignalListsFree(run);
+  run.hpSignalListsMade = true;
+  run.hpSignalLevels = levels;
   GbDesign d;
-  if (!d.ctx() || levels.empty()) return c.lists;
+  if (!d.ctx() || levels.empty()) return run.hpSignalLists;
   SelCondition* cond = DDM_CleateSelCondition(d.ctx(), nullptr, kPageCodeNetGroup, 0, 0, 0, nullptr, nullptr, 0);
   if (SelectObj* nets = cond ? DDM_GetNetGroups(d.ctx(), cond) : nullptr) {
-    for (const int16_t level : levels) c.lists.push_back({level, DDM_SigToDDML(d.ctx(), nets, level, 0)});
+    for (const int16_t level : levels) run.hpSignalLists.push_back({level, DDM_SigToDDML(d.ctx(), nets, level, 0)});
     DDM_SelectObjFree(d.ctx(), nets);
   }
   if (cond) DDM_DelSelCondition(d.ctx(), cond);
-  return c.lists;
+  return run.hpSignalLists;
 }
 
-void HpSignalListsFree() {
-  SignalCache& c = Cache();
-  for (HpSignalLevel& l : c.lists) MemFree(nullptr, l.list, nullptr);
-  c = SignalCache{};
+void HpSignalListsFree(HpRunState& run) {
+  for (HpSignalLevel& l : run.hpSignalLists) MemFree(nullptr, l.list, nullptr);
+  run.hpSignalLists.clear();
+  run.hpSignalLevels.clear();
+  run.hpSignalListsMade = false;
 }
 
 const PlotSizeRow& HpSizeRow(const PlotParam* p, int32_t sizeNo) {
@@ -219,31 +216,31 @@ const PlotSizeRow& HpSizeRow(const PlotParam* p, int32_t sizeNo) {
   return p->sizeTbl && sizeNo >= 0 && sizeNo <= p->sizeTbl->count ? p->sizeTbl->rows[sizeNo] : kNone;
 }
 
-int32_t HpPenRule(const PlotParam* p, int32_t sizeNo, int32_t net, bool* fromNet) {
-  const int32_t pen = net > 0 && p->cur.netPen == 1 ? HpNetPenLookup(p->netPens[OutRun().gbFileIndex], net) : 0;
+int32_t HpPenRule(HpRunState& run, const PlotParam* p, int32_t sizeNo, int32_t net, bool* fromNet) {
+  const int32_t pen = net > 0 && p->cur.netPen == 1 ? HpNetPenLookup(p->netPens[run.gbFileIndex], net) : 0;
   if (fromNet) *fromNet = pen != 0;
   return pen != 0 ? pen : HpSizeRow(p, sizeNo).linePen;
 }
 
-int32_t HpSignalPen(const PlotParam* p, int32_t sizeNo, int32_t net) {
-  const int32_t pen = HpPenRule(p, sizeNo, net);
+int32_t HpSignalPen(HpRunState& run, const PlotParam* p, int32_t sizeNo, int32_t net) {
+  const int32_t pen = HpPenRule(run, p, sizeNo, net);
   if (pen == 0) return 0;
   return HpSizeRow(p, sizeNo).widthFlag == 1 || pen >= 1000 ? pen % 1000 + 1000 : pen % 1000;
 }
 
 int32_t HpLineSize(int32_t lineNo) { return TLL_Get_AptNo(TLL_Get_TllClass(), lineNo); }
 
-void HpThinOrWide(const PlotParam* p, int32_t pen, int32_t sizeNo) {
-  HpRunState& r = HpRun();
+void HpThinOrWide(HpRunState& run, const PlotParam* p, int32_t pen, int32_t sizeNo) {
+  HpRunState& r = run;
   if (pen < 1001) {
     r.hpHalfX = r.hpHalfY = 0;
     return;
   }
-  HpSizeSelect(p->sizeTbl, sizeNo);
+  HpSizeSelect(run, p->sizeTbl, sizeNo);
 }
 
-void HpSignalStrings(const PlotParam* p, int16_t level, const std::function<void(const void*)>& fn) {
-  for (const HpSignalLevel& l : HpSignalLists(p)) {
+void HpSignalStrings(HpRunState& run, const PlotParam* p, int16_t level, const std::function<void(const void*)>& fn) {
+  for (const HpSignalLevel& l : HpSignalLists(run, p)) {
     if (l.level != level) continue;
     const void* last = nullptr;
     for (int32_t i = 0, n = DDM_GetDDMLDataNum(l.list); i < n; ++i) {
@@ -265,74 +262,76 @@ DDMLHead* HpSplit(DDMContext* ctx, const QNFigRec& r, int32_t x1, int32_t y1, in
 
 bool HpBrokenType(DDMContext* ctx, int32_t lineNo) { return ctx && (TLL_GetLineType(ctx, lineNo) & 3) == 2; }
 
-int HpLineTapersFig(OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
+int HpLineTapersFig(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
   GbDesign d;
   if (!d.ctx()) return 1;
   const Pen pen{file, owner, p->cur};
-  for (const int16_t level : HpOutputLevels(p))
+  for (const int16_t level : HpOutputLevels(run, p))
     for (DataPH* h : GbPagesByKey(kKindFigLines, 1, level)) {
       const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(h));
       for (int32_t i = 0, n = FigPageRecordCount(h, sizeof(QNFigRec)); i < n; ++i) {
-        const int32_t w = HpPassPenOf(kKindFigLines, h, i);
-        if (FigIsDeleted(recs[i]) || recs[i].kind != kFigKindLine || !HpIsCurrentPen(w)) continue;
+        const int32_t w = HpPassPenOf(run, kKindFigLines, h, i);
+        if (FigIsDeleted(recs[i]) || recs[i].kind != kFigKindLine || !HpIsCurrentPen(run, w)) continue;
         const int32_t s = HpLineSize(recs[i].tableNo);
-        HpThinOrWide(p, w, s);
+        HpThinOrWide(run, p, w, s);
         int32_t count = 0;
         void* page = drcLineTaperData(d.ctx(), recs[i], &count);
         for (int32_t t = 0; page && t < count; ++t)
           if (DDMLHead* list = DDM_FigTaper2ddml(d.ctx(), FigTaperPageRecord(page, t), nullptr))
-            if (!TaperStrokes(pen, counts, list, s, false)) return 0;
+            if (!TaperStrokes(run, pen, counts, list, s, false)) return 0;
       }
     }
   return 1;
 }
 
-int HpLinesFig(OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
+int HpLinesFig(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
   GbDesign d;
   const Pen pen{file, owner, p->cur};
-  for (const int16_t level : HpOutputLevels(p))
+  for (const int16_t level : HpOutputLevels(run, p))
     for (DataPH* h : GbPagesByKey(kKindFigLines, 1, level))
-      if (!LinePage(p, d.ctx(), pen, counts, h, kKindFigLines, nullptr).Draw()) return 0;
+      if (!LinePage(run, p, d.ctx(), pen, counts, h, kKindFigLines, nullptr).Draw(run)) return 0;
   return 1;
 }
 
-int HpLinesPart(OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
+int HpLinesPart(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
   GbDesign d;
   const Pen pen{file, owner, p->cur};
-  return HpPartPages(p, kKindShapeLine, [&](const GbPart& part, DataPH* h) {
-    return LinePage(p, d.ctx(), pen, counts, h, kKindShapeLine, &part).Draw();
+  return HpPartPages(run, p, kKindShapeLine, [&](const GbPart& part, DataPH* h) {
+    return LinePage(run, p, d.ctx(), pen, counts, h, kKindShapeLine, &part).Draw(run);
   });
 }
 
-int HpLineTapersSig(OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
+int HpLineTapersSig(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
   GbDesign d;
   if (!d.ctx()) return 1;
   const Pen pen{file, owner, p->cur};
   int ok = 1;
-  for (const int16_t level : HpOutputLevels(p))
-    HpSignalStrings(p, level, [&](const void* string) {
+  for (const int16_t level : HpOutputLevels(run, p))
+    HpSignalStrings(run, p, level, [&](const void* string) {
       const auto* s = static_cast<const SigStringData*>(string);
       const int32_t size = HpLineSize(s->lineNo);
-      const int32_t w = HpSignalPen(p, size, s->physNet);
-      if (!ok || !HpIsCurrentPen(w)) return;
-      HpThinOrWide(p, w, size);
+      const int32_t w = HpSignalPen(run, p, size, s->physNet);
+      if (!ok || !HpIsCurrentPen(run, w)) return;
+      HpThinOrWide(run, p, w, size);
       for (int32_t k = 0; k < s->used && ok; ++k) {
         if (SigStringPoint(s, k)->kind == kSigPointFirst) continue;
         if (k > 0)
           if (SigTaper* t = DDM_SigTaper_GetTaperData(d.ctx(), SigStringPoint(s, k - 1), kTaperStsAtFirst))
-            if (DDMLHead* list = DDM_SigTaper2ddml(d.ctx(), t, nullptr)) ok = TaperStrokes(pen, counts, list, size, true);
+            if (DDMLHead* list = DDM_SigTaper2ddml(d.ctx(), t, nullptr))
+              ok = TaperStrokes(run, pen, counts, list, size, true);
         if (ok)
           if (SigTaper* t = DDM_SigTaper_GetTaperData(d.ctx(), SigStringPoint(s, k), kTaperStsAtSecond))
-            if (DDMLHead* list = DDM_SigTaper2ddml(d.ctx(), t, nullptr)) ok = TaperStrokes(pen, counts, list, size, true);
+            if (DDMLHead* list = DDM_SigTaper2ddml(d.ctx(), t, nullptr))
+              ok = TaperStrokes(run, pen, counts, list, size, true);
       }
     });
   return ok;
 }
 
-int HpLinesSig(OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
+int HpLinesSig(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
   const Pen pen{file, owner, p->cur};
   constexpr int32_t kNoLine = 5000;
-  for (const HpSignalLevel& l : HpSignalLists(p)) {
+  for (const HpSignalLevel& l : HpSignalLists(run, p)) {
     int state = 1;
     int32_t lastLine = kNoLine, lastPen = 0;
     FmtXY lastEnd{0, 0};
@@ -340,26 +339,26 @@ int HpLinesSig(OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* cou
       const QNFigRec& r = DDML_Records(l.list)[i].fig;
       if (FigIsDeleted(r) || r.kind != kFigKindLine) continue;
       const int32_t s = HpLineSize(r.tableNo);
-      const int32_t w = HpSignalPen(p, s, r.phNet);
-      if (!HpIsCurrentPen(w)) continue;  // does not break the chain
+      const int32_t w = HpSignalPen(run, p, s, r.phNet);
+      if (!HpIsCurrentPen(run, w)) continue;  // does not break the chain
       const FmtXY a{r.u.ends.x1, r.u.ends.y1}, b{r.u.ends.x2, r.u.ends.y2};
       if (p->cur.singleLine == 1) {
-        HpThinOrWide(p, w, s);
-        if (!pen.Stroke(a, b)) return 0;
-        HpCountAdd(counts, s, 2);
+        HpThinOrWide(run, p, w, s);
+        if (!pen.Stroke(run, a, b)) return 0;
+        HpCountAdd(run, counts, s, 2);
         continue;
       }
       if (r.tableNo != lastLine || w != lastPen || (state != 1 && (a.x != lastEnd.x || a.y != lastEnd.y))) {
-        if (lastLine != kNoLine && state == 2 && !pen.Add(lastEnd, 0)) return 0;
+        if (lastLine != kNoLine && state == 2 && !pen.Add(run, lastEnd, 0)) return 0;
         state = 1;
       }
-      if (state == 1) HpThinOrWide(p, w, s);
-      if (!pen.Add(a, state)) return 0;
+      if (state == 1) HpThinOrWide(run, p, w, s);
+      if (!pen.Add(run, a, state)) return 0;
       lastEnd = b, lastLine = r.tableNo, lastPen = w;
       state = 2;
-      HpCountAdd(counts, s, 2);
+      HpCountAdd(run, counts, s, 2);
     }
-    if (state == 2 && !pen.Add(lastEnd, 0)) return 0;
+    if (state == 2 && !pen.Add(run, lastEnd, 0)) return 0;
   }
   return 1;
 }

@@ -16,7 +16,7 @@
 #include "editor/plot/hp_draw.h"
 
 // The output levels of the current file, in list order (up to the first 0).
-std::vector<int16_t> HpOutputLevels(const PlotParam* p);
+std::vector<int16_t> HpOutputLevels(HpRunState& run, const PlotParam* p);
 // The level a shape page lands on for the part (the swap level when the part
 // is mirrored).
 int16_t HpPartLevel(const PlotParam* p, const GbPart& part, int16_t pageLevel);
@@ -24,37 +24,32 @@ int16_t HpPartLevel(const PlotParam* p, const GbPart& part, int16_t pageLevel);
 // fn(part, page) for every shape page of the kind that lands on an output
 // level, level by level and part by part (a page once for every part of its
 // shape landing on the level). Stops at the first fn giving 0: then 0.
-int HpPartPages(const PlotParam* p, int kind, const std::function<int(const GbPart&, DataPH*)>& fn);
+int HpPartPages(HpRunState& run, const PlotParam* p, int kind, const std::function<int(const GbPart&, DataPH*)>& fn);
 
-// The signal lines and arcs of one output level of the current file.
-struct HpSignalLevel {
-  int16_t level;
-  DDMLHead* list;  // null when the level has none
-};
 // The lists of the current file's output levels, made at the first call of a
 // pass over every net (selection without filters) and kept until
 // HpSignalListsFree; made anew when the file's levels changed.
-const std::vector<HpSignalLevel>& HpSignalLists(const PlotParam* p);
-void HpSignalListsFree();
+const std::vector<HpSignalLevel>& HpSignalLists(HpRunState& run, const PlotParam* p);
+void HpSignalListsFree(HpRunState& run);
 
 // The row of a base size (an empty row for a number outside the table).
 const PlotSizeRow& HpSizeRow(const PlotParam* p, int32_t sizeNo);
 // The pen of an element: the net's pen when the file plots by net pens and
 // lists the net (plus 1000 when the net's pen is used with the width), else
 // the base size's pen; 0 none. *fromNet: the pen is the net's.
-int32_t HpPenRule(const PlotParam* p, int32_t sizeNo, int32_t net, bool* fromNet = nullptr);
+int32_t HpPenRule(HpRunState& run, const PlotParam* p, int32_t sizeNo, int32_t net, bool* fromNet = nullptr);
 // The pen value of a signal element without any warning: its pen, plus 1000
 // when its width is used. 0: not plotted.
-int32_t HpSignalPen(const PlotParam* p, int32_t sizeNo, int32_t net);
+int32_t HpSignalPen(HpRunState& run, const PlotParam* p, int32_t sizeNo, int32_t net);
 // The base size of a line-table number.
 int32_t HpLineSize(int32_t lineNo);
 // Sets the half sizes from the pen value: thin below 1001, else the base
 // size's.
-void HpThinOrWide(const PlotParam* p, int32_t pen, int32_t sizeNo);
+void HpThinOrWide(HpRunState& run, const PlotParam* p, int32_t pen, int32_t sizeNo);
 
 // fn(string) for every live signal string of the level (in the order of its
 // lines in the level's list).
-void HpSignalStrings(const PlotParam* p, int16_t level, const std::function<void(const void*)>& fn);
+void HpSignalStrings(HpRunState& run, const PlotParam* p, int16_t level, const std::function<void(const void*)>& fn);
 
 // The dashes of a broken line or arc from (x1, y1) to (x2, y2) (arcs about
 // their centre, counterclockwise), or null when the heap refuses.

@@ -14,35 +14,33 @@
 
 namespace {
 
-HpRunState& R() { return HpRun(); }
-
 // h x 1732 / per: the square root of 3 times h (per 1000) or half of it
 // (per 2000), in 64 bits so that a large pad cannot overflow.
 int32_t Root3(int32_t h, int32_t per) { return static_cast<int32_t>(int64_t{h} * 1732 / per); }
 
 // P(a, b) of the pieces: the point (x + a, y + b).
-void P(int32_t x, int32_t y, int32_t a, int32_t b) { HpPA(x + a, y + b); }
-void Cmd(const char* text) { R().hpCmd += text; }
+void P(HpRunState& run, int32_t x, int32_t y, int32_t a, int32_t b) { HpPA(run, x + a, y + b); }
+void Cmd(HpRunState& run, const char* text) { run.hpCmd += text; }
 
 // A chain of points: P(first) PD P(rest...) PU.
-void Chain(int32_t x, int32_t y, std::initializer_list<HpPoint> points) {
+void Chain(HpRunState& run, int32_t x, int32_t y, std::initializer_list<HpPoint> points) {
   bool first = true;
   for (const HpPoint& q : points) {
-    P(x, y, q.x, q.y);
-    if (first) Cmd("PD;");
+    P(run, x, y, q.x, q.y);
+    if (first) Cmd(run, "PD;");
     first = false;
   }
-  Cmd("PU;");
+  Cmd(run, "PU;");
 }
 
 // The arc command of a filled pad about (cx, cy): its sweep text is given
 // and its chord angle is 5.
-void FillArc(int32_t cx, int32_t cy, const char* sweep) {
-  HpRunState& r = R();
-  HpPointText(cx, cy);
+void FillArc(HpRunState& run, int32_t cx, int32_t cy, const char* sweep) {
+  HpRunState& r = run;
+  HpPointText(run, cx, cy);
   r.hpCmd += "AA" + r.hpXText + "," + r.hpYText + "," + sweep + ",5;";
 }
-const char* HalfSweep() { return R().hpMirror == 1 || R().hpMirror == 2 ? "-180" : "180"; }
+const char* HalfSweep(HpRunState& run) { return run.hpMirror == 1 || run.hpMirror == 2 ? "-180" : "180"; }
 
 template <typename... Piece>
 constexpr HpMarkRow Row(Piece... p) {
@@ -80,16 +78,17 @@ constexpr HpMarkRow kMarks[kHpMarkCount] = {
 // The half sizes of the element, given back when the thermal ends.
 class KeepHalfSizes {
  public:
-  KeepHalfSizes() : x_(R().hpHalfX), y_(R().hpHalfY), off_(R().hpHalfOff) {}
+  explicit KeepHalfSizes(HpRunState& run) : run_(run), x_(run.hpHalfX), y_(run.hpHalfY), off_(run.hpHalfOff) {}
   ~KeepHalfSizes() {
-    R().hpHalfX = x_;
-    R().hpHalfY = y_;
-    R().hpHalfOff = off_;
+    run_.hpHalfX = x_;
+    run_.hpHalfY = y_;
+    run_.hpHalfOff = off_;
   }
   KeepHalfSizes(const KeepHalfSizes&) = delete;
   KeepHalfSizes& operator=(const KeepHalfSizes&) = delete;
 
  private:
+  HpRunState& run_;
   int32_t x_, y_, off_;
 };
 
@@ -100,10 +99,11 @@ int32_t RingHalf(int32_t big, int32_t innerX) {
   return ri != 0 && ri < big ? (big - ri) / 2 : 0;
 }
 
-int Stroke(OutHandle file, plat::Hwnd owner, const PlotSet& set, std::initializer_list<HpPoint> points) {
+int Stroke(HpRunState& run, OutHandle file, plat::Hwnd owner, const PlotSet& set,
+           std::initializer_list<HpPoint> points) {
   size_t left = points.size();
   for (const HpPoint& q : points)
-    if (!HpPolyAdd(file, owner, set, q.x, q.y, --left != 0 ? 1 : 0)) return 0;
+    if (!HpPolyAdd(run, file, owner, set, q.x, q.y, --left != 0 ? 1 : 0)) return 0;
   return 1;
 }
 
@@ -114,181 +114,182 @@ const HpMarkRow& HpMarkPieces(int m) {
   return m >= 1 && m <= kHpMarkCount ? kMarks[m - 1] : kNone;
 }
 
-void HpMarkPieceAdd(HpMarkPiece k, int32_t x, int32_t y) {
-  using Fn = void (*)(int32_t, int32_t);
+void HpMarkPieceAdd(HpRunState& run, HpMarkPiece k, int32_t x, int32_t y) {
+  using Fn = void (*)(HpRunState&, int32_t, int32_t);
   static constexpr Fn kPieces[] = {
       HpMarkCircle,     HpMarkCircleHalf,   HpMarkPlus,         HpMarkCross,   HpMarkTick,    HpMarkSquare,
       HpMarkSquareHalf, HpMarkTriangle,     HpMarkTriangleUp,   HpMarkTriangleDown, HpMarkTriangleHalf,
       HpMarkDiamond,    HpMarkBars,         HpMarkHexagon,      HpMarkSlash,   HpMarkBackslash, HpMarkVLine,
       HpMarkHLine,
   };
-  kPieces[static_cast<int>(k)](x, y);
+  kPieces[static_cast<int>(k)](run, x, y);
 }
 
-void HpMarkCircle(int32_t x, int32_t y) {
-  R().hpArcSweep = 360.0;
-  HpAA(x + R().hpHalfX, y, x, y, 1);
+void HpMarkCircle(HpRunState& run, int32_t x, int32_t y) {
+  run.hpArcSweep = 360.0;
+  HpAA(run, x + run.hpHalfX, y, x, y, 1);
 }
 
-void HpMarkCircleHalf(int32_t x, int32_t y) {
-  R().hpArcSweep = 360.0;
-  HpAA(x + R().hpHalfX / 2, y, x, y, 1);
+void HpMarkCircleHalf(HpRunState& run, int32_t x, int32_t y) {
+  run.hpArcSweep = 360.0;
+  HpAA(run, x + run.hpHalfX / 2, y, x, y, 1);
 }
 
-void HpMarkCircleFill(int32_t x, int32_t y) {
-  Cmd("PW0;");
-  P(x, y, R().hpHalfX, 0);
-  Cmd("PM0;PD;");
-  FillArc(x, y, "360");
-  Cmd("PM2;FP;EP;PU;");
+void HpMarkCircleFill(HpRunState& run, int32_t x, int32_t y) {
+  Cmd(run, "PW0;");
+  P(run, x, y, run.hpHalfX, 0);
+  Cmd(run, "PM0;PD;");
+  FillArc(run, x, y, "360");
+  Cmd(run, "PM2;FP;EP;PU;");
 }
 
-void HpMarkOval(int32_t x, int32_t y) {
-  const int32_t r = R().hpHalfX, s = R().hpHalfY;
-  if (r == s) return HpMarkCircle(x, y);
+void HpMarkOval(HpRunState& run, int32_t x, int32_t y) {
+  const int32_t r = run.hpHalfX, s = run.hpHalfY;
+  if (r == s) return HpMarkCircle(run, x, y);
   if (s < r) {  // lying
-    R().hpArcSweep = 180.0;
-    HpAA(x + r - s, y - s, x + r - s, y, 1);
-    Cmd("PD;");
-    P(x, y, s - r, s);
-    R().hpArcSweep = 180.0;
-    HpAA(x + s - r, y + s, x + s - r, y, 0);
-    Cmd("PD;");
-    P(x, y, r - s, -s);
+    run.hpArcSweep = 180.0;
+    HpAA(run, x + r - s, y - s, x + r - s, y, 1);
+    Cmd(run, "PD;");
+    P(run, x, y, s - r, s);
+    run.hpArcSweep = 180.0;
+    HpAA(run, x + s - r, y + s, x + s - r, y, 0);
+    Cmd(run, "PD;");
+    P(run, x, y, r - s, -s);
   } else {  // standing
-    R().hpArcSweep = 180.0;
-    HpAA(x + r, y + s - r, x, y + s - r, 1);
-    Cmd("PD;");
-    P(x, y, -r, r - s);
-    R().hpArcSweep = 180.0;
-    HpAA(x - r, y + r - s, x, y + r - s, 0);
-    Cmd("PD;");
-    P(x, y, r, s - r);
+    run.hpArcSweep = 180.0;
+    HpAA(run, x + r, y + s - r, x, y + s - r, 1);
+    Cmd(run, "PD;");
+    P(run, x, y, -r, r - s);
+    run.hpArcSweep = 180.0;
+    HpAA(run, x - r, y + r - s, x, y + r - s, 0);
+    Cmd(run, "PD;");
+    P(run, x, y, r, s - r);
   }
-  Cmd("PU;");
+  Cmd(run, "PU;");
 }
 
-void HpMarkOvalFill(int32_t x, int32_t y) {
-  const int32_t r = R().hpHalfX, s = R().hpHalfY;
-  if (r == s) return HpMarkCircleFill(x, y);
-  Cmd("PW0;");
+void HpMarkOvalFill(HpRunState& run, int32_t x, int32_t y) {
+  const int32_t r = run.hpHalfX, s = run.hpHalfY;
+  if (r == s) return HpMarkCircleFill(run, x, y);
+  Cmd(run, "PW0;");
   if (s < r) {
-    P(x, y, r - s, -s);
-    Cmd("PM0;PD;");
-    FillArc(x + r - s, y, HalfSweep());
-    P(x, y, s - r, s);
-    FillArc(x + s - r, y, HalfSweep());
-    P(x, y, r - s, -s);
+    P(run, x, y, r - s, -s);
+    Cmd(run, "PM0;PD;");
+    FillArc(run, x + r - s, y, HalfSweep(run));
+    P(run, x, y, s - r, s);
+    FillArc(run, x + s - r, y, HalfSweep(run));
+    P(run, x, y, r - s, -s);
   } else {
-    P(x, y, r, s - r);
-    Cmd("PM0;PD;");
-    FillArc(x, y + s - r, HalfSweep());
-    P(x, y, -r, r - s);
-    FillArc(x, y + r - s, HalfSweep());
-    P(x, y, r, s - r);
+    P(run, x, y, r, s - r);
+    Cmd(run, "PM0;PD;");
+    FillArc(run, x, y + s - r, HalfSweep(run));
+    P(run, x, y, -r, r - s);
+    FillArc(run, x, y + r - s, HalfSweep(run));
+    P(run, x, y, r, s - r);
   }
-  Cmd("PM2;FP;EP;PU;");
+  Cmd(run, "PM2;FP;EP;PU;");
 }
 
-void HpMarkRect(int32_t x, int32_t y) {
-  const int32_t r = R().hpHalfX, s = R().hpHalfY;
-  Chain(x, y, {{r, -s}, {r, s}, {-r, s}, {-r, -s}, {r, -s}});
+void HpMarkRect(HpRunState& run, int32_t x, int32_t y) {
+  const int32_t r = run.hpHalfX, s = run.hpHalfY;
+  Chain(run, x, y, {{r, -s}, {r, s}, {-r, s}, {-r, -s}, {r, -s}});
 }
 
-void HpMarkRectFill(int32_t x, int32_t y) {
-  const int32_t r = R().hpHalfX, s = R().hpHalfY;
-  Cmd("PW0;");
-  P(x, y, r, -s);
-  Cmd("PM0;PD;");
-  for (const HpPoint q : {HpPoint{r, s}, HpPoint{-r, s}, HpPoint{-r, -s}, HpPoint{r, -s}}) P(x, y, q.x, q.y);
-  Cmd("PM2;FP;EP;PU;");
+void HpMarkRectFill(HpRunState& run, int32_t x, int32_t y) {
+  const int32_t r = run.hpHalfX, s = run.hpHalfY;
+  Cmd(run, "PW0;");
+  P(run, x, y, r, -s);
+  Cmd(run, "PM0;PD;");
+  for (const HpPoint q : {HpPoint{r, s}, HpPoint{-r, s}, HpPoint{-r, -s}, HpPoint{r, -s}}) P(run, x, y, q.x, q.y);
+  Cmd(run, "PM2;FP;EP;PU;");
 }
 
-void HpMarkPlus(int32_t x, int32_t y) {
-  const int32_t r = R().hpHalfX;
-  Chain(x, y, {{r, 0}, {-r, 0}});
-  Chain(x, y, {{0, r}, {0, -r}});
+void HpMarkPlus(HpRunState& run, int32_t x, int32_t y) {
+  const int32_t r = run.hpHalfX;
+  Chain(run, x, y, {{r, 0}, {-r, 0}});
+  Chain(run, x, y, {{0, r}, {0, -r}});
 }
 
-void HpMarkCross(int32_t x, int32_t y) {
-  const int32_t r = R().hpHalfX;
-  Chain(x, y, {{r, -r}, {-r, r}});
-  Chain(x, y, {{-r, -r}, {r, r}});
+void HpMarkCross(HpRunState& run, int32_t x, int32_t y) {
+  const int32_t r = run.hpHalfX;
+  Chain(run, x, y, {{r, -r}, {-r, r}});
+  Chain(run, x, y, {{-r, -r}, {r, r}});
 }
 
-void HpMarkTick(int32_t x, int32_t y) { Chain(x, y, {{0, 0}, {0, R().hpHalfX}}); }
+void HpMarkTick(HpRunState& run, int32_t x, int32_t y) { Chain(run, x, y, {{0, 0}, {0, run.hpHalfX}}); }
 
-void HpMarkSquare(int32_t x, int32_t y) {
-  const int32_t r = R().hpHalfX;
-  Chain(x, y, {{r, -r}, {r, r}, {-r, r}, {-r, -r}, {r, -r}});
+void HpMarkSquare(HpRunState& run, int32_t x, int32_t y) {
+  const int32_t r = run.hpHalfX;
+  Chain(run, x, y, {{r, -r}, {r, r}, {-r, r}, {-r, -r}, {r, -r}});
 }
 
-void HpMarkSquareHalf(int32_t x, int32_t y) {
-  const int32_t h = R().hpHalfX / 2;
-  Chain(x, y, {{h, -h}, {h, h}, {-h, h}, {-h, -h}, {h, -h}});
+void HpMarkSquareHalf(HpRunState& run, int32_t x, int32_t y) {
+  const int32_t h = run.hpHalfX / 2;
+  Chain(run, x, y, {{h, -h}, {h, h}, {-h, h}, {-h, -h}, {h, -h}});
 }
 
-void HpMarkTriangle(int32_t x, int32_t y) {
-  const int32_t r = R().hpHalfX;
-  Chain(x, y, {{r, -r}, {0, r}, {-r, -r}, {r, -r}});
+void HpMarkTriangle(HpRunState& run, int32_t x, int32_t y) {
+  const int32_t r = run.hpHalfX;
+  Chain(run, x, y, {{r, -r}, {0, r}, {-r, -r}, {r, -r}});
 }
 
-void HpMarkTriangleUp(int32_t x, int32_t y) {
-  const int32_t r = R().hpHalfX, h = r / 2, c = Root3(h, 1000);
-  Chain(x, y, {{0, r}, {-c, -h}, {c, -h}, {0, r}});
+void HpMarkTriangleUp(HpRunState& run, int32_t x, int32_t y) {
+  const int32_t r = run.hpHalfX, h = r / 2, c = Root3(h, 1000);
+  Chain(run, x, y, {{0, r}, {-c, -h}, {c, -h}, {0, r}});
 }
 
-void HpMarkTriangleDown(int32_t x, int32_t y) {
-  const int32_t r = R().hpHalfX, h = r / 2, c = Root3(h, 1000);
-  Chain(x, y, {{0, -r}, {-c, h}, {c, h}, {0, -r}});
+void HpMarkTriangleDown(HpRunState& run, int32_t x, int32_t y) {
+  const int32_t r = run.hpHalfX, h = r / 2, c = Root3(h, 1000);
+  Chain(run, x, y, {{0, -r}, {-c, h}, {c, h}, {0, -r}});
 }
 
-void HpMarkTriangleHalf(int32_t x, int32_t y) {
-  const int32_t r = R().hpHalfX, h = r / 2, c2 = Root3(h, 2000);
-  Chain(x, y, {{0, h}, {-c2, -r / 4}, {c2, -r / 4}, {0, h}});
+void HpMarkTriangleHalf(HpRunState& run, int32_t x, int32_t y) {
+  const int32_t r = run.hpHalfX, h = r / 2, c2 = Root3(h, 2000);
+  Chain(run, x, y, {{0, h}, {-c2, -r / 4}, {c2, -r / 4}, {0, h}});
 }
 
-void HpMarkDiamond(int32_t x, int32_t y) {
-  const int32_t r = R().hpHalfX;
-  Chain(x, y, {{r, 0}, {0, r}, {-r, 0}, {0, -r}, {r, 0}});
+void HpMarkDiamond(HpRunState& run, int32_t x, int32_t y) {
+  const int32_t r = run.hpHalfX;
+  Chain(run, x, y, {{r, 0}, {0, r}, {-r, 0}, {0, -r}, {r, 0}});
 }
 
-void HpMarkBars(int32_t x, int32_t y) {
-  const int32_t r = R().hpHalfX;
-  Chain(x, y, {{r, r}, {-r, r}});
-  Chain(x, y, {{r, -r}, {-r, -r}});
+void HpMarkBars(HpRunState& run, int32_t x, int32_t y) {
+  const int32_t r = run.hpHalfX;
+  Chain(run, x, y, {{r, r}, {-r, r}});
+  Chain(run, x, y, {{r, -r}, {-r, -r}});
 }
 
-void HpMarkHexagon(int32_t x, int32_t y) {
-  const int32_t r = R().hpHalfX, h = r / 2, c = Root3(h, 1000);
-  Chain(x, y, {{0, r}, {-c, h}, {-c, -h}, {0, -r}, {c, -h}, {c, h}, {0, r}});
+void HpMarkHexagon(HpRunState& run, int32_t x, int32_t y) {
+  const int32_t r = run.hpHalfX, h = r / 2, c = Root3(h, 1000);
+  Chain(run, x, y, {{0, r}, {-c, h}, {-c, -h}, {0, -r}, {c, -h}, {c, h}, {0, r}});
 }
 
-void HpMarkSlash(int32_t x, int32_t y) {
-  const int32_t r = R().hpHalfX;
-  Chain(x, y, {{r, r}, {-r, -r}});
+void HpMarkSlash(HpRunState& run, int32_t x, int32_t y) {
+  const int32_t r = run.hpHalfX;
+  Chain(run, x, y, {{r, r}, {-r, -r}});
 }
 
-void HpMarkBackslash(int32_t x, int32_t y) {
-  const int32_t r = R().hpHalfX;
-  Chain(x, y, {{-r, r}, {r, -r}});
+void HpMarkBackslash(HpRunState& run, int32_t x, int32_t y) {
+  const int32_t r = run.hpHalfX;
+  Chain(run, x, y, {{-r, r}, {r, -r}});
 }
 
-void HpMarkVLine(int32_t x, int32_t y) {
-  const int32_t r = R().hpHalfX;
-  Chain(x, y, {{0, r}, {0, -r}});
+void HpMarkVLine(HpRunState& run, int32_t x, int32_t y) {
+  const int32_t r = run.hpHalfX;
+  Chain(run, x, y, {{0, r}, {0, -r}});
 }
 
-void HpMarkHLine(int32_t x, int32_t y) {
-  const int32_t r = R().hpHalfX;
-  Chain(x, y, {{-r, 0}, {r, 0}});
+void HpMarkHLine(HpRunState& run, int32_t x, int32_t y) {
+  const int32_t r = run.hpHalfX;
+  Chain(run, x, y, {{-r, 0}, {r, 0}});
 }
 
-int HpViaDrawMark(OutHandle file, plat::Hwnd owner, const PlotParam* p, int32_t x, int32_t y, int32_t sizeNo) {
+int HpViaDrawMark(HpRunState& run, OutHandle file, plat::Hwnd owner, const PlotParam* p, int32_t x, int32_t y,
+                  int32_t sizeNo) {
   const PlotSet& set = p->cur;
   const PlotSizeRow none{};
   const PlotSizeRow& row = p->sizeTbl && sizeNo >= 0 && sizeNo <= p->sizeTbl->count ? p->sizeTbl->rows[sizeNo] : none;
-  const int32_t r = R().hpHalfX, s = R().hpHalfY;
+  const int32_t r = run.hpHalfX, s = run.hpHalfY;
   const int m = row.mark;
   enum { kRound, kOval, kRect } pad = kRound;
   if (m == 0 && s >= 5) {
@@ -297,8 +298,8 @@ int HpViaDrawMark(OutHandle file, plat::Hwnd owner, const PlotParam* p, int32_t 
       case 1: case 3: case 8: pad = kRect; break;
       case 5: case 7:
         if (set.thermalShape == 1 && r == s)
-          return row.shape == 5 ? HpThermalSquare(file, owner, set, x, y, row.inX)
-                                : HpThermalSquare45(file, owner, set, x, y, row.inX);
+          return row.shape == 5 ? HpThermalSquare(run, file, owner, set, x, y, row.inX)
+                                : HpThermalSquare45(run, file, owner, set, x, y, row.inX);
         pad = kRect;
         break;
       default: break;
@@ -306,39 +307,46 @@ int HpViaDrawMark(OutHandle file, plat::Hwnd owner, const PlotParam* p, int32_t 
   }
   if (m == 0 && pad == kRound && set.thermalShape == 1) {
     switch (row.shape) {
-      case 4: return HpThermalRound(file, owner, set, x, y, row.inX, 90);
-      case 5: return HpThermalSquare(file, owner, set, x, y, row.inX);
-      case 6: return HpThermalRound(file, owner, set, x, y, row.inX, 45);
-      case 7: return HpThermalSquare45(file, owner, set, x, y, row.inX);
+      case 4:
+        return HpThermalRound(run, file, owner, set, x, y, row.inX, 90);
+      case 5:
+        return HpThermalSquare(run, file, owner, set, x, y, row.inX);
+      case 6:
+        return HpThermalRound(run, file, owner, set, x, y, row.inX, 45);
+      case 7:
+        return HpThermalSquare45(run, file, owner, set, x, y, row.inX);
       default: break;
     }
   }
   if (m < 0 || m > kHpMarkCount) return 1;
   if (m == 0) {
     const bool fill = set.format == 1;
-    if (pad == kOval) fill ? HpMarkOvalFill(x, y) : HpMarkOval(x, y);
-    else if (pad == kRect) fill ? HpMarkRectFill(x, y) : HpMarkRect(x, y);
-    else fill ? HpMarkCircleFill(x, y) : HpMarkCircle(x, y);
+    if (pad == kOval)
+      fill ? HpMarkOvalFill(run, x, y) : HpMarkOval(run, x, y);
+    else if (pad == kRect)
+      fill ? HpMarkRectFill(run, x, y) : HpMarkRect(run, x, y);
+    else
+      fill ? HpMarkCircleFill(run, x, y) : HpMarkCircle(run, x, y);
   } else {
-    if (set.format == 1) Cmd("PW0;");
+    if (set.format == 1) Cmd(run, "PW0;");
     const HpMarkRow& pieces = HpMarkPieces(m);
-    for (int k = 0; k < pieces.count; ++k) HpMarkPieceAdd(pieces.pieces[k], x, y);
+    for (int k = 0; k < pieces.count; ++k) HpMarkPieceAdd(run, pieces.pieces[k], x, y);
   }
-  return HpWrite(file, owner, set, R().hpCmd);
+  return HpWrite(run, file, owner, set, run.hpCmd);
 }
 
-int HpViaDrawTiny(OutHandle file, plat::Hwnd owner, const PlotSet& set, int32_t x, int32_t y) {
+int HpViaDrawTiny(HpRunState& run, OutHandle file, plat::Hwnd owner, const PlotSet& set, int32_t x, int32_t y) {
   constexpr int32_t d = 40000;
-  Chain(x, y, {{d, d}, {-d, -d}});
-  if (!HpWrite(file, owner, set, R().hpCmd)) return 0;
-  Chain(x, y, {{-d, d}, {d, -d}});
-  return HpWrite(file, owner, set, R().hpCmd);
+  Chain(run, x, y, {{d, d}, {-d, -d}});
+  if (!HpWrite(run, file, owner, set, run.hpCmd)) return 0;
+  Chain(run, x, y, {{-d, d}, {d, -d}});
+  return HpWrite(run, file, owner, set, run.hpCmd);
 }
 
-int HpThermalRound(OutHandle file, plat::Hwnd owner, const PlotSet& set, int32_t x, int32_t y, int32_t innerX,
-                   int spoke) {
-  const KeepHalfSizes keep;
-  HpRunState& r = R();
+int HpThermalRound(HpRunState& run, OutHandle file, plat::Hwnd owner, const PlotSet& set, int32_t x, int32_t y,
+                   int32_t innerX, int spoke) {
+  const KeepHalfSizes keep(run);
+  HpRunState& r = run;
   const int32_t big = r.hpHalfX;
   r.hpHalfY = 0;
   r.hpHalfX = RingHalf(big, innerX);
@@ -348,47 +356,50 @@ int HpThermalRound(OutHandle file, plat::Hwnd owner, const PlotSet& set, int32_t
     const int end = start + 50 > 360 ? start - 310 : start + 50;
     const FmtXY a = PointRotation(x + radius, y, x, y, start);
     const FmtXY b = PointRotation(x + radius, y, x, y, end);
-    if (!HpThermalArc(file, owner, set, {a.x, a.y}, {b.x, b.y}, {x, y})) return 0;
+    if (!HpThermalArc(run, file, owner, set, {a.x, a.y}, {b.x, b.y}, {x, y})) return 0;
     start = end + 40 > 360 ? end - 320 : end + 40;
   }
   return 1;
 }
 
-int HpThermalArc(OutHandle file, plat::Hwnd owner, const PlotSet& set, HpPoint start, HpPoint end, HpPoint centre) {
-  HpRunState& r = R();
+int HpThermalArc(HpRunState& run, OutHandle file, plat::Hwnd owner, const PlotSet& set, HpPoint start, HpPoint end,
+                 HpPoint centre) {
+  HpRunState& r = run;
   OutArcFitEnds(centre.x, centre.y, &start.x, &start.y, &end.x, &end.y);
   r.hpArcSweep = 50.0;
   if (r.hpHalfX != 0)
-    return set.format == 1 ? HpArcWidePW(file, owner, set, centre.x, centre.y, start.x, start.y)
-                           : HpArcOutline(file, owner, set, centre.x, centre.y, start.x, start.y, end.x, end.y);
-  HpAA(start.x, start.y, centre.x, centre.y, 1);
-  return HpWrite(file, owner, set, r.hpCmd);
+    return set.format == 1 ? HpArcWidePW(run, file, owner, set, centre.x, centre.y, start.x, start.y)
+                           : HpArcOutline(run, file, owner, set, centre.x, centre.y, start.x, start.y, end.x, end.y);
+  HpAA(run, start.x, start.y, centre.x, centre.y, 1);
+  return HpWrite(run, file, owner, set, r.hpCmd);
 }
 
-int HpThermalSquare(OutHandle file, plat::Hwnd owner, const PlotSet& set, int32_t x, int32_t y, int32_t innerX) {
-  const KeepHalfSizes keep;
-  HpRunState& r = R();
+int HpThermalSquare(HpRunState& run, OutHandle file, plat::Hwnd owner, const PlotSet& set, int32_t x, int32_t y,
+                    int32_t innerX) {
+  const KeepHalfSizes keep(run);
+  HpRunState& r = run;
   const int32_t big = r.hpHalfX;
   r.hpHalfY = 0;
   r.hpHalfX = r.hpHalfOff = RingHalf(big, innerX);
   const int32_t m = big - r.hpHalfX;
   const int32_t a = innerX / 2 != 0 ? 3 * r.hpHalfX : big / 3;
-  return Stroke(file, owner, set, {{x + m, y + a}, {x + m, y + m}, {x + a, y + m}}) &&
-         Stroke(file, owner, set, {{x - a, y + m}, {x - m, y + m}, {x - m, y + a}}) &&
-         Stroke(file, owner, set, {{x - m, y - a}, {x - m, y - m}, {x - a, y - m}}) &&
-         Stroke(file, owner, set, {{x + a, y - m}, {x + m, y - m}, {x + m, y - a}});
+  return Stroke(run, file, owner, set, {{x + m, y + a}, {x + m, y + m}, {x + a, y + m}}) &&
+         Stroke(run, file, owner, set, {{x - a, y + m}, {x - m, y + m}, {x - m, y + a}}) &&
+         Stroke(run, file, owner, set, {{x - m, y - a}, {x - m, y - m}, {x - a, y - m}}) &&
+         Stroke(run, file, owner, set, {{x + a, y - m}, {x + m, y - m}, {x + m, y - a}});
 }
 
-int HpThermalSquare45(OutHandle file, plat::Hwnd owner, const PlotSet& set, int32_t x, int32_t y, int32_t innerX) {
-  const KeepHalfSizes keep;
-  HpRunState& r = R();
+int HpThermalSquare45(HpRunState& run, OutHandle file, plat::Hwnd owner, const PlotSet& set, int32_t x, int32_t y,
+                      int32_t innerX) {
+  const KeepHalfSizes keep(run);
+  HpRunState& r = run;
   const int32_t big = r.hpHalfX;
   r.hpHalfY = 0;
   r.hpHalfX = r.hpHalfOff = RingHalf(big, innerX);
   const int32_t m = big - r.hpHalfX;
   const int32_t a = innerX / 2 != 0 ? 4 * r.hpHalfX : big / 3;
-  return Stroke(file, owner, set, {{x + m, y - m + a}, {x + m, y + m - a}}) &&
-         Stroke(file, owner, set, {{x + m - a, y + m}, {x - m + a, y + m}}) &&
-         Stroke(file, owner, set, {{x - m, y + m - a}, {x - m, y - m + a}}) &&
-         Stroke(file, owner, set, {{x - m + a, y - m}, {x + m - a, y - m}});
+  return Stroke(run, file, owner, set, {{x + m, y - m + a}, {x + m, y + m - a}}) &&
+         Stroke(run, file, owner, set, {{x + m - a, y + m}, {x - m + a, y + m}}) &&
+         Stroke(run, file, owner, set, {{x - m, y + m - a}, {x - m, y - m + a}}) &&
+         Stroke(run, file, owner, set, {{x - m + a, y - m}, {x + m - a, y - m}});
 }

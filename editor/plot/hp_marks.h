@@ -23,42 +23,46 @@ struct HpMarkRow {
 // The pieces of mark m (1..93), in drawing order.
 const HpMarkRow& HpMarkPieces(int m);
 // Appends piece k at (x, y).
-void HpMarkPieceAdd(HpMarkPiece k, int32_t x, int32_t y);
+void HpMarkPieceAdd(HpRunState& run, HpMarkPiece k, int32_t x, int32_t y);
 
-void HpMarkCircle(int32_t x, int32_t y);
-void HpMarkCircleHalf(int32_t x, int32_t y);
-void HpMarkCircleFill(int32_t x, int32_t y);
-void HpMarkOval(int32_t x, int32_t y);
-void HpMarkOvalFill(int32_t x, int32_t y);
-void HpMarkRect(int32_t x, int32_t y);
-void HpMarkRectFill(int32_t x, int32_t y);
-void HpMarkPlus(int32_t x, int32_t y);
-void HpMarkCross(int32_t x, int32_t y);
-void HpMarkTick(int32_t x, int32_t y);
-void HpMarkSquare(int32_t x, int32_t y);
-void HpMarkSquareHalf(int32_t x, int32_t y);
-void HpMarkTriangle(int32_t x, int32_t y);
-void HpMarkTriangleUp(int32_t x, int32_t y);
-void HpMarkTriangleDown(int32_t x, int32_t y);
-void HpMarkTriangleHalf(int32_t x, int32_t y);
-void HpMarkDiamond(int32_t x, int32_t y);
-void HpMarkBars(int32_t x, int32_t y);
-void HpMarkHexagon(int32_t x, int32_t y);
-void HpMarkSlash(int32_t x, int32_t y);
-void HpMarkBackslash(int32_t x, int32_t y);
-void HpMarkVLine(int32_t x, int32_t y);
-void HpMarkHLine(int32_t x, int32_t y);
+void HpMarkCircle(HpRunState& run, int32_t x, int32_t y);
+void HpMarkCircleHalf(HpRunState& run, int32_t x, int32_t y);
+void HpMarkCircleFill(HpRunState& run, int32_t x, int32_t y);
+void HpMarkOval(HpRunState& run, int32_t x, int32_t y);
+void HpMarkOvalFill(HpRunState& run, int32_t x, int32_t y);
+void HpMarkRect(HpRunState& run, int32_t x, int32_t y);
+void HpMarkRectFill(HpRunState& run, int32_t x, int32_t y);
+void HpMarkPlus(HpRunState& run, int32_t x, int32_t y);
+void HpMarkCross(HpRunState& run, int32_t x, int32_t y);
+void HpMarkTick(HpRunState& run, int32_t x, int32_t y);
+void HpMarkSquare(HpRunState& run, int32_t x, int32_t y);
+void HpMarkSquareHalf(HpRunState& run, int32_t x, int32_t y);
+void HpMarkTriangle(HpRunState& run, int32_t x, int32_t y);
+void HpMarkTriangleUp(HpRunState& run, int32_t x, int32_t y);
+void HpMarkTriangleDown(HpRunState& run, int32_t x, int32_t y);
+void HpMarkTriangleHalf(HpRunState& run, int32_t x, int32_t y);
+void HpMarkDiamond(HpRunState& run, int32_t x, int32_t y);
+void HpMarkBars(HpRunState& run, int32_t x, int32_t y);
+void HpMarkHexagon(HpRunState& run, int32_t x, int32_t y);
+void HpMarkSlash(HpRunState& run, int32_t x, int32_t y);
+void HpMarkBackslash(HpRunState& run, int32_t x, int32_t y);
+void HpMarkVLine(HpRunState& run, int32_t x, int32_t y);
+void HpMarkHLine(HpRunState& run, int32_t x, int32_t y);
 
 // Draws the VIA of base size sizeNo at (x, y) and writes it: 1, or 0 when a
 // write failed. A mark above 93 draws nothing and gives 1.
-int HpViaDrawMark(OutHandle file, plat::Hwnd owner, const PlotParam* param, int32_t x, int32_t y, int32_t sizeNo);
+int HpViaDrawMark(HpRunState& run, OutHandle file, plat::Hwnd owner, const PlotParam* param, int32_t x, int32_t y,
+                  int32_t sizeNo);
 // The 0.8 mm diagonal cross of a pad below 5 units.
-int HpViaDrawTiny(OutHandle file, plat::Hwnd owner, const PlotSet& set, int32_t x, int32_t y);
+int HpViaDrawTiny(HpRunState& run, OutHandle file, plat::Hwnd owner, const PlotSet& set, int32_t x, int32_t y);
 
 // Thermals (each writes itself; the half sizes are the same afterwards).
 // spoke: 90 (spokes on the axes) or 45 (on the diagonals).
-int HpThermalRound(OutHandle file, plat::Hwnd owner, const PlotSet& set, int32_t x, int32_t y, int32_t innerX,
-                   int spoke);
-int HpThermalArc(OutHandle file, plat::Hwnd owner, const PlotSet& set, HpPoint start, HpPoint end, HpPoint centre);
-int HpThermalSquare(OutHandle file, plat::Hwnd owner, const PlotSet& set, int32_t x, int32_t y, int32_t innerX);
-int HpThermalSquare45(OutHandle file, plat::Hwnd owner, const PlotSet& set, int32_t x, int32_t y, int32_t innerX);
+int HpThermalRound(HpRunState& run, OutHandle file, plat::Hwnd owner, const PlotSet& set, int32_t x, int32_t y,
+                   int32_t innerX, int spoke);
+int HpThermalArc(HpRunState& run, OutHandle file, plat::Hwnd owner, const PlotSet& set, HpPoint start, HpPoint end,
+                 HpPoint centre);
+int HpThermalSquare(HpRunState& run, OutHandle file, plat::Hwnd owner, const PlotSet& set, int32_t x, int32_t y,
+                    int32_t innerX);
+int HpThermalSquare45(HpRunState& run, OutHandle file, plat::Hwnd owner, const PlotSet& set, int32_t x, int32_t y,
+                      int32_t innerX);

@@ -76,42 +76,43 @@ struct PrePass {
   // The signal lines report a missing D-code of a net pen by base size only.
   bool shortNetDcode = false;
 
-  bool Warn(bool pen, int32_t t, int32_t s) {
+  bool Warn(HpRunState& run, bool pen, int32_t t, int32_t s) {
     const std::string format = std::string(src.element) + "[%ld]番(基準サイズ[%ld]番)は" +
                                (pen ? "ペン番号未設定の為、ＨＰ出力しませんでした。[" : "Ｄコード未設定の為、ＧＢ作成では出力しません。[") +
                                src.tag + "]%s";
-    return OutSummaryAppend(OutFormat(format.c_str(), static_cast<long>(t), static_cast<long>(s), OutRun().outEol), 1) != 0;
+    return OutSummaryAppend(run, OutFormat(format.c_str(), static_cast<long>(t), static_cast<long>(s), run.outEol),
+                            1) != 0;
   }
-  bool WarnShort(int32_t s) {
+  bool WarnShort(HpRunState& run, int32_t s) {
     const std::string format = std::string("基準サイズ[%ld]番はＤコード未設定の為、ＧＢ作成では出力しません。[") + src.tag + "]%s";
-    return OutSummaryAppend(OutFormat(format.c_str(), static_cast<long>(s), OutRun().outEol), 1) != 0;
+    return OutSummaryAppend(run, OutFormat(format.c_str(), static_cast<long>(s), run.outEol), 1) != 0;
   }
 
   // The pen value of an element with table number t, base size s and net
   // (0 for sources without nets).
-  int32_t Pen(int32_t t, int32_t s, int32_t net, bool wideAlways = false) {
-    OutRunState& o = OutRun();
+  int32_t Pen(HpRunState& run, int32_t t, int32_t s, int32_t net, bool wideAlways = false) {
+    OutRunState& o = run;
     const PlotSizeRow& row = HpSizeRow(p, s);
     bool netPen = false;
-    const int32_t pen = HpPenRule(p, s, net, &netPen);
+    const int32_t pen = HpPenRule(run, p, s, net, &netPen);
     if (pen == 0) {
-      if (penOnce.First(t) && !Warn(true, t, s)) ok = false;
+      if (penOnce.First(t) && !Warn(run, true, t, s)) ok = false;
       o.gbWarn |= 1;
       return 0;
     }
     if (row.dcode == 0) {
-      if (dcodeOnce.First(t) && !(netPen && shortNetDcode ? WarnShort(s) : Warn(false, t, s))) ok = false;
+      if (dcodeOnce.First(t) && !(netPen && shortNetDcode ? WarnShort(run, s) : Warn(run, false, t, s))) ok = false;
       o.gbWarn |= 0x10;
     }
     const int32_t base = pen % 1000;
-    HpPenListAdd(static_cast<int16_t>(base));
+    HpPenListAdd(run, static_cast<int16_t>(base));
     return wideAlways || row.widthFlag == 1 || pen >= 1000 ? base + 1000 : base;
   }
 };
 
-std::vector<int16_t> Levels(const PlotParam* p) {
+std::vector<int16_t> Levels(HpRunState& run, const PlotParam* p) {
   std::vector<int16_t> levels;
-  const PlotFile& f = p->files[OutRun().gbFileIndex];
+  const PlotFile& f = p->files[run.gbFileIndex];
   for (int i = 0; i < kPlotFileLevels && f.levels[i] != 0; ++i) levels.push_back(f.levels[i]);
   return levels;
 }
@@ -156,7 +157,7 @@ struct Tables {
 };
 
 // Figure and part lines (line) or arcs (!line).
-int FigurePens(PlotParam* p, bool line, bool parts) {
+int FigurePens(HpRunState& run, PlotParam* p, bool line, bool parts) {
   Tables tables;
   PrePass pre(p, parts ? (line ? kPartLine : kPartArc) : (line ? kFigLine : kFigArc));
   auto visit = [&](DataPH* h, const QNFigRec* recs, int32_t n, bool hasNet) {
@@ -165,11 +166,11 @@ int FigurePens(PlotParam* p, bool line, bool parts) {
       const QNFigRec& r = recs[i];
       if ((r.status & kDeleted) || (r.kind == kFigKindLine) != line) continue;
       const int32_t s = tables.lines ? TLL_Get_AptNo(tables.lines, r.tableNo) : 0;
-      HpPassPens()[{parts ? static_cast<int>(kKindShapeLine) : static_cast<int>(kKindFigLines), serial, i}] =
-          pre.Pen(r.tableNo, s, hasNet ? r.phNet : 0);
+      run.hpPassPens[{parts ? static_cast<int>(kKindShapeLine) : static_cast<int>(kKindFigLines), serial, i}] =
+          pre.Pen(run, r.tableNo, s, hasNet ? r.phNet : 0);
     }
   };
-  for (const int16_t level : Levels(p)) {
+  for (const int16_t level : Levels(run, p)) {
     if (parts)
       ForEachPartPage<QNFigRec>(p, kKindShapeLine, level, [&](const SymbolRec&, DataPH* h, QNFigRec* r, int32_t n) {
         visit(h, r, n, false);
@@ -183,19 +184,19 @@ int FigurePens(PlotParam* p, bool line, bool parts) {
 
 // Signal lines (line) or arcs (!line) of the output levels. Their pens are
 // computed again while drawing (HpSignalPen).
-int SignalPens(PlotParam* p, bool line) {
+int SignalPens(HpRunState& run, PlotParam* p, bool line) {
   PrePass pre(p, line ? kSigLine : kSigArc);
   pre.shortNetDcode = line;
-  for (const HpSignalLevel& l : HpSignalLists(p))
+  for (const HpSignalLevel& l : HpSignalLists(run, p))
     for (int32_t i = 0, n = DDM_GetDDMLDataNum(l.list); i < n && pre.ok; ++i) {
       const QNFigRec& r = DDML_Records(l.list)[i].fig;
       if ((r.status & kDeleted) || (r.kind == kFigKindLine) != line) continue;
-      pre.Pen(r.tableNo, HpLineSize(r.tableNo), r.phNet);
+      pre.Pen(run, r.tableNo, HpLineSize(r.tableNo), r.phNet);
     }
   return pre.ok ? 1 : 0;
 }
 
-void FontCheck(const TextRec& t, const SymbolRec* part, int16_t level) {
+void FontCheck(HpRunState& run, const TextRec& t, const SymbolRec* part, int16_t level) {
   const int n = std::clamp<int>(t.count, 0, kTextMaxCodes);
   for (int k = 0; k < n; ++k) {
     if (FNT_GetFontInformation(t.codes[k])) continue;
@@ -204,23 +205,24 @@ void FontCheck(const TextRec& t, const SymbolRec* part, int16_t level) {
       at = MrrAndRotAtGenten(t.x, t.y, part->placement);
       at = PointOffset(at.x, at.y, part->x, part->y);
     }
-    const HpRunState& r = HpRun();
+    const HpRunState& r = run;
     char text[2 * kTextMaxCodes + 1] = {};
     Short2Char(text, t.codes, n);
     const char* format = part ? "Ａ原点座標[%lf,%lf]、レベル[%ld]の文字[%s]はフォント未設定の為、正常出力できません。[部品文字]%s"
                               : "Ａ原点座標[%lf,%lf]、レベル[%ld]の文字[%s]はフォント未設定の為、正常出力できません。[文字]%s";
-    OutSummaryAppend(OutFormat(format, (static_cast<double>(at.x) - r.hpOriginX) / kUnitsPerMm,
-                               (static_cast<double>(at.y) - r.hpOriginY) / kUnitsPerMm, static_cast<long>(level), text,
-                               OutRun().outEol),
-                     1);
-    OutRun().gbWarn |= 2;
+    OutSummaryAppend(
+        run,
+        OutFormat(format, (static_cast<double>(at.x) - r.hpOriginX) / kUnitsPerMm,
+                  (static_cast<double>(at.y) - r.hpOriginY) / kUnitsPerMm, static_cast<long>(level), text, run.outEol),
+        1);
+    run.gbWarn |= 2;
     return;
   }
 }
 
 // Figure or part texts; a summary line that cannot be written does not stop
 // them.
-int TextPens(PlotParam* p, bool parts) {
+int TextPens(HpRunState& run, PlotParam* p, bool parts) {
   Tables tables;
   PrePass pre(p, parts ? kPartText : kFigText);
   auto visit = [&](const SymbolRec* part, DataPH* h, const TextRec* recs, int32_t n, int16_t level) {
@@ -228,15 +230,16 @@ int TextPens(PlotParam* p, bool parts) {
     for (int32_t i = 0; i < n; ++i) {
       const TextRec& t = recs[i];
       if (t.status & kDeleted) continue;
-      int32_t& pen = HpPassPens()[{parts ? static_cast<int>(kKindShapeText) : static_cast<int>(kKindTexts), serial, i}];
+      int32_t& pen =
+          run.hpPassPens[{parts ? static_cast<int>(kKindShapeText) : static_cast<int>(kKindTexts), serial, i}];
       pen = 0;
       if (t.textLineNo == 0 || HpTextViaParse(t) > 0) continue;
       const int32_t s = tables.texts ? TTL_Get_AptNo(tables.texts, t.textLineNo) : 0;
-      pen = pre.Pen(t.textLineNo, s, 0);
-      if (pen != 0) FontCheck(t, part, level);
+      pen = pre.Pen(run, t.textLineNo, s, 0);
+      if (pen != 0) FontCheck(run, t, part, level);
     }
   };
-  for (const int16_t level : Levels(p)) {
+  for (const int16_t level : Levels(run, p)) {
     if (parts)
       ForEachPartPage<TextRec>(p, kKindShapeText, level, [&](const SymbolRec& part, DataPH* h, TextRec* r, int32_t n) {
         visit(&part, h, r, n, level);
@@ -249,7 +252,7 @@ int TextPens(PlotParam* p, bool parts) {
 
 // Board planes (with their nets) or shape planes; a plane is always drawn
 // wide.
-int PlanePens(PlotParam* p, bool parts) {
+int PlanePens(HpRunState& run, PlotParam* p, bool parts) {
   static constexpr Source kSingle{"塗込ライン", "塗込み"}, kPart{"塗込ライン", "部品塗込み"};
   Tables tables;
   void* planes = tables.ctx ? DDM_Open_PlaneLineTable(tables.ctx) : nullptr;
@@ -259,9 +262,9 @@ int PlanePens(PlotParam* p, bool parts) {
     if (!pre.ok || (h->status & kPlanePageDeleted) || FigPageRecordCount(h, sizeof(PzbRec)) < 1) return;
     const PzbHead& head = static_cast<const PzbRec*>(DAM_GetPageData(h))[0].head;
     const int32_t s = planes ? TPL_Get_AptNo(planes, head.lineNo) : 0;
-    HpPassPens()[{kind, dam_GetPageNo(h), 0}] = pre.Pen(head.lineNo, s, parts ? 0 : head.phNet, true);
+    run.hpPassPens[{kind, dam_GetPageNo(h), 0}] = pre.Pen(run, head.lineNo, s, parts ? 0 : head.phNet, true);
   };
-  for (const int16_t level : Levels(p)) {
+  for (const int16_t level : Levels(run, p)) {
     if (parts)
       ForEachPartPage<PzbRec>(p, kind, level, [&](const SymbolRec&, DataPH* h, PzbRec*, int32_t) { visit(h); });
     else
@@ -271,34 +274,34 @@ int PlanePens(PlotParam* p, bool parts) {
   return 1;
 }
 
-using PenPass = int (*)(PlotParam*);
+using PenPass = int (*)(HpRunState&, PlotParam*);
 
 // The frame every pass shares.
-int RunPass(PlotParam* p, PlotCountTbl* counts, std::initializer_list<PenPass> pens,
+int RunPass(HpRunState& run, PlotParam* p, PlotCountTbl* counts, std::initializer_list<PenPass> pens,
             std::initializer_list<HpDrawStep> steps, bool stopOnError) {
-  HpRunState& r = HpRun();
-  OutRunState& o = OutRun();
+  HpRunState& r = run;
+  OutRunState& o = run;
   r.hpPenList.clear();
-  HpPassPens().clear();
+  run.hpPassPens.clear();
   for (PenPass pass : pens)
-    if (!pass(p)) return 0;
-  HpPenListSort();
+    if (!pass(run, p)) return 0;
+  HpPenListSort(run);
   const OutHandle h = OutCreateFile(nullptr, p->files[o.gbFileIndex].path, OutAccess::kWrite, OutDisposition::kOpenAlways);
   if (h == kOutNoFile) {
     ErrMsgFormat(nullptr, errno, EDT_LoadString(EDS_HP_FILE_OPEN_CAP));
     return 0;
   }
-  OutBufferBegin(h);  // flushed when the file is closed
+  OutBufferBegin(run, h);  // flushed when the file is closed
   for (const int16_t pen : r.hpPenList) {
     if (pen != r.hpPen) {
       r.hpPen = pen;
-      if (!HpWrite(h, nullptr, p->cur, "PA0,0;SP0;SP" + std::to_string(pen) + ";")) return 0;  // see note (2)
+      if (!HpWrite(run, h, nullptr, p->cur, "PA0,0;SP0;SP" + std::to_string(pen) + ";")) return 0;  // see note (2)
     }
     for (HpDrawStep step : steps)
-      if (!step(h, nullptr, p, counts)) return 0;
+      if (!step(run, h, nullptr, p, counts)) return 0;
     if (stopOnError && o.gbError != 0) break;
   }
-  if (!OutCloseFile(nullptr, h, 1)) {
+  if (!OutCloseFile(run, nullptr, h, 1)) {
     o.gbError |= kGbErrClose;
     return 0;
   }
@@ -307,52 +310,53 @@ int RunPass(PlotParam* p, PlotCountTbl* counts, std::initializer_list<PenPass> p
 
 }  // namespace
 
-std::map<HpPenKey, int32_t>& HpPassPens() {
-  static std::map<HpPenKey, int32_t> pens;
-  return pens;
-}
-
-int32_t HpPassPenOf(int kind, const DataPH* page, int32_t index) {
-  const auto& pens = HpPassPens();
+int32_t HpPassPenOf(const HpRunState& run, int kind, const DataPH* page, int32_t index) {
+  const auto& pens = run.hpPassPens;
   const auto it = pens.find({kind, dam_GetPageNo(page), index});
   return it == pens.end() ? 0 : it->second;
 }
 
-bool HpIsCurrentPen(int32_t pen) {
-  const int16_t sel = HpRun().hpPen;
+bool HpIsCurrentPen(HpRunState& run, int32_t pen) {
+  const int16_t sel = run.hpPen;
   return pen != 0 && (pen == sel || pen == sel + 1000);
 }
 
-int HpOutPlanes(PlotParam* p, PlotCountTbl* counts) {
-  return RunPass(p, counts,
-                 {[](PlotParam* q) { return PlanePens(q, false); }, [](PlotParam* q) { return PlanePens(q, true); }},
+int HpOutPlanes(HpRunState& run, PlotParam* p, PlotCountTbl* counts) {
+  return RunPass(run, p, counts,
+                 {[](HpRunState& run, PlotParam* q) { return PlanePens(run, q, false); },
+                  [](HpRunState& run, PlotParam* q) { return PlanePens(run, q, true); }},
                  {HpPlanesSingle, HpPlanesPart}, false);
 }
 
-int HpOutLines(PlotParam* p, PlotCountTbl* counts) {
-  HpSignalListsFree();
-  const int ok = RunPass(p, counts,
-                         {[](PlotParam* q) { return FigurePens(q, true, false); },
-                          [](PlotParam* q) { return SignalPens(q, true); },
-                          [](PlotParam* q) { return FigurePens(q, true, true); }},
-                         {HpLineTapersFig, HpLinesFig, HpLineTapersSig, HpLinesSig, HpLinesPart}, true);
-  HpSignalListsFree();
+namespace {
+
+// The line (kLines) or arc pass: the figure, signal and part pens, then the
+// steps; the signal lists are made for the pass and freed after it.
+template <bool kLines>
+int FigurePass(HpRunState& run, PlotParam* p, PlotCountTbl* counts, std::initializer_list<HpDrawStep> steps) {
+  HpSignalListsFree(run);
+  const int ok = RunPass(run, p, counts,
+                         {[](HpRunState& r, PlotParam* q) { return FigurePens(r, q, kLines, false); },
+                          [](HpRunState& r, PlotParam* q) { return SignalPens(r, q, kLines); },
+                          [](HpRunState& r, PlotParam* q) { return FigurePens(r, q, kLines, true); }},
+                         steps, true);
+  HpSignalListsFree(run);
   return ok;
 }
 
-int HpOutArcs(PlotParam* p, PlotCountTbl* counts) {
-  HpSignalListsFree();
-  const int ok = RunPass(p, counts,
-                         {[](PlotParam* q) { return FigurePens(q, false, false); },
-                          [](PlotParam* q) { return SignalPens(q, false); },
-                          [](PlotParam* q) { return FigurePens(q, false, true); }},
-                         {HpArcTapersFig, HpArcsFig, HpArcTapersSig, HpArcsSig, HpArcsPart}, true);
-  HpSignalListsFree();
-  return ok;
+}  // namespace
+
+int HpOutLines(HpRunState& run, PlotParam* p, PlotCountTbl* counts) {
+  return FigurePass<true>(run, p, counts, {HpLineTapersFig, HpLinesFig, HpLineTapersSig, HpLinesSig, HpLinesPart});
 }
 
-int HpOutTexts(PlotParam* p, PlotCountTbl* counts) {
-  return RunPass(p, counts,
-                 {[](PlotParam* q) { return TextPens(q, false); }, [](PlotParam* q) { return TextPens(q, true); }},
+int HpOutArcs(HpRunState& run, PlotParam* p, PlotCountTbl* counts) {
+  return FigurePass<false>(run, p, counts, {HpArcTapersFig, HpArcsFig, HpArcTapersSig, HpArcsSig, HpArcsPart});
+}
+
+int HpOutTexts(HpRunState& run, PlotParam* p, PlotCountTbl* counts) {
+  return RunPass(run, p, counts,
+                 {[](HpRunState& run, PlotParam* q) { return TextPens(run, q, false); },
+                  [](HpRunState& run, PlotParam* q) { return TextPens(run, q, true); }},
                  {HpTextsFig, HpTextsPart}, true);
 }

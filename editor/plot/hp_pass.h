@@ -4,34 +4,19 @@
 // ascending order and runs the drawing steps for each.
 #pragma once
 #include <cstdint>
-#include <map>
-#include <tuple>
 
 #include "dialogs/options/plot_param.h"
 #include "editor/plot/hp_commands.h"
 
 struct DataPH;
 
-// Where an element's pen is kept for the drawing steps: its page kind,
-// page serial and record index (planes: index 0). The design records are
-// never written.
-struct HpPenKey {
-  int kind;
-  int16_t serial;
-  int32_t index;
-  bool operator<(const HpPenKey& o) const {
-    return std::tie(kind, serial, index) < std::tie(o.kind, o.serial, o.index);
-  }
-};
-// The pens of the current pass: 0 not plotted, p thin, p + 1000 wide.
-std::map<HpPenKey, int32_t>& HpPassPens();
 // The pen value the pre-pass gave the element (0 when none), and whether a
 // pen value is the selected pen, thin or wide.
-int32_t HpPassPenOf(int kind, const DataPH* page, int32_t index);
-bool HpIsCurrentPen(int32_t pen);
+int32_t HpPassPenOf(const HpRunState& run, int kind, const DataPH* page, int32_t index);
+bool HpIsCurrentPen(HpRunState& run, int32_t pen);
 
 // Each: 1 when the file was written without error, else 0.
-int HpOutPlanes(PlotParam* param, PlotCountTbl* countTbl);
-int HpOutLines(PlotParam* param, PlotCountTbl* countTbl);
-int HpOutArcs(PlotParam* param, PlotCountTbl* countTbl);
-int HpOutTexts(PlotParam* param, PlotCountTbl* countTbl);
+int HpOutPlanes(HpRunState& run, PlotParam* param, PlotCountTbl* countTbl);
+int HpOutLines(HpRunState& run, PlotParam* param, PlotCountTbl* countTbl);
+int HpOutArcs(HpRunState& run, PlotParam* param, PlotCountTbl* countTbl);
+int HpOutTexts(HpRunState& run, PlotParam* param, PlotCountTbl* countTbl);

@@ -48,11 +48,11 @@ int32_t LineNo(const DataPH* h) { return static_cast<const PzbRec*>(DAM_GetPageD
 int32_t OuterX(const PlotSizeTbl* t, int32_t s) { return t && s >= 0 && s <= t->count ? t->rows[s].outX : 0; }
 
 // The summary's two lines; the file is closed (see note (1)).
-int Stop(OutHandle file, plat::Hwnd owner, const char* line, int16_t level, int32_t lineNo) {
-  const OutRunState& r = OutRun();
-  OutSummaryAppend(OutFormat(line, static_cast<int>(level), static_cast<int>(lineNo), r.outEol), 1);
-  OutSummaryAppend(OutFormat("処理中止%s", r.outEol), 1);
-  OutCloseFile(owner, file, 1);
+int Stop(HpRunState& run, OutHandle file, plat::Hwnd owner, const char* line, int16_t level, int32_t lineNo) {
+  const OutRunState& r = run;
+  OutSummaryAppend(run, OutFormat(line, static_cast<int>(level), static_cast<int>(lineNo), r.outEol), 1);
+  OutSummaryAppend(run, OutFormat("処理中止%s", r.outEol), 1);
+  OutCloseFile(run, owner, file, 1);
   return 0;
 }
 
@@ -74,63 +74,64 @@ struct PlaneBlocks {
 
 }  // namespace
 
-int HpPlaneDraw(OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts, DDMContext* ctx, DataPH* h,
-                int16_t level, const GbPart* part) {
+int HpPlaneDraw(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts, DDMContext* ctx,
+                DataPH* h, int16_t level, const GbPart* part) {
   const PlotSet& set = p->cur;
   const StopLines& lines = part ? kPart : kSingle;
   const int32_t lineNo = LineNo(h);
   void* table = ctx ? DDM_Open_PlaneLineTable(ctx) : nullptr;
   const int32_t s = table ? TPL_Get_AptNo(table, lineNo) : 0;
-  HpSizeSelect(p->sizeTbl, s);
+  HpSizeSelect(run, p->sizeTbl, s);
   PlaneBlocks b(h);
-  b.drawn = set.fillOutline == 0 && OutRun().gbFigPlaneOffset == 1 ? (ctx ? OFFSET(ctx, owner, h, 1) : nullptr) : h;
-  if (!b.drawn) return Stop(file, owner, OuterX(p->sizeTbl, s) != 0 ? lines.tooWide : lines.zeroWidth, level, lineNo);
+  b.drawn = set.fillOutline == 0 && run.gbFigPlaneOffset == 1 ? (ctx ? OFFSET(ctx, owner, h, 1) : nullptr) : h;
+  if (!b.drawn)
+    return Stop(run, file, owner, OuterX(p->sizeTbl, s) != 0 ? lines.tooWide : lines.zeroWidth, level, lineNo);
   b.outline = PlaneToOutlineLines(nullptr, level, b.drawn);
-  if (!b.outline || b.outline->count == 0) return Stop(file, owner, lines.tooWide, level, lineNo);
+  if (!b.outline || b.outline->count == 0) return Stop(run, file, owner, lines.tooWide, level, lineNo);
 
   const auto place = [&](int32_t x, int32_t y) { return part ? part->Place(x, y) : FmtXY{x, y}; };
   for (int32_t k = 0; k < b.outline->count; ++k) {
     const QNFigRec& q = OutlineRecords(b.outline)[k];
     FmtXY a = place(q.u.ends.x1, q.u.ends.y1), e = place(q.u.ends.x2, q.u.ends.y2);
     if (q.kind == kFigKindLine) {
-      if (!HpPolyAdd(file, owner, set, a.x, a.y, 1) || !HpPolyAdd(file, owner, set, e.x, e.y, 0)) return 0;
+      if (!HpPolyAdd(run, file, owner, set, a.x, a.y, 1) || !HpPolyAdd(run, file, owner, set, e.x, e.y, 0)) return 0;
       continue;
     }
     if (part && part->Mirrored()) std::swap(a, e);
     const FmtXY c = place(q.p.centre.x, q.p.centre.y);
     const HpArc arc{q.status, q.kind, q.tableNo, q.length, c.x, c.y, a.x, a.y, e.x, e.y};
-    if (!HpArcElem(file, owner, set, arc)) return 0;
+    if (!HpArcElem(run, file, owner, set, arc)) return 0;
   }
 
   if (set.fillOutline == 0 && (b.hatch = PZB_Hatching(b.drawn)) != nullptr) {
-    HpRunState& r = HpRun();
+    HpRunState& r = run;
     const int32_t halfX = r.hpHalfX;
     if (!(set.format == 1 && set.hatch == 1)) r.hpHalfX = 0;  // stripes and HPGL fills are thin
     for (int32_t k = 0; k <= b.hatch->last; ++k) {
       const HatchLine& l = b.hatch->line[k];
       const FmtXY a = place(l.x1, l.y1), e = place(l.x2, l.y2);
-      if (!HpPolyAdd(file, owner, set, a.x, a.y, 1) || !HpPolyAdd(file, owner, set, e.x, e.y, 0)) return 0;
+      if (!HpPolyAdd(run, file, owner, set, a.x, a.y, 1) || !HpPolyAdd(run, file, owner, set, e.x, e.y, 0)) return 0;
     }
     r.hpHalfX = halfX;
   }
-  HpCountAdd(counts, s, 4);
+  HpCountAdd(run, counts, s, 4);
   return 1;
 }
 
-int HpPlanesSingle(OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
+int HpPlanesSingle(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
   GbDesign design;
-  return HpEachLevelPage(p, kKindPlanes, [&](int16_t level, DataPH* h) {
-    if (!Live(h) || !HpIsCurrentPen(HpPassPenOf(kKindPlanes, h, 0))) return 1;
-    if (!HpPlaneDraw(file, owner, p, counts, design.ctx(), h, level, nullptr)) return 0;
-    HpPassPens()[{kKindPlanes, dam_GetPageNo(h), 0}] = 0;  // see note (3)
+  return HpEachLevelPage(run, p, kKindPlanes, [&](int16_t level, DataPH* h) {
+    if (!Live(h) || !HpIsCurrentPen(run, HpPassPenOf(run, kKindPlanes, h, 0))) return 1;
+    if (!HpPlaneDraw(run, file, owner, p, counts, design.ctx(), h, level, nullptr)) return 0;
+    run.hpPassPens[{kKindPlanes, dam_GetPageNo(h), 0}] = 0;  // see note (3)
     return 1;
   });
 }
 
-int HpPlanesPart(OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
+int HpPlanesPart(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
   GbDesign design;
-  return HpEachPartPage(p, kKindShapePlane, [&](const GbPart& part, int16_t level, DataPH* h) {
-    if (!Live(h) || !HpIsCurrentPen(HpPassPenOf(kKindShapePlane, h, 0))) return 1;
-    return HpPlaneDraw(file, owner, p, counts, design.ctx(), h, level, &part);
+  return HpEachPartPage(run, p, kKindShapePlane, [&](const GbPart& part, int16_t level, DataPH* h) {
+    if (!Live(h) || !HpIsCurrentPen(run, HpPassPenOf(run, kKindShapePlane, h, 0))) return 1;
+    return HpPlaneDraw(run, file, owner, p, counts, design.ctx(), h, level, &part);
   });
 }

@@ -18,5 +18,5 @@
 // shape plane moved through the part's placement. 1; 0 after a failed write
 // or for a plane that cannot be drawn (its lines and "処理中止" are in the
 // summary). Either way the file is closed on 0.
-int HpPlaneDraw(OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl, DDMContext* ctx,
-                DataPH* page, int16_t level, const GbPart* part);
+int HpPlaneDraw(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* param, PlotCountTbl* countTbl,
+                DDMContext* ctx, DataPH* page, int16_t level, const GbPart* part);

@@ -8,8 +8,8 @@
 
 // 1 when every file was written, else 0; the boxes are owned by owner.
 int HpOutRun(plat::Hwnd owner, PlotParam* param);
-int HpSummaryBegin(const PlotParam* param);
-int HpFileBegin(PlotParam* param, PlotCountTbl* countTbl);
-int HpSummaryFileHead(const PlotParam* param);
-int HpFileEnd(PlotParam* param, PlotCountTbl* countTbl);
-int HpSummaryCounts(const PlotSizeTbl* sizeTbl, PlotCountTbl* countTbl);
+int HpSummaryBegin(HpRunState& run, const PlotParam* param);
+int HpFileBegin(HpRunState& run, PlotParam* param, PlotCountTbl* countTbl);
+int HpSummaryFileHead(HpRunState& run, const PlotParam* param);
+int HpFileEnd(HpRunState& run, PlotParam* param, PlotCountTbl* countTbl);
+int HpSummaryCounts(HpRunState& run, const PlotSizeTbl* sizeTbl, PlotCountTbl* countTbl);

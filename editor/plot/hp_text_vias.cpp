@@ -34,9 +34,9 @@ std::string Bytes(const TextRec& t) {
   return bytes;
 }
 
-std::vector<int16_t> OutputLevels(const PlotParam* p) {
+std::vector<int16_t> OutputLevels(HpRunState& run, const PlotParam* p) {
   std::vector<int16_t> levels;
-  const PlotFile& f = p->files[OutRun().gbFileIndex];
+  const PlotFile& f = p->files[run.gbFileIndex];
   for (int i = 0; i < kPlotFileLevels && f.levels[i] != 0; ++i) levels.push_back(f.levels[i]);
   return levels;
 }
@@ -48,18 +48,18 @@ class TextPens {
       : sizes_(sizes), tag_(tag), found_(found), count_(count) {}
 
   // false when a summary line could not be written.
-  bool Visit(const TextRec& t, int16_t side, FmtXY at) {
+  bool Visit(HpRunState& run, const TextRec& t, int16_t side, FmtXY at) {
     if ((t.status & kTextDeleted) || t.textLineNo == 0) return true;
     const std::string text = Bytes(t);
     int kind = 0;
     const int32_t n = HpTextViaParse(text.c_str(), &kind);
     if (n <= 0) return true;
-    OutRunState& o = OutRun();
+    OutRunState& o = run;
     const int16_t level = sizes_.ViaLevel();
     if (kind != 0 && sizes_.DefLayerOf(level) <= 0) {
       o.gbWarn |= 0x400;
       const std::string format = std::string("定義ＶＩＡ層が未設定なので特定文字[%s]はＶＩＡ変換しません。[") + tag_ + "]\n";
-      return OutSummaryAppend(OutFormat(format.c_str(), text.c_str()), 1) != 0;
+      return OutSummaryAppend(run, OutFormat(format.c_str(), text.c_str()), 1) != 0;
     }
     const int32_t s = sizes_.BaseSize(n, kind, level);
     if (s == 0) return true;
@@ -68,9 +68,9 @@ class TextPens {
       o.gbWarn |= 1;
       if (!penOnce_.insert(s).second) return true;
       const std::string format = std::string("基準サイズ[%ld]番はペン番号が設定されていません。[") + tag_ + "]\n";
-      return OutSummaryAppend(OutFormat(format.c_str(), static_cast<long>(s)), 1) != 0;
+      return OutSummaryAppend(run, OutFormat(format.c_str(), static_cast<long>(s)), 1) != 0;
     }
-    HpPenListAdd(static_cast<int16_t>(pen));
+    HpPenListAdd(run, static_cast<int16_t>(pen));
     found_->push_back({side, n, at.x, at.y, pen, kind});
     ++*count_;
     return true;
@@ -122,25 +122,25 @@ int HpTextViaParse(const TextRec& text) {
   return HpTextViaParse(Bytes(text).c_str(), &kind);
 }
 
-int HpTextViaPensFig(PlotParam* p, const HpViaSizes& sizes, HpViaList* found, int32_t* count) {
+int HpTextViaPensFig(HpRunState& run, PlotParam* p, const HpViaSizes& sizes, HpViaList* found, int32_t* count) {
   TextPens pens(sizes, "文字ＶＩＡ", found, count);
-  for (const int16_t level : OutputLevels(p))
+  for (const int16_t level : OutputLevels(run, p))
     for (DataPH* h : GbPagesByKey(kKindTexts, 1, level))
-      if (!EachText(h, [&](const TextRec& t) { return pens.Visit(t, 0, {t.x, t.y}); })) return 0;
+      if (!EachText(h, [&](const TextRec& t) { return pens.Visit(run, t, 0, {t.x, t.y}); })) return 0;
   return 1;
 }
 
-int HpTextViaPensPart(PlotParam* p, const HpViaSizes& sizes, HpViaList* found, int32_t* count) {
+int HpTextViaPensPart(HpRunState& run, PlotParam* p, const HpViaSizes& sizes, HpViaList* found, int32_t* count) {
   TextPens pens(sizes, "部品文字ＶＩＡ", found, count);
   const GbPagesByOwner pages(kKindShapeText);
   const std::vector<GbPart> parts = GbLiveParts();
-  for (const int16_t level : OutputLevels(p))
+  for (const int16_t level : OutputLevels(run, p))
     for (const GbPart& part : parts)
       for (DataPH* h : pages.Of(part.shapeKey)) {
         const auto pageLevel = static_cast<int16_t>(dam_Get_key_of_DataPH(h, 1));
         if ((part.Mirrored() ? sizes.SwapOf(pageLevel) : pageLevel) != level) continue;
         const int16_t side = part.Mirrored() ? 2 : 1;
-        if (!EachText(h, [&](const TextRec& t) { return pens.Visit(t, side, part.Place(t.x, t.y)); })) return 0;
+        if (!EachText(h, [&](const TextRec& t) { return pens.Visit(run, t, side, part.Place(t.x, t.y)); })) return 0;
       }
   return 1;
 }

@@ -19,8 +19,8 @@ int32_t HpTextViaParse(const char* bytes, int* kind);
 // texts of the placed parts), appended to *found in design order with their
 // pens; each pen joins hpPenList and *count grows by one a text. 0 when a
 // summary line could not be written.
-int HpTextViaPensFig(PlotParam* param, const HpViaSizes& sizes, HpViaList* found, int32_t* count);
-int HpTextViaPensPart(PlotParam* param, const HpViaSizes& sizes, HpViaList* found, int32_t* count);
+int HpTextViaPensFig(HpRunState& run, PlotParam* param, const HpViaSizes& sizes, HpViaList* found, int32_t* count);
+int HpTextViaPensPart(HpRunState& run, PlotParam* param, const HpViaSizes& sizes, HpViaList* found, int32_t* count);
 // Adds the texts to the VIA pass's list and sorts the whole list by x
 // (entries of equal x keep their order).
 void HpTextViaAppend(HpViaList* list, HpViaList texts);

@@ -28,9 +28,9 @@
 
 namespace {
 
-std::vector<int16_t> OutputLevels(const PlotParam* p) {
+std::vector<int16_t> OutputLevels(HpRunState& run, const PlotParam* p) {
   std::vector<int16_t> levels;
-  const PlotFile& f = p->files[OutRun().gbFileIndex];
+  const PlotFile& f = p->files[run.gbFileIndex];
   for (int i = 0; i < kPlotFileLevels && f.levels[i] != 0; ++i) levels.push_back(f.levels[i]);
   return levels;
 }
@@ -48,38 +48,38 @@ class TextStep {
       : file_(file), owner_(owner), p_(p), counts_(counts),
         table_(design_.ctx() ? DDM_Open_TextLineTable(design_.ctx()) : nullptr) {}
 
-  int Page(DataPH* h, const GbPart* part) {
+  int Page(HpRunState& run, DataPH* h, const GbPart* part) {
     const auto* recs = static_cast<const TextRec*>(DAM_GetPageData(h));
     const int kind = part ? static_cast<int>(kKindShapeText) : static_cast<int>(kKindTexts);
     for (int32_t i = 0, n = FigPageRecordCount(h, sizeof(TextRec)); i < n; ++i) {
       const TextRec& t = recs[i];
       if (t.status & kTextDeleted) continue;
-      const int32_t pen = HpPassPenOf(kind, h, i);
-      if (!HpIsCurrentPen(pen)) continue;
-      if (!Draw(t, pen, part)) return 0;
-      if (!part) HpPassPens()[{kind, dam_GetPageNo(h), i}] = 0;  // see note (1)
+      const int32_t pen = HpPassPenOf(run, kind, h, i);
+      if (!HpIsCurrentPen(run, pen)) continue;
+      if (!Draw(run, t, pen, part)) return 0;
+      if (!part) run.hpPassPens[{kind, dam_GetPageNo(h), i}] = 0;  // see note (1)
     }
     return 1;
   }
 
  private:
-  int Draw(const TextRec& t, int32_t pen, const GbPart* part) {
+  int Draw(HpRunState& run, const TextRec& t, int32_t pen, const GbPart* part) {
     DDMContext* ctx = design_.ctx();
     const int gap = ctx ? TTL_GetFontGap(ctx, t.textLineNo) : kFntDefaultGap;
     const double scale = ctx ? TTL_GetWidthScale(ctx, t.textLineNo) : 1.0;
     const int32_t s = table_ ? TTL_Get_AptNo(table_, t.textLineNo) : 0;
-    HpRunState& r = HpRun();
+    HpRunState& r = run;
     if (pen < 1001)
       r.hpHalfX = r.hpHalfY = 0;
     else
-      HpSizeSelect(p_->sizeTbl, s);
+      HpSizeSelect(run, p_->sizeTbl, s);
     FntStrokeList* strokes =
         FNT_Text2Line(t.codes, t.width, t.height, scale, std::clamp<int>(t.count, 0, kTextMaxCodes), t.x, t.y,
                       t.flags, gap, part ? part->placement : 0, part ? part->x : 0, part ? part->y : 0);
-    const int ok = HpStrokes(file_, owner_, p_->cur, strokes);
+    const int ok = HpStrokes(run, file_, owner_, p_->cur, strokes);
     MemFree(nullptr, strokes, nullptr);
     if (!ok) return 0;
-    HpCountAdd(counts_, s, 3);  // see note (2)
+    HpCountAdd(run, counts_, s, 3);  // see note (2)
     return 1;
   }
 
@@ -93,15 +93,16 @@ class TextStep {
 
 }  // namespace
 
-int HpEachLevelPage(const PlotParam* p, int kind, const std::function<int(int16_t, DataPH*)>& fn) {
-  for (const int16_t level : OutputLevels(p))
+int HpEachLevelPage(HpRunState& run, const PlotParam* p, int kind, const std::function<int(int16_t, DataPH*)>& fn) {
+  for (const int16_t level : OutputLevels(run, p))
     for (DataPH* h : GbPagesByKey(kind, 1, level))
       if (!fn(level, h)) return 0;
   return 1;
 }
 
-int HpEachPartPage(const PlotParam* p, int kind, const std::function<int(const GbPart&, int16_t, DataPH*)>& fn) {
-  const std::vector<int16_t> levels = OutputLevels(p);
+int HpEachPartPage(HpRunState& run, const PlotParam* p, int kind,
+                   const std::function<int(const GbPart&, int16_t, DataPH*)>& fn) {
+  const std::vector<int16_t> levels = OutputLevels(run, p);
   if (levels.empty()) return 1;
   const std::vector<GbPart> parts = GbLiveParts();
   const GbPagesByOwner pages(kind);
@@ -112,7 +113,7 @@ int HpEachPartPage(const PlotParam* p, int kind, const std::function<int(const G
   return 1;
 }
 
-int HpStrokes(OutHandle file, plat::Hwnd owner, const PlotSet& set, const FntStrokeList* strokes) {
+int HpStrokes(HpRunState& run, OutHandle file, plat::Hwnd owner, const PlotSet& set, const FntStrokeList* strokes) {
   const int32_t n = strokes ? strokes->count : 0;
   if (n <= 1) return 1;
   for (int32_t i = 0; i < n; ++i) {
@@ -123,18 +124,18 @@ int HpStrokes(OutHandle file, plat::Hwnd owner, const PlotSet& set, const FntStr
     if (last) more = 0;
     else if (pt.kind == kSigPointFirst) more = 1;
     else if (pt.kind == kSigPointLine) more = strokes->points[i + 1].kind == kSigPointFirst ? 0 : 2;
-    if (more >= 0 && !HpPolyAdd(file, owner, set, pt.x, pt.y, more)) return 0;
+    if (more >= 0 && !HpPolyAdd(run, file, owner, set, pt.x, pt.y, more)) return 0;
   }
   return 1;
 }
 
-int HpTextsFig(OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
+int HpTextsFig(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
   TextStep step(file, owner, p, counts);
-  return HpEachLevelPage(p, kKindTexts, [&](int16_t, DataPH* h) { return step.Page(h, nullptr); });
+  return HpEachLevelPage(run, p, kKindTexts, [&](int16_t, DataPH* h) { return step.Page(run, h, nullptr); });
 }
 
-int HpTextsPart(OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
+int HpTextsPart(HpRunState& run, OutHandle file, plat::Hwnd owner, PlotParam* p, PlotCountTbl* counts) {
   TextStep step(file, owner, p, counts);
-  return HpEachPartPage(p, kKindShapeText,
-                        [&](const GbPart& part, int16_t, DataPH* h) { return step.Page(h, &part); });
+  return HpEachPartPage(run, p, kKindShapeText,
+                        [&](const GbPart& part, int16_t, DataPH* h) { return step.Page(run, h, &part); });
 }

@@ -19,15 +19,14 @@
 // Writes the strokes of one text: each stroke one chain starting with a
 // pen-up move; a list of one point or none writes nothing. 1, or 0 after a
 // failed write.
-int HpStrokes(OutHandle file, plat::Hwnd owner, const PlotSet& set, const FntStrokeList* strokes);
+int HpStrokes(HpRunState& run, OutHandle file, plat::Hwnd owner, const PlotSet& set, const FntStrokeList* strokes);
 
 // fn(level, page) for every page of the kind keyed by an output level of
 // the current file, level by level in the file's order. Stops at the first
 // 0 fn returns and returns it; else 1.
-int HpEachLevelPage(const PlotParam* param, int kind, const std::function<int(int16_t, DataPH*)>& fn);
+int HpEachLevelPage(HpRunState& run, const PlotParam* param, int kind, const std::function<int(int16_t, DataPH*)>& fn);
 // fn(part, level, page) for the shape pages of the kind of every live placed
 // part whose level (its swap level for a mirrored part) is an output level,
 // level by level, then part by part. Stops like HpEachLevelPage.
-int HpEachPartPage(const PlotParam* param, int kind,
+int HpEachPartPage(HpRunState& run, const PlotParam* param, int kind,
                    const std::function<int(const GbPart&, int16_t, DataPH*)>& fn);
-

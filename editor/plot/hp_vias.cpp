@@ -49,8 +49,8 @@ namespace {
 
 constexpr uint16_t kDummyVia = 0x400;
 
-std::function<int(PlotParam*, PlotCountTbl*)>& Hook() {
-  static std::function<int(PlotParam*, PlotCountTbl*)> hook;
+std::function<int(HpRunState&, PlotParam*, PlotCountTbl*)>& Hook() {
+  static std::function<int(HpRunState&, PlotParam*, PlotCountTbl*)> hook;
   return hook;
 }
 
@@ -80,34 +80,34 @@ class PenRule {
 
   // The pen of VIA viaNo on the level into *pen (0: not plotted); false when
   // a summary line could not be written.
-  bool Pen(int32_t viaNo, int16_t level, int32_t* pen) {
+  bool Pen(HpRunState& run, int32_t viaNo, int16_t level, int32_t* pen) {
     *pen = 0;
     const int32_t s = sizes_.BaseSize(viaNo, 0, level);
     if (s == 0) return true;
     const PlotSizeRow& row = sizes_.Size(s);
     const int32_t padPen = sizes_.PadPen(s);  // see note (5)
-    OutRunState& o = OutRun();
+    OutRunState& o = run;
     if (padPen == 0) {
       o.gbWarn |= 1;
-      return !penOnce_.Report(viaNo) || Line(src_.noPen, viaNo, s);
+      return !penOnce_.Report(viaNo) || Line(run, src_.noPen, viaNo, s);
     }
     if (sizes_.Dummy(viaNo)) {
       o.gbWarn |= 8;
-      return !dummyOnce_.insert(viaNo).second || Line(src_.dummy, viaNo, s);
+      return !dummyOnce_.insert(viaNo).second || Line(run, src_.dummy, viaNo, s);
     }
     bool ok = true;
     if (row.dcode == 0) {
       o.gbWarn |= 0x10;
-      ok = !dcodeOnce_.Report(viaNo) || Line(src_.noDcode, viaNo, s);
+      ok = !dcodeOnce_.Report(viaNo) || Line(run, src_.noDcode, viaNo, s);
     }
     *pen = padPen;
-    HpPenListAdd(static_cast<int16_t>(padPen));
+    HpPenListAdd(run, static_cast<int16_t>(padPen));
     return ok;
   }
 
  private:
-  static bool Line(const char* format, int32_t viaNo, int32_t s) {
-    return OutSummaryAppend(OutFormat(format, static_cast<long>(viaNo), static_cast<long>(s), OutRun().outEol), 1) != 0;
+  static bool Line(HpRunState& run, const char* format, int32_t viaNo, int32_t s) {
+    return OutSummaryAppend(run, OutFormat(format, static_cast<long>(viaNo), static_cast<long>(s), run.outEol), 1) != 0;
   }
 
   const HpViaSizes& sizes_;
@@ -122,11 +122,11 @@ enum class Drawn { kOk, kWriteFailed, kLineFailed };
 
 class ViaPass {
  public:
-  ViaPass(PlotParam* p, DDMContext* ctx) : p_(p), ctx_(ctx), sizes_(p, ctx) {}
+  ViaPass(HpRunState& run, PlotParam* p, DDMContext* ctx) : p_(p), ctx_(ctx), sizes_(run, p, ctx) {}
 
   const HpViaSizes& Sizes() const { return sizes_; }
 
-  int PensFig(int32_t* count) {
+  int PensFig(HpRunState& run, int32_t* count) {
     PenRule rule(sizes_, kFigSource);
     for (DataPH* h : GbPagesOfKind(kKindFigVias)) {
       const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(h));
@@ -134,7 +134,7 @@ class ViaPass {
         const QNFigRec& v = recs[i];
         if (FigIsDeleted(v)) continue;
         int32_t pen = 0;
-        if (!rule.Pen(v.tableNo, sizes_.ViaLevel(), &pen)) return 0;
+        if (!rule.Pen(run, v.tableNo, sizes_.ViaLevel(), &pen)) return 0;
         if (pen == 0) continue;
         figPin_.push_back({0, v.tableNo, v.p.pos.x, v.p.pos.y, pen, 0});
         ++*count;
@@ -143,7 +143,7 @@ class ViaPass {
     return 1;
   }
 
-  int PensPin(int32_t* count) {
+  int PensPin(HpRunState& run, int32_t* count) {
     PenRule rule(sizes_, kPinSource);
     const GbPagesByOwner pinPages(kKindPartPins);
     for (const GbPart& part : GbLiveParts()) {
@@ -154,7 +154,7 @@ class ViaPass {
           const QNFigRec& v = recs[i];
           if (v.status & kPdpDeleted) continue;
           int32_t pen = 0;
-          if (!rule.Pen(v.tableNo, Level(side, v.tableNo), &pen)) return 0;
+          if (!rule.Pen(run, v.tableNo, Level(side, v.tableNo), &pen)) return 0;
           if (pen == 0) continue;
           pins_.push_back({side, v.tableNo, v.p.pos.x, v.p.pos.y, pen, 0});
           ++*count;
@@ -166,7 +166,7 @@ class ViaPass {
 
   // The signal VIAs of every net with their pens; those without are left
   // out.
-  int ListSig() {
+  int ListSig(HpRunState& run) {
     if (!ctx_) return 1;
     DDMLHead* list = nullptr;
     SelCondition* cond = DDM_CleateSelCondition(ctx_, nullptr, kPageCodeNetGroup, 0, 0, 0, nullptr, nullptr, 0);
@@ -181,7 +181,8 @@ class ViaPass {
       const QNFigRec& v = DDML_Records(list)[i].fig;
       if (static_cast<int32_t>(v.status) < 0) continue;
       int32_t pen = 0;
-      if (!rule.Pen(v.tableNo, sizes_.ViaLevel(), &pen)) ok = 0;
+      if (!rule.Pen(run, v.tableNo, sizes_.ViaLevel(), &pen))
+        ok = 0;
       else if (pen != 0) sig_.push_back({0, v.tableNo, v.p.pos.x, v.p.pos.y, pen, 0});
     }
     MemFree(nullptr, list, nullptr);
@@ -197,8 +198,8 @@ class ViaPass {
     if (!texts.empty()) HpTextViaAppend(&figPin_, std::move(texts));
   }
 
-  Drawn DrawFigPin(OutHandle h, PlotCountTbl* counts) { return Draw(h, counts, &figPin_, false); }
-  Drawn DrawSig(OutHandle h, PlotCountTbl* counts) { return Draw(h, counts, &sig_, true); }
+  Drawn DrawFigPin(HpRunState& run, OutHandle h, PlotCountTbl* counts) { return Draw(run, h, counts, &figPin_, false); }
+  Drawn DrawSig(HpRunState& run, OutHandle h, PlotCountTbl* counts) { return Draw(run, h, counts, &sig_, true); }
 
  private:
   int16_t Level(int16_t side, int32_t viaNo) const {
@@ -206,28 +207,28 @@ class ViaPass {
     return side == 2 && viaNo < kHpOwnLevelViaFrom ? sizes_.SwapOf(level) : level;
   }
 
-  Drawn Draw(OutHandle h, PlotCountTbl* counts, HpViaList* list, bool sig) {
-    HpRunState& r = HpRun();
+  Drawn Draw(HpRunState& run, OutHandle h, PlotCountTbl* counts, HpViaList* list, bool sig) {
+    HpRunState& r = run;
     for (HpViaEntry& e : *list) {
       if (e.pen == 0 || e.pen != r.hpPen) continue;
       const int16_t level = sig ? sizes_.ViaLevel() : Level(e.side, e.viaNo);
       const int32_t size = sizes_.BaseSize(e.viaNo, sig ? 0 : e.viaKind, level);
-      HpSizeSelect(p_->sizeTbl, size);
-      const int ok = r.hpHalfX < 5 ? HpViaDrawTiny(h, nullptr, p_->cur, e.x, e.y)
-                                   : HpViaDrawMark(h, nullptr, p_, e.x, e.y, size);
+      HpSizeSelect(run, p_->sizeTbl, size);
+      const int ok = r.hpHalfX < 5 ? HpViaDrawTiny(run, h, nullptr, p_->cur, e.x, e.y)
+                                   : HpViaDrawMark(run, h, nullptr, p_, e.x, e.y, size);
       if (!ok) return Drawn::kWriteFailed;
-      HpCountAdd(counts, size, 1);
+      HpCountAdd(run, counts, size, 1);
       e.pen = 0;
-      if (p_->cur.viaOverlapCheck == 1 && !OverlapCheck(e)) return Drawn::kLineFailed;
+      if (p_->cur.viaOverlapCheck == 1 && !OverlapCheck(run, e)) return Drawn::kLineFailed;
     }
     return Drawn::kOk;
   }
 
   static double Mm(int32_t v, int32_t origin) { return (static_cast<double>(v) - origin) / kUnitsPerMm; }
 
-  bool Scan(HpViaList& list, const HpViaEntry& drawn, int* n) {
-    const HpRunState& r = HpRun();
-    OutRunState& o = OutRun();
+  bool Scan(HpRunState& run, HpViaList& list, const HpViaEntry& drawn, int* n) {
+    const HpRunState& r = run;
+    OutRunState& o = run;
     const auto range = std::equal_range(list.begin(), list.end(), drawn, ByX);
     for (auto it = range.first; it != range.second; ++it) {
       if (it->pen == 0 || it->y != drawn.y) continue;
@@ -237,25 +238,27 @@ class ViaPass {
         continue;
       }
       o.gbWarn |= 4;
-      if (!OutSummaryAppend(OutFormat("ﾜｰﾆﾝｸﾞ:( %lf, %lf )にVIA[%d]とVIA[%d]が重なっています。＜両方出力＞ %s",
-                                      Mm(drawn.x, r.hpOriginX), Mm(drawn.y, r.hpOriginY),
-                                      static_cast<int>(drawn.viaNo), static_cast<int>(it->viaNo), o.outEol),
+      if (!OutSummaryAppend(run,
+                            OutFormat("ﾜｰﾆﾝｸﾞ:( %lf, %lf )にVIA[%d]とVIA[%d]が重なっています。＜両方出力＞ %s",
+                                      Mm(drawn.x, r.hpOriginX), Mm(drawn.y, r.hpOriginY), static_cast<int>(drawn.viaNo),
+                                      static_cast<int>(it->viaNo), o.outEol),
                             1))
         return false;
     }
     return true;
   }
 
-  bool OverlapCheck(const HpViaEntry& drawn) {
+  bool OverlapCheck(HpRunState& run, const HpViaEntry& drawn) {
     int n = 1;
-    if (!Scan(figPin_, drawn, &n) || !Scan(sig_, drawn, &n)) return false;
+    if (!Scan(run, figPin_, drawn, &n) || !Scan(run, sig_, drawn, &n)) return false;
     if (n <= 1) return true;
-    const HpRunState& r = HpRun();
-    OutRunState& o = OutRun();
+    const HpRunState& r = run;
+    OutRunState& o = run;
     o.gbWarn |= 4;
-    return OutSummaryAppend(OutFormat("ﾜｰﾆﾝｸﾞ:( %lf, %lf )にVIA[%d]が[%d]個重なっています。＜1個のみ出力＞ %s",
-                                      Mm(drawn.x, r.hpOriginX), Mm(drawn.y, r.hpOriginY),
-                                      static_cast<int>(drawn.viaNo), n, o.outEol),
+    return OutSummaryAppend(run,
+                            OutFormat("ﾜｰﾆﾝｸﾞ:( %lf, %lf )にVIA[%d]が[%d]個重なっています。＜1個のみ出力＞ %s",
+                                      Mm(drawn.x, r.hpOriginX), Mm(drawn.y, r.hpOriginY), static_cast<int>(drawn.viaNo),
+                                      n, o.outEol),
                             1) != 0;
   }
 
@@ -267,8 +270,8 @@ class ViaPass {
 
 }  // namespace
 
-HpViaSizes::HpViaSizes(const PlotParam* p, DDMContext* ctx)
-    : p_(p), viaLevel_(p->files[OutRun().gbFileIndex].viaLevel) {
+HpViaSizes::HpViaSizes(HpRunState& run, const PlotParam* p, DDMContext* ctx)
+    : p_(p), viaLevel_(p->files[run.gbFileIndex].viaLevel) {
   if (!ctx) return;
   void* defVias = DDM_Open_DefViaTable(ctx);
   if (defVias && TDV_Get_DefViaTbl_UseNum(defVias) > 0) defVias_ = defVias;
@@ -325,19 +328,20 @@ int32_t HpViaSizes::PadPen(int32_t sizeNo) const {
   return row.linePen;
 }
 
-void HpViaOutTest_SetHook(std::function<int(PlotParam*, PlotCountTbl*)> hook) { Hook() = std::move(hook); }
+void HpViaOutTest_SetHook(std::function<int(HpRunState&, PlotParam*, PlotCountTbl*)> hook) { Hook() = std::move(hook); }
 
-int HpViaOut(PlotParam* p, PlotCountTbl* counts) {
-  if (Hook()) return Hook()(p, counts);
-  OutRunState& o = OutRun();
-  HpRunState& r = HpRun();
+int HpViaOut(HpRunState& run, PlotParam* p, PlotCountTbl* counts) {
+  if (Hook()) return Hook()(run, p, counts);
+  OutRunState& o = run;
+  HpRunState& r = run;
   const int16_t viaLevel = p->files[o.gbFileIndex].viaLevel;
   if (viaLevel == 0) return 1;
   GbDesign design;
-  ViaPass pass(p, design.ctx());
+  ViaPass pass(run, p, design.ctx());
   if (pass.Sizes().LayerOf(viaLevel) == 0) {
     o.gbWarn |= 0x200;
     return OutSummaryAppend(
+        run,
         OutFormat("ＶＩＡ出力レベル[%ld]番はＶＩＡレイヤーではありません。ＶＩＡ出力しません。[ＶＩＡ]\n",
                   static_cast<long>(viaLevel)),
         1);
@@ -345,10 +349,10 @@ int HpViaOut(PlotParam* p, PlotCountTbl* counts) {
   r.hpPenList.clear();
   int32_t count = 0, t = 0;
   HpViaList texts;
-  if (!pass.PensFig(&count) || !pass.ListSig() || !pass.PensPin(&count) ||
-      !HpTextViaPensFig(p, pass.Sizes(), &texts, &t) || !HpTextViaPensPart(p, pass.Sizes(), &texts, &t))
+  if (!pass.PensFig(run, &count) || !pass.ListSig(run) || !pass.PensPin(run, &count) ||
+      !HpTextViaPensFig(run, p, pass.Sizes(), &texts, &t) || !HpTextViaPensPart(run, p, pass.Sizes(), &texts, &t))
     return 0;
-  HpPenListSort();
+  HpPenListSort(run);
   if (count + t != 0) pass.MakeOverlapList(std::move(texts));
 
   const OutHandle h = OutCreateFile(nullptr, p->files[o.gbFileIndex].path, OutAccess::kWrite, OutDisposition::kOpenAlways);
@@ -356,21 +360,21 @@ int HpViaOut(PlotParam* p, PlotCountTbl* counts) {
     ErrMsgFormat(nullptr, errno, EDT_LoadString(EDS_HP_FILE_OPEN_CAP));
     return 0;
   }
-  OutBufferBegin(h);  // flushed when the file is closed
+  OutBufferBegin(run, h);  // flushed when the file is closed
   Drawn drawn = Drawn::kOk;
   for (const int16_t pen : r.hpPenList) {
     if (pen != r.hpPen) {
       r.hpPen = pen;
-      if (!HpWrite(h, nullptr, p->cur, "PA0,0;SP0;SP" + std::to_string(pen) + ";")) {
+      if (!HpWrite(run, h, nullptr, p->cur, "PA0,0;SP0;SP" + std::to_string(pen) + ";")) {
         drawn = Drawn::kWriteFailed;
         break;
       }
     }
-    drawn = pass.DrawFigPin(h, counts);
-    if (drawn == Drawn::kOk) drawn = pass.DrawSig(h, counts);
+    drawn = pass.DrawFigPin(run, h, counts);
+    if (drawn == Drawn::kOk) drawn = pass.DrawSig(run, h, counts);
     if (drawn != Drawn::kOk || o.gbError != 0) break;
   }
-  if (drawn != Drawn::kWriteFailed && !OutCloseFile(nullptr, h, 1)) {  // see note (4)
+  if (drawn != Drawn::kWriteFailed && !OutCloseFile(run, nullptr, h, 1)) {  // see note (4)
     o.gbError |= kGbErrClose;
     return 0;
   }

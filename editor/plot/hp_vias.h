@@ -34,7 +34,7 @@ constexpr int32_t kHpOwnLevelViaFrom = 1024;
 // The base sizes of VIAs and defined VIAs on the levels of the current file.
 class HpViaSizes {
  public:
-  HpViaSizes(const PlotParam* p, DDMContext* ctx);
+  HpViaSizes(HpRunState& run, const PlotParam* p, DDMContext* ctx);
 
   int16_t ViaLevel() const { return viaLevel_; }
   // The level's VIA-layer index (0: no VIA layer).
@@ -66,4 +66,4 @@ class HpViaSizes {
 // Tests of the run: while set, the VIA and pin pass answers the hook's
 // result instead of plotting the design (the hook may write and warn as the
 // pass does).
-void HpViaOutTest_SetHook(std::function<int(PlotParam*, PlotCountTbl*)> hook);
+void HpViaOutTest_SetHook(std::function<int(HpRunState&, PlotParam*, PlotCountTbl*)> hook);

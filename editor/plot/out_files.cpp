@@ -72,8 +72,6 @@ std::string OutFormat(const char* utf8Format, ...) {
 namespace {
 
 constexpr size_t kOutBufferBlock = 1 << 20;
-OutHandle g_buffered = kOutNoFile;
-std::string g_buffer;
 
 }  // namespace
 
@@ -89,10 +87,14 @@ OutHandle OutCreateFile(plat::Hwnd, const char* path, OutAccess access, OutDispo
   return fd >= 0 ? fd : kOutNoFile;
 }
 
-int OutCloseFile(plat::Hwnd owner, OutHandle handle, int16_t isHp) {
+int OutCloseFile(OutRunState& run, plat::Hwnd owner, OutHandle handle, int16_t isHp) {
   // What is still buffered for the file goes out first; a failed write has
   // reported itself and closed the file.
-  if (handle != kOutNoFile && handle == g_buffered && !OutBufferEnd(owner, handle, isHp)) return 0;
+  if (handle != kOutNoFile && handle == run.buffered && !OutBufferEnd(run, owner, handle, isHp)) return 0;
+  return OutCloseReadFile(owner, handle, isHp);
+}
+
+int OutCloseReadFile(plat::Hwnd owner, OutHandle handle, int16_t isHp) {
   return Close(owner, handle, isHp ? EDS_OUT_HP_CLOSE_CAP : EDS_OUT_GB_CLOSE_CAP);
 }
 
@@ -107,61 +109,63 @@ int OutWriteSummary(plat::Hwnd owner, OutHandle handle, const char* text, int16_
   return 0;
 }
 
-void OutBufferBegin(OutHandle handle) {
-  g_buffered = handle;
-  g_buffer.clear();
+void OutBufferBegin(OutRunState& run, OutHandle handle) {
+  run.buffered = handle;
+  run.buffer.clear();
   // The block is reused from one flush to the next instead of growing anew.
-  g_buffer.reserve(kOutBufferBlock + (kOutBufferBlock >> 4));
+  run.buffer.reserve(kOutBufferBlock + (kOutBufferBlock >> 4));
 }
 
-int OutBufferEnd(plat::Hwnd owner, OutHandle handle, int16_t isHp) {
-  if (handle != g_buffered) return 1;
-  g_buffered = kOutNoFile;  // so the write below goes to the file
-  const int written = g_buffer.empty() ? 1 : OutWriteBytes(owner, handle, g_buffer.data(), g_buffer.size(), isHp);
-  g_buffer.clear();
+int OutBufferEnd(OutRunState& run, plat::Hwnd owner, OutHandle handle, int16_t isHp) {
+  if (handle != run.buffered) return 1;
+  run.buffered = kOutNoFile;  // so the write below goes to the file
+  const int written =
+      run.buffer.empty() ? 1 : OutWriteBytes(run, owner, handle, run.buffer.data(), run.buffer.size(), isHp);
+  run.buffer.clear();
   return written;
 }
 
-int OutWriteBytes(plat::Hwnd owner, OutHandle handle, const void* data, size_t n, int16_t isHp) {
-  if (handle != kOutNoFile && handle == g_buffered) {
-    g_buffer.append(static_cast<const char*>(data), n);
-    return g_buffer.size() < kOutBufferBlock ? 1 : OutBufferEnd(owner, handle, isHp) && (OutBufferBegin(handle), 1);
+int OutWriteBytes(OutRunState& run, plat::Hwnd owner, OutHandle handle, const void* data, size_t n, int16_t isHp) {
+  if (handle != kOutNoFile && handle == run.buffered) {
+    run.buffer.append(static_cast<const char*>(data), n);
+    return run.buffer.size() < kOutBufferBlock
+               ? 1
+               : OutBufferEnd(run, owner, handle, isHp) && (OutBufferBegin(run, handle), 1);
   }
   if (AppendAll(handle, data, n)) return 1;
   VIEW_MessageBox(owner, EDT_LoadString(isHp ? EDS_OUT_HP_WRITE : EDS_OUT_GB_WRITE), EDT_LoadString(EDS_GB_CAP_WARN),
                   plat::MB_OK);
-  GbReportError(kGbErrDisk, isHp);
-  OutCloseFile(owner, handle, isHp);
+  GbReportError(run, kGbErrDisk, isHp);
+  OutCloseFile(run, owner, handle, isHp);
   return 0;
 }
 
-int OutWriteFile(plat::Hwnd owner, OutHandle handle, const char* text, int16_t isHp) {
-  return OutWriteBytes(owner, handle, text, std::strlen(text), isHp);
+int OutWriteFile(OutRunState& run, plat::Hwnd owner, OutHandle handle, const char* text, int16_t isHp) {
+  return OutWriteBytes(run, owner, handle, text, std::strlen(text), isHp);
 }
 
-int OutSummaryAppend(const char* text, int16_t isHp) {
+int OutSummaryAppend(OutRunState& run, const char* text, int16_t isHp) {
   const plat::Hwnd owner = nullptr;
-  const OutHandle h = OutCreateFile(owner, OutRun().outSummaryPath, OutAccess::kWrite, OutDisposition::kOpenAlways);
+  const OutHandle h = OutCreateFile(owner, run.outSummaryPath, OutAccess::kWrite, OutDisposition::kOpenAlways);
   if (h == kOutNoFile) {
     ErrMsgFormat(owner, errno, EDT_LoadString(isHp ? EDS_OUT_HP_SUM_OPEN_CAP : EDS_OUT_GB_SUM_OPEN_CAP));
     return 0;
   }
   if (!OutWriteSummary(owner, h, text, isHp)) return 0;
   if (!OutCloseSummary(owner, h, isHp)) {
-    OutRun().gbError |= kGbErrClose;
+    run.gbError |= kGbErrClose;
     return 0;
   }
   return 1;
 }
 
-int GbReportError(uint16_t bit, int16_t isHp) {
-  OutRunState& run = OutRun();
+int GbReportError(OutRunState& run, uint16_t bit, int16_t isHp) {
   if (run.gbError & bit) return 1;
   run.gbError |= bit;
   const char* text = "ディスクに空き領域がありません";
   for (int i = 0; i < 5; ++i)
     if (bit == (1u << i)) text = kErrorLines[i];
-  return OutSummaryAppend(plat::ToSjis(text) + run.outEol, isHp);
+  return OutSummaryAppend(run, plat::ToSjis(text) + run.outEol, isHp);
 }
 
 double OutPointAngle(double cx, double cy, double px, double py) {

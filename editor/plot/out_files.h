@@ -12,6 +12,8 @@
 
 #include "platform/msgbox.h"
 
+struct OutRunState;
+
 using OutHandle = int;
 constexpr OutHandle kOutNoFile = -1;
 
@@ -27,29 +29,33 @@ enum : uint16_t {
 // The file, or kOutNoFile (nothing shown: the caller reports).
 OutHandle OutCreateFile(plat::Hwnd owner, const char* path, OutAccess access, OutDisposition disposition);
 // 1 for no file or a good close; 0 after showing the system's error.
-int OutCloseFile(plat::Hwnd owner, OutHandle handle, int16_t isHp);
+int OutCloseFile(OutRunState& run, plat::Hwnd owner, OutHandle handle, int16_t isHp);
+// The same for a file no run writes (a file read).
+int OutCloseReadFile(plat::Hwnd owner, OutHandle handle, int16_t isHp);
 int OutCloseSummary(plat::Hwnd owner, OutHandle handle, int16_t isHp);
 // Appends the text (up to its terminating zero) at the end of the file: 1,
 // or 0 after the fixed message, with the file closed.
 int OutWriteSummary(plat::Hwnd owner, OutHandle handle, const char* text, int16_t isHp);
-int OutWriteFile(plat::Hwnd owner, OutHandle handle, const char* text, int16_t isHp);
+int OutWriteFile(OutRunState& run, plat::Hwnd owner, OutHandle handle, const char* text, int16_t isHp);
 // OutWriteFile for n bytes that may hold zero bytes.
-int OutWriteBytes(plat::Hwnd owner, OutHandle handle, const void* data, size_t n, int16_t isHp);
+int OutWriteBytes(OutRunState& run, plat::Hwnd owner, OutHandle handle, const void* data, size_t n, int16_t isHp);
 // While a handle is buffered its writes gather in memory and reach the file
 // in blocks of a megabyte, so a pass of many small commands makes few system
 // calls; a block that cannot be written is reported as a failed write (its
 // text, the file closed, 0x8000), by the write that filled it or by
-// OutBufferEnd. One handle at a time.
-void OutBufferBegin(OutHandle handle);
+// OutBufferEnd. One handle of a run at a time; the run holds the block.
+void OutBufferBegin(OutRunState& run, OutHandle handle);
 // Writes what is held and ends the buffering: 1, or 0 after the failed-write
 // report (the file is closed then).
-int OutBufferEnd(plat::Hwnd owner, OutHandle handle, int16_t isHp);
+int OutBufferEnd(OutRunState& run, plat::Hwnd owner, OutHandle handle, int16_t isHp);
 // Appends the text to the summary named by the run's outSummaryPath: 1, or 0.
-int OutSummaryAppend(const char* text, int16_t isHp);
-inline int OutSummaryAppend(const std::string& text, int16_t isHp) { return OutSummaryAppend(text.c_str(), isHp); }
+int OutSummaryAppend(OutRunState& run, const char* text, int16_t isHp);
+inline int OutSummaryAppend(OutRunState& run, const std::string& text, int16_t isHp) {
+  return OutSummaryAppend(run, text.c_str(), isHp);
+}
 // Reports one error bit of a run into the summary, once per run; isHp (the
 // plot run) selects the plot's captions should the summary fail.
-int GbReportError(uint16_t bit, int16_t isHp = 0);
+int GbReportError(OutRunState& run, uint16_t bit, int16_t isHp = 0);
 
 // The direction of p seen from c, 0 to 2 pi.
 double OutPointAngle(double cx, double cy, double px, double py);

@@ -27,7 +27,7 @@ struct GbDcodes : GbFixture {
 
 TEST_F(GbDcodes, DifferentSizesUnderOneUserCodeAreOneWarning) {
   Table({Circle(1, 12, 20000, 0), Circle(2, 12, 20000, 1)});
-  EXPECT_EQ(GbDcodeCheck(nullptr, &p), 1);
+  EXPECT_EQ(GbDcodeCheck(run, nullptr, &p), 1);
   EXPECT_EQ(Utf8(Summary()),
             "ﾜｰﾆﾝｸﾞ:基準ｻｲｽﾞ表のDｺｰﾄﾞ[12]に[2]種類の異なるｻｲｽﾞまたは形状が設定されています\r\n");
   EXPECT_EQ(Dcode(1), 12);
@@ -38,7 +38,7 @@ TEST_F(GbDcodes, AZeroOuterYEqualsItsX) {
   GbApertureRow squareY = Circle(2, 12, 20000);
   squareY.outY = 20000;
   Table({Circle(1, 12, 20000), squareY});
-  EXPECT_EQ(GbDcodeCheck(nullptr, &p), 1);
+  EXPECT_EQ(GbDcodeCheck(run, nullptr, &p), 1);
   EXPECT_FALSE(gb_test::Exists(Native("B1.gbs")));
 }
 
@@ -47,7 +47,7 @@ TEST_F(GbDcodes, AutomaticCodesTakeFreeNumbersOrAnEqualRowsCode) {
   Table({Circle(1, 10, 10000), Circle(2, 11, 20000), Circle(3, -1, 30000), Circle(4, -1, 40000),
          Circle(5, -1, 10000)});
   p.cur.autoDcode = 1;
-  EXPECT_EQ(GbDcodeCheck(nullptr, &p), 1);
+  EXPECT_EQ(GbDcodeCheck(run, nullptr, &p), 1);
   EXPECT_EQ(Dcode(3), -12);
   EXPECT_EQ(Dcode(4), -13);
   EXPECT_EQ(Dcode(5), 10);
@@ -61,14 +61,14 @@ TEST_F(GbDcodes, TheAssignmentListHasSevenPairsALine) {
   Table({Circle(1, -1, 1), Circle(2, -1, 2), Circle(3, -1, 3), Circle(4, -1, 4), Circle(5, -1, 5),
          Circle(6, -1, 6), Circle(7, -1, 7), Circle(8, -1, 8), Circle(9, 0, 9)});
   p.cur.autoDcode = 20;
-  EXPECT_EQ(GbDcodeCheck(nullptr, &p), 1);
+  EXPECT_EQ(GbDcodeCheck(run, nullptr, &p), 1);
   EXPECT_NE(Utf8(Summary()).find("[1,20][2,21][3,22][4,23][5,24][6,25][7,26]\r\n[8,27]\r\n\r\n"), std::string::npos);
 }
 
 TEST_F(GbDcodes, RunningPastTheLastCodeStopsTheRun) {
   Table({Circle(1, 9999, 10000), Circle(2, -1, 20000), Circle(3, -1, 30000), Circle(4, -1, 40000)});
   p.cur.autoDcode = 9998;
-  EXPECT_EQ(GbDcodeCheck(nullptr, &p), 0);
+  EXPECT_EQ(GbDcodeCheck(run, nullptr, &p), 0);
   EXPECT_EQ(Dcode(2), -9998);
   EXPECT_EQ(Utf8(Summary()), "自動設定するＤコードが最大値を超えたので処理中止します。\r\n");
   ASSERT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u);
@@ -78,7 +78,7 @@ TEST_F(GbDcodes, RunningPastTheLastCodeStopsTheRun) {
 
 TEST_F(GbDcodes, WithoutAutomaticCodesTheMarkedRowsStayNegative) {
   Table({Circle(1, -1, 10000), Circle(2, 10, 10000)});
-  EXPECT_EQ(GbDcodeCheck(nullptr, &p), 1);
+  EXPECT_EQ(GbDcodeCheck(run, nullptr, &p), 1);
   EXPECT_EQ(Dcode(1), -1);
   EXPECT_EQ(GbApt_GetDcode(2, p.apertureTbl), 10);
   EXPECT_EQ(GbApt_GetDcode(77, p.apertureTbl), 0);
@@ -86,18 +86,15 @@ TEST_F(GbDcodes, WithoutAutomaticCodesTheMarkedRowsStayNegative) {
 
 TEST_F(GbDcodes, UsesAreCountedPerCodeRowAndKeyAndGrowWithTheFile) {
   GbDcodeUse use;
-  OutRun().gbCurDcode = 10;
-  EXPECT_EQ(GbDcodeUse_Add(&use, 1, 1, 0), 1);
-  EXPECT_EQ(GbDcodeUse_Add(&use, 1, 1, 0), 2);
-  EXPECT_EQ(GbDcodeUse_Add(&use, 1, 9, 1), 1);
+  EXPECT_EQ(GbDcodeUse_Add(&use, 10, 1, 1, 0), 1);
+  EXPECT_EQ(GbDcodeUse_Add(&use, 10, 1, 1, 0), 2);
+  EXPECT_EQ(GbDcodeUse_Add(&use, 10, 1, 9, 1), 1);
   EXPECT_EQ(use.last, 1);
   EXPECT_EQ(use.rows[0].holeKinds, 2);
   EXPECT_EQ(use.rows[1].holeKinds, 0x40);
   // More distinct uses than the old fixed table held are all kept.
-  for (int i = 0; i < 20100; ++i) {
-    OutRun().gbCurDcode = static_cast<int16_t>(10 + i % 9000);
-    GbDcodeUse_Add(&use, i, 0, static_cast<int16_t>(i / 9000));
-  }
+  for (int i = 0; i < 20100; ++i)
+    GbDcodeUse_Add(&use, static_cast<int16_t>(10 + i % 9000), i, 0, static_cast<int16_t>(i / 9000));
   EXPECT_EQ(use.last, 1 + 20100);
 }
 

@@ -29,24 +29,24 @@ struct GbCodes : GbFixture {
     s.recordLen = 0;
   }
   void TearDown() override {
-    OutCloseFile(nullptr, h, 0);
+    OutCloseFile(run, nullptr, h, 0);
     GbFixture::TearDown();
   }
   // A fresh file and coordinate state for the set as it stands.
   void Begin(const std::string& name = "c.G01") {
-    OutCloseFile(nullptr, h, 0);
+    OutCloseFile(run, nullptr, h, 0);
     const std::string path = Folder() + name;
     h = OutCreateFile(nullptr, path.c_str(), OutAccess::kWrite, OutDisposition::kCreateAlways);
     ASSERT_NE(h, kOutNoFile);
-    OutRunState& r = OutRun();
+    OutRunState& r = run;
     r.gbLastX = r.gbLastY = 0;
     r.gbWritten = 0;
     r.gbRecordFill = 0;
     GbBuildEob(&s, codes.eob);
     GbTemplatesParse(&s, &codes);
-    GbRepeat_Init(&s);
+    GbRepeat_Init(run, &s);
   }
-  int Flash(int32_t x, int32_t y) { return GbOutCoord(h, nullptr, &s, codes.flash, codes.eob, x, y); }
+  int Flash(int32_t x, int32_t y) { return GbOutCoord(run, h, nullptr, &s, codes.flash, codes.eob, x, y); }
   std::string Written(const std::string& name = "c.G01") { return ReadFile(Native(name)); }
 };
 
@@ -101,7 +101,7 @@ TEST_F(GbCodes, EveryDigitCountOfACoordinateIsWrittenWhole) {
   for (const int32_t v : {0, 7, 42, 908, 1000, 90817, 100000, 2345678, 10000009, 987654321, 1000000000, INT32_MAX})
     for (const int32_t value : {v, -v}) {
       std::string text;
-      ASSERT_EQ(GbFormatNumber(&s, value, &text), 1) << value;
+      ASSERT_EQ(GbFormatNumber(run, &s, value, &text), 1) << value;
       EXPECT_EQ(text, std::to_string(value));
     }
 }
@@ -138,7 +138,7 @@ TEST_F(GbCodes, XyOmissionLeavesOutTheUnchangedCoordinate) {
   ASSERT_EQ(Flash(100000, 100000), 1);
   ASSERT_EQ(Flash(100000, 200000), 1);
   EXPECT_EQ(Written(), "G01X0010000Y0010000D03*G01Y0010000D03*");
-  EXPECT_EQ(OutRun().gbLastY, 20000);
+  EXPECT_EQ(run.gbLastY, 20000);
 }
 
 TEST_F(GbCodes, AnEmptyFlashTemplateMovesOnlyTheLastPosition) {
@@ -146,8 +146,8 @@ TEST_F(GbCodes, AnEmptyFlashTemplateMovesOnlyTheLastPosition) {
   Begin();
   ASSERT_EQ(Flash(100000, 200000), 1);
   EXPECT_EQ(Written(), "");
-  EXPECT_EQ(OutRun().gbLastX, 10000);
-  EXPECT_EQ(OutRun().gbLastY, 20000);
+  EXPECT_EQ(run.gbLastX, 10000);
+  EXPECT_EQ(run.gbLastY, 20000);
 }
 
 TEST_F(GbCodes, ACommandLongerThanTheRecordEndsTheEmptyRecordFirst) {
@@ -155,7 +155,7 @@ TEST_F(GbCodes, ACommandLongerThanTheRecordEndsTheEmptyRecordFirst) {
   Begin();
   ASSERT_EQ(Flash(1234567, -100004), 1);
   EXPECT_EQ(Written(), std::string(20, ' ') + "\r\nG01X0123457Y-0010000D03*");
-  EXPECT_EQ(OutRun().gbRecordFill, 24);
+  EXPECT_EQ(run.gbRecordFill, 24);
 }
 
 TEST_F(GbCodes, ApertureSelectionFollowsTheTemplateDigits) {
@@ -170,8 +170,8 @@ TEST_F(GbCodes, ApertureSelectionFollowsTheTemplateDigits) {
   for (const auto& c : cases) {
     std::strcpy(s.apertureCode, c.code);
     Begin();
-    OutRun().gbCurDcode = c.dcode;
-    ASSERT_EQ(GbSelectDcode(h, nullptr, &s, codes.aperture, codes.eob), 1);
+    run.gbCurDcode = c.dcode;
+    ASSERT_EQ(GbSelectDcode(run, h, nullptr, &s, codes.aperture, codes.eob), 1);
     EXPECT_EQ(Written(), c.text) << c.code;
   }
 }
@@ -199,9 +199,9 @@ TEST_F(GbCodes, RepeatPanelsAreWalkedRowByRowAlternating) {
   s.repeatCountY = 1;
   s.repeatPitchX = 1000;
   s.repeatPitchY = 2000;
-  GbRepeat_Init(&s);
-  std::vector<std::pair<int, int>> panels{{-OutRun().gbRepeatOriginX / 1000, -OutRun().gbRepeatOriginY / 2000}};
-  while (GbRepeat_Next(&s) == 0) panels.push_back({-OutRun().gbRepeatOriginX / 1000, -OutRun().gbRepeatOriginY / 2000});
+  GbRepeat_Init(run, &s);
+  std::vector<std::pair<int, int>> panels{{-run.gbRepeatOriginX / 1000, -run.gbRepeatOriginY / 2000}};
+  while (GbRepeat_Next(run, &s) == 0) panels.push_back({-run.gbRepeatOriginX / 1000, -run.gbRepeatOriginY / 2000});
   EXPECT_EQ(panels, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
 }
 
@@ -215,8 +215,8 @@ std::string AsciiCommands(GbCodes& t) {
   t.Begin("a.G01");
   t.Flash(1234567, -100004);
   t.Flash(-98765, 5);
-  OutRun().gbCurDcode = 99;
-  GbSelectDcode(t.h, nullptr, &t.s, t.codes.aperture, t.codes.eob);
+  t.run.gbCurDcode = 99;
+  GbSelectDcode(t.run, t.h, nullptr, &t.s, t.codes.aperture, t.codes.eob);
   return t.Written("a.G01");
 }
 
@@ -226,7 +226,7 @@ TEST_F(GbCodes, EbcdicIsCodePage037) {
   Begin("e.G01");
   Flash(1234567, -100004);
   Flash(-98765, 5);
-  GbSelectDcode(h, nullptr, &s, codes.aperture, codes.eob);
+  GbSelectDcode(run, h, nullptr, &s, codes.aperture, codes.eob);
   const std::string ebcdic = Written("e.G01");
   if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
   const std::string cmd = "python3 -c \"import sys; d=open(sys.argv[1],'rb').read(); "
@@ -245,8 +245,8 @@ TEST_F(GbCodes, ParityGivesEveryByteTheSetsParity) {
     Begin("p.G01");
     Flash(1234567, -100004);
     Flash(-98765, 5);
-    GbSelectDcode(h, nullptr, &s, codes.aperture, codes.eob);
-    GbEndRecord(h, nullptr, &s);
+    GbSelectDcode(run, h, nullptr, &s, codes.aperture, codes.eob);
+    GbEndRecord(run, h, nullptr, &s);
     const std::string out = Written("p.G01");
     // Records: the commands with their parity, the pad, the records' CR LF.
     std::string stripped;

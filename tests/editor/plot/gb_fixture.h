@@ -1,6 +1,6 @@
 // A Gerber output request without a design: the record filled with the
 // defaults for board "B1" in the test folder, an aperture work table the test
-// gives, the run state fresh, the clock fixed and every box answered OK (the
+// gives, a fresh run state for single steps, the clock fixed and every box answered OK (the
 // test reads them back). Files are read back whole; gerbv reads RS-274X
 // files when it is installed.
 #pragma once
@@ -130,7 +130,7 @@ inline std::vector<std::string> GerbvElements(const std::string& exported, int d
   if (!(call)) GTEST_SKIP() << "gerbv is not installed: the reader check is skipped " \
                                "(tools/setup.sh installs it)"
 
-// The clock fixed, the run state fresh, every box answered OK, and the record
+// The clock fixed, every box answered OK, and the record
 // filled with the defaults for board "B1" in the test folder with one
 // aperture row (1: D10, a 0.2 mm circle).
 inline void FillRecord(GbOutParam& p) {
@@ -141,7 +141,6 @@ inline void FillRecord(GbOutParam& p) {
   t.tm_hour = 10;
   t.tm_min = 30;
   plat::FixClock(t);
-  OutRun() = OutRunState{};
   tolva::test::MsgBoxScript::AllowAll();
   std::strcpy(p.boardName, "B1");
   std::snprintf(p.summaryPath, sizeof p.summaryPath, "%sB1.gbs", plat::WindowsPath(tolva::test::TempDir()).c_str());
@@ -155,6 +154,8 @@ inline void FillRecord(GbOutParam& p) {
 
 struct GbFixture : ::testing::Test {
   GbOutParam p{};
+  // The run state of tests of single steps (a whole run makes its own).
+  OutRunState run;
 
   static std::string Folder() { return plat::WindowsPath(tolva::test::TempDir()); }
   static std::string Native(const std::string& name) { return tolva::test::TempDir() + name; }
@@ -169,7 +170,7 @@ struct GbFixture : ::testing::Test {
   GbOutSet& Set(int i = 0) { return p.sets->sets[i]; }
   // Starts the summary as a run does, for tests of single steps.
   void SummaryAt(const std::string& name) {
-    std::snprintf(OutRun().outSummaryPath, sizeof OutRun().outSummaryPath, "%s%s", Folder().c_str(), name.c_str());
+    std::snprintf(run.outSummaryPath, sizeof run.outSummaryPath, "%s%s", Folder().c_str(), name.c_str());
   }
   std::string Summary() { return ReadFile(Native("B1.gbs")); }
   std::string Utf8(const std::string& sjis) { return plat::FromSjis(sjis); }

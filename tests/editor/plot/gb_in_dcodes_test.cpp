@@ -31,40 +31,40 @@ struct GbInDcodes : GbInFixture {
   void SetUp() override {
     GbInFixture::SetUp();
     File("d.gbr", "");
-    OutRun().gbFileIndex = 0;
-    ASSERT_EQ(GbInFileBegin(&p, &use, &eob), 1);
+    run.out.gbFileIndex = 0;
+    ASSERT_EQ(GbInFileBegin(run, &p, &use, &eob), 1);
   }
   std::vector<Entry> Entries() {
-    GbInFlushCounts(&p, &use);
+    GbInFlushCounts(run, &p, &use);
     std::vector<Entry> out;
     for (int32_t i = 0; i <= use.last; ++i)
       out.push_back({use.entries[i].number, use.entries[i].dcode, use.entries[i].count, use.entries[i].kind});
     return out;
   }
-  void Line() { GbInMakeLine(&p, &use, {0, 0}, {1000, 0}, 1); }
-  void Flash() { GbInMakeVia(&p, &use, {0, 0}, 1); }
+  void Line() { GbInMakeLine(run, &p, &use, {0, 0}, {1000, 0}, 1); }
+  void Flash() { GbInMakeVia(run, &p, &use, {0, 0}, 1); }
 };
 
 TEST_F(GbInDcodes, TheSameDcodeTwiceAddsNothing) {
-  GbInSelectDcode(&p, &use, 10);
+  GbInSelectDcode(run, &p, &use, 10);
   Line();
-  GbInSelectDcode(&p, &use, 10);
+  GbInSelectDcode(run, &p, &use, 10);
   Line();
   EXPECT_EQ(Entries(), (std::vector<Entry>{{1, 10, 2, 1}, {0, 10, 0, 2}}));
 }
 
 TEST_F(GbInDcodes, TwoDcodesOfOneLineRowShareTheFirstOnesEntry) {
   p.apertureTbl->rows[4].number = 1;  // D12 now names line row 1's aperture too
-  GbInSelectDcode(&p, &use, 10);
+  GbInSelectDcode(run, &p, &use, 10);
   Line();
-  GbInSelectDcode(&p, &use, 12);
+  GbInSelectDcode(run, &p, &use, 12);
   Line();
   EXPECT_EQ(Entries(), (std::vector<Entry>{{1, 10, 2, 1}, {0, 10, 0, 2}}));
 }
 
 TEST_F(GbInDcodes, LinesAndFlashesOfOneDcodeGiveOneEntryOfEachKind) {
   p.viaTbl->rows[1].aptNo[1] = 1;  // via 7 takes D10's aperture
-  GbInSelectDcode(&p, &use, 10);
+  GbInSelectDcode(run, &p, &use, 10);
   Line();
   Flash();
   Flash();
@@ -73,7 +73,7 @@ TEST_F(GbInDcodes, LinesAndFlashesOfOneDcodeGiveOneEntryOfEachKind) {
 
 TEST_F(GbInDcodes, ViaOmitMakesNoViaEntry) {
   p.cur.viaOmit = 1;
-  GbInSelectDcode(&p, &use, 20);
+  GbInSelectDcode(run, &p, &use, 20);
   Flash();
   EXPECT_EQ(Entries(), (std::vector<Entry>{{0, 20, 0, 1}}));
 }
@@ -81,11 +81,11 @@ TEST_F(GbInDcodes, ViaOmitMakesNoViaEntry) {
 TEST_F(GbInDcodes, AnUnregisteredDcodeCountsUnderTheDefaultLine) {
   const int32_t def = GbInDefaultLine();
   tolva::test::SetLineAperture(ctx, def, 2);  // the default line's aperture carries D11
-  GbInSelectDcode(&p, &use, 12);
+  GbInSelectDcode(run, &p, &use, 12);
   Line();
   Line();
   Line();
-  GbInSelectDcode(&p, &use, 10);
+  GbInSelectDcode(run, &p, &use, 10);
   const std::vector<Entry> e = Entries();
   ASSERT_GE(e.size(), 1u);
   EXPECT_EQ(e[0], (Entry{def, 11, 3, 1}));

@@ -70,6 +70,8 @@ inline Made Flash(int32_t n, int32_t x, int32_t y) { return {kFigKindVia, 0, n, 
 struct GbInFixture : tables2_test::DesignTables {
   TzmcReportRecorder recorder;
   GbInParam p{};
+  // The run state of tests of single steps (a whole run makes its own).
+  GbInRun run;
 
   static std::string Folder() { return plat::WindowsPath(tolva::test::TempDir()); }
   static std::string Native(const std::string& name) { return tolva::test::TempDir() + name; }
@@ -88,7 +90,6 @@ struct GbInFixture : tables2_test::DesignTables {
     t.tm_hour = 10;
     t.tm_min = 30;
     plat::FixClock(t);
-    OutRun() = OutRunState{};
     tolva::test::MsgBoxScript::AllowAll();
     std::strcpy(p.boardName, "B1");
     std::snprintf(p.boardFolder, sizeof p.boardFolder, "%s", Folder().c_str());

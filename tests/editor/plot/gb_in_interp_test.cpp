@@ -126,8 +126,8 @@ TEST_F(GbInInterp, TheTransformTakesMirrorRotationOffsetScaleAndOrigin) {
   GbInSet_Default(&s, 1);
   s.mirror = 2, s.rotation = 1, s.offsetX = 100, s.scale = 300000;
   // (x, y) → (-x, y) → (-y, -x) → (-y + 100, -x) → × 3.
-  EXPECT_EQ(GbInTransform(&s, {10, 20}).x, (-20 + 100) * 3);
-  EXPECT_EQ(GbInTransform(&s, {10, 20}).y, -30);
+  EXPECT_EQ(GbInTransform(run, &s, {10, 20}).x, (-20 + 100) * 3);
+  EXPECT_EQ(GbInTransform(run, &s, {10, 20}).y, -30);
   EXPECT_EQ(GbInScale(100000, -7), -7);
   EXPECT_EQ(GbInScale(1000000000, 2000000000), 2147483647);
 }

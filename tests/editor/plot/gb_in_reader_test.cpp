@@ -61,24 +61,25 @@ TEST(GbInReader, CoordinateWordsFollowTheFormat) {
 // A word the format cannot convert is the block's result, not a block that
 // keeps the earlier point and so draws a line the file never gave.
 TEST(GbInReader, AWordTheFormatCannotConvertIsTheBlocksResult) {
+  GbInRun run;
   GbInParam p{};
   p.cur = Settings(0, 2, 4, 1);
   GbInBlock b;
   b.curX = 777;
-  EXPECT_EQ(GbInParseText("X-1234567Y100D01", &p, &b, 0), kGbInBadWord);
-  EXPECT_STREQ(GbInLastBlock(), "X-1234567Y100D01");
-  EXPECT_EQ(GbInParseText("X-123456Y100D01", &p, &b, 0), kGbInXY);
+  EXPECT_EQ(GbInParseText(run, "X-1234567Y100D01", &p, &b, 0), kGbInBadWord);
+  EXPECT_STREQ(GbInLastBlock(run), "X-1234567Y100D01");
+  EXPECT_EQ(GbInParseText(run, "X-123456Y100D01", &p, &b, 0), kGbInXY);
   EXPECT_EQ(b.curX, -1234560);
   // A stray letter inside a word, or in place of its digits, damages it: its
   // first digits alone would be a point far from the one meant.
   for (const char* damaged : {"X03A0000Y0150000D01", "X0300a00Y0150000D01", "XQ0300Y0150000D01", "X0300Y01E0000D01"}) {
-    EXPECT_EQ(GbInParseText(damaged, &p, &b, 0), kGbInBadWord) << damaged;
-    EXPECT_STREQ(GbInLastBlock(), damaged);
+    EXPECT_EQ(GbInParseText(run, damaged, &p, &b, 0), kGbInBadWord) << damaged;
+    EXPECT_STREQ(GbInLastBlock(run), damaged);
   }
   // Codes may follow a word directly, in either case.
-  EXPECT_EQ(GbInParseText("x100y200d01", &p, &b, 0), kGbInXY);
+  EXPECT_EQ(GbInParseText(run, "x100y200d01", &p, &b, 0), kGbInXY);
   EXPECT_EQ(b.curX, 1000);
-  EXPECT_EQ(GbInParseText("X100Y200G03I10J0D01", &p, &b, 0), kGbInIJ);
+  EXPECT_EQ(GbInParseText(run, "X100Y200G03I10J0D01", &p, &b, 0), kGbInIJ);
 }
 
 // The format and unit statements of a file: what each sets, and the
@@ -209,22 +210,22 @@ TEST_F(GbInBlocks, ParsingGivesCodesAndTheEndAsM00) {
   f.Open(nullptr, (Folder() + name).c_str());
   GbInEob eob;
   GbInEob_Init(&q.cur, &eob);
-  std::snprintf(OutRun().outSummaryPath, sizeof OutRun().outSummaryPath, "%s", p.summaryPath);
+  std::snprintf(run.out.outSummaryPath, sizeof run.out.outSummaryPath, "%s", p.summaryPath);
   GbInBlock b;
-  EXPECT_EQ(GbInParseBlock(&f, &q, &eob, &b, 1), kGbInNoWord);
+  EXPECT_EQ(GbInParseBlock(run, &f, &q, &eob, &b, 1), kGbInNoWord);
   EXPECT_EQ(b.gCode, 54);
   EXPECT_EQ(b.dCode, 10);
-  EXPECT_EQ(GbInParseBlock(&f, &q, &eob, &b, 1), kGbInNoWord);
+  EXPECT_EQ(GbInParseBlock(run, &f, &q, &eob, &b, 1), kGbInNoWord);
   EXPECT_EQ(b.gCode, 4);
   EXPECT_EQ(Summary(), "コメント[G04anytext]\r\n");
-  EXPECT_EQ(GbInParseBlock(&f, &q, &eob, &b, 1), kGbInIJ);
+  EXPECT_EQ(GbInParseBlock(run, &f, &q, &eob, &b, 1), kGbInIJ);
   EXPECT_EQ(b.arcI, 30);
-  EXPECT_EQ(GbInParseBlock(&f, &q, &eob, &b, 1), kGbInXY);
+  EXPECT_EQ(GbInParseBlock(run, &f, &q, &eob, &b, 1), kGbInXY);
   EXPECT_EQ(b.curX, 50);
   EXPECT_EQ(b.curY, 20);
-  EXPECT_EQ(GbInParseBlock(&f, &q, &eob, &b, 1), kGbInMcode);
-  EXPECT_EQ(GbInParseBlock(&f, &q, &eob, &b, 1), kGbInXY);
-  EXPECT_EQ(GbInParseBlock(&f, &q, &eob, &b, 1), kGbInMcode);  // the end reads as M00
+  EXPECT_EQ(GbInParseBlock(run, &f, &q, &eob, &b, 1), kGbInMcode);
+  EXPECT_EQ(GbInParseBlock(run, &f, &q, &eob, &b, 1), kGbInXY);
+  EXPECT_EQ(GbInParseBlock(run, &f, &q, &eob, &b, 1), kGbInMcode);  // the end reads as M00
   f.Close(nullptr);
 }
 
@@ -238,8 +239,8 @@ TEST_F(GbInBlocks, AFileThatDidNotOpenFailsItsFirstRead) {
   GbInEob eob;
   GbInEob_Init(&p.cur, &eob);
   GbInBlock b;
-  EXPECT_EQ(GbInParseBlock(&f, &p, &eob, &b, 0), kGbInReadFail);
-  EXPECT_EQ(OutRun().gbError, 2);
+  EXPECT_EQ(GbInParseBlock(run, &f, &p, &eob, &b, 0), kGbInReadFail);
+  EXPECT_EQ(run.out.gbError, 2);
 }
 
 }  // namespace

@@ -194,9 +194,9 @@ TEST_F(GbInRunTest, AFileGoneBeforeItsCreationPassEndsThatPass) {
   std::remove(Native("gone.gbr").c_str());
   GbInDcodeUse use;
   GbInEob eob{};
-  OutRun().gbFileIndex = 0;
-  ASSERT_EQ(GbInFileBegin(&p, &use, &eob), 1);
-  EXPECT_EQ(GbInReadFile(nullptr, &p, &eob, &use, 1), kGbInReadFail);
+  run.out.gbFileIndex = 0;
+  ASSERT_EQ(GbInFileBegin(run, &p, &use, &eob), 1);
+  EXPECT_EQ(GbInReadFile(run, nullptr, &p, &eob, &use, 1), kGbInReadFail);
   EXPECT_TRUE(Created().empty());
 }
 

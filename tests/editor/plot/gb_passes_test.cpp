@@ -35,11 +35,11 @@ size_t Occurrences(const std::string& s, const std::string& what) {
 }
 
 TEST(GbDcodeList, EqualMagnitudesStayTwoEntriesSortedByMagnitude) {
-  GbDcodeList_Clear();
-  for (int16_t d : {12, -12, 3, 12, -4}) GbDcodeList_Add(d);
-  EXPECT_EQ(GbDcodeList_Get(), (std::vector<int16_t>{12, -12, 3, -4}));
-  GbDcodeList_Sort();
-  EXPECT_EQ(GbDcodeList_Get(), (std::vector<int16_t>{3, -4, 12, -12}));
+  OutRunState run;
+  for (int16_t d : {12, -12, 3, 12, -4}) GbDcodeList_Add(run, d);
+  EXPECT_EQ(GbDcodeList_Get(run), (std::vector<int16_t>{12, -12, 3, -4}));
+  GbDcodeList_Sort(run);
+  EXPECT_EQ(GbDcodeList_Get(run), (std::vector<int16_t>{3, -4, 12, -12}));
 }
 
 TEST(GbReportedList, FiveHundredTwelveNumbersAreRememberedThenEveryOtherIsReportedEachTime) {
@@ -156,7 +156,6 @@ TEST_F(GbPasses, ArcCommandsFollowTheMirror) {
   FigArc(kFigKindArcCcw, 5, {kMm, 0}, {0, kMm}, {0, 0}, kMm);
   for (const auto& k : cases) {
     Set().mirror = k.mirror;
-    OutRun().gbWarn = 0;
     ASSERT_EQ(Run(), 1);
     EXPECT_EQ(Body(), "G54D11*" + k.body) << k.mirror;
   }

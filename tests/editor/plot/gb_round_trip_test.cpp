@@ -164,7 +164,6 @@ TEST_F(GbRoundTrip, WrittenFilesReadBackAsTheirElements) {
     s.intDigits = k.intDigits;
     s.decDigits = k.decDigits;
     s.zeroSuppress = k.zeroSuppress;
-    OutRun().gbWarn = 0;
     ASSERT_EQ(Run(), 1) << Summary();
     ASSERT_EQ(ReadBack(s), 1) << plat::FromSjis(gb_test::ReadFile(tolva::test::TempDir() + "B1.gis"));
     ExpectSame(Expected(), Made(), k.unitInDesign);

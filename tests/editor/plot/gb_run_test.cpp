@@ -30,21 +30,22 @@ struct Flash {
   double x, y;
 };
 
-int WriteFlashes(const std::vector<Flash>& flashes, GbOutParam* p, GbCodeTbl* codes, GbDcodeUse* use) {
-  const OutHandle h = OutCreateFile(nullptr, OutRun().gbFilePath, OutAccess::kWrite, OutDisposition::kOpenAlways);
+int WriteFlashes(OutRunState& run, const std::vector<Flash>& flashes, GbOutParam* p, GbCodeTbl* codes,
+                 GbDcodeUse* use) {
+  const OutHandle h = OutCreateFile(nullptr, run.gbFilePath, OutAccess::kWrite, OutDisposition::kOpenAlways);
   if (h == kOutNoFile) return 0;
   for (const Flash& f : flashes) {
-    GbRepeat_Init(&p->cur);
-    OutRun().gbCurDcode = p->apertureTbl->rows[f.row].dcode;
-    if (!GbSelectDcode(h, nullptr, &p->cur, codes->aperture, codes->eob)) return 0;
+    GbRepeat_Init(run, &p->cur);
+    run.gbCurDcode = p->apertureTbl->rows[f.row].dcode;
+    if (!GbSelectDcode(run, h, nullptr, &p->cur, codes->aperture, codes->eob)) return 0;
     do {
-      if (!GbOutCoord(h, nullptr, &p->cur, codes->flash, codes->eob, static_cast<int32_t>(f.x * 100000),
+      if (!GbOutCoord(run, h, nullptr, &p->cur, codes->flash, codes->eob, static_cast<int32_t>(f.x * 100000),
                       static_cast<int32_t>(f.y * 100000)))
         return 0;
-      GbDcodeUse_Add(use, f.row, 1, 0);
-    } while (GbRepeat_Next(&p->cur) == 0);
+      GbDcodeUse_Add(use, run.gbCurDcode, f.row, 1, 0);
+    } while (GbRepeat_Next(run, &p->cur) == 0);
   }
-  return OutCloseFile(nullptr, h, 0);
+  return OutCloseFile(run, nullptr, h, 0);
 }
 
 struct GbRun : GbFixture {
@@ -58,8 +59,8 @@ struct GbRun : GbFixture {
            "]を参照して下さい";
   }
   void Flashes(std::vector<Flash> flashes) {
-    GbPassTest_SetHook([flashes](int pass, GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use) {
-      return pass == 1 ? WriteFlashes(flashes, param, codes, use) : 1;
+    GbPassTest_SetHook([flashes](int pass, OutRunState& run, GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use) {
+      return pass == 1 ? WriteFlashes(run, flashes, param, codes, use) : 1;
     });
   }
   void Table(std::initializer_list<GbApertureRow> rows) {
@@ -130,8 +131,8 @@ TEST_F(GbRun, IncrementalOutputReturnsToTheStart) {
 TEST_F(GbRun, AFailingPlanePassInTheSecondFileKeepsTheFirst) {
   p.sets->count = 2;
   Set(1) = Set(0);
-  GbPassTest_SetHook([](int pass, GbOutParam*, GbCodeTbl*, GbDcodeUse*) {
-    return pass == 2 && OutRun().gbFileIndex == 1 ? 0 : 1;
+  GbPassTest_SetHook([](int pass, OutRunState& run, GbOutParam*, GbCodeTbl*, GbDcodeUse*) {
+    return pass == 2 && run.gbFileIndex == 1 ? 0 : 1;
   });
   EXPECT_EQ(GbOutRun(nullptr, &p), 0);
   EXPECT_EQ(Gerber(1).size(), 514u);
@@ -148,8 +149,8 @@ TEST_F(GbRun, AWarningOfTheFirstFileIsBoxedAtTheEnd) {
   p.sets->count = 2;
   Set(1) = Set(0);
   Table({Circle(1, 10, 0)});  // a zero-size aperture in use: warning 0x400
-  GbPassTest_SetHook([](int pass, GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use) {
-    return pass == 1 && OutRun().gbFileIndex == 0 ? WriteFlashes({{1, 1, 1}}, param, codes, use) : 1;
+  GbPassTest_SetHook([](int pass, OutRunState& run, GbOutParam* param, GbCodeTbl* codes, GbDcodeUse* use) {
+    return pass == 1 && run.gbFileIndex == 0 ? WriteFlashes(run, {{1, 1, 1}}, param, codes, use) : 1;
   });
   EXPECT_EQ(GbOutRun(nullptr, &p), 1);
   const std::vector<std::string> boxes = BoxTexts();
@@ -166,8 +167,8 @@ TEST_F(GbRun, ErrorBitsWithoutAFailedStepShowTheFileErrorText) {
   EXPECT_EQ(BoxTexts()[0], "ＶＩＡ処理中に続行不能エラーの為、強制終了しました");
   // An error bit ORed in by a pass that still answered 1.
   tolva::test::MsgBoxScript::AllowAll();
-  GbPassTest_SetHook([](int pass, GbOutParam*, GbCodeTbl*, GbDcodeUse*) {
-    if (pass == 5) OutRun().gbError |= kGbErrClose;
+  GbPassTest_SetHook([](int pass, OutRunState& run, GbOutParam*, GbCodeTbl*, GbDcodeUse*) {
+    if (pass == 5) run.gbError |= kGbErrClose;
     return 1;
   });
   const size_t before = BoxTexts().size();
@@ -290,12 +291,12 @@ TEST_F(GbRs274x, NoTemporaryFileRemainsAndAUsersFileSurvives) {
 }
 
 TEST_F(GbRs274x, TheBodyIsCopiedByByteCounts) {
-  std::snprintf(OutRun().gbFilePath, sizeof OutRun().gbFilePath, "%sB1.G01", Folder().c_str());
+  std::snprintf(run.gbFilePath, sizeof run.gbFilePath, "%sB1.G01", Folder().c_str());
   const std::string body("G75*\0G01*", 9);
   { std::ofstream(Native("B1.G01"), std::ios::binary) << body; }
   const std::string tmp = Native("tmp.x");
   { std::ofstream(tmp) << "HEAD"; }
-  EXPECT_EQ(GbRs274xAppendBody(tmp), 1);
+  EXPECT_EQ(GbRs274xAppendBody(run, tmp), 1);
   EXPECT_EQ(ReadFile(Native("B1.G01")), "HEAD" + body);
   EXPECT_FALSE(Exists(tmp));
 }
@@ -303,10 +304,10 @@ TEST_F(GbRs274x, TheBodyIsCopiedByByteCounts) {
 TEST_F(GbRs274x, AFailedJoinLeavesNoTemporaryFile) {
   // The body is gone when it is to be appended: the join fails after the
   // header and the definitions were written.
-  std::snprintf(OutRun().gbFilePath, sizeof OutRun().gbFilePath, "%sB1.G01", Folder().c_str());
+  std::snprintf(run.gbFilePath, sizeof run.gbFilePath, "%sB1.G01", Folder().c_str());
   SummaryAt("B1.gbs");
   GbDcodeUse use;
-  EXPECT_EQ(GbRs274xJoin(&p, &use), 0);
+  EXPECT_EQ(GbRs274xJoin(run, &p, &use), 0);
   ASSERT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u);
   EXPECT_EQ(tolva::test::MsgBoxScript::Shown()[0].caption, "GB file FileOpenError");
   for (const auto& e : std::filesystem::directory_iterator(tolva::test::TempDir()))

@@ -29,9 +29,9 @@ struct GbSummaries : GbFixture {
     file->levels[0] = 1;
     file->levels[1] = 3;
     file->viaLevel = 2;
-    std::snprintf(OutRun().gbFilePath, sizeof OutRun().gbFilePath, "%s", file->path);
-    ASSERT_EQ(GbSummaryBegin(&p), 1);
-    ASSERT_EQ(GbSummaryBeginEn(&p), 1);
+    std::snprintf(run.gbFilePath, sizeof run.gbFilePath, "%s", file->path);
+    ASSERT_EQ(GbSummaryBegin(run, &p), 1);
+    ASSERT_EQ(GbSummaryBeginEn(run, &p), 1);
   }
   std::string Ja() { return Utf8(ReadFile(Native("B1.gbs"))); }
   std::string En() { return Utf8(ReadFile(Native("B1.ges"))); }
@@ -40,8 +40,8 @@ struct GbSummaries : GbFixture {
   // The sections of the set alone, after the heads.
   std::pair<std::string, std::string> Sections(const GbOutSet& s) {
     const size_t ja = Ja().size(), en = En().size();
-    GbSummaryFileHead(&s, file, p.levelTbl);
-    GbSummaryFileHeadEn(&s, file, p.levelTbl);
+    GbSummaryFileHead(run, &s, file, p.levelTbl);
+    GbSummaryFileHeadEn(run, &s, file, p.levelTbl);
     return {Ja().substr(ja), En().substr(en)};
   }
 };
@@ -176,21 +176,19 @@ TEST_F(GbSummaries, SettingsChangeTheirLines) {
 
 TEST_F(GbSummaries, TwoRowsOfOneCodeAreOneLineWithTheirHoleKinds) {
   GbDcodeUse use;
-  OutRun().gbCurDcode = 10;
-  GbDcodeUse_Add(&use, 1, 1, 0);  // a through via
-  GbDcodeUse_Add(&use, 1, 1, 0);
-  GbDcodeUse_Add(&use, 1, 1, 0);
-  GbDcodeUse_Add(&use, 1, 9, 1);  // a line stroke
-  GbDcodeUse_Add(&use, 1, 9, 1);
+  GbDcodeUse_Add(&use, 10, 1, 1, 0);  // a through via
+  GbDcodeUse_Add(&use, 10, 1, 1, 0);
+  GbDcodeUse_Add(&use, 10, 1, 1, 0);
+  GbDcodeUse_Add(&use, 10, 1, 9, 1);  // a line stroke
+  GbDcodeUse_Add(&use, 10, 1, 9, 1);
   GbApertureRow automatic = gb_test::Circle(2, -11, 30000, 1);
   automatic.flags = 1 | (1 << 2);
   MemFree(nullptr, p.apertureTbl, nullptr);
   p.apertureTbl = gb_test::Apertures({gb_test::Circle(1, 10, 20000), automatic});
-  OutRun().gbCurDcode = -11;
-  GbDcodeUse_Add(&use, 2, 5, 0);
+  GbDcodeUse_Add(&use, -11, 2, 5, 0);
   const size_t ja = Ja().size(), en = En().size();
-  ASSERT_EQ(GbSumApertures(p.apertureTbl, &use, 0), 1);
-  ASSERT_EQ(GbSumAperturesEn(p.apertureTbl, &use, 0), 1);
+  ASSERT_EQ(GbSumApertures(run, p.apertureTbl, &use, 0), 1);
+  ASSERT_EQ(GbSumAperturesEn(run, p.apertureTbl, &use, 0), 1);
   EXPECT_EQ(Ja().substr(ja),
             "Dｺｰﾄﾞ  外径X   外径Y  内径X  内径Y    形状   個数   使途   種別  自動 ﾎｰﾙ種別\r\n"
             "  11   0.300                           角       1  ﾌﾗｯｼｭ   ﾗﾝﾄﾞ   ＊  他\r\n"

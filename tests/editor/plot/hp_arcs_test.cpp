@@ -42,7 +42,7 @@ std::vector<Arc> Arcs(const hp_test::Hpgl& h) {
 
 struct HpArcs : hp_test::HpElementFixture {
   std::vector<Arc> Drawn() {
-    EXPECT_EQ(HpOutArcs(&p, &counts), 1) << Summary();
+    EXPECT_EQ(HpOutArcs(run, &p, &counts), 1) << Summary();
     return Arcs(hp_test::ReadHpgl(Plot()));
   }
   // A quarter arc of radius 1 mm about (cx, cy) mm from its east to its north
@@ -112,8 +112,8 @@ TEST_F(HpArcs, ABrokenArcIsOneArcCommandPerPieceAndCountedOnce) {
 TEST_F(HpArcs, AFigureArcAndAFigureLineMeetingEndToEndAreTwoStrokes) {
   FigLine(1, 5, 0, 0, 1, 0);
   FigArc(1, ArcRec(kFigKindArcCcw, 5, {kMm, 0}, {2 * kMm, kMm}, {kMm, kMm}, kMm));
-  ASSERT_EQ(HpOutLines(&p, &counts), 1);
-  ASSERT_EQ(HpOutArcs(&p, &counts), 1);
+  ASSERT_EQ(HpOutLines(run, &p, &counts), 1);
+  ASSERT_EQ(HpOutArcs(run, &p, &counts), 1);
   const hp_test::Hpgl h = hp_test::ReadHpgl(Plot());
   EXPECT_EQ(hp_test::PenChains(h).front(), (hp_test::PenChain{{{0, 0}, {1, 0}}}));
   const std::vector<Arc> arcs = Arcs(h);
@@ -125,7 +125,7 @@ TEST_F(HpArcs, AFigureArcAndAFigureLineMeetingEndToEndAreTwoStrokes) {
 
 TEST_F(HpArcs, AFilletCornerIsTwoLinesInTheLinePassAndOneArcInTheArcPass) {
   FilletString();
-  ASSERT_EQ(HpOutLines(&p, &counts), 1);
+  ASSERT_EQ(HpOutLines(run, &p, &counts), 1);
   EXPECT_EQ(PlotChains(), (std::vector<hp_test::PenChain>{hp_test::PenChain{{{0, 0}, {8, 0}}},
                                                         hp_test::PenChain{{{10, 2}, {10, 10}}}}))
       << Plot();
@@ -144,7 +144,7 @@ TEST_F(HpArcs, TheTaperOfAFigureArcIsDrawnAsArcsInTheArcPassOnly) {
   DDM_MakeFmtFigTaper(ctx, 1, 5, 0, 0, kFigTaperArcCw, 10 * kMm, 0, 0, 10 * kMm, 0, 0, 10 * kMm, kMm / 20, 0,
                       10 * kMm, 3 * kMm / 10, 0, &t);
   ASSERT_NE(DDM_RegistorFigTaper(ctx, &t, 1, &arc->taperPage), nullptr);
-  ASSERT_EQ(HpOutLines(&p, &counts), 1);
+  ASSERT_EQ(HpOutLines(run, &p, &counts), 1);
   EXPECT_EQ(PlotChains(), std::vector<hp_test::PenChain>{}) << Plot();
   const std::vector<Arc> arcs = Drawn();
   ASSERT_GT(arcs.size(), 1u) << Plot();
@@ -159,7 +159,7 @@ TEST_F(HpArcs, ATaperAtAFilletPointGivesTaperLinesInTheLinePassAndNoTaperArcs) {
   DDM_MakeFmtSigTaper(ctx, 1, 5, 0, 0, 0, 0, 0, 10 * kMm, 0, 0, 0, 0, kMm / 10, 10 * kMm, 0, 3 * kMm / 10,
                       kTaperStsAtSecond, &t);
   ASSERT_NE(DDM_RegistorSigTaper(ctx, &t, 7, &SigStringPoint(s, 1)->taperPage), nullptr);
-  ASSERT_EQ(HpOutLines(&p, &counts), 1);
+  ASSERT_EQ(HpOutLines(run, &p, &counts), 1);
   const std::vector<hp_test::PenChain> lines = PlotChains();
   ASSERT_GT(lines.size(), 2u) << Plot();  // the string's two lines and the taper's fan
   for (size_t i = 0; i + 2 < lines.size(); ++i) {
@@ -189,7 +189,7 @@ TEST_F(HpArcs, SignalArcsTakeTheNetPenAndWarnAsSignalArcs) {
     LinePen(5, k.pen);
     if (k.netPen) NetPens({{7, 3, 0}});
     FilletString();
-    ASSERT_EQ(HpOutArcs(&p, &counts), 1);
+    ASSERT_EQ(HpOutArcs(run, &p, &counts), 1);
     EXPECT_EQ(hp_test::ReadHpgl(Plot()).pens, k.pens) << k.name;
     if (*k.warning) EXPECT_NE(Summary().find(k.warning), std::string::npos) << k.name << "\n" << Summary();
     else EXPECT_EQ(Summary().find("[信号アーク]"), std::string::npos) << k.name << "\n" << Summary();
@@ -205,7 +205,7 @@ TEST_F(HpArcs, EveryKindOfArcReadsBackInHp2xx) {
     FigArc(1, Quarter(6, 5, 0));
     ShapeRecords(1, 42, {Quarter(6, 0, 0)});
     Part(42, 10, 0, kPlaceMirrorX);
-    ASSERT_EQ(HpOutArcs(&p, &counts), 1);
+    ASSERT_EQ(HpOutArcs(run, &p, &counts), 1);
     EXPECT_EQ(hp_test::ReadHpgl(Plot()).unknown, std::vector<std::string>{});
     std::string complaints;
     HP_SKIP_WITHOUT_HP2XX(hp_test::Hp2xxComplaints(Native("B1.H01"), &complaints));

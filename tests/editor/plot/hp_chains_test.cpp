@@ -20,7 +20,7 @@ constexpr int32_t U = kHpUnit;  // one plotter unit in design units
 struct HpChains : HpFixture {
   void SetUp() override {
     HpFixture::SetUp();
-    HpRun().hpScale = 1.0;
+    run.hpScale = 1.0;
   }
   // The chain's points added in order, the last one ending it.
   std::string Chain(const PlotSet& s, const std::vector<HpPoint>& pts, const std::string& name = "chain.plt") {
@@ -28,7 +28,7 @@ struct HpChains : HpFixture {
         s,
         [&](OutHandle h, const PlotSet& set) {
           for (size_t i = 0; i < pts.size(); ++i)
-            ASSERT_EQ(HpPolyAdd(h, nullptr, set, pts[i].x, pts[i].y, i + 1 < pts.size()), 1);
+            ASSERT_EQ(HpPolyAdd(run, h, nullptr, set, pts[i].x, pts[i].y, i + 1 < pts.size()), 1);
         },
         name);
   }
@@ -45,7 +45,7 @@ TEST_F(HpChains, ThinHpgl2ChainOfSevenPointsIsWrittenInTwoPieces) {
   // them when they do not fit; here they fit one record after the other.
   const std::string text = Chain(s, pts);
   EXPECT_EQ(text, "PA0,0;PW0.0LA1,4PD;PA10,0;PA20,0;PA30,0;PA40,0;PA50,0;PA60,0;PU;");
-  EXPECT_EQ(HpRun().hpPolyLast, -1);
+  EXPECT_EQ(run.hpPolyLast, -1);
 }
 
 TEST_F(HpChains, PenWidthTextDropsTrailingZeros) {
@@ -56,9 +56,9 @@ TEST_F(HpChains, PenWidthTextDropsTrailingZeros) {
   };
   for (const Case c : {Case{25000, 2.0, "PW0.5"}, Case{100000, 1.0, "PW1"}, Case{20000, 1.0, "PW0.2"},
                        Case{0, 1.0, "PW0"}}) {
-    HpRun().hpHalfX = c.width / 2;
-    HpRun().hpScale = c.scale;
-    EXPECT_EQ(HpPenWidthText(), c.text);
+    run.hpHalfX = c.width / 2;
+    run.hpScale = c.scale;
+    EXPECT_EQ(HpPenWidthText(run), c.text);
   }
 }
 
@@ -82,7 +82,8 @@ TEST_F(HpChains, ArcsWithEqualEndsAreFullCircles) {
   s.format = 1;
   s.lineEnd = 0;
   const HpArc arc{0, 1314, 1, 100 * U, 0, 0, 100 * U, 0, 100 * U, 0};
-  const std::string text = Written(s, [&](OutHandle h, const PlotSet& set) { ASSERT_EQ(HpArcElem(h, nullptr, set, arc), 1); });
+  const std::string text =
+      Written(s, [&](OutHandle h, const PlotSet& set) { ASSERT_EQ(HpArcElem(run, h, nullptr, set, arc), 1); });
   EXPECT_EQ(text, "PA100,0;PW0LA1,4PD;AA0,0,360,5;PU;");
 }
 
@@ -91,19 +92,22 @@ TEST_F(HpChains, ThinHpglArcRunsCounterClockwiseFromItsStart) {
   s.lineEnd = 0;
   // Kind 1313 runs from the second point to the first.
   const HpArc arc{0, 1313, 1, 100 * U, 0, 0, 0, 100 * U, 100 * U, 0};
-  const std::string text = Written(s, [&](OutHandle h, const PlotSet& set) { ASSERT_EQ(HpArcElem(h, nullptr, set, arc), 1); });
+  const std::string text =
+      Written(s, [&](OutHandle h, const PlotSet& set) { ASSERT_EQ(HpArcElem(run, h, nullptr, set, arc), 1); });
   EXPECT_EQ(text, "PA100,0;PD;AA0,0,90.000,5;PU;");
 }
 
 TEST_F(HpChains, WideHpglArcWhoseRadiusIsItsHalfWidthHasNoInnerArc) {
   PlotSet s = p.cur;
   s.lineEnd = 0;
-  HpRun().hpHalfX = 100 * U + 4;
+  run.hpHalfX = 100 * U + 4;
   const HpArc arc{0, 1314, 1, 100 * U, 0, 0, 100 * U, 0, 0, 100 * U};
-  const std::string text = Written(s, [&](OutHandle h, const PlotSet& set) { ASSERT_EQ(HpArcElem(h, nullptr, set, arc), 1); });
+  const std::string text =
+      Written(s, [&](OutHandle h, const PlotSet& set) { ASSERT_EQ(HpArcElem(run, h, nullptr, set, arc), 1); });
   EXPECT_EQ(text, "PA200,0;PD;PA200,0;AA0,0,90.000,5;AA0,100,180.00,5;AA100,0,180.00,5;PU;");
-  HpRun().hpHalfX = 20 * U;
-  const Hpgl h = ReadHpgl(Written(s, [&](OutHandle f, const PlotSet& set) { ASSERT_EQ(HpArcElem(f, nullptr, set, arc), 1); }));
+  run.hpHalfX = 20 * U;
+  const Hpgl h = ReadHpgl(
+      Written(s, [&](OutHandle f, const PlotSet& set) { ASSERT_EQ(HpArcElem(run, f, nullptr, set, arc), 1); }));
   EXPECT_TRUE(h.unknown.empty());
   // Outer arc, end cap, inner arc back, start cap: the outline closes.
   EXPECT_NEAR(h.x, 120, 0.01);
@@ -140,9 +144,9 @@ TEST_F(HpChains, WideOutlinesOfEveryTurnAreClosedAndKeepThePenDistance) {
     for (int d1 = 0; d1 < 8; ++d1)
       for (int d2 = 0; d2 < 8; ++d2) {
         if (std::fabs(in[d1][0] + out[d2][0]) < 1e-9 && std::fabs(in[d1][1] + out[d2][1]) < 1e-9) continue;
-        HpRun().hpHalfX = static_cast<int32_t>(w * U);
-        HpRun().hpHalfOff = HpRun().hpHalfX;
-        HpRun().hpHalfY = square ? HpRun().hpHalfX : 0;
+        run.hpHalfX = static_cast<int32_t>(w * U);
+        run.hpHalfOff = run.hpHalfX;
+        run.hpHalfY = square ? run.hpHalfX : 0;
         const HpPoint V{1000 * U, 1000 * U};
         const double L = 400 * U;
         const std::vector<HpPoint> chain = {
@@ -168,14 +172,16 @@ TEST_F(HpChains, WideOutlinesOfEveryTurnAreClosedAndKeepThePenDistance) {
 }
 
 TEST_F(HpChains, CornerCasesOfTheTables) {
-  HpRunState& r = HpRun();
+  HpRunState& r = run;
   r.hpHalfX = r.hpHalfOff = 10 * U;
   auto corner = [&](std::vector<HpPoint> pts, bool square) {
     for (size_t i = 0; i < pts.size(); ++i) r.hpPoly[i] = pts[i];
     r.hpPolyLast = static_cast<int16_t>(pts.size() - 1);
     r.hpCmd.clear();
-    if (square) HpSquareCorner(1);
-    else HpRoundCorner(1);
+    if (square)
+      HpSquareCorner(run, 1);
+    else
+      HpRoundCorner(run, 1);
     return r.hpCmd;
   };
   const int32_t X = 100 * U;
@@ -210,7 +216,7 @@ TEST_F(HpChains, DirectionClassesAndCrossings) {
 
 TEST_F(HpChains, Hp2xxReadsTheWrittenCommands) {
   PlotSet s = p.cur;
-  HpRun().hpHalfX = HpRun().hpHalfOff = 20 * U;
+  run.hpHalfX = run.hpHalfOff = 20 * U;
   std::vector<HpPoint> pts = {{0, 0}, {400 * U, 0}, {400 * U, 400 * U}, {100 * U, 600 * U}};
   const std::string text = Chain(s, pts, "hp2xx.plt");
   std::string complaints;

@@ -26,55 +26,54 @@ TEST_F(HpCommands, PointsBecomePlotterUnitsRoundedToTensThenCut) {
       {0, 3, 5000, 7500, "3", "-2"},
   };
   for (const Case& c : cases) {
-    HpRun().hpMirror = c.mirror;
-    HpRun().hpRotation = c.rotation;
-    HpPointText(c.x, c.y);
-    EXPECT_EQ(HpRun().hpXText, c.px) << c.x << "," << c.y << " m" << c.mirror << " r" << c.rotation;
-    EXPECT_EQ(HpRun().hpYText, c.py) << c.x << "," << c.y << " m" << c.mirror << " r" << c.rotation;
+    run.hpMirror = c.mirror;
+    run.hpRotation = c.rotation;
+    HpPointText(run, c.x, c.y);
+    EXPECT_EQ(run.hpXText, c.px) << c.x << "," << c.y << " m" << c.mirror << " r" << c.rotation;
+    EXPECT_EQ(run.hpYText, c.py) << c.x << "," << c.y << " m" << c.mirror << " r" << c.rotation;
   }
 }
 
 TEST_F(HpCommands, OriginOffsetAndScaleApplyInTheirOrder) {
-  HpRunState& r = HpRun();
+  HpRunState& r = run;
   r.hpOriginX = 100000, r.hpOriginY = 0;
   r.hpOffsetX = 10000;
   r.hpScale = 2.0;
-  HpPointText(150000, 2500);  // (50000 - 10000) x 2, 2500 x 2
+  HpPointText(run, 150000, 2500);  // (50000 - 10000) x 2, 2500 x 2
   EXPECT_EQ(r.hpXText, "32");
   EXPECT_EQ(r.hpYText, "2");
 }
 
 TEST_F(HpCommands, VariableRecordsCutAfterTheLastFittingSemicolon) {
   PlotSet s = p.cur;  // variable records, CR LF
-  const std::string text = hp_test::HpFixture::Written(s, [](OutHandle h, const PlotSet& set) {
-    HpRun().hpRecordFill = 0;
-    ASSERT_EQ(HpWrite(h, nullptr, set, std::string(120, 'A')), 1);
+  const std::string text = hp_test::HpFixture::Written(s, [&](OutHandle h, const PlotSet& set) {
+    run.hpRecordFill = 0;
+    ASSERT_EQ(HpWrite(run, h, nullptr, set, std::string(120, 'A')), 1);
     // Two commands of 10 and 9 characters: neither fits the 8 left.
-    ASSERT_EQ(HpWrite(h, nullptr, set, "PA1234567;PA123456;"), 1);
+    ASSERT_EQ(HpWrite(run, h, nullptr, set, "PA1234567;PA123456;"), 1);
   });
   EXPECT_EQ(text, std::string(120, 'A') + "\r\nPA1234567;PA123456;");
-  EXPECT_EQ(HpRun().hpRecordFill, 19);
-  EXPECT_TRUE(HpRun().hpCmd.empty());
+  EXPECT_EQ(run.hpRecordFill, 19);
+  EXPECT_TRUE(run.hpCmd.empty());
 }
 
 TEST_F(HpCommands, VariableRecordsKeepTheHeadThatFits) {
   PlotSet s = p.cur;
   s.lineEnd = 2;
-  const std::string text = Written(s, [](OutHandle h, const PlotSet& set) {
-    HpRun().hpRecordFill = 109;
-    ASSERT_EQ(HpWrite(h, nullptr, set, "PA1234567;PA123456;PU;"), 1);
+  const std::string text = Written(s, [&](OutHandle h, const PlotSet& set) {
+    run.hpRecordFill = 109;
+    ASSERT_EQ(HpWrite(run, h, nullptr, set, "PA1234567;PA123456;PU;"), 1);
   });
   EXPECT_EQ(text, "PA1234567;PA123456;\nPU;");
-  EXPECT_EQ(HpRun().hpRecordFill, 3);
+  EXPECT_EQ(run.hpRecordFill, 3);
 }
 
 // Without any ";" a long text is cut at the record length instead of being
 // handed back unchanged for ever.
 TEST_F(HpCommands, VariableRecordsWithoutASemicolonAreCutAtTheRecord) {
   PlotSet s = p.cur;
-  const std::string text = Written(s, [](OutHandle h, const PlotSet& set) {
-    ASSERT_EQ(HpWrite(h, nullptr, set, std::string(300, 'B')), 1);
-  });
+  const std::string text = Written(
+      s, [&](OutHandle h, const PlotSet& set) { ASSERT_EQ(HpWrite(run, h, nullptr, set, std::string(300, 'B')), 1); });
   EXPECT_EQ(text, std::string(128, 'B') + "\r\n" + std::string(128, 'B') + "\r\n" + std::string(44, 'B'));
 }
 
@@ -95,12 +94,12 @@ TEST_F(HpCommands, RecordsEndBetweenInstructionsAndFixedOnesAreFilledWithBlanks)
     PlotSet s = p.cur;
     s.recordMode = c.recordMode;
     const std::string text = Written(s, [&](OutHandle h, const PlotSet& set) {
-      HpRun().hpRecordFill = 0;
-      ASSERT_EQ(HpWrite(h, nullptr, set, ten + ten), 1);
-      ASSERT_EQ(HpWrite(h, nullptr, set, ten), 1);
+      run.hpRecordFill = 0;
+      ASSERT_EQ(HpWrite(run, h, nullptr, set, ten + ten), 1);
+      ASSERT_EQ(HpWrite(run, h, nullptr, set, ten), 1);
     });
     EXPECT_EQ(text, c.want) << c.recordMode;
-    EXPECT_EQ(HpRun().hpRecordFill, 120) << c.recordMode;
+    EXPECT_EQ(run.hpRecordFill, 120) << c.recordMode;
   }
 }
 
@@ -108,22 +107,21 @@ TEST_F(HpCommands, WithoutLineEndRecordsAreStillCountedAndCut) {
   PlotSet s = p.cur;
   s.recordMode = 0;
   s.lineEnd = 0;
-  const std::string text = Written(s, [](OutHandle h, const PlotSet& set) {
-    ASSERT_EQ(HpWrite(h, nullptr, set, std::string(200, 'C')), 1);
-  });
+  const std::string text = Written(
+      s, [&](OutHandle h, const PlotSet& set) { ASSERT_EQ(HpWrite(run, h, nullptr, set, std::string(200, 'C')), 1); });
   EXPECT_EQ(text, std::string(200, 'C'));
-  EXPECT_EQ(HpRun().hpRecordFill, 72);
+  EXPECT_EQ(run.hpRecordFill, 72);
 }
 
 TEST_F(HpCommands, ArcSweepAndChordAngle) {
-  HpRunState& r = HpRun();
+  HpRunState& r = run;
   r.hpMirror = 1;
   r.hpArcSweep = 360.0;
-  HpAA(1000000, 0, 0, 0, 1);  // radius exactly 1000000: chord angle 3
+  HpAA(run, 1000000, 0, 0, 0, 1);  // radius exactly 1000000: chord angle 3
   EXPECT_EQ(r.hpCmd, "PA400,0;PD;AA0,0,360.00,3;PU;");
   r.hpCmd.clear();
   r.hpArcSweep = 90.0;
-  HpAA(999999, 0, 0, 0, 0);
+  HpAA(run, 999999, 0, 0, 0, 0);
   EXPECT_EQ(r.hpCmd, "PA400,0;AA0,0,-90.000,5;");
   EXPECT_EQ(r.hpArcSweep, -90.0);  // kept negated
   struct Case {
@@ -131,7 +129,7 @@ TEST_F(HpCommands, ArcSweepAndChordAngle) {
     int chord;
   };
   for (const Case c : {Case{49999999, 3}, Case{50000000, 2}, Case{99999999, 2}, Case{100000000, 1}})
-    EXPECT_EQ(HpChordAngle(c.r), c.chord) << c.r;
+    EXPECT_EQ(HpChordAngle(run, c.r), c.chord) << c.r;
 }
 
 TEST_F(HpCommands, SizeSelectHalvesTheSquareShapesWithoutY) {
@@ -141,31 +139,31 @@ TEST_F(HpCommands, SizeSelectHalvesTheSquareShapesWithoutY) {
   t->rows[2] = hp_test::Size(2, 30000, 10, 1, 0, 0);  // round
   t->rows[3] = hp_test::Size(3, 30000, 10, 1, 0, 3);
   t->rows[3].outY = 10000;
-  HpSizeSelect(t, 1);
-  EXPECT_EQ(HpRun().hpHalfX, 10000);
-  EXPECT_EQ(HpRun().hpHalfY, 10000);
-  HpSizeSelect(t, 2);
-  EXPECT_EQ(HpRun().hpHalfY, 0);
-  HpSizeSelect(t, 3);
-  EXPECT_EQ(HpRun().hpHalfY, 5000);
-  EXPECT_EQ(HpRun().hpHalfOff, 15000);
+  HpSizeSelect(run, t, 1);
+  EXPECT_EQ(run.hpHalfX, 10000);
+  EXPECT_EQ(run.hpHalfY, 10000);
+  HpSizeSelect(run, t, 2);
+  EXPECT_EQ(run.hpHalfY, 0);
+  HpSizeSelect(run, t, 3);
+  EXPECT_EQ(run.hpHalfY, 5000);
+  EXPECT_EQ(run.hpHalfOff, 15000);
   std::free(t);
 }
 
 TEST_F(HpCommands, CountsPenListAndNetPens) {
   PlotCountTbl counts;
-  HpRun().hpPen = 2;
-  HpCountAdd(&counts, 5, 2);
-  HpCountAdd(&counts, 5, 2);
-  HpCountAdd(&counts, 5, 3);
-  HpRun().hpPen = 3;
-  HpCountAdd(&counts, 5, 2);
+  run.hpPen = 2;
+  HpCountAdd(run, &counts, 5, 2);
+  HpCountAdd(run, &counts, 5, 2);
+  HpCountAdd(run, &counts, 5, 3);
+  run.hpPen = 3;
+  HpCountAdd(run, &counts, 5, 2);
   ASSERT_EQ(counts.entries.size(), 3u);
   EXPECT_EQ(counts.entries[0].count, 2);
 
-  for (int16_t pen : {3, 1, 3, 8}) HpPenListAdd(pen);
-  HpPenListSort();
-  EXPECT_EQ(HpRun().hpPenList, (std::vector<int16_t>{1, 3, 8}));
+  for (int16_t pen : {3, 1, 3, 8}) HpPenListAdd(run, pen);
+  HpPenListSort(run);
+  EXPECT_EQ(run.hpPenList, (std::vector<int16_t>{1, 3, 8}));
 
   PlotNetTbl* nets = HpNetListNew(3);
   nets->count = 2;

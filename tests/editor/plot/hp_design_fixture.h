@@ -27,6 +27,8 @@ namespace hp_test {
 using gb_test::kMm;
 
 struct HpDesignFixture : gb_test::GbDesignFixture {
+  // The run state of tests of single steps (a whole run makes its own).
+  HpRunState run;
   PlotParam hp{};
   PlotCountTbl counts;
   int32_t nextPartKey = 501;
@@ -35,8 +37,6 @@ struct HpDesignFixture : gb_test::GbDesignFixture {
     GbDesignFixture::SetUp();
     ASSERT_EQ(PDT_ModuleInit(ctx), 1);
     TextRow(4)->aptNo = 9;
-    OutRun() = OutRunState{};
-    HpRun() = HpRunState{};
     tolva::test::MsgBoxScript::AllowAll();
     std::strcpy(hp.boardName, "B1");
     std::snprintf(hp.summaryPath, sizeof hp.summaryPath, "%sB1.hps", Folder().c_str());
@@ -78,12 +78,12 @@ struct HpDesignFixture : gb_test::GbDesignFixture {
 
   // The file begun as the run begins it (its pens in the base sizes), then
   // one pass written into it.
-  int Pass(int (*pass)(PlotParam*, PlotCountTbl*)) {
-    OutRunState& o = OutRun();
+  int Pass(int (*pass)(HpRunState&, PlotParam*, PlotCountTbl*)) {
+    OutRunState& o = run;
     std::snprintf(o.outSummaryPath, sizeof o.outSummaryPath, "%s", hp.summaryPath);
     o.gbFigPlaneOffset = OutFigPlaneOffset();
-    if (!HpFileBegin(&hp, &counts)) return -1;
-    return pass(&hp, &counts);
+    if (!HpFileBegin(run, &hp, &counts)) return -1;
+    return pass(run, &hp, &counts);
   }
   std::string Plot() { return ReadFile(Native("B1.H01")); }
   // What the passes wrote after the file's "CT0;" (a whole run: up to the

@@ -69,6 +69,8 @@ inline std::vector<PenChain> PenChains(const Hpgl& h) {
 }
 
 struct HpElementFixture : tolva::test::FigPaintFixture {
+  // The run state of tests of single steps (a whole run makes its own).
+  HpRunState run;
   PlotParam p{};
   PlotCountTbl counts;
 
@@ -76,8 +78,6 @@ struct HpElementFixture : tolva::test::FigPaintFixture {
     FigPaintFixture::SetUp();
     ASSERT_EQ(PDP_ModuleInit(ctx), 1);
     tolva::test::MsgBoxScript::AllowAll();
-    OutRun() = OutRunState{};
-    HpRun() = HpRunState{};
     LineRow(5)->aptNo = 8;
     LineRow(6)->aptNo = 9;
     std::strcpy(p.boardName, "B1");
@@ -87,7 +87,7 @@ struct HpElementFixture : tolva::test::FigPaintFixture {
     p.sets = HpSetsNew(&p.cur);
     HpFileNamesInit(p.files, Folder().c_str(), "B1");
     p.files[0].levels[0] = 1;
-    std::snprintf(OutRun().outSummaryPath, sizeof OutRun().outSummaryPath, "%s", p.summaryPath);
+    std::snprintf(run.outSummaryPath, sizeof run.outSummaryPath, "%s", p.summaryPath);
     std::remove(Native("B1.hps").c_str());
     std::remove(Native("B1.H01").c_str());
     p.levelTbl = GbLevelTblNew(ctx);
@@ -99,7 +99,7 @@ struct HpElementFixture : tolva::test::FigPaintFixture {
     Begin();
   }
   void TearDown() override {
-    HpSignalListsFree();
+    HpSignalListsFree(run);
     HpParamFree(&p);
     FigPaintFixture::TearDown();
   }
@@ -112,7 +112,7 @@ struct HpElementFixture : tolva::test::FigPaintFixture {
     std::remove(Native("B1.H01").c_str());
     p.sets->sets[0] = p.cur;
     const std::vector<PlotSizeRow> rows(p.sizeTbl->rows, p.sizeTbl->rows + p.sizeTbl->count + 1);
-    ASSERT_EQ(HpFileBegin(&p, &counts), 1);
+    ASSERT_EQ(HpFileBegin(run, &p, &counts), 1);
     std::copy(rows.begin(), rows.end(), p.sizeTbl->rows);
   }
   std::string Plot() { return ReadFile(Native("B1.H01")); }

@@ -143,6 +143,8 @@ inline PlotSizeRow Size(int32_t number, int32_t outX, int16_t dcode = 10, int32_
 }
 
 struct HpFixture : ::testing::Test {
+  // The run state of tests of single steps (a whole run makes its own).
+  HpRunState run;
   PlotParam p{};
 
   static std::string Folder() { return plat::WindowsPath(tolva::test::TempDir()); }
@@ -156,8 +158,6 @@ struct HpFixture : ::testing::Test {
     t.tm_hour = 10;
     t.tm_min = 30;
     plat::FixClock(t);
-    OutRun() = OutRunState{};
-    HpRun() = HpRunState{};
     tolva::test::MsgBoxScript::AllowAll();
     std::strcpy(p.boardName, "B1");
     std::snprintf(p.summaryPath, sizeof p.summaryPath, "%sB1.hps", Folder().c_str());
@@ -187,7 +187,7 @@ struct HpFixture : ::testing::Test {
     const OutHandle h = OutCreateFile(nullptr, path.c_str(), OutAccess::kWrite, OutDisposition::kCreateAlways);
     EXPECT_NE(h, kOutNoFile);
     write(h, s);
-    OutCloseFile(nullptr, h, 1);
+    OutCloseFile(run, nullptr, h, 1);
     return ReadFile(Native(name));
   }
 };

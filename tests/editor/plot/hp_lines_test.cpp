@@ -22,7 +22,7 @@ using hp_test::kMm;
 struct HpLines : hp_test::HpElementFixture {
   // Runs the line pass; the file's chains, sorted when asked.
   std::vector<PenChain> Lines(bool sorted = false) {
-    EXPECT_EQ(HpOutLines(&p, &counts), 1) << Summary();
+    EXPECT_EQ(HpOutLines(run, &p, &counts), 1) << Summary();
     std::vector<PenChain> c = PlotChains();
     if (sorted)
       std::sort(c.begin(), c.end(), [](const PenChain& a, const PenChain& b) { return a.points < b.points; });
@@ -206,7 +206,7 @@ TEST_F(HpLines, ANetPenOverridesTheBaseSizePenOfSignalLinesButNotOfPartLines) {
   Signal(7, 5, {{0, 0}, {1, 0}});
   ShapeRecords(1, 40, {LineRecMm(5, 0, 0, 0, 1)});  // shape lines have no net
   Part(40, 10, 0);
-  ASSERT_EQ(HpOutLines(&p, &counts), 1);
+  ASSERT_EQ(HpOutLines(run, &p, &counts), 1);
   const std::string plot = Plot();
   const size_t pen3 = plot.find("SP3;"), signal = plot.find("PA40,0;"), pen5 = plot.find("SP5;"),
                part = plot.find("PA400,40;");
@@ -227,7 +227,7 @@ TEST_F(HpLines, SignalLinesWarnOncePerLineNumberAndANetPenWithoutDcodeByItsBaseS
   Signal(8, 5, {{0, 1}, {1, 1}});
   Signal(9, 6, {{0, 2}, {1, 2}, {2, 2}});
   Signal(10, 7, {{0, 3}, {1, 3}, {2, 3}});
-  ASSERT_EQ(HpOutLines(&p, &counts), 1);
+  ASSERT_EQ(HpOutLines(run, &p, &counts), 1);
   const std::string sum = Summary();
   for (const char* line : {"ライン[5]番(基準サイズ[8]番)はペン番号未設定の為、ＨＰ出力しませんでした。[信号ライン]\r\n",
                            "ライン[6]番(基準サイズ[9]番)はＤコード未設定の為、ＧＢ作成では出力しません。[信号ライン]\r\n",
@@ -236,7 +236,7 @@ TEST_F(HpLines, SignalLinesWarnOncePerLineNumberAndANetPenWithoutDcodeByItsBaseS
     EXPECT_NE(at, std::string::npos) << line << "\n" << sum;
     EXPECT_EQ(sum.find(line, at + 1), std::string::npos) << line << "\n" << sum;
   }
-  EXPECT_EQ(OutRun().gbWarn, 0x1 | 0x10);
+  EXPECT_EQ(run.gbWarn, 0x1 | 0x10);
   // The lines without D-code are plotted, those without pen not.
   std::vector<PenChain> drawn = PlotChains();
   std::sort(drawn.begin(), drawn.end(), [](const PenChain& a, const PenChain& b) { return a.points < b.points; });
@@ -263,7 +263,7 @@ TEST_F(HpLines, EveryKindOfLineReadsBackInHp2xx) {
     ShapeRecords(2, 41, {LineRecMm(6, 0, 0, 2, 0), LineRecMm(6, 2, 0, 2, 2)});
     Part(41, 10, 0, kPlaceMirrorX);
     Signal(7 + format, 6, {{0, 5}, {3, 5}, {3, 8}});
-    ASSERT_EQ(HpOutLines(&p, &counts), 1);
+    ASSERT_EQ(HpOutLines(run, &p, &counts), 1);
     EXPECT_EQ(hp_test::ReadHpgl(Plot()).unknown, std::vector<std::string>{});
     std::string complaints;
     HP_SKIP_WITHOUT_HP2XX(hp_test::Hp2xxComplaints(Native("B1.H01"), &complaints));

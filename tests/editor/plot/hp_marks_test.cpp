@@ -24,7 +24,7 @@ constexpr int32_t U = kHpUnit;  // one plotter unit in design units
 struct HpMarks : HpFixture {
   void SetUp() override {
     HpFixture::SetUp();
-    HpRun().hpScale = 1.0;
+    run.hpScale = 1.0;
     p.cur.lineEnd = 0;
     p.sizeTbl = static_cast<PlotSizeTbl*>(std::calloc(1, sizeof(PlotSizeTbl) + sizeof(PlotSizeRow)));
     p.sizeTbl->count = 1;
@@ -34,15 +34,15 @@ struct HpMarks : HpFixture {
   // The VIA of base size 1 drawn at (x, y) in the format: the file's text.
   std::string Via(int16_t format, int32_t x = 0, int32_t y = 0, const std::string& name = "via.plt") {
     p.cur.format = format;
-    HpSizeSelect(p.sizeTbl, 1);
+    HpSizeSelect(run, p.sizeTbl, 1);
     return Written(
-        p.cur, [&](OutHandle h, const PlotSet&) { EXPECT_EQ(HpViaDrawMark(h, nullptr, &p, x, y, 1), 1); }, name);
+        p.cur, [&](OutHandle h, const PlotSet&) { EXPECT_EQ(HpViaDrawMark(run, h, nullptr, &p, x, y, 1), 1); }, name);
   }
-  static std::string Pieces(std::initializer_list<void (*)(int32_t, int32_t)> pieces) {
-    HpRun().hpCmd.clear();
-    for (auto piece : pieces) piece(0, 0);
-    std::string text = HpRun().hpCmd;
-    HpRun().hpCmd.clear();
+  std::string Pieces(std::initializer_list<void (*)(HpRunState&, int32_t, int32_t)> pieces) {
+    run.hpCmd.clear();
+    for (auto piece : pieces) piece(run, 0, 0);
+    std::string text = run.hpCmd;
+    run.hpCmd.clear();
     return text;
   }
 };
@@ -83,7 +83,7 @@ TEST_F(HpMarks, AnOuterYMakesAClosedOvalOfTheOuterSizes) {
   } cases[] = {{40, 20, 0, 0}, {40, 20, 1, 0}, {20, 40, 0, 0}, {20, 40, 1, 0}, {40, 20, 1, 1}, {20, 40, 0, 2}};
   for (const Case& c : cases) {
     Row().outX = c.outX * U, Row().outY = c.outY * U;
-    HpRun().hpMirror = c.mirror;
+    run.hpMirror = c.mirror;
     const std::string text = Via(c.format, 100 * U, 50 * U);
     const Hpgl h = ReadHpgl(text);
     SCOPED_TRACE(text);
@@ -102,7 +102,7 @@ TEST_F(HpMarks, AnOuterYMakesAClosedOvalOfTheOuterSizes) {
     EXPECT_NEAR(h.strokes.front().y1, h.strokes.back().y2, 0.5) << "closed";
     EXPECT_EQ(text.find("FP;") != std::string::npos, c.format == 1) << "filled in HPGL/2 only";
   }
-  HpRun().hpMirror = 0;
+  run.hpMirror = 0;
 }
 
 TEST_F(HpMarks, AMarkIsDrawnThinWithoutTheFillAndAMarkAbove93DrawsNothing) {
@@ -111,20 +111,19 @@ TEST_F(HpMarks, AMarkIsDrawnThinWithoutTheFillAndAMarkAbove93DrawsNothing) {
   EXPECT_EQ(Via(0), "PA10,0;PD;AA0,0,360.00,5;PU;PA10,-10;PD;PA-10,10;PU;PA-10,-10;PD;PA10,10;PU;");
   Row().mark = 94;
   EXPECT_EQ(Via(1), "");
-  EXPECT_EQ(HpRun().hpCmd, "");
+  EXPECT_EQ(run.hpCmd, "");
 }
 
 TEST_F(HpMarks, APadBelowFiveUnitsIsADiagonalCrossOfEightTenthsOfAMillimetre) {
-  const std::string text = Written(p.cur, [&](OutHandle h, const PlotSet& s) {
-    EXPECT_EQ(HpViaDrawTiny(h, nullptr, s, 100 * U, 0), 1);
-  });
+  const std::string text = Written(
+      p.cur, [&](OutHandle h, const PlotSet& s) { EXPECT_EQ(HpViaDrawTiny(run, h, nullptr, s, 100 * U, 0), 1); });
   EXPECT_EQ(text, "PA116,16;PD;PA84,-16;PU;PA84,16;PD;PA116,-16;PU;");
 }
 
 // Every mark against the pieces it is made of, grouped as the mark list is:
 // a head of pieces, then one more piece for each mark of the group.
 TEST_F(HpMarks, EachOfThe93MarksDrawsItsPiecesInOrder) {
-  using Fn = void (*)(int32_t, int32_t);
+  using Fn = void (*)(HpRunState&, int32_t, int32_t);
   const Fn C = HpMarkCircle, CH = HpMarkCircleHalf, PL = HpMarkPlus, X = HpMarkCross, T = HpMarkTick,
            S = HpMarkSquare, SH = HpMarkSquareHalf, TR = HpMarkTriangle, TU = HpMarkTriangleUp,
            TD = HpMarkTriangleDown, TH = HpMarkTriangleHalf, D = HpMarkDiamond, B = HpMarkBars,
@@ -157,13 +156,13 @@ TEST_F(HpMarks, EachOfThe93MarksDrawsItsPiecesInOrder) {
     }
   }
   Row().outX = 40 * U;
-  HpSizeSelect(p.sizeTbl, 1);
+  HpSizeSelect(run, p.sizeTbl, 1);
   for (int m = 1; m <= kHpMarkCount; ++m) {
     ASSERT_FALSE(marks[size_t(m)].empty()) << "mark " << m << " missing from the test's table";
-    HpRun().hpCmd.clear();
-    for (Fn f : marks[size_t(m)]) f(0, 0);
-    const std::string want = HpRun().hpCmd;
-    HpRun().hpCmd.clear();
+    run.hpCmd.clear();
+    for (Fn f : marks[size_t(m)]) f(run, 0, 0);
+    const std::string want = run.hpCmd;
+    run.hpCmd.clear();
     Row().mark = int16_t(m);
     EXPECT_EQ(Via(1), "PW0;" + want) << "mark " << m;
     EXPECT_EQ(Via(0), want) << "mark " << m;
@@ -175,11 +174,11 @@ TEST_F(HpMarks, EachOfThe93MarksDrawsItsPiecesInOrder) {
 // half size must not overflow.
 TEST_F(HpMarks, EveryPieceReachesItsOwnDistanceFromTheCentre) {
   constexpr double r = 1000;  // plotter units
-  HpRun().hpHalfX = HpRun().hpHalfY = int32_t(r) * U;
+  run.hpHalfX = run.hpHalfY = int32_t(r) * U;
   const double d = r * std::sqrt(2.0);
   struct Case {
     const char* name;
-    void (*piece)(int32_t, int32_t);
+    void (*piece)(HpRunState&, int32_t, int32_t);
     double distance;
   } cases[] = {
       {"Circle", HpMarkCircle, r},          {"CircleHalf", HpMarkCircleHalf, r / 2},
@@ -255,8 +254,8 @@ TEST_F(HpMarks, RoundThermalsAreFourFiftyDegreeArcsWithGapsOnTheSpokes) {
     if (c.width) {
       EXPECT_NE(text.find(c.width), std::string::npos);
     }
-    EXPECT_EQ(HpRun().hpHalfX, 1000 * U) << "the half sizes are given back";
-    EXPECT_EQ(HpRun().hpHalfY, 0);
+    EXPECT_EQ(run.hpHalfX, 1000 * U) << "the half sizes are given back";
+    EXPECT_EQ(run.hpHalfY, 0);
   }
 }
 
@@ -289,8 +288,8 @@ TEST_F(HpMarks, SquareThermalsAreFourStrokesAroundTheSpokes) {
   Row().outY = 0, Row().inX = 20 * U;
   const std::string wide = Via(1);
   EXPECT_NE(wide.find("PW0.5LA1,4PD;"), std::string::npos) << wide;
-  EXPECT_EQ(HpRun().hpHalfX, 30 * U);
-  EXPECT_EQ(HpRun().hpHalfOff, 30 * U);
+  EXPECT_EQ(run.hpHalfX, 30 * U);
+  EXPECT_EQ(run.hpHalfOff, 30 * U);
 }
 
 TEST_F(HpMarks, Hp2xxReadsEveryPadAndMark) {
@@ -299,7 +298,7 @@ TEST_F(HpMarks, Hp2xxReadsEveryPadAndMark) {
   const std::string path = Folder() + name;
   const OutHandle h = OutCreateFile(nullptr, path.c_str(), OutAccess::kWrite, OutDisposition::kCreateAlways);
   ASSERT_NE(h, kOutNoFile);
-  ASSERT_EQ(HpWrite(h, nullptr, p.cur, "SP1;"), 1);
+  ASSERT_EQ(HpWrite(run, h, nullptr, p.cur, "SP1;"), 1);
   struct Pad {
     int16_t shape, mark, thermal;
     int32_t outY, inX;
@@ -313,12 +312,12 @@ TEST_F(HpMarks, Hp2xxReadsEveryPadAndMark) {
     for (const Pad& pad : pads) {
       Row().shape = pad.shape, Row().mark = pad.mark, Row().outY = pad.outY * U, Row().inX = pad.inX * U;
       p.cur.thermalShape = pad.thermal;
-      HpSizeSelect(p.sizeTbl, 1);
-      ASSERT_EQ(HpViaDrawMark(h, nullptr, &p, x, format * 50 * U, 1), 1);
+      HpSizeSelect(run, p.sizeTbl, 1);
+      ASSERT_EQ(HpViaDrawMark(run, h, nullptr, &p, x, format * 50 * U, 1), 1);
       x += 30 * U;
     }
   }
-  ASSERT_EQ(OutCloseFile(nullptr, h, 1), 1);
+  ASSERT_EQ(OutCloseFile(run, nullptr, h, 1), 1);
   EXPECT_TRUE(ReadHpgl(hp_test::ReadFile(Native(name))).unknown.empty());
   std::string complaints;
   HP_SKIP_WITHOUT_HP2XX(hp_test::Hp2xxComplaints(Native(name), &complaints));

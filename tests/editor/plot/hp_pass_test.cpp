@@ -26,22 +26,21 @@ using hp_test::ReadFile;
 struct HpPass : tables2_test::DesignTables {
   PlotParam p{};
   PlotCountTbl counts;
+  HpRunState run;  // the run's state, as a run hands it to its passes
 
   void SetUp() override {
     DesignTables::SetUp();
     TablesUp();
     ENGENV_SetWorkStore(store);
     tolva::test::MsgBoxScript::AllowAll();
-    OutRun() = OutRunState{};
-    HpRun() = HpRunState{};
     std::strcpy(p.boardName, "B1");
     std::snprintf(p.summaryPath, sizeof p.summaryPath, "%sB1.hps", Folder().c_str());
     HpSetDefaults(&p.cur, 1);
     p.sets = HpSetsNew(&p.cur);
     HpFileNamesInit(p.files, Folder().c_str(), "B1");
-    std::snprintf(OutRun().outSummaryPath, sizeof OutRun().outSummaryPath, "%s", p.summaryPath);
+    std::snprintf(run.outSummaryPath, sizeof run.outSummaryPath, "%s", p.summaryPath);
     std::remove(Native("B1.hps").c_str());
-    ASSERT_EQ(HpFileBegin(&p, &counts), 1);
+    ASSERT_EQ(HpFileBegin(run, &p, &counts), 1);
     // Base sizes 1..8: size k draws with pen k, D-code 10; the tests change
     // rows as they need.
     const size_t bytes = sizeof(PlotSizeTbl) + 8 * sizeof(PlotSizeRow);
@@ -87,9 +86,9 @@ struct HpPass : tables2_test::DesignTables {
 
 TEST_F(HpPass, WithoutLevelsEveryPassOpensAndClosesTheFileOnly) {
   Line(1, 1);
-  for (auto pass : {HpOutPlanes, HpOutLines, HpOutArcs, HpOutTexts}) EXPECT_EQ(pass(&p, &counts), 1);
+  for (auto pass : {HpOutPlanes, HpOutLines, HpOutArcs, HpOutTexts}) EXPECT_EQ(pass(run, &p, &counts), 1);
   EXPECT_EQ(Plot(), "CT0;");
-  EXPECT_EQ(OutRun().gbWarn, 0);
+  EXPECT_EQ(run.gbWarn, 0);
 }
 
 TEST_F(HpPass, PensAreSelectedInAscendingOrderOncePerChange) {
@@ -100,12 +99,12 @@ TEST_F(HpPass, PensAreSelectedInAscendingOrderOncePerChange) {
   p.sizeTbl->rows[s1].linePen = 3;
   p.sizeTbl->rows[s2].linePen = 1;
   Line(1, 1);  // pen 3 again
-  HpRun().hpPen = 1;  // the pass before ended with pen 1
-  ASSERT_EQ(HpOutLines(&p, &counts), 1);
+  run.hpPen = 1;  // the pass before ended with pen 1
+  ASSERT_EQ(HpOutLines(run, &p, &counts), 1);
   EXPECT_EQ(Selections(), "CT0;PA0,0;SP0;SP3;");
-  ASSERT_EQ(HpOutArcs(&p, &counts), 1);  // no arcs: nothing more
-  HpRun().hpPen = 0;
-  ASSERT_EQ(HpOutLines(&p, &counts), 1);
+  ASSERT_EQ(HpOutArcs(run, &p, &counts), 1);  // no arcs: nothing more
+  run.hpPen = 0;
+  ASSERT_EQ(HpOutLines(run, &p, &counts), 1);
   EXPECT_EQ(Selections(), "CT0;PA0,0;SP0;SP3;PA0,0;SP0;SP1;PA0,0;SP0;SP3;");
 }
 
@@ -120,13 +119,13 @@ TEST_F(HpPass, PenAndDcodeWarningsComeOncePerLineNumber) {
   p.sizeTbl->rows[s1].linePen = 0;
   p.sizeTbl->rows[s2].linePen = 0;
   p.sizeTbl->rows[s3].dcode = 0;
-  ASSERT_EQ(HpOutLines(&p, &counts), 1);
+  ASSERT_EQ(HpOutLines(run, &p, &counts), 1);
   const std::string sum = Summary();
   EXPECT_EQ(Count(sum, "はペン番号未設定の為、ＨＰ出力しませんでした。[ライン]\r\n"), 2) << sum;
   char dcode[200];
   std::snprintf(dcode, sizeof dcode, "ライン[3]番(基準サイズ[%d]番)はＤコード未設定の為、ＧＢ作成では出力しません。[ライン]\r\n", s3);
   EXPECT_EQ(Count(sum, dcode), 1) << sum;
-  EXPECT_EQ(OutRun().gbWarn, 0x1 | 0x10);
+  EXPECT_EQ(run.gbWarn, 0x1 | 0x10);
   // The line without D-code is still plotted.
   EXPECT_NE(Plot().find("SP" + std::to_string(p.sizeTbl->rows[s3].linePen) + ";"), std::string::npos);
 }
@@ -139,12 +138,12 @@ TEST_F(HpPass, ANetPenOverridesTheBaseSizePen) {
   p.netPens[0] = HpNetListNew(1);
   p.netPens[0]->count = 1;
   p.netPens[0]->entries[1] = {7, "N7", 3, 0};
-  ASSERT_EQ(HpOutLines(&p, &counts), 1);
+  ASSERT_EQ(HpOutLines(run, &p, &counts), 1);
   EXPECT_EQ(Selections(), "CT0;PA0,0;SP0;SP3;");
   // Without the setting the base size's pen holds.
   p.cur.netPen = 0;
-  HpRun().hpPen = 0;
-  ASSERT_EQ(HpOutLines(&p, &counts), 1);
+  run.hpPen = 0;
+  ASSERT_EQ(HpOutLines(run, &p, &counts), 1);
   EXPECT_EQ(Selections(), "CT0;PA0,0;SP0;SP3;PA0,0;SP0;SP5;");
 }
 

@@ -54,8 +54,8 @@ TEST_F(HpRunTest, FixedRecordsPadTheLastRecordWithBlanks) {
 
 TEST_F(HpRunTest, WarningsOfAllFilesGiveTheirBoxesInOrder) {
   TwoFiles();
-  HpViaOutTest_SetHook([](PlotParam*, PlotCountTbl*) {
-    OutRun().gbWarn |= OutRun().gbFileIndex == 0 ? 0x1 | 0x4 : 0x8;
+  HpViaOutTest_SetHook([](HpRunState& run, PlotParam*, PlotCountTbl*) {
+    run.gbWarn |= run.gbFileIndex == 0 ? 0x1 | 0x4 : 0x8;
     return 1;
   });
   ASSERT_EQ(HpOutRun(nullptr, &p), 1);
@@ -72,7 +72,7 @@ TEST_F(HpRunTest, WarningsOfAllFilesGiveTheirBoxesInOrder) {
 
 TEST_F(HpRunTest, AFailedStepEndsTheRunWithItsMessage) {
   TwoFiles();
-  HpViaOutTest_SetHook([](PlotParam*, PlotCountTbl*) { return OutRun().gbFileIndex == 1 ? 0 : 1; });
+  HpViaOutTest_SetHook([](HpRunState& run, PlotParam*, PlotCountTbl*) { return run.gbFileIndex == 1 ? 0 : 1; });
   EXPECT_EQ(HpOutRun(nullptr, &p), 0);
   ASSERT_EQ(BoxTexts().size(), 2u);
   EXPECT_EQ(BoxTexts()[0], "ＶＩＡ処理中に続行不能エラーの為、強制終了しました");
@@ -126,7 +126,7 @@ TEST_F(HpRunTest, TheSummaryHoldsEachFileWholeInTurn) {
 }
 
 TEST_F(HpRunTest, CountTablesListEachKindSortedBySize) {
-  std::snprintf(OutRun().outSummaryPath, sizeof OutRun().outSummaryPath, "%scounts.hps", Folder().c_str());
+  std::snprintf(run.outSummaryPath, sizeof run.outSummaryPath, "%scounts.hps", Folder().c_str());
   std::remove(Native("counts.hps").c_str());
   auto* sizes = static_cast<PlotSizeTbl*>(std::calloc(1, sizeof(PlotSizeTbl) + 3 * sizeof(PlotSizeRow)));
   sizes->count = 3;
@@ -139,7 +139,7 @@ TEST_F(HpRunTest, CountTablesListEachKindSortedBySize) {
   sizes->rows[3].flags = 2;
   PlotCountTbl counts;
   counts.entries = {{2, 2, 4, 1}, {3, 3, 1, 4}, {1, 1, 2, 2}, {1, 3, 6, 2}, {3, 1, 1, 3}};
-  ASSERT_EQ(HpSummaryCounts(sizes, &counts), 1);
+  ASSERT_EQ(HpSummaryCounts(run, sizes, &counts), 1);
   char stamp[64];
   TimeStampString(stamp, sizeof stamp);
   const std::string want =

@@ -69,9 +69,9 @@ TEST_F(HpTextVias, ASpecialTextIsAViaAtItsOriginAndNoText) {
   EXPECT_EQ(Body(), "PA0,0;SP0;SP3;PA90,120;PD;AA80,120,360.00,5;PU;");
   // The text pass gives it no pen, so it selects none and draws nothing.
   const std::string before = Plot();
-  ASSERT_EQ(HpOutTexts(&p, &counts), 1);
+  ASSERT_EQ(HpOutTexts(run, &p, &counts), 1);
   EXPECT_EQ(Plot(), before);
-  EXPECT_EQ(OutRun().gbWarn, 0);
+  EXPECT_EQ(run.gbWarn, 0);
 }
 
 TEST_F(HpTextVias, ADefinedViaTakesThePadOfItsLetterAndTheLevelsPolarity) {
@@ -131,7 +131,7 @@ TEST_F(HpTextVias, ADefinedViaWithoutDefinedViaLayerIsReportedAndLeftOut) {
   EXPECT_EQ(Summary(),
             "定義ＶＩＡ層が未設定なので特定文字[)A3(]はＶＩＡ変換しません。[文字ＶＩＡ]\n"
             "定義ＶＩＡ層が未設定なので特定文字[)3B(]はＶＩＡ変換しません。[部品文字ＶＩＡ]\n");
-  EXPECT_EQ(OutRun().gbWarn, 0x400);
+  EXPECT_EQ(run.gbWarn, 0x400);
   EXPECT_EQ(Centres().size(), 1u);
 }
 
@@ -144,7 +144,7 @@ TEST_F(HpTextVias, ANumberBeyondTheRowsInUseHasNoSize) {
   }
   ASSERT_EQ(Run(), 1);
   EXPECT_EQ(Plot(), "CT0;");
-  EXPECT_EQ(OutRun().gbWarn, 0);
+  EXPECT_EQ(run.gbWarn, 0);
   EXPECT_EQ(Summary(), "");
 }
 
@@ -159,7 +159,7 @@ TEST_F(HpTextVias, ABaseSizeWithoutFlashPenIsReportedOncePerSize) {
   EXPECT_EQ(Summary(),
             "基準サイズ[10]番はペン番号が設定されていません。[文字ＶＩＡ]\n"
             "基準サイズ[10]番はペン番号が設定されていません。[部品文字ＶＩＡ]\n");
-  EXPECT_EQ(OutRun().gbWarn, 1);
+  EXPECT_EQ(run.gbWarn, 1);
   EXPECT_EQ(Plot(), "CT0;");
 }
 

@@ -147,15 +147,15 @@ TEST_F(HpTexts, AStrokeOfOnePointDrawsNothingAndIsNotJoinedToTheNext) {
 }
 
 TEST(HpStrokes, AListOfOnePointOrNoneWritesNothing) {
-  HpRun() = HpRunState{};
+  HpRunState run;
   const PlotSet set{};
   alignas(8) unsigned char block[sizeof(FntStrokeList) + sizeof(SigPoint)] = {};
   auto* one = reinterpret_cast<FntStrokeList*>(block);
   one->count = 1;
   one->points[0].kind = kSigPointFirst;
-  EXPECT_EQ(HpStrokes(kOutNoFile, nullptr, set, nullptr), 1);
-  EXPECT_EQ(HpStrokes(kOutNoFile, nullptr, set, one), 1);
-  EXPECT_EQ(HpRun().hpPolyLast, -1);
+  EXPECT_EQ(HpStrokes(run, kOutNoFile, nullptr, set, nullptr), 1);
+  EXPECT_EQ(HpStrokes(run, kOutNoFile, nullptr, set, one), 1);
+  EXPECT_EQ(run.hpPolyLast, -1);
 }
 
 }  // namespace

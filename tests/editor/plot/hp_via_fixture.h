@@ -38,6 +38,8 @@ constexpr int32_t kViaRows = 1300;
 constexpr int32_t kSizes = 64;
 
 struct HpViaFixture : via_board::ViaBoard {
+  // The run state of tests of single steps (a whole run makes its own).
+  HpRunState run;
   PlotParam p{};
   PlotCountTbl counts;
 
@@ -47,8 +49,6 @@ struct HpViaFixture : via_board::ViaBoard {
     ASSERT_EQ(PDV_ModuleInit(ctx), 1);
     ENGENV_SetWorkStore(store);
     tolva::test::MsgBoxScript::AllowAll();
-    OutRun() = OutRunState{};
-    HpRun() = HpRunState{};
     std::strcpy(p.boardName, "B1");
     std::snprintf(p.summaryPath, sizeof p.summaryPath, "%sB1.hps", Folder().c_str());
     HpSetDefaults(&p.cur, 1);
@@ -59,7 +59,7 @@ struct HpViaFixture : via_board::ViaBoard {
     HpFileNamesInit(p.files, Folder().c_str(), "B1");
     p.files[0].levels[0] = 1;
     p.files[0].viaLevel = 1;
-    std::snprintf(OutRun().outSummaryPath, sizeof OutRun().outSummaryPath, "%s", p.summaryPath);
+    std::snprintf(run.outSummaryPath, sizeof run.outSummaryPath, "%s", p.summaryPath);
     std::remove(Native("B1.hps").c_str());
     p.sizeTbl = static_cast<PlotSizeTbl*>(std::calloc(1, sizeof(PlotSizeTbl) + kSizes * sizeof(PlotSizeRow)));
     p.sizeTbl->count = kSizes;
@@ -68,7 +68,7 @@ struct HpViaFixture : via_board::ViaBoard {
       p.sizeTbl->rows[k] = Size(k, 20 * U);
       p.penTbls[0]->rows[k] = {k, 1 + k % 8, 0, 0};
     }
-    ASSERT_EQ(HpFileBegin(&p, &counts), 1);
+    ASSERT_EQ(HpFileBegin(run, &p, &counts), 1);
     p.viaTbl = static_cast<GbViaTbl*>(std::calloc(1, sizeof(GbViaTbl) + kViaRows * sizeof(GbViaRow)));
     p.viaTbl->count = kViaRows;
     p.levelTbl = GbLevelTblNew(ctx);
@@ -149,7 +149,7 @@ struct HpViaFixture : via_board::ViaBoard {
     h->cnt = 1;
   }
 
-  int Run() { return HpViaOut(&p, &counts); }
+  int Run() { return HpViaOut(run, &p, &counts); }
   std::string Plot() { return ReadFile(Native("B1.H01")); }
   // The plot file after the "CT0;" of its start.
   std::string Body() { return Plot().substr(4); }

@@ -36,9 +36,9 @@ TEST_F(HpVias, AViaLevelOfZeroWritesNothingAndTheSummaryHasNoViaTable) {
     p.files[0].viaLevel = viaLevel;
     std::remove(Native("B1.hps").c_str());
     counts.entries.clear();
-    ASSERT_EQ(HpFileBegin(&p, &counts), 1);
+    ASSERT_EQ(HpFileBegin(run, &p, &counts), 1);
     ASSERT_EQ(Run(), 1);
-    ASSERT_EQ(HpFileEnd(&p, &counts), 1);
+    ASSERT_EQ(HpFileEnd(run, &p, &counts), 1);
     const bool table = Summary().find("[ＶＩＡデータ出力個数]") != std::string::npos;
     if (viaLevel == 0) {
       EXPECT_EQ(Plot(), "CT0;PA0,0;SP0;");
@@ -81,7 +81,7 @@ TEST_F(HpVias, PadsOnOnePointArePlottedOnceForEachViaNumber) {
     const std::string sum = Summary();
     for (const std::string& line : c.lines) EXPECT_EQ(Count(sum, line + "\r\n"), 1) << sum;
     EXPECT_EQ(Count(sum, "ﾜｰﾆﾝｸﾞ"), int(c.lines.size())) << sum;
-    EXPECT_EQ(OutRun().gbWarn & 4, c.lines.empty() ? 0 : 4);
+    EXPECT_EQ(run.gbWarn & 4, c.lines.empty() ? 0 : 4);
     int32_t counted = 0;
     for (const HpCountEntry& e : counts.entries) counted += e.count;
     EXPECT_EQ(counted, c.circles) << "the count table holds the plotted pads";
@@ -129,7 +129,7 @@ TEST_F(HpVias, LeftOutAndGerberLessViasAreReportedOncePerNumberAndSource) {
   EXPECT_EQ(Count(sum, "ＧＢ作成では出力されません。[ＶＩＡ]\r\n"), 1);
   EXPECT_EQ(Count(sum, "ＧＢ作成では出力されません。[部品ピン]\r\n"), 1);
   EXPECT_EQ(Count(sum, "ＧＢ作成では出力しません。[信号ＶＩＡ]\r\n"), 1);
-  EXPECT_EQ(OutRun().gbWarn, 0x1 | 0x8 | 0x10);
+  EXPECT_EQ(run.gbWarn, 0x1 | 0x8 | 0x10);
 }
 
 // A pin of a mirrored part takes the pad of the swap level below VIA number
@@ -159,7 +159,7 @@ TEST_F(HpVias, AViaLevelThatIsNoViaLayerIsReportedWithALineFeed) {
   FigVia(1 * kMm, 2 * kMm, 5);
   ASSERT_EQ(Run(), 1);
   EXPECT_EQ(Summary(), "ＶＩＡ出力レベル[" + std::to_string(level) + "]番はＶＩＡレイヤーではありません。ＶＩＡ出力しません。[ＶＩＡ]\n");
-  EXPECT_EQ(OutRun().gbWarn, 0x200);
+  EXPECT_EQ(run.gbWarn, 0x200);
   EXPECT_EQ(Plot(), "CT0;");
 }
 
@@ -174,7 +174,7 @@ TEST_F(HpVias, TheFileIsClosedWhenTheSummaryCannotBeWritten) {
     SCOPED_TRACE(c.what);
     SizeRow(7).flashPen = c.pen;
     FigVia(1 * kMm, 2 * kMm, 5), FigVia(1 * kMm, 2 * kMm, 5);
-    std::snprintf(OutRun().outSummaryPath, sizeof OutRun().outSummaryPath, "%s", (Folder() + "no\\such\\B1.hps").c_str());
+    std::snprintf(run.outSummaryPath, sizeof run.outSummaryPath, "%s", (Folder() + "no\\such\\B1.hps").c_str());
     const int before = OpenFiles();
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(OpenFiles(), before);
@@ -224,12 +224,12 @@ TEST_F(HpVias, EveryPlotFileReadsBackWithItsPadsWhereTheDesignHasThem) {
     for (const int16_t record : {0, 1}) {
       SCOPED_TRACE(testing::Message() << "format " << format << " records " << record);
       Set().format = format, Set().recordMode = record, Set().lineEnd = record;
-      ASSERT_EQ(HpFileBegin(&p, &counts), 1);
+      ASSERT_EQ(HpFileBegin(run, &p, &counts), 1);
       ASSERT_EQ(Run(), 1);
       int32_t counted = 0;
       for (const HpCountEntry& e : counts.entries) counted += e.count;
       EXPECT_EQ(counted, 45);
-      ASSERT_EQ(HpFileEnd(&p, &counts), 1);
+      ASSERT_EQ(HpFileEnd(run, &p, &counts), 1);
       const hp_test::Hpgl h = ReadHpgl(Plot());
       EXPECT_TRUE(h.unknown.empty());
       std::set<std::pair<double, double>> centres;

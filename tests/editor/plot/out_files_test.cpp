@@ -57,18 +57,18 @@ TEST(OutArcFitEnds, MovesTheStartOntoTheLargerCircleKeepingAngles) {
 using OutFiles = GbFixture;
 
 TEST_F(OutFiles, NullHandlesCloseSilently) {
-  EXPECT_EQ(OutCloseFile(nullptr, kOutNoFile, 0), 1);
+  EXPECT_EQ(OutCloseFile(run, nullptr, kOutNoFile, 0), 1);
   EXPECT_EQ(OutCloseSummary(nullptr, kOutNoFile, 1), 1);
   EXPECT_TRUE(tolva::test::MsgBoxScript::Shown().empty());
 }
 
 TEST_F(OutFiles, AnErrorBitIsReportedOncePerRun) {
   SummaryAt("B1.gbs");
-  EXPECT_EQ(GbReportError(kGbErrDigits), 1);
-  EXPECT_EQ(GbReportError(kGbErrDigits), 1);
-  EXPECT_EQ(GbReportError(kGbErrDisk), 1);
+  EXPECT_EQ(GbReportError(run, kGbErrDigits), 1);
+  EXPECT_EQ(GbReportError(run, kGbErrDigits), 1);
+  EXPECT_EQ(GbReportError(run, kGbErrDisk), 1);
   EXPECT_EQ(Utf8(Summary()), "指定された整数部桁数で出力できません\r\nディスクに空き領域がありません\r\n");
-  EXPECT_EQ(OutRun().gbError, kGbErrDigits | kGbErrDisk);
+  EXPECT_EQ(run.gbError, kGbErrDigits | kGbErrDisk);
 }
 
 TEST_F(OutFiles, AFailedWriteShowsItsTextClosesAndSetsTheDiskBit) {
@@ -77,11 +77,11 @@ TEST_F(OutFiles, AFailedWriteShowsItsTextClosesAndSetsTheDiskBit) {
   { std::ofstream(path) << "x"; }
   const int fd = plat::os::OpenRead(path);  // writes to it fail
   ASSERT_GE(fd, 0);
-  EXPECT_EQ(OutWriteFile(nullptr, fd, "G01*", 0), 0);
+  EXPECT_EQ(OutWriteFile(run, nullptr, fd, "G01*", 0), 0);
   ASSERT_EQ(BoxTexts().size(), 1u);
   EXPECT_EQ(BoxTexts()[0], "ガーバーファイル書き込み中にエラーが発生しました");
   EXPECT_EQ(tolva::test::MsgBoxScript::Shown()[0].caption, "警告");
-  EXPECT_EQ(OutRun().gbError & kGbErrDisk, kGbErrDisk);
+  EXPECT_EQ(run.gbError & kGbErrDisk, kGbErrDisk);
   EXPECT_FALSE(plat::os::CloseFile(fd));  // already closed by the failed write
   EXPECT_EQ(Utf8(Summary()), "ディスクに空き領域がありません\r\n");
 }
@@ -92,21 +92,21 @@ TEST_F(OutFiles, BufferedWritesReachTheFileAtTheEndAndFailAsAnyWrite) {
   const OutHandle h = OutCreateFile(nullptr, (Folder() + "buf.G01").c_str(), OutAccess::kWrite,
                                     OutDisposition::kCreateAlways);
   ASSERT_NE(h, kOutNoFile);
-  OutBufferBegin(h);
-  EXPECT_EQ(OutWriteFile(nullptr, h, "G01*", 0), 1);
-  EXPECT_EQ(OutWriteFile(nullptr, h, "M00*", 0), 1);
+  OutBufferBegin(run, h);
+  EXPECT_EQ(OutWriteFile(run, nullptr, h, "G01*", 0), 1);
+  EXPECT_EQ(OutWriteFile(run, nullptr, h, "M00*", 0), 1);
   EXPECT_EQ(ReadFile(path), "");
-  EXPECT_EQ(OutBufferEnd(nullptr, h, 0), 1);
+  EXPECT_EQ(OutBufferEnd(run, nullptr, h, 0), 1);
   EXPECT_EQ(ReadFile(path), "G01*M00*");
-  EXPECT_EQ(OutCloseFile(nullptr, h, 0), 1);
+  EXPECT_EQ(OutCloseFile(run, nullptr, h, 0), 1);
   // A block that cannot be written: the failed-write report at the end.
   const int fd = plat::os::OpenRead(path);
   ASSERT_GE(fd, 0);
-  OutBufferBegin(fd);
-  EXPECT_EQ(OutWriteFile(nullptr, fd, "G01*", 0), 1);
-  EXPECT_EQ(OutBufferEnd(nullptr, fd, 0), 0);
+  OutBufferBegin(run, fd);
+  EXPECT_EQ(OutWriteFile(run, nullptr, fd, "G01*", 0), 1);
+  EXPECT_EQ(OutBufferEnd(run, nullptr, fd, 0), 0);
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"ガーバーファイル書き込み中にエラーが発生しました"});
-  EXPECT_EQ(OutRun().gbError & kGbErrDisk, kGbErrDisk);
+  EXPECT_EQ(run.gbError & kGbErrDisk, kGbErrDisk);
   EXPECT_FALSE(plat::os::CloseFile(fd));
 }
 
@@ -114,15 +114,15 @@ TEST_F(OutFiles, WritesAppendAtTheEndAndCountBytes) {
   const std::string path = Folder() + "w.bin";
   const OutHandle h = OutCreateFile(nullptr, path.c_str(), OutAccess::kWrite, OutDisposition::kCreateAlways);
   ASSERT_NE(h, kOutNoFile);
-  EXPECT_EQ(OutWriteFile(nullptr, h, "AB", 0), 1);
-  EXPECT_EQ(OutWriteBytes(nullptr, h, "C\0D", 3, 0), 1);
-  EXPECT_EQ(OutCloseFile(nullptr, h, 0), 1);
+  EXPECT_EQ(OutWriteFile(run, nullptr, h, "AB", 0), 1);
+  EXPECT_EQ(OutWriteBytes(run, nullptr, h, "C\0D", 3, 0), 1);
+  EXPECT_EQ(OutCloseFile(run, nullptr, h, 0), 1);
   EXPECT_EQ(ReadFile(Native("w.bin")), std::string("ABC\0D", 5));
 }
 
 TEST_F(OutFiles, ASummaryThatCannotBeOpenedIsReported) {
   SummaryAt("missing_folder\\B1.gbs");
-  EXPECT_EQ(OutSummaryAppend("x", 0), 0);
+  EXPECT_EQ(OutSummaryAppend(run, "x", 0), 0);
   ASSERT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u);
   EXPECT_EQ(tolva::test::MsgBoxScript::Shown()[0].caption, "GB summary FileOpenError");
 }
@@ -135,7 +135,7 @@ TEST_F(OutFiles, APlotWriteFailureReportsWithThePlotCaptions) {
   { std::ofstream(path) << "x"; }
   const int fd = plat::os::OpenRead(path);  // writes to it fail
   ASSERT_GE(fd, 0);
-  EXPECT_EQ(OutWriteFile(nullptr, fd, "PA0,0;", 1), 0);
+  EXPECT_EQ(OutWriteFile(run, nullptr, fd, "PA0,0;", 1), 0);
   std::vector<std::string> captions;
   for (const auto& b : tolva::test::MsgBoxScript::Shown()) captions.push_back(b.caption);
   EXPECT_EQ(captions, (std::vector<std::string>{"警告", "HP summary FileOpenError"}));
