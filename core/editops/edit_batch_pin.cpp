@@ -76,6 +76,16 @@ void PinEditKind::MarkInUse(DDMContext* ctx, plat::Hwnd view) {
   shown.Invalidate(view, false);
 }
 
+void PinEditKind::ShowChanged(DDMContext* ctx, plat::Hwnd view) const {
+  EditBatchArea shown;
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (const QNFigRec* pin = entries_[i].held ? Pin(ctx, i) : nullptr) {
+      shown.Join(EditBatch_PadBox(ctx, entries_[i].before));
+      shown.Join(EditBatch_PadBox(ctx, *pin));
+    }
+  shown.Invalidate(view, false);
+}
+
 void PinEditKind::TellMarked(const QNFigRec& pin) { Report(kTzmcUpdate, pin, true); }
 
 void PinEditKind::TellBoxViaUpdate(int32_t newViaNo) {
