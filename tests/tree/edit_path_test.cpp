@@ -50,9 +50,15 @@ void Write(const fs::path& p, const std::string& text) {
   std::ofstream(p) << text;
 }
 
-TEST(EditPath, FindsCallsAndPassesOverDeclarationsCommentsAndTheShell) {
-  const fs::path root = fs::path(tolva::test::TempDir()) / "planted";
+// An empty tree of that name to plant files in.
+fs::path Planted(const char* name) {
+  const fs::path root = fs::path(tolva::test::TempDir()) / name;
   fs::remove_all(root);
+  return root;
+}
+
+TEST(EditPath, FindsCallsAndPassesOverDeclarationsCommentsAndTheShell) {
+  const fs::path root = Planted("planted");
   Write(root / "editor/figure/fig_line_cmd.cpp",
         "// FigRepaintView() in a comment\n"
         "void FigRepaintView();\n"
@@ -89,8 +95,7 @@ TEST(EditPath, FindsCallsAndPassesOverDeclarationsCommentsAndTheShell) {
 // namespace or static keeps to its file, a member and a namespace's
 // function called qualified are other functions.
 TEST(EditPath, FindsCallsThroughFunctionsThatHoldOrTell) {
-  const fs::path root = fs::path(tolva::test::TempDir()) / "wrapped";
-  fs::remove_all(root);
+  const fs::path root = Planted("wrapped");
   Write(root / "editor/figure/fig_hold.cpp",
         "#include \"x.h\"\n"
         "namespace {\nvoid Local() { TZMC_UpdateData(c, 4, 0, 0, 0, 1, 0, 0, 0, 0, nullptr); }\n}\n"
@@ -114,8 +119,7 @@ TEST(EditPath, FindsCallsThroughFunctionsThatHoldOrTell) {
 // file or a reached shell file calls; the rest of the shell (the windows,
 // the engine) is passed over.
 TEST(EditPath, ReadsTheShellFilesACommandReaches) {
-  const fs::path root = fs::path(tolva::test::TempDir()) / "reached";
-  fs::remove_all(root);
+  const fs::path root = Planted("reached");
   Write(root / "editor/shell/shell_command_defs.h",
         "inline constexpr CommandDef kShellCommands[] = {\n"
         "    {270, 0, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, \"x\", CMD_Redraw, FUNC_ROUTE_T},\n"
