@@ -139,7 +139,8 @@ TEST_F(PinEditKindTest, APinWhoseMutatorTellsItsChangeIsToldHeldAndLetGoOnly) {
 }
 
 // A dialog that changes its held pin and stays up shows the change through
-// the kind at once: one repaint over where the pin was and is, nothing told
+// the kind at once: the pin drawn as it is, one repaint over where it was
+// and is, nothing told
 // and no mark beyond the hold; the commit still tells the change once.
 TEST_F(PinEditKindTest, AChangeShownWhileHeldIsRepaintedOverBothPlacesAndToldOnlyAtTheCommit) {
   EditBatch batch(view);
@@ -147,9 +148,10 @@ TEST_F(PinEditKindTest, AChangeShownWhileHeldIsRepaintedOverBothPlacesAndToldOnl
   ASSERT_TRUE(kind.Touch(ctx, view, Page(), &Pin(0)));
   ASSERT_TRUE(kind.Touch(ctx, view, Page(), &Pin(2), false));
   Told();
-  const size_t invalidations = port.Invalidations().size();
+  const size_t invalidations = port.Invalidations().size(), drawn = port.OwnDc().Entries().size();
   Pin(0).p.pos = {10000, 30000};
   kind.ShowChanged(ctx, view);
+  EXPECT_GT(port.OwnDc().Entries().size(), drawn) << "drawn as it now is at once";
   ASSERT_EQ(port.Invalidations().size(), invalidations + 1) << "one repaint";
   ExpectLastRepaintOver({10000, 10000});
   ExpectLastRepaintOver({10000, 30000});
