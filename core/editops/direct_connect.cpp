@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/base/view/view_port.h"
 #include "core/concurrent/member_client.h"
+#include "core/editops/edit_batch_fig_box.h"
 #include "core/editops/sig_sel_entry_internal.h"
 #include "core/nets/pin_lookup.h"
 #include "core/nets/sig_lines.h"
@@ -15,20 +15,25 @@
 namespace {
 
 constexpr uint32_t kPinNotPickable = 0x80000000u | 0x40000000u | 0x20000000u;
-constexpr uint32_t kPinSelected = 0x40000000u;
 constexpr int32_t kViaDisplaySlots = 6;
 
-void PaintVia(plat::Hwnd view, DDMContext* ctx, const SigVia* via) {
-  DDMLBlock<1> block;
-  if (DDM_SigViaToDDMV_Rec(ctx, via, &block)) VPT_SendPaint(view, kPageCodeSigVia | 1, &block);
+// What a pad of the via row covers at the point, old row and new: the
+// edit's repaint of the change (the sink's caller draws it once).
+void ShowPads(DDMContext* ctx, EditSink& sink, int32_t x, int32_t y, int32_t before, int32_t now) {
+  for (int32_t row : {before, now}) {
+    QNFigRec pad{};
+    pad.p.pos.x = x;
+    pad.p.pos.y = y;
+    pad.tableNo = row;
+    const DspRect r = EditBatch_PadBox(ctx, pad);
+    sink.Shown({r.x1, r.y1, r.x2, r.y2}, {});
+  }
 }
 
-void ChangePin(DDMContext* ctx, EditSink& sink, plat::Hwnd view, void* page, int32_t index, int32_t viaNo) {
+void ChangePin(DDMContext* ctx, EditSink& sink, void* page, int32_t index, int32_t viaNo) {
   auto* pin = reinterpret_cast<QNFigRec*>(PinRecAt(ctx, page, index));
   if (!pin) return;
-  pin->status |= kPinSelected;
-  VPT_SendPaint(view, kPageCodePinFigure | 1, pin);
-  pin->status &= ~kPinSelected;
+  const int32_t before = pin->tableNo;
   pin->tableNo = viaNo;
   sink.Changed({kPageCodePinFigure, 0, 0, pin->elementNo, 0, 0, 0, sizeof *pin, pin});
   void* pinPage = DDM_GetSymPinPage_QnPinPage(ctx, page);
@@ -36,18 +41,16 @@ void ChangePin(DDMContext* ctx, EditSink& sink, plat::Hwnd view, void* page, int
     sym->viaNo = viaNo;
     sink.Changed({kPageCodeSymPin, 0, 0, sym->elementNo, 0, 0, 0, kSymPinBytes, sym});
   }
-  VPT_SendPaint(view, kPageCodePinFigure | 1, pin);
+  ShowPads(ctx, sink, pin->p.pos.x, pin->p.pos.y, before, viaNo);
 }
 
-void ChangeVia(DDMContext* ctx, EditSink& sink, plat::Hwnd view, void* page, int32_t index, int32_t viaNo) {
+void ChangeVia(DDMContext* ctx, EditSink& sink, void* page, int32_t index, int32_t viaNo) {
   auto* via = static_cast<SigVia*>(SigFixedSlot(page, kSigViaBytes, index));
   if (!via || via->kind != kSigKindVia) return;
-  via->status |= kSigStsHidden;
-  PaintVia(view, ctx, via);
-  via->status &= ~kSigStsHidden;
+  const int32_t before = via->viaNo;
   via->viaNo = viaNo;
   sink.Changed({kPageCodeSigVia, 0, 0, via->elementNo, 0, 0, 0, kSigViaBytes, via});
-  PaintVia(view, ctx, via);
+  ShowPads(ctx, sink, via->x, via->y, before, viaNo);
 }
 
 }  // namespace
@@ -86,16 +89,15 @@ SelectObj* DDM_SigDirectConnect_ViaPinCatch(DDMContext* ctx, SelCondition* cond,
   return sel;
 }
 
-int DDM_SigDirectConnect_ChangeVno(DDMContext* ctx, EditSink& sink, plat::Hwnd view, const SelectObj* sel,
-                                   int32_t viaNo) {
+int DDM_SigDirectConnect_ChangeVno(DDMContext* ctx, EditSink& sink, const SelectObj* sel, int32_t viaNo) {
   if (!ctx || SelGroup0Count(ctx, sel) < 1) return 0;
   const SelectGrpData& e = sel->grp[0]->data[0];
   void* page = IsPagenoEmpty(e.pageNo) ? nullptr : DAM_GetPage(ctx->dam, e.pageNo);
   if (!page) return 0;
   if (DAM_GetPageCode(page) == kPageCodePinFigure)
-    ChangePin(ctx, sink, view, page, e.index, viaNo);
+    ChangePin(ctx, sink, page, e.index, viaNo);
   else
-    ChangeVia(ctx, sink, view, page, e.index, viaNo);
+    ChangeVia(ctx, sink, page, e.index, viaNo);
   return 1;
 }
 

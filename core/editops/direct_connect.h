@@ -18,11 +18,11 @@
 // *viaNo describe it. The pick's selection, or null.
 QNT_API SelectObj* DDM_SigDirectConnect_ViaPinCatch(DDMContext* ctx, SelCondition* cond, FmtXY* point,
                                                     int32_t* netNo, int32_t* kind, int32_t* viaNo);
-// Stores the number in the picked pin (and its part pin) or via, painting it
-// before and after and telling the sink each changed record. 1; 0 when the
-// entry's page is missing.
-QNT_API int DDM_SigDirectConnect_ChangeVno(DDMContext* ctx, EditSink& sink, plat::Hwnd view, const SelectObj* sel,
-                                           int32_t viaNo);
+// Stores the number in the picked pin (and its part pin) or via, telling the
+// sink each changed record and showing it what the pad covers with the old
+// row and the new one (the edit repaints it). 1; 0 when the entry's page is
+// missing.
+QNT_API int DDM_SigDirectConnect_ChangeVno(DDMContext* ctx, EditSink& sink, const SelectObj* sel, int32_t viaNo);
 // The next pin after the condition's cursor, around all parts, that is not
 // deleted, selected or highlighted and whose pad covers (x, y); the cursor
 // moves to it. A one-entry selection (pin figure page, record, the part page

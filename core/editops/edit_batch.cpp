@@ -554,7 +554,9 @@ bool EditBatch::Commit(DDMContext* ctx) { return End(ctx, false); }
 bool EditBatch::CommitKept(DDMContext* ctx) { return End(ctx, true); }
 
 bool EditBatch::End(DDMContext* ctx, bool keep) {
-  if (kept_ || Empty()) return false;
+  // A mutator's change shown to the batch is repainted even when the edit
+  // held nothing of its own.
+  if (kept_ || (Empty() && !shown_.Any())) return false;
   Area box;
   bool closing = redraw_;  // a record deleted or added, or asked for
   for (size_t i = 0; i < entries_.size(); ++i) {

@@ -16,9 +16,11 @@
 #include "core/editops/edit_batch_pin.h"
 
 #include <cstring>
+#include <utility>
 
 #include "core/concurrent/member_client.h"
 #include "core/db/store/page_lists.h"
+#include "core/display/paint.h"
 #include "core/editops/edit_batch_fig_box.h"
 #include "core/nets/sym_place.h"
 
@@ -74,6 +76,26 @@ void PinEditKind::MarkInUse(DDMContext* ctx, plat::Hwnd view) {
       shown.Join(EditBatch_PadBox(ctx, *pin));
     }
   shown.Invalidate(view, false);
+}
+
+void PinEditKind::ShowChanged(DDMContext* ctx, plat::Hwnd view) const {
+  EditBatchArea shown;
+  std::vector<std::pair<DataPH*, const QNFigRec*>> now;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    DataPH* page = nullptr;
+    if (const QNFigRec* pin = entries_[i].held ? Pin(ctx, i, &page) : nullptr) {
+      shown.Join(EditBatch_PadBox(ctx, entries_[i].before));
+      shown.Join(EditBatch_PadBox(ctx, *pin));
+      now.push_back({page, pin});
+    }
+  }
+  shown.Invalidate(view, false);
+  // The view does not draw the design again while the command that holds
+  // the pin waits on its dialog: the pin is drawn as it now is at once.
+  DisplaySC* sc = view && !now.empty() ? DSP_GetDisplaySC(view, nullptr, nullptr) : nullptr;
+  if (!sc) return;
+  for (const auto& [page, pin] : now) DDM_PaintVia(view, ctx, sc, page, pin, 1);
+  DSP_ReleaseSC(view, sc);
 }
 
 void PinEditKind::TellMarked(const QNFigRec& pin) { Report(kTzmcUpdate, pin, true); }

@@ -30,6 +30,12 @@ class QNT_API PinEditKind : public EditBatchKind {
   // The held pins marked in use as well, their change under way, and
   // repainted so on 'view'; their holds are told already.
   void MarkInUse(DDMContext* ctx, plat::Hwnd view);
+  // The held pins' change shown while the edit stays open (a dialog that
+  // changes its pin and stays up): what each covered before the edit and
+  // covers now repainted on 'view' (null: none), and each drawn as it now is
+  // at once, since the view waits for the command to draw the design again;
+  // nothing is told, marked or ended.
+  void ShowChanged(DDMContext* ctx, plat::Hwnd view) const;
   // The pin joins the edit without a hold: its image kept, neither marked
   // nor reported. False as for Touch.
   bool Follow(DDMContext* ctx, DataPH* page, QNFigRec* pin);

@@ -76,8 +76,10 @@ int PlaneChangeDlg_Open(plat::Hwnd view, DataPH** plane, EditBatch* batch);
 int PartInfoDlg_Open(plat::Hwnd view, void* entry);
 // batch: the change command's edit holding the part.
 int PartChangeDlg_Open(plat::Hwnd view, void* entry, EditBatch* batch);
-int PinDlg_Open(plat::Hwnd view, void* selection);
-int PinDefViaChangeDlg_Open(plat::Hwnd view, void* selection);
+// batch: the command's edit holding the pin, which shows what the dialog
+// changes of it.
+int PinDlg_Open(plat::Hwnd view, void* selection, EditBatch* batch);
+int PinDefViaChangeDlg_Open(plat::Hwnd view, void* selection, EditBatch* batch);
 int SigViaPinDlg_Open(plat::Hwnd view, SigPair* pair);
 int SigViaDefViaChangeDlg_Open(plat::Hwnd view, SigPair* pair);
 int ViaCompositionDlg_Open(plat::Hwnd view, ViaCompositionRec* rec);

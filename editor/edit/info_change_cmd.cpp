@@ -233,13 +233,14 @@ struct InfoRun {
   // The pin is held by the edit while its dialog is up: the dialog may
   // change it (its via number, its name) in the information form too. The
   // commit tells it changed when the dialog changed it, and lets it go. The
-  // dialog may change what is drawn round the pin (its names, a defined
-  // via's lands): the whole view is drawn again.
+  // dialog shows its change through the batch and may change what is drawn
+  // round the pin (its names, a defined via's lands): the whole view is
+  // drawn again at the end.
   template <typename Fn>
   void HeldForDialog(DataPH* page, QNFigRec* pin, Fn open) {
     EditBatch batch(view);
     batch.Kind<PinEditKind>().Touch(ctx, view, page, pin);
-    OnUi(open);
+    OnUi([&] { open(&batch); });
     batch.RepaintWhole();
     batch.Commit(ctx);
   }
@@ -252,7 +253,9 @@ struct InfoRun {
     DataPH* page = nullptr;
     if (auto* pin = reinterpret_cast<QNFigRec*>(DDM_GetPinAdr(ctx, g, 1, &page)))
       HeldForDialog(page, pin,
-                    [&] { DDM_GetDefViaUse(ctx) ? PinDefViaChangeDlg_Open(view, sel) : PinDlg_Open(view, sel); });
+                    [&](EditBatch* b) {
+                      DDM_GetDefViaUse(ctx) ? PinDefViaChangeDlg_Open(view, sel, b) : PinDlg_Open(view, sel, b);
+                    });
     DDM_SelectObjFree(ctx, sel);
     return true;
   }
@@ -267,7 +270,7 @@ struct InfoRun {
     SelectObj* two = sel ? DDM_SelectObj_AddData(ctx, sel, 0, static_cast<int32_t>(page->pageNo), index, 0, 0, 0,
                                                  0, 0, 0, 0, 0)
                          : nullptr;
-    if (two) HeldForDialog(page, pin, [&] { PinDlg_Open(view, two); });
+    if (two) HeldForDialog(page, pin, [&](EditBatch* b) { PinDlg_Open(view, two, b); });
     DDM_SelectObjFree(ctx, two ? two : sel);
     return true;
   }

@@ -58,9 +58,9 @@ int SigViaDefViaChangeDlg_Open(plat::Hwnd view, SigPair* pair) {
                         [&model](ElemFrameDialog& d) { DefViaChangeDlg_SetUp(d, model); });
 }
 
-int PinDefViaChangeDlg_Open(plat::Hwnd view, void* selection) {
+int PinDefViaChangeDlg_Open(plat::Hwnd view, void* selection, EditBatch* batch) {
   if (ElemDlg_CallHook(kDlgPinDefViaChange, selection)) return kElemDlgCancel;
-  PinDefViaDlgModel model(static_cast<SelectObj*>(selection));
+  PinDefViaDlgModel model(static_cast<SelectObj*>(selection), batch, view);
   return ElemDlg_Launch(view, kTemplate, kSigViaDlgList, model, true,
                         [&model](ElemFrameDialog& d) { DefViaChangeDlg_SetUp(d, model); });
 }

@@ -46,8 +46,10 @@ class SigViaDefViaDlgModel : public ElemDlgModel {
 // 10) change; every change is written back as the pin dialog does.
 class PinDefViaDlgModel : public ElemDlgModel {
  public:
-  // sel: the pin catch's list (entry 0 the part pin, entry 1 the pin figure).
-  explicit PinDefViaDlgModel(SelectObj* sel) : pin_(sel) {}
+  // sel: the pin catch's list (entry 0 the part pin, entry 1 the pin figure);
+  // batch and view: the edit holding the pin, as for PinDlgModel.
+  explicit PinDefViaDlgModel(SelectObj* sel, EditBatch* batch = nullptr, plat::Hwnd view = nullptr)
+      : pin_(sel, batch, view) {}
   std::string Caption() const override { return "ＰＩＮ変更（定義ＶＩＡ）"; }
   std::vector<std::string> Lines() const override;
   bool HasEditor(int line) const override;

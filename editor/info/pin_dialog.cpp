@@ -63,9 +63,9 @@ void PinDialog::resizeEvent(QResizeEvent* event) {
   PlaceList();
 }
 
-int PinDlg_Open(plat::Hwnd view, void* selection) {
+int PinDlg_Open(plat::Hwnd view, void* selection, EditBatch* batch) {
   if (ElemDlg_CallHook(kDlgPin, selection)) return kElemDlgCancel;
-  PinDlgModel model(static_cast<SelectObj*>(selection));
+  PinDlgModel model(static_cast<SelectObj*>(selection), batch, view);
   return ElemDlg_RunModal(view, [&] {
     PinDialog d(model, static_cast<QWidget*>(view));
     std::function<void(PinDialog&)> script;

@@ -9,6 +9,7 @@
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/page_store.h"
+#include "core/editops/edit_batch_pin.h"
 #include "core/nets/pin_entry_via.h"
 #include "core/nets/sel_sym_pin.h"
 #include "core/nets/sig_lin_nets.h"
@@ -19,7 +20,6 @@
 #include "core/tables/line_table.h"
 #include "core/tables/system_table.h"
 #include "core/tables/via_table.h"
-#include "editor/figure/fig_paint.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_pick.h"
 #include "editor/shell/engine_env.h"
@@ -62,14 +62,6 @@ std::string HoleSizes(DDMContext* ctx, int32_t viaNo) {
 }
 
 const char* const kRule = "------------------------------";
-
-void Repaint(DataPH* page, QNFigRec* rec, const std::function<void()>& change) {
-  rec->status |= kFigInUse;
-  PdvPaintVia(page, rec, 0);
-  change();
-  rec->status &= ~kFigInUse;
-  PdvPaintVia(page, rec, 1);
-}
 
 }  // namespace
 
@@ -165,7 +157,8 @@ bool PinDlgModel::EditViaNo(plat::Hwnd owner) {
   DataPH* page = nullptr;
   QNFigRec* pin = c.ctx ? Pin(c.ctx, &page) : nullptr;
   if (!pin) return false;
-  Repaint(page, pin, [&] { pin->tableNo = number; });
+  pin->tableNo = number;
+  ShowChanged(c.ctx);
   return true;
 }
 
@@ -195,10 +188,9 @@ bool PinDlgModel::EditPinName(plat::Hwnd owner) {
   DataPH* page = nullptr;
   QNFigRec* pin = c.ctx ? Pin(c.ctx, &page) : nullptr;
   if (!pin) return false;
-  Repaint(page, pin, [&] {
-    std::memset(pin->u.via.name, 0, sizeof pin->u.via.name);
-    std::memcpy(pin->u.via.name, buf, std::strlen(buf));
-  });
+  std::memset(pin->u.via.name, 0, sizeof pin->u.via.name);
+  std::memcpy(pin->u.via.name, buf, std::strlen(buf));
+  ShowChanged(c.ctx);
   // The name may tie the pin to a pin definition's net.
   int32_t net = -1;
   if (SelectObj* found = DDM_GetSymPinDataFromPinName2(c.ctx, sel_, 0, 0, buf)) {
@@ -215,6 +207,10 @@ bool PinDlgModel::EditPinName(plat::Hwnd owner) {
   shownNet_ = net;
   renamed_ = true;
   return true;
+}
+
+void PinDlgModel::ShowChanged(DDMContext* ctx) const {
+  if (batch_) batch_->Kind<PinEditKind>().ShowChanged(ctx, view_);
 }
 
 void PinDlgModel::SendUpdate() {

@@ -2,7 +2,10 @@
 // number, name, hole, centre, nets, pin number) and the lines and planes the
 // part's shape draws for that pin number; the via number and the pin name
 // change on a double-click, each change told as one block-list update
-// (core/editops/edit_batch_pin_names.h).
+// (core/editops/edit_batch_pin_names.h). The command's edit batch holds the
+// pin while the dialog is up: a change is shown through it at once and
+// repainted again, with what the dialog changed round the pin, when the
+// batch ends.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -13,6 +16,7 @@
 #include "editor/info/elem_frame.h"
 
 struct SelectObj;
+class EditBatch;
 
 inline constexpr const char* kPinNoSharedText =
     "同じピン番号が存在する為、変更できません。\n変更する場合は部品を更新してください。";
@@ -24,8 +28,11 @@ bool PinNo_IsShared(DDMContext* ctx, const SelectObj* sel, int g, int c, int16_t
 
 class PinDlgModel : public ElemDlgModel {
  public:
-  // sel: the pin catch's list (entry 0 the part pin, entry 1 the pin figure).
-  explicit PinDlgModel(SelectObj* sel) : sel_(sel) {}
+  // sel: the pin catch's list (entry 0 the part pin, entry 1 the pin figure);
+  // batch: the edit holding the pin (its pin kind), whose view shows a change
+  // (null: a change is not shown until the view is drawn again).
+  explicit PinDlgModel(SelectObj* sel, EditBatch* batch = nullptr, plat::Hwnd view = nullptr)
+      : sel_(sel), batch_(batch), view_(view) {}
 
   std::string Caption() const override { return "ＰＩＮ変更"; }
   std::vector<std::string> Lines() const override;
@@ -50,7 +57,11 @@ class PinDlgModel : public ElemDlgModel {
  private:
   bool EditViaNo(plat::Hwnd owner);
   bool EditPinName(plat::Hwnd owner);
+  // The held pin's change shown on the view through the batch.
+  void ShowChanged(DDMContext* ctx) const;
   SelectObj* sel_;
+  EditBatch* batch_;
+  plat::Hwnd view_;
   bool renamed_ = false;  // line 1 then shows its rebuilt form
   // After a rename: the net the name's pin definition gives (-1 none), shown
   // on line 6.

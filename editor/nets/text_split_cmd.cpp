@@ -63,7 +63,7 @@ struct SplitState {
   ElemPickList* pick = nullptr;
   FmtXY origin{};
   int splitFlag = 0;
-  EditBatch batch;  // the move while the text follows the cursor
+  EditBatch batch;  // the move while the text follows the cursor, kept once put down
 
   SplitState() = default;
   SplitState(const SplitState&) = delete;
@@ -193,10 +193,11 @@ void MovePick(SplitState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   r.Push(DIN_REQ_POINT, kPromptMoveTo, kStepTo, 0, PztMakeRubber(ctx, s.pick, s.origin.x, s.origin.y), &at);
 }
 
-// The text on the cursor put down where it stands, reported.
+// The text on the cursor put down where it stands, reported; the edit is
+// kept so that a back at the next pick takes it back whole.
 void PutDown(SplitState& s, DDMContext* ctx) {
   s.batch.AskRedraw();
-  s.batch.Commit(ctx);
+  s.batch.CommitKept(ctx);
 }
 
 void MoveTo(SplitState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
@@ -207,8 +208,6 @@ void MoveTo(SplitState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   r.CloseTop();
   if (!Entry(s)) return;
   PdtListOffset(s.pick, s.origin.x, s.origin.y, x, y);
-  Entry(s)->moveDx = x - s.origin.x;
-  Entry(s)->moveDy = y - s.origin.y;
   PutDown(s, ctx);
 }
 
@@ -220,14 +219,10 @@ void LeaveMove(SplitState& s, CmdRequests& r, DDMContext* ctx) {
   PANEL_Hide();
 }
 
-void UndoMove(SplitState& s, DDMContext* ctx) {
-  TextRec* t = Text(s);
-  if (!t) return;
-  EditBatch back(View());
-  back.Touch(ctx, Page(s), t, 1);
-  PdtListOffset(s.pick, 0, 0, -Entry(s)->moveDx, -Entry(s)->moveDy);
-  back.AskRedraw();
-  back.Commit(ctx);
+// The last move taken back: the text as it was before it was picked.
+void BackBeforeMove(SplitState& s, DDMContext* ctx) {
+  if (!s.batch.Kept()) return;
+  s.batch.TakeBack(ctx);
   FreePick(s);
 }
 
@@ -283,7 +278,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       return 0;
     case DIN_ANS_BACK:
       if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == kStepPick && Entry(s)) UndoMove(s, ctx);
+      if (step == kStepPick && Entry(s)) BackBeforeMove(s, ctx);
       else if (step == kStepTo) LeaveMove(s, r, ctx);
       return 0;
     case DIN_ANS_CLOSE:

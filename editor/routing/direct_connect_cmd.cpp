@@ -67,7 +67,7 @@ struct Direct {
   int Hold(EditBatch& batch) { return batch.Kind<SigEditKind>().Hold(c.ctx, c.view, s.sel, SigMarks{}); }
   // The held element changed to the VIA number and given up with its record.
   void ChangeAndRelease(EditBatch& batch, int hold, int32_t viaNo) {
-    DDM_SigDirectConnect_ChangeVno(c.ctx, batch, c.view, s.sel, viaNo);
+    DDM_SigDirectConnect_ChangeVno(c.ctx, batch, s.sel, viaNo);
     batch.Kind<SigEditKind>().Changed(hold);
     batch.Commit(c.ctx);
   }

@@ -1,7 +1,8 @@
 // The text split and the assign text check in the running program on the
 // sample board: the split dialog opens on the clicked text, a click in it
 // and OK cut "TOLVA SAMPLE" after "TOLVA" with the second piece where the
-// first one ends, and the view shows the design as it is; the text check's
+// first one ends, and the view shows the design as it is; a piece moved
+// then taken back stands as before its move; the text check's
 // panel runs on the silk level (its side asked in its dialog) and counts
 // the level's texts.
 #include <gtest/gtest.h>
@@ -14,10 +15,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/concurrent/member_client_internal.h"
 #include "core/db/figures/text_record.h"
 #include "editor/nets/text_check_panel.h"
 #include "editor/nets/text_split_model.h"
@@ -54,30 +57,48 @@ std::vector<Text> LiveTexts() {
   return out;
 }
 
-using ProgramTextTools = SampleBoardEditor;
+const sample_board::Text& kSplitText = sample_board::kTexts[0];  // "TOLVA SAMPLE"
+
+struct ProgramTextTools : SampleBoardEditor {
+  // The split started on "TOLVA SAMPLE" and cut after "TOLVA" through its
+  // dialog; the command then asks for a text to move.
+  void SplitSample() {
+    bool played = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* d = QApplication::activeModalWidget();
+      if (played || !d || d->objectName() != QString::number(kSplitTemplate)) return;
+      played = true;
+      auto* whole = d->findChild<QLineEdit*>(QString::number(kSplitWhole));
+      auto* first = d->findChild<QLineEdit*>(QString::number(kSplitFirst));
+      for (int x = 0; x < whole->width() && first->text() != QStringLiteral("TOLVA"); ++x)
+        QTest::mouseClick(whole, Qt::LeftButton, {}, QPoint(x, whole->height() / 2));
+      d->findChild<QAbstractButton*>(QString::number(kSplitOk))->click();
+    });
+    poll.start(10);
+    ASSERT_TRUE(editor->MenuId(40334));
+    ASSERT_TRUE(editor->WaitPrompt("分割する文字を指定して下さい"));
+    editor->Click(editor->Pixel(kSplitText.x, kSplitText.y + kSplitText.height / 2));
+    ASSERT_TRUE(editor->WaitPrompt("移動する文字を指定して下さい"));
+    poll.stop();
+    ASSERT_TRUE(played);
+  }
+  // Two finishes end the command; the view then shows the design.
+  void FinishShowingTheDesign() {
+    editor->Click(editor->Pixel(0, 0), true, true);
+    ASSERT_TRUE(editor->WaitPrompt("分割する文字を指定して下さい"));
+    editor->Click(editor->Pixel(0, 0), true, true);
+    ASSERT_TRUE(editor->WaitIdle());
+    editor->MouseMove(QPoint(-5, -5));
+    editor->Settle();
+    EXPECT_EQ(DifferentPixels(editor->ViewImage(), editor->DrawnDesign()), 0);
+  }
+};
 
 TEST_F(ProgramTextTools, TheSplitCutsTheClickedTextWhereTheDialogIsClicked) {
-  const sample_board::Text& text = sample_board::kTexts[0];  // "TOLVA SAMPLE"
+  const sample_board::Text& text = kSplitText;
   const std::vector<Text> before = LiveTexts();
-  bool played = false;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    QWidget* d = QApplication::activeModalWidget();
-    if (played || !d || d->objectName() != QString::number(kSplitTemplate)) return;
-    played = true;
-    auto* whole = d->findChild<QLineEdit*>(QString::number(kSplitWhole));
-    auto* first = d->findChild<QLineEdit*>(QString::number(kSplitFirst));
-    for (int x = 0; x < whole->width() && first->text() != QStringLiteral("TOLVA"); ++x)
-      QTest::mouseClick(whole, Qt::LeftButton, {}, QPoint(x, whole->height() / 2));
-    d->findChild<QAbstractButton*>(QString::number(kSplitOk))->click();
-  });
-  poll.start(10);
-  ASSERT_TRUE(editor->MenuId(40334));
-  ASSERT_TRUE(editor->WaitPrompt("分割する文字を指定して下さい"));
-  editor->Click(editor->Pixel(text.x, text.y + text.height / 2));
-  ASSERT_TRUE(editor->WaitPrompt("移動する文字を指定して下さい"));
-  poll.stop();
-  ASSERT_TRUE(played);
+  ASSERT_NO_FATAL_FAILURE(SplitSample());
   const std::vector<Text> after = LiveTexts();
   ASSERT_EQ(after.size(), before.size() + 1);
   const Text* first = nullptr;
@@ -95,13 +116,52 @@ TEST_F(ProgramTextTools, TheSplitCutsTheClickedTextWhereTheDialogIsClicked) {
   EXPECT_EQ(second->level, sample_board::kSilkLevel);
   EXPECT_NE(second->elementNo, first->elementNo);
   // A finish asks for the next text to split, a second one ends.
-  editor->Click(editor->Pixel(0, 0), true, true);
-  ASSERT_TRUE(editor->WaitPrompt("分割する文字を指定して下さい"));
-  editor->Click(editor->Pixel(0, 0), true, true);
-  ASSERT_TRUE(editor->WaitIdle());
-  editor->MouseMove(QPoint(-5, -5));
+  FinishShowingTheDesign();
+}
+
+// A piece moved after the split and taken back with a back at the next pick
+// stands exactly as before its move, and the members are told it once, with
+// its record, then their redraw request.
+TEST_F(ProgramTextTools, AMovedPieceTakenBackStandsAsBeforeAndIsToldOnce) {
+  ASSERT_NO_FATAL_FAILURE(SplitSample());
+  std::vector<TextRec> split;
+  const TextRec* piece = nullptr;
+  auto snapshot = [&] {
+    split.clear();
+    by_flag::ForEachRecord<TextMarkKind>([&](DataPH*, int16_t, TextRec& t) {
+      split.push_back(t);
+      return true;
+    });
+  };
+  snapshot();
+  for (const TextRec& t : split)
+    if (!(t.status & kTextDeleted) && t.count == 7 && t.codes[1] == 'S') piece = &t;
+  ASSERT_NE(piece, nullptr);
+  const TextRec before = *piece;
+  const int32_t h = kSplitText.height;
+  editor->Click(editor->Pixel(before.x + 2 * h, before.y + h / 2));
+  ASSERT_TRUE(editor->WaitPrompt("移動する位置を指定して下さい")) << editor->Prompt();
+  editor->Click(editor->Pixel(before.x + 2 * h, before.y + h / 2 - 4 * h));
+  ASSERT_TRUE(editor->WaitPrompt("移動する文字を指定して下さい"));
+  bool moved = false;
+  for (const Text& t : LiveTexts()) moved |= t.elementNo == before.elementNo && t.y != before.y;
+  ASSERT_TRUE(moved);
+  TzmcReportRecorder recorder;
+  TZMC_TestTakeReports();
+  editor->Click(editor->Pixel(0, 0), true);
+  ASSERT_TRUE(editor->WaitPrompt("移動する文字を指定して下さい"));
   editor->Settle();
-  EXPECT_EQ(DifferentPixels(editor->ViewImage(), editor->DrawnDesign()), 0);
+  std::vector<std::string> told;
+  for (const TzmcReport& r : TZMC_TestTakeReports())
+    told.push_back(std::to_string(r.operation) + ":" + std::to_string(r.elementNo) + (r.payload.empty() ? "" : "+"));
+  EXPECT_EQ(told, (std::vector<std::string>{std::to_string(kTzmcUpdate) + ":" + std::to_string(before.elementNo) + "+",
+                                            std::to_string(kTzmcUpdate) + ":0"}));
+  const std::vector<TextRec> was = split;
+  snapshot();
+  ASSERT_EQ(split.size(), was.size());
+  for (size_t i = 0; i < was.size(); ++i)
+    EXPECT_EQ(std::memcmp(&split[i], &was[i], sizeof(TextRec)), 0) << "text " << i << " as before the move";
+  FinishShowingTheDesign();
 }
 
 TEST_F(ProgramTextTools, TheTextCheckPanelCountsTheTextsOfTheChosenLevel) {

@@ -1,11 +1,13 @@
 #include "tests/tree/edit_path.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <regex>
 #include <set>
 #include <utility>
 
+#include "tests/tree/command_defs.h"
 #include "tests/tree/source_text.h"
 
 namespace tree {
@@ -16,14 +18,16 @@ namespace fs = std::filesystem;
 
 // The member client's report calls, the figure frame's redraw request, the
 // signal selection's reports and the by-flag walks' one-record report that
-// wrap them; in-use marking (markers named with a suffix too); the view's
+// wrap them; in-use marking (markers named with a suffix too, and a record's
+// in-use bit set by hand); the view's
 // invalidations and the figure frame's repaints that wrap them. The first
 // two make a function a hold of its own (HoldCallName).
 const std::regex& OwnEditCallName() {
   static const std::regex r(
       R"(\b(TZMC_UpdateData2?|FigRedrawNotice|DDM_\w*(?:Inuse|InUse)\w*|VPT_Invalidate|VIEW_Invalidate|)"
       R"(FigRepaintView|FigInvalidateRect|DDM_Sig_DispUpdate|SigSelNotifyTzm|SigSelUpdateTzm)\s*\(|)"
-      R"(\b(by_flag::Report)\s*<)");
+      R"(\b(by_flag::Report)\s*<|)"
+      R"(\b(status\s*\|=\s*\(?\s*kFigInUse)\b)");
   return r;
 }
 
@@ -31,7 +35,8 @@ const std::regex& OwnEditCallName() {
 const std::regex& HoldCallName() {
   static const std::regex r(
       R"(\b(TZMC_UpdateData2?|FigRedrawNotice|DDM_\w*(?:Inuse|InUse)\w*|SigSelNotifyTzm|SigSelUpdateTzm)\s*\(|)"
-      R"(\b(by_flag::Report)\s*<)");
+      R"(\b(by_flag::Report)\s*<|)"
+      R"(\b(status\s*\|=\s*\(?\s*kFigInUse)\b)");
   return r;
 }
 
@@ -106,21 +111,79 @@ struct EditorFile {
   std::string text;  // without comments, literals emptied
 };
 
+bool InShell(const std::string& name) { return name.rfind("editor/shell/", 0) == 0; }
+
+// The names the text calls: each name followed by an opening parenthesis.
+std::set<std::string> CalledNames(const std::string& text) {
+  std::set<std::string> out;
+  for (size_t i = 0; i < text.size();) {
+    if (!(std::isalpha(static_cast<unsigned char>(text[i])) || text[i] == '_')) {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+    size_t next = end;
+    while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next]))) ++next;
+    if (next < text.size() && text[next] == '(') out.insert(text.substr(i, end - i));
+    i = end;
+  }
+  return out;
+}
+
+// The shell files a command reaches: those defining a handler the command
+// definitions name, and those defining a function a command area's file or
+// a reached shell file calls, through any number of calls. The rest of the
+// shell (the engine, the windows, the view) runs no command's edit.
+std::set<std::string> ShellReached(const fs::path& root, const std::vector<EditorFile>& files) {
+  std::set<std::string> handlers;
+  for (const DefLine& d : ReadCommandDefs(root))
+    if (d.handler != "nullptr") handlers.insert(d.handler);
+  std::map<std::string, std::set<std::string>> defines;  // shell file -> visible names
+  for (const EditorFile& f : files)
+    if (InShell(f.name))
+      for (const Defined& d : Functions(f.text))
+        if (d.visible) defines[f.name].insert(d.name);
+  std::set<std::string> reached;
+  std::set<std::string> called = handlers;
+  std::set<std::string> scanned;
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const EditorFile& f : files)
+      if ((!InShell(f.name) || reached.count(f.name)) && scanned.insert(f.name).second) {
+        const std::set<std::string> names = CalledNames(f.text);
+        called.insert(names.begin(), names.end());
+      }
+    for (const auto& [file, names] : defines) {
+      if (reached.count(file)) continue;
+      for (const std::string& n : names)
+        if (called.count(n)) {
+          reached.insert(file);
+          grew = true;
+          break;
+        }
+    }
+  }
+  return reached;
+}
+
+// The command areas' files and the shell files a command reaches.
 std::vector<EditorFile> EditorFiles(const fs::path& root) {
-  std::vector<fs::path> files;
+  std::vector<fs::path> paths;
   const fs::path editor = root / "editor";
   if (!fs::is_directory(editor)) return {};
   for (const auto& e : fs::recursive_directory_iterator(editor)) {
     const std::string ext = e.path().extension().string();
-    if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-    const std::string name = fs::relative(e.path(), root).generic_string();
-    if (name.rfind("editor/shell/", 0) == 0) continue;
-    files.push_back(e.path());
+    if (e.is_regular_file() && (ext == ".cpp" || ext == ".h")) paths.push_back(e.path());
   }
-  std::sort(files.begin(), files.end());
+  std::sort(paths.begin(), paths.end());
+  std::vector<EditorFile> all;
+  for (const fs::path& p : paths)
+    all.push_back({fs::relative(p, root).generic_string(), WithoutComments(ReadText(p), Literals::kEmpty)});
+  const std::set<std::string> reached = ShellReached(root, all);
   std::vector<EditorFile> out;
-  for (const fs::path& p : files)
-    out.push_back({fs::relative(p, root).generic_string(), WithoutComments(ReadText(p), Literals::kEmpty)});
+  for (EditorFile& f : all)
+    if (!InShell(f.name) || reached.count(f.name)) out.push_back(std::move(f));
   return out;
 }
 

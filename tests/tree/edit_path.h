@@ -14,9 +14,12 @@ struct OwnEditCall {
   std::string call;  // the called function's name
 };
 
-// Every such call in editor/ under root, in file order. editor/shell, the
-// command engine and the drawing view itself, is not a command area and is
-// left out; definitions and declarations of the calls are not calls. A
+// Every such call in editor/ under root, in file order: in the command
+// areas and in the shell files a command reaches (the file of a handler the
+// command definitions name, and the files whose functions a read file
+// calls); the rest of editor/shell, the engine and the windows, is left out.
+// Definitions and declarations of the calls are not calls; a record's
+// in-use bit set by hand is a mark. A
 // function another file can call (global, not static) that tells the
 // members or marks records in use, itself or through another such function,
 // counts as such a call where another file calls it, unless its file is

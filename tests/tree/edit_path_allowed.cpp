@@ -201,6 +201,52 @@ const std::vector<OwnEditFile>& OwnEditFilesAllowed() {
       {"editor/routing/sig_strips.cpp",
        "the routing message strips: text painted over the view, no design record; each strip invalidates its own "
        "area when it is shown or cleared"},
+      {"editor/info/elem_frame.cpp",
+       "left to move: the element dialogs' frame marks the line a dialog changes in use and paints it round the "
+       "change (ElemFrame_RedrawChange), which the figure line dialog still calls; the pin dialog shows its "
+       "change through the batch that holds the pin (PinEditKind::ShowChanged)"},
+      {"editor/info/figline_dlg_model.cpp",
+       "left to move: the figure line dialog marks its line in use and paints it round each change while it is "
+       "up (ElemFrame_RedrawChange, and the level move's old line); its batch holds, deletes and touches the lines"},
+      // The shell files a command reaches (the engine's view, window and
+      // table commands, the dialogs' frame, the bars).
+      {"editor/shell/atr_bar.cpp",
+       "a display setting, no edit: the attribute bar's toggles change what the view shows; the whole view drawn "
+       "again"},
+      {"editor/shell/btn_bar.cpp",
+       "a display setting, no edit: the active level chosen on the button bar; the whole view drawn again when "
+       "the contrast display shows the levels"},
+      {"editor/shell/bulletin_board.cpp",
+       "the bulletin board's write-back replaces its rows whole when its panel closes: each row text it "
+       "rewrites is told deleted as it is marked so and the new rows are stored (the store registers them); the "
+       "board's own texts, no record a command picked, and the panel holds no batch"},
+      {"editor/shell/concurrent_carry.cpp",
+       "no edit here: another designer's design put in place whole; the bars filled from its tables and the whole "
+       "view drawn again"},
+      {"editor/shell/concurrent_hooks.cpp",
+       "the member client's link: the engine's reports (the batch's among them) pass through it, the backup "
+       "notices are window notices, and another designer's table edit draws the view again; it edits no record"},
+      {"editor/shell/dialog_command.cpp",
+       "the dialog commands' frame: the view drawn again under a dialog that closed; the dialog's own edits are "
+       "its own"},
+      {"editor/shell/main_command.cpp",
+       "no edit: the view drawn again when a panel over it (the group length list) closes"},
+      {"editor/shell/main_layout.cpp", "no edit: the view drawn first when the main window is made"},
+      {"editor/shell/origin_move.cpp",
+       "no record: the grid origins are the session's; resetting or moving them draws the whole view again"},
+      {"editor/shell/screen_port.cpp", "no edit: the view drawn again under a message box that closed"},
+      {"editor/shell/setting_bar.cpp",
+       "a display setting, no edit: the input grid's pitch; the whole view drawn again with it"},
+      {"editor/shell/ui_completions.cpp",
+       "no edit: a design made from a template shows its tables in the bars and the whole view; a dialog command "
+       "run from the window draws the view again under it"},
+      {"editor/shell/view_area.cpp",
+       "the view itself: it defines the invalidation and draws the view again as its area changes (zoom, scroll, "
+       "the area history)"},
+      {"editor/shell/view_commands.cpp",
+       "the view commands (zoom, pan, redraw, the display toggles, the jump to an assign's part): what shows "
+       "changes, no record; the view drawn again"},
+      {"editor/shell/view_jump.cpp", "no edit: the view moved to a rectangle (the searches' jump) and drawn again"},
       {"editor/common/plane_redraw.cpp",
        "drawing infrastructure: the repaint of one plane's area (the plane kind's extent) that the SMD pin commands' "
        "marks on a pattern's fills and the change commands' plane hold call; it edits no record"},

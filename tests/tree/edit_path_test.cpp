@@ -1,7 +1,8 @@
-// Command files edit through the edit batch: none reports to the other
-// members, marks records in use or invalidates the view itself, nor through
-// a function of another editor file that does, except the files the
-// allow-list names, each with its reason. The finder is shown to catch a
+// Command files, and the shell files a command reaches, edit through the
+// edit batch: none reports to the other members, marks records in use or
+// invalidates the view itself, nor through a function of another editor
+// file that does, except the files the allow-list names, each with its
+// reason. The finder is shown to catch a
 // call planted in a file that edits through the batch, direct or wrapped.
 #include "tests/tree/edit_path.h"
 
@@ -49,9 +50,15 @@ void Write(const fs::path& p, const std::string& text) {
   std::ofstream(p) << text;
 }
 
-TEST(EditPath, FindsCallsAndPassesOverDeclarationsCommentsAndTheShell) {
-  const fs::path root = fs::path(tolva::test::TempDir()) / "planted";
+// An empty tree of that name to plant files in.
+fs::path Planted(const char* name) {
+  const fs::path root = fs::path(tolva::test::TempDir()) / name;
   fs::remove_all(root);
+  return root;
+}
+
+TEST(EditPath, FindsCallsAndPassesOverDeclarationsCommentsAndTheShell) {
+  const fs::path root = Planted("planted");
   Write(root / "editor/figure/fig_line_cmd.cpp",
         "// FigRepaintView() in a comment\n"
         "void FigRepaintView();\n"
@@ -88,8 +95,7 @@ TEST(EditPath, FindsCallsAndPassesOverDeclarationsCommentsAndTheShell) {
 // namespace or static keeps to its file, a member and a namespace's
 // function called qualified are other functions.
 TEST(EditPath, FindsCallsThroughFunctionsThatHoldOrTell) {
-  const fs::path root = fs::path(tolva::test::TempDir()) / "wrapped";
-  fs::remove_all(root);
+  const fs::path root = Planted("wrapped");
   Write(root / "editor/figure/fig_hold.cpp",
         "#include \"x.h\"\n"
         "namespace {\nvoid Local() { TZMC_UpdateData(c, 4, 0, 0, 0, 1, 0, 0, 0, 0, nullptr); }\n}\n"
@@ -106,6 +112,27 @@ TEST(EditPath, FindsCallsThroughFunctionsThatHoldOrTell) {
     if (c.file == "editor/artwork/line_join.cpp") found.push_back(c.call + ":" + std::to_string(c.line));
   // Paint only repaints: a view update any command may ask for.
   EXPECT_EQ(found, (std::vector<std::string>{"Hold:2", "HoldAll:8"}));
+}
+
+// The shell is read where a command reaches it: the file of a handler the
+// command definitions name, and the files whose functions a command area's
+// file or a reached shell file calls; the rest of the shell (the windows,
+// the engine) is passed over.
+TEST(EditPath, ReadsTheShellFilesACommandReaches) {
+  const fs::path root = Planted("reached");
+  Write(root / "editor/shell/shell_command_defs.h",
+        "inline constexpr CommandDef kShellCommands[] = {\n"
+        "    {270, 0, FUNC_NO_SHARED, FUNC_LEVEL_VIEW, \"x\", CMD_Redraw, FUNC_ROUTE_T},\n"
+        "};\n");
+  Write(root / "editor/shell/view_commands.cpp", "int CMD_Redraw(int f) {\n  VIEW_Repaint();\n  return f;\n}\n");
+  Write(root / "editor/shell/view_area.cpp", "void VIEW_Repaint() {\n  VIEW_Invalidate(nullptr, 1, 1);\n}\n");
+  Write(root / "editor/shell/board.cpp", "void BoardTell() {\n  TZMC_UpdateData(c, 3, 0);\n}\n");
+  Write(root / "editor/shell/main_window.cpp", "void Resize() {\n  VIEW_Invalidate(nullptr, 1, 1);\n}\n");
+  Write(root / "editor/nets/note_cmd.cpp", "void Note() {\n  BoardTell();\n}\n");
+  std::vector<std::string> found;
+  for (const auto& c : tree::FindOwnEditCalls(root)) found.push_back(c.file + ":" + std::to_string(c.line));
+  EXPECT_EQ(found, (std::vector<std::string>{"editor/nets/note_cmd.cpp:2", "editor/shell/board.cpp:2",
+                                             "editor/shell/view_area.cpp:2"}));
 }
 
 }  // namespace

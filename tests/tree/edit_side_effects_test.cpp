@@ -19,11 +19,12 @@ namespace fs = std::filesystem;
 // change's remake, the defined-via number updates, the old route's delete,
 // the signal data delete and box delete, the level change (its ends too),
 // the via row derivations' reports and the direct connection's number
-// change tell their sink since. Lower a figure when a count goes below it;
-// never raise one.
+// change tell their sink since; the direct connection's change hands its
+// sink the pads to repaint in place of painting them. Lower a figure when a
+// count goes below it; never raise one.
 constexpr int kMemberReports = 103;
 constexpr int kInUseMarks = 7;
-constexpr int kPaints = 59;
+constexpr int kPaints = 56;
 
 TEST(EditSideEffects, CoreOutsideTheBatchDoesNoMoreByItself) {
   const tree::EditSideEffects now = tree::CountEditSideEffects(TOLVA_SOURCE_DIR);

@@ -1,12 +1,14 @@
 // The pick of a via or pin for a direct connection and the change of its via
-// number, with the paints and reports around it.
+// number, with the reports and the repaint it hands its sink.
 #include "core/editops/direct_connect.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/editops/edit_batch.h"
 #include "core/nets/pin_lookup.h"
 #include "tests/core/select/select_fixture.h"
 #include "tests/support/recording_sink.h"
@@ -85,7 +87,7 @@ TEST_F(DirectConnect, SelectedOrHighlightedPinsAreNeverPicked) {
   EXPECT_EQ(PickAt(Cond(), 400, 0).kind, -1) << "outside the pad";
 }
 
-TEST_F(DirectConnect, APinChangeIsPaintedAroundAndReportsPinAndPartPin) {
+TEST_F(DirectConnect, APinChangeReportsPinAndPartPinAndPaintsNothingItself) {
   SymPlace* part = AddPart({{1, 0, 0, 5, 40}});
   const Pick p = PickAt(Cond(), 0, 0);
   ASSERT_EQ(p.kind, 1);
@@ -94,15 +96,14 @@ TEST_F(DirectConnect, APinChangeIsPaintedAroundAndReportsPinAndPartPin) {
   ASSERT_NE(sym, nullptr);
   sym->elementNo = 61;
   TZMC_TestTakeReports();
-  const size_t before = port.Paints().size();
-  EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, EditSink_Members(), view, p.sel, 3), 1);
+  const size_t before = port.Paints().size(), invalidations = port.Invalidations().size();
+  EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, EditSink_Members(), p.sel, 3), 1);
   QNFigRec* pin = PinRec(part, 0);
   EXPECT_EQ(pin->tableNo, 3);
   EXPECT_EQ(sym->viaNo, 3);
   EXPECT_EQ(pin->status, 0u);
-  ASSERT_EQ(port.Paints().size(), before + 2);
-  EXPECT_EQ(port.Paints()[before].wParam, 0x740A1u);
-  EXPECT_EQ(port.Paints()[before + 1].wParam, 0x740A1u);
+  EXPECT_EQ(port.Paints().size(), before);
+  EXPECT_EQ(port.Invalidations().size(), invalidations);
   const auto r = TZMC_TestTakeReports();
   ASSERT_EQ(r.size(), 2u);
   EXPECT_EQ(r[0].dataCode, 0x740A0u);
@@ -113,19 +114,19 @@ TEST_F(DirectConnect, APinChangeIsPaintedAroundAndReportsPinAndPartPin) {
   EXPECT_EQ(r[1].payload.size(), 78u);
 }
 
-TEST_F(DirectConnect, AViaChangeIsPaintedAroundAndReportsTheVia) {
+// The via change is told and shown to the sink: an edit's batch tells it in
+// the member client's place and repaints the pad once, at its commit.
+TEST_F(DirectConnect, AViaChangeReportsTheViaAndHandsItsPadToTheEditsOneRepaint) {
   SigVia* via = AddVia(5, 1, 0, 0);
   via->elementNo = 62;
   const Pick p = PickAt(Cond(), 0, 0);
   ASSERT_EQ(p.kind, 0);
   TZMC_TestTakeReports();
   const size_t before = port.Paints().size();
-  EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, EditSink_Members(), view, p.sel, 3), 1);
+  EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, EditSink_Members(), p.sel, 3), 1);
   EXPECT_EQ(via->viaNo, 3);
   EXPECT_EQ(via->status, 0u);
-  ASSERT_EQ(port.Paints().size(), before + 2);
-  EXPECT_EQ(port.Paints()[before].wParam, 0xA5041u);
-  EXPECT_EQ(port.Paints()[before + 1].wParam, 0xA5041u);
+  EXPECT_EQ(port.Paints().size(), before);
   const auto r = TZMC_TestTakeReports();
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].operation, kTzmcUpdate);
@@ -134,13 +135,29 @@ TEST_F(DirectConnect, AViaChangeIsPaintedAroundAndReportsTheVia) {
   EXPECT_EQ(r[0].payload.size(), size_t(kSigViaBytes));
   // An edit's sink hears the change in the member client's place.
   tolva::test::RecordingSink sink;
-  EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, sink, view, p.sel, 4), 1);
+  EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, sink, p.sel, 4), 1);
   EXPECT_EQ(via->viaNo, 4);
   EXPECT_TRUE(TZMC_TestTakeReports().empty());
   EXPECT_EQ(sink.told, (std::vector<std::string>{"u:a5040:0/0:62"}));
+  ASSERT_EQ(sink.shown.size(), 2u) << "the pad with the old row and with the new";
+  for (const EditBox& b : sink.shown) {
+    EXPECT_LT(std::min(b.x1, b.x2), 0);
+    EXPECT_GT(std::max(b.x1, b.x2), 0);
+    EXPECT_LT(std::min(b.y1, b.y2), 0);
+    EXPECT_GT(std::max(b.y1, b.y2), 0);
+  }
+  {
+    EditBatch batch(view);
+    const size_t invalidations = port.Invalidations().size();
+    EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, batch, p.sel, 5), 1);
+    EXPECT_EQ(port.Invalidations().size(), invalidations) << "nothing drawn before the commit";
+    EXPECT_EQ(TZMC_TestTakeReports().size(), 1u);
+    batch.Commit(ctx);
+    EXPECT_EQ(port.Invalidations().size(), invalidations + 1) << "one repaint";
+  }
   SelectObj* gone = Keep(DDM_SelectObj_AddData(ctx, nullptr, 0, int32_t(MakeDAMPageNo(9, 999)), 0, 0, 0, 0, 0, 0, 0,
                                                0, 0));
-  EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, EditSink_Members(), view, gone, 3), 0);
+  EXPECT_EQ(DDM_SigDirectConnect_ChangeVno(ctx, EditSink_Members(), gone, 3), 0);
 }
 
 }  // namespace

@@ -138,6 +138,30 @@ TEST_F(PinEditKindTest, APinWhoseMutatorTellsItsChangeIsToldHeldAndLetGoOnly) {
   EXPECT_EQ(Pin(0).tableNo, 4);
 }
 
+// A dialog that changes its held pin and stays up shows the change through
+// the kind at once: the pin drawn as it is, one repaint over where it was
+// and is, nothing told
+// and no mark beyond the hold; the commit still tells the change once.
+TEST_F(PinEditKindTest, AChangeShownWhileHeldIsRepaintedOverBothPlacesAndToldOnlyAtTheCommit) {
+  EditBatch batch(view);
+  PinEditKind& kind = batch.Kind<PinEditKind>();
+  ASSERT_TRUE(kind.Touch(ctx, view, Page(), &Pin(0)));
+  ASSERT_TRUE(kind.Touch(ctx, view, Page(), &Pin(2), false));
+  Told();
+  const size_t invalidations = port.Invalidations().size(), drawn = port.OwnDc().Entries().size();
+  Pin(0).p.pos = {10000, 30000};
+  kind.ShowChanged(ctx, view);
+  EXPECT_GT(port.OwnDc().Entries().size(), drawn) << "drawn as it now is at once";
+  ASSERT_EQ(port.Invalidations().size(), invalidations + 1) << "one repaint";
+  ExpectLastRepaintOver({10000, 10000});
+  ExpectLastRepaintOver({10000, 30000});
+  EXPECT_EQ(Told(), std::vector<std::string>{});
+  EXPECT_EQ(Pin(0).status & kMarks, kFigHeld);
+  ASSERT_TRUE(batch.Commit(ctx));
+  EXPECT_EQ(Told(), (std::vector<std::string>{T(kTzmcUpdate, 81, true), T(kTzmcUnlock, 81), T(kTzmcUnlock, 83),
+                                              Redraw()}));
+}
+
 TEST_F(PinEditKindTest, APinItsPageDoesNotHoldIsRefused) {
   PinEditKind kind;
   EXPECT_FALSE(kind.Follow(ctx, Page(), &Pin(0) + 3)) << "past the page's count";

@@ -183,7 +183,9 @@ TEST_F(TextSplitCmd, AMoveIsTakenBackOnceAtTheNextPick) {
   EXPECT_EQ(Rec(no).x, 10);
   EXPECT_EQ(Rec(no).y, 20);
   EXPECT_EQ(Rec(no).status & (kTextInUse | kTextHeld), 0u);
-  EXPECT_EQ(Reports(), (std::vector<std::string>{"4:" + e, "3:" + e, "5:" + e, "3:flush"}));
+  // The kept edit given back: the text told once, with its record from
+  // before the move, then the redraw request; no hold is taken for it.
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"3:" + e, "3:flush"}));
   ui->Back();  // nothing more to take back
   Wait(DIN_REQ_POINT, kPromptMoveText);
   EXPECT_EQ(Rec(no).x, 10);
