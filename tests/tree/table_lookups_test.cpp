@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Calls counted in core/ and editor/ outside the files listed.
-constexpr int kMostContextFreeCalls = 172;
+constexpr int kMostContextFreeCalls = 163;
 
 struct Allowed {
   const char* file;
