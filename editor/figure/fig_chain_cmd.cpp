@@ -31,11 +31,11 @@
 #include "editor/figure/figure_commands.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 #include "platform/sjis.h"
 
 namespace {
 
-constexpr int kPromptFrom = 65, kPromptTo = 66, kPromptConfirm = 8, kPromptLine = 13;
 enum Step { kFrom = 0, kTo = 1, kConfirm = 2 };
 
 // What a run keeps between its steps (FUNC_RunState).
@@ -83,7 +83,7 @@ struct ChainRun {
       return;
     }
     s.list = grown;
-    c.Push(DIN_REQ_POINT, kPromptTo, kTo, 0, PdlMakeLayerChangeRubber(*rec), &at);
+    c.Push(DIN_REQ_POINT, PROMPT_LINE_DELETE_TO, kTo, 0, PdlMakeLayerChangeRubber(*rec), &at);
   }
 
   void PickTo(DinRequest* req) {
@@ -111,7 +111,7 @@ struct ChainRun {
     for (int32_t i = 0; i < s.count; ++i)
       if (const FigAt line = PdlFoundAt(s.list[i].at); line.rec)
         s.batch.Touch(c.ctx, line.page, line.rec, 0, EditBatch::Hold::kMarked);
-    c.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm);
     FigEdgeLeadin(0);
   }
 
@@ -168,7 +168,7 @@ struct ChainRun {
 };
 
 int ChainStart(FigCmd& c) {
-  c.Push(DIN_REQ_POINT, kPromptFrom, kFrom);
+  c.Push(DIN_REQ_POINT, PROMPT_LINE_DELETE_FROM, kFrom);
   FigEdgeLeadin(3);
   return 0;
 }
@@ -198,7 +198,7 @@ int DrcStart(FigCmd& c) {
   }
   Drc(c).file = DrcErrFile_Open(c.view, spec);
   if (!Drc(c).file) return c.End(false);
-  c.Push(DIN_REQ_POINT, kPromptLine, 0);
+  c.Push(DIN_REQ_POINT, PROMPT_LINE, 0);
   return 0;
 }
 

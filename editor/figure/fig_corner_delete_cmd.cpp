@@ -44,6 +44,7 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
+#include "editor/shell/prompt_numbers.h"
 #include "platform/ui_thread.h"
 
 namespace {
@@ -169,8 +170,6 @@ void PdlBoxCornerDeleteSettle(const PdlCatchList* result) {
 
 namespace {
 
-constexpr int kPromptConfirm = 8, kPromptUndo = 24;
-constexpr int kPromptCorner = 9, kPromptChainFrom = 154, kPromptChainTo = 155, kPromptBox = 106;
 
 // What a mode's handler tells the command: go on, start the mode the panel
 // now shows, or end.
@@ -217,7 +216,7 @@ void SetStep(DinRequest* req, int step) {
 
 enum SingleStep { kSinglePick = 0, kSingleConfirm = 1 };
 
-void SingleStart(FigCmd& c) { c.Push(DIN_REQ_POINT, kPromptCorner, kSinglePick); }
+void SingleStart(FigCmd& c) { c.Push(DIN_REQ_POINT, PROMPT_CORNER, kSinglePick); }
 
 struct SingleRun {
   FigCmd& c;
@@ -244,7 +243,7 @@ struct SingleRun {
     for (int i = 0; i < 2; ++i) s.batch.Touch(c.ctx, pages[i], recs[i], 1, EditBatch::Hold::kMarked);
     CornerDeletePanel_EnableModes(0);
     RubberList* rubber = PztMakeCAddRubber(corner.x, corner.y, recs, nullptr);
-    c.Push(DIN_REQ_CLICK, kPromptConfirm, kSingleConfirm, 0, rubber, &at);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kSingleConfirm, 0, rubber, &at);
   }
 
   // Yes joins the pair (a refused join lets it go, as no does); either
@@ -297,7 +296,7 @@ enum ChainStep { kChainFirst = 0, kChainSecond = 1, kChainConfirm = 2 };
 
 void ChainStart(FigCmd& c) {
   CornerState& s = StateOf(c);
-  c.Push(DIN_REQ_POINT, kPromptChainFrom, kChainFirst);
+  c.Push(DIN_REQ_POINT, PROMPT_CORNER_DELETE_CHAIN_FROM, kChainFirst);
   FigEdgeLeadin(3);
   s.count = 0;
 }
@@ -327,7 +326,7 @@ struct ChainRun {
     s.chain = grown;
     s.level = FigLineKind::Level(page);
     CornerDeletePanel_EnableModes(0);
-    c.Push(DIN_REQ_POINT, kPromptChainTo, kChainSecond, 0, PdlMakeLayerChangeRubber(*rec), &at);
+    c.Push(DIN_REQ_POINT, PROMPT_CORNER_DELETE_CHAIN_TO, kChainSecond, 0, PdlMakeLayerChangeRubber(*rec), &at);
   }
 
   void PickSecond(DinRequest* req) {
@@ -355,7 +354,7 @@ struct ChainRun {
       const FigAt held = PdlFoundAt(s.chain[i].at);
       s.batch.Touch(c.ctx, held.page, held.rec, 0, EditBatch::Hold::kMarked);
     }
-    c.Push(DIN_REQ_CLICK, kPromptConfirm, kChainConfirm);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kChainConfirm);
     FigEdgeLeadin(0);
   }
 
@@ -438,7 +437,7 @@ Next ChainAnswer(FigCmd& c, DinRequest* req) {
 
 enum BoxStep { kBoxPick = 1, kBoxConfirm = 2, kBoxDone = 3 };
 
-void BoxStart(FigCmd& c) { c.Push(DIN_REQ_BOX, kPromptBox, kBoxPick); }
+void BoxStart(FigCmd& c) { c.Push(DIN_REQ_BOX, PROMPT_CORNER_BOX, kBoxPick); }
 
 struct BoxRun {
   FigCmd& c;
@@ -473,7 +472,7 @@ struct BoxRun {
       s.batch.Touch(c.ctx, at.page, at.rec, 0, EditBatch::Hold::kMarked);
     }
     CornerDeletePanel_EnableModes(0);
-    c.Push(DIN_REQ_CLICK, kPromptConfirm, kBoxConfirm);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kBoxConfirm);
   }
 
   void Confirm(bool yes) {
@@ -536,7 +535,7 @@ Next BoxAnswer(FigCmd& c, DinRequest* req) {
     case DIN_ANS_BACK:
       if (!onBox || FigModesWereOn()) return kStay;
       if (step == kBoxDone) {
-        c.Push(DIN_REQ_CLICK, kPromptUndo, kBoxDone);
+        c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kBoxDone);
         return kStay;
       }
       CornerDeletePanel_EnableModes(1);

@@ -54,6 +54,7 @@
 #include "editor/figure/figure_commands.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 
 namespace {
 
@@ -245,11 +246,9 @@ RubberList* PdlMakeCOffsetRubber(const COffsetPicks& picks) {
 
 namespace {
 
-constexpr int kPromptConfirm = 8, kPromptUndo = 24;
 
 // ---- Layer change --------------------------------------------------------------------
 
-constexpr int kPromptLayerFrom = 44, kPromptLayerTo = 45;
 enum LayerStep { kLayerFirst = 0, kLayerSecond = 1, kLayerConfirm = 2 };
 
 // What a run keeps between its steps (FUNC_RunState); the chain is freed
@@ -311,7 +310,7 @@ struct LayerRun {
     s.list = grown;
     s.count = 1;
     s.level = FigLineKind::Level(page);
-    c.Push(DIN_REQ_POINT, kPromptLayerTo, kLayerSecond, 0, PdlMakeLayerChangeRubber(*rec), &at);
+    c.Push(DIN_REQ_POINT, PROMPT_LAYER_SWAP_TO, kLayerSecond, 0, PdlMakeLayerChangeRubber(*rec), &at);
   }
 
   void PickSecond(DinRequest* req) {
@@ -347,7 +346,7 @@ struct LayerRun {
       c.CloseTop();
       return;
     }
-    c.Push(DIN_REQ_CLICK, kPromptConfirm, kLayerConfirm);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kLayerConfirm);
   }
 
   void Change() {
@@ -422,13 +421,12 @@ int LayerAnswer(FigCmd& c, DinRequest* req) {
 }
 
 int LayerStart(FigCmd& c) {
-  c.Push(DIN_REQ_POINT, kPromptLayerFrom, kLayerFirst);
+  c.Push(DIN_REQ_POINT, PROMPT_LAYER_SWAP_FROM, kLayerFirst);
   return 0;
 }
 
 // ---- Corner offset ------------------------------------------------------------------
 
-constexpr int kPromptCOffset = 58;
 enum OffsetStep { kOffsetPick = 0, kOffsetConfirm = 1, kOffsetUndo = 2 };
 
 struct OffsetRun {
@@ -464,7 +462,7 @@ struct OffsetRun {
 
   void Confirm(COffsetPicks& p) {
     Notify(p, 1);
-    c.Push(DIN_REQ_CLICK, kPromptConfirm, kOffsetConfirm);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kOffsetConfirm);
   }
 
   int Quit(COffsetPicks* p) {
@@ -551,7 +549,7 @@ int OffsetAnswer(FigCmd& c, DinRequest* req) {
     case DIN_ANS_BACK:
       if (step != kOffsetPick || FigModesWereOn()) return 0;
       if (p->pending) {
-        c.Push(DIN_REQ_CLICK, kPromptUndo, kOffsetUndo);
+        c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kOffsetUndo);
       } else if (p->count == 0) {
         PdlWorkFree(c.view);
         return c.End(true);
@@ -580,7 +578,7 @@ int OffsetStart(FigCmd& c) {
     return c.End(false);
   }
   FUNC_SetWork(c.row, picks);
-  c.Push(DIN_REQ_POINT, kPromptCOffset, kOffsetPick);
+  c.Push(DIN_REQ_POINT, PROMPT_FIGURES_COUNTERCLOCKWISE, kOffsetPick);
   FigPanelShow(c.ctx, kCOffsetPanelNo);
   return 0;
 }

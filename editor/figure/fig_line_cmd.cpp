@@ -25,11 +25,10 @@
 #include "editor/figure/figure_commands.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 
 namespace {
 
-constexpr int kPromptMovePick = 33, kPromptMoveTo = 10, kPromptDeletePick = 34, kPromptConfirm = 8;
-constexpr int kPromptCopyPick = 35, kPromptCopyPoints = 36, kPromptCopyCount = 22;
 enum Step { kPick = 0, kSecond = 1, kCount = 2 };
 
 // What a run of one of the three commands keeps between its steps
@@ -117,7 +116,7 @@ int MoveAnswer(FigCmd& c, DinRequest* req) {
         // A tie takes the end.
         r.s.grip = Square(at, ends.x1, ends.y1) < Square(at, ends.x2, ends.y2) ? FmtXY{ends.x1, ends.y1}
                                                                                  : FmtXY{ends.x2, ends.y2};
-        c.Push(DIN_REQ_POINT, kPromptMoveTo, kSecond, 0,
+        c.Push(DIN_REQ_POINT, PROMPT_MOVE_TO, kSecond, 0,
                PdlMakeRubber(c.ctx, *picked.rec, r.s.grip.x, r.s.grip.y), &at);
         r.Take(1);
         FigEdgeLeadin(0);
@@ -152,7 +151,7 @@ int DeleteAnswer(FigCmd& c, DinRequest* req) {
     case DIN_ANS_INPUT:
       if (step != kPick || !r.Pick(req)) return 0;
       r.Take(0);
-      c.Push(DIN_REQ_CLICK, kPromptConfirm, kSecond);
+      c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kSecond);
       FigEdgeLeadin(0);
       return 0;
     case DIN_ANS_CLICK:
@@ -215,14 +214,14 @@ int CopyAnswer(FigCmd& c, DinRequest* req) {
         const FmtXY at = FigCursorPoint(req);
         if (!r.Pick(req)) return 0;
         r.Take(0);
-        c.Push(DIN_REQ_FROM_TO, kPromptCopyPoints, kSecond, 0, nullptr, &at);
+        c.Push(DIN_REQ_FROM_TO, PROMPT_COPY_FROM_TO, kSecond, 0, nullptr, &at);
         FigEdgeLeadin(0);
       } else if (step == kSecond) {
         r.s.from = FigSnapPoint(req, 1);
         r.s.to = FigSnapPoint(req, 2);
         DIN_DropLastItem(req);
         DIN_DropLastItem(req);
-        c.Push(DIN_REQ_INTEGER, kPromptCopyCount, kCount, 0, nullptr, nullptr, IntegerIO(0, 1, 999, 0));
+        c.Push(DIN_REQ_INTEGER, PROMPT_ENTER_COPY_COUNT, kCount, 0, nullptr, nullptr, IntegerIO(0, 1, 999, 0));
       } else {
         CopyMade(c, req);
       }
@@ -260,13 +259,13 @@ int StartPick(FigCmd& c, int prompt) {
 }  // namespace
 
 int CMD_FigLineMove(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, [](FigCmd& c) { return StartPick(c, kPromptMovePick); }, MoveAnswer);
+  return FigCommandCall(row, flag, req, [](FigCmd& c) { return StartPick(c, PROMPT_LINE_MOVE); }, MoveAnswer);
 }
 
 int CMD_FigLineDelete(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, [](FigCmd& c) { return StartPick(c, kPromptDeletePick); }, DeleteAnswer);
+  return FigCommandCall(row, flag, req, [](FigCmd& c) { return StartPick(c, PROMPT_LINE_DELETE); }, DeleteAnswer);
 }
 
 int CMD_FigLineCopy(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, [](FigCmd& c) { return StartPick(c, kPromptCopyPick); }, CopyAnswer);
+  return FigCommandCall(row, flag, req, [](FigCmd& c) { return StartPick(c, PROMPT_LINE_COPY); }, CopyAnswer);
 }

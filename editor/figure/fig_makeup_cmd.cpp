@@ -47,13 +47,13 @@
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/setting_bar.h"
 #include "editor/shell/view_zoom_area.h"
 #include "platform/ui_thread.h"
 
 namespace {
 
-constexpr int kPromptLine = 13, kPromptCorner = 12;
 enum Step { kPick = 0, kCorner = 1 };
 constexpr uint32_t kShowsStart = 1, kShowsFar = 2;
 
@@ -123,7 +123,7 @@ struct MakeupRun {
   // The corner request over the current point, the cursor at 'cursor'.
   void PushCorner(FmtXY cursor) {
     const FigPanelValues v = Panel();
-    if (!c.Push(DIN_REQ_POINT_LOCK, kPromptCorner, kCorner, 1,
+    if (!c.Push(DIN_REQ_POINT_LOCK, PROMPT_ADD_CORNER, kCorner, 1,
                 PdlMakeMakeupEndRubber(c.ctx, nullptr, v.clearanceOn, v.clearanceValue, s.far.x, s.far.y), &cursor))
       return;
     if (DinRequest* top = DIN_TopRequest()) {
@@ -459,7 +459,7 @@ int MakeupStart(FigCmd& c) {
     return 0;
   }
   PdlWorkReset();
-  c.Push(DIN_REQ_POINT, kPromptLine, kPick);
+  c.Push(DIN_REQ_POINT, PROMPT_LINE, kPick);
   FigPanelShow(c.ctx, kMakeupLevelPanelNo);
   SETBAR_EnableLock(Panel().autoLock);
   return 0;

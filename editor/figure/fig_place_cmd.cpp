@@ -44,6 +44,7 @@
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/setting_bar.h"
 
 
@@ -82,8 +83,6 @@ RubberList* PdlMakeMakeupEndRubber(DDMContext* ctx, RubberList* previous, int wi
 
 namespace {
 
-constexpr int kPromptFirst = 40, kPromptSecond = 41, kPromptCentre = 3, kPromptArc2 = 19, kPromptArc3 = 20;
-constexpr int kPromptRadius = 32, kPromptChain = 21;
 constexpr int kCirclePanel = 7, kOvalPanel = 12, kChainPanel = 73;
 constexpr int kAutoLockControl = 1727, kMarginControl = 1734, kWideControl = 1735;
 enum Step { kFirst = 0, kSecond = 1 };
@@ -190,7 +189,7 @@ struct PlaceRun {
 
   // The second point's request over the first point p1.
   void PushSecond(int type, int lock) {
-    c.Push(type, kPromptSecond, kSecond, lock, PdlMakePlaceRubber(nullptr, s.p1.x, s.p1.y), &s.p1);
+    c.Push(type, PROMPT_SECOND_POINT, kSecond, lock, PdlMakePlaceRubber(nullptr, s.p1.x, s.p1.y), &s.p1);
   }
 };
 
@@ -237,7 +236,7 @@ int CircleStart(FigCmd& c) {
   FmtXY at{};
   if (const DinRequest* waiting = DIN_TopRequest()) at = {waiting->rubberCursorX, waiting->rubberCursorY};
   PlaceRun r{c, Placing(c), kCirclePanel};
-  r.Start(DIN_REQ_POINT, kPromptCentre, 0);
+  r.Start(DIN_REQ_POINT, PROMPT_CENTRE, 0);
   if (DinRequest* top = c.depth > 0 ? DIN_TopRequest() : nullptr) {
     FigCmd::SetRubber(top, PdlMakeRadiusArcRubber(CircleR()));
     FigCmd::SetRubberPoint(top, at);
@@ -279,7 +278,7 @@ int CircleAnswer(FigCmd& c, DinRequest* req) {
 // ---- Arcs through two points and a radius, and through three points --------------
 
 void PushRadius(FigCmd& c, double minimum, double maximum) {
-  c.Push(DIN_REQ_REAL, kPromptRadius, kSecond, 0, nullptr, nullptr, FloatIO(1.0, minimum, maximum, 0));
+  c.Push(DIN_REQ_REAL, PROMPT_ENTER_RADIUS, kSecond, 0, nullptr, nullptr, FloatIO(1.0, minimum, maximum, 0));
 }
 
 int Arc2Answer(FigCmd& c, DinRequest* req) {
@@ -488,7 +487,7 @@ struct ChainRun {
       s.count = 1;
       s.via = false;
       const FigPanelValues v = Panel();
-      c.Push(DIN_REQ_POINT_LOCK, kPromptChain, kSecond, 1,
+      c.Push(DIN_REQ_POINT_LOCK, PROMPT_ENTER_CONTINUOUS_LINE, kSecond, 1,
              PdlMakeChainRubber(c.ctx, nullptr, v.clearanceOn, v.clearanceValue), &s.previous);
       return 0;
     }
@@ -586,7 +585,7 @@ int ChainStart(FigCmd& c) {
     return 0;
   }
   PdlWorkReset();
-  c.Push(DIN_REQ_POINT, kPromptChain, kFirst, 0);
+  c.Push(DIN_REQ_POINT, PROMPT_ENTER_CONTINUOUS_LINE, kFirst, 0);
   FigPanelShow(c.ctx, kChainPanel);
   ChainRun::Lock(Panel().autoLock);
   return 0;
@@ -597,7 +596,7 @@ int ChainStart(FigCmd& c) {
 int CMD_FigLinePlace(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
       row, flag, req,
-      [](FigCmd& c) { return PlaceRun{c, Placing(c)}.Start(DIN_REQ_POINT, kPromptFirst, 1); }, LineAnswer);
+      [](FigCmd& c) { return PlaceRun{c, Placing(c)}.Start(DIN_REQ_POINT, PROMPT_FIRST_POINT, 1); }, LineAnswer);
 }
 
 int CMD_FigCirclePlace(const FuncTblRec* row, int flag, DinRequest* req) {
@@ -607,13 +606,13 @@ int CMD_FigCirclePlace(const FuncTblRec* row, int flag, DinRequest* req) {
 int CMD_FigArc2Point(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
       row, flag, req,
-      [](FigCmd& c) { return PlaceRun{c, Placing(c)}.Start(DIN_REQ_FROM_TO, kPromptArc2, 1); }, Arc2Answer);
+      [](FigCmd& c) { return PlaceRun{c, Placing(c)}.Start(DIN_REQ_FROM_TO, PROMPT_START_END, 1); }, Arc2Answer);
 }
 
 int CMD_FigArc3Point(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
       row, flag, req,
-      [](FigCmd& c) { return PlaceRun{c, Placing(c)}.Start(DIN_REQ_THREE_POINTS, kPromptArc3, 1); },
+      [](FigCmd& c) { return PlaceRun{c, Placing(c)}.Start(DIN_REQ_THREE_POINTS, PROMPT_START_END_MIDDLE, 1); },
       Arc3Answer);
 }
 
@@ -625,13 +624,13 @@ int CMD_FigContinuousLine(const FuncTblRec* row, int flag, DinRequest* req) {
 int CMD_FigRectangle(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
       row, flag, req,
-      [](FigCmd& c) { return PlaceRun{c, Placing(c)}.Start(DIN_REQ_POINT, kPromptFirst, 1); },
+      [](FigCmd& c) { return PlaceRun{c, Placing(c)}.Start(DIN_REQ_POINT, PROMPT_FIRST_POINT, 1); },
       [](FigCmd& c, DinRequest* r) { return ShapeAnswer(c, r, kRect); });
 }
 
 int CMD_FigOval(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
       row, flag, req,
-      [](FigCmd& c) { return PlaceRun{c, Placing(c), kOvalPanel}.Start(DIN_REQ_POINT, kPromptFirst, 0); },
+      [](FigCmd& c) { return PlaceRun{c, Placing(c), kOvalPanel}.Start(DIN_REQ_POINT, PROMPT_FIRST_POINT, 0); },
       [](FigCmd& c, DinRequest* r) { return ShapeAnswer(c, r, kOval); });
 }

@@ -33,11 +33,10 @@
 #include "core/db/store/page_lists.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 
 namespace {
 
-constexpr int kPromptCentre = 3, kPromptPick = 31, kPromptMoveTo = 10, kPromptConfirm = 8;
-constexpr int kPromptCopyPoints = 36, kPromptCopyCount = 22;
 enum Step { kPick = 0, kSecond = 1, kCount = 2 };
 enum Edit { kMove, kDelete, kCopy, kEdits };
 
@@ -69,7 +68,7 @@ int PlaceStart(FigCmd& c) {
   PdlWorkReset();
   FmtXY at{};
   if (const DinRequest* waiting = DIN_TopRequest()) at = {waiting->rubberCursorX, waiting->rubberCursorY};
-  c.Push(DIN_REQ_POINT, kPromptCentre, kPick, 1, PdlMakeViaRubber(at.x, at.y), &at);
+  c.Push(DIN_REQ_POINT, PROMPT_CENTRE, kPick, 1, PdlMakeViaRubber(at.x, at.y), &at);
   return 0;
 }
 
@@ -239,11 +238,11 @@ struct ViaRun {
       const FmtXY at = FigCursorPoint(req);
       if (!Pick(req)) return 0;
       if (op == kMove)
-        c.Push(DIN_REQ_POINT, kPromptMoveTo, kSecond, 0, PdlMakeRubber(c.ctx, *Picked().rec, at.x, at.y), &at);
+        c.Push(DIN_REQ_POINT, PROMPT_MOVE_TO, kSecond, 0, PdlMakeRubber(c.ctx, *Picked().rec, at.x, at.y), &at);
       else if (op == kDelete)
-        c.Push(DIN_REQ_CLICK, kPromptConfirm, kSecond);
+        c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kSecond);
       else
-        c.Push(DIN_REQ_FROM_TO, kPromptCopyPoints, kSecond, 0, nullptr, &at);
+        c.Push(DIN_REQ_FROM_TO, PROMPT_COPY_FROM_TO, kSecond, 0, nullptr, &at);
       return 0;
     }
     if (op == kMove && step == kSecond) {
@@ -253,7 +252,7 @@ struct ViaRun {
       s.to = FigSnapPoint(req, 2);
       DIN_DropLastItem(req);
       DIN_DropLastItem(req);
-      c.Push(DIN_REQ_INTEGER, kPromptCopyCount, kCount, 0, nullptr, nullptr, IntegerIO(0, 1, 999, 0));
+      c.Push(DIN_REQ_INTEGER, PROMPT_ENTER_COPY_COUNT, kCount, 0, nullptr, nullptr, IntegerIO(0, 1, 999, 0));
     } else if (op == kCopy && step == kCount) {
       Copied(req);
     }
@@ -307,7 +306,7 @@ int RunEdit(Edit op, const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
       row, flag, req,
       [](FigCmd& c) {
-        c.Push(DIN_REQ_POINT, kPromptPick, kPick);
+        c.Push(DIN_REQ_POINT, PROMPT_VIA, kPick);
         return 0;
       },
       [op](FigCmd& c, DinRequest* r) { return ViaRun{c, op, StateOf(c)}.Answer(r); });
