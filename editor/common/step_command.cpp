@@ -126,6 +126,12 @@ StepNext Back(StepCmd& c, const StepAns& a, const StepDecl& s) {
   return StepNext::kStay;
 }
 
+StepNext Other(StepCmd& c, const StepAns& a, const StepCommand& d, bool* passOn) {
+  if (d.other) return d.other(c, a);
+  *passOn = true;
+  return StepNext::kStay;
+}
+
 // What the answer asks of the command; *passOn set when nobody took it.
 StepNext Dispatch(StepCmd& c, const StepAns& a, const StepCommand& d, const StepDecl& s, bool* passOn) {
   auto run = [&](const StepHook& h, StepNext otherwise) { return h ? h(c, a) : otherwise; };
@@ -149,18 +155,17 @@ StepNext Dispatch(StepCmd& c, const StepAns& a, const StepCommand& d, const Step
     case DIN_ANS_CLOSE:
       DIN_SetCloseReply(a.req, s.closable < 0 ? c.depth <= 1 : s.closable);
       return StepNext::kStay;
-    case DIN_ANS_PANEL:
     case DIN_ANS_LINE:
       if (s.panel) return s.panel(c, a);
-      if (a.kind == DIN_ANS_PANEL && d.mode) {
+      return Other(c, a, d, passOn);
+    case DIN_ANS_PANEL:
+      if (s.panel) return s.panel(c, a);
+      if (d.mode) {
         if (s.leave) s.leave(c, a);
         return StepNext::kRestart;
       }
       return StepNext::kStay;
-    default:
-      if (d.other) return d.other(c, a);
-      *passOn = true;
-      return StepNext::kStay;
+    default: return Other(c, a, d, passOn);
   }
 }
 

@@ -15,7 +15,8 @@
 //   no         on a step with a yes: as back without the mode check (the
 //              question declined); else nothing.
 //   panel      a command with modes restarts in the panel's mode now (the
-//              step's leave first); else nothing.
+//              step's leave first); else nothing. The active line's change
+//              goes to the step's panel hook too, else as the others.
 //   others     the command's pass-on result (0: wait on).
 // Ending closes every request of the command, runs its finish, hides its
 // option panel when it has one and ends it.
