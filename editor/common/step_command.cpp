@@ -72,6 +72,8 @@ void StepCmd::SetRubberPoint(DinRequest* req, FmtXY at) {
   DIN_UnlockStack();
 }
 
+StepNext StepStay(StepCmd&, const StepAns&) { return StepNext::kStay; }
+
 int StepAns::Value() const { return DIN_GetAnswerValue(req); }
 
 bool StepModesWereOn() { return FUNC_ResetZahyouModes() != 0; }
@@ -153,7 +155,7 @@ StepNext Dispatch(StepCmd& c, const StepAns& a, const StepCommand& d, const Step
       StepModesWereOn();
       return s.terminate ? s.terminate(c, a) : Leave(c, a, s);
     case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(a.req, s.closable < 0 ? c.depth <= 1 : s.closable);
+      DIN_SetCloseReply(a.req, s.mayClose ? s.mayClose(c) : s.closable < 0 ? c.depth <= 1 : s.closable);
       return StepNext::kStay;
     case DIN_ANS_LINE:
       if (s.panel) return s.panel(c, a);

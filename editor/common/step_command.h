@@ -81,6 +81,9 @@ struct StepAns {
 
 using StepHook = std::function<StepNext(StepCmd&, const StepAns&)>;
 
+// The hook of an answer the step lets pass (the command waits on).
+StepNext StepStay(StepCmd&, const StepAns&);
+
 // One step: its request's step number, the modes it belongs to and its
 // hooks; a hook left empty has the base's answer.
 struct StepDecl {
@@ -95,6 +98,7 @@ struct StepDecl {
   StepHook panel{};      // an option-panel control (and the active line) changed
   std::function<void(StepCmd&, const StepAns&)> leave{};  // what the step holds let go
   int closable = -1;   // may the engine close the command here: -1 at its bottom request only
+  std::function<bool(StepCmd&)> mayClose{};  // when set, the answer to the close instead
   bool finishBacks = false;  // finish goes back as back does
 };
 

@@ -437,8 +437,6 @@ struct BoxRun {
 
 enum Mode { kSingle = 1, kChain = 2, kBox = 3 };
 
-StepNext Stay(StepCmd&, const StepAns&) { return StepNext::kStay; }
-
 template <typename Run, typename Body>
 StepHook With(Body body) {
   return [body](StepCmd& c, const StepAns& a) {
@@ -482,9 +480,9 @@ StepCommand CornerDelete() {
        .mode = kSingle,
        .yes = With<SingleRun>([](SingleRun& r, const StepAns&) { r.Answer(true); }),
        .no = With<SingleRun>([](SingleRun& r, const StepAns&) { r.Answer(false); }),
-       .finish = Stay,
-       .back = Stay,
-       .panel = Stay,
+       .finish = StepStay,
+       .back = StepStay,
+       .panel = StepStay,
        .leave = [](StepCmd& c, const StepAns&) { SingleRun{c}.LetGo(); }},
       {.step = kChainFirst,
        .mode = kChain,
@@ -506,20 +504,20 @@ StepCommand CornerDelete() {
       {.step = kChainSecond,
        .mode = kChain,
        .input = With<ChainRun>([](ChainRun& r, const StepAns& a) { r.PickSecond(a.req); }),
-       .panel = Stay,
+       .panel = StepStay,
        .leave = modesOn,
        .closable = 1},
       {.step = kChainConfirm,
        .mode = kChain,
        .yes = With<ChainRun>([](ChainRun& r, const StepAns&) { r.Answer(true); }),
        .no = With<ChainRun>([](ChainRun& r, const StepAns&) { r.Answer(false); }),
-       .finish = Stay,
-       .back = Stay,
-       .panel = Stay},
+       .finish = StepStay,
+       .back = StepStay,
+       .panel = StepStay},
       {.step = kBoxPick, .mode = kBox, .input = boxPick, .back = BoxBack, .panel = BoxPanel},
       {.step = kBoxDone, .mode = kBox, .input = boxPick, .back = BoxBack, .panel = BoxPanel, .closable = 0},
-      {.step = kBoxConfirm, .mode = kBox, .yes = confirm, .no = confirm, .finish = Stay, .back = Stay, .panel = Stay},
-      {.step = kBoxUndo, .mode = kBox, .yes = undo, .no = undo, .finish = Stay, .back = Stay, .panel = Stay},
+      {.step = kBoxConfirm, .mode = kBox, .yes = confirm, .no = confirm, .finish = StepStay, .back = StepStay, .panel = StepStay},
+      {.step = kBoxUndo, .mode = kBox, .yes = undo, .no = undo, .finish = StepStay, .back = StepStay, .panel = StepStay},
   };
   d.mode = [] {
     const int32_t m = PickModeOf(MAIN_GetState());
