@@ -129,9 +129,8 @@ StepNext Back(StepCmd& c, const StepAns& a, const StepDecl& s) {
 }
 
 StepNext Other(StepCmd& c, const StepAns& a, const StepCommand& d, bool* passOn) {
-  if (d.other) return d.other(c, a);
   *passOn = true;
-  return StepNext::kStay;
+  return d.other ? d.other(c, a) : StepNext::kStay;
 }
 
 // What the answer asks of the command; *passOn set when nobody took it.
