@@ -85,6 +85,17 @@ using StepHook = std::function<StepNext(StepCmd&, const StepAns&)>;
 // The hook of an answer the step lets pass (the command waits on).
 StepNext StepStay(StepCmd&, const StepAns&);
 
+// A hook that makes the command's Run of the call (Run{c}), hands it to
+// body with the answer, and waits on.
+template <typename Run, typename Body>
+StepHook StepWith(Body body) {
+  return [body](StepCmd& c, const StepAns& a) {
+    Run r{c};
+    body(r, a);
+    return StepNext::kStay;
+  };
+}
+
 // One step: its request's step number, the modes it belongs to and its
 // hooks; a hook left empty has the base's answer.
 struct StepDecl {

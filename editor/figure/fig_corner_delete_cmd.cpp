@@ -437,15 +437,6 @@ struct BoxRun {
 
 enum Mode { kSingle = 1, kChain = 2, kBox = 3 };
 
-template <typename Run, typename Body>
-StepHook With(Body body) {
-  return [body](StepCmd& c, const StepAns& a) {
-    Run r{c};
-    body(r, a);
-    return StepNext::kStay;
-  };
-}
-
 // Back on the box: after a run its take back is asked; else a corner caught
 // is dropped, and with none the command ends.
 StepNext BoxBack(StepCmd& c, const StepAns& a) {
@@ -467,26 +458,26 @@ StepNext BoxPanel(StepCmd& c, const StepAns& a) {
 
 StepCommand CornerDelete() {
   StepCommand d;
-  const StepHook boxPick = With<BoxRun>([](BoxRun& r, const StepAns& a) { r.Pick(a.req); });
-  const StepHook confirm = With<BoxRun>([](BoxRun& r, const StepAns& a) { r.Confirm(a.kind == DIN_ANS_CLICK); });
-  const StepHook undo = With<BoxRun>([](BoxRun& r, const StepAns& a) { r.Undo(a.kind == DIN_ANS_CLICK); });
+  const StepHook boxPick = StepWith<BoxRun>([](BoxRun& r, const StepAns& a) { r.Pick(a.req); });
+  const StepHook confirm = StepWith<BoxRun>([](BoxRun& r, const StepAns& a) { r.Confirm(a.kind == DIN_ANS_CLICK); });
+  const StepHook undo = StepWith<BoxRun>([](BoxRun& r, const StepAns& a) { r.Undo(a.kind == DIN_ANS_CLICK); });
   const auto modesOn = [](StepCmd&, const StepAns&) { CornerDeletePanel_EnableModes(1); };
   d.steps = {
       {.step = kSinglePick,
        .mode = kSingle,
-       .input = With<SingleRun>([](SingleRun& r, const StepAns& a) { r.Pick(a.req); }),
+       .input = StepWith<SingleRun>([](SingleRun& r, const StepAns& a) { r.Pick(a.req); }),
        .leave = modesOn},
       {.step = kSingleConfirm,
        .mode = kSingle,
-       .yes = With<SingleRun>([](SingleRun& r, const StepAns&) { r.Answer(true); }),
-       .no = With<SingleRun>([](SingleRun& r, const StepAns&) { r.Answer(false); }),
+       .yes = StepWith<SingleRun>([](SingleRun& r, const StepAns&) { r.Answer(true); }),
+       .no = StepWith<SingleRun>([](SingleRun& r, const StepAns&) { r.Answer(false); }),
        .finish = StepStay,
        .back = StepStay,
        .panel = StepStay,
        .leave = [](StepCmd& c, const StepAns&) { SingleRun{c}.LetGo(); }},
       {.step = kChainFirst,
        .mode = kChain,
-       .input = With<ChainRun>([](ChainRun& r, const StepAns& a) { r.PickFirst(a.req); }),
+       .input = StepWith<ChainRun>([](ChainRun& r, const StepAns& a) { r.PickFirst(a.req); }),
        // Back takes a kept chain back first.
        .back =
            [](StepCmd& c, const StepAns&) {
@@ -503,14 +494,14 @@ StepCommand CornerDelete() {
            }},
       {.step = kChainSecond,
        .mode = kChain,
-       .input = With<ChainRun>([](ChainRun& r, const StepAns& a) { r.PickSecond(a.req); }),
+       .input = StepWith<ChainRun>([](ChainRun& r, const StepAns& a) { r.PickSecond(a.req); }),
        .panel = StepStay,
        .leave = modesOn,
        .closable = 1},
       {.step = kChainConfirm,
        .mode = kChain,
-       .yes = With<ChainRun>([](ChainRun& r, const StepAns&) { r.Answer(true); }),
-       .no = With<ChainRun>([](ChainRun& r, const StepAns&) { r.Answer(false); }),
+       .yes = StepWith<ChainRun>([](ChainRun& r, const StepAns&) { r.Answer(true); }),
+       .no = StepWith<ChainRun>([](ChainRun& r, const StepAns&) { r.Answer(false); }),
        .finish = StepStay,
        .back = StepStay,
        .panel = StepStay},

@@ -370,19 +370,10 @@ struct LayerRun {
   }
 };
 
-template <typename Run, typename Body>
-StepHook With(Body body) {
-  return [body](StepCmd& c, const StepAns& a) {
-    Run r{c};
-    body(r, a);
-    return StepNext::kStay;
-  };
-}
-
 StepCommand LayerChange() {
   StepCommand d;
   // The confirmation, yes or no: the chain changed or let go, the pick again.
-  const StepHook confirm = With<LayerRun>([](LayerRun& r, const StepAns& a) {
+  const StepHook confirm = StepWith<LayerRun>([](LayerRun& r, const StepAns& a) {
     if (a.kind == DIN_ANS_CLICK)
       r.Change();
     else
@@ -393,7 +384,7 @@ StepCommand LayerChange() {
   });
   d.steps = {
       {.step = kLayerFirst,
-       .input = With<LayerRun>([](LayerRun& r, const StepAns& a) { r.PickFirst(a.req); }),
+       .input = StepWith<LayerRun>([](LayerRun& r, const StepAns& a) { r.PickFirst(a.req); }),
        // Back takes a kept change back first.
        .back =
            [](StepCmd& c, const StepAns&) {
@@ -403,7 +394,7 @@ StepCommand LayerChange() {
              return StepNext::kStay;
            }},
       {.step = kLayerSecond,
-       .input = With<LayerRun>([](LayerRun& r, const StepAns& a) { r.PickSecond(a.req); }),
+       .input = StepWith<LayerRun>([](LayerRun& r, const StepAns& a) { r.PickSecond(a.req); }),
        .leave = [](StepCmd& c, const StepAns&) { LayerRun{c}.s.count = 0; },
        .closable = 1},
       {.step = kLayerConfirm,
@@ -411,7 +402,7 @@ StepCommand LayerChange() {
        .no = confirm,
        .back = StepStay,
        // The engine's end lets the chain go and leaves the rest to it.
-       .terminate = With<LayerRun>([](LayerRun& r, const StepAns&) {
+       .terminate = StepWith<LayerRun>([](LayerRun& r, const StepAns&) {
          r.Release();
          r.s.count = 0;
        })},
