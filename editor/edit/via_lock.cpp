@@ -48,7 +48,7 @@ struct LockState {
 };
 
 // Set (1) or clear (0): the prompts of single and box.
-constexpr int kPrompts[2][2] = {{139, 138}, {137, 136}};
+constexpr PromptNo kPrompts[2][2] = {{PROMPT_VIA_UNLOCK, PROMPT_VIA_UNLOCK_BOX}, {PROMPT_VIA_LOCK, PROMPT_VIA_LOCK_BOX}};
 
 struct LockRun {
   const FuncTblRec* row;
