@@ -128,13 +128,8 @@ StepNext Back(StepCmd& c, const StepAns& a, const StepDecl& s) {
   return StepNext::kStay;
 }
 
-StepNext Other(StepCmd& c, const StepAns& a, const StepCommand& d, bool* passOn) {
-  *passOn = true;
-  return d.other ? d.other(c, a) : StepNext::kStay;
-}
-
-// What the answer asks of the command; *passOn set when nobody took it.
-StepNext Dispatch(StepCmd& c, const StepAns& a, const StepCommand& d, const StepDecl& s, bool* passOn) {
+// What the answer asks of the command.
+StepNext Dispatch(StepCmd& c, const StepAns& a, const StepCommand& d, const StepDecl& s) {
   auto run = [&](const StepHook& h, StepNext otherwise) { return h ? h(c, a) : otherwise; };
   switch (a.kind) {
     case DIN_ANS_INPUT: return run(s.input, StepNext::kStay);
@@ -158,7 +153,7 @@ StepNext Dispatch(StepCmd& c, const StepAns& a, const StepCommand& d, const Step
       return StepNext::kStay;
     case DIN_ANS_LINE:
       if (s.panel) return s.panel(c, a);
-      return Other(c, a, d, passOn);
+      return d.other ? d.other(c, a) : StepNext::kPass;
     case DIN_ANS_PANEL:
       if (s.panel) return s.panel(c, a);
       if (d.mode) {
@@ -166,7 +161,7 @@ StepNext Dispatch(StepCmd& c, const StepAns& a, const StepCommand& d, const Step
         return StepNext::kRestart;
       }
       return StepNext::kStay;
-    default: return Other(c, a, d, passOn);
+    default: return d.other ? d.other(c, a) : StepNext::kPass;
   }
 }
 
@@ -176,6 +171,7 @@ int Settle(StepCmd& c, const StepCommand& d, int& running, StepNext next) {
     running = d.mode ? d.mode() : 1;
     next = d.start(c, running);
   }
+  if (next == StepNext::kPass) return d.passOn;
   if (next != StepNext::kEnd) return 0;
   if (d.finish) d.finish(c);
   return c.End(d.panel);
@@ -197,9 +193,7 @@ int StepCommandCall(const FuncTblRec* row, int flag, DinRequest* req, const Step
         const StepAns a{r, DIN_GetAnswerKind(r), r->step, running};
         static const StepDecl none{};
         const StepDecl* s = Find(d, running, a.step);
-        bool passOn = false;
-        const int result = Settle(c, d, running, Dispatch(c, a, d, s ? *s : none, &passOn));
-        return passOn ? d.passOn : result;
+        return Settle(c, d, running, Dispatch(c, a, d, s ? *s : none));
       },
       d.dataKind);
 }

@@ -17,8 +17,9 @@
 //   panel      a command with modes restarts in the panel's mode now (the
 //              step's leave first); else nothing. The active line's change
 //              goes to the step's panel hook too, else as the others.
-//   others     the command's other hook, then its pass-on result (0: wait
-//              on).
+//   others     the command's other hook; without one, or when it says
+//              kPass, the handler gives the command's pass-on result (0:
+//              wait on).
 // Ending closes every request of the command, runs its finish, hides its
 // option panel when it has one and ends it.
 #pragma once
@@ -69,6 +70,7 @@ enum class StepNext {
   kStay,     // the command waits on
   kEnd,      // the command ends
   kRestart,  // every request closed, the command starts again in the mode now
+  kPass,     // the command waits on; the handler gives the command's passOn
 };
 
 // The answer a hook is called with.
@@ -125,8 +127,7 @@ struct StepCommand {
   std::function<void(StepCmd&)> begin;
   // Before the command ends.
   std::function<void(StepCmd&)> finish;
-  // An answer no step's hook names (DIN_ANS_CHAR, DIN_ANS_AUTOSCALE, ...),
-  // before the handler gives passOn (unless the hook ends the command).
+  // An answer no step's hook names (DIN_ANS_CHAR, DIN_ANS_AUTOSCALE, ...).
   StepHook other;
   bool panel = false;       // the command shows an option panel, hidden at the end
   bool modesFirst = true;   // finish and back first switch the coordinate-input modes off

@@ -98,7 +98,7 @@ StepCommand ViaPlace() {
       StepCmd::SetRubber(a.req, PdlMakeViaRubber(0, 0));
       StepCmd::SetRubberPoint(a.req, {0, 0});
     }
-    return StepNext::kStay;
+    return StepNext::kPass;
   };
   d.passOn = FUNC_NO_MENU_SELECT;
   return d;
