@@ -387,6 +387,14 @@ StepNext SinglePick(StepCmd& c, const StepAns& a) {
 // ---- Corner move, line select: first line (0), more lines (1), new point
 // (2), take back (3) ------------------------------------------------------------------
 
+// The corner moved to the new point: the pick again (the line select's
+// lines drawn whole and the members asked to redraw).
+StepNext NewPointTaken(StepCmd& c, const StepAns& a) {
+  if (MoveTo(c, a.req, a.mode == 2))
+    while (c.depth > 1) c.CloseTop();
+  return StepNext::kStay;
+}
+
 // Back to the pick step from the new point's request.
 void LinesBackToPick(StepCmd& c) {
   ReleaseAll(c);
@@ -475,11 +483,7 @@ StepCommand CornerMove() {
       {.step = 0, .mode = 2, .input = LinesFirst, .back = PickBack, .panel = MovePanel, .leave = LineSelectOn},
       {.step = 1,
        .mode = 1,
-       .input =
-           [](StepCmd& c, const StepAns& a) {
-             if (MoveTo(c, a.req, false)) c.CloseTop();
-             return StepNext::kStay;
-           },
+       .input = NewPointTaken,
        .panel = MovePanel,
        .leave = MoveRelease,
        .closable = 1},
@@ -489,12 +493,7 @@ StepCommand CornerMove() {
        .leave = MoveRelease},
       {.step = 2,
        .mode = 2,
-       .input =
-           [](StepCmd& c, const StepAns& a) {
-             if (MoveTo(c, a.req, true))
-               while (c.depth > 1) c.CloseTop();
-             return StepNext::kStay;
-           },
+       .input = NewPointTaken,
        .back =
            [](StepCmd& c, const StepAns&) {
              LinesBackToPick(c);
@@ -530,6 +529,21 @@ FigPanelValues FigCornerPanelValues() {
   MainWndState* st = MAIN_GetState();
   PanelRecord* rec = st ? PANEL_Record(st, kFigValuesPanelNo) : nullptr;
   return rec ? FigPanelValuesGet(rec) : FigPanelValues{};
+}
+
+StepCommand FigCutCommand(int type) {
+  StepCommand d;
+  d.start = [](StepCmd& c, int mode) {
+    c.Push(mode == 2 ? DIN_REQ_BOX : DIN_REQ_POINT, mode == 2 ? PROMPT_CORNER_BOX : PROMPT_CORNER, 1);
+    return StepNext::kStay;
+  };
+  d.mode = [type] {
+    const FigPanelValues v = FigCornerPanelValues();
+    return (type == 1 ? v.chamferMode : v.filletMode) == 2 ? 2 : 1;
+  };
+  d.begin = [type](StepCmd& c) { FigPanelShow(c.ctx, type == 1 ? kChamferPanelNo : kFilletPanelNo); };
+  d.panel = true;
+  return d;
 }
 
 void FigPanelEnable(int n, int control, bool on) {

@@ -31,3 +31,8 @@ RubberList* PdlMakeCAddRubber(DDMContext* ctx, RubberList* old, int wide, double
 FigPanelValues FigCornerPanelValues();
 // Enables or disables a control of option panel n.
 void FigPanelEnable(int n, int control, bool on);
+
+// The chamfer (1) and fillet (2) commands' base: the type's option panel
+// shown and hidden, the mode its radios choose (1 single, 2 box) and the
+// pick of the mode pushed at step 1; the steps are the command's.
+StepCommand FigCutCommand(int type);

@@ -263,7 +263,7 @@ void Release(StepCmd& c, const StepAns& a, int type) {
 }
 
 StepCommand CutCommand(int type) {
-  StepCommand d;
+  StepCommand d = FigCutCommand(type);
   const auto leave = [type](StepCmd& c, const StepAns& a) { Release(c, a, type); };
   d.steps = {
       {.step = kStepPick,
@@ -287,16 +287,6 @@ StepCommand CutCommand(int type) {
        .leave = [](StepCmd& c, const StepAns&) { StateOf(c).batch = EditBatch(c.view); },
        .finishBacks = true},
   };
-  d.start = [](StepCmd& c, int mode) {
-    c.Push(mode == 2 ? DIN_REQ_BOX : DIN_REQ_POINT, mode == 2 ? PROMPT_CORNER_BOX : PROMPT_CORNER, kStepPick);
-    return StepNext::kStay;
-  };
-  d.mode = [type] {
-    const FigPanelValues v = FigCornerPanelValues();
-    return (type == kChamfer ? v.chamferMode : v.filletMode) == 2 ? 2 : 1;
-  };
-  d.begin = [type](StepCmd& c) { FigPanelShow(c.ctx, PanelOf(type)); };
-  d.panel = true;
   return d;
 }
 
