@@ -27,10 +27,10 @@
 #include "editor/figure/pin_search.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 
 namespace {
 
-constexpr int kPrompt1s = 126, kPrompt1e = 127, kPrompt2s = 128, kPrompt2e = 129, kPromptConfirm = 8;
 enum Step { kS1 = 1, kE1 = 2, kS2 = 3, kE2 = 4, kConfirm = 5 };
 
 int32_t Count(const SelectObj* sel) { return sel && sel->grpNum > 0 && sel->grp[0] ? sel->grp[0]->count : 0; }
@@ -122,7 +122,7 @@ struct FilletRun {
     DIN_DropLastItem(req);
     if (step == kS1 || step == kS2) {
       (step == kS1 ? s.s1 : s.s2) = at;
-      c.Push(DIN_REQ_POINT, step == kS1 ? kPrompt1e : kPrompt2e, step + 1, 0, PdlMakePlaceRubber(nullptr, at.x, at.y),
+      c.Push(DIN_REQ_POINT, step == kS1 ? PROMPT_BUNDLE1_END : PROMPT_BUNDLE2_END, step + 1, 0, PdlMakePlaceRubber(nullptr, at.x, at.y),
              &at);
       return;
     }
@@ -131,7 +131,7 @@ struct FilletRun {
       if (!s.b1) return;
       s.batch = EditBatch(c.view);
       Hold(s.b1);
-      c.Push(DIN_REQ_POINT, kPrompt2s, kS2);
+      c.Push(DIN_REQ_POINT, PROMPT_BUNDLE2_START, kS2);
       return;
     }
     s.b2 = Catch(s.s2, at);
@@ -150,7 +150,7 @@ struct FilletRun {
     PdlJoinDrawHeld(c.ctx, s.batch, false);
     if (Count(s.b1) != Count(s.b2))
       VIEW_MessageBox(c.view, "指定した束線のなかに交差しない線が含まれています。", kFilletCaption, plat::MB_OK);
-    c.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm);
   }
 
   void Refused(int result) {
@@ -215,7 +215,7 @@ struct FilletRun {
 };
 
 int FilletStart(FigCmd& c) {
-  c.Push(DIN_REQ_POINT, kPrompt1s, kS1);
+  c.Push(DIN_REQ_POINT, PROMPT_BUNDLE1_START, kS1);
   return 0;
 }
 

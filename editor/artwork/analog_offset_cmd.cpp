@@ -40,13 +40,13 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/main_state.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_zoom_area.h"
 #include "platform/ui_thread.h"
 
 namespace {
 
-constexpr int kPromptFrom = 84, kPromptTo = 85, kPromptSide = 86, kPromptBack = 24;
 enum Step { kFrom = 1, kTo = 2, kSide = 3, kBackAsk = 4 };
 constexpr int kChainMark = 1;
 constexpr uint32_t kPicked = kFigInUse | kFigHeld;
@@ -266,7 +266,7 @@ struct OffsetRun {
     if (!rec) return;
     s.list = {{FigFound(page, rec)}};
     s.first = at;
-    c.Push(DIN_REQ_POINT, kPromptTo, kTo, 0, PdlMakePlaceRubber(nullptr, at.x, at.y), &at);
+    c.Push(DIN_REQ_POINT, PROMPT_BASE_LINE_TO, kTo, 0, PdlMakePlaceRubber(nullptr, at.x, at.y), &at);
     s.step = kTo;
   }
 
@@ -295,7 +295,7 @@ struct OffsetRun {
     OffsetRecBox(0, 0, static_cast<int32_t>(s.recs.size()), s.recs.data(), &box[0], &box[1], &box[2], &box[3]);
     plat::CallOnUiThread([&] { ViewZoomToArea(box[0], box[1], box[2], box[3], 1.25); });
     Highlight(kChainMark, true);
-    c.Push(DIN_REQ_POINT, kPromptSide, kSide, 0, PdlMakePlaceRubber(nullptr, s.first.x, s.first.y), &s.first);
+    c.Push(DIN_REQ_POINT, PROMPT_OFFSET_DIRECTION, kSide, 0, PdlMakePlaceRubber(nullptr, s.first.x, s.first.y), &s.first);
     s.step = kSide;
   }
 
@@ -356,7 +356,7 @@ struct OffsetRun {
         }
         if (step == kFrom && s.done) {
           s.done = false;
-          c.Push(DIN_REQ_CLICK, kPromptBack, kBackAsk);
+          c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kBackAsk);
           s.step = kBackAsk;
           return 0;
         }
@@ -377,7 +377,7 @@ struct OffsetRun {
 
 int OffsetStart(FigCmd& c) {
   ClearMarks();
-  c.Push(DIN_REQ_POINT, kPromptFrom, kFrom);
+  c.Push(DIN_REQ_POINT, PROMPT_BASE_LINE_FROM, kFrom);
   FigPanelShow(c.ctx, kAnalogOffsetPanelNo);
   return 0;
 }

@@ -39,10 +39,10 @@
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_select.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 
 namespace {
 
-constexpr int kPromptBox = 178, kPromptConfirm = 8;
 constexpr uint32_t kMark = 2;
 enum Step { kBox = 0, kConfirm = 1 };
 
@@ -100,7 +100,7 @@ struct Deletion {
     const int kind = DIN_GetAnswerKind(req);
     switch (kind) {
       case DIN_ANS_INPUT:
-        if (step == kBox && Gather(req)) c.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);
+        if (step == kBox && Gather(req)) c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm);
         return 0;
       case DIN_ANS_CLICK:
       case DIN_ANS_RCLICK:
@@ -194,7 +194,7 @@ int CMD_ArcTaperDelete(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
       row, flag, req,
       [](FigCmd& c) {
-        c.Push(DIN_REQ_BOX, kPromptBox, kBox);
+        c.Push(DIN_REQ_BOX, PROMPT_ARC_TAPER_DELETE_BOX, kBox);
         return 0;
       },
       [](FigCmd& c, DinRequest* r) { return Deletion{c, FUNC_RunState<DeleteState>(c.row)}.Answer(r); });

@@ -6,6 +6,7 @@
 #include "editor/shell/din_internal.h"
 #include "editor/shell/editor_strings.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/prompt_numbers.h"
 
 bool CopyPolyInput(CmdRequests& requests, DinRequest* req, int step, int selectStep, int polygonStep, int prompt) {
   int x = 0, y = 0;
@@ -52,8 +53,7 @@ bool CopyBackAtSelect(CmdRequests& requests, DinRequest* req, bool boxMode, bool
     return true;
   }
   if (!copied) return false;
-  constexpr int kPromptTakeBack = 24;
-  requests.Push(DIN_REQ_CLICK, kPromptTakeBack, takeBackStep);
+  requests.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, takeBackStep);
   copied = false;
   return true;
 }

@@ -49,6 +49,7 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/main_state.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "platform/sjis.h"
 
@@ -56,9 +57,6 @@ namespace {
 
 using pin_net::Get;
 
-constexpr int kPromptPoint1 = 107, kPromptPoint2 = 108, kPromptText = 70, kPromptLine1 = 109, kPromptLine2 = 110,
-              kPromptWidth = 111, kPromptCentre = 141, kPromptStart = 142, kPromptEnd = 143, kPromptArc = 144,
-              kPromptTurn = 71;
 constexpr int kStepTurn = 100;
 constexpr int kStyleSlant = 1, kStyleAngle = 2;
 constexpr int kDistanceLines = 7, kAngleLines = 8;
@@ -152,7 +150,7 @@ class Dim {
         }
         if (s_.made.empty()) return End();
         if (!s_.made.back().angle && s_.made.back().orient != kDimAligned)
-          c_.Push(DIN_REQ_CLICK, kPromptTurn, kStepTurn);
+          c_.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_OTHER_FORM, kStepTurn);
         else
           DropLast();
         return 0;
@@ -190,10 +188,10 @@ class Dim {
     const Settings st = Read();
     s_.cur = {};
     if (st.style == kStyleAngle)
-      c_.Push(DIN_REQ_POINT, kPromptCentre, 0);
+      c_.Push(DIN_REQ_POINT, PROMPT_ANGLE_CENTRE, 0);
     else
-      c_.Push(DIN_REQ_POINT, st.mode == kDimLineEnds ? kPromptLine1 : st.mode == kDimLineWidth ? kPromptWidth
-                                                                                                : kPromptPoint1,
+      c_.Push(DIN_REQ_POINT, st.mode == kDimLineEnds ? PROMPT_DIMENSION_END_LINE : st.mode == kDimLineWidth ? PROMPT_WIDTH_LINE_END
+                                                                                                : PROMPT_DIMENSION_END,
               0);
   }
   void PushNext(int prompt, int step, FmtXY p1, FmtXY p2, int n) {
@@ -254,11 +252,11 @@ class Dim {
       const FmtXY p = snap;
       if (step == 0) {
         e.p1 = p;
-        PushNext(kPromptPoint2, 1, p, {}, 1);
+        PushNext(PROMPT_OTHER_END, 1, p, {}, 1);
       } else if (step == 1) {
         if (Refuse(e.p1, p)) return;
         e.p2 = p;
-        PushNext(kPromptText, 2, e.p1, e.p2, 2);
+        PushNext(PROMPT_DIMENSION_TEXT_POSITION, 2, e.p1, e.p2, 2);
       } else {
         e.text = p;
         Make(st);
@@ -270,14 +268,14 @@ class Dim {
     if (!CatchLine(raw, &near, &far, &w)) return;
     if (st.mode == kDimLineWidth) {
       e.p1 = near, e.p2 = far, e.w1 = e.w2 = w;
-      PushNext(kPromptText, 2, e.p1, e.p2, 2);
+      PushNext(PROMPT_DIMENSION_TEXT_POSITION, 2, e.p1, e.p2, 2);
     } else if (step == 0) {
       e.p1 = near, e.w1 = w;
-      PushNext(kPromptLine2, 1, near, {}, 1);
+      PushNext(PROMPT_OTHER_END_LINE, 1, near, {}, 1);
     } else {
       if (Refuse(e.p1, near)) return;
       e.p2 = near, e.w2 = w;
-      PushNext(kPromptText, 2, e.p1, e.p2, 2);
+      PushNext(PROMPT_DIMENSION_TEXT_POSITION, 2, e.p1, e.p2, 2);
     }
   }
 
@@ -287,14 +285,14 @@ class Dim {
       e.centre = p;
       const PaintMarker mark{0, p.x, p.y, 8, 0xFFCCCC};
       DSP_Marking(SHELL_Port().ViewWindow(), &mark, 1);
-      PushNext(kPromptStart, 1, p, {}, 1);
+      PushNext(PROMPT_START_ANGLE, 1, p, {}, 1);
     } else if (step == 1 || step == 2) {
       if (Refuse(e.centre, p)) return;
       (step == 1 ? e.p1 : e.p2) = p;
       if (step == 1)
-        PushNext(kPromptEnd, 2, e.centre, {}, 1);
+        PushNext(PROMPT_END_ANGLE, 2, e.centre, {}, 1);
       else
-        PushNext(kPromptArc, 3, e.p1, e.centre, 2);
+        PushNext(PROMPT_ARC_RADIUS, 3, e.p1, e.centre, 2);
     } else {
       if (Refuse(e.centre, p)) return;
       e.text = p;

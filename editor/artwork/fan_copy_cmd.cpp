@@ -31,12 +31,12 @@
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
 
 enum Step { kStepSelect = 0, kStepChain = 1, kStepPolygon = 2, kStepCentre = 3, kStepTakeBack = 4 };
-constexpr int kPromptSelect = 95, kPromptCentre = 3;
 
 struct FanKind {
   int panel, templateId, panelType;
@@ -103,11 +103,11 @@ struct Fan {
 
   void PushFirst() {
     if (v.mode == kSelBox)
-      Req().Push(DIN_REQ_BOX, kPromptSelect, kStepSelect);
+      Req().Push(DIN_REQ_BOX, PROMPT_FAN_COPY_SOURCE, kStepSelect);
     else if (v.mode != kSelChain || v.kinds[kSelLine])
-      Req().Push(DIN_REQ_POINT, kPromptSelect, kStepSelect);
+      Req().Push(DIN_REQ_POINT, PROMPT_FAN_COPY_SOURCE, kStepSelect);
   }
-  void PushCentre() { Req().Push(DIN_REQ_POINT, kPromptCentre, kStepCentre); }
+  void PushCentre() { Req().Push(DIN_REQ_POINT, PROMPT_CENTRE, kStepCentre); }
 
   // Something was marked: held and shown, and the centre asked unless the
   // user adds more.
@@ -151,7 +151,7 @@ struct Fan {
         if (step == kStepSelect) {
           const FmtXY at{x, y};
           const QNFigRec* first = s.picks ? PdlFoundRecord(s.picks[0].at) : nullptr;
-          Req().Push(DIN_REQ_POINT, kPromptSelect, kStepChain, 0, first ? PdlMakeLayerChangeRubber(*first) : nullptr,
+          Req().Push(DIN_REQ_POINT, PROMPT_FAN_COPY_SOURCE, kStepChain, 0, first ? PdlMakeLayerChangeRubber(*first) : nullptr,
                      &at);
           return false;
         }
@@ -160,7 +160,7 @@ struct Fan {
       }
       default: {
         CmdRequests r = Req();
-        if (CopyPolyInput(r, req, step, kStepSelect, kStepPolygon, kPromptSelect)) Panel(0);
+        if (CopyPolyInput(r, req, step, kStepSelect, kStepPolygon, PROMPT_FAN_COPY_SOURCE)) Panel(0);
         return false;
       }
     }

@@ -46,6 +46,7 @@
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 
 namespace {
 
@@ -53,8 +54,6 @@ enum Kind { kVia, kPin, kLine, kDel };
 constexpr int kNone = kTaperNone, kWait = kTaperWait, kSwitch = kTaperSwitch, kEnd = kTaperEnd;
 constexpr int kFirst = kTaperFirst, kSecond = kTaperSecond;
 
-constexpr int kPromptBase = 52, kPromptVia = 53, kPromptPin = 54, kPromptLine = 134, kPromptBox = 55,
-              kPromptDel = 133, kPromptDelBox = 56;
 constexpr uint32_t kMark = 2;
 
 // What a run keeps between its steps (FUNC_RunState).
@@ -96,7 +95,7 @@ class Taper : public TaperSteps {
 
   // ---- single creation ----
   int StartSingle() {
-    c.Push(DIN_REQ_POINT, kPromptBase, kFirst);
+    c.Push(DIN_REQ_POINT, PROMPT_BASE_LINE, kFirst);
     return kWait;
   }
   void PickFirst(DinRequest* req) override {
@@ -112,7 +111,7 @@ class Taper : public TaperSteps {
     EnableModes(0);
     s.base = EditBatch(c.view);
     s.base.Touch(c.ctx, page, line, 0, EditBatch::Hold::kMarked);
-    c.Push(DIN_REQ_POINT, s.kind == kVia ? kPromptVia : s.kind == kPin ? kPromptPin : kPromptLine, kSecond);
+    c.Push(DIN_REQ_POINT, s.kind == kVia ? PROMPT_TAPER_VIA : s.kind == kPin ? PROMPT_TAPER_PIN : PROMPT_TAPER_LINE, kSecond);
   }
   // The base line let go: its change (a taper made) reported, released to
   // the others, repainted.
@@ -185,9 +184,9 @@ class Taper : public TaperSteps {
   // ---- box creation and the deletion ----
   int StartConfirmed() {
     if (s.kind == kDel && s.mode == 0)
-      c.Push(DIN_REQ_POINT, kPromptDel, kFirst);
+      c.Push(DIN_REQ_POINT, PROMPT_TAPER_DELETE, kFirst);
     else
-      c.Push(DIN_REQ_BOX, s.kind == kDel ? kPromptDelBox : kPromptBox, kFirst);
+      c.Push(DIN_REQ_BOX, s.kind == kDel ? PROMPT_TAPER_DELETE_BOX : PROMPT_TAPER_CREATE_BOX, kFirst);
     return kWait;
   }
   // The lines (and vias) the box marked held by the batch: highlighted,

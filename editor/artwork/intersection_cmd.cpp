@@ -47,7 +47,6 @@
 
 namespace {
 
-constexpr int kPromptSingle = 105, kPromptBox = 64, kPromptConfirm = 8;
 enum Step { kPick = 1, kConfirm = 2 };
 constexpr char kCaption[] = "交点作成";
 
@@ -224,7 +223,7 @@ struct CrossRun {
     ForEachListed(s.list,
                   [&](DataPH* page, QNFigRec& r) { s.batch.Touch(c.ctx, page, &r, 1, EditBatch::Hold::kMarked); });
     FigPanelEnable(kIntersectionPanelNo, OtherRadio(mode), false);
-    c.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm);
   }
 
   void Pick(DinRequest* req, int mode) {
@@ -250,12 +249,9 @@ struct CrossRun {
     Chosen(picked, mode);
   }
 
-  void Confirm(bool yes, int mode) {
+  void Confirm(int mode) {
     FigPanelEnable(kIntersectionPanelNo, OtherRadio(mode), true);
-    if (!yes) {
-      Release();
-      FreeList();
-    } else if (CrossSplitList(c.ctx, c.view, s.list)) {
+    if (CrossSplitList(c.ctx, c.view, s.list)) {
       s.held = true;
       FigRepaintView();
     } else {
@@ -266,59 +262,11 @@ struct CrossRun {
     c.CloseTop();
   }
 
-  int Answer(DinRequest* req, int mode) {
-    const int step = req->step;
-    const int kind = DIN_GetAnswerKind(req);
-    switch (kind) {
-      case DIN_ANS_INPUT:
-        if (step == kPick) Pick(req, mode);
-        return kFigModeStay;
-      case DIN_ANS_CLICK:
-      case DIN_ANS_RCLICK:
-        if (step == kConfirm) Confirm(kind == DIN_ANS_CLICK, mode);
-        return kFigModeStay;
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return kFigModeStay;
-        if (step == kConfirm) {
-          Confirm(false, mode);
-          return kFigModeStay;
-        }
-        if (mode == 2 && DIN_GetItemCount(req) > 0) {
-          DIN_DropLastItem(req);
-          return kFigModeStay;
-        }
-        if (s.held) {
-          TakeBack();
-          FreeList();
-          return kFigModeStay;
-        }
-        return kFigModeEnd;
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) return kFigModeStay;
-        if (step == kConfirm) {
-          Confirm(false, mode);
-          return kFigModeStay;
-        }
-        return kFigModeEnd;
-      case DIN_ANS_PANEL:
-        if (step == kConfirm) {
-          FigPanelEnable(kIntersectionPanelNo, OtherRadio(mode), true);
-          Release();
-          FreeList();
-        }
-        Register();
-        return kFigModeChanged;
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kPick ? 1 : 0); return kFigModeStay;
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        if (step == kConfirm) {
-          FigPanelEnable(kIntersectionPanelNo, OtherRadio(mode), true);
-          Release();
-          FreeList();
-        }
-        return kFigModeEnd;
-      default: return kFigModeStay;
-    }
+  // What the confirmation holds let go, the other mode enabled again.
+  void Decline(int mode) {
+    FigPanelEnable(kIntersectionPanelNo, OtherRadio(mode), true);
+    Release();
+    FreeList();
   }
 };
 
@@ -495,29 +443,65 @@ CrossFinder::Cells CrossFinder::CellsOf(const QNFigRec& r, int64_t grow) const {
 }
 
 
-int CMD_FigIntersectionCreate(const FuncTblRec* row, int flag, DinRequest* req) {
-  static const FigModeCommand m{
-      nullptr,
-      kIntersectionPanelNo,
-      IntersectionMode,
-      [](FigCmd& c) {
-        CrossState& s = Crossing(c);
-        s.workOk = PdlWorkAlloc(c.view) == 1;
-        if (s.workOk) PdlWorkReset();
-      },
-      [](FigCmd& c) {
-        CrossRun run{c};
-        run.Register();
-        run.FreeList();
-        if (run.s.workOk) PdlWorkFree(c.view);
-        run.s.workOk = false;
-      },
-      [](FigCmd& c, int mode, DinRequest* r) {
-        if (!Crossing(c).workOk) return static_cast<int>(kFigModeEnd);
-        if (r) return CrossRun{c}.Answer(r, mode);
-        c.Push(mode == 2 ? DIN_REQ_BOX : DIN_REQ_POINT, mode == 2 ? kPromptBox : kPromptSingle, kPick);
-        return static_cast<int>(kFigModeStay);
-      },
+StepCommand IntersectionCommand() {
+  StepCommand d;
+  d.steps = {
+      {.step = kPick,
+       .input =
+           [](StepCmd& c, const StepAns& a) {
+             CrossRun{c}.Pick(a.req, a.mode);
+             return StepNext::kStay;
+           },
+       // Back drops a box's corner caught, then takes the last split back,
+       // then ends.
+       .back =
+           [](StepCmd& c, const StepAns& a) {
+             CrossRun run{c};
+             if (a.mode == 2 && DIN_GetItemCount(a.req) > 0) {
+               DIN_DropLastItem(a.req);
+             } else if (run.s.held) {
+               run.TakeBack();
+               run.FreeList();
+             } else {
+               return StepNext::kEnd;
+             }
+             return StepNext::kStay;
+           },
+       .leave = [](StepCmd& c, const StepAns&) { CrossRun{c}.Register(); }},
+      {.step = kConfirm,
+       .yes =
+           [](StepCmd& c, const StepAns& a) {
+             CrossRun{c}.Confirm(a.mode);
+             return StepNext::kStay;
+           },
+       .leave = [](StepCmd& c, const StepAns& a) { CrossRun{c}.Decline(a.mode); },
+       .finishBacks = true},
   };
-  return FigModeCommandCall(row, flag, req, m);
+  d.mode = IntersectionMode;
+  d.begin = [](StepCmd& c) {
+    CrossState& s = Crossing(c);
+    s.workOk = PdlWorkAlloc(c.view) == 1;
+    if (s.workOk) PdlWorkReset();
+    FigPanelShow(c.ctx, kIntersectionPanelNo);
+  };
+  d.start = [](StepCmd& c, int mode) {
+    if (!Crossing(c).workOk) return StepNext::kEnd;
+    c.Push(mode == 2 ? DIN_REQ_BOX : DIN_REQ_POINT, mode == 2 ? PROMPT_INTERSECTION_BOX : PROMPT_INTERSECTION_FIGURE,
+           kPick);
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) {
+    CrossRun run{c};
+    run.Register();
+    run.FreeList();
+    if (run.s.workOk) PdlWorkFree(c.view);
+    run.s.workOk = false;
+  };
+  d.panel = true;
+  return d;
+}
+
+int CMD_FigIntersectionCreate(const FuncTblRec* row, int flag, DinRequest* req) {
+  static const StepCommand cmd = IntersectionCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -28,6 +28,7 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/main_state.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/view_snap.h"
 
 namespace {
@@ -36,8 +37,6 @@ using pin_net::Get;
 
 enum class Kind { kVia, kArc, kArrow };
 
-constexpr int kPromptVia = 50, kPromptArc = 14, kPromptStart = 72, kPromptBend = 73, kPromptText = 112,
-              kPromptEnd = 74, kPromptString = 17;
 // Steps of the VIA and arc leaders.
 enum : int { kStepPick = 0, kStepStart = 1, kStepBend = 2, kStepText = 3 };
 // Steps of the arrow leader.
@@ -167,7 +166,7 @@ class Leader {
 
   void PushFirst() {
     r_.cur = {};
-    const int prompt = k_ == Kind::kVia ? kPromptVia : k_ == Kind::kArc ? kPromptArc : kPromptStart;
+    const int prompt = k_ == Kind::kVia ? PROMPT_VIA_OR_PIN : k_ == Kind::kArc ? PROMPT_ARC : PROMPT_START;
     c_.Push(DIN_REQ_POINT, prompt, 0);
   }
   void PushPoint(int prompt, int step, FmtXY base, int stage) {
@@ -208,14 +207,14 @@ class Leader {
         DIN_DropLastItem(req);
         if (!Pick(at)) return c_.Beep(plat::MB_ICONERROR);
         e.text = true;
-        return PushPoint(kPromptStart, kStepStart, at, 0);
+        return PushPoint(PROMPT_START, kStepStart, at, 0);
       }
       case kStepStart:
         e.s = Point(req, true);
-        return PushPoint(kPromptBend, kStepBend, e.s, 1);
+        return PushPoint(PROMPT_BEND, kStepBend, e.s, 1);
       case kStepBend:
         e.b = Point(req, false);
-        return PushPoint(kPromptText, kStepText, e.b, 2);
+        return PushPoint(PROMPT_TEXT_POSITION, kStepText, e.b, 2);
       case kStepText:
         e.t = Point(req, true);
         return Make(kLeaderWithTail, true);
@@ -239,12 +238,12 @@ class Leader {
     switch (step) {
       case kArrowStart:
         e.s = Point(req, false);
-        return PushPoint(kPromptBend, kArrowBend, e.s, 1);
+        return PushPoint(PROMPT_BEND, kArrowBend, e.s, 1);
       case kArrowBend:
         e.b = Point(req, false);
         e.text = Read().textWanted;
-        if (!e.text) return PushPoint(kPromptEnd, kArrowEnd, e.b, 2);
-        c_.Push(DIN_REQ_STRING, kPromptString, kArrowString, 0, nullptr, nullptr,
+        if (!e.text) return PushPoint(PROMPT_END, kArrowEnd, e.b, 2);
+        c_.Push(DIN_REQ_STRING, PROMPT_ENTER_TEXT, kArrowString, 0, nullptr, nullptr,
                 StringIO("", kLeaderTextMax, kStringCheckFont, 0));
         return;
       case kArrowEnd:
@@ -254,7 +253,7 @@ class Leader {
         const char* typed = DIN_GetStringAnswer(req);
         if (!typed || !*typed) return c_.Beep(plat::MB_ICONERROR);  // nothing to write: asked again
         e.label = typed;
-        return PushPoint(kPromptText, kArrowText, e.b, 2);
+        return PushPoint(PROMPT_TEXT_POSITION, kArrowText, e.b, 2);
       }
       case kArrowText:
         e.t = Point(req, true);

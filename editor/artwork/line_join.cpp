@@ -36,10 +36,10 @@
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 
 namespace {
 
-constexpr int kPrompt1 = 81, kPrompt2 = 82, kPromptConfirm = 8, kPromptWhich = 122, kPromptBack = 24;
 enum Step { kFirst = 1, kSecond = 2, kConfirm = 3, kWhich = 4, kBackAsk = 5 };
 constexpr char kCaption[] = "線接合";
 
@@ -254,7 +254,7 @@ struct JoinRun {
     s.batch = EditBatch(c.view);
     if (!PdlJoinPick(c.ctx, &s.join, 0, at) || !Hold(0)) return;
     const FmtXY e = Saved(0);
-    c.Push(DIN_REQ_POINT, kPrompt2, kSecond, 0, PdlMakePlaceRubber(nullptr, e.x, e.y), &e);
+    c.Push(DIN_REQ_POINT, PROMPT_JOIN_SECOND_END, kSecond, 0, PdlMakePlaceRubber(nullptr, e.x, e.y), &e);
   }
 
   void Pick2(DinRequest* req) {
@@ -262,7 +262,7 @@ struct JoinRun {
     DIN_DropLastItem(req);
     if (!PdlJoinPick(c.ctx, &s.join, 1, at) || !Hold(1)) return;
     const FmtXY a = Saved(0), b = Saved(1);
-    c.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm, 0, PdlMakeMakeUpRubber(nullptr, a.x, a.y, b.x, b.y), &a);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm, 0, PdlMakeMakeUpRubber(nullptr, a.x, a.y, b.x, b.y), &a);
   }
 
   // Element 2 given up: back to its pick.
@@ -296,7 +296,7 @@ struct JoinRun {
     s.shown = 0;
     PdlJoinApply(c.ctx, s.batch, &s.join, 0, s.on1, s.on2);
     if (n == 1) return Joined();
-    c.Push(DIN_REQ_CLICK, kPromptWhich, kWhich);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_INTERSECTION, kWhich);
   }
 
   // The crossings given up: the elements back as they were, let go.
@@ -356,7 +356,7 @@ struct JoinRun {
           return 0;
         }
         if (kind == DIN_ANS_BACK && s.batch.Kept()) {
-          c.Push(DIN_REQ_CLICK, kPromptBack, kBackAsk);
+          c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kBackAsk);
           return 0;
         }
         return Quit();
@@ -375,7 +375,7 @@ struct JoinRun {
 
 int JoinStart(FigCmd& c) {
   FUNC_RunState<JoinState>(c.row).batch = EditBatch(c.view);
-  c.Push(DIN_REQ_POINT, kPrompt1, kFirst);
+  c.Push(DIN_REQ_POINT, PROMPT_JOIN_FIRST_END, kFirst);
   FigPanelShow(c.ctx, kLineJoinPanelNo);
   return 0;
 }

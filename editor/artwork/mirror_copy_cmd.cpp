@@ -25,12 +25,12 @@
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
 
 enum Step { kStepSelect = 0, kStepPolygon = 2, kStepAxis1 = 3, kStepTakeBack = 4, kStepAxis2 = 5, kStepConfirm = 6 };
-constexpr int kPromptSelect = 152, kPromptAxis1 = 3, kPromptAxis2 = 41, kPromptConfirm = 8;
 constexpr int kPanel = 90, kTemplate = 390;
 
 // What a run keeps between its steps (FUNC_RunState).
@@ -71,9 +71,9 @@ struct Mirror {
     CopyMarkClearAll(2);
   }
   void PushSelect() {
-    Req().Push(v.mode == kSelBox ? DIN_REQ_BOX : DIN_REQ_POINT, kPromptSelect, kStepSelect);
+    Req().Push(v.mode == kSelBox ? DIN_REQ_BOX : DIN_REQ_POINT, PROMPT_MIRROR_SOURCE, kStepSelect);
   }
-  void PushAxis1() { Req().Push(DIN_REQ_POINT, kPromptAxis1, kStepAxis1); }
+  void PushAxis1() { Req().Push(DIN_REQ_POINT, PROMPT_CENTRE, kStepAxis1); }
 
   // A group was marked: numbered, held and shown.
   void Grouped() {
@@ -105,7 +105,7 @@ struct Mirror {
     DIN_GetItemPoint(req, 1, &x, &y);
     if (v.mode == kSelPolygon) {
       CmdRequests r = Req();
-      if (CopyPolyInput(r, req, step, kStepSelect, kStepPolygon, kPromptSelect)) Panel(0);
+      if (CopyPolyInput(r, req, step, kStepSelect, kStepPolygon, PROMPT_MIRROR_SOURCE)) Panel(0);
       return false;
     }
     if (v.mode != kSelBox) {
@@ -144,7 +144,7 @@ struct Mirror {
         DIN_GetItemSnapPoint(req, 1, &p.x, &p.y);
         DIN_DropLastItem(req);
         s.first = p;
-        Req().Push(DIN_REQ_POINT, kPromptAxis2, kStepAxis2, 0, SelPolyPointAdd(nullptr, p.x, p.y), &p);
+        Req().Push(DIN_REQ_POINT, PROMPT_SECOND_POINT, kStepAxis2, 0, SelPolyPointAdd(nullptr, p.x, p.y), &p);
         return 0;
       case kStepAxis2: {
         DIN_GetItemSnapPoint(req, 1, &p.x, &p.y);
@@ -153,7 +153,7 @@ struct Mirror {
         const FmtXY end = s.axis.vertical ? FmtXY{s.first.x, p.y} : FmtXY{p.x, s.first.y};
         RubberList* line = SelPolyPointAdd(nullptr, s.first.x, s.first.y);
         if (RubberList* fixed = line ? CopyPolyPointAppend(line, end.x, end.y) : nullptr) line = fixed;
-        Req().Push(DIN_REQ_CLICK, kPromptConfirm, kStepConfirm, 0, line, &s.first);
+        Req().Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kStepConfirm, 0, line, &s.first);
         return 0;
       }
       default: return 0;

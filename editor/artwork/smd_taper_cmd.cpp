@@ -58,6 +58,7 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/progress_msg.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
@@ -66,7 +67,6 @@ enum Pad { kLinePad, kPlanePad };
 enum Outcome { kNone = 0, kWait = 1, kSwitch = 2, kEnd = 3 };
 enum Step { kFirst = 0, kSecond = 1 };
 
-constexpr int kPromptConfirm = 8, kPromptTrace = 52, kPromptBox = 55, kPromptLinePad = 176, kPromptPlanePad = 177;
 constexpr uint32_t kBoxMark = 2;
 constexpr char kProgressLine[] = "　　テーパー処理中です　.....（お待ちください ）";
 constexpr char kProgressPlane[] = "　テーパー処理中です　.....（お待ちください ）";
@@ -159,7 +159,7 @@ struct Smd {
   }
 
   int StartSingle() {
-    c.Push(DIN_REQ_POINT, kPromptTrace, kFirst);
+    c.Push(DIN_REQ_POINT, PROMPT_BASE_LINE, kFirst);
     TaperPanel_EnableWidth(Panel(), 1);
     if (s.signal && !s.cond) s.cond = DDM_CleateSelCondition(c.ctx, nullptr, kPageCodeSigString, 0, 0, 0, nullptr, nullptr, 0);
     return kWait;
@@ -194,7 +194,7 @@ struct Smd {
       AskRedraw();
     }
     EnableModes(0);
-    c.Push(DIN_REQ_POINT, s.pad == kLinePad ? kPromptLinePad : kPromptPlanePad, kSecond);
+    c.Push(DIN_REQ_POINT, s.pad == kLinePad ? PROMPT_TAPER_SMD_LINE : PROMPT_TAPER_SMD_PLANE, kSecond);
   }
   // The working copy of the picked trace; false when it is gone.
   bool TraceCopy(SmdTrace* t) {
@@ -320,7 +320,7 @@ struct Smd {
 
   // ---- BOX ----
   int StartBox() {
-    c.Push(DIN_REQ_BOX, kPromptBox, kFirst);
+    c.Push(DIN_REQ_BOX, PROMPT_TAPER_CREATE_BOX, kFirst);
     ArcTaperErrorLevelWarning(c.ctx, c.view);
     return kWait;
   }
@@ -366,7 +366,7 @@ struct Smd {
       PdlPaintByFlag(c.ctx, c.view, kBoxMark, 1, 0);
     }
     RepaintView();
-    c.Push(DIN_REQ_CLICK, kPromptConfirm, kSecond);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kSecond);
   }
   // The box's catch given back without a run.
   void ClearCaught() {

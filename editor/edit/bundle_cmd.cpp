@@ -29,6 +29,7 @@
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "platform/ui_thread.h"
 
@@ -39,8 +40,6 @@ enum BundleMode { kModeBox = 1, kModePolygon = 2, kModeChain = 3 };
 enum Step { kFirst = 1, kChain = 2, kPolygon = 3, kFromTo = 4, kConfirm = 6, kTakeBack = 7 };
 
 constexpr uint32_t kPicked = 2, kCornerDone = 16, kJoinA = 32, kJoinB = 64, kCornerWork = 128;
-constexpr int kPromptMoveLines = 33, kPromptCornerLines = 124, kPromptFromTo = 7, kPromptConfirm = 8,
-              kPromptTakeBack = 24;
 constexpr int kModeControls[] = {1710, 1711, 1712};
 
 // What a run keeps between its steps: its run's (FUNC_RunState).
@@ -84,7 +83,7 @@ struct Bundle {
 
   CmdRequests Req() { return CmdRequests{row, s.depth}; }
   int PanelNo() const { return kind == kBundleMove ? 76 : 77; }
-  int FirstPrompt() const { return kind == kBundleMove ? kPromptMoveLines : kPromptCornerLines; }
+  int FirstPrompt() const { return kind == kBundleMove ? PROMPT_LINE_MOVE : PROMPT_CORNER_DELETE_LINE; }
 
   int Mode() {
     MainWndState* st = MAIN_GetState();
@@ -138,14 +137,14 @@ struct Bundle {
     if (kind == kBundleMove) {
       Lines(ctx, view, kPicked, kShow);
       Vias(ctx, view, kShow);
-      Req().Push(DIN_REQ_FROM_TO, kPromptFromTo, kFromTo);
+      Req().Push(DIN_REQ_FROM_TO, PROMPT_MOVE_FROM_TO, kFromTo);
       return;
     }
     int error = 0;
     s.route = gBundleOps.catchRouteLine ? gBundleOps.catchRouteLine(ctx, view, kPicked, &error) : nullptr;
     if (s.route) {
       Lines(ctx, view, kPicked, kShow);
-      Req().Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);
+      Req().Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm);
       return;
     }
     if (error == -4 || error == -1)
@@ -348,7 +347,7 @@ struct Bundle {
     switch (step) {
       case kFirst:
         if (s.done) {
-          Req().Push(DIN_REQ_CLICK, kPromptTakeBack, kTakeBack);
+          Req().Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kTakeBack);
           s.done = false;
         } else if (DIN_GetItemCount(req) == 0) {
           return End();

@@ -37,6 +37,7 @@
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_area.h"
 
@@ -45,8 +46,6 @@ namespace {
 enum Op { kCopy, kMove, kDelete, kOps };
 enum Step { kStepSelect = 0, kStepChain = 1, kStepPolygon = 2, kStepPoints = 3, kStepConfirm = 4, kStepTakeBack = 5 };
 
-constexpr int kPromptCopyBase = 168, kPromptCopyDest = 169, kPromptMoveBase = 166, kPromptMoveDest = 10;
-constexpr int kPromptConfirm = 8, kPromptTakeBack = 24;
 
 // What a run keeps between its steps: its run's (FUNC_RunState).
 struct EditState {
@@ -122,13 +121,13 @@ struct Run {
   // The operation's request after a selection: base point or confirmation.
   void PushOperation() {
     if (op == kDelete)
-      Push(DIN_REQ_CLICK, kPromptConfirm, kStepConfirm, 0);
+      Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kStepConfirm, 0);
     else
-      Push(DIN_REQ_POINT, op == kCopy ? kPromptCopyBase : kPromptMoveBase, kStepPoints, 1);
+      Push(DIN_REQ_POINT, op == kCopy ? PROMPT_COPY_SOURCE : PROMPT_MOVE_SOURCE, kStepPoints, 1);
   }
 
   void PushTakeBack() {
-    Push(DIN_REQ_CLICK, kPromptTakeBack, kStepTakeBack, 0);
+    Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kStepTakeBack, 0);
     s.done = false;
     EditPanelEnable(rec, 0);
   }
@@ -257,7 +256,7 @@ struct Run {
       if (!s.baseTaken) {
         DIN_GetItemSnapPoint(req, 1, &s.base.x, &s.base.y);
         DIN_DropLastItem(req);
-        Push(DIN_REQ_POINT, op == kCopy ? kPromptCopyDest : kPromptMoveDest, kStepPoints, 1,
+        Push(DIN_REQ_POINT, op == kCopy ? PROMPT_COPY_TARGET : PROMPT_MOVE_TO, kStepPoints, 1,
              EditMoveRubberMake(s.base, {}, 1));
         s.baseTaken = true;
       } else {
@@ -378,7 +377,7 @@ struct Run {
   }
 
   int TakeBack(bool yes) {
-    const int basePrompt = op == kCopy ? kPromptCopyBase : kPromptMoveBase;
+    const int basePrompt = op == kCopy ? PROMPT_COPY_SOURCE : PROMPT_MOVE_SOURCE;
     if (op == kDelete) {
       if (yes) {
         SelDeleteMarked(ctx, view, 1, 0);

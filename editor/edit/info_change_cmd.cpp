@@ -51,6 +51,7 @@
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_messages.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/status_bar.h"
 #include "core/base/view/view_port.h"
@@ -75,25 +76,23 @@ enum Cmd {
   kViaInfo, kLineInfo, kTextInfo, kPlaneInfo, kPartInfo, kPinInfoCmd, kViaDetailCmd, kCmdCount
 };
 
-constexpr int kPromptVia = 31, kPromptLine = 13, kPromptText = 16, kPromptPlane = 6, kPromptPart = 48,
-              kPromptPin = 69;
 
 constexpr InfoDef kDefs[kCmdCount] = {
-    {kFigVia, true, BAR_DATA_LINES, kPromptVia, 0, false},
-    {kFigLine, true, BAR_DATA_LINES, kPromptLine, 0, false},
-    {kText, true, BAR_DATA_TEXTS, kPromptText, 0, false},
-    {kPlane, true, BAR_DATA_PLANES, kPromptPlane, 0, false},
-    {kPart, true, BAR_DATA_PARTS, kPromptPart, 0, false},
-    {kPin, true, BAR_DATA_LINES, kPromptPin, 0, true},
-    {kSigVia, true, BAR_DATA_LINES, kPromptVia, EDS_SIG_VIA_PROMPT, true},
-    {kSigLine, true, BAR_DATA_LINES, kPromptLine, EDS_SIG_LINE_PROMPT, true},
-    {kFigVia, false, BAR_DATA_LINES, kPromptVia, 0, false},
-    {kFigLine, false, BAR_DATA_LINES, kPromptLine, 0, false},
-    {kText, false, BAR_DATA_TEXTS, kPromptText, 0, false},
-    {kPlane, false, BAR_DATA_PLANES, kPromptPlane, 0, false},
-    {kPart, false, BAR_DATA_PARTS, kPromptPart, 0, false},
-    {kPinInfo, false, BAR_DATA_LINES, kPromptPin, 0, false},
-    {kViaDetail, true, BAR_DATA_LINES, kPromptVia, EDS_VIA_DETAIL_PROMPT, true},
+    {kFigVia, true, BAR_DATA_LINES, PROMPT_VIA, 0, false},
+    {kFigLine, true, BAR_DATA_LINES, PROMPT_LINE, 0, false},
+    {kText, true, BAR_DATA_TEXTS, PROMPT_TEXT, 0, false},
+    {kPlane, true, BAR_DATA_PLANES, PROMPT_PLANE, 0, false},
+    {kPart, true, BAR_DATA_PARTS, PROMPT_PART, 0, false},
+    {kPin, true, BAR_DATA_LINES, PROMPT_PIN, 0, true},
+    {kSigVia, true, BAR_DATA_LINES, PROMPT_VIA, EDS_SIG_VIA_PROMPT, true},
+    {kSigLine, true, BAR_DATA_LINES, PROMPT_LINE, EDS_SIG_LINE_PROMPT, true},
+    {kFigVia, false, BAR_DATA_LINES, PROMPT_VIA, 0, false},
+    {kFigLine, false, BAR_DATA_LINES, PROMPT_LINE, 0, false},
+    {kText, false, BAR_DATA_TEXTS, PROMPT_TEXT, 0, false},
+    {kPlane, false, BAR_DATA_PLANES, PROMPT_PLANE, 0, false},
+    {kPart, false, BAR_DATA_PARTS, PROMPT_PART, 0, false},
+    {kPinInfo, false, BAR_DATA_LINES, PROMPT_PIN, 0, false},
+    {kViaDetail, true, BAR_DATA_LINES, PROMPT_VIA, EDS_VIA_DETAIL_PROMPT, true},
 };
 
 // What a run keeps between its steps: its run's (FUNC_RunState).

@@ -1,4 +1,5 @@
 #include "editor/edit/taper_cmd_frame.h"
+#include "editor/shell/prompt_numbers.h"
 
 namespace {
 
@@ -10,7 +11,6 @@ int Abandon(FigCmd& c, TaperSteps& t) {
   return kTaperEnd;
 }
 
-constexpr int kPromptConfirm = 8;
 
 }  // namespace
 
@@ -52,7 +52,7 @@ int TaperAnswerConfirmed(FigCmd& c, TaperSteps& t, DinRequest* req) {
     case DIN_ANS_INPUT:
       if (step == kTaperFirst && t.Catch(req)) {
         t.EnableModes(0);
-        c.Push(DIN_REQ_CLICK, kPromptConfirm, kTaperSecond);
+        c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kTaperSecond);
       }
       return kTaperWait;
     case DIN_ANS_CLICK:

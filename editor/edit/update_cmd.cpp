@@ -60,6 +60,7 @@
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "platform/ui_thread.h"
 
@@ -68,7 +69,6 @@ namespace {
 constexpr uint32_t kWork = 2;
 constexpr uint32_t kPinMember = 0x1000000u;
 constexpr uint32_t kPlanePinMember = 0x1000u;
-constexpr int kPromptConfirm = 8, kPromptBack = 24, kPromptChainEnd = 45;
 
 enum Kind { kLineSingle, kLineChain, kLineBox, kTextSingle, kTextBox, kViaSingle, kViaBox, kPinSingle, kPinBox,
             kPinName, kKindCount };
@@ -234,7 +234,7 @@ struct UpdRun {
       s.chain = PdlChainPut(nullptr, 0, f);
       s.chainCount = s.chain ? 1 : 0;
       const FmtXY from{x, y};
-      if (s.chain) Req().Push(DIN_REQ_POINT, kPromptChainEnd, 1, 0, PdlMakeLayerChangeRubber(*at.rec), &from);
+      if (s.chain) Req().Push(DIN_REQ_POINT, PROMPT_LAYER_SWAP_TO, 1, 0, PdlMakeLayerChangeRubber(*at.rec), &from);
       return false;
     }
     return HoldOne(at.page, at.rec);
@@ -525,9 +525,9 @@ struct UpdRun {
     switch (DIN_GetAnswerKind(req)) {
       case DIN_ANS_INPUT:
         if (step == 0) {
-          if (Pick(req)) Req().Push(DIN_REQ_CLICK, kPromptConfirm, ConfirmStep());
+          if (Pick(req)) Req().Push(DIN_REQ_CLICK, PROMPT_CONFIRM, ConfirmStep());
         } else if (Chain() && step == 1 && ChainEnd(req)) {
-          Req().Push(DIN_REQ_CLICK, kPromptConfirm, ConfirmStep());
+          Req().Push(DIN_REQ_CLICK, PROMPT_CONFIRM, ConfirmStep());
         }
         return 0;
       case DIN_ANS_CLICK:
@@ -554,7 +554,7 @@ struct UpdRun {
           s.chainCount = 0;
           Req().CloseTop();
         } else if (s.undo) {
-          Req().Push(DIN_REQ_CLICK, kPromptBack, UndoStep());
+          Req().Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, UndoStep());
         } else {
           return End();
         }

@@ -31,13 +31,13 @@
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "platform/ui_thread.h"
 
 namespace {
 
 constexpr uint32_t kWork = 2;
-constexpr int kPromptConfirm = 8;
 enum Step { kPick = 0, kConfirm = 1 };
 enum Out { kStay = 1, kRestart = 2, kEnd = 3 };
 
@@ -48,7 +48,7 @@ struct LockState {
 };
 
 // Set (1) or clear (0): the prompts of single and box.
-constexpr int kPrompts[2][2] = {{139, 138}, {137, 136}};
+constexpr PromptNo kPrompts[2][2] = {{PROMPT_VIA_UNLOCK, PROMPT_VIA_UNLOCK_BOX}, {PROMPT_VIA_LOCK, PROMPT_VIA_LOCK_BOX}};
 
 struct LockRun {
   const FuncTblRec* row;
@@ -128,7 +128,7 @@ struct LockRun {
       Panel(0);
       ShowBox(1);
     }
-    Req().Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);
+    Req().Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm);
     return kStay;
   }
 

@@ -55,6 +55,7 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/progress_msg.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/status_bar.h"
 #include "platform/clock.h"
@@ -70,8 +71,6 @@ namespace fs = std::filesystem;
 constexpr char kRule[] = "========================================================\r\n";  // 56 signs
 constexpr char kLevelsWrong[] = "レベルが正しく設定されていません 処理を中断します";
 constexpr char kCloseError[] = "ファイルクローズ・エラー 処理を中断します";
-constexpr int kPromptConfirm = 8;
-constexpr int kPromptRunning = 80;
 constexpr int kWaitCursor = 2;
 constexpr int kMenuState = 2;
 
@@ -393,7 +392,7 @@ int Start(const FuncTblRec* row, int variant, DinRequest* req) {
     return 0;
   }
   CmdRequests r{row, CmdOpenRequests(row)};
-  r.Push(DIN_REQ_CLICK, kPromptConfirm, 0);
+  r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 0);
   plat::CallOnUiThread([] { PANEL_Show(kSpectraLevelPanelNo); });
   return 0;
 }
@@ -403,7 +402,7 @@ int Answer(const FuncTblRec* row, int variant, DinRequest* req, DDMContext* ctx)
     case DIN_ANS_CLICK: {
       CmdRequests r{row, CmdOpenRequests(row)};
       r.CloseTop();
-      if (r.Push(DIN_REQ_NONE, kPromptRunning, 0)) {
+      if (r.Push(DIN_REQ_NONE, PROMPT_WORKING, 0)) {
         DIN_LockStack();
         if (DinRequest* top = DIN_TopRequest()) top->cursorKind = kWaitCursor;
         DIN_UnlockStack();

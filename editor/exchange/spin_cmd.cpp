@@ -30,6 +30,7 @@
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_area.h"
 #include "platform/file_dialog.h"
@@ -41,8 +42,6 @@
 
 namespace {
 
-constexpr int kPromptConfirm = 8;
-constexpr int kPromptWorking = 80;
 
 SpinErrorWindow g_errorWindow = nullptr;
 
@@ -190,7 +189,7 @@ int SpectraIn(const FuncTblRec* row, int flag, DinRequest* req, DDMContext* ctx)
     SHELL_Port().SetButtonBarDataKind(BAR_DATA_LINES);
     FUNC_RunState<SpinState>(row).path =
         rec ? std::string(rec->path, strnlen(rec->path, sizeof rec->path)) : std::string();
-    DinRequest* ask = CreateRequest(row->funcNo, DIN_REQ_CLICK, 0, kPromptConfirm, 0, nullptr, 0);
+    DinRequest* ask = CreateRequest(row->funcNo, DIN_REQ_CLICK, 0, PROMPT_CONFIRM, 0, nullptr, 0);
     if (!ask || !DIN_PushRequest(ask)) {
       if (ask) CloseRequest(ask);
       FUNC_End(row);
@@ -214,7 +213,7 @@ int SpectraIn(const FuncTblRec* row, int flag, DinRequest* req, DDMContext* ctx)
   if (kind != DIN_ANS_CLICK || !ctx) return EndCommand(row, kind == DIN_ANS_TERMINATE ? 0 : 2);
   DIN_SetBusy(req, 0);
   CloseRequest(req);
-  DinRequest* working = CreateRequest(row->funcNo, DIN_REQ_NONE, 0, kPromptWorking, 0, nullptr, 0);
+  DinRequest* working = CreateRequest(row->funcNo, DIN_REQ_NONE, 0, PROMPT_WORKING, 0, nullptr, 0);
   if (working) working->cursorKind = 2;
   if (working && !DIN_PushRequest(working)) {
     CloseRequest(working);

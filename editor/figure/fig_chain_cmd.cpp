@@ -31,11 +31,11 @@
 #include "editor/figure/figure_commands.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 #include "platform/sjis.h"
 
 namespace {
 
-constexpr int kPromptFrom = 65, kPromptTo = 66, kPromptConfirm = 8, kPromptLine = 13;
 enum Step { kFrom = 0, kTo = 1, kConfirm = 2 };
 
 // What a run keeps between its steps (FUNC_RunState).
@@ -63,12 +63,11 @@ struct ChainRun {
     s.count = 0;
   }
 
-  int Quit() {
+  void Quit() {
     Drop();
     PdlChainFree(s.list);
     s.list = nullptr;
     FigEdgeLeadin(0);
-    return c.End(false);
   }
 
   void PickFrom(DinRequest* req) {
@@ -83,7 +82,7 @@ struct ChainRun {
       return;
     }
     s.list = grown;
-    c.Push(DIN_REQ_POINT, kPromptTo, kTo, 0, PdlMakeLayerChangeRubber(*rec), &at);
+    c.Push(DIN_REQ_POINT, PROMPT_LINE_DELETE_TO, kTo, 0, PdlMakeLayerChangeRubber(*rec), &at);
   }
 
   void PickTo(DinRequest* req) {
@@ -111,7 +110,7 @@ struct ChainRun {
     for (int32_t i = 0; i < s.count; ++i)
       if (const FigAt line = PdlFoundAt(s.list[i].at); line.rec)
         s.batch.Touch(c.ctx, line.page, line.rec, 0, EditBatch::Hold::kMarked);
-    c.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm);
     FigEdgeLeadin(0);
   }
 
@@ -134,43 +133,35 @@ struct ChainRun {
     s.batch.TakeBack(c.ctx);
     s.batch = EditBatch(c.view);
   }
-
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        if (step == kFrom) PickFrom(req);
-        if (step == kTo) PickTo(req);
-        return 0;
-      case DIN_ANS_CLICK:
-      case DIN_ANS_RCLICK:
-        if (step == kConfirm) Confirm(DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
-        return 0;
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return 0;
-        if (step == kTo) c.CloseTop();
-        if (step != kFrom) return 0;
-        if (!s.batch.Kept()) return Quit();
-        TakeBack();
-        return 0;
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) return 0;
-        return Quit();
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kConfirm ? 0 : 1); return 0;
-      case DIN_ANS_TERMINATE:
-        // Answered neither way at the confirmation: the chain stays, let go.
-        FigModesWereOn();
-        return Quit();
-      case DIN_ANS_PANEL: return 0;
-      default: return 2;
-    }
-  }
 };
 
-int ChainStart(FigCmd& c) {
-  c.Push(DIN_REQ_POINT, kPromptFrom, kFrom);
-  FigEdgeLeadin(3);
-  return 0;
+StepCommand ChainDelete() {
+  StepCommand d;
+  const StepHook confirm =
+      StepWith<ChainRun>([](ChainRun& r, const StepAns& a) { r.Confirm(a.kind == DIN_ANS_CLICK); });
+  d.steps = {
+      {.step = kFrom,
+       .input = StepWith<ChainRun>([](ChainRun& r, const StepAns& a) { r.PickFrom(a.req); }),
+       // Back takes a kept delete back first.
+       .back =
+           [](StepCmd& c, const StepAns&) {
+             ChainRun r{c};
+             if (!r.s.batch.Kept()) return StepNext::kEnd;
+             r.TakeBack();
+             return StepNext::kStay;
+           }},
+      {.step = kTo, .input = StepWith<ChainRun>([](ChainRun& r, const StepAns& a) { r.PickTo(a.req); }), .closable = 1},
+      // Answered neither way, the chain stays, let go at the end.
+      {.step = kConfirm, .yes = confirm, .no = confirm, .back = StepStay},
+  };
+  d.start = [](StepCmd& c, int) {
+    c.Push(DIN_REQ_POINT, PROMPT_LINE_DELETE_FROM, kFrom);
+    FigEdgeLeadin(3);
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) { ChainRun{c}.Quit(); };
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
 }
 
 // ---- Error marks --------------------------------------------------------------
@@ -181,25 +172,18 @@ struct DrcState {
 };
 DrcState& Drc(const FigCmd& c) { return FUNC_RunState<DrcState>(c.row); }
 
-int DrcQuit(FigCmd& c) {
-  c.CloseAll();
-  DrcErrFile_Close(c.view, Drc(c).file);
-  Drc(c).file = nullptr;
-  return c.End(false);
-}
-
-int DrcStart(FigCmd& c) {
+StepNext DrcStart(StepCmd& c, int) {
   DrcErrFileSpec spec{};
   DrcErrFile_Name(&spec);
   if (!FIL_IsFileExist(spec.folder, spec.name, nullptr)) {
     c.Beep(plat::MB_ICONERROR);
     VIEW_MessageBox(c.view, "ファイルが見つかりません", "警　告", plat::MB_OK);
-    return c.End(false);
+    return StepNext::kEnd;
   }
   Drc(c).file = DrcErrFile_Open(c.view, spec);
-  if (!Drc(c).file) return c.End(false);
-  c.Push(DIN_REQ_POINT, kPromptLine, 0);
-  return 0;
+  if (!Drc(c).file) return StepNext::kEnd;
+  c.Push(DIN_REQ_POINT, PROMPT_LINE, 0);
+  return StepNext::kStay;
 }
 
 void DrcPick(FigCmd& c, DinRequest* req) {
@@ -220,27 +204,32 @@ void DrcPick(FigCmd& c, DinRequest* req) {
   if (again.rec) PdlUpdateNotify(c.ctx, c.view, again.page, again.rec, 0, 0);
 }
 
-int DrcAnswer(FigCmd& c, DinRequest* req) {
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT: DrcPick(c, req); return 0;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return 0;
-      return DrcQuit(c);
-    case DIN_ANS_TERMINATE: FigModesWereOn(); return DrcQuit(c);
-    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, 1); return 0;
-    case DIN_ANS_PANEL: return 0;
-    default: return 2;
-  }
+StepCommand DrcErrorCheck() {
+  StepCommand d;
+  d.steps = {{.step = 0,
+              .input =
+                  [](StepCmd& c, const StepAns& a) {
+                    DrcPick(c, a.req);
+                    return StepNext::kStay;
+                  },
+              .closable = 1}};
+  d.start = DrcStart;
+  d.finish = [](StepCmd& c) {
+    DrcErrFile_Close(c.view, Drc(c).file);
+    Drc(c).file = nullptr;
+  };
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
 }
 
 }  // namespace
 
 int CMD_FigChainDelete(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, ChainStart,
-                        [](FigCmd& c, DinRequest* r) { return ChainRun{c}.Answer(r); });
+  static const StepCommand cmd = ChainDelete();
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int CMD_DrcErrorCheck(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, DrcStart, DrcAnswer);
+  static const StepCommand cmd = DrcErrorCheck();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -49,8 +49,6 @@
 
 namespace {
 
-constexpr int kPromptLine = 13, kPromptAddPoint = 23, kPromptCorner = 9, kPromptMoveTo = 10, kPromptBack = 24;
-constexpr int kPromptLineEnd = 120, kPromptMoreEnds = 121;
 constexpr int32_t kEndReach = 254000;  // 2.54 mm
 constexpr int32_t kMaxAtCorner = 256;
 
@@ -180,76 +178,84 @@ RubberList* AddRubber(FigCmd& c) {
   return PdlMakeCAddRubber(c.ctx, nullptr, v.clearanceOn, v.clearanceValue, rec);
 }
 
-int AddEnd(FigCmd& c) {
-  EdgeCatch(c.ctx, 0);
-  FigEdgeLeadin(0);
-  return c.End(true);
+// Whether the panel or line answer changes the rubber's clearance band.
+bool BandChange(const StepAns& a) {
+  const int control = a.Value();
+  return a.kind == DIN_ANS_LINE || control == kFigClearanceEdit || control == kFigClearanceCheck;
 }
 
-int AddAnswer(FigCmd& c, DinRequest* req) {
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == 0) {
-        const FmtXY at = FigCursorPoint(req);
-        DIN_DropLastItem(req);
-        DataPH* page = nullptr;
-        QNFigRec* rec = PdlCatchLine(c.ctx, 0, kPdlKindLines, at, 0, &page);
-        if (!rec) {
-          c.Beep(plat::MB_ICONERROR);
-          return 0;
-        }
-        Adding(c) = EditBatch(c.view);
-        Adding(c).Touch(c.ctx, page, rec, 1);
-        c.Push(DIN_REQ_POINT, kPromptAddPoint, 1, 0, AddRubber(c), &at);
-        FigEdgeLeadin(0);
-      } else {
-        EditBatch& batch = Adding(c);
-        const QNFigRec* line = batch.Record(c.ctx, 0);
-        FmtXY p{};
-        const bool placed = NewPoint(c.ctx, req, &p, [&](FmtXY, FmtXY* q) {
-          if (!line) return false;
-          FmtXY a{line->u.ends.x1, line->u.ends.y1}, b{line->u.ends.x2, line->u.ends.y2};
-          return PdlCornerMoveGeom(SYS_GetGridBlock(c.ctx), &a, q, &b) != 0;
-        });
-        if (!placed || !line) return 0;
-        if (PdlCornerAddCommit(c.ctx, c.view, batch, 0, p)) {
-          batch.Commit(c.ctx);
-        } else if (!batch.Empty()) {
-          return 0;  // refused: the line stays picked
-        }
-        // Done, or taken back whole when its tapers could not follow.
-        batch = EditBatch(c.view);
-        FigEdgeLeadin(3);
-        c.CloseTop();
-      }
-      return 0;
-    case DIN_ANS_FINISH:
-      if (FigModesWereOn()) return 0;
-      if (step == 1) AddRelease(c);
-      return AddEnd(c);
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return 0;
-      if (step == 0) return AddEnd(c);
-      AddRelease(c);
-      FigEdgeLeadin(3);
-      c.CloseTop();
-      return 0;
-    case DIN_ANS_PANEL:
-    case DIN_ANS_LINE: {
-      const int control = DIN_GetAnswerValue(req);
-      const bool rubber = DIN_GetAnswerKind(req) == DIN_ANS_LINE || control == kFigClearanceEdit ||
-                          control == kFigClearanceCheck;
-      if (step == 1 && rubber) FigCmd::SetRubber(req, AddRubber(c));
-      return 0;
-    }
-    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, 1); return 0;
-    case DIN_ANS_TERMINATE:
-      FigModesWereOn();
-      if (step == 1) AddRelease(c);
-      return AddEnd(c);
-    default: return 0;
+StepNext AddPick(StepCmd& c, const StepAns& a) {
+  const FmtXY at = FigCursorPoint(a.req);
+  DIN_DropLastItem(a.req);
+  DataPH* page = nullptr;
+  QNFigRec* rec = PdlCatchLine(c.ctx, 0, kPdlKindLines, at, 0, &page);
+  if (!rec) {
+    c.Beep(plat::MB_ICONERROR);
+    return StepNext::kStay;
   }
+  Adding(c) = EditBatch(c.view);
+  Adding(c).Touch(c.ctx, page, rec, 1);
+  c.Push(DIN_REQ_POINT, PROMPT_POINT_TO_ADD, 1, 0, AddRubber(c), &at);
+  FigEdgeLeadin(0);
+  return StepNext::kStay;
+}
+
+StepNext AddPoint(StepCmd& c, const StepAns& a) {
+  EditBatch& batch = Adding(c);
+  const QNFigRec* line = batch.Record(c.ctx, 0);
+  FmtXY p{};
+  const bool placed = NewPoint(c.ctx, a.req, &p, [&](FmtXY, FmtXY* q) {
+    if (!line) return false;
+    FmtXY from{line->u.ends.x1, line->u.ends.y1}, to{line->u.ends.x2, line->u.ends.y2};
+    return PdlCornerMoveGeom(SYS_GetGridBlock(c.ctx), &from, q, &to) != 0;
+  });
+  if (!placed || !line) return StepNext::kStay;
+  if (PdlCornerAddCommit(c.ctx, c.view, batch, 0, p)) {
+    batch.Commit(c.ctx);
+  } else if (!batch.Empty()) {
+    return StepNext::kStay;  // refused: the line stays picked
+  }
+  // Done, or taken back whole when its tapers could not follow.
+  batch = EditBatch(c.view);
+  FigEdgeLeadin(3);
+  c.CloseTop();
+  return StepNext::kStay;
+}
+
+StepCommand CornerAdd() {
+  StepCommand d;
+  d.steps = {
+      {.step = 0, .input = AddPick, .closable = 1},
+      {.step = 1,
+       .input = AddPoint,
+       .panel =
+           [](StepCmd& c, const StepAns& a) {
+             if (BandChange(a)) StepCmd::SetRubber(a.req, AddRubber(c));
+             return StepNext::kStay;
+           },
+       // The picked line let go, the pick's edge lead-in back.
+       .leave =
+           [](StepCmd& c, const StepAns&) {
+             AddRelease(c);
+             FigEdgeLeadin(3);
+           },
+       .closable = 1},
+  };
+  d.begin = [](StepCmd& c) {
+    EdgeCatch(c.ctx, 1);
+    FigPanelShow(c.ctx, kCornerPanelNo);
+  };
+  d.start = [](StepCmd& c, int) {
+    c.Push(DIN_REQ_POINT, PROMPT_LINE, 0);
+    FigEdgeLeadin(3);
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) {
+    EdgeCatch(c.ctx, 0);
+    FigEdgeLeadin(0);
+  };
+  d.panel = true;
+  return d;
 }
 
 // ---- Corner move, single ----------------------------------------------------------
@@ -290,13 +296,6 @@ void ReleaseAll(FigCmd& c) {
   NewPick(c);
 }
 
-int SingleStart(FigCmd& c) {
-  NewPick(c);
-  EnableLineSelect(true);
-  c.Push(DIN_REQ_POINT, kPromptCorner, 0);
-  return kFigModeStay;
-}
-
 // The operation back asked at the pick step: yes moves the corner back.
 // The batch gives the lines and vias back; the flashes go back by hand.
 // 'whole' draws the whole view again (the line select's lines may meet a via
@@ -315,10 +314,16 @@ void MoveBackAnswer(FigCmd& c, bool yes, bool whole) {
   c.CloseTop();
 }
 
-int AskMoveBack(FigCmd& c, int step) {
+// Back at the pick: a move made is offered for a take back (at the
+// mode's question step), else the command ends.
+StepNext PickBack(StepCmd& c, const StepAns& a) {
+  if (!Moving(c).moveMade) {
+    EnableLineSelect(true);
+    return StepNext::kEnd;
+  }
   EnableLineSelect(false);
-  c.Push(DIN_REQ_CLICK, kPromptBack, step);
-  return kFigModeStay;
+  c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, a.mode == 2 ? 3 : 2);
+  return StepNext::kStay;
 }
 
 // A line or the corner's new point taken: the elements move, are let go
@@ -337,182 +342,183 @@ bool MoveTo(FigCmd& c, DinRequest* req, bool redraw) {
   return true;
 }
 
-int SingleAnswer(FigCmd& c, DinRequest* req) {
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == 0) {
-        const FmtXY at = FigCursorPoint(req);
-        DIN_DropLastItem(req);
-        NewPick(c);
-        DataPH* pages[kMaxAtCorner];
-        QNFigRec* recs[kMaxAtCorner];
-        FmtXY corner{};
-        const int32_t n = PdlCollectThroughVia(c.ctx, at, kMaxAtCorner, pages, recs, &corner);
-        if (n < 1) {
-          c.Beep(plat::MB_ICONERROR);
-          return kFigModeStay;
-        }
-        for (int32_t i = 0; i < n; ++i) Take(c, pages[i], recs[i]);
-        Moving(c).corner = corner;
-        EnableLineSelect(false);
-        c.Push(DIN_REQ_POINT, kPromptMoveTo, 1, 0, MoveRubber(c, Moving(c).held, corner), &at);
-      } else if (step == 1 && MoveTo(c, req, false)) {
-        c.CloseTop();
-      }
-      return kFigModeStay;
-    case DIN_ANS_CLICK:
-    case DIN_ANS_RCLICK:
-      if (step == 2) MoveBackAnswer(c, DIN_GetAnswerKind(req) == DIN_ANS_CLICK, false);
-      return kFigModeStay;
-    case DIN_ANS_FINISH:
-      if (FigModesWereOn()) return kFigModeStay;
-      if (step == 1) ReleaseAll(c);
-      EnableLineSelect(true);
-      return kFigModeEnd;
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return kFigModeStay;
-      if (step == 1) {
-        ReleaseAll(c);
-        EnableLineSelect(true);
-        c.CloseTop();
-        return kFigModeStay;
-      }
-      if (Moving(c).moveMade) return AskMoveBack(c, 2);
-      EnableLineSelect(true);
-      return kFigModeEnd;
-    case DIN_ANS_PANEL:
-    case DIN_ANS_LINE: {
-      const int control = DIN_GetAnswerValue(req);
-      if (DIN_GetAnswerKind(req) == DIN_ANS_PANEL && control == kFigLineSelect) {
-        if (step == 1) ReleaseAll(c);
-        return kFigModeChanged;
-      }
-      if (step == 1 && (DIN_GetAnswerKind(req) == DIN_ANS_LINE || control == kFigClearanceEdit ||
-                        control == kFigClearanceCheck))
-        FigCmd::SetRubber(req, MoveRubber(c, Moving(c).held, Moving(c).corner));
-      return kFigModeStay;
-    }
-    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step != 2 ? 1 : 0); return kFigModeStay;
-    case DIN_ANS_TERMINATE:
-      FigModesWereOn();
-      if (step == 1) ReleaseAll(c);
-      EnableLineSelect(true);
-      return kFigModeEnd;
-    default: return kFigModeStay;
-  }
+
+// The corner's elements let go unless a move of them is kept for its take
+// back; the line select enabled again.
+void MoveRelease(StepCmd& c, const StepAns&) {
+  ReleaseAll(c);
+  EnableLineSelect(true);
 }
 
-// ---- Corner move, line select -----------------------------------------------------
+void LineSelectOn(StepCmd&, const StepAns&) { EnableLineSelect(true); }
 
-int LinesStart(FigCmd& c) {
-  EnableLineSelect(true);
+// The line select restarts the command in the other mode; a clearance
+// change redraws the band while the new point is asked.
+StepNext MovePanel(StepCmd& c, const StepAns& a) {
+  if (a.kind == DIN_ANS_PANEL && a.Value() == kFigLineSelect) {
+    ReleaseAll(c);
+    return StepNext::kRestart;
+  }
+  if (a.step == 1 && BandChange(a)) StepCmd::SetRubber(a.req, MoveRubber(c, Moving(c).held, Moving(c).corner));
+  return StepNext::kStay;
+}
+
+// ---- Corner move, single: pick (0), new point (1), take back (2) -------------------
+
+StepNext SinglePick(StepCmd& c, const StepAns& a) {
+  const FmtXY at = FigCursorPoint(a.req);
+  DIN_DropLastItem(a.req);
   NewPick(c);
-  c.Push(DIN_REQ_POINT, kPromptLineEnd, 0);
-  return kFigModeStay;
+  DataPH* pages[kMaxAtCorner];
+  QNFigRec* recs[kMaxAtCorner];
+  FmtXY corner{};
+  const int32_t n = PdlCollectThroughVia(c.ctx, at, kMaxAtCorner, pages, recs, &corner);
+  if (n < 1) {
+    c.Beep(plat::MB_ICONERROR);
+    return StepNext::kStay;
+  }
+  for (int32_t i = 0; i < n; ++i) Take(c, pages[i], recs[i]);
+  Moving(c).corner = corner;
+  EnableLineSelect(false);
+  c.Push(DIN_REQ_POINT, PROMPT_MOVE_TO, 1, 0, MoveRubber(c, Moving(c).held, corner), &at);
+  return StepNext::kStay;
+}
+
+// ---- Corner move, line select: first line (0), more lines (1), new point
+// (2), take back (3) ------------------------------------------------------------------
+
+// The corner moved to the new point: the pick again (the line select's
+// lines drawn whole and the members asked to redraw).
+StepNext NewPointTaken(StepCmd& c, const StepAns& a) {
+  if (MoveTo(c, a.req, a.mode == 2))
+    while (c.depth > 1) c.CloseTop();
+  return StepNext::kStay;
 }
 
 // Back to the pick step from the new point's request.
-void LinesBackToPick(FigCmd& c) {
+void LinesBackToPick(StepCmd& c) {
   ReleaseAll(c);
   while (c.depth > 1) c.CloseTop();
   EnableLineSelect(true);
 }
 
-int LinesAnswer(FigCmd& c, DinRequest* req) {
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == 0 || step == 1) {
-        const FmtXY at = FigCursorPoint(req);
-        DIN_DropLastItem(req);
-        DataPH* page = nullptr;
-        QNFigRec* line = nullptr;
-        FmtXY end{};
-        if (step == 0) {
-          NewPick(c);
-          if (!PdlCatchLineEnd(c.ctx, at, &page, &line, &end)) {
-            c.Beep(plat::MB_ICONERROR);
-            return kFigModeStay;
-          }
-          Moving(c).corner = end;
-          Take(c, page, line);
-          // The lines may meet a via or flash the batch does not hold, which
-          // a repaint of the lines' rectangle leaves drawn wrong: each end of
-          // the hold draws the whole view again.
-          Moving(c).batch.RepaintWhole();
-          c.Push(DIN_REQ_POINT, kPromptMoreEnds, 1, 0, MoveRubber(c, Moving(c).held, end), &at);
-          EnableLineSelect(false);
-          return kFigModeStay;
-        }
-        // A line is taken only by its end on the corner, only once, and only
-        // while there is room for it.
-        if (!PdlCatchLineEnd(c.ctx, at, &page, &line, &end) || end.x != Moving(c).corner.x ||
-            end.y != Moving(c).corner.y || Moving(c).held.Count() >= kMaxAtCorner || !Take(c, page, line)) {
-          c.Beep(plat::MB_ICONERROR);
-          return kFigModeStay;
-        }
-        FigCmd::SetRubber(req, MoveRubber(c, Moving(c).held, Moving(c).corner));
-        FigCmd::SetRubberPoint(req, at);
-        return kFigModeStay;
-      }
-      if (MoveTo(c, req, true)) {
-        while (c.depth > 1) c.CloseTop();
-      }
-      return kFigModeStay;
-    case DIN_ANS_CLICK:
-    case DIN_ANS_RCLICK:
-      if (step == 3) MoveBackAnswer(c, DIN_GetAnswerKind(req) == DIN_ANS_CLICK, true);
-      return kFigModeStay;
-    case DIN_ANS_FINISH:
-      if (FigModesWereOn()) return kFigModeStay;
-      if (step == 1) {
-        const FmtXY at{req->rubberCursorX, req->rubberCursorY};
-        c.Push(DIN_REQ_POINT, kPromptMoveTo, 2, 0, MoveRubber(c, Moving(c).held, Moving(c).corner), &at);
-        return kFigModeStay;
-      }
-      if (step == 2) LinesBackToPick(c);
-      EnableLineSelect(true);
-      return kFigModeEnd;
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return kFigModeStay;
-      if (step == 1) {
-        Moving(c).batch.TakeBackLast(c.ctx);
-        Moving(c).held.e.pop_back();
-        if (!Moving(c).held.e.empty()) {
-          FigCmd::SetRubber(req, MoveRubber(c, Moving(c).held, Moving(c).corner));
-        } else {
-          c.CloseTop();
-          EnableLineSelect(true);
-        }
-        return kFigModeStay;
-      }
-      if (step == 2) {
-        LinesBackToPick(c);
-        return kFigModeStay;
-      }
-      if (Moving(c).moveMade) return AskMoveBack(c, 3);
-      return kFigModeEnd;
-    case DIN_ANS_PANEL:
-    case DIN_ANS_LINE: {
-      const int control = DIN_GetAnswerValue(req);
-      if (DIN_GetAnswerKind(req) == DIN_ANS_PANEL && control == kFigLineSelect) {
-        if (step == 1 || step == 2) ReleaseAll(c);
-        return kFigModeChanged;
-      }
-      if (step == 1 && (DIN_GetAnswerKind(req) == DIN_ANS_LINE || control == kFigClearanceEdit ||
-                        control == kFigClearanceCheck))
-        FigCmd::SetRubber(req, MoveRubber(c, Moving(c).held, Moving(c).corner));
-      return kFigModeStay;
-    }
-    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == 0 || step == 2 ? 1 : 0); return kFigModeStay;
-    case DIN_ANS_TERMINATE:
-      FigModesWereOn();
-      if (step != 0) ReleaseAll(c);
-      EnableLineSelect(true);
-      return kFigModeEnd;
-    default: return kFigModeStay;
+StepNext LinesFirst(StepCmd& c, const StepAns& a) {
+  const FmtXY at = FigCursorPoint(a.req);
+  DIN_DropLastItem(a.req);
+  DataPH* page = nullptr;
+  QNFigRec* line = nullptr;
+  FmtXY end{};
+  NewPick(c);
+  if (!PdlCatchLineEnd(c.ctx, at, &page, &line, &end)) {
+    c.Beep(plat::MB_ICONERROR);
+    return StepNext::kStay;
   }
+  Moving(c).corner = end;
+  Take(c, page, line);
+  // The lines may meet a via or flash the batch does not hold, which a
+  // repaint of the lines' rectangle leaves drawn wrong: each end of the hold
+  // draws the whole view again.
+  Moving(c).batch.RepaintWhole();
+  c.Push(DIN_REQ_POINT, PROMPT_LINE_END_UNTIL_COMPLETE, 1, 0, MoveRubber(c, Moving(c).held, end), &at);
+  EnableLineSelect(false);
+  return StepNext::kStay;
+}
+
+// A line is taken only by its end on the corner, only once, and only while
+// there is room for it.
+StepNext LinesMore(StepCmd& c, const StepAns& a) {
+  const FmtXY at = FigCursorPoint(a.req);
+  DIN_DropLastItem(a.req);
+  DataPH* page = nullptr;
+  QNFigRec* line = nullptr;
+  FmtXY end{};
+  MoveState& m = Moving(c);
+  if (!PdlCatchLineEnd(c.ctx, at, &page, &line, &end) || end.x != m.corner.x || end.y != m.corner.y ||
+      m.held.Count() >= kMaxAtCorner || !Take(c, page, line)) {
+    c.Beep(plat::MB_ICONERROR);
+    return StepNext::kStay;
+  }
+  StepCmd::SetRubber(a.req, MoveRubber(c, m.held, m.corner));
+  StepCmd::SetRubberPoint(a.req, at);
+  return StepNext::kStay;
+}
+
+// Finish ends the lines' picking: the new point is asked.
+StepNext LinesDone(StepCmd& c, const StepAns& a) {
+  const FmtXY at{a.req->rubberCursorX, a.req->rubberCursorY};
+  c.Push(DIN_REQ_POINT, PROMPT_MOVE_TO, 2, 0, MoveRubber(c, Moving(c).held, Moving(c).corner), &at);
+  return StepNext::kStay;
+}
+
+// Back gives the last line picked back; with none left, the pick again.
+StepNext LinesLess(StepCmd& c, const StepAns& a) {
+  MoveState& m = Moving(c);
+  m.batch.TakeBackLast(c.ctx);
+  m.held.e.pop_back();
+  if (!m.held.e.empty()) {
+    StepCmd::SetRubber(a.req, MoveRubber(c, m.held, m.corner));
+  } else {
+    c.CloseTop();
+    EnableLineSelect(true);
+  }
+  return StepNext::kStay;
+}
+
+StepCommand CornerMove() {
+  StepCommand d;
+  const auto yes = [](bool whole) {
+    return [whole](StepCmd& c, const StepAns&) {
+      MoveBackAnswer(c, true, whole);
+      return StepNext::kStay;
+    };
+  };
+  const auto no = [](bool whole) {
+    return [whole](StepCmd& c, const StepAns&) {
+      MoveBackAnswer(c, false, whole);
+      return StepNext::kStay;
+    };
+  };
+  d.steps = {
+      {.step = 0, .mode = 1, .input = SinglePick, .back = PickBack, .panel = MovePanel, .leave = LineSelectOn},
+      {.step = 0, .mode = 2, .input = LinesFirst, .back = PickBack, .panel = MovePanel, .leave = LineSelectOn},
+      {.step = 1,
+       .mode = 1,
+       .input = NewPointTaken,
+       .panel = MovePanel,
+       .leave = MoveRelease,
+       .closable = 1},
+      {.step = 2, .mode = 1, .yes = yes(false), .no = no(false), .back = PickBack, .panel = MovePanel,
+       .leave = LineSelectOn},
+      {.step = 1, .mode = 2, .input = LinesMore, .finish = LinesDone, .back = LinesLess, .panel = MovePanel,
+       .leave = MoveRelease},
+      {.step = 2,
+       .mode = 2,
+       .input = NewPointTaken,
+       .back =
+           [](StepCmd& c, const StepAns&) {
+             LinesBackToPick(c);
+             return StepNext::kStay;
+           },
+       .panel = MovePanel,
+       .leave = MoveRelease,
+       .closable = 1},
+      {.step = 3, .mode = 2, .yes = yes(true), .no = no(true), .back = PickBack, .panel = MovePanel,
+       .leave = MoveRelease},
+  };
+  d.begin = [](StepCmd& c) {
+    EdgeCatch(c.ctx, 1);
+    FigPanelShow(c.ctx, kCornerPanelNo);
+  };
+  d.start = [](StepCmd& c, int mode) {
+    NewPick(c);
+    EnableLineSelect(true);
+    c.Push(DIN_REQ_POINT, mode == 2 ? PROMPT_LINE_END : PROMPT_CORNER, 0);
+    return StepNext::kStay;
+  };
+  d.mode = [] { return FigCornerPanelValues().lineSelectState == 2 ? 2 : 1; };
+  d.finish = [](StepCmd& c) { EdgeCatch(c.ctx, 0); };
+  d.panel = true;
+  return d;
 }
 
 }  // namespace
@@ -525,53 +531,24 @@ FigPanelValues FigCornerPanelValues() {
   return rec ? FigPanelValuesGet(rec) : FigPanelValues{};
 }
 
+StepCommand FigCutCommand(int type) {
+  StepCommand d;
+  d.start = [](StepCmd& c, int mode) {
+    c.Push(mode == 2 ? DIN_REQ_BOX : DIN_REQ_POINT, mode == 2 ? PROMPT_CORNER_BOX : PROMPT_CORNER, 1);
+    return StepNext::kStay;
+  };
+  d.mode = [type] {
+    const FigPanelValues v = FigCornerPanelValues();
+    return (type == 1 ? v.chamferMode : v.filletMode) == 2 ? 2 : 1;
+  };
+  d.begin = [type](StepCmd& c) { FigPanelShow(c.ctx, type == 1 ? kChamferPanelNo : kFilletPanelNo); };
+  d.panel = true;
+  return d;
+}
+
 void FigPanelEnable(int n, int control, bool on) {
   MainWndState* st = MAIN_GetState();
   if (plat::Hwnd w = st ? PANEL_Window(st, n) : nullptr) PANEL_EnableControl(w, control, on ? 1 : 0);
-}
-
-namespace {
-
-// The mode of the running sub-handler, kept in the run.
-struct RunningMode {
-  int mode = 0;
-};
-
-int ModeCall(const FuncTblRec* row, int flag, DinRequest* req, const std::function<int&()>& running,
-             const FigModeCommand& m) {
-  auto settle = [&](FigCmd& c, int result) {
-    // A changed mode starts the other sub-handler over; guard against a
-    // mode that keeps changing.
-    for (int turns = 0; result == kFigModeChanged && turns < 4; ++turns) {
-      c.CloseAll();
-      running() = m.mode();
-      result = m.sub(c, running(), nullptr);
-    }
-    if (result == kFigModeEnd) {
-      if (m.finish) m.finish(c);
-      return c.End(true);
-    }
-    return 0;
-  };
-  const auto start = [&](FigCmd& c) {
-    if (m.begin) m.begin(c);
-    FigPanelShow(c.ctx, m.panel);
-    running() = m.mode();
-    return settle(c, m.sub(c, running(), nullptr));
-  };
-  const auto answer = [&](FigCmd& c, DinRequest* r) { return settle(c, m.sub(c, running(), r)); };
-  return m.depth ? FigCommandCall(row, flag, req, *m.depth, start, answer)
-                 : FigCommandCall(row, flag, req, start, answer);
-}
-
-}  // namespace
-
-int FigModeCommandCall(const FuncTblRec* row, int flag, DinRequest* req, int& running, const FigModeCommand& m) {
-  return ModeCall(row, flag, req, [&]() -> int& { return running; }, m);
-}
-
-int FigModeCommandCall(const FuncTblRec* row, int flag, DinRequest* req, const FigModeCommand& m) {
-  return ModeCall(row, flag, req, [row]() -> int& { return FUNC_RunState<RunningMode>(row).mode; }, m);
 }
 
 int PdlCatchLineEnd(DDMContext* ctx, FmtXY point, DataPH** page, QNFigRec** line, FmtXY* end) {
@@ -616,30 +593,13 @@ RubberList* PdlMakeCAddRubber(DDMContext* ctx, RubberList* old, int wide, double
   return list;
 }
 
+
 int CMD_FigCornerAdd(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req,
-      [](FigCmd& c) {
-        EdgeCatch(c.ctx, 1);
-        FigPanelShow(c.ctx, kCornerPanelNo);
-        c.Push(DIN_REQ_POINT, kPromptLine, 0);
-        FigEdgeLeadin(3);
-        return 0;
-      },
-      AddAnswer);
+  static const StepCommand cmd = CornerAdd();
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int CMD_FigCornerMove(const FuncTblRec* row, int flag, DinRequest* req) {
-  static const FigModeCommand m{
-      nullptr,
-      kCornerPanelNo,
-      [] { return FigCornerPanelValues().lineSelectState == 2 ? 2 : 1; },
-      [](FigCmd& c) { EdgeCatch(c.ctx, 1); },
-      [](FigCmd& c) { EdgeCatch(c.ctx, 0); },
-      [](FigCmd& c, int mode, DinRequest* r) {
-        if (mode == 2) return r ? LinesAnswer(c, r) : LinesStart(c);
-        return r ? SingleAnswer(c, r) : SingleStart(c);
-      },
-  };
-  return FigModeCommandCall(row, flag, req, m);
+  static const StepCommand cmd = CornerMove();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -32,23 +32,7 @@ FigPanelValues FigCornerPanelValues();
 // Enables or disables a control of option panel n.
 void FigPanelEnable(int n, int control, bool on);
 
-// The result codes of the sub-handlers of a command with modes.
-enum FigModeResult : int { kFigModeStay = 3, kFigModeEnd = 2, kFigModeChanged = 1 };
-
-// A command whose panel chooses between sub-handlers: its start runs
-// 'begin' and then the sub-handler of the current mode with flag 0; every
-// answer goes to the running sub-handler. A sub-handler that reports the
-// mode changed has the sub-handler of the new mode started at once; one that
-// reports the end has 'finish' run, the panel hidden and the command ended.
-struct FigModeCommand {
-  int* depth;  // null: the open requests are counted in the run (func_run_state.h)
-  int panel;
-  std::function<int()> mode;  // the mode now
-  std::function<void(FigCmd&)> begin;
-  std::function<void(FigCmd&)> finish;
-  std::function<int(FigCmd&, int mode, DinRequest* req)> sub;  // req null: start
-};
-int FigModeCommandCall(const FuncTblRec* row, int flag, DinRequest* req, int& running, const FigModeCommand& m);
-// The same for a command whose state lives in its run: the running mode is
-// kept there, and the open requests too when m.depth is null.
-int FigModeCommandCall(const FuncTblRec* row, int flag, DinRequest* req, const FigModeCommand& m);
+// The chamfer (1) and fillet (2) commands' base: the type's option panel
+// shown and hidden, the mode its radios choose (1 single, 2 box) and the
+// pick of the mode pushed at step 1; the steps are the command's.
+StepCommand FigCutCommand(int type);

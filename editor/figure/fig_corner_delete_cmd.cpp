@@ -44,6 +44,7 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
+#include "editor/shell/prompt_numbers.h"
 #include "platform/ui_thread.h"
 
 namespace {
@@ -169,16 +170,10 @@ void PdlBoxCornerDeleteSettle(const PdlCatchList* result) {
 
 namespace {
 
-constexpr int kPromptConfirm = 8, kPromptUndo = 24;
-constexpr int kPromptCorner = 9, kPromptChainFrom = 154, kPromptChainTo = 155, kPromptBox = 106;
-
-// What a mode's handler tells the command: go on, start the mode the panel
-// now shows, or end.
-enum Next { kStay, kSwitch, kEnded };
 
 // What the command keeps between its steps: its run's (FUNC_RunState).
 struct CornerState {
-  int32_t mode = kPickModeSingle;
+  int mode = 1;  // the mode running (Mode below)
   // The lines held while a confirmation is asked (the single pair, the
   // chain, the box's picks), then a chain or box run kept for the back key.
   EditBatch batch;
@@ -217,7 +212,7 @@ void SetStep(DinRequest* req, int step) {
 
 enum SingleStep { kSinglePick = 0, kSingleConfirm = 1 };
 
-void SingleStart(FigCmd& c) { c.Push(DIN_REQ_POINT, kPromptCorner, kSinglePick); }
+void SingleStart(FigCmd& c) { c.Push(DIN_REQ_POINT, PROMPT_CORNER, kSinglePick); }
 
 struct SingleRun {
   FigCmd& c;
@@ -244,7 +239,7 @@ struct SingleRun {
     for (int i = 0; i < 2; ++i) s.batch.Touch(c.ctx, pages[i], recs[i], 1, EditBatch::Hold::kMarked);
     CornerDeletePanel_EnableModes(0);
     RubberList* rubber = PztMakeCAddRubber(corner.x, corner.y, recs, nullptr);
-    c.Push(DIN_REQ_CLICK, kPromptConfirm, kSingleConfirm, 0, rubber, &at);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kSingleConfirm, 0, rubber, &at);
   }
 
   // Yes joins the pair (a refused join lets it go, as no does); either
@@ -261,43 +256,13 @@ struct SingleRun {
   }
 };
 
-Next SingleAnswer(FigCmd& c, DinRequest* req) {
-  SingleRun r{c};
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == kSinglePick) r.Pick(req);
-      return kStay;
-    case DIN_ANS_CLICK:
-    case DIN_ANS_RCLICK:
-      if (step == kSingleConfirm) r.Answer(DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
-      return kStay;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK:
-      if (step != kSinglePick || FigModesWereOn()) return kStay;
-      CornerDeletePanel_EnableModes(1);
-      return kEnded;
-    case DIN_ANS_PANEL:
-      if (step != kSinglePick) return kStay;
-      c.CloseTop();
-      return kSwitch;
-    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kSinglePick); return kStay;
-    case DIN_ANS_TERMINATE:
-      FigModesWereOn();
-      if (step == kSingleConfirm) r.LetGo();
-      CornerDeletePanel_EnableModes(1);
-      return kEnded;
-    default: return kStay;
-  }
-}
-
 // ---- Chain --------------------------------------------------------------------------
 
 enum ChainStep { kChainFirst = 0, kChainSecond = 1, kChainConfirm = 2 };
 
 void ChainStart(FigCmd& c) {
   CornerState& s = StateOf(c);
-  c.Push(DIN_REQ_POINT, kPromptChainFrom, kChainFirst);
+  c.Push(DIN_REQ_POINT, PROMPT_CORNER_DELETE_CHAIN_FROM, kChainFirst);
   FigEdgeLeadin(3);
   s.count = 0;
 }
@@ -327,7 +292,7 @@ struct ChainRun {
     s.chain = grown;
     s.level = FigLineKind::Level(page);
     CornerDeletePanel_EnableModes(0);
-    c.Push(DIN_REQ_POINT, kPromptChainTo, kChainSecond, 0, PdlMakeLayerChangeRubber(*rec), &at);
+    c.Push(DIN_REQ_POINT, PROMPT_CORNER_DELETE_CHAIN_TO, kChainSecond, 0, PdlMakeLayerChangeRubber(*rec), &at);
   }
 
   void PickSecond(DinRequest* req) {
@@ -355,7 +320,7 @@ struct ChainRun {
       const FigAt held = PdlFoundAt(s.chain[i].at);
       s.batch.Touch(c.ctx, held.page, held.rec, 0, EditBatch::Hold::kMarked);
     }
-    c.Push(DIN_REQ_CLICK, kPromptConfirm, kChainConfirm);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kChainConfirm);
     FigEdgeLeadin(0);
   }
 
@@ -382,63 +347,21 @@ struct ChainRun {
     CornerDeletePanel_EnableModes(1);
   }
 
-  Next Quit() {
+  void Quit() {
     if (!Pending()) s.batch.Commit(c.ctx);  // a chain still held is let go
     GiveUp();
     PdlChainFree(s.chain);
     FigEdgeLeadin(0);
-    CornerDeletePanel_EnableModes(1);
-    return kEnded;
   }
 };
 
-Next ChainAnswer(FigCmd& c, DinRequest* req) {
-  ChainRun r{c};
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == kChainFirst)
-        r.PickFirst(req);
-      else if (step == kChainSecond)
-        r.PickSecond(req);
-      return kStay;
-    case DIN_ANS_CLICK:
-    case DIN_ANS_RCLICK:
-      if (step == kChainConfirm) r.Answer(DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
-      return kStay;
-    case DIN_ANS_FINISH:
-      if (step == kChainConfirm || FigModesWereOn()) return kStay;
-      return r.Quit();
-    case DIN_ANS_BACK:
-      if (step == kChainConfirm || FigModesWereOn()) return kStay;
-      if (step == kChainSecond) {
-        c.CloseTop();
-        CornerDeletePanel_EnableModes(1);
-      } else if (r.Pending()) {
-        r.TakeBack();
-      } else {
-        return r.Quit();
-      }
-      return kStay;
-    case DIN_ANS_PANEL:
-      if (step != kChainFirst) return kStay;
-      r.GiveUp();
-      c.CloseTop();
-      FigEdgeLeadin(0);
-      return kSwitch;
-    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step != kChainConfirm); return kStay;
-    case DIN_ANS_TERMINATE:
-      FigModesWereOn();
-      return r.Quit();
-    default: return kStay;
-  }
-}
-
 // ---- Box ----------------------------------------------------------------------------
 
-enum BoxStep { kBoxPick = 1, kBoxConfirm = 2, kBoxDone = 3 };
+// The box request's step becomes kBoxDone once a run is kept for the back
+// key, whose question is kBoxUndo.
+enum BoxStep { kBoxPick = 1, kBoxConfirm = 2, kBoxDone = 3, kBoxUndo = 4 };
 
-void BoxStart(FigCmd& c) { c.Push(DIN_REQ_BOX, kPromptBox, kBoxPick); }
+void BoxStart(FigCmd& c) { c.Push(DIN_REQ_BOX, PROMPT_CORNER_BOX, kBoxPick); }
 
 struct BoxRun {
   FigCmd& c;
@@ -473,7 +396,7 @@ struct BoxRun {
       s.batch.Touch(c.ctx, at.page, at.rec, 0, EditBatch::Hold::kMarked);
     }
     CornerDeletePanel_EnableModes(0);
-    c.Push(DIN_REQ_CLICK, kPromptConfirm, kBoxConfirm);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kBoxConfirm);
   }
 
   void Confirm(bool yes) {
@@ -508,93 +431,115 @@ struct BoxRun {
     CornerDeletePanel_EnableModes(1);
   }
 
-  Next Quit(DinRequest* box) {
-    GiveUp(box);
-    CornerDeletePanel_EnableModes(1);
-    return kEnded;
-  }
 };
-
-Next BoxAnswer(FigCmd& c, DinRequest* req) {
-  BoxRun r{c};
-  const bool onBox = DIN_GetType(req) == DIN_REQ_BOX;
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (onBox) r.Pick(req);
-      return kStay;
-    case DIN_ANS_CLICK:
-    case DIN_ANS_RCLICK: {
-      const bool yes = DIN_GetAnswerKind(req) == DIN_ANS_CLICK;
-      if (onBox) return kStay;
-      if (step == kBoxConfirm)
-        r.Confirm(yes);
-      else
-        r.Undo(yes);
-      return kStay;
-    }
-    case DIN_ANS_BACK:
-      if (!onBox || FigModesWereOn()) return kStay;
-      if (step == kBoxDone) {
-        c.Push(DIN_REQ_CLICK, kPromptUndo, kBoxDone);
-        return kStay;
-      }
-      CornerDeletePanel_EnableModes(1);
-      if (DIN_GetItemCount(req) == 0) return r.Quit(req);
-      DIN_DropLastItem(req);
-      return kStay;
-    case DIN_ANS_FINISH:
-      if (!onBox || FigModesWereOn()) return kStay;
-      return r.Quit(req);
-    case DIN_ANS_PANEL:
-      if (!onBox) return kStay;
-      while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
-      r.GiveUp(req);
-      c.CloseTop();
-      return kSwitch;
-    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, onBox && step == kBoxPick); return kStay;
-    case DIN_ANS_TERMINATE:
-      FigModesWereOn();
-      return r.Quit(req);
-    default: return kStay;
-  }
-}
 
 // ---- The command --------------------------------------------------------------------
 
-void StartMode(FigCmd& c) {
-  CornerState& s = StateOf(c);
-  s.mode = PickModeOf(MAIN_GetState());
-  if (s.mode == kPickModeChain)
-    ChainStart(c);
-  else if (s.mode == kPickModeBox)
-    BoxStart(c);
-  else
-    SingleStart(c);
+enum Mode { kSingle = 1, kChain = 2, kBox = 3 };
+
+// Back on the box: after a run its take back is asked; else a corner caught
+// is dropped, and with none the command ends.
+StepNext BoxBack(StepCmd& c, const StepAns& a) {
+  if (a.step == kBoxDone) {
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kBoxUndo);
+    return StepNext::kStay;
+  }
+  CornerDeletePanel_EnableModes(1);
+  if (DIN_GetItemCount(a.req) == 0) return StepNext::kEnd;
+  DIN_DropLastItem(a.req);
+  return StepNext::kStay;
 }
 
-int CornerStart(FigCmd& c) {
-  FigPanelShow(c.ctx, kPickModePanelNo);
-  StartMode(c);
-  return 0;
+StepNext BoxPanel(StepCmd& c, const StepAns& a) {
+  while (DIN_GetItemCount(a.req) > 0) DIN_DropLastItem(a.req);
+  BoxRun{c}.GiveUp(a.req);
+  return StepNext::kRestart;
 }
 
-int CornerAnswer(FigCmd& c, DinRequest* req) {
-  const int kind = DIN_GetAnswerKind(req);
-  if (kind != DIN_ANS_INPUT && kind != DIN_ANS_CLICK && kind != DIN_ANS_RCLICK && kind != DIN_ANS_FINISH &&
-      kind != DIN_ANS_BACK && kind != DIN_ANS_PANEL && kind != DIN_ANS_CLOSE && kind != DIN_ANS_TERMINATE)
-    return 2;
-  const CornerState& s = StateOf(c);
-  const Next next = s.mode == kPickModeChain ? ChainAnswer(c, req)
-                    : s.mode == kPickModeBox ? BoxAnswer(c, req)
-                                             : SingleAnswer(c, req);
-  if (next == kSwitch) StartMode(c);
-  if (next == kEnded) return c.End(true);
-  return 0;
+StepCommand CornerDelete() {
+  StepCommand d;
+  const StepHook boxPick = StepWith<BoxRun>([](BoxRun& r, const StepAns& a) { r.Pick(a.req); });
+  const StepHook confirm = StepWith<BoxRun>([](BoxRun& r, const StepAns& a) { r.Confirm(a.kind == DIN_ANS_CLICK); });
+  const StepHook undo = StepWith<BoxRun>([](BoxRun& r, const StepAns& a) { r.Undo(a.kind == DIN_ANS_CLICK); });
+  const auto modesOn = [](StepCmd&, const StepAns&) { CornerDeletePanel_EnableModes(1); };
+  d.steps = {
+      {.step = kSinglePick,
+       .mode = kSingle,
+       .input = StepWith<SingleRun>([](SingleRun& r, const StepAns& a) { r.Pick(a.req); }),
+       .leave = modesOn},
+      {.step = kSingleConfirm,
+       .mode = kSingle,
+       .yes = StepWith<SingleRun>([](SingleRun& r, const StepAns&) { r.Answer(true); }),
+       .no = StepWith<SingleRun>([](SingleRun& r, const StepAns&) { r.Answer(false); }),
+       .finish = StepStay,
+       .back = StepStay,
+       .panel = StepStay,
+       .leave = [](StepCmd& c, const StepAns&) { SingleRun{c}.LetGo(); }},
+      {.step = kChainFirst,
+       .mode = kChain,
+       .input = StepWith<ChainRun>([](ChainRun& r, const StepAns& a) { r.PickFirst(a.req); }),
+       // Back takes a kept chain back first.
+       .back =
+           [](StepCmd& c, const StepAns&) {
+             ChainRun r{c};
+             if (!r.Pending()) return StepNext::kEnd;
+             r.TakeBack();
+             return StepNext::kStay;
+           },
+       .panel =
+           [](StepCmd& c, const StepAns&) {
+             ChainRun{c}.GiveUp();
+             FigEdgeLeadin(0);
+             return StepNext::kRestart;
+           }},
+      {.step = kChainSecond,
+       .mode = kChain,
+       .input = StepWith<ChainRun>([](ChainRun& r, const StepAns& a) { r.PickSecond(a.req); }),
+       .panel = StepStay,
+       .leave = modesOn,
+       .closable = 1},
+      {.step = kChainConfirm,
+       .mode = kChain,
+       .yes = StepWith<ChainRun>([](ChainRun& r, const StepAns&) { r.Answer(true); }),
+       .no = StepWith<ChainRun>([](ChainRun& r, const StepAns&) { r.Answer(false); }),
+       .finish = StepStay,
+       .back = StepStay,
+       .panel = StepStay},
+      {.step = kBoxPick, .mode = kBox, .input = boxPick, .back = BoxBack, .panel = BoxPanel},
+      {.step = kBoxDone, .mode = kBox, .input = boxPick, .back = BoxBack, .panel = BoxPanel, .closable = 0},
+      {.step = kBoxConfirm, .mode = kBox, .yes = confirm, .no = confirm, .finish = StepStay, .back = StepStay, .panel = StepStay},
+      {.step = kBoxUndo, .mode = kBox, .yes = undo, .no = undo, .finish = StepStay, .back = StepStay, .panel = StepStay},
+  };
+  d.mode = [] {
+    const int32_t m = PickModeOf(MAIN_GetState());
+    return m == kPickModeChain ? kChain : m == kPickModeBox ? kBox : kSingle;
+  };
+  d.begin = [](StepCmd& c) { FigPanelShow(c.ctx, kPickModePanelNo); };
+  d.start = [](StepCmd& c, int mode) {
+    StateOf(c).mode = mode;
+    if (mode == kChain)
+      ChainStart(c);
+    else if (mode == kBox)
+      BoxStart(c);
+    else
+      SingleStart(c);
+    return StepNext::kStay;
+  };
+  // What the mode still holds let go, its take back given up.
+  d.finish = [](StepCmd& c) {
+    const int mode = StateOf(c).mode;
+    if (mode == kChain) ChainRun{c}.Quit();
+    if (mode == kBox) BoxRun{c}.GiveUp(nullptr);
+    CornerDeletePanel_EnableModes(1);
+  };
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
 }
 
 }  // namespace
 
 int CMD_FigCornerDelete(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, CornerStart, CornerAnswer);
+  static const StepCommand cmd = CornerDelete();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -45,7 +45,6 @@
 
 namespace {
 
-constexpr int kPromptCorner = 9, kPromptConfirm = 8, kPromptBack = 24, kPromptBox = 106;
 constexpr int kStepPick = 1, kStepConfirm = 2, kStepBack = 100;
 constexpr int kChamfer = 1, kFillet = 2;
 
@@ -151,7 +150,7 @@ void PickCorner(FigCmd& c, DinRequest* req, int type) {
   const int select = type == kChamfer ? 1 : 0;
   for (int i = 0; i < 2; ++i) s.batch.Touch(c.ctx, pages[i], recs[i], select, EditBatch::Hold::kMarked);
   FigPanelEnable(PanelOf(type), BoxRadio(type), false);
-  c.Push(DIN_REQ_CLICK, kPromptConfirm, kStepConfirm, 0, rubber, &at);
+  c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kStepConfirm, 0, rubber, &at);
 }
 
 // The cut's records put in place of the pair the batch holds: the pair
@@ -197,146 +196,98 @@ void Confirmed(FigCmd& c, int type) {
   c.CloseTop();
 }
 
-void Declined(FigCmd& c, int type) {
+// ---- The steps ------------------------------------------------------------------
+
+// The other mode's radio, disabled while a step holds elements, enabled
+// again when it lets them go.
+void EnableOther(int type, int mode, bool on) {
+  FigPanelEnable(PanelOf(type), mode == 2 ? SingleRadio(type) : BoxRadio(type), on);
+}
+
+StepNext PickInput(StepCmd& c, const StepAns& a, int type) {
+  if (a.mode == 2) {
+    CutState& s = StateOf(c);
+    const FmtXY p = FigCursorPoint(a.req, 1), q = FigCursorPoint(a.req, 2);
+    DIN_DropLastItem(a.req);
+    DIN_DropLastItem(a.req);
+    // A kept fillet can no longer be taken back. The last box's ended batch
+    // is used again: its room for the lines stays.
+    if (!s.boxBatch || s.batch.Kept() || !s.batch.Empty()) s.batch = EditBatch(c.view);
+    s.boxBatch = true;
+    s.list = PdlBoxToBatch(c.ctx, s.batch, p, q, kPdlKindBoth, 0, 0);
+    if (!s.list) return StepNext::kStay;
+    EnableOther(type, 2, false);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kStepConfirm);
+  } else {
+    PickCorner(c, a.req, type);
+  }
+  return StepNext::kStay;
+}
+
+// Back at the pick: a kept fillet is offered for a take back; a box's
+// corner already caught is dropped; else the command ends.
+StepNext PickBack(StepCmd& c, const StepAns& a, int type) {
+  EnableOther(type, a.mode, true);
+  if (a.mode == 1 && type == kFillet && StateOf(c).batch.Kept()) {
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kStepBack);
+    return StepNext::kStay;
+  }
+  if (a.mode == 2 && DIN_GetItemCount(a.req) > 0) {
+    DIN_DropLastItem(a.req);
+    return StepNext::kStay;
+  }
+  return StepNext::kEnd;
+}
+
+StepNext ConfirmYes(StepCmd& c, const StepAns& a, int type) {
   CutState& s = StateOf(c);
-  FigPanelEnable(PanelOf(type), BoxRadio(type), true);
-  ClearPair(c, s);
+  if (a.mode == 1) {
+    Confirmed(c, type);
+    return StepNext::kStay;
+  }
+  EnableOther(type, 2, true);
+  for (size_t i = 0; i < s.batch.Count(); ++i) s.batch.LetGo(c.ctx, i, 0);
+  PdlListCornerRun(c.ctx, c.view, s.batch, s.list, type);
+  EndBox(c, s);
   c.CloseTop();
+  return StepNext::kStay;
 }
 
-int SingleStart(FigCmd& c) {
-  c.Push(DIN_REQ_POINT, kPromptCorner, kStepPick);
-  return kFigModeStay;
-}
-
-int SingleAnswer(FigCmd& c, DinRequest* req, int type) {
+// What a step holds let go: the picked pair or the caught box, and the
+// other mode's radio enabled.
+void Release(StepCmd& c, const StepAns& a, int type) {
   CutState& s = StateOf(c);
-  const int step = req->step;
-  const int kind = DIN_GetAnswerKind(req);
-  switch (kind) {
-    case DIN_ANS_INPUT:
-      if (step == kStepPick) PickCorner(c, req, type);
-      return kFigModeStay;
-    case DIN_ANS_CLICK:
-    case DIN_ANS_RCLICK:
-      if (step == kStepConfirm) {
-        kind == DIN_ANS_CLICK ? Confirmed(c, type) : Declined(c, type);
-      } else if (step == kStepBack) {
-        if (kind == DIN_ANS_CLICK) s.batch.TakeBack(c.ctx);
-        s.batch = EditBatch(c.view);
-        c.CloseTop();
-      }
-      return kFigModeStay;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return kFigModeStay;
-      if (step == kStepConfirm) {  // a way out of the confirmation releases the pair
-        Declined(c, type);
-        return kFigModeStay;
-      }
-      if (step != kStepPick) return kFigModeStay;
-      FigPanelEnable(PanelOf(type), BoxRadio(type), true);
-      if (kind == DIN_ANS_BACK && type == kFillet && s.batch.Kept()) {
-        c.Push(DIN_REQ_CLICK, kPromptBack, kStepBack);
-        return kFigModeStay;
-      }
-      return kFigModeEnd;
-    case DIN_ANS_PANEL:
-      if (step == kStepConfirm) ClearPair(c, s);
-      FigPanelEnable(PanelOf(type), BoxRadio(type), true);
-      return kFigModeChanged;
-    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kStepPick ? 1 : 0); return kFigModeStay;
-    case DIN_ANS_TERMINATE:
-      FigModesWereOn();
-      if (step == kStepConfirm) ClearPair(c, s);
-      FigPanelEnable(PanelOf(type), BoxRadio(type), true);
-      return kFigModeEnd;
-    default: return kFigModeStay;
-  }
+  if (a.mode == 2) EndBox(c, s);
+  else if (a.step == kStepConfirm) ClearPair(c, s);
+  EnableOther(type, a.mode, true);
 }
 
-// ---- Box --------------------------------------------------------------------------
-
-int BoxStart(FigCmd& c) {
-  c.Push(DIN_REQ_BOX, kPromptBox, kStepPick);
-  return kFigModeStay;
-}
-
-int BoxAnswer(FigCmd& c, DinRequest* req, int type) {
-  CutState& s = StateOf(c);
-  const int step = req->step;
-  const int kind = DIN_GetAnswerKind(req);
-  switch (kind) {
-    case DIN_ANS_INPUT: {
-      if (step != kStepPick) return kFigModeStay;
-      const FmtXY a = FigCursorPoint(req, 1), b = FigCursorPoint(req, 2);
-      DIN_DropLastItem(req);
-      DIN_DropLastItem(req);
-      // A kept fillet can no longer be taken back. The last box's ended batch
-      // is used again: its room for the lines stays.
-      if (!s.boxBatch || s.batch.Kept() || !s.batch.Empty()) s.batch = EditBatch(c.view);
-      s.boxBatch = true;
-      s.list = PdlBoxToBatch(c.ctx, s.batch, a, b, kPdlKindBoth, 0, 0);
-      if (!s.list) return kFigModeStay;
-      FigPanelEnable(PanelOf(type), SingleRadio(type), false);
-      c.Push(DIN_REQ_CLICK, kPromptConfirm, kStepConfirm);
-      return kFigModeStay;
-    }
-    case DIN_ANS_CLICK:
-    case DIN_ANS_RCLICK:
-      if (step != kStepConfirm) return kFigModeStay;
-      FigPanelEnable(PanelOf(type), SingleRadio(type), true);
-      if (kind == DIN_ANS_CLICK) {
-        for (size_t i = 0; i < s.batch.Count(); ++i) s.batch.LetGo(c.ctx, i, 0);
-        PdlListCornerRun(c.ctx, c.view, s.batch, s.list, type);
-      }
-      EndBox(c, s);
-      c.CloseTop();
-      return kFigModeStay;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return kFigModeStay;
-      FigPanelEnable(PanelOf(type), SingleRadio(type), true);
-      if (step == kStepConfirm) {
-        EndBox(c, s);
-        c.CloseTop();
-        return kFigModeStay;
-      }
-      if (kind == DIN_ANS_BACK && DIN_GetItemCount(req) > 0) {
-        DIN_DropLastItem(req);
-        return kFigModeStay;
-      }
-      return kFigModeEnd;
-    case DIN_ANS_PANEL:
-      EndBox(c, s);
-      FigPanelEnable(PanelOf(type), SingleRadio(type), true);
-      return kFigModeChanged;
-    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kStepPick ? 1 : 0); return kFigModeStay;
-    case DIN_ANS_TERMINATE:
-      FigModesWereOn();
-      EndBox(c, s);
-      FigPanelEnable(PanelOf(type), SingleRadio(type), true);
-      return kFigModeEnd;
-    default: return kFigModeStay;
-  }
-}
-
-int CutCommand(const FuncTblRec* row, int flag, DinRequest* req, int type) {
-  const FigModeCommand m{
-      nullptr,
-      PanelOf(type),
-      [type] {
-        const FigPanelValues v = FigCornerPanelValues();
-        return (type == kChamfer ? v.chamferMode : v.filletMode) == 2 ? 2 : 1;
-      },
-      nullptr,
-      nullptr,
-      [type](FigCmd& c, int mode, DinRequest* r) {
-        if (mode == 2) return r ? BoxAnswer(c, r, type) : BoxStart(c);
-        return r ? SingleAnswer(c, r, type) : SingleStart(c);
-      },
+StepCommand CutCommand(int type) {
+  StepCommand d = FigCutCommand(type);
+  const auto leave = [type](StepCmd& c, const StepAns& a) { Release(c, a, type); };
+  d.steps = {
+      {.step = kStepPick,
+       .input = [type](StepCmd& c, const StepAns& a) { return PickInput(c, a, type); },
+       .back = [type](StepCmd& c, const StepAns& a) { return PickBack(c, a, type); },
+       .leave = leave},
+      {.step = kStepConfirm,
+       .yes = [type](StepCmd& c, const StepAns& a) { return ConfirmYes(c, a, type); },
+       .leave = leave,
+       .finishBacks = true},
+      // The take back of the last fillet, asked from the pick.
+      {.step = kStepBack,
+       .mode = 1,
+       .yes =
+           [](StepCmd& c, const StepAns&) {
+             StateOf(c).batch.TakeBack(c.ctx);
+             StateOf(c).batch = EditBatch(c.view);
+             c.CloseTop();
+             return StepNext::kStay;
+           },
+       .leave = [](StepCmd& c, const StepAns&) { StateOf(c).batch = EditBatch(c.view); },
+       .finishBacks = true},
   };
-  return FigModeCommandCall(row, flag, req, m);
+  return d;
 }
 
 // The shortened element over the listed one: its geometry (and the taper
@@ -432,6 +383,12 @@ int32_t PdlListCornerRun(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, con
   return cut;
 }
 
-int CMD_FigChamfer(const FuncTblRec* row, int flag, DinRequest* req) { return CutCommand(row, flag, req, kChamfer); }
+int CMD_FigChamfer(const FuncTblRec* row, int flag, DinRequest* req) {
+  static const StepCommand cmd = CutCommand(kChamfer);
+  return StepCommandCall(row, flag, req, cmd);
+}
 
-int CMD_FigFillet(const FuncTblRec* row, int flag, DinRequest* req) { return CutCommand(row, flag, req, kFillet); }
+int CMD_FigFillet(const FuncTblRec* row, int flag, DinRequest* req) {
+  static const StepCommand cmd = CutCommand(kFillet);
+  return StepCommandCall(row, flag, req, cmd);
+}

@@ -37,7 +37,6 @@
 
 namespace {
 
-constexpr int kPromptCorner = 9, kPromptConfirm = 8, kPromptBox = 106;
 constexpr int kStepPick = 1, kStepConfirm = 2;
 constexpr int kChamfer = 1, kFillet = 2;
 
@@ -238,94 +237,69 @@ bool HoldOne(FigCmd& c, RemoveState& s, FmtXY at, int kind) {
   return s.batch.Touch(c.ctx, page, rec, 0, EditBatch::Hold::kMarked);
 }
 
-int Start(FigCmd& c, int mode) {
-  c.Push(mode == 2 ? DIN_REQ_BOX : DIN_REQ_POINT, mode == 2 ? kPromptBox : kPromptCorner, kStepPick);
-  return kFigModeStay;
-}
-
-int Answer(FigCmd& c, DinRequest* req, int type, int mode) {
+StepNext PickInput(StepCmd& c, const StepAns& a, int type) {
   RemoveState& s = StateOf(c);
-  const int step = req->step;
-  const int kind = DIN_GetAnswerKind(req);
-  auto enable = [&] { FigPanelEnable(PanelOf(type), OtherRadio(type, mode), true); };
-  switch (kind) {
-    case DIN_ANS_INPUT: {
-      if (step != kStepPick) return kFigModeStay;
-      if (mode == 2) {
-        const FmtXY a = FigCursorPoint(req, 1), b = FigCursorPoint(req, 2);
-        DIN_DropLastItem(req);
-        DIN_DropLastItem(req);
-        if (!Hold(c, s, PdlCatchToList(c.ctx, a.x, a.y, b.x, b.y, KindOf(type), 0, kFigCornerCut, 1)))
-          return kFigModeStay;
-      } else {
-        const FmtXY at = FigCursorPoint(req);
-        DIN_DropLastItem(req);
-        if (!HoldOne(c, s, at, KindOf(type))) return kFigModeStay;
-      }
-      FigPanelEnable(PanelOf(type), OtherRadio(type, mode), false);
-      c.Push(DIN_REQ_CLICK, kPromptConfirm, kStepConfirm);
-      return kFigModeStay;
-    }
-    case DIN_ANS_CLICK:
-    case DIN_ANS_RCLICK:
-      if (step != kStepConfirm) return kFigModeStay;
-      enable();
-      if (kind == DIN_ANS_CLICK) {
-        type == kChamfer ? PdlChamferRemoveList(c.ctx, c.view, s.batch) : PdlFilletRemoveList(c.ctx, c.view, s.batch);
-      } else {
-        Drop(c, s);
-      }
-      c.CloseTop();
-      return kFigModeStay;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return kFigModeStay;
-      enable();
-      if (step == kStepConfirm) {  // a way out of the confirmation releases the list
-        Drop(c, s);
-        c.CloseTop();
-        return kFigModeStay;
-      }
-      if (mode == 2 && kind == DIN_ANS_BACK && DIN_GetItemCount(req) > 0) {
-        DIN_DropLastItem(req);
-        return kFigModeStay;
-      }
-      return kFigModeEnd;
-    case DIN_ANS_PANEL:
-      Drop(c, s);
-      enable();
-      return kFigModeChanged;
-    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kStepPick ? 1 : 0); return kFigModeStay;
-    case DIN_ANS_TERMINATE:
-      FigModesWereOn();
-      Drop(c, s);
-      enable();
-      return kFigModeEnd;
-    default: return kFigModeStay;
+  if (a.mode == 2) {
+    const FmtXY p = FigCursorPoint(a.req, 1), q = FigCursorPoint(a.req, 2);
+    DIN_DropLastItem(a.req);
+    DIN_DropLastItem(a.req);
+    if (!Hold(c, s, PdlCatchToList(c.ctx, p.x, p.y, q.x, q.y, KindOf(type), 0, kFigCornerCut, 1)))
+      return StepNext::kStay;
+  } else {
+    const FmtXY at = FigCursorPoint(a.req);
+    DIN_DropLastItem(a.req);
+    if (!HoldOne(c, s, at, KindOf(type))) return StepNext::kStay;
   }
+  FigPanelEnable(PanelOf(type), OtherRadio(type, a.mode), false);
+  c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kStepConfirm);
+  return StepNext::kStay;
 }
 
-int RemoveCommand(const FuncTblRec* row, int flag, DinRequest* req, int type) {
-  const FigModeCommand m{
-      nullptr,
-      PanelOf(type),
-      [type] {
-        const FigPanelValues v = FigCornerPanelValues();
-        return (type == kChamfer ? v.chamferMode : v.filletMode) == 2 ? 2 : 1;
-      },
-      nullptr,
-      nullptr,
-      [type](FigCmd& c, int mode, DinRequest* r) { return r ? Answer(c, r, type, mode) : Start(c, mode); },
+// The picked elements let go (nothing after a confirmation: the batch has
+// ended) and the other mode's radio enabled again.
+void Release(StepCmd& c, const StepAns& a, int type) {
+  Drop(c, StateOf(c));
+  FigPanelEnable(PanelOf(type), OtherRadio(type, a.mode), true);
+}
+
+StepCommand RemoveCommand(int type) {
+  StepCommand d = FigCutCommand(type);
+  const auto leave = [type](StepCmd& c, const StepAns& a) { Release(c, a, type); };
+  d.steps = {
+      {.step = kStepPick,
+       .input = [type](StepCmd& c, const StepAns& a) { return PickInput(c, a, type); },
+       // A box's corner already caught is dropped first.
+       .back =
+           [type](StepCmd& c, const StepAns& a) {
+             Release(c, a, type);
+             if (a.mode != 2 || DIN_GetItemCount(a.req) == 0) return StepNext::kEnd;
+             DIN_DropLastItem(a.req);
+             return StepNext::kStay;
+           },
+       .leave = leave},
+      {.step = kStepConfirm,
+       .yes =
+           [type](StepCmd& c, const StepAns& a) {
+             FigPanelEnable(PanelOf(type), OtherRadio(type, a.mode), true);
+             EditBatch& batch = StateOf(c).batch;
+             type == kChamfer ? PdlChamferRemoveList(c.ctx, c.view, batch) : PdlFilletRemoveList(c.ctx, c.view, batch);
+             c.CloseTop();
+             return StepNext::kStay;
+           },
+       .leave = leave,
+       .finishBacks = true},
   };
-  return FigModeCommandCall(row, flag, req, m);
+  return d;
 }
 
 }  // namespace
 
 int CMD_FigChamferRemove(const FuncTblRec* row, int flag, DinRequest* req) {
-  return RemoveCommand(row, flag, req, kChamfer);
+  static const StepCommand cmd = RemoveCommand(kChamfer);
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int CMD_FigFilletRemove(const FuncTblRec* row, int flag, DinRequest* req) {
-  return RemoveCommand(row, flag, req, kFillet);
+  static const StepCommand cmd = RemoveCommand(kFillet);
+  return StepCommandCall(row, flag, req, cmd);
 }

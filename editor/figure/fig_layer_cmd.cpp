@@ -54,6 +54,7 @@
 #include "editor/figure/figure_commands.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 
 namespace {
 
@@ -245,11 +246,9 @@ RubberList* PdlMakeCOffsetRubber(const COffsetPicks& picks) {
 
 namespace {
 
-constexpr int kPromptConfirm = 8, kPromptUndo = 24;
 
 // ---- Layer change --------------------------------------------------------------------
 
-constexpr int kPromptLayerFrom = 44, kPromptLayerTo = 45;
 enum LayerStep { kLayerFirst = 0, kLayerSecond = 1, kLayerConfirm = 2 };
 
 // What a run keeps between its steps (FUNC_RunState); the chain is freed
@@ -311,7 +310,7 @@ struct LayerRun {
     s.list = grown;
     s.count = 1;
     s.level = FigLineKind::Level(page);
-    c.Push(DIN_REQ_POINT, kPromptLayerTo, kLayerSecond, 0, PdlMakeLayerChangeRubber(*rec), &at);
+    c.Push(DIN_REQ_POINT, PROMPT_LAYER_SWAP_TO, kLayerSecond, 0, PdlMakeLayerChangeRubber(*rec), &at);
   }
 
   void PickSecond(DinRequest* req) {
@@ -347,7 +346,7 @@ struct LayerRun {
       c.CloseTop();
       return;
     }
-    c.Push(DIN_REQ_CLICK, kPromptConfirm, kLayerConfirm);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kLayerConfirm);
   }
 
   void Change() {
@@ -363,72 +362,62 @@ struct LayerRun {
     Release();
   }
 
-  int Quit() {
+  void Quit() {
     Release();
     s.count = 0;
     PdlChainFree(s.list);
     s.list = nullptr;
-    return c.End(false);
   }
 };
 
-int LayerAnswer(FigCmd& c, DinRequest* req) {
-  LayerRun r{c};
-  LayerState& s = r.s;
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == kLayerFirst)
-        r.PickFirst(req);
-      else if (step == kLayerSecond)
-        r.PickSecond(req);
-      return 0;
-    case DIN_ANS_CLICK:
-    case DIN_ANS_RCLICK:
-      if (step != kLayerConfirm) return 0;
-      if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK)
-        r.Change();
-      else
-        r.Release();
-      s.count = 0;
-      c.CloseTop();
-      c.CloseTop();
-      return 0;
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return 0;
-      if (step == kLayerFirst) {
-        if (!s.batch.Kept()) return r.Quit();
-        r.TakeBack();
-      } else if (step == kLayerSecond) {
-        s.count = 0;
-        c.CloseTop();
-      }
-      return 0;
-    case DIN_ANS_FINISH:
-      if (FigModesWereOn()) return 0;
-      return r.Quit();
-    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step != kLayerConfirm); return 0;
-    case DIN_ANS_TERMINATE:
-      FigModesWereOn();
-      if (step == kLayerConfirm) {
-        r.Release();
-        s.count = 0;
-        return 0;
-      }
-      return r.Quit();
-    case DIN_ANS_PANEL: return 0;
-    default: return 2;
-  }
-}
-
-int LayerStart(FigCmd& c) {
-  c.Push(DIN_REQ_POINT, kPromptLayerFrom, kLayerFirst);
-  return 0;
+StepCommand LayerChange() {
+  StepCommand d;
+  // The confirmation, yes or no: the chain changed or let go, the pick again.
+  const StepHook confirm = StepWith<LayerRun>([](LayerRun& r, const StepAns& a) {
+    if (a.kind == DIN_ANS_CLICK)
+      r.Change();
+    else
+      r.Release();
+    r.s.count = 0;
+    r.c.CloseTop();
+    r.c.CloseTop();
+  });
+  d.steps = {
+      {.step = kLayerFirst,
+       .input = StepWith<LayerRun>([](LayerRun& r, const StepAns& a) { r.PickFirst(a.req); }),
+       // Back takes a kept change back first.
+       .back =
+           [](StepCmd& c, const StepAns&) {
+             LayerRun r{c};
+             if (!r.s.batch.Kept()) return StepNext::kEnd;
+             r.TakeBack();
+             return StepNext::kStay;
+           }},
+      {.step = kLayerSecond,
+       .input = StepWith<LayerRun>([](LayerRun& r, const StepAns& a) { r.PickSecond(a.req); }),
+       .leave = [](StepCmd& c, const StepAns&) { LayerRun{c}.s.count = 0; },
+       .closable = 1},
+      {.step = kLayerConfirm,
+       .yes = confirm,
+       .no = confirm,
+       .back = StepStay,
+       // The engine's end lets the chain go and leaves the rest to it.
+       .terminate = StepWith<LayerRun>([](LayerRun& r, const StepAns&) {
+         r.Release();
+         r.s.count = 0;
+       })},
+  };
+  d.start = [](StepCmd& c, int) {
+    c.Push(DIN_REQ_POINT, PROMPT_LAYER_SWAP_FROM, kLayerFirst);
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) { LayerRun{c}.Quit(); };
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
 }
 
 // ---- Corner offset ------------------------------------------------------------------
 
-constexpr int kPromptCOffset = 58;
 enum OffsetStep { kOffsetPick = 0, kOffsetConfirm = 1, kOffsetUndo = 2 };
 
 struct OffsetRun {
@@ -464,13 +453,12 @@ struct OffsetRun {
 
   void Confirm(COffsetPicks& p) {
     Notify(p, 1);
-    c.Push(DIN_REQ_CLICK, kPromptConfirm, kOffsetConfirm);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kOffsetConfirm);
   }
 
-  int Quit(COffsetPicks* p) {
+  void Quit(COffsetPicks* p) {
     if (p) Commit(*p);
     PdlWorkFree(c.view);
-    return c.End(true);
   }
 
   void Pick(COffsetPicks& p, DinRequest* req) {
@@ -516,81 +504,121 @@ struct OffsetRun {
   }
 };
 
-int OffsetAnswer(FigCmd& c, DinRequest* req) {
+// Finish at the pick: with no pick the command ends; with one a beep; with
+// two the confirmation.
+StepNext OffsetFinish(StepCmd& c, const StepAns&) {
   OffsetRun r{c};
   COffsetPicks* p = r.Picks();
-  if (!p) return r.Quit(nullptr);
-  const int step = req->step;
-  const int kind = DIN_GetAnswerKind(req);
-  switch (kind) {
-    case DIN_ANS_INPUT:
-      if (step == kOffsetPick) r.Pick(*p, req);
-      return 0;
-    case DIN_ANS_CLICK:
-    case DIN_ANS_RCLICK:
-      if (step == kOffsetConfirm) {
-        if (kind == DIN_ANS_CLICK) r.Build(*p);
-        r.Settle(*p);
-      } else if (step == kOffsetUndo) {
-        if (kind == DIN_ANS_CLICK) {
-          r.Rollback(*p);
-          c.CloseTop();
-        } else {
-          return r.Quit(p);
-        }
-      }
-      return 0;
-    case DIN_ANS_FINISH:
-      if (step != kOffsetPick || FigModesWereOn()) return 0;
-      if (p->count == 0) return r.Quit(p);
-      if (p->count == 1)
-        c.Beep(plat::MB_ICONINFORMATION);
-      else
-        r.Confirm(*p);
-      return 0;
-    case DIN_ANS_BACK:
-      if (step != kOffsetPick || FigModesWereOn()) return 0;
-      if (p->pending) {
-        c.Push(DIN_REQ_CLICK, kPromptUndo, kOffsetUndo);
-      } else if (p->count == 0) {
-        PdlWorkFree(c.view);
-        return c.End(true);
-      } else {
-        --p->count;
-        if (p->count == 0) p->level = 0;
-        FigCmd::SetRubber(req, PdlMakeCOffsetRubber(*p));
-      }
-      return 0;
-    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kOffsetPick && p->count == 0); return 0;
-    case DIN_ANS_TERMINATE:
-      if (step != kOffsetPick || p->count != 0) return 0;
-      FigModesWereOn();
-      return r.Quit(p);
-    case DIN_ANS_PANEL: return 0;
-    default: return 2;
-  }
+  if (!p || p->count == 0) return StepNext::kEnd;
+  if (p->count == 1)
+    c.Beep(plat::MB_ICONINFORMATION);
+  else
+    r.Confirm(*p);
+  return StepNext::kStay;
 }
 
-int OffsetStart(FigCmd& c) {
-  if (!PdlWorkAlloc(c.view)) return c.End(false);
-  PdlWorkReset();
-  auto* picks = static_cast<COffsetPicks*>(MemAlloc(c.view, sizeof(COffsetPicks), "CMD_FigCOffset"));
-  if (!picks) {
-    PdlWorkFree(c.view);
-    return c.End(false);
+// Back at the pick: a result waiting is offered for a take back; else the
+// last pick is dropped, and with none the command ends.
+StepNext OffsetBack(StepCmd& c, const StepAns& a) {
+  COffsetPicks* p = OffsetRun{c}.Picks();
+  if (!p || (!p->pending && p->count == 0)) return StepNext::kEnd;
+  if (p->pending) {
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kOffsetUndo);
+    return StepNext::kStay;
   }
-  FUNC_SetWork(c.row, picks);
-  c.Push(DIN_REQ_POINT, kPromptCOffset, kOffsetPick);
-  FigPanelShow(c.ctx, kCOffsetPanelNo);
-  return 0;
+  --p->count;
+  if (p->count == 0) p->level = 0;
+  StepCmd::SetRubber(a.req, PdlMakeCOffsetRubber(*p));
+  return StepNext::kStay;
+}
+
+// The engine's end ends the command only at the pick with nothing picked.
+StepNext OffsetTerminate(StepCmd& c, const StepAns& a) {
+  COffsetPicks* p = OffsetRun{c}.Picks();
+  return !p || (a.step == kOffsetPick && p->count == 0) ? StepNext::kEnd : StepNext::kStay;
+}
+
+template <typename Body>
+StepHook WithPicks(Body body) {
+  return [body](StepCmd& c, const StepAns& a) {
+    OffsetRun r{c};
+    COffsetPicks* p = r.Picks();
+    if (!p) return StepNext::kEnd;
+    return body(r, *p, a);
+  };
+}
+
+StepCommand CornerOffset() {
+  StepCommand d;
+  d.steps = {
+      {.step = kOffsetPick,
+       .input = WithPicks([](OffsetRun& r, COffsetPicks& p, const StepAns& a) {
+         r.Pick(p, a.req);
+         return StepNext::kStay;
+       }),
+       .finish = OffsetFinish,
+       .back = OffsetBack,
+       .terminate = OffsetTerminate,
+       .mayClose =
+           [](StepCmd& c) {
+             const COffsetPicks* p = OffsetRun{c}.Picks();
+             return p && p->count == 0;
+           }},
+      {.step = kOffsetConfirm,
+       .yes = WithPicks([](OffsetRun& r, COffsetPicks& p, const StepAns&) {
+         r.Build(p);
+         r.Settle(p);
+         return StepNext::kStay;
+       }),
+       .no = WithPicks([](OffsetRun& r, COffsetPicks& p, const StepAns&) {
+         r.Settle(p);
+         return StepNext::kStay;
+       }),
+       .finish = StepStay,
+       .back = StepStay,
+       .terminate = OffsetTerminate},
+      {.step = kOffsetUndo,
+       .yes = WithPicks([](OffsetRun& r, COffsetPicks& p, const StepAns&) {
+         r.Rollback(p);
+         r.c.CloseTop();
+         return StepNext::kStay;
+       }),
+       .no = [](StepCmd&, const StepAns&) { return StepNext::kEnd; },
+       .finish = StepStay,
+       .back = StepStay,
+       .terminate = OffsetTerminate},
+  };
+  d.start = [](StepCmd& c, int) {
+    if (!PdlWorkAlloc(c.view)) return StepNext::kEnd;
+    PdlWorkReset();
+    auto* picks = static_cast<COffsetPicks*>(MemAlloc(c.view, sizeof(COffsetPicks), "CMD_FigCOffset"));
+    if (!picks) {
+      PdlWorkFree(c.view);
+      c.End(false);
+      return StepNext::kStay;
+    }
+    FUNC_SetWork(c.row, picks);
+    c.Push(DIN_REQ_POINT, PROMPT_FIGURES_COUNTERCLOCKWISE, kOffsetPick);
+    FigPanelShow(c.ctx, kCOffsetPanelNo);
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) {
+    OffsetRun r{c};
+    r.Quit(r.Picks());
+  };
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
 }
 
 }  // namespace
 
 int CMD_FigLayerChange(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, LayerStart, LayerAnswer);
+  static const StepCommand cmd = LayerChange();
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int CMD_FigCOffset(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, OffsetStart, OffsetAnswer);
+  static const StepCommand cmd = CornerOffset();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -25,11 +25,10 @@
 #include "editor/figure/figure_commands.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 
 namespace {
 
-constexpr int kPromptMovePick = 33, kPromptMoveTo = 10, kPromptDeletePick = 34, kPromptConfirm = 8;
-constexpr int kPromptCopyPick = 35, kPromptCopyPoints = 36, kPromptCopyCount = 22;
 enum Step { kPick = 0, kSecond = 1, kCount = 2 };
 
 // What a run of one of the three commands keeps between its steps
@@ -81,22 +80,6 @@ struct LineRun {
     s.picked = {};
     while (c.depth > 1) c.CloseTop();
   }
-
-  int EndAtPick() {
-    FigEdgeLeadin(0);
-    return c.End(false);
-  }
-
-  int Close(DinRequest* req, bool agreed) {
-    DIN_SetCloseReply(req, agreed ? 1 : 0);
-    return 0;
-  }
-
-  int Terminate(int step) {
-    FigModesWereOn();
-    if (step != kPick) Release();
-    return EndAtPick();
-  }
 };
 
 int64_t Square(FmtXY a, int32_t x, int32_t y) {
@@ -104,77 +87,48 @@ int64_t Square(FmtXY a, int32_t x, int32_t y) {
   return dx * dx + dy * dy;
 }
 
-int MoveAnswer(FigCmd& c, DinRequest* req) {
+StepNext MovePick(StepCmd& c, const StepAns& a) {
   LineRun r{c, StateOf(c)};
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == kPick) {
-        const FmtXY at = FigCursorPoint(req);
-        if (!r.Pick(req)) return 0;
-        const FigAt picked = r.Picked();
-        const auto& ends = picked.rec->u.ends;
-        // A tie takes the end.
-        r.s.grip = Square(at, ends.x1, ends.y1) < Square(at, ends.x2, ends.y2) ? FmtXY{ends.x1, ends.y1}
-                                                                                 : FmtXY{ends.x2, ends.y2};
-        c.Push(DIN_REQ_POINT, kPromptMoveTo, kSecond, 0,
-               PdlMakeRubber(c.ctx, *picked.rec, r.s.grip.x, r.s.grip.y), &at);
-        r.Take(1);
-        FigEdgeLeadin(0);
-      } else {
-        const FmtXY to = FigSnapPoint(req);
-        DIN_DropLastItem(req);
-        if (QNFigRec* rec = r.s.batch.Change(c.ctx, 0)) PdlShiftElement(c.ctx, r.s.batch, rec, r.s.grip, to);
-        r.s.batch.Commit(c.ctx);
-        r.BackToPick();
-      }
-      return 0;
-    case DIN_ANS_FINISH:
-      if (!FigModesWereOn()) c.Beep(plat::MB_ICONINFORMATION);
-      return 0;
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return 0;
-      if (step == kPick) return r.EndAtPick();
-      r.Release();
-      r.BackToPick();
-      return 0;
-    case DIN_ANS_CLOSE: return r.Close(req, step == kPick);
-    case DIN_ANS_TERMINATE: return r.Terminate(step);
-    case DIN_ANS_PANEL: return 0;
-    default: return 2;
-  }
+  const FmtXY at = FigCursorPoint(a.req);
+  if (!r.Pick(a.req)) return StepNext::kStay;
+  const FigAt picked = r.Picked();
+  const auto& ends = picked.rec->u.ends;
+  // A tie takes the end.
+  r.s.grip =
+      Square(at, ends.x1, ends.y1) < Square(at, ends.x2, ends.y2) ? FmtXY{ends.x1, ends.y1} : FmtXY{ends.x2, ends.y2};
+  c.Push(DIN_REQ_POINT, PROMPT_MOVE_TO, kSecond, 0, PdlMakeRubber(c.ctx, *picked.rec, r.s.grip.x, r.s.grip.y), &at);
+  r.Take(1);
+  FigEdgeLeadin(0);
+  return StepNext::kStay;
 }
 
-int DeleteAnswer(FigCmd& c, DinRequest* req) {
+StepNext MoveTo(StepCmd& c, const StepAns& a) {
   LineRun r{c, StateOf(c)};
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step != kPick || !r.Pick(req)) return 0;
-      r.Take(0);
-      c.Push(DIN_REQ_CLICK, kPromptConfirm, kSecond);
-      FigEdgeLeadin(0);
-      return 0;
-    case DIN_ANS_CLICK:
-    case DIN_ANS_RCLICK: {
-      if (step != kSecond) return 0;
-      if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK && r.s.batch.Delete(c.ctx, 0))
-        r.s.batch.Commit(c.ctx);
-      else
-        r.Release();
-      r.BackToPick();
-      return 0;
-    }
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return 0;
-      if (step != kPick) r.Release();
-      return r.EndAtPick();
-    case DIN_ANS_CLOSE: return r.Close(req, step == kPick);
-    case DIN_ANS_TERMINATE: return r.Terminate(step);
-    case DIN_ANS_PANEL: return 0;
-    default: return 2;
-  }
+  const FmtXY to = FigSnapPoint(a.req);
+  DIN_DropLastItem(a.req);
+  if (QNFigRec* rec = r.s.batch.Change(c.ctx, 0)) PdlShiftElement(c.ctx, r.s.batch, rec, r.s.grip, to);
+  r.s.batch.Commit(c.ctx);
+  r.BackToPick();
+  return StepNext::kStay;
+}
+
+StepNext DeletePick(StepCmd& c, const StepAns& a) {
+  LineRun r{c, StateOf(c)};
+  if (!r.Pick(a.req)) return StepNext::kStay;
+  r.Take(0);
+  c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kSecond);
+  FigEdgeLeadin(0);
+  return StepNext::kStay;
+}
+
+StepNext DeleteYes(StepCmd& c, const StepAns&) {
+  LineRun r{c, StateOf(c)};
+  if (r.s.batch.Delete(c.ctx, 0))
+    r.s.batch.Commit(c.ctx);
+  else
+    r.Release();
+  r.BackToPick();
+  return StepNext::kStay;
 }
 
 // The element's extent for the work-area check: a line's two ends, an arc's
@@ -206,67 +160,121 @@ void CopyMade(FigCmd& c, DinRequest* req) {
   r.BackToPick();
 }
 
-int CopyAnswer(FigCmd& c, DinRequest* req) {
+StepNext CopyPick(StepCmd& c, const StepAns& a) {
   LineRun r{c, StateOf(c)};
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == kPick) {
-        const FmtXY at = FigCursorPoint(req);
-        if (!r.Pick(req)) return 0;
-        r.Take(0);
-        c.Push(DIN_REQ_FROM_TO, kPromptCopyPoints, kSecond, 0, nullptr, &at);
-        FigEdgeLeadin(0);
-      } else if (step == kSecond) {
-        r.s.from = FigSnapPoint(req, 1);
-        r.s.to = FigSnapPoint(req, 2);
-        DIN_DropLastItem(req);
-        DIN_DropLastItem(req);
-        c.Push(DIN_REQ_INTEGER, kPromptCopyCount, kCount, 0, nullptr, nullptr, IntegerIO(0, 1, 999, 0));
-      } else {
-        CopyMade(c, req);
-      }
-      return 0;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK: {
-      if (FigModesWereOn()) return 0;
-      const bool back = DIN_GetAnswerKind(req) == DIN_ANS_BACK;
-      if (step == kPick) return r.EndAtPick();
-      if (step == kCount) {
-        c.CloseTop();
-        return 0;
-      }
-      if (back && DIN_GetItemCount(req) > 0) {
-        DIN_DropLastItem(req);
-        return 0;
-      }
-      r.Release();
-      r.BackToPick();
-      return 0;
-    }
-    case DIN_ANS_CLOSE: return r.Close(req, step == kPick);
-    case DIN_ANS_TERMINATE: return r.Terminate(step);
-    case DIN_ANS_PANEL: return 0;
-    default: return 2;
-  }
+  const FmtXY at = FigCursorPoint(a.req);
+  if (!r.Pick(a.req)) return StepNext::kStay;
+  r.Take(0);
+  c.Push(DIN_REQ_FROM_TO, PROMPT_COPY_FROM_TO, kSecond, 0, nullptr, &at);
+  FigEdgeLeadin(0);
+  return StepNext::kStay;
 }
 
-int StartPick(FigCmd& c, int prompt) {
+StepNext CopyPoints(StepCmd& c, const StepAns& a) {
+  LineState& s = StateOf(c);
+  s.from = FigSnapPoint(a.req, 1);
+  s.to = FigSnapPoint(a.req, 2);
+  DIN_DropLastItem(a.req);
+  DIN_DropLastItem(a.req);
+  c.Push(DIN_REQ_INTEGER, PROMPT_ENTER_COPY_COUNT, kCount, 0, nullptr, nullptr, IntegerIO(0, 1, 999, 0));
+  return StepNext::kStay;
+}
+
+// The picked element let go; the pick's edge lead-in back.
+void LetGo(StepCmd& c, const StepAns&) {
+  LineRun{c, StateOf(c)}.Release();
   FigEdgeLeadin(3);
-  c.Push(DIN_REQ_POINT, prompt, kPick);
-  return 0;
+}
+
+// The three commands: the pick (its prompt), then the step of each.
+StepCommand LineCommand(int prompt, std::vector<StepDecl> next) {
+  StepCommand d;
+  d.steps = std::move(next);
+  d.steps.insert(d.steps.begin(), StepDecl{.step = kPick});
+  d.start = [prompt](StepCmd& c, int) {
+    FigEdgeLeadin(3);
+    c.Push(DIN_REQ_POINT, prompt, kPick);
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) {
+    LineRun{c, StateOf(c)}.Release();
+    FigEdgeLeadin(0);
+  };
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
+}
+
+// Finish does not end a move: it only beeps.
+StepNext Beep(StepCmd& c, const StepAns&) {
+  c.Beep(plat::MB_ICONINFORMATION);
+  return StepNext::kStay;
+}
+
+StepCommand LineMove() {
+  StepCommand d = LineCommand(PROMPT_LINE_MOVE, {{.step = kSecond, .input = MoveTo, .finish = Beep, .leave = LetGo}});
+  d.steps[0].input = MovePick;
+  d.steps[0].finish = Beep;
+  return d;
+}
+
+StepCommand LineDelete() {
+  StepCommand d = LineCommand(
+      PROMPT_LINE_DELETE, {{.step = kSecond,
+                            .yes = DeleteYes,
+                            .no =
+                                [](StepCmd& c, const StepAns& a) {
+                                  LetGo(c, a);
+                                  LineRun{c, StateOf(c)}.BackToPick();
+                                  return StepNext::kStay;
+                                },
+                            // Back leaves the command as finish does.
+                            .back = [](StepCmd&, const StepAns&) { return StepNext::kEnd; },
+                            .leave = LetGo}});
+  d.steps[0].input = DeletePick;
+  return d;
+}
+
+StepCommand LineCopy() {
+  StepCommand d = LineCommand(PROMPT_LINE_COPY,
+                              {{.step = kSecond,
+                                .input = CopyPoints,
+                                // Back drops the from point first.
+                                .back =
+                                    [](StepCmd& c, const StepAns& a) {
+                                      if (DIN_GetItemCount(a.req) > 0) {
+                                        DIN_DropLastItem(a.req);
+                                        return StepNext::kStay;
+                                      }
+                                      LetGo(c, a);
+                                      LineRun{c, StateOf(c)}.BackToPick();
+                                      return StepNext::kStay;
+                                    },
+                                .leave = LetGo,
+                                .finishBacks = true},
+                               {.step = kCount,
+                                .input =
+                                    [](StepCmd& c, const StepAns& a) {
+                                      CopyMade(c, a.req);
+                                      return StepNext::kStay;
+                                    },
+                                .finishBacks = true}});
+  d.steps[0].input = CopyPick;
+  return d;
 }
 
 }  // namespace
 
 int CMD_FigLineMove(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, [](FigCmd& c) { return StartPick(c, kPromptMovePick); }, MoveAnswer);
+  static const StepCommand cmd = LineMove();
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int CMD_FigLineDelete(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, [](FigCmd& c) { return StartPick(c, kPromptDeletePick); }, DeleteAnswer);
+  static const StepCommand cmd = LineDelete();
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int CMD_FigLineCopy(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, [](FigCmd& c) { return StartPick(c, kPromptCopyPick); }, CopyAnswer);
+  static const StepCommand cmd = LineCopy();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -47,13 +47,13 @@
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/setting_bar.h"
 #include "editor/shell/view_zoom_area.h"
 #include "platform/ui_thread.h"
 
 namespace {
 
-constexpr int kPromptLine = 13, kPromptCorner = 12;
 enum Step { kPick = 0, kCorner = 1 };
 constexpr uint32_t kShowsStart = 1, kShowsFar = 2;
 
@@ -123,7 +123,7 @@ struct MakeupRun {
   // The corner request over the current point, the cursor at 'cursor'.
   void PushCorner(FmtXY cursor) {
     const FigPanelValues v = Panel();
-    if (!c.Push(DIN_REQ_POINT_LOCK, kPromptCorner, kCorner, 1,
+    if (!c.Push(DIN_REQ_POINT_LOCK, PROMPT_ADD_CORNER, kCorner, 1,
                 PdlMakeMakeupEndRubber(c.ctx, nullptr, v.clearanceOn, v.clearanceValue, s.far.x, s.far.y), &cursor))
       return;
     if (DinRequest* top = DIN_TopRequest()) {
@@ -381,13 +381,12 @@ struct MakeupRun {
     PushCorner(s.current);
   }
 
-  int Quit() {
+  void Quit() {
     Decide();
     EndPreview();
     FigWorkErase();
     PdlWorkFree(c.view);
     SETBAR_EnableLock(0);
-    return c.End(true);
   }
 
   void Hold(DinRequest* req) {
@@ -401,73 +400,81 @@ struct MakeupRun {
     }
     CloseWith(from);
   }
-
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    const int kind = DIN_GetAnswerKind(req);
-    const int result = Dispatch(req, step, kind);
-    if (kind == DIN_ANS_INPUT || kind == DIN_ANS_FINISH || kind == DIN_ANS_BACK) s.lastKind = kind;
-    return result;
-  }
-
-  int Dispatch(DinRequest* req, int step, int kind) {
-    switch (kind) {
-      case DIN_ANS_INPUT:
-        if (step == kPick) Pick(req);
-        if (step == kCorner) Corner(req);
-        return 0;
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) return 0;
-        if (step == kPick) return Quit();
-        CloseOnFar();
-        return 0;
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return 0;
-        if (step == kCorner) {
-          BackAtCorner(req);
-          return 0;
-        }
-        if (!s.pending) return Quit();
-        Reopen();
-        return 0;
-      case DIN_ANS_PANEL: {
-        const int control = DIN_GetAnswerValue(req);
-        if (control == kLevelHoldButton && step == kCorner) Hold(req);
-        if (control == kLevelAutoScale) Zoom();
-        if (control == kLevelAutoLock) SETBAR_EnableLock(Panel().autoLock);
-        if ((control == kLevelClearanceValue || control == kLevelClearanceOn) && step == kCorner) Rubber(req);
-        return 0;
-      }
-      case DIN_ANS_AUTOSCALE: Zoom(); return 0;
-      case DIN_ANS_LINE:
-        if (step == kCorner) Rubber(req);
-        return 0;
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kPick ? 1 : 0); return 0;
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        if (step == kCorner) Release();  // see note (4)
-        return Quit();
-      default: return 2;
-    }
-  }
 };
 
-int MakeupStart(FigCmd& c) {
-  if (!PdlWorkAlloc(c.view)) {
-    SETBAR_EnableLock(0);
-    FUNC_End(c.row);
-    return 0;
+// The input, finish and back answers are remembered: a back after a finish
+// gives the auto lock its switch back.
+StepHook Tracked(std::function<void(MakeupRun&, DinRequest*)> body) {
+  return [body](StepCmd& c, const StepAns& a) {
+    MakeupRun r{c};
+    body(r, a.req);
+    r.s.lastKind = a.kind;
+    return StepNext::kStay;
+  };
+}
+
+StepNext MakeupPanel(StepCmd& c, const StepAns& a) {
+  MakeupRun r{c};
+  if (a.kind == DIN_ANS_LINE) {
+    if (a.step == kCorner) r.Rubber(a.req);
+    return StepNext::kStay;
   }
-  PdlWorkReset();
-  c.Push(DIN_REQ_POINT, kPromptLine, kPick);
-  FigPanelShow(c.ctx, kMakeupLevelPanelNo);
-  SETBAR_EnableLock(Panel().autoLock);
-  return 0;
+  const int control = a.Value();
+  if (control == kLevelHoldButton && a.step == kCorner) r.Hold(a.req);
+  if (control == kLevelAutoScale) r.Zoom();
+  if (control == kLevelAutoLock) SETBAR_EnableLock(Panel().autoLock);
+  if ((control == kLevelClearanceValue || control == kLevelClearanceOn) && a.step == kCorner) r.Rubber(a.req);
+  return StepNext::kStay;
+}
+
+StepCommand Makeup() {
+  StepCommand d;
+  d.steps = {
+      {.step = kPick,
+       .input = Tracked([](MakeupRun& r, DinRequest* req) { r.Pick(req); }),
+       // Back reopens a decided path first.
+       .back =
+           [](StepCmd& c, const StepAns& a) {
+             MakeupRun r{c};
+             if (!r.s.pending) return StepNext::kEnd;
+             r.Reopen();
+             r.s.lastKind = a.kind;
+             return StepNext::kStay;
+           },
+       .panel = MakeupPanel},
+      {.step = kCorner,
+       .input = Tracked([](MakeupRun& r, DinRequest* req) { r.Corner(req); }),
+       .finish = Tracked([](MakeupRun& r, DinRequest*) { r.CloseOnFar(); }),
+       .back = Tracked([](MakeupRun& r, DinRequest* req) { r.BackAtCorner(req); }),
+       .panel = MakeupPanel,
+       .leave = [](StepCmd& c, const StepAns&) { MakeupRun{c}.Release(); }},  // see note (4)
+  };
+  d.start = [](StepCmd& c, int) {
+    if (!PdlWorkAlloc(c.view)) {
+      SETBAR_EnableLock(0);
+      FUNC_End(c.row);
+      return StepNext::kStay;
+    }
+    PdlWorkReset();
+    c.Push(DIN_REQ_POINT, PROMPT_LINE, kPick);
+    FigPanelShow(c.ctx, kMakeupLevelPanelNo);
+    SETBAR_EnableLock(Panel().autoLock);
+    return StepNext::kStay;
+  };
+  d.other = [](StepCmd& c, const StepAns& a) {
+    if (a.kind != DIN_ANS_AUTOSCALE) return StepNext::kPass;
+    MakeupRun{c}.Zoom();
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) { MakeupRun{c}.Quit(); };
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
 }
 
 }  // namespace
 
 int CMD_FigLineMakeup(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, MakeupStart,
-                        [](FigCmd& c, DinRequest* r) { return MakeupRun{c}.Answer(r); });
+  static const StepCommand cmd = Makeup();
+  return StepCommandCall(row, flag, req, cmd);
 }

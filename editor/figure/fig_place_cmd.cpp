@@ -44,6 +44,7 @@
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/setting_bar.h"
 
 
@@ -82,8 +83,6 @@ RubberList* PdlMakeMakeupEndRubber(DDMContext* ctx, RubberList* previous, int wi
 
 namespace {
 
-constexpr int kPromptFirst = 40, kPromptSecond = 41, kPromptCentre = 3, kPromptArc2 = 19, kPromptArc3 = 20;
-constexpr int kPromptRadius = 32, kPromptChain = 21;
 constexpr int kCirclePanel = 7, kOvalPanel = 12, kChainPanel = 73;
 constexpr int kAutoLockControl = 1727, kMarginControl = 1734, kWideControl = 1735;
 enum Step { kFirst = 0, kSecond = 1 };
@@ -126,289 +125,232 @@ FigPanelValues Panel() {
   return rec ? FigPanelValuesGet(rec) : FigPanelValues{};
 }
 
-// The steps every placement command shares.
-struct PlaceRun {
-  FigCmd& c;
-  PlaceState& s;
-  int panel = 0;  // the option panel the command shows, 0 none
+// ---- Placements by points ------------------------------------------------------
 
-  int Start(int type, int prompt, int lock) {
+void TakeBack(StepCmd& c, int elements) {
+  for (int i = 0; i < elements; ++i) PdlWorkRollback(nullptr);
+  --Placing(c).count;
+}
+
+// Back at the first step: a point already given is dropped (when the
+// request takes several), else the last placement (its elements) is taken
+// back, else the command ends.
+StepHook BackAtFirst(int elements, bool points) {
+  return [elements, points](StepCmd& c, const StepAns& a) {
+    if (points && DIN_GetItemCount(a.req) > 0)
+      DIN_DropLastItem(a.req);
+    else if (Placing(c).count == 0)
+      return StepNext::kEnd;
+    else
+      TakeBack(c, elements);
+    return StepNext::kStay;
+  };
+}
+
+StepNext BeepAtSecond(StepCmd& c, const StepAns&) {
+  c.Beep(plat::MB_ICONERROR);
+  return StepNext::kStay;
+}
+
+// A placement command: its first request (and its option panel, 0 none);
+// what was placed is committed at its end (erased from the view after when
+// asked) and the list freed.
+StepCommand PlaceCommand(int type, PromptNo prompt, int lock, int panel, bool erase) {
+  StepCommand d;
+  d.start = [type, prompt, lock, panel](StepCmd& c, int) {
+    Placing(c).count = 0;
     if (!PdlWorkAlloc(c.view)) {
       FUNC_End(c.row);
-      return 0;
+      return StepNext::kStay;
     }
     if (panel) FigPanelShow(c.ctx, panel);
     PdlWorkReset();
     c.Push(type, prompt, kFirst, lock);
-    return 0;
-  }
-
-  // Commits what was placed (erased from the view after when asked), frees
-  // the list and ends.
-  int Finish(bool erase) {
+    return StepNext::kStay;
+  };
+  d.finish = [erase](StepCmd& c) {
+    PlaceState& s = Placing(c);
     if (s.count > 0) {
       FigWorkCommit(c);
       if (erase) FigWorkErase();
     }
     PdlWorkFree(c.view);
     s.count = 0;
-    return c.End(panel != 0);
-  }
+  };
+  d.panel = panel != 0;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
+}
 
-  // Back with nothing left to take back: the empty list committed, freed,
-  // the command ended.
-  int BackOut(bool commitEmpty) {
-    if (commitEmpty) FigWorkCommit(c);
-    PdlWorkFree(c.view);
-    s.count = 0;
-    return c.End(panel != 0);
-  }
+// The second point's request over the first point p1.
+void PushSecond(StepCmd& c, int type, int lock) {
+  const FmtXY& p1 = Placing(c).p1;
+  c.Push(type, PROMPT_SECOND_POINT, kSecond, lock, PdlMakePlaceRubber(nullptr, p1.x, p1.y), &p1);
+}
 
-  void TakeBack(int elements) {
-    for (int i = 0; i < elements; ++i) PdlWorkRollback(nullptr);
-    --s.count;
-  }
-
-  // Finish and back of a placement by two points: finish commits at the
-  // first point (beeps at the second); back leaves the second point, else
-  // takes the last placement (its elements) back, else ends.
-  int FinishOrBack(int kind, int step, int elements) {
-    if (FigModesWereOn()) return 0;
-    if (kind == DIN_ANS_FINISH) {
-      if (step == kFirst) return Finish(true);
-      c.Beep(plat::MB_ICONERROR);
-      return 0;
-    }
-    if (step != kFirst) {
-      c.CloseTop();
-      return 0;
-    }
-    if (s.count == 0) return BackOut(true);
-    TakeBack(elements);
-    return 0;
-  }
-
-  // The second point's request over the first point p1.
-  void PushSecond(int type, int lock) {
-    c.Push(type, kPromptSecond, kSecond, lock, PdlMakePlaceRubber(nullptr, s.p1.x, s.p1.y), &s.p1);
-  }
-};
+StepNext FirstPoint(StepCmd& c, const StepAns& a, int type, int lock) {
+  Placing(c).p1 = FigSnapPoint(a.req);
+  DIN_DropLastItem(a.req);
+  PushSecond(c, type, lock);
+  return StepNext::kStay;
+}
 
 // ---- Single line ----------------------------------------------------------------
 
-int LineAnswer(FigCmd& c, DinRequest* req) {
-  PlaceRun r{c, Placing(c)};
-  PlaceState& s = r.s;
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT: {
-      const FmtXY p = FigSnapPoint(req);
-      DIN_DropLastItem(req);
-      if (step == kFirst) {
-        s.p1 = p;
-        r.PushSecond(DIN_REQ_POINT_BASE, 1);
-        return 0;
-      }
-      const FmtXY from{req->baseX, req->baseY};
-      if (PdlWorkAddLine(0, ActiveLevel(c.ctx), ActiveLineNo(), -1, -1, from, p, 0)) {
-        ++s.count;
-        c.CloseTop();
-      } else {
-        c.Beep(plat::MB_ICONERROR);
-      }
-      return 0;
-    }
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK: return r.FinishOrBack(DIN_GetAnswerKind(req), step, 1);
-    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kFirst ? 1 : 0); return 0;
-    case DIN_ANS_TERMINATE:
-      FigModesWereOn();
-      return r.Finish(true);
-    case DIN_ANS_PANEL: return 0;
-    default: return 2;
+StepNext LineEnd(StepCmd& c, const StepAns& a) {
+  const FmtXY p = FigSnapPoint(a.req);
+  DIN_DropLastItem(a.req);
+  const FmtXY from{a.req->baseX, a.req->baseY};
+  if (PdlWorkAddLine(0, ActiveLevel(c.ctx), ActiveLineNo(), -1, -1, from, p, 0)) {
+    ++Placing(c).count;
+    c.CloseTop();
+  } else {
+    c.Beep(plat::MB_ICONERROR);
   }
+  return StepNext::kStay;
+}
+
+StepCommand LinePlace() {
+  StepCommand d = PlaceCommand(DIN_REQ_POINT, PROMPT_FIRST_POINT, 1, 0, true);
+  d.steps = {{.step = kFirst,
+              .input = [](StepCmd& c, const StepAns& a) { return FirstPoint(c, a, DIN_REQ_POINT_BASE, 1); },
+              .back = BackAtFirst(1, false)},
+             {.step = kSecond, .input = LineEnd, .finish = BeepAtSecond}};
+  return d;
 }
 
 // ---- Circle -----------------------------------------------------------------------
 
 int32_t CircleR() { return PdlGetCircleR(PDL_Get_PdlClass()); }
 
-int CircleStart(FigCmd& c) {
-  FmtXY at{};
-  if (const DinRequest* waiting = DIN_TopRequest()) at = {waiting->rubberCursorX, waiting->rubberCursorY};
-  PlaceRun r{c, Placing(c), kCirclePanel};
-  r.Start(DIN_REQ_POINT, kPromptCentre, 0);
-  if (DinRequest* top = c.depth > 0 ? DIN_TopRequest() : nullptr) {
-    FigCmd::SetRubber(top, PdlMakeRadiusArcRubber(CircleR()));
-    FigCmd::SetRubberPoint(top, at);
-  }
-  return 0;
+StepNext CircleAt(StepCmd& c, const StepAns& a) {
+  FmtXY centre = FigSnapPoint(a.req);
+  DIN_DropLastItem(a.req);
+  int32_t radius = CircleR();
+  if (PdlWorkAddArc(0, kPdlArcFullCircle, ActiveLevel(c.ctx), ActiveLineNo(), -1, -1, centre, centre, centre, &centre,
+                    &radius))
+    ++Placing(c).count;
+  else
+    c.Beep(plat::MB_ICONERROR);
+  return StepNext::kStay;
 }
 
-int CircleAnswer(FigCmd& c, DinRequest* req) {
-  PlaceRun r{c, Placing(c), kCirclePanel};
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT: {
-      FmtXY centre = FigSnapPoint(req);
-      DIN_DropLastItem(req);
-      int32_t radius = CircleR();
-      if (PdlWorkAddArc(0, kPdlArcFullCircle, ActiveLevel(c.ctx), ActiveLineNo(), -1, -1, centre, centre, centre,
-                        &centre, &radius))
-        ++r.s.count;
-      else
-        c.Beep(plat::MB_ICONERROR);
-      return 0;
+StepCommand CirclePlace() {
+  StepCommand d = PlaceCommand(DIN_REQ_POINT, PROMPT_CENTRE, 0, kCirclePanel, false);
+  // The circle's rubber at the pointer from the start.
+  d.start = [start = d.start](StepCmd& c, int mode) {
+    FmtXY at{};
+    if (const DinRequest* waiting = DIN_TopRequest()) at = {waiting->rubberCursorX, waiting->rubberCursorY};
+    start(c, mode);
+    if (DinRequest* top = c.depth > 0 ? DIN_TopRequest() : nullptr) {
+      StepCmd::SetRubber(top, PdlMakeRadiusArcRubber(CircleR()));
+      StepCmd::SetRubberPoint(top, at);
     }
-    case DIN_ANS_PANEL: FigCmd::SetRubber(req, PdlMakeRadiusArcRubber(CircleR())); return 0;
-    case DIN_ANS_FINISH:
-      if (FigModesWereOn()) return 0;
-      return r.Finish(false);
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return 0;
-      if (r.s.count == 0) return r.BackOut(false);
-      r.TakeBack(1);
-      return 0;
-    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, 1); return 0;
-    case DIN_ANS_TERMINATE:
-      FigModesWereOn();
-      return r.Finish(false);
-    default: return 2;
-  }
+    return StepNext::kStay;
+  };
+  d.steps = {{.step = kFirst,
+              .input = CircleAt,
+              .back = BackAtFirst(1, false),
+              // The radius changed on the panel.
+              .panel =
+                  [](StepCmd&, const StepAns& a) {
+                    if (a.kind != DIN_ANS_PANEL) return StepNext::kStay;
+                    StepCmd::SetRubber(a.req, PdlMakeRadiusArcRubber(CircleR()));
+                    return StepNext::kStay;
+                  }}};
+  return d;
 }
 
 // ---- Arcs through two points and a radius, and through three points --------------
 
-void PushRadius(FigCmd& c, double minimum, double maximum) {
-  c.Push(DIN_REQ_REAL, kPromptRadius, kSecond, 0, nullptr, nullptr, FloatIO(1.0, minimum, maximum, 0));
+void PushRadius(StepCmd& c, double minimum, double maximum) {
+  c.Push(DIN_REQ_REAL, PROMPT_ENTER_RADIUS, kSecond, 0, nullptr, nullptr, FloatIO(1.0, minimum, maximum, 0));
 }
 
-int Arc2Answer(FigCmd& c, DinRequest* req) {
-  PlaceRun r{c, Placing(c)};
-  PlaceState& s = r.s;
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT: {
-      if (step == kFirst) {
-        s.p1 = FigSnapPoint(req, 1);
-        s.p2 = FigSnapPoint(req, 2);
-        DIN_DropLastItem(req);
-        DIN_DropLastItem(req);
-        EnvironTable* env = ENV_Of(c.ctx);
-        const EnvSizeLimit lim = env ? ENV_GetSizeLimit(env, 6) : EnvSizeLimit{};
-        PushRadius(c, lim.min / kUnitsPerMm, lim.max / kUnitsPerMm);
-        return 0;
-      }
-      const auto* io = static_cast<const FloatIORec*>(req->items);
-      int32_t radius = dtol((io ? io->value : 0.0) * kUnitsPerMm);
-      c.CloseTop();
-      FmtXY centre{};
-      if (PdlWorkAddArc(0, kPdlArcTwoPointsLeft, ActiveLevel(c.ctx), ActiveLineNo(), -1, -1, s.p1, s.p2, s.p2, &centre,
-                        &radius)) {
-        ++s.count;
-      } else {
-        PushRadius(c, 0.001, 500.0);
-        c.Beep(plat::MB_ICONERROR);
-      }
-      return 0;
-    }
-    case DIN_ANS_FINISH:
-      if (FigModesWereOn()) return 0;
-      if (step == kFirst) return r.Finish(false);
-      c.CloseTop();
-      return 0;
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return 0;
-      if (step != kFirst) {
-        c.CloseTop();
-      } else if (DIN_GetItemCount(req) >= 1) {
-        DIN_DropLastItem(req);
-      } else if (s.count == 0) {
-        return r.BackOut(false);
-      } else {
-        r.TakeBack(1);
-      }
-      return 0;
-    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kFirst ? 1 : 0); return 0;
-    case DIN_ANS_TERMINATE:
-      FigModesWereOn();
-      return r.Finish(false);
-    case DIN_ANS_PANEL: return 0;
-    default: return 2;
-  }
+StepNext Arc2Points(StepCmd& c, const StepAns& a) {
+  PlaceState& s = Placing(c);
+  s.p1 = FigSnapPoint(a.req, 1);
+  s.p2 = FigSnapPoint(a.req, 2);
+  DIN_DropLastItem(a.req);
+  DIN_DropLastItem(a.req);
+  EnvironTable* env = ENV_Of(c.ctx);
+  const EnvSizeLimit lim = env ? ENV_GetSizeLimit(env, 6) : EnvSizeLimit{};
+  PushRadius(c, lim.min / kUnitsPerMm, lim.max / kUnitsPerMm);
+  return StepNext::kStay;
 }
 
-int Arc3Answer(FigCmd& c, DinRequest* req) {
-  PlaceRun r{c, Placing(c)};
-  PlaceState& s = r.s;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT: {
-      const FmtXY start = FigSnapPoint(req, 1), end = FigSnapPoint(req, 2), middle = FigSnapPoint(req, 3);
-      while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
-      FmtXY centre{};
-      int32_t radius = 0;
-      if (PdlWorkAddArc(0, kPdlArcThreePoints, ActiveLevel(c.ctx), ActiveLineNo(), -1, -1, start, end, middle, &centre,
-                        &radius))
-        ++s.count;
-      else
-        c.Beep(plat::MB_ICONERROR);
-      return 0;
-    }
-    case DIN_ANS_FINISH:
-      if (FigModesWereOn()) return 0;
-      return r.Finish(false);
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return 0;
-      if (DIN_GetItemCount(req) > 0)
-        DIN_DropLastItem(req);
-      else if (s.count > 0)
-        r.TakeBack(1);
-      else
-        return r.BackOut(false);
-      return 0;
-    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, 1); return 0;
-    case DIN_ANS_TERMINATE:
-      FigModesWereOn();
-      return r.Finish(false);
-    case DIN_ANS_PANEL: return 0;
-    default: return 2;
+StepNext Arc2Radius(StepCmd& c, const StepAns& a) {
+  PlaceState& s = Placing(c);
+  const auto* io = static_cast<const FloatIORec*>(a.req->items);
+  int32_t radius = dtol((io ? io->value : 0.0) * kUnitsPerMm);
+  c.CloseTop();
+  FmtXY centre{};
+  if (PdlWorkAddArc(0, kPdlArcTwoPointsLeft, ActiveLevel(c.ctx), ActiveLineNo(), -1, -1, s.p1, s.p2, s.p2, &centre,
+                    &radius)) {
+    ++s.count;
+  } else {
+    PushRadius(c, 0.001, 500.0);
+    c.Beep(plat::MB_ICONERROR);
   }
+  return StepNext::kStay;
+}
+
+StepCommand Arc2Point() {
+  StepCommand d = PlaceCommand(DIN_REQ_FROM_TO, PROMPT_START_END, 1, 0, false);
+  d.steps = {{.step = kFirst, .input = Arc2Points, .back = BackAtFirst(1, true)},
+             {.step = kSecond, .input = Arc2Radius, .finishBacks = true}};
+  return d;
+}
+
+StepNext Arc3Points(StepCmd& c, const StepAns& a) {
+  const FmtXY start = FigSnapPoint(a.req, 1), end = FigSnapPoint(a.req, 2), middle = FigSnapPoint(a.req, 3);
+  while (DIN_GetItemCount(a.req) > 0) DIN_DropLastItem(a.req);
+  FmtXY centre{};
+  int32_t radius = 0;
+  if (PdlWorkAddArc(0, kPdlArcThreePoints, ActiveLevel(c.ctx), ActiveLineNo(), -1, -1, start, end, middle, &centre,
+                    &radius))
+    ++Placing(c).count;
+  else
+    c.Beep(plat::MB_ICONERROR);
+  return StepNext::kStay;
+}
+
+StepCommand Arc3Point() {
+  StepCommand d = PlaceCommand(DIN_REQ_THREE_POINTS, PROMPT_START_END_MIDDLE, 1, 0, false);
+  d.steps = {{.step = kFirst, .input = Arc3Points, .back = BackAtFirst(1, true)}};
+  return d;
 }
 
 // ---- Rectangle and oval --------------------------------------------------------------
 
-int ShapeAnswer(FigCmd& c, DinRequest* req, Cmd cmd) {
+StepCommand ShapePlace(Cmd cmd) {
   const bool oval = cmd == kOval;
-  PlaceRun r{c, Placing(c), oval ? kOvalPanel : 0};
-  PlaceState& s = r.s;
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT: {
-      const FmtXY p = FigSnapPoint(req);
-      DIN_DropLastItem(req);
-      if (step == kFirst) {
-        s.p1 = p;
-        r.PushSecond(oval ? DIN_REQ_POINT_BASE : DIN_REQ_POINT, oval ? 0 : 1);
-        return 0;
-      }
-      // A shape refused stays silent: the user sees nothing was drawn.
-      const bool added = oval ? PdlWorkAddOval(PdlGetOvalWidth(PDL_Get_PdlClass()), FmtXY{req->baseX, req->baseY}, p)
-                              : PdlWorkAddRectangle(s.p1, p);
-      if (added) {
-        ++s.count;
-        c.CloseTop();
-      }
-      return 0;
-    }
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK: return r.FinishOrBack(DIN_GetAnswerKind(req), step, 4);  // a rectangle's four sides
-    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, 1); return 0;
-    case DIN_ANS_TERMINATE:
-      FigModesWereOn();
-      if (step != kFirst) c.CloseTop();
-      return r.Finish(true);
-    case DIN_ANS_PANEL: return 0;
-    default: return 2;
-  }
+  StepCommand d = PlaceCommand(DIN_REQ_POINT, PROMPT_FIRST_POINT, oval ? 0 : 1, oval ? kOvalPanel : 0, true);
+  d.steps = {{.step = kFirst,
+              .input =
+                  [oval](StepCmd& c, const StepAns& a) {
+                    return FirstPoint(c, a, oval ? DIN_REQ_POINT_BASE : DIN_REQ_POINT, oval ? 0 : 1);
+                  },
+              .back = BackAtFirst(4, false)},  // a rectangle's four sides
+             {.step = kSecond,
+              .input =
+                  [oval](StepCmd& c, const StepAns& a) {
+                    PlaceState& s = Placing(c);
+                    const FmtXY p = FigSnapPoint(a.req);
+                    DIN_DropLastItem(a.req);
+                    // A shape refused stays silent: the user sees nothing was drawn.
+                    const bool added = oval ? PdlWorkAddOval(PdlGetOvalWidth(PDL_Get_PdlClass()),
+                                                             FmtXY{a.req->baseX, a.req->baseY}, p)
+                                            : PdlWorkAddRectangle(s.p1, p);
+                    if (added) {
+                      ++s.count;
+                      c.CloseTop();
+                    }
+                    return StepNext::kStay;
+                  },
+              .finish = BeepAtSecond,
+              .closable = 1}};
+  return d;
 }
 
 // ---- Continuous line -------------------------------------------------------------------
@@ -424,26 +366,19 @@ struct ChainRun {
     FigCmd::SetRubber(req, PdlMakeChainRubber(c.ctx, nullptr, v.clearanceOn, v.clearanceValue));
   }
 
-  // Ends from either step: the list erased and freed, the panel hidden, the
-  // bar's lock back to its free setting.
-  int Quit() {
-    FigWorkErase();
-    PdlWorkFree(c.view);
-    Lock(0);
-    s.count = 0;
-    return c.End(true);
-  }
-
   // The chain finished at the second step: committed, and a new one may
-  // start; with nothing placed the command ends.
-  int Finish() {
-    if (s.count < 2) return Quit();
+  // start; with nothing placed the command ends (the list erased).
+  StepNext Finish() {
+    if (s.count < 2) {
+      FigWorkErase();
+      return StepNext::kEnd;
+    }
     FigWorkCommit(c);
     FigWorkErase();
     PdlWorkReset();
     c.CloseTop();
     s.count = 0;
-    return 0;
+    return StepNext::kStay;
   }
 
   // The level after the designated count; false when the user cancelled.
@@ -488,7 +423,7 @@ struct ChainRun {
       s.count = 1;
       s.via = false;
       const FigPanelValues v = Panel();
-      c.Push(DIN_REQ_POINT_LOCK, kPromptChain, kSecond, 1,
+      c.Push(DIN_REQ_POINT_LOCK, PROMPT_ENTER_CONTINUOUS_LINE, kSecond, 1,
              PdlMakeChainRubber(c.ctx, nullptr, v.clearanceOn, v.clearanceValue), &s.previous);
       return 0;
     }
@@ -539,99 +474,101 @@ struct ChainRun {
     Rubber(req);
     --s.count;
   }
-
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT: return Input(req, step);
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) return 0;
-        if (step == kFirst) return Quit();
-        return Finish();
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return 0;
-        if (step == kFirst) {
-          PdlWorkFree(c.view);
-          Lock(0);
-          s.count = 0;
-          return c.End(true);
-        }
-        Back(req);
-        return 0;
-      case DIN_ANS_PANEL: {
-        const int control = DIN_GetAnswerValue(req);
-        if (control == kAutoLockControl) Lock(Panel().autoLock);
-        if ((control == kMarginControl || control == kWideControl) && step == kSecond) Rubber(req);
-        return 0;
-      }
-      case DIN_ANS_LINE:
-        if (step == kSecond) Rubber(req);
-        return 0;
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, 1); return 0;
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        if (step == kSecond && s.count >= 2) {
-          FigWorkCommit(c);
-          FigWorkErase();
-        }
-        return Quit();
-      default: return 2;
-    }
-  }
 };
 
-int ChainStart(FigCmd& c) {
-  if (!PdlWorkAlloc(c.view)) {
-    FUNC_End(c.row);
-    return 0;
+// The chain's end by finish or terminate: a chain of a line or more at the
+// second step committed by terminate, the list erased.
+StepNext ChainQuit(StepCmd& c, const StepAns& a) {
+  if (a.kind == DIN_ANS_TERMINATE && a.step == kSecond && Placing(c).count >= 2) {
+    FigWorkCommit(c);
+    FigWorkErase();
   }
-  PdlWorkReset();
-  c.Push(DIN_REQ_POINT, kPromptChain, kFirst, 0);
-  FigPanelShow(c.ctx, kChainPanel);
-  ChainRun::Lock(Panel().autoLock);
-  return 0;
+  FigWorkErase();
+  return StepNext::kEnd;
+}
+
+StepNext ChainPanel(StepCmd& c, const StepAns& a) {
+  ChainRun r{c, Placing(c)};
+  const int control = a.kind == DIN_ANS_PANEL ? a.Value() : 0;
+  if (control == kAutoLockControl) ChainRun::Lock(Panel().autoLock);
+  const bool band = a.kind == DIN_ANS_LINE || control == kMarginControl || control == kWideControl;
+  if (band && a.step == kSecond) r.Rubber(a.req);
+  return StepNext::kStay;
+}
+
+StepCommand ContinuousLine() {
+  StepCommand d;
+  const StepHook input = [](StepCmd& c, const StepAns& a) {
+    ChainRun{c, Placing(c)}.Input(a.req, a.step);
+    return StepNext::kStay;
+  };
+  d.steps = {{.step = kFirst, .input = input, .finish = ChainQuit, .terminate = ChainQuit, .panel = ChainPanel},
+             {.step = kSecond,
+              .input = input,
+              .finish = [](StepCmd& c, const StepAns&) { return ChainRun{c, Placing(c)}.Finish(); },
+              .back =
+                  [](StepCmd& c, const StepAns& a) {
+                    ChainRun{c, Placing(c)}.Back(a.req);
+                    return StepNext::kStay;
+                  },
+              .terminate = ChainQuit,
+              .panel = ChainPanel,
+              .closable = 1}};
+  d.start = [](StepCmd& c, int) {
+    if (!PdlWorkAlloc(c.view)) {
+      FUNC_End(c.row);
+      return StepNext::kStay;
+    }
+    PdlWorkReset();
+    c.Push(DIN_REQ_POINT, PROMPT_ENTER_CONTINUOUS_LINE, kFirst, 0);
+    FigPanelShow(c.ctx, kChainPanel);
+    ChainRun::Lock(Panel().autoLock);
+    return StepNext::kStay;
+  };
+  // The list freed, the bar's lock back to its free setting.
+  d.finish = [](StepCmd& c) {
+    PdlWorkFree(c.view);
+    ChainRun::Lock(0);
+    Placing(c).count = 0;
+  };
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
 }
 
 }  // namespace
 
 int CMD_FigLinePlace(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req,
-      [](FigCmd& c) { return PlaceRun{c, Placing(c)}.Start(DIN_REQ_POINT, kPromptFirst, 1); }, LineAnswer);
+  static const StepCommand cmd = LinePlace();
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int CMD_FigCirclePlace(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, CircleStart, CircleAnswer);
+  static const StepCommand cmd = CirclePlace();
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int CMD_FigArc2Point(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req,
-      [](FigCmd& c) { return PlaceRun{c, Placing(c)}.Start(DIN_REQ_FROM_TO, kPromptArc2, 1); }, Arc2Answer);
+  static const StepCommand cmd = Arc2Point();
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int CMD_FigArc3Point(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req,
-      [](FigCmd& c) { return PlaceRun{c, Placing(c)}.Start(DIN_REQ_THREE_POINTS, kPromptArc3, 1); },
-      Arc3Answer);
+  static const StepCommand cmd = Arc3Point();
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int CMD_FigContinuousLine(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, ChainStart,
-                        [](FigCmd& c, DinRequest* r) { return ChainRun{c, Placing(c)}.Answer(r); });
+  static const StepCommand cmd = ContinuousLine();
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int CMD_FigRectangle(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req,
-      [](FigCmd& c) { return PlaceRun{c, Placing(c)}.Start(DIN_REQ_POINT, kPromptFirst, 1); },
-      [](FigCmd& c, DinRequest* r) { return ShapeAnswer(c, r, kRect); });
+  static const StepCommand cmd = ShapePlace(kRect);
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int CMD_FigOval(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req,
-      [](FigCmd& c) { return PlaceRun{c, Placing(c), kOvalPanel}.Start(DIN_REQ_POINT, kPromptFirst, 0); },
-      [](FigCmd& c, DinRequest* r) { return ShapeAnswer(c, r, kOval); });
+  static const StepCommand cmd = ShapePlace(kOval);
+  return StepCommandCall(row, flag, req, cmd);
 }

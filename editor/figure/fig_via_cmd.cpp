@@ -33,11 +33,10 @@
 #include "core/db/store/page_lists.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 
 namespace {
 
-constexpr int kPromptCentre = 3, kPromptPick = 31, kPromptMoveTo = 10, kPromptConfirm = 8;
-constexpr int kPromptCopyPoints = 36, kPromptCopyCount = 22;
 enum Step { kPick = 0, kSecond = 1, kCount = 2 };
 enum Edit { kMove, kDelete, kCopy, kEdits };
 
@@ -50,60 +49,59 @@ struct PlaceState {
 
 PlaceState& PlaceOf(const FigCmd& c) { return FUNC_RunState<PlaceState>(c.row); }
 
-int PlaceEnd(FigCmd& c) {
-  if (PlaceOf(c).count > 0) {
-    FigWorkCommit(c);
-    FigWorkErase();
-  }
-  PdlWorkFree(c.view);
-  PlaceOf(c).count = 0;
-  return c.End(false);
-}
-
-int PlaceStart(FigCmd& c) {
-  PlaceOf(c).count = 0;
-  if (!PdlWorkAlloc(c.view)) {
-    FUNC_End(c.row);
-    return 0;
-  }
-  PdlWorkReset();
-  FmtXY at{};
-  if (const DinRequest* waiting = DIN_TopRequest()) at = {waiting->rubberCursorX, waiting->rubberCursorY};
-  c.Push(DIN_REQ_POINT, kPromptCentre, kPick, 1, PdlMakeViaRubber(at.x, at.y), &at);
-  return 0;
-}
-
-int PlaceAnswer(FigCmd& c, DinRequest* req) {
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT: {
-      const FmtXY p = FigSnapPoint(req);
-      DIN_DropLastItem(req);
-      if (PdlWorkAddActiveVia(0, -1, -1, p))
-        ++PlaceOf(c).count;
-      else
-        c.Beep(plat::MB_ICONERROR);
-      return 0;
+StepCommand ViaPlace() {
+  StepCommand d;
+  d.steps = {{.step = kPick,
+              .input =
+                  [](StepCmd& c, const StepAns& a) {
+                    const FmtXY p = FigSnapPoint(a.req);
+                    DIN_DropLastItem(a.req);
+                    if (PdlWorkAddActiveVia(0, -1, -1, p))
+                      ++PlaceOf(c).count;
+                    else
+                      c.Beep(plat::MB_ICONERROR);
+                    return StepNext::kStay;
+                  },
+              // Back takes the last via placed out of the work list first.
+              .back =
+                  [](StepCmd& c, const StepAns&) {
+                    if (PlaceOf(c).count <= 0) return StepNext::kEnd;
+                    PdlWorkRollback(nullptr);
+                    --PlaceOf(c).count;
+                    return StepNext::kStay;
+                  },
+              .closable = 1}};
+  d.start = [](StepCmd& c, int) {
+    PlaceOf(c).count = 0;
+    if (!PdlWorkAlloc(c.view)) {
+      FUNC_End(c.row);
+      return StepNext::kStay;
     }
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return 0;
-      if (PlaceOf(c).count <= 0) return PlaceEnd(c);
-      PdlWorkRollback(nullptr);
-      --PlaceOf(c).count;
-      return 0;
-    case DIN_ANS_FINISH:
-      if (FigModesWereOn()) return 0;
-      return PlaceEnd(c);
-    case DIN_ANS_TERMINATE:
-      FigModesWereOn();
-      return PlaceEnd(c);
-    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, 1); return 0;
-    case DIN_ANS_PANEL: return 0;
-    case DIN_ANS_VIA:
-      FigCmd::SetRubber(req, PdlMakeViaRubber(0, 0));
-      FigCmd::SetRubberPoint(req, {0, 0});
-      return 2;
-    default: return 2;
-  }
+    PdlWorkReset();
+    FmtXY at{};
+    if (const DinRequest* waiting = DIN_TopRequest()) at = {waiting->rubberCursorX, waiting->rubberCursorY};
+    c.Push(DIN_REQ_POINT, PROMPT_CENTRE, kPick, 1, PdlMakeViaRubber(at.x, at.y), &at);
+    return StepNext::kStay;
+  };
+  // The vias placed registered.
+  d.finish = [](StepCmd& c) {
+    if (PlaceOf(c).count > 0) {
+      FigWorkCommit(c);
+      FigWorkErase();
+    }
+    PdlWorkFree(c.view);
+    PlaceOf(c).count = 0;
+  };
+  // The active via changed: the rubber shows the new one.
+  d.other = [](StepCmd&, const StepAns& a) {
+    if (a.kind == DIN_ANS_VIA) {
+      StepCmd::SetRubber(a.req, PdlMakeViaRubber(0, 0));
+      StepCmd::SetRubberPoint(a.req, {0, 0});
+    }
+    return StepNext::kPass;
+  };
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
 }
 
 // ---- Move, delete, copy ----------------------------------------------------------
@@ -180,12 +178,6 @@ struct ViaRun {
     while (c.depth > 1) c.CloseTop();
   }
 
-  int EndCommand() {
-    if (c.depth > 1) Release();
-    FreeFlashes();
-    return c.End(false);
-  }
-
   void Moved(DinRequest* req) {
     const FmtXY to = FigSnapPoint(req);
     DIN_DropLastItem(req);
@@ -234,17 +226,17 @@ struct ViaRun {
     BackToPick();
   }
 
-  int Input(DinRequest* req, int step) {
+  void Input(DinRequest* req, int step) {
     if (step == kPick) {
       const FmtXY at = FigCursorPoint(req);
-      if (!Pick(req)) return 0;
+      if (!Pick(req)) return;
       if (op == kMove)
-        c.Push(DIN_REQ_POINT, kPromptMoveTo, kSecond, 0, PdlMakeRubber(c.ctx, *Picked().rec, at.x, at.y), &at);
+        c.Push(DIN_REQ_POINT, PROMPT_MOVE_TO, kSecond, 0, PdlMakeRubber(c.ctx, *Picked().rec, at.x, at.y), &at);
       else if (op == kDelete)
-        c.Push(DIN_REQ_CLICK, kPromptConfirm, kSecond);
+        c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kSecond);
       else
-        c.Push(DIN_REQ_FROM_TO, kPromptCopyPoints, kSecond, 0, nullptr, &at);
-      return 0;
+        c.Push(DIN_REQ_FROM_TO, PROMPT_COPY_FROM_TO, kSecond, 0, nullptr, &at);
+      return;
     }
     if (op == kMove && step == kSecond) {
       Moved(req);
@@ -253,71 +245,75 @@ struct ViaRun {
       s.to = FigSnapPoint(req, 2);
       DIN_DropLastItem(req);
       DIN_DropLastItem(req);
-      c.Push(DIN_REQ_INTEGER, kPromptCopyCount, kCount, 0, nullptr, nullptr, IntegerIO(0, 1, 999, 0));
+      c.Push(DIN_REQ_INTEGER, PROMPT_ENTER_COPY_COUNT, kCount, 0, nullptr, nullptr, IntegerIO(0, 1, 999, 0));
     } else if (op == kCopy && step == kCount) {
       Copied(req);
-    }
-    return 0;
-  }
-
-  int FinishOrBack(DinRequest* req, int step, bool back) {
-    if (FigModesWereOn()) return 0;
-    if (step == kPick) return EndCommand();
-    if (step == kCount) {
-      c.CloseTop();
-      return 0;
-    }
-    if (back && op == kCopy && DIN_GetItemCount(req) > 0) {
-      DIN_DropLastItem(req);
-      return 0;
-    }
-    Release();
-    BackToPick();
-    return 0;
-  }
-
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT: return Input(req, step);
-      case DIN_ANS_CLICK:
-        if (op == kDelete && step == kSecond) Deleted();
-        return 0;
-      case DIN_ANS_RCLICK:
-        if (op == kDelete && step == kSecond) {
-          Release();
-          BackToPick();
-        }
-        return 0;
-      case DIN_ANS_FINISH: return FinishOrBack(req, step, false);
-      case DIN_ANS_BACK: return FinishOrBack(req, step, true);
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kPick ? 1 : 0); return 0;
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        return EndCommand();
-      case DIN_ANS_PANEL: return 0;
-      default: return 2;
     }
   }
 };
 
 EditState& StateOf(const FigCmd& c) { return FUNC_RunState<EditState>(c.row); }
 
-int RunEdit(Edit op, const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req,
-      [](FigCmd& c) {
-        c.Push(DIN_REQ_POINT, kPromptPick, kPick);
-        return 0;
-      },
-      [op](FigCmd& c, DinRequest* r) { return ViaRun{c, op, StateOf(c)}.Answer(r); });
+StepCommand ViaEdit(Edit op) {
+  StepCommand d;
+  const StepHook input = [op](StepCmd& c, const StepAns& a) {
+    ViaRun{c, op, StateOf(c)}.Input(a.req, a.step);
+    return StepNext::kStay;
+  };
+  const auto release = [op](StepCmd& c, const StepAns&) { ViaRun{c, op, StateOf(c)}.Release(); };
+  StepDecl second{.step = kSecond, .input = input, .leave = release, .finishBacks = true};
+  if (op == kDelete)
+    second.yes = [op](StepCmd& c, const StepAns&) {
+      ViaRun{c, op, StateOf(c)}.Deleted();
+      return StepNext::kStay;
+    };
+  // Back drops a copy's from point first.
+  if (op == kCopy)
+    second.back = [op](StepCmd& c, const StepAns& a) {
+      ViaRun r{c, op, StateOf(c)};
+      if (DIN_GetItemCount(a.req) > 0 && a.kind == DIN_ANS_BACK) {
+        DIN_DropLastItem(a.req);
+      } else {
+        r.Release();
+        r.BackToPick();
+      }
+      return StepNext::kStay;
+    };
+  d.steps = {{.step = kPick, .input = input},
+             second,
+             {.step = kCount,
+              .input = input,
+              .back =
+                  [](StepCmd& c, const StepAns&) {
+                    c.CloseTop();
+                    return StepNext::kStay;
+                  },
+              .leave = release,
+              .finishBacks = true}};
+  d.start = [](StepCmd& c, int) {
+    c.Push(DIN_REQ_POINT, PROMPT_VIA, kPick);
+    return StepNext::kStay;
+  };
+  d.finish = [op](StepCmd& c) { ViaRun{c, op, StateOf(c)}.FreeFlashes(); };
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
 }
 
 }  // namespace
 
 int CMD_FigViaPlace(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, PlaceStart, PlaceAnswer);
+  static const StepCommand cmd = ViaPlace();
+  return StepCommandCall(row, flag, req, cmd);
 }
-int CMD_FigViaMove(const FuncTblRec* row, int flag, DinRequest* req) { return RunEdit(kMove, row, flag, req); }
-int CMD_FigViaDelete(const FuncTblRec* row, int flag, DinRequest* req) { return RunEdit(kDelete, row, flag, req); }
-int CMD_FigViaCopy(const FuncTblRec* row, int flag, DinRequest* req) { return RunEdit(kCopy, row, flag, req); }
+int CMD_FigViaMove(const FuncTblRec* row, int flag, DinRequest* req) {
+  static const StepCommand cmd = ViaEdit(kMove);
+  return StepCommandCall(row, flag, req, cmd);
+}
+int CMD_FigViaDelete(const FuncTblRec* row, int flag, DinRequest* req) {
+  static const StepCommand cmd = ViaEdit(kDelete);
+  return StepCommandCall(row, flag, req, cmd);
+}
+int CMD_FigViaCopy(const FuncTblRec* row, int flag, DinRequest* req) {
+  static const StepCommand cmd = ViaEdit(kCopy);
+  return StepCommandCall(row, flag, req, cmd);
+}

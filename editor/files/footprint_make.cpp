@@ -32,6 +32,7 @@
 #include "editor/shell/din_request.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_input.h"
 #include "platform/os_file.h"
@@ -39,7 +40,6 @@
 
 namespace {
 
-constexpr int kPromptPlace = 15;  // "配置位置を指定して下さい"
 constexpr const char* kTempShape = "********";
 
 constexpr ChiGenDialogFn kLibraryDialogs[4] = {DLG_CHIQFP, DLG_CHISOP, DLG_CHIPCHI, DLG_CHIBGA};
@@ -107,7 +107,7 @@ int Start(const FuncTblRec* row, DinRequest* req, DDMContext* ctx) {
   work.folder[kChiGenFolderBytes - 1] = work.name[kChiGenNameBytes] = '\0';
   ChiShapeLoadAs(ctx, work.folder, work.name, kTempShape, 0, &work.rect);
   work.point = {0, 0};
-  DinRequest* ask = CreateRequest(row->funcNo, DIN_REQ_POINT, 0, kPromptPlace, 1, nullptr, 0);
+  DinRequest* ask = CreateRequest(row->funcNo, DIN_REQ_POINT, 0, PROMPT_PLACE_AT, 1, nullptr, 0);
   if (ask) {
     const MinMaxRect& r = work.rect;
     const ViewWndState* view = VIEW_GetState();

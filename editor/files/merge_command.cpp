@@ -43,6 +43,7 @@
 #include "editor/shell/main_layout.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/setting_bar.h"
 #include "editor/shell/shell_port.h"
 #include "platform/os_file.h"
@@ -53,9 +54,6 @@
 
 namespace {
 
-constexpr int kPromptPlace = 43;
-constexpr int kPromptConfirm = 8;
-constexpr int kPromptTakeBack = 24;
 constexpr int kStepFirst = 0, kStepAsk = 1, kStepMerged = 2;
 constexpr int kMergePanel = 11;
 constexpr int kWaitCursor = 2;
@@ -263,7 +261,7 @@ int Start(const MergeKind& kind, const FuncTblRec* row, DinRequest* req) {
   };
   if (!CmdWithDesign([&](DDMContext* ctx) { return ReadOther(kind, run, row, ctx) ? 1 : 0; })) return endAtStart();
   if (kind.whole) AdjustPanel(run);
-  run.placement = DIN_PushStepRequest(row->funcNo, DIN_REQ_POINT, 0, kPromptPlace, 0, nullptr, kStepFirst);
+  run.placement = DIN_PushStepRequest(row->funcNo, DIN_REQ_POINT, 0, PROMPT_PLACE_POSITION, 0, nullptr, kStepFirst);
   if (!run.placement) return endAtStart();
   if (kind.whole) {
     PANEL_Show(kMergePanel);
@@ -285,7 +283,7 @@ void Picked(MergeRun& run, const MergeKind& kind, DinRequest* req, DDMContext* c
     if (!DDM_TPWMarge_SymNameInput(ctx, View(), &run.info)) return;
   }
   Mark(run, 1);
-  if (DinRequest* ask = DIN_PushStepRequest(row->funcNo, DIN_REQ_CLICK, 0, kPromptConfirm, 0, nullptr, kStepAsk))
+  if (DinRequest* ask = DIN_PushStepRequest(row->funcNo, DIN_REQ_CLICK, 0, PROMPT_CONFIRM, 0, nullptr, kStepAsk))
     ask->rubber = Rubber(run);
 }
 
@@ -433,7 +431,7 @@ int Answered(MergeRun& run, const MergeKind& kind, const FuncTblRec* row, DinReq
       case DIN_ANS_BACK:
         if (FUNC_ResetZahyouModes()) break;
         if (answer == DIN_ANS_BACK && req == run.placement && step == kStepMerged) {
-          DIN_PushStepRequest(row->funcNo, DIN_REQ_CLICK, 0, kPromptTakeBack, 0, nullptr, kStepMerged);
+          DIN_PushStepRequest(row->funcNo, DIN_REQ_CLICK, 0, PROMPT_CONFIRM_TAKE_BACK, 0, nullptr, kStepMerged);
           break;
         }
         ended = true;

@@ -38,6 +38,7 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_area.h"
 #include "platform/sjis.h"
@@ -45,7 +46,6 @@
 
 namespace {
 
-constexpr int kPromptPick = 48;
 constexpr uint32_t kPaintAssign = 0xF0020;
 constexpr char kCaption[] = "アサイン編集";
 
@@ -134,7 +134,7 @@ bool RunDialog(CountUpRun& run, DDMContext* ctx) {
 
 // A count-up run starts: the pick request, the panel, the marks.
 void StartRun(CountUpRun& run, const FuncTblRec* row, DDMContext* ctx) {
-  CmdRequests{row, run.depth}.Push(DIN_REQ_POINT, kPromptPick, 0);
+  CmdRequests{row, run.depth}.Push(DIN_REQ_POINT, PROMPT_PART, 0);
   run.back = false;
   if (run.s->countUp.size() == 1) PanelRefresh(run);
   else PanelBlank();

@@ -42,6 +42,7 @@
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/status_bar.h"
 #include "editor/shell/view_area.h"
@@ -51,7 +52,6 @@ namespace {
 
 constexpr int kDataKindLines = 1;
 constexpr int kChainPanel = 96;
-constexpr int kPromptStart = 159, kPromptEnd = 160, kPromptContinue = 60;
 constexpr char kNoName[] = "no name";
 constexpr char kCaption[] = "CMD_ChainLengthDisp";
 
@@ -166,7 +166,7 @@ void ShowResult(ChainState& s, CmdRequests& r, DDMContext* ctx, double mm, int32
   std::snprintf(text, sizeof text, "%.4lf", mm);
   s.tip = VIEW_DrawTipText(0, text, s.tip, 0);
   r.CloseTop();
-  r.Push(DIN_REQ_CLICK, kPromptContinue, 0);
+  r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_CONTINUE, 0);
 }
 
 // Both lines caught: the same segment, or a chain between them.
@@ -212,7 +212,7 @@ void Measure(ChainState& s, CmdRequests& r, DDMContext* ctx) {
 
 void AskStartAgain(CmdRequests& r) {
   r.CloseTop();
-  r.Push(DIN_REQ_POINT, kPromptStart, 0);
+  r.Push(DIN_REQ_POINT, PROMPT_CHAIN_LENGTH_START, 0);
 }
 
 void PickStart(ChainState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
@@ -229,7 +229,7 @@ void PickStart(ChainState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) 
   SetPanel(0.0, name);
   ShowPanel();
   r.CloseTop();
-  r.Push(DIN_REQ_POINT, kPromptEnd, 0);
+  r.Push(DIN_REQ_POINT, PROMPT_CHAIN_LENGTH_END, 0);
 }
 
 void PickEnd(ChainState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
@@ -347,7 +347,7 @@ int CMD_ChainLengthDisp(const FuncTblRec* row, int flag, DinRequest* req) {
     ChainState& s = FUNC_RunState<ChainState>(row);
     SHELL_Port().SetButtonBarDataKind(kDataKindLines);
     CmdRequests r{row, s.depth};
-    r.Push(DIN_REQ_POINT, kPromptStart, 0);
+    r.Push(DIN_REQ_POINT, PROMPT_CHAIN_LENGTH_START, 0);
     SetPanel(0.0, kNoName);
     PANEL_Show(kChainPanel);
     if (ctx) FUNC_CursorJump(ctx);

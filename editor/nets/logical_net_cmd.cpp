@@ -24,6 +24,7 @@
 #include "editor/routing/route_cmd_support.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/setting_bar.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_area.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr int kPromptPick = 103;
 constexpr int kStepPick = 1;
 
 // What a run keeps between its steps: its run's (FUNC_RunState).
@@ -89,7 +89,7 @@ struct LogicalNet {
     if (chosen > 0) s.shown = chosen;
     DDM_PanAssSetQnSymAdr(nullptr);
     DDM_PanAssSetQnPinName(nullptr);
-    c.Push(DIN_REQ_POINT, kPromptPick, kStepPick);
+    c.Push(DIN_REQ_POINT, PROMPT_FIGURE_CHECK, kStepPick);
     return 0;
   }
 

@@ -23,6 +23,7 @@
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_snap.h"
 #include "editor/shell/view_widget.h"
@@ -31,8 +32,6 @@ namespace {
 
 constexpr int kDataKindLines = 1;
 constexpr int kDistancePanel = 23, kAnglePanel = 24;
-constexpr int kPromptFirst = 40, kPromptSecond = 41;
-constexpr int kPromptStart = 72, kPromptEnd = 74, kPromptMiddle = 83;
 
 struct Pt {
   int32_t x = 0, y = 0;
@@ -160,26 +159,26 @@ int CommonAnswer(CmdRequests& r, MeasureState& s, DinRequest* req, int panel, in
 int DistanceAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
   MeasureState& s = FUNC_RunState<MeasureState>(row);
   CmdRequests r{row, s.depth};
-  if (const int done = CommonAnswer(r, s, req, kDistancePanel, kPromptFirst); done >= 0) return done;
+  if (const int done = CommonAnswer(r, s, req, kDistancePanel, PROMPT_FIRST_POINT); done >= 0) return done;
   if (DIN_GetAnswerKind(req) == DIN_ANS_BACK) {
     if (FUNC_ResetZahyouModes() != 0) return 0;
     if (s.step == 0) {
       End(r);
     } else {
       s.step = 0;
-      Replace(r, kPromptFirst);
+      Replace(r, PROMPT_FIRST_POINT);
     }
     return 0;
   }
   if (s.step == 0) {
     s.p[0] = TakePoint(ctx, req, kDistancePanel);
     s.step = 1;
-    Replace(r, kPromptSecond, OneLeg(s.p[0]));
+    Replace(r, PROMPT_SECOND_POINT, OneLeg(s.p[0]));
   } else {
     s.p[1] = TakePoint(ctx, req, kDistancePanel);
     SetValue(kDistancePanel, Measure_DistanceMm(s.p[0].x, s.p[0].y, s.p[1].x, s.p[1].y));
     PANEL_Show(kDistancePanel);
-    Replace(r, kPromptFirst, PdlMakeMakeUpRubber(nullptr, s.p[0].x, s.p[0].y, s.p[1].x, s.p[1].y));
+    Replace(r, PROMPT_FIRST_POINT, PdlMakeMakeUpRubber(nullptr, s.p[0].x, s.p[0].y, s.p[1].x, s.p[1].y));
     s.step = 0;
   }
   return 0;
@@ -188,35 +187,35 @@ int DistanceAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
 int AngleAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
   MeasureState& s = FUNC_RunState<MeasureState>(row);
   CmdRequests r{row, s.depth};
-  if (const int done = CommonAnswer(r, s, req, kAnglePanel, kPromptStart); done >= 0) return done;
+  if (const int done = CommonAnswer(r, s, req, kAnglePanel, PROMPT_START); done >= 0) return done;
   if (DIN_GetAnswerKind(req) == DIN_ANS_BACK) {
     if (FUNC_ResetZahyouModes() != 0) return 0;
     if (s.step == 0) {
       End(r);
     } else if (s.step == 1) {
       s.step = 0;
-      Replace(r, kPromptStart);
+      Replace(r, PROMPT_START);
     } else {
       s.step = 1;
-      Replace(r, kPromptMiddle, OneLeg(s.p[0]));
+      Replace(r, PROMPT_MIDDLE, OneLeg(s.p[0]));
     }
     return 0;
   }
   const Pt p = TakePoint(ctx, req, kAnglePanel);
   if (s.step == 0) {
     s.p[0] = p;
-    Replace(r, kPromptMiddle, OneLeg(p));
+    Replace(r, PROMPT_MIDDLE, OneLeg(p));
     s.step = 1;
   } else if (s.step == 1) {
     s.p[1] = p;
-    Replace(r, kPromptEnd, Steps({At(RUBBER_MOVE, s.p[0]), At(RUBBER_LINE, s.p[1]), At(RUBBER_REL_LINE)}));
+    Replace(r, PROMPT_END, Steps({At(RUBBER_MOVE, s.p[0]), At(RUBBER_LINE, s.p[1]), At(RUBBER_REL_LINE)}));
     s.step = 2;
   } else {
     s.p[2] = p;
     const int32_t a[2] = {s.p[0].x, s.p[0].y}, v[2] = {s.p[1].x, s.p[1].y}, e[2] = {s.p[2].x, s.p[2].y};
     SetValue(kAnglePanel, Measure_AngleDeg(a, v, e));
     PANEL_Show(kAnglePanel);
-    Replace(r, kPromptStart,
+    Replace(r, PROMPT_START,
             Steps({At(RUBBER_REL_MOVE), At(RUBBER_LINE, s.p[2]), At(RUBBER_LINE, s.p[1]), At(RUBBER_LINE, s.p[0]),
                    At(RUBBER_REL_MOVE)}));
     s.step = 0;
@@ -247,12 +246,12 @@ double Measure_AngleDeg(const int32_t s[2], const int32_t v[2], const int32_t e[
 
 int CMD_MeasureDistance(const FuncTblRec* row, int flag, DinRequest* req) {
   return CmdCall(
-      flag, req, [&](DDMContext* ctx) { return Start(row, kDistancePanel, kPromptFirst, ctx); },
+      flag, req, [&](DDMContext* ctx) { return Start(row, kDistancePanel, PROMPT_FIRST_POINT, ctx); },
       [&](DDMContext* ctx) { return DistanceAnswer(row, ctx, req); });
 }
 
 int CMD_MeasureAngle(const FuncTblRec* row, int flag, DinRequest* req) {
   return CmdCall(
-      flag, req, [&](DDMContext* ctx) { return Start(row, kAnglePanel, kPromptStart, ctx); },
+      flag, req, [&](DDMContext* ctx) { return Start(row, kAnglePanel, PROMPT_START, ctx); },
       [&](DDMContext* ctx) { return AngleAnswer(row, ctx, req); });
 }

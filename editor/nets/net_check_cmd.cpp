@@ -49,6 +49,7 @@
 #include "editor/shell/main_layout.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_zoom_area.h"
 #include "platform/msgbox.h"
@@ -56,7 +57,6 @@
 
 namespace {
 
-constexpr int kPromptPick = 103, kPromptQuestion = 8, kPromptBusy = 80;
 constexpr int kStepPick = 0, kStepConfirm = 2;
 constexpr uint32_t kPageCodeStrings = 0xA5030;
 constexpr uint32_t kLocked = 0x100000;
@@ -168,7 +168,7 @@ struct NetCheck {
   void ShowPanel() { FigPanelShow(c.ctx, kNetCheckPanelNo); }
 
   int Start() {
-    c.Push(DIN_REQ_POINT, kPromptPick, kStepPick);
+    c.Push(DIN_REQ_POINT, PROMPT_FIGURE_CHECK, kStepPick);
     Status("チェックする図形を指定してください");
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, kPageCodeStrings, 0, 0, 0, nullptr, nullptr, 0);
     s.result = NetCheckResult{};
@@ -253,7 +253,7 @@ struct NetCheck {
     const bool pad = s.kind == StartKind::kSigVia || s.kind == StartKind::kPin || s.kind == StartKind::kFigVia;
     if (!pad && !NetCheck_LevelChecked(c.ctx, s.level)) return Refuse();
     FUNC_ResetZahyouModes();
-    c.Push(DIN_REQ_CLICK, kPromptQuestion, kStepConfirm);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kStepConfirm);
   }
 
   NetCheckStart StartOf() {
@@ -303,7 +303,7 @@ struct NetCheck {
 
   int Confirmed() {
     c.CloseTop();
-    c.Push(DIN_REQ_NONE, kPromptBusy, 0);
+    c.Push(DIN_REQ_NONE, PROMPT_WORKING, 0);
     const int cursor = MAIN_SetCursorKind(2);
     if (s.sel) {
       DDM_SigSelDataInuse2(c.ctx, c.view, s.sel, 0, 0, 0);
@@ -337,7 +337,7 @@ struct NetCheck {
   int Declined() {
     c.CloseTop();
     c.CloseTop();
-    c.Push(DIN_REQ_POINT, kPromptPick, kStepPick);
+    c.Push(DIN_REQ_POINT, PROMPT_FIGURE_CHECK, kStepPick);
     ReleaseStart();
     return 0;
   }

@@ -7,13 +7,13 @@
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "core/db/figures/via_kind.h"
 #include "core/db/figures/pds_netin.h"
 
 namespace {
 
-constexpr int kPromptConfirm = 8;
 
 int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
   CmdRequests r{row, CmdOpenRequests(row)};
@@ -44,7 +44,7 @@ int CMD_NetIn(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext*) {
     if (!FUNC_Begin(row)) return 0;
     SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
-    CmdRequests{row, CmdOpenRequests(row)}.Push(DIN_REQ_CLICK, kPromptConfirm, 0);
+    CmdRequests{row, CmdOpenRequests(row)}.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 0);
     return 0;
   };
   return CmdCall(flag, req, start, [&](DDMContext* ctx) { return Answer(row, ctx, req); });

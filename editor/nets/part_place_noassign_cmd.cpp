@@ -41,12 +41,12 @@
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "platform/sjis.h"
 
 namespace {
 
-constexpr int kPromptPick = 47, kPromptPosition = 15, kPromptBack = 24;
 constexpr int kStepPick = 0, kStepPosition = 1, kStepBack = 3;
 constexpr char kCaller[] = "CMD_PartPlaceNoAssign";
 
@@ -113,7 +113,7 @@ void PartChosen(NoAssignState& s, const FuncTblRec* row, CmdRequests& r, DDMCont
   ps.partHeight.store(height != -1 ? height : 0, std::memory_order_relaxed);
   ps.placeHeightKnown.store(shape ? 1 : 0, std::memory_order_relaxed);
   ShowPanel(ctx);
-  r.Push(DIN_REQ_POINT, kPromptPosition, kStepPosition, 0, Band(s, ctx));
+  r.Push(DIN_REQ_POINT, PROMPT_PLACE_AT, kStepPosition, 0, Band(s, ctx));
 }
 
 void Place(NoAssignState& s, const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
@@ -188,7 +188,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
         if (Placed(s) == 0) return LeavePositions(s, r), 0;
         FUNC_ResetZahyouModes();
         PANEL_Hide();
-        r.Push(DIN_REQ_CLICK, kPromptBack, kStepBack);
+        r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kStepBack);
       }
       return 0;
     case DIN_ANS_PANEL:
@@ -217,7 +217,7 @@ int CMD_PartPlaceNoAssign(const FuncTblRec* row, int flag, DinRequest* req) {
     s.placed = PartPlaceListResize(nullptr, nullptr, 0, kCaller);
     // The row buffer is the pick request's value record and goes with it.
     auto* buffer = s.placed ? static_cast<PlbRow*>(MemAlloc(nullptr, sizeof(PlbRow), kCaller)) : nullptr;
-    if (buffer && DIN_PushStepRequest(row->funcNo, DIN_REQ_PART_TABLE, 0, kPromptPick, 0, buffer, kStepPick)) {
+    if (buffer && DIN_PushStepRequest(row->funcNo, DIN_REQ_PART_TABLE, 0, PROMPT_CHOOSE_PART_TO_PLACE, 0, buffer, kStepPick)) {
       ++s.depth;
       return 0;
     }

@@ -62,12 +62,12 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "platform/sjis.h"
 
 namespace {
 
-constexpr int kPromptBox = 61, kPromptOrigin = 62;
 constexpr int kStepBox = 0, kStepOrigin = 1;
 constexpr int kRegistHeight = 1910;
 constexpr char kCaption[] = "部品登録";
@@ -220,7 +220,7 @@ void BoxGiven(RegistState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) 
     LetGo(s, ctx);
     return s.c.Clear();
   }
-  r.Push(DIN_REQ_POINT, kPromptOrigin, kStepOrigin);
+  r.Push(DIN_REQ_POINT, PROMPT_PART_ORIGIN, kStepOrigin);
   EnableHeight(0);
 }
 
@@ -331,7 +331,7 @@ int CMD_PartRegist(const FuncTblRec* row, int flag, DinRequest* req) {
     }
     RegistState& s = FUNC_RunState<RegistState>(row);
     CmdRequests r{row, s.depth};
-    if (!r.Push(DIN_REQ_BOX, kPromptBox, kStepBox)) {
+    if (!r.Push(DIN_REQ_BOX, PROMPT_PART_SOURCE_BOX, kStepBox)) {
       FUNC_End(row);
       return 0;
     }

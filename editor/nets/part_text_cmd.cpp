@@ -51,12 +51,12 @@
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "platform/sjis.h"
 
 namespace {
 
-constexpr int kPromptSure = 8, kPromptPlace = 15, kPromptPart = 48, kPromptPin = 69;
 constexpr int kStepPick = 0, kStepPlace = 1, kStepPlaced = 2;
 constexpr int kStepBox = 0, kStepAsk = 1;
 constexpr uint32_t kBoxMark = 2;
@@ -153,7 +153,7 @@ RubberList* Rubber(Single k, DDMContext* ctx, SingleState& s, FmtXY base) {
   return PztMakeRubber(ctx, s.pending, base.x, base.y);
 }
 void PushPlace(Single k, CmdRequests& r, DDMContext* ctx, SingleState& s, FmtXY at) {
-  r.Push(DIN_REQ_POINT, kPromptPlace, kStepPlace, 0, Rubber(k, ctx, s, at), &at);
+  r.Push(DIN_REQ_POINT, PROMPT_PLACE_AT, kStepPlace, 0, Rubber(k, ctx, s, at), &at);
 }
 void SetPickStep(int step) {
   if (DinRequest* top = DIN_TopRequest()) top->step = step;
@@ -334,7 +334,7 @@ int SingleCommand(Single k, const FuncTblRec* row, int flag, DinRequest* req) {
     if (!FUNC_Begin(row)) return 0;
     SHELL_Port().SetButtonBarDataKind(kDataKindText);
     CmdRequests r{row, StateOf(row).depth};
-    r.Push(DIN_REQ_POINT, k == Single::kPin ? kPromptPin : kPromptPart, kStepPick);
+    r.Push(DIN_REQ_POINT, k == Single::kPin ? PROMPT_PIN : PROMPT_PART, kStepPick);
     PANEL_Show(PanelOf(SettingsOf(k)));
     return 0;
   };
@@ -359,7 +359,7 @@ void BoxGiven(CmdRequests& r, BoxState& b, DDMContext* ctx, DinRequest* req) {
   DIN_DropLastItem(req);
   b.held = EditBatch(View());
   if (PdpSymBoxHold(ctx, b.held, View(), x1, y1, x2, y2, kBoxMark) <= 0) return;
-  r.Push(DIN_REQ_CLICK, kPromptSure, kStepAsk);
+  r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kStepAsk);
 }
 
 int BoxAnswer(PdtTxKind kind, const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
@@ -410,7 +410,7 @@ int BoxCommand(PdtTxKind kind, const FuncTblRec* row, int flag, DinRequest* req)
     if (!FUNC_Begin(row)) return 0;
     SHELL_Port().SetButtonBarDataKind(kDataKindText);
     CmdRequests r{row, FUNC_RunState<BoxState>(row).depth};
-    r.Push(DIN_REQ_BOX, kPromptPart, kStepBox);
+    r.Push(DIN_REQ_BOX, PROMPT_PART, kStepBox);
     PANEL_Show(PanelOf(kind));
     return 0;
   };

@@ -32,6 +32,7 @@
 #include "editor/nets/nets_commands.h"
 #include "editor/nets/phys_net_panel_data.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/view_area.h"
 #include "editor/shell/view_zoom_area.h"
 #include "platform/msgbox.h"
@@ -40,7 +41,6 @@
 
 namespace {
 
-constexpr int kPromptMenu = 1;
 constexpr int kStepWait = 1;
 constexpr uint32_t kAllKinds = 0xFFFFFFFFu;
 constexpr double kZoomMargin = 1.25;
@@ -107,7 +107,7 @@ struct PhysNet {
       NETS_PhysNetPanel().SetList(std::move(list));
     }
     FigPanelShow(c.ctx, kPhysNetPanelNo);
-    c.Push(DIN_REQ_POINT, kPromptMenu, kStepWait);
+    c.Push(DIN_REQ_POINT, PROMPT_MENU, kStepWait);
     return 0;
   }
 

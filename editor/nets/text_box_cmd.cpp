@@ -47,11 +47,11 @@
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
 
-constexpr int kPromptFromTo = 7, kPromptSure = 8, kPromptBack = 24, kPromptBoxDelete = 25, kPromptBoxMove = 26;
 constexpr char kCaption[] = "CMD_TextBox";
 
 // What a run keeps between its steps: its run's (FUNC_RunState).
@@ -126,7 +126,7 @@ void MoveBox(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   ForEach(list, [&](ElemPickEntry& e, TextRec& t, int32_t) { texts.Hold(ctx, View(), PdtEntryPage(e), &t); });
   FreeList(list);
   EditBatch_RedrawRequest();
-  r.Push(DIN_REQ_FROM_TO, kPromptFromTo, 1, 0, nullptr, &corner2);
+  r.Push(DIN_REQ_FROM_TO, PROMPT_MOVE_FROM_TO, 1, 0, nullptr, &corner2);
   if (DinRequest* top = DIN_TopRequest()) DIN_SetBasePoint(top, corner2.x, corner2.y);
 }
 
@@ -162,7 +162,7 @@ int MoveAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       if (items > 0) {
         DIN_DropLastItem(req);
       } else if (step == 1 && s.moved) {
-        r.Push(DIN_REQ_CLICK, kPromptBack, 2);
+        r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, 2);
       } else if (step == 1) {
         LetGo(s, ctx);
         r.CloseTop();
@@ -252,7 +252,7 @@ int DeleteAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       if (step != 0) return 0;
       FmtXY corner2{};
       if (!DeleteHold(ctx, s, req, &corner2)) return 0;
-      r.Push(DIN_REQ_CLICK, kPromptSure, 1, 0, nullptr, &corner2);
+      r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 1, 0, nullptr, &corner2);
       return 0;
     }
     case DIN_ANS_CLICK:
@@ -271,7 +271,7 @@ int DeleteAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
     case DIN_ANS_BACK:
       if (step != 0 || FUNC_ResetZahyouModes() != 0) return 0;
       if (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
-      else if (s.last.Kept()) r.Push(DIN_REQ_CLICK, kPromptBack, 2);
+      else if (s.last.Kept()) r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, 2);
       else DeleteEnd(r);
       return 0;
     case DIN_ANS_FINISH:
@@ -347,14 +347,14 @@ void TextBox_MoveList(DDMContext* ctx, TextStepsKind& texts, FmtXY from, FmtXY t
 
 int CMD_TextBoxMove(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext* ctx) {
-    return TextCmd_Start(row, ctx, Fresh(row), DIN_REQ_BOX, kPromptBoxMove, kTextMovePanelNo);
+    return TextCmd_Start(row, ctx, Fresh(row), DIN_REQ_BOX, PROMPT_TEXT_MOVE_BOX, kTextMovePanelNo);
   };
   return CmdCall(flag, req, start, [&](DDMContext* ctx) { return MoveAnswer(row, ctx, req); });
 }
 
 int CMD_TextBoxDelete(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext* ctx) {
-    return TextCmd_Start(row, ctx, Fresh(row), DIN_REQ_BOX, kPromptBoxDelete, 0);
+    return TextCmd_Start(row, ctx, Fresh(row), DIN_REQ_BOX, PROMPT_TEXT_DELETE_BOX, 0);
   };
   return CmdCall(flag, req, start, [&](DDMContext* ctx) { return DeleteAnswer(row, ctx, req); });
 }

@@ -13,11 +13,11 @@
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/view_area.h"
 
 namespace {
 
-constexpr int kPromptLevel = 135;
 constexpr int kStepLine = 2, kStepWait = 1;
 constexpr char kCaption[] = "CMD_TextCheck";
 
@@ -80,7 +80,7 @@ int CMD_TextCheck(const FuncTblRec* row, int flag, DinRequest* req) {
     if (!FUNC_Begin(row)) return 0;
     PANEL_Show(kTextCheckPanelNo);
     CmdRequests r{row, CmdOpenRequests(row)};
-    r.Push(DIN_REQ_POINT, kPromptLevel, kStepWait);
+    r.Push(DIN_REQ_POINT, PROMPT_TEXT_CHECK_LEVEL, kStepWait);
     return 0;
   };
   return CmdCall(flag, req, start, [&](DDMContext*) { return Answer(row, req); });

@@ -62,6 +62,7 @@
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
@@ -69,8 +70,6 @@ namespace {
 constexpr int kDataKindText = 4;
 constexpr int kStringBytes = 61;          // typed input
 constexpr size_t kCodeBytes = 2 * kTextMaxCodes + 1;  // a text's codes as bytes
-constexpr int kPromptSure = 8, kPromptPlace = 15, kPromptString = 17, kPromptMoveTo = 18, kPromptBack = 24,
-              kPromptMove = 27, kPromptDelete = 28, kPromptChange = 29;
 constexpr char kCaption[] = "CMD_Text";
 // Move and delete ask the members to repaint the text at once; change does not
 // but asks for their redraw right after its hold.
@@ -104,7 +103,7 @@ bool PushString(CmdRequests& r, const char* initial, int show, int step, RubberL
     RubberListFree(nullptr, band, kCaption);
     return false;
   }
-  DinRequest* q = DIN_PushStepRequest(r.row->funcNo, DIN_REQ_STRING, 0, kPromptString, 0, io, step);
+  DinRequest* q = DIN_PushStepRequest(r.row->funcNo, DIN_REQ_STRING, 0, PROMPT_ENTER_TEXT, 0, io, step);
   if (!q) {
     RubberListFree(nullptr, band, kCaption);
     return false;
@@ -180,7 +179,7 @@ void PlaceString(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   ps.pending = PdtTempAppend(ctx, ps.pending, kTextDeleted, ActiveLevel(ctx), ActiveTextLine(ctx),
                                   ps.entered, at.x, at.y, PdtGetTextAngle(cls), PdtGetTextHeight(cls));
   if (!ps.pending || ps.pending->count == before) return;
-  r.Push(DIN_REQ_POINT, kPromptPlace, 1, 0, PztMakeRubber(ctx, ps.pending, at.x, at.y), &at);
+  r.Push(DIN_REQ_POINT, PROMPT_PLACE_AT, 1, 0, PztMakeRubber(ctx, ps.pending, at.x, at.y), &at);
 }
 
 void PlacePosition(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
@@ -277,7 +276,7 @@ int PlaceAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       } else if (!back) {
         PlaceEnd(r);
       } else if (PlaceHasLast(ps)) {
-        r.Push(DIN_REQ_CLICK, kPromptBack, 2);
+        r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, 2);
       } else {
         r.End();
         PANEL_Hide();
@@ -358,7 +357,7 @@ void MovePick(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   ms.batch.Touch(ctx, PageOf(list), &t, 1, kToldAtOnce);  // in use: it follows the cursor
   TextCmd_TakeMovePanel(t, false);
   const FmtXY at{x, y};
-  r.Push(DIN_REQ_POINT, kPromptMoveTo, 1, 0, PztMakeRubber(ctx, list, ms.origin.x, ms.origin.y), &at);
+  r.Push(DIN_REQ_POINT, PROMPT_MOVE_POSITION, 1, 0, PztMakeRubber(ctx, list, ms.origin.x, ms.origin.y), &at);
 }
 
 // A copy of rec inserted on the level; the entry takes it. The copy, or null
@@ -524,7 +523,7 @@ int DeleteAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       ds.last = list;
       ds.batch = EditBatch(VPT_DefaultWindow());
       ds.batch.Touch(ctx, PageOf(list), RecOf(list), 0, kToldAtOnce);
-      r.Push(DIN_REQ_CLICK, kPromptSure, 1);
+      r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 1);
       return 0;
     }
     case DIN_ANS_CLICK:
@@ -705,21 +704,21 @@ std::function<int*()> Fresh(const FuncTblRec* row) {
 
 int CMD_TextMove(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext* ctx) {
-    return TextCmd_Start(row, ctx, Fresh<MoveState>(row), DIN_REQ_POINT, kPromptMove, kTextMovePanelNo);
+    return TextCmd_Start(row, ctx, Fresh<MoveState>(row), DIN_REQ_POINT, PROMPT_TEXT_MOVE, kTextMovePanelNo);
   };
   return CmdCall(flag, req, start, [&](DDMContext* ctx) { return MoveAnswer(row, ctx, req); });
 }
 
 int CMD_TextDelete(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext* ctx) {
-    return TextCmd_Start(row, ctx, Fresh<DeleteState>(row), DIN_REQ_POINT, kPromptDelete, 0);
+    return TextCmd_Start(row, ctx, Fresh<DeleteState>(row), DIN_REQ_POINT, PROMPT_TEXT_DELETE, 0);
   };
   return CmdCall(flag, req, start, [&](DDMContext* ctx) { return DeleteAnswer(row, ctx, req); });
 }
 
 int CMD_TextChange(const FuncTblRec* row, int flag, DinRequest* req) {
   auto start = [&](DDMContext* ctx) {
-    return TextCmd_Start(row, ctx, Fresh<ChangeState>(row), DIN_REQ_POINT, kPromptChange, 0);
+    return TextCmd_Start(row, ctx, Fresh<ChangeState>(row), DIN_REQ_POINT, PROMPT_TEXT_CHANGE, 0);
   };
   return CmdCall(flag, req, start, [&](DDMContext* ctx) { return ChangeAnswer(row, ctx, req); });
 }

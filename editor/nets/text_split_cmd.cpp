@@ -46,12 +46,12 @@
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_area.h"
 
 namespace {
 
-constexpr int kPromptSplit = 96, kPromptMoveText = 27, kPromptMoveTo = 18;
 constexpr int kStepSplit = 0, kStepPick = 2, kStepTo = 3;
 constexpr int kDataKindText = 4;
 constexpr char kCaption[] = "CMD_TextSplit";
@@ -172,12 +172,12 @@ void SplitPick(SplitState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) 
   s.batch.AskRedraw();
   if (result != 1) {
     s.batch.TakeBack(ctx);
-    r.Push(DIN_REQ_POINT, kPromptSplit, kStepSplit);
+    r.Push(DIN_REQ_POINT, PROMPT_TEXT_SPLIT, kStepSplit);
     return;
   }
   Split(s, ctx, param);
   s.batch.Commit(ctx);
-  r.Push(DIN_REQ_POINT, kPromptMoveText, kStepPick);
+  r.Push(DIN_REQ_POINT, PROMPT_TEXT_MOVE, kStepPick);
   s.splitFlag = 1;
 }
 
@@ -190,7 +190,7 @@ void MovePick(SplitState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   PANEL_Show(kTextPlacePanelNo);
   s.batch = EditBatch(View());
   s.batch.Touch(ctx, Page(s), t, 1);  // in use: it follows the cursor
-  r.Push(DIN_REQ_POINT, kPromptMoveTo, kStepTo, 0, PztMakeRubber(ctx, s.pick, s.origin.x, s.origin.y), &at);
+  r.Push(DIN_REQ_POINT, PROMPT_MOVE_POSITION, kStepTo, 0, PztMakeRubber(ctx, s.pick, s.origin.x, s.origin.y), &at);
 }
 
 // The text on the cursor put down where it stands, reported; the edit is
@@ -270,7 +270,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       } else if (step == kStepPick && s.splitFlag == 1) {
         Flush();
         r.CloseTop();
-        r.Push(DIN_REQ_POINT, kPromptSplit, kStepSplit);
+        r.Push(DIN_REQ_POINT, PROMPT_TEXT_SPLIT, kStepSplit);
         s.splitFlag = 2;
       } else {
         End(s, r);
@@ -301,7 +301,7 @@ int CMD_TextSplit(const FuncTblRec* row, int flag, DinRequest* req) {
     SHELL_Port().SetButtonBarDataKind(kDataKindText);
     SplitState& s = FUNC_RunState<SplitState>(row);
     CmdRequests r{row, s.depth};
-    r.Push(DIN_REQ_POINT, kPromptSplit, kStepSplit);
+    r.Push(DIN_REQ_POINT, PROMPT_TEXT_SPLIT, kStepSplit);
     FUNC_CursorJump(ctx);
     return 0;
   };

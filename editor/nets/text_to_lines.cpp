@@ -33,12 +33,12 @@
 #include "editor/shell/din_request.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
 
 constexpr int kDataKindText = 4;
-constexpr int kPromptPick = 161;
 constexpr char kTitle[] = "文字の図形線化";
 constexpr char kCaption[] = "CMD_TextToFigLine";
 
@@ -146,7 +146,7 @@ int CMD_TextToFigLine(const FuncTblRec* row, int flag, DinRequest* req) {
     PickState& s = FUNC_RunState<PickState>(row);
     s.depth = 0;
     CmdRequests r{row, s.depth};
-    r.Push(DIN_REQ_POINT, kPromptPick, 0);
+    r.Push(DIN_REQ_POINT, PROMPT_TEXT_TO_FIGURE, 0);
     FUNC_CursorJump(ctx);
     return 0;
   };

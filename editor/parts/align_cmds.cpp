@@ -36,13 +36,13 @@
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "platform/sjis.h"
 
 namespace {
 
 constexpr int kFuncTargetSet = 341;
-constexpr int kPromptPlaceBox = 30, kPromptTargetBox = 79, kPromptConfirm = 8;
 constexpr int kStepBox = 0, kStepConfirm = 1;
 constexpr uint32_t kMark = 2;
 
@@ -80,7 +80,7 @@ void ForEachPart(F&& f) {
 bool Setting(const FuncTblRec* row) { return row->funcNo == kFuncTargetSet; }
 
 void PushTargetBox(CmdRequests& r, const FuncTblRec* row) {
-  r.Push(DIN_REQ_BOX, kPromptTargetBox, kStepBox);
+  r.Push(DIN_REQ_BOX, PROMPT_SILK_CUT_BOX, kStepBox);
   Status(Setting(row) ? "整列配置の対象にする部品をＢＯＸ指定して下さい"
                       : "整列配置対象から解除する部品をＢＯＸ指定して下さい");
 }
@@ -145,7 +145,7 @@ int MarkAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
         MarkState& ms = FUNC_RunState<MarkState>(row);
         ms.held = EditBatch(View());
         ms.held.Kind<PartEditKind>().TouchMarked(ctx, View(), kMark);
-        r.Push(DIN_REQ_CLICK, kPromptConfirm, kStepConfirm);
+        r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kStepConfirm);
       }
       return 0;
     case DIN_ANS_CLICK:
@@ -193,7 +193,7 @@ struct PlaceState {
 DataPH* PartOf(const AlignTargetEntry& e) { return PdpSymPageByNo(e.page); }
 
 void PushPlaceBox(CmdRequests& r, const char* status) {
-  r.Push(DIN_REQ_BOX, kPromptPlaceBox, kStepBox);
+  r.Push(DIN_REQ_BOX, PROMPT_ZOOM_BOX, kStepBox);
   Status(status);
 }
 

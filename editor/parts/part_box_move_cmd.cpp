@@ -51,6 +51,7 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_area.h"
 #include "platform/sjis.h"
@@ -58,8 +59,6 @@
 namespace {
 
 constexpr int kStepArea = 1, kStepPoly = 2, kStepMove = 3, kStepRot = 4, kStepBack = 5;
-constexpr int kPromptBoxMove = 114, kPromptPolyMove = 115, kPromptBoxRot = 116, kPromptPolyRot = 117;
-constexpr int kPromptFromTo = 7, kPromptCentre = 3, kPromptBack = 24;
 constexpr char kCaption[] = "CMD_PartBoxMove";
 constexpr char kWarn[] = "警　告";
 
@@ -144,12 +143,12 @@ void ReleaseSet(BoxMoveState& s, DDMContext* ctx) {
 // The area request by shape and angle.
 void PushArea(CmdRequests& r) {
   const bool rot = Angle() != 0.0;
-  if (Polygon()) r.Push(DIN_REQ_POINT, rot ? kPromptPolyRot : kPromptPolyMove, kStepArea);
-  else r.Push(DIN_REQ_BOX, rot ? kPromptBoxRot : kPromptBoxMove, kStepArea);
+  if (Polygon()) r.Push(DIN_REQ_POINT, rot ? PROMPT_TURN_AREA_POLYGON : PROMPT_MOVE_AREA_POLYGON, kStepArea);
+  else r.Push(DIN_REQ_BOX, rot ? PROMPT_TURN_AREA_BOX : PROMPT_MOVE_AREA_BOX, kStepArea);
 }
 void PushMoveOrRot(CmdRequests& r) {
-  if (Angle() != 0.0) r.Push(DIN_REQ_POINT, kPromptCentre, kStepRot);
-  else r.Push(DIN_REQ_FROM_TO, kPromptFromTo, kStepMove);
+  if (Angle() != 0.0) r.Push(DIN_REQ_POINT, PROMPT_CENTRE, kStepRot);
+  else r.Push(DIN_REQ_FROM_TO, PROMPT_MOVE_FROM_TO, kStepMove);
 }
 void CloseAll(CmdRequests& r) {
   while (r.depth > 0) r.CloseTop();
@@ -248,7 +247,7 @@ void BeginPolygon(BoxMoveState& s, CmdRequests& r, DinRequest* req) {
   RubberList* list = SelPolyPointAdd(nullptr, x, y);
   if (!list) return SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION);
   const FmtXY at{x, y};
-  r.Push(DIN_REQ_POINT, kPromptPolyMove, kStepPoly, 0, list, &at);
+  r.Push(DIN_REQ_POINT, PROMPT_MOVE_AREA_POLYGON, kStepPoly, 0, list, &at);
 }
 
 void AddVertex(DinRequest* req) {
@@ -387,7 +386,7 @@ void Rotate(BoxMoveState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
     }
     s.rect[0] = minX, s.rect[1] = maxY, s.rect[2] = maxX, s.rect[3] = minY;
     Repaint(ctx, s.rect);
-    r.Push(DIN_REQ_CLICK, kPromptBack, kStepBack);
+    r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kStepBack);
     return;
   }
   SetBit(s, ctx, 0, 1);
@@ -522,7 +521,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
         else RestartArea(r);
       } else if (DropPending(req)) {
       } else if (step == kStepMove && s.moved) {
-        r.Push(DIN_REQ_CLICK, kPromptBack, kStepBack);
+        r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kStepBack);
       } else {
         LetGo(s, r, ctx, step == kStepRot);
       }

@@ -48,11 +48,11 @@
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
 
-constexpr int kPromptDelete = 38, kPromptSure = 8, kPromptCopy = 39, kPromptFromTo = 36, kPromptCount = 22;
 constexpr int32_t kWorkArea = 150000000;
 constexpr char kCaption[] = "CMD_PartCopy";
 
@@ -133,7 +133,7 @@ int DeleteAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       }
       ds.batch = EditBatch(view);
       ds.batch.Kind<PartEditKind>().Touch(ctx, view, ds.pick->entries[0].part, 0);
-      r.Push(DIN_REQ_CLICK, kPromptSure, 1);
+      r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 1);
       return 0;
     }
     case DIN_ANS_CLICK:
@@ -250,7 +250,7 @@ int CopyAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
         }
         // The pick holds it, told; a lock-copy pick takes it unheld.
         if (lockCopy) parts.Touch(ctx, view, cs.pick->entries[0].part, 0, false);
-        r.Push(DIN_REQ_FROM_TO, kPromptFromTo, 1);
+        r.Push(DIN_REQ_FROM_TO, PROMPT_COPY_FROM_TO, 1);
       } else if (step == 1) {
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         DIN_GetItemSnapPoint(req, 1, &x1, &y1);
@@ -258,7 +258,7 @@ int CopyAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
         DIN_DropLastItem(req);
         DIN_DropLastItem(req);
         cs.from = {x1, y1}, cs.to = {x2, y2};
-        if (DIN_PushStepRequest(row->funcNo, DIN_REQ_INTEGER, 0, kPromptCount, 0, IntegerIO(0, 1, 999, 0), 2))
+        if (DIN_PushStepRequest(row->funcNo, DIN_REQ_INTEGER, 0, PROMPT_ENTER_COPY_COUNT, 0, IntegerIO(0, 1, 999, 0), 2))
           ++cs.depth;
       } else if (step == 2) {
         const int32_t n = DIN_GetIntegerAnswer(req);
@@ -391,12 +391,12 @@ int PdpPickListCopy(DDMContext* ctx, plat::Hwnd view, ElemPickList** list, FmtXY
 
 int CMD_PartDelete(const FuncTblRec* row, int flag, DinRequest* req) {
   return CmdCall(
-      flag, req, [&](DDMContext* ctx) { return Start<DeleteState>(row, ctx, kPromptDelete); },
+      flag, req, [&](DDMContext* ctx) { return Start<DeleteState>(row, ctx, PROMPT_PART_DELETE); },
       [&](DDMContext* ctx) { return DeleteAnswer(row, ctx, req); });
 }
 
 int CMD_PartCopy(const FuncTblRec* row, int flag, DinRequest* req) {
   return CmdCall(
-      flag, req, [&](DDMContext* ctx) { return Start<CopyState>(row, ctx, kPromptCopy); },
+      flag, req, [&](DDMContext* ctx) { return Start<CopyState>(row, ctx, PROMPT_PART_COPY); },
       [&](DDMContext* ctx) { return CopyAnswer(row, ctx, req); });
 }

@@ -52,13 +52,13 @@
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/setting_bar.h"
 #include "editor/shell/shell_port.h"
 #include "platform/sjis.h"
 
 namespace {
 
-constexpr int kPromptPick = 37, kPromptDest = 10, kPromptBack = 24;
 constexpr int kStepPick = 0, kStepDest = 1, kStepBack = 2;
 constexpr char kCaption[] = "CMD_PartMove";
 
@@ -283,7 +283,7 @@ void Pick(MoveState& m, CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinReq
   PartEdit_ResetAccessWarning();
   PartEdit_TellMoving(true);
   // The band starts on the part: its cursor at the picked point.
-  r.Push(DIN_REQ_POINT, kPromptDest, kStepDest, 0, Band(m, ctx, view), &m.base);
+  r.Push(DIN_REQ_POINT, PROMPT_MOVE_TO, kStepDest, 0, Band(m, ctx, view), &m.base);
   if (DinRequest* top = DIN_TopRequest()) {
     DIN_SetBasePoint(top, s.x, s.y);
     // The band shows the part where the click's snapped point puts it.
@@ -391,7 +391,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       if (FUNC_ResetZahyouModes() != 0) return 0;
       if (step == kStepPick) {
         if (m.pick) {
-          r.Push(DIN_REQ_CLICK, kPromptBack, kStepBack);
+          r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kStepBack);
           NoHeight();
         } else {
           PANEL_Hide();
@@ -478,7 +478,7 @@ int CMD_PartMove(const FuncTblRec* row, int flag, DinRequest* req) {
     PANEL_Show(kPartMovePanelNo);
     MoveState& m = FUNC_RunState<MoveState>(row);
     CmdRequests r{row, m.depth};
-    r.Push(DIN_REQ_POINT, kPromptPick, kStepPick);
+    r.Push(DIN_REQ_POINT, PROMPT_PART_MOVE, kStepPick);
     FUNC_CursorJump(ctx);
     NoHeight();
     return 0;

@@ -49,13 +49,13 @@
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_area.h"
 #include "platform/sjis.h"
 
 namespace {
 
-constexpr int kPromptPick = 47, kPromptName = 46, kPromptPosition = 15, kPromptBack = 24;
 constexpr int kStepPick = 0, kStepName = 1, kStepPosition = 2, kStepBackAtName = 3, kStepBackAtPosition = 4;
 constexpr int kAssignMax = 16;
 
@@ -95,7 +95,7 @@ void SetCount(PlaceState& pl, int32_t n) {
 
 bool PushPosition(PlaceState& pl, CmdRequests& r, DDMContext* ctx) {
   pl.origin = {0, 0};
-  return r.Push(DIN_REQ_POINT, kPromptPosition, kStepPosition, 0, Band(pl, ctx));
+  return r.Push(DIN_REQ_POINT, PROMPT_PLACE_AT, kStepPosition, 0, Band(pl, ctx));
 }
 
 void Beep() { SHELL_Port().MessageBeep(plat::MB_ICONHAND); }
@@ -116,7 +116,7 @@ void PartChosen(PlaceState& pl, const FuncTblRec* row, CmdRequests& r, DDMContex
   std::strncpy(pl.symbol, pl.row.symbolName, sizeof pl.symbol - 1);
   if (ctx && DDM_GetDefViaUse(ctx) && !ChiFileCheck(ctx, pl.folder, pl.symbol))
     return Say(row, "定義ＶＩＡに対応していない部品です。");
-  DinRequest* n = DIN_PushStepRequest(row->funcNo, DIN_REQ_STRING, 0, kPromptName, 0,
+  DinRequest* n = DIN_PushStepRequest(row->funcNo, DIN_REQ_STRING, 0, PROMPT_ENTER_ASSIGN, 0,
                                       StringIO("", kAssignMax, 0, 0), kStepName);
   if (n) ++r.depth;
 }
@@ -221,7 +221,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
         SetCount(pl, 0);
         r.CloseTop();
       } else {
-        r.Push(DIN_REQ_CLICK, kPromptBack, kStepBackAtName);
+        r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kStepBackAtName);
       }
       return 0;
     case kStepPosition:
@@ -235,7 +235,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       if (FUNC_ResetZahyouModes() != 0) return 0;
       PANEL_Hide();
       if (!pl.placed || pl.placed->count == 0) r.CloseTop();
-      else r.Push(DIN_REQ_CLICK, kPromptBack, kStepBackAtPosition);
+      else r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kStepBackAtPosition);
       return 0;
     default:
       return 0;  // finish and back are not offered at a question
@@ -321,7 +321,7 @@ int CMD_PartPlace(const FuncTblRec* row, int flag, DinRequest* req) {
     pl.placed = PartPlaceListResize(nullptr, nullptr, 0, "CMD_PartPlace");
     // The row buffer is the pick request's value record and goes with it.
     auto* buffer = static_cast<PlbRow*>(MemAlloc(nullptr, sizeof(PlbRow), "CMD_PartPlace"));
-    if (buffer && DIN_PushStepRequest(row->funcNo, DIN_REQ_PART_TABLE, 0, kPromptPick, 0, buffer, kStepPick)) {
+    if (buffer && DIN_PushStepRequest(row->funcNo, DIN_REQ_PART_TABLE, 0, PROMPT_CHOOSE_PART_TO_PLACE, 0, buffer, kStepPick)) {
       ++pl.depth;
       return 0;
     }

@@ -58,12 +58,12 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "platform/sjis.h"
 
 namespace {
 
-constexpr int kPromptCentre = 3, kPromptDirection = 75;
 constexpr size_t kNameRoom = 14;
 constexpr const char* kPartPrompt = "ピンを配置して下さい．ピン名は '%s' です";
 constexpr const char* kPartPanelPrompt = "ピンを配置して下さい。ピン名は '%s' です";
@@ -206,7 +206,7 @@ int Start(FigCmd& c, Kind k) {
   FmtXY at{};
   if (const DinRequest* waiting = DIN_TopRequest()) at = {waiting->rubberCursorX, waiting->rubberCursorY};
   CopyDefaultsIfDue(k);
-  c.Push(DIN_REQ_POINT, kPromptCentre, 0, 0, TakeVia(c, k), &at);
+  c.Push(DIN_REQ_POINT, PROMPT_CENTRE, 0, 0, TakeVia(c, k), &at);
   FigPanelShow(c.ctx, PanelNo(k));
   ShowPrompt(k, kPartPrompt, kStartPrompt);
   return 0;
@@ -319,7 +319,7 @@ int AutoAnswer(FigCmd& c, DinRequest* req) {
       if (step == kStartPoint) {
         s.start = FigSnapPoint(req);
         DIN_DropLastItem(req);
-        c.Push(DIN_REQ_POINT, kPromptDirection, kDirection, 0, PdlMakePlaceRubber(nullptr, s.start.x, s.start.y),
+        c.Push(DIN_REQ_POINT, PROMPT_DIRECTION, kDirection, 0, PdlMakePlaceRubber(nullptr, s.start.x, s.start.y),
                &s.start);
       } else {
         const FmtXY toward = FigCursorPoint(req);
@@ -358,7 +358,6 @@ int AutoAnswer(FigCmd& c, DinRequest* req) {
 // ---- SMD pins -----------------------------------------------------------------------
 
 enum SmdStep { kSmdBox = 0, kSmdStart = 1, kSmdDirection = 2, kSmdMore = 3 };
-constexpr int kPromptBox = 59, kPromptMore = 60;
 
 // What an SMD pin run keeps between its steps: its run's (FUNC_RunState).
 struct SmdRun {
@@ -470,7 +469,7 @@ int SmdStart(FigCmd& c) {
   }
   PdlWorkReset();
   SmdPinFree(&sr.pattern);
-  c.Push(DIN_REQ_BOX, kPromptBox, kSmdBox);
+  c.Push(DIN_REQ_BOX, PROMPT_SMD_PIN_SOURCE_BOX, kSmdBox);
   CopyDefaultsIfDue(kSmd);
   FigPanelShow(c.ctx, kSmdPinPanelNo);
   return 0;
@@ -491,18 +490,18 @@ int SmdInput(FigCmd& c, DinRequest* req, int step) {
       SmdDrop(c, true);
       return 0;
     }
-    c.Push(DIN_REQ_POINT, kPromptCentre, kSmdStart, 0, PdlMakeViaRubber(0, 0), &b);
+    c.Push(DIN_REQ_POINT, PROMPT_CENTRE, kSmdStart, 0, PdlMakeViaRubber(0, 0), &b);
     ShowPrompt(kSmd, kStartPrompt, kStartPrompt);
   } else if (step == kSmdStart) {
     sr.start = FigSnapPoint(req);
     DIN_DropLastItem(req);
-    c.Push(DIN_REQ_POINT, kPromptDirection, kSmdDirection, 0, PdlMakePlaceRubber(nullptr, sr.start.x, sr.start.y),
+    c.Push(DIN_REQ_POINT, PROMPT_DIRECTION, kSmdDirection, 0, PdlMakePlaceRubber(nullptr, sr.start.x, sr.start.y),
            &sr.start);
   } else if (step == kSmdDirection) {
     const FmtXY toward = FigCursorPoint(req);
     DIN_DropLastItem(req);
     SmdMakeCopies(c, toward);
-    c.Push(DIN_REQ_CLICK, kPromptMore, kSmdMore);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_CONTINUE, kSmdMore);
   }
   return 0;
 }

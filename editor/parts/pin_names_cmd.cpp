@@ -14,12 +14,12 @@
 #include "editor/parts/parts_commands.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_widget.h"
 
 namespace {
 
-constexpr int kPromptPinPart = 57;
 constexpr int kDataKindPart = 5;
 
 void RepaintMarked(plat::Hwnd view) {
@@ -55,7 +55,7 @@ int PinNames(const FuncTblRec* row, int flag, DinRequest* req, DDMContext* ctx) 
     }
     if (!FUNC_Begin(row)) return 0;
     SHELL_Port().SetButtonBarDataKind(kDataKindPart);
-    DinRequest* r = CreateRequest(row->funcNo, DIN_REQ_POINT, 0, kPromptPinPart, 0, nullptr, 0);
+    DinRequest* r = CreateRequest(row->funcNo, DIN_REQ_POINT, 0, PROMPT_PIN_NAME_PART, 0, nullptr, 0);
     if (!r || !DIN_PushRequest(r)) FUNC_End(row);
     return 0;
   }

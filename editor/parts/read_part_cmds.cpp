@@ -38,6 +38,7 @@
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "keyin/quillet.h"
 #include "platform/sjis.h"
@@ -45,7 +46,6 @@
 namespace {
 
 constexpr int kStepChoose = 0, kStepPosition = 1, kStepBack = 2;
-constexpr int kPromptPosition = 15, kPromptBack = 24, kPromptFile = 47, kPromptPart = 48;
 constexpr int kSymbolMax = 64;
 constexpr char kCaption[] = "ReadPart";
 
@@ -117,7 +117,7 @@ std::string Trimmed(const char* s, size_t n) {
   out.erase(out.find_last_not_of(' ') + 1);
   return out;
 }
-std::string Prompt() { return DIN_GetMessage(kPromptPosition); }
+std::string Prompt() { return DIN_GetMessage(PROMPT_PLACE_AT); }
 
 // A shape chosen: the panel shows the run's placement, the position is asked
 // with the shape's outline following the cursor.
@@ -125,7 +125,7 @@ void ShapeChosen(ReadState& rd, CmdRequests& r, const std::string& status) {
   SettingsFromState(rd);
   PANEL_Show(kPartReadPanelNo);
   PANEL_Refresh(kPartReadPanelNo);
-  r.Push(DIN_REQ_POINT, kPromptPosition, kStepPosition, 0, Band(rd));
+  r.Push(DIN_REQ_POINT, PROMPT_PLACE_AT, kStepPosition, 0, Band(rd));
   rd.status = status;
   Status(rd);
 }
@@ -296,7 +296,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req, Source sourc
       if (step != kStepPosition || FUNC_ResetZahyouModes() != 0) return 0;
       if (kind == DIN_ANS_BACK) {
         if (rd.pending) {
-          r.Push(DIN_REQ_CLICK, kPromptBack, kStepBack);
+          r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kStepBack);
           return 0;
         }
         return Leave(rd, r, ctx, source, false, false);
@@ -330,7 +330,7 @@ int CMD_ReadHd(const FuncTblRec* row, int flag, DinRequest* req) {
     ReadState& rd = Fresh(row);
     // The path buffer is the file request's value record and goes with it.
     auto* path = static_cast<EnvPathFile*>(MemAlloc(nullptr, sizeof(EnvPathFile), kCaption));
-    if (path && DIN_PushStepRequest(row->funcNo, DIN_REQ_PART_FILE, 0, kPromptFile, 0, path, kStepChoose)) {
+    if (path && DIN_PushStepRequest(row->funcNo, DIN_REQ_PART_FILE, 0, PROMPT_CHOOSE_PART_TO_PLACE, 0, path, kStepChoose)) {
       ++rd.depth;
       return 0;
     }
@@ -346,7 +346,7 @@ int CMD_ReadPcbPick(const FuncTblRec* row, int flag, DinRequest* req) {
     ReadState& rd = Fresh(row);
     FUNC_CursorJump(ctx);
     CmdRequests r{row, rd.depth};
-    r.Push(DIN_REQ_POINT, kPromptPart, kStepChoose);
+    r.Push(DIN_REQ_POINT, PROMPT_PART, kStepChoose);
     return 0;
   };
   return CmdCall(flag, req, start, [&](DDMContext* ctx) { return Answer(row, ctx, req, Source::kPick); });

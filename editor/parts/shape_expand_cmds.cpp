@@ -43,6 +43,7 @@
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "platform/sjis.h"
 
@@ -50,7 +51,6 @@ namespace {
 
 constexpr uint32_t kMark = 2;
 constexpr int kStepStart = 0, kStepConfirm = 1;
-constexpr int kPromptPick = 146, kPromptBox = 76, kPromptConfirm = 8;
 constexpr int32_t kTurn = 360000;  // a full turn in 1/1000 degree
 constexpr char kCaption[] = "ShapeExpand";
 
@@ -210,7 +210,7 @@ bool Hold(DDMContext* ctx, ExpandState& s, CmdRequests& r, Choice choice, DinReq
   } else {
     if (PdpSymBoxHold(ctx, s.batch, View(), x1, y1, x2, y2, kMark) == 0) return false;
   }
-  return r.Push(DIN_REQ_CLICK, kPromptConfirm, kStepConfirm);
+  return r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kStepConfirm);
 }
 
 int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req, Choice choice, ExpandKind kind) {
@@ -304,9 +304,9 @@ int Run(const FuncTblRec* row, int flag, DinRequest* req, Choice choice, ExpandK
     SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
     ExpandState& s = FUNC_RunState<ExpandState>(row);
     CmdRequests r{row, s.depth};
-    if (choice == Choice::kSingle) r.Push(DIN_REQ_POINT, kPromptPick, kStepStart);
-    else if (choice == Choice::kBox) r.Push(DIN_REQ_BOX, kPromptBox, kStepStart);
-    else r.Push(DIN_REQ_CLICK, kPromptConfirm, kStepStart);
+    if (choice == Choice::kSingle) r.Push(DIN_REQ_POINT, PROMPT_PART_EXPAND, kStepStart);
+    else if (choice == Choice::kBox) r.Push(DIN_REQ_BOX, PROMPT_EXPAND_BOX, kStepStart);
+    else r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kStepStart);
     PANEL_Show(kSilkExpandPanelNo);
     return 0;
   };

@@ -45,13 +45,13 @@
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "platform/sjis.h"
 
 namespace {
 
 constexpr int kStepPick = 0, kStepBack = 2;
-constexpr int kPromptPick = 6, kPromptBack = 24;
 constexpr char kTitle[] = "自動ボイド";
 
 // What a run keeps between its picks (FUNC_RunState). Its end makes the last
@@ -182,7 +182,7 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
       return 0;
     case DIN_ANS_BACK:
       if (step != kStepPick || FUNC_ResetZahyouModes() != 0) return 0;
-      if (av.kept) r.Push(DIN_REQ_CLICK, kPromptBack, kStepBack);
+      if (av.kept) r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kStepBack);
       else End(av, row, ctx);
       return 0;
     case DIN_ANS_CLICK:
@@ -221,7 +221,7 @@ int CMD_AutoVoid(const FuncTblRec* row, int flag, DinRequest* req) {
         AutoVoidState& av = FUNC_RunState<AutoVoidState>(row);
         if (ENGENV_ConcurrentMode() == 0) av.index = std::make_unique<VoidNetIndexKept>();
         SHELL_Port().SetButtonBarDataKind(kPlaneDataKind);
-        CmdRequests{row, av.depth}.Push(DIN_REQ_POINT, kPromptPick, kStepPick);
+        CmdRequests{row, av.depth}.Push(DIN_REQ_POINT, PROMPT_PLANE, kStepPick);
         FigPanelShow(ctx, kAutoVoidPanelNo);  // the panel shows the design's settings
         return 0;
       },

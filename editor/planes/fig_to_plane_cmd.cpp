@@ -42,13 +42,13 @@
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_area.h"
 #include "platform/ui_thread.h"
 
 namespace {
 
-constexpr int kPromptOutline = 49, kPromptVoid = 11, kPromptConfirm = 8;
 constexpr int kHatchPanel = 6;
 enum Step { kOutline = 0, kVoids = 1, kConfirm = 2 };
 
@@ -186,7 +186,7 @@ int OnInput(FigCmd& c, DinRequest* req) {
   const int step = req->step;
   if (step == kOutline) {
     s.level = 0;
-    if (AddChain(c, req)) c.Push(DIN_REQ_POINT, kPromptVoid, kVoids);
+    if (AddChain(c, req)) c.Push(DIN_REQ_POINT, PROMPT_VOID, kVoids);
   } else if (step == kVoids) {
     AddChain(c, req);
   }
@@ -225,7 +225,7 @@ int FigToPlaneAnswer(FigCmd& c, DinRequest* req) {
     case DIN_ANS_FINISH:
       if (FigModesWereOn()) return 0;
       if (step == kOutline) return c.End(true);
-      if (step == kVoids) c.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);
+      if (step == kVoids) c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm);
       else c.CloseTop();
       return 0;
     case DIN_ANS_BACK:
@@ -250,7 +250,7 @@ int FigToPlaneStart(FigCmd& c) {
   s = State{};
   s.held = EditBatch(c.view);
   FigLineUsedClear();
-  c.Push(DIN_REQ_POINT, kPromptOutline, kOutline);
+  c.Push(DIN_REQ_POINT, PROMPT_OUTLINE, kOutline);
   plat::CallOnUiThread([] { PANEL_Show(kHatchPanel); });
   return 0;
 }

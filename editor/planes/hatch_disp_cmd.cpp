@@ -15,13 +15,13 @@
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "core/editops/sig_route_settings.h"
 #include "editor/shell/view_area.h"
 
 namespace {
 
-constexpr int kPromptConfirm = 8;
 // What a run keeps between its steps.
 struct HatchState {
   HatchiDispRec* shown = nullptr;
@@ -123,7 +123,7 @@ int CMD_HatchingDisplay(const FuncTblRec* row, int flag, DinRequest* req) {
         if (!FUNC_Begin(row)) return 0;
         FUNC_CursorJump(ctx);
         SHELL_Port().SetButtonBarDataKind(kPlaneDataKind);
-        CmdRequests{row, CmdOpenRequests(row)}.Push(DIN_REQ_CLICK, kPromptConfirm, 0);
+        CmdRequests{row, CmdOpenRequests(row)}.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 0);
         PANEL_Show(kHatchDispPanelNo);
         return 0;
       },

@@ -58,6 +58,7 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_area.h"
 #include "platform/sjis.h"
@@ -65,8 +66,6 @@
 namespace {
 
 enum : int { kPick = 0, kGather = 1, kConfirm = 2, kChain = 3, kPolygon = 4, kBackConfirm = 5 };
-constexpr int kPromptPick = 6, kPromptConfirm = 8, kPromptBack = 24, kPromptBox = 149, kPromptPolygon = 150,
-              kPromptChain = 151;
 constexpr char kTitle[] = "Manualボイド", kCaption[] = "手動ボイド";
 
 // The manual-void settings of the plane class page.
@@ -165,8 +164,8 @@ SelectObj* CatchSignalLine(ManualVoidState& mv, DDMContext* ctx, int32_t x, int3
 
 void PushElementRequest(CmdRequests& r) {
   const int mode = Settings().mode;
-  if (mode == kVoidSelectBox) r.Push(DIN_REQ_BOX, kPromptBox, kGather);
-  else r.Push(DIN_REQ_POINT, mode == kVoidSelectPolygon ? kPromptPolygon : kPromptChain, kGather);
+  if (mode == kVoidSelectBox) r.Push(DIN_REQ_BOX, PROMPT_VOID_BOX, kGather);
+  else r.Push(DIN_REQ_POINT, mode == kVoidSelectPolygon ? PROMPT_VOID_POLYGON : PROMPT_VOID_CHAIN, kGather);
 }
 
 // Takes groups 1 to last back and repaints.
@@ -210,7 +209,7 @@ bool Gathered(ManualVoidState& mv, CmdRequests& r, int32_t n, bool pushConfirm) 
   VIEW_Invalidate(nullptr, 1, 1);
   const ClassSettings s = Settings();
   mv.groups = s.addSelect ? mv.groups + 1 : 1;
-  if (!s.addSelect && pushConfirm) r.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);
+  if (!s.addSelect && pushConfirm) r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm);
   return true;
 }
 
@@ -257,7 +256,7 @@ void PolygonPoint(ManualVoidState& mv, CmdRequests& r, DinRequest* req, bool fir
   if (first) {
     const FmtXY at{x, y};
     RubberList* band = SelPolyPointAdd(nullptr, x, y);
-    if (band && PushDrawing(r, kPromptPolygon, kPolygon, band, at)) mv.polygon.assign(1, at);
+    if (band && PushDrawing(r, PROMPT_VOID_POLYGON, kPolygon, band, at)) mv.polygon.assign(1, at);
     return;
   }
   // The view reads the band under the stack's lock; a band that cannot grow
@@ -310,14 +309,14 @@ void ChainPick(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r, DinRequest*
   QNFigRec* line = PdlCatchLine(ctx, mv.level, kPdlKindBoth, {x, y}, 0, &page);
   if (first && (!line || !page)) {
     if ((mv.sigFirst = CatchSignalLine(mv, ctx, x, y)))
-      PushDrawing(r, kPromptChain, kChain, SigDeleteRubber(ctx, mv.sigFirst), at);
+      PushDrawing(r, PROMPT_VOID_CHAIN, kChain, SigDeleteRubber(ctx, mv.sigFirst), at);
     return;
   }
   if (!line || !page) return;
   const by_flag::Found f = FigFound(page, line);
   if (first) {
     mv.chainSerial = f.serial, mv.chainIndex = f.index;
-    PushDrawing(r, kPromptChain, kChain, PdlMakeLayerChangeRubber(*line), at);
+    PushDrawing(r, PROMPT_VOID_CHAIN, kChain, PdlMakeLayerChangeRubber(*line), at);
     return;
   }
   const int32_t n =
@@ -410,13 +409,13 @@ int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
     case DIN_ANS_FINISH:
       if (FUNC_ResetZahyouModes() != 0) return 0;
       if (step == kPick) End(mv, ctx, r);
-      else if (step == kGather && s.addSelect && mv.groups > 0) r.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);
+      else if (step == kGather && s.addSelect && mv.groups > 0) r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm);
       else if (step == kPolygon) ClosePolygon(mv, ctx, r);
       return 0;
     case DIN_ANS_BACK:
       if (FUNC_ResetZahyouModes() != 0) return 0;
       if (step == kPick) {
-        if (mv.kept) r.Push(DIN_REQ_CLICK, kPromptBack, kBackConfirm);
+        if (mv.kept) r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kBackConfirm);
         else End(mv, ctx, r);
       } else if (step == kGather) {
         if (DIN_GetItemCount(req) > 0 && !s.addSelect) {
@@ -464,7 +463,7 @@ int CMD_ManualVoid(const FuncTblRec* row, int flag, DinRequest* req) {
         if (!FUNC_Begin(row)) return 0;
         SHELL_Port().SetButtonBarDataKind(kPlaneDataKind);
         ManualVoidState& mv = FUNC_RunState<ManualVoidState>(row);
-        CmdRequests{row, mv.depth}.Push(DIN_REQ_POINT, kPromptPick, kPick);
+        CmdRequests{row, mv.depth}.Push(DIN_REQ_POINT, PROMPT_PLANE, kPick);
         FigPanelShow(ctx, kManualVoidPanelNo);  // the panel shows the design's settings
         return 0;
       },

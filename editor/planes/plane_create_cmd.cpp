@@ -50,12 +50,12 @@
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/view_area.h"
 #include "platform/ui_thread.h"
 
 namespace {
 
-constexpr int kPromptOutline = 4, kPromptVoid = 5, kPromptCentre = 3;
 constexpr int kHatchPanel = 6, kCirclePanel = 98;
 enum Step { kFirstOutline = 0, kOutline = 1, kFirstVoid = 2, kVoid = 3 };
 
@@ -127,7 +127,7 @@ int DrawPoint(FigCmd& c, DinRequest* req) {
     if (!PzbEditAddPoint(p)) return 0;
     s.first = s.last = p;
     const bool outline = step == kFirstOutline;
-    c.Push(DIN_REQ_POINT_BASE, outline ? kPromptOutline : kPromptVoid, outline ? kOutline : kVoid, 0, BandAt(p), &p);
+    c.Push(DIN_REQ_POINT_BASE, outline ? PROMPT_ENTER_OUTLINE : PROMPT_ENTER_VOID, outline ? kOutline : kVoid, 0, BandAt(p), &p);
     ++s.vertices;
     return 0;
   }
@@ -149,7 +149,7 @@ int DrawFinish(FigCmd& c, DinRequest* req) {
       if (LongEnough(s.first, s.answered) && PzbEditCloseFigure()) {
         PzbEditNewVoid();
         s.vertices = 0;
-        c.Push(DIN_REQ_POINT, kPromptVoid, kFirstVoid);
+        c.Push(DIN_REQ_POINT, PROMPT_ENTER_VOID, kFirstVoid);
       }
       return 0;
     case kFirstVoid: {
@@ -233,7 +233,7 @@ int DrawStart(FigCmd& c) {
     return 0;
   }
   PzbEditNew();
-  c.Push(DIN_REQ_POINT, kPromptOutline, kFirstOutline);
+  c.Push(DIN_REQ_POINT, PROMPT_ENTER_OUTLINE, kFirstOutline);
   ShowPanel(kHatchPanel);
   return 0;
 }
@@ -379,7 +379,7 @@ int CircleStart(FigCmd& c) {
   }
   PdlWorkReset();
   ShowPanel(kCirclePanel);
-  c.Push(DIN_REQ_POINT, kPromptCentre, 0, 0, PdlMakeRadiusArcRubber(PzbCircleRadius()), &s.startCursor);
+  c.Push(DIN_REQ_POINT, PROMPT_CENTRE, 0, 0, PdlMakeRadiusArcRubber(PzbCircleRadius()), &s.startCursor);
   return 0;
 }
 

@@ -49,13 +49,12 @@
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "core/editops/sig_route_settings.h"
 
 namespace {
 
-constexpr int kPromptPick = 125, kPromptCorner = 9, kPromptTarget = 10, kPromptLine = 13, kPromptAddCorner = 12,
-              kPromptSure = 8, kPromptFirst = 40, kPromptSecond = 41, kPromptArc = 14;
 
 // What a run keeps between its steps: its run's (FUNC_RunState).
 struct EditState {
@@ -251,7 +250,7 @@ int Start(FigCmd& c) {
   s.needPick = 1;
   s.modeChanged = 1;
   s.pickedPage = 0;
-  c.Push(DIN_REQ_POINT, kPromptPick, kPzbStepPick);
+  c.Push(DIN_REQ_POINT, PROMPT_PLANE_EDIT, kPzbStepPick);
   EnableButtons(0);
   return 0;
 }
@@ -270,7 +269,7 @@ bool CorrectInsert(FmtXY from, FmtXY* out) {
 // Corner move and corner add: a pick, then the target point.
 int TwoStepMode(PzbModeCall& m, VertexMode& s, bool move) {
   FigCmd& c = m.c;
-  if (PzbModeStarted(m, &s.done, move ? kPromptCorner : kPromptLine)) return 0;
+  if (PzbModeStarted(m, &s.done, move ? PROMPT_CORNER : PROMPT_LINE)) return 0;
   const int kind = DIN_GetAnswerKind(m.req);
   if (m.req->step == kPzbStep1) {
     if (kind != DIN_ANS_INPUT) return PzbModeSkeleton(m, &s.done, false);
@@ -283,7 +282,7 @@ int TwoStepMode(PzbModeCall& m, VertexMode& s, bool move) {
     }
     s.rect = PzbEditMarkSide();
     RubberList* band = move ? PzbMakeCornerRubber(s.figure) : PzbMakeInsertRubber(s.figure);
-    c.Push(DIN_REQ_POINT, move ? kPromptTarget : kPromptAddCorner, kPzbStep2, 0, band, &p);
+    c.Push(DIN_REQ_POINT, move ? PROMPT_MOVE_TO : PROMPT_ADD_CORNER, kPzbStep2, 0, band, &p);
     return 0;
   }
   if (PzbModeSwitchAbove(m, &s.done, false)) return 0;
@@ -323,7 +322,7 @@ int TwoStepMode(PzbModeCall& m, VertexMode& s, bool move) {
 // Corner delete and arc to straight side: a pick, then a Yes or No.
 int ConfirmMode(PzbModeCall& m, VertexMode& s, bool arc) {
   FigCmd& c = m.c;
-  if (PzbModeStarted(m, &s.done, arc ? kPromptArc : kPromptCorner)) return 0;
+  if (PzbModeStarted(m, &s.done, arc ? PROMPT_ARC : PROMPT_CORNER)) return 0;
   const int kind = DIN_GetAnswerKind(m.req);
   if (m.req->step == kPzbStep1) {
     if (kind == DIN_ANS_FINISH && arc) PzbEditRedrawMarked();
@@ -339,7 +338,7 @@ int ConfirmMode(PzbModeCall& m, VertexMode& s, bool arc) {
       PzbEditMarkVertex();
     else
       s.rect = PzbEditMarkCorner();
-    c.Push(DIN_REQ_CLICK, kPromptSure, kPzbStep2);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kPzbStep2);
     return 0;
   }
   if (PzbModeSwitchAbove(m, &s.done, false)) return 0;
@@ -366,7 +365,7 @@ int ConfirmMode(PzbModeCall& m, VertexMode& s, bool arc) {
 // Chamfer and fillet: each pick is one whole change.
 int CutMode(PzbModeCall& m, VertexMode& s, bool chamfer) {
   FigCmd& c = m.c;
-  if (PzbModeStarted(m, &s.done, kPromptCorner)) return 0;
+  if (PzbModeStarted(m, &s.done, PROMPT_CORNER)) return 0;
   const int kind = DIN_GetAnswerKind(m.req);
   if (kind == DIN_ANS_FINISH) PzbEditRedrawMarked();
   if (kind != DIN_ANS_INPUT) return PzbModeSkeleton(m, &s.done, false);
@@ -383,7 +382,7 @@ int CutMode(PzbModeCall& m, VertexMode& s, bool chamfer) {
 // Chain delete: two sides of one figure, then a Yes or No.
 int ChainMode(PzbModeCall& m, VertexMode& s) {
   FigCmd& c = m.c;
-  if (PzbModeStarted(m, &s.done, kPromptFirst)) return 0;
+  if (PzbModeStarted(m, &s.done, PROMPT_FIRST_POINT)) return 0;
   const int kind = DIN_GetAnswerKind(m.req);
   const int step = m.req->step;
   if (step == kPzbStep1) {
@@ -394,7 +393,7 @@ int ChainMode(PzbModeCall& m, VertexMode& s) {
       return 0;
     }
     s.rect = PzbEditMarkSide();
-    c.Push(DIN_REQ_POINT, kPromptSecond, kPzbStep2, 0, PzbMakeRunRubber(s.figure, s.vertex, -1, -1), &p);
+    c.Push(DIN_REQ_POINT, PROMPT_SECOND_POINT, kPzbStep2, 0, PzbMakeRunRubber(s.figure, s.vertex, -1, -1), &p);
     return 0;
   }
   if (PzbModeSwitchAbove(m, &s.done, step == kPzbStep3)) return 0;
@@ -408,7 +407,7 @@ int ChainMode(PzbModeCall& m, VertexMode& s) {
         }
         if (s.figure2 != s.figure) return 0;  // wait for a side of the same figure
         PzbEditMarkRun(s.figure, s.vertex, s.vertex2, &s.records);
-        c.Push(DIN_REQ_CLICK, kPromptSure, kPzbStep3, 0, PzbMakeRunRubber(s.figure, s.vertex, s.figure2, s.vertex2),
+        c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kPzbStep3, 0, PzbMakeRunRubber(s.figure, s.vertex, s.figure2, s.vertex2),
                &p);
         return 0;
       }

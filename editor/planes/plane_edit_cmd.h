@@ -11,7 +11,8 @@
 #include "core/base/geometry/geometry_types.h"
 #include "core/editops/edit_batch_plane.h"
 
-struct FigCmd;
+struct StepCmd;
+using FigCmd = StepCmd;
 struct DinRequest;
 
 // Steps of the command's requests: 0 the command's own pick, above it the

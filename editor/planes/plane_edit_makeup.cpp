@@ -25,10 +25,10 @@
 #include "editor/planes/plane_edit_work.h"
 #include "editor/planes/plane_register.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 
 namespace {
 
-constexpr int kPromptLine = 13, kPromptCorner = 12;
 constexpr uint16_t kMoveTo = 273, kToCursor = 402, kLineTo = 274;
 
 // The mode's state, in the plane edit's run.
@@ -80,7 +80,7 @@ int Pick(PzbModeCall& m) {
                           Distance_Pnt_to_Pnt(snap.x, snap.y, u.b.x, u.b.y)
                       ? 1
                       : 0;
-  if (m.c.Push(DIN_REQ_POINT_BASE, kPromptCorner, kPzbStep2, 0, PzbMakeUpRubber(BandStart(u), BandEnd(u)), &snap))
+  if (m.c.Push(DIN_REQ_POINT_BASE, PROMPT_ADD_CORNER, kPzbStep2, 0, PzbMakeUpRubber(BandStart(u), BandEnd(u)), &snap))
     if (DinRequest* top = DIN_TopRequest()) SetBand(top, BandStart(u), u);
   return 0;
 }
@@ -213,7 +213,7 @@ MinMaxRect PzbMakeUpMarkSide(int direction, int inserted) {
 
 int PzbEditMakeUpMode(PzbModeCall& m) {
   MakeUpState& u = Up(m);
-  if (PzbModeStarted(m, &u.done, kPromptLine)) return 0;
+  if (PzbModeStarted(m, &u.done, PROMPT_LINE)) return 0;
   const int kind = DIN_GetAnswerKind(m.req);
   if (m.req->step == kPzbStep1) return kind == DIN_ANS_INPUT ? Pick(m) : PzbModeSkeleton(m, &u.done, false);
   if (PzbModeSwitchAbove(m, &u.done, false)) return 0;

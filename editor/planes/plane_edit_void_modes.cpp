@@ -43,10 +43,10 @@
 #include "editor/planes/plane_whole_ops.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 
 namespace {
 
-constexpr int kPromptVoid = 11, kPromptVoidTo = 18, kPromptSure = 8;
 constexpr int16_t kLineKind = 1297, kArcCw = 1313, kArcCcw = 1314;
 
 const PzbRec* Recs(const DataPH* p) { return static_cast<const PzbRec*>(DAM_GetPageData(const_cast<DataPH*>(p))); }
@@ -252,7 +252,7 @@ int StartVoidAdd(PzbModeCall& m) {
     m.c.Beep(plat::MB_ICONHAND);
     return 0;
   }
-  m.c.Push(DIN_REQ_POINT, kPromptVoid, kPzbStep1);
+  m.c.Push(DIN_REQ_POINT, PROMPT_VOID, kPzbStep1);
   return 0;
 }
 
@@ -360,7 +360,7 @@ int PzbEditVoidAddMode(PzbModeCall& m) {
 
 int PzbEditVoidMoveMode(PzbModeCall& m) {
   VoidEditState& s = FUNC_RunState<VoidMoveState>(m.c.row);
-  if (PzbModeStarted(m, &s.done, kPromptVoid)) return 0;
+  if (PzbModeStarted(m, &s.done, PROMPT_VOID)) return 0;
   const int kind = DIN_GetAnswerKind(m.req);
   if (m.req->step == kPzbStep1) {
     if (kind != DIN_ANS_INPUT) return PzbModeSkeleton(m, &s.done, false);
@@ -372,7 +372,7 @@ int PzbEditVoidMoveMode(PzbModeCall& m) {
     s.from = FigSnapPoint(m.req);
     DIN_DropLastItem(m.req);
     RubberList* band = PzbMakeVoidRubber(&s.from);
-    m.c.Push(DIN_REQ_POINT, kPromptVoidTo, kPzbStep2, 0, band, &s.from);
+    m.c.Push(DIN_REQ_POINT, PROMPT_MOVE_POSITION, kPzbStep2, 0, band, &s.from);
     return 0;
   }
   if (PzbModeSwitchAbove(m, &s.done, false)) return 0;
@@ -401,14 +401,14 @@ int PzbEditVoidMoveMode(PzbModeCall& m) {
 
 int PzbEditVoidDeleteMode(PzbModeCall& m) {
   VoidEditState& s = FUNC_RunState<VoidDeleteState>(m.c.row);
-  if (PzbModeStarted(m, &s.done, kPromptVoid)) return 0;
+  if (PzbModeStarted(m, &s.done, PROMPT_VOID)) return 0;
   const int kind = DIN_GetAnswerKind(m.req);
   if (m.req->step == kPzbStep1) {
     if (kind == DIN_ANS_FINISH) PzbEditRedrawMarked();
     if (kind != DIN_ANS_INPUT) return PzbModeSkeleton(m, &s.done, true);
     const FmtXY p = FigCursorPoint(m.req);
     DIN_DropLastItem(m.req);
-    if (CatchVoid(m, s, p)) m.c.Push(DIN_REQ_CLICK, kPromptSure, kPzbStep2);
+    if (CatchVoid(m, s, p)) m.c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kPzbStep2);
     return 0;
   }
   if (PzbModeSwitchAbove(m, &s.done, false)) return 0;

@@ -37,12 +37,11 @@
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
 
-constexpr int kPromptPlane = 6, kPromptMovePoints = 7, kPromptConfirm = 8, kPromptCopyPoints = 36,
-              kPromptCopyCount = 22;
 enum Step { kPick = 0, kSecond = 1, kCount = 2 };
 
 // What a run keeps between its steps: its run's (FUNC_RunState).
@@ -172,7 +171,7 @@ int MoveAnswer(FigCmd& c, DinRequest* req) {
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
       if (step == kPick)
-        r.PickThenAsk(req, false, true, DIN_REQ_FROM_TO, kPromptMovePoints);
+        r.PickThenAsk(req, false, true, DIN_REQ_FROM_TO, PROMPT_MOVE_FROM_TO);
       else
         MovePoints(r, req);
       return 0;
@@ -234,7 +233,7 @@ int DeleteAnswer(FigCmd& c, DinRequest* req) {
   const int step = req->step;
   switch (DIN_GetAnswerKind(req)) {
     case DIN_ANS_INPUT:
-      if (step == kPick) r.PickThenAsk(req, false, true, DIN_REQ_CLICK, kPromptConfirm);
+      if (step == kPick) r.PickThenAsk(req, false, true, DIN_REQ_CLICK, PROMPT_CONFIRM);
       return 0;
     case DIN_ANS_CLICK:
       if (step == kSecond) DeleteYes(r);
@@ -316,10 +315,10 @@ int CopyAnswer(FigCmd& c, DinRequest* req) {
     case DIN_ANS_INPUT:
       if (step == kPick) {
         // Planes on locked levels are copied unless the design says not to.
-        r.PickThenAsk(req, ENV_GetLockCopyON(c.ctx) == 0, false, DIN_REQ_FROM_TO, kPromptCopyPoints);
+        r.PickThenAsk(req, ENV_GetLockCopyON(c.ctx) == 0, false, DIN_REQ_FROM_TO, PROMPT_COPY_FROM_TO);
       } else if (step == kSecond) {
         r.TakePoints(req);
-        c.Push(DIN_REQ_INTEGER, kPromptCopyCount, kCount, 0, nullptr, nullptr, IntegerIO(0, 1, 999, 0));
+        c.Push(DIN_REQ_INTEGER, PROMPT_ENTER_COPY_COUNT, kCount, 0, nullptr, nullptr, IntegerIO(0, 1, 999, 0));
       } else {
         CopyCount(r, req);
       }
@@ -379,18 +378,18 @@ int PzbEditShiftFits(int32_t dx, int32_t dy) {
 
 int CMD_PlaneMove(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return Run{c, StateOf(c)}.Start(kPromptPlane); }, MoveAnswer,
+      row, flag, req, [](FigCmd& c) { return Run{c, StateOf(c)}.Start(PROMPT_PLANE); }, MoveAnswer,
       kPlaneDataKind);
 }
 
 int CMD_PlaneDelete(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return Run{c, StateOf(c)}.Start(kPromptPlane); }, DeleteAnswer,
+      row, flag, req, [](FigCmd& c) { return Run{c, StateOf(c)}.Start(PROMPT_PLANE); }, DeleteAnswer,
       kPlaneDataKind);
 }
 
 int CMD_PlaneCopy(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return Run{c, StateOf(c)}.Start(kPromptPlane); }, CopyAnswer,
+      row, flag, req, [](FigCmd& c) { return Run{c, StateOf(c)}.Start(PROMPT_PLANE); }, CopyAnswer,
       kPlaneDataKind);
 }

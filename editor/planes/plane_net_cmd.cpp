@@ -33,13 +33,13 @@
 #include "editor/planes/planes_commands.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_area.h"
 #include "platform/sjis.h"
 
 namespace {
 
-constexpr int kPromptAddOne = 162, kPromptAddBox = 163, kPromptDeleteOne = 164, kPromptDeleteBox = 165;
 constexpr char kCaption[] = "塗り込みネット名追加・削除";
 
 plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
@@ -77,7 +77,7 @@ int SubMode() {
 }
 
 void PushRequest(const FuncTblRec* row) {
-  static constexpr int kPrompts[4] = {kPromptAddOne, kPromptAddBox, kPromptDeleteOne, kPromptDeleteBox};
+  static constexpr int kPrompts[4] = {PROMPT_PLANE_NET_ADD, PROMPT_PLANE_NET_ADD_BOX, PROMPT_PLANE_NET_REMOVE, PROMPT_PLANE_NET_REMOVE_BOX};
   const int m = SubMode();
   CmdRequests{row, CmdOpenRequests(row)}.Push(m % 2 ? DIN_REQ_BOX : DIN_REQ_POINT, kPrompts[m], 0);
 }

@@ -27,11 +27,11 @@
 #include "editor/planes/plane_marked.h"
 #include "editor/planes/planes_commands.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/view_area.h"
 
 namespace {
 
-constexpr int kPromptPlane = 6, kPromptBox = 148;
 constexpr uint32_t kBoxMark = 0x0002;
 
 // The question with the active line's number and width (millimetres); true
@@ -138,7 +138,7 @@ int CMD_PlaneToFigure(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
       row, flag, req,
       [](FigCmd& c) {
-        c.Push(DIN_REQ_POINT, kPromptPlane, 0);
+        c.Push(DIN_REQ_POINT, PROMPT_PLANE, 0);
         return 0;
       },
       [](FigCmd& c, DinRequest* r) { return Answer(c, r, OnePoint); });
@@ -148,7 +148,7 @@ int CMD_PlaneToFigureBox(const FuncTblRec* row, int flag, DinRequest* req) {
   return FigCommandCall(
       row, flag, req,
       [](FigCmd& c) {
-        c.Push(DIN_REQ_BOX, kPromptBox, 0);
+        c.Push(DIN_REQ_BOX, PROMPT_PLANE_TO_FIGURE_BOX, 0);
         return 0;
       },
       [](FigCmd& c, DinRequest* r) { return Answer(c, r, BoxCorners); });

@@ -60,6 +60,7 @@
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_area.h"
 #include "platform/sjis.h"
@@ -68,7 +69,6 @@ namespace {
 
 constexpr uint32_t kMark = 2, kSigMark = 4;
 constexpr int kStepWait = 0, kStepConfirm = 1, kStepBusy = 2;
-constexpr int kPromptConfirm = 8, kPromptBusy = 80, kPromptBox = 79, kPromptPick = 147;
 constexpr uint32_t kSilkDataType = 5;
 
 const char* const kTypeNames[16] = {"ＱＮ論理層", "図形層", "配線層", "レジスト層", "ペースト層", "シルク層",
@@ -217,7 +217,7 @@ int32_t RunMarked(DDMContext* ctx, CutState& s, bool run) {
 
 void CutMarked(DDMContext* ctx, CmdRequests& r, CutState& s, bool run) {
   r.CloseTop();
-  r.Push(DIN_REQ_NONE, kPromptBusy, kStepBusy);
+  r.Push(DIN_REQ_NONE, PROMPT_WORKING, kStepBusy);
   const int cursor = MAIN_SetCursorKind(2);
   // A run over the design: each line it cuts is told as it goes; the end
   // draws the view again (taking the marks away) and, after a cut, asks the
@@ -279,10 +279,10 @@ int Common(CmdRequests& r, DDMContext* ctx, DinRequest* req, CutState& s, int wa
 // without an obstacle the silk marks are dropped and the command waits.
 void AskConfirm(DDMContext* ctx, CmdRequests& r, CutState& s) {
   r.CloseTop();
-  r.Push(DIN_REQ_NONE, kPromptBusy, kStepBusy);
+  r.Push(DIN_REQ_NONE, PROMPT_WORKING, kStepBusy);
   ShowMarks(ctx, s.marks, 1);
   r.CloseTop();
-  r.Push(DIN_REQ_CLICK, kPromptConfirm, kStepConfirm);
+  r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kStepConfirm);
 }
 
 int BoxAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
@@ -290,7 +290,7 @@ int BoxAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
   CutState& s = FUNC_RunState<CutState>(row);
   const int answer = DIN_GetAnswerKind(req);
   if (answer != DIN_ANS_INPUT || req->step != kStepWait)
-    return Common(r, ctx, req, s, DIN_REQ_BOX, kPromptBox, answer);
+    return Common(r, ctx, req, s, DIN_REQ_BOX, PROMPT_SILK_CUT_BOX, answer);
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   DIN_GetItemPoint(req, 1, &x1, &y1);
   DIN_GetItemPoint(req, 2, &x2, &y2);
@@ -344,7 +344,7 @@ int SingleAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
   CutState& s = FUNC_RunState<CutState>(row);
   const int answer = DIN_GetAnswerKind(req);
   if (answer != DIN_ANS_INPUT || req->step != kStepWait)
-    return Common(r, ctx, req, s, DIN_REQ_POINT, kPromptPick, answer);
+    return Common(r, ctx, req, s, DIN_REQ_POINT, PROMPT_SILK_CUT_LINE, answer);
   int x = 0, y = 0;
   DIN_GetItemPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
@@ -358,7 +358,7 @@ int AllAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
     case DIN_ANS_CLICK: {
       if (!Smd() && S().viaPin.load(std::memory_order_relaxed) && !ViaLayerConfirmed()) return 0;
       r.CloseTop();
-      r.Push(DIN_REQ_NONE, kPromptBusy, kStepBusy);
+      r.Push(DIN_REQ_NONE, PROMPT_WORKING, kStepBusy);
       const int cursor = MAIN_SetCursorKind(2);
       DesignRun_End(ctx, View(), SilkCutRunAll(ctx, 0) > 0);
       MAIN_SetCursorKind(cursor);
@@ -464,21 +464,21 @@ namespace {
 
 int AllCommand(const FuncTblRec* row, int flag, DinRequest* req) {
   return CmdCall(
-      flag, req, [&](DDMContext*) { return Start(row, DIN_REQ_CLICK, kPromptConfirm); },
+      flag, req, [&](DDMContext*) { return Start(row, DIN_REQ_CLICK, PROMPT_CONFIRM); },
       [&](DDMContext* ctx) { return AllAnswer(row, ctx, req); });
 }
 
 int BoxCommand(const FuncTblRec* row, int flag, DinRequest* req) {
   return CmdCall(
       flag, req,
-      [&](DDMContext*) { return Start(row, DIN_REQ_BOX, kPromptBox); },
+      [&](DDMContext*) { return Start(row, DIN_REQ_BOX, PROMPT_SILK_CUT_BOX); },
       [&](DDMContext* ctx) { return BoxAnswer(row, ctx, req); });
 }
 
 int SingleCommand(const FuncTblRec* row, int flag, DinRequest* req) {
   return CmdCall(
       flag, req,
-      [&](DDMContext*) { return Start(row, DIN_REQ_POINT, kPromptPick); },
+      [&](DDMContext*) { return Start(row, DIN_REQ_POINT, PROMPT_SILK_CUT_LINE); },
       [&](DDMContext* ctx) { return SingleAnswer(row, ctx, req); });
 }
 

@@ -43,11 +43,11 @@
 #include "editor/routing/sig_view_helpers.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
 
-constexpr int kPromptStart = 21, kPromptCorner = 12;
 constexpr int kStart = 0, kRouting = 1;
 
 struct ContState {
@@ -142,7 +142,7 @@ struct Cont {
     s.contrast = set.contrast;
     s.rtCheck = set.routeMode >= kSigRouteModeDrc;
     RtClear();
-    c.Push(DIN_REQ_POINT, kPromptStart, kStart, 0);
+    c.Push(DIN_REQ_POINT, PROMPT_ENTER_CONTINUOUS_LINE, kStart, 0);
     RoutePanel_Show(c.ctx, kContRoutePanelNo);
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
     return 0;
@@ -180,7 +180,7 @@ struct Cont {
       return 0;
     }
     s.S = s.L = at;
-    c.Push(DIN_REQ_POINT_LOCK, kPromptStart, kRouting, 1, Band(), &s.L);
+    c.Push(DIN_REQ_POINT_LOCK, PROMPT_ENTER_CONTINUOUS_LINE, kRouting, 1, Band(), &s.L);
     SigEnableViaButton(0);
     int32_t lineNo = 0;
     const char* name = DDM_GetNetName_lgnet(c.ctx, s.net, &lineNo);
@@ -254,7 +254,7 @@ struct Cont {
         c.Beep(plat::MB_ICONERROR);
         if (s.n > 0) {
           c.CloseTop();
-          c.Push(DIN_REQ_POINT_LOCK, kPromptCorner, kRouting, 0, Band(), &s.L);
+          c.Push(DIN_REQ_POINT_LOCK, PROMPT_ADD_CORNER, kRouting, 0, Band(), &s.L);
         }
         return;
       }
@@ -407,7 +407,7 @@ struct Cont {
       if (s.n > 0 && s.buf) {
         Highlight(true);
         Undo(nullptr);
-        c.Push(DIN_REQ_POINT_LOCK, kPromptCorner, kRouting, 0, Band(), &s.L);
+        c.Push(DIN_REQ_POINT_LOCK, PROMPT_ADD_CORNER, kRouting, 0, Band(), &s.L);
         return 0;
       }
       EndBuffer();

@@ -49,11 +49,11 @@
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
 
-constexpr int kPromptPick = 13, kPromptPlace = 12, kPromptBack = 24;
 constexpr int kPick = 0, kPlace = 1, kUndo = 2;
 constexpr int kPanel = kCornerAddPanelNo;
 
@@ -94,7 +94,7 @@ struct CornerAdd {
     return SigMakeCAddRubber(c.ctx, nullptr, set.rubberClr, set.rubberClrMm, s.lineNo, s.a.x, s.a.y, s.b.x, s.b.y);
   }
   void PushPlace() {
-    if (!c.Push(DIN_REQ_POINT, kPromptPlace, kPlace, 0, Rubber(), &s.a)) return;
+    if (!c.Push(DIN_REQ_POINT, PROMPT_ADD_CORNER, kPlace, 0, Rubber(), &s.a)) return;
     if (DinRequest* top = DIN_TopRequest()) {
       DIN_LockStack();
       top->rubberCursorX = s.at.x;
@@ -171,7 +171,7 @@ struct CornerAdd {
     SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
     CornerPanelShow(kPanel);
     s = CornerAddState{};
-    c.Push(DIN_REQ_POINT, kPromptPick, kPick, 0);
+    c.Push(DIN_REQ_POINT, PROMPT_LINE, kPick, 0);
     s.rtCheck = set.routeMode >= kSigRouteModeDrc;
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, int32_t(kPageCodeSigString), 0, 0, 0, nullptr, nullptr, 0);
     return 0;
@@ -329,7 +329,7 @@ struct CornerAdd {
           GiveUp();
           c.CloseTop();
         } else if (step == kPick && s.pending) {
-          c.Push(DIN_REQ_CLICK, kPromptBack, kUndo, 0);
+          c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kUndo, 0);
         } else if (step == kPick) {
           return End(false);
         }

@@ -70,13 +70,13 @@
 #include "editor/shell/main_state.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "platform/ui_thread.h"
 
 namespace {
 
 constexpr int kPanel = kChainPickPanelNo;
-constexpr int kPromptSingle = 9, kPromptConfirm = 8, kPromptBack = 24, kPromptFrom = 154, kPromptTo = 155;
 constexpr int kModeSingle = 0, kModeChain = 1;
 
 PanelRecord* ModeRecord() {
@@ -171,7 +171,7 @@ struct Single {
     SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
     SigCornerDeleteEnableModes(1);
     s = SingleState{};
-    c.Push(DIN_REQ_POINT, kPromptSingle, kPick, 0);
+    c.Push(DIN_REQ_POINT, PROMPT_CORNER, kPick, 0);
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, int32_t(kPageCodeSigString), 0, 0, 0, nullptr, nullptr, 0);
     s.rtCheck = set.routeMode >= kSigRouteModeDrc;
     return 0;
@@ -213,7 +213,7 @@ struct Single {
     RouteNetNotice(s.net, true);
     SigPanel_SetNetName(kPanel, name);
     s.baseLen = SigReportNetLength(s.net, SigRouteShowNetLength(c.ctx, kPanel, s.net));
-    c.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm, 0);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm, 0);
     return 0;
   }
 
@@ -293,7 +293,7 @@ struct Single {
         if (step != kPick) {
           Answered(step, false);
         } else if (s.pending) {
-          c.Push(DIN_REQ_CLICK, kPromptBack, kUndo, 0);
+          c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kUndo, 0);
           SigCornerDeleteEnableModes(0);
         } else {
           return Finish();
@@ -416,7 +416,7 @@ struct Chain {
 
   int Start() {
     SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
-    c.Push(DIN_REQ_POINT, kPromptFrom, kFrom, 0);
+    c.Push(DIN_REQ_POINT, PROMPT_CORNER_DELETE_CHAIN_FROM, kFrom, 0);
     SigCornerDeleteEnableModes(1);
     s = ChainState{};
     NewCond(0, 0);
@@ -468,7 +468,7 @@ struct Chain {
     ShowLength();
     s.lineNo = DDM_GetSelLineLineNo(c.ctx, s.first, 0, 0);
     s.level = level;
-    if (c.Push(DIN_REQ_POINT, kPromptTo, kTo, 0, SigDeleteRubber(c.ctx, s.first))) {
+    if (c.Push(DIN_REQ_POINT, PROMPT_CORNER_DELETE_CHAIN_TO, kTo, 0, SigDeleteRubber(c.ctx, s.first))) {
       if (DinRequest* top = DIN_TopRequest()) {
         DIN_LockStack();
         top->rubberCursorX = s.at.x;
@@ -503,7 +503,7 @@ struct Chain {
         Call(c).Zoom({box.left, box.bottom}, {box.right, box.top});
     }
     c.CloseTop();
-    c.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm, 0);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm, 0);
     s.pending = false;
     return 0;
   }
@@ -614,7 +614,7 @@ struct Chain {
         } else if (step == kConfirm || step == kUndo) {
           Answered(step, false);
         } else if (s.pending) {
-          c.Push(DIN_REQ_CLICK, kPromptBack, kUndo, 0);
+          c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kUndo, 0);
           SigCornerDeleteEnableModes(0);
         } else {
           return End();

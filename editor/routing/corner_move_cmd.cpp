@@ -40,11 +40,11 @@
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
 
-constexpr int kPromptCorner = 9, kPromptMoveTo = 10, kPromptBack = 24;
 constexpr int kPick = 0, kMove = 1, kUndo = 2;
 constexpr int kPanel = kCornerMovePanelNo;
 
@@ -108,7 +108,7 @@ struct CornerMove {
     CornerPanelShow(kPanel);
     s = CornerMoveState{};
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
-    c.Push(DIN_REQ_POINT, kPromptCorner, kPick, 0);
+    c.Push(DIN_REQ_POINT, PROMPT_CORNER, kPick, 0);
     s.rtCheck = set.routeMode >= kSigRouteModeDrc;
     return 0;
   }
@@ -143,7 +143,7 @@ struct CornerMove {
       DDM_SigLine_DispTmp(c.ctx, c.view, s.work, 0);
     }
     RouteNetNotice(s.net, true);
-    if (c.Push(DIN_REQ_POINT, kPromptMoveTo, kMove, 0, Rubber(), &s.corner)) {
+    if (c.Push(DIN_REQ_POINT, PROMPT_MOVE_TO, kMove, 0, Rubber(), &s.corner)) {
       if (DinRequest* top = DIN_TopRequest()) {
         DIN_LockStack();
         top->rubberCursorX = s.at.x;
@@ -251,7 +251,7 @@ struct CornerMove {
           GiveUp();
           c.CloseTop();
         } else if (step == kPick && s.moved) {
-          c.Push(DIN_REQ_CLICK, kPromptBack, kUndo, 0);
+          c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kUndo, 0);
         } else if (step == kPick) {
           return End(step);
         }

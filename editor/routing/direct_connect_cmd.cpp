@@ -26,11 +26,11 @@
 #include "editor/routing/via_layer_panel.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
 
-constexpr int kPromptPick = 113;
 constexpr uint32_t kDefViaTableCode = 0x2060;
 constexpr char kCaption[] = "ダイレクト接続";
 
@@ -76,7 +76,7 @@ struct Direct {
     SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
     if (!DDM_GetDefViaUse(c.ctx)) return c.End(false);
     s = DirectState{};
-    c.Push(DIN_REQ_POINT, kPromptPick, 1);
+    c.Push(DIN_REQ_POINT, PROMPT_PIN_OR_VIA_AFTER_PARAMETERS, 1);
     FigPanel_Show(c.ctx, kViaLayerPanelNo);
     return 0;
   }

@@ -56,14 +56,13 @@
 #include "editor/shell/main_layout.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "platform/sjis.h"
 #include "platform/ui_thread.h"
 
 namespace {
 
-constexpr int kPromptPin = 69, kPromptPart = 48, kPromptPartner = 89, kPromptFirst = 87, kPromptSecond = 88,
-              kPromptSure = 8;
 constexpr char kWarn[] = "警　告";
 constexpr char kConfirm[] = "確　認";
 constexpr char kSameNet[] = "一つ目のピンと同じネット番号です。";
@@ -301,7 +300,7 @@ struct DirectEdit {
             s.first = pin;
             s.net1 = NetOf(pin);
             s.name1 = NetName(pin);
-            c.Push(DIN_REQ_POINT, kind == kChange ? kPromptPartner : kPromptSecond, 1);
+            c.Push(DIN_REQ_POINT, kind == kChange ? PROMPT_PIN_TO_CONNECT : PROMPT_SECOND_PIN, 1);
           }
         } else if (kind == kChange) {
           ChangeSecond(req);
@@ -338,7 +337,7 @@ struct DirectEdit {
     }
     s.first = pin;
     if (DDM_Get_SameNetNo_SymPin(c.ctx, pin, 0, 2) > 2) {
-      c.Push(DIN_REQ_CLICK, kPromptSure, 1);
+      c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 1);
       return;
     }
     char name[64] = {};
@@ -509,11 +508,11 @@ struct DirectEdit {
         c.CloseTop();
         if (v == 0) {
           if (!s.cond) s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
-          c.Push(DIN_REQ_POINT, kPromptPin, 0);
+          c.Push(DIN_REQ_POINT, PROMPT_PIN, 0);
         } else {
           if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
           s.cond = nullptr;
-          c.Push(DIN_REQ_POINT, kPromptPart, 0);
+          c.Push(DIN_REQ_POINT, PROMPT_PART, 0);
           ShowName("");
         }
         break;
@@ -536,7 +535,7 @@ struct DirectEdit {
     FigPanelShow(c.ctx, kNetEditPanelNo);
     SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
     const bool part = kind == kDelete && set.pickMode == 1;
-    const int prompt = kind == kSwap ? kPromptFirst : part ? kPromptPart : kPromptPin;
+    const int prompt = kind == kSwap ? PROMPT_FIRST_PIN : part ? PROMPT_PART : PROMPT_PIN;
     c.Push(DIN_REQ_POINT, prompt, 0);
     if (!part) s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
     EnableRadios(kind == kDelete ? 1 : 0);

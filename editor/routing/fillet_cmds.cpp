@@ -43,10 +43,10 @@
 #include "editor/routing/sig_strips.h"
 #include "editor/routing/sig_view_helpers.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 
 namespace {
 
-constexpr int kPromptCorner = 9, kPromptBox = 2;
 
 enum class Kind { kFillet, kChamfer, kFilletRemove, kChamferRemove };
 
@@ -74,9 +74,9 @@ struct Corner {
 
   void PushPick() {
     if (Box())
-      c.Push(DIN_REQ_BOX, kPromptBox, 0);
+      c.Push(DIN_REQ_BOX, PROMPT_TOP_LEFT_BOTTOM_RIGHT, 0);
     else
-      c.Push(DIN_REQ_POINT, kPromptCorner, 0);
+      c.Push(DIN_REQ_POINT, PROMPT_CORNER, 0);
   }
   void RtClear() const {
     if (s.rtCheck) SigClearRtDrcError();

@@ -44,11 +44,11 @@
 #include "editor/routing/sig_corner_panels.h"
 #include "editor/routing/sig_view_helpers.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
 
-constexpr int kPromptA1 = 170, kPromptB1 = 172, kPromptA2 = 171, kPromptB2 = 173, kPromptSure = 8, kPromptUndo = 24;
 enum Step : int { kA1 = 0, kB1 = 1, kA2 = 2, kB2 = 3, kConfirm = 4, kDone = 5, kUndoAsk = 6 };
 enum List : int { kListA1, kListB1, kListA2, kListB2, kChainA, kChainB, kLists };
 
@@ -111,7 +111,7 @@ struct Pair {
 
   int Start() {
     s.step = kA1;
-    c.Push(DIN_REQ_POINT, kPromptA1, kA1);
+    c.Push(DIN_REQ_POINT, PROMPT_PAIR1_START, kA1);
     FigPanel_Show(c.ctx, kSigPairFilletPanelNo);
     for (SelectObj*& l : s.lists) l = nullptr;
     s.done = false;
@@ -167,7 +167,7 @@ struct Pair {
           s.lists[kListA1] = a;
           Mark(kListA1, true);
           s.step = kB1;
-          c.Push(DIN_REQ_POINT, kPromptB1, kB1);
+          c.Push(DIN_REQ_POINT, PROMPT_PAIR2_START, kB1);
         }
         return 0;
       }
@@ -182,7 +182,7 @@ struct Pair {
         s.lists[kListB1] = b;
         Mark(kListB1, true);
         s.step = kA2;
-        c.Push(DIN_REQ_POINT, kPromptA2, kA2);
+        c.Push(DIN_REQ_POINT, PROMPT_PAIR1_END, kA2);
         return 0;
       }
       case kA2:
@@ -215,7 +215,7 @@ struct Pair {
       s.lists[kChainA] = chain;
       Mark(kChainA, true);
       s.step = kB2;
-      c.Push(DIN_REQ_POINT, kPromptB2, kB2);
+      c.Push(DIN_REQ_POINT, PROMPT_PAIR2_END, kB2);
       return 0;
     }
     if (Entries(chain) != Entries(s.lists[kChainA])) {
@@ -228,7 +228,7 @@ struct Pair {
     s.lists[kChainB] = chain;
     Mark(kChainB, true);
     s.step = kConfirm;
-    c.Push(DIN_REQ_CLICK, kPromptSure, kConfirm);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm);
     return 0;
   }
 
@@ -337,7 +337,7 @@ struct Pair {
         break;
       case kDone:
         s.step = kUndoAsk;
-        c.Push(DIN_REQ_CLICK, kPromptUndo, kUndoAsk);
+        c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kUndoAsk);
         return 0;
       default: return 0;
     }

@@ -41,11 +41,11 @@
 #include "editor/routing/sig_strips.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
 
-constexpr int kPromptLine = 13, kPromptSure = 8;
 constexpr int kFirst = 0, kSecond = 1, kAsk = 2;
 
 struct SwapState {
@@ -107,7 +107,7 @@ struct LayerSwap {
     s = SwapState{};
     LayerSwapPanel_Show(c.ctx, false);
     if (DDM_GetDefViaUse(c.ctx)) BTNBAR_SetViaKind(2);
-    c.Push(DIN_REQ_POINT, kPromptLine, kFirst);
+    c.Push(DIN_REQ_POINT, PROMPT_LINE, kFirst);
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, int32_t(kPageCodeSigString), 0, 0, 0, nullptr, nullptr, 0);
     s.rtCheck = SigLoad(SigRoute_Settings()->routeMode) >= kSigRouteModeDrc;
     if (s.rtCheck) SigClearRtDrcError();
@@ -125,7 +125,7 @@ struct LayerSwap {
     }
     s.net = NetOf(sel);
     RouteNetNotice(s.net, true);
-    c.Push(DIN_REQ_POINT, kPromptLine, kSecond, 0, SigDeleteRubber(c.ctx, sel), &at);
+    c.Push(DIN_REQ_POINT, PROMPT_LINE, kSecond, 0, SigDeleteRubber(c.ctx, sel), &at);
   }
 
   void PickSecond(DinRequest* req) {
@@ -147,7 +147,7 @@ struct LayerSwap {
     }
     s.batch = EditBatch(c.view);
     s.batch.Kind<SigEditKind>().HoldQuiet(c.ctx, c.view, s.chain, kChainShown);
-    c.Push(DIN_REQ_CLICK, kPromptSure, kAsk);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kAsk);
   }
 
   void Confirmed(bool yes) {

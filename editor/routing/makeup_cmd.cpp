@@ -58,13 +58,13 @@
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/setting_bar.h"
 #include "editor/shell/shell_port.h"
 #include "platform/ui_thread.h"
 
 namespace {
 
-constexpr int kPromptIdle = 13, kPromptRoute = 12, kPromptTakeBack = 24;
 constexpr int kIdle = 0, kRouting = 1, kAskTakeBack = 2;
 
 struct MakeupState {
@@ -103,7 +103,7 @@ struct Makeup {
     FigCmd::SetRubberPoint(req, s.C);
   }
   void PushRoute(int lock) {
-    c.Push(DIN_REQ_POINT_LOCK, kPromptRoute, kRouting, lock,
+    c.Push(DIN_REQ_POINT_LOCK, PROMPT_ADD_CORNER, kRouting, lock,
            SigMakeupRubber(c.ctx, nullptr, set.rubberClr, set.rubberClrMm, s.F.x, s.F.y), &s.C);
     s.open = true;
   }
@@ -392,7 +392,7 @@ struct Makeup {
     s.contrast = set.contrast;
     s.rtCheck = set.routeMode >= kSigRouteModeDrc;
     RtClear();
-    c.Push(DIN_REQ_POINT, kPromptIdle, kIdle, 0);
+    c.Push(DIN_REQ_POINT, PROMPT_LINE, kIdle, 0);
     RoutePanel_Show(c.ctx, kRoutePanelNo);
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
     return 0;
@@ -681,7 +681,7 @@ struct Makeup {
         if (step == kIdle) {
           if (!s.hold && s.n <= 0) return End(false);
           // A finished route is taken back only when the designer says so.
-          c.Push(DIN_REQ_CLICK, kPromptTakeBack, kAskTakeBack);
+          c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kAskTakeBack);
           return 0;
         } else if (step == kAskTakeBack) {
           return 0;

@@ -49,12 +49,12 @@
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_layout.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "platform/sjis.h"
 
 namespace {
 
-constexpr int kPromptFrom = 174, kPromptTo = 175, kPromptSure = 8;
 enum Step { kFirst = 0, kSecond = 1, kAsk = 2 };
 constexpr char kCaptionChange[] = "信号ラインネット名変更";
 constexpr char kCaptionName[] = "ネット名変更";
@@ -121,7 +121,7 @@ struct NetChange {
     RouteNetNotice(s.net, true);
     const char* name = DDM_GetNetName_lgnet(c.ctx, s.net, nullptr);
     ShowName(name ? name : "");
-    c.Push(DIN_REQ_POINT, kPromptTo, kSecond, 0, SigDeleteRubber(c.ctx, sel), &at);
+    c.Push(DIN_REQ_POINT, PROMPT_NET_CHANGE_TO, kSecond, 0, SigDeleteRubber(c.ctx, sel), &at);
   }
 
   // ---- step 1: where it ends ----
@@ -161,7 +161,7 @@ struct NetChange {
       return;
     }
     if (lines >= 2) {
-      c.Push(DIN_REQ_CLICK, kPromptSure, kAsk);
+      c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kAsk);
       return;
     }
     if (Ask("選択したラインは3本以下の為、ラインすべて削除されます。\n\n  削除してよろしいですか？", kCaptionChange,
@@ -272,7 +272,7 @@ struct NetChange {
     s = NetChangeState{};
     FigPanelShow(c.ctx, kNetChangePanelNo);
     SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
-    c.Push(DIN_REQ_POINT, kPromptFrom, kFirst);
+    c.Push(DIN_REQ_POINT, PROMPT_NET_CHANGE_FROM, kFirst);
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
     ShowName("");
     return 0;

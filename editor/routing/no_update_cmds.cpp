@@ -33,13 +33,13 @@
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
 
 enum Out { kOutNone = 0, kOutSwitch = 1, kOutEnd = 2, kOutWait = 3 };
 enum Step { kPick = 1, kConfirm = 2, kChainConfirm = 3 };
-constexpr int kPromptConfirm = 8, kPromptVia = 31, kPromptPin = 69, kPromptLine = 13;
 
 enum CmdId { kDefVia, kDefFigVia, kDefPin, kLine, kVia, kPin };
 
@@ -74,7 +74,7 @@ struct NoCmd {
   const NoCommand& Cmd() const { return *s.cmd; }
   void Enable(int on) const { Cmd().enable(PANEL_Window(MAIN_GetState(), Cmd().panel), on); }
   int Prompt() const {
-    return Cmd().target == NoTarget::kPin ? kPromptPin : Cmd().target == NoTarget::kLine ? kPromptLine : kPromptVia;
+    return Cmd().target == NoTarget::kPin ? PROMPT_PIN : Cmd().target == NoTarget::kLine ? PROMPT_LINE : PROMPT_VIA;
   }
   // The condition with the target number (figure vias and signal vias of the
   // defined-via commands compare defined-via numbers); chains take strings.
@@ -125,7 +125,7 @@ struct NoCmd {
         Refresh();
         if (pick.Catch(a, b)) {
           Enable(0);
-          c.Push(DIN_REQ_CLICK, kPromptConfirm, kConfirm);
+          c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm);
         }
         return 0;
       }
@@ -191,7 +191,7 @@ struct NoCmd {
     Enable(0);
     s.first = first;
     s.chainNet = NetOf(first);
-    c.Push(DIN_REQ_POINT, kPromptLine, kConfirm, 0, SigDeleteRubber(c.ctx, first), &at);
+    c.Push(DIN_REQ_POINT, PROMPT_LINE, kConfirm, 0, SigDeleteRubber(c.ctx, first), &at);
   }
   void SecondPick(DinRequest* req) {
     int32_t locked = 0;
@@ -212,7 +212,7 @@ struct NoCmd {
       return;
     }
     pick.HoldSignal(chain);
-    c.Push(DIN_REQ_CLICK, kPromptConfirm, kChainConfirm);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kChainConfirm);
   }
   // With a target line number, every entry of the chain must carry it.
   bool CarriesTarget(const SelectObj* chain) {

@@ -22,6 +22,7 @@
 #include "editor/routing/sig_view_helpers.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 
 namespace pair_route {
@@ -45,7 +46,7 @@ int PairRoute::Start() {
   SigPanel_SetNetName2(kPairRoutePanelNo, "");
   SigPanel_ShowLength(kPairRoutePanelNo, 0);
   SigPanel_ShowLength2(kPairRoutePanelNo, 0);
-  c.Push(DIN_REQ_POINT, kPromptIdle, kIdle, 0);
+  c.Push(DIN_REQ_POINT, PROMPT_RATS_START, kIdle, 0);
   RoutePanel_Show(c.ctx, kPairRoutePanelNo);
   for (SelCondition*& cond : s.cond) cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
   return 0;
@@ -117,7 +118,7 @@ int PairRoute::FirstPick(DinRequest* req) {
   s.cur = s.line[0].S;
   s.routing = true;
   TakeNet(0);
-  c.Push(DIN_REQ_POINT_LOCK, kPromptSecond, kSecond, 1,
+  c.Push(DIN_REQ_POINT_LOCK, PROMPT_RATS_PAIR, kSecond, 1,
          SigPairRubberLine(c.ctx, nullptr, 0, set.rubberClrMm, s.line[0].F), &at);
   DIN_SetBasePoint(DIN_TopRequest(), s.line[0].S.x, s.line[0].S.y);
   SetLock(0);
@@ -132,7 +133,7 @@ void PairRoute::SecondPick(DinRequest* req) {
   s.cur = b.S;
   s.lastFar = b.F;
   TakeNet(1);
-  c.Push(DIN_REQ_POINT_BASE, kPromptRoute, kRouting, 1, Band(a.S, b.S), &at);
+  c.Push(DIN_REQ_POINT_BASE, PROMPT_ADD_CORNER, kRouting, 1, Band(a.S, b.S), &at);
   EnableLevelButtons(0);
 }
 

@@ -43,7 +43,6 @@ struct SigPlaceTmpItem;
 
 namespace pair_route {
 
-inline constexpr int kPromptIdle = 157, kPromptSecond = 158, kPromptRoute = 12;
 inline constexpr int kIdle = 0, kSecond = 1, kRouting = 2, kPending = 3;
 
 // One trace of the pair.

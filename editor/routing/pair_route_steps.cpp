@@ -22,6 +22,7 @@
 #include "editor/routing/sig_view_helpers.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/setting_bar.h"
 #include "editor/shell/shell_port.h"
 #include "platform/ui_thread.h"
@@ -131,7 +132,7 @@ void PairRoute::RtShow() const {
 void PairRoute::GoPending(int newStep) {
   s.routing = false;
   c.CloseAll();
-  c.Push(DIN_REQ_POINT, kPromptIdle, newStep, 0);
+  c.Push(DIN_REQ_POINT, PROMPT_RATS_START, newStep, 0);
 }
 
 // ---- a guide click ----
@@ -349,7 +350,7 @@ void PairRoute::BackWhileRouting(DinRequest* req) {
       Release(i);
     }
     c.CloseAll();
-    c.Push(DIN_REQ_POINT, kPromptIdle, kIdle, 0);
+    c.Push(DIN_REQ_POINT, PROMPT_RATS_START, kIdle, 0);
     EnableLevelButtons(1);
     SigRouteShowNetLength(c.ctx, kPairRoutePanelNo, la.net);
     SigPanel_ShowLength2(kPairRoutePanelNo, SigRouteShowNetLength(c.ctx, 0, lb.net));
@@ -405,8 +406,8 @@ void PairRoute::BackToRouting() {
   EnableLevelButtons(0);
   SetIdleStep(kIdle);
   const FmtXY a = s.n > 0 ? s.A[s.n - 1] : la.S, b = s.n > 0 ? s.B[s.n - 1] : lb.S;
-  c.Push(DIN_REQ_POINT_LOCK, kPromptSecond, kSecond, 1);
-  c.Push(DIN_REQ_POINT_BASE, kPromptRoute, kRouting, 1, Band(a, b), &s.cur);
+  c.Push(DIN_REQ_POINT_LOCK, PROMPT_RATS_PAIR, kSecond, 1);
+  c.Push(DIN_REQ_POINT_BASE, PROMPT_ADD_CORNER, kRouting, 1, Band(a, b), &s.cur);
   la.saved = a;
   lb.saved = b;
   s.routing = true;

@@ -49,12 +49,12 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "platform/ui_thread.h"
 
 namespace {
 
-constexpr int kPromptPick = 33, kPromptDest = 10, kPromptBack = 24;
 constexpr uint32_t kPageCodeStrings = 0xA5030;
 constexpr char kCaption[] = "平行移動";
 
@@ -249,7 +249,7 @@ struct ParallelMove {
     s.rt = SigLoad(SigRoute_Settings()->routeMode) >= kSigRouteModeDrc;
     RtClear();
     s.tol = RouteCall{c.ctx, c.view}.Tolerance();
-    c.Push(DIN_REQ_POINT, kPromptPick, 1);
+    c.Push(DIN_REQ_POINT, PROMPT_LINE_MOVE, 1);
     return 0;
   }
   void SinglePick(DinRequest* req) {
@@ -290,7 +290,7 @@ struct ParallelMove {
     EnableModes(0);
     ReportFirstNetLength();
     Hold();
-    c.Push(DIN_REQ_POINT, kPromptDest, 2, 0, Rubber(s.base), &s.base);
+    c.Push(DIN_REQ_POINT, PROMPT_MOVE_TO, 2, 0, Rubber(s.base), &s.base);
   }
   void SingleDest(DinRequest* req) {
     const FmtXY to = FigSnapPoint(req);
@@ -330,7 +330,7 @@ struct ParallelMove {
     NewCond();
     FreeSels();
     s.tol = RouteCall{c.ctx, c.view}.Tolerance();
-    c.Push(DIN_REQ_POINT, kPromptPick, 0);
+    c.Push(DIN_REQ_POINT, PROMPT_LINE_MOVE, 0);
     return 0;
   }
   void MultiFirst(DinRequest* req) {
@@ -338,7 +338,7 @@ struct ParallelMove {
     s.p1 = FigCursorPoint(req);
     DIN_DropLastItem(req);
     FreeSels();
-    c.Push(DIN_REQ_POINT, kPromptPick, 1, 0, PdlMakePlaceRubber(nullptr, s.p1.x, s.p1.y), &s.p1);
+    c.Push(DIN_REQ_POINT, PROMPT_LINE_MOVE, 1, 0, PdlMakePlaceRubber(nullptr, s.p1.x, s.p1.y), &s.p1);
     EnableModes(0);
   }
   void MultiSecond(DinRequest* req) {
@@ -367,7 +367,7 @@ struct ParallelMove {
     }
     Hold();
     ReportFirstNetLength();
-    c.Push(DIN_REQ_POINT, kPromptDest, 2, 0, PdlMakePlaceRubber(nullptr, s.base.x, s.base.y), &s.p1);
+    c.Push(DIN_REQ_POINT, PROMPT_MOVE_TO, 2, 0, PdlMakePlaceRubber(nullptr, s.base.x, s.base.y), &s.p1);
   }
   // The collected segments checked one by one: the first finding beeps.
   void CheckCollected() {
@@ -446,7 +446,7 @@ struct ParallelMove {
       case DIN_ANS_BACK:
         if (FigModesWereOn()) return 0;
         if (step == first && Moved()) {
-          c.Push(DIN_REQ_CLICK, kPromptBack, 3);
+          c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, 3);
           if (!multi) DropCond();
           EnableModes(0);
           return 0;

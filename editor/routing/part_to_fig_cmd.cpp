@@ -28,11 +28,11 @@
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_layout.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
 
-constexpr int kPromptPick = 153, kPromptSure = 8;
 constexpr SigMarks kConverting{SigMarker::kNet, 1, 0, 0};
 enum Step { kPick = 1, kAsk = 2 };
 
@@ -63,7 +63,7 @@ struct PartToFig {
     s.net = net;
     Highlight(net);
     SigPartFigPanel_ShowNetName(net);
-    c.Push(DIN_REQ_CLICK, kPromptSure, kAsk);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kAsk);
     NetNamePanel_EnableChoose(0);
   }
   // The question answered or left: back to the pick.
@@ -122,7 +122,7 @@ struct PartToFig {
     SigPartFigPanel_ShowNetName(0);
     NetNamePanel_SetAutoScale(SigLoad(SigRoute_Settings()->autoScale));
     NetNamePanel_EnableChoose(1);
-    c.Push(DIN_REQ_POINT, kPromptPick, kPick);
+    c.Push(DIN_REQ_POINT, PROMPT_SIG_TO_FIGURE, kPick);
     return 0;
   }
   int Answer(DinRequest* req) {

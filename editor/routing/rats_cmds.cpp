@@ -51,13 +51,12 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "platform/sjis.h"
 
 namespace {
 
-constexpr int kPromptQuestion = 8, kPromptPinOrLine = 90, kPromptPart = 48, kPromptRats = 92, kPromptTarget = 10,
-              kPromptBack = 24;
 constexpr uint32_t kPageCodeStrings = 0xA5030, kPageCodeRatsLines = 0xA5020;
 
 void Status(const char* utf8) { SHELL_Port().SetStatusText(plat::ToSjis(utf8).c_str()); }
@@ -146,7 +145,7 @@ struct Display {
   }
   void PushPick(bool parts) {
     if (parts) Status("部品を指定してください");
-    c.Push(DIN_REQ_POINT, parts ? kPromptPart : kPromptPinOrLine, 0);
+    c.Push(DIN_REQ_POINT, parts ? PROMPT_PART : PROMPT_PIN_OR_ROUTE, 0);
   }
   void Repush(bool parts) {
     c.CloseTop();
@@ -355,7 +354,7 @@ struct Move {
     s.ratsCond = DDM_CleateSelCondition(c.ctx, nullptr, kPageCodeRatsLines, 0, 0, 0, nullptr, nullptr, 0);
     s.pinCond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
     s.lineCond = DDM_CleateSelCondition(c.ctx, nullptr, kPageCodeStrings, 0, 0, 0, nullptr, nullptr, 0);
-    c.Push(DIN_REQ_POINT, kPromptRats, kPick);
+    c.Push(DIN_REQ_POINT, PROMPT_RATS, kPick);
     FigPanelShow(c.ctx, kChainPickPanelNo);
     PanelControls(0);
     SigPanel_SetNetName(kChainPickPanelNo, "");
@@ -377,7 +376,7 @@ struct Move {
     DDM_GetSelSigLinPoint(c.ctx, sel, 0, 0, &a, &b);
     s.secondEnd = Distance_Pnt_to_Pnt(at.x, at.y, b.x, b.y) < Distance_Pnt_to_Pnt(at.x, at.y, a.x, a.y) ? 1 : 0;
     s.oldEnd = s.secondEnd ? b : a;
-    c.Push(DIN_REQ_POINT, kPromptTarget, kTarget, 0, RatsMoveRubber(a, b, s.secondEnd), &s.oldEnd);
+    c.Push(DIN_REQ_POINT, PROMPT_MOVE_TO, kTarget, 0, RatsMoveRubber(a, b, s.secondEnd), &s.oldEnd);
     char name[80] = {};
     Highlight(NetOf(sel, name), 1);
     SigPanel_SetNetName(kChainPickPanelNo, name);
@@ -457,7 +456,7 @@ struct Move {
         } else if (step == kBackQuestion) {
           c.CloseTop();
         } else if (s.moved) {
-          c.Push(DIN_REQ_CLICK, kPromptBack, kBackQuestion);
+          c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kBackQuestion);
         } else {
           return End(true);
         }
@@ -505,7 +504,7 @@ int CMD_RatsGenerate(const FuncTblRec* row, int flag, DinRequest* req) {
       row, flag, req,
       [](FigCmd& c) {
         SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
-        c.Push(DIN_REQ_CLICK, kPromptQuestion, 0);
+        c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 0);
         return 0;
       },
       [](FigCmd& c, DinRequest* r) { return GenAnswer(c, r); });

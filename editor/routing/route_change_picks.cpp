@@ -40,11 +40,11 @@
 #include "editor/routing/sig_view_helpers.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/main_layout.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
 
-constexpr int kPromptPick = 34, kPromptAsk = 8;
 constexpr SigMarks kStretchShown{SigMarker::kSelect, 0, 1, 1};
 constexpr SigMarks kStretchGoing{SigMarker::kSelect, 1, 0, 1};
 
@@ -102,7 +102,7 @@ int RouteChange::Start() {
   s = RouteChangeState{};
   RoutePanel_Show(c.ctx, kRoutePanelNo);
   SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
-  c.Push(DIN_REQ_POINT, kPromptPick, kRcStepPick1);
+  c.Push(DIN_REQ_POINT, PROMPT_LINE_DELETE, kRcStepPick1);
   DelPanelNet("");
   return 0;
 }
@@ -129,7 +129,7 @@ void RouteChange::FirstPick(DinRequest* req) {
   SigPanel_SetNetName(kSigDelPanelNo, name ? name : "");  // the field and the net tip
   s.baseLen = SigRouteShowNetLength(c.ctx, 0, s.net);
   DelPanelLength(s.baseLen);
-  c.Push(DIN_REQ_POINT, kPromptPick, kRcStepPick2, 0, SigDeleteRubber(c.ctx, pick), &at);
+  c.Push(DIN_REQ_POINT, PROMPT_LINE_DELETE, kRcStepPick2, 0, SigDeleteRubber(c.ctx, pick), &at);
 }
 
 void RouteChange::SecondPick(DinRequest* req) {
@@ -166,7 +166,7 @@ void RouteChange::SecondPick(DinRequest* req) {
   LtrbRect box{};
   if (set.autoScale && DDM_Sig_GetChaineMinMax(c.ctx, s.stretch, 1, &box))
     rc.Zoom({box.left, box.top}, {box.right, box.bottom});
-  c.Push(DIN_REQ_CLICK, kPromptAsk, kRcStepRoute);
+  c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kRcStepRoute);
 }
 
 void RouteChange::Decline() {

@@ -44,11 +44,11 @@
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/main_ops.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
 
-constexpr int kPromptRoute = 12, kPromptDone = 34;
 
 struct Router {
   RouteChange& r;
@@ -72,10 +72,10 @@ struct Router {
     c.Beep(plat::MB_ICONERROR);
   }
   void PushRoute() {
-    c.Push(DIN_REQ_POINT_LOCK, kPromptRoute, kRcStepRoute, 1,
+    c.Push(DIN_REQ_POINT_LOCK, PROMPT_ADD_CORNER, kRcStepRoute, 1,
            SigMakeupRubber(c.ctx, nullptr, r.set.rubberClr, r.set.rubberClrMm, s.end.x, s.end.y), &s.cur);
   }
-  void PushDone() { c.Push(DIN_REQ_POINT, kPromptDone, kRcStepDone, 0, nullptr, &s.cur); }
+  void PushDone() { c.Push(DIN_REQ_POINT, PROMPT_LINE_DELETE, kRcStepDone, 0, nullptr, &s.cur); }
   // The routing request closed, the via button back.
   void CloseRoute() {
     c.CloseTop();

@@ -11,7 +11,8 @@
 #include "platform/msgbox.h"
 
 struct DDMContext;
-struct FigCmd;
+struct StepCmd;
+using FigCmd = StepCmd;
 struct DinRequest;
 struct SelCondition;
 struct SelectObj;

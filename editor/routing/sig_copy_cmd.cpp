@@ -52,12 +52,11 @@
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
 
-constexpr int kPromptSource = 130, kPromptLine = 13, kPromptTwoPoints = 36, kPromptBase = 131, kPromptTarget = 132,
-              kPromptBack = 24;
 constexpr int kFigureMode = 2;
 
 struct CopyState {
@@ -217,7 +216,7 @@ struct SigCopy {
     if (!pin) return Beep();
     DDM_SelectObjFree(c.ctx, pin);
     s.base = at;
-    c.Push(DIN_REQ_POINT, kPromptTarget, TargetStep(), 0, SigPolylineRubberAdd(c.view, nullptr, at.x, at.y), &at);
+    c.Push(DIN_REQ_POINT, PROMPT_COPY_TO_PIN, TargetStep(), 0, SigPolylineRubberAdd(c.view, nullptr, at.x, at.y), &at);
   }
   void TargetPin(DinRequest* req) {
     FmtXY at = FigSnapPoint(req);
@@ -239,9 +238,9 @@ struct SigCopy {
     s.held = true;
     SigCopyPanel_Enable(0);
     if (Figure())
-      c.Push(DIN_REQ_FROM_TO, kPromptTwoPoints, CopyStep());
+      c.Push(DIN_REQ_FROM_TO, PROMPT_COPY_FROM_TO, CopyStep());
     else
-      c.Push(DIN_REQ_POINT, kPromptBase, CopyStep());
+      c.Push(DIN_REQ_POINT, PROMPT_COPY_FROM_PIN, CopyStep());
   }
   // The box's or polygon's source through the chain building; false when
   // refused (the messages shown) or nothing was caught.
@@ -276,7 +275,7 @@ struct SigCopy {
   }
 
   // ---- undo of the last copy ----
-  void Ask() { c.Push(DIN_REQ_CLICK, kPromptBack, UndoStep()); }
+  void Ask() { c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, UndoStep()); }
   void Answered(bool yes) {
     if (yes && Figure()) {
       SigCopyFigUndo(c.view, c.ctx);
@@ -308,7 +307,7 @@ struct SigCopy {
     s.first = DDM_SigLineCopy_CatchLine(c.ctx, at.x, at.y, tol.x, tol.y);
     if (!s.first) return Beep();
     s.copyMode = SigCopyPanel_Settings().copyMode;
-    c.Push(DIN_REQ_POINT, kPromptLine, 2, 0, SigDeleteRubber(c.ctx, s.first), &at);
+    c.Push(DIN_REQ_POINT, PROMPT_LINE, 2, 0, SigDeleteRubber(c.ctx, s.first), &at);
   }
   void ChainSecond(DinRequest* req) {
     const FmtXY at = FigSnapPoint(req);
@@ -394,7 +393,7 @@ struct SigCopy {
     SHELL_Port().SetButtonBarDataKind(BAR_DATA_LINES);
     s.made = false;
     SigCopyPanel_Enable(1);
-    c.Push(subMode == kSigCopyByBox ? DIN_REQ_BOX : DIN_REQ_POINT, kPromptSource, 1);
+    c.Push(subMode == kSigCopyByBox ? DIN_REQ_BOX : DIN_REQ_POINT, PROMPT_SIG_COPY_SOURCE, 1);
     return 0;
   }
   void Input(DinRequest* req, int step) {
@@ -409,7 +408,7 @@ struct SigCopy {
       const FmtXY at = FigCursorPoint(req);
       DIN_DropLastItem(req);
       s.copyMode = SigCopyPanel_Settings().copyMode;
-      c.Push(DIN_REQ_POINT, kPromptSource, 2, 0, SigPolylineRubberAdd(c.view, nullptr, at.x, at.y), &at);
+      c.Push(DIN_REQ_POINT, PROMPT_SIG_COPY_SOURCE, 2, 0, SigPolylineRubberAdd(c.view, nullptr, at.x, at.y), &at);
     } else if (step == 2) {
       Vertex(req);
     }

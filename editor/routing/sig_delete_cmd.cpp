@@ -64,12 +64,12 @@
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_layout.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "platform/sjis.h"
 
 namespace {
 
-constexpr int kPromptLine = 13, kPromptSure = 8, kPromptDelete = 102, kPromptPolygon = 156;
 constexpr uint32_t kMark = kBoxSearchMark, kPinMark = kBoxSearchPinMark;
 constexpr uint32_t kMarked = 0x8000, kPinMarked = 2;
 
@@ -165,7 +165,7 @@ struct SigDelete {
 
   // ---- chain ----
   int ChainStart() {
-    c.Push(DIN_REQ_POINT, kPromptLine, 0);
+    c.Push(DIN_REQ_POINT, PROMPT_LINE, 0);
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
     ClearFields();
     return kSubModeWait;
@@ -181,7 +181,7 @@ struct SigDelete {
     const char* name = DDM_GetNetName_lgnet(c.ctx, s.net, nullptr);
     SigPanel_SetNetName(kSigDelPanelNo, name ? name : "");
     s.baseLen = SigRouteShowNetLength(c.ctx, kSigDelPanelNo, s.net);
-    c.Push(DIN_REQ_POINT, kPromptLine, 1, 0, SigDeleteRubber(c.ctx, sel), &at);
+    c.Push(DIN_REQ_POINT, PROMPT_LINE, 1, 0, SigDeleteRubber(c.ctx, sel), &at);
     AskRedraw();
   }
   void ChainSecond(DinRequest* req) {
@@ -207,7 +207,7 @@ struct SigDelete {
       LtrbRect box{};
       if (DDM_Sig_GetChaineMinMax(c.ctx, s.chain, 1, &box)) rc.Zoom({box.left, box.top}, {box.right, box.bottom});
     }
-    c.Push(DIN_REQ_CLICK, kPromptSure, 2);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 2);
   }
   void ChainDelete() {
     Busy();
@@ -284,7 +284,7 @@ struct SigDelete {
 
   // ---- BOX ----
   int BoxStart() {
-    c.Push(DIN_REQ_BOX, kPromptDelete, 0);
+    c.Push(DIN_REQ_BOX, PROMPT_FIGURE_DELETE, 0);
     ClearFields();
     return kSubModeWait;
   }
@@ -308,7 +308,7 @@ struct SigDelete {
       rc.Zoom(lo, hi);
     }
     SigDelPanel_EnableModes(kSigDelPanelNo, 0);
-    c.Push(DIN_REQ_CLICK, kPromptSure, 1);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 1);
   }
   // "Y" on marked data: the marks turned into the deletion's own, the marked
   // data deleted, rats made again where asked.
@@ -382,7 +382,7 @@ struct SigDelete {
 
   // ---- net ----
   int NetStart() {
-    c.Push(DIN_REQ_POINT, kPromptDelete, 0);
+    c.Push(DIN_REQ_POINT, PROMPT_FIGURE_DELETE, 0);
     ClearFields();
     return kSubModeWait;
   }
@@ -408,7 +408,7 @@ struct SigDelete {
     const char* name = DDM_GetNetName_lgnet(c.ctx, net, nullptr);
     SigPanel_SetNetName(kSigDelPanelNo, name ? name : "");
     SigRouteShowNetLength(c.ctx, kSigDelPanelNo, net);
-    c.Push(DIN_REQ_CLICK, kPromptSure, 1);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 1);
   }
   void NetUnmark() { s.batch.Commit(c.ctx); }
   void NetDelete() {
@@ -461,7 +461,7 @@ struct SigDelete {
 
   // ---- polygon ----
   int PolygonStart() {
-    c.Push(DIN_REQ_POINT, kPromptPolygon, 1);
+    c.Push(DIN_REQ_POINT, PROMPT_SIG_DELETE_POLYGON, 1);
     ClearFields();
     return kSubModeWait;
   }

@@ -54,6 +54,7 @@
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
@@ -62,8 +63,6 @@ enum Kind { kLine, kPin, kVia, kDel };
 constexpr int kNone = kTaperNone, kWait = kTaperWait, kSwitch = kTaperSwitch, kEnd = kTaperEnd;
 constexpr int kFirst = kTaperFirst, kSecond = kTaperSecond;
 
-constexpr int kPromptBase = 52, kPromptPartnerLine = 134, kPromptPartnerPin = 54, kPromptPartnerVia = 53,
-              kPromptBox = 55, kPromptDel = 133, kPromptDelBox = 56;
 constexpr uint32_t kPinMark = 2;
 
 // What a run keeps between its steps: its run's (FUNC_RunState).
@@ -115,7 +114,7 @@ class Taper : public TaperSteps {
     s.base = DDM_CleateSelCondition(c.ctx, nullptr, kPageCodeSigString, 0, 0, 0, nullptr, nullptr, 0);
     s.partner = DDM_CleateSelCondition(c.ctx, nullptr, s.kind == kVia ? kPageCodeSigVia : kPageCodeSigString, 0, 0,
                                        0, nullptr, nullptr, 0);
-    c.Push(DIN_REQ_POINT, kPromptBase, kFirst);
+    c.Push(DIN_REQ_POINT, PROMPT_BASE_LINE, kFirst);
     return kWait;
   }
   void PickFirst(DinRequest* req) override {
@@ -149,9 +148,9 @@ class Taper : public TaperSteps {
                         s.kind == kLine ? s.level : 0, 0, s.net, nullptr, nullptr, 0);
     DDM_GetSelSigLinPoint3(c.ctx, sel, 0, 0, &s.a, &s.b);
     c.Push(DIN_REQ_POINT,
-           s.kind == kLine  ? kPromptPartnerLine
-           : s.kind == kPin ? kPromptPartnerPin
-                            : kPromptPartnerVia,
+           s.kind == kLine  ? PROMPT_TAPER_LINE
+           : s.kind == kPin ? PROMPT_TAPER_PIN
+                            : PROMPT_TAPER_VIA,
            kSecond);
   }
   // The base line given back: shown as it was, released to the others.
@@ -231,11 +230,11 @@ class Taper : public TaperSteps {
   }
   // ---- box creation and deletion ----
   int StartBox() {
-    c.Push(DIN_REQ_BOX, s.kind == kDel ? kPromptDelBox : kPromptBox, kFirst);
+    c.Push(DIN_REQ_BOX, s.kind == kDel ? PROMPT_TAPER_DELETE_BOX : PROMPT_TAPER_CREATE_BOX, kFirst);
     return kWait;
   }
   int StartDelSingle() {
-    c.Push(DIN_REQ_POINT, kPromptDel, kFirst);
+    c.Push(DIN_REQ_POINT, PROMPT_TAPER_DELETE, kFirst);
     return kWait;
   }
   // Catches what the box or point gives; true when there is something to

@@ -47,12 +47,12 @@
 #include "editor/routing/sig_strips.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "platform/sjis.h"
 
 namespace {
 
-constexpr int kPromptDelete = 98, kPromptDeleteYes = 99, kPromptMove = 140, kPromptTarget = 10;
 constexpr int kPick = 0, kSecond = 1;
 constexpr uint32_t kPageCodeNetGroups = 0x3030;
 
@@ -102,7 +102,7 @@ struct Delete {
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
     s.deleted = 0;
     s.via = s.oldRats = s.newRats = nullptr;
-    c.Push(DIN_REQ_POINT, kPromptDelete, kPick);
+    c.Push(DIN_REQ_POINT, PROMPT_SIG_VIA_DELETE, kPick);
     return 0;
   }
 
@@ -118,7 +118,7 @@ struct Delete {
     }
     s.batch = EditBatch(c.view);
     Sig().Hold(c.ctx, c.view, s.via, kViaPicked, SigSend::kRecords);
-    c.Push(DIN_REQ_CLICK, kPromptDeleteYes, kSecond);
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_DELETE, kSecond);
   }
 
   void Yes() {
@@ -278,7 +278,7 @@ struct MoveVia {
     s.moved = 0;
     s.rtCheck = set.routeMode >= kSigRouteModeDrc;
     RtClear();
-    c.Push(DIN_REQ_POINT, kPromptMove, kPick);
+    c.Push(DIN_REQ_POINT, PROMPT_SIG_VIA_MOVE, kPick);
     return 0;
   }
 
@@ -309,7 +309,7 @@ struct MoveVia {
     s.batch.Kind<SigEditKind>().Hold(c.ctx, c.view, s.sel, kViaCaught, SigSend::kRecords);
     RubberList* band =
         DDM_SigCMoveMakeRubber(c.ctx, nullptr, 1, set.rubberClr ? set.rubberClrMm : 0.0, s.sel, s.from.x, s.from.y);
-    c.Push(DIN_REQ_POINT, kPromptTarget, kSecond, 0, band, &s.from);
+    c.Push(DIN_REQ_POINT, PROMPT_MOVE_TO, kSecond, 0, band, &s.from);
   }
 
   void Target(FmtXY at) {

@@ -49,11 +49,11 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/panel_proc.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 
 namespace {
 
-constexpr int kPromptNet = 145, kPromptCentre = 3, kPromptBack = 24;
 enum Step { kNoNet = 0, kNetChosen = 1, kPlaced = 2, kQuestion = 3 };
 
 // What a run keeps between its steps: its run's (FUNC_RunState).
@@ -97,7 +97,7 @@ struct Place {
       SigViaPlacePanelShow(0);
       NetDispPanel_SetNetName(0);
     }
-    c.Push(DIN_REQ_POINT, kPromptNet, kNoNet);
+    c.Push(DIN_REQ_POINT, PROMPT_SIG_VIA_NET, kNoNet);
     return 0;
   }
 
@@ -115,7 +115,7 @@ struct Place {
     SigEnableViaButton(0);
     if (req->step != kNoNet) return;
     const FmtXY origin{0, 0};
-    c.Push(DIN_REQ_POINT, kPromptCentre, kNetChosen, 0, Band(), &origin);
+    c.Push(DIN_REQ_POINT, PROMPT_CENTRE, kNetChosen, 0, Band(), &origin);
   }
 
   // The via number for the point; 0 when none (after the message).
@@ -201,7 +201,7 @@ struct Place {
         return 0;
       case DIN_ANS_BACK:
         if (FigModesWereOn()) return 0;
-        if (step == kPlaced) c.Push(DIN_REQ_CLICK, kPromptBack, kQuestion);
+        if (step == kPlaced) c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kQuestion);
         else if (step == kQuestion) KeepPlaced();
         else return End();
         return 0;
