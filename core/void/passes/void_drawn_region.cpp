@@ -78,6 +78,14 @@ bool PointsWithin(const Nuri* p, const Nuri* r, const RegionSides& sides) {
          EveryPoint(r, [&](int32_t x, int32_t y) { return inP(x, y) <= 0; });
 }
 
+// Whether the grown piece, written as the void writes it, is drawn as one
+// piece (its copy then kept for the outputs).
+bool DrawnWhole(DDMContext* ctx, const Nuri* piece, int32_t half, const VoidFill& f, int16_t level) {
+  bool drawn = false;
+  NurisPtr pieces(PlaneStoredDrawnPieces(ctx, piece, level, f.key3, f.lineNo, f.word24, half, &drawn));
+  return drawn && pieces && pieces->count == 1;
+}
+
 bool BoxesWithin(const MinMaxRect& a, const MinMaxRect& b, int64_t d) {
   return int64_t(a.minx) - d <= b.maxx && int64_t(b.minx) - d <= a.maxx && int64_t(a.miny) - d <= b.maxy &&
          int64_t(b.miny) - d <= a.maxy;
@@ -178,21 +186,23 @@ Nuris* VoidDrawnRegion(DDMContext* ctx, const Nuri* r, int32_t half, bool split,
   NurisPtr pieces(PlaneStoredDrawnPieces(ctx, r, level, f.key3, f.lineNo, f.word24, half, &drawn));
   if (!pieces || pieces->count == 0) return out.release();
   NurisPtr kept;
-  // Grown back, each piece is proved again as written; R as it is was
-  // proved with its pieces. A grown piece must be a sound shape within R:
-  // the round grow-back of a drawn piece can come out past it (a hole's lobe
-  // about a pad lost, plane copper nearer the pad than the clearance), and R
-  // as cut is then kept instead, drawn or not at all.
-  bool grown = split && pieces->count > 1;
+  // Grown back, R is stored as its drawn pieces grown back by the half
+  // width, each on its own: what the line draws of R, its spurs and necks
+  // narrower than the line left out. A grown piece must be a sound shape
+  // within R, and be drawn as one piece: the round grow-back of a drawn
+  // piece has come out past R (a hole's lobe about a pad lost, plane copper
+  // nearer the pad than the clearance). R as cut is then kept instead,
+  // drawn or not at all.
+  bool grown = split;
   if (grown) {
-    kept.reset(NurisGrowRoundQuiet(ctx, pieces.release(), half));
+    kept.reset(NurisGrowDrawn(ctx, pieces.release(), half));
     NuriPtr region(Fresh(r));
     if (!region) kept.reset();
     const RegionSides sides(region ? region.get() : r);
     for (int32_t k = 0; kept && k < kept->count; ++k) {
       const Nuri* piece = (*kept)[k];
       if (piece && !(ArcsOnTheirCircles(piece) && NuriKeepsInside(piece, r, 0, kGrownSlack) &&
-                     PointsWithin(piece, r, sides)))
+                     PointsWithin(piece, r, sides) && DrawnWhole(ctx, piece, half, f, level)))
         kept.reset();
     }
     if (!kept) grown = false;
@@ -200,7 +210,7 @@ Nuris* VoidDrawnRegion(DDMContext* ctx, const Nuri* r, int32_t half, bool split,
   if (!grown && drawn) kept.reset(NurisAppendNuriDup(nullptr, r));
   for (int32_t k = 0; kept && k < kept->count; ++k) {
     Nuri* piece = (*kept)[k];
-    if (!piece || (grown && !PlaneRegionDrawn(ctx, piece, level, f.key3, f.lineNo))) continue;
+    if (!piece) continue;
     Nuris* more = NurisAppend(out.get(), piece);
     if (!more) {
       out.release();  // released by the failed append
