@@ -118,16 +118,7 @@ TEST_F(OffsetGrowOracle, ShapesWhoseCornersTheGrowBackGotWrong) {
        true},
       // An arc running on into its tangent line.
       {"an arc running on into its tangent",
-       Region({Contour({{4779840, 3140160},
-                        {4779840, 3169960},
-                        {4769960, 3169960},
-                        {4769960, 3342340},
-                        {4653156, 3342340, kHeiroArcCw, 4600000, 3320000, 57660},
-                        {4640772, 3279228},
-                        {4499204, 3137660},
-                        {4555984, 3137660, kHeiroArcCw, 4600000, 3080000, 72540},
-                        {4640000, 3140515, kHeiroArcCw, 4680000, 3080000, 72540},
-                        {4720532, 3140160}})}),
+       ArcIntoItsTangent(),
        true},
   };
   for (const Case& c : cases) {
