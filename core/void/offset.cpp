@@ -37,7 +37,7 @@ namespace {
 
 bool Live(const HeiroVertex& v) { return !(v.mark & kOffsetDeleted); }
 
-void Setup(Heiro* h, int32_t e) {
+void Setup(Heiro* h, int32_t e, bool collapse) {
   for (int32_t i = 0; i < h->count; ++i) {
     HeiroVertex& v = (*h)[i];
     const HeiroVertex& w = (*h)[HeiroNext(h, i)];
@@ -45,9 +45,17 @@ void Setup(Heiro* h, int32_t e) {
     v.srcX = v.x;
     v.srcY = v.y;
     if (HeiroIsArc(v.kind)) {
-      if (!OffsetArcCircle(v.cx, v.cy, v.radius, v.kind == kHeiroArcCw, e, &v.work1, &v.work2, &v.work3))
-        v.mark |= kOffsetDeleted;
+      const bool kept = OffsetArcCircle(v.cx, v.cy, v.radius, v.kind == kHeiroArcCw, e, &v.work1, &v.work2, &v.work3);
       v.work4 = v.radius;
+      FmtXY at;
+      if (collapse && OffsetArcCollapses(h, i, e, v.work3, &at)) {
+        v.mark |= kOffsetCollapsed;
+        v.work1 = at.x;
+        v.work2 = at.y;
+        v.work3 = 0;
+      } else if (!kept) {
+        v.mark |= kOffsetDeleted;
+      }
     } else {
       if (!OffsetEdgeLine(v.x, v.y, w.x, w.y, e, &v.work1, &v.work2, &v.work3)) v.mark |= kOffsetDeleted;
       v.work4 = GetAngleRad(v.x, v.y, w.x, w.y);
@@ -56,28 +64,38 @@ void Setup(Heiro* h, int32_t e) {
 }
 
 // One corner pass; null when memory ran out (h released).
-Heiro* CornerPass(Heiro* h, int32_t e, double limit, double arcLimit, bool round, bool* restart) {
+Heiro* CornerPass(Heiro* h, int32_t e, double limit, double arcLimit, OffsetJoin join, bool* restart) {
   for (int32_t i = 0; i < h->count; ++i) {
     const HeiroVertex& v = (*h)[i];
     if (v.mark & (kOffsetDeleted | kOffsetInserted | kOffsetDone)) continue;
     int32_t u = HeiroPrevLive(h, i);
     bool arcU = HeiroIsArc((*h)[u].kind), arcV = HeiroIsArc(v.kind);
     Heiro* next = h;
-    if (!arcU && !arcV) {
-      OffsetCornerResult res = OffsetCornerLineLine(h, i, u, e, limit, round);
+    if (((*h)[u].mark | v.mark) & kOffsetCollapsed) {
+      OffsetCornerResult res = OffsetCornerCollapsed(h, i, u, e);
+      if (res.deleteVertex) {
+        // The inner way round the collapsed arc: its neighbours meet as
+        // the plain offset has them.
+        HeiroVertex& gone = (*h)[v.mark & kOffsetCollapsed ? i : u];
+        gone.mark = (gone.mark & ~kOffsetCollapsed) | kOffsetDeleted;
+        *restart = true;
+      }
+      next = res.h;
+    } else if (!arcU && !arcV) {
+      OffsetCornerResult res = OffsetCornerLineLine(h, i, u, e, limit, join);
       if (res.deleteVertex) {
         (*h)[i].mark |= kOffsetDeleted;
         *restart = true;
       }
       next = res.h;
     } else if (!arcV) {
-      next = OffsetCornerArcLine(h, i, u, e, limit, round);
+      next = OffsetCornerArcLine(h, i, u, e, limit, join);
     } else if (u == i) {
       OffsetFullCircle(h, i);
     } else if (!arcU) {
-      next = OffsetCornerLineArc(h, i, u, e, limit, round);
+      next = OffsetCornerLineArc(h, i, u, e, limit, join);
     } else {
-      next = OffsetCornerArcArc(h, i, u, e, arcLimit, round);
+      next = OffsetCornerArcArc(h, i, u, e, arcLimit, join);
     }
     if (!next) {
       HeiroFree(h);
@@ -88,7 +106,7 @@ Heiro* CornerPass(Heiro* h, int32_t e, double limit, double arcLimit, bool round
   return h;
 }
 
-bool Movable(const HeiroVertex& v) { return !(v.mark & (kOffsetInserted | kOffsetJointEnd)); }
+bool Movable(const HeiroVertex& v) { return !(v.mark & (kOffsetInserted | kOffsetJointEnd | kOffsetCollapsed)); }
 
 void FlipPass(Heiro* h, bool* restart) {
   for (int32_t i = 0; i < h->count; ++i) {
@@ -128,7 +146,7 @@ Heiro* Restart(const Heiro* source, Heiro* work) {
     f.cx = s.cx;
     f.cy = s.cy;
     f.radius = s.radius;
-    f.mark = w.mark & kOffsetDeleted;
+    f.mark = w.mark & (kOffsetDeleted | kOffsetCollapsed);
     ++j;
   }
   HeiroFree(work);
@@ -145,20 +163,48 @@ void DropDeleted(Heiro* h) {
 
 enum class ContourOffset { kOk, kFailed, kMissed };
 
+// Whether a straight edge of the offset contour runs against its source
+// edge: a line shorter than the distance between two corners, one of them
+// rounded, turned inside out where no flip pass sees it (a joint's end does
+// not move), leaving a spike of no width.
+bool RunsBackwards(const Heiro* h) {
+  for (int32_t i = 0; i < h->count; ++i) {
+    const HeiroVertex& v = (*h)[i];
+    if (v.kind != kHeiroLine || (v.mark & kOffsetInserted)) continue;
+    const HeiroVertex& w = (*h)[HeiroNext(h, i)];
+    int32_t n = HeiroNext(h, i);
+    while (n != i && ((*h)[n].mark & kOffsetInserted)) n = HeiroNext(h, n);
+    const HeiroVertex& s = (*h)[n];
+    if ((double(w.x) - v.x) * (double(s.srcX) - v.srcX) + (double(w.y) - v.y) * (double(s.srcY) - v.srcY) < 0)
+      return true;
+  }
+  return false;
+}
+
 // The offset copy of the merged contour; null with the reason when it failed.
-Heiro* OffsetContour(const Heiro* source, int32_t e, int32_t d, bool round, ContourOffset* status) {
+// Joined round, *backwards tells whether it RunsBackwards.
+Heiro* OffsetContour(const Heiro* source, int32_t e, int32_t d, OffsetJoin join, ContourOffset* status,
+                     bool* backwards) {
+  const bool round = join != OffsetJoin::kMitre;
   double limit = 2.5 * std::abs(d) + 5, arcLimit = 2.2 * std::abs(d) + 5;
   *status = ContourOffset::kFailed;
   Heiro* work = HeiroDup(source);
   if (!work) return nullptr;
-  Setup(work, e);
+  // Grown round or shrunk, an arc the offset shrinks to nothing leaves its
+  // ends' round joints: a shrink otherwise loses the corner between two
+  // such arcs (a cusp where a region narrows to a point), and the copper a
+  // round line draws along the copy with it.
+  Setup(work, e, round || d < 0);
   for (;;) {
     bool restart = false;
-    if (!(work = CornerPass(work, e, limit, arcLimit, round, &restart))) return nullptr;
+    if (!(work = CornerPass(work, e, limit, arcLimit, join, &restart))) return nullptr;
     FlipPass(work, &restart);
     if (!restart) break;
     if (!(work = Restart(source, work))) return nullptr;
   }
+  // A collapsed arc runs from its meeting point to itself.
+  for (int32_t i = 0; i < work->count; ++i)
+    if ((*work)[i].mark & kOffsetCollapsed) (*work)[i].mark |= kOffsetDeleted;
   DropDeleted(work);
   for (int32_t i = 0; i < work->count; ++i)
     if (!((*work)[i].mark & kOffsetDone)) {
@@ -167,12 +213,14 @@ Heiro* OffsetContour(const Heiro* source, int32_t e, int32_t d, bool round, Cont
       return nullptr;
     }
   *status = ContourOffset::kOk;
+  *backwards = round && RunsBackwards(work);
   return work;
 }
 
-// The region offset, or null when it vanished or (*failed) the offset failed.
-Nuri* OffsetRegion(plat::Hwnd owner, DDMContext* ctx, Nuri* r, int32_t d, bool showMissed, bool round,
-                   bool* failed) {
+// The region offset, or null when it vanished or (*failed) the offset failed;
+// *backwards when grown round a contour of it RunsBackwards.
+Nuri* OffsetRegion(plat::Hwnd owner, DDMContext* ctx, Nuri* r, int32_t d, bool showMissed, OffsetJoin join,
+                   bool* failed, bool* backwards = nullptr) {
   *failed = false;
   if (d == 0) return r;
   for (int32_t k = 0; k < r->count; ++k) {
@@ -180,7 +228,9 @@ Nuri* OffsetRegion(plat::Hwnd owner, DDMContext* ctx, Nuri* r, int32_t d, bool s
     HeiroMergeEdges(ctx, c);
     if (c->count == 0) continue;
     ContourOffset status;
-    Heiro* moved = OffsetContour(c, k == 0 ? d : -d, d, round, &status);
+    bool back = false;
+    Heiro* moved = OffsetContour(c, k == 0 ? d : -d, d, join, &status, &back);
+    if (backwards) *backwards = *backwards || back;
     if (!moved) {
       if (status == ContourOffset::kMissed && showMissed) {
         plat::MessageBeep(plat::MB_ICONSTOP);
@@ -262,12 +312,12 @@ int32_t HeiroPrevLive(const Heiro* h, int32_t i) {
 
 Nuri* NuriOffset(plat::Hwnd owner, DDMContext* ctx, Nuri* r, int32_t d) {
   bool failed;
-  return OffsetRegion(owner, ctx, r, d, true, false, &failed);
+  return OffsetRegion(owner, ctx, r, d, true, OffsetJoin::kMitre, &failed);
 }
 
 Nuri* NuriOffsetQuiet(DDMContext* ctx, Nuri* r, int32_t d) {
   bool failed;
-  return OffsetRegion(nullptr, ctx, r, d, false, false, &failed);
+  return OffsetRegion(nullptr, ctx, r, d, false, OffsetJoin::kMitre, &failed);
 }
 
 namespace {
@@ -277,20 +327,20 @@ namespace {
 // offset by bands of the region as it came (grown, the region as it came
 // when those cross too). False when the offset failed (r is released either
 // way).
-bool OffsetRegionInto(plat::Hwnd owner, DDMContext* ctx, Nuri* r, int32_t d, bool round, bool showMissed,
+bool OffsetRegionInto(plat::Hwnd owner, DDMContext* ctx, Nuri* r, int32_t d, OffsetJoin join, bool showMissed,
                       std::vector<Nuri*>* out) {
   NuriPtr source(NuriDup(r));
   if (!source) {
     NuriFree(r);
     return false;
   }
-  bool failed;
-  NuriPtr moved(OffsetRegion(owner, ctx, r, d, showMissed, round, &failed));
+  bool failed, backwards = false;
+  NuriPtr moved(OffsetRegion(owner, ctx, r, d, showMissed, join, &failed, &backwards));
   if (failed) return false;
   // Shrunk, a region may vanish; grown, it cannot: its arcs all turned
   // inside out (the arcs of a shrink about narrow spikes).
   if (!moved && d < 0) return true;
-  if (moved && !NuriCrossesItself(moved.get())) {
+  if (moved && !backwards && !NuriCrossesItself(moved.get())) {
     out->push_back(moved.release());
     return true;
   }
@@ -310,7 +360,7 @@ bool OffsetRegionInto(plat::Hwnd owner, DDMContext* ctx, Nuri* r, int32_t d, boo
 }
 
 // The set offset; with 'repair' every region as OffsetRegionInto leaves it.
-Nuris* OffsetSet(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t d, bool round, bool repair,
+Nuris* OffsetSet(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t d, OffsetJoin join, bool repair,
                  bool showMissed = true) {
   if (d == 0) return s;
   std::vector<Nuri*> kept;
@@ -321,10 +371,10 @@ Nuris* OffsetSet(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t d, bool ro
     if (!ok) {
       NuriFree(r);
     } else if (repair) {
-      ok = OffsetRegionInto(owner, ctx, r, d, round, showMissed, &kept);
+      ok = OffsetRegionInto(owner, ctx, r, d, join, showMissed, &kept);
     } else {
       bool failed;
-      Nuri* moved = OffsetRegion(owner, ctx, r, d, true, round, &failed);
+      Nuri* moved = OffsetRegion(owner, ctx, r, d, true, join, &failed);
       ok = !failed;
       if (moved) kept.push_back(moved);
     }
@@ -344,15 +394,17 @@ Nuris* OffsetSet(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t d, bool ro
 }  // namespace
 
 Nuris* NurisOffset(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t d) {
-  return OffsetSet(owner, ctx, s, d, false, false);
+  return OffsetSet(owner, ctx, s, d, OffsetJoin::kMitre, false);
 }
 
 Nuris* NurisOffsetUncrossed(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t d) {
-  return OffsetSet(owner, ctx, s, d, false, true);
+  return OffsetSet(owner, ctx, s, d, OffsetJoin::kMitre, true);
 }
 
 Nuris* NurisGrowRound(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t d) {
-  return OffsetSet(owner, ctx, s, d, true, true);
+  return OffsetSet(owner, ctx, s, d, OffsetJoin::kRound, true);
 }
 
-Nuris* NurisGrowRoundQuiet(DDMContext* ctx, Nuris* s, int32_t d) { return OffsetSet(nullptr, ctx, s, d, true, true, false); }
+Nuris* NurisGrowDrawn(DDMContext* ctx, Nuris* s, int32_t d) {
+  return OffsetSet(nullptr, ctx, s, d, OffsetJoin::kRoundAll, true, false);
+}

@@ -15,6 +15,10 @@ enum : int32_t {
   kOffsetInserted = 4,
   kOffsetDone = 8,
   kOffsetJointEnd = 16,
+  // Grown round: an arc the offset shrinks to nothing (radius within a few
+  // units of the distance or below); its work values hold the point its
+  // round joints meet at.
+  kOffsetCollapsed = 32,
 };
 
 // The region offset in place, or null when its outline vanished or the
@@ -35,11 +39,18 @@ Nuris* NurisOffsetUncrossed(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t
 // NurisOffsetUncrossed for d > 0 where a corner on the outer side of its
 // turn whose meeting point lies further than d from it is joined by an arc
 // of radius d about it instead of a mitre: no point of the result lies
-// further than d (and rounding) from the set it grew from.
+// further than d (and rounding) from the set it grew from. An arc the
+// growth shrinks to nothing leaves its ends' round joints, meeting where
+// their circles cross; a region whose straight edge came out running
+// against its source behind a round joint is grown by bands.
 Nuris* NurisGrowRound(plat::Hwnd owner, DDMContext* ctx, Nuris* s, int32_t d);
-// The same without the box, for worker threads: a vertex left unplaced only
-// fails the offset.
-Nuris* NurisGrowRoundQuiet(DDMContext* ctx, Nuris* s, int32_t d);
+// Drawn pieces (the inward copy of a region) grown back by the half width
+// d: NurisGrowRound where corners whose offset curves do not meet are
+// joined round too, and a region whose straight edge the offset turned
+// inside out behind a round joint is grown by bands; what a round line of
+// half width d draws along the pieces. Without the box, for worker
+// threads: a vertex left unplaced only fails the offset.
+Nuris* NurisGrowDrawn(DDMContext* ctx, Nuris* s, int32_t d);
 
 FmtXY OffsetEdgePoint(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t d, int atStart);
 int OffsetEdgeLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t d, double* a, double* b, double* c);

@@ -16,7 +16,9 @@
 //     whose meeting point lies further than |e| from V takes an arc of
 //     radius |e| about V between its feet instead of the mitre or the cut:
 //     a mitre's tip would come nearer whatever lies beyond the corner than
-//     the region itself is. The bridge, a chord of that arc, stays.
+//     the region itself is. So does a corner whose offset curves do not
+//     meet: the bridge, a chord of that arc, would leave two corners a
+//     round line of half width |e| cannot draw.
 #include "core/void/offset_corner.h"
 
 #include <algorithm>
@@ -133,9 +135,13 @@ bool TurnsShortWay(FmtXY at, FmtXY b1, FmtXY b2, int32_t e) {
   return e > 0 ? turn > 0 : turn < 0;
 }
 
-Heiro* Bridge(Heiro* h, int32_t i, int32_t u, int32_t e) {
+Heiro* Bridge(Heiro* h, int32_t i, int32_t u, int32_t e, OffsetJoin join) {
   FmtXY v = Pos((*h)[i]);
   FmtXY b1 = Project(CurveOf((*h)[u]), v, e), b2 = Project(CurveOf((*h)[i]), v, e);
+  // Rounded, the feet are joined by the arc about V they lie on: the chord
+  // would leave two corners sharper than a round line of half width |e|
+  // draws.
+  if (join == OffsetJoin::kRoundAll && TurnsShortWay(v, b1, b2, e)) return RoundJoint(h, i, e, v, b1, b2);
   double a, b, c;
   Chokusen(b1.x, b1.y, b2.x, b2.y, &a, &b, &c);
   return Joint(h, i, b1, b2, a, b, c);
@@ -147,7 +153,8 @@ Heiro* Bridge(Heiro* h, int32_t i, int32_t u, int32_t e) {
 constexpr double kRoundSlack = 0.25;
 
 // The common rule once the meeting point p is known.
-Heiro* Corner(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, FmtXY p, bool round) {
+Heiro* Corner(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, FmtXY p, OffsetJoin join) {
+  const bool round = join != OffsetJoin::kMitre;
   HeiroVertex& v = (*h)[i];
   FmtXY at = Pos(v);
   bool near = round ? std::hypot(double(p.x) - at.x, double(p.y) - at.y) <= std::abs(e) + kRoundSlack
@@ -179,7 +186,8 @@ Heiro* Corner(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, FmtXY p, 
   double a, b, c;
   ChokkouSen(cut.x, cut.y, at.x, at.y, p.x, p.y, &a, &b, &c);
   FmtXY x1, x2;
-  if (!CrossLine(in, a, b, c, at, &x1) || !CrossLine(out, a, b, c, at, &x2)) return Bridge(h, i, u, e);
+  if (!CrossLine(in, a, b, c, at, &x1) || !CrossLine(out, a, b, c, at, &x2))
+    return Bridge(h, i, u, e, OffsetJoin::kMitre);
   return Joint(h, i, x1, x2, a, b, c);
 }
 
@@ -187,7 +195,7 @@ int32_t NextLiveAfter(const Heiro* h, int32_t i) { return HeiroNextLive(h, i); }
 
 }  // namespace
 
-OffsetCornerResult OffsetCornerLineLine(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, bool round) {
+OffsetCornerResult OffsetCornerLineLine(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, OffsetJoin join) {
   const HeiroVertex& U = (*h)[u];
   const HeiroVertex& V = (*h)[i];
   int parallel = 0;
@@ -203,7 +211,7 @@ OffsetCornerResult OffsetCornerLineLine(Heiro* h, int32_t i, int32_t u, int32_t 
       in += kGeoPi;
     if (SameDirection(out, in)) return {h, true};
   }
-  return {Corner(h, i, u, e, limit, p, round), false};
+  return {Corner(h, i, u, e, limit, p, join), false};
 }
 
 namespace {
@@ -221,30 +229,31 @@ FmtXY PickNearer(FmtXY p, FmtXY p2, FmtXY ref, FmtXY tie1, FmtXY tie2, bool* dec
 
 // A corner between a line and an arc: their offset curves' crossing, of two
 // the one nearer V, then the tie-breakers in the order given.
-Heiro* LineCircleCorner(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, bool round, const HeiroVertex& line,
-                        const HeiroVertex& arc, const HeiroVertex& tie1, const HeiroVertex& tie2) {
+Heiro* LineCircleCorner(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, OffsetJoin join,
+                        const HeiroVertex& line, const HeiroVertex& arc, const HeiroVertex& tie1,
+                        const HeiroVertex& tie2) {
   double x[2], y[2];
   int n = Kouten_LineCircle(line.work1, line.work2, line.work3, arc.work1, arc.work2, arc.work3, x, y);
-  if (n < 1) return Bridge(h, i, u, e);
+  if (n < 1) return Bridge(h, i, u, e, join);
   FmtXY p{dtol(x[0]), dtol(y[0])};
   bool decisive;
   if (n == 2) p = PickNearer(p, FmtXY{dtol(x[1]), dtol(y[1])}, Pos((*h)[i]), Pos(tie1), Pos(tie2), &decisive);
-  return Corner(h, i, u, e, limit, p, round);
+  return Corner(h, i, u, e, limit, p, join);
 }
 
 }  // namespace
 
-Heiro* OffsetCornerArcLine(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, bool round) {
+Heiro* OffsetCornerArcLine(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, OffsetJoin join) {
   const HeiroVertex& W = (*h)[NextLiveAfter(h, i)];
-  return LineCircleCorner(h, i, u, e, limit, round, (*h)[i], (*h)[u], W, (*h)[u]);
+  return LineCircleCorner(h, i, u, e, limit, join, (*h)[i], (*h)[u], W, (*h)[u]);
 }
 
-Heiro* OffsetCornerLineArc(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, bool round) {
+Heiro* OffsetCornerLineArc(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, OffsetJoin join) {
   const HeiroVertex& W = (*h)[NextLiveAfter(h, i)];
-  return LineCircleCorner(h, i, u, e, limit, round, (*h)[u], (*h)[i], (*h)[u], W);
+  return LineCircleCorner(h, i, u, e, limit, join, (*h)[u], (*h)[i], (*h)[u], W);
 }
 
-Heiro* OffsetCornerArcArc(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, bool round) {
+Heiro* OffsetCornerArcArc(Heiro* h, int32_t i, int32_t u, int32_t e, double limit, OffsetJoin join) {
   const HeiroVertex& U = (*h)[u];
   HeiroVertex& V = (*h)[i];
   if (dtol(U.work1) == dtol(V.work1) && dtol(U.work2) == dtol(V.work2) && dtol(U.work3) == dtol(V.work3)) {
@@ -253,7 +262,7 @@ Heiro* OffsetCornerArcArc(Heiro* h, int32_t i, int32_t u, int32_t e, double limi
   }
   double x[2], y[2];
   int n = Kouten_CircleCircle(U.work1, U.work2, U.work3, V.work1, V.work2, V.work3, x, y);
-  if (n < 1) return Bridge(h, i, u, e);
+  if (n < 1) return Bridge(h, i, u, e, join);
   FmtXY p{dtol(x[0]), dtol(y[0])};
   if (n == 2) {
     FmtXY p2{dtol(x[1]), dtol(y[1])};
@@ -273,7 +282,52 @@ Heiro* OffsetCornerArcArc(Heiro* h, int32_t i, int32_t u, int32_t e, double limi
       p = pick;
     }
   }
-  return Corner(h, i, u, e, limit, p, round);
+  return Corner(h, i, u, e, limit, p, join);
+}
+
+bool OffsetArcCollapses(const Heiro* h, int32_t i, int32_t e, double oradius, FmtXY* at) {
+  // Within 1/64 of the distance (3 units at least) a radius is taken as
+  // the distance: the inward copy's concave arcs have the half width's
+  // radius, give or take the rounding of their ends and of the offsets they
+  // came from. The joints' meeting point then lies within the true offset,
+  // by no more than that.
+  const double slack = std::max(3.0, std::abs(e) / 64.0);
+  const HeiroVertex& v = (*h)[i];
+  const HeiroVertex& w = (*h)[HeiroNext(h, i)];
+  if (oradius >= slack || (v.x == w.x && v.y == w.y)) return false;
+  const double sx = double(v.x) - v.cx, sy = double(v.y) - v.cy, ex = double(w.x) - v.cx, ey = double(w.y) - v.cy;
+  const double turn = sx * ey - sy * ex;
+  // Over half a turn the disks of the arc's middle reach past its ends'.
+  if (v.kind == kHeiroArcCcw ? turn <= 0 : turn >= 0) return false;
+  const double mx = (double(v.x) + w.x) / 2, my = (double(v.y) + w.y) / 2;
+  const double ux = v.cx - mx, uy = v.cy - my, ul = std::hypot(ux, uy);
+  if (ul < 1) return false;
+  // The circles of radius |e| about the ends cross on the centre's side of
+  // the chord, sqrt(e^2 - c^2) from its middle for a half chord c; the
+  // centre lies sqrt(r^2 - c^2) from it. Their difference, written so that
+  // it is exactly 0 for a radius of |e|, moves the centre.
+  const double c2 = (std::pow(double(w.x) - v.x, 2) + std::pow(double(w.y) - v.y, 2)) / 4, d = std::abs(e);
+  const double r2 = double(v.radius) * v.radius;
+  const double te = std::sqrt(std::max(0.0, d * d - c2)), tr = std::sqrt(std::max(0.0, r2 - c2));
+  const double shift = te + tr > 0 ? (d * d - r2) / (te + tr) : 0;
+  *at = FmtXY{dtol(v.cx + ux / ul * shift), dtol(v.cy + uy / ul * shift)};
+  return true;
+}
+
+OffsetCornerResult OffsetCornerCollapsed(Heiro* h, int32_t i, int32_t u, int32_t e) {
+  const HeiroVertex& U = (*h)[u];
+  HeiroVertex& v = (*h)[i];
+  const FmtXY at = Pos(v);
+  const auto foot = [&](const HeiroVertex& c) {
+    return c.mark & kOffsetCollapsed ? FmtXY{dtol(c.work1), dtol(c.work2)} : Project(CurveOf(c), at, e);
+  };
+  const FmtXY b1 = foot(U), b2 = foot(v);
+  if (IsNearlyPoint(b1.x, b1.y, b2.x, b2.y)) {
+    MoveV(v, b1, kOffsetDone);
+    return {h, false};
+  }
+  if (!TurnsShortWay(at, b1, b2, e)) return {h, true};
+  return {RoundJoint(h, i, e, at, b1, b2), false};
 }
 
 void OffsetFullCircle(Heiro* h, int32_t i) {

@@ -50,6 +50,25 @@ bool ShortChord(const DRCLA& p, int32_t f) {
   return 2.0 * std::hypot(double(p.x2) - p.x1, double(p.y2) - p.y1) < f;
 }
 
+// Whether elements k and l are joined along the contour, one way round or
+// the other, by elements whose lengths add up to under half the plane line:
+// one stretch of the outline bent over a few short edges (a via's
+// clearance nicking the plane's edge by a micrometre leaves a joint and an
+// arc a few tens of micrometres long), not a neck.
+bool JoinedShort(const std::vector<DRCLA>& prims, int32_t first, int32_t last, int32_t k, int32_t l,
+                 int32_t f) {
+  const auto along = [&](int32_t i) {
+    const DRCLA& p = prims[size_t(i)];
+    return drcIsArc(p) ? GetArcDistance2(p.x1, p.y1, p.x2, p.y2, 0, p.dx, p.dy, p.length)
+                       : std::hypot(double(p.x2) - p.x1, double(p.y2) - p.y1);
+  };
+  double forward = 0, back = 0;
+  for (int32_t i = k + 1; i < l && 2 * forward < f; ++i) forward += along(i);
+  for (int32_t i = l + 1; i <= last + (k - first) && 2 * back < f; ++i)
+    back += along(i <= last ? i : first + (i - last - 1));
+  return 2 * forward < f || 2 * back < f;
+}
+
 struct Box {
   int64_t minX, minY, maxX, maxY;
 };
@@ -115,6 +134,7 @@ void CheckContour(const std::vector<DRCLA>& prims, int32_t first, int32_t last, 
     if (k == first && l == last - 1 && ShortAlong(prims[size_t(last)], f)) return;
     if (k == first + 1 && l == last && ShortAlong(prims[size_t(first)], f)) return;
     if (l == k + 2 && ShortChord(prims[size_t(k + 1)], f)) return;
+    if (l > k + 2 && JoinedShort(prims, first, last, k, l, f)) return;
     const int r = PlaneDrc_CheckPair(&prims[size_t(k)], &prims[size_t(l)], 0, 0, work, 1);
     if (r != 0 && !(k == first && l == last)) DrcErr_AddPrimPair(&prims[size_t(k)], &prims[size_t(l)], work);
   };

@@ -4,8 +4,9 @@
 // from the automatic void's menu, the design rule check run from its dialog,
 // the copper written as RS-274X Gerber from its menu. The void leaves no
 // piece the plane line cannot draw; the check runs to its end and finds
-// every planted pair of tracks at its gap and no plane nearer another net
-// than the clearance; the Gerber run completes and gerbv reads each file.
+// every planted pair of tracks at its gap, no plane nearer another net than
+// the clearance and none nearer its own net than the same-net rule; the
+// Gerber run completes and gerbv reads each file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -216,6 +217,10 @@ TEST_F(CrossedJob, TheSmallCrossedBoardIsVoidedCheckedAndWrittenInTheProgram) {
       ADD_FAILURE() << line;
   }
   EXPECT_EQ(all.find("塗り込みオフセット"), std::string::npos) << all;
+  // Nor does one net's plane come nearer itself than the same-net rule: the
+  // pieces are the copper the line draws, and a few short edges where a
+  // clearance nicks a plane's edge are no neck.
+  EXPECT_EQ(all.find("同ネット塗込み"), std::string::npos) << all;
 
   // The Gerber dialog with a D-code given to every base size in its table.
   ASSERT_NO_FATAL_FAILURE(WriteGerber(+[](GbOutParam* p) {

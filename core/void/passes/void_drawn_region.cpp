@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/geometry/geometry_types.h"
 #include "core/db/pages/environ_table.h"
 #include "core/void/contour_clearance.h"
 #include "core/void/offset.h"
@@ -76,6 +77,47 @@ bool PointsWithin(const Nuri* p, const Nuri* r, const RegionSides& sides) {
   const RegionSides inP(fresh.get());
   return EveryPoint(p, [&](int32_t x, int32_t y) { return sides(x, y) >= 0; }) &&
          EveryPoint(r, [&](int32_t x, int32_t y) { return inP(x, y) <= 0; });
+}
+
+// The region's area (arcs as arcs) and the length of its contours' chords.
+void AreaAndLength(const Nuri* r, double* area, double* length) {
+  *area = *length = 0;
+  for (int32_t c = 0; c < r->count; ++c) {
+    const Heiro* h = (*r)[c];
+    double twice = 0;
+    for (int32_t i = 0; h && i < h->count; ++i) {
+      const HeiroVertex& v = (*h)[i];
+      const HeiroVertex& w = (*h)[HeiroNext(h, i)];
+      twice += double(v.x) * w.y - double(w.x) * v.y;
+      *length += std::hypot(double(w.x) - v.x, double(w.y) - v.y);
+      if (!HeiroIsArc(v.kind)) continue;
+      // The segment between the chord and the arc, on the side it turns.
+      double turn = std::atan2(double(w.y) - v.cy, double(w.x) - v.cx) -
+                    std::atan2(double(v.y) - v.cy, double(v.x) - v.cx);
+      if (v.kind == kHeiroArcCcw && turn <= 0) turn += kGeoTwoPi;
+      if (v.kind == kHeiroArcCw && turn >= 0) turn -= kGeoTwoPi;
+      twice += double(v.radius) * v.radius * (turn - std::sin(turn));
+    }
+    *area += c == 0 ? std::fabs(twice) / 2 : -std::fabs(twice) / 2;
+  }
+}
+
+// Whether the region as cut is what its one drawn piece grows back to,
+// within a unit of rounding along its outline: then it holds no spur, and
+// is stored as it is (its copy proved and kept with its drawn pieces).
+bool OpenAsCut(const Nuri* r, const Nuri* grown) {
+  double area = 0, length = 0, grownArea = 0, grownLength = 0;
+  AreaAndLength(r, &area, &length);
+  AreaAndLength(grown, &grownArea, &grownLength);
+  return std::fabs(area - grownArea) <= length;
+}
+
+// Whether the grown piece, written as the void writes it, is drawn as one
+// piece (its copy then kept for the outputs).
+bool DrawnWhole(DDMContext* ctx, const Nuri* piece, int32_t half, const VoidFill& f, int16_t level) {
+  bool drawn = false;
+  NurisPtr pieces(PlaneStoredDrawnPieces(ctx, piece, level, f.key3, f.lineNo, f.word24, half, &drawn));
+  return drawn && pieces && pieces->count == 1;
 }
 
 bool BoxesWithin(const MinMaxRect& a, const MinMaxRect& b, int64_t d) {
@@ -178,29 +220,36 @@ Nuris* VoidDrawnRegion(DDMContext* ctx, const Nuri* r, int32_t half, bool split,
   NurisPtr pieces(PlaneStoredDrawnPieces(ctx, r, level, f.key3, f.lineNo, f.word24, half, &drawn));
   if (!pieces || pieces->count == 0) return out.release();
   NurisPtr kept;
-  // Grown back, each piece is proved again as written; R as it is was
-  // proved with its pieces. A grown piece must be a sound shape within R:
-  // the round grow-back of a drawn piece can come out past it (a hole's lobe
-  // about a pad lost, plane copper nearer the pad than the clearance), and R
-  // as cut is then kept instead, drawn or not at all.
-  bool grown = split && pieces->count > 1;
+  // Grown back, R is stored as its drawn pieces grown back by the half
+  // width, each on its own: what the line draws of R, its spurs and necks
+  // narrower than the line left out. A grown piece must be a sound shape
+  // within R, and be drawn as one piece: the round grow-back of a drawn
+  // piece has come out past R (a hole's lobe about a pad lost, plane copper
+  // nearer the pad than the clearance). R as cut is then kept instead,
+  // drawn or not at all. R that its one drawn piece grows back to holds
+  // nothing the line leaves out and is kept as it is, its copy already
+  // proved and kept: most regions, spared the second proof.
+  bool grown = split;
   if (grown) {
-    kept.reset(NurisGrowRoundQuiet(ctx, pieces.release(), half));
-    NuriPtr region(Fresh(r));
-    if (!region) kept.reset();
-    const RegionSides sides(region ? region.get() : r);
-    for (int32_t k = 0; kept && k < kept->count; ++k) {
-      const Nuri* piece = (*kept)[k];
-      if (piece && !(ArcsOnTheirCircles(piece) && NuriKeepsInside(piece, r, 0, kGrownSlack) &&
-                     PointsWithin(piece, r, sides)))
-        kept.reset();
+    kept.reset(NurisGrowDrawn(ctx, pieces.release(), half));
+    if (kept && drawn && kept->count == 1 && (*kept)[0] && OpenAsCut(r, (*kept)[0])) kept.reset();
+    if (kept) {
+      NuriPtr region(Fresh(r));
+      if (!region) kept.reset();
+      const RegionSides sides(region ? region.get() : r);
+      for (int32_t k = 0; kept && k < kept->count; ++k) {
+        const Nuri* piece = (*kept)[k];
+        if (piece && !(ArcsOnTheirCircles(piece) && NuriKeepsInside(piece, r, 0, kGrownSlack) &&
+                       PointsWithin(piece, r, sides) && DrawnWhole(ctx, piece, half, f, level)))
+          kept.reset();
+      }
     }
     if (!kept) grown = false;
   }
   if (!grown && drawn) kept.reset(NurisAppendNuriDup(nullptr, r));
   for (int32_t k = 0; kept && k < kept->count; ++k) {
     Nuri* piece = (*kept)[k];
-    if (!piece || (grown && !PlaneRegionDrawn(ctx, piece, level, f.key3, f.lineNo))) continue;
+    if (!piece) continue;
     Nuris* more = NurisAppend(out.get(), piece);
     if (!more) {
       out.release();  // released by the failed append

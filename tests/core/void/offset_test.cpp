@@ -228,16 +228,7 @@ namespace {
 // of the box grown from.
 TEST(Offset, AnArcRunningOnIntoItsTangentGrowsRoundToTheCommonFoot) {
   LeakCheck leaks;
-  Nuris* s = NurisAppend(nullptr, Region({Contour({{4779840, 3140160},
-                                                   {4779840, 3169960},
-                                                   {4769960, 3169960},
-                                                   {4769960, 3342340},
-                                                   {4653156, 3342340, kHeiroArcCw, 4600000, 3320000, 57660},
-                                                   {4640772, 3279228},
-                                                   {4499204, 3137660},
-                                                   {4555984, 3137660, kHeiroArcCw, 4600000, 3080000, 72540},
-                                                   {4640000, 3140515, kHeiroArcCw, 4680000, 3080000, 72540},
-                                                   {4720532, 3140160}})}));
+  Nuris* s = NurisAppend(nullptr, ArcIntoItsTangent());
   const MinMaxRect from = (*(*s)[0])[0]->box;
   s = NurisGrowRound(nullptr, nullptr, s, 25000);
   ASSERT_NE(s, nullptr);

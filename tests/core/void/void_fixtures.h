@@ -42,6 +42,21 @@ inline Nuri* Region(std::initializer_list<Heiro*> contours) {
   return r;
 }
 
+// A piece of a crossed board's plane where an arc runs on into its tangent
+// line (the grow-back by 25000 once put a vertex at the origin there).
+inline Nuri* ArcIntoItsTangent() {
+  return Region({Contour({{4779840, 3140160},
+                          {4779840, 3169960},
+                          {4769960, 3169960},
+                          {4769960, 3342340},
+                          {4653156, 3342340, kHeiroArcCw, 4600000, 3320000, 57660},
+                          {4640772, 3279228},
+                          {4499204, 3137660},
+                          {4555984, 3137660, kHeiroArcCw, 4600000, 3080000, 72540},
+                          {4640000, 3140515, kHeiroArcCw, 4680000, 3080000, 72540},
+                          {4720532, 3140160}})});
+}
+
 struct Pt {
   int32_t x, y;
   bool operator==(const Pt&) const = default;

@@ -363,7 +363,8 @@ std::string SideKey(int16_t kind, const DrcMarkShape& m, const void* source) {
 
 // The check on the built and voided board against the reference: it runs
 // to its end and writes every finding; its findings are the pairs GEOS finds
-// closer than the clearance, none of one net; every planted pair is found at
+// closer than the clearance, none of one net nor of one piece with itself;
+// every planted pair is found at
 // its gap; every piece the plane line cannot draw is named in the report.
 void ExpectTheReferencesFindings(DrcModelBoardGeos& t) {
   for (const auto& [name, n] : t.board.nets) t.netNames[n] = name;
@@ -390,7 +391,12 @@ void ExpectTheReferencesFindings(DrcModelBoardGeos& t) {
     }
     const int16_t level = int16_t(p.level);
     const Pair key = Ordered(a, b);
-    if (a == b) continue;
+    // One piece against itself: a neck or slot of its outline narrower than
+    // the same-net rule, which the line does not draw.
+    if (a == b) {
+      if (++sameNet <= 5) ADD_FAILURE() << "a neck of one piece: " << a;
+      continue;
+    }
     const std::string na = netOfKey[a], nb = netOfKey[b];
     if (!na.empty() && na == nb && ++sameNet <= 5) ADD_FAILURE() << "same net " << na << ": " << a << " - " << b;
     if (borderline[level].count(key)) continue;

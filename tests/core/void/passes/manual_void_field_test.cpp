@@ -110,10 +110,12 @@ TEST_F(ManualVoidField, WithoutTheGrowBackTheAreaIsGeossCut) {
 }
 
 // Grown back: the area the void made when it cut each item in turn
-// (measured on this design before the cuts were gathered into one), and
-// valid polygons.
+// (measured on this design before the cuts were gathered into one), less
+// the spurs and necks narrower than the plane line since every region is
+// stored as the copper the line draws (17,140,256,195,596 square units
+// before, 0.19 % more), and valid polygons.
 TEST_F(ManualVoidField, GrownBackTheAreaIsThatOfTheCutsInTurnAndTheOutlinesAreValid) {
-  constexpr double kInTurn = 17140256195596.441;
+  constexpr double kInTurn = 17107706294283.275;
   Field(32, 1000);
   Geos g;
   NurisPtr voided = SetOf(Void());

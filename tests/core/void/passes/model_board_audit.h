@@ -177,8 +177,9 @@ inline Findings Audit(DDMContext* ctx, const QJsonObject& m, const model_board::
       } else {
         NuriPtr drawn(PlanePageToNuriRegular(ctx, DAM_GetPageData(copy)));
         MemFree(nullptr, copy, nullptr);
-        // The copper the line draws along the copy, against the piece.
-        Geos::Geom written = g.RoundBuffer(g.Polygon(drawn.get()).get(), line / 2.0, 32);
+        // The copper the line draws along the copy, against the piece (its
+        // round corners flattened within half a unit).
+        Geos::Geom written = g.RoundBuffer(g.Polygon(drawn.get()).get(), line / 2.0, 128);
         Geos::Geom left = g.Difference(polygon.get(), written.get());
         const double area = g.Area(left.get());
         // Up to a unit of rounding along the outline.

@@ -3,9 +3,10 @@
 // plane voided, no stored piece nearer than the clearance to another net's
 // copper, no two pieces of one net nearer each other than the check's
 // same-net fill gap unless they touch, and every piece one the plane outline
-// offset draws (so that the check and the outputs never stop on one). The
-// stored area the plane line does not draw (spurs narrower than the line)
-// is recorded, not held to. The small board in the suite with plane lines
+// offset draws (so that the check and the outputs never stop on one), and
+// no stored area the plane line does not draw (spurs and necks narrower
+// than the line): what is stored is the copper written. The small board in
+// the suite with plane lines
 // of 250 and 500 um; the others by hand:
 //   TOLVA_MODEL_PRESET=crossed-medium TOLVA_PLANE_LINE=25000 core_tests
 //     --gtest_also_run_disabled_tests --gtest_filter='VoidCrossedBoard.DISABLED_*'
@@ -40,7 +41,7 @@ struct VoidCrossedBoard : model_board::VoidDesign, ::testing::WithParamInterface
     for (const std::string& s : f.shorts) ADD_FAILURE() << "under the clearance: " << s;
     for (const std::string& s : f.twins) ADD_FAILURE() << "stored twice: " << s;
     for (const std::string& s : f.slivers) ADD_FAILURE() << "nearer its own net than the same-net gap: " << s;
-    RecordProperty("pieces_with_spurs", int(f.spurs.size()));
+    for (const std::string& s : f.spurs) ADD_FAILURE() << "stored and not drawn: " << s;
     RecordProperty("spur_area_mm2", std::to_string(f.spurArea / 1e10));
   }
 };

@@ -102,7 +102,9 @@ TEST_F(VoidDrawnRegionTest, PiecesNearerThanTheSameNetGapAreNotBothStored) {
   ASSERT_EQ(kept.size(), 1u);
   double x1 = 0;
   GEOSGeom_getXMax_r(geos.ctx(), kept[0].get(), &x1);
-  EXPECT_LE(x1, 100000) << "the larger block is kept";
+  // Its drawn piece narrows to a point in the neck's mouth, and the line
+  // drawn round that point reaches into the neck.
+  EXPECT_LT(x1, 104000) << "the larger block is kept";
 }
 
 }  // namespace
