@@ -183,15 +183,16 @@ class QNT_API EditBatch : public EditBatchSink {
 
   // Ends the edit, for each touched record in the order of the touches: a
   // changed one is reported before (the marked image, unless Change did) and
-  // after the change,
-  // a deleted one is reported deleted (with its level) unless Delete did; a
-  // live one gets its in-use marks and its tapers' cleared and is reported
-  // unlocked (once). A changed text is reported once, updated with its
-  // record and level, before its unlock. An edit that deleted or added a record closes with the
-  // members' redraw request (an update of data code 0). Then the union of
-  // the records' rectangles before and after is repainted once. Every touched record ends
-  // without its in-use marks. The batch is empty afterwards. False when it
-  // held nothing.
+  // after the change, a deleted one is reported deleted (with its level)
+  // unless Delete did; a live one gets its in-use marks and its tapers'
+  // cleared and is reported unlocked (once). A changed text is reported
+  // once, updated with its record and level, before its unlock. An edit that
+  // deleted or added a record closes with the members' redraw request (an
+  // update of data code 0). Then the union of the records' rectangles before
+  // and after, and of the areas mutators showed the batch as its sink, is
+  // repainted once. Every touched record ends without its in-use marks. The
+  // batch is empty afterwards. False when it held nothing and was shown
+  // nothing.
   bool Commit(DDMContext* ctx);
 
   // Ends the edit as Commit does and keeps it as the command's last step,
@@ -202,7 +203,7 @@ class QNT_API EditBatch : public EditBatchSink {
   // the commit; one repaint. The kinds' records are ended for good (a kind
   // keeps no images past its commit). A kept batch takes no more records:
   // the command's next edit is a new batch, and the step is then lost.
-  // False when it held nothing or is kept already.
+  // False when it held and was shown nothing, or is kept already.
   bool CommitKept(DDMContext* ctx);
   // A committed edit waits to be taken back (CommitKept).
   bool Kept() const { return kept_; }
