@@ -152,7 +152,7 @@ void BM_MakeupDecision(benchmark::State& state) {
     PdlWorkAddLine(0, 1, 1, -1, -1, {x + kMm, kMakeupY + kMm}, {x + 2 * kMm, kMakeupY}, 0);
     if (PdlWorkCount(PdlWorkGet()) != 2) state.SkipWithError("no path");
     state.ResumeTiming();
-    PdlWorkMakeupCommit(b.ctx, nullptr, PdlFoundRecord(found), 1, x + 2 * kMm, kMakeupY);
+    PdlWorkMakeupCommit(b.ctx, EditSink_Members(), PdlFoundRecord(found), 1, x + 2 * kMm, kMakeupY);
     PdlDeleteElement(b.ctx, nullptr, held, 0);
     held.Commit(b.ctx);
     state.PauseTiming();

@@ -193,7 +193,7 @@ void BM_CommitThreeLineMoveWithVia(benchmark::State& state) {
       if (recs[i]->kind == kFigKindVia) batch.Touch(b.ctx, pages[i], recs[i], 0, EditBatch::Hold::kMarked);
       else batch.Follow(b.ctx, pages[i], recs[i]);
     }
-    if (!PdlCornerMoveCommit(b.ctx, nullptr, batch, from, to, 0, nullptr, nullptr)) state.SkipWithError("refused");
+    if (!PdlCornerMoveCommit(b.ctx, batch, from, to, 0, nullptr, nullptr)) state.SkipWithError("refused");
     batch.Commit(b.ctx);
     std::swap(from, to);
   }
@@ -241,7 +241,7 @@ void BM_CommitChamferThroughBatch(benchmark::State& state) {
       QNFigRec* stored = PDL_InsertNewData(1, &made[i], &page);
       if (!stored) return false;
       batch.Added(b.ctx, page, stored);
-      if (i < 2) DDM_PdlLinChamfer_Taper(b.ctx, nullptr, batch.Record(b.ctx, size_t(i)), stored);
+      if (i < 2) DDM_PdlLinChamfer_Taper(b.ctx, batch, batch.Record(b.ctx, size_t(i)), stored);
     }
     return batch.Commit(b.ctx);
   });

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/base/heap/heap.h"
+#include "core/concurrent/edit_sink.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/fig_taper_edit.h"
 #include "core/db/figures/fig_taper_ends.h"
@@ -34,26 +35,32 @@ void SetA(FigTaperRec& t, FmtXY a) { t.ax = a.x, t.ay = a.y; }
 void SetB(FigTaperRec& t, FmtXY b) { t.bx = b.x, t.by = b.y; }
 void MovePad(FigTaperRec& t, int32_t dx, int32_t dy) { t.padX += dx, t.padY += dy; }
 
-void ReportDelete(const FigTaperRec& t, const QNFigRec& line, uint32_t mask) {
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeFigTaper, 0, 0, t.elementNo, line.elementNo, 0,
-                  int32_t(mask), kFigTaperBytes, &t);
+void ReportDelete(EditSink& sink, const FigTaperRec& t, const QNFigRec& line, uint32_t mask) {
+  EditNote n = FigTaperNote(t, 0, line.elementNo);
+  n.v3 = int32_t(mask);
+  sink.Deleted(n);
 }
 
-// Gives the taper a new element number and stores it on the line; reported.
-FigTaperRec* StoreNew(DDMContext* ctx, QNFigRec& line, FigTaperRec t) {
+// The taper as the members are told it was registered on the line.
+EditNote RegisterNote(const FigTaperRec& t, const QNFigRec& line) {
+  EditNote n = FigTaperNote(t, t.level, 0);
+  n.elementNo = line.elementNo;
+  return n;
+}
+
+// Gives the taper a new element number and stores it on the line; told.
+FigTaperRec* StoreNew(DDMContext* ctx, EditSink& sink, QNFigRec& line, FigTaperRec t) {
   TZMC_ReqElementNo(TZMC_GetClient(), &t.elementNo, 1);
   FigTaperRec* stored = DDM_RegistorFigTaper(ctx, &t, t.level, &line.taperPage);
-  if (stored)
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeFigTaper, 0, t.level, line.elementNo, 0, 0, 0,
-                    kFigTaperBytes, stored);
+  if (stored) sink.Added(RegisterNote(*stored, line));
   return stored;
 }
 
-// Takes the taper at the end off the line into *out and reports it.
-bool TakeEnd(DDMContext* ctx, QNFigRec& line, uint32_t end, FigTaperRec* out) {
+// Takes the taper at the end off the line into *out and tells it.
+bool TakeEnd(DDMContext* ctx, EditSink& sink, QNFigRec& line, uint32_t end, FigTaperRec* out) {
   FigTaperRec buf[kFigTaperSlots];
   if (DDM_FigTaper_1TaperDel(ctx, &line, end, buf) != 1) return false;
-  ReportDelete(buf[0], line, end);
+  ReportDelete(sink, buf[0], line, end);
   if (out) *out = buf[0];
   return true;
 }
@@ -92,16 +99,15 @@ int DDM_PDL_CMoveTaperCheck(DDMContext* ctx, const QNFigRec* line, int firstEnd,
              : 0;
 }
 
-int DDM_PDL_CMoveTaper(DDMContext* ctx, plat::Hwnd view, QNFigRec* line, int firstEnd, FmtXY to) {
+int DDM_PDL_CMoveTaper(DDMContext* ctx, EditSink& sink, QNFigRec* line, int firstEnd, FmtXY to) {
   if (!line) return 1;
   EachEnd(ctx, line, [&](uint32_t end, FigTaperRec* t) {
     t->status |= kFigTaperSelected;
-    DDM_FigTaperRepaint(ctx, view, t, 0);
+    FigTaperShown(ctx, sink, t, 0);
     t->status &= ~kShownBits;
     CornerMove(*t, *line, end, firstEnd, to);
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeFigTaper, 0, 0, t->elementNo, 0, 0, 0, kFigTaperBytes,
-                    t);
-    DDM_FigTaperRepaint(ctx, view, t, 0);
+    sink.Changed(FigTaperNote(*t, 0, 0));
+    FigTaperShown(ctx, sink, t, 0);
     return true;
   });
   return 1;
@@ -118,7 +124,7 @@ int DDM_LinCAdd_TaperCheck(DDMContext* ctx, const QNFigRec* line, FmtXY corner) 
              : 0;
 }
 
-int DDM_LinCAdd_Taper(DDMContext* ctx, plat::Hwnd view, QNFigRec* old, QNFigRec* half1, QNFigRec* half2,
+int DDM_LinCAdd_Taper(DDMContext* ctx, EditSink& sink, QNFigRec* old, QNFigRec* half1, QNFigRec* half2,
                       FmtXY corner) {
   if (!old || !half1 || !half2) return 1;
   half1->taperPage = half2->taperPage = DAMPageNo{};
@@ -129,9 +135,9 @@ int DDM_LinCAdd_Taper(DDMContext* ctx, plat::Hwnd view, QNFigRec* old, QNFigRec*
     FigTaperRec copy = *t;
     copy.status &= ~kShownBits;
     SetA(copy, corner);
-    FigTaperRec* stored = StoreNew(ctx, *half, copy);
-    TakeEnd(ctx, *old, end, nullptr);
-    if (stored) DDM_FigTaperRepaint(ctx, view, stored, 0);
+    FigTaperRec* stored = StoreNew(ctx, sink, *half, copy);
+    TakeEnd(ctx, sink, *old, end, nullptr);
+    if (stored) FigTaperShown(ctx, sink, stored, 0);
   }
   return 1;
 }
@@ -169,20 +175,21 @@ void CornerDeleteCheck(DDMContext* ctx, CornerSide (&sides)[2], FmtXY p, FmtXY q
 
 }  // namespace
 
-int DDM_FigCDelTaper(DDMContext* ctx, plat::Hwnd view, int, QNFigRec* line1, QNFigRec* line2, QNFigRec* joined,
+int DDM_FigCDelTaper(DDMContext* ctx, EditSink& sink, int, QNFigRec* line1, QNFigRec* line2, QNFigRec* joined,
                      FmtXY p, FmtXY q, FmtXY corner) {
   if (!ctx || !line1 || !line2 || !joined) return 1;
   CornerSide sides[2] = {CornerSide{line1, kFigTaperAtFirst}, CornerSide{line2, kFigTaperAtSecond}};
   CornerDeleteCheck(ctx, sides, p, q, corner);
   for (const CornerSide& s : sides) {
-    TakeEnd(ctx, *s.line, s.cornerFirst ? kFigTaperAtFirst : kFigTaperAtSecond, nullptr);
-    if (!TakeEnd(ctx, *s.line, s.cornerFirst ? kFigTaperAtSecond : kFigTaperAtFirst, nullptr) || !s.valid) continue;
-    if (FigTaperRec* stored = StoreNew(ctx, *joined, s.moved)) DDM_FigTaperRepaint(ctx, view, stored, 0);
+    TakeEnd(ctx, sink, *s.line, s.cornerFirst ? kFigTaperAtFirst : kFigTaperAtSecond, nullptr);
+    if (!TakeEnd(ctx, sink, *s.line, s.cornerFirst ? kFigTaperAtSecond : kFigTaperAtFirst, nullptr) || !s.valid)
+      continue;
+    if (FigTaperRec* stored = StoreNew(ctx, sink, *joined, s.moved)) FigTaperShown(ctx, sink, stored, 0);
   }
   return 1;
 }
 
-int DDM_FigCDelTaper_tzm(DDMContext* ctx, plat::Hwnd, int, QNFigRec* line1, QNFigRec* line2, QNFigRec* joined,
+int DDM_FigCDelTaper_tzm(DDMContext* ctx, EditSink& sink, int, QNFigRec* line1, QNFigRec* line2, QNFigRec* joined,
                          FmtXY p, FmtXY q, FmtXY corner) {
   if (!ctx || !line1 || !line2 || !joined) return 1;
   CornerSide sides[2] = {CornerSide{line1, kFigTaperAtFirst}, CornerSide{line2, kFigTaperAtSecond}};
@@ -193,8 +200,7 @@ int DDM_FigCDelTaper_tzm(DDMContext* ctx, plat::Hwnd, int, QNFigRec* line1, QNFi
     if (!t) continue;
     *t = s.moved;
     TZMC_ReqElementNo(TZMC_GetClient(), &t->elementNo, 1);
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeFigTaper, 0, t->level, joined->elementNo, 0, 0, 0,
-                    kFigTaperBytes, t);
+    sink.Added(RegisterNote(*t, *joined));
   }
   return 1;
 }
@@ -232,7 +238,7 @@ int DDM_PDL_CEdit_TaperUpdateCheck(DDMContext* ctx, const QNFigRec* line, int32_
              : 0;
 }
 
-int DDM_PdlLinChamfer_Taper(DDMContext* ctx, plat::Hwnd view, QNFigRec* old, QNFigRec* shortened) {
+int DDM_PdlLinChamfer_Taper(DDMContext* ctx, EditSink& sink, QNFigRec* old, QNFigRec* shortened) {
   if (!ctx || !old || !shortened) return 0;
   QNFigRec& n = *shortened;
   if (Same(First(n), First(*old))) {
@@ -246,7 +252,7 @@ int DDM_PdlLinChamfer_Taper(DDMContext* ctx, plat::Hwnd view, QNFigRec* old, QNF
   FigTaperRec taken[kFigTaperSlots];
   const int32_t count = DDM_FigTaper_1TaperDel(ctx, old, kEnds, taken);
   if (count <= 0) return 1;
-  ReportDelete(taken[0], *old, kEnds);
+  ReportDelete(sink, taken[0], *old, kEnds);
   n.taperPage = DAMPageNo{};
   for (int32_t i = 0; i < count; ++i) {
     FigTaperRec& t = taken[i];
@@ -256,18 +262,19 @@ int DDM_PdlLinChamfer_Taper(DDMContext* ctx, plat::Hwnd view, QNFigRec* old, QNF
     SetA(t, first ? Second(n) : First(n));
     SetB(t, to);
     MovePad(t, to.x - from.x, to.y - from.y);
-    FigTaperRec* stored = StoreNew(ctx, n, t);
+    FigTaperRec* stored = StoreNew(ctx, sink, n, t);
     if (!stored) return 0;
-    DDM_FigTaperRepaint(ctx, view, stored, 0);
+    FigTaperShown(ctx, sink, stored, 0);
   }
   return 1;
 }
 
-int DDM_PDL_MakeupDataDecision(DDMContext* ctx, int, QNFigRec* old, int direction, const PdlWorkList* work,
+int DDM_PDL_MakeupDataDecision(DDMContext* ctx, EditSink& sink, QNFigRec* old, int direction, const PdlWorkList* work,
                                int32_t endX, int32_t endY) {
   if (!ctx || !old || !work) return 1;
   FigTaperRec buf[2]{};
-  bool keep[2] = {TakeEnd(ctx, *old, kFigTaperAtFirst, &buf[0]), TakeEnd(ctx, *old, kFigTaperAtSecond, &buf[1])};
+  bool keep[2] = {TakeEnd(ctx, sink, *old, kFigTaperAtFirst, &buf[0]),
+                  TakeEnd(ctx, sink, *old, kFigTaperAtSecond, &buf[1])};
   if (direction != 1) {
     std::swap(keep[0], keep[1]);
     std::swap(buf[0], buf[1]);
@@ -296,7 +303,7 @@ int DDM_PDL_MakeupDataDecision(DDMContext* ctx, int, QNFigRec* old, int directio
       t.level = link.level;
       t.halfLineWidth = HalfWidthOfRow(ctx, line->tableNo);
       SetA(t, k == 0 ? Second(*line) : First(*line));
-      if (!StoreNew(ctx, *line, t)) {
+      if (!StoreNew(ctx, sink, *line, t)) {
         result = -10;
         return false;
       }
@@ -304,7 +311,7 @@ int DDM_PDL_MakeupDataDecision(DDMContext* ctx, int, QNFigRec* old, int directio
     return true;
   });
   if (result != 1) return result;
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+  sink.Redraw();
   return 1;
 }
 

@@ -1,5 +1,7 @@
 #include "core/editops/fig_taper_inuse.h"
 
+#include <algorithm>
+
 #include "core/base/heap/heap.h"
 #include "core/base/view/view_port.h"
 #include "core/concurrent/member_client.h"
@@ -68,4 +70,19 @@ int DDM_CripFigTaperDispUpdate(DDMContext* ctx, plat::Hwnd view, const QNFigRec*
     t->status = kept;
   }
   return 1;
+}
+
+EditBox FigTaperBox(const FigTaperRec& t) {
+  EditBox b{std::min({t.ax, t.bx, t.padX}), std::min({t.ay, t.by, t.padY}), std::max({t.ax, t.bx, t.padX}),
+            std::max({t.ay, t.by, t.padY})};
+  if (t.lineForm != kFigTaperStraight) {
+    b.x1 = std::min(b.x1, t.cx), b.y1 = std::min(b.y1, t.cy);
+    b.x2 = std::max(b.x2, t.cx), b.y2 = std::max(b.y2, t.cy);
+  }
+  const int32_t w = std::max(t.halfPadWidth, 0) + 1;
+  return EditBox{b.x1 - w, b.y1 - w, b.x2 + w, b.y2 + w};
+}
+
+void FigTaperShown(DDMContext* ctx, EditSink& sink, const FigTaperRec* taper, int mode) {
+  sink.Shown(FigTaperBox(*taper), [ctx, taper, mode](plat::Hwnd view) { DDM_FigTaperRepaint(ctx, view, taper, mode); });
 }

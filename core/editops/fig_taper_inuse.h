@@ -9,6 +9,7 @@
 #include "core/db/figures/figure_record.h"
 #include "core/db/store/design_context.h"
 #include "core/display/display_context.h"
+#include "core/concurrent/edit_sink.h"
 #include "core/qnt_api.h"
 
 // Sets (flag non-zero) or clears the record's in-use bit from 'select' and
@@ -27,3 +28,8 @@ QNT_API int DDM_PluralQNDataArcCheck(DDMContext* ctx, int32_t count, const PdlEl
 QNT_API int DDM_CripFigTaperDispUpdate(DDMContext* ctx, plat::Hwnd view, const QNFigRec* line);
 // Repaints one figure taper with the mode digit (0xA50E0 + mode).
 QNT_API void DDM_FigTaperRepaint(DDMContext* ctx, plat::Hwnd view, const FigTaperRec* taper, int mode);
+// What the taper covers: its points grown by half its pad's width.
+QNT_API EditBox FigTaperBox(const FigTaperRec& t);
+// The taper is to be shown as it is now (the mode as for the repaint): the
+// sink repaints its box, or draws it at once.
+QNT_API void FigTaperShown(DDMContext* ctx, EditSink& sink, const FigTaperRec* taper, int mode);

@@ -59,18 +59,6 @@ int32_t CopyTapers(DDMContext* ctx, const QNFigRec* line, FigTaperRec out[kFigTa
   return page ? n : 0;
 }
 
-// What the taper covers: its points grown by half its pad's width.
-EditBox TaperBox(const FigTaperRec& t) {
-  EditBox b{std::min({t.ax, t.bx, t.padX}), std::min({t.ay, t.by, t.padY}), std::max({t.ax, t.bx, t.padX}),
-            std::max({t.ay, t.by, t.padY})};
-  if (t.lineForm != kFigTaperStraight) {
-    b.x1 = std::min(b.x1, t.cx), b.y1 = std::min(b.y1, t.cy);
-    b.x2 = std::max(b.x2, t.cx), b.y2 = std::max(b.y2, t.cy);
-  }
-  const int32_t w = std::max(t.halfPadWidth, 0) + 1;
-  return EditBox{b.x1 - w, b.y1 - w, b.x2 + w, b.y2 + w};
-}
-
 void PaintInUse(DDMContext* ctx, plat::Hwnd view, FigTaperRec* t, int mode) {
   const uint32_t kept = t->status;
   t->status |= kFigTaperSelected;
@@ -137,11 +125,11 @@ int DDM_Edit_FigTaperMove(DDMContext* ctx, EditSink& sink, const QNFigRec* line,
   for (int32_t i = 0; page && i < n; ++i) {
     FigTaperRec* t = FigTaperPageRecord(page, i);
     sink.Changing(FigTaperNote(*t, 0, 0));
-    sink.Shown(TaperBox(*t), [ctx, t](plat::Hwnd view) { PaintInUse(ctx, view, t, 1); });
+    sink.Shown(FigTaperBox(*t), [ctx, t](plat::Hwnd view) { PaintInUse(ctx, view, t, 1); });
     t->status &= ~kShownBits;
     Shift(*t, dx, dy);
     sink.Changed(FigTaperNote(*t, 0, 0));
-    sink.Shown(TaperBox(*t), [ctx, t](plat::Hwnd view) { DDM_FigTaperRepaint(ctx, view, t, 1); });
+    FigTaperShown(ctx, sink, t, 1);
   }
   sink.Redraw();
   return 1;

@@ -138,7 +138,7 @@ RubberList* MoveRubber(FigCmd& c, const Held& h, FmtXY corner) {
 // 'to'.
 bool Commit(FigCmd& c, EditBatch& batch, const Held& h, FmtXY from, FmtXY to) {
   HeldFlashes f(h);
-  return PdlCornerMoveCommit(c.ctx, c.view, batch, from, to, f.Count(), f.pages.data(), f.recs.data()) != 0;
+  return PdlCornerMoveCommit(c.ctx, batch, from, to, f.Count(), f.pages.data(), f.recs.data()) != 0;
 }
 
 bool LockedPoint(const GrdObject* grid, const Held& h, FmtXY corner, FmtXY cursor, FmtXY* p) {

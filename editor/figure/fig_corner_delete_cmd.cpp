@@ -245,7 +245,7 @@ struct SingleRun {
   // Yes joins the pair (a refused join lets it go, as no does); either
   // way the members are asked to redraw.
   void Answer(bool yes) {
-    if (yes) PdlCornerDropCommit(c.ctx, c.view, s.batch, 0, s.corner);
+    if (yes) PdlCornerDropCommit(c.ctx, s.batch, 0, s.corner);
     LetGo();
     c.CloseTop();
     CornerDeletePanel_EnableModes(1);

@@ -259,7 +259,7 @@ int PdlCornerAddCommit(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, size_
     half[k] = Store(ctx, batch, level, h);
   }
   if (half[0] < 0 || half[1] < 0 ||
-      !g_steps.cornerAdd(ctx, view, batch.Record(ctx, i), batch.Record(ctx, size_t(half[0])),
+      !g_steps.cornerAdd(ctx, batch, batch.Record(ctx, i), batch.Record(ctx, size_t(half[0])),
                          batch.Record(ctx, size_t(half[1])), corner)) {
     GiveBack(ctx, view, batch, {i});
     return 0;
@@ -283,7 +283,7 @@ void PdlMoveFlashes(int32_t count, DataPH* const* pages, QNFigRec* const* flashe
   }
 }
 
-int PdlCornerMoveCommit(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, FmtXY old_corner, FmtXY new_corner,
+int PdlCornerMoveCommit(DDMContext* ctx, EditBatch& batch, FmtXY old_corner, FmtXY new_corner,
                         int32_t flashes, DataPH* const* flashPages, QNFigRec* const* flashRecs) {
   const size_t count = batch.Count();
   if (count < 1) return 0;
@@ -304,7 +304,7 @@ int PdlCornerMoveCommit(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, FmtX
       Erase(page, r);
       // The tapers move while the line still has its old ends (their shift
       // is taken from them); the line follows only when they did.
-      if (!g_steps.cornerMove(ctx, view, r, first ? 1 : 0, new_corner)) {
+      if (!g_steps.cornerMove(ctx, batch, r, first ? 1 : 0, new_corner)) {
         Draw(page, r);
         return 0;
       }
@@ -323,7 +323,7 @@ int PdlCornerMoveCommit(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, FmtX
   return 1;
 }
 
-bool PdlCornerDropCommit(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, size_t i, FmtXY corner) {
+bool PdlCornerDropCommit(DDMContext* ctx, EditBatch& batch, size_t i, FmtXY corner) {
   DataPH* pages[2] = {};
   QNFigRec* records[2] = {batch.Record(ctx, i, &pages[0]), batch.Record(ctx, i + 1, &pages[1])};
   if (!records[0] || !records[1] || !FigIsLine(*records[0]) || !FigIsLine(*records[1])) return false;
@@ -338,7 +338,7 @@ bool PdlCornerDropCommit(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, siz
   PDL_MakeNewQNLine(kFigKindLine, &joined, records[0]->tableNo, -1, -1, -1, far[0].x, far[0].y, far[1].x, far[1].y);
   const int64_t at = Store(ctx, batch, LevelOf(pages[0]), joined);
   if (at < 0) return false;
-  if (!g_steps.cornerDrop(ctx, view, 0, batch.Record(ctx, i), batch.Record(ctx, i + 1),
+  if (!g_steps.cornerDrop(ctx, batch, 0, batch.Record(ctx, i), batch.Record(ctx, i + 1),
                           batch.Record(ctx, size_t(at)), far[0], far[1], corner)) {
     batch.TakeBack(ctx);
     return false;
@@ -360,6 +360,7 @@ int PdlChamferReplace(DDMContext* ctx, plat::Hwnd view, FmtXY corner, DataPH* co
   const int16_t level = LevelOf(pages[0]);
   // The edit's own batch, without a view: it draws what it changes.
   EditBatch batch;
+  MemberSink drawn(view);
   for (int i = 0; i < 2; ++i)
     if (!batch.Follow(ctx, pages[i], records[i])) return 0;
   for (size_t i = 0; i < 2; ++i) Drop(ctx, batch, i);
@@ -369,7 +370,7 @@ int PdlChamferReplace(DDMContext* ctx, plat::Hwnd view, FmtXY corner, DataPH* co
     at[moved] = Store(ctx, batch, level, plan.shortened[moved]);
     if (at[moved] < 0) break;
     DrawEntry(ctx, batch, at[moved]);
-    if (!g_steps.chamfer(ctx, view, batch.Record(ctx, size_t(moved)), batch.Record(ctx, size_t(at[moved])))) break;
+    if (!g_steps.chamfer(ctx, drawn, batch.Record(ctx, size_t(moved)), batch.Record(ctx, size_t(at[moved])))) break;
   }
   if (moved < 2) {
     // A line or its tapers could not be had: the new lines go with the
@@ -405,13 +406,14 @@ int PdlChamferInPlace(DDMContext* ctx, plat::Hwnd view, FmtXY corner, DataPH* co
   // The edit's own batch, without a view: it draws what it changes. The
   // lines are followed (whoever holds them keeps them held).
   EditBatch batch;
+  MemberSink drawn(view);
   for (int i = 0; i < 2; ++i)
     if (!batch.Follow(ctx, pages[i], records[i])) return 0;
   for (int i = 0; i < 2; ++i) {
-    if (g_steps.chamfer(ctx, view, records[i], &plan.shortened[i])) continue;
+    if (g_steps.chamfer(ctx, drawn, records[i], &plan.shortened[i])) continue;
     // The tapers moved so far go back onto the lines, which stay as they
     // were: nothing to tell.
-    for (int k = 0; k <= i; ++k) DDM_PdlLinChamfer_Taper(ctx, view, &plan.shortened[k], records[k]);
+    for (int k = 0; k <= i; ++k) DDM_PdlLinChamfer_Taper(ctx, drawn, &plan.shortened[k], records[k]);
     return 0;
   }
   // The cut is stored (the store registers it), not added: the box cuts

@@ -37,7 +37,7 @@ int PdlCornerAddCommit(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, size_
 // after. Moved flashes have the commit repaint the whole view. 1; 0 refused
 // or when a line's tapers could not follow (that line keeps its old end;
 // the ones before it stay moved until the batch is taken back).
-int PdlCornerMoveCommit(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, FmtXY old_corner, FmtXY new_corner,
+int PdlCornerMoveCommit(DDMContext* ctx, EditBatch& batch, FmtXY old_corner, FmtXY new_corner,
                         int32_t flashes, DataPH* const* flashPages, QNFigRec* const* flashRecs);
 // The flashes moved to 'to', each drawn away and again.
 void PdlMoveFlashes(int32_t count, DataPH* const* pages, QNFigRec* const* flashes, FmtXY to);
@@ -49,7 +49,7 @@ void PdlMoveFlashes(int32_t count, DataPH* const* pages, QNFigRec* const* flashe
 // the lines do not meet there, the new line would be below the minimum line
 // length (nothing changed), or the tapers could not follow (the new line is
 // taken out again, the old ones kept).
-bool PdlCornerDropCommit(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, size_t i, FmtXY corner);
+bool PdlCornerDropCommit(DDMContext* ctx, EditBatch& batch, size_t i, FmtXY corner);
 
 // Cuts the corner of the two lines by the class chamfer length (shorter than
 // each line): both lines shortened to the cut points, and

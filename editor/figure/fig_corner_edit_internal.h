@@ -5,18 +5,19 @@
 #include <cstdint>
 
 #include "core/base/geometry/geometry_types.h"
+#include "core/concurrent/edit_sink.h"
 #include "core/db/figures/figure_record.h"
 #include "platform/msgbox.h"
 
 struct DDMContext;
 
 struct PdlCornerTaperSteps {
-  int (*cornerMove)(DDMContext* ctx, plat::Hwnd view, QNFigRec* line, int firstEnd, FmtXY to);
-  int (*cornerAdd)(DDMContext* ctx, plat::Hwnd view, QNFigRec* old, QNFigRec* half1, QNFigRec* half2,
+  int (*cornerMove)(DDMContext* ctx, EditSink& sink, QNFigRec* line, int firstEnd, FmtXY to);
+  int (*cornerAdd)(DDMContext* ctx, EditSink& sink, QNFigRec* old, QNFigRec* half1, QNFigRec* half2,
                    FmtXY corner);
-  int (*cornerDrop)(DDMContext* ctx, plat::Hwnd view, int ignored, QNFigRec* line1, QNFigRec* line2,
+  int (*cornerDrop)(DDMContext* ctx, EditSink& sink, int ignored, QNFigRec* line1, QNFigRec* line2,
                     QNFigRec* joined, FmtXY p, FmtXY q, FmtXY corner);
-  int (*chamfer)(DDMContext* ctx, plat::Hwnd view, QNFigRec* old, QNFigRec* shortened);
+  int (*chamfer)(DDMContext* ctx, EditSink& sink, QNFigRec* old, QNFigRec* shortened);
 };
 
 // The steps in use; a test sets a member and puts the library's back with

@@ -181,7 +181,7 @@ bool CutCommit(FigCmd& c, CutState& s, int type) {
     if (!stored) continue;
     s.batch.Added(c.ctx, page, stored);
     if (i == 2) continue;
-    if (QNFigRec* old = s.batch.Record(c.ctx, size_t(i))) DDM_PdlLinChamfer_Taper(c.ctx, c.view, old, stored);
+    if (QNFigRec* old = s.batch.Record(c.ctx, size_t(i))) DDM_PdlLinChamfer_Taper(c.ctx, s.batch, old, stored);
   }
   return true;
 }
@@ -307,9 +307,10 @@ bool ChamferTapers(DDMContext* ctx, plat::Hwnd view, QNFigRec* const recs[2], QN
     const auto& e = made[i].u.ends;
     if (!DDM_PDL_CEdit_TaperUpdateCheck(ctx, recs[i], e.x1, e.y1, e.x2, e.y2)) return false;
   }
+  MemberSink drawn(view);
   for (int i = 0; i < 2; ++i) {
-    if (PdlCornerTaperStepsInUse().chamfer(ctx, view, recs[i], &made[i])) continue;
-    for (int k = 0; k <= i; ++k) DDM_PdlLinChamfer_Taper(ctx, view, &made[k], recs[k]);
+    if (PdlCornerTaperStepsInUse().chamfer(ctx, drawn, recs[i], &made[i])) continue;
+    for (int k = 0; k <= i; ++k) DDM_PdlLinChamfer_Taper(ctx, drawn, &made[k], recs[k]);
     return false;
   }
   return true;

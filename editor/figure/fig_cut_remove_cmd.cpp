@@ -72,7 +72,7 @@ struct Neighbours {
 // The neighbour's meeting end put on x: a line rebuilt (dx, dy, length), an
 // arc's end moved; repainted, its tapers following, reported (followed by
 // the batch unless it holds the neighbour already).
-void Extend(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, const FigAt& n, int end, FmtXY x) {
+void Extend(DDMContext* ctx, EditBatch& batch, const FigAt& n, int end, FmtXY x) {
   const bool follows = batch.Follow(ctx, n.page, n.rec);
   QNFigRec old = *n.rec;
   QNFigRec& r = *n.rec;
@@ -84,14 +84,14 @@ void Extend(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, const FigAt& n, 
   } else {
     r.u.ends.x1 = x.x, r.u.ends.y1 = x.y;
   }
-  DDM_PdlLinChamfer_Taper(ctx, view, &old, n.rec);
+  DDM_PdlLinChamfer_Taper(ctx, batch, &old, n.rec);
   if (follows) batch.Settle(ctx, batch.Count() - 1);
 }
 
 // The i-th element deleted, its neighbours extended to x.
-void Remove(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, size_t i, const Neighbours& nb, FmtXY x) {
+void Remove(DDMContext* ctx, EditBatch& batch, size_t i, const Neighbours& nb, FmtXY x) {
   if (!batch.Delete(ctx, i)) return;
-  for (int k = 0; k < 2; ++k) Extend(ctx, view, batch, nb.at[k], nb.end[k], x);
+  for (int k = 0; k < 2; ++k) Extend(ctx, batch, nb.at[k], nb.end[k], x);
 }
 
 // The new far-end-to-crossing geometry of a neighbour for the taper check.
@@ -158,7 +158,7 @@ int PdlChamferRemoveList(DDMContext* ctx, plat::Hwnd view, EditBatch& batch) {
       return 0;
     }
     if (!TapersHold(ctx, nb.at[0], nb.end[0], x) || !TapersHold(ctx, nb.at[1], nb.end[1], x)) return -1;
-    Remove(ctx, view, batch, i, nb, x);
+    Remove(ctx, batch, i, nb, x);
     return 1;
   });
 }
@@ -192,7 +192,7 @@ int PdlFilletRemoveList(DDMContext* ctx, plat::Hwnd view, EditBatch& batch) {
       batch.Settle(ctx, i);
       return 0;
     }
-    Remove(ctx, view, batch, i, nb, at);
+    Remove(ctx, batch, i, nb, at);
     return 1;
   });
 }

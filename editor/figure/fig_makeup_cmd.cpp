@@ -181,7 +181,7 @@ struct MakeupRun {
     if (!s.pending) return;
     const FigAt at = Line();
     if (at.rec) {
-      PdlWorkMakeupCommit(c.ctx, c.view, at.rec, s.endCode, s.far.x, s.far.y);
+      PdlWorkMakeupCommit(c.ctx, s.line, at.rec, s.endCode, s.far.x, s.far.y);
       PdlDeleteElement(c.ctx, c.view, s.line, 0);
     }
     s.line.Commit(c.ctx);

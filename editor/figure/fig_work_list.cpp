@@ -314,7 +314,8 @@ int16_t PdlWorkPrevLineLevel() {
   return PdlWorkRecords(gWork)[at].kind == kFigKindLine ? gWork.links[at].level : 0;
 }
 
-int PdlWorkMakeupCommit(DDMContext* ctx, plat::Hwnd, QNFigRec* rec, int direction, int32_t endX, int32_t endY) {
+int PdlWorkMakeupCommit(DDMContext* ctx, EditSink& sink, QNFigRec* rec, int direction, int32_t endX,
+                        int32_t endY) {
   std::lock_guard hold(PdlWorkLock());
-  return DDM_PDL_MakeupDataDecision(ctx, 0, rec, direction, &gWork, endX, endY);
+  return DDM_PDL_MakeupDataDecision(ctx, sink, rec, direction, &gWork, endX, endY);
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/base/geometry/geometry_types.h"
+#include "core/concurrent/edit_sink.h"
 #include "core/db/figures/fig_element_list.h"
 #include "platform/msgbox.h"
 #include "platform/sync.h"
@@ -71,4 +72,5 @@ bool PdlWorkHitTest(int32_t p[2]);
 // else 0.
 int16_t PdlWorkPrevLineLevel();
 // The make-up commit of the edit operations library on the work list.
-int PdlWorkMakeupCommit(DDMContext* ctx, plat::Hwnd view, QNFigRec* rec, int direction, int32_t endX, int32_t endY);
+int PdlWorkMakeupCommit(DDMContext* ctx, EditSink& sink, QNFigRec* rec, int direction, int32_t endX,
+                        int32_t endY);

@@ -20,11 +20,12 @@ namespace fs = std::filesystem;
 // the signal data delete and box delete, the level change (its ends too),
 // the via row derivations' reports and the direct connection's number
 // change tell their sink since; the direct connection's change hands its
-// sink the pads to repaint in place of painting them. Lower a figure when a
-// count goes below it; never raise one.
-constexpr int kMemberReports = 103;
+// sink the pads to repaint in place of painting them. The tapers of the
+// figure corner edits (move, add, delete, chamfer) and of the make-up too.
+// Lower a figure when a count goes below it; never raise one.
+constexpr int kMemberReports = 98;
 constexpr int kInUseMarks = 7;
-constexpr int kPaints = 56;
+constexpr int kPaints = 51;
 
 TEST(EditSideEffects, CoreOutsideTheBatchDoesNoMoreByItself) {
   const tree::EditSideEffects now = tree::CountEditSideEffects(TOLVA_SOURCE_DIR);

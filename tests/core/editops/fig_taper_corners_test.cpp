@@ -6,6 +6,7 @@
 #include "core/db/figures/fig_taper_ends.h"
 #include "core/editops/sig_place_buffer.h"
 #include "tests/core/editops/fig_taper_fixture.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 
@@ -22,6 +23,13 @@ struct FigTaperCorners : fig_taper_test::FigTaperDesign {
     EXPECT_TRUE(stored);
     return at;
   }
+  // What the edits tell goes to the members at once, and what they show is
+  // drawn at once on the test's view, as without a batch.
+  EditSink& Told() {
+    told = MemberSink(view);
+    return told;
+  }
+  MemberSink told;
   std::vector<int> Ops() {
     std::vector<int> ops;
     for (const TzmcReport& r : TZMC_TestTakeReports()) ops.push_back(r.operation);
@@ -34,7 +42,7 @@ TEST_F(FigTaperCorners, MovingTheFarCornerKeepsTheTaperOnlyWhileItFits) {
   EXPECT_EQ(DDM_PDL_CMoveTaperCheck(ctx, Line(at), 0, {40000, 0}), 1);
   EXPECT_EQ(DDM_PDL_CMoveTaperCheck(ctx, Line(at), 0, {20000, 0}), 0);  // the far end inside the pad
   TZMC_TestTakeReports();
-  ASSERT_EQ(DDM_PDL_CMoveTaper(ctx, view, Line(at), 1, {1000, 2000}), 1);  // the tapered end moves
+  ASSERT_EQ(DDM_PDL_CMoveTaper(ctx, Told(), Line(at), 1, {1000, 2000}), 1);  // the tapered end moves
   const FigTaperRec* t = T(at, kFigTaperAtFirst);
   EXPECT_EQ(t->bx, 1000);
   EXPECT_EQ(t->padY, 2000);
@@ -50,7 +58,7 @@ TEST_F(FigTaperCorners, ACornerAddAimsEachHalfsTaperAtTheCorner) {
   const At h1 = AddLine(1, 0, 0, k.x, k.y), h2 = AddLine(1, k.x, k.y, 500000, 0);
   Line(h1)->taperPage = Line(h2)->taperPage = Line(old)->taperPage;  // as copied from the old line
   TZMC_TestTakeReports();
-  ASSERT_EQ(DDM_LinCAdd_Taper(ctx, view, Line(old), Line(h1), Line(h2), k), 1);
+  ASSERT_EQ(DDM_LinCAdd_Taper(ctx, Told(), Line(old), Line(h1), Line(h2), k), 1);
   ASSERT_NE(T(h1, kFigTaperAtFirst), nullptr);
   EXPECT_EQ(T(h1, kFigTaperAtFirst)->ax, k.x);
   EXPECT_EQ(T(h1, kFigTaperAtSecond), nullptr);
@@ -73,7 +81,7 @@ struct FigTaperCornerDelete : FigTaperCorners {
     TZMC_TestTakeReports();
   }
   void Delete() {
-    ASSERT_EQ(DDM_FigCDelTaper(ctx, view, 0, Line(l1), Line(l2), Line(joined), {0, 0}, {500000, 0}, {250000, 0}), 1);
+    ASSERT_EQ(DDM_FigCDelTaper(ctx, Told(), 0, Line(l1), Line(l2), Line(joined), {0, 0}, {500000, 0}, {250000, 0}), 1);
   }
 };
 
@@ -102,7 +110,7 @@ TEST_F(FigTaperCornerDelete, InvalidFarTapersAreDropped) {
 
 TEST_F(FigTaperCornerDelete, TheMembersVariantReportsTheMovesAndLeavesTheTapersOnTheOldLines) {
   const int32_t before = T(l1, kFigTaperAtFirst)->elementNo;
-  ASSERT_EQ(DDM_FigCDelTaper_tzm(ctx, view, 0, Line(l1), Line(l2), Line(joined), {0, 0}, {500000, 0}, {250000, 0}),
+  ASSERT_EQ(DDM_FigCDelTaper_tzm(ctx, Told(), 0, Line(l1), Line(l2), Line(joined), {0, 0}, {500000, 0}, {250000, 0}),
             1);
   EXPECT_EQ(Line(joined)->taperPage, 0u);
   const FigTaperRec* far1 = T(l1, kFigTaperAtFirst);  // line 1's far taper, already at the first position
@@ -115,7 +123,7 @@ TEST_F(FigTaperCornerDelete, TheMembersVariantReportsTheMovesAndLeavesTheTapersO
   EXPECT_NE(T(l1, kFigTaperAtSecond), nullptr);  // the corner tapers stay
   EXPECT_EQ(Ops(), (std::vector<int>{kTzmcRegister, kTzmcRegister}));
   ENV_SetLineLenMin(env, 1000000);  // nothing valid: nothing changes
-  ASSERT_EQ(DDM_FigCDelTaper_tzm(ctx, view, 0, Line(l1), Line(l2), Line(joined), {0, 0}, {500000, 0}, {250000, 0}),
+  ASSERT_EQ(DDM_FigCDelTaper_tzm(ctx, Told(), 0, Line(l1), Line(l2), Line(joined), {0, 0}, {500000, 0}, {250000, 0}),
             1);
   EXPECT_TRUE(Ops().empty());
 }
@@ -135,7 +143,7 @@ TEST_F(FigTaperCorners, AChamferUpdatePutsTheLineInOrderAndReportsItsTapers) {
   const At old = Tapered({0, 0}, {500000, 0}, true, false);
   const At cut = AddLine(1, 400000, 0, 0, 0);  // handed the other way round
   TZMC_TestTakeReports();
-  ASSERT_EQ(DDM_PdlLinChamfer_Taper(ctx, view, Line(old), Line(cut)), 1);
+  ASSERT_EQ(DDM_PdlLinChamfer_Taper(ctx, Told(), Line(old), Line(cut)), 1);
   const QNFigRec* n = Line(cut);
   EXPECT_EQ(n->u.ends.x1, 0);
   EXPECT_EQ(n->u.ends.x2, 400000);
@@ -146,7 +154,36 @@ TEST_F(FigTaperCorners, AChamferUpdatePutsTheLineInOrderAndReportsItsTapers) {
   EXPECT_NE(t->elementNo, 100);
   EXPECT_EQ(Ops(), (std::vector<int>{kTzmcDelete, kTzmcRegister}));
   const At apart = AddLine(1, 1, 1, 2, 2);
-  EXPECT_EQ(DDM_PdlLinChamfer_Taper(ctx, view, Line(cut), Line(apart)), 0);
+  EXPECT_EQ(DDM_PdlLinChamfer_Taper(ctx, Told(), Line(cut), Line(apart)), 0);
+}
+
+// An edit that holds a batch hands it the corner edits' taper changes: the
+// mutator tells the members nothing and paints nothing by itself; the sink
+// hears each change in order and is shown where the tapers stand.
+TEST_F(FigTaperCorners, ACornerEditTellsItsSinkAndNeitherTheMembersNorTheView) {
+  const At moved = Tapered({0, 0}, {500000, 0}, true, false);
+  const At old = Tapered({0, 100000}, {500000, 100000}, true, false);
+  const At cut = AddLine(1, 0, 100000, 400000, 100000);
+  TZMC_TestTakeReports();
+  paintCodes.clear();
+  tolva::test::RecordingSink sink;
+  ASSERT_EQ(DDM_PDL_CMoveTaper(ctx, sink, Line(moved), 1, {1000, 2000}), 1);
+  ASSERT_EQ(DDM_PdlLinChamfer_Taper(ctx, sink, Line(old), Line(cut)), 1);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+  EXPECT_TRUE(paintCodes.empty());
+  ASSERT_EQ(sink.told.size(), 3u);
+  EXPECT_EQ(sink.told[0][0], 'u');  // the moved taper
+  EXPECT_EQ(sink.told[1][0], 'd');  // the old line's taper taken off
+  EXPECT_EQ(sink.told[2][0], 'a');  // and registered on the shortened line
+  // Shown before and after the move, and once where the chamfer left it.
+  ASSERT_EQ(sink.shown.size(), 3u);
+  const FigTaperRec* t = T(cut, kFigTaperAtFirst);
+  ASSERT_NE(t, nullptr);
+  const EditBox& last = sink.shown.back();
+  EXPECT_LE(last.x1, t->padX);
+  EXPECT_GE(last.x2, t->ax);
+  EXPECT_LE(last.y1, t->padY - t->halfPadWidth);
+  EXPECT_GE(last.y2, t->padY + t->halfPadWidth);
 }
 
 TEST_F(FigTaperCorners, AReverseMakeUpHandsTheTapersToTheOtherEnds) {
@@ -165,7 +202,7 @@ TEST_F(FigTaperCorners, AReverseMakeUpHandsTheTapersToTheOtherEnds) {
   links[1].next = 2;
   const PdlWorkList work{&buffer.header, links, 2, 2, 0};
   TZMC_TestTakeReports();
-  ASSERT_EQ(DDM_PDL_MakeupDataDecision(ctx, 0, Line(old), 2, &work, 0, 0), 1);
+  ASSERT_EQ(DDM_PDL_MakeupDataDecision(ctx, Told(), Line(old), 2, &work, 0, 0), 1);
   EXPECT_EQ(Line(old)->taperPage, 0u);
   const At first{old.page, old.index + 1}, last{old.page, old.index + 2};
   const FigTaperRec* a = T(first, kFigTaperAtFirst);

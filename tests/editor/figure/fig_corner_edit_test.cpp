@@ -178,7 +178,7 @@ TEST_F(CornerEdit, ACornerAddLeavingASegmentOfTheMinimumLengthPassesOneUnitLessN
 TEST_F(CornerEdit, ACornerAddWhoseTaperStepRefusesTakesTheHalvesOutAndRestoresTheLine) {
   Stored s = AddLine({0, 0}, {1000000, 0});
   const int32_t old_no = s.rec->elementNo;
-  PdlCornerTaperStepsInUse().cornerAdd = [](DDMContext*, plat::Hwnd, QNFigRec*, QNFigRec*, QNFigRec*, FmtXY) {
+  PdlCornerTaperStepsInUse().cornerAdd = [](DDMContext*, EditSink&, QNFigRec*, QNFigRec*, QNFigRec*, FmtXY) {
     return 0;
   };
   EXPECT_EQ(AddCorner(s, {500000, 200000}), 0);
@@ -203,7 +203,7 @@ TEST_F(CornerEdit, ACornerAddWhoseTaperStepRefusesTakesTheHalvesOutAndRestoresTh
 TEST_F(CornerEdit, ACornerAddWhoseTaperStepRefusesLeavesTheLineOneTaper) {
   Stored s = AddLine({0, 0}, {1000000, 0});
   AddTaper(s.rec, true);
-  PdlCornerTaperStepsInUse().cornerAdd = [](DDMContext*, plat::Hwnd, QNFigRec*, QNFigRec*, QNFigRec*, FmtXY) {
+  PdlCornerTaperStepsInUse().cornerAdd = [](DDMContext*, EditSink&, QNFigRec*, QNFigRec*, QNFigRec*, FmtXY) {
     return 0;
   };
   EXPECT_EQ(AddCorner(s, {500000, 200000}), 0);
@@ -270,7 +270,7 @@ struct CornerMove : CornerEdit {
   int Move(FmtXY to) {
     DataPH* page = nullptr;
     QNFigRec* f = &flash;
-    return PdlCornerMoveCommit(ctx, &window, batch, corner, to, 1, &page, &f);
+    return PdlCornerMoveCommit(ctx, batch, corner, to, 1, &page, &f);
   }
   std::vector<std::string> Sequence() {
     std::vector<std::string> out;
@@ -331,7 +331,7 @@ TEST_F(CornerMove, ArcsAtTheCornerStayAsTheyAre) {
   ASSERT_TRUE(batch.Follow(ctx, west.page, west.rec));
   ASSERT_TRUE(batch.Follow(ctx, arc.page, arc.rec));
   const QNFigRec arc_before = *arc.rec;
-  ASSERT_EQ(PdlCornerMoveCommit(ctx, &window, batch, corner, {900000, 0}, 0, nullptr, nullptr), 1);
+  ASSERT_EQ(PdlCornerMoveCommit(ctx, batch, corner, {900000, 0}, 0, nullptr, nullptr), 1);
   EXPECT_EQ(EndsOf(*west.rec), Ends(0, 0, 900000, 0));
   EXPECT_EQ(std::memcmp(arc.rec, &arc_before, sizeof arc_before), 0);
 }
@@ -340,7 +340,7 @@ TEST_F(CornerMove, ATaperStepRefusingPartWayKeepsThatLineWholeAndTheTakeBackGive
   Hold();
   static QNFigRec* refusing;
   refusing = north.rec;
-  PdlCornerTaperStepsInUse().cornerMove = [](DDMContext* c, plat::Hwnd v, QNFigRec* line, int first, FmtXY to) {
+  PdlCornerTaperStepsInUse().cornerMove = [](DDMContext* c, EditSink& v, QNFigRec* line, int first, FmtXY to) {
     return line == refusing ? 0 : DDM_PDL_CMoveTaper(c, v, line, first, to);
   };
   const QNFigRec west_before = *west.rec, north_before = *north.rec, east_before = *east.rec;
@@ -368,7 +368,7 @@ TEST_F(CornerMove, ATaperStepRefusingPartWayKeepsThatLineWholeAndTheTakeBackGive
 TEST_F(CornerMove, ATaperOnTheMovingEndGoesAlongWithItsPad) {
   AddTaper(west.rec, true);
   ASSERT_TRUE(batch.Follow(ctx, west.page, west.rec));
-  ASSERT_EQ(PdlCornerMoveCommit(ctx, &window, batch, corner, {1100000, 100000}, 0, nullptr, nullptr), 1);
+  ASSERT_EQ(PdlCornerMoveCommit(ctx, batch, corner, {1100000, 100000}, 0, nullptr, nullptr), 1);
   const FigTaperRec* t = TaperOf(*west.rec);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(std::make_pair(t->bx, t->by), std::make_pair(1100000, 100000));
@@ -398,7 +398,7 @@ struct TwoLines : CornerEdit {
     EditBatch batch(&window);
     EXPECT_TRUE(batch.Follow(ctx, p[0], r[0]));
     EXPECT_TRUE(batch.Follow(ctx, p[1], r[1]));
-    const bool made = PdlCornerDropCommit(ctx, &window, batch, 0, at);
+    const bool made = PdlCornerDropCommit(ctx, batch, 0, at);
     batch.Commit(ctx);
     return made;
   }
@@ -432,7 +432,7 @@ TEST_F(TwoLines, ACornerDropIsRefusedOffTheCornerAndForAJoinBelowTheMinimum) {
 
 TEST_F(TwoLines, ACornerDropWhoseTaperStepRefusesTakesTheJoinedLineOutAgain) {
   Fill();
-  PdlCornerTaperStepsInUse().cornerDrop = [](DDMContext*, plat::Hwnd, int, QNFigRec*, QNFigRec*, QNFigRec*, FmtXY,
+  PdlCornerTaperStepsInUse().cornerDrop = [](DDMContext*, EditSink&, int, QNFigRec*, QNFigRec*, QNFigRec*, FmtXY,
                                              FmtXY, FmtXY) { return 0; };
   EXPECT_FALSE(Drop(pages, recs, corner));
   EXPECT_EQ(LiveEnds(), (std::vector<Ends>{Ends(0, 0, 1000000, 0), Ends(1000000, 0, 1000000, 1000000)}));
@@ -475,7 +475,7 @@ struct ChamferTaperFails : TwoLines {
     AddTaper(first.rec, false);  // at the far end of the first line
     static int calls;
     calls = 0;
-    PdlCornerTaperStepsInUse().chamfer = [](DDMContext* c, plat::Hwnd v, QNFigRec* old, QNFigRec* shortened) {
+    PdlCornerTaperStepsInUse().chamfer = [](DDMContext* c, EditSink& v, QNFigRec* old, QNFigRec* shortened) {
       return ++calls == 1 ? DDM_PdlLinChamfer_Taper(c, v, old, shortened) : 0;
     };
     EXPECT_EQ(edit(ctx, &window, corner, pages, recs), 0);

@@ -285,7 +285,7 @@ TEST_F(FigCutCmd, ABoxChamferLeavesACornerWhoseTaperCannotFollowAsItWas) {
   const int32_t b = Line(1, {1000000, 0}, {1000000, 1000000});
   static int calls;
   calls = 0;
-  PdlCornerTaperStepsInUse().chamfer = [](DDMContext* c, plat::Hwnd v, QNFigRec* old, QNFigRec* shortened) {
+  PdlCornerTaperStepsInUse().chamfer = [](DDMContext* c, EditSink& v, QNFigRec* old, QNFigRec* shortened) {
     return ++calls == 1 ? DDM_PdlLinChamfer_Taper(c, v, old, shortened) : 0;
   };
   EditBatch batch;
