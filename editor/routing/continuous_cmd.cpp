@@ -69,7 +69,7 @@ ContState& StateOf(const FigCmd& c) { return FUNC_RunState<ContState>(c.row); }
 
 struct Cont {
   FigCmd& c;
-  ContState& s;
+  ContState& s = StateOf(c);
   SigRouteSettings set = SigRouteSnapshot(*SigRoute_Settings());
   RouteCall rc{c.ctx, c.view};
 
@@ -120,7 +120,7 @@ struct Cont {
     Rubber(req);
   }
 
-  int End() {
+  void Leave() {
     RouteSteps().End();
     Highlight(false);
     SigPanel_ClearNetTip();
@@ -129,12 +129,10 @@ struct Cont {
     SigEnableViaButton(1);
     BTNBAR_SetViaKind(1);
     RouteCall::Lock(0);
-    return c.End(true);
   }
 
-  int Start() {
+  StepNext Start() {
     RouteSteps().End();
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
     if (rc.ActiveLineWidth() == 0) rc.Warn("サイズゼロのラインが指定されています");
     if (DDM_GetDefViaUse(c.ctx)) BTNBAR_SetViaKind(2);
     RouteCall::Lock(set.angleLock ? 1 : 0);
@@ -145,7 +143,7 @@ struct Cont {
     c.Push(DIN_REQ_POINT, PROMPT_ENTER_CONTINUOUS_LINE, kStart, 0);
     RoutePanel_Show(c.ctx, kContRoutePanelNo);
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
-    return 0;
+    return StepNext::kStay;
   }
 
   int Pick(DinRequest* req) {
@@ -366,7 +364,7 @@ struct Cont {
     if (req) Rubber(req);
   }
 
-  int Finish(int step) {
+  StepNext Finish(int step) {
     Highlight(false);
     s.startViaChanged = false;
     if (step == kRouting && s.n > 0) {
@@ -384,34 +382,34 @@ struct Cont {
                                                  ratsLevel, ratsLine, &res, &len);
         if (!b) {
           c.Beep(plat::MB_ICONERROR);
-          return 0;
+          return StepNext::kStay;
         }
         s.buf = b;
         if (res >= 0) ++s.n;
       }
       c.CloseTop();
       SigEnableViaButton(1);
-      return 0;
+      return StepNext::kStay;
     }
     if (step == kRouting) {
       RouteNetNotice(s.net, false);
       EndBuffer();
-      return End();
+      return StepNext::kEnd;
     }
     RegisterPending();
-    return End();
+    return StepNext::kEnd;
   }
 
-  int Back(DinRequest* req, int step) {
+  StepNext Back(DinRequest* req, int step) {
     if (step == kStart) {
       if (s.n > 0 && s.buf) {
         Highlight(true);
         Undo(nullptr);
         c.Push(DIN_REQ_POINT_LOCK, PROMPT_ADD_CORNER, kRouting, 0, Band(), &s.L);
-        return 0;
+        return StepNext::kStay;
       }
       EndBuffer();
-      return End();
+      return StepNext::kEnd;
     }
     if (s.n == 0) {
       if (s.startViaChanged) {
@@ -423,84 +421,91 @@ struct Cont {
       EndBuffer();
       c.CloseTop();
       SigEnableViaButton(1);
-      return 0;
+      return StepNext::kStay;
     }
     Highlight(true);
     Undo(req);
-    return 0;
+    return StepNext::kStay;
   }
 
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    SigShowMessageStrip(1, nullptr);
-    if (DIN_GetAnswerKind(req) != DIN_ANS_INPUT || step != kRouting) RouteSteps().End();
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT: {
-        if (step == kStart) return Pick(req);
-        FmtXY cur{}, lock{};
-        DIN_GetItemSnapPoint(req, 1, &cur.x, &cur.y);
-        DIN_GetItemLockPoint(req, 1, &lock.x, &lock.y);
-        DIN_DropLastItem(req);
-        if (cur.x != s.L.x || cur.y != s.L.y)
-          AddLine(req, cur, lock);
-        else
-          LevelChange(req);
-        return 0;
-      }
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) {
-          SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
-          return 0;
+  // The point given: a line to it, or on the last point a level change.
+  void Input(DinRequest* req) {
+    FmtXY cur{}, lock{};
+    DIN_GetItemSnapPoint(req, 1, &cur.x, &cur.y);
+    DIN_GetItemLockPoint(req, 1, &lock.x, &lock.y);
+    DIN_DropLastItem(req);
+    if (cur.x != s.L.x || cur.y != s.L.y)
+      AddLine(req, cur, lock);
+    else
+      LevelChange(req);
+  }
+  void Panel(DinRequest* req, int step) {
+    switch (DIN_GetAnswerValue(req)) {
+      case kRouteDrc: s.rtCheck = set.routeMode >= kSigRouteModeDrc; break;
+      case kRouteContrast:
+        if (set.contrast != s.contrast) {
+          s.contrast = set.contrast;
+          rc.ShowContrast(s.contrast);
         }
-        return Finish(step);
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) {
-          SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
-          return 0;
-        }
-        return Back(req, step);
-      case DIN_ANS_PANEL:
-        switch (DIN_GetAnswerValue(req)) {
-          case kRouteDrc: s.rtCheck = set.routeMode >= kSigRouteModeDrc; break;
-          case kRouteContrast:
-            if (set.contrast != s.contrast) {
-              s.contrast = set.contrast;
-              rc.ShowContrast(s.contrast);
-            }
-            break;
-          case kRouteAngleLock: RouteCall::Lock(set.angleLock ? 1 : 0); break;
-          case kRouteClearanceOn:
-          case kRouteClearance:
-            if (step == kRouting) Rubber(req);
-            break;
-          default: break;
-        }
-        return 0;
-      case DIN_ANS_CHAR: {
-        const int ch = DIN_GetAnswerValue(req);
-        if ((ch == 'X' || ch == 'x') && step == kRouting) LevelChange(req);
-        return 0;
-      }
-      case DIN_ANS_LINE:
+        break;
+      case kRouteAngleLock: RouteCall::Lock(set.angleLock ? 1 : 0); break;
+      case kRouteClearanceOn:
+      case kRouteClearance:
         if (step == kRouting) Rubber(req);
-        return 0;
-      case DIN_ANS_CLOSE:
-        if (step == kStart || s.n == 0) DIN_SetCloseReply(req, 1);
-        return 0;
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        if (step == kStart) {
-          RegisterPending();
-        } else {
-          RouteNetNotice(s.net, false);
-          EndBuffer();
-          s.n = 0;
-        }
-        return End();
-      default: return 2;
+        break;
+      default: break;
     }
   }
+  // A key 'X' while routing changes the level; the active line's change
+  // shows in the band.
+  StepNext Other(const StepAns& a) {
+    if (a.kind == DIN_ANS_CHAR) {
+      if ((a.Value() == 'X' || a.Value() == 'x') && a.step == kRouting) LevelChange(a.req);
+      return StepNext::kStay;
+    }
+    if (a.kind != DIN_ANS_LINE) return StepNext::kPass;
+    if (a.step == kRouting) Rubber(a.req);
+    return StepNext::kStay;
+  }
 };
+
+StepCommand ContinuousCommand() {
+  using A = const StepAns&;
+  StepCommand d;
+  d.steps = {
+      {.step = kStart,
+       .input = StepOn(&Cont::Pick),
+       .finish = StepAs<Cont>([](Cont& r, A) { return r.Finish(kStart); }),
+       .back = StepAs<Cont>([](Cont& r, A a) { return r.Back(a.req, kStart); }),
+       .terminate = StepAs<Cont>([](Cont& r, A) {
+         r.RegisterPending();
+         return StepNext::kEnd;
+       }),
+       .closable = 1},
+      {.step = kRouting,
+       .input = StepOn(&Cont::Input),
+       .finish = StepAs<Cont>([](Cont& r, A) { return r.Finish(kRouting); }),
+       .back = StepAs<Cont>([](Cont& r, A a) { return r.Back(a.req, kRouting); }),
+       .terminate = StepAs<Cont>([](Cont& r, A) {
+         RouteNetNotice(r.s.net, false);
+         r.EndBuffer();
+         r.s.n = 0;
+         return StepNext::kEnd;
+       }),
+       // The engine may close the command while no route is pending.
+       .mayClose = [](StepCmd& c) { return StateOf(c).n == 0; }},
+  };
+  d.start = [](StepCmd& c, int) { return Cont{c}.Start(); };
+  d.finish = [](StepCmd& c) { Cont{c}.Leave(); };
+  RouteStepsAround(d, kRouting);
+  d.panelChange = StepWith<Cont>([](Cont& r, A a) { r.Panel(a.req, a.step); });
+  d.other = StepAs<Cont>([](Cont& r, A a) { return r.Other(a); });
+  d.panel = true;
+  d.modesOffShowsData = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_SIGNAL_ROUTE;
+  return d;
+}
 
 }  // namespace
 
@@ -518,7 +523,6 @@ RubberList* SigStringRubber(DDMContext* ctx, RubberList* old, int32_t clearanceO
 }
 
 int CMD_SigContinuousRoute(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return Cont{c, StateOf(c)}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return RouteStepsPrime(c, kRouting, Cont{c, StateOf(c)}.Answer(r)); });
+  static const StepCommand cmd = ContinuousCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

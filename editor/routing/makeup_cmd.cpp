@@ -81,6 +81,7 @@ struct MakeupState {
   int n = 0;
   int32_t baseLen = 0, routedLen = 0, stepLen = 0;
   bool open = false, viaPlaced = false, farConnects = false, holdOnFinish = false;
+  bool discard = false;  // the end commits nothing (a back with no route)
   int32_t contrast = 0;
   bool rtCheck = false, warnOff = false;
   int lastKind = 0;
@@ -94,7 +95,7 @@ MakeupState& StateOf(const FigCmd& c) { return FUNC_RunState<MakeupState>(c.row)
 
 struct Makeup {
   FigCmd& c;
-  MakeupState& s;
+  MakeupState& s = StateOf(c);
   SigRouteSettings set = SigRouteSnapshot(*SigRoute_Settings());
   RouteCall rc{c.ctx, c.view};
 
@@ -381,9 +382,8 @@ struct Makeup {
   }
 
   // ---- the calls ----
-  int Start() {
+  StepNext Start() {
     RouteSteps().End();
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
     if (rc.ActiveLineWidth() == 0) rc.Warn("サイズゼロのラインが指定されています");
     if (DDM_GetDefViaUse(c.ctx)) BTNBAR_SetViaKind(2);
     if (set.angleLock) rc.Lock(1);
@@ -395,7 +395,7 @@ struct Makeup {
     c.Push(DIN_REQ_POINT, PROMPT_LINE, kIdle, 0);
     RoutePanel_Show(c.ctx, kRoutePanelNo);
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
-    return 0;
+    return StepNext::kStay;
   }
 
   int Pick(DinRequest* req) {
@@ -588,10 +588,12 @@ struct Makeup {
     s.lastKind = 0;
   }
 
-  int End(bool commit) {
+  // The end: a pending route committed unless a back at the idle step
+  // ends the command.
+  void Leave() {
     RouteSteps().End();
     SigPanel_ClearNetTip();
-    if (commit) {
+    if (!s.discard) {
       CommitPending();
     } else {
       EndBuffer();
@@ -605,7 +607,6 @@ struct Makeup {
     BTNBAR_SetViaKind(1);
     rc.Lock(0);
     s.open = false;
-    return c.End(true);
   }
 
   // Back at step 0 after a pending route: the route reopens.
@@ -647,88 +648,62 @@ struct Makeup {
     SigReportNetLength(s.net, s.baseLen);
   }
 
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    SigShowMessageStrip(1, nullptr);
-    if (DIN_GetAnswerKind(req) != DIN_ANS_INPUT || step == kIdle) RouteSteps().End();
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT: {
-        if (step == kIdle) return Pick(req);
-        FmtXY cur{}, lock{}, raw{};
-        DIN_GetItemSnapPoint(req, 1, &cur.x, &cur.y);
-        DIN_GetItemLockPoint(req, 1, &lock.x, &lock.y);
-        DIN_GetItemRawPoint(req, 1, &raw.x, &raw.y);
-        DIN_DropLastItem(req);
-        Route(req, cur, lock, raw);
-        return 0;
+  void Input(DinRequest* req) {
+    FmtXY cur{}, lock{}, raw{};
+    DIN_GetItemSnapPoint(req, 1, &cur.x, &cur.y);
+    DIN_GetItemLockPoint(req, 1, &lock.x, &lock.y);
+    DIN_GetItemRawPoint(req, 1, &raw.x, &raw.y);
+    DIN_DropLastItem(req);
+    Route(req, cur, lock, raw);
+  }
+  // Finish while routing: the route completed to its far end, or held.
+  void Finish(DinRequest* req) {
+    s.thermal = false;
+    AfterEnd(s.holdOnFinish ? Hold(req) : ToFarEnd(req));
+    s.lastKind = 3;
+  }
+  // Back at the idle step: a finished route is taken back only when the
+  // designer says so; with none the command ends.
+  StepNext BackAtIdle() {
+    if (!s.hold && s.n <= 0) {
+      s.discard = true;
+      return StepNext::kEnd;
+    }
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kAskTakeBack);
+    return StepNext::kStay;
+  }
+  void BackWhileRouting(DinRequest* req) {
+    if (s.n < 1) {
+      GiveUp();
+    } else {
+      TakeBack(req);
+      if (s.n < 1 && (s.previewFlags & 1)) {
+        s.preview = DDM_SigLineWorkData_LastTaperDelete(c.ctx, c.view, s.preview, 1);
+        EndPreview();
       }
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) {
-          SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
-          return 0;
-        }
-        if (step == kAskTakeBack) return 0;
-        s.thermal = false;
-        if (step == kIdle) return End(true);
-        AfterEnd(s.holdOnFinish ? Hold(req) : ToFarEnd(req));
-        s.lastKind = 3;
-        return 0;
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) {
-          SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
-          return 0;
-        }
-        if (step == kIdle) {
-          if (!s.hold && s.n <= 0) return End(false);
-          // A finished route is taken back only when the designer says so.
-          c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kAskTakeBack);
-          return 0;
-        } else if (step == kAskTakeBack) {
-          return 0;
-        } else if (s.n < 1) {
-          GiveUp();
-        } else {
-          TakeBack(req);
-          if (s.n < 1 && (s.previewFlags & 1)) {
-            s.preview = DDM_SigLineWorkData_LastTaperDelete(c.ctx, c.view, s.preview, 1);
-            EndPreview();
-          }
-        }
-        s.lastKind = 4;
-        return 0;
-      case DIN_ANS_CLICK:  // Yes: the route reopens
-        if (step != kAskTakeBack) return 0;
-        c.CloseTop();
-        Reopen(nullptr);
-        s.lastKind = 4;
-        return 0;
-      case DIN_ANS_RCLICK:  // No: the route stays pending
-        if (step == kAskTakeBack) c.CloseTop();
-        return 0;
-      case DIN_ANS_PANEL:
-        if (step != kAskTakeBack) Panel(req, step, DIN_GetAnswerValue(req));
-        return 0;
+    }
+    s.lastKind = 4;
+  }
+  // The route reopens.
+  void Reopened() {
+    c.CloseTop();
+    Reopen(nullptr);
+    s.lastKind = 4;
+  }
+  // The zoom key shows the route, the key 'X' clicks on its last point, the
+  // active line's change shows in the band.
+  StepNext Other(const StepAns& a) {
+    switch (a.kind) {
       case DIN_ANS_AUTOSCALE:
         if (s.open) rc.Zoom(s.C, s.F);
-        return 0;
-      case DIN_ANS_CHAR: {
-        const int ch = DIN_GetAnswerValue(req);
-        if ((ch == 'X' || ch == 'x') && step == kRouting) Route(req, s.C, s.C, s.C);
-        return 0;
-      }
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kIdle ? 1 : 0); return 0;
+        return StepNext::kStay;
+      case DIN_ANS_CHAR:
+        if ((a.Value() == 'X' || a.Value() == 'x') && a.step == kRouting) Route(a.req, s.C, s.C, s.C);
+        return StepNext::kStay;
       case DIN_ANS_LINE:
-        if (step == kRouting) Rubber(req);
-        return 0;
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        if (step == kAskTakeBack) {
-          c.CloseTop();
-          return End(true);
-        }
-        if (step == kIdle) return End(true);
-        return 0;
-      default: return 2;
+        if (a.step == kRouting) Rubber(a.req);
+        return StepNext::kStay;
+      default: return StepNext::kPass;
     }
   }
 
@@ -758,10 +733,58 @@ struct Makeup {
   }
 };
 
+StepCommand MakeupCommand() {
+  using A = const StepAns&;
+  const StepHook closeTop = [](StepCmd& c, A) {
+    c.CloseTop();
+    return StepNext::kStay;
+  };
+  StepCommand d;
+  d.steps = {
+      {.step = kIdle,
+       .input = StepOn(&Makeup::Pick),
+       .finish = StepAs<Makeup>([](Makeup& r, A) {
+         r.s.thermal = false;
+         return StepNext::kEnd;
+       }),
+       .back = StepAs<Makeup>([](Makeup& r, A) { return r.BackAtIdle(); }),
+       .closable = 1},
+      {.step = kRouting,
+       .input = StepOn(&Makeup::Input),
+       .finish = StepOn(&Makeup::Finish),
+       .back = StepOn(&Makeup::BackWhileRouting),
+       .terminate = StepStay,
+       .closable = 0},
+      // The take-back question: yes reopens the route, no keeps it pending.
+      {.step = kAskTakeBack,
+       .yes = StepOn(&Makeup::Reopened),
+       .no = closeTop,
+       .finish = StepStay,
+       .back = StepStay,
+       .terminate =
+           [](StepCmd& c, A) {
+             c.CloseTop();
+             return StepNext::kEnd;
+           },
+       .closable = 0},
+  };
+  d.start = [](StepCmd& c, int) { return Makeup{c}.Start(); };
+  d.finish = [](StepCmd& c) { Makeup{c}.Leave(); };
+  RouteStepsAround(d, kRouting);
+  d.panelChange = StepWith<Makeup>([](Makeup& r, A a) {
+    if (a.step != kAskTakeBack) r.Panel(a.req, a.step, a.Value());
+  });
+  d.other = StepAs<Makeup>([](Makeup& r, A a) { return r.Other(a); });
+  d.panel = true;
+  d.modesOffShowsData = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_SIGNAL_ROUTE;
+  return d;
+}
+
 }  // namespace
 
 int CMD_SigMakeup(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return Makeup{c, StateOf(c)}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return RouteStepsPrime(c, kRouting, Makeup{c, StateOf(c)}.Answer(r)); });
+  static const StepCommand cmd = MakeupCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -44,7 +44,7 @@ PartFigState& StateOf(const FigCmd& c) { return FUNC_RunState<PartFigState>(c.ro
 
 struct PartToFig {
   FigCmd& c;
-  PartFigState& s;
+  PartFigState& s = StateOf(c);
   RouteCall rc{c.ctx, c.view};
 
   void Highlight(int32_t net) {
@@ -109,51 +109,50 @@ struct PartToFig {
     batch.Commit(c.ctx);
   }
 
-  int End() {
+  void Close() {
     if (s.net > 0) Unhighlight();
     SigPartFigPanel_ShowNetName(0);
     NetNamePanel_EnableChoose(1);
-    return c.End(true);
   }
-  int Start() {
+  StepNext Start() {
     s = PartFigState{};
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
     FigPanelShow(c.ctx, kNetNamePanelNo);
     SigPartFigPanel_ShowNetName(0);
     NetNamePanel_SetAutoScale(SigLoad(SigRoute_Settings()->autoScale));
     NetNamePanel_EnableChoose(1);
     c.Push(DIN_REQ_POINT, PROMPT_SIG_TO_FIGURE, kPick);
-    return 0;
+    return StepNext::kStay;
   }
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT: Pick(req); return 0;
-      case DIN_ANS_PANEL: Panel(req); return 0;
-      case DIN_ANS_CLICK:
-        if (step == kAsk) Convert();
-        return 0;
-      case DIN_ANS_RCLICK:
-        if (step == kAsk) {
-          Leave();
-          Unhighlight();
-        }
-        return 0;
-      case DIN_ANS_FINISH:
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return 0;
-        return End();
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kPick ? 1 : 0); return 0;
-      case DIN_ANS_TERMINATE: return End();
-      default: return 2;
-    }
+  void Declined() {
+    Leave();
+    Unhighlight();
   }
 };
+
+StepCommand PartToFigCommand() {
+  StepCommand d;
+  d.steps = {
+      {.step = kPick, .input = StepOn(&PartToFig::Pick)},
+      // Back at the question ends the command as finish does.
+      {.step = kAsk,
+       .input = StepOn(&PartToFig::Pick),
+       .yes = StepOn(&PartToFig::Convert),
+       .no = StepOn(&PartToFig::Declined),
+       .back = [](StepCmd&, const StepAns&) { return StepNext::kEnd; },
+       .closable = 0},
+  };
+  d.start = [](StepCmd& c, int) { return PartToFig{c}.Start(); };
+  d.finish = [](StepCmd& c) { PartToFig{c}.Close(); };
+  d.panelChange = StepOn(&PartToFig::Panel);
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_PARTS;
+  return d;
+}
 
 }  // namespace
 
 int CMD_SigPartToFigLine(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return PartToFig{c, StateOf(c)}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return PartToFig{c, StateOf(c)}.Answer(r); });
+  static const StepCommand cmd = PartToFigCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -171,6 +171,20 @@ int RouteStepsPrime(const FigCmd& c, int routingStep, int result) {
   return result;
 }
 
+void RouteClearStrip(StepCmd&, const StepAns&) { SigShowMessageStrip(1, nullptr); }
+
+StepNext RouteLineStays(StepCmd&, const StepAns& a) {
+  return a.kind == DIN_ANS_LINE ? StepNext::kStay : StepNext::kPass;
+}
+
+void RouteStepsAround(StepCommand& d, int routingStep) {
+  d.before = [routingStep](StepCmd&, const StepAns& a) {
+    SigShowMessageStrip(1, nullptr);
+    if (a.kind != DIN_ANS_INPUT || a.step != routingStep) RouteSteps().End();
+  };
+  d.after = [routingStep](StepCmd& c, int result) { return RouteStepsPrime(c, routingStep, result); };
+}
+
 std::string RouteNetNameText(int32_t netNo) {
   char text[256] = {};
   if (netNo >= 1) {

@@ -10,8 +10,9 @@
 #include "core/editops/probe_step.h"
 #include "platform/msgbox.h"
 
+#include "editor/common/step_command.h"
+
 struct DDMContext;
-struct StepCmd;
 using FigCmd = StepCmd;
 struct DinRequest;
 struct SelCondition;
@@ -35,6 +36,17 @@ ProbeStepSession& RouteSteps();
 // reading is made for the click to come, so that the route's first step
 // finds it too. Gives back 'result'.
 int RouteStepsPrime(const FigCmd& c, int routingStep, int result);
+
+// The routing commands' answers on the step base: the message strip
+// cleared before each answer; an active line's change no step takes waits
+// on while other answers pass to the menu.
+void RouteClearStrip(StepCmd&, const StepAns&);
+StepNext RouteLineStays(StepCmd&, const StepAns& a);
+// A routing command's reading of the strings around its answers: before
+// each, the strip cleared and the reading ended unless the answer is a point
+// of the route (at routingStep); after it, the reading primed
+// (RouteStepsPrime).
+void RouteStepsAround(StepCommand& d, int routingStep);
 
 // The net's name as the net-name fields show it, read from the open design
 // (empty for a number below 1).

@@ -47,7 +47,6 @@
 #include "editor/routing/route_cmd_support.h"
 #include "editor/routing/routing_commands.h"
 #include "editor/routing/sig_taper_panels.h"
-#include "editor/common/cmd_requests.h"
 #include "editor/edit/taper_cmd_frame.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/func_engine.h"
@@ -67,7 +66,6 @@ constexpr uint32_t kPinMark = 2;
 
 // What a run keeps between its steps: its run's (FUNC_RunState).
 struct TaperState {
-  int depth = 0;
   Kind kind = kLine;
   int32_t mode = 0;
   SelCondition* base = nullptr;     // signal strings, the base pick
@@ -362,30 +360,25 @@ bool HasNets(DDMContext* ctx) {
 }
 
 int Run(Kind kind, const FuncTblRec* row, int flag, DinRequest* req) {
-  return CmdCall(
-      flag, req,
-      [&](DDMContext* ctx) {
-        if (!FUNC_Begin(row)) return 0;
-        TaperState& s = FUNC_RunState<TaperState>(row);
+  return StepFrameCall(
+      row, flag, req,
+      [kind](StepCmd& c) {
+        TaperState& s = FUNC_RunState<TaperState>(c.row);
         s.kind = kind;
-        FigCmd c{row, s.depth, ctx, SHELL_Port().ViewWindow()};
-        if (!ctx || !HasNets(ctx)) {
-          FUNC_End(row);
+        if (!c.ctx || !HasNets(c.ctx)) {
+          FUNC_End(c.row);
           return 0;
         }
-        SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
-        FigPanelShow(ctx, PanelOf(kind));
+        FigPanelShow(c.ctx, PanelOf(kind));
         if (kind == kLine) SigTaperPanel_EnableViaLine(PanelWindow(kind), 0);
-        FUNC_CursorJump(ctx);
         Taper t{c, s};
         return t.Finish(t.Start(t.pv.boxMode));
       },
-      [&](DDMContext* ctx) {
-        TaperState& s = FUNC_RunState<TaperState>(row);
-        FigCmd c{row, s.depth, ctx, SHELL_Port().ViewWindow()};
-        Taper t{c, s};
-        return t.Finish(t.Answer(req));
-      });
+      [](StepCmd& c, DinRequest* r) {
+        Taper t{c, FUNC_RunState<TaperState>(c.row)};
+        return t.Finish(t.Answer(r));
+      },
+      BAR_DATA_SIGNALS);
 }
 
 }  // namespace
