@@ -442,12 +442,7 @@ struct Cont {
   void Panel(DinRequest* req, int step) {
     switch (DIN_GetAnswerValue(req)) {
       case kRouteDrc: s.rtCheck = set.routeMode >= kSigRouteModeDrc; break;
-      case kRouteContrast:
-        if (set.contrast != s.contrast) {
-          s.contrast = set.contrast;
-          rc.ShowContrast(s.contrast);
-        }
-        break;
+      case kRouteContrast: rc.FollowContrast(&s.contrast, set.contrast); break;
       case kRouteAngleLock: RouteCall::Lock(set.angleLock ? 1 : 0); break;
       case kRouteClearanceOn:
       case kRouteClearance:
@@ -500,10 +495,6 @@ StepCommand ContinuousCommand() {
   RouteStepsAround(d, kRouting);
   d.panelChange = StepWith<Cont>([](Cont& r, A a) { r.Panel(a.req, a.step); });
   d.other = StepAs<Cont>([](Cont& r, A a) { return r.Other(a); });
-  d.panel = true;
-  d.modesOffShowsData = true;
-  d.passOn = FUNC_NO_MENU_SELECT;
-  d.dataKind = BAR_DATA_SIGNAL_ROUTE;
   return d;
 }
 

@@ -317,12 +317,7 @@ StepCommand CornerAddCommand() {
       {.step = kPick,
        .input = StepWith<CornerAdd>([](CornerAdd& r, const StepAns& a) { r.Pick(a.req); }),
        // Back at the pick asks to take a waiting corner back, else ends.
-       .back =
-           [](StepCmd& c, const StepAns&) {
-             if (!CornerAdd{c}.s.pending) return StepNext::kEnd;
-             c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kUndo, 0);
-             return StepNext::kStay;
-           },
+       .back = [](StepCmd& c, const StepAns&) { return RouteAskTakeBack(c, CornerAdd{c}.s.pending, kUndo); },
        .closable = 1},
       {.step = kPlace,
        .input = StepWith<CornerAdd>([](CornerAdd& r, const StepAns& a) { r.Place(a.req); }),

@@ -271,10 +271,9 @@ struct Single {
 
   // Back at the pick asks to take a pending deletion back, else ends.
   StepNext BackAtPick() {
-    if (!s.pending) return StepNext::kEnd;
-    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kUndo, 0);
-    SigCornerDeleteEnableModes(0);
-    return StepNext::kStay;
+    const StepNext next = RouteAskTakeBack(c, s.pending, kUndo);
+    if (next == StepNext::kStay) SigCornerDeleteEnableModes(0);
+    return next;
   }
 
   // A panel change: what is held given back or committed, the panel's
@@ -558,10 +557,9 @@ struct Chain {
   }
 
   StepNext BackAtFrom() {
-    if (!s.pending) return StepNext::kEnd;
-    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kUndo, 0);
-    SigCornerDeleteEnableModes(0);
-    return StepNext::kStay;
+    const StepNext next = RouteAskTakeBack(c, s.pending, kUndo);
+    if (next == StepNext::kStay) SigCornerDeleteEnableModes(0);
+    return next;
   }
 
   StepNext Switch(const StepAns& a) {

@@ -232,12 +232,7 @@ StepCommand CornerMoveCommand() {
       {.step = kPick,
        .input = StepWith<CornerMove>([](CornerMove& r, const StepAns& a) { r.Pick(a.req); }),
        // Back at the pick asks to take the last move back, else ends.
-       .back =
-           [](StepCmd& c, const StepAns&) {
-             if (!CornerMove{c}.s.moved) return StepNext::kEnd;
-             c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kUndo, 0);
-             return StepNext::kStay;
-           },
+       .back = [](StepCmd& c, const StepAns&) { return RouteAskTakeBack(c, CornerMove{c}.s.moved, kUndo); },
        .closable = 1},
       {.step = kMove,
        .input = StepWith<CornerMove>([](CornerMove& r, const StepAns& a) { r.Move(a.req); }),

@@ -665,12 +665,9 @@ struct Makeup {
   // Back at the idle step: a finished route is taken back only when the
   // designer says so; with none the command ends.
   StepNext BackAtIdle() {
-    if (!s.hold && s.n <= 0) {
-      s.discard = true;
-      return StepNext::kEnd;
-    }
-    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kAskTakeBack);
-    return StepNext::kStay;
+    const StepNext next = RouteAskTakeBack(c, s.hold || s.n > 0, kAskTakeBack);
+    s.discard = next == StepNext::kEnd;
+    return next;
   }
   void BackWhileRouting(DinRequest* req) {
     if (s.n < 1) {
@@ -713,12 +710,7 @@ struct Makeup {
         if (s.open) rc.Zoom(s.C, s.F);
         break;
       case kRouteHoldMode: s.holdOnFinish = (set.routeMode & kSigRouteModeHold) != 0; break;
-      case kRouteContrast:
-        if (set.contrast != s.contrast) {
-          s.contrast = set.contrast;
-          rc.ShowContrast(s.contrast);
-        }
-        break;
+      case kRouteContrast: rc.FollowContrast(&s.contrast, set.contrast); break;
       case kRouteAngleLock: rc.Lock(set.angleLock ? 1 : 0); break;
       case kRouteDrc: s.rtCheck = set.routeMode >= kSigRouteModeDrc; break;
       case kRouteHoldButton:
@@ -775,10 +767,6 @@ StepCommand MakeupCommand() {
     if (a.step != kAskTakeBack) r.Panel(a.req, a.step, a.Value());
   });
   d.other = StepAs<Makeup>([](Makeup& r, A a) { return r.Other(a); });
-  d.panel = true;
-  d.modesOffShowsData = true;
-  d.passOn = FUNC_NO_MENU_SELECT;
-  d.dataKind = BAR_DATA_SIGNAL_ROUTE;
   return d;
 }
 

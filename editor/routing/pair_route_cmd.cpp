@@ -258,12 +258,7 @@ void PairRoute::Panel(DinRequest* req, int step, int control) {
       break;
     case kRouteHoldMode: s.holdOnFinish = (set.routeMode & kSigRouteModeHold) != 0; break;
     case kRouteDrc: s.rtCheck = set.routeMode >= kSigRouteModeDrc; break;
-    case kRouteContrast:
-      if (set.contrast != s.contrast) {
-        s.contrast = set.contrast;
-        rc.ShowContrast(s.contrast);
-      }
-      break;
+    case kRouteContrast: rc.FollowContrast(&s.contrast, set.contrast); break;
     case kRouteClearanceOn:
     case kRouteClearance:
       if (step == kRouting) {
@@ -332,10 +327,6 @@ StepCommand PairRouteCommand() {
   RouteStepsAround(d, kRouting);
   d.panelChange = StepWith<PairRoute>([](PairRoute& r, A a) { r.Panel(a.req, a.step, a.Value()); });
   d.other = StepAs<PairRoute>([](PairRoute& r, A a) { return r.Other(a); });
-  d.panel = true;
-  d.modesOffShowsData = true;
-  d.passOn = FUNC_NO_MENU_SELECT;
-  d.dataKind = BAR_DATA_SIGNAL_ROUTE;
   return d;
 }
 

@@ -418,11 +418,11 @@ struct ParallelMove {
   // Back at the first pick step asks to take the last move back, else
   // ends.
   StepNext BackAtPick() {
-    if (!Moved()) return StepNext::kEnd;
-    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kAskStep);
+    const StepNext next = RouteAskTakeBack(c, Moved(), kAskStep);
+    if (next == StepNext::kEnd) return next;
     if (!multi) DropCond();
     EnableModes(0);
-    return StepNext::kStay;
+    return next;
   }
   static constexpr int kAskStep = 3;
 };

@@ -455,11 +455,7 @@ struct Move {
     return at;
   }
   // Back at the pick asks to take the last move back, else ends.
-  StepNext BackAtPick() {
-    if (!s.moved) return Ended();
-    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kBackQuestion);
-    return StepNext::kStay;
-  }
+  StepNext BackAtPick() { return s.moved ? RouteAskTakeBack(c, true, kBackQuestion) : Ended(); }
   // Finish or back at the pick: the end clears the net tip too.
   StepNext Ended() {
     s.tip = true;

@@ -604,12 +604,7 @@ void RouteChange::Panel(DinRequest* req, RcPhase phase, int32_t control) {
       if (routing && s.holdPossible) rc.Zoom(s.cur, s.end);
       break;
     case kRouteHoldMode: s.completeOnFinish = (set.routeMode & kSigRouteModeHold) == 0; break;
-    case kRouteContrast:
-      if (set.contrast != s.contrast) {
-        s.contrast = set.contrast;
-        rc.ShowContrast(s.contrast);
-      }
-      break;
+    case kRouteContrast: rc.FollowContrast(&s.contrast, set.contrast); break;
     case kRouteAngleLock: rc.Lock(set.angleLock ? 1 : 0); break;
     case kRouteDrc: s.rtCheck = set.routeMode >= kSigRouteModeDrc; break;
     case kRouteHoldButton:

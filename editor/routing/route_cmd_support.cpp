@@ -27,6 +27,7 @@
 #include "editor/shell/atr_bar.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/setting_bar.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_zoom_area.h"
 #include "platform/sjis.h"
@@ -150,6 +151,12 @@ void RouteCall::ShowContrast(int32_t on) const {
   FigRepaintView();
 }
 
+void RouteCall::FollowContrast(int32_t* shown, int32_t wanted) const {
+  if (wanted == *shown) return;
+  *shown = wanted;
+  ShowContrast(wanted);
+}
+
 SelectObj* RouteCall::CatchLineOrRats(SelCondition* cond, FmtXY at) const {
   const FmtXY tol = Tolerance();
   SelectObj* sel = DDM_NetLineOrRatsCatch(ctx, cond, at.x, at.y, tol.x, tol.y);
@@ -177,12 +184,22 @@ StepNext RouteLineStays(StepCmd&, const StepAns& a) {
   return a.kind == DIN_ANS_LINE ? StepNext::kStay : StepNext::kPass;
 }
 
+StepNext RouteAskTakeBack(StepCmd& c, bool takeBack, int step) {
+  if (!takeBack) return StepNext::kEnd;
+  c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, step, 0);
+  return StepNext::kStay;
+}
+
 void RouteStepsAround(StepCommand& d, int routingStep) {
   d.before = [routingStep](StepCmd&, const StepAns& a) {
     SigShowMessageStrip(1, nullptr);
     if (a.kind != DIN_ANS_INPUT || a.step != routingStep) RouteSteps().End();
   };
   d.after = [routingStep](StepCmd& c, int result) { return RouteStepsPrime(c, routingStep, result); };
+  d.panel = true;
+  d.modesOffShowsData = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_SIGNAL_ROUTE;
 }
 
 std::string RouteNetNameText(int32_t netNo) {

@@ -42,10 +42,16 @@ int RouteStepsPrime(const FigCmd& c, int routingStep, int result);
 // on while other answers pass to the menu.
 void RouteClearStrip(StepCmd&, const StepAns&);
 StepNext RouteLineStays(StepCmd&, const StepAns& a);
-// A routing command's reading of the strings around its answers: before
-// each, the strip cleared and the reading ended unless the answer is a point
-// of the route (at routingStep); after it, the reading primed
-// (RouteStepsPrime).
+// Back at a command's pick: with a change to take back the take-back
+// question (a click request at step), else the end.
+StepNext RouteAskTakeBack(StepCmd& c, bool takeBack, int step);
+
+// What the commands that route (step routingStep takes the route's points)
+// share on the base: the strings' reading around each answer (before it the
+// strip cleared and the reading ended unless the answer is a point of the
+// route; after it the reading primed, RouteStepsPrime), the option panel,
+// the data kind of signal routing shown again when finish or back only
+// switched a coordinate mode off, other answers passed to the menu.
 void RouteStepsAround(StepCommand& d, int routingStep);
 
 // The net's name as the net-name fields show it, read from the open design
@@ -93,6 +99,9 @@ struct RouteCall {
   void Zoom(FmtXY a, FmtXY b) const;
   // The attribute bar's contrast box set and the view drawn again.
   void ShowContrast(int32_t on) const;
+  // The panel's contrast followed: shown again when it differs from what
+  // the command shows (*shown).
+  void FollowContrast(int32_t* shown, int32_t wanted) const;
   // The active level's change shown: with contrast the whole view drawn
   // again; the button bar's level list follows.
   static void ShowLevel(int32_t contrast);
