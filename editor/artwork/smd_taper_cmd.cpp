@@ -167,7 +167,7 @@ struct Smd {
     DIN_DropLastItem(req);
     EnableModes(1);
     if (s.signal) {
-      const FmtXY tol = RouteCall{c.ctx, c.view}.Tolerance();
+      const FmtXY tol = RouteTolerance(c);
       SelectObj* sel = DDM_NetLineOrRatsCatch2_WithLock(c.ctx, s.cond, at.x, at.y, tol.x, tol.y);
       if (!Caught(sel)) {
         if (sel) DDM_SelectObjFree(c.ctx, sel);
@@ -338,7 +338,7 @@ struct Smd {
     EnableModes(1);
     const int32_t x1 = std::min(p.x, q.x), y1 = std::min(p.y, q.y), x2 = std::max(p.x, q.x), y2 = std::max(p.y, q.y);
     if (s.signal) {
-      const FmtXY tol = RouteCall{c.ctx, c.view}.Tolerance();
+      const FmtXY tol = RouteTolerance(c);
       if (DDM_SigData_BoxCatch_Line_WithLock(c.ctx, PanelValues{}, x1, y1, x2, y2, tol.x, tol.y, 0) < 1) return;
     } else if (PdlSelectBox(c.ctx, 1, 0, kPdlKindBoth, kPdlHighlightSkip, x1, y1, x2, y2, kBoxMark) < 1) {
       return;

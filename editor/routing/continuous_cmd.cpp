@@ -71,7 +71,6 @@ struct Cont {
   FigCmd& c;
   ContState& s = StateOf(c);
   SigRouteSettings set = SigRouteSnapshot(*SigRoute_Settings());
-  RouteCall rc{c.ctx, c.view};
 
   RubberList* Band() { return SigStringRubber(c.ctx, nullptr, set.rubberClr, set.rubberClrMm); }
   void Rubber(DinRequest* req) {
@@ -104,7 +103,7 @@ struct Cont {
     if (s.n > 0 && s.buf) {
       RouteNetNotice(s.net, false);
       DDM_SigPlace_Regist(c.ctx, c.view, s.buf);
-      rc.RepaintWhole();
+      RouteRepaintWhole(c);
     }
     EndBuffer();
     s.n = 0;
@@ -128,14 +127,14 @@ struct Cont {
     s.cond = nullptr;
     SigEnableViaButton(1);
     BTNBAR_SetViaKind(1);
-    RouteCall::Lock(0);
+    RouteLock(0);
   }
 
   StepNext Start() {
     RouteSteps().End();
-    if (rc.ActiveLineWidth() == 0) rc.Warn("サイズゼロのラインが指定されています");
+    if (RouteActiveLineWidth(c) == 0) RouteWarn(c, "サイズゼロのラインが指定されています");
     if (DDM_GetDefViaUse(c.ctx)) BTNBAR_SetViaKind(2);
-    RouteCall::Lock(set.angleLock ? 1 : 0);
+    RouteLock(set.angleLock ? 1 : 0);
     s = ContState{};
     s.contrast = set.contrast;
     s.rtCheck = set.routeMode >= kSigRouteModeDrc;
@@ -150,12 +149,12 @@ struct Cont {
     FmtXY at = FigSnapPoint(req);
     DIN_DropLastItem(req);
     if (set.routeLevelCount < 1) {
-      rc.Warn("配線レベルの指定がありません");
+      RouteWarn(c, "配線レベルの指定がありません");
       return 0;
     }
-    if (rc.ActiveLineWidth() == 0) rc.Warn("サイズゼロのラインが指定されています");
+    if (RouteActiveLineWidth(c) == 0) RouteWarn(c, "サイズゼロのラインが指定されています");
     RegisterPending();
-    const FmtXY tol = rc.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     int32_t net = 0, number = 0;
     FmtXY point{};
     int16_t level = 0;
@@ -167,9 +166,9 @@ struct Cont {
     at = point;
     int16_t smd = 0;
     if (kind == 1 && level > 0) {
-      rc.SetLevel(level, 0);
+      RouteSetLevel(c, level, 0);
     } else if (kind != 1 && DDM_SMDPinCheck(c.ctx, s.net, at.x, at.y, &smd) && smd > 0) {
-      rc.SetLevel(smd, 0);
+      RouteSetLevel(c, smd, 0);
     }
     s.buf = DDM_SigPlace_TmpStart(c.ctx);
     if (!s.buf) {
@@ -183,7 +182,7 @@ struct Cont {
     int32_t lineNo = 0;
     const char* name = DDM_GetNetName_lgnet(c.ctx, s.net, &lineNo);
     SigPanel_SetNetName(kContRoutePanelNo, name ? name : "");
-    rc.TakeNetLine(s.net);
+    RouteTakeNetLine(c, s.net);
     Highlight(true);
     s.routedLen = 0;
     s.baseLen = SigReportNetLength(s.net, SigRouteShowNetLength(c.ctx, kContRoutePanelNo, s.net));
@@ -209,7 +208,7 @@ struct Cont {
     bool viaTried = false;
     for (;;) {
       FmtXY from = s.L, to = cur, bend = lock;
-      const int mode = rc.LockMode();
+      const int mode = RouteLockMode(c);
       int res = 0;
       int32_t len = 0;
       RtClear();
@@ -228,7 +227,7 @@ struct Cont {
           const int16_t l = DDM_SigPlace_TmpGetLastLineLev(c.ctx, s.buf);
           int vres = 0;
           RouteSteps().Begin();
-          SigPlaceTmp* v = DDM_SigPlace_TmpAddVia(c.ctx, c.view, s.buf, l > 0 ? l : rc.ActiveLevel(), s.L.x, s.L.y,
+          SigPlaceTmp* v = DDM_SigPlace_TmpAddVia(c.ctx, c.view, s.buf, l > 0 ? l : RouteActiveLevel(c), s.L.x, s.L.y,
                                                   s.net, s.phys, 1, &vres, s.rtCheck ? 1 : 0);
           if (!v) {
             Drop();
@@ -261,13 +260,13 @@ struct Cont {
         c.Beep(plat::MB_ICONERROR);
         return;
       }
-      if (!ROUTING_Remembered().continuousWarnOff && rc.ActiveLineWidth() == 0 &&
+      if (!ROUTING_Remembered().continuousWarnOff && RouteActiveLineWidth(c) == 0 &&
           SHELL_Port().ViewMessageBox(c.view, "サイズゼロのラインが指定されています\nワーニング表示を続けますか？",
                                       "警　告", plat::MB_YESNO) == plat::IDNO)
         ROUTING_Remembered().continuousWarnOff = true;
       s.routedLen += len;
       ShowLength();
-      Taken(req, rc.LastPoint(s.buf, to));
+      Taken(req, RouteLastPoint(c, s.buf, to));
       if (res >= 12) {
         RouteSteps().End();  // the highlight goes off: a write
         c.CloseTop();
@@ -276,7 +275,7 @@ struct Cont {
         // The net's pins come back from the highlight painted alone in the
         // level colours, over the route that waits to be registered: the
         // view is drawn again, the waiting route with it.
-        RouteCall::RedrawForHighlight();
+        RouteRedrawForHighlight();
       }
       return;
     }
@@ -288,7 +287,7 @@ struct Cont {
     *plane = -1;
     *choice = 0;
     if (set.routeLevelCount == 2) {
-      SigSetRouteLevel(c.ctx, rc.ActiveLevel());
+      SigSetRouteLevel(c.ctx, RouteActiveLevel(c));
     } else if (set.routeLevelCount >= 3) {
       *choice = LevelPopup(c.view, s.L.x, s.L.y);
       if (*choice == 0) return false;
@@ -300,7 +299,7 @@ struct Cont {
   void LevelChange(DinRequest* req) {
     int plane = -1, choice = 0;
     if (s.n == 0) {
-      const int16_t was = rc.ActiveLevel();
+      const int16_t was = RouteActiveLevel(c);
       if (!Choose(&plane, &choice)) return;
       if (choice == 2) {
         s.startVia = 0;
@@ -309,7 +308,7 @@ struct Cont {
           s.startViaChanged = true;
         }
       }
-      RouteCall::ShowLevel(s.contrast);
+      RouteShowLevel(s.contrast);
       return;
     }
     if (s.viaJust) {
@@ -328,7 +327,7 @@ struct Cont {
     if (!b) {
       c.Beep(plat::MB_ICONERROR);
       Rubber(req);
-      rc.SetLevel(lineLevel, 0);
+      RouteSetLevel(c, lineLevel, 0);
       return;
     }
     s.buf = b;
@@ -337,12 +336,12 @@ struct Cont {
       Message(res);
       c.Beep(plat::MB_ICONERROR);
       Rubber(req);
-      rc.SetLevel(lineLevel, 0);
+      RouteSetLevel(c, lineLevel, 0);
       s.viaJust = false;
       return;
     }
-    if (DDM_GetDefViaUse(c.ctx) && rc.PlaneLevel(rc.ActiveLevel())) rc.SetLevel(lineLevel, 0);
-    RouteCall::ShowLevel(s.contrast);
+    if (DDM_GetDefViaUse(c.ctx) && RoutePlaneLevel(c, RouteActiveLevel(c))) RouteSetLevel(c, lineLevel, 0);
+    RouteShowLevel(s.contrast);
     s.viaJust = true;
     Taken(req, s.L);
   }
@@ -353,13 +352,13 @@ struct Cont {
     if (SigPlaceTmp* b = DDM_SigPlace_TmpRollback(c.ctx, c.view, s.buf, &len)) s.buf = b;
     if (type == kPlaceItemVia) {
       const int16_t l = DDM_SigPlace_TmpGetLastLineLev(c.ctx, s.buf);
-      if (l > 0) rc.SetLevel(l, s.contrast);
+      if (l > 0) RouteSetLevel(c, l, s.contrast);
       s.viaJust = false;
     } else {
       s.routedLen -= len;
       ShowLength();
     }
-    s.L = rc.LastPoint(s.buf, s.S);
+    s.L = RouteLastPoint(c, s.buf, s.S);
     --s.n;
     if (req) Rubber(req);
   }
@@ -442,8 +441,8 @@ struct Cont {
   void Panel(DinRequest* req, int step) {
     switch (DIN_GetAnswerValue(req)) {
       case kRouteDrc: s.rtCheck = set.routeMode >= kSigRouteModeDrc; break;
-      case kRouteContrast: rc.FollowContrast(&s.contrast, set.contrast); break;
-      case kRouteAngleLock: RouteCall::Lock(set.angleLock ? 1 : 0); break;
+      case kRouteContrast: RouteFollowContrast(c, &s.contrast, set.contrast); break;
+      case kRouteAngleLock: RouteLock(set.angleLock ? 1 : 0); break;
       case kRouteClearanceOn:
       case kRouteClearance:
         if (step == kRouting) Rubber(req);

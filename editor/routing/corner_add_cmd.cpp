@@ -180,7 +180,7 @@ struct CornerAdd {
     s.at = FigSnapPoint(req);
     DIN_DropLastItem(req);
     CommitPending();
-    const FmtXY tol = RouteCall{c.ctx, c.view}.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     s.sel = DDM_NetLineOrRatsCatch2(c.ctx, s.cond, s.at.x, s.at.y, tol.x, tol.y);
     if (!s.sel || DDM_GetSelectGrpDataNum(c.ctx, s.sel, 0) < 1) {
       ReleaseSel();

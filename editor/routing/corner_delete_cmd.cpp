@@ -95,7 +95,6 @@ void ModeFromPanel(int value) {
   if (PanelRecord* r = ModeRecord()) SigStore(r->words[0], value == 2 ? kModeChain : kModeSingle);
 }
 
-RouteCall Call(const FigCmd& c) { return RouteCall{c.ctx, c.view}; }
 
 // ---- single ----
 
@@ -179,7 +178,7 @@ struct Single {
     DIN_DropLastItem(req);
     Commit();
     SHELL_Port().SetCursorKind(2);
-    const FmtXY tol = Call(c).Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     const int32_t point[2] = {at.x, at.y};
     int32_t status = 0;
     s.sel = DDM_SigCDelConrnerCatch(c.ctx, c.view, s.cond, point, tol.x, tol.y, &status);
@@ -395,7 +394,7 @@ struct Chain {
   // A catch at the point with the condition: the list when it gives the
   // net and level asked for (0: any).
   SelectObj* Catch(FmtXY at, int32_t wantNet, int16_t wantLevel, int32_t* net, int16_t* level) {
-    const FmtXY tol = Call(c).Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     *net = 0;
     *level = 0;
     SelectObj* l = DDM_NetLineOrRatsCatch_forCDelChain(c.ctx, s.cond, at.x, at.y, tol.x, tol.y, net, level);
@@ -469,7 +468,7 @@ struct Chain {
     if (set.autoScale) {
       LtrbRect box{};
       if (DDM_Sig_GetChaineMinMax(c.ctx, s.chain, 1, &box))
-        Call(c).Zoom({box.left, box.bottom}, {box.right, box.top});
+        RouteZoom(c, {box.left, box.bottom}, {box.right, box.top});
     }
     c.CloseTop();
     c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm, 0);
@@ -503,7 +502,7 @@ struct Chain {
     if (!grown || err < 0 || !DDM_SigPlace_TmpGetLastLinePoint(c.ctx, s.buf, &l0, &l1, &e0, &e1)) {
       // A segment the routing rules refuse is not offered.
       c.Beep(plat::MB_ICONERROR);
-      if (err < 0) Call(c).ErrorStrip(err);
+      if (err < 0) RouteErrorStrip(c, err);
       DDM_SigPlace_TmpEnd(c.ctx, s.buf);
       s.buf = nullptr;
       FreeAll();

@@ -117,7 +117,7 @@ struct CornerMove {
     DIN_DropLastItem(req);
     s.pinElement = s.viaElement = 0;
     Release();
-    const FmtXY tol = RouteCall{c.ctx, c.view}.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     const int32_t point[2] = {s.at.x, s.at.y};
     int32_t corner[2] = {0, 0};
     s.cornerPin = 0;

@@ -169,7 +169,7 @@ struct Corner {
   }
 
   int Pick(DinRequest* req) {
-    const FmtXY tol = RouteCall{c.ctx, c.view}.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     GiveUpHeld();
     if (kind == Kind::kFillet || kind == Kind::kChamfer) DDM_SigCEditSts2BitClr(c.ctx, kCEditPickMarks);
     SelCondition* cond =

@@ -82,7 +82,7 @@ struct Pair {
   FigCmd& c;
   PairState& s = StateOf(c);
 
-  FmtXY Tolerance() const { return RouteCall{c.ctx, c.view}.Tolerance(); }
+  FmtXY Tolerance() const { return RouteTolerance(c); }
   void Mark(int list, bool on) {
     if (!s.lists[list]) return;
     if (on) SigEditKind::Mark(c.ctx, c.view, s.lists[list], kPicked);

@@ -67,7 +67,6 @@ SwapState& StateOf(const FigCmd& c) { return FUNC_RunState<SwapState>(c.row); }
 struct LayerSwap {
   FigCmd& c;
   SwapState& s = StateOf(c);
-  RouteCall rc{c.ctx, c.view};
 
   void Refuse() { c.Beep(plat::MB_ICONINFORMATION); }
 
@@ -76,7 +75,7 @@ struct LayerSwap {
     const FmtXY at = FigCursorPoint(req);
     if (point) *point = at;
     DIN_DropLastItem(req);
-    const FmtXY tol = rc.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     SelectObj* sel = DDM_NetLineOrRatsCatch(c.ctx, s.cond, at.x, at.y, tol.x, tol.y);
     if (!sel) {
       Refuse();
@@ -89,7 +88,7 @@ struct LayerSwap {
     }
     return sel;
   }
-  int32_t NetOf(const SelectObj* sel) { return rc.SelNet(sel); }
+  int32_t NetOf(const SelectObj* sel) { return RouteSelNet(c, sel); }
   void Free(SelectObj*& sel) {
     if (sel) DDM_SelectObjFree(c.ctx, sel);
     sel = nullptr;
@@ -161,7 +160,7 @@ struct LayerSwap {
       RouteNetNotice(s.net, false);
       if (r < 0) {
         Refuse();
-        if (const char* text = LayerSwapErrorText(r)) rc.Warn(text);
+        if (const char* text = LayerSwapErrorText(r)) RouteWarn(c, text);
       }
       if (s.rtCheck) SigShowRtDrcMessage();
     } else {

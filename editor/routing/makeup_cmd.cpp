@@ -97,7 +97,6 @@ struct Makeup {
   FigCmd& c;
   MakeupState& s = StateOf(c);
   SigRouteSettings set = SigRouteSnapshot(*SigRoute_Settings());
-  RouteCall rc{c.ctx, c.view};
 
   void Rubber(DinRequest* req) {
     FigCmd::SetRubber(req, SigMakeupRubber(c.ctx, nullptr, set.rubberClr, set.rubberClrMm, s.F.x, s.F.y));
@@ -159,7 +158,7 @@ struct Makeup {
     Release(0);
     FreeHold(0);
     EndPreview();
-    if (commit) rc.RepaintWhole();
+    if (commit) RouteRepaintWhole(c);
   }
 
   bool LastLine(const SigPlaceTmp* b, FmtXY* a, FmtXY* z) {
@@ -200,11 +199,11 @@ struct Makeup {
     if (SigPlaceTmp* b = DDM_SigPlace_TmpRollback(c.ctx, c.view, s.buf, &len)) s.buf = b;
     if (type == kPlaceItemVia) {
       const int16_t l = DDM_SigPlace_TmpGetLastLineLev(c.ctx, s.buf);
-      if (l > 0) rc.SetLevel(l, set.contrast);
+      if (l > 0) RouteSetLevel(c, l, set.contrast);
       s.viaPlaced = false;
     }
     s.viaPlaced = s.buf && s.buf->count > 0 && DDM_SigPlace_TmpGetLastDataType(c.ctx, s.buf) == kPlaceItemVia;
-    s.C = rc.LastPoint(s.buf, s.S);
+    s.C = RouteLastPoint(c, s.buf, s.S);
     --s.n;
     s.routedLen -= len;
     s.stepLen = len;
@@ -223,7 +222,7 @@ struct Makeup {
     if (!b) return false;
     s.buf = b;
     if (*err < 0) {
-      rc.ErrorStrip(*err);
+      RouteErrorStrip(c, *err);
       return false;
     }
     if (s.n > 0) ++s.n;
@@ -236,7 +235,7 @@ struct Makeup {
     bool viaTried = false;
     for (;;) {
       FmtXY from = s.C, to = cursor, bend = locked;
-      const int lock = rc.LockMode();
+      const int lock = RouteLockMode(c);
       RtClear();
       RouteSteps().Begin();
       SigPlaceTmp* b = DDM_SigPlace_TmpAddLine(c.ctx, c.view, s.buf, &s.S, &from, lock == 2 || lock == 3 ? &bend : nullptr,
@@ -252,7 +251,7 @@ struct Makeup {
         viaTried = true;
         int verr = 0;
         const int16_t l = DDM_SigPlace_TmpGetLastLineLev(c.ctx, s.buf);
-        if (!ViaAtC(l > 0 ? l : rc.ActiveLevel(), &verr)) return false;
+        if (!ViaAtC(l > 0 ? l : RouteActiveLevel(c), &verr)) return false;
         continue;
       }
       if (*err == -53) {
@@ -265,7 +264,7 @@ struct Makeup {
         return false;
       }
       if (*err >= 0) {
-        s.C = rc.LastPoint(s.buf, to);
+        s.C = RouteLastPoint(c, s.buf, to);
         return true;
       }
       return false;
@@ -273,7 +272,7 @@ struct Makeup {
   }
 
   void ZeroWidthQuestion() {
-    if (s.warnOff || rc.ActiveLineWidth() != 0) return;
+    if (s.warnOff || RouteActiveLineWidth(c) != 0) return;
     if (SHELL_Port().ViewMessageBox(c.view,
                                     "サイズゼロのラインが指定されています\nワーニング表示を続けますか？",
                                     "警　告", plat::MB_YESNO) == plat::IDNO)
@@ -294,7 +293,7 @@ struct Makeup {
       // A hold line whose via joins nothing is refused, not taken as made.
       int32_t l = 0;
       DDM_Makeup_FreeHoryuuLine(c.ctx, c.view, h, 1, &l);
-      rc.ErrorStrip(err);
+      RouteErrorStrip(c, err);
       c.Beep(plat::MB_ICONERROR);
       if (req) Rubber(req);
       return false;
@@ -327,14 +326,14 @@ struct Makeup {
       if (err == -41 && !viaC) {
         viaC = true;
         int verr = 0;
-        if (!ViaAtC(rc.PickedLevel(s.sel), &verr)) break;
+        if (!ViaAtC(RoutePickedLevel(c, s.sel), &verr)) break;
         continue;
       }
       if (err == -61 && !viaF) {
         viaF = true;
         if (DDM_ViaPinExistCheck(c.ctx, s.net, s.F.x, s.F.y)) break;
         int verr = 0;
-        SigPlaceTmp* v = DDM_SigPlace_TmpAddVia(c.ctx, c.view, s.buf, rc.ActiveLevel(), s.F.x, s.F.y, s.net, s.phys,
+        SigPlaceTmp* v = DDM_SigPlace_TmpAddVia(c.ctx, c.view, s.buf, RouteActiveLevel(c), s.F.x, s.F.y, s.net, s.phys,
                                                 1, &verr, s.rtCheck ? 1 : 0);
         if (v) s.buf = v;
         if (!v || verr < 0) {
@@ -351,9 +350,9 @@ struct Makeup {
       break;
     }
     if (err < 0) {
-      rc.ErrorStrip(err);
+      RouteErrorStrip(c, err);
       c.Beep(plat::MB_ICONERROR);
-      s.C = rc.LastPoint(s.buf, s.S);
+      s.C = RouteLastPoint(c, s.buf, s.S);
       if (req) Rubber(req);
       return false;
     }
@@ -384,9 +383,9 @@ struct Makeup {
   // ---- the calls ----
   StepNext Start() {
     RouteSteps().End();
-    if (rc.ActiveLineWidth() == 0) rc.Warn("サイズゼロのラインが指定されています");
+    if (RouteActiveLineWidth(c) == 0) RouteWarn(c, "サイズゼロのラインが指定されています");
     if (DDM_GetDefViaUse(c.ctx)) BTNBAR_SetViaKind(2);
-    if (set.angleLock) rc.Lock(1);
+    if (set.angleLock) RouteLock(1);
     s = MakeupState{};
     s.holdOnFinish = (set.routeMode & kSigRouteModeHold) != 0;
     s.contrast = set.contrast;
@@ -403,13 +402,13 @@ struct Makeup {
     DIN_DropLastItem(req);
     SigPanel_ShowViaSpan(c.ctx, kRoutePanelNo);
     if (set.routeLevelCount <= 0) {
-      rc.Warn("配線レベルの指定がありません");
+      RouteWarn(c, "配線レベルの指定がありません");
       return 0;
     }
-    if (rc.ActiveLineWidth() == 0) rc.Warn("サイズゼロのラインが指定されています");
+    if (RouteActiveLineWidth(c) == 0) RouteWarn(c, "サイズゼロのラインが指定されています");
     CommitPending();
     s.n = 0;
-    const FmtXY tol = rc.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     s.sel = DDM_NetLineOrRatsCatch2(c.ctx, s.cond, at.x, at.y, tol.x, tol.y);
     s.startEnd = s.sel ? DDM_Makeup_GetSpntEpnt(c.ctx, s.sel, at.x, at.y, &s.S, &s.F) : 0;
     if (!s.sel || s.startEnd == 0) {
@@ -433,17 +432,17 @@ struct Makeup {
     s.shown.Kind<SigShownKind>().ShowRoute(c.ctx, c.view, s.sel, SigMarks{SigMarker::kNone, 1, 1, 1},
                                            SigShownKind::Tell::kNothing);
     RouteNetNotice(s.net, true);
-    rc.TakeNetLine(s.net);
-    const int16_t level = rc.PickedLevel(s.sel);
+    RouteTakeNetLine(c, s.net);
+    const int16_t level = RoutePickedLevel(c, s.sel);
     int16_t smd = 0;
-    if (rc.PickedRats(s.sel)) {
-      if (DDM_SMDPinCheck(c.ctx, s.net, s.S.x, s.S.y, &smd) && smd > 0) rc.SetLevel(smd, 0);
+    if (RoutePickedRats(c, s.sel)) {
+      if (DDM_SMDPinCheck(c.ctx, s.net, s.S.x, s.S.y, &smd) && smd > 0) RouteSetLevel(c, smd, 0);
     } else if (level > 0) {
-      rc.SetLevel(level, 0);
+      RouteSetLevel(c, level, 0);
     }
     BTNBAR_FillLevelList();
-    s.farConnects = DDM_SigPlace_PntConnectChk(c.ctx, s.F.x, s.F.y, s.net, level, rc.PickedLineNo(s.sel), 0, 1, 1) != 0;
-    if (set.autoScale) rc.Zoom(s.C, s.F);
+    s.farConnects = DDM_SigPlace_PntConnectChk(c.ctx, s.F.x, s.F.y, s.net, level, RoutePickedLineNo(c, s.sel), 0, 1, 1) != 0;
+    if (set.autoScale) RouteZoom(c, s.C, s.F);
     PushRoute(1);
     SigEnableViaButton(0);
     SigPanel_SetNetName(kRoutePanelNo, name);
@@ -459,7 +458,7 @@ struct Makeup {
       s.levelChoice = LevelPopup(c.view, raw.x, raw.y);
       return s.levelChoice != 0;
     }
-    if (set.routeLevelCount == 2) SigSetRouteLevel(c.ctx, rc.ActiveLevel());
+    if (set.routeLevelCount == 2) SigSetRouteLevel(c.ctx, RouteActiveLevel(c));
     return true;
   }
 
@@ -470,7 +469,7 @@ struct Makeup {
         Rubber(req);
         return;
       }
-      const int16_t was = rc.ActiveLevel();
+      const int16_t was = RouteActiveLevel(c);
       if (!NextLevel(raw)) return;
       int err = 0;
       const int16_t lineLevel = DDM_SigPlace_TmpGetLastLineLev(c.ctx, s.buf);
@@ -481,27 +480,27 @@ struct Makeup {
       if (!b) {
         c.Beep(plat::MB_ICONERROR);
         Rubber(req);
-        rc.SetLevel(was, 0);
+        RouteSetLevel(c, was, 0);
         return;
       }
       s.buf = b;
       if (err < 0) {
         c.Beep(plat::MB_ICONERROR);
-        rc.ErrorStrip(err);
+        RouteErrorStrip(c, err);
         c.Beep(plat::MB_ICONERROR);
         Rubber(req);
-        rc.SetLevel(was, 0);
+        RouteSetLevel(c, was, 0);
         s.viaPlaced = false;
         return;
       }
-      if (DDM_GetDefViaUse(c.ctx) && rc.PlaneLevel(rc.ActiveLevel())) rc.SetLevel(was, 0);
-      RouteCall::ShowLevel(s.contrast);
+      if (DDM_GetDefViaUse(c.ctx) && RoutePlaneLevel(c, RouteActiveLevel(c))) RouteSetLevel(c, was, 0);
+      RouteShowLevel(s.contrast);
       s.viaPlaced = true;
       RtShow();
       StepTaken(req, 0, 0);
       return;
     }
-    const int16_t was = rc.ActiveLevel();
+    const int16_t was = RouteActiveLevel(c);
     if (set.routeLevelCount > 2) {
       s.levelChoice = LevelPopup(c.view, raw.x, raw.y);
       if (s.levelChoice == 0) return;
@@ -515,7 +514,7 @@ struct Makeup {
     } else if (set.routeLevelCount == 2) {
       SigSetRouteLevel(c.ctx, was);
     }
-    RouteCall::ShowLevel(s.contrast);
+    RouteShowLevel(s.contrast);
   }
 
   void StepTaken(DinRequest* req, int err, int32_t len) {
@@ -539,7 +538,7 @@ struct Makeup {
         if (h && herr < 0) {
           int32_t l = 0;
           DDM_Makeup_FreeHoryuuLine(c.ctx, c.view, h, 1, &l);
-          rc.ErrorStrip(herr);
+          RouteErrorStrip(c, herr);
           c.Beep(plat::MB_ICONERROR);
         } else if (h) {
           s.hold = h;
@@ -579,10 +578,10 @@ struct Makeup {
       StepTaken(req, err, len);
     } else if (err < 0 && err != -53 && err != -41) {
       c.Beep(plat::MB_ICONERROR);
-      rc.ErrorStrip(err);
+      RouteErrorStrip(c, err);
       c.Beep(plat::MB_ICONERROR);
     } else if (err == -41) {
-      rc.ErrorStrip(err);
+      RouteErrorStrip(c, err);
       c.Beep(plat::MB_ICONERROR);
     }
     s.lastKind = 0;
@@ -605,7 +604,7 @@ struct Makeup {
     s.cond = nullptr;
     SigEnableViaButton(1);
     BTNBAR_SetViaKind(1);
-    rc.Lock(0);
+    RouteLock(0);
     s.open = false;
   }
 
@@ -634,7 +633,7 @@ struct Makeup {
     SigPanel_ClearNetTip();
     if (s.thermal) {
       DDM_ViaPinExistCheckGet(c.ctx, c.view, s.net, s.C.x, s.C.y, 0, &s.thermalVia);
-      rc.RepaintWhole();
+      RouteRepaintWhole(c);
       s.thermal = false;
     }
     DDM_SigLineFilletRepair(c.ctx, c.view, s.sel, 1);
@@ -692,7 +691,7 @@ struct Makeup {
   StepNext Other(const StepAns& a) {
     switch (a.kind) {
       case DIN_ANS_AUTOSCALE:
-        if (s.open) rc.Zoom(s.C, s.F);
+        if (s.open) RouteZoom(c, s.C, s.F);
         return StepNext::kStay;
       case DIN_ANS_CHAR:
         if ((a.Value() == 'X' || a.Value() == 'x') && a.step == kRouting) Route(a.req, s.C, s.C, s.C);
@@ -707,11 +706,11 @@ struct Makeup {
   void Panel(DinRequest* req, int step, int control) {
     switch (control) {
       case kRouteAutoScale:
-        if (s.open) rc.Zoom(s.C, s.F);
+        if (s.open) RouteZoom(c, s.C, s.F);
         break;
       case kRouteHoldMode: s.holdOnFinish = (set.routeMode & kSigRouteModeHold) != 0; break;
-      case kRouteContrast: rc.FollowContrast(&s.contrast, set.contrast); break;
-      case kRouteAngleLock: rc.Lock(set.angleLock ? 1 : 0); break;
+      case kRouteContrast: RouteFollowContrast(c, &s.contrast, set.contrast); break;
+      case kRouteAngleLock: RouteLock(set.angleLock ? 1 : 0); break;
       case kRouteDrc: s.rtCheck = set.routeMode >= kSigRouteModeDrc; break;
       case kRouteHoldButton:
         if (s.open) AfterEnd(s.holdOnFinish ? ToFarEnd(req) : Hold(req));

@@ -82,7 +82,6 @@ NetChangeState& StateOf(const FigCmd& c) { return FUNC_RunState<NetChangeState>(
 struct NetChange {
   FigCmd& c;
   NetChangeState& s = StateOf(c);
-  RouteCall rc{c.ctx, c.view};
 
   void Info() { c.Beep(plat::MB_ICONINFORMATION); }
   void Free(SelectObj*& sel) {
@@ -99,16 +98,16 @@ struct NetChange {
   }
 
   SelectObj* Catch(FmtXY at) {
-    SelectObj* sel = rc.CatchLineOrRats(s.cond, at);
+    SelectObj* sel = RouteCatchLineOrRats(c, s.cond, at);
     if (!sel) Info();
     return sel;
   }
-  int32_t NetOf(const SelectObj* sel) { return rc.SelNet(sel); }
+  int32_t NetOf(const SelectObj* sel) { return RouteSelNet(c, sel); }
 
   // ---- step 0: where the chain starts ----
   void First(DinRequest* req) {
     FmtXY at{};
-    SelectObj* sel = rc.PickLineOrRats(s.cond, req, &at);
+    SelectObj* sel = RoutePickLineOrRats(c, s.cond, req, &at);
     if (!sel) return;
     s.at = at;
     s.net = NetOf(sel);
@@ -130,7 +129,7 @@ struct NetChange {
   // ---- step 1: where it ends ----
   void Second(DinRequest* req) {
     FmtXY at{};
-    SelectObj* sel = rc.PickLineOrRats(s.cond, req, &at);
+    SelectObj* sel = RoutePickLineOrRats(c, s.cond, req, &at);
     if (!sel) return;
     if (NetOf(sel) != s.net) {
       Info();
@@ -152,7 +151,7 @@ struct NetChange {
     RouteNetNotice(s.net, true);
     if (SigLoad(SigRoute_Settings()->autoScale)) {
       LtrbRect box{};
-      if (DDM_Sig_GetChaineMinMax(c.ctx, s.chain, 1, &box)) rc.Zoom({box.left, box.top}, {box.right, box.bottom});
+      if (DDM_Sig_GetChaineMinMax(c.ctx, s.chain, 1, &box)) RouteZoom(c, {box.left, box.top}, {box.right, box.bottom});
     }
     int32_t lines = 0, vias = 0, rats = 0;
     if (SigNetChangeCheckChain(c.ctx, 0, s.chain, &lines, &vias, &rats) >= 1 &&
@@ -264,7 +263,7 @@ struct NetChange {
     if (!s.keepButtons) {
       SigEnableViaButton(1);
       BTNBAR_SetViaKind(1);
-      RouteCall::Lock(0);
+      RouteLock(0);
     }
   }
 

@@ -30,7 +30,7 @@ namespace pair_route {
 
 StepNext PairRoute::Start() {
   RouteSteps().End();
-  if (rc.ActiveLineWidth() == 0) rc.Warn("サイズゼロのラインが指定されています");
+  if (RouteActiveLineWidth(c) == 0) RouteWarn(c, "サイズゼロのラインが指定されています");
   if (DDM_GetDefViaUse(c.ctx)) BTNBAR_SetViaKind(2);
   s = PairRouteState{};
   s.holdOnFinish = (set.routeMode & kSigRouteModeHold) != 0;
@@ -57,7 +57,7 @@ StepNext PairRoute::Start() {
 // nothing usable was caught or no routing buffer could be started.
 bool PairRoute::Catch(int i, FmtXY at) {
   PairLine& l = s.line[i];
-  const FmtXY tol = rc.Tolerance();
+  const FmtXY tol = RouteTolerance(c);
   SelectObj* sel = DDM_NetRatsCatch(c.ctx, s.cond[i], at.x, at.y, tol.x, tol.y);
   if (!sel) return false;
   FmtXY start{}, far{};
@@ -88,10 +88,10 @@ void PairRoute::TakeNet(int i) {
   l.shown.Kind<SigShownKind>().ShowRoute(c.ctx, c.view, l.sel, SigMarks{SigMarker::kNone, 1, 1, 1},
                                          SigShownKind::Tell::kNothing);
   RouteNetNotice(l.net, true);
-  rc.TakeNetLine(l.net);
+  RouteTakeNetLine(c, l.net);
   s.farConnects = DDM_SigPlace_PntConnectChk(c.ctx, l.F.x, l.F.y, l.net, DDM_GetSelLineLevel(c.ctx, l.sel, 0, 0),
                                              DDM_GetSelLineLineNo(c.ctx, l.sel, 0, 0), 0, 1, 1) != 0;
-  if (set.autoScale) rc.Zoom(l.S, l.F);
+  if (set.autoScale) RouteZoom(c, l.S, l.F);
   SigEnableViaButton(0);
   if (i == 0) {
     SigPanel_SetNetName(kPairRoutePanelNo, name);
@@ -177,7 +177,7 @@ void PairRoute::CommitPending() {
     Release(i);
   }
   FreeHolds(0);
-  if (commit) rc.RepaintWhole();
+  if (commit) RouteRepaintWhole(c);
 }
 
 void PairRoute::Leave() {
@@ -197,7 +197,7 @@ void PairRoute::Leave() {
   BTNBAR_SetViaKind(1);
   SetLock(s.savedLock);
   SigPairEnableLockCtrls(1);
-  rc.Lock(0);
+  RouteLock(0);
   s.routing = false;
 }
 
@@ -254,11 +254,11 @@ StepNext PairRoute::Back(DinRequest* req, int step) {
 void PairRoute::Panel(DinRequest* req, int step, int control) {
   switch (control) {
     case kRouteAutoScale:
-      if (s.routing) rc.Zoom(s.cur, s.lastFar);
+      if (s.routing) RouteZoom(c, s.cur, s.lastFar);
       break;
     case kRouteHoldMode: s.holdOnFinish = (set.routeMode & kSigRouteModeHold) != 0; break;
     case kRouteDrc: s.rtCheck = set.routeMode >= kSigRouteModeDrc; break;
-    case kRouteContrast: rc.FollowContrast(&s.contrast, set.contrast); break;
+    case kRouteContrast: RouteFollowContrast(c, &s.contrast, set.contrast); break;
     case kRouteClearanceOn:
     case kRouteClearance:
       if (step == kRouting) {
@@ -283,7 +283,7 @@ void PairRoute::Panel(DinRequest* req, int step, int control) {
 // zoom key shows the route.
 StepNext PairRoute::Other(const StepAns& a) {
   if (a.kind == DIN_ANS_AUTOSCALE) {
-    if (s.routing) rc.Zoom(s.cur, s.lastFar);
+    if (s.routing) RouteZoom(c, s.cur, s.lastFar);
     return StepNext::kStay;
   }
   if (a.kind != DIN_ANS_CHAR) return StepNext::kPass;

@@ -78,7 +78,6 @@ struct PairRoute {
   // What a run keeps between its steps is its run's (FUNC_RunState).
   PairRouteState& s = FUNC_RunState<PairRouteState>(c.row);
   SigRouteSettings set = SigRouteSnapshot(*SigRoute_Settings());
-  RouteCall rc{c.ctx, c.view};
 
   // ---- pair_route_cmd.cpp ----
   StepNext Start();

@@ -130,7 +130,7 @@ struct ParallelMove {
   void GiveUp() {
     for (EditBatch& b : s.held) b.Commit(c.ctx);
   }
-  void RepaintWhole() { RouteCall{c.ctx, c.view}.RepaintWhole(); }
+  void RepaintWhole() { RouteRepaintWhole(c); }
   bool Moved() const { return (FirstFlags(s.lines, 0) & kPmvMoved) != 0; }
   void Highlight(int on) { DDM_ParallelMoveLine_Disp(c.ctx, c.view, s.n, s.lines, 0, on, 0); }
   // In-use display of everything held (on) or cleared with the highlight.
@@ -244,7 +244,7 @@ struct ParallelMove {
   void SingleStart() {
     s.rt = SigLoad(SigRoute_Settings()->routeMode) >= kSigRouteModeDrc;
     RtClear();
-    s.tol = RouteCall{c.ctx, c.view}.Tolerance();
+    s.tol = RouteTolerance(c);
     c.Push(DIN_REQ_POINT, PROMPT_LINE_MOVE, 1);
   }
   void SinglePick(DinRequest* req) {
@@ -322,7 +322,7 @@ struct ParallelMove {
     RtClear();
     NewCond();
     FreeSels();
-    s.tol = RouteCall{c.ctx, c.view}.Tolerance();
+    s.tol = RouteTolerance(c);
     c.Push(DIN_REQ_POINT, PROMPT_LINE_MOVE, 0);
   }
   void MultiFirst(DinRequest* req) {

@@ -8,7 +8,7 @@
 // (2) The picked net stays highlighted while the question waits; every way
 //     out of the question takes the highlight off again. The highlight is
 //     display only: the whole view is drawn again as it goes on and off
-//     (RouteCall::RedrawForHighlight).
+//     (RouteRedrawForHighlight).
 // (3) The conversion holds the net in an edit batch (signal kind), marked
 //     in use; its strings and vias go with their marks, and the batch ends
 //     with the whole view drawn again.
@@ -45,19 +45,18 @@ PartFigState& StateOf(const FigCmd& c) { return FUNC_RunState<PartFigState>(c.ro
 struct PartToFig {
   FigCmd& c;
   PartFigState& s = StateOf(c);
-  RouteCall rc{c.ctx, c.view};
 
   void Highlight(int32_t net) {
     LtrbRect box{};
     DDM_LogicalNetDisp_SetSelect(c.ctx, net, 1, &box);
     if (SigLoad(SigRoute_Settings()->autoScale) && box.left <= box.right)
-      rc.Zoom({box.left, box.top}, {box.right, box.bottom});
-    RouteCall::RedrawForHighlight();
+      RouteZoom(c, {box.left, box.top}, {box.right, box.bottom});
+    RouteRedrawForHighlight();
   }
   void Unhighlight() {
     LtrbRect box{};
     DDM_LogicalNetDisp_SetSelect(c.ctx, 0, 0, &box);
-    RouteCall::RedrawForHighlight();
+    RouteRedrawForHighlight();
   }
   void Chosen(int32_t net) {
     s.net = net;
@@ -78,7 +77,7 @@ struct PartToFig {
     const FmtXY at = FigCursorPoint(req);
     DIN_DropLastItem(req);
     if (req->step != kPick) return;
-    const FmtXY tol = rc.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     const int32_t net = DDM_LogicalNetDisp_Catch(c.ctx, at.x, at.y, tol.x, tol.y, 1);
     if (net > 0) Chosen(net);
   }

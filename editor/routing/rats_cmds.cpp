@@ -132,12 +132,11 @@ struct Display {
   FigCmd& c;
   DispState& s = FUNC_RunState<DispState>(c.row);
   SigRouteSettings set = SigRouteSnapshot(*SigRoute_Settings());
-  RouteCall rc{c.ctx, c.view};
 
   void SetName(const char* sjis) { SigPanel_SetNetName(kRatsDispPanelNo, sjis); }
   void Zoom(const LtrbRect& box) {
     if (set.autoScale && box.left <= box.right && box.bottom <= box.top)
-      rc.Zoom({box.left, box.bottom}, {box.right, box.top});
+      RouteZoom(c, {box.left, box.bottom}, {box.right, box.top});
   }
   void HideAll() {
     const LtrbRect box = ShownBox(c.ctx);
@@ -202,7 +201,7 @@ struct Display {
         return;
       }
     } else {
-      const FmtXY tol = rc.Tolerance();
+      const FmtXY tol = RouteTolerance(c);
       SelectObj* line = Caught(c.ctx, DDM_NetLineOrRatsCatch(c.ctx, s.lineCond, at.x, at.y, tol.x, tol.y));
       if (!line) {
         c.Beep(plat::MB_ICONINFORMATION);
@@ -327,7 +326,6 @@ constexpr SigMarks kMoving{SigMarker::kNet, 1, 1, 1};
 struct Move {
   FigCmd& c;
   MoveState& s = FUNC_RunState<MoveState>(c.row);
-  RouteCall rc{c.ctx, c.view};
 
   int32_t NetOf(const SelectObj* sel, char* name) {
     int32_t net = 0, word = 0;
@@ -339,7 +337,7 @@ struct Move {
     if (net > 0) DDM_SigNetDataDisp_Net(c.ctx, c.view, net, on, 1, 1, 1);
     // Painting the net plain again leaves its pins in the highlight colour:
     // the view is drawn again whole.
-    if (net > 0 && !on) RouteCall::RedrawForHighlight();
+    if (net > 0 && !on) RouteRedrawForHighlight();
     s.highlighted = on ? net : 0;
   }
   // The picked connection given back to the other members with its record.
@@ -381,7 +379,7 @@ struct Move {
 
   void Pick(FmtXY at) {
     Release();
-    const FmtXY tol = rc.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     SelectObj* sel = Caught(c.ctx, DDM_NetLineOrRatsCatch(c.ctx, s.ratsCond, at.x, at.y, tol.x, tol.y));
     if (!sel) {
       c.Beep(plat::MB_ICONINFORMATION);
@@ -410,7 +408,7 @@ struct Move {
       DDM_Get_SelSymPinPos(c.ctx, pin, 0, 0, &to);
       DDM_SelectObjFree(c.ctx, pin);
     } else {
-      const FmtXY tol = rc.Tolerance();
+      const FmtXY tol = RouteTolerance(c);
       SelectObj* corner = Caught(c.ctx, DDM_SigCornerCatch(c.ctx, c.view, s.lineCond, at.x, at.y, tol.x, tol.y));
       if (!corner) {
         c.Beep(plat::MB_ICONINFORMATION);

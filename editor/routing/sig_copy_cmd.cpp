@@ -129,7 +129,7 @@ struct SigCopy {
     DDM_SigLineCopy_FreeUndo(c.ctx, &s.undo);
     s.undo = SigCopyUndo{};
   }
-  void RepaintWhole() { RouteCall{c.ctx, c.view}.RepaintWhole(); }
+  void RepaintWhole() { RouteRepaintWhole(c); }
   void FreeSource() {
     if (s.first) DDM_SelectObjFree(c.ctx, s.first);
     if (s.route) DDM_SelectObjFree(c.ctx, s.route);
@@ -306,7 +306,7 @@ struct SigCopy {
   void ChainFirst(DinRequest* req) {
     const FmtXY at = FigSnapPoint(req);
     DIN_DropLastItem(req);
-    const FmtXY tol = RouteCall{c.ctx, c.view}.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     FreeSource();
     s.first = DDM_SigLineCopy_CatchLine(c.ctx, at.x, at.y, tol.x, tol.y);
     if (!s.first) return Beep();
@@ -316,7 +316,7 @@ struct SigCopy {
   void ChainSecond(DinRequest* req) {
     const FmtXY at = FigSnapPoint(req);
     DIN_DropLastItem(req);
-    const FmtXY tol = RouteCall{c.ctx, c.view}.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     SelectObj* second = DDM_SigLineCopy_CatchLine(c.ctx, at.x, at.y, tol.x, tol.y);
     if (!second) return Beep();
     FmtXY start{}, end{};

@@ -93,7 +93,6 @@ SigRouteSettings* Set() { return SigRoute_Settings(); }
 struct SigDelete {
   FigCmd& c;
   DelState& s = StateOf(c);
-  RouteCall rc{c.ctx, c.view};
 
   // ---- shared pieces ----
   void Info() { c.Beep(plat::MB_ICONINFORMATION); }
@@ -160,10 +159,10 @@ struct SigDelete {
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
     ClearFields();
   }
-  int32_t NetOf(const SelectObj* sel) { return rc.SelNet(sel); }
+  int32_t NetOf(const SelectObj* sel) { return RouteSelNet(c, sel); }
   void ChainFirst(DinRequest* req) {
     FmtXY at{};
-    SelectObj* sel = rc.PickLineOrRats(s.cond, req, &at);
+    SelectObj* sel = RoutePickLineOrRats(c, s.cond, req, &at);
     if (!sel) return;
     s.first = sel;
     SigDelPanel_EnableModes(kSigDelPanelNo, 0);
@@ -176,7 +175,7 @@ struct SigDelete {
   }
   void ChainSecond(DinRequest* req) {
     FmtXY at{};
-    SelectObj* sel = rc.PickLineOrRats(s.cond, req, &at);
+    SelectObj* sel = RoutePickLineOrRats(c, s.cond, req, &at);
     if (!sel) return;
     if (NetOf(sel) != s.net) {
       Info();
@@ -195,7 +194,7 @@ struct SigDelete {
     Sig().Hold(c.ctx, c.view, s.chain, kChainShown);
     if (SigLoad(Set()->autoScale)) {
       LtrbRect box{};
-      if (DDM_Sig_GetChaineMinMax(c.ctx, s.chain, 1, &box)) rc.Zoom({box.left, box.top}, {box.right, box.bottom});
+      if (DDM_Sig_GetChaineMinMax(c.ctx, s.chain, 1, &box)) RouteZoom(c, {box.left, box.top}, {box.right, box.bottom});
     }
     c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 2);
   }
@@ -238,7 +237,7 @@ struct SigDelete {
     DIN_DropLastItem(req);
     DIN_DropLastItem(req);
     // The marks of earlier searches cleared everywhere, then the box searched.
-    const FmtXY tol = rc.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     if (SigDataBoxSearchAfresh(c.ctx, a.x, a.y, b.x, b.y, tol.x, tol.y, 1, 1) > 0)
       Marked();
     else
@@ -250,7 +249,7 @@ struct SigDelete {
     if (SigLoad(Set()->autoScale)) {
       FmtXY lo{}, hi{};
       DDM_GetMinMax_SearchSigData(c.ctx, kMarked, kPinMarked, &lo, &hi);
-      rc.Zoom(lo, hi);
+      RouteZoom(c, lo, hi);
     }
     SigDelPanel_EnableModes(kSigDelPanelNo, 0);
     c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 1);
@@ -301,7 +300,7 @@ struct SigDelete {
   void NetPick(DinRequest* req) {
     const FmtXY at = FigCursorPoint(req);
     DIN_DropLastItem(req);
-    const FmtXY tol = rc.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     const int32_t net = DDM_GetLgnet_SearchData(c.ctx, at.x, at.y, tol.x, tol.y);
     if (net <= 0) {
       Info();
@@ -315,7 +314,7 @@ struct SigDelete {
     FmtXY lo{}, hi{};
     s.batch = EditBatch(c.view);
     Sig().HoldNet(c.ctx, c.view, net, kNetShown, &lo, &hi);
-    if (SigLoad(Set()->autoScale)) rc.Zoom(lo, hi);
+    if (SigLoad(Set()->autoScale)) RouteZoom(c, lo, hi);
     SigDelPanel_EnableModes(kSigDelPanelNo, 0);
     const char* name = DDM_GetNetName_lgnet(c.ctx, net, nullptr);
     SigPanel_SetNetName(kSigDelPanelNo, name ? name : "");

@@ -83,12 +83,11 @@ plat::Hwnd PanelWindow(Kind k) { return PANEL_Window(MAIN_GetState(), PanelOf(k)
 
 class Taper : public TaperSteps {
  public:
-  Taper(FigCmd& cmd, TaperState& state) : c(cmd), s(state), pv(SigTaper_Settings()), rc{cmd.ctx, cmd.view} {}
+  Taper(FigCmd& cmd, TaperState& state) : c(cmd), s(state), pv(SigTaper_Settings()) {}
 
   FigCmd& c;
   TaperState& s;
   PanelValues pv;
-  RouteCall rc;
 
   void EnableModes(int on) override {
     if (s.kind == kDel)
@@ -123,7 +122,7 @@ class Taper : public TaperSteps {
     if (s.kind != kLine)
       DDM_SetSelCondition(c.ctx, s.base, nullptr, kPageCodeSigString, 0, pv.lineNo > 0 ? pv.lineNo : 0, 0, nullptr,
                           nullptr, 0);
-    const FmtXY tol = rc.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     SelectObj* sel = DDM_NetLineOrRatsCatch2_WithLock(c.ctx, s.base, at.x, at.y, tol.x, tol.y);
     if (!Caught(sel)) {
       FreeSel(sel);
@@ -169,7 +168,7 @@ class Taper : public TaperSteps {
   // The partner under the point as a flash record; false when the click
   // gives none (it is then ignored).
   bool Partner(FmtXY at, QNFigRec* flash) {
-    const FmtXY tol = rc.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     if (s.kind == kLine) {
       SelectObj* p = DDM_NetLineOrRatsCatch2(c.ctx, s.partner, at.x, at.y, tol.x, tol.y);
       bool ok = Caught(p) && Wider(p);
@@ -248,7 +247,7 @@ class Taper : public TaperSteps {
     if (box) DIN_DropLastItem(req);
     EnableModes(1);
     const int32_t x1 = std::min(p.x, q.x), y1 = std::min(p.y, q.y), x2 = std::max(p.x, q.x), y2 = std::max(p.y, q.y);
-    const FmtXY tol = rc.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     if (s.kind == kDel) {
       const int caught = box ? DDM_SigTaperCatchBox_Flag(c.ctx, tol.x, tol.y, x1, y1, x2, y2) > 0
                              : DDM_SigTaperCatch_Flag(c.ctx, tol.x, tol.y, p.x, p.y) == 1;
