@@ -43,7 +43,6 @@
 #include "editor/artwork/smd_taper_line.h"
 #include "editor/parts/smd_taper_marks.h"
 #include "editor/artwork/smd_taper_plane.h"
-#include "editor/common/cmd_requests.h"
 #include "editor/edit/taper_panels.h"
 #include "editor/figure/fig_by_flag.h"
 #include "editor/figure/fig_command.h"
@@ -73,7 +72,6 @@ constexpr char kProgressPlane[] = "　テーパー処理中です　.....（お�
 
 // What a run keeps between its steps (FUNC_RunState).
 struct SmdState {
-  int depth = 0;
   Pad pad = kLinePad;
   bool signal = false;
   int32_t mode = 0;
@@ -169,7 +167,7 @@ struct Smd {
     DIN_DropLastItem(req);
     EnableModes(1);
     if (s.signal) {
-      const FmtXY tol = RouteCall{c.ctx, c.view}.Tolerance();
+      const FmtXY tol = RouteTolerance(c);
       SelectObj* sel = DDM_NetLineOrRatsCatch2_WithLock(c.ctx, s.cond, at.x, at.y, tol.x, tol.y);
       if (!Caught(sel)) {
         if (sel) DDM_SelectObjFree(c.ctx, sel);
@@ -340,7 +338,7 @@ struct Smd {
     EnableModes(1);
     const int32_t x1 = std::min(p.x, q.x), y1 = std::min(p.y, q.y), x2 = std::max(p.x, q.x), y2 = std::max(p.y, q.y);
     if (s.signal) {
-      const FmtXY tol = RouteCall{c.ctx, c.view}.Tolerance();
+      const FmtXY tol = RouteTolerance(c);
       if (DDM_SigData_BoxCatch_Line_WithLock(c.ctx, PanelValues{}, x1, y1, x2, y2, tol.x, tol.y, 0) < 1) return;
     } else if (PdlSelectBox(c.ctx, 1, 0, kPdlKindBoth, kPdlHighlightSkip, x1, y1, x2, y2, kBoxMark) < 1) {
       return;
@@ -477,26 +475,20 @@ struct Smd {
 };
 
 int Run(Pad pad, bool signal, const FuncTblRec* row, int flag, DinRequest* req) {
-  return CmdCall(
-      flag, req,
-      [&](DDMContext* ctx) {
-        if (!FUNC_Begin(row)) return 0;
-        SmdState& s = FUNC_RunState<SmdState>(row);
+  return StepFrameCall(
+      row, flag, req,
+      [pad, signal](StepCmd& c) {
+        SmdState& s = FUNC_RunState<SmdState>(c.row);
         s.pad = pad;
         s.signal = signal;
-        FUNC_CursorJump(ctx);
-        SHELL_Port().SetButtonBarDataKind(BAR_DATA_LINES);
-        FigPanelShow(ctx, kSmdTaperPanelNo);
+        FigPanelShow(c.ctx, kSmdTaperPanelNo);
         TaperPanel_EnableNumbers(Panel(), 0);
-        FigCmd c{row, s.depth, ctx, SHELL_Port().ViewWindow()};
         Smd m{c, s};
         return m.Finish(m.Start(SettingsNow().mode));
       },
-      [&](DDMContext* ctx) {
-        SmdState& s = FUNC_RunState<SmdState>(row);
-        FigCmd c{row, s.depth, ctx, SHELL_Port().ViewWindow()};
-        Smd m{c, s};
-        return m.Finish(m.Answer(req));
+      [](StepCmd& c, DinRequest* r) {
+        Smd m{c, FUNC_RunState<SmdState>(c.row)};
+        return m.Finish(m.Answer(r));
       });
 }
 

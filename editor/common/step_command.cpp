@@ -111,9 +111,13 @@ struct RunningMode {
 };
 
 const StepDecl* Find(const StepCommand& d, int mode, int step) {
-  for (const StepDecl& s : d.steps)
-    if (s.step == step && (s.mode == 0 || s.mode == mode)) return &s;
-  return nullptr;
+  const StepDecl* any = nullptr;
+  for (const StepDecl& s : d.steps) {
+    if (s.mode != 0 && s.mode != mode) continue;
+    if (s.step == step) return &s;
+    if (s.step == kStepAny && !any) any = &s;
+  }
+  return any;
 }
 
 StepNext Leave(StepCmd& c, const StepAns& a, const StepDecl& s) {
@@ -128,6 +132,13 @@ StepNext Back(StepCmd& c, const StepAns& a, const StepDecl& s) {
   return StepNext::kStay;
 }
 
+// Finish and back: true when they only switched a coordinate-input mode off.
+bool ModesOnly(const StepCommand& d) {
+  if (!d.modesFirst || !StepModesWereOn() || d.modesOffGoesOn) return false;
+  if (d.modesOffShowsData) SHELL_Port().SetButtonBarDataKind(d.dataKind);
+  return true;
+}
+
 // What the answer asks of the command.
 StepNext Dispatch(StepCmd& c, const StepAns& a, const StepCommand& d, const StepDecl& s) {
   auto run = [&](const StepHook& h, StepNext otherwise) { return h ? h(c, a) : otherwise; };
@@ -139,11 +150,11 @@ StepNext Dispatch(StepCmd& c, const StepAns& a, const StepCommand& d, const Step
       if (!s.yes) return StepNext::kStay;
       return s.back ? s.back(c, a) : Back(c, a, s);
     case DIN_ANS_FINISH:
-      if (d.modesFirst && StepModesWereOn()) return StepNext::kStay;
+      if (ModesOnly(d)) return StepNext::kStay;
       if (s.finishBacks) return s.back ? s.back(c, a) : Back(c, a, s);
       return s.finish ? s.finish(c, a) : Leave(c, a, s);
     case DIN_ANS_BACK:
-      if (d.modesFirst && StepModesWereOn()) return StepNext::kStay;
+      if (ModesOnly(d)) return StepNext::kStay;
       return s.back ? s.back(c, a) : Back(c, a, s);
     case DIN_ANS_TERMINATE:
       StepModesWereOn();
@@ -156,6 +167,7 @@ StepNext Dispatch(StepCmd& c, const StepAns& a, const StepCommand& d, const Step
       return d.other ? d.other(c, a) : StepNext::kPass;
     case DIN_ANS_PANEL:
       if (s.panel) return s.panel(c, a);
+      if (d.panelChange) return d.panelChange(c, a);
       if (d.mode) {
         if (s.leave) s.leave(c, a);
         return StepNext::kRestart;
@@ -179,6 +191,8 @@ int Settle(StepCmd& c, const StepCommand& d, int& running, StepNext next) {
 
 }  // namespace
 
+int StepMode(const StepCmd& c) { return FUNC_RunState<RunningMode>(c.row).mode; }
+
 int StepCommandCall(const FuncTblRec* row, int flag, DinRequest* req, const StepCommand& d) {
   return StepFrameCall(
       row, flag, req,
@@ -193,7 +207,9 @@ int StepCommandCall(const FuncTblRec* row, int flag, DinRequest* req, const Step
         const StepAns a{r, DIN_GetAnswerKind(r), r->step, running};
         static const StepDecl none{};
         const StepDecl* s = Find(d, running, a.step);
-        return Settle(c, d, running, Dispatch(c, a, d, s ? *s : none));
+        if (d.before) d.before(c, a);
+        const int result = Settle(c, d, running, Dispatch(c, a, d, s ? *s : none));
+        return d.after ? d.after(c, result) : result;
       },
       d.dataKind);
 }

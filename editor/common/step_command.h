@@ -87,21 +87,46 @@ using StepHook = std::function<StepNext(StepCmd&, const StepAns&)>;
 // The hook of an answer the step lets pass (the command waits on).
 StepNext StepStay(StepCmd&, const StepAns&);
 
-// A hook that makes the command's Run of the call (Run{c}), hands it to
-// body with the answer, and waits on.
-template <typename Run, typename Body>
-StepHook StepWith(Body body) {
-  return [body](StepCmd& c, const StepAns& a) {
-    Run r{c};
+// A hook that makes the command's Run of the call (Run{c}, or Run{c,
+// extra...} for a command of several kinds), hands it to body with the
+// answer, and waits on.
+template <typename Run, typename Body, typename... Extra>
+StepHook StepWith(Body body, Extra... extra) {
+  return [body, extra...](StepCmd& c, const StepAns& a) {
+    Run r{c, extra...};
     body(r, a);
     return StepNext::kStay;
   };
 }
 
+// The same where body says what comes next.
+template <typename Run, typename Body, typename... Extra>
+StepHook StepAs(Body body, Extra... extra) {
+  return [body, extra...](StepCmd& c, const StepAns& a) {
+    Run r{c, extra...};
+    return body(r, a);
+  };
+}
+
+// A hook that runs a method of the command's Run of the call on the
+// answer's request, or without it, and waits on (its result is not used).
+template <typename Run, typename R, typename... Extra>
+StepHook StepOn(R (Run::*method)(DinRequest*), Extra... extra) {
+  return StepWith<Run>([method](Run& r, const StepAns& a) { (r.*method)(a.req); }, extra...);
+}
+template <typename Run, typename R, typename... Extra>
+StepHook StepOn(R (Run::*method)(), Extra... extra) {
+  return StepWith<Run>([method](Run& r, const StepAns&) { (r.*method)(); }, extra...);
+}
+
+// The step number of a declaration that answers every step of its modes
+// no declaration names (a command that tells its steps apart itself).
+inline constexpr int kStepAny = -1;
+
 // One step: its request's step number, the modes it belongs to and its
 // hooks; a hook left empty has the base's answer.
 struct StepDecl {
-  int step = 0;
+  int step = 0;  // or kStepAny
   int mode = 0;        // 0: every mode
   StepHook input{};      // the input is complete
   StepHook yes{};        // a left click on a click request
@@ -133,7 +158,24 @@ struct StepCommand {
   bool modesFirst = true;   // finish and back first switch the coordinate-input modes off
   int passOn = 0;           // the handler's result for an answer nobody takes (FUNC_NO_MENU_SELECT: the menu's)
   int dataKind = BAR_DATA_LINES;  // the button bar's data kind while the command runs
+  // Optional; left empty or false they change nothing.
+  // Before every answer's hook (a message strip cleared, a reading ended).
+  std::function<void(StepCmd&, const StepAns&)> before;
+  // The handler's result of an answer passes through it (a reading made
+  // for the next step once the command settled).
+  std::function<int(StepCmd&, int result)> after;
+  // A panel change the step has no panel hook for, in place of the base's
+  // answer (a setting the command follows in every step).
+  StepHook panelChange;
+  // When finish or back only switched a coordinate-input mode off: the
+  // button bar shows the command's data kind again, or the answer goes on
+  // to the step as if no mode had been on.
+  bool modesOffShowsData = false;
+  bool modesOffGoesOn = false;
 };
+
+// The mode the command runs in (1 for a command without modes).
+int StepMode(const StepCmd& c);
 
 // The command's handler on the base: the start (flag 0) and each answer.
 int StepCommandCall(const FuncTblRec* row, int flag, DinRequest* req, const StepCommand& cmd);

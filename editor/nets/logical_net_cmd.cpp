@@ -65,7 +65,7 @@ struct LogicalNet {
     LtrbRect box{};
     DDM_LogicalNetDisp_SetSelect(c.ctx, net, 1, &box);
     if (NetDispPanel_AutoScale() && box.left <= box.right && box.bottom <= box.top)
-      RouteCall{c.ctx, c.view}.Zoom({box.left, box.bottom}, {box.right, box.top});
+      RouteZoom(c, {box.left, box.bottom}, {box.right, box.top});
     Repaint(box);
     NetDispPanel_SetNetName(net);
   }
@@ -110,7 +110,7 @@ struct LogicalNet {
       DDM_PanAssSetQnPinName(nullptr);
       return net;
     }
-    const FmtXY tol = RouteCall{c.ctx, c.view}.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     return DDM_LogicalNetDisp_Catch(c.ctx, at.x, at.y, tol.x, tol.y, 0);
   }
 

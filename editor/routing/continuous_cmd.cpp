@@ -69,9 +69,8 @@ ContState& StateOf(const FigCmd& c) { return FUNC_RunState<ContState>(c.row); }
 
 struct Cont {
   FigCmd& c;
-  ContState& s;
+  ContState& s = StateOf(c);
   SigRouteSettings set = SigRouteSnapshot(*SigRoute_Settings());
-  RouteCall rc{c.ctx, c.view};
 
   RubberList* Band() { return SigStringRubber(c.ctx, nullptr, set.rubberClr, set.rubberClrMm); }
   void Rubber(DinRequest* req) {
@@ -104,7 +103,7 @@ struct Cont {
     if (s.n > 0 && s.buf) {
       RouteNetNotice(s.net, false);
       DDM_SigPlace_Regist(c.ctx, c.view, s.buf);
-      rc.RepaintWhole();
+      RouteRepaintWhole(c);
     }
     EndBuffer();
     s.n = 0;
@@ -120,7 +119,7 @@ struct Cont {
     Rubber(req);
   }
 
-  int End() {
+  void Leave() {
     RouteSteps().End();
     Highlight(false);
     SigPanel_ClearNetTip();
@@ -128,16 +127,14 @@ struct Cont {
     s.cond = nullptr;
     SigEnableViaButton(1);
     BTNBAR_SetViaKind(1);
-    RouteCall::Lock(0);
-    return c.End(true);
+    RouteLock(0);
   }
 
-  int Start() {
+  StepNext Start() {
     RouteSteps().End();
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
-    if (rc.ActiveLineWidth() == 0) rc.Warn("サイズゼロのラインが指定されています");
+    if (RouteActiveLineWidth(c) == 0) RouteWarn(c, "サイズゼロのラインが指定されています");
     if (DDM_GetDefViaUse(c.ctx)) BTNBAR_SetViaKind(2);
-    RouteCall::Lock(set.angleLock ? 1 : 0);
+    RouteLock(set.angleLock ? 1 : 0);
     s = ContState{};
     s.contrast = set.contrast;
     s.rtCheck = set.routeMode >= kSigRouteModeDrc;
@@ -145,19 +142,19 @@ struct Cont {
     c.Push(DIN_REQ_POINT, PROMPT_ENTER_CONTINUOUS_LINE, kStart, 0);
     RoutePanel_Show(c.ctx, kContRoutePanelNo);
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
-    return 0;
+    return StepNext::kStay;
   }
 
   int Pick(DinRequest* req) {
     FmtXY at = FigSnapPoint(req);
     DIN_DropLastItem(req);
     if (set.routeLevelCount < 1) {
-      rc.Warn("配線レベルの指定がありません");
+      RouteWarn(c, "配線レベルの指定がありません");
       return 0;
     }
-    if (rc.ActiveLineWidth() == 0) rc.Warn("サイズゼロのラインが指定されています");
+    if (RouteActiveLineWidth(c) == 0) RouteWarn(c, "サイズゼロのラインが指定されています");
     RegisterPending();
-    const FmtXY tol = rc.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     int32_t net = 0, number = 0;
     FmtXY point{};
     int16_t level = 0;
@@ -169,9 +166,9 @@ struct Cont {
     at = point;
     int16_t smd = 0;
     if (kind == 1 && level > 0) {
-      rc.SetLevel(level, 0);
+      RouteSetLevel(c, level, 0);
     } else if (kind != 1 && DDM_SMDPinCheck(c.ctx, s.net, at.x, at.y, &smd) && smd > 0) {
-      rc.SetLevel(smd, 0);
+      RouteSetLevel(c, smd, 0);
     }
     s.buf = DDM_SigPlace_TmpStart(c.ctx);
     if (!s.buf) {
@@ -185,7 +182,7 @@ struct Cont {
     int32_t lineNo = 0;
     const char* name = DDM_GetNetName_lgnet(c.ctx, s.net, &lineNo);
     SigPanel_SetNetName(kContRoutePanelNo, name ? name : "");
-    rc.TakeNetLine(s.net);
+    RouteTakeNetLine(c, s.net);
     Highlight(true);
     s.routedLen = 0;
     s.baseLen = SigReportNetLength(s.net, SigRouteShowNetLength(c.ctx, kContRoutePanelNo, s.net));
@@ -211,7 +208,7 @@ struct Cont {
     bool viaTried = false;
     for (;;) {
       FmtXY from = s.L, to = cur, bend = lock;
-      const int mode = rc.LockMode();
+      const int mode = RouteLockMode(c);
       int res = 0;
       int32_t len = 0;
       RtClear();
@@ -230,7 +227,7 @@ struct Cont {
           const int16_t l = DDM_SigPlace_TmpGetLastLineLev(c.ctx, s.buf);
           int vres = 0;
           RouteSteps().Begin();
-          SigPlaceTmp* v = DDM_SigPlace_TmpAddVia(c.ctx, c.view, s.buf, l > 0 ? l : rc.ActiveLevel(), s.L.x, s.L.y,
+          SigPlaceTmp* v = DDM_SigPlace_TmpAddVia(c.ctx, c.view, s.buf, l > 0 ? l : RouteActiveLevel(c), s.L.x, s.L.y,
                                                   s.net, s.phys, 1, &vres, s.rtCheck ? 1 : 0);
           if (!v) {
             Drop();
@@ -263,13 +260,13 @@ struct Cont {
         c.Beep(plat::MB_ICONERROR);
         return;
       }
-      if (!ROUTING_Remembered().continuousWarnOff && rc.ActiveLineWidth() == 0 &&
+      if (!ROUTING_Remembered().continuousWarnOff && RouteActiveLineWidth(c) == 0 &&
           SHELL_Port().ViewMessageBox(c.view, "サイズゼロのラインが指定されています\nワーニング表示を続けますか？",
                                       "警　告", plat::MB_YESNO) == plat::IDNO)
         ROUTING_Remembered().continuousWarnOff = true;
       s.routedLen += len;
       ShowLength();
-      Taken(req, rc.LastPoint(s.buf, to));
+      Taken(req, RouteLastPoint(c, s.buf, to));
       if (res >= 12) {
         RouteSteps().End();  // the highlight goes off: a write
         c.CloseTop();
@@ -278,7 +275,7 @@ struct Cont {
         // The net's pins come back from the highlight painted alone in the
         // level colours, over the route that waits to be registered: the
         // view is drawn again, the waiting route with it.
-        RouteCall::RedrawForHighlight();
+        RouteRedrawForHighlight();
       }
       return;
     }
@@ -290,7 +287,7 @@ struct Cont {
     *plane = -1;
     *choice = 0;
     if (set.routeLevelCount == 2) {
-      SigSetRouteLevel(c.ctx, rc.ActiveLevel());
+      SigSetRouteLevel(c.ctx, RouteActiveLevel(c));
     } else if (set.routeLevelCount >= 3) {
       *choice = LevelPopup(c.view, s.L.x, s.L.y);
       if (*choice == 0) return false;
@@ -302,7 +299,7 @@ struct Cont {
   void LevelChange(DinRequest* req) {
     int plane = -1, choice = 0;
     if (s.n == 0) {
-      const int16_t was = rc.ActiveLevel();
+      const int16_t was = RouteActiveLevel(c);
       if (!Choose(&plane, &choice)) return;
       if (choice == 2) {
         s.startVia = 0;
@@ -311,7 +308,7 @@ struct Cont {
           s.startViaChanged = true;
         }
       }
-      RouteCall::ShowLevel(s.contrast);
+      RouteShowLevel(s.contrast);
       return;
     }
     if (s.viaJust) {
@@ -330,7 +327,7 @@ struct Cont {
     if (!b) {
       c.Beep(plat::MB_ICONERROR);
       Rubber(req);
-      rc.SetLevel(lineLevel, 0);
+      RouteSetLevel(c, lineLevel, 0);
       return;
     }
     s.buf = b;
@@ -339,12 +336,12 @@ struct Cont {
       Message(res);
       c.Beep(plat::MB_ICONERROR);
       Rubber(req);
-      rc.SetLevel(lineLevel, 0);
+      RouteSetLevel(c, lineLevel, 0);
       s.viaJust = false;
       return;
     }
-    if (DDM_GetDefViaUse(c.ctx) && rc.PlaneLevel(rc.ActiveLevel())) rc.SetLevel(lineLevel, 0);
-    RouteCall::ShowLevel(s.contrast);
+    if (DDM_GetDefViaUse(c.ctx) && RoutePlaneLevel(c, RouteActiveLevel(c))) RouteSetLevel(c, lineLevel, 0);
+    RouteShowLevel(s.contrast);
     s.viaJust = true;
     Taken(req, s.L);
   }
@@ -355,18 +352,18 @@ struct Cont {
     if (SigPlaceTmp* b = DDM_SigPlace_TmpRollback(c.ctx, c.view, s.buf, &len)) s.buf = b;
     if (type == kPlaceItemVia) {
       const int16_t l = DDM_SigPlace_TmpGetLastLineLev(c.ctx, s.buf);
-      if (l > 0) rc.SetLevel(l, s.contrast);
+      if (l > 0) RouteSetLevel(c, l, s.contrast);
       s.viaJust = false;
     } else {
       s.routedLen -= len;
       ShowLength();
     }
-    s.L = rc.LastPoint(s.buf, s.S);
+    s.L = RouteLastPoint(c, s.buf, s.S);
     --s.n;
     if (req) Rubber(req);
   }
 
-  int Finish(int step) {
+  StepNext Finish(int step) {
     Highlight(false);
     s.startViaChanged = false;
     if (step == kRouting && s.n > 0) {
@@ -384,34 +381,34 @@ struct Cont {
                                                  ratsLevel, ratsLine, &res, &len);
         if (!b) {
           c.Beep(plat::MB_ICONERROR);
-          return 0;
+          return StepNext::kStay;
         }
         s.buf = b;
         if (res >= 0) ++s.n;
       }
       c.CloseTop();
       SigEnableViaButton(1);
-      return 0;
+      return StepNext::kStay;
     }
     if (step == kRouting) {
       RouteNetNotice(s.net, false);
       EndBuffer();
-      return End();
+      return StepNext::kEnd;
     }
     RegisterPending();
-    return End();
+    return StepNext::kEnd;
   }
 
-  int Back(DinRequest* req, int step) {
+  StepNext Back(DinRequest* req, int step) {
     if (step == kStart) {
       if (s.n > 0 && s.buf) {
         Highlight(true);
         Undo(nullptr);
         c.Push(DIN_REQ_POINT_LOCK, PROMPT_ADD_CORNER, kRouting, 0, Band(), &s.L);
-        return 0;
+        return StepNext::kStay;
       }
       EndBuffer();
-      return End();
+      return StepNext::kEnd;
     }
     if (s.n == 0) {
       if (s.startViaChanged) {
@@ -423,84 +420,82 @@ struct Cont {
       EndBuffer();
       c.CloseTop();
       SigEnableViaButton(1);
-      return 0;
+      return StepNext::kStay;
     }
     Highlight(true);
     Undo(req);
-    return 0;
+    return StepNext::kStay;
   }
 
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    SigShowMessageStrip(1, nullptr);
-    if (DIN_GetAnswerKind(req) != DIN_ANS_INPUT || step != kRouting) RouteSteps().End();
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT: {
-        if (step == kStart) return Pick(req);
-        FmtXY cur{}, lock{};
-        DIN_GetItemSnapPoint(req, 1, &cur.x, &cur.y);
-        DIN_GetItemLockPoint(req, 1, &lock.x, &lock.y);
-        DIN_DropLastItem(req);
-        if (cur.x != s.L.x || cur.y != s.L.y)
-          AddLine(req, cur, lock);
-        else
-          LevelChange(req);
-        return 0;
-      }
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) {
-          SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
-          return 0;
-        }
-        return Finish(step);
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) {
-          SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
-          return 0;
-        }
-        return Back(req, step);
-      case DIN_ANS_PANEL:
-        switch (DIN_GetAnswerValue(req)) {
-          case kRouteDrc: s.rtCheck = set.routeMode >= kSigRouteModeDrc; break;
-          case kRouteContrast:
-            if (set.contrast != s.contrast) {
-              s.contrast = set.contrast;
-              rc.ShowContrast(s.contrast);
-            }
-            break;
-          case kRouteAngleLock: RouteCall::Lock(set.angleLock ? 1 : 0); break;
-          case kRouteClearanceOn:
-          case kRouteClearance:
-            if (step == kRouting) Rubber(req);
-            break;
-          default: break;
-        }
-        return 0;
-      case DIN_ANS_CHAR: {
-        const int ch = DIN_GetAnswerValue(req);
-        if ((ch == 'X' || ch == 'x') && step == kRouting) LevelChange(req);
-        return 0;
-      }
-      case DIN_ANS_LINE:
+  // The point given: a line to it, or on the last point a level change.
+  void Input(DinRequest* req) {
+    FmtXY cur{}, lock{};
+    DIN_GetItemSnapPoint(req, 1, &cur.x, &cur.y);
+    DIN_GetItemLockPoint(req, 1, &lock.x, &lock.y);
+    DIN_DropLastItem(req);
+    if (cur.x != s.L.x || cur.y != s.L.y)
+      AddLine(req, cur, lock);
+    else
+      LevelChange(req);
+  }
+  void Panel(DinRequest* req, int step) {
+    switch (DIN_GetAnswerValue(req)) {
+      case kRouteDrc: s.rtCheck = set.routeMode >= kSigRouteModeDrc; break;
+      case kRouteContrast: RouteFollowContrast(c, &s.contrast, set.contrast); break;
+      case kRouteAngleLock: RouteLock(set.angleLock ? 1 : 0); break;
+      case kRouteClearanceOn:
+      case kRouteClearance:
         if (step == kRouting) Rubber(req);
-        return 0;
-      case DIN_ANS_CLOSE:
-        if (step == kStart || s.n == 0) DIN_SetCloseReply(req, 1);
-        return 0;
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        if (step == kStart) {
-          RegisterPending();
-        } else {
-          RouteNetNotice(s.net, false);
-          EndBuffer();
-          s.n = 0;
-        }
-        return End();
-      default: return 2;
+        break;
+      default: break;
     }
   }
+  // A key 'X' while routing changes the level; the active line's change
+  // shows in the band.
+  StepNext Other(const StepAns& a) {
+    if (a.kind == DIN_ANS_CHAR) {
+      if ((a.Value() == 'X' || a.Value() == 'x') && a.step == kRouting) LevelChange(a.req);
+      return StepNext::kStay;
+    }
+    if (a.kind != DIN_ANS_LINE) return StepNext::kPass;
+    if (a.step == kRouting) Rubber(a.req);
+    return StepNext::kStay;
+  }
 };
+
+StepCommand ContinuousCommand() {
+  using A = const StepAns&;
+  StepCommand d;
+  d.steps = {
+      {.step = kStart,
+       .input = StepOn(&Cont::Pick),
+       .finish = StepAs<Cont>([](Cont& r, A) { return r.Finish(kStart); }),
+       .back = StepAs<Cont>([](Cont& r, A a) { return r.Back(a.req, kStart); }),
+       .terminate = StepAs<Cont>([](Cont& r, A) {
+         r.RegisterPending();
+         return StepNext::kEnd;
+       }),
+       .closable = 1},
+      {.step = kRouting,
+       .input = StepOn(&Cont::Input),
+       .finish = StepAs<Cont>([](Cont& r, A) { return r.Finish(kRouting); }),
+       .back = StepAs<Cont>([](Cont& r, A a) { return r.Back(a.req, kRouting); }),
+       .terminate = StepAs<Cont>([](Cont& r, A) {
+         RouteNetNotice(r.s.net, false);
+         r.EndBuffer();
+         r.s.n = 0;
+         return StepNext::kEnd;
+       }),
+       // The engine may close the command while no route is pending.
+       .mayClose = [](StepCmd& c) { return StateOf(c).n == 0; }},
+  };
+  d.start = [](StepCmd& c, int) { return Cont{c}.Start(); };
+  d.finish = [](StepCmd& c) { Cont{c}.Leave(); };
+  RouteStepsAround(d, kRouting);
+  d.panelChange = StepWith<Cont>([](Cont& r, A a) { r.Panel(a.req, a.step); });
+  d.other = StepAs<Cont>([](Cont& r, A a) { return r.Other(a); });
+  return d;
+}
 
 }  // namespace
 
@@ -518,7 +513,6 @@ RubberList* SigStringRubber(DDMContext* ctx, RubberList* old, int32_t clearanceO
 }
 
 int CMD_SigContinuousRoute(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return Cont{c, StateOf(c)}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return RouteStepsPrime(c, kRouting, Cont{c, StateOf(c)}.Answer(r)); });
+  static const StepCommand cmd = ContinuousCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

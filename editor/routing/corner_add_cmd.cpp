@@ -81,7 +81,7 @@ CornerAddState& StateOf(const FigCmd& c) { return FUNC_RunState<CornerAddState>(
 
 struct CornerAdd {
   FigCmd& c;
-  CornerAddState& s;
+  CornerAddState& s = StateOf(c);
   SigRouteSettings set = SigRouteSnapshot(*SigRoute_Settings());
 
   void RtClear() {
@@ -166,22 +166,21 @@ struct CornerAdd {
     SigPanel_EnableLength(kPanel, 1);
   }
 
-  int Start() {
+  StepNext Start() {
     CornerEdgeCatch(1);
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
     CornerPanelShow(kPanel);
     s = CornerAddState{};
     c.Push(DIN_REQ_POINT, PROMPT_LINE, kPick, 0);
     s.rtCheck = set.routeMode >= kSigRouteModeDrc;
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, int32_t(kPageCodeSigString), 0, 0, 0, nullptr, nullptr, 0);
-    return 0;
+    return StepNext::kStay;
   }
 
   int Pick(DinRequest* req) {
     s.at = FigSnapPoint(req);
     DIN_DropLastItem(req);
     CommitPending();
-    const FmtXY tol = RouteCall{c.ctx, c.view}.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     s.sel = DDM_NetLineOrRatsCatch2(c.ctx, s.cond, s.at.x, s.at.y, tol.x, tol.y);
     if (!s.sel || DDM_GetSelectGrpDataNum(c.ctx, s.sel, 0) < 1) {
       ReleaseSel();
@@ -289,9 +288,10 @@ struct CornerAdd {
     if (!pinKept) SigShowMessageStrip(0, RouteText("部品ピンが見つかりません。").c_str());
   }
 
-  int End(bool commit) {
+  // The end: a waiting corner committed, a held pick given up.
+  void Leave() {
     if (s.sel) {
-      if (commit && s.pending) {
+      if (s.pending) {
         CommitPending();
       } else {
         RollBack();
@@ -302,58 +302,57 @@ struct CornerAdd {
     if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
     s.cond = nullptr;
     CornerEdgeCatch(0);
-    return c.End(true);
   }
 
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    SigShowMessageStrip(1, nullptr);
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        if (step == kPick) return Pick(req);
-        if (step == kPlace) Place(req);
-        return 0;
-      case DIN_ANS_CLICK:
-        if (step == kUndo && s.pending) Undo();
-        else if (step == kUndo) c.CloseTop();
-        return 0;
-      case DIN_ANS_RCLICK:
-        if (step == kUndo) c.CloseTop();
-        return 0;
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) return 0;
-        return End(true);
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return 0;
-        if (step == kPlace) {
-          GiveUp();
-          c.CloseTop();
-        } else if (step == kPick && s.pending) {
-          c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kUndo, 0);
-        } else if (step == kPick) {
-          return End(false);
-        }
-        return 0;
-      case DIN_ANS_PANEL:
-        if (DIN_GetAnswerValue(req) == kRouteDrc) s.rtCheck = set.routeMode >= kSigRouteModeDrc;
-        if ((DIN_GetAnswerValue(req) == kRouteClearanceOn || DIN_GetAnswerValue(req) == kRouteClearance) &&
-            step == kPlace)
-          FigCmd::SetRubber(req, Rubber());
-        return 0;
-      case DIN_ANS_LINE:
-        if (step == kPlace) FigCmd::SetRubber(req, Rubber());
-        return 0;
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kUndo ? 0 : 1); return 0;
-      case DIN_ANS_TERMINATE: return End(true);
-      default: return 2;
-    }
+  void FollowPanel(DinRequest* req, bool placing) {
+    const int value = DIN_GetAnswerValue(req);
+    if (value == kRouteDrc) s.rtCheck = set.routeMode >= kSigRouteModeDrc;
+    if ((value == kRouteClearanceOn || value == kRouteClearance) && placing) FigCmd::SetRubber(req, Rubber());
   }
 };
+
+StepCommand CornerAddCommand() {
+  StepCommand d;
+  d.steps = {
+      {.step = kPick,
+       .input = StepWith<CornerAdd>([](CornerAdd& r, const StepAns& a) { r.Pick(a.req); }),
+       // Back at the pick asks to take a waiting corner back, else ends.
+       .back = [](StepCmd& c, const StepAns&) { return RouteAskTakeBack(c, CornerAdd{c}.s.pending, kUndo); },
+       .closable = 1},
+      {.step = kPlace,
+       .input = StepWith<CornerAdd>([](CornerAdd& r, const StepAns& a) { r.Place(a.req); }),
+       .back = StepWith<CornerAdd>([](CornerAdd& r, const StepAns&) {
+         r.GiveUp();
+         r.c.CloseTop();
+       }),
+       .panel = StepWith<CornerAdd>([](CornerAdd& r, const StepAns& a) {
+         if (a.kind == DIN_ANS_LINE) FigCmd::SetRubber(a.req, r.Rubber());
+         else r.FollowPanel(a.req, true);
+       }),
+       .closable = 1},
+      {.step = kUndo,
+       .yes = StepWith<CornerAdd>([](CornerAdd& r, const StepAns&) {
+         if (r.s.pending) r.Undo();
+         else r.c.CloseTop();
+       }),
+       .no = StepWith<CornerAdd>([](CornerAdd& r, const StepAns&) { r.c.CloseTop(); }),
+       .back = StepStay,
+       .closable = 0},
+  };
+  d.start = [](StepCmd& c, int) { return CornerAdd{c}.Start(); };
+  d.finish = [](StepCmd& c) { CornerAdd{c}.Leave(); };
+  d.before = RouteClearStrip;
+  d.panelChange = StepWith<CornerAdd>([](CornerAdd& r, const StepAns& a) { r.FollowPanel(a.req, false); });
+  d.other = RouteLineStays;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_SIGNALS;
+  return d;
+}
 
 }  // namespace
 
 int CMD_SigCornerAdd(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return CornerAdd{c, StateOf(c)}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return CornerAdd{c, StateOf(c)}.Answer(r); });
+  static const StepCommand cmd = CornerAddCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

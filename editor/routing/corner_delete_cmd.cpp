@@ -61,7 +61,7 @@
 #include "editor/common/sig_rubbers.h"
 #include "editor/routing/sig_strips.h"
 #include "editor/routing/sig_view_helpers.h"
-#include "editor/routing/sub_mode_cmd.h"
+#include "editor/figure/fig_command.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
@@ -95,7 +95,6 @@ void ModeFromPanel(int value) {
   if (PanelRecord* r = ModeRecord()) SigStore(r->words[0], value == 2 ? kModeChain : kModeSingle);
 }
 
-RouteCall Call(const FigCmd& c) { return RouteCall{c.ctx, c.view}; }
 
 // ---- single ----
 
@@ -117,8 +116,7 @@ constexpr SigMarks kCornerPicked{SigMarker::kCornerTapers, 1, 1, 1};
 
 struct Single {
   FigCmd& c;
-  SingleState& s;
-  int* out;
+  SingleState& s = FUNC_RunState<SingleState>(c.row);
   SigRouteSettings set = SigRouteSnapshot(*SigRoute_Settings());
 
   enum { kPick = 0, kConfirm = 1, kUndo = 2 };
@@ -167,14 +165,12 @@ struct Single {
     s.cond = nullptr;
   }
 
-  int Start() {
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
+  void Start() {
     SigCornerDeleteEnableModes(1);
     s = SingleState{};
     c.Push(DIN_REQ_POINT, PROMPT_CORNER, kPick, 0);
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, int32_t(kPageCodeSigString), 0, 0, 0, nullptr, nullptr, 0);
     s.rtCheck = set.routeMode >= kSigRouteModeDrc;
-    return 0;
   }
 
   int Pick(DinRequest* req) {
@@ -182,7 +178,7 @@ struct Single {
     DIN_DropLastItem(req);
     Commit();
     SHELL_Port().SetCursorKind(2);
-    const FmtXY tol = Call(c).Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     const int32_t point[2] = {at.x, at.y};
     int32_t status = 0;
     s.sel = DDM_SigCDelConrnerCatch(c.ctx, c.view, s.cond, point, tol.x, tol.y, &status);
@@ -265,53 +261,28 @@ struct Single {
     SigCornerDeleteEnableModes(1);
   }
 
-  int Finish() {
+  // The end, after what a question held was given back.
+  void Finish() {
     Leave();
     SigPanel_ClearNetTip();
-    *out = kSubModeEnd;
     SigCornerDeleteEnableModes(1);
-    return 0;
   }
 
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    SigShowMessageStrip(1, nullptr);
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        if (step == kPick) return Pick(req);
-        return 0;
-      case DIN_ANS_CLICK:
-      case DIN_ANS_RCLICK:
-        if (step != kPick) Answered(step, DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
-        return 0;
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) return 0;
-        if (step != kPick) Answered(step, false);
-        return Finish();
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return 0;
-        if (step != kPick) {
-          Answered(step, false);
-        } else if (s.pending) {
-          c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kUndo, 0);
-          SigCornerDeleteEnableModes(0);
-        } else {
-          return Finish();
-        }
-        return 0;
-      case DIN_ANS_PANEL:
-        if (step != kPick) Answered(step, false);
-        Leave();
-        ModeFromPanel(DIN_GetAnswerValue(req));
-        c.CloseTop();
-        *out = kSubModeRestart;
-        return 0;
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kPick ? 1 : 0); return 0;
-      case DIN_ANS_TERMINATE:
-        if (step != kPick) Answered(step, false);
-        return Finish();
-      default: return 2;
-    }
+  // Back at the pick asks to take a pending deletion back, else ends.
+  StepNext BackAtPick() {
+    const StepNext next = RouteAskTakeBack(c, s.pending, kUndo);
+    if (next == StepNext::kStay) SigCornerDeleteEnableModes(0);
+    return next;
+  }
+
+  // A panel change: what is held given back or committed, the panel's
+  // sub-mode started.
+  StepNext Switch(const StepAns& a) {
+    if (a.step != kPick) Answered(a.step, false);
+    Leave();
+    ModeFromPanel(a.Value());
+    c.CloseTop();
+    return StepNext::kRestart;
   }
 };
 
@@ -340,8 +311,7 @@ constexpr SigMarks kChainDeleting{SigMarker::kSelect, 1, 0, 1};
 
 struct Chain {
   FigCmd& c;
-  ChainState& s;
-  int* out;
+  ChainState& s = FUNC_RunState<ChainState>(c.row);
   SigRouteSettings set = SigRouteSnapshot(*SigRoute_Settings());
 
   enum { kFrom = 0, kTo = 1, kConfirm = 2, kUndo = 3 };
@@ -414,19 +384,17 @@ struct Chain {
     s.cond = nullptr;
   }
 
-  int Start() {
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
+  void Start() {
     c.Push(DIN_REQ_POINT, PROMPT_CORNER_DELETE_CHAIN_FROM, kFrom, 0);
     SigCornerDeleteEnableModes(1);
     s = ChainState{};
     NewCond(0, 0);
-    return 0;
   }
 
   // A catch at the point with the condition: the list when it gives the
   // net and level asked for (0: any).
   SelectObj* Catch(FmtXY at, int32_t wantNet, int16_t wantLevel, int32_t* net, int16_t* level) {
-    const FmtXY tol = Call(c).Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     *net = 0;
     *level = 0;
     SelectObj* l = DDM_NetLineOrRatsCatch_forCDelChain(c.ctx, s.cond, at.x, at.y, tol.x, tol.y, net, level);
@@ -500,7 +468,7 @@ struct Chain {
     if (set.autoScale) {
       LtrbRect box{};
       if (DDM_Sig_GetChaineMinMax(c.ctx, s.chain, 1, &box))
-        Call(c).Zoom({box.left, box.bottom}, {box.right, box.top});
+        RouteZoom(c, {box.left, box.bottom}, {box.right, box.top});
     }
     c.CloseTop();
     c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm, 0);
@@ -534,7 +502,7 @@ struct Chain {
     if (!grown || err < 0 || !DDM_SigPlace_TmpGetLastLinePoint(c.ctx, s.buf, &l0, &l1, &e0, &e1)) {
       // A segment the routing rules refuse is not offered.
       c.Beep(plat::MB_ICONERROR);
-      if (err < 0) Call(c).ErrorStrip(err);
+      if (err < 0) RouteErrorStrip(c, err);
       DDM_SigPlace_TmpEnd(c.ctx, s.buf);
       s.buf = nullptr;
       FreeAll();
@@ -582,81 +550,102 @@ struct Chain {
     SigCornerDeleteEnableModes(1);
   }
 
-  int End() {
+  void Finish() {
     Leave();
     SigCornerDeleteEnableModes(1);
-    *out = kSubModeEnd;
-    return 0;
   }
 
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    SigShowMessageStrip(1, nullptr);
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        if (step == kFrom) return First(req);
-        if (step == kTo) return Second(req);
-        return 0;
-      case DIN_ANS_CLICK:
-      case DIN_ANS_RCLICK:
-        if (step == kConfirm || step == kUndo) Answered(step, DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
-        return 0;
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) return 0;
-        if (step == kTo) DropFirst();
-        if (step == kConfirm || step == kUndo) Answered(step, false);
-        return End();
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return 0;
-        if (step == kTo) {
-          Blank();
-          DropFirst();
-        } else if (step == kConfirm || step == kUndo) {
-          Answered(step, false);
-        } else if (s.pending) {
-          c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kUndo, 0);
-          SigCornerDeleteEnableModes(0);
-        } else {
-          return End();
-        }
-        return 0;
-      case DIN_ANS_PANEL:
-        if (step == kConfirm || step == kUndo) Answered(step, false);
-        if (step == kTo) DropFirst();
-        Leave();
-        ModeFromPanel(DIN_GetAnswerValue(req));
-        c.CloseTop();
-        *out = kSubModeRestart;
-        return 0;
-      case DIN_ANS_CLOSE:
-        DIN_SetCloseReply(req, (step == kFrom || step == kTo) && !s.pending ? 1 : 0);
-        return 0;
-      case DIN_ANS_TERMINATE:
-        if (step == kTo) {
-          // The members redraw what the first pick showed (it was never
-          // locked: no release).
-          SigEditKind::EndCarried(c.ctx, c.view, true, false);
-          DropFirst();
-        }
-        if (step == kConfirm || step == kUndo) Answered(step, false);
-        return End();
-      default: return 2;
-    }
+  StepNext BackAtFrom() {
+    const StepNext next = RouteAskTakeBack(c, s.pending, kUndo);
+    if (next == StepNext::kStay) SigCornerDeleteEnableModes(0);
+    return next;
+  }
+
+  StepNext Switch(const StepAns& a) {
+    if (a.step == kConfirm || a.step == kUndo) Answered(a.step, false);
+    if (a.step == kTo) DropFirst();
+    Leave();
+    ModeFromPanel(a.Value());
+    c.CloseTop();
+    return StepNext::kRestart;
   }
 };
 
-// Each sub-mode keeps what it needs between its steps in the run
-// (FUNC_RunState).
-SubModeHandler HandlerOf(int mode) {
-  if (mode == kModeChain)
-    return [](FigCmd& c, DinRequest* req, int* out) {
-      Chain ch{c, FUNC_RunState<ChainState>(c.row), out};
-      return req ? ch.Answer(req) : ch.Start();
-    };
-  return [](FigCmd& c, DinRequest* req, int* out) {
-    Single si{c, FUNC_RunState<SingleState>(c.row), out};
-    return req ? si.Answer(req) : si.Start();
+// The base's modes: the panel's sub-modes counted from 1.
+constexpr int kSingle = kModeSingle + 1, kChained = kModeChain + 1;
+
+// A question's answer (yes or no) of the sub-mode Run; back and every way
+// out answer no.
+template <typename Run>
+std::vector<StepDecl> QuestionSteps(int mode, std::initializer_list<int> steps) {
+  const auto answer = [](bool yes) {
+    return StepWith<Run>([yes](Run& r, const StepAns& a) { r.Answered(a.step, yes); });
   };
+  std::vector<StepDecl> out;
+  for (int step : steps)
+    out.push_back({.step = step,
+                   .mode = mode,
+                   .yes = answer(true),
+                   .no = answer(false),
+                   .back = answer(false),
+                   .leave = [](StepCmd& c, const StepAns& a) { Run{c}.Answered(a.step, false); },
+                   .closable = 0});
+  return out;
+}
+
+StepCommand CornerDeleteCommand() {
+  StepCommand d;
+  d.steps = QuestionSteps<Single>(kSingle, {Single::kConfirm, Single::kUndo});
+  for (StepDecl& q : QuestionSteps<Chain>(kChained, {Chain::kConfirm, Chain::kUndo})) d.steps.push_back(std::move(q));
+  const auto mayClose = [](StepCmd& c) { return !Chain{c}.s.pending; };
+  const StepHook dropFirst = StepWith<Chain>([](Chain& r, const StepAns&) { r.DropFirst(); });
+  d.steps.insert(
+      d.steps.end(),
+      {{.step = Single::kPick,
+        .mode = kSingle,
+        .input = StepOn(&Single::Pick),
+        .back = StepAs<Single>([](Single& r, const StepAns&) { return r.BackAtPick(); }),
+        .closable = 1},
+       {.step = Chain::kFrom,
+        .mode = kChained,
+        .input = StepOn(&Chain::First),
+        .back = StepAs<Chain>([](Chain& r, const StepAns&) { return r.BackAtFrom(); }),
+        .mayClose = mayClose},
+       {.step = Chain::kTo,
+        .mode = kChained,
+        .input = StepOn(&Chain::Second),
+        .back = StepWith<Chain>([](Chain& r, const StepAns&) {
+          r.Blank();
+          r.DropFirst();
+        }),
+        // The members redraw what the first pick showed (it was never
+        // locked: no release).
+        .terminate = StepAs<Chain>([](Chain& r, const StepAns&) {
+          SigEditKind::EndCarried(r.c.ctx, r.c.view, true, false);
+          r.DropFirst();
+          return StepNext::kEnd;
+        }),
+        .leave = [](StepCmd& c, const StepAns&) { Chain{c}.DropFirst(); },
+        .mayClose = mayClose}});
+  d.mode = [] { return CurrentMode() + 1; };
+  d.begin = [](StepCmd&) { CornerPanelShow(kPanel); };
+  d.start = [](StepCmd& c, int mode) {
+    if (mode == kChained) Chain{c}.Start();
+    else Single{c}.Start();
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) {
+    if (StepMode(c) == kChained) Chain{c}.Finish();
+    else Single{c}.Finish();
+  };
+  d.panelChange = [](StepCmd& c, const StepAns& a) {
+    return a.mode == kChained ? Chain{c}.Switch(a) : Single{c}.Switch(a);
+  };
+  d.before = RouteClearStrip;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_SIGNALS;
+  return d;
 }
 
 }  // namespace
@@ -673,5 +662,6 @@ void SigCornerDeleteEnableModes(int on) {
 }
 
 int CMD_SigCornerDelete(const FuncTblRec* row, int flag, DinRequest* req) {
-  return SubModeCommandCall(row, flag, req, kPanel, CurrentMode, HandlerOf);
+  static const StepCommand cmd = CornerDeleteCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

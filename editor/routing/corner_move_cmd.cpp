@@ -69,7 +69,7 @@ CornerMoveState& StateOf(const FigCmd& c) { return FUNC_RunState<CornerMoveState
 
 struct CornerMove {
   FigCmd& c;
-  CornerMoveState& s;
+  CornerMoveState& s = StateOf(c);
   SigRouteSettings set = SigRouteSnapshot(*SigRoute_Settings());
 
   RubberList* Rubber() {
@@ -102,15 +102,14 @@ struct CornerMove {
   }
   void ShowLength() { SigReportNetLength(s.net, SigRouteShowNetLength(c.ctx, kPanel, s.net)); }
 
-  int Start() {
+  StepNext Start() {
     CornerEdgeCatch(1);
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
     CornerPanelShow(kPanel);
     s = CornerMoveState{};
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
     c.Push(DIN_REQ_POINT, PROMPT_CORNER, kPick, 0);
     s.rtCheck = set.routeMode >= kSigRouteModeDrc;
-    return 0;
+    return StepNext::kStay;
   }
 
   int Pick(DinRequest* req) {
@@ -118,7 +117,7 @@ struct CornerMove {
     DIN_DropLastItem(req);
     s.pinElement = s.viaElement = 0;
     Release();
-    const FmtXY tol = RouteCall{c.ctx, c.view}.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     const int32_t point[2] = {s.at.x, s.at.y};
     int32_t corner[2] = {0, 0};
     s.cornerPin = 0;
@@ -216,65 +215,56 @@ struct CornerMove {
     Release();
   }
 
-  int End(int step) {
-    if (step == kMove) GiveUp();
+  // The end (after a step's give-up).
+  void Leave() {
     Release();
     EndWork(true);
     SigPanel_ClearNetTip();
     if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
     s.cond = nullptr;
     CornerEdgeCatch(0);
-    return c.End(true);
-  }
-
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    SigShowMessageStrip(1, nullptr);
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        if (step == kPick) return Pick(req);
-        if (step == kMove) Move(req);
-        return 0;
-      case DIN_ANS_CLICK:
-        if (step == kUndo && s.moved && s.sel) Undo();
-        else if (step == kUndo) c.CloseTop();
-        return 0;
-      case DIN_ANS_RCLICK:
-        if (step == kUndo) c.CloseTop();
-        return 0;
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) return 0;
-        return End(step);
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return 0;
-        if (step == kMove) {
-          GiveUp();
-          c.CloseTop();
-        } else if (step == kPick && s.moved) {
-          c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kUndo, 0);
-        } else if (step == kPick) {
-          return End(step);
-        }
-        return 0;
-      case DIN_ANS_PANEL:
-        if ((DIN_GetAnswerValue(req) == kRouteClearanceOn || DIN_GetAnswerValue(req) == kRouteClearance) &&
-            step == kMove)
-          FigCmd::SetRubber(req, Rubber());
-        return 0;
-      case DIN_ANS_LINE:
-        if (step == kMove) FigCmd::SetRubber(req, Rubber());
-        return 0;
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kUndo ? 0 : 1); return 0;
-      case DIN_ANS_TERMINATE: return End(step);
-      default: return 2;
-    }
   }
 };
+
+StepCommand CornerMoveCommand() {
+  StepCommand d;
+  d.steps = {
+      {.step = kPick,
+       .input = StepWith<CornerMove>([](CornerMove& r, const StepAns& a) { r.Pick(a.req); }),
+       // Back at the pick asks to take the last move back, else ends.
+       .back = [](StepCmd& c, const StepAns&) { return RouteAskTakeBack(c, CornerMove{c}.s.moved, kUndo); },
+       .closable = 1},
+      {.step = kMove,
+       .input = StepWith<CornerMove>([](CornerMove& r, const StepAns& a) { r.Move(a.req); }),
+       .panel = StepWith<CornerMove>([](CornerMove& r, const StepAns& a) {
+         const int value = a.Value();
+         if (a.kind == DIN_ANS_LINE || value == kRouteClearanceOn || value == kRouteClearance)
+           FigCmd::SetRubber(a.req, r.Rubber());
+       }),
+       .leave = [](StepCmd& c, const StepAns&) { CornerMove{c}.GiveUp(); },
+       .closable = 1},
+      {.step = kUndo,
+       .yes = StepWith<CornerMove>([](CornerMove& r, const StepAns&) {
+         if (r.s.moved && r.s.sel) r.Undo();
+         else r.c.CloseTop();
+       }),
+       .no = StepWith<CornerMove>([](CornerMove& r, const StepAns&) { r.c.CloseTop(); }),
+       .back = StepStay,
+       .closable = 0},
+  };
+  d.start = [](StepCmd& c, int) { return CornerMove{c}.Start(); };
+  d.finish = [](StepCmd& c) { CornerMove{c}.Leave(); };
+  d.before = RouteClearStrip;
+  d.other = RouteLineStays;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_SIGNALS;
+  return d;
+}
 
 }  // namespace
 
 int CMD_SigCornerMove(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return CornerMove{c, StateOf(c)}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return CornerMove{c, StateOf(c)}.Answer(r); });
+  static const StepCommand cmd = CornerMoveCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

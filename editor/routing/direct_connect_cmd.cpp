@@ -72,13 +72,15 @@ struct Direct {
     batch.Commit(c.ctx);
   }
 
-  int Start() {
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
-    if (!DDM_GetDefViaUse(c.ctx)) return c.End(false);
+  StepNext Start() {
+    if (!DDM_GetDefViaUse(c.ctx)) {
+      c.End(false);  // before the panel shows: nothing to hide
+      return StepNext::kStay;
+    }
     s = DirectState{};
     c.Push(DIN_REQ_POINT, PROMPT_PIN_OR_VIA_AFTER_PARAMETERS, 1);
     FigPanel_Show(c.ctx, kViaLayerPanelNo);
-    return 0;
+    return StepNext::kStay;
   }
 
   int Pick(DinRequest* req) {
@@ -125,44 +127,38 @@ struct Direct {
     return 0;
   }
 
-  int Back() {
-    if (s.undo <= 0 || !s.sel) return End();
+  // Back takes the last change back, else ends.
+  StepNext Back() {
+    if (s.undo <= 0 || !s.sel) return StepNext::kEnd;
     EditBatch batch(c.view);
     ChangeAndRelease(batch, Hold(batch), s.undo);
     s.undo = 0;
-    return 0;
+    return StepNext::kStay;
   }
 
-  int End() {
+  void Leave() {
     FreeCond();
     FreeSel();
     s.undo = 0;
-    return c.End(true);
-  }
-
-  int Answer(DinRequest* req) {
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT: return Pick(req);
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return 0;
-        return Back();
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) return 0;
-        return End();
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        return End();
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, 1); return 0;
-      case DIN_ANS_PANEL: return 0;
-      default: return 2;
-    }
   }
 };
+
+StepCommand DirectCommand() {
+  StepCommand d;
+  d.steps = {{.step = 1,
+              .input = StepWith<Direct>([](Direct& r, const StepAns& a) { r.Pick(a.req); }),
+              .back = [](StepCmd& c, const StepAns&) { return Direct{c}.Back(); }}};
+  d.start = [](StepCmd& c, int) { return Direct{c}.Start(); };
+  d.finish = [](StepCmd& c) { Direct{c}.Leave(); };
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_SIGNALS;
+  return d;
+}
 
 }  // namespace
 
 int CMD_DirectConnect(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return Direct{c}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return Direct{c}.Answer(r); });
+  static const StepCommand cmd = DirectCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -52,6 +52,7 @@
 #include "editor/routing/net_edit_panel.h"
 #include "editor/routing/routing_commands.h"
 #include "editor/shell/btn_bar.h"
+#include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/main_ops.h"
@@ -90,8 +91,8 @@ std::string Trimmed(const char* s, size_t n) {
 
 struct DirectEdit {
   FigCmd& c;
-  DirectState& s;
   Kind kind;
+  DirectState& s = FUNC_RunState<DirectState>(c.row);
   NetEditPanelRec set = NetEditPanel_Snapshot();
 
   // ---- shared helpers ----
@@ -291,39 +292,17 @@ struct DirectEdit {
   }
 
   // ---- change and swap: the command ----
-  int PairAnswer(DinRequest* req) {
-    const int step = req->step;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        if (step == 0) {
-          if (SelectObj* pin = FirstPin(req)) {
-            s.first = pin;
-            s.net1 = NetOf(pin);
-            s.name1 = NetName(pin);
-            c.Push(DIN_REQ_POINT, kind == kChange ? PROMPT_PIN_TO_CONNECT : PROMPT_SECOND_PIN, 1);
-          }
-        } else if (kind == kChange) {
-          ChangeSecond(req);
-        } else {
-          SwapSecond(req);
-        }
-        return 0;
-      case DIN_ANS_BACK:
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) return 0;
-        if (step == 1) {
-          Release(s.first);
-          c.CloseTop();
-          if (DIN_GetAnswerKind(req) == DIN_ANS_BACK) return 0;
-        }
-        return End();
-      case DIN_ANS_PANEL: return 0;
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, 1); return 0;
-      case DIN_ANS_TERMINATE:
-        Release(s.first);
-        return End();
-      default: return 2;
+  void PickFirst(DinRequest* req) {
+    if (SelectObj* pin = FirstPin(req)) {
+      s.first = pin;
+      s.net1 = NetOf(pin);
+      s.name1 = NetName(pin);
+      c.Push(DIN_REQ_POINT, kind == kChange ? PROMPT_PIN_TO_CONNECT : PROMPT_SECOND_PIN, 1);
     }
+  }
+  void PickSecond(DinRequest* req) {
+    if (kind == kChange) ChangeSecond(req);
+    else SwapSecond(req);
   }
 
   // ---- delete, pin sub-mode ----
@@ -477,86 +456,120 @@ struct DirectEdit {
   }
 
   // ---- delete: the command ----
-  int DeleteAnswer(DinRequest* req) {
-    const int step = req->step;
-    const bool part = set.pickMode == 1;
-    int out = 0;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        if (step == 0) {
-          if (part)
-            DeletePart(req);
-          else
-            DeletePin(req);
-        } else {
-          DIN_DropLastItem(req);
-        }
-        break;
-      case DIN_ANS_CLICK:
-      case DIN_ANS_RCLICK:
-        if (step == 1) DeleteConfirmed(DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
-        break;
-      case DIN_ANS_BACK:
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) break;
-        Release(s.first);
-        return End();
-      case DIN_ANS_PANEL: {
-        if (step != 0) break;
-        const int v = DIN_GetAnswerValue(req);
-        if (v != 0 && v != 1) break;
-        c.CloseTop();
-        if (v == 0) {
-          if (!s.cond) s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
-          c.Push(DIN_REQ_POINT, PROMPT_PIN, 0);
-        } else {
-          if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
-          s.cond = nullptr;
-          c.Push(DIN_REQ_POINT, PROMPT_PART, 0);
-          ShowName("");
-        }
-        break;
-      }
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == 0 ? 1 : 0); break;
-      case DIN_ANS_TERMINATE:
-        if (step != 0) break;
-        return End();
-      default: out = 2;
+  void DeletePick(DinRequest* req) {
+    if (set.pickMode == 1) DeletePart(req);
+    else DeletePin(req);
+  }
+  // The panel's pick mode (0 pins, 1 parts) at the pick.
+  void PickMode(int v) {
+    if (v != 0 && v != 1) return;
+    c.CloseTop();
+    if (v == 0) {
+      if (!s.cond) s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+      c.Push(DIN_REQ_POINT, PROMPT_PIN, 0);
+    } else {
+      if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
+      s.cond = nullptr;
+      c.Push(DIN_REQ_POINT, PROMPT_PART, 0);
+      ShowName("");
     }
-    DinRequest* top = DIN_TopRequest();
-    EnableRadios(!(top && top->step == 1));
-    return out;
   }
 
   // ---- start and end ----
-  int Start() {
+  StepNext Start() {
     s = DirectState{};
     DDM_UpdateAllSymPinPnt_QnPin(c.ctx);
     FigPanelShow(c.ctx, kNetEditPanelNo);
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
     const bool part = kind == kDelete && set.pickMode == 1;
     const int prompt = kind == kSwap ? PROMPT_FIRST_PIN : part ? PROMPT_PART : PROMPT_PIN;
     c.Push(DIN_REQ_POINT, prompt, 0);
     if (!part) s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
     EnableRadios(kind == kDelete ? 1 : 0);
     ShowName("");
-    return 0;
+    return StepNext::kStay;
   }
-  int End() {
+  void Leave() {
     if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
     s.cond = nullptr;
     EnableRadios(1);
-    return c.End(true);
   }
 };
 
+// The first pick given back, then the end.
+StepNext ReleaseAndEnd(DirectEdit& r, const StepAns&) {
+  r.Release(r.s.first);
+  return StepNext::kEnd;
+}
+
+// Change and swap: the first pin, then the second; what the first holds is
+// given back on every way out of the second.
+std::vector<StepDecl> PairSteps(Kind kind) {
+  return {{.step = 0,
+           .input = StepOn(&DirectEdit::PickFirst, kind),
+           .terminate = StepAs<DirectEdit>(ReleaseAndEnd, kind),
+           .closable = 1},
+          {.step = 1,
+           .input = StepOn(&DirectEdit::PickSecond, kind),
+           .leave = [kind](StepCmd& c, const StepAns&) { DirectEdit r{c, kind}; r.Release(r.s.first); },
+           .closable = 1}};
+}
+
+// Delete: the pin or part, then the question on a net it shares; the radios
+// of the pick mode are off while the question waits.
+std::vector<StepDecl> DeleteSteps() {
+  const StepHook releaseAndEnd = StepAs<DirectEdit>(ReleaseAndEnd, kDelete);
+  const auto confirmed = [](bool yes) {
+    return StepWith<DirectEdit>([yes](DirectEdit& r, const StepAns&) { r.DeleteConfirmed(yes); }, kDelete);
+  };
+  return {{.step = 0,
+           .input = StepOn(&DirectEdit::DeletePick, kDelete),
+           .finish = releaseAndEnd,
+           .back = releaseAndEnd,
+           .panel = StepAs<DirectEdit>(
+               [](DirectEdit& r, const StepAns& a) {
+                 if (a.kind == DIN_ANS_LINE) return StepNext::kPass;
+                 r.PickMode(a.Value());
+                 return StepNext::kStay;
+               },
+               kDelete),
+           .closable = 1},
+          {.step = 1,
+           .input =
+               [](StepCmd&, const StepAns& a) {
+                 DIN_DropLastItem(a.req);
+                 return StepNext::kStay;
+               },
+           .yes = confirmed(true),
+           .no = confirmed(false),
+           .finish = releaseAndEnd,
+           .back = releaseAndEnd,
+           .terminate = StepStay,
+           .closable = 0}};
+}
+
+StepCommand DirectEditCommand(Kind kind) {
+  StepCommand d;
+  d.steps = kind == kDelete ? DeleteSteps() : PairSteps(kind);
+  d.start = [kind](StepCmd& c, int) { return DirectEdit{c, kind}.Start(); };
+  d.finish = [kind](StepCmd& c) { DirectEdit{c, kind}.Leave(); };
+  if (kind == kDelete)
+    d.after = [](StepCmd& c, int result) {
+      if (FUNC_GetCurrent() == c.row) {
+        const DinRequest* top = DIN_TopRequest();
+        DirectEdit{c, kDelete}.EnableRadios(!(top && top->step == 1));
+      }
+      return result;
+    };
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_SIGNALS;
+  return d;
+}
+
 int Call(const FuncTblRec* row, int flag, DinRequest* req, Kind kind) {
-  return FigCommandCall(
-      row, flag, req, [kind](FigCmd& c) { return DirectEdit{c, FUNC_RunState<DirectState>(c.row), kind}.Start(); },
-      [kind](FigCmd& c, DinRequest* r) {
-        DirectEdit e{c, FUNC_RunState<DirectState>(c.row), kind};
-        return kind == kDelete ? e.DeleteAnswer(r) : e.PairAnswer(r);
-      });
+  static const StepCommand cmds[] = {DirectEditCommand(kChange), DirectEditCommand(kSwap),
+                                     DirectEditCommand(kDelete)};
+  return StepCommandCall(row, flag, req, cmds[kind]);
 }
 
 }  // namespace

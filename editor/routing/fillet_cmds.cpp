@@ -109,13 +109,13 @@ struct Corner {
     SigReportNetLength(net, SigRouteShowNetLength(c.ctx, PanelOf(kind), net));
   }
 
-  int Start() {
+  StepNext Start() {
     s.held = nullptr;
     FigPanel_Show(c.ctx, PanelOf(kind));
     PushPick();
     if (kind == Kind::kFillet || kind == Kind::kChamfer) DDM_NetStsClear(c.ctx, 0x80000000u);
     s.rtCheck = set.routeMode >= kSigRouteModeDrc;
-    return 0;
+    return StepNext::kStay;
   }
 
   // The catch of the pick: the corners to edit, or null.
@@ -169,7 +169,7 @@ struct Corner {
   }
 
   int Pick(DinRequest* req) {
-    const FmtXY tol = RouteCall{c.ctx, c.view}.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     GiveUpHeld();
     if (kind == Kind::kFillet || kind == Kind::kChamfer) DDM_SigCEditSts2BitClr(c.ctx, kCEditPickMarks);
     SelCondition* cond =
@@ -226,46 +226,48 @@ struct Corner {
     s.held = nullptr;
   }
 
-  int End() {
+  void Leave() {
     if (s.held) {
       GiveUpHeld();
       SigEditKind::EndCarried(c.ctx, c.view, true, false);
     }
-    return c.End(true);
   }
 
-  int Answer(DinRequest* req) {
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT: return Pick(req);
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) return 0;
-        return End();
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return 0;
-        if (s.held && (kind == Kind::kFillet || kind == Kind::kChamfer)) {
-          Undo();
-          return 0;
-        }
-        return End();
-      case DIN_ANS_PANEL:
-        GiveUpHeld();
-        while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
-        c.CloseTop();
-        PushPick();
-        return 0;
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, 1); return 0;
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        return End();
-      default: return 2;
-    }
+  // Back undoes the last fillet or chamfer while it is held, else ends.
+  StepNext Back() {
+    if (!s.held || (kind != Kind::kFillet && kind != Kind::kChamfer)) return StepNext::kEnd;
+    Undo();
+    return StepNext::kStay;
+  }
+
+  // A panel change gives the held edit up and asks for a pick again (the
+  // box or the corner, as the panel now says).
+  StepNext Repick(DinRequest* req) {
+    GiveUpHeld();
+    while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
+    c.CloseTop();
+    PushPick();
+    return StepNext::kStay;
   }
 };
 
+StepCommand CornerCommand(Kind kind) {
+  StepCommand d;
+  d.steps = {{.step = 0,
+              .input = StepOn(&Corner::Pick, kind),
+              .back = StepAs<Corner>([](Corner& r, const StepAns&) { return r.Back(); }, kind)}};
+  d.start = [kind](StepCmd& c, int) { return Corner{c, kind}.Start(); };
+  d.finish = [kind](StepCmd& c) { Corner{c, kind}.Leave(); };
+  d.panelChange = StepAs<Corner>([](Corner& r, const StepAns& a) { return r.Repick(a.req); }, kind);
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
+}
+
 int Run(Kind kind, const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [kind](FigCmd& c) { return Corner{c, kind}.Start(); },
-      [kind](FigCmd& c, DinRequest* r) { return Corner{c, kind}.Answer(r); });
+  static const StepCommand cmds[] = {CornerCommand(Kind::kFillet), CornerCommand(Kind::kChamfer),
+                                     CornerCommand(Kind::kFilletRemove), CornerCommand(Kind::kChamferRemove)};
+  return StepCommandCall(row, flag, req, cmds[static_cast<int>(kind)]);
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ struct Pair {
   FigCmd& c;
   PairState& s = StateOf(c);
 
-  FmtXY Tolerance() const { return RouteCall{c.ctx, c.view}.Tolerance(); }
+  FmtXY Tolerance() const { return RouteTolerance(c); }
   void Mark(int list, bool on) {
     if (!s.lists[list]) return;
     if (on) SigEditKind::Mark(c.ctx, c.view, s.lists[list], kPicked);
@@ -109,7 +109,7 @@ struct Pair {
     return DDM_NetLineAndRCatch(c.ctx, s.cond, p.x, p.y, tol.x, tol.y);
   }
 
-  int Start() {
+  StepNext Start() {
     s.step = kA1;
     c.Push(DIN_REQ_POINT, PROMPT_PAIR1_START, kA1);
     FigPanel_Show(c.ctx, kSigPairFilletPanelNo);
@@ -117,7 +117,7 @@ struct Pair {
     s.done = false;
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
     DDM_NetStsClear(c.ctx, 0x80000000u);
-    return 0;
+    return StepNext::kStay;
   }
 
   // A start pick of a trace: its net's strings joined first, the pick
@@ -303,18 +303,17 @@ struct Pair {
     return 0;
   }
 
-  int End() {
+  void Leave() {
     FreeAll();
     if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
     s.cond = nullptr;
     s.step = kA1;
     s.done = false;
-    return c.End(true);
   }
 
-  int Back() {
+  StepNext Back() {
     switch (s.step) {
-      case kA1: return End();
+      case kA1: return StepNext::kEnd;
       case kB1:
         Mark(kListA1, false);
         Free(kListA1);
@@ -338,40 +337,39 @@ struct Pair {
       case kDone:
         s.step = kUndoAsk;
         c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kUndoAsk);
-        return 0;
-      default: return 0;
+        return StepNext::kStay;
+      default: return StepNext::kStay;
     }
     c.CloseTop();
     --s.step;
-    return 0;
+    return StepNext::kStay;
   }
 
-  int Answer(DinRequest* req) {
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT: return Pick(req);
-      case DIN_ANS_CLICK: return Click(true);
-      case DIN_ANS_RCLICK: return Click(false);
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return 0;
-        return Back();
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) return 0;
-        return End();
-      case DIN_ANS_PANEL: return 0;
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, s.step == kA1 ? 1 : 0); return 0;
-      case DIN_ANS_TERMINATE:
-        if (s.step != kA1) return 0;
-        FigModesWereOn();
-        return End();
-      default: return 2;
-    }
-  }
 };
+
+// The command keeps its step in its state: one declaration answers every
+// request. Terminate ends it at the first pick only.
+StepCommand PairCommand() {
+  StepCommand d;
+  d.steps = {{.step = kStepAny,
+              .input = StepOn(&Pair::Pick),
+              .yes = StepWith<Pair>([](Pair& r, const StepAns&) { r.Click(true); }),
+              .no = StepWith<Pair>([](Pair& r, const StepAns&) { r.Click(false); }),
+              .back = StepAs<Pair>([](Pair& r, const StepAns&) { return r.Back(); }),
+              .terminate = [](StepCmd& c, const StepAns&) {
+                return StateOf(c).step == kA1 ? StepNext::kEnd : StepNext::kStay;
+              },
+              .mayClose = [](StepCmd& c) { return StateOf(c).step == kA1; }}};
+  d.start = [](StepCmd& c, int) { return Pair{c}.Start(); };
+  d.finish = [](StepCmd& c) { Pair{c}.Leave(); };
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
+}
 
 }  // namespace
 
 int CMD_SigFilletPair(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return Pair{c}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return Pair{c}.Answer(r); });
+  static const StepCommand cmd = PairCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

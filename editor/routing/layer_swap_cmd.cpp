@@ -66,8 +66,7 @@ SwapState& StateOf(const FigCmd& c) { return FUNC_RunState<SwapState>(c.row); }
 
 struct LayerSwap {
   FigCmd& c;
-  SwapState& s;
-  RouteCall rc{c.ctx, c.view};
+  SwapState& s = StateOf(c);
 
   void Refuse() { c.Beep(plat::MB_ICONINFORMATION); }
 
@@ -76,7 +75,7 @@ struct LayerSwap {
     const FmtXY at = FigCursorPoint(req);
     if (point) *point = at;
     DIN_DropLastItem(req);
-    const FmtXY tol = rc.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     SelectObj* sel = DDM_NetLineOrRatsCatch(c.ctx, s.cond, at.x, at.y, tol.x, tol.y);
     if (!sel) {
       Refuse();
@@ -89,21 +88,18 @@ struct LayerSwap {
     }
     return sel;
   }
-  int32_t NetOf(const SelectObj* sel) { return rc.SelNet(sel); }
+  int32_t NetOf(const SelectObj* sel) { return RouteSelNet(c, sel); }
   void Free(SelectObj*& sel) {
     if (sel) DDM_SelectObjFree(c.ctx, sel);
     sel = nullptr;
   }
-  // The first pick given back: the net released, the second-pick request
-  // closed.
+  // The first pick given back: the net released.
   void ReleaseFirst() {
     RouteNetNotice(s.net, false);
     Free(s.first);
-    c.CloseTop();
   }
 
-  int Start() {
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
+  StepNext Start() {
     s = SwapState{};
     LayerSwapPanel_Show(c.ctx, false);
     if (DDM_GetDefViaUse(c.ctx)) BTNBAR_SetViaKind(2);
@@ -111,7 +107,7 @@ struct LayerSwap {
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, int32_t(kPageCodeSigString), 0, 0, 0, nullptr, nullptr, 0);
     s.rtCheck = SigLoad(SigRoute_Settings()->routeMode) >= kSigRouteModeDrc;
     if (s.rtCheck) SigClearRtDrcError();
-    return 0;
+    return StepNext::kStay;
   }
 
   void PickFirst(DinRequest* req) {
@@ -164,7 +160,7 @@ struct LayerSwap {
       RouteNetNotice(s.net, false);
       if (r < 0) {
         Refuse();
-        if (const char* text = LayerSwapErrorText(r)) rc.Warn(text);
+        if (const char* text = LayerSwapErrorText(r)) RouteWarn(c, text);
       }
       if (s.rtCheck) SigShowRtDrcMessage();
     } else {
@@ -178,46 +174,40 @@ struct LayerSwap {
     c.CloseTop();
   }
 
-  int End() {
+  void Leave() {
     if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
     s.cond = nullptr;
     BTNBAR_SetViaKind(1);
-    return c.End(true);
-  }
-
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        if (step == kFirst) PickFirst(req);
-        if (step == kSecond) PickSecond(req);
-        return 0;
-      case DIN_ANS_CLICK:
-      case DIN_ANS_RCLICK:
-        if (step == kAsk) Confirmed(DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
-        return 0;
-      case DIN_ANS_FINISH:
-      case DIN_ANS_BACK: {
-        if (FigModesWereOn()) return 0;
-        const bool finish = DIN_GetAnswerKind(req) == DIN_ANS_FINISH;
-        if (step == kFirst) return End();
-        if (step == kSecond) {
-          ReleaseFirst();
-          if (finish) return End();
-        }
-        return 0;
-      }
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        if (step == kAsk) return 0;
-        if (step == kSecond) ReleaseFirst();
-        return End();
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kAsk ? 0 : 1); return 0;
-      case DIN_ANS_PANEL: return 0;
-      default: return 2;
-    }
   }
 };
+
+StepCommand LayerSwapCommand() {
+  const auto answered = [](bool yes) {
+    return StepWith<LayerSwap>([yes](LayerSwap& r, const StepAns&) { r.Confirmed(yes); });
+  };
+  StepCommand d;
+  d.steps = {
+      {.step = kFirst, .input = StepWith<LayerSwap>([](LayerSwap& r, const StepAns& a) { r.PickFirst(a.req); })},
+      {.step = kSecond,
+       .input = StepWith<LayerSwap>([](LayerSwap& r, const StepAns& a) { r.PickSecond(a.req); }),
+       .leave = [](StepCmd& c, const StepAns&) { LayerSwap{c}.ReleaseFirst(); },
+       .closable = 1},
+      // The question is answered by a click only.
+      {.step = kAsk,
+       .yes = answered(true),
+       .no = answered(false),
+       .finish = StepStay,
+       .back = StepStay,
+       .terminate = StepStay,
+       .closable = 0},
+  };
+  d.start = [](StepCmd& c, int) { return LayerSwap{c}.Start(); };
+  d.finish = [](StepCmd& c) { LayerSwap{c}.Leave(); };
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_SIGNALS;
+  return d;
+}
 
 }  // namespace
 
@@ -241,7 +231,6 @@ const char* LayerSwapErrorText(int code) {
 }
 
 int CMD_SigLayerSwap(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return LayerSwap{c, StateOf(c)}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return LayerSwap{c, StateOf(c)}.Answer(r); });
+  static const StepCommand cmd = LayerSwapCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -81,6 +81,7 @@ struct MakeupState {
   int n = 0;
   int32_t baseLen = 0, routedLen = 0, stepLen = 0;
   bool open = false, viaPlaced = false, farConnects = false, holdOnFinish = false;
+  bool discard = false;  // the end commits nothing (a back with no route)
   int32_t contrast = 0;
   bool rtCheck = false, warnOff = false;
   int lastKind = 0;
@@ -94,9 +95,8 @@ MakeupState& StateOf(const FigCmd& c) { return FUNC_RunState<MakeupState>(c.row)
 
 struct Makeup {
   FigCmd& c;
-  MakeupState& s;
+  MakeupState& s = StateOf(c);
   SigRouteSettings set = SigRouteSnapshot(*SigRoute_Settings());
-  RouteCall rc{c.ctx, c.view};
 
   void Rubber(DinRequest* req) {
     FigCmd::SetRubber(req, SigMakeupRubber(c.ctx, nullptr, set.rubberClr, set.rubberClrMm, s.F.x, s.F.y));
@@ -158,7 +158,7 @@ struct Makeup {
     Release(0);
     FreeHold(0);
     EndPreview();
-    if (commit) rc.RepaintWhole();
+    if (commit) RouteRepaintWhole(c);
   }
 
   bool LastLine(const SigPlaceTmp* b, FmtXY* a, FmtXY* z) {
@@ -199,11 +199,11 @@ struct Makeup {
     if (SigPlaceTmp* b = DDM_SigPlace_TmpRollback(c.ctx, c.view, s.buf, &len)) s.buf = b;
     if (type == kPlaceItemVia) {
       const int16_t l = DDM_SigPlace_TmpGetLastLineLev(c.ctx, s.buf);
-      if (l > 0) rc.SetLevel(l, set.contrast);
+      if (l > 0) RouteSetLevel(c, l, set.contrast);
       s.viaPlaced = false;
     }
     s.viaPlaced = s.buf && s.buf->count > 0 && DDM_SigPlace_TmpGetLastDataType(c.ctx, s.buf) == kPlaceItemVia;
-    s.C = rc.LastPoint(s.buf, s.S);
+    s.C = RouteLastPoint(c, s.buf, s.S);
     --s.n;
     s.routedLen -= len;
     s.stepLen = len;
@@ -222,7 +222,7 @@ struct Makeup {
     if (!b) return false;
     s.buf = b;
     if (*err < 0) {
-      rc.ErrorStrip(*err);
+      RouteErrorStrip(c, *err);
       return false;
     }
     if (s.n > 0) ++s.n;
@@ -235,7 +235,7 @@ struct Makeup {
     bool viaTried = false;
     for (;;) {
       FmtXY from = s.C, to = cursor, bend = locked;
-      const int lock = rc.LockMode();
+      const int lock = RouteLockMode(c);
       RtClear();
       RouteSteps().Begin();
       SigPlaceTmp* b = DDM_SigPlace_TmpAddLine(c.ctx, c.view, s.buf, &s.S, &from, lock == 2 || lock == 3 ? &bend : nullptr,
@@ -251,7 +251,7 @@ struct Makeup {
         viaTried = true;
         int verr = 0;
         const int16_t l = DDM_SigPlace_TmpGetLastLineLev(c.ctx, s.buf);
-        if (!ViaAtC(l > 0 ? l : rc.ActiveLevel(), &verr)) return false;
+        if (!ViaAtC(l > 0 ? l : RouteActiveLevel(c), &verr)) return false;
         continue;
       }
       if (*err == -53) {
@@ -264,7 +264,7 @@ struct Makeup {
         return false;
       }
       if (*err >= 0) {
-        s.C = rc.LastPoint(s.buf, to);
+        s.C = RouteLastPoint(c, s.buf, to);
         return true;
       }
       return false;
@@ -272,7 +272,7 @@ struct Makeup {
   }
 
   void ZeroWidthQuestion() {
-    if (s.warnOff || rc.ActiveLineWidth() != 0) return;
+    if (s.warnOff || RouteActiveLineWidth(c) != 0) return;
     if (SHELL_Port().ViewMessageBox(c.view,
                                     "サイズゼロのラインが指定されています\nワーニング表示を続けますか？",
                                     "警　告", plat::MB_YESNO) == plat::IDNO)
@@ -293,7 +293,7 @@ struct Makeup {
       // A hold line whose via joins nothing is refused, not taken as made.
       int32_t l = 0;
       DDM_Makeup_FreeHoryuuLine(c.ctx, c.view, h, 1, &l);
-      rc.ErrorStrip(err);
+      RouteErrorStrip(c, err);
       c.Beep(plat::MB_ICONERROR);
       if (req) Rubber(req);
       return false;
@@ -326,14 +326,14 @@ struct Makeup {
       if (err == -41 && !viaC) {
         viaC = true;
         int verr = 0;
-        if (!ViaAtC(rc.PickedLevel(s.sel), &verr)) break;
+        if (!ViaAtC(RoutePickedLevel(c, s.sel), &verr)) break;
         continue;
       }
       if (err == -61 && !viaF) {
         viaF = true;
         if (DDM_ViaPinExistCheck(c.ctx, s.net, s.F.x, s.F.y)) break;
         int verr = 0;
-        SigPlaceTmp* v = DDM_SigPlace_TmpAddVia(c.ctx, c.view, s.buf, rc.ActiveLevel(), s.F.x, s.F.y, s.net, s.phys,
+        SigPlaceTmp* v = DDM_SigPlace_TmpAddVia(c.ctx, c.view, s.buf, RouteActiveLevel(c), s.F.x, s.F.y, s.net, s.phys,
                                                 1, &verr, s.rtCheck ? 1 : 0);
         if (v) s.buf = v;
         if (!v || verr < 0) {
@@ -350,9 +350,9 @@ struct Makeup {
       break;
     }
     if (err < 0) {
-      rc.ErrorStrip(err);
+      RouteErrorStrip(c, err);
       c.Beep(plat::MB_ICONERROR);
-      s.C = rc.LastPoint(s.buf, s.S);
+      s.C = RouteLastPoint(c, s.buf, s.S);
       if (req) Rubber(req);
       return false;
     }
@@ -381,12 +381,11 @@ struct Makeup {
   }
 
   // ---- the calls ----
-  int Start() {
+  StepNext Start() {
     RouteSteps().End();
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
-    if (rc.ActiveLineWidth() == 0) rc.Warn("サイズゼロのラインが指定されています");
+    if (RouteActiveLineWidth(c) == 0) RouteWarn(c, "サイズゼロのラインが指定されています");
     if (DDM_GetDefViaUse(c.ctx)) BTNBAR_SetViaKind(2);
-    if (set.angleLock) rc.Lock(1);
+    if (set.angleLock) RouteLock(1);
     s = MakeupState{};
     s.holdOnFinish = (set.routeMode & kSigRouteModeHold) != 0;
     s.contrast = set.contrast;
@@ -395,7 +394,7 @@ struct Makeup {
     c.Push(DIN_REQ_POINT, PROMPT_LINE, kIdle, 0);
     RoutePanel_Show(c.ctx, kRoutePanelNo);
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
-    return 0;
+    return StepNext::kStay;
   }
 
   int Pick(DinRequest* req) {
@@ -403,13 +402,13 @@ struct Makeup {
     DIN_DropLastItem(req);
     SigPanel_ShowViaSpan(c.ctx, kRoutePanelNo);
     if (set.routeLevelCount <= 0) {
-      rc.Warn("配線レベルの指定がありません");
+      RouteWarn(c, "配線レベルの指定がありません");
       return 0;
     }
-    if (rc.ActiveLineWidth() == 0) rc.Warn("サイズゼロのラインが指定されています");
+    if (RouteActiveLineWidth(c) == 0) RouteWarn(c, "サイズゼロのラインが指定されています");
     CommitPending();
     s.n = 0;
-    const FmtXY tol = rc.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     s.sel = DDM_NetLineOrRatsCatch2(c.ctx, s.cond, at.x, at.y, tol.x, tol.y);
     s.startEnd = s.sel ? DDM_Makeup_GetSpntEpnt(c.ctx, s.sel, at.x, at.y, &s.S, &s.F) : 0;
     if (!s.sel || s.startEnd == 0) {
@@ -433,17 +432,17 @@ struct Makeup {
     s.shown.Kind<SigShownKind>().ShowRoute(c.ctx, c.view, s.sel, SigMarks{SigMarker::kNone, 1, 1, 1},
                                            SigShownKind::Tell::kNothing);
     RouteNetNotice(s.net, true);
-    rc.TakeNetLine(s.net);
-    const int16_t level = rc.PickedLevel(s.sel);
+    RouteTakeNetLine(c, s.net);
+    const int16_t level = RoutePickedLevel(c, s.sel);
     int16_t smd = 0;
-    if (rc.PickedRats(s.sel)) {
-      if (DDM_SMDPinCheck(c.ctx, s.net, s.S.x, s.S.y, &smd) && smd > 0) rc.SetLevel(smd, 0);
+    if (RoutePickedRats(c, s.sel)) {
+      if (DDM_SMDPinCheck(c.ctx, s.net, s.S.x, s.S.y, &smd) && smd > 0) RouteSetLevel(c, smd, 0);
     } else if (level > 0) {
-      rc.SetLevel(level, 0);
+      RouteSetLevel(c, level, 0);
     }
     BTNBAR_FillLevelList();
-    s.farConnects = DDM_SigPlace_PntConnectChk(c.ctx, s.F.x, s.F.y, s.net, level, rc.PickedLineNo(s.sel), 0, 1, 1) != 0;
-    if (set.autoScale) rc.Zoom(s.C, s.F);
+    s.farConnects = DDM_SigPlace_PntConnectChk(c.ctx, s.F.x, s.F.y, s.net, level, RoutePickedLineNo(c, s.sel), 0, 1, 1) != 0;
+    if (set.autoScale) RouteZoom(c, s.C, s.F);
     PushRoute(1);
     SigEnableViaButton(0);
     SigPanel_SetNetName(kRoutePanelNo, name);
@@ -459,7 +458,7 @@ struct Makeup {
       s.levelChoice = LevelPopup(c.view, raw.x, raw.y);
       return s.levelChoice != 0;
     }
-    if (set.routeLevelCount == 2) SigSetRouteLevel(c.ctx, rc.ActiveLevel());
+    if (set.routeLevelCount == 2) SigSetRouteLevel(c.ctx, RouteActiveLevel(c));
     return true;
   }
 
@@ -470,7 +469,7 @@ struct Makeup {
         Rubber(req);
         return;
       }
-      const int16_t was = rc.ActiveLevel();
+      const int16_t was = RouteActiveLevel(c);
       if (!NextLevel(raw)) return;
       int err = 0;
       const int16_t lineLevel = DDM_SigPlace_TmpGetLastLineLev(c.ctx, s.buf);
@@ -481,27 +480,27 @@ struct Makeup {
       if (!b) {
         c.Beep(plat::MB_ICONERROR);
         Rubber(req);
-        rc.SetLevel(was, 0);
+        RouteSetLevel(c, was, 0);
         return;
       }
       s.buf = b;
       if (err < 0) {
         c.Beep(plat::MB_ICONERROR);
-        rc.ErrorStrip(err);
+        RouteErrorStrip(c, err);
         c.Beep(plat::MB_ICONERROR);
         Rubber(req);
-        rc.SetLevel(was, 0);
+        RouteSetLevel(c, was, 0);
         s.viaPlaced = false;
         return;
       }
-      if (DDM_GetDefViaUse(c.ctx) && rc.PlaneLevel(rc.ActiveLevel())) rc.SetLevel(was, 0);
-      RouteCall::ShowLevel(s.contrast);
+      if (DDM_GetDefViaUse(c.ctx) && RoutePlaneLevel(c, RouteActiveLevel(c))) RouteSetLevel(c, was, 0);
+      RouteShowLevel(s.contrast);
       s.viaPlaced = true;
       RtShow();
       StepTaken(req, 0, 0);
       return;
     }
-    const int16_t was = rc.ActiveLevel();
+    const int16_t was = RouteActiveLevel(c);
     if (set.routeLevelCount > 2) {
       s.levelChoice = LevelPopup(c.view, raw.x, raw.y);
       if (s.levelChoice == 0) return;
@@ -515,7 +514,7 @@ struct Makeup {
     } else if (set.routeLevelCount == 2) {
       SigSetRouteLevel(c.ctx, was);
     }
-    RouteCall::ShowLevel(s.contrast);
+    RouteShowLevel(s.contrast);
   }
 
   void StepTaken(DinRequest* req, int err, int32_t len) {
@@ -539,7 +538,7 @@ struct Makeup {
         if (h && herr < 0) {
           int32_t l = 0;
           DDM_Makeup_FreeHoryuuLine(c.ctx, c.view, h, 1, &l);
-          rc.ErrorStrip(herr);
+          RouteErrorStrip(c, herr);
           c.Beep(plat::MB_ICONERROR);
         } else if (h) {
           s.hold = h;
@@ -579,19 +578,21 @@ struct Makeup {
       StepTaken(req, err, len);
     } else if (err < 0 && err != -53 && err != -41) {
       c.Beep(plat::MB_ICONERROR);
-      rc.ErrorStrip(err);
+      RouteErrorStrip(c, err);
       c.Beep(plat::MB_ICONERROR);
     } else if (err == -41) {
-      rc.ErrorStrip(err);
+      RouteErrorStrip(c, err);
       c.Beep(plat::MB_ICONERROR);
     }
     s.lastKind = 0;
   }
 
-  int End(bool commit) {
+  // The end: a pending route committed unless a back at the idle step
+  // ends the command.
+  void Leave() {
     RouteSteps().End();
     SigPanel_ClearNetTip();
-    if (commit) {
+    if (!s.discard) {
       CommitPending();
     } else {
       EndBuffer();
@@ -603,9 +604,8 @@ struct Makeup {
     s.cond = nullptr;
     SigEnableViaButton(1);
     BTNBAR_SetViaKind(1);
-    rc.Lock(0);
+    RouteLock(0);
     s.open = false;
-    return c.End(true);
   }
 
   // Back at step 0 after a pending route: the route reopens.
@@ -633,7 +633,7 @@ struct Makeup {
     SigPanel_ClearNetTip();
     if (s.thermal) {
       DDM_ViaPinExistCheckGet(c.ctx, c.view, s.net, s.C.x, s.C.y, 0, &s.thermalVia);
-      rc.RepaintWhole();
+      RouteRepaintWhole(c);
       s.thermal = false;
     }
     DDM_SigLineFilletRepair(c.ctx, c.view, s.sel, 1);
@@ -647,104 +647,70 @@ struct Makeup {
     SigReportNetLength(s.net, s.baseLen);
   }
 
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    SigShowMessageStrip(1, nullptr);
-    if (DIN_GetAnswerKind(req) != DIN_ANS_INPUT || step == kIdle) RouteSteps().End();
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT: {
-        if (step == kIdle) return Pick(req);
-        FmtXY cur{}, lock{}, raw{};
-        DIN_GetItemSnapPoint(req, 1, &cur.x, &cur.y);
-        DIN_GetItemLockPoint(req, 1, &lock.x, &lock.y);
-        DIN_GetItemRawPoint(req, 1, &raw.x, &raw.y);
-        DIN_DropLastItem(req);
-        Route(req, cur, lock, raw);
-        return 0;
+  void Input(DinRequest* req) {
+    FmtXY cur{}, lock{}, raw{};
+    DIN_GetItemSnapPoint(req, 1, &cur.x, &cur.y);
+    DIN_GetItemLockPoint(req, 1, &lock.x, &lock.y);
+    DIN_GetItemRawPoint(req, 1, &raw.x, &raw.y);
+    DIN_DropLastItem(req);
+    Route(req, cur, lock, raw);
+  }
+  // Finish while routing: the route completed to its far end, or held.
+  void Finish(DinRequest* req) {
+    s.thermal = false;
+    AfterEnd(s.holdOnFinish ? Hold(req) : ToFarEnd(req));
+    s.lastKind = 3;
+  }
+  // Back at the idle step: a finished route is taken back only when the
+  // designer says so; with none the command ends.
+  StepNext BackAtIdle() {
+    const StepNext next = RouteAskTakeBack(c, s.hold || s.n > 0, kAskTakeBack);
+    s.discard = next == StepNext::kEnd;
+    return next;
+  }
+  void BackWhileRouting(DinRequest* req) {
+    if (s.n < 1) {
+      GiveUp();
+    } else {
+      TakeBack(req);
+      if (s.n < 1 && (s.previewFlags & 1)) {
+        s.preview = DDM_SigLineWorkData_LastTaperDelete(c.ctx, c.view, s.preview, 1);
+        EndPreview();
       }
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) {
-          SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
-          return 0;
-        }
-        if (step == kAskTakeBack) return 0;
-        s.thermal = false;
-        if (step == kIdle) return End(true);
-        AfterEnd(s.holdOnFinish ? Hold(req) : ToFarEnd(req));
-        s.lastKind = 3;
-        return 0;
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) {
-          SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
-          return 0;
-        }
-        if (step == kIdle) {
-          if (!s.hold && s.n <= 0) return End(false);
-          // A finished route is taken back only when the designer says so.
-          c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kAskTakeBack);
-          return 0;
-        } else if (step == kAskTakeBack) {
-          return 0;
-        } else if (s.n < 1) {
-          GiveUp();
-        } else {
-          TakeBack(req);
-          if (s.n < 1 && (s.previewFlags & 1)) {
-            s.preview = DDM_SigLineWorkData_LastTaperDelete(c.ctx, c.view, s.preview, 1);
-            EndPreview();
-          }
-        }
-        s.lastKind = 4;
-        return 0;
-      case DIN_ANS_CLICK:  // Yes: the route reopens
-        if (step != kAskTakeBack) return 0;
-        c.CloseTop();
-        Reopen(nullptr);
-        s.lastKind = 4;
-        return 0;
-      case DIN_ANS_RCLICK:  // No: the route stays pending
-        if (step == kAskTakeBack) c.CloseTop();
-        return 0;
-      case DIN_ANS_PANEL:
-        if (step != kAskTakeBack) Panel(req, step, DIN_GetAnswerValue(req));
-        return 0;
+    }
+    s.lastKind = 4;
+  }
+  // The route reopens.
+  void Reopened() {
+    c.CloseTop();
+    Reopen(nullptr);
+    s.lastKind = 4;
+  }
+  // The zoom key shows the route, the key 'X' clicks on its last point, the
+  // active line's change shows in the band.
+  StepNext Other(const StepAns& a) {
+    switch (a.kind) {
       case DIN_ANS_AUTOSCALE:
-        if (s.open) rc.Zoom(s.C, s.F);
-        return 0;
-      case DIN_ANS_CHAR: {
-        const int ch = DIN_GetAnswerValue(req);
-        if ((ch == 'X' || ch == 'x') && step == kRouting) Route(req, s.C, s.C, s.C);
-        return 0;
-      }
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kIdle ? 1 : 0); return 0;
+        if (s.open) RouteZoom(c, s.C, s.F);
+        return StepNext::kStay;
+      case DIN_ANS_CHAR:
+        if ((a.Value() == 'X' || a.Value() == 'x') && a.step == kRouting) Route(a.req, s.C, s.C, s.C);
+        return StepNext::kStay;
       case DIN_ANS_LINE:
-        if (step == kRouting) Rubber(req);
-        return 0;
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        if (step == kAskTakeBack) {
-          c.CloseTop();
-          return End(true);
-        }
-        if (step == kIdle) return End(true);
-        return 0;
-      default: return 2;
+        if (a.step == kRouting) Rubber(a.req);
+        return StepNext::kStay;
+      default: return StepNext::kPass;
     }
   }
 
   void Panel(DinRequest* req, int step, int control) {
     switch (control) {
       case kRouteAutoScale:
-        if (s.open) rc.Zoom(s.C, s.F);
+        if (s.open) RouteZoom(c, s.C, s.F);
         break;
       case kRouteHoldMode: s.holdOnFinish = (set.routeMode & kSigRouteModeHold) != 0; break;
-      case kRouteContrast:
-        if (set.contrast != s.contrast) {
-          s.contrast = set.contrast;
-          rc.ShowContrast(s.contrast);
-        }
-        break;
-      case kRouteAngleLock: rc.Lock(set.angleLock ? 1 : 0); break;
+      case kRouteContrast: RouteFollowContrast(c, &s.contrast, set.contrast); break;
+      case kRouteAngleLock: RouteLock(set.angleLock ? 1 : 0); break;
       case kRouteDrc: s.rtCheck = set.routeMode >= kSigRouteModeDrc; break;
       case kRouteHoldButton:
         if (s.open) AfterEnd(s.holdOnFinish ? ToFarEnd(req) : Hold(req));
@@ -758,10 +724,54 @@ struct Makeup {
   }
 };
 
+StepCommand MakeupCommand() {
+  using A = const StepAns&;
+  const StepHook closeTop = [](StepCmd& c, A) {
+    c.CloseTop();
+    return StepNext::kStay;
+  };
+  StepCommand d;
+  d.steps = {
+      {.step = kIdle,
+       .input = StepOn(&Makeup::Pick),
+       .finish = StepAs<Makeup>([](Makeup& r, A) {
+         r.s.thermal = false;
+         return StepNext::kEnd;
+       }),
+       .back = StepAs<Makeup>([](Makeup& r, A) { return r.BackAtIdle(); }),
+       .closable = 1},
+      {.step = kRouting,
+       .input = StepOn(&Makeup::Input),
+       .finish = StepOn(&Makeup::Finish),
+       .back = StepOn(&Makeup::BackWhileRouting),
+       .terminate = StepStay,
+       .closable = 0},
+      // The take-back question: yes reopens the route, no keeps it pending.
+      {.step = kAskTakeBack,
+       .yes = StepOn(&Makeup::Reopened),
+       .no = closeTop,
+       .finish = StepStay,
+       .back = StepStay,
+       .terminate =
+           [](StepCmd& c, A) {
+             c.CloseTop();
+             return StepNext::kEnd;
+           },
+       .closable = 0},
+  };
+  d.start = [](StepCmd& c, int) { return Makeup{c}.Start(); };
+  d.finish = [](StepCmd& c) { Makeup{c}.Leave(); };
+  RouteStepsAround(d, kRouting);
+  d.panelChange = StepWith<Makeup>([](Makeup& r, A a) {
+    if (a.step != kAskTakeBack) r.Panel(a.req, a.step, a.Value());
+  });
+  d.other = StepAs<Makeup>([](Makeup& r, A a) { return r.Other(a); });
+  return d;
+}
+
 }  // namespace
 
 int CMD_SigMakeup(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return Makeup{c, StateOf(c)}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return RouteStepsPrime(c, kRouting, Makeup{c, StateOf(c)}.Answer(r)); });
+  static const StepCommand cmd = MakeupCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

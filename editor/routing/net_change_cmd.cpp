@@ -72,14 +72,16 @@ struct NetChangeState {
   SelectObj* chain = nullptr;
   FmtXY from{}, to{};
   EditBatch batch;  // the chain, from the second pick to the answer
+  // How the command ends: a back at the first pick keeps the buttons and
+  // the angle lock, a terminate the net tip.
+  bool keepButtons = false, keepTip = false;
 };
 // What a run keeps between its steps: its run's (FUNC_RunState).
 NetChangeState& StateOf(const FigCmd& c) { return FUNC_RunState<NetChangeState>(c.row); }
 
 struct NetChange {
   FigCmd& c;
-  NetChangeState& s;
-  RouteCall rc{c.ctx, c.view};
+  NetChangeState& s = StateOf(c);
 
   void Info() { c.Beep(plat::MB_ICONINFORMATION); }
   void Free(SelectObj*& sel) {
@@ -96,16 +98,16 @@ struct NetChange {
   }
 
   SelectObj* Catch(FmtXY at) {
-    SelectObj* sel = rc.CatchLineOrRats(s.cond, at);
+    SelectObj* sel = RouteCatchLineOrRats(c, s.cond, at);
     if (!sel) Info();
     return sel;
   }
-  int32_t NetOf(const SelectObj* sel) { return rc.SelNet(sel); }
+  int32_t NetOf(const SelectObj* sel) { return RouteSelNet(c, sel); }
 
   // ---- step 0: where the chain starts ----
   void First(DinRequest* req) {
     FmtXY at{};
-    SelectObj* sel = rc.PickLineOrRats(s.cond, req, &at);
+    SelectObj* sel = RoutePickLineOrRats(c, s.cond, req, &at);
     if (!sel) return;
     s.at = at;
     s.net = NetOf(sel);
@@ -127,7 +129,7 @@ struct NetChange {
   // ---- step 1: where it ends ----
   void Second(DinRequest* req) {
     FmtXY at{};
-    SelectObj* sel = rc.PickLineOrRats(s.cond, req, &at);
+    SelectObj* sel = RoutePickLineOrRats(c, s.cond, req, &at);
     if (!sel) return;
     if (NetOf(sel) != s.net) {
       Info();
@@ -149,7 +151,7 @@ struct NetChange {
     RouteNetNotice(s.net, true);
     if (SigLoad(SigRoute_Settings()->autoScale)) {
       LtrbRect box{};
-      if (DDM_Sig_GetChaineMinMax(c.ctx, s.chain, 1, &box)) rc.Zoom({box.left, box.top}, {box.right, box.bottom});
+      if (DDM_Sig_GetChaineMinMax(c.ctx, s.chain, 1, &box)) RouteZoom(c, {box.left, box.top}, {box.right, box.bottom});
     }
     int32_t lines = 0, vias = 0, rats = 0;
     if (SigNetChangeCheckChain(c.ctx, 0, s.chain, &lines, &vias, &rats) >= 1 &&
@@ -253,68 +255,72 @@ struct NetChange {
     ShowName("");
     Cancel();
   }
-  // Back in step 0 ends the command as finish does, without giving the
-  // buttons and the angle lock back.
-  int End(bool tip, bool finish) {
+  void Leave() {
     GiveBack();
     if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
     s.cond = nullptr;
-    if (tip && ENV_GetNetNameGamenDisp(c.ctx)) SigPanel_ClearNetTip();
-    if (finish) {
+    if (!s.keepTip && ENV_GetNetNameGamenDisp(c.ctx)) SigPanel_ClearNetTip();
+    if (!s.keepButtons) {
       SigEnableViaButton(1);
       BTNBAR_SetViaKind(1);
-      RouteCall::Lock(0);
+      RouteLock(0);
     }
-    return c.End(true);
   }
 
-  int Start() {
+  StepNext Start() {
     s = NetChangeState{};
     FigPanelShow(c.ctx, kNetChangePanelNo);
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
     c.Push(DIN_REQ_POINT, PROMPT_NET_CHANGE_FROM, kFirst);
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
     ShowName("");
-    return 0;
-  }
-
-  int Answer(DinRequest* req) {
-    SigShowMessageStrip(1, "");
-    const int step = req->step;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        if (step == kFirst) First(req);
-        else if (step == kSecond) Second(req);
-        else DIN_DropLastItem(req);
-        return 0;
-      case DIN_ANS_CLICK:
-        if (step == kAsk) Change();
-        return 0;
-      case DIN_ANS_RCLICK:
-        if (step == kAsk) GiveBack();
-        return 0;
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return 0;
-        if (step != kFirst) {
-          GiveBack();
-          return 0;
-        }
-        return End(true, false);
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) return 0;
-        return End(true, true);
-      case DIN_ANS_PANEL: return 0;
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kAsk ? 0 : 1); return 0;
-      case DIN_ANS_TERMINATE: return End(false, true);
-      default: return 2;
-    }
+    return StepNext::kStay;
   }
 };
+
+StepCommand NetChangeCommand() {
+  const StepHook terminate = [](StepCmd& c, const StepAns&) {
+    NetChange{c}.s.keepTip = true;
+    return StepNext::kEnd;
+  };
+  StepCommand d;
+  d.steps = {
+      {.step = kFirst,
+       .input = StepOn(&NetChange::First),
+       .back =
+           [](StepCmd& c, const StepAns&) {
+             NetChange{c}.s.keepButtons = true;
+             return StepNext::kEnd;
+           },
+       .terminate = terminate,
+       .closable = 1},
+      {.step = kSecond,
+       .input = StepOn(&NetChange::Second),
+       .back = StepOn(&NetChange::GiveBack),
+       .terminate = terminate,
+       .closable = 1},
+      {.step = kAsk,
+       .input = [](StepCmd&, const StepAns& a) {
+         DIN_DropLastItem(a.req);
+         return StepNext::kStay;
+       },
+       .yes = StepOn(&NetChange::Change),
+       .no = StepOn(&NetChange::GiveBack),
+       .back = StepOn(&NetChange::GiveBack),
+       .terminate = terminate,
+       .closable = 0},
+  };
+  d.start = [](StepCmd& c, int) { return NetChange{c}.Start(); };
+  d.finish = [](StepCmd& c) { NetChange{c}.Leave(); };
+  d.before = [](StepCmd&, const StepAns&) { SigShowMessageStrip(1, ""); };
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_SIGNAL_ROUTE;
+  return d;
+}
 
 }  // namespace
 
 int CMD_SigLineViaNetChange(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return NetChange{c, StateOf(c)}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return NetChange{c, StateOf(c)}.Answer(r); });
+  static const StepCommand cmd = NetChangeCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -3,10 +3,9 @@
 // signal-line sections a new line number, after a confirmation.
 //
 // NOTES ON THE DESIGN
-// (1) Each command runs the step function of its panel's pick mode; the
-//     thirteen step functions are rows of one table. A step function gives
-//     an out code: the mode changed (start the panel's mode afresh), the
-//     command ends, or nothing further.
+// (1) The panel's pick modes (1 single, 2 box, 3 chain, 4 whole net) are
+//     the step base's modes: a mode change starts the panel's mode afresh.
+//     Every mode but the chain shares one pair of steps.
 // (2) Steps: 1 waits for a pick, 2 for the confirmation (chain: for the
 //     second pick), 3 for the chain's confirmation. While a pick waits for
 //     its confirmation the panel is off, so the numbers cannot change
@@ -38,7 +37,6 @@
 
 namespace {
 
-enum Out { kOutNone = 0, kOutSwitch = 1, kOutEnd = 2, kOutWait = 3 };
 enum Step { kPick = 1, kConfirm = 2, kChainConfirm = 3 };
 
 enum CmdId { kDefVia, kDefFigVia, kDefPin, kLine, kVia, kPin };
@@ -68,7 +66,7 @@ int32_t ModeOf(const NoCommand& cmd) {
 
 struct NoCmd {
   FigCmd& c;
-  NoState& s;
+  NoState& s = FUNC_RunState<NoState>(c.row);
   NoPick pick{c, s};
 
   const NoCommand& Cmd() const { return *s.cmd; }
@@ -93,15 +91,15 @@ struct NoCmd {
     s.cond = nullptr;
   }
 
-  int Start() {
+  void Start(int mode) {
+    s.mode = mode;
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, s.mode == 3 ? kPageCodeSigString : 0, 0, 0, 0, nullptr, nullptr,
                                     0);
     c.Push(s.mode == 2 ? DIN_REQ_BOX : DIN_REQ_POINT, Prompt(), kPick);
-    return kOutWait;
   }
   // Ends the sub-mode: the pick given back, the condition and the requests
   // gone.
-  int Leave(int out) {
+  void Leave() {
     if (pick.Holding()) {
       pick.Release();
       Enable(1);
@@ -109,52 +107,30 @@ struct NoCmd {
     FreeFirst();
     DropCondition();
     c.CloseAll();
-    return out;
   }
 
   // ---- single, box and whole net ----
-  int Step(DinRequest* req, int* out) {
-    const int step = req->step;
-    *out = kOutWait;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT: {
-        if (step != kPick) return 0;
-        const FmtXY a = FigCursorPoint(req, 1), b = s.mode == 2 ? FigCursorPoint(req, 2) : a;
-        DIN_DropLastItem(req);
-        if (s.mode == 2) DIN_DropLastItem(req);
-        Refresh();
-        if (pick.Catch(a, b)) {
-          Enable(0);
-          c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm);
-        }
-        return 0;
-      }
-      case DIN_ANS_CLICK:
-      case DIN_ANS_RCLICK:
-        if (step != kConfirm) return 0;
-        if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK) pick.Change();
-        pick.Release();
-        Enable(1);
-        c.CloseTop();
-        return 0;
-      case DIN_ANS_FINISH:
-      case DIN_ANS_BACK:
-        if (step == kPick && FigModesWereOn()) return 0;
-        if (step == kPick && DIN_GetAnswerKind(req) == DIN_ANS_BACK && s.mode == 2 && DIN_GetItemCount(req) > 0) {
-          DIN_DropLastItem(req);
-          return 0;
-        }
-        *out = Leave(kOutEnd);
-        return 0;
-      case DIN_ANS_PANEL: *out = Leave(kOutSwitch); return 0;
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kPick ? 1 : 0); return 0;
-      case DIN_ANS_TERMINATE:
-        if (step != kPick) return 0;
-        FigModesWereOn();
-        *out = Leave(kOutEnd);
-        return 0;
-      default: return 2;
+  void Pick(DinRequest* req) {
+    const FmtXY a = FigCursorPoint(req, 1), b = s.mode == 2 ? FigCursorPoint(req, 2) : a;
+    DIN_DropLastItem(req);
+    if (s.mode == 2) DIN_DropLastItem(req);
+    Refresh();
+    if (pick.Catch(a, b)) {
+      Enable(0);
+      c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm);
     }
+  }
+  void Confirmed(bool yes) {
+    if (yes) pick.Change();
+    pick.Release();
+    Enable(1);
+    c.CloseTop();
+  }
+  // Back at the box's pick gives its first corner back, else ends.
+  StepNext BackAtPick(DinRequest* req) {
+    if (s.mode != 2 || DIN_GetItemCount(req) == 0) return StepNext::kEnd;
+    DIN_DropLastItem(req);
+    return StepNext::kStay;
   }
 
   // ---- chain ----
@@ -223,136 +199,119 @@ struct NoCmd {
         if (DDM_GetSelStringLineNo(c.ctx, chain, g, i) != target) return false;
     return true;
   }
-  int Chain(DinRequest* req, int* out) {
-    const int step = req->step;
-    *out = kOutWait;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        if (step == kPick) FirstPick(req);
-        if (step == kConfirm) SecondPick(req);
-        return 0;
-      case DIN_ANS_CLICK:
-      case DIN_ANS_RCLICK:
-        if (step != kChainConfirm) return 0;
-        if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK) pick.Change();
-        pick.Release();
-        FreeFirst();
-        Enable(1);
-        c.CloseTop();
-        c.CloseTop();
-        return 0;
-      case DIN_ANS_BACK:
-        if (step == kConfirm) {
-          FreeFirst();
-          Enable(1);
-          c.CloseTop();
-          return 0;
-        }
-        [[fallthrough]];
-      case DIN_ANS_FINISH:
-      case DIN_ANS_TERMINATE:
-        if (step == kChainConfirm) return 0;
-        if (DIN_GetAnswerKind(req) != DIN_ANS_TERMINATE && step == kPick && FigModesWereOn()) return 0;
-        // The first pick is not held: nothing is released for it.
-        if (DIN_GetAnswerKind(req) == DIN_ANS_TERMINATE) FigModesWereOn();
-        if (s.first) Enable(1);
-        *out = Leave(kOutEnd);
-        return 0;
-      case DIN_ANS_PANEL:
-        if (step != kPick) return 0;
-        *out = Leave(kOutSwitch);
-        return 0;
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kChainConfirm ? 0 : 1); return 0;
-      default: return 2;
-    }
+  void ChainConfirmed(bool yes) {
+    if (yes) pick.Change();
+    pick.Release();
+    FreeFirst();
+    Enable(1);
+    c.CloseTop();
+    c.CloseTop();
   }
-};
-
-// The step functions, one per command and pick mode: every mode but the
-// chain follows one skeleton.
-using StepFn = int (*)(NoCmd&, int flag, DinRequest* req, int* out);
-int Skeleton(NoCmd& n, int flag, DinRequest* req, int* out) {
-  if (flag == 0) return *out = n.Start(), 0;
-  return n.Step(req, out);
-}
-int ChainStep(NoCmd& n, int flag, DinRequest* req, int* out) {
-  if (flag == 0) return *out = n.Start(), 0;
-  return n.Chain(req, out);
-}
-struct StepRow {
-  CmdId cmd;
-  int32_t mode;
-  StepFn fn;
-};
-// DefViaNoUpdateVia_Single/_Box, DefViaNoUpdateFigVia_Single/_Box,
-// DefViaNoUpdatePin_Single/_Box, LineNoUpdate_Single/_Box/_Chain/_Net,
-// ViaNoUpdateVia_Single/_Box, ViaNoUpdatePin_Single/_Box.
-constexpr StepRow kSteps[] = {
-    {kDefVia, 1, Skeleton}, {kDefVia, 2, Skeleton}, {kDefFigVia, 1, Skeleton}, {kDefFigVia, 2, Skeleton},
-    {kDefPin, 1, Skeleton}, {kDefPin, 2, Skeleton}, {kLine, 1, Skeleton},      {kLine, 2, Skeleton},
-    {kLine, 3, ChainStep},  {kLine, 4, Skeleton},   {kVia, 1, Skeleton},       {kVia, 2, Skeleton},
-    {kPin, 1, Skeleton},    {kPin, 2, Skeleton},
-};
-
-StepFn StepOf(CmdId cmd, int32_t mode) {
-  for (const StepRow& r : kSteps)
-    if (r.cmd == cmd && r.mode == mode) return r.fn;
-  return nullptr;
-}
-
-// Runs the mode's step function and every restart a mode change asks for.
-int Dispatch(CmdId id, NoState& s, FigCmd& c, int flag, DinRequest* req) {
-  NoCmd n{c, s};
-  int out = kOutWait;
-  StepFn fn = StepOf(id, s.mode);
-  int result = fn ? fn(n, flag, req, &out) : (out = kOutEnd, 0);
-  while (out == kOutSwitch) {
-    s.mode = ModeOf(*s.cmd);
-    fn = StepOf(id, s.mode);
-    result = fn ? fn(n, 0, nullptr, &out) : (out = kOutEnd, 0);
+  // The first pick given back (it is not held: nothing is released for it).
+  void DropFirst() {
+    FreeFirst();
+    Enable(1);
+    c.CloseTop();
   }
-  if (out == kOutEnd) {
-    n.Leave(kOutEnd);
-    c.End(true);
+  void Finish(CmdId id) {
+    if (s.first) Enable(1);
+    Leave();
     if (id == kDefVia) SigDefViaNoUpdate_NoRemoval(0, 0);
   }
-  return result;
+};
+
+constexpr int kChainMode = 3;
+
+// The chain's steps (first pick, second pick, confirmation), then those of
+// every other pick mode (pick, confirmation). A confirmation is answered by
+// its click only; the chain's second pick and the other confirmations end
+// the command on finish.
+std::vector<StepDecl> NoSteps() {
+  const auto confirmed = [](bool yes) {
+    return StepWith<NoCmd>([yes](NoCmd& r, const StepAns& a) {
+      if (a.step == kChainConfirm) r.ChainConfirmed(yes);
+      else r.Confirmed(yes);
+    });
+  };
+  return {
+      {.step = kPick, .mode = kChainMode, .input = StepOn(&NoCmd::FirstPick), .closable = 1},
+      {.step = kConfirm,
+       .mode = kChainMode,
+       .input = StepOn(&NoCmd::SecondPick),
+       .back = StepOn(&NoCmd::DropFirst),
+       .closable = 1},
+      {.step = kChainConfirm,
+       .mode = kChainMode,
+       .yes = confirmed(true),
+       .no = confirmed(false),
+       .finish = StepStay,
+       .back = StepStay,
+       .terminate = StepStay,
+       .closable = 0},
+      {.step = kPick,
+       .input = StepOn(&NoCmd::Pick),
+       .back = StepAs<NoCmd>([](NoCmd& r, const StepAns& a) { return r.BackAtPick(a.req); }),
+       .closable = 1},
+      {.step = kConfirm,
+       .yes = confirmed(true),
+       .no = confirmed(false),
+       .back = [](StepCmd&, const StepAns&) { return StepNext::kEnd; },
+       .terminate = StepStay,
+       .closable = 0},
+  };
+}
+
+bool Known(CmdId id, int mode) { return mode == 1 || mode == 2 || (id == kLine && (mode == 3 || mode == 4)); }
+
+StepCommand NoCommandSteps(CmdId id) {
+  StepCommand d;
+  d.steps = NoSteps();
+  d.mode = [id] { return ModeOf(kCommands[id]); };
+  d.begin = [id](StepCmd& c) {
+    FUNC_RunState<NoState>(c.row).cmd = &kCommands[id];
+    if (id == kDefVia) SigDefViaNoUpdate_NoRemoval(0, 1);
+    FigPanelShow(c.ctx, kCommands[id].panel);
+  };
+  d.start = [id](StepCmd& c, int mode) {
+    if (!Known(id, mode)) return StepNext::kEnd;
+    NoCmd{c}.Start(mode);
+    return StepNext::kStay;
+  };
+  d.finish = [id](StepCmd& c) { NoCmd{c}.Finish(id); };
+  // A mode change reaches the chain at its first pick only.
+  d.panelChange = [](StepCmd& c, const StepAns& a) {
+    if (a.mode == kChainMode && a.step != kPick) return StepNext::kStay;
+    NoCmd{c}.Leave();
+    return StepNext::kRestart;
+  };
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
+}
+
+// A command that needs the other defined-via use begins, says why it
+// cannot run and ends.
+bool Refused(CmdId id, const FuncTblRec* row) {
+  if (id == kLine) return false;
+  const NoCommand& cmd = kCommands[id];
+  return CmdWithDesign([&](DDMContext* ctx) {
+           const bool uses = ctx && DDM_GetDefViaUse(ctx);
+           if (uses == cmd.defVia) return 0;
+           if (!FUNC_Begin(row)) return 1;
+           SHELL_Port().ViewMessageBox(SHELL_Port().ViewWindow(),
+                                       cmd.defVia ? "定義ＶＩＡ未使用モードであるため、実行ができません"
+                                                  : "定義ＶＩＡ使用モードであるため、実行ができません",
+                                       cmd.defVia ? "定義Ｖ番号更新" : "ＶＩＡ番号更新", plat::MB_OK);
+           FUNC_End(row);
+           return 1;
+         }) != 0;
 }
 
 int Run(CmdId id, const FuncTblRec* row, int flag, DinRequest* req) {
-  const NoCommand& cmd = kCommands[id];
-  return CmdCall(
-      flag, req,
-      [&](DDMContext* ctx) {
-        if (id != kLine) {
-          const bool uses = ctx && DDM_GetDefViaUse(ctx);
-          if (uses != cmd.defVia) {
-            if (!FUNC_Begin(row)) return 0;
-            SHELL_Port().ViewMessageBox(SHELL_Port().ViewWindow(),
-                                        cmd.defVia ? "定義ＶＩＡ未使用モードであるため、実行ができません"
-                                                   : "定義ＶＩＡ使用モードであるため、実行ができません",
-                                        cmd.defVia ? "定義Ｖ番号更新" : "ＶＩＡ番号更新", plat::MB_OK);
-            FUNC_End(row);
-            return 0;
-          }
-        }
-        if (!FUNC_Begin(row)) return 0;
-        // What a run keeps between its steps: its run's (FUNC_RunState).
-        NoState& s = FUNC_RunState<NoState>(row);
-        s.cmd = &cmd;
-        if (id == kDefVia) SigDefViaNoUpdate_NoRemoval(0, 1);
-        SHELL_Port().SetButtonBarDataKind(BAR_DATA_LINES);
-        FigPanelShow(ctx, cmd.panel);
-        s.mode = ModeOf(cmd);
-        if (ctx) FUNC_CursorJump(ctx);
-        FigCmd c{row, s.depth, ctx, SHELL_Port().ViewWindow()};
-        return Dispatch(id, s, c, 0, req);
-      },
-      [&](DDMContext* ctx) {
-        NoState& s = FUNC_RunState<NoState>(row);
-        FigCmd c{row, s.depth, ctx, SHELL_Port().ViewWindow()};
-        return Dispatch(id, s, c, 1, req);
-      });
+  static const StepCommand cmds[] = {NoCommandSteps(kDefVia), NoCommandSteps(kDefFigVia), NoCommandSteps(kDefPin),
+                                     NoCommandSteps(kLine),   NoCommandSteps(kVia),       NoCommandSteps(kPin)};
+  if (flag == 0 && Refused(id, row)) return 0;
+  return StepCommandCall(row, flag, req, cmds[id]);
 }
 
 }  // namespace

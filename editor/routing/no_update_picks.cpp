@@ -96,7 +96,7 @@ void NoPick::Message(const char* text, const char* caption) const {
   SHELL_Port().ViewMessageBox(c.view, text, caption, plat::MB_OK);
 }
 
-FmtXY NoPick::Tolerance() const { return RouteCall{c.ctx, c.view}.Tolerance(); }
+FmtXY NoPick::Tolerance() const { return RouteTolerance(c); }
 
 void NoPick::HoldSignal(SelectObj* sel) {
   s.sel = sel;

@@ -32,7 +32,6 @@ struct NoCommand {
 
 // The working state of the running command (one runs at a time).
 struct NoState {
-  int depth = 0;
   const NoCommand* cmd = nullptr;
   int32_t mode = 1;
   SelCondition* cond = nullptr;

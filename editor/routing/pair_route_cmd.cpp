@@ -28,10 +28,9 @@
 namespace pair_route {
 
 
-int PairRoute::Start() {
+StepNext PairRoute::Start() {
   RouteSteps().End();
-  SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
-  if (rc.ActiveLineWidth() == 0) rc.Warn("サイズゼロのラインが指定されています");
+  if (RouteActiveLineWidth(c) == 0) RouteWarn(c, "サイズゼロのラインが指定されています");
   if (DDM_GetDefViaUse(c.ctx)) BTNBAR_SetViaKind(2);
   s = PairRouteState{};
   s.holdOnFinish = (set.routeMode & kSigRouteModeHold) != 0;
@@ -49,7 +48,7 @@ int PairRoute::Start() {
   c.Push(DIN_REQ_POINT, PROMPT_RATS_START, kIdle, 0);
   RoutePanel_Show(c.ctx, kPairRoutePanelNo);
   for (SelCondition*& cond : s.cond) cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
-  return 0;
+  return StepNext::kStay;
 }
 
 // ---- picking ----
@@ -58,7 +57,7 @@ int PairRoute::Start() {
 // nothing usable was caught or no routing buffer could be started.
 bool PairRoute::Catch(int i, FmtXY at) {
   PairLine& l = s.line[i];
-  const FmtXY tol = rc.Tolerance();
+  const FmtXY tol = RouteTolerance(c);
   SelectObj* sel = DDM_NetRatsCatch(c.ctx, s.cond[i], at.x, at.y, tol.x, tol.y);
   if (!sel) return false;
   FmtXY start{}, far{};
@@ -89,10 +88,10 @@ void PairRoute::TakeNet(int i) {
   l.shown.Kind<SigShownKind>().ShowRoute(c.ctx, c.view, l.sel, SigMarks{SigMarker::kNone, 1, 1, 1},
                                          SigShownKind::Tell::kNothing);
   RouteNetNotice(l.net, true);
-  rc.TakeNetLine(l.net);
+  RouteTakeNetLine(c, l.net);
   s.farConnects = DDM_SigPlace_PntConnectChk(c.ctx, l.F.x, l.F.y, l.net, DDM_GetSelLineLevel(c.ctx, l.sel, 0, 0),
                                              DDM_GetSelLineLineNo(c.ctx, l.sel, 0, 0), 0, 1, 1) != 0;
-  if (set.autoScale) rc.Zoom(l.S, l.F);
+  if (set.autoScale) RouteZoom(c, l.S, l.F);
   SigEnableViaButton(0);
   if (i == 0) {
     SigPanel_SetNetName(kPairRoutePanelNo, name);
@@ -178,10 +177,10 @@ void PairRoute::CommitPending() {
     Release(i);
   }
   FreeHolds(0);
-  if (commit) rc.RepaintWhole();
+  if (commit) RouteRepaintWhole(c);
 }
 
-int PairRoute::End() {
+void PairRoute::Leave() {
   RouteSteps().End();
   for (int i = 0; i < 2; ++i) {
     EndBuffer(i);
@@ -198,56 +197,47 @@ int PairRoute::End() {
   BTNBAR_SetViaKind(1);
   SetLock(s.savedLock);
   SigPairEnableLockCtrls(1);
-  rc.Lock(0);
+  RouteLock(0);
   s.routing = false;
-  return c.End(true);
 }
 
 // ---- the answers ----
 
-int PairRoute::Finish(int step) {
-  if (FigModesWereOn()) {
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
-    return 0;
-  }
+StepNext PairRoute::Finish(int step) {
   switch (step) {
-    case kIdle: return End();
+    case kIdle: return StepNext::kEnd;
     case kSecond:
       EndBuffer(0);
       Release(0);
       EnableLevelButtons(1);
       c.CloseTop();
       s.routing = false;
-      return 0;
+      return StepNext::kStay;
     case kRouting:
       if (s.holdOnFinish) {
         Hold(false);
       } else {
         Complete();
       }
-      return 0;
+      return StepNext::kStay;
     default:
       CommitPending();
       if (ENV_GetNetNameGamenDisp(c.ctx)) {
         SigPanel_ClearNetTip();
         SigPanel_ClearNetTip2();
       }
-      return End();
+      return StepNext::kEnd;
   }
 }
 
-int PairRoute::Back(DinRequest* req, int step) {
-  if (FigModesWereOn()) {
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
-    return 0;
-  }
+StepNext PairRoute::Back(DinRequest* req, int step) {
   switch (step) {
     case kIdle:
       if (ENV_GetNetNameGamenDisp(c.ctx)) {
         SigPanel_ClearNetTip();
         SigPanel_ClearNetTip2();
       }
-      return End();
+      return StepNext::kEnd;
     case kSecond:
       EndBuffer(0);
       Release(0);
@@ -255,25 +245,20 @@ int PairRoute::Back(DinRequest* req, int step) {
       SetIdleStep(kIdle);
       EnableLevelButtons(1);
       s.routing = false;
-      return 0;
-    case kRouting: BackWhileRouting(req); return 0;
-    default: BackToRouting(); return 0;
+      return StepNext::kStay;
+    case kRouting: BackWhileRouting(req); return StepNext::kStay;
+    default: BackToRouting(); return StepNext::kStay;
   }
 }
 
 void PairRoute::Panel(DinRequest* req, int step, int control) {
   switch (control) {
     case kRouteAutoScale:
-      if (s.routing) rc.Zoom(s.cur, s.lastFar);
+      if (s.routing) RouteZoom(c, s.cur, s.lastFar);
       break;
     case kRouteHoldMode: s.holdOnFinish = (set.routeMode & kSigRouteModeHold) != 0; break;
     case kRouteDrc: s.rtCheck = set.routeMode >= kSigRouteModeDrc; break;
-    case kRouteContrast:
-      if (set.contrast != s.contrast) {
-        s.contrast = set.contrast;
-        rc.ShowContrast(s.contrast);
-      }
-      break;
+    case kRouteContrast: RouteFollowContrast(c, &s.contrast, set.contrast); break;
     case kRouteClearanceOn:
     case kRouteClearance:
       if (step == kRouting) {
@@ -294,56 +279,62 @@ void PairRoute::Panel(DinRequest* req, int step, int control) {
   }
 }
 
-int PairRoute::Answer(DinRequest* req) {
-  const int step = req->step;
-  SigShowMessageStrip(1, nullptr);
-  if (DIN_GetAnswerKind(req) != DIN_ANS_INPUT || step != kRouting) RouteSteps().End();
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == kIdle || step == kPending) return FirstPick(req);
-      if (step == kSecond) {
-        SecondPick(req);
-      } else {
-        Guide(req);
-      }
-      return 0;
-    case DIN_ANS_FINISH: return Finish(step);
-    case DIN_ANS_BACK: return Back(req, step);
-    case DIN_ANS_PANEL: Panel(req, step, DIN_GetAnswerValue(req)); return 0;
-    case DIN_ANS_AUTOSCALE:
-      if (s.routing) rc.Zoom(s.cur, s.lastFar);
-      return 0;
-    case DIN_ANS_CHAR: {
-      const int ch = DIN_GetAnswerValue(req);
-      if ((ch == 'X' || ch == 'x') && step == kSecond) {
-        // The second pick made at the first connection's start.
-        DIN_AddItem(req, s.cur.x, s.cur.y, s.cur.x, s.cur.y, s.cur.x, s.cur.y, s.cur.x, s.cur.y, 4);
-        DIN_Answer(DIN_ANS_INPUT, 0, nullptr);
-      }
-      return 0;
-    }
-    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kIdle || step == kPending ? 1 : 0); return 0;
-    case DIN_ANS_TERMINATE:
-      FigModesWereOn();
-      if (step == kPending) {
-        CommitPending();
-        return End();
-      }
-      if (step == kIdle) return End();
-      return 0;
-    default: return 2;
+// The key 'X' at the second pick picks the first connection's start; the
+// zoom key shows the route.
+StepNext PairRoute::Other(const StepAns& a) {
+  if (a.kind == DIN_ANS_AUTOSCALE) {
+    if (s.routing) RouteZoom(c, s.cur, s.lastFar);
+    return StepNext::kStay;
   }
+  if (a.kind != DIN_ANS_CHAR) return StepNext::kPass;
+  const int ch = a.Value();
+  if ((ch == 'X' || ch == 'x') && a.step == kSecond) {
+    DIN_AddItem(a.req, s.cur.x, s.cur.y, s.cur.x, s.cur.y, s.cur.x, s.cur.y, s.cur.x, s.cur.y, 4);
+    DIN_Answer(DIN_ANS_INPUT, 0, nullptr);
+  }
+  return StepNext::kStay;
 }
+
+namespace {
+
+StepCommand PairRouteCommand() {
+  using A = const StepAns&;
+  const StepHook finish = StepAs<PairRoute>([](PairRoute& r, A a) { return r.Finish(a.step); });
+  const StepHook back = StepAs<PairRoute>([](PairRoute& r, A a) { return r.Back(a.req, a.step); });
+  const auto step = [&](int n, StepHook input, StepHook terminate, int closable) {
+    return StepDecl{.step = n,
+                    .input = std::move(input),
+                    .finish = finish,
+                    .back = back,
+                    .terminate = std::move(terminate),
+                    .closable = closable};
+  };
+  const StepHook firstPick = StepOn(&PairRoute::FirstPick);
+  StepCommand d;
+  d.steps = {
+      step(kIdle, firstPick, nullptr, 1),
+      step(kSecond, StepOn(&PairRoute::SecondPick), StepStay, 0),
+      step(kRouting, StepOn(&PairRoute::Guide), StepStay, 0),
+      step(kPending, firstPick,
+           StepAs<PairRoute>([](PairRoute& r, A) {
+             r.CommitPending();
+             return StepNext::kEnd;
+           }),
+           1),
+  };
+  d.start = [](StepCmd& c, int) { return PairRoute{c}.Start(); };
+  d.finish = [](StepCmd& c) { PairRoute{c}.Leave(); };
+  RouteStepsAround(d, kRouting);
+  d.panelChange = StepWith<PairRoute>([](PairRoute& r, A a) { r.Panel(a.req, a.step, a.Value()); });
+  d.other = StepAs<PairRoute>([](PairRoute& r, A a) { return r.Other(a); });
+  return d;
+}
+
+}  // namespace
 
 }  // namespace pair_route
 
 int CMD_SigPairRoute(const FuncTblRec* row, int flag, DinRequest* req) {
-  using pair_route::PairRoute;
-  // What a run keeps between its steps is its run's (FUNC_RunState).
-  const auto run = [](FigCmd& c) {
-    return PairRoute{c, FUNC_RunState<pair_route::PairRouteState>(c.row), SigRouteSnapshot(*SigRoute_Settings())};
-  };
-  return FigCommandCall(
-      row, flag, req, [&run](FigCmd& c) { return run(c).Start(); },
-      [&run](FigCmd& c, DinRequest* r) { return RouteStepsPrime(c, pair_route::kRouting, run(c).Answer(r)); });
+  static const StepCommand cmd = pair_route::PairRouteCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -35,6 +35,8 @@
 #include "core/editops/sig_route_settings.h"
 #include "editor/figure/fig_command.h"
 #include "editor/routing/route_cmd_support.h"
+#include "editor/routing/route_panels.h"
+#include "editor/shell/func_run_state.h"
 
 struct SelCondition;
 struct SelectObj;
@@ -73,13 +75,12 @@ struct PairRouteState {
 
 struct PairRoute {
   FigCmd& c;
-  PairRouteState& s;
-  SigRouteSettings set;
-  RouteCall rc{c.ctx, c.view};
+  // What a run keeps between its steps is its run's (FUNC_RunState).
+  PairRouteState& s = FUNC_RunState<PairRouteState>(c.row);
+  SigRouteSettings set = SigRouteSnapshot(*SigRoute_Settings());
 
   // ---- pair_route_cmd.cpp ----
-  int Start();
-  int Answer(DinRequest* req);
+  StepNext Start();
   int FirstPick(DinRequest* req);
   void SecondPick(DinRequest* req);
   bool Catch(int i, FmtXY at);
@@ -88,10 +89,11 @@ struct PairRoute {
   void Release(int i);
   void EndBuffer(int i);
   void FreeHolds(int erase);
-  int End();
+  void Leave();
   void Panel(DinRequest* req, int step, int control);
-  int Finish(int step);
-  int Back(DinRequest* req, int step);
+  StepNext Finish(int step);
+  StepNext Back(DinRequest* req, int step);
+  StepNext Other(const StepAns& a);
 
   // ---- pair_route_steps.cpp ----
   void Guide(DinRequest* req);

@@ -150,7 +150,7 @@ void PairRoute::Guide(DinRequest* req) {
   const size_t size = size_t(n) + 1;
   s.G.resize(size), s.A.resize(size), s.B.resize(size), s.SA.resize(size), s.SB.resize(size), s.C.resize(size);
   s.G[n] = p;
-  const int32_t width = rc.ActiveLineWidth();
+  const int32_t width = RouteActiveLineWidth(c);
   if (width == 0 && !ROUTING_Remembered().pairWarnOff &&
       SHELL_Port().ViewMessageBox(c.view, "サイズゼロのラインが指定されています\nワーニング表示を続けますか？",
                                   "警　告", plat::MB_YESNO) == plat::IDNO)
@@ -228,7 +228,7 @@ void PairRoute::Guide(DinRequest* req) {
       if (!h || herr < 0) {
         int32_t freed = 0;
         if (h) DDM_Makeup_FreeHoryuuLine(c.ctx, c.view, h, 1, &freed);
-        if (herr < 0) rc.ErrorStrip(herr);
+        if (herr < 0) RouteErrorStrip(c, herr);
         c.Beep(plat::MB_ICONERROR);
         TakeLastSteps();
         RestoreLastEnd(0);
@@ -322,7 +322,7 @@ bool PairRoute::Hold(bool fromButton) {
       if (h[i]) DDM_Makeup_FreeHoryuuLine(c.ctx, c.view, h[i], 1, &freed);
     }
     const int e = err[0] < 0 ? err[0] : err[1];
-    if (e < 0) rc.ErrorStrip(e);
+    if (e < 0) RouteErrorStrip(c, e);
     c.Beep(plat::MB_ICONERROR);
     RtShow();
     return false;

@@ -42,7 +42,8 @@
 #include "editor/routing/sig_edit_panels.h"
 #include "editor/routing/sig_strips.h"
 #include "editor/routing/sig_view_helpers.h"
-#include "editor/routing/sub_mode_cmd.h"
+#include "editor/routing/corner_cmd_common.h"
+#include "editor/figure/fig_command.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_run_state.h"
@@ -98,8 +99,8 @@ void SetFlags(SelectObj* s, int32_t n, int32_t set, int32_t clear) {
 
 struct ParallelMove {
   FigCmd& c;
-  PmvState& s;
-  int* out;
+  bool multi;
+  PmvState& s = multi ? StatesOf(c).multi : StatesOf(c).single;
 
   // ---- what both halves share ----
   void DropCond() {
@@ -129,7 +130,7 @@ struct ParallelMove {
   void GiveUp() {
     for (EditBatch& b : s.held) b.Commit(c.ctx);
   }
-  void RepaintWhole() { RouteCall{c.ctx, c.view}.RepaintWhole(); }
+  void RepaintWhole() { RouteRepaintWhole(c); }
   bool Moved() const { return (FirstFlags(s.lines, 0) & kPmvMoved) != 0; }
   void Highlight(int on) { DDM_ParallelMoveLine_Disp(c.ctx, c.view, s.n, s.lines, 0, on, 0); }
   // In-use display of everything held (on) or cleared with the highlight.
@@ -174,22 +175,18 @@ struct ParallelMove {
     DDM_NetSelDataNetno(c.ctx, s.lines, 0, 0, &net, &phys, nullptr, nullptr);
     SigReportNetLength(net, DDM_GetNetLength(c.ctx, net));
   }
-  int End() {
+  void End() {
     Release();
     DropCond();
     EnableModes(1);
-    *out = kSubModeEnd;
-    return 0;
   }
-  int PanelChange(DinRequest* req) {
-    const int v = DIN_GetAnswerValue(req);
-    if (v < 0 || v > 1) return 0;
+  StepNext PanelChange(int v) {
+    if (v < 0 || v > 1) return StepNext::kStay;
     GiveUp();
     FreeSels();
     DropCond();
     c.CloseTop();
-    *out = kSubModeRestart;
-    return 0;
+    return StepNext::kRestart;
   }
   static RubberList* Rubber(FmtXY from) {
     RubberList* list = RubberListNew(2, "PdlMakeMakeUpRubber");
@@ -244,13 +241,11 @@ struct ParallelMove {
   }
 
   // ---- single ----
-  int SingleStart() {
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
+  void SingleStart() {
     s.rt = SigLoad(SigRoute_Settings()->routeMode) >= kSigRouteModeDrc;
     RtClear();
-    s.tol = RouteCall{c.ctx, c.view}.Tolerance();
+    s.tol = RouteTolerance(c);
     c.Push(DIN_REQ_POINT, PROMPT_LINE_MOVE, 1);
-    return 0;
   }
   void SinglePick(DinRequest* req) {
     GiveUp();
@@ -310,7 +305,6 @@ struct ParallelMove {
     c.CloseTop();
     EnableModes(1);
   }
-  int Single(DinRequest* req) { return req ? Answer(req, false) : SingleStart(); }
   // Back at the second step of the single mode: a destination point given
   // back, else the pick.
   void SingleBack(DinRequest* req) {
@@ -323,15 +317,13 @@ struct ParallelMove {
   }
 
   // ---- multiple ----
-  int MultiStart() {
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
+  void MultiStart() {
     s.rt = SigLoad(SigRoute_Settings()->routeMode) >= kSigRouteModeDrc;
     RtClear();
     NewCond();
     FreeSels();
-    s.tol = RouteCall{c.ctx, c.view}.Tolerance();
+    s.tol = RouteTolerance(c);
     c.Push(DIN_REQ_POINT, PROMPT_LINE_MOVE, 0);
-    return 0;
   }
   void MultiFirst(DinRequest* req) {
     GiveUp();
@@ -405,7 +397,6 @@ struct ParallelMove {
     c.CloseTop();
     EnableModes(1);
   }
-  int Multi(DinRequest* req) { return req ? Answer(req, true) : MultiStart(); }
   // Back in the multiple mode: from the second point the first given back;
   // from the destination a point given back, else the whole pick.
   void MultiBack(DinRequest* req, int step) {
@@ -424,66 +415,90 @@ struct ParallelMove {
     }
   }
 
-  // The answers of both modes: the pick steps (single 1, 2; multiple 0, 1,
-  // 2), then the question (3) on top after a back from the first pick step.
-  int Answer(DinRequest* req, bool multi) {
-    const int step = req->step;
-    const int first = multi ? 0 : 1;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        if (!multi && step == 1) SinglePick(req);
-        else if (!multi && step == 2) SingleDest(req);
-        else if (multi && step == 0) MultiFirst(req);
-        else if (multi && step == 1) MultiSecond(req);
-        else if (multi && step == 2) MultiDest(req);
-        return 0;
-      case DIN_ANS_CLICK:
-        if (step == 3) Undo(multi);
-        return 0;
-      case DIN_ANS_RCLICK:
-        if (step == 3) NoUndo();
-        return 0;
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return 0;
-        if (step == first && Moved()) {
-          c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, 3);
-          if (!multi) DropCond();
-          EnableModes(0);
-          return 0;
-        }
-        if (step == first) return End();
-        if (multi && (step == 1 || step == 2)) MultiBack(req, step);
-        if (!multi && step == 2) SingleBack(req);
-        EnableModes(1);
-        return 0;
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) return 0;
-        [[fallthrough]];
-      case DIN_ANS_TERMINATE:
-        if (step == 2) Highlight(0);
-        return End();
-      case DIN_ANS_PANEL: return PanelChange(req);
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == 3 ? 0 : 1); return 0;
-      default: return 2;
-    }
+  // Back at the first pick step asks to take the last move back, else
+  // ends.
+  StepNext BackAtPick() {
+    const StepNext next = RouteAskTakeBack(c, Moved(), kAskStep);
+    if (next == StepNext::kEnd) return next;
+    if (!multi) DropCond();
+    EnableModes(0);
+    return next;
   }
+  static constexpr int kAskStep = 3;
 };
 
 int CurrentMode() { return SigLoad(SigRoute_Settings()->parallelMulti); }
 
-SubModeHandler HandlerOf(int mode) {
-  if (mode == 1)
-    return [](FigCmd& c, DinRequest* req, int* out) { return ParallelMove{c, StatesOf(c).multi, out}.Multi(req); };
-  if (mode == 0)
-    return [](FigCmd& c, DinRequest* req, int* out) { return ParallelMove{c, StatesOf(c).single, out}.Single(req); };
-  return [](FigCmd&, DinRequest*, int* out) {
-    *out = kSubModeEnd;
-    return 0;
+// The base's modes: the panel's mode word counted from 1.
+constexpr int kSingle = 1, kMulti = 2;
+
+// The steps of one mode: its pick steps (single 1, 2; multiple 0, 1, 2),
+// each with its input and back, and the undo question on the first. Finish
+// and terminate end; at the destination they first take the highlight off.
+std::vector<StepDecl> ModeSteps(bool multi) {
+  using P = ParallelMove;
+  const int mode = multi ? kMulti : kSingle;
+  const auto on = [multi](auto body) { return StepWith<P>(body, multi); };
+  const auto back = [multi](auto body) {
+    return StepWith<P>(
+        [body](P& r, const StepAns& a) {
+          body(r, a);
+          EnableModes(1);
+        },
+        multi);
   };
+  std::vector<StepDecl> steps;
+  const int first = multi ? 0 : 1;
+  steps.push_back({.step = first,
+                   .mode = mode,
+                   .input = StepOn(multi ? &P::MultiFirst : &P::SinglePick, multi),
+                   .back = StepAs<P>([](P& r, const StepAns&) { return r.BackAtPick(); }, multi),
+                   .closable = 1});
+  if (multi)
+    steps.push_back({.step = 1,
+                     .mode = mode,
+                     .input = StepOn(&P::MultiSecond, multi),
+                     .back = back([](P& r, const StepAns& a) { r.MultiBack(a.req, 1); }),
+                     .closable = 1});
+  steps.push_back({.step = 2,
+                   .mode = mode,
+                   .input = StepOn(multi ? &P::MultiDest : &P::SingleDest, multi),
+                   .back = multi ? back([](P& r, const StepAns& a) { r.MultiBack(a.req, 2); })
+                                 : back([](P& r, const StepAns& a) { r.SingleBack(a.req); }),
+                   .leave = [multi](StepCmd& c, const StepAns&) { P{c, multi}.Highlight(0); },
+                   .closable = 1});
+  steps.push_back({.step = P::kAskStep,
+                   .mode = mode,
+                   .yes = on([multi](P& r, const StepAns&) { r.Undo(multi); }),
+                   .no = StepOn(&P::NoUndo, multi),
+                   .back = back([](P&, const StepAns&) {}),
+                   .closable = 0});
+  return steps;
+}
+
+StepCommand ParallelMoveCommand() {
+  StepCommand d;
+  d.steps = ModeSteps(false);
+  for (StepDecl& m : ModeSteps(true)) d.steps.push_back(std::move(m));
+  d.mode = [] { return CurrentMode() + 1; };
+  d.begin = [](StepCmd&) { CornerPanelShow(kParallelPanelNo); };
+  d.start = [](StepCmd& c, int mode) {
+    if (mode == kSingle) ParallelMove{c, false}.SingleStart();
+    else if (mode == kMulti) ParallelMove{c, true}.MultiStart();
+    else return StepNext::kEnd;
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) { ParallelMove{c, StepMode(c) == kMulti}.End(); };
+  d.panelChange = [](StepCmd& c, const StepAns& a) { return ParallelMove{c, a.mode == kMulti}.PanelChange(a.Value()); };
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_PARTS;
+  return d;
 }
 
 }  // namespace
 
 int CMD_SigParallelMove(const FuncTblRec* row, int flag, DinRequest* req) {
-  return SubModeCommandCall(row, flag, req, kParallelPanelNo, CurrentMode, HandlerOf);
+  static const StepCommand cmd = ParallelMoveCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -8,7 +8,7 @@
 // (2) The picked net stays highlighted while the question waits; every way
 //     out of the question takes the highlight off again. The highlight is
 //     display only: the whole view is drawn again as it goes on and off
-//     (RouteCall::RedrawForHighlight).
+//     (RouteRedrawForHighlight).
 // (3) The conversion holds the net in an edit batch (signal kind), marked
 //     in use; its strings and vias go with their marks, and the batch ends
 //     with the whole view drawn again.
@@ -44,20 +44,19 @@ PartFigState& StateOf(const FigCmd& c) { return FUNC_RunState<PartFigState>(c.ro
 
 struct PartToFig {
   FigCmd& c;
-  PartFigState& s;
-  RouteCall rc{c.ctx, c.view};
+  PartFigState& s = StateOf(c);
 
   void Highlight(int32_t net) {
     LtrbRect box{};
     DDM_LogicalNetDisp_SetSelect(c.ctx, net, 1, &box);
     if (SigLoad(SigRoute_Settings()->autoScale) && box.left <= box.right)
-      rc.Zoom({box.left, box.top}, {box.right, box.bottom});
-    RouteCall::RedrawForHighlight();
+      RouteZoom(c, {box.left, box.top}, {box.right, box.bottom});
+    RouteRedrawForHighlight();
   }
   void Unhighlight() {
     LtrbRect box{};
     DDM_LogicalNetDisp_SetSelect(c.ctx, 0, 0, &box);
-    RouteCall::RedrawForHighlight();
+    RouteRedrawForHighlight();
   }
   void Chosen(int32_t net) {
     s.net = net;
@@ -78,7 +77,7 @@ struct PartToFig {
     const FmtXY at = FigCursorPoint(req);
     DIN_DropLastItem(req);
     if (req->step != kPick) return;
-    const FmtXY tol = rc.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     const int32_t net = DDM_LogicalNetDisp_Catch(c.ctx, at.x, at.y, tol.x, tol.y, 1);
     if (net > 0) Chosen(net);
   }
@@ -109,51 +108,50 @@ struct PartToFig {
     batch.Commit(c.ctx);
   }
 
-  int End() {
+  void Close() {
     if (s.net > 0) Unhighlight();
     SigPartFigPanel_ShowNetName(0);
     NetNamePanel_EnableChoose(1);
-    return c.End(true);
   }
-  int Start() {
+  StepNext Start() {
     s = PartFigState{};
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
     FigPanelShow(c.ctx, kNetNamePanelNo);
     SigPartFigPanel_ShowNetName(0);
     NetNamePanel_SetAutoScale(SigLoad(SigRoute_Settings()->autoScale));
     NetNamePanel_EnableChoose(1);
     c.Push(DIN_REQ_POINT, PROMPT_SIG_TO_FIGURE, kPick);
-    return 0;
+    return StepNext::kStay;
   }
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT: Pick(req); return 0;
-      case DIN_ANS_PANEL: Panel(req); return 0;
-      case DIN_ANS_CLICK:
-        if (step == kAsk) Convert();
-        return 0;
-      case DIN_ANS_RCLICK:
-        if (step == kAsk) {
-          Leave();
-          Unhighlight();
-        }
-        return 0;
-      case DIN_ANS_FINISH:
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return 0;
-        return End();
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kPick ? 1 : 0); return 0;
-      case DIN_ANS_TERMINATE: return End();
-      default: return 2;
-    }
+  void Declined() {
+    Leave();
+    Unhighlight();
   }
 };
+
+StepCommand PartToFigCommand() {
+  StepCommand d;
+  d.steps = {
+      {.step = kPick, .input = StepOn(&PartToFig::Pick)},
+      // Back at the question ends the command as finish does.
+      {.step = kAsk,
+       .input = StepOn(&PartToFig::Pick),
+       .yes = StepOn(&PartToFig::Convert),
+       .no = StepOn(&PartToFig::Declined),
+       .back = [](StepCmd&, const StepAns&) { return StepNext::kEnd; },
+       .closable = 0},
+  };
+  d.start = [](StepCmd& c, int) { return PartToFig{c}.Start(); };
+  d.finish = [](StepCmd& c) { PartToFig{c}.Close(); };
+  d.panelChange = StepOn(&PartToFig::Panel);
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_PARTS;
+  return d;
+}
 
 }  // namespace
 
 int CMD_SigPartToFigLine(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return PartToFig{c, StateOf(c)}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return PartToFig{c, StateOf(c)}.Answer(r); });
+  static const StepCommand cmd = PartToFigCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

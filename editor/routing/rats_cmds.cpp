@@ -84,21 +84,35 @@ LtrbRect ShownBox(DDMContext* ctx) {
 
 // ---- generate ---------------------------------------------------------------------
 
-int GenAnswer(FigCmd& c, DinRequest* req) {
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_CLICK: {
-      const int cursor = MAIN_SetCursorKind(2);
-      Status("処理中です");
-      DDM_SigRats_ReOpti(c.ctx, c.view);
-      MAIN_SetCursorKind(cursor);
-      return c.End(false);
-    }
-    case DIN_ANS_RCLICK:
-      if (FigModesWereOn()) return 0;
-      return c.End(false);
-    case DIN_ANS_CHAR: return 0;
-    default: return 2;
-  }
+// One question: yes optimises and ends, no ends; the other ways out are
+// left to the menu.
+StepCommand GenerateCommand() {
+  const StepHook pass = [](StepCmd&, const StepAns&) { return StepNext::kPass; };
+  StepCommand d;
+  d.steps = {{.step = 0,
+              .yes =
+                  [](StepCmd& c, const StepAns&) {
+                    const int cursor = MAIN_SetCursorKind(2);
+                    Status("処理中です");
+                    DDM_SigRats_ReOpti(c.ctx, c.view);
+                    MAIN_SetCursorKind(cursor);
+                    return StepNext::kEnd;
+                  },
+              .no = [](StepCmd&, const StepAns&) { return StepModesWereOn() ? StepNext::kStay : StepNext::kEnd; },
+              .finish = pass,
+              .back = pass,
+              .terminate = pass,
+              .closable = 0}};
+  d.start = [](StepCmd& c, int) {
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 0);
+    return StepNext::kStay;
+  };
+  d.other = [](StepCmd&, const StepAns& a) { return a.kind == DIN_ANS_CHAR ? StepNext::kStay : StepNext::kPass; };
+  d.panelChange = pass;
+  d.modesFirst = false;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_SIGNALS;
+  return d;
 }
 
 // ---- display ---------------------------------------------------------------------
@@ -111,18 +125,18 @@ struct DispState {
   ElemPickList* part = nullptr;
   ConnectRatsEntry* partRats = nullptr;
   int32_t partRatsCount = 0;
+  bool terminated = false;  // the end leaves the net tip
 };
 
 struct Display {
   FigCmd& c;
-  DispState& s;
+  DispState& s = FUNC_RunState<DispState>(c.row);
   SigRouteSettings set = SigRouteSnapshot(*SigRoute_Settings());
-  RouteCall rc{c.ctx, c.view};
 
   void SetName(const char* sjis) { SigPanel_SetNetName(kRatsDispPanelNo, sjis); }
   void Zoom(const LtrbRect& box) {
     if (set.autoScale && box.left <= box.right && box.bottom <= box.top)
-      rc.Zoom({box.left, box.bottom}, {box.right, box.top});
+      RouteZoom(c, {box.left, box.bottom}, {box.right, box.top});
   }
   void HideAll() {
     const LtrbRect box = ShownBox(c.ctx);
@@ -165,15 +179,15 @@ struct Display {
     Zoom(box);
   }
 
-  int Start() {
+  StepNext Start() {
     s.partMode = set.ratsPickMode != 0 ? 1 : 0;
+    s.terminated = false;
     PushPick(s.partMode != 0);
     FigPanelShow(c.ctx, kRatsDispPanelNo);
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
     SetName("");
     s.pinCond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
     s.lineCond = DDM_CleateSelCondition(c.ctx, nullptr, kPageCodeStrings, 0, 0, 0, nullptr, nullptr, 0);
-    return 0;
+    return StepNext::kStay;
   }
 
   void PickNet(FmtXY at) {
@@ -187,7 +201,7 @@ struct Display {
         return;
       }
     } else {
-      const FmtXY tol = rc.Tolerance();
+      const FmtXY tol = RouteTolerance(c);
       SelectObj* line = Caught(c.ctx, DDM_NetLineOrRatsCatch(c.ctx, s.lineCond, at.x, at.y, tol.x, tol.y));
       if (!line) {
         c.Beep(plat::MB_ICONINFORMATION);
@@ -250,42 +264,44 @@ struct Display {
     }
   }
 
-  int End(bool tip) {
+  void Leave() {
     if (!set.ratsKeep) {
       HideAll();
       UnmarkParts();
     }
     FreePartRats();
     FreePart();
-    if (tip) SigPanel_ClearNetTip();
+    if (!s.terminated) SigPanel_ClearNetTip();
     DDM_DelSelCondition(c.ctx, s.pinCond);
     DDM_DelSelCondition(c.ctx, s.lineCond);
     s.pinCond = s.lineCond = nullptr;
-    return c.End(true);
   }
 
-  int Answer(DinRequest* req) {
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT: {
-        const FmtXY at = FigCursorPoint(req);
-        DIN_DropLastItem(req);
-        if (s.partMode == 0) PickNet(at);
-        else PickPart(at);
-        return 0;
-      }
-      case DIN_ANS_PANEL: Panel(DIN_GetAnswerValue(req), DIN_GetAnswerData(req)); return 0;
-      case DIN_ANS_FINISH:
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return 0;
-        return End(true);
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        return End(false);
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, 1); return 0;
-      default: return 2;
-    }
+  void Input(DinRequest* req) {
+    const FmtXY at = FigCursorPoint(req);
+    DIN_DropLastItem(req);
+    if (s.partMode == 0) PickNet(at);
+    else PickPart(at);
   }
 };
+
+StepCommand DisplayCommand() {
+  StepCommand d;
+  d.steps = {{.step = 0,
+              .input = StepOn(&Display::Input),
+              .terminate =
+                  [](StepCmd& c, const StepAns&) {
+                    Display{c}.s.terminated = true;
+                    return StepNext::kEnd;
+                  }}};
+  d.start = [](StepCmd& c, int) { return Display{c}.Start(); };
+  d.finish = [](StepCmd& c) { Display{c}.Leave(); };
+  d.panelChange = StepWith<Display>([](Display& r, const StepAns& a) { r.Panel(a.Value(), DIN_GetAnswerData(a.req)); });
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_SIGNALS;
+  return d;
+}
 
 // ---- move ------------------------------------------------------------------------
 
@@ -302,14 +318,14 @@ struct MoveState {
   SelCondition* lineCond = nullptr;
   int32_t highlighted = 0;
   EditBatch batch;  // the picked line, held until it is given up
+  bool tip = false;  // the end clears the net tip (finish or back at the pick)
 };
 
 constexpr SigMarks kMoving{SigMarker::kNet, 1, 1, 1};
 
 struct Move {
   FigCmd& c;
-  MoveState& s;
-  RouteCall rc{c.ctx, c.view};
+  MoveState& s = FUNC_RunState<MoveState>(c.row);
 
   int32_t NetOf(const SelectObj* sel, char* name) {
     int32_t net = 0, word = 0;
@@ -321,7 +337,7 @@ struct Move {
     if (net > 0) DDM_SigNetDataDisp_Net(c.ctx, c.view, net, on, 1, 1, 1);
     // Painting the net plain again leaves its pins in the highlight colour:
     // the view is drawn again whole.
-    if (net > 0 && !on) RouteCall::RedrawForHighlight();
+    if (net > 0 && !on) RouteRedrawForHighlight();
     s.highlighted = on ? net : 0;
   }
   // The picked connection given back to the other members with its record.
@@ -346,10 +362,10 @@ struct Move {
     return ok != 0;
   }
 
-  int Start() {
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_LINES);
+  StepNext Start() {
     s.picked = nullptr;
     s.moved = 0;
+    s.tip = false;
     s.highlighted = 0;
     s.ratsCond = DDM_CleateSelCondition(c.ctx, nullptr, kPageCodeRatsLines, 0, 0, 0, nullptr, nullptr, 0);
     s.pinCond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
@@ -358,12 +374,12 @@ struct Move {
     FigPanelShow(c.ctx, kChainPickPanelNo);
     PanelControls(0);
     SigPanel_SetNetName(kChainPickPanelNo, "");
-    return 0;
+    return StepNext::kStay;
   }
 
   void Pick(FmtXY at) {
     Release();
-    const FmtXY tol = rc.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     SelectObj* sel = Caught(c.ctx, DDM_NetLineOrRatsCatch(c.ctx, s.ratsCond, at.x, at.y, tol.x, tol.y));
     if (!sel) {
       c.Beep(plat::MB_ICONINFORMATION);
@@ -392,7 +408,7 @@ struct Move {
       DDM_Get_SelSymPinPos(c.ctx, pin, 0, 0, &to);
       DDM_SelectObjFree(c.ctx, pin);
     } else {
-      const FmtXY tol = rc.Tolerance();
+      const FmtXY tol = RouteTolerance(c);
       SelectObj* corner = Caught(c.ctx, DDM_SigCornerCatch(c.ctx, c.view, s.lineCond, at.x, at.y, tol.x, tol.y));
       if (!corner) {
         c.Beep(plat::MB_ICONINFORMATION);
@@ -421,62 +437,62 @@ struct Move {
     c.CloseTop();
   }
 
-  int End(bool tip) {
+  void Leave() {
     Release();
     Highlight(s.highlighted, 0);
     for (SelCondition* cond : {s.ratsCond, s.pinCond, s.lineCond}) DDM_DelSelCondition(c.ctx, cond);
     s.ratsCond = s.pinCond = s.lineCond = nullptr;
     PanelControls(1);
-    if (tip) SigPanel_ClearNetTip();
-    return c.End(true);
+    if (s.tip) SigPanel_ClearNetTip();
   }
 
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT: {
-        const FmtXY at = FigCursorPoint(req);
-        DIN_DropLastItem(req);
-        if (step == kPick) Pick(at);
-        else if (step == kTarget) Target(at);
-        return 0;
-      }
-      case DIN_ANS_CLICK:
-        if (step != kBackQuestion) return 0;
-        Undo();
-        c.CloseTop();
-        return 0;
-      case DIN_ANS_RCLICK:
-        if (step == kBackQuestion) c.CloseTop();
-        return 0;
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return 0;
-        if (step == kTarget) {
-          DropTarget();
-        } else if (step == kBackQuestion) {
-          c.CloseTop();
-        } else if (s.moved) {
-          c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kBackQuestion);
-        } else {
-          return End(true);
-        }
-        return 0;
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) return 0;
-        if (step == kBackQuestion) {
-          c.CloseTop();
-          return 0;
-        }
-        return End(step == kPick);
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        return End(false);
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kBackQuestion ? 0 : 1); return 0;
-      case DIN_ANS_PANEL: return 0;
-      default: return 2;
-    }
+  // The point of the request, its item taken off.
+  static FmtXY At(DinRequest* req) {
+    const FmtXY at = FigCursorPoint(req);
+    DIN_DropLastItem(req);
+    return at;
+  }
+  // Back at the pick asks to take the last move back, else ends.
+  StepNext BackAtPick() { return s.moved ? RouteAskTakeBack(c, true, kBackQuestion) : Ended(); }
+  // Finish or back at the pick: the end clears the net tip too.
+  StepNext Ended() {
+    s.tip = true;
+    return StepNext::kEnd;
   }
 };
+
+StepCommand MoveCommand() {
+  const StepHook closeTop = [](StepCmd& c, const StepAns&) {
+    c.CloseTop();
+    return StepNext::kStay;
+  };
+  StepCommand d;
+  d.steps = {
+      {.step = kPick,
+       .input = StepWith<Move>([](Move& r, const StepAns& a) { r.Pick(Move::At(a.req)); }),
+       .finish = StepAs<Move>([](Move& r, const StepAns&) { return r.Ended(); }),
+       .back = StepAs<Move>([](Move& r, const StepAns&) { return r.BackAtPick(); }),
+       .closable = 1},
+      {.step = kTarget,
+       .input = StepWith<Move>([](Move& r, const StepAns& a) { r.Target(Move::At(a.req)); }),
+       .back = StepOn(&Move::DropTarget),
+       .closable = 1},
+      {.step = kBackQuestion,
+       .yes = StepWith<Move>([](Move& r, const StepAns&) {
+         r.Undo();
+         r.c.CloseTop();
+       }),
+       .no = closeTop,
+       .finish = closeTop,
+       .back = closeTop,
+       .closable = 0},
+  };
+  d.start = [](StepCmd& c, int) { return Move{c}.Start(); };
+  d.finish = [](StepCmd& c) { Move{c}.Leave(); };
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
+}
 
 }  // namespace
 
@@ -500,24 +516,16 @@ void RatsPartMark(DDMContext* ctx, plat::Hwnd view, const ElemPickEntry& entry, 
 }
 
 int CMD_RatsGenerate(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req,
-      [](FigCmd& c) {
-        SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
-        c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 0);
-        return 0;
-      },
-      [](FigCmd& c, DinRequest* r) { return GenAnswer(c, r); });
+  static const StepCommand cmd = GenerateCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int CMD_RatsDisplay(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return Display{c, FUNC_RunState<DispState>(c.row)}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return Display{c, FUNC_RunState<DispState>(c.row)}.Answer(r); });
+  static const StepCommand cmd = DisplayCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int CMD_RatsMove(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return Move{c, FUNC_RunState<MoveState>(c.row)}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return Move{c, FUNC_RunState<MoveState>(c.row)}.Answer(r); });
+  static const StepCommand cmd = MoveCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -54,7 +54,7 @@ bool HasEntries(DDMContext* ctx, const SelectObj* sel) {
 
 // A line or rats line at the point, or null (beeped).
 SelectObj* CatchAt(const RouteChange& r, FmtXY at) {
-  const FmtXY tol = r.rc.Tolerance();
+  const FmtXY tol = RouteTolerance(r.c);
   SelectObj* sel = DDM_NetLineOrRatsCatch(r.c.ctx, r.s.cond, at.x, at.y, tol.x, tol.y);
   if (HasEntries(r.c.ctx, sel)) return sel;
   if (sel) DDM_SelectObjFree(r.c.ctx, sel);
@@ -119,10 +119,10 @@ void RouteChange::FirstPick(DinRequest* req) {
   DelPanelModes(0);
   s.net = NetOf(c.ctx, pick);
   RouteNetNotice(s.net, true);
-  rc.TakeNetLine(s.net);
+  RouteTakeNetLine(c, s.net);
   const int16_t level = DDM_GetSelLineLevel(c.ctx, pick, 0, 0);
   if (level > 0)
-    rc.SetLevel(level, 0);
+    RouteSetLevel(c, level, 0);
   else
     BTNBAR_FillLevelList();
   const char* name = DDM_GetNetName_lgnet(c.ctx, s.net, &s.netLineNo);
@@ -165,7 +165,7 @@ void RouteChange::SecondPick(DinRequest* req) {
   RouteNetNotice(s.net, true);
   LtrbRect box{};
   if (set.autoScale && DDM_Sig_GetChaineMinMax(c.ctx, s.stretch, 1, &box))
-    rc.Zoom({box.left, box.top}, {box.right, box.bottom});
+    RouteZoom(c, {box.left, box.top}, {box.right, box.bottom});
   c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kRcStepRoute);
 }
 
@@ -207,10 +207,10 @@ int RouteChange::Replace() {
   FreePicks();
   DelPanelModes(1);
   c.CloseAll();
-  if (rc.ActiveLineWidth() == 0) rc.Warn("サイズゼロのラインが指定されています");
+  if (RouteActiveLineWidth(c) == 0) RouteWarn(c, "サイズゼロのラインが指定されています");
   SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNAL_ROUTE);
   if (DDM_GetDefViaUse(c.ctx)) BTNBAR_SetViaKind(2);
-  rc.Lock(set.angleLock ? 1 : 0);
+  RouteLock(set.angleLock ? 1 : 0);
   s.completeOnFinish = (set.routeMode & kSigRouteModeHold) == 0;
   s.contrast = set.contrast;
   s.rtCheck = set.routeMode >= kSigRouteModeDrc;
@@ -230,7 +230,7 @@ int RouteChange::EndCommand(bool eraseTip) {
   if (eraseTip && ENV_GetNetNameGamenDisp(c.ctx)) SigPanel_ClearNetTip();
   SigEnableViaButton(1);
   BTNBAR_SetViaKind(1);
-  rc.Lock(0);
+  RouteLock(0);
   return c.End(true);
 }
 

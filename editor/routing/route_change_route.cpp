@@ -54,7 +54,6 @@ struct Router {
   RouteChange& r;
   FigCmd& c = r.c;
   RouteChangeState& s = r.s;
-  const RouteCall& rc = r.rc;
 
   int Rt() const { return s.rtCheck ? 1 : 0; }
   void RtClear() const {
@@ -68,7 +67,7 @@ struct Router {
   }
   void Refused(int code) const {
     c.Beep(plat::MB_ICONERROR);
-    rc.ErrorStrip(code);
+    RouteErrorStrip(c, code);
     c.Beep(plat::MB_ICONERROR);
   }
   void PushRoute() {
@@ -139,12 +138,12 @@ struct Router {
     if (SigPlaceTmp* b = DDM_SigPlace_TmpRollback(c.ctx, c.view, s.buf, &len)) s.buf = b;
     if (type == kPlaceItemVia) {
       const int16_t level = DDM_SigPlace_TmpGetLastLineLev(c.ctx, s.buf);
-      if (level > 0) rc.SetLevel(level, s.contrast);
+      if (level > 0) RouteSetLevel(c, level, s.contrast);
       s.viaPending = false;
     }
     if (s.buf && s.buf->count > 0 && DDM_SigPlace_TmpGetLastDataType(c.ctx, s.buf) == kPlaceItemVia)
       s.viaPending = true;
-    s.cur = rc.LastPoint(s.buf, s.start);
+    s.cur = RouteLastPoint(c, s.buf, s.start);
     if (s.n > 0) --s.n;
     s.addedLen -= len;
     if (req) {
@@ -175,7 +174,7 @@ struct Router {
   }
 
   void ZeroWidthQuestion() {
-    if (ROUTING_Remembered().routeChangeWarnOff || rc.ActiveLineWidth() != 0) return;
+    if (ROUTING_Remembered().routeChangeWarnOff || RouteActiveLineWidth(c) != 0) return;
     if (SHELL_Port().ViewMessageBox(c.view, "サイズゼロのラインが指定されています\nワーニング表示を続けますか？",
                                     "警　告", plat::MB_YESNO) == plat::IDNO)
       ROUTING_Remembered().routeChangeWarnOff = true;
@@ -186,7 +185,7 @@ struct Router {
   void Placed(DinRequest* req, int32_t len) {
     ZeroWidthQuestion();
     ++s.n;
-    s.cur = rc.LastPoint(s.buf, s.cur);
+    s.cur = RouteLastPoint(c, s.buf, s.cur);
     r.Rubber(req);
     s.addedLen += len;
     ShowLength();
@@ -205,7 +204,7 @@ struct Router {
   int ChooseLevel(FmtXY raw) {
     const int32_t count = r.set.routeLevelCount;
     if (count >= 3) return s.popup = LevelPopup(c.view, raw.x, raw.y);
-    if (count == 2) SigSetRouteLevel(c.ctx, rc.ActiveLevel());
+    if (count == 2) SigSetRouteLevel(c.ctx, RouteActiveLevel(c));
     s.popup = 0;
     return -1;
   }
@@ -223,13 +222,13 @@ struct Router {
         s.thermalVia = 0;
         if (DDM_ViaPinExistCheckGet(c.ctx, c.view, s.routeNet, s.start.x, s.start.y, 0, &s.thermalVia) &&
             s.thermalVia) {
-          if (!DDM_SigTmpLine_DefViaViaNoUpdate_PlnCheck(c.ctx, c.view, s.routeNet, rc.ActiveLevel(), 1, s.start.x,
+          if (!DDM_SigTmpLine_DefViaViaNoUpdate_PlnCheck(c.ctx, c.view, s.routeNet, RouteActiveLevel(c), 1, s.start.x,
                                                          s.start.y))
             return;
           s.thermal = true;
         }
       }
-      RouteCall::ShowLevel(s.contrast);
+      RouteShowLevel(s.contrast);
       return;
     }
     const int16_t lineLevel = DDM_SigPlace_TmpGetLastLineLev(c.ctx, s.buf);
@@ -242,19 +241,19 @@ struct Router {
     if (!b) {
       c.Beep(plat::MB_ICONERROR);
       r.Rubber(req);
-      rc.SetLevel(lineLevel, 0);
+      RouteSetLevel(c, lineLevel, 0);
       return;
     }
     s.buf = b;
     if (code < 0) {
       Refused(code);
       r.Rubber(req);
-      rc.SetLevel(lineLevel, 0);
+      RouteSetLevel(c, lineLevel, 0);
       s.viaPending = false;
       return;
     }
-    if (DDM_GetDefViaUse(c.ctx) && rc.PlaneLevel(rc.ActiveLevel())) rc.SetLevel(lineLevel, 0);
-    RouteCall::ShowLevel(s.contrast);
+    if (DDM_GetDefViaUse(c.ctx) && RoutePlaneLevel(c, RouteActiveLevel(c))) RouteSetLevel(c, lineLevel, 0);
+    RouteShowLevel(s.contrast);
     s.viaPending = true;
     Placed(req, 0);
   }
@@ -265,7 +264,7 @@ struct Router {
     bool viaTried = false;
     for (;;) {
       FmtXY from = s.cur, to = target, bend = locked;
-      const int lock = rc.LockMode();
+      const int lock = RouteLockMode(c);
       int code = 0;
       int32_t len = 0;
       RtClear();
@@ -282,7 +281,7 @@ struct Router {
       if (code == kPlaceNoContinue && !viaTried && !DDM_ViaPinExistCheck(c.ctx, s.routeNet, s.cur.x, s.cur.y)) {
         viaTried = true;
         const int16_t l = DDM_SigPlace_TmpGetLastLineLev(c.ctx, s.buf);
-        if (!ViaAt(l > 0 ? l : rc.ActiveLevel(), s.cur)) return;
+        if (!ViaAt(l > 0 ? l : RouteActiveLevel(c), s.cur)) return;
         continue;
       }
       if (code == kPlaceViaNoFailed) {
@@ -291,7 +290,7 @@ struct Router {
       }
       if (code >= 12) {
         ++s.n;
-        s.cur = rc.LastPoint(s.buf, target);
+        s.cur = RouteLastPoint(c, s.buf, target);
         CloseRoute();
         PushDone();
         s.holdPossible = false;
@@ -375,15 +374,15 @@ struct Router {
       if (code == kPlaceNoContinue && !viaC) {
         viaC = true;
         if (DDM_ViaPinExistCheck(c.ctx, s.routeNet, s.cur.x, s.cur.y)) break;
-        const int16_t level = button ? rc.ActiveLevel() : DDM_GetSelLineLevel(c.ctx, s.rats, 0, 0);
-        if (!ViaAt(level > 0 ? level : rc.ActiveLevel(), s.cur)) return 0;
+        const int16_t level = button ? RouteActiveLevel(c) : DDM_GetSelLineLevel(c.ctx, s.rats, 0, 0);
+        if (!ViaAt(level > 0 ? level : RouteActiveLevel(c), s.cur)) return 0;
         continue;
       }
       if (code == kPlaceNoConnect && !viaF) {
         viaF = true;
         if (DDM_ViaPinExistCheck(c.ctx, s.routeNet, s.end.x, s.end.y)) break;
         // The end via is counted with the line that reaches it.
-        if (!ViaAt(rc.ActiveLevel(), s.end, false)) return 0;
+        if (!ViaAt(RouteActiveLevel(c), s.end, false)) return 0;
         continue;
       }
       break;
@@ -393,9 +392,9 @@ struct Router {
       return 0;
     }
     if (code < 0) {
-      rc.ErrorStrip(code);
+      RouteErrorStrip(c, code);
       c.Beep(plat::MB_ICONERROR);
-      s.cur = rc.LastPoint(s.buf, s.start);
+      s.cur = RouteLastPoint(c, s.buf, s.start);
       if (req) r.Rubber(req);
       return 0;
     }
@@ -420,7 +419,7 @@ struct Router {
     if (made < 0) {
       // What was made is taken back: routing goes on from where it was, so
       // that a route stopping short is never committed.
-      s.cur = rc.LastPoint(s.buf, s.start);
+      s.cur = RouteLastPoint(c, s.buf, s.start);
       PushRoute();
       s.holdPossible = true;
       ShowLength();
@@ -444,7 +443,7 @@ struct Router {
     PushDone();
     SigEnableViaButton(1);
     BTNBAR_SetViaKind(1);
-    rc.Lock(0);
+    RouteLock(0);
   }
 };
 
@@ -457,7 +456,7 @@ void RouteChange::Rubber(DinRequest* req) {
 
 int RouteChange::StartRouting() {
   Router ro{*this};
-  const FmtXY tol = rc.Tolerance();
+  const FmtXY tol = RouteTolerance(c);
   int32_t entered = 0;
   s.rats = DDM_NetLineOrRatsCatch2_forRouteChange(c.ctx, s.cond, s.stretchStart.x, s.stretchStart.y, s.stretchEnd.x,
                                                   s.stretchEnd.y, tol.x, tol.y, &entered);
@@ -487,7 +486,7 @@ int RouteChange::StartRouting() {
   s.endConnects = DDM_SigPlace_PntConnectChk(c.ctx, s.end.x, s.end.y, s.routeNet,
                                              DDM_GetSelLineLevel(c.ctx, s.rats, 0, 0),
                                              DDM_GetSelLineLineNo(c.ctx, s.rats, 0, 0), 0, 1, 1) != 0;
-  if (set.autoScale) rc.Zoom(s.start, s.end);
+  if (set.autoScale) RouteZoom(c, s.start, s.end);
   ro.PushRoute();
   SigEnableViaButton(0);
   SigPanel_SetNetName(kRoutePanelNo, name);
@@ -548,7 +547,7 @@ void RouteChange::Commit(bool releaseFirst) {
 int RouteChange::CommitAndPick(DinRequest* req) {
   Commit(true);
   req->step = kRcStepPick1;
-  rc.RepaintWhole();
+  RouteRepaintWhole(c);
   FirstPick(req);
   return 0;
 }
@@ -601,16 +600,11 @@ void RouteChange::Panel(DinRequest* req, RcPhase phase, int32_t control) {
   const bool routing = phase == RcPhase::Route;
   switch (control) {
     case kRouteAutoScale:
-      if (routing && s.holdPossible) rc.Zoom(s.cur, s.end);
+      if (routing && s.holdPossible) RouteZoom(c, s.cur, s.end);
       break;
     case kRouteHoldMode: s.completeOnFinish = (set.routeMode & kSigRouteModeHold) == 0; break;
-    case kRouteContrast:
-      if (set.contrast != s.contrast) {
-        s.contrast = set.contrast;
-        rc.ShowContrast(s.contrast);
-      }
-      break;
-    case kRouteAngleLock: rc.Lock(set.angleLock ? 1 : 0); break;
+    case kRouteContrast: RouteFollowContrast(c, &s.contrast, set.contrast); break;
+    case kRouteAngleLock: RouteLock(set.angleLock ? 1 : 0); break;
     case kRouteDrc: s.rtCheck = set.routeMode >= kSigRouteModeDrc; break;
     case kRouteHoldButton:
       if (routing && s.holdPossible) ro.Finish(req, true);

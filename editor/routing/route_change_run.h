@@ -23,7 +23,6 @@ struct RouteChange {
   FigCmd& c;
   RouteChangeState& s;
   SigRouteSettings set = SigRouteSnapshot(*SigRoute_Settings());
-  RouteCall rc{c.ctx, c.view};
 
   // The answer of one call, run by the state table.
   int Run(DinRequest* req);

@@ -27,6 +27,7 @@
 #include "editor/shell/atr_bar.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/setting_bar.h"
+#include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
 #include "editor/shell/view_zoom_area.h"
 #include "platform/sjis.h"
@@ -52,109 +53,115 @@ void RouteNetNotice(int32_t net, bool take) {
   Notice(kAccessWarningReset, 0, 0);
 }
 
-int16_t RouteCall::ActiveLevel() const {
-  DataPH* t = ctx ? DDM_Open_LevelTable(ctx) : nullptr;
+int16_t RouteActiveLevel(const StepCmd& c) {
+  DataPH* t = c.ctx ? DDM_Open_LevelTable(c.ctx) : nullptr;
   return t ? TLV_GetActiveLevel(t) : 0;
 }
 
-void RouteCall::SetLevel(int16_t level, int32_t contrast) const {
-  DataPH* t = ctx ? DDM_Open_LevelTable(ctx) : nullptr;
+void RouteSetLevel(const StepCmd& c, int16_t level, int32_t contrast) {
+  DataPH* t = c.ctx ? DDM_Open_LevelTable(c.ctx) : nullptr;
   if (!t || level <= 0) return;
   TLV_SetActiveLevel(t, level);
-  ShowLevel(contrast);
+  RouteShowLevel(contrast);
 }
 
-void RouteCall::ShowLevel(int32_t contrast) {
+void RouteShowLevel(int32_t contrast) {
   if (contrast) FigRepaintView();
   BTNBAR_FillLevelList();
 }
 
-void RouteCall::RedrawForHighlight() { FigRepaintView(); }
+void RouteRedrawForHighlight() { FigRepaintView(); }
 
-void RouteCall::RepaintWhole() const {
-  EditBatch batch(view);
+void RouteRepaintWhole(const StepCmd& c) {
+  EditBatch batch(c.view);
   batch.Kind<SigEditKind>().Carried(false);
   batch.RepaintWhole();
-  batch.Commit(ctx);
+  batch.Commit(c.ctx);
 }
 
-bool RouteCall::PlaneLevel(int16_t level) const {
-  DataPH* t = ctx ? DDM_Open_LevelTable(ctx) : nullptr;
+bool RoutePlaneLevel(const StepCmd& c, int16_t level) {
+  DataPH* t = c.ctx ? DDM_Open_LevelTable(c.ctx) : nullptr;
   return t && level > 0 && TLV_GetPosiNega(t, level) != 0;
 }
 
-int32_t RouteCall::ActiveLineWidth() const {
-  void* lines = ctx ? DDM_Open_LineLineTable(ctx) : nullptr;
+int32_t RouteActiveLineWidth(const StepCmd& c) {
+  void* lines = c.ctx ? DDM_Open_LineLineTable(c.ctx) : nullptr;
   return lines ? TLL_Get_ZLinWidth(lines, TLL_GetActiveLTblNo(lines)) : 0;
 }
 
-int RouteCall::LockMode() const {
+int RouteLockMode(const StepCmd&) {
   EnvironTable* env = ENV_Of(DDM_SessionContext());
   return env ? ENV_GetLock(env) : 0;
 }
 
-void RouteCall::Lock(int on) { SETBAR_EnableLock(on); }
+void RouteLock(int on) { SETBAR_EnableLock(on); }
 
-FmtXY RouteCall::Tolerance() const {
-  DisplaySC* sc = view ? DSP_GetDisplaySC(view, nullptr, nullptr) : nullptr;
+FmtXY RouteTolerance(const StepCmd& c) {
+  DisplaySC* sc = c.view ? DSP_GetDisplaySC(c.view, nullptr, nullptr) : nullptr;
   if (!sc) return {0, 0};
   const FmtXY t = DSP_DWtoLWz(sc, 3, 3);
-  DSP_ReleaseSC(view, sc);
+  DSP_ReleaseSC(c.view, sc);
   return t;
 }
 
-FmtXY RouteCall::LastPoint(const SigPlaceTmp* buffer, FmtXY fallback) const {
+FmtXY RouteLastPoint(const StepCmd& c, const SigPlaceTmp* buffer, FmtXY fallback) {
   if (!buffer || buffer->count <= 0) return fallback;
-  const int64_t p = DDM_SigPlace_TmpGetLastPoint(ctx, buffer, fallback.x, fallback.y);
+  const int64_t p = DDM_SigPlace_TmpGetLastPoint(c.ctx, buffer, fallback.x, fallback.y);
   return {static_cast<int32_t>(p & 0xFFFFFFFF), static_cast<int32_t>(p >> 32)};
 }
 
-void RouteCall::ErrorStrip(int error) const {
+void RouteErrorStrip(const StepCmd& c, int error) {
   char text[256];
-  SigRouteErrorText(ctx, error, text);
+  SigRouteErrorText(c.ctx, error, text);
   SigShowMessageStrip(0, text);
 }
 
-void RouteCall::Warn(const char* utf8) const { SHELL_Port().ViewMessageBox(view, utf8, "警　告", plat::MB_OK); }
+void RouteWarn(const StepCmd& c, const char* utf8) { SHELL_Port().ViewMessageBox(c.view, utf8, "警　告", plat::MB_OK); }
 
-void RouteCall::TakeNetLine(int32_t net) const {
+void RouteTakeNetLine(const StepCmd& c, int32_t net) {
   int32_t lineNo = 0;
-  DDM_GetNetName_lgnet(ctx, net, &lineNo);
-  void* lines = ctx ? DDM_Open_LineLineTable(ctx) : nullptr;
+  DDM_GetNetName_lgnet(c.ctx, net, &lineNo);
+  void* lines = c.ctx ? DDM_Open_LineLineTable(c.ctx) : nullptr;
   if (lineNo > 0 && lines) {
     tLL_SetActiveLTblNo(lines, lineNo);
     BTNBAR_FillLineList();
   }
 }
 
-bool RouteCall::PickedRats(const SelectObj* sel) const {
+bool RoutePickedRats(const StepCmd& c, const SelectObj* sel) {
   if (!sel || sel->grpNum < 1 || !sel->grp[0] || sel->grp[0]->count < 1) return false;
-  void* page = DAM_GetPage(DDM_GetDamHandle(ctx), sel->grp[0]->data[0].pageNo);
+  void* page = DAM_GetPage(DDM_GetDamHandle(c.ctx), sel->grp[0]->data[0].pageNo);
   return page && DAM_GetPageCode(page) == kPageCodeRats;
 }
 
-int16_t RouteCall::PickedLevel(const SelectObj* sel) const {
-  return sel && !PickedRats(sel) ? DDM_GetSelLineLevel(ctx, sel, 0, 0) : 0;
+int16_t RoutePickedLevel(const StepCmd& c, const SelectObj* sel) {
+  return sel && !RoutePickedRats(c, sel) ? DDM_GetSelLineLevel(c.ctx, sel, 0, 0) : 0;
 }
 
-int32_t RouteCall::PickedLineNo(const SelectObj* sel) const {
-  return sel && !PickedRats(sel) ? DDM_GetSelLineLineNo(ctx, sel, 0, 0) : 0;
+int32_t RoutePickedLineNo(const StepCmd& c, const SelectObj* sel) {
+  return sel && !RoutePickedRats(c, sel) ? DDM_GetSelLineLineNo(c.ctx, sel, 0, 0) : 0;
 }
 
-void RouteCall::Zoom(FmtXY a, FmtXY b) const {
+void RouteZoom(const StepCmd&, FmtXY a, FmtXY b) {
   plat::CallOnUiThread([&] { ViewZoomToArea(a.x, a.y, b.x, b.y, 1.25); });
 }
 
-void RouteCall::ShowContrast(int32_t on) const {
+void RouteShowContrast(const StepCmd&, int32_t on) {
   plat::CallOnUiThread([&] { ATRBAR_SetCheck(ATRBAR_CONTRAST, on != 0); });
   FigRepaintView();
 }
 
-SelectObj* RouteCall::CatchLineOrRats(SelCondition* cond, FmtXY at) const {
-  const FmtXY tol = Tolerance();
-  SelectObj* sel = DDM_NetLineOrRatsCatch(ctx, cond, at.x, at.y, tol.x, tol.y);
-  if (sel && DDM_GetSelectGrpNum(ctx, sel) > 0 && DDM_GetSelectGrpDataNum(ctx, sel, 0) > 0) return sel;
-  if (sel) DDM_SelectObjFree(ctx, sel);
+void RouteFollowContrast(const StepCmd& c, int32_t* shown, int32_t wanted) {
+  if (wanted == *shown) return;
+  *shown = wanted;
+  RouteShowContrast(c, wanted);
+}
+
+SelectObj* RouteCatchLineOrRats(const StepCmd& c, SelCondition* cond, FmtXY at) {
+  const FmtXY tol = RouteTolerance(c);
+  SelectObj* sel = DDM_NetLineOrRatsCatch(c.ctx, cond, at.x, at.y, tol.x, tol.y);
+  if (sel && DDM_GetSelectGrpNum(c.ctx, sel) > 0 && DDM_GetSelectGrpDataNum(c.ctx, sel, 0) > 0) return sel;
+  if (sel) DDM_SelectObjFree(c.ctx, sel);
   return nullptr;
 }
 
@@ -171,6 +178,30 @@ int RouteStepsPrime(const FigCmd& c, int routingStep, int result) {
   return result;
 }
 
+void RouteClearStrip(StepCmd&, const StepAns&) { SigShowMessageStrip(1, nullptr); }
+
+StepNext RouteLineStays(StepCmd&, const StepAns& a) {
+  return a.kind == DIN_ANS_LINE ? StepNext::kStay : StepNext::kPass;
+}
+
+StepNext RouteAskTakeBack(StepCmd& c, bool takeBack, int step) {
+  if (!takeBack) return StepNext::kEnd;
+  c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, step, 0);
+  return StepNext::kStay;
+}
+
+void RouteStepsAround(StepCommand& d, int routingStep) {
+  d.before = [routingStep](StepCmd&, const StepAns& a) {
+    SigShowMessageStrip(1, nullptr);
+    if (a.kind != DIN_ANS_INPUT || a.step != routingStep) RouteSteps().End();
+  };
+  d.after = [routingStep](StepCmd& c, int result) { return RouteStepsPrime(c, routingStep, result); };
+  d.panel = true;
+  d.modesOffShowsData = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_SIGNAL_ROUTE;
+}
+
 std::string RouteNetNameText(int32_t netNo) {
   char text[256] = {};
   if (netNo >= 1) {
@@ -182,17 +213,17 @@ std::string RouteNetNameText(int32_t netNo) {
   return text;
 }
 
-SelectObj* RouteCall::PickLineOrRats(SelCondition* cond, DinRequest* req, FmtXY* at) const {
+SelectObj* RoutePickLineOrRats(const StepCmd& c, SelCondition* cond, DinRequest* req, FmtXY* at) {
   *at = FigCursorPoint(req);
   DIN_DropLastItem(req);
-  SelectObj* sel = CatchLineOrRats(cond, *at);
+  SelectObj* sel = RouteCatchLineOrRats(c, cond, *at);
   if (!sel) SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION);
   return sel;
 }
 
-int32_t RouteCall::SelNet(const SelectObj* sel) const {
+int32_t RouteSelNet(const StepCmd& c, const SelectObj* sel) {
   int32_t net = -1, word = -1;
   char name[32] = {}, name2[32] = {};
-  DDM_NetSelDataNetno(ctx, sel, 0, 0, &net, &word, name, name2);
+  DDM_NetSelDataNetno(c.ctx, sel, 0, 0, &net, &word, name, name2);
   return net;
 }

@@ -47,7 +47,8 @@
 #include "editor/routing/sig_copy_panel.h"
 #include "editor/routing/sig_polygon_select.h"
 #include "editor/common/sig_rubbers.h"
-#include "editor/routing/sub_mode_cmd.h"
+#include "editor/figure/fig_command.h"
+#include "editor/routing/corner_cmd_common.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/engine_env.h"
@@ -101,11 +102,15 @@ std::vector<FmtXY> Vertices(const RubberList* list) {
   return out;
 }
 
+CopyState& StateOf(const FigCmd& c, int mode) {
+  CopyStates& s = FUNC_RunState<CopyStates>(c.row);
+  return mode == kSigCopyByBox ? s.box : mode == kSigCopyByPolygon ? s.polygon : s.chain;
+}
+
 struct SigCopy {
   FigCmd& c;
-  CopyState& s;
-  int* out;
   int subMode;
+  CopyState& s = StateOf(c, subMode);
 
   bool Figure() const { return s.copyMode == kFigureMode; }
   // Steps of the sub-mode: the copy step (base pin or two points) and the
@@ -124,7 +129,7 @@ struct SigCopy {
     DDM_SigLineCopy_FreeUndo(c.ctx, &s.undo);
     s.undo = SigCopyUndo{};
   }
-  void RepaintWhole() { RouteCall{c.ctx, c.view}.RepaintWhole(); }
+  void RepaintWhole() { RouteRepaintWhole(c); }
   void FreeSource() {
     if (s.first) DDM_SelectObjFree(c.ctx, s.first);
     if (s.route) DDM_SelectObjFree(c.ctx, s.route);
@@ -158,10 +163,9 @@ struct SigCopy {
     s.held = false;
     SigCopyPanel_Enable(1);
   }
-  int End() {
+  StepNext End() {
     Release();
-    *out = kSubModeEnd;
-    return 0;
+    return StepNext::kEnd;
   }
 
   // ---- the copy ----
@@ -302,7 +306,7 @@ struct SigCopy {
   void ChainFirst(DinRequest* req) {
     const FmtXY at = FigSnapPoint(req);
     DIN_DropLastItem(req);
-    const FmtXY tol = RouteCall{c.ctx, c.view}.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     FreeSource();
     s.first = DDM_SigLineCopy_CatchLine(c.ctx, at.x, at.y, tol.x, tol.y);
     if (!s.first) return Beep();
@@ -312,7 +316,7 @@ struct SigCopy {
   void ChainSecond(DinRequest* req) {
     const FmtXY at = FigSnapPoint(req);
     DIN_DropLastItem(req);
-    const FmtXY tol = RouteCall{c.ctx, c.view}.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     SelectObj* second = DDM_SigLineCopy_CatchLine(c.ctx, at.x, at.y, tol.x, tol.y);
     if (!second) return Beep();
     FmtXY start{}, end{};
@@ -389,12 +393,11 @@ struct SigCopy {
   }
 
   // ---- the calls ----
-  int Start() {
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_LINES);
+  StepNext Start() {
     s.made = false;
     SigCopyPanel_Enable(1);
     c.Push(subMode == kSigCopyByBox ? DIN_REQ_BOX : DIN_REQ_POINT, PROMPT_SIG_COPY_SOURCE, 1);
-    return 0;
+    return StepNext::kStay;
   }
   void Input(DinRequest* req, int step) {
     if (step == CopyStep() && s.held) return Figure() ? TwoPoints(req) : BasePin(req);
@@ -413,19 +416,19 @@ struct SigCopy {
       Vertex(req);
     }
   }
-  int Back(DinRequest* req, int step) {
+  StepNext Back(DinRequest* req, int step) {
     if (step == CopyStep() && s.held) {
       BackOnCopyStep();
-      return 0;
+      return StepNext::kStay;
     }
     if (step == TargetStep() && s.held) {
       c.CloseTop();
-      return 0;
+      return StepNext::kStay;
     }
     if (step == 1) {
       if (subMode == kSigCopyByBox && DIN_GetItemCount(req) > 0) {
         DIN_DropLastItem(req);
-        return 0;
+        return StepNext::kStay;
       }
       return End();
     }
@@ -433,75 +436,80 @@ struct SigCopy {
       RubberList* list = TakeRubber(req);
       RubberList* shrunk = SigPolylineRubberBack(list);
       FigCmd::SetRubber(req, shrunk ? shrunk : list);
-      return 0;
+      return StepNext::kStay;
     }
     FreeSource();
     c.CloseTop();  // chain's second line, polygon's last vertex
-    return 0;
+    return StepNext::kStay;
   }
-  int Finish(DinRequest* req, int step) {
+  StepNext Finish(DinRequest* req, int step) {
     if (step == 1) return End();
     if (s.held) {
       if (step == TargetStep() && !Figure()) c.CloseTop();
       Release();
       c.CloseTop();
-      return 0;
+      return StepNext::kStay;
     }
     if (subMode == kSigCopyByPolygon) {
       PolygonClose(req);
-      return 0;
+      return StepNext::kStay;
     }
     FreeSource();
     c.CloseTop();
-    return 0;
+    return StepNext::kStay;
   }
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    const bool asking = DIN_GetType(req) == DIN_REQ_CLICK;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        if (!asking) Input(req, step);
-        return 0;
-      case DIN_ANS_CLICK:
-      case DIN_ANS_RCLICK:
-        if (asking) Answered(DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
-        return 0;
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return 0;
-        if (asking) return 0;
-        return Back(req, step);
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) return 0;
-        if (asking) return 0;
-        return Finish(req, step);
-      case DIN_ANS_TERMINATE: return End();
-      case DIN_ANS_PANEL:
-        Release();
-        c.CloseAll();
-        *out = kSubModeRestart;
-        return 0;
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, asking ? 0 : 1); return 0;
-      default: return 2;
-    }
-  }
+  static bool Asking(const DinRequest* req) { return DIN_GetType(req) == DIN_REQ_CLICK; }
 };
 
 int CurrentMode() { return ENGENV_ConcurrentMode() ? kSigCopyByChain : SigCopyPanel_GetSubMode(); }
 
-CopyState& StateOf(const FigCmd& c, int mode) {
-  CopyStates& s = FUNC_RunState<CopyStates>(c.row);
-  return mode == kSigCopyByBox ? s.box : mode == kSigCopyByPolygon ? s.polygon : s.chain;
-}
 
-SubModeHandler HandlerOf(int mode) {
-  return [mode](FigCmd& c, DinRequest* req, int* out) {
-    SigCopy cmd{c, StateOf(c, mode), out, mode};
-    return req ? cmd.Answer(req) : cmd.Start();
+// Each sub-mode tells its steps apart itself (its copy and target steps
+// move with the mode): one declaration answers them all; a question waits
+// for its click.
+StepCommand CopyCommand() {
+  const auto unlessAsking = [](auto body) {
+    return [body](StepCmd& c, const StepAns& a) {
+      if (SigCopy::Asking(a.req)) return StepNext::kStay;
+      SigCopy r{c, a.mode};
+      return body(r, a);
+    };
   };
+  const auto answered = [](bool yes) {
+    return [yes](StepCmd& c, const StepAns& a) {
+      if (SigCopy::Asking(a.req)) SigCopy{c, a.mode}.Answered(yes);
+      return StepNext::kStay;
+    };
+  };
+  StepCommand d;
+  d.steps = {{.step = kStepAny,
+              .input = unlessAsking([](SigCopy& r, const StepAns& a) {
+                r.Input(a.req, a.step);
+                return StepNext::kStay;
+              }),
+              .yes = answered(true),
+              .no = answered(false),
+              .finish = unlessAsking([](SigCopy& r, const StepAns& a) { return r.Finish(a.req, a.step); }),
+              .back = unlessAsking([](SigCopy& r, const StepAns& a) { return r.Back(a.req, a.step); }),
+              .terminate = [](StepCmd& c, const StepAns& a) { return SigCopy{c, a.mode}.End(); },
+              .mayClose = [](StepCmd&) { return !SigCopy::Asking(DIN_TopRequest()); }}};
+  d.mode = CurrentMode;
+  d.begin = [](StepCmd&) { CornerPanelShow(kSigCopyPanelNo); };
+  d.start = [](StepCmd& c, int mode) { return SigCopy{c, mode}.Start(); };
+  // A panel change gives the source up and starts the sub-mode the panel
+  // shows.
+  d.panelChange = [](StepCmd& c, const StepAns& a) {
+    SigCopy{c, a.mode}.Release();
+    return StepNext::kRestart;
+  };
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
 }
 
 }  // namespace
 
 int CMD_SigCopy(const FuncTblRec* row, int flag, DinRequest* req) {
-  return SubModeCommandCall(row, flag, req, kSigCopyPanelNo, CurrentMode, HandlerOf);
+  static const StepCommand cmd = CopyCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

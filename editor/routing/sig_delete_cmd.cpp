@@ -2,11 +2,10 @@
 // polygon), switched by the delete panel's radio buttons.
 //
 // NOTES ON THE DESIGN
-// (1) The sub-mode handlers answer the out words of the shared sub-mode
-//     dispatch (sub_mode_cmd.h): a restart starts the panel's sub-mode at
-//     once, on the same call; "again" hands the same answer to it once more
-//     (a coordinate mode was only switched off); an end clears the
-//     command's state and ends it.
+// (1) The sub-modes are the step base's modes: a panel change starts the
+//     panel's sub-mode at once, on the same call; a finish or back that
+//     switched a coordinate mode off goes on as if none had been on; an end
+//     clears the command's state and ends it.
 // (2) Chain: the pick request (step 0), the second pick (step 1) on top and
 //     the question (step 2) on top of both. BOX and net: the pick request
 //     (step 0) and the question (step 1). Polygon: one point request whose
@@ -59,7 +58,6 @@
 #include "editor/routing/sig_polygon_select.h"
 #include "editor/common/sig_rubbers.h"
 #include "editor/routing/sig_view_helpers.h"
-#include "editor/routing/sub_mode_cmd.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_run_state.h"
@@ -74,7 +72,6 @@ constexpr uint32_t kMark = kBoxSearchMark, kPinMark = kBoxSearchPinMark;
 constexpr uint32_t kMarked = 0x8000, kPinMarked = 2;
 
 struct DelState {
-  int32_t mode = kSigDelModeChain;
   SelCondition* cond = nullptr;
   SelectObj* first = nullptr;
   SelectObj* chain = nullptr;
@@ -95,8 +92,7 @@ SigRouteSettings* Set() { return SigRoute_Settings(); }
 
 struct SigDelete {
   FigCmd& c;
-  DelState& s;
-  RouteCall rc{c.ctx, c.view};
+  DelState& s = StateOf(c);
 
   // ---- shared pieces ----
   void Info() { c.Beep(plat::MB_ICONINFORMATION); }
@@ -156,24 +152,17 @@ struct SigDelete {
     DDM_SigData_BitSet(c.ctx, 0, 0, 1, kMark, kPinMark);
   }
   bool AskedAbout(DinRequest* req) { return DIN_GetType(req) == DIN_REQ_CLICK; }
-  // Leaves a sub-mode for good: every request of the command closed.
-  int EndMode() {
-    SigDelPanel_EnableModes(kSigDelPanelNo, 1);
-    c.CloseAll();
-    return kSubModeEnd;
-  }
 
   // ---- chain ----
-  int ChainStart() {
+  void ChainStart() {
     c.Push(DIN_REQ_POINT, PROMPT_LINE, 0);
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
     ClearFields();
-    return kSubModeWait;
   }
-  int32_t NetOf(const SelectObj* sel) { return rc.SelNet(sel); }
+  int32_t NetOf(const SelectObj* sel) { return RouteSelNet(c, sel); }
   void ChainFirst(DinRequest* req) {
     FmtXY at{};
-    SelectObj* sel = rc.PickLineOrRats(s.cond, req, &at);
+    SelectObj* sel = RoutePickLineOrRats(c, s.cond, req, &at);
     if (!sel) return;
     s.first = sel;
     SigDelPanel_EnableModes(kSigDelPanelNo, 0);
@@ -186,7 +175,7 @@ struct SigDelete {
   }
   void ChainSecond(DinRequest* req) {
     FmtXY at{};
-    SelectObj* sel = rc.PickLineOrRats(s.cond, req, &at);
+    SelectObj* sel = RoutePickLineOrRats(c, s.cond, req, &at);
     if (!sel) return;
     if (NetOf(sel) != s.net) {
       Info();
@@ -205,7 +194,7 @@ struct SigDelete {
     Sig().Hold(c.ctx, c.view, s.chain, kChainShown);
     if (SigLoad(Set()->autoScale)) {
       LtrbRect box{};
-      if (DDM_Sig_GetChaineMinMax(c.ctx, s.chain, 1, &box)) rc.Zoom({box.left, box.top}, {box.right, box.bottom});
+      if (DDM_Sig_GetChaineMinMax(c.ctx, s.chain, 1, &box)) RouteZoom(c, {box.left, box.top}, {box.right, box.bottom});
     }
     c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 2);
   }
@@ -237,63 +226,18 @@ struct SigDelete {
     SigDelPanel_EnableModes(kSigDelPanelNo, 1);
     while (c.depth > 1) c.CloseTop();
   }
-  int ChainEnd() {
-    if (c.depth > 1) ChainRelease(false);
-    if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
-    s.cond = nullptr;
-    return EndMode();
-  }
-  int Chain(DinRequest* req) {
-    const int step = req->step;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        if (step == 0) ChainFirst(req);
-        if (step == 1) ChainSecond(req);
-        return kSubModeWait;
-      case DIN_ANS_CLICK:
-      case DIN_ANS_RCLICK: {
-        if (step != 2) return kSubModeWait;
-        const bool yes = DIN_GetAnswerKind(req) == DIN_ANS_CLICK;
-        if (yes) ChainDelete();
-        ChainRelease(yes);
-        if (yes) Done();
-        return kSubModeWait;
-      }
-      case DIN_ANS_FINISH:
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return kSubModeAgain;
-        if (step == 2) return kSubModeWait;  // the question must be answered
-        if (step == 1 && DIN_GetAnswerKind(req) == DIN_ANS_BACK) {
-          ChainRelease(false);
-          return kSubModeWait;
-        }
-        return ChainEnd();
-      case DIN_ANS_PANEL:
-        if (step != 0 || !ModeValue(DIN_GetAnswerValue(req))) return kSubModeWait;
-        if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
-        s.cond = nullptr;
-        c.CloseAll();
-        return SwitchMode();
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == 2 ? 0 : 1); return kSubModeWait;
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        return ChainEnd();
-      default: return -1;
-    }
-  }
 
   // ---- BOX ----
-  int BoxStart() {
+  void BoxStart() {
     c.Push(DIN_REQ_BOX, PROMPT_FIGURE_DELETE, 0);
     ClearFields();
-    return kSubModeWait;
   }
   void BoxPick(DinRequest* req) {
     const FmtXY a = FigCursorPoint(req, 1), b = FigCursorPoint(req, 2);
     DIN_DropLastItem(req);
     DIN_DropLastItem(req);
     // The marks of earlier searches cleared everywhere, then the box searched.
-    const FmtXY tol = rc.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     if (SigDataBoxSearchAfresh(c.ctx, a.x, a.y, b.x, b.y, tol.x, tol.y, 1, 1) > 0)
       Marked();
     else
@@ -305,7 +249,7 @@ struct SigDelete {
     if (SigLoad(Set()->autoScale)) {
       FmtXY lo{}, hi{};
       DDM_GetMinMax_SearchSigData(c.ctx, kMarked, kPinMarked, &lo, &hi);
-      rc.Zoom(lo, hi);
+      RouteZoom(c, lo, hi);
     }
     SigDelPanel_EnableModes(kSigDelPanelNo, 0);
     c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 1);
@@ -344,52 +288,19 @@ struct SigDelete {
   }
   // Finish, back and terminate of BOX and polygon: with a question open the
   // marks go too.
-  int MarkedEnd(DinRequest* req) {
+  StepNext MarkedEnd(DinRequest* req) {
     if (AskedAbout(req)) Unmark();
-    return EndMode();
+    return StepNext::kEnd;
   }
-  int Box(DinRequest* req) {
-    const int step = req->step;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        if (step == 0) BoxPick(req);
-        return kSubModeWait;
-      case DIN_ANS_CLICK:
-      case DIN_ANS_RCLICK:
-        if (step != 1) return kSubModeWait;
-        if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK)
-          MarkedDelete();
-        else
-          MarkedKeep();
-        return kSubModeWait;
-      case DIN_ANS_FINISH:
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return kSubModeAgain;
-        return MarkedEnd(req);
-      case DIN_ANS_PANEL: return Switch(req, step == 0);
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == 0 ? 1 : 0); return kSubModeWait;
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        return step == 0 ? EndMode() : kSubModeWait;
-      default: return -1;
-    }
-  }
-  int Switch(DinRequest* req, bool may) {
-    if (!may || !ModeValue(DIN_GetAnswerValue(req))) return kSubModeWait;
-    c.CloseAll();
-    return SwitchMode();
-  }
-
   // ---- net ----
-  int NetStart() {
+  void NetStart() {
     c.Push(DIN_REQ_POINT, PROMPT_FIGURE_DELETE, 0);
     ClearFields();
-    return kSubModeWait;
   }
   void NetPick(DinRequest* req) {
     const FmtXY at = FigCursorPoint(req);
     DIN_DropLastItem(req);
-    const FmtXY tol = rc.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     const int32_t net = DDM_GetLgnet_SearchData(c.ctx, at.x, at.y, tol.x, tol.y);
     if (net <= 0) {
       Info();
@@ -403,7 +314,7 @@ struct SigDelete {
     FmtXY lo{}, hi{};
     s.batch = EditBatch(c.view);
     Sig().HoldNet(c.ctx, c.view, net, kNetShown, &lo, &hi);
-    if (SigLoad(Set()->autoScale)) rc.Zoom(lo, hi);
+    if (SigLoad(Set()->autoScale)) RouteZoom(c, lo, hi);
     SigDelPanel_EnableModes(kSigDelPanelNo, 0);
     const char* name = DDM_GetNetName_lgnet(c.ctx, net, nullptr);
     SigPanel_SetNetName(kSigDelPanelNo, name ? name : "");
@@ -411,6 +322,11 @@ struct SigDelete {
     c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 1);
   }
   void NetUnmark() { s.batch.Commit(c.ctx); }
+  void NetKeep() {
+    NetUnmark();
+    SigDelPanel_EnableModes(kSigDelPanelNo, 1);
+    c.CloseTop();
+  }
   void NetDelete() {
     Busy();
     SigEditKind::MarkNet(c.ctx, c.view, s.net, kNetDeleting);
@@ -428,42 +344,10 @@ struct SigDelete {
     SigDelPanel_ShowLength(kSigDelPanelNo, 0);
     Done();
   }
-  int Net(DinRequest* req) {
-    const int step = req->step;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        if (step == 0) NetPick(req);
-        return kSubModeWait;
-      case DIN_ANS_CLICK:
-      case DIN_ANS_RCLICK:
-        if (step != 1) return kSubModeWait;
-        if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK) {
-          NetDelete();
-        } else {
-          NetUnmark();
-          SigDelPanel_EnableModes(kSigDelPanelNo, 1);
-          c.CloseTop();
-        }
-        return kSubModeWait;
-      case DIN_ANS_FINISH:
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return kSubModeAgain;
-        if (AskedAbout(req)) NetUnmark();
-        return EndMode();
-      case DIN_ANS_PANEL: return Switch(req, step == 0);
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == 0 ? 1 : 0); return kSubModeWait;
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        return step == 0 ? EndMode() : kSubModeWait;
-      default: return -1;
-    }
-  }
-
   // ---- polygon ----
-  int PolygonStart() {
+  void PolygonStart() {
     c.Push(DIN_REQ_POINT, PROMPT_SIG_DELETE_POLYGON, 1);
     ClearFields();
-    return kSubModeWait;
   }
   static void SetStep(DinRequest* req, int step) {
     DIN_LockStack();
@@ -501,13 +385,13 @@ struct SigDelete {
     FigCmd::SetRubber(req, nullptr);
     SetStep(req, 1);
   }
-  int PolygonFinish(DinRequest* req) {
+  StepNext PolygonFinish(DinRequest* req) {
     if (AskedAbout(req)) return MarkedEnd(req);
-    if (req->step == 1) return EndMode();
+    if (req->step == 1) return StepNext::kEnd;
     // The cursor step is no vertex.
     if (Steps(req) - 1 < kSigDelPolygonMinVertices) {
       PolygonRestart(req);
-      return kSubModeWait;
+      return StepNext::kStay;
     }
     DDM_SigData_BitSet(c.ctx, 0, 0, 1, kMark, kPinMark);
     RubberList* list = TakeRubber(req);
@@ -521,14 +405,14 @@ struct SigDelete {
       Marked();
     else
       Info();
-    return kSubModeWait;
+    return StepNext::kStay;
   }
-  int PolygonBack(DinRequest* req) {
+  StepNext PolygonBack(DinRequest* req) {
     if (AskedAbout(req)) return MarkedEnd(req);
     if (req->step == 1) {
-      if (DIN_GetItemCount(req) == 0) return EndMode();
+      if (DIN_GetItemCount(req) == 0) return StepNext::kEnd;
       DIN_DropLastItem(req);
-      return kSubModeWait;
+      return StepNext::kStay;
     }
     if (Steps(req) > 2) {
       RubberList* list = TakeRubber(req);
@@ -537,7 +421,7 @@ struct SigDelete {
     } else {
       PolygonRestart(req);
     }
-    return kSubModeWait;
+    return StepNext::kStay;
   }
   void PolygonAnswered(bool yes) {
     if (yes)
@@ -546,88 +430,148 @@ struct SigDelete {
       MarkedKeep();
     if (DinRequest* top = DIN_TopRequest()) SetStep(top, 1);
   }
-  int Polygon(DinRequest* req) {
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        if (!AskedAbout(req)) Vertex(req);
-        return kSubModeWait;
-      case DIN_ANS_CLICK:
-      case DIN_ANS_RCLICK:
-        if (AskedAbout(req)) PolygonAnswered(DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
-        return kSubModeWait;
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) return kSubModeAgain;
-        return PolygonFinish(req);
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return kSubModeAgain;
-        return PolygonBack(req);
-      case DIN_ANS_PANEL: return Switch(req, !AskedAbout(req) && req->step == 1);
-      case DIN_ANS_CLOSE:
-        DIN_SetCloseReply(req, 0);
-        return kSubModeWait;
-      case DIN_ANS_TERMINATE: FigModesWereOn(); return kSubModeWait;
-      default: return -1;
-    }
-  }
-
-  // ---- the command ----
-  int StartMode() {
-    switch (s.mode) {
-      case kSigDelModeChain: return ChainStart();
-      case kSigDelModeBox: return BoxStart();
-      case kSigDelModeNet: return NetStart();
-      case kSigDelModePolygon: return PolygonStart();
-      default: return kSubModeEnd;
-    }
-  }
-  int AnswerMode(DinRequest* req) {
-    switch (s.mode) {
-      case kSigDelModeChain: return Chain(req);
-      case kSigDelModeBox: return Box(req);
-      case kSigDelModeNet: return Net(req);
-      case kSigDelModePolygon: return Polygon(req);
-      default: return kSubModeEnd;
-    }
-  }
-  // The sub-mode the panel now shows, to be started.
-  int SwitchMode() {
-    s.mode = SigLoad(Set()->delMode);
-    return kSubModeRestart;
-  }
-  // Runs the sub-modes through the shared dispatch; 2 for an answer no
-  // sub-mode takes (-1 from its handler).
-  int Run(DinRequest* req) {
-    return SubModeDispatch(
-        c, req, [this] { return s.mode; },
-        [this](int) -> SubModeHandler {
-          return [this](FigCmd&, DinRequest* r, int* out) {
-            const int word = r ? AnswerMode(r) : StartMode();
-            if (word < 0) return 2;
-            *out = word;
-            if (word == kSubModeEnd) ClearForEnd();
-            return 0;
-          };
-        });
-  }
   void ClearForEnd() {
+    SigDelPanel_EnableModes(kSigDelPanelNo, 1);
     SigStore(Set()->delMode, kSigDelModeChain);
     if (ENV_GetNetNameGamenDisp(c.ctx)) SigPanel_ClearNetTip();
     if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
     s.cond = nullptr;
   }
-  int Start() {
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
+  void Begin() {
     s = DelState{};
     SigStore(Set()->delMode, kSigDelModeChain);
     FigPanelShow(c.ctx, kSigDelPanelNo);
-    return Run(nullptr);
+  }
+  // A panel change to another sub-mode where the sub-mode may be left: the
+  // chain's condition goes, the panel's sub-mode starts.
+  StepNext Switch(int value, bool may) {
+    if (!may || !ModeValue(value)) return StepNext::kStay;
+    if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
+    s.cond = nullptr;
+    return StepNext::kRestart;
   }
 };
+
+// The base's modes are the panel's sub-modes counted from 1.
+int ModeOf(int32_t sub) { return sub + 1; }
+
+template <typename Body>
+StepHook Del(Body body) {
+  return StepAs<SigDelete>(body);
+}
+template <typename Body>
+StepHook DelStay(Body body) {
+  return StepWith<SigDelete>(body);
+}
+
+std::vector<StepDecl> ChainSteps() {
+  const int m = ModeOf(kSigDelModeChain);
+  const auto release = [](StepCmd& c, const StepAns&) { SigDelete{c}.ChainRelease(false); };
+  return {
+      {.step = 0, .mode = m, .input = StepOn(&SigDelete::ChainFirst), .closable = 1},
+      {.step = 1,
+       .mode = m,
+       .input = StepOn(&SigDelete::ChainSecond),
+       .back = DelStay([](SigDelete& r, const StepAns&) { r.ChainRelease(false); }),
+       .leave = release,
+       .closable = 1},
+      // The question must be answered.
+      {.step = 2,
+       .mode = m,
+       .yes = DelStay([](SigDelete& r, const StepAns&) {
+         r.ChainDelete();
+         r.ChainRelease(true);
+         r.Done();
+       }),
+       .no = DelStay([](SigDelete& r, const StepAns&) { r.ChainRelease(false); }),
+       .finish = StepStay,
+       .back = StepStay,
+       .leave = release,
+       .closable = 0},
+  };
+}
+
+// BOX and net: the catch (step 0) and the question on it (step 1), which
+// finish and back leave with what it marked and terminate does not end.
+std::vector<StepDecl> MarkSteps(int32_t sub, void (SigDelete::*pick)(DinRequest*), StepHook yes, StepHook no,
+                                StepHook unmark) {
+  const int m = ModeOf(sub);
+  return {
+      {.step = 0, .mode = m, .input = StepOn(pick), .closable = 1},
+      {.step = 1,
+       .mode = m,
+       .yes = yes,
+       .no = no,
+       .finish = unmark,
+       .back = unmark,
+       .terminate = StepStay,
+       .closable = 0},
+  };
+}
+
+// The polygon's point request and its question share step 1: one
+// declaration tells them apart by the request.
+StepDecl PolygonStep() {
+  const auto answered = [](bool yes) {
+    return DelStay([yes](SigDelete& r, const StepAns& a) {
+      if (r.AskedAbout(a.req)) r.PolygonAnswered(yes);
+    });
+  };
+  return {.step = kStepAny,
+          .mode = ModeOf(kSigDelModePolygon),
+          .input = DelStay([](SigDelete& r, const StepAns& a) {
+            if (!r.AskedAbout(a.req)) r.Vertex(a.req);
+          }),
+          .yes = answered(true),
+          .no = answered(false),
+          .finish = Del([](SigDelete& r, const StepAns& a) { return r.PolygonFinish(a.req); }),
+          .back = Del([](SigDelete& r, const StepAns& a) { return r.PolygonBack(a.req); }),
+          .terminate = StepStay,
+          .closable = 0};
+}
+
+StepCommand DeleteCommand() {
+  StepCommand d;
+  d.steps = ChainSteps();
+  const auto unmark = [](void (SigDelete::*how)()) {
+    return Del([how](SigDelete& r, const StepAns&) {
+      (r.*how)();
+      return StepNext::kEnd;
+    });
+  };
+  for (StepDecl& s : MarkSteps(kSigDelModeBox, &SigDelete::BoxPick, StepOn(&SigDelete::MarkedDelete),
+                               StepOn(&SigDelete::MarkedKeep), unmark(&SigDelete::Unmark)))
+    d.steps.push_back(std::move(s));
+  for (StepDecl& s : MarkSteps(kSigDelModeNet, &SigDelete::NetPick, StepOn(&SigDelete::NetDelete),
+                               StepOn(&SigDelete::NetKeep), unmark(&SigDelete::NetUnmark)))
+    d.steps.push_back(std::move(s));
+  d.steps.push_back(PolygonStep());
+  d.mode = [] { return ModeOf(SigLoad(Set()->delMode)); };
+  d.begin = [](StepCmd& c) { SigDelete{c}.Begin(); };
+  d.start = [](StepCmd& c, int mode) {
+    SigDelete r{c};
+    if (mode == ModeOf(kSigDelModeChain)) r.ChainStart();
+    else if (mode == ModeOf(kSigDelModeBox)) r.BoxStart();
+    else if (mode == ModeOf(kSigDelModeNet)) r.NetStart();
+    else if (mode == ModeOf(kSigDelModePolygon)) r.PolygonStart();
+    else return StepNext::kEnd;
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) { SigDelete{c}.ClearForEnd(); };
+  d.panelChange = Del([](SigDelete& r, const StepAns& a) {
+    const bool polygon = a.mode == ModeOf(kSigDelModePolygon);
+    return r.Switch(a.Value(), polygon ? !r.AskedAbout(a.req) && a.step == 1 : a.step == 0);
+  });
+  d.panel = true;
+  d.modesOffGoesOn = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_SIGNALS;
+  return d;
+}
 
 }  // namespace
 
 int CMD_SigDelete(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return SigDelete{c, StateOf(c)}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return SigDelete{c, StateOf(c)}.Run(r); });
+  static const StepCommand cmd = DeleteCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

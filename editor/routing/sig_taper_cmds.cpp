@@ -47,7 +47,6 @@
 #include "editor/routing/route_cmd_support.h"
 #include "editor/routing/routing_commands.h"
 #include "editor/routing/sig_taper_panels.h"
-#include "editor/common/cmd_requests.h"
 #include "editor/edit/taper_cmd_frame.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/func_engine.h"
@@ -67,7 +66,6 @@ constexpr uint32_t kPinMark = 2;
 
 // What a run keeps between its steps: its run's (FUNC_RunState).
 struct TaperState {
-  int depth = 0;
   Kind kind = kLine;
   int32_t mode = 0;
   SelCondition* base = nullptr;     // signal strings, the base pick
@@ -85,12 +83,11 @@ plat::Hwnd PanelWindow(Kind k) { return PANEL_Window(MAIN_GetState(), PanelOf(k)
 
 class Taper : public TaperSteps {
  public:
-  Taper(FigCmd& cmd, TaperState& state) : c(cmd), s(state), pv(SigTaper_Settings()), rc{cmd.ctx, cmd.view} {}
+  Taper(FigCmd& cmd, TaperState& state) : c(cmd), s(state), pv(SigTaper_Settings()) {}
 
   FigCmd& c;
   TaperState& s;
   PanelValues pv;
-  RouteCall rc;
 
   void EnableModes(int on) override {
     if (s.kind == kDel)
@@ -125,7 +122,7 @@ class Taper : public TaperSteps {
     if (s.kind != kLine)
       DDM_SetSelCondition(c.ctx, s.base, nullptr, kPageCodeSigString, 0, pv.lineNo > 0 ? pv.lineNo : 0, 0, nullptr,
                           nullptr, 0);
-    const FmtXY tol = rc.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     SelectObj* sel = DDM_NetLineOrRatsCatch2_WithLock(c.ctx, s.base, at.x, at.y, tol.x, tol.y);
     if (!Caught(sel)) {
       FreeSel(sel);
@@ -171,7 +168,7 @@ class Taper : public TaperSteps {
   // The partner under the point as a flash record; false when the click
   // gives none (it is then ignored).
   bool Partner(FmtXY at, QNFigRec* flash) {
-    const FmtXY tol = rc.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     if (s.kind == kLine) {
       SelectObj* p = DDM_NetLineOrRatsCatch2(c.ctx, s.partner, at.x, at.y, tol.x, tol.y);
       bool ok = Caught(p) && Wider(p);
@@ -250,7 +247,7 @@ class Taper : public TaperSteps {
     if (box) DIN_DropLastItem(req);
     EnableModes(1);
     const int32_t x1 = std::min(p.x, q.x), y1 = std::min(p.y, q.y), x2 = std::max(p.x, q.x), y2 = std::max(p.y, q.y);
-    const FmtXY tol = rc.Tolerance();
+    const FmtXY tol = RouteTolerance(c);
     if (s.kind == kDel) {
       const int caught = box ? DDM_SigTaperCatchBox_Flag(c.ctx, tol.x, tol.y, x1, y1, x2, y2) > 0
                              : DDM_SigTaperCatch_Flag(c.ctx, tol.x, tol.y, p.x, p.y) == 1;
@@ -362,30 +359,25 @@ bool HasNets(DDMContext* ctx) {
 }
 
 int Run(Kind kind, const FuncTblRec* row, int flag, DinRequest* req) {
-  return CmdCall(
-      flag, req,
-      [&](DDMContext* ctx) {
-        if (!FUNC_Begin(row)) return 0;
-        TaperState& s = FUNC_RunState<TaperState>(row);
+  return StepFrameCall(
+      row, flag, req,
+      [kind](StepCmd& c) {
+        TaperState& s = FUNC_RunState<TaperState>(c.row);
         s.kind = kind;
-        FigCmd c{row, s.depth, ctx, SHELL_Port().ViewWindow()};
-        if (!ctx || !HasNets(ctx)) {
-          FUNC_End(row);
+        if (!c.ctx || !HasNets(c.ctx)) {
+          FUNC_End(c.row);
           return 0;
         }
-        SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
-        FigPanelShow(ctx, PanelOf(kind));
+        FigPanelShow(c.ctx, PanelOf(kind));
         if (kind == kLine) SigTaperPanel_EnableViaLine(PanelWindow(kind), 0);
-        FUNC_CursorJump(ctx);
         Taper t{c, s};
         return t.Finish(t.Start(t.pv.boxMode));
       },
-      [&](DDMContext* ctx) {
-        TaperState& s = FUNC_RunState<TaperState>(row);
-        FigCmd c{row, s.depth, ctx, SHELL_Port().ViewWindow()};
-        Taper t{c, s};
-        return t.Finish(t.Answer(req));
-      });
+      [](StepCmd& c, DinRequest* r) {
+        Taper t{c, FUNC_RunState<TaperState>(c.row)};
+        return t.Finish(t.Answer(r));
+      },
+      BAR_DATA_SIGNALS);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ constexpr SigMarks kRatsShown{SigMarker::kNet, 0, 0, 1};
 
 struct Delete {
   FigCmd& c;
-  DelState& s;
+  DelState& s = FUNC_RunState<DelState>(c.row);
 
   void FreeAll() {
     FreeSel(c.ctx, s.via);
@@ -98,12 +98,12 @@ struct Delete {
   // The via unmarked and sent to the other members with its unlock.
   void GiveBack() { s.batch.Commit(c.ctx); }
 
-  int Start() {
+  StepNext Start() {
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
     s.deleted = 0;
     s.via = s.oldRats = s.newRats = nullptr;
     c.Push(DIN_REQ_POINT, PROMPT_SIG_VIA_DELETE, kPick);
-    return 0;
+    return StepNext::kStay;
   }
 
   void Pick(FmtXY at) {
@@ -157,7 +157,7 @@ struct Delete {
     s.deleted = 0;
   }
 
-  int End() {
+  void Leave() {
     // A deletion still held ends with its redraw request; else the end asks
     // for one of its own.
     if (s.batch.Empty()) s.batch.Kind<SigEditKind>().Carried(true);
@@ -166,48 +166,43 @@ struct Delete {
     s.deleted = 0;
     DDM_DelSelCondition(c.ctx, s.cond);
     s.cond = nullptr;
-    return c.End(false);
-  }
-
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        if (step == kPick) {
-          const FmtXY at = FigSnapPoint(req);
-          DIN_DropLastItem(req);
-          Pick(at);
-        }
-        return 0;
-      case DIN_ANS_CLICK:
-        if (step == kSecond) Yes();
-        return 0;
-      case DIN_ANS_RCLICK:
-        if (step == kSecond) No();
-        return 0;
-      case DIN_ANS_BACK:
-      case DIN_ANS_FINISH: {
-        if (FigModesWereOn()) return 0;
-        const bool back = DIN_GetAnswerKind(req) == DIN_ANS_BACK;
-        if (step == kSecond) {
-          No();
-          return End();
-        }
-        if (back && s.deleted) {
-          Undo();
-          return 0;
-        }
-        return End();
-      }
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kPick ? 1 : 0); return 0;
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        return End();
-      case DIN_ANS_PANEL: return 0;
-      default: return 2;
-    }
   }
 };
+
+// The point of the request, its item taken off.
+FmtXY SnapAt(DinRequest* req) {
+  const FmtXY at = FigSnapPoint(req);
+  DIN_DropLastItem(req);
+  return at;
+}
+
+StepCommand DeleteCommand() {
+  // Finish or back at the question declines it and ends.
+  const StepHook declineAndEnd = StepAs<Delete>([](Delete& r, const StepAns&) {
+    r.No();
+    return StepNext::kEnd;
+  });
+  StepCommand d;
+  d.steps = {{.step = kPick,
+              .input = StepWith<Delete>([](Delete& r, const StepAns& a) { r.Pick(SnapAt(a.req)); }),
+              // Back takes the last deletion back, else ends.
+              .back = StepAs<Delete>([](Delete& r, const StepAns&) {
+                if (!r.s.deleted) return StepNext::kEnd;
+                r.Undo();
+                return StepNext::kStay;
+              }),
+              .closable = 1},
+             {.step = kSecond,
+              .yes = StepOn(&Delete::Yes),
+              .no = StepOn(&Delete::No),
+              .finish = declineAndEnd,
+              .back = declineAndEnd,
+              .closable = 0}};
+  d.start = [](StepCmd& c, int) { return Delete{c}.Start(); };
+  d.finish = [](StepCmd& c) { Delete{c}.Leave(); };
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
+}
 
 // ---- move ----------------------------------------------------------------------
 
@@ -241,7 +236,7 @@ std::string MoveRefusal(DDMContext* ctx, int result) {
 
 struct MoveVia {
   FigCmd& c;
-  MoveState& s;
+  MoveState& s = FUNC_RunState<MoveState>(c.row);
   SigRouteSettings set = SigRouteSnapshot(*SigRoute_Settings());
 
   void RtClear() {
@@ -272,14 +267,14 @@ struct MoveVia {
     return list;
   }
 
-  int Start() {
+  StepNext Start() {
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
     s.sel = nullptr;
     s.moved = 0;
     s.rtCheck = set.routeMode >= kSigRouteModeDrc;
     RtClear();
     c.Push(DIN_REQ_POINT, PROMPT_SIG_VIA_MOVE, kPick);
-    return 0;
+    return StepNext::kStay;
   }
 
   void Pick(FmtXY at) {
@@ -351,62 +346,65 @@ struct MoveVia {
     c.CloseTop();
   }
 
-  int End() {
+  void Leave() {
     GiveBack();
     FreeSel(c.ctx, s.sel);
     s.moved = 0;
     DDM_DelSelCondition(c.ctx, s.cond);
     s.cond = nullptr;
-    return c.End(false);
   }
 
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT: {
-        const FmtXY at = FigSnapPoint(req);
-        DIN_DropLastItem(req);
-        if (step == kPick) Pick(at);
-        else Target(at);
-        return 0;
-      }
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return 0;
-        if (s.moved) Undo();
-        else if (step == kSecond) Cancel();
-        else return End();
-        return 0;
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) return 0;
-        if (s.moved) {
-          FreeSel(c.ctx, s.sel);
-          s.moved = 0;
-        }
-        if (step == kSecond) Cancel();
-        else return End();
-        return 0;
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kPick ? 1 : 0); return 0;
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        return End();
-      case DIN_ANS_PANEL: return 0;
-      default: return 2;
+  // Back takes the last move back; else it gives up the via being moved or
+  // ends.
+  StepNext Back(int step) {
+    if (s.moved) Undo();
+    else if (step == kSecond) Cancel();
+    else return StepNext::kEnd;
+    return StepNext::kStay;
+  }
+  // Finish keeps the last move; at the destination it gives up the via
+  // being moved, else it ends.
+  StepNext Finish(int step) {
+    if (s.moved) {
+      FreeSel(c.ctx, s.sel);
+      s.moved = 0;
     }
+    if (step != kSecond) return StepNext::kEnd;
+    Cancel();
+    return StepNext::kStay;
   }
 };
+
+StepCommand MoveViaCommand() {
+  const StepHook back = StepAs<MoveVia>([](MoveVia& r, const StepAns& a) { return r.Back(a.step); });
+  const StepHook finish = StepAs<MoveVia>([](MoveVia& r, const StepAns& a) { return r.Finish(a.step); });
+  StepCommand d;
+  d.steps = {{.step = kPick,
+              .input = StepWith<MoveVia>([](MoveVia& r, const StepAns& a) { r.Pick(SnapAt(a.req)); }),
+              .finish = finish,
+              .back = back,
+              .closable = 1},
+             {.step = kSecond,
+              .input = StepWith<MoveVia>([](MoveVia& r, const StepAns& a) { r.Target(SnapAt(a.req)); }),
+              .finish = finish,
+              .back = back,
+              .closable = 0}};
+  d.start = [](StepCmd& c, int) { return MoveVia{c}.Start(); };
+  d.finish = [](StepCmd& c) { MoveVia{c}.Leave(); };
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
+}
 
 }  // namespace
 
 int CMD_SigViaDelete(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return Delete{c, FUNC_RunState<DelState>(c.row)}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return Delete{c, FUNC_RunState<DelState>(c.row)}.Answer(r); });
+  static const StepCommand cmd = DeleteCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int CMD_SigViaMove(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return MoveVia{c, FUNC_RunState<MoveState>(c.row)}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return MoveVia{c, FUNC_RunState<MoveState>(c.row)}.Answer(r); });
+  static const StepCommand cmd = MoveViaCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int CMD_SigToFigLine(const FuncTblRec* row, int flag, DinRequest* req) {

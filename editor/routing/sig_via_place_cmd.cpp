@@ -77,13 +77,16 @@ int32_t ActiveDefVia(DDMContext* ctx) {
 
 struct Place {
   FigCmd& c;
-  PlaceState& s;
   bool defined;
+  PlaceState& s = FUNC_RunState<PlaceState>(c.row);
   SigRouteSettings set = SigRouteSnapshot(*SigRoute_Settings());
 
-  int Start() {
+  StepNext Start() {
     if (defined) {
-      if (!DDM_GetDefViaUse(c.ctx)) return c.End(false);
+      if (!DDM_GetDefViaUse(c.ctx)) {
+        c.End(false);  // before the panel shows: nothing to hide
+        return StepNext::kStay;
+      }
       BTNBAR_SetViaKind(2);
     }
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
@@ -98,7 +101,7 @@ struct Place {
       NetDispPanel_SetNetName(0);
     }
     c.Push(DIN_REQ_POINT, PROMPT_SIG_VIA_NET, kNoNet);
-    return 0;
+    return StepNext::kStay;
   }
 
   RubberList* Band() {
@@ -176,52 +179,52 @@ struct Place {
     SetStep(DIN_TopRequest(), kPlaced);
   }
 
-  int End() {
+  void Leave() {
     SigEditKind::EndCarried(c.ctx, c.view, true, false);
     SigEnableViaButton(1);
     if (defined) BTNBAR_SetViaKind(1);
     SigViaPlacePanelShow(5);
     DDM_DelSelCondition(c.ctx, s.cond);
     s.cond = nullptr;
-    return c.End(true);
-  }
-
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        if (step == kNoNet || step == kQuestion) {
-          DIN_DropLastItem(req);
-          return 0;
-        }
-        PlaceAt(req);
-        return 0;
-      case DIN_ANS_PANEL:
-        if (DIN_GetAnswerValue(req) == kViaPlaceNetButton) NetChosen(req);
-        return 0;
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return 0;
-        if (step == kPlaced) c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kQuestion);
-        else if (step == kQuestion) KeepPlaced();
-        else return End();
-        return 0;
-      case DIN_ANS_CLICK:
-        if (step == kQuestion) TakeBack();
-        return 0;
-      case DIN_ANS_RCLICK:
-        if (step == kQuestion) KeepPlaced();
-        return 0;
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) return 0;
-        return End();
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kNoNet ? 1 : 0); return 0;
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        return End();
-      default: return 2;
-    }
   }
 };
+
+StepNext DropItem(StepCmd&, const StepAns& a) {
+  DIN_DropLastItem(a.req);
+  return StepNext::kStay;
+}
+
+StepCommand PlaceCommand(bool defined) {
+  StepCommand d;
+  d.steps = {
+      {.step = kNoNet, .input = DropItem},
+      {.step = kNetChosen,
+       .input = StepOn(&Place::PlaceAt, defined),
+       .back = [](StepCmd&, const StepAns&) { return StepNext::kEnd; }},
+      {.step = kPlaced,
+       .input = StepOn(&Place::PlaceAt, defined),
+       .back =
+           [](StepCmd& c, const StepAns&) {
+             c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kQuestion);
+             return StepNext::kStay;
+           }},
+      {.step = kQuestion,
+       .input = DropItem,
+       .yes = StepOn(&Place::TakeBack, defined),
+       .no = StepOn(&Place::KeepPlaced, defined),
+       .back = StepOn(&Place::KeepPlaced, defined)},
+  };
+  d.start = [defined](StepCmd& c, int) { return Place{c, defined}.Start(); };
+  d.finish = [defined](StepCmd& c) { Place{c, defined}.Leave(); };
+  d.panelChange = StepWith<Place>(
+      [](Place& r, const StepAns& a) {
+        if (a.Value() == kViaPlaceNetButton) r.NetChosen(a.req);
+      },
+      defined);
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
+}
 
 // The window of panel n while its area has made one.
 plat::Hwnd PanelWindow(int n, int templateId) {
@@ -246,13 +249,11 @@ void SigShowNetName(int32_t netNo) {
 std::string SigViaPlaceNetName() { return ROUTING_ViaPlaceNetName().Get(); }
 
 int CMD_SigViaPlace(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return Place{c, FUNC_RunState<PlaceState>(c.row), false}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return Place{c, FUNC_RunState<PlaceState>(c.row), false}.Answer(r); });
+  static const StepCommand cmd = PlaceCommand(false);
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int CMD_SigDefViaPlace(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return Place{c, FUNC_RunState<PlaceState>(c.row), true}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return Place{c, FUNC_RunState<PlaceState>(c.row), true}.Answer(r); });
+  static const StepCommand cmd = PlaceCommand(true);
+  return StepCommandCall(row, flag, req, cmd);
 }

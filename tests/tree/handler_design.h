@@ -1,8 +1,8 @@
 // A command handler is given its design: the command thread's handlers and
 // the helpers in their files use the context of the call (CmdCall,
-// FigCommandCall, RouteCall) and never find the design themselves through the
-// session's context or the engine's work store, which follow the UI thread's
-// idea of the store opened last.
+// StepFrameCall and its StepCmd) and never find the design themselves
+// through the session's context or the engine's work store, which follow the
+// UI thread's idea of the store opened last.
 #pragma once
 #include <filesystem>
 #include <string>

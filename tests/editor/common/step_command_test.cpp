@@ -6,18 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "editor/shell/din_internal.h"
+#include "editor/shell/engine_env.h"
 #include "editor/shell/func_engine.h"
 #include "tests/editor/shell/test_commands.h"
 #include "tests/editor/shell/ui_standin.h"
 
 namespace {
 
+using tolva::test::PortCall;
 using tolva::test::UiStandIn;
 
 std::mutex g_lock;
@@ -115,6 +118,125 @@ TEST(StepCommand, TheBaseAnswersTheWaysOutOfEachStep) {
     c.way_(ui);
     const int prompt = c.waitsOn == DIN_REQ_NONE ? PROMPT_MENU : PROMPT_CORNER;
     ASSERT_NE(ui.WaitFor(c.waitsOn, prompt), nullptr);
+    EXPECT_EQ(TakeLog(), c.log);
+    ui.Stop();
+  }
+}
+
+// ---- the optional hooks ----
+
+enum : int { kAroundMenu = 521, kAroundNo = 41, kAnyStep = 7 };
+std::atomic<int> g_mode{1};
+std::atomic<bool> g_goOn{false};
+
+// Two modes the panel chooses: mode 1 names its pick step, mode 2 answers
+// every step with one declaration. Every answer is logged before and after.
+StepCommand Around(bool goOn) {
+  StepCommand d;
+  d.steps = {{.step = kPick,
+              .mode = 1,
+              .input =
+                  [](StepCmd&, const StepAns& a) {
+                    while (DIN_DropLastItem(a.req) > 0) {
+                    }
+                    Log("pick");
+                    return StepNext::kStay;
+                  }},
+             {.step = kStepAny,
+              .mode = 2,
+              .input = [](StepCmd&, const StepAns& a) {
+                while (DIN_DropLastItem(a.req) > 0) {
+                }
+                Log("any " + std::to_string(a.step));
+                return StepNext::kStay;
+              }}};
+  d.mode = [] { return g_mode.load(); };
+  d.start = [](StepCmd& c, int mode) {
+    Log("start " + std::to_string(mode) + " " + std::to_string(StepMode(c)));
+    c.Push(DIN_REQ_POINT, mode == 1 ? PROMPT_CORNER : PROMPT_LINE, mode == 1 ? int{kPick} : int{kAnyStep});
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd&) { Log("finish"); };
+  d.before = [](StepCmd&, const StepAns& a) { Log("before " + std::to_string(a.kind)); };
+  d.after = [](StepCmd&, int result) {
+    Log("after " + std::to_string(result));
+    return result;
+  };
+  d.panelChange = [](StepCmd&, const StepAns& a) {
+    g_mode = a.Value();
+    return StepNext::kRestart;
+  };
+  d.dataKind = BAR_DATA_SIGNAL_ROUTE;
+  d.modesOffShowsData = !goOn;
+  d.modesOffGoesOn = goOn;
+  return d;
+}
+
+int AroundHandler(const FuncTblRec* row, int flag, DinRequest* req) {
+  static const StepCommand stops = Around(false), goesOn = Around(true);
+  return StepCommandCall(row, flag, req, g_goOn ? goesOn : stops);
+}
+
+const FuncTblRec kAroundTable[] = {
+    TOLVA_TEST_ENGINE_ROWS,
+    {kAroundMenu, kAroundNo, AroundHandler, 8, "配線"},
+    {-1, 0, nullptr, 0, nullptr},
+};
+
+const std::string kBeforeInput = "before " + std::to_string(DIN_ANS_INPUT);
+const std::string kBeforePanel = "before " + std::to_string(DIN_ANS_PANEL);
+const std::string kBeforeFinish = "before " + std::to_string(DIN_ANS_FINISH);
+
+TEST(StepCommand, TheOptionalHooksAnswerAroundTheSteps) {
+  struct Case {
+    const char* way;
+    bool goOn;
+    std::function<void(UiStandIn&)> way_;
+    int waitsOn, prompt;
+    std::vector<std::string> log;
+    int dataKinds;  // the data kind shown again after the start's
+  } cases[] = {
+      {"before and after every answer", false, [](UiStandIn& ui) { ui.Points({{5, 5}}); }, DIN_REQ_POINT,
+       PROMPT_CORNER, {"start 1 1", kBeforeInput, "pick", "after 0"}, 0},
+      {"a panel change restarts in the mode it sets", false,
+       [](UiStandIn& ui) {
+         ui.Answer(DIN_ANS_PANEL, 2, nullptr);
+         ASSERT_NE(ui.WaitFor(DIN_REQ_POINT, PROMPT_LINE), nullptr);
+         ui.Points({{5, 5}});
+       },
+       DIN_REQ_POINT, PROMPT_LINE,
+       {"start 1 1", kBeforePanel, "start 2 2", "after 0", kBeforeInput, "any " + std::to_string(kAnyStep),
+        "after 0"},
+       0},
+      {"finish that only switched a mode off shows the data kind again", false,
+       [](UiStandIn& ui) {
+         ENGENV_SetAbsZahyou(1);
+         ui.Space();
+       },
+       DIN_REQ_POINT, PROMPT_CORNER, {"start 1 1", kBeforeFinish, "after 0"}, 1},
+      {"finish goes on past a mode switched off", true,
+       [](UiStandIn& ui) {
+         ENGENV_SetAbsZahyou(1);
+         ui.Space();
+       },
+       DIN_REQ_NONE, PROMPT_MENU, {"start 1 1", kBeforeFinish, "finish", "after 0"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    TakeLog();
+    g_mode = 1;
+    g_goOn = c.goOn;
+    UiStandIn ui;
+    ui.Start(kAroundTable);
+    ui.MenuRaw(kAroundMenu);
+    ASSERT_NE(ui.WaitFor(DIN_REQ_POINT, PROMPT_CORNER), nullptr);
+    ui.ClearCalls();
+    c.way_(ui);
+    ASSERT_NE(ui.WaitFor(c.waitsOn, c.prompt), nullptr);
+    int shown = 0;
+    for (const PortCall& call : ui.Calls(PortCall::kButtonBarKind)) shown += call.a == BAR_DATA_SIGNAL_ROUTE;
+    EXPECT_EQ(shown, c.dataKinds);
+    EXPECT_EQ(ENGENV_GetAbsZahyou(), 0);
     EXPECT_EQ(TakeLog(), c.log);
     ui.Stop();
   }
