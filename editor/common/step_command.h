@@ -87,6 +87,11 @@ using StepHook = std::function<StepNext(StepCmd&, const StepAns&)>;
 // The hook of an answer the step lets pass (the command waits on).
 StepNext StepStay(StepCmd&, const StepAns&);
 
+// A back (or finish) at a request with points already given (a box's first
+// corner): the last one dropped and the command waits on; with none given
+// the command ends.
+StepNext StepDropItemOrEnd(StepCmd&, const StepAns& a);
+
 // A hook that makes the command's Run of the call (Run{c}), hands it to
 // body with the answer, and waits on.
 template <typename Run, typename Body>
