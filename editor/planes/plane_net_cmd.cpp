@@ -22,7 +22,7 @@
 #include "core/editops/edit_batch_plane.h"
 #include "core/editops/sig_route_settings.h"
 #include "core/nets/sig_lin_nets.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/figure/fig_command.h"
 #include "editor/files/net_name_select.h"
 #include "editor/planes/plane_box_list.h"
@@ -76,10 +76,10 @@ int SubMode() {
   return (add ? 0 : 2) + (single ? 0 : 1);
 }
 
-void PushRequest(const FuncTblRec* row) {
+void PushRequest(StepCmd& c) {
   static constexpr int kPrompts[4] = {PROMPT_PLANE_NET_ADD, PROMPT_PLANE_NET_ADD_BOX, PROMPT_PLANE_NET_REMOVE, PROMPT_PLANE_NET_REMOVE_BOX};
   const int m = SubMode();
-  CmdRequests{row, CmdOpenRequests(row)}.Push(m % 2 ? DIN_REQ_BOX : DIN_REQ_POINT, kPrompts[m], 0);
+  c.Push(m % 2 ? DIN_REQ_BOX : DIN_REQ_POINT, kPrompts[m], 0);
 }
 
 // Steps 1-3 of the one-plane actions: the picked plane, loaded and held in
@@ -127,44 +127,38 @@ bool AskDelete() {
                          plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES;
 }
 
-void End(const FuncTblRec* row) {
-  PANEL_Hide();
-  PzbEditWorkFree(View(), kCaption);
-  CmdRequests{row, CmdOpenRequests(row)}.End();
-}
 
-int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT: {
-      static int (*const kActions[4])(DDMContext*, DinRequest*) = {PzbNetAddOne, PzbNetAddBox,
-                                                                          PzbNetDeleteOne, PzbNetDeleteBox};
-      kActions[SubMode()](ctx, req);
-      PzbEditWorkFree(View(), kCaption);
-      return 0;
-    }
-    case DIN_ANS_PANEL: {
-      const int id = DIN_GetAnswerValue(req);
-      if (id != kNnAdd && id != kNnDelete && id != kNnSingle && id != kNnBox) return 0;
-      CmdRequests r{row, CmdOpenRequests(row)};
-      r.CloseTop();
-      PushRequest(row);
-      return 0;
-    }
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK:
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      End(row);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      FUNC_ResetZahyouModes();
-      End(row);
-      return 0;
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, 1);
-      return 0;
-    default:
-      return 2;
-  }
+// One request in the panel's sub-mode; a sub-mode button asks again in the
+// new one.
+StepCommand NetNameCommand() {
+  StepCommand d;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.start = [](StepCmd& c, int) {
+    if (!PzbEditWorkAlloc(View())) return StepNext::kEnd;
+    PANEL_Show(kPlaneNetNamePanelNo);
+    PushRequest(c);
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd&) { PzbEditWorkFree(View(), kCaption); };
+  d.steps = {{.step = 0,
+              .input = [](StepCmd& c, const StepAns& a) {
+                static int (*const kActions[4])(DDMContext*, DinRequest*) = {PzbNetAddOne, PzbNetAddBox,
+                                                                             PzbNetDeleteOne, PzbNetDeleteBox};
+                kActions[SubMode()](c.ctx, a.req);
+                PzbEditWorkFree(View(), kCaption);
+                return StepNext::kStay;
+              },
+              .panel = [](StepCmd& c, const StepAns& a) {
+                const int id = a.Value();
+                if (a.kind != DIN_ANS_PANEL || (id != kNnAdd && id != kNnDelete && id != kNnSingle && id != kNnBox))
+                  return StepNext::kStay;
+                c.CloseTop();
+                PushRequest(c);
+                return StepNext::kStay;
+              },
+              .closable = 1}};
+  return d;
 }
 
 }  // namespace
@@ -218,18 +212,6 @@ int PzbNetDeleteBox(DDMContext* ctx, DinRequest* req) {
 }
 
 int CMD_PlaneNetNameEdit(const FuncTblRec* row, int flag, DinRequest* req) {
-  return CmdCall(
-      flag, req,
-      [&](DDMContext* ctx) {
-        if (!FUNC_Begin(row)) return 0;
-        if (!PzbEditWorkAlloc(View())) {
-          FUNC_End(row);
-          return 0;
-        }
-        PANEL_Show(kPlaneNetNamePanelNo);
-        PushRequest(row);
-        FUNC_CursorJump(ctx);
-        return 0;
-      },
-      [&](DDMContext* ctx) { return Answer(row, ctx, req); });
+  static const StepCommand cmd = NetNameCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }
