@@ -38,6 +38,8 @@ bool StepCmd::Push(int type, int prompt, int step, int value, RubberList* rubber
 
 void StepCmd::CloseTop() { CmdRequests{row, depth}.CloseTop(); }
 
+void StepCmd::CloseDownToFirst() { CmdRequests{row, depth}.CloseDownToFirst(); }
+
 void StepCmd::CloseAll() {
   if (depth > 0) DIN_CloseRequestsPrompt(depth, nullptr);
   depth = 0;

@@ -53,6 +53,8 @@ struct StepCmd {
             const FmtXY* at = nullptr, void* items = nullptr);
   // Closes the top request; the prompt below shows.
   void CloseTop();
+  // Closes every request but the command's first.
+  void CloseDownToFirst();
   // Closes every request of the command.
   void CloseAll();
   // Closes every request, hides the option panel when the command showed
