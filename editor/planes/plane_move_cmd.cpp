@@ -57,7 +57,8 @@ DataPH* PlanePage(int32_t page) {
 }
 
 struct Run {
-  FigCmd& c;
+  explicit Run(StepCmd& cmd) : c(cmd), s(StateOf(cmd)) {}
+  StepCmd& c;
   PlaneCmdState& s;
 
   PlaneEditKind& Held() const { return s.batch.Kind<PlaneEditKind>(); }
@@ -87,20 +88,6 @@ struct Run {
     DIN_DropLastItem(req);
   }
   void Beep() const { c.Beep(plat::MB_ICONHAND); }
-
-  int Start(int prompt) {
-    s = PlaneCmdState{};
-    if (!PzbEditWorkAlloc(c.view)) {
-      FUNC_End(c.row);
-      return 0;
-    }
-    c.Push(DIN_REQ_POINT, prompt, kPick);
-    return 0;
-  }
-  int End() {
-    PzbEditWorkFree(c.view, FUNC_GetName(c.row));
-    return c.End(false);
-  }
 
   // The plane under the cursor loaded into the work and the next request
   // (type, prompt) pushed from the cursor point; without a plane, a beep
@@ -165,44 +152,6 @@ void MovePoints(Run& r, DinRequest* req) {
   r.c.CloseTop();
 }
 
-int MoveAnswer(FigCmd& c, DinRequest* req) {
-  Run r{c, StateOf(c)};
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == kPick)
-        r.PickThenAsk(req, false, true, DIN_REQ_FROM_TO, PROMPT_MOVE_FROM_TO);
-      else
-        MovePoints(r, req);
-      return 0;
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return 0;
-      if (step == kSecond) {
-        r.GiveUp();
-        return 0;
-      }
-      if (!r.s.changed) return r.End();
-      r.TakeBackReported(kPzbRegisterMoved);
-      r.s.changed = false;
-      return 0;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_TERMINATE: {
-      const bool terminate = DIN_GetAnswerKind(req) == DIN_ANS_TERMINATE;
-      if (!terminate && FigModesWereOn()) return 0;
-      r.LetGo();
-      if (step == kPick || terminate) return r.End();
-      c.CloseTop();
-      return 0;
-    }
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, 1);
-      return 0;
-    case DIN_ANS_PANEL:
-      return 0;
-    default:
-      return 2;
-  }
-}
 
 // ---- delete ----
 
@@ -221,54 +170,7 @@ void DeleteYes(Run& r) {
 }
 
 
-// The end at the plane prompt: a plane deleted was reported so as it was
-// deleted; one still held is let go.
-int DeleteAnswerEnd(Run& r) {
-  r.LetGo();
-  return r.End();
-}
 
-int DeleteAnswer(FigCmd& c, DinRequest* req) {
-  Run r{c, StateOf(c)};
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == kPick) r.PickThenAsk(req, false, true, DIN_REQ_CLICK, PROMPT_CONFIRM);
-      return 0;
-    case DIN_ANS_CLICK:
-      if (step == kSecond) DeleteYes(r);
-      return 0;
-    case DIN_ANS_RCLICK:
-      if (step == kSecond) r.GiveUp();
-      return 0;
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return 0;
-      if (step == kSecond) {
-        r.GiveUp();
-        return 0;
-      }
-      if (!r.s.changed) return DeleteAnswerEnd(r);
-      r.TakeBackReported(kPzbRegisterNoCheck);
-      r.s.changed = false;
-      return 0;
-    case DIN_ANS_FINISH:
-      if (FigModesWereOn()) return 0;
-      if (step == kSecond) {
-        r.GiveUp();
-        return 0;
-      }
-      return DeleteAnswerEnd(r);
-    case DIN_ANS_TERMINATE:
-      return step == kPick ? DeleteAnswerEnd(r) : 0;
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, step == kPick ? 1 : 0);
-      return 0;
-    case DIN_ANS_PANEL:
-      return 0;
-    default:
-      return 2;
-  }
-}
 
 // ---- copy ----
 
@@ -308,47 +210,93 @@ void CopyBackAtPick(Run& r) {
   r.s.changed = false;
 }
 
-int CopyAnswer(FigCmd& c, DinRequest* req) {
-  Run r{c, StateOf(c)};
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == kPick) {
-        // Planes on locked levels are copied unless the design says not to.
-        r.PickThenAsk(req, ENV_GetLockCopyON(c.ctx) == 0, false, DIN_REQ_FROM_TO, PROMPT_COPY_FROM_TO);
-      } else if (step == kSecond) {
-        r.TakePoints(req);
-        c.Push(DIN_REQ_INTEGER, PROMPT_ENTER_COPY_COUNT, kCount, 0, nullptr, nullptr, IntegerIO(0, 1, 999, 0));
-      } else {
-        CopyCount(r, req);
-      }
-      return 0;
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return 0;
-      if (step == kCount) {
-        c.CloseTop();
-      } else if (step == kSecond) {
-        r.GiveUp();
-      } else if (r.s.changed) {
-        CopyBackAtPick(r);
-      } else {
-        r.LetGo();
-        return r.End();
-      }
-      return 0;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_TERMINATE:
-      if (DIN_GetAnswerKind(req) == DIN_ANS_FINISH && FigModesWereOn()) return 0;
-      r.LetGo();
-      return r.End();
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, 1);
-      return 0;
-    case DIN_ANS_PANEL:
-      return 0;
-    default:
-      return 2;
-  }
+// ---- the commands ----
+
+const StepHook kGiveUp = StepWith<Run>([](Run& r, const StepAns&) { r.GiveUp(); });
+
+// Back at the pick takes the last change back (mode), or ends without one.
+template <int16_t kMode>
+StepNext BackAtPick(StepCmd& c, const StepAns&) {
+  Run r{c};
+  if (!r.s.changed) return StepNext::kEnd;
+  r.TakeBackReported(kMode);
+  r.s.changed = false;
+  return StepNext::kStay;
+}
+
+// The three commands pick a plane first; every end lets a held plane go (a
+// plane deleted was reported so as it was deleted) and frees the work.
+StepCommand PlaneCommand(StepDecl pick, std::vector<StepDecl> next) {
+  StepCommand d;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = kPlaneDataKind;
+  d.start = [](StepCmd& c, int) {
+    StateOf(c) = PlaneCmdState{};
+    if (!PzbEditWorkAlloc(c.view)) return StepNext::kEnd;
+    c.Push(DIN_REQ_POINT, PROMPT_PLANE, kPick);
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) {
+    Run{c}.LetGo();
+    PzbEditWorkFree(c.view, FUNC_GetName(c.row));
+  };
+  pick.step = kPick;
+  pick.closable = 1;
+  d.steps = std::move(next);
+  d.steps.insert(d.steps.begin(), pick);
+  return d;
+}
+
+StepCommand MoveCommand() {
+  return PlaneCommand(
+      {.input = StepWith<Run>([](Run& r, const StepAns& a) {
+         r.PickThenAsk(a.req, false, true, DIN_REQ_FROM_TO, PROMPT_MOVE_FROM_TO);
+       }),
+       .back = BackAtPick<kPzbRegisterMoved>},
+      {{.step = kSecond,
+        .input = StepWith<Run>([](Run& r, const StepAns& a) { MovePoints(r, a.req); }),
+        .finish = kGiveUp,
+        .back = kGiveUp,
+        .closable = 1}});
+}
+
+StepCommand DeleteCommand() {
+  return PlaneCommand(
+      {.input = StepWith<Run>([](Run& r, const StepAns& a) { r.PickThenAsk(a.req, false, true, DIN_REQ_CLICK, PROMPT_CONFIRM); }),
+       .back = BackAtPick<kPzbRegisterNoCheck>},
+      {{.step = kSecond,
+        .yes = StepWith<Run>([](Run& r, const StepAns&) { DeleteYes(r); }),
+        .no = kGiveUp,
+        .finish = kGiveUp,
+        .back = kGiveUp,
+        .terminate = StepStay,
+        .closable = 0}});
+}
+
+// The copy may be finished and closed at any step.
+StepCommand CopyCommand() {
+  return PlaneCommand(
+      {.input = StepWith<Run>([](Run& r, const StepAns& a) {
+         // Planes on locked levels are copied unless the design says not to.
+         r.PickThenAsk(a.req, ENV_GetLockCopyON(r.c.ctx) == 0, false, DIN_REQ_FROM_TO, PROMPT_COPY_FROM_TO);
+       }),
+       .back = [](StepCmd& c, const StepAns&) {
+         Run r{c};
+         if (!r.s.changed) return StepNext::kEnd;
+         CopyBackAtPick(r);
+         return StepNext::kStay;
+       }},
+      {{.step = kSecond,
+        .input = StepWith<Run>([](Run& r, const StepAns& a) {
+          r.TakePoints(a.req);
+          r.c.Push(DIN_REQ_INTEGER, PROMPT_ENTER_COPY_COUNT, kCount, 0, nullptr, nullptr, IntegerIO(0, 1, 999, 0));
+        }),
+        .back = kGiveUp,
+        .closable = 1},
+       {.step = kCount,
+        .input = StepWith<Run>([](Run& r, const StepAns& a) { CopyCount(r, a.req); }),
+        .back = StepWith<Run>([](Run& r, const StepAns&) { r.c.CloseTop(); }),
+        .closable = 1}});
 }
 
 }  // namespace
@@ -377,19 +325,16 @@ int PzbEditShiftFits(int32_t dx, int32_t dy) {
 }
 
 int CMD_PlaneMove(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return Run{c, StateOf(c)}.Start(PROMPT_PLANE); }, MoveAnswer,
-      kPlaneDataKind);
+  static const StepCommand cmd = MoveCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int CMD_PlaneDelete(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return Run{c, StateOf(c)}.Start(PROMPT_PLANE); }, DeleteAnswer,
-      kPlaneDataKind);
+  static const StepCommand cmd = DeleteCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int CMD_PlaneCopy(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return Run{c, StateOf(c)}.Start(PROMPT_PLANE); }, CopyAnswer,
-      kPlaneDataKind);
+  static const StepCommand cmd = CopyCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }
