@@ -46,6 +46,7 @@ enum Step { kPick = 0, kSecond = 1, kCount = 2 };
 
 // What a run keeps between its steps: its run's (FUNC_RunState).
 struct PlaneCmdState {
+  PzbEditWork* work = nullptr;  // the run's plane edit work
   bool changed = false;  // a move, delete or copy that back can take back
   FmtXY from{}, to{};
   EditBatch batch;  // the picked plane, from the pick to its change or let-go
@@ -63,7 +64,9 @@ struct Run {
 
   PlaneEditKind& Held() const { return s.batch.Kind<PlaneEditKind>(); }
   // The plane under edit released from the work (the batch repaints it).
-  static void Release() { PzbEditRelease(PzbEditGet().page, 0); }
+  void Release() const {
+    if (s.work) PzbEditRelease(s.work->page, 0);
+  }
   // The picked plane let go as it was (reported unlocked, unmarked and
   // repainted) and released; nothing when none is held.
   void LetGo() const {
@@ -108,7 +111,7 @@ struct Run {
   // The last change taken back and registered (mode); its page number, 0
   // when there was nothing to take back or it was refused (a beep).
   int32_t TakeBack(int16_t mode) const {
-    PzbEditWork& w = PzbEditGet();
+    const PzbEditWork& w = *s.work;
     const int32_t page = w.undo.code != 0 ? w.undo.page : 0;
     DataPH* p = PlanePage(page);
     if (!p || !PzbEditLoad(page, p)) {
@@ -117,7 +120,7 @@ struct Run {
     }
     const int32_t used = PzbEditUndo();
     const bool ok = used > 0 && PzbEditRegister(used, nullptr, mode);
-    PzbEditRelease(PzbEditGet().page, 0);
+    Release();
     if (!ok) {
       Beep();
       return 0;
@@ -127,7 +130,7 @@ struct Run {
   // The change taken back, then the plane announced as it is again and
   // repainted, through a batch that follows it.
   void TakeBackReported(int16_t mode) const {
-    PzbEditWork& w = PzbEditGet();
+    const PzbEditWork& w = *s.work;
     EditBatch back(c.view);
     if (w.undo.code != 0) back.Kind<PlaneEditKind>().Follow(c.ctx, static_cast<int16_t>(w.undo.page));
     TakeBack(mode);
@@ -140,7 +143,7 @@ struct Run {
 void MovePoints(Run& r, DinRequest* req) {
   r.TakePoints(req);
   const FmtXY delta{r.s.to.x - r.s.from.x, r.s.to.y - r.s.from.y};
-  if (!PzbEditShiftFits(delta.x, delta.y)) {
+  if (!PzbEditShiftFits(*r.s.work, delta.x, delta.y)) {
     r.Beep();
     return;
   }
@@ -184,14 +187,14 @@ void CopyCount(Run& r, DinRequest* req) {
   r.s.batch.Commit(r.c.ctx);
   const int stored = PzbEditRepeatCopy(kPzbUndoRepeatCopy, FmtXY{to.x - from.x, to.y - from.y}, n);
   EditBatch copies(r.c.view);
-  for (int16_t page : PzbEditGet().undo.pages) copies.Kind<PlaneEditKind>().New(r.c.ctx, page);
+  for (int16_t page : r.s.work->undo.pages) copies.Kind<PlaneEditKind>().New(r.c.ctx, page);
   copies.Commit(r.c.ctx);
   if (!stored) {
     r.Beep();
     return;
   }
   r.s.changed = n > 0;
-  Run::Release();
+  r.Release();
   r.c.CloseTop();
   r.c.CloseTop();
 }
@@ -203,7 +206,7 @@ void CopyBackAtPick(Run& r) {
     // The copies go again, told deleted and repainted through a batch that
     // follows them.
     EditBatch back(r.c.view);
-    for (int16_t page : PzbEditGet().undo.pages) back.Kind<PlaneEditKind>().Follow(r.c.ctx, page);
+    for (int16_t page : r.s.work->undo.pages) back.Kind<PlaneEditKind>().Follow(r.c.ctx, page);
     r.TakeBack(kPzbRegisterNoCheck);
     back.Commit(r.c.ctx);
   }
@@ -231,8 +234,10 @@ StepCommand PlaneCommand(StepDecl pick, std::vector<StepDecl> next) {
   d.passOn = FUNC_NO_MENU_SELECT;
   d.dataKind = kPlaneDataKind;
   d.start = [](StepCmd& c, int) {
-    StateOf(c) = PlaneCmdState{};
-    if (!PzbEditWorkAlloc(c.view)) return StepNext::kEnd;
+    PlaneCmdState& s = StateOf(c);
+    s = PlaneCmdState{};
+    s.work = PzbEditWorkTake(c.view);
+    if (!s.work) return StepNext::kEnd;
     c.Push(DIN_REQ_POINT, PROMPT_PLANE, kPick);
     return StepNext::kStay;
   };
@@ -301,9 +306,8 @@ StepCommand CopyCommand() {
 
 }  // namespace
 
-int PzbEditShiftFits(int32_t dx, int32_t dy) {
-  const PzbEditWork& w = PzbEditGet();
-  const PzbRec* r = PzbEditRecs();
+int PzbEditShiftFits(const PzbEditWork& w, int32_t dx, int32_t dy) {
+  const PzbRec* r = PzbEditRecsOf(w);
   if (!w.copy || !w.links || !r || w.page < 0) return 0;
   const int32_t* a = w.copy->area;
   FmtXY corners[4];
