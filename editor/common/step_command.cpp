@@ -9,6 +9,8 @@
 //     guard stops a panel that keeps changing the mode.
 #include "editor/common/step_command.h"
 
+#include <utility>
+
 #include "core/base/heap/heap.h"
 #include "editor/common/cmd_requests.h"
 #include "editor/shell/din_internal.h"
@@ -75,6 +77,22 @@ void StepCmd::SetRubberPoint(DinRequest* req, FmtXY at) {
 }
 
 StepNext StepStay(StepCmd&, const StepAns&) { return StepNext::kStay; }
+
+StepNext StepCloseTop(StepCmd& c, const StepAns&) {
+  c.CloseTop();
+  return StepNext::kStay;
+}
+
+StepNext StepEnd(StepCmd&, const StepAns&) { return StepNext::kEnd; }
+
+StepDecl StepQuestion(int step, StepHook yes, StepHook no) {
+  return {.step = step,
+          .yes = std::move(yes),
+          .no = std::move(no),
+          .finish = StepStay,
+          .back = StepStay,
+          .closable = 0};
+}
 
 StepNext StepDropItemOrEnd(StepCmd&, const StepAns& a) {
   if (DIN_GetItemCount(a.req) == 0) return StepNext::kEnd;

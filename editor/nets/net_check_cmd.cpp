@@ -380,7 +380,7 @@ StepCommand NetCheckCommand() {
        .yes = [](StepCmd& c, const StepAns&) { return Of(c).Confirmed(); },
        .no = [](StepCmd& c, const StepAns&) { return Of(c).Declined(); },
        .finish = [](StepCmd& c, const StepAns&) { return Of(c).Unconfirmed(); },
-       .back = [](StepCmd&, const StepAns&) { return StepNext::kEnd; },
+       .back = StepEnd,
        .terminate = StepStay},
   };
   return d;

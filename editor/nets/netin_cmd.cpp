@@ -25,19 +25,17 @@ StepCommand NetInCommand() {
     c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 0);
     return StepNext::kStay;
   };
-  d.steps = {{.step = 0,
-              .yes = [](StepCmd& c, const StepAns&) {
-                const NetInSettings s = NetInSettingsGet(DDM_Open_PDSCommon(c.ctx));
-                if (s.clearNets != 1 ||
-                    SHELL_Port().ViewMessageBox(c.view, "実行すると配線済のパターンが削除されます。よろしいですか？",
-                                                "ネットイン", plat::MB_OKCANCEL) == plat::IDOK)
-                  NetInMain(c.view, c.ctx);
-                return StepNext::kEnd;
-              },
-              .no = [](StepCmd&, const StepAns&) { return StepNext::kEnd; },
-              .finish = StepStay,
-              .back = StepStay,
-              .closable = 0}};
+  d.steps = {StepQuestion(
+      0,
+      [](StepCmd& c, const StepAns&) {
+        const NetInSettings s = NetInSettingsGet(DDM_Open_PDSCommon(c.ctx));
+        if (s.clearNets != 1 ||
+            SHELL_Port().ViewMessageBox(c.view, "実行すると配線済のパターンが削除されます。よろしいですか？", "ネットイン",
+                                        plat::MB_OKCANCEL) == plat::IDOK)
+          NetInMain(c.view, c.ctx);
+        return StepNext::kEnd;
+      },
+      StepEnd)};
   return d;
 }
 

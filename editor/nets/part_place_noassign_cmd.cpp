@@ -220,21 +220,18 @@ StepCommand NoAssignCommand() {
        .panel = PanelAtPosition,
        .closable = 0},
       // Yes: the last copy goes; no: back to the part pick, every copy kept.
-      {.step = kStepBack,
-       .yes = [](StepCmd& c, const StepAns&) {
-         RemoveLast(StateOf(c), c.ctx);
-         c.CloseTop();
-         ShowPanel(c.ctx);
-         return StepNext::kStay;
-       },
-       .no = [](StepCmd& c, const StepAns&) {
-         c.CloseTop();
-         c.CloseTop();
-         return StepNext::kStay;
-       },
-       .finish = StepStay,
-       .back = StepStay,
-       .closable = 0},
+      StepQuestion(kStepBack,
+                   [](StepCmd& c, const StepAns&) {
+                     RemoveLast(StateOf(c), c.ctx);
+                     c.CloseTop();
+                     ShowPanel(c.ctx);
+                     return StepNext::kStay;
+                   },
+                   [](StepCmd& c, const StepAns&) {
+                     c.CloseTop();
+                     c.CloseTop();
+                     return StepNext::kStay;
+                   }),
   };
   return d;
 }

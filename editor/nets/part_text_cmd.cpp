@@ -413,7 +413,7 @@ StepCommand BoxTextCommand(PdtTxKind kind) {
       {.step = kStepAsk,
        .yes = answered,
        .no = answered,
-       .back = [](StepCmd&, const StepAns&) { return StepNext::kEnd; },
+       .back = StepEnd,
        .closable = 1},
   };
   return d;

@@ -179,24 +179,21 @@ StepCommand BoxMoveCommand() {
        .terminate = StepStay,
        .closable = 0},
       // Yes takes the last move back, no keeps it; either lets the box go.
-      {.step = 2,
-       .yes = [](StepCmd& c, const StepAns&) {
-         c.CloseTop();
-         MoveUndo(StateOf(c.row), c.ctx);
-         c.CloseTop();
-         return StepNext::kStay;
-       },
-       .no = [](StepCmd& c, const StepAns&) {
-         c.CloseTop();
-         LetGo(StateOf(c.row), c.ctx);
-         c.CloseTop();
-         return StepNext::kStay;
-       },
-       .finish = StepStay,
-       .back = StepStay,
-       .terminate = StepStay,
-       .closable = 0},
+      StepQuestion(2,
+                   [](StepCmd& c, const StepAns&) {
+                     c.CloseTop();
+                     MoveUndo(StateOf(c.row), c.ctx);
+                     c.CloseTop();
+                     return StepNext::kStay;
+                   },
+                   [](StepCmd& c, const StepAns&) {
+                     c.CloseTop();
+                     LetGo(StateOf(c.row), c.ctx);
+                     c.CloseTop();
+                     return StepNext::kStay;
+                   }),
   };
+  d.steps.back().terminate = StepStay;
   return d;
 }
 
@@ -268,21 +265,13 @@ StepCommand BoxDeleteCommand() {
        .terminate = StepStay,
        .closable = 0},
       // No keeps the deletion offered.
-      {.step = 2,
-       .yes = [](StepCmd& c, const StepAns&) {
-         c.CloseTop();
-         StateOf(c.row).last.TakeBack(c.ctx);
-         return StepNext::kStay;
-       },
-       .no = [](StepCmd& c, const StepAns&) {
-         c.CloseTop();
-         return StepNext::kStay;
-       },
-       .finish = StepStay,
-       .back = StepStay,
-       .terminate = StepStay,
-       .closable = 0},
+      StepQuestion(2, [](StepCmd& c, const StepAns&) {
+        c.CloseTop();
+        StateOf(c.row).last.TakeBack(c.ctx);
+        return StepNext::kStay;
+      }),
   };
+  d.steps.back().terminate = StepStay;
   return d;
 }
 

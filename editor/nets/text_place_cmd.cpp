@@ -95,6 +95,18 @@ void FreeList(ElemPickList*& list) {
   list = nullptr;
 }
 
+// The text at the request's first point (the item dropped; *at the point):
+// its pick list, or null after a beep when there is none.
+ElemPickList* PickText(DinRequest* req, FmtXY* at) {
+  DIN_GetItemPoint(req, 1, &at->x, &at->y);
+  DIN_DropLastItem(req);
+  ElemPickList* list = PdtPick(at->x, at->y);
+  if (RecOf(list)) return list;
+  FreeList(list);
+  Beep();
+  return nullptr;
+}
+
 // A string request over the others (the string record is the request's).
 bool PushString(StepCmd& r, const char* initial, int show, int step, RubberList* band, const FmtXY* at) {
   StringIORec* io = StringIO(initial, kStringBytes, 2, show);
@@ -306,21 +318,13 @@ StepCommand PlaceCommand() {
        },
        .panel = PlacePanelAt(1),
        .closable = 1},
-      {.step = 2,
-       .yes = [](StepCmd& c, const StepAns&) {
-         PlaceUndoLast(PlaceOf(c), c.ctx);
-         c.CloseTop();
-         return StepNext::kStay;
-       },
-       .no = [](StepCmd& c, const StepAns&) {
-         c.CloseTop();
-         return StepNext::kStay;
-       },
-       .finish = StepStay,
-       .back = StepStay,
-       .terminate = StepStay,
-       .closable = 0},
+      StepQuestion(2, [](StepCmd& c, const StepAns&) {
+        PlaceUndoLast(PlaceOf(c), c.ctx);
+        c.CloseTop();
+        return StepNext::kStay;
+      }),
   };
+  d.steps.back().terminate = StepStay;
   return d;
 }
 
@@ -352,14 +356,9 @@ void ShowOwnValues(const TextRec& t) {
 
 void MovePick(StepCmd& r, DDMContext* ctx, DinRequest* req) {
   MoveState& ms = FUNC_RunState<MoveState>(r.row);
-  int x = 0, y = 0;
-  DIN_GetItemPoint(req, 1, &x, &y);
-  DIN_DropLastItem(req);
-  ElemPickList* list = PdtPick(x, y);
-  if (!RecOf(list)) {
-    FreeList(list);
-    return Beep();
-  }
+  FmtXY at{};
+  ElemPickList* list = PickText(req, &at);
+  if (!list) return;
   FreeList(ms.pick);  // only the last move can be taken back
   TextRec& t = *RecOf(list);
   ms.saved = t;
@@ -371,7 +370,6 @@ void MovePick(StepCmd& r, DDMContext* ctx, DinRequest* req) {
   ms.batch = EditBatch(VPT_DefaultWindow());
   ms.batch.Touch(ctx, PageOf(list), &t, 1, kToldAtOnce);  // in use: it follows the cursor
   TextCmd_TakeMovePanel(t, false);
-  const FmtXY at{x, y};
   r.Push(DIN_REQ_POINT, PROMPT_MOVE_POSITION, 1, 0, PztMakeRubber(ctx, list, ms.origin.x, ms.origin.y), &at);
 }
 
@@ -518,15 +516,9 @@ DeleteState& DeleteOf(const StepCmd& c) { return FUNC_RunState<DeleteState>(c.ro
 
 void DeletePick(StepCmd& c, DinRequest* req) {
   DeleteState& ds = DeleteOf(c);
-  int x = 0, y = 0;
-  DIN_GetItemPoint(req, 1, &x, &y);
-  DIN_DropLastItem(req);
-  ElemPickList* list = PdtPick(x, y);
-  if (!RecOf(list)) {
-    FreeList(list);
-    Beep();
-    return;
-  }
+  FmtXY at{};
+  ElemPickList* list = PickText(req, &at);
+  if (!list) return;
   FreeList(ds.last);
   ds.last = list;
   ds.batch = EditBatch(VPT_DefaultWindow());
@@ -608,15 +600,9 @@ ChangeState& ChangeOf(const StepCmd& c) { return FUNC_RunState<ChangeState>(c.ro
 
 void ChangePick(StepCmd& c, DinRequest* req) {
   ChangeState& cs = ChangeOf(c);
-  int x = 0, y = 0;
-  DIN_GetItemPoint(req, 1, &x, &y);
-  DIN_DropLastItem(req);
-  ElemPickList* list = PdtPick(x, y);
-  if (!RecOf(list)) {
-    FreeList(list);
-    Beep();
-    return;
-  }
+  FmtXY at{};
+  ElemPickList* list = PickText(req, &at);
+  if (!list) return;
   TextRec& t = *RecOf(list);
   cs.batch = EditBatch(VPT_DefaultWindow());
   cs.batch.Touch(c.ctx, PageOf(list), &t, 0, kToldChange);

@@ -196,21 +196,14 @@ StepCommand AutoVoidCommand() {
          return StepNext::kStay;
        },
        .closable = 1},
-      {.step = kStepBack,
-       .yes = [](StepCmd& c, const StepAns&) {
-         AutoVoidState& av = StateOf(c);
-         av.kept = DDM_AutoVoidOpeBack(View(), c.ctx, av.kept);
-         RepaintTakenBack(av, c.ctx);
-         c.CloseTop();
-         return StepNext::kStay;
-       },
-       .no = [](StepCmd& c, const StepAns&) {
-         c.CloseTop();
-         return StepNext::kStay;
-       },
-       .finish = StepStay,
-       .back = StepStay,
-       .closable = 0},
+      StepQuestion(kStepBack,
+                   [](StepCmd& c, const StepAns&) {
+                     AutoVoidState& av = StateOf(c);
+                     av.kept = DDM_AutoVoidOpeBack(View(), c.ctx, av.kept);
+                     RepaintTakenBack(av, c.ctx);
+                     c.CloseTop();
+                     return StepNext::kStay;
+                   }),
   };
   return d;
 }

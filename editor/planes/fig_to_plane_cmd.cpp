@@ -203,10 +203,6 @@ StepNext VoidsBack(StepCmd& c, const StepAns&) {
   return StepNext::kStay;
 }
 
-StepNext CloseQuestion(StepCmd& c, const StepAns&) {
-  c.CloseTop();
-  return StepNext::kStay;
-}
 
 
 StepCommand FigToPlaneCommand() {
@@ -240,9 +236,9 @@ StepCommand FigToPlaneCommand() {
          Convert(c);
          return StepNext::kStay;
        },
-       .no = CloseQuestion,
-       .finish = CloseQuestion,
-       .back = CloseQuestion,
+       .no = StepCloseTop,
+       .finish = StepCloseTop,
+       .back = StepCloseTop,
        .terminate = StepStay,
        .closable = 0},
   };

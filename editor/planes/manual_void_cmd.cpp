@@ -419,11 +419,6 @@ StepNext OpeBack(StepCmd& c, const StepAns&) {
   return StepNext::kStay;
 }
 
-StepNext CloseQuestion(StepCmd& c, const StepAns&) {
-  c.CloseTop();
-  return StepNext::kStay;
-}
-
 StepCommand ManualVoidCommand() {
   StepCommand d;
   d.panel = true;
@@ -470,15 +465,12 @@ StepCommand ManualVoidCommand() {
          return StepNext::kStay;
        },
        .closable = 0},
-      {.step = kConfirm,
-       .yes = [](StepCmd& c, const StepAns&) {
-         RunVoid(StateOf(c), c.ctx, c);
-         return StepNext::kStay;
-       },
-       .no = VoidDeclined,
-       .finish = StepStay,
-       .back = StepStay,
-       .closable = 0},
+      StepQuestion(kConfirm,
+                   [](StepCmd& c, const StepAns&) {
+                     RunVoid(StateOf(c), c.ctx, c);
+                     return StepNext::kStay;
+                   },
+                   VoidDeclined),
       {.step = kChain,
        .input = Input([](ManualVoidState& mv, StepCmd& c, DinRequest* req) { ChainPick(mv, c.ctx, c, req, false); }),
        .finish = StepStay,
@@ -502,12 +494,7 @@ StepCommand ManualVoidCommand() {
          return StepNext::kStay;
        },
        .closable = 0},
-      {.step = kBackConfirm,
-       .yes = OpeBack,
-       .no = CloseQuestion,
-       .finish = StepStay,
-       .back = StepStay,
-       .closable = 0},
+      StepQuestion(kBackConfirm, OpeBack),
   };
   return d;
 }

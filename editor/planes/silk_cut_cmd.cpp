@@ -351,20 +351,18 @@ StepNext SingleInput(StepCmd& c, const StepAns& a) {
 // click ends; the engine may not close it.
 StepCommand AllCutCommand() {
   StepCommand d = SilkCutCommand(DIN_REQ_CLICK, PROMPT_CONFIRM);
-  d.steps = {{.step = kStepWait,
-              .yes = [](StepCmd& c, const StepAns&) {
-                if (!Smd() && S().viaPin.load(std::memory_order_relaxed) && !ViaLayerConfirmed()) return StepNext::kStay;
-                c.CloseTop();
-                c.Push(DIN_REQ_NONE, PROMPT_WORKING, kStepBusy);
-                const int cursor = MAIN_SetCursorKind(2);
-                DesignRun_End(c.ctx, View(), SilkCutRunAll(c.ctx, 0) > 0);
-                MAIN_SetCursorKind(cursor);
-                return StepNext::kEnd;
-              },
-              .no = [](StepCmd&, const StepAns&) { return StepNext::kEnd; },
-              .finish = StepStay,
-              .back = StepStay,
-              .closable = 0}};
+  d.steps = {StepQuestion(
+      kStepWait,
+      [](StepCmd& c, const StepAns&) {
+        if (!Smd() && S().viaPin.load(std::memory_order_relaxed) && !ViaLayerConfirmed()) return StepNext::kStay;
+        c.CloseTop();
+        c.Push(DIN_REQ_NONE, PROMPT_WORKING, kStepBusy);
+        const int cursor = MAIN_SetCursorKind(2);
+        DesignRun_End(c.ctx, View(), SilkCutRunAll(c.ctx, 0) > 0);
+        MAIN_SetCursorKind(cursor);
+        return StepNext::kEnd;
+      },
+      StepEnd)};
   return d;
 }
 
