@@ -246,24 +246,14 @@ StepCommand BoxDeleteCommand() {
          return StepNext::kStay;
        },
        .closable = 1},
-      // Finish declines (nothing is left held) and ends.
-      {.step = 1,
-       .yes = [](StepCmd& c, const StepAns&) {
-         c.CloseTop();
-         DeleteConfirm(c.ctx, StateOf(c.row));
-         return StepNext::kStay;
-       },
-       .no = [](StepCmd& c, const StepAns&) {
-         DeleteDecline(c, c.ctx);
-         return StepNext::kStay;
-       },
-       .finish = [](StepCmd& c, const StepAns&) {
-         DeleteDecline(c, c.ctx);
-         return StepNext::kEnd;
-       },
-       .back = StepStay,
-       .terminate = StepStay,
-       .closable = 0},
+      TextCmd_DeleteQuestion(
+          1,
+          [](StepCmd& c, const StepAns&) {
+            c.CloseTop();
+            DeleteConfirm(c.ctx, StateOf(c.row));
+            return StepNext::kStay;
+          },
+          DeleteDecline),
       // No keeps the deletion offered.
       StepQuestion(2, [](StepCmd& c, const StepAns&) {
         c.CloseTop();

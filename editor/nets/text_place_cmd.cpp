@@ -33,6 +33,7 @@
 #include "editor/nets/text_place_cmd.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/base/font/font.h"
@@ -551,27 +552,15 @@ StepCommand DeleteCommand() {
        },
        .back = DeleteBack,
        .closable = 1},
-      // Back and terminate leave the confirmation waiting; finish declines
-      // it (nothing is left held) and ends.
-      {.step = 1,
-       .yes = [](StepCmd& c, const StepAns&) {
-         DeleteState& ds = DeleteOf(c);
-         c.CloseTop();
-         ds.batch.DeleteText(c.ctx, 0);
-         ds.batch.Commit(c.ctx);
-         return StepNext::kStay;
-       },
-       .no = [](StepCmd& c, const StepAns&) {
-         DeleteDecline(c, c.ctx);
-         return StepNext::kStay;
-       },
-       .finish = [](StepCmd& c, const StepAns&) {
-         DeleteDecline(c, c.ctx);
-         return StepNext::kEnd;
-       },
-       .back = StepStay,
-       .terminate = StepStay,
-       .closable = 0},
+      TextCmd_DeleteQuestion(1,
+                             [](StepCmd& c, const StepAns&) {
+                               DeleteState& ds = DeleteOf(c);
+                               c.CloseTop();
+                               ds.batch.DeleteText(c.ctx, 0);
+                               ds.batch.Commit(c.ctx);
+                               return StepNext::kStay;
+                             },
+                             DeleteDecline),
   };
   return d;
 }
@@ -694,6 +683,19 @@ StepCommand TextCmd_Command(int requestType, int prompt, int panel) {
     return StepNext::kStay;
   };
   return d;
+}
+
+StepDecl TextCmd_DeleteQuestion(int step, StepHook yes, void (*decline)(StepCmd&, DDMContext*)) {
+  StepDecl q = StepQuestion(step, std::move(yes), [decline](StepCmd& c, const StepAns&) {
+    decline(c, c.ctx);
+    return StepNext::kStay;
+  });
+  q.finish = [decline](StepCmd& c, const StepAns&) {
+    decline(c, c.ctx);
+    return StepNext::kEnd;
+  };
+  q.terminate = StepStay;
+  return q;
 }
 
 int CMD_TextMove(const FuncTblRec* row, int flag, DinRequest* req) {

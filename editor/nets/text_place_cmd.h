@@ -26,3 +26,8 @@ void TextCmd_TakeMovePanel(TextRec& t, bool all);
 // the end) and the request of the prompt (step 0); its steps are the
 // command's.
 StepCommand TextCmd_Command(int requestType, int prompt, int panel);
+
+// The confirmation of a text delete: yes deletes; no declines (nothing is
+// left held) and waits on, finish declines and ends; back and terminate
+// leave it waiting, and the engine may not close the command there.
+StepDecl TextCmd_DeleteQuestion(int step, StepHook yes, void (*decline)(StepCmd&, DDMContext*));
