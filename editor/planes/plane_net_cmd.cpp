@@ -32,6 +32,7 @@
 #include "editor/planes/plane_panels_model.h"
 #include "editor/planes/planes_commands.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
@@ -43,6 +44,11 @@ namespace {
 constexpr char kCaption[] = "塗り込みネット名追加・削除";
 
 plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
+
+// What a run keeps: the plane edit work it took.
+struct NetNameState {
+  PzbEditWork* work = nullptr;
+};
 PzbRec* Records(DataPH* p) { return static_cast<PzbRec*>(DAM_GetPageData(p)); }
 
 void SetNets(DataPH* p, int32_t net) {
@@ -64,8 +70,8 @@ void SetHeld(EditBatch& batch, int32_t net) {
 
 // The plane under edit released from the work, then the batch ended (its
 // planes reported, unmarked and repainted).
-void Done(DDMContext* ctx, EditBatch& batch) {
-  PzbEditRelease(PzbEditGet().page, 0);
+void Done(DDMContext* ctx, EditBatch& batch, const PzbEditWork& work) {
+  PzbEditRelease(work.page, 0);
   batch.Commit(ctx);
 }
 
@@ -135,7 +141,9 @@ StepCommand NetNameCommand() {
   d.panel = true;
   d.passOn = FUNC_NO_MENU_SELECT;
   d.start = [](StepCmd& c, int) {
-    if (!PzbEditWorkAlloc(View())) return StepNext::kEnd;
+    PzbEditWork*& work = FUNC_RunState<NetNameState>(c.row).work;
+    work = PzbEditWorkTake(View());
+    if (!work) return StepNext::kEnd;
     PANEL_Show(kPlaneNetNamePanelNo);
     PushRequest(c);
     return StepNext::kStay;
@@ -143,9 +151,9 @@ StepCommand NetNameCommand() {
   d.finish = [](StepCmd&) { PzbEditWorkFree(View(), kCaption); };
   d.steps = {{.step = 0,
               .input = [](StepCmd& c, const StepAns& a) {
-                static int (*const kActions[4])(DDMContext*, DinRequest*) = {PzbNetAddOne, PzbNetAddBox,
-                                                                             PzbNetDeleteOne, PzbNetDeleteBox};
-                kActions[SubMode()](c.ctx, a.req);
+                static int (*const kActions[4])(DDMContext*, DinRequest*, PzbEditWork&) = {
+                    PzbNetAddOne, PzbNetAddBox, PzbNetDeleteOne, PzbNetDeleteBox};
+                kActions[SubMode()](c.ctx, a.req, *FUNC_RunState<NetNameState>(c.row).work);
                 PzbEditWorkFree(View(), kCaption);
                 return StepNext::kStay;
               },
@@ -177,37 +185,37 @@ int32_t PzbPhysicalNet(const DataPH* p) {
 }
 int32_t PzbLogicalNet(const DataPH* p) { return dam_Get_key_of_DataPH(p, 3); }
 
-int PzbNetAddOne(DDMContext* ctx, DinRequest* req) {
+int PzbNetAddOne(DDMContext* ctx, DinRequest* req, PzbEditWork& work) {
   EditBatch batch(View());
   if (!PickOne(ctx, req, batch)) return 0;
   const int n = NetNameSelectDlg(0, 1);
   if (n != 0) SetHeld(batch, n);  // -1 (a name that names no net) is stored as no net
-  Done(ctx, batch);
+  Done(ctx, batch, work);
   return 1;
 }
 
-int PzbNetAddBox(DDMContext* ctx, DinRequest* req) {
+int PzbNetAddBox(DDMContext* ctx, DinRequest* req, PzbEditWork& work) {
   EditBatch batch(View());
   if (!MarkBox(ctx, req, batch)) return 0;
   const int n = NetNameSelectDlg(0, 1);
   if (n != -1 && n != 0) SetHeld(batch, n);
-  Done(ctx, batch);
+  Done(ctx, batch, work);
   return 1;
 }
 
-int PzbNetDeleteOne(DDMContext* ctx, DinRequest* req) {
+int PzbNetDeleteOne(DDMContext* ctx, DinRequest* req, PzbEditWork& work) {
   EditBatch batch(View());
   if (!PickOne(ctx, req, batch)) return 0;
   if (AskDelete()) SetHeld(batch, -1);
-  Done(ctx, batch);
+  Done(ctx, batch, work);
   return 0;
 }
 
-int PzbNetDeleteBox(DDMContext* ctx, DinRequest* req) {
+int PzbNetDeleteBox(DDMContext* ctx, DinRequest* req, PzbEditWork& work) {
   EditBatch batch(View());
   if (!MarkBox(ctx, req, batch)) return 0;
   if (AskDelete()) SetHeld(batch, -1);
-  Done(ctx, batch);
+  Done(ctx, batch, work);
   return 0;
 }
 
