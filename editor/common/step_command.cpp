@@ -9,6 +9,8 @@
 //     guard stops a panel that keeps changing the mode.
 #include "editor/common/step_command.h"
 
+#include <utility>
+
 #include "core/base/heap/heap.h"
 #include "editor/common/cmd_requests.h"
 #include "editor/shell/din_internal.h"
@@ -37,6 +39,8 @@ bool StepCmd::Push(int type, int prompt, int step, int value, RubberList* rubber
 }
 
 void StepCmd::CloseTop() { CmdRequests{row, depth}.CloseTop(); }
+
+void StepCmd::CloseDownToFirst() { CmdRequests{row, depth}.CloseDownToFirst(); }
 
 void StepCmd::CloseAll() {
   if (depth > 0) DIN_CloseRequestsPrompt(depth, nullptr);
@@ -73,6 +77,28 @@ void StepCmd::SetRubberPoint(DinRequest* req, FmtXY at) {
 }
 
 StepNext StepStay(StepCmd&, const StepAns&) { return StepNext::kStay; }
+
+StepNext StepCloseTop(StepCmd& c, const StepAns&) {
+  c.CloseTop();
+  return StepNext::kStay;
+}
+
+StepNext StepEnd(StepCmd&, const StepAns&) { return StepNext::kEnd; }
+
+StepDecl StepQuestion(int step, StepHook yes, StepHook no) {
+  return {.step = step,
+          .yes = std::move(yes),
+          .no = std::move(no),
+          .finish = StepStay,
+          .back = StepStay,
+          .closable = 0};
+}
+
+StepNext StepDropItemOrEnd(StepCmd&, const StepAns& a) {
+  if (DIN_GetItemCount(a.req) == 0) return StepNext::kEnd;
+  DIN_DropLastItem(a.req);
+  return StepNext::kStay;
+}
 
 int StepAns::Value() const { return DIN_GetAnswerValue(req); }
 

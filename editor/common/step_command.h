@@ -53,6 +53,8 @@ struct StepCmd {
             const FmtXY* at = nullptr, void* items = nullptr);
   // Closes the top request; the prompt below shows.
   void CloseTop();
+  // Closes every request but the command's first.
+  void CloseDownToFirst();
   // Closes every request of the command.
   void CloseAll();
   // Closes every request, hides the option panel when the command showed
@@ -86,6 +88,18 @@ using StepHook = std::function<StepNext(StepCmd&, const StepAns&)>;
 
 // The hook of an answer the step lets pass (the command waits on).
 StepNext StepStay(StepCmd&, const StepAns&);
+
+// The hook of a question declined: the top request closed, the command
+// waits on.
+StepNext StepCloseTop(StepCmd& c, const StepAns&);
+
+// The hook of an answer that ends the command.
+StepNext StepEnd(StepCmd&, const StepAns&);
+
+// A back (or finish) at a request with points already given (a box's first
+// corner): the last one dropped and the command waits on; with none given
+// the command ends.
+StepNext StepDropItemOrEnd(StepCmd&, const StepAns& a);
 
 // A hook that makes the command's Run of the call (Run{c}, or Run{c,
 // extra...} for a command of several kinds), hands it to body with the
@@ -140,6 +154,12 @@ struct StepDecl {
   std::function<bool(StepCmd&)> mayClose{};  // when set, the answer to the close instead
   bool finishBacks = false;  // finish goes back as back does
 };
+
+// A question (a click request over the command's others) that only its
+// answers leave: finish and back wait and the engine may not close the
+// command there; a right click closes it unless 'no' says otherwise. A
+// terminate has the base's answer.
+StepDecl StepQuestion(int step, StepHook yes, StepHook no = StepCloseTop);
 
 struct StepCommand {
   std::vector<StepDecl> steps;

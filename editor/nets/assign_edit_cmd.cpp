@@ -23,7 +23,7 @@
 #include "core/db/parts/part_records.h"
 #include "core/editops/assign_support.h"
 #include "core/nets/part_change.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/nets/assign_edit_dialog.h"
 #include "editor/nets/assign_edit_model.h"
 #include "editor/nets/assign_log.h"
@@ -53,7 +53,6 @@ constexpr char kCaption[] = "アサイン編集";
 struct CountUpRun {
   std::unique_ptr<AssignEditSettings> s;
   TextLog* log = nullptr;
-  int depth = 0;
   DAMPageNo picked = 0;
   int entry = -1;
   std::string oldName;  // as logged
@@ -133,19 +132,13 @@ bool RunDialog(CountUpRun& run, DDMContext* ctx) {
 }
 
 // A count-up run starts: the pick request, the panel, the marks.
-void StartRun(CountUpRun& run, const FuncTblRec* row, DDMContext* ctx) {
-  CmdRequests{row, run.depth}.Push(DIN_REQ_POINT, PROMPT_PART, 0);
+void StartRun(CountUpRun& run, StepCmd& c) {
+  c.Push(DIN_REQ_POINT, PROMPT_PART, 0);
   run.back = false;
   if (run.s->countUp.size() == 1) PanelRefresh(run);
   else PanelBlank();
-  Marks(run, ctx, true);
+  Marks(run, c.ctx, true);
   Repaint();
-}
-
-void EndCommand(CountUpRun& run, const FuncTblRec* row) {
-  FreeRun(run);
-  plat::CallOnUiThread([] { PANEL_Hide(); });
-  CmdRequests{row, run.depth}.End();
 }
 
 // Paints the part's assign away (mode 0) or again (mode 1).
@@ -232,23 +225,21 @@ void TakeBack(CountUpRun& run, DDMContext* ctx) {
 }
 
 // The end of a count-up run: the count, the marks off, and the dialog again.
-int FinishRun(CountUpRun& run, const FuncTblRec* row, DDMContext* ctx) {
+StepNext FinishRun(CountUpRun& run, StepCmd& c) {
+  DDMContext* ctx = c.ctx;
   Marks(run, ctx, false);
   Repaint();
   ShowCount(run);
   Repaint();
   AclLog_Close(run.log);
   run.log = nullptr;
-  CmdRequests{row, run.depth}.CloseTop();
+  c.CloseTop();
   run.renames = 0;
   run.s = NewSettings(ctx);
   PanelBlank();
-  if (RunDialog(run, ctx)) {
-    StartRun(run, row, ctx);
-    return 0;
-  }
-  EndCommand(run, row);
-  return 0;
+  if (!RunDialog(run, ctx)) return StepNext::kEnd;
+  StartRun(run, c);
+  return StepNext::kStay;
 }
 
 void StepCounter(CountUpRun& run, int up) {
@@ -264,59 +255,55 @@ void StepCounter(CountUpRun& run, int up) {
   PanelRefresh(run);
 }
 
-int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CountUpRun& run = FUNC_RunState<CountUpRun>(row);
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      Picked(run, ctx, req);
-      return 0;
-    case DIN_ANS_BACK:
-      if (FUNC_ResetZahyouModes()) return 0;
-      if (run.back) {
-        TakeBack(run, ctx);
-        return 0;
-      }
-      return FinishRun(run, row, ctx);
-    case DIN_ANS_FINISH:
-      if (FUNC_ResetZahyouModes()) return 0;
-      return FinishRun(run, row, ctx);
-    case DIN_ANS_PANEL:
-      StepCounter(run, DIN_GetAnswerValue(req));
-      return 0;
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, 1);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      FUNC_ResetZahyouModes();
-      Repaint();
-      ShowCount(run);
-      Marks(run, ctx, false);
-      Repaint();
-      EndCommand(run, row);
-      return 0;
-    default:
-      return 2;
-  }
-}
+CountUpRun& RunOf(const StepCmd& c) { return FUNC_RunState<CountUpRun>(c.row); }
 
-int Start(const FuncTblRec* row, DDMContext* ctx) {
-  if (!FUNC_Begin(row)) return 0;
-  CountUpRun& run = FUNC_RunState<CountUpRun>(row);
-  run.s = NewSettings(ctx);
-  SHELL_Port().SetButtonBarDataKind(BAR_DATA_LINES);
-  plat::CallOnUiThread([] { PANEL_Show(kAssignEditPanelNo); });
-  PanelBlank();
-  if (!RunDialog(run, ctx)) {
-    EndCommand(run, row);
-    return 0;
-  }
-  StartRun(run, row, ctx);
-  return 0;
+StepCommand AssignEditCommand() {
+  StepCommand d;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.start = [](StepCmd& c, int) {
+    CountUpRun& run = RunOf(c);
+    run.s = NewSettings(c.ctx);
+    plat::CallOnUiThread([] { PANEL_Show(kAssignEditPanelNo); });
+    PanelBlank();
+    if (!RunDialog(run, c.ctx)) return StepNext::kEnd;
+    StartRun(run, c);
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) { FreeRun(RunOf(c)); };
+  // Finish ends the count-up run and asks for the next one; back first takes
+  // the last rename back.
+  d.steps = {{.step = 0,
+              .input = [](StepCmd& c, const StepAns& a) {
+                Picked(RunOf(c), c.ctx, a.req);
+                return StepNext::kStay;
+              },
+              .finish = [](StepCmd& c, const StepAns&) { return FinishRun(RunOf(c), c); },
+              .back = [](StepCmd& c, const StepAns&) {
+                CountUpRun& run = RunOf(c);
+                if (!run.back) return FinishRun(run, c);
+                TakeBack(run, c.ctx);
+                return StepNext::kStay;
+              },
+              .terminate = [](StepCmd& c, const StepAns&) {
+                CountUpRun& run = RunOf(c);
+                Repaint();
+                ShowCount(run);
+                Marks(run, c.ctx, false);
+                Repaint();
+                return StepNext::kEnd;
+              },
+              .panel = [](StepCmd& c, const StepAns& a) {
+                if (a.kind == DIN_ANS_PANEL) StepCounter(RunOf(c), a.Value());
+                return StepNext::kStay;
+              },
+              .closable = 1}};
+  return d;
 }
 
 }  // namespace
 
 int CMD_AssignEdit(const FuncTblRec* row, int flag, DinRequest* req) {
-  return CmdCall(flag, req, [&](DDMContext* ctx) { return Start(row, ctx); },
-                 [&](DDMContext* ctx) { return Answer(row, ctx, req); });
+  static const StepCommand cmd = AssignEditCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -32,7 +32,7 @@
 #include "core/select/sel_getters.h"
 #include "core/select/select_obj.h"
 #include "core/select/sig_sel_inuse.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/edit/measure_panels.h"
 #include "editor/nets/chain_walk.h"
 #include "editor/nets/nets_commands.h"
@@ -50,7 +50,6 @@
 
 namespace {
 
-constexpr int kDataKindLines = 1;
 constexpr int kChainPanel = 96;
 constexpr char kNoName[] = "no name";
 constexpr char kCaption[] = "CMD_ChainLengthDisp";
@@ -58,7 +57,6 @@ constexpr char kCaption[] = "CMD_ChainLengthDisp";
 // What a run keeps between its steps (FUNC_RunState); its picked lines are
 // freed when it ends.
 struct ChainState {
-  int depth = 0;
   int step = 0;
   SelCondition* cond[2] = {};
   SelectObj* line[2] = {};
@@ -147,17 +145,16 @@ const SelectGrpData* First(const SelectObj* s) {
 }
 
 // Whatever way the command ends, nothing it marked stays marked.
-void End(ChainState& s, CmdRequests& r, DDMContext* ctx) {
-  r.End();
-  PANEL_Hide();
+void Finish(ChainState& s, DDMContext* ctx) {
   TakeDown(s, ctx);
   if (s.startMarked) MarkStart(s, ctx, 0);
   EraseTip(s);
   for (SelectObj*& line : s.line) FreeSel(ctx, line);
+  DeleteConditions(s, ctx);
 }
 
 // The result shown: panel, tip and the continue question.
-void ShowResult(ChainState& s, CmdRequests& r, DDMContext* ctx, double mm, int32_t net) {
+void ShowResult(ChainState& s, StepCmd& r, DDMContext* ctx, double mm, int32_t net) {
   char name[64] = {};
   if (!SigLin_GetNameFromNetNo(ctx, net, name)) std::snprintf(name, sizeof name, "%s", kNoName);
   SetPanel(mm, name);
@@ -170,7 +167,7 @@ void ShowResult(ChainState& s, CmdRequests& r, DDMContext* ctx, double mm, int32
 }
 
 // Both lines caught: the same segment, or a chain between them.
-void Measure(ChainState& s, CmdRequests& r, DDMContext* ctx) {
+void Measure(ChainState& s, StepCmd& r, DDMContext* ctx) {
   FmtXY s1{}, s2{}, e1{}, e2{};
   int32_t length = 0;
   DDM_GetSelSigLinPoint4(ctx, s.line[0], 0, 0, &s1, &s2, &length);
@@ -210,12 +207,12 @@ void Measure(ChainState& s, CmdRequests& r, DDMContext* ctx) {
   ShowResult(s, r, ctx, double(total) / kUnitsPerMm, s.net[0]);
 }
 
-void AskStartAgain(CmdRequests& r) {
+void AskStartAgain(StepCmd& r) {
   r.CloseTop();
   r.Push(DIN_REQ_POINT, PROMPT_CHAIN_LENGTH_START, 0);
 }
 
-void PickStart(ChainState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void PickStart(ChainState& s, StepCmd& r, DDMContext* ctx, DinRequest* req) {
   TakeDown(s, ctx);
   s.step = 1;
   if (!PickLine(s, ctx, req, 0)) {
@@ -232,7 +229,7 @@ void PickStart(ChainState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) 
   r.Push(DIN_REQ_POINT, PROMPT_CHAIN_LENGTH_END, 0);
 }
 
-void PickEnd(ChainState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void PickEnd(ChainState& s, StepCmd& r, DDMContext* ctx, DinRequest* req) {
   s.step = 2;
   // The catch passes over segments in use: the start line's mark is lifted
   // for the pick (not redrawn) so that the end may be the start segment.
@@ -247,59 +244,66 @@ void PickEnd(ChainState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   Measure(s, r, ctx);
 }
 
-int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  ChainState& s = FUNC_RunState<ChainState>(row);
-  CmdRequests r{row, s.depth};
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (s.step == 0) PickStart(s, r, ctx, req);
-      else if (s.step == 1) PickEnd(s, r, ctx, req);
-      return 0;
-    case DIN_ANS_CLICK:
-      SetPanel(0.0, kNoName);
-      VIEW_PaintNow();
-      ShowPanel();
-      if (s.step == 1) MarkStart(s, ctx, 0);
-      AskStartAgain(r);
-      s.step = 0;
-      TakeDown(s, ctx);
-      EraseTip(s);
-      VIEW_Invalidate(nullptr, 1, 1);
-      DeleteConditions(s, ctx);
-      MakeConditions(s, ctx);
-      return 0;
-    case DIN_ANS_RCLICK:
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      End(s, r, ctx);
-      DeleteConditions(s, ctx);
-      return 0;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK:
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (s.step == 0) {
-        End(s, r, ctx);
-        DeleteConditions(s, ctx);
-      } else if (s.step == 1 && DIN_GetAnswerKind(req) == DIN_ANS_BACK) {
-        s.step = 0;
-        MarkStart(s, ctx, 0);
-        AskStartAgain(r);
-      } else if (s.step == 1) {
-        End(s, r, ctx);
-        DeleteConditions(s, ctx);
-      }
-      return 0;
-    case DIN_ANS_CLOSE:
-      if (s.step == 0) DIN_SetCloseReply(req, 1);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      FUNC_ResetZahyouModes();
-      if (s.step != 0) return 0;
-      End(s, r, ctx);
-      DeleteConditions(s, ctx);
-      return 0;
-    default:
-      return 2;
+// The steps are the run's (the request is replaced with the same step word):
+// 0 the start pick, 1 the end pick, 2 a segment measured alone, which only a
+// click or a right click leaves.
+ChainState& StateOf(const StepCmd& c) { return FUNC_RunState<ChainState>(c.row); }
+
+StepNext Input(StepCmd& c, const StepAns& a) {
+  ChainState& s = StateOf(c);
+  if (s.step == 0) PickStart(s, c, c.ctx, a.req);
+  else if (s.step == 1) PickEnd(s, c, c.ctx, a.req);
+  return StepNext::kStay;
+}
+
+StepNext Again(StepCmd& c, const StepAns&) {
+  ChainState& s = StateOf(c);
+  SetPanel(0.0, kNoName);
+  VIEW_PaintNow();
+  ShowPanel();
+  if (s.step == 1) MarkStart(s, c.ctx, 0);
+  AskStartAgain(c);
+  s.step = 0;
+  TakeDown(s, c.ctx);
+  EraseTip(s);
+  VIEW_Invalidate(nullptr, 1, 1);
+  DeleteConditions(s, c.ctx);
+  MakeConditions(s, c.ctx);
+  return StepNext::kStay;
+}
+
+StepNext Back(StepCmd& c, const StepAns&) {
+  ChainState& s = StateOf(c);
+  if (s.step == 0) return StepNext::kEnd;
+  if (s.step == 1) {
+    s.step = 0;
+    MarkStart(s, c.ctx, 0);
+    AskStartAgain(c);
   }
+  return StepNext::kStay;
+}
+
+StepCommand ChainCommand() {
+  StepCommand d;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.start = [](StepCmd& c, int) {
+    c.Push(DIN_REQ_POINT, PROMPT_CHAIN_LENGTH_START, 0);
+    SetPanel(0.0, kNoName);
+    PANEL_Show(kChainPanel);
+    MakeConditions(StateOf(c), c.ctx);
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) { Finish(StateOf(c), c.ctx); };
+  d.steps = {{.step = 0,
+              .input = Input,
+              .yes = Again,
+              .no = [](StepCmd&, const StepAns&) { return StepModesWereOn() ? StepNext::kStay : StepNext::kEnd; },
+              .finish = [](StepCmd& c, const StepAns&) { return StateOf(c).step == 2 ? StepNext::kStay : StepNext::kEnd; },
+              .back = Back,
+              .terminate = [](StepCmd& c, const StepAns&) { return StateOf(c).step == 0 ? StepNext::kEnd : StepNext::kStay; },
+              .mayClose = [](StepCmd& c) { return StateOf(c).step == 0; }}};
+  return d;
 }
 
 }  // namespace
@@ -342,17 +346,6 @@ ChainFound ChainLength_Find(DDMContext* ctx, int32_t net, const ChainStart& star
 }
 
 int CMD_ChainLengthDisp(const FuncTblRec* row, int flag, DinRequest* req) {
-  auto start = [&](DDMContext* ctx) {
-    if (!FUNC_Begin(row)) return 0;
-    ChainState& s = FUNC_RunState<ChainState>(row);
-    SHELL_Port().SetButtonBarDataKind(kDataKindLines);
-    CmdRequests r{row, s.depth};
-    r.Push(DIN_REQ_POINT, PROMPT_CHAIN_LENGTH_START, 0);
-    SetPanel(0.0, kNoName);
-    PANEL_Show(kChainPanel);
-    if (ctx) FUNC_CursorJump(ctx);
-    MakeConditions(s, ctx);
-    return 0;
-  };
-  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return Answer(row, ctx, req); });
+  static const StepCommand cmd = ChainCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

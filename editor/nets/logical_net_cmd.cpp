@@ -77,8 +77,7 @@ struct LogicalNet {
     Highlighted() = 0;
   }
 
-  int Start() {
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
+  void Start() {
     FigPanelShow(c.ctx, kNetDispPanelNo);
     s.shown = 0;
     NetDispPanel_SetNetName(0);
@@ -90,7 +89,6 @@ struct LogicalNet {
     DDM_PanAssSetQnSymAdr(nullptr);
     DDM_PanAssSetQnPinName(nullptr);
     c.Push(DIN_REQ_POINT, PROMPT_FIGURE_CHECK, kStepPick);
-    return 0;
   }
 
   // The net of the assign panel's current pin, or of what lies at the point.
@@ -114,57 +112,64 @@ struct LogicalNet {
     return DDM_LogicalNetDisp_Catch(c.ctx, at.x, at.y, tol.x, tol.y, 0);
   }
 
-  void Pick(FmtXY at) {
+  void Pick(DinRequest* req) {
+    const FmtXY at = FigCursorPoint(req);
+    DIN_DropLastItem(req);
     const int32_t net = NetAt(at);
     if (net > 0) Show(net);
     else if (net >= kLgCatchNoNet)
       SHELL_Port().ViewMessageBox(c.view, "指定されたデータは論理ネットを持ちません。", "論理ネット表示", plat::MB_OK);
   }
 
-  int End() {
+  // Before the end: the highlight stays only with the continue switch on.
+  void Finish() {
     if (Highlighted() && !NetDispPanel_Continue()) TakeDown();
     plat::CallOnUiThread([] { SETBAR_Enable(SETBAR_PAN_ASSIGN, true); });
-    return c.End(true);
   }
 
-  int Answer(DinRequest* req) {
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT: {
-        const FmtXY at = FigCursorPoint(req);
-        DIN_DropLastItem(req);
-        Pick(at);
-        return 0;
-      }
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) return 0;
-        return End();
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return 0;
-        if (NetDispPanel_Continue()) return End();
-        TakeDown();
-        return 0;
-      case DIN_ANS_PANEL: {
-        if (DIN_GetAnswerValue(req) == kNetDispPick) {
-          const auto* net = static_cast<const int32_t*>(DIN_GetAnswerData(req));
-          if (net && *net > 0) Show(*net);
-        }
-        return 0;
-      }
-      case DIN_ANS_CLOSE:
-        if (req->step == kStepPick) DIN_SetCloseReply(req, 1);
-        return 0;
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        return End();
-      default: return 2;
-    }
+  // Back takes the highlight down and waits on; with the continue switch on
+  // it ends the command as the finish does.
+  StepNext Back() {
+    if (NetDispPanel_Continue()) return StepNext::kEnd;
+    TakeDown();
+    return StepNext::kStay;
+  }
+
+  void Panel(const StepAns& a) {
+    if (a.kind != DIN_ANS_PANEL || a.Value() != kNetDispPick) return;
+    const auto* net = static_cast<const int32_t*>(DIN_GetAnswerData(a.req));
+    if (net && *net > 0) Show(*net);
   }
 };
+
+LogicalNet Of(StepCmd& c) { return LogicalNet{c, FUNC_RunState<LogicalNetState>(c.row)}; }
+
+StepCommand LogicalNetCommand() {
+  StepCommand d;
+  d.dataKind = BAR_DATA_PARTS;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.start = [](StepCmd& c, int) {
+    Of(c).Start();
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) { Of(c).Finish(); };
+  d.steps = {{.step = kStepPick,
+              .input = [](StepCmd& c, const StepAns& a) {
+                Of(c).Pick(a.req);
+                return StepNext::kStay;
+              },
+              .back = [](StepCmd& c, const StepAns&) { return Of(c).Back(); },
+              .panel = [](StepCmd& c, const StepAns& a) {
+                Of(c).Panel(a);
+                return StepNext::kStay;
+              }}};
+  return d;
+}
 
 }  // namespace
 
 int CMD_LogicalNetDisp(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return LogicalNet{c, FUNC_RunState<LogicalNetState>(c.row)}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return LogicalNet{c, FUNC_RunState<LogicalNetState>(c.row)}.Answer(r); });
+  static const StepCommand cmd = LogicalNetCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -14,7 +14,7 @@
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/db/pages/environ_table.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/edit/measure_panels.h"
 #include "editor/figure/fig_rubber.h"
 #include "editor/nets/nets_commands.h"
@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int kDataKindLines = 1;
 constexpr int kDistancePanel = 23, kAnglePanel = 24;
 
 struct Pt {
@@ -39,7 +38,6 @@ struct Pt {
 
 // What a run keeps between its steps: its run's (FUNC_RunState).
 struct MeasureState {
-  int depth = 0;
   int step = 0;
   Pt p[3];  // distance: P1, P2; angle: S, V, E
 };
@@ -97,130 +95,116 @@ RubberList* Steps(std::initializer_list<RubberStep> steps) {
 }
 RubberStep At(uint16_t kind, Pt p = {}) { return RubberStep{kind, 0, 0, p.x, p.y, 0}; }
 
-void Replace(CmdRequests& r, int prompt, RubberList* rubber = nullptr) {
-  r.CloseTop();
-  r.Push(DIN_REQ_POINT, prompt, 0, 0, rubber);
-}
+// A measuring run within one call: its requests and what it keeps.
+struct Measure {
+  StepCmd& c;
+  MeasureState& s;
+  int panel;
 
-// Back to the first point: the value cleared, the view repainted, the panel
-// shown again.
-void Restart(CmdRequests& r, MeasureState& s, int panel, int prompt) {
-  SetValue(panel, 0.0);
-  VIEW_PaintNow();
-  PANEL_Hide();
-  PANEL_Show(panel);
-  Replace(r, prompt);
-  s.step = 0;
-}
-
-void End(CmdRequests& r) {
-  r.End();
-  PANEL_Hide();
-}
-
-int Start(const FuncTblRec* row, int panel, int prompt, DDMContext* ctx) {
-  if (!FUNC_Begin(row)) return 0;
-  SHELL_Port().SetButtonBarDataKind(kDataKindLines);
-  MeasureState& s = FUNC_RunState<MeasureState>(row);
-  CmdRequests r{row, s.depth};
-  r.Push(DIN_REQ_POINT, prompt, 0);
-  SetValue(panel, 0.0);
-  PANEL_Show(panel);
-  if (ctx) FUNC_CursorJump(ctx);
-  return 0;
-}
-
-// The answers both commands treat alike; -1 for the input and back answers,
-// which are the command's own.
-int CommonAnswer(CmdRequests& r, MeasureState& s, DinRequest* req, int panel, int first_prompt) {
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_CLICK:
-      Restart(r, s, panel, first_prompt);
-      return 0;
-    case DIN_ANS_RCLICK:
-    case DIN_ANS_FINISH:
-      if (FUNC_ResetZahyouModes() == 0) End(r);
-      return 0;
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, 1);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      FUNC_ResetZahyouModes();
-      End(r);
-      return 0;
-    case DIN_ANS_INPUT:
-    case DIN_ANS_BACK:
-      return -1;
-    default:
-      return 2;
+  void Replace(int prompt, RubberList* rubber = nullptr) {
+    c.CloseTop();
+    c.Push(DIN_REQ_POINT, prompt, 0, 0, rubber);
   }
-}
 
-int DistanceAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  MeasureState& s = FUNC_RunState<MeasureState>(row);
-  CmdRequests r{row, s.depth};
-  if (const int done = CommonAnswer(r, s, req, kDistancePanel, PROMPT_FIRST_POINT); done >= 0) return done;
-  if (DIN_GetAnswerKind(req) == DIN_ANS_BACK) {
-    if (FUNC_ResetZahyouModes() != 0) return 0;
-    if (s.step == 0) {
-      End(r);
-    } else {
-      s.step = 0;
-      Replace(r, PROMPT_FIRST_POINT);
-    }
-    return 0;
-  }
-  if (s.step == 0) {
-    s.p[0] = TakePoint(ctx, req, kDistancePanel);
-    s.step = 1;
-    Replace(r, PROMPT_SECOND_POINT, OneLeg(s.p[0]));
-  } else {
-    s.p[1] = TakePoint(ctx, req, kDistancePanel);
-    SetValue(kDistancePanel, Measure_DistanceMm(s.p[0].x, s.p[0].y, s.p[1].x, s.p[1].y));
-    PANEL_Show(kDistancePanel);
-    Replace(r, PROMPT_FIRST_POINT, PdlMakeMakeUpRubber(nullptr, s.p[0].x, s.p[0].y, s.p[1].x, s.p[1].y));
+  // Back to the first point: the value cleared, the view repainted, the
+  // panel shown again.
+  void Restart(int prompt) {
+    SetValue(panel, 0.0);
+    VIEW_PaintNow();
+    PANEL_Hide();
+    PANEL_Show(panel);
+    Replace(prompt);
     s.step = 0;
   }
-  return 0;
-}
 
-int AngleAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  MeasureState& s = FUNC_RunState<MeasureState>(row);
-  CmdRequests r{row, s.depth};
-  if (const int done = CommonAnswer(r, s, req, kAnglePanel, PROMPT_START); done >= 0) return done;
-  if (DIN_GetAnswerKind(req) == DIN_ANS_BACK) {
-    if (FUNC_ResetZahyouModes() != 0) return 0;
+  Pt Take(DinRequest* req) { return TakePoint(c.ctx, req, panel); }
+
+  void DistanceInput(DinRequest* req) {
     if (s.step == 0) {
-      End(r);
+      s.p[0] = Take(req);
+      s.step = 1;
+      Replace(PROMPT_SECOND_POINT, OneLeg(s.p[0]));
+      return;
+    }
+    s.p[1] = Take(req);
+    SetValue(panel, Measure_DistanceMm(s.p[0].x, s.p[0].y, s.p[1].x, s.p[1].y));
+    PANEL_Show(panel);
+    Replace(PROMPT_FIRST_POINT, PdlMakeMakeUpRubber(nullptr, s.p[0].x, s.p[0].y, s.p[1].x, s.p[1].y));
+    s.step = 0;
+  }
+
+  StepNext DistanceBack() {
+    if (s.step == 0) return StepNext::kEnd;
+    s.step = 0;
+    Replace(PROMPT_FIRST_POINT);
+    return StepNext::kStay;
+  }
+
+  void AngleInput(DinRequest* req) {
+    const Pt p = Take(req);
+    if (s.step == 0) {
+      s.p[0] = p;
+      Replace(PROMPT_MIDDLE, OneLeg(p));
+      s.step = 1;
     } else if (s.step == 1) {
+      s.p[1] = p;
+      Replace(PROMPT_END, Steps({At(RUBBER_MOVE, s.p[0]), At(RUBBER_LINE, s.p[1]), At(RUBBER_REL_LINE)}));
+      s.step = 2;
+    } else {
+      s.p[2] = p;
+      const int32_t a[2] = {s.p[0].x, s.p[0].y}, v[2] = {s.p[1].x, s.p[1].y}, e[2] = {s.p[2].x, s.p[2].y};
+      SetValue(panel, Measure_AngleDeg(a, v, e));
+      PANEL_Show(panel);
+      Replace(PROMPT_START, Steps({At(RUBBER_REL_MOVE), At(RUBBER_LINE, s.p[2]), At(RUBBER_LINE, s.p[1]),
+                                   At(RUBBER_LINE, s.p[0]), At(RUBBER_REL_MOVE)}));
       s.step = 0;
-      Replace(r, PROMPT_START);
+    }
+  }
+
+  StepNext AngleBack() {
+    if (s.step == 0) return StepNext::kEnd;
+    if (s.step == 1) {
+      s.step = 0;
+      Replace(PROMPT_START);
     } else {
       s.step = 1;
-      Replace(r, PROMPT_MIDDLE, OneLeg(s.p[0]));
+      Replace(PROMPT_MIDDLE, OneLeg(s.p[0]));
     }
-    return 0;
+    return StepNext::kStay;
   }
-  const Pt p = TakePoint(ctx, req, kAnglePanel);
-  if (s.step == 0) {
-    s.p[0] = p;
-    Replace(r, PROMPT_MIDDLE, OneLeg(p));
-    s.step = 1;
-  } else if (s.step == 1) {
-    s.p[1] = p;
-    Replace(r, PROMPT_END, Steps({At(RUBBER_MOVE, s.p[0]), At(RUBBER_LINE, s.p[1]), At(RUBBER_REL_LINE)}));
-    s.step = 2;
-  } else {
-    s.p[2] = p;
-    const int32_t a[2] = {s.p[0].x, s.p[0].y}, v[2] = {s.p[1].x, s.p[1].y}, e[2] = {s.p[2].x, s.p[2].y};
-    SetValue(kAnglePanel, Measure_AngleDeg(a, v, e));
-    PANEL_Show(kAnglePanel);
-    Replace(r, PROMPT_START,
-            Steps({At(RUBBER_REL_MOVE), At(RUBBER_LINE, s.p[2]), At(RUBBER_LINE, s.p[1]), At(RUBBER_LINE, s.p[0]),
-                   At(RUBBER_REL_MOVE)}));
-    s.step = 0;
-  }
-  return 0;
+};
+
+// Both measurements on one request, replaced at every point: a click starts
+// over, a right click finishes, the engine may close them at any point.
+template <int kPanel, int kFirstPrompt>
+StepCommand MeasureCommand(void (Measure::*input)(DinRequest*), StepNext (Measure::*back)()) {
+  static constexpr auto of = [](StepCmd& c) { return Measure{c, FUNC_RunState<MeasureState>(c.row), kPanel}; };
+  StepCommand d;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.start = [](StepCmd& c, int) {
+    c.Push(DIN_REQ_POINT, kFirstPrompt, 0);
+    SetValue(kPanel, 0.0);
+    PANEL_Show(kPanel);
+    return StepNext::kStay;
+  };
+  d.steps = {{.step = 0,
+              .input = [input](StepCmd& c, const StepAns& a) {
+                auto m = of(c);
+                (m.*input)(a.req);
+                return StepNext::kStay;
+              },
+              .yes = [](StepCmd& c, const StepAns&) {
+                of(c).Restart(kFirstPrompt);
+                return StepNext::kStay;
+              },
+              .no = [](StepCmd&, const StepAns&) { return StepModesWereOn() ? StepNext::kStay : StepNext::kEnd; },
+              .back = [back](StepCmd& c, const StepAns&) {
+                auto m = of(c);
+                return (m.*back)();
+              },
+              .closable = 1}};
+  return d;
 }
 
 }  // namespace
@@ -245,13 +229,12 @@ double Measure_AngleDeg(const int32_t s[2], const int32_t v[2], const int32_t e[
 }
 
 int CMD_MeasureDistance(const FuncTblRec* row, int flag, DinRequest* req) {
-  return CmdCall(
-      flag, req, [&](DDMContext* ctx) { return Start(row, kDistancePanel, PROMPT_FIRST_POINT, ctx); },
-      [&](DDMContext* ctx) { return DistanceAnswer(row, ctx, req); });
+  static const StepCommand cmd =
+      MeasureCommand<kDistancePanel, PROMPT_FIRST_POINT>(&Measure::DistanceInput, &Measure::DistanceBack);
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int CMD_MeasureAngle(const FuncTblRec* row, int flag, DinRequest* req) {
-  return CmdCall(
-      flag, req, [&](DDMContext* ctx) { return Start(row, kAnglePanel, PROMPT_START, ctx); },
-      [&](DDMContext* ctx) { return AngleAnswer(row, ctx, req); });
+  static const StepCommand cmd = MeasureCommand<kAnglePanel, PROMPT_START>(&Measure::AngleInput, &Measure::AngleBack);
+  return StepCommandCall(row, flag, req, cmd);
 }

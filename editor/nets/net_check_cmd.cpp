@@ -167,7 +167,7 @@ struct NetCheck {
 
   void ShowPanel() { FigPanelShow(c.ctx, kNetCheckPanelNo); }
 
-  int Start() {
+  void Start() {
     c.Push(DIN_REQ_POINT, PROMPT_FIGURE_CHECK, kStepPick);
     Status("チェックする図形を指定してください");
     s.cond = DDM_CleateSelCondition(c.ctx, nullptr, kPageCodeStrings, 0, 0, 0, nullptr, nullptr, 0);
@@ -177,7 +177,6 @@ struct NetCheck {
     DDM_PanAssSetQnSymAdr(nullptr);
     DDM_PanAssSetQnPinName(nullptr);
     ENV_SetDispLevelIgnoreMode(c.ctx, 2);
-    return 0;
   }
 
   void Refuse() {
@@ -301,7 +300,7 @@ struct NetCheck {
     return NetCheck_PointReach(f->p.pos.x, f->p.pos.y, f->p.pos.x, f->p.pos.y);
   }
 
-  int Confirmed() {
+  StepNext Confirmed() {
     c.CloseTop();
     c.Push(DIN_REQ_NONE, PROMPT_WORKING, 0);
     const int cursor = MAIN_SetCursorKind(2);
@@ -319,7 +318,7 @@ struct NetCheck {
       plat::MessageBox(c.view, "ChainOverFlow", plat::ToSjis("ネットチェック"), plat::MB_OK);
       s.result = NetCheckResult{};
       s.design.Free();
-      return End();
+      return StepNext::kEnd;
     }
     if (!s.result.pads.empty() || !s.result.lines.empty()) {
       const NetCheckSpan span = NetCheck_LengthAndBox(s.design.world, s.result);
@@ -331,62 +330,65 @@ struct NetCheck {
       ShowPanel();
     }
     Status("チェックする図形を指定してください");
-    return 0;
+    return StepNext::kStay;
   }
 
-  int Declined() {
+  StepNext Declined() {
     c.CloseTop();
     c.CloseTop();
     c.Push(DIN_REQ_POINT, PROMPT_FIGURE_CHECK, kStepPick);
     ReleaseStart();
-    return 0;
+    return StepNext::kStay;
   }
 
-  int End() {
+  // A finish at the confirmation lets the start go and asks for a pick again.
+  StepNext Unconfirmed() {
+    c.CloseTop();
+    ReleaseStart();
+    Status("チェックする図形を指定してください");
+    return StepNext::kStay;
+  }
+
+  void Finish() {
     TakeDown(true);
     ReleaseStart();
     if (s.cond) DDM_DelSelCondition(c.ctx, s.cond);
     s.cond = nullptr;
     ENV_SetDispLevelIgnoreMode(c.ctx, 0);
-    return c.End(true);
-  }
-
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        if (step != kStepConfirm) Pick(req);
-        return 0;
-      case DIN_ANS_CLICK: return step == kStepConfirm ? Confirmed() : 0;
-      case DIN_ANS_RCLICK: return step == kStepConfirm ? Declined() : 0;
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) return 0;
-        if (step == kStepConfirm) {
-          c.CloseTop();
-          ReleaseStart();
-          Status("チェックする図形を指定してください");
-          return 0;
-        }
-        return End();
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return 0;
-        return End();
-      case DIN_ANS_PANEL: return 0;
-      case DIN_ANS_CLOSE:
-        if (step != kStepConfirm) DIN_SetCloseReply(req, 1);
-        return 0;
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        return step == kStepConfirm ? 0 : End();
-      default: return 2;
-    }
   }
 };
+
+NetCheck Of(StepCmd& c) { return NetCheck{c, FUNC_RunState<State>(c.row)}; }
+
+StepCommand NetCheckCommand() {
+  StepCommand d;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.start = [](StepCmd& c, int) {
+    Of(c).Start();
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) { Of(c).Finish(); };
+  d.steps = {
+      {.step = kStepPick,
+       .input = [](StepCmd& c, const StepAns& a) {
+         Of(c).Pick(a.req);
+         return StepNext::kStay;
+       }},
+      // The check runs on the left click; a terminate here does not end the command.
+      {.step = kStepConfirm,
+       .yes = [](StepCmd& c, const StepAns&) { return Of(c).Confirmed(); },
+       .no = [](StepCmd& c, const StepAns&) { return Of(c).Declined(); },
+       .finish = [](StepCmd& c, const StepAns&) { return Of(c).Unconfirmed(); },
+       .back = StepEnd,
+       .terminate = StepStay},
+  };
+  return d;
+}
 
 }  // namespace
 
 int CMD_NetCheck(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return NetCheck{c, FUNC_RunState<State>(c.row)}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return NetCheck{c, FUNC_RunState<State>(c.row)}.Answer(r); });
+  static const StepCommand cmd = NetCheckCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -1,7 +1,7 @@
 // The net-input command: started after the parameter dialog's OK, it asks
 // "よろしいですか？[Y|N]"; yes runs the net input (after a second question
 // when the run deletes the nets and with them the routed pattern).
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/nets/netin_run.h"
 #include "editor/nets/nets_commands.h"
 #include "editor/shell/btn_bar.h"
@@ -14,38 +14,34 @@
 
 namespace {
 
-
-int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CmdRequests r{row, CmdOpenRequests(row)};
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_CLICK: {
-      const plat::Hwnd view = SHELL_Port().ViewWindow();
-      const NetInSettings s = NetInSettingsGet(DDM_Open_PDSCommon(ctx));
-      if (s.clearNets != 1 ||
-          SHELL_Port().ViewMessageBox(view, "実行すると配線済のパターンが削除されます。よろしいですか？", "ネットイン",
-                                      plat::MB_OKCANCEL) == plat::IDOK)
-        NetInMain(view, ctx);
-      r.End();
-      return 0;
-    }
-    case DIN_ANS_RCLICK:
-      r.End();
-      return 0;
-    case DIN_ANS_PANEL:
-      return 0;
-    default:
-      return 2;
-  }
+// The confirmation is the whole command: a left click runs the net-in (after
+// the question when it clears the nets), a right click declines; the engine
+// may not close it and a finish or back leaves it waiting.
+StepCommand NetInCommand() {
+  StepCommand d;
+  d.dataKind = BAR_DATA_SIGNALS;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.start = [](StepCmd& c, int) {
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 0);
+    return StepNext::kStay;
+  };
+  d.steps = {StepQuestion(
+      0,
+      [](StepCmd& c, const StepAns&) {
+        const NetInSettings s = NetInSettingsGet(DDM_Open_PDSCommon(c.ctx));
+        if (s.clearNets != 1 ||
+            SHELL_Port().ViewMessageBox(c.view, "実行すると配線済のパターンが削除されます。よろしいですか？", "ネットイン",
+                                        plat::MB_OKCANCEL) == plat::IDOK)
+          NetInMain(c.view, c.ctx);
+        return StepNext::kEnd;
+      },
+      StepEnd)};
+  return d;
 }
 
 }  // namespace
 
 int CMD_NetIn(const FuncTblRec* row, int flag, DinRequest* req) {
-  auto start = [&](DDMContext*) {
-    if (!FUNC_Begin(row)) return 0;
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
-    CmdRequests{row, CmdOpenRequests(row)}.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 0);
-    return 0;
-  };
-  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return Answer(row, ctx, req); });
+  static const StepCommand cmd = NetInCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -27,7 +27,7 @@
 #include "core/db/parts/part_pages.h"
 #include "core/db/parts/part_records.h"
 #include "core/tables/defvia_table.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/nets/nets_commands.h"
 #include "editor/parts/part_delete.h"
 #include "editor/parts/part_marked.h"
@@ -52,7 +52,6 @@ constexpr char kCaller[] = "CMD_PartPlaceNoAssign";
 
 // What a run keeps between its steps (FUNC_RunState).
 struct NoAssignState {
-  int depth = 0;
   DataPH* shape = nullptr;
   char assign[kSymAssignBytes] = {};  // always empty here
   PlaceFlags flags = 0;
@@ -88,7 +87,7 @@ void ShowPanel(DDMContext*) {
   PANEL_Refresh(kPartPlacePanelNo);
 }
 
-void PartChosen(NoAssignState& s, const FuncTblRec* row, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void PartChosen(NoAssignState& s, const FuncTblRec* row, StepCmd& r, DDMContext* ctx, DinRequest* req) {
   if (req->items) s.row = *static_cast<const PlbRow*>(req->items);
   std::memset(s.folder, 0, sizeof s.folder);
   std::memset(s.symbol, 0, sizeof s.symbol);
@@ -143,87 +142,103 @@ void RemoveLast(NoAssignState& s, DDMContext* ctx) {
 }
 
 // Finish at the positions, and back with nothing placed.
-void LeavePositions(NoAssignState& s, CmdRequests& r) {
+void LeavePositions(NoAssignState& s, StepCmd& r) {
   if (FUNC_ResetZahyouModes() != 0) return;
   SetCount(s, 0);
   PANEL_Hide();
   r.CloseTop();
 }
 
-void EndCommand(NoAssignState& s, CmdRequests& r) {
+NoAssignState& StateOf(const StepCmd& c) { return FUNC_RunState<NoAssignState>(c.row); }
+
+StepNext BackAtPosition(StepCmd& c, const StepAns&) {
+  NoAssignState& s = StateOf(c);
+  if (Placed(s) == 0) {
+    LeavePositions(s, c);
+    return StepNext::kStay;
+  }
   FUNC_ResetZahyouModes();
   PANEL_Hide();
-  s.placed = PartPlaceListFree(nullptr, s.placed, kCaller);
-  r.End();
+  c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kStepBack);
+  return StepNext::kStay;
 }
 
-int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  NoAssignState& s = FUNC_RunState<NoAssignState>(row);
-  CmdRequests r{row, s.depth};
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == kStepPick) PartChosen(s, row, r, ctx, req);
-      else if (step == kStepPosition) Place(s, row, ctx, req);
-      return 0;
-    case DIN_ANS_CLICK:  // yes: the last copy goes
-      if (step != kStepBack) return 0;
-      RemoveLast(s, ctx);
-      r.CloseTop();
-      ShowPanel(ctx);
-      return 0;
-    case DIN_ANS_RCLICK:  // no: back to the part pick, every copy kept
-      if (step != kStepBack) return 0;
-      r.CloseTop();
-      r.CloseTop();
-      return 0;
-    case DIN_ANS_FINISH:
-      if (step == kStepPick) EndCommand(s, r);
-      else if (step == kStepPosition) LeavePositions(s, r);
-      return 0;
-    case DIN_ANS_BACK:
-      if (step == kStepPick) {
-        EndCommand(s, r);
-      } else if (step == kStepPosition) {
-        if (Placed(s) == 0) return LeavePositions(s, r), 0;
-        FUNC_ResetZahyouModes();
-        PANEL_Hide();
-        r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kStepBack);
-      }
-      return 0;
-    case DIN_ANS_PANEL:
-      if (step != kStepPosition) return 0;
-      if (DIN_GetAnswerValue(req) == 0) {
-        s.flags = PartPlaceFlagsFromPanel(s.flags);
-      } else if (DIN_GetAnswerValue(req) == 1) {
-        PartSettings& ps = PART_Settings();
-        ps.realShape.store(ps.realShape.load(std::memory_order_relaxed) ? 0 : 1, std::memory_order_relaxed);
-      } else {
-        return 0;
-      }
-      SwapTopBand(Band(s, ctx));
-      return 0;
-    default:
-      return 2;
+StepNext PanelAtPosition(StepCmd& c, const StepAns& a) {
+  NoAssignState& s = StateOf(c);
+  if (a.kind != DIN_ANS_PANEL) return StepNext::kStay;
+  if (a.Value() == 0) {
+    s.flags = PartPlaceFlagsFromPanel(s.flags);
+  } else if (a.Value() == 1) {
+    PartSettings& ps = PART_Settings();
+    ps.realShape.store(ps.realShape.load(std::memory_order_relaxed) ? 0 : 1, std::memory_order_relaxed);
+  } else {
+    return StepNext::kStay;
   }
+  SwapTopBand(Band(s, c.ctx));
+  return StepNext::kStay;
+}
+
+// The engine never closes the command; finish and back at the part pick end
+// it even with a coordinate-input mode on.
+StepCommand NoAssignCommand() {
+  StepCommand d;
+  d.panel = true;
+  d.modesFirst = false;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.start = [](StepCmd& c, int) {
+    NoAssignState& s = StateOf(c);
+    s.placed = PartPlaceListResize(nullptr, nullptr, 0, kCaller);
+    // The row buffer is the pick request's value record and goes with it.
+    auto* buffer = s.placed ? static_cast<PlbRow*>(MemAlloc(nullptr, sizeof(PlbRow), kCaller)) : nullptr;
+    if (!buffer) return StepNext::kEnd;
+    return c.Push(DIN_REQ_PART_TABLE, PROMPT_CHOOSE_PART_TO_PLACE, kStepPick, 0, nullptr, nullptr, buffer)
+               ? StepNext::kStay
+               : StepNext::kEnd;
+  };
+  d.finish = [](StepCmd& c) {
+    FUNC_ResetZahyouModes();
+    NoAssignState& s = StateOf(c);
+    s.placed = PartPlaceListFree(nullptr, s.placed, kCaller);
+  };
+  d.steps = {
+      {.step = kStepPick,
+       .input = [](StepCmd& c, const StepAns& a) {
+         PartChosen(StateOf(c), c.row, c, c.ctx, a.req);
+         return StepNext::kStay;
+       },
+       .closable = 0},
+      {.step = kStepPosition,
+       .input = [](StepCmd& c, const StepAns& a) {
+         Place(StateOf(c), c.row, c.ctx, a.req);
+         return StepNext::kStay;
+       },
+       .finish = [](StepCmd& c, const StepAns&) {
+         LeavePositions(StateOf(c), c);
+         return StepNext::kStay;
+       },
+       .back = BackAtPosition,
+       .panel = PanelAtPosition,
+       .closable = 0},
+      // Yes: the last copy goes; no: back to the part pick, every copy kept.
+      StepQuestion(kStepBack,
+                   [](StepCmd& c, const StepAns&) {
+                     RemoveLast(StateOf(c), c.ctx);
+                     c.CloseTop();
+                     ShowPanel(c.ctx);
+                     return StepNext::kStay;
+                   },
+                   [](StepCmd& c, const StepAns&) {
+                     c.CloseTop();
+                     c.CloseTop();
+                     return StepNext::kStay;
+                   }),
+  };
+  return d;
 }
 
 }  // namespace
 
 int CMD_PartPlaceNoAssign(const FuncTblRec* row, int flag, DinRequest* req) {
-  auto start = [&](DDMContext*) {
-    if (!FUNC_Begin(row)) return 0;
-    NoAssignState& s = FUNC_RunState<NoAssignState>(row);
-    s.placed = PartPlaceListResize(nullptr, nullptr, 0, kCaller);
-    // The row buffer is the pick request's value record and goes with it.
-    auto* buffer = s.placed ? static_cast<PlbRow*>(MemAlloc(nullptr, sizeof(PlbRow), kCaller)) : nullptr;
-    if (buffer && DIN_PushStepRequest(row->funcNo, DIN_REQ_PART_TABLE, 0, PROMPT_CHOOSE_PART_TO_PLACE, 0, buffer, kStepPick)) {
-      ++s.depth;
-      return 0;
-    }
-    s.placed = PartPlaceListFree(nullptr, s.placed, kCaller);
-    FUNC_End(row);
-    return 0;
-  };
-  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return Answer(row, ctx, req); });
+  static const StepCommand cmd = NoAssignCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -42,7 +42,7 @@
 #include "core/editops/edit_batch_holds.h"
 #include "core/editops/edit_batch_plane.h"
 #include "core/editops/part_regist_data.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/figure/by_flag_walk.h"
 #include "editor/figure/fig_command.h"
 #include "editor/figure/fig_kinds.h"
@@ -104,7 +104,6 @@ struct Collected {
 
 // What a run keeps between its steps (FUNC_RunState).
 struct RegistState {
-  int depth = 0;
   Collected c;
   EditBatch held;  // the collected data while the origin is asked (note 3)
 
@@ -202,7 +201,7 @@ void DeleteHeld(RegistState& s, DDMContext* ctx) {
 
 void EnableHeight(int on) { PANEL_EnableControl(PANEL_Window(MAIN_GetState(), kPartRegistPanelNo), kRegistHeight, on); }
 
-void BoxGiven(RegistState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void BoxGiven(RegistState& s, StepCmd& r, DDMContext* ctx, DinRequest* req) {
   FmtXY a{}, b{};
   DIN_GetItemPoint(req, 1, &a.x, &a.y);
   DIN_GetItemPoint(req, 2, &b.x, &b.y);
@@ -225,7 +224,7 @@ void BoxGiven(RegistState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) 
 }
 
 // Back from the origin to the box: the data released.
-void LeaveOrigin(RegistState& s, CmdRequests& r, DDMContext* ctx) {
+void LeaveOrigin(RegistState& s, StepCmd& r, DDMContext* ctx) {
   LetGo(s, ctx);
   s.c.Clear();
   r.CloseTop();
@@ -243,7 +242,7 @@ bool Write(RegistState& s, DDMContext* ctx, const char* chosen, int x, int y) {
                          nullptr) != 0;
 }
 
-void OriginGiven(RegistState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void OriginGiven(RegistState& s, StepCmd& r, DDMContext* ctx, DinRequest* req) {
   int x = 0, y = 0;
   DIN_GetItemSnapPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
@@ -261,42 +260,50 @@ void OriginGiven(RegistState& s, CmdRequests& r, DDMContext* ctx, DinRequest* re
   EnableHeight(1);
 }
 
-void EndCommand(RegistState& s, CmdRequests& r) {
-  s.c.Clear();
-  PANEL_Hide();
-  r.End();
+RegistState& StateOf(const StepCmd& c) { return FUNC_RunState<RegistState>(c.row); }
+
+StepNext Leave(StepCmd& c, const StepAns&) {
+  LeaveOrigin(StateOf(c), c, c.ctx);
+  return StepNext::kStay;
 }
 
-int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  RegistState& s = FUNC_RunState<RegistState>(row);
-  CmdRequests r{row, s.depth};
-  const int step = req->step;
-  const int kind = DIN_GetAnswerKind(req);
-  switch (kind) {
-    case DIN_ANS_INPUT:
-      if (step == kStepBox) BoxGiven(s, r, ctx, req);
-      else if (step == kStepOrigin) OriginGiven(s, r, ctx, req);
-      return 0;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK:
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == kStepOrigin) return LeaveOrigin(s, r, ctx), 0;
-      if (kind == DIN_ANS_BACK && DIN_GetItemCount(req) > 0) return DIN_DropLastItem(req), 0;
-      EndCommand(s, r);
-      return 0;
-    case DIN_ANS_PANEL:
-      return 0;
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, step == kStepBox ? 1 : 0);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      FUNC_ResetZahyouModes();
-      if (step == kStepOrigin) LeaveOrigin(s, r, ctx);
-      else EndCommand(s, r);
-      return 0;
-    default:
-      return 2;
-  }
+StepCommand RegistCommand() {
+  StepCommand d;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_PARTS;
+  d.start = [](StepCmd& c, int) {
+    char* remembered = NETS_Remembered().registPath;
+    if (!remembered[0]) {
+      const char* folder = ENV_GetPLBpathname(ENV_Of(c.ctx));
+      if (folder) std::snprintf(remembered, 260, "%s", folder);
+    }
+    if (!c.Push(DIN_REQ_BOX, PROMPT_PART_SOURCE_BOX, kStepBox)) return StepNext::kEnd;
+    PANEL_Show(kPartRegistPanelNo);
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) { StateOf(c).c.Clear(); };
+  d.steps = {
+      {.step = kStepBox,
+       .input = [](StepCmd& c, const StepAns& a) {
+         BoxGiven(StateOf(c), c, c.ctx, a.req);
+         return StepNext::kStay;
+       },
+       // Back drops a corner already given before it ends the command.
+       .back = StepDropItemOrEnd,
+       .closable = 1},
+      // Every way out of the origin goes back to the box.
+      {.step = kStepOrigin,
+       .input = [](StepCmd& c, const StepAns& a) {
+         OriginGiven(StateOf(c), c, c.ctx, a.req);
+         return StepNext::kStay;
+       },
+       .finish = Leave,
+       .back = Leave,
+       .terminate = Leave,
+       .closable = 0},
+  };
+  return d;
 }
 
 }  // namespace
@@ -321,22 +328,6 @@ int ChiOutDlg_Open(plat::Hwnd owner) {
 }
 
 int CMD_PartRegist(const FuncTblRec* row, int flag, DinRequest* req) {
-  auto start = [&](DDMContext* ctx) {
-    if (!FUNC_Begin(row)) return 0;
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
-    char* remembered = NETS_Remembered().registPath;
-    if (!remembered[0]) {
-      const char* folder = ENV_GetPLBpathname(ENV_Of(ctx));
-      if (folder) std::snprintf(remembered, 260, "%s", folder);
-    }
-    RegistState& s = FUNC_RunState<RegistState>(row);
-    CmdRequests r{row, s.depth};
-    if (!r.Push(DIN_REQ_BOX, PROMPT_PART_SOURCE_BOX, kStepBox)) {
-      FUNC_End(row);
-      return 0;
-    }
-    PANEL_Show(kPartRegistPanelNo);
-    return 0;
-  };
-  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return Answer(row, ctx, req); });
+  static const StepCommand cmd = RegistCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -34,7 +34,7 @@
 #include "core/db/parts/part_records.h"
 #include "core/tables/level_table.h"
 #include "core/tables/text_line_table.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/nets/nets_commands.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_pick.h"
@@ -61,14 +61,12 @@ constexpr int kStepPick = 0, kStepPlace = 1, kStepPlaced = 2;
 constexpr int kStepBox = 0, kStepAsk = 1;
 constexpr uint32_t kBoxMark = 2;
 constexpr size_t kTextBytes = 61;
-constexpr int kDataKindText = 4;
 constexpr char kCaption[] = "CMD_PartText";
 
 enum class Single { kAssign, kPart, kPin };
 
 // What a run keeps between its steps: its run's (FUNC_RunState).
 struct SingleState {
-  int depth = 0;
   ElemPickList* pick = nullptr;  // the part picked last
   EditBatch part;                // its hold (note 5)
   uint32_t partAngle = 0;        // its angle word at the pick
@@ -86,7 +84,6 @@ struct SingleState {
 };
 
 struct BoxState {
-  int depth = 0;
   EditBatch held;  // the parts marked and held while the question waits
 };
 
@@ -152,7 +149,7 @@ RubberList* Rubber(Single k, DDMContext* ctx, SingleState& s, FmtXY base) {
   if (k == Single::kPin) return PztMakePinNoRubber(ctx, s.pending, base.x, base.y, s.pin.x, s.pin.y);
   return PztMakeRubber(ctx, s.pending, base.x, base.y);
 }
-void PushPlace(Single k, CmdRequests& r, DDMContext* ctx, SingleState& s, FmtXY at) {
+void PushPlace(Single k, StepCmd& r, DDMContext* ctx, SingleState& s, FmtXY at) {
   r.Push(DIN_REQ_POINT, PROMPT_PLACE_AT, kStepPlace, 0, Rubber(k, ctx, s, at), &at);
 }
 void SetPickStep(int step) {
@@ -160,7 +157,7 @@ void SetPickStep(int step) {
 }
 
 // The pick at step 0 or 2 (the pending text already committed).
-void Pick(Single k, CmdRequests& r, DDMContext* ctx, DinRequest* req, int step) {
+void Pick(Single k, StepCmd& r, DDMContext* ctx, DinRequest* req, int step) {
   SingleState& s = StateOf(r.row);
   int px = 0, py = 0;
   DIN_GetItemPoint(req, 1, &px, &py);
@@ -209,7 +206,7 @@ void Pick(Single k, CmdRequests& r, DDMContext* ctx, DinRequest* req, int step) 
 }
 
 // The pending text placed at the snapped point.
-void Place(Single k, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void Place(Single k, StepCmd& r, DDMContext* ctx, DinRequest* req) {
   SingleState& s = StateOf(r.row);
   ReleasePart(s, ctx);
   int qx = 0, qy = 0;
@@ -247,7 +244,7 @@ void PanelChanged(Single k, SingleState& s, DDMContext* ctx) {
 }
 
 // Back at step 2: the text placed last hangs on the cursor again.
-void TakeUpAgain(Single k, CmdRequests& r, DDMContext* ctx) {
+void TakeUpAgain(Single k, StepCmd& r, DDMContext* ctx) {
   SingleState& s = StateOf(r.row);
   TextRec* rec = PendingText(s);
   if (!rec) return;
@@ -261,7 +258,7 @@ void TakeUpAgain(Single k, CmdRequests& r, DDMContext* ctx) {
 
 // Finish or back at step 1: the pending text taken away, the part asked
 // again.
-void DropPending(Single k, CmdRequests& r, DDMContext* ctx, bool back) {
+void DropPending(Single k, StepCmd& r, DDMContext* ctx, bool back) {
   SingleState& s = StateOf(r.row);
   ReleasePart(s, ctx);
   if (k == Single::kPin && back) EditBatch_RedrawRequest();
@@ -270,12 +267,6 @@ void DropPending(Single k, CmdRequests& r, DDMContext* ctx, bool back) {
   SetPickStep(kStepPick);
 }
 
-void End(CmdRequests& r) {
-  SingleState& s = StateOf(r.row);
-  while (s.pending) s.pending = PdtTempUndoLast(s.pending);
-  PANEL_Hide();
-  r.End();
-}
 
 // The pending text into the design, the part let go, at a finish or a
 // terminate from step 2.
@@ -284,61 +275,87 @@ void CommitAndRelease(SingleState& s, DDMContext* ctx) {
   s.pending = PdtTempCommit(s.pending);
 }
 
-int SingleAnswer(Single k, const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  SingleState& s = StateOf(row);
-  CmdRequests r{row, s.depth};
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == kStepPlace) {
-        Place(k, r, ctx, req);
-      } else {
-        if (step == kStepPlaced) s.pending = PdtTempCommit(s.pending);
-        Pick(k, r, ctx, req, step);
-      }
-      return 0;
-    case DIN_ANS_PANEL:
-      if (step == kStepPlace) PanelChanged(k, s, ctx);
-      return 0;
-    case DIN_ANS_FINISH:
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == kStepPlace) return DropPending(k, r, ctx, false), 0;
-      if (step == kStepPlaced) CommitAndRelease(s, ctx), FreePick(s);
-      else DropPick(s, ctx, true);
-      End(r);
-      return 0;
-    case DIN_ANS_BACK:
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == kStepPlace) return DropPending(k, r, ctx, true), 0;
-      if (step == kStepPlaced) return TakeUpAgain(k, r, ctx), 0;
-      s.pending = PdtTempUndoLast(s.pending);
-      DropPick(s, ctx, true);
-      End(r);
-      return 0;
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, step == kStepPlace ? 0 : 1);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      if (step == kStepPlaced) CommitAndRelease(s, ctx), FreePick(s);
-      if (step == kStepPlace) ReleasePart(s, ctx), FreePick(s);  // the end drops the text on the cursor
-      DropPick(s, ctx, true);
-      End(r);
-      return 0;
-    default:
-      return 2;
-  }
-}
 
-int SingleCommand(Single k, const FuncTblRec* row, int flag, DinRequest* req) {
-  auto start = [&](DDMContext*) {
-    if (!FUNC_Begin(row)) return 0;
-    SHELL_Port().SetButtonBarDataKind(kDataKindText);
-    CmdRequests r{row, StateOf(row).depth};
-    r.Push(DIN_REQ_POINT, k == Single::kPin ? PROMPT_PIN : PROMPT_PART, kStepPick);
+StepCommand SingleTextCommand(Single k) {
+  StepCommand d;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_TEXTS;
+  d.start = [k](StepCmd& c, int) {
+    c.Push(DIN_REQ_POINT, k == Single::kPin ? PROMPT_PIN : PROMPT_PART, kStepPick);
     PANEL_Show(PanelOf(SettingsOf(k)));
-    return 0;
+    return StepNext::kStay;
   };
-  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return SingleAnswer(k, row, ctx, req); });
+  d.finish = [](StepCmd& c) {
+    SingleState& s = StateOf(c.row);
+    while (s.pending) s.pending = PdtTempUndoLast(s.pending);
+  };
+  const auto pick = [k](StepCmd& c, const StepAns& a) {
+    SingleState& s = StateOf(c.row);
+    if (a.step == kStepPlaced) s.pending = PdtTempCommit(s.pending);
+    Pick(k, c, c.ctx, a.req, a.step);
+    return StepNext::kStay;
+  };
+  // A terminate from the position or the placed text lets the part go first
+  // (the placed text into the design); every end drops the pick.
+  const auto terminate = [](StepCmd& c, const StepAns& a) {
+    SingleState& s = StateOf(c.row);
+    if (a.step == kStepPlaced) CommitAndRelease(s, c.ctx), FreePick(s);
+    if (a.step == kStepPlace) ReleasePart(s, c.ctx), FreePick(s);  // the end drops the text on the cursor
+    DropPick(s, c.ctx, true);
+    return StepNext::kEnd;
+  };
+  d.steps = {
+      {.step = kStepPick,
+       .input = pick,
+       .finish = [](StepCmd& c, const StepAns&) {
+         DropPick(StateOf(c.row), c.ctx, true);
+         return StepNext::kEnd;
+       },
+       .back = [](StepCmd& c, const StepAns&) {
+         SingleState& s = StateOf(c.row);
+         s.pending = PdtTempUndoLast(s.pending);
+         DropPick(s, c.ctx, true);
+         return StepNext::kEnd;
+       },
+       .terminate = terminate,
+       .closable = 1},
+      {.step = kStepPlace,
+       .input = [k](StepCmd& c, const StepAns& a) {
+         Place(k, c, c.ctx, a.req);
+         return StepNext::kStay;
+       },
+       .finish = [k](StepCmd& c, const StepAns&) {
+         DropPending(k, c, c.ctx, false);
+         return StepNext::kStay;
+       },
+       .back = [k](StepCmd& c, const StepAns&) {
+         DropPending(k, c, c.ctx, true);
+         return StepNext::kStay;
+       },
+       .terminate = terminate,
+       .panel = [k](StepCmd& c, const StepAns& a) {
+         if (a.kind == DIN_ANS_PANEL) PanelChanged(k, StateOf(c.row), c.ctx);
+         return StepNext::kStay;
+       },
+       .closable = 0},
+      // Finish puts the placed text into the design; back takes it up again.
+      {.step = kStepPlaced,
+       .input = pick,
+       .finish = [](StepCmd& c, const StepAns&) {
+         SingleState& s = StateOf(c.row);
+         CommitAndRelease(s, c.ctx);
+         FreePick(s);
+         return StepNext::kEnd;
+       },
+       .back = [k](StepCmd& c, const StepAns&) {
+         TakeUpAgain(k, c, c.ctx);
+         return StepNext::kStay;
+       },
+       .terminate = terminate,
+       .closable = 1},
+  };
+  return d;
 }
 
 // Box commands.
@@ -351,7 +368,7 @@ void ReleaseBox(BoxState& b, DDMContext* ctx) {
   PdpSymClearFlagsAll(kBoxMark);
 }
 
-void BoxGiven(CmdRequests& r, BoxState& b, DDMContext* ctx, DinRequest* req) {
+void BoxGiven(StepCmd& r, BoxState& b, DDMContext* ctx, DinRequest* req) {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   DIN_GetItemPoint(req, 1, &x1, &y1);
   DIN_GetItemPoint(req, 2, &x2, &y2);
@@ -362,59 +379,44 @@ void BoxGiven(CmdRequests& r, BoxState& b, DDMContext* ctx, DinRequest* req) {
   r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kStepAsk);
 }
 
-int BoxAnswer(PdtTxKind kind, const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  BoxState& b = FUNC_RunState<BoxState>(row);
-  CmdRequests r{row, b.depth};
-  const int step = req->step;
-  auto end = [&] {
-    ReleaseBox(b, ctx);
-    PANEL_Hide();
-    r.End();
-  };
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == kStepBox) BoxGiven(r, b, ctx, req);
-      return 0;
-    case DIN_ANS_CLICK:
-    case DIN_ANS_RCLICK:
-      if (step != kStepAsk) return 0;
-      if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK) {
-        if (kind == kPdtTxAssign) AssignTxPlaceMarked(ctx, kBoxMark);
-        else PartTxPlaceMarked(ctx, kBoxMark);
-      }
-      ReleaseBox(b, ctx);
-      r.CloseTop();
-      return 0;
-    case DIN_ANS_FINISH:
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      end();
-      return 0;
-    case DIN_ANS_BACK:
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == kStepBox && DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
-      else end();
-      return 0;
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, 1);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      end();
-      return 0;
-    default:
-      return 2;
-  }
-}
 
-int BoxCommand(PdtTxKind kind, const FuncTblRec* row, int flag, DinRequest* req) {
-  auto start = [&](DDMContext*) {
-    if (!FUNC_Begin(row)) return 0;
-    SHELL_Port().SetButtonBarDataKind(kDataKindText);
-    CmdRequests r{row, FUNC_RunState<BoxState>(row).depth};
-    r.Push(DIN_REQ_BOX, PROMPT_PART, kStepBox);
+StepCommand BoxTextCommand(PdtTxKind kind) {
+  StepCommand d;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_TEXTS;
+  d.start = [kind](StepCmd& c, int) {
+    c.Push(DIN_REQ_BOX, PROMPT_PART, kStepBox);
     PANEL_Show(PanelOf(kind));
-    return 0;
+    return StepNext::kStay;
   };
-  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return BoxAnswer(kind, row, ctx, req); });
+  d.finish = [](StepCmd& c) { ReleaseBox(FUNC_RunState<BoxState>(c.row), c.ctx); };
+  // Either answer lets the box go; yes places the texts first.
+  const auto answered = [kind](StepCmd& c, const StepAns& a) {
+    if (a.kind == DIN_ANS_CLICK) {
+      if (kind == kPdtTxAssign) AssignTxPlaceMarked(c.ctx, kBoxMark);
+      else PartTxPlaceMarked(c.ctx, kBoxMark);
+    }
+    ReleaseBox(FUNC_RunState<BoxState>(c.row), c.ctx);
+    c.CloseTop();
+    return StepNext::kStay;
+  };
+  d.steps = {
+      {.step = kStepBox,
+       .input = [](StepCmd& c, const StepAns& a) {
+         BoxGiven(c, FUNC_RunState<BoxState>(c.row), c.ctx, a.req);
+         return StepNext::kStay;
+       },
+       .back = StepDropItemOrEnd,
+       .closable = 1},
+      // Back at the question ends the command as finish does.
+      {.step = kStepAsk,
+       .yes = answered,
+       .no = answered,
+       .back = StepEnd,
+       .closable = 1},
+  };
+  return d;
 }
 
 }  // namespace
@@ -439,13 +441,22 @@ RubberList* PztMakePinNoRubber(DDMContext* ctx, const ElemPickList* list, int32_
 }
 
 int CMD_AssignTxSingle(const FuncTblRec* row, int flag, DinRequest* req) {
-  return SingleCommand(Single::kAssign, row, flag, req);
+  static const StepCommand cmd = SingleTextCommand(Single::kAssign);
+  return StepCommandCall(row, flag, req, cmd);
 }
 int CMD_PartTxSingle(const FuncTblRec* row, int flag, DinRequest* req) {
-  return SingleCommand(Single::kPart, row, flag, req);
+  static const StepCommand cmd = SingleTextCommand(Single::kPart);
+  return StepCommandCall(row, flag, req, cmd);
 }
 int CMD_PinNoTxSingle(const FuncTblRec* row, int flag, DinRequest* req) {
-  return SingleCommand(Single::kPin, row, flag, req);
+  static const StepCommand cmd = SingleTextCommand(Single::kPin);
+  return StepCommandCall(row, flag, req, cmd);
 }
-int CMD_AssignTxBox(const FuncTblRec* row, int flag, DinRequest* req) { return BoxCommand(kPdtTxAssign, row, flag, req); }
-int CMD_PartTxBox(const FuncTblRec* row, int flag, DinRequest* req) { return BoxCommand(kPdtTxPart, row, flag, req); }
+int CMD_AssignTxBox(const FuncTblRec* row, int flag, DinRequest* req) {
+  static const StepCommand cmd = BoxTextCommand(kPdtTxAssign);
+  return StepCommandCall(row, flag, req, cmd);
+}
+int CMD_PartTxBox(const FuncTblRec* row, int flag, DinRequest* req) {
+  static const StepCommand cmd = BoxTextCommand(kPdtTxPart);
+  return StepCommandCall(row, flag, req, cmd);
+}

@@ -96,54 +96,51 @@ class PhysNetPanel : public PanelProc {
   }
 };
 
-struct PhysNet {
-  FigCmd& c;
-  PhysState& s;
-
-  int Start() {
-    if (!NETS_PhysNetPanel().HasList()) {
-      auto list = std::make_unique<NetNameList>();
-      PhysNetNameList(c.ctx, list.get());
-      NETS_PhysNetPanel().SetList(std::move(list));
-    }
-    FigPanelShow(c.ctx, kPhysNetPanelNo);
-    c.Push(DIN_REQ_POINT, PROMPT_MENU, kStepWait);
-    return 0;
+void Start(StepCmd& c) {
+  if (!NETS_PhysNetPanel().HasList()) {
+    auto list = std::make_unique<NetNameList>();
+    PhysNetNameList(c.ctx, list.get());
+    NETS_PhysNetPanel().SetList(std::move(list));
   }
+  FigPanelShow(c.ctx, kPhysNetPanelNo);
+  c.Push(DIN_REQ_POINT, PROMPT_MENU, kStepWait);
+}
 
-  int End() {
-    TakeDown(c.ctx, s);
-    const int r = c.End(true);
+// The net the panel's pick showed, kept as the run's.
+void Picked(StepCmd& c, const StepAns& a) {
+  if (a.kind != DIN_ANS_PANEL || FigModesWereOn() || a.Value() != kPhysNetPick) return;
+  if (const auto* net = static_cast<const int32_t*>(DIN_GetAnswerData(a.req)))
+    FUNC_RunState<PhysState>(c.row).shown = *net;
+}
+
+StepCommand PhysNetCommand() {
+  StepCommand d;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.start = [](StepCmd& c, int) {
+    Start(c);
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) {
+    TakeDown(c.ctx, FUNC_RunState<PhysState>(c.row));
     FreeList();
-    return r;
-  }
-
-  int Answer(DinRequest* req) {
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT: DIN_DropLastItem(req); return 0;
-      case DIN_ANS_PANEL:
-        if (!FigModesWereOn() && DIN_GetAnswerValue(req) == kPhysNetPick) {
-          const auto* net = static_cast<const int32_t*>(DIN_GetAnswerData(req));
-          if (net) s.shown = *net;
-        }
-        return 0;
-      case DIN_ANS_FINISH:
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return 0;
-        return End();
-      case DIN_ANS_CLOSE:
-        if (req->step == kStepWait) {
-          DIN_SetCloseReply(req, 1);
-          FreeList();
-        }
-        return 0;
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        return End();
-      default: return 2;
-    }
-  }
-};
+  };
+  d.steps = {{.step = kStepWait,
+              .input = [](StepCmd&, const StepAns& a) {
+                DIN_DropLastItem(a.req);
+                return StepNext::kStay;
+              },
+              .panel = [](StepCmd& c, const StepAns& a) {
+                Picked(c, a);
+                return StepNext::kStay;
+              },
+              // A close without a terminate after it would leave the list: it goes now.
+              .mayClose = [](StepCmd&) {
+                FreeList();
+                return true;
+              }}};
+  return d;
+}
 
 }  // namespace
 
@@ -206,7 +203,6 @@ std::string PhysNetPanel_NetName() { return NETS_PhysNetPanel().Field(); }
 std::unique_ptr<PanelProc> PhysNetPanelProc() { return std::make_unique<PhysNetPanel>(); }
 
 int CMD_PhysicalNetDisp(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return PhysNet{c, FUNC_RunState<PhysState>(c.row)}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return PhysNet{c, FUNC_RunState<PhysState>(c.row)}.Answer(r); });
+  static const StepCommand cmd = PhysNetCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

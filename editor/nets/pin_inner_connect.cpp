@@ -27,7 +27,7 @@
 #include "core/nets/net_group.h"
 #include "core/tables/defvia_table.h"
 #include "core/tables/pin_via_numbers.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/figure/by_flag_walk.h"
 #include "editor/nets/nets_commands.h"
 #include "editor/nets/pin_inner_connect_dialog.h"
@@ -129,12 +129,13 @@ std::string PinInnConn_Ok(DDMContext* ctx, PinInnConnParam* p) {
 void PinInnConn_SetDialogHook(PinInnConnDialogFn fn) { g_hook = fn; }
 
 int CMD_PinInnerConnect(const FuncTblRec* row, int flag, DinRequest* req) {
-  auto start = [&](DDMContext* ctx) {
-    if (!FUNC_Begin(row)) return 0;
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_SIGNALS);
-    if (ctx) Run(ctx);
-    FUNC_End(row);
-    return 0;
-  };
-  return CmdCall(flag, req, start, [](DDMContext*) { return 0; });
+  // The dialog is the whole command: it ends as soon as it has run.
+  return StepFrameCall(
+      row, flag, req,
+      [](StepCmd& c) {
+        if (c.ctx) Run(c.ctx);
+        FUNC_End(c.row);
+        return 0;
+      },
+      [](StepCmd&, DinRequest*) { return 0; }, BAR_DATA_SIGNALS);
 }

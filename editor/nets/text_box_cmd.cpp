@@ -33,7 +33,7 @@
 #include "core/editops/edit_batch_holds.h"
 #include "core/editops/edit_batch_text_steps.h"
 #include "core/tables/level_table.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/common/sel_polygon.h"
 #include "editor/nets/nets_commands.h"
 #include "editor/nets/text_place_cmd.h"
@@ -56,7 +56,6 @@ constexpr char kCaption[] = "CMD_TextBox";
 
 // What a run keeps between its steps: its run's (FUNC_RunState).
 struct BoxState {
-  int depth = 0;
   EditBatch moving;      // the move's box held
   bool moved = false;    // its last move can be taken back
   EditBatch hold, last;  // the delete's box held, its last deletion
@@ -78,11 +77,6 @@ void FreeList(ElemPickList*& list) {
 }
 
 plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
-
-// The depth of a box command's fresh state.
-std::function<int*()> Fresh(const FuncTblRec* row) {
-  return [row] { return &StateOf(row).depth; };
-}
 
 // The box of items 1 and 2; both dropped. Null (with a beep) when it holds no text.
 ElemPickList* PickBox(DinRequest* req, FmtXY* corner2) {
@@ -115,7 +109,7 @@ int16_t ActiveLevel(DDMContext* ctx) {
 // ---- Move -------------------------------------------------------------------------
 
 // Every text of the box held through the move's batch, then one redraw request.
-void MoveBox(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void MoveBox(StepCmd& r, DDMContext* ctx, DinRequest* req) {
   BoxState& s = StateOf(r.row);
   s.moved = false;
   FmtXY corner2{};
@@ -130,7 +124,7 @@ void MoveBox(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   if (DinRequest* top = DIN_TopRequest()) DIN_SetBasePoint(top, corner2.x, corner2.y);
 }
 
-void MoveFromTo(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void MoveFromTo(StepCmd& r, DDMContext* ctx, DinRequest* req) {
   int fx = 0, fy = 0, tx = 0, ty = 0;
   DIN_GetItemSnapPoint(req, 1, &fx, &fy);
   DIN_GetItemSnapPoint(req, 2, &tx, &ty);
@@ -147,65 +141,60 @@ void MoveUndo(BoxState& s, DDMContext* ctx) {
   LetGo(s, ctx);
 }
 
-int MoveAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  BoxState& s = StateOf(row);
-  CmdRequests r{row, s.depth};
-  const int step = req->step;
-  const int items = DIN_GetItemCount(req);
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == 0) MoveBox(r, ctx, req);
-      else if (step == 1 && !s.moving.Empty()) MoveFromTo(r, ctx, req);
-      return 0;
-    case DIN_ANS_BACK:
-      if (step == 2 || FUNC_ResetZahyouModes() != 0) return 0;
-      if (items > 0) {
-        DIN_DropLastItem(req);
-      } else if (step == 1 && s.moved) {
-        r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, 2);
-      } else if (step == 1) {
-        LetGo(s, ctx);
-        r.CloseTop();
-      } else {
-        r.End();
-        PANEL_Hide();
-      }
-      return 0;
-    case DIN_ANS_CLICK:
-    case DIN_ANS_RCLICK:
-      if (step != 2) return 0;
-      r.CloseTop();
-      if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK) {
-        MoveUndo(s, ctx);
-      } else {
-        LetGo(s, ctx);
-      }
-      r.CloseTop();
-      return 0;
-    case DIN_ANS_FINISH:
-      if (step == 2 || FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == 1) {
-        LetGo(s, ctx);
-        r.CloseTop();
-      } else if (items > 0) {
-        DIN_DropLastItem(req);
-      } else {
-        r.End();
-        PANEL_Hide();
-      }
-      return 0;
-    case DIN_ANS_CLOSE:
-      if (step == 0) DIN_SetCloseReply(req, 1);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      if (step != 0) return 0;
-      FUNC_ResetZahyouModes();
-      r.End();
-      PANEL_Hide();
-      return 0;
-    default:
-      return 2;
-  }
+StepCommand BoxMoveCommand() {
+  StepCommand d = TextCmd_Command(DIN_REQ_BOX, PROMPT_TEXT_MOVE_BOX, kTextMovePanelNo);
+  d.steps = {
+      {.step = 0,
+       .input = [](StepCmd& c, const StepAns& a) {
+         MoveBox(c, c.ctx, a.req);
+         return StepNext::kStay;
+       },
+       // Back and finish first drop a corner already given.
+       .finish = StepDropItemOrEnd,
+       .back = StepDropItemOrEnd,
+       .closable = 1},
+      // Finish lets the box go; back first offers the last move back.
+      {.step = 1,
+       .input = [](StepCmd& c, const StepAns& a) {
+         if (!StateOf(c.row).moving.Empty()) MoveFromTo(c, c.ctx, a.req);
+         return StepNext::kStay;
+       },
+       .finish = [](StepCmd& c, const StepAns&) {
+         LetGo(StateOf(c.row), c.ctx);
+         c.CloseTop();
+         return StepNext::kStay;
+       },
+       .back = [](StepCmd& c, const StepAns& a) {
+         BoxState& s = StateOf(c.row);
+         if (DIN_GetItemCount(a.req) > 0) {
+           DIN_DropLastItem(a.req);
+         } else if (s.moved) {
+           c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, 2);
+         } else {
+           LetGo(s, c.ctx);
+           c.CloseTop();
+         }
+         return StepNext::kStay;
+       },
+       .terminate = StepStay,
+       .closable = 0},
+      // Yes takes the last move back, no keeps it; either lets the box go.
+      StepQuestion(2,
+                   [](StepCmd& c, const StepAns&) {
+                     c.CloseTop();
+                     MoveUndo(StateOf(c.row), c.ctx);
+                     c.CloseTop();
+                     return StepNext::kStay;
+                   },
+                   [](StepCmd& c, const StepAns&) {
+                     c.CloseTop();
+                     LetGo(StateOf(c.row), c.ctx);
+                     c.CloseTop();
+                     return StepNext::kStay;
+                   }),
+  };
+  d.steps.back().terminate = StepStay;
+  return d;
 }
 
 // ---- Delete -----------------------------------------------------------------------
@@ -222,7 +211,7 @@ bool DeleteHold(DDMContext* ctx, BoxState& s, DinRequest* req, FmtXY* corner2) {
 }
 
 // Declined: the box let go, the members asked to redraw.
-void DeleteDecline(CmdRequests& r, DDMContext* ctx) {
+void DeleteDecline(StepCmd& r, DDMContext* ctx) {
   BoxState& s = StateOf(r.row);
   r.CloseTop();
   s.hold.AskRedraw();
@@ -237,59 +226,43 @@ void DeleteConfirm(DDMContext* ctx, BoxState& s) {
   s.hold = EditBatch();
 }
 
-void DeleteEnd(CmdRequests& r) {
-  BoxState& s = StateOf(r.row);
-  s.last = EditBatch();  // the deletion stays
-  r.End();
-}
 
-int DeleteAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  BoxState& s = StateOf(row);
-  CmdRequests r{row, s.depth};
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT: {
-      if (step != 0) return 0;
-      FmtXY corner2{};
-      if (!DeleteHold(ctx, s, req, &corner2)) return 0;
-      r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 1, 0, nullptr, &corner2);
-      return 0;
-    }
-    case DIN_ANS_CLICK:
-      if (step == 1) {
-        r.CloseTop();
-        DeleteConfirm(ctx, s);
-      } else if (step == 2) {
-        r.CloseTop();
-        s.last.TakeBack(ctx);
-      }
-      return 0;
-    case DIN_ANS_RCLICK:
-      if (step == 1) DeleteDecline(r, ctx);
-      else if (step == 2) r.CloseTop();  // the deletion stays offered
-      return 0;
-    case DIN_ANS_BACK:
-      if (step != 0 || FUNC_ResetZahyouModes() != 0) return 0;
-      if (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
-      else if (s.last.Kept()) r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, 2);
-      else DeleteEnd(r);
-      return 0;
-    case DIN_ANS_FINISH:
-      if (step == 2 || FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == 1) DeleteDecline(r, ctx);  // never left held
-      DeleteEnd(r);
-      return 0;
-    case DIN_ANS_CLOSE:
-      if (step == 0) DIN_SetCloseReply(req, 1);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      if (step != 0) return 0;
-      FUNC_ResetZahyouModes();
-      DeleteEnd(r);
-      return 0;
-    default:
-      return 2;
-  }
+StepCommand BoxDeleteCommand() {
+  StepCommand d = TextCmd_Command(DIN_REQ_BOX, PROMPT_TEXT_DELETE_BOX, 0);
+  d.finish = [](StepCmd& c) { StateOf(c.row).last = EditBatch(); };  // the deletion stays
+  d.steps = {
+      // Back drops a corner, then offers the last deletion back, then ends.
+      {.step = 0,
+       .input = [](StepCmd& c, const StepAns& a) {
+         FmtXY corner2{};
+         if (DeleteHold(c.ctx, StateOf(c.row), a.req, &corner2))
+           c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 1, 0, nullptr, &corner2);
+         return StepNext::kStay;
+       },
+       .back = [](StepCmd& c, const StepAns& a) {
+         if (DIN_GetItemCount(a.req) > 0) DIN_DropLastItem(a.req);
+         else if (StateOf(c.row).last.Kept()) c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, 2);
+         else return StepNext::kEnd;
+         return StepNext::kStay;
+       },
+       .closable = 1},
+      TextCmd_DeleteQuestion(
+          1,
+          [](StepCmd& c, const StepAns&) {
+            c.CloseTop();
+            DeleteConfirm(c.ctx, StateOf(c.row));
+            return StepNext::kStay;
+          },
+          DeleteDecline),
+      // No keeps the deletion offered.
+      StepQuestion(2, [](StepCmd& c, const StepAns&) {
+        c.CloseTop();
+        StateOf(c.row).last.TakeBack(c.ctx);
+        return StepNext::kStay;
+      }),
+  };
+  d.steps.back().terminate = StepStay;
+  return d;
 }
 
 }  // namespace
@@ -346,15 +319,11 @@ void TextBox_MoveList(DDMContext* ctx, TextStepsKind& texts, FmtXY from, FmtXY t
 }
 
 int CMD_TextBoxMove(const FuncTblRec* row, int flag, DinRequest* req) {
-  auto start = [&](DDMContext* ctx) {
-    return TextCmd_Start(row, ctx, Fresh(row), DIN_REQ_BOX, PROMPT_TEXT_MOVE_BOX, kTextMovePanelNo);
-  };
-  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return MoveAnswer(row, ctx, req); });
+  static const StepCommand cmd = BoxMoveCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int CMD_TextBoxDelete(const FuncTblRec* row, int flag, DinRequest* req) {
-  auto start = [&](DDMContext* ctx) {
-    return TextCmd_Start(row, ctx, Fresh(row), DIN_REQ_BOX, PROMPT_TEXT_DELETE_BOX, 0);
-  };
-  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return DeleteAnswer(row, ctx, req); });
+  static const StepCommand cmd = BoxDeleteCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -6,7 +6,7 @@
 // (1) Steps of the one request: 1 waiting, 2 a jump's line shown, 0 after
 //     the line was taken off.
 #include "core/base/heap/heap.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/figure/fig_rubber.h"
 #include "editor/nets/nets_commands.h"
 #include "editor/nets/text_check_panel.h"
@@ -19,69 +19,58 @@
 namespace {
 
 constexpr int kStepLine = 2, kStepWait = 1;
-constexpr char kCaption[] = "CMD_TextCheck";
 
-void SetRubber(DinRequest* req, RubberList* band) {
-  DIN_LockStack();
-  RubberList* old = req->rubber;
-  req->rubber = band;
-  DIN_UnlockStack();
-  RubberListFree(nullptr, old, kCaption);
-}
-
-void End(CmdRequests& r) {
-  PANEL_Hide();
-  r.End();
-  VIEW_Invalidate(nullptr, 1, 1);
-}
-
-int Answer(const FuncTblRec* row, DinRequest* req) {
-  CmdRequests r{row, CmdOpenRequests(row)};
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      DIN_DropLastItem(req);
-      return 0;
-    case DIN_ANS_PANEL:
-      if (const auto* at = static_cast<const FmtXY*>(DIN_GetAnswerData(req))) {
-        SetRubber(req, PdlMakePlaceRubber(nullptr, at->x, at->y));
-        DIN_SetBasePoint(req, at->x, at->y);
-        req->step = kStepLine;
-      }
-      return 0;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK:
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == kStepLine) {
-        SetRubber(req, nullptr);
-        req->step = 0;
-        VIEW_Invalidate(nullptr, 1, 1);
-        return 0;
-      }
-      End(r);
-      return 0;
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, 1);
-      PANEL_Hide();
-      VIEW_Invalidate(nullptr, 1, 1);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      End(r);
-      return 0;
-    default:
-      return 2;
+// A jump from the panel: a line from the element jumped to follows the cursor.
+StepNext Jumped(StepCmd&, const StepAns& a) {
+  if (a.kind != DIN_ANS_PANEL) return StepNext::kStay;
+  if (const auto* at = static_cast<const FmtXY*>(DIN_GetAnswerData(a.req))) {
+    StepCmd::SetRubber(a.req, PdlMakePlaceRubber(nullptr, at->x, at->y));
+    DIN_SetBasePoint(a.req, at->x, at->y);
+    a.req->step = kStepLine;
   }
+  return StepNext::kStay;
+}
+
+StepDecl Waiting(int step) {
+  return {.step = step,
+          .input = [](StepCmd&, const StepAns& a) {
+            DIN_DropLastItem(a.req);
+            return StepNext::kStay;
+          },
+          .panel = Jumped,
+          // The engine's terminate may not follow a close: the panel goes now.
+          .mayClose = [](StepCmd&) {
+            PANEL_Hide();
+            VIEW_Invalidate(nullptr, 1, 1);
+            return true;
+          }};
+}
+
+StepCommand TextCheckCommand() {
+  StepCommand d;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.start = [](StepCmd& c, int) {
+    PANEL_Show(kTextCheckPanelNo);
+    c.Push(DIN_REQ_POINT, PROMPT_TEXT_CHECK_LEVEL, kStepWait);
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd&) { VIEW_Invalidate(nullptr, 1, 1); };
+  // Finish or back with the line shown takes it off and waits on.
+  StepDecl line = Waiting(kStepLine);
+  line.finish = line.back = [](StepCmd&, const StepAns& a) {
+    StepCmd::SetRubber(a.req, nullptr);
+    a.req->step = 0;
+    VIEW_Invalidate(nullptr, 1, 1);
+    return StepNext::kStay;
+  };
+  d.steps = {Waiting(kStepWait), Waiting(0), line};
+  return d;
 }
 
 }  // namespace
 
 int CMD_TextCheck(const FuncTblRec* row, int flag, DinRequest* req) {
-  auto start = [&](DDMContext*) {
-    if (!FUNC_Begin(row)) return 0;
-    PANEL_Show(kTextCheckPanelNo);
-    CmdRequests r{row, CmdOpenRequests(row)};
-    r.Push(DIN_REQ_POINT, PROMPT_TEXT_CHECK_LEVEL, kStepWait);
-    return 0;
-  };
-  return CmdCall(flag, req, start, [&](DDMContext*) { return Answer(row, req); });
+  static const StepCommand cmd = TextCheckCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -33,6 +33,7 @@
 #include "editor/nets/text_place_cmd.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/base/font/font.h"
@@ -46,7 +47,7 @@
 #include "core/editops/edit_batch_holds.h"
 #include "core/tables/level_table.h"
 #include "core/tables/text_line_table.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/nets/nets_commands.h"
 #include "editor/parts/text_draw.h"
 #include "editor/parts/text_edit.h"
@@ -67,7 +68,6 @@
 
 namespace {
 
-constexpr int kDataKindText = 4;
 constexpr int kStringBytes = 61;          // typed input
 constexpr size_t kCodeBytes = 2 * kTextMaxCodes + 1;  // a text's codes as bytes
 constexpr char kCaption[] = "CMD_Text";
@@ -96,8 +96,20 @@ void FreeList(ElemPickList*& list) {
   list = nullptr;
 }
 
+// The text at the request's first point (the item dropped; *at the point):
+// its pick list, or null after a beep when there is none.
+ElemPickList* PickText(DinRequest* req, FmtXY* at) {
+  DIN_GetItemPoint(req, 1, &at->x, &at->y);
+  DIN_DropLastItem(req);
+  ElemPickList* list = PdtPick(at->x, at->y);
+  if (RecOf(list)) return list;
+  FreeList(list);
+  Beep();
+  return nullptr;
+}
+
 // A string request over the others (the string record is the request's).
-bool PushString(CmdRequests& r, const char* initial, int show, int step, RubberList* band, const FmtXY* at) {
+bool PushString(StepCmd& r, const char* initial, int show, int step, RubberList* band, const FmtXY* at) {
   StringIORec* io = StringIO(initial, kStringBytes, 2, show);
   if (!io) {
     RubberListFree(nullptr, band, kCaption);
@@ -126,7 +138,6 @@ void TextString(const TextRec& t, char (&out)[kCodeBytes]) {
 
 // What each command's run keeps between its steps: its run's (FUNC_RunState).
 struct PlaceState {
-  int depth = 0;
   ElemPickList* pending = nullptr;    // the text following the cursor
   std::vector<ElemPickEntry> placed;  // in the design, for the operation back
   char entered[kStringBytes + 1] = {};
@@ -159,15 +170,8 @@ void ClassToPanel() {
   s.mirror.store(int32_t(word & 1u), std::memory_order_relaxed);
 }
 
-void PlaceEnd(CmdRequests& r) {
-  PlaceState& ps = FUNC_RunState<PlaceState>(r.row);
-  ps.pending = PdtTempCommit(ps.pending);  // a text that could not go in at its click
-  ps.placed.clear();
-  r.End();
-  PANEL_Hide();
-}
 
-void PlaceString(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void PlaceString(StepCmd& r, DDMContext* ctx, DinRequest* req) {
   PlaceState& ps = FUNC_RunState<PlaceState>(r.row);
   const char* s = DIN_GetStringAnswer(req);
   if (!s || !*s) return;  // no characters: nothing to place, the string is asked again
@@ -182,7 +186,7 @@ void PlaceString(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   r.Push(DIN_REQ_POINT, PROMPT_PLACE_AT, 1, 0, PztMakeRubber(ctx, ps.pending, at.x, at.y), &at);
 }
 
-void PlacePosition(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void PlacePosition(StepCmd& r, DDMContext* ctx, DinRequest* req) {
   PlaceState& ps = FUNC_RunState<PlaceState>(r.row);
   int x = 0, y = 0;
   DIN_GetItemSnapPoint(req, 1, &x, &y);
@@ -253,65 +257,81 @@ void PlacePanel(PlaceState& ps, DDMContext* ctx, int step) {
   SwapTopBand(PztMakeRubber(ctx, ps.pending, t->x, t->y));
 }
 
-int PlaceAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  PlaceState& ps = FUNC_RunState<PlaceState>(row);
-  CmdRequests r{row, ps.depth};
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == 0) PlaceString(r, ctx, req);
-      else if (step == 1) PlacePosition(r, ctx, req);
-      return 0;
-    case DIN_ANS_PANEL:
-      if (step == 0 || step == 1) PlacePanel(ps, ctx, step);
-      return 0;
-    case DIN_ANS_BACK:
-    case DIN_ANS_FINISH: {
-      if (step == 2) return 0;
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      const bool back = DIN_GetAnswerKind(req) == DIN_ANS_BACK;
-      if (step == 1) {  // the string just entered leaves no trace
-        ps.pending = PdtTempUndoLast(ps.pending);
-        r.CloseTop();
-      } else if (!back) {
-        PlaceEnd(r);
-      } else if (PlaceHasLast(ps)) {
-        r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, 2);
-      } else {
-        r.End();
-        PANEL_Hide();
-      }
-      return 0;
-    }
-    case DIN_ANS_CLICK:
-      if (step != 2) return 0;
-      PlaceUndoLast(ps, ctx);
-      r.CloseTop();
-      return 0;
-    case DIN_ANS_RCLICK:
-      if (step == 2) r.CloseTop();
-      return 0;
-    case DIN_ANS_CLOSE:
-      if (step == 0 || step == 1) DIN_SetCloseReply(req, 1);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      if (step == 2) return 0;
-      FUNC_ResetZahyouModes();
-      if (step == 1) {
-        ps.pending = PdtTempUndoLast(ps.pending);
-        r.CloseTop();
-      }
-      PlaceEnd(r);
-      return 0;
-    default:
-      return 2;
-  }
+PlaceState& PlaceOf(const StepCmd& c) { return FUNC_RunState<PlaceState>(c.row); }
+
+// The string just entered leaves no trace.
+StepNext PlaceDropString(StepCmd& c, const StepAns&) {
+  PlaceState& ps = PlaceOf(c);
+  ps.pending = PdtTempUndoLast(ps.pending);
+  c.CloseTop();
+  return StepNext::kStay;
+}
+
+StepHook PlacePanelAt(int step) {
+  return [step](StepCmd& c, const StepAns& a) {
+    if (a.kind == DIN_ANS_PANEL) PlacePanel(PlaceOf(c), c.ctx, step);
+    return StepNext::kStay;
+  };
+}
+
+StepCommand PlaceCommand() {
+  StepCommand d;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_TEXTS;
+  d.start = [](StepCmd& c, int) {
+    FmtXY at{};
+    if (DinRequest* top = DIN_TopRequest()) at = {top->rubberCursorX, top->rubberCursorY};
+    PushString(c, "", 0, 0, nullptr, &at);
+    ClassToPanel();
+    PANEL_Show(kTextPlacePanelNo);
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) {
+    PlaceState& ps = PlaceOf(c);
+    ps.pending = PdtTempCommit(ps.pending);  // a text that could not go in at its click
+    ps.placed.clear();
+  };
+  d.steps = {
+      // Back asks to take the last text back while there is one.
+      {.step = 0,
+       .input = [](StepCmd& c, const StepAns& a) {
+         PlaceString(c, c.ctx, a.req);
+         return StepNext::kStay;
+       },
+       .back = [](StepCmd& c, const StepAns&) {
+         if (!PlaceHasLast(PlaceOf(c))) return StepNext::kEnd;
+         c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, 2);
+         return StepNext::kStay;
+       },
+       .panel = PlacePanelAt(0),
+       .closable = 1},
+      {.step = 1,
+       .input = [](StepCmd& c, const StepAns& a) {
+         PlacePosition(c, c.ctx, a.req);
+         return StepNext::kStay;
+       },
+       .finish = PlaceDropString,
+       .back = PlaceDropString,
+       .terminate = [](StepCmd& c, const StepAns& a) {
+         PlaceDropString(c, a);
+         return StepNext::kEnd;
+       },
+       .panel = PlacePanelAt(1),
+       .closable = 1},
+      StepQuestion(2, [](StepCmd& c, const StepAns&) {
+        PlaceUndoLast(PlaceOf(c), c.ctx);
+        c.CloseTop();
+        return StepNext::kStay;
+      }),
+  };
+  d.steps.back().terminate = StepStay;
+  return d;
 }
 
 // ---- Move -------------------------------------------------------------------------
 
 struct MoveState {
-  int depth = 0;
   ElemPickList* pick = nullptr;  // the text being moved, then the last one moved
   int16_t level = 0;             // its level when picked
   TextRec saved{};               // the record as it was when picked
@@ -335,16 +355,11 @@ void ShowOwnValues(const TextRec& t) {
   PANEL_Refresh(kTextMovePanelNo);
 }
 
-void MovePick(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void MovePick(StepCmd& r, DDMContext* ctx, DinRequest* req) {
   MoveState& ms = FUNC_RunState<MoveState>(r.row);
-  int x = 0, y = 0;
-  DIN_GetItemPoint(req, 1, &x, &y);
-  DIN_DropLastItem(req);
-  ElemPickList* list = PdtPick(x, y);
-  if (!RecOf(list)) {
-    FreeList(list);
-    return Beep();
-  }
+  FmtXY at{};
+  ElemPickList* list = PickText(req, &at);
+  if (!list) return;
   FreeList(ms.pick);  // only the last move can be taken back
   TextRec& t = *RecOf(list);
   ms.saved = t;
@@ -356,7 +371,6 @@ void MovePick(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
   ms.batch = EditBatch(VPT_DefaultWindow());
   ms.batch.Touch(ctx, PageOf(list), &t, 1, kToldAtOnce);  // in use: it follows the cursor
   TextCmd_TakeMovePanel(t, false);
-  const FmtXY at{x, y};
   r.Push(DIN_REQ_POINT, PROMPT_MOVE_POSITION, 1, 0, PztMakeRubber(ctx, list, ms.origin.x, ms.origin.y), &at);
 }
 
@@ -372,7 +386,7 @@ TextRec* InsertCopy(const TextRec& rec, int16_t level, ElemPickEntry& e) {
   return slot;
 }
 
-void MovePlace(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void MovePlace(StepCmd& r, DDMContext* ctx, DinRequest* req) {
   MoveState& ms = FUNC_RunState<MoveState>(r.row);
   int x = 0, y = 0;
   DIN_GetItemSnapPoint(req, 1, &x, &y);
@@ -411,7 +425,7 @@ void MoveRestore(MoveState& ms, DDMContext* ctx) {
 
 // Back from the destination (or the run ended there): the picked text given
 // back as it was, where it was.
-void MoveCancel(CmdRequests& r, DDMContext* ctx) {
+void MoveCancel(StepCmd& r, DDMContext* ctx) {
   MoveState& ms = FUNC_RunState<MoveState>(r.row);
   r.CloseTop();
   ms.batch.AskRedraw();
@@ -419,68 +433,69 @@ void MoveCancel(CmdRequests& r, DDMContext* ctx) {
   FreeList(ms.pick);
 }
 
-void MoveEnd(CmdRequests& r) {
-  MoveState& ms = FUNC_RunState<MoveState>(r.row);
-  FreeList(ms.pick);
-  r.End();
-  PANEL_Hide();
-}
 
-int MoveAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  MoveState& ms = FUNC_RunState<MoveState>(row);
-  CmdRequests r{row, ms.depth};
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == 0) MovePick(r, ctx, req);
-      else if (step == 1 && RecOf(ms.pick)) MovePlace(r, ctx, req);
-      return 0;
-    case DIN_ANS_PANEL:
-      if (step == 1 && RecOf(ms.pick)) {
-        TextRec& t = *RecOf(ms.pick);
-        TextCmd_TakeMovePanel(t, true);
-        TextCmd_Remeasure(ctx, t);
-        SwapTopBand(PztMakeRubber(ctx, ms.pick, t.x, t.y));
-      }
-      return 0;
-    case DIN_ANS_BACK:
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == 1) {
-        MoveCancel(r, ctx);
-      } else if (ms.pick) {
-        MoveRestore(ms, ctx);
-        FreeList(ms.pick);
-      } else {
-        MoveEnd(r);
-      }
-      return 0;
-    case DIN_ANS_FINISH:
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == 1 && RecOf(ms.pick)) {  // stays where it is, with any panel values it took
-        r.CloseTop();
-        TextCmd_Remeasure(ctx, *RecOf(ms.pick));
-        ms.batch.AskRedraw();
-        ms.batch.Commit(ctx);
-      }
-      MoveEnd(r);
-      return 0;
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, 1);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      FUNC_ResetZahyouModes();
-      if (step == 1) MoveCancel(r, ctx);
-      MoveEnd(r);
-      return 0;
-    default:
-      return 2;
-  }
+MoveState& MoveOf(const StepCmd& c) { return FUNC_RunState<MoveState>(c.row); }
+
+StepCommand MoveCommand() {
+  StepCommand d = TextCmd_Command(DIN_REQ_POINT, PROMPT_TEXT_MOVE, kTextMovePanelNo);
+  d.finish = [](StepCmd& c) { FreeList(MoveOf(c).pick); };
+  d.steps = {
+      // Back puts the text moved last back as it was, then ends.
+      {.step = 0,
+       .input = [](StepCmd& c, const StepAns& a) {
+         MovePick(c, c.ctx, a.req);
+         return StepNext::kStay;
+       },
+       .back = [](StepCmd& c, const StepAns&) {
+         MoveState& ms = MoveOf(c);
+         if (!ms.pick) return StepNext::kEnd;
+         MoveRestore(ms, c.ctx);
+         FreeList(ms.pick);
+         return StepNext::kStay;
+       },
+       .closable = 1},
+      // Finish leaves the text where it stands (with any panel values it
+      // took) and ends; back and terminate give it back as it was.
+      {.step = 1,
+       .input = [](StepCmd& c, const StepAns& a) {
+         if (RecOf(MoveOf(c).pick)) MovePlace(c, c.ctx, a.req);
+         return StepNext::kStay;
+       },
+       .finish = [](StepCmd& c, const StepAns&) {
+         MoveState& ms = MoveOf(c);
+         if (RecOf(ms.pick)) {
+           c.CloseTop();
+           TextCmd_Remeasure(c.ctx, *RecOf(ms.pick));
+           ms.batch.AskRedraw();
+           ms.batch.Commit(c.ctx);
+         }
+         return StepNext::kEnd;
+       },
+       .back = [](StepCmd& c, const StepAns&) {
+         MoveCancel(c, c.ctx);
+         return StepNext::kStay;
+       },
+       .terminate = [](StepCmd& c, const StepAns&) {
+         MoveCancel(c, c.ctx);
+         return StepNext::kEnd;
+       },
+       .panel = [](StepCmd& c, const StepAns& a) {
+         MoveState& ms = MoveOf(c);
+         if (a.kind != DIN_ANS_PANEL || !RecOf(ms.pick)) return StepNext::kStay;
+         TextRec& t = *RecOf(ms.pick);
+         TextCmd_TakeMovePanel(t, true);
+         TextCmd_Remeasure(c.ctx, t);
+         SwapTopBand(PztMakeRubber(c.ctx, ms.pick, t.x, t.y));
+         return StepNext::kStay;
+       },
+       .closable = 1},
+  };
+  return d;
 }
 
 // ---- Delete -----------------------------------------------------------------------
 
 struct DeleteState {
-  int depth = 0;
   ElemPickList* last = nullptr;  // the text picked, then the one deleted last
   EditBatch batch;               // the edit while the text is picked
   DeleteState() = default;
@@ -490,86 +505,69 @@ struct DeleteState {
   ~DeleteState() { FreeList(last); }
 };
 
-void DeleteDecline(CmdRequests& r, DDMContext* ctx) {
+void DeleteDecline(StepCmd& r, DDMContext* ctx) {
   DeleteState& ds = FUNC_RunState<DeleteState>(r.row);
   r.CloseTop();
   ds.batch.AskRedraw();
   ds.batch.TakeBack(ctx);
 }
 
-void DeleteEnd(CmdRequests& r) {
-  DeleteState& ds = FUNC_RunState<DeleteState>(r.row);
+
+DeleteState& DeleteOf(const StepCmd& c) { return FUNC_RunState<DeleteState>(c.row); }
+
+void DeletePick(StepCmd& c, DinRequest* req) {
+  DeleteState& ds = DeleteOf(c);
+  FmtXY at{};
+  ElemPickList* list = PickText(req, &at);
+  if (!list) return;
   FreeList(ds.last);
-  r.End();
+  ds.last = list;
+  ds.batch = EditBatch(VPT_DefaultWindow());
+  ds.batch.Touch(c.ctx, PageOf(list), RecOf(list), 0, kToldAtOnce);
+  c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 1);
 }
 
-int DeleteAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  DeleteState& ds = FUNC_RunState<DeleteState>(row);
-  CmdRequests r{row, ds.depth};
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT: {
-      if (step != 0) return 0;
-      int x = 0, y = 0;
-      DIN_GetItemPoint(req, 1, &x, &y);
-      DIN_DropLastItem(req);
-      ElemPickList* list = PdtPick(x, y);
-      if (!RecOf(list)) {
-        FreeList(list);
-        Beep();
-        return 0;
-      }
-      FreeList(ds.last);
-      ds.last = list;
-      ds.batch = EditBatch(VPT_DefaultWindow());
-      ds.batch.Touch(ctx, PageOf(list), RecOf(list), 0, kToldAtOnce);
-      r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 1);
-      return 0;
-    }
-    case DIN_ANS_CLICK:
-      if (step != 1) return 0;
-      r.CloseTop();
-      ds.batch.DeleteText(ctx, 0);
-      ds.batch.Commit(ctx);
-      return 0;
-    case DIN_ANS_RCLICK:
-      if (step == 1) DeleteDecline(r, ctx);
-      return 0;
-    case DIN_ANS_BACK:
-      if (step != 0 || FUNC_ResetZahyouModes() != 0) return 0;
-      if (TextRec* t = RecOf(ds.last)) {  // only the text deleted last comes back
-        EditBatch back(VPT_DefaultWindow());
-        back.Touch(ctx, PageOf(ds.last), t, 0, kToldAtOnce);
-        t->status &= ~kTextDeleted;
-        back.AskRedraw();
-        back.Commit(ctx);
-        FreeList(ds.last);
-      } else {
-        DeleteEnd(r);
-      }
-      return 0;
-    case DIN_ANS_FINISH:
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == 1) DeleteDecline(r, ctx);  // never left held
-      DeleteEnd(r);
-      return 0;
-    case DIN_ANS_CLOSE:
-      if (step == 0) DIN_SetCloseReply(req, 1);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      if (step != 0) return 0;
-      FUNC_ResetZahyouModes();
-      DeleteEnd(r);
-      return 0;
-    default:
-      return 2;
-  }
+// Back at the pick: only the text deleted last comes back; else the end.
+StepNext DeleteBack(StepCmd& c, const StepAns&) {
+  DeleteState& ds = DeleteOf(c);
+  TextRec* t = RecOf(ds.last);
+  if (!t) return StepNext::kEnd;
+  EditBatch back(VPT_DefaultWindow());
+  back.Touch(c.ctx, PageOf(ds.last), t, 0, kToldAtOnce);
+  t->status &= ~kTextDeleted;
+  back.AskRedraw();
+  back.Commit(c.ctx);
+  FreeList(ds.last);
+  return StepNext::kStay;
+}
+
+StepCommand DeleteCommand() {
+  StepCommand d = TextCmd_Command(DIN_REQ_POINT, PROMPT_TEXT_DELETE, 0);
+  d.finish = [](StepCmd& c) { FreeList(DeleteOf(c).last); };
+  d.steps = {
+      {.step = 0,
+       .input = [](StepCmd& c, const StepAns& a) {
+         DeletePick(c, a.req);
+         return StepNext::kStay;
+       },
+       .back = DeleteBack,
+       .closable = 1},
+      TextCmd_DeleteQuestion(1,
+                             [](StepCmd& c, const StepAns&) {
+                               DeleteState& ds = DeleteOf(c);
+                               c.CloseTop();
+                               ds.batch.DeleteText(c.ctx, 0);
+                               ds.batch.Commit(c.ctx);
+                               return StepNext::kStay;
+                             },
+                             DeleteDecline),
+  };
+  return d;
 }
 
 // ---- Change -----------------------------------------------------------------------
 
 struct ChangeState {
-  int depth = 0;
   ElemPickList* pick = nullptr;
   EditBatch batch;  // the edit while the text is picked
   ChangeState() = default;
@@ -579,7 +577,7 @@ struct ChangeState {
   ~ChangeState() { FreeList(pick); }
 };
 
-void ChangeRelease(CmdRequests& r, DDMContext* ctx) {
+void ChangeRelease(StepCmd& r, DDMContext* ctx) {
   ChangeState& cs = FUNC_RunState<ChangeState>(r.row);
   cs.batch.AskRedraw();
   cs.batch.TakeBack(ctx);
@@ -587,54 +585,58 @@ void ChangeRelease(CmdRequests& r, DDMContext* ctx) {
   FreeList(cs.pick);
 }
 
-int ChangeAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  ChangeState& cs = FUNC_RunState<ChangeState>(row);
-  CmdRequests r{row, cs.depth};
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == 0) {
-        int x = 0, y = 0;
-        DIN_GetItemPoint(req, 1, &x, &y);
-        DIN_DropLastItem(req);
-        ElemPickList* list = PdtPick(x, y);
-        if (!RecOf(list)) {
-          FreeList(list);
-          Beep();
-          return 0;
-        }
-        TextRec& t = *RecOf(list);
-        cs.batch = EditBatch(VPT_DefaultWindow());
-        cs.batch.Touch(ctx, PageOf(list), &t, 0, kToldChange);
-        char s[kCodeBytes];
-        TextString(t, s);
-        cs.pick = list;
-        PushString(r, s, 1, 1, PztMakeChangeRubber(ctx, list), nullptr);
-      } else if (step == 1 && RecOf(cs.pick)) {
-        PdtListChangeString(ctx, cs.pick, DIN_GetStringAnswer(req));
-        cs.batch.AskRedraw();
-        cs.batch.Commit(ctx);
-        r.CloseTop();
-        FreeList(cs.pick);
-      }
-      return 0;
-    case DIN_ANS_BACK:
-    case DIN_ANS_FINISH:
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == 1) ChangeRelease(r, ctx);
-      else r.End();
-      return 0;
-    case DIN_ANS_CLOSE:
-      if (step == 0) DIN_SetCloseReply(req, 1);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      FUNC_ResetZahyouModes();
-      if (step == 1) ChangeRelease(r, ctx);  // never left held
-      r.End();
-      return 0;
-    default:
-      return 2;
-  }
+ChangeState& ChangeOf(const StepCmd& c) { return FUNC_RunState<ChangeState>(c.row); }
+
+void ChangePick(StepCmd& c, DinRequest* req) {
+  ChangeState& cs = ChangeOf(c);
+  FmtXY at{};
+  ElemPickList* list = PickText(req, &at);
+  if (!list) return;
+  TextRec& t = *RecOf(list);
+  cs.batch = EditBatch(VPT_DefaultWindow());
+  cs.batch.Touch(c.ctx, PageOf(list), &t, 0, kToldChange);
+  char text[kCodeBytes];
+  TextString(t, text);
+  cs.pick = list;
+  PushString(c, text, 1, 1, PztMakeChangeRubber(c.ctx, list), nullptr);
+}
+
+StepNext ChangeString(StepCmd& c, const StepAns& a) {
+  ChangeState& cs = ChangeOf(c);
+  if (!RecOf(cs.pick)) return StepNext::kStay;
+  PdtListChangeString(c.ctx, cs.pick, DIN_GetStringAnswer(a.req));
+  cs.batch.AskRedraw();
+  cs.batch.Commit(c.ctx);
+  c.CloseTop();
+  FreeList(cs.pick);
+  return StepNext::kStay;
+}
+
+StepCommand ChangeCommand() {
+  StepCommand d = TextCmd_Command(DIN_REQ_POINT, PROMPT_TEXT_CHANGE, 0);
+  const auto release = [](StepCmd& c, const StepAns&) {
+    ChangeRelease(c, c.ctx);
+    return StepNext::kStay;
+  };
+  d.steps = {
+      {.step = 0,
+       .input = [](StepCmd& c, const StepAns& a) {
+         ChangePick(c, a.req);
+         return StepNext::kStay;
+       },
+       .closable = 1},
+      // Finish and back let the text go and ask for a pick again.
+      {.step = 1,
+       .input = ChangeString,
+       .finish = release,
+       .back = release,
+       .terminate = [](StepCmd& c, const StepAns&) {
+         ChangeRelease(c, c.ctx);  // never left held
+         return StepNext::kEnd;
+       },
+       .closable = 0},
+  };
+  return d;
 }
 
 }  // namespace
@@ -666,59 +668,47 @@ void TextCmd_TakeMovePanel(TextRec& t, bool all) {
 }
 
 int CMD_TextPlace(const FuncTblRec* row, int flag, DinRequest* req) {
-  auto start = [&](DDMContext*) {
-    if (!FUNC_Begin(row)) return 0;
-    SHELL_Port().SetButtonBarDataKind(kDataKindText);
-    FmtXY at{};
-    if (DinRequest* top = DIN_TopRequest()) at = {top->rubberCursorX, top->rubberCursorY};
-    CmdRequests r{row, FUNC_RunState<PlaceState>(row).depth};
-    PushString(r, "", 0, 0, nullptr, &at);
-    ClassToPanel();
-    PANEL_Show(kTextPlacePanelNo);
-    return 0;
+  static const StepCommand cmd = PlaceCommand();
+  return StepCommandCall(row, flag, req, cmd);
+}
+
+StepCommand TextCmd_Command(int requestType, int prompt, int panel) {
+  StepCommand d;
+  d.panel = panel != 0;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_TEXTS;
+  d.start = [=](StepCmd& c, int) {
+    if (panel) PANEL_Show(panel);
+    c.Push(requestType, prompt, 0);
+    return StepNext::kStay;
   };
-  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return PlaceAnswer(row, ctx, req); });
+  return d;
 }
 
-int TextCmd_Start(const FuncTblRec* row, DDMContext* ctx, const std::function<int*()>& reset, int requestType,
-                  int prompt, int panel) {
-  if (!FUNC_Begin(row)) return 0;
-  SHELL_Port().SetButtonBarDataKind(kDataKindText);
-  int* depth = reset();
-  if (panel) PANEL_Show(panel);
-  CmdRequests r{row, *depth};
-  r.Push(requestType, prompt, 0);
-  FUNC_CursorJump(ctx);
-  return 0;
+StepDecl TextCmd_DeleteQuestion(int step, StepHook yes, void (*decline)(StepCmd&, DDMContext*)) {
+  StepDecl q = StepQuestion(step, std::move(yes), [decline](StepCmd& c, const StepAns&) {
+    decline(c, c.ctx);
+    return StepNext::kStay;
+  });
+  q.finish = [decline](StepCmd& c, const StepAns&) {
+    decline(c, c.ctx);
+    return StepNext::kEnd;
+  };
+  q.terminate = StepStay;
+  return q;
 }
-
-namespace {
-
-// The depth of a command's fresh state.
-template <typename State>
-std::function<int*()> Fresh(const FuncTblRec* row) {
-  return [row] { return &FUNC_RunState<State>(row).depth; };
-}
-
-}  // namespace
 
 int CMD_TextMove(const FuncTblRec* row, int flag, DinRequest* req) {
-  auto start = [&](DDMContext* ctx) {
-    return TextCmd_Start(row, ctx, Fresh<MoveState>(row), DIN_REQ_POINT, PROMPT_TEXT_MOVE, kTextMovePanelNo);
-  };
-  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return MoveAnswer(row, ctx, req); });
+  static const StepCommand cmd = MoveCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int CMD_TextDelete(const FuncTblRec* row, int flag, DinRequest* req) {
-  auto start = [&](DDMContext* ctx) {
-    return TextCmd_Start(row, ctx, Fresh<DeleteState>(row), DIN_REQ_POINT, PROMPT_TEXT_DELETE, 0);
-  };
-  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return DeleteAnswer(row, ctx, req); });
+  static const StepCommand cmd = DeleteCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int CMD_TextChange(const FuncTblRec* row, int flag, DinRequest* req) {
-  auto start = [&](DDMContext* ctx) {
-    return TextCmd_Start(row, ctx, Fresh<ChangeState>(row), DIN_REQ_POINT, PROMPT_TEXT_CHANGE, 0);
-  };
-  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return ChangeAnswer(row, ctx, req); });
+  static const StepCommand cmd = ChangeCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -2,12 +2,11 @@
 // text's re-measuring and of the move panel they share with the box move.
 #pragma once
 #include <cstdint>
-#include <functional>
 
 #include "core/db/figures/text_record.h"
+#include "editor/common/step_command.h"
 
 struct DDMContext;
-struct FuncTblRec;
 
 // Width, height and the four corners measured again from the text's codes,
 // height and placement word.
@@ -22,10 +21,13 @@ uint32_t TextCmd_WithMirror(uint32_t word, int32_t mirror);
 // switch is fixed, or every one (all). Not measured again.
 void TextCmd_TakeMovePanel(TextRec& t, bool all);
 
-// The start of a text command that asks for a point or a box first: the
-// texts' data kind on the button bar, the command's state made afresh by
-// 'reset' (which gives the state's request depth), the panel shown (0: none),
-// the request of the prompt (step 0) and the cursor jump. 0, the start
-// call's answer.
-int TextCmd_Start(const FuncTblRec* row, DDMContext* ctx, const std::function<int*()>& reset, int requestType,
-                  int prompt, int panel);
+// The base of a text command that asks for a point or a box first: the
+// texts' data kind on the button bar, the panel shown (0: none; hidden at
+// the end) and the request of the prompt (step 0); its steps are the
+// command's.
+StepCommand TextCmd_Command(int requestType, int prompt, int panel);
+
+// The confirmation of a text delete: yes deletes; no declines (nothing is
+// left held) and waits on, finish declines and ends; back and terminate
+// leave it waiting, and the engine may not close the command there.
+StepDecl TextCmd_DeleteQuestion(int step, StepHook yes, void (*decline)(StepCmd&, DDMContext*));

@@ -32,7 +32,7 @@
 #include "core/db/figures/text_kind.h"
 #include "core/editops/edit_batch.h"
 #include "core/tables/text_line_table.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/nets/nets_commands.h"
 #include "editor/nets/text_split_model.h"
 #include "editor/parts/text_draw.h"
@@ -53,13 +53,11 @@
 namespace {
 
 constexpr int kStepSplit = 0, kStepPick = 2, kStepTo = 3;
-constexpr int kDataKindText = 4;
 constexpr char kCaption[] = "CMD_TextSplit";
 constexpr char kTitle[] = "文字分割";
 
 // What a run keeps between its steps (FUNC_RunState).
 struct SplitState {
-  int depth = 0;
   ElemPickList* pick = nullptr;
   FmtXY origin{};
   int splitFlag = 0;
@@ -142,7 +140,7 @@ TextRec* PickAt(SplitState& s, DinRequest* req, FmtXY* at) {
   return t;
 }
 
-void SplitPick(SplitState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void SplitPick(SplitState& s, StepCmd& r, DDMContext* ctx, DinRequest* req) {
   FmtXY at{};
   TextRec* t = PickAt(s, req, &at);
   if (!t) return;
@@ -181,7 +179,7 @@ void SplitPick(SplitState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) 
   s.splitFlag = 1;
 }
 
-void MovePick(SplitState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void MovePick(SplitState& s, StepCmd& r, DDMContext* ctx, DinRequest* req) {
   FmtXY at{};
   TextRec* t = PickAt(s, req, &at);
   if (!t) return;
@@ -200,7 +198,7 @@ void PutDown(SplitState& s, DDMContext* ctx) {
   s.batch.CommitKept(ctx);
 }
 
-void MoveTo(SplitState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void MoveTo(SplitState& s, StepCmd& r, DDMContext* ctx, DinRequest* req) {
   PANEL_Hide();
   int x = 0, y = 0;
   DIN_GetItemSnapPoint(req, 1, &x, &y);
@@ -212,7 +210,7 @@ void MoveTo(SplitState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
 }
 
 // Finish or back at step 3: the text stays where it was, the pick let go.
-void LeaveMove(SplitState& s, CmdRequests& r, DDMContext* ctx) {
+void LeaveMove(SplitState& s, StepCmd& r, DDMContext* ctx) {
   r.CloseTop();
   PutDown(s, ctx);
   FreePick(s);
@@ -243,67 +241,69 @@ void PanelChanged(SplitState& s, DDMContext* ctx) {
   SwapTopBand(PztMakeRubber(ctx, s.pick, t->x, t->y));
 }
 
-void End(SplitState& s, CmdRequests& r) {
-  FreePick(s);
-  PANEL_Hide();
-  r.End();
+SplitState& StateOf(const StepCmd& c) { return FUNC_RunState<SplitState>(c.row); }
+
+// A hook that hands the run's state and the answer's request to body, and
+// waits on.
+template <typename Body>
+StepHook With(Body body) {
+  return [body](StepCmd& c, const StepAns& a) {
+    body(StateOf(c), c, c.ctx, a.req);
+    return StepNext::kStay;
+  };
 }
 
-int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  SplitState& s = FUNC_RunState<SplitState>(row);
-  CmdRequests r{row, s.depth};
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == kStepSplit) SplitPick(s, r, ctx, req);
-      else if (step == kStepPick) MovePick(s, r, ctx, req);
-      else if (step == kStepTo) MoveTo(s, r, ctx, req);
-      return 0;
-    case DIN_ANS_PANEL:
-      if (step == kStepTo) PanelChanged(s, ctx);
-      return 0;
-    case DIN_ANS_FINISH:
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == kStepTo) {
-        LeaveMove(s, r, ctx);
-        s.splitFlag = 0;
-      } else if (step == kStepPick && s.splitFlag == 1) {
-        Flush();
-        r.CloseTop();
-        r.Push(DIN_REQ_POINT, PROMPT_TEXT_SPLIT, kStepSplit);
-        s.splitFlag = 2;
-      } else {
-        End(s, r);
-      }
-      return 0;
-    case DIN_ANS_BACK:
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == kStepPick && Entry(s)) BackBeforeMove(s, ctx);
-      else if (step == kStepTo) LeaveMove(s, r, ctx);
-      return 0;
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, step == kStepSplit || (step == kStepPick && s.splitFlag != 1) ? 1 : 0);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      if (step == kStepTo) PutDown(s, ctx);
-      End(s, r);
-      return 0;
-    default:
-      return 2;
-  }
+StepCommand SplitCommand() {
+  StepCommand d;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_TEXTS;
+  d.start = [](StepCmd& c, int) {
+    c.Push(DIN_REQ_POINT, PROMPT_TEXT_SPLIT, kStepSplit);
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) { FreePick(StateOf(c)); };
+  d.steps = {
+      {.step = kStepSplit, .input = With(SplitPick), .back = StepStay, .closable = 1},
+      // After a split the finish goes back to the split pick once.
+      {.step = kStepPick,
+       .input = With(MovePick),
+       .finish = [](StepCmd& c, const StepAns&) {
+         SplitState& s = StateOf(c);
+         if (s.splitFlag != 1) return StepNext::kEnd;
+         Flush();
+         c.CloseTop();
+         c.Push(DIN_REQ_POINT, PROMPT_TEXT_SPLIT, kStepSplit);
+         s.splitFlag = 2;
+         return StepNext::kStay;
+       },
+       .back = With([](SplitState& s, StepCmd&, DDMContext* ctx, DinRequest*) {
+         if (Entry(s)) BackBeforeMove(s, ctx);
+       }),
+       .mayClose = [](StepCmd& c) { return StateOf(c).splitFlag != 1; }},
+      {.step = kStepTo,
+       .input = With(MoveTo),
+       .finish = With([](SplitState& s, StepCmd& c, DDMContext* ctx, DinRequest*) {
+         LeaveMove(s, c, ctx);
+         s.splitFlag = 0;
+       }),
+       .back = With([](SplitState& s, StepCmd& c, DDMContext* ctx, DinRequest*) { LeaveMove(s, c, ctx); }),
+       .terminate = [](StepCmd& c, const StepAns&) {
+         PutDown(StateOf(c), c.ctx);
+         return StepNext::kEnd;
+       },
+       .panel = [](StepCmd& c, const StepAns& a) {
+         if (a.kind == DIN_ANS_PANEL) PanelChanged(StateOf(c), c.ctx);
+         return StepNext::kStay;
+       },
+       .closable = 0},
+  };
+  return d;
 }
 
 }  // namespace
 
 int CMD_TextSplit(const FuncTblRec* row, int flag, DinRequest* req) {
-  auto start = [&](DDMContext* ctx) {
-    if (!FUNC_Begin(row)) return 0;
-    SHELL_Port().SetButtonBarDataKind(kDataKindText);
-    SplitState& s = FUNC_RunState<SplitState>(row);
-    CmdRequests r{row, s.depth};
-    r.Push(DIN_REQ_POINT, PROMPT_TEXT_SPLIT, kStepSplit);
-    FUNC_CursorJump(ctx);
-    return 0;
-  };
-  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return Answer(row, ctx, req); });
+  static const StepCommand cmd = SplitCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

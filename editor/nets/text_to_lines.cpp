@@ -26,7 +26,7 @@
 #include "core/db/pages/text_line_rect.h"
 #include "core/tables/line_table.h"
 #include "core/tables/text_line_table.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/nets/nets_commands.h"
 #include "editor/parts/text_pick.h"
 #include "editor/parts/text_pick_list.h"
@@ -38,14 +38,8 @@
 
 namespace {
 
-constexpr int kDataKindText = 4;
 constexpr char kTitle[] = "文字の図形線化";
 constexpr char kCaption[] = "CMD_TextToFigLine";
-
-// The run's open requests.
-struct PickState {
-  int depth = 0;
-};
 
 void Pick(DDMContext* ctx, DinRequest* req) {
   int x = 0, y = 0;
@@ -140,36 +134,19 @@ int32_t TextToFigLines(DDMContext* ctx, int16_t level, const TextRec& text, int3
 }
 
 int CMD_TextToFigLine(const FuncTblRec* row, int flag, DinRequest* req) {
-  auto start = [&](DDMContext* ctx) {
-    if (!FUNC_Begin(row)) return 0;
-    SHELL_Port().SetButtonBarDataKind(kDataKindText);
-    PickState& s = FUNC_RunState<PickState>(row);
-    s.depth = 0;
-    CmdRequests r{row, s.depth};
-    r.Push(DIN_REQ_POINT, PROMPT_TEXT_TO_FIGURE, 0);
-    FUNC_CursorJump(ctx);
-    return 0;
-  };
-  auto answer = [&](DDMContext* ctx) {
-    CmdRequests r{row, FUNC_RunState<PickState>(row).depth};
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        Pick(ctx, req);
-        return 0;
-      case DIN_ANS_FINISH:
-      case DIN_ANS_BACK:
-        if (FUNC_ResetZahyouModes() == 0) r.End();
-        return 0;
-      case DIN_ANS_CLOSE:
-        DIN_SetCloseReply(req, 1);
-        return 0;
-      case DIN_ANS_TERMINATE:
-        FUNC_ResetZahyouModes();
-        r.End();
-        return 0;
-      default:
-        return 2;
-    }
-  };
-  return CmdCall(flag, req, start, answer);
+  static const StepCommand cmd = [] {
+    StepCommand d;
+    d.dataKind = BAR_DATA_TEXTS;
+    d.passOn = FUNC_NO_MENU_SELECT;
+    d.start = [](StepCmd& c, int) {
+      c.Push(DIN_REQ_POINT, PROMPT_TEXT_TO_FIGURE, 0);
+      return StepNext::kStay;
+    };
+    d.steps = {{.step = 0, .input = [](StepCmd& c, const StepAns& a) {
+                  Pick(c.ctx, a.req);
+                  return StepNext::kStay;
+                }}};
+    return d;
+  }();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -31,7 +31,7 @@
 #include "core/tables/level_table.h"
 #include "core/void/passes/void_net_index.h"
 #include "dialogs/tools/tools_dialogs.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/planes/auto_void_confirm_model.h"
 #include "editor/planes/plane_box_list.h"
 #include "editor/planes/plane_catch.h"
@@ -57,7 +57,6 @@ constexpr char kTitle[] = "自動ボイド";
 // What a run keeps between its picks (FUNC_RunState). Its end makes the last
 // void final (note 2).
 struct AutoVoidState {
-  int depth = 0;
   int16_t plane = 0;  // page number of the plane picked last
   VoidOpeBack* kept = nullptr;
   std::unique_ptr<VoidNetIndexKept> index;  // for the run of the command, when kept
@@ -164,66 +163,54 @@ void Pick(AutoVoidState& av, DDMContext* ctx, DinRequest* req) {
   Status(" 塗り込みを指定してください");
 }
 
-void End(AutoVoidState& av, const FuncTblRec* row, DDMContext* ctx) {
-  Flush(av, ctx);
-  av.index.reset();
-  PANEL_Hide();
-  CmdRequests{row, av.depth}.End();
-}
 
-int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  AutoVoidState& av = FUNC_RunState<AutoVoidState>(row);
-  CmdRequests r{row, av.depth};
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (FUNC_ResetZahyouModes() != 0 || step != kStepPick) return 0;
-      Pick(av, ctx, req);
-      return 0;
-    case DIN_ANS_BACK:
-      if (step != kStepPick || FUNC_ResetZahyouModes() != 0) return 0;
-      if (av.kept) r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kStepBack);
-      else End(av, row, ctx);
-      return 0;
-    case DIN_ANS_CLICK:
-      if (step != kStepBack) return 0;
-      av.kept = DDM_AutoVoidOpeBack(View(), ctx, av.kept);
-      RepaintTakenBack(av, ctx);
-      r.CloseTop();
-      return 0;
-    case DIN_ANS_RCLICK:
-      if (step == kStepBack) r.CloseTop();
-      return 0;
-    case DIN_ANS_FINISH:
-      if (step != kStepPick || FUNC_ResetZahyouModes() != 0) return 0;
-      End(av, row, ctx);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      End(av, row, ctx);
-      return 0;
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, step == kStepPick);
-      return 0;
-    case DIN_ANS_PANEL:
-      return 0;
-    default:
-      return 2;
-  }
+AutoVoidState& StateOf(const StepCmd& c) { return FUNC_RunState<AutoVoidState>(c.row); }
+
+StepCommand AutoVoidCommand() {
+  StepCommand d;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = kPlaneDataKind;
+  d.start = [](StepCmd& c, int) {
+    if (ENGENV_ConcurrentMode() == 0) StateOf(c).index = std::make_unique<VoidNetIndexKept>();
+    c.Push(DIN_REQ_POINT, PROMPT_PLANE, kStepPick);
+    FigPanelShow(c.ctx, kAutoVoidPanelNo);  // the panel shows the design's settings
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) {
+    AutoVoidState& av = StateOf(c);
+    Flush(av, c.ctx);
+    av.index.reset();
+  };
+  d.steps = {
+      // A pick that only switched a coordinate-input mode off does nothing
+      // more; back offers the kept voids back before it ends.
+      {.step = kStepPick,
+       .input = [](StepCmd& c, const StepAns& a) {
+         if (!StepModesWereOn()) Pick(StateOf(c), c.ctx, a.req);
+         return StepNext::kStay;
+       },
+       .back = [](StepCmd& c, const StepAns&) {
+         if (!StateOf(c).kept) return StepNext::kEnd;
+         c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kStepBack);
+         return StepNext::kStay;
+       },
+       .closable = 1},
+      StepQuestion(kStepBack,
+                   [](StepCmd& c, const StepAns&) {
+                     AutoVoidState& av = StateOf(c);
+                     av.kept = DDM_AutoVoidOpeBack(View(), c.ctx, av.kept);
+                     RepaintTakenBack(av, c.ctx);
+                     c.CloseTop();
+                     return StepNext::kStay;
+                   }),
+  };
+  return d;
 }
 
 }  // namespace
 
 int CMD_AutoVoid(const FuncTblRec* row, int flag, DinRequest* req) {
-  return CmdCall(
-      flag, req,
-      [&](DDMContext* ctx) {
-        if (!FUNC_Begin(row)) return 0;
-        AutoVoidState& av = FUNC_RunState<AutoVoidState>(row);
-        if (ENGENV_ConcurrentMode() == 0) av.index = std::make_unique<VoidNetIndexKept>();
-        SHELL_Port().SetButtonBarDataKind(kPlaneDataKind);
-        CmdRequests{row, av.depth}.Push(DIN_REQ_POINT, PROMPT_PLANE, kStepPick);
-        FigPanelShow(ctx, kAutoVoidPanelNo);  // the panel shows the design's settings
-        return 0;
-      },
-      [&](DDMContext* ctx) { return Answer(row, ctx, req); });
+  static const StepCommand cmd = AutoVoidCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -181,78 +181,68 @@ void Convert(FigCmd& c) {
   c.CloseTop();
 }
 
-int OnInput(FigCmd& c, DinRequest* req) {
+StepNext OnInput(StepCmd& c, const StepAns& a) {
   State& s = StateOf(c);
-  const int step = req->step;
-  if (step == kOutline) {
+  if (a.step == kOutline) {
     s.level = 0;
-    if (AddChain(c, req)) c.Push(DIN_REQ_POINT, PROMPT_VOID, kVoids);
-  } else if (step == kVoids) {
-    AddChain(c, req);
+    if (AddChain(c, a.req)) c.Push(DIN_REQ_POINT, PROMPT_VOID, kVoids);
+  } else if (a.step == kVoids) {
+    AddChain(c, a.req);
   }
-  return 0;
+  return StepNext::kStay;
 }
 
-int OnBack(FigCmd& c, DinRequest* req) {
+// Back at the voids drops the last chain, and with it gone the outline too.
+StepNext VoidsBack(StepCmd& c, const StepAns&) {
   State& s = StateOf(c);
-  switch (req->step) {
-    case kOutline:
-      return c.End(true);
-    case kVoids:
-      DropLastChain(c);
-      if (s.chains.empty()) {
-        s.level = 0;
-        c.CloseTop();
-      }
-      return 0;
-    default:  // the question: back to the voids
-      c.CloseTop();
-      return 0;
+  DropLastChain(c);
+  if (s.chains.empty()) {
+    s.level = 0;
+    c.CloseTop();
   }
+  return StepNext::kStay;
 }
 
-int FigToPlaneAnswer(FigCmd& c, DinRequest* req) {
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      return OnInput(c, req);
-    case DIN_ANS_CLICK:
-      if (step == kConfirm) Convert(c);
-      return 0;
-    case DIN_ANS_RCLICK:
-      if (step == kConfirm) c.CloseTop();
-      return 0;
-    case DIN_ANS_FINISH:
-      if (FigModesWereOn()) return 0;
-      if (step == kOutline) return c.End(true);
-      if (step == kVoids) c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm);
-      else c.CloseTop();
-      return 0;
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return 0;
-      return OnBack(c, req);
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, step == kOutline ? 1 : 0);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      if (step != kOutline) return 0;
-      FUNC_ResetZahyouModes();
-      return c.End(true);
-    case DIN_ANS_PANEL:
-      return 0;
-    default:
-      return 2;
-  }
-}
 
-int FigToPlaneStart(FigCmd& c) {
-  State& s = StateOf(c);
-  s = State{};
-  s.held = EditBatch(c.view);
-  FigLineUsedClear();
-  c.Push(DIN_REQ_POINT, PROMPT_OUTLINE, kOutline);
-  plat::CallOnUiThread([] { PANEL_Show(kHatchPanel); });
-  return 0;
+
+StepCommand FigToPlaneCommand() {
+  StepCommand d;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = kPlaneDataKind;
+  d.start = [](StepCmd& c, int) {
+    State& s = StateOf(c);
+    s = State{};
+    s.held = EditBatch(c.view);
+    FigLineUsedClear();
+    c.Push(DIN_REQ_POINT, PROMPT_OUTLINE, kOutline);
+    plat::CallOnUiThread([] { PANEL_Show(kHatchPanel); });
+    return StepNext::kStay;
+  };
+  d.steps = {
+      {.step = kOutline, .input = OnInput, .closable = 1},
+      // Finish at the voids asks to make the plane; a terminate waits on.
+      {.step = kVoids,
+       .input = OnInput,
+       .finish = [](StepCmd& c, const StepAns&) {
+         c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm);
+         return StepNext::kStay;
+       },
+       .back = VoidsBack,
+       .terminate = StepStay,
+       .closable = 0},
+      {.step = kConfirm,
+       .yes = [](StepCmd& c, const StepAns&) {
+         Convert(c);
+         return StepNext::kStay;
+       },
+       .no = StepCloseTop,
+       .finish = StepCloseTop,
+       .back = StepCloseTop,
+       .terminate = StepStay,
+       .closable = 0},
+  };
+  return d;
 }
 
 }  // namespace
@@ -264,5 +254,6 @@ int PzbFigToPlaneLineCheck() {
 }
 
 int CMD_FigureToPlane(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, FigToPlaneStart, FigToPlaneAnswer, kPlaneDataKind);
+  static const StepCommand cmd = FigToPlaneCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

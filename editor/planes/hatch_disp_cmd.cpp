@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/planes/plane_panels_model.h"
 #include "editor/planes/planes_commands.h"
 #include "editor/shell/func_engine.h"
@@ -66,34 +66,30 @@ void Show(HatchState& s, DDMContext* ctx) {
                     "ハッチング表示", plat::MB_OK);
 }
 
-void End(const FuncTblRec* row, DDMContext* ctx) {
-  HatchState& s = StateOf(row);
-  TakeAway(s, ctx);
-  PANEL_Hide();
-  CmdRequests{row, CmdOpenRequests(row)}.End();
-}
 
-int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_CLICK:
-      Show(StateOf(row), ctx);
-      return 0;
-    case DIN_ANS_RCLICK:
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      End(row, ctx);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      FUNC_ResetZahyouModes();
-      End(row, ctx);
-      return 0;
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, 1);
-      return 0;
-    case DIN_ANS_PANEL:
-      return 0;
-    default:
-      return 2;
-  }
+// The confirmation is the whole command: each left click shows the hatching
+// again, a right click ends; finish and back do nothing.
+StepCommand HatchCommand() {
+  StepCommand d;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = kPlaneDataKind;
+  d.start = [](StepCmd& c, int) {
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 0);
+    PANEL_Show(kHatchDispPanelNo);
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) { TakeAway(StateOf(c.row), c.ctx); };
+  d.steps = {{.step = 0,
+              .yes = [](StepCmd& c, const StepAns&) {
+                Show(StateOf(c.row), c.ctx);
+                return StepNext::kStay;
+              },
+              .no = [](StepCmd&, const StepAns&) { return StepModesWereOn() ? StepNext::kStay : StepNext::kEnd; },
+              .finish = StepStay,
+              .back = StepStay,
+              .closable = 1}};
+  return d;
 }
 
 }  // namespace
@@ -117,15 +113,6 @@ const HatchiDispRec* PzbHatchShown() {
 }
 
 int CMD_HatchingDisplay(const FuncTblRec* row, int flag, DinRequest* req) {
-  return CmdCall(
-      flag, req,
-      [&](DDMContext* ctx) {
-        if (!FUNC_Begin(row)) return 0;
-        FUNC_CursorJump(ctx);
-        SHELL_Port().SetButtonBarDataKind(kPlaneDataKind);
-        CmdRequests{row, CmdOpenRequests(row)}.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 0);
-        PANEL_Show(kHatchDispPanelNo);
-        return 0;
-      },
-      [&](DDMContext* ctx) { return Answer(row, ctx, req); });
+  static const StepCommand cmd = HatchCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -38,7 +38,7 @@
 #include "dialogs/tools/tools_dialogs.h"
 #include "editor/parts/smd_taper_marks.h"
 #include "editor/common/area_entries.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_search.h"
@@ -78,7 +78,6 @@ struct ClassSettings {
 // What a run keeps between its steps (FUNC_RunState). Its end lets go of
 // the chain's first line and makes the last void final (note 3).
 struct ManualVoidState {
-  int depth = 0;
   int16_t plane = 0;  // page number of the picked plane
   int16_t level = 0;
   int32_t groups = 0;
@@ -132,7 +131,7 @@ void ModeButtons(bool on) {
 // Pushes the request of a chain or polygon under way with its rubber band;
 // the buttons go off first, so a panel repaint never sees them on with the
 // request up.
-bool PushDrawing(CmdRequests& r, int prompt, int step, RubberList* band, FmtXY at) {
+bool PushDrawing(StepCmd& r, int prompt, int step, RubberList* band, FmtXY at) {
   ModeButtons(false);
   if (r.Push(DIN_REQ_POINT, prompt, step, 0, band, &at)) return true;
   ModeButtons(true);
@@ -162,7 +161,7 @@ SelectObj* CatchSignalLine(ManualVoidState& mv, DDMContext* ctx, int32_t x, int3
                                                    (c.sameNetBits & 1) ? c.planeNet : -1, 0);
 }
 
-void PushElementRequest(CmdRequests& r) {
+void PushElementRequest(StepCmd& r) {
   const int mode = Settings().mode;
   if (mode == kVoidSelectBox) r.Push(DIN_REQ_BOX, PROMPT_VOID_BOX, kGather);
   else r.Push(DIN_REQ_POINT, mode == kVoidSelectPolygon ? PROMPT_VOID_POLYGON : PROMPT_VOID_CHAIN, kGather);
@@ -177,7 +176,7 @@ void TakeBack(ManualVoidState& mv, DDMContext* ctx, int32_t last) {
 
 // Drops the picked plane: every group back, the plane deselected, the last
 // void made final, back at the plane pick.
-void LeavePlane(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r) {
+void LeavePlane(ManualVoidState& mv, DDMContext* ctx, StepCmd& r) {
   TakeBack(mv, ctx, std::max(mv.groups, int32_t(1)));
   mv.groups = 0;
   mv.polygon.clear();
@@ -189,18 +188,10 @@ void LeavePlane(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r) {
   r.CloseDownToFirst();
 }
 
-void End(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r) {
-  if (mv.plane) LeavePlane(mv, ctx, r);
-  DropSignalChain(mv, ctx);
-  Flush(mv, ctx);
-  mv.list.Reset(0);
-  PANEL_Hide();
-  r.End();
-}
 
 // After a gathering: repaint, count the group, and ask unless more groups
 // may follow. True when anything was gathered.
-bool Gathered(ManualVoidState& mv, CmdRequests& r, int32_t n, bool pushConfirm) {
+bool Gathered(ManualVoidState& mv, StepCmd& r, int32_t n, bool pushConfirm) {
   if (mv.list.full()) {
     SHELL_Port().MessageBeep(plat::MB_ICONHAND);
     mv.list.ClearFull();
@@ -213,7 +204,7 @@ bool Gathered(ManualVoidState& mv, CmdRequests& r, int32_t n, bool pushConfirm) 
   return true;
 }
 
-void PickPlane(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r, DinRequest* req) {
+void PickPlane(ManualVoidState& mv, DDMContext* ctx, StepCmd& r, DinRequest* req) {
   Flush(mv, ctx);
   ManualVoid_ClearMarks(ctx);
   int x = 0, y = 0;
@@ -236,7 +227,7 @@ void PickPlane(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r, DinRequest*
   PushElementRequest(r);
 }
 
-void GatherBox(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r, DinRequest* req) {
+void GatherBox(ManualVoidState& mv, DDMContext* ctx, StepCmd& r, DinRequest* req) {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   DIN_GetItemPoint(req, 1, &x1, &y1);
   DIN_GetItemPoint(req, 2, &x2, &y2);
@@ -249,7 +240,7 @@ void GatherBox(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r, DinRequest*
   Gathered(mv, r, n, true);
 }
 
-void PolygonPoint(ManualVoidState& mv, CmdRequests& r, DinRequest* req, bool first) {
+void PolygonPoint(ManualVoidState& mv, StepCmd& r, DinRequest* req, bool first) {
   int x = 0, y = 0;
   DIN_GetItemPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
@@ -270,7 +261,7 @@ void PolygonPoint(ManualVoidState& mv, CmdRequests& r, DinRequest* req, bool fir
 
 // Back while drawing a polygon: the last point off, or with two or fewer
 // the polygon dropped and the gathering request's modes free again.
-void PolygonBack(ManualVoidState& mv, CmdRequests& r, DinRequest* req) {
+void PolygonBack(ManualVoidState& mv, StepCmd& r, DinRequest* req) {
   if (mv.polygon.size() > 2) {
     mv.polygon.pop_back();
     DIN_LockStack();
@@ -285,7 +276,7 @@ void PolygonBack(ManualVoidState& mv, CmdRequests& r, DinRequest* req) {
 
 // A chain pick: the first line begins the chain (a rubber band from it), the
 // second gathers the lines joining them.
-void ChainPick(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r, DinRequest* req, bool first) {
+void ChainPick(ManualVoidState& mv, DDMContext* ctx, StepCmd& r, DinRequest* req, bool first) {
   int x = 0, y = 0;
   DIN_GetItemPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
@@ -327,7 +318,7 @@ void ChainPick(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r, DinRequest*
   Gathered(mv, r, n, true);
 }
 
-void ClosePolygon(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r) {
+void ClosePolygon(ManualVoidState& mv, DDMContext* ctx, StepCmd& r) {
   std::vector<FmtXY> polygon;
   polygon.swap(mv.polygon);
   r.CloseTop();  // back to the gathering request
@@ -339,7 +330,7 @@ void ClosePolygon(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r) {
   Gathered(mv, r, n, true);
 }
 
-void RunVoid(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r) {
+void RunVoid(ManualVoidState& mv, DDMContext* ctx, StepCmd& r) {
   VoidCmdProgress box(DOING_Start(View(), kTitle, 1));
   SHELL_Port().SetStatusText(plat::ToSjis("　Manualボイド実行中です・・・").c_str());
   const VoidSettings vs = Param();
@@ -361,111 +352,156 @@ void RunVoid(ManualVoidState& mv, DDMContext* ctx, CmdRequests& r) {
   r.CloseDownToFirst();
 }
 
-int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  ManualVoidState& mv = FUNC_RunState<ManualVoidState>(row);
-  CmdRequests r{row, mv.depth};
-  const int step = req->step;
-  const ClassSettings s = Settings();
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (FUNC_ResetZahyouModes() != 0) {
-        while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
-        return 0;
-      }
-      if (step == kPick) PickPlane(mv, ctx, r, req);
-      else if (step == kGather && DIN_GetType(req) == DIN_REQ_BOX) GatherBox(mv, ctx, r, req);
-      else if (step == kGather && s.mode == kVoidSelectPolygon) PolygonPoint(mv, r, req, true);
-      else if (step == kGather && s.mode == kVoidSelectChain) ChainPick(mv, ctx, r, req, true);
-      else if (step == kChain) ChainPick(mv, ctx, r, req, false);
-      else if (step == kPolygon) PolygonPoint(mv, r, req, false);
-      else while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
-      return 0;
-    case DIN_ANS_CLICK:
-      if (step == kConfirm) {
-        RunVoid(mv, ctx, r);
-      } else if (step == kBackConfirm) {
-        mv.kept = DDM_ManualVoidOpeBack(View(), ctx, mv.kept);
-        // The plane given back repainted; the engine told the members.
-        if (DataPH* p = mv.list.Items()->planePageNo ? DAM_GetPageHeader(DAM_GetPage(ctx->dam, mv.list.Items()->planePageNo)) : nullptr) {
-          EditBatch back(View());
-          if (back.Kind<PlaneEditKind>().Follow(ctx, dam_GetPageNo(p))) back.Kind<PlaneEditKind>().Told(0);
-          back.Commit(ctx);
-        }
-        r.CloseTop();
-      }
-      return 0;
-    case DIN_ANS_RCLICK:
-      if (step == kConfirm) {
-        if (!s.addSelect) {
-          TakeBack(mv, ctx, 1);
-          mv.groups = 0;
-          mv.list.padLines = mv.list.padPlanes = 0;
-        }
-        r.CloseTop();
-      } else if (step == kBackConfirm) {
-        r.CloseTop();
-      }
-      return 0;
-    case DIN_ANS_FINISH:
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == kPick) End(mv, ctx, r);
-      else if (step == kGather && s.addSelect && mv.groups > 0) r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm);
-      else if (step == kPolygon) ClosePolygon(mv, ctx, r);
-      return 0;
-    case DIN_ANS_BACK:
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == kPick) {
-        if (mv.kept) r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kBackConfirm);
-        else End(mv, ctx, r);
-      } else if (step == kGather) {
-        if (DIN_GetItemCount(req) > 0 && !s.addSelect) {
-          DIN_DropLastItem(req);
-        } else if (mv.groups > 0) {
-          ManualVoid_Unmark(ctx, mv.groups, mv.list);
-          PdpRedrawMarkedParts();
-          VIEW_Invalidate(nullptr, 1, 1);
-          --mv.groups;
-        } else {
-          LeavePlane(mv, ctx, r);
-        }
-      } else if (step == kChain) {
-        mv.chainSerial = -1;
-        DropSignalChain(mv, ctx);
-        r.CloseTop();
-        ModeButtons(true);
-      } else if (step == kPolygon) {
-        PolygonBack(mv, r, req);
-      }
-      return 0;
-    case DIN_ANS_PANEL:
-      if (step == kGather && DIN_GetAnswerValue(req) == kMvBox) {
-        r.CloseTop();
-        PushElementRequest(r);
-      }
-      return 0;  // the target buttons (kMvParts) are read at each gathering
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, step == kPick);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      End(mv, ctx, r);
-      return 0;
-    default:
-      return 2;
+ManualVoidState& StateOf(const StepCmd& c) { return FUNC_RunState<ManualVoidState>(c.row); }
+
+void DropItems(DinRequest* req) {
+  while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
+}
+
+// An input that only switched a coordinate-input mode off drops its points
+// and does nothing more.
+template <typename Body>
+StepHook Input(Body body) {
+  return [body](StepCmd& c, const StepAns& a) {
+    if (StepModesWereOn()) DropItems(a.req);
+    else body(StateOf(c), c, a.req);
+    return StepNext::kStay;
+  };
+}
+
+void GatherInput(ManualVoidState& mv, StepCmd& c, DinRequest* req) {
+  const int mode = Settings().mode;
+  if (DIN_GetType(req) == DIN_REQ_BOX) GatherBox(mv, c.ctx, c, req);
+  else if (mode == kVoidSelectPolygon) PolygonPoint(mv, c, req, true);
+  else if (mode == kVoidSelectChain) ChainPick(mv, c.ctx, c, req, true);
+  else DropItems(req);
+}
+
+// Back at the gathering: a box corner, else the last group, else the plane.
+StepNext GatherBack(StepCmd& c, const StepAns& a) {
+  ManualVoidState& mv = StateOf(c);
+  if (DIN_GetItemCount(a.req) > 0 && !Settings().addSelect) {
+    DIN_DropLastItem(a.req);
+  } else if (mv.groups > 0) {
+    ManualVoid_Unmark(c.ctx, mv.groups, mv.list);
+    PdpRedrawMarkedParts();
+    VIEW_Invalidate(nullptr, 1, 1);
+    --mv.groups;
+  } else {
+    LeavePlane(mv, c.ctx, c);
   }
+  return StepNext::kStay;
+}
+
+// No to the void: the last group back unless groups are added up.
+StepNext VoidDeclined(StepCmd& c, const StepAns&) {
+  ManualVoidState& mv = StateOf(c);
+  if (!Settings().addSelect) {
+    TakeBack(mv, c.ctx, 1);
+    mv.groups = 0;
+    mv.list.padLines = mv.list.padPlanes = 0;
+  }
+  c.CloseTop();
+  return StepNext::kStay;
+}
+
+StepNext OpeBack(StepCmd& c, const StepAns&) {
+  ManualVoidState& mv = StateOf(c);
+  mv.kept = DDM_ManualVoidOpeBack(View(), c.ctx, mv.kept);
+  // The plane given back repainted; the engine told the members.
+  if (DataPH* p = mv.list.Items()->planePageNo ? DAM_GetPageHeader(DAM_GetPage(c.ctx->dam, mv.list.Items()->planePageNo))
+                                               : nullptr) {
+    EditBatch back(View());
+    if (back.Kind<PlaneEditKind>().Follow(c.ctx, dam_GetPageNo(p))) back.Kind<PlaneEditKind>().Told(0);
+    back.Commit(c.ctx);
+  }
+  c.CloseTop();
+  return StepNext::kStay;
+}
+
+StepCommand ManualVoidCommand() {
+  StepCommand d;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = kPlaneDataKind;
+  d.start = [](StepCmd& c, int) {
+    c.Push(DIN_REQ_POINT, PROMPT_PLANE, kPick);
+    FigPanelShow(c.ctx, kManualVoidPanelNo);  // the panel shows the design's settings
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) {
+    ManualVoidState& mv = StateOf(c);
+    if (mv.plane) LeavePlane(mv, c.ctx, c);
+    DropSignalChain(mv, c.ctx);
+    Flush(mv, c.ctx);
+    mv.list.Reset(0);
+  };
+  // Only the plane pick may be closed; a terminate ends the command at any
+  // step, finish and back leave a question waiting.
+  d.steps = {
+      // Back offers the last void back before it ends.
+      {.step = kPick,
+       .input = Input([](ManualVoidState& mv, StepCmd& c, DinRequest* req) { PickPlane(mv, c.ctx, c, req); }),
+       .back = [](StepCmd& c, const StepAns&) {
+         if (!StateOf(c).kept) return StepNext::kEnd;
+         c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kBackConfirm);
+         return StepNext::kStay;
+       },
+       .closable = 1},
+      // Finish asks for the void once groups are added up; the box button
+      // asks again in the panel's mode (the others are read at each gathering).
+      {.step = kGather,
+       .input = Input(GatherInput),
+       .finish = [](StepCmd& c, const StepAns&) {
+         if (Settings().addSelect && StateOf(c).groups > 0) c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm);
+         return StepNext::kStay;
+       },
+       .back = GatherBack,
+       .panel = [](StepCmd& c, const StepAns& a) {
+         if (a.kind == DIN_ANS_PANEL && a.Value() == kMvBox) {
+           c.CloseTop();
+           PushElementRequest(c);
+         }
+         return StepNext::kStay;
+       },
+       .closable = 0},
+      StepQuestion(kConfirm,
+                   [](StepCmd& c, const StepAns&) {
+                     RunVoid(StateOf(c), c.ctx, c);
+                     return StepNext::kStay;
+                   },
+                   VoidDeclined),
+      {.step = kChain,
+       .input = Input([](ManualVoidState& mv, StepCmd& c, DinRequest* req) { ChainPick(mv, c.ctx, c, req, false); }),
+       .finish = StepStay,
+       .back = [](StepCmd& c, const StepAns&) {
+         ManualVoidState& mv = StateOf(c);
+         mv.chainSerial = -1;
+         DropSignalChain(mv, c.ctx);
+         c.CloseTop();
+         ModeButtons(true);
+         return StepNext::kStay;
+       },
+       .closable = 0},
+      {.step = kPolygon,
+       .input = Input([](ManualVoidState& mv, StepCmd& c, DinRequest* req) { PolygonPoint(mv, c, req, false); }),
+       .finish = [](StepCmd& c, const StepAns&) {
+         ClosePolygon(StateOf(c), c.ctx, c);
+         return StepNext::kStay;
+       },
+       .back = [](StepCmd& c, const StepAns& a) {
+         PolygonBack(StateOf(c), c, a.req);
+         return StepNext::kStay;
+       },
+       .closable = 0},
+      StepQuestion(kBackConfirm, OpeBack),
+  };
+  return d;
 }
 
 }  // namespace
 
 int CMD_ManualVoid(const FuncTblRec* row, int flag, DinRequest* req) {
-  return CmdCall(
-      flag, req,
-      [&](DDMContext* ctx) {
-        if (!FUNC_Begin(row)) return 0;
-        SHELL_Port().SetButtonBarDataKind(kPlaneDataKind);
-        ManualVoidState& mv = FUNC_RunState<ManualVoidState>(row);
-        CmdRequests{row, mv.depth}.Push(DIN_REQ_POINT, PROMPT_PLANE, kPick);
-        FigPanelShow(ctx, kManualVoidPanelNo);  // the panel shows the design's settings
-        return 0;
-      },
-      [&](DDMContext* ctx) { return Answer(row, ctx, req); });
+  static const StepCommand cmd = ManualVoidCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -102,140 +102,145 @@ struct DrawState {
   int32_t lineAnswered = -1;  // the plane line the questions were answered for
 };
 
-int EndDraw(FigCmd& c) {
-  DrawState& s = FUNC_RunState<DrawState>(c.row);
-  PzbEditWorkFree(c.view, FUNC_GetName(c.row));
-  s.vertices = 0;
-  return c.End(true);
-}
 
 RubberList* BandAt(FmtXY p) { return PzbMakeRubber(0, p.x, p.y); }
 
 bool LongEnough(FmtXY a, FmtXY b) { return PzbEditSideLongEnough(a.x, a.y, b.x, b.y) != 0; }
 
-int DrawPoint(FigCmd& c, DinRequest* req) {
+StepNext DrawPoint(StepCmd& c, const StepAns& a) {
   DrawState& s = FUNC_RunState<DrawState>(c.row);
-  const int step = req->step;
+  DinRequest* req = a.req;
+  const int step = a.step;
   if (step == kFirstOutline && !LineQuestionsFor(c, &s.lineAnswered)) {
     DIN_DropLastItem(req);
-    return 0;
+    return StepNext::kStay;
   }
   const FmtXY p = FigSnapPoint(req);
   s.answered = p;
   DIN_DropLastItem(req);
   if (step == kFirstOutline || step == kFirstVoid) {
-    if (!PzbEditAddPoint(p)) return 0;
+    if (!PzbEditAddPoint(p)) return StepNext::kStay;
     s.first = s.last = p;
     const bool outline = step == kFirstOutline;
     c.Push(DIN_REQ_POINT_BASE, outline ? PROMPT_ENTER_OUTLINE : PROMPT_ENTER_VOID, outline ? kOutline : kVoid, 0, BandAt(p), &p);
     ++s.vertices;
-    return 0;
+    return StepNext::kStay;
   }
-  if (!LongEnough(s.last, p) || !PzbEditAddPoint(p)) return 0;
+  if (!LongEnough(s.last, p) || !PzbEditAddPoint(p)) return StepNext::kStay;
   s.last = p;
   FigCmd::SetRubberPoint(req, p);
   FigCmd::SetRubber(req, BandAt(p));
   ++s.vertices;
-  return 0;
+  return StepNext::kStay;
 }
 
-int DrawFinish(FigCmd& c, DinRequest* req) {
-  DrawState& s = FUNC_RunState<DrawState>(c.row);
-  if (FigModesWereOn()) return 0;
-  switch (req->step) {
-    case kFirstOutline:
-      return EndDraw(c);
-    case kOutline:
-      if (LongEnough(s.first, s.answered) && PzbEditCloseFigure()) {
-        PzbEditNewVoid();
-        s.vertices = 0;
-        c.Push(DIN_REQ_POINT, PROMPT_ENTER_VOID, kFirstVoid);
-      }
-      return 0;
-    case kFirstVoid: {
-      int16_t page = 0;
-      EditBatch stored(c.view);
-      if (PzbEditRegister(0, &page, kPzbRegisterNew) && page > 0) stored.Kind<PlaneEditKind>().New(c.ctx, page);
-      c.CloseTop();
-      c.CloseTop();
-      PzbEditNew();
-      s.vertices = 0;
-      stored.Commit(c.ctx);
-      return 0;
-    }
-    default:  // a void being drawn
-      if (LongEnough(s.first, s.answered) && PzbEditCloseFigure()) {
-        c.CloseTop();
-        PzbEditNewVoid();
-        s.vertices = 0;
-      }
-      return 0;
+DrawState& DrawOf(const StepCmd& c) { return FUNC_RunState<DrawState>(c.row); }
+
+// Finish closes the outline and asks for the voids.
+StepNext OutlineClosed(StepCmd& c, const StepAns&) {
+  DrawState& s = DrawOf(c);
+  if (LongEnough(s.first, s.answered) && PzbEditCloseFigure()) {
+    PzbEditNewVoid();
+    s.vertices = 0;
+    c.Push(DIN_REQ_POINT, PROMPT_ENTER_VOID, kFirstVoid);
   }
+  return StepNext::kStay;
 }
 
-int DrawBack(FigCmd& c, DinRequest* req) {
-  DrawState& s = FUNC_RunState<DrawState>(c.row);
-  if (FigModesWereOn()) return 0;
+// Finish at the first point of a void stores the plane and asks for the next.
+StepNext PlaneStored(StepCmd& c, const StepAns&) {
+  DrawState& s = DrawOf(c);
+  int16_t page = 0;
+  EditBatch stored(c.view);
+  if (PzbEditRegister(0, &page, kPzbRegisterNew) && page > 0) stored.Kind<PlaneEditKind>().New(c.ctx, page);
+  c.CloseTop();
+  c.CloseTop();
+  PzbEditNew();
+  s.vertices = 0;
+  stored.Commit(c.ctx);
+  return StepNext::kStay;
+}
+
+StepNext VoidClosed(StepCmd& c, const StepAns&) {
+  DrawState& s = DrawOf(c);
+  if (LongEnough(s.first, s.answered) && PzbEditCloseFigure()) {
+    c.CloseTop();
+    PzbEditNewVoid();
+    s.vertices = 0;
+  }
+  return StepNext::kStay;
+}
+
+// Back takes the last vertex off first; true when it did.
+bool VertexBack(StepCmd& c, DinRequest* req) {
+  DrawState& s = DrawOf(c);
   if (s.vertices > 0) {
     PzbEditRemoveLastPoint(&s.answered);
     --s.vertices;
   }
-  if (s.vertices > 0) {
-    FigCmd::SetRubberPoint(req, s.answered);
-    FigCmd::SetRubber(req, BandAt(s.answered));
-    s.last = s.answered;
-    return 0;
-  }
-  switch (req->step) {
-    case kFirstOutline:
-      return EndDraw(c);
-    case kOutline:
-      PzbEditNew();
-      c.CloseTop();
-      return 0;
-    case kFirstVoid:
-      PzbEditNewVoid();
-      return 0;
-    default:
-      PzbEditNewVoid();
-      c.CloseTop();
-      return 0;
-  }
+  if (s.vertices == 0) return false;
+  FigCmd::SetRubberPoint(req, s.answered);
+  FigCmd::SetRubber(req, BandAt(s.answered));
+  s.last = s.answered;
+  return true;
 }
 
-int DrawAnswer(FigCmd& c, DinRequest* req) {
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      return DrawPoint(c, req);
-    case DIN_ANS_FINISH:
-      return DrawFinish(c, req);
-    case DIN_ANS_BACK:
-      return DrawBack(c, req);
-    case DIN_ANS_PANEL:
-      return 0;
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, req->step == kFirstOutline ? 1 : 0);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      if (req->step != kFirstOutline) return 0;
-      FUNC_ResetZahyouModes();
-      return EndDraw(c);
-    default:
-      return 2;
-  }
+// A back with no vertex to take: at the outline the plane starts again, at
+// a void the void (which closes its request when it had one).
+template <bool kOutlineToo, bool kClose>
+StepNext FigureBack(StepCmd& c, const StepAns& a) {
+  if (VertexBack(c, a.req)) return StepNext::kStay;
+  if (kOutlineToo) PzbEditNew();
+  else PzbEditNewVoid();
+  if (kClose) c.CloseTop();
+  return StepNext::kStay;
 }
 
-int DrawStart(FigCmd& c) {
-  DrawState& s = FUNC_RunState<DrawState>(c.row);
-  s = DrawState{};
-  if (!LineQuestionsFor(c, &s.lineAnswered) || !PzbEditWorkAlloc(c.view)) {
-    FUNC_End(c.row);
-    return 0;
-  }
-  PzbEditNew();
-  c.Push(DIN_REQ_POINT, PROMPT_ENTER_OUTLINE, kFirstOutline);
-  ShowPanel(kHatchPanel);
-  return 0;
+
+// Only the outline's first point may be closed or terminated.
+StepCommand DrawCommand() {
+  StepCommand d;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = kPlaneDataKind;
+  d.start = [](StepCmd& c, int) {
+    DrawState& s = DrawOf(c);
+    s = DrawState{};
+    if (!LineQuestionsFor(c, &s.lineAnswered) || !PzbEditWorkAlloc(c.view)) return StepNext::kEnd;
+    PzbEditNew();
+    c.Push(DIN_REQ_POINT, PROMPT_ENTER_OUTLINE, kFirstOutline);
+    ShowPanel(kHatchPanel);
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) {
+    PzbEditWorkFree(c.view, FUNC_GetName(c.row));
+    DrawOf(c).vertices = 0;
+  };
+  d.steps = {
+      {.step = kFirstOutline,
+       .input = DrawPoint,
+       .back = [](StepCmd& c, const StepAns& a) { return VertexBack(c, a.req) ? StepNext::kStay : StepNext::kEnd; },
+       .closable = 1},
+      {.step = kOutline,
+       .input = DrawPoint,
+       .finish = OutlineClosed,
+       .back = FigureBack<true, true>,
+       .terminate = StepStay,
+       .closable = 0},
+      {.step = kFirstVoid,
+       .input = DrawPoint,
+       .finish = PlaneStored,
+       .back = FigureBack<false, false>,
+       .terminate = StepStay,
+       .closable = 0},
+      {.step = kVoid,
+       .input = DrawPoint,
+       .finish = VoidClosed,
+       .back = FigureBack<false, true>,
+       .terminate = StepStay,
+       .closable = 0},
+  };
+  return d;
 }
 
 // ---- true circle ----
@@ -247,11 +252,6 @@ struct CircleState {
   int32_t lineAnswered = -1;
 };
 
-int EndCircle(FigCmd& c) {
-  PzbEditWorkFree(c.view, FUNC_GetName(c.row));
-  PdlWorkFree(c.view);
-  return c.End(true);
-}
 
 // The circle's plane from a figure circle on the active level: 1 made, 0
 // refused by the work list (beep), -1 the chain did not close.
@@ -316,71 +316,70 @@ int MakeCircle(FigCmd& c, FmtXY centre) {
   return plane ? 1 : -1;
 }
 
-int CirclePoint(FigCmd& c, DinRequest* req) {
+StepNext CirclePoint(StepCmd& c, const StepAns& a) {
   CircleState& s = FUNC_RunState<CircleState>(c.row);
-  if (req->step == 0 && !LineQuestionsFor(c, &s.lineAnswered)) {
+  DinRequest* req = a.req;
+  if (a.step == 0 && !LineQuestionsFor(c, &s.lineAnswered)) {
     DIN_DropLastItem(req);
-    return 0;
+    return StepNext::kStay;
   }
   const FmtXY centre = FigSnapPoint(req);
   DIN_DropLastItem(req);
   if (MakeCircle(c, centre) == 1) req->step = 1;
-  return 0;
+  return StepNext::kStay;
 }
 
-int CircleAnswer(FigCmd& c, DinRequest* req) {
-  CircleState& s = FUNC_RunState<CircleState>(c.row);
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      return CirclePoint(c, req);
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return 0;
-      if (req->step == 0) return EndCircle(c);
-      if (DataPH* p = dam_GetDataInPage(kKindPlanes, s.lastPlane)) {
-        EditBatch back(c.view);
-        back.Kind<PlaneEditKind>().Follow(c.ctx, s.lastPlane);
-        p->status |= kPlanePageDeleted;
-        back.Commit(c.ctx);
-      }
-      req->step = 0;
-      return 0;
-    case DIN_ANS_FINISH:
-      if (FigModesWereOn()) return 0;
-      req->step = 0;
-      return EndCircle(c);
-    case DIN_ANS_PANEL:
-      if (DIN_GetAnswerValue(req) == 0) FigCmd::SetRubber(req, PdlMakeRadiusArcRubber(PzbCircleRadius()));
-      return 0;
-    case DIN_ANS_CLOSE:
-      if (FigModesWereOn()) return 0;
-      DIN_SetCloseReply(req, req->step == 0 ? 1 : 0);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      if (req->step != 0) return 0;
-      FUNC_ResetZahyouModes();
-      return EndCircle(c);
-    default:
-      return 2;
-  }
-}
 
-int CircleStart(FigCmd& c) {
-  CircleState& s = FUNC_RunState<CircleState>(c.row);
-  s = CircleState{};
-  if (const DinRequest* top = DIN_TopRequest()) s.startCursor = {top->rubberCursorX, top->rubberCursorY};
-  if (!LineQuestionsFor(c, &s.lineAnswered)) {
-    FUNC_End(c.row);
-    return 0;
-  }
-  if (!PzbEditWorkAlloc(c.view) || !PdlWorkAlloc(c.view)) {
+// The centre request is step 0, or 1 once a circle was made (back then
+// deletes it); a close first switches a coordinate-input mode off and is
+// refused when it did.
+StepCommand CircleCommand() {
+  StepCommand d;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = kPlaneDataKind;
+  d.start = [](StepCmd& c, int) {
+    CircleState& s = FUNC_RunState<CircleState>(c.row);
+    s = CircleState{};
+    if (const DinRequest* top = DIN_TopRequest()) s.startCursor = {top->rubberCursorX, top->rubberCursorY};
+    if (!LineQuestionsFor(c, &s.lineAnswered)) return StepNext::kEnd;
+    if (!PzbEditWorkAlloc(c.view) || !PdlWorkAlloc(c.view)) return StepNext::kEnd;
+    PdlWorkReset();
+    ShowPanel(kCirclePanel);
+    c.Push(DIN_REQ_POINT, PROMPT_CENTRE, 0, 0, PdlMakeRadiusArcRubber(PzbCircleRadius()), &s.startCursor);
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) {
     PzbEditWorkFree(c.view, FUNC_GetName(c.row));
-    FUNC_End(c.row);
-    return 0;
-  }
-  PdlWorkReset();
-  ShowPanel(kCirclePanel);
-  c.Push(DIN_REQ_POINT, PROMPT_CENTRE, 0, 0, PdlMakeRadiusArcRubber(PzbCircleRadius()), &s.startCursor);
-  return 0;
+    PdlWorkFree(c.view);
+  };
+  const StepHook radius = [](StepCmd&, const StepAns& a) {
+    if (a.kind == DIN_ANS_PANEL && a.Value() == 0) FigCmd::SetRubber(a.req, PdlMakeRadiusArcRubber(PzbCircleRadius()));
+    return StepNext::kStay;
+  };
+  d.steps = {
+      {.step = 0, .input = CirclePoint, .panel = radius, .mayClose = [](StepCmd&) { return !StepModesWereOn(); }},
+      {.step = 1,
+       .input = CirclePoint,
+       .back = [](StepCmd& c, const StepAns& a) {
+         const int16_t last = FUNC_RunState<CircleState>(c.row).lastPlane;
+         if (DataPH* p = dam_GetDataInPage(kKindPlanes, last)) {
+           EditBatch back(c.view);
+           back.Kind<PlaneEditKind>().Follow(c.ctx, last);
+           p->status |= kPlanePageDeleted;
+           back.Commit(c.ctx);
+         }
+         a.req->step = 0;
+         return StepNext::kStay;
+       },
+       .terminate = StepStay,
+       .panel = radius,
+       .mayClose = [](StepCmd&) {
+         StepModesWereOn();
+         return false;
+       }},
+  };
+  return d;
 }
 
 }  // namespace
@@ -406,9 +405,11 @@ int PzbPlaneLineCheck(int kind) {
 int32_t PzbCircleRadius() { return static_cast<int32_t>(PlanePanels_CircleRadiusMm() * kUnitsPerMm); }
 
 int CMD_PlaneCreate(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, DrawStart, DrawAnswer, kPlaneDataKind);
+  static const StepCommand cmd = DrawCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int CMD_PlaneCircleCreate(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, CircleStart, CircleAnswer, kPlaneDataKind);
+  static const StepCommand cmd = CircleCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -28,7 +28,6 @@
 #include "core/tables/plane_line_table.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
-#include "editor/common/cmd_requests.h"
 #include "editor/figure/fig_command.h"
 #include "editor/planes/plane_box_list.h"
 #include "editor/planes/plane_catch.h"
@@ -62,6 +61,7 @@ struct EditState {
   int needPick = 1;
   int modeChanged = 0;
   int32_t pickedPage = 0;
+  PzbEditWork* work = nullptr;  // the run's, from the start
   EditBatch batch;  // the picked plane, from the pick to the mode's finish
 };
 
@@ -108,24 +108,21 @@ DataPH* PickedPage(const EditState& s) {
 
 // ---- the frame ----
 
-int EndCommand(FigCmd& c) {
+// Before the end: a plane still held (the run ended inside a mode) ends as
+// it stands, the work goes.
+void EndCommand(StepCmd& c) {
   EditState& s = FUNC_RunState<EditState>(c.row);
-  // A plane still held (the run ended inside a mode) ends as it stands.
   s.batch.Commit(c.ctx);
-  PzbEditRelease(PzbEditGet().page, 0);
+  if (s.work) PzbEditRelease(s.work->page, 0);
   PzbEditWorkFree(c.view, FUNC_GetName(c.row));
   EnableButtons(0);
-  c.CloseAll();
-  FigPanelHide();
   s.needPick = 1;
-  FUNC_End(c.row);
-  return 0;
 }
 
 PzbModeCall ModeCall(FigCmd& c, DinRequest* req, bool start) {
   EditState& s = FUNC_RunState<EditState>(c.row);
   return PzbModeCall{c, req, s.modeChanged, start, s.pickedPage, s.needPick, s.batch.Kind<PlaneEditKind>(),
-                     s.batch};
+                     s.batch, *s.work};
 }
 
 int Dispatch(FigCmd& c, DinRequest* req, bool start) {
@@ -137,7 +134,8 @@ int Dispatch(FigCmd& c, DinRequest* req, bool start) {
 // A plane picked: checked as it stands, then the mode starts on it.
 int Pick(FigCmd& c, DinRequest* req, FmtXY p) {
   EditState& s = FUNC_RunState<EditState>(c.row);
-  if (!PzbEditWorkAlloc(c.view)) return 0;
+  s.work = PzbEditWorkTake(c.view);
+  if (!s.work) return 0;
   s.pickedPage = PzbEditLoadCaught(c.ctx, p.x, p.y, false);
   if (s.pickedPage < 1) {
     Beep(c);
@@ -151,7 +149,7 @@ int Pick(FigCmd& c, DinRequest* req, FmtXY p) {
   const int16_t level = int16_t(dam_Get_key_of_DataPH(page, 1));
   if (PlaneDrc(page, level, page->cnt > 0 ? r[0].head.lineNo : 0, kPlaneDrcEdit) == 1) {
     s.batch.TakeBack(c.ctx);
-    PzbEditRelease(PzbEditGet().page, 0);
+    PzbEditRelease(s.work->page, 0);
     return 0;
   }
   EnableButtons(1);
@@ -172,41 +170,12 @@ void ReportPlane(FigCmd& c, EditState& s) {
   s.batch.Commit(c.ctx);
 }
 
-int PickAnswer(FigCmd& c, DinRequest* req) {
-  EditState& s = FUNC_RunState<EditState>(c.row);
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT: {
-      const FmtXY p = Cursor(req);
-      return s.needPick ? Pick(c, req, p) : 0;
-    }
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return 0;
-      return EndCommand(c);
-    case DIN_ANS_TERMINATE:
-      FUNC_ResetZahyouModes();
-      return EndCommand(c);
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, 1);
-      return 0;
-    case DIN_ANS_PANEL:
-    case DIN_ANS_CLICK:
-    case DIN_ANS_RCLICK:
-      return 0;
-    default:
-      return 2;
-  }
-}
 
+// An answer to a mode's request: the mode's, then what it left the frame
+// (the buttons, the plane reported, a mode button's switch).
 int ModeAnswer(FigCmd& c, DinRequest* req) {
   EditState& s = FUNC_RunState<EditState>(c.row);
   const int kind = DIN_GetAnswerKind(req);
-  if ((kind == DIN_ANS_FINISH || kind == DIN_ANS_BACK) && FigModesWereOn()) return 0;
-  if (kind == DIN_ANS_CLOSE) {
-    DIN_SetCloseReply(req, 0);
-    return 0;
-  }
-  if (kind == DIN_ANS_TERMINATE) return 0;
   const int result = Dispatch(c, req, false);
   switch (kind) {
     case DIN_ANS_CLICK:
@@ -225,7 +194,7 @@ int ModeAnswer(FigCmd& c, DinRequest* req) {
     case DIN_ANS_PANEL:
       s.mode = ReadMode();
       if (s.modeChanged) {
-        if (!PzbEditRepick(s.pickedPage)) return result;
+        if (!PzbEditRepick(*s.work, s.pickedPage)) return result;
         if (!s.needPick) Dispatch(c, DIN_TopRequest(), true);
         s.modeChanged = 0;
       }
@@ -237,32 +206,68 @@ int ModeAnswer(FigCmd& c, DinRequest* req) {
   return result;
 }
 
-int Answer(FigCmd& c, DinRequest* req) { return req->step == kPzbStepPick ? PickAnswer(c, req) : ModeAnswer(c, req); }
+StepNext ToMode(StepCmd& c, const StepAns& a) {
+  return ModeAnswer(c, a.req) == 0 ? StepNext::kStay : StepNext::kPass;
+}
 
-int Start(FigCmd& c) {
-  EditState& s = FUNC_RunState<EditState>(c.row);
-  if (!PzbEditWorkAlloc(c.view)) {
-    FUNC_End(c.row);
-    return 0;
-  }
-  FigPanelShow(c.ctx, kPlaneEditPanelNo);
-  s.mode = ReadMode();
-  s.needPick = 1;
-  s.modeChanged = 1;
-  s.pickedPage = 0;
-  c.Push(DIN_REQ_POINT, PROMPT_PLANE_EDIT, kPzbStepPick);
-  EnableButtons(0);
-  return 0;
+// A mode's request (steps 1 to 3): every answer is the mode's; the engine may
+// not close the command and its terminate waits.
+StepDecl ModeStep(int step) {
+  return {.step = step,
+          .input = ToMode,
+          .yes = ToMode,
+          .no = ToMode,
+          .finish = ToMode,
+          .back = ToMode,
+          .terminate = StepStay,
+          .panel = ToMode,
+          .closable = 0};
+}
+
+StepCommand PlaneEditCommand() {
+  StepCommand d;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = kPlaneDataKind;
+  d.start = [](StepCmd& c, int) {
+    EditState& s = FUNC_RunState<EditState>(c.row);
+    s.work = PzbEditWorkTake(c.view);
+    if (!s.work) return StepNext::kEnd;
+    FigPanelShow(c.ctx, kPlaneEditPanelNo);
+    s.mode = ReadMode();
+    s.needPick = 1;
+    s.modeChanged = 1;
+    s.pickedPage = 0;
+    c.Push(DIN_REQ_POINT, PROMPT_PLANE_EDIT, kPzbStepPick);
+    EnableButtons(0);
+    return StepNext::kStay;
+  };
+  d.finish = EndCommand;
+  // The answers no hook names go to the running mode, but at the pick.
+  d.other = [](StepCmd& c, const StepAns& a) { return a.step == kPzbStepPick ? StepNext::kPass : ToMode(c, a); };
+  d.steps = {
+      // The plane pick: the mode starts on the plane picked; the panel and
+      // the clicks wait.
+      {.step = kPzbStepPick,
+       .input = [](StepCmd& c, const StepAns& a) {
+         const FmtXY p = Cursor(a.req);
+         if (FUNC_RunState<EditState>(c.row).needPick) Pick(c, a.req, p);
+         return StepNext::kStay;
+       },
+       .closable = 1},
+      ModeStep(kPzbStep1),
+      ModeStep(kPzbStep2),
+      ModeStep(kPzbStep3),
+  };
+  return d;
 }
 
 // ---- the vertex modes ----
 
-bool CorrectMove(FmtXY from, FmtXY* out) {
-  const PzbEditWork& w = PzbEditGet();
+bool CorrectMove(const PzbEditWork& w, FmtXY from, FmtXY* out) {
   return PzbCornerMovePoint(w.figure, 0, from.x, from.y, out) != 0;
 }
-bool CorrectInsert(FmtXY from, FmtXY* out) {
-  const PzbEditWork& w = PzbEditGet();
+bool CorrectInsert(const PzbEditWork& w, FmtXY from, FmtXY* out) {
   return PzbInsertPoint(w.figure, 0, from.x, from.y, out) != 0;
 }
 
@@ -495,17 +500,17 @@ bool PzbModeSwitchAbove(PzbModeCall& m, int* done, bool clear) {
   return true;
 }
 
-void PzbModeCloseAll(PzbModeCall& m) { CmdRequests{m.c.row, m.c.depth}.CloseDownToFirst(); }
+void PzbModeCloseAll(PzbModeCall& m) { m.c.CloseDownToFirst(); }
 
 void PzbModeFinish(PzbModeCall& m) {
-  PzbEditRelease(PzbEditGet().page, 0);
+  PzbEditRelease(m.work.page, 0);
   PzbModeCloseAll(m);
   m.needPick = 1;
 }
 
 void PzbModeSwitch(PzbModeCall& m) {
   PzbModeCloseAll(m);
-  PzbEditRelease(PzbEditGet().page, 0);
+  PzbEditRelease(m.work.page, 0);
   m.modeChanged = 1;
 }
 
@@ -532,12 +537,13 @@ void PzbModeBack(PzbModeCall& m, int* done, bool onlyWhenUndone) {
   *done = 0;
 }
 
-bool PzbModeLockedPoint(const PzbModeCall& m, FmtXY from, bool (*correct)(FmtXY, FmtXY*), FmtXY* out) {
+bool PzbModeLockedPoint(const PzbModeCall& m, FmtXY from, bool (*correct)(const PzbEditWork&, FmtXY, FmtXY*),
+                        FmtXY* out) {
   const DinRequest* req = m.req;
   *out = FigSnapPoint(req);
   const int code = DIN_GetItemSnapKind(req, 1);
   if ((code != 3 && code != 4) || !LockOn(m.c.ctx)) return true;
-  if (correct) return correct(from, out);
+  if (correct) return correct(m.work, from, out);
   int x = 0, y = 0;
   DIN_GetItemLockPoint(req, 1, &x, &y);
   *out = {x, y};
@@ -562,15 +568,15 @@ int PzbEditModeDispatch(PzbModeCall& m, int mode) {
   }
 }
 
-int PzbEditRepick(int32_t page) {
+int PzbEditRepick(PzbEditWork& w, int32_t page) {
   if (page < 0) return 0;
   DataPH* p = dam_GetDataInPage(kKindPlanes, int16_t(page));
   if (!p) return 0;
-  PzbEditWork& w = PzbEditGet();
   if (w.page >= 0 && !PzbEditRelease(w.page, 0)) return 0;
   return PzbEditLoad(page, p) ? 1 : 0;
 }
 
 int CMD_PlaneEdit(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, Start, Answer, kPlaneDataKind);
+  static const StepCommand cmd = PlaneEditCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -14,6 +14,7 @@
 struct StepCmd;
 using FigCmd = StepCmd;
 struct DinRequest;
+struct PzbEditWork;
 
 // Steps of the command's requests: 0 the command's own pick, above it the
 // running mode's.
@@ -30,6 +31,7 @@ struct PzbModeCall {
   int& needPick;
   PlaneEditKind& held;  // the picked plane in the run's edit batch
   EditBatch& batch;     // that batch: the figure lines a void add consumes join it
+  PzbEditWork& work;    // the run's plane edit work
 };
 
 // The plane under edit in the run's batch: the last to join it (a void add
@@ -39,10 +41,10 @@ inline size_t PzbModePlane(const PzbModeCall& m) { return m.held.Count() - 1; }
 // Runs the mode of the panel control id: 0, or 2 for an answer kind the mode
 // does not handle; an unknown mode does nothing and gives 0.
 int PzbEditModeDispatch(PzbModeCall& m, int mode);
-// Loads the page into the plane edit work again (a plane held is released
+// Loads the page into the work again (a plane held is released
 // first without repaint). 1, or 0 for a negative or missing page or a failed
 // release or load.
-int PzbEditRepick(int32_t page);
+int PzbEditRepick(PzbEditWork& w, int32_t page);
 
 // True for the eleven mode buttons of the panel.
 bool PzbEditIsModeButton(int id);
@@ -78,4 +80,5 @@ void PzbModeCloseAll(PzbModeCall& m);
 // The point a corner goes to: the snapped point of the mode's request, or
 // with the design's angle lock on and a locked or grid-rounded snap the point
 // the corrector gives for 'from'. False when the corrector refuses.
-bool PzbModeLockedPoint(const PzbModeCall& m, FmtXY from, bool (*correct)(FmtXY, FmtXY*), FmtXY* out);
+bool PzbModeLockedPoint(const PzbModeCall& m, FmtXY from, bool (*correct)(const PzbEditWork&, FmtXY, FmtXY*),
+                        FmtXY* out);

@@ -242,7 +242,7 @@ int StartVoidAdd(PzbModeCall& m) {
   VoidAddState& a = AddState(m);
   a = VoidAddState{};
   if (m.pickedPage < 0) return 0;
-  PzbEditRelease(PzbEditGet().page, 0);
+  PzbEditRelease(m.work.page, 0);
   a.oldPage = int16_t(m.pickedPage);
   DataPH* old = OldPlane(a);
   if (!old) return 0;

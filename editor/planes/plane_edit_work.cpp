@@ -92,30 +92,33 @@ void Grow(int32_t* a, int32_t x, int32_t y) {
 
 PzbEditWork& PzbEditGet() { return Work(); }
 
-PzbRec* PzbEditRecs() {
-  const PzbEditWork& w = Work();
+PzbRec* PzbEditRecs() { return PzbEditRecsOf(Work()); }
+
+PzbRec* PzbEditRecsOf(const PzbEditWork& w) {
   return w.copy ? static_cast<PzbRec*>(DAM_GetPageData(w.copy)) : nullptr;
 }
 
-int PzbEditWorkAlloc(plat::Hwnd owner) {
+int PzbEditWorkAlloc(plat::Hwnd owner) { return PzbEditWorkTake(owner) ? 1 : 0; }
+
+PzbEditWork* PzbEditWorkTake(plat::Hwnd owner) {
   PzbEditWork& w = NewWork();
   // A command that forgot its free leaves blocks behind: taken back here.
   if (w.links) MemFree(owner, w.links, kCaption);
   if (w.copy) MemFree(owner, w.copy, kCaption);
   w.links = nullptr, w.copy = nullptr;
   auto* links = static_cast<PzbEditLink*>(MemAlloc(owner, kLinkBytes, kCaption));
-  if (!links) return 0;
+  if (!links) return nullptr;
   auto* copy = static_cast<DataPH*>(MemAlloc(owner, kCopyBytes, kCaption));
   if (!copy) {
     MemFree(owner, links, kCaption);
-    return 0;
+    return nullptr;
   }
   w.links = links;
   w.copy = copy;
   w.page = -1;
   w.figure = w.vertex = w.tail = w.highest = 0;
   w.undo = PzbEditUndoRec{};
-  return 1;
+  return &w;
 }
 
 int PzbEditWorkFree(plat::Hwnd owner, const char* caption) {

@@ -85,6 +85,11 @@ PzbRec* PzbEditRecs();
 // earlier take in the run freed first): page -1, no undo. 0 when either
 // cannot be had (nothing stays allocated).
 int PzbEditWorkAlloc(plat::Hwnd owner);
+// The same take, giving the run's work to the command to hand on (null when
+// it could not be had).
+PzbEditWork* PzbEditWorkTake(plat::Hwnd owner);
+// The records of a work's copy (null before the allocation).
+PzbRec* PzbEditRecsOf(const PzbEditWork& w);
 // Releases a plane under edit (with a repaint), frees the blocks; the pointers are cleared in any case. 1, or 0 when a step failed.
 int PzbEditWorkFree(plat::Hwnd owner, const char* caption);
 // Ends the editing of a plane: page -1, the select and highlight bits off in

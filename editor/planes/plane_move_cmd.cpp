@@ -46,6 +46,7 @@ enum Step { kPick = 0, kSecond = 1, kCount = 2 };
 
 // What a run keeps between its steps: its run's (FUNC_RunState).
 struct PlaneCmdState {
+  PzbEditWork* work = nullptr;  // the run's plane edit work
   bool changed = false;  // a move, delete or copy that back can take back
   FmtXY from{}, to{};
   EditBatch batch;  // the picked plane, from the pick to its change or let-go
@@ -57,12 +58,15 @@ DataPH* PlanePage(int32_t page) {
 }
 
 struct Run {
-  FigCmd& c;
+  explicit Run(StepCmd& cmd) : c(cmd), s(StateOf(cmd)) {}
+  StepCmd& c;
   PlaneCmdState& s;
 
   PlaneEditKind& Held() const { return s.batch.Kind<PlaneEditKind>(); }
   // The plane under edit released from the work (the batch repaints it).
-  static void Release() { PzbEditRelease(PzbEditGet().page, 0); }
+  void Release() const {
+    if (s.work) PzbEditRelease(s.work->page, 0);
+  }
   // The picked plane let go as it was (reported unlocked, unmarked and
   // repainted) and released; nothing when none is held.
   void LetGo() const {
@@ -88,20 +92,6 @@ struct Run {
   }
   void Beep() const { c.Beep(plat::MB_ICONHAND); }
 
-  int Start(int prompt) {
-    s = PlaneCmdState{};
-    if (!PzbEditWorkAlloc(c.view)) {
-      FUNC_End(c.row);
-      return 0;
-    }
-    c.Push(DIN_REQ_POINT, prompt, kPick);
-    return 0;
-  }
-  int End() {
-    PzbEditWorkFree(c.view, FUNC_GetName(c.row));
-    return c.End(false);
-  }
-
   // The plane under the cursor loaded into the work and the next request
   // (type, prompt) pushed from the cursor point; without a plane, a beep
   // when asked for.
@@ -121,7 +111,7 @@ struct Run {
   // The last change taken back and registered (mode); its page number, 0
   // when there was nothing to take back or it was refused (a beep).
   int32_t TakeBack(int16_t mode) const {
-    PzbEditWork& w = PzbEditGet();
+    const PzbEditWork& w = *s.work;
     const int32_t page = w.undo.code != 0 ? w.undo.page : 0;
     DataPH* p = PlanePage(page);
     if (!p || !PzbEditLoad(page, p)) {
@@ -130,7 +120,7 @@ struct Run {
     }
     const int32_t used = PzbEditUndo();
     const bool ok = used > 0 && PzbEditRegister(used, nullptr, mode);
-    PzbEditRelease(PzbEditGet().page, 0);
+    Release();
     if (!ok) {
       Beep();
       return 0;
@@ -140,7 +130,7 @@ struct Run {
   // The change taken back, then the plane announced as it is again and
   // repainted, through a batch that follows it.
   void TakeBackReported(int16_t mode) const {
-    PzbEditWork& w = PzbEditGet();
+    const PzbEditWork& w = *s.work;
     EditBatch back(c.view);
     if (w.undo.code != 0) back.Kind<PlaneEditKind>().Follow(c.ctx, static_cast<int16_t>(w.undo.page));
     TakeBack(mode);
@@ -153,7 +143,7 @@ struct Run {
 void MovePoints(Run& r, DinRequest* req) {
   r.TakePoints(req);
   const FmtXY delta{r.s.to.x - r.s.from.x, r.s.to.y - r.s.from.y};
-  if (!PzbEditShiftFits(delta.x, delta.y)) {
+  if (!PzbEditShiftFits(*r.s.work, delta.x, delta.y)) {
     r.Beep();
     return;
   }
@@ -165,44 +155,6 @@ void MovePoints(Run& r, DinRequest* req) {
   r.c.CloseTop();
 }
 
-int MoveAnswer(FigCmd& c, DinRequest* req) {
-  Run r{c, StateOf(c)};
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == kPick)
-        r.PickThenAsk(req, false, true, DIN_REQ_FROM_TO, PROMPT_MOVE_FROM_TO);
-      else
-        MovePoints(r, req);
-      return 0;
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return 0;
-      if (step == kSecond) {
-        r.GiveUp();
-        return 0;
-      }
-      if (!r.s.changed) return r.End();
-      r.TakeBackReported(kPzbRegisterMoved);
-      r.s.changed = false;
-      return 0;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_TERMINATE: {
-      const bool terminate = DIN_GetAnswerKind(req) == DIN_ANS_TERMINATE;
-      if (!terminate && FigModesWereOn()) return 0;
-      r.LetGo();
-      if (step == kPick || terminate) return r.End();
-      c.CloseTop();
-      return 0;
-    }
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, 1);
-      return 0;
-    case DIN_ANS_PANEL:
-      return 0;
-    default:
-      return 2;
-  }
-}
 
 // ---- delete ----
 
@@ -221,54 +173,7 @@ void DeleteYes(Run& r) {
 }
 
 
-// The end at the plane prompt: a plane deleted was reported so as it was
-// deleted; one still held is let go.
-int DeleteAnswerEnd(Run& r) {
-  r.LetGo();
-  return r.End();
-}
 
-int DeleteAnswer(FigCmd& c, DinRequest* req) {
-  Run r{c, StateOf(c)};
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == kPick) r.PickThenAsk(req, false, true, DIN_REQ_CLICK, PROMPT_CONFIRM);
-      return 0;
-    case DIN_ANS_CLICK:
-      if (step == kSecond) DeleteYes(r);
-      return 0;
-    case DIN_ANS_RCLICK:
-      if (step == kSecond) r.GiveUp();
-      return 0;
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return 0;
-      if (step == kSecond) {
-        r.GiveUp();
-        return 0;
-      }
-      if (!r.s.changed) return DeleteAnswerEnd(r);
-      r.TakeBackReported(kPzbRegisterNoCheck);
-      r.s.changed = false;
-      return 0;
-    case DIN_ANS_FINISH:
-      if (FigModesWereOn()) return 0;
-      if (step == kSecond) {
-        r.GiveUp();
-        return 0;
-      }
-      return DeleteAnswerEnd(r);
-    case DIN_ANS_TERMINATE:
-      return step == kPick ? DeleteAnswerEnd(r) : 0;
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, step == kPick ? 1 : 0);
-      return 0;
-    case DIN_ANS_PANEL:
-      return 0;
-    default:
-      return 2;
-  }
-}
 
 // ---- copy ----
 
@@ -282,14 +187,14 @@ void CopyCount(Run& r, DinRequest* req) {
   r.s.batch.Commit(r.c.ctx);
   const int stored = PzbEditRepeatCopy(kPzbUndoRepeatCopy, FmtXY{to.x - from.x, to.y - from.y}, n);
   EditBatch copies(r.c.view);
-  for (int16_t page : PzbEditGet().undo.pages) copies.Kind<PlaneEditKind>().New(r.c.ctx, page);
+  for (int16_t page : r.s.work->undo.pages) copies.Kind<PlaneEditKind>().New(r.c.ctx, page);
   copies.Commit(r.c.ctx);
   if (!stored) {
     r.Beep();
     return;
   }
   r.s.changed = n > 0;
-  Run::Release();
+  r.Release();
   r.c.CloseTop();
   r.c.CloseTop();
 }
@@ -301,61 +206,108 @@ void CopyBackAtPick(Run& r) {
     // The copies go again, told deleted and repainted through a batch that
     // follows them.
     EditBatch back(r.c.view);
-    for (int16_t page : PzbEditGet().undo.pages) back.Kind<PlaneEditKind>().Follow(r.c.ctx, page);
+    for (int16_t page : r.s.work->undo.pages) back.Kind<PlaneEditKind>().Follow(r.c.ctx, page);
     r.TakeBack(kPzbRegisterNoCheck);
     back.Commit(r.c.ctx);
   }
   r.s.changed = false;
 }
 
-int CopyAnswer(FigCmd& c, DinRequest* req) {
-  Run r{c, StateOf(c)};
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == kPick) {
-        // Planes on locked levels are copied unless the design says not to.
-        r.PickThenAsk(req, ENV_GetLockCopyON(c.ctx) == 0, false, DIN_REQ_FROM_TO, PROMPT_COPY_FROM_TO);
-      } else if (step == kSecond) {
-        r.TakePoints(req);
-        c.Push(DIN_REQ_INTEGER, PROMPT_ENTER_COPY_COUNT, kCount, 0, nullptr, nullptr, IntegerIO(0, 1, 999, 0));
-      } else {
-        CopyCount(r, req);
-      }
-      return 0;
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return 0;
-      if (step == kCount) {
-        c.CloseTop();
-      } else if (step == kSecond) {
-        r.GiveUp();
-      } else if (r.s.changed) {
-        CopyBackAtPick(r);
-      } else {
-        r.LetGo();
-        return r.End();
-      }
-      return 0;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_TERMINATE:
-      if (DIN_GetAnswerKind(req) == DIN_ANS_FINISH && FigModesWereOn()) return 0;
-      r.LetGo();
-      return r.End();
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, 1);
-      return 0;
-    case DIN_ANS_PANEL:
-      return 0;
-    default:
-      return 2;
-  }
+// ---- the commands ----
+
+const StepHook kGiveUp = StepWith<Run>([](Run& r, const StepAns&) { r.GiveUp(); });
+
+// Back at the pick takes the last change back (mode), or ends without one.
+template <int16_t kMode>
+StepNext BackAtPick(StepCmd& c, const StepAns&) {
+  Run r{c};
+  if (!r.s.changed) return StepNext::kEnd;
+  r.TakeBackReported(kMode);
+  r.s.changed = false;
+  return StepNext::kStay;
+}
+
+// The three commands pick a plane first; every end lets a held plane go (a
+// plane deleted was reported so as it was deleted) and frees the work.
+StepCommand PlaneCommand(StepDecl pick, std::vector<StepDecl> next) {
+  StepCommand d;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = kPlaneDataKind;
+  d.start = [](StepCmd& c, int) {
+    PlaneCmdState& s = StateOf(c);
+    s = PlaneCmdState{};
+    s.work = PzbEditWorkTake(c.view);
+    if (!s.work) return StepNext::kEnd;
+    c.Push(DIN_REQ_POINT, PROMPT_PLANE, kPick);
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) {
+    Run{c}.LetGo();
+    PzbEditWorkFree(c.view, FUNC_GetName(c.row));
+  };
+  pick.step = kPick;
+  pick.closable = 1;
+  d.steps = std::move(next);
+  d.steps.insert(d.steps.begin(), pick);
+  return d;
+}
+
+StepCommand MoveCommand() {
+  return PlaneCommand(
+      {.input = StepWith<Run>([](Run& r, const StepAns& a) {
+         r.PickThenAsk(a.req, false, true, DIN_REQ_FROM_TO, PROMPT_MOVE_FROM_TO);
+       }),
+       .back = BackAtPick<kPzbRegisterMoved>},
+      {{.step = kSecond,
+        .input = StepWith<Run>([](Run& r, const StepAns& a) { MovePoints(r, a.req); }),
+        .finish = kGiveUp,
+        .back = kGiveUp,
+        .closable = 1}});
+}
+
+StepCommand DeleteCommand() {
+  return PlaneCommand(
+      {.input = StepWith<Run>([](Run& r, const StepAns& a) { r.PickThenAsk(a.req, false, true, DIN_REQ_CLICK, PROMPT_CONFIRM); }),
+       .back = BackAtPick<kPzbRegisterNoCheck>},
+      {{.step = kSecond,
+        .yes = StepWith<Run>([](Run& r, const StepAns&) { DeleteYes(r); }),
+        .no = kGiveUp,
+        .finish = kGiveUp,
+        .back = kGiveUp,
+        .terminate = StepStay,
+        .closable = 0}});
+}
+
+// The copy may be finished and closed at any step.
+StepCommand CopyCommand() {
+  return PlaneCommand(
+      {.input = StepWith<Run>([](Run& r, const StepAns& a) {
+         // Planes on locked levels are copied unless the design says not to.
+         r.PickThenAsk(a.req, ENV_GetLockCopyON(r.c.ctx) == 0, false, DIN_REQ_FROM_TO, PROMPT_COPY_FROM_TO);
+       }),
+       .back = [](StepCmd& c, const StepAns&) {
+         Run r{c};
+         if (!r.s.changed) return StepNext::kEnd;
+         CopyBackAtPick(r);
+         return StepNext::kStay;
+       }},
+      {{.step = kSecond,
+        .input = StepWith<Run>([](Run& r, const StepAns& a) {
+          r.TakePoints(a.req);
+          r.c.Push(DIN_REQ_INTEGER, PROMPT_ENTER_COPY_COUNT, kCount, 0, nullptr, nullptr, IntegerIO(0, 1, 999, 0));
+        }),
+        .back = kGiveUp,
+        .closable = 1},
+       {.step = kCount,
+        .input = StepWith<Run>([](Run& r, const StepAns& a) { CopyCount(r, a.req); }),
+        .back = StepWith<Run>([](Run& r, const StepAns&) { r.c.CloseTop(); }),
+        .closable = 1}});
 }
 
 }  // namespace
 
-int PzbEditShiftFits(int32_t dx, int32_t dy) {
-  const PzbEditWork& w = PzbEditGet();
-  const PzbRec* r = PzbEditRecs();
+int PzbEditShiftFits(const PzbEditWork& w, int32_t dx, int32_t dy) {
+  const PzbRec* r = PzbEditRecsOf(w);
   if (!w.copy || !w.links || !r || w.page < 0) return 0;
   const int32_t* a = w.copy->area;
   FmtXY corners[4];
@@ -377,19 +329,16 @@ int PzbEditShiftFits(int32_t dx, int32_t dy) {
 }
 
 int CMD_PlaneMove(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return Run{c, StateOf(c)}.Start(PROMPT_PLANE); }, MoveAnswer,
-      kPlaneDataKind);
+  static const StepCommand cmd = MoveCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int CMD_PlaneDelete(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return Run{c, StateOf(c)}.Start(PROMPT_PLANE); }, DeleteAnswer,
-      kPlaneDataKind);
+  static const StepCommand cmd = DeleteCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int CMD_PlaneCopy(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return Run{c, StateOf(c)}.Start(PROMPT_PLANE); }, CopyAnswer,
-      kPlaneDataKind);
+  static const StepCommand cmd = CopyCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -5,7 +5,9 @@
 #pragma once
 #include <cstdint>
 
-// 1 when the plane under edit, moved by (dx, dy), keeps the four corners of
-// its area and every vertex inside the work area, else 0 (also without a
-// plane under edit).
-int PzbEditShiftFits(int32_t dx, int32_t dy);
+struct PzbEditWork;
+
+// 1 when the plane under edit in the work, moved by (dx, dy), keeps the four
+// corners of its area and every vertex inside the work area, else 0 (also
+// without a plane under edit).
+int PzbEditShiftFits(const PzbEditWork& w, int32_t dx, int32_t dy);

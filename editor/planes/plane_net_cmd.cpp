@@ -22,7 +22,7 @@
 #include "core/editops/edit_batch_plane.h"
 #include "core/editops/sig_route_settings.h"
 #include "core/nets/sig_lin_nets.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/figure/fig_command.h"
 #include "editor/files/net_name_select.h"
 #include "editor/planes/plane_box_list.h"
@@ -32,6 +32,7 @@
 #include "editor/planes/plane_panels_model.h"
 #include "editor/planes/planes_commands.h"
 #include "editor/shell/func_engine.h"
+#include "editor/shell/func_run_state.h"
 #include "editor/shell/option_panels.h"
 #include "editor/shell/prompt_numbers.h"
 #include "editor/shell/shell_port.h"
@@ -43,6 +44,11 @@ namespace {
 constexpr char kCaption[] = "塗り込みネット名追加・削除";
 
 plat::Hwnd View() { return SHELL_Port().ViewWindow(); }
+
+// What a run keeps: the plane edit work it took.
+struct NetNameState {
+  PzbEditWork* work = nullptr;
+};
 PzbRec* Records(DataPH* p) { return static_cast<PzbRec*>(DAM_GetPageData(p)); }
 
 void SetNets(DataPH* p, int32_t net) {
@@ -64,8 +70,8 @@ void SetHeld(EditBatch& batch, int32_t net) {
 
 // The plane under edit released from the work, then the batch ended (its
 // planes reported, unmarked and repainted).
-void Done(DDMContext* ctx, EditBatch& batch) {
-  PzbEditRelease(PzbEditGet().page, 0);
+void Done(DDMContext* ctx, EditBatch& batch, const PzbEditWork& work) {
+  PzbEditRelease(work.page, 0);
   batch.Commit(ctx);
 }
 
@@ -76,10 +82,10 @@ int SubMode() {
   return (add ? 0 : 2) + (single ? 0 : 1);
 }
 
-void PushRequest(const FuncTblRec* row) {
+void PushRequest(StepCmd& c) {
   static constexpr int kPrompts[4] = {PROMPT_PLANE_NET_ADD, PROMPT_PLANE_NET_ADD_BOX, PROMPT_PLANE_NET_REMOVE, PROMPT_PLANE_NET_REMOVE_BOX};
   const int m = SubMode();
-  CmdRequests{row, CmdOpenRequests(row)}.Push(m % 2 ? DIN_REQ_BOX : DIN_REQ_POINT, kPrompts[m], 0);
+  c.Push(m % 2 ? DIN_REQ_BOX : DIN_REQ_POINT, kPrompts[m], 0);
 }
 
 // Steps 1-3 of the one-plane actions: the picked plane, loaded and held in
@@ -127,44 +133,40 @@ bool AskDelete() {
                          plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES;
 }
 
-void End(const FuncTblRec* row) {
-  PANEL_Hide();
-  PzbEditWorkFree(View(), kCaption);
-  CmdRequests{row, CmdOpenRequests(row)}.End();
-}
 
-int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT: {
-      static int (*const kActions[4])(DDMContext*, DinRequest*) = {PzbNetAddOne, PzbNetAddBox,
-                                                                          PzbNetDeleteOne, PzbNetDeleteBox};
-      kActions[SubMode()](ctx, req);
-      PzbEditWorkFree(View(), kCaption);
-      return 0;
-    }
-    case DIN_ANS_PANEL: {
-      const int id = DIN_GetAnswerValue(req);
-      if (id != kNnAdd && id != kNnDelete && id != kNnSingle && id != kNnBox) return 0;
-      CmdRequests r{row, CmdOpenRequests(row)};
-      r.CloseTop();
-      PushRequest(row);
-      return 0;
-    }
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK:
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      End(row);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      FUNC_ResetZahyouModes();
-      End(row);
-      return 0;
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, 1);
-      return 0;
-    default:
-      return 2;
-  }
+// One request in the panel's sub-mode; a sub-mode button asks again in the
+// new one.
+StepCommand NetNameCommand() {
+  StepCommand d;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.start = [](StepCmd& c, int) {
+    PzbEditWork*& work = FUNC_RunState<NetNameState>(c.row).work;
+    work = PzbEditWorkTake(View());
+    if (!work) return StepNext::kEnd;
+    PANEL_Show(kPlaneNetNamePanelNo);
+    PushRequest(c);
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd&) { PzbEditWorkFree(View(), kCaption); };
+  d.steps = {{.step = 0,
+              .input = [](StepCmd& c, const StepAns& a) {
+                static int (*const kActions[4])(DDMContext*, DinRequest*, PzbEditWork&) = {
+                    PzbNetAddOne, PzbNetAddBox, PzbNetDeleteOne, PzbNetDeleteBox};
+                kActions[SubMode()](c.ctx, a.req, *FUNC_RunState<NetNameState>(c.row).work);
+                PzbEditWorkFree(View(), kCaption);
+                return StepNext::kStay;
+              },
+              .panel = [](StepCmd& c, const StepAns& a) {
+                const int id = a.Value();
+                if (a.kind != DIN_ANS_PANEL || (id != kNnAdd && id != kNnDelete && id != kNnSingle && id != kNnBox))
+                  return StepNext::kStay;
+                c.CloseTop();
+                PushRequest(c);
+                return StepNext::kStay;
+              },
+              .closable = 1}};
+  return d;
 }
 
 }  // namespace
@@ -183,53 +185,41 @@ int32_t PzbPhysicalNet(const DataPH* p) {
 }
 int32_t PzbLogicalNet(const DataPH* p) { return dam_Get_key_of_DataPH(p, 3); }
 
-int PzbNetAddOne(DDMContext* ctx, DinRequest* req) {
+int PzbNetAddOne(DDMContext* ctx, DinRequest* req, PzbEditWork& work) {
   EditBatch batch(View());
   if (!PickOne(ctx, req, batch)) return 0;
   const int n = NetNameSelectDlg(0, 1);
   if (n != 0) SetHeld(batch, n);  // -1 (a name that names no net) is stored as no net
-  Done(ctx, batch);
+  Done(ctx, batch, work);
   return 1;
 }
 
-int PzbNetAddBox(DDMContext* ctx, DinRequest* req) {
+int PzbNetAddBox(DDMContext* ctx, DinRequest* req, PzbEditWork& work) {
   EditBatch batch(View());
   if (!MarkBox(ctx, req, batch)) return 0;
   const int n = NetNameSelectDlg(0, 1);
   if (n != -1 && n != 0) SetHeld(batch, n);
-  Done(ctx, batch);
+  Done(ctx, batch, work);
   return 1;
 }
 
-int PzbNetDeleteOne(DDMContext* ctx, DinRequest* req) {
+int PzbNetDeleteOne(DDMContext* ctx, DinRequest* req, PzbEditWork& work) {
   EditBatch batch(View());
   if (!PickOne(ctx, req, batch)) return 0;
   if (AskDelete()) SetHeld(batch, -1);
-  Done(ctx, batch);
+  Done(ctx, batch, work);
   return 0;
 }
 
-int PzbNetDeleteBox(DDMContext* ctx, DinRequest* req) {
+int PzbNetDeleteBox(DDMContext* ctx, DinRequest* req, PzbEditWork& work) {
   EditBatch batch(View());
   if (!MarkBox(ctx, req, batch)) return 0;
   if (AskDelete()) SetHeld(batch, -1);
-  Done(ctx, batch);
+  Done(ctx, batch, work);
   return 0;
 }
 
 int CMD_PlaneNetNameEdit(const FuncTblRec* row, int flag, DinRequest* req) {
-  return CmdCall(
-      flag, req,
-      [&](DDMContext* ctx) {
-        if (!FUNC_Begin(row)) return 0;
-        if (!PzbEditWorkAlloc(View())) {
-          FUNC_End(row);
-          return 0;
-        }
-        PANEL_Show(kPlaneNetNamePanelNo);
-        PushRequest(row);
-        FUNC_CursorJump(ctx);
-        return 0;
-      },
-      [&](DDMContext* ctx) { return Answer(row, ctx, req); });
+  static const StepCommand cmd = NetNameCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

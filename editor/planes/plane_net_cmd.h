@@ -9,6 +9,7 @@
 #include "editor/shell/din_request.h"
 
 struct DDMContext;
+struct PzbEditWork;
 
 // Box marking bit of the plane pages.
 inline constexpr uint32_t kPzbNetBoxMark = 0x0002;
@@ -19,8 +20,9 @@ std::string PzbNetLabel(DDMContext* ctx, int32_t net);
 int32_t PzbPhysicalNet(const DataPH* plane);
 int32_t PzbLogicalNet(const DataPH* plane);
 
-// The four actions of the command, each on the answered request; 1 or 0.
-int PzbNetAddOne(DDMContext* ctx, DinRequest* req);
-int PzbNetAddBox(DDMContext* ctx, DinRequest* req);
-int PzbNetDeleteOne(DDMContext* ctx, DinRequest* req);
-int PzbNetDeleteBox(DDMContext* ctx, DinRequest* req);
+// The four actions of the command, each on the answered request with the
+// run's plane edit work; 1 or 0.
+int PzbNetAddOne(DDMContext* ctx, DinRequest* req, PzbEditWork& work);
+int PzbNetAddBox(DDMContext* ctx, DinRequest* req, PzbEditWork& work);
+int PzbNetDeleteOne(DDMContext* ctx, DinRequest* req, PzbEditWork& work);
+int PzbNetDeleteBox(DDMContext* ctx, DinRequest* req, PzbEditWork& work);

@@ -97,24 +97,18 @@ void BoxCorners(FigCmd& c, DinRequest* req) {
 }
 
 // Finish, back, close and terminate, alike for both commands.
-int Answer(FigCmd& c, DinRequest* req, void (*input)(FigCmd&, DinRequest*)) {
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      input(c, req);
-      return 0;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return 0;
-      return c.End(false);
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, 1);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      FUNC_ResetZahyouModes();
-      return c.End(false);
-    default:
-      return 2;
-  }
+StepCommand ToFigureCommand(int type, int prompt, void (*input)(FigCmd&, DinRequest*)) {
+  StepCommand d;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.start = [type, prompt](StepCmd& c, int) {
+    c.Push(type, prompt, 0);
+    return StepNext::kStay;
+  };
+  d.steps = {{.step = 0, .input = [input](StepCmd& c, const StepAns& a) {
+                input(c, a.req);
+                return StepNext::kStay;
+              }}};
+  return d;
 }
 
 }  // namespace
@@ -135,21 +129,11 @@ int PzbPlaneToFigLines(DDMContext* ctx, const DataPH* plane, EditBatch& batch) {
 }
 
 int CMD_PlaneToFigure(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req,
-      [](FigCmd& c) {
-        c.Push(DIN_REQ_POINT, PROMPT_PLANE, 0);
-        return 0;
-      },
-      [](FigCmd& c, DinRequest* r) { return Answer(c, r, OnePoint); });
+  static const StepCommand cmd = ToFigureCommand(DIN_REQ_POINT, PROMPT_PLANE, OnePoint);
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int CMD_PlaneToFigureBox(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req,
-      [](FigCmd& c) {
-        c.Push(DIN_REQ_BOX, PROMPT_PLANE_TO_FIGURE_BOX, 0);
-        return 0;
-      },
-      [](FigCmd& c, DinRequest* r) { return Answer(c, r, BoxCorners); });
+  static const StepCommand cmd = ToFigureCommand(DIN_REQ_BOX, PROMPT_PLANE_TO_FIGURE_BOX, BoxCorners);
+  return StepCommandCall(row, flag, req, cmd);
 }

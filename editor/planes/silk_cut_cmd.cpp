@@ -37,7 +37,7 @@
 #include "core/tables/line_table.h"
 #include "core/tables/via_layer_table.h"
 #include "core/tables/via_table.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/figure/fig_by_flag.h"
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_paint.h"
@@ -195,10 +195,6 @@ Marks MarkObstacles(DDMContext* ctx, const MinMaxRect& b, bool near) {
 
 int ShownPanel() { return Smd() ? kSilkCutSmdPanelNo : kSilkCutPanelNo; }
 
-void EndCommand(CmdRequests& r) {
-  PANEL_Hide();
-  r.End();
-}
 
 // The marked silk cut against the marked obstacles, the marks taken away.
 // How many records the cut made; 0 without a run.
@@ -215,7 +211,7 @@ int32_t RunMarked(DDMContext* ctx, CutState& s, bool run) {
   return cut;
 }
 
-void CutMarked(DDMContext* ctx, CmdRequests& r, CutState& s, bool run) {
+void CutMarked(DDMContext* ctx, StepCmd& r, CutState& s, bool run) {
   r.CloseTop();
   r.Push(DIN_REQ_NONE, PROMPT_WORKING, kStepBusy);
   const int cursor = MAIN_SetCursorKind(2);
@@ -228,56 +224,62 @@ void CutMarked(DDMContext* ctx, CmdRequests& r, CutState& s, bool run) {
   r.CloseTop();
 }
 
-int Common(CmdRequests& r, DDMContext* ctx, DinRequest* req, CutState& s, int waitType, int waitPrompt,
-           int answer) {
-  const int step = req->step;
-  switch (answer) {
-    case DIN_ANS_CLICK:
-    case DIN_ANS_RCLICK:
-      if (step != kStepConfirm) return 0;
-      if (answer == DIN_ANS_CLICK && waitType == DIN_REQ_BOX && s.marks.vias + s.marks.pins + s.marks.sigVias > 0 &&
-          !ViaLayerConfirmed())
-        return 0;
-      CutMarked(ctx, r, s, answer == DIN_ANS_CLICK);
-      r.Push(waitType, waitPrompt, kStepWait);
-      return 0;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK:
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == kStepConfirm) {  // the command ends; its marks go first
-        DropMarks(ctx, s.marks);
-        s.marks = Marks{};
-        EndCommand(r);
-      } else if (DIN_GetItemCount(req) > 0) {
-        DIN_DropLastItem(req);
-      } else {
-        EndCommand(r);
-      }
-      return 0;
-    case DIN_ANS_PANEL:
-      return 0;
-    case DIN_ANS_CLOSE:
-      if (step == kStepWait) DIN_SetCloseReply(req, 1);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      FUNC_ResetZahyouModes();
-      if (step == kStepConfirm) {
-        DropMarks(ctx, s.marks);
-        s.marks = Marks{};
-      }
-      if (step != kStepBusy) {
-        if (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
-        EndCommand(r);
-      }
-      return 0;
-    default:
-      return 2;
-  }
+CutState& StateOf(const StepCmd& c) { return FUNC_RunState<CutState>(c.row); }
+
+// The base of the three commands: one request waiting (a box, a pick or the
+// whole design's click), the panel of the mode shown.
+StepCommand SilkCutCommand(int waitType, int waitPrompt) {
+  StepCommand d;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_PARTS;
+  d.start = [waitType, waitPrompt](StepCmd& c, int) {
+    c.Push(waitType, waitPrompt, kStepWait);
+    PANEL_Show(ShownPanel());
+    return StepNext::kStay;
+  };
+  return d;
+}
+
+// Box and single: the marks shown wait for the click that cuts (after the
+// via layers' question when vias or pins are in the box) or the right click
+// that drops them; every way out of the question drops them too. Finish and
+// back at the box or pick drop a given corner first; the engine may close
+// them only there.
+StepCommand MarkedCutCommand(int waitType, int waitPrompt, StepHook input) {
+  StepCommand d = SilkCutCommand(waitType, waitPrompt);
+  const auto answered = [waitType, waitPrompt](StepCmd& c, const StepAns& a) {
+    CutState& s = StateOf(c);
+    if (a.kind == DIN_ANS_CLICK && waitType == DIN_REQ_BOX && s.marks.vias + s.marks.pins + s.marks.sigVias > 0 &&
+        !ViaLayerConfirmed())
+      return StepNext::kStay;
+    CutMarked(c.ctx, c, s, a.kind == DIN_ANS_CLICK);
+    c.Push(waitType, waitPrompt, kStepWait);
+    return StepNext::kStay;
+  };
+  d.steps = {
+      {.step = kStepWait,
+       .input = input,
+       .finish = StepDropItemOrEnd,
+       .back = StepDropItemOrEnd,
+       .closable = 1},
+      {.step = kStepConfirm,
+       .yes = answered,
+       .no = answered,
+       .leave = [](StepCmd& c, const StepAns&) {
+         CutState& s = StateOf(c);
+         DropMarks(c.ctx, s.marks);
+         s.marks = Marks{};
+       },
+       .closable = 0},
+      {.step = kStepBusy, .terminate = StepStay, .closable = 0},
+  };
+  return d;
 }
 
 // The marks of the box or pick shown and the confirming click asked for;
 // without an obstacle the silk marks are dropped and the command waits.
-void AskConfirm(DDMContext* ctx, CmdRequests& r, CutState& s) {
+void AskConfirm(DDMContext* ctx, StepCmd& r, CutState& s) {
   r.CloseTop();
   r.Push(DIN_REQ_NONE, PROMPT_WORKING, kStepBusy);
   ShowMarks(ctx, s.marks, 1);
@@ -285,28 +287,25 @@ void AskConfirm(DDMContext* ctx, CmdRequests& r, CutState& s) {
   r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kStepConfirm);
 }
 
-int BoxAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CmdRequests r{row, CmdOpenRequests(row)};
-  CutState& s = FUNC_RunState<CutState>(row);
-  const int answer = DIN_GetAnswerKind(req);
-  if (answer != DIN_ANS_INPUT || req->step != kStepWait)
-    return Common(r, ctx, req, s, DIN_REQ_BOX, PROMPT_SILK_CUT_BOX, answer);
+StepNext BoxInput(StepCmd& c, const StepAns& a) {
+  DinRequest* req = a.req;
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   DIN_GetItemPoint(req, 1, &x1, &y1);
   DIN_GetItemPoint(req, 2, &x2, &y2);
   while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
   const MinMaxRect box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-  const int32_t lines = PdlSelectBox(ctx, 1, 0, 0, 1, box.minx, box.miny, box.maxx, box.maxy, kMark);
-  if (lines == 0) return 0;
-  Marks m = MarkObstacles(ctx, box, false);
+  const int32_t lines = PdlSelectBox(c.ctx, 1, 0, 0, 1, box.minx, box.miny, box.maxx, box.maxy, kMark);
+  if (lines == 0) return StepNext::kStay;
+  Marks m = MarkObstacles(c.ctx, box, false);
   m.lines = lines;
   if (!m.Obstacles()) {
-    DropMarks(ctx, m);
-    return 0;
+    DropMarks(c.ctx, m);
+    return StepNext::kStay;
   }
+  CutState& s = StateOf(c);
   s.marks = m;
-  AskConfirm(ctx, r, s);
-  return 0;
+  AskConfirm(c.ctx, c, s);
+  return StepNext::kStay;
 }
 
 // The silk line at the point marked with the obstacles near it; false when
@@ -339,50 +338,34 @@ bool PickSingle(DDMContext* ctx, FmtXY at, Marks* out) {
   return true;
 }
 
-int SingleAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CmdRequests r{row, CmdOpenRequests(row)};
-  CutState& s = FUNC_RunState<CutState>(row);
-  const int answer = DIN_GetAnswerKind(req);
-  if (answer != DIN_ANS_INPUT || req->step != kStepWait)
-    return Common(r, ctx, req, s, DIN_REQ_POINT, PROMPT_SILK_CUT_LINE, answer);
+StepNext SingleInput(StepCmd& c, const StepAns& a) {
   int x = 0, y = 0;
-  DIN_GetItemPoint(req, 1, &x, &y);
-  DIN_DropLastItem(req);
-  if (PickSingle(ctx, FmtXY{x, y}, &s.marks)) AskConfirm(ctx, r, s);
-  return 0;
+  DIN_GetItemPoint(a.req, 1, &x, &y);
+  DIN_DropLastItem(a.req);
+  CutState& s = StateOf(c);
+  if (PickSingle(c.ctx, FmtXY{x, y}, &s.marks)) AskConfirm(c.ctx, c, s);
+  return StepNext::kStay;
 }
 
-int AllAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CmdRequests r{row, CmdOpenRequests(row)};
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_CLICK: {
-      if (!Smd() && S().viaPin.load(std::memory_order_relaxed) && !ViaLayerConfirmed()) return 0;
-      r.CloseTop();
-      r.Push(DIN_REQ_NONE, PROMPT_WORKING, kStepBusy);
-      const int cursor = MAIN_SetCursorKind(2);
-      DesignRun_End(ctx, View(), SilkCutRunAll(ctx, 0) > 0);
-      MAIN_SetCursorKind(cursor);
-      EndCommand(r);
-      return 0;
-    }
-    case DIN_ANS_RCLICK:
-      EndCommand(r);
-      return 0;
-    case DIN_ANS_PANEL:
-      return 0;
-    default:
-      return 2;
-  }
+// The whole design on one click (after the via layers' question); a right
+// click ends; the engine may not close it.
+StepCommand AllCutCommand() {
+  StepCommand d = SilkCutCommand(DIN_REQ_CLICK, PROMPT_CONFIRM);
+  d.steps = {StepQuestion(
+      kStepWait,
+      [](StepCmd& c, const StepAns&) {
+        if (!Smd() && S().viaPin.load(std::memory_order_relaxed) && !ViaLayerConfirmed()) return StepNext::kStay;
+        c.CloseTop();
+        c.Push(DIN_REQ_NONE, PROMPT_WORKING, kStepBusy);
+        const int cursor = MAIN_SetCursorKind(2);
+        DesignRun_End(c.ctx, View(), SilkCutRunAll(c.ctx, 0) > 0);
+        MAIN_SetCursorKind(cursor);
+        return StepNext::kEnd;
+      },
+      StepEnd)};
+  return d;
 }
 
-int Start(const FuncTblRec* row, int type, int prompt) {
-  if (!FUNC_Begin(row)) return 0;
-  SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
-  CmdRequests r{row, CmdOpenRequests(row)};
-  r.Push(type, prompt, kStepWait);
-  PANEL_Show(ShownPanel());
-  return 0;
-}
 
 }  // namespace
 
@@ -463,23 +446,18 @@ int32_t SilkCut_SigViaMarkDisp(DDMContext* ctx, int on) {
 namespace {
 
 int AllCommand(const FuncTblRec* row, int flag, DinRequest* req) {
-  return CmdCall(
-      flag, req, [&](DDMContext*) { return Start(row, DIN_REQ_CLICK, PROMPT_CONFIRM); },
-      [&](DDMContext* ctx) { return AllAnswer(row, ctx, req); });
+  static const StepCommand cmd = AllCutCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int BoxCommand(const FuncTblRec* row, int flag, DinRequest* req) {
-  return CmdCall(
-      flag, req,
-      [&](DDMContext*) { return Start(row, DIN_REQ_BOX, PROMPT_SILK_CUT_BOX); },
-      [&](DDMContext* ctx) { return BoxAnswer(row, ctx, req); });
+  static const StepCommand cmd = MarkedCutCommand(DIN_REQ_BOX, PROMPT_SILK_CUT_BOX, BoxInput);
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 int SingleCommand(const FuncTblRec* row, int flag, DinRequest* req) {
-  return CmdCall(
-      flag, req,
-      [&](DDMContext*) { return Start(row, DIN_REQ_POINT, PROMPT_SILK_CUT_LINE); },
-      [&](DDMContext* ctx) { return SingleAnswer(row, ctx, req); });
+  static const StepCommand cmd = MarkedCutCommand(DIN_REQ_POINT, PROMPT_SILK_CUT_LINE, SingleInput);
+  return StepCommandCall(row, flag, req, cmd);
 }
 
 // Every handler writes its mode before its worker runs.

@@ -114,12 +114,12 @@ TEST_F(PlaneMoveCmd, AMoveBeyondTheWorkAreaBeepsAndMovesNothing) {
                {0, -kWorkEdge - 1, false}};
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.dx << " " << k.dy);
-    EXPECT_EQ(PzbEditShiftFits(k.dx, k.dy), 0) << "no plane under edit";
+    EXPECT_EQ(PzbEditShiftFits(PzbEditGet(), k.dx, k.dy), 0) << "no plane under edit";
   }
   StartAndPick(kMove, DIN_REQ_FROM_TO, kPromptMovePoints);
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.dx << " " << k.dy);
-    EXPECT_EQ(PzbEditShiftFits(k.dx, k.dy), k.fits ? 1 : 0);
+    EXPECT_EQ(PzbEditShiftFits(PzbEditGet(), k.dx, k.dy), k.fits ? 1 : 0);
   }
   Move({0, 0}, {kWorkEdge - 9999, 0}, DIN_REQ_FROM_TO, kPromptMovePoints);
   ASSERT_EQ(Beeps().size(), 1u);
