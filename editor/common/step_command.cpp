@@ -9,7 +9,6 @@
 //     guard stops a panel that keeps changing the mode.
 #include "editor/common/step_command.h"
 
-#include "core/base/heap/heap.h"
 #include "editor/common/cmd_requests.h"
 #include "editor/shell/din_internal.h"
 #include "editor/shell/func_engine.h"
@@ -21,8 +20,8 @@
 bool StepCmd::Push(int type, int prompt, int step, int value, RubberList* rubber, const FmtXY* at, void* items) {
   DinRequest* r = DIN_PushStepRequest(row->funcNo, type, value, prompt, 0, items, step);
   if (!r) {
+    // A request the stack could not take is freed with its items.
     RubberListFree(nullptr, rubber, "StepCmd");
-    if (items) MemFree(nullptr, items, "StepCmd");
     return false;
   }
   DIN_LockStack();
@@ -37,6 +36,8 @@ bool StepCmd::Push(int type, int prompt, int step, int value, RubberList* rubber
 }
 
 void StepCmd::CloseTop() { CmdRequests{row, depth}.CloseTop(); }
+
+void StepCmd::CloseDownToFirst() { CmdRequests{row, depth}.CloseDownToFirst(); }
 
 void StepCmd::CloseAll() {
   if (depth > 0) DIN_CloseRequestsPrompt(depth, nullptr);
@@ -83,7 +84,8 @@ void StepPanelHide() {
 }
 
 int StepFrameCall(const FuncTblRec* row, int flag, DinRequest* req, const std::function<int(StepCmd&)>& start,
-                  const std::function<int(StepCmd&, DinRequest*)>& answer, int dataKind, int* depth) {
+                  const std::function<int(StepCmd&, DinRequest*)>& answer, int dataKind, int* depth,
+                  bool jump) {
   // The run's count is found once the run has begun.
   const auto open = [&]() -> int& { return depth ? *depth : CmdOpenRequests(row); };
   return CmdCall(
@@ -92,9 +94,9 @@ int StepFrameCall(const FuncTblRec* row, int flag, DinRequest* req, const std::f
         if (!FUNC_Begin(row)) return 0;
         open() = 0;
         StepCmd cmd{row, open(), ctx, SHELL_Port().ViewWindow()};
-        SHELL_Port().SetButtonBarDataKind(dataKind);
+        if (dataKind != kStepKeepDataKind) SHELL_Port().SetButtonBarDataKind(dataKind);
         const int next = start(cmd);
-        if (FUNC_GetCurrent() == row) FUNC_CursorJump(ctx);
+        if (jump && FUNC_GetCurrent() == row) FUNC_CursorJump(ctx);
         return next;
       },
       [&](DDMContext* ctx) {
@@ -195,5 +197,5 @@ int StepCommandCall(const FuncTblRec* row, int flag, DinRequest* req, const Step
         const StepDecl* s = Find(d, running, a.step);
         return Settle(c, d, running, Dispatch(c, a, d, s ? *s : none));
       },
-      d.dataKind);
+      d.dataKind, nullptr, d.cursorJump);
 }

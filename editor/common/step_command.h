@@ -48,13 +48,16 @@ struct StepCmd {
   // A request of the type with the prompt (a PromptNo) and step, its value word (1: angle lock), a
   // rubber list (taken over), rubber and base points at 'at' and an item
   // record for value requests (taken over). False when it could not be
-  // pushed (rubber and items freed).
+  // pushed (the rubber freed; the items are freed with a request the stack
+  // could not take).
   bool Push(int type, int prompt, int step, int value = 0, RubberList* rubber = nullptr,
             const FmtXY* at = nullptr, void* items = nullptr);
   // Closes the top request; the prompt below shows.
   void CloseTop();
   // Closes every request of the command.
   void CloseAll();
+  // Closes while more than the first request is open.
+  void CloseDownToFirst();
   // Closes every request, hides the option panel when the command showed
   // one and ends the command. 0, the handler's result.
   int End(bool panel);
@@ -64,6 +67,9 @@ struct StepCmd {
   // Rubber and base points of the request.
   static void SetRubberPoint(DinRequest* req, FmtXY at);
 };
+
+// A command that leaves the button bar's data kind as it is.
+inline constexpr int kStepKeepDataKind = -1;
 
 // What a step's hook leaves the base to do.
 enum class StepNext {
@@ -132,7 +138,8 @@ struct StepCommand {
   bool panel = false;       // the command shows an option panel, hidden at the end
   bool modesFirst = true;   // finish and back first switch the coordinate-input modes off
   int passOn = 0;           // the handler's result for an answer nobody takes (FUNC_NO_MENU_SELECT: the menu's)
-  int dataKind = BAR_DATA_LINES;  // the button bar's data kind while the command runs
+  int dataKind = BAR_DATA_LINES;  // the button bar's data kind while the command runs (or kStepKeepDataKind)
+  bool cursorJump = true;   // the start puts the pointer back into the view
 };
 
 // The command's handler on the base: the start (flag 0) and each answer.
@@ -141,12 +148,12 @@ int StepCommandCall(const FuncTblRec* row, int flag, DinRequest* req, const Step
 // One call of a command's handler without step declarations: the command
 // begins (when the function stack is full nothing else happens), the button
 // bar shows the data kind, start runs, and the pointer goes back into the
-// view unless start already ended the command; an answer runs with its
-// request busy. The requests it has open are counted in its run, or in
-// *depth when given.
+// view unless start already ended the command (or jump is false); an answer
+// runs with its request busy. The requests it has open are counted in its
+// run, or in *depth when given.
 int StepFrameCall(const FuncTblRec* row, int flag, DinRequest* req, const std::function<int(StepCmd&)>& start,
                   const std::function<int(StepCmd&, DinRequest*)>& answer, int dataKind = BAR_DATA_LINES,
-                  int* depth = nullptr);
+                  int* depth = nullptr, bool jump = true);
 
 // Finish and back first switch off a coordinate-input mode that was on;
 // true when one was (the key does nothing more).
