@@ -24,19 +24,6 @@ int CopyPolyFinish(const std::function<int(RubberList** list)>& select);
 // of them applied (after the second the caller disables its panel).
 bool CopyBackAtSelect(CmdRequests& requests, DinRequest* req, bool boxMode, bool& copied, int takeBackStep);
 
-// The answers of a copy command's request, by kind: input, finish and back
-// with the request's step, a click (left: yes) with its step, an option
-// panel change, whether a close may take the command in that step, and the
-// end from outside. Any other answer gives 2, back to the menu.
-struct CopyAnswers {
-  std::function<int(int step)> input, finish, back;
-  std::function<int(int step, bool yes)> click;
-  std::function<void()> panel;
-  std::function<bool(int step)> closable;
-  std::function<int()> terminate;
-};
-int CopyAnswer(DinRequest* req, const CopyAnswers& a);
-
 // The copy's message box (OK button) with the fan copy's caption.
 void CopyMessage(plat::Hwnd owner, const char* text);
 // The work area was left: the whole pass is undone.

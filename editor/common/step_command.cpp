@@ -199,3 +199,35 @@ int StepCommandCall(const FuncTblRec* row, int flag, DinRequest* req, const Step
       },
       d.dataKind, nullptr, d.cursorJump);
 }
+
+StepCommand StepRunCommand(const std::vector<int>& steps, const std::function<bool(int step)>& closable,
+                           std::function<void(StepCmd&)> start, StepRun run) {
+  // A hook that hands the call's answers to 'answer' and waits on.
+  const auto with = [run](std::function<void(const StepRunAnswers&, const StepAns&)> answer) -> StepHook {
+    return [run, answer](StepCmd& c, const StepAns& a) {
+      if (a.kind == DIN_ANS_LINE) return StepNext::kPass;
+      run(c, a.req, [&](const StepRunAnswers& x) { answer(x, a); });
+      return StepNext::kStay;
+    };
+  };
+  StepCommand d;
+  for (const int step : steps)
+    d.steps.push_back({.step = step,
+                       .input = with([](const StepRunAnswers& x, const StepAns& a) { x.input(a.step, a.req); }),
+                       .yes = with([](const StepRunAnswers& x, const StepAns& a) { x.click(a.step, true); }),
+                       .no = with([](const StepRunAnswers& x, const StepAns& a) { x.click(a.step, false); }),
+                       .finish = with([](const StepRunAnswers& x, const StepAns& a) { x.finish(a.step, a.req); }),
+                       .back = with([](const StepRunAnswers& x, const StepAns& a) { x.back(a.step, a.req); }),
+                       .terminate = with([](const StepRunAnswers& x, const StepAns& a) { x.terminate(a.step); }),
+                       .panel = with([](const StepRunAnswers& x, const StepAns& a) { x.panel(a.step); }),
+                       .closable = closable(step) ? 1 : 0});
+  d.start = [start](StepCmd& c, int) {
+    start(c);
+    return StepNext::kStay;
+  };
+  d.modesFirst = false;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = kStepKeepDataKind;
+  d.cursorJump = false;
+  return d;
+}

@@ -145,6 +145,24 @@ struct StepCommand {
 // The command's handler on the base: the start (flag 0) and each answer.
 int StepCommandCall(const FuncTblRec* row, int flag, DinRequest* req, const StepCommand& cmd);
 
+// A command whose answers go to its run, made anew for each call: what it
+// does on each kind, with the request's step. Its finish and back switch a
+// coordinate-input mode off themselves, and a run that ends the command
+// closes its requests itself.
+struct StepRunAnswers {
+  std::function<void(int step, DinRequest* req)> input, finish, back;
+  std::function<void(int step, bool yes)> click;  // a left (yes) or right click
+  std::function<void(int step)> panel, terminate;
+};
+// The call's answers handed to use while the run lives.
+using StepRun = std::function<void(StepCmd&, DinRequest*, const std::function<void(const StepRunAnswers&)>& use)>;
+// Such a command on the base: its steps, those at which the engine may close
+// it, its start (once its run has begun) and its run. Any other answer, and
+// the active line's change, pass on to the menu selection; the button bar's
+// data kind is left as it is and the pointer stays where it is.
+StepCommand StepRunCommand(const std::vector<int>& steps, const std::function<bool(int step)>& closable,
+                           std::function<void(StepCmd&)> start, StepRun run);
+
 // One call of a command's handler without step declarations: the command
 // begins (when the function stack is full nothing else happens), the button
 // bar shows the data kind, start runs, and the pointer goes back into the
