@@ -285,10 +285,7 @@ struct Fan {
   }
 
   StepRunAnswers Answers() {
-    StepRunAnswers a;
-    a.input = [this](int step, DinRequest* req) { Input(req, step); };
-    a.finish = [this](int step, DinRequest*) { Finish(step); };
-    a.back = [this](int step, DinRequest* req) { Back(req, step); };
+    StepRunAnswers a = CopyRunAnswers(*this);
     a.click = [this](int step, bool yes) {
       if (step == kStepTakeBack) TakeBack(yes);
     };
@@ -298,7 +295,6 @@ struct Fan {
       Req().CloseTop();
       PushFirst();
     };
-    a.terminate = [this](int) { Terminate(); };
     return a;
   }
 };
@@ -306,7 +302,7 @@ struct Fan {
 StepCommand FanCopy(const FanKind& kind) {
   return StepRunCommand(
       {kStepSelect, kStepChain, kStepPolygon, kStepCentre, kStepTakeBack},
-      [](int step) { return step == kStepSelect || step == kStepCentre; },
+      [](StepCmd&, int step) { return step == kStepSelect || step == kStepCentre; },
       [&kind](StepCmd& c) { Fan{c.row, kind, FUNC_RunState<FanState>(c.row), c.ctx}.Start(); },
       [&kind](StepCmd& c, DinRequest*, const std::function<void(const StepRunAnswers&)>& use) {
         Fan f{c.row, kind, FUNC_RunState<FanState>(c.row), c.ctx};

@@ -268,10 +268,7 @@ struct Mirror {
   }
 
   StepRunAnswers Answers() {
-    StepRunAnswers a;
-    a.input = [this](int step, DinRequest* req) { Input(req, step); };
-    a.finish = [this](int step, DinRequest*) { Finish(step); };
-    a.back = [this](int step, DinRequest* req) { Back(req, step); };
+    StepRunAnswers a = CopyRunAnswers(*this);
     a.click = [this](int step, bool yes) {
       if (step == kStepConfirm) Confirm(yes);
       if (step == kStepTakeBack) TakeBack(yes);
@@ -281,7 +278,6 @@ struct Mirror {
       Req().CloseTop();
       PushSelect();
     };
-    a.terminate = [this](int) { Terminate(); };
     return a;
   }
 };
@@ -291,7 +287,7 @@ struct Mirror {
 int CMD_MirrorCopy(const FuncTblRec* row, int flag, DinRequest* req) {
   static const StepCommand d = StepRunCommand(
       {kStepSelect, kStepPolygon, kStepAxis1, kStepTakeBack, kStepAxis2, kStepConfirm},
-      [](int step) { return step == kStepSelect || step == kStepAxis1; },
+      [](StepCmd&, int step) { return step == kStepSelect || step == kStepAxis1; },
       [](StepCmd& c) { Mirror{c.row, FUNC_RunState<MirState>(c.row), c.ctx}.Start(); },
       [](StepCmd& c, DinRequest*, const std::function<void(const StepRunAnswers&)>& use) {
         Mirror m{c.row, FUNC_RunState<MirState>(c.row), c.ctx};

@@ -200,7 +200,7 @@ int StepCommandCall(const FuncTblRec* row, int flag, DinRequest* req, const Step
       d.dataKind, nullptr, d.cursorJump);
 }
 
-StepCommand StepRunCommand(const std::vector<int>& steps, const std::function<bool(int step)>& closable,
+StepCommand StepRunCommand(const std::vector<int>& steps, std::function<bool(StepCmd&, int step)> closable,
                            std::function<void(StepCmd&)> start, StepRun run) {
   // A hook that hands the call's answers to 'answer' and waits on.
   const auto with = [run](std::function<void(const StepRunAnswers&, const StepAns&)> answer) -> StepHook {
@@ -218,9 +218,9 @@ StepCommand StepRunCommand(const std::vector<int>& steps, const std::function<bo
                        .no = with([](const StepRunAnswers& x, const StepAns& a) { x.click(a.step, false); }),
                        .finish = with([](const StepRunAnswers& x, const StepAns& a) { x.finish(a.step, a.req); }),
                        .back = with([](const StepRunAnswers& x, const StepAns& a) { x.back(a.step, a.req); }),
-                       .terminate = with([](const StepRunAnswers& x, const StepAns& a) { x.terminate(a.step); }),
+                       .terminate = with([](const StepRunAnswers& x, const StepAns& a) { x.terminate(a.step, a.req); }),
                        .panel = with([](const StepRunAnswers& x, const StepAns& a) { x.panel(a.step); }),
-                       .closable = closable(step) ? 1 : 0});
+                       .mayClose = [closable, step](StepCmd& c) { return closable(c, step); }});
   d.start = [start](StepCmd& c, int) {
     start(c);
     return StepNext::kStay;

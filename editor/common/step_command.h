@@ -152,7 +152,8 @@ int StepCommandCall(const FuncTblRec* row, int flag, DinRequest* req, const Step
 struct StepRunAnswers {
   std::function<void(int step, DinRequest* req)> input, finish, back;
   std::function<void(int step, bool yes)> click;  // a left (yes) or right click
-  std::function<void(int step)> panel, terminate;
+  std::function<void(int step)> panel;
+  std::function<void(int step, DinRequest* req)> terminate;
 };
 // The call's answers handed to use while the run lives.
 using StepRun = std::function<void(StepCmd&, DinRequest*, const std::function<void(const StepRunAnswers&)>& use)>;
@@ -160,7 +161,7 @@ using StepRun = std::function<void(StepCmd&, DinRequest*, const std::function<vo
 // it, its start (once its run has begun) and its run. Any other answer, and
 // the active line's change, pass on to the menu selection; the button bar's
 // data kind is left as it is and the pointer stays where it is.
-StepCommand StepRunCommand(const std::vector<int>& steps, const std::function<bool(int step)>& closable,
+StepCommand StepRunCommand(const std::vector<int>& steps, std::function<bool(StepCmd&, int step)> closable,
                            std::function<void(StepCmd&)> start, StepRun run);
 
 // One call of a command's handler without step declarations: the command

@@ -80,7 +80,7 @@ int Handler(const FuncTblRec* row, int flag, DinRequest* req) {
 // with its step; finish ends the command.
 int RunHandler(const FuncTblRec* row, int flag, DinRequest* req) {
   static const StepCommand cmd = StepRunCommand(
-      {kPick, kConfirm}, [](int step) { return step == kPick; },
+      {kPick, kConfirm}, [](StepCmd&, int step) { return step == kPick; },
       [](StepCmd& c) { c.Push(DIN_REQ_POINT, PROMPT_CORNER, kPick); },
       [](StepCmd& c, DinRequest*, const std::function<void(const StepRunAnswers&)>& use) {
         StepRunAnswers a;
@@ -100,7 +100,7 @@ int RunHandler(const FuncTblRec* row, int flag, DinRequest* req) {
         };
         a.back = [](int step, DinRequest*) { Log("back " + std::to_string(step)); };
         a.panel = [](int step) { Log("panel " + std::to_string(step)); };
-        a.terminate = [&c](int) { c.End(false); };
+        a.terminate = [&c](int, DinRequest*) { c.End(false); };
         use(a);
       });
   return StepCommandCall(row, flag, req, cmd);
