@@ -114,12 +114,7 @@ StepCommand ArcTaperDelete() {
                     if (Of(c).Gather(a.req)) c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm);
                     return StepNext::kStay;
                   },
-              .back =
-                  [](StepCmd&, const StepAns& a) {
-                    if (DIN_GetItemCount(a.req) == 0) return StepNext::kEnd;
-                    DIN_DropLastItem(a.req);
-                    return StepNext::kStay;
-                  },
+              .back = StepDropPointOrEnd,
               .closable = 1},
              {.step = kConfirm,
               .yes = answered,

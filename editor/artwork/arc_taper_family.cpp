@@ -119,11 +119,8 @@ StepCommand ArcTaperBoxCommand(const ArcTaperBoxSteps& steps) {
                   },
               .finish = [](StepCmd&, const StepAns&) { return StepModesWereOn() ? StepNext::kStay : StepNext::kEnd; },
               .back =
-                  [](StepCmd&, const StepAns& a) {
-                    if (StepModesWereOn()) return StepNext::kStay;
-                    if (DIN_GetItemCount(a.req) == 0) return StepNext::kEnd;
-                    DIN_DropLastItem(a.req);
-                    return StepNext::kStay;
+                  [](StepCmd& c, const StepAns& a) {
+                    return StepModesWereOn() ? StepNext::kStay : StepDropPointOrEnd(c, a);
                   },
               .panel = panel,
               .closable = 1},

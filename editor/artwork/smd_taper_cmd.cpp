@@ -440,12 +440,7 @@ StepCommand SmdTaper(Pad pad, bool signal) {
       {.step = kFirst,
        .mode = kBoxMode,
        .input = Input<&Smd::CatchBox>,
-       .back =
-           [](StepCmd&, const StepAns& a) {
-             if (DIN_GetItemCount(a.req) == 0) return StepNext::kEnd;
-             DIN_DropLastItem(a.req);
-             return StepNext::kStay;
-           },
+       .back = StepDropPointOrEnd,
        .panel = Panel(true, nullptr),
        .mayClose = MayClose(true)},
       {.step = kSecond,

@@ -75,6 +75,12 @@ void StepCmd::SetRubberPoint(DinRequest* req, FmtXY at) {
 
 StepNext StepStay(StepCmd&, const StepAns&) { return StepNext::kStay; }
 
+StepNext StepDropPointOrEnd(StepCmd&, const StepAns& a) {
+  if (DIN_GetItemCount(a.req) == 0) return StepNext::kEnd;
+  DIN_DropLastItem(a.req);
+  return StepNext::kStay;
+}
+
 int StepAns::Value() const { return DIN_GetAnswerValue(req); }
 
 bool StepModesWereOn() { return FUNC_ResetZahyouModes() != 0; }

@@ -93,6 +93,10 @@ using StepHook = std::function<StepNext(StepCmd&, const StepAns&)>;
 // The hook of an answer the step lets pass (the command waits on).
 StepNext StepStay(StepCmd&, const StepAns&);
 
+// Back at a box or a polygon: a point given is taken back; without one the
+// command ends.
+StepNext StepDropPointOrEnd(StepCmd&, const StepAns& a);
+
 // A hook that makes the command's Run of the call (Run{c}), hands it to
 // body with the answer, and waits on.
 template <typename Run, typename Body>

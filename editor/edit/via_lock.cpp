@@ -167,10 +167,8 @@ StepCommand Lock(int set) {
                     return StepNext::kStay;
                   },
               .back =
-                  [](StepCmd&, const StepAns& a) {
-                    if (a.mode != 1 || DIN_GetItemCount(a.req) == 0) return StepNext::kEnd;
-                    DIN_DropLastItem(a.req);
-                    return StepNext::kStay;
+                  [](StepCmd& c, const StepAns& a) {
+                    return a.mode == 1 ? StepDropPointOrEnd(c, a) : StepNext::kEnd;
                   },
               .panel =
                   [](StepCmd&, const StepAns& a) {

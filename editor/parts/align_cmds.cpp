@@ -150,8 +150,7 @@ StepNext MarkBox(StepCmd& c, const StepAns& a) {
 // A box's first corner, given, is taken back and the box asked for again;
 // else the command ends.
 StepNext DropCorner(StepCmd& c, const StepAns& a) {
-  if (DIN_GetItemCount(a.req) == 0) return StepNext::kEnd;
-  DIN_DropLastItem(a.req);
+  if (StepDropPointOrEnd(c, a) == StepNext::kEnd) return StepNext::kEnd;
   c.CloseTop();
   PushTargetBox(c, c.row);
   return StepNext::kStay;
@@ -332,13 +331,7 @@ StepCommand PartAlignPlace() {
   StepCommand d;
   d.steps = {{.step = kStepBox,
               .input = PlaceBox,
-              // A box's first corner is taken back; without one the command ends.
-              .back =
-                  [](StepCmd&, const StepAns& a) {
-                    if (DIN_GetItemCount(a.req) == 0) return StepNext::kEnd;
-                    DIN_DropLastItem(a.req);
-                    return StepNext::kStay;
-                  },
+              .back = StepDropPointOrEnd,
               .panel = [](StepCmd&, const StepAns&) { return StepNext::kPass; },
               .mayClose = NoCornerYet,
               .finishBacks = true}};

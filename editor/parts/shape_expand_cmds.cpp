@@ -246,12 +246,7 @@ std::vector<StepDecl> AllSteps(ExpandKind kind) {
 std::vector<StepDecl> PickSteps(Choice choice, ExpandKind kind) {
   return {{.step = kStepStart,
            .input = [choice](StepCmd& c, const StepAns& a) { return Hold(c, a, choice); },
-           .back =
-               [](StepCmd&, const StepAns& a) {
-                 if (DIN_GetItemCount(a.req) == 0) return StepNext::kEnd;
-                 DIN_DropLastItem(a.req);
-                 return StepNext::kStay;
-               },
+           .back = StepDropPointOrEnd,
            .closable = 1},
           {.step = kStepConfirm,
            .yes = [choice, kind](StepCmd& c, const StepAns&) { return Answered(c, choice, kind, true); },
