@@ -180,43 +180,42 @@ struct FilletRun {
     FreeAll();
   }
 
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    const int kind = DIN_GetAnswerKind(req);
-    switch (kind) {
-      case DIN_ANS_INPUT: Input(req, step); return 0;
-      case DIN_ANS_CLICK:
-      case DIN_ANS_RCLICK:
-        if (step == kConfirm) Confirmed(kind == DIN_ANS_CLICK);
-        return 0;
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return 0;
-        if (step == kS1) return c.End(false);
-        if (step == kConfirm) return Confirmed(false), 0;
-        if (step == kS2) {
-          Release(true);
-          Free(s.b1);
-        }
-        c.CloseTop();
-        return 0;
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) return 0;
-        ReleaseBundles(step);
-        return c.End(false);
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        ReleaseBundles(step);
-        return c.End(false);
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kConfirm ? 0 : 1); return 0;
-      case DIN_ANS_PANEL: return 0;
-      default: return 2;
-    }
-  }
 };
 
-int FilletStart(FigCmd& c) {
-  c.Push(DIN_REQ_POINT, PROMPT_BUNDLE1_START, kS1);
-  return 0;
+// Back closes the step's request: at the second start the first bundle is
+// let go with it.
+StepNext BackOne(StepCmd& c, const StepAns& a) {
+  FilletRun r{c};
+  if (a.step == kS2) {
+    r.Release(true);
+    r.Free(r.s.b1);
+  }
+  c.CloseTop();
+  return StepNext::kStay;
+}
+
+StepCommand AnalogFillet() {
+  const StepHook input = [](StepCmd& c, const StepAns& a) {
+    FilletRun{c}.Input(a.req, a.step);
+    return StepNext::kStay;
+  };
+  const StepHook answered = [](StepCmd& c, const StepAns& a) {
+    FilletRun{c}.Confirmed(a.kind == DIN_ANS_CLICK);
+    return StepNext::kStay;
+  };
+  const auto release = [](StepCmd& c, const StepAns& a) { FilletRun{c}.ReleaseBundles(a.step); };
+  StepCommand d;
+  d.steps = {{.step = kS1, .input = input, .leave = release, .closable = 1},
+             {.step = kE1, .input = input, .back = BackOne, .leave = release, .closable = 1},
+             {.step = kS2, .input = input, .back = BackOne, .leave = release, .closable = 1},
+             {.step = kE2, .input = input, .back = BackOne, .leave = release, .closable = 1},
+             {.step = kConfirm, .yes = answered, .no = answered, .back = answered, .leave = release, .closable = 0}};
+  d.start = [](StepCmd& c, int) {
+    c.Push(DIN_REQ_POINT, PROMPT_BUNDLE1_START, kS1);
+    return StepNext::kStay;
+  };
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
 }
 
 }  // namespace
@@ -253,6 +252,6 @@ std::vector<PdlJoinData> AnlFilletMakeJoins(DDMContext* ctx, const SelectObj* b1
 }
 
 int CMD_AnalogFillet(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, FilletStart,
-                        [](FigCmd& c, DinRequest* r) { return FilletRun{c}.Answer(r); });
+  static const StepCommand d = AnalogFillet();
+  return StepCommandCall(row, flag, req, d);
 }

@@ -329,57 +329,58 @@ struct OffsetRun {
     ToFirst();
   }
 
-  int Quit() {
-    if (s.step >= kTo) Release(s.step == kSide);
-    return c.End(true);
-  }
-
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        if (step == kFrom) PickFirst(req);
-        if (step == kTo) PickSecond(req);
-        if (step == kSide) Direction(req);
-        return 0;
-      case DIN_ANS_CLICK:
-      case DIN_ANS_RCLICK:
-        if (step != kBackAsk) return 0;
-        if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK) DeleteMade(c.ctx, c.view);
-        ToFirst();
-        return 0;
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return 0;
-        if (step == kBackAsk) {
-          ToFirst();
-          return 0;
-        }
-        if (step == kFrom && s.done) {
-          s.done = false;
-          c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kBackAsk);
-          s.step = kBackAsk;
-          return 0;
-        }
-        if (step == kFrom) return Quit();
-        Release(step == kSide);
-        ToFirst();
-        return 0;
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) return 0;
-        return Quit();
-      case DIN_ANS_TERMINATE: FigModesWereOn(); return Quit();
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, 1); return 0;
-      case DIN_ANS_PANEL: return 0;
-      default: return 2;
-    }
-  }
 };
 
-int OffsetStart(FigCmd& c) {
-  ClearMarks();
-  c.Push(DIN_REQ_POINT, PROMPT_BASE_LINE_FROM, kFrom);
-  FigPanelShow(c.ctx, kAnalogOffsetPanelNo);
-  return 0;
+template <void (OffsetRun::*Step)(DinRequest*)>
+StepNext Run(StepCmd& c, const StepAns& a) {
+  (OffsetRun{c}.*Step)(a.req);
+  return StepNext::kStay;
+}
+
+// Back at a pick or the side lets the chain go and returns to the first pick.
+StepNext BackToFirst(StepCmd& c, const StepAns& a) {
+  OffsetRun r{c};
+  r.Release(a.step == kSide);
+  r.ToFirst();
+  return StepNext::kStay;
+}
+
+// Back at the first pick asks to take the last offset back; with none made
+// since, the command ends.
+StepNext BackAtFirst(StepCmd& c, const StepAns&) {
+  OffsetState& s = FUNC_RunState<OffsetState>(c.row);
+  if (!s.done) return StepNext::kEnd;
+  s.done = false;
+  c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kBackAsk);
+  s.step = kBackAsk;
+  return StepNext::kStay;
+}
+
+StepNext Answered(StepCmd& c, const StepAns& a) {
+  if (a.kind == DIN_ANS_CLICK) DeleteMade(c.ctx, c.view);
+  OffsetRun{c}.ToFirst();
+  return StepNext::kStay;
+}
+
+StepCommand AnalogOffset() {
+  StepCommand d;
+  d.steps = {{.step = kFrom, .input = Run<&OffsetRun::PickFirst>, .back = BackAtFirst, .closable = 1},
+             {.step = kTo, .input = Run<&OffsetRun::PickSecond>, .back = BackToFirst, .closable = 1},
+             {.step = kSide, .input = Run<&OffsetRun::Direction>, .back = BackToFirst, .closable = 1},
+             {.step = kBackAsk, .yes = Answered, .no = Answered, .back = Answered, .closable = 1}};
+  d.start = [](StepCmd& c, int) {
+    ClearMarks();
+    c.Push(DIN_REQ_POINT, PROMPT_BASE_LINE_FROM, kFrom);
+    FigPanelShow(c.ctx, kAnalogOffsetPanelNo);
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) {
+    OffsetRun r{c};
+    if (r.s.step >= kTo) r.Release(r.s.step == kSide);
+  };
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
 }
 
 }  // namespace
@@ -422,6 +423,6 @@ int32_t AnlOfsChain(std::vector<AnlOfsEntry>& list) {
 }
 
 int CMD_AnalogOffset(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, OffsetStart,
-                        [](FigCmd& c, DinRequest* r) { return OffsetRun{c}.Answer(r); });
+  static const StepCommand d = AnalogOffset();
+  return StepCommandCall(row, flag, req, d);
 }

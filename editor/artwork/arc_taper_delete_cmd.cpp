@@ -95,38 +95,40 @@ struct Deletion {
     PdlClearStatus(kMark);
     s.work.Clear();
   }
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    const int kind = DIN_GetAnswerKind(req);
-    switch (kind) {
-      case DIN_ANS_INPUT:
-        if (step == kBox && Gather(req)) c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm);
-        return 0;
-      case DIN_ANS_CLICK:
-      case DIN_ANS_RCLICK:
-        if (step != kConfirm) return 0;
-        Confirm(kind == DIN_ANS_CLICK);
-        c.CloseTop();
-        return 0;
-      case DIN_ANS_FINISH:
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return 0;
-        if (kind == DIN_ANS_BACK && step == kBox && DIN_GetItemCount(req) > 0) {
-          DIN_DropLastItem(req);
-          return 0;
-        }
-        Confirm(false);
-        return c.End(false);
-      case DIN_ANS_PANEL: return 0;
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kBox ? 1 : 0); return 0;
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        Confirm(false);
-        return c.End(false);
-      default: return 2;
-    }
-  }
 };
+
+Deletion Of(StepCmd& c) { return Deletion{c, FUNC_RunState<DeleteState>(c.row)}; }
+
+// The box, then the confirmation; back at the confirmation ends the command
+// as finish does, the marks let go.
+StepCommand ArcTaperDelete() {
+  const StepHook answered = [](StepCmd& c, const StepAns& a) {
+    Of(c).Confirm(a.kind == DIN_ANS_CLICK);
+    c.CloseTop();
+    return StepNext::kStay;
+  };
+  StepCommand d;
+  d.steps = {{.step = kBox,
+              .input =
+                  [](StepCmd& c, const StepAns& a) {
+                    if (Of(c).Gather(a.req)) c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm);
+                    return StepNext::kStay;
+                  },
+              .back = StepDropPointOrEnd,
+              .closable = 1},
+             {.step = kConfirm,
+              .yes = answered,
+              .no = answered,
+              .back = [](StepCmd&, const StepAns&) { return StepNext::kEnd; },
+              .closable = 0}};
+  d.start = [](StepCmd& c, int) {
+    c.Push(DIN_REQ_BOX, PROMPT_ARC_TAPER_DELETE_BOX, kBox);
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) { Of(c).Confirm(false); };
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
+}
 
 }  // namespace
 
@@ -191,11 +193,6 @@ void ArcTaperDeleteSignalMarks(DDMContext* ctx, FmtXY corner1, FmtXY corner2, co
 }
 
 int CMD_ArcTaperDelete(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req,
-      [](FigCmd& c) {
-        c.Push(DIN_REQ_BOX, PROMPT_ARC_TAPER_DELETE_BOX, kBox);
-        return 0;
-      },
-      [](FigCmd& c, DinRequest* r) { return Deletion{c, FUNC_RunState<DeleteState>(c.row)}.Answer(r); });
+  static const StepCommand d = ArcTaperDelete();
+  return StepCommandCall(row, flag, req, d);
 }

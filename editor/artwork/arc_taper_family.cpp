@@ -104,36 +104,48 @@ void ArcTaperResultBox(plat::Hwnd view, int32_t made, int32_t errors) {
   VIEW_MessageBox(view, text, EDT_LoadString(EDS_ARC_TAPER_RESULT_CAPTION), plat::MB_OK);
 }
 
-int ArcTaperBoxAnswer(FigCmd& c, DinRequest* req, const ArcTaperBoxSteps& steps) {
-  const bool onBox = req->step == 0;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (onBox) steps.box(req);
-      return 0;
-    case DIN_ANS_CLICK:
-    case DIN_ANS_RCLICK:
-      if (!onBox) steps.confirm(DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
-      return 0;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK:
-      if (!onBox || FigModesWereOn()) return 0;
-      if (DIN_GetAnswerKind(req) == DIN_ANS_BACK && DIN_GetItemCount(req) > 0) {
-        DIN_DropLastItem(req);
-        return 0;
-      }
-      steps.leave();
-      return c.End(true);
-    case DIN_ANS_PANEL:
-      if (steps.panel) steps.panel();
-      return 0;
-    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, onBox); return 0;
-    case DIN_ANS_TERMINATE:
-      if (!onBox) return 0;
-      FigModesWereOn();
-      steps.leave();
-      return c.End(true);
-    default: return 2;
-  }
+StepCommand ArcTaperBoxCommand(const ArcTaperBoxSteps& steps) {
+  const StepHook panel = [steps](StepCmd& c, const StepAns& a) {
+    if (a.kind == DIN_ANS_LINE) return StepNext::kPass;
+    steps.panel(c);
+    return StepNext::kStay;
+  };
+  StepCommand d;
+  d.steps = {{.step = 0,
+              .input =
+                  [steps](StepCmd& c, const StepAns& a) {
+                    steps.box(c, a.req);
+                    return StepNext::kStay;
+                  },
+              .finish = [](StepCmd&, const StepAns&) { return StepModesWereOn() ? StepNext::kStay : StepNext::kEnd; },
+              .back =
+                  [](StepCmd& c, const StepAns& a) {
+                    return StepModesWereOn() ? StepNext::kStay : StepDropPointOrEnd(c, a);
+                  },
+              .panel = panel,
+              .closable = 1},
+             {.step = 1,
+              .yes =
+                  [steps](StepCmd& c, const StepAns&) {
+                    steps.confirm(c, true);
+                    return StepNext::kStay;
+                  },
+              .no =
+                  [steps](StepCmd& c, const StepAns&) {
+                    steps.confirm(c, false);
+                    return StepNext::kStay;
+                  },
+              .finish = StepStay,
+              .back = StepStay,
+              .terminate = StepStay,
+              .panel = panel,
+              .closable = 0}};
+  d.start = [steps](StepCmd& c, int) { return steps.start(c); };
+  d.finish = steps.leave;
+  d.panel = true;
+  d.modesFirst = false;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
 }
 
 MinMaxRect ArcTaperBoxOf(FmtXY a, FmtXY b) {

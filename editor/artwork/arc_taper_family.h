@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "core/base/geometry/geometry_types.h"
+#include "editor/common/step_command.h"
 #include "editor/figure/fig_command.h"
 #include "platform/msgbox.h"
 
@@ -86,16 +87,18 @@ void ArcTaperResultBox(plat::Hwnd view, int32_t made, int32_t errors);
 // What a box command does at its steps: the box request (step 0) and the
 // confirmation (step 1).
 struct ArcTaperBoxSteps {
-  std::function<void(DinRequest* box)> box;  // a box answered (its two points on the request)
-  std::function<void(bool yes)> confirm;     // the confirmation answered
-  std::function<void()> leave;               // the command ends: drop what it holds
-  std::function<void()> panel;               // an option-panel control changed (may be empty)
+  std::function<StepNext(StepCmd&)> start;             // pushes the box request
+  std::function<void(StepCmd&, DinRequest* box)> box;  // a box answered (its two points on the request)
+  std::function<void(StepCmd&, bool yes)> confirm;     // the confirmation answered
+  std::function<void(StepCmd&)> leave;                 // the command ends: drop what it holds
+  std::function<void(StepCmd&)> panel;                 // an option-panel control changed
 };
-// One answer of a box command: the box and the click go to their steps;
-// finish ends and back drops a corner or ends (both only at the box, after
-// a coordinate-input mode was switched off); close is agreed at the box
-// only, terminate ends only there; other kinds are not handled (2).
-int ArcTaperBoxAnswer(FigCmd& c, DinRequest* req, const ArcTaperBoxSteps& steps);
+// A box command: the box and the click go to their steps; finish ends and
+// back drops a corner or ends (both only at the box, after a coordinate-input
+// mode was switched off); close is agreed at the box only, terminate ends
+// only there; other kinds pass to the menu selection. The end hides the
+// option panel.
+StepCommand ArcTaperBoxCommand(const ArcTaperBoxSteps& steps);
 
 // The box of two opposite corners.
 MinMaxRect ArcTaperBoxOf(FmtXY a, FmtXY b);

@@ -58,21 +58,6 @@ bool CopyBackAtSelect(CmdRequests& requests, DinRequest* req, bool boxMode, bool
   return true;
 }
 
-int CopyAnswer(DinRequest* req, const CopyAnswers& a) {
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT: return a.input(step);
-    case DIN_ANS_FINISH: return a.finish(step);
-    case DIN_ANS_BACK: return a.back(step);
-    case DIN_ANS_CLICK:
-    case DIN_ANS_RCLICK: return a.click(step, DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
-    case DIN_ANS_PANEL: a.panel(); return 0;
-    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, a.closable(step) ? 1 : 0); return 0;
-    case DIN_ANS_TERMINATE: return a.terminate();
-    default: return 2;
-  }
-}
-
 void CopyMessage(plat::Hwnd owner, const char* text) {
   VIEW_MessageBox(owner, text, EDT_LoadString(EDS_COPY_FAN_CAPTION), plat::MB_OK);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "platform/msgbox.h"
 
 // A point of a polygon selection: at the selection step a new polygon
@@ -24,18 +25,18 @@ int CopyPolyFinish(const std::function<int(RubberList** list)>& select);
 // of them applied (after the second the caller disables its panel).
 bool CopyBackAtSelect(CmdRequests& requests, DinRequest* req, bool boxMode, bool& copied, int takeBackStep);
 
-// The answers of a copy command's request, by kind: input, finish and back
-// with the request's step, a click (left: yes) with its step, an option
-// panel change, whether a close may take the command in that step, and the
-// end from outside. Any other answer gives 2, back to the menu.
-struct CopyAnswers {
-  std::function<int(int step)> input, finish, back;
-  std::function<int(int step, bool yes)> click;
-  std::function<void()> panel;
-  std::function<bool(int step)> closable;
-  std::function<int()> terminate;
-};
-int CopyAnswer(DinRequest* req, const CopyAnswers& a);
+// The answers of a copy command's run whose Input(req, step), Finish(step),
+// Back(req, step) and Terminate() take those kinds; the clicks and the panel
+// are the command's own.
+template <class Run>
+StepRunAnswers CopyRunAnswers(Run& r) {
+  StepRunAnswers a;
+  a.input = [&r](int step, DinRequest* req) { r.Input(req, step); };
+  a.finish = [&r](int step, DinRequest*) { r.Finish(step); };
+  a.back = [&r](int step, DinRequest* req) { r.Back(req, step); };
+  a.terminate = [&r](int, DinRequest*) { r.Terminate(); };
+  return a;
+}
 
 // The copy's message box (OK button) with the fan copy's caption.
 void CopyMessage(plat::Hwnd owner, const char* text);

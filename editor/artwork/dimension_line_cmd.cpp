@@ -109,11 +109,10 @@ bool EndIsNearer(FmtXY p, FmtXY s, FmtXY e) {
   return std::hypot(double(e.x) - p.x, double(e.y) - p.y) + 5 < std::hypot(double(s.x) - p.x, double(s.y) - p.y);
 }
 
-class Dim {
- public:
+struct Dim {
   Dim(FigCmd& c) : c_(c), s_(FUNC_RunState<DimState>(c.row)) {}
 
-  int Start() {
+  void Start() {
     PanelRecord* r = DimPanel();
     EnvironTable* env = c_.ctx ? DDM_Open_EnvironTable(c_.ctx) : nullptr;
     if (r && env) {
@@ -122,65 +121,26 @@ class Dim {
     }
     FigPanelShow(c_.ctx, kDimLinePanelNo);
     PushFirst();
-    return 0;
   }
 
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        if (step != kStepTurn) Input(req, step);
-        return 0;
-      case DIN_ANS_CLICK:
-      case DIN_ANS_RCLICK:
-        if (step == kStepTurn) {
-          if (DIN_GetAnswerKind(req) == DIN_ANS_CLICK)
-            Turn();
-          else
-            DropLast();
-          c_.CloseTop();
-        }
-        return 0;
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return 0;
-        if (step != 0 || c_.depth > 1) {
-          c_.CloseTop();
-          if (step == 1 && Read().style == kStyleAngle) FigRepaintView();  // the centre's mark goes
-          return 0;
-        }
-        if (s_.made.empty()) return End();
-        if (!s_.made.back().angle && s_.made.back().orient != kDimAligned)
-          c_.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_OTHER_FORM, kStepTurn);
-        else
-          DropLast();
-        return 0;
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) return 0;
-        if (c_.depth <= 1) return End();
-        c_.CloseTop();
-        return 0;
-      case DIN_ANS_PANEL:
-        Panel(DIN_GetAnswerValue(req));
-        return 0;
-      case DIN_ANS_CLOSE:
-        DIN_SetCloseReply(req, c_.depth <= 1 ? 1 : 0);
-        return 0;
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        return End();
-      default:
-        return 0;
-    }
+  // Back at the first point takes the last dimension back (asking first
+  // whether one drawn straight is to have its other form); with none the
+  // command ends.
+  StepNext BackAtFirst() {
+    if (s_.made.empty()) return StepNext::kEnd;
+    if (!s_.made.back().angle && s_.made.back().orient != kDimAligned)
+      c_.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_OTHER_FORM, kStepTurn);
+    else
+      DropLast();
+    return StepNext::kStay;
   }
 
- private:
+  // Before the command ends.
+  void End() { s_.made.clear(); }
+
   FigCmd& c_;
   DimState& s_;
 
-  int End() {
-    s_.made.clear();
-    return c_.End(true);
-  }
   void Beep() { c_.Beep(plat::MB_ICONERROR); }
   void Say(int id) { SHELL_Port().SetStatusText(plat::ToSjis(EDT_LoadString(id)).c_str()); }
 
@@ -404,6 +364,62 @@ class Dim {
   }
 };
 
+template <int step>
+StepNext Input(StepCmd& c, const StepAns& a) {
+  Dim{c}.Input(a.req, step);
+  return StepNext::kStay;
+}
+
+// Points 0 to 3 as the style asks, and the question whether a straight
+// dimension is to take its other form. Back and finish after the first point
+// go back one point; back at the first takes the last dimension back.
+StepCommand DimensionLine() {
+  const StepHook backOne = [](StepCmd& c, const StepAns&) {
+    c.CloseTop();
+    return StepNext::kStay;
+  };
+  StepCommand d;
+  d.steps = {{.step = 0, .input = Input<0>, .back = [](StepCmd& c, const StepAns&) { return Dim{c}.BackAtFirst(); }},
+             {.step = 1,
+              .input = Input<1>,
+              .finish = backOne,
+              .back =
+                  [](StepCmd& c, const StepAns&) {
+                    c.CloseTop();
+                    if (Read().style == kStyleAngle) FigRepaintView();  // the centre's mark goes
+                    return StepNext::kStay;
+                  }},
+             {.step = 2, .input = Input<2>, .finishBacks = true},
+             {.step = 3, .input = Input<3>, .finishBacks = true},
+             {.step = kStepTurn,
+              .yes =
+                  [](StepCmd& c, const StepAns&) {
+                    Dim{c}.Turn();
+                    c.CloseTop();
+                    return StepNext::kStay;
+                  },
+              .no =
+                  [](StepCmd& c, const StepAns&) {
+                    Dim{c}.DropLast();
+                    c.CloseTop();
+                    return StepNext::kStay;
+                  },
+              .finishBacks = true}};
+  for (StepDecl& s : d.steps)
+    s.panel = [](StepCmd& c, const StepAns& a) {
+      if (a.kind == DIN_ANS_LINE) return StepNext::kPass;
+      Dim{c}.Panel(a.Value());
+      return StepNext::kStay;
+    };
+  d.start = [](StepCmd& c, int) {
+    Dim{c}.Start();
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) { Dim{c}.End(); };
+  d.panel = true;
+  return d;
+}
+
 }  // namespace
 
 RubberList* DimMakeRubber(FmtXY p1, FmtXY p2, int n) {
@@ -421,7 +437,6 @@ RubberList* DimMakeRubber(FmtXY p1, FmtXY p2, int n) {
 }
 
 int CMD_DimensionLine(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return Dim{c}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return Dim{c}.Answer(r); });
+  static const StepCommand d = DimensionLine();
+  return StepCommandCall(row, flag, req, d);
 }

@@ -47,7 +47,6 @@ constexpr FanKind kByKind{46, 248, kCopyPanelKinds, true};
 
 // What a run keeps between its steps (FUNC_RunState).
 struct FanState {
-  int depth = 0;
   bool copied = false;
   SelKindCounts counts{};
   int32_t pickCount = 0;
@@ -69,7 +68,7 @@ struct Fan {
   plat::Hwnd window = PANEL_Window(MAIN_GetState(), kind.panel);
   CopyPanelValues v = CopyPanelRead(kind.templateId, record);
 
-  CmdRequests Req() { return CmdRequests{row, s.depth}; }
+  CmdRequests Req() { return CmdRequests{row, CmdOpenRequests(row)}; }
   // A step ends (note 4): the members asked to redraw, the whole view drawn
   // again when asked.
   void StepEnd(bool repaint = false) { DesignRun_End(ctx, repaint ? view : nullptr, true); }
@@ -285,34 +284,41 @@ struct Fan {
     return End();
   }
 
-  int Answer(DinRequest* req) {
-    CopyAnswers a;
-    a.input = [&](int step) { return Input(req, step); };
-    a.finish = [&](int step) { return Finish(step); };
-    a.back = [&](int step) { return Back(req, step); };
-    a.click = [&](int step, bool yes) { return step == kStepTakeBack ? TakeBack(yes) : 0; };
-    a.panel = [&] {
+  StepRunAnswers Answers() {
+    StepRunAnswers a = CopyRunAnswers(*this);
+    a.click = [this](int step, bool yes) {
+      if (step == kStepTakeBack) TakeBack(yes);
+    };
+    a.panel = [this](int) {
       FreePicks();
       Req().CloseDownToFirst();
       Req().CloseTop();
       PushFirst();
     };
-    a.closable = [](int step) { return step == kStepSelect || step == kStepCentre; };
-    a.terminate = [&] { return Terminate(); };
-    return CopyAnswer(req, a);
+    return a;
   }
 };
 
-int RunFan(const FanKind& kind, const FuncTblRec* row, int flag, DinRequest* req) {
-  const auto run = [&](DDMContext* ctx) { return Fan{row, kind, FUNC_RunState<FanState>(row), ctx}; };
-  return CmdCall(
-      flag, req, [&](DDMContext* ctx) { return FUNC_Begin(row) ? run(ctx).Start() : 0; },
-      [&](DDMContext* ctx) { return run(ctx).Answer(req); });
+StepCommand FanCopy(const FanKind& kind) {
+  return StepRunCommand(
+      {kStepSelect, kStepChain, kStepPolygon, kStepCentre, kStepTakeBack},
+      [](StepCmd&, int step) { return step == kStepSelect || step == kStepCentre; },
+      [&kind](StepCmd& c) { Fan{c.row, kind, FUNC_RunState<FanState>(c.row), c.ctx}.Start(); },
+      [&kind](StepCmd& c, DinRequest*, const std::function<void(const StepRunAnswers&)>& use) {
+        Fan f{c.row, kind, FUNC_RunState<FanState>(c.row), c.ctx};
+        use(f.Answers());
+      });
+}
+
+template <const FanKind& kind>
+int RunFan(const FuncTblRec* row, int flag, DinRequest* req) {
+  static const StepCommand d = FanCopy(kind);
+  return StepCommandCall(row, flag, req, d);
 }
 
 }  // namespace
 
-int CMD_FanCopyAll(const FuncTblRec* row, int flag, DinRequest* req) { return RunFan(kAll, row, flag, req); }
+int CMD_FanCopyAll(const FuncTblRec* row, int flag, DinRequest* req) { return RunFan<kAll>(row, flag, req); }
 int CMD_FanCopyByKind(const FuncTblRec* row, int flag, DinRequest* req) {
-  return RunFan(kByKind, row, flag, req);
+  return RunFan<kByKind>(row, flag, req);
 }

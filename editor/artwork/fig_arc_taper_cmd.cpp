@@ -48,27 +48,12 @@ State& StateOf(const FigCmd& c) { return FUNC_RunState<State>(c.row); }
 const ArcTaperCommand& Command(const FigCmd& c) { return *ArcTaperCommandOf(c.row->funcNo); }
 bool Pins(const FigCmd& c) { return Command(c).partner == ArcTaperPartner::kPin; }
 
-// Answer kinds the family handles; the others go to menu selection.
-bool Handled(int kind) {
-  switch (kind) {
-    case DIN_ANS_INPUT:
-    case DIN_ANS_CLICK:
-    case DIN_ANS_RCLICK:
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK:
-    case DIN_ANS_PANEL:
-    case DIN_ANS_CLOSE:
-    case DIN_ANS_TERMINATE: return true;
-    default: return false;
-  }
-}
-
 // ---- Single -------------------------------------------------------------------------
 
-int SingleStart(FigCmd& c) {
+StepNext SingleStart(StepCmd& c) {
   c.Push(DIN_REQ_POINT, kArcTaperPromptBase, kPick);
   FigPanelShow(c.ctx, Command(c).panel);
-  return 0;
+  return StepNext::kStay;
 }
 
 // The picked line let go, its change (if any) reported.
@@ -127,38 +112,40 @@ void PickPartner(FigCmd& c, DinRequest* req) {
   c.CloseTop();
 }
 
-int SingleAnswer(FigCmd& c, DinRequest* req) {
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == kPick)
-        PickLine(c, req);
-      else
-        PickPartner(c, req);
-      return 0;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return 0;
-      if (step == kPick) return c.End(true);
-      Release(c);
-      c.CloseTop();
-      return 0;
-    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kPick); return 0;
-    case DIN_ANS_TERMINATE:
-      if (step != kPick) return 0;
-      FigModesWereOn();
-      return c.End(true);
-    default: return 0;
-  }
+// The line, then its partner; finish and back at the partner let the line
+// go, terminate waits there.
+StepCommand Single() {
+  StepCommand d;
+  d.steps = {{.step = kPick,
+              .input =
+                  [](StepCmd& c, const StepAns& a) {
+                    PickLine(c, a.req);
+                    return StepNext::kStay;
+                  },
+              .closable = 1},
+             {.step = kPartner,
+              .input =
+                  [](StepCmd& c, const StepAns& a) {
+                    PickPartner(c, a.req);
+                    return StepNext::kStay;
+                  },
+              .terminate = StepStay,
+              .leave = [](StepCmd& c, const StepAns&) { Release(c); },
+              .closable = 0,
+              .finishBacks = true}};
+  d.start = [](StepCmd& c, int) { return SingleStart(c); };
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
 }
 
 // ---- Box ----------------------------------------------------------------------------
 
-int BoxStart(FigCmd& c) {
+StepNext BoxStart(StepCmd& c) {
   c.Push(DIN_REQ_BOX, kArcTaperPromptBox, kPick);
   FigPanelShow(c.ctx, Command(c).panel);
   ArcTaperErrorLevelWarning(c.ctx, c.view);
-  return 0;
+  return StepNext::kStay;
 }
 
 // The lines and vias the box marked held by the batch: highlighted, each
@@ -222,27 +209,20 @@ void Confirm(FigCmd& c, bool yes) {
   c.CloseTop();
 }
 
-int BoxAnswer(FigCmd& c, DinRequest* req) {
-  return ArcTaperBoxAnswer(c, req,
-                           {[&](DinRequest* box) { Box(c, box); }, [&](bool yes) { Confirm(c, yes); }, [] {},
-                            [&] { ArcTaperErrorLevelWarning(c.ctx, c.view); }});
+int SingleCall(const FuncTblRec* row, int flag, DinRequest* req) {
+  static const StepCommand d = Single();
+  return StepCommandCall(row, flag, req, d);
 }
 
-int Call(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req,
-      [](FigCmd& c) {
-        return Command(c).box ? BoxStart(c) : SingleStart(c);
-      },
-      [](FigCmd& c, DinRequest* r) {
-        if (!Handled(DIN_GetAnswerKind(r))) return 2;
-        return Command(c).box ? BoxAnswer(c, r) : SingleAnswer(c, r);
-      });
+int BoxCall(const FuncTblRec* row, int flag, DinRequest* req) {
+  static const StepCommand d = ArcTaperBoxCommand(
+      {BoxStart, Box, Confirm, [](StepCmd&) {}, [](StepCmd& c) { ArcTaperErrorLevelWarning(c.ctx, c.view); }});
+  return StepCommandCall(row, flag, req, d);
 }
 
 }  // namespace
 
-int CMD_FigArcTaperVia(const FuncTblRec* row, int flag, DinRequest* req) { return Call(row, flag, req); }
-int CMD_FigArcTaperViaBox(const FuncTblRec* row, int flag, DinRequest* req) { return Call(row, flag, req); }
-int CMD_FigArcTaperPin(const FuncTblRec* row, int flag, DinRequest* req) { return Call(row, flag, req); }
-int CMD_FigArcTaperPinBox(const FuncTblRec* row, int flag, DinRequest* req) { return Call(row, flag, req); }
+int CMD_FigArcTaperVia(const FuncTblRec* row, int flag, DinRequest* req) { return SingleCall(row, flag, req); }
+int CMD_FigArcTaperViaBox(const FuncTblRec* row, int flag, DinRequest* req) { return BoxCall(row, flag, req); }
+int CMD_FigArcTaperPin(const FuncTblRec* row, int flag, DinRequest* req) { return SingleCall(row, flag, req); }
+int CMD_FigArcTaperPinBox(const FuncTblRec* row, int flag, DinRequest* req) { return BoxCall(row, flag, req); }

@@ -306,82 +306,90 @@ struct JoinRun {
     ToFirst();
   }
 
-  int Quit() { return c.End(true); }
-
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    const int kind = DIN_GetAnswerKind(req);
-    switch (kind) {
-      case DIN_ANS_INPUT:
-        if (step == kFirst) Pick1(req);
-        if (step == kSecond) Pick2(req);
-        return 0;
-      case DIN_ANS_CLICK:
-      case DIN_ANS_RCLICK: {
-        const bool yes = kind == DIN_ANS_CLICK;
-        if (step == kConfirm && yes) Confirmed();
-        if (step == kConfirm && !yes) DropSecond();
-        if (step == kWhich && yes) Joined();
-        if (step == kWhich && !yes) {
-          s.shown ^= 1;
-          PdlJoinApply(c.ctx, s.batch, &s.join, s.shown, s.on1, s.on2);
-        }
-        if (step == kBackAsk) {
-          if (yes) s.batch.TakeBack(c.ctx);
-          s.batch = EditBatch(c.view);
-          ToFirst();
-        }
-        return 0;
-      }
-      case DIN_ANS_BACK:
-      case DIN_ANS_FINISH:
-        if (FigModesWereOn()) return 0;
-        if (step == kWhich) {
-          Unjoin();
-          return 0;
-        }
-        if (step == kConfirm) {  // as a No: element 2 released
-          DropSecond();
-          return 0;
-        }
-        if (step == kBackAsk) {
-          s.batch = EditBatch(c.view);
-          ToFirst();
-          return 0;
-        }
-        if (step == kSecond) {
-          GiveBack();
-          if (kind == DIN_ANS_FINISH) return Quit();
-          c.CloseTop();
-          return 0;
-        }
-        if (kind == DIN_ANS_BACK && s.batch.Kept()) {
-          c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kBackAsk);
-          return 0;
-        }
-        return Quit();
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        // Whatever is still held (a pick, a crossing shown) goes back.
-        if (!s.batch.Kept()) GiveBack();
-        Fields(true);
-        return Quit();
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step <= kSecond ? 1 : 0); return 0;
-      case DIN_ANS_PANEL: return 0;
-      default: return 2;
-    }
+  // The back question answered: yes takes the last join back; either way it
+  // can be taken back no more.
+  void BackAnswered(bool yes) {
+    if (yes) s.batch.TakeBack(c.ctx);
+    s.batch = EditBatch(c.view);
+    ToFirst();
   }
 };
 
-int JoinStart(FigCmd& c) {
-  FUNC_RunState<JoinState>(c.row).batch = EditBatch(c.view);
-  c.Push(DIN_REQ_POINT, PROMPT_JOIN_FIRST_END, kFirst);
-  FigPanelShow(c.ctx, kLineJoinPanelNo);
-  return 0;
+template <void (JoinRun::*Step)(DinRequest*)>
+StepNext Input(StepCmd& c, const StepAns& a) {
+  JoinRun r{c};
+  (r.*Step)(a.req);
+  return StepNext::kStay;
+}
+
+template <typename Fn>
+StepHook With(Fn fn) {
+  return [fn](StepCmd& c, const StepAns& a) {
+    JoinRun r{c};
+    fn(r, a);
+    return StepNext::kStay;
+  };
+}
+
+// The two ends, the confirmation, the choice of crossing and the question
+// whether to take the last join back; at the questions finish and back answer
+// as a no does. The engine may close the command at the picks.
+StepCommand LineJoin() {
+  StepCommand d;
+  d.steps = {{.step = kFirst,
+              .input = Input<&JoinRun::Pick1>,
+              .back =
+                  [](StepCmd& c, const StepAns&) {
+                    if (!FUNC_RunState<JoinState>(c.row).batch.Kept()) return StepNext::kEnd;
+                    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kBackAsk);
+                    return StepNext::kStay;
+                  },
+              .closable = 1},
+             {.step = kSecond,
+              .input = Input<&JoinRun::Pick2>,
+              .leave = [](StepCmd& c, const StepAns&) { JoinRun{c}.GiveBack(); },
+              .closable = 1},
+             {.step = kConfirm,
+              .yes = With([](JoinRun& r, const StepAns&) { r.Confirmed(); }),
+              .no = With([](JoinRun& r, const StepAns&) { r.DropSecond(); }),
+              .back = With([](JoinRun& r, const StepAns&) { r.DropSecond(); }),
+              .closable = 0,
+              .finishBacks = true},
+             {.step = kWhich,
+              .yes = With([](JoinRun& r, const StepAns&) { r.Joined(); }),
+              .no = With([](JoinRun& r, const StepAns&) {
+                r.s.shown ^= 1;
+                PdlJoinApply(r.c.ctx, r.s.batch, &r.s.join, r.s.shown, r.s.on1, r.s.on2);
+              }),
+              .back = With([](JoinRun& r, const StepAns&) { r.Unjoin(); }),
+              .closable = 0,
+              .finishBacks = true},
+             {.step = kBackAsk,
+              .yes = With([](JoinRun& r, const StepAns&) { r.BackAnswered(true); }),
+              .no = With([](JoinRun& r, const StepAns&) { r.BackAnswered(false); }),
+              .back = With([](JoinRun& r, const StepAns&) { r.BackAnswered(false); }),
+              .closable = 0,
+              .finishBacks = true}};
+  d.start = [](StepCmd& c, int) {
+    FUNC_RunState<JoinState>(c.row).batch = EditBatch(c.view);
+    c.Push(DIN_REQ_POINT, PROMPT_JOIN_FIRST_END, kFirst);
+    FigPanelShow(c.ctx, kLineJoinPanelNo);
+    return StepNext::kStay;
+  };
+  // Whatever is still held (a pick, a crossing shown) goes back.
+  d.finish = [](StepCmd& c) {
+    JoinRun r{c};
+    if (!r.s.batch.Kept()) r.GiveBack();
+    r.Fields(true);
+  };
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
 }
 
 }  // namespace
 
 int CMD_FigLineJoin(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, JoinStart, [](FigCmd& c, DinRequest* r) { return JoinRun{c}.Answer(r); });
+  static const StepCommand d = LineJoin();
+  return StepCommandCall(row, flag, req, d);
 }

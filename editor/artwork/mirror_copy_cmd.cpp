@@ -35,7 +35,6 @@ constexpr int kPanel = 90, kTemplate = 390;
 
 // What a run keeps between its steps (FUNC_RunState).
 struct MirState {
-  int depth = 0;
   int32_t group = 1;
   bool copied = false;
   FmtXY first{};
@@ -51,7 +50,7 @@ struct Mirror {
   plat::Hwnd window = PANEL_Window(MAIN_GetState(), kPanel);
   CopyPanelValues v = CopyPanelRead(kTemplate, record);
 
-  CmdRequests Req() { return CmdRequests{row, s.depth}; }
+  CmdRequests Req() { return CmdRequests{row, CmdOpenRequests(row)}; }
   // A step ends (note 3): the members asked to redraw, the whole view drawn
   // again when asked.
   void StepEnd(bool repaint = false) { DesignRun_End(ctx, repaint ? view : nullptr, true); }
@@ -268,30 +267,31 @@ struct Mirror {
     return End();
   }
 
-  int Answer(DinRequest* req) {
-    CopyAnswers a;
-    a.input = [&](int step) { return Input(req, step); };
-    a.finish = [&](int step) { return Finish(step); };
-    a.back = [&](int step) { return Back(req, step); };
-    a.click = [&](int step, bool yes) {
-      return step == kStepConfirm ? Confirm(yes) : step == kStepTakeBack ? TakeBack(yes) : 0;
+  StepRunAnswers Answers() {
+    StepRunAnswers a = CopyRunAnswers(*this);
+    a.click = [this](int step, bool yes) {
+      if (step == kStepConfirm) Confirm(yes);
+      if (step == kStepTakeBack) TakeBack(yes);
     };
-    a.panel = [&] {
+    a.panel = [this](int) {
       Req().CloseDownToFirst();
       Req().CloseTop();
       PushSelect();
     };
-    a.closable = [](int step) { return step == kStepSelect || step == kStepAxis1; };
-    a.terminate = [&] { return Terminate(); };
-    return CopyAnswer(req, a);
+    return a;
   }
 };
 
 }  // namespace
 
 int CMD_MirrorCopy(const FuncTblRec* row, int flag, DinRequest* req) {
-  const auto run = [&](DDMContext* ctx) { return Mirror{row, FUNC_RunState<MirState>(row), ctx}; };
-  return CmdCall(
-      flag, req, [&](DDMContext* ctx) { return FUNC_Begin(row) ? run(ctx).Start() : 0; },
-      [&](DDMContext* ctx) { return run(ctx).Answer(req); });
+  static const StepCommand d = StepRunCommand(
+      {kStepSelect, kStepPolygon, kStepAxis1, kStepTakeBack, kStepAxis2, kStepConfirm},
+      [](StepCmd&, int step) { return step == kStepSelect || step == kStepAxis1; },
+      [](StepCmd& c) { Mirror{c.row, FUNC_RunState<MirState>(c.row), c.ctx}.Start(); },
+      [](StepCmd& c, DinRequest*, const std::function<void(const StepRunAnswers&)>& use) {
+        Mirror m{c.row, FUNC_RunState<MirState>(c.row), c.ctx};
+        use(m.Answers());
+      });
+  return StepCommandCall(row, flag, req, d);
 }

@@ -343,12 +343,16 @@ void PinHighlight(FigCmd& c, int on) {
   PdpPinPaintMarked(c.ctx, c.view, kArcTaperBoxMark);
 }
 
-int Start(FigCmd& c) {
-  if (!NetGroups(c.ctx).get()) return c.End(false);
+// Without nets the command ends at once, its panel not shown.
+StepNext Start(StepCmd& c) {
+  if (!NetGroups(c.ctx).get()) {
+    c.End(false);
+    return StepNext::kStay;
+  }
   c.Push(DIN_REQ_BOX, kArcTaperPromptBox, kBox);
   FigPanelShow(c.ctx, ArcTaperCommandOf(c.row->funcNo)->panel);
   ArcTaperErrorLevelWarning(c.ctx, c.view);
-  return 0;
+  return StepNext::kStay;
 }
 
 void Box(FigCmd& c, DinRequest* req) {
@@ -393,13 +397,12 @@ void Confirm(FigCmd& c, bool yes) {
   c.CloseTop();
 }
 
-int Answer(FigCmd& c, DinRequest* req) {
-  return ArcTaperBoxAnswer(c, req,
-                           {[&](DinRequest* box) { Box(c, box); }, [&](bool yes) { Confirm(c, yes); },
-                            [&] { WorkOf(c).Clear(); }, [&] { ArcTaperErrorLevelWarning(c.ctx, c.view); }});
+int Call(const FuncTblRec* row, int flag, DinRequest* req) {
+  static const StepCommand d = ArcTaperBoxCommand(
+      {Start, Box, Confirm, [](StepCmd& c) { WorkOf(c).Clear(); },
+       [](StepCmd& c) { ArcTaperErrorLevelWarning(c.ctx, c.view); }});
+  return StepCommandCall(row, flag, req, d);
 }
-
-int Call(const FuncTblRec* row, int flag, DinRequest* req) { return FigCommandCall(row, flag, req, Start, Answer); }
 
 }  // namespace
 

@@ -43,6 +43,7 @@
 #include "editor/artwork/smd_taper_line.h"
 #include "editor/parts/smd_taper_marks.h"
 #include "editor/artwork/smd_taper_plane.h"
+#include "editor/common/cmd_requests.h"
 #include "editor/edit/taper_panels.h"
 #include "editor/figure/fig_by_flag.h"
 #include "editor/figure/fig_command.h"
@@ -63,8 +64,10 @@
 namespace {
 
 enum Pad { kLinePad, kPlanePad };
-enum Outcome { kNone = 0, kWait = 1, kSwitch = 2, kEnd = 3 };
 enum Step { kFirst = 0, kSecond = 1 };
+// The running modes: the panel's choice (0 single, 2 box) one up, as the
+// steps' mode 0 stands for every mode.
+enum RunMode { kSingleMode = 1, kBoxMode = 3 };
 
 constexpr uint32_t kBoxMark = 2;
 constexpr char kProgressLine[] = "　　テーパー処理中です　.....（お待ちください ）";
@@ -156,11 +159,10 @@ struct Smd {
     s.cond = nullptr;
   }
 
-  int StartSingle() {
+  void StartSingle() {
     c.Push(DIN_REQ_POINT, PROMPT_BASE_LINE, kFirst);
     TaperPanel_EnableWidth(Panel(), 1);
     if (s.signal && !s.cond) s.cond = DDM_CleateSelCondition(c.ctx, nullptr, kPageCodeSigString, 0, 0, 0, nullptr, nullptr, 0);
-    return kWait;
   }
   void PickTrace(DinRequest* req) {
     const FmtXY at = FigCursorPoint(req);
@@ -270,57 +272,10 @@ struct Smd {
     EnableModes(1);
     MarksOff(finish);
   }
-  int AnswerSingle(DinRequest* req) {
-    const int step = req->step;
-    const int kind = DIN_GetAnswerKind(req);
-    switch (kind) {
-      case DIN_ANS_INPUT:
-        if (step == kFirst) PickTrace(req);
-        else PickPad(req);
-        return kWait;
-      case DIN_ANS_FINISH:
-      case DIN_ANS_BACK:
-        if (FigModesWereOn()) return kWait;
-        if (step == kSecond) {
-          LeaveSecond(kind == DIN_ANS_FINISH);
-          c.CloseTop();
-          return kWait;
-        }
-        MarksOff(true);
-        c.CloseAll();
-        TaperPanel_EnableWidth(Panel(), 0);
-        return kEnd;
-      case DIN_ANS_PANEL: {
-        const int mode = DIN_GetAnswerValue(req);
-        int out = kWait;
-        if (mode == 0 || mode == 2) {
-          if (step == kSecond) LeaveSecond(false);
-          c.CloseAll();
-          out = kSwitch;
-        }
-        EnableModes(1);
-        return out;
-      }
-      case DIN_ANS_CLOSE:
-        DIN_SetCloseReply(req, 1);
-        EnableModes(1);
-        return kWait;
-      case DIN_ANS_TERMINATE:
-        FigModesWereOn();
-        if (step == kSecond) LeaveSecond(true);
-        else MarksOff(true);
-        c.CloseAll();
-        TaperPanel_EnableWidth(Panel(), 0);
-        return kEnd;
-      default: return kNone;
-    }
-  }
-
   // ---- BOX ----
-  int StartBox() {
+  void StartBox() {
     c.Push(DIN_REQ_BOX, PROMPT_TAPER_CREATE_BOX, kFirst);
     ArcTaperErrorLevelWarning(c.ctx, c.view);
-    return kWait;
   }
   void EndBoxDisplay() {
     if (!s.disp) return;
@@ -404,105 +359,143 @@ struct Smd {
     EnableModes(1);
     MarksOff(true);
   }
-  int AnswerBox(DinRequest* req) {
-    const int step = req->step;
-    const int kind = DIN_GetAnswerKind(req);
-    switch (kind) {
-      case DIN_ANS_INPUT:
-        if (step == kFirst) CatchBox(req);
-        return kWait;
-      case DIN_ANS_CLICK:
-      case DIN_ANS_RCLICK:
-        if (step != kSecond) return kWait;
-        Confirm(kind == DIN_ANS_CLICK);
-        c.CloseTop();
-        return kWait;
-      case DIN_ANS_FINISH:
-      case DIN_ANS_BACK:
-        if (step == kSecond) {
-          Confirm(false);
-          c.CloseAll();
-          return kEnd;
-        }
-        if (FigModesWereOn()) return kWait;
-        if (kind == DIN_ANS_BACK && DIN_GetItemCount(req) > 0) {
-          DIN_DropLastItem(req);
-          return kWait;
-        }
-        c.CloseAll();
-        return kEnd;
-      case DIN_ANS_PANEL: {
-        const int mode = DIN_GetAnswerValue(req);
-        int out = kWait;
-        if (mode != 0 && mode != 2) {
-          ArcTaperErrorLevelWarning(c.ctx, c.view);
-        } else {
-          if (step == kSecond) Confirm(false);
-          c.CloseAll();
-          out = kSwitch;
-        }
-        EnableModes(1);
-        return out;
-      }
-      case DIN_ANS_CLOSE:
-        DIN_SetCloseReply(req, step == kFirst ? 1 : 0);
-        EnableModes(1);
-        return kWait;
-      case DIN_ANS_TERMINATE:
-        if (step == kSecond) Confirm(false);
-        c.CloseAll();
-        return kEnd;
-      default: return kNone;
-    }
-  }
-
-  int Start(int32_t mode) {
-    s.mode = mode;
-    if (mode == 0) return StartSingle();
-    if (mode == 2) return StartBox();
-    return kEnd;
-  }
-  int Answer(DinRequest* req) { return s.mode == 0 ? AnswerSingle(req) : AnswerBox(req); }
-  int Finish(int outcome) {
-    while (outcome == kSwitch) outcome = Start(SettingsNow().mode);
-    if (outcome == kNone) return 2;
-    if (outcome != kEnd) return 0;
-    FreeCondition();
-    TaperPanel_EnableNumbers(Panel(), 1);
-    EnableModes(1);  // a box without a pad turned the choice off; the next command needs it
-    return c.End(true);
-  }
 };
 
-int Run(Pad pad, bool signal, const FuncTblRec* row, int flag, DinRequest* req) {
-  return StepFrameCall(
-      row, flag, req,
-      [pad, signal](StepCmd& c) {
-        SmdState& s = FUNC_RunState<SmdState>(c.row);
-        s.pad = pad;
-        s.signal = signal;
-        FigPanelShow(c.ctx, kSmdTaperPanelNo);
-        TaperPanel_EnableNumbers(Panel(), 0);
-        Smd m{c, s};
-        return m.Finish(m.Start(SettingsNow().mode));
-      },
-      [](StepCmd& c, DinRequest* r) {
-        Smd m{c, FUNC_RunState<SmdState>(c.row)};
-        return m.Finish(m.Answer(r));
-      });
+Smd Of(StepCmd& c) { return Smd{c, FUNC_RunState<SmdState>(c.row)}; }
+
+template <void (Smd::*Step)(DinRequest*)>
+StepNext Input(StepCmd& c, const StepAns& a) {
+  Smd m = Of(c);
+  (m.*Step)(a.req);
+  return StepNext::kStay;
+}
+
+// The engine may close the command where the step says; the single and box
+// choice is on again for whoever comes next.
+std::function<bool(StepCmd&)> MayClose(bool may) {
+  return [may](StepCmd& c) {
+    Of(c).EnableModes(1);
+    return may;
+  };
+}
+
+// The panel's single and box buttons (0, 2) restart in the mode chosen, what
+// the step holds given back first; in a box another value warns about the
+// error-output level. The choice is on again either way.
+StepHook Panel(bool box, std::function<void(Smd&)> giveBack) {
+  return [box, giveBack](StepCmd& c, const StepAns& a) {
+    if (a.kind == DIN_ANS_LINE) return StepNext::kPass;
+    Smd m = Of(c);
+    const int mode = a.Value();
+    StepNext next = StepNext::kStay;
+    if (mode == 0 || mode == 2) {
+      if (giveBack) giveBack(m);
+      next = StepNext::kRestart;
+    } else if (box) {
+      ArcTaperErrorLevelWarning(c.ctx, c.view);
+    }
+    m.EnableModes(1);
+    return next;
+  };
+}
+
+// Single (mode 0): the trace, then the pad; finish and back at the pad give
+// the trace back (finish lets every pad mark go, back the pin marks only).
+// Box (mode 2): the box, then the confirmation; finish and back there
+// decline it and end the command.
+StepCommand SmdTaper(Pad pad, bool signal) {
+  const auto endSingle = [](StepCmd& c, const StepAns&) {
+    Smd m = Of(c);
+    m.MarksOff(true);
+    TaperPanel_EnableWidth(Panel(), 0);
+  };
+  const StepHook backAtPad = [](StepCmd& c, const StepAns& a) {
+    Of(c).LeaveSecond(a.kind == DIN_ANS_FINISH);
+    c.CloseTop();
+    return StepNext::kStay;
+  };
+  const auto decline = [](StepCmd& c, const StepAns&) { Of(c).Confirm(false); };
+  const StepHook answered = [](StepCmd& c, const StepAns& a) {
+    Of(c).Confirm(a.kind == DIN_ANS_CLICK);
+    c.CloseTop();
+    return StepNext::kStay;
+  };
+  StepCommand d;
+  d.steps = {
+      {.step = kFirst, .mode = kSingleMode, .input = Input<&Smd::PickTrace>, .panel = Panel(false, nullptr), .leave = endSingle,
+       .mayClose = MayClose(true)},
+      {.step = kSecond,
+       .mode = kSingleMode,
+       .input = Input<&Smd::PickPad>,
+       .back = backAtPad,
+       .terminate =
+           [](StepCmd& c, const StepAns&) {
+             Of(c).LeaveSecond(true);
+             TaperPanel_EnableWidth(Panel(), 0);
+             return StepNext::kEnd;
+           },
+       .panel = Panel(false, [](Smd& m) { m.LeaveSecond(false); }),
+       .mayClose = MayClose(true),
+       .finishBacks = true},
+      {.step = kFirst,
+       .mode = kBoxMode,
+       .input = Input<&Smd::CatchBox>,
+       .back = StepDropPointOrEnd,
+       .panel = Panel(true, nullptr),
+       .mayClose = MayClose(true)},
+      {.step = kSecond,
+       .mode = kBoxMode,
+       .yes = answered,
+       .no = answered,
+       .back = [](StepCmd&, const StepAns&) { return StepNext::kEnd; },
+       .panel = Panel(true, [](Smd& m) { m.Confirm(false); }),
+       .leave = decline,
+       .mayClose = MayClose(false)},
+  };
+  d.begin = [pad, signal](StepCmd& c) {
+    SmdState& s = FUNC_RunState<SmdState>(c.row);
+    s.pad = pad;
+    s.signal = signal;
+    FigPanelShow(c.ctx, kSmdTaperPanelNo);
+    TaperPanel_EnableNumbers(Panel(), 0);
+  };
+  d.start = [](StepCmd& c, int mode) {
+    Smd m = Of(c);
+    m.s.mode = mode - 1;
+    if (mode == kSingleMode) m.StartSingle();
+    else if (mode == kBoxMode) m.StartBox();
+    else return StepNext::kEnd;
+    return StepNext::kStay;
+  };
+  d.mode = [] { return SettingsNow().mode + 1; };
+  d.finish = [](StepCmd& c) {
+    Smd m = Of(c);
+    m.FreeCondition();
+    TaperPanel_EnableNumbers(Panel(), 1);
+    m.EnableModes(1);  // a box without a pad turned the choice off; the next command needs it
+  };
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
+}
+
+template <Pad pad, bool signal>
+int Run(const FuncTblRec* row, int flag, DinRequest* req) {
+  static const StepCommand d = SmdTaper(pad, signal);
+  return StepCommandCall(row, flag, req, d);
 }
 
 }  // namespace
 
 int CMD_FigArcTaperSmdLine(const FuncTblRec* row, int flag, DinRequest* req) {
-  return Run(kLinePad, false, row, flag, req);
+  return Run<kLinePad, false>(row, flag, req);
 }
 int CMD_SigArcTaperSmdLine(const FuncTblRec* row, int flag, DinRequest* req) {
-  return Run(kLinePad, true, row, flag, req);
+  return Run<kLinePad, true>(row, flag, req);
 }
 int CMD_FigArcTaperSmdPlane(const FuncTblRec* row, int flag, DinRequest* req) {
-  return Run(kPlanePad, false, row, flag, req);
+  return Run<kPlanePad, false>(row, flag, req);
 }
 int CMD_SigArcTaperSmdPlane(const FuncTblRec* row, int flag, DinRequest* req) {
-  return Run(kPlanePad, true, row, flag, req);
+  return Run<kPlanePad, true>(row, flag, req);
 }

@@ -23,8 +23,8 @@
 bool StepCmd::Push(int type, int prompt, int step, int value, RubberList* rubber, const FmtXY* at, void* items) {
   DinRequest* r = DIN_PushStepRequest(row->funcNo, type, value, prompt, 0, items, step);
   if (!r) {
+    // A request the stack could not take is freed with its items.
     RubberListFree(nullptr, rubber, "StepCmd");
-    if (items) MemFree(nullptr, items, "StepCmd");
     return false;
   }
   DIN_LockStack();
@@ -94,7 +94,7 @@ StepDecl StepQuestion(int step, StepHook yes, StepHook no) {
           .closable = 0};
 }
 
-StepNext StepDropItemOrEnd(StepCmd&, const StepAns& a) {
+StepNext StepDropPointOrEnd(StepCmd&, const StepAns& a) {
   if (DIN_GetItemCount(a.req) == 0) return StepNext::kEnd;
   DIN_DropLastItem(a.req);
   return StepNext::kStay;
@@ -109,7 +109,8 @@ void StepPanelHide() {
 }
 
 int StepFrameCall(const FuncTblRec* row, int flag, DinRequest* req, const std::function<int(StepCmd&)>& start,
-                  const std::function<int(StepCmd&, DinRequest*)>& answer, int dataKind, int* depth) {
+                  const std::function<int(StepCmd&, DinRequest*)>& answer, int dataKind, int* depth,
+                  bool jump) {
   // The run's count is found once the run has begun.
   const auto open = [&]() -> int& { return depth ? *depth : CmdOpenRequests(row); };
   return CmdCall(
@@ -118,9 +119,9 @@ int StepFrameCall(const FuncTblRec* row, int flag, DinRequest* req, const std::f
         if (!FUNC_Begin(row)) return 0;
         open() = 0;
         StepCmd cmd{row, open(), ctx, SHELL_Port().ViewWindow()};
-        SHELL_Port().SetButtonBarDataKind(dataKind);
+        if (dataKind != kStepKeepDataKind) SHELL_Port().SetButtonBarDataKind(dataKind);
         const int next = start(cmd);
-        if (FUNC_GetCurrent() == row) FUNC_CursorJump(ctx);
+        if (jump && FUNC_GetCurrent() == row) FUNC_CursorJump(ctx);
         return next;
       },
       [&](DDMContext* ctx) {
@@ -237,5 +238,37 @@ int StepCommandCall(const FuncTblRec* row, int flag, DinRequest* req, const Step
         const int result = Settle(c, d, running, Dispatch(c, a, d, s ? *s : none));
         return d.after ? d.after(c, result) : result;
       },
-      d.dataKind);
+      d.dataKind, nullptr, d.cursorJump);
+}
+
+StepCommand StepRunCommand(const std::vector<int>& steps, std::function<bool(StepCmd&, int step)> closable,
+                           std::function<void(StepCmd&)> start, StepRun run) {
+  // A hook that hands the call's answers to 'answer' and waits on.
+  const auto with = [run](std::function<void(const StepRunAnswers&, const StepAns&)> answer) -> StepHook {
+    return [run, answer](StepCmd& c, const StepAns& a) {
+      if (a.kind == DIN_ANS_LINE) return StepNext::kPass;
+      run(c, a.req, [&](const StepRunAnswers& x) { answer(x, a); });
+      return StepNext::kStay;
+    };
+  };
+  StepCommand d;
+  for (const int step : steps)
+    d.steps.push_back({.step = step,
+                       .input = with([](const StepRunAnswers& x, const StepAns& a) { x.input(a.step, a.req); }),
+                       .yes = with([](const StepRunAnswers& x, const StepAns& a) { x.click(a.step, true); }),
+                       .no = with([](const StepRunAnswers& x, const StepAns& a) { x.click(a.step, false); }),
+                       .finish = with([](const StepRunAnswers& x, const StepAns& a) { x.finish(a.step, a.req); }),
+                       .back = with([](const StepRunAnswers& x, const StepAns& a) { x.back(a.step, a.req); }),
+                       .terminate = with([](const StepRunAnswers& x, const StepAns& a) { x.terminate(a.step, a.req); }),
+                       .panel = with([](const StepRunAnswers& x, const StepAns& a) { x.panel(a.step); }),
+                       .mayClose = [closable, step](StepCmd& c) { return closable(c, step); }});
+  d.start = [start](StepCmd& c, int) {
+    start(c);
+    return StepNext::kStay;
+  };
+  d.modesFirst = false;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = kStepKeepDataKind;
+  d.cursorJump = false;
+  return d;
 }

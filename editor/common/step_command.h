@@ -48,7 +48,8 @@ struct StepCmd {
   // A request of the type with the prompt (a PromptNo) and step, its value word (1: angle lock), a
   // rubber list (taken over), rubber and base points at 'at' and an item
   // record for value requests (taken over). False when it could not be
-  // pushed (rubber and items freed).
+  // pushed (the rubber freed; the items are freed with a request the stack
+  // could not take).
   bool Push(int type, int prompt, int step, int value = 0, RubberList* rubber = nullptr,
             const FmtXY* at = nullptr, void* items = nullptr);
   // Closes the top request; the prompt below shows.
@@ -66,6 +67,9 @@ struct StepCmd {
   // Rubber and base points of the request.
   static void SetRubberPoint(DinRequest* req, FmtXY at);
 };
+
+// A command that leaves the button bar's data kind as it is.
+inline constexpr int kStepKeepDataKind = -1;
 
 // What a step's hook leaves the base to do.
 enum class StepNext {
@@ -97,9 +101,9 @@ StepNext StepCloseTop(StepCmd& c, const StepAns&);
 StepNext StepEnd(StepCmd&, const StepAns&);
 
 // A back (or finish) at a request with points already given (a box's first
-// corner): the last one dropped and the command waits on; with none given
-// the command ends.
-StepNext StepDropItemOrEnd(StepCmd&, const StepAns& a);
+// corner, a polygon's points): the last one dropped and the command waits
+// on; with none given the command ends.
+StepNext StepDropPointOrEnd(StepCmd&, const StepAns& a);
 
 // A hook that makes the command's Run of the call (Run{c}, or Run{c,
 // extra...} for a command of several kinds), hands it to body with the
@@ -177,7 +181,8 @@ struct StepCommand {
   bool panel = false;       // the command shows an option panel, hidden at the end
   bool modesFirst = true;   // finish and back first switch the coordinate-input modes off
   int passOn = 0;           // the handler's result for an answer nobody takes (FUNC_NO_MENU_SELECT: the menu's)
-  int dataKind = BAR_DATA_LINES;  // the button bar's data kind while the command runs
+  int dataKind = BAR_DATA_LINES;  // the button bar's data kind while the command runs (or kStepKeepDataKind)
+  bool cursorJump = true;   // the start puts the pointer back into the view
   // Optional; left empty or false they change nothing.
   // Before every answer's hook (a message strip cleared, a reading ended).
   std::function<void(StepCmd&, const StepAns&)> before;
@@ -200,15 +205,34 @@ int StepMode(const StepCmd& c);
 // The command's handler on the base: the start (flag 0) and each answer.
 int StepCommandCall(const FuncTblRec* row, int flag, DinRequest* req, const StepCommand& cmd);
 
+// A command whose answers go to its run, made anew for each call: what it
+// does on each kind, with the request's step. Its finish and back switch a
+// coordinate-input mode off themselves, and a run that ends the command
+// closes its requests itself.
+struct StepRunAnswers {
+  std::function<void(int step, DinRequest* req)> input, finish, back;
+  std::function<void(int step, bool yes)> click;  // a left (yes) or right click
+  std::function<void(int step)> panel;
+  std::function<void(int step, DinRequest* req)> terminate;
+};
+// The call's answers handed to use while the run lives.
+using StepRun = std::function<void(StepCmd&, DinRequest*, const std::function<void(const StepRunAnswers&)>& use)>;
+// Such a command on the base: its steps, those at which the engine may close
+// it, its start (once its run has begun) and its run. Any other answer, and
+// the active line's change, pass on to the menu selection; the button bar's
+// data kind is left as it is and the pointer stays where it is.
+StepCommand StepRunCommand(const std::vector<int>& steps, std::function<bool(StepCmd&, int step)> closable,
+                           std::function<void(StepCmd&)> start, StepRun run);
+
 // One call of a command's handler without step declarations: the command
 // begins (when the function stack is full nothing else happens), the button
 // bar shows the data kind, start runs, and the pointer goes back into the
-// view unless start already ended the command; an answer runs with its
-// request busy. The requests it has open are counted in its run, or in
-// *depth when given.
+// view unless start already ended the command (or jump is false); an answer
+// runs with its request busy. The requests it has open are counted in its
+// run, or in *depth when given.
 int StepFrameCall(const FuncTblRec* row, int flag, DinRequest* req, const std::function<int(StepCmd&)>& start,
                   const std::function<int(StepCmd&, DinRequest*)>& answer, int dataKind = BAR_DATA_LINES,
-                  int* depth = nullptr);
+                  int* depth = nullptr, bool jump = true);
 
 // Finish and back first switch off a coordinate-input mode that was on;
 // true when one was (the key does nothing more).

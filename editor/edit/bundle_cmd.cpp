@@ -15,6 +15,7 @@
 #include "editor/edit/bundle_ops.h"
 #include "editor/edit/bundle_reports.h"
 #include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/edit/edit_commands.h"
 #include "editor/edit/edit_panels.h"
 #include "editor/common/edit_strings.h"
@@ -44,7 +45,6 @@ constexpr int kModeControls[] = {1710, 1711, 1712};
 
 // What a run keeps between its steps: its run's (FUNC_RunState).
 struct BundleState {
-  int depth = 0;
   bool done = false;
   void* endObject = nullptr;
   void* route = nullptr;
@@ -81,7 +81,7 @@ struct Bundle {
   DDMContext* ctx;
   plat::Hwnd view;
 
-  CmdRequests Req() { return CmdRequests{row, s.depth}; }
+  CmdRequests Req() { return CmdRequests{row, CmdOpenRequests(row)}; }
   int PanelNo() const { return kind == kBundleMove ? 76 : 77; }
   int FirstPrompt() const { return kind == kBundleMove ? PROMPT_LINE_MOVE : PROMPT_CORNER_DELETE_LINE; }
 
@@ -116,7 +116,7 @@ struct Bundle {
   void PushFirst() {
     Req().Push(Mode() == kModeBox ? DIN_REQ_BOX : DIN_REQ_POINT, FirstPrompt(), kFirst);
   }
-  bool Nested() const { return s.depth > 1; }
+  bool Nested() const { return CmdOpenRequests(row) > 1; }
 
   int End() {
     FreeWork();
@@ -403,35 +403,35 @@ struct Bundle {
            (kind == kBundleMove && step == kFromTo);
   }
 
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        if (step <= kPolygon) s.done = false;
-        if (step == kFirst) return First(req);
-        if (step == kChain) return Second(req);
-        if (step == kPolygon) return PolygonPoint(req);
-        if (step == kFromTo) return Move(req);
-        return 0;
-      case DIN_ANS_CLICK:
-      case DIN_ANS_RCLICK: {
-        const bool yes = DIN_GetAnswerKind(req) == DIN_ANS_CLICK;
-        if (step == kConfirm) return Confirmed(yes);
-        if (step == kTakeBack) return TakeBack(yes);
-        return 0;
-      }
-      case DIN_ANS_BACK: return Back(req, step);
-      case DIN_ANS_FINISH: return Finish(req, step);
-      case DIN_ANS_PANEL:
-        Req().CloseTop();
-        PushFirst();
-        return 0;
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, MayClose(step) ? 1 : 0); return 0;
-      case DIN_ANS_TERMINATE:
-        if (MayClose(step)) return step == kPolygon ? End() : Finish(req, step);
-        return 0;
-      default: return 2;
-    }
+  int Input(DinRequest* req, int step) {
+    if (step <= kPolygon) s.done = false;
+    if (step == kFirst) return First(req);
+    if (step == kChain) return Second(req);
+    if (step == kPolygon) return PolygonPoint(req);
+    if (step == kFromTo) return Move(req);
+    return 0;
+  }
+
+  StepRunAnswers Answers() {
+    StepRunAnswers a;
+    a.input = [this](int step, DinRequest* req) { Input(req, step); };
+    a.click = [this](int step, bool yes) {
+      if (step == kConfirm) Confirmed(yes);
+      if (step == kTakeBack) TakeBack(yes);
+    };
+    a.back = [this](int step, DinRequest* req) { Back(req, step); };
+    a.finish = [this](int step, DinRequest* req) { Finish(req, step); };
+    a.panel = [this](int) {
+      Req().CloseTop();
+      PushFirst();
+    };
+    // The end from outside comes only where the engine may close the command.
+    a.terminate = [this](int step, DinRequest* req) {
+      if (!MayClose(step)) return;
+      if (step == kPolygon) End();
+      else Finish(req, step);
+    };
+    return a;
   }
 
   // Once the run has begun.
@@ -445,16 +445,20 @@ struct Bundle {
   }
 };
 
-int RunBundle(BundleKind kind, const FuncTblRec* row, int flag, DinRequest* req) {
-  return CmdCall(
-      flag, req,
-      [&](DDMContext* ctx) {
-        if (!FUNC_Begin(row)) return 0;
-        return Bundle{row, kind, FUNC_RunState<BundleState>(row), ctx, SHELL_Port().ViewWindow()}.Start();
-      },
-      [&](DDMContext* ctx) {
-        return Bundle{row, kind, FUNC_RunState<BundleState>(row), ctx, SHELL_Port().ViewWindow()}.Answer(req);
+Bundle RunOf(BundleKind kind, StepCmd& c) {
+  return Bundle{c.row, kind, FUNC_RunState<BundleState>(c.row), c.ctx, c.view};
+}
+
+template <BundleKind kind>
+int RunBundle(const FuncTblRec* row, int flag, DinRequest* req) {
+  static const StepCommand d = StepRunCommand(
+      {kFirst, kChain, kPolygon, kFromTo, kConfirm, kTakeBack},
+      [](StepCmd& c, int step) { return RunOf(kind, c).MayClose(step); }, [](StepCmd& c) { RunOf(kind, c).Start(); },
+      [](StepCmd& c, DinRequest*, const std::function<void(const StepRunAnswers&)>& use) {
+        Bundle b = RunOf(kind, c);
+        use(b.Answers());
       });
+  return StepCommandCall(row, flag, req, d);
 }
 
 }  // namespace
@@ -468,7 +472,7 @@ void BundleCornerMarksClear() {
   Bundle{nullptr, kBundleCorner, none, nullptr, nullptr}.ClearMarks();
 }
 
-int CMD_BundleMove(const FuncTblRec* row, int flag, DinRequest* req) { return RunBundle(kBundleMove, row, flag, req); }
+int CMD_BundleMove(const FuncTblRec* row, int flag, DinRequest* req) { return RunBundle<kBundleMove>(row, flag, req); }
 int CMD_BundleCornerDelete(const FuncTblRec* row, int flag, DinRequest* req) {
-  return RunBundle(kBundleCorner, row, flag, req);
+  return RunBundle<kBundleCorner>(row, flag, req);
 }

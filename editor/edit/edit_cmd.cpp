@@ -24,6 +24,7 @@
 #include "core/editops/design_run_kind.h"
 #include "core/tables/level_table.h"
 #include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/edit/edit_commands.h"
 #include "editor/edit/edit_panels.h"
 #include "editor/common/edit_strings.h"
@@ -49,7 +50,6 @@ enum Step { kStepSelect = 0, kStepChain = 1, kStepPolygon = 2, kStepPoints = 3, 
 
 // What a run keeps between its steps: its run's (FUNC_RunState).
 struct EditState {
-  int depth = 0;
   SelKindCounts counts{};
   int promptNo = 0;
   bool done = false;
@@ -76,7 +76,7 @@ struct Run {
 
   DinRequest* Top() { return DIN_TopRequest(); }
 
-  CmdRequests Req() { return CmdRequests{row, s.depth}; }
+  CmdRequests Req() { return CmdRequests{row, CmdOpenRequests(row)}; }
   bool Push(int type, int prompt, int step, int angleLock, RubberList* rubber = nullptr, const FmtXY* at = nullptr) {
     return Req().Push(type, prompt, step, angleLock, rubber, at);
   }
@@ -472,47 +472,49 @@ struct Run {
     return 0;
   }
 
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT: return Input(req, step);
-      case DIN_ANS_FINISH: return Finish(step);
-      case DIN_ANS_BACK: return Back(req, step);
-      case DIN_ANS_CLICK:
-      case DIN_ANS_RCLICK: {
-        const bool yes = DIN_GetAnswerKind(req) == DIN_ANS_CLICK;
-        if (step == kStepTakeBack) return TakeBack(yes);
-        if (step == kStepConfirm) return Confirm(yes);
-        return 0;
-      }
-      case DIN_ANS_PANEL:
-        CloseDownToFirst();
-        CloseTop();
-        s.promptNo = EditPromptNo(rec.editType);
-        PushFirst();
-        return 0;
-      case DIN_ANS_CLOSE: {
-        const bool agree = step == kStepSelect || (op != kDelete && step == kStepPoints);
-        DIN_SetCloseReply(req, agree ? 1 : 0);
-        return 0;
-      }
-      case DIN_ANS_TERMINATE: return Terminate(step);
-      default: return 2;
-    }
+  StepRunAnswers Answers() {
+    StepRunAnswers a;
+    a.input = [this](int step, DinRequest* req) { Input(req, step); };
+    a.finish = [this](int step, DinRequest*) { Finish(step); };
+    a.back = [this](int step, DinRequest* req) { Back(req, step); };
+    a.click = [this](int step, bool yes) {
+      if (step == kStepTakeBack) TakeBack(yes);
+      if (step == kStepConfirm) Confirm(yes);
+    };
+    a.panel = [this](int) {
+      CloseDownToFirst();
+      CloseTop();
+      s.promptNo = EditPromptNo(rec.editType);
+      PushFirst();
+    };
+    a.terminate = [this](int step, DinRequest*) { Terminate(step); };
+    return a;
   }
 };
 
-int RunEdit(Op op, const FuncTblRec* row, int flag, DinRequest* req, int32_t type) {
-  auto with = [&](DDMContext* ctx, const std::function<int(Run&)>& body) {
-    Run run{row, op, FUNC_RunState<EditState>(row), ctx, SHELL_Port().ViewWindow()};
-    EditParamLoad(MAIN_GetState(), type, run.rec);
-    if (DataPH* levels = ctx ? DDM_Open_LevelTable(ctx) : nullptr) run.level = TLV_GetActiveLevel(levels);
-    return body(run);
-  };
-  return CmdCall(
-      flag, req,
-      [&](DDMContext* ctx) { return FUNC_Begin(row) ? with(ctx, [](Run& run) { return run.Start(); }) : 0; },
-      [&](DDMContext* ctx) { return with(ctx, [&](Run& run) { return run.Answer(req); }); });
+// The run of a call: the panel's parameters of the edit type and the active
+// level.
+template <Op op, int32_t type>
+Run RunOf(StepCmd& c) {
+  Run run{c.row, op, FUNC_RunState<EditState>(c.row), c.ctx, c.view};
+  EditParamLoad(MAIN_GetState(), type, run.rec);
+  if (DataPH* levels = c.ctx ? DDM_Open_LevelTable(c.ctx) : nullptr) run.level = TLV_GetActiveLevel(levels);
+  return run;
+}
+
+// The engine may close the command at the selection, and at the points of a
+// copy or move.
+template <Op op, int32_t type>
+int RunEdit(const FuncTblRec* row, int flag, DinRequest* req) {
+  static const StepCommand d = StepRunCommand(
+      {kStepSelect, kStepChain, kStepPolygon, kStepPoints, kStepConfirm, kStepTakeBack},
+      [](StepCmd&, int step) { return step == kStepSelect || (op != kDelete && step == kStepPoints); },
+      [](StepCmd& c) { RunOf<op, type>(c).Start(); },
+      [](StepCmd& c, DinRequest*, const std::function<void(const StepRunAnswers&)>& use) {
+        Run run = RunOf<op, type>(c);
+        use(run.Answers());
+      });
+  return StepCommandCall(row, flag, req, d);
 }
 
 }  // namespace
@@ -536,27 +538,17 @@ void EditAreaMessage(int32_t type, const char** text, const char** caption) {
   *caption = EDIT_LoadString(copy ? EDS_EDIT_CAPTION_COPY : EDS_EDIT_CAPTION_MOVE);
 }
 
-int EditCopyRun(const FuncTblRec* row, int flag, DinRequest* req, int32_t type) {
-  return RunEdit(kCopy, row, flag, req, type);
-}
-int EditMoveRun(const FuncTblRec* row, int flag, DinRequest* req, int32_t type) {
-  return RunEdit(kMove, row, flag, req, type);
-}
-int EditDeleteRun(const FuncTblRec* row, int flag, DinRequest* req, int32_t type) {
-  return RunEdit(kDelete, row, flag, req, type);
-}
-
-int CMD_CopyAll(const FuncTblRec* row, int flag, DinRequest* req) { return EditCopyRun(row, flag, req, kEditCopyAll); }
+int CMD_CopyAll(const FuncTblRec* row, int flag, DinRequest* req) { return RunEdit<kCopy, kEditCopyAll>(row, flag, req); }
 int CMD_CopyByKind(const FuncTblRec* row, int flag, DinRequest* req) {
-  return EditCopyRun(row, flag, req, kEditCopyKind);
+  return RunEdit<kCopy, kEditCopyKind>(row, flag, req);
 }
-int CMD_MoveAll(const FuncTblRec* row, int flag, DinRequest* req) { return EditMoveRun(row, flag, req, kEditMoveAll); }
+int CMD_MoveAll(const FuncTblRec* row, int flag, DinRequest* req) { return RunEdit<kMove, kEditMoveAll>(row, flag, req); }
 int CMD_MoveByKind(const FuncTblRec* row, int flag, DinRequest* req) {
-  return EditMoveRun(row, flag, req, kEditMoveKind);
+  return RunEdit<kMove, kEditMoveKind>(row, flag, req);
 }
 int CMD_DeleteAll(const FuncTblRec* row, int flag, DinRequest* req) {
-  return EditDeleteRun(row, flag, req, kEditDeleteAll);
+  return RunEdit<kDelete, kEditDeleteAll>(row, flag, req);
 }
 int CMD_DeleteByKind(const FuncTblRec* row, int flag, DinRequest* req) {
-  return EditDeleteRun(row, flag, req, kEditDeleteKind);
+  return RunEdit<kDelete, kEditDeleteKind>(row, flag, req);
 }

@@ -1,5 +1,6 @@
-// The copy, move and delete commands' bodies: one per operation, each given
-// the edit type of its menu entry (3-8, see EditType in sel_mark.h).
+// What the copy, move and delete commands share with the rest of the editor:
+// their destination rubber and work-area message, by the edit type of the
+// menu entry (3-8, see EditType in sel_mark.h).
 #pragma once
 #include <cstdint>
 
@@ -7,10 +8,6 @@
 #include "core/base/rubber/rubber_list.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/func_table.h"
-
-int EditCopyRun(const FuncTblRec* row, int flag, DinRequest* req, int32_t editType);
-int EditMoveRun(const FuncTblRec* row, int flag, DinRequest* req, int32_t editType);
-int EditDeleteRun(const FuncTblRec* row, int flag, DinRequest* req, int32_t editType);
 
 // The destination rubber: a move-to at the base, then (steps >= 1) a line to
 // the cursor and (steps >= 2) a line to the second point. Null without memory.

@@ -24,7 +24,7 @@
 #include "core/select/select_obj.h"
 #include "core/tables/defvia_table.h"
 #include "core/tables/work_list.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/edit/edit_commands.h"
 #include "editor/edit/info_change_sig.h"
 #include "editor/figure/fig_kinds.h"
@@ -97,7 +97,6 @@ constexpr InfoDef kDefs[kCmdCount] = {
 
 // What a run keeps between its steps: its run's (FUNC_RunState).
 struct InfoState {
-  int depth = 0;
   SelCondition* cond = nullptr;
 };
 
@@ -114,25 +113,19 @@ struct InfoRun {
   DDMContext* ctx;
   plat::Hwnd view;
 
-  CmdRequests Req() { return CmdRequests{row, s.depth}; }
-
   // Once the run has begun.
-  int Start() {
-    SHELL_Port().SetButtonBarDataKind(d.barKind);
-    Req().Push(DIN_REQ_POINT, d.prompt, 0);
+  void Start(StepCmd& c) {
+    c.Push(DIN_REQ_POINT, d.prompt, 0);
     if (d.statusText) SBAR_Printf("%s", plat::ToSjis(EDT_LoadString(d.statusText)).c_str());
     if (d.condition) s.cond = DDM_CleateSelCondition(ctx, nullptr, d.pick == kSigLine ? kPageCodeSigString : 0, 0,
                                                      0, 0, nullptr, nullptr, 0);
-    if (d.change) FUNC_CursorJump(ctx);
-    return 0;
   }
 
-  int End() {
-    Req().End();
+  // Before the command ends.
+  void End() {
     if (s.cond) DDM_DelSelCondition(ctx, s.cond);
     s.cond = nullptr;
     if (d.pick == kViaDetail) plat::CallOnUiThread([] { ATRBAR_SetCheck(ATRBAR_VIA, false); });
-    return 0;
   }
 
   void Beep() { SHELL_Port().MessageBeep(plat::MB_ICONASTERISK); }
@@ -334,56 +327,64 @@ struct InfoRun {
     return 0;
   }
 
-  int Answer(DinRequest* req) {
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT: return Point(req);
-      case DIN_ANS_FINISH:
-      case DIN_ANS_BACK: return FUNC_ResetZahyouModes() ? 0 : End();
-      case DIN_ANS_PANEL: return 0;
-      case DIN_ANS_CLOSE:
-        if (!d.change) return 2;
-        DIN_SetCloseReply(req, 1);
-        return 0;
-      case DIN_ANS_TERMINATE:
-        if (!d.change) return 2;
-        FUNC_ResetZahyouModes();
-        return End();
-      default: return 2;
-    }
-  }
 };
 
-int RunInfo(Cmd which, const FuncTblRec* row, int flag, DinRequest* req) {
-  const auto run = [&](DDMContext* ctx) {
-    return InfoRun{row, kDefs[which], FUNC_RunState<InfoState>(row), ctx, SHELL_Port().ViewWindow()};
+InfoRun RunOf(Cmd which, StepCmd& c) {
+  return InfoRun{c.row, kDefs[which], FUNC_RunState<InfoState>(c.row), c.ctx, c.view};
+}
+
+// Each point shows the element under it. A change command may be closed by
+// the engine, which ends it; an information command lets both pass.
+StepCommand Info(Cmd which) {
+  const InfoDef& def = kDefs[which];
+  StepCommand d;
+  d.steps = {{.step = 0,
+              .input =
+                  [which](StepCmd& c, const StepAns& a) {
+                    RunOf(which, c).Point(a.req);
+                    return StepNext::kStay;
+                  },
+              .closable = def.change ? 1 : 0}};
+  if (!def.change) d.steps[0].terminate = [](StepCmd&, const StepAns&) { return StepNext::kPass; };
+  d.start = [which](StepCmd& c, int) {
+    RunOf(which, c).Start(c);
+    return StepNext::kStay;
   };
-  return CmdCall(
-      flag, req, [&](DDMContext* ctx) { return FUNC_Begin(row) ? run(ctx).Start() : 0; },
-      [&](DDMContext* ctx) { return run(ctx).Answer(req); });
+  d.finish = [which](StepCmd& c) { RunOf(which, c).End(); };
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = def.barKind;
+  d.cursorJump = def.change;
+  return d;
+}
+
+template <Cmd which>
+int RunInfo(const FuncTblRec* row, int flag, DinRequest* req) {
+  static const StepCommand d = Info(which);
+  return StepCommandCall(row, flag, req, d);
 }
 
 }  // namespace
 
-int CMD_ViaChangeDlg(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo(kViaChange, row, flag, req); }
-int CMD_LineChangeDlg(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo(kLineChange, row, flag, req); }
-int CMD_TextChangeDlg(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo(kTextChange, row, flag, req); }
+int CMD_ViaChangeDlg(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo<kViaChange>(row, flag, req); }
+int CMD_LineChangeDlg(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo<kLineChange>(row, flag, req); }
+int CMD_TextChangeDlg(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo<kTextChange>(row, flag, req); }
 int CMD_PlaneChangeDlg(const FuncTblRec* row, int flag, DinRequest* req) {
-  return RunInfo(kPlaneChange, row, flag, req);
+  return RunInfo<kPlaneChange>(row, flag, req);
 }
-int CMD_PartChangeDlg(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo(kPartChange, row, flag, req); }
-int CMD_PinChangeDlg(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo(kPinChange, row, flag, req); }
+int CMD_PartChangeDlg(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo<kPartChange>(row, flag, req); }
+int CMD_PinChangeDlg(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo<kPinChange>(row, flag, req); }
 int CMD_SigViaChangeDlg(const FuncTblRec* row, int flag, DinRequest* req) {
-  return RunInfo(kSigViaChange, row, flag, req);
+  return RunInfo<kSigViaChange>(row, flag, req);
 }
 int CMD_SigLineChangeDlg(const FuncTblRec* row, int flag, DinRequest* req) {
-  return RunInfo(kSigLineChange, row, flag, req);
+  return RunInfo<kSigLineChange>(row, flag, req);
 }
-int CMD_ViaInfoDisp(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo(kViaInfo, row, flag, req); }
-int CMD_FigLineInfoDisp(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo(kLineInfo, row, flag, req); }
-int CMD_TextInfoDisp(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo(kTextInfo, row, flag, req); }
-int CMD_PlaneInfoDisp(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo(kPlaneInfo, row, flag, req); }
-int CMD_PartInfoDisp(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo(kPartInfo, row, flag, req); }
-int CMD_PinInfoDisp(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo(kPinInfoCmd, row, flag, req); }
+int CMD_ViaInfoDisp(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo<kViaInfo>(row, flag, req); }
+int CMD_FigLineInfoDisp(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo<kLineInfo>(row, flag, req); }
+int CMD_TextInfoDisp(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo<kTextInfo>(row, flag, req); }
+int CMD_PlaneInfoDisp(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo<kPlaneInfo>(row, flag, req); }
+int CMD_PartInfoDisp(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo<kPartInfo>(row, flag, req); }
+int CMD_PinInfoDisp(const FuncTblRec* row, int flag, DinRequest* req) { return RunInfo<kPinInfoCmd>(row, flag, req); }
 int CMD_ViaDetailDisp(const FuncTblRec* row, int flag, DinRequest* req) {
-  return RunInfo(kViaDetailCmd, row, flag, req);
+  return RunInfo<kViaDetailCmd>(row, flag, req);
 }

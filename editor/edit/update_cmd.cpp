@@ -33,7 +33,7 @@
 #include "core/editops/edit_batch_fig_told.h"
 #include "core/editops/edit_batch_holds.h"
 #include "core/editops/edit_batch_plane.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/edit/edit_commands.h"
 #include "editor/edit/pin_name.h"
 #include "editor/edit/update_panels.h"
@@ -112,7 +112,6 @@ struct PlaneBackup {
 
 // What a run keeps between its steps: its run's (FUNC_RunState).
 struct UpdState {
-  int depth = 0;
   bool undo = false;
   by_flag::Found picked;  // single picks
   EditBatch held;         // the picked lines, vias or texts (note 1)
@@ -147,8 +146,9 @@ struct UpdRun {
   UpdState& s;
   DDMContext* ctx;
   plat::Hwnd view;
+  StepCmd& c;
 
-  CmdRequests Req() { return CmdRequests{row, s.depth}; }
+  StepCmd& Req() { return c; }
   bool Chain() const { return kind == kLineChain; }
   int ConfirmStep() const { return Chain() ? 2 : 1; }
   int UndoStep() const { return Chain() ? 3 : 2; }
@@ -489,25 +489,26 @@ struct UpdRun {
   }
 
   // ---- The step machine.
-  int End() {
+  // Before the command ends.
+  void End() {
     FreePinNameBackups();
     PdlChainFree(s.chain);
     s.chainCount = 0;
     s.undo = false;
-    plat::CallOnUiThread([] { PANEL_Hide(); });
-    Req().End();
-    return 0;
   }
 
   void ShowStart() {
     if (kind == kPinName) PinNamePanel_ShowStart(Panel(), UpdatePanel_PinName(MAIN_GetState()).start);
   }
 
-  int Confirmed(bool yes) {
+  StepNext Confirmed(bool yes) {
     if (yes) {
       if (kind == kPinSingle || kind == kPinBox) {
         const int r = PinsConfirm(ctx, view, kind == kPinBox, s.pins, Numbers().newNo);
-        if (r == kPinsCancelled) return Req().CloseDownToFirst(), 0;
+        if (r == kPinsCancelled) {
+          Req().CloseDownToFirst();
+          return StepNext::kStay;
+        }
       }
       Apply(1);
       s.undo = true;
@@ -516,90 +517,122 @@ struct UpdRun {
       Release();
     }
     Req().CloseDownToFirst();
-    return 0;
+    return StepNext::kStay;
   }
 
-  int Answer(DinRequest* req) {
-    const int step = req->step;
-    const bool onPick = step == 0 || (Chain() && step == 1);
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT:
-        if (step == 0) {
-          if (Pick(req)) Req().Push(DIN_REQ_CLICK, PROMPT_CONFIRM, ConfirmStep());
-        } else if (Chain() && step == 1 && ChainEnd(req)) {
-          Req().Push(DIN_REQ_CLICK, PROMPT_CONFIRM, ConfirmStep());
-        }
-        return 0;
-      case DIN_ANS_CLICK:
-      case DIN_ANS_RCLICK: {
-        const bool yes = DIN_GetAnswerKind(req) == DIN_ANS_CLICK;
-        if (step == ConfirmStep()) return Confirmed(yes);
-        if (step != UndoStep()) return 0;
-        if (!yes) return End();
-        Apply(0);
-        s.undo = false;
-        ShowStart();
-        Req().CloseTop();
-        return 0;
-      }
-      case DIN_ANS_FINISH:
-        if (!onPick || FUNC_ResetZahyouModes()) return 0;
-        return End();
-      case DIN_ANS_BACK:
-        if (!onPick || FUNC_ResetZahyouModes()) return 0;
-        if (d.box && DIN_GetItemCount(req) > 0) {
-          DIN_DropLastItem(req);
-        } else if (Chain() && step == 1) {
-          PdlChainFree(s.chain);
-          s.chainCount = 0;
-          Req().CloseTop();
-        } else if (s.undo) {
-          Req().Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, UndoStep());
-        } else {
-          return End();
-        }
-        return 0;
-      case DIN_ANS_PANEL: return 0;
-      case DIN_ANS_CLOSE: DIN_SetCloseReply(req, onPick ? 1 : 0); return 0;
-      case DIN_ANS_TERMINATE:
-        if (!onPick) return 0;
-        FUNC_ResetZahyouModes();
-        return End();
-      default: return 2;
+  StepNext Input(const StepAns& a) {
+    if (a.step == 0 ? Pick(a.req) : ChainEnd(a.req)) Req().Push(DIN_REQ_CLICK, PROMPT_CONFIRM, ConfirmStep());
+    return StepNext::kStay;
+  }
+
+  // Back at a pick: a box's first corner dropped, the chain's end pick left,
+  // the last update offered to be taken back, or the end.
+  StepNext Back(const StepAns& a) {
+    if (StepModesWereOn()) return StepNext::kStay;
+    if (d.box && DIN_GetItemCount(a.req) > 0) {
+      DIN_DropLastItem(a.req);
+    } else if (Chain() && a.step == 1) {
+      PdlChainFree(s.chain);
+      s.chainCount = 0;
+      Req().CloseTop();
+    } else if (s.undo) {
+      Req().Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, UndoStep());
+    } else {
+      return StepNext::kEnd;
     }
+    return StepNext::kStay;
+  }
+
+  // Yes to the take-back question restores the last update; no ends the
+  // command.
+  StepNext TakeBack(bool yes) {
+    if (!yes) return StepNext::kEnd;
+    Apply(0);
+    s.undo = false;
+    ShowStart();
+    Req().CloseTop();
+    return StepNext::kStay;
   }
 
   // Once the run has begun.
-  int Start() {
-    SHELL_Port().SetButtonBarDataKind(d.barKind);
+  void Start() {
     Req().Push(d.box ? DIN_REQ_BOX : DIN_REQ_POINT, d.prompt, 0);
     s.undo = false;
     s.picked = {};
     const int n = d.panel;
     plat::CallOnUiThread([n] { PANEL_Show(n); });
     if (kind == kPinName) PinNamePanel_Reset(Panel());
-    return 0;
   }
 };
 
-int RunUpdate(Kind kind, const FuncTblRec* row, int flag, DinRequest* req) {
-  const auto run = [&](DDMContext* ctx) {
-    return UpdRun{row, kind, kDefs[kind], FUNC_RunState<UpdState>(row), ctx, SHELL_Port().ViewWindow()};
+UpdRun RunOf(Kind kind, StepCmd& c) {
+  return UpdRun{c.row, kind, kDefs[kind], FUNC_RunState<UpdState>(c.row), c.ctx, c.view, c};
+}
+
+template <StepNext (UpdRun::*Hook)(const StepAns&)>
+StepHook On(Kind kind) {
+  return [kind](StepCmd& c, const StepAns& a) {
+    UpdRun r = RunOf(kind, c);
+    return (r.*Hook)(a);
   };
-  return CmdCall(
-      flag, req, [&](DDMContext* ctx) { return FUNC_Begin(row) ? run(ctx).Start() : 0; },
-      [&](DDMContext* ctx) { return run(ctx).Answer(req); });
+}
+
+// The pick (and a chain's end pick), its confirmation and the take-back
+// question. Finish, back, terminate and the engine's close act at a pick
+// only; finish and back switch a coordinate-input mode off first.
+StepCommand Update(Kind kind) {
+  const StepHook finish = [](StepCmd&, const StepAns&) {
+    return StepModesWereOn() ? StepNext::kStay : StepNext::kEnd;
+  };
+  const auto answer = [kind](bool yes) -> StepHook {
+    return [kind, yes](StepCmd& c, const StepAns& a) {
+      UpdRun r = RunOf(kind, c);
+      return a.step == r.ConfirmStep() ? r.Confirmed(yes) : r.TakeBack(yes);
+    };
+  };
+  const StepDecl pick{.step = 0, .input = On<&UpdRun::Input>(kind), .finish = finish, .back = On<&UpdRun::Back>(kind),
+                      .closable = 1};
+  const StepDecl question{.yes = answer(true), .no = answer(false), .finish = StepStay, .back = StepStay,
+                          .terminate = StepStay, .closable = 0};
+  const bool chain = kind == kLineChain;
+  StepCommand d;
+  d.steps = {pick, question, question};
+  if (chain) {
+    d.steps.push_back(pick);
+    d.steps.back().step = 1;
+  }
+  d.steps[1].step = chain ? 2 : 1;
+  d.steps[2].step = chain ? 3 : 2;
+  d.start = [kind](StepCmd& c, int) {
+    RunOf(kind, c).Start();
+    return StepNext::kStay;
+  };
+  d.finish = [kind](StepCmd& c) {
+    RunOf(kind, c).End();
+  };
+  d.panel = true;
+  d.modesFirst = false;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = kDefs[kind].barKind;
+  d.cursorJump = false;
+  return d;
+}
+
+template <Kind kind>
+int RunUpdate(const FuncTblRec* row, int flag, DinRequest* req) {
+  static const StepCommand d = Update(kind);
+  return StepCommandCall(row, flag, req, d);
 }
 
 }  // namespace
 
-int CMD_LineUpdateSingle(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate(kLineSingle, row, flag, req); }
-int CMD_LineUpdateChain(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate(kLineChain, row, flag, req); }
-int CMD_LineUpdateBox(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate(kLineBox, row, flag, req); }
-int CMD_TextUpdateSingle(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate(kTextSingle, row, flag, req); }
-int CMD_TextUpdateBox(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate(kTextBox, row, flag, req); }
-int CMD_ViaUpdateSingle(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate(kViaSingle, row, flag, req); }
-int CMD_ViaUpdateBox(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate(kViaBox, row, flag, req); }
-int CMD_PinUpdateSingle(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate(kPinSingle, row, flag, req); }
-int CMD_PinUpdateBox(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate(kPinBox, row, flag, req); }
-int CMD_PinNameUpdate(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate(kPinName, row, flag, req); }
+int CMD_LineUpdateSingle(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate<kLineSingle>(row, flag, req); }
+int CMD_LineUpdateChain(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate<kLineChain>(row, flag, req); }
+int CMD_LineUpdateBox(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate<kLineBox>(row, flag, req); }
+int CMD_TextUpdateSingle(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate<kTextSingle>(row, flag, req); }
+int CMD_TextUpdateBox(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate<kTextBox>(row, flag, req); }
+int CMD_ViaUpdateSingle(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate<kViaSingle>(row, flag, req); }
+int CMD_ViaUpdateBox(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate<kViaBox>(row, flag, req); }
+int CMD_PinUpdateSingle(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate<kPinSingle>(row, flag, req); }
+int CMD_PinUpdateBox(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate<kPinBox>(row, flag, req); }
+int CMD_PinNameUpdate(const FuncTblRec* row, int flag, DinRequest* req) { return RunUpdate<kPinName>(row, flag, req); }

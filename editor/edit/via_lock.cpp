@@ -18,7 +18,7 @@
 #include "core/display/paint.h"
 #include "core/editops/edit_batch.h"
 #include "core/editops/edit_batch_fig_told.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/edit/edit_commands.h"
 #include "editor/edit/edit_panels.h"
 #include "editor/figure/fig_by_flag.h"
@@ -39,10 +39,8 @@ namespace {
 
 constexpr uint32_t kWork = 2;
 enum Step { kPick = 0, kConfirm = 1 };
-enum Out { kStay = 1, kRestart = 2, kEnd = 3 };
 
 struct LockState {
-  int depth = 0;
   int mode = 0;
   by_flag::Found picked;
 };
@@ -56,8 +54,9 @@ struct LockRun {
   LockState& s;
   DDMContext* ctx;
   plat::Hwnd view;
+  StepCmd& c;
 
-  CmdRequests Req() { return CmdRequests{row, s.depth}; }
+  StepCmd& Req() { return c; }
 
   static int RecordMode() {
     MainWndState* st = MAIN_GetState();
@@ -100,9 +99,9 @@ struct LockRun {
     }
   }
 
-  int PushPick() { return Req().Push(s.mode == 0 ? DIN_REQ_POINT : DIN_REQ_BOX, kPrompts[set][s.mode], kPick), kStay; }
+  void PushPick() { Req().Push(s.mode == 0 ? DIN_REQ_POINT : DIN_REQ_BOX, kPrompts[set][s.mode], kPick); }
 
-  int Pick(DinRequest* req) {
+  void Pick(DinRequest* req) {
     int32_t x = 0, y = 0;
     DIN_GetItemPoint(req, 1, &x, &y);
     Panel(1);
@@ -114,7 +113,7 @@ struct LockRun {
       s.picked = FigFound(page, v);
       if (!v) {
         SHELL_Port().MessageBeep(plat::MB_ICONHAND);
-        return kStay;
+        return;
       }
       Panel(0);
       v->status |= kMarkHighlighted;
@@ -124,15 +123,14 @@ struct LockRun {
       DIN_GetItemPoint(req, 2, &x2, &y2);
       DIN_DropLastItem(req);
       DIN_DropLastItem(req);
-      if (PdvSelectBox2(ctx, 1, 0, x, y, x2, y2, kWork) == 0) return kStay;
+      if (PdvSelectBox2(ctx, 1, 0, x, y, x2, y2, kWork) == 0) return;
       Panel(0);
       ShowBox(1);
     }
     Req().Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm);
-    return kStay;
   }
 
-  int Confirmed(bool yes) {
+  void Confirmed(bool yes) {
     EditBatch changes(view);
     if (yes)
       by_flag::ForEachRecord<FigViaKind>([&](DataPH* p, int16_t, QNFigRec& v) {
@@ -145,93 +143,86 @@ struct LockRun {
     changes.Commit(ctx);
     Panel(1);
     Req().CloseTop();
-    return kStay;
   }
 
-  // Ends the command from any step: a pending confirmation is released.
-  int Finish() {
-    if (s.depth > 1) Release();
+  // Before the command ends, from any step: a pending confirmation is
+  // released.
+  void Finish() {
+    if (c.depth > 1) Release();
     if (s.mode == 0) UnhighlightPicked();
     Panel(1);
-    const int n = s.depth;
-    s.depth = 0;
-    DIN_CloseRequestsPrompt(n, nullptr);
-    return kEnd;
-  }
-
-  int Answer(DinRequest* req, int* result) {
-    const int step = req->step;
-    switch (DIN_GetAnswerKind(req)) {
-      case DIN_ANS_INPUT: return step == kPick ? Pick(req) : kStay;
-      case DIN_ANS_CLICK:
-      case DIN_ANS_RCLICK: return step == kConfirm ? Confirmed(DIN_GetAnswerKind(req) == DIN_ANS_CLICK) : kStay;
-      case DIN_ANS_FINISH:
-      case DIN_ANS_BACK:
-        if (FUNC_ResetZahyouModes()) return kStay;
-        if (DIN_GetAnswerKind(req) == DIN_ANS_BACK && step == kPick && s.mode == 1 && DIN_GetItemCount(req) > 0) {
-          DIN_DropLastItem(req);
-          return kStay;
-        }
-        return Finish();
-      case DIN_ANS_PANEL: {
-        const int v = DIN_GetAnswerValue(req);
-        if (step != kPick || (v != 0 && v != 1)) return kStay;
-        Req().CloseTop();
-        return kRestart;
-      }
-      case DIN_ANS_CLOSE:
-        // Refused while the confirmation is open, whose radios stay off.
-        DIN_SetCloseReply(req, step == kPick ? 1 : 0);
-        if (step == kPick) Panel(1);
-        return kStay;
-      case DIN_ANS_TERMINATE:
-        FUNC_ResetZahyouModes();
-        return step == kPick ? Finish() : kStay;
-      default: *result = 2; return kStay;
-    }
-  }
-
-  // The mode routines until one stays or ends the command.
-  int Loop(DinRequest* req, bool start) {
-    int result = 0;
-    for (;;) {
-      if (s.mode != 0 && s.mode != 1) return EndCommand();
-      const int out = start ? PushPick() : Answer(req, &result);
-      if (out == kStay) return result;
-      if (out == kEnd) return EndCommand();
-      s.mode = RecordMode();
-      start = true;
-    }
-  }
-
-  int EndCommand() {
-    if (s.depth > 0) DIN_CloseRequestsPrompt(s.depth, nullptr);
-    s.depth = 0;
-    plat::CallOnUiThread([] { PANEL_Hide(); });
-    FUNC_End(row);
-    return 0;
-  }
-
-  // Within the run FUNC_Begin opened, whose state s is.
-  int Start() {
-    FUNC_CursorJump(ctx);
-    plat::CallOnUiThread([] { PANEL_Show(kViaLockPanelNo); });
-    s = LockState{};
-    s.mode = RecordMode();
-    return Loop(nullptr, true);
   }
 };
 
-int RunLock(int set, const FuncTblRec* row, int flag, DinRequest* req) {
-  auto run = [&](DDMContext* ctx) {
-    return LockRun{row, set, FUNC_RunState<LockState>(row), ctx, SHELL_Port().ViewWindow()};
+LockRun RunOf(int set, StepCmd& c) { return LockRun{c.row, set, FUNC_RunState<LockState>(c.row), c.ctx, c.view, c}; }
+
+// Single (mode 0) or box (1), as the panel says: the pick, then the
+// confirmation. The engine may close the command at the pick.
+StepCommand Lock(int set) {
+  StepCommand d;
+  d.steps = {{.step = kPick,
+              .input =
+                  [set](StepCmd& c, const StepAns& a) {
+                    RunOf(set, c).Pick(a.req);
+                    return StepNext::kStay;
+                  },
+              .back =
+                  [](StepCmd& c, const StepAns& a) {
+                    return a.mode == 1 ? StepDropPointOrEnd(c, a) : StepNext::kEnd;
+                  },
+              .panel =
+                  [](StepCmd&, const StepAns& a) {
+                    if (a.kind == DIN_ANS_LINE) return StepNext::kPass;
+                    const int v = a.Value();
+                    return v == 0 || v == 1 ? StepNext::kRestart : StepNext::kStay;
+                  },
+              // The radios were off while a confirmation was open.
+              .mayClose =
+                  [set](StepCmd& c) {
+                    RunOf(set, c).Panel(1);
+                    return true;
+                  }},
+             {.step = kConfirm,
+              .yes =
+                  [set](StepCmd& c, const StepAns&) {
+                    RunOf(set, c).Confirmed(true);
+                    return StepNext::kStay;
+                  },
+              .no =
+                  [set](StepCmd& c, const StepAns&) {
+                    RunOf(set, c).Confirmed(false);
+                    return StepNext::kStay;
+                  },
+              .back = [](StepCmd&, const StepAns&) { return StepNext::kEnd; },
+              .terminate = StepStay,
+              .panel = [](StepCmd&, const StepAns& a) { return a.kind == DIN_ANS_LINE ? StepNext::kPass : StepNext::kStay; },
+              // Refused while the confirmation is open, whose radios stay off.
+              .closable = 0}};
+  d.begin = [](StepCmd& c) {
+    plat::CallOnUiThread([] { PANEL_Show(kViaLockPanelNo); });
+    FUNC_RunState<LockState>(c.row) = LockState{};
   };
-  return CmdCall(
-      flag, req, [&](DDMContext* ctx) { return FUNC_Begin(row) ? run(ctx).Start() : 0; },
-      [&](DDMContext* ctx) { return run(ctx).Loop(req, false); });
+  d.start = [set](StepCmd& c, int mode) {
+    LockRun r = RunOf(set, c);
+    r.s.mode = mode;
+    if (mode != 0 && mode != 1) return StepNext::kEnd;
+    r.PushPick();
+    return StepNext::kStay;
+  };
+  d.mode = LockRun::RecordMode;
+  d.finish = [set](StepCmd& c) { RunOf(set, c).Finish(); };
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
+}
+
+template <int set>
+int RunLock(const FuncTblRec* row, int flag, DinRequest* req) {
+  static const StepCommand d = Lock(set);
+  return StepCommandCall(row, flag, req, d);
 }
 
 }  // namespace
 
-int CMD_ViaLockSet(const FuncTblRec* row, int flag, DinRequest* req) { return RunLock(1, row, flag, req); }
-int CMD_ViaLockClear(const FuncTblRec* row, int flag, DinRequest* req) { return RunLock(0, row, flag, req); }
+int CMD_ViaLockSet(const FuncTblRec* row, int flag, DinRequest* req) { return RunLock<1>(row, flag, req); }
+int CMD_ViaLockClear(const FuncTblRec* row, int flag, DinRequest* req) { return RunLock<0>(row, flag, req); }

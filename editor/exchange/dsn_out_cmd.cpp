@@ -38,7 +38,7 @@
 #include "core/tables/rule_table.h"
 #include "core/tables/table_fields.h"
 #include "core/tables/via_table.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/exchange/dsn_network.h"
 #include "editor/exchange/dsn_placement.h"
 #include "editor/exchange/dsn_structure.h"
@@ -349,20 +349,16 @@ plat::Hwnd PanelWindow() {
   return w;
 }
 
-void EndCommand(const FuncTblRec* row, int variant) {
+// Before the command ends: the panel's choices on again.
+void EndCommand(int variant) {
   plat::Hwnd panel = PanelWindow();
   if (variant == 0)
     DsnPanelEnable(panel, 1);
   else
     DsnPanelEnableSimKinds(panel, 1);
-  plat::CallOnUiThread([] { PANEL_Hide(); });
-  CmdRequests r{row, CmdOpenRequests(row)};
-  r.End();
 }
 
-int Start(const FuncTblRec* row, int variant, DinRequest* req) {
-  if (!FUNC_Begin(row)) return 0;
-  BTNBAR_SetDataKind(1);
+StepNext Start(StepCmd& c, int variant) {
   const plat::Hwnd view = SHELL_Port().ViewWindow();
   if (variant == 1) {
     DsnPanelEnableSimKinds(PanelWindow(), 0);
@@ -387,55 +383,59 @@ int Start(const FuncTblRec* row, int variant, DinRequest* req) {
     ErrorBox(view, "ファイル－ＰＣＢ情報－層数が設定されていません 処理を中断します");
     if (variant == 1) DsnPanelEnableSimKinds(PanelWindow(), 1);
     plat::CallOnUiThread([] { PANEL_Hide(); });
-    DIN_CloseRequestsPrompt(0, req);
-    FUNC_End(row);
-    return 0;
+    DIN_CloseRequestsPrompt(0, nullptr);
+    FUNC_End(c.row);
+    return StepNext::kStay;
   }
-  CmdRequests r{row, CmdOpenRequests(row)};
-  r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 0);
+  c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 0);
   plat::CallOnUiThread([] { PANEL_Show(kSpectraLevelPanelNo); });
-  return 0;
+  return StepNext::kStay;
 }
 
-int Answer(const FuncTblRec* row, int variant, DinRequest* req, DDMContext* ctx) {
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_CLICK: {
-      CmdRequests r{row, CmdOpenRequests(row)};
-      r.CloseTop();
-      if (r.Push(DIN_REQ_NONE, PROMPT_WORKING, 0)) {
-        DIN_LockStack();
-        if (DinRequest* top = DIN_TopRequest()) top->cursorKind = kWaitCursor;
-        DIN_UnlockStack();
-      }
-      const int cursor = MAIN_SetCursorKind(kWaitCursor);
-      if (variant == 0) DsnPanelEnable(PanelWindow(), 0);
-      SpectraExportRun run;
-      run.variant = variant;
-      run.owner = SHELL_Port().ViewWindow();
-      run.boardFolder = Exchange_DesignFolder(ctx);
-      run.boardName = Exchange_DesignName(ctx);
-      run.list = SpectraLevels_Copy();
-      SpectraExport(ctx, run);
-      MAIN_SetCursorKind(cursor);
-      EndCommand(row, variant);
-      return 0;
-    }
-    case DIN_ANS_RCLICK:
-    case DIN_ANS_TERMINATE:
-      EndCommand(row, variant);
-      return 0;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_PANEL:
-      return 0;
-    default:
-      return kMenuState;
+// Yes writes the files under a working prompt; the command then ends.
+StepNext ExportAnswered(StepCmd& c, int variant) {
+  c.CloseTop();
+  if (c.Push(DIN_REQ_NONE, PROMPT_WORKING, 0)) {
+    DIN_LockStack();
+    if (DinRequest* top = DIN_TopRequest()) top->cursorKind = kWaitCursor;
+    DIN_UnlockStack();
   }
+  const int cursor = MAIN_SetCursorKind(kWaitCursor);
+  if (variant == 0) DsnPanelEnable(PanelWindow(), 0);
+  SpectraExportRun run;
+  run.variant = variant;
+  run.owner = SHELL_Port().ViewWindow();
+  run.boardFolder = Exchange_DesignFolder(c.ctx);
+  run.boardName = Exchange_DesignName(c.ctx);
+  run.list = SpectraLevels_Copy();
+  SpectraExport(c.ctx, run);
+  MAIN_SetCursorKind(cursor);
+  return StepNext::kEnd;
 }
 
-int Handler(const FuncTblRec* row, int flag, DinRequest* req, int variant) {
-  return CmdCall(
-      flag, req, [&](DDMContext*) { return Start(row, variant, req); },
-      [&](DDMContext* ctx) { return Answer(row, variant, req, ctx); });
+// One question: yes exports, no ends. Finish waits, back passes to the menu
+// selection; no coordinate-input mode is switched off.
+StepCommand DsnOut(int variant) {
+  StepCommand d;
+  d.steps = {{.step = 0,
+              .yes = [variant](StepCmd& c, const StepAns&) { return ExportAnswered(c, variant); },
+              .no = [](StepCmd&, const StepAns&) { return StepNext::kEnd; },
+              .finish = StepStay,
+              .back = [](StepCmd&, const StepAns&) { return StepNext::kPass; },
+              .closable = 0}};
+  d.start = [variant](StepCmd& c, int) { return Start(c, variant); };
+  d.finish = [variant](StepCmd&) { EndCommand(variant); };
+  d.panel = true;
+  d.modesFirst = false;
+  d.passOn = kMenuState;
+  d.cursorJump = false;
+  return d;
+}
+
+template <int variant>
+int Handler(const FuncTblRec* row, int flag, DinRequest* req) {
+  static const StepCommand d = DsnOut(variant);
+  return StepCommandCall(row, flag, req, d);
 }
 
 }  // namespace
@@ -682,6 +682,6 @@ void SpectraExport(DDMContext* ctx, const SpectraExportRun& run) {
   e.Run();
 }
 
-int CMD_SpectraOut(const FuncTblRec* row, int flag, DinRequest* req) { return Handler(row, flag, req, 0); }
+int CMD_SpectraOut(const FuncTblRec* row, int flag, DinRequest* req) { return Handler<0>(row, flag, req); }
 
-int CMD_SpectraOutBoardSim(const FuncTblRec* row, int flag, DinRequest* req) { return Handler(row, flag, req, 1); }
+int CMD_SpectraOutBoardSim(const FuncTblRec* row, int flag, DinRequest* req) { return Handler<1>(row, flag, req); }

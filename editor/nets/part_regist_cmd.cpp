@@ -290,7 +290,7 @@ StepCommand RegistCommand() {
          return StepNext::kStay;
        },
        // Back drops a corner already given before it ends the command.
-       .back = StepDropItemOrEnd,
+       .back = StepDropPointOrEnd,
        .closable = 1},
       // Every way out of the origin goes back to the box.
       {.step = kStepOrigin,

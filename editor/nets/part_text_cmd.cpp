@@ -407,7 +407,7 @@ StepCommand BoxTextCommand(PdtTxKind kind) {
          BoxGiven(c, FUNC_RunState<BoxState>(c.row), c.ctx, a.req);
          return StepNext::kStay;
        },
-       .back = StepDropItemOrEnd,
+       .back = StepDropPointOrEnd,
        .closable = 1},
       // Back at the question ends the command as finish does.
       {.step = kStepAsk,

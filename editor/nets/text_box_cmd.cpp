@@ -150,8 +150,8 @@ StepCommand BoxMoveCommand() {
          return StepNext::kStay;
        },
        // Back and finish first drop a corner already given.
-       .finish = StepDropItemOrEnd,
-       .back = StepDropItemOrEnd,
+       .finish = StepDropPointOrEnd,
+       .back = StepDropPointOrEnd,
        .closable = 1},
       // Finish lets the box go; back first offers the last move back.
       {.step = 1,

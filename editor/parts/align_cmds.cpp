@@ -26,7 +26,7 @@
 #include "core/editops/edit_batch_part.h"
 #include "core/nets/part_move.h"
 #include "core/nets/sym_pages.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/parts/align_panel.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_search.h"
@@ -79,7 +79,7 @@ void ForEachPart(F&& f) {
 
 bool Setting(const FuncTblRec* row) { return row->funcNo == kFuncTargetSet; }
 
-void PushTargetBox(CmdRequests& r, const FuncTblRec* row) {
+void PushTargetBox(StepCmd& r, const FuncTblRec* row) {
   r.Push(DIN_REQ_BOX, PROMPT_SILK_CUT_BOX, kStepBox);
   Status(Setting(row) ? "整列配置の対象にする部品をＢＯＸ指定して下さい"
                       : "整列配置対象から解除する部品をＢＯＸ指定して下さい");
@@ -122,67 +122,74 @@ void LetGo(const FuncTblRec* row, DDMContext* ctx) { FUNC_RunState<MarkState>(ro
 
 // The confirmation answered: the target bits set or cleared on yes, the
 // hold released, the next box asked for.
-void Confirmed(CmdRequests& r, const FuncTblRec* row, DDMContext* ctx, bool yes) {
-  r.CloseTop();
+StepNext Confirmed(StepCmd& c, bool yes) {
+  c.CloseTop();
   if (yes)
     ForEachPart([&](DataPH*, SymbolRec& s) {
       if ((s.head & kPdpHeld) && (s.head & kMark)) {
-        if (Setting(row)) s.head |= kPdpAlignTarget;
+        if (Setting(c.row)) s.head |= kPdpAlignTarget;
         else s.head &= ~kPdpAlignTarget;
       }
     });
-  LetGo(row, ctx);
-  PushTargetBox(r, row);
+  LetGo(c.row, c.ctx);
+  PushTargetBox(c, c.row);
+  return StepNext::kStay;
 }
 
-int MarkAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CmdRequests r{row, CmdOpenRequests(row)};
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == kStepBox && TargetBoxMark(row, ctx, req)) {
-        r.CloseTop();
-        MarkState& ms = FUNC_RunState<MarkState>(row);
-        ms.held = EditBatch(View());
-        ms.held.Kind<PartEditKind>().TouchMarked(ctx, View(), kMark);
-        r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kStepConfirm);
-      }
-      return 0;
-    case DIN_ANS_CLICK:
-    case DIN_ANS_RCLICK:
-      if (step == kStepConfirm) Confirmed(r, row, ctx, DIN_GetAnswerKind(req) == DIN_ANS_CLICK);
-      return 0;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK:
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == kStepConfirm) LetGo(row, ctx);  // the held parts let go before anything else
-      if (DIN_GetItemCount(req) > 0) {
-        DIN_DropLastItem(req);
-        r.CloseTop();
-        PushTargetBox(r, row);
-      } else {
-        r.End();
-      }
-      return 0;
-    case DIN_ANS_CLOSE:
-      if (step == kStepConfirm) DIN_SetCloseReply(req, 0);
-      else if (DIN_GetItemCount(req) == 0) DIN_SetCloseReply(req, 1);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      FUNC_ResetZahyouModes();
-      if (step == kStepConfirm) LetGo(row, ctx);
-      r.End();
-      return 0;
-    default:
-      return 2;
-  }
+// The box replaces itself with the confirmation.
+StepNext MarkBox(StepCmd& c, const StepAns& a) {
+  if (!TargetBoxMark(c.row, c.ctx, a.req)) return StepNext::kStay;
+  c.CloseTop();
+  MarkState& ms = FUNC_RunState<MarkState>(c.row);
+  ms.held = EditBatch(View());
+  ms.held.Kind<PartEditKind>().TouchMarked(c.ctx, View(), kMark);
+  c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kStepConfirm);
+  return StepNext::kStay;
+}
+
+// A box's first corner, given, is taken back and the box asked for again;
+// else the command ends.
+StepNext DropCorner(StepCmd& c, const StepAns& a) {
+  if (StepDropPointOrEnd(c, a) == StepNext::kEnd) return StepNext::kEnd;
+  c.CloseTop();
+  PushTargetBox(c, c.row);
+  return StepNext::kStay;
+}
+
+// The engine may close a box that has no corner yet.
+bool NoCornerYet(StepCmd&) {
+  const DinRequest* top = DIN_TopRequest();
+  return top && DIN_GetItemCount(top) == 0;
+}
+
+StepCommand AlignTargetMark() {
+  StepCommand d;
+  d.steps = {{.step = kStepBox, .input = MarkBox, .back = DropCorner, .mayClose = NoCornerYet, .finishBacks = true},
+             {.step = kStepConfirm,
+              .yes = [](StepCmd& c, const StepAns&) { return Confirmed(c, true); },
+              .no = [](StepCmd& c, const StepAns&) { return Confirmed(c, false); },
+              .back =
+                  [](StepCmd& c, const StepAns& a) {
+                    LetGo(c.row, c.ctx);  // the held parts let go before anything else
+                    return DropCorner(c, a);
+                  },
+              .leave = [](StepCmd& c, const StepAns&) { LetGo(c.row, c.ctx); },
+              .closable = 0,
+              .finishBacks = true}};
+  d.start = [](StepCmd& c, int) {
+    PushTargetBox(c, c.row);
+    return StepNext::kStay;
+  };
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_PARTS;
+  d.cursorJump = false;
+  return d;
 }
 
 // ---- Placement ---------------------------------------------------------------------------
 
 // What a run keeps between its steps: its run's (FUNC_RunState).
 struct PlaceState {
-  int depth = 0;
   bool built = false;
   std::vector<AlignTargetEntry> list;
   int32_t left = 0, right = 0, bottom = 0, top = 0;
@@ -192,7 +199,7 @@ struct PlaceState {
 
 DataPH* PartOf(const AlignTargetEntry& e) { return PdpSymPageByNo(e.page); }
 
-void PushPlaceBox(CmdRequests& r, const char* status) {
+void PushPlaceBox(StepCmd& r, const char* status) {
   r.Push(DIN_REQ_BOX, PROMPT_ZOOM_BOX, kStepBox);
   Status(status);
 }
@@ -264,27 +271,26 @@ int PlaceRun(PlaceState& ps, DDMContext* ctx, FmtXY a, FmtXY b, int32_t pitch) {
   return rc == 2 ? 1 : 0;
 }
 
-void EndPlacement(CmdRequests& r) {
-  PlaceState& ps = FUNC_RunState<PlaceState>(r.row);
+void EndPlacement(StepCmd& c) {
+  PlaceState& ps = FUNC_RunState<PlaceState>(c.row);
   ps.list.clear();
   ps.built = false;
-  PANEL_Hide();
-  r.End();
 }
 
-void PlaceBox(CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+StepNext PlaceBox(StepCmd& c, const StepAns& a) {
   const int32_t pitch = static_cast<int32_t>(AlignPitch_Current() * kUnitsPerMm);
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  DIN_GetItemPoint(req, 1, &x1, &y1);
-  DIN_GetItemPoint(req, 2, &x2, &y2);
-  DIN_DropLastItem(req);
-  DIN_DropLastItem(req);
+  DIN_GetItemPoint(a.req, 1, &x1, &y1);
+  DIN_GetItemPoint(a.req, 2, &x2, &y2);
+  DIN_DropLastItem(a.req);
+  DIN_DropLastItem(a.req);
   Status("処理中です");
-  const int rc = PlaceRun(FUNC_RunState<PlaceState>(r.row), ctx, {x1, y1}, {x2, y2}, pitch);
-  if (rc == 0) return EndPlacement(r);
+  const int rc = PlaceRun(FUNC_RunState<PlaceState>(c.row), c.ctx, {x1, y1}, {x2, y2}, pitch);
+  if (rc == 0) return StepNext::kEnd;
   if (rc == -3) Beep(plat::MB_ICONERROR);
-  r.CloseTop();
-  PushPlaceBox(r, rc == 1 ? "更に配置するエリアをＢＯＸで指定して下さい" : "配置するエリアをＢＯＸで指定して下さい");
+  c.CloseTop();
+  PushPlaceBox(c, rc == 1 ? "更に配置するエリアをＢＯＸで指定して下さい" : "配置するエリアをＢＯＸで指定して下さい");
+  return StepNext::kStay;
 }
 
 // The parts to place at the start; false when the command is not to run.
@@ -321,32 +327,30 @@ bool PlacementStart(PlaceState& ps) {
   return true;
 }
 
-int PlaceAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  PlaceState& ps = FUNC_RunState<PlaceState>(row);
-  CmdRequests r{row, ps.depth};
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      PlaceBox(r, ctx, req);
-      return 0;
-    case DIN_ANS_CLICK:
-    case DIN_ANS_RCLICK:
-      return 0;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK:
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
-      else EndPlacement(r);
-      return 0;
-    case DIN_ANS_CLOSE:
-      if (DIN_GetItemCount(req) == 0) DIN_SetCloseReply(req, 1);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      FUNC_ResetZahyouModes();
-      EndPlacement(r);
-      return 0;
-    default:
-      return 2;
-  }
+StepCommand PartAlignPlace() {
+  StepCommand d;
+  d.steps = {{.step = kStepBox,
+              .input = PlaceBox,
+              .back = StepDropPointOrEnd,
+              .panel = [](StepCmd&, const StepAns&) { return StepNext::kPass; },
+              .mayClose = NoCornerYet,
+              .finishBacks = true}};
+  d.start = [](StepCmd& c, int) {
+    if (!PlacementStart(FUNC_RunState<PlaceState>(c.row))) {
+      StatusOfTop();
+      FUNC_End(c.row);
+      return StepNext::kStay;
+    }
+    PushPlaceBox(c, "配置するエリアをＢＯＸで指定して下さい");
+    PANEL_Show(kAlignPanelNo);
+    return StepNext::kStay;
+  };
+  d.finish = EndPlacement;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_PARTS;
+  d.cursorJump = false;
+  return d;
 }
 
 }  // namespace
@@ -365,14 +369,8 @@ std::vector<AlignTargetEntry> AlignTargetList_Build() {
 }
 
 int CMD_AlignTargetMark(const FuncTblRec* row, int flag, DinRequest* req) {
-  auto start = [&](DDMContext*) {
-    if (!FUNC_Begin(row)) return 0;
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
-    CmdRequests r{row, CmdOpenRequests(row)};
-    PushTargetBox(r, row);
-    return 0;
-  };
-  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return MarkAnswer(row, ctx, req); });
+  static const StepCommand d = AlignTargetMark();
+  return StepCommandCall(row, flag, req, d);
 }
 
 int CMD_AlignTargetSet(const FuncTblRec* row, int flag, DinRequest* req) { return CMD_AlignTargetMark(row, flag, req); }
@@ -381,19 +379,6 @@ int CMD_AlignTargetRelease(const FuncTblRec* row, int flag, DinRequest* req) {
 }
 
 int CMD_PartAlignPlace(const FuncTblRec* row, int flag, DinRequest* req) {
-  auto start = [&](DDMContext*) {
-    if (!FUNC_Begin(row)) return 0;
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
-    PlaceState& ps = FUNC_RunState<PlaceState>(row);
-    if (!PlacementStart(ps)) {
-      StatusOfTop();
-      FUNC_End(row);
-      return 0;
-    }
-    CmdRequests r{row, ps.depth};
-    PushPlaceBox(r, "配置するエリアをＢＯＸで指定して下さい");
-    PANEL_Show(kAlignPanelNo);
-    return 0;
-  };
-  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return PlaceAnswer(row, ctx, req); });
+  static const StepCommand d = PartAlignPlace();
+  return StepCommandCall(row, flag, req, d);
 }

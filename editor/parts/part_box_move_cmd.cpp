@@ -39,7 +39,7 @@
 #include "core/editops/move_multi_obj.h"
 #include "core/nets/part_move.h"
 #include "dialogs/tools/tools_dialogs.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/common/sel_polygon.h"
 #include "editor/common/group_length_report.h"
 #include "editor/parts/part_panels.h"
@@ -64,7 +64,6 @@ constexpr char kWarn[] = "警　告";
 
 // What a run keeps between its steps (FUNC_RunState).
 struct BoxMoveState {
-  int depth = 0;
   MoveSymMultiObj set{};
   FmtXY a{}, b{};
   int32_t rect[4] = {};  // left, top (larger y), right, bottom
@@ -141,21 +140,18 @@ void ReleaseSet(BoxMoveState& s, DDMContext* ctx) {
 }
 
 // The area request by shape and angle.
-void PushArea(CmdRequests& r) {
+void PushArea(StepCmd& r) {
   const bool rot = Angle() != 0.0;
   if (Polygon()) r.Push(DIN_REQ_POINT, rot ? PROMPT_TURN_AREA_POLYGON : PROMPT_MOVE_AREA_POLYGON, kStepArea);
   else r.Push(DIN_REQ_BOX, rot ? PROMPT_TURN_AREA_BOX : PROMPT_MOVE_AREA_BOX, kStepArea);
 }
-void PushMoveOrRot(CmdRequests& r) {
+void PushMoveOrRot(StepCmd& r) {
   if (Angle() != 0.0) r.Push(DIN_REQ_POINT, PROMPT_CENTRE, kStepRot);
   else r.Push(DIN_REQ_FROM_TO, PROMPT_MOVE_FROM_TO, kStepMove);
 }
-void CloseAll(CmdRequests& r) {
-  while (r.depth > 0) r.CloseTop();
-}
 // Back to a fresh area request (the polygon's points dropped).
-void RestartArea(CmdRequests& r) {
-  CloseAll(r);
+void RestartArea(StepCmd& r) {
+  r.CloseAll();
   PushArea(r);
 }
 
@@ -190,7 +186,7 @@ void SetPolygonList(RubberList* list) {
 
 // Catches the area; true when a set is held and the move or rotation step
 // waits. A polygon that caught nothing goes back to the area step.
-bool Catch(BoxMoveState& s, CmdRequests& r, DDMContext* ctx, const std::vector<FmtXY>& area, bool box) {
+bool Catch(BoxMoveState& s, StepCmd& r, DDMContext* ctx, const std::vector<FmtXY>& area, bool box) {
   PartSettings& ps = Ps();
   int32_t error = 0, lock = 0, fill = 0;
   s.whole = ps.boxWholePart.load(std::memory_order_relaxed);
@@ -228,7 +224,7 @@ bool Catch(BoxMoveState& s, CmdRequests& r, DDMContext* ctx, const std::vector<F
   return true;
 }
 
-void CatchBox(BoxMoveState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void CatchBox(BoxMoveState& s, StepCmd& r, DDMContext* ctx, DinRequest* req) {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   DIN_GetItemPoint(req, 1, &x1, &y1);
   DIN_GetItemPoint(req, 2, &x2, &y2);
@@ -239,7 +235,7 @@ void CatchBox(BoxMoveState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req)
   Catch(s, r, ctx, {{l, b}, {rgt, b}, {rgt, t}, {l, t}}, true);
 }
 
-void BeginPolygon(BoxMoveState& s, CmdRequests& r, DinRequest* req) {
+void BeginPolygon(BoxMoveState& s, StepCmd& r, DinRequest* req) {
   int x = 0, y = 0;
   DIN_GetItemPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
@@ -362,7 +358,7 @@ void Move(BoxMoveState& s, DDMContext* ctx, DinRequest* req) {
   Status("移動元と移動先を指定してください");
 }
 
-void Rotate(BoxMoveState& s, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void Rotate(BoxMoveState& s, StepCmd& r, DDMContext* ctx, DinRequest* req) {
   int x = 0, y = 0;
   DIN_GetItemSnapPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
@@ -420,7 +416,7 @@ void Keep(BoxMoveState& s, DDMContext* ctx) {
 }
 
 // The set let go without keeping it (back at the move or rotation step).
-void LetGo(BoxMoveState& s, CmdRequests& r, DDMContext* ctx, bool rotation) {
+void LetGo(BoxMoveState& s, StepCmd& r, DDMContext* ctx, bool rotation) {
   r.CloseDownToFirst();
   if (!rotation) DDM_MoveSymMulti_NewSigLine_SetBit(ctx, s.newCount, s.newLines, 0, 0, s.rect);
   SetBit(s, ctx, 0, 0);
@@ -432,7 +428,7 @@ void LetGo(BoxMoveState& s, CmdRequests& r, DDMContext* ctx, bool rotation) {
 }
 
 // Finish at the move or rotation step: the moves stay, the set is kept.
-void FinishSet(BoxMoveState& s, CmdRequests& r, DDMContext* ctx) {
+void FinishSet(BoxMoveState& s, StepCmd& r, DDMContext* ctx) {
   FreeNewLines(s);
   SetBit(s, ctx, 0, 0);
   Repaint(ctx, s.rect, true);
@@ -440,18 +436,17 @@ void FinishSet(BoxMoveState& s, CmdRequests& r, DDMContext* ctx) {
   RestartArea(r);
 }
 
-void End(BoxMoveState& s, CmdRequests& r, DDMContext* ctx) {
+// Before the command ends: the set let go.
+void End(BoxMoveState& s, DDMContext* ctx) {
   if (ctx && s.caught) SetBit(s, ctx, 0, 0);
   PartBoxMovePanel_Enable(Panel(), 1);
   FreeNewLines(s);
   ReleaseSet(s, ctx);
-  PANEL_Hide();
-  r.End();
   if (Ps().boxWholePart.load(std::memory_order_relaxed)) DDM_MoveSymMulti_QnSymWorkFlgClear(ctx);
 }
 
 // The angle or the area shape changed in the panel.
-void PanelChanged(CmdRequests& r, int step) {
+void PanelChanged(StepCmd& r, int step) {
   if (step == kStepArea || step == kStepPoly) return RestartArea(r);
   if (step == kStepMove || step == kStepRot) {
     r.CloseTop();
@@ -459,7 +454,7 @@ void PanelChanged(CmdRequests& r, int step) {
   }
 }
 
-void KeyR(CmdRequests& r, int step) {
+void KeyR(StepCmd& r, int step) {
   double a = Angle() + 90.0;
   if (a >= 360.0) a -= 360.0;
   Ps().boxAngle.store(a, std::memory_order_relaxed);
@@ -467,98 +462,141 @@ void KeyR(CmdRequests& r, int step) {
   PanelChanged(r, step);
 }
 
-int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  BoxMoveState& s = FUNC_RunState<BoxMoveState>(row);
-  CmdRequests r{row, s.depth};
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == kStepArea && Polygon()) BeginPolygon(s, r, req);
-      else if (step == kStepArea) CatchBox(s, r, ctx, req);
-      else if (step == kStepPoly) AddVertex(req);
-      else if (step == kStepMove) Move(s, ctx, req);
-      else if (step == kStepRot) Rotate(s, r, ctx, req);
-      return 0;
-    case DIN_ANS_CLICK:
-      if (step != kStepBack) return 0;
-      r.CloseTop();
-      if (DIN_TopRequest() && DIN_TopRequest()->step == kStepRot) UndoRotation(s, ctx);
-      else if (s.moved) UndoMove(s, ctx);
-      else LetGo(s, r, ctx, false);
-      return 0;
-    case DIN_ANS_RCLICK:
-      if (step != kStepBack) return 0;
-      r.CloseDownToFirst();
-      DDM_MoveSymMulti_NewSigLine_SetBit(ctx, s.newCount, s.newLines, 0, 0, s.rect);
-      FreeNewLines(s);
-      SetBit(s, ctx, 0, 0);
-      RepaintArea(ctx, s.rect);
-      Keep(s, ctx);
-      return 0;
-    case DIN_ANS_FINISH:
-      if (step == kStepBack || FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == kStepArea) {
-        DropPending(req);
-        End(s, r, ctx);
-      } else if (step == kStepPoly) {
-        const std::vector<FmtXY> area = Vertices(PolygonList());
-        if (area.size() >= 2) Catch(s, r, ctx, area, false);
-        else RestartArea(r);
-      } else {
-        DropPending(req);
-        FinishSet(s, r, ctx);
-      }
-      return 0;
-    case DIN_ANS_BACK:
-      if (step == kStepBack || FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == kStepArea) {
-        if (DropPending(req)) return 0;
-        Repaint(ctx, s.rect);
-        End(s, r, ctx);
-      } else if (step == kStepPoly) {
-        RubberList* list = PolygonList();
-        if (list && list->stepCount >= 3) SetPolygonList(SelPolyClose(list));
-        else RestartArea(r);
-      } else if (DropPending(req)) {
-      } else if (step == kStepMove && s.moved) {
-        r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kStepBack);
-      } else {
-        LetGo(s, r, ctx, step == kStepRot);
-      }
-      return 0;
-    case DIN_ANS_PANEL:
-      PanelChanged(r, step);
-      return 0;
-    case DIN_ANS_CHAR: {
-      const int c = DIN_GetAnswerValue(req);
-      if ((c == 'R' || c == 'r') && step != kStepBack) KeyR(r, step);
-      return 0;
-    }
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, step == kStepPoly || step == kStepBack ? 0 : 1);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      if (step != kStepArea) DropPending(req);
-      End(s, r, ctx);
-      return 0;
-    default:
-      return 2;
-  }
+BoxMoveState& StateOf(const StepCmd& c) { return FUNC_RunState<BoxMoveState>(c.row); }
+
+// Finish and back of the command's steps first switch a coordinate-input mode
+// off (the take-back question leaves the modes alone).
+// The command waits on, or ends when 'ends'.
+StepHook ModesFirst(std::function<void(StepCmd&, const StepAns&, BoxMoveState&)> body, bool ends = false) {
+  return [body, ends](StepCmd& c, const StepAns& a) {
+    if (StepModesWereOn()) return StepNext::kStay;
+    body(c, a, StateOf(c));
+    return ends ? StepNext::kEnd : StepNext::kStay;
+  };
+}
+
+StepNext Key(StepCmd& c, const StepAns& a) {
+  if (a.kind != DIN_ANS_CHAR) return StepNext::kPass;
+  const int key = a.Value();
+  if ((key == 'R' || key == 'r') && a.step != kStepBack) KeyR(c, a.step);
+  return StepNext::kStay;
+}
+
+StepNext PanelChange(StepCmd& c, const StepAns& a) {
+  if (a.kind == DIN_ANS_LINE) return StepNext::kPass;
+  PanelChanged(c, a.step);
+  return StepNext::kStay;
+}
+
+// Terminate away from the area step drops a pending point first.
+StepNext DropAndEnd(StepCmd&, const StepAns& a) {
+  DropPending(a.req);
+  return StepNext::kEnd;
+}
+
+StepCommand PartBoxMove() {
+  const auto moveOrRot = [](StepCmd& c, const StepAns& a) {
+    if (a.step == kStepMove) Move(StateOf(c), c.ctx, a.req);
+    else Rotate(StateOf(c), c, c.ctx, a.req);
+    return StepNext::kStay;
+  };
+  const StepHook finishSet = ModesFirst([](StepCmd& c, const StepAns& a, BoxMoveState& s) {
+    DropPending(a.req);
+    FinishSet(s, c, c.ctx);
+  });
+  // Back: a pending point dropped; a move asks whether to take it back; else
+  // the set let go.
+  const StepHook backSet = ModesFirst([](StepCmd& c, const StepAns& a, BoxMoveState& s) {
+    if (DropPending(a.req)) return;
+    if (a.step == kStepMove && s.moved) c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kStepBack);
+    else LetGo(s, c, c.ctx, a.step == kStepRot);
+  });
+  StepCommand d;
+  d.steps = {
+      {.step = kStepArea,
+       .input =
+           [](StepCmd& c, const StepAns& a) {
+             if (Polygon()) BeginPolygon(StateOf(c), c, a.req);
+             else CatchBox(StateOf(c), c, c.ctx, a.req);
+             return StepNext::kStay;
+           },
+       .finish = ModesFirst([](StepCmd&, const StepAns& a, BoxMoveState&) { DropPending(a.req); }, true),
+       .back =
+           [](StepCmd& c, const StepAns& a) {
+             if (StepModesWereOn() || DropPending(a.req)) return StepNext::kStay;
+             Repaint(c.ctx, StateOf(c).rect);
+             return StepNext::kEnd;
+           },
+       .closable = 1},
+      {.step = kStepPoly,
+       .input =
+           [](StepCmd&, const StepAns& a) {
+             AddVertex(a.req);
+             return StepNext::kStay;
+           },
+       // Finish closes the polygon and catches it.
+       .finish = ModesFirst([](StepCmd& c, const StepAns&, BoxMoveState& s) {
+         const std::vector<FmtXY> area = Vertices(PolygonList());
+         if (area.size() >= 2) Catch(s, c, c.ctx, area, false);
+         else RestartArea(c);
+       }),
+       .back = ModesFirst([](StepCmd& c, const StepAns&, BoxMoveState&) {
+         RubberList* list = PolygonList();
+         if (list && list->stepCount >= 3) SetPolygonList(SelPolyClose(list));
+         else RestartArea(c);
+       }),
+       .terminate = DropAndEnd,
+       .closable = 0},
+      {.step = kStepMove, .input = moveOrRot, .finish = finishSet, .back = backSet, .terminate = DropAndEnd,
+       .closable = 1},
+      {.step = kStepRot, .input = moveOrRot, .finish = finishSet, .back = backSet, .terminate = DropAndEnd,
+       .closable = 1},
+      {.step = kStepBack,
+       .yes =
+           [](StepCmd& c, const StepAns&) {
+             BoxMoveState& s = StateOf(c);
+             c.CloseTop();
+             if (DIN_TopRequest() && DIN_TopRequest()->step == kStepRot) UndoRotation(s, c.ctx);
+             else if (s.moved) UndoMove(s, c.ctx);
+             else LetGo(s, c, c.ctx, false);
+             return StepNext::kStay;
+           },
+       // No: the moves stay and the set is kept.
+       .no =
+           [](StepCmd& c, const StepAns&) {
+             BoxMoveState& s = StateOf(c);
+             c.CloseDownToFirst();
+             DDM_MoveSymMulti_NewSigLine_SetBit(c.ctx, s.newCount, s.newLines, 0, 0, s.rect);
+             FreeNewLines(s);
+             SetBit(s, c.ctx, 0, 0);
+             RepaintArea(c.ctx, s.rect);
+             Keep(s, c.ctx);
+             return StepNext::kStay;
+           },
+       .finish = StepStay,
+       .back = StepStay,
+       .terminate = DropAndEnd,
+       .closable = 0},
+  };
+  for (StepDecl& s : d.steps) s.panel = PanelChange;
+  d.start = [](StepCmd& c, int) {
+    PANEL_Show(kPartBoxMovePanelNo);
+    if (c.ctx) DDM_MoveSymMulti_QnSymWorkFlgClear(c.ctx);
+    PushArea(c);
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) { End(StateOf(c), c.ctx); };
+  d.other = Key;
+  d.panel = true;
+  d.modesFirst = false;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_PARTS;
+  return d;
 }
 
 }  // namespace
 
 int CMD_PartBoxMove(const FuncTblRec* row, int flag, DinRequest* req) {
-  auto start = [&](DDMContext* ctx) {
-    if (!FUNC_Begin(row)) return 0;
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
-    PANEL_Show(kPartBoxMovePanelNo);
-    BoxMoveState& s = FUNC_RunState<BoxMoveState>(row);
-    if (ctx) DDM_MoveSymMulti_QnSymWorkFlgClear(ctx);
-    CmdRequests r{row, s.depth};
-    PushArea(r);
-    FUNC_CursorJump(ctx);
-    return 0;
-  };
-  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return Answer(row, ctx, req); });
+  static const StepCommand d = PartBoxMove();
+  return StepCommandCall(row, flag, req, d);
 }

@@ -35,7 +35,7 @@
 #include "core/nets/pin_lookup.h"
 #include "core/nets/sym_pages.h"
 #include "core/nets/sym_place.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/parts/part_delete.h"
 #include "editor/parts/part_delete_copy_cmds.h"
 #include "editor/parts/part_marked.h"
@@ -62,7 +62,6 @@ void Beep(unsigned kind) { SHELL_Port().MessageBeep(kind); }
 
 // What each command's run keeps between its steps: its run's (FUNC_RunState).
 struct DeleteState {
-  int depth = 0;
   ElemPickList* pick = nullptr;
   bool deleted = false;
   EditBatch batch;  // the edit while the part is picked
@@ -80,110 +79,112 @@ void FreePick(ElemPickList*& l) {
   l = nullptr;
 }
 
+DeleteState& DeleteOf(const StepCmd& c) { return FUNC_RunState<DeleteState>(c.row); }
+
 // The question declined or cancelled: the part let go.
-void DeleteCancel(CmdRequests& r, DDMContext* ctx) {
-  DeleteState& ds = FUNC_RunState<DeleteState>(r.row);
-  ds.batch.TakeBack(ctx);
-  r.CloseTop();
+void DeleteCancel(StepCmd& c) {
+  DeleteOf(c).batch.TakeBack(c.ctx);
+  c.CloseTop();
 }
 
-void DeleteConfirmed(CmdRequests& r, DDMContext* ctx, plat::Hwnd view) {
-  DeleteState& ds = FUNC_RunState<DeleteState>(r.row);
+void DeleteConfirmed(StepCmd& c) {
+  DeleteState& ds = DeleteOf(c);
   ElemPickEntry& e = ds.pick->entries[0];
-  if (DDM_SymPinNetInfCheck(ctx, e.part)) {
+  if (DDM_SymPinNetInfCheck(c.ctx, e.part)) {
     Beep(plat::MB_ICONERROR);
-    SHELL_Port().ViewMessageBox(view, "削除する部品のピンに信号線属性があります。\n　　　　この部品は削除できません。",
+    SHELL_Port().ViewMessageBox(c.view, "削除する部品のピンに信号線属性があります。\n　　　　この部品は削除できません。",
                                 "部品削除（単）", plat::MB_OK);
-    return DeleteCancel(r, ctx);
+    return DeleteCancel(c);
   }
   int32_t figCount = 0;
-  if (ConnectFigLineEntry* figs = PdpPickPinFigLines(ctx, ds.pick, &figCount)) {
+  if (ConnectFigLineEntry* figs = PdpPickPinFigLines(c.ctx, ds.pick, &figCount)) {
     MemFree(nullptr, figs, kCaption);
     Beep(plat::MB_ICONERROR);
-    if (SHELL_Port().ViewMessageBox(view,
+    if (SHELL_Port().ViewMessageBox(c.view,
                                     "削除する部品のピンに図形線が接続されています。\n　　　この部品を削除してよろしいですか？",
                                     "部品削除（単）", plat::MB_YESNO) != plat::IDYES)
-      return DeleteCancel(r, ctx);
+      return DeleteCancel(c);
   }
   ds.batch.Kind<PartEditKind>().Deleted(0);
-  PdpSymDeleteOne(ctx, e.part, 1);
+  PdpSymDeleteOne(c.ctx, e.part, 1);
   e.opState = kPdpOpDeleted;
-  ds.batch.Commit(ctx);
+  ds.batch.Commit(c.ctx);
   ds.deleted = true;
-  r.CloseTop();
+  c.CloseTop();
 }
 
-int DeleteAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  DeleteState& ds = FUNC_RunState<DeleteState>(row);
-  CmdRequests r{row, ds.depth};
-  plat::Hwnd view = SHELL_Port().ViewWindow();
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT: {
-      if (step != 0) return 0;
-      FreePick(ds.pick);
-      ds.deleted = false;
-      int x = 0, y = 0;
-      DIN_GetItemPoint(req, 1, &x, &y);
-      DIN_DropLastItem(req);
-      ds.pick = PdpSymPickUnlocked(view, x, y);
-      if (!ds.pick) {
-        Beep(plat::MB_ICONINFORMATION);
-        return 0;
-      }
-      ds.batch = EditBatch(view);
-      ds.batch.Kind<PartEditKind>().Touch(ctx, view, ds.pick->entries[0].part, 0);
-      r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 1);
-      return 0;
-    }
-    case DIN_ANS_CLICK:
-      if (step == 1 && ds.pick) DeleteConfirmed(r, ctx, view);
-      return 0;
-    case DIN_ANS_RCLICK:
-      if (step == 1) DeleteCancel(r, ctx);
-      return 0;
-    case DIN_ANS_BACK:
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == 1) {  // note 1
-        DeleteCancel(r, ctx);
-        FreePick(ds.pick);
-        return 0;
-      }
-      if (ds.pick && ds.deleted) {  // note 4
-        EditBatch back(view);
-        DataPH* part = ds.pick->entries[0].part;
-        back.Kind<PartEditKind>().Touch(ctx, view, part, 0);
-        PdpSymDeleteOne(ctx, part, 0);
-        ds.pick->entries[0].opState = 0;
-        back.Commit(ctx);
-      } else {
-        r.End();
-      }
-      FreePick(ds.pick);
-      ds.deleted = false;
-      return 0;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_TERMINATE:
-      if (DIN_GetAnswerKind(req) == DIN_ANS_FINISH && FUNC_ResetZahyouModes() != 0 && step == 0) return 0;
-      if (step == 1) DeleteCancel(r, ctx);
-      FreePick(ds.pick);
-      ds.deleted = false;
-      r.End();
-      return 0;
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, step == 0 ? 1 : 0);
-      return 0;
-    case DIN_ANS_PANEL:
-      return 0;
-    default:
-      return 2;
+StepNext DeletePick(StepCmd& c, const StepAns& a) {
+  DeleteState& ds = DeleteOf(c);
+  FreePick(ds.pick);
+  ds.deleted = false;
+  int x = 0, y = 0;
+  DIN_GetItemPoint(a.req, 1, &x, &y);
+  DIN_DropLastItem(a.req);
+  ds.pick = PdpSymPickUnlocked(c.view, x, y);
+  if (!ds.pick) {
+    Beep(plat::MB_ICONINFORMATION);
+    return StepNext::kStay;
   }
+  ds.batch = EditBatch(c.view);
+  ds.batch.Kind<PartEditKind>().Touch(c.ctx, c.view, ds.pick->entries[0].part, 0);
+  c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, 1);
+  return StepNext::kStay;
+}
+
+// Back at the pick brings the part last deleted back (note 4); with none
+// the command ends.
+StepNext DeleteUndo(StepCmd& c, const StepAns&) {
+  DeleteState& ds = DeleteOf(c);
+  const bool restore = ds.pick && ds.deleted;
+  if (restore) {
+    EditBatch back(c.view);
+    DataPH* part = ds.pick->entries[0].part;
+    back.Kind<PartEditKind>().Touch(c.ctx, c.view, part, 0);
+    PdpSymDeleteOne(c.ctx, part, 0);
+    ds.pick->entries[0].opState = 0;
+    back.Commit(c.ctx);
+  }
+  FreePick(ds.pick);
+  ds.deleted = false;
+  return restore ? StepNext::kStay : StepNext::kEnd;
+}
+
+// Every way out of the question lets the part go (note 1).
+StepCommand PartDelete() {
+  StepCommand d;
+  d.steps = {{.step = 0, .input = DeletePick, .back = DeleteUndo},
+             {.step = 1,
+              .yes =
+                  [](StepCmd& c, const StepAns&) {
+                    if (DeleteOf(c).pick) DeleteConfirmed(c);
+                    return StepNext::kStay;
+                  },
+              .no =
+                  [](StepCmd& c, const StepAns&) {
+                    DeleteCancel(c);
+                    return StepNext::kStay;
+                  },
+              .leave =
+                  [](StepCmd& c, const StepAns&) {
+                    DeleteOf(c).batch.TakeBack(c.ctx);
+                    FreePick(DeleteOf(c).pick);
+                  }}};
+  d.start = [](StepCmd& c, int) {
+    c.Push(DIN_REQ_POINT, PROMPT_PART_DELETE, 0);
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) {
+    FreePick(DeleteOf(c).pick);
+    DeleteOf(c).deleted = false;
+  };
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_PARTS;
+  return d;
 }
 
 // ---- Copy --------------------------------------------------------------------
 
 struct CopyState {
-  int depth = 0;
   ElemPickList* pick = nullptr;
   // The picked part, then the copies: kept until the next pick or the end,
   // so that back takes the copies away.
@@ -225,110 +226,101 @@ void SendCopies(CopyState& cs, DDMContext* ctx, int32_t n) {
   MBLK_Release(s);
 }
 
-int CopyAnswer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  CopyState& cs = FUNC_RunState<CopyState>(row);
-  CmdRequests r{row, cs.depth};
-  plat::Hwnd view = SHELL_Port().ViewWindow();
-  const int step = req->step;
-  const int kind = DIN_GetAnswerKind(req);
-  switch (kind) {
-    case DIN_ANS_INPUT:
-      if (step == 0) {
-        cs.batch.Commit(ctx);  // the last copies stay: let go
-        FreePick(cs.pick);
-        cs.copied = false;
-        int x = 0, y = 0;
-        DIN_GetItemPoint(req, 1, &x, &y);
-        DIN_DropLastItem(req);
-        cs.batch = EditBatch(view);
-        PartEditKind& parts = cs.batch.Kind<PartEditKind>();
-        const bool lockCopy = ENV_GetLockCopyON(ctx);
-        cs.pick = lockCopy ? PdpSymPickUnlocked(view, x, y) : PdpSymPick(ctx, parts, view, x, y);
-        if (!cs.pick) {
-          Beep(plat::MB_ICONINFORMATION);
-          return 0;
-        }
-        // The pick holds it, told; a lock-copy pick takes it unheld.
-        if (lockCopy) parts.Touch(ctx, view, cs.pick->entries[0].part, 0, false);
-        r.Push(DIN_REQ_FROM_TO, PROMPT_COPY_FROM_TO, 1);
-      } else if (step == 1) {
-        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        DIN_GetItemSnapPoint(req, 1, &x1, &y1);
-        DIN_GetItemSnapPoint(req, 2, &x2, &y2);
-        DIN_DropLastItem(req);
-        DIN_DropLastItem(req);
-        cs.from = {x1, y1}, cs.to = {x2, y2};
-        if (DIN_PushStepRequest(row->funcNo, DIN_REQ_INTEGER, 0, PROMPT_ENTER_COPY_COUNT, 0, IntegerIO(0, 1, 999, 0), 2))
-          ++cs.depth;
-      } else if (step == 2) {
-        const int32_t n = DIN_GetIntegerAnswer(req);
-        const int64_t dx = int64_t{cs.to.x} - cs.from.x, dy = int64_t{cs.to.y} - cs.from.y;
-        if (LeavesWorkArea(*PdpSymRecord(cs.pick->entries[0].part), dx, dy, n)) {
-          SHELL_Port().ViewMessageBox(view, "作業エリアを超えました。強制終了します。", "警　告", plat::MB_OK);
-          r.CloseTop();
-          return 0;
-        }
-        const bool shared = TZMC_JoinedMembers(TZMC_GetClient()) >= 2;
-        if (shared && PdpPickListStreamBytes(cs.pick, n) >= kStreamLimit) {  // note 3
-          SHELL_Port().ViewMessageBox(view, "構成数オーバーの為　並行設計で複写できません", "平行設計", plat::MB_OK);
-          r.CloseTop();
-          return 0;
-        }
-        PartEditKind& held = cs.batch.Kind<PartEditKind>();
-        held.LetGo(ctx, view, 0);
-        if (!PdpPickListCopy(ctx, view, &cs.pick, cs.from, cs.to, n, &held)) {
-          Beep(plat::MB_ICONERROR);
-          return 0;
-        }
-        cs.copied = true;
-        if (shared) SendCopies(cs, ctx, n);
-        r.CloseTop();
-        r.CloseTop();
-      }
-      return 0;
-    case DIN_ANS_BACK:
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == 1) {
-        cs.batch.Commit(ctx);
-        r.CloseTop();
-      } else if (step == 2) {
-        r.CloseTop();
-      } else if (cs.pick) {
-        // The copies taken away; the part was let go by the copy.
-        if (cs.copied) cs.batch.TakeBack(ctx);
-        else r.End();
-        FreePick(cs.pick);
-        cs.copied = false;
-      } else {
-        r.End();
-      }
-      return 0;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_TERMINATE:
-      if (kind == DIN_ANS_FINISH ? FUNC_ResetZahyouModes() != 0 : (FUNC_ResetZahyouModes(), false)) return 0;
-      cs.batch.Commit(ctx);
-      FreePick(cs.pick);
-      cs.copied = false;
-      r.End();
-      return 0;
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, 1);
-      return 0;
-    case DIN_ANS_PANEL:
-      return 0;
-    default:
-      return 2;
+CopyState& CopyOf(const StepCmd& c) { return FUNC_RunState<CopyState>(c.row); }
+
+StepNext CopyPick(StepCmd& c, const StepAns& a) {
+  CopyState& cs = CopyOf(c);
+  cs.batch.Commit(c.ctx);  // the last copies stay: let go
+  FreePick(cs.pick);
+  cs.copied = false;
+  int x = 0, y = 0;
+  DIN_GetItemPoint(a.req, 1, &x, &y);
+  DIN_DropLastItem(a.req);
+  cs.batch = EditBatch(c.view);
+  PartEditKind& parts = cs.batch.Kind<PartEditKind>();
+  const bool lockCopy = ENV_GetLockCopyON(c.ctx);
+  cs.pick = lockCopy ? PdpSymPickUnlocked(c.view, x, y) : PdpSymPick(c.ctx, parts, c.view, x, y);
+  if (!cs.pick) {
+    Beep(plat::MB_ICONINFORMATION);
+    return StepNext::kStay;
   }
+  // The pick holds it, told; a lock-copy pick takes it unheld.
+  if (lockCopy) parts.Touch(c.ctx, c.view, cs.pick->entries[0].part, 0, false);
+  c.Push(DIN_REQ_FROM_TO, PROMPT_COPY_FROM_TO, 1);
+  return StepNext::kStay;
 }
 
-template <typename State>
-int Start(const FuncTblRec* row, DDMContext* ctx, int prompt) {
-  if (!FUNC_Begin(row)) return 0;
-  SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
-  CmdRequests r{row, FUNC_RunState<State>(row).depth};
-  r.Push(DIN_REQ_POINT, prompt, 0);
-  FUNC_CursorJump(ctx);
-  return 0;
+StepNext CopyVector(StepCmd& c, const StepAns& a) {
+  CopyState& cs = CopyOf(c);
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  DIN_GetItemSnapPoint(a.req, 1, &x1, &y1);
+  DIN_GetItemSnapPoint(a.req, 2, &x2, &y2);
+  DIN_DropLastItem(a.req);
+  DIN_DropLastItem(a.req);
+  cs.from = {x1, y1}, cs.to = {x2, y2};
+  c.Push(DIN_REQ_INTEGER, PROMPT_ENTER_COPY_COUNT, 2, 0, nullptr, nullptr, IntegerIO(0, 1, 999, 0));
+  return StepNext::kStay;
+}
+
+StepNext CopyCount(StepCmd& c, const StepAns& a) {
+  CopyState& cs = CopyOf(c);
+  const int32_t n = DIN_GetIntegerAnswer(a.req);
+  const int64_t dx = int64_t{cs.to.x} - cs.from.x, dy = int64_t{cs.to.y} - cs.from.y;
+  if (LeavesWorkArea(*PdpSymRecord(cs.pick->entries[0].part), dx, dy, n)) {
+    SHELL_Port().ViewMessageBox(c.view, "作業エリアを超えました。強制終了します。", "警　告", plat::MB_OK);
+    c.CloseTop();
+    return StepNext::kStay;
+  }
+  const bool shared = TZMC_JoinedMembers(TZMC_GetClient()) >= 2;
+  if (shared && PdpPickListStreamBytes(cs.pick, n) >= kStreamLimit) {  // note 3
+    SHELL_Port().ViewMessageBox(c.view, "構成数オーバーの為　並行設計で複写できません", "平行設計", plat::MB_OK);
+    c.CloseTop();
+    return StepNext::kStay;
+  }
+  PartEditKind& held = cs.batch.Kind<PartEditKind>();
+  held.LetGo(c.ctx, c.view, 0);
+  if (!PdpPickListCopy(c.ctx, c.view, &cs.pick, cs.from, cs.to, n, &held)) {
+    Beep(plat::MB_ICONERROR);
+    return StepNext::kStay;
+  }
+  cs.copied = true;
+  if (shared) SendCopies(cs, c.ctx, n);
+  c.CloseTop();
+  c.CloseTop();
+  return StepNext::kStay;
+}
+
+// Back at the pick takes the last copies away (the part was let go by the
+// copy); with none the command ends.
+StepNext CopyUndo(StepCmd& c, const StepAns&) {
+  CopyState& cs = CopyOf(c);
+  if (!cs.pick) return StepNext::kEnd;
+  const bool copied = cs.copied;
+  if (copied) cs.batch.TakeBack(c.ctx);
+  FreePick(cs.pick);
+  cs.copied = false;
+  return copied ? StepNext::kStay : StepNext::kEnd;
+}
+
+StepCommand PartCopy() {
+  StepCommand d;
+  d.steps = {{.step = 0, .input = CopyPick, .back = CopyUndo, .closable = 1},
+             {.step = 1, .input = CopyVector, .leave = [](StepCmd& c, const StepAns&) { CopyOf(c).batch.Commit(c.ctx); },
+              .closable = 1},
+             {.step = 2, .input = CopyCount, .closable = 1}};
+  d.start = [](StepCmd& c, int) {
+    c.Push(DIN_REQ_POINT, PROMPT_PART_COPY, 0);
+    return StepNext::kStay;
+  };
+  d.finish = [](StepCmd& c) {
+    CopyState& cs = CopyOf(c);
+    cs.batch.Commit(c.ctx);
+    FreePick(cs.pick);
+    cs.copied = false;
+  };
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_PARTS;
+  return d;
 }
 
 }  // namespace
@@ -390,13 +382,11 @@ int PdpPickListCopy(DDMContext* ctx, plat::Hwnd view, ElemPickList** list, FmtXY
 }
 
 int CMD_PartDelete(const FuncTblRec* row, int flag, DinRequest* req) {
-  return CmdCall(
-      flag, req, [&](DDMContext* ctx) { return Start<DeleteState>(row, ctx, PROMPT_PART_DELETE); },
-      [&](DDMContext* ctx) { return DeleteAnswer(row, ctx, req); });
+  static const StepCommand d = PartDelete();
+  return StepCommandCall(row, flag, req, d);
 }
 
 int CMD_PartCopy(const FuncTblRec* row, int flag, DinRequest* req) {
-  return CmdCall(
-      flag, req, [&](DDMContext* ctx) { return Start<CopyState>(row, ctx, PROMPT_PART_COPY); },
-      [&](DDMContext* ctx) { return CopyAnswer(row, ctx, req); });
+  static const StepCommand d = PartCopy();
+  return StepCommandCall(row, flag, req, d);
 }

@@ -34,7 +34,7 @@
 #include "core/nets/part_move.h"
 #include "core/nets/part_pin_overlap.h"
 #include "core/nets/part_rubber_band.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/common/group_length_report.h"
 #include "editor/parts/part_delete.h"
 #include "editor/parts/part_marked.h"
@@ -75,7 +75,6 @@ void FreeT(T*& p) {
 
 // What a run keeps between its steps (FUNC_RunState).
 struct MoveState {
-  int depth = 0;
   ElemPickList* pick = nullptr;
   EditBatch batch;  // the picked part and what it carries, from the pick
   // What the pick found on the pins, until the batch takes it.
@@ -209,7 +208,7 @@ bool MirrorQuestion(plat::Hwnd view) {
                                      "警　告", plat::MB_YESNO) == plat::IDYES;
 }
 
-void Pick(MoveState& m, CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinRequest* req) {
+void Pick(MoveState& m, StepCmd& r, DDMContext* ctx, plat::Hwnd view, DinRequest* req) {
   // The last move's holds let go: it can no more be taken back.
   m.batch.Commit(ctx);
   m.FreeLists();
@@ -295,7 +294,7 @@ void Pick(MoveState& m, CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinReq
   SHELL_Port().SetStatusText(text);
 }
 
-void Move(MoveState& m, CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinRequest* req) {
+void Move(MoveState& m, StepCmd& r, DDMContext* ctx, plat::Hwnd view, DinRequest* req) {
   ElemPickEntry& e = *Entry(m);
   PartEditKind& held = Held(m);
   held.Mark(ctx, view, 0, 1, 0);
@@ -336,7 +335,7 @@ void Move(MoveState& m, CmdRequests& r, DDMContext* ctx, plat::Hwnd view, DinReq
   NoHeight();
 }
 
-void Undo(MoveState& m, CmdRequests& r, DDMContext* ctx, plat::Hwnd view) {
+void Undo(MoveState& m, StepCmd& r, DDMContext* ctx, plat::Hwnd view) {
   // What the move's clean-ups changed goes back before the part does.
   Held(m).OnTakeBack(0, [&m, view](DDMContext* c) {
     const PartMoveLinks links = Links(m);
@@ -356,14 +355,12 @@ void Undo(MoveState& m, CmdRequests& r, DDMContext* ctx, plat::Hwnd view) {
   PartEdit_TellMoving(false);
 }
 
-// Finish or terminate: everything released and every request closed.
-void EndAll(MoveState& m, CmdRequests& r, DDMContext* ctx, plat::Hwnd view) {
+// Finish or terminate: everything released before the command ends.
+void EndAll(MoveState& m, DDMContext* ctx, plat::Hwnd view) {
   int32_t n = 0;
   if (RatsHit* added = DDM_SymMoveGetAddRatsData(m.added, &n); added && n > 0)
     DDM_MoveSym_RatsDel(ctx, view, n, added, 0, 0, 0);
   Release(m, ctx, true);
-  PANEL_Hide();
-  r.End();
   PartEdit_TellMoving(false);
 }
 
@@ -376,70 +373,99 @@ void TurnRight(MoveState& m, DDMContext* ctx, plat::Hwnd view, int step) {
   if (step == kStepDest) Rebuild(m, ctx, view);
 }
 
-int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  MoveState& m = FUNC_RunState<MoveState>(row);
-  CmdRequests r{row, m.depth};
-  plat::Hwnd view = SHELL_Port().ViewWindow();
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == kStepPick) Pick(m, r, ctx, view, req);
-      else if (step == kStepDest && Entry(m)) Move(m, r, ctx, view, req);
-      return 0;
-    case DIN_ANS_BACK:
-      if (step == kStepBack) return 0;
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == kStepPick) {
-        if (m.pick) {
-          r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kStepBack);
-          NoHeight();
-        } else {
-          PANEL_Hide();
-          r.End();
-        }
-        return 0;
-      }
-      Release(m, ctx, true);
-      r.CloseTop();
-      NoHeight();
-      PartEdit_TellMoving(false);
-      return 0;
-    case DIN_ANS_CLICK:
-      if (step == kStepBack) Undo(m, r, ctx, view);
-      return 0;
-    case DIN_ANS_RCLICK:
-      if (step == kStepBack) r.CloseTop();
-      return 0;
-    case DIN_ANS_PANEL:
-      if (step != kStepDest || !Entry(m)) return 0;
-      if (DIN_GetAnswerValue(req) == 0 && Links(m).lineCount > 0 &&
-          int32_t(PdpSymRecord(Part(m))->placement & 1) != PART_Settings().moveMirror.load() && !MirrorQuestion(view)) {
-        Release(m, ctx, false);
-        r.CloseTop();
-        PartEdit_TellMoving(false);
-        return 0;
-      }
-      Rebuild(m, ctx, view);
-      return 0;
-    case DIN_ANS_CHAR: {
-      const int c = DIN_GetAnswerValue(req);
-      if ((c == 'R' || c == 'r') && (step == kStepPick || step == kStepDest)) TurnRight(m, ctx, view, step);
-      return 0;
-    }
-    case DIN_ANS_FINISH:
-      if (FUNC_ResetZahyouModes() != 0 && step != kStepBack) return 0;
-      EndAll(m, r, ctx, view);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      FUNC_ResetZahyouModes();
-      EndAll(m, r, ctx, view);
-      return 0;
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, step == kStepBack ? 0 : 1);
-      return 0;
-    default:
-      return 2;
+MoveState& StateOf(const StepCmd& c) { return FUNC_RunState<MoveState>(c.row); }
+
+// Back at the pick asks whether the last move is to be taken back; with
+// none the command ends (nothing to let go).
+StepNext BackAtPick(StepCmd& c, const StepAns&) {
+  if (!StateOf(c).pick) return StepNext::kEnd;
+  c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kStepBack);
+  NoHeight();
+  return StepNext::kStay;
+}
+
+// Back at the destination lets the part go where it stands.
+StepNext BackAtDest(StepCmd& c, const StepAns&) {
+  Release(StateOf(c), c.ctx, true);
+  c.CloseTop();
+  NoHeight();
+  PartEdit_TellMoving(false);
+  return StepNext::kStay;
+}
+
+// The panel at the destination: a mirror change that may cut wired
+// patterns is asked first (declined: the part let go); the band follows.
+StepNext PanelAtDest(StepCmd& c, const StepAns& a) {
+  MoveState& m = StateOf(c);
+  if (a.kind == DIN_ANS_LINE) return StepNext::kPass;
+  if (!Entry(m)) return StepNext::kStay;
+  if (a.Value() == 0 && Links(m).lineCount > 0 &&
+      int32_t(PdpSymRecord(Part(m))->placement & 1) != PART_Settings().moveMirror.load() && !MirrorQuestion(c.view)) {
+    Release(m, c.ctx, false);
+    c.CloseTop();
+    PartEdit_TellMoving(false);
+    return StepNext::kStay;
   }
+  Rebuild(m, c.ctx, c.view);
+  return StepNext::kStay;
+}
+
+// 'R' turns the part right by a quarter at the pick and the destination.
+StepNext Key(StepCmd& c, const StepAns& a) {
+  if (a.kind != DIN_ANS_CHAR) return StepNext::kPass;
+  const int key = a.Value();
+  if ((key == 'R' || key == 'r') && (a.step == kStepPick || a.step == kStepDest))
+    TurnRight(StateOf(c), c.ctx, c.view, a.step);
+  return StepNext::kStay;
+}
+
+StepCommand PartMove() {
+  const auto end = [](StepCmd& c, const StepAns&) { EndAll(StateOf(c), c.ctx, c.view); };
+  StepCommand d;
+  d.steps = {{.step = kStepPick,
+              .input =
+                  [](StepCmd& c, const StepAns& a) {
+                    Pick(StateOf(c), c, c.ctx, c.view, a.req);
+                    return StepNext::kStay;
+                  },
+              .back = BackAtPick,
+              .leave = end,
+              .closable = 1},
+             {.step = kStepDest,
+              .input =
+                  [](StepCmd& c, const StepAns& a) {
+                    if (Entry(StateOf(c))) Move(StateOf(c), c, c.ctx, c.view, a.req);
+                    return StepNext::kStay;
+                  },
+              .back = BackAtDest,
+              .panel = PanelAtDest,
+              .leave = end,
+              .closable = 1},
+             {.step = kStepBack,
+              .yes =
+                  [](StepCmd& c, const StepAns&) {
+                    Undo(StateOf(c), c, c.ctx, c.view);
+                    return StepNext::kStay;
+                  },
+              .no =
+                  [](StepCmd& c, const StepAns&) {
+                    c.CloseTop();
+                    return StepNext::kStay;
+                  },
+              .back = StepStay,
+              .leave = end,
+              .closable = 0}};
+  d.start = [](StepCmd& c, int) {
+    PANEL_Show(kPartMovePanelNo);
+    c.Push(DIN_REQ_POINT, PROMPT_PART_MOVE, kStepPick);
+    NoHeight();
+    return StepNext::kStay;
+  };
+  d.other = Key;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_PARTS;
+  return d;
 }
 
 }  // namespace
@@ -472,16 +498,6 @@ int PdpPickPinsClearSelect(DDMContext* ctx, const ElemPickList* list) {
 }
 
 int CMD_PartMove(const FuncTblRec* row, int flag, DinRequest* req) {
-  auto start = [&](DDMContext* ctx) {
-    if (!FUNC_Begin(row)) return 0;
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
-    PANEL_Show(kPartMovePanelNo);
-    MoveState& m = FUNC_RunState<MoveState>(row);
-    CmdRequests r{row, m.depth};
-    r.Push(DIN_REQ_POINT, PROMPT_PART_MOVE, kStepPick);
-    FUNC_CursorJump(ctx);
-    NoHeight();
-    return 0;
-  };
-  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return Answer(row, ctx, req); });
+  static const StepCommand d = PartMove();
+  return StepCommandCall(row, flag, req, d);
 }

@@ -34,7 +34,7 @@
 #include "core/db/pages/env_paths.h"
 #include "core/db/pages/environ_table.h"
 #include "core/tables/defvia_table.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/parts/part_delete.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_panels.h"
@@ -61,7 +61,6 @@ constexpr int kAssignMax = 16;
 
 // What a run keeps between its steps (FUNC_RunState).
 struct PlaceState {
-  int depth = 0;
   DataPH* shape = nullptr;
   char assign[kSymAssignBytes] = {};
   PlaceFlags flags = 0;
@@ -93,7 +92,7 @@ void SetCount(PlaceState& pl, int32_t n) {
   if (pl.placed) pl.placed->count = n;
 }
 
-bool PushPosition(PlaceState& pl, CmdRequests& r, DDMContext* ctx) {
+bool PushPosition(PlaceState& pl, StepCmd& r, DDMContext* ctx) {
   pl.origin = {0, 0};
   return r.Push(DIN_REQ_POINT, PROMPT_PLACE_AT, kStepPosition, 0, Band(pl, ctx));
 }
@@ -105,7 +104,7 @@ void Say(const FuncTblRec* row, const char* text) {
   SHELL_Port().MessageBox(SHELL_Port().MainWindow(), text, row->name, plat::MB_OK);
 }
 
-void PartChosen(PlaceState& pl, const FuncTblRec* row, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void PartChosen(PlaceState& pl, const FuncTblRec* row, StepCmd& r, DDMContext* ctx, DinRequest* req) {
   if (req->items) pl.row = *static_cast<const PlbRow*>(req->items);
   std::string name(pl.row.partName, strnlen(pl.row.partName, sizeof pl.row.partName));
   name.erase(name.find_last_not_of(' ') + 1);
@@ -116,12 +115,10 @@ void PartChosen(PlaceState& pl, const FuncTblRec* row, CmdRequests& r, DDMContex
   std::strncpy(pl.symbol, pl.row.symbolName, sizeof pl.symbol - 1);
   if (ctx && DDM_GetDefViaUse(ctx) && !ChiFileCheck(ctx, pl.folder, pl.symbol))
     return Say(row, "定義ＶＩＡに対応していない部品です。");
-  DinRequest* n = DIN_PushStepRequest(row->funcNo, DIN_REQ_STRING, 0, PROMPT_ENTER_ASSIGN, 0,
-                                      StringIO("", kAssignMax, 0, 0), kStepName);
-  if (n) ++r.depth;
+  r.Push(DIN_REQ_STRING, PROMPT_ENTER_ASSIGN, kStepName, 0, nullptr, nullptr, StringIO("", kAssignMax, 0, 0));
 }
 
-void NameTyped(PlaceState& pl, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void NameTyped(PlaceState& pl, StepCmd& r, DDMContext* ctx, DinRequest* req) {
   std::memset(pl.assign, 0, sizeof pl.assign);
   std::strncpy(pl.assign, DIN_GetStringAnswer(req), kAssignMax);
   if (!PdpSymAssignNameFree(pl.assign)) {
@@ -141,7 +138,7 @@ void NameTyped(PlaceState& pl, CmdRequests& r, DDMContext* ctx, DinRequest* req)
   PushPosition(pl, r, ctx);
 }
 
-void Place(PlaceState& pl, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void Place(PlaceState& pl, StepCmd& r, DDMContext* ctx, DinRequest* req) {
   PANEL_Hide();
   int x = 0, y = 0;
   DIN_GetItemSnapPoint(req, 1, &x, &y);
@@ -168,78 +165,115 @@ void RemoveLast(PlaceState& pl, DDMContext* ctx) {
   SetCount(pl, n);
 }
 
-int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req) {
-  PlaceState& pl = FUNC_RunState<PlaceState>(row);
-  CmdRequests r{row, pl.depth};
-  const int step = req->step;
-  const int kind = DIN_GetAnswerKind(req);
-  switch (kind) {
-    case DIN_ANS_INPUT:
-      if (step == kStepPick) PartChosen(pl, row, r, ctx, req);
-      else if (step == kStepName) NameTyped(pl, r, ctx, req);
-      else if (step == kStepPosition) Place(pl, r, ctx, req);
-      return 0;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK:
-      break;
-    case DIN_ANS_CLICK:
-      if (step == kStepBackAtName || step == kStepBackAtPosition) {
-        RemoveLast(pl, ctx);
-        r.CloseTop();
-        if (step == kStepBackAtName) {
-          PushPosition(pl, r, ctx);
-          PANEL_Show(kPartPlacePanelNo);
-        }
-      }
-      return 0;
-    case DIN_ANS_RCLICK:
-      if (step == kStepBackAtName || step == kStepBackAtPosition) r.CloseTop();
-      return 0;
-    case DIN_ANS_PANEL:
-      if (DIN_GetAnswerValue(req) == 1) {
-        PartSettings& s = PART_Settings();
-        s.realShape.store(s.realShape.load(std::memory_order_relaxed) ? 0 : 1, std::memory_order_relaxed);
-        if (step == kStepPosition) Rebuild(pl, ctx);
-      } else if (step == kStepPosition) {
-        FlagsFromSettings(pl);
-        Rebuild(pl, ctx);
-      }
-      return 0;
-    default:
-      return 2;
+PlaceState& StateOf(const StepCmd& c) { return FUNC_RunState<PlaceState>(c.row); }
+
+StepNext Input(StepCmd& c, const StepAns& a) {
+  PlaceState& pl = StateOf(c);
+  if (a.step == kStepPick) PartChosen(pl, c.row, c, c.ctx, a.req);
+  else if (a.step == kStepName) NameTyped(pl, c, c.ctx, a.req);
+  else Place(pl, c, c.ctx, a.req);
+  return StepNext::kStay;
+}
+
+bool Placed(const PlaceState& pl) { return pl.placed && pl.placed->count > 0; }
+
+// Back at the table ends the command as finish does.
+StepNext EndAtPick(StepCmd& c, const StepAns&) {
+  StepModesWereOn();
+  StateOf(c).placed = PartPlaceListFree(nullptr, StateOf(c).placed, "CMD_PartPlace");
+  return StepNext::kEnd;
+}
+
+// Finish, and back with nothing placed, leave the name; back with parts
+// placed asks whether to take the last back.
+StepNext LeaveName(StepCmd& c, const StepAns& a) {
+  PlaceState& pl = StateOf(c);
+  StepModesWereOn();
+  if (a.kind == DIN_ANS_FINISH || !Placed(pl)) {
+    SetCount(pl, 0);
+    c.CloseTop();
+  } else {
+    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kStepBackAtName);
   }
-  const bool finish = kind == DIN_ANS_FINISH;
-  switch (step) {
-    case kStepPick:
-      FUNC_ResetZahyouModes();
-      pl.placed = PartPlaceListFree(nullptr, pl.placed, "CMD_PartPlace");
-      r.End();
-      return 0;
-    case kStepName:
-      FUNC_ResetZahyouModes();
-      if (finish || !pl.placed || pl.placed->count == 0) {
-        SetCount(pl, 0);
-        r.CloseTop();
-      } else {
-        r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kStepBackAtName);
-      }
-      return 0;
-    case kStepPosition:
-      if (finish) {
-        FUNC_ResetZahyouModes();
-        SetCount(pl, 0);
-        PANEL_Hide();
-        r.CloseTop();
-        return 0;
-      }
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      PANEL_Hide();
-      if (!pl.placed || pl.placed->count == 0) r.CloseTop();
-      else r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kStepBackAtPosition);
-      return 0;
-    default:
-      return 0;  // finish and back are not offered at a question
+  return StepNext::kStay;
+}
+
+StepNext FinishPosition(StepCmd& c, const StepAns&) {
+  StepModesWereOn();
+  SetCount(StateOf(c), 0);
+  PANEL_Hide();
+  c.CloseTop();
+  return StepNext::kStay;
+}
+
+StepNext BackPosition(StepCmd& c, const StepAns&) {
+  if (StepModesWereOn()) return StepNext::kStay;
+  PANEL_Hide();
+  if (!Placed(StateOf(c))) c.CloseTop();
+  else c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kStepBackAtPosition);
+  return StepNext::kStay;
+}
+
+// Yes to the take-back question: the last part placed deleted; asked at the
+// name, the position is asked again.
+StepNext TakeBackLast(StepCmd& c, const StepAns& a) {
+  PlaceState& pl = StateOf(c);
+  RemoveLast(pl, c.ctx);
+  c.CloseTop();
+  if (a.step == kStepBackAtName) {
+    PushPosition(pl, c, c.ctx);
+    PANEL_Show(kPartPlacePanelNo);
   }
+  return StepNext::kStay;
+}
+
+// The panel: its first control toggles the real shape; the band follows the
+// settings at the position.
+StepNext Panel(StepCmd& c, const StepAns& a) {
+  if (a.kind == DIN_ANS_LINE) return StepNext::kPass;
+  PlaceState& pl = StateOf(c);
+  if (a.Value() == 1) {
+    PartSettings& s = PART_Settings();
+    s.realShape.store(s.realShape.load(std::memory_order_relaxed) ? 0 : 1, std::memory_order_relaxed);
+  } else if (a.step == kStepPosition) {
+    FlagsFromSettings(pl);
+  }
+  if (a.step == kStepPosition) Rebuild(pl, c.ctx);
+  return StepNext::kStay;
+}
+
+// The engine may close the command at no step; finish and back switch the
+// coordinate-input modes off where the step says.
+StepCommand PartPlace() {
+  const auto no = [](StepCmd& c, const StepAns&) {
+    c.CloseTop();
+    return StepNext::kStay;
+  };
+  StepCommand d;
+  d.steps = {{.step = kStepPick, .input = Input, .finish = EndAtPick, .back = EndAtPick, .closable = 0},
+             {.step = kStepName, .input = Input, .finish = LeaveName, .back = LeaveName, .closable = 0},
+             {.step = kStepPosition, .input = Input, .finish = FinishPosition, .back = BackPosition, .closable = 0},
+             {.step = kStepBackAtName, .yes = TakeBackLast, .no = no, .finish = StepStay, .back = StepStay,
+              .closable = 0},
+             {.step = kStepBackAtPosition, .yes = TakeBackLast, .no = no, .finish = StepStay, .back = StepStay,
+              .closable = 0}};
+  for (StepDecl& s : d.steps) s.panel = Panel;
+  d.start = [](StepCmd& c, int) {
+    PlaceState& pl = StateOf(c);
+    pl.placed = PartPlaceListResize(nullptr, nullptr, 0, "CMD_PartPlace");
+    // The row buffer is the pick request's value record and goes with it.
+    auto* buffer = static_cast<PlbRow*>(MemAlloc(nullptr, sizeof(PlbRow), "CMD_PartPlace"));
+    if (buffer && c.Push(DIN_REQ_PART_TABLE, PROMPT_CHOOSE_PART_TO_PLACE, kStepPick, 0, nullptr, nullptr, buffer))
+      return StepNext::kStay;
+    pl.placed = PartPlaceListFree(nullptr, pl.placed, "CMD_PartPlace");
+    FUNC_End(c.row);
+    return StepNext::kStay;
+  };
+  d.modesFirst = false;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = kStepKeepDataKind;
+  d.cursorJump = false;
+  return d;
 }
 
 }  // namespace
@@ -315,19 +349,6 @@ ElemPickList* PartPlaceListFree(plat::Hwnd owner, ElemPickList* list, const char
 }
 
 int CMD_PartPlace(const FuncTblRec* row, int flag, DinRequest* req) {
-  auto start = [&](DDMContext*) {
-    if (!FUNC_Begin(row)) return 0;
-    PlaceState& pl = FUNC_RunState<PlaceState>(row);
-    pl.placed = PartPlaceListResize(nullptr, nullptr, 0, "CMD_PartPlace");
-    // The row buffer is the pick request's value record and goes with it.
-    auto* buffer = static_cast<PlbRow*>(MemAlloc(nullptr, sizeof(PlbRow), "CMD_PartPlace"));
-    if (buffer && DIN_PushStepRequest(row->funcNo, DIN_REQ_PART_TABLE, 0, PROMPT_CHOOSE_PART_TO_PLACE, 0, buffer, kStepPick)) {
-      ++pl.depth;
-      return 0;
-    }
-    pl.placed = PartPlaceListFree(nullptr, pl.placed, "CMD_PartPlace");
-    FUNC_End(row);
-    return 0;
-  };
-  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return Answer(row, ctx, req); });
+  static const StepCommand d = PartPlace();
+  return StepCommandCall(row, flag, req, d);
 }

@@ -174,7 +174,8 @@ bool AddPin(DDMContext* ctx, PinState& s, Kind k, FmtXY at, int32_t number) {
   return true;
 }
 
-int EndCommand(FigCmd& c) {
+// Registers the pins placed and frees the work list; the command then ends.
+void EndPins(FigCmd& c) {
   PinState& s = StateOf(c);
   if (s.count > 0) {
     FigWorkCommit(c);
@@ -182,7 +183,6 @@ int EndCommand(FigCmd& c) {
   }
   PdlWorkFree(c.view);
   s.count = 0;
-  return c.End(true);
 }
 
 // Pins placed so far registered: they can no longer be taken back.
@@ -194,14 +194,19 @@ void FixPlaced(FigCmd& c) {
   StateOf(c).count = 0;
 }
 
-int Start(FigCmd& c, Kind k) {
-  PinState& s = StateOf(c);
-  s.count = 0;
-  if (!PdlWorkAlloc(c.view)) {
-    FUNC_End(c.row);
-    return 0;
+// A work list for the command's pins; without one the command ends at once.
+bool AllocWork(FigCmd& c) {
+  if (PdlWorkAlloc(c.view)) {
+    PdlWorkReset();
+    return true;
   }
-  PdlWorkReset();
+  FUNC_End(c.row);
+  return false;
+}
+
+StepNext Start(FigCmd& c, Kind k) {
+  StateOf(c).count = 0;
+  if (!AllocWork(c)) return StepNext::kStay;
   if (!DDM_GetDefViaUse(c.ctx)) pin_net::Set(Record(k), &PinCreateRec::defViaConv, -1);
   FmtXY at{};
   if (const DinRequest* waiting = DIN_TopRequest()) at = {waiting->rubberCursorX, waiting->rubberCursorY};
@@ -209,74 +214,84 @@ int Start(FigCmd& c, Kind k) {
   c.Push(DIN_REQ_POINT, PROMPT_CENTRE, 0, 0, TakeVia(c, k), &at);
   FigPanelShow(c.ctx, PanelNo(k));
   ShowPrompt(k, kPartPrompt, kStartPrompt);
-  return 0;
+  return StepNext::kStay;
 }
 
-// Panel answers and the active via, alike for both commands; -1 when the
-// answer is not one of them.
-int CommonAnswer(FigCmd& c, Kind k, DinRequest* req) {
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_PANEL:
-      if (DIN_GetAnswerValue(req) == 1) {
-        FigPanelHide();
-        PDV_CommonInit(PDV_Get_PdvClass());
-        CopyDefaults(k);
-        FigPanelShow(c.ctx, PanelNo(k));
-        ShowPrompt(k, kPartPanelPrompt, kStartPrompt);
-        return 0;
-      }
-      FixPlaced(c);
-      FigCmd::SetRubber(req, TakeVia(c, k));
-      ShowPrompt(k, kPartPanelPrompt, kStartDirPrompt);
-      return 0;
-    case DIN_ANS_VIA:
-      FigCmd::SetRubber(req, TakeVia(c, k));
-      ShowPrompt(k, kPartPanelPrompt, kStartDirPrompt);
-      return 0;
-    case DIN_ANS_MENU: FigCmd::SetRubber(req, TakeVia(c, k)); return 2;
-    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, 1); return 0;
-    default: return -1;
+// The panel's reset button (value 1): the defaults of the via class page
+// again; true when it was that.
+bool ResetDefaults(FigCmd& c, Kind k, const StepAns& a) {
+  if (a.Value() != 1) return false;
+  FigPanelHide();
+  PDV_CommonInit(PDV_Get_PdvClass());
+  CopyDefaults(k);
+  FigPanelShow(c.ctx, PanelNo(k));
+  ShowPrompt(k, kPartPanelPrompt, kStartPrompt);
+  return true;
+}
+
+// A panel change: the reset, or the pins so far fixed and the via taken
+// again. The active line's change passes.
+StepHook PanelOf(Kind k) {
+  return [k](StepCmd& c, const StepAns& a) {
+    if (a.kind == DIN_ANS_LINE) return StepNext::kPass;
+    if (ResetDefaults(c, k, a)) return StepNext::kStay;
+    FixPlaced(c);
+    FigCmd::SetRubber(a.req, TakeVia(c, k));
+    ShowPrompt(k, kPartPanelPrompt, kStartDirPrompt);
+    return StepNext::kStay;
+  };
+}
+
+// The part and automatic pin commands: the first step's start, the panel on
+// every step, the via button and the menu take the via again, the engine
+// may close them on every step.
+StepCommand PinCommand(Kind k, std::vector<StepDecl> steps) {
+  StepCommand d;
+  for (StepDecl& s : steps) {
+    s.panel = PanelOf(k);
+    s.closable = 1;
   }
+  d.steps = std::move(steps);
+  d.start = [k](StepCmd& c, int) { return Start(c, k); };
+  d.finish = EndPins;
+  d.other = [k](StepCmd& c, const StepAns& a) {
+    if (a.kind != DIN_ANS_VIA && a.kind != DIN_ANS_MENU) return StepNext::kPass;
+    FigCmd::SetRubber(a.req, TakeVia(c, k));
+    if (a.kind == DIN_ANS_MENU) return StepNext::kPass;
+    ShowPrompt(k, kPartPanelPrompt, kStartDirPrompt);
+    return StepNext::kStay;
+  };
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
 }
 
 // ---- Part pins --------------------------------------------------------------------
 
-int PartAnswer(FigCmd& c, DinRequest* req) {
-  PinState& s = StateOf(c);
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT: {
-      const FmtXY p = FigSnapPoint(req);
-      DIN_DropLastItem(req);
-      FigCmd::SetRubber(req, TakeVia(c, kPart));
-      const int16_t number = Settings(kPart).startNo;
-      if (!AddPin(c.ctx, StateOf(c), kPart, p, number)) {
-        c.Beep(plat::MB_ICONERROR);
-        return 0;
-      }
-      pin_net::Set(Record(kPart), &PinCreateRec::startNo, static_cast<int16_t>(number + 1));
-      RefreshPanel(kPart);
-      ShowPrompt(kPart, kPartPrompt, kStartPrompt);
-      return 0;
-    }
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return 0;
-      if (s.count <= 0) return EndCommand(c);
-      PdlWorkRollback(nullptr);
-      --s.count;
-      RefreshPanel(kPart);
-      ShowPrompt(kPart, kPartPrompt, kStartPrompt);
-      return 0;
-    case DIN_ANS_FINISH:
-      if (FigModesWereOn()) return 0;
-      return EndCommand(c);
-    case DIN_ANS_TERMINATE:
-      FigModesWereOn();
-      return EndCommand(c);
-    default: {
-      const int r = CommonAnswer(c, kPart, req);
-      return r < 0 ? 2 : r;
-    }
+StepNext PartInput(StepCmd& c, const StepAns& a) {
+  const FmtXY p = FigSnapPoint(a.req);
+  DIN_DropLastItem(a.req);
+  FigCmd::SetRubber(a.req, TakeVia(c, kPart));
+  const int16_t number = Settings(kPart).startNo;
+  if (!AddPin(c.ctx, StateOf(c), kPart, p, number)) {
+    c.Beep(plat::MB_ICONERROR);
+    return StepNext::kStay;
   }
+  pin_net::Set(Record(kPart), &PinCreateRec::startNo, static_cast<int16_t>(number + 1));
+  RefreshPanel(kPart);
+  ShowPrompt(kPart, kPartPrompt, kStartPrompt);
+  return StepNext::kStay;
+}
+
+// Back takes the last pin out of the work list; with none the command ends.
+StepNext PartBack(StepCmd& c, const StepAns&) {
+  PinState& s = StateOf(c);
+  if (s.count <= 0) return StepNext::kEnd;
+  PdlWorkRollback(nullptr);
+  --s.count;
+  RefreshPanel(kPart);
+  ShowPrompt(kPart, kPartPrompt, kStartPrompt);
+  return StepNext::kStay;
 }
 
 // ---- Automatic pins ---------------------------------------------------------------
@@ -311,48 +326,41 @@ void MakeRow(FigCmd& c, FmtXY toward) {
   RefreshPanel(kAuto);
 }
 
-int AutoAnswer(FigCmd& c, DinRequest* req) {
+StepNext AutoStart(StepCmd& c, const StepAns& a) {
   PinState& s = StateOf(c);
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (step == kStartPoint) {
-        s.start = FigSnapPoint(req);
-        DIN_DropLastItem(req);
-        c.Push(DIN_REQ_POINT, PROMPT_DIRECTION, kDirection, 0, PdlMakePlaceRubber(nullptr, s.start.x, s.start.y),
-               &s.start);
-      } else {
-        const FmtXY toward = FigCursorPoint(req);
-        DIN_DropLastItem(req);
-        MakeRow(c, toward);
-        c.CloseTop();
-        ShowPrompt(kAuto, kPartPrompt, kStartPrompt);
-      }
-      return 0;
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return 0;
-      if (step == kDirection) {
-        c.CloseTop();
-      } else {
-        if (s.count <= 0) return EndCommand(c);
-        PdlWorkRollback(nullptr);
-        --s.count;
-        const PinCreateRec r = Settings(kAuto);
-        pin_net::Set(Record(kAuto), &PinCreateRec::startNo, static_cast<int16_t>(r.startNo - r.step));
-        RefreshPanel(kAuto);
-      }
-      ShowPrompt(kAuto, kPartPrompt, kStartPrompt);
-      return 0;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_TERMINATE:
-      if (FigModesWereOn() && DIN_GetAnswerKind(req) == DIN_ANS_FINISH) return 0;
-      if (step == kDirection) c.CloseTop();
-      return EndCommand(c);
-    default: {
-      const int r = CommonAnswer(c, kAuto, req);
-      return r < 0 ? 2 : r;
-    }
-  }
+  s.start = FigSnapPoint(a.req);
+  DIN_DropLastItem(a.req);
+  c.Push(DIN_REQ_POINT, PROMPT_DIRECTION, kDirection, 0, PdlMakePlaceRubber(nullptr, s.start.x, s.start.y), &s.start);
+  return StepNext::kStay;
+}
+
+StepNext AutoDirection(StepCmd& c, const StepAns& a) {
+  const FmtXY toward = FigCursorPoint(a.req);
+  DIN_DropLastItem(a.req);
+  MakeRow(c, toward);
+  c.CloseTop();
+  ShowPrompt(kAuto, kPartPrompt, kStartPrompt);
+  return StepNext::kStay;
+}
+
+StepNext AutoBackToStart(StepCmd& c, const StepAns&) {
+  c.CloseTop();
+  ShowPrompt(kAuto, kPartPrompt, kStartPrompt);
+  return StepNext::kStay;
+}
+
+// Back at the start point takes the last pin back and the start number with
+// it; with none the command ends.
+StepNext AutoBack(StepCmd& c, const StepAns&) {
+  PinState& s = StateOf(c);
+  if (s.count <= 0) return StepNext::kEnd;
+  PdlWorkRollback(nullptr);
+  --s.count;
+  const PinCreateRec r = Settings(kAuto);
+  pin_net::Set(Record(kAuto), &PinCreateRec::startNo, static_cast<int16_t>(r.startNo - r.step));
+  RefreshPanel(kAuto);
+  ShowPrompt(kAuto, kPartPrompt, kStartPrompt);
+  return StepNext::kStay;
 }
 
 // ---- SMD pins -----------------------------------------------------------------------
@@ -454,95 +462,96 @@ void SmdMakeCopies(FigCmd& c, FmtXY toward) {
   RefreshPanel(kSmd);
 }
 
-int SmdEnd(FigCmd& c) {
+void SmdEnd(FigCmd& c) {
   SmdRun& sr = FUNC_RunState<SmdRun>(c.row);
   if (sr.pattern.vias) SmdDrop(c, true);
   PdlWorkFree(c.view);
-  return c.End(true);
 }
 
-int SmdStart(FigCmd& c) {
+StepNext SmdStart(FigCmd& c) {
   SmdRun& sr = FUNC_RunState<SmdRun>(c.row);
-  if (!PdlWorkAlloc(c.view)) {
-    FUNC_End(c.row);
-    return 0;
-  }
-  PdlWorkReset();
+  if (!AllocWork(c)) return StepNext::kStay;
   SmdPinFree(&sr.pattern);
   c.Push(DIN_REQ_BOX, PROMPT_SMD_PIN_SOURCE_BOX, kSmdBox);
   CopyDefaultsIfDue(kSmd);
   FigPanelShow(c.ctx, kSmdPinPanelNo);
-  return 0;
+  return StepNext::kStay;
 }
 
-int SmdInput(FigCmd& c, DinRequest* req, int step) {
+StepNext SmdBox(StepCmd& c, const StepAns& a) {
   SmdRun& sr = FUNC_RunState<SmdRun>(c.row);
-  if (step == kSmdBox) {
-    const FmtXY a = FigCursorPoint(req, 1), b = FigCursorPoint(req, 2);
-    DIN_DropLastItem(req);
-    DIN_DropLastItem(req);
-    if (!SmdPinCatch(c.ctx, a, b, &sr.pattern)) {
-      c.Beep(plat::MB_ICONERROR);
-      return 0;
-    }
-    SmdPinMarkPattern(sr.pattern, 1);
-    if (!SmdPinConfirm(c.view, sr.pattern)) {
-      SmdDrop(c, true);
-      return 0;
-    }
-    c.Push(DIN_REQ_POINT, PROMPT_CENTRE, kSmdStart, 0, PdlMakeViaRubber(0, 0), &b);
-    ShowPrompt(kSmd, kStartPrompt, kStartPrompt);
-  } else if (step == kSmdStart) {
-    sr.start = FigSnapPoint(req);
-    DIN_DropLastItem(req);
-    c.Push(DIN_REQ_POINT, PROMPT_DIRECTION, kSmdDirection, 0, PdlMakePlaceRubber(nullptr, sr.start.x, sr.start.y),
-           &sr.start);
-  } else if (step == kSmdDirection) {
-    const FmtXY toward = FigCursorPoint(req);
-    DIN_DropLastItem(req);
-    SmdMakeCopies(c, toward);
-    c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_CONTINUE, kSmdMore);
+  const FmtXY from = FigCursorPoint(a.req, 1), to = FigCursorPoint(a.req, 2);
+  DIN_DropLastItem(a.req);
+  DIN_DropLastItem(a.req);
+  if (!SmdPinCatch(c.ctx, from, to, &sr.pattern)) {
+    c.Beep(plat::MB_ICONERROR);
+    return StepNext::kStay;
   }
-  return 0;
+  SmdPinMarkPattern(sr.pattern, 1);
+  if (!SmdPinConfirm(c.view, sr.pattern)) {
+    SmdDrop(c, true);
+    return StepNext::kStay;
+  }
+  c.Push(DIN_REQ_POINT, PROMPT_CENTRE, kSmdStart, 0, PdlMakeViaRubber(0, 0), &to);
+  ShowPrompt(kSmd, kStartPrompt, kStartPrompt);
+  return StepNext::kStay;
 }
 
-int SmdAnswer(FigCmd& c, DinRequest* req) {
-  const int step = req->step;
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT: return SmdInput(c, req, step);
-    case DIN_ANS_CLICK:
-      if (step != kSmdMore) return 0;
-      c.CloseTop();
-      c.CloseTop();
-      ShowPrompt(kSmd, kStartPrompt, kStartPrompt);
-      return 0;
-    case DIN_ANS_RCLICK:
-      if (step != kSmdMore) return 0;
-      SmdDrop(c, true);
-      for (int i = 0; i < 3; ++i) c.CloseTop();
-      return 0;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK:
-      if (FigModesWereOn()) return 0;
-      if (step == kSmdBox) return SmdEnd(c);
-      if (step == kSmdStart) SmdDrop(c, true);
-      if (step != kSmdMore) c.CloseTop();
-      return 0;
-    case DIN_ANS_TERMINATE:
-      FigModesWereOn();
-      return SmdEnd(c);
-    case DIN_ANS_PANEL:
-      if (DIN_GetAnswerValue(req) == 1) {
-        FigPanelHide();
-        PDV_CommonInit(PDV_Get_PdvClass());
-        CopyDefaults(kSmd);
-        FigPanelShow(c.ctx, kSmdPinPanelNo);
-        ShowPrompt(kSmd, kStartPrompt, kStartPrompt);
-      }
-      return 0;
-    case DIN_ANS_CLOSE: DIN_SetCloseReply(req, step == kSmdBox ? 1 : 0); return 0;
-    default: return 2;
-  }
+StepNext SmdStartPoint(StepCmd& c, const StepAns& a) {
+  SmdRun& sr = FUNC_RunState<SmdRun>(c.row);
+  sr.start = FigSnapPoint(a.req);
+  DIN_DropLastItem(a.req);
+  c.Push(DIN_REQ_POINT, PROMPT_DIRECTION, kSmdDirection, 0, PdlMakePlaceRubber(nullptr, sr.start.x, sr.start.y),
+         &sr.start);
+  return StepNext::kStay;
+}
+
+StepNext SmdDirection(StepCmd& c, const StepAns& a) {
+  const FmtXY toward = FigCursorPoint(a.req);
+  DIN_DropLastItem(a.req);
+  SmdMakeCopies(c, toward);
+  c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_CONTINUE, kSmdMore);
+  return StepNext::kStay;
+}
+
+// Another row of the same pattern: back to its start point.
+StepNext SmdMore(StepCmd& c, const StepAns&) {
+  c.CloseTop();
+  c.CloseTop();
+  ShowPrompt(kSmd, kStartPrompt, kStartPrompt);
+  return StepNext::kStay;
+}
+
+// No more rows: the pattern let go, back to the box.
+StepNext SmdNoMore(StepCmd& c, const StepAns&) {
+  SmdDrop(c, true);
+  for (int i = 0; i < 3; ++i) c.CloseTop();
+  return StepNext::kStay;
+}
+
+// Only the panel's reset button acts; the active line's change passes.
+StepNext SmdPanel(StepCmd& c, const StepAns& a) {
+  if (a.kind == DIN_ANS_LINE) return StepNext::kPass;
+  ResetDefaults(c, kSmd, a);
+  return StepNext::kStay;
+}
+
+StepCommand SmdCommand() {
+  StepCommand d;
+  d.steps = {
+      {.step = kSmdBox, .input = SmdBox, .closable = 1},
+      {.step = kSmdStart, .input = SmdStartPoint, .leave = [](StepCmd& c, const StepAns&) { SmdDrop(c, true); },
+       .closable = 0, .finishBacks = true},
+      {.step = kSmdDirection, .input = SmdDirection, .closable = 0, .finishBacks = true},
+      // Back and finish wait at the question.
+      {.step = kSmdMore, .yes = SmdMore, .no = SmdNoMore, .back = StepStay, .closable = 0, .finishBacks = true},
+  };
+  for (StepDecl& s : d.steps) s.panel = SmdPanel;
+  d.start = [](StepCmd& c, int) { return SmdStart(c); };
+  d.finish = SmdEnd;
+  d.panel = true;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
 }
 
 }  // namespace
@@ -555,15 +564,17 @@ FmtXY PinRowDirection(FmtXY start, FmtXY toward) {
 }
 
 int CMD_PartPinCreate(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return Start(c, kPart); }, PartAnswer);
+  static const StepCommand d = PinCommand(kPart, {{.step = 0, .input = PartInput, .back = PartBack}});
+  return StepCommandCall(row, flag, req, d);
 }
 
 int CMD_SmdPinCreate(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(row, flag, req, SmdStart, SmdAnswer);
+  static const StepCommand d = SmdCommand();
+  return StepCommandCall(row, flag, req, d);
 }
 
 int CMD_AutoPinCreate(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return Start(c, kAuto); }, AutoAnswer);
+  static const StepCommand d = PinCommand(
+      kAuto, {{.step = kStartPoint, .input = AutoStart, .back = AutoBack}, {.step = kDirection, .input = AutoDirection, .back = AutoBackToStart}});
+  return StepCommandCall(row, flag, req, d);
 }

@@ -9,9 +9,11 @@
 #include "core/db/pages/environ_table.h"
 #include "core/db/store/design_context.h"
 #include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_pick_one.h"
 #include "editor/parts/parts_commands.h"
+#include "editor/shell/btn_bar.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/prompt_numbers.h"
@@ -19,8 +21,6 @@
 #include "editor/shell/view_widget.h"
 
 namespace {
-
-constexpr int kDataKindPart = 5;
 
 void RepaintMarked(plat::Hwnd view) {
   MinMaxRect r{};
@@ -43,50 +43,56 @@ bool PickPart(DDMContext* ctx, DinRequest* req) {
   return true;
 }
 
-// One call of the command on the design of the call.
-int PinNames(const FuncTblRec* row, int flag, DinRequest* req, DDMContext* ctx) {
-  EnvironTable* env = ENV_Of(ctx);
-  if (flag == 0) {
+// The start: the names shown so far go; with the switch off nothing more,
+// with the all-parts option every part shows them. True when the user is to
+// pick parts.
+bool PicksParts() {
+  return CmdWithDesign([](DDMContext* ctx) {
+    EnvironTable* env = ENV_Of(ctx);
     PdpSymPinNamesOff(VIEW_GetHwnd());
     if (!env || !ENV_GetPinNameDisp(env)) return 0;
     if (ENV_GetPinNoDispMode(ctx) != 0) {
       PdpSymPinNamesOn(VIEW_GetHwnd());
       return 0;
     }
-    if (!FUNC_Begin(row)) return 0;
-    SHELL_Port().SetButtonBarDataKind(kDataKindPart);
-    DinRequest* r = CreateRequest(row->funcNo, DIN_REQ_POINT, 0, PROMPT_PIN_NAME_PART, 0, nullptr, 0);
-    if (!r || !DIN_PushRequest(r)) FUNC_End(row);
-    return 0;
-  }
-  DIN_SetBusy(req, 1);
-  switch (DIN_GetAnswerKind(req)) {
-    case DIN_ANS_INPUT:
-      if (!PickPart(ctx, req)) SHELL_Port().MessageBeep(plat::MB_ICONASTERISK);
-      DIN_SetBusy(req, 0);
-      return 0;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK:
-    case DIN_ANS_MENU:
-    case DIN_ANS_TERMINATE:
-      if (DIN_GetAnswerKind(req) != DIN_ANS_TERMINATE && FUNC_ResetZahyouModes()) {
-        DIN_SetBusy(req, 0);
-        return 0;
-      }
-      // The switch turned off ends the command too: the names go now, not
-      // only when the command the switch posts gets to run (it is refused
-      // while this one is still ending).
-      if (!env || !ENV_GetPinNameDisp(env)) PdpSymPinNamesOff(VIEW_GetHwnd());
-      DIN_CloseRequestsEnd(1, req, row);
-      return 0;
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, 1);
-      DIN_SetBusy(req, 0);
-      return 0;
-    default:
-      DIN_SetBusy(req, 0);
-      return 2;
-  }
+    return 1;
+  }) != 0;
+}
+
+// Finish, back, a menu choice and terminate end the command; the first three
+// switch a coordinate-input mode off first.
+StepCommand PinNames() {
+  const StepHook end = [](StepCmd&, const StepAns&) { return StepNext::kEnd; };
+  StepCommand d;
+  d.steps = {{.step = 0,
+              .input =
+                  [](StepCmd& c, const StepAns& a) {
+                    if (!PickPart(c.ctx, a.req)) SHELL_Port().MessageBeep(plat::MB_ICONASTERISK);
+                    return StepNext::kStay;
+                  },
+              .finish = end,
+              .back = end,
+              .closable = 1}};
+  d.start = [](StepCmd& c, int) {
+    c.Push(DIN_REQ_POINT, PROMPT_PIN_NAME_PART, 0);
+    if (c.depth == 0) FUNC_End(c.row);
+    return StepNext::kStay;
+  };
+  d.other = [](StepCmd&, const StepAns& a) {
+    if (a.kind != DIN_ANS_MENU) return StepNext::kPass;
+    return StepModesWereOn() ? StepNext::kStay : StepNext::kEnd;
+  };
+  // The switch turned off ends the command too: the names go now, not only
+  // when the command the switch posts gets to run (it is refused while this
+  // one is still ending).
+  d.finish = [](StepCmd& c) {
+    EnvironTable* env = ENV_Of(c.ctx);
+    if (!env || !ENV_GetPinNameDisp(env)) PdpSymPinNamesOff(VIEW_GetHwnd());
+  };
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_PARTS;
+  d.cursorJump = false;
+  return d;
 }
 
 }  // namespace
@@ -102,5 +108,7 @@ void PdpSymPinNamesOn(plat::Hwnd view) {
 }
 
 int CMD_TogglePinNames(const FuncTblRec* row, int flag, DinRequest* req) {
-  return CmdWithDesign([&](DDMContext* ctx) { return PinNames(row, flag, req, ctx); });
+  static const StepCommand d = PinNames();
+  if (flag == 0 && !PicksParts()) return 0;
+  return StepCommandCall(row, flag, req, d);
 }

@@ -28,7 +28,7 @@
 #include "core/editops/design_run_kind.h"
 #include "core/editops/edit_batch_part.h"
 #include "core/editops/shape_expand.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/parts/part_panels.h"
 #include "editor/parts/part_pick.h"
 #include "editor/parts/part_pick_one.h"
@@ -53,7 +53,6 @@ enum class Source { kFile, kPick, kSymbol };
 
 // What a run keeps between its steps (FUNC_RunState).
 struct ReadState {
-  int depth = 0;
   DataPH* shape = nullptr;  // read PCB: the shape copied
   EnvPathFile file{};       // read HD: the file chosen
   PlaceFlags flags = 0;
@@ -121,7 +120,7 @@ std::string Prompt() { return DIN_GetMessage(PROMPT_PLACE_AT); }
 
 // A shape chosen: the panel shows the run's placement, the position is asked
 // with the shape's outline following the cursor.
-void ShapeChosen(ReadState& rd, CmdRequests& r, const std::string& status) {
+void ShapeChosen(ReadState& rd, StepCmd& r, const std::string& status) {
   SettingsFromState(rd);
   PANEL_Show(kPartReadPanelNo);
   PANEL_Refresh(kPartReadPanelNo);
@@ -154,18 +153,23 @@ void ReleasePick(ReadState& rd, DDMContext* ctx) {
   rd.pick = nullptr;
 }
 
-void End(ReadState& rd, CmdRequests& r, DDMContext* ctx) {
-  FUNC_ResetZahyouModes();
+// Before the command ends: the copies kept, the pick let go.
+void Finish(ReadState& rd, DDMContext* ctx) {
+  StepModesWereOn();
   Commit(rd);
   ReleasePick(rd, ctx);
-  PANEL_Hide();
-  r.End();
+}
+
+// Ends the command from a step that may have closed every request of it.
+void End(ReadState& rd, StepCmd& r) {
+  Finish(rd, r.ctx);
+  r.End(true);
   if (DinRequest* top = DIN_TopRequest()) SHELL_Port().SetStatusText(DIN_GetMessage(DIN_GetPromptNo(top)));
 }
 
 // ---- Choosing the shape -----------------------------------------------------------------
 
-void FileChosen(ReadState& rd, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void FileChosen(ReadState& rd, StepCmd& r, DDMContext* ctx, DinRequest* req) {
   Commit(rd);
   if (req->items) rd.file = *static_cast<const EnvPathFile*>(req->items);
   rd.box = MinMaxRect{};
@@ -182,7 +186,7 @@ void ShapeBox(ReadState& rd, DataPH* shape) {
   rd.box = MinMaxRect{s.body[0], s.body[1], s.body[2], s.body[3]};
 }
 
-void PartPicked(ReadState& rd, CmdRequests& r, DDMContext* ctx, DinRequest* req) {
+void PartPicked(ReadState& rd, StepCmd& r, DDMContext* ctx, DinRequest* req) {
   Commit(rd);
   int x = 0, y = 0;
   DIN_GetItemPoint(req, 1, &x, &y);
@@ -204,7 +208,7 @@ void PartPicked(ReadState& rd, CmdRequests& r, DDMContext* ctx, DinRequest* req)
 
 // The symbol name typed and its shape found: 1; 0 cancelled; -1 no such
 // shape (after the error beep).
-int SymbolChosen(ReadState& rd, CmdRequests& r) {
+int SymbolChosen(ReadState& rd, StepCmd& r) {
   rd.status = plat::ToSjis("シンボル名を入力してください");
   Status(rd);
   std::memset(rd.symbol, 0, sizeof rd.symbol);
@@ -219,148 +223,148 @@ int SymbolChosen(ReadState& rd, CmdRequests& r) {
   return 1;
 }
 
-// Asks the next symbol; false when the command has ended (2 is then the
-// handler's answer for a name without a shape).
-int NextSymbol(ReadState& rd, CmdRequests& r, DDMContext* ctx) {
+// Asks the next symbol; without one the command has ended, and a name
+// without a shape passes the answer on.
+StepNext NextSymbol(ReadState& rd, StepCmd& r) {
   const int got = SymbolChosen(rd, r);
-  if (got == 1) return 0;
-  End(rd, r, ctx);
-  return got == 0 ? 0 : 2;
+  if (got == 1) return StepNext::kStay;
+  End(rd, r);
+  return got == 0 ? StepNext::kStay : StepNext::kPass;
 }
 
 // ---- Leaving the shape -------------------------------------------------------------------
 
 // Back without a pending copy, or finish (hadCopy: a copy was pending).
-int Leave(ReadState& rd, CmdRequests& r, DDMContext* ctx, Source source, bool finish, bool hadCopy) {
-  switch (source) {
-    case Source::kFile:
-      PANEL_Hide();
-      r.CloseTop();
-      return 0;
-    case Source::kPick:
-      PANEL_Hide();
-      ReleasePick(rd, ctx);
-      r.CloseTop();
-      return 0;
-    case Source::kSymbol:
-      if (finish && !hadCopy) {
-        End(rd, r, ctx);
-        return 0;
-      }
-      r.CloseTop();
-      return NextSymbol(rd, r, ctx);
+StepNext Leave(ReadState& rd, StepCmd& r, Source source, bool finish, bool hadCopy) {
+  if (source == Source::kSymbol) {
+    if (finish && !hadCopy) {
+      End(rd, r);
+      return StepNext::kStay;
+    }
+    r.CloseTop();
+    return NextSymbol(rd, r);
   }
-  return 0;
+  PANEL_Hide();
+  if (source == Source::kPick) ReleasePick(rd, r.ctx);
+  r.CloseTop();
+  return StepNext::kStay;
 }
 
-int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req, Source source) {
-  ReadState& rd = FUNC_RunState<ReadState>(row);
-  CmdRequests r{row, rd.depth};
-  const int step = req->step;
-  const int kind = DIN_GetAnswerKind(req);
-  switch (kind) {
-    case DIN_ANS_INPUT:
-      if (step == kStepChoose && source == Source::kFile) FileChosen(rd, r, ctx, req);
-      else if (step == kStepChoose && source == Source::kPick) PartPicked(rd, r, ctx, req);
-      else if (step == kStepPosition) Copy(rd, ctx, req, source);
-      return 0;
-    case DIN_ANS_PANEL:
-      if (step == kStepPosition) {
-        StateFromSettings(rd);
-        RubberList* band = Band(rd);
-        DIN_LockStack();
-        RubberList* old = req->rubber;
-        req->rubber = band;
-        DIN_UnlockStack();
-        RubberListFree(nullptr, old, kCaption);
-      }
-      return 0;
-    case DIN_ANS_CLICK:
-      if (step != kStepBack) return 0;
-      Undo(rd);
-      r.CloseTop();
-      Status(rd);
-      CopiesChanged(ctx);
-      return 0;
-    case DIN_ANS_RCLICK:
-      if (step != kStepBack) return 0;
-      r.CloseTop();
-      Commit(rd);
-      return 0;
-    case DIN_ANS_BACK:
-    case DIN_ANS_FINISH:
-      if (step == kStepChoose) {
-        End(rd, r, ctx);
-        return 0;
-      }
-      if (step != kStepPosition || FUNC_ResetZahyouModes() != 0) return 0;
-      if (kind == DIN_ANS_BACK) {
-        if (rd.pending) {
-          r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kStepBack);
-          return 0;
-        }
-        return Leave(rd, r, ctx, source, false, false);
-      } else {
-        const bool hadCopy = rd.pending;
-        Commit(rd);
-        return Leave(rd, r, ctx, source, true, hadCopy);
-      }
-    case DIN_ANS_CLOSE:
-      DIN_SetCloseReply(req, step == kStepChoose ? 1 : 0);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      End(rd, r, ctx);
-      return 0;
-    default:
-      return 2;
-  }
+ReadState& StateOf(const StepCmd& c) { return FUNC_RunState<ReadState>(c.row); }
+
+// The copy's position: finish keeps the copies, back asks whether to take
+// them back; with none pending both leave the shape.
+std::vector<StepDecl> PositionSteps(Source source) {
+  return {{.step = kStepPosition,
+           .input =
+               [source](StepCmd& c, const StepAns& a) {
+                 Copy(StateOf(c), c.ctx, a.req, source);
+                 return StepNext::kStay;
+               },
+           .finish =
+               [source](StepCmd& c, const StepAns&) {
+                 if (StepModesWereOn()) return StepNext::kStay;
+                 ReadState& rd = StateOf(c);
+                 const bool hadCopy = rd.pending;
+                 Commit(rd);
+                 return Leave(rd, c, source, true, hadCopy);
+               },
+           .back =
+               [source](StepCmd& c, const StepAns&) {
+                 if (StepModesWereOn()) return StepNext::kStay;
+                 if (!StateOf(c).pending) return Leave(StateOf(c), c, source, false, false);
+                 c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kStepBack);
+                 return StepNext::kStay;
+               },
+           .panel =
+               [](StepCmd& c, const StepAns& a) {
+                 if (a.kind == DIN_ANS_LINE) return StepNext::kPass;
+                 ReadState& rd = StateOf(c);
+                 StateFromSettings(rd);
+                 StepCmd::SetRubber(a.req, Band(rd));
+                 return StepNext::kStay;
+               },
+           .closable = 0},
+          {.step = kStepBack,
+           .yes =
+               [](StepCmd& c, const StepAns&) {
+                 ReadState& rd = StateOf(c);
+                 Undo(rd);
+                 c.CloseTop();
+                 Status(rd);
+                 CopiesChanged(c.ctx);
+                 return StepNext::kStay;
+               },
+           .no =
+               [](StepCmd& c, const StepAns&) {
+                 c.CloseTop();
+                 Commit(StateOf(c));
+                 return StepNext::kStay;
+               },
+           .finish = StepStay,
+           .back = StepStay,
+           .closable = 0}};
 }
 
-// A new run: its state (no copy pending, placement 0) and no work marks.
-ReadState& Fresh(const FuncTblRec* row) {
-  FigDataClearWorkFlag();
-  return FUNC_RunState<ReadState>(row);
+// The three commands: the shape chosen (a part file, a picked part or a typed
+// symbol), then copies of it placed until the command ends.
+StepCommand ReadPart(Source source, std::function<StepNext(StepCmd&)> start) {
+  StepCommand d;
+  d.steps = PositionSteps(source);
+  const StepHook end = [](StepCmd&, const StepAns&) { return StepNext::kEnd; };
+  StepDecl choose{.step = kStepChoose, .finish = end, .back = end, .closable = 1};
+  if (source == Source::kFile)
+    choose.input = [](StepCmd& c, const StepAns& a) {
+      FileChosen(StateOf(c), c, c.ctx, a.req);
+      return StepNext::kStay;
+    };
+  if (source == Source::kPick)
+    choose.input = [](StepCmd& c, const StepAns& a) {
+      PartPicked(StateOf(c), c, c.ctx, a.req);
+      return StepNext::kStay;
+    };
+  if (source != Source::kSymbol) d.steps.push_back(choose);
+  d.start = [start](StepCmd& c, int) {
+    FigDataClearWorkFlag();  // a new run: no work marks
+    return start(c);
+  };
+  d.finish = [](StepCmd& c) { Finish(StateOf(c), c.ctx); };
+  d.panel = true;
+  d.modesFirst = false;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = kStepKeepDataKind;
+  d.cursorJump = source == Source::kPick;
+  return d;
 }
 
 }  // namespace
 
 int CMD_ReadHd(const FuncTblRec* row, int flag, DinRequest* req) {
-  auto start = [&](DDMContext*) {
-    if (!FUNC_Begin(row)) return 0;
-    ReadState& rd = Fresh(row);
+  static const StepCommand d = ReadPart(Source::kFile, [](StepCmd& c) {
     // The path buffer is the file request's value record and goes with it.
     auto* path = static_cast<EnvPathFile*>(MemAlloc(nullptr, sizeof(EnvPathFile), kCaption));
-    if (path && DIN_PushStepRequest(row->funcNo, DIN_REQ_PART_FILE, 0, PROMPT_CHOOSE_PART_TO_PLACE, 0, path, kStepChoose)) {
-      ++rd.depth;
-      return 0;
-    }
-    FUNC_End(row);
-    return 0;
-  };
-  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return Answer(row, ctx, req, Source::kFile); });
+    if (!path || !c.Push(DIN_REQ_PART_FILE, PROMPT_CHOOSE_PART_TO_PLACE, kStepChoose, 0, nullptr, nullptr, path))
+      FUNC_End(c.row);
+    return StepNext::kStay;
+  });
+  return StepCommandCall(row, flag, req, d);
 }
 
 int CMD_ReadPcbPick(const FuncTblRec* row, int flag, DinRequest* req) {
-  auto start = [&](DDMContext* ctx) {
-    if (!FUNC_Begin(row)) return 0;
-    ReadState& rd = Fresh(row);
-    FUNC_CursorJump(ctx);
-    CmdRequests r{row, rd.depth};
-    r.Push(DIN_REQ_POINT, PROMPT_PART, kStepChoose);
-    return 0;
-  };
-  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return Answer(row, ctx, req, Source::kPick); });
+  static const StepCommand d = ReadPart(Source::kPick, [](StepCmd& c) {
+    c.Push(DIN_REQ_POINT, PROMPT_PART, kStepChoose);
+    return StepNext::kStay;
+  });
+  return StepCommandCall(row, flag, req, d);
 }
 
+// A name without a shape passes the start on.
 int CMD_ReadPcbBySymbol(const FuncTblRec* row, int flag, DinRequest* req) {
-  auto start = [&](DDMContext*) {
-    if (!FUNC_Begin(row)) return 0;
-    ReadState& rd = Fresh(row);
-    CmdRequests r{row, rd.depth};
-    const int got = SymbolChosen(rd, r);
-    if (got == 1) return 0;
-    FUNC_End(row);
-    return got == 0 ? 0 : 2;
-  };
-  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return Answer(row, ctx, req, Source::kSymbol); });
+  static const StepCommand d = ReadPart(Source::kSymbol, [](StepCmd& c) {
+    const int got = SymbolChosen(FUNC_RunState<ReadState>(c.row), c);
+    if (got == 1) return StepNext::kStay;
+    FUNC_End(c.row);
+    return got == 0 ? StepNext::kStay : StepNext::kPass;
+  });
+  return StepCommandCall(row, flag, req, d);
 }

@@ -33,7 +33,7 @@
 #include "core/db/store/page_lists.h"
 #include "core/editops/shape_expand.h"
 #include "core/tables/level_table.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/parts/part_marked.h"
 #include "editor/parts/part_panels.h"
 #include "editor/parts/part_pick.h"
@@ -164,7 +164,6 @@ void ExpandFills(const Placed& at, int16_t level, ExpandKind kind) {
 
 // What a run keeps between its steps (FUNC_RunState).
 struct ExpandState {
-  int depth = 0;
   ElemPickList* pick = nullptr;
   EditBatch batch{SHELL_Port().ViewWindow()};  // the held parts, then the copies
 
@@ -189,96 +188,76 @@ void Release(DDMContext* ctx, ExpandState& s) {
   s.pick = nullptr;
 }
 
-void End(CmdRequests& r) {
-  PANEL_Hide();
-  r.End();
-}
+ExpandState& StateOf(const StepCmd& c) { return FUNC_RunState<ExpandState>(c.row); }
 
-bool Hold(DDMContext* ctx, ExpandState& s, CmdRequests& r, Choice choice, DinRequest* req) {
+// The part or the box's parts held, and the confirmation asked.
+StepNext Hold(StepCmd& c, const StepAns& a, Choice choice) {
+  ExpandState& s = StateOf(c);
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  DIN_GetItemPoint(req, 1, &x1, &y1);
-  if (choice == Choice::kBox) DIN_GetItemPoint(req, 2, &x2, &y2);
-  while (DIN_GetItemCount(req) > 0) DIN_DropLastItem(req);
+  DIN_GetItemPoint(a.req, 1, &x1, &y1);
+  if (choice == Choice::kBox) DIN_GetItemPoint(a.req, 2, &x2, &y2);
+  while (DIN_GetItemCount(a.req) > 0) DIN_DropLastItem(a.req);
   if (choice == Choice::kSingle) {
-    s.pick = PdpSymPick(ctx, s.batch.Kind<PartEditKind>(), View(), x1, y1);
+    s.pick = PdpSymPick(c.ctx, s.batch.Kind<PartEditKind>(), View(), x1, y1);
     if (!s.pick || s.pick->count < 1) {
       if (s.pick) MemFree(nullptr, s.pick, kCaption);
       s.pick = nullptr;
       SHELL_Port().MessageBeep(plat::MB_ICONINFORMATION);
-      return false;
+      return StepNext::kStay;
     }
-  } else {
-    if (PdpSymBoxHold(ctx, s.batch, View(), x1, y1, x2, y2, kMark) == 0) return false;
+  } else if (PdpSymBoxHold(c.ctx, s.batch, View(), x1, y1, x2, y2, kMark) == 0) {
+    return StepNext::kStay;
   }
-  return r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kStepConfirm);
+  c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kStepConfirm);
+  return StepNext::kStay;
 }
 
-int Answer(const FuncTblRec* row, DDMContext* ctx, DinRequest* req, Choice choice, ExpandKind kind) {
-  ExpandState& s = FUNC_RunState<ExpandState>(row);
-  CmdRequests r{row, s.depth};
-  const int step = req->step;
-  const int answer = DIN_GetAnswerKind(req);
-  if (choice == Choice::kAll) {
-    switch (answer) {
-      case DIN_ANS_CLICK:
-      case DIN_ANS_RCLICK:
-        if (answer == DIN_ANS_CLICK) {
-          ShapeExpandParts(ctx, kind, 0, ActiveLevel(ctx), nullptr);
-          DesignRun_End(ctx, View(), true);
-        }
-        End(r);
-        return 0;
-      case DIN_ANS_PANEL:
-        return 0;
-      case DIN_ANS_CLOSE:  // another command may take over
-        DIN_SetCloseReply(req, 1);
-        return 0;
-      case DIN_ANS_TERMINATE:
-        End(r);
-        return 0;
-      default:
-        return 2;
-    }
+// The confirmation answered (the copies made on yes): the hold let go, the
+// next pick.
+StepNext Answered(StepCmd& c, Choice choice, ExpandKind kind, bool yes) {
+  ExpandState& s = StateOf(c);
+  if (yes) {
+    if (choice == Choice::kSingle) ShapeExpandPicked(c.ctx, kind, ActiveLevel(c.ctx), s.pick, &s.batch);
+    else ShapeExpandParts(c.ctx, kind, 1, ActiveLevel(c.ctx), &s.batch);
   }
-  switch (answer) {
-    case DIN_ANS_INPUT:
-      if (step == kStepStart) Hold(ctx, s, r, choice, req);
-      return 0;
-    case DIN_ANS_CLICK:
-    case DIN_ANS_RCLICK:
-      if (step != kStepConfirm) return 0;
-      if (answer == DIN_ANS_CLICK) {
-        if (choice == Choice::kSingle) ShapeExpandPicked(ctx, kind, ActiveLevel(ctx), s.pick, &s.batch);
-        else ShapeExpandParts(ctx, kind, 1, ActiveLevel(ctx), &s.batch);
-      }
-      r.CloseTop();
-      Release(ctx, s);
-      return 0;
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK:
-      if (FUNC_ResetZahyouModes() != 0) return 0;
-      if (step == kStepConfirm) {
-        Release(ctx, s);
-        End(r);
-      } else if (answer == DIN_ANS_BACK && DIN_GetItemCount(req) > 0) {
-        DIN_DropLastItem(req);
-      } else {
-        End(r);
-      }
-      return 0;
-    case DIN_ANS_PANEL:
-      return 0;
-    case DIN_ANS_CLOSE:
-      if (step == kStepStart) DIN_SetCloseReply(req, 1);
-      return 0;
-    case DIN_ANS_TERMINATE:
-      FUNC_ResetZahyouModes();
-      if (step == kStepConfirm) Release(ctx, s);
-      End(r);
-      return 0;
-    default:
-      return 2;
-  }
+  c.CloseTop();
+  Release(c.ctx, s);
+  return StepNext::kStay;
+}
+
+// Every part at once: the confirmation is the command's only step; finish
+// and back pass on and leave the coordinate-input modes alone.
+std::vector<StepDecl> AllSteps(ExpandKind kind) {
+  return {{.step = kStepStart,
+           .yes =
+               [kind](StepCmd& c, const StepAns&) {
+                 ShapeExpandParts(c.ctx, kind, 0, ActiveLevel(c.ctx), nullptr);
+                 DesignRun_End(c.ctx, View(), true);
+                 return StepNext::kEnd;
+               },
+           .no = [](StepCmd&, const StepAns&) { return StepNext::kEnd; },
+           .finish = [](StepCmd&, const StepAns&) { return StepNext::kPass; },
+           .back = [](StepCmd&, const StepAns&) { return StepNext::kPass; },
+           .closable = 1}};
+}
+
+// One part or a box of them: the pick, then the confirmation; back at the
+// confirmation lets the hold go and ends the command.
+std::vector<StepDecl> PickSteps(Choice choice, ExpandKind kind) {
+  return {{.step = kStepStart,
+           .input = [choice](StepCmd& c, const StepAns& a) { return Hold(c, a, choice); },
+           .back = StepDropPointOrEnd,
+           .closable = 1},
+          {.step = kStepConfirm,
+           .yes = [choice, kind](StepCmd& c, const StepAns&) { return Answered(c, choice, kind, true); },
+           .no = [choice, kind](StepCmd& c, const StepAns&) { return Answered(c, choice, kind, false); },
+           .back =
+               [](StepCmd& c, const StepAns&) {
+                 Release(c.ctx, StateOf(c));
+                 return StepNext::kEnd;
+               },
+           .leave = [](StepCmd& c, const StepAns&) { Release(c.ctx, StateOf(c)); },
+           .closable = 0}};
 }
 
 std::string LevelNameWithoutBlanks(DDMContext* ctx, int16_t level) {
@@ -290,27 +269,39 @@ std::string LevelNameWithoutBlanks(DDMContext* ctx, int16_t level) {
   return plat::FromSjis(out);
 }
 
-int Run(const FuncTblRec* row, int flag, DinRequest* req, Choice choice, ExpandKind kind) {
-  auto start = [&](DDMContext* ctx) {
-    if (!FUNC_Begin(row)) return 0;
-    const int16_t level = ActiveLevel(ctx);
-    const char* caption = kind == ExpandKind::kPart && choice == Choice::kAll ? "部品展開" : "シルク展開";
-    if (VIEW_MessageBox(View(), "   " + LevelNameWithoutBlanks(ctx, level) + "  へ展開します", caption,
-                        plat::MB_OKCANCEL) != plat::IDOK ||
-        !ExpandLevelConfirm(level)) {
-      FUNC_End(row);
-      return 0;
-    }
-    SHELL_Port().SetButtonBarDataKind(BAR_DATA_PARTS);
-    ExpandState& s = FUNC_RunState<ExpandState>(row);
-    CmdRequests r{row, s.depth};
-    if (choice == Choice::kSingle) r.Push(DIN_REQ_POINT, PROMPT_PART_EXPAND, kStepStart);
-    else if (choice == Choice::kBox) r.Push(DIN_REQ_BOX, PROMPT_EXPAND_BOX, kStepStart);
-    else r.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kStepStart);
-    PANEL_Show(kSilkExpandPanelNo);
-    return 0;
-  };
-  return CmdCall(flag, req, start, [&](DDMContext* ctx) { return Answer(row, ctx, req, choice, kind); });
+// The copies go to the active level, after a question.
+StepNext Start(StepCmd& c, Choice choice, ExpandKind kind) {
+  const int16_t level = ActiveLevel(c.ctx);
+  const char* caption = kind == ExpandKind::kPart && choice == Choice::kAll ? "部品展開" : "シルク展開";
+  if (VIEW_MessageBox(View(), "   " + LevelNameWithoutBlanks(c.ctx, level) + "  へ展開します", caption,
+                      plat::MB_OKCANCEL) != plat::IDOK ||
+      !ExpandLevelConfirm(level)) {
+    FUNC_End(c.row);
+    return StepNext::kStay;
+  }
+  if (choice == Choice::kSingle) c.Push(DIN_REQ_POINT, PROMPT_PART_EXPAND, kStepStart);
+  else if (choice == Choice::kBox) c.Push(DIN_REQ_BOX, PROMPT_EXPAND_BOX, kStepStart);
+  else c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kStepStart);
+  PANEL_Show(kSilkExpandPanelNo);
+  return StepNext::kStay;
+}
+
+StepCommand Expand(Choice choice, ExpandKind kind) {
+  StepCommand d;
+  d.steps = choice == Choice::kAll ? AllSteps(kind) : PickSteps(choice, kind);
+  d.start = [choice, kind](StepCmd& c, int) { return Start(c, choice, kind); };
+  d.panel = true;
+  d.modesFirst = choice != Choice::kAll;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_PARTS;
+  d.cursorJump = false;
+  return d;
+}
+
+template <Choice choice, ExpandKind kind>
+int Run(const FuncTblRec* row, int flag, DinRequest* req) {
+  static const StepCommand d = Expand(choice, kind);
+  return StepCommandCall(row, flag, req, d);
 }
 
 }  // namespace
@@ -351,20 +342,20 @@ int ExpandLevelConfirm(int16_t level) {
 }
 
 int CMD_SilkExpandSingle(const FuncTblRec* row, int flag, DinRequest* req) {
-  return Run(row, flag, req, Choice::kSingle, ExpandKind::kSilk);
+  return Run<Choice::kSingle, ExpandKind::kSilk>(row, flag, req);
 }
 int CMD_SilkExpandBox(const FuncTblRec* row, int flag, DinRequest* req) {
-  return Run(row, flag, req, Choice::kBox, ExpandKind::kSilk);
+  return Run<Choice::kBox, ExpandKind::kSilk>(row, flag, req);
 }
 int CMD_SilkExpandAll(const FuncTblRec* row, int flag, DinRequest* req) {
-  return Run(row, flag, req, Choice::kAll, ExpandKind::kSilk);
+  return Run<Choice::kAll, ExpandKind::kSilk>(row, flag, req);
 }
 int CMD_PartExpandSingle(const FuncTblRec* row, int flag, DinRequest* req) {
-  return Run(row, flag, req, Choice::kSingle, ExpandKind::kPart);
+  return Run<Choice::kSingle, ExpandKind::kPart>(row, flag, req);
 }
 int CMD_PartExpandBox(const FuncTblRec* row, int flag, DinRequest* req) {
-  return Run(row, flag, req, Choice::kBox, ExpandKind::kPart);
+  return Run<Choice::kBox, ExpandKind::kPart>(row, flag, req);
 }
 int CMD_PartExpandAll(const FuncTblRec* row, int flag, DinRequest* req) {
-  return Run(row, flag, req, Choice::kAll, ExpandKind::kPart);
+  return Run<Choice::kAll, ExpandKind::kPart>(row, flag, req);
 }

@@ -260,8 +260,8 @@ StepCommand MarkedCutCommand(int waitType, int waitPrompt, StepHook input) {
   d.steps = {
       {.step = kStepWait,
        .input = input,
-       .finish = StepDropItemOrEnd,
-       .back = StepDropItemOrEnd,
+       .finish = StepDropPointOrEnd,
+       .back = StepDropPointOrEnd,
        .closable = 1},
       {.step = kStepConfirm,
        .yes = answered,

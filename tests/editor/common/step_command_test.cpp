@@ -1,7 +1,9 @@
 // The step base answers what a command leaves to it as the commands share
 // it: back goes back one request or ends at the bottom one, a right click on
 // a confirmation declines it, finish ends (or goes back where the step says
-// so), and every way out of a step lets go of what it holds.
+// so), and every way out of a step lets go of what it holds. A command whose
+// run answers each kind gets each answer with its step; a request the stack
+// cannot take gives its items back once.
 #include "editor/common/step_command.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +19,11 @@
 #include "editor/shell/func_engine.h"
 #include "tests/editor/shell/test_commands.h"
 #include "tests/editor/shell/ui_standin.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
+using tolva::test::MsgBoxScript;
 using tolva::test::PortCall;
 using tolva::test::UiStandIn;
 
@@ -38,7 +42,7 @@ std::vector<std::string> TakeLog() {
   return out;
 }
 
-enum : int { kMenu = 520, kNo = 40 };
+enum : int { kMenu = 520, kNo = 40, kRunMenu = 521, kRunNo = 41, kFullMenu = 522, kFullNo = 42 };
 enum Step { kPick = 1, kConfirm = 2 };
 
 // A pick, then a confirmation of it: the pick holds, yes commits.
@@ -75,9 +79,58 @@ int Handler(const FuncTblRec* row, int flag, DinRequest* req) {
   return StepCommandCall(row, flag, req, cmd);
 }
 
+// The same pick and confirmation answered by a run: it logs each answer
+// with its step; finish ends the command.
+int RunHandler(const FuncTblRec* row, int flag, DinRequest* req) {
+  static const StepCommand cmd = StepRunCommand(
+      {kPick, kConfirm}, [](StepCmd&, int step) { return step == kPick; },
+      [](StepCmd& c) { c.Push(DIN_REQ_POINT, PROMPT_CORNER, kPick); },
+      [](StepCmd& c, DinRequest*, const std::function<void(const StepRunAnswers&)>& use) {
+        StepRunAnswers a;
+        a.input = [&c](int step, DinRequest* r) {
+          while (DIN_DropLastItem(r) > 0) {
+          }
+          Log("input " + std::to_string(step));
+          c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm);
+        };
+        a.click = [&c](int step, bool yes) {
+          Log((yes ? "yes " : "no ") + std::to_string(step));
+          c.CloseTop();
+        };
+        a.finish = [&c](int step, DinRequest*) {
+          Log("finish " + std::to_string(step));
+          c.End(false);
+        };
+        a.back = [](int step, DinRequest*) { Log("back " + std::to_string(step)); };
+        a.panel = [](int step) { Log("panel " + std::to_string(step)); };
+        a.terminate = [&c](int, DinRequest*) { c.End(false); };
+        use(a);
+      });
+  return StepCommandCall(row, flag, req, cmd);
+}
+
+// Pushes value requests, each with its item record, until the stack takes no
+// more; logs how many it took and ends.
+int FullHandler(const FuncTblRec* row, int flag, DinRequest* req) {
+  static const StepCommand cmd = [] {
+    StepCommand d;
+    d.start = [](StepCmd& c, int) {
+      int pushed = 0;
+      while (c.Push(DIN_REQ_INTEGER, PROMPT_ENTER_COPY_COUNT, kPick, 0, nullptr, nullptr, IntegerIO(0, 1, 9, 0)))
+        ++pushed;
+      Log("pushed " + std::to_string(pushed > 0));
+      return StepNext::kEnd;
+    };
+    return d;
+  }();
+  return StepCommandCall(row, flag, req, cmd);
+}
+
 const FuncTblRec kTable[] = {
     TOLVA_TEST_ENGINE_ROWS,
     {kMenu, kNo, Handler, 8, "Ｃ追加"},
+    {kRunMenu, kRunNo, RunHandler, 8, "Ｃ移動"},
+    {kFullMenu, kFullNo, FullHandler, 8, "Ｃ削除"},
     {-1, 0, nullptr, 0, nullptr},
 };
 
@@ -240,6 +293,40 @@ TEST(StepCommand, TheOptionalHooksAnswerAroundTheSteps) {
     EXPECT_EQ(TakeLog(), c.log);
     ui.Stop();
   }
+}
+
+TEST(StepCommand, ARunGetsEachAnswerWithItsStep) {
+  TakeLog();
+  UiStandIn ui;
+  ui.Start(kTable);
+  ui.MenuRaw(kRunMenu);
+  ASSERT_NE(ui.WaitFor(DIN_REQ_POINT, PROMPT_CORNER), nullptr);
+  ui.Points({{5, 5}});
+  ASSERT_NE(ui.WaitFor(DIN_REQ_CLICK, PROMPT_CONFIRM), nullptr);
+  ui.Click(true);
+  ASSERT_NE(ui.WaitFor(DIN_REQ_POINT, PROMPT_CORNER), nullptr);
+  ui.Points({{6, 6}});
+  ASSERT_NE(ui.WaitFor(DIN_REQ_CLICK, PROMPT_CONFIRM), nullptr);
+  ui.Click(false);
+  ASSERT_NE(ui.WaitFor(DIN_REQ_POINT, PROMPT_CORNER), nullptr);
+  ui.Back();
+  ASSERT_NE(ui.WaitFor(DIN_REQ_POINT, PROMPT_CORNER), nullptr);
+  ui.Space();
+  ASSERT_NE(ui.WaitFor(DIN_REQ_NONE, PROMPT_MENU), nullptr);
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"input 1", "yes 2", "input 1", "no 2", "back 1", "finish 1"}));
+  ui.Stop();
+}
+
+TEST(StepCommand, ARequestTheStackCannotTakeFreesItsItemsOnce) {
+  TakeLog();
+  MsgBoxScript::Clear();
+  UiStandIn ui;
+  ui.Start(kTable);
+  ui.MenuRaw(kFullMenu);
+  ASSERT_NE(ui.WaitFor(DIN_REQ_NONE, PROMPT_MENU), nullptr);
+  EXPECT_EQ(TakeLog(), std::vector<std::string>{"pushed 1"});
+  EXPECT_TRUE(MsgBoxScript::Shown().empty()) << "the heap saw a block freed twice";
+  ui.Stop();
 }
 
 }  // namespace
