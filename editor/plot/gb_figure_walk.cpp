@@ -196,4 +196,5 @@ void GbPassesRunEnd(OutRunState& run) {
   MemFree(nullptr, run.gbSignalVias, nullptr);
   run.gbSignalVias = nullptr;
   run.gbSignalViasMade = false;
+  run.gbPlaneCopies.reset();
 }
