@@ -196,5 +196,4 @@ void GbPassesRunEnd(OutRunState& run) {
   MemFree(nullptr, run.gbSignalVias, nullptr);
   run.gbSignalVias = nullptr;
   run.gbSignalViasMade = false;
-  run.gbPlaneCopies.reset();
 }

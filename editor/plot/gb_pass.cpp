@@ -72,12 +72,8 @@ GbDcodeOutcome GbElementDcode(OutRunState& r, const GbOutParam* p, int32_t aptNo
 // ---- Design walks --------------------------------------------------------------
 
 std::vector<int16_t> GbOutputLevels(const OutRunState& run, const GbOutParam* p) {
-  return GbFileLevels(p, run.gbFileIndex);
-}
-
-std::vector<int16_t> GbFileLevels(const GbOutParam* p, int index) {
   std::vector<int16_t> out;
-  const GbOutFile& f = p->files[index];
+  const GbOutFile& f = p->files[run.gbFileIndex];
   for (int i = 0; i < kGbFileLevels && f.levels[i] != 0; ++i) out.push_back(f.levels[i]);
   return out;
 }
@@ -130,16 +126,11 @@ const std::vector<DataPH*>& GbPagesByOwner::Of(int32_t key) const {
 }
 
 void GbPartShapePages::ForEach(const std::function<void(const GbPart&, int16_t, DataPH*)>& fn) const {
-  ForEachOn(GbOutputLevels(run_, p_), fn);
-}
-
-void GbPartShapePages::ForEachOn(const std::vector<int16_t>& levels,
-                                 const std::function<void(const GbPart&, int16_t, DataPH*)>& fn) const {
   if (!pages_) {
     pages_ = std::make_unique<GbPagesByOwner>(kind_);
     parts_ = GbLiveParts();
   }
-  for (const int16_t level : levels)
+  for (const int16_t level : GbOutputLevels(run_, p_))
     for (const GbPart& part : parts_)
       for (DataPH* h : pages_->Of(part.shapeKey))
         if (part.Level(p_, int16_t(dam_Get_key_of_DataPH(h, 1))) == level) fn(part, level, h);

@@ -95,8 +95,6 @@ struct GbWriter {
 
 // The output levels of the current file, in list order.
 std::vector<int16_t> GbOutputLevels(const OutRunState& run, const GbOutParam* p);
-// The output levels of file INDEX, in list order.
-std::vector<int16_t> GbFileLevels(const GbOutParam* p, int index);
 bool GbIsOutputLevel(const OutRunState& run, const GbOutParam* p, int16_t level);
 // The swap level of the work table (the level itself when it has none).
 int16_t GbSwapLevel(const GbOutParam* p, int16_t level);
@@ -138,9 +136,6 @@ class GbPartShapePages {
  public:
   GbPartShapePages(const OutRunState& run, const GbOutParam* p, int kind) : run_(run), p_(p), kind_(kind) {}
   void ForEach(const std::function<void(const GbPart&, int16_t level, DataPH*)>& fn) const;
-  // The same for the given levels (another file's).
-  void ForEachOn(const std::vector<int16_t>& levels,
-                 const std::function<void(const GbPart&, int16_t level, DataPH*)>& fn) const;
 
  private:
   const OutRunState& run_;

@@ -6,13 +6,11 @@
 // NOTES ON THE DESIGN
 //
 // (1) An offset copy of a plane (the offset plane method) is made once per
-//     run and freed when the run ends: the pass writes a part's shape fill
+//     pass and freed when the pass ends: the pass writes a part's shape fill
 //     once for every part that places it and every plane once per panel.
-//     The copies of the planes of every file still to write are made ahead
-//     on worker threads when the first file asks for one, as the design
-//     rule check makes its own: a board of many thousand pieces spends its
-//     time in the offset, and one share-out over all of them leaves the
-//     workers idle once, not at the end of every file's.
+//     The copies of all the pass's planes are made ahead on worker threads,
+//     as the design rule check makes its own: a board of many thousand
+//     pieces spends its time in the offset.
 // (2) A plane whose line has no D-code would leave its copper out of the
 //     file: the run stops as failed, never ends normally without it.
 // (3) A piece the plane line cannot draw (its offset fails or gives nothing)
@@ -20,7 +18,6 @@
 //     and skipped; the other planes are written and the run ends asking for
 //     a check. A line of zero width stops the run: no plane of it can be
 //     drawn.
-#include <algorithm>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -38,7 +35,6 @@
 #include "editor/drc/drc_fill_offsets.h"
 #include "editor/plot/gb_arcs.h"
 #include "editor/plot/gb_passes.h"
-#include "editor/plot/gb_plane_copies.h"
 #include "editor/plot/out_run_state.h"
 #include "editor/plot/plane_outline.h"
 
@@ -171,23 +167,15 @@ class PlanePass {
       }
     }
     MemFree(nullptr, outline, nullptr);
-    if (ok && p_->cur.planeOutlineDcode == 0) {
-      // The run's hatching of the copy when it was made ahead, else one of
-      // this write's own.
-      const HatchLineList* hatch = nullptr;
-      std::unique_ptr<HatchLineList, void (*)(HatchLineList*)> own(nullptr, [](HatchLineList* l) {
-        MemFree(nullptr, l, nullptr);
-      });
-      if (!offset || !run_.gbPlaneCopies || !run_.gbPlaneCopies->Hatching(h, &hatch)) {
-        own.reset(PZB_Hatching(polygon));
-        hatch = own.get();
+    if (ok && p_->cur.planeOutlineDcode == 0)
+      if (HatchLineList* hatch = PZB_Hatching(polygon)) {
+        for (int32_t k = 0; k <= hatch->last && ok; ++k) {
+          const HatchLine& l = hatch->line[k];
+          const FmtXY s = place(l.x1, l.y1), e = place(l.x2, l.y2);
+          ok = w.Stroke(s.x, s.y, e.x, e.y);
+        }
+        MemFree(nullptr, hatch, nullptr);
       }
-      for (int32_t k = 0; hatch && k <= hatch->last && ok; ++k) {
-        const HatchLine& l = hatch->line[k];
-        const FmtXY s = place(l.x1, l.y1), e = place(l.x2, l.y2);
-        ok = w.Stroke(s.x, s.y, e.x, e.y);
-      }
-    }
     if (ok) w.Use(apt, 6, 4);
     return ok;
   }
@@ -215,19 +203,10 @@ class PlanePass {
   void PrepareOffsets() const {
     if (prepared_ || !ctx_) return;
     prepared_ = true;
-    if (run_.gbPlaneCopies) return;  // an earlier file's pass made them
     std::vector<DataPH*> pages;
-    const auto add = [&](DataPH* h) {
-      if (Live(h)) pages.push_back(h);
-    };
-    for (int f = run_.gbFileIndex; f < std::min<int>(p_->sets->count, kGbMaxFiles); ++f) {
-      if (p_->sets->sets[f].planeOutlineDcode != 0) continue;
-      const std::vector<int16_t> levels = GbFileLevels(p_, f);
-      for (const int16_t level : levels)
-        for (DataPH* h : GbPagesByKey(kKindPlanes, 1, level)) add(h);
-      shapePages_.ForEachOn(levels, [&](const GbPart&, int16_t, DataPH* h) { add(h); });
-    }
-    run_.gbPlaneCopies = std::make_shared<GbPlaneCopies>(ctx_, pages);
+    SinglePages([&](int16_t, DataPH* h) { pages.push_back(h); });
+    PartPages([&](const GbPart&, int16_t, DataPH* h) { pages.push_back(h); });
+    DrcFillOffsets_Prepare(ctx_, nullptr, pages);
   }
 
   OutRunState& run_;

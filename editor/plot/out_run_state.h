@@ -4,7 +4,6 @@
 // nothing of one run is left for the next.
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,7 +11,6 @@
 #include "editor/plot/out_files.h"
 
 struct DDMLHead;
-class GbPlaneCopies;
 
 struct OutRunState {
   uint16_t gbError = 0;     // step code 1-8 and error bits
@@ -39,13 +37,11 @@ struct OutRunState {
   std::string buffer;
   // What the Gerber passes make once a run and free when it ends
   // (GbPassesRunEnd): the signal lines of every file's output levels, the
-  // signal vias of every net, the planes' inward copies of every file and
-  // their hatching.
+  // signal vias of every net.
   bool gbSignalListsMade = false;
   std::vector<std::pair<int16_t, DDMLHead*>> gbSignalLists;
   bool gbSignalViasMade = false;
   DDMLHead* gbSignalVias = nullptr;
-  std::shared_ptr<GbPlaneCopies> gbPlaneCopies;
 };
 
 // The Gerber warning bit of a plane piece the plane line cannot draw, left

@@ -95,12 +95,10 @@ struct PlaneCopper : ::testing::Test {
     d->TearDown();
   }
 
-  // Every copper level (or the given ones) to a file of its own with its
-  // via level.
-  void WriteGerber(const std::vector<int16_t>& levels = {}) {
-    GbParamFree(&p);
+  // Every copper level to a file of its own with its via level.
+  void WriteGerber() {
     gb_test::FillRecord(p);
-    gerber_request::PerLevel(d->ctx, levels.empty() ? board.levels : levels, &p);
+    gerber_request::PerLevel(d->ctx, board.levels, &p);
     ASSERT_EQ(GbOutRun(nullptr, &p), 1) << plat::FromSjis(gb_test::ReadFile(tolva::test::TempDir() + "B1.gbs"));
   }
   std::string Summary() const { return plat::FromSjis(gb_test::ReadFile(tolva::test::TempDir() + "B1.gbs")); }
@@ -391,21 +389,6 @@ TEST_F(CrossedPlaneCopper, TheGerberOfTheSmallCrossedBoardCompletesAndWritesTheP
   EXPECT_GT(planes, 100u);
   RecordProperty("stored_pieces", int(planes));
   RecordProperty("undrawable_pieces", int(undrawable));
-}
-
-// The planes' copies and their hatching are made once a run, for every file
-// still to write, on the workers: each file comes out byte for byte as a run
-// of its level alone writes it.
-TEST_F(CrossedPlaneCopper, EveryFileIsWrittenAsARunOfItsLevelAloneWritesIt) {
-  model_board::VoidPlanes(d->ctx, board);
-  ASSERT_NO_FATAL_FAILURE(WriteGerber());
-  std::vector<std::string> together;
-  for (size_t f = 0; f < board.levels.size(); ++f) together.push_back(gb_test::ReadFile(FileName(f)));
-  ASSERT_GT(together.size(), 1u);
-  for (size_t f = 0; f < board.levels.size(); ++f) {
-    ASSERT_NO_FATAL_FAILURE(WriteGerber({board.levels[f]}));
-    EXPECT_EQ(gb_test::ReadFile(FileName(0)), together[f]) << "level " << board.levels[f];
-  }
 }
 
 }  // namespace
