@@ -10,6 +10,9 @@
 // once made, so the first run after the board is read pays for them and the
 // later runs find them: 'first_run_ms' and 'later_runs_ms' (their mean) tell
 // the two apart, the memo counters say how many copies each way.
+// 'first_run_cpu_ms' is the processor time of every thread of the process
+// over the first run: on a shared machine the wall time follows the load,
+// this much less.
 // TOLVA_GERBER_THREADS: the workers that make the copies (the free cores
 // when unset, which on a shared machine change from run to run).
 #include <benchmark/benchmark.h>
@@ -29,6 +32,14 @@
 
 namespace {
 
+// User and system time of every thread of the process so far.
+double ProcessCpuMs() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+  return ms(ru.ru_utime) + ms(ru.ru_stime);
+}
+
 void BM_GerberModelBoard(benchmark::State& st) {
   voided_model_board::Voided& v = voided_model_board::Get();
   // A fill the void refused stays as stored and is written so: the writer's
@@ -42,15 +53,19 @@ void BM_GerberModelBoard(benchmark::State& st) {
   st.counters["threads"] = DrcThreads_Count();
   const offset_memo_counters::Since memo;
   std::vector<double> ms;
+  double firstCpuMs = 0;
   for (auto _ : st) {
     const auto t0 = std::chrono::steady_clock::now();
+    const double cpu0 = ProcessCpuMs();
     if (GbOutRun(nullptr, &p) != 1) st.SkipWithError("the run failed");
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    if (ms.size() == 1) firstCpuMs = ProcessCpuMs() - cpu0;
   }
   GbParamFree(&p);
   DrcThreads_Set(0);
   memo.Report(st);
   if (!ms.empty()) st.counters["first_run_ms"] = ms[0];
+  if (!ms.empty()) st.counters["first_run_cpu_ms"] = firstCpuMs;
   if (ms.size() > 1) st.counters["later_runs_ms"] = (std::accumulate(ms.begin(), ms.end(), 0.0) - ms[0]) / double(ms.size() - 1);
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
