@@ -3,7 +3,7 @@
 // string), 10,000 part-pin pads (one level each, ten to a part) and 3,000
 // vias (pads on two levels and a drill) spread over the board. Targets: the
 // whole board as the view paints it again unchanged (its kept drawing,
-// editor/shell/kept_drawing.h) under 16 ms at full-board zoom and under 3 ms
+// editor/shell/kept_view.h) under 16 ms at full-board zoom and under 3 ms
 // with a hundredth of its area in view; drawn from scratch, under 30 and
 // 5 ms; each kind alone (full / zoomed) figure
 // segments 8 / 1.2 ms, string segments 10 / 1.5 ms, pads 7 / 1.3 ms, vias
@@ -23,7 +23,7 @@
 #include "core/db/files/db_init.h"
 #include "core/db/store/work_file.h"
 #include "core/display/redraw.h"
-#include "editor/shell/kept_drawing.h"
+#include "editor/shell/kept_view.h"
 #include "platform/dc_painter.h"
 #include "tests/core/display/redraw_board.h"
 

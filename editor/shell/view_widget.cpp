@@ -7,7 +7,7 @@
 //     waits for the lock: when it is busy the paint leaves the screen as it
 //     was and tries again shortly.
 // (2) An invalidated area is painted into the backing image from the design
-//     (its kept drawing, kept_drawing.h, drawn afresh where the store was
+//     (its kept drawing, kept_view.h, drawn afresh where the store was
 //     written or the mapping changed; then the running command's work data
 //     and the work-area border over it); invalidations from other threads
 //     are collected and painted on the UI thread, which only tries the
@@ -47,7 +47,7 @@
 #include "core/display/transform_context.h"
 #include "editor/shell/atr_bar.h"
 #include "editor/shell/engine_env.h"
-#include "editor/shell/kept_drawing.h"
+#include "editor/shell/kept_view.h"
 #include "editor/shell/main_command.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/shell_entries.h"

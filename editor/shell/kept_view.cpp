@@ -14,7 +14,7 @@
 //     it was asked for, and the rest is drawn when it is next asked for.
 //     Writes of the same bytes are no change (draw_journal.h): the drawing
 //     itself checks a table in place.
-#include "editor/shell/kept_drawing.h"
+#include "editor/shell/kept_view.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 // The view's kept drawing against a drawing from scratch, pixel for pixel,
 // on the redraw's seeded board: through edits written to the store, level
 // and colour changes, zooms and pans, whole and in parts.
-#include "editor/shell/kept_drawing.h"
+#include "editor/shell/kept_view.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +115,10 @@ TEST_F(KeptDrawingTest, AnUnchangedDesignIsComposedAndEveryChangeShowsAsFromScra
       {"level 3 hidden", [&] { Write([&](DDMContext*) { LevRec_SetDispFlag(levels, 3, 1); }); }},
       {"level 2's colour", [&] { Write([&](DDMContext*) { tLV_Set_DispColor(levels, 2, 5); }); }},
       {"zoomed in", [&] { mapping = Mapping(true); }},
-      {"panned", [&] { mapping.centreX += 1234567, mapping.centreY -= 345678; }},
+      {"panned", [&] {  // the display area moves with the centre
+         mapping.centreX += 1234567, mapping.x1 += 1234567, mapping.x2 += 1234567;
+         mapping.centreY -= 345678, mapping.y1 -= 345678, mapping.y2 -= 345678;
+       }},
       {"zoomed out", [&] { mapping = Mapping(false); }},
       {"level 3 shown", [&] { Write([&](DDMContext*) { LevRec_SetDispFlag(levels, 3, 0); }); }},
   };
