@@ -53,13 +53,16 @@ DisplaySC* DSP_GetDisplaySC(plat::Hwnd window, plat::Dc* dc, const ViewWndState*
   }
   sc->dc = dc;
   sc->paletteFlag = 1;
+  DSP_PrepareDc(dc, w, h);
+  return sc;
+}
 
+void DSP_PrepareDc(plat::Dc* dc, int w, int h) {
   DSP_MapCentred(dc, w, h);
   DSP_SelectDesignPalette(dc);
   dc->SelectStockObject(plat::WHITE_PEN);
   dc->SetROP2(plat::R2_MERGEPEN);
   dc->SetBkMode(plat::TRANSPARENT);
-  return sc;
 }
 
 void DSP_MapCentred(plat::Dc* dc, int w, int h) {

@@ -52,6 +52,10 @@ QNT_API DisplaySC* DSP_GetDisplaySC(plat::Hwnd window, plat::Dc* dc, const ViewW
 // Maps w x h pixels with logical (0, 0) in the middle and y upwards, one
 // logical unit a pixel.
 QNT_API void DSP_MapCentred(plat::Dc* dc, int w, int h);
+// What a view's context starts from (w x h pixels): mapped centred, the
+// design's palette, the white pen, the merge operation and a transparent
+// background.
+QNT_API void DSP_PrepareDc(plat::Dc* dc, int w, int h);
 // Selects and realises the design's palette (nothing without one).
 QNT_API void DSP_SelectDesignPalette(plat::Dc* dc);
 // Releases the port's device context unless the caller owns it and frees the

@@ -7,9 +7,11 @@
 //     waits for the lock: when it is busy the paint leaves the screen as it
 //     was and tries again shortly.
 // (2) An invalidated area is painted into the backing image from the design
-//     (DDM_Draw, then the running command's work data and the work-area
-//     border); invalidations from other threads are collected and painted
-//     on the UI thread, which only tries the design's lock.
+//     (its kept drawing, kept_view.h, drawn afresh where the store was
+//     written or the mapping changed; then the running command's work data
+//     and the work-area border over it); invalidations from other threads
+//     are collected and painted on the UI thread, which only tries the
+//     design's lock.
 // (3) Holding the pointer is a mouse grab; clipping the pointer to the view
 //     is not done (the held flag is kept all the same).
 // (4) Records painted at once (the paint message) are drawn over whatever
@@ -33,7 +35,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -43,8 +44,10 @@
 #include "core/db/store/design_context.h"
 #include "core/display/paint.h"
 #include "core/display/redraw.h"
+#include "core/display/transform_context.h"
 #include "editor/shell/atr_bar.h"
 #include "editor/shell/engine_env.h"
+#include "editor/shell/kept_view.h"
 #include "editor/shell/main_command.h"
 #include "editor/shell/main_ops.h"
 #include "editor/shell/shell_entries.h"
@@ -203,6 +206,8 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
     update(area);
   }
 
+  int64_t DrawnPixels() const { return kept_.DrawnPixels(); }
+
   // ---- ViewInputOps
   bool PointOverView(int x, int y) override { return rect().contains(x, y); }
   void HoldPointer(bool hold) override {
@@ -337,11 +342,17 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
   // locks: the draw area is area grown by a pixel, in design units.
   void PaintDesign(const QRect& area) {
     plat::WaitCursor wait;
-    FillBlack(area);
-    QPainter painter(&image_);
     WPSHandle store = ENGENV_WorkStore();
     // Paint writes no string: a routing command's kept reading outlives it.
     DDMContext* ctx = store ? DDM_OpenReader(store) : nullptr;
+    DisplaySC mapping{};
+    if (ctx && state_->clientWidth >= 2 && state_->clientHeight >= 2 && DSP_TransformSC(this, state_, &mapping)) {
+      mapping.paletteFlag = 1;
+      kept_.Put(ctx, mapping, &image_, area);
+    } else {
+      KEEP_FillBlack(&image_, area);
+    }
+    QPainter painter(&image_);
     plat::PainterDc dc(&painter);
     // Nothing outside the area is touched: the context knows its clip, so
     // that what it writes into the image directly keeps to it too.
@@ -358,33 +369,11 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
       DSP_MapCentred(&dc, w, h);
       use = &plain;
     }
-    if (use) {
-      const QRect grown = area.adjusted(-1, -1, 1, 1);
-      // Device pixels to the context's logical ones: the middle is (0, 0), y up.
-      const DspRect d = DSP_DRtoLRz(use, DspRect{grown.left() - w / 2, h / 2 - grown.top(), grown.right() + 1 - w / 2,
-                                                 h / 2 - (grown.bottom() + 1)});
-      use->x1 = std::min(d.x1, d.x2), use->x2 = std::max(d.x1, d.x2);
-      use->y1 = std::max(d.y1, d.y2), use->y2 = std::min(d.y1, d.y2);
-    }
-    if (sc) {
-      DDM_Draw(ctx, ctx, sc);
-      if (kShellEntries.displayWorkData) kShellEntries.displayWorkData(ctx, sc);
-    }
+    if (use) KEEP_SetDrawArea(use, area, w, h);
+    if (sc && kShellEntries.displayWorkData) kShellEntries.displayWorkData(ctx, sc);
     if (use) DrawWorkAreaBorder(use);
     if (sc) DSP_ReleaseSC(this, sc);
     if (ctx) DDM_Close(ctx);
-  }
-  // The background of area, written straight into the image rather than
-  // through a painter's fill, which costs more on a full view.
-  void FillBlack(const QRect& area) {
-    const QRect r = area & image_.rect();
-    if (r.isEmpty()) return;
-    // One row by hand, the others copied from it: the copy is vectorised.
-    auto* first = reinterpret_cast<QRgb*>(image_.scanLine(r.top())) + r.left();
-    std::fill(first, first + r.width(), qRgb(0, 0, 0));
-    const size_t bytes = size_t(r.width()) * sizeof(QRgb);
-    for (int y = r.top() + 1; y <= r.bottom(); ++y)
-      std::memcpy(reinterpret_cast<QRgb*>(image_.scanLine(y)) + r.left(), first, bytes);
   }
   // The border of the work area where the draw area crosses it: white,
   // dashed, each side clipped to the draw area.
@@ -459,6 +448,7 @@ class ViewWidget : public QWidget, public ViewPort, public ViewInputOps {
   QPoint band_cross_{-1, -1};  // the cross-hair when the band was last drawn
   plat::CriticalSection lock_;
   QImage image_;
+  KeptDrawing kept_;  // the design's drawing between paints
   std::vector<Held*> held_;
   // What was invalidated and not yet painted; a paint is posted or timed.
   std::mutex dirty_mutex_;
@@ -485,6 +475,8 @@ void VIEW_PaintNow() {
 }
 
 bool VIEW_PaintsHeld() { return g_paints_held.load(); }
+
+int64_t VIEW_DrawnPixels() { return g_view ? g_view->DrawnPixels() : 0; }
 
 void VIEW_HoldPaints(bool hold) {
   g_paints_held.store(hold);

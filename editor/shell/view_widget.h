@@ -1,6 +1,8 @@
 // The drawing view's window ("PLUME_CLASS"): its backing image, the view
 // port the core paints through, and its mouse.
 #pragma once
+#include <cstdint>
+
 #include "platform/msgbox.h"
 
 // Makes the view as a child of parent with its state set up from the
@@ -19,3 +21,6 @@ void VIEW_PaintNow();
 void VIEW_HoldPaints(bool hold);
 // Whether paints are held so.
 bool VIEW_PaintsHeld();
+// Pixels the view drew from the design since it was made, rather than
+// taking them from its kept drawing (0 without a view).
+int64_t VIEW_DrawnPixels();

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <cstring>
 #include <functional>
@@ -19,13 +18,13 @@
 #include "dialogs/tables/level_table_dialog.h"
 #include "editor/shell/engine_env.h"
 #include "tests/dialogs/dialog_controls.h"
+#include "tests/program/level_table_steps.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 
 namespace {
 
 using namespace tolva::program;
-using tolva::test::OpenDialogOf;
 using zev::LevelTableDialog;
 
 // The level table page's bytes in the work file.
@@ -48,25 +47,6 @@ uint16_t DispOf(int16_t k) {
   return v;
 }
 
-// Opens the dialog from the menu, lets act work on it, waits for the engine.
-void FromMenu(Editor& editor, int id, const std::function<void(LevelTableDialog*)>& act) {
-  // The dialog runs modally inside the event loop: a timer finds it there.
-  bool acted = false;
-  QTimer timer;
-  timer.setInterval(20);
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    LevelTableDialog* dlg = OpenDialogOf<LevelTableDialog>();
-    if (acted || !dlg) return;
-    acted = true;
-    timer.stop();
-    act(dlg);
-  });
-  timer.start();
-  ASSERT_TRUE(editor.MenuId(id));
-  ASSERT_TRUE(tolva::test::PumpEventsUntil([&] { return acted && OpenDialogOf<LevelTableDialog>() == nullptr; }));
-  ASSERT_TRUE(editor.WaitIdle());
-}
-
 TEST(ProgramLevelTable, OkKeepsTheEditsAndCancelLeavesTheTable) {
   ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
   Editor editor;
@@ -75,7 +55,7 @@ TEST(ProgramLevelTable, OkKeepsTheEditsAndCancelLeavesTheTable) {
   ASSERT_EQ(DispOf(3) & kLevDispHidden, 0);
 
   // Hidden with a click in the name column of level 3, then "全ﾚﾍﾞﾙON" not used: OK.
-  FromMenu(editor, 40133, [](LevelTableDialog* dlg) {
+  LevelTableFromMenu(editor, 40133, [](LevelTableDialog* dlg) {
     int x = 5;
     for (int i = 0; i < 3; ++i) x += zev::kLevelColumns[i].width * zev::kLbCharWidth;
     QTest::mouseClick(dlg->List()->viewport(), Qt::LeftButton, {}, QPoint(x, 2 * zev::kLbItemHeight + 5));
@@ -86,7 +66,7 @@ TEST(ProgramLevelTable, OkKeepsTheEditsAndCancelLeavesTheTable) {
   // A cancelled run after a change (2002 answered Yes) writes nothing.
   const std::vector<char> before = LevelBytes();
   tolva::test::MsgBoxScript::Expect("変更した内容は保存されません", plat::IDYES);
-  FromMenu(editor, 162, [](LevelTableDialog* dlg) {
+  LevelTableFromMenu(editor, 162, [](LevelTableDialog* dlg) {
     tolva::test::Click(dlg, zev::kLvlAllOn);
     tolva::test::Click(dlg, 2);
   });
@@ -103,7 +83,7 @@ TEST(ProgramLevelTable, OnePairOfButtonsShowsAndCancelWithoutAChangeAsksNothing)
   const std::vector<char> before = LevelBytes();
   tolva::test::MsgBoxScript::Clear();
   QStringList shown;
-  FromMenu(editor, 40133, [&](LevelTableDialog* dlg) {
+  LevelTableFromMenu(editor, 40133, [&](LevelTableDialog* dlg) {
     for (QPushButton* b : dlg->findChildren<QPushButton*>())
       if (b->isVisible() && (b->text() == "OK" || b->text() == "ｷｬﾝｾﾙ")) shown << b->text();
     tolva::test::Click(dlg, 2);
@@ -114,7 +94,7 @@ TEST(ProgramLevelTable, OnePairOfButtonsShowsAndCancelWithoutAChangeAsksNothing)
   EXPECT_EQ(LevelBytes(), before);
 
   // A level hidden and shown again is no change either.
-  FromMenu(editor, 40133, [](LevelTableDialog* dlg) {
+  LevelTableFromMenu(editor, 40133, [](LevelTableDialog* dlg) {
     int x = 5;
     for (int i = 0; i < 3; ++i) x += zev::kLevelColumns[i].width * zev::kLbCharWidth;
     for (int twice = 0; twice < 2; ++twice) {

@@ -18,6 +18,7 @@
 #include "core/db/store/page_lists.h"
 #include "core/db/store/work_file_internal.h"
 #include "core/display/display_context.h"
+#include "core/display/page_walk.h"
 #include "core/nets/sym_place.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/display_mode.h"
@@ -139,6 +140,16 @@ inline bool Build(DDMContext* ctx, const Counts& n, unsigned seed = 7, double si
     DDM_RegistorSigVia(ctx, &v, 1 + i % 100, "", "", nullptr);
   }
   return true;
+}
+
+// The first figure line of the board (to move in place through a writer).
+inline QNFigRec* FirstLine(DDMContext* ctx) {
+  QNFigRec* line = nullptr;
+  DDM_ForLevelDataPages(ctx, DDM_FindRootPage(ctx), true, false, [&](int16_t, DataPH* page) {
+    if (!line && page->dataCode == kPageCodeFigLinePage && page->cnt > 0)
+      line = static_cast<QNFigRec*>(DAM_GetPageData(page));
+  });
+  return line;
 }
 
 // A context over the image: the whole board, or a tenth of it on each side
