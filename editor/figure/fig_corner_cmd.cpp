@@ -576,7 +576,7 @@ RubberList* PdlMakeCAddRubber(DDMContext* ctx, RubberList* old, int wide, double
   int32_t h = 0;
   if (wide)
     if (void* lines = DDM_Open_LineLineTable(ctx))
-      h = TLL_Get_ZLinWidth(lines, line->tableNo) / 2 + dtol(margin * kUnitsPerMm);
+      h = TLL_Get_ZLinWidth(ctx, lines, line->tableNo) / 2 + dtol(margin * kUnitsPerMm);
   RubberList* list = RubberListNew(3, kCaption);
   if (!list) return nullptr;
   RubberStepWriter out{list};
