@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <regex>
@@ -41,29 +42,38 @@ const Allowed kAllowed[] = {
      "window shows"},
 };
 
-// The calls of the six getters in each source file under core/ and editor/
-// (relative path, count); their declarations and definitions, comments and
-// string literals count for nothing.
-std::map<std::string, int> ContextFreeCalls(const fs::path& root) {
-  static const std::regex kName(
-      R"(\bT(?:LV_Get_TlvClass|LL_Get_TllClass|SZ_Get_TszClass|VT_Get_TvtClass|PL_Get_TplClass|TL_Get_TtlClass)\s*\(\s*\))");
+// For each source file under core/ and editor/, the number 'count' gives for
+// its text without comments and string literals (relative path, count), the
+// files with none left out.
+std::map<std::string, int> CountPerSource(const fs::path& root, const std::function<int(const std::string&)>& count) {
   std::map<std::string, int> calls;
   for (const char* folder : {"core", "editor"}) {
     if (!fs::exists(root / folder)) continue;
     for (const auto& e : fs::recursive_directory_iterator(root / folder)) {
       const fs::path ext = e.path().extension();
       if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-      const std::string text = tree::WithoutComments(tree::ReadText(e.path()), tree::Literals::kEmpty);
-      int n = 0;
-      for (auto it = std::sregex_iterator(text.begin(), text.end(), kName); it != std::sregex_iterator(); ++it) {
-        // A return type before the name makes it the getter's own declaration.
-        const size_t before = text.find_last_not_of(" \t\n", size_t(it->position()) - 1);
-        if (before == std::string::npos || text[before] != '*') ++n;
-      }
-      if (n) calls[fs::relative(e.path(), root).generic_string()] = n;
+      if (const int n = count(tree::WithoutComments(tree::ReadText(e.path()), tree::Literals::kEmpty)))
+        calls[fs::relative(e.path(), root).generic_string()] = n;
     }
   }
   return calls;
+}
+
+// The calls of the six getters in each source file under core/ and editor/
+// (relative path, count); their declarations and definitions, comments and
+// string literals count for nothing.
+std::map<std::string, int> ContextFreeCalls(const fs::path& root) {
+  static const std::regex kName(
+      R"(\bT(?:LV_Get_TlvClass|LL_Get_TllClass|SZ_Get_TszClass|VT_Get_TvtClass|PL_Get_TplClass|TL_Get_TtlClass)\s*\(\s*\))");
+  return CountPerSource(root, [](const std::string& text) {
+    int n = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), kName); it != std::sregex_iterator(); ++it) {
+      // A return type before the name makes it the getter's own declaration.
+      const size_t before = text.find_last_not_of(" \t\n", size_t(it->position()) - 1);
+      if (before == std::string::npos || text[before] != '*') ++n;
+    }
+    return n;
+  });
 }
 
 // The accessors that read one table through another (a line row's width
@@ -116,25 +126,17 @@ std::map<std::string, int> SessionFormCalls(const fs::path& root) {
     alternatives += (alternatives.empty() ? "" : "|") + std::string(f.name);
   }
   const std::regex names("\\b(" + alternatives + ")\\s*\\(");
-  std::map<std::string, int> calls;
-  for (const char* folder : {"core", "editor"}) {
-    if (!fs::exists(root / folder)) continue;
-    for (const auto& e : fs::recursive_directory_iterator(root / folder)) {
-      const fs::path ext = e.path().extension();
-      if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-      const std::string text = tree::WithoutComments(tree::ReadText(e.path()), tree::Literals::kEmpty);
-      int n = 0;
-      for (auto it = std::sregex_iterator(text.begin(), text.end(), names); it != std::sregex_iterator(); ++it) {
-        const size_t at = size_t(it->position());
-        const size_t lineEnd = text.rfind('\n', at);
-        const size_t lineStart = lineEnd == std::string::npos ? 0 : lineEnd + 1;
-        if (tree::StandsDeclared(text.substr(lineStart, at - lineStart))) continue;
-        if (ArgumentCount(text, at + size_t(it->length()) - 1) == arguments.at((*it)[1].str())) ++n;
-      }
-      if (n) calls[fs::relative(e.path(), root).generic_string()] = n;
+  return CountPerSource(root, [&](const std::string& text) {
+    int n = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), names); it != std::sregex_iterator(); ++it) {
+      const size_t at = size_t(it->position());
+      const size_t lineEnd = text.rfind('\n', at);
+      const size_t lineStart = lineEnd == std::string::npos ? 0 : lineEnd + 1;
+      if (tree::StandsDeclared(text.substr(lineStart, at - lineStart))) continue;
+      if (ArgumentCount(text, at + size_t(it->length()) - 1) == arguments.at((*it)[1].str())) ++n;
     }
-  }
-  return calls;
+    return n;
+  });
 }
 
 TEST(TableLookups, FewerCallsFindATableWithoutTheirDesignThanBefore) {
