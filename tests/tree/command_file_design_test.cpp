@@ -21,14 +21,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // Calls left in the files listed.
-constexpr int kMostCommandFileLookups = 22;
+constexpr int kMostCommandFileLookups = 21;
 
 constexpr const char* kNotYetMoved = "not yet moved";
 
 const char* const kNotYetMovedFiles[] = {
-    "editor/exchange/spin_cmd.cpp",       "editor/figure/fig_command.cpp",  "editor/files/print_command.cpp",
-    "editor/shell/dialog_command.cpp",    "editor/shell/dialog_commands.cpp", "editor/shell/func_stack.cpp",
-    "editor/shell/main_command.cpp",      "editor/shell/origin_move.cpp",   "editor/shell/view_commands.cpp",
+    "editor/exchange/spin_cmd.cpp",    "editor/files/print_command.cpp", "editor/shell/dialog_command.cpp",
+    "editor/shell/dialog_commands.cpp", "editor/shell/func_stack.cpp",    "editor/shell/main_command.cpp",
+    "editor/shell/origin_move.cpp",    "editor/shell/view_commands.cpp",
 };
 
 std::string FileOf(const std::string& where) { return where.substr(0, where.find(':')); }
