@@ -160,15 +160,23 @@ struct Planted {
 
 void PrintTo(const Planted& p, std::ostream* os) { *os << p.text; }
 
+// What 'count' finds in one file of the text, planted alone under a root of
+// its own.
+int PlantedCount(const std::string& rootName, const std::string& file, const char* text,
+                 std::map<std::string, int> (*count)(const fs::path&)) {
+  const fs::path root = fs::path(tolva::test::TempDir()) / rootName;
+  fs::remove_all(root);
+  fs::create_directories((root / file).parent_path());
+  std::ofstream(root / file) << text;
+  const std::map<std::string, int> calls = count(root);
+  return calls.count(file) ? calls.at(file) : 0;
+}
+
 class PlantedLookups : public ::testing::TestWithParam<Planted> {};
 
 TEST_P(PlantedLookups, OnlyCallsCount) {
-  const fs::path root = fs::path(tolva::test::TempDir()) / "planted_table_lookups";
-  fs::remove_all(root);
-  fs::create_directories(root / "core/area");
-  std::ofstream(root / "core/area/planted.h") << GetParam().text;
-  const std::map<std::string, int> calls = ContextFreeCalls(root);
-  EXPECT_EQ(calls.count("core/area/planted.h") ? calls.at("core/area/planted.h") : 0, GetParam().found);
+  EXPECT_EQ(PlantedCount("planted_table_lookups", "core/area/planted.h", GetParam().text, ContextFreeCalls),
+            GetParam().found);
 }
 
 // Calls in the files listed for the getters count for nothing here either.
@@ -186,12 +194,8 @@ TEST(TableLookups, FewerCallsTakeTheSessionsFormOfAnAccessorThanBefore) {
 class PlantedSessionForms : public ::testing::TestWithParam<Planted> {};
 
 TEST_P(PlantedSessionForms, OnlyCallsWithoutTheDesignCount) {
-  const fs::path root = fs::path(tolva::test::TempDir()) / "planted_session_forms";
-  fs::remove_all(root);
-  fs::create_directories(root / "editor/area");
-  std::ofstream(root / "editor/area/planted.cpp") << GetParam().text;
-  const std::map<std::string, int> calls = SessionFormCalls(root);
-  EXPECT_EQ(calls.count("editor/area/planted.cpp") ? calls.at("editor/area/planted.cpp") : 0, GetParam().found);
+  EXPECT_EQ(PlantedCount("planted_session_forms", "editor/area/planted.cpp", GetParam().text, SessionFormCalls),
+            GetParam().found);
 }
 
 INSTANTIATE_TEST_SUITE_P(
