@@ -84,7 +84,7 @@ void Run(benchmark::State& state, int vias) {
     b.Place(vias);
     state.ResumeTiming();
     int32_t made = 0, failed = 0;
-    PdvArcTaperBuildAll(kSelected, &made, &failed);
+    PdvArcTaperBuildAll(b.ctx, kSelected, &made, &failed);
     if (made != 4 * vias || failed != 0) {
       std::fprintf(stderr, "made %d, failed %d\n", made, failed);
       state.SkipWithError("not every line was tapered");

@@ -46,7 +46,7 @@ struct Layer {
                                 {19, 17}, {19, 19}, {19, 80}, {19, 144}};
     for (const auto& p : pairs) design->board.SetClearance(1, p[0], p[1], kClearance);
     DrcKept_Reset();
-    run = std::make_unique<DrcRunScope>();
+    run = std::make_unique<DrcRunScope>(design->ctx);
     DrcConv_Run().currentLevel = kLevel;
   }
 };

@@ -77,7 +77,7 @@ struct Layer {
                                 {51, 114}, {51, 115}, {51, 116}, {51, 117}};
     for (const auto& p : pairs) b.SetClearance(1, p[0], p[1], kClearance);
     DrcKept_Reset();
-    run = std::make_unique<DrcRunScope>();
+    run = std::make_unique<DrcRunScope>(design->ctx);
     DrcConv_Run().currentLevel = kSilk;
     DrcSilk_SetLevels({kSilk}, {kResist});
 

@@ -51,7 +51,7 @@ struct Layer {
     for (const auto& p : pairs) design->board.SetClearance(1, p[0], p[1], kClearance);
     viaLayer = static_cast<int16_t>(TLV_GetViaLayerIdx(TLV_Get_TlvClass(), kLevel));
     DrcKept_Reset();
-    run = std::make_unique<DrcRunScope>();
+    run = std::make_unique<DrcRunScope>(design->ctx);
     DrcConv_Run().currentLevel = kLevel;
   }
 };
@@ -63,7 +63,6 @@ Layer& TheLayer() {
 
 void RunWiringPass(benchmark::State& st, int literal) {
   Layer& s = TheLayer();
-  DDMContext* ctx = s.design->ctx;
   DrcShapeTables& t = DrcRun_State().shapes;
   DrcIndex_SetLiteral(literal);
   size_t findings = 0;
@@ -84,7 +83,7 @@ void RunWiringPass(benchmark::State& st, int literal) {
     t.largestPad = 150000;  // the oblong pad's length
     t.maxLineWidth = widest;
     st.ResumeTiming();
-    DrcPass_Wiring(ctx, nullptr, 0, 1, s.viaLayer, nullptr);
+    DrcPass_Wiring(s.run->State(), nullptr, 0, 1, s.viaLayer, nullptr);
     findings = DrcErr_LevelList().recs.size();
   }
   DrcIndex_SetLiteral(0);

@@ -53,7 +53,7 @@ void BM_ModelBoardPlanes(benchmark::State& st) {
     st.counters["void_s"] = Seconds(t);
     st.counters["pieces"] = bench::DigestStoredPieces(b.levels).pieces;
     t = std::chrono::steady_clock::now();
-    const DrcRunScope run;  // the conversion runs as in a check
+    const DrcRunScope run(d->ctx);  // the conversion runs as in a check
     DrcConv_Run().figPlaneOffset = 1;
     for (int16_t level : b.levels)
       if (DrcPZbConv_DrcPln(d->ctx, level, 0) != 1) st.SkipWithError("the check's plane conversion stopped");

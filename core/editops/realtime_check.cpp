@@ -106,11 +106,7 @@ Outcome LineCheck(RtDrcWork& w, const DDMLRec& entry, int16_t level) {
     idx2 = drcGetSignalViaLevNo(0, layer, level, w.levelCount, w.levelRows, &partner) ? partner : 0;
   }
   DRCLA item{};
-  if (entry.fig.kind == kFigKindLine) {
-    drcPdlLineDataSet(&item, &entry.fig);
-  } else {
-    drcPdlArcDataSet(&item, &entry.fig);
-  }
+  drcPdlDataSet(w.ctx, &item, &entry.fig);
   item.level = entry.level;
   item.rule = w.itemRule;
   w.level = level;

@@ -98,7 +98,7 @@ bool RtFillPolygon(RtDrcWork& w, DataPH* page, int16_t level, RtPolygon* out) {
   const int32_t lineNo = static_cast<const PzbRec*>(DAM_GetPageData(page))[0].head.lineNo;
   DataPH* source = page;
   DataPH* copy = nullptr;
-  if (w.offsetFills && TPL_GetLineWidth(TPL_Of(w.ctx), lineNo) > 0) {
+  if (w.offsetFills && TPL_GetLineWidth(w.ctx, TPL_Of(w.ctx), lineNo) > 0) {
     copy = RtOffset(w, page);
     if (!copy) return false;
     source = copy;
@@ -137,7 +137,7 @@ MinMaxRect StoredOuterBox(DataPH* page, int16_t level) {
 bool OffsetFillOutOfReach(RtDrcWork& w, DataPH* page, int16_t level) {
   if (g_literal || !w.offsetFills || FigPageRecordCount(page, sizeof(PzbRec)) < 1) return false;
   const int32_t lineNo = static_cast<const PzbRec*>(DAM_GetPageData(page))[0].head.lineNo;
-  const int32_t width = TPL_GetLineWidth(TPL_Of(w.ctx), lineNo);
+  const int32_t width = TPL_GetLineWidth(w.ctx, TPL_Of(w.ctx), lineNo);
   if (width <= 0) return false;
   const MinMaxRect b = StoredOuterBox(page, level);
   if (b.minx > b.maxx) return false;
@@ -180,13 +180,9 @@ bool CollectFill(RtDrcWork& w, DataPH* page, int16_t level, int16_t posiNega, Rt
   return true;
 }
 
-DRCLA FromRecord(const QNFigRec& rec, int16_t level) {
+DRCLA FromRecord(DDMContext* ctx, const QNFigRec& rec, int16_t level) {
   DRCLA d{};
-  if (rec.kind == kFigKindLine) {
-    drcPdlLineDataSet(&d, &rec);
-  } else {
-    drcPdlArcDataSet(&d, &rec);
-  }
+  drcPdlDataSet(ctx, &d, &rec);
   d.level = level;
   return d;
 }
@@ -200,7 +196,7 @@ void AddTaperLines(RtDrcWork& w, const QNFigRec& rec, int16_t level) {
   const DDMLRec* r = DDML_Records(list);
   for (int32_t i = 0; i < list->count; ++i) {
     if (!FigKindIsLineOrArc(r[i].fig.kind)) continue;
-    DRCLA d = FromRecord(r[i].fig, level);
+    DRCLA d = FromRecord(w.ctx, r[i].fig, level);
     d.source = nullptr;
     w.lines.push_back(d);
   }
@@ -223,7 +219,7 @@ void AddFigureLines(RtDrcWork& w, int16_t level) {
         if (rec.taperPage != 0) AddTaperLines(w, rec, level);
         continue;
       }
-      DRCLA d = FromRecord(rec, level);
+      DRCLA d = FromRecord(w.ctx, rec, level);
       d.source = nullptr;  // figure data
       w.lines.push_back(d);
       if (rec.taperPage != 0) AddTaperLines(w, rec, level);
@@ -254,7 +250,7 @@ void ForGroupPages(RtDrcWork& w, uint32_t code, Fn fn) {
 
 // A line of another net's string (a run, an arc or a taper's fan line).
 void AddStringLine(RtDrcWork& w, const QNFigRec& rec, int16_t level, const void* s, int32_t net, int32_t rule) {
-  DRCLA d = FromRecord(rec, level);
+  DRCLA d = FromRecord(w.ctx, rec, level);
   if (d.kind == kDrclaLine && !RtMeets(w.area, drcPrimMinMax(d, 0))) return;
   d.source = s;
   d.logicalNet = net;

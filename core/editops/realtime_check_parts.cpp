@@ -174,11 +174,7 @@ void CollectPinLines(RtDrcWork& w, int32_t shapeKey, const Placement& place, boo
       if ((r.status & kPdpDeleted) || (r.kind != kFigKindLine && r.kind != kFigKindArcCw && r.kind != kFigKindArcCcw))
         continue;
       DRCLA d{};
-      if (r.kind == kFigKindLine) {
-        drcPdlLineDataSet(&d, &r);
-      } else {
-        drcPdlArcDataSet(&d, &r);
-      }
+      drcPdlDataSet(w.ctx, &d, &r);
       PlaceLine(place, &d);
       d.level = level;
       const int entry = PinNameTBL_PinnoCheck(r.pinNo);

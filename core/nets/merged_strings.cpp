@@ -19,7 +19,7 @@ constexpr int32_t kJointMargin = 5;
 
 bool FanMeets(DDMContext* ctx, const SigTaper* t, int32_t mx, int32_t my, int32_t ax, int32_t ay, int32_t bx,
               int32_t by) {
-  const int32_t half = TLL_Get_ZLinWidth(TLL_Of(ctx), t->lineNo) / 2;
+  const int32_t half = TLL_Get_ZLinWidth(ctx, TLL_Of(ctx), t->lineNo) / 2;
   DDMLHead* list = DDM_SigTaper2ddml(ctx, t, nullptr);
   bool meets = false;
   for (int32_t i = 0; i < DDM_GetDDMLDataNum(list) && !meets; ++i) {

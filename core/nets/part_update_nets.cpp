@@ -64,7 +64,7 @@ void Merge(SymUpdateRect* r, int32_t minX, int32_t minY, int32_t maxX, int32_t m
 
 void MergeRats(DDMContext* ctx, SymUpdateRect* rect, const Rats& r, int32_t lineNo) {
   void* lines = DDM_Open_LineLineTable(ctx);
-  const int32_t half = lines ? TLL_Get_ZLinWidth(lines, lineNo) / 2 : 0;
+  const int32_t half = lines ? TLL_Get_ZLinWidth(ctx, lines, lineNo) / 2 : 0;
   Merge(rect, std::min(r.x1, r.x2) - half, std::min(r.y1, r.y2) - half, std::max(r.x1, r.x2) + half,
         std::max(r.y1, r.y2) + half);
 }

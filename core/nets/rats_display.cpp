@@ -72,7 +72,7 @@ int DDM_RatsDispGetMinMax(DDMContext* ctx, LtrbRect* out) {
   ForEachNetGroup(ctx, [&](NetGrpData* grp) {
     ForEachLiveRats(ctx, grp, [&](const Rats& rats) {
       if (!(rats.status & kRatsShown)) return;
-      const int32_t half = lines ? TLL_Get_ZLinWidth(lines, rats.lineNo) / 2 : 0;
+      const int32_t half = lines ? TLL_Get_ZLinWidth(ctx, lines, rats.lineNo) / 2 : 0;
       LtrbRect r{};
       DDM_GetRatsRect(&r, ctx, &rats);
       Extend(out, r.left - half, r.bottom - half, r.right + half, r.top + half);

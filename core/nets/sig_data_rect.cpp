@@ -30,7 +30,7 @@ LtrbRect BoxOf(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t grow) {
 // The drawing width of a line-table row of the design.
 int32_t LineWidth(DDMContext* ctx, int32_t lineNo) {
   void* table = ctx ? DDM_Open_LineLineTable(ctx) : nullptr;
-  return table ? TLL_Get_ZLinWidth(table, lineNo) : 0;
+  return table ? TLL_Get_ZLinWidth(ctx, table, lineNo) : 0;
 }
 
 // The extent of the start and end points of the taper's outline lines;

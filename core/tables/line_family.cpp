@@ -109,27 +109,27 @@ const char* LF_Name(const LineFamily& f, void* t, int32_t k) {
 
 int32_t LF_AptNo(const LineFamily& f, void* t, int32_t k) { return LF_Get<int32_t>(LF_Row(f, t, k), 4); }
 
-int32_t LF_Width(const LineFamily& f, void* t, int32_t k, size_t ownAt, bool heightOfAperture) {
+int32_t LF_Width(DDMContext* ctx, const LineFamily& f, void* t, int32_t k, size_t ownAt, bool heightOfAperture) {
   const char* row = LF_Row(f, t, k);
   int32_t apt = LF_Get<int32_t>(row, 4);
   if (apt < 1) return LF_Get<int32_t>(row, ownAt);
-  const TszTblRec* ap = TSZ_FindTszTblRec(TSZ_Get_TszClass(), apt);
+  const TszTblRec* ap = TSZ_FindTszTblRec(TSZ_Of(ctx), apt);
   if (!ap) return 0;
   FmtXY size = TSZ_Get_OutWidthXY(ap);
   return heightOfAperture ? size.y : size.x;
 }
 
-int32_t LF_Colour(const LineFamily& f, void* t, int32_t k, int16_t level) {
+int32_t LF_Colour(DDMContext* ctx, const LineFamily& f, void* t, int32_t k, int16_t level) {
   int32_t colour = LF_Get<uint16_t>(LF_Row(f, t, k), f.colourAt);
   if (colour != 0 || level < 1) return colour;
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   return levels ? TLV_Get_DispColor(levels, level) : 0;
 }
 
-int LF_SquareEnds(const LineFamily& f, void* t, int32_t k) {
+int LF_SquareEnds(DDMContext* ctx, const LineFamily& f, void* t, int32_t k) {
   int32_t apt = LF_AptNo(f, t, k);
   if (apt < 1) return 0;
-  const TszTblRec* ap = TSZ_FindTszTblRec(TSZ_Get_TszClass(), apt);
+  const TszTblRec* ap = TSZ_FindTszTblRec(TSZ_Of(ctx), apt);
   return ap && TSZ_Get_ShpCode(ap) == 1 ? 1 : 0;
 }
 

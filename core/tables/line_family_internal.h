@@ -73,10 +73,12 @@ int LF_SetActive(void* t, int32_t no);
 int32_t LF_Number(const LineFamily& f, void* t, int32_t k);
 const char* LF_Name(const LineFamily& f, void* t, int32_t k);
 int32_t LF_AptNo(const LineFamily& f, void* t, int32_t k);
+// The row's width, colour and ends read the aperture and level tables of ctx's
+// design, which must be the design that holds t.
 // Outer width X (or Y) of the row's aperture when it has one, else the i32 at ownAt.
-int32_t LF_Width(const LineFamily& f, void* t, int32_t k, size_t ownAt, bool heightOfAperture);
-int32_t LF_Colour(const LineFamily& f, void* t, int32_t k, int16_t level);
-int LF_SquareEnds(const LineFamily& f, void* t, int32_t k);
+int32_t LF_Width(DDMContext* ctx, const LineFamily& f, void* t, int32_t k, size_t ownAt, bool heightOfAperture);
+int32_t LF_Colour(DDMContext* ctx, const LineFamily& f, void* t, int32_t k, int16_t level);
+int LF_SquareEnds(DDMContext* ctx, const LineFamily& f, void* t, int32_t k);
 // The design-wide mode of stored 1, 2, 3 in 'map'; 'fallback' for any other.
 int LF_DispMode(DDMContext* ctx, const LineFamily& f, int32_t k, const int map[3], int (*fallback)(DDMContext*));
 // Clears a row's type word except bit 5, its switch word, mode and name.

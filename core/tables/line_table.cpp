@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/db/store/design_session.h"
 #include "core/nets/net_colour.h"
 #include "core/tables/display_mode.h"
 #include "core/tables/line_family_internal.h"
@@ -67,10 +68,21 @@ int DDM_CloseLineLineTable(DDMContext* ctx, void* copy) { return TBL_CloseEditCo
 int32_t TLL_Get_ZLinTbl_UseNum(void* t) { return LF_UseNum(t); }
 int32_t TLL_Get_ZLinTbl_DispNum(void* t) { return LF_DispNum(t); }
 int32_t TLL_GetActiveLTblNo(void* t) { return LF_Active(t); }
+int32_t TLL_ActiveLineNoOf(DDMContext* ctx) {
+  void* t = TLL_Of(ctx);
+  return t ? TLL_GetActiveLTblNo(t) : 0;
+}
+int32_t TLL_ActiveLineWidthOf(DDMContext* ctx) {
+  void* t = TLL_Of(ctx);
+  return t ? TLL_Get_ZLinWidth(ctx, t, TLL_GetActiveLTblNo(t)) : 0;
+}
 int tLL_SetActiveLTblNo(void* t, int32_t no) { return LF_SetActive(t, no); }
 int32_t TLL_Get_ZLinTbl_LineTblNo(void* t, int32_t k) { return LF_Number(kLine, t, k); }
 int32_t TLL_Get_AptNo(void* t, int32_t k) { return LF_AptNo(kLine, t, k); }
-int32_t TLL_Get_ZLinWidth(void* t, int32_t k) { return LF_Width(kLine, t, k, offsetof(ZLinTbl, width), false); }
+int32_t TLL_Get_ZLinWidth(DDMContext* ctx, void* t, int32_t k) {
+  return LF_Width(ctx, kLine, t, k, offsetof(ZLinTbl, width), false);
+}
+int32_t TLL_Get_ZLinWidth(void* t, int32_t k) { return TLL_Get_ZLinWidth(DDM_SessionContext(), t, k); }
 uint32_t TLL_Get_ZLinTbl_LineType(void* t, int32_t k) {
   return LF_Get<uint32_t>(LF_Row(kLine, t, k), offsetof(ZLinTbl, lineType));
 }
@@ -79,12 +91,21 @@ uint32_t TLL_Get_ZLinTbl_LineSw(void* t, int32_t k) {
   return LF_Get<uint32_t>(LF_Row(kLine, t, k), offsetof(ZLinTbl, lineSw));
 }
 const char* TLL_Get_ZLinTbl_Name(void* t, int32_t k) { return LF_Name(kLine, t, k); }
-int32_t TLL_Get_ZLinTbl_color(void* t, int32_t k, int16_t level) { return LF_Colour(kLine, t, k, level); }
-int32_t TLL_Get_ZLinTbl_color_withLgnet(void* t, int32_t k, int16_t level, int32_t lgnet) {
-  const int32_t net = DDM_NetDrawColour(lgnet, false);
-  return net ? net : LF_Colour(kLine, t, k, level);
+int32_t TLL_Get_ZLinTbl_color(DDMContext* ctx, void* t, int32_t k, int16_t level) {
+  return LF_Colour(ctx, kLine, t, k, level);
 }
-int TLL_GetTantenKeijyou(void* t, int32_t k) { return LF_SquareEnds(kLine, t, k); }
+int32_t TLL_Get_ZLinTbl_color(void* t, int32_t k, int16_t level) {
+  return TLL_Get_ZLinTbl_color(DDM_SessionContext(), t, k, level);
+}
+int32_t TLL_Get_ZLinTbl_color_withLgnet(DDMContext* ctx, void* t, int32_t k, int16_t level, int32_t lgnet) {
+  const int32_t net = DDM_NetDrawColour(lgnet, false);
+  return net ? net : LF_Colour(ctx, kLine, t, k, level);
+}
+int32_t TLL_Get_ZLinTbl_color_withLgnet(void* t, int32_t k, int16_t level, int32_t lgnet) {
+  return TLL_Get_ZLinTbl_color_withLgnet(DDM_SessionContext(), t, k, level, lgnet);
+}
+int TLL_GetTantenKeijyou(DDMContext* ctx, void* t, int32_t k) { return LF_SquareEnds(ctx, kLine, t, k); }
+int TLL_GetTantenKeijyou(void* t, int32_t k) { return TLL_GetTantenKeijyou(DDM_SessionContext(), t, k); }
 
 uint32_t TLL_GetLineType(DDMContext* ctx, int32_t k) { return TLL_Get_ZLinTbl_LineType(DDM_Open_LineLineTable(ctx), k); }
 int32_t TLL_GetShapeDistance(DDMContext* ctx, int32_t k, int32_t i) {

@@ -58,23 +58,33 @@ QNT_API int DDM_CloseLineLineTable(DDMContext* ctx, void* copy);
 QNT_API int32_t TLL_Get_ZLinTbl_UseNum(void* t);
 QNT_API int32_t TLL_Get_ZLinTbl_DispNum(void* t);
 QNT_API int32_t TLL_GetActiveLTblNo(void* t);
+// The active line number of ctx's design and its width; 0 without a line table.
+QNT_API int32_t TLL_ActiveLineNoOf(DDMContext* ctx);
+QNT_API int32_t TLL_ActiveLineWidthOf(DDMContext* ctx);
 QNT_API int tLL_SetActiveLTblNo(void* t, int32_t no);
 QNT_API int32_t TLL_Get_ZLinTbl_LineTblNo(void* t, int32_t k);
 QNT_API int32_t TLL_Get_AptNo(void* t, int32_t k);
-// Outer width X of the row's aperture (module aperture-size table) when it
-// has one, else the own width.
-QNT_API int32_t TLL_Get_ZLinWidth(void* t, int32_t k);
+// Outer width X of the row's aperture (the aperture-size table of ctx's
+// design, which holds t) when it has one, else the own width.
+QNT_API int32_t TLL_Get_ZLinWidth(DDMContext* ctx, void* t, int32_t k);
 QNT_API uint32_t TLL_Get_ZLinTbl_LineType(void* t, int32_t k);
 QNT_API uint32_t TLL_GetLevTypeHighUse(void* t, int32_t k);
 QNT_API uint32_t TLL_Get_ZLinTbl_LineSw(void* t, int32_t k);
 // The name (an empty text for a number beyond the page).
 QNT_API const char* TLL_Get_ZLinTbl_Name(void* t, int32_t k);
 // The row's colour; 0 with a level of 1 or more gives the level's colour.
-QNT_API int32_t TLL_Get_ZLinTbl_color(void* t, int32_t k, int16_t level);
+QNT_API int32_t TLL_Get_ZLinTbl_color(DDMContext* ctx, void* t, int32_t k, int16_t level);
 // With net colouring on, the net's colour (DDM_NetDrawColour); otherwise the
 // row's colour as above.
-QNT_API int32_t TLL_Get_ZLinTbl_color_withLgnet(void* t, int32_t k, int16_t level, int32_t lgnet);
+QNT_API int32_t TLL_Get_ZLinTbl_color_withLgnet(DDMContext* ctx, void* t, int32_t k, int16_t level, int32_t lgnet);
 // 1 when the row's aperture is square (shape 1), else 0 (round ends).
+QNT_API int TLL_GetTantenKeijyou(DDMContext* ctx, void* t, int32_t k);
+// The accessors without a context read the session's aperture and level
+// tables (design_session.h): for the UI thread over the design the window
+// shows only; code given a design passes its context.
+QNT_API int32_t TLL_Get_ZLinWidth(void* t, int32_t k);
+QNT_API int32_t TLL_Get_ZLinTbl_color(void* t, int32_t k, int16_t level);
+QNT_API int32_t TLL_Get_ZLinTbl_color_withLgnet(void* t, int32_t k, int16_t level, int32_t lgnet);
 QNT_API int TLL_GetTantenKeijyou(void* t, int32_t k);
 
 QNT_API uint32_t TLL_GetLineType(DDMContext* ctx, int32_t k);

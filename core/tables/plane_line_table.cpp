@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/db/store/design_session.h"
 #include "core/nets/net_colour.h"
 #include "core/tables/display_mode.h"
 #include "core/tables/line_family_internal.h"
@@ -70,7 +71,10 @@ int32_t TPL_GetActiveLTblNo(void* t) { return LF_Active(t); }
 int tPL_SetActiveLTblNo(void* t, int32_t no) { return LF_SetActive(t, no); }
 int32_t TPL_Get_PlnTblPlnLineNo(void* t, int32_t k) { return LF_Number(kPlane, t, k); }
 int32_t TPL_Get_AptNo(void* t, int32_t k) { return LF_AptNo(kPlane, t, k); }
-int32_t TPL_GetLineWidth(void* t, int32_t k) { return LF_Width(kPlane, t, k, offsetof(PlnLinTbl, width), false); }
+int32_t TPL_GetLineWidth(DDMContext* ctx, void* t, int32_t k) {
+  return LF_Width(ctx, kPlane, t, k, offsetof(PlnLinTbl, width), false);
+}
+int32_t TPL_GetLineWidth(void* t, int32_t k) { return TPL_GetLineWidth(DDM_SessionContext(), t, k); }
 uint32_t TPL_Get_PlnTblPlnType(void* t, int32_t k) {
   return LF_Get<uint32_t>(LF_Row(kPlane, t, k), offsetof(PlnLinTbl, planeType));
 }
@@ -79,10 +83,19 @@ uint32_t TPL_Get_PlnTblSw(void* t, int32_t k) {
   return LF_Get<uint32_t>(LF_Row(kPlane, t, k), offsetof(PlnLinTbl, planeSw));
 }
 const char* TPL_Get_PlnTblName(void* t, int32_t k) { return LF_Name(kPlane, t, k); }
-int32_t TPL_Get_PlnTblDsts_color(void* t, int32_t k, int16_t level) { return LF_Colour(kPlane, t, k, level); }
-int32_t TPL_Get_PlnTblDsts_color_withLgnet(void* t, int32_t k, int16_t level, int32_t lgnet) {
-  const int32_t net = DDM_NetDrawColour(lgnet, false);
-  return net ? net : LF_Colour(kPlane, t, k, level);
+int32_t TPL_Get_PlnTblDsts_color(DDMContext* ctx, void* t, int32_t k, int16_t level) {
+  return LF_Colour(ctx, kPlane, t, k, level);
 }
-int TPL_GetTantenKeijyou(void* t, int32_t k) { return LF_SquareEnds(kPlane, t, k); }
+int32_t TPL_Get_PlnTblDsts_color(void* t, int32_t k, int16_t level) {
+  return TPL_Get_PlnTblDsts_color(DDM_SessionContext(), t, k, level);
+}
+int32_t TPL_Get_PlnTblDsts_color_withLgnet(DDMContext* ctx, void* t, int32_t k, int16_t level, int32_t lgnet) {
+  const int32_t net = DDM_NetDrawColour(lgnet, false);
+  return net ? net : LF_Colour(ctx, kPlane, t, k, level);
+}
+int32_t TPL_Get_PlnTblDsts_color_withLgnet(void* t, int32_t k, int16_t level, int32_t lgnet) {
+  return TPL_Get_PlnTblDsts_color_withLgnet(DDM_SessionContext(), t, k, level, lgnet);
+}
+int TPL_GetTantenKeijyou(DDMContext* ctx, void* t, int32_t k) { return LF_SquareEnds(ctx, kPlane, t, k); }
+int TPL_GetTantenKeijyou(void* t, int32_t k) { return TPL_GetTantenKeijyou(DDM_SessionContext(), t, k); }
 int TPL_GetDispMode(DDMContext* ctx, int32_t k) { return LF_DispMode(ctx, kPlane, k, kModeMap, WIN_GetLineDispMode); }

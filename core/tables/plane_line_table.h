@@ -53,14 +53,23 @@ QNT_API int32_t TPL_GetActiveLTblNo(void* t);
 QNT_API int tPL_SetActiveLTblNo(void* t, int32_t no);
 QNT_API int32_t TPL_Get_PlnTblPlnLineNo(void* t, int32_t k);
 QNT_API int32_t TPL_Get_AptNo(void* t, int32_t k);
-QNT_API int32_t TPL_GetLineWidth(void* t, int32_t k);
+// Width, colour and ends read the aperture and level tables of ctx's design,
+// which holds t.
+QNT_API int32_t TPL_GetLineWidth(DDMContext* ctx, void* t, int32_t k);
 QNT_API uint32_t TPL_Get_PlnTblPlnType(void* t, int32_t k);
 QNT_API uint32_t TPL_GetLevTypeHighUse(void* t, int32_t k);
 QNT_API uint32_t TPL_Get_PlnTblSw(void* t, int32_t k);
 QNT_API const char* TPL_Get_PlnTblName(void* t, int32_t k);
-QNT_API int32_t TPL_Get_PlnTblDsts_color(void* t, int32_t k, int16_t level);
+QNT_API int32_t TPL_Get_PlnTblDsts_color(DDMContext* ctx, void* t, int32_t k, int16_t level);
 // With net colouring on, the net's colour (DDM_NetDrawColour); otherwise as
 // TPL_Get_PlnTblDsts_color.
+QNT_API int32_t TPL_Get_PlnTblDsts_color_withLgnet(DDMContext* ctx, void* t, int32_t k, int16_t level, int32_t lgnet);
+QNT_API int TPL_GetTantenKeijyou(DDMContext* ctx, void* t, int32_t k);
+// The accessors without a context read the session's aperture and level
+// tables (design_session.h): for the UI thread over the design the window
+// shows only; code given a design passes its context.
+QNT_API int32_t TPL_GetLineWidth(void* t, int32_t k);
+QNT_API int32_t TPL_Get_PlnTblDsts_color(void* t, int32_t k, int16_t level);
 QNT_API int32_t TPL_Get_PlnTblDsts_color_withLgnet(void* t, int32_t k, int16_t level, int32_t lgnet);
 QNT_API int TPL_GetTantenKeijyou(void* t, int32_t k);
 // Stored 1, 2, 3 give 1, 3, 2; anything else the design-wide line mode.

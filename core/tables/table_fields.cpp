@@ -12,6 +12,7 @@
 
 #include <cstring>
 
+#include "core/db/store/design_session.h"
 #include "core/db/store/page_store.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/defvia_table.h"
@@ -101,8 +102,7 @@ int LevTbl_SetLayerUseNum(DataPH* table, int32_t count) {
   LevHead(table)->layerUseNum = count;
   return 1;
 }
-void LevTbl_SwapActiveLevel() {
-  DataPH* t = TLV_Get_TlvClass();
+void LevTbl_SwapActiveLevel(DataPH* t) {
   if (!t) return;
   TLV_SetActiveLevel(t, TLV_GetSwapLevel(t, TLV_GetActiveLevel(t)));
 }
@@ -172,12 +172,13 @@ int32_t TextLineTbl_ExchangeUseNum(void* table, int32_t count) {
   LF_Head(table)->useNum = count;
   return old;
 }
-int TextLine_AptIsShape1(void* table, int32_t n) {
+int TextLine_AptIsShape1(DDMContext* ctx, void* table, int32_t n) {
   const int32_t apt = TTL_Get_AptNo(table, n);
   if (apt <= 0) return 0;
-  const TszTblRec* rec = TSZ_Get_TszTblRec(TSZ_Get_TszClass(), apt);
+  const TszTblRec* rec = TSZ_Get_TszTblRec(TSZ_Of(ctx), apt);
   return rec && TSZ_Get_ShpCode(rec) == 1 ? 1 : 0;
 }
+int TextLine_AptIsShape1(void* table, int32_t n) { return TextLine_AptIsShape1(DDM_SessionContext(), table, n); }
 
 int32_t TszTbl_ExchangeUseNum(DataPH* table, int32_t count) {
   auto* head = reinterpret_cast<TszTableHead*>(Data(table));

@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/db/store/design_context.h"
 #include "core/qnt_api.h"
 
 struct DataPH;
@@ -43,9 +44,9 @@ QNT_API void LevRec_SetDispFlag(DataPH* table, int32_t n, int on);
 QNT_API int LevTbl_SetLevelUseNum(DataPH* table, int32_t count);
 // 0, storing nothing, for a count outside 1..128; else 1.
 QNT_API int LevTbl_SetLayerUseNum(DataPH* table, int32_t count);
-// The module level table's active level becomes its pair level (itself when
-// it has none). Nothing without a level table.
-QNT_API void LevTbl_SwapActiveLevel();
+// The level table's active level becomes its pair level (itself when it has
+// none). Nothing without a level table.
+QNT_API void LevTbl_SwapActiveLevel(DataPH* table);
 // Row 0 and the page data (just past the page header).
 QNT_API LevelRec* LevTbl_GetRowArray(DataPH* table);
 QNT_API void* LevTbl_GetData(DataPH* table);
@@ -79,7 +80,11 @@ QNT_API int32_t TextLineTbl_ExchangeWidth(void* table, int32_t n, int32_t width)
 QNT_API int32_t TextLineTbl_ExchangeUseNum(void* table, int32_t count);
 // 1 when text-line row n has a positive aperture whose base size has shape
 // code 1 (square); 0 otherwise, without looking at the base-size table for
-// aperture 0 or below.
+// aperture 0 or below. The base sizes are those of ctx's design, which holds
+// the table.
+QNT_API int TextLine_AptIsShape1(DDMContext* ctx, void* table, int32_t n);
+// The same over the session's base sizes (design_session.h): for the UI
+// thread over the design the window shows only.
 QNT_API int TextLine_AptIsShape1(void* table, int32_t n);
 
 // ---- Base sizes ------------------------------------------------------------

@@ -16,6 +16,7 @@
 
 #include "core/base/font/font.h"
 #include "core/concurrent/data_lock_check.h"
+#include "core/db/store/design_session.h"
 #include "core/tables/display_mode.h"
 #include "core/tables/line_family_internal.h"
 #include "core/tables/via_record_walk_internal.h"
@@ -132,8 +133,14 @@ int tTL_SetActiveLTblNo(void* t, int32_t no) { return LF_SetActive(t, no); }
 TLtblRec* TTL_Get_TLtblRec(void* t, int32_t k) { return reinterpret_cast<TLtblRec*>(LF_Row(kText, t, k)); }
 int32_t TTL_Get_TLtblTxtTblNo(void* t, int32_t k) { return LF_Number(kText, t, k); }
 int32_t TTL_Get_AptNo(void* t, int32_t k) { return LF_AptNo(kText, t, k); }
-int32_t TTL_Get_TextLinWidth(void* t, int32_t k) { return LF_Width(kText, t, k, offsetof(TLtblRec, width), false); }
-int32_t TTL_Get_TLtblTxtHeight(void* t, int32_t k) { return LF_Width(kText, t, k, offsetof(TLtblRec, height), true); }
+int32_t TTL_Get_TextLinWidth(DDMContext* ctx, void* t, int32_t k) {
+  return LF_Width(ctx, kText, t, k, offsetof(TLtblRec, width), false);
+}
+int32_t TTL_Get_TextLinWidth(void* t, int32_t k) { return TTL_Get_TextLinWidth(DDM_SessionContext(), t, k); }
+int32_t TTL_Get_TLtblTxtHeight(DDMContext* ctx, void* t, int32_t k) {
+  return LF_Width(ctx, kText, t, k, offsetof(TLtblRec, height), true);
+}
+int32_t TTL_Get_TLtblTxtHeight(void* t, int32_t k) { return TTL_Get_TLtblTxtHeight(DDM_SessionContext(), t, k); }
 uint32_t TTL_Get_TLtblTxtType(void* t, int32_t k) {
   return LF_Get<uint32_t>(LF_Row(kText, t, k), offsetof(TLtblRec, textType));
 }
@@ -142,8 +149,14 @@ uint32_t TTL_Get_TLtblTxtSw(void* t, int32_t k) {
   return LF_Get<uint32_t>(LF_Row(kText, t, k), offsetof(TLtblRec, textSw));
 }
 const char* TTL_Get_TLtblName(void* t, int32_t k) { return LF_Name(kText, t, k); }
-int32_t TTL_Get_TLtblDsts_color(void* t, int32_t k, int16_t level) { return LF_Colour(kText, t, k, level); }
-int TTL_GetTantenKeijyou(void* t, int32_t k) { return LF_SquareEnds(kText, t, k); }
+int32_t TTL_Get_TLtblDsts_color(DDMContext* ctx, void* t, int32_t k, int16_t level) {
+  return LF_Colour(ctx, kText, t, k, level);
+}
+int32_t TTL_Get_TLtblDsts_color(void* t, int32_t k, int16_t level) {
+  return TTL_Get_TLtblDsts_color(DDM_SessionContext(), t, k, level);
+}
+int TTL_GetTantenKeijyou(DDMContext* ctx, void* t, int32_t k) { return LF_SquareEnds(ctx, kText, t, k); }
+int TTL_GetTantenKeijyou(void* t, int32_t k) { return TTL_GetTantenKeijyou(DDM_SessionContext(), t, k); }
 
 int TTL_GetFontGap(DDMContext* ctx, int32_t k) {
   const char* row = LF_UsedRow(kText, DDM_Open_TextLineTable(ctx), k);

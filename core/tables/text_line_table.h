@@ -68,13 +68,22 @@ QNT_API int tTL_SetActiveLTblNo(void* t, int32_t no);
 QNT_API TLtblRec* TTL_Get_TLtblRec(void* t, int32_t k);
 QNT_API int32_t TTL_Get_TLtblTxtTblNo(void* t, int32_t k);
 QNT_API int32_t TTL_Get_AptNo(void* t, int32_t k);
-QNT_API int32_t TTL_Get_TextLinWidth(void* t, int32_t k);
+// Width, height, colour and ends read the aperture and level tables of ctx's
+// design, which holds t.
+QNT_API int32_t TTL_Get_TextLinWidth(DDMContext* ctx, void* t, int32_t k);
 // Outer width Y of the aperture when the row has one, else the own height.
-QNT_API int32_t TTL_Get_TLtblTxtHeight(void* t, int32_t k);
+QNT_API int32_t TTL_Get_TLtblTxtHeight(DDMContext* ctx, void* t, int32_t k);
 QNT_API uint32_t TTL_Get_TLtblTxtType(void* t, int32_t k);
 QNT_API uint32_t TTL_GetLevTypeHighUse(void* t, int32_t k);
 QNT_API uint32_t TTL_Get_TLtblTxtSw(void* t, int32_t k);
 QNT_API const char* TTL_Get_TLtblName(void* t, int32_t k);
+QNT_API int32_t TTL_Get_TLtblDsts_color(DDMContext* ctx, void* t, int32_t k, int16_t level);
+QNT_API int TTL_GetTantenKeijyou(DDMContext* ctx, void* t, int32_t k);
+// The accessors without a context read the session's aperture and level
+// tables (design_session.h): for the UI thread over the design the window
+// shows only; code given a design passes its context.
+QNT_API int32_t TTL_Get_TextLinWidth(void* t, int32_t k);
+QNT_API int32_t TTL_Get_TLtblTxtHeight(void* t, int32_t k);
 QNT_API int32_t TTL_Get_TLtblDsts_color(void* t, int32_t k, int16_t level);
 QNT_API int TTL_GetTantenKeijyou(void* t, int32_t k);
 // The character gap of text-line k; 5 without a table or for a number no

@@ -62,7 +62,7 @@ bool LevelHidden(DDMContext* ctx, int16_t level) {
 bool CornerCatch(DDMContext* ctx, const WorkItem& item, FmtXY* p, FmtXY e1, FmtXY e2, const FmtXY* centre,
                  int32_t radius) {
   if (LevelHidden(ctx, item.level)) return false;
-  int32_t t = TLL_Get_ZLinWidth(TLL_Of(ctx), item.number) / 2 + kCatchMargin;
+  int32_t t = TLL_Get_ZLinWidth(ctx, TLL_Of(ctx), item.number) / 2 + kCatchMargin;
   if (IsSeparateRect(GrownBox(*p, *p, t), GrownBox(e1, e2, t))) return false;
   int64_t d1 = Distance(*p, e1), d2 = Distance(*p, e2);
   bool hit = d1 <= t || d2 <= t ||

@@ -67,7 +67,7 @@ void PickLine(FigCmd& c, DinRequest* req) {
   DIN_DropLastItem(req);
   DataPH* page = nullptr;
   QNFigRec* rec = PdlCatchLine(c.ctx, 0, kPdlKindLines, at, 0, &page);
-  if (!rec || PdlTaperBaseCheck(page, *rec) != 0 || !ArcTaperLinePasses(ArcTaperSettingsRead(), rec->tableNo)) {
+  if (!rec || PdlTaperBaseCheck(c.ctx, page, *rec) != 0 || !ArcTaperLinePasses(ArcTaperSettingsRead(), rec->tableNo)) {
     c.Beep(plat::MB_ICONERROR);
     return;
   }
@@ -192,9 +192,9 @@ void Confirm(FigCmd& c, bool yes) {
   EditBatch& held = StateOf(c).box;
   if (yes) {
     if (Pins(c))
-      PinArcTaperBuildAll(kArcTaperBoxMark, &made, &errors);
+      PinArcTaperBuildAll(c.ctx, kArcTaperBoxMark, &made, &errors);
     else
-      PdvArcTaperBuildAll(kArcTaperBoxMark, &made, &errors);
+      PdvArcTaperBuildAll(c.ctx, kArcTaperBoxMark, &made, &errors);
     held.RepaintWhole();
     held.AskRedraw();
   }

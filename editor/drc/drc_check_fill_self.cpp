@@ -31,9 +31,9 @@ namespace {
 constexpr int32_t kMaxBands = 1024;
 
 // The outer width of the plane line's aperture; 0 without one.
-int32_t PlaneLineWidth(int32_t lineNo) {
-  void* tpl = TPL_Get_TplClass();
-  DataPH* tsz = TSZ_Get_TszClass();
+int32_t PlaneLineWidth(DDMContext* ctx, int32_t lineNo) {
+  void* tpl = TPL_Of(ctx);
+  DataPH* tsz = TSZ_Of(ctx);
   const TszTblRec* row = tpl && tsz ? TSZ_Get_TszTblRec(tsz, TPL_Get_AptNo(tpl, lineNo)) : nullptr;
   return row ? TSZ_Get_OutWidthXY(row).x : 0;
 }
@@ -177,7 +177,7 @@ void DrcChk_FillSelf(DDMContext* ctx, DrcPairRec* image, DrcFillPiece* piece) {
   DrcFillPiece outline;
   if (!DrcChk_PlaneOutline(ctx, page, piece->level, lineNo, &outline)) return;
   DrcPairRec work = *image;
-  const int32_t f = PlaneLineWidth(lineNo);
+  const int32_t f = PlaneLineWidth(ctx, lineNo);
   int32_t first = 0;
   for (int32_t i = 0; i <= outline.Last(); ++i) {
     const uint32_t flags = outline.prims[size_t(i)].flags;

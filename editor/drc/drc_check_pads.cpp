@@ -193,10 +193,11 @@ void RunPadCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const Pad
 }  // namespace
 
 DrcPairClearance DrcScheme_Base(int32_t codeA, int32_t codeB) {
-  const int16_t level = DrcConv_Run().currentLevel;
+  const DrcRunState& run = DrcRun_State();
+  const int16_t level = run.conv.currentLevel;
   DrcPairClearance c;
   c.clearance = LevelClearance(level, codeA, codeB);
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(run.ctx);
   c.rule = levels ? TLV_Get_DrcRule(levels, level) : 0;
   return c;
 }

@@ -45,12 +45,9 @@ struct LineWalk {
   const char* reportPath;
 };
 
-DRCLA Primitive(const QNFigRec& rec) {
+DRCLA Primitive(DDMContext* ctx, const QNFigRec& rec) {
   DRCLA d{};
-  if (rec.kind == kFigKindLine)
-    drcPdlLineDataSet(&d, &rec);
-  else
-    drcPdlArcDataSet(&d, &rec);
+  drcPdlDataSet(ctx, &d, &rec);
   return d;
 }
 
@@ -75,7 +72,7 @@ bool AddTapers(const LineWalk& w, const QNFigRec& rec) {
     for (int32_t k = 0; k < list->count && !full; ++k) {
       QNFigRec& copy = buffer.Append();
       copy = pieces[k].fig;
-      DRCLA d = Primitive(copy);
+      DRCLA d = Primitive(w.ctx, copy);
       d.level = w.level;
       if (w.wiring) {
         d.net = rec.phNet;
@@ -113,7 +110,7 @@ bool AddLine(const LineWalk& w, const QNFigRec& rec) {
   const bool dashed = (TLL_GetLineType(w.ctx, rec.tableNo) & kLineTypeMask) == kLineTypeDashed;
   if (dashed && w.skipDashed) return true;
   if (dashed && w.warning) *w.warning = 1;
-  DRCLA d = Primitive(rec);
+  DRCLA d = Primitive(w.ctx, rec);
   if (w.wiring && d.kind == kDrclaArc && DrcArcStructCheck_noLimit(&d) == 0) {
     if (!ReportBadArc(w, d)) return false;
     if (w.warning) *w.warning = 2;

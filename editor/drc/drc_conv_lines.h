@@ -17,6 +17,8 @@
 #include "editor/drc/drc_shapes.h"
 #include "platform/msgbox.h"
 
+struct DrcRunState;
+
 // The fills of the level into DrcRun_State().shapes.levelFills. With
 // 'clearNet' each fill's physical net in the design becomes -1. A fill that
 // could not be shrunk or converted is left out, its place in the report's
@@ -39,12 +41,12 @@ int DrcZLinConv_Lin2(DDMContext* ctx, plat::Hwnd owner, int32_t* warning, int16_
 int DrcSLinConv_Lin(DDMContext* ctx, int16_t level, DrcTable<DRCLA>* items);
 
 // The silk texts of the layer (texts of levels of data type 5 on it) as
-// boxes widened by half their stroke width, into shapes.textBoxes, each on
-// 'level'. The number of boxes in the list.
-int32_t DrcTextConv_Pln(DDMContext* ctx, int16_t level, int16_t layer);
+// boxes widened by half their stroke width, into the run's shapes.textBoxes,
+// each on 'level'. The number of boxes in the list.
+int32_t DrcTextConv_Pln(DrcRunState& run, int16_t level, int16_t layer);
 // The placed parts' texts on the level as boxes placed by their part, into
-// shapes.partTextBoxes. The number of boxes in the list.
-int32_t DrcSymTextConv_Pln(DDMContext* ctx, int16_t level);
+// the run's shapes.partTextBoxes. The number of boxes in the list.
+int32_t DrcSymTextConv_Pln(DrcRunState& run, int16_t level);
 
 // One text's strokes, one primitive per stroke segment, on 'level'.
 void DrcText_ToLines(DDMContext* ctx, int16_t level, const TextRec& text, DrcTable<DRCLA>* items);

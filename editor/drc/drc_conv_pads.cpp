@@ -24,6 +24,7 @@ constexpr int32_t kFirstGeneratedVia = 1024;
 enum class PadMode { kPlain, kSplit, kContinuity };
 
 struct PinWalk {
+  DrcRunState* run;
   DDMContext* ctx;
   int32_t viaA, viaB;
   int16_t layer;
@@ -80,17 +81,17 @@ void ResolvePin(const QNFigRec& pin, DrcFlashRec* r) {
 
 // Class bits, nets back into the pin record, net rule, appended.
 void Finish(const PinWalk& w, QNFigRec& pin, DrcFlashRec r) {
-  AddClass(&r);
+  AddClass(w.ctx, &r);
   if (r.net != pin.phNet || r.logicalNet != pin.lgNet) {
     pin.phNet = r.net;
     pin.lgNet = r.logicalNet;
   }
   r.rule = NetRule(w.ctx, r.logicalNet);
-  DrcRun_State().shapes.pinPads.Append() = r;
+  w.run->shapes.pinPads.Append() = r;
 }
 
 void PinRecord(const PinWalk& w, QNFigRec& pin) {
-  DrcShapeTables& t = DrcRun_State().shapes;
+  DrcShapeTables& t = w.run->shapes;
   DrcFlashRec r{};
   r.flags = pin.status;
   r.sourceKind = pin.kind;
@@ -98,10 +99,10 @@ void PinRecord(const PinWalk& w, QNFigRec& pin) {
   r.y = pin.p.pos.y;
   int32_t a = w.viaA, b = w.viaB;
   if (pin.tableNo < kFirstGeneratedVia && (pin.status & kPdpMirrorX)) {
-    a = SwappedViaLayer(w.viaA);
-    if (w.viaB != 0) b = SwappedViaLayer(w.viaB);
+    a = SwappedViaLayer(w.ctx, w.viaA);
+    if (w.viaB != 0) b = SwappedViaLayer(w.ctx, w.viaB);
   }
-  const QNViaTblRec* row = ViaRow(pin.tableNo);
+  const QNViaTblRec* row = ViaRow(w.ctx, pin.tableNo);
   r.aperture = PadAperture(row, a, w.viaB != 0 ? b : 0);
   if (w.mode == PadMode::kContinuity && r.aperture <= 0) return;
   r.part = w.part;
@@ -111,8 +112,8 @@ void PinRecord(const PinWalk& w, QNFigRec& pin) {
   r.source = &pin;
   r.logicalNet = pin.lgNet;
   r.layer = w.layer;
-  if (w.mode != PadMode::kContinuity) Hole(w.ctx, row, ViaLayerLayer(w.viaA), &r.holeX, &r.holeY);
-  const int32_t outX = OuterX(r.aperture), outY = OuterY(r.aperture);
+  if (w.mode != PadMode::kContinuity) Hole(w.ctx, row, ViaLayerLayer(w.ctx, w.viaA), &r.holeX, &r.holeY);
+  const int32_t outX = OuterX(w.ctx, r.aperture), outY = OuterY(w.ctx, r.aperture);
   t.largestPad = std::max(t.largestPad, outX);
   ResolvePin(pin, &r);
   if (w.mode == PadMode::kContinuity) return Finish(w, pin, r);
@@ -121,10 +122,10 @@ void PinRecord(const PinWalk& w, QNFigRec& pin) {
     Finish(w, pin, r);
     r.aperture = 0;
     r.kindWord = static_cast<uint16_t>(r.kindWord + kDrcFlashHoleRec);
-    if (!DrillCheck()) r.flags = kDrcFlashBareHole;
+    if (!DrillCheck(*w.run)) r.flags = kDrcFlashBareHole;
     return Finish(w, pin, r);
   }
-  DrcFlash_CopperAndHole(&r, 1, outX, outY, 0, DrillCheck());
+  DrcFlash_CopperAndHole(&r, 1, outX, outY, 0, DrillCheck(*w.run));
   Finish(w, pin, r);
 }
 
@@ -141,8 +142,7 @@ void PartPads(const PinWalk& w, int32_t symbolNo) {
 }
 
 // The pin pad table laid out for the run's pin numbers, the counters zero.
-void StartPinTables() {
-  DrcShapeTables& t = DrcRun_State().shapes;
+void StartPinTables(DrcShapeTables& t) {
   t.pinPads.Clear();
   t.partLines.Clear();
   t.partFillSet = DrcFillSet{};
@@ -153,9 +153,10 @@ void StartPinTables() {
 
 // Every placed part: its pads (and, unless only pads are asked for, its
 // lines and fills). False when a part fill stopped the walk.
-bool WalkParts(DDMContext* ctx, plat::Hwnd owner, PinWalk w, bool copper) {
+bool WalkParts(plat::Hwnd owner, PinWalk w, bool copper) {
+  DDMContext* ctx = w.ctx;
   const DrcNetRulesHeld rules(ctx);
-  DrcShapeTables& t = DrcRun_State().shapes;
+  DrcShapeTables& t = w.run->shapes;
   const DrcKeyPages pins(kKindPartPins, 4);
   const ShapePages shapes;
   w.pins = &pins;
@@ -166,8 +167,8 @@ bool WalkParts(DDMContext* ctx, plat::Hwnd owner, PinWalk w, bool copper) {
     if (copper) {
       const PartPlace place{&part, w.part, (part.placement & kPlaceMirrorX) != 0, w.layer,
                             w.mode == PadMode::kSplit, &shapes};
-      PartLines(ctx, place);
-      if (!PartFills(ctx, owner, place)) return false;
+      PartLines(*w.run, place);
+      if (!PartFills(*w.run, owner, place)) return false;
     }
     ++t.convertedParts;
     return true;
@@ -176,17 +177,17 @@ bool WalkParts(DDMContext* ctx, plat::Hwnd owner, PinWalk w, bool copper) {
 
 }  // namespace
 
-int16_t DrcFlashConv_Pin(DDMContext* ctx, plat::Hwnd owner, int16_t viaA, int16_t viaB, int16_t layer,
+int16_t DrcFlashConv_Pin(DrcRunState& run, plat::Hwnd owner, int16_t viaA, int16_t viaB, int16_t layer,
                          int16_t split, int16_t) {
-  StartPinTables();
-  const PinWalk w{ctx, viaA, viaB, layer, split ? PadMode::kSplit : PadMode::kPlain, 0, nullptr};
-  if (!WalkParts(ctx, owner, w, true)) return 0;
-  DrcRun_State().shapes.partFillSet.level = DrcConv_Run().currentLevel;
+  StartPinTables(run.shapes);
+  const PinWalk w{&run, run.ctx, viaA, viaB, layer, split ? PadMode::kSplit : PadMode::kPlain, 0, nullptr};
+  if (!WalkParts(owner, w, true)) return 0;
+  run.shapes.partFillSet.level = run.conv.currentLevel;
   return 1;
 }
 
-int16_t DrcPinConv_Continuity(DDMContext* ctx, plat::Hwnd owner, int16_t viaA, int16_t viaB, int16_t layer) {
-  StartPinTables();
-  WalkParts(ctx, owner, PinWalk{ctx, viaA, viaB, layer, PadMode::kContinuity, 0, nullptr}, false);
+int16_t DrcPinConv_Continuity(DrcRunState& run, plat::Hwnd owner, int16_t viaA, int16_t viaB, int16_t layer) {
+  StartPinTables(run.shapes);
+  WalkParts(owner, PinWalk{&run, run.ctx, viaA, viaB, layer, PadMode::kContinuity, 0, nullptr}, false);
   return 1;
 }

@@ -2,7 +2,7 @@
 // under check, the placed parts' pins become pad records (DrcPinPadTbl),
 // their shape lines line primitives (DrcPartLineTbl) and their shape fills
 // fill pieces (DrcPartFillSet), and the figure and signal VIAs pad records
-// (DrcViaPadTbl), all in DrcRun_State().shapes.
+// (DrcViaPadTbl), all in the run's shapes.
 //
 // Pads of one pin (one name, or one number, on one part) share the pin
 // number and the nets of the first pad seen; those nets are written back
@@ -19,30 +19,34 @@
 #include "core/db/store/design_context.h"
 #include "platform/msgbox.h"
 
+struct DrcRunState;
+
 // Pins, part lines and part fills of every placed part on 'layer'. Split
 // mode (the silk and resist check) gives a pad whose drill is larger than
 // its copper as a pad record followed by a hole record; hatching mode (the
 // hatched-fill check) only logs parts with unnumbered copper. 1 done; 0
 // stopped by a part fill that could not be converted (its box shown).
-int16_t DrcFlashConv_Pin(DDMContext* ctx, plat::Hwnd owner, int16_t viaA, int16_t viaB, int16_t layer,
+int16_t DrcFlashConv_Pin(DrcRunState& run, plat::Hwnd owner, int16_t viaA, int16_t viaB, int16_t layer,
                          int16_t split, int16_t hatching);
 // The pins of the plane continuity check: copper only, no holes; a pin
 // without copper on the layer gives no record. 1.
-int16_t DrcPinConv_Continuity(DDMContext* ctx, plat::Hwnd owner, int16_t viaA, int16_t viaB, int16_t layer);
+int16_t DrcPinConv_Continuity(DrcRunState& run, plat::Hwnd owner, int16_t viaA, int16_t viaB, int16_t layer);
 
+// The VIA conversions put their records in the run's shapes and read the
+// design under check (run.ctx).
 // Figure VIAs, then the signal VIAs of 'sigVias' (the list DDM_SigToDDMV
 // gives; null or empty for none). 1.
-int16_t DrcFlashConv_Via(DDMContext* ctx, plat::Hwnd owner, int16_t viaA, int16_t viaB, const DDMLHead* sigVias);
+int16_t DrcFlashConv_Via(DrcRunState& run, plat::Hwnd owner, int16_t viaA, int16_t viaB, const DDMLHead* sigVias);
 // The silk and resist check's VIAs: a VIA whose drill is larger than its
 // copper gives a pad record and then a hole record; no net rules. 1.
-int16_t DrcFlashConv_Via2(DDMContext* ctx, int16_t viaA, int16_t viaB, const DDMLHead* sigVias);
+int16_t DrcFlashConv_Via2(DrcRunState& run, int16_t viaA, int16_t viaB, const DDMLHead* sigVias);
 // The keep-out check's VIAs on one via layer; layer 0 takes each VIA's
 // widest aperture over all via layers (clearance apertures passed over). No
 // net rules. 1.
-int16_t DrcViaConv_KeepOut(DDMContext* ctx, int16_t layer, int16_t viaLayer, const DDMLHead* sigVias);
+int16_t DrcViaConv_KeepOut(DrcRunState& run, int16_t layer, int16_t viaLayer, const DDMLHead* sigVias);
 // The plane continuity check's VIAs: signal VIAs with copper on the layer
 // only, no holes. 1.
-int16_t DrcViaConv_Continuity(DDMContext* ctx, plat::Hwnd owner, int16_t viaA, int16_t viaB,
+int16_t DrcViaConv_Continuity(DrcRunState& run, plat::Hwnd owner, int16_t viaA, int16_t viaB,
                               const DDMLHead* sigVias);
 
 // Writes the parts of the unnumbered-part log into the report and shows the

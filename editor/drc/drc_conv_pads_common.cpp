@@ -12,28 +12,28 @@
 
 namespace drc_conv {
 
-const TszTblRec* ApertureRow(int32_t aperture) {
+const TszTblRec* ApertureRow(DDMContext* ctx, int32_t aperture) {
   if (aperture <= 0) return nullptr;
-  return TSZ_Get_TszTblRec(TSZ_Get_TszClass(), aperture);
+  return TSZ_Get_TszTblRec(TSZ_Of(ctx), aperture);
 }
 
-int32_t OuterX(int32_t aperture) {
-  const TszTblRec* r = ApertureRow(aperture);
+int32_t OuterX(DDMContext* ctx, int32_t aperture) {
+  const TszTblRec* r = ApertureRow(ctx, aperture);
   return r ? r->outX : 0;
 }
 
-int32_t OuterY(int32_t aperture) {
-  const TszTblRec* r = ApertureRow(aperture);
+int32_t OuterY(DDMContext* ctx, int32_t aperture) {
+  const TszTblRec* r = ApertureRow(ctx, aperture);
   return r ? r->outY : 0;
 }
 
-int ApertureClass(int32_t aperture) {
-  const TszTblRec* r = TSZ_Get_TszTblRec(TSZ_Get_TszClass(), std::max(aperture, 0));
+int ApertureClass(DDMContext* ctx, int32_t aperture) {
+  const TszTblRec* r = TSZ_Get_TszTblRec(TSZ_Of(ctx), std::max(aperture, 0));
   return r ? static_cast<int>(TSZ_Get_Classification(r)) : 0;
 }
 
-const QNViaTblRec* ViaRow(int32_t viaNo) {
-  void* t = TVT_Get_TvtClass();
+const QNViaTblRec* ViaRow(DDMContext* ctx, int32_t viaNo) {
+  void* t = TVT_Of(ctx);
   return t ? TVT_Get_QNViaTblRec(t, viaNo) : nullptr;
 }
 
@@ -46,22 +46,22 @@ int32_t PadAperture(const QNViaTblRec* row, int32_t a, int32_t b) {
 
 namespace {
 
-const ViaLayerRec* ViaLayerRow(int32_t index) {
-  void* t = TVT_Get_TvtClass();
+const ViaLayerRec* ViaLayerRow(DDMContext* ctx, int32_t index) {
+  void* t = TVT_Of(ctx);
   if (!t || index < 0 || index >= kViaLayerRows) return nullptr;
   return &TVT_Get_TvtViaLayerTbl(t)[index];
 }
 
 }  // namespace
 
-int16_t ViaLayerLayer(int32_t index) {
-  const ViaLayerRec* r = ViaLayerRow(index);
+int16_t ViaLayerLayer(DDMContext* ctx, int32_t index) {
+  const ViaLayerRec* r = ViaLayerRow(ctx, index);
   return r ? r->layer : int16_t{0};
 }
 
-int32_t SwappedViaLayer(int32_t index) {
-  const ViaLayerRec* r = ViaLayerRow(index);
-  DataPH* levels = TLV_Get_TlvClass();
+int32_t SwappedViaLayer(DDMContext* ctx, int32_t index) {
+  const ViaLayerRec* r = ViaLayerRow(ctx, index);
+  DataPH* levels = TLV_Of(ctx);
   if (!r || !levels) return index;
   return TLV_GetViaLayerIdx(levels, TLV_GetSwapLevel(levels, r->level));
 }
@@ -102,9 +102,9 @@ int32_t NetRule(DDMContext* ctx, int32_t logicalNet) {
   return at->second;
 }
 
-void AddClass(DrcFlashRec* r) {
+void AddClass(DDMContext* ctx, DrcFlashRec* r) {
   const bool hole = (r->kindWord & kDrcFlashClassMask) == kDrcFlashHoleRec;
-  DrcFlash_AddClass(r, ApertureClass(hole ? 0 : r->aperture));
+  DrcFlash_AddClass(r, ApertureClass(ctx, hole ? 0 : r->aperture));
 }
 
 DrcPartName PartName(const SymbolRec& part) {
@@ -114,8 +114,8 @@ DrcPartName PartName(const SymbolRec& part) {
   return n;
 }
 
-void LogUnnumbered(const SymbolRec& part) { DrcRun_State().shapes.unnumberedParts.push_back(PartName(part)); }
+void LogUnnumbered(DrcRunState& run, const SymbolRec& part) { run.shapes.unnumberedParts.push_back(PartName(part)); }
 
-int DrillCheck() { return (DrcRun_State().opt.flags & kDrcOptDrill) ? 1 : 0; }
+int DrillCheck(const DrcRunState& run) { return (run.opt.flags & kDrcOptDrill) ? 1 : 0; }
 
 }  // namespace drc_conv

@@ -12,24 +12,26 @@
 #include "editor/drc/drc_shapes.h"
 #include "platform/msgbox.h"
 
+struct DrcRunState;
+
 namespace drc_conv {
 
 // The aperture row (null for row 0 or a missing row) and its outer widths.
-const TszTblRec* ApertureRow(int32_t aperture);
-int32_t OuterX(int32_t aperture);
-int32_t OuterY(int32_t aperture);
-int ApertureClass(int32_t aperture);
+const TszTblRec* ApertureRow(DDMContext* ctx, int32_t aperture);
+int32_t OuterX(DDMContext* ctx, int32_t aperture);
+int32_t OuterY(DDMContext* ctx, int32_t aperture);
+int ApertureClass(DDMContext* ctx, int32_t aperture);
 
 // The via row of a via number (null when missing).
-const QNViaTblRec* ViaRow(int32_t viaNo);
+const QNViaTblRec* ViaRow(DDMContext* ctx, int32_t viaNo);
 // The aperture of the row at via layer a, replaced by b's when b is not 0
 // and has one.
 int32_t PadAperture(const QNViaTblRec* row, int32_t a, int32_t b);
 // The layer of the level that made via-layer row 'index'; 0 when none.
-int16_t ViaLayerLayer(int32_t index);
+int16_t ViaLayerLayer(DDMContext* ctx, int32_t index);
 // The via-layer index of the swap level of the level of via-layer row
 // 'index'.
-int32_t SwappedViaLayer(int32_t index);
+int32_t SwappedViaLayer(DDMContext* ctx, int32_t index);
 
 // The drill of the via row when its span covers 'layer' (a from-layer of 0
 // spans every layer), else 0, 0.
@@ -50,15 +52,15 @@ class DrcNetRulesHeld {
 };
 
 // Class bits of the record's aperture row (row 0 for a hole record).
-void AddClass(DrcFlashRec* r);
+void AddClass(DDMContext* ctx, DrcFlashRec* r);
 
 // The part name as the unnumbered-part log keeps it (at most 63 bytes).
 DrcPartName PartName(const SymbolRec& part);
 // Adds the part to the unnumbered-part log.
-void LogUnnumbered(const SymbolRec& part);
+void LogUnnumbered(DrcRunState& run, const SymbolRec& part);
 
 // The drill option (DrcOpt_Flags 0x20).
-int DrillCheck();
+int DrillCheck(const DrcRunState& run);
 
 // The placed parts in store order, each with its page; fn returns false to
 // stop the walk (the walk then returns false). Deleted parts are skipped.
@@ -101,11 +103,11 @@ struct PartPlace {
 // The level a shape page of the part lands on when the check takes it, else
 // 0: its level key, the swap level on a mirrored part, DRC on, on the layer,
 // of a data type the mode takes.
-int16_t PartLevel(const PartPlace& p, int32_t shapeLevel);
-// The part's shape lines into DrcPartLineTbl.
-void PartLines(DDMContext* ctx, const PartPlace& p);
-// The part's shape fills into the part fill list; false when one could not
-// be converted (its box shown).
-bool PartFills(DDMContext* ctx, plat::Hwnd owner, const PartPlace& p);
+int16_t PartLevel(DataPH* levels, const PartPlace& p, int32_t shapeLevel);
+// The part's shape lines into the run's DrcPartLineTbl.
+void PartLines(DrcRunState& run, const PartPlace& p);
+// The part's shape fills into the run's part fill list; false when one could
+// not be converted (its box shown).
+bool PartFills(DrcRunState& run, plat::Hwnd owner, const PartPlace& p);
 
 }  // namespace drc_conv

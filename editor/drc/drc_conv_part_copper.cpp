@@ -36,13 +36,9 @@ void Place(const SymbolRec& part, int32_t* x, int32_t* y) {
 // The record as a primitive placed by the part. An arc keeps running
 // counterclockwise: on a mirrored part its ends are exchanged and the
 // exchange is flagged; a line has its ends ordered by x.
-DRCLA PlacedPrimitive(const PartPlace& p, const QNFigRec& rec) {
+DRCLA PlacedPrimitive(DDMContext* ctx, const PartPlace& p, const QNFigRec& rec) {
   DRCLA d{};
-  if (rec.kind == kFigKindLine) {
-    drcPdlLineDataSet(&d, &rec);
-  } else {
-    drcPdlArcDataSet(&d, &rec);
-  }
+  drcPdlDataSet(ctx, &d, &rec);
   Place(*p.part, &d.x1, &d.y1);
   Place(*p.part, &d.x2, &d.y2);
   if (d.kind == kDrclaArc) {
@@ -74,8 +70,7 @@ void ShowOffsetFailure(plat::Hwnd owner, const SymbolRec& part) {
 
 }  // namespace
 
-int16_t PartLevel(const PartPlace& p, int32_t shapeLevel) {
-  DataPH* levels = TLV_Get_TlvClass();
+int16_t PartLevel(DataPH* levels, const PartPlace& p, int32_t shapeLevel) {
   int16_t level = static_cast<int16_t>(shapeLevel);
   if (p.mirrored) level = TLV_GetSwapLevel(levels, level);
   if (level <= 0 || DRC_Get_DrcMode(levels, level) != 0 || TLV_Get_Layer(levels, level) != p.layer) return 0;
@@ -89,21 +84,22 @@ int16_t PartLevel(const PartPlace& p, int32_t shapeLevel) {
   }
 }
 
-void PartLines(DDMContext* ctx, const PartPlace& p) {
-  DrcShapeTables& t = DrcRun_State().shapes;
+void PartLines(DrcRunState& run, const PartPlace& p) {
+  DDMContext* ctx = run.ctx;
+  DrcShapeTables& t = run.shapes;
   const int32_t shapeKey = static_cast<int16_t>(p.part->shapeKey);
   bool logged = false;
   for (DataPH* page = p.pages->lines.Oldest(shapeKey); page;
        page = dam_PrevPage(page, kKindShapeLine, 4, shapeKey)) {
     const int32_t n = std::min(page->cnt, FigPageRecordCount(page, sizeof(QNFigRec)));
     if (n <= 0) break;
-    const int16_t level = PartLevel(p, page->key[0].value);
+    const int16_t level = PartLevel(TLV_Of(ctx), p, page->key[0].value);
     if (level == 0) continue;
     auto* recs = static_cast<QNFigRec*>(DAM_GetPageData(page));
     for (int32_t i = 0; i < n; ++i) {
       QNFigRec& rec = recs[i];
       if ((rec.status & kPdpDeleted) || !FigKindIsLineOrArc(rec.kind)) continue;
-      DRCLA d = PlacedPrimitive(p, rec);
+      DRCLA d = PlacedPrimitive(ctx, p, rec);
       rec.phNet = -1;
       d.net = d.logicalNet = -1;
       d.part = p.index;
@@ -119,7 +115,7 @@ void PartLines(DDMContext* ctx, const PartPlace& p) {
         }
       }
       if (d.pin == -1 && !logged) {
-        LogUnnumbered(*p.part);
+        LogUnnumbered(run, *p.part);
         logged = true;
       }
       d.rule = NetRule(ctx, d.logicalNet);
@@ -128,18 +124,19 @@ void PartLines(DDMContext* ctx, const PartPlace& p) {
   }
 }
 
-bool PartFills(DDMContext* ctx, plat::Hwnd owner, const PartPlace& p) {
-  DrcShapeTables& t = DrcRun_State().shapes;
+bool PartFills(DrcRunState& run, plat::Hwnd owner, const PartPlace& p) {
+  DDMContext* ctx = run.ctx;
+  DrcShapeTables& t = run.shapes;
   const int32_t shapeKey = static_cast<int16_t>(p.part->shapeKey);
   DataPH* levels = TLV_Of(ctx);
   bool logged = false;
   for (DataPH* page = p.pages->fills.Oldest(shapeKey); page;
        page = dam_PrevPage(page, kKindShapePlane, 4, shapeKey)) {
     if ((page->status & kShapePlaneDeleted) || FigPageRecordCount(page, sizeof(PzbRec)) < 1) continue;
-    const int16_t level = PartLevel(p, page->key[0].value);
+    const int16_t level = PartLevel(levels, p, page->key[0].value);
     if (level == 0) continue;
     std::optional<DrcFillOffset> offset;
-    if (DrcConv_Run().figPlaneOffset) {
+    if (run.conv.figPlaneOffset) {
       offset.emplace(ctx, owner, page);
       if (!offset->get()) {
         ShowOffsetFailure(owner, *p.part);
@@ -171,7 +168,7 @@ bool PartFills(DDMContext* ctx, plat::Hwnd owner, const PartPlace& p) {
     piece.part = p.index;
     piece.prims[0].pin = head0.pinNo;
     if (head0.pinNo == -1 && !logged) {
-      LogUnnumbered(*p.part);
+      LogUnnumbered(run, *p.part);
       logged = true;
     }
     t.partFillSet.pieces.push_back(std::move(piece));

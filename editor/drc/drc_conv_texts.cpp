@@ -38,7 +38,7 @@ struct Pen {
 // segment is built.
 void TextStrokes(DDMContext* ctx, int16_t level, const TextRec& text, const PlaceFn& place, DrcTable<DRCLA>* items) {
   const double scale = TTL_GetWidthScale(ctx, text.textLineNo);
-  const int32_t width = Get_TextLine_Size(text.textLineNo);
+  const int32_t width = Get_TextLine_Size(ctx, text.textLineNo);
   const int gap = TTL_GetFontGap(ctx, text.textLineNo);
   const auto map = [&](const FontPoint& f, const Pen& pen) {
     const FmtXY p = FNT_ConvFntPoint(f.x, f.y, text.height, scale, pen.x, pen.y, text.flags);
@@ -86,8 +86,8 @@ void ForTexts(DataPH* page, Fn fn) {
 // Every text of the placed parts' shapes that lands on 'level' (the swap
 // level on a mirrored part), with the part's placement.
 template <typename Fn>
-void ForPartTexts(int16_t level, Fn fn) {
-  DataPH* levels = TLV_Get_TlvClass();
+void ForPartTexts(DDMContext* ctx, int16_t level, Fn fn) {
+  DataPH* levels = TLV_Of(ctx);
   const DrcKeyPages keyPages(kKindShapeText, 4);
   drc_conv::ForEachPart([&](DataPH*, const SymbolRec& part) {
     const bool mirrored = (part.placement & kPlaceMirrorX) != 0;
@@ -144,7 +144,7 @@ void DrcText_ToLines(DDMContext* ctx, int16_t level, const TextRec& text, DrcTab
 }
 
 void DrcPartText_ToLines(DDMContext* ctx, int16_t level, DrcTable<DRCLA>* items) {
-  ForPartTexts(level, [&](const TextRec& t, const PlaceFn& place) { TextStrokes(ctx, level, t, place, items); });
+  ForPartTexts(ctx, level, [&](const TextRec& t, const PlaceFn& place) { TextStrokes(ctx, level, t, place, items); });
 }
 
 void DrcLevelText_ToLines(DDMContext* ctx, int16_t level, DrcTable<DRCLA>* items) {
@@ -152,22 +152,23 @@ void DrcLevelText_ToLines(DDMContext* ctx, int16_t level, DrcTable<DRCLA>* items
     ForTexts(p, [&](const TextRec& t) { TextStrokes(ctx, level, t, nullptr, items); });
 }
 
-int32_t DrcTextConv_Pln(DDMContext*, int16_t level, int16_t layer) {
-  DataPH* levels = TLV_Get_TlvClass();
-  std::vector<DrcFillPiece>& boxes = DrcRun_State().shapes.textBoxes;
+int32_t DrcTextConv_Pln(DrcRunState& run, int16_t level, int16_t layer) {
+  DDMContext* ctx = run.ctx;
+  DataPH* levels = TLV_Of(ctx);
+  std::vector<DrcFillPiece>& boxes = run.shapes.textBoxes;
   for (DataPH* p = dam_PrevPage(nullptr, kKindTexts, 0, 0); p; p = dam_PrevPage(p, kKindTexts, 0, 0)) {
     const auto textLevel = static_cast<int16_t>(p->key[0].value);
     if (TLV_GetLevCode_DatType(levels, textLevel) != kDataTypeSilk || TLV_Get_Layer(levels, textLevel) != layer)
       continue;
     ForTexts(p, [&](const TextRec& t) {
-      boxes.push_back(TextBox(t, level, Get_TextLine_Size(t.textLineNo) / 2, nullptr));
+      boxes.push_back(TextBox(t, level, Get_TextLine_Size(ctx, t.textLineNo) / 2, nullptr));
     });
   }
   return static_cast<int32_t>(boxes.size());
 }
 
-int32_t DrcSymTextConv_Pln(DDMContext*, int16_t level) {
-  std::vector<DrcFillPiece>& boxes = DrcRun_State().shapes.partTextBoxes;
-  ForPartTexts(level, [&](const TextRec& t, const PlaceFn& place) { boxes.push_back(TextBox(t, level, 0, place)); });
+int32_t DrcSymTextConv_Pln(DrcRunState& run, int16_t level) {
+  std::vector<DrcFillPiece>& boxes = run.shapes.partTextBoxes;
+  ForPartTexts(run.ctx, level, [&](const TextRec& t, const PlaceFn& place) { boxes.push_back(TextBox(t, level, 0, place)); });
   return static_cast<int32_t>(boxes.size());
 }

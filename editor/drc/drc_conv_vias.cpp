@@ -19,6 +19,7 @@ constexpr int32_t kKeepOutViaLayers = 128;  // via layers 0..127
 enum class ViaMode { kWiring, kSplit, kKeepOut, kContinuity };
 
 struct ViaWalk {
+  DrcRunState& run;
   DDMContext* ctx;
   int32_t viaA, viaB;
   ViaMode mode;
@@ -32,13 +33,13 @@ struct Copper {
 
 // The widest aperture of the row over all via layers, clearance apertures
 // passed over, and the greatest outer widths among those looked at.
-Copper WidestCopper(const QNViaTblRec* row) {
+Copper WidestCopper(DDMContext* ctx, const QNViaTblRec* row) {
   Copper c{0, 0, 0};
   int32_t widest = -1;
   for (int32_t i = 0; row && i < kKeepOutViaLayers; ++i) {
     const int32_t apt = TVT_Get_AptNo(row, i);
-    if (apt <= 0 || ApertureClass(apt) == kTszClassClear) continue;
-    const int32_t x = OuterX(apt), y = OuterY(apt);
+    if (apt <= 0 || ApertureClass(ctx, apt) == kTszClassClear) continue;
+    const int32_t x = OuterX(ctx, apt), y = OuterY(ctx, apt);
     if (x > widest) {
       widest = x;
       c.aperture = apt;
@@ -50,25 +51,25 @@ Copper WidestCopper(const QNViaTblRec* row) {
 }
 
 Copper PadCopper(const ViaWalk& w, const QNViaTblRec* row) {
-  if (w.allLayers) return WidestCopper(row);
+  if (w.allLayers) return WidestCopper(w.ctx, row);
   const int32_t apt = PadAperture(row, w.viaA, w.viaB);
-  return Copper{apt, OuterX(apt), OuterY(apt)};
+  return Copper{apt, OuterX(w.ctx, apt), OuterY(w.ctx, apt)};
 }
 
 void Finish(const ViaWalk& w, const Copper& c, bool signal, DrcFlashRec r) {
-  DrcShapeTables& t = DrcRun_State().shapes;
+  DrcShapeTables& t = w.run.shapes;
   if ((r.kindWord & kDrcFlashClassMask) == kDrcFlashHoleRec)
     t.largestVia = std::max({t.largestVia, r.holeX, r.holeY});
   else
     t.largestVia = std::max(t.largestVia, w.mode == ViaMode::kKeepOut ? std::max(c.outX, c.outY) : c.outX);
-  AddClass(&r);
+  AddClass(w.ctx, &r);
   const bool netRule = w.mode == ViaMode::kContinuity || (w.mode == ViaMode::kWiring && signal);
   r.rule = netRule ? NetRule(w.ctx, r.logicalNet) : 0;
   t.viaPads.Append() = r;
 }
 
 void ViaRecord(const ViaWalk& w, const QNFigRec& rec, bool signal) {
-  DrcShapeTables& t = DrcRun_State().shapes;
+  DrcShapeTables& t = w.run.shapes;
   if (!signal && (rec.status & kViaMarkerBit)) t.viaMarker = 1;
   DrcFlashRec r{};
   r.flags = rec.status;
@@ -81,7 +82,7 @@ void ViaRecord(const ViaWalk& w, const QNFigRec& rec, bool signal) {
   r.source = &rec;
   r.logicalNet = rec.lgNet;
   r.layer = static_cast<int16_t>(w.viaA);
-  const QNViaTblRec* row = ViaRow(rec.tableNo);
+  const QNViaTblRec* row = ViaRow(w.ctx, rec.tableNo);
   const Copper c = PadCopper(w, row);
   r.aperture = c.aperture;
   if (w.mode == ViaMode::kContinuity) {
@@ -94,16 +95,16 @@ void ViaRecord(const ViaWalk& w, const QNFigRec& rec, bool signal) {
     Finish(w, c, signal, r);
     r.aperture = 0;
     r.kindWord = static_cast<uint16_t>(r.kindWord + kDrcFlashHoleRec);
-    if (!DrillCheck()) r.flags = kDrcFlashBareHole;
+    if (!DrillCheck(w.run)) r.flags = kDrcFlashBareHole;
     return Finish(w, c, signal, r);
   }
-  DrcFlash_CopperAndHole(&r, 0, c.outX, c.outY, signal ? 0 : 1, DrillCheck());
+  DrcFlash_CopperAndHole(&r, 0, c.outX, c.outY, signal ? 0 : 1, DrillCheck(w.run));
   Finish(w, c, signal, r);
 }
 
 int16_t Convert(const ViaWalk& w, const DDMLHead* sigVias, bool figureVias) {
   const DrcNetRulesHeld rules(w.ctx);
-  DrcShapeTables& t = DrcRun_State().shapes;
+  DrcShapeTables& t = w.run.shapes;
   t.largestVia = 0;
   t.viaPads.Clear();
   if (figureVias) {
@@ -119,22 +120,22 @@ int16_t Convert(const ViaWalk& w, const DDMLHead* sigVias, bool figureVias) {
   return 1;
 }
 
-int16_t CurrentLayer() { return TLV_Get_Layer(TLV_Get_TlvClass(), DrcConv_Run().currentLevel); }
+int16_t CurrentLayer(const DrcRunState& run) { return TLV_Get_Layer(TLV_Of(run.ctx), run.conv.currentLevel); }
 
 }  // namespace
 
-int16_t DrcFlashConv_Via(DDMContext* ctx, plat::Hwnd, int16_t viaA, int16_t viaB, const DDMLHead* sigVias) {
-  return Convert(ViaWalk{ctx, viaA, viaB, ViaMode::kWiring, false, CurrentLayer()}, sigVias, true);
+int16_t DrcFlashConv_Via(DrcRunState& run, plat::Hwnd, int16_t viaA, int16_t viaB, const DDMLHead* sigVias) {
+  return Convert(ViaWalk{run, run.ctx, viaA, viaB, ViaMode::kWiring, false, CurrentLayer(run)}, sigVias, true);
 }
 
-int16_t DrcFlashConv_Via2(DDMContext* ctx, int16_t viaA, int16_t viaB, const DDMLHead* sigVias) {
-  return Convert(ViaWalk{ctx, viaA, viaB, ViaMode::kSplit, false, CurrentLayer()}, sigVias, true);
+int16_t DrcFlashConv_Via2(DrcRunState& run, int16_t viaA, int16_t viaB, const DDMLHead* sigVias) {
+  return Convert(ViaWalk{run, run.ctx, viaA, viaB, ViaMode::kSplit, false, CurrentLayer(run)}, sigVias, true);
 }
 
-int16_t DrcViaConv_KeepOut(DDMContext* ctx, int16_t layer, int16_t viaLayer, const DDMLHead* sigVias) {
-  return Convert(ViaWalk{ctx, viaLayer, 0, ViaMode::kKeepOut, layer == 0, CurrentLayer()}, sigVias, true);
+int16_t DrcViaConv_KeepOut(DrcRunState& run, int16_t layer, int16_t viaLayer, const DDMLHead* sigVias) {
+  return Convert(ViaWalk{run, run.ctx, viaLayer, 0, ViaMode::kKeepOut, layer == 0, CurrentLayer(run)}, sigVias, true);
 }
 
-int16_t DrcViaConv_Continuity(DDMContext* ctx, plat::Hwnd, int16_t viaA, int16_t viaB, const DDMLHead* sigVias) {
-  return Convert(ViaWalk{ctx, viaA, viaB, ViaMode::kContinuity, false, 0}, sigVias, false);
+int16_t DrcViaConv_Continuity(DrcRunState& run, plat::Hwnd, int16_t viaA, int16_t viaB, const DDMLHead* sigVias) {
+  return Convert(ViaWalk{run, run.ctx, viaA, viaB, ViaMode::kContinuity, false, 0}, sigVias, false);
 }

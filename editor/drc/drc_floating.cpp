@@ -60,10 +60,10 @@ struct Check {
   void Count(uint32_t status) { ++(status == kDrcFloatMark ? floats : breaks); }
 };
 
-int16_t ErrorLevel(const DRCParam* param, int32_t level) {
+int16_t ErrorLevel(DataPH* levels, const DRCParam* param, int32_t level) {
   if (param->flags & kDrcCommonLevel) return param->commonErrorLevel;
   const int16_t own = DrcReport_EntryErrorLevel(param, level);
-  return own != 0 ? own : DrcReport_LayerErrorLevel(param, level);
+  return own != 0 ? own : DrcReport_LayerErrorLevel(levels, param, level);
 }
 
 bool Examined(DataPH* levels, int16_t level) {
@@ -75,12 +75,12 @@ bool Examined(DataPH* levels, int16_t level) {
 // active level has none (a silk or part level being edited), to that of the
 // first examined check level that has one.
 int16_t ViaErrorLevel(const DRCParam* param, DataPH* levels) {
-  if (const int16_t own = ErrorLevel(param, TLV_GetActiveLevel(levels)); own >= 1) return own;
+  if (const int16_t own = ErrorLevel(levels, param, TLV_GetActiveLevel(levels)); own >= 1) return own;
   const int32_t n = drcLevelsInUse(levels);
   for (int32_t k = 1; k <= n; ++k) {
     const auto level = static_cast<int16_t>(k);
     if (TLV_Get_DrcMode(levels, level) != 0 || !Examined(levels, level)) continue;
-    if (const int16_t e = ErrorLevel(param, level); e >= 1) return e;
+    if (const int16_t e = ErrorLevel(levels, param, level); e >= 1) return e;
   }
   return 0;
 }
@@ -118,7 +118,7 @@ bool FigureLines(Check& c, int16_t level) {
       }
     }
   }
-  const int16_t errorLevel = ErrorLevel(c.param, level);
+  const int16_t errorLevel = ErrorLevel(c.levels, c.param, level);
   for (const QNFigRec& m : marks) {
     c.Count(m.status);
     if (!Insert(errorLevel, m)) return false;
@@ -139,7 +139,7 @@ bool SignalLines(Check& c, SelectObj* nets, int16_t level) {
     }
   }
   MemFree(nullptr, list, nullptr);
-  const int16_t errorLevel = ErrorLevel(c.param, level);
+  const int16_t errorLevel = ErrorLevel(c.levels, c.param, level);
   for (const QNFigRec& m : marks) {
     c.Count(m.status);
     if (!Insert(errorLevel, m)) return false;
@@ -162,7 +162,7 @@ void Planes(Check& c, int16_t level) {
     const int32_t first = std::min<int32_t>(head.firstPoint, room);
     const int32_t count = std::clamp<int32_t>(int32_t(head.lastPoint) - first + 1, 0, room - first);
     c.Count(status);
-    DrcFloat_MakePlaneMarks(status, c.param->errorLine, count, sides.data() + first, c.param);
+    DrcFloat_MakePlaneMarks(c.levels, status, c.param->errorLine, count, sides.data() + first, c.param);
   }
 }
 
@@ -267,7 +267,7 @@ int DrcFloat_MakeViaMark(uint32_t status, int32_t lineNo, const QNFigRec* via, Q
   return 1;
 }
 
-int DrcFloat_MakePlaneMarks(uint32_t status, int32_t lineNo, int32_t count, const PcbLineRec* sides,
+int DrcFloat_MakePlaneMarks(DataPH* levels, uint32_t status, int32_t lineNo, int32_t count, const PcbLineRec* sides,
                             const DRCParam* param) {
   for (int32_t i = 0; i < count; ++i) {
     const PcbLineRec& s = sides[i];
@@ -284,20 +284,20 @@ int DrcFloat_MakePlaneMarks(uint32_t status, int32_t lineNo, int32_t count, cons
     }
     r.phNet = s.physNet;
     r.taperPage = MakeDAMPageNo(0, 0);
-    if (!Insert(ErrorLevel(param, s.level), r)) return 0;
+    if (!Insert(ErrorLevel(levels, param, s.level), r)) return 0;
   }
   return 1;
 }
 
-bool DrcFloat_ErrorLevelsGiven(const DRCParam* param) {
-  DataPH* levels = TLV_Get_TlvClass();
+bool DrcFloat_ErrorLevelsGiven(DDMContext* ctx, const DRCParam* param) {
+  DataPH* levels = TLV_Of(ctx);
   if (!param || !levels || !(param->flags & kDrcRoutingParts) || !(param->flags & (kDrcFloating | kDrcBroken)))
     return true;
   if (ViaErrorLevel(param, levels) < 1) return false;
   const int32_t n = drcLevelsInUse(levels);
   for (int32_t k = 1; k <= n; ++k) {
     const auto level = static_cast<int16_t>(k);
-    if (TLV_Get_DrcMode(levels, level) == 0 && Examined(levels, level) && ErrorLevel(param, level) < 1) return false;
+    if (TLV_Get_DrcMode(levels, level) == 0 && Examined(levels, level) && ErrorLevel(levels, param, level) < 1) return false;
   }
   return true;
 }

@@ -10,6 +10,7 @@
 #include "editor/files/pcb_format.h"
 
 struct DDMContext;
+struct DataPH;
 struct DRCParam;
 
 // Status words of the error figures.
@@ -28,7 +29,7 @@ int DrcFloat_Check(DDMContext* ctx, const DRCParam* param);
 // examined check level, and the active level for the VIAs. True when neither
 // check is chosen. A run without them is refused before it starts: a mark
 // on level 0 would never be cleared.
-bool DrcFloat_ErrorLevelsGiven(const DRCParam* param);
+bool DrcFloat_ErrorLevelsGiven(DDMContext* ctx, const DRCParam* param);
 
 // The error figure of a line or arc: a copy with the status and line number
 // given, no taper page and work 0. 1.
@@ -37,6 +38,7 @@ int DrcFloat_MakeLineMark(uint32_t status, int32_t lineNo, const QNFigRec* sourc
 int DrcFloat_MakeViaMark(uint32_t status, int32_t lineNo, const QNFigRec* via, QNFigRec* out, int32_t padX,
                          int32_t padY);
 // One error figure per outline side of a plane, each inserted on the error
-// level of its side's level and drawn. 0 when an insertion failed, else 1.
-int DrcFloat_MakePlaneMarks(uint32_t status, int32_t lineNo, int32_t count, const PcbLineRec* sides,
+// level of its side's level (in the level table) and drawn. 0 when an
+// insertion failed, else 1.
+int DrcFloat_MakePlaneMarks(DataPH* levels, uint32_t status, int32_t lineNo, int32_t count, const PcbLineRec* sides,
                             const DRCParam* param);

@@ -43,6 +43,7 @@
 #include "editor/drc/drc_file.h"
 #include "editor/drc/drc_fill_offsets.h"
 #include "editor/drc/drc_index.h"
+#include "editor/drc/drc_line_widths.h"
 #include "editor/drc/drc_log.h"
 #include "editor/drc/drc_pad_shape.h"
 #include "editor/drc/drc_params.h"
@@ -374,6 +375,7 @@ constexpr int kTypeFigure = 1, kTypeResist = 3, kTypeSilk = 5, kTypeDimension = 
               kTypeArea = 8, kTypePart = 10, kTypeRouting2 = 15;
 
 struct HatchRun {
+  DrcRunState* state = nullptr;  // the run's state, made by DrcHatch_Run's scope
   DDMContext* ctx = nullptr;
   plat::Hwnd view = nullptr;
   const DRCParam* param = nullptr;
@@ -439,23 +441,6 @@ bool ViaLayers(const HatchRun& r, int16_t level, int16_t layer, int16_t* a, int1
 
 // Line widths and shape codes from the line table; the widest line item or
 // part line, 50000 when all are 0.
-void LineWidths(DDMContext* ctx) {
-  DrcShapeTables& t = Shapes();
-  void* lines = TLL_Of(ctx);
-  DataPH* sizes = TSZ_Of(ctx);
-  int32_t widest = 0;
-  for (int32_t i = 0; i < t.lineItems.count; ++i) {
-    DRCLA& item = t.lineItems[i];
-    if (const TszTblRec* ap = (lines && sizes) ? TSZ_Get_TszTblRec(sizes, TLL_Get_AptNo(lines, item.lineTable)) : nullptr) {
-      item.width = ap->outX;
-      item.aperture = ap->shape;
-    }
-    widest = std::max(widest, item.width);
-  }
-  for (int32_t i = 0; i < t.partLines.count; ++i) widest = std::max(widest, t.partLines[i].width);
-  t.maxLineWidth = widest != 0 ? widest : 50000;
-}
-
 enum class LayerEnd { kDone, kFatal, kCancelled, kFull };
 
 LayerEnd HatchLayer(HatchRun& r, int16_t level, int16_t layer) {
@@ -470,23 +455,23 @@ LayerEnd HatchLayer(HatchRun& r, int16_t level, int16_t layer) {
     t.levelFills = DrcFillSet{};
   }
   r.Phase(kDrcPhaseParts, layer);
-  if (!DrcFlashConv_Pin(r.ctx, r.view, a, b, layer, 0, 1)) return r.Phase(kDrcPhaseBadFill), LayerEnd::kFatal;
+  if (!DrcFlashConv_Pin(*r.state, r.view, a, b, layer, 0, 1)) return r.Phase(kDrcPhaseBadFill), LayerEnd::kFatal;
   const bool fills = std::any_of(t.layerFills.begin(), t.layerFills.end(),
                                  [](const DrcFillSet& s) { return !s.pieces.empty(); }) ||
                      !t.partFillSet.pieces.empty();
   if (!fills) {
     r.MarkLayer(layer);
-    drc_run::FreeLayer();
+    drc_run::FreeLayer(*r.state);
     return LayerEnd::kDone;
   }
   r.Phase(kDrcPhaseVias, layer);
-  DrcFlashConv_Via(r.ctx, r.view, a, b, r.sigVias);
+  DrcFlashConv_Via(*r.state, r.view, a, b, r.sigVias);
   t.lineItems.Clear();
   t.taperShapes.Clear();
   for (int16_t lv : levels) DrcZLinConv_Lin2(r.ctx, r.view, r.figureLineWarning, lv, &t.lineItems, r.report);
   t.figureLineCount = t.lineItems.count;
   for (int16_t lv : levels) DrcSLinConv_Lin(r.ctx, lv, &t.lineItems);
-  LineWidths(r.ctx);
+  DrcShapes_SetLineWidths(r.ctx, t, 50000, false);
   DrcErr_ResetLevelList();
   const int checked = DrcHatch_CheckLayer(r.ctx, r.view, layer, a, r.report);
   if (checked == 0) return r.Phase(kDrcPhaseCancelled), LayerEnd::kCancelled;
@@ -494,7 +479,7 @@ LayerEnd HatchLayer(HatchRun& r, int16_t level, int16_t layer) {
   r.Phase(kDrcPhaseLevelErrors, layer);
   if (t.figureLineCount < t.lineItems.count)
     DDM_DrcRefrectToSigLine(r.ctx, t.lineItems.data(), t.figureLineCount, t.lineItems.count - 1);
-  drc_run::FreeLayer();
+  drc_run::FreeLayer(*r.state);
   return checked < 0 ? LayerEnd::kFull : LayerEnd::kDone;
 }
 
@@ -627,11 +612,12 @@ int DrcHatch_Run(plat::Hwnd view, const DRCParam* param, int32_t* errorTotal, Pr
   if (!DrcFile_OpenAlways(view, &h, r.report)) return 0;
   DrcFile_Close(view, h);
 
-  const DrcRunScope runState;  // the run's state, dropped when it returns
-  const DrcFillOffsetsRun offsets;  // each fill shrunk once for the whole run
-  DrcRunState& st = DrcRun_State();
-  st.progress = window;
   r.ctx = DDM_Open(ENGENV_WorkStore());
+  DrcRunScope runState(r.ctx);  // the run's state, dropped when it returns
+  const DrcFillOffsetsRun offsets;  // each fill shrunk once for the whole run
+  DrcRunState& st = runState.State();
+  r.state = &st;
+  st.progress = window;
   r.levels = TLV_Of(r.ctx);
   r.n = r.levels ? drcLevelsInUse(r.levels) : 0;
   DrcConv_Run().figPlaneOffset = SYS_GetFigPlaneMethod_Offset(r.ctx);
@@ -664,7 +650,7 @@ int DrcHatch_Run(plat::Hwnd view, const DRCParam* param, int32_t* errorTotal, Pr
     r.MarkLayer(r.Layer(lv));  // a layer without a via layer is reported once
   }
   if (end == LayerEnd::kFatal || end == LayerEnd::kCancelled) {
-    drc_run::FreeLayer();
+    drc_run::FreeLayer(*r.state);
     FreeVias(r);
     DrcErr_ResetArray();
     DDM_Close(r.ctx);

@@ -28,7 +28,6 @@
 #include "editor/drc/drc_net_files.h"
 #include "editor/drc/drc_nets.h"
 #include "editor/drc/drc_run.h"
-#include "editor/shell/engine_env.h"
 
 namespace {
 
@@ -86,8 +85,8 @@ void ForEachSignalVia(Fn fn) {
 
 // The check levels from 'first' up.
 template <typename Fn>
-void ForEachCheckLevel(int16_t first, Fn fn) {
-  DataPH* levels = TLV_Get_TlvClass();
+void ForEachCheckLevel(DDMContext* ctx, int16_t first, Fn fn) {
+  DataPH* levels = TLV_Of(ctx);
   if (!levels) return;
   const int32_t n = drcLevelsInUse(levels);
   for (int32_t k = first; k <= n; ++k)
@@ -297,54 +296,51 @@ int DrcNet_AssignPhysNets(int32_t count, bool compare) {
 
 // ---- The design's records ---------------------------------------------------------
 
-void DrcNet_ApplyNetNumbers() {
+void DrcNet_ApplyNetNumbers(DDMContext* ctx) {
   auto apply = [](QNFigRec& r) { r.phNet = Final(r.phNet); };
   ForEachPin(apply);
   ForEachFigureVia(apply);
   ForEachSignalVia(apply);
-  DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
-  ForEachCheckLevel(1, [&](int16_t level) {
+  if (!ctx) return;
+  ForEachCheckLevel(ctx, 1, [&](int16_t level) {
     ForEachRecord(kKindFigLines, 1, level, apply);
-    if (ctx) ApplySignalLines(ctx, level);
+    ApplySignalLines(ctx, level);
   });
-  ForEachCheckLevel(0, [](int16_t level) {
+  ForEachCheckLevel(ctx, 0, [](int16_t level) {
     ForEachFill(level, [](DataPH*, PzbHead& head) { head.phNet = Final(head.phNet); });
   });
-  if (ctx) DDM_Close(ctx);
 }
 
-void DrcNet_ClearPhysNets() {
+void DrcNet_ClearPhysNets(DDMContext* ctx) {
   auto clear = [](QNFigRec& r) { r.phNet = -1; };
   ForEachFigureVia(clear);
   ForEachSignalVia(clear);
-  ForEachCheckLevel(1, [&](int16_t level) { ForEachRecord(kKindFigLines, 1, level, clear); });
+  ForEachCheckLevel(ctx, 1, [&](int16_t level) { ForEachRecord(kKindFigLines, 1, level, clear); });
 }
 
-int DrcNet_UpdateLogicNets(int32_t errorCount) {
+int DrcNet_UpdateLogicNets(DDMContext* ctx, int32_t errorCount) {
   if (errorCount == 0) {
     ForEachFigureVia([](QNFigRec& r) {
       if (r.phNet > 0) r.lgNet = r.phNet;
     });
-    ForEachCheckLevel(0, [](int16_t level) {
+    ForEachCheckLevel(ctx, 0, [](int16_t level) {
       ForEachRecord(kKindFigLines, 1, level, [](QNFigRec& r) {
         if (r.phNet >= 0) r.lgNet = r.phNet;
       });
     });
   }
-  DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
   if (!ctx) return 1;
-  ForEachCheckLevel(0, [&](int16_t level) {
+  ForEachCheckLevel(ctx, 0, [&](int16_t level) {
     ForEachFill(level, [&](DataPH* page, PzbHead& head) {
       // The key moves the page into its key chain; the walk follows the level chain.
       if (head.phNet >= 0) DAM_SetPageKey(ctx->dam, DAM_GetPageData(page), 3, head.phNet);
     });
   });
-  DDM_Close(ctx);
   return 1;
 }
 
-int DrcNet_ApplyPlaneNets() {
-  ForEachCheckLevel(1, [](int16_t level) {
+int DrcNet_ApplyPlaneNets(DDMContext* ctx) {
+  ForEachCheckLevel(ctx, 1, [](int16_t level) {
     ForEachFill(level, [](DataPH* page, PzbHead& head) {
       const int32_t key = dam_Get_key_of_DataPH(page, 3);
       if (head.phNet < 0 || key < 1) return;
@@ -363,10 +359,11 @@ int32_t DrcNet_CountPhysNets(plat::Hwnd, int32_t count) {
   return static_cast<int32_t>(names.size());
 }
 
-int32_t DrcNet_MaxLineWidth() {
-  void* t = TLL_Get_TllClass();
+int32_t DrcNet_MaxLineWidth(DDMContext* ctx) {
+  void* t = TLL_Of(ctx);
   int32_t most = 0;
-  for (int32_t k = 1, n = t ? TLL_Get_ZLinTbl_UseNum(t) : 0; k <= n; ++k) most = std::max(most, TLL_Get_ZLinWidth(t, k));
+  for (int32_t k = 1, n = t ? TLL_Get_ZLinTbl_UseNum(t) : 0; k <= n; ++k)
+    most = std::max(most, TLL_Get_ZLinWidth(ctx, t, k));
   return most;
 }
 
@@ -388,7 +385,7 @@ void Drc_SetLogicNetCountForTest(int32_t count) { g_logicNetsForTest = count; }
 
 // ---- The files ------------------------------------------------------------------------
 
-int DrcNet_OutputRunFiles(plat::Hwnd view, int, const DRCParam* param) {
+int DrcNet_OutputRunFiles(DDMContext* ctx, plat::Hwnd view, int, const DRCParam* param) {
   if (!param) return 0;
   DrcNet_SetWrapWidth(param->netListDigits);
   DrcNet_NewNetNo() = DrcRun_NewNetNo();
@@ -403,7 +400,7 @@ int DrcNet_OutputRunFiles(plat::Hwnd view, int, const DRCParam* param) {
   const DrcOutputSlot* out = param->outputs;
   if (out[kDrcOutEmptyPins].on) DrcNet_WritePinFile(0, count, view, out[kDrcOutEmptyPins].path, skipDuplicates);
   if (out[kDrcOutIndex].on) DrcNet_WriteIdxFile(0, count, view, out[kDrcOutIndex].path);
-  DrcNet_ApplyNetNumbers();
+  DrcNet_ApplyNetNumbers(ctx);
   if (out[kDrcOutNet].on) {
     DrcNet_WriteNetFile(view, 0, count, out[kDrcOutNet].path, skipDuplicates, compare ? 1 : 0);
     DrcNet_RememberNetFile(out[kDrcOutNet].path);

@@ -12,6 +12,7 @@
 #include "core/db/figures/figure_record.h"
 #include "platform/msgbox.h"
 
+struct DDMContext;
 struct DDMLHead;
 struct DRCParam;
 
@@ -52,24 +53,24 @@ int DrcNet_AssignPhysNets(int32_t count, bool compare);
 // Replaces the table numbers in the physical-net fields of pins, figure vias,
 // the run's signal vias, figure lines and arcs, signal lines and fills of the
 // check levels by the final numbers.
-void DrcNet_ApplyNetNumbers();
+void DrcNet_ApplyNetNumbers(DDMContext* ctx);
 // Sets the physical-net fields of figure vias, signal vias and the figure
 // lines and arcs of the check levels from 1 up to -1.
-void DrcNet_ClearPhysNets();
+void DrcNet_ClearPhysNets(DDMContext* ctx);
 // After a check without errors: the logical nets of figure vias, lines and
 // arcs become their physical nets; always: the net key of the fills of the
 // check levels becomes their physical net. 1.
-int DrcNet_UpdateLogicNets(int32_t errorCount);
+int DrcNet_UpdateLogicNets(DDMContext* ctx, int32_t errorCount);
 // Steps no run takes (kept with the others):
 // the physical net holding a fill of the check levels from 1 up takes the
 // fill's net key (key 1 or more): its group is closed as that number in the
 // states "numbered" (16) and "one pin with copper" (4). 1.
-int DrcNet_ApplyPlaneNets();
+int DrcNet_ApplyPlaneNets(DDMContext* ctx);
 // The number of distinct nets among the first 'count' per-record nets,
 // compared as their numbers' texts.
 int32_t DrcNet_CountPhysNets(plat::Hwnd owner, int32_t count);
 // The greatest width of the line table's rows in use; 0 without rows.
-int32_t DrcNet_MaxLineWidth();
+int32_t DrcNet_MaxLineWidth(DDMContext* ctx);
 // The number of distinct logical nets of the live pins (at most 10000); 0
 // when its list cannot be had (after the heap's message).
 int32_t Drc_LogicNetCount();
@@ -78,7 +79,7 @@ int32_t Drc_LogicNetCount();
 
 // The run's net files by the check parameters; the pin-record file is
 // removed afterwards. 1, or 0 when no pin record was written.
-int DrcNet_OutputRunFiles(plat::Hwnd view, int ignored, const DRCParam* param);
+int DrcNet_OutputRunFiles(DDMContext* ctx, plat::Hwnd view, int ignored, const DRCParam* param);
 
 // The net-file command: numbers every live pin as its own net of state 8
 // (state 1 for a negative pin number) for DrcNet_OutNetFile.

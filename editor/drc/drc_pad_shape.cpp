@@ -7,11 +7,14 @@
 
 #include "core/tables/aperture_table.h"
 #include "editor/drc/drc_shapes.h"
+#include "editor/drc/drc_state.h"
 
 namespace {
 
+// The pad's aperture in the design under check (the recorders are handed no
+// design of their own).
 const TszTblRec* ApertureRow(const DrcFlashRec& pad) {
-  return pad.aperture >= 1 ? TSZ_Get_TszTblRec(TSZ_Get_TszClass(), pad.aperture) : nullptr;
+  return pad.aperture >= 1 ? TSZ_Get_TszTblRec(TSZ_Of(DrcRun_State().ctx), pad.aperture) : nullptr;
 }
 
 // The drill as a pad: an oblong when it is not round, else 'roundForm'.

@@ -304,10 +304,10 @@ struct KeepOut {
 
 // ---- Continuity --------------------------------------------------------------------------
 
-int ContinuityLoop(ProgressPort* window, const DrcFillSet* set, DrcTable<DrcFlashRec>* pads, int16_t kind,
-                   int32_t c, int32_t tolerance) {
+int ContinuityLoop(DDMContext* ctx, ProgressPort* window, const DrcFillSet* set, DrcTable<DrcFlashRec>* pads,
+                   int16_t kind, int32_t c, int32_t tolerance) {
   DrcScheme_ProgressText(window);
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   const int32_t rule = levels ? TLV_Get_DrcRule(levels, DrcConv_Run().currentLevel) : 0;
   PieceBoxes boxes(PiecesOf(*set), [c](const DrcFillPiece& f) { return DrcArea_FillBox(f, c); });
   bool visited = false;
@@ -405,14 +405,14 @@ int DrcPass_PlaneContinuity(DDMContext* ctx, ProgressPort* window, int, int16_t,
 int DrcCont_PinPlanes(DDMContext* ctx, ProgressPort* window, int16_t, const DrcFillSet* set) {
   DrcShapeTables& t = Shapes();
   const int32_t c = drcMaxHollSize(ctx) / 2 + t.maxLineWidth / 2 + t.largestPad / 2;
-  return ContinuityLoop(window, set, &t.pinPads, kDrcElemPin, c,
+  return ContinuityLoop(ctx, window, set, &t.pinPads, kDrcElemPin, c,
                         DrcRun_State().opt.pairTolerance[kDrcTolFillPin]);
 }
 
 int DrcCont_ViaPlanes(DDMContext* ctx, ProgressPort* window, int16_t, const DrcFillSet* set) {
   DrcShapeTables& t = Shapes();
   const int32_t c = std::max(drcMaxHollSize(ctx), t.largestVia);
-  return ContinuityLoop(window, set, &t.viaPads, kDrcElemNetVia, c, DrcRun_State().opt.pairTolerance[kDrcTolViaFill]);
+  return ContinuityLoop(ctx, window, set, &t.viaPads, kDrcElemNetVia, c, DrcRun_State().opt.pairTolerance[kDrcTolViaFill]);
 }
 
 // ---- Recorders --------------------------------------------------------------------------------

@@ -199,13 +199,13 @@ int DrcPass_SilkSilk(DDMContext* ctx, ProgressPort* window, int, int16_t layer, 
   DrcScheme_ProgressText(window);
   // Without a silk level on the layer there is no silk object to compare
   // and no level to expand the texts at.
-  const int16_t S = DrcSilk_TextLevel(layer);
+  const int16_t S = DrcSilk_TextLevel(ctx, layer);
   if (S == 0) return 1;
   const int32_t R = TLV_Get_DrcRule(TLV_Of(ctx), S);
   int32_t& widest = DrcSilk_MaxTextWidth();
   widest = 0;
-  const std::vector<DrcSilkText> texts = DrcSilk_LayerTexts(layer);
-  for (const DrcSilkText& t : texts) widest = std::max(widest, Get_TextLine_Size(t.Rec()->textLineNo));
+  const std::vector<DrcSilkText> texts = DrcSilk_LayerTexts(ctx, layer);
+  for (const DrcSilkText& t : texts) widest = std::max(widest, Get_TextLine_Size(ctx, t.Rec()->textLineNo));
 
   DrcTable<DRCLA>& strokes = T().textStrokes;
   strokes.Clear();

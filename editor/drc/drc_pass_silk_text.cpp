@@ -101,8 +101,8 @@ void ForLiveTexts(DataPH* page, Fn fn) {
 
 // The widest stroke of the placed parts' texts that land on the level (the
 // swap level on a mirrored part).
-int32_t WidestPartText(int16_t level, int32_t widest) {
-  DataPH* levels = TLV_Get_TlvClass();
+int32_t WidestPartText(DDMContext* ctx, int16_t level, int32_t widest) {
+  DataPH* levels = TLV_Of(ctx);
   const DrcKeyPages keyPages(kKindShapeText, 4);
   drc_conv::ForEachPart([&](DataPH*, const SymbolRec& part) {
     const bool mirrored = (part.placement & kPlaceMirrorX) != 0;
@@ -112,7 +112,7 @@ int32_t WidestPartText(int16_t level, int32_t widest) {
       auto textLevel = static_cast<int16_t>(p->key[0].value);
       if (mirrored) textLevel = TLV_GetSwapLevel(levels, textLevel);
       if (textLevel != level) continue;
-      ForLiveTexts(p, [&](const TextRec& t, int32_t) { widest = std::max(widest, Get_TextLine_Size(t.textLineNo)); });
+      ForLiveTexts(p, [&](const TextRec& t, int32_t) { widest = std::max(widest, Get_TextLine_Size(ctx, t.textLineNo)); });
     }
     return true;
   });
@@ -121,9 +121,9 @@ int32_t WidestPartText(int16_t level, int32_t widest) {
 
 // The level the part-text strokes are checked on: the silk level S of the
 // current level's layer.
-int16_t PartTextLevel() {
-  DataPH* levels = TLV_Get_TlvClass();
-  return levels ? DrcSilk_TextLevel(TLV_Get_Layer(levels, Current())) : int16_t{0};
+int16_t PartTextLevel(DDMContext* ctx) {
+  DataPH* levels = TLV_Of(ctx);
+  return levels ? DrcSilk_TextLevel(ctx, TLV_Get_Layer(levels, Current())) : int16_t{0};
 }
 
 // The pairs (pad, stroke) whose pad centre lies in the stroke's box grown
@@ -152,8 +152,8 @@ std::vector<std::pair<int32_t, int32_t>> PadStrokePairs(DrcSilkPads& index, DrcF
 
 // ---- Shared inputs ------------------------------------------------------------------------
 
-int16_t DrcSilk_TextLevel(int16_t layer) {
-  DataPH* levels = TLV_Get_TlvClass();
+int16_t DrcSilk_TextLevel(DDMContext* ctx, int16_t layer) {
+  DataPH* levels = TLV_Of(ctx);
   if (!levels) return 0;
   const int32_t n = TLV_Get_Level_UseNum(levels);
   for (int32_t k = 1; k <= n; ++k) {
@@ -169,8 +169,8 @@ int32_t& DrcSilk_MaxTextWidth() { return DrcRun_State().widestText; }
 
 TextRec* DrcSilkText::Rec() const { return static_cast<TextRec*>(DAM_GetPageData(page)) + index; }
 
-std::vector<DrcSilkText> DrcSilk_LayerTexts(int16_t layer) {
-  DataPH* levels = TLV_Get_TlvClass();
+std::vector<DrcSilkText> DrcSilk_LayerTexts(DDMContext* ctx, int16_t layer) {
+  DataPH* levels = TLV_Of(ctx);
   std::vector<DrcSilkText> out;
   if (!levels) return out;
   for (DataPH* p = dam_PrevPage(nullptr, kKindTexts, 0, 0); p; p = dam_PrevPage(p, kKindTexts, 0, 0)) {
@@ -499,7 +499,7 @@ int DrcChk_TextText(DDMContext* ctx, int32_t rule, ProgressPort*, const DrcSilkT
   const int16_t level = strokes.count > 0 ? strokes[0].level : text.level;
   if (PdtBoxMarkByLayer(1, level, a.minX, a.minY, a.maxX, a.maxY, kDrcSilkMark) == 0) return 1;
   DrcTable<DRCLA> other;
-  for (const DrcSilkText& t : DrcSilk_LayerTexts(layer)) {
+  for (const DrcSilkText& t : DrcSilk_LayerTexts(ctx, layer)) {
     if ((t.page == text.page && t.index == text.index) || !(t.Rec()->status & kDrcSilkMark)) continue;
     other.Clear();
     DrcText_ToLines(ctx, t.level, *t.Rec(), &other);
@@ -540,7 +540,7 @@ int DrcChk_TextPartText(DDMContext* ctx, int32_t rule, ProgressPort*, int32_t cl
   DrcSilkScope s;
   DrcTable<DRCLA>& strokes = T().textStrokes;
   DrcTable<DRCLA>& parts = T().partTextStrokes;
-  const int16_t onS = PartTextLevel();
+  const int16_t onS = PartTextLevel(ctx);
   int16_t level = 0;
   if (strokes.count > 0) {
     level = strokes[0].level;
@@ -573,27 +573,27 @@ int DrcChk_TextPartText(DDMContext* ctx, int32_t rule, ProgressPort*, int32_t cl
   return 0;
 }
 
-int DrcChk_PartTextResistVia(DDMContext*, int32_t rule, ProgressPort* window, int16_t level, DrcFlashRec* pads,
+int DrcChk_PartTextResistVia(DDMContext* ctx, int32_t rule, ProgressPort* window, int16_t level, DrcFlashRec* pads,
                              int32_t count, int32_t clearance, int32_t margin) {
   DrcSilkScope s;
-  PadsAgainstStrokes(s, window, rule, level, pads, count, T().partTextStrokes, PartTextLevel(), clearance, margin,
+  PadsAgainstStrokes(s, window, rule, level, pads, count, T().partTextStrokes, PartTextLevel(ctx), clearance, margin,
                      kKindResistVia, kKindPartTextLine, 31);
   return 0;
 }
 
-int DrcChk_PartTextResistPin(DDMContext*, int32_t rule, ProgressPort* window, int16_t, DrcFlashRec* pads,
+int DrcChk_PartTextResistPin(DDMContext* ctx, int32_t rule, ProgressPort* window, int16_t, DrcFlashRec* pads,
                              int32_t count, int32_t clearance, int32_t margin) {
   DrcSilkScope s;
-  PadsAgainstStrokes(s, window, rule, -1, pads, count, T().partTextStrokes, PartTextLevel(), clearance, margin,
+  PadsAgainstStrokes(s, window, rule, -1, pads, count, T().partTextStrokes, PartTextLevel(ctx), clearance, margin,
                      kKindResistPin, kKindPartTextLine, 30);
   return 0;
 }
 
-int DrcChk_PartTextResistLine(DDMContext*, int32_t rule, ProgressPort* window) {
+int DrcChk_PartTextResistLine(DDMContext* ctx, int32_t rule, ProgressPort* window) {
   DrcSilkScope s;
   const Sizes z = LayerSizes();
   DrcTable<DRCLA>& parts = T().partTextStrokes;
-  const int16_t onS = PartTextLevel();
+  const int16_t onS = PartTextLevel(ctx);
   struct Section {
     int32_t codeB, checkNo;
     bool items;
@@ -623,11 +623,11 @@ int DrcChk_PartTextResistLine(DDMContext*, int32_t rule, ProgressPort* window) {
   return 0;
 }
 
-int DrcChk_PartTextResistFill(DDMContext*, int32_t rule, ProgressPort* window) {
+int DrcChk_PartTextResistFill(DDMContext* ctx, int32_t rule, ProgressPort* window) {
   DrcSilkScope s;
   const Sizes z = LayerSizes();
   DrcTable<DRCLA>& parts = T().partTextStrokes;
-  const int16_t onS = PartTextLevel();
+  const int16_t onS = PartTextLevel(ctx);
   const int32_t c1 = Clearance(Current(), 65, 117), c2 = Clearance(Current(), 65, 113);
   for (int section = 0; section < 2; ++section) {
     const int32_t c = section == 0 ? c1 : c2;
@@ -677,12 +677,12 @@ int DrcPass_SilkText(DDMContext* ctx, ProgressPort* window, int, int16_t layer, 
   DrcScheme_ProgressText(window);
   // Without a silk level the layer has no silk text to check, and no level
   // to expand texts at or to take a rule from.
-  const int16_t S = DrcSilk_TextLevel(layer);
+  const int16_t S = DrcSilk_TextLevel(ctx, layer);
   if (S == 0) return 1;
   int32_t& widest = DrcSilk_MaxTextWidth();
   widest = 0;
-  const std::vector<DrcSilkText> texts = DrcSilk_LayerTexts(layer);
-  for (const DrcSilkText& t : texts) widest = std::max(widest, Get_TextLine_Size(t.Rec()->textLineNo));
+  const std::vector<DrcSilkText> texts = DrcSilk_LayerTexts(ctx, layer);
+  for (const DrcSilkText& t : texts) widest = std::max(widest, Get_TextLine_Size(ctx, t.Rec()->textLineNo));
   const int32_t cV = Clearance(S, 65, 114), cH = Clearance(S, 65, 115), cP = Clearance(S, 65, 113);
   PadMargins m = Margins(ctx, cV, cH, cP);
   const int32_t R = TLV_Get_DrcRule(TLV_Of(ctx), S);
@@ -721,7 +721,7 @@ int DrcPass_SilkText(DDMContext* ctx, ProgressPort* window, int, int16_t layer, 
 
   DrcLog_ConnectCheck(kLogPartText, kLogResist, silk, resist, 0, 0, reportPath);
   DrcScheme_ProgressText(window);
-  widest = WidestPartText(S, widest);
+  widest = WidestPartText(ctx, S, widest);
   m = Margins(ctx, cV, cH, cP);
   const int32_t cT = Clearance(level, 65, 65);
   if (cT >= 0) {

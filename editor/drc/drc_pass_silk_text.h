@@ -33,7 +33,7 @@ struct DrcTable;
 
 // The first level 1..n that takes part in the check, has data type 5 and
 // lies on the layer (the silk level S); 0 when the layer has none.
-int16_t DrcSilk_TextLevel(int16_t layer);
+int16_t DrcSilk_TextLevel(DDMContext* ctx, int16_t layer);
 // DrcMaxTextWidth: the widest stroke of the texts a silk pass has counted.
 int32_t& DrcSilk_MaxTextWidth();
 
@@ -47,7 +47,7 @@ struct DrcSilkText {
 };
 // The live texts of the text pages whose level has data type 5 and lies on
 // the layer, in page order.
-std::vector<DrcSilkText> DrcSilk_LayerTexts(int16_t layer);
+std::vector<DrcSilkText> DrcSilk_LayerTexts(DDMContext* ctx, int16_t layer);
 
 // Advances the bar of a text loop: with 20 or more texts to step
 // i / (count / 20), never going back, with fewer all 20 steps at the first

@@ -64,17 +64,18 @@ struct Pass {
 };
 
 // The level the via layer's row records; 0 for a row that does not exist.
-int16_t PadLevel(int16_t viaLayer) {
-  void* vt = TVT_Get_TvtClass();
+int16_t PadLevel(DDMContext* ctx, int16_t viaLayer) {
+  void* vt = TVT_Of(ctx);
   const ViaLayerRec* r = vt ? TVT_GetViaLayerRec(TVT_Get_TvtViaLayerTbl(vt), viaLayer) : nullptr;
   return r ? r->level : int16_t{0};
 }
 
 }  // namespace
 
-int DrcPass_Wiring(DDMContext* ctx, ProgressPort* window, int, int16_t layer, int16_t viaLayer,
+int DrcPass_Wiring(DrcRunState& run, ProgressPort* window, int, int16_t layer, int16_t viaLayer,
                    const char* reportPath) {
-  Pass p{ctx, window, layer, viaLayer, PadLevel(viaLayer), reportPath, DrcRun_State().shapes};
+  DDMContext* ctx = run.ctx;
+  Pass p{ctx, window, layer, viaLayer, PadLevel(ctx, viaLayer), reportPath, run.shapes};
   DrcShapeTables& t = p.t;
   const int16_t v = viaLayer, y = layer, pl = p.padLevel;
   const bool pins = t.pinPads.count > 0, vias = t.viaPads.count > 0;
@@ -180,5 +181,5 @@ int DrcPass_Wiring(DDMContext* ctx, ProgressPort* window, int, int16_t layer, in
   p.Phase(kVia, kVia, v, v);
   DrcChk_ViaVia(ctx, window, pl);
   if (p.Cancelled()) return 0;
-  return DrcPass_WiringTexts(ctx, window, layer, viaLayer, reportPath);
+  return DrcPass_WiringTexts(run, window, layer, viaLayer, reportPath);
 }

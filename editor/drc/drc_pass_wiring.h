@@ -6,12 +6,12 @@
 #pragma once
 #include <cstdint>
 
-struct DDMContext;
+struct DrcRunState;
 class ProgressPort;
 
 // Checks the layer 'layer' whose pads are on via-layer 'viaLayer' (the via
 // layer's recorded level is the pad level every pad check takes). The third
 // argument is not used. 'reportPath' receives the phase lines. 1 when every
-// step ran, 0 when the user cancelled.
-int DrcPass_Wiring(DDMContext* ctx, ProgressPort* window, int unused, int16_t layer, int16_t viaLayer,
+// step ran, 0 when the user cancelled. The shapes and the design are the run's.
+int DrcPass_Wiring(DrcRunState& run, ProgressPort* window, int unused, int16_t layer, int16_t viaLayer,
                    const char* reportPath);

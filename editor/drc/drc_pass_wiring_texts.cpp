@@ -51,8 +51,8 @@ void ForLiveTexts(DataPH* page, Fn fn) {
 }
 
 // The texts of the layer's wiring levels, in page order.
-std::vector<const TextRec*> BoardTexts(int16_t layer) {
-  DataPH* levels = TLV_Get_TlvClass();
+std::vector<const TextRec*> BoardTexts(DDMContext* ctx, int16_t layer) {
+  DataPH* levels = TLV_Of(ctx);
   std::vector<const TextRec*> out;
   for (DataPH* p = dam_PrevPage(nullptr, kKindTexts, 0, 0); p; p = dam_PrevPage(p, kKindTexts, 0, 0)) {
     const auto level = static_cast<int16_t>(p->key[0].value);
@@ -70,8 +70,8 @@ struct PartText {
   int32_t angle, x, y;
 };
 
-std::vector<PartText> PartTexts(int16_t level) {
-  DataPH* levels = TLV_Get_TlvClass();
+std::vector<PartText> PartTexts(DDMContext* ctx, int16_t level) {
+  DataPH* levels = TLV_Of(ctx);
   std::vector<PartText> out;
   const DrcKeyPages keyPages(kKindShapeText, 4);
   drc_conv::ForEachPart([&](DataPH*, const SymbolRec& part) {
@@ -92,6 +92,7 @@ std::vector<PartText> PartTexts(int16_t level) {
 }
 
 struct TextRun {
+  DrcRunState& state;
   DDMContext* ctx;
   ProgressPort* window;
   TextClearances c;
@@ -101,8 +102,8 @@ struct TextRun {
   // around the text before each.
   template <typename SetArea>
   void Check(DrcTable<DRCLA>& strokes, SetArea setArea) const {
-    DrcShapeTables& t = DrcRun_State().shapes;
-    const bool rules = DrcRun_State().opt.signalTable != 0;
+    DrcShapeTables& t = state.shapes;
+    const bool rules = state.opt.signalTable != 0;
     const int32_t n = strokes.count;
     DRCLA* s = strokes.data();
     if (c.via >= 0 || rules) {
@@ -140,10 +141,10 @@ void TextStep(const TextRun& run, const std::vector<T>& texts, const TextRec* (*
   if (texts.empty()) return;
   TextRun r = run;
   r.widestText = INT32_MIN;
-  for (const T& t : texts) r.widestText = std::max(r.widestText, Get_TextLine_Size(get(t)->textLineNo));
+  for (const T& t : texts) r.widestText = std::max(r.widestText, Get_TextLine_Size(r.ctx, get(t)->textLineNo));
   DrcLog_ConnectCheck(kKindLayerFigure, kind, viaLayer, layer, 0, 0, report);
   DrcScheme_ProgressText(r.window);
-  DrcTable<DRCLA>& strokes = DrcRun_State().shapes.textStrokes;
+  DrcTable<DRCLA>& strokes = r.state.shapes.textStrokes;
   const auto count = static_cast<int32_t>(texts.size());
   for (int32_t i = 0; i < count; ++i) {
     DrcScheme_ProgressStep(r.window, i, count);
@@ -173,22 +174,23 @@ const TextRec* PartTextRec(const PartText& t) { return t.text; }
 
 }  // namespace
 
-int DrcPass_WiringTexts(DDMContext* ctx, ProgressPort* window, int16_t layer, int16_t viaLayer,
+int DrcPass_WiringTexts(DrcRunState& state, ProgressPort* window, int16_t layer, int16_t viaLayer,
                         const char* reportPath) {
-  const int16_t level = DrcConv_Run().currentLevel;
+  DDMContext* ctx = state.ctx;
+  const int16_t level = state.conv.currentLevel;
   const TextClearances c{Clearance(level, 18, 64), Clearance(level, 32, 64), Clearance(level, 48, 64),
                          Clearance(level, 17, 128), Clearance(level, 19, 128)};
-  const bool rules = DrcRun_State().opt.signalTable != 0;
+  const bool rules = state.opt.signalTable != 0;
   if (c.via < 0 && c.line < 0 && c.fill < 0 && c.pin < 0 && c.hole < 0 && !rules) return 1;
-  const TextRun run{ctx, window, c, 0};
+  const TextRun run{state, ctx, window, c, 0};
   // The copper stays as it is while the texts are checked.
   const DrcTextCheckScope keepIndexes;
   TextStep(
-      run, BoardTexts(layer), &BoardText, kKindText, layer, viaLayer, reportPath,
+      run, BoardTexts(ctx, layer), &BoardText, kKindText, layer, viaLayer, reportPath,
       [&](const TextRec* t, DrcTable<DRCLA>* strokes) { DrcText_ToLines(ctx, level, *t, strokes); },
       [](const TextRec* t, const DrcTable<DRCLA>&) { DrcArea_SetText(*t); });
   TextStep(
-      run, PartTexts(level), &PartTextRec, kKindPartText, layer, viaLayer, reportPath,
+      run, PartTexts(ctx, level), &PartTextRec, kKindPartText, layer, viaLayer, reportPath,
       [&](const PartText& t, DrcTable<DRCLA>* strokes) {
         DrcText_ToLines(ctx, level, *t.text, strokes);
         Place(t, strokes);

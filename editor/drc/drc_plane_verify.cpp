@@ -80,8 +80,8 @@ int32_t LineNoOf(const DataPH* page) { return static_cast<const PzbRec*>(DAM_Get
 
 // Every fill to check, board fills first; fn returns false to stop the walk.
 template <typename Fn>
-void ForEachFill(Fn fn) {
-  DataPH* levels = TLV_Get_TlvClass();
+void ForEachFill(DDMContext* ctx, Fn fn) {
+  DataPH* levels = TLV_Of(ctx);
   if (!levels) return;
   const int32_t n = TLV_Get_Level_UseNum(levels);
   for (int32_t level = 1; level <= n; ++level) {
@@ -164,9 +164,9 @@ struct PlaneLineAperture {
   uint16_t shape = 0;
 };
 
-PlaneLineAperture ApertureOf(int32_t lineNo) {
+PlaneLineAperture ApertureOf(DDMContext* ctx, int32_t lineNo) {
   PlaneLineAperture a;
-  const TszTblRec* row = TSZ_Get_TszTblRec(TSZ_Get_TszClass(), TPL_Get_AptNo(TPL_Get_TplClass(), lineNo));
+  const TszTblRec* row = TSZ_Get_TszTblRec(TSZ_Of(ctx), TPL_Get_AptNo(TPL_Of(ctx), lineNo));
   if (row) {
     a.width = TSZ_Get_OutWidthXY(row).x;
     a.shape = TSZ_Get_ShpCode(row);
@@ -203,8 +203,7 @@ struct HeapBlock {
 // The first segment of the hatching of 'shape' (converted as 'work') that
 // leaves the fill, or -1; every segment when none does.
 int32_t FirstBadSegment(const HatchLineList& hatch, const PlaneDrcWork& work, int16_t level, int32_t lineNo,
-                        bool spread) {
-  const PlaneLineAperture ap = ApertureOf(lineNo);
+                        const PlaneLineAperture& ap, bool spread) {
   DrcCheckResult pair{};
   pair.kindA = kDrcElemFill;
   pair.prim_a = &work;
@@ -264,11 +263,13 @@ struct HatchJob {
   HeapBlock placed;
   PlaneDrcWork work;
   HeapBlock hatch;
+  PlaneLineAperture aperture;  // of the fill's plane line
   explicit HatchJob(plat::Hwnd view) : placed{view}, hatch{view} {}
 };
 
 std::unique_ptr<HatchJob> PrepareHatch(DDMContext* ctx, plat::Hwnd view, const FillVisit& f, bool offset, bool quiet) {
   auto job = std::make_unique<HatchJob>(view);
+  job->aperture = ApertureOf(ctx, f.lineNo);
   DataPH* shape = f.page;
   if (offset) {
     job->offsetCopy.emplace(ctx, view, f.page);
@@ -293,7 +294,7 @@ std::unique_ptr<HatchJob> PrepareHatch(DDMContext* ctx, plat::Hwnd view, const F
 // The verdict on a ready fill; 'spread': its segments tested on the workers.
 HatchVerdict JudgeHatch(const HatchJob& job, const FillVisit& f, bool spread) {
   const auto& segments = *static_cast<const HatchLineList*>(job.hatch.block);
-  const int32_t bad = FirstBadSegment(segments, job.work, f.level, f.lineNo, spread);
+  const int32_t bad = FirstBadSegment(segments, job.work, f.level, f.lineNo, job.aperture, spread);
   if (bad < 0) return {};
   static constexpr char kMessage[] = "塗り込みのハッチングラインに問題が有ります";
   // A shape fill is named by its first outline edge as placed, a board fill
@@ -453,7 +454,7 @@ int DrcPlane_HatchCheck(DDMContext* ctx, plat::Hwnd view, const DRCParam* param,
   int result = 0;
   bool failed = false;
   std::vector<FillVisit> fills;
-  ForEachFill([&](const FillVisit& f) {
+  ForEachFill(ctx, [&](const FillVisit& f) {
     fills.push_back(f);
     return true;
   });
@@ -486,7 +487,7 @@ int DrcPlane_HatchCheck(DDMContext* ctx, plat::Hwnd view, const DRCParam* param,
   return result;
 }
 
-int DrcPlane_FillCheck(DDMContext*, plat::Hwnd view, const DRCParam* param, int32_t* errorCount) {
+int DrcPlane_FillCheck(DDMContext* ctx, plat::Hwnd view, const DRCParam* param, int32_t* errorCount) {
   WaitCursor wait;
   int32_t sink = 0;
   int32_t& count = errorCount ? *errorCount : sink;
@@ -494,7 +495,7 @@ int DrcPlane_FillCheck(DDMContext*, plat::Hwnd view, const DRCParam* param, int3
   log.Create();
   if (!log.Phase(kDrcPhaseFillCheckStart)) return 1;
   bool failed = false;
-  ForEachFill([&](const FillVisit& f) {
+  ForEachFill(ctx, [&](const FillVisit& f) {
     PlaneDrcWhere at;
     const int32_t r = PlaneDrc(f.page, f.level, f.lineNo, kPlaneDrcBoard, &at);
     if (r == 0 || r == kPlaneDrcBadDcode || r == kPlaneDrcSquareAperture) return true;

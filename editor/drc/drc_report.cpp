@@ -198,7 +198,7 @@ bool SameNetKept(const DrcPairRec& p) {
 int16_t ErrorLevel(const Writer& w, int32_t level) {
   if (w.Common()) return w.param->commonErrorLevel;
   const int16_t own = DrcReport_EntryErrorLevel(w.param, level);
-  return own != 0 ? own : DrcReport_LayerErrorLevel(w.param, level);
+  return own != 0 ? own : DrcReport_LayerErrorLevel(TLV_Of(w.ctx), w.param, level);
 }
 
 void Count(DrcReportState* st, const DrcPairRec& p) {
@@ -465,8 +465,7 @@ int16_t DrcReport_EntryErrorLevel(const DRCParam* param, int32_t level) {
   return 0;
 }
 
-int16_t DrcReport_LayerErrorLevel(const DRCParam* param, int32_t level) {
-  DataPH* levels = TLV_Get_TlvClass();
+int16_t DrcReport_LayerErrorLevel(DataPH* levels, const DRCParam* param, int32_t level) {
   if (!levels) return 0;
   const auto k = static_cast<int16_t>(level);
   const int16_t layer = TLV_Get_Layer(levels, k);

@@ -16,6 +16,7 @@
 #include "platform/msgbox.h"
 
 struct DDMContext;
+struct DataPH;
 struct DRCParam;
 
 // Status of the error-section writer.
@@ -88,8 +89,8 @@ int DrcReport_ClearLevel(int16_t level);
 // The error-output level of the per-level entry of exactly 'level'; 0 none.
 int16_t DrcReport_EntryErrorLevel(const DRCParam* param, int32_t level);
 // The error-output level of the first entry whose level lies on the same
-// layer and via layer as 'level' and is checked; 0 none.
-int16_t DrcReport_LayerErrorLevel(const DRCParam* param, int32_t level);
+// layer and via layer as 'level' in the level table and is checked; 0 none.
+int16_t DrcReport_LayerErrorLevel(DataPH* levels, const DRCParam* param, int32_t level);
 
 // Report files named after the design: folder, a backslash unless the folder
 // already ends in one (CP932-aware: the trail byte of "ソ" is none), the

@@ -245,9 +245,9 @@ double Mm(int32_t units) { return units / kUnitsPerMm; }
 
 // The level's name, or for a level without one "ﾚﾍﾞﾙ<n>", so the phrase
 // never reads "...がで接触".
-std::string LevelName(int32_t level) {
+std::string LevelName(DDMContext* ctx, int32_t level) {
   if (level < 1) return {};
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   const char* name = levels ? TLV_Get_LevelName(levels, static_cast<int16_t>(level)) : nullptr;
   std::string s = name ? std::string(name, strnlen(name, sizeof(LevelRec::name))) : std::string();
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -257,7 +257,7 @@ std::string LevelName(int32_t level) {
 bool IsArea(int16_t kind) { return kind == kDrcElemKeepOut || kind == kDrcElemHeightArea; }
 
 std::string ResultText(DDMContext* ctx, const DrcPairRec& p, const DRCParam* param, DrcTextPass pass) {
-  const std::string lv = LevelName(p.level);
+  const std::string lv = LevelName(ctx, p.level);
   const char* l = lv.c_str();
   const std::string label = DrcReport_PairLabel(DrcPair_CheckNo(p));
   const int32_t rule = DrcPair_Rule(p);

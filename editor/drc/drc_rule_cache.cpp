@@ -50,8 +50,8 @@ void Mark(RuleSet* used, int32_t rule) {
   if (rule >= 0 && rule <= kDrcRuleNumberMax) used->set(static_cast<size_t>(rule));
 }
 
-void MarkLevelRules(RuleSet* used) {
-  DataPH* levels = TLV_Get_TlvClass();
+void MarkLevelRules(DDMContext* ctx, RuleSet* used) {
+  DataPH* levels = TLV_Of(ctx);
   if (!levels) return;
   const int32_t n = TLV_Get_Level_UseNum(levels);
   for (int16_t k = 1; k <= n; ++k) {
@@ -104,7 +104,7 @@ int32_t DrcRule_ClearanceMax(int check) {
 int DrcRule_BuildClearanceCache(DDMContext* ctx) {
   if (DrcRun_State().opt.signalTable == 0) return 0;
   RuleSet used;
-  MarkLevelRules(&used);
+  MarkLevelRules(ctx, &used);
   MarkNetGroupRules(ctx, &used);
   if (used.none()) {
     SHELL_Port().MessageBox(nullptr, QNT_LoadString(kIdsDrcNoRuleNumbers), QNT_LoadString(kIdsDrcNoRuleNumbersCaption),

@@ -142,7 +142,7 @@ void StartGroups(Run& r) {
   if (r.Flags() & kDrcRoutingParts) {
     Phase(r, kDrcPhaseNetInit);
     DrcRun_InitPinNetTable();
-    DrcNet_ClearPhysNets();
+    DrcNet_ClearPhysNets(r.ctx);
   }
   st.shapes.viaMarker = 0;
   AnnounceGroups(r);
@@ -177,7 +177,7 @@ void EndSteps(Run& r, int32_t* errorTotal) {
   const bool wiring = (r.Flags() & kDrcRoutingParts) != 0;
   if (wiring) {
     Phase(r, kDrcPhaseNetFiles);
-    DrcNet_OutputRunFiles(r.view, 1, r.param);
+    DrcNet_OutputRunFiles(r.ctx, r.view, 1, r.param);
   }
   if (SigViaCount(r) > 0) DDM_DrcRefrectToSigVia(r.ctx, r.sigVias);
   Phase(r, kDrcPhaseErrors);
@@ -191,7 +191,7 @@ void EndSteps(Run& r, int32_t* errorTotal) {
       Phase(r, kDrcPhaseNetCompareErrors);
     } else if (r.NetCompare()) {
       Phase(r, kDrcPhaseNetUpdate);
-      DrcNet_UpdateLogicNets(*errorTotal);
+      DrcNet_UpdateLogicNets(r.ctx, *errorTotal);
     }
   }
   FreeSigVias(r);
@@ -266,7 +266,7 @@ void CloseWindow(Run& r) {
 // After phase 16 or 17: the layer's tables go, the window closes; no error
 // report is written.
 void FatalStop(Run& r) {
-  drc_run::FreeLayer();
+  drc_run::FreeLayer(*r.state);
   FreeSigVias(r);
   g_marks.clear();
   DrcErr_ResetArray();
@@ -285,10 +285,10 @@ bool Phase(const Run& r, DrcPhase phase, int16_t value) { return DrcLog_Phase(ph
 
 void ViaLayerBox() { Box(nullptr, EDS_DRC_VIA_LAYER_BAD, EDS_DRC_FATAL_CAPTION, plat::MB_OK); }
 
-void FreeLayer() {
-  DrcShapes_FreeLayer(&DrcRun_State().shapes);
+void FreeLayer(DrcRunState& run) {
+  DrcShapes_FreeLayer(&run.shapes);
   DrcSilk_ClearLevels();
-  DrcRun_FreeUnnumberedLog();
+  DrcShapes_FreeUnnumberedLog(&run.shapes);
 }
 
 }  // namespace drc_run
@@ -310,18 +310,22 @@ int32_t DrcRun_Execute(plat::Hwnd view, const DRCParam* param, int32_t* errorTot
   r.figureLineWarning = figureLineWarning;
   r.outlineError = outlineError;
   r.report = param->outputs[kDrcOutErrors].path;
-  if (!DrcFloat_ErrorLevelsGiven(param)) {
+  r.ctx = DDM_Open(ENGENV_WorkStore());
+  if (!DrcFloat_ErrorLevelsGiven(r.ctx, param)) {
+    DDM_Close(r.ctx);
     zev::ZevMessage(zev::kMsgNotGiven, "出力レベル");
     return 0;
   }
   DrcHandle report = nullptr;
-  if (!DrcFile_Create(view, &report, r.Report())) return 0;
+  if (!DrcFile_Create(view, &report, r.Report())) {
+    DDM_Close(r.ctx);
+    return 0;
+  }
   DrcFile_Close(view, report);
 
-  DrcRunScope runState;  // the run's state, dropped when it returns
+  DrcRunScope runState(r.ctx);  // the run's state, dropped when it returns
   r.state = &runState.State();
   const DrcFillOffsetsRun offsets;  // each fill shrunk once for the whole run
-  r.ctx = DDM_Open(ENGENV_WorkStore());
   r.levels = TLV_Of(r.ctx);
   r.n = r.levels ? drcLevelsInUse(r.levels) : 0;
   DrcConv_Run().figPlaneOffset = SYS_GetFigPlaneMethod_Offset(r.ctx);
@@ -391,7 +395,6 @@ int32_t DrcRun_FindResistViaLayer(DataPH* levels, int16_t layer, int16_t level) 
   return 0;
 }
 
-void DrcRun_FreeUnnumberedLog() { DrcShapes_FreeUnnumberedLog(&DrcRun_State().shapes); }
 
 int32_t DrcRun_GetConnectErrCount() { return g_reportState.connectErrors; }
 int32_t DrcRun_GetCrossErrCount() { return g_reportState.crossErrors; }

@@ -63,7 +63,6 @@ int32_t DrcRun_FindResistViaLayer(DataPH* levels, int16_t layer, int16_t level);
 void DrcRun_InitPinNetTable();
 // The next net number the net files hand out (DrcNewNetNo).
 int32_t DrcRun_NewNetNo();
-void DrcRun_FreeUnnumberedLog();
 // Deletes the rats of routed connections of every net group; 1.
 int DrcRun_DeleteRoutedRats(plat::Hwnd view);
 // Conflicts the error report counted.

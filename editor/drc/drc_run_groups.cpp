@@ -23,6 +23,7 @@
 #include "editor/drc/drc_conv_pads_internal.h"
 #include "editor/drc/drc_conv_run.h"
 #include "editor/drc/drc_file.h"
+#include "editor/drc/drc_line_widths.h"
 #include "editor/drc/drc_log.h"
 #include "editor/drc/drc_pass_wiring.h"
 #include "editor/drc/drc_records.h"
@@ -133,23 +134,7 @@ bool Planes(const Run& r, const std::vector<int16_t>& levels, int clearNet) {
 
 // Every line item's width and shape code from its line row, its net none;
 // DrcMaxLineWidth the widest item or part line ('none' when all are 0).
-void LineWidths(const Run& r, int32_t none) {
-  DrcShapeTables& t = r.Shapes();
-  void* lines = TLL_Of(r.ctx);
-  DataPH* sizes = TSZ_Of(r.ctx);
-  int32_t widest = 0;
-  for (int32_t i = 0; i < t.lineItems.count; ++i) {
-    DRCLA& item = t.lineItems[i];
-    item.net = -1;
-    if (const TszTblRec* ap = (lines && sizes) ? TSZ_Get_TszTblRec(sizes, TLL_Get_AptNo(lines, item.lineTable)) : nullptr) {
-      item.width = ap->outX;
-      item.aperture = ap->shape;
-    }
-    widest = std::max(widest, item.width);
-  }
-  for (int32_t i = 0; i < t.partLines.count; ++i) widest = std::max(widest, t.partLines[i].width);
-  t.maxLineWidth = widest != 0 ? widest : none;
-}
+void LineWidths(const Run& r, int32_t none) { DrcShapes_SetLineWidths(r.ctx, r.Shapes(), none, true); }
 
 // Figure lines (with tapers) then signal lines of the levels; false when the
 // figure-line conversion stopped.
@@ -197,20 +182,20 @@ GroupEnd WiringLayer(Run& r, int16_t level, int16_t layer, const std::vector<int
   Phase(r, kDrcPhaseFills, layer);
   if (!Planes(r, levels, 1)) return Stop(r, kDrcPhaseBadFill);
   Phase(r, kDrcPhaseParts, layer);
-  if (!DrcFlashConv_Pin(r.ctx, r.view, a, b, layer, 0, 0)) return Stop(r, kDrcPhaseBadFill);
+  if (!DrcFlashConv_Pin(*r.state, r.view, a, b, layer, 0, 0)) return Stop(r, kDrcPhaseBadFill);
   Phase(r, kDrcPhaseVias, layer);
-  DrcFlashConv_Via(r.ctx, r.view, a, b, r.sigVias);
+  DrcFlashConv_Via(*r.state, r.view, a, b, r.sigVias);
   if (!WiringLines(r, levels)) return Stop(r, kDrcPhaseBadFill);
   LineWidths(r, 100000);
   DrcErr_ResetLevelList();
-  if (!DrcPass_Wiring(r.ctx, r.Window(), 0, layer, a, r.Report())) return Stop(r, kDrcPhaseCancelled);
+  if (!DrcPass_Wiring(*r.state, r.Window(), 0, layer, a, r.Report())) return Stop(r, kDrcPhaseCancelled);
   DrcRun_MarkLayerDone(r.levels);
   Phase(r, kDrcPhaseLevelErrors, layer);
   const bool full = DrcErr_CollectLevel(r.view) != 0;
   if (r.NetCompare() && !ArcReport(r)) return GroupEnd::kFailed;
   if (t.figureLineCount < t.lineItems.count)
     DDM_DrcRefrectToSigLine(r.ctx, t.lineItems.data(), t.figureLineCount, t.lineItems.count - 1);
-  FreeLayer();
+  FreeLayer(*r.state);
   return full ? GroupEnd::kAbort : GroupEnd::kDone;
 }
 
@@ -225,16 +210,16 @@ GroupEnd SilkLayer(Run& r, int16_t level, int16_t layer, const std::vector<int16
   Phase(r, kDrcPhaseFills, layer);
   for (int16_t lv : levels) {
     if (DataType(r, lv) == kTypeSilk) {
-      DrcTextConv_Pln(r.ctx, lv, layer);
-      DrcSymTextConv_Pln(r.ctx, lv);
+      DrcTextConv_Pln(*r.state, lv, layer);
+      DrcSymTextConv_Pln(*r.state, lv);
       DrcPartText_ToLines(r.ctx, lv, &t.partTextStrokes);
     }
     if (!Planes(r, {lv}, 1)) return Stop(r, kDrcPhaseBadFill);
   }
   Phase(r, kDrcPhaseParts, layer);
-  if (!DrcFlashConv_Pin(r.ctx, r.view, a, 0, layer, 1, 0)) return Stop(r, kDrcPhaseBadFill);
+  if (!DrcFlashConv_Pin(*r.state, r.view, a, 0, layer, 1, 0)) return Stop(r, kDrcPhaseBadFill);
   Phase(r, kDrcPhaseVias, layer);
-  DrcFlashConv_Via2(r.ctx, a, 0, r.sigVias);
+  DrcFlashConv_Via2(*r.state, a, 0, r.sigVias);
   t.lineItems.Clear();
   t.taperShapes.Clear();
   for (int16_t lv : levels)
@@ -250,7 +235,7 @@ GroupEnd SilkLayer(Run& r, int16_t level, int16_t layer, const std::vector<int16
   DrcRun_MarkLayerDone(r.levels);
   Phase(r, kDrcPhaseLevelErrors, layer);
   const bool full = DrcErr_CollectLevel(r.view) != 0;
-  FreeLayer();
+  FreeLayer(*r.state);
   return full ? GroupEnd::kAbort : GroupEnd::kDone;
 }
 
@@ -303,14 +288,14 @@ GroupEnd HeightLevel(Run& r, int16_t level) {
   const GroupEnd outlines = PartOutlines(r, LayerOf(r, level));
   if (outlines != GroupEnd::kDone) return outlines;
   if (t.areaShapes.empty()) {
-    FreeLayer();
+    FreeLayer(*r.state);
     return GroupEnd::kDone;
   }
   DrcFillSet areas;
   areas.level = t.areaShapes.front().level;
   areas.pieces = t.areaShapes;
   DrcPass_Height(r.ctx, r.Window(), 0, LayerOf(r, level), r.Report(), &t.levelFills, &areas, clearance);
-  FreeLayer();
+  FreeLayer(*r.state);
   return DrcErr_CopyAll(r.view) ? GroupEnd::kAbort : GroupEnd::kDone;
 }
 
@@ -338,7 +323,7 @@ GroupEnd KeepOutLevel(Run& r, int16_t level) {
   // every other conversion failure does.
   if (!DrcKeepOutConv_Pln(r.ctx, level)) return Stop(r, kDrcPhaseBadFill);
   if (t.keepOutFills.Last() < 0) {
-    FreeLayer();
+    FreeLayer(*r.state);
     return GroupEnd::kDone;
   }
   std::vector<int16_t> conductors;
@@ -347,12 +332,12 @@ GroupEnd KeepOutLevel(Run& r, int16_t level) {
     if (DrcOn(r, lv) && Conductor(r, lv) && (layer == 0 || LayerOf(r, lv) == layer)) conductors.push_back(lv);
   }
   if (!Planes(r, conductors, 0)) return Stop(r, kDrcPhaseBadFill);
-  DrcViaConv_KeepOut(r.ctx, layer, via, r.sigVias);
+  DrcViaConv_KeepOut(*r.state, layer, via, r.sigVias);
   if (!WiringLines(r, conductors)) return Stop(r, kDrcPhaseBadFill);
   LineWidths(r, 100000);
   DrcConv_Run().currentLevel = level;
   DrcPass_KeepOut(r.ctx, r.Window(), 0, layer, r.Report(), &t.keepOutFills, pad, line, fill, rule);
-  FreeLayer();
+  FreeLayer(*r.state);
   return DrcErr_CopyAll(r.view) ? GroupEnd::kAbort : GroupEnd::kDone;
 }
 
@@ -362,13 +347,13 @@ GroupEnd ContinuityLayer(Run& r, int16_t level, int16_t layer, const std::vector
   Phase(r, kDrcPhaseFills, layer);
   if (!Planes(r, levels, 0)) return Stop(r, kDrcPhaseBadFill);
   Phase(r, kDrcPhasePartPins);
-  if (!DrcPinConv_Continuity(r.ctx, r.view, a, b, layer)) return Stop(r, kDrcPhaseBadFill);
+  if (!DrcPinConv_Continuity(*r.state, r.view, a, b, layer)) return Stop(r, kDrcPhaseBadFill);
   Phase(r, kDrcPhaseSignalVias);
-  DrcViaConv_Continuity(r.ctx, r.view, a, b, r.sigVias);
+  DrcViaConv_Continuity(*r.state, r.view, a, b, r.sigVias);
   DrcErr_ResetLevelList();
   if (!DrcPass_PlaneContinuity(r.ctx, r.Window(), 0, layer, a, r.Report())) return Stop(r, kDrcPhaseCancelled);
   DrcRun_MarkLayerDone(r.levels);
-  FreeLayer();
+  FreeLayer(*r.state);
   Phase(r, kDrcPhaseLevelErrors, layer);
   return DrcErr_CopyAll(r.view) ? GroupEnd::kAbort : GroupEnd::kDone;
 }

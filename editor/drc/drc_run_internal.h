@@ -66,7 +66,7 @@ GroupEnd Group_SilkResist(Run& r);
 GroupEnd Group_Areas(Run& r);
 GroupEnd Group_Continuity(Run& r);
 
-// Frees the layer's tables and the unnumbered-part log.
-void FreeLayer();
+// Frees the run's layer tables and unnumbered-part log.
+void FreeLayer(DrcRunState& run);
 
 }  // namespace drc_run

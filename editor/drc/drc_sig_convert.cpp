@@ -80,8 +80,8 @@ bool Collectable(const QNFigRec& r) {
 }
 
 template <typename Fn>
-void ForEachCheckLevel(Fn fn) {
-  DataPH* levels = TLV_Get_TlvClass();
+void ForEachCheckLevel(DDMContext* ctx, Fn fn) {
+  DataPH* levels = TLV_Of(ctx);
   if (!levels) return;
   const int32_t n = drcLevelsInUse(levels);
   for (int32_t k = 1; k <= n; ++k)
@@ -474,8 +474,8 @@ int DrcSig_BuildPolyline(DrcSigLineList& list, size_t arc, DrcSigPolyline* out) 
   return 1;
 }
 
-void DrcSig_ClearLineMarks(DDMContext*) {
-  ForEachCheckLevel([](int16_t level) {
+void DrcSig_ClearLineMarks(DDMContext* ctx) {
+  ForEachCheckLevel(ctx, [](int16_t level) {
     ForEachFigure(kKindFigLines, 1, level, [](QNFigRec& r) {
       if (!FigIsDeleted(r)) r.work = 0;
     });
@@ -494,7 +494,7 @@ int DrcSig_Check(const char* reportPath) {
   if (!ctx) return 0;
   int result = 0;
   DrcSig_ClearLineMarks(ctx);
-  ForEachCheckLevel([&](int16_t level) {
+  ForEachCheckLevel(ctx, [&](int16_t level) {
     for (NetList& n : CollectLevel(level))
       if (CheckCornerLines(n.list, level, reportPath)) result = 1;
     return true;
@@ -508,7 +508,7 @@ int DrcSig_Convert(int definedVias, const DRCParam* param) {
   if (!ctx) return 0;
   DrcSig_ClearLineMarks(ctx);
   bool stopped = false;
-  ForEachCheckLevel([&](int16_t level) {
+  ForEachCheckLevel(ctx, [&](int16_t level) {
     for (NetList& n : CollectLevel(level)) {
       if (!NetTakesStrings(ctx, n.net)) continue;
       if (!Converter{ctx, n.net, level, n.list}.Run()) {

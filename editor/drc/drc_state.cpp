@@ -17,7 +17,8 @@ std::atomic<DrcRunState*> g_current{nullptr};
 
 }  // namespace
 
-DrcRunScope::DrcRunScope() : state_(std::make_unique<DrcRunState>()), outer_(g_current.load()) {
+DrcRunScope::DrcRunScope(DDMContext* design) : state_(std::make_unique<DrcRunState>()), outer_(g_current.load()) {
+  state_->ctx = design;
   g_current.store(state_.get());
 }
 

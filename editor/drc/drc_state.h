@@ -23,11 +23,15 @@
 #include "editor/drc/drc_silk_levels.h"
 
 class ProgressPort;
+struct DDMContext;
 
 // Bytes of DrcProgressText, the short form of the last check header.
 inline constexpr int kDrcProgressTextBytes = 128;
 
 struct DrcRunState {
+  // The design under check: the run reads its tables, whichever design the
+  // window shows meanwhile.
+  DDMContext* ctx = nullptr;
   // Check shapes of the layer under check, and the values the conversions
   // leave for the passes.
   DrcShapeTables shapes;
@@ -63,7 +67,8 @@ struct DrcRunState {
 // Opened and closed on the run's thread; the run's workers read the state.
 class DrcRunScope {
  public:
-  DrcRunScope();
+  // A run over the design (null for a run that reads no design table).
+  explicit DrcRunScope(DDMContext* design = nullptr);
   ~DrcRunScope();
   DrcRunScope(const DrcRunScope&) = delete;
   DrcRunScope& operator=(const DrcRunScope&) = delete;

@@ -137,7 +137,7 @@ int NetWires(DDMContext* ctx, Sink& out, int32_t net, const DDMLHead* lines, con
   int r = 0;
   for (int32_t k = 0; k < count; ++k) {
     const QNFigRec& f = DDML_Records(lines)[entries[k]].fig;
-    const int32_t width = TLL_Get_ZLinWidth(lineTable, f.tableNo);
+    const int32_t width = TLL_Get_ZLinWidth(ctx, lineTable, f.tableNo);
     if (f.kind == kFigKindLine) {
       r = Wire(out, layer, width, f.u.ends.x1, f.u.ends.y1, f.u.ends.x2, f.u.ends.y2, name, variant);
       if (r) return r;
@@ -171,7 +171,7 @@ int Wires(plat::Hwnd owner, DsnFile* file, const DsnLevelList& list, int variant
     const NetGroups groups = GroupByNet(lines.p);
     for (const int32_t net : groups.order) {
       const std::vector<int32_t>& e = groups.entries.at(net);
-      const int32_t width = TLL_Get_ZLinWidth(lineTable, DDML_Records(lines.p)[e.front()].fig.tableNo);
+      const int32_t width = TLL_Get_ZLinWidth(ctx, lineTable, DDML_Records(lines.p)[e.front()].fig.tableNo);
       if (width == 0) {
         out.Flush();
         plat::MessageBeep(plat::MB_ICONERROR);

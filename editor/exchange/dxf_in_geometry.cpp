@@ -250,7 +250,7 @@ int32_t DxfWidthToLineNo(DDMContext* ctx, int32_t width, std::string* log) {
   if (!lines) return 0;
   const int32_t rows = TLL_Get_ZLinTbl_UseNum(lines);
   for (int32_t k = 1; k < rows; ++k)
-    if (TLL_Get_ZLinWidth(lines, k) == width) return k;
+    if (TLL_Get_ZLinWidth(ctx, lines, k) == width) return k;
   int32_t base = 0;
   if (sizes) {
     const int32_t n = TSZ_Get_LinTbl_UseNum(sizes);
@@ -270,7 +270,7 @@ int32_t DxfWidthToLineNo(DDMContext* ctx, int32_t width, std::string* log) {
     }
   }
   for (int32_t k = 1; k < rows; ++k) {
-    if (TLL_Get_ZLinWidth(lines, k) != 0) continue;
+    if (TLL_Get_ZLinWidth(ctx, lines, k) != 0) continue;
     LineTbl_SetEntry(lines, k, base);
     char text[64];
     std::snprintf(text, sizeof text, "%s %d \n", plat::ToSjis("ライン番号更新").c_str(), k);

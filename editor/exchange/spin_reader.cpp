@@ -199,7 +199,7 @@ int32_t LineNoOf(DDMContext* ctx, SpinRun* run, int64_t width) {
   void* t = TLL_Of(ctx);
   int32_t found = 0;
   for (int32_t k = 1; t && k <= run->lineRows; ++k)
-    if (TLL_Get_ZLinWidth(t, k) == width) {
+    if (TLL_Get_ZLinWidth(ctx, t, k) == width) {
       found = k;
       break;
     }

@@ -413,13 +413,14 @@ Layout ViaLayerRows(DDMContext* dc) {
 
 // The accessors of one of the three line tables.
 struct LineAccess {
+  DDMContext* ctx;
   void* t;
   int32_t (*count)(void*);
   int32_t (*number)(void*, int32_t);
   int32_t (*apt)(void*, int32_t);
-  int32_t (*width)(void*, int32_t);
-  int (*square)(void*, int32_t);
-  int32_t (*colour)(void*, int32_t, int16_t);
+  int32_t (*width)(DDMContext*, void*, int32_t);
+  int (*square)(DDMContext*, void*, int32_t);
+  int32_t (*colour)(DDMContext*, void*, int32_t, int16_t);
   uint32_t (*type)(void*, int32_t);
   const char* (*name)(void*, int32_t);
 };
@@ -430,15 +431,15 @@ Layout Lines(int kind, const LineAccess& a, const DecimalFormats& d) {
   l.firstValue = [a](int32_t n) { return a.number(a.t, n); };
   for (int32_t n = 1; a.t && n <= a.count(a.t); ++n) l.rows.push_back(n);
   Column width = kind == kTblLines
-                     ? Column{d.lineTitle, d.lineTitleFmt, [a, c = d.lineCell](int32_t n) { return S(c, Mm(a.width(a.t, n))); }}
+                     ? Column{d.lineTitle, d.lineTitleFmt, [a, c = d.lineCell](int32_t n) { return S(c, Mm(a.width(a.ctx, a.t, n))); }}
                      : Column{kind == kTblPlaneLines ? "外形ライン" : "文字ライン", "%10s",
-                              [a, c = d.widthCell](int32_t n) { return S(c, Mm(a.width(a.t, n))); }};
+                              [a, c = d.widthCell](int32_t n) { return S(c, Mm(a.width(a.ctx, a.t, n))); }};
   Column drc{"ＤＲＣ", "%6s", [a](int32_t n) { return Padded("%-6s", (a.type(a.t, n) & 4) ? "ＯＮ" : "ＯＦＦ"); }};
   l.columns = {
       {"基準サイズ番号", "%14s", [a](int32_t n) { return S("           %3d", int(a.apt(a.t, n))); }},
       width,
-      {"形状", "%4s", [a](int32_t n) { return Padded("%-4s", a.square(a.t, n) ? "□" : "○"); }},
-      {"色", "%5s", [a](int32_t n) { return S("%5d", int(a.colour(a.t, n, 0))); }},
+      {"形状", "%4s", [a](int32_t n) { return Padded("%-4s", a.square(a.ctx, a.t, n) ? "□" : "○"); }},
+      {"色", "%5s", [a](int32_t n) { return S("%5d", int(a.colour(a.ctx, a.t, n, 0))); }},
   };
   if (kind == kTblTextLines) {
     l.columns.push_back({"文字高", "%6s", nullptr});
@@ -520,19 +521,19 @@ std::string TableLayout_Body(DDMContext* dc, int kind, const TableLayoutOptions&
     case kTblDefVias: l = DefVias(dc, o); break;
     case kTblViaLayerRows: l = ViaLayerRows(dc); break;
     case kTblLines:
-      l = Lines(kind, {DDM_Open_LineLineTable(dc), TLL_Get_ZLinTbl_DispNum, TLL_Get_ZLinTbl_LineTblNo, TLL_Get_AptNo,
+      l = Lines(kind, {dc, DDM_Open_LineLineTable(dc), TLL_Get_ZLinTbl_DispNum, TLL_Get_ZLinTbl_LineTblNo, TLL_Get_AptNo,
                        TLL_Get_ZLinWidth, TLL_GetTantenKeijyou, TLL_Get_ZLinTbl_color, TLL_Get_ZLinTbl_LineType,
                        TLL_Get_ZLinTbl_Name},
                 d);
       break;
     case kTblPlaneLines:
-      l = Lines(kind, {DDM_Open_PlaneLineTable(dc), TPL_Get_PlnTbl_DispNum, TPL_Get_PlnTblPlnLineNo, TPL_Get_AptNo,
+      l = Lines(kind, {dc, DDM_Open_PlaneLineTable(dc), TPL_Get_PlnTbl_DispNum, TPL_Get_PlnTblPlnLineNo, TPL_Get_AptNo,
                        TPL_GetLineWidth, TPL_GetTantenKeijyou, TPL_Get_PlnTblDsts_color, TPL_Get_PlnTblPlnType,
                        TPL_Get_PlnTblName},
                 d);
       break;
     case kTblTextLines:
-      l = Lines(kind, {DDM_Open_TextLineTable(dc), TTL_Get_TLtbl_DispNum, TTL_Get_TLtblTxtTblNo, TTL_Get_AptNo,
+      l = Lines(kind, {dc, DDM_Open_TextLineTable(dc), TTL_Get_TLtbl_DispNum, TTL_Get_TLtblTxtTblNo, TTL_Get_AptNo,
                        TTL_Get_TextLinWidth, TextLine_AptIsShape1, TTL_Get_TLtblDsts_color, TTL_Get_TLtblTxtType,
                        TTL_Get_TLtblName},
                 d);

@@ -50,9 +50,9 @@ int32_t Records(const DataPH* p) { return FigPageRecordCount(p, sizeof(QNFigRec)
 bool HoldsAll(uint32_t status, uint32_t mask) { return (status & mask) == mask; }
 
 // The lines of one pad on one level: the tapers at each end on the pad.
-void TaperLinesOfPad(const QNFigRec& flash, int16_t level, uint32_t mask, int32_t lineNo, bool errorOut,
-                     int32_t* made, int32_t* failed) {
-  const TszTblRec* size = TSZ_Get_TszTblRec(TSZ_Get_TszClass(), flash.tableNo);
+void TaperLinesOfPad(DDMContext* ctx, const QNFigRec& flash, int16_t level, uint32_t mask, int32_t lineNo,
+                     bool errorOut, int32_t* made, int32_t* failed) {
+  const TszTblRec* size = TSZ_Get_TszTblRec(TSZ_Of(ctx), flash.tableNo);
   if (!size) return;
   FmtXY wh = TSZ_Get_OutWidthXY(size);
   if (wh.x <= 0) return;
@@ -61,7 +61,7 @@ void TaperLinesOfPad(const QNFigRec& flash, int16_t level, uint32_t mask, int32_
   const FmtXY lo{c.x - wh.x / 2, c.y - wh.y / 2}, hi{c.x + wh.x / 2, c.y + wh.y / 2};
   DataPH* page = nullptr;
   for (int first = 1; QNFigRec* line = PdlLineEndInBoxSearch(first, mask, level, lo, hi, &page); first = 0) {
-    if (PdlTaperBaseCheck(page, *line) != 0) continue;
+    if (PdlTaperBaseCheck(ctx, page, *line) != 0) continue;
     if (lineNo > 0 && line->tableNo != lineNo) continue;
     const auto& e = line->u.ends;
     const bool startOn = PdvFlashSize(0, {e.x1, e.y1}, &flash) != 0;
@@ -89,14 +89,14 @@ void TaperLinesOfPad(const QNFigRec& flash, int16_t level, uint32_t mask, int32_
 }
 
 // The pads of one data kind (vias or pins) holding the mask.
-int RunAll(int padKind, uint32_t mask, int32_t* made, int32_t* failed) {
+int RunAll(DDMContext* ctx, int padKind, uint32_t mask, int32_t* made, int32_t* failed) {
   SHELL_Port().SetStatusText(plat::ToSjis(EDT_LoadString(EDS_ARC_TAPER_RUNNING)).c_str());
   *made = 0, *failed = 0;
   DataPH* cls = PDL_Get_PdlClass();
   const int32_t viaNo = PdlGetArcTaperViaNo(cls), lineNo = PdlGetArcTaperLineNo(cls);
   const bool errorOut = PdlGetArcTaperErrOut(cls) != 0;
   const int16_t errorLevel = PdlGetArcTaperErrLevel(cls);
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   const int32_t used = levels ? TLV_Get_Level_UseNum(levels) : 0;
   for (int32_t l = 1; l <= used; ++l) {
     const auto level = static_cast<int16_t>(l);
@@ -119,7 +119,7 @@ int RunAll(int padKind, uint32_t mask, int32_t* made, int32_t* failed) {
                                      : PinArcTaperOnce(centre, dam_Get_key_of_DataPH(p, 4), level, &listPage);
         if (listed) flash = *listed;
         if (flash.tableNo <= 0) continue;
-        TaperLinesOfPad(flash, level, mask, lineNo, errorOut, made, failed);
+        TaperLinesOfPad(ctx, flash, level, mask, lineNo, errorOut, made, failed);
       }
     }
   }
@@ -129,12 +129,12 @@ int RunAll(int padKind, uint32_t mask, int32_t* made, int32_t* failed) {
 
 }  // namespace
 
-int PdvArcTaperBuildAll(uint32_t mask, int32_t* made, int32_t* failed) {
-  return RunAll(kKindFigVias, mask, made, failed);
+int PdvArcTaperBuildAll(DDMContext* ctx, uint32_t mask, int32_t* made, int32_t* failed) {
+  return RunAll(ctx, kKindFigVias, mask, made, failed);
 }
 
-int PinArcTaperBuildAll(uint32_t mask, int32_t* made, int32_t* failed) {
-  return RunAll(kKindPartPins, mask, made, failed);
+int PinArcTaperBuildAll(DDMContext* ctx, uint32_t mask, int32_t* made, int32_t* failed) {
+  return RunAll(ctx, kKindPartPins, mask, made, failed);
 }
 
 int PdlAddArcTaperLines(const QNFigRec& line, const QNFigRec& pad) {

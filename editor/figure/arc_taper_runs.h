@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/base/geometry/geometry_types.h"
+#include "core/db/store/design_context.h"
 
 struct DataPH;
 struct QNFigRec;
@@ -19,8 +20,8 @@ struct QNFigRec;
 // registered as they are stored; a tapered line's change is left to the
 // caller's edit batch, which holds the lines. Shows "実行中です" in the
 // status line meanwhile. 1.
-int PdvArcTaperBuildAll(uint32_t mask, int32_t* made, int32_t* failed);
-int PinArcTaperBuildAll(uint32_t mask, int32_t* made, int32_t* failed);
+int PdvArcTaperBuildAll(DDMContext* ctx, uint32_t mask, int32_t* made, int32_t* failed);
+int PinArcTaperBuildAll(DDMContext* ctx, uint32_t mask, int32_t* made, int32_t* failed);
 
 // Error output of a failed taper: on the error-output level with the
 // error-output line number, a copy of the line from its start to its end and,

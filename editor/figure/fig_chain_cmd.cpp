@@ -67,7 +67,7 @@ struct ChainRun {
     Drop();
     PdlChainFree(s.list);
     s.list = nullptr;
-    FigEdgeLeadin(0);
+    FigEdgeLeadin(c.ctx, 0);
   }
 
   void PickFrom(DinRequest* req) {
@@ -111,7 +111,7 @@ struct ChainRun {
       if (const FigAt line = PdlFoundAt(s.list[i].at); line.rec)
         s.batch.Touch(c.ctx, line.page, line.rec, 0, EditBatch::Hold::kMarked);
     c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kConfirm);
-    FigEdgeLeadin(0);
+    FigEdgeLeadin(c.ctx, 0);
   }
 
   void Confirm(bool yes) {
@@ -124,7 +124,7 @@ struct ChainRun {
       s.batch.Commit(c.ctx);
     }
     s.count = 0;
-    FigEdgeLeadin(3);
+    FigEdgeLeadin(c.ctx, 3);
     c.CloseTop();
     c.CloseTop();
   }
@@ -156,7 +156,7 @@ StepCommand ChainDelete() {
   };
   d.start = [](StepCmd& c, int) {
     c.Push(DIN_REQ_POINT, PROMPT_LINE_DELETE_FROM, kFrom);
-    FigEdgeLeadin(3);
+    FigEdgeLeadin(c.ctx, 3);
     return StepNext::kStay;
   };
   d.finish = [](StepCmd& c) { ChainRun{c}.Quit(); };

@@ -41,8 +41,8 @@ void FigPanelShow(DDMContext* ctx, int n) {
     FigPanel_Show(ctx, n);
 }
 
-void FigEdgeLeadin(int32_t v) {
-  if (EnvironTable* env = ENV_Of(DDM_SessionContext())) ENV_SetEdgeLeadinInvalid(env, v);
+void FigEdgeLeadin(DDMContext* ctx, int32_t v) {
+  if (EnvironTable* env = ENV_Of(ctx)) ENV_SetEdgeLeadinInvalid(env, v);
 }
 
 void FigRedrawNotice() { TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr); }

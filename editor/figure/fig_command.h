@@ -37,9 +37,9 @@ inline bool FigModesWereOn() { return StepModesWereOn(); }
 void FigPanelShow(DDMContext* ctx, int n);
 inline void FigPanelHide() { StepPanelHide(); }
 
-// The environment's edge lead-in switch while a figure command picks (3) or
-// asks for a point (0).
-void FigEdgeLeadin(int32_t v);
+// The design's edge lead-in switch while a figure command picks (3) or asks
+// for a point (0).
+void FigEdgeLeadin(DDMContext* ctx, int32_t v);
 
 // Asks the other members to redraw.
 void FigRedrawNotice();

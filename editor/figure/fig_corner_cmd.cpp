@@ -196,7 +196,7 @@ StepNext AddPick(StepCmd& c, const StepAns& a) {
   Adding(c) = EditBatch(c.view);
   Adding(c).Touch(c.ctx, page, rec, 1);
   c.Push(DIN_REQ_POINT, PROMPT_POINT_TO_ADD, 1, 0, AddRubber(c), &at);
-  FigEdgeLeadin(0);
+  FigEdgeLeadin(c.ctx, 0);
   return StepNext::kStay;
 }
 
@@ -217,7 +217,7 @@ StepNext AddPoint(StepCmd& c, const StepAns& a) {
   }
   // Done, or taken back whole when its tapers could not follow.
   batch = EditBatch(c.view);
-  FigEdgeLeadin(3);
+  FigEdgeLeadin(c.ctx, 3);
   c.CloseTop();
   return StepNext::kStay;
 }
@@ -237,7 +237,7 @@ StepCommand CornerAdd() {
        .leave =
            [](StepCmd& c, const StepAns&) {
              AddRelease(c);
-             FigEdgeLeadin(3);
+             FigEdgeLeadin(c.ctx, 3);
            },
        .closable = 1},
   };
@@ -247,12 +247,12 @@ StepCommand CornerAdd() {
   };
   d.start = [](StepCmd& c, int) {
     c.Push(DIN_REQ_POINT, PROMPT_LINE, 0);
-    FigEdgeLeadin(3);
+    FigEdgeLeadin(c.ctx, 3);
     return StepNext::kStay;
   };
   d.finish = [](StepCmd& c) {
     EdgeCatch(c.ctx, 0);
-    FigEdgeLeadin(0);
+    FigEdgeLeadin(c.ctx, 0);
   };
   d.panel = true;
   return d;
@@ -576,7 +576,7 @@ RubberList* PdlMakeCAddRubber(DDMContext* ctx, RubberList* old, int wide, double
   int32_t h = 0;
   if (wide)
     if (void* lines = DDM_Open_LineLineTable(ctx))
-      h = TLL_Get_ZLinWidth(lines, line->tableNo) / 2 + dtol(margin * kUnitsPerMm);
+      h = TLL_Get_ZLinWidth(ctx, lines, line->tableNo) / 2 + dtol(margin * kUnitsPerMm);
   RubberList* list = RubberListNew(3, kCaption);
   if (!list) return nullptr;
   RubberStepWriter out{list};

@@ -263,7 +263,7 @@ enum ChainStep { kChainFirst = 0, kChainSecond = 1, kChainConfirm = 2 };
 void ChainStart(FigCmd& c) {
   CornerState& s = StateOf(c);
   c.Push(DIN_REQ_POINT, PROMPT_CORNER_DELETE_CHAIN_FROM, kChainFirst);
-  FigEdgeLeadin(3);
+  FigEdgeLeadin(c.ctx, 3);
   s.count = 0;
 }
 
@@ -321,7 +321,7 @@ struct ChainRun {
       s.batch.Touch(c.ctx, held.page, held.rec, 0, EditBatch::Hold::kMarked);
     }
     c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kChainConfirm);
-    FigEdgeLeadin(0);
+    FigEdgeLeadin(c.ctx, 0);
   }
 
   // Yes deletes the chain and keeps the edit for the back key; no, or a
@@ -333,7 +333,7 @@ struct ChainRun {
       s.batch.Commit(c.ctx);
       s.count = 0;
     }
-    FigEdgeLeadin(3);
+    FigEdgeLeadin(c.ctx, 3);
     c.CloseTop();
     c.CloseTop();
     CornerDeletePanel_EnableModes(1);
@@ -351,7 +351,7 @@ struct ChainRun {
     if (!Pending()) s.batch.Commit(c.ctx);  // a chain still held is let go
     GiveUp();
     PdlChainFree(s.chain);
-    FigEdgeLeadin(0);
+    FigEdgeLeadin(c.ctx, 0);
   }
 };
 
@@ -489,7 +489,7 @@ StepCommand CornerDelete() {
        .panel =
            [](StepCmd& c, const StepAns&) {
              ChainRun{c}.GiveUp();
-             FigEdgeLeadin(0);
+             FigEdgeLeadin(c.ctx, 0);
              return StepNext::kRestart;
            }},
       {.step = kChainSecond,

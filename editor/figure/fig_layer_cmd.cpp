@@ -37,6 +37,7 @@
 #include "core/editops/edit_batch_fig_told.h"
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
+#include "editor/figure/fig_active_level.h"
 #include "editor/figure/fig_chain.h"
 #include "editor/figure/fig_class.h"
 #include "editor/figure/fig_command.h"
@@ -79,21 +80,6 @@ void Turn(DDMContext* ctx, by_flag::Found f) {
 int32_t LineLenMin(DDMContext* ctx) {
   EnvironTable* env = ENV_Of(ctx);
   return env ? ENV_GetLineLenMin(env) : 0;
-}
-
-int16_t ActiveLevel() {
-  DataPH* t = TLV_Get_TlvClass();
-  return t ? TLV_GetActiveLevel(t) : 0;
-}
-
-int32_t ActiveLineNo() {
-  void* t = TLL_Get_TllClass();
-  return t ? TLL_GetActiveLTblNo(t) : 0;
-}
-
-int32_t ActiveLineWidth() {
-  void* t = TLL_Get_TllClass();
-  return t ? TLL_Get_ZLinWidth(t, TLL_GetActiveLTblNo(t)) : 0;
 }
 
 
@@ -176,8 +162,8 @@ int PdlCOffsetConnect(DDMContext* ctx, COffsetPicks& picks, by_flag::Found eleme
 int PdlCOffsetBuild(DDMContext* ctx, const COffsetPicks& picks, int32_t length) {
   const int32_t n = picks.count;
   if (n < 1 || n > 3) return 0;
-  const int16_t level = ActiveLevel();
-  const int32_t lineNo = ActiveLineNo();
+  const int16_t level = FigActiveLevel(ctx);
+  const int32_t lineNo = TLL_ActiveLineNoOf(ctx);
   FmtXY corners[3]{};
   int32_t base = 0;
   {
@@ -186,7 +172,7 @@ int PdlCOffsetBuild(DDMContext* ctx, const COffsetPicks& picks, int32_t length) 
   }
   for (int32_t k = 0; k < n; ++k) {
     const QNFigRec* pick = PdlFoundRecord(picks.picks[k]);
-    if (!pick || !PdlWorkAddOffset(*pick, 0, level, lineNo)) return 0;
+    if (!pick || !PdlWorkAddOffset(ctx, *pick, 0, level, lineNo)) return 0;
     corners[k] = End(*pick);
   }
   struct Bridge {
@@ -486,7 +472,7 @@ struct OffsetRun {
   }
 
   void Build(COffsetPicks& p) {
-    if (ActiveLineWidth() == 0) {
+    if (TLL_ActiveLineWidthOf(c.ctx) == 0) {
       VIEW_MessageBox(c.view, "アクティブラインにサイズを設定をしてください", "Cｵﾌｾｯﾄ", plat::MB_OK);
     } else if (PdlCOffsetBuild(c.ctx, p, PdlGetCOffset(PDL_Get_PdlClass()))) {
       p.pending = 1;

@@ -76,7 +76,7 @@ struct LineRun {
 
   // Back to the pick step (the batch repainted what the step changed).
   void BackToPick() {
-    FigEdgeLeadin(3);
+    FigEdgeLeadin(c.ctx, 3);
     s.picked = {};
     while (c.depth > 1) c.CloseTop();
   }
@@ -98,7 +98,7 @@ StepNext MovePick(StepCmd& c, const StepAns& a) {
       Square(at, ends.x1, ends.y1) < Square(at, ends.x2, ends.y2) ? FmtXY{ends.x1, ends.y1} : FmtXY{ends.x2, ends.y2};
   c.Push(DIN_REQ_POINT, PROMPT_MOVE_TO, kSecond, 0, PdlMakeRubber(c.ctx, *picked.rec, r.s.grip.x, r.s.grip.y), &at);
   r.Take(1);
-  FigEdgeLeadin(0);
+  FigEdgeLeadin(c.ctx, 0);
   return StepNext::kStay;
 }
 
@@ -117,7 +117,7 @@ StepNext DeletePick(StepCmd& c, const StepAns& a) {
   if (!r.Pick(a.req)) return StepNext::kStay;
   r.Take(0);
   c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kSecond);
-  FigEdgeLeadin(0);
+  FigEdgeLeadin(c.ctx, 0);
   return StepNext::kStay;
 }
 
@@ -166,7 +166,7 @@ StepNext CopyPick(StepCmd& c, const StepAns& a) {
   if (!r.Pick(a.req)) return StepNext::kStay;
   r.Take(0);
   c.Push(DIN_REQ_FROM_TO, PROMPT_COPY_FROM_TO, kSecond, 0, nullptr, &at);
-  FigEdgeLeadin(0);
+  FigEdgeLeadin(c.ctx, 0);
   return StepNext::kStay;
 }
 
@@ -183,7 +183,7 @@ StepNext CopyPoints(StepCmd& c, const StepAns& a) {
 // The picked element let go; the pick's edge lead-in back.
 void LetGo(StepCmd& c, const StepAns&) {
   LineRun{c, StateOf(c)}.Release();
-  FigEdgeLeadin(3);
+  FigEdgeLeadin(c.ctx, 3);
 }
 
 // The three commands: the pick (its prompt), then the step of each.
@@ -192,13 +192,13 @@ StepCommand LineCommand(int prompt, std::vector<StepDecl> next) {
   d.steps = std::move(next);
   d.steps.insert(d.steps.begin(), StepDecl{.step = kPick});
   d.start = [prompt](StepCmd& c, int) {
-    FigEdgeLeadin(3);
+    FigEdgeLeadin(c.ctx, 3);
     c.Push(DIN_REQ_POINT, prompt, kPick);
     return StepNext::kStay;
   };
   d.finish = [](StepCmd& c) {
     LineRun{c, StateOf(c)}.Release();
-    FigEdgeLeadin(0);
+    FigEdgeLeadin(c.ctx, 0);
   };
   d.passOn = FUNC_NO_MENU_SELECT;
   return d;

@@ -26,6 +26,7 @@
 #include "core/nets/sig_disp_tmp.h"
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
+#include "editor/figure/fig_active_level.h"
 #include "editor/figure/fig_command.h"
 #include "editor/figure/fig_element_edit.h"
 #include "editor/figure/fig_kinds.h"
@@ -75,18 +76,8 @@ FigPanelValues Panel() {
   return rec ? FigPanelValuesGet(rec) : FigPanelValues{};
 }
 
-int16_t ActiveLevel(DDMContext* ctx) {
-  DataPH* t = ctx ? DDM_Open_LevelTable(ctx) : nullptr;
-  return t ? TLV_GetActiveLevel(t) : 0;
-}
-
 void SetActiveLevel(DDMContext* ctx, int16_t level) {
   if (DataPH* t = ctx ? DDM_Open_LevelTable(ctx) : nullptr) TLV_SetActiveLevel(t, level);
-}
-
-int32_t ActiveLineNo() {
-  void* t = TLL_Get_TllClass();
-  return t ? TLL_GetActiveLTblNo(t) : 0;
 }
 
 int32_t WorkCount() {
@@ -143,7 +134,7 @@ struct MakeupRun {
   int Preview(bool first, FmtXY a, FmtXY b) {
     const FigAt at = Line();
     int status = 0;
-    s.preview = DDM_Makeup_FigTDUpdate(c.ctx, at.rec, s.endCode, first ? 1 : 0, ActiveLevel(c.ctx), ActiveLineNo(),
+    s.preview = DDM_Makeup_FigTDUpdate(c.ctx, at.rec, s.endCode, first ? 1 : 0, FigActiveLevel(c.ctx), TLL_ActiveLineNoOf(c.ctx),
                                        a.x, a.y, b.x, b.y, s.preview, &status);
     if (status > 0) {
       s.shows |= first ? kShowsStart : kShowsFar;
@@ -250,7 +241,7 @@ struct MakeupRun {
   bool NextLevel(FmtXY raw) {
     const int32_t n = Panel().designatedLevelCount;
     if (n > 2) return LevelChoice_Run(c.view, raw.x, raw.y) != 0;
-    if (n == 2) SigSetRouteLevel(c.ctx, ActiveLevel(c.ctx));
+    if (n == 2) SigSetRouteLevel(c.ctx, FigActiveLevel(c.ctx));
     return true;
   }
 
@@ -259,13 +250,13 @@ struct MakeupRun {
       c.Beep(plat::MB_ICONERROR);
       return;
     }
-    const int16_t old = ActiveLevel(c.ctx);
+    const int16_t old = FigActiveLevel(c.ctx);
     if (!NextLevel(raw)) return;
     if (WorkCount() == 0) {
       BTNBAR_FillLevelList();
       return;
     }
-    if (!PdvActiveViaJoins(old, ActiveLevel(c.ctx), s.current)) {
+    if (!PdvActiveViaJoins(old, FigActiveLevel(c.ctx), s.current)) {
       c.Beep(plat::MB_ICONERROR);
       VIEW_MessageBox(c.view, "フラッシュの設定がないので接続できません。", "警　告", plat::MB_OK);
       SetActiveLevel(c.ctx, old);
@@ -287,11 +278,11 @@ struct MakeupRun {
   bool Segment(FmtXY to, const FmtXY* bend) {
     const FigAt at = Line();
     const int32_t l1 = at.rec ? at.rec->phNet : 0, l2 = at.rec ? at.rec->lgNet : 0;
-    const int16_t level = ActiveLevel(c.ctx);
+    const int16_t level = FigActiveLevel(c.ctx);
     const bool first = WorkCount() == 0;
     const int32_t before = WorkCount();
-    const int ok = bend ? PdlWorkAddBentLine(0, level, ActiveLineNo(), l1, l2, s.current, bend, to)
-                        : PdlWorkAddLine(0, level, ActiveLineNo(), l1, l2, s.current, to, 0);
+    const int ok = bend ? PdlWorkAddBentLine(0, level, TLL_ActiveLineNoOf(c.ctx), l1, l2, s.current, bend, to)
+                        : PdlWorkAddLine(0, level, TLL_ActiveLineNoOf(c.ctx), l1, l2, s.current, to, 0);
     if (!ok) {
       if (WorkCount() > before) PdlWorkRollback(nullptr);  // a bend whose second line was refused
       c.Beep(plat::MB_ICONERROR);

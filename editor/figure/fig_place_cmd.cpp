@@ -26,6 +26,7 @@
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
 #include "core/tables/via_table.h"
+#include "editor/figure/fig_active_level.h"
 #include "editor/figure/fig_chain_collect.h"
 #include "editor/figure/fig_class.h"
 #include "editor/figure/fig_command.h"
@@ -58,7 +59,7 @@ RubberList* ChainRubber(DDMContext* ctx, RubberList* previous, int wide, double 
   list->stepCount = steps;
   if (wide) {
     void* lines = ctx ? TLL_Of(ctx) : nullptr;
-    const int32_t width = lines ? TLL_Get_ZLinWidth(lines, TLL_GetActiveLTblNo(lines)) : 0;
+    const int32_t width = lines ? TLL_Get_ZLinWidth(ctx, lines, TLL_GetActiveLTblNo(lines)) : 0;
     list->halfWidth = width / 2 + dtol(margin * kUnitsPerMm);
   }
   return list;
@@ -100,18 +101,8 @@ enum Cmd { kLine, kCircle, kArc2, kArc3, kChain, kRect, kOval };
 
 PlaceState& Placing(const FigCmd& c) { return FUNC_RunState<PlaceState>(c.row); }
 
-int16_t ActiveLevel(DDMContext* ctx) {
-  DataPH* t = ctx ? DDM_Open_LevelTable(ctx) : nullptr;
-  return t ? TLV_GetActiveLevel(t) : 0;
-}
-
 void SetActiveLevel(DDMContext* ctx, int16_t level) {
   if (DataPH* t = ctx ? DDM_Open_LevelTable(ctx) : nullptr) TLV_SetActiveLevel(t, level);
-}
-
-int32_t ActiveLineNo() {
-  void* t = TLL_Get_TllClass();
-  return t ? TLL_GetActiveLTblNo(t) : 0;
 }
 
 int32_t WorkCount() {
@@ -201,7 +192,7 @@ StepNext LineEnd(StepCmd& c, const StepAns& a) {
   const FmtXY p = FigSnapPoint(a.req);
   DIN_DropLastItem(a.req);
   const FmtXY from{a.req->baseX, a.req->baseY};
-  if (PdlWorkAddLine(0, ActiveLevel(c.ctx), ActiveLineNo(), -1, -1, from, p, 0)) {
+  if (PdlWorkAddLine(0, FigActiveLevel(c.ctx), TLL_ActiveLineNoOf(c.ctx), -1, -1, from, p, 0)) {
     ++Placing(c).count;
     c.CloseTop();
   } else {
@@ -227,7 +218,7 @@ StepNext CircleAt(StepCmd& c, const StepAns& a) {
   FmtXY centre = FigSnapPoint(a.req);
   DIN_DropLastItem(a.req);
   int32_t radius = CircleR();
-  if (PdlWorkAddArc(0, kPdlArcFullCircle, ActiveLevel(c.ctx), ActiveLineNo(), -1, -1, centre, centre, centre, &centre,
+  if (PdlWorkAddArc(0, kPdlArcFullCircle, FigActiveLevel(c.ctx), TLL_ActiveLineNoOf(c.ctx), -1, -1, centre, centre, centre, &centre,
                     &radius))
     ++Placing(c).count;
   else
@@ -285,7 +276,7 @@ StepNext Arc2Radius(StepCmd& c, const StepAns& a) {
   int32_t radius = dtol((io ? io->value : 0.0) * kUnitsPerMm);
   c.CloseTop();
   FmtXY centre{};
-  if (PdlWorkAddArc(0, kPdlArcTwoPointsLeft, ActiveLevel(c.ctx), ActiveLineNo(), -1, -1, s.p1, s.p2, s.p2, &centre,
+  if (PdlWorkAddArc(0, kPdlArcTwoPointsLeft, FigActiveLevel(c.ctx), TLL_ActiveLineNoOf(c.ctx), -1, -1, s.p1, s.p2, s.p2, &centre,
                     &radius)) {
     ++s.count;
   } else {
@@ -307,7 +298,7 @@ StepNext Arc3Points(StepCmd& c, const StepAns& a) {
   while (DIN_GetItemCount(a.req) > 0) DIN_DropLastItem(a.req);
   FmtXY centre{};
   int32_t radius = 0;
-  if (PdlWorkAddArc(0, kPdlArcThreePoints, ActiveLevel(c.ctx), ActiveLineNo(), -1, -1, start, end, middle, &centre,
+  if (PdlWorkAddArc(0, kPdlArcThreePoints, FigActiveLevel(c.ctx), TLL_ActiveLineNoOf(c.ctx), -1, -1, start, end, middle, &centre,
                     &radius))
     ++Placing(c).count;
   else
@@ -339,9 +330,9 @@ StepCommand ShapePlace(Cmd cmd) {
                     const FmtXY p = FigSnapPoint(a.req);
                     DIN_DropLastItem(a.req);
                     // A shape refused stays silent: the user sees nothing was drawn.
-                    const bool added = oval ? PdlWorkAddOval(PdlGetOvalWidth(PDL_Get_PdlClass()),
+                    const bool added = oval ? PdlWorkAddOval(c.ctx, PdlGetOvalWidth(PDL_Get_PdlClass()),
                                                              FmtXY{a.req->baseX, a.req->baseY}, p)
-                                            : PdlWorkAddRectangle(s.p1, p);
+                                            : PdlWorkAddRectangle(c.ctx, s.p1, p);
                     if (added) {
                       ++s.count;
                       c.CloseTop();
@@ -385,16 +376,16 @@ struct ChainRun {
   bool ChangeLevel(FmtXY raw) {
     const int32_t n = Panel().designatedLevelCount;
     if (n > 2) return LevelChoice_Run(c.view, raw.x, raw.y) != 0;  // the chosen level is active
-    if (n == 2) SigSetRouteLevel(c.ctx, ActiveLevel(c.ctx));
+    if (n == 2) SigSetRouteLevel(c.ctx, FigActiveLevel(c.ctx));
     return true;
   }
 
   // A via at the previous point taking the chain to the next level; false
   // when the step ends here (cancelled, or no pad: the old level back).
   bool PlaceVia(FmtXY raw) {
-    const int16_t old = ActiveLevel(c.ctx);
+    const int16_t old = FigActiveLevel(c.ctx);
     if (!ChangeLevel(raw)) return false;
-    const int16_t now = ActiveLevel(c.ctx);
+    const int16_t now = FigActiveLevel(c.ctx);
     if (!PdvActiveViaJoins(old, now, s.previous)) {
       c.Beep(plat::MB_ICONERROR);
       VIEW_MessageBox(c.view, "フラッシュの設定がないので接続できません。", "警　告", plat::MB_OK);
@@ -428,11 +419,11 @@ struct ChainRun {
       return 0;
     }
     if (p.x != s.previous.x || p.y != s.previous.y) {
-      const int16_t level = ActiveLevel(c.ctx);
+      const int16_t level = FigActiveLevel(c.ctx);
       const bool bent = Panel().autoLock && (lock.x != p.x || lock.y != p.y);
       const int32_t before = WorkCount();
-      const int ok = bent ? PdlWorkAddBentLine(0, level, ActiveLineNo(), 0, 0, s.previous, &lock, p)
-                          : PdlWorkAddLine(0, level, ActiveLineNo(), 0, 0, s.previous, p, 0);
+      const int ok = bent ? PdlWorkAddBentLine(0, level, TLL_ActiveLineNoOf(c.ctx), 0, 0, s.previous, &lock, p)
+                          : PdlWorkAddLine(0, level, TLL_ActiveLineNoOf(c.ctx), 0, 0, s.previous, p, 0);
       if (!ok) {
         // A bend whose second line was refused keeps its first: one step
         // is all or nothing, or the chain would go on from a point the

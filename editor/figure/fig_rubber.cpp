@@ -123,7 +123,7 @@ void PadOutline(RubberStepWriter& out, const Pad& pad, int32_t cx, int32_t cy) {
 int32_t WideHalf(DDMContext* ctx, int wide, double clearance, const QNFigRec& line) {
   void* lines = wide ? DDM_Open_LineLineTable(ctx) : nullptr;
   if (!lines) return 0;
-  return TLL_Get_ZLinWidth(lines, line.tableNo) / 2 + dtol(clearance * kUnitsPerMm);
+  return TLL_Get_ZLinWidth(ctx, lines, line.tableNo) / 2 + dtol(clearance * kUnitsPerMm);
 }
 
 // The steps of the elements at the corner; false when a line does not end

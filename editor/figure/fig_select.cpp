@@ -119,11 +119,11 @@ int32_t PdlSumLevel(int16_t level) {
   return n;
 }
 
-int16_t PdlTaperBaseCheck(const DataPH*, const QNFigRec& rec) {
+int16_t PdlTaperBaseCheck(DDMContext* ctx, const DataPH*, const QNFigRec& rec) {
   if (rec.status & kTaperVariantLine) return -1;
   if (rec.status & kFigArcTaperArc) return -2;
   if ((rec.status & kFigArcTaperAtStart) && (rec.status & kFigArcTaperAtEnd)) return -3;
-  void* t = TLL_Get_TllClass();
-  if (!t || TLL_Get_ZLinWidth(t, rec.tableNo) <= 0) return -4;
+  void* t = TLL_Of(ctx);
+  if (!t || TLL_Get_ZLinWidth(ctx, t, rec.tableNo) <= 0) return -4;
   return 0;
 }

@@ -44,4 +44,4 @@ int32_t PdlSumLevel(int16_t level);
 // 0 when the line may carry an arc taper; -1 an outline line of a taper
 // variant (0x800000), -2 a taper's own outline (0x100000), -3 arc tapers at
 // both ends, -4 a line-table row without width.
-int16_t PdlTaperBaseCheck(const DataPH* page, const QNFigRec& rec);
+int16_t PdlTaperBaseCheck(DDMContext* ctx, const DataPH* page, const QNFigRec& rec);

@@ -23,21 +23,18 @@
 #include "core/db/pages/environ_table.h"
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
+#include "editor/figure/fig_active_level.h"
 #include "editor/figure/fig_work_list.h"
 
 namespace {
 
-int32_t LineLenMin() {
-  EnvironTable* env = ENV_Of(DDM_SessionContext());
+int32_t LineLenMin(DDMContext* ctx) {
+  EnvironTable* env = ENV_Of(ctx);
   return env ? ENV_GetLineLenMin(env) : 0;
 }
 
-bool ShorterThanMin(FmtXY a, FmtXY b) { return Distance_Pnt_to_Pnt(a.x, a.y, b.x, b.y) < LineLenMin(); }
-
-int16_t ActiveLevel() { return TLV_GetActiveLevel(TLV_Get_TlvClass()); }
-int32_t ActiveLineNo() {
-  void* lines = TLL_Get_TllClass();
-  return lines ? TLL_GetActiveLTblNo(lines) : 0;
+bool ShorterThanMin(DDMContext* ctx, FmtXY a, FmtXY b) {
+  return Distance_Pnt_to_Pnt(a.x, a.y, b.x, b.y) < LineLenMin(ctx);
 }
 
 // Takes back the n single-element steps just added.
@@ -49,12 +46,12 @@ bool SamePoint(FmtXY a, FmtXY b) { return a.x == b.x && a.y == b.y; }
 
 }  // namespace
 
-int PdlWorkAddRectangle(FmtXY c1, FmtXY c2) {
+int PdlWorkAddRectangle(DDMContext* ctx, FmtXY c1, FmtXY c2) {
   const FmtXY corners[5] = {c1, {c2.x, c1.y}, c2, {c1.x, c2.y}, c1};
   for (int i = 0; i < 4; ++i)
-    if (ShorterThanMin(corners[i], corners[i + 1])) return 0;
-  const int16_t level = ActiveLevel();
-  const int32_t lineNo = ActiveLineNo();
+    if (ShorterThanMin(ctx, corners[i], corners[i + 1])) return 0;
+  const int16_t level = FigActiveLevel(ctx);
+  const int32_t lineNo = TLL_ActiveLineNoOf(ctx);
   for (int i = 0; i < 4; ++i) {
     if (!PdlWorkAddLine(0, level, lineNo, -1, -1, corners[i], corners[i + 1], 0)) {
       TakeBack(i);
@@ -87,7 +84,7 @@ void PdlOffsetSide(int side, int32_t d, FmtXY start, FmtXY end, FmtXY* offsetSta
   if (offsetEnd) *offsetEnd = {end.x + sx, end.y + sy};
 }
 
-int PdlWorkAddOval(int32_t w, FmtXY c1, FmtXY c2) {
+int PdlWorkAddOval(DDMContext* ctx, int32_t w, FmtXY c1, FmtXY c2) {
   // Coinciding centres give no direction to offset along.
   if (SamePoint(c1, c2)) return 0;
   const bool firstIsP = c1.x < c2.x || (c1.x == c2.x && c1.y < c2.y);
@@ -95,10 +92,10 @@ int PdlWorkAddOval(int32_t w, FmtXY c1, FmtXY c2) {
   FmtXY right[2], left[2];
   PdlOffsetSide(0, w, p, q, &right[0], &right[1]);
   PdlOffsetSide(1, w, p, q, &left[0], &left[1]);
-  if (ShorterThanMin(right[0], right[1]) || ShorterThanMin(left[0], left[1]) || kGeoPi * w < LineLenMin())
+  if (ShorterThanMin(ctx, right[0], right[1]) || ShorterThanMin(ctx, left[0], left[1]) || kGeoPi * w < LineLenMin(ctx))
     return 0;
-  const int16_t level = ActiveLevel();
-  const int32_t lineNo = ActiveLineNo();
+  const int16_t level = FigActiveLevel(ctx);
+  const int32_t lineNo = TLL_ActiveLineNoOf(ctx);
   auto line = [&](const FmtXY side[2]) { return PdlWorkAddLine(0, level, lineNo, -1, -1, side[0], side[1], 0); };
   auto arc = [&](FmtXY centre, FmtXY from, FmtXY to) {
     int32_t r = w;
@@ -112,9 +109,9 @@ int PdlWorkAddOval(int32_t w, FmtXY c1, FmtXY c2) {
   return 0;
 }
 
-int PdlWorkAddOffset(const QNFigRec& src, int32_t mode, int16_t level, int32_t lineNo) {
-  void* lines = TLL_Get_TllClass();
-  const int32_t c = dtol((lines ? TLL_Get_ZLinWidth(lines, lineNo) : 0) / 2.0);
+int PdlWorkAddOffset(DDMContext* ctx, const QNFigRec& src, int32_t mode, int16_t level, int32_t lineNo) {
+  void* lines = TLL_Of(ctx);
+  const int32_t c = dtol((lines ? TLL_Get_ZLinWidth(ctx, lines, lineNo) : 0) / 2.0);
   const auto& e = src.u.ends;
   QNFigRec rec{};
   if (src.kind == kFigKindLine) {
@@ -136,7 +133,7 @@ int PdlWorkAddOffset(const QNFigRec& src, int32_t mode, int16_t level, int32_t l
       return FmtXY{centre.x + dtol((double(x) - centre.x) * scale), centre.y + dtol((double(y) - centre.y) * scale)};
     };
     FmtXY start = along(e.x1, e.y1), end = along(e.x2, e.y2), mid{};
-    PDL_MakeNewQNArc(src.kind, &rec, ActiveLineNo(), -1, -1, -1, kPdlArcGiven, &start, &end, &mid, &centre, &radius);
+    PDL_MakeNewQNArc(src.kind, &rec, TLL_ActiveLineNoOf(ctx), -1, -1, -1, kPdlArcGiven, &start, &end, &mid, &centre, &radius);
   } else {
     return 0;
   }

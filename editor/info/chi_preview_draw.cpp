@@ -195,9 +195,9 @@ struct Walk {
       int32_t radius = 0, given = 0;
       if (!PreviewGetLineData(ctx, &r, &a, &b, &c, &radius, &given)) return;
       const int mode = TLL_GetDispMode(ctx, r.tableNo);
-      const int squareEnd = table ? TLL_GetTantenKeijyou(table, r.tableNo) : 0;
-      int32_t width = mode == 1 ? 0 : mode == 2 ? given : (table ? TLL_Get_ZLinWidth(table, r.tableNo) : 0);
-      const plat::ColorRef col = Colour(ctx, t, table ? TLL_Get_ZLinTbl_color(table, r.tableNo, PageLevel(page)) : 0);
+      const int squareEnd = table ? TLL_GetTantenKeijyou(ctx, table, r.tableNo) : 0;
+      int32_t width = mode == 1 ? 0 : mode == 2 ? given : (table ? TLL_Get_ZLinWidth(ctx, table, r.tableNo) : 0);
+      const plat::ColorRef col = Colour(ctx, t, table ? TLL_Get_ZLinTbl_color(ctx, table, r.tableNo, PageLevel(page)) : 0);
       int penWidth = t.print ? 2 : 1;
       if (mode == 3 && width > 0) {
         if (squareEnd == 0) {
@@ -217,10 +217,10 @@ struct Walk {
     void* table = TTL_Of(ctx);
     EachLive<TextRec>(kKindShapeText, shapeNo, true, ctx, [&](DataPH* page, const TextRec& r) {
       const int mode = TTL_GetDispMode(ctx, r.textLineNo);
-      int32_t stroke = mode == 1 ? 0 : (table ? TTL_Get_TextLinWidth(table, r.textLineNo) : 0);
+      int32_t stroke = mode == 1 ? 0 : (table ? TTL_Get_TextLinWidth(ctx, table, r.textLineNo) : 0);
       if (mode != 1 && s < 0.5) stroke = 1;  // thin strokes once the part is small
       const plat::ColorRef col =
-          Colour(ctx, t, table ? TTL_Get_TLtblDsts_color(table, r.textLineNo, PageLevel(page)) : 0);
+          Colour(ctx, t, table ? TTL_Get_TLtblDsts_color(ctx, table, r.textLineNo, PageLevel(page)) : 0);
       const int penWidth = mode == 3 && (!t.print || stroke > 0) ? Pixels(stroke, s) : (t.print ? 2 : 0);
       PreviewState st;
       st.fillMode = mode;

@@ -39,7 +39,7 @@ struct Design : ElemDesign {
 
 int32_t LineWidth(const Design& d, int32_t tableNo) {
   void* t = d.Lines();
-  return t ? TLL_Get_ZLinWidth(t, tableNo) : 0;
+  return t ? TLL_Get_ZLinWidth(d.ctx, t, tableNo) : 0;
 }
 
 std::string NetName(const Design& d, int32_t net) {

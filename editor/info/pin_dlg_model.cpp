@@ -123,7 +123,7 @@ std::vector<std::string> PinDlgModel::Lines() const {
     lines.push_back(kRule);
     lines.push_back("ライン");
     lines.push_back(ElemLine("ライン番号", ElemFormat("%3d", r.tableNo)));
-    lines.push_back(ElemLine("ライン幅", ElemMm3(lineTable && r.tableNo > 0 ? TLL_Get_ZLinWidth(lineTable, r.tableNo) : 0)));
+    lines.push_back(ElemLine("ライン幅", ElemMm3(lineTable && r.tableNo > 0 ? TLL_Get_ZLinWidth(c.ctx, lineTable, r.tableNo) : 0)));
     lines.push_back(ElemLine("配置レベル", ElemFormat("%3d", levelOf(p))));
   }
   for (DataPH* p = PDP_GetFirstShpPlnData_PinNo(shape, pin->pinNo); p;

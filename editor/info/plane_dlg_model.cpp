@@ -56,7 +56,7 @@ bool HoldsLineNo(uint16_t kind) {
 int32_t LineWidth(int32_t lineNo) {
   Context c;
   void* table = c.ctx ? DDM_Open_PlaneLineTable(c.ctx) : nullptr;
-  return table && lineNo > 0 ? TPL_GetLineWidth(table, lineNo) : 0;
+  return table && lineNo > 0 ? TPL_GetLineWidth(c.ctx, table, lineNo) : 0;
 }
 
 std::string NetName(DDMContext* ctx, int32_t net) {
@@ -137,7 +137,7 @@ std::vector<std::string> PlaneDlgModel::Lines() const {
       ElemLine("ライン番号", ElemFormat("%3d", lineNo)),
       ElemLine("構成数", ElemFormat("%5d", PZB_GetSideNum(page_))),
       ElemLine("ﾊｯﾁﾝｸﾞ角度", ElemFormat("%5ld", static_cast<long>((first ? first->hatchAngle : 0) / 10))),
-      ElemLine("ﾊｯﾁﾝｸﾞサイズ", ElemMm3(planeLines && lineNo > 0 ? TPL_GetLineWidth(planeLines, lineNo) : 0)),
+      ElemLine("ﾊｯﾁﾝｸﾞサイズ", ElemMm3(planeLines && lineNo > 0 ? TPL_GetLineWidth(c.ctx, planeLines, lineNo) : 0)),
       ElemLine("物理ネット", NetName(c.ctx, first ? first->phNet : -1)),
       ElemLine("論理ネット", NetName(c.ctx, dam_Get_key_of_DataPH(page_, 3))),
   };

@@ -70,7 +70,7 @@ std::vector<std::string> TextDlgModel::Lines() const {
   int32_t lineWidth = 0;
   {
     ElemDesign d;
-    if (void* tl = d.ctx ? DDM_Open_TextLineTable(d.ctx) : nullptr) lineWidth = TTL_Get_TextLinWidth(tl, t->textLineNo);
+    if (void* tl = d.ctx ? DDM_Open_TextLineTable(d.ctx) : nullptr) lineWidth = TTL_Get_TextLinWidth(d.ctx, tl, t->textLineNo);
   }
   const int16_t level = Level();
   const bool mirrored = (t->flags & 1u) != 0;

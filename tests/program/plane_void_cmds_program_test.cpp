@@ -207,7 +207,7 @@ TEST(ProgramPlaneVoidCmds, AnAutomaticVoidStaysOnThePlanesLevelAndPassesTheHatch
 
   DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
   ASSERT_NE(ctx, nullptr);
-  const DrcRunScope run;  // the two checks as a run makes them
+  const DrcRunScope run(ctx);  // the two checks as a run makes them
   EXPECT_EQ(DrcPlane_HatchCheck(ctx, editor.View(), nullptr, nullptr), 0)
       << ReadFile(tolva::test::TempDir() + kDrcHatchLogName);
   int32_t findings = 0;

@@ -38,6 +38,15 @@ void EachEditorSource(const fs::path& root, F f) {
     f(fs::relative(p, root).generic_string(), WithoutComments(ReadText(p), Literals::kEmpty));
 }
 
+void AddCalls(const std::string& name, const std::string& text, HandlerDesignLookups* out) {
+  out->handlerFiles.push_back(name);
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), LookupCall()); it != std::sregex_iterator(); ++it) {
+    const int line = 1 + int(std::count(text.begin(), text.begin() + it->position(0), '\n'));
+    out->calls.push_back({name + ":" + std::to_string(line),
+                          (*it)[1].str() + "() in a command handler's file: use the context the handler is given"});
+  }
+}
+
 }  // namespace
 
 HandlerDesignLookups FindHandlerDesignLookups(const fs::path& root) {
@@ -51,13 +60,16 @@ HandlerDesignLookups FindHandlerDesignLookups(const fs::path& root) {
     for (auto it = std::sregex_iterator(text.begin(), text.end(), HandlerDefinition());
          it != std::sregex_iterator() && !defines; ++it)
       defines = handlers.count((*it)[1]) > 0;
-    if (!defines) return;
-    out.handlerFiles.push_back(name);
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), LookupCall()); it != std::sregex_iterator(); ++it) {
-      const int line = 1 + int(std::count(text.begin(), text.begin() + it->position(0), '\n'));
-      out.calls.push_back({name + ":" + std::to_string(line),
-                           (*it)[1].str() + "() in a command handler's file: use the context the handler is given"});
-    }
+    if (defines) AddCalls(name, text, &out);
+  });
+  return out;
+}
+
+HandlerDesignLookups FindCommandFileLookups(const fs::path& root) {
+  static const std::regex kCommandName(R"(_(cmd|cmds|command|commands)\.(cpp|h)$)");
+  HandlerDesignLookups out;
+  EachEditorSource(root, [&](const std::string& name, const std::string& text) {
+    if (std::regex_search(name, kCommandName) || std::regex_search(text, HandlerDefinition())) AddCalls(name, text, &out);
   });
   return out;
 }

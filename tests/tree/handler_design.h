@@ -23,6 +23,13 @@ struct HandlerDesignLookups {
 // literals count for nothing.
 HandlerDesignLookups FindHandlerDesignLookups(const std::filesystem::path& root);
 
+// The files under editor/ that hold command code: those that define a
+// function of the handlers' protocol, whichever thread runs it and whether a
+// command definition names it or not, and those named as a command's file
+// (*_cmd, *_cmds, *_command, *_commands); each call of DDM_SessionContext()
+// or ENGENV_WorkStore() in them.
+HandlerDesignLookups FindCommandFileLookups(const std::filesystem::path& root);
+
 // The calls of both in every source of editor/, for the closing figures.
 int CountDesignLookups(const std::filesystem::path& root);
 

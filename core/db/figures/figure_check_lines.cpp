@@ -5,13 +5,14 @@
 
 #include "core/base/check/check_internal.h"
 #include "core/base/geometry/distance.h"
+#include "core/db/store/design_session.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/line_table.h"
 
 namespace {
 
 // Everything a line and an arc take alike from their record.
-DRCLA FromRecord(const QNFigRec& rec) {
+DRCLA FromRecord(DDMContext* ctx, const QNFigRec& rec) {
   DRCLA d{};
   d.flags = rec.status;
   d.length = rec.length;
@@ -20,7 +21,7 @@ DRCLA FromRecord(const QNFigRec& rec) {
   d.pin = rec.pinNo;
   d.logicalNet = rec.lgNet;
   d.source = &rec;
-  const TszTblRec* ap = TSZ_Get_TszTblRec(TSZ_Get_TszClass(), TLL_Get_AptNo(TLL_Get_TllClass(), rec.tableNo));
+  const TszTblRec* ap = TSZ_Get_TszTblRec(TSZ_Of(ctx), TLL_Get_AptNo(TLL_Of(ctx), rec.tableNo));
   if (ap) {
     d.width = TSZ_Get_OutWidthXY(ap).x;
     d.aperture = TSZ_Get_ShpCode(ap);
@@ -30,8 +31,8 @@ DRCLA FromRecord(const QNFigRec& rec) {
 
 }  // namespace
 
-DRCLA* drcPdlLineDataSet(DRCLA* out, const QNFigRec* rec) {
-  *out = FromRecord(*rec);
+DRCLA* drcPdlLineDataSet(DDMContext* ctx, DRCLA* out, const QNFigRec* rec) {
+  *out = FromRecord(ctx, *rec);
   out->kind = static_cast<uint16_t>(rec->kind);
   out->x1 = rec->u.ends.x1;
   out->y1 = rec->u.ends.y1;
@@ -42,8 +43,8 @@ DRCLA* drcPdlLineDataSet(DRCLA* out, const QNFigRec* rec) {
   return out;
 }
 
-DRCLA* drcPdlArcDataSet(DRCLA* out, const QNFigRec* rec) {
-  *out = FromRecord(*rec);
+DRCLA* drcPdlArcDataSet(DDMContext* ctx, DRCLA* out, const QNFigRec* rec) {
+  *out = FromRecord(ctx, *rec);
   out->flags |= kDrclaFlagArc;
   out->kind = kDrclaArc;
   bool cw = rec->kind == kFigKindArcCw;
@@ -55,6 +56,13 @@ DRCLA* drcPdlArcDataSet(DRCLA* out, const QNFigRec* rec) {
   out->dy = rec->p.centre.y;
   return out;
 }
+
+DRCLA* drcPdlDataSet(DDMContext* ctx, DRCLA* out, const QNFigRec* rec) {
+  return rec->kind == kFigKindLine ? drcPdlLineDataSet(ctx, out, rec) : drcPdlArcDataSet(ctx, out, rec);
+}
+
+DRCLA* drcPdlLineDataSet(DRCLA* out, const QNFigRec* rec) { return drcPdlLineDataSet(DDM_SessionContext(), out, rec); }
+DRCLA* drcPdlArcDataSet(DRCLA* out, const QNFigRec* rec) { return drcPdlArcDataSet(DDM_SessionContext(), out, rec); }
 
 int32_t drcLineDataSet(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t level, int32_t lineNo, int32_t width,
                        DRCLA* out) {

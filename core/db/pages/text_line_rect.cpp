@@ -12,9 +12,13 @@
 #include <algorithm>
 
 #include "core/db/pages/text_line_rect_internal.h"
+#include "core/db/store/design_session.h"
 #include "core/tables/text_line_table.h"
 
-int32_t Get_TextLine_Size(int32_t textLineNo) { return TTL_Get_TextLinWidth(TTL_Get_TtlClass(), textLineNo); }
+int32_t Get_TextLine_Size(DDMContext* ctx, int32_t textLineNo) {
+  return TTL_Get_TextLinWidth(ctx, TTL_Of(ctx), textLineNo);
+}
+int32_t Get_TextLine_Size(int32_t textLineNo) { return Get_TextLine_Size(DDM_SessionContext(), textLineNo); }
 
 int32_t* FigTextLineRectOfWidth(int32_t rect[4], const TextRec* text, int32_t width) {
   // Values, not references: the record is packed.

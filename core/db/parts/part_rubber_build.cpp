@@ -205,10 +205,10 @@ struct Build {
     LiveRecords<QNFigRec>(kKindShapeLine, true, [&](const QNFigRec& r) {
       if (r.kind != kFigKindLine && r.kind != kFigKindArcCw && r.kind != kFigKindArcCcw) return;
       const int mode = TLL_GetDispMode(ctx, r.tableNo);
-      int32_t width = lineTable ? TLL_Get_ZLinWidth(lineTable, r.tableNo) : 0;
+      int32_t width = lineTable ? TLL_Get_ZLinWidth(ctx, lineTable, r.tableNo) : 0;
       if (mode == 1 || mode == 3) width = 0;
       lastMode = mode;
-      Element(r, mode == 1, mode, lineTable ? TLL_GetTantenKeijyou(lineTable, r.tableNo) : 0, width);
+      Element(r, mode == 1, mode, lineTable ? TLL_GetTantenKeijyou(ctx, lineTable, r.tableNo) : 0, width);
     });
   }
 

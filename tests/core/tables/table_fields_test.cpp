@@ -298,10 +298,10 @@ TEST_F(TableFieldsDesign, ActiveLevelSwapsToItsPair) {
   ASSERT_GT(row1, 0);
   ASSERT_GT(row2, 0);
   rows[row1].pairLevel = 2;
-  LevTbl_SwapActiveLevel();
+  LevTbl_SwapActiveLevel(t);
   EXPECT_EQ(TLV_GetActiveLevel(t), 2);
   rows[row2].pairLevel = 0;  // no pair: stays
-  LevTbl_SwapActiveLevel();
+  LevTbl_SwapActiveLevel(t);
   EXPECT_EQ(TLV_GetActiveLevel(t), 2);
 }
 

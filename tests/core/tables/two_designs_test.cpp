@@ -21,6 +21,7 @@
 #include "core/editops/assign_support.h"
 #include "core/editops/edit_ops_state.h"
 #include "core/nets/rats.h"
+#include "core/nets/sig_data_rect.h"
 #include "core/nets/sig_lin_table.h"
 #include "core/select/hit_primitives.h"
 #include "core/tables/aperture_table.h"
@@ -179,6 +180,36 @@ void OwnWidthOfLine1(DDMContext* ctx, int32_t width) {
   });
 }
 
+// Aperture number 1 with outer widths x, y and a shape, written through the
+// table's edit copy.
+void ApertureOne(DDMContext* ctx, int32_t x, int32_t y, uint16_t shape) {
+  auto* copy = static_cast<char*>(DDM_OpenAPSizeTable(ctx));
+  ASSERT_NE(copy, nullptr);
+  auto* head = reinterpret_cast<TszCopyHead*>(copy);
+  auto* rows = reinterpret_cast<TszTblRec*>(copy + kTszCopyHeadBytes);
+  TszTblRec* one = nullptr;
+  for (int32_t i = 0; i < head->useNum && !one; ++i)
+    if (rows[i].number == 1) one = &rows[i];
+  ASSERT_NE(one, nullptr);
+  one->outX = x;
+  one->outY = y;
+  one->shape = shape;
+  ASSERT_EQ(DDM_UpdateAPSizeTable(ctx, copy), 1);
+  ASSERT_EQ(DDM_CloseAPSizeTable(ctx, copy), 1);
+}
+
+// Line-table number 1 drawn through aperture 1, wide in the first design and
+// narrow and square in the second.
+void LineOneThroughApertureOne(DDMContext* first, DDMContext* second) {
+  for (DDMContext* ctx : {first, second})
+    EditLineTable(ctx, [](ZLinTbl* rows, int32_t* count) {
+      for (int32_t i = 0; i < *count; ++i)
+        if (rows[i].number == 1) rows[i].aptNo = 1;
+    });
+  ApertureOne(first, 2000000, 3000000, 0);
+  ApertureOne(second, 20, 30, 1);
+}
+
 struct GivenDesignCase {
   const char* name;
   // Makes the two designs differ in the table the entry reads.
@@ -205,6 +236,26 @@ const GivenDesignCase kGivenDesignCases[] = {
        return DDM_RatsLineCatch(ctx, FmtXY{5000000, 500000}, 10, 300000, &r);
      },
      3, 0},
+    {"signal box grown by half its line's aperture width",
+     LineOneThroughApertureOne,
+     [](DDMContext* ctx) {
+       Rats r{};
+       r.kind = kSigKindRats;
+       r.lineNo = 1;
+       r.x2 = 10000000;
+       LtrbRect box;
+       return DDM_SigDataRect(&box, ctx, &r, 0)->right - r.x2;
+     },
+     1000000, 10},
+    {"line width through its aperture", LineOneThroughApertureOne,
+     [](DDMContext* ctx) { return TLL_Get_ZLinWidth(ctx, TLL_Of(ctx), 1); }, 2000000, 20},
+    {"square ends of a square aperture", LineOneThroughApertureOne,
+     [](DDMContext* ctx) { return TLL_GetTantenKeijyou(ctx, TLL_Of(ctx), 1); }, 0, 1},
+    // New plane-line and text-line rows take the aperture of their number.
+    {"plane-line width through its aperture", LineOneThroughApertureOne,
+     [](DDMContext* ctx) { return TPL_GetLineWidth(ctx, TPL_Of(ctx), 1); }, 2000000, 20},
+    {"text-line height through its aperture", LineOneThroughApertureOne,
+     [](DDMContext* ctx) { return TTL_Get_TLtblTxtHeight(ctx, TTL_Of(ctx), 1); }, 3000000, 30},
 };
 
 class GivenDesign : public TwoDesigns, public ::testing::WithParamInterface<GivenDesignCase> {};

@@ -30,7 +30,7 @@ inline BoardLayer DrcBoardLayer_Read(const seeded_board::Spec& spec, uint32_t st
   board->SetUp();
   seeded_board::Build(*board, spec);
   DrcKept_Reset();
-  const DrcRunScope run;  // the conversions run as in a check
+  const DrcRunScope run(board->ctx);  // the conversions run as in a check
   DrcConv_Run().currentLevel = level;
   DrcTable<DRCLA> lines;
   DrcSLinConv_Lin(board->ctx, level, &lines);

@@ -420,7 +420,7 @@ TEST_F(FillChecks, ThePassSelfChecksEachSetOnceAndComparesEveryPairOfSets) {
   DataPH* near = Rect(3, 10.25, 0, 11, 1);  // 0.05 mm right of the dumbbell
   T().layerFills = {Convert(1), Convert(3)};
   const int16_t v = static_cast<int16_t>(TLV_GetViaLayerIdx(TLV_Get_TlvClass(), 1));
-  EXPECT_EQ(DrcPass_Wiring(ctx, nullptr, 0, 1, v, nullptr), 1);
+  EXPECT_EQ(DrcPass_Wiring(RunState(), nullptr, 0, 1, v, nullptr), 1);
   EXPECT_EQ(Count(14), 1);
   EXPECT_EQ(Count(kDrcCheckSameNetFill), once + 1) << "the neck once, and the two sets' pieces";
   for (const DrcErrRec& r : Recs()) {

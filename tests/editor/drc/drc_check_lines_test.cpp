@@ -203,7 +203,7 @@ TEST_F(LineChecks, WithNoPadsTheChecksCompareNothingAndThePassStillWritesTheirPh
   T().partFillSet.pieces = {Piece(0, 0, 100000, 100000, 1)};
   AddPartLine(Wire(0, -kLineNear, 100000, -kLineNear), 2);
   const int16_t v = static_cast<int16_t>(TLV_GetViaLayerIdx(TLV_Get_TlvClass(), 1));
-  ASSERT_EQ(DrcPass_Wiring(ctx, nullptr, 0, 1, v, plat::WindowsPath(dir + "pass.drc").c_str()), 1);
+  ASSERT_EQ(DrcPass_Wiring(RunState(), nullptr, 0, 1, v, plat::WindowsPath(dir + "pass.drc").c_str()), 1);
   auto read = [](const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -325,7 +325,7 @@ TEST_F(LineChecks, ALineJoinedToAPiecesNetIsPassedOverByTheNetsLaterPieces) {
     const int was = DrcThreads_Set(threads);
     T().lineItems.Clear();
     Recs().clear();
-    DrcNet_ClearPhysNets();
+    DrcNet_ClearPhysNets(ctx);
     const int32_t net = DrcNet_New(kDrcNetNoPin);
     DRCLA& line = AddLine(Wire(50000, 50000, 200000 - kLineNear, 50000));
     DrcFillSet set;
@@ -498,7 +498,7 @@ struct LinesEquivalence : LineChecks {
     for (int32_t& h : DrcKept_Get().params.holeClr) h = -1;
     DrcIndex_SetLiteral(literal);
     const int16_t v = static_cast<int16_t>(TLV_GetViaLayerIdx(TLV_Get_TlvClass(), 1));
-    EXPECT_EQ(DrcPass_Wiring(ctx, nullptr, 0, 1, v, nullptr), 1);
+    EXPECT_EQ(DrcPass_Wiring(RunState(), nullptr, 0, 1, v, nullptr), 1);
     return PassState();
   }
   // Indexed on one thread, then literal, then indexed and literal on four

@@ -362,7 +362,7 @@ struct TextSteps : drc_test::ConvBoard {
   }
   int Run(int16_t layer = 1) {
     const int16_t v = static_cast<int16_t>(TLV_GetViaLayerIdx(TLV_Get_TlvClass(), 1));
-    return DrcPass_WiringTexts(ctx, nullptr, layer, v, nullptr);
+    return DrcPass_WiringTexts(RunState(), nullptr, layer, v, nullptr);
   }
 };
 

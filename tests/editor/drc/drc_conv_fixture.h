@@ -5,6 +5,7 @@
 // test.
 #pragma once
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "core/db/pages/env_paths.h"
@@ -27,9 +28,11 @@ struct PinSpec {
 };
 
 struct ConvBoard : rt_board::BoardDesign {
-  DrcRunScope drcRun;  // the check's run the test stands in
+  std::optional<DrcRunScope> drcRun;  // the check's run the test stands in
+  DrcRunState& RunState() { return drcRun->State(); }
   void SetUp() override {
     BoardDesign::SetUp();
+    drcRun.emplace(ctx);
     DrcKept_Reset();
     DrcConv_Run().currentLevel = 1;
     // The design's folder is where a run writes its fill and hatching logs.

@@ -221,7 +221,7 @@ TEST_F(TextConv, TwoTextsOfOnePartOnOneLevelAreTwoPlacedBoxes) {
   PdpRecords<TextRec>(texts)[texts->cnt++] = Text("I", 0, 0);
   PdpRecords<TextRec>(texts)[texts->cnt++] = Text("II", 100000, 0);
   Place(shape, 1000000, 2000000);
-  EXPECT_EQ(DrcSymTextConv_Pln(ctx, 1), 2);
+  EXPECT_EQ(DrcSymTextConv_Pln(RunState(), 1), 2);
   const std::vector<DrcFillPiece>& boxes = T().partTextBoxes;
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].Last(), 3);
@@ -242,7 +242,7 @@ TEST_F(TextConv, SilkTextsOfTheLayerAreBoxesWidenedByHalfTheirStroke) {
   DataPH* page = nullptr;
   ASSERT_NE(PDT_InsertNewData(3, &on, &page), nullptr);
   ASSERT_NE(PDT_InsertNewData(4, &off, &page), nullptr);
-  EXPECT_EQ(DrcTextConv_Pln(ctx, 1, 1), 1);
+  EXPECT_EQ(DrcTextConv_Pln(RunState(), 1, 1), 1);
   const std::vector<DrcFillPiece>& boxes = T().textBoxes;
   ASSERT_EQ(boxes.size(), 1u);
   const int32_t h = Get_TextLine_Size(1) / 2;

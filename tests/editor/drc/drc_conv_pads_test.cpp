@@ -61,7 +61,7 @@ struct PadConv : drc_test::ConvBoard {
     return plane;
   }
   int16_t Convert(int16_t level, int16_t split = 0) {
-    return DrcFlashConv_Pin(ctx, nullptr, Idx(level), 0, TLV_Get_Layer(TLV_Get_TlvClass(), level), split, 0);
+    return DrcFlashConv_Pin(RunState(), nullptr, Idx(level), 0, TLV_Get_Layer(TLV_Get_TlvClass(), level), split, 0);
   }
 };
 
@@ -106,7 +106,7 @@ TEST_F(PadConv, APadWithoutCopperOrDrillIsNoShapeForPinsAndABareHoleForVias) {
   Place(NewShape({{"A", 1, 2, 0, 0}}), 0, 0);
   board.AddFigureVia(500000, 0, -1, 2);
   ASSERT_EQ(Convert(1), 1);
-  ASSERT_EQ(DrcFlashConv_Via(ctx, nullptr, Idx(1), 0, nullptr), 1);
+  ASSERT_EQ(DrcFlashConv_Via(RunState(), nullptr, Idx(1), 0, nullptr), 1);
   ASSERT_EQ(T().pinPads.count, 1);
   ASSERT_EQ(T().viaPads.count, 1);
   EXPECT_EQ(T().pinPads[0].flags, kDrcFlashNotShape);
@@ -153,11 +153,11 @@ TEST_F(PadConv, ADrillLargerThanTheCopperIsAHoleOrInSplitModeAPadAndThenAHole) {
   EXPECT_EQ(T().pinPads[1].x, T().pinPads[0].x);
 
   board.AddFigureVia(0, 0, -1, 4);
-  ASSERT_EQ(DrcFlashConv_Via(ctx, nullptr, Idx(1), 0, nullptr), 1);
+  ASSERT_EQ(DrcFlashConv_Via(RunState(), nullptr, Idx(1), 0, nullptr), 1);
   ASSERT_EQ(T().viaPads.count, 1);
   EXPECT_EQ(T().viaPads[0].kindWord, kDrcFlashVia + kDrcFlashHoleRec);
   EXPECT_EQ(T().largestVia, rt_board::kDrill);
-  ASSERT_EQ(DrcFlashConv_Via2(ctx, Idx(1), 0, nullptr), 1);
+  ASSERT_EQ(DrcFlashConv_Via2(RunState(), Idx(1), 0, nullptr), 1);
   ASSERT_EQ(T().viaPads.count, 2);
   EXPECT_EQ(T().viaPads[0].aperture, 4);
   EXPECT_EQ(T().viaPads[1].kindWord, kDrcFlashVia + kDrcFlashHoleRec);
@@ -261,7 +261,7 @@ TEST_F(PadConv, FigureAndSignalViasArePadsOfTheViaLayerWithTheirSources) {
   DDMLBlock<1> sig;
   sig.head.count = 1;
   sig.recs[0].fig = rt_board::ViaRecord(500000, 0, 4, 1);
-  ASSERT_EQ(DrcFlashConv_Via(ctx, nullptr, Idx(1), 0, &sig.head), 1);
+  ASSERT_EQ(DrcFlashConv_Via(RunState(), nullptr, Idx(1), 0, &sig.head), 1);
   ASSERT_EQ(T().viaPads.count, 2);
   EXPECT_EQ(T().viaPadTotal, 2);
   const DrcFlashRec& fig = T().viaPads[0];
@@ -318,22 +318,22 @@ TEST_F(PadConv, KeepOutOfEveryLayerTakesEachViasWidestCopperAndContinuityOnlyCop
   sig.head.count = 2;
   sig.recs[0].fig = rt_board::ViaRecord(0, 0, 4, 6);
   sig.recs[1].fig = rt_board::ViaRecord(500000, 0, 4, 7);
-  ASSERT_EQ(DrcViaConv_KeepOut(ctx, 0, Idx(1), &sig.head), 1);
+  ASSERT_EQ(DrcViaConv_KeepOut(RunState(), 0, Idx(1), &sig.head), 1);
   ASSERT_EQ(T().viaPads.count, 2);
   EXPECT_EQ(T().viaPads[0].aperture, 2);
   EXPECT_EQ(T().viaPads[0].rule, 0);
   EXPECT_EQ(T().viaPads[1].flags, kDrcFlashBareHole);
-  ASSERT_EQ(DrcViaConv_KeepOut(ctx, 1, Idx(1), &sig.head), 1);
+  ASSERT_EQ(DrcViaConv_KeepOut(RunState(), 1, Idx(1), &sig.head), 1);
   EXPECT_EQ(T().viaPads[0].aperture, 4);
 
-  ASSERT_EQ(DrcViaConv_Continuity(ctx, nullptr, Idx(1), 0, &sig.head), 1);
+  ASSERT_EQ(DrcViaConv_Continuity(RunState(), nullptr, Idx(1), 0, &sig.head), 1);
   ASSERT_EQ(T().viaPads.count, 1);  // the VIA without copper gives no record
   EXPECT_EQ(T().viaPads[0].aperture, 4);
   EXPECT_EQ(T().viaPads[0].holeX, 0);
   EXPECT_EQ(T().largestVia, kSmallPad);
 
   Place(NewShape({{"A", 1, 6, 0, 0}, {"B", 2, 7, 200000, 0}}), 0, 0);
-  ASSERT_EQ(DrcPinConv_Continuity(ctx, nullptr, Idx(1), 0, 1), 1);
+  ASSERT_EQ(DrcPinConv_Continuity(RunState(), nullptr, Idx(1), 0, 1), 1);
   ASSERT_EQ(T().pinPads.count, 1);
   EXPECT_EQ(T().pinPads[0].holeX, 0);
 }

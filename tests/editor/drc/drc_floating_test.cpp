@@ -172,19 +172,19 @@ TEST_F(FloatCheck, AMarkNeverGoesToLevelZeroAndALevelWithoutAnErrorLevelRefusesT
   DRCParam* p = board.Param();
   p->flags = kDrcRoutingParts;
   p->entryCount = 0;
-  EXPECT_TRUE(DrcFloat_ErrorLevelsGiven(p)) << "neither check chosen";
+  EXPECT_TRUE(DrcFloat_ErrorLevelsGiven(ctx, p)) << "neither check chosen";
   p->flags |= kDrcFloating;
-  EXPECT_FALSE(DrcFloat_ErrorLevelsGiven(p));
+  EXPECT_FALSE(DrcFloat_ErrorLevelsGiven(ctx, p));
 
   DataPH* levels = TLV_Get_TlvClass();
   const int32_t n = drcLevelsInUse(levels);
   ASSERT_GE(p->capacity, n);
   for (int32_t k = 1; k <= n; ++k) p->entries[p->entryCount++] = {k, kErrorLevel};
-  EXPECT_TRUE(DrcFloat_ErrorLevelsGiven(p));
+  EXPECT_TRUE(DrcFloat_ErrorLevelsGiven(ctx, p));
   board.Levels()[2].levelCode = 5;  // silk: not examined, no error level of its own
   p->entries[1].errorLevel = 0;
   ASSERT_EQ(TLV_SetActiveLevel(levels, 2), 1);
-  EXPECT_TRUE(DrcFloat_ErrorLevelsGiven(p));
+  EXPECT_TRUE(DrcFloat_ErrorLevelsGiven(ctx, p));
   Via(-1, 1 * kMm, 1);
   EXPECT_EQ(DrcFloat_Check(ctx, p), 1);
   EXPECT_EQ(On(kErrorLevel).size(), 1u);

@@ -165,7 +165,7 @@ TEST_F(GeosPairs, ThePassRecordsThePairsOfDifferentNetsThatGeosFindsCloserThanTh
       DrcThreads_SetSplit(threads > 1 ? DrcThreadsSplit{1, 64} : DrcThreadsSplit{});
       Load();
       const int16_t v = static_cast<int16_t>(TLV_GetViaLayerIdx(TLV_Get_TlvClass(), 1));
-      ASSERT_EQ(DrcPass_Wiring(ctx, nullptr, 0, 1, v, nullptr), 1);
+      ASSERT_EQ(DrcPass_Wiring(RunState(), nullptr, 0, 1, v, nullptr), 1);
       std::set<Pair> found;
       for (const DrcErrRec& r : DrcErr_LevelList().recs) {
         const DrcPairRec& p = r.pair;

@@ -489,8 +489,9 @@ namespace {
 // pad once.
 TEST_F(DrcModelBoard, EveryPadOfEveryPartIsConvertedOnce) {
   ASSERT_NO_FATAL_FAILURE(Make("crossed-small"));
+  DrcRunScope run(d->ctx);
   DrcConv_Run().currentLevel = 1;
-  ASSERT_EQ(DrcFlashConv_Pin(d->ctx, nullptr, 1, 0, 1, 0, 0), 1);
+  ASSERT_EQ(DrcFlashConv_Pin(run.State(), nullptr, 1, 0, 1, 0, 0), 1);
   const DrcShapeTables& t = DrcRun_State().shapes;
   std::map<std::pair<int32_t, int32_t>, int> converted, modelled;
   for (int32_t i = 0; i < t.pinPads.count; ++i) ++converted[{t.pinPads[i].x, t.pinPads[i].y}];

@@ -191,7 +191,7 @@ TEST_F(NetRun, TheRunNumbersTheNetsWritesTheFilesAndTheDesign) {
     SetOutput(p, kDrcOutNet, "run.net");
     SetOutput(p, kDrcOutIndex, "run.idx");
     SetOutput(p, kDrcOutEmptyPins, "run.pin");
-    ASSERT_EQ(DrcNet_OutputRunFiles(nullptr, 1, p), 1);
+    ASSERT_EQ(DrcNet_OutputRunFiles(ctx, nullptr, 1, p), 1);
     EXPECT_EQ(File("run.net"), c.net);
     EXPECT_EQ(File("run.idx"), c.idx);
     EXPECT_EQ(File("run.pin"), "NCPIN[U1-2]\r\nBRKLINE[U2-2]\r\n");
@@ -219,7 +219,7 @@ TEST_F(NetRun, NoPinRecordWritesNoFile) {
   p->flags = kDrcRoutingParts;
   SetOutput(p, kDrcOutNet, "none.net");
   DrcRun_InitPinNetTable();
-  EXPECT_EQ(DrcNet_OutputRunFiles(nullptr, 1, p), 0);
+  EXPECT_EQ(DrcNet_OutputRunFiles(ctx, nullptr, 1, p), 0);
   EXPECT_EQ(File("none.net"), "<missing>");
   DrcNet_SetPinTable();
   EXPECT_EQ(DrcNet_OutNetFile(nullptr, Path("none.net").c_str()), 0);
@@ -255,7 +255,7 @@ TEST_F(NetRun, FinalNumbersReachEveryCopperRecord) {
   DDML_Records(list)[0].fig.phNet = 0;
   DrcNet_SetSignalViaList(list);
 
-  DrcNet_ApplyNetNumbers();
+  DrcNet_ApplyNetNumbers(ctx);
   EXPECT_EQ(via->phNet, 77);
   EXPECT_EQ(fig->phNet, 77);
   EXPECT_EQ(loose->phNet, -1) << "copper without a pin closes to -1";
@@ -283,19 +283,19 @@ TEST_F(NetRun, ResetAndLogicalNetUpdateTouchTheCheckLevelsOnly) {
   DataPH* fill = board.AddFill(2, 3, 0, 0, 100000, 100000);
   static_cast<PzbRec*>(DAM_GetPageData(fill))->head.phNet = 12;
 
-  DrcNet_UpdateLogicNets(1);
+  DrcNet_UpdateLogicNets(ctx, 1);
   EXPECT_EQ(via->lgNet, 3) << "findings keep the wiring's nets";
   EXPECT_EQ(checked->lgNet, 3);
   EXPECT_EQ(fill->key[2].value, 12) << "the fill's net key follows whatever the count";
 
-  DrcNet_UpdateLogicNets(0);
+  DrcNet_UpdateLogicNets(ctx, 0);
   EXPECT_EQ(via->lgNet, 12);
   EXPECT_EQ(via0->lgNet, 3) << "a via's physical net 0 is no net";
   EXPECT_EQ(checked->lgNet, 0);
   EXPECT_EQ(unchecked->lgNet, 3);
 
   const int32_t pinNet = PdpRecords<QNFigRec>(lastPins)[0].phNet;
-  DrcNet_ClearPhysNets();
+  DrcNet_ClearPhysNets(ctx);
   EXPECT_EQ(via->phNet, -1);
   EXPECT_EQ(via0->phNet, -1);
   EXPECT_EQ(checked->phNet, -1);
@@ -310,7 +310,7 @@ TEST_F(NetRun, ApplyPlaneNetsGivesTheNetHoldingAFillTheFillsNet) {
   static_cast<PzbRec*>(DAM_GetPageData(keyed))->head.phNet = 0;
   DataPH* unkeyed = board.AddFill(2, 0, 0, 0, 100000, 100000);  // net key 0: left alone
   static_cast<PzbRec*>(DAM_GetPageData(unkeyed))->head.phNet = 1;
-  EXPECT_EQ(DrcNet_ApplyPlaneNets(), 1);
+  EXPECT_EQ(DrcNet_ApplyPlaneNets(ctx), 1);
   int32_t group = 0;
   int16_t state = 0;
   DrcNet_GetGroup(0, &group, &state);
@@ -326,12 +326,12 @@ TEST_F(NetRun, MaxLineWidthIsTheWidestRowInUse) {
   ASSERT_NE(t, nullptr);
   const int32_t rows = TLL_Get_ZLinTbl_UseNum(t);
   ASSERT_GE(rows, 1);
-  EXPECT_GE(DrcNet_MaxLineWidth(), rt_board::kLineWidth);
+  EXPECT_GE(DrcNet_MaxLineWidth(ctx), rt_board::kLineWidth);
   // The last row in use made the widest through its aperture.
   TszTblRec* ap = TSZ_Get_TszTblRec(TSZ_Get_TszClass(), TLL_Get_AptNo(t, rows));
   ASSERT_NE(ap, nullptr);
   ap->outX = 91000;
-  EXPECT_EQ(DrcNet_MaxLineWidth(), 91000);
+  EXPECT_EQ(DrcNet_MaxLineWidth(ctx), 91000);
 }
 
 TEST_F(NetRun, LogicalNetCountCountsDistinctNetsAndSurvivesAFailedHeap) {

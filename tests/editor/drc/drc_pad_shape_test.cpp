@@ -5,16 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 
 #include "core/tables/aperture_table.h"
 #include "editor/drc/drc_shapes.h"
+#include "editor/drc/drc_state.h"
 #include "tests/core/db/files/design_fixture.h"
 
 namespace {
 
 struct PadShapes : tolva::test::DesignStore {
+  std::optional<DrcRunScope> run;  // the check's run the recorders belong to
   void SetUp() override {
     DesignStore::SetUp();
+    run.emplace(ctx);
     ASSERT_GE(TSZ_Get_LinTbl_UseNum(TSZ_Get_TszClass()), 5);
     Set(1, 1000, 1000, 0);  // round
     Set(2, 600, 600, 0);    // small round

@@ -124,7 +124,7 @@ struct PadsEquivalence : drc_test::ConvBoard {
     for (int32_t& h : DrcKept_Get().params.holeClr) h = -1;
     DrcIndex_SetLiteral(literal);
     const int16_t v = static_cast<int16_t>(TLV_GetViaLayerIdx(TLV_Get_TlvClass(), 1));
-    EXPECT_EQ(DrcPass_Wiring(ctx, nullptr, 0, 1, v, nullptr), 1);
+    EXPECT_EQ(DrcPass_Wiring(RunState(), nullptr, 0, 1, v, nullptr), 1);
     return Results();
   }
 };

@@ -69,7 +69,7 @@ DrcPairRec ViaFillPair(DrcFlashRec* via, DrcFillPiece* fill, int32_t clearance) 
 }
 
 struct PairFindings : drc_test::ConvBoard {
-  std::vector<DrcErrRec>& recs = DrcErr_LevelList().recs;
+  std::vector<DrcErrRec>& Recs() { return DrcErr_LevelList().recs; }
 
   // The findings of the level as the run keeps them.
   std::vector<DrcErrRec> Kept() {
@@ -95,7 +95,7 @@ TEST_F(PairFindings, TracesOfTwoNetsThatCrossAreAShortAndAreMergedAsWell) {
   EXPECT_EQ(kept[0].pair.errorClass, kDrcMisconnect);
 
   // One net crossing itself is a connection, no finding.
-  recs.clear();
+  Recs().clear();
   DRCLA c = Trace(0, 0, 1000000, 0, 1), d = Trace(500000, -500000, 500000, 500000, 1);
   DrcPairRec q = LinePair(&c, &d, 10000);
   EXPECT_EQ(DrcCopper_LineLine(&c, &d, &q), 1);
@@ -105,7 +105,7 @@ TEST_F(PairFindings, TracesOfTwoNetsThatCrossAreAShortAndAreMergedAsWell) {
 TEST_F(PairFindings, AViaBuriedInAFillOfAnotherNetIsAShort) {
   board.AddFill(1, 5, 0, 0, 1000000, 1000000);
   for (const int32_t net : {5, 6}) {
-    recs.clear();
+    Recs().clear();
     DrcFillPiece& fill = OnlyFill();
     ASSERT_EQ(fill.prims[0].logicalNet, 5);
     DrcFlashRec via = Via(500000, 500000, net);
@@ -134,23 +134,23 @@ TEST_F(PairFindings, AGapAFractionOfAUnitUnderTheClearanceIsFoundAndOneAtItIsNot
       {56000, true},   // 19597.97
   };
   for (const Case& c : cases) {
-    recs.clear();
+    Recs().clear();
     DRCLA a = Trace(0, 0, 1000000, 1000000, 1), b = Trace(c.shift, 0, 1000000 + c.shift, 1000000, 2);
     DrcPairRec p = LinePair(&a, &b, kClearance);
     DrcCopper_LineLine(&a, &b, &p);
     const double gap = c.shift / std::sqrt(2.0) - 20000;
-    ASSERT_EQ(recs.size(), c.found ? 1u : 0u) << c.shift << ": gap " << gap;
+    ASSERT_EQ(Recs().size(), c.found ? 1u : 0u) << c.shift << ": gap " << gap;
     if (!c.found) continue;
-    EXPECT_EQ(recs[0].pair.errorClass, kDrcContact);
-    EXPECT_NEAR(recs[0].pair.distance, gap, 1.0) << c.shift;
+    EXPECT_EQ(Recs()[0].pair.errorClass, kDrcContact);
+    EXPECT_NEAR(Recs()[0].pair.distance, gap, 1.0) << c.shift;
   }
   // On an axis the gap is whole: at the clearance nothing, a unit under it a finding.
   for (const int32_t gap : {kClearance, kClearance - 1}) {
-    recs.clear();
+    Recs().clear();
     DRCLA a = Trace(0, 0, 1000000, 0, 1), b = Trace(0, 20000 + gap, 1000000, 20000 + gap, 2);
     DrcPairRec p = LinePair(&a, &b, kClearance);
     DrcCopper_LineLine(&a, &b, &p);
-    EXPECT_EQ(recs.size(), gap < kClearance ? 1u : 0u) << gap;
+    EXPECT_EQ(Recs().size(), gap < kClearance ? 1u : 0u) << gap;
   }
 }
 
@@ -181,13 +181,13 @@ TEST_F(PairFindings, AViaBesideAShortArcOfAFillIsMeasuredToTheArc) {
   DrcFillPiece& fill = OnlyFill();
   ASSERT_EQ(fill.prims[0].kind, kDrclaArc) << "the short arc stays an arc";
   for (const int32_t clearance : {10000, 10011}) {
-    recs.clear();
+    Recs().clear();
     DrcFlashRec via = Via(0, 0, 8);
     DrcPairRec p = ViaFillPair(&via, &fill, clearance);
     DrcCopper_PadFill(&via, &fill, &p, 0, 12);
-    ASSERT_EQ(recs.size(), clearance > 10010 ? 1u : 0u) << clearance;
-    if (!recs.empty()) {
-      EXPECT_NEAR(recs[0].pair.distance, 10010, 1);
+    ASSERT_EQ(Recs().size(), clearance > 10010 ? 1u : 0u) << clearance;
+    if (!Recs().empty()) {
+      EXPECT_NEAR(Recs()[0].pair.distance, 10010, 1);
     }
   }
 }
@@ -222,14 +222,14 @@ TEST_F(PairFindings, AnArcShorterThanAUnitsSagittaIsMeasuredAsTheCopperItIs) {
   DrcFillPiece& fill = OnlyFill();
   for (const DRCLA& e : fill.prims) EXPECT_NE(e.kind, kDrclaArc) << e.x1 << "," << e.y1;
   for (const int32_t clearance : {20000, 20041}) {
-    recs.clear();
+    Recs().clear();
     DrcFlashRec pad = Via(80000, 120000, 8);
     pad.aperture = kSquareApt;
     DrcPairRec p = ViaFillPair(&pad, &fill, clearance);
     DrcCopper_PadFill(&pad, &fill, &p, 0, 12);
-    ASSERT_EQ(recs.size(), clearance > 20040 ? 1u : 0u) << clearance;
-    if (!recs.empty()) {
-      EXPECT_NEAR(recs[0].pair.distance, 20040, 1);
+    ASSERT_EQ(Recs().size(), clearance > 20040 ? 1u : 0u) << clearance;
+    if (!Recs().empty()) {
+      EXPECT_NEAR(Recs()[0].pair.distance, 20040, 1);
     }
   }
 }
@@ -239,12 +239,12 @@ TEST_F(PairFindings, CopperOfOneNetThatDoesNotTouchIsNoFindingUnlessTheSameNetCh
   DRCLA a = Trace(0, 0, 1000000, 0, 1), b = Trace(0, 25000, 1000000, 25000, 1);
   DrcPairRec p = LinePair(&a, &b, 10000);
   DrcCopper_LineLine(&a, &b, &p);
-  ASSERT_EQ(recs.size(), 1u) << "the recorder notes the pair";
+  ASSERT_EQ(Recs().size(), 1u) << "the recorder notes the pair";
   EXPECT_TRUE(Kept().empty()) << "the same-net rule does not ask for lines";
 
   // Two VIAs of one net close together: kept only with the same-net PIN/VIA check.
   for (const int option : {0, 1}) {
-    recs.clear();
+    Recs().clear();
     DrcKept_Get().params.sameNetPinVia = option;
     DrcFlashRec v = Via(0, 0, 3), w = Via(65000, 0, 3);
     DrcPairRec q{};
@@ -255,7 +255,7 @@ TEST_F(PairFindings, CopperOfOneNetThatDoesNotTouchIsNoFindingUnlessTheSameNetCh
     q.level = 1;
     q.clearance = 10000;
     DrcCopper_PadPad(&v, &w, &q, 27, 3);
-    ASSERT_EQ(recs.size(), 1u);
+    ASSERT_EQ(Recs().size(), 1u);
     EXPECT_EQ(Kept().size(), option ? 1u : 0u) << option;
   }
 }

@@ -70,7 +70,7 @@ struct WiringPass : drc_test::ConvBoard {
     s << in.rdbuf();
     return s.str();
   }
-  int Run() { return DrcPass_Wiring(ctx, &port, 0, 1, v, plat::WindowsPath(dir + "pass.drc").c_str()); }
+  int Run() { return DrcPass_Wiring(RunState(), &port, 0, 1, v, plat::WindowsPath(dir + "pass.drc").c_str()); }
   // The report the phase lines would make.
   std::string Want(const std::vector<Phase>& phases) {
     const std::string path = plat::WindowsPath(dir + "want.drc");

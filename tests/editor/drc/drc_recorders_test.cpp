@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "core/base/check/line_checks.h"
@@ -77,10 +78,11 @@ DrcPairRec Pair(Side a, Side b, int32_t clearance) {
 }
 
 struct Recorders : tolva::test::DesignStore {
-  DrcRunScope drcRun;  // the check's run the test stands in
-  std::vector<DrcErrRec>& recs = DrcErr_LevelList().recs;
+  std::optional<DrcRunScope> drcRun;  // the check's run the test stands in
+  std::vector<DrcErrRec>& Recs() { return DrcErr_LevelList().recs; }
   void SetUp() override {
     DesignStore::SetUp();
+    drcRun.emplace(ctx);
     ASSERT_GE(TSZ_Get_LinTbl_UseNum(TSZ_Get_TszClass()), 3);
     SetAperture(kRound1mm, 1000, 1000, 0);
     SetAperture(kRound06mm, 600, 600, 0);
@@ -112,17 +114,17 @@ TEST_F(Recorders, ViaSmallerThanItsDrill) {
       {"hole clearance not set", kDrcOptDrill, -1, 0},
   };
   for (const Case& c : cases) {
-    recs.clear();
+    Recs().clear();
     Options(c.options);
     DrcHoleClr_SetViaHole(c.viaHole);
     DrcFlashRec small = Via(0, 0, kRound06mm, -1, 800), other = Via(800, 0, kRound1mm, -1);
     DrcPairRec p = Pair({kDrcElemVia, &small, 0, -1}, {kDrcElemVia, &other, 0, -1}, 50);
     EXPECT_EQ(DrcCopper_PadPad(&small, &other, &p, 27, 3), 0) << c.what;
-    ASSERT_EQ(recs.size(), c.wantClass ? 1u : 0u) << c.what;
-    if (recs.empty()) continue;
-    EXPECT_EQ(recs[0].pair.errorClass, c.wantClass) << c.what;
-    EXPECT_EQ(recs[0].pair.clearance, 200) << c.what;
-    EXPECT_EQ(DrcPair_CheckNo(recs[0].pair), 3) << c.what;
+    ASSERT_EQ(Recs().size(), c.wantClass ? 1u : 0u) << c.what;
+    if (Recs().empty()) continue;
+    EXPECT_EQ(Recs()[0].pair.errorClass, c.wantClass) << c.what;
+    EXPECT_EQ(Recs()[0].pair.clearance, 200) << c.what;
+    EXPECT_EQ(DrcPair_CheckNo(Recs()[0].pair), 3) << c.what;
   }
   EXPECT_EQ(DrcNet_Count(), 1) << "no pair merged";
 }
@@ -139,17 +141,17 @@ TEST_F(Recorders, IdenticalVias) {
       {"other apertures are measured", kDrcOptOverlap, kRound06mm, false},
   };
   for (const Case& c : cases) {
-    recs.clear();
+    Recs().clear();
     Options(c.options);
     DrcFlashRec a = Via(100, 100, kRound1mm, -1), b = Via(100, 100, c.secondAperture, -1);
     DrcPairRec p = Pair({kDrcElemVia, &a, 0, -1}, {kDrcElemVia, &b, 0, -1}, 50);
     p.distance = 4321;
     const int merged = DrcCopper_PadPad(&a, &b, &p, 27, 3);
     EXPECT_EQ(merged, c.duplicate ? 0 : 1) << c.what;
-    ASSERT_EQ(recs.size(), c.duplicate ? 1u : 0u) << c.what;
+    ASSERT_EQ(Recs().size(), c.duplicate ? 1u : 0u) << c.what;
     if (c.duplicate) {
-      EXPECT_EQ(recs[0].pair.errorClass, kDrcOverlap) << c.what;
-      EXPECT_EQ(recs[0].pair.distance, 4321) << c.what << ": not measured";
+      EXPECT_EQ(Recs()[0].pair.errorClass, kDrcOverlap) << c.what;
+      EXPECT_EQ(Recs()[0].pair.distance, 4321) << c.what << ": not measured";
     } else {
       EXPECT_GE(a.net, 2) << c.what << ": a new net, written back";
       EXPECT_EQ(a.net, b.net) << c.what;
@@ -165,17 +167,17 @@ TEST_F(Recorders, PlainPadPairs) {
   DrcFlashRec a = Via(100, 100, kRound1mm, -1), b = Via(100, 100, kRound1mm, -1);
   DrcPairRec p = Pair({kDrcElemVia, &a, 0, -1}, {kDrcElemVia, &b, 0, -1}, 50);
   EXPECT_EQ(DrcPlain_PadPad(&a, &b, &p, 27), 0);
-  ASSERT_EQ(recs.size(), 1u);
-  EXPECT_EQ(recs[0].pair.errorClass, kDrcMisconnect) << "measured: no test for identical pads";
+  ASSERT_EQ(Recs().size(), 1u);
+  EXPECT_EQ(Recs()[0].pair.errorClass, kDrcMisconnect) << "measured: no test for identical pads";
   EXPECT_EQ(a.net, -1) << "nothing written back";
   EXPECT_EQ(DrcNet_Count(), 1) << "no nets joined";
 
-  recs.clear();
+  Recs().clear();
   DrcFlashRec small = Via(0, 0, kRound06mm, -1, 800), other = Via(800, 0, kRound1mm, -1);
   DrcPairRec q = Pair({kDrcElemVia, &small, 0, -1}, {kDrcElemVia, &other, 0, -1}, 50);
   DrcHoleClr_SetViaHole(200);  // the copper recorder's value is not the plain one's
   EXPECT_EQ(DrcPlain_PadPad(&small, &other, &q, 27), 0);
-  EXPECT_TRUE(recs.empty()) << "the rule table gives the hole no clearance";
+  EXPECT_TRUE(Recs().empty()) << "the rule table gives the hole no clearance";
 }
 
 TEST_F(Recorders, LineOverAPad) {
@@ -195,7 +197,7 @@ TEST_F(Recorders, LineOverAPad) {
       {"passing close", 0, 0, kDrcElemLine, Line(-2000, 600, 2000, 600, -1), kDrcContact},
   };
   for (const Case& c : cases) {
-    recs.clear();
+    Recs().clear();
     Options(c.options);
     DrcFlashRec pad = Via(0, 0, kRound1mm, 1);
     pad.kindWord |= c.padClass;
@@ -203,12 +205,12 @@ TEST_F(Recorders, LineOverAPad) {
     DrcPairRec p = Pair({kDrcElemVia, &pad, 0, 1}, {c.lineKind, &line, 0, -1}, 200);
     const int merged = DrcCopper_PadLine(&pad, &line, &p, 0, 9);
     EXPECT_EQ(merged, c.wantClass == kDrcMisconnect ? 1 : 0) << c.what;
-    ASSERT_EQ(recs.size(), c.wantClass == kDrcMisconnect ? 0u : 1u) << c.what;
+    ASSERT_EQ(Recs().size(), c.wantClass == kDrcMisconnect ? 0u : 1u) << c.what;
     if (merged) {
       EXPECT_EQ(line.net, 1) << c.what << ": the line takes the pad's pin net";
     }
-    if (!recs.empty()) {
-      EXPECT_EQ(recs[0].pair.errorClass, c.wantClass) << c.what;
+    if (!Recs().empty()) {
+      EXPECT_EQ(Recs()[0].pair.errorClass, c.wantClass) << c.what;
     }
   }
 }
@@ -234,14 +236,14 @@ TEST_F(Recorders, TJunctions) {
       {"one net", kDrcOptTBranch, 1, 1, 5, 0, 0},
   };
   for (const Case& c : cases) {
-    recs.clear();
+    Recs().clear();
     Options(c.options);
     DRCLA a = stem, b = bar;
     a.net = c.netA, b.net = c.netB, a.flags = c.flagsA;
     DrcPairRec p = Pair({kDrcElemLine, &a, 0, c.netA}, {kDrcElemPartLine, &b, c.partB, c.netB}, 50);
     const int merged = DrcCopper_LineLine(&a, &b, &p);
     EXPECT_EQ(merged, c.wantClass == kDrcMisconnect ? 1 : 0) << c.what;
-    ASSERT_EQ(recs.size(), c.wantClass == kDrcTBranchA ? 1u : 0u) << c.what;
+    ASSERT_EQ(Recs().size(), c.wantClass == kDrcTBranchA ? 1u : 0u) << c.what;
     if (merged) {
       EXPECT_EQ(DrcNet_Compare(0, 1), 0) << c.what;
     }
@@ -264,20 +266,20 @@ TEST_F(Recorders, PadAgainstAFillWithAVoid) {
       {"square pad inside the copper", 2000, 2000, kSquare1mm, 200, kDrcMisconnect},
   };
   for (const Case& c : cases) {
-    recs.clear();
+    Recs().clear();
     DrcFillPiece fill = Fill(squares, -1);
     DrcFlashRec pad = Via(c.x, c.y, c.aperture, 0);
     DrcPairRec p = Pair({kDrcElemVia, &pad, 0, 0}, {kDrcElemFill, &fill, 0, -1}, c.clearance);
     const int merged = DrcCopper_PadFill(&pad, &fill, &p, 0, 12);
     EXPECT_EQ(merged, c.wantClass == kDrcMisconnect ? 1 : 0) << c.what;
-    ASSERT_EQ(recs.size(), c.wantClass == kDrcContact ? 1u : 0u) << c.what;
+    ASSERT_EQ(Recs().size(), c.wantClass == kDrcContact ? 1u : 0u) << c.what;
     if (merged) {
       EXPECT_EQ(fill.prims[0].net, 0) << c.what << ": the fill takes the pad's pin net";
     }
-    if (!recs.empty()) {
-      const auto* edge = static_cast<const DRCLA*>(recs[0].pair.prim_b);
+    if (!Recs().empty()) {
+      const auto* edge = static_cast<const DRCLA*>(Recs()[0].pair.prim_b);
       EXPECT_GE(edge - fill.prims.data(), 4) << c.what << ": a side of the void";
-      EXPECT_EQ(recs[0].markB.x1, edge->x1) << c.what;
+      EXPECT_EQ(Recs()[0].markB.x1, edge->x1) << c.what;
     }
   }
 }
@@ -294,7 +296,7 @@ TEST_F(Recorders, HoleAgainstAFill) {
       {"drill check off", 0, 100, 0},
   };
   for (const Case& c : cases) {
-    recs.clear();
+    Recs().clear();
     Options(c.options);
     DrcHoleClr_SetFillHole(c.fillHole);
     DrcFillPiece fill = Fill({{0, 0, 10000, 10000}}, -1);
@@ -302,11 +304,11 @@ TEST_F(Recorders, HoleAgainstAFill) {
     hole.kindWord |= kDrcFlashHoleRec;
     DrcPairRec p = Pair({kDrcElemVia, &hole, 0, -1}, {kDrcElemFill, &fill, 0, -1}, 300);
     EXPECT_EQ(DrcCopper_PadFill(&hole, &fill, &p, 0, 12), 0) << c.what;
-    ASSERT_EQ(recs.size(), c.wantClass ? 1u : 0u) << c.what;
-    if (recs.empty()) continue;
-    EXPECT_EQ(recs[0].pair.errorClass, c.wantClass) << c.what;
-    EXPECT_EQ(recs[0].pair.clearance, 100) << c.what;
-    EXPECT_EQ(DrcPair_CheckNo(recs[0].pair), 16) << c.what;
+    ASSERT_EQ(Recs().size(), c.wantClass ? 1u : 0u) << c.what;
+    if (Recs().empty()) continue;
+    EXPECT_EQ(Recs()[0].pair.errorClass, c.wantClass) << c.what;
+    EXPECT_EQ(Recs()[0].pair.clearance, 100) << c.what;
+    EXPECT_EQ(DrcPair_CheckNo(Recs()[0].pair), 16) << c.what;
   }
   EXPECT_EQ(DrcNet_Count(), 1) << "a hole connects nothing";
 }
@@ -323,14 +325,14 @@ TEST_F(Recorders, LinesAndFills) {
       {"apart", Line(-3000, 2000, -3000, 3000, -1), 0},
   };
   for (const Case& c : cases) {
-    recs.clear();
+    Recs().clear();
     DrcFillPiece fill = Fill({{0, 0, 10000, 10000}}, -1);
     DRCLA line = c.line;
     DrcPairRec p = Pair({kDrcElemLine, &line, 0, -1}, {kDrcElemFill, &fill, 0, -1}, 500);
     EXPECT_EQ(DrcCopper_LineFill(&line, &fill, &p), c.wantClass == kDrcMisconnect ? 1 : 0) << c.what;
-    ASSERT_EQ(recs.size(), c.wantClass == kDrcContact ? 1u : 0u) << c.what;
-    if (!recs.empty()) {
-      EXPECT_EQ(recs[0].pair.prim_b, &fill.prims[3]) << c.what << ": the left side";
+    ASSERT_EQ(Recs().size(), c.wantClass == kDrcContact ? 1u : 0u) << c.what;
+    if (!Recs().empty()) {
+      EXPECT_EQ(Recs()[0].pair.prim_b, &fill.prims[3]) << c.what << ": the left side";
     }
     if (c.wantClass == kDrcMisconnect) {
       EXPECT_EQ(line.net, fill.prims[0].net) << c.what;
@@ -351,15 +353,15 @@ TEST_F(Recorders, FillsAgainstFills) {
   };
   for (const Case& c : cases) {
     for (bool plain : {false, true}) {
-      recs.clear();
+      Recs().clear();
       DrcFillPiece a = Fill({{0, 0, 10000, 10000}}, -1), b = Fill({c.second}, -1);
       DrcPairRec p = Pair({kDrcElemFill, &a, 0, -1}, {kDrcElemFill, &b, 0, -1}, 500);
       const int merged = plain ? DrcPlain_FillFill(&a, &b, &p) : DrcCopper_FillFill(&a, &b, &p);
       const bool recorded = c.wantClass == kDrcContact || (plain && c.wantClass != 0);
       EXPECT_EQ(merged, !plain && c.wantClass == kDrcMisconnect ? 1 : 0) << c.what << plain;
-      ASSERT_EQ(recs.size(), recorded ? 1u : 0u) << c.what << plain;
+      ASSERT_EQ(Recs().size(), recorded ? 1u : 0u) << c.what << plain;
       if (recorded) {
-        EXPECT_EQ(recs[0].pair.errorClass, c.wantClass) << c.what << plain;
+        EXPECT_EQ(Recs()[0].pair.errorClass, c.wantClass) << c.what << plain;
       }
     }
   }
@@ -376,12 +378,12 @@ TEST_F(Recorders, PlainLinePairs) {
       {"close", Line(0, 0, 1000, 0, -1), Line(0, 200, 1000, 200, -1), kDrcContact},
   };
   for (const Case& c : cases) {
-    recs.clear();
+    Recs().clear();
     DRCLA a = c.a, b = c.b;
     DrcPairRec p = Pair({kDrcElemSilkLine, &a, 0, -1}, {kDrcElemResistLine, &b, 0, -1}, 200);
     EXPECT_EQ(DrcPlain_LineLine(&a, &b, &p), 0) << c.what;
-    ASSERT_EQ(recs.size(), 1u) << c.what;
-    EXPECT_EQ(recs[0].pair.errorClass, c.wantClass) << c.what;
+    ASSERT_EQ(Recs().size(), 1u) << c.what;
+    EXPECT_EQ(Recs()[0].pair.errorClass, c.wantClass) << c.what;
   }
   EXPECT_EQ(DrcNet_Count(), 1) << "plain recorders merge nothing";
 }
@@ -402,7 +404,7 @@ TEST_F(Recorders, TextOverAHole) {
       {"a thermal pad", kDrcFlashClass2, -1, kDrcContact, 200, 1},
   };
   for (const Case& c : cases) {
-    recs.clear();
+    Recs().clear();
     Options(kDrcOptDrill);
     DrcHoleClr_SetHoleText(c.holeText);
     DrcFlashRec pad = Via(0, 0, c.padClass == kDrcFlashHoleRec ? 0 : kRound1mm, -1, 400);
@@ -410,12 +412,12 @@ TEST_F(Recorders, TextOverAHole) {
     DRCLA stroke = Line(0, 0, 1000, 0, -1);
     DrcPairRec p = Pair({kDrcElemVia, &pad, 0, -1}, {kDrcElemText, &stroke, 0, -1}, 200);
     EXPECT_EQ(DrcPlain_PadText(&pad, &stroke, &p, 1), 0) << c.what;
-    ASSERT_EQ(recs.size(), c.wantClass ? 1u : 0u) << c.what;
-    if (recs.empty()) continue;
-    EXPECT_EQ(recs[0].pair.errorClass, c.wantClass) << c.what;
-    EXPECT_EQ(recs[0].pair.clearance, c.wantClearance) << c.what;
-    EXPECT_EQ(DrcPair_CheckNo(recs[0].pair), c.wantCheck) << c.what;
-    EXPECT_EQ(recs[0].pair.prim_b, nullptr) << c.what << ": the stroke is not kept";
+    ASSERT_EQ(Recs().size(), c.wantClass ? 1u : 0u) << c.what;
+    if (Recs().empty()) continue;
+    EXPECT_EQ(Recs()[0].pair.errorClass, c.wantClass) << c.what;
+    EXPECT_EQ(Recs()[0].pair.clearance, c.wantClearance) << c.what;
+    EXPECT_EQ(DrcPair_CheckNo(Recs()[0].pair), c.wantCheck) << c.what;
+    EXPECT_EQ(Recs()[0].pair.prim_b, nullptr) << c.what << ": the stroke is not kept";
   }
 }
 

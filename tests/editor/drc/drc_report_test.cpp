@@ -507,10 +507,10 @@ TEST_F(DrcErrorSection, PerLevelErrorLevels) {
   p->netCompareErrorLevel = 0;
   EXPECT_EQ(DrcReport_EntryErrorLevel(p, 2), 3);
   EXPECT_EQ(DrcReport_EntryErrorLevel(p, 1), 0);
-  EXPECT_EQ(DrcReport_LayerErrorLevel(p, 1), 0);  // level 2 lies on another layer
+  EXPECT_EQ(DrcReport_LayerErrorLevel(TLV_Of(ctx), p, 1), 0);  // level 2 lies on another layer
   board.SetLevel(2, 1, 2);
   board.RebuildViaLayers();
-  EXPECT_EQ(DrcReport_LayerErrorLevel(p, 1), 3);
+  EXPECT_EQ(DrcReport_LayerErrorLevel(TLV_Of(ctx), p, 1), 3);
   errors.recs = {Rec(kDrcElemLine, kDrcElemLine, kDrcContact, 5)};
   EXPECT_EQ(Write(), 1);
   // Neither line names a net; the second side's missing net wins, so only

@@ -41,9 +41,9 @@ struct ArcTaperRuns : tolva::test::ArcTaperFixture {
     int32_t made = -1, failed = -1;
     bool operator==(const Counts&) const = default;
   };
-  static Counts RunVias(uint32_t mask) {
+  Counts RunVias(uint32_t mask) {
     Counts c;
-    EXPECT_EQ(PdvArcTaperBuildAll(mask, &c.made, &c.failed), 1);
+    EXPECT_EQ(PdvArcTaperBuildAll(ctx, mask, &c.made, &c.failed), 1);
     return c;
   }
 };
@@ -146,7 +146,7 @@ TEST_F(ArcTaperRuns, SelectedPinsGetTheirTapersToo) {
   const QNFigRec noSize = Pad(500000, 0, kNoSizeApt);
   ASSERT_NE(TmpList2_Append(kPartKey, 1, &noSize, nullptr), nullptr);
   int32_t made = -1, failed = -1;
-  EXPECT_EQ(PinArcTaperBuildAll(kSel, &made, &failed), 1);
+  EXPECT_EQ(PinArcTaperBuildAll(ctx, kSel, &made, &failed), 1);
   EXPECT_EQ(made, 1);
   EXPECT_EQ(failed, 0);
   EXPECT_EQ(line->status, kSel | 0x400000u);

@@ -209,7 +209,7 @@ TEST_F(FigSelect, ATaperBaseIsCheckedInOrder) {
     SCOPED_TRACE(c.status);
     r.status = c.status;
     r.tableNo = c.tableNo;
-    EXPECT_EQ(PdlTaperBaseCheck(nullptr, r), c.result);
+    EXPECT_EQ(PdlTaperBaseCheck(ctx, nullptr, r), c.result);
   }
 }
 

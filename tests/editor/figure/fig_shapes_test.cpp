@@ -67,7 +67,7 @@ struct FigShapes : tolva::test::FigPaintFixture {
 };
 
 TEST_F(FigShapes, ARectangleIsFourSidesOnTheActiveLevelEachItsOwnStep) {
-  ASSERT_EQ(PdlWorkAddRectangle({0, 0}, {1000000, 500000}), 1);
+  ASSERT_EQ(PdlWorkAddRectangle(ctx, {0, 0}, {1000000, 500000}), 1);
   EXPECT_EQ(Elements(), (std::vector<E>{{kFigKindLine, 0, 0, 1000000, 0},
                                         {kFigKindLine, 1000000, 0, 1000000, 500000},
                                         {kFigKindLine, 1000000, 500000, 0, 500000},
@@ -98,7 +98,7 @@ TEST_F(FigShapes, ARectangleSideShorterThanTheMinimumRefusesTheWholeRectangle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.c2.x << ", " << c.c2.y);
     PdlWorkReset();
-    EXPECT_EQ(PdlWorkAddRectangle(c.c1, c.c2), c.result);
+    EXPECT_EQ(PdlWorkAddRectangle(ctx, c.c1, c.c2), c.result);
     EXPECT_EQ(Count(), c.result ? 4 : 0);
   }
 }
@@ -107,10 +107,10 @@ TEST_F(FigShapes, ARectangleSideShorterThanTheMinimumRefusesTheWholeRectangle) {
 // command takes a rectangle back as four elements.
 TEST_F(FigShapes, ARectangleThatDoesNotFitTheListAddsNothing) {
   FillTo(kPdlWorkSlots - 2);
-  EXPECT_EQ(PdlWorkAddRectangle({0, 0}, {100000, 100000}), 0);
+  EXPECT_EQ(PdlWorkAddRectangle(ctx, {0, 0}, {100000, 100000}), 0);
   EXPECT_EQ(Count(), kPdlWorkSlots - 2);
   EXPECT_EQ(PdlWorkGet().nextIndex, kPdlWorkSlots - 2);
-  EXPECT_EQ(PdlWorkAddOval(100000, {0, 0}, {0, 1000000}), 0);
+  EXPECT_EQ(PdlWorkAddOval(ctx, 100000, {0, 0}, {0, 1000000}), 0);
   EXPECT_EQ(Count(), kPdlWorkSlots - 2);
 }
 
@@ -167,7 +167,7 @@ TEST_F(FigShapes, TheSideOffsetIsOnTheLeftOrTheRightOfTheDirectionOfTravel) {
 
 TEST_F(FigShapes, AnOvalIsItsTwoSidesAndTwoCounterclockwiseEndArcs) {
   // Centres on one vertical line: ordered by y, whichever comes first.
-  ASSERT_EQ(PdlWorkAddOval(100000, {0, 1000000}, {0, 0}), 1);
+  ASSERT_EQ(PdlWorkAddOval(ctx, 100000, {0, 1000000}, {0, 0}), 1);
   const std::vector<E> upright{
       {kFigKindLine, 100000, 0, 100000, 1000000},
       {kFigKindLine, -100000, 0, -100000, 1000000},
@@ -181,11 +181,11 @@ TEST_F(FigShapes, AnOvalIsItsTwoSidesAndTwoCounterclockwiseEndArcs) {
     EXPECT_EQ(Rec(i).tableNo, 5);
   }
   PdlWorkReset();
-  ASSERT_EQ(PdlWorkAddOval(100000, {0, 0}, {0, 1000000}), 1);
+  ASSERT_EQ(PdlWorkAddOval(ctx, 100000, {0, 0}, {0, 1000000}), 1);
   EXPECT_EQ(Elements(), upright);
 
   PdlWorkReset();
-  ASSERT_EQ(PdlWorkAddOval(50000, {500000, 0}, {0, 0}), 1);
+  ASSERT_EQ(PdlWorkAddOval(ctx, 50000, {500000, 0}, {0, 0}), 1);
   EXPECT_EQ(Elements(), (std::vector<E>{{kFigKindLine, 0, -50000, 500000, -50000},
                                         {kFigKindLine, 0, 50000, 500000, 50000},
                                         {kFigKindArcCcw, 0, 50000, 0, -50000, 0, 0, 50000},
@@ -205,11 +205,11 @@ TEST_F(FigShapes, AnOvalTooShortOrWithoutDirectionAddsNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PdlWorkReset();
-    EXPECT_EQ(PdlWorkAddOval(c.w, c.c1, c.c2), 0);
+    EXPECT_EQ(PdlWorkAddOval(ctx, c.w, c.c1, c.c2), 0);
     EXPECT_EQ(Count(), 0);
   }
-  EXPECT_EQ(PdlWorkAddOval(319, {0, 0}, {100000, 0}), 1) << "pi * 319 passes";
-  EXPECT_EQ(PdlWorkAddOval(100000, {0, 0}, {kMinLen, 0}), 1) << "sides exactly the minimum";
+  EXPECT_EQ(PdlWorkAddOval(ctx, 319, {0, 0}, {100000, 0}), 1) << "pi * 319 passes";
+  EXPECT_EQ(PdlWorkAddOval(ctx, 100000, {0, 0}, {kMinLen, 0}), 1) << "sides exactly the minimum";
 }
 
 TEST_F(FigShapes, AnOffsetElementMovesToItsRightByHalfTheLineWidth) {
@@ -217,7 +217,7 @@ TEST_F(FigShapes, AnOffsetElementMovesToItsRightByHalfTheLineWidth) {
   tLL_SetActiveLTblNo(TLL_Get_TllClass(), 8);
   QNFigRec line{};
   PDL_MakeNewQNLine(kFigKindLine, &line, 1, 33, 44, 2, 0, 0, 0, 1000);
-  ASSERT_EQ(PdlWorkAddOffset(line, 6, 3, 6), 1);
+  ASSERT_EQ(PdlWorkAddOffset(ctx, line, 6, 3, 6), 1);
   EXPECT_EQ(Elements().back(), (E{kFigKindLine, 11, 0, 11, 1000}));
   EXPECT_EQ(Rec(0).tableNo, 6);
   EXPECT_EQ(Rec(0).phNet, 33);
@@ -243,7 +243,7 @@ TEST_F(FigShapes, AnOffsetElementMovesToItsRightByHalfTheLineWidth) {
     FmtXY s{c.r, 0}, e{0, c.r}, mid{}, centre{0, 0};
     int32_t r = c.r;
     PDL_MakeNewQNArc(c.kind, &arc, 1, 33, 44, 2, kPdlArcGiven, &s, &e, &mid, &centre, &r);
-    ASSERT_EQ(PdlWorkAddOffset(arc, 0, 3, 6), 1);
+    ASSERT_EQ(PdlWorkAddOffset(ctx, arc, 0, 3, 6), 1);
     EXPECT_EQ(Elements().back(), c.want);
     const int32_t at = Count() - 1;
     EXPECT_EQ(Rec(at).tableNo, 8) << "an arc takes the active line number";
@@ -260,20 +260,20 @@ TEST_F(FigShapes, AnOffsetWithoutAShapeLeftIsRefused) {
   FmtXY s{10, 0}, e{0, 10}, mid{}, centre{0, 0};
   int32_t r = 10;
   PDL_MakeNewQNArc(kFigKindArcCw, &arc, 1, -1, -1, -1, kPdlArcGiven, &s, &e, &mid, &centre, &r);
-  EXPECT_EQ(PdlWorkAddOffset(arc, 0, 3, 6), 0) << "radius 10 - 10";
+  EXPECT_EQ(PdlWorkAddOffset(ctx, arc, 0, 3, 6), 0) << "radius 10 - 10";
   s = {11, 0}, e = {0, 11}, r = 11;
   PDL_MakeNewQNArc(kFigKindArcCw, &arc, 1, -1, -1, -1, kPdlArcGiven, &s, &e, &mid, &centre, &r);
-  EXPECT_EQ(PdlWorkAddOffset(arc, 0, 3, 6), 1) << "radius 1 is left";
+  EXPECT_EQ(PdlWorkAddOffset(ctx, arc, 0, 3, 6), 1) << "radius 1 is left";
   QNFigRec point{};
   PDL_MakeNewQNLine(kFigKindLine, &point, 1, -1, -1, -1, 5, 5, 5, 5);
-  EXPECT_EQ(PdlWorkAddOffset(point, 0, 3, 6), 0);
+  EXPECT_EQ(PdlWorkAddOffset(ctx, point, 0, 3, 6), 0);
   QNFigRec via = ViaRec(0, 0, 0);
-  EXPECT_EQ(PdlWorkAddOffset(via, 0, 3, 6), 0);
+  EXPECT_EQ(PdlWorkAddOffset(ctx, via, 0, 3, 6), 0);
   EXPECT_EQ(Count(), 1);
   FillTo(kPdlWorkSlots);
   QNFigRec line{};
   PDL_MakeNewQNLine(kFigKindLine, &line, 1, -1, -1, -1, 0, 0, 1000, 0);
-  EXPECT_EQ(PdlWorkAddOffset(line, 0, 3, 6), 0) << "the list is full";
+  EXPECT_EQ(PdlWorkAddOffset(ctx, line, 0, 3, 6), 0) << "the list is full";
 }
 
 }  // namespace

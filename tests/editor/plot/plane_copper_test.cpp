@@ -348,7 +348,7 @@ TEST_F(PlaneCopper, TheCheckAndTheGerberDrawTheSamePlaneOutlines) {
   for (size_t f = 0; f < board.levels.size(); ++f) {
     const int16_t level = board.levels[f];
     // The check's fills, converted from the offset copies.
-    const DrcRunScope run;
+    const DrcRunScope run(d->ctx);
     DrcConv_Run().figPlaneOffset = 1;
     tolva::test::MsgBoxScript::AllowAll();
     ASSERT_EQ(DrcPZbConv_DrcPln(d->ctx, level, 0), 1) << "level " << level;
