@@ -22,9 +22,10 @@ namespace fs = std::filesystem;
 // change tell their sink since; the direct connection's change hands its
 // sink the pads to repaint in place of painting them. The tapers of the
 // figure corner edits (move, add, delete, chamfer) and of the make-up too;
-// so do a shape's expansion into figure data and its settling.
+// so do a shape's expansion into figure data and its settling, and the
+// undo and keep of a figure-line copy.
 // Lower a figure when a count goes below it; never raise one.
-constexpr int kMemberReports = 93;
+constexpr int kMemberReports = 90;
 constexpr int kInUseMarks = 7;
 constexpr int kPaints = 51;
 
