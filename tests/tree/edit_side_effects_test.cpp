@@ -23,9 +23,9 @@ namespace fs = std::filesystem;
 // sink the pads to repaint in place of painting them. The tapers of the
 // figure corner edits (move, add, delete, chamfer) and of the make-up too;
 // so do a shape's expansion into figure data and its settling, and the
-// undo and keep of a figure-line copy.
+// undo and keep of a figure-line copy, the signal via delete with its rats.
 // Lower a figure when a count goes below it; never raise one.
-constexpr int kMemberReports = 90;
+constexpr int kMemberReports = 88;
 constexpr int kInUseMarks = 7;
 constexpr int kPaints = 51;
 
