@@ -24,9 +24,10 @@ namespace fs = std::filesystem;
 // figure corner edits (move, add, delete, chamfer) and of the make-up too;
 // so do a shape's expansion into figure data and its settling, and the
 // undo and keep of a figure-line copy, the signal via delete with its rats,
-// and a figure taper made at a pad (shown through the sink).
+// a figure taper made at a pad (shown through the sink), and the chain
+// corner delete's new string and tapers.
 // Lower a figure when a count goes below it; never raise one.
-constexpr int kMemberReports = 86;
+constexpr int kMemberReports = 85;
 constexpr int kInUseMarks = 7;
 constexpr int kPaints = 49;
 
