@@ -81,7 +81,7 @@ void BM_SingleFigureTaper(benchmark::State& state) {
     }
     QNFigRec flash{};
     PDL_FigVia2Flash(&flash, via, 1, 1);
-    if (DDM_FigTaperAppendSingle(b.ctx, nullptr, 0, 0, 0, 0, 0, 0, 0, 1, line, &flash) != 1) {
+    if (DDM_FigTaperAppendSingle(b.ctx, EditSink_Members(), 0, 0, 0, 0, 0, 0, 0, 1, line, &flash) != 1) {
       state.SkipWithError("no taper");
       break;
     }

@@ -133,13 +133,13 @@ void BM_ViaDeleteWithRats(benchmark::State& state) {
   for (auto _ : state) {
     if (!via) break;
     SelectObj *old = nullptr, *made = nullptr;
-    DDM_SigViaDelete(ctx, via, 1);
-    DDM_SigViaDel_RatsUpdate(nullptr, ctx, via, &old, &made, 1);
+    DDM_SigViaDelete(ctx, EditSink_Members(), via, 1);
+    DDM_SigViaDel_RatsUpdate(nullptr, ctx, EditSink_Members(), via, &old, &made, 1);
     state.PauseTiming();
     if (DDM_GetSelectGrpDataNum(ctx, old, 0) != 2 || DDM_GetSelectGrpDataNum(ctx, made, 0) != 1)
       state.SkipWithError("rats not rebuilt");
-    DDM_SigViaDelete(ctx, via, 0);
-    DDM_SigViaDel_RatsUpdate(nullptr, ctx, via, &old, &made, 0);
+    DDM_SigViaDelete(ctx, EditSink_Members(), via, 0);
+    DDM_SigViaDel_RatsUpdate(nullptr, ctx, EditSink_Members(), via, &old, &made, 0);
     DDM_SelectObjFree(ctx, old);
     DDM_SelectObjFree(ctx, made);
     TZMC_TestTakeReports();

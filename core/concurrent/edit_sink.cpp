@@ -10,6 +10,11 @@ EditSink& EditSink_Members() {
 }
 
 void EditSink_Tell(int operation, const EditNote& n) {
+  if (n.nineValues) {
+    TZMC_UpdateData2(TZMC_GetClient(), operation, n.code, n.subMode, n.level, n.elementNo, n.v1, n.v2, n.v3, 0, 0, 0,
+                     0, 0, n.bytes, n.payload);
+    return;
+  }
   TZMC_UpdateData(TZMC_GetClient(), operation, n.code, n.subMode, n.level, n.elementNo, n.v1, n.v2, n.v3, n.bytes,
                   n.payload);
 }

@@ -21,6 +21,9 @@ struct EditNote {
   int32_t v1 = 0, v2 = 0, v3 = 0;
   int32_t bytes = 0;
   const void* payload = nullptr;
+  // Told as the nine-value report (its spare word zero), which the members
+  // take apart from the plain one.
+  bool nineValues = false;
 };
 
 // What a change covers in design units, either corner order.

@@ -1,10 +1,13 @@
 // Chain corner delete (see the header).
 #include "core/editops/cdel_chain.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "core/base/heap/heap.h"
 #include "core/base/view/view_port.h"
+#include "core/concurrent/edit_sink.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/line_list.h"
 #include "core/editops/route_taper_preview.h"
@@ -19,6 +22,7 @@
 #include "core/nets/sig_taper_point.h"
 #include "core/select/sel_records_internal.h"
 #include "core/select/select_obj.h"
+#include "core/tables/line_table.h"
 
 namespace {
 
@@ -67,9 +71,22 @@ SigTaper* EndTaper(DDMContext* ctx, const SigStringData* s, const SelectGrpData*
   return DDM_SigTaper_GetTaperData(ctx, SigStringPoint(s, e->pointIndex + 1), kTaperStsAtSecond);
 }
 
-void Report(int operation, uint32_t code, int32_t levelOrMode, int32_t elementNo, int32_t v2, int32_t bytes,
-            const void* payload) {
-  TZMC_UpdateData(TZMC_GetClient(), operation, code, 0, levelOrMode, elementNo, 0, v2, 0, bytes, payload);
+// A record of the net registered: the taper under its string's element
+// number and point (value 2), the string itself under none.
+EditNote Registered(uint32_t code, int32_t net, int32_t elementNo, int32_t v2, int32_t bytes, const void* payload) {
+  EditNote n;
+  n.code = code, n.level = net, n.elementNo = elementNo, n.v2 = v2, n.bytes = bytes, n.payload = payload;
+  return n;
+}
+
+// What the points cover grown by 'half' on each side.
+EditBox Around(std::initializer_list<FmtXY> points, int32_t half) {
+  EditBox b{points.begin()->x, points.begin()->y, points.begin()->x, points.begin()->y};
+  for (const FmtXY& p : points) {
+    b.x1 = std::min(b.x1, p.x), b.y1 = std::min(b.y1, p.y);
+    b.x2 = std::max(b.x2, p.x), b.y2 = std::max(b.y2, p.y);
+  }
+  return EditBox{b.x1 - half, b.y1 - half, b.x2 + half, b.y2 + half};
 }
 
 int32_t OneElementNo() {
@@ -79,12 +96,13 @@ int32_t OneElementNo() {
 }
 
 // The taper copy with its side, numbered, stored on point k of s and
-// announced; false when it cannot be stored.
-bool StoreTaper(DDMContext* ctx, int32_t net, SigTaper t, uint32_t side, SigStringData* s, int32_t k) {
+// told; false when it cannot be stored.
+bool StoreTaper(DDMContext* ctx, EditSink& sink, int32_t net, SigTaper t, uint32_t side, SigStringData* s,
+                int32_t k) {
   t.status = (t.status & ~kTaperStsBothSides) | side;
   t.elementNo = OneElementNo();
   if (!DDM_RegistorSigTaper(ctx, &t, net, &SigStringPoint(s, k)->taperPage)) return false;
-  Report(kTzmcRegister, kPageCodeSigTaper, net, s->elementNo, k, kSigTaperBytes, &t);
+  sink.Added(Registered(kPageCodeSigTaper, net, s->elementNo, k, kSigTaperBytes, &t));
   return true;
 }
 
@@ -123,7 +141,7 @@ SigPlaceTmp* DDM_CDel_SigtmpTDUpdate(DDMContext* ctx, const SelectObj* chain, in
   return buffer;
 }
 
-int DDM_CDelChain_GetSpntEpntMakeString(plat::Hwnd view, DDMContext* ctx, const SelectObj* chain) {
+int DDM_CDelChain_GetSpntEpntMakeString(DDMContext* ctx, EditSink& sink, const SelectObj* chain) {
   const SelectGrpData* e0 = Entry(ctx, chain, false);
   const SelectGrpData* e1 = Entry(ctx, chain, true);
   NetGrpData* grp = e0 ? SelEntryNet(ctx, e0) : nullptr;
@@ -163,24 +181,32 @@ int DDM_CDelChain_GetSpntEpntMakeString(plat::Hwnd view, DDMContext* ctx, const 
   for (int32_t k = 0; k < s->used; ++k) SigStringPoint(s, k)->elementNo = first + 1 + k;
 
   for (int32_t k = 0; k < 2; ++k) {
-    if (!has[k] || !StoreTaper(ctx, net, moved[k], k == 0 ? kTaperStsAtFirst : kTaperStsAtSecond, s, k)) continue;
+    if (!has[k] || !StoreTaper(ctx, sink, net, moved[k], k == 0 ? kTaperStsAtFirst : kTaperStsAtSecond, s, k))
+      continue;
     const SigTaper* stored = DDM_SigTaper_GetTaperData(ctx, SigStringPoint(s, k), kTaperStsBothSides);
-    if (DDMLHead* lines = DDM_SigTaper2ddml(ctx, stored, nullptr)) {
-      VPT_SendPaint(view, kPaintTaperCode, lines);
-      MemFree(nullptr, lines, nullptr);
-    }
+    if (!stored) continue;
+    const int32_t half = std::max(stored->halfPadWidth, stored->halfLineWidth) + 1;
+    sink.Shown(Around({{stored->farX, stored->farY}, {stored->padX, stored->padY}, {stored->cx, stored->cy}}, half),
+               [ctx, stored](plat::Hwnd view) {
+                 if (DDMLHead* lines = DDM_SigTaper2ddml(ctx, stored, nullptr)) {
+                   VPT_SendPaint(view, kPaintTaperCode, lines);
+                   MemFree(nullptr, lines, nullptr);
+                 }
+               });
   }
   if (DDM_RegistorSigLine(ctx, s, net, grp->netName, grp->secondName) > 0) {
     DDMLBlock<3> segment{};
     DDM_SigPointToDDML(ctx, s, 0, &segment, net);
-    VPT_SendPaint(view, kPageCodeSigString, &segment);
-    Report(kTzmcRegister, kPageCodeSigString, net, 0, 0, SigStringBytes(s->used), s);
+    const int32_t half = TLL_Get_ZLinWidth(TLL_Of(ctx), s->lineNo) / 2 + 1;
+    sink.Shown(Around({At(s, 0), At(s, 1)}, half),
+               [&segment](plat::Hwnd view) { VPT_SendPaint(view, kPageCodeSigString, &segment); });
+    sink.Added(Registered(kPageCodeSigString, net, 0, 0, SigStringBytes(s->used), s));
   }
   return 0;
 }
 
-int DDM_CDelChain_UpdateData(DDMContext* ctx, const SelectObj* chain, const SigPlaceTmp* placement, int32_t sx,
-                             int32_t sy, int32_t ex, int32_t ey) {
+int DDM_CDelChain_UpdateData(DDMContext* ctx, EditSink& sink, const SelectObj* chain, const SigPlaceTmp* placement,
+                             int32_t sx, int32_t sy, int32_t ex, int32_t ey) {
   const SelectGrpData* e0 = Entry(ctx, chain, false);
   const SelectGrpData* e1 = Entry(ctx, chain, true);
   NetGrpData* grp = e0 ? SelEntryNet(ctx, e0) : nullptr;
@@ -207,20 +233,20 @@ int DDM_CDelChain_UpdateData(DDMContext* ctx, const SelectObj* chain, const SigP
     const FmtXY lastPoint = At(s, n - 1);
     if (startKept && n > 1) {
       startKept = false;  // the first run only
-      if (!StoreTaper(ctx, net, SigTaperReaimed(ctx, startTaper, s->level, s->lineNo, At(s, 1)), kTaperStsAtFirst,
-                      s, 0))
+      if (!StoreTaper(ctx, sink, net, SigTaperReaimed(ctx, startTaper, s->level, s->lineNo, At(s, 1)),
+                      kTaperStsAtFirst, s, 0))
         return kCDelChainTaperNotStored;
     }
     if (endKept && n > 1 && lastPoint.x == end.x && lastPoint.y == end.y) {
       endKept = false;
-      if (!StoreTaper(ctx, net, SigTaperReaimed(ctx, endTaper, s->level, s->lineNo, At(s, n - 2)),
+      if (!StoreTaper(ctx, sink, net, SigTaperReaimed(ctx, endTaper, s->level, s->lineNo, At(s, n - 2)),
                       kTaperStsAtSecond, s, n - 1))
         return kCDelChainTaperNotStored;
     }
     if (DDM_RegistorSigLine(ctx, s, net, "", "") > 0) {
       std::vector<unsigned char> payload(run.record.size() + kPlacedPayloadExtra, 0);
       std::copy(run.record.begin(), run.record.end(), payload.begin());
-      Report(kTzmcRegister, kPageCodeSigString, net, 0, 0, int32_t(payload.size()), payload.data());
+      sink.Added(Registered(kPageCodeSigString, net, 0, 0, int32_t(payload.size()), payload.data()));
     }
   }
   return 0;

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/concurrent/edit_sink.h"
 #include "core/db/store/design_context.h"
 #include "core/editops/sig_place_buffer.h"
 #include "core/qnt_api.h"
@@ -30,12 +31,13 @@ QNT_API SigPlaceTmp* DDM_CDel_SigtmpTDUpdate(DDMContext* ctx, const SelectObj* c
                                              int32_t lineNo, int32_t sx, int32_t sy, int32_t ex, int32_t ey,
                                              SigPlaceTmp* buffer, int* result, int* bits);
 // Registers the two-point string from the chain's start to its end with its
-// end tapers re-aimed along it, repainted and announced. 0; -71 when a taper
-// fails its check (nothing is then registered).
-QNT_API int DDM_CDelChain_GetSpntEpntMakeString(plat::Hwnd view, DDMContext* ctx, const SelectObj* chain);
+// end tapers re-aimed along it, each told added to the sink and shown. 0;
+// -71 when a taper fails its check (nothing is then registered).
+QNT_API int DDM_CDelChain_GetSpntEpntMakeString(DDMContext* ctx, EditSink& sink, const SelectObj* chain);
 // The same from a placement buffer: each run of line items on one level and
 // line number becomes a string, the chain's start taper goes to the first,
 // its end taper to the one ending on the end point. 0; -1 when a page or
-// string of the chain is missing; -10 when a taper cannot be stored.
-QNT_API int DDM_CDelChain_UpdateData(DDMContext* ctx, const SelectObj* chain, const SigPlaceTmp* placement,
-                                     int32_t sx, int32_t sy, int32_t ex, int32_t ey);
+// string of the chain is missing; -10 when a taper cannot be stored. Each
+// taper and string is told added to the sink.
+QNT_API int DDM_CDelChain_UpdateData(DDMContext* ctx, EditSink& sink, const SelectObj* chain,
+                                     const SigPlaceTmp* placement, int32_t sx, int32_t sy, int32_t ex, int32_t ey);

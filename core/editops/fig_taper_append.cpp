@@ -1,6 +1,7 @@
 #include "core/editops/fig_taper_append.h"
 
 #include "core/concurrent/member_client.h"
+#include "core/db/figures/fig_taper_edit.h"
 #include "core/db/figures/fig_taper_ends.h"
 #include "core/editops/fig_taper_append_internal.h"
 #include "core/editops/fig_taper_inuse.h"
@@ -27,7 +28,7 @@ bool FigTaperEndFree(DDMContext* ctx, const QNFigRec& line, bool atFirst) {
          !DDM_FigACTaper_ExistCheck(ctx, &line, atFirst ? kFigTaperStart : kFigTaperEnd);
 }
 
-FigTaperRec* DDM_FigTaperMakeOne(DDMContext* ctx, plat::Hwnd, int32_t wholeLine, int32_t length,
+FigTaperRec* DDM_FigTaperMakeOne(DDMContext* ctx, EditSink& sink, int32_t wholeLine, int32_t length,
                                  const FigTaperLineRef* ref, const QNFigRec* flash, int atFirst) {
   if (!ctx || !ref || !ref->line || !flash) return nullptr;
   QNFigRec& line = *ref->line;
@@ -50,17 +51,21 @@ FigTaperRec* DDM_FigTaperMakeOne(DDMContext* ctx, plat::Hwnd, int32_t wholeLine,
   TZMC_ReqElementNo(TZMC_GetClient(), &t.elementNo, 1);
   FigTaperRec* stored = DDM_RegistorFigTaper(ctx, &t, ref->level, &line.taperPage);
   if (!stored) return nullptr;
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeFigTaper, 0, ref->level, line.elementNo, 0, 0, 0,
-                  kFigTaperBytes, stored);
+  // Registered under its line's element number.
+  EditNote added = FigTaperNote(*stored, ref->level, 0);
+  added.elementNo = line.elementNo;
+  sink.Added(added);
   if (form != kFigTaperStraight && (line.status & kFigArcMode2or11)) {
     line.status &= ~kFigArcMode2or11;
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeFigLinePage, 0, 0, line.elementNo, 0, 0, 0,
-                    int32_t(sizeof line), &line);
+    EditNote arc;
+    arc.code = kPageCodeFigLinePage, arc.elementNo = line.elementNo;
+    arc.bytes = int32_t(sizeof line), arc.payload = &line;
+    sink.Changed(arc);
   }
   return stored;
 }
 
-int DDM_FigTaperAppendSingle(DDMContext* ctx, plat::Hwnd view, int32_t wholeLine, int32_t length, int32_t,
+int DDM_FigTaperAppendSingle(DDMContext* ctx, EditSink& sink, int32_t wholeLine, int32_t length, int32_t,
                              int32_t, int32_t, int32_t, int32_t, int16_t level, QNFigRec* line,
                              const QNFigRec* flash) {
   if (!line) return 1;
@@ -68,8 +73,8 @@ int DDM_FigTaperAppendSingle(DDMContext* ctx, plat::Hwnd view, int32_t wholeLine
   const int end = FigTaperPadEnd(ctx, *line, level, *flash);
   if (end < 0 || !FigTaperEndFree(ctx, *line, end == 1)) return 0;
   const FigTaperLineRef ref{level, line->phNet, line};
-  FigTaperRec* t = DDM_FigTaperMakeOne(ctx, view, wholeLine, length, &ref, flash, end);
+  FigTaperRec* t = DDM_FigTaperMakeOne(ctx, sink, wholeLine, length, &ref, flash, end);
   if (!t) return 0;
-  DDM_FigTaperRepaint(ctx, view, t, 0);
+  FigTaperShown(ctx, sink, t, 0);
   return 1;
 }

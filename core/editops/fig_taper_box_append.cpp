@@ -36,12 +36,13 @@ template <typename End>
 void TaperLinesAtPad(DDMContext* ctx, plat::Hwnd view, int32_t wholeLine, int32_t length, const QNFigRec& flash,
                      const FlashPadBox& box, int16_t level, End end) {
   FigTaperLineRef ref{};
+  MemberSink drawn(view);  // no batch: each taper told and drawn as it is made
   for (int restart = 1;
        DDM_FigTaperBoxLineSearch(ctx, restart, 0, 0, level, box.x1, box.y1, box.x2, box.y2, &ref); restart = 0) {
     const int at = end(*ref.line);
     if (at < 0 || !FigTaperEndFree(ctx, *ref.line, at == 1)) continue;
-    if (FigTaperRec* t = DDM_FigTaperMakeOne(ctx, view, wholeLine, length, &ref, &flash, at))
-      DDM_FigTaperRepaint(ctx, view, t, 0);
+    if (FigTaperRec* t = DDM_FigTaperMakeOne(ctx, drawn, wholeLine, length, &ref, &flash, at))
+      FigTaperShown(ctx, drawn, t, 0);
   }
 }
 

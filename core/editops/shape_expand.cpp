@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/base/geometry/rotation.h"
+#include "core/concurrent/edit_sink.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/figure_record.h"
@@ -60,23 +61,27 @@ int32_t NewElementNo() {
   return no;
 }
 
-void Register(uint32_t code, int16_t level, const void* data, int32_t bytes, int32_t value3 = 0) {
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, code, 1, level, 0, 0, 0, value3, bytes, data);
+// An element the expansion stored, as it is told registered on its level.
+EditNote Registered(uint32_t code, int16_t level, const void* data, int32_t bytes) {
+  EditNote n;
+  n.code = code, n.subMode = 1, n.level = level, n.bytes = bytes, n.payload = data;
+  return n;
 }
 
 // Completes an element made by the expansion: marked, numbered, counted in
-// its page, then reported with the being-reported mark.
+// its page, then told with the being-reported mark.
 template <typename Rec>
-void Finish(Rec* r, DataPH* page, uint32_t code, int16_t level) {
+void Finish(EditSink& sink, Rec* r, DataPH* page, uint32_t code, int16_t level) {
   r->work = kExpandNew;
   r->elementNo = NewElementNo();
   ++page->cnt;
   r->work = kExpandReporting;
-  Register(code, level, r, sizeof *r);
+  sink.Added(Registered(code, level, r, sizeof *r));
   r->work = kExpandNew;
 }
 
 struct Placement {
+  EditSink& sink;
   int32_t ox, oy;
   PlaceFlags flags;
   bool mirroredOnce;
@@ -129,7 +134,7 @@ void ExpandLines(const Placement& at, int32_t key) {
       }
       r->status = 0;
       r->taperPage = DAMPageNo{};
-      Finish(r, target, kPageCodeFigLinePage, level);
+      Finish(at.sink, r, target, kPageCodeFigLinePage, level);
     }
   });
 }
@@ -152,7 +157,7 @@ void ExpandTexts(const Placement& at, int32_t key) {
         const FmtXY p = at.At(c.x, c.y);
         c = {p.x, p.y};
       }
-      Finish(r, target, kPageCodeTextPage, level);
+      Finish(at.sink, r, target, kPageCodeTextPage, level);
     }
   });
 }
@@ -196,10 +201,13 @@ void ExpandPins(DDMContext* ctx, const Placement& at, int32_t key, int defViaMod
                            plat::MB_OK);
         }
       }
-      Finish(r, target, kPageCodeFigViaPage, 0);
-      if (defViaMode == 1)
-        TZMC_UpdateData2(TZMC_GetClient(), kTzmcRegister, kDefViaReportCode, kDefViaReportSubMode, 0, r->elementNo,
-                         r->phNet, 0, 0, 0, 0, 0, 0, 0, int32_t(sizeof *r), r);
+      Finish(at.sink, r, target, kPageCodeFigViaPage, 0);
+      if (defViaMode == 1) {
+        EditNote n;
+        n.code = kDefViaReportCode, n.subMode = kDefViaReportSubMode, n.elementNo = r->elementNo, n.v1 = r->phNet;
+        n.bytes = int32_t(sizeof *r), n.payload = r, n.nineValues = true;
+        at.sink.Added(n);
+      }
     }
   });
 }
@@ -214,13 +222,17 @@ void ExpandPlanes(const Placement& at, int32_t key) {
     head.work = kExpandNew;
     head.elementNo = NewElementNo();
     head.work = kExpandReporting;
-    Register(kPageCodePlanePage, 0, out, int32_t(kDataPHBytes + sizeof(PzbRec) * size_t(out->cnt)));
+    const int32_t bytes = int32_t(kDataPHBytes + sizeof(PzbRec) * size_t(out->cnt));
+    at.sink.Added(Registered(kPageCodePlanePage, 0, out, bytes));
     head.work = kExpandNew;
   });
 }
 
-void Update(uint32_t code, int32_t elementNo, const void* data, int32_t bytes, int32_t value1 = 0) {
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, code, 0, 0, elementNo, value1, 0, 0, bytes, data);
+// A settled element as it is told changed.
+EditNote Settled(uint32_t code, int32_t elementNo, const void* data, int32_t bytes, int32_t value1 = 0) {
+  EditNote n;
+  n.code = code, n.elementNo = elementNo, n.v1 = value1, n.bytes = bytes, n.payload = data;
+  return n;
 }
 
 template <typename Fn>
@@ -274,10 +286,10 @@ DataPH* ShapePlaneCopy(const DataPH* page, int16_t level, int32_t ox, int32_t oy
   return out;
 }
 
-DataPH* ChildShapeExpand(DDMContext* ctx, DataPH* shape, int32_t ox, int32_t oy, PlaceFlags flags, int defViaMode) {
+DataPH* ChildShapeExpand(DDMContext* ctx, EditSink& sink, DataPH* shape, int32_t ox, int32_t oy, PlaceFlags flags, int defViaMode) {
   if (!shape) return nullptr;
   const bool once = ((flags & kPlaceMirrorX) != 0) != ((flags & kPlaceMirrorY) != 0);
-  const Placement at{ox, oy, flags, once, DDM_Open_LevelTable(ctx)};
+  const Placement at{sink, ox, oy, flags, once, DDM_Open_LevelTable(ctx)};
   const int32_t key = shape->key[3].value;
   ExpandLines(at, key);
   ExpandTexts(at, key);
@@ -299,7 +311,7 @@ void FigDataClearWorkFlag() {
   });
 }
 
-int FigDataWorkFlagSettle(int undo) {
+int FigDataWorkFlagSettle(EditSink& sink, int undo) {
   for (int kind : {int(kKindFigVias), int(kKindFigLines)})
     ForEachPage(kind, [&](DataPH* p) {
       for (int32_t i = 0; i < Count<QNFigRec>(p); ++i) {
@@ -308,7 +320,7 @@ int FigDataWorkFlagSettle(int undo) {
         if (undo) r.status |= kFigDeleted;
         r.work = 0;
         const bool via = kind == kKindFigVias;
-        Update(via ? kPageCodeFigViaPage : kPageCodeFigLinePage, via ? r.elementNo : 0, &r, sizeof r);
+        sink.Changed(Settled(via ? kPageCodeFigViaPage : kPageCodeFigLinePage, via ? r.elementNo : 0, &r, sizeof r));
       }
     });
   ForEachPage(kKindTexts, [&](DataPH* p) {
@@ -317,7 +329,7 @@ int FigDataWorkFlagSettle(int undo) {
       if (r.work != kExpandNew) continue;
       if (undo) r.status |= kTextDeleted;
       r.work = 0;
-      Update(kPageCodeTextPage, r.elementNo, &r, sizeof r);
+      sink.Changed(Settled(kPageCodeTextPage, r.elementNo, &r, sizeof r));
     }
   });
   ForEachPage(kKindPlanes, [&](DataPH* p) {
@@ -327,21 +339,21 @@ int FigDataWorkFlagSettle(int undo) {
     if (undo) p->status = kPlaneDeleted;
     head.work = 0;
     const std::vector<unsigned char> payload = PZB_ReportPayload(p);
-    Update(kPageCodePlanePage, head.elementNo, payload.data(), int32_t(payload.size()), int32_t(p->pageNo));
+    sink.Changed(
+        Settled(kPageCodePlanePage, head.elementNo, payload.data(), int32_t(payload.size()), int32_t(p->pageNo)));
   });
   return 0;
 }
 
-DataPH* ShapePlaneRegister(DataPH* page, int16_t level, PlaneTold told) {
+DataPH* ShapePlaneRegister(EditSink& sink, DataPH* page, int16_t level, PlaneTold told) {
   if (!page || page->cnt < 1) return nullptr;
   PzbHead& head = Records<PzbRec>(page)[0].head;
   TZMC_ReqElementNo(TZMC_GetClient(), &head.elementNo, 1);
   const std::vector<unsigned char> payload = PZB_ReportPayload(page);
-  if (told == PlaneTold::kNumbered)
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodePlanePage, 0, 0, head.elementNo, 0, 0, head.hatchAngle,
-                    int32_t(payload.size()), payload.data());
-  else
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodePlanePage, 0, level, 0, 0, 0, 0,
-                    int32_t(payload.size()), payload.data());
+  EditNote n;
+  n.code = kPageCodePlanePage, n.bytes = int32_t(payload.size()), n.payload = payload.data();
+  if (told == PlaneTold::kNumbered) n.elementNo = head.elementNo, n.v3 = head.hatchAngle;
+  else n.level = level;
+  sink.Added(n);
   return page;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/base/geometry/geometry_types.h"
+#include "core/concurrent/edit_sink.h"
 #include "core/db/store/page_store.h"
 #include "core/qnt_api.h"
 
@@ -18,15 +19,15 @@ inline constexpr int32_t kExpandReporting = 2;  // being reported
 // Copies every live element of the shape into the design: points mirrored,
 // flipped and turned by the flag word about the shape origin, then moved by
 // (ox, oy); a part mirrored once puts its data on the swapped levels and
-// turns its arcs. Each element gets a new element number, mark 1 and a
-// register report. Pins become VIAs of their via code (the defined-VIA
+// turns its arcs. Each element gets a new element number and mark 1, and is
+// told added to the sink. Pins become VIAs of their via code (the defined-VIA
 // number beside it, -1 for none); with defViaMode 1 a pin's via code is kept
 // as the VIA's source code and the VIA takes the code of the pin's defined
-// VIA, reported once more as a defined-VIA registration; a defined VIA
+// VIA, told once more as a defined-VIA registration; a defined VIA
 // without a land keeps the pin's code and is told in a box once per shape
 // page. Returns the shape page.
-QNT_API DataPH* ChildShapeExpand(DDMContext* ctx, DataPH* shape, int32_t ox, int32_t oy, PlaceFlags flags,
-                                 int defViaMode);
+QNT_API DataPH* ChildShapeExpand(DDMContext* ctx, EditSink& sink, DataPH* shape, int32_t ox, int32_t oy,
+                                 PlaceFlags flags, int defViaMode);
 // A copy of one shape plane page as a new plane page on the level without a
 // net: every point made absolute, placed by the flag word and moved by
 // (ox, oy); the area the box of the placed area corners; with turnArcs the
@@ -40,12 +41,13 @@ QNT_API DataPH* ShapePlaneCopy(const DataPH* page, int16_t level, int32_t ox, in
 // element number and hatching angle (a pin's fill).
 enum class PlaneTold { kOnLevel, kNumbered };
 // A plane page a copy stored anew (ShapePlaneCopy) numbered on its outline
-// and told registered with its page as the store tells the lines and texts
-// it inserts. The page, or null for none or an empty page.
-QNT_API DataPH* ShapePlaneRegister(DataPH* page, int16_t level, PlaneTold told = PlaneTold::kOnLevel);
+// and told added to the sink with its page as the store tells the lines and
+// texts it inserts. The page, or null for none or an empty page.
+QNT_API DataPH* ShapePlaneRegister(EditSink& sink, DataPH* page, int16_t level,
+                                   PlaneTold told = PlaneTold::kOnLevel);
 // Clears every expansion mark of figure VIAs, lines and arcs, texts and
 // planes; nothing is reported.
 QNT_API void FigDataClearWorkFlag();
 // Settles every element marked 1: with undo it is deleted; the mark is
-// cleared and the element reported as an update. 0.
-QNT_API int FigDataWorkFlagSettle(int undo);
+// cleared and the element told changed to the sink. 0.
+QNT_API int FigDataWorkFlagSettle(EditSink& sink, int undo);

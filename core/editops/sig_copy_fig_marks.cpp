@@ -4,8 +4,9 @@
 // makes a new one.
 #include "core/editops/sig_copy_fig_marks.h"
 
-#include "core/concurrent/member_client.h"
+#include "core/concurrent/edit_sink.h"
 #include "core/db/figures/fig_taper.h"
+#include "core/db/figures/fig_taper_edit.h"
 #include "core/db/figures/fig_taper_ends.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/level_walk_internal.h"
@@ -38,35 +39,45 @@ void ForEachFigureRecord(DDMContext* ctx, Fn fn) {
   });
 }
 
+// A marked record as it is told: its page code and element number.
+EditNote RecordNote(const QNFigRec& r, bool via) {
+  EditNote n;
+  n.code = via ? kPageCodeFigViaPage : kPageCodeFigLinePage;
+  n.elementNo = r.elementNo;
+  return n;
+}
+
 }  // namespace
 
-int SigCopyFigUndo(plat::Hwnd, DDMContext* ctx) {
+int SigCopyFigUndo(EditSink& sink, DDMContext* ctx) {
   if (!ctx) return 0;
   int deleted = 0;
   ForEachFigureRecord(ctx, [&](QNFigRec& r, bool via) {
     if (via ? !ViaMarked(r.status) : !LineMarked(r.status)) return;
     r.status = kDeleted;
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, via ? kPageCodeFigViaPage : kPageCodeFigLinePage, 0, 0,
-                    r.elementNo, 0, 0, 0, 0, nullptr);
+    sink.Deleted(RecordNote(r, via));
     ++deleted;
     if (via) return;
     FigTaperRec taken[kFigTaperSlots];
     const int32_t n = DDM_FigTaper_1TaperDel(ctx, &r, kBothEnds, taken);
-    for (int32_t i = 0; i < n && i < kFigTaperSlots; ++i)
-      TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeFigTaper, 0, 0, taken[i].elementNo, r.elementNo, 0,
-                      int32_t(kBothEnds), kFigTaperBytes, &taken[i]);
+    for (int32_t i = 0; i < n && i < kFigTaperSlots; ++i) {
+      EditNote t = FigTaperNote(taken[i], 0, r.elementNo);
+      t.v3 = int32_t(kBothEnds);
+      sink.Deleted(t);
+    }
   });
   return deleted;
 }
 
-int SigCopyFigKeep(plat::Hwnd, DDMContext* ctx) {
+int SigCopyFigKeep(EditSink& sink, DDMContext* ctx) {
   if (!ctx) return 0;
   int kept = 0;
   ForEachFigureRecord(ctx, [&](QNFigRec& r, bool via) {
     if (via ? !ViaMarked(r.status) : !LineMarked(r.status)) return;
     r.status = via ? r.status & ~kSigCopyFigureMark : 0;
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, via ? kPageCodeFigViaPage : kPageCodeFigLinePage, 0, 0,
-                    r.elementNo, 0, 0, 0, sizeof(QNFigRec), &r);
+    EditNote n = RecordNote(r, via);
+    n.bytes = sizeof(QNFigRec), n.payload = &r;
+    sink.Changed(n);
     ++kept;
   });
   return kept;

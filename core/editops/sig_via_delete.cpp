@@ -1,7 +1,6 @@
 #include "core/editops/sig_via_delete.h"
 
 #include "core/base/heap/heap.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/pages/environ_lookup.h"
 #include "core/editops/sig_sel_entry_internal.h"
 #include "core/db/pages/environ_access.h"
@@ -20,9 +19,15 @@ namespace {
 
 int32_t Entries(DDMContext* ctx, const SelectObj* sel) { return SelGroup0Count(ctx, sel); }
 
+EditNote RecordNote(uint32_t code, int32_t level, int32_t elementNo, int32_t bytes, const void* record) {
+  EditNote n;
+  n.code = code, n.level = level, n.elementNo = elementNo, n.bytes = bytes, n.payload = record;
+  return n;
+}
+
 }  // namespace
 
-int DDM_SigViaDelete(DDMContext* ctx, const SelectObj* sel, int deleteFlag) {
+int DDM_SigViaDelete(DDMContext* ctx, EditSink& sink, const SelectObj* sel, int deleteFlag) {
   if (!ctx) return 1;
   for (int32_t c = 0, n = Entries(ctx, sel); c < n; ++c) {
     const SelectGrpData& e = sel->grp[0]->data[c];
@@ -36,8 +41,7 @@ int DDM_SigViaDelete(DDMContext* ctx, const SelectObj* sel, int deleteFlag) {
         via->status |= kSigStsDeleted;
       else
         via->status &= ~kSigStsDeleted;
-      TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSigVia, 0, 0, via->elementNo, 0, 0, 0, kSigViaBytes,
-                      via);
+      sink.Changed(RecordNote(kPageCodeSigVia, 0, via->elementNo, kSigViaBytes, via));
     } else if (code == kPageCodeRats) {
       auto* rats = static_cast<Rats*>(SigFixedSlot(page, kRatsBytes, e.index));
       if (!rats) continue;
@@ -45,26 +49,29 @@ int DDM_SigViaDelete(DDMContext* ctx, const SelectObj* sel, int deleteFlag) {
         rats->status |= kSigStsDeleted;
       else
         rats->status &= ~kSigStsDeleted;
-      TZMC_UpdateData(TZMC_GetClient(), deleteFlag ? kTzmcDelete : kTzmcUpdate, kPageCodeRats, 0, deleteFlag ? 0 : 1,
-                      rats->elementNo, 0, 0, 0, kRatsBytes, rats);
+      const EditNote n = RecordNote(kPageCodeRats, deleteFlag ? 0 : 1, rats->elementNo, kRatsBytes, rats);
+      if (deleteFlag)
+        sink.Deleted(n);
+      else
+        sink.Changed(n);
     }
   }
   return 1;
 }
 
-int DDM_SigViaDel_RatsUpdate(plat::Hwnd view, DDMContext* ctx, const SelectObj* viaSel, SelectObj** ratsSel,
+int DDM_SigViaDel_RatsUpdate(plat::Hwnd view, DDMContext* ctx, EditSink& sink, const SelectObj* viaSel, SelectObj** ratsSel,
                              SelectObj** newRatsSel, int doFlag) {
   if (!ctx || Entries(ctx, viaSel) < 1 || !ratsSel || !newRatsSel) return 1;
   if (!doFlag) {
-    DDM_SigViaDelete(ctx, *ratsSel, 0);
-    DDM_SigViaDelete(ctx, *newRatsSel, 1);
+    DDM_SigViaDelete(ctx, sink, *ratsSel, 0);
+    DDM_SigViaDelete(ctx, sink, *newRatsSel, 1);
     return 1;
   }
   const int32_t net = DDM_Get_SelDataNetNo(ctx, viaSel, 0, 0);
   const FmtXY at = DDM_GetSelViaPoint(ctx, viaSel, 0, 0);
   *ratsSel = DDM_SamePointRatsCatch(ctx, at.x, at.y, net, 0);
   if (Entries(ctx, *ratsSel) > 0) {
-    DDM_SigViaDelete(ctx, *ratsSel, 1);
+    DDM_SigViaDelete(ctx, sink, *ratsSel, 1);
     DDM_SigViaDel_RatsRebuild(view, ctx, viaSel, *ratsSel, newRatsSel);
   }
   return 1;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/concurrent/edit_sink.h"
 #include "core/db/store/design_context.h"
 #include "core/nets/rats_optimize.h"
 #include "core/qnt_api.h"
@@ -11,16 +12,19 @@
 #include "platform/msgbox.h"
 
 // Sets (deleteFlag) or clears the deleted bit of every via and rats entry of
-// group 0, in order, reporting each: vias as updates; rats as deletes (mode 0)
-// or, restored, as updates (mode 1). Other pages are passed over. 1; 0 when
-// an entry's page cannot be read (earlier entries stay changed).
-QNT_API int DDM_SigViaDelete(DDMContext* ctx, const SelectObj* sel, int deleteFlag);
+// group 0, in order, telling each to the sink: vias as changed; rats as
+// deleted (mode 0) or, restored, as changed (mode 1). Other pages are passed
+// over. 1; 0 when an entry's page cannot be read (earlier entries stay
+// changed).
+QNT_API int DDM_SigViaDelete(DDMContext* ctx, EditSink& sink, const SelectObj* sel, int deleteFlag);
 // With doFlag: catches the rats of the via's net that end at the via (entry 0
 // of viaSel) into *ratsSel, deletes them and joins their far ends with new
 // rats listed in *newRatsSel. Without: restores *ratsSel and deletes
-// *newRatsSel. The caller frees both lists. 1.
-QNT_API int DDM_SigViaDel_RatsUpdate(plat::Hwnd view, DDMContext* ctx, const SelectObj* viaSel, SelectObj** ratsSel,
-                                     SelectObj** newRatsSel, int doFlag);
+// *newRatsSel. The rats deleted and restored are told to the sink; the new
+// ones are stored, reported and painted as they are made. The caller frees
+// both lists. 1.
+QNT_API int DDM_SigViaDel_RatsUpdate(plat::Hwnd view, DDMContext* ctx, EditSink& sink, const SelectObj* viaSel,
+                                     SelectObj** ratsSel, SelectObj** newRatsSel, int doFlag);
 // Optimises the far ends of the rats into new rats (a new *newRatsSel lists
 // them). 1.
 QNT_API int DDM_SigViaDel_RatsRebuild(plat::Hwnd view, DDMContext* ctx, const SelectObj* viaSel,

@@ -175,7 +175,7 @@ class Taper : public TaperSteps {
     }
     QNFigRec flash{};
     if (!Pad(at, base, &flash)) return;
-    DDM_FigTaperAppendSingle(c.ctx, c.view, pv.smooth, pv.length, pv.defViaFlag, pv.viaNo, pv.defViaNo, pv.lineNo,
+    DDM_FigTaperAppendSingle(c.ctx, s.base, pv.smooth, pv.length, pv.defViaFlag, pv.viaNo, pv.defViaNo, pv.lineNo,
                              pv.mode, FigLineKind::Level(base.page), base.rec, &flash);
     s.base.AskRedraw();  // the taper was registered
     ReleaseBase();

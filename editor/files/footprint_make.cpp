@@ -167,7 +167,7 @@ int CMD_FootprintMake(const FuncTblRec* row, int flag, DinRequest* req) {
       if (work->shape) {
         // The expansion registers each record as it stores it; the run ends
         // with the members' redraw request and the whole view drawn again.
-        ChildShapeExpand(ctx, work->shape, x, y, 0, 0);
+        ChildShapeExpand(ctx, EditSink_Members(), work->shape, x, y, 0, 0);
         ChiShapeDelete(ctx, work->shape);
         DesignRun_End(ctx, VPT_DefaultWindow(), true);
       }

@@ -83,12 +83,12 @@ void CopiesChanged(DDMContext* ctx) { DesignRun_End(ctx, View(), true); }
 void Commit(ReadState& rd) {
   if (!rd.pending) return;
   rd.pending = false;
-  FigDataWorkFlagSettle(0);
+  FigDataWorkFlagSettle(EditSink_Members(), 0);
   PartEdit_TellReadSettled();
 }
 void Undo(ReadState& rd) {
   rd.pending = false;
-  FigDataWorkFlagSettle(1);
+  FigDataWorkFlagSettle(EditSink_Members(), 1);
 }
 
 RubberList* Band(ReadState& rd) {
@@ -137,10 +137,10 @@ void Copy(ReadState& rd, DDMContext* ctx, DinRequest* req, Source source) {
   if (source == Source::kFile) {
     DataPH* shape = ChiShapeLoadAs(ctx, rd.file.folder, rd.file.file, kReadHdShapeName, 1, nullptr);
     if (!shape) return;  // the loader has said why
-    ChildShapeExpand(ctx, shape, x, y, rd.flags, rd.defVia);
+    ChildShapeExpand(ctx, EditSink_Members(), shape, x, y, rd.flags, rd.defVia);
     ChiShapeDelete(ctx, shape);
   } else {
-    ChildShapeExpand(ctx, rd.shape, x, y, rd.flags, rd.defVia);
+    ChildShapeExpand(ctx, EditSink_Members(), rd.shape, x, y, rd.flags, rd.defVia);
   }
   CopiesChanged(ctx);
   rd.pending = true;

@@ -154,8 +154,10 @@ void ExpandFills(const Placed& at, int16_t level, ExpandKind kind) {
     if ((page->status & kPlanePageDeleted) || page->cnt < 1) return;
     const PzbHead& outline = Records<PzbRec>(page)[0].head;
     if (kind == ExpandKind::kSilk && outline.phNet > 0) return;
-    DataPH* out = ShapePlaneRegister(
-        ShapePlaneCopy(page, level, at.part.x, at.part.y, at.part.placement, at.MirrorX(), true), level);
+    DataPH* out = ShapePlaneRegister(at.batch ? static_cast<EditSink&>(*at.batch) : EditSink_Members(),
+                                     ShapePlaneCopy(page, level, at.part.x, at.part.y, at.part.placement,
+                                                    at.MirrorX(), true),
+                                     level);
     if (out && at.batch) at.batch->Kind<PlaneEditKind>().Added(at.ctx, dam_GetPageNo(out));
   });
 }

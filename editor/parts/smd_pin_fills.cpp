@@ -55,5 +55,5 @@ int SmdPinCopyPlane(int16_t serial, FmtXY d, FmtXY centre, int32_t degrees, int1
   MinMaxRect area{};
   PZB_ReCalcArea(&area, p);
   dam_Set_area_of_DataPH(p, area.minx, area.miny, area.maxx, area.maxy, nullptr);
-  return ShapePlaneRegister(p, 0, PlaneTold::kNumbered) ? 1 : 0;
+  return ShapePlaneRegister(EditSink_Members(), p, 0, PlaneTold::kNumbered) ? 1 : 0;
 }

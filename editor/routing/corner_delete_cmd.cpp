@@ -354,7 +354,7 @@ struct Chain {
     if (!s.pending) return;
     s.pending = false;
     DropPreview();
-    const int made = DDM_CDelChain_GetSpntEpntMakeString(c.view, c.ctx, s.chain);
+    const int made = DDM_CDelChain_GetSpntEpntMakeString(c.ctx, s.batch, s.chain);
     if (made < 0) {
       s.batch.RepaintWhole();
       FreeAll();

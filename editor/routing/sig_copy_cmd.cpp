@@ -150,7 +150,7 @@ struct SigCopy {
   // The source given up: a figure-line copy kept, marks off, the route
   // released, the panel enabled again.
   void Release() {
-    if (s.made && Figure()) SigCopyFigKeep(c.view, c.ctx);
+    if (s.made && Figure()) SigCopyFigKeep(EditSink_Members(), c.ctx);
     s.made = false;
     FreeUndo();
     if (s.marked) {
@@ -202,7 +202,7 @@ struct SigCopy {
     const FmtXY from = FigSnapPoint(req, 1), to = FigSnapPoint(req, 2);
     DIN_DropLastItem(req);
     DIN_DropLastItem(req);
-    if (s.made) SigCopyFigKeep(c.view, c.ctx);
+    if (s.made) SigCopyFigKeep(EditSink_Members(), c.ctx);
     s.made = false;
     const FmtXY offset{to.x - from.x, to.y - from.y};
     if (subMode == kSigCopyByChain) {
@@ -282,13 +282,13 @@ struct SigCopy {
   void Ask() { c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, UndoStep()); }
   void Answered(bool yes) {
     if (yes && Figure()) {
-      SigCopyFigUndo(c.view, c.ctx);
+      SigCopyFigUndo(EditSink_Members(), c.ctx);
       RepaintWhole();
     } else if (yes) {
       DDM_SigLineCopy_Oback(c.view, c.ctx, &s.undo);
       RepaintWhole();
     } else if (Figure()) {
-      SigCopyFigKeep(c.view, c.ctx);
+      SigCopyFigKeep(EditSink_Members(), c.ctx);
     }
     FreeUndo();
     c.CloseTop();

@@ -124,10 +124,10 @@ struct Delete {
   void Yes() {
     const int levels = DDM_SigLineExistCheck_InVia(c.ctx, s.via);
     if (levels < 2) {
-      DDM_SigViaDelete(c.ctx, s.via, 1);
+      DDM_SigViaDelete(c.ctx, s.batch, s.via, 1);
       s.deleted = 1;
       if (levels == 0) {
-        DDM_SigViaDel_RatsUpdate(c.view, c.ctx, s.via, &s.oldRats, &s.newRats, 1);
+        DDM_SigViaDel_RatsUpdate(c.view, c.ctx, s.batch, s.via, &s.oldRats, &s.newRats, 1);
         SigEditKind::ClearMarks(c.ctx, c.view, s.oldRats, kRatsShown);
         SigEditKind::ClearMarks(c.ctx, c.view, s.newRats, kRatsShown);
       }
@@ -150,8 +150,8 @@ struct Delete {
   }
 
   void Undo() {
-    DDM_SigViaDelete(c.ctx, s.via, 0);
-    DDM_SigViaDel_RatsUpdate(c.view, c.ctx, s.via, &s.oldRats, &s.newRats, 0);
+    DDM_SigViaDelete(c.ctx, s.batch, s.via, 0);
+    DDM_SigViaDel_RatsUpdate(c.view, c.ctx, s.batch, s.via, &s.oldRats, &s.newRats, 0);
     s.batch.TakeBack(c.ctx);
     FreeAll();
     s.deleted = 0;

@@ -164,7 +164,7 @@ struct Place {
       c.Beep(plat::MB_ICONINFORMATION);
       return;
     }
-    DDM_SigViaDelete(c.ctx, sel, 1);
+    DDM_SigViaDelete(c.ctx, EditSink_Members(), sel, 1);
     // The delete leaves its marks: cleared; the marker leaves its drill
     // drawn, so the whole view is repainted.
     SigEditKind::ClearMarks(c.ctx, c.view, sel, SigMarks{SigMarker::kNet, 0, 0, 1});

@@ -70,7 +70,7 @@ bool Board(DDMContext* ctx) {
     if (!FigIsDeleted(r) && r.u.ends.x1 == 0 && r.u.ends.y1 == 0) {
       QNFigRec flash{};
       PDL_FigVia2Flash(&flash, &viaCopy, 0, lv);
-      tapered = DDM_FigTaperAppendSingle(ctx, nullptr, 0, 0, 0, 0, 0, 0, 0, lv, &r, &flash) == 1;
+      tapered = DDM_FigTaperAppendSingle(ctx, EditSink_Members(), 0, 0, 0, 0, 0, 0, 0, lv, &r, &flash) == 1;
     }
     return true;
   });

@@ -21,11 +21,15 @@ namespace fs = std::filesystem;
 // the via row derivations' reports and the direct connection's number
 // change tell their sink since; the direct connection's change hands its
 // sink the pads to repaint in place of painting them. The tapers of the
-// figure corner edits (move, add, delete, chamfer) and of the make-up too.
+// figure corner edits (move, add, delete, chamfer) and of the make-up too;
+// so do a shape's expansion into figure data and its settling, and the
+// undo and keep of a figure-line copy, the signal via delete with its rats,
+// a figure taper made at a pad (shown through the sink), and the chain
+// corner delete's new string and tapers.
 // Lower a figure when a count goes below it; never raise one.
-constexpr int kMemberReports = 98;
+constexpr int kMemberReports = 85;
 constexpr int kInUseMarks = 7;
-constexpr int kPaints = 51;
+constexpr int kPaints = 49;
 
 TEST(EditSideEffects, CoreOutsideTheBatchDoesNoMoreByItself) {
   const tree::EditSideEffects now = tree::CountEditSideEffects(TOLVA_SOURCE_DIR);

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "core/nets/rats.h"
 #include "core/nets/sig_format.h"
 #include "core/nets/sig_register.h"
 #include "core/nets/sig_taper_point.h"
 #include "tests/core/editops/route_commit_fixture.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 
@@ -28,8 +33,12 @@ struct Chain : route_commit_test::CommitBoard {
   SelectObj* chain = nullptr;
   SigPlaceTmp* shown = nullptr;
   int result = 99, bits = 0;
+  // Told to the members and drawn on the test's view at once, as without a
+  // batch.
+  MemberSink drawn;
   void SetUp() override {
     CommitBoard::SetUp();
+    drawn = MemberSink(view);
     s1 = Str({{B.x, B.y}, {A.x, A.y}});
     s2 = Str({{B.x, B.y}, {C.x, C.y}, {D.x, D.y}});
     SigStringPoint(s1, 1)->marks = kSigPtMarkHidden | kSigPtMarkInUse | kSigPtMarkWork | kSigPtMarkJoin;
@@ -93,7 +102,7 @@ TEST_F(Chain, AChainNotStartingOnAStringLeavesTheBufferAlone) {
 TEST_F(Chain, TheNewStringTakesTheEndsAndTheirTapersReaimed) {
   Tapers();
   MarkPaints();
-  ASSERT_EQ(DDM_CDelChain_GetSpntEpntMakeString(view, ctx, chain), 0);
+  ASSERT_EQ(DDM_CDelChain_GetSpntEpntMakeString(ctx, drawn, chain), 0);
   const auto live = Live();
   ASSERT_EQ(live.size(), 3u);
   const SigStringData* made = live[2];
@@ -130,11 +139,33 @@ TEST_F(Chain, TheNewStringTakesTheEndsAndTheirTapersReaimed) {
   EXPECT_EQ(paints[2].wParam, kPageCodeSigString);
 }
 
+// The corner delete hands its batch the new string and its tapers: the
+// member client hears nothing and nothing is painted by the mutator; the
+// sink hears the two tapers and the string added, and is shown each.
+TEST_F(Chain, TheNewStringAndItsTapersAreToldToTheSinkAlone) {
+  Tapers();
+  MarkPaints();
+  tolva::test::RecordingSink sink;
+  ASSERT_EQ(DDM_CDelChain_GetSpntEpntMakeString(ctx, sink, chain), 0);
+  EXPECT_TRUE(Reports().empty());
+  EXPECT_TRUE(NewPaints().empty());
+  char taper[32], string[32];
+  std::snprintf(taper, sizeof taper, "a:%x:0/%d:1001", unsigned(kPageCodeSigTaper), kNet);
+  std::snprintf(string, sizeof string, "a:%x:0/%d:0", unsigned(kPageCodeSigString), kNet);
+  EXPECT_EQ(sink.told, (std::vector<std::string>{taper, taper, string}));
+  ASSERT_EQ(sink.shown.size(), 3u);
+  const EditBox& segment = sink.shown[2];
+  EXPECT_LT(segment.x1, A.x);
+  EXPECT_GT(segment.x2, D.x);
+  EXPECT_LT(segment.y1, A.y);
+  EXPECT_GT(segment.y2, D.y);
+}
+
 TEST_F(Chain, AFailingTaperRegistersNothing) {
   Tapers();
   DDM_SigTaper_GetTaperData(ctx, SigStringPoint(s2, 2), kTaperStsAtSecond)->halfPadWidth = 400;
   const auto before = TapersAt(s1, 1);
-  EXPECT_EQ(DDM_CDelChain_GetSpntEpntMakeString(view, ctx, chain), kCDelChainTaperFails);
+  EXPECT_EQ(DDM_CDelChain_GetSpntEpntMakeString(ctx, drawn, chain), kCDelChainTaperFails);
   EXPECT_EQ(Live().size(), 2u);
   EXPECT_TRUE(Reports().empty());
   ASSERT_EQ(TapersAt(s1, 1).size(), 1u);
@@ -142,10 +173,10 @@ TEST_F(Chain, AFailingTaperRegistersNothing) {
 }
 
 TEST_F(Chain, AChainWithoutTapersStillGetsItsString) {
-  EXPECT_EQ(DDM_CDelChain_GetSpntEpntMakeString(view, ctx, chain), 0);
+  EXPECT_EQ(DDM_CDelChain_GetSpntEpntMakeString(ctx, drawn, chain), 0);
   ASSERT_EQ(Live().size(), 3u);
   EXPECT_TRUE(TapersAt(Live()[2], 0).empty());
-  EXPECT_EQ(DDM_CDelChain_GetSpntEpntMakeString(view, ctx, nullptr), 0);
+  EXPECT_EQ(DDM_CDelChain_GetSpntEpntMakeString(ctx, drawn, nullptr), 0);
 }
 
 TEST_F(Chain, ThePlacementFormGivesTheTapersToTheRunsAtTheEnds) {
@@ -154,7 +185,7 @@ TEST_F(Chain, ThePlacementFormGivesTheTapersToTheRunsAtTheEnds) {
   const FmtXY M{12000, 16000};
   Line(A, M);
   Line(M, D);
-  ASSERT_EQ(DDM_CDelChain_UpdateData(ctx, chain, b, A.x, A.y, D.x, D.y), 0);
+  ASSERT_EQ(DDM_CDelChain_UpdateData(ctx, EditSink_Members(), chain, b, A.x, A.y, D.x, D.y), 0);
   const auto live = Live();
   ASSERT_EQ(live.size(), 3u);
   const SigStringData* made = live[2];
@@ -171,7 +202,7 @@ TEST_F(Chain, ThePlacementFormGivesTheTapersToTheRunsAtTheEnds) {
   for (size_t k = size_t(SigStringBytes(3)); k < r[2].payload.size(); ++k) EXPECT_EQ(r[2].payload[k], 0);
 
   chain->grp[0]->data[2].index = 30;
-  EXPECT_EQ(DDM_CDelChain_UpdateData(ctx, chain, b, A.x, A.y, D.x, D.y), kCDelChainNoData);
+  EXPECT_EQ(DDM_CDelChain_UpdateData(ctx, EditSink_Members(), chain, b, A.x, A.y, D.x, D.y), kCDelChainNoData);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "core/db/store/work_file_internal.h"
 #include "tests/core/db/parts/chi_builder.h"
 #include "tests/core/tables/via_board_fixture.h"
+#include "tests/support/recording_sink.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -65,7 +68,7 @@ struct Expand : ::testing::Test {
 };
 
 TEST_F(Expand, PlainPlacementMovesEveryElementWithNewNumbers) {
-  ChildShapeExpand(ctx, shape, 1000000, 500000, 0, 0);
+  ChildShapeExpand(ctx, EditSink_Members(), shape, 1000000, 500000, 0, 0);
   auto lines = Live<QNFigRec>(kKindFigLines);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0]->u.ends.x1, 1000000);
@@ -83,7 +86,7 @@ TEST_F(Expand, PlainPlacementMovesEveryElementWithNewNumbers) {
 
 TEST_F(Expand, MirroringTurnsArcsAndReflectsTextAngles) {
   const PlaceFlags mirrorTurned = kPlaceMirrorX | (90000u << 8);
-  ChildShapeExpand(ctx, shape, 0, 0, mirrorTurned, 0);
+  ChildShapeExpand(ctx, EditSink_Members(), shape, 0, 0, mirrorTurned, 0);
   auto lines = Live<QNFigRec>(kKindFigLines);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1]->kind, kFigKindArcCw) << "a counter-clockwise arc turns clockwise";
@@ -92,23 +95,23 @@ TEST_F(Expand, MirroringTurnsArcsAndReflectsTextAngles) {
   EXPECT_EQ(PlaceRotation(texts[0]->flags), 60000) << "360 - 30 + 90";
   EXPECT_EQ(texts[0]->flags & 1u, 1u);
   // Mirrored and flipped together: no swap of arc direction.
-  ChildShapeExpand(ctx, shape, 0, 0, kPlaceMirrorX | kPlaceMirrorY, 0);
+  ChildShapeExpand(ctx, EditSink_Members(), shape, 0, 0, kPlaceMirrorX | kPlaceMirrorY, 0);
   EXPECT_EQ(Live<QNFigRec>(kKindFigLines)[3]->kind, kFigKindArcCcw);
 }
 
 TEST_F(Expand, UndoTakesBackOnlyTheUnsettledExpansion) {
-  ChildShapeExpand(ctx, shape, 0, 0, 0, 0);
-  EXPECT_EQ(FigDataWorkFlagSettle(0), 0);
-  ChildShapeExpand(ctx, shape, 5000, 0, 0, 0);
-  FigDataWorkFlagSettle(1);
+  ChildShapeExpand(ctx, EditSink_Members(), shape, 0, 0, 0, 0);
+  EXPECT_EQ(FigDataWorkFlagSettle(EditSink_Members(), 0), 0);
+  ChildShapeExpand(ctx, EditSink_Members(), shape, 5000, 0, 0, 0);
+  FigDataWorkFlagSettle(EditSink_Members(), 1);
   auto lines = Live<QNFigRec>(kKindFigLines);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0]->u.ends.x1, 0);
   EXPECT_EQ(Live<QNFigRec>(kKindFigVias).size(), 1u);
   EXPECT_EQ(Live<TextRec>(kKindTexts).size(), 1u);
-  ChildShapeExpand(ctx, shape, 9000, 0, 0, 0);
+  ChildShapeExpand(ctx, EditSink_Members(), shape, 9000, 0, 0, 0);
   FigDataClearWorkFlag();
-  FigDataWorkFlagSettle(1);
+  FigDataWorkFlagSettle(EditSink_Members(), 1);
   EXPECT_EQ(Live<QNFigRec>(kKindFigLines).size(), 4u) << "cleared marks are never undone";
 }
 
@@ -160,7 +163,7 @@ struct ExpandDefVia : via_board::ViaBoard {
 
 TEST_F(ExpandDefVia, PinsTakeTheirDefinedViasCodeKeepingTheirOwnAsSource) {
   tolva::test::MsgBoxScript::Expect("定義ＶＩＡ化できませんでした");
-  ChildShapeExpand(ctx, shape, 0, 0, 0, 1);
+  ChildShapeExpand(ctx, EditSink_Members(), shape, 0, 0, 0, 1);
   ASSERT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u) << "once for the page";
   std::map<int32_t, QNFigRec> vias = Vias();
   ASSERT_EQ(vias.size(), 3u);
@@ -173,23 +176,44 @@ TEST_F(ExpandDefVia, PinsTakeTheirDefinedViasCodeKeepingTheirOwnAsSource) {
   EXPECT_EQ(vias[0].tableNo, 5);
   EXPECT_EQ(vias[0].phNet, -1) << "defined-VIA number 0 becomes -1";
   // Each VIA is registered, then registered again as a defined-VIA VIA.
-  std::vector<std::pair<uint32_t, int32_t>> regs;
+  // The second one is the nine-value report.
+  std::vector<std::pair<uint32_t, bool>> regs;
   for (const TzmcReport& r : TZMC_TestTakeReports())
-    if (r.operation == kTzmcRegister) regs.push_back({r.dataCode, r.elementNo});
+    if (r.operation == kTzmcRegister) regs.push_back({r.dataCode, r.second});
   ASSERT_EQ(regs.size(), 6u);
   for (size_t i = 0; i < regs.size(); i += 2) {
-    EXPECT_EQ(regs[i].first, kPageCodeFigViaPage);
-    EXPECT_EQ(regs[i + 1].first, 0x2060u);
+    EXPECT_EQ(regs[i], std::make_pair(uint32_t(kPageCodeFigViaPage), false));
+    EXPECT_EQ(regs[i + 1], std::make_pair(0x2060u, true));
   }
   // Without the mode: the pin's code, no lookup, no box.
   tolva::test::MsgBoxScript::Clear();
-  FigDataWorkFlagSettle(1);
-  ChildShapeExpand(ctx, shape, 0, 0, 0, 0);
+  FigDataWorkFlagSettle(EditSink_Members(), 1);
+  ChildShapeExpand(ctx, EditSink_Members(), shape, 0, 0, 0, 0);
   EXPECT_TRUE(tolva::test::MsgBoxScript::Shown().empty());
   vias = Vias();
   EXPECT_EQ(vias[2000].tableNo, 5);
   EXPECT_EQ(vias[2000].phNet, 2);
   EXPECT_EQ(vias[2000].lgNet, -1);
+}
+
+// A caller holding a batch hands it the expansion and its settling: the
+// member client hears nothing from the mutators, the sink each VIA added
+// (then added again as a defined-VIA VIA) and each settled one changed.
+TEST_F(ExpandDefVia, TheExpansionAndItsSettlingTellTheirSinkAlone) {
+  tolva::test::MsgBoxScript::Expect("定義ＶＩＡ化できませんでした");
+  tolva::test::RecordingSink sink;
+  ChildShapeExpand(ctx, sink, shape, 0, 0, 0, 1);
+  FigDataWorkFlagSettle(sink, 0);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+  std::vector<std::string> heads;
+  for (const std::string& t : sink.told) heads.push_back(t.substr(0, t.find('/')));
+  const std::string defined = "a:2060:7";
+  char viaCode[16];
+  std::snprintf(viaCode, sizeof viaCode, "%x", unsigned(kPageCodeFigViaPage));
+  const std::string added = std::string("a:") + viaCode + ":1", changed = std::string("u:") + viaCode + ":0";
+  EXPECT_EQ(heads, (std::vector<std::string>{added, defined, added, defined, added, defined, changed, changed,
+                                             changed}));
+  EXPECT_TRUE(sink.shown.empty());
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "core/concurrent/member_client.h"
@@ -14,6 +16,7 @@
 #include "core/db/figures/record_pages.h"
 #include "core/editops/sig_copy_build.h"
 #include "tests/core/editops/sig_copy_board.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 
@@ -86,7 +89,7 @@ TEST_F(FigMarks, UndoDeletesWhatCarriesTheWholeMarkWithItsTapersAndKeepClearsIt)
     Taper(recs[0], 1);
     TZMC_TestTakeReports();
 
-    const int n = undo ? SigCopyFigUndo(view, ctx) : SigCopyFigKeep(view, ctx);
+    const int n = undo ? SigCopyFigUndo(EditSink_Members(), ctx) : SigCopyFigKeep(EditSink_Members(), ctx);
     EXPECT_EQ(n, 3);
     const auto reports = TZMC_TestTakeReports();
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -121,6 +124,36 @@ TEST_F(FigMarks, UndoDeletesWhatCarriesTheWholeMarkWithItsTapersAndKeepClearsIt)
       }
     EXPECT_EQ(taperReports, undo ? 1 : 0);
     EXPECT_EQ(!IsPagenoEmpty(recs[0]->taperPage), !undo);
+  }
+}
+
+// The copy command hands the undo and the keep the sink its edit tells: the
+// member client hears nothing from them, the sink each marked record (and on
+// the undo the line's taper after its line).
+TEST_F(FigMarks, UndoAndKeepTellTheirSinkAlone) {
+  for (bool undo : {true, false}) {
+    SCOPED_TRACE(undo ? "undo" : "keep");
+    TearDown();
+    SetUp();
+    QNFigRec* line = Line(1, kSigCopyFigureMark, 5000);
+    Taper(line, 1);
+    QNFigRec* via = FigVia(kSigCopyFigureMark, 9000);
+    ASSERT_NE(via, nullptr);
+    TZMC_TestTakeReports();
+    tolva::test::RecordingSink sink;
+    EXPECT_EQ(undo ? SigCopyFigUndo(sink, ctx) : SigCopyFigKeep(sink, ctx), 2);
+    EXPECT_TRUE(TZMC_TestTakeReports().empty());
+    auto note = [](char kind, uint32_t code, int32_t elementNo) {
+      char s[40];
+      std::snprintf(s, sizeof s, "%c:%x:0/0:%d", kind, code, elementNo);
+      return std::string(s);
+    };
+    const char kind = undo ? 'd' : 'u';
+    std::vector<std::string> want{note(kind, kPageCodeFigLinePage, line->elementNo)};
+    if (undo) want.push_back(note('d', kPageCodeFigTaper, 4321));
+    want.push_back(note(kind, kPageCodeFigViaPage, via->elementNo));
+    EXPECT_EQ(sink.told, want);
+    EXPECT_TRUE(sink.shown.empty());
   }
 }
 

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "tests/core/nets/rats_fixture.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 
@@ -34,8 +39,8 @@ struct ViaDelete : rats_test::RatsDesign {
   }
   // What the command does: the via, then its rats.
   void Delete() {
-    ASSERT_EQ(DDM_SigViaDelete(ctx, viaSel, 1), 1);
-    ASSERT_EQ(DDM_SigViaDel_RatsUpdate(view, ctx, viaSel, &ratsSel, &newSel, 1), 1);
+    ASSERT_EQ(DDM_SigViaDelete(ctx, EditSink_Members(), viaSel, 1), 1);
+    ASSERT_EQ(DDM_SigViaDel_RatsUpdate(view, ctx, EditSink_Members(), viaSel, &ratsSel, &newSel, 1), 1);
   }
   int32_t Count(const SelectObj* s) { return s ? s->grp[0]->count : 0; }
 };
@@ -110,8 +115,8 @@ TEST_F(ViaDelete, StepBackRestoresTheViaAndOldRatsAndDeletesTheNew) {
   RatsTo({{10000, 0}, {0, 10000}, {-10000, 0}});
   Delete();
   TZMC_TestTakeReports();
-  ASSERT_EQ(DDM_SigViaDelete(ctx, viaSel, 0), 1);
-  ASSERT_EQ(DDM_SigViaDel_RatsUpdate(view, ctx, viaSel, &ratsSel, &newSel, 0), 1);
+  ASSERT_EQ(DDM_SigViaDelete(ctx, EditSink_Members(), viaSel, 0), 1);
+  ASSERT_EQ(DDM_SigViaDel_RatsUpdate(view, ctx, EditSink_Members(), viaSel, &ratsSel, &newSel, 0), 1);
   EXPECT_FALSE(via->status & kSigStsDeleted);
   EXPECT_EQ(RatsOf(5), (Segs{{0, 0, 10000, 0}, {0, 0, 0, 10000}, {0, 0, -10000, 0}}));
   const auto r = TZMC_TestTakeReports();
@@ -129,6 +134,31 @@ TEST_F(ViaDelete, StepBackRestoresTheViaAndOldRatsAndDeletesTheNew) {
   }
 }
 
+// The via command hands its batch to the delete and the step back: the
+// member client hears nothing of the via and the rats deleted or restored,
+// the sink each in order.
+TEST_F(ViaDelete, TheViaAndItsRatsAreToldToTheSinkAlone) {
+  RatsTo({{10000, 0}, {0, 10000}});
+  tolva::test::RecordingSink sink;
+  ASSERT_EQ(DDM_SigViaDelete(ctx, sink, viaSel, 1), 1);
+  ASSERT_EQ(DDM_SigViaDel_RatsUpdate(view, ctx, sink, viaSel, &ratsSel, &newSel, 1), 1);
+  TZMC_TestTakeReports();  // the rebuilt rats are stored and told as they are made
+  ASSERT_EQ(DDM_SigViaDelete(ctx, sink, viaSel, 0), 1);
+  ASSERT_EQ(DDM_SigViaDel_RatsUpdate(view, ctx, sink, viaSel, &ratsSel, &newSel, 0), 1);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+  std::vector<std::string> heads;
+  for (const std::string& t : sink.told) heads.push_back(t.substr(0, t.rfind(':')));
+  char via[24], gone[24], back[24];
+  std::snprintf(via, sizeof via, "u:%x:0/0", unsigned(kPageCodeSigVia));
+  std::snprintf(gone, sizeof gone, "d:%x:0/0", unsigned(kPageCodeRats));
+  std::snprintf(back, sizeof back, "u:%x:0/1", unsigned(kPageCodeRats));
+  const std::vector<std::string> want{via, gone, gone, via, back, back};
+  ASSERT_GE(heads.size(), want.size());
+  EXPECT_EQ(std::vector<std::string>(heads.begin(), heads.begin() + long(want.size())), want);
+  for (size_t i = want.size(); i < heads.size(); ++i) EXPECT_EQ(heads[i], gone) << "the rebuilt rats deleted";
+  EXPECT_TRUE(sink.shown.empty());
+}
+
 TEST_F(ViaDelete, OverTwoHundredRatsTheViaGoesAndItsRatsStay) {
   for (int i = 0; i < 201; ++i) AddRats(5, 2, 1, {0, 0}, {1000 + 100 * i, 5000});
   Delete();
@@ -141,13 +171,13 @@ TEST_F(ViaDelete, EntriesOfOtherPagesArePassedOverAndAMissingPageStops) {
   AddString(5, 1, 1, {{kSigPointFirst, 0, 0}, {kSigPointLine, 1000, 0}});
   SelectObj* sel = Sel(5, kPageCodeSigString, 0);
   sel = Sel(5, kPageCodeSigVia, 0, 0, sel);
-  EXPECT_EQ(DDM_SigViaDelete(ctx, sel, 1), 1);
+  EXPECT_EQ(DDM_SigViaDelete(ctx, EditSink_Members(), sel, 1), 1);
   EXPECT_TRUE(via->status & kSigStsDeleted);
   EXPECT_FALSE(StringOf(5)->status & kSigStsDeleted);
   SelectObj* gone = Keep(DDM_SelectObj_AddData(ctx, nullptr, 0, int32_t(MakeDAMPageNo(9, 999)), 0, 0, 0, 0, 0, 0, 0,
                                                0, 0));
-  EXPECT_EQ(DDM_SigViaDelete(ctx, gone, 0), 0);
-  EXPECT_EQ(DDM_SigViaDelete(ctx, nullptr, 1), 1);
+  EXPECT_EQ(DDM_SigViaDelete(ctx, EditSink_Members(), gone, 0), 0);
+  EXPECT_EQ(DDM_SigViaDelete(ctx, EditSink_Members(), nullptr, 1), 1);
 }
 
 }  // namespace

@@ -212,7 +212,7 @@ TEST_F(FigTaperCmd, DeletingByBoxAsksOnceAndRepaintsTheWholeView) {
   ViaAt({0, 0});
   QNFigRec pad{};
   PDL_FigVia2Flash(&pad, Find(ViaAt({0, 0})), 1, 1);
-  for (int32_t no : {a, b}) ASSERT_EQ(DDM_FigTaperAppendSingle(ctx, nullptr, 0, 0, 0, 0, 0, 0, 0, 1, Find(no), &pad), 1);
+  for (int32_t no : {a, b}) ASSERT_EQ(DDM_FigTaperAppendSingle(ctx, EditSink_Members(), 0, 0, 0, 0, 0, 0, 0, 1, Find(no), &pad), 1);
   Mode(2);
   for (bool yes : {false, true}) {
     ui->MenuRaw(kMenuDelete);
