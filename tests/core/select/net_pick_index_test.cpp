@@ -22,6 +22,8 @@
 #include "core/select/sel_records_internal.h"
 #include "core/select/select_obj.h"
 #include "core/tables/display_mode.h"
+#include "tests/core/concurrent/apply/apply_fixture.h"
+#include "tests/core/nets/net_fixture.h"
 #include "tests/support/seeded_board.h"
 
 namespace {
@@ -45,6 +47,25 @@ struct Answer {
 void PrintTo(const Answer& a, std::ostream* os) {
   *os << (a.hit ? "hit " : "none ") << a.page << "/" << a.index << "/" << a.point << " cursor " << a.cursor[0]
       << "," << a.cursor[1] << "," << a.cursor[2] << "," << a.cursor[3];
+}
+
+Answer Of(DDMContext* ctx, SelectObj* sel, const SelCondition* c) {
+  Answer a;
+  std::copy(c->cursor, c->cursor + 4, a.cursor);
+  if (!sel) return a;
+  const SelectGrpData& e = sel->grp[0]->data[0];
+  a.hit = true, a.page = e.pageNo, a.owner = e.ownerPageNo, a.index = e.index, a.point = e.pointIndex;
+  DDM_SelectObjFree(ctx, sel);
+  return a;
+}
+
+// The same pick through the index and by the whole scan, each with its own
+// cursor.
+std::pair<Answer, Answer> Both(DDMContext* ctx, SelCondition* indexed, SelCondition* walked, FmtXY p, int32_t r) {
+  StorePages pages;
+  const Answer viaIndex = Of(ctx, DDM_NetLineOrRatsCatch(ctx, indexed, p.x, p.y, r, r), indexed);
+  const Answer viaWalk = Of(ctx, NetLineOrRatsCatchFrom(ctx, walked, p.x, p.y, r, r, pages), walked);
+  return {viaIndex, viaWalk};
 }
 
 struct PickBoard : void_passes_test::VoidDesign {
@@ -83,23 +104,7 @@ struct PickBoard : void_passes_test::VoidDesign {
     ASSERT_GT(DDM_RegistorRats(ctx, &r, net, name.c_str(), ""), 0);
   }
 
-  Answer Of(SelectObj* sel, const SelCondition* c) {
-    Answer a;
-    std::copy(c->cursor, c->cursor + 4, a.cursor);
-    if (!sel) return a;
-    const SelectGrpData& e = sel->grp[0]->data[0];
-    a.hit = true, a.page = e.pageNo, a.owner = e.ownerPageNo, a.index = e.index, a.point = e.pointIndex;
-    DDM_SelectObjFree(ctx, sel);
-    return a;
-  }
-  // The same pick through the index and by the whole scan, each with its
-  // own cursor.
-  std::pair<Answer, Answer> Both(FmtXY p, int32_t r) {
-    StorePages pages;
-    const Answer viaIndex = Of(DDM_NetLineOrRatsCatch(ctx, indexed, p.x, p.y, r, r), indexed);
-    const Answer viaWalk = Of(NetLineOrRatsCatchFrom(ctx, walked, p.x, p.y, r, r, pages), walked);
-    return {viaIndex, viaWalk};
-  }
+  std::pair<Answer, Answer> Both(FmtXY p, int32_t r) { return ::Both(ctx, indexed, walked, p, r); }
 
   // Every string's points and every rats line's ends, in scan order.
   std::vector<FmtXY> Points() {
@@ -298,6 +303,32 @@ TEST_F(TenthBoard, TheEdgeCatchSnapsToAStringMovedSinceTheLastCatch) {
   ASSERT_EQ(Edge_Catch4Signal(ctx, &sc, &p, 0), 1);
   EXPECT_EQ(p.x, -40 * kUnits);
   EXPECT_EQ(p.y, -40 * kUnits);
+}
+
+// Another member's update applied to this design (a string deleted there)
+// is a write like any other: the next pick no longer finds the string.
+struct MemberUpdate : apply_test::ApplyFixture {};
+
+TEST_F(MemberUpdate, AStringAnotherMemberDeletedIsPickedNoMore) {
+  tolva::test::StringBuf s(3);
+  s.Add(kSigPointFirst, 0, 0).Add(kSigPointLine, 0, 900).Add(kSigPointLine, 300, 900);
+  s.head()->level = 1;
+  s.head()->elementNo = 19;
+  DAMPageNo no{};
+  ASSERT_GE(DDM_RegistorSigLine2(ctx, s.data(), 7, "N", "", &no), 0);
+  SelCondition* indexed = DDM_CleateSelCondition(ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+  SelCondition* walked = DDM_CleateSelCondition(ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+  const auto before = Both(ctx, indexed, walked, {0, 450}, 10);
+  EXPECT_TRUE(before.first.hit);
+  EXPECT_EQ(before.first, before.second);
+  const uint64_t builds = NetPickIndexBuilds();
+  Apply(apply_test::Update(2, 0xA5030, 0, 0, {19}));
+  const auto after = Both(ctx, indexed, walked, {0, 450}, 10);
+  EXPECT_FALSE(after.first.hit);
+  EXPECT_EQ(after.first, after.second);
+  EXPECT_EQ(NetPickIndexBuilds(), builds) << "followed through the journal";
+  DDM_DelSelCondition(ctx, indexed);
+  DDM_DelSelCondition(ctx, walked);
 }
 
 }  // namespace
