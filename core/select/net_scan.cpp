@@ -143,7 +143,11 @@ class Walker {
         const NetPickRecord& r = in[m];
         if (r.rec >= count || (!bytes && int64_t{r.offset} + 4 > end)) break;
         void* record = bytes ? SigFixedSlot(page, bytes, r.rec) : static_cast<char*>(page) + r.offset;
-        if (!record) break;
+        // A record is read only as the walk would read it: a fixed one of
+        // its page's kind, a string within its page.
+        if (!record || (bytes && RecGet<uint16_t>(record, 2) != FixedKind(code)) ||
+            (!bytes && (RecGet<int16_t>(record, 0) < 4 || r.offset + RecGet<int16_t>(record, 0) > end)))
+          break;
         const Offer offer = OfferRecord(rec, r.rec, record, atPage ? &range : nullptr, hit);
         if (offer == Offer::kTaken) return true;
         if (offer == Offer::kRefused) break;
