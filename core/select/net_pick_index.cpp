@@ -14,6 +14,12 @@
 // (3) Items live in a grid of cells about four items each; an item over
 //     many cells, or indexed again after the build, is tested by every
 //     query, until there are enough of those to lay the grid again.
+// (4) An index that answered one pick only before a write it cannot follow
+//     (a page added to a net, say) is not built again at once: the picks
+//     walk every record instead, the next 1, 2, 4 ... 64 of them, and only
+//     then build it (a command that changes the lists between any two picks
+//     pays a walk a pick, not a build). An index that answers two picks
+//     ends the back-off.
 #include "core/select/net_pick_index.h"
 
 #include <algorithm>
@@ -75,8 +81,16 @@ struct Index {
 std::mutex g_mutex;
 std::atomic<uint64_t> g_builds{0};
 
-std::map<WPSHandle, std::unique_ptr<Index>>& Indexes() {
-  static auto* m = new std::map<WPSHandle, std::unique_ptr<Index>>;
+// A store's index, and the picks to walk before building it again (note 4).
+struct Slot {
+  std::unique_ptr<Index> ix;
+  uint32_t uses = 0;  // picks the index answered since its build
+  uint32_t backOff = 0, walks = 0;
+};
+constexpr uint32_t kMostBackOff = 64;
+
+std::map<WPSHandle, Slot>& Indexes() {
+  static auto* m = new std::map<WPSHandle, Slot>;
   return *m;
 }
 
@@ -239,14 +253,29 @@ bool NetPickRecords(DDMContext* ctx, FmtXY p, int64_t reach, std::vector<NetPick
   PCBInfData* root = DDM_Open_PCBInfData(ctx);
   if (!root) return false;
   std::lock_guard<std::mutex> lock(g_mutex);
-  std::erase_if(Indexes(), [&](const auto& e) { return e.first != store && !e.second->follow.Current(); });
+  std::erase_if(Indexes(), [&](const auto& e) {
+    return e.first != store && (!e.second.ix || !e.second.ix->follow.Current());
+  });
+  Slot& slot = Indexes()[store];
+  if (slot.walks > 0) {  // note 4
+    --slot.walks;
+    return false;
+  }
   const uint64_t journal = WPS_JournalSync(store);  // before anything is read
   if (!journal) return false;
-  std::unique_ptr<Index>& slot = Indexes()[store];
-  if (!slot || !slot->follow.Current() || slot->root != DAM_GetPageNo(ctx->dam, root) ||
-      !Refresh(ctx, *slot, journal))
-    slot = Build(ctx, root, store, journal);
-  const Index& ix = *slot;
+  const bool same = slot.ix && slot.ix->follow.Current() && slot.ix->root == DAM_GetPageNo(ctx->dam, root);
+  if (!same || !Refresh(ctx, *slot.ix, journal)) {
+    if (same && slot.uses < 2) {
+      slot.backOff = std::min(std::max(2 * slot.backOff, 1u), kMostBackOff);
+      slot.walks = slot.backOff - 1;
+      slot.ix.reset();
+      return false;
+    }
+    slot.ix = Build(ctx, root, store, journal);
+    slot.uses = 0;
+  }
+  if (++slot.uses >= 2) slot.backOff = 0;
+  const Index& ix = *slot.ix;
 
   const int64_t grow = std::max<int64_t>(reach, 0) + Widest(ctx, ix) + 1;
   const int64_t q[4] = {int64_t{p.x} - grow, int64_t{p.y} - grow, int64_t{p.x} + grow, int64_t{p.y} + grow};
