@@ -8,7 +8,7 @@
 // (1) The index is built and used only while no context that can write is
 //     open on the store: a redraw through a reader (the view's paint) uses
 //     it between edits; one through an open writing context walks as before.
-//     It lives on the store's change journal (store_journal.h): each page it
+//     It follows the store's change journal (journal_follower.h): each page it
 //     read is watched with what it made of it (a level entry, a net entry, a
 //     part, or the lists themselves) and a hash of the page. A use after
 //     writes takes the pages in the written ranges; one whose hash is the
@@ -45,7 +45,6 @@
 #include <array>
 #include <atomic>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -59,9 +58,9 @@
 #include "core/db/parts/part_class.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/store/design_context.h"
+#include "core/db/store/journal_follower.h"
 #include "core/db/store/page_store_internal.h"
 #include "core/db/store/store_journal.h"
-#include "core/db/store/work_file_internal.h"
 #include "core/display/page_draw_internal.h"
 #include "core/display/page_walk.h"
 #include "core/display/part_draw.h"
@@ -91,24 +90,16 @@ struct Item {
 constexpr int32_t kDeadBox[4] = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
 constexpr size_t kExtraItems = 4096;  // re-indexed items tested by every query before the grid is made again
 
-// What a watched page was read for (note 1).
-enum Use : int32_t { kLists = -1, kLevelUse = 0, kNetUse = 1, kPartUse = 2 };
-struct Watched {
-  int32_t use;
-  int32_t at;  // the level entry, net entry or part position
-  uint32_t from = 0, to = 0;  // where the page lay when read
-  uint64_t hash = 0;
-};
+// What a watched page was read for (note 1), with the level entry, net
+// entry or part position.
+constexpr int32_t kLists = JournalFollower::kLists;
+enum Use : int32_t { kLevelUse = 0, kNetUse = 1, kPartUse = 2 };
 
 struct Index {
-  WPSHandle store = nullptr;
-  uint64_t generation = 0;
+  explicit Index(WPSHandle s) : store(s), follow(s) {}
+  WPSHandle store;
+  JournalFollower follow;
   uint64_t events = 0;
-  uint64_t journal = 0;  // the journal's generation read, 0: none
-  std::vector<DataPH*> seen;  // pages looked up since the last drain
-  std::unordered_map<DAMPageNo, Watched> watched;
-  std::vector<std::pair<uint32_t, DAMPageNo>> byOffset;  // as built, ascending
-  std::map<uint32_t, DAMPageNo> movedTo;                 // pages found moved since
   std::unordered_map<uint64_t, std::vector<uint32_t>> itemsOf;  // use and position -> items
   std::vector<int8_t> levelKind;
   std::vector<uint8_t> netIsAlways, partIsAlways;
@@ -144,44 +135,10 @@ int32_t Clamp(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT3
 
 bool Dead(const Item& it) { return it.box[0] > it.box[2]; }
 
-// The fields and data of a page that the index reads; not its chain links,
-// which change as other pages come and go.
-uint64_t PageHash(const DataPH* p) {
-  uint64_t h = 0x9E3779B97F4A7C15ull;
-  const auto mix = [&h](uint64_t v) { h = (h ^ v) * 0xFF51AFD7ED558CCDull, h ^= h >> 29; };
-  mix(p->dataCode), mix(p->status), mix(uint64_t(uint32_t(p->max)) << 32 | uint32_t(p->cnt));
-  for (int32_t a : p->area) mix(uint32_t(a));
-  const auto* data = static_cast<const unsigned char*>(DAM_GetPageData(p));
-  const size_t n = p->pageSize > kDataPHBytes ? p->pageSize - kDataPHBytes : 0;
-  size_t i = 0;
-  for (uint64_t w; i + 8 <= n; i += 8) std::memcpy(&w, data + i, 8), mix(w);
-  for (; i < n; ++i) mix(data[i]);
-  return h;
-}
-
 uint64_t UseKey(int32_t use, int32_t at) { return uint64_t(uint32_t(use)) << 32 | uint32_t(at); }
 
-// Watches page p for 'use' at 'at'. A page read for the lists and then
-// owned by an entry is the entry's; one read for two entries is the lists'.
-void Watch(Index& ix, const DataPH* p, int32_t use, int32_t at, bool own) {
-  auto [it, fresh] = ix.watched.try_emplace(p->pageNo, Watched{use, at});
-  Watched& w = it->second;
-  if (fresh) {
-    w.from = WPS_Offset(ix.store, p), w.to = w.from + p->pageSize, w.hash = PageHash(p);
-    if (ix.journal) ix.movedTo[w.from] = p->pageNo;  // after the build: not in byOffset
-    else ix.byOffset.push_back({w.from, p->pageNo});
-    return;
-  }
-  if (w.use == use && w.at == at) return;
-  if (own && w.use == kLists) w.use = use, w.at = at;
-  else if (use != kLists && w.use != kLists) w.use = kLists;
-}
-
-// Watches the pages looked up since the last drain for 'use' at 'at'.
-void Drain(Index& ix, int32_t use, int32_t at) {
-  for (const DataPH* p : ix.seen) Watch(ix, p, use, at, false);
-  ix.seen.clear();
-}
+void Watch(Index& ix, const DataPH* p, int32_t use, int32_t at, bool own) { ix.follow.Watch(p, use, at, own); }
+void Drain(Index& ix, int32_t use, int32_t at) { ix.follow.Drain(use, at); }
 
 // The items made since 'first' are those of 'use' at 'at'; after the build
 // they are tested by every query until the grid is made again (note 7).
@@ -189,7 +146,7 @@ void Adopt(Index& ix, int32_t use, int32_t at, size_t first) {
   std::vector<uint32_t>& mine = ix.itemsOf[UseKey(use, at)];
   for (size_t id = first; id < ix.items.size(); ++id) {
     mine.push_back(uint32_t(id));
-    if (ix.journal) ix.extra.push_back(uint32_t(id));
+    if (!ix.follow.Building()) ix.extra.push_back(uint32_t(id));
   }
 }
 
@@ -198,14 +155,6 @@ void Kill(Index& ix, int32_t use, int32_t at) {
   for (uint32_t id : mine) std::copy(kDeadBox, kDeadBox + 4, ix.items[id].box);
   mine.clear();
 }
-
-// Records the pages this thread looks up while alive.
-struct Recording {
-  explicit Recording(Index& ix) { DAM_RecordLookups(&ix.seen); }
-  ~Recording() { DAM_RecordLookups(nullptr); }
-  Recording(const Recording&) = delete;
-  Recording& operator=(const Recording&) = delete;
-};
 
 // The records of a level page of a kind kept by record, as items.
 void LevelRecords(const DataPH* page, int kind, int32_t at, Index& ix) {
@@ -466,13 +415,11 @@ std::atomic<uint64_t> g_builds{0};
 std::unique_ptr<Index> Build(DDMContext* ctx, const PCBInfData* root, WPSHandle store, uint64_t events,
                              uint64_t journal) {
   ++g_builds;
-  auto ix = std::make_unique<Index>();
-  ix->store = store;
-  ix->generation = WPS_Generation();
+  auto ix = std::make_unique<Index>(store);
   ix->events = events;
   ix->root = DAM_GetPageNo(ctx->dam, root);
   {
-    Recording recording(*ix);
+    JournalFollower::Recording recording(ix->follow);
     LevelItems(ctx, root, *ix);
     NetItems(ctx, root, *ix);
     PartItems(ctx, root, *ix);
@@ -485,9 +432,8 @@ std::unique_ptr<Index> Build(DDMContext* ctx, const PCBInfData* root, WPSHandle 
     void* p = cached.ptr.load();
     if (p) Watch(*ix, cached.isHeader.load() ? static_cast<DataPH*>(p) : DAM_GetPageHeader(p), kLists, 0, false);
   }
-  std::sort(ix->byOffset.begin(), ix->byOffset.end());
+  ix->follow.Built(journal);
   Grid(*ix);
-  ix->journal = journal;
   return ix;
 }
 
@@ -522,51 +468,12 @@ bool Redo(DDMContext* ctx, Index& ix, int32_t use, int32_t at) {
   return true;
 }
 
-// The watched pages that lie in a written range, as they lay when read.
-std::vector<DAMPageNo> PagesIn(const Index& ix, const std::vector<WpsRange>& ranges) {
-  std::vector<DAMPageNo> pages;
-  const auto scan = [&](auto begin, auto end, const WpsRange& r) {
-    // Blocks never overlap: only the last one starting at or before the
-    // range can reach into it from before.
-    auto it = std::upper_bound(begin, end, r.from, [](uint32_t v, const auto& e) { return v < e.first; });
-    if (it != begin) --it;
-    for (; it != end && it->first < r.to; ++it) {
-      const Watched& w = ix.watched.at(it->second);
-      if (w.from == it->first && w.to > r.from) pages.push_back(it->second);
-    }
-  };
-  for (const WpsRange& r : ranges) {
-    scan(ix.byOffset.begin(), ix.byOffset.end(), r);
-    scan(ix.movedTo.begin(), ix.movedTo.end(), r);
-  }
-  std::sort(pages.begin(), pages.end());
-  pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
-  return pages;
-}
-
 // Brings the index up to the writes the journal holds since it was read
 // (note 1); false when it must be built again.
 bool Refresh(DDMContext* ctx, Index& ix, uint64_t journal) {
-  std::vector<WpsRange> ranges;
-  if (!ix.journal || !WPS_JournalWrittenSince(ix.store, ix.journal, &ranges)) return false;
-  Recording recording(ix);
-  std::set<uint64_t> redone;
-  for (DAMPageNo no : PagesIn(ix, ranges)) {
-    Watched& w = ix.watched.at(no);
-    const DataPH* p = DAM_LookupPage(ix.store, no);
-    if (!p) return false;
-    const uint32_t from = WPS_Offset(ix.store, p);
-    const uint64_t hash = PageHash(p);
-    if (from == w.from && hash == w.hash) continue;
-    if (from != w.from) ix.movedTo[from] = no;
-    w.from = from, w.to = from + p->pageSize, w.hash = hash;
-    ix.seen.clear();  // the lookups above are of pages already watched
-    if (redone.insert(UseKey(w.use, w.at)).second && !Redo(ctx, ix, w.use, w.at)) return false;
-  }
-  ix.seen.clear();
+  if (!ix.follow.Follow(journal, [&](int32_t use, int32_t at) { return Redo(ctx, ix, use, at); })) return false;
   std::erase_if(ix.extra, [&](uint32_t id) { return Dead(ix.items[id]); });
   if (ix.extra.size() > std::max(kExtraItems, ix.items.size() / 8)) Grid(ix);  // note 7
-  ix.journal = journal;
   return true;
 }
 
@@ -599,10 +506,10 @@ bool DDM_DrawIndexHits(DDMContext* ctx, const DspRect& clip, DrawIndexHits* hits
   std::lock_guard<std::mutex> lock(g_mutex);
   // An index of another generation is of a store since opened, cleared or
   // closed: none of them is used again.
-  std::erase_if(Indexes(), [&](const auto& e) { return e.first != store && e.second->generation != WPS_Generation(); });
+  std::erase_if(Indexes(), [&](const auto& e) { return e.first != store && !e.second->follow.Current(); });
   std::unique_ptr<Index>& slot = Indexes()[store];
   const uint64_t journal = WPS_JournalSync(store);  // before anything is read
-  if (!slot || slot->generation != WPS_Generation() || slot->root != DAM_GetPageNo(ctx->dam, root) ||
+  if (!slot || !slot->follow.Current() || slot->root != DAM_GetPageNo(ctx->dam, root) ||
       (journal ? !Refresh(ctx, *slot, journal) : slot->events != now.events))
     slot = Build(ctx, root, store, now.events, journal);
   const Index& ix = *slot;

@@ -19,6 +19,7 @@
 #include "core/tables/level_table.h"
 #include "core/tables/via_table.h"
 #include "core/nets/sig_via.h"
+#include "core/select/net_pick_index.h"
 
 namespace {
 
@@ -95,24 +96,34 @@ int Edge_Catch4Signal(DDMContext* ctx, const DisplaySC* sc, FmtXY* point, int sk
                     TLL_Of(ctx)};
   DDMLHead* list = nullptr;  // one list for every page
   int found = 0;
-  for (int32_t g = 0; g < NetListCount(ctx) && !found; ++g) {
-    const NetGrpData* grp = NetListGroup(ctx, g);
-    if (!grp) continue;
-    for (int32_t i = 0; i < NetGrpListRoom(grp) && !found; ++i) {
-      void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString);
-      if (!page || !PageShown(ctx, page)) continue;
-      if (!PageMayReach(ctx, page, *point, reach)) continue;
-      if (list) list->count = 0;
-      list = DDM_SigStrToDDML_Filtered(ctx, 0, list, grp, page);
-      for (int32_t k = 0; k < DDM_GetDDMLDataNum(list) && !found; ++k) {
-        const QNFigRec& f = DDML_Records(list)[k].fig;
-        if (skipMarked && (f.status & kSegmentMarked)) continue;
-        int hit = 0;
-        if (f.kind == kFigKindLine) hit = pDL_PointOnLine(0, *point, catchSize.x, catchSize.y, &f);
-        else if (f.kind == kFigKindArcCw || f.kind == kFigKindArcCcw)
-          hit = pDL_PointOnArc(0, *point, catchSize.x, catchSize.y, &f);
-        if (hit) found = SnapEnd(f, *point, point) ? 1 : 0;
-      }
+  const auto visit = [&](const NetGrpData* grp, int32_t i) {
+    void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigString);
+    if (!page || !PageShown(ctx, page)) return;
+    if (!PageMayReach(ctx, page, *point, reach)) return;
+    if (list) list->count = 0;
+    list = DDM_SigStrToDDML_Filtered(ctx, 0, list, grp, page);
+    for (int32_t k = 0; k < DDM_GetDDMLDataNum(list) && !found; ++k) {
+      const QNFigRec& f = DDML_Records(list)[k].fig;
+      if (skipMarked && (f.status & kSegmentMarked)) continue;
+      int hit = 0;
+      if (f.kind == kFigKindLine) hit = pDL_PointOnLine(0, *point, catchSize.x, catchSize.y, &f);
+      else if (f.kind == kFigKindArcCw || f.kind == kFigKindArcCcw)
+        hit = pDL_PointOnArc(0, *point, catchSize.x, catchSize.y, &f);
+      if (hit) found = SnapEnd(f, *point, point) ? 1 : 0;
+    }
+  };
+  // Only the pages the picks' index says may reach the point, when it can.
+  std::vector<NetPickRecord> near;
+  if (NetPickRecords(ctx, *point, reach.reach, &near)) {
+    for (const NetPickRecord& at : NetPickPages(near, kPageCodeSigString)) {
+      const NetGrpData* grp = NetListGroup(ctx, at.net);
+      if (grp && at.page < NetGrpListRoom(grp)) visit(grp, at.page);
+      if (found) break;
+    }
+  } else {
+    for (int32_t g = 0; g < NetListCount(ctx) && !found; ++g) {
+      const NetGrpData* grp = NetListGroup(ctx, g);
+      for (int32_t i = 0; grp && i < NetGrpListRoom(grp) && !found; ++i) visit(grp, i);
     }
   }
   MemFree(ctx->owner, list, "Edge_Catch4Signal");

@@ -9,7 +9,9 @@
 #include "core/select/net_line_catch.h"
 #include "core/select/net_line_catch_internal.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "core/base/geometry/coordinates.h"
 #include "core/db/pages/environ_access.h"
@@ -73,6 +75,15 @@ class LineCatch : public NetScanTest {
   }
   void EnterNet(DDMContext* ctx, const NetGrpData* grp) override {
     if (pages) pages->EnterNet(ctx, grp);
+  }
+
+  // Reports made on the way (the net entered) or pages of the caller's own
+  // need the whole scan.
+  bool Near(FmtXY* p, int64_t* reach) const override {
+    if (netEntered || pages) return false;
+    *p = p_;
+    *reach = 2 * std::max(std::abs(int64_t{rx_}), std::abs(int64_t{ry_}));  // the box tests grow twice
+    return true;
   }
 
   bool AdmitNet(const NetGrpData* grp) override {

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/base/geometry/geometry_types.h"
+
 #include "core/db/store/design_context.h"
 #include "core/nets/net_group.h"
 
@@ -32,6 +34,13 @@ inline constexpr int32_t kScanAnyNet = INT32_MIN;
 class NetScanTest {
  public:
   virtual ~NetScanTest() = default;
+  // For a test that hits only string and rats records lying near one point
+  // and keeps nothing of the nets and pages it is offered without a hit:
+  // the point, and how far past a record's points, widened by its line's
+  // width, a hit can lie. The catch then offers only the records the pick
+  // index (net_pick_index.h) gives, with the answer of the whole scan.
+  // False (the default): the whole scan.
+  virtual bool Near(FmtXY*, int64_t*) const { return false; }
   // Net groups the catch looks at (held nets are never offered).
   virtual bool AdmitNet(const NetGrpData*) { return true; }
   // The one net number AdmitNet admits, when it admits groups of no other
@@ -60,6 +69,26 @@ SelectObj* NetScanCatch(DDMContext* ctx, SelCondition* cond, NetScanTest& test);
 // One pass over every record from the start, for collectors: the test sees
 // each record; hits are taken through Accept and the walk goes on.
 void NetScanAll(DDMContext* ctx, NetScanTest& test);
+
+// Steps through the records of a net page as the scan offers them: fixed
+// records up to the first of another kind, strings by their lengths.
+class ScanRecords {
+ public:
+  ScanRecords(DDMContext* ctx, void* page, uint32_t code, int32_t first);
+  // The record at Index(), or null past the last one.
+  void* Record() const { return record_; }
+  int32_t Index() const { return index_; }
+  void Next();
+
+ private:
+  void* page_;
+  uint32_t code_;
+  int32_t count_, bytes_, index_;
+  int64_t end_;
+  void* record_ = nullptr;
+};
+// The bytes of a fixed record of the page code (0: strings).
+int32_t ScanFixedBytes(uint32_t code);
 
 // Common record flags the catches test.
 inline constexpr uint32_t kSelDeleted = 0x1;

@@ -131,6 +131,36 @@ TEST(ProgramSigDeleteSwap, LayerSwapMovesTheMiddleSegmentToThePartnerLevel) {
   EXPECT_EQ(n.vias, 2);
 }
 
+// The line catch reads the picks' index, which follows the store's journal:
+// after a swap moved the middle segment to level 2, the next swap's pick at
+// the same place finds that segment (its partner level, 1, is offered) and
+// swaps it back.
+TEST(ProgramSigDeleteSwap, TheNextSwapPicksTheSegmentTheLastOneMoved) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
+  for (const char* target : {"2", "1"}) {
+    SCOPED_TRACE(target);
+    ASSERT_TRUE(editor.MenuId(40055));
+    ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+    editor.Click(editor.Pixel(25 * kMm, 10 * kMm));
+    ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+    editor.Settle();
+    QComboBox* list = Control<QComboBox>(editor, 1481);
+    ASSERT_NE(list, nullptr) << "the pick found a segment";
+    EXPECT_EQ(list->currentText().left(4).trimmed().toStdString(), target);
+    editor.Click(editor.Pixel(25 * kMm, 10 * kMm));
+    ASSERT_TRUE(editor.WaitRequest(DIN_REQ_CLICK));
+    editor.Click(editor.Pixel(25 * kMm, 10 * kMm));  // yes
+    ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+    editor.Click(editor.Pixel(25 * kMm, 10 * kMm), true, true);
+    ASSERT_TRUE(editor.WaitIdle());
+  }
+  for (const auto& [level, x] : NetNow().strings) EXPECT_EQ(level, 1) << "string from " << x;
+}
+
 TEST(ProgramSigDeleteSwap, SignalDeleteTakesTheChainAndLeavesARats) {
   ASSERT_TRUE(MakeWorkFile(Board));
   Editor editor;
