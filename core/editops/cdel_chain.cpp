@@ -197,7 +197,7 @@ int DDM_CDelChain_GetSpntEpntMakeString(DDMContext* ctx, EditSink& sink, const S
   if (DDM_RegistorSigLine(ctx, s, net, grp->netName, grp->secondName) > 0) {
     DDMLBlock<3> segment{};
     DDM_SigPointToDDML(ctx, s, 0, &segment, net);
-    const int32_t half = TLL_Get_ZLinWidth(TLL_Of(ctx), s->lineNo) / 2 + 1;
+    const int32_t half = TLL_Get_ZLinWidth(ctx, TLL_Of(ctx), s->lineNo) / 2 + 1;
     sink.Shown(Around({At(s, 0), At(s, 1)}, half),
                [&segment](plat::Hwnd view) { VPT_SendPaint(view, kPageCodeSigString, &segment); });
     sink.Added(Registered(kPageCodeSigString, net, 0, 0, SigStringBytes(s->used), s));

@@ -240,7 +240,7 @@ int64_t Widest(DDMContext* ctx, const Index& ix) {
   int64_t widest = 0;
   for (int32_t row : ix.rows)
     for (void* t : tables)
-      if (t) widest = std::max<int64_t>(widest, TLL_Get_ZLinWidth(t, row));
+      if (t) widest = std::max<int64_t>(widest, TLL_Get_ZLinWidth(ctx, t, row));
   return widest;
 }
 
