@@ -344,7 +344,12 @@ bool OffsetRegionInto(plat::Hwnd owner, DDMContext* ctx, Nuri* r, int32_t d, Off
     out->push_back(moved.release());
     return true;
   }
-  NurisPtr pieces(NuriOffsetByBands(ctx, source.get(), d));
+  // The drawn pieces' grow-back unites the bands first, as a shrink does:
+  // united one by one into a large piece, a band was left out where a
+  // spike of a few units met a joint (the piece lacked a strip 4.3 mm
+  // long, and its copy drew less than it).
+  NurisPtr pieces(d > 0 && join == OffsetJoin::kRoundAll ? NuriGrowByUnitedBands(ctx, source.get(), d) : nullptr);
+  if (!pieces) pieces.reset(NuriOffsetByBands(ctx, source.get(), d));
   bool clean = pieces != nullptr;
   for (int32_t i = 0; clean && i < pieces->count; ++i) clean = !NuriCrossesItself((*pieces)[i]);
   if (!clean) {

@@ -76,11 +76,25 @@ MinMaxRect EdgeBox(const Heiro* h, int32_t i) {
   return {box.minx - 1, box.miny - 1, box.maxx + 1, box.maxy + 1};
 }
 
-// The band about edge i as a region; null for an edge without length.
+// Whether the arc from v to w lies within a unit of its chord, under half a
+// turn: its height r - sqrt(r^2 - c^2/4), with c the chord and r the
+// radius, is under a unit when c^2 < 8r - 4.
+bool WithinAUnitOfItsChord(const HeiroVertex& v, const HeiroVertex& w) {
+  const Wide turn = Cross(int64_t{v.x} - v.cx, int64_t{v.y} - v.cy, int64_t{w.x} - v.cx, int64_t{w.y} - v.cy);
+  const int64_t dx = int64_t{w.x} - v.x, dy = int64_t{w.y} - v.y;
+  return (v.kind == kHeiroArcCcw ? turn > 0 : turn < 0) && dx * dx + dy * dy < 8 * int64_t{v.radius} - 4;
+}
+
+// The band about edge i as a region; null for an edge without length. An
+// arc no wider than the band's half width and within a unit of its chord
+// takes its chord's band: its own has two end caps a few units apart on
+// nearly one circle, whose crossings the union cannot tell apart (a union
+// with it failed, or left the next edge's band out: a grown piece of the
+// large crossed board lacked a band 4.3 mm long).
 Nuri* EdgeBand(DDMContext* ctx, const Heiro* h, int32_t i, int32_t d) {
   const HeiroVertex& v = (*h)[i];
   const HeiroVertex& w = (*h)[HeiroNext(h, i)];
-  if (HeiroIsArc(v.kind))
+  if (HeiroIsArc(v.kind) && !(v.radius <= d && WithinAUnitOfItsChord(v, w)))
     return ArcBandShape(ctx, d, v.kind == kHeiroArcCw, v.x, v.y, w.x, w.y, v.cx, v.cy, v.radius, 0);
   if (v.x == w.x && v.y == w.y) return nullptr;
   HeiroPtr band(LineBandShape(ctx, d, v.x, v.y, w.x, w.y, 0, kBandRoundEnds));
@@ -124,7 +138,7 @@ bool UniteInto(NurisPtr& a, const Nuris* b) {
 // first, then the unions of neighbouring runs, so each union joins shapes of
 // about the same size and every band is united about log2(edges) times, not
 // once per edge after it. Null when a union failed.
-Nuris* UnitedBands(DDMContext* ctx, const Nuri* r, int32_t half) {
+Nuris* UnitedBands(DDMContext* ctx, const Nuri* r, int32_t half, bool everyEdge = true) {
   std::vector<NurisPtr> sets;
   for (int32_t k = 0; k < r->count; ++k) {
     const Heiro* h = (*r)[k];
@@ -134,7 +148,7 @@ Nuris* UnitedBands(DDMContext* ctx, const Nuri* r, int32_t half) {
         // Every point of R's contours must lie in a band (PiecesWithinBands).
         const HeiroVertex& v = (*h)[i];
         const HeiroVertex& w = (*h)[HeiroNext(h, i)];
-        if (HeiroIsArc(v.kind) || v.x != w.x || v.y != w.y) return nullptr;
+        if (everyEdge && (HeiroIsArc(v.kind) || v.x != w.x || v.y != w.y)) return nullptr;
         continue;
       }
       NurisPtr one(NurisAppend(nullptr, band.get()));
@@ -160,9 +174,7 @@ Nuris* UnitedBands(DDMContext* ctx, const Nuri* r, int32_t half) {
 // Every arc of the set that turns less than a half turn and lies within a
 // unit of its chord made that chord: the union leaves bits of the bands'
 // round ends a few units long, which the outputs, rounding both ends to one
-// point, would write as arcs of no length. Exact: with c the chord
-// and r the radius, the arc's height r - sqrt(r^2 - c^2/4) is under a unit
-// when c^2 < 8r - 4.
+// point, would write as arcs of no length.
 void ShortArcsToChords(Nuris* s) {
   for (int32_t i = 0; i < s->count; ++i) {
     Nuri* r = (*s)[i];
@@ -170,11 +182,7 @@ void ShortArcsToChords(Nuris* s) {
       Heiro* h = (*r)[c];
       for (int32_t k = 0; k < h->count; ++k) {
         HeiroVertex& v = (*h)[k];
-        if (!HeiroIsArc(v.kind)) continue;
-        const HeiroVertex& w = (*h)[HeiroNext(h, k)];
-        const Wide turn = Cross(int64_t{v.x} - v.cx, int64_t{v.y} - v.cy, int64_t{w.x} - v.cx, int64_t{w.y} - v.cy);
-        const int64_t dx = int64_t{w.x} - v.x, dy = int64_t{w.y} - v.y;
-        if ((v.kind == kHeiroArcCcw ? turn > 0 : turn < 0) && dx * dx + dy * dy < 8 * int64_t{v.radius} - 4)
+        if (HeiroIsArc(v.kind) && WithinAUnitOfItsChord(v, (*h)[HeiroNext(h, k)]))
           v = MakeHeiroVertex(v.x, v.y, kHeiroLine, 0, 0, 0);
       }
     }
@@ -354,4 +362,12 @@ Nuris* NuriOffsetByBands(DDMContext* ctx, const Nuri* r, int32_t d, bool* proved
       return pieces;
     }
   return OffsetInTurn(ctx, r, d);
+}
+
+Nuris* NuriGrowByUnitedBands(DDMContext* ctx, const Nuri* r, int32_t d) {
+  NurisPtr bands(UnitedBands(ctx, r, d, false));
+  NurisPtr grown(bands ? NurisAppendNuriDup(nullptr, r) : nullptr);
+  if (!grown || !UniteInto(grown, bands.get())) return nullptr;
+  NurisMergeEdges(ctx, grown.get());
+  return grown.release();
 }

@@ -24,3 +24,8 @@ bool NuriCrossesItself(const Nuri* r);
 // |d| inside the region (kOffsetSlack) and crossing nowhere; the cuts' pieces
 // are not.
 Nuris* NuriOffsetByBands(DDMContext* ctx, const Nuri* r, int32_t d, bool* proved = nullptr);
+// The region grown by D > 0 as NuriOffsetByBands grows it, the bands
+// united first (as a shrink unites them) and then with the region: the same
+// point set by another order of unions, for a grow whose unions in turn
+// left a band out. Null when a union failed; the region stays the caller's.
+Nuris* NuriGrowByUnitedBands(DDMContext* ctx, const Nuri* r, int32_t d);

@@ -272,7 +272,9 @@ bool NuriKeepsInside(const Nuri* inner, const Nuri* outer, int32_t d, int32_t sl
   if (!outer || outer->count < 1) return false;
   for (int32_t k = 0; k < inner->count; ++k)
     if ((*inner)[k]->count < 1) return false;
-  if (!EdgesKeepApart(EdgesOf(inner), EdgesOf(outer), Real(d) - Real(slack))) return false;
+  // With no distance left to keep past the slack no two edges can break it
+  // (none lie nearer than 0): the edge pass is skipped, not made in vain.
+  if (d > slack && !EdgesKeepApart(EdgesOf(inner), EdgesOf(outer), Real(d) - Real(slack))) return false;
   NuriPtr in(Fresh(inner)), out(Fresh(outer));
   if (!in || !out) return false;
   const RegionSides inSides(in.get()), outSides(out.get());

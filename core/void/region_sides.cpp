@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/void/point_inside.h"
 
 namespace {
 
@@ -80,10 +79,16 @@ RegionSides::RegionSides(const Nuri* r) : r_(r), holes_(r->count > 1 ? GrownHole
 
 int RegionSides::operator()(int32_t x, int32_t y) const {
   if (r_->count < 1) return -1;
-  int side = HeiroPointInside(x, y, (*r_)[0]);
+  const auto inside = [&](int32_t k) {
+    if (testers_.empty()) testers_.resize(size_t(r_->count));
+    std::unique_ptr<HeiroInsideTester>& t = testers_[size_t(k)];
+    if (!t) t = std::make_unique<HeiroInsideTester>((*r_)[k], (*r_)[k]->box);
+    return (*t)(x, y);
+  };
+  int side = inside(0);
   if (side < 0) return side;
   holes_.ForEachNear(x, y, [&](int32_t i) {
-    if (side >= 0) side = std::min(side, -HeiroPointInside(x, y, (*r_)[i + 1]));
+    if (side >= 0) side = std::min(side, -inside(i + 1));
   });
   return side;
 }

@@ -5,10 +5,12 @@
 // every point against every hole grows with their square.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/void/heiro.h"
+#include "core/void/point_inside.h"
 
 // Boxes filed by the cells of a grid they meet: the boxes that may hold a
 // point are those filed in its cell.
@@ -35,7 +37,11 @@ class BoxGrid {
 };
 
 // The region's contours' derived data must be current and stay so while the
-// object lives (the region stays the caller's).
+// object lives (the region stays the caller's). One object serves one
+// thread: each contour is asked through a tester of its own (the points
+// asked about are mostly those of a contour of like extent, and a large
+// outline tested edge by edge for each of its neighbour's points costs the
+// square of their sizes).
 class RegionSides {
  public:
   explicit RegionSides(const Nuri* r);
@@ -47,4 +53,5 @@ class RegionSides {
  private:
   const Nuri* r_;
   BoxGrid holes_;
+  mutable std::vector<std::unique_ptr<HeiroInsideTester>> testers_;  // by contour, made when first asked
 };

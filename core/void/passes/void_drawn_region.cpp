@@ -18,8 +18,6 @@
 
 namespace {
 
-// How far a drawn piece grown back may round past the region it came from.
-constexpr int32_t kGrownSlack = 2;
 // How far an arc's ends may lie off its circle: the rounding of offset
 // points to whole units.
 constexpr double kArcEndSlack = 5;
@@ -67,11 +65,13 @@ bool EveryPoint(const Nuri* r, Fn fn) {
 
 // Whether the grown piece P lies within R as the points of both tell: each
 // vertex and edge midpoint of P in R or within the inside test's 5 units of
-// its boundary, none of R's inside P further than that. With no distance to
-// keep, NuriKeepsInside lets edges cross (a crossing lies at distance 0) and
-// answers from one point of each contour; a grown piece touches R along
-// most of its outline, so that distance cannot tell more. SIDES is R's.
+// its boundary, none of R's inside P further than that; no contour of P
+// empty. A distance kept between the edges cannot tell more: a grown piece
+// touches R along most of its outline, and with no distance to keep edges
+// may cross (a crossing lies at distance 0). SIDES is R's.
 bool PointsWithin(const Nuri* p, const Nuri* r, const RegionSides& sides) {
+  for (int32_t c = 0; c < p->count; ++c)
+    if ((*p)[c]->count < 1) return false;
   NuriPtr fresh(Fresh(p));
   if (!fresh) return false;
   const RegionSides inP(fresh.get());
@@ -239,8 +239,8 @@ Nuris* VoidDrawnRegion(DDMContext* ctx, const Nuri* r, int32_t half, bool split,
       const RegionSides sides(region ? region.get() : r);
       for (int32_t k = 0; kept && k < kept->count; ++k) {
         const Nuri* piece = (*kept)[k];
-        if (piece && !(ArcsOnTheirCircles(piece) && NuriKeepsInside(piece, r, 0, kGrownSlack) &&
-                       PointsWithin(piece, r, sides) && DrawnWhole(ctx, piece, half, f, level)))
+        if (piece && !(ArcsOnTheirCircles(piece) && PointsWithin(piece, r, sides) &&
+                       DrawnWhole(ctx, piece, half, f, level)))
           kept.reset();
       }
     }

@@ -6,6 +6,8 @@
 // meet, an arc running on into its tangent line.
 #include <gtest/gtest.h>
 
+#include <geos_c.h>
+
 #include <string>
 #include <vector>
 
@@ -38,6 +40,10 @@ struct OffsetGrowOracle : PlaneDesign {
       SCOPED_TRACE(what + ", piece " + std::to_string(k));
       const Nuri* piece = (*pieces)[k];
       Geos::Geom source = geos.Polygon(piece);
+      // A drawn piece may retrace itself for a few units (a spike where a
+      // clearance arc meets the plane's edge), which GEOS buffers wrongly
+      // as it comes: its valid form (the spike a line) is buffered.
+      if (!geos.IsValid(source.get())) source = geos.Wrap(GEOSMakeValid_r(geos.ctx(), source.get()));
       NurisPtr grown(NurisGrowDrawn(nullptr, NurisAppend(nullptr, NuriDup(piece)), half));
       ASSERT_NE(grown, nullptr);
       ASSERT_EQ(grown->count, 1);
@@ -69,6 +75,20 @@ TEST_F(OffsetGrowOracle, TheDrawnPiecesOfARegionAcrossAPadNotch) {
   ASSERT_NE(pieces, nullptr);
   EXPECT_EQ(pieces->count, 2);
   ExpectGrownAsGeosBuffers(pieces.get(), half, "pad notch");
+}
+
+// The crossed-large board's region whose one drawn piece grew back short:
+// a spike of 7 units, a concave arc of the half width's radius, where a
+// via's clearance met the plane's edge; united in turn, the band of the
+// edge after it was left out (a strip 4.3 mm long).
+TEST_F(OffsetGrowOracle, TheDrawnPieceOfALargeCrossedPlane) {
+  int32_t half = 0;
+  NuriPtr r(RegionOfFile(DataFile("grown_piece_drawn_short.txt"), &half));
+  ASSERT_NE(r, nullptr);
+  NurisPtr pieces = Drawn(r.get(), half);
+  ASSERT_NE(pieces, nullptr);
+  EXPECT_EQ(pieces->count, 1);
+  ExpectGrownAsGeosBuffers(pieces.get(), half, "large crossed plane");
 }
 
 TEST_F(OffsetGrowOracle, ShapesWhoseCornersTheGrowBackGotWrong) {
@@ -129,3 +149,4 @@ TEST_F(OffsetGrowOracle, ShapesWhoseCornersTheGrowBackGotWrong) {
 }
 
 }  // namespace
+

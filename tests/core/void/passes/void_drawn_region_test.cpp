@@ -14,6 +14,7 @@
 #include "core/void/passes/auto_void.h"
 #include "core/void/passes/void_drawn_region.h"
 #include "core/void/plane_convert.h"
+#include "core/void/plane_offset.h"
 #include "core/void/void_owner.h"
 #include "tests/core/void/data/region_file.h"
 #include "tests/core/void/passes/void_design.h"
@@ -60,6 +61,35 @@ TEST_F(VoidDrawnRegionTest, AGrownPieceStaysWithinTheRegionAsCut) {
     double d = 0;
     GEOSDistance_r(geos.ctx(), piece.get(), pad.get(), &d);
     EXPECT_GE(d, 20000 - 5);
+  }
+}
+
+// A region of the crossed-large board's void: its one drawn piece, grown
+// back, was stored, and the copy OFFSET makes of the stored piece drew
+// 0.34 mm^2 less than it (the model board audit's undrawn area). Every
+// stored piece must be the copper the line draws along its copy (GEOS's
+// round buffer of the copy by the half width, within a unit of rounding
+// along its outline).
+TEST_F(VoidDrawnRegionTest, EveryStoredPieceIsTheCopperItsCopyDraws) {
+  int32_t half = 0;
+  NuriPtr r(RegionOfFile(DataFile("grown_piece_drawn_short.txt"), &half));
+  ASSERT_NE(r, nullptr);
+  NurisPtr stored = Stored(r.get(), half);
+  ASSERT_NE(stored, nullptr);
+  ASSERT_GT(stored->count, 0);
+  for (int32_t k = 0; k < stored->count; ++k) {
+    SCOPED_TRACE(k);
+    const VoidFill f{0, kFillLevel, 7, 1, 0, 0};
+    bool drawn = false;
+    NurisPtr copies(PlaneStoredDrawnPieces(ctx, (*stored)[k], kFillLevel, f.key3, f.lineNo, f.word24, half, &drawn));
+    ASSERT_TRUE(drawn && copies && copies->count > 0);
+    int32_t largest = 0;
+    for (int32_t i = 1; i < copies->count; ++i)
+      if (NuriOutlineArea((*copies)[i]) > NuriOutlineArea((*copies)[largest])) largest = i;
+    Geos::Geom piece = geos.Polygon((*stored)[k]);
+    Geos::Geom written = geos.RoundBuffer(geos.Polygon((*copies)[largest]).get(), half, 128);
+    Geos::Geom left = geos.Difference(piece.get(), written.get());
+    EXPECT_LE(geos.Area(left.get()), 2 * geos.Length(piece.get()));
   }
 }
 
