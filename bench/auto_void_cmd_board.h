@@ -12,12 +12,12 @@
 namespace bench {
 
 template <typename Run, typename After>
-void AutoVoidFreshBoards(benchmark::State& st, const seeded_board::Spec& spec, uint32_t storeMb, Run run,
+void AutoVoidFreshBoards(benchmark::State& st, const seeded_board::Params& def, uint32_t storeMb, Run run,
                          After after) {
   for (auto _ : st) {
     st.PauseTiming();
     Folder();
-    auto board = std::make_unique<auto_void_seeded::CmdBoard>(storeMb, &spec);
+    auto board = std::make_unique<auto_void_seeded::CmdBoard>(storeMb, &def);
     st.ResumeTiming();
     run(*board);
     st.PauseTiming();

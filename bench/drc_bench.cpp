@@ -41,13 +41,13 @@ using drc_no_windows::kNoWindows;
 enum class Mode { kThreaded, kOneThread, kLiteral };
 
 // The board's parts placed from shapes, so the check reads their pads.
-seeded_board::Spec WithParts(seeded_board::Spec spec) {
-  spec.extras.shapedParts = true;
-  return spec;
+seeded_board::Params WithParts(seeded_board::Params def) {
+  def.extras.shapedParts = true;
+  return def;
 }
 
-void RunCheck(benchmark::State& st, const seeded_board::Spec& boardSpec, uint32_t storeMb, Mode mode) {
-  const seeded_board::Spec spec = WithParts(boardSpec);
+void RunCheck(benchmark::State& st, const seeded_board::Params& boardParams, uint32_t storeMb, Mode mode) {
+  const seeded_board::Params def = WithParts(boardParams);
   const std::string dir = bench::Folder();
   DrcRun_SetUi(&kNoWindows);
   DrcThreads_Set(mode == Mode::kThreaded ? 0 : 1);
@@ -59,8 +59,8 @@ void RunCheck(benchmark::State& st, const seeded_board::Spec& boardSpec, uint32_
     b->storeBytes = storeMb * 1048576u;
     b->SetUp();
     DDM_Initialize(b->ctx, nullptr);
-    seeded_board::Build(*b, spec);
-    seeded_board::CheckTables(b->ctx, spec);
+    seeded_board::Build(*b, def);
+    seeded_board::CheckTables(b->ctx, def);
     ENGENV_SetWorkStore(b->store);
     DrcKept_Reset();
     DrcIndex_SetLiteral(mode == Mode::kLiteral ? 1 : 0);

@@ -72,7 +72,7 @@ struct Made {
   bool ok = v.ok;
 
   Made() {
-    if (ok) seeded_board::CheckTables(v.d->ctx, seeded_board::Spec{});
+    if (ok) seeded_board::CheckTables(v.d->ctx, seeded_board::Params{});
   }
 };
 

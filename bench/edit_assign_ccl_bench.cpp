@@ -43,9 +43,9 @@ struct CclBoard {
     std::shuffle(numbers.begin(), numbers.end(), rng);
     for (int i = 0; i < kParts; ++i) {
       const std::string name = std::string(prefixes[i % 4]) + std::to_string(numbers[size_t(i)] + 1000);
-      ccl_board::PinSpec spec;
-      spec.viaRow = i < 300 ? ccl_board::kTopRow : i < 550 ? ccl_board::kBottomRow : ccl_board::kThroughRow;
-      DataPH* part = ccl_board::Part(ctx, 10 + i, name.c_str(), x(rng) * 10000, y(rng) * 10000, spec, 4);
+      ccl_board::PinPlan def;
+      def.viaRow = i < 300 ? ccl_board::kTopRow : i < 550 ? ccl_board::kBottomRow : ccl_board::kThroughRow;
+      DataPH* part = ccl_board::Part(ctx, 10 + i, name.c_str(), x(rng) * 10000, y(rng) * 10000, def, 4);
       if (!part) std::exit(1);
       names.emplace_back(part, name);
     }

@@ -104,7 +104,7 @@ voided_model_board::Voided* CheckedBoard() {
   static voided_model_board::Voided* board = [] {
     voided_model_board::Voided& v = voided_model_board::Get();
     if (!v.ok) return static_cast<voided_model_board::Voided*>(nullptr);
-    seeded_board::CheckTables(v.d->ctx, seeded_board::Spec{});
+    seeded_board::CheckTables(v.d->ctx, seeded_board::Params{});
     DrcRun_SetUi(&drc_no_windows::kNoWindows);
     int32_t errors = 0;
     const bool ran = RunCheck(v, &errors);

@@ -35,7 +35,7 @@ struct SectionsDesign : void_passes_test::VoidDesign {
 // The seeded board's parts have no shapes; the placement, library and
 // network sections need placed shapes: as many parts again, of twenty shapes
 // of five through pads each, on a grid, their pins on the board's nets.
-void AddShapedParts(const seeded_board::Spec& s, DDMContext* ctx) {
+void AddShapedParts(const seeded_board::Params& s, DDMContext* ctx) {
   if (!PDP_ModuleInit(ctx)) return;
   std::vector<DataPH*> shapes;
   const char* names[5] = {"1", "2", "3", "4", "5"};
@@ -76,13 +76,13 @@ DsnFile* Create(const std::string& folder, const char* name) {
   return DsnFileOpen(nullptr, (folder + name).c_str(), kDsnWrite, kDsnCreateAlways);
 }
 
-void Sections(benchmark::State& st, const seeded_board::Spec& spec, uint32_t storeMb) {
+void Sections(benchmark::State& st, const seeded_board::Params& def, uint32_t storeMb) {
   bench::Folder();
   auto design = std::make_unique<SectionsDesign>();
   design->storeBytes = storeMb * 1048576u;
   design->SetUp();
-  seeded_board::Build(*design, spec);
-  AddShapedParts(spec, design->ctx);
+  seeded_board::Build(*design, def);
+  AddShapedParts(def, design->ctx);
   ENGENV_SetWorkStore(design->store);
   DsnLevelList list;
   for (int16_t k = 1; k <= 4; ++k) list.entries.push_back({kDsnSignal, k, kDsnChosen});

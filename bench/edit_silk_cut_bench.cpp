@@ -23,18 +23,18 @@ namespace {
 
 // The bench's folder is made before the board's store.
 struct SilkBoard : silk_outline_board::SilkBoard {
-  explicit SilkBoard(const seeded_board::Spec& spec = seeded_board::kTenTimes)
-      : silk_outline_board::SilkBoard((bench::Folder(), spec), 1024u * 1048576u) {}
+  explicit SilkBoard(const seeded_board::Params& def = seeded_board::kTenTimes)
+      : silk_outline_board::SilkBoard((bench::Folder(), def), 1024u * 1048576u) {}
 };
 
 void Report(benchmark::State& st, int32_t cut) { st.counters["silk_records_cut"] = cut; }
 
-void CutAll(benchmark::State& st, bool literal, const seeded_board::Spec& spec = seeded_board::kTenTimes) {
+void CutAll(benchmark::State& st, bool literal, const seeded_board::Params& def = seeded_board::kTenTimes) {
   SilkCut_SetLiteralWalk(literal);
   int32_t cut = 0;
   for (auto _ : st) {
     st.PauseTiming();
-    auto b = std::make_unique<SilkBoard>(spec);
+    auto b = std::make_unique<SilkBoard>(def);
     st.ResumeTiming();
     cut = SilkCutRunAll(b->board->ctx, 0);
     st.PauseTiming();

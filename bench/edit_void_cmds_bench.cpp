@@ -23,11 +23,11 @@ namespace {
 using auto_void_seeded::CmdBoard;
 using auto_void_seeded::Row;
 
-void AutoVoidEveryFill(benchmark::State& st, const seeded_board::Spec& spec, uint32_t storeMb) {
+void AutoVoidEveryFill(benchmark::State& st, const seeded_board::Params& def, uint32_t storeMb) {
   // Counted, not a skip: the library refuses a skipped run's later timing calls.
   int notVoided = 0;
   bench::AutoVoidFreshBoards(
-      st, spec, storeMb,
+      st, def, storeMb,
       [&](CmdBoard& b) {
         auto_void_seeded::VoidFills(b, b.fills.size(), [&](size_t index) {
           // Named, so that a refused fill can be taken into a test.

@@ -62,10 +62,10 @@ struct Board : bench::InitialisedDesign {
         out << entry;
       }
     }
-    DrcErrFileSpec spec{};
+    DrcErrFileDef def{};
     const std::string stored = plat::WindowsPath(path);
-    std::snprintf(spec.name, sizeof spec.name, "%s", stored.c_str());
-    report = DrcErrFile_Open(nullptr, spec);
+    std::snprintf(def.name, sizeof def.name, "%s", stored.c_str());
+    report = DrcErrFile_Open(nullptr, def);
     PdlWorkAlloc(nullptr);
   }
   static QNFigRec* Insert(FmtXY a, FmtXY b, DataPH** page) {

@@ -45,7 +45,7 @@ Designs& Get() {
     out.store = WPS_OpenInMemory(kStoreBytes);
     out.ctx = DDM_Open(out.store);
     DDM_Initialize(out.ctx, nullptr);
-    merge_source::Build(out.ctx, merge_source::Spec{});
+    merge_source::Build(out.ctx, merge_source::Params{});
     out.other = PathOf("merge_source.tpw");
     if (DDM_SaveTPW(nullptr, out.ctx, &out.other, 0, "bench", nullptr) != 1) std::abort();
     out.bytes = std::filesystem::file_size(bench::Folder() + "merge_source.tpw");

@@ -20,10 +20,10 @@ namespace {
 
 using auto_void_seeded::CmdBoard;
 
-void AutoVoidWithBox(benchmark::State& st, const seeded_board::Spec& spec, uint32_t storeMb) {
+void AutoVoidWithBox(benchmark::State& st, const seeded_board::Params& def, uint32_t storeMb) {
   int notVoided = 0;
   bench::AutoVoidFreshBoards(
-      st, spec, storeMb,
+      st, def, storeMb,
       [&](CmdBoard& b) {
         std::atomic<bool> done{false};
         std::thread command([&] {

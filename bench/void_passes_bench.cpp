@@ -55,7 +55,7 @@ double ProcessCpuSeconds() {
 // The CPU time of every thread spent voiding (the heap readings between the
 // fills left out), in "cpu_s" beside the wall time: on a busy machine the
 // wall time of the worker threads says more about the load than the void.
-double VoidAllFills(benchmark::State& st, const seeded_board::Spec& spec, uint32_t storeMb, Path path) {
+double VoidAllFills(benchmark::State& st, const seeded_board::Params& def, uint32_t storeMb, Path path) {
   mallopt(M_TRIM_THRESHOLD, 64 * 1048576);
   VoidBoolSetPlain(path == Path::kLiteral);
   const int threads = path == Path::kThreaded ? int(std::max(2u, std::thread::hardware_concurrency())) : 1;
@@ -64,7 +64,7 @@ double VoidAllFills(benchmark::State& st, const seeded_board::Spec& spec, uint32
   for (auto _ : st) {
     st.PauseTiming();
     std::unique_ptr<Board> b = OpenBoard(storeMb);
-    std::vector<DAMPageNo> fills = seeded_board::Build(*b, spec);
+    std::vector<DAMPageNo> fills = seeded_board::Build(*b, def);
     st.ResumeTiming();
     // A batch: the signal data's boxes are made once, on the first fill of
     // each level.
@@ -118,12 +118,12 @@ void BM_VoidTenTimesBoardLiteral(benchmark::State& st) {
 // 30.
 void BM_VoidScaledBoard(benchmark::State& st) {
   const double n = double(st.range(0));
-  const seeded_board::Spec spec = seeded_board::ScaledStandard(n);
-  const double cpu = VoidAllFills(st, spec, uint32_t(std::max(256.0, 110 * n)), Path::kThreaded);
-  st.counters["fills"] = spec.fills;
+  const seeded_board::Params def = seeded_board::ScaledStandard(n);
+  const double cpu = VoidAllFills(st, def, uint32_t(std::max(256.0, 110 * n)), Path::kThreaded);
+  st.counters["fills"] = def.fills;
   st.counters["s_per_fill"] =
-      benchmark::Counter(spec.fills, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  st.counters["cpu_s_per_fill"] = cpu / spec.fills;
+      benchmark::Counter(def.fills, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  st.counters["cpu_s_per_fill"] = cpu / def.fills;
 }
 
 void VoidBallField(benchmark::State& st, Path path) {

@@ -28,7 +28,7 @@ namespace {
 
 TszTableHead* Head(void* data) { return static_cast<TszTableHead*>(data); }
 
-const TblEditCopySpec& kTszSpec = TblCountedTable<kDdmCopyAPSize, kPageCodeAPSizeTable, kTszRowBytes>::kSpec;
+const TblEditCopyLayout& kTszLayout = TblCountedTable<kDdmCopyAPSize, kPageCodeAPSizeTable, kTszRowBytes>::kLayout;
 
 TszTblRec* Rows(void* data) { return reinterpret_cast<TszTblRec*>(static_cast<char*>(data) + kTszRowsOffset); }
 
@@ -38,7 +38,7 @@ const TszTblRec* EachRow(DDMContext* ctx, F f) {
   DataPH* t = DDM_Open_APSizeTable(ctx);
   if (!t) return nullptr;
   void* d = DAM_GetPageData(t);
-  int32_t n = TblPageCount(d, kTszSpec, Head(d)->useNum);
+  int32_t n = TblPageCount(d, kTszLayout, Head(d)->useNum);
   for (int32_t k = 1; k <= n; ++k)
     if (Rows(d)[k].number != 0 && f(Rows(d)[k])) return &Rows(d)[k];
   return nullptr;
@@ -77,9 +77,9 @@ int TSZ_ModuleInit(DDMContext* ctx, int) {
 DataPH* TSZ_Get_TszClass() { return DDM_Open_APSizeTable(DDM_SessionContext()); }
 DataPH* TSZ_Of(DDMContext* ctx) { return DDM_Open_APSizeTable(ctx); }
 
-void* DDM_OpenAPSizeTable(DDMContext* ctx) { return TBL_OpenEditCopy(ctx, kTszSpec); }
-int DDM_UpdateAPSizeTable(DDMContext* ctx, const void* copy) { return TBL_UpdateFromCopy(ctx, kTszSpec, copy); }
-int DDM_CloseAPSizeTable(DDMContext* ctx, void* copy) { return TBL_CloseEditCopy(ctx, kTszSpec, copy); }
+void* DDM_OpenAPSizeTable(DDMContext* ctx) { return TBL_OpenEditCopy(ctx, kTszLayout); }
+int DDM_UpdateAPSizeTable(DDMContext* ctx, const void* copy) { return TBL_UpdateFromCopy(ctx, kTszLayout, copy); }
+int DDM_CloseAPSizeTable(DDMContext* ctx, void* copy) { return TBL_CloseEditCopy(ctx, kTszLayout, copy); }
 
 int32_t TSZ_Get_LinTbl_UseNum(const DataPH* t) { return Head(DAM_GetPageData(t))->useNum; }
 int32_t TSZ_Get_TszTbl_DispNum(const DataPH* t) { return Head(DAM_GetPageData(t))->dispNum; }
@@ -88,13 +88,13 @@ TszTblRec* TSZ_Get_TszTblRec(DataPH* t, int32_t k) {
   // A design without the table gets the placeholder row, as for a number
   // past its rows.
   void* d = t ? DAM_GetPageData(t) : nullptr;
-  return reinterpret_cast<TszTblRec*>(TblPageRowOrPlaceholder(d, kTszSpec, d ? Head(d)->useNum : 0, k));
+  return reinterpret_cast<TszTblRec*>(TblPageRowOrPlaceholder(d, kTszLayout, d ? Head(d)->useNum : 0, k));
 }
 
 const TszTblRec* TSZ_FindTszTblRec(DataPH* t, int32_t k) {
   if (!t) return nullptr;
   void* d = DAM_GetPageData(t);
-  return reinterpret_cast<const TszTblRec*>(TblPageRowOf(d, kTszSpec, Head(d)->useNum, k, true));
+  return reinterpret_cast<const TszTblRec*>(TblPageRowOf(d, kTszLayout, Head(d)->useNum, k, true));
 }
 uint32_t TSZ_Get_Expenditure(const TszTblRec* r) { return r->flags & 3; }
 uint32_t TSZ_Get_Classification(const TszTblRec* r) { return (r->flags >> 2) & 7; }

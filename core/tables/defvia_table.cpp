@@ -24,24 +24,24 @@ DefViaTableHead* Head(void* data) { return static_cast<DefViaTableHead*>(data); 
 const DefViaTableHead* Head(const void* data) { return static_cast<const DefViaTableHead*>(data); }
 const DefViaCopyHead* CopyHead(const void* copy) { return static_cast<const DefViaCopyHead*>(copy); }
 
-const TblEditCopySpec kDefViaSpec{
+const TblEditCopyLayout kDefViaLayout{
     kDdmCopyDefVia,
     kPageCodeDefViaTable,
     kDefViaRowsOffset,
     kDefViaRowBytes,
     4,
     kDefViaCopyHeadBytes,
-    [](const void* page) { return TblPageCount(page, kDefViaSpec, Head(page)->useNum); },
+    [](const void* page) { return TblPageCount(page, kDefViaLayout, Head(page)->useNum); },
     [](void* copy, const void* page) {
       auto* c = static_cast<DefViaCopyHead*>(copy);
-      c->useNum = TblPageCount(page, kDefViaSpec, Head(page)->useNum);
+      c->useNum = TblPageCount(page, kDefViaLayout, Head(page)->useNum);
       c->dispNum = Head(page)->dispNum;
       c->activeNo = Head(page)->activeNo;
     },
     [](const void* copy) { return CopyHead(copy)->useNum; },
     [](void* page, const void* copy) {
       DefViaTableHead* h = Head(page);
-      h->useNum = TblRowsWritten(page, kDefViaSpec, copy);
+      h->useNum = TblRowsWritten(page, kDefViaLayout, copy);
       h->dispNum = CopyHead(copy)->dispNum;
       h->activeNo = static_cast<int16_t>(CopyHead(copy)->activeNo);
     },
@@ -74,9 +74,9 @@ void* DDM_Open_DefViaTable(DDMContext* ctx) {
 
 int TDV_ModuleInit(DDMContext* ctx, int) { return DDM_Open_DefViaTable(ctx) || Create(ctx) ? 1 : 0; }
 
-void* DDM_OpenDefViaTable(DDMContext* ctx) { return TBL_OpenEditCopy(ctx, kDefViaSpec); }
-int DDM_UpdateDefViaTable(DDMContext* ctx, const void* copy) { return TBL_UpdateFromCopy(ctx, kDefViaSpec, copy); }
-int DDM_CloseDefViaTable(DDMContext* ctx, void* copy) { return TBL_CloseEditCopy(ctx, kDefViaSpec, copy); }
+void* DDM_OpenDefViaTable(DDMContext* ctx) { return TBL_OpenEditCopy(ctx, kDefViaLayout); }
+int DDM_UpdateDefViaTable(DDMContext* ctx, const void* copy) { return TBL_UpdateFromCopy(ctx, kDefViaLayout, copy); }
+int DDM_CloseDefViaTable(DDMContext* ctx, void* copy) { return TBL_CloseEditCopy(ctx, kDefViaLayout, copy); }
 
 void* DDM_OpenDefViaLevelTable(DDMContext* ctx) {
   if (!ctx) return nullptr;
@@ -91,7 +91,7 @@ void* DDM_OpenDefViaLevelTable(DDMContext* ctx) {
     if (!p || p->dataCode != kPageCodeDefViaTable) continue;
     const void* d = DAM_GetPageData(p);
     if (TblRowsHeld(d, 0, sizeof(DefViaTableHead)) < 1) continue;  // too small to hold the names
-    rows += TblPageCount(d, kDefViaSpec, Head(d)->useNum);
+    rows += TblPageCount(d, kDefViaLayout, Head(d)->useNum);
     if (!first) first = d;
   }
   if (rows == 0) return nullptr;
@@ -113,7 +113,7 @@ int32_t TDV_SetActiveDefViaNo(void* table, int32_t number) { return Head(table)-
 
 DefViaTblRec* TDV_Get_DefViaTblRec(void* table, int32_t n) {
   return reinterpret_cast<DefViaTblRec*>(
-      TblPageRowOrPlaceholder(table, kDefViaSpec, table ? Head(table)->useNum : 0, n));
+      TblPageRowOrPlaceholder(table, kDefViaLayout, table ? Head(table)->useNum : 0, n));
 }
 
 int32_t TDV_GetDefViaNo(const DefViaTblRec* row) { return row->number; }

@@ -21,7 +21,7 @@ namespace {
 
 HoleTableHead* Head(void* data) { return static_cast<HoleTableHead*>(data); }
 
-const TblEditCopySpec& kHoleSpec = TblCountedTable<kDdmCopyHole, kPageCodeHoleTable, kHoleRowBytes, true>::kSpec;
+const TblEditCopyLayout& kHoleLayout = TblCountedTable<kDdmCopyHole, kPageCodeHoleTable, kHoleRowBytes, true>::kLayout;
 
 HoleTblRec* Rows(void* data) { return reinterpret_cast<HoleTblRec*>(static_cast<char*>(data) + kHoleRowsOffset); }
 
@@ -44,14 +44,14 @@ void* DDM_Open_HoleTable(DDMContext* ctx) { return TBL_OpenTable(ctx, kDdmHoleTa
 
 int THL_ModuleInit(DDMContext* ctx, int) { return DDM_Open_HoleTable(ctx) || Create(ctx) ? 1 : 0; }
 
-void* DDM_OpenHoleTable(DDMContext* ctx) { return TBL_OpenEditCopy(ctx, kHoleSpec); }
-int DDM_UpdateHoleTable(DDMContext* ctx, const void* copy) { return TBL_UpdateFromCopy(ctx, kHoleSpec, copy); }
-int DDM_CloseHoleTable(DDMContext* ctx, void* copy) { return TBL_CloseEditCopy(ctx, kHoleSpec, copy); }
+void* DDM_OpenHoleTable(DDMContext* ctx) { return TBL_OpenEditCopy(ctx, kHoleLayout); }
+int DDM_UpdateHoleTable(DDMContext* ctx, const void* copy) { return TBL_UpdateFromCopy(ctx, kHoleLayout, copy); }
+int DDM_CloseHoleTable(DDMContext* ctx, void* copy) { return TBL_CloseEditCopy(ctx, kHoleLayout, copy); }
 
 HoleTblRec* THL_Get_HoleTblRec(DDMContext* ctx, int32_t k) {
   void* d = DDM_Open_HoleTable(ctx);
   if (!d || k < 1) return nullptr;
-  return reinterpret_cast<HoleTblRec*>(TblPageRowOf(d, kHoleSpec, Head(d)->useNum, k, false));
+  return reinterpret_cast<HoleTblRec*>(TblPageRowOf(d, kHoleLayout, Head(d)->useNum, k, false));
 }
 
 uint16_t THL_GetHoleColorNo(DDMContext* ctx, int32_t k) {

@@ -34,17 +34,17 @@ const LevelTableHead* Head(const void* data) { return static_cast<const LevelTab
 LevelCopyHead* CopyHead(void* copy) { return static_cast<LevelCopyHead*>(copy); }
 const LevelCopyHead* CopyHead(const void* copy) { return static_cast<const LevelCopyHead*>(copy); }
 
-const TblEditCopySpec kLevelSpec{
+const TblEditCopyLayout kLevelLayout{
     kDdmCopyLevel,
     kPageCodeLevelTable,
     kLevelRowsOffset,
     kLevelRowBytes,
     2,
     kLevelCopyHeadBytes,
-    [](const void* page) { return TblPageCount(page, kLevelSpec, Head(page)->levelUseNum); },
+    [](const void* page) { return TblPageCount(page, kLevelLayout, Head(page)->levelUseNum); },
     [](void* copy, const void* page) {
       LevelCopyHead* c = CopyHead(copy);
-      c->levelUseNum = TblPageCount(page, kLevelSpec, Head(page)->levelUseNum);
+      c->levelUseNum = TblPageCount(page, kLevelLayout, Head(page)->levelUseNum);
       c->levelDispNum = Head(page)->levelDispNum;
       c->activeLevel = Head(page)->activeLevel;
       std::memcpy(c->presets, Head(page)->presets, sizeof c->presets);
@@ -52,7 +52,7 @@ const TblEditCopySpec kLevelSpec{
     [](const void* copy) { return CopyHead(copy)->levelUseNum; },
     [](void* page, const void* copy) {
       LevelTableHead* h = Head(page);
-      h->levelUseNum = TblRowsWritten(page, kLevelSpec, copy);
+      h->levelUseNum = TblRowsWritten(page, kLevelLayout, copy);
       h->levelDispNum = CopyHead(copy)->levelDispNum;
       h->activeLevel = static_cast<int16_t>(CopyHead(copy)->activeLevel);
       std::memcpy(h->presets, CopyHead(copy)->presets, sizeof h->presets);
@@ -65,13 +65,13 @@ LevelRec* Rows(void* data) { return reinterpret_cast<LevelRec*>(static_cast<char
 // The row of level k, or null.
 LevelRec* Find(DataPH* t, int32_t k) {
   void* d = Data(t);
-  return reinterpret_cast<LevelRec*>(TblPageRowOf(d, kLevelSpec, Head(d)->levelUseNum, k, true));
+  return reinterpret_cast<LevelRec*>(TblPageRowOf(d, kLevelLayout, Head(d)->levelUseNum, k, true));
 }
 
 // The row of level k, or the placeholder.
 const LevelRec& Row(DataPH* t, int32_t k) {
   void* d = t ? Data(t) : nullptr;
-  return *reinterpret_cast<LevelRec*>(TblPageRowOrPlaceholder(d, kLevelSpec, d ? Head(d)->levelUseNum : 0, k));
+  return *reinterpret_cast<LevelRec*>(TblPageRowOrPlaceholder(d, kLevelLayout, d ? Head(d)->levelUseNum : 0, k));
 }
 
 // Calls f(row) for each used row 1..U, in row order, until f returns true.
@@ -145,23 +145,23 @@ LevelRec* TLV_LevelRows(DataPH* t, int32_t* count) {
   *count = 0;
   if (!t) return nullptr;
   void* d = Data(t);
-  *count = TblPageCount(d, kLevelSpec, Head(d)->levelUseNum);
+  *count = TblPageCount(d, kLevelLayout, Head(d)->levelUseNum);
   return Rows(d);
 }
 
-void* DDM_OpenLevelTable(DDMContext* ctx) { return TBL_OpenEditCopy(ctx, kLevelSpec); }
+void* DDM_OpenLevelTable(DDMContext* ctx) { return TBL_OpenEditCopy(ctx, kLevelLayout); }
 
 int DDM_UpdateLevelTable(DDMContext* ctx, const void* copy) {
-  TBL_UpdateFromCopy(ctx, kLevelSpec, copy);
+  TBL_UpdateFromCopy(ctx, kLevelLayout, copy);
   void* d = ctx && copy ? TBL_FindTablePage(ctx, kPageCodeLevelTable) : nullptr;
   if (!d) return 1;
-  int32_t written = TblRowsWritten(d, kLevelSpec, copy);
+  int32_t written = TblRowsWritten(d, kLevelLayout, copy);
   for (int32_t j = 1; j <= written; ++j)
     if (Rows(d)[j].pairLevel == 0) Rows(d)[j].pairLevel = static_cast<int16_t>(j);
   return 1;
 }
 
-int DDM_CloseLevelTable(DDMContext* ctx, void* copy) { return TBL_CloseEditCopy(ctx, kLevelSpec, copy); }
+int DDM_CloseLevelTable(DDMContext* ctx, void* copy) { return TBL_CloseEditCopy(ctx, kLevelLayout, copy); }
 
 int32_t TLV_Get_Level_UseNum(const DataPH* t) { return Head(DAM_GetPageData(t))->levelUseNum; }
 int32_t TLV_Get_Level_DispNum(const DataPH* t) { return Head(DAM_GetPageData(t))->levelDispNum; }

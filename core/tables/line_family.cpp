@@ -42,8 +42,8 @@ void HeadToPage(void* page, const void* copy) {
 
 }  // namespace
 
-TblEditCopySpec LineFamilyCopySpec(DdmCopySlot slot, uint32_t pageCode, uint32_t rowBytes) {
-  return TblEditCopySpec{slot, pageCode, sizeof(LineFamilyHead), rowBytes, 4, 12,
+TblEditCopyLayout LineFamilyCopyLayout(DdmCopySlot slot, uint32_t pageCode, uint32_t rowBytes) {
+  return TblEditCopyLayout{slot, pageCode, sizeof(LineFamilyHead), rowBytes, 4, 12,
                          PageRowCount, HeadToCopy, CopyRowCount, HeadToPage};
 }
 

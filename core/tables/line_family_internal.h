@@ -25,7 +25,7 @@ static_assert(sizeof(LineFamilyHead) == 16);
 struct LineFamily {
   uint32_t pageCode;
   DdmPageSlot slot;
-  TblEditCopySpec copy;
+  TblEditCopyLayout copy;
   uint32_t rowBytes;
   uint32_t fixedBytes;  // data size = n * rowBytes + fixedBytes
   size_t colourAt, typeAt, switchAt, modeAt, nameAt;
@@ -36,7 +36,7 @@ struct LineFamily {
 };
 
 // How a family table's edit copy is made (three i32 counts, then rows).
-TblEditCopySpec LineFamilyCopySpec(DdmCopySlot slot, uint32_t pageCode, uint32_t rowBytes);
+TblEditCopyLayout LineFamilyCopyLayout(DdmCopySlot slot, uint32_t pageCode, uint32_t rowBytes);
 
 LineFamilyHead* LF_Head(void* t);
 char* LF_Rows(void* t);

@@ -20,7 +20,7 @@ void DefaultRows(char* rows, int32_t first, int32_t last, int32_t apCount) {
 
 const LineFamily kLine{kPageCodeLineTable,
                        kDdmLineLineTable,
-                       LineFamilyCopySpec(kDdmCopyLine, kPageCodeLineTable, sizeof(ZLinTbl)),
+                       LineFamilyCopyLayout(kDdmCopyLine, kPageCodeLineTable, sizeof(ZLinTbl)),
                        sizeof(ZLinTbl),
                        88,
                        offsetof(ZLinTbl, colour),

@@ -19,7 +19,7 @@ void DefaultRows(char* rows, int32_t first, int32_t last, int32_t apCount) {
 
 const LineFamily kPlane{kPageCodePlaneLineTable,
                         kDdmPlaneLineTable,
-                        LineFamilyCopySpec(kDdmCopyPlaneLine, kPageCodePlaneLineTable, sizeof(PlnLinTbl)),
+                        LineFamilyCopyLayout(kDdmCopyPlaneLine, kPageCodePlaneLineTable, sizeof(PlnLinTbl)),
                         sizeof(PlnLinTbl),
                         88,
                         offsetof(PlnLinTbl, colour),

@@ -27,10 +27,10 @@ RuleTableHead* Head(void* data) { return static_cast<RuleTableHead*>(data); }
 const RuleTableHead* Head(const void* data) { return static_cast<const RuleTableHead*>(data); }
 const RuleCopyHead* CopyHead(const void* copy) { return static_cast<const RuleCopyHead*>(copy); }
 
-const TblEditCopySpec& kRuleSpec = TblCountedTable<kDdmCopyRule, kPageCodeRuleTable, kRuleRowBytes>::kSpec;
+const TblEditCopyLayout& kRuleLayout = TblCountedTable<kDdmCopyRule, kPageCodeRuleTable, kRuleRowBytes>::kLayout;
 
 // The level copy's layout, for finding a level's row in it.
-const TblEditCopySpec kLevelCopyRows{kDdmCopyLevel, kPageCodeLevelTable, kLevelRowsOffset, kLevelRowBytes, 2,
+const TblEditCopyLayout kLevelCopyRows{kDdmCopyLevel, kPageCodeLevelTable, kLevelRowsOffset, kLevelRowBytes, 2,
                                      kLevelCopyHeadBytes, nullptr, nullptr, nullptr, nullptr};
 
 RuleRec* Rows(void* data) { return reinterpret_cast<RuleRec*>(static_cast<char*>(data) + kRuleRowsOffset); }
@@ -55,7 +55,7 @@ void* Create(DDMContext* ctx) {
 
 // The rule row of number 'rule' in the context's rule copy, or null.
 const RuleRec* RuleOf(void* rules, int32_t rule) {
-  return reinterpret_cast<const RuleRec*>(TblCopyRowOf(rules, kRuleSpec, CopyHead(rules)->useNum, rule));
+  return reinterpret_cast<const RuleRec*>(TblCopyRowOf(rules, kRuleLayout, CopyHead(rules)->useNum, rule));
 }
 
 // The rule number of 'level' in the context's level copy; false when no row holds it.
@@ -82,9 +82,9 @@ void* DDM_Open_RuleTable(DDMContext* ctx) { return TBL_OpenTable(ctx, kDdmRuleTa
 
 int TRL_ModuleInit(DDMContext* ctx, int) { return DDM_Open_RuleTable(ctx) || Create(ctx) ? 1 : 0; }
 
-void* DDM_OpenRuleTable(DDMContext* ctx) { return TBL_OpenEditCopy(ctx, kRuleSpec); }
-int DDM_UpdateRuleTable(DDMContext* ctx, const void* copy) { return TBL_UpdateFromCopy(ctx, kRuleSpec, copy); }
-int DDM_CloseRuleTable(DDMContext* ctx, void* copy) { return TBL_CloseEditCopy(ctx, kRuleSpec, copy); }
+void* DDM_OpenRuleTable(DDMContext* ctx) { return TBL_OpenEditCopy(ctx, kRuleLayout); }
+int DDM_UpdateRuleTable(DDMContext* ctx, const void* copy) { return TBL_UpdateFromCopy(ctx, kRuleLayout, copy); }
+int DDM_CloseRuleTable(DDMContext* ctx, void* copy) { return TBL_CloseEditCopy(ctx, kRuleLayout, copy); }
 
 int32_t TRL_Get_RuleTbl_UseNum(const void* table) { return Head(table)->useNum; }
 

@@ -40,8 +40,8 @@ int RuleTableOldConvert(DDMContext* ctx, int32_t version) {
   if (version > kRuleOldVersionLast) return 0;
   void* page = ctx ? DDM_Open_RuleTable(ctx) : nullptr;
   if (!page) return 1;
-  const TblEditCopySpec& spec = TblCountedTable<kDdmCopyRule, kPageCodeRuleTable, kRuleRowBytes>::kSpec;
-  const int32_t rows = TblPageCount(page, spec, static_cast<const TblCountedHead*>(page)->useNum);
+  const TblEditCopyLayout& def = TblCountedTable<kDdmCopyRule, kPageCodeRuleTable, kRuleRowBytes>::kLayout;
+  const int32_t rows = TblPageCount(page, def, static_cast<const TblCountedHead*>(page)->useNum);
   auto* row = reinterpret_cast<RuleRec*>(static_cast<char*>(page) + kRuleRowsOffset);
   for (int32_t i = 1; i <= rows; ++i) ConvertRow(row[i]);
   return 1;

@@ -23,12 +23,12 @@
 
 namespace {
 
-int64_t RowsHeld(const void* page, const TblEditCopySpec& s) {
+int64_t RowsHeld(const void* page, const TblEditCopyLayout& s) {
   int64_t bytes = int64_t{DAM_GetPageHeader(page)->pageSize} - kDataPHBytes - s.rowsOffset;
   return bytes > 0 ? bytes / s.rowBytes : 0;
 }
 
-void ExchangeSort(char* rows, int32_t n, const TblEditCopySpec& s) {
+void ExchangeSort(char* rows, int32_t n, const TblEditCopyLayout& s) {
   std::vector<char> tmp(s.rowBytes);
   for (int32_t i = 0; i + 1 < n; ++i) {
     for (int32_t j = i + 1; j < n; ++j) {
@@ -67,7 +67,7 @@ int32_t TBL_RowNumber(const void* row, uint32_t numberBytes) {
   return v;
 }
 
-void* TBL_OpenEditCopy(DDMContext* ctx, const TblEditCopySpec& s) {
+void* TBL_OpenEditCopy(DDMContext* ctx, const TblEditCopyLayout& s) {
   if (!ctx) return nullptr;
   if (ctx->copies[s.slot]) return ctx->copies[s.slot];
   const void* page = TBL_FindTablePage(ctx, s.pageCode);
@@ -91,7 +91,7 @@ void* TBL_OpenEditCopy(DDMContext* ctx, const TblEditCopySpec& s) {
   return copy;
 }
 
-int TBL_UpdateFromCopy(DDMContext* ctx, const TblEditCopySpec& s, const void* copy) {
+int TBL_UpdateFromCopy(DDMContext* ctx, const TblEditCopyLayout& s, const void* copy) {
   if (!ctx || !copy) return 1;
   void* page = TBL_FindTablePage(ctx, s.pageCode);
   if (!page) return 1;
@@ -106,7 +106,7 @@ int TBL_UpdateFromCopy(DDMContext* ctx, const TblEditCopySpec& s, const void* co
   return 1;
 }
 
-int TBL_CloseEditCopy(DDMContext* ctx, const TblEditCopySpec& s, void* copy) {
+int TBL_CloseEditCopy(DDMContext* ctx, const TblEditCopyLayout& s, void* copy) {
   if (ctx && ctx->copies[s.slot] == copy) ctx->copies[s.slot] = nullptr;
   return MemFree(nullptr, copy, nullptr);
 }

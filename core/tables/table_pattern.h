@@ -18,7 +18,7 @@ QNT_API void* TBL_OpenTable(DDMContext* ctx, DdmPageSlot slot, uint32_t pageCode
 
 // How a table's edit copy is made from its page and written back. Offsets
 // count from the page data; the copy is a head of copyHeadBytes, then rows.
-struct TblEditCopySpec {
+struct TblEditCopyLayout {
   DdmCopySlot slot;
   uint32_t pageCode;
   uint32_t rowsOffset;   // row 0 in the page data
@@ -39,13 +39,13 @@ struct TblEditCopySpec {
 // 0..count of the page (never past the page), packed and sorted by number with
 // the exchange sort. Null when there is no page or its count is 0. The copy
 // has room for count + 1 rows, so a used row 0 never overflows it.
-QNT_API void* TBL_OpenEditCopy(DDMContext* ctx, const TblEditCopySpec& spec);
+QNT_API void* TBL_OpenEditCopy(DDMContext* ctx, const TblEditCopyLayout& def);
 // Writes the copy back: its head, row 0 cleared, page row k = copy row k - 1
 // for k = 1..the copy's count, never past the page or the copy. Returns 1
 // (also without a page).
-QNT_API int TBL_UpdateFromCopy(DDMContext* ctx, const TblEditCopySpec& spec, const void* copy);
+QNT_API int TBL_UpdateFromCopy(DDMContext* ctx, const TblEditCopyLayout& def, const void* copy);
 // Clears the context's slot and frees the copy; MemFree's result.
-QNT_API int TBL_CloseEditCopy(DDMContext* ctx, const TblEditCopySpec& spec, void* copy);
+QNT_API int TBL_CloseEditCopy(DDMContext* ctx, const TblEditCopyLayout& def, void* copy);
 
 // The number of a row (numberBytes 2 or 4, signed).
 QNT_API int32_t TBL_RowNumber(const void* row, uint32_t numberBytes);

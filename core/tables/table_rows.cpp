@@ -21,7 +21,7 @@
 
 namespace {
 
-char* RowAt(void* data, const TblEditCopySpec& s, int64_t k) {
+char* RowAt(void* data, const TblEditCopyLayout& s, int64_t k) {
   return static_cast<char*>(data) + s.rowsOffset + k * s.rowBytes;
 }
 
@@ -37,17 +37,17 @@ int32_t TblClampCount(int64_t count, int64_t limit) {
   return static_cast<int32_t>(std::clamp<int64_t>(count, 0, std::max<int64_t>(limit, 0)));
 }
 
-int32_t TblPageCount(const void* data, const TblEditCopySpec& s, int64_t count) {
+int32_t TblPageCount(const void* data, const TblEditCopyLayout& s, int64_t count) {
   return TblClampCount(count, TblRowsHeld(data, s.rowsOffset, s.rowBytes) - 1);
 }
 
-int32_t TblRowsWritten(const void* data, const TblEditCopySpec& s, const void* copy) {
+int32_t TblRowsWritten(const void* data, const TblEditCopyLayout& s, const void* copy) {
   int64_t inCopy = (int64_t(MemSize(copy)) - s.copyHeadBytes) / s.rowBytes;
   return TblClampCount(std::min<int64_t>(s.copyRowCount(copy), inCopy),
                        TblRowsHeld(data, s.rowsOffset, s.rowBytes) - 1);
 }
 
-char* TblPageRowOf(void* data, const TblEditCopySpec& s, int64_t count, int32_t number, bool aboveCount) {
+char* TblPageRowOf(void* data, const TblEditCopyLayout& s, int64_t count, int32_t number, bool aboveCount) {
   int64_t last = TblRowsHeld(data, s.rowsOffset, s.rowBytes) - 1;
   if (last < 1 || number == 0) return nullptr;
   int32_t n = TblClampCount(count, last);
@@ -58,7 +58,7 @@ char* TblPageRowOf(void* data, const TblEditCopySpec& s, int64_t count, int32_t 
   return nullptr;
 }
 
-char* TblPageRowOrPlaceholder(void* data, const TblEditCopySpec& s, int64_t count, int32_t number) {
+char* TblPageRowOrPlaceholder(void* data, const TblEditCopyLayout& s, int64_t count, int32_t number) {
   if (char* row = TblPageRowOf(data, s, count, number, true)) return row;
   if (TblRowsHeld(data, s.rowsOffset, s.rowBytes) > 0) return RowAt(data, s, 0);
   thread_local char scratch[2048];  // wider than any row of these tables
@@ -66,7 +66,7 @@ char* TblPageRowOrPlaceholder(void* data, const TblEditCopySpec& s, int64_t coun
   return scratch;
 }
 
-char* TblCopyRowOf(void* copy, const TblEditCopySpec& s, int64_t count, int32_t number) {
+char* TblCopyRowOf(void* copy, const TblEditCopyLayout& s, int64_t count, int32_t number) {
   if (!copy || number == 0) return nullptr;
   int64_t inCopy = (int64_t(MemSize(copy)) - s.copyHeadBytes) / s.rowBytes;
   int64_t n = std::clamp<int64_t>(count, 0, std::max<int64_t>(inCopy, 0));

@@ -13,24 +13,24 @@ int64_t TblRowsHeld(const void* data, uint32_t rowsOffset, uint32_t rowBytes);
 int32_t TblClampCount(int64_t count, int64_t limit);
 // The table's row count (a field of the page) clamped to the rows 1..n the
 // page holds.
-int32_t TblPageCount(const void* data, const TblEditCopySpec& spec, int64_t count);
+int32_t TblPageCount(const void* data, const TblEditCopyLayout& def, int64_t count);
 // How many rows TBL_UpdateFromCopy writes from 'copy' into 'data' (rows
 // 1..the result): the copy's count, bounded by the copy and by the page.
-int32_t TblRowsWritten(const void* data, const TblEditCopySpec& spec, const void* copy);
+int32_t TblRowsWritten(const void* data, const TblEditCopyLayout& def, const void* copy);
 
 // The row of the page holding 'number' among rows 1..count (count clamped to
 // the page), through the pattern's lookup. With 'aboveCount', a number past
 // the count still names its own row when that row holds it (rows above the
 // count keep their contents after an update). Null when no row holds it.
-char* TblPageRowOf(void* data, const TblEditCopySpec& spec, int64_t count, int32_t number, bool aboveCount);
+char* TblPageRowOf(void* data, const TblEditCopyLayout& def, int64_t count, int32_t number, bool aboveCount);
 // The row of the page for 'number', or, when no row holds it, the page's row
 // 0 (the placeholder: number 0, nothing set), so a number from a broken file
 // never reads past the page.
-char* TblPageRowOrPlaceholder(void* data, const TblEditCopySpec& spec, int64_t count, int32_t number);
+char* TblPageRowOrPlaceholder(void* data, const TblEditCopyLayout& def, int64_t count, int32_t number);
 // The row of an edit copy holding 'number' among its first 'count' rows
 // (count clamped to the block), or null. Copies are sorted, so row number - 1
 // is tried first.
-char* TblCopyRowOf(void* copy, const TblEditCopySpec& spec, int64_t count, int32_t number);
+char* TblCopyRowOf(void* copy, const TblEditCopyLayout& def, int64_t count, int32_t number);
 
 // Creates the zero-filled page of a new table in DAM code 0: n rows of
 // rowBytes plus fixedBytes, n being the system table's maximum for 'code'
@@ -60,23 +60,23 @@ static_assert(offsetof(TblCountedHead, useNum) == 4);
 static_assert(offsetof(TblCountedHead, dispNum) == 8);
 static_assert(sizeof(TblCountedCopyHead) == 8);
 
-// The edit-copy spec of such a table. With ShownWithinRows the write-back
+// The edit-copy layout of such a table. With ShownWithinRows the write-back
 // also bounds the display count by the rows written.
 template <DdmCopySlot Slot, uint32_t Code, uint32_t RowBytes, bool ShownWithinRows = false>
 struct TblCountedTable {
   static const TblCountedHead* Head(const void* page) { return static_cast<const TblCountedHead*>(page); }
   static const TblCountedCopyHead* CopyHead(const void* copy) { return static_cast<const TblCountedCopyHead*>(copy); }
-  static int32_t PageRows(const void* page) { return TblPageCount(page, kSpec, Head(page)->useNum); }
+  static int32_t PageRows(const void* page) { return TblPageCount(page, kLayout, Head(page)->useNum); }
   static void HeadToCopy(void* copy, const void* page) {
     *static_cast<TblCountedCopyHead*>(copy) = {PageRows(page), Head(page)->dispNum};
   }
   static int32_t CopyRows(const void* copy) { return CopyHead(copy)->useNum; }
   static void HeadToPage(void* page, const void* copy) {
     auto* h = static_cast<TblCountedHead*>(page);
-    h->useNum = TblRowsWritten(page, kSpec, copy);
+    h->useNum = TblRowsWritten(page, kLayout, copy);
     h->dispNum = ShownWithinRows ? TblClampCount(CopyHead(copy)->dispNum, h->useNum) : CopyHead(copy)->dispNum;
   }
-  static constexpr TblEditCopySpec kSpec{Slot,      Code,       sizeof(TblCountedHead), RowBytes, 4,
+  static constexpr TblEditCopyLayout kLayout{Slot,      Code,       sizeof(TblCountedHead), RowBytes, 4,
                                          sizeof(TblCountedCopyHead), &PageRows, &HeadToCopy, &CopyRows,
                                          &HeadToPage};
 };

@@ -32,7 +32,7 @@ void DefaultRows(char* rows, int32_t first, int32_t last, int32_t apCount) {
 
 const LineFamily kText{kPageCodeTextLineTable,
                        kDdmTextLineTable,
-                       LineFamilyCopySpec(kDdmCopyTextLine, kPageCodeTextLineTable, sizeof(TLtblRec)),
+                       LineFamilyCopyLayout(kDdmCopyTextLine, kPageCodeTextLineTable, sizeof(TLtblRec)),
                        sizeof(TLtblRec),
                        84,
                        offsetof(TLtblRec, colour),

@@ -17,7 +17,7 @@ constexpr size_t Bga(size_t offset) { return offsetof(ChiGenParam, bga) + offset
 #define OFF(field) offsetof(ChiGenParam, field)
 
 // The QFP copy: every field of the frame.
-constexpr ChiFieldSpec kQfpFields[] = {
+constexpr ChiFieldDef kQfpFields[] = {
     {kChiTermOuter, K::Part, OFF(termOuter), 0, 50, true, nullptr},
     {kChiTermLand, K::Part, OFF(termLand), 0, 50, true, nullptr},
     {kChiTermInner, K::Part, OFF(termInner), 0, 50, true, nullptr},
@@ -46,7 +46,7 @@ constexpr ChiFieldSpec kQfpFields[] = {
 
 // The SOP copy: no terminal X length, one pin count; the lengths show
 // "0.000" after an entry.
-constexpr ChiFieldSpec kSopFields[] = {
+constexpr ChiFieldDef kSopFields[] = {
     {kChiTermOuter, K::Part, OFF(termOuter), 0, 50, false, nullptr},
     {kChiTermLand, K::Part, OFF(termLand), 0, 50, false, nullptr},
     {kChiTermInner, K::Part, OFF(termInner), 0, 50, false, nullptr},
@@ -73,7 +73,7 @@ constexpr ChiFieldSpec kSopFields[] = {
 
 // The chip copy: the terminal X length is its only span; no pitch, counts
 // or chamfers.
-constexpr ChiFieldSpec kChipFields[] = {
+constexpr ChiFieldDef kChipFields[] = {
     {kChiTermOuter, K::Part, OFF(termOuter), 0, 50, true, nullptr},
     {kChiTermLand, K::Part, OFF(termLand), 0, 50, true, nullptr},
     {kChiTermInner, K::Part, OFF(termInner), 0, 50, false, nullptr},
@@ -96,7 +96,7 @@ constexpr ChiFieldSpec kChipFields[] = {
 
 // The BGA/PGA copy: the grid, chamfers, sizes and pad diameters; no
 // terminal, prefix or mask shortening.
-constexpr ChiFieldSpec kBgaFields[] = {
+constexpr ChiFieldDef kBgaFields[] = {
     {kChiBgaPitchX, K::Real, Bga(offsetof(ChiGenBgaBlock, pitchX)), 0.1, 10, false, nullptr},
     {kChiBgaPitchY, K::Real, Bga(offsetof(ChiGenBgaBlock, pitchY)), 0.1, 10, false, nullptr},
     {kChiBgaColumns, K::Count, Bga(offsetof(ChiGenBgaBlock, columnCount)), 0, 1023, false, "%d"},
@@ -117,7 +117,7 @@ constexpr ChiFieldSpec kBgaFields[] = {
     {kChiParamFile, K::Name, OFF(paramFile), 0, 0, false, nullptr},
 };
 
-constexpr ChiListSpec kPadLists[] = {
+constexpr ChiListDef kPadLists[] = {
     {kChiTermLevel, L::Level, OFF(termLevel)},     {kChiResistLevel, L::Level, OFF(resistLevel)},
     {kChiMaskLevel, L::Level, OFF(maskLevel)},     {kChiOtherLevel, L::Level, OFF(otherLevel)},
     {kChiSilkLevel, L::Level, OFF(silkLevel)},     {kChiOutlineLevel, L::Level, OFF(outlineLevel)},
@@ -128,7 +128,7 @@ constexpr ChiListSpec kPadLists[] = {
     {kChiMaskFill, L::Fill, OFF(maskFill)},        {kChiOtherFill, L::Fill, OFF(otherFill)},
 };
 
-constexpr ChiListSpec kBgaLists[] = {
+constexpr ChiListDef kBgaLists[] = {
     {kChiTermLevel, L::Level, OFF(termLevel)},     {kChiResistLevel, L::Level, OFF(resistLevel)},
     {kChiMaskLevel, L::Level, OFF(maskLevel)},     {kChiOtherLevel, L::Level, OFF(otherLevel)},
     {kChiSilkLevel, L::Level, OFF(silkLevel)},     {kChiOutlineLevel, L::Level, OFF(outlineLevel)},

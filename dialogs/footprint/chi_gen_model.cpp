@@ -157,22 +157,22 @@ int32_t& ChiGenModel::I(size_t offset) const {
   return *reinterpret_cast<int32_t*>(reinterpret_cast<char*>(p_) + offset);
 }
 
-const ChiFieldSpec* ChiGenModel::Field(int id) const {
+const ChiFieldDef* ChiGenModel::Field(int id) const {
   for (int i = 0; i < frame_.fieldCount; ++i)
     if (frame_.fields[i].id == id) return &frame_.fields[i];
   return nullptr;
 }
 
-const ChiListSpec* ChiGenModel::ListSpec(int id) const {
+const ChiListDef* ChiGenModel::ListDef(int id) const {
   for (int i = 0; i < frame_.listCount; ++i)
     if (frame_.lists[i].id == id) return &frame_.lists[i];
   return nullptr;
 }
 
 bool ChiGenModel::HasField(int id) const { return Field(id) != nullptr; }
-bool ChiGenModel::HasList(int id) const { return ListSpec(id) != nullptr; }
+bool ChiGenModel::HasList(int id) const { return ListDef(id) != nullptr; }
 
-void ChiGenModel::ShowField(const ChiFieldSpec& f, bool afterEntry) {
+void ChiGenModel::ShowField(const ChiFieldDef& f, bool afterEntry) {
   std::string& t = texts_[f.id];
   char* field = reinterpret_cast<char*>(p_) + f.offset;
   switch (f.kind) {
@@ -317,7 +317,7 @@ void ChiGenModel::FillLists() {
 
 const std::vector<std::string>& ChiGenModel::ListItems(int id) const {
   static const std::vector<std::string> kNone;
-  const ChiListSpec* l = ListSpec(id);
+  const ChiListDef* l = ListDef(id);
   if (!l) return kNone;
   switch (l->kind) {
     case ChiListKind::Level: return levelItems_;
@@ -329,7 +329,7 @@ const std::vector<std::string>& ChiGenModel::ListItems(int id) const {
 }
 
 int ChiGenModel::ListSelection(int id) const {
-  const ChiListSpec* l = ListSpec(id);
+  const ChiListDef* l = ListDef(id);
   if (!l) return -1;
   const int32_t v = I(l->offset);
   const int pos = l->kind == ChiListKind::Via ? v - 1 : v;
@@ -337,7 +337,7 @@ int ChiGenModel::ListSelection(int id) const {
 }
 
 void ChiGenModel::SelectList(int id, int position) {
-  const ChiListSpec* l = ListSpec(id);
+  const ChiListDef* l = ListDef(id);
   if (!l) return;
   I(l->offset) = l->kind == ChiListKind::Via ? position + 1 : position;
 }
@@ -361,8 +361,8 @@ void ChiGenModel::Start() {
     const std::string path = FieldText(pcb->folder, sizeof pcb->folder) + FieldText(pcb->file, sizeof pcb->file) + ".amc";
     PutText(p_->paramFile, sizeof p_->paramFile, path);
   }
-  if (const ChiFieldSpec* f = Field(kChiParamFile)) ShowField(*f, false);
-  if (const ChiFieldSpec* f = Field(kChiPartName)) ShowField(*f, false);
+  if (const ChiFieldDef* f = Field(kChiParamFile)) ShowField(*f, false);
+  if (const ChiFieldDef* f = Field(kChiPartName)) ShowField(*f, false);
   FillLists();
 }
 
@@ -420,7 +420,7 @@ void ChiGenModel::Clear() {
   }
   ShowAll();
   SettleFolder(false);
-  if (const ChiFieldSpec* f = Field(kChiPartName)) ShowField(*f, false);
+  if (const ChiFieldDef* f = Field(kChiPartName)) ShowField(*f, false);
   FillLists();
 }
 
@@ -438,7 +438,7 @@ void ChiGenModel::Transfer() {
 // ---- Entering values ------------------------------------------------------------------------
 
 bool ChiGenModel::Enter(int id, plat::Hwnd owner) {
-  const ChiFieldSpec* f = Field(id);
+  const ChiFieldDef* f = Field(id);
   if (!f) return false;
   char* field = reinterpret_cast<char*>(p_) + f->offset;
   switch (f->kind) {
@@ -520,7 +520,7 @@ bool ChiGenModel::Enter(int id, plat::Hwnd owner) {
 
 void ChiGenModel::SetParamFile(const std::string& stored) {
   PutText(p_->paramFile, sizeof p_->paramFile, stored);
-  if (const ChiFieldSpec* f = Field(kChiParamFile)) ShowField(*f, true);
+  if (const ChiFieldDef* f = Field(kChiParamFile)) ShowField(*f, true);
 }
 
 // ---- The parameter file --------------------------------------------------------------------
@@ -531,7 +531,7 @@ void ChiGenModel::LoadParam() {
   if (!ChiAmcLoad(frame_.block, p_)) return;
   ShowAll();
   SettleFolder(false);
-  if (const ChiFieldSpec* f = Field(kChiPartName)) ShowField(*f, false);
+  if (const ChiFieldDef* f = Field(kChiPartName)) ShowField(*f, false);
   FillLists();
 }
 
@@ -540,7 +540,7 @@ void ChiGenModel::LoadParam() {
 bool ChiGenModel::Checks(ChiGenAction action) {
   const ChiGenCheckResult r = ChiGenCheck(frame_.kind, p_, tables_, action);
   // A blank prefix the checks emptied shows so.
-  if (const ChiFieldSpec* f = Field(kChiPrefix)) ShowField(*f, false);
+  if (const ChiFieldDef* f = Field(kChiPrefix)) ShowField(*f, false);
   for (int notice : r.notices) Show(Str(notice));
   if (r.refusal) {
     // A value not entered is named by its field's labels.

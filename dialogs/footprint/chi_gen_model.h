@@ -105,7 +105,7 @@ enum class ChiFieldKind {
   Letters,  // BGA skipped letters
 };
 
-struct ChiFieldSpec {
+struct ChiFieldDef {
   int id;
   ChiFieldKind kind;
   size_t offset;  // of the value in ChiGenParam
@@ -116,7 +116,7 @@ struct ChiFieldSpec {
 };
 
 enum class ChiListKind { Level, Line, Fill, Via };
-struct ChiListSpec {
+struct ChiListDef {
   int id;
   ChiListKind kind;
   size_t offset;
@@ -127,9 +127,9 @@ struct ChiGenFrame {
   ChiGenKind kind;
   int dialogId;
   int block;  // of the parameter file
-  const ChiFieldSpec* fields;
+  const ChiFieldDef* fields;
   int fieldCount;
-  const ChiListSpec* lists;
+  const ChiListDef* lists;
   int listCount;
 };
 const ChiGenFrame& ChiFrameOf(ChiGenKind kind);
@@ -183,12 +183,12 @@ class ChiGenModel {
   int Expand(plat::Hwnd owner);
 
  private:
-  const ChiFieldSpec* Field(int id) const;
-  const ChiListSpec* ListSpec(int id) const;
+  const ChiFieldDef* Field(int id) const;
+  const ChiListDef* ListDef(int id) const;
   double& D(size_t offset) const;
   int32_t& I(size_t offset) const;
   void ShowAll();           // every field as at the start
-  void ShowField(const ChiFieldSpec& f, bool afterEntry);
+  void ShowField(const ChiFieldDef& f, bool afterEntry);
   void ShowSum(bool afterEntry, bool blankAfter);
   void ShowPinTotal(bool afterEntry);
   void FillLists();

@@ -207,20 +207,20 @@ std::string Format(const char* fmt, const std::vector<Arg>& args) {
       p += 2;
       continue;
     }
-    std::string spec = "%";
+    std::string def = "%";
     const char* q = p + 1;
     for (; *q && !std::strchr("dsf", *q); ++q) {
-      if (*q != 'l') spec += *q;
+      if (*q != 'l') def += *q;
     }
     if (!*q) break;
-    spec += *q;
+    def += *q;
     const Arg& a = next < args.size() ? args[next] : none;
     ++next;
     char buf[256];
     switch (*q) {
-      case 'd': std::snprintf(buf, sizeof buf, spec.c_str(), a.i); break;
-      case 'f': std::snprintf(buf, sizeof buf, spec.c_str(), a.d); break;
-      default: std::snprintf(buf, sizeof buf, spec.c_str(), a.s.c_str()); break;
+      case 'd': std::snprintf(buf, sizeof buf, def.c_str(), a.i); break;
+      case 'f': std::snprintf(buf, sizeof buf, def.c_str(), a.d); break;
+      default: std::snprintf(buf, sizeof buf, def.c_str(), a.s.c_str()); break;
     }
     out += buf;
     p = q + 1;

@@ -41,23 +41,23 @@ int Fixed(const char* utf8, char* text) {
 
 }  // namespace
 
-void DrcErrFile_Name(DrcErrFileSpec* spec) {
-  if (!spec) return;
-  std::memset(spec, 0, sizeof *spec);
+void DrcErrFile_Name(DrcErrFileDef* def) {
+  if (!def) return;
+  std::memset(def, 0, sizeof *def);
   DDMContext* ctx = ENGENV_WorkStore() ? DDM_Open(ENGENV_WorkStore()) : nullptr;
   if (!ctx) return;
   if (DRCParam* p = DDM_OpenDRCParam(ctx)) {
-    std::memcpy(spec->name, p->outputs[kDrcOutErrors].path, sizeof spec->name);
-    spec->name[sizeof spec->name - 1] = '\0';
+    std::memcpy(def->name, p->outputs[kDrcOutErrors].path, sizeof def->name);
+    def->name[sizeof def->name - 1] = '\0';
     DDM_CloseDRCParam(ctx, p);
   }
   DDM_Close(ctx);
 }
 
-DrcErrFile* DrcErrFile_Open(plat::Hwnd owner, DrcErrFileSpec spec) {
-  spec.folder[sizeof spec.folder - 1] = '\0';
-  spec.name[sizeof spec.name - 1] = '\0';
-  const std::string stored = std::string(spec.folder) + spec.name;
+DrcErrFile* DrcErrFile_Open(plat::Hwnd owner, DrcErrFileDef def) {
+  def.folder[sizeof def.folder - 1] = '\0';
+  def.name[sizeof def.name - 1] = '\0';
+  const std::string stored = std::string(def.folder) + def.name;
   const int fd = plat::os::OpenRead(plat::ResolveExisting(plat::NativePath(stored)));
   if (fd < 0) {
     ErrMsgFormat(owner, errno, Caption());

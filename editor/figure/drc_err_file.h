@@ -15,7 +15,7 @@ struct DrcErrFile : ByteLines {};
 
 // The name of a file to open: folder and name joined (stored, CP932 form),
 // the desired access and the creation disposition of the stored record.
-struct DrcErrFileSpec {
+struct DrcErrFileDef {
   char folder[260];
   char name[260];
   int32_t access;
@@ -36,11 +36,11 @@ enum : uint32_t {
 // The report's name: folder empty, name the path of the check parameters'
 // first output slot (empty without parameters). The access fields are
 // cleared, left to the caller.
-void DrcErrFile_Name(DrcErrFileSpec* spec);
+void DrcErrFile_Name(DrcErrFileDef* def);
 // Opens the folder + name for reading, an existing file only: nothing is
 // ever created or written whatever access the record asks. Null after the
 // system's text of the failure.
-DrcErrFile* DrcErrFile_Open(plat::Hwnd owner, DrcErrFileSpec spec);
+DrcErrFile* DrcErrFile_Open(plat::Hwnd owner, DrcErrFileDef def);
 // Closes and frees the file: 1, 0 after the system's text of a failing
 // close. A null file gives 1.
 int DrcErrFile_Close(plat::Hwnd owner, DrcErrFile* file);

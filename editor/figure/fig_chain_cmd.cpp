@@ -173,14 +173,14 @@ struct DrcState {
 DrcState& Drc(const FigCmd& c) { return FUNC_RunState<DrcState>(c.row); }
 
 StepNext DrcStart(StepCmd& c, int) {
-  DrcErrFileSpec spec{};
-  DrcErrFile_Name(&spec);
-  if (!FIL_IsFileExist(spec.folder, spec.name, nullptr)) {
+  DrcErrFileDef def{};
+  DrcErrFile_Name(&def);
+  if (!FIL_IsFileExist(def.folder, def.name, nullptr)) {
     c.Beep(plat::MB_ICONERROR);
     VIEW_MessageBox(c.view, "ファイルが見つかりません", "警　告", plat::MB_OK);
     return StepNext::kEnd;
   }
-  Drc(c).file = DrcErrFile_Open(c.view, spec);
+  Drc(c).file = DrcErrFile_Open(c.view, def);
   if (!Drc(c).file) return StepNext::kEnd;
   c.Push(DIN_REQ_POINT, PROMPT_LINE, 0);
   return StepNext::kStay;

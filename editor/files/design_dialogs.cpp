@@ -36,7 +36,7 @@ enum class Accepts { Any, Pcb, PcbOrTpw, PcbOrCheckedTpw };
 enum class Kind { Design, Template };
 enum class FirstName { Empty, Record, PcbPattern };
 
-struct OpenSpec {
+struct OpenDef {
   Kind files;
   int title;
   std::vector<int> filters;  // string ids of "description|pattern" pairs
@@ -94,29 +94,29 @@ int Warn(plat::Hwnd owner, int text, unsigned type) {
 }
 
 // Whether the chosen file is taken (note 1).
-bool Accepted(plat::Hwnd owner, const OpenSpec& spec, const std::string& chosen) {
-  if (spec.accepts == Accepts::Any) return true;
+bool Accepted(plat::Hwnd owner, const OpenDef& def, const std::string& chosen) {
+  if (def.accepts == Accepts::Any) return true;
   const std::string ext = Extension(chosen);
   if (ext.empty()) return false;
   if (Is(ext, "pcb"))
     return Warn(owner, EDS_FILES_PCB_ADVICE, plat::MB_OKCANCEL | plat::MB_ICONINFORMATION) != plat::IDCANCEL;
   // A design file only while no other instance runs (the check warns itself).
-  if (Is(ext, "tpw") && spec.accepts != Accepts::Pcb)
-    return spec.accepts != Accepts::PcbOrCheckedTpw || CheckOtherInstance(nullptr) == 1;
-  Warn(owner, spec.accepts == Accepts::Pcb ? EDS_FILES_ONLY_PCB : EDS_FILES_ONLY_PCB_TPW,
+  if (Is(ext, "tpw") && def.accepts != Accepts::Pcb)
+    return def.accepts != Accepts::PcbOrCheckedTpw || CheckOtherInstance(nullptr) == 1;
+  Warn(owner, def.accepts == Accepts::Pcb ? EDS_FILES_ONLY_PCB : EDS_FILES_ONLY_PCB_TPW,
        plat::MB_OK | plat::MB_ICONWARNING);
   return false;
 }
 
-int RunOpen(plat::Hwnd owner, EnvPathFile* rec, const OpenSpec& spec) {
-  const std::string name = spec.first == FirstName::Record ? rec->file : spec.first == FirstName::PcbPattern ? "*.pcb" : "";
+int RunOpen(plat::Hwnd owner, EnvPathFile* rec, const OpenDef& def) {
+  const std::string name = def.first == FirstName::Record ? rec->file : def.first == FirstName::PcbPattern ? "*.pcb" : "";
   plat::FileDialogCall call =
-      Call(plat::FileDialogKind::Open, spec.title, spec.filters, spec.ext, *rec, name, spec.files);
+      Call(plat::FileDialogKind::Open, def.title, def.filters, def.ext, *rec, name, def.files);
   call.owner = owner;
   for (;;) {
     const std::string chosen = plat::RunFileDialog(call);
     if (chosen.empty()) return 0;
-    if (!Accepted(owner, spec, chosen)) continue;
+    if (!Accepted(owner, def, chosen)) continue;
     if (DesignPath_Split(chosen, rec)) return 1;
     Warn(owner, EDS_FILES_PATH_TOO_LONG, plat::MB_OK | plat::MB_ICONWARNING);
   }

@@ -158,7 +158,7 @@ int ReadLine(plat::Hwnd owner, std::FILE* list, std::FILE* log, PartInColumns& c
 
 }  // namespace
 
-int PartIn_ColumnSpec(char* letters, PartInColumns* out) {
+int PartIn_ColumnDef(char* letters, PartInColumns* out) {
   *out = PartInColumns{};
   out->lineNo = 1;
   bool any = false;
@@ -312,7 +312,7 @@ int PartIn_ReadList(DDMContext* ctx, plat::Hwnd owner, const PartInRun& run,
                     const std::function<void(const std::string& logPath)>& showLog) {
   PartInColumns cols{};
   DataPH* cls = PDP_Get_PdpClass();
-  if (!PartIn_ColumnSpec(cls ? PdpClassListColumns(PdpRecords<PdpClass>(cls)) : nullptr, &cols)) {
+  if (!PartIn_ColumnDef(cls ? PdpClassListColumns(PdpRecords<PdpClass>(cls)) : nullptr, &cols)) {
     Beep();
     plat::MessageBox(owner, "部品名、シンボル名又は座標のデータ位置の指定がありません。［確認］", kCaption, plat::MB_OK);
     return 0;

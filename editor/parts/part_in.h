@@ -40,7 +40,7 @@ struct PartInLine {
 // The codes of the part class's column letters (seven bytes, either case).
 // When none is known the letters are rewritten to "ABSZRMH" and read so.
 // 0 when no B, S or Z column is given (refused), else 1.
-int PartIn_ColumnSpec(char* letters, PartInColumns* out);
+int PartIn_ColumnDef(char* letters, PartInColumns* out);
 
 // Parses one line (without its LF; a final CR is dropped) into *line. 1;
 // 10 invalid data (text left after the last column, a rotation that is not

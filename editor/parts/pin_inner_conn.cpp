@@ -28,9 +28,9 @@ size_t CharBytes(const std::string& s, size_t i) {
 
 }  // namespace
 
-int SymPinInnerConnSet(const char* spec, DataPH* pins, DDMContext* ctx, plat::Hwnd view) {
-  if (!pins || !spec || spec[0] != ':') return 1;
-  const std::string rest(spec + 1, strnlen(spec + 1, kInnerSpecMax));
+int SymPinInnerConnSet(const char* def, DataPH* pins, DDMContext* ctx, plat::Hwnd view) {
+  if (!pins || !def || def[0] != ':') return 1;
+  const std::string rest(def + 1, strnlen(def + 1, kInnerTextMax));
   size_t i = 0;
   while (i < rest.size()) {
     if (rest[i] == ',' || rest[i] == ' ') {

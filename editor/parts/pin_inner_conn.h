@@ -8,7 +8,7 @@
 
 struct DDMContext;
 
-inline constexpr int32_t kInnerSpecMax = 23;     // bytes after the ':'
+inline constexpr int32_t kInnerTextMax = 23;     // bytes after the ':'
 inline constexpr int32_t kInnerPinNameMax = 22;  // bytes of one pin name
 
 // Nothing without pins or without the leading ':'. Each token takes the pin
@@ -16,4 +16,4 @@ inline constexpr int32_t kInnerPinNameMax = 22;  // bytes of one pin name
 // its letter and marks it connected; a pin the part lacks, or a letter or
 // via the table has no replacement for, beeps and warns on the view and the
 // next token goes on. Answers 1.
-int SymPinInnerConnSet(const char* spec, DataPH* pins, DDMContext* ctx, plat::Hwnd view);
+int SymPinInnerConnSet(const char* def, DataPH* pins, DDMContext* ctx, plat::Hwnd view);

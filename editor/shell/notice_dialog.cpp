@@ -23,14 +23,14 @@ QString Text(int id) { return QString::fromUtf8(EDT_LoadString(id)); }
 
 class NoticeDialog : public QDialog {
  public:
-  NoticeDialog(QWidget* owner, const NoticeSpec& spec) : QDialog(owner), spec_(spec) {
-    setObjectName(QString::number(spec.id));
-    setWindowTitle(Text(spec.caption));
+  NoticeDialog(QWidget* owner, const NoticeDef& def) : QDialog(owner), def_(def) {
+    setObjectName(QString::number(def.id));
+    setWindowTitle(Text(def.caption));
     auto* top = new QVBoxLayout(this);
     QWidget* holder = this;
     QGridLayout* grid = new QGridLayout;
-    if (spec.group) {
-      auto* group = new QGroupBox(Text(spec.group), this);
+    if (def.group) {
+      auto* group = new QGroupBox(Text(def.group), this);
       grid = new QGridLayout(group);
       holder = group;
       top->addWidget(group);
@@ -38,15 +38,15 @@ class NoticeDialog : public QDialog {
       top->addLayout(grid);
     }
     int row = 0;
-    if (spec.picture) {
+    if (def.picture) {
       auto* pic = new QLabel(holder);
-      pic->setObjectName(QString::number(spec.picture));
-      plat::SetLabelIcon(pic, spec.picture);
+      pic->setObjectName(QString::number(def.picture));
+      plat::SetLabelIcon(pic, def.picture);
       grid->addWidget(pic, row, 0);
-      grid->addWidget(new QLabel(Text(spec.pictureLabel), holder), row, 1);
+      grid->addWidget(new QLabel(Text(def.pictureLabel), holder), row, 1);
       ++row;
     }
-    for (const NoticeField& f : spec.fields) {
+    for (const NoticeField& f : def.fields) {
       if (f.label) grid->addWidget(new QLabel(Text(f.label), holder), row++, 0, 1, 2);
       QString text = Text(f.text);
       if (f.extra) text += "\n" + Text(f.extra);
@@ -64,9 +64,9 @@ class NoticeDialog : public QDialog {
     }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    first_ = Button(buttons, 1, spec.button1);
+    first_ = Button(buttons, 1, def.button1);
     first_->setDefault(true);
-    if (spec.button2) Button(buttons, 2, spec.button2);
+    if (def.button2) Button(buttons, 2, def.button2);
     top->addLayout(buttons);
     // The pointer goes onto the first button once the dialog has its place.
     QTimer::singleShot(0, this, [this] {
@@ -87,26 +87,26 @@ class NoticeDialog : public QDialog {
   }
   void Command(int command) {
     int result = 0;
-    if (Notice_OnCommand(spec_, command, &result)) done(result);
+    if (Notice_OnCommand(def_, command, &result)) done(result);
   }
 
-  const NoticeSpec& spec_;
+  const NoticeDef& def_;
   QPushButton* first_ = nullptr;
 };
 
 }  // namespace
 
 plat::Hwnd NoticeDlg_Create(plat::Hwnd owner, int id) {
-  const NoticeSpec* spec = Notice_Find(id);
-  if (!spec) return nullptr;
-  auto* d = new NoticeDialog(static_cast<QWidget*>(owner), *spec);
+  const NoticeDef* def = Notice_Find(id);
+  if (!def) return nullptr;
+  auto* d = new NoticeDialog(static_cast<QWidget*>(owner), *def);
   d->show();
   return static_cast<QWidget*>(d);
 }
 
 int NoticeDlg_Run(plat::Hwnd owner, int id) {
-  const NoticeSpec* spec = Notice_Find(id);
-  if (!spec) return -1;
-  NoticeDialog d(static_cast<QWidget*>(owner), *spec);
+  const NoticeDef* def = Notice_Find(id);
+  if (!def) return -1;
+  NoticeDialog d(static_cast<QWidget*>(owner), *def);
   return d.exec();
 }

@@ -5,8 +5,8 @@
 
 namespace {
 
-const std::vector<NoticeSpec>& Table() {
-  static const std::vector<NoticeSpec> table = {
+const std::vector<NoticeDef>& Table() {
+  static const std::vector<NoticeDef> table = {
       {NOTICE_TEMPLATE, EDS_NOTICE_TEMPLATE_CAPTION, EDS_NOTICE_OPEN, EDS_CANCEL, true, EDS_NOTICE_TEMPLATE_GROUP,
        {{1010, EDS_NOTICE_TEMPLATE_WHAT, 0, 0},
         {1011, EDS_NOTICE_TEMPLATE_TPW, EDS_NOTICE_TEMPLATE_TPW_LABEL, 0},
@@ -34,18 +34,18 @@ const std::vector<NoticeSpec>& Table() {
 
 }  // namespace
 
-const NoticeSpec* Notice_Find(int id) {
-  for (const NoticeSpec& s : Table())
+const NoticeDef* Notice_Find(int id) {
+  for (const NoticeDef& s : Table())
     if (s.id == id) return &s;
   return nullptr;
 }
 
-bool Notice_OnCommand(const NoticeSpec& spec, int command, int* result) {
+bool Notice_OnCommand(const NoticeDef& def, int command, int* result) {
   if (command == 1) {
     *result = 1;
     return true;
   }
-  if (command == 2 && spec.escapeEnds) {
+  if (command == 2 && def.escapeEnds) {
     *result = 0;
     return true;
   }

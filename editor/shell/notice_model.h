@@ -26,7 +26,7 @@ struct NoticeField {
   int extra;    // a further paragraph appended to the text, or 0
 };
 
-struct NoticeSpec {
+struct NoticeDef {
   int id;
   int caption;  // editor string ids
   int button1;  // ends with 1
@@ -39,7 +39,7 @@ struct NoticeSpec {
 };
 
 // The dialog of id, or null.
-const NoticeSpec* Notice_Find(int id);
+const NoticeDef* Notice_Find(int id);
 // Command (1 the first button, 2 the second or Escape): true and *result when
 // it ends the dialog; the help boxes end only by their button.
-bool Notice_OnCommand(const NoticeSpec& spec, int command, int* result);
+bool Notice_OnCommand(const NoticeDef& def, int command, int* result);

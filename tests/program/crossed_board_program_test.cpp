@@ -55,7 +55,7 @@ bool SaveTheBoard(const QJsonObject& model, const std::string& folder, mb::Board
   d.SetUp();
   DDM_Initialize(d.ctx, nullptr);
   *board = mb::Build(d, model, mb::kPlaneLineWidth, mb::PartForm::kProgram);
-  seeded_board::CheckTables(d.ctx, seeded_board::Spec{});
+  seeded_board::CheckTables(d.ctx, seeded_board::Params{});
   // The via layers as the program derives them from the via table.
   TVT_ViaLayerInit_idx(d.ctx, TLV_Get_TlvClass(), 0, 128, TVT_Get_TvtViaLayerTbl(DDM_Open_ViaTable(d.ctx)));
   TLV_ViaLayerNoInit(d.ctx);

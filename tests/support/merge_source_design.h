@@ -28,7 +28,7 @@
 
 namespace merge_source {
 
-struct Spec {
+struct Params {
   uint32_t seed = 1;
   int shapes = 20;
   int padsPerShape = 8;
@@ -74,22 +74,22 @@ inline DataPH* MakeShape(const char* name, int pads) {
   return shape;
 }
 
-inline void Build(DDMContext* ctx, const Spec& spec) {
-  std::mt19937 rng(spec.seed);
+inline void Build(DDMContext* ctx, const Params& def) {
+  std::mt19937 rng(def.seed);
   std::uniform_int_distribution<int32_t> coord(0, 200000000);  // a 200 mm board
   DAMHandle* dam = DDM_GetDamHandle(ctx);
 
   std::vector<DataPH*> shapes;
-  for (int i = 0; i < spec.shapes; ++i) {
+  for (int i = 0; i < def.shapes; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "SHP%d", i);
-    shapes.push_back(MakeShape(name, spec.padsPerShape));
+    shapes.push_back(MakeShape(name, def.padsPerShape));
   }
-  for (int i = 0; i < spec.parts; ++i) {
+  for (int i = 0; i < def.parts; ++i) {
     char assign[16], partName[16];
     std::snprintf(assign, sizeof assign, "U%d", i + 1);
-    std::snprintf(partName, sizeof partName, "PART%d", i % spec.shapes);
-    DataPH* shape = shapes[size_t(i % spec.shapes)];
+    std::snprintf(partName, sizeof partName, "PART%d", i % def.shapes);
+    DataPH* shape = shapes[size_t(i % def.shapes)];
     DataPH* part = PDP_AllocNewDataArea_Sym();
     const int32_t x = coord(rng), y = coord(rng);
     const PlaceFlags f = MakePlaceFlags(0, 90000 * (i % 4));
@@ -97,8 +97,8 @@ inline void Build(DDMContext* ctx, const Spec& spec) {
     PDP_MakeQnSymbolViaData(ctx, part, shape, x, y, f);
     DDM_OneSymAndShpEmulationQN(ctx, part);
   }
-  for (int done = 0, level = 0; done < spec.lines; level = (level + 1) % kLevels) {
-    const int n = std::min(kLinesPerPage, spec.lines - done);
+  for (int done = 0, level = 0; done < def.lines; level = (level + 1) % kLevels) {
+    const int n = std::min(kLinesPerPage, def.lines - done);
     auto* recs = static_cast<QNFigRec*>(DAM_CreatePage(dam, kDamFigLines, kPageCodeFigLinePage, 60 * kLinesPerPage));
     DAM_GetPageHeader(recs)->max = kLinesPerPage;
     DAM_GetPageHeader(recs)->cnt = n;
@@ -116,10 +116,10 @@ inline void Build(DDMContext* ctx, const Spec& spec) {
     DDM_AddPageToLevelPage(ctx, recs, level + 1);
     done += n;
   }
-  if (spec.texts > 0) {
-    auto* texts = static_cast<TextRec*>(DAM_CreatePage(dam, kDamTexts, kPageCodeTextPage, 200 * uint32_t(spec.texts)));
-    DAM_GetPageHeader(texts)->max = DAM_GetPageHeader(texts)->cnt = spec.texts;
-    for (int i = 0; i < spec.texts; ++i) {
+  if (def.texts > 0) {
+    auto* texts = static_cast<TextRec*>(DAM_CreatePage(dam, kDamTexts, kPageCodeTextPage, 200 * uint32_t(def.texts)));
+    DAM_GetPageHeader(texts)->max = DAM_GetPageHeader(texts)->cnt = def.texts;
+    for (int i = 0; i < def.texts; ++i) {
       TextRec& t = texts[i];
       t.kind = kTextKind;
       t.x = coord(rng);
@@ -129,7 +129,7 @@ inline void Build(DDMContext* ctx, const Spec& spec) {
     }
     DDM_AddPageToLevelPage(ctx, texts, 0);
   }
-  for (int n = 1; n <= spec.nets; ++n) {
+  for (int n = 1; n <= def.nets; ++n) {
     char name[16];
     std::snprintf(name, sizeof name, "N%d", n);
     void* rats = DDM_RatsPageCreate(ctx, 4);
@@ -144,7 +144,7 @@ inline void Build(DDMContext* ctx, const Spec& spec) {
     r.y2 = r.y1;
     std::memcpy(static_cast<char*>(rats) + 16, &r, sizeof r);
     DDM_NetGrpAddDataPage(ctx, rats, n, name, "");
-    for (int k = 0; k < spec.signalsPerNet; ++k) {
+    for (int k = 0; k < def.signalsPerNet; ++k) {
       const int32_t x = coord(rng), y = coord(rng);
       const FmtXY pts[4] = {{x, y}, {x + 200000, y}, {x + 200000, y + 200000}, {x + 400000, y + 200000}};
       uint8_t string[54 + 26 * 4];

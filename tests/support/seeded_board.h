@@ -6,7 +6,7 @@
 // the power nets, one in each cell of a grid so that no two come near. The
 // void driver voids every fill once as the command does.
 //
-// A Spec may ask for further levels (Extras): silk and resist on layer 1,
+// A board recipe may ask for further levels (Extras): silk and resist on layer 1,
 // keep-out and height-limit areas over every layer, and a negative plane
 // level on a fifth layer. Their contents come from a random stream of their
 // own, so the base board is the same with or without them. CheckTables adds
@@ -61,7 +61,7 @@ struct Extras {
 };
 inline constexpr Extras kEveryLevel{true, true, true, true, true, true, true};
 
-struct Spec {
+struct Params {
   double boardMm;
   int parts;  // five pads each
   int nets;   // 1..powerNets are power nets
@@ -73,18 +73,18 @@ struct Spec {
   Extras extras{};
 };
 
-inline constexpr Spec kStandard{157.6, 600, 1000, 8, 10000, 3000, 100, 1};
-inline constexpr Spec kTenTimes{488.0, 6000, 10000, 8, 100000, 30000, 200, 1};
+inline constexpr Params kStandard{157.6, 600, 1000, 8, 10000, 3000, 100, 1};
+inline constexpr Params kTenTimes{488.0, 6000, 10000, 8, 100000, 30000, 200, 1};
 // The standard board's counts a tenth, on a tenth of its area.
-inline constexpr Spec kTenth{157.6 / 3.1623, 60, 100, 8, 1000, 300, 10, 1};
+inline constexpr Params kTenth{157.6 / 3.1623, 60, 100, 8, 1000, 300, 10, 1};
 // The tenth board with every further level.
-inline constexpr Spec kTenthEveryLevel{157.6 / 3.1623, 60, 100, 8, 1000, 300, 10, 1, kEveryLevel};
+inline constexpr Params kTenthEveryLevel{157.6 / 3.1623, 60, 100, 8, 1000, 300, 10, 1, kEveryLevel};
 // The standard board n times over at its density: every count but the
 // power nets n times, the side sqrt(n) times.
-inline Spec ScaledStandard(double n) {
-  const Spec s = kStandard;
+inline Params ScaledStandard(double n) {
+  const Params s = kStandard;
   auto times = [n](int v) { return int(std::lround(v * n)); };
-  return Spec{s.boardMm * std::sqrt(n), times(s.parts), times(s.nets),  s.powerNets,
+  return Params{s.boardMm * std::sqrt(n), times(s.parts), times(s.nets),  s.powerNets,
               times(s.segments),        times(s.vias),  times(s.fills), s.seed};
 }
 
@@ -262,7 +262,7 @@ inline void ShapedPart(DDMContext* ctx, std::map<int32_t, DAMPageNo>* shapes, co
 }
 
 // The contents of the further levels, from a random stream of their own.
-inline void BuildExtras(VoidDesign& d, const Spec& s) {
+inline void BuildExtras(VoidDesign& d, const Params& s) {
   const Extras& x = s.extras;
   DDMContext* ctx = d.ctx;
   std::mt19937 rng(s.seed * 7919u + 17u);
@@ -320,7 +320,7 @@ inline void BuildExtras(VoidDesign& d, const Spec& s) {
 // height levels are area rules), clearances of 0.2 mm in rule 1, 0.2 mm
 // keep-out clearances, a 3 mm height limit, and level 12, a figure level out
 // of the check, for the error marks (line row 1, up to 100,000 marks).
-inline void CheckTables(DDMContext* ctx, const Spec& s) {
+inline void CheckTables(DDMContext* ctx, const Params& s) {
   const Extras& x = s.extras;
   auto* head = static_cast<LevelTableHead*>(DAM_GetPageData(TLV_Get_TlvClass()));
   auto* rows = reinterpret_cast<LevelRec*>(reinterpret_cast<char*>(head) + kLevelRowsOffset);
@@ -361,7 +361,7 @@ inline void CheckTables(DDMContext* ctx, const Spec& s) {
 }
 
 // Builds the board; the fills' page numbers in the order made.
-inline std::vector<DAMPageNo> Build(VoidDesign& d, const Spec& s) {
+inline std::vector<DAMPageNo> Build(VoidDesign& d, const Params& s) {
   DDMContext* ctx = d.ctx;
   Tables(d, s.extras);
   std::mt19937 rng(s.seed);

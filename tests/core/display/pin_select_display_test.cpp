@@ -9,7 +9,7 @@
 
 namespace {
 
-using select_test::PinSpec;
+using select_test::PinPlan;
 
 // Pins of via row 1, a round pad of 20 on level 1, shown 1 unit a pixel in a
 // 200 x 100 view about the origin.

@@ -21,7 +21,7 @@
 
 namespace move_multi_test {
 
-using select_test::PinSpec;
+using select_test::PinPlan;
 using select_test::Pt;
 
 struct Box {
@@ -47,7 +47,7 @@ struct MoveBoard : select_test::SelectDesign {
 
   // A part with a record (key 'key', element number 900 + key) whose box is
   // 'box' and whose pins are given; its pin page keyed to the record.
-  SymPlace* Part(int32_t key, Box box, std::initializer_list<PinSpec> pins, uint32_t head = 0) {
+  SymPlace* Part(int32_t key, Box box, std::initializer_list<PinPlan> pins, uint32_t head = 0) {
     SymPlace* part = AddPart(pins);
     const DAMPageNo partNo = No(part);
     const int32_t keys[4] = {0, 0, 0, key};

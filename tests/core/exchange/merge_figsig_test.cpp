@@ -207,12 +207,12 @@ TEST_F(MergeData, FigureLinesArriveTurnedAndArcsFollowTheMirror) {
 // The benchmark's design, small: every figure line, text, rats, string and
 // via arrives.
 TEST_F(MergeData, TheGeneratedDesignMergesWhole) {
-  merge_source::Spec spec;
-  spec.parts = 10;
-  spec.lines = 300;
-  spec.texts = 5;
-  spec.nets = 6;
-  merge_source::Build(ctx, spec);
+  merge_source::Params def;
+  def.parts = 10;
+  def.lines = 300;
+  def.texts = 5;
+  def.nets = 6;
+  merge_source::Build(ctx, def);
   Save("other.tpw");
   Fresh();
   info.bulletinData = 0;

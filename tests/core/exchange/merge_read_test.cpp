@@ -255,7 +255,7 @@ struct SameNameShape : MergeDesign {
 
 TEST_F(SameNameShape, PinCountsOfSameNameShapesMustAgree) {
   struct Case {
-    std::vector<parts_test::PadSpec> pads;
+    std::vector<parts_test::PadPlan> pads;
     bool placed;
     int result;
     const char* text;
@@ -466,11 +466,11 @@ TEST_F(NamePrompt, TakenShapeOrPartNamesAreAskedAgain) {
 namespace {
 
 TEST_F(MergeDesign, GeneratedDesignReadsWithItsPartsAndBoardNumbers) {
-  merge_source::Spec spec;
-  spec.parts = 40;
-  spec.lines = 1000;
-  spec.nets = 20;
-  merge_source::Build(ctx, spec);
+  merge_source::Params def;
+  def.parts = 40;
+  def.lines = 1000;
+  def.nets = 20;
+  merge_source::Build(ctx, def);
   SaveOtherAndRenew();
   EXPECT_EQ(Read(), 0);
   EXPECT_EQ(info.bulletinData, 50);

@@ -17,7 +17,7 @@
 
 namespace {
 
-using select_test::PinSpec;
+using select_test::PinPlan;
 using select_test::Pt;
 
 struct NetQueries : select_test::SelectDesign {

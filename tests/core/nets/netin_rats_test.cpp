@@ -18,7 +18,7 @@
 namespace {
 
 using rats_test::Seg;
-using select_test::PinSpec;
+using select_test::PinPlan;
 
 struct NetinRats : rats_test::RatsDesign {
   NetInParam param{};

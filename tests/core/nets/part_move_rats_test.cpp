@@ -32,7 +32,7 @@ struct MoveRats : part_move_test::PartMoveDesign {
   int Opti(std::vector<int16_t> levels) {
     return DDM_MoveSymbol_RatsOpti(ctx, view, moved, &added, &deleted, levels.data(), int32_t(levels.size()));
   }
-  void Moved(std::initializer_list<select_test::PinSpec> pins) {
+  void Moved(std::initializer_list<select_test::PinPlan> pins) {
     SymPlace* part = AddPart(pins);
     moved->count = 1;
     moved->entries[0].part = SymbolOf(part, 3);

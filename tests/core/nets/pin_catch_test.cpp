@@ -11,7 +11,7 @@
 
 namespace {
 
-using select_test::PinSpec;
+using select_test::PinPlan;
 
 // Via row 1: a round pad of 600 on level 1. Level 1 and level 2 are a swap
 // pair.
@@ -24,11 +24,11 @@ struct PinCatch : select_test::SelectDesign {
     tables2_test::Put<int16_t>(Level(2), 32, 1);
   }
 
-  SymPlace* Part(const char* assign, std::initializer_list<PinSpec> pins) {
+  SymPlace* Part(const char* assign, std::initializer_list<PinPlan> pins) {
     SymPlace* part = AddPart(pins);
     std::strcpy(part->assignName, assign);
     int32_t k = 0;
-    for (const PinSpec& p : pins) {
+    for (const PinPlan& p : pins) {
       SymPinAt(PinPage(part), k)->pinNo = static_cast<int16_t>(k + 1);
       if (p.lgNet > 0) SymPinAt(PinPage(part), k)->netPages[0] = No(Net(p.lgNet));
       ++k;

@@ -11,7 +11,7 @@
 namespace {
 
 using rats_test::Seg;
-using select_test::PinSpec;
+using select_test::PinPlan;
 constexpr uint16_t F = kSigPointFirst, L = kSigPointLine;
 constexpr int16_t kRatsLevel = 4;
 
@@ -25,11 +25,11 @@ struct PinNetEdit : rats_test::RatsDesign {
     SetLevel(kRatsLevel, kRatsLevel, 14);
   }
   // U1 with pins P1.. at the given places and nets (0: none).
-  void Pins(std::initializer_list<PinSpec> pins) {
+  void Pins(std::initializer_list<PinPlan> pins) {
     part = NamedPart("U1", pins);
     std::strcpy(part->assignName, "U1");
     int32_t k = 0;
-    for (const PinSpec& p : pins) {
+    for (const PinPlan& p : pins) {
       SymPinAt(DDM_SymGetPageByCode(ctx, part, kPageCodeSymPin), k)->pinNo = static_cast<int16_t>(k + 1);
       if (p.lgNet > 0) SymPinAt(DDM_SymGetPageByCode(ctx, part, kPageCodeSymPin), k)->netPages[0] = No(Net(p.lgNet));
       ++k;

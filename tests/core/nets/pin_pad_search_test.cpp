@@ -6,7 +6,7 @@
 
 namespace {
 
-using select_test::PinSpec;
+using select_test::PinPlan;
 
 // Via row 1: a round pad of 600 on level 1 only.
 struct PinPadSearch : select_test::SelectDesign {

@@ -11,7 +11,7 @@
 namespace {
 
 using rats_test::Seg;
-using select_test::PinSpec;
+using select_test::PinPlan;
 
 struct RatsCleanup : rats_test::RatsDesign {
   // The pin figure record k of a part.
@@ -22,15 +22,15 @@ struct RatsCleanup : rats_test::RatsDesign {
   // A part of pins at the points, in net 5, physically on net 5 unless
   // listed in 'off'.
   SymPlace* Pins(std::initializer_list<FmtXY> at, std::initializer_list<int> off = {}) {
-    std::vector<PinSpec> specs;
-    for (FmtXY p : at) specs.push_back({1, p.x, p.y, 5, 0});
+    std::vector<PinPlan> defs;
+    for (FmtXY p : at) defs.push_back({1, p.x, p.y, 5, 0});
     SymPlace* part = nullptr;
-    switch (specs.size()) {
-      case 1: part = AddPart({specs[0]}); break;
-      case 2: part = AddPart({specs[0], specs[1]}); break;
-      default: part = AddPart({specs[0], specs[1], specs[2]}); break;
+    switch (defs.size()) {
+      case 1: part = AddPart({defs[0]}); break;
+      case 2: part = AddPart({defs[0], defs[1]}); break;
+      default: part = AddPart({defs[0], defs[1], defs[2]}); break;
     }
-    for (int32_t k = 0; k < int32_t(specs.size()); ++k) Fig(part, k)->phNet = 5;
+    for (int32_t k = 0; k < int32_t(defs.size()); ++k) Fig(part, k)->phNet = 5;
     for (int k : off) Fig(part, k)->phNet = 9;
     return part;
   }

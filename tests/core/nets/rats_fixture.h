@@ -28,7 +28,7 @@ struct RatsDesign : select_test::SelectDesign {
   }
 
   // A part with an assign name whose pins are named P1, P2, ... in order.
-  SymPlace* NamedPart(const char* assign, std::initializer_list<select_test::PinSpec> pins) {
+  SymPlace* NamedPart(const char* assign, std::initializer_list<select_test::PinPlan> pins) {
     SymPlace* part = AddPart(pins);
     const DAMPageNo partNo = No(part);
     auto* rec = static_cast<SymbolRec*>(DAM_CreatePage(dam(), 7, kPageCodeSymbol, sizeof(SymbolRec)));

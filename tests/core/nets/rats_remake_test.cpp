@@ -14,7 +14,7 @@
 namespace {
 
 using rats_test::Seg;
-using select_test::PinSpec;
+using select_test::PinPlan;
 using Segs = std::vector<Seg>;
 constexpr uint16_t F = kSigPointFirst, L = kSigPointLine;
 
@@ -212,13 +212,13 @@ struct RatsRemakeIndexed : RatsRemake {
 TEST_F(RatsRemakeIndexed, RandomNetsGetTheSameRatsAsTheLiteralWalk) {
   std::mt19937 rng(11);
   auto coord = [&](int32_t span) { return int32_t(rng() % uint32_t(span / 50)) * 50; };
-  std::vector<select_test::PinSpec> specs;
+  std::vector<select_test::PinPlan> defs;
   std::vector<FmtXY> at;
   for (int i = 0; i < 150; ++i) {
     at.push_back({coord(300000), coord(300000)});
-    specs.push_back({int32_t(1 + rng() % 3), at.back().x, at.back().y, 5, 0});
+    defs.push_back({int32_t(1 + rng() % 3), at.back().x, at.back().y, 5, 0});
   }
-  AddPart(specs);
+  AddPart(defs);
   auto nearPin = [&] {
     const FmtXY p = at[rng() % at.size()];
     return FmtXY{p.x + int32_t(rng() % 121) - 60, p.y + int32_t(rng() % 121) - 60};

@@ -72,12 +72,12 @@ struct PickBoard : void_passes_test::VoidDesign {
   SelCondition* indexed = nullptr;
   SelCondition* walked = nullptr;
 
-  void Make(const seeded_board::Spec& spec, int rats) {
-    seeded_board::Build(*this, spec);
+  void Make(const seeded_board::Params& def, int rats) {
+    seeded_board::Build(*this, def);
     // Rats lines, a few of them stacked on one another in several nets (ties).
-    std::mt19937 rng(spec.seed + 7);
-    const auto board = int32_t(spec.boardMm * kUnits);
-    std::uniform_int_distribution<int32_t> at(0, board), net(1, spec.nets);
+    std::mt19937 rng(def.seed + 7);
+    const auto board = int32_t(def.boardMm * kUnits);
+    std::uniform_int_distribution<int32_t> at(0, board), net(1, def.nets);
     for (int i = 0; i < rats; ++i) {
       const int32_t x = at(rng), y = at(rng);
       AddRats(net(rng), {x, y}, {x + 300000, y + (i % 2) * 300000});
@@ -191,11 +191,11 @@ TEST_F(TenTimesBoard, WritesAllOverTheStoreBuildTheIndexAgain) {
 }
 
 struct TenthBoard : PickBoard {
-  seeded_board::Spec spec = seeded_board::kTenth;
+  seeded_board::Params def = seeded_board::kTenth;
   void SetUp() override {
     storeBytes = 256u * 1048576u;
     PickBoard::SetUp();
-    Make(spec, 500);
+    Make(def, 500);
   }
 };
 
@@ -277,7 +277,7 @@ TEST_F(TenthBoard, AnIndexOfAStoreSinceClearedIsBuiltAgain) {
   ASSERT_TRUE(Both(before, 10).first.hit);
   const uint64_t builds = NetPickIndexBuilds();
   TearDown();
-  spec.seed = 9;
+  def.seed = 9;
   SetUp();
   for (const FmtXY& p : {before, Points().front(), Points().back()}) {
     const auto [viaIndex, viaWalk] = Both(p, 10);

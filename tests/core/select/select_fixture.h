@@ -40,7 +40,7 @@ struct Pt {
   int32_t value = 0;
 };
 
-struct PinSpec {
+struct PinPlan {
   int32_t viaNo, x, y, lgNet, elementNo;
 };
 
@@ -118,14 +118,14 @@ struct SelectDesign : tables2_test::DesignTables {
   // A placed part: pin figure records numbered 1.. with the given vias,
   // positions, nets and element numbers, a part pin for each, and a pin
   // reference in each pin's net (when above 0). Returns the part page.
-  SymPlace* AddPart(const std::vector<PinSpec>& pins) {
+  SymPlace* AddPart(const std::vector<PinPlan>& pins) {
     SymPlace* part = DDM_SymPlaceCreate(ctx, nullptr, nullptr, 0);
     const DAMPageNo partNo = No(part);
     void* pinPage = DAM_CreatePage(dam(), 10, kPageCodeSymPin, uint32_t(16 + 78 * pins.size() + 4));
     void* figPage = DAM_CreatePage(dam(), 7, kPageCodePinFigure, uint32_t(60 * pins.size() + 60));
     char* at = static_cast<char*>(pinPage) + 16;
     int16_t n = 0;
-    for (const PinSpec& p : pins) {
+    for (const PinPlan& p : pins) {
       SymPin pin{};
       pin.length = 78;
       pin.kind = 1;
@@ -149,7 +149,7 @@ struct SelectDesign : tables2_test::DesignTables {
     part = DDM_SymAddPageNo(ctx, part, figPage);
     EXPECT_GT(DDM_PCBInf_AddSymPage(ctx, part), 0);
     int32_t k = 0;
-    for (const PinSpec& p : pins) {
+    for (const PinPlan& p : pins) {
       if (p.lgNet > 0) {
         PinRef ref{};
         DDM_MakeFmtPinRef(&ref, ctx, partNo, k, -1);

@@ -23,7 +23,7 @@ struct ToyRow {
   int32_t number, value, extra;
 };
 
-const TblEditCopySpec kToySpec{
+const TblEditCopyLayout kToyLayout{
     kDdmCopyHole,
     kToyCode,
     kToyRows,
@@ -56,15 +56,15 @@ struct Toy : TablePattern {
 TEST_F(Toy, OpenAndUpdatePackUsedRowsInAscendingOrder) {
   // Rows 3 and 7 unused, the others out of order.
   Make(8, 10, {0, 9, 4, 0, 2, 8, 1, 0, 5, 77});
-  void* copy = TBL_OpenEditCopy(ctx, kToySpec);
+  void* copy = TBL_OpenEditCopy(ctx, kToyLayout);
   ASSERT_NE(copy, nullptr);
   std::vector<int32_t> numbers;
   for (int i = 0; i < 6; ++i) numbers.push_back(CopyRow(copy, i).number);
   EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2, 4, 5, 8, 9}));
   EXPECT_EQ(CopyRow(copy, 6).number, 0);
-  EXPECT_EQ(TBL_OpenEditCopy(ctx, kToySpec), copy);  // the same copy within one context
+  EXPECT_EQ(TBL_OpenEditCopy(ctx, kToyLayout), copy);  // the same copy within one context
   static_cast<int32_t*>(copy)[1] = 43;                // the preset, edited
-  EXPECT_EQ(TBL_UpdateFromCopy(ctx, kToySpec, copy), 1);
+  EXPECT_EQ(TBL_UpdateFromCopy(ctx, kToyLayout, copy), 1);
   EXPECT_EQ(Row(0).number, 0);
   for (int k = 1; k <= 6; ++k) {
     EXPECT_EQ(Row(k).number, numbers[k - 1]) << k;
@@ -74,15 +74,15 @@ TEST_F(Toy, OpenAndUpdatePackUsedRowsInAscendingOrder) {
   EXPECT_EQ(Row(8).number, 0);
   EXPECT_EQ(Row(9).number, 77);  // above the count: untouched
   EXPECT_EQ(Head()[1], 43);
-  EXPECT_EQ(TBL_CloseEditCopy(ctx, kToySpec, copy), 1);
+  EXPECT_EQ(TBL_CloseEditCopy(ctx, kToyLayout, copy), 1);
   EXPECT_EQ(ctx->copies[kDdmCopyHole], nullptr);
-  void* fresh = TBL_OpenEditCopy(ctx, kToySpec);
+  void* fresh = TBL_OpenEditCopy(ctx, kToyLayout);
   EXPECT_EQ(CopyRow(fresh, 0).number, 1);
 }
 
 TEST_F(Toy, UsedRowZeroDoesNotOverflowTheCopy) {
   Make(3, 4, {6, 5, 4, 3});  // rows 0..3 all used
-  void* copy = TBL_OpenEditCopy(ctx, kToySpec);
+  void* copy = TBL_OpenEditCopy(ctx, kToyLayout);
   ASSERT_NE(copy, nullptr);
   EXPECT_GE(MemSize(copy), 8u + 4 * kToyRowBytes);
   EXPECT_EQ(CopyRow(copy, 0).number, 3);
@@ -91,23 +91,23 @@ TEST_F(Toy, UsedRowZeroDoesNotOverflowTheCopy) {
 
 TEST_F(Toy, CountsBeyondThePageAreClamped) {
   Make(1000, 4, {0, 3, 1, 2});  // a count the page cannot hold
-  void* copy = TBL_OpenEditCopy(ctx, kToySpec);
+  void* copy = TBL_OpenEditCopy(ctx, kToyLayout);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(CopyRow(copy, 2).number, 3);
   DataPH before = *DAM_GetPageHeader(page);
   void* next = DAM_CreatePage(dam(), 5, 0x54040, 64);
   std::memset(next, 0x11, 64);
-  EXPECT_EQ(TBL_UpdateFromCopy(ctx, kToySpec, copy), 1);  // writes rows 1..3 only
+  EXPECT_EQ(TBL_UpdateFromCopy(ctx, kToyLayout, copy), 1);  // writes rows 1..3 only
   EXPECT_EQ(Row(3).number, 3);
   EXPECT_EQ(std::memcmp(DAM_GetPageHeader(page), &before, 16), 0);
   for (int i = 0; i < 64; ++i) ASSERT_EQ(static_cast<char*>(next)[i], 0x11) << i;
 }
 
 TEST_F(Toy, NoPageOrNoRowsGiveNoCopy) {
-  EXPECT_EQ(TBL_OpenEditCopy(ctx, kToySpec), nullptr);
-  EXPECT_EQ(TBL_UpdateFromCopy(ctx, kToySpec, nullptr), 1);
+  EXPECT_EQ(TBL_OpenEditCopy(ctx, kToyLayout), nullptr);
+  EXPECT_EQ(TBL_UpdateFromCopy(ctx, kToyLayout, nullptr), 1);
   Make(0, 4, {});
-  EXPECT_EQ(TBL_OpenEditCopy(ctx, kToySpec), nullptr);
+  EXPECT_EQ(TBL_OpenEditCopy(ctx, kToyLayout), nullptr);
 }
 
 TEST_F(Toy, TheFirstPageOfACodeIsUsed) {

@@ -21,14 +21,14 @@ struct BoardLayer {
   DrcFillSet fills;
 };
 
-inline BoardLayer DrcBoardLayer_Read(const seeded_board::Spec& spec, uint32_t storeBytes, int16_t level) {
+inline BoardLayer DrcBoardLayer_Read(const seeded_board::Params& def, uint32_t storeBytes, int16_t level) {
   BoardLayer out;
-  const BoardPads pads = DrcBoardPads_Read(spec, storeBytes);
+  const BoardPads pads = DrcBoardPads_Read(def, storeBytes);
   out.pins = pads.pins, out.vias = pads.vias;
   auto board = std::make_unique<board_pads_detail::Board>();
   board->storeBytes = storeBytes;
   board->SetUp();
-  seeded_board::Build(*board, spec);
+  seeded_board::Build(*board, def);
   DrcKept_Reset();
   const DrcRunScope run(board->ctx);  // the conversions run as in a check
   DrcConv_Run().currentLevel = level;

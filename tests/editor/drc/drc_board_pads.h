@@ -47,14 +47,14 @@ inline DrcFlashRec Pad(uint16_t kindWord, int32_t x, int32_t y, int32_t aperture
 }  // namespace board_pads_detail
 
 // Pins take part index 1 + their order / 5 and their logical net.
-inline BoardPads DrcBoardPads_Read(const seeded_board::Spec& spec, uint32_t storeBytes) {
+inline BoardPads DrcBoardPads_Read(const seeded_board::Params& def, uint32_t storeBytes) {
   using namespace board_pads_detail;
   BoardPads out;
   auto board = std::make_unique<Board>();
   board->storeBytes = storeBytes;
   board->SetUp();
   DDMContext* ctx = board->ctx;
-  seeded_board::Build(*board, spec);
+  seeded_board::Build(*board, def);
   int32_t i = 0;
   ForEachPresentPin(ctx, [&](QNFigRec& pin, void*, int32_t) {
     DrcFlashRec p = Pad(kDrcFlashPinFirst, pin.p.pos.x, pin.p.pos.y, PadAperture(pin.tableNo),

@@ -20,7 +20,7 @@
 
 namespace drc_test {
 
-struct PinSpec {
+struct PinPlan {
   const char* name;
   int16_t pinNo;
   int32_t viaNo;
@@ -43,7 +43,7 @@ struct ConvBoard : rt_board::BoardDesign {
     BoardDesign::TearDown();
   }
 
-  DataPH* NewShape(const std::vector<PinSpec>& pins) {
+  DataPH* NewShape(const std::vector<PinPlan>& pins) {
     DataPH* shape = PDP_AllocNewDataArea_Shp();
     ShapeRec* s = PdpRecords<ShapeRec>(shape);
     const int32_t body[4] = {-100000, -100000, 100000, 100000};
@@ -51,7 +51,7 @@ struct ConvBoard : rt_board::BoardDesign {
     s->height = -1;
     const int32_t key = shape->key[3].value;
     DataPH* vias = PDP_AllocNewDataArea_ShpVia(key, static_cast<int32_t>(pins.size()));
-    for (const PinSpec& p : pins) {
+    for (const PinPlan& p : pins) {
       QNFigRec& pad = PdpRecords<QNFigRec>(vias)[vias->cnt++];
       pad = QNFigRec{};
       pad.status = kPdpPinPad;

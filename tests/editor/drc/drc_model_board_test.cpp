@@ -117,7 +117,7 @@ struct DrcModelBoard : ::testing::Test {
     DDM_Initialize(d->ctx, nullptr);
     model = model_board::ReadModel(model_board::JsonPath(preset));
     board = model_board::Build(*d, model, line);
-    seeded_board::CheckTables(d->ctx, seeded_board::Spec{});
+    seeded_board::CheckTables(d->ctx, seeded_board::Params{});
     ENGENV_SetWorkStore(d->store);
     const std::vector<int> codes = model_board::VoidPlanes(d->ctx, board);
     if (model_board::IsCrossed(preset)) return;

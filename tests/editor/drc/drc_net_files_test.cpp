@@ -66,10 +66,10 @@ struct NetFiles : drc_test::ConvBoard {
   }
 
   void AddPart(const char* ref, const std::vector<PinDef>& pins) {
-    std::vector<drc_test::PinSpec> specs;
+    std::vector<drc_test::PinPlan> defs;
     int32_t x = 0;
-    for (const PinDef& p : pins) specs.push_back({p.name, p.pinNo, 1, x += 100000, 0});
-    Place(NewShape(specs), 0, 0, 0, ref);
+    for (const PinDef& p : pins) defs.push_back({p.name, p.pinNo, 1, x += 100000, 0});
+    Place(NewShape(defs), 0, 0, 0, ref);
     for (size_t i = 0; i < pins.size(); ++i) Pin(static_cast<int>(i)).lgNet = pins[i].net;
   }
   // The pin-record file of the placed parts (logical nets selected).
@@ -111,11 +111,11 @@ TEST_F(NetFiles, RecordsHoldNamedPinsOfEachPartInKeyOrder) {
 }
 
 TEST_F(NetFiles, MoreThan65535PinsAreAllWritten) {
-  std::vector<drc_test::PinSpec> specs;
+  std::vector<drc_test::PinPlan> defs;
   std::vector<std::string> names;
   for (int i = 0; i < kDrcPinsPerPageMax; ++i) names.push_back(std::to_string(i + 1));
-  for (int i = 0; i < kDrcPinsPerPageMax; ++i) specs.push_back({names[i].c_str(), 1, 1, i * 1000, 0});
-  DataPH* shape = NewShape(specs);
+  for (int i = 0; i < kDrcPinsPerPageMax; ++i) defs.push_back({names[i].c_str(), 1, 1, i * 1000, 0});
+  DataPH* shape = NewShape(defs);
   const int parts = 33;  // 67,584 pins
   std::vector<std::string> refs;
   for (int p = 0; p < parts; ++p) refs.push_back("U" + std::to_string(p + 1));
@@ -133,11 +133,11 @@ TEST_F(NetFiles, MoreThan65535PinsAreAllWritten) {
 }
 
 TEST_F(NetFiles, APinPageOfMoreThan2048NamedPinsStopsTheWriter) {
-  std::vector<drc_test::PinSpec> specs;
+  std::vector<drc_test::PinPlan> defs;
   std::vector<std::string> names;
   for (int i = 0; i <= kDrcPinsPerPageMax; ++i) names.push_back(std::to_string(i + 1));
-  for (int i = 0; i <= kDrcPinsPerPageMax; ++i) specs.push_back({names[i].c_str(), 1, 1, i * 1000, 0});
-  Place(NewShape(specs), 0, 0, 0, "U1");
+  for (int i = 0; i <= kDrcPinsPerPageMax; ++i) defs.push_back({names[i].c_str(), 1, 1, i * 1000, 0});
+  Place(NewShape(defs), 0, 0, 0, "U1");
   tolva::test::MsgBoxScript::Expect("SORT_PINMAX ERROR");
   EXPECT_EQ(WriteRecords(), 0u);
   ASSERT_EQ(tolva::test::MsgBoxScript::Shown().size(), 1u);

@@ -137,10 +137,10 @@ struct NetRun : drc_test::ConvBoard {
   // A part of pins "1", "2", ... with the logical nets given; its pin page.
   DataPH* AddPart(const char* ref, const std::vector<int32_t>& nets) {
     static const char* kNames[] = {"1", "2", "3", "4"};
-    std::vector<drc_test::PinSpec> specs;
+    std::vector<drc_test::PinPlan> defs;
     for (size_t i = 0; i < nets.size(); ++i)
-      specs.push_back({kNames[i], static_cast<int16_t>(i + 1), 1, static_cast<int32_t>(i) * 100000, 0});
-    Place(NewShape(specs), 0, 0, 0, ref);
+      defs.push_back({kNames[i], static_cast<int16_t>(i + 1), 1, static_cast<int32_t>(i) * 100000, 0});
+    Place(NewShape(defs), 0, 0, 0, ref);
     for (size_t i = 0; i < nets.size(); ++i) Pin(static_cast<int>(i)).lgNet = nets[i];
     return lastPins;
   }

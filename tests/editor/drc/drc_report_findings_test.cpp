@@ -45,14 +45,14 @@ struct Board : void_passes_test::VoidDesign {
 };
 
 TEST(DrcReportFindings, TheWrittenReportHoldsEveryFindingOfTheRun) {
-  seeded_board::Spec spec = seeded_board::kTenth;
-  spec.extras.shapedParts = true;
+  seeded_board::Params def = seeded_board::kTenth;
+  def.extras.shapedParts = true;
   auto b = std::make_unique<Board>();
   b->storeBytes = 256u * 1048576u;
   b->SetUp();
   DDM_Initialize(b->ctx, nullptr);
-  seeded_board::Build(*b, spec);
-  seeded_board::CheckTables(b->ctx, spec);
+  seeded_board::Build(*b, def);
+  seeded_board::CheckTables(b->ctx, def);
   ENGENV_SetWorkStore(b->store);
   DrcKept_Reset();
   const std::string dir = tolva::test::TempDir();

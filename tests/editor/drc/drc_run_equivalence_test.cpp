@@ -29,10 +29,10 @@ struct RunEquivalence : ::testing::Test {
   }
 
   // Runs the board in every mode and compares each with the indexed run.
-  static DrcRunResult RunAllModes(const seeded_board::Spec& spec, uint32_t flags, uint32_t storeBytes) {
-    auto build = [&spec](void_passes_test::VoidDesign& d) {
-      seeded_board::Build(d, spec);
-      seeded_board::CheckTables(d.ctx, spec);
+  static DrcRunResult RunAllModes(const seeded_board::Params& def, uint32_t flags, uint32_t storeBytes) {
+    auto build = [&def](void_passes_test::VoidDesign& d) {
+      seeded_board::Build(d, def);
+      seeded_board::CheckTables(d.ctx, def);
     };
     const DrcRunResult reference = drc_test::DrcRun_InMode(DrcRunMode::kIndexed, flags, storeBytes, build);
     for (DrcRunMode mode : drc_test::kDrcRunModes) {
@@ -46,10 +46,10 @@ struct RunEquivalence : ::testing::Test {
 
 // A small design of its own seed: a few parts, nets, strings, vias and fills
 // on a board of 4-12 mm, with every further level.
-seeded_board::Spec SmallDesign(uint32_t seed) {
+seeded_board::Params SmallDesign(uint32_t seed) {
   std::mt19937 rng(seed);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  seeded_board::Spec s{};
+  seeded_board::Params s{};
   s.boardMm = pick(4, 12);
   s.parts = pick(1, 6);
   s.nets = pick(4, 14);

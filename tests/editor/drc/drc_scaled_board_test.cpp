@@ -31,10 +31,10 @@ namespace {
 using drc_no_windows::kNoWindows;
 
 // The standard board n times over at its density.
-seeded_board::Spec Scaled(double n) {
-  const seeded_board::Spec s = seeded_board::kStandard;
+seeded_board::Params Scaled(double n) {
+  const seeded_board::Params s = seeded_board::kStandard;
   auto times = [n](int v) { return int(std::lround(v * n)); };
-  seeded_board::Spec out{s.boardMm * std::sqrt(n), times(s.parts), times(s.nets), s.powerNets,
+  seeded_board::Params out{s.boardMm * std::sqrt(n), times(s.parts), times(s.nets), s.powerNets,
                          times(s.segments),        times(s.vias),  times(s.fills), s.seed};
   out.extras.shapedParts = true;
   return out;
@@ -50,7 +50,7 @@ struct RunResult {
 
 // The whole check of the board; errorMax, when given, the user's maximum of
 // marks.
-RunResult CheckBoard(const seeded_board::Spec& spec, uint32_t storeMb, int32_t errorMax = 0) {
+RunResult CheckBoard(const seeded_board::Params& def, uint32_t storeMb, int32_t errorMax = 0) {
   RunResult out;
   const std::string dir = tolva::test::TempDir();
   DrcRun_SetUi(&kNoWindows);
@@ -58,8 +58,8 @@ RunResult CheckBoard(const seeded_board::Spec& spec, uint32_t storeMb, int32_t e
   b->storeBytes = storeMb * 1048576u;
   b->SetUp();
   DDM_Initialize(b->ctx, nullptr);
-  seeded_board::Build(*b, spec);
-  seeded_board::CheckTables(b->ctx, spec);
+  seeded_board::Build(*b, def);
+  seeded_board::CheckTables(b->ctx, def);
   ENGENV_SetWorkStore(b->store);
   DrcKept_Reset();
   ENV_SetPCBpathname(ENV_Of(DDM_SessionContext()), plat::WindowsPath(dir).c_str());
@@ -106,9 +106,9 @@ TEST(DrcScaledBoard, ARunStoppedByTheErrorLimitSaysSoAndReportsItsFindings) {
 // of 1,000 marks the report lists the first 500 and says it stopped there,
 // and so does the run's result rather than a finished run's.
 TEST(DrcScaledBoard, AReportCutAtTheUsersMaximumOfMarksStopsTheRunsResultToo) {
-  seeded_board::Spec spec = seeded_board::kTenth;
-  spec.extras.shapedParts = true;
-  const RunResult r = CheckBoard(spec, 256, 1000);
+  seeded_board::Params def = seeded_board::kTenth;
+  def.extras.shapedParts = true;
+  const RunResult r = CheckBoard(def, 256, 1000);
   EXPECT_EQ(r.result, kDrcRunStoppedAtLimit);
   EXPECT_EQ(r.errors, 500);
   const std::string report = Report();

@@ -56,10 +56,10 @@ struct DsnNetwork : drc_test::ConvBoard {
 
   void Net(int32_t no, const char* name) { DDM_PCBInf_AddNetPage(ctx, DDM_NetGrpCreate(ctx, no, name, "", 4)); }
   void AddPart(const char* ref, const std::vector<PinDef>& pins) {
-    std::vector<drc_test::PinSpec> specs;
+    std::vector<drc_test::PinPlan> defs;
     int32_t x = 0;
-    for (const PinDef& p : pins) specs.push_back({p.name, 1, 1, x += 100000, 0});
-    Place(NewShape(specs), 0, 0, 0, ref);
+    for (const PinDef& p : pins) defs.push_back({p.name, 1, 1, x += 100000, 0});
+    Place(NewShape(defs), 0, 0, 0, ref);
     for (size_t i = 0; i < pins.size(); ++i) Pin(static_cast<int>(i)).lgNet = pins[i].net;
   }
   int Write(int variant) { return DsnNetTmpPrepare(nullptr, nullptr, Stored().c_str(), variant); }
@@ -120,11 +120,11 @@ TEST_F(DsnNetwork, ABoardWithoutPinsWritesAnEmptyNetwork) {
 }
 
 TEST_F(DsnNetwork, MoreThan65535PinsAreAllWritten) {
-  std::vector<drc_test::PinSpec> specs;
+  std::vector<drc_test::PinPlan> defs;
   std::vector<std::string> names;
   for (int i = 0; i < kDrcPinsPerPageMax; ++i) names.push_back(std::to_string(i + 1));
-  for (int i = 0; i < kDrcPinsPerPageMax; ++i) specs.push_back({names[i].c_str(), 1, 1, i * 1000, 0});
-  DataPH* shape = NewShape(specs);
+  for (int i = 0; i < kDrcPinsPerPageMax; ++i) defs.push_back({names[i].c_str(), 1, 1, i * 1000, 0});
+  DataPH* shape = NewShape(defs);
   std::vector<std::string> refs;
   const int parts = 35;  // 71,680 pins
   for (int p = 0; p < parts; ++p) refs.push_back("U" + std::to_string(p + 1));

@@ -63,9 +63,9 @@ struct DsnPlacement : drc_test::ConvBoard {
     return plat::FromSjis(tolva::test::ReadFileBytes(tolva::test::TempDir() + name));
   }
   DataPH* Shape(const char* name, int pins = 1) {
-    std::vector<drc_test::PinSpec> specs;
-    for (int i = 0; i < pins; ++i) specs.push_back({"1", int16_t(i + 1), 1, i * 100000, 0});
-    DataPH* shape = NewShape(specs);
+    std::vector<drc_test::PinPlan> defs;
+    for (int i = 0; i < pins; ++i) defs.push_back({"1", int16_t(i + 1), 1, i * 100000, 0});
+    DataPH* shape = NewShape(defs);
     std::strncpy(PdpRecords<ShapeRec>(shape)->name, name, kShapeNameBytes - 1);
     return shape;
   }

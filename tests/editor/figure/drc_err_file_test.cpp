@@ -28,10 +28,10 @@ struct DrcReport : ::testing::Test {
   void Open(const std::string& bytes, const char* name = "check.drc") {
     const std::string path = tolva::test::TempDir() + name;
     std::ofstream(path, std::ios::binary) << bytes;
-    DrcErrFileSpec spec{};
+    DrcErrFileDef def{};
     const std::string stored = plat::WindowsPath(path);
-    std::strncpy(spec.name, stored.c_str(), sizeof spec.name - 1);
-    file = DrcErrFile_Open(nullptr, spec);
+    std::strncpy(def.name, stored.c_str(), sizeof def.name - 1);
+    file = DrcErrFile_Open(nullptr, def);
     ASSERT_NE(file, nullptr);
   }
 
@@ -115,12 +115,12 @@ TEST_F(DrcReport, ALongLineComesInPiecesAndAnUnendedLastLineWithMinusOne) {
 
 TEST(DrcReportFile, AMissingReportIsNeitherOpenedNorCreated) {
   const std::string path = tolva::test::TempDir() + "none.drc";
-  DrcErrFileSpec spec{};
-  std::strncpy(spec.name, plat::WindowsPath(path).c_str(), sizeof spec.name - 1);
-  spec.access = int32_t(0xC0000000u);  // read and write asked: still read only
-  spec.disposition = 4;                // "open always": still never created
+  DrcErrFileDef def{};
+  std::strncpy(def.name, plat::WindowsPath(path).c_str(), sizeof def.name - 1);
+  def.access = int32_t(0xC0000000u);  // read and write asked: still read only
+  def.disposition = 4;                // "open always": still never created
   MsgBoxScript::Expect("");
-  EXPECT_EQ(DrcErrFile_Open(nullptr, spec), nullptr);
+  EXPECT_EQ(DrcErrFile_Open(nullptr, def), nullptr);
   ASSERT_EQ(MsgBoxScript::Shown().size(), 1u);
   EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "ＤＲＣエラーチェック");
   EXPECT_FALSE(std::ifstream(path).good());

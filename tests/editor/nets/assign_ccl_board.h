@@ -45,7 +45,7 @@ inline bool Tables(DDMContext* ctx) {
   return true;
 }
 
-struct PinSpec {
+struct PinPlan {
   int32_t viaRow = kTopRow;
   bool mirrored = false;  // the pin's record carries the mirrored-side flag
   bool named = true;
@@ -53,7 +53,7 @@ struct PinSpec {
 
 // A part of 'pins' pins 1 mm apart along x from (x, y); its outline is the
 // pins' box grown by 0.5 mm. The part record's page, or null.
-inline DataPH* Part(DDMContext* ctx, int key, const char* assign, int32_t x, int32_t y, PinSpec spec = {},
+inline DataPH* Part(DDMContext* ctx, int key, const char* assign, int32_t x, int32_t y, PinPlan def = {},
                     int pins = 2) {
   DataPH* sym = dam_AppendPage(kKindParts, int32_t(kDataPHBytes + sizeof(SymbolRec)), 0, 0, 0, key, nullptr);
   DataPH* pinPage = dam_AppendPage(kKindPartPins, int32_t(kDataPHBytes + sizeof(QNFigRec) * size_t(std::max(pins, 1))),
@@ -64,11 +64,11 @@ inline DataPH* Part(DDMContext* ctx, int key, const char* assign, int32_t x, int
     QNFigRec& r = recs[i];
     r = QNFigRec{};
     r.kind = kFigKindVia;
-    r.tableNo = spec.viaRow;
-    r.status = spec.mirrored ? uint32_t(kFigMirrored) : 0u;
+    r.tableNo = def.viaRow;
+    r.status = def.mirrored ? uint32_t(kFigMirrored) : 0u;
     r.pinNo = int16_t(i + 1);
     r.p.pos = {x + kMm * i, y};
-    if (spec.named) std::strncpy(r.u.via.name, std::to_string(i + 1).c_str(), sizeof r.u.via.name - 1);
+    if (def.named) std::strncpy(r.u.via.name, std::to_string(i + 1).c_str(), sizeof r.u.via.name - 1);
   }
   pinPage->cnt = pins;
   auto* s = static_cast<SymbolRec*>(DAM_GetPageData(sym));

@@ -25,7 +25,7 @@
 namespace {
 
 using ccl_board::kMm;
-using ccl_board::PinSpec;
+using ccl_board::PinPlan;
 
 // Levels 1 and 2 a swap pair on layers 1 and 2; level 3 without a layer.
 // Pads: via 5 on level 1, via 6 on 1 and 2, via 2000 on level 2.
@@ -165,9 +165,9 @@ TEST_F(CclDesign, AnOtherSidePartThatWouldCollideIsMarkedAndReported) {
   ccl_board::Part(ctx, 2, "R3", 35 * kMm, 35 * kMm);
   // Side B: trailing blanks are not part of the name compared, and a part
   // that is not marked keeps its bytes.
-  ccl_board::Part(ctx, 3, "R3  ", 2 * kMm, 2 * kMm, PinSpec{ccl_board::kBottomRow});
+  ccl_board::Part(ctx, 3, "R3  ", 2 * kMm, 2 * kMm, PinPlan{ccl_board::kBottomRow});
   ccl_board::Part(ctx, 4, "R9", 2 * kMm, 20 * kMm);
-  ccl_board::Part(ctx, 5, "R8 ", 20 * kMm, 2 * kMm, PinSpec{ccl_board::kBottomRow});
+  ccl_board::Part(ctx, 5, "R8 ", 20 * kMm, 2 * kMm, PinPlan{ccl_board::kBottomRow});
   const CclResult r = Run(SideA(1));
   EXPECT_EQ(ccl_board::Assigns(), (std::vector<std::string>{"R1", "R2", "R3#", "R3", "R8 "}));
   EXPECT_TRUE(r.marksRemain);
@@ -180,9 +180,9 @@ TEST_F(CclDesign, AnOtherSidePartThatWouldCollideIsMarkedAndReported) {
 TEST_F(CclDesign, SideBGoesOnFromSideAsCountersAndDropsTheMarkItRenames) {
   ccl_board::Part(ctx, 1, "R7", 2 * kMm, 35 * kMm);
   ccl_board::Part(ctx, 2, "R3", 35 * kMm, 35 * kMm);
-  DataPH* b = ccl_board::Part(ctx, 3, "R3", 2 * kMm, 2 * kMm, PinSpec{ccl_board::kBottomRow});
+  DataPH* b = ccl_board::Part(ctx, 3, "R3", 2 * kMm, 2 * kMm, PinPlan{ccl_board::kBottomRow});
   ccl_board::Part(ctx, 4, "R9", 2 * kMm, 20 * kMm);
-  ccl_board::Part(ctx, 5, "R8", 20 * kMm, 20 * kMm, PinSpec{ccl_board::kThroughRow});  // both sides, DIP off
+  ccl_board::Part(ctx, 5, "R8", 20 * kMm, 20 * kMm, PinPlan{ccl_board::kThroughRow});  // both sides, DIP off
   CclSettings s = SideA(1);
   s.dipA = 0, s.levelB = 2, s.cellWB = s.cellHB = 10 * kMm;
   const CclResult r = Run(s);
@@ -197,8 +197,8 @@ TEST_F(CclDesign, SideBGoesOnFromSideAsCountersAndDropsTheMarkItRenames) {
 }
 
 TEST_F(CclDesign, APartWithoutNamedPinsIsUndecidableOnEachSideAndKeepsItsName) {
-  ccl_board::Part(ctx, 1, "R4", 2 * kMm, 2 * kMm, PinSpec{ccl_board::kTopRow, false, false});
-  ccl_board::Part(ctx, 2, "R8", 20 * kMm, 2 * kMm, PinSpec{}, 0);  // no pins at all
+  ccl_board::Part(ctx, 1, "R4", 2 * kMm, 2 * kMm, PinPlan{ccl_board::kTopRow, false, false});
+  ccl_board::Part(ctx, 2, "R8", 20 * kMm, 2 * kMm, PinPlan{}, 0);  // no pins at all
   ccl_board::Part(ctx, 3, "R6", 2 * kMm, 20 * kMm);
   CclSettings s = SideA(1);
   s.levelB = 2, s.cellWB = s.cellHB = 10 * kMm;
@@ -228,7 +228,7 @@ TEST_F(CclDesign, NamesOverSeventeenCharactersAreRefusedAndCounted) {
 }
 
 TEST_F(CclDesign, AMarkThatWouldNotFitKeepsBothPartsNames) {
-  ccl_board::Part(ctx, 1, "ABCDEFGHIJKLMNOP9", 2 * kMm, 2 * kMm, PinSpec{ccl_board::kBottomRow});  // side B
+  ccl_board::Part(ctx, 1, "ABCDEFGHIJKLMNOP9", 2 * kMm, 2 * kMm, PinPlan{ccl_board::kBottomRow});  // side B
   ccl_board::Part(ctx, 2, "ABCDEFGHIJKLMNOP5", 2 * kMm, 35 * kMm);
   CclSettings s = SideA(1);
   s.startNo = 9;

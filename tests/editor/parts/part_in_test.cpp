@@ -26,24 +26,24 @@ PartInColumns Cols(const char* letters) {
   char buf[8] = {};
   std::memcpy(buf, letters, std::strlen(letters));
   PartInColumns c{};
-  EXPECT_EQ(PartIn_ColumnSpec(buf, &c), 1) << letters;
+  EXPECT_EQ(PartIn_ColumnDef(buf, &c), 1) << letters;
   return c;
 }
 
 TEST(PartInColumns, LettersGiveCodesAndNoKnownLetterReadsAllSeven) {
   char letters[8] = {'a', 'x', 'S', 'z', 'K', 'm', 'H', 0};
   PartInColumns c{};
-  ASSERT_EQ(PartIn_ColumnSpec(letters, &c), 1);
+  ASSERT_EQ(PartIn_ColumnDef(letters, &c), 1);
   EXPECT_EQ(std::vector<int>(c.codes, c.codes + 8), (std::vector<int>{1, 0, 3, 4, 6, 7, 8, 0}));
   EXPECT_EQ(c.lineNo, 1u);
 
   char none[8] = {'x', 'y', 'q', 0, 0, 0, 0, 0};
-  ASSERT_EQ(PartIn_ColumnSpec(none, &c), 1);
+  ASSERT_EQ(PartIn_ColumnDef(none, &c), 1);
   EXPECT_EQ(std::string(none, 7), "ABSZRMH");
   EXPECT_EQ(std::vector<int>(c.codes, c.codes + 7), (std::vector<int>{1, 2, 3, 4, 5, 7, 8}));
 
   char noPlace[8] = {'A', 'R', 'M', 'H', 0, 0, 0, 0};
-  EXPECT_EQ(PartIn_ColumnSpec(noPlace, &c), 0) << "no part name, symbol or position";
+  EXPECT_EQ(PartIn_ColumnDef(noPlace, &c), 0) << "no part name, symbol or position";
 }
 
 TEST(PartInParse, FieldsOfALine) {

@@ -56,7 +56,7 @@ struct InnerConn : tolva::test::SelEngineFixture {
 
 TEST_F(InnerConn, TokensConnectTheirPinsAndBadOnesWarnWithoutStoppingTheRest) {
   struct Case {
-    const char* spec;
+    const char* def;
     const char* after;
     const char* warning;  // null: none
   } cases[] = {
@@ -75,9 +75,9 @@ TEST_F(InnerConn, TokensConnectTheirPinsAndBadOnesWarnWithoutStoppingTheRest) {
     Reset();
     MsgBoxScript::Clear();
     if (c.warning) MsgBoxScript::Expect(c.warning);
-    EXPECT_EQ(SymPinInnerConnSet(c.spec, pins, ctx, nullptr), 1) << c.spec;
-    EXPECT_EQ(State(), c.after) << c.spec;
-    ASSERT_EQ(MsgBoxScript::Shown().size(), c.warning ? 1u : 0u) << c.spec;
+    EXPECT_EQ(SymPinInnerConnSet(c.def, pins, ctx, nullptr), 1) << c.def;
+    EXPECT_EQ(State(), c.after) << c.def;
+    ASSERT_EQ(MsgBoxScript::Shown().size(), c.warning ? 1u : 0u) << c.def;
     if (c.warning) {
       EXPECT_EQ(MsgBoxScript::Shown()[0].caption, "警　告");
     }

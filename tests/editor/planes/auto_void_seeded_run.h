@@ -50,12 +50,12 @@ struct CmdBoard {
   plat::Hwnd window = reinterpret_cast<plat::Hwnd>(static_cast<intptr_t>(0x7102));
   std::vector<DAMPageNo> fills;
 
-  CmdBoard(uint32_t storeMb, const seeded_board::Spec* spec) {
+  CmdBoard(uint32_t storeMb, const seeded_board::Params* def) {
     board = std::make_unique<Board>();
     board->storeBytes = storeMb * 1048576u;
     board->SetUp();
     PZB_ModuleInit(board->ctx);
-    if (spec) fills = seeded_board::Build(*board, *spec);
+    if (def) fills = seeded_board::Build(*board, *def);
     EnvironTable* env = ENV_Of(board->ctx) ? ENV_Of(board->ctx) : tolva::test::NewEnvTable(board->ctx);
     ENV_SetZoom(env, 1.0);
     ENV_SetCenter(env, FmtXY{0, 0});

@@ -129,13 +129,13 @@ struct MarkBoard {
   std::mt19937 rng;
   int32_t side = 0;
 
-  explicit MarkBoard(uint32_t seed) : b(Spec(seed), 64u * 1048576u), rng(seed) {
+  explicit MarkBoard(uint32_t seed) : b(Params(seed), 64u * 1048576u), rng(seed) {
     DDMContext* ctx = b.board->ctx;
     if (seed % 2) {
       TblOut_SetItemKind(b.board->Vias(), 1, 4);
       tables2_test::Put<int16_t>(b.board->Level(1), 32, 4);
     }
-    side = int32_t(Spec(seed).boardMm * seeded_board::kUnits);
+    side = int32_t(Params(seed).boardMm * seeded_board::kUnits);
     static const int32_t kRows[] = {seeded_board::kThroughVia, seeded_board::kRoundPad, seeded_board::kRectPad,
                                     seeded_board::kThroughPad};
     for (const MinMaxRect& o : b.outlines)
@@ -147,7 +147,7 @@ struct MarkBoard {
         v.physNet = -1;
         v.x = Pick(o.minx, o.maxx);
         v.y = Pick(o.miny, o.maxy);
-        const int net = Pick(1, Spec(seed).nets);
+        const int net = Pick(1, Params(seed).nets);
         DDM_RegistorSigVia(ctx, &v, net, seeded_board::NetName(net).c_str(), "", nullptr);
       }
     by_flag::ForEachRecord<PinKind>([&](DataPH*, int16_t, QNFigRec& r) {
@@ -161,13 +161,13 @@ struct MarkBoard {
       s->status |= states[Pick(0, 7)];
       if (Pick(0, 4) == 0) s->reserved20 = Pick(1, 9);
     }
-    for (int net = 1; net <= Spec(seed).nets; ++net)
+    for (int net = 1; net <= Params(seed).nets; ++net)
       if (NetGrpData* g = DDM_GetNetGrpData(ctx, net); g && Pick(0, 9) == 0) g->status |= kNetGrpHeld;
-    if (NetGrpData* g = DDM_GetNetGrpData(ctx, Spec(seed).nets)) g->netNo = 0;  // a group of no net
+    if (NetGrpData* g = DDM_GetNetGrpData(ctx, Params(seed).nets)) g->netNo = 0;  // a group of no net
   }
 
-  static seeded_board::Spec Spec(uint32_t seed) {
-    seeded_board::Spec s = seeded_board::kTenth;
+  static seeded_board::Params Params(uint32_t seed) {
+    seeded_board::Params s = seeded_board::kTenth;
     s.seed = seed;
     return s;
   }

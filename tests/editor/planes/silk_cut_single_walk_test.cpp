@@ -47,9 +47,9 @@ struct Outcome {
 // Every part's upper outline side picked and confirmed on a seeded board
 // with one or two signal vias of random nets on each outline side.
 Outcome PickEverySide(uint32_t seed, bool literal) {
-  seeded_board::Spec spec = seeded_board::kTenth;
-  spec.seed = seed;
-  silk_outline_board::SilkBoard b(spec, 64u * 1048576u);
+  seeded_board::Params def = seeded_board::kTenth;
+  def.seed = seed;
+  silk_outline_board::SilkBoard b(def, 64u * 1048576u);
   std::mt19937 rng(seed);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   for (const MinMaxRect& o : b.outlines)
@@ -61,7 +61,7 @@ Outcome PickEverySide(uint32_t seed, bool literal) {
       v.physNet = -1;
       v.x = pick(o.minx, o.maxx);
       v.y = pick(0, 1) ? o.maxy : o.miny;
-      const int net = pick(1, spec.nets);
+      const int net = pick(1, def.nets);
       DDM_RegistorSigVia(b.board->ctx, &v, net, seeded_board::NetName(net).c_str(), "", nullptr);
     }
   SilkCut_SetLiteralWalk(literal);

@@ -39,12 +39,12 @@ struct SilkBoard {
   std::vector<MinMaxRect> outlines;
   std::vector<FmtXY> picks;  // a point on each part's upper outline side
 
-  explicit SilkBoard(const seeded_board::Spec& spec, uint32_t storeBytes) {
+  explicit SilkBoard(const seeded_board::Params& def, uint32_t storeBytes) {
     board = std::make_unique<Design>();
     board->storeBytes = storeBytes;
     board->SetUp();
     ENV_Initialize(board->ctx);  // as every design has it: the searches keep their positions there
-    seeded_board::Build(*board, spec);
+    seeded_board::Build(*board, def);
     board->SetLevel(kSilkLevel, 0, 5);
     TblOut_SetItemKind(board->Vias(), 0, 1);  // the cut-target VIA layer: level 1
     PDL_ModuleInit(board->ctx);

@@ -81,11 +81,11 @@ struct DirectEditCmd : tolva::test::CommandThread<rats_test::RatsDesign> {
   EnvPathFile saved{};
 
   // A named part whose pins link their nets.
-  void Part(const char* assign, std::initializer_list<select_test::PinSpec> pins) {
+  void Part(const char* assign, std::initializer_list<select_test::PinPlan> pins) {
     SymPlace* part = NamedPart(assign, pins);
     std::strcpy(part->assignName, assign);
     int32_t k = 0;
-    for (const select_test::PinSpec& p : pins) {
+    for (const select_test::PinPlan& p : pins) {
       SymPin* pin = SymPinAt(DDM_SymGetPageByCode(ctx, part, kPageCodeSymPin), k);
       pin->pinNo = static_cast<int16_t>(k + 1);
       if (p.lgNet > 0) pin->netPages[0] = No(Net(p.lgNet));

@@ -66,7 +66,7 @@ TEST_F(PartsDesign, PadAreaTakesTheLevelAndPinElementsOnly) {
 }
 
 TEST_F(PartsDesign, EightPadsTakeEightConsecutiveElementNumbers) {
-  std::vector<parts_test::PadSpec> pads;
+  std::vector<parts_test::PadPlan> pads;
   for (int16_t i = 1; i <= 8; ++i) pads.push_back({i, "P", i * 100, 0});
   DataPH* shape = MakeShape("DIP8", pads);
   DataPH* part = PDP_AllocNewDataArea_Sym();

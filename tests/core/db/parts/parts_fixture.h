@@ -17,7 +17,7 @@
 
 namespace parts_test {
 
-struct PadSpec {
+struct PadPlan {
   int16_t pinNo;
   const char* name;
   int32_t x, y;
@@ -32,7 +32,7 @@ struct PartsDesign : tolva::test::MemoryStore {
   }
 
   // A shape page with one pad page and one line on level 1.
-  DataPH* MakeShape(const char* name, const std::vector<PadSpec>& pads) {
+  DataPH* MakeShape(const char* name, const std::vector<PadPlan>& pads) {
     DataPH* shape = PDP_AllocNewDataArea_Shp();
     ShapeRec* s = PdpRecords<ShapeRec>(shape);
     std::strncpy(s->name, name, sizeof s->name - 1);
@@ -41,7 +41,7 @@ struct PartsDesign : tolva::test::MemoryStore {
     s->height = -1;
     int32_t key = shape->key[3].value;
     DataPH* vias = PDP_AllocNewDataArea_ShpVia(key, int32_t(pads.size()));
-    for (const PadSpec& p : pads) {
+    for (const PadPlan& p : pads) {
       QNFigRec& r = PdpRecords<QNFigRec>(vias)[vias->cnt++];
       r = QNFigRec{};
       r.status = kPdpPinPad;

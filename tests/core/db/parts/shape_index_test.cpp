@@ -127,7 +127,7 @@ TEST_F(PartsDesign, PartWalkSkipsDeletedPartsAndEndsAtTheCount) {
 
 TEST_F(PartsDesign, PinNameCheckWarnsOfSharedNumbersAndOfUnnumberedNames) {
   struct Case {
-    std::vector<parts_test::PadSpec> pads;
+    std::vector<parts_test::PadPlan> pads;
     int result;
     std::vector<const char*> boxes;
   } cases[] = {
