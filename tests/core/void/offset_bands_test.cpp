@@ -187,7 +187,7 @@ TEST(OffsetBands, LargeVoidPiecesShrinkAsGeosBuffersThem) {
 // at once) on the indexed path. The pieces must be those of the plain path,
 // which tests every edge.
 TEST(OffsetBands, LargePiecesShrinkOnTheIndexedPathAsOnThePlainPath) {
-  for (const char* name : {"banded_region_large_piece.txt", "banded_region_repeats.txt"}) {
+  for (const char* name : {"banded_region_large_copper.txt", "banded_region_repeats.txt"}) {
     LeakCheck leaks;
     int32_t half = 0;
     NuriPtr r(RegionOfFile(DataFile(name), &half));

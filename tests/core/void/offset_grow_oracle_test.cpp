@@ -83,7 +83,7 @@ TEST_F(OffsetGrowOracle, TheDrawnPiecesOfARegionAcrossAPadNotch) {
 // edge after it was left out (a strip 4.3 mm long).
 TEST_F(OffsetGrowOracle, TheDrawnPieceOfALargeCrossedPlane) {
   int32_t half = 0;
-  NuriPtr r(RegionOfFile(DataFile("grown_piece_drawn_short.txt"), &half));
+  NuriPtr r(RegionOfFile(DataFile("grown_copper_drawn_short.txt"), &half));
   ASSERT_NE(r, nullptr);
   NurisPtr pieces = Drawn(r.get(), half);
   ASSERT_NE(pieces, nullptr);

@@ -156,7 +156,7 @@ TEST_F(PlaneDrawn, APieceTheBandsGiveMoreThanOnceIsDrawnOnce) {
 // buffer of the region, within its flattened corners.
 TEST_F(PlaneDrawn, TheBandsKeepTheLargePieceOfAPlane) {
   int32_t half = 0;
-  NuriPtr r(RegionOfFile(DataFile("banded_region_large_piece.txt"), &half));
+  NuriPtr r(RegionOfFile(DataFile("banded_region_large_copper.txt"), &half));
   ASSERT_NE(r, nullptr);
   ASSERT_GT(half, 0);
   NurisPtr pieces(PlaneDrawnPieces(ctx, r.get(), half));

@@ -72,7 +72,7 @@ TEST_F(VoidDrawnRegionTest, AGrownPieceStaysWithinTheRegionAsCut) {
 // along its outline).
 TEST_F(VoidDrawnRegionTest, EveryStoredPieceIsTheCopperItsCopyDraws) {
   int32_t half = 0;
-  NuriPtr r(RegionOfFile(DataFile("grown_piece_drawn_short.txt"), &half));
+  NuriPtr r(RegionOfFile(DataFile("grown_copper_drawn_short.txt"), &half));
   ASSERT_NE(r, nullptr);
   NurisPtr stored = Stored(r.get(), half);
   ASSERT_NE(stored, nullptr);
