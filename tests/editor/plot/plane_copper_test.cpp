@@ -1,5 +1,5 @@
 // The planes of the medium model board (another preset in a run by hand:
-// TOLVA_MODEL_PRESET=large) and of the small crossed board (planes on every
+// TOLVA_MODEL_PRESET=large, and another plane line: TOLVA_PLANE_LINE=25000) and of the small crossed board (planes on every
 // layer crossed by tracks) as the Gerber output writes them: the board built
 // from its model, every plane voided by the void pass, the copper levels
 // written as RS-274X files and read back. GEOS measures the plane copper read
@@ -80,12 +80,16 @@ struct PlaneCopper : ::testing::Test {
     const char* p = std::getenv("TOLVA_MODEL_PRESET");
     return p && *p ? p : "medium";
   }
+  static int32_t PlaneLine() {
+    const char* w = std::getenv("TOLVA_PLANE_LINE");
+    return w && *w ? std::atoi(w) : model_board::kPlaneLineWidth;
+  }
 
   void SetUp() override {
     d->storeBytes = (Preset().find("large") != std::string::npos ? 3072u : 512u) * 1048576u;
     d->SetUp();
     model = model_board::ReadModel(model_board::JsonPath(Preset()));
-    board = model_board::Build(*d, model);
+    board = model_board::Build(*d, model, PlaneLine());
     ENGENV_SetWorkStore(d->store);
   }
   void TearDown() override {
