@@ -199,7 +199,7 @@ struct PlaneCopper : ::testing::Test {
     ASSERT_GT(planeDcode, 0);
     const double clearance = board.clearance;
     const double least = clearance - kWriteRounding;
-    const double halfLine = model_board::kPlaneLineWidth / 2.0;
+    const double halfLine = PlaneLine() / 2.0;
     size_t planeStrokes = 0, measured = 0;
     for (size_t f = 0; f < board.levels.size(); ++f) {
       const int16_t level = board.levels[f];
