@@ -207,7 +207,7 @@ StepNext Dispatch(StepCmd& c, const StepAns& a, const StepCommand& d, const Step
 int Settle(StepCmd& c, const StepCommand& d, int& running, StepNext next) {
   for (int turns = 0; next == StepNext::kRestart && turns < 4; ++turns) {
     c.CloseAll();
-    running = d.mode ? d.mode() : 1;
+    running = d.mode ? d.mode(c) : 1;
     next = d.start(c, running);
   }
   if (next == StepNext::kPass) return d.passOn;
@@ -226,7 +226,7 @@ int StepCommandCall(const FuncTblRec* row, int flag, DinRequest* req, const Step
       [&](StepCmd& c) {
         if (d.begin) d.begin(c);
         int& running = FUNC_RunState<RunningMode>(row).mode;
-        running = d.mode ? d.mode() : 1;
+        running = d.mode ? d.mode(c) : 1;
         return Settle(c, d, running, d.start(c, running));
       },
       [&](StepCmd& c, DinRequest* r) {
