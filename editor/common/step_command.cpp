@@ -118,14 +118,14 @@ int StepFrameCall(const FuncTblRec* row, int flag, DinRequest* req, const std::f
       [&](DDMContext* ctx) {
         if (!FUNC_Begin(row)) return 0;
         open() = 0;
-        StepCmd cmd{row, open(), ctx, SHELL_Port().ViewWindow()};
+        StepCmd cmd{row, open(), ctx, SHELL_Port().ViewWindow(), req};
         if (dataKind != kStepKeepDataKind) SHELL_Port().SetButtonBarDataKind(dataKind);
         const int next = start(cmd);
         if (jump && FUNC_GetCurrent() == row) FUNC_CursorJump(ctx);
         return next;
       },
       [&](DDMContext* ctx) {
-        StepCmd cmd{row, open(), ctx, SHELL_Port().ViewWindow()};
+        StepCmd cmd{row, open(), ctx, SHELL_Port().ViewWindow(), req};
         return answer(cmd, req);
       });
 }

@@ -46,6 +46,7 @@ struct StepCmd {
   int& depth;  // requests the command has open, kept between its calls
   DDMContext* ctx;
   plat::Hwnd view;
+  DinRequest* given = nullptr;  // the call's request: at the start, the one that brought the command's data
 
   // A request of the type with the prompt (a PromptNo) and step, its value word (1: angle lock), a
   // rubber list (taken over), rubber and base points at 'at' and an item
