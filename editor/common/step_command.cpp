@@ -113,21 +113,24 @@ int StepFrameCall(const FuncTblRec* row, int flag, DinRequest* req, const std::f
                   bool jump) {
   // The run's count is found once the run has begun.
   const auto open = [&]() -> int& { return depth ? *depth : CmdOpenRequests(row); };
-  return CmdCall(
-      flag, req,
-      [&](DDMContext* ctx) {
-        if (!FUNC_Begin(row)) return 0;
-        open() = 0;
-        StepCmd cmd{row, open(), ctx, SHELL_Port().ViewWindow(), req};
-        if (dataKind != kStepKeepDataKind) SHELL_Port().SetButtonBarDataKind(dataKind);
-        const int next = start(cmd);
-        if (jump && FUNC_GetCurrent() == row) FUNC_CursorJump(ctx);
-        return next;
-      },
-      [&](DDMContext* ctx) {
-        StepCmd cmd{row, open(), ctx, SHELL_Port().ViewWindow(), req};
-        return answer(cmd, req);
-      });
+  // The design's context is open around the call; an answer runs with its
+  // request busy, and the request then on top is left not busy.
+  return CmdWithDesign([&](DDMContext* ctx) {
+    if (flag == 0) {
+      if (!FUNC_Begin(row)) return 0;
+      open() = 0;
+      StepCmd cmd{row, open(), ctx, SHELL_Port().ViewWindow(), req};
+      if (dataKind != kStepKeepDataKind) SHELL_Port().SetButtonBarDataKind(dataKind);
+      const int next = start(cmd);
+      if (jump && FUNC_GetCurrent() == row) FUNC_CursorJump(ctx);
+      return next;
+    }
+    DIN_SetBusy(req, 1);
+    StepCmd cmd{row, open(), ctx, SHELL_Port().ViewWindow(), req};
+    const int next = answer(cmd, req);
+    if (DinRequest* top = DIN_TopRequest()) DIN_SetBusy(top, 0);
+    return next;
+  });
 }
 
 namespace {
