@@ -5,9 +5,8 @@
 //
 // NOTES ON THE DESIGN
 // (1) Each command runs one of two sub-commands chosen by the taper panels'
-//     mode word, in the frame the signal taper commands share
-//     (editor/edit/taper_cmd_frame.h). One state block serves every command
-//     (one runs at a time).
+//     mode word, on the steps the signal taper commands share
+//     (editor/edit/taper_steps.h). Each run keeps its own state block.
 // (2) The settings are read from the design's common settings page: the
 //     taper panels write every change there before they answer the waiting
 //     request, and the page is what the design keeps.
@@ -18,6 +17,7 @@
 //     waits for its first pick or box, and are off only while a second pick
 //     or a confirmation waits, whatever the pick before it found.
 #include <algorithm>
+#include <functional>
 
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/pds_taper.h"
@@ -30,7 +30,7 @@
 #include "core/editops/fig_taper_pad_search.h"
 #include "core/tables/line_table.h"
 #include "editor/artwork/artwork_commands.h"
-#include "editor/edit/taper_cmd_frame.h"
+#include "editor/edit/taper_steps.h"
 #include "editor/edit/taper_panels.h"
 #include "editor/figure/by_flag_walk.h"
 #include "editor/figure/fig_by_flag.h"
@@ -51,7 +51,6 @@
 namespace {
 
 enum Kind { kVia, kPin, kLine, kDel };
-constexpr int kNone = kTaperNone, kWait = kTaperWait, kSwitch = kTaperSwitch, kEnd = kTaperEnd;
 constexpr int kFirst = kTaperFirst, kSecond = kTaperSecond;
 
 constexpr uint32_t kMark = 2;
@@ -59,7 +58,7 @@ constexpr uint32_t kMark = 2;
 // What a run keeps between its steps (FUNC_RunState).
 struct FigTaperState {
   Kind kind = kVia;
-  int32_t mode = 0;
+  int mode = kTaperSingleMode;  // the panel's mode word one up
   EditBatch base;       // single: the picked base line, held
   EditBatch box;        // box creation: the marked lines and vias, held
   EditBatch caught;     // delete: the caught tapers, held
@@ -94,9 +93,11 @@ class Taper : public TaperSteps {
   }
 
   // ---- single creation ----
-  int StartSingle() {
+  // The single sub-command is two picks; the deletion catches in both modes.
+  bool Single() const { return s.mode == kTaperSingleMode && s.kind != kDel; }
+  StepNext StartSingle() {
     c.Push(DIN_REQ_POINT, PROMPT_BASE_LINE, kFirst);
-    return kWait;
+    return StepNext::kStay;
   }
   void PickFirst(DinRequest* req) override {
     const FmtXY at = FigCursorPoint(req);
@@ -182,12 +183,12 @@ class Taper : public TaperSteps {
     c.CloseTop();
   }
   // ---- box creation and the deletion ----
-  int StartConfirmed() {
-    if (s.kind == kDel && s.mode == 0)
+  StepNext StartConfirmed() {
+    if (s.kind == kDel && s.mode == kTaperSingleMode)
       c.Push(DIN_REQ_POINT, PROMPT_TAPER_DELETE, kFirst);
     else
       c.Push(DIN_REQ_BOX, s.kind == kDel ? PROMPT_TAPER_DELETE_BOX : PROMPT_TAPER_CREATE_BOX, kFirst);
-    return kWait;
+    return StepNext::kStay;
   }
   // The lines (and vias) the box marked held by the batch: highlighted,
   // each locked; pins, part of their parts, highlighted by their marks.
@@ -287,43 +288,45 @@ class Taper : public TaperSteps {
     ClearMarks();
   }
   void GiveBack() override {
-    if (s.mode == 0 && s.kind != kDel) ReleaseBase();
+    if (Single()) ReleaseBase();
   }
 
-  int Start(int32_t mode) {
+  StepNext Start(int mode) {
     s.mode = mode;
-    if (mode != 0 && mode != 2) return kEnd;
-    return mode == 0 && s.kind != kDel ? StartSingle() : StartConfirmed();
+    if (mode != kTaperSingleMode && mode != kTaperBoxMode) return StepNext::kEnd;
+    return Single() ? StartSingle() : StartConfirmed();
   }
-  int Answer(DinRequest* req) {
-    return s.mode == 0 && s.kind != kDel ? TaperAnswerSingle(c, *this, req) : TaperAnswerConfirmed(c, *this, req);
-  }
-
-  // Runs the outcome through: a switch restarts in the panel's mode, the end
-  // hides the panel and ends the command.
-  int Finish(int outcome) {
-    while (outcome == kSwitch) outcome = Start(Settings(c.ctx).mode);
-    if (outcome == kNone) return 2;
-    if (outcome != kEnd) return 0;
+  // The end: the panel's number controls as they were, the panel hidden.
+  void End() {
     if (s.kind == kLine) TaperPanel_EnableNumbers(PanelWindow(kLine), 1);
-    return c.End(true);
+    StepPanelHide();
   }
 };
 
+void WithTaper(StepCmd& c, const std::function<void(TaperSteps&)>& use) {
+  Taper t{c, FUNC_RunState<FigTaperState>(c.row)};
+  use(t);
+}
+
+StepCommand TaperCommand(Kind kind) {
+  StepCommand d;
+  d.steps = TaperCommandSteps(kind == kDel, WithTaper);
+  d.mode = [](StepCmd& c) { return TaperModeOf(Settings(c.ctx).mode); };
+  d.begin = [kind](StepCmd& c) {
+    FUNC_RunState<FigTaperState>(c.row).kind = kind;
+    FigPanelShow(c.ctx, PanelOf(kind));
+    if (kind == kLine) TaperPanel_EnableNumbers(PanelWindow(kind), 0);
+  };
+  d.start = [](StepCmd& c, int mode) { return Taper{c, FUNC_RunState<FigTaperState>(c.row)}.Start(mode); };
+  d.finish = [](StepCmd& c) { Taper{c, FUNC_RunState<FigTaperState>(c.row)}.End(); };
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
+}
+
 int Run(Kind kind, const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req,
-      [&](FigCmd& c) {
-        FUNC_RunState<FigTaperState>(c.row).kind = kind;
-        FigPanelShow(c.ctx, PanelOf(kind));
-        if (kind == kLine) TaperPanel_EnableNumbers(PanelWindow(kind), 0);
-        Taper t{c, FUNC_RunState<FigTaperState>(c.row)};
-        return t.Finish(t.Start(t.pv.mode));
-      },
-      [&](FigCmd& c, DinRequest* r) {
-        Taper t{c, FUNC_RunState<FigTaperState>(c.row)};
-        return t.Finish(t.Answer(r));
-      });
+  static const StepCommand kCommands[] = {TaperCommand(kVia), TaperCommand(kPin), TaperCommand(kLine),
+                                          TaperCommand(kDel)};
+  return StepCommandCall(row, flag, req, kCommands[kind]);
 }
 
 }  // namespace

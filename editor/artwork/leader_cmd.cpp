@@ -48,6 +48,7 @@ struct Run {
   std::vector<LeaderEntry> made;  // the leaders of this run, oldest first
   LeaderEntry cur;                // the one being given
   LeaderPick pick;
+  bool started = false;  // the edit work taken, the panel shown
 };
 int PanelOf(Kind k) {
   return k == Kind::kVia ? kLeaderViaPanelNo : k == Kind::kArc ? kLeaderArcPanelNo : kLeaderArrowPanelNo;
@@ -63,8 +64,9 @@ class Leader {
  public:
   Leader(FigCmd& c, Kind k) : c_(c), k_(k), r_(FUNC_RunState<Run>(c.row)) {}
 
-  int Start() {
-    if (k_ == Kind::kArc && !PzbEditWorkAlloc(c_.view)) return c_.End(false);
+  StepNext Start() {
+    if (k_ == Kind::kArc && !PzbEditWorkAlloc(c_.view)) return StepNext::kEnd;
+    r_.started = true;
     PanelRecord* rec = Panel();
     EnvironTable* env = Env();
     if (rec && env) {
@@ -74,24 +76,39 @@ class Leader {
     }
     FigPanelShow(c_.ctx, PanelOf(k_));
     PushFirst();
-    return 0;
+    return StepNext::kStay;
   }
 
-  int Answer(DinRequest* req) {
-    const int kind = DIN_GetAnswerKind(req), step = req->step;
-    if (kind == DIN_ANS_INPUT) {
-      Input(req, step);
-    } else if (kind == DIN_ANS_PANEL) {
-      PanelChange(req, DIN_GetAnswerValue(req));
-    } else if (kind == DIN_ANS_CLOSE) {
-      DIN_SetCloseReply(req, c_.depth <= 1 ? 1 : 0);
-    } else if (kind == DIN_ANS_TERMINATE) {
-      FigModesWereOn();
-      return End();
-    } else if ((kind == DIN_ANS_FINISH || kind == DIN_ANS_BACK) && !FigModesWereOn()) {
-      return kind == DIN_ANS_FINISH ? Finish(step) : Back(step);
+  // The end: what the run holds let go, the panel hidden (neither when the
+  // start could not take the edit work).
+  void End() {
+    if (!r_.started) return;
+    Release();
+    if (k_ == Kind::kArc) PzbEditWorkFree(c_.view, FUNC_GetName(c_.row));
+    r_.made.clear();
+    StepPanelHide();
+  }
+
+  StepNext Finish(int step) {
+    if (c_.depth <= 1) return StepNext::kEnd;
+    if (k_ == Kind::kArrow && step == kArrowEnd)
+      Make(kLeaderNoTail, false);  // no end point: no tail
+    else
+      CloseTop(step);
+    return StepNext::kStay;
+  }
+
+  // On the first request the last leader of the run is taken back; with
+  // none left the command ends.
+  StepNext Back(int step) {
+    if (c_.depth > 1) {
+      CloseTop(step);
+      return StepNext::kStay;
     }
-    return 0;
+    if (r_.made.empty()) return StepNext::kEnd;
+    LeaderErase(c_.ctx, c_.view, r_.made.back());
+    r_.made.pop_back();
+    return StepNext::kStay;
   }
 
  private:
@@ -135,35 +152,6 @@ class Leader {
     if (Held()) LeaderRelease(c_.ctx, c_.view, &r_.pick);
   }
 
-  int End() {
-    Release();
-    if (k_ == Kind::kArc) PzbEditWorkFree(c_.view, FUNC_GetName(c_.row));
-    r_.made.clear();
-    return c_.End(true);
-  }
-
-  int Finish(int step) {
-    if (c_.depth <= 1) return End();
-    if (k_ == Kind::kArrow && step == kArrowEnd)
-      Make(kLeaderNoTail, false);  // no end point: no tail
-    else
-      CloseTop(step);
-    return 0;
-  }
-
-  // On the first request the last leader of the run is taken back; with
-  // none left the command ends.
-  int Back(int step) {
-    if (c_.depth > 1) {
-      CloseTop(step);
-      return 0;
-    }
-    if (r_.made.empty()) return End();
-    LeaderErase(c_.ctx, c_.view, r_.made.back());
-    r_.made.pop_back();
-    return 0;
-  }
-
   void PushFirst() {
     r_.cur = {};
     const int prompt = k_ == Kind::kVia ? PROMPT_VIA_OR_PIN : k_ == Kind::kArc ? PROMPT_ARC : PROMPT_START;
@@ -198,6 +186,7 @@ class Leader {
     return p;
   }
 
+ public:
   void Input(DinRequest* req, int step) {
     if (k_ == Kind::kArrow) return ArrowInput(req, step);
     LeaderEntry& e = r_.cur;
@@ -298,10 +287,29 @@ class Leader {
   }
 };
 
+// The leaders tell their steps apart themselves: one declaration answers
+// every step. The engine may close the command at its first request only.
+StepCommand LeaderCommand(Kind k) {
+  StepCommand d;
+  d.steps = {{.step = kStepAny,
+              .input = StepWith<Leader>([](Leader& l, const StepAns& a) { l.Input(a.req, a.step); }, k),
+              .finish = StepAs<Leader>([](Leader& l, const StepAns& a) { return l.Finish(a.step); }, k),
+              .back = StepAs<Leader>([](Leader& l, const StepAns& a) { return l.Back(a.step); }, k),
+              // The active line's change is no change of the panel's.
+              .panel = StepWith<Leader>(
+                  [](Leader& l, const StepAns& a) {
+                    if (a.kind == DIN_ANS_PANEL) l.PanelChange(a.req, a.Value());
+                  },
+                  k)}};
+  d.start = [k](StepCmd& c, int) { return Leader{c, k}.Start(); };
+  d.finish = [k](StepCmd& c) { Leader{c, k}.End(); };
+  return d;
+}
+
 int Call(Kind k, const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [k](FigCmd& c) { return Leader{c, k}.Start(); },
-      [k](FigCmd& c, DinRequest* r) { return Leader{c, k}.Answer(r); });
+  static const StepCommand kCommands[] = {LeaderCommand(Kind::kVia), LeaderCommand(Kind::kArc),
+                                          LeaderCommand(Kind::kArrow)};
+  return StepCommandCall(row, flag, req, kCommands[static_cast<int>(k)]);
 }
 
 }  // namespace

@@ -57,13 +57,3 @@ int CmdWithDesign(const std::function<int(DDMContext*)>& body) {
   return next;
 }
 
-int CmdCall(int flag, DinRequest* req, const std::function<int(DDMContext*)>& start,
-            const std::function<int(DDMContext*)>& answer) {
-  return CmdWithDesign([&](DDMContext* ctx) {
-    if (flag == 0) return start(ctx);
-    DIN_SetBusy(req, 1);
-    const int next = answer(ctx);
-    if (DinRequest* top = DIN_TopRequest()) DIN_SetBusy(top, 0);
-    return next;
-  });
-}

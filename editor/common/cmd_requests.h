@@ -29,13 +29,6 @@ struct CmdRequests {
 // (editor/shell/func_run_state.h): ask once the run has begun.
 int& CmdOpenRequests(const FuncTblRec* row);
 
-// One call of a waiting command's handler: a design context of the work file
-// open around it (null without a design). The start (flag 0) runs as it is;
-// an answer runs with its request busy, and the request then on top is left
-// not busy. The body's result is the handler's.
-int CmdCall(int flag, DinRequest* req, const std::function<int(DDMContext* ctx)>& start,
-            const std::function<int(DDMContext* ctx)>& answer);
-
 // A command's body with a design context of the work file open around it
 // (null without a design), for handlers that keep their own request
 // handling: the one place a command finds its design. The body's result.

@@ -113,21 +113,24 @@ int StepFrameCall(const FuncTblRec* row, int flag, DinRequest* req, const std::f
                   bool jump) {
   // The run's count is found once the run has begun.
   const auto open = [&]() -> int& { return depth ? *depth : CmdOpenRequests(row); };
-  return CmdCall(
-      flag, req,
-      [&](DDMContext* ctx) {
-        if (!FUNC_Begin(row)) return 0;
-        open() = 0;
-        StepCmd cmd{row, open(), ctx, SHELL_Port().ViewWindow()};
-        if (dataKind != kStepKeepDataKind) SHELL_Port().SetButtonBarDataKind(dataKind);
-        const int next = start(cmd);
-        if (jump && FUNC_GetCurrent() == row) FUNC_CursorJump(ctx);
-        return next;
-      },
-      [&](DDMContext* ctx) {
-        StepCmd cmd{row, open(), ctx, SHELL_Port().ViewWindow()};
-        return answer(cmd, req);
-      });
+  // The design's context is open around the call; an answer runs with its
+  // request busy, and the request then on top is left not busy.
+  return CmdWithDesign([&](DDMContext* ctx) {
+    if (flag == 0) {
+      if (!FUNC_Begin(row)) return 0;
+      open() = 0;
+      StepCmd cmd{row, open(), ctx, SHELL_Port().ViewWindow(), req};
+      if (dataKind != kStepKeepDataKind) SHELL_Port().SetButtonBarDataKind(dataKind);
+      const int next = start(cmd);
+      if (jump && FUNC_GetCurrent() == row) FUNC_CursorJump(ctx);
+      return next;
+    }
+    DIN_SetBusy(req, 1);
+    StepCmd cmd{row, open(), ctx, SHELL_Port().ViewWindow(), req};
+    const int next = answer(cmd, req);
+    if (DinRequest* top = DIN_TopRequest()) DIN_SetBusy(top, 0);
+    return next;
+  });
 }
 
 namespace {
@@ -207,7 +210,7 @@ StepNext Dispatch(StepCmd& c, const StepAns& a, const StepCommand& d, const Step
 int Settle(StepCmd& c, const StepCommand& d, int& running, StepNext next) {
   for (int turns = 0; next == StepNext::kRestart && turns < 4; ++turns) {
     c.CloseAll();
-    running = d.mode ? d.mode() : 1;
+    running = d.mode ? d.mode(c) : 1;
     next = d.start(c, running);
   }
   if (next == StepNext::kPass) return d.passOn;
@@ -226,7 +229,7 @@ int StepCommandCall(const FuncTblRec* row, int flag, DinRequest* req, const Step
       [&](StepCmd& c) {
         if (d.begin) d.begin(c);
         int& running = FUNC_RunState<RunningMode>(row).mode;
-        running = d.mode ? d.mode() : 1;
+        running = d.mode ? d.mode(c) : 1;
         return Settle(c, d, running, d.start(c, running));
       },
       [&](StepCmd& c, DinRequest* r) {

@@ -23,8 +23,10 @@
 // Ending closes every request of the command, runs its finish, hides its
 // option panel when it has one and ends it.
 #pragma once
+#include <concepts>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "core/base/geometry/geometry_types.h"
@@ -44,6 +46,7 @@ struct StepCmd {
   int& depth;  // requests the command has open, kept between its calls
   DDMContext* ctx;
   plat::Hwnd view;
+  DinRequest* given = nullptr;  // the call's request: at the start, the one that brought the command's data
 
   // A request of the type with the prompt (a PromptNo) and step, its value word (1: angle lock), a
   // rubber list (taken over), rubber and base points at 'at' and an item
@@ -165,13 +168,31 @@ struct StepDecl {
 // terminate has the base's answer.
 StepDecl StepQuestion(int step, StepHook yes, StepHook no = StepCloseTop);
 
+// The mode a command's panel says now: read from the settings alone, or with
+// the command's design (a panel that keeps its words in the design).
+class StepModeNow {
+ public:
+  StepModeNow() = default;
+  template <typename F>
+    requires std::invocable<F&, StepCmd&>
+  StepModeNow(F f) : read_(std::move(f)) {}
+  template <typename F>
+    requires(std::invocable<F&> && !std::invocable<F&, StepCmd&>)
+  StepModeNow(F f) : read_([f](StepCmd&) { return f(); }) {}
+  explicit operator bool() const { return static_cast<bool>(read_); }
+  int operator()(StepCmd& c) const { return read_(c); }
+
+ private:
+  std::function<int(StepCmd&)> read_;
+};
+
 struct StepCommand {
   std::vector<StepDecl> steps;
   // The first request pushed, for the mode now (a failed start returns
   // kEnd).
   std::function<StepNext(StepCmd&, int mode)> start;
   // The mode now, as the command's panel says; null for one mode.
-  std::function<int()> mode;
+  StepModeNow mode;
   // Before the first start (a panel shown, switches set).
   std::function<void(StepCmd&)> begin;
   // Before the command ends.

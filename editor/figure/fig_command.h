@@ -44,20 +44,6 @@ void FigEdgeLeadin(DDMContext* ctx, int32_t v);
 // Asks the other members to redraw.
 void FigRedrawNotice();
 
-// One call of a figure command's handler (StepFrameCall): the button bar
-// shows the data kind (1, figures; the plane commands give 3). The requests
-// the command has open are counted in 'depth', or in its run.
-inline constexpr int kFigDataKind = BAR_DATA_LINES;
-inline int FigCommandCall(const FuncTblRec* row, int flag, DinRequest* req, int& depth,
-                          const std::function<int(FigCmd&)>& start,
-                          const std::function<int(FigCmd&, DinRequest*)>& answer, int dataKind = kFigDataKind) {
-  return StepFrameCall(row, flag, req, start, answer, dataKind, &depth);
-}
-inline int FigCommandCall(const FuncTblRec* row, int flag, DinRequest* req, const std::function<int(FigCmd&)>& start,
-                          const std::function<int(FigCmd&, DinRequest*)>& answer, int dataKind = kFigDataKind) {
-  return StepFrameCall(row, flag, req, start, answer, dataKind);
-}
-
 // Registers the placement work list; a list of which an element could not be
 // inserted beeps (what was inserted stays).
 void FigWorkCommit(const FigCmd& c);

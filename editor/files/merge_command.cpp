@@ -25,7 +25,7 @@
 #include "core/nets/pin_load_fixups.h"
 #include "core/tables/defvia_table.h"
 #include "dialogs/tools/tools_dialogs.h"
-#include "editor/common/cmd_requests.h"
+#include "editor/common/step_command.h"
 #include "editor/files/design_dialogs.h"
 #include "editor/files/design_load.h"
 #include "editor/files/design_names.h"
@@ -92,6 +92,7 @@ struct MergeRun {
   // With other designers joined: their updates applied when the undo copy
   // was written. Any since, and putting the copy back would lose them.
   uint64_t othersAtUndo;
+  bool shown = false;  // the start showed the panel
 };
 MergeRenameDialogFn g_renameDialog = nullptr;
 TpwMergeOptions g_options;
@@ -204,17 +205,15 @@ RubberList* Rubber(const MergeRun& run) {
                         static_cast<uint32_t>(g_options.angleMirror.load(std::memory_order_relaxed)));
 }
 
-// Ends the command from any of its requests: every request it pushed closes.
-int End(MergeRun& run, const MergeKind& kind, const FuncTblRec* row, DinRequest* top) {
+// The command's end from any of its requests (the base closes them): the
+// undo copy and the other design's information let go, the panel hidden
+// when the start showed it, the bars' buttons enabled again.
+void Leave(MergeRun& run, const MergeKind& kind) {
   DeleteUndo(run);
   FreeInfo(run);
-  const int n = top == run.placement ? 1 : 2;
   run.placement = nullptr;
-  for (int i = 0; i < n; ++i) DIN_CloseRequestsPrompt(1, DIN_TopRequest());
-  if (kind.whole) PANEL_Hide();
-  FUNC_End(row);
+  if (kind.whole && run.shown) PANEL_Hide();
   EnableButtons();
-  return 0;
 }
 
 // What the other file brings, read against the design (ctx): false when the
@@ -244,37 +243,35 @@ bool ReadOther(const MergeKind& kind, MergeRun& run, const FuncTblRec* row, DDMC
   return true;
 }
 
-int Start(const MergeKind& kind, const FuncTblRec* row, DinRequest* req) {
-  DIN_SetBusy(req, 1);
-  if (!FUNC_Begin(row)) {
-    DIN_SetBusy(req, 0);
-    return 0;
-  }
-  MergeRun& run = FUNC_RunState<MergeRun>(row);
-  const auto* other = static_cast<const EnvPathFile*>(DIN_GetAnswerData(req));
+// The start, with the start's request (the other design's path) busy while
+// the other design is read.
+StepNext Start(StepCmd& c, const MergeKind& kind) {
+  DIN_SetBusy(c.given, 1);
+  MergeRun& run = FUNC_RunState<MergeRun>(c.row);
+  const auto* other = static_cast<const EnvPathFile*>(DIN_GetAnswerData(c.given));
   run.other = other ? *other : EnvPathFile{};
-  auto endAtStart = [&] {
-    FUNC_End(row);
-    EnableButtons();
-    DIN_SetBusy(req, 0);
-    return 0;
-  };
-  if (!CmdWithDesign([&](DDMContext* ctx) { return ReadOther(kind, run, row, ctx) ? 1 : 0; })) return endAtStart();
-  if (kind.whole) AdjustPanel(run);
-  run.placement = DIN_PushStepRequest(row->funcNo, DIN_REQ_POINT, 0, PROMPT_PLACE_POSITION, 0, nullptr, kStepFirst);
-  if (!run.placement) return endAtStart();
-  if (kind.whole) {
-    PANEL_Show(kMergePanel);
-    run.lastAssign = g_options.assignText.load(std::memory_order_relaxed);
+  bool started = ReadOther(kind, run, c.row, c.ctx);
+  if (started) {
+    if (kind.whole) AdjustPanel(run);
+    started = c.Push(DIN_REQ_POINT, PROMPT_PLACE_POSITION, kStepFirst);
   }
-  DIN_SetBusy(req, 0);
-  return 0;
+  if (started) {
+    run.placement = DIN_TopRequest();
+    if (kind.whole) {
+      PANEL_Show(kMergePanel);
+      run.shown = true;
+      run.lastAssign = g_options.assignText.load(std::memory_order_relaxed);
+    }
+  }
+  DIN_SetBusy(c.given, 0);
+  return started ? StepNext::kStay : StepNext::kEnd;
 }
 
 // A point was picked: the undo copy, then the question with the outline.
-void Picked(MergeRun& run, const MergeKind& kind, DinRequest* req, DDMContext* ctx, const FuncTblRec* row) {
+void Picked(StepCmd& c, MergeRun& run, const MergeKind& kind, DinRequest* req) {
+  DDMContext* ctx = c.ctx;
   FreeInfo(run);
-  if (!SaveUndo(run, row, ctx)) return;
+  if (!SaveUndo(run, c.row, ctx)) return;
   DIN_GetItemSnapPoint(req, 1, &run.point.x, &run.point.y);
   DIN_DropLastItem(req);
   OnPanel([] { MergePanelDisable(&g_panel); });
@@ -283,8 +280,7 @@ void Picked(MergeRun& run, const MergeKind& kind, DinRequest* req, DDMContext* c
     if (!DDM_TPWMarge_SymNameInput(ctx, View(), &run.info)) return;
   }
   Mark(run, 1);
-  if (DinRequest* ask = DIN_PushStepRequest(row->funcNo, DIN_REQ_CLICK, 0, PROMPT_CONFIRM, 0, nullptr, kStepAsk))
-    ask->rubber = Rubber(run);
+  c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kStepAsk, 0, Rubber(run));
 }
 
 // The design as it is now (its undo copy) and the design merged into it fit
@@ -314,28 +310,28 @@ int Mode(const MergeKind& kind) {
   return g_options.part.load(std::memory_order_relaxed) ? kMergeAsPart : kMergeAsIs;
 }
 
-// What the answer to the question did with it.
-enum class Asked { kStillAsking, kClosed, kCommandEnds };
-
-// Yes at the question: the merge, which closes the question when it is done.
-Asked Merge(MergeRun& run, const MergeKind& kind, DinRequest* ask, DDMContext* ctx, const FuncTblRec* row) {
-  if (kind.whole && !AssignTextReady(run)) return Asked::kStillAsking;
+// Yes at the question: the merge, which closes the question when it is
+// done; the command waits on, or ends.
+StepNext Merge(StepCmd& c, MergeRun& run, const MergeKind& kind) {
+  DDMContext* ctx = c.ctx;
+  const FuncTblRec* row = c.row;
+  if (kind.whole && !AssignTextReady(run)) return StepNext::kStay;
   // The merge reaches other designers as their whole design: not while one
   // of them works on records or tables, and from an undo copy of this
   // moment, with their latest edits in it.
   const bool others = CONC_OthersJoined();
   if (others && CONC_OthersAtWork(ctx)) {
     Box(EDS_ROUTE_OTHERS_WORKING, kind.failCaption, plat::MB_OK);
-    return Asked::kStillAsking;
+    return StepNext::kStay;
   }
   if (others) {
-    if (!SaveUndo(run, row, ctx)) return Asked::kCommandEnds;
+    if (!SaveUndo(run, row, ctx)) return StepNext::kEnd;
     run.othersAtUndo = TZC_DesignUpdatesApplied();
     // The merged design goes to the others whole: one too large to go is
     // said before the merge, not by taking the merge back after it.
     if (!CarriedWhole(run)) {
       SHELL_Port().ViewMessageBox(View(), kTzcDesignTooLargeText, EDT_LoadString(kind.failCaption), plat::MB_OK);
-      return Asked::kStillAsking;
+      return StepNext::kStay;
     }
   }
   ProgressPort* port = DOING_Start(SHELL_Port().MainWindow(), EDT_LoadString(EDS_MERGE_PROGRESS), 0);
@@ -347,7 +343,7 @@ Asked Merge(MergeRun& run, const MergeKind& kind, DinRequest* ask, DDMContext* c
     ReloadUndo(run, row, ctx);
     Repaint();
     EnablePanel(run);
-    return Asked::kCommandEnds;
+    return StepNext::kEnd;
   }
   Repaint();
   EnablePanel(run);
@@ -368,97 +364,106 @@ Asked Merge(MergeRun& run, const MergeKind& kind, DinRequest* ask, DDMContext* c
     Box(EDS_MERGE_RESTORE, kind.failCaption, plat::MB_OK);
     ReloadUndo(run, row, ctx);
     Repaint();
-    return Asked::kCommandEnds;
+    return StepNext::kEnd;
   }
-  DIN_SetBusy(ask, 0);
-  DIN_CloseRequestsPrompt(1, ask);
+  c.CloseTop();
   run.placement->step = kStepMerged;
-  return Asked::kClosed;
+  return StepNext::kStay;
 }
 
-int Answered(MergeRun& run, const MergeKind& kind, const FuncTblRec* row, DinRequest* req) {
-  DIN_SetBusy(req, 1);
-  const int cursor = MAIN_SetCursorKind(kWaitCursor);
-  const int answer = DIN_GetAnswerKind(req);
-  const int step = req->step;
-  bool ended = false;
-  // A closed request is freed: its busy flag is cleared (and the member
-  // lock given back) before it closes, never after.
-  bool closed = false;
-  const int result = CmdWithDesign([&](DDMContext* ctx) {
-    switch (answer) {
-      case DIN_ANS_INPUT:
-        if (req == run.placement && ctx) Picked(run, kind, req, ctx, row);
-        break;
-      case DIN_ANS_CLICK:
-        if (step == kStepAsk && req != run.placement && ctx) {
-          const Asked asked = Merge(run, kind, req, ctx, row);
-          ended = asked == Asked::kCommandEnds;
-          closed = asked == Asked::kClosed;
-        } else if (req != run.placement && ctx) {
-          // The take-back: refused once another designer's edit came in after
-          // the undo copy, which it would undo too.
-          const bool kept = CONC_OthersJoined() && TZC_DesignUpdatesApplied() != run.othersAtUndo;
-          if (kept) {
-            Box(EDS_ROUTE_OTHERS_WORKING, kind.failCaption, plat::MB_OK);
-          } else {
-            ReloadUndo(run, row, ctx);
-            FreeInfo(run);
-            Repaint();
-          }
-          DIN_SetBusy(req, 0);
-          DIN_CloseRequestsPrompt(1, req);
-          closed = true;
-          if (!kept) run.placement->step = kStepAsk;
-        }
-        Mark(run, 0);
-        break;
-      case DIN_ANS_RCLICK:
-        if (req != run.placement) {
-          if (step == kStepMerged && ctx) {
-            FreeInfo(run);
-            SaveUndo(run, row, ctx);
-            run.placement->step = kStepAsk;
-          }
-          DIN_SetBusy(req, 0);
-          DIN_CloseRequestsPrompt(1, req);
-          closed = true;
-          if (step == kStepAsk) EnablePanel(run);
-        }
-        Mark(run, 0);
-        break;
-      case DIN_ANS_FINISH:
-      case DIN_ANS_BACK:
-        if (FUNC_ResetZahyouModes()) break;
-        if (answer == DIN_ANS_BACK && req == run.placement && step == kStepMerged) {
-          DIN_PushStepRequest(row->funcNo, DIN_REQ_CLICK, 0, PROMPT_CONFIRM_TAKE_BACK, 0, nullptr, kStepMerged);
-          break;
-        }
-        ended = true;
-        break;
-      case DIN_ANS_PANEL:
-        if (req->rubber) {
-          RubberListFree(nullptr, req->rubber, nullptr);
-          req->rubber = Rubber(run);
-        }
-        break;
-      case DIN_ANS_TERMINATE:
-        ended = true;
-        break;
-      default:
-        return 2;
-    }
-    return 0;
-  });
-  if (!closed) DIN_SetBusy(req, 0);
-  MAIN_SetCursorKind(cursor);
-  if (ended) End(run, kind, row, DIN_TopRequest());
-  return result;
+// Yes at the take-back question: the undo copy back in place of the design,
+// refused once another designer's edit came in after the copy, which it
+// would undo too.
+void TakeBack(StepCmd& c, MergeRun& run, const MergeKind& kind) {
+  const bool kept = CONC_OthersJoined() && TZC_DesignUpdatesApplied() != run.othersAtUndo;
+  if (kept) {
+    Box(EDS_ROUTE_OTHERS_WORKING, kind.failCaption, plat::MB_OK);
+  } else {
+    ReloadUndo(run, c.row, c.ctx);
+    FreeInfo(run);
+    Repaint();
+  }
+  c.CloseTop();
+  if (!kept) run.placement->step = kStepAsk;
 }
 
-// The run's state is made once FUNC_Begin has opened the run.
-int Run(const MergeKind& kind, const FuncTblRec* row, int flag, DinRequest* req) {
-  return flag == 0 ? Start(kind, row, req) : Answered(FUNC_RunState<MergeRun>(row), kind, row, req);
+// No at a question: the merge not made, or kept (a fresh undo copy of it).
+void Declined(StepCmd& c, MergeRun& run, const StepAns& a) {
+  if (a.step == kStepMerged && c.ctx) {
+    FreeInfo(run);
+    SaveUndo(run, c.row, c.ctx);
+    run.placement->step = kStepAsk;
+  }
+  c.CloseTop();
+  if (a.step == kStepAsk) EnablePanel(run);
+}
+
+using MergeBody = StepNext (*)(StepCmd&, MergeRun&, const MergeKind&, const StepAns&);
+
+// A hook of the command: the body runs on the command's run under the wait
+// cursor.
+StepHook Hook(const MergeKind& kind, MergeBody body) {
+  return [&kind, body](StepCmd& c, const StepAns& a) {
+    const int cursor = MAIN_SetCursorKind(kWaitCursor);
+    const StepNext next = body(c, FUNC_RunState<MergeRun>(c.row), kind, a);
+    MAIN_SetCursorKind(cursor);
+    return next;
+  };
+}
+
+// The placement (step 0; after a merge step 2, after its take-back step 1),
+// the question over it (step 1) and the take-back question (step 2): one
+// declaration tells them apart by the request. The engine may not close
+// the command.
+StepCommand MergeCommand(const MergeKind& kind) {
+  StepCommand d;
+  d.steps = {{.step = kStepAny,
+              .input = Hook(kind,
+                            [](StepCmd& c, MergeRun& run, const MergeKind& k, const StepAns& a) {
+                              if (a.req == run.placement && c.ctx) Picked(c, run, k, a.req);
+                              return StepNext::kStay;
+                            }),
+              .yes = Hook(kind,
+                          [](StepCmd& c, MergeRun& run, const MergeKind& k, const StepAns& a) {
+                            StepNext next = StepNext::kStay;
+                            if (a.req != run.placement && c.ctx) {
+                              if (a.step == kStepAsk)
+                                next = Merge(c, run, k);
+                              else
+                                TakeBack(c, run, k);
+                            }
+                            Mark(run, 0);
+                            return next;
+                          }),
+              .no = Hook(kind,
+                         [](StepCmd& c, MergeRun& run, const MergeKind&, const StepAns& a) {
+                           if (a.req != run.placement) Declined(c, run, a);
+                           Mark(run, 0);
+                           return StepNext::kStay;
+                         }),
+              .finish = StepEnd,
+              // Back at the placement after a merge asks to take it back.
+              .back = Hook(kind,
+                           [](StepCmd& c, MergeRun& run, const MergeKind&, const StepAns& a) {
+                             if (a.req != run.placement || a.step != kStepMerged) return StepNext::kEnd;
+                             c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kStepMerged);
+                             return StepNext::kStay;
+                           }),
+              .terminate = StepEnd,
+              // The angle or mirror changed: the outline follows.
+              .panel = Hook(kind,
+                            [](StepCmd&, MergeRun& run, const MergeKind&, const StepAns& a) {
+                              if (a.kind == DIN_ANS_LINE) return StepNext::kPass;
+                              if (a.req->rubber) StepCmd::SetRubber(a.req, Rubber(run));
+                              return StepNext::kStay;
+                            }),
+              .closable = 0}};
+  d.start = [&kind](StepCmd& c, int) { return Start(c, kind); };
+  d.finish = [&kind](StepCmd& c) { Leave(FUNC_RunState<MergeRun>(c.row), kind); };
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = kStepKeepDataKind;
+  d.cursorJump = false;
+  return d;
 }
 
 }  // namespace
@@ -468,8 +473,12 @@ MergePanelState* MERGE_PanelState() { return &g_panel; }
 
 void MERGE_SetRenameDialog(MergeRenameDialogFn dialog) { g_renameDialog = dialog; }
 
-int CMD_TpwMerge(const FuncTblRec* row, int flag, DinRequest* req) { return Run(kTpw, row, flag, req); }
+int CMD_TpwMerge(const FuncTblRec* row, int flag, DinRequest* req) {
+  static const StepCommand cmd = MergeCommand(kTpw);
+  return StepCommandCall(row, flag, req, cmd);
+}
 
 int CMD_SigLineMerge(const FuncTblRec* row, int flag, DinRequest* req) {
-  return Run(kPattern, row, flag, req);
+  static const StepCommand cmd = MergeCommand(kPattern);
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -1,5 +1,9 @@
 // The route change command's handler: each answer goes through the state
-// table (route_change_state.h) to the action of its row.
+// table (route_change_state.h) to the action of its row. On the step base
+// every step hands its answers to the table; the base answers only the
+// engine's close question (by the table's rows: agreed but while the
+// question or the routing waits) and switches a coordinate-input mode off
+// at a terminate.
 #include "editor/routing/route_change_run.h"
 #include "editor/routing/routing_commands.h"
 #include "editor/routing/sig_strips.h"
@@ -21,15 +25,49 @@ bool OnlyModesOff(int32_t answer) {
   return answer != DIN_ANS_TERMINATE;
 }
 
+// What every answer does first: the message strip cleared; the strings'
+// reading is kept only from one route click to the next.
+void Prelude(RcAction action) {
+  SigShowMessageStrip(1, nullptr);
+  if (action != RcAction::RoutePoint) RouteSteps().End();
+}
+
+StepCommand RouteChangeCommand() {
+  const StepHook answer = [](StepCmd& c, const StepAns& a) {
+    return RouteChange{c, StateOf(c)}.Run(a.req) == FUNC_NO_MENU_SELECT ? StepNext::kPass : StepNext::kStay;
+  };
+  StepCommand d;
+  for (const int step : {kRcStepPick1, kRcStepPick2, kRcStepRoute, kRcStepDone})
+    d.steps.push_back({.step = step,
+                       .input = answer,
+                       .yes = answer,
+                       .no = answer,
+                       .finish = answer,
+                       .back = answer,
+                       .terminate = answer,
+                       .panel = answer,
+                       .closable = step == kRcStepRoute ? 0 : 1});
+  d.start = [](StepCmd& c, int) {
+    RouteChange{c, StateOf(c)}.Start();
+    return StepNext::kStay;
+  };
+  d.before = [](StepCmd&, const StepAns& a) {
+    if (a.kind == DIN_ANS_CLOSE) Prelude(RouteChangeAction(RouteChangePhase(a.step, a.req->type), a.kind));
+  };
+  d.after = [](StepCmd& c, int result) { return RouteStepsPrime(c, kRcStepRoute, result); };
+  d.other = answer;
+  d.modesFirst = false;
+  d.passOn = FUNC_NO_MENU_SELECT;
+  return d;
+}
+
 }  // namespace
 
 int RouteChange::Run(DinRequest* req) {
-  SigShowMessageStrip(1, nullptr);
   const int32_t answer = DIN_GetAnswerKind(req);
   const RcPhase phase = RouteChangePhase(req->step, req->type);
   const RcAction action = RouteChangeAction(phase, answer);
-  // The strings' reading is kept only from one route click to the next.
-  if (action != RcAction::RoutePoint) RouteSteps().End();
+  Prelude(action);
   const bool keys = answer == DIN_ANS_FINISH || answer == DIN_ANS_BACK || answer == DIN_ANS_TERMINATE;
   if (keys && action != RcAction::Ignore && OnlyModesOff(answer)) return 0;
   switch (action) {
@@ -60,7 +98,6 @@ int RouteChange::Run(DinRequest* req) {
 }
 
 int CMD_SigRouteChange(const FuncTblRec* row, int flag, DinRequest* req) {
-  return FigCommandCall(
-      row, flag, req, [](FigCmd& c) { return RouteChange{c, StateOf(c)}.Start(); },
-      [](FigCmd& c, DinRequest* r) { return RouteStepsPrime(c, kRcStepRoute, RouteChange{c, StateOf(c)}.Run(r)); });
+  static const StepCommand cmd = RouteChangeCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

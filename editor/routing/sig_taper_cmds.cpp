@@ -4,8 +4,8 @@
 //
 // NOTES ON THE DESIGN
 // (1) Each command runs one of two sub-commands, chosen by the taper panels'
-//     mode word, in the frame the figure taper commands share
-//     (editor/edit/taper_cmd_frame.h). Each run keeps its own state block
+//     mode word, on the steps the figure taper commands share
+//     (editor/edit/taper_steps.h). Each run keeps its own state block
 //     (FUNC_RunState).
 // (2) Steps: 0 waits for the first pick or the box; 1 for the partner
 //     (single creation) or the confirmation (box creation, deletion). A
@@ -19,6 +19,7 @@
 //     answer or the base's release ends it; a taper deletion ends it with
 //     the members told the flagged tapers went and the whole view repainted.
 #include <algorithm>
+#include <functional>
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/figure_line.h"
@@ -47,7 +48,7 @@
 #include "editor/routing/route_cmd_support.h"
 #include "editor/routing/routing_commands.h"
 #include "editor/routing/sig_taper_panels.h"
-#include "editor/edit/taper_cmd_frame.h"
+#include "editor/edit/taper_steps.h"
 #include "editor/shell/btn_bar.h"
 #include "editor/shell/func_engine.h"
 #include "editor/shell/func_run_state.h"
@@ -59,7 +60,6 @@
 namespace {
 
 enum Kind { kLine, kPin, kVia, kDel };
-constexpr int kNone = kTaperNone, kWait = kTaperWait, kSwitch = kTaperSwitch, kEnd = kTaperEnd;
 constexpr int kFirst = kTaperFirst, kSecond = kTaperSecond;
 
 constexpr uint32_t kPinMark = 2;
@@ -67,7 +67,7 @@ constexpr uint32_t kPinMark = 2;
 // What a run keeps between its steps: its run's (FUNC_RunState).
 struct TaperState {
   Kind kind = kLine;
-  int32_t mode = 0;
+  bool shown = false;  // the design has nets: the panel shown, the command runs
   SelCondition* base = nullptr;     // signal strings, the base pick
   SelCondition* partner = nullptr;  // the partner, restricted to the base's net
   SelectObj* sel = nullptr;         // the base line
@@ -107,12 +107,12 @@ class Taper : public TaperSteps {
   static bool Caught(const SelectObj* sel) { return sel && sel->grpNum > 0 && sel->grp[0] && sel->grp[0]->count > 0; }
 
   // ---- single creation ----
-  int StartSingle() {
+  StepNext StartSingle() {
     s.base = DDM_CleateSelCondition(c.ctx, nullptr, kPageCodeSigString, 0, 0, 0, nullptr, nullptr, 0);
     s.partner = DDM_CleateSelCondition(c.ctx, nullptr, s.kind == kVia ? kPageCodeSigVia : kPageCodeSigString, 0, 0,
                                        0, nullptr, nullptr, 0);
     c.Push(DIN_REQ_POINT, PROMPT_BASE_LINE, kFirst);
-    return kWait;
+    return StepNext::kStay;
   }
   void PickFirst(DinRequest* req) override {
     const FmtXY at = FigSnapPoint(req);
@@ -226,13 +226,13 @@ class Taper : public TaperSteps {
     c.CloseTop();
   }
   // ---- box creation and deletion ----
-  int StartBox() {
+  StepNext StartBox() {
     c.Push(DIN_REQ_BOX, s.kind == kDel ? PROMPT_TAPER_DELETE_BOX : PROMPT_TAPER_CREATE_BOX, kFirst);
-    return kWait;
+    return StepNext::kStay;
   }
-  int StartDelSingle() {
+  StepNext StartDelSingle() {
     c.Push(DIN_REQ_POINT, PROMPT_TAPER_DELETE, kFirst);
-    return kWait;
+    return StepNext::kStay;
   }
   // Catches what the box or point gives; true when there is something to
   // confirm, marked.
@@ -324,28 +324,20 @@ class Taper : public TaperSteps {
   }
   void GiveBack() override { ReleaseBase(); }
 
-  int Start(int32_t mode) {
-    s.mode = mode;
-    if (mode == 2) return StartBox();
-    if (mode != 0) return kEnd;
+  void Switched() override { FreeConditions(); }
+
+  StepNext Start(int mode) {
+    if (mode == kTaperBoxMode) return StartBox();
+    if (mode != kTaperSingleMode) return StepNext::kEnd;
     return s.kind == kDel ? StartDelSingle() : StartSingle();
   }
-  int Answer(DinRequest* req) {
-    const int outcome = s.mode == 0 && s.kind != kDel ? TaperAnswerSingle(c, *this, req)
-                                                      : TaperAnswerConfirmed(c, *this, req);
-    if (outcome == kSwitch) FreeConditions();
-    return outcome;
-  }
-
-  // Runs the outcome through: a switch restarts in the panel's mode, the end
-  // hides the panel and ends the command.
-  int Finish(int outcome) {
-    while (outcome == kSwitch) outcome = Start(SigTaper_Settings().boxMode);
-    if (outcome == kNone) return 2;
-    if (outcome != kEnd) return 0;
+  // The end: the panel's controls as they were, the conditions freed, the
+  // panel hidden (none was shown for a design without nets).
+  void End() {
+    if (!s.shown) return;
     if (s.kind == kLine) SigTaperPanel_EnableViaLine(PanelWindow(s.kind), 1);
     FreeConditions();
-    return c.End(true);
+    StepPanelHide();
   }
 };
 
@@ -358,26 +350,37 @@ bool HasNets(DDMContext* ctx) {
   return any;
 }
 
+void WithTaper(StepCmd& c, const std::function<void(TaperSteps&)>& use) {
+  Taper t{c, FUNC_RunState<TaperState>(c.row)};
+  use(t);
+}
+
+StepCommand TaperCommand(Kind kind) {
+  StepCommand d;
+  d.steps = TaperCommandSteps(kind == kDel, WithTaper);
+  d.mode = [] { return TaperModeOf(SigTaper_Settings().boxMode); };
+  d.begin = [kind](StepCmd& c) {
+    TaperState& s = FUNC_RunState<TaperState>(c.row);
+    s.kind = kind;
+    s.shown = c.ctx && HasNets(c.ctx);
+    if (!s.shown) return;
+    FigPanelShow(c.ctx, PanelOf(kind));
+    if (kind == kLine) SigTaperPanel_EnableViaLine(PanelWindow(kind), 0);
+  };
+  d.start = [](StepCmd& c, int mode) {
+    Taper t{c, FUNC_RunState<TaperState>(c.row)};
+    return t.s.shown ? t.Start(mode) : StepNext::kEnd;
+  };
+  d.finish = [](StepCmd& c) { Taper{c, FUNC_RunState<TaperState>(c.row)}.End(); };
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = BAR_DATA_SIGNALS;
+  return d;
+}
+
 int Run(Kind kind, const FuncTblRec* row, int flag, DinRequest* req) {
-  return StepFrameCall(
-      row, flag, req,
-      [kind](StepCmd& c) {
-        TaperState& s = FUNC_RunState<TaperState>(c.row);
-        s.kind = kind;
-        if (!c.ctx || !HasNets(c.ctx)) {
-          FUNC_End(c.row);
-          return 0;
-        }
-        FigPanelShow(c.ctx, PanelOf(kind));
-        if (kind == kLine) SigTaperPanel_EnableViaLine(PanelWindow(kind), 0);
-        Taper t{c, s};
-        return t.Finish(t.Start(t.pv.boxMode));
-      },
-      [](StepCmd& c, DinRequest* r) {
-        Taper t{c, FUNC_RunState<TaperState>(c.row)};
-        return t.Finish(t.Answer(r));
-      },
-      BAR_DATA_SIGNALS);
+  static const StepCommand kCommands[] = {TaperCommand(kLine), TaperCommand(kPin), TaperCommand(kVia),
+                                          TaperCommand(kDel)};
+  return StepCommandCall(row, flag, req, kCommands[kind]);
 }
 
 }  // namespace

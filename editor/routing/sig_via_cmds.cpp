@@ -40,7 +40,6 @@
 #include "core/select/via_catch.h"
 #include "core/tables/level_table.h"
 #include "core/tables/via_level_apertures.h"
-#include "editor/common/cmd_requests.h"
 #include "editor/figure/fig_command.h"
 #include "editor/routing/route_panels.h"
 #include "editor/routing/routing_commands.h"
@@ -395,6 +394,28 @@ StepCommand MoveViaCommand() {
   return d;
 }
 
+// Every net's routing turned into figure lines within the start: the
+// command ends there, leaving the button bar's data kind as it was.
+StepCommand SigToFigCommand() {
+  StepCommand d;
+  d.start = [](StepCmd& c, int) {
+    if (!c.ctx) return StepNext::kEnd;
+    SelCondition* cond = DDM_CleateSelCondition(c.ctx, nullptr, kPageCodeNetGroups, 0, 0, 0, nullptr, nullptr, 0);
+    while (SelectObj* grp = cond ? DDM_GetNextNetGrpData(c.ctx, cond) : nullptr) {
+      DDM_SigToFig(SHELL_Port().MainWindow(), c.ctx, grp);
+      DDM_SelectObjFree(c.ctx, grp);
+    }
+    DDM_DelSelCondition(c.ctx, cond);
+    PDL_ACT_EdtBit_SignalOnOff(0);
+    DDM_NetGroupInitial(c.ctx);
+    return StepNext::kEnd;
+  };
+  d.passOn = FUNC_NO_MENU_SELECT;
+  d.dataKind = kStepKeepDataKind;
+  d.cursorJump = false;
+  return d;
+}
+
 }  // namespace
 
 int CMD_SigViaDelete(const FuncTblRec* row, int flag, DinRequest* req) {
@@ -408,22 +429,6 @@ int CMD_SigViaMove(const FuncTblRec* row, int flag, DinRequest* req) {
 }
 
 int CMD_SigToFigLine(const FuncTblRec* row, int flag, DinRequest* req) {
-  return CmdCall(
-      flag, req,
-      [&](DDMContext* ctx) {
-        if (!FUNC_Begin(row)) return 0;
-        if (ctx) {
-          SelCondition* cond = DDM_CleateSelCondition(ctx, nullptr, kPageCodeNetGroups, 0, 0, 0, nullptr, nullptr, 0);
-          while (SelectObj* grp = cond ? DDM_GetNextNetGrpData(ctx, cond) : nullptr) {
-            DDM_SigToFig(SHELL_Port().MainWindow(), ctx, grp);
-            DDM_SelectObjFree(ctx, grp);
-          }
-          DDM_DelSelCondition(ctx, cond);
-          PDL_ACT_EdtBit_SignalOnOff(0);
-          DDM_NetGroupInitial(ctx);
-        }
-        FUNC_End(row);
-        return 0;
-      },
-      [](DDMContext*) { return 2; });
+  static const StepCommand cmd = SigToFigCommand();
+  return StepCommandCall(row, flag, req, cmd);
 }

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "core/db/store/page_store.h"
@@ -128,7 +129,8 @@ struct FileCase {
 };
 
 // clang-format off
-const FileCase kFiles[] = {
+// The level and hole tables.
+const FileCase kLevelAndHoleFiles[] = {
     {kTblLevels, "14", ',', "＊        レベル表      board.TPW       2026/12/15   09:05:03 ＊",
      R"(レベル番号,レイヤー,VIAﾚｲﾔ,レベル名                        ,用途        ,種別        ,   色,Ｐ／Ｎ,ＤＲＣ,ルール,ＤＢ変換,ペアレベル, 定義VIA層名
          1,       0,     1,TOP                             ,配線層      ,全層共通    ,    4,ポジ  ,ＯＦＦ,     1,       0,         1,INNER
@@ -161,6 +163,9 @@ const FileCase kFiles[] = {
          1;   0.8000,   0.8000;円  ;スルー    ;       1;       2;     3;       0;H08             ;    0
          2;   0.0000,   0.0000;角  ;ノンスルー;       0;       0;     0;       0;                ;    0
 )"},
+};
+// The base size table.
+const FileCase kSizeFiles[] = {
     {kTblSizes, "1", ',', "＊        基準サイズ表  board.TPW       2026/12/15   09:05:03 ＊",
      R"(基準サイズ番号,外形Ｘ,外形Ｙ,内径Ｘ,内径Ｙ,形状                ,使途      ,種別    ,Ｄコード,設定状況,ＤＢ変換,名称            
              1,   1.3,   1.3,   0.0,   0.0,円                  ,フラッシュ,ランド  ,      10,D       ,       0,LAND            
@@ -181,6 +186,9 @@ const FileCase kFiles[] = {
              1;   1.2700,   1.2700;   0.0000,   0.0000;円                  ;フラッシュ;ランド  ;      10;D       ;       0;LAND            
              2;   0.6000,   0.3000;   0.3000,   0.1500;角中抜き            ;ライン    ;設定なし;       0;V       ;       0;                
 )"},
+};
+// The via tables by via layer and by level, the defined vias and the via layers.
+const FileCase kViaFiles[] = {
     {kTblViaLayers, "14", ',', "＊        ＶＩＡ表(ﾚｲﾔ) board.TPW       2026/12/15   09:05:03 ＊",
      R"(ＶＩＡ番号,ﾎｰﾙ番号,定義VIA,DB変換,   色,種別              ,VL1,VIA_LAYER2
          2,      1,      0,     0,    0,通常              ,  1,         2
@@ -190,6 +198,16 @@ const FileCase kFiles[] = {
      R"(ＶＩＡ番号;ﾎｰﾙ番号;定義VIA;DB変換;   色;種別              ;VL1,VIA_LAYER2
          2;      1;      0;     0;    0;通常              ;  1;         2
          3;      0;      0;     0;    0;テスト端子３      ;  0;         2
+)"},
+    {kTblViaLevels, "14", ',', "＊        ＶＩＡ表(ﾚﾍﾞﾙ)board.TPW       2026/12/15   09:05:03 ＊",
+     R"(ＶＩＡ番号,ﾎｰﾙ番号,定義VIA,DB変換,種別              ,TOP,BOTTOM
+         2,      1,      0,     0,通常              ,  1,     2
+         3,      0,      0,     0,テスト端子３      ,  0,     2
+)"},
+    {kTblViaLevels, "14", ';', "＊        ＶＩＡ表(ﾚﾍﾞﾙ)board.TPW       2026/12/15   09:05:03 ＊",
+     R"(ＶＩＡ番号;ﾎｰﾙ番号;定義VIA;DB変換;種別              ;TOP,BOTTOM
+         2;      1;      0;     0;通常              ;  1;     2
+         3;      0;      0;     0;テスト端子３      ;  0;     2
 )"},
     {kTblDefVias, "14", ',', "＊        定義ＶＩＡ表  board.TPW       2026/12/15   09:05:03 ＊",
      R"(定義ＶＩＡ番号,ＤＢ変換,   色,定義ＶＩＡ名    ,ﾎｰﾙ番号   1,   2,   3,   4,   5,   6,   7,   8,   9,  10,  11,  12,  13,  14,  15,  16,  17,  18,  19,  20,  21,  22,  23,  24,  25,  26,  27,  28,  29,  30,  31,  32,基準ｻｲｽﾞ番号  1,  1,  1,  1,  2,  2,  2,  2,  3,  3,  3,  3,  4,  4,  4,  4,  5,  5,  5,  5,  6,  6,  6,  6,  7,  7,  7,  7,  8,  8,  8,  8,  9,  9,  9,  9, 10, 10, 10, 10, 11, 11, 11, 11, 12, 12, 12, 12, 13, 13, 13, 13, 14, 14, 14, 14, 15, 15, 15, 15, 16, 16, 16, 16
@@ -209,6 +227,9 @@ const FileCase kFiles[] = {
                1;ＱＮ論理層  ;     1;     0;         2;VL1                             ;    0
                2;ＱＮ論理層  ;     2;     0;         0;VIA_LAYER2                      ;    0
 )"},
+};
+// The line, plane line and text line tables.
+const FileCase kLineFiles[] = {
     {kTblLines, "1", ',', "＊        ライン表      board.TPW       2026/12/15   09:05:03 ＊",
      R"(ライン番号,基準サイズ番号,ライン幅,形状,   色,ＤＲＣ,種別,名称            
          1,             1,     1.3,○  ,    0,ＯＦＦ,ポジ,                
@@ -261,6 +282,9 @@ const FileCase kFiles[] = {
      R"(文字ライン番号;基準サイズ番号;文字ライン;形状;   色;ＤＲＣ;名称            
              1;             0;    0.2000;○  ;    0;ＯＦＦ;                
 )"},
+};
+// The second hole and base size tables.
+const FileCase kSecondFiles[] = {
     {kTblHoles2, "1", ',', "＊        ホール表      board.TPW       2026/12/15   09:05:03 ＊",
      R"(ホール番号,サイズＸ,サイズＹ,形状,種別      ,Ｆレイヤ,Ｔレイヤ,ツール,ＤＢ変換,名称            ,   色
          1,     0.8,     0.8,円  ,スルー    ,       1,       2,     3,       0,H08             ,    0
@@ -301,28 +325,22 @@ const FileCase kFiles[] = {
              2;   0.6000,   0.3000;   0.3000,   0.1500;角中抜き            ;ライン    ;設定なし;       0;V       ;       0;                
              3;   0.0000,   0.0000;   0.0000,   0.0000;円                  ;ライン    ;設定なし;       0;        ;       0;                
 )"},
-    {kTblViaLevels, "14", ',', "＊        ＶＩＡ表(ﾚﾍﾞﾙ)board.TPW       2026/12/15   09:05:03 ＊",
-     R"(ＶＩＡ番号,ﾎｰﾙ番号,定義VIA,DB変換,種別              ,TOP,BOTTOM
-         2,      1,      0,     0,通常              ,  1,     2
-         3,      0,      0,     0,テスト端子３      ,  0,     2
-)"},
-    {kTblViaLevels, "14", ';', "＊        ＶＩＡ表(ﾚﾍﾞﾙ)board.TPW       2026/12/15   09:05:03 ＊",
-     R"(ＶＩＡ番号;ﾎｰﾙ番号;定義VIA;DB変換;種別              ;TOP,BOTTOM
-         2;      1;      0;     0;通常              ;  1;     2
-         3;      0;      0;     0;テスト端子３      ;  0;     2
-)"},
 };
 // clang-format on
 
+const std::span<const FileCase> kFiles[] = {kLevelAndHoleFiles, kSizeFiles, kViaFiles, kLineFiles, kSecondFiles};
+
 TEST_F(TableFileBytes, EveryFileAtOneAndFourDecimalsWithEitherSeparator) {
-  for (const FileCase& c : kFiles) {
-    for (const char* d = c.decimals; *d; ++d) {
-      r.separator = c.separator;
-      r.decimals = *d;
-      const std::string expect =
-          FileBytes(std::string(kStars) + c.titleLine + "\n" + kStars + c.body + "*End of Table\n");
-      EXPECT_EQ(TablePrint_File(r, ctx, c.kind, kTime), expect)
-          << "kind " << c.kind << ", decimals " << *d << ", separator " << c.separator;
+  for (const std::span<const FileCase> files : kFiles) {
+    for (const FileCase& c : files) {
+      for (const char* d = c.decimals; *d; ++d) {
+        r.separator = c.separator;
+        r.decimals = *d;
+        const std::string expect =
+            FileBytes(std::string(kStars) + c.titleLine + "\n" + kStars + c.body + "*End of Table\n");
+        EXPECT_EQ(TablePrint_File(r, ctx, c.kind, kTime), expect)
+            << "kind " << c.kind << ", decimals " << *d << ", separator " << c.separator;
+      }
     }
   }
 }
