@@ -143,11 +143,11 @@ int PzbInsertPoint(int32_t figure, int32_t, int32_t x, int32_t y, FmtXY* out) {
   return CornerBetween(PzbEditAbs(figure, PzbEditGet().vertex), After(figure), x, y, out);
 }
 
-DspRect* PzbGetDrawRect(DspRect* rect, const DataPH* page) {
+DspRect* PzbGetDrawRect(DDMContext* ctx, DspRect* rect, const DataPH* page) {
   if (!rect || !page) return rect;
   const auto* r = static_cast<const PzbRec*>(DAM_GetPageData(page));
-  void* lines = TPL_Get_TplClass();
-  const int32_t g = (lines && page->cnt > 0 ? TPL_GetLineWidth(lines, r[0].head.lineNo) : 0) / 2 + 1;
+  void* lines = TPL_Of(ctx);
+  const int32_t g = (lines && page->cnt > 0 ? TPL_GetLineWidth(ctx, lines, r[0].head.lineNo) : 0) / 2 + 1;
   *rect = DspRect{page->area[0] - g, page->area[3] + g, page->area[2] + g, page->area[1] - g};
   return rect;
 }

@@ -11,6 +11,8 @@
 #include "core/db/store/page_store.h"
 #include "core/display/display_context.h"
 
+struct DDMContext;
+
 // A line from (x, y) to the cursor; none when flag is non-zero.
 RubberList* PzbMakeRubber(int16_t flag, int32_t x, int32_t y);
 // The two sides of the current vertex's corner, meeting at the cursor.
@@ -33,4 +35,4 @@ int PzbInsertPoint(int32_t figure, int32_t spare, int32_t x, int32_t y, FmtXY* o
 
 // The plane page's area grown by half its plane-line width plus one unit
 // (left, top = larger y, right, bottom); also the result.
-DspRect* PzbGetDrawRect(DspRect* rect, const DataPH* page);
+DspRect* PzbGetDrawRect(DDMContext* ctx, DspRect* rect, const DataPH* page);

@@ -123,7 +123,7 @@ TEST_F(PlaneRubber, CornerPlacementsKeepTheSidesOnCompassDirections) {
 TEST_F(PlaneRubber, TheDrawRectangleGrowsByHalfThePlaneLineAndOne) {
   DataPH* p = SquarePlane(0, 0, 1000);  // plane-line 1: width 1000
   DspRect r{};
-  EXPECT_EQ(PzbGetDrawRect(&r, p), &r);
+  EXPECT_EQ(PzbGetDrawRect(ctx, &r, p), &r);
   EXPECT_EQ(r.x1, -501);
   EXPECT_EQ(r.y1, 1501);
   EXPECT_EQ(r.x2, 1501);
