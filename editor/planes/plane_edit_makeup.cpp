@@ -23,6 +23,7 @@
 #include "editor/planes/plane_edit_draw.h"
 #include "editor/planes/plane_edit_undo.h"
 #include "editor/planes/plane_edit_work.h"
+#include "editor/planes/plane_panels_model.h"
 #include "editor/planes/plane_register.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/prompt_numbers.h"
@@ -66,35 +67,28 @@ FmtXY Current() { return PzbEditAbs(W().figure, W().vertex); }
 
 bool Register(int redraw, PzbModeCall& m) { return PzbModeStore(m, redraw); }
 
-int Pick(PzbModeCall& m) {
+void Pick(PzbModeCall& m) {
   MakeUpState& u = Up(m);
   const FmtXY cursor = FigCursorPoint(m.req), snap = FigSnapPoint(m.req);
   DIN_DropLastItem(m.req);
-  if (PzbEditCatchSide(0, 1, cursor, &u.figure, &u.vertex, &u.a, &u.b) != 1) {
-    m.c.Beep(plat::MB_ICONHAND);
-    return 0;
-  }
+  if (PzbEditCatchSide(0, 1, cursor, &u.figure, &u.vertex, &u.a, &u.b) != 1) return m.c.Beep(plat::MB_ICONHAND);
   u.corners = 0;
   u.rect = PzbMakeUpMarkSide(1, 0);
   u.direction = Distance_Pnt_to_Pnt(snap.x, snap.y, u.a.x, u.a.y) >=
                           Distance_Pnt_to_Pnt(snap.x, snap.y, u.b.x, u.b.y)
                       ? 1
                       : 0;
-  if (m.c.Push(DIN_REQ_POINT_BASE, PROMPT_ADD_CORNER, kPzbStep2, 0, PzbMakeUpRubber(BandStart(u), BandEnd(u)), &snap))
+  if (m.c.Push(DIN_REQ_POINT_BASE, PROMPT_ADD_CORNER, m.Step(2), 0, PzbMakeUpRubber(BandStart(u), BandEnd(u)), &snap))
     if (DinRequest* top = DIN_TopRequest()) SetBand(top, BandStart(u), u);
-  return 0;
 }
 
-int Corner(PzbModeCall& m) {
+void Corner(PzbModeCall& m) {
   MakeUpState& u = Up(m);
   FmtXY corner{};
   PzbModeLockedPoint(m, FigSnapPoint(m.req), nullptr, &corner);
   DIN_DropLastItem(m.req);
   const int inserted = u.corners != 0;
-  if (!PzbMakeUpInsert(corner, u.direction, inserted)) {
-    m.c.Beep(plat::MB_ICONHAND);
-    return 0;
-  }
+  if (!PzbMakeUpInsert(corner, u.direction, inserted)) return m.c.Beep(plat::MB_ICONHAND);
   if (Register(0, m)) {
     ++u.corners;
     SetBand(m.req, Current(), u);
@@ -102,25 +96,23 @@ int Corner(PzbModeCall& m) {
     PzbMakeUpUndo(u.direction, inserted);
   }
   u.rect = PzbMakeUpMarkSide(u.direction, u.corners != 0);
-  return 0;
 }
 
 // Back at step 2: the last corner out again, or with none left the side
 // given up.
-int Back(PzbModeCall& m) {
+void Back(PzbModeCall& m) {
   MakeUpState& u = Up(m);
   if (u.corners == 0) {
     W().undo.code = 0;
     PzbEditRedrawMarked();
     m.c.CloseTop();
-    return 0;
+    return;
   }
   PzbMakeUpUndo(u.direction, u.corners > 1);
   --u.corners;
   Register(1, m);
   SetBand(m.req, u.corners > 0 ? Current() : BandStart(u), u);
   PzbEditRedrawMarkedRect(u.rect);
-  return 0;
 }
 
 }  // namespace
@@ -211,25 +203,16 @@ MinMaxRect PzbMakeUpMarkSide(int direction, int inserted) {
   return r;
 }
 
-int PzbEditMakeUpMode(PzbModeCall& m) {
-  MakeUpState& u = Up(m);
-  if (PzbModeStarted(m, &u.done, PROMPT_LINE)) return 0;
-  const int kind = DIN_GetAnswerKind(m.req);
-  if (m.req->step == kPzbStep1) return kind == DIN_ANS_INPUT ? Pick(m) : PzbModeSkeleton(m, &u.done, false);
-  if (PzbModeSwitchAbove(m, &u.done, false)) return 0;
-  switch (kind) {
-    case DIN_ANS_INPUT:
-      return Corner(m);
-    case DIN_ANS_FINISH:
-      u.corners = 0;
-      Register(1, m);
-      W().undo.code = 0;
-      PzbEditRedrawMarked();
-      m.c.CloseTop();
-      return 0;
-    case DIN_ANS_BACK:
-      return Back(m);
-    default:
-      return 2;
-  }
+PzbMode PzbMakeUpMode() {
+  const PzbModeDone done = [](PzbModeCall& m) -> int& { return Up(m).done; };
+  PzbModeStep corners{.k = 2, .input = Corner, .back = Back, .panel = PzbModeSwitchAbove(done, false)};
+  // Finish: the side as it stands, and back to the side pick.
+  corners.finish = [](PzbModeCall& m) {
+    Up(m).corners = 0;
+    Register(1, m);
+    W().undo.code = 0;
+    PzbEditRedrawMarked();
+    m.c.CloseTop();
+  };
+  return {kPeMakeup, PzbModeBegin(done, PROMPT_LINE), {PzbModeFirstStep(done, false, Pick), corners}};
 }

@@ -8,11 +8,6 @@
 #include "core/base/geometry/geometry_types.h"
 #include "core/base/rubber/rubber_list.h"
 
-struct PzbModeCall;
-
-// The mode (arguments and results of the mode skeleton).
-int PzbEditMakeUpMode(PzbModeCall& m);
-
 // The side catch of PzbEditCatchVertex that also gives the absolute ends of
 // the side (A its first vertex, B the next; for an arc its tangent points).
 // 1 found (the work's current figure and vertex set), 0 none.

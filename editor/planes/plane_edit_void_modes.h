@@ -13,7 +13,6 @@
 #include "core/db/store/page_store.h"
 
 struct DDMContext;
-struct PzbModeCall;
 
 // One closed chain in chain order. An entry names a design record by its
 // page and index, or (page 0) one of the chain's own copies by its index.
@@ -54,7 +53,3 @@ void PzbResolveChainList(DDMContext* ctx, PzbChainList& list, PzbResolvedChains&
 // number. Empty when the list has no chain. *area is widened.
 std::vector<unsigned char> PzbChainListToImage(DDMContext* ctx, PzbChainList& list, int32_t hatch, MinMaxRect* area);
 
-// The modes (arguments and results of the mode skeleton).
-int PzbEditVoidAddMode(PzbModeCall& m);
-int PzbEditVoidMoveMode(PzbModeCall& m);
-int PzbEditVoidDeleteMode(PzbModeCall& m);
