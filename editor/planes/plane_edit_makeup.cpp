@@ -44,8 +44,6 @@ struct MakeUpState {
 
 MakeUpState& Up(const PzbModeCall& m) { return FUNC_RunState<MakeUpState>(m.c.row); }
 
-PzbEditWork& W() { return PzbEditGet(); }
-
 FmtXY BandStart(const MakeUpState& u) { return u.direction ? u.a : u.b; }
 FmtXY BandEnd(const MakeUpState& u) { return u.direction ? u.b : u.a; }
 
@@ -56,14 +54,13 @@ void SetBand(DinRequest* req, FmtXY from, const MakeUpState& u) {
 }
 
 // The undo record names the current vertex as the corner to take back.
-void RecordCorner() {
-  PzbEditWork& w = W();
+void RecordCorner(PzbEditWork& w) {
   w.undo.code = kPzbUndoMakeUp;
   w.undo.vertex = w.vertex;
   w.undo.page = w.page;
 }
 
-FmtXY Current() { return PzbEditAbs(W().figure, W().vertex); }
+FmtXY Current(const PzbEditWork& w) { return PzbEditAbs(w.figure, w.vertex); }
 
 bool Register(int redraw, PzbModeCall& m) { return PzbModeStore(m, redraw); }
 
@@ -73,7 +70,7 @@ void Pick(PzbModeCall& m) {
   DIN_DropLastItem(m.req);
   if (PzbEditCatchSide(0, 1, cursor, &u.figure, &u.vertex, &u.a, &u.b) != 1) return m.c.Beep(plat::MB_ICONHAND);
   u.corners = 0;
-  u.rect = PzbMakeUpMarkSide(1, 0);
+  u.rect = PzbMakeUpMarkSide(m.work, 1, 0);
   u.direction = Distance_Pnt_to_Pnt(snap.x, snap.y, u.a.x, u.a.y) >=
                           Distance_Pnt_to_Pnt(snap.x, snap.y, u.b.x, u.b.y)
                       ? 1
@@ -88,14 +85,14 @@ void Corner(PzbModeCall& m) {
   PzbModeLockedPoint(m, FigSnapPoint(m.req), nullptr, &corner);
   DIN_DropLastItem(m.req);
   const int inserted = u.corners != 0;
-  if (!PzbMakeUpInsert(corner, u.direction, inserted)) return m.c.Beep(plat::MB_ICONHAND);
+  if (!PzbMakeUpInsert(m.work, corner, u.direction, inserted)) return m.c.Beep(plat::MB_ICONHAND);
   if (Register(0, m)) {
     ++u.corners;
-    SetBand(m.req, Current(), u);
+    SetBand(m.req, Current(m.work), u);
   } else {
-    PzbMakeUpUndo(u.direction, inserted);
+    PzbMakeUpUndo(m.work, u.direction, inserted);
   }
-  u.rect = PzbMakeUpMarkSide(u.direction, u.corners != 0);
+  u.rect = PzbMakeUpMarkSide(m.work, u.direction, u.corners != 0);
 }
 
 // Back at step 2: the last corner out again, or with none left the side
@@ -103,15 +100,15 @@ void Corner(PzbModeCall& m) {
 void Back(PzbModeCall& m) {
   MakeUpState& u = Up(m);
   if (u.corners == 0) {
-    W().undo.code = 0;
+    m.work.undo.code = 0;
     PzbEditRedrawMarked();
     m.c.CloseTop();
     return;
   }
-  PzbMakeUpUndo(u.direction, u.corners > 1);
+  PzbMakeUpUndo(m.work, u.direction, u.corners > 1);
   --u.corners;
   Register(1, m);
-  SetBand(m.req, u.corners > 0 ? Current() : BandStart(u), u);
+  SetBand(m.req, u.corners > 0 ? Current(m.work) : BandStart(u), u);
   PzbEditRedrawMarkedRect(u.rect);
 }
 
@@ -137,8 +134,7 @@ RubberList* PzbMakeUpRubber(FmtXY start, FmtXY end) {
   return list;
 }
 
-int PzbMakeUpInsert(FmtXY point, int direction, int inserted) {
-  PzbEditWork& w = W();
+int PzbMakeUpInsert(PzbEditWork& w, FmtXY point, int direction, int inserted) {
   const int32_t f = w.figure, current = w.vertex;
   if (!PzbEditRecs() || current <= PzbEditClosing(f)) return 0;
   if (direction == 0 && inserted) w.vertex = PzbEditRingPrev(f, current);
@@ -146,38 +142,35 @@ int PzbMakeUpInsert(FmtXY point, int direction, int inserted) {
     w.vertex = current;
     return 0;
   }
-  RecordCorner();
+  RecordCorner(w);
   return 1;
 }
 
-int PzbMakeUpDeleteCurrent(int direction, int inserted) {
-  PzbEditWork& w = W();
+int PzbMakeUpDeleteCurrent(PzbEditWork& w, int direction, int inserted) {
   const int32_t f = w.figure, current = w.vertex;
   if (!PzbEditRecs() || current <= PzbEditClosing(f) || PzbEditDead(current)) return 0;
   const int32_t next = PzbEditRingNext(f, current);
   if (!PzbEditDeleteVertex()) return 0;
   if (direction == 0 && inserted) w.vertex = next;
   PzbEditSideLen();
-  RecordCorner();
+  RecordCorner(w);
   return 1;
 }
 
-int32_t PzbMakeUpUndo(int direction, int inserted) {
-  PzbEditWork& w = W();
+int32_t PzbMakeUpUndo(PzbEditWork& w, int direction, int inserted) {
   const int32_t held = w.page;
   if (w.undo.code != 0 && w.page == -1 && w.undo.page > 0) w.page = w.undo.page;
   const int32_t used = w.page;
   if (w.undo.code == kPzbUndoMakeUp && w.undo.vertex > 0) {
     w.vertex = w.undo.vertex;
-    PzbMakeUpDeleteCurrent(direction, inserted);
+    PzbMakeUpDeleteCurrent(w, direction, inserted);
   }
   w.page = held;
   return used;
 }
 
-MinMaxRect PzbMakeUpMarkSide(int direction, int inserted) {
+MinMaxRect PzbMakeUpMarkSide(PzbEditWork& w, int direction, int inserted) {
   PzbEditClearMarks(0);
-  PzbEditWork& w = W();
   const int32_t f = w.figure, v = w.vertex;
   const int32_t prev = PzbEditRingPrev(f, v), next = PzbEditRingNext(f, v);
   const bool last = v == PzbEditLastVertex(f, nullptr);
@@ -210,7 +203,7 @@ PzbMode PzbMakeUpMode() {
   corners.finish = [](PzbModeCall& m) {
     Up(m).corners = 0;
     Register(1, m);
-    W().undo.code = 0;
+    m.work.undo.code = 0;
     PzbEditRedrawMarked();
     m.c.CloseTop();
   };

@@ -57,10 +57,10 @@ void RedrawnFinish(PzbModeCall& m) {
 }
 
 bool CorrectMove(const PzbEditWork& w, FmtXY from, FmtXY* out) {
-  return PzbCornerMovePoint(w.figure, 0, from.x, from.y, out) != 0;
+  return PzbCornerMovePoint(w, w.figure, 0, from.x, from.y, out) != 0;
 }
 bool CorrectInsert(const PzbEditWork& w, FmtXY from, FmtXY* out) {
-  return PzbInsertPoint(w.figure, 0, from.x, from.y, out) != 0;
+  return PzbInsertPoint(w, w.figure, 0, from.x, from.y, out) != 0;
 }
 
 // Corner move and corner add: a pick, then the target point.
@@ -73,7 +73,7 @@ PzbMode TwoStepMode(int id, Which which, bool move) {
                             : PzbEditCatchVertex(0, 1, p, &s.figure, &s.vertex) == 1;
     if (!found) return Beep(m.c);
     s.rect = PzbEditMarkSide();
-    RubberList* band = move ? PzbMakeCornerRubber(s.figure) : PzbMakeInsertRubber(s.figure);
+    RubberList* band = move ? PzbMakeCornerRubber(m.work, s.figure) : PzbMakeInsertRubber(m.work, s.figure);
     m.c.Push(DIN_REQ_POINT, move ? PROMPT_MOVE_TO : PROMPT_ADD_CORNER, m.Step(2), 0, band, &p);
   };
   PzbModeStep target{.k = 2, .panel = PzbModeSwitchAbove(DoneOf(which), false)};
@@ -143,7 +143,7 @@ PzbMode CutMode(int id, Which which, bool chamfer) {
     VertexMode& s = state(m);
     const FmtXY p = Cursor(m.req);
     if (PzbEditCatchCorner(1, p, &s.figure, &s.vertex) != 1 ||
-        !(chamfer ? PzbEditChamferCorner() : PzbEditFilletCorner()))
+        !(chamfer ? PzbEditChamferCorner(m.work) : PzbEditFilletCorner(m.work)))
       return Beep(m.c);
     if (PzbModeRegister(m, 1, false)) s.done = 1;
   });

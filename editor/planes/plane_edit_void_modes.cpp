@@ -249,7 +249,7 @@ void StartVoidAdd(PzbModeCall& m) {
   if (!old) return;
   // Drawn highlighted from its page while the chains are picked.
   m.held.Remark(PzbModePlane(m), PlaneEditKind::Hold::kPickedInView);
-  if (!PzbPlaneToChainList(old, a.list, &a.hatch, &a.planeChains)) return m.c.Beep(plat::MB_ICONHAND);
+  if (!PzbPlaneToChainList(m.c.ctx, old, a.list, &a.hatch, &a.planeChains)) return m.c.Beep(plat::MB_ICONHAND);
   m.c.Push(DIN_REQ_POINT, PROMPT_VOID, m.Step(1));
 }
 
@@ -297,7 +297,7 @@ PzbMode VoidMoveMode() {
                               }
                               s.from = FigSnapPoint(m.req);
                               DIN_DropLastItem(m.req);
-                              RubberList* band = PzbMakeVoidRubber(&s.from);
+                              RubberList* band = PzbMakeVoidRubber(m.work, &s.from);
                               m.c.Push(DIN_REQ_POINT, PROMPT_MOVE_POSITION, m.Step(2), 0, band, &s.from);
                             }),
            to}};
@@ -333,10 +333,10 @@ PzbMode VoidDeleteMode() {
 
 }  // namespace
 
-int PzbPlaneToChainList(const DataPH* plane, PzbChainList& list, int32_t* hatch, int32_t* count) {
+int PzbPlaneToChainList(DDMContext* ctx, const DataPH* plane, PzbChainList& list, int32_t* hatch, int32_t* count) {
   if (!plane || plane->cnt < 1) return 0;
   const PzbRec* r = Recs(plane);
-  const int32_t lineNo = TLL_GetActiveLTblNo(TLL_Get_TllClass());
+  const int32_t lineNo = TLL_GetActiveLTblNo(TLL_Of(ctx));
   list.level = int16_t(dam_Get_key_of_DataPH(plane, 1));
   *hatch = r[0].head.hatchAngle;
   *count = 0;
@@ -386,7 +386,7 @@ std::vector<unsigned char> PzbChainListToImage(DDMContext* ctx, PzbChainList& li
   h->dataCode = kPageCodePlanePage;
   h->max = PzbPageCapacity(int32_t(image.size()));
   auto* r = static_cast<PzbRec*>(DAM_GetPageData(h));
-  const int32_t lineNo = TPL_GetActiveLTblNo(TPL_Get_TplClass());
+  const int32_t lineNo = TPL_GetActiveLTblNo(TPL_Of(ctx));
   int32_t index = 0;
   for (size_t c = 0; c < resolved.chains.size(); ++c)
     PZB_SetPDLOnePolygonToPZB(r, &index, c == 0 ? kPzbOutlineHead : kPzbIslandHead, lineNo, hatch, n[c],

@@ -31,11 +31,12 @@ struct PzbChainList {
 };
 
 // Appends one chain per figure of the plane (outline first, in the page's
-// record order) as copies on the active line number, positions absolute; a
+// record order) as copies on the design's active line number, positions absolute; a
 // round figure becomes one full-circle arc. Sets the list's level to the
 // plane's; *hatch gets the outline's hatching angle, *count the chains
 // appended. 0 for a plane without records.
-int PzbPlaneToChainList(const DataPH* plane, PzbChainList& list, int32_t* hatch, int32_t* count);
+int PzbPlaneToChainList(DDMContext* ctx, const DataPH* plane, PzbChainList& list, int32_t* hatch,
+                        int32_t* count);
 
 // The chain list's records looked up for APL_PZB_PDLtoPZB and the image
 // below; valid until a page of the list's records is re-sized.
