@@ -109,7 +109,7 @@ void Back(PzbModeCall& m) {
   --u.corners;
   Register(1, m);
   SetBand(m.req, u.corners > 0 ? Current(m.work) : BandStart(u), u);
-  PzbEditRedrawMarkedRect(u.rect);
+  PzbEditRedrawMarkedRect(m.c.ctx, m.work, u.rect);
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ PzbMode TwoStepMode(int id, Which which, bool move) {
     if (!ok) return;
     if (!(move ? PzbEditMoveVertex(to) : PzbEditInsertVertex(to))) return Beep(m.c);
     if (PzbModeRegister(m, 0, false)) s.done = 1;
-    PzbEditRedrawMarkedRect(s.rect);
+    PzbEditRedrawMarkedRect(m.c.ctx, m.work, s.rect);
     m.c.CloseTop();
   };
   target.back = [move](PzbModeCall& m) {
@@ -126,7 +126,7 @@ PzbMode ConfirmMode(int id, Which which, bool arc) {
     } else {
       Beep(m.c);
     }
-    if (!arc) PzbEditRedrawMarkedRect(s.rect);
+    if (!arc) PzbEditRedrawMarkedRect(m.c.ctx, m.work, s.rect);
     m.c.CloseTop();
   };
   confirm.no = [](PzbModeCall& m) {
