@@ -45,8 +45,8 @@ void BM_PlaneCornerDragStep(benchmark::State& state) {
   int32_t dx = 0;
   for (auto _ : state) {
     FmtXY at{};
-    const int placed = PzbCornerMovePoint(0, 0, -1000000 + 5000 + (dx++ % 100), 3000, &at);
-    RubberList* band = PzbMakeCornerRubber(0);
+    const int placed = PzbCornerMovePoint(PzbEditGet(), 0, 0, -1000000 + 5000 + (dx++ % 100), 3000, &at);
+    RubberList* band = PzbMakeCornerRubber(PzbEditGet(), 0);
     benchmark::DoNotOptimize(placed);
     benchmark::DoNotOptimize(band);
     if (!band || band->stepCount != 3) state.SkipWithError("no band of three steps");

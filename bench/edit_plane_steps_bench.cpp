@@ -1,8 +1,9 @@
-// The plane move, delete and plane-to-figure commands' steps through the
-// command thread, on the plane commands' test design (the plane check on)
+// The plane move, delete, edit and plane-to-figure commands' steps through
+// the command thread, on the plane commands' test design (the plane check on)
 // with 400 square planes beside a plane of 1,000 outline records: the pick
 // and let-go, the move put down, the confirmed delete, each one's take back,
-// and a square plane's outline made figure lines, timed from the answer to
+// the plane edit's corner move and its take back, and a square plane's
+// outline made figure lines, timed from the answer to
 // the command's next wait.
 #include <benchmark/benchmark.h>
 
@@ -14,8 +15,8 @@
 
 namespace {
 
-constexpr int kMove = 40139, kDelete = 40141, kToFigure = 40187;
-constexpr int kPlanePick = 6, kMovePoints = 7, kConfirm = 8;
+constexpr int kMove = 40139, kDelete = 40141, kToFigure = 40187, kEdit = 40371;
+constexpr int kPlanePick = 6, kMovePoints = 7, kConfirm = 8, kCorner = 9, kCornerTo = 10, kEditPick = 125;
 
 struct Board : bench::Steps<plane_work_test::PlaneCmdThread> {
   Board() {
@@ -126,6 +127,23 @@ void BM_PlaneDeleteTakeBack(benchmark::State& state) {
   b.End(DIN_ANS_FINISH);
 }
 BENCHMARK(BM_PlaneDeleteTakeBack)->Apply(bench::StepRun);
+
+// The plane edit on the long plane, in its corner move: a corner picked, put
+// down and the move taken back; the change is registered at each step.
+void BM_PlaneEditCornerMoveAndBack(benchmark::State& state) {
+  Board b;
+  if (!b.Ok() || !b.Start(kEdit, kEditPick) || !b.Pick(kY0, DIN_REQ_POINT, kCorner))
+    return state.SkipWithError("set-up");
+  for (auto _ : state) {
+    BENCH_STEP(state, b.At(0, 1000, DIN_REQ_POINT, kCornerTo));
+    BENCH_STEP(state, b.At(0, 1500, DIN_REQ_POINT, kCorner));
+    BENCH_STEP(state, b.Back(DIN_REQ_POINT, kCorner));
+    b.Quiet();
+  }
+  b.ui->Space();
+  if (b.Await(DIN_REQ_POINT, kEditPick)) b.End(DIN_ANS_FINISH);
+}
+BENCHMARK(BM_PlaneEditCornerMoveAndBack)->Apply(bench::StepRun)->Iterations(300);
 
 // A square plane of 10 x 10 mm-hundredths at (-20000, 0) made closed figure
 // lines of line row 3, the question answered yes; each pick adds its four

@@ -92,7 +92,7 @@ void DropChains(const FigCmd& c) {
 void LineCheckMessage(const FigCmd& c) {
   static const char* const kTexts[] = {"Ｄコードの設定がありません.", "端点形状が○ではありません.",
                                        "ライン幅の設定がありません."};
-  const int fault = PzbFigToPlaneLineCheck();
+  const int fault = PzbFigToPlaneLineCheck(c.ctx);
   if (fault == 0) return;
   c.Beep(plat::MB_ICONHAND);
   VIEW_MessageBox(c.view, kTexts[fault - 1], FUNC_GetName(c.row), plat::MB_OK | plat::MB_ICONINFORMATION);
@@ -247,9 +247,9 @@ StepCommand FigToPlaneCommand() {
 
 }  // namespace
 
-int PzbFigToPlaneLineCheck() {
+int PzbFigToPlaneLineCheck(DDMContext* ctx) {
   for (int kind : {kPzbLineCheckWidth, kPzbLineCheckShape, kPzbLineCheckDcode})
-    if (PzbPlaneLineCheck(kind)) return kind;
+    if (PzbPlaneLineCheck(ctx, kind)) return kind;
   return 0;
 }
 

@@ -3,7 +3,9 @@
 // checked, and the figure lines are deleted. Handler in planes_commands.h.
 #pragma once
 
+struct DDMContext;
+
 // Checks of the active plane-line row in the order width, end shape, D-code:
 // the first that fails (kPzbLineCheckWidth, kPzbLineCheckShape,
 // kPzbLineCheckDcode of plane_create_cmd.h), 0 when all pass.
-int PzbFigToPlaneLineCheck();
+int PzbFigToPlaneLineCheck(DDMContext* ctx);

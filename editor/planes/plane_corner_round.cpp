@@ -44,9 +44,8 @@ int32_t LineLenMin() {
 }
 
 // The common checks; fills the corner's places. size: the cut's size.
-bool Prepare(int32_t added, int32_t size, bool checkBothSides, Corner* k) {
-  PzbEditWork& w = PzbEditGet();
-  PzbRec* r = PzbEditRecs();
+bool Prepare(const PzbEditWork& w, int32_t added, int32_t size, bool checkBothSides, Corner* k) {
+  PzbRec* r = PzbEditRecsOf(w);
   if (!r || !w.links || w.vertex <= 0 || w.vertex >= kPzbEditRecords) return false;
   if (w.copy->cnt + 2 > kPzbEditRecords || !PzbEditRoomFor(added)) return false;
   const int32_t f = w.figure, c = w.vertex;
@@ -62,9 +61,8 @@ bool Prepare(int32_t added, int32_t size, bool checkBothSides, Corner* k) {
 }
 
 // Replaces the corner by the new records; returns the first new index.
-int32_t Replace(const Corner& k, const NewRec* recs, int32_t n, int32_t code) {
-  PzbEditWork& w = PzbEditGet();
-  PzbRec* r = PzbEditRecs();
+int32_t Replace(PzbEditWork& w, const Corner& k, const NewRec* recs, int32_t n, int32_t code) {
+  PzbRec* r = PzbEditRecsOf(w);
   PzbEditLink* l = w.links;
   int32_t c = k.c;
   if (c == PzbEditFirst(k.f)) PzbEditRotateKeeping(&c);
@@ -117,22 +115,22 @@ int32_t Replace(const Corner& k, const NewRec* recs, int32_t n, int32_t code) {
 
 }  // namespace
 
-int PzbEditChamferCorner() {
+int PzbEditChamferCorner(PzbEditWork& w) {
   const int32_t size = PzbGetChamferSize(PZB_Get_PzbClass());
   Corner k;
-  if (!Prepare(2, size, true, &k)) return 0;
+  if (!Prepare(w, 2, size, true, &k)) return 0;
   const FmtXY a = XYfromPoint(k.pc.x, k.pc.y, k.pp.x, k.pp.y, size);
   const FmtXY b = XYfromPoint(k.pc.x, k.pc.y, k.ps.x, k.ps.y, size);
   if (a.x == k.pp.x && a.y == k.pp.y) return 0;  // the side before would vanish
   const NewRec recs[2] = {{kPzbPoint, a, 0}, {kPzbPoint, b, 0}};
-  Replace(k, recs, 2, kPzbUndoChamfer);
+  Replace(w, k, recs, 2, kPzbUndoChamfer);
   return 1;
 }
 
-int PzbEditFilletCorner() {
+int PzbEditFilletCorner(PzbEditWork& w) {
   const int32_t size = PzbGetFilletR(PZB_Get_PzbClass());
   Corner k;
-  if (!Prepare(3, size, false, &k)) return 0;
+  if (!Prepare(w, 3, size, false, &k)) return 0;
   FmtXY centre{}, t1{}, t2{};
   int side = 0;
   if (!calc_Fillet(k.pc.x, k.pc.y, k.pp.x, k.pp.y, k.ps.x, k.ps.y, size, &centre, &t1, &t2, &side, nullptr)) return 0;
@@ -140,6 +138,6 @@ int PzbEditFilletCorner() {
   // A right turn at the corner (clockwise) gives a clockwise arc.
   const uint16_t arc = side ? kPzbArcCw : kPzbArcCcw;
   const NewRec recs[3] = {{kPzbPoint, t1, 0}, {arc, centre, size}, {kPzbPoint, t2, 0}};
-  Replace(k, recs, 3, kPzbUndoFillet);
+  Replace(w, k, recs, 3, kPzbUndoFillet);
   return 1;
 }

@@ -6,8 +6,10 @@
 #pragma once
 #include <cstdint>
 
+struct PzbEditWork;
+
 inline constexpr int32_t kPzbUndoChamfer = 46;
 inline constexpr int32_t kPzbUndoFillet = 47;
 
-int PzbEditChamferCorner();
-int PzbEditFilletCorner();
+int PzbEditChamferCorner(PzbEditWork& w);
+int PzbEditFilletCorner(PzbEditWork& w);

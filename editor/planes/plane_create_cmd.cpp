@@ -69,7 +69,7 @@ bool LineQuestions(const FigCmd& c) {
                                        "端点形状が○ではありません。処理を続けますか？",
                                        "ライン幅の設定がありません。処理を続けますか？"};
   for (int kind = kPzbLineCheckDcode; kind <= kPzbLineCheckWidth; ++kind) {
-    if (!PzbPlaneLineCheck(kind)) continue;
+    if (!PzbPlaneLineCheck(c.ctx, kind)) continue;
     c.Beep(plat::MB_ICONHAND);
     if (VIEW_MessageBox(c.view, kTexts[kind - 1], FUNC_GetName(c.row), plat::MB_YESNO | plat::MB_ICONQUESTION) !=
         plat::IDYES)
@@ -384,19 +384,19 @@ StepCommand CircleCommand() {
 
 }  // namespace
 
-int PzbPlaneLineCheck(int kind) {
-  void* tpl = TPL_Get_TplClass();
+int PzbPlaneLineCheck(DDMContext* ctx, int kind) {
+  void* tpl = TPL_Of(ctx);
   if (!tpl) return 0;
   const int32_t row = TPL_GetActiveLTblNo(tpl);
   const int32_t apt = TPL_Get_AptNo(tpl, row);
-  const TszTblRec* ap = apt > 0 ? TSZ_Get_TszTblRec(TSZ_Get_TszClass(), apt) : nullptr;
+  const TszTblRec* ap = apt > 0 ? TSZ_Get_TszTblRec(TSZ_Of(ctx), apt) : nullptr;
   switch (kind) {
     case kPzbLineCheckDcode:
       return ap && TszRec_GetDcode(ap) == 0 ? kind : 0;
     case kPzbLineCheckShape:
       return ap && TSZ_Get_ShpCode(ap) != 0 ? kind : 0;
     case kPzbLineCheckWidth:
-      return TPL_GetLineWidth(tpl, row) == 0 ? kind : 0;
+      return TPL_GetLineWidth(ctx, tpl, row) == 0 ? kind : 0;
     default:
       return 0;
   }

@@ -2,11 +2,14 @@
 // edit work, then changed one step at a time in the mode chosen on the plane
 // edit panel; every change is registered at once and taken back when the
 // registration refuses it. This header gives the frame the modes share: the
-// call every mode gets, the dispatch, and the steps of the mode skeleton
-// (finish, back, mode switch, registration after a change).
+// call every mode gets, how a mode declares its steps, and the steps of the mode skeleton
+// (finish, back, mode switch, registration after a change) and the modes
+// declared on it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/editops/edit_batch_plane.h"
@@ -16,31 +19,58 @@ using FigCmd = StepCmd;
 struct DinRequest;
 struct PzbEditWork;
 
-// Steps of the command's requests: 0 the command's own pick, above it the
-// running mode's.
-inline constexpr int kPzbStepPick = 0, kPzbStep1 = 1, kPzbStep2 = 2, kPzbStep3 = 3;
+// The step of the command's own request, the plane pick.
+inline constexpr int kPzbStepPick = 0;
+// The step of request k (1 to 3) of the mode whose panel button is id: each
+// mode's requests have steps of their own, so the answered request names the
+// mode that answers it (a mode button answered there is that mode's to end).
+constexpr int PzbModeStepOf(int id, int k) { return id * 4 + k; }
 
 // One call of a mode: the command's requests, the answered request, the
 // command's state the mode may change.
 struct PzbModeCall {
   FigCmd& c;
   DinRequest* req;
+  int mode;  // the mode's panel button
   int& modeChanged;
-  bool start;
   int32_t& pickedPage;
   int& needPick;
   PlaneEditKind& held;  // the picked plane in the run's edit batch
   EditBatch& batch;     // that batch: the figure lines a void add consumes join it
   PzbEditWork& work;    // the run's plane edit work
+  int Step(int k) const { return PzbModeStepOf(mode, k); }
 };
 
 // The plane under edit in the run's batch: the last to join it (a void add
 // replaces the picked plane with a new one).
 inline size_t PzbModePlane(const PzbModeCall& m) { return m.held.Count() - 1; }
 
-// Runs the mode of the panel control id: 0, or 2 for an answer kind the mode
-// does not handle; an unknown mode does nothing and gives 0.
-int PzbEditModeDispatch(PzbModeCall& m, int mode);
+// What a mode does on one kind of answer at one of its steps.
+using PzbModeHook = std::function<void(PzbModeCall&)>;
+// A panel answer: false lets it pass on to the menu.
+using PzbModePanelHook = std::function<bool(PzbModeCall&)>;
+
+// A mode's request k: its hooks by the kind of answer; a kind left empty
+// passes on to the menu. The engine may not close the command there and a
+// terminate waits.
+struct PzbModeStep {
+  int k = 1;
+  PzbModeHook input{}, yes{}, no{}, finish{}, back{};
+  PzbModePanelHook panel{};
+};
+
+// A mode: its panel button, its start on the plane just loaded and its steps.
+struct PzbMode {
+  int id = 0;
+  PzbModeHook start{};
+  std::vector<PzbModeStep> steps{};
+};
+
+// The modes, by the files that hold them.
+std::vector<PzbMode> PzbVertexModes();
+std::vector<PzbMode> PzbVoidModes();
+PzbMode PzbMakeUpMode();
+
 // Loads the page into the work again (a plane held is released
 // first without repaint). 1, or 0 for a negative or missing page or a failed
 // release or load.
@@ -50,6 +80,18 @@ int PzbEditRepick(PzbEditWork& w, int32_t page);
 bool PzbEditIsModeButton(int id);
 
 // The mode skeleton.
+// The mode's done flag in the run.
+using PzbModeDone = std::function<int&(PzbModeCall&)>;
+// The start most modes make: the done flag cleared and the step-1 point
+// request pushed with the prompt.
+PzbModeHook PzbModeBegin(PzbModeDone done, int prompt);
+// Step 1 as the skeleton has it, around the mode's pick: finish lets the
+// plane go, back takes the last change back (see PzbModeBack) and a mode
+// button switches.
+PzbModeStep PzbModeFirstStep(PzbModeDone done, bool onlyWhenUndone, PzbModeHook input);
+// The panel above step 1: a mode button repaints the marks (with clear:
+// clears them with a repaint) and switches; any other control passes on.
+PzbModePanelHook PzbModeSwitchAbove(PzbModeDone done, bool clear);
 // Finish at step 1: the plane released, the mode's requests closed, a pick
 // needed again (the command then reports the plane).
 void PzbModeFinish(PzbModeCall& m);
@@ -66,15 +108,6 @@ bool PzbModeRegister(PzbModeCall& m, int redraw, bool repaintOnRefusal);
 // Registers the changed plane (edited mode), following it onto a new page;
 // with redraw its area before and after is repainted. True when registered.
 bool PzbModeStore(PzbModeCall& m, int redraw);
-// On the start call: the done flag cleared and the mode's step-1 point
-// request pushed; true. False for an answer call.
-bool PzbModeStarted(PzbModeCall& m, int* done, int prompt);
-// Finish and back at step 1 and the mode buttons, as the skeleton has
-// them; 2 for any other answer kind.
-int PzbModeSkeleton(PzbModeCall& m, int* done, bool onlyWhenUndone);
-// At a step above 1: a mode button repaints the marks (with clear: clears
-// them with a repaint) and switches. False for any other answer.
-bool PzbModeSwitchAbove(PzbModeCall& m, int* done, bool clear);
 // The mode's requests above the command's own closed.
 void PzbModeCloseAll(PzbModeCall& m);
 // The point a corner goes to: the snapped point of the mode's request, or

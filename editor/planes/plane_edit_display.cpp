@@ -343,10 +343,9 @@ void PzbEditRedrawMarked() {
 
 void PzbEditRepaintMarks(const MinMaxRect& box) { Invalidate(box, 1); }
 
-void PzbEditRedrawMarkedRect(const MinMaxRect& rect) {
-  const PzbEditWork& w = PzbEditGet();
-  void* lines = TPL_Get_TplClass();
-  const int32_t g = lines ? TPL_GetLineWidth(lines, w.lineNo) : 0;
+void PzbEditRedrawMarkedRect(DDMContext* ctx, const PzbEditWork& w, const MinMaxRect& rect) {
+  void* lines = TPL_Of(ctx);
+  const int32_t g = lines ? TPL_GetLineWidth(ctx, lines, w.lineNo) : 0;
   Invalidate(MinMaxRect{rect.minx - g, rect.miny - g, rect.maxx + g, rect.maxy + g}, 1);
   PzbEditRedrawMarked();
 }

@@ -12,6 +12,7 @@
 
 struct DDMContext;
 struct DispList;
+struct PzbEditWork;
 
 // The current vertex's two sides: its predecessor starts the run, it and its
 // successor continue it. The plane's area is repainted.
@@ -36,9 +37,9 @@ void PzbEditMarkFigure();
 void PzbEditRedrawMarked();
 // Repaints the box of display marks set on the copy by a mode of its own.
 void PzbEditRepaintMarks(const MinMaxRect& box);
-// Repaints the rectangle grown by the plane-line width, then around every
-// marked record, clearing the marks.
-void PzbEditRedrawMarkedRect(const MinMaxRect& rect);
+// Repaints the rectangle grown by the width of the work's plane line in the
+// design, then around every marked record, clearing the marks.
+void PzbEditRedrawMarkedRect(DDMContext* ctx, const PzbEditWork& w, const MinMaxRect& rect);
 // Clears every display mark of the copy; with repaint the plane's area is
 // repainted.
 void PzbEditClearMarks(int repaint);

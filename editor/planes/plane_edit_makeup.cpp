@@ -23,6 +23,7 @@
 #include "editor/planes/plane_edit_draw.h"
 #include "editor/planes/plane_edit_undo.h"
 #include "editor/planes/plane_edit_work.h"
+#include "editor/planes/plane_panels_model.h"
 #include "editor/planes/plane_register.h"
 #include "editor/shell/func_run_state.h"
 #include "editor/shell/prompt_numbers.h"
@@ -43,8 +44,6 @@ struct MakeUpState {
 
 MakeUpState& Up(const PzbModeCall& m) { return FUNC_RunState<MakeUpState>(m.c.row); }
 
-PzbEditWork& W() { return PzbEditGet(); }
-
 FmtXY BandStart(const MakeUpState& u) { return u.direction ? u.a : u.b; }
 FmtXY BandEnd(const MakeUpState& u) { return u.direction ? u.b : u.a; }
 
@@ -55,72 +54,62 @@ void SetBand(DinRequest* req, FmtXY from, const MakeUpState& u) {
 }
 
 // The undo record names the current vertex as the corner to take back.
-void RecordCorner() {
-  PzbEditWork& w = W();
+void RecordCorner(PzbEditWork& w) {
   w.undo.code = kPzbUndoMakeUp;
   w.undo.vertex = w.vertex;
   w.undo.page = w.page;
 }
 
-FmtXY Current() { return PzbEditAbs(W().figure, W().vertex); }
+FmtXY Current(const PzbEditWork& w) { return PzbEditAbs(w.figure, w.vertex); }
 
 bool Register(int redraw, PzbModeCall& m) { return PzbModeStore(m, redraw); }
 
-int Pick(PzbModeCall& m) {
+void Pick(PzbModeCall& m) {
   MakeUpState& u = Up(m);
   const FmtXY cursor = FigCursorPoint(m.req), snap = FigSnapPoint(m.req);
   DIN_DropLastItem(m.req);
-  if (PzbEditCatchSide(0, 1, cursor, &u.figure, &u.vertex, &u.a, &u.b) != 1) {
-    m.c.Beep(plat::MB_ICONHAND);
-    return 0;
-  }
+  if (PzbEditCatchSide(0, 1, cursor, &u.figure, &u.vertex, &u.a, &u.b) != 1) return m.c.Beep(plat::MB_ICONHAND);
   u.corners = 0;
-  u.rect = PzbMakeUpMarkSide(1, 0);
+  u.rect = PzbMakeUpMarkSide(m.work, 1, 0);
   u.direction = Distance_Pnt_to_Pnt(snap.x, snap.y, u.a.x, u.a.y) >=
                           Distance_Pnt_to_Pnt(snap.x, snap.y, u.b.x, u.b.y)
                       ? 1
                       : 0;
-  if (m.c.Push(DIN_REQ_POINT_BASE, PROMPT_ADD_CORNER, kPzbStep2, 0, PzbMakeUpRubber(BandStart(u), BandEnd(u)), &snap))
+  if (m.c.Push(DIN_REQ_POINT_BASE, PROMPT_ADD_CORNER, m.Step(2), 0, PzbMakeUpRubber(BandStart(u), BandEnd(u)), &snap))
     if (DinRequest* top = DIN_TopRequest()) SetBand(top, BandStart(u), u);
-  return 0;
 }
 
-int Corner(PzbModeCall& m) {
+void Corner(PzbModeCall& m) {
   MakeUpState& u = Up(m);
   FmtXY corner{};
   PzbModeLockedPoint(m, FigSnapPoint(m.req), nullptr, &corner);
   DIN_DropLastItem(m.req);
   const int inserted = u.corners != 0;
-  if (!PzbMakeUpInsert(corner, u.direction, inserted)) {
-    m.c.Beep(plat::MB_ICONHAND);
-    return 0;
-  }
+  if (!PzbMakeUpInsert(m.work, corner, u.direction, inserted)) return m.c.Beep(plat::MB_ICONHAND);
   if (Register(0, m)) {
     ++u.corners;
-    SetBand(m.req, Current(), u);
+    SetBand(m.req, Current(m.work), u);
   } else {
-    PzbMakeUpUndo(u.direction, inserted);
+    PzbMakeUpUndo(m.work, u.direction, inserted);
   }
-  u.rect = PzbMakeUpMarkSide(u.direction, u.corners != 0);
-  return 0;
+  u.rect = PzbMakeUpMarkSide(m.work, u.direction, u.corners != 0);
 }
 
 // Back at step 2: the last corner out again, or with none left the side
 // given up.
-int Back(PzbModeCall& m) {
+void Back(PzbModeCall& m) {
   MakeUpState& u = Up(m);
   if (u.corners == 0) {
-    W().undo.code = 0;
+    m.work.undo.code = 0;
     PzbEditRedrawMarked();
     m.c.CloseTop();
-    return 0;
+    return;
   }
-  PzbMakeUpUndo(u.direction, u.corners > 1);
+  PzbMakeUpUndo(m.work, u.direction, u.corners > 1);
   --u.corners;
   Register(1, m);
-  SetBand(m.req, u.corners > 0 ? Current() : BandStart(u), u);
-  PzbEditRedrawMarkedRect(u.rect);
-  return 0;
+  SetBand(m.req, u.corners > 0 ? Current(m.work) : BandStart(u), u);
+  PzbEditRedrawMarkedRect(m.c.ctx, m.work, u.rect);
 }
 
 }  // namespace
@@ -145,8 +134,7 @@ RubberList* PzbMakeUpRubber(FmtXY start, FmtXY end) {
   return list;
 }
 
-int PzbMakeUpInsert(FmtXY point, int direction, int inserted) {
-  PzbEditWork& w = W();
+int PzbMakeUpInsert(PzbEditWork& w, FmtXY point, int direction, int inserted) {
   const int32_t f = w.figure, current = w.vertex;
   if (!PzbEditRecs() || current <= PzbEditClosing(f)) return 0;
   if (direction == 0 && inserted) w.vertex = PzbEditRingPrev(f, current);
@@ -154,38 +142,35 @@ int PzbMakeUpInsert(FmtXY point, int direction, int inserted) {
     w.vertex = current;
     return 0;
   }
-  RecordCorner();
+  RecordCorner(w);
   return 1;
 }
 
-int PzbMakeUpDeleteCurrent(int direction, int inserted) {
-  PzbEditWork& w = W();
+int PzbMakeUpDeleteCurrent(PzbEditWork& w, int direction, int inserted) {
   const int32_t f = w.figure, current = w.vertex;
   if (!PzbEditRecs() || current <= PzbEditClosing(f) || PzbEditDead(current)) return 0;
   const int32_t next = PzbEditRingNext(f, current);
   if (!PzbEditDeleteVertex()) return 0;
   if (direction == 0 && inserted) w.vertex = next;
   PzbEditSideLen();
-  RecordCorner();
+  RecordCorner(w);
   return 1;
 }
 
-int32_t PzbMakeUpUndo(int direction, int inserted) {
-  PzbEditWork& w = W();
+int32_t PzbMakeUpUndo(PzbEditWork& w, int direction, int inserted) {
   const int32_t held = w.page;
   if (w.undo.code != 0 && w.page == -1 && w.undo.page > 0) w.page = w.undo.page;
   const int32_t used = w.page;
   if (w.undo.code == kPzbUndoMakeUp && w.undo.vertex > 0) {
     w.vertex = w.undo.vertex;
-    PzbMakeUpDeleteCurrent(direction, inserted);
+    PzbMakeUpDeleteCurrent(w, direction, inserted);
   }
   w.page = held;
   return used;
 }
 
-MinMaxRect PzbMakeUpMarkSide(int direction, int inserted) {
+MinMaxRect PzbMakeUpMarkSide(PzbEditWork& w, int direction, int inserted) {
   PzbEditClearMarks(0);
-  PzbEditWork& w = W();
   const int32_t f = w.figure, v = w.vertex;
   const int32_t prev = PzbEditRingPrev(f, v), next = PzbEditRingNext(f, v);
   const bool last = v == PzbEditLastVertex(f, nullptr);
@@ -211,25 +196,16 @@ MinMaxRect PzbMakeUpMarkSide(int direction, int inserted) {
   return r;
 }
 
-int PzbEditMakeUpMode(PzbModeCall& m) {
-  MakeUpState& u = Up(m);
-  if (PzbModeStarted(m, &u.done, PROMPT_LINE)) return 0;
-  const int kind = DIN_GetAnswerKind(m.req);
-  if (m.req->step == kPzbStep1) return kind == DIN_ANS_INPUT ? Pick(m) : PzbModeSkeleton(m, &u.done, false);
-  if (PzbModeSwitchAbove(m, &u.done, false)) return 0;
-  switch (kind) {
-    case DIN_ANS_INPUT:
-      return Corner(m);
-    case DIN_ANS_FINISH:
-      u.corners = 0;
-      Register(1, m);
-      W().undo.code = 0;
-      PzbEditRedrawMarked();
-      m.c.CloseTop();
-      return 0;
-    case DIN_ANS_BACK:
-      return Back(m);
-    default:
-      return 2;
-  }
+PzbMode PzbMakeUpMode() {
+  const PzbModeDone done = [](PzbModeCall& m) -> int& { return Up(m).done; };
+  PzbModeStep corners{.k = 2, .input = Corner, .back = Back, .panel = PzbModeSwitchAbove(done, false)};
+  // Finish: the side as it stands, and back to the side pick.
+  corners.finish = [](PzbModeCall& m) {
+    Up(m).corners = 0;
+    Register(1, m);
+    m.work.undo.code = 0;
+    PzbEditRedrawMarked();
+    m.c.CloseTop();
+  };
+  return {kPeMakeup, PzbModeBegin(done, PROMPT_LINE), {PzbModeFirstStep(done, false, Pick), corners}};
 }

@@ -8,10 +8,7 @@
 #include "core/base/geometry/geometry_types.h"
 #include "core/base/rubber/rubber_list.h"
 
-struct PzbModeCall;
-
-// The mode (arguments and results of the mode skeleton).
-int PzbEditMakeUpMode(PzbModeCall& m);
+struct PzbEditWork;
 
 // The side catch of PzbEditCatchVertex that also gives the absolute ends of
 // the side (A its first vertex, B the next; for an arc its tangent points).
@@ -26,14 +23,14 @@ RubberList* PzbMakeUpRubber(FmtXY start, FmtXY end);
 // inserted last. The new corner becomes the current vertex and the undo
 // record names it. 1 inserted, 0 refused (on the current vertex or the
 // neighbour it attaches to, the record limit).
-int PzbMakeUpInsert(FmtXY point, int direction, int inserted);
+int PzbMakeUpInsert(PzbEditWork& w, FmtXY point, int direction, int inserted);
 // Deletes the current vertex; its neighbour in drawing order (the successor
 // for direction 0 with inserted set, else the predecessor) becomes current
 // and recorded. 1, or 0 when the figure would drop below 3 vertices.
-int PzbMakeUpDeleteCurrent(int direction, int inserted);
+int PzbMakeUpDeleteCurrent(PzbEditWork& w, int direction, int inserted);
 // Deletes the recorded corner when the undo record is the make-up's; the
 // record then names the corner before it. The page as PzbEditUndo gives it.
-int32_t PzbMakeUpUndo(int direction, int inserted);
+int32_t PzbMakeUpUndo(PzbEditWork& w, int direction, int inserted);
 // Marks the side the next corner goes into and repaints its box (grown by
 // half the plane-line width plus one unit), which is also the result.
-MinMaxRect PzbMakeUpMarkSide(int direction, int inserted);
+MinMaxRect PzbMakeUpMarkSide(PzbEditWork& w, int direction, int inserted);

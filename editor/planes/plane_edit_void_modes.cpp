@@ -38,6 +38,7 @@
 #include "editor/planes/plane_edit_undo.h"
 #include "editor/planes/plane_edit_work.h"
 #include "editor/planes/plane_marked.h"
+#include "editor/planes/plane_panels_model.h"
 #include "editor/planes/plane_register.h"
 #include "editor/planes/plane_rubber.h"
 #include "editor/planes/plane_whole_ops.h"
@@ -238,22 +239,18 @@ void EndVoidAdd(PzbModeCall& m, bool modeButton) {
     m.needPick = 1;
 }
 
-int StartVoidAdd(PzbModeCall& m) {
+void StartVoidAdd(PzbModeCall& m) {
   VoidAddState& a = AddState(m);
   a = VoidAddState{};
-  if (m.pickedPage < 0) return 0;
+  if (m.pickedPage < 0) return;
   PzbEditRelease(m.work.page, 0);
   a.oldPage = int16_t(m.pickedPage);
   DataPH* old = OldPlane(a);
-  if (!old) return 0;
+  if (!old) return;
   // Drawn highlighted from its page while the chains are picked.
   m.held.Remark(PzbModePlane(m), PlaneEditKind::Hold::kPickedInView);
-  if (!PzbPlaneToChainList(old, a.list, &a.hatch, &a.planeChains)) {
-    m.c.Beep(plat::MB_ICONHAND);
-    return 0;
-  }
-  m.c.Push(DIN_REQ_POINT, PROMPT_VOID, kPzbStep1);
-  return 0;
+  if (!PzbPlaneToChainList(m.c.ctx, old, a.list, &a.hatch, &a.planeChains)) return m.c.Beep(plat::MB_ICONHAND);
+  m.c.Push(DIN_REQ_POINT, PROMPT_VOID, m.Step(1));
 }
 
 // ---- void move and delete ----
@@ -267,12 +264,79 @@ bool CatchVoid(PzbModeCall& m, VoidEditState& s, FmtXY p) {
   return true;
 }
 
+template <typename State>
+PzbModeDone DoneOf() {
+  return [](PzbModeCall& m) -> int& { return FUNC_RunState<State>(m.c.row).done; };
+}
+
+// Void move: the island picked, then the point it goes to.
+PzbMode VoidMoveMode() {
+  const PzbModeDone done = DoneOf<VoidMoveState>();
+  PzbModeStep to{.k = 2, .panel = PzbModeSwitchAbove(done, false)};
+  to.input = [](PzbModeCall& m) {
+    VoidEditState& s = FUNC_RunState<VoidMoveState>(m.c.row);
+    const FmtXY at = FigSnapPoint(m.req);
+    DIN_DropLastItem(m.req);
+    if (!PzbEditShiftVoid(kPzbUndoVoidShift, {at.x - s.from.x, at.y - s.from.y})) return m.c.Beep(plat::MB_ICONHAND);
+    PzbEditRedrawMarked();
+    if (PzbModeRegister(m, 1, true)) s.done = 1;
+    m.c.CloseTop();
+  };
+  to.finish = to.back = [](PzbModeCall& m) {
+    PzbEditRedrawMarked();
+    m.c.CloseTop();
+  };
+  return {kPeVoidMove, PzbModeBegin(done, PROMPT_VOID),
+          {PzbModeFirstStep(done, false,
+                            [](PzbModeCall& m) {
+                              VoidEditState& s = FUNC_RunState<VoidMoveState>(m.c.row);
+                              const FmtXY p = FigCursorPoint(m.req);
+                              if (!CatchVoid(m, s, p)) {
+                                DIN_DropLastItem(m.req);
+                                return;
+                              }
+                              s.from = FigSnapPoint(m.req);
+                              DIN_DropLastItem(m.req);
+                              RubberList* band = PzbMakeVoidRubber(m.work, &s.from);
+                              m.c.Push(DIN_REQ_POINT, PROMPT_MOVE_POSITION, m.Step(2), 0, band, &s.from);
+                            }),
+           to}};
+}
+
+// Void delete: the island picked, then a Yes or No.
+PzbMode VoidDeleteMode() {
+  const PzbModeDone done = DoneOf<VoidDeleteState>();
+  PzbModeStep pick = PzbModeFirstStep(done, true, [](PzbModeCall& m) {
+    const FmtXY p = FigCursorPoint(m.req);
+    DIN_DropLastItem(m.req);
+    if (CatchVoid(m, FUNC_RunState<VoidDeleteState>(m.c.row), p)) m.c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, m.Step(2));
+  });
+  pick.finish = [](PzbModeCall& m) {
+    PzbEditRedrawMarked();
+    PzbModeFinish(m);
+  };
+  PzbModeStep confirm{.k = 2, .panel = PzbModeSwitchAbove(done, false)};
+  confirm.yes = [](PzbModeCall& m) {
+    PzbEditRedrawMarked();
+    if (!PzbEditDeleteVoid())
+      m.c.Beep(plat::MB_ICONHAND);
+    else if (PzbModeRegister(m, 1, false))
+      FUNC_RunState<VoidDeleteState>(m.c.row).done = 1;
+    m.c.CloseTop();
+  };
+  confirm.no = [](PzbModeCall& m) {
+    PzbEditRedrawMarked();
+    m.c.CloseTop();
+  };
+  return {kPeVoidDelete, PzbModeBegin(done, PROMPT_VOID), {pick, confirm}};
+}
+
 }  // namespace
 
-int PzbPlaneToChainList(const DataPH* plane, PzbChainList& list, int32_t* hatch, int32_t* count) {
+int PzbPlaneToChainList(DDMContext* ctx, const DataPH* plane, PzbChainList& list, int32_t* hatch, int32_t* count) {
   if (!plane || plane->cnt < 1) return 0;
   const PzbRec* r = Recs(plane);
-  const int32_t lineNo = TLL_GetActiveLTblNo(TLL_Get_TllClass());
+  const int32_t lineNo = TLL_GetActiveLTblNo(TLL_Of(ctx));
   list.level = int16_t(dam_Get_key_of_DataPH(plane, 1));
   *hatch = r[0].head.hatchAngle;
   *count = 0;
@@ -322,7 +386,7 @@ std::vector<unsigned char> PzbChainListToImage(DDMContext* ctx, PzbChainList& li
   h->dataCode = kPageCodePlanePage;
   h->max = PzbPageCapacity(int32_t(image.size()));
   auto* r = static_cast<PzbRec*>(DAM_GetPageData(h));
-  const int32_t lineNo = TPL_GetActiveLTblNo(TPL_Get_TplClass());
+  const int32_t lineNo = TPL_GetActiveLTblNo(TPL_Of(ctx));
   int32_t index = 0;
   for (size_t c = 0; c < resolved.chains.size(); ++c)
     PZB_SetPDLOnePolygonToPZB(r, &index, c == 0 ? kPzbOutlineHead : kPzbIslandHead, lineNo, hatch, n[c],
@@ -335,98 +399,24 @@ std::vector<unsigned char> PzbChainListToImage(DDMContext* ctx, PzbChainList& li
   return image;
 }
 
-int PzbEditVoidAddMode(PzbModeCall& m) {
-  if (m.start) return StartVoidAdd(m);
-  switch (DIN_GetAnswerKind(m.req)) {
-    case DIN_ANS_INPUT: {
-      const FmtXY p = FigCursorPoint(m.req);
-      DIN_DropLastItem(m.req);
-      AddChain(m, p);
-      return 0;
-    }
-    case DIN_ANS_BACK:
-      if (VoidAddState& a = AddState(m); int32_t(a.list.chains.size()) > a.planeChains) TakeLastChainOut(m.c.ctx, a);
-      return 0;
-    case DIN_ANS_FINISH:
-      EndVoidAdd(m, false);
-      return 0;
-    case DIN_ANS_PANEL:
-      if (PzbEditIsModeButton(DIN_GetAnswerValue(m.req))) EndVoidAdd(m, true);
-      return 0;
-    default:
-      return 2;
-  }
-}
-
-int PzbEditVoidMoveMode(PzbModeCall& m) {
-  VoidEditState& s = FUNC_RunState<VoidMoveState>(m.c.row);
-  if (PzbModeStarted(m, &s.done, PROMPT_VOID)) return 0;
-  const int kind = DIN_GetAnswerKind(m.req);
-  if (m.req->step == kPzbStep1) {
-    if (kind != DIN_ANS_INPUT) return PzbModeSkeleton(m, &s.done, false);
-    const FmtXY p = FigCursorPoint(m.req);
-    if (!CatchVoid(m, s, p)) {
-      DIN_DropLastItem(m.req);
-      return 0;
-    }
-    s.from = FigSnapPoint(m.req);
-    DIN_DropLastItem(m.req);
-    RubberList* band = PzbMakeVoidRubber(&s.from);
-    m.c.Push(DIN_REQ_POINT, PROMPT_MOVE_POSITION, kPzbStep2, 0, band, &s.from);
-    return 0;
-  }
-  if (PzbModeSwitchAbove(m, &s.done, false)) return 0;
-  switch (kind) {
-    case DIN_ANS_INPUT: {
-      const FmtXY to = FigSnapPoint(m.req);
-      DIN_DropLastItem(m.req);
-      if (!PzbEditShiftVoid(kPzbUndoVoidShift, {to.x - s.from.x, to.y - s.from.y})) {
-        m.c.Beep(plat::MB_ICONHAND);
-        return 0;
-      }
-      PzbEditRedrawMarked();
-      if (PzbModeRegister(m, 1, true)) s.done = 1;
-      m.c.CloseTop();
-      return 0;
-    }
-    case DIN_ANS_FINISH:
-    case DIN_ANS_BACK:
-      PzbEditRedrawMarked();
-      m.c.CloseTop();
-      return 0;
-    default:
-      return 2;
-  }
-}
-
-int PzbEditVoidDeleteMode(PzbModeCall& m) {
-  VoidEditState& s = FUNC_RunState<VoidDeleteState>(m.c.row);
-  if (PzbModeStarted(m, &s.done, PROMPT_VOID)) return 0;
-  const int kind = DIN_GetAnswerKind(m.req);
-  if (m.req->step == kPzbStep1) {
-    if (kind == DIN_ANS_FINISH) PzbEditRedrawMarked();
-    if (kind != DIN_ANS_INPUT) return PzbModeSkeleton(m, &s.done, true);
-    const FmtXY p = FigCursorPoint(m.req);
-    DIN_DropLastItem(m.req);
-    if (CatchVoid(m, s, p)) m.c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, kPzbStep2);
-    return 0;
-  }
-  if (PzbModeSwitchAbove(m, &s.done, false)) return 0;
-  switch (kind) {
-    case DIN_ANS_CLICK:
-      PzbEditRedrawMarked();
-      if (PzbEditDeleteVoid()) {
-        if (PzbModeRegister(m, 1, false)) s.done = 1;
-      } else {
-        m.c.Beep(plat::MB_ICONHAND);
-      }
-      m.c.CloseTop();
-      return 0;
-    case DIN_ANS_RCLICK:
-      PzbEditRedrawMarked();
-      m.c.CloseTop();
-      return 0;
-    default:
-      return 2;
-  }
+std::vector<PzbMode> PzbVoidModes() {
+  // Void add: closed chains picked one after the other at its one request;
+  // finish or a mode button makes the list into the new plane.
+  PzbMode add{.id = kPeVoidAdd, .start = StartVoidAdd};
+  add.steps = {{.k = 1,
+                .input = [](PzbModeCall& m) {
+                  const FmtXY p = FigCursorPoint(m.req);
+                  DIN_DropLastItem(m.req);
+                  AddChain(m, p);
+                },
+                .finish = [](PzbModeCall& m) { EndVoidAdd(m, false); },
+                .back = [](PzbModeCall& m) {
+                  VoidAddState& a = AddState(m);
+                  if (int32_t(a.list.chains.size()) > a.planeChains) TakeLastChainOut(m.c.ctx, a);
+                },
+                .panel = [](PzbModeCall& m) {
+                  if (PzbEditIsModeButton(DIN_GetAnswerValue(m.req))) EndVoidAdd(m, true);
+                  return true;
+                }}};
+  return {add, VoidMoveMode(), VoidDeleteMode()};
 }

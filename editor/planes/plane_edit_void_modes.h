@@ -13,7 +13,6 @@
 #include "core/db/store/page_store.h"
 
 struct DDMContext;
-struct PzbModeCall;
 
 // One closed chain in chain order. An entry names a design record by its
 // page and index, or (page 0) one of the chain's own copies by its index.
@@ -32,11 +31,12 @@ struct PzbChainList {
 };
 
 // Appends one chain per figure of the plane (outline first, in the page's
-// record order) as copies on the active line number, positions absolute; a
+// record order) as copies on the design's active line number, positions absolute; a
 // round figure becomes one full-circle arc. Sets the list's level to the
 // plane's; *hatch gets the outline's hatching angle, *count the chains
 // appended. 0 for a plane without records.
-int PzbPlaneToChainList(const DataPH* plane, PzbChainList& list, int32_t* hatch, int32_t* count);
+int PzbPlaneToChainList(DDMContext* ctx, const DataPH* plane, PzbChainList& list, int32_t* hatch,
+                        int32_t* count);
 
 // The chain list's records looked up for APL_PZB_PDLtoPZB and the image
 // below; valid until a page of the list's records is re-sized.
@@ -54,7 +54,3 @@ void PzbResolveChainList(DDMContext* ctx, PzbChainList& list, PzbResolvedChains&
 // number. Empty when the list has no chain. *area is widened.
 std::vector<unsigned char> PzbChainListToImage(DDMContext* ctx, PzbChainList& list, int32_t hatch, MinMaxRect* area);
 
-// The modes (arguments and results of the mode skeleton).
-int PzbEditVoidAddMode(PzbModeCall& m);
-int PzbEditVoidMoveMode(PzbModeCall& m);
-int PzbEditVoidDeleteMode(PzbModeCall& m);

@@ -33,16 +33,15 @@ RubberList* Make(const std::vector<Step>& steps) {
   return list;
 }
 
-bool HasVertex(int32_t figure) {
-  const PzbEditWork& w = PzbEditGet();
-  return PzbEditRecs() && w.links && figure >= 0 && figure < kPzbEditRecords && w.vertex > 0 &&
+bool HasVertex(const PzbEditWork& w, int32_t figure) {
+  return PzbEditRecsOf(w) && w.links && figure >= 0 && figure < kPzbEditRecords && w.vertex > 0 &&
          w.vertex < kPzbEditRecords;
 }
 
 // The corner's neighbours: its predecessor (the last vertex before the
 // first one) and its successor (the closing record after the last one).
-FmtXY Before(int32_t figure) { return PzbEditAbs(figure, PzbEditRingPrev(figure, PzbEditGet().vertex)); }
-FmtXY After(int32_t figure) { return PzbEditAbs(figure, PzbEditRingNext(figure, PzbEditGet().vertex)); }
+FmtXY Before(const PzbEditWork& w, int32_t figure) { return PzbEditAbs(figure, PzbEditRingPrev(figure, w.vertex)); }
+FmtXY After(const PzbEditWork& w, int32_t figure) { return PzbEditAbs(figure, PzbEditRingNext(figure, w.vertex)); }
 
 FmtXY MiddleOfSide(int32_t figure, int32_t v) {
   const FmtXY a = PzbEditAbs(figure, v), b = PzbEditAbs(figure, PzbEditRingNext(figure, v));
@@ -65,15 +64,15 @@ RubberList* PzbMakeRubber(int16_t flag, int32_t x, int32_t y) {
   return Make({{RUBBER_MOVE, 0, x, y}, {RUBBER_REL_LINE, 0, 0, 0}});
 }
 
-RubberList* PzbMakeCornerRubber(int32_t figure) {
-  if (!HasVertex(figure)) return nullptr;
-  const FmtXY a = Before(figure), b = After(figure);
+RubberList* PzbMakeCornerRubber(const PzbEditWork& w, int32_t figure) {
+  if (!HasVertex(w, figure)) return nullptr;
+  const FmtXY a = Before(w, figure), b = After(w, figure);
   return Make({{RUBBER_MOVE, 0, a.x, a.y}, {RUBBER_REL_LINE, 0, 0, 0}, {RUBBER_LINE, 0, b.x, b.y}});
 }
 
-RubberList* PzbMakeInsertRubber(int32_t figure) {
-  if (!HasVertex(figure)) return nullptr;
-  const FmtXY a = PzbEditAbs(figure, PzbEditGet().vertex), b = After(figure);
+RubberList* PzbMakeInsertRubber(const PzbEditWork& w, int32_t figure) {
+  if (!HasVertex(w, figure)) return nullptr;
+  const FmtXY a = PzbEditAbs(figure, w.vertex), b = After(w, figure);
   return Make({{RUBBER_MOVE, 0, a.x, a.y}, {RUBBER_REL_LINE, 0, 0, 0}, {RUBBER_LINE, 0, b.x, b.y}});
 }
 
@@ -88,9 +87,8 @@ RubberList* PzbMakeRunRubber(int32_t figure, int32_t first, int32_t figure2, int
   return Make(steps);
 }
 
-RubberList* PzbMakeVoidRubber(FmtXY* base) {
-  const PzbEditWork& w = PzbEditGet();
-  const PzbRec* r = PzbEditRecs();
+RubberList* PzbMakeVoidRubber(const PzbEditWork& w, FmtXY* base) {
+  const PzbRec* r = PzbEditRecsOf(w);
   if (!r || !w.links || !base || w.figure < 0 || w.figure >= kPzbEditRecords) return nullptr;
   const PzbHead& head = r[w.figure].head;
   // The ring after the closing record, each point relative to the base.
@@ -133,21 +131,21 @@ RubberList* PzbMakeVoidRubber(FmtXY* base) {
   return Make(steps);
 }
 
-int PzbCornerMovePoint(int32_t figure, int32_t, int32_t x, int32_t y, FmtXY* out) {
-  if (!HasVertex(figure) || !out) return 0;
-  return CornerBetween(Before(figure), After(figure), x, y, out);
+int PzbCornerMovePoint(const PzbEditWork& w, int32_t figure, int32_t, int32_t x, int32_t y, FmtXY* out) {
+  if (!HasVertex(w, figure) || !out) return 0;
+  return CornerBetween(Before(w, figure), After(w, figure), x, y, out);
 }
 
-int PzbInsertPoint(int32_t figure, int32_t, int32_t x, int32_t y, FmtXY* out) {
-  if (!HasVertex(figure) || !out) return 0;
-  return CornerBetween(PzbEditAbs(figure, PzbEditGet().vertex), After(figure), x, y, out);
+int PzbInsertPoint(const PzbEditWork& w, int32_t figure, int32_t, int32_t x, int32_t y, FmtXY* out) {
+  if (!HasVertex(w, figure) || !out) return 0;
+  return CornerBetween(PzbEditAbs(figure, w.vertex), After(w, figure), x, y, out);
 }
 
-DspRect* PzbGetDrawRect(DspRect* rect, const DataPH* page) {
+DspRect* PzbGetDrawRect(DDMContext* ctx, DspRect* rect, const DataPH* page) {
   if (!rect || !page) return rect;
   const auto* r = static_cast<const PzbRec*>(DAM_GetPageData(page));
-  void* lines = TPL_Get_TplClass();
-  const int32_t g = (lines && page->cnt > 0 ? TPL_GetLineWidth(lines, r[0].head.lineNo) : 0) / 2 + 1;
+  void* lines = TPL_Of(ctx);
+  const int32_t g = (lines && page->cnt > 0 ? TPL_GetLineWidth(ctx, lines, r[0].head.lineNo) : 0) / 2 + 1;
   *rect = DspRect{page->area[0] - g, page->area[3] + g, page->area[2] + g, page->area[1] - g};
   return rect;
 }

@@ -11,26 +11,29 @@
 #include "core/db/store/page_store.h"
 #include "core/display/display_context.h"
 
+struct DDMContext;
+struct PzbEditWork;
+
 // A line from (x, y) to the cursor; none when flag is non-zero.
 RubberList* PzbMakeRubber(int16_t flag, int32_t x, int32_t y);
 // The two sides of the current vertex's corner, meeting at the cursor.
-RubberList* PzbMakeCornerRubber(int32_t figure);
+RubberList* PzbMakeCornerRubber(const PzbEditWork& w, int32_t figure);
 // The current vertex's side split at the cursor.
-RubberList* PzbMakeInsertRubber(int32_t figure);
+RubberList* PzbMakeInsertRubber(const PzbEditWork& w, int32_t figure);
 // From the middle of the side leaving first to the cursor, and on to the
 // middle of the side leaving second when both of the second pair are given
 // (not below 0).
 RubberList* PzbMakeRunRubber(int32_t figure, int32_t first, int32_t figure2, int32_t second);
 // The current figure, a void, drawn relative to the cursor at *base; a
 // full circle is carried by its centre, which then becomes *base.
-RubberList* PzbMakeVoidRubber(FmtXY* base);
+RubberList* PzbMakeVoidRubber(const PzbEditWork& w, FmtXY* base);
 
 // Where the current vertex goes for the cursor (x, y), its two sides kept
 // on compass directions from their far ends: 1 with *out, 0 when none.
-int PzbCornerMovePoint(int32_t figure, int32_t spare, int32_t x, int32_t y, FmtXY* out);
+int PzbCornerMovePoint(const PzbEditWork& w, int32_t figure, int32_t spare, int32_t x, int32_t y, FmtXY* out);
 // The same for a vertex inserted after the current one.
-int PzbInsertPoint(int32_t figure, int32_t spare, int32_t x, int32_t y, FmtXY* out);
+int PzbInsertPoint(const PzbEditWork& w, int32_t figure, int32_t spare, int32_t x, int32_t y, FmtXY* out);
 
 // The plane page's area grown by half its plane-line width plus one unit
 // (left, top = larger y, right, bottom); also the result.
-DspRect* PzbGetDrawRect(DspRect* rect, const DataPH* page);
+DspRect* PzbGetDrawRect(DDMContext* ctx, DspRect* rect, const DataPH* page);

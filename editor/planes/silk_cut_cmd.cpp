@@ -80,14 +80,14 @@ SilkSettings& S() { return SILK_Settings(); }
 bool Smd() { return S().smdMode.load(std::memory_order_relaxed) != 0; }
 int32_t Units(double mm) { return static_cast<int32_t>(mm * kUnitsPerMm); }
 int32_t Clearance() { return Units(S().clearance.load(std::memory_order_relaxed)); }
-int16_t ActiveLevel() {
-  DataPH* levels = TLV_Get_TlvClass();
+int16_t ActiveLevel(DDMContext* ctx) {
+  DataPH* levels = TLV_Of(ctx);
   return levels ? TLV_GetActiveLevel(levels) : int16_t{0};
 }
 
 // Cancel answers false.
-bool ViaLayerConfirmed() {
-  const std::string text = SilkCut_ViaLayerQuestion(SilkCut_ViaLayerLevel());
+bool ViaLayerConfirmed(DDMContext* ctx) {
+  const std::string text = SilkCut_ViaLayerQuestion(ctx, SilkCut_ViaLayerLevel(ctx));
   return VIEW_MessageBox(View(), text, "シルクカット", plat::MB_OKCANCEL | plat::MB_ICONINFORMATION) == plat::IDOK;
 }
 
@@ -138,10 +138,10 @@ void ShowMarks(DDMContext* ctx, const Marks& m, int on) {
   }
   if (m.sigVias) SilkCut_SigViaMarkDisp(ctx, on);
   if (m.padLines) {
-    SilkCut_SMDLinFlags(kMark, on, on, ActiveLevel());
-    SilkCut_SMDLinPaint(kMark);
+    SilkCut_SMDLinFlags(ctx, kMark, on, on, ActiveLevel(ctx));
+    SilkCut_SMDLinPaint(ctx, kMark);
   }
-  if (m.padPlanes) SilkCut_SMDPlnFlags(kMark, on, on, ActiveLevel());
+  if (m.padPlanes) SilkCut_SMDPlnFlags(ctx, kMark, on, on, ActiveLevel(ctx));
   SILKCUT_Kept().caughtSigVias = SilkCutKept::SigVias{};  // taken or not wanted
 }
 
@@ -170,9 +170,9 @@ void DropMarks(DDMContext* ctx, const Marks& m) {
 Marks MarkObstacles(DDMContext* ctx, const MinMaxRect& b, bool near) {
   Marks m;
   if (Smd()) {
-    const int16_t level = ActiveLevel();
-    m.padLines = near ? SilkCut_SMDLinMarkNear(true, level, b, kMark) : SilkCut_SMDLinMarkBox(true, level, b, kMark);
-    m.padPlanes = near ? SilkCut_SMDPlnMarkNear(true, level, b, kMark) : SilkCut_SMDPlnMarkBox(true, level, b, kMark);
+    const int16_t level = ActiveLevel(ctx);
+    m.padLines = near ? SilkCut_SMDLinMarkNear(ctx, true, level, b, kMark) : SilkCut_SMDLinMarkBox(ctx, true, level, b, kMark);
+    m.padPlanes = near ? SilkCut_SMDPlnMarkNear(ctx, true, level, b, kMark) : SilkCut_SMDPlnMarkBox(ctx, true, level, b, kMark);
     return m;
   }
   SilkCutKept& kept = SILKCUT_Kept();
@@ -251,7 +251,7 @@ StepCommand MarkedCutCommand(int waitType, int waitPrompt, StepHook input) {
   const auto answered = [waitType, waitPrompt](StepCmd& c, const StepAns& a) {
     CutState& s = StateOf(c);
     if (a.kind == DIN_ANS_CLICK && waitType == DIN_REQ_BOX && s.marks.vias + s.marks.pins + s.marks.sigVias > 0 &&
-        !ViaLayerConfirmed())
+        !ViaLayerConfirmed(c.ctx))
       return StepNext::kStay;
     CutMarked(c.ctx, c, s, a.kind == DIN_ANS_CLICK);
     c.Push(waitType, waitPrompt, kStepWait);
@@ -354,7 +354,7 @@ StepCommand AllCutCommand() {
   d.steps = {StepQuestion(
       kStepWait,
       [](StepCmd& c, const StepAns&) {
-        if (!Smd() && S().viaPin.load(std::memory_order_relaxed) && !ViaLayerConfirmed()) return StepNext::kStay;
+        if (!Smd() && S().viaPin.load(std::memory_order_relaxed) && !ViaLayerConfirmed(c.ctx)) return StepNext::kStay;
         c.CloseTop();
         c.Push(DIN_REQ_NONE, PROMPT_WORKING, kStepBusy);
         const int cursor = MAIN_SetCursorKind(2);
@@ -373,14 +373,14 @@ int32_t SilkCutRunAll(DDMContext* ctx, int mode, const SilkCutKinds& kinds) {
   int32_t cut = 0;
   if (Smd()) {
     const int32_t c = Units(S().smdClearance.load(std::memory_order_relaxed));
-    if (kinds.padLines) cut += SilkCut_SMDLINLine(mode, ActiveLevel(), c);
-    if (kinds.padPlanes) cut += SilkCut_SMDPLNLine(mode, ActiveLevel(), c);
+    if (kinds.padLines) cut += SilkCut_SMDLINLine(ctx, mode, ActiveLevel(ctx), c);
+    if (kinds.padPlanes) cut += SilkCut_SMDPLNLine(ctx, mode, ActiveLevel(ctx), c);
     return cut;
   }
   const int32_t c = Clearance();
   if (S().viaPin.load(std::memory_order_relaxed)) {
-    if (kinds.vias) cut += SilkCut_ViaPins(mode, kKindFigVias, c);
-    if (kinds.pins) cut += SilkCut_ViaPins(mode, kKindPartPins, c);
+    if (kinds.vias) cut += SilkCut_ViaPins(ctx, mode, kKindFigVias, c);
+    if (kinds.pins) cut += SilkCut_ViaPins(ctx, mode, kKindPartPins, c);
     if (kinds.sigVias) {
       if (const SilkCutKept::SigVias& marked = SILKCUT_Kept().markedSigVias; mode == 1 && marked.kept) {
         std::vector<QNFigRec> vias;
@@ -391,13 +391,13 @@ int32_t SilkCutRunAll(DDMContext* ctx, int mode, const SilkCutKinds& kinds) {
       }
     }
   }
-  if (S().cutTexts.load(std::memory_order_relaxed) && kinds.texts) cut += SilkCut_Texts(mode, c);
+  if (S().cutTexts.load(std::memory_order_relaxed) && kinds.texts) cut += SilkCut_Texts(ctx, mode, c);
   return cut;
 }
 
-std::string SilkCut_ViaLayerQuestion(int16_t level) {
-  DataPH* levels = TLV_Get_TlvClass();
-  void* vias = TVT_Get_TvtClass();
+std::string SilkCut_ViaLayerQuestion(DDMContext* ctx, int16_t level) {
+  DataPH* levels = TLV_Of(ctx);
+  void* vias = TVT_Of(ctx);
   std::string viaName;
   if (levels && vias) {
     const int32_t idx = TLV_GetViaLayerIdx(levels, level);
@@ -422,7 +422,7 @@ void SilkCut_SingleConfirm(DDMContext* ctx) {
 }
 
 int32_t SilkCut_SigViaMarkDisp(DDMContext* ctx, int on) {
-  if (SilkCut_ViaLayerLevel() == 0 || !ctx) return 0;
+  if (SilkCut_ViaLayerLevel(ctx) == 0 || !ctx) return 0;
   SilkCutKept& kept = SILKCUT_Kept();
   SilkCutKept::SigVias& marked = kept.markedSigVias;
   if (on && kept.caughtSigVias.kept) marked.recs = std::move(kept.caughtSigVias.recs);

@@ -18,7 +18,7 @@ struct SilkCutKinds {
 };
 int32_t SilkCutRunAll(DDMContext* ctx, int mode, const SilkCutKinds& kinds = {});
 // The question's text for the VIA layer level (UTF-8).
-std::string SilkCut_ViaLayerQuestion(int16_t level);
+std::string SilkCut_ViaLayerQuestion(DDMContext* ctx, int16_t level);
 // SINGLE's two steps without their requests: the pick marks the silk line
 // at the point and the obstacles near it and shows them (false, after a beep
 // where the command beeps, when there is nothing to cut); the confirmation

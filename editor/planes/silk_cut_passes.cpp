@@ -60,8 +60,8 @@ int32_t CutAtPad(SilkSet& silk, FmtXY at, const SilkPad& pad, int32_t c) {
 
 // The pad level of a figure VIA or pin: mirrored ones below via 1024 show
 // their pad on the swap level.
-int16_t PadLevel(const QNFigRec& r, int16_t level) {
-  if ((r.status & kFigMirrored) && r.tableNo < 1024) return TLV_GetSwapLevel(TLV_Get_TlvClass(), level);
+int16_t PadLevel(DDMContext* ctx, const QNFigRec& r, int16_t level) {
+  if ((r.status & kFigMirrored) && r.tableNo < 1024) return TLV_GetSwapLevel(TLV_Of(ctx), level);
   return level;
 }
 
@@ -72,7 +72,7 @@ PlaceFlags IntoTextFrame(uint32_t w) {
   return (static_cast<uint32_t>(360000 - PlaceRotation(w)) << 8) + (w & 0xFF);
 }
 
-int CutUnderText(const TextRec& text, int32_t c, SilkCutTarget& t) {
+int CutUnderText(DDMContext* ctx, const TextRec& text, int32_t c, SilkCutTarget& t) {
   const PlaceFlags into = IntoTextFrame(text.flags);
   auto map = [&](int32_t& x, int32_t& y) {
     const FmtXY p = MrrAndRotAtGenten(x, y, into);
@@ -80,7 +80,7 @@ int CutUnderText(const TextRec& text, int32_t c, SilkCutTarget& t) {
   };
   FmtXY a{text.corner[1].x, text.corner[1].y}, b{text.corner[2].x, text.corner[2].y};
   map(a.x, a.y), map(b.x, b.y);
-  const int32_t g = c + SilkCut_LineWidth(t.shape) / 2 + Get_TextLine_Size(text.textLineNo) / 2;
+  const int32_t g = c + SilkCut_LineWidth(t.shape) / 2 + Get_TextLine_Size(ctx, text.textLineNo) / 2;
   const MinMaxRect area{std::min(a.x, b.x) - g, std::min(a.y, b.y) - g, std::max(a.x, b.x) + g,
                         std::max(a.y, b.y) + g};
   t.frame = 1;
@@ -99,8 +99,8 @@ int CutUnderText(const TextRec& text, int32_t c, SilkCutTarget& t) {
 
 }  // namespace
 
-int16_t SilkCut_ViaLayerLevel() {
-  void* vias = TVT_Get_TvtClass();
+int16_t SilkCut_ViaLayerLevel(DDMContext* ctx) {
+  void* vias = TVT_Of(ctx);
   if (!vias) return 0;
   const int16_t level = TVT_Get_QNVia_DspLevel(vias, 0);
   return level != 0 ? level : TVT_Get_QNVia_DspLevel(vias, 1);
@@ -124,10 +124,10 @@ bool SilkCut_ViaPadSize(int16_t level, int32_t viaNo, SilkPad* out) {
   return true;
 }
 
-int32_t SilkCut_ViaPins(int mode, int kind, int32_t clearance) {
-  const int16_t level = SilkCut_ViaLayerLevel();
+int32_t SilkCut_ViaPins(DDMContext* ctx, int mode, int kind, int32_t clearance) {
+  const int16_t level = SilkCut_ViaLayerLevel(ctx);
   if (level == 0) return 0;
-  SilkSet silk(mode);
+  SilkSet silk(ctx, mode);
   if (silk.Empty()) return 0;
   int32_t cut = 0;
   std::vector<std::pair<int16_t, int32_t>> pages;
@@ -139,7 +139,7 @@ int32_t SilkCut_ViaPins(int mode, int kind, int32_t clearance) {
       const QNFigRec ob = static_cast<const QNFigRec*>(DAM_GetPageData(page))[i];
       if ((ob.status & kFigDeleted) || (mode == 1 && !(ob.status & kObstacleMark))) continue;
       SilkPad pad;
-      if (!SilkCut_ViaPadSize(PadLevel(ob, level), ob.tableNo, &pad)) continue;
+      if (!SilkCut_ViaPadSize(PadLevel(ctx, ob, level), ob.tableNo, &pad)) continue;
       const int32_t n = CutAtPad(silk, {ob.p.pos.x, ob.p.pos.y}, pad, clearance);
       page = dam_GetDataInPage(kind, serial);  // the pieces may have moved pages
       if (n > 0 && page) PdvPaintVia(page, static_cast<const QNFigRec*>(DAM_GetPageData(page)) + i, 1);
@@ -163,9 +163,9 @@ int32_t CutAtSigVia(SilkSet& silk, int16_t level, const QNFigRec& v, int32_t cle
 }  // namespace
 
 int32_t SilkCut_SigVias(DDMContext* ctx, int mode, int32_t clearance) {
-  const int16_t level = SilkCut_ViaLayerLevel();
+  const int16_t level = SilkCut_ViaLayerLevel(ctx);
   if (level == 0 || !ctx) return 0;
-  SilkSet silk(mode);
+  SilkSet silk(ctx, mode);
   if (silk.Empty()) return 0;
   SelCondition* any = DDM_CleateSelCondition(ctx, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
   SelectObj* nets = any ? DDM_GetNetGroups(ctx, any) : nullptr;
@@ -183,19 +183,19 @@ int32_t SilkCut_SigVias(DDMContext* ctx, int mode, int32_t clearance) {
 }
 
 int32_t SilkCut_SigViaList(DDMContext* ctx, const std::vector<QNFigRec>& vias, int32_t clearance) {
-  const int16_t level = SilkCut_ViaLayerLevel();
+  const int16_t level = SilkCut_ViaLayerLevel(ctx);
   if (level == 0 || !ctx) return 0;
-  SilkSet silk(1);
+  SilkSet silk(ctx, 1);
   if (silk.Empty()) return 0;
   int32_t cut = 0;
   for (const QNFigRec& v : vias) cut += CutAtSigVia(silk, level, v, clearance);
   return cut;
 }
 
-int32_t SilkCut_Texts(int mode, int32_t clearance) {
-  SilkSet silk(mode);
+int32_t SilkCut_Texts(DDMContext* ctx, int mode, int32_t clearance) {
+  SilkSet silk(ctx, mode);
   if (silk.Empty()) return 0;
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   int32_t cut = 0;
   std::vector<std::pair<int16_t, int32_t>> pages;
   for (DataPH* p = dam_PrevPage(nullptr, kKindTexts, 0, 0); p; p = dam_PrevPage(p, kKindTexts, 0, 0))
@@ -209,8 +209,8 @@ int32_t SilkCut_Texts(int mode, int32_t clearance) {
       MinMaxRect box{text.corner[0].x, text.corner[0].y, text.corner[0].x, text.corner[0].y};
       for (const TextCorner& k : text.corner)
         box = {std::min(box.minx, k.x), std::min(box.miny, k.y), std::max(box.maxx, k.x), std::max(box.maxy, k.y)};
-      const int32_t reach = (clearance + Get_TextLine_Size(text.textLineNo) / 2) * 3 / 2 + 4;
-      const int32_t n = silk.ForArea(Grow(box, reach), [&](SilkCutTarget& t) { return CutUnderText(text, clearance, t) == 1; });
+      const int32_t reach = (clearance + Get_TextLine_Size(ctx, text.textLineNo) / 2) * 3 / 2 + 4;
+      const int32_t n = silk.ForArea(Grow(box, reach), [&](SilkCutTarget& t) { return CutUnderText(ctx, text, clearance, t) == 1; });
       page = dam_GetDataInPage(kKindTexts, serial);  // the pieces may have moved pages
       if (n > 0 && page) PdtDraw(page, static_cast<const TextRec*>(DAM_GetPageData(page)) + i, 1);
       cut += n;

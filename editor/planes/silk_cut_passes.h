@@ -19,7 +19,7 @@
 struct DDMContext;
 
 // The level of via display slot 0, or of slot 1 when that is 0.
-int16_t SilkCut_ViaLayerLevel();
+int16_t SilkCut_ViaLayerLevel(DDMContext* ctx);
 // The width of a silk record's line-table row.
 int32_t SilkCut_LineWidth(const QNFigRec& rec);
 
@@ -32,9 +32,9 @@ struct SilkPad {
 bool SilkCut_ViaPadSize(int16_t level, int32_t viaNo, SilkPad* out);
 
 // The passes: the number of silk records cut. kind 83 figure VIAs, 102 pins.
-int32_t SilkCut_ViaPins(int mode, int kind, int32_t clearance);
+int32_t SilkCut_ViaPins(DDMContext* ctx, int mode, int kind, int32_t clearance);
 int32_t SilkCut_SigVias(DDMContext* ctx, int mode, int32_t clearance);
-int32_t SilkCut_Texts(int mode, int32_t clearance);
+int32_t SilkCut_Texts(DDMContext* ctx, int mode, int32_t clearance);
 // The marked silk against the given signal vias (live ones, in walk order)
 // instead of every marked one: SilkCut_SigVias in mode 1 when the list holds
 // exactly the marked vias.

@@ -39,8 +39,8 @@ namespace {
 
 constexpr uint32_t kSkipped = kFigDeleted | kFigInUse | kFigHeld;
 
-bool AnyViaLayerReal() {
-  void* vias = TVT_Get_TvtClass();
+bool AnyViaLayerReal(DDMContext* ctx) {
+  void* vias = TVT_Of(ctx);
   ViaLayerRec* rows = vias ? TVT_Get_TvtViaLayerTbl(vias) : nullptr;
   for (int32_t row = 1; rows && row < kViaLayerRows; ++row)
     if (const ViaLayerRec* r = TVT_GetViaLayerRec(rows, row); r && r->layer > 0) return true;
@@ -103,7 +103,7 @@ int32_t SilkCut_PinBoxMark(DDMContext* ctx, const MinMaxRect& box, uint32_t mask
     return n;
   }
   const FmtXY corners[4] = {{box.minx, box.miny}, {box.maxx, box.miny}, {box.maxx, box.maxy}, {box.minx, box.maxy}};
-  const bool land = AnyViaLayerReal();
+  const bool land = AnyViaLayerReal(ctx);
   RowReach reach(ctx);
   PinAt start{0, 0, 0, 0}, lastBefore, last;
   std::vector<PinAt> hits;

@@ -34,7 +34,7 @@ namespace silk_cut {
 
 bool LiteralWalk() { return g_literal; }
 
-SilkSet::SilkSet(int mode) : mode_(mode) {
+SilkSet::SilkSet(DDMContext* ctx, int mode) : ctx_(ctx), mode_(mode) {
   Sync();
   SilkCut_SetPieceHook(&SilkSet::OnPiece, this);
 }
@@ -102,7 +102,7 @@ void SilkSet::ForCells(const MinMaxRect& r, Fn fn) {
 
 void SilkSet::Sync() {
   newPages_ = false;
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx_);
   int ordinal = 0;
   bool reordered = false;
   for (DataPH* p = dam_PrevPage(nullptr, kKindFigLines, 0, 0); p; p = dam_PrevPage(p, kKindFigLines, 0, 0)) {

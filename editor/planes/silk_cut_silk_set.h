@@ -20,6 +20,8 @@
 #include "core/db/store/page_lists.h"
 #include "editor/planes/silk_cut_geometry.h"
 
+struct DDMContext;
+
 namespace silk_cut {
 
 inline bool Meets(const MinMaxRect& a, const MinMaxRect& b) {
@@ -31,7 +33,8 @@ bool LiteralWalk();
 
 class SilkSet {
  public:
-  explicit SilkSet(int mode);
+  // The silk of the design in the mode.
+  SilkSet(DDMContext* ctx, int mode);
   ~SilkSet();
   SilkSet(const SilkSet&) = delete;
   SilkSet& operator=(const SilkSet&) = delete;
@@ -93,6 +96,7 @@ class SilkSet {
   static void OnPiece(void* self, DataPH* page, int32_t index);
   void Add(int16_t serial, int32_t index, const QNFigRec& r);
 
+  DDMContext* ctx_;
   int mode_;
   bool newPages_ = false;
   uint32_t born_ = 0;

@@ -74,8 +74,8 @@ class ShapePages {
   std::unordered_map<int32_t, std::vector<int16_t>> byKey_;
 };
 
-int16_t Shown(int16_t pageLevel, bool back) {
-  return back ? TLV_GetSwapLevel(TLV_Get_TlvClass(), pageLevel) : pageLevel;
+int16_t Shown(DDMContext* ctx, int16_t pageLevel, bool back) {
+  return back ? TLV_GetSwapLevel(TLV_Of(ctx), pageLevel) : pageLevel;
 }
 
 // A pad line of a placed part.
@@ -96,7 +96,7 @@ bool IsPadLine(const QNFigRec& r) {
 }
 
 // The pad lines of live parts shown on the level (0: every level).
-std::vector<PadLine> PadLines(int16_t level) {
+std::vector<PadLine> PadLines(DDMContext* ctx, int16_t level) {
   std::vector<PadLine> out;
   const ShapePages pages(kKindShapeLine);
   for (const Part& part : LiveParts())
@@ -104,7 +104,7 @@ std::vector<PadLine> PadLines(int16_t level) {
       DataPH* page = dam_GetDataInPage(kKindShapeLine, serial);
       if (!page) continue;
       const auto pageLevel = static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1));
-      if (level != 0 && Shown(pageLevel, part.back()) != level) continue;
+      if (level != 0 && Shown(ctx, pageLevel, part.back()) != level) continue;
       const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(page));
       for (int32_t i = 0, n = dam_Get_cnt_of_DataPH(page); i < n; ++i) {
         if (!IsPadLine(recs[i])) continue;
@@ -160,14 +160,14 @@ bool PlaneShape(const DataPH* page, const Part& part, PadPlane* out) {
 
 // The pad planes of live parts shown on the level; with a mark, only pages
 // that carry it.
-std::vector<PadPlane> PadPlanes(int16_t level, uint32_t mark = 0) {
+std::vector<PadPlane> PadPlanes(DDMContext* ctx, int16_t level, uint32_t mark = 0) {
   std::vector<PadPlane> out;
   const ShapePages pages(kKindShapePlane);
   for (const Part& part : LiveParts())
     for (int16_t serial : pages.Of(part.shapeKey)) {
       const DataPH* page = dam_GetDataInPage(kKindShapePlane, serial);
       if (!page || (page->status & kShapePlaneDeleted) || (mark && !(page->status & mark))) continue;
-      if (Shown(static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1)), part.back()) != level) continue;
+      if (Shown(ctx, static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1)), part.back()) != level) continue;
       PadPlane pad;
       if (PlaneShape(page, part, &pad)) out.push_back(pad);
     }
@@ -191,12 +191,12 @@ bool Overlaps(const MinMaxRect& r, const MinMaxRect& box) {
 
 // The aperture's outer width, or the row's own width when it has none (as
 // the pad is drawn).
-int32_t PadWidth(const QNFigRec& r) {
-  void* lines = TLL_Get_TllClass();
-  return lines ? TLL_Get_ZLinWidth(lines, r.tableNo) : 0;
+int32_t PadWidth(DDMContext* ctx, const QNFigRec& r) {
+  void* lines = TLL_Of(ctx);
+  return lines ? TLL_Get_ZLinWidth(ctx, lines, r.tableNo) : 0;
 }
 
-void Repaint(const PadLine& pad) {
+void Repaint(DDMContext* ctx, const PadLine& pad) {
   DataPH* page = dam_GetDataInPage(kKindShapeLine, pad.serial);
   const QNFigRec* stored = StoredLine(pad);
   if (!page || !stored) return;
@@ -204,8 +204,8 @@ void Repaint(const PadLine& pad) {
   rec.status = stored->status;
   const auto level = static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1));
   if (pad.back) {
-    SilkCut_SMDPaintLine(page, &rec, level, 0, true);
-    SilkCut_SMDPaintLine(page, &rec, level, 1, true);
+    SilkCut_SMDPaintLine(ctx, page, &rec, level, 0, true);
+    SilkCut_SMDPaintLine(ctx, page, &rec, level, 1, true);
     return;
   }
   QNFigRec gone = rec;
@@ -215,10 +215,10 @@ void Repaint(const PadLine& pad) {
 }
 
 template <typename Test>
-int32_t MarkLines(bool clearFirst, int16_t level, uint32_t mark, Test test) {
+int32_t MarkLines(DDMContext* ctx, bool clearFirst, int16_t level, uint32_t mark, Test test) {
   if (clearFirst) SilkCut_SMDLinClear(mark);
   g_markedLines.clear();
-  for (const PadLine& pad : PadLines(level)) {
+  for (const PadLine& pad : PadLines(ctx, level)) {
     QNFigRec* stored = StoredLine(pad);
     if (!stored || !test(pad)) continue;
     stored->status |= mark;
@@ -228,10 +228,10 @@ int32_t MarkLines(bool clearFirst, int16_t level, uint32_t mark, Test test) {
 }
 
 template <typename Test>
-int32_t MarkPlanes(bool clearFirst, int16_t level, uint32_t mark, Test test) {
+int32_t MarkPlanes(DDMContext* ctx, bool clearFirst, int16_t level, uint32_t mark, Test test) {
   if (clearFirst) SilkCut_SMDPlnClear(mark);
   g_markedPlanes.clear();
-  for (const PadPlane& pad : PadPlanes(level)) {
+  for (const PadPlane& pad : PadPlanes(ctx, level)) {
     DataPH* page = PlanePage(pad.serial);
     if (!page || !test(pad)) continue;
     page->status |= mark;
@@ -246,30 +246,30 @@ uint32_t Bits(int inUse, int highlight, uint32_t inUseBit, uint32_t highlightBit
 
 }  // namespace
 
-int32_t SilkCut_SMDLINLine(int mode, int16_t level, int32_t c) {
-  SilkSet silk(mode);
+int32_t SilkCut_SMDLINLine(DDMContext* ctx, int mode, int16_t level, int32_t c) {
+  SilkSet silk(ctx, mode);
   if (silk.Empty()) return 0;
   int32_t cut = 0;
-  for (const PadLine& pad : PadLines(level)) {
+  for (const PadLine& pad : PadLines(ctx, level)) {
     if (mode == 1 && !(pad.placed.status & 2)) continue;
     const Segment& s = pad.seg;
-    const int32_t w = PadWidth(pad.placed);
+    const int32_t w = PadWidth(ctx, pad.placed);
     const int32_t dx = std::abs(s[0] - s[2]) + w, dy = std::abs(s[1] - s[3]) + w;
     const FmtXY mid{(s[0] + s[2]) / 2, (s[1] + s[3]) / 2};
     const MinMaxRect rect{mid.x - (dx / 2 + c), mid.y - (dy / 2 + c), mid.x + (dx / 2 + c), mid.y + (dy / 2 + c)};
     cut += silk.ForArea(rect, [&](SilkCutTarget& t) {
       return t.level != level && SilkCut_RectCut(t, Grow(rect, SilkCut_LineWidth(t.shape) / 2)) != 0;
     });
-    if (mode == 0) Repaint(pad);
+    if (mode == 0) Repaint(ctx, pad);
   }
   return cut;
 }
 
-int32_t SilkCut_SMDPLNLine(int mode, int16_t level, int32_t c) {
-  SilkSet silk(mode);
+int32_t SilkCut_SMDPLNLine(DDMContext* ctx, int mode, int16_t level, int32_t c) {
+  SilkSet silk(ctx, mode);
   if (silk.Empty()) return 0;
   int32_t cut = 0;
-  for (const PadPlane& pad : PadPlanes(level, mode == 1 ? 2u : 0u)) {
+  for (const PadPlane& pad : PadPlanes(ctx, level, mode == 1 ? 2u : 0u)) {
     if (pad.round) {
       const int32_t k = pad.radius + c;
       const MinMaxRect rect{pad.centre.x - k, pad.centre.y - k, pad.centre.x + k, pad.centre.y + k};
@@ -294,41 +294,41 @@ int32_t SilkCut_SMDPLNLine(int mode, int16_t level, int32_t c) {
   return cut;
 }
 
-int32_t SilkCut_SMDLinMarkBox(bool clearFirst, int16_t level, const MinMaxRect& box, uint32_t mark) {
-  return MarkLines(clearFirst, level, mark, [&](const PadLine& pad) {
+int32_t SilkCut_SMDLinMarkBox(DDMContext* ctx, bool clearFirst, int16_t level, const MinMaxRect& box, uint32_t mark) {
+  return MarkLines(ctx, clearFirst, level, mark, [&](const PadLine& pad) {
     const Segment& s = pad.seg;
     const FmtXY corners[4] = {{s[0], s[1]}, {s[2], s[1]}, {s[2], s[3]}, {s[0], s[3]}};
     return FigPointInBox(box.minx, box.miny, box.maxx, box.maxy, corners, 4) != 0;
   });
 }
 
-int32_t SilkCut_SMDPlnMarkBox(bool clearFirst, int16_t level, const MinMaxRect& box, uint32_t mark) {
+int32_t SilkCut_SMDPlnMarkBox(DDMContext* ctx, bool clearFirst, int16_t level, const MinMaxRect& box, uint32_t mark) {
   const int32_t seg[4] = {box.minx, box.miny, box.maxx, box.maxy};
-  return MarkPlanes(clearFirst, level, mark, [&](const PadPlane& pad) {
+  return MarkPlanes(ctx, clearFirst, level, mark, [&](const PadPlane& pad) {
     if (pad.round) return Overlaps(BoxOf(pad.corners.data(), 4), box);
     return SilkCut_AnyPointInBox(seg, pad.corners.data()) != 0;
   });
 }
 
-int32_t SilkCut_SMDLinMarkNear(bool clearFirst, int16_t level, const MinMaxRect& box, uint32_t mark) {
-  return MarkLines(clearFirst, level, mark, [&](const PadLine& pad) {
+int32_t SilkCut_SMDLinMarkNear(DDMContext* ctx, bool clearFirst, int16_t level, const MinMaxRect& box, uint32_t mark) {
+  return MarkLines(ctx, clearFirst, level, mark, [&](const PadLine& pad) {
     const Segment& s = pad.seg;
-    const int32_t w = PadWidth(pad.placed);
+    const int32_t w = PadWidth(ctx, pad.placed);
     const FmtXY ends[2] = {{s[0], s[1]}, {s[2], s[3]}};
     return Overlaps(Grow(BoxOf(ends, 2), w), box);
   });
 }
 
-int32_t SilkCut_SMDPlnMarkNear(bool clearFirst, int16_t level, const MinMaxRect& box, uint32_t mark) {
-  return MarkPlanes(clearFirst, level, mark, [&](const PadPlane& pad) {
+int32_t SilkCut_SMDPlnMarkNear(DDMContext* ctx, bool clearFirst, int16_t level, const MinMaxRect& box, uint32_t mark) {
+  return MarkPlanes(ctx, clearFirst, level, mark, [&](const PadPlane& pad) {
     return Overlaps(BoxOf(pad.corners.data(), pad.round ? 4 : 3), box);
   });
 }
 
-int32_t SilkCut_SMDLinFlags(uint32_t mark, int inUse, int highlight, int16_t level) {
+int32_t SilkCut_SMDLinFlags(DDMContext* ctx, uint32_t mark, int inUse, int highlight, int16_t level) {
   const uint32_t bits = Bits(inUse, highlight, kPdpInUse, kPdpHeld);
   int32_t n = 0;
-  for (const PadLine& pad : PadLines(level)) {
+  for (const PadLine& pad : PadLines(ctx, level)) {
     QNFigRec* stored = StoredLine(pad);
     if (!stored || !(stored->status & mark)) continue;
     stored->status = (stored->status & ~(kPdpInUse | kPdpHeld)) | bits;
@@ -337,10 +337,10 @@ int32_t SilkCut_SMDLinFlags(uint32_t mark, int inUse, int highlight, int16_t lev
   return n;
 }
 
-int32_t SilkCut_SMDPlnFlags(uint32_t mark, int inUse, int highlight, int16_t level) {
+int32_t SilkCut_SMDPlnFlags(DDMContext* ctx, uint32_t mark, int inUse, int highlight, int16_t level) {
   const uint32_t bits = Bits(inUse, highlight, kPadPlaneInUse, kPadPlaneHighlight);
   int32_t n = 0;
-  for (const PadPlane& pad : PadPlanes(level, mark)) {
+  for (const PadPlane& pad : PadPlanes(ctx, level, mark)) {
     DataPH* page = PlanePage(pad.serial);
     page->status = (page->status & ~(kPadPlaneInUse | kPadPlaneHighlight)) | bits;
     ++n;
@@ -348,13 +348,13 @@ int32_t SilkCut_SMDPlnFlags(uint32_t mark, int inUse, int highlight, int16_t lev
   return n;
 }
 
-void SilkCut_SMDLinPaint(uint32_t mark) {
+void SilkCut_SMDLinPaint(DDMContext* ctx, uint32_t mark) {
   size_t next = 0;
-  for (const PadLine& pad : PadLines(0)) {
+  for (const PadLine& pad : PadLines(ctx, 0)) {
     if (next == g_markedLines.size()) return;
     const QNFigRec* stored = StoredLine(pad);
     if (!stored || !(stored->status & mark) || pad.seg != g_markedLines[next]) continue;
-    Repaint(pad);
+    Repaint(ctx, pad);
     ++next;
   }
 }

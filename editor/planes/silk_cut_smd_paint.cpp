@@ -16,17 +16,17 @@ constexpr uint32_t kHighlight = 0x20000000, kInUse = 0x40000000;
 
 }  // namespace
 
-void SilkCut_SMDPaintLine(const DataPH* page, const QNFigRec* rec, int16_t level, int draw, bool backSide) {
+void SilkCut_SMDPaintLine(DDMContext* ctx, const DataPH* page, const QNFigRec* rec, int16_t level, int draw, bool backSide) {
   if (!rec) return;
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   int16_t shown = page ? static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1)) : level;
   if (backSide && levels) shown = TLV_GetSwapLevel(levels, shown);
   if (!levels || (TLV_Get_DispSts(levels, shown) & kLevDispHidden)) return;
   FigPaintScope scope;
   if (!scope.Ready()) return;
-  void* rows = TLL_Get_TllClass();
+  void* rows = TLL_Of(ctx);
   const plat::ColorRef rowColour =
-      kPalette | (rows ? static_cast<uint32_t>(TLL_Get_ZLinTbl_color(rows, rec->tableNo, shown)) & 0xFFFF : 0);
+      kPalette | (rows ? static_cast<uint32_t>(TLL_Get_ZLinTbl_color(ctx, rows, rec->tableNo, shown)) & 0xFFFF : 0);
   plat::ColorRef colour = rowColour;
   int rop = plat::R2_COPYPEN;
   if (draw) {
@@ -36,14 +36,14 @@ void SilkCut_SMDPaintLine(const DataPH* page, const QNFigRec* rec, int16_t level
   } else {
     colour = kEraseColour;
   }
-  const bool square = rows && TLL_GetTantenKeijyou(rows, rec->tableNo) == 1;
+  const bool square = rows && TLL_GetTantenKeijyou(ctx, rows, rec->tableNo) == 1;
   const unsigned style = plat::PS_GEOMETRIC | (square ? plat::PS_ENDCAP_SQUARE | plat::PS_JOIN_BEVEL
                                                       : plat::PS_ENDCAP_ROUND | plat::PS_JOIN_ROUND);
   DisplaySC* sc = scope.Sc();
   plat::Dc* dc = sc->dc;
   const plat::LogBrush desc{plat::BS_SOLID, colour, 0};
   const plat::GdiObject pen =
-      DSP_ExtCreatePen(sc, style, rows ? TLL_Get_ZLinWidth(rows, rec->tableNo) : 0, desc, 0, nullptr);
+      DSP_ExtCreatePen(sc, style, rows ? TLL_Get_ZLinWidth(ctx, rows, rec->tableNo) : 0, desc, 0, nullptr);
   const plat::GdiObject brush = plat::CreateBrushIndirect(desc);
   const plat::GdiObject oldPen = dc->SelectObject(pen);
   const plat::GdiObject oldBrush = dc->SelectObject(brush);

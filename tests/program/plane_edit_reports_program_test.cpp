@@ -193,5 +193,88 @@ TEST_F(ProgramPlaneEditModeReports, VoidMovedByTheDifferenceOfItsTwoPoints) {
   Finish();
 }
 
-}  // namespace
+// The modes the walks above do not reach, each on a fresh board: picked in
+// the corner move, switched to the mode, changed, taken back, changed again
+// and finished. Every change shows at once and is told only at the finish.
+struct Act {
+  enum Kind { kClick, kBack, kFinish } kind;
+  int32_t x, y;      // mm, for a click
+  const char* next;  // the prompt after it
+  int records;       // the plane's records after it, less those at the pick
+};
+struct ModeWalk {
+  const char* name;
+  int mode;
+  const char* first;  // the mode's first prompt
+  std::vector<Act> acts;
+};
 
+constexpr const char* kPickLine = "ラインを指定して下さい";
+constexpr const char* kAddCorner = "コーナーを追加して下さい";
+constexpr const char* kFirstPoint = "１点目を指定して下さい";
+constexpr const char* kSecondPoint = "２点目を指定して下さい";
+
+struct ProgramPlaneEditModeWalks : PlaneEditSteps, ::testing::WithParamInterface<ModeWalk> {};
+
+TEST_P(ProgramPlaneEditModeWalks, ChangeBackChangeAgainAndFinish) {
+  const ModeWalk& w = GetParam();
+  Start();
+  ClickAt(40, 5, kPickCorner);
+  const int32_t records = Records();
+  ModeButton(w.mode, w.first);
+  for (const Act& a : w.acts) {
+    switch (a.kind) {
+      case Act::kClick: ClickAt(a.x, a.y, a.next); break;
+      case Act::kBack: BackTo(a.next); break;
+      case Act::kFinish: FinishTo(a.next); break;
+    }
+    EXPECT_EQ(Records() - records, a.records) << "after the act at (" << a.x << ", " << a.y << ")";
+    if (std::string(a.next) != kPickToEdit) {
+      EXPECT_TRUE(Reports().empty());
+    }
+  }
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"3:" + e + "/0", "5:" + e, "3:0/0"}));
+  EXPECT_EQ(Marks(), 0u);
+  ExpectViewShowsDesign(ed(), at);
+  Finish();
+  EXPECT_TRUE(Reports().empty());
+}
+
+const ModeWalk kWalks[] = {
+    {"CornerAdd", kPeCornerAdd, kPickLine,
+     {{Act::kClick, 45, 5, kAddCorner, 0},
+      {Act::kClick, 45, 2, kPickLine, 1},
+      {Act::kBack, 0, 0, kPickLine, 0},
+      {Act::kClick, 45, 5, kAddCorner, 0},
+      {Act::kClick, 45, 2, kPickLine, 1},
+      {Act::kFinish, 0, 0, kPickToEdit, 1}}},
+    {"CornerDelete", kPeCornerDelete, kPickCorner,
+     {{Act::kClick, 55, 20, kSure, 0},
+      {Act::kClick, 55, 20, kPickCorner, -1},
+      {Act::kBack, 0, 0, kPickCorner, 0},
+      {Act::kClick, 55, 20, kSure, 0},
+      {Act::kClick, 55, 20, kPickCorner, -1},
+      {Act::kFinish, 0, 0, kPickToEdit, -1}}},
+    {"ChainDelete", kPeChainDelete, kFirstPoint,
+     {{Act::kClick, 45, 5, kSecondPoint, 0},
+      {Act::kClick, 55, 12, kSure, 0},
+      {Act::kClick, 55, 12, kFirstPoint, -1},
+      {Act::kBack, 0, 0, kFirstPoint, 0},
+      {Act::kClick, 45, 5, kSecondPoint, 0},
+      {Act::kClick, 55, 12, kSure, 0},
+      {Act::kClick, 55, 12, kFirstPoint, -1},
+      {Act::kFinish, 0, 0, kPickToEdit, -1}}},
+    {"MakeUp", kPeMakeup, kPickLine,
+     {{Act::kClick, 45, 20, kAddCorner, 0},
+      {Act::kClick, 40, 24, kAddCorner, 1},
+      {Act::kClick, 50, 24, kAddCorner, 2},
+      {Act::kBack, 0, 0, kAddCorner, 1},
+      {Act::kClick, 50, 24, kAddCorner, 2},
+      {Act::kFinish, 0, 0, kPickLine, 2},
+      {Act::kFinish, 0, 0, kPickToEdit, 2}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, ProgramPlaneEditModeWalks, ::testing::ValuesIn(kWalks),
+                         [](const ::testing::TestParamInfo<ModeWalk>& i) { return std::string(i.param.name); });
+
+}  // namespace

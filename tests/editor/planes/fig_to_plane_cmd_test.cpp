@@ -129,7 +129,7 @@ TEST_F(FigToPlaneCmd, PlaneLineFaultsAreToldOnceAtTheOutline) {
   EXPECT_EQ(Planes().size(), 1u) << "the plane is made all the same";
   SetPlaneLineAperture(1, 5);
   SetPlaneLineWidth(1, 1000);
-  EXPECT_EQ(PzbFigToPlaneLineCheck(), 0);
+  EXPECT_EQ(PzbFigToPlaneLineCheck(ctx), 0);
 }
 
 TEST_F(FigToPlaneCmd, AChainOnAnotherLevelOrOpenIsNotTaken) {

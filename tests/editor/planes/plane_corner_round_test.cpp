@@ -25,7 +25,7 @@ struct PlaneCornerRound : PlaneEdit {
 
 TEST_F(PlaneCornerRound, ChamferCutsBothSidesBackBySize) {
   SquareAt(1000, 0);
-  ASSERT_EQ(PzbEditChamferCorner(), 1);
+  ASSERT_EQ(PzbEditChamferCorner(PzbEditGet()), 1);
   EXPECT_EQ(Ring(0), (std::vector<RingRec>{{S, 0, 0}, {P, 900, 0}, {P, 1000, 100}, {P, 1000, 1000}, {P, 0, 1000}}));
   EXPECT_EQ(Lengths(0), (std::vector<int32_t>{900, 141, 900, 1000, 1000}));
   EXPECT_EQ(W().copy->cnt, 7);
@@ -39,7 +39,7 @@ TEST_F(PlaneCornerRound, ChamferCutsBothSidesBackBySize) {
 
 TEST_F(PlaneCornerRound, ARightAngleFilletTouchesBothSidesAtTheRadius) {
   SquareAt(1000, 0);
-  ASSERT_EQ(PzbEditFilletCorner(), 1);
+  ASSERT_EQ(PzbEditFilletCorner(PzbEditGet()), 1);
   // Tangent points 200 from the corner, the centre 200 from both sides; the
   // square turns counterclockwise, so does the arc.
   EXPECT_EQ(Ring(0), (std::vector<RingRec>{{S, 0, 0}, {P, 800, 0}, {CCW, 800, 200}, {P, 1000, 200}, {P, 1000, 1000},
@@ -55,7 +55,7 @@ TEST_F(PlaneCornerRound, ATurnToTheRightGivesAClockwiseArc) {
   Load(Plane({{kPzbOutlineHead, 0, 0,
                {{P, 0, 0}, {S, 0, 0}, {P, 2000, 0}, {P, 2000, 1000}, {P, 1000, 1000}, {P, 1000, 2000}, {P, 0, 2000}}}}));
   W().vertex = At(0, 1000, 1000);
-  ASSERT_EQ(PzbEditFilletCorner(), 1);
+  ASSERT_EQ(PzbEditFilletCorner(PzbEditGet()), 1);
   EXPECT_EQ(Ring(0)[3], (RingRec{P, 1200, 1000}));
   EXPECT_EQ(Ring(0)[4], (RingRec{CW, 1200, 1200}));
   EXPECT_EQ(Ring(0)[5], (RingRec{P, 1000, 1200}));
@@ -63,20 +63,20 @@ TEST_F(PlaneCornerRound, ATurnToTheRightGivesAClockwiseArc) {
 
 TEST_F(PlaneCornerRound, TheLastVertexKeepsItsSideToTheClosingRecord) {
   SquareAt(0, 1000);
-  ASSERT_EQ(PzbEditChamferCorner(), 1);
+  ASSERT_EQ(PzbEditChamferCorner(PzbEditGet()), 1);
   EXPECT_EQ(Ring(0).back(), (RingRec{P, 0, 900}));
   EXPECT_EQ(Lengths(0).back(), 900);
   EXPECT_EQ(W().tail, 7) << "the corner was the tail";
 
   SquareAt(0, 1000);
-  ASSERT_EQ(PzbEditFilletCorner(), 1);
+  ASSERT_EQ(PzbEditFilletCorner(PzbEditGet()), 1);
   EXPECT_EQ(Ring(0).back(), (RingRec{P, 0, 800}));
   EXPECT_EQ(Lengths(0).back(), 800);
 }
 
 TEST_F(PlaneCornerRound, TheFirstVertexIsCutAfterTheRingTurns) {
   SquareAt(0, 0);
-  ASSERT_EQ(PzbEditChamferCorner(), 1);
+  ASSERT_EQ(PzbEditChamferCorner(PzbEditGet()), 1);
   EXPECT_EQ(Ring(0), (std::vector<RingRec>{{S, 1000, 0}, {P, 1000, 1000}, {P, 0, 1000}, {P, 0, 100}, {P, 100, 0}}));
   EXPECT_EQ(Lengths(0), (std::vector<int32_t>{1000, 1000, 900, 141, 900}));
 }
@@ -96,9 +96,9 @@ TEST_F(PlaneCornerRound, Refusals) {
   for (const Case& c : cases) {
     Class()->size8 = c.chamfer, Class()->size12 = c.fillet;
     SquareAt(c.x, c.y);
-    EXPECT_EQ(PzbEditChamferCorner(), c.chamferOk) << c.what;
+    EXPECT_EQ(PzbEditChamferCorner(PzbEditGet()), c.chamferOk) << c.what;
     SquareAt(c.x, c.y);
-    EXPECT_EQ(PzbEditFilletCorner(), c.filletOk) << c.what;
+    EXPECT_EQ(PzbEditFilletCorner(PzbEditGet()), c.filletOk) << c.what;
   }
 
   // Only the chamfer asks the side after the corner for room.
@@ -106,7 +106,7 @@ TEST_F(PlaneCornerRound, Refusals) {
   Load(Plane({{kPzbOutlineHead, 0, 0, {{P, 0, 0}, {S, 0, 0}, {P, 1000, 0}, {P, 1000, 300}, {P, 0, 1000}}}}));
   W().vertex = At(0, 1000, 0);
   const std::vector<unsigned char> before = Stored();
-  EXPECT_EQ(PzbEditChamferCorner(), 0);
+  EXPECT_EQ(PzbEditChamferCorner(PzbEditGet()), 0);
   EXPECT_EQ(Stored(), before);
 
   // Corners beside an arc are not cut.
@@ -117,12 +117,12 @@ TEST_F(PlaneCornerRound, Refusals) {
   const std::vector<unsigned char> arcs = Stored();
   for (FmtXY corner : {FmtXY{1000, 800}, FmtXY{800, 1000}}) {
     W().vertex = At(0, corner.x, corner.y);
-    EXPECT_EQ(PzbEditChamferCorner(), 0) << corner.x;
-    EXPECT_EQ(PzbEditFilletCorner(), 0) << corner.x;
+    EXPECT_EQ(PzbEditChamferCorner(PzbEditGet()), 0) << corner.x;
+    EXPECT_EQ(PzbEditFilletCorner(PzbEditGet()), 0) << corner.x;
   }
   EXPECT_EQ(Stored(), arcs);
   W().vertex = 0;
-  EXPECT_EQ(PzbEditChamferCorner(), 0) << "no current vertex";
+  EXPECT_EQ(PzbEditChamferCorner(PzbEditGet()), 0) << "no current vertex";
 }
 
 }  // namespace

@@ -194,11 +194,11 @@ TEST_F(PlaneCreateCmd, PlaneLineQuestionsComeInOrderWhenTheCommandStarts) {
 
 TEST_F(PlaneCreateCmd, ARowWithoutApertureAndWithAWidthAsksNothing) {
   SetPlaneLineAperture(1, 0);
-  for (int kind : {kPzbLineCheckDcode, kPzbLineCheckShape, kPzbLineCheckWidth}) EXPECT_EQ(PzbPlaneLineCheck(kind), 0);
+  for (int kind : {kPzbLineCheckDcode, kPzbLineCheckShape, kPzbLineCheckWidth}) EXPECT_EQ(PzbPlaneLineCheck(ctx, kind), 0);
   SetDcode0SquareWidth0();
   SetPlaneLineAperture(1, 5);
   for (int kind : {kPzbLineCheckDcode, kPzbLineCheckShape, kPzbLineCheckWidth})
-    EXPECT_EQ(PzbPlaneLineCheck(kind), kind);
+    EXPECT_EQ(PzbPlaneLineCheck(ctx, kind), kind);
 }
 
 // ---- true circle ----

@@ -66,9 +66,9 @@ TEST_F(PlaneEditUndo, EveryEditAndItsUndoGiveBackThePage) {
       {"delete a run", 44, [] { return PzbEditDeleteRun(0, 6, 8, 3); }},
       {"delete a run at the tail", 44, [] { return PzbEditDeleteRun(15, 19, 20, 2); }},
       {"move a vertex", 45, [] { return Current(0, 7), PzbEditMoveVertex({1000, 2500}); }},
-      {"chamfer", 46, [] { return Current(0, 3), PzbEditChamferCorner(); }},
-      {"chamfer the tail", 46, [] { return Current(15, 20), PzbEditChamferCorner(); }},
-      {"fillet the last vertex", 47, [] { return Current(0, 8), PzbEditFilletCorner(); }},
+      {"chamfer", 46, [] { return Current(0, 3), PzbEditChamferCorner(PzbEditGet()); }},
+      {"chamfer the tail", 46, [] { return Current(15, 20), PzbEditChamferCorner(PzbEditGet()); }},
+      {"fillet the last vertex", 47, [] { return Current(0, 8), PzbEditFilletCorner(PzbEditGet()); }},
       {"take the arc out", 48, [] { return Current(0, 5), PzbEditRemoveArc(); }},
       {"delete a void", 22, [] { return Current(9, 0), PzbEditDeleteVoid(); }},
       {"delete the last void", 22, [] { return Current(15, 0), PzbEditDeleteVoid(); }},
@@ -161,8 +161,8 @@ TEST_F(PlaneEditUndo, RandomEditsEachUndoneRestoreThePage) {
         case 0: ok = PzbEditInsertVertex(to); break;
         case 1: ok = PzbIsCentre(R(v).pt.kind) ? 0 : PzbEditDeleteVertex(); break;  // arcs go by removal
         case 2: ok = PzbEditMoveVertex(to); break;
-        case 3: ok = PzbEditChamferCorner(); break;
-        case 4: ok = PzbEditFilletCorner(); break;
+        case 3: ok = PzbEditChamferCorner(PzbEditGet()); break;
+        case 4: ok = PzbEditFilletCorner(PzbEditGet()); break;
         case 5: ok = PzbIsCentre(R(v).pt.kind) ? PzbEditRemoveArc() : 0; break;
         case 6: {
           const int32_t last = ring[static_cast<size_t>(std::min<int32_t>(pos + 1, int32_t(ring.size()) - 1))];

@@ -180,7 +180,7 @@ TEST_F(VoidModes, ARoundVoidStaysRoundThroughTheChainList) {
                      {kPzbIslandHead, 5000, 5000, {{P, 1000, 0}, {S, 1000, 0}, {CCW, 0, 0, 1000}}}});
   PzbChainList list;
   int32_t hatch = 0, count = 0;
-  ASSERT_EQ(PzbPlaneToChainList(p, list, &hatch, &count), 1);
+  ASSERT_EQ(PzbPlaneToChainList(ctx, p, list, &hatch, &count), 1);
   ASSERT_EQ(count, 2);
   ASSERT_EQ(list.chains[1].copies.size(), 1u);
   const QNFigRec& arc = list.chains[1].copies[0];

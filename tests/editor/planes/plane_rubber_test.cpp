@@ -56,10 +56,10 @@ TEST_F(PlaneRubber, CornerAndInsertBandsFollowTheRing) {
   };
   for (const Case& c : cases) {
     SquareAt(c.corner.x, c.corner.y);
-    EXPECT_EQ(Steps(PzbMakeCornerRubber(0)),
+    EXPECT_EQ(Steps(PzbMakeCornerRubber(W(), 0)),
               (std::vector<BandStep>{{273, 0, c.before.x, c.before.y}, {402, 0, 0, 0}, {274, 0, c.after.x, c.after.y}}))
         << c.corner.x << ", " << c.corner.y;
-    EXPECT_EQ(Steps(PzbMakeInsertRubber(0)),
+    EXPECT_EQ(Steps(PzbMakeInsertRubber(W(), 0)),
               (std::vector<BandStep>{{273, 0, c.corner.x, c.corner.y}, {402, 0, 0, 0}, {274, 0, c.after.x, c.after.y}}));
   }
 }
@@ -78,7 +78,7 @@ TEST_F(PlaneRubber, ACircularVoidIsCarriedByItsCentre) {
               {kPzbIslandHead, 1000, 1000, {{P, 0, 0}, {S, 0, 0}, {CCW, -300, 0, 300}}}}));
   W().figure = 6;
   FmtXY base{1000, 1000};
-  EXPECT_EQ(Steps(PzbMakeVoidRubber(&base)), (std::vector<BandStep>{{401, 0, 0, 0}, {434, 300, 0, 0}}));
+  EXPECT_EQ(Steps(PzbMakeVoidRubber(W(), &base)), (std::vector<BandStep>{{401, 0, 0, 0}, {434, 300, 0, 0}}));
   EXPECT_EQ(base.x, 700);
   EXPECT_EQ(base.y, 1000);
 }
@@ -89,7 +89,7 @@ TEST_F(PlaneRubber, AVoidBandDrawsItsArcAndGoesBackToTheFirstPoint) {
                {{P, 0, 0}, {S, 0, 0}, {P, 400, 0}, {P, 400, 300}, {CCW, 300, 300, 100}, {P, 300, 400}, {P, 0, 400}}}}));
   W().figure = 6;
   FmtXY base{1100, 1100};  // the cursor picked the void here
-  EXPECT_EQ(Steps(PzbMakeVoidRubber(&base)), (std::vector<BandStep>{{401, 0, -100, -100},
+  EXPECT_EQ(Steps(PzbMakeVoidRubber(W(), &base)), (std::vector<BandStep>{{401, 0, -100, -100},
                                                                     {402, 0, 300, -100},
                                                                     {402, 0, 300, 200},
                                                                     {401, 0, 300, 200},
@@ -105,7 +105,7 @@ TEST_F(PlaneRubber, CornerPlacementsKeepTheSidesOnCompassDirections) {
   FmtXY out{-1, -1};
   // Sides from (0, 0) and from (1000, 1000): east and south meet at the
   // corner's old place.
-  ASSERT_EQ(PzbCornerMovePoint(0, 0, 1030, 20, &out), 1);
+  ASSERT_EQ(PzbCornerMovePoint(W(), 0, 0, 1030, 20, &out), 1);
   EXPECT_EQ(out.x, 1000);
   EXPECT_EQ(out.y, 0);
 
@@ -116,14 +116,14 @@ TEST_F(PlaneRubber, CornerPlacementsKeepTheSidesOnCompassDirections) {
   W().figure = 0;
   W().vertex = At(0, 0, 0);
   out = {-1, -1};
-  EXPECT_EQ(PzbInsertPoint(0, 0, 500, 2, &out), 0);
+  EXPECT_EQ(PzbInsertPoint(W(), 0, 0, 500, 2, &out), 0);
   EXPECT_EQ(out.x, -1);
 }
 
 TEST_F(PlaneRubber, TheDrawRectangleGrowsByHalfThePlaneLineAndOne) {
   DataPH* p = SquarePlane(0, 0, 1000);  // plane-line 1: width 1000
   DspRect r{};
-  EXPECT_EQ(PzbGetDrawRect(&r, p), &r);
+  EXPECT_EQ(PzbGetDrawRect(ctx, &r, p), &r);
   EXPECT_EQ(r.x1, -501);
   EXPECT_EQ(r.y1, 1501);
   EXPECT_EQ(r.x2, 1501);

@@ -142,7 +142,7 @@ TEST_F(SilkCutCmds, SingleCutsThePickedSilkWithoutAskingAndBeepsOnOtherLines) {
 
 TEST_F(SilkCutCmds, TheQuestionNamesTheLevelsDataType) {
   SetLevel(1, 1, 5);
-  EXPECT_NE(SilkCut_ViaLayerQuestion(1).find("（用途: シルク層）"), std::string::npos);
+  EXPECT_NE(SilkCut_ViaLayerQuestion(ctx, 1).find("（用途: シルク層）"), std::string::npos);
 }
 
 // A part at (10000, 0) with a pad line from -500 to 500 along x, 200 wide,

@@ -86,7 +86,7 @@ struct SilkPasses : SilkCutFixture {
 };
 
 TEST_F(SilkPasses, PadsCutTheirAreaGrownByClearanceAndHalfTheLine) {
-  ASSERT_EQ(SilkCut_ViaLayerLevel(), 1);
+  ASSERT_EQ(SilkCut_ViaLayerLevel(ctx), 1);
   struct {
     const char* name;
     uint16_t shape;
@@ -112,7 +112,7 @@ TEST_F(SilkPasses, PadsCutTheirAreaGrownByClearanceAndHalfTheLine) {
     ViaAt({0, 0}, c.viaStatus);
     Silk({-2000, 0}, {2000, 0});
     Silk({0, -2000}, {0, 2000});
-    EXPECT_EQ(SilkCut_ViaPins(0, kKindFigVias, kC), 2);
+    EXPECT_EQ(SilkCut_ViaPins(ctx, 0, kKindFigVias, kC), 2);
     EXPECT_EQ(Ends(Live(kSilk)), c.want);
     by_flag::ForEachRecord<FigLineKind>([](DataPH*, int16_t, QNFigRec& r) { return r.status = kFigDeleted, true; });
     by_flag::ForEachRecord<FigViaKind>([](DataPH*, int16_t, QNFigRec& r) { return r.status = kFigDeleted, true; });
@@ -126,7 +126,7 @@ TEST_F(SilkPasses, ASquarePadIsGrownByTheFirstRecordsWidthOnly) {
   ViaAt({0, 0});
   Silk({-2000, 0}, {2000, 0}, kSilk, 5);  // width 10, looked at first
   Silk({0, -2000}, {0, 2000}, kSilk, 6);  // width 40
-  EXPECT_EQ(SilkCut_ViaPins(0, kKindFigVias, kC), 2);
+  EXPECT_EQ(SilkCut_ViaPins(ctx, 0, kKindFigVias, kC), 2);
   EXPECT_EQ(Ends(Live(kSilk)), (E{{-2000, 0, -255, 0}, {0, -2000, 0, -155}, {0, 155, 0, 2000}, {255, 0, 2000, 0}}));
 }
 
@@ -136,16 +136,16 @@ TEST_F(SilkPasses, HiddenLevelsAndMissingPadsCutNothing) {
   Text(kHiddenLevel, {-500, -500}, 1000, 1000, 0);
   Silk({-2000, 5000}, {2000, 5000});
   Text(kHiddenLevel, {-500, 4500}, 1000, 1000, 0);
-  EXPECT_EQ(SilkCut_ViaPins(0, kKindFigVias, kC), 0);
-  EXPECT_EQ(SilkCut_Texts(0, kC), 0);
+  EXPECT_EQ(SilkCut_ViaPins(ctx, 0, kKindFigVias, kC), 0);
+  EXPECT_EQ(SilkCut_Texts(ctx, 0, kC), 0);
   EXPECT_EQ(Live(kHiddenSilk).size(), 1u);
   // A via number without an aperture on the VIA layer is no obstacle.
   Via(5)->apt[1] = 0;
   Silk({-2000, 0}, {2000, 0});
-  EXPECT_EQ(SilkCut_ViaPins(0, kKindFigVias, kC), 0);
+  EXPECT_EQ(SilkCut_ViaPins(ctx, 0, kKindFigVias, kC), 0);
   // Marked mode: unmarked silk and obstacles are left.
   Via(5)->apt[1] = 7;
-  EXPECT_EQ(SilkCut_ViaPins(1, kKindFigVias, kC), 0);
+  EXPECT_EQ(SilkCut_ViaPins(ctx, 1, kKindFigVias, kC), 0);
 }
 
 TEST_F(SilkPasses, TextsCutInTheirOwnFrame) {
@@ -164,7 +164,7 @@ TEST_F(SilkPasses, TextsCutInTheirOwnFrame) {
     // A clockwise arc over the text, its ends outside.
     QNFigRec arc = ArcRec(kFigKindArcCw, {-500, 0}, 2000, {-2500, 0}, {1500, 0});
     Put(kSilk, arc);
-    EXPECT_EQ(SilkCut_Texts(0, kC), 2);
+    EXPECT_EQ(SilkCut_Texts(ctx, 0, kC), 2);
     std::vector<QNFigRec> live = Live(kSilk);
     std::vector<QNFigRec> lines, arcs;
     for (const QNFigRec& r : live) (r.kind == kFigKindLine ? lines : arcs).push_back(r);
@@ -218,7 +218,7 @@ TEST_F(SilkPasses, GridKeepsTheResultOfTheFullWalk) {
     SilkCut_SetLiteralWalk(literal);
     TZMC_TestTakeReports();
     Outcome o;
-    o.cut = SilkCut_ViaPins(0, kKindFigVias, kC) + SilkCut_Texts(0, kC);
+    o.cut = SilkCut_ViaPins(ctx, 0, kKindFigVias, kC) + SilkCut_Texts(ctx, 0, kC);
     by_flag::ForEachRecord<FigLineKind>([&](DataPH* p, int16_t, QNFigRec& r) {
       std::vector<unsigned char> bytes(sizeof r + 2);
       std::memcpy(bytes.data(), &r, sizeof r);

@@ -134,7 +134,7 @@ TEST_F(SilkSmd, PadLinesCutSilkBackToTheirPlacedRectangle) {
     PadLine(k.padPage, {-500, 0}, {500, 0});
     if (k.alongX) Silk({7000, 0}, {13000, 0});
     else Silk({10000, -3000}, {10000, 3000});
-    EXPECT_EQ(SilkCut_SMDLINLine(0, k.active, kC), k.expected == whole ? 0 : 1);
+    EXPECT_EQ(SilkCut_SMDLINLine(ctx, 0, k.active, kC), k.expected == whole ? 0 : 1);
     EXPECT_EQ(Ends(), k.expected);
   }
 }
@@ -147,7 +147,7 @@ TEST_F(SilkSmd, SilkOnThePadLevelIsNeverCutAndDeletedOrPlainLinesAreNoPads) {
   PadLine(kPadLevel, {-500, -2000}, {500, -2000}, kPdpPinPad | kPdpDeleted);  // deleted
   Silk({0, -3000}, {0, 3000}, kPadLevel);
   Silk({0, -3000}, {0, 3000}, kSilk2);
-  EXPECT_EQ(SilkCut_SMDLINLine(0, kPadLevel, kC), 1);
+  EXPECT_EQ(SilkCut_SMDLINLine(ctx, 0, kPadLevel, kC), 1);
   EXPECT_EQ(Ends(kPadLevel), (Ends4{{0, -3000, 0, 3000}}));
   EXPECT_EQ(Ends(kSilk2), (Ends4{{0, -3000, 0, -155}, {0, 155, 0, 3000}}));
 }
@@ -157,7 +157,7 @@ TEST_F(SilkSmd, PadPlanesCutRoundWithTheSilkWidthAndRectanglesByTheirWholeBox) {
   Part({0, 0});
   RoundPad({0, 0}, 300);
   Silk({-3000, 0}, {3000, 0});
-  EXPECT_EQ(SilkCut_SMDPLNLine(0, kPadLevel, kC), 1);
+  EXPECT_EQ(SilkCut_SMDPLNLine(ctx, 0, kPadLevel, kC), 1);
   EXPECT_EQ(Ends(), (Ends4{{-3000, 0, -355, 0}, {355, 0, 3000, 0}}));
 
   // Rectangular, on a part turned by 45 degrees: the pad's corners reach
@@ -169,7 +169,7 @@ TEST_F(SilkSmd, PadPlanesCutRoundWithTheSilkWidthAndRectanglesByTheirWholeBox) {
   RectPad({-300, -300, 300, 300});
   Silk({-3000, 0}, {3000, 0});
   Silk({0, -3000}, {0, 3000});
-  EXPECT_EQ(SilkCut_SMDPLNLine(0, kPadLevel, kC), 2);
+  EXPECT_EQ(SilkCut_SMDPLNLine(ctx, 0, kPadLevel, kC), 2);
   const int32_t reach = MrrAndRotAtGenten(300, 300, MakePlaceFlags(0, 45000)).y + kC + 5;
   EXPECT_EQ(Ends(), (Ends4{{-3000, 0, -reach, 0}, {0, -3000, 0, -reach}, {0, reach, 0, 3000}, {reach, 0, 3000, 0}}));
 }
@@ -183,7 +183,7 @@ TEST_F(SilkSmd, ARectangularPadIsGrownOnceByTheFirstSilkWidth) {
   QNFigRec wide = LineRec({0, -3000}, {0, 3000});
   wide.tableNo = 6;
   Put(kSilk, wide);
-  EXPECT_EQ(SilkCut_SMDPLNLine(0, kPadLevel, kC), 2);
+  EXPECT_EQ(SilkCut_SMDPLNLine(ctx, 0, kPadLevel, kC), 2);
   // Both against x +-355, y +-255: the wide line keeps 5, not 20, past the box.
   EXPECT_EQ(Ends(), (Ends4{{-3000, 0, -355, 0}, {0, -3000, 0, -255}, {0, 255, 0, 3000}, {355, 0, 3000, 0}}));
 }
@@ -213,18 +213,18 @@ TEST_F(SilkSmd, MarkingInABoxAndNearALineAndTheMarkedPass) {
     SCOPED_TRACE(k.name);
     const auto lines = k.near ? SilkCut_SMDLinMarkNear : SilkCut_SMDLinMarkBox;
     const auto planes = k.near ? SilkCut_SMDPlnMarkNear : SilkCut_SMDPlnMarkBox;
-    EXPECT_EQ(lines(true, kPadLevel, k.box, 2), k.lines);
-    EXPECT_EQ(planes(true, kPadLevel, k.box, 2), k.planes);
+    EXPECT_EQ(lines(ctx, true, kPadLevel, k.box, 2), k.lines);
+    EXPECT_EQ(planes(ctx, true, kPadLevel, k.box, 2), k.planes);
     EXPECT_EQ(PadLines()[0]->status & 2u, k.lines ? 2u : 0u) << "earlier marks are cleared first";
     EXPECT_EQ((round->status | rect->status) & 2u, k.planes ? 2u : 0u);
   }
   // The marked pass cuts only marked silk at marked pads, and a rectangular
   // pad that moved since it was marked is not cut.
-  EXPECT_EQ(SilkCut_SMDPlnMarkBox(true, kPadLevel, {2000, -400, 7000, 400}, 2), 2);
+  EXPECT_EQ(SilkCut_SMDPlnMarkBox(ctx, true, kPadLevel, {2000, -400, 7000, 400}, 2), 2);
   Silk({1000, 0}, {7000, 0}, kSilk, 2);
   Silk({1000, 100}, {7000, 100});  // not marked
   static_cast<SymbolRec*>(DAM_GetPageData(part))->x = 10;
-  EXPECT_EQ(SilkCut_SMDPLNLine(1, kPadLevel, kC), 1);
+  EXPECT_EQ(SilkCut_SMDPLNLine(ctx, 1, kPadLevel, kC), 1);
   const Ends4 ends = Ends();
   ASSERT_EQ(ends.size(), 3u) << ::testing::PrintToString(ends);
   EXPECT_EQ(ends[0], (std::array<int32_t, 4>{1000, 0, 10 + 3000 - 355, 0}));
@@ -237,19 +237,19 @@ TEST_F(SilkSmd, DisplayBitsAndMarksComeOffAgain) {
   Part({2000, 0});
   PadLine(kPadLevel, {-500, 0}, {500, 0});
   DataPH* round = RoundPad({0, 1000}, 300);
-  ASSERT_EQ(SilkCut_SMDLinMarkBox(true, kPadLevel, {-600, -10, 600, 10}, 2), 1);
-  ASSERT_EQ(SilkCut_SMDPlnMarkBox(true, kPadLevel, {-10, 990, 10, 1010}, 2), 1);
+  ASSERT_EQ(SilkCut_SMDLinMarkBox(ctx, true, kPadLevel, {-600, -10, 600, 10}, 2), 1);
+  ASSERT_EQ(SilkCut_SMDPlnMarkBox(ctx, true, kPadLevel, {-10, 990, 10, 1010}, 2), 1);
   // The shape's records are shared: both parts' pads count.
-  EXPECT_EQ(SilkCut_SMDLinFlags(2, 1, 1, kPadLevel), 2);
-  EXPECT_EQ(SilkCut_SMDPlnFlags(2, 1, 1, kPadLevel), 2);
+  EXPECT_EQ(SilkCut_SMDLinFlags(ctx, 2, 1, 1, kPadLevel), 2);
+  EXPECT_EQ(SilkCut_SMDPlnFlags(ctx, 2, 1, 1, kPadLevel), 2);
   EXPECT_EQ(PadLines()[0]->status & (kPdpInUse | kPdpHeld), kPdpInUse | kPdpHeld);
   EXPECT_EQ(round->status & 0x6000u, 0x6000u);
-  EXPECT_EQ(SilkCut_SMDLinFlags(2, 0, 0, kBackPadLevel), 0) << "pads of another level are left";
+  EXPECT_EQ(SilkCut_SMDLinFlags(ctx, 2, 0, 0, kBackPadLevel), 0) << "pads of another level are left";
   dc.Clear();
-  SilkCut_SMDLinPaint(2);
+  SilkCut_SMDLinPaint(ctx, 2);
   EXPECT_TRUE(Painted()) << "the marked pad line is repainted";
-  SilkCut_SMDLinFlags(2, 0, 0, kPadLevel);
-  SilkCut_SMDPlnFlags(2, 0, 0, kPadLevel);
+  SilkCut_SMDLinFlags(ctx, 2, 0, 0, kPadLevel);
+  SilkCut_SMDPlnFlags(ctx, 2, 0, 0, kPadLevel);
   SilkCut_SMDLinClear(2);
   SilkCut_SMDPlnClear(2);
   EXPECT_EQ(PadLines()[0]->status, kPdpPinPad);
@@ -285,7 +285,7 @@ TEST_F(SilkSmd, ThePainterChoosesEndsColourAndRasterOperation) {
     PDL_MakeNewQNLine(kFigKindLine, &r, k.row, -1, -1, -1, -20, 0, 20, 0);
     r.status = k.status;
     dc.Clear();
-    SilkCut_SMDPaintLine(nullptr, &r, kPadLevel, k.draw, false);
+    SilkCut_SMDPaintLine(ctx, nullptr, &r, kPadLevel, k.draw, false);
     const auto& e = dc.Entries();
     auto line = std::find_if(e.begin(), e.end(), [](const auto& x) { return x.call.rfind("LineTo", 0) == 0; });
     ASSERT_NE(line, e.end());
@@ -299,9 +299,9 @@ TEST_F(SilkSmd, ThePainterChoosesEndsColourAndRasterOperation) {
   QNFigRec r{};
   PDL_MakeNewQNLine(kFigKindLine, &r, kPadRow, -1, -1, -1, -20, 0, 20, 0);
   dc.Clear();
-  SilkCut_SMDPaintLine(nullptr, &r, kPadLevel, 1, true);
+  SilkCut_SMDPaintLine(ctx, nullptr, &r, kPadLevel, 1, true);
   EXPECT_FALSE(Painted());
-  SilkCut_SMDPaintLine(nullptr, &r, kBackPadLevel, 1, true);
+  SilkCut_SMDPaintLine(ctx, nullptr, &r, kBackPadLevel, 1, true);
   EXPECT_TRUE(Painted());
 }
 
