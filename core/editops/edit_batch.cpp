@@ -504,6 +504,7 @@ void EditBatchSink::Changing(const EditNote& before) { EditSink_Tell(kTzmcUpdate
 void EditBatchSink::Changed(const EditNote& now) { EditSink_Tell(kTzmcUpdate, now); }
 void EditBatchSink::Deleted(const EditNote& gone) { EditSink_Tell(kTzmcDelete, gone); }
 void EditBatchSink::Added(const EditNote& added) { EditSink_Tell(kTzmcRegister, added); }
+void EditBatchSink::Held(const EditNote& n, bool held) { EditSink_Tell(held ? kTzmcLock : kTzmcUnlock, n); }
 void EditBatchSink::Redraw() { ReportRedraw(); }
 
 void EditBatchSink::Shown(const EditBox& box, const std::function<void(plat::Hwnd)>&) {

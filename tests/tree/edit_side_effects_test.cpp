@@ -25,9 +25,10 @@ namespace fs = std::filesystem;
 // so do a shape's expansion into figure data and its settling, and the
 // undo and keep of a figure-line copy, the signal via delete with its rats,
 // a figure taper made at a pad (shown through the sink), and the chain
-// corner delete's new string and tapers.
+// corner delete's new string and tapers. The in-use display of caught signal
+// tapers tells its holds and lets-go to the sink.
 // Lower a figure when a count goes below it; never raise one.
-constexpr int kMemberReports = 85;
+constexpr int kMemberReports = 83;
 constexpr int kInUseMarks = 7;
 constexpr int kPaints = 49;
 
