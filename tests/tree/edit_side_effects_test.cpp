@@ -26,9 +26,10 @@ namespace fs = std::filesystem;
 // undo and keep of a figure-line copy, the signal via delete with its rats,
 // a figure taper made at a pad (shown through the sink), and the chain
 // corner delete's new string and tapers. The in-use display of caught signal
-// tapers tells its holds and lets-go to the sink.
+// tapers tells its holds and lets-go to the sink, so do the multi-part
+// move's marks.
 // Lower a figure when a count goes below it; never raise one.
-constexpr int kMemberReports = 83;
+constexpr int kMemberReports = 79;
 constexpr int kInUseMarks = 7;
 constexpr int kPaints = 49;
 
