@@ -27,9 +27,9 @@ namespace fs = std::filesystem;
 // a figure taper made at a pad (shown through the sink), and the chain
 // corner delete's new string and tapers. The in-use display of caught signal
 // tapers tells its holds and lets-go to the sink, so do the multi-part
-// move's marks.
+// move's marks and the taper box's highlighted lines.
 // Lower a figure when a count goes below it; never raise one.
-constexpr int kMemberReports = 79;
+constexpr int kMemberReports = 77;
 constexpr int kInUseMarks = 7;
 constexpr int kPaints = 49;
 
