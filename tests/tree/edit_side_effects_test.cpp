@@ -27,11 +27,13 @@ namespace fs = std::filesystem;
 // a figure taper made at a pad (shown through the sink), and the chain
 // corner delete's new string and tapers. The in-use display of caught signal
 // tapers tells its holds and lets-go to the sink, so do the multi-part
-// move's marks and the taper box's highlighted lines.
+// move's marks and the taper box's highlighted lines. The figure tapers
+// carried along whole-line edits (copy, delete, held delete and restore,
+// level change) are told and shown through the sink.
 // Lower a figure when a count goes below it; never raise one.
-constexpr int kMemberReports = 77;
+constexpr int kMemberReports = 75;
 constexpr int kInUseMarks = 7;
-constexpr int kPaints = 49;
+constexpr int kPaints = 43;
 
 TEST(EditSideEffects, CoreOutsideTheBatchDoesNoMoreByItself) {
   const tree::EditSideEffects now = tree::CountEditSideEffects(TOLVA_SOURCE_DIR);
