@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 // Lower a figure when a count goes below it; never raise one.
 constexpr int kMemberReports = 75;
 constexpr int kInUseMarks = 7;
-constexpr int kPaints = 43;
+constexpr int kPaints = 41;
 
 TEST(EditSideEffects, CoreOutsideTheBatchDoesNoMoreByItself) {
   const tree::EditSideEffects now = tree::CountEditSideEffects(TOLVA_SOURCE_DIR);
@@ -53,7 +53,8 @@ TEST(EditSideEffects, CoreOutsideTheBatchDoesNoMoreByItself) {
 
 // The counter sees calls, not comments, texts, nor the painters' and
 // markers' own definitions and declarations (they change nothing by
-// themselves), and leaves the batch and the member client's folder out.
+// themselves), and leaves the batch, the member client's folder and an
+// allowed call out (the rest of that call's file still counts).
 TEST(EditSideEffects, CountsCallsOnlyWhereTheyAreCounted) {
   const fs::path root = fs::path(tolva::test::TempDir()) / "side_effects";
   fs::remove_all(root);
@@ -70,9 +71,10 @@ TEST(EditSideEffects, CountsCallsOnlyWhereTheyAreCounted) {
         "const DspRect& DDM_RepaintBox();\n");
   write("core/editops/edit_batch_part.cpp", "void G() { TZMC_UpdateData(c, 3); VPT_Invalidate(v); }\n");
   write("core/concurrent/member_client.cpp", "void H() { TZMC_UpdateData(c, 3); }\n");
+  write("core/editops/sig_place_rollback.cpp", "void R() { VPT_SendPaint(v, 1, l); TZMC_UpdateData(c, 3); }\n");
   write("editor/parts/part_move_cmd.cpp", "void K() { TZMC_UpdateData(c, 3); }\n");
   const tree::EditSideEffects n = tree::CountEditSideEffects(root);
-  EXPECT_EQ(n.memberReports, 2);
+  EXPECT_EQ(n.memberReports, 3);
   EXPECT_EQ(n.inUseMarks, 2);
   EXPECT_EQ(n.paints, 4);
 }
