@@ -29,9 +29,11 @@ namespace fs = std::filesystem;
 // tapers tells its holds and lets-go to the sink, so do the multi-part
 // move's marks and the taper box's highlighted lines. The figure tapers
 // carried along whole-line edits (copy, delete, held delete and restore,
-// level change) are told and shown through the sink.
+// level change) are told and shown through the sink, and so are the
+// parallel move's rebuilt strings, their tapers and the replaced strings'
+// marks.
 // Lower a figure when a count goes below it; never raise one.
-constexpr int kMemberReports = 75;
+constexpr int kMemberReports = 72;
 constexpr int kInUseMarks = 7;
 constexpr int kPaints = 41;
 
