@@ -31,9 +31,9 @@ namespace fs = std::filesystem;
 // carried along whole-line edits (copy, delete, held delete and restore,
 // level change) are told and shown through the sink, and so are the
 // parallel move's rebuilt strings, their tapers and the replaced strings'
-// marks.
+// marks, and the signal corner delete's tapers with its strings.
 // Lower a figure when a count goes below it; never raise one.
-constexpr int kMemberReports = 72;
+constexpr int kMemberReports = 70;
 constexpr int kInUseMarks = 7;
 constexpr int kPaints = 41;
 
