@@ -87,7 +87,7 @@ void BM_SingleFigureTaper(benchmark::State& state) {
     }
     held.Commit(b.ctx);
     state.PauseTiming();
-    DDM_Edit_FigTaperDelete(b.ctx, nullptr, line, 0);
+    DDM_Edit_FigTaperDelete(b.ctx, EditSink_Members(), line, 0);
     state.ResumeTiming();
   }
 }

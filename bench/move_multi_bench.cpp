@@ -52,11 +52,11 @@ void BM_CatchMarkAndCheckABoxOf100PartsAnd300Vias(benchmark::State& state) {
     DDM_MoveSymMulti_InitObj(&obj);
     int32_t error = 0, lock = 0, fill = 0;
     if (DDM_MoveSymMulti_Catch(ctx, 4, box, 1, 1, &obj, &error, 0, 1, &lock, &fill) != 0) state.SkipWithError("catch");
-    DDM_MoveSymMulti_SetBit(ctx, &obj, 1, 0, 0);
+    DDM_MoveSymMulti_SetBit(ctx, EditSink_Members(), &obj, 1, 0, 0);
     result = DDM_MoveSymMulti_Check(nullptr, ctx, &obj, 0.0, 0, 0, 5000000, 0);
     state.PauseTiming();
     parts = Count(obj.symList), vias = Count(obj.sigViaList), points = Count(obj.sigLineList);
-    DDM_MoveSymMulti_SetBit(ctx, &obj, 0, 0, 0);
+    DDM_MoveSymMulti_SetBit(ctx, EditSink_Members(), &obj, 0, 0, 0);
     DDM_MoveSymMulti_DeleteObj(ctx, &obj);
     state.ResumeTiming();
   }

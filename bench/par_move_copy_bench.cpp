@@ -121,7 +121,7 @@ void BM_ParallelMoveAndMoveBack(benchmark::State& state) {
     for (int32_t d : {1000, -1000}) {
       FmtXY a{}, b{};
       p.lines->grp[0]->data[0].flags |= d < 0 ? kPmvMoved : 0;
-      DDM_ParallelMoveLine_CheckOrMove(ctx, nullptr, 1, 1, p.lines, p.vias, 0, d, &a, &b, 0, d < 0 ? 1 : 0);
+      DDM_ParallelMoveLine_CheckOrMove(ctx, EditSink_Members(), nullptr, 1, 1, p.lines, p.vias, 0, d, &a, &b, 0, d < 0 ? 1 : 0);
       DDM_ParallelMoveLine_ConnectRatsMove(ctx, p.rats, a.x, a.y, b.x, b.y);
       DDM_ParallelMoveLine_ConnectViaMove(nullptr, ctx, p.vias, a.x, a.y, b.x, b.y, 0);
     }

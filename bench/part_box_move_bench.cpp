@@ -41,10 +41,10 @@ struct CaughtSet {
     const FmtXY box[4] = {{kBoxX, kBoxY}, {kBoxX + kSide, kBoxY}, {kBoxX + kSide, kBoxY + kSide}, {kBoxX, kBoxY + kSide}};
     int32_t error = 0, lock = 0, fill = 0;
     ok = DDM_MoveSymMulti_Catch(ctx, 4, box, 1, 1, &obj, &error, 0, 1, &lock, &fill) == 0;
-    if (ok) DDM_MoveSymMulti_SetBit(ctx, &obj, 1, 0, 0);
+    if (ok) DDM_MoveSymMulti_SetBit(ctx, EditSink_Members(), &obj, 1, 0, 0);
   }
   ~CaughtSet() {
-    DDM_MoveSymMulti_SetBit(ctx, &obj, 0, 0, 0);
+    DDM_MoveSymMulti_SetBit(ctx, EditSink_Members(), &obj, 0, 0, 0);
     DDM_MoveSymMulti_DeleteObj(ctx, &obj);
   }
   int32_t Parts() const { return obj.symList ? obj.symList->grp[0]->count : 0; }
@@ -55,9 +55,9 @@ void BM_BoxMoveStepOf20Parts(benchmark::State& state) {
   if (!set.ok) return state.SkipWithError("catch");
   int32_t dx = 100000;
   for (auto _ : state) {
-    DDM_MoveSymMulti_SetBit(set.ctx, &set.obj, 0, 1, 0);
+    DDM_MoveSymMulti_SetBit(set.ctx, EditSink_Members(), &set.obj, 0, 1, 0);
     DDM_MoveSymMulti_Move(set.ctx, &set.obj, 0, 0, dx, 0, 0);
-    DDM_MoveSymMulti_SetBit(set.ctx, &set.obj, 1, 0, 0);
+    DDM_MoveSymMulti_SetBit(set.ctx, EditSink_Members(), &set.obj, 1, 0, 0);
     dx = -dx;  // to and fro, so the set stays where the catch found it
   }
   state.counters["parts"] = set.Parts();
@@ -73,14 +73,14 @@ void BM_BoxMoveCommitOf20PartsWithLines(benchmark::State& state) {
       if (!set.ok) return state.SkipWithError("catch");
       parts = set.Parts();
       state.ResumeTiming();
-      DDM_MoveSymMulti_SetBit(set.ctx, &set.obj, 0, 1, 0);
+      DDM_MoveSymMulti_SetBit(set.ctx, EditSink_Members(), &set.obj, 0, 1, 0);
       DDM_MoveSymMulti_Move(set.ctx, &set.obj, 0, 0, 0, 50000, 0);
-      DDM_MoveSymMulti_SetBit(set.ctx, &set.obj, 1, 0, 0);
+      DDM_MoveSymMulti_SetBit(set.ctx, EditSink_Members(), &set.obj, 1, 0, 0);
       SplitLineRec* table = nullptr;
       int32_t shown = 0;
       lines = DDM_MoveSymMulti_MinSizeLine(nullptr, set.ctx, set.obj.sigLineList, set.obj.qnLineList,
                                            set.obj.ratsList, &table, &shown);
-      DDM_MoveSymMulti_SetBit(set.ctx, &set.obj, 0, 0, 0);
+      DDM_MoveSymMulti_SetBit(set.ctx, EditSink_Members(), &set.obj, 0, 0, 0);
       state.PauseTiming();
       DDM_MoveSymMulti_FreeSplitTable(table, lines);
       // Back where it was for the next round.

@@ -132,7 +132,7 @@ void BM_CornerDeleteCommit(benchmark::State& state) {
       break;
     }
     state.ResumeTiming();
-    DDM_CDel_UpdateData(ctx, 0, sel, a, b);
+    DDM_CDel_UpdateData(ctx, EditSink_Members(), 0, sel, a, b);
     state.PauseTiming();
     DDM_SelectObjFree(ctx, sel);
     TZMC_TestTakeReports();

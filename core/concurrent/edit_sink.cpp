@@ -23,6 +23,7 @@ void MemberSink::Changing(const EditNote& before) { EditSink_Tell(kTzmcUpdate, b
 void MemberSink::Changed(const EditNote& now) { EditSink_Tell(kTzmcUpdate, now); }
 void MemberSink::Deleted(const EditNote& gone) { EditSink_Tell(kTzmcDelete, gone); }
 void MemberSink::Added(const EditNote& added) { EditSink_Tell(kTzmcRegister, added); }
+void MemberSink::Held(const EditNote& n, bool held) { EditSink_Tell(held ? kTzmcLock : kTzmcUnlock, n); }
 void MemberSink::Redraw() { EditSink_Tell(kTzmcUpdate, EditNote{}); }
 
 void MemberSink::Shown(const EditBox&, const std::function<void(plat::Hwnd)>& draw) {

@@ -42,6 +42,9 @@ class QNT_API EditSink {
   // The record was deleted, or stored anew (registered).
   virtual void Deleted(const EditNote& gone) = 0;
   virtual void Added(const EditNote& added) = 0;
+  // The record is held for this edit (locked to the other members), or let
+  // go again (unlocked).
+  virtual void Held(const EditNote& n, bool held) = 0;
   // The members' redraw request that closes what the mutator told.
   virtual void Redraw() = 0;
   // What the mutator changed is to be shown: 'box' covers it, 'draw' draws
@@ -59,6 +62,7 @@ class QNT_API MemberSink final : public EditSink {
   void Changed(const EditNote& now) override;
   void Deleted(const EditNote& gone) override;
   void Added(const EditNote& added) override;
+  void Held(const EditNote& n, bool held) override;
   void Redraw() override;
   void Shown(const EditBox& box, const std::function<void(plat::Hwnd)>& draw) override;
 
@@ -71,5 +75,5 @@ class QNT_API MemberSink final : public EditSink {
 QNT_API EditSink& EditSink_Members();
 
 // The note told to the member client as the given operation (update,
-// delete, register).
+// delete, register, lock, unlock).
 QNT_API void EditSink_Tell(int operation, const EditNote& n);

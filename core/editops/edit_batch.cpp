@@ -407,9 +407,11 @@ QNFigRec* EditBatch::Delete(DDMContext* ctx, size_t i) {
 void EditBatch::TakeOff(DDMContext* ctx, DataPH* page, QNFigRec* rec, bool paint) const {
   const int16_t level = LevelOf(page, *rec);
   rec->status |= kFigDeleted;
-  if (!FigIsArc(*rec)) DDM_Edit_FigTaperDelete(ctx, view_, rec, paint ? 1 : 0);
+  // The tapers go with the record, drawn in use at once as it is.
+  MemberSink now(view_);
+  if (!FigIsArc(*rec)) DDM_Edit_FigTaperDelete(ctx, now, rec, paint ? 1 : 0);
   Report(kTzmcDelete, *rec, level, false);
-  if (FigIsArc(*rec)) DDM_Edit_FigTaperDelete(ctx, view_, rec, paint ? 1 : 0);
+  if (FigIsArc(*rec)) DDM_Edit_FigTaperDelete(ctx, now, rec, paint ? 1 : 0);
 }
 
 void EditBatch::GiveTapersBack(DDMContext* ctx, const Entry& e, QNFigRec* rec) {
@@ -504,6 +506,7 @@ void EditBatchSink::Changing(const EditNote& before) { EditSink_Tell(kTzmcUpdate
 void EditBatchSink::Changed(const EditNote& now) { EditSink_Tell(kTzmcUpdate, now); }
 void EditBatchSink::Deleted(const EditNote& gone) { EditSink_Tell(kTzmcDelete, gone); }
 void EditBatchSink::Added(const EditNote& added) { EditSink_Tell(kTzmcRegister, added); }
+void EditBatchSink::Held(const EditNote& n, bool held) { EditSink_Tell(held ? kTzmcLock : kTzmcUnlock, n); }
 void EditBatchSink::Redraw() { ReportRedraw(); }
 
 void EditBatchSink::Shown(const EditBox& box, const std::function<void(plat::Hwnd)>&) {

@@ -72,6 +72,7 @@ class QNT_API EditBatchSink : public EditSink {
   void Changed(const EditNote& now) override;
   void Deleted(const EditNote& gone) override;
   void Added(const EditNote& added) override;
+  void Held(const EditNote& n, bool held) override;
   void Redraw() override;
   void Shown(const EditBox& box, const std::function<void(plat::Hwnd)>& draw) override;
   // What was shown so far joined to the area, and forgotten.

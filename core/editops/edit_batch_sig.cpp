@@ -150,11 +150,12 @@ constexpr uint32_t kFlaggedTapersDeleted = 13;
 constexpr uint32_t kStringsJoined = 5;
 
 // Shows the design's flagged tapers or vias in use or as before; 'erase'
-// erases their image with the marks (they are about to be deleted).
+// erases their image with the marks (they are about to be deleted). The
+// holds are the batch's own: told to the members at once.
 void FlagMarks(DDMContext* ctx, plat::Hwnd view, SigEditKind::Flagged what, bool on, bool erase) {
   const int first = on ? 0 : 1;
   if (what == SigEditKind::Flagged::kTapers)
-    DDM_SigTaperCripDataInuse(ctx, view, on ? 1 : 0, erase ? 1 : 0, 1, first, 1);
+    DDM_SigTaperCripDataInuse(ctx, EditSink_Members(), view, on ? 1 : 0, erase ? 1 : 0, 1, first, 1);
   else
     DDM_SigViaCripDataInuse(ctx, view, on ? 1 : 0, erase ? 1 : 0, 1, first);
 }

@@ -14,13 +14,19 @@ namespace {
 
 uint32_t With(uint32_t status, uint32_t bit, int on) { return on ? status | bit : status & ~bit; }
 
-}  // namespace
-
-void DDM_FigTaperRepaint(DDMContext* ctx, plat::Hwnd view, const FigTaperRec* taper, int mode) {
-  DDMLHead* list = DDM_FigTaper2ddml(ctx, taper, nullptr);
+// The n tapers painted together in one list.
+void PaintTapers(DDMContext* ctx, plat::Hwnd view, const FigTaperRec* tapers, int32_t n, int mode) {
+  DDMLHead* list = nullptr;
+  for (int32_t i = 0; i < n; ++i) list = DDM_FigTaper2ddml(ctx, &tapers[i], list);
   if (!list) return;
   VPT_SendPaint(view, kPageCodeFigTaper + uint32_t(mode), list);
   MemFree(nullptr, list, "DDML");
+}
+
+}  // namespace
+
+void DDM_FigTaperRepaint(DDMContext* ctx, plat::Hwnd view, const FigTaperRec* taper, int mode) {
+  PaintTapers(ctx, view, taper, 1, mode);
 }
 
 int DDM_SingleQNDataInuse(DDMContext* ctx, plat::Hwnd view, DisplaySC* sc, int withTapers, const DataPH* page,
@@ -84,5 +90,15 @@ EditBox FigTaperBox(const FigTaperRec& t) {
 }
 
 void FigTaperShown(DDMContext* ctx, EditSink& sink, const FigTaperRec* taper, int mode) {
-  sink.Shown(FigTaperBox(*taper), [ctx, taper, mode](plat::Hwnd view) { DDM_FigTaperRepaint(ctx, view, taper, mode); });
+  FigTapersShown(ctx, sink, taper, 1, mode);
+}
+
+void FigTapersShown(DDMContext* ctx, EditSink& sink, const FigTaperRec* tapers, int32_t n, int mode) {
+  if (n <= 0) return;
+  EditBox box = FigTaperBox(tapers[0]);
+  for (int32_t i = 1; i < n; ++i) {
+    const EditBox b = FigTaperBox(tapers[i]);
+    box = EditBox{std::min(box.x1, b.x1), std::min(box.y1, b.y1), std::max(box.x2, b.x2), std::max(box.y2, b.y2)};
+  }
+  sink.Shown(box, [ctx, tapers, n, mode](plat::Hwnd view) { PaintTapers(ctx, view, tapers, n, mode); });
 }

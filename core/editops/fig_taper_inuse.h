@@ -33,3 +33,5 @@ QNT_API EditBox FigTaperBox(const FigTaperRec& t);
 // The taper is to be shown as it is now (the mode as for the repaint): the
 // sink repaints its box, or draws it at once.
 QNT_API void FigTaperShown(DDMContext* ctx, EditSink& sink, const FigTaperRec* taper, int mode);
+// The same for n tapers together: one box, drawn in one list.
+QNT_API void FigTapersShown(DDMContext* ctx, EditSink& sink, const FigTaperRec* tapers, int32_t n, int mode);

@@ -17,7 +17,6 @@
 
 #include "core/base/geometry/rotation.h"
 #include "core/base/heap/heap.h"
-#include "core/base/view/view_port.h"
 #include "core/concurrent/edit_sink.h"
 #include "core/concurrent/member_client.h"
 #include "core/db/figures/fig_taper_edit.h"
@@ -30,10 +29,6 @@ namespace {
 
 constexpr uint32_t kShownBits = kFigTaperSelected | kFigTaperHighlighted;
 constexpr uint32_t kBothEnds = kFigTaperAtFirst | kFigTaperAtSecond;
-
-void Report(int op, const FigTaperRec& t, int32_t elementNo, int32_t v1, int32_t v3, int16_t level = 0) {
-  TZMC_UpdateData(TZMC_GetClient(), op, kPageCodeFigTaper, 0, level, elementNo, v1, 0, v3, kFigTaperBytes, &t);
-}
 
 void Shift(FigTaperRec& t, int32_t dx, int32_t dy) {
   t.ax += dx, t.ay += dy, t.bx += dx, t.by += dy, t.padX += dx, t.padY += dy;
@@ -59,26 +54,25 @@ int32_t CopyTapers(DDMContext* ctx, const QNFigRec* line, FigTaperRec out[kFigTa
   return page ? n : 0;
 }
 
-void PaintInUse(DDMContext* ctx, plat::Hwnd view, FigTaperRec* t, int mode) {
-  const uint32_t kept = t->status;
-  t->status |= kFigTaperSelected;
-  DDM_FigTaperRepaint(ctx, view, t, mode);
-  t->status = kept;
-}
-
-// Takes both tapers off and reports the delete; the count taken.
-int32_t TakeBoth(DDMContext* ctx, QNFigRec* line, FigTaperRec out[kFigTaperSlots]) {
+// Takes both tapers off and tells the sink of the delete; the count taken.
+int32_t TakeBoth(DDMContext* ctx, EditSink& sink, QNFigRec* line, FigTaperRec out[kFigTaperSlots]) {
   const int32_t n = DDM_FigTaper_1TaperDel(ctx, line, kBothEnds, out);
-  if (n > 0) TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeFigTaper, 0, 0, out[0].elementNo,
-                             line->elementNo, 0, int32_t(kBothEnds), kFigTaperBytes, &out[0]);
+  if (n > 0) {
+    EditNote gone = FigTaperNote(out[0], 0, line->elementNo);
+    gone.v3 = int32_t(kBothEnds);
+    sink.Deleted(gone);
+  }
   return n;
 }
 
-// Stores a taper with a new element number on the line and registers it.
-bool StoreNew(DDMContext* ctx, QNFigRec* line, FigTaperRec t, int32_t first) {
+// Stores a taper with a new element number on the line and tells the sink
+// it was registered there ('first' in value 1).
+bool StoreNew(DDMContext* ctx, EditSink& sink, QNFigRec* line, FigTaperRec t, int32_t first) {
   TZMC_ReqElementNo(TZMC_GetClient(), &t.elementNo, 1);
   if (!DDM_RegistorFigTaper(ctx, &t, t.level, &line->taperPage)) return false;
-  Report(kTzmcRegister, t, line->elementNo, first, 0, t.level);
+  EditNote added = FigTaperNote(t, t.level, first);
+  added.elementNo = line->elementNo;
+  sink.Added(added);
   return true;
 }
 
@@ -125,7 +119,9 @@ int DDM_Edit_FigTaperMove(DDMContext* ctx, EditSink& sink, const QNFigRec* line,
   for (int32_t i = 0; page && i < n; ++i) {
     FigTaperRec* t = FigTaperPageRecord(page, i);
     sink.Changing(FigTaperNote(*t, 0, 0));
-    sink.Shown(FigTaperBox(*t), [ctx, t](plat::Hwnd view) { PaintInUse(ctx, view, t, 1); });
+    // Shown in use as it was; the shown bits are cleared just after.
+    t->status |= kFigTaperSelected;
+    FigTaperShown(ctx, sink, t, 1);
     t->status &= ~kShownBits;
     Shift(*t, dx, dy);
     sink.Changed(FigTaperNote(*t, 0, 0));
@@ -135,7 +131,7 @@ int DDM_Edit_FigTaperMove(DDMContext* ctx, EditSink& sink, const QNFigRec* line,
   return 1;
 }
 
-int DDM_Edit_FigTaperCopy(DDMContext* ctx, plat::Hwnd view, QNFigRec* copy, int32_t dx, int32_t dy, int repaint) {
+int DDM_Edit_FigTaperCopy(DDMContext* ctx, EditSink& sink, QNFigRec* copy, int32_t dx, int32_t dy, int repaint) {
   if (!copy) return 1;
   FigTaperRec tapers[kFigTaperSlots];
   const int32_t n = CopyTapers(ctx, copy, tapers);
@@ -144,15 +140,15 @@ int DDM_Edit_FigTaperCopy(DDMContext* ctx, plat::Hwnd view, QNFigRec* copy, int3
     FigTaperRec& t = tapers[i];
     t.status &= ~kShownBits;
     Shift(t, dx, dy);
-    if (!StoreNew(ctx, copy, t, i == 0 ? 1 : 0)) return 0;
+    if (!StoreNew(ctx, sink, copy, t, i == 0 ? 1 : 0)) return 0;
   }
   int32_t stored = 0;
   void* page = repaint ? drcLineTaperData(ctx, *copy, &stored) : nullptr;
-  for (int32_t i = 0; page && i < stored; ++i) DDM_FigTaperRepaint(ctx, view, FigTaperPageRecord(page, i), 1);
+  for (int32_t i = 0; page && i < stored; ++i) FigTaperShown(ctx, sink, FigTaperPageRecord(page, i), 1);
   return 1;
 }
 
-int DDM_Edit_CripFigTaperRotCopy(DDMContext* ctx, const QNFigRec* source, QNFigRec* copy, int32_t cx, int32_t cy,
+int DDM_Edit_CripFigTaperRotCopy(DDMContext* ctx, EditSink& sink, const QNFigRec* source, QNFigRec* copy, int32_t cx, int32_t cy,
                                  int32_t step, int32_t index, int16_t level) {
   if (!copy) return 0;
   int32_t n = 0;
@@ -167,41 +163,34 @@ int DDM_Edit_CripFigTaperRotCopy(DDMContext* ctx, const QNFigRec* source, QNFigR
     FigTaperRec& t = tapers[i];
     if (level > 0) t.level = level;
     Turn(t, cx, cy, degrees);
-    if (!StoreNew(ctx, copy, t, 0)) return 0;
+    if (!StoreNew(ctx, sink, copy, t, 0)) return 0;
   }
   return 1;
 }
 
-int DDM_Edit_FigTaperDelete(DDMContext* ctx, plat::Hwnd view, QNFigRec* line, int repaint) {
+int DDM_Edit_FigTaperDelete(DDMContext* ctx, EditSink& sink, QNFigRec* line, int repaint) {
   int32_t n = 0;
   void* page = line && repaint ? drcLineTaperData(ctx, *line, &n) : nullptr;
   for (int32_t i = 0; page && i < n; ++i) {
     FigTaperRec* t = FigTaperPageRecord(page, i);
     t->status |= kFigTaperSelected;
-    DDM_FigTaperRepaint(ctx, view, t, 1);
+    FigTaperShown(ctx, sink, t, 1);
   }
   FigTaperRec taken[kFigTaperSlots];
-  if (line) TakeBoth(ctx, line, taken);
+  if (line) TakeBoth(ctx, sink, line, taken);
   return 1;
 }
 
-int PDL_MultiLineTaperDelete(DDMContext* ctx, plat::Hwnd view, QNFigRec* line, int repaint) {
+int PDL_MultiLineTaperDelete(DDMContext* ctx, EditSink& sink, QNFigRec* line, int repaint) {
   FigTaperRec taken[kFigTaperSlots];
-  const int32_t n = line ? TakeBoth(ctx, line, taken) : 0;
+  const int32_t n = line ? TakeBoth(ctx, sink, line, taken) : 0;
   if (!repaint || n <= 0) return 1;
-  DDMLHead* list = nullptr;
-  for (int32_t i = 0; i < n; ++i) {
-    taken[i].status |= kFigTaperSelected;
-    list = DDM_FigTaper2ddml(ctx, &taken[i], list);
-  }
-  if (list) {
-    VPT_SendPaint(view, kPageCodeFigTaper, list);
-    MemFree(nullptr, list, "DDML");
-  }
+  for (int32_t i = 0; i < n; ++i) taken[i].status |= kFigTaperSelected;
+  FigTapersShown(ctx, sink, taken, n, 0);
   return 1;
 }
 
-int DDM_Edit_CripFigTaperDelete(DDMContext* ctx, QNFigRec* line, int remove) {
+int DDM_Edit_CripFigTaperDelete(DDMContext* ctx, EditSink& sink, QNFigRec* line, int remove) {
   if (!ctx || !line) return 0;
   // Finding the line's place walks every figure page: a line without tapers
   // has none to hold, and with nothing held there is none to give back.
@@ -214,7 +203,7 @@ int DDM_Edit_CripFigTaperDelete(DDMContext* ctx, QNFigRec* line, int remove) {
     auto held = std::make_unique<Held>();
     held->at = at;
     held->elementNo = line->elementNo;
-    held->count = TakeBoth(ctx, line, held->tapers);
+    held->count = TakeBoth(ctx, sink, line, held->tapers);
     if (held->count <= 0) return 1;
     Held* key = held.get();
     if (auto old = table.find(at); old != table.end()) DAM_FollowPage(old->second.get(), nullptr, nullptr);
@@ -229,7 +218,7 @@ int DDM_Edit_CripFigTaperDelete(DDMContext* ctx, QNFigRec* line, int remove) {
   DAM_FollowPage(held.get(), nullptr, nullptr);
   if (held->elementNo != line->elementNo) return 1;  // another record took the place
   for (int32_t i = 0; i < held->count; ++i)
-    if (!StoreNew(ctx, line, held->tapers[i], 0)) return 0;
+    if (!StoreNew(ctx, sink, line, held->tapers[i], 0)) return 0;
   return 1;
 }
 
@@ -243,23 +232,24 @@ void DDM_Edit_CripFigTaperForget(DDMContext* ctx, const QNFigRec* line) {
   table.erase(it);
 }
 
-int DDM_LayerChangeTaper(DDMContext* ctx, plat::Hwnd view, const QNFigRec* line, int16_t level) {
+int DDM_LayerChangeTaper(DDMContext* ctx, EditSink& sink, const QNFigRec* line, int16_t level) {
   int32_t n = 0;
   void* page = line ? drcLineTaperData(ctx, *line, &n) : nullptr;
   for (int32_t i = 0; page && i < n; ++i) {
     FigTaperRec* t = FigTaperPageRecord(page, i);
     t->level = level;
-    DDM_FigTaperRepaint(ctx, view, t, 1);
+    FigTaperShown(ctx, sink, t, 1);
   }
   return 1;
 }
 
 // ---- Tapers a copy maker made itself ------------------------------------------
 
-int DDM_Edit_FigTaperStoreOnCopy(DDMContext* ctx, QNFigRec* copy, const FigTaperRec* tapers, int32_t n) {
+int DDM_Edit_FigTaperStoreOnCopy(DDMContext* ctx, EditSink& sink, QNFigRec* copy, const FigTaperRec* tapers,
+                                 int32_t n) {
   if (!copy) return 0;
   copy->taperPage = DAMPageNo{};
   for (int32_t i = 0; i < n; ++i)
-    if (!StoreNew(ctx, copy, tapers[i], i == 0 ? 1 : 0)) return 0;
+    if (!StoreNew(ctx, sink, copy, tapers[i], i == 0 ? 1 : 0)) return 0;
   return 1;
 }

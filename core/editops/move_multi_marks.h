@@ -5,14 +5,16 @@
 #pragma once
 #include <cstdint>
 
+#include "core/concurrent/edit_sink.h"
 #include "core/db/store/design_context.h"
 #include "core/editops/move_multi_obj.h"
 #include "core/qnt_api.h"
 
 // Marks every list of the object with the held and in-use flags (set when
-// non-zero, cleared otherwise), then runs the three omit passes with the
-// catch's whole-mode value.
-QNT_API void DDM_MoveSymMulti_SetBit(DDMContext* ctx, MoveSymMultiObj* obj, int held, int inUse, int mode);
+// non-zero, cleared otherwise), each told to the sink held or let go, then
+// runs the three omit passes with the catch's whole-mode value.
+QNT_API void DDM_MoveSymMulti_SetBit(DDMContext* ctx, EditSink& sink, MoveSymMultiObj* obj, int held, int inUse,
+                                     int mode);
 
 // The omit passes over the signal points, rats and figure lines of a list:
 // ends on a pad of a part that stays (mode 0: locked parts; otherwise parts

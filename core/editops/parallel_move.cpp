@@ -50,15 +50,15 @@ enum class Mode { kCheck, kSingle, kMulti };
 
 // Step 1: the operation back of a rebuilt move swaps replaced and
 // replacement strings (note 2). False when there is nothing to swap.
-bool SwapBack(DDMContext* ctx, SelectObj* lines, FmtXY* s, FmtXY* e) {
+bool SwapBack(DDMContext* ctx, EditSink& sink, SelectObj* lines, FmtXY* s, FmtXY* e) {
   const int32_t n = PmvCount(lines);
   if (n == 0 || !(PmvEntry(lines, 0).flags & kPmvMoved)) return false;
   bool replaced = false;
   for (int32_t c = 0; c < n; ++c) replaced = replaced || (PmvEntry(lines, c).flags & kPmvReplaced);
   if (!replaced) return false;
-  DDM_ParallelMoveLine_MarkStrings(ctx, lines, kPmvReplaced, 0, nullptr, nullptr);
+  DDM_ParallelMoveLine_MarkStrings(ctx, sink, lines, kPmvReplaced, 0, nullptr, nullptr);
   for (int32_t c = 0; c < n; ++c) PmvEntry(lines, c).flags &= ~kPmvReplaced;
-  DDM_ParallelMoveLine_MarkStrings(ctx, lines, kPmvReplacement, 1, nullptr, nullptr);
+  DDM_ParallelMoveLine_MarkStrings(ctx, sink, lines, kPmvReplacement, 1, nullptr, nullptr);
   for (int32_t c = 0; c < n; ++c) {
     int32_t& flags = PmvEntry(lines, c).flags;
     if (flags & kPmvReplacement) flags = (flags & ~kPmvReplacement) | kPmvReplaced;
@@ -70,14 +70,14 @@ bool SwapBack(DDMContext* ctx, SelectObj* lines, FmtXY* s, FmtXY* e) {
 
 // Rebuilds the string of entry c with the drops and the moved points, and
 // appends its replacement entry (note 4); a failure leaves the string.
-void Replace(DDMContext* ctx, SelectObj** lines, int32_t c, std::vector<int32_t> drops, int32_t a, FmtXY at,
-             int32_t b, FmtXY bt, int32_t net, int32_t phys) {
+void Replace(DDMContext* ctx, EditSink& sink, SelectObj** lines, int32_t c, std::vector<int32_t> drops, int32_t a,
+             FmtXY at, int32_t b, FmtXY bt, int32_t net, int32_t phys) {
   SelectGrpData& e = PmvEntry(*lines, c);
   e.flags |= kPmvReplaced;
   drops.erase(std::remove(drops.begin(), drops.end(), -1), drops.end());
   DAMPageNo page{};
   int32_t index = -1;
-  const int r = DDM_ParallelMoveLine_RebuildString(ctx, e.pageNo, e.index, int32_t(drops.size()), drops.data(), a,
+  const int r = DDM_ParallelMoveLine_RebuildString(ctx, sink, e.pageNo, e.index, int32_t(drops.size()), drops.data(), a,
                                                    at.x, at.y, b, bt.x, bt.y, net, phys, &page, &index);
   if (r < 0) {
     e.flags &= ~kPmvReplaced;
@@ -118,10 +118,10 @@ void CheckSegments(DDMContext* ctx, plat::Hwnd owner, Mode mode, SelectObj* line
   }
 }
 
-int MoveSegment(DDMContext* ctx, plat::Hwnd owner, Mode mode, SelectObj* lines, SelectObj* vias, int32_t dx,
+int MoveSegment(DDMContext* ctx, EditSink& sink, plat::Hwnd owner, Mode mode, SelectObj* lines, SelectObj* vias, int32_t dx,
                 int32_t dy, FmtXY* newFirst, FmtXY* newSecond, int realTime, int operationBack) {
   FmtXY s{}, e{};
-  if (mode != Mode::kCheck && SwapBack(ctx, lines, &s, &e)) {
+  if (mode != Mode::kCheck && SwapBack(ctx, sink, lines, &s, &e)) {
     if (newFirst) *newFirst = s;
     if (newSecond) *newSecond = e;
     return kPmvAllowed;
@@ -153,7 +153,7 @@ int MoveSegment(DDMContext* ctx, plat::Hwnd owner, Mode mode, SelectObj* lines, 
     DDM_ParallelMoveLine_SetPoint(ctx, picked.pageNo, picked.index, k, s.x, s.y);
     DDM_ParallelMoveLine_SetPoint(ctx, picked.pageNo, picked.index, k + 1, e.x, e.y);
   } else {
-    Replace(ctx, &lines, 0, {free1 ? -1 : collapsed(picked, k, s), free2 ? -1 : collapsed(picked, k + 1, e)}, k, s,
+    Replace(ctx, sink, &lines, 0, {free1 ? -1 : collapsed(picked, k, s), free2 ? -1 : collapsed(picked, k + 1, e)}, k, s,
             k + 1, e, net, phys);
   }
   for (int32_t c = 1; c < last; ++c) {
@@ -169,11 +169,11 @@ int MoveSegment(DDMContext* ctx, plat::Hwnd owner, Mode mode, SelectObj* lines, 
     const int32_t drop = (atFirst ? free1 : free2) == 0 ? collapsed(entry, j, to) : -1;
     const int32_t moved = drop == j ? -1 : j;
     if (atFirst)
-      Replace(ctx, &lines, c, {drop}, moved, to, -1, {}, net, phys);
+      Replace(ctx, sink, &lines, c, {drop}, moved, to, -1, {}, net, phys);
     else
-      Replace(ctx, &lines, c, {drop}, -1, {}, moved, to, net, phys);
+      Replace(ctx, sink, &lines, c, {drop}, -1, {}, moved, to, net, phys);
   }
-  DDM_ParallelMoveLine_MarkStrings(ctx, lines, kPmvReplaced, 1, nullptr, nullptr);
+  DDM_ParallelMoveLine_MarkStrings(ctx, sink, lines, kPmvReplaced, 1, nullptr, nullptr);
   if (DDM_GetDefViaUse(ctx)) {
     if (operationBack) {
       DDM_SigTmpLine_DefViaViaNoUpdate(ctx, owner, net, 0, seg.p1.x, seg.p1.y);
@@ -205,14 +205,14 @@ int32_t GeneratedDefVia(DDMContext* ctx, int32_t viaNo) {
 
 }  // namespace
 
-int DDM_ParallelMoveLine_CheckOrMove(DDMContext* ctx, plat::Hwnd owner, int moveSwitch, int32_t n, SelectObj* lines,
-                                     SelectObj* vias, int32_t dx, int32_t dy, FmtXY* newFirst, FmtXY* newSecond,
-                                     int realTime, int operationBack) {
+int DDM_ParallelMoveLine_CheckOrMove(DDMContext* ctx, EditSink& sink, plat::Hwnd owner, int moveSwitch, int32_t n,
+                                     SelectObj* lines, SelectObj* vias, int32_t dx, int32_t dy, FmtXY* newFirst,
+                                     FmtXY* newSecond, int realTime, int operationBack) {
   if (!ctx) return kPmvRefused;
   for (int32_t i = 0; i < n && i < PmvCount(lines); ++i) {
     PmvNetSplit split(ctx, n, i, lines, vias, nullptr);
     if (!split.ok()) return kPmvRefused;
-    const int r = DDM_ParallelMoveLine_CheckOrMoveOne(ctx, owner, moveSwitch, split.lines, split.vias, dx, dy,
+    const int r = DDM_ParallelMoveLine_CheckOrMoveOne(ctx, sink, owner, moveSwitch, split.lines, split.vias, dx, dy,
                                                       newFirst, newSecond, realTime, operationBack);
     split.WriteBack(lines, vias, nullptr);
     if (r != kPmvAllowed) return r;
@@ -220,15 +220,16 @@ int DDM_ParallelMoveLine_CheckOrMove(DDMContext* ctx, plat::Hwnd owner, int move
   return kPmvAllowed;
 }
 
-int DDM_ParallelMoveLine_Move(DDMContext* ctx, plat::Hwnd owner, int32_t n, SelectObj* lines, SelectObj* rats,
-                              SelectObj* vias, int32_t dx, int32_t dy, int realTime, int operationBack) {
+int DDM_ParallelMoveLine_Move(DDMContext* ctx, EditSink& sink, plat::Hwnd owner, int32_t n, SelectObj* lines,
+                              SelectObj* rats, SelectObj* vias, int32_t dx, int32_t dy, int realTime,
+                              int operationBack) {
   if (!ctx) return kPmvRefused;
   for (int32_t i = 0; i < n && i < PmvCount(lines); ++i) {
     PmvNetSplit split(ctx, n, i, lines, vias, rats);
     if (!split.ok()) return kPmvRefused;
     FmtXY s{}, e{};
-    const int r =
-        DDM_ParallelMoveLine_MoveOne(ctx, owner, split.lines, split.vias, dx, dy, &s, &e, realTime, operationBack);
+    const int r = DDM_ParallelMoveLine_MoveOne(ctx, sink, owner, split.lines, split.vias, dx, dy, &s, &e, realTime,
+                                               operationBack);
     if (r == kPmvAllowed) {
       if (split.rats) DDM_ParallelMoveLine_ConnectRatsMove(ctx, split.rats, s.x, s.y, e.x, e.y);
       if (split.vias) DDM_ParallelMoveLine_ConnectViaMove(owner, ctx, split.vias, s.x, s.y, e.x, e.y, realTime);
@@ -239,16 +240,17 @@ int DDM_ParallelMoveLine_Move(DDMContext* ctx, plat::Hwnd owner, int32_t n, Sele
   return kPmvAllowed;
 }
 
-int DDM_ParallelMoveLine_CheckOrMoveOne(DDMContext* ctx, plat::Hwnd owner, int moveSwitch, SelectObj* lines,
-                                        SelectObj* vias, int32_t dx, int32_t dy, FmtXY* newFirst, FmtXY* newSecond,
-                                        int realTime, int operationBack) {
-  return MoveSegment(ctx, owner, moveSwitch ? Mode::kSingle : Mode::kCheck, lines, vias, dx, dy, newFirst, newSecond,
+int DDM_ParallelMoveLine_CheckOrMoveOne(DDMContext* ctx, EditSink& sink, plat::Hwnd owner, int moveSwitch,
+                                        SelectObj* lines, SelectObj* vias, int32_t dx, int32_t dy, FmtXY* newFirst,
+                                        FmtXY* newSecond, int realTime, int operationBack) {
+  return MoveSegment(ctx, sink, owner, moveSwitch ? Mode::kSingle : Mode::kCheck, lines, vias, dx, dy, newFirst, newSecond,
                      realTime, operationBack);
 }
 
-int DDM_ParallelMoveLine_MoveOne(DDMContext* ctx, plat::Hwnd owner, SelectObj* lines, SelectObj* vias, int32_t dx,
-                                 int32_t dy, FmtXY* newFirst, FmtXY* newSecond, int realTime, int operationBack) {
-  return MoveSegment(ctx, owner, Mode::kMulti, lines, vias, dx, dy, newFirst, newSecond, realTime, operationBack);
+int DDM_ParallelMoveLine_MoveOne(DDMContext* ctx, EditSink& sink, plat::Hwnd owner, SelectObj* lines,
+                                 SelectObj* vias, int32_t dx, int32_t dy, FmtXY* newFirst, FmtXY* newSecond,
+                                 int realTime, int operationBack) {
+  return MoveSegment(ctx, sink, owner, Mode::kMulti, lines, vias, dx, dy, newFirst, newSecond, realTime, operationBack);
 }
 
 int DDM_ParallelMoveLine_ConnectRatsMove(DDMContext* ctx, SelectObj* rats, int32_t sx, int32_t sy, int32_t ex,

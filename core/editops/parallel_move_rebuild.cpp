@@ -28,29 +28,44 @@ namespace {
 constexpr uint16_t kKeptMarks = kSigPtMarkJoin;
 constexpr uint32_t kTaperWorkBits = kSigStsHidden | kSigStsInUse;
 
-void ReportString(int operation, int32_t subMode, int32_t net, const SigStringData* s) {
-  TZMC_UpdateData(TZMC_GetClient(), operation, kPageCodeSigString, subMode, net, s->elementNo, 0, 0, 0,
-                  kSigStringHeadBytes + kSigPointBytes * StringUsedPoints(s), s);
+// The string as the members are told of it (its used points).
+EditNote StringNote(int32_t subMode, int32_t net, const SigStringData* s) {
+  EditNote n;
+  n.code = kPageCodeSigString;
+  n.subMode = subMode;
+  n.level = net;
+  n.elementNo = s->elementNo;
+  n.bytes = int32_t(kSigStringHeadBytes + kSigPointBytes * StringUsedPoints(s));
+  n.payload = s;
+  return n;
 }
 
 // Copies the source point's taper of one side onto point i of the stored
 // replacement, aimed at its neighbour there (note 1).
-void CopyTaper(DDMContext* ctx, SigStringData* stored, int32_t i, const SigPoint& source, uint32_t side, FmtXY far,
-               int32_t net) {
+void CopyTaper(DDMContext* ctx, EditSink& sink, SigStringData* stored, int32_t i, const SigPoint& source,
+               uint32_t side, FmtXY far, int32_t net) {
   const SigTaper* t = DDM_SigTaper_GetTaperData(ctx, &source, side);
   if (!t) return;
   SigPoint* p = SigStringPoint(stored, i);
   SigTaper copy = PmvAimedTaper(*t, far, PmvXY(p));
   copy.status &= ~kTaperWorkBits;
   TZMC_ReqElementNo(TZMC_GetClient(), &copy.elementNo, 1);
-  if (const void* kept = DDM_RegistorSigTaper(ctx, &copy, net, &p->taperPage))
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSigTaper, 0, net, copy.elementNo, stored->elementNo, i,
-                    0, kSigTaperBytes, kept);
+  if (const void* kept = DDM_RegistorSigTaper(ctx, &copy, net, &p->taperPage)) {
+    EditNote n;
+    n.code = kPageCodeSigTaper;
+    n.level = net;
+    n.elementNo = copy.elementNo;
+    n.v1 = stored->elementNo;
+    n.v2 = i;
+    n.bytes = kSigTaperBytes;
+    n.payload = kept;
+    sink.Added(n);
+  }
 }
 
 }  // namespace
 
-int DDM_ParallelMoveLine_RebuildString(DDMContext* ctx, DAMPageNo page, int32_t index, int32_t dropCount,
+int DDM_ParallelMoveLine_RebuildString(DDMContext* ctx, EditSink& sink, DAMPageNo page, int32_t index, int32_t dropCount,
                                        const int32_t* drops, int32_t a, int32_t ax, int32_t ay, int32_t b, int32_t bx,
                                        int32_t by, int32_t net, int32_t physNet, DAMPageNo* newPage,
                                        int32_t* newIndex) {
@@ -95,16 +110,16 @@ int DDM_ParallelMoveLine_RebuildString(DDMContext* ctx, DAMPageNo page, int32_t 
   for (int32_t i = 0; t && i < m; ++i) {
     const SigPoint source = *SigStringPoint(t, from[size_t(i)]);
     if (IsPagenoEmpty(source.taperPage)) continue;
-    if (i + 1 < m) CopyTaper(ctx, s, i, source, kTaperStsAtFirst, PmvXY(SigStringPoint(s, i + 1)), net);
-    if (i > 0) CopyTaper(ctx, s, i, source, kTaperStsAtSecond, PmvXY(SigStringPoint(s, i - 1)), net);
+    if (i + 1 < m) CopyTaper(ctx, sink, s, i, source, kTaperStsAtFirst, PmvXY(SigStringPoint(s, i + 1)), net);
+    if (i > 0) CopyTaper(ctx, sink, s, i, source, kTaperStsAtSecond, PmvXY(SigStringPoint(s, i - 1)), net);
   }
-  ReportString(kTzmcRegister, 1, net, s);
+  sink.Added(StringNote(1, net, s));
   if (newPage) *newPage = stored;
   if (newIndex) *newIndex = slot;
   return 1;
 }
 
-int DDM_ParallelMoveLine_MarkStrings(DDMContext* ctx, SelectObj* lines, int32_t mask, int set, int32_t* count,
+int DDM_ParallelMoveLine_MarkStrings(DDMContext* ctx, EditSink& sink, SelectObj* lines, int32_t mask, int set, int32_t* count,
                                      int32_t* indexes) {
   if (count) *count = 0;
   for (int32_t c = 0, n = PmvCount(lines); ctx && c < n; ++c) {
@@ -115,19 +130,19 @@ int DDM_ParallelMoveLine_MarkStrings(DDMContext* ctx, SelectObj* lines, int32_t 
     const NetGrpData* grp = PmvEntryNet(ctx, e);
     const int32_t net = grp ? grp->netNo : 0;
     s->status |= kSigStsHidden;
-    ReportString(kTzmcUpdate, 2, net, s);
+    sink.Changing(StringNote(2, net, s));
     if (set)
       s->status |= kSigStsDeleted | kSigStsHidden;
     else
       s->status &= ~(kSigStsDeleted | kSigStsHidden);
-    ReportString(kTzmcUpdate, 0, net, s);
+    sink.Changed(StringNote(0, net, s));
     if (indexes && count) indexes[*count] = c;
     if (count) ++*count;
   }
   return 1;
 }
 
-int DDM_ParallelMoveLine_DeleteStringTapaer(DDMContext* ctx, SelectObj* lines) {
+int DDM_ParallelMoveLine_DeleteStringTapaer(DDMContext* ctx, EditSink& sink, SelectObj* lines) {
   for (int32_t c = 0, n = PmvCount(lines); ctx && c < n; ++c) {
     const SelectGrpData& e = PmvEntry(lines, c);
     if (!(e.flags & kPmvReplaced)) continue;
@@ -138,9 +153,15 @@ int DDM_ParallelMoveLine_DeleteStringTapaer(DDMContext* ctx, SelectObj* lines) {
       if (IsPagenoEmpty(p->taperPage)) continue;
       SigTaper taken[2] = {};
       const int32_t got = DDM_SigTaper_RemoveFromPoint(ctx, grp, p, kTaperStsBothSides, taken);
-      for (int32_t k = 0; k < got && k < 2; ++k)
-        TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeSigTaper, 0, grp->netNo, taken[k].elementNo,
-                        s->elementNo, i, 0, 0, nullptr);
+      for (int32_t k = 0; k < got && k < 2; ++k) {
+        EditNote n;
+        n.code = kPageCodeSigTaper;
+        n.level = grp->netNo;
+        n.elementNo = taken[k].elementNo;
+        n.v1 = s->elementNo;
+        n.v2 = i;
+        sink.Deleted(n);
+      }
       p->taperPage = MakeDAMPageNo(0, 0);
       // Removing a page may move the net group and the string's page: look again.
       grp = PmvEntryNet(ctx, e);

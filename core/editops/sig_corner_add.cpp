@@ -150,7 +150,7 @@ int DDM_CAdd_UpdateData(DDMContext* ctx, int32_t, const SelectObj* sel, const Si
   const int32_t net = t.grp->netNo;
   CEditStored stored;
   if (!SigCornerStore(ctx, t.s, t.grp, pts, &stored)) return 0;  // note 2
-  SigCornerReportStored(stored, net);
+  SigCornerReportStored(EditSink_Members(), stored, net);
   const int32_t k = s + 1;
   SigTaper* tapers[2] = {DDM_SigTaper_GetTaperData(ctx, SigStringPoint(stored.s, k - 1), kTaperStsAtFirst),
                          DDM_SigTaper_GetTaperData(ctx, SigStringPoint(stored.s, k + 1), kTaperStsAtSecond)};
@@ -163,6 +163,6 @@ int DDM_CAdd_UpdateData(DDMContext* ctx, int32_t, const SelectObj* sel, const Si
   // Storing may have re-sized the old string's page: find it again.
   if (!SigCornerEntry(ctx, sel, 0, &t, &s)) return 0;
   for (int32_t i = 0; i < StringUsed(t.s); ++i) SigStringPoint(t.s, i)->taperPage = MakeDAMPageNo(0, 0);
-  SigCornerDelete(t.s);
+  SigCornerDelete(EditSink_Members(), t.s);
   return 0;
 }

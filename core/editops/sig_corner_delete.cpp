@@ -68,6 +68,17 @@ struct Plan {
   std::vector<SigPoint> a1, a2;
 };
 
+// The taper as the members are told of it (its whole record).
+EditNote TaperNote(const SigTaper& t, int32_t levelField) {
+  EditNote n;
+  n.code = kPageCodeSigTaper;
+  n.level = levelField;
+  n.elementNo = t.elementNo;
+  n.bytes = int32_t(sizeof t);
+  n.payload = &t;
+  return n;
+}
+
 bool ReadSide(DDMContext* ctx, const SelectObj* sel, int32_t c, Side* out) {
   return SigCornerEntry(ctx, sel, c, &out->t, &out->point);
 }
@@ -206,7 +217,7 @@ SigPlaceTmp* DDM_SigLine_CDelDispDataUpdate(DDMContext* ctx, plat::Hwnd view, Se
   return display;
 }
 
-int DDM_CDel_UpdateData(DDMContext* ctx, int32_t, const SelectObj* sel, FmtXY a, FmtXY b) {
+int DDM_CDel_UpdateData(DDMContext* ctx, EditSink& sink, int32_t, const SelectObj* sel, FmtXY a, FmtXY b) {
   Plan plan;
   if (SelGroup0Count(ctx, sel) < 1 || !Build(ctx, sel, true, &plan)) return 0;
   const int32_t lineNo = DDM_GetSelLineLineNo(ctx, sel, 0, 0);
@@ -227,9 +238,13 @@ int DDM_CDel_UpdateData(DDMContext* ctx, int32_t, const SelectObj* sel, FmtXY a,
   for (const Side* e : losing) {
     SigTaper removed[2]{};
     SigPoint* corner = SigStringPoint(e->t.s, e->point);
-    if (DDM_SigTaper_RemoveFromPoint(ctx, e->t.grp, corner, kTaperStsBothSides, removed) > 0)  // note 4
-      TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeSigTaper, 0, net, removed[0].elementNo,
-                      e->t.s->elementNo, e->point, int32_t(kTaperStsBothSides), sizeof removed[0], &removed[0]);
+    if (DDM_SigTaper_RemoveFromPoint(ctx, e->t.grp, corner, kTaperStsBothSides, removed) > 0) {  // note 4
+      EditNote n = TaperNote(removed[0], net);
+      n.v1 = e->t.s->elementNo;
+      n.v2 = e->point;
+      n.v3 = int32_t(kTaperStsBothSides);
+      sink.Deleted(n);
+    }
   }
   const int32_t levelField = plan.two ? net : 0;
   for (const Side* e : losing) {
@@ -249,19 +264,18 @@ int DDM_CDel_UpdateData(DDMContext* ctx, int32_t, const SelectObj* sel, FmtXY a,
       if (!t) continue;
       t->farX = aim.far.x, t->farY = aim.far.y;
       Reaim(t, lineNo, half);
-      TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSigTaper, 0, levelField, t->elementNo, 0, 0, 0,
-                      sizeof *t, t);
+      sink.Changed(TaperNote(*t, levelField));
     }
   }
   st1.s = StoredAgain(ctx, st1);
-  SigCornerReportStored(st1, net);
-  SigCornerDelete(plan.s1.t.s);
+  SigCornerReportStored(sink, st1, net);
+  SigCornerDelete(sink, plan.s1.t.s);
   if (plan.two) {
     if (st2.s) {
       st2.s = StoredAgain(ctx, st2);
-      SigCornerReportStored(st2, net);
+      SigCornerReportStored(sink, st2, net);
     }
-    SigCornerDelete(plan.s2.t.s);
+    SigCornerDelete(sink, plan.s2.t.s);
   }
   return 0;
 }

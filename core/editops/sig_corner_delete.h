@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/base/geometry/geometry_types.h"
+#include "core/concurrent/edit_sink.h"
 #include "core/db/store/design_context.h"
 #include "core/editops/sig_place_buffer.h"
 #include "core/qnt_api.h"
@@ -24,9 +25,10 @@ QNT_API SigPlaceTmp* DDM_SigLine_CDelDispDataUpdate(DDMContext* ctx, plat::Hwnd 
                                                     SigPlaceTmp* display, int32_t ignored, FmtXY* a, FmtXY* b,
                                                     int32_t* lengthChange, int check);
 // Replaces the strings, removes the tapers at the deleted corner and re-aims
-// those that pointed at it to A or B. 0 (nothing changes for a missing page or
-// a string that cannot be made).
-QNT_API int DDM_CDel_UpdateData(DDMContext* ctx, int32_t ignored, const SelectObj* sel, FmtXY a, FmtXY b);
+// those that pointed at it to A or B, each change told to the sink. 0
+// (nothing changes for a missing page or a string that cannot be made).
+QNT_API int DDM_CDel_UpdateData(DDMContext* ctx, EditSink& sink, int32_t ignored, const SelectObj* sel, FmtXY a,
+                                FmtXY b);
 // Ends the previous taper buffer and returns a new one with the tapers at the
 // corner as they are (current) or as they will be; null when there is nothing
 // to show or the selection is empty.

@@ -47,13 +47,16 @@ bool SigCornerStore(DDMContext* ctx, const SigStringData* like, const NetGrpData
   return true;
 }
 
-void SigCornerReportStored(const CEditStored& stored, int32_t netNo) {
-  SigStringReport(kTzmcRegister, 0, netNo, 0, stored.s);
+void SigCornerReportStored(EditSink& sink, const CEditStored& stored, int32_t netNo) {
+  if (!stored.s) return;
+  std::vector<char> payload;
+  sink.Added(SigStringNote(0, netNo, 0, stored.s, payload));
 }
 
-void SigCornerDelete(SigStringData* old) {
+void SigCornerDelete(EditSink& sink, SigStringData* old) {
   old->status |= kSigStsDeleted;
-  SigStringReport(kTzmcDelete, 0, 0, old->elementNo, old);
+  std::vector<char> payload;
+  sink.Deleted(SigStringNote(0, 0, old->elementNo, old, payload));
 }
 
 void SigCornerFixKinds(std::vector<SigPoint>& points) {

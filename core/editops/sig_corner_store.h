@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/base/records/sig_point.h"
+#include "core/concurrent/edit_sink.h"
 #include "core/db/store/design_context.h"
 #include "core/editops/corner_edit_replace.h"
 #include "core/editops/corner_edit_support.h"
@@ -31,10 +32,10 @@ void SigCornerFreeProposal(DDMContext* ctx, SigStringData* record);
 // False when nothing was stored.
 bool SigCornerStore(DDMContext* ctx, const SigStringData* like, const NetGrpData* grp,
                     std::vector<SigPoint> points, CEditStored* out);
-// Reports a stored string (register, level field the net).
-void SigCornerReportStored(const CEditStored& stored, int32_t netNo);
-// Marks the old string deleted and reports it.
-void SigCornerDelete(SigStringData* old);
+// Tells the sink a stored string was added (level field the net).
+void SigCornerReportStored(EditSink& sink, const CEditStored& stored, int32_t netNo);
+// Marks the old string deleted and tells the sink.
+void SigCornerDelete(EditSink& sink, SigStringData* old);
 
 // Point kinds of a new array: a first point of the old string inside becomes
 // a straight point, the array's first point a first point, and a last point

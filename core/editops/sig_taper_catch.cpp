@@ -78,8 +78,8 @@ int32_t DDM_SigTaperCatchBox_Flag(DDMContext* ctx, int32_t marginX, int32_t marg
   return whole ? caught : 0;
 }
 
-int DDM_SigTaperCripDataInuse(DDMContext* ctx, plat::Hwnd view, int inUse, int erase, int redraw, int eraseFirst,
-                              int markedOnly) {
+int DDM_SigTaperCripDataInuse(DDMContext* ctx, EditSink& sink, plat::Hwnd view, int inUse, int erase, int redraw,
+                              int eraseFirst, int markedOnly) {
   if (!ctx) return 0;
   const bool whole = ForEachTaperRecord(ctx, [&](NetGrpData* grp, SigTaper* t) {
     if (markedOnly && !(t->status & kTaperStsWork)) return false;
@@ -87,8 +87,10 @@ int DDM_SigTaperCripDataInuse(DDMContext* ctx, plat::Hwnd view, int inUse, int e
       t->status |= kSigStsInUse;
     else
       t->status &= ~kSigStsInUse;
-    TZMC_UpdateData(TZMC_GetClient(), inUse ? kTzmcLock : kTzmcUnlock, kPageCodeSigTaper, 0, 0, t->elementNo, 0, 0,
-                    0, 0, nullptr);
+    EditNote n;
+    n.code = kPageCodeSigTaper;
+    n.elementNo = t->elementNo;
+    sink.Held(n, inUse != 0);
     if (redraw && eraseFirst) {
       t->status |= kSigStsHidden;
       SigTaperPaint(ctx, view, t, grp->netNo);
@@ -100,6 +102,6 @@ int DDM_SigTaperCripDataInuse(DDMContext* ctx, plat::Hwnd view, int inUse, int e
     if (redraw) SigTaperPaint(ctx, view, t, grp->netNo);
     return false;
   });
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+  sink.Redraw();
   return whole ? 1 : 0;
 }

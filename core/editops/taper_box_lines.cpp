@@ -64,7 +64,7 @@ SigDispTmp* DDM_SigTaperBoxSelLine_DispTmpChange(DDMContext* ctx, SigDispTmp* bu
   return out;
 }
 
-void DDM_SigTaperBoxSelLine_DispStsSet(DDMContext*, SigDispTmp* buf, int set) {
+void DDM_SigTaperBoxSelLine_DispStsSet(DDMContext*, EditSink& sink, SigDispTmp* buf, int set) {
   for (int32_t i = 0; buf && i < buf->count; ++i) {
     SigPlaceTmpItem& item = buf->items[i];
     if (item.type != kPlaceItemLine) continue;
@@ -72,10 +72,13 @@ void DDM_SigTaperBoxSelLine_DispStsSet(DDMContext*, SigDispTmp* buf, int set) {
       item.flags |= kPlaceItemSelected;
     else
       item.flags &= ~kPlaceItemSelected;
-    TZMC_UpdateData(TZMC_GetClient(), set ? kTzmcLock : kTzmcUnlock, kPageCodeSigString, 0, 0, item.u.line.lastWord,
-                    1, 0, 0, 0, nullptr);
+    EditNote n;
+    n.code = kPageCodeSigString;
+    n.elementNo = item.u.line.lastWord;
+    n.v1 = 1;
+    sink.Held(n, set != 0);
   }
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+  sink.Redraw();
 }
 
 void DDM_SigTaperBoxSelLine_CripStsClear(DDMContext*, SigDispTmp* buf) {

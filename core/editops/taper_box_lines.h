@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/db/figures/line_list.h"
+#include "core/concurrent/edit_sink.h"
 #include "core/db/store/design_context.h"
 #include "core/nets/net_group.h"
 #include "core/nets/sig_disp_tmp.h"
@@ -21,8 +22,9 @@ QNT_API SigDispTmp* DDM_SigTaperBoxSelLine_DispTmpChange(DDMContext* ctx, SigDis
 // source and its element number. Nothing (count 0) for other kinds.
 QNT_API void DDM_SigTaper_SegToDDML(DDMContext* ctx, const NetGrpData* grp, const void* string, int32_t pointIndex,
                                     DDMLBlock<1>* out);
-// Sets (set) or clears the highlight of every line item, each announced as a
-// lock or unlock of its string's element, then asks for one repaint.
-QNT_API void DDM_SigTaperBoxSelLine_DispStsSet(DDMContext* ctx, SigDispTmp* buf, int set);
+// Sets (set) or clears the highlight of every line item, each told to the
+// sink as its string's element held or let go, then the sink's one redraw
+// request.
+QNT_API void DDM_SigTaperBoxSelLine_DispStsSet(DDMContext* ctx, EditSink& sink, SigDispTmp* buf, int set);
 // Clears the display flags of every line item.
 QNT_API void DDM_SigTaperBoxSelLine_CripStsClear(DDMContext* ctx, SigDispTmp* buf);

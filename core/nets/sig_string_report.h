@@ -2,6 +2,9 @@
 // read: the record followed by zeros up to 106 + 26 bytes per point in use.
 #pragma once
 #include <cstdint>
+#include <vector>
+
+#include "core/concurrent/edit_sink.h"
 
 struct SigStringData;
 
@@ -12,3 +15,7 @@ constexpr int32_t SigStringReportBytes(int32_t used) { return 106 + 26 * used; }
 // number). Never reads past the record: what its length does not cover goes
 // out as zeros.
 void SigStringReport(int operation, int32_t subMode, int32_t levelField, int32_t elementNo, const SigStringData* s);
+// The same report as a note for an edit sink, its payload kept in 'payload'
+// (which must outlive the note).
+EditNote SigStringNote(int32_t subMode, int32_t levelField, int32_t elementNo, const SigStringData* s,
+                       std::vector<char>& payload);

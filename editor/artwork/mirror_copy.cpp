@@ -150,7 +150,7 @@ int MirCopyTapers(DDMContext* ctx, const QNFigRec& source, QNFigRec* copy, int16
     }
     if (copy->kind != kFigKindLine) t.status = SwapBits(t.status, kFigTaperAtFirst, kFigTaperAtSecond);
   }
-  return DDM_Edit_FigTaperStoreOnCopy(ctx, copy, tapers, n);
+  return DDM_Edit_FigTaperStoreOnCopy(ctx, EditSink_Members(), copy, tapers, n);
 }
 
 int MirCopyText(int16_t level, const TextRec& text, const MirAxis& axis) {

@@ -106,7 +106,7 @@ int RotCopyLine(DDMContext* ctx, int16_t level, const QNFigRec& line, int32_t cx
   for (int32_t k = 1; k <= count; ++k) {
     QNFigRec* stored = CopyLineMapped(level, src, Turn(cx, cy, step, k), false);
     if (!stored) return 0;
-    if (tapers) DDM_Edit_CripFigTaperRotCopy(ctx, &src, stored, cx, cy, step, k, level);
+    if (tapers) DDM_Edit_CripFigTaperRotCopy(ctx, EditSink_Members(), &src, stored, cx, cy, step, k, level);
   }
   return 1;
 }

@@ -279,7 +279,7 @@ struct Smd {
   }
   void EndBoxDisplay() {
     if (!s.disp) return;
-    DDM_SigTaperBoxSelLine_DispStsSet(c.ctx, s.disp, 0);
+    DDM_SigTaperBoxSelLine_DispStsSet(c.ctx, EditSink_Members(), s.disp, 0);
     DDM_SigTaperBoxSelLine_CripStsClear(c.ctx, s.disp);
     DDM_SigLine_DispTmp(c.ctx, c.view, s.disp, 1);
     DDM_SigLine_DispTmp(c.ctx, c.view, s.disp, 0);
@@ -311,7 +311,7 @@ struct Smd {
     if (s.signal) {
       if ((s.disp = DDM_Sig_DispTmpStart(c.ctx))) {
         if (SigDispTmp* grown = DDM_SigTaperBoxSelLine_DispTmpChange(c.ctx, s.disp)) s.disp = grown;
-        DDM_SigTaperBoxSelLine_DispStsSet(c.ctx, s.disp, 1);
+        DDM_SigTaperBoxSelLine_DispStsSet(c.ctx, EditSink_Members(), s.disp, 1);
         DDM_SigLine_DispTmp(c.ctx, c.view, s.disp, 0);
       }
     } else {

@@ -57,7 +57,7 @@ int32_t PdlCopyByFlag(DDMContext* ctx, uint32_t mask, int16_t level, int32_t dx,
 void PdlDeleteByFlag(DDMContext* ctx, uint32_t mask, int del, int tapers) {
   // A deleted line's tapers are taken off and held for its restore.
   by_flag::Delete<FigLineKind>(mask, del, [&](QNFigRec& r) {
-    if (tapers) DDM_Edit_CripFigTaperDelete(ctx, &r, del);
+    if (tapers) DDM_Edit_CripFigTaperDelete(ctx, EditSink_Members(), &r, del);
   });
 }
 

@@ -110,9 +110,9 @@ int64_t Store(DDMContext* ctx, EditBatch& batch, int16_t level, QNFigRec r) {
 // still on it loses them first (reported deleted): the take back stores a
 // dropped line's tapers anew from their images, and the old ones must not
 // stay beside them.
-void GiveBack(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, std::initializer_list<size_t> dropped) {
+void GiveBack(DDMContext* ctx, plat::Hwnd, EditBatch& batch, std::initializer_list<size_t> dropped) {
   for (const size_t i : dropped)
-    if (QNFigRec* r = batch.Record(ctx, i)) DDM_Edit_FigTaperDelete(ctx, view, r, 0);
+    if (QNFigRec* r = batch.Record(ctx, i)) DDM_Edit_FigTaperDelete(ctx, batch, r, 0);
   batch.TakeBack(ctx);
 }
 

@@ -59,15 +59,15 @@ int PdlShiftElement(DDMContext* ctx, EditSink& sink, QNFigRec* rec, FmtXY from, 
   return 1;
 }
 
-int PdlDeleteElement(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, size_t i) {
+int PdlDeleteElement(DDMContext* ctx, plat::Hwnd, EditBatch& batch, size_t i) {
   QNFigRec* rec = batch.Record(ctx, i);
   if (!rec || FigIsDeleted(*rec)) return 0;
   // Settled deleted, the entry is reported deleted now and is neither
   // marked again nor unlocked: the members let a deleted record go.
   rec->status |= kFigDeleted;
-  if (FigIsLine(*rec)) DDM_Edit_FigTaperDelete(ctx, view, rec, 1);
+  if (FigIsLine(*rec)) DDM_Edit_FigTaperDelete(ctx, batch, rec, 1);
   batch.Settle(ctx, i);
-  if (FigIsArc(*rec)) DDM_Edit_FigTaperDelete(ctx, view, rec, 1);
+  if (FigIsArc(*rec)) DDM_Edit_FigTaperDelete(ctx, batch, rec, 1);
   return 1;
 }
 
@@ -77,6 +77,7 @@ int PdlCopyElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec
   const QNFigRec source = *rec;
   const int16_t level = LevelOf(page, source);
   const int32_t dx = to.x - from.x, dy = to.y - from.y;
+  MemberSink shown(view);
   for (int32_t i = 1; i <= n; ++i) {
     QNFigRec copy = source;
     // A copy is new: nobody holds it yet.
@@ -87,7 +88,7 @@ int PdlCopyElement(DDMContext* ctx, plat::Hwnd view, DataPH* page, QNFigRec* rec
     // gives it its own.
     QNFigRec* stored = FigIsVia(copy) ? PDV_InsertNewData(&copy, &at) : PDL_InsertNewData(level, &copy, &at);
     if (!stored) return 0;
-    if (!FigIsVia(*stored)) DDM_Edit_FigTaperCopy(ctx, view, stored, i * dx, i * dy, 1);
+    if (!FigIsVia(*stored)) DDM_Edit_FigTaperCopy(ctx, shown, stored, i * dx, i * dy, 1);
     Draw(at, stored, 1);
     if (batch) batch->Added(ctx, at, stored);
   }

@@ -130,7 +130,7 @@ int PdlLayerChangeVias(DDMContext* ctx, EditBatch& batch, PdlViaPlan plans[2], F
   return 1;
 }
 
-bool PdlLayerChangeCommit(DDMContext* ctx, plat::Hwnd view, EditBatch& batch) {
+bool PdlLayerChangeCommit(DDMContext* ctx, plat::Hwnd, EditBatch& batch) {
   DataPH* levels = TLV_Of(ctx);
   // The copies join the batch after the lines it held.
   const size_t held = batch.Count();
@@ -153,7 +153,7 @@ bool PdlLayerChangeCommit(DDMContext* ctx, plat::Hwnd view, EditBatch& batch) {
     batch.Added(ctx, at, stored);
     // The copy takes the line's tapers over (note (2)).
     if (QNFigRec* was = batch.Record(ctx, i)) was->taperPage = DAMPageNo{};
-    DDM_LayerChangeTaper(ctx, view, stored, to);
+    DDM_LayerChangeTaper(ctx, batch, stored, to);
     batch.Delete(ctx, i);
   }
   return true;

@@ -125,7 +125,7 @@ void RepaintArea(DDMContext* ctx, const int32_t* rect, bool redraw = false) {
 }
 
 void SetBit(BoxMoveState& s, DDMContext* ctx, int held, int inUse) {
-  DDM_MoveSymMulti_SetBit(ctx, &s.set, held, inUse, s.whole);
+  DDM_MoveSymMulti_SetBit(ctx, EditSink_Members(), &s.set, held, inUse, s.whole);
 }
 void SetRectFromSet(BoxMoveState& s) { std::copy(std::begin(s.set.rect), std::end(s.set.rect), s.rect); }
 

@@ -136,7 +136,7 @@ struct Single {
   // The pending deletion into the design.
   void Commit() {
     if (s.pending && s.sel) {
-      DDM_CDel_UpdateData(c.ctx, 0, s.sel, s.a, s.b);
+      DDM_CDel_UpdateData(c.ctx, s.batch, 0, s.sel, s.a, s.b);
       s.batch.Kind<SigEditKind>().UnmarkUnpainted(c.ctx, 0);
       EndDisplays(false);
       RouteNetNotice(s.net, false);

@@ -163,7 +163,7 @@ struct ParallelMove {
   // view drawn whole, the members told, the selections freed.
   void Release() {
     if (s.lines) {
-      DDM_ParallelMoveLine_DeleteStringTapaer(c.ctx, s.lines);
+      DDM_ParallelMoveLine_DeleteStringTapaer(c.ctx, s.held[0], s.lines);
       RepaintWhole();
     }
     GiveUp();
@@ -209,10 +209,10 @@ struct ParallelMove {
     s.dx = -s.dx, s.dy = -s.dy;
     RtClear();
     if (multi) {
-      DDM_ParallelMoveLine_Move(c.ctx, c.view, s.n, s.lines, s.rats, s.vias, s.dx, s.dy, 0, 1);
+      DDM_ParallelMoveLine_Move(c.ctx, s.held[0], c.view, s.n, s.lines, s.rats, s.vias, s.dx, s.dy, 0, 1);
     } else {
       FmtXY a{}, b{};
-      DDM_ParallelMoveLine_CheckOrMove(c.ctx, c.view, 1, 1, s.lines, s.vias, s.dx, s.dy, &a, &b, s.rt ? 1 : 0, 1);
+      DDM_ParallelMoveLine_CheckOrMove(c.ctx, s.held[0], c.view, 1, 1, s.lines, s.vias, s.dx, s.dy, &a, &b, s.rt ? 1 : 0, 1);
       DDM_ParallelMoveLine_ConnectRatsMove(c.ctx, s.rats, a.x, a.y, b.x, b.y);
       DDM_ParallelMoveLine_ConnectViaMove(c.view, c.ctx, s.vias, a.x, a.y, b.x, b.y, s.rt ? 1 : 0);
     }
@@ -294,7 +294,7 @@ struct ParallelMove {
     if (Checked(1)) {
       RtClear();
       FmtXY a{}, b{};
-      DDM_ParallelMoveLine_CheckOrMove(c.ctx, c.view, 1, 1, s.lines, s.vias, s.dx, s.dy, &a, &b, s.rt ? 1 : 0, 0);
+      DDM_ParallelMoveLine_CheckOrMove(c.ctx, s.held[0], c.view, 1, 1, s.lines, s.vias, s.dx, s.dy, &a, &b, s.rt ? 1 : 0, 0);
       DDM_ParallelMoveLine_ConnectRatsMove(c.ctx, s.rats, a.x, a.y, b.x, b.y);
       DDM_ParallelMoveLine_ConnectViaMove(c.view, c.ctx, s.vias, a.x, a.y, b.x, b.y, s.rt ? 1 : 0);
       InUse(0);
@@ -386,7 +386,7 @@ struct ParallelMove {
     s.dx = to.x - s.base.x, s.dy = to.y - s.base.y;
     if (Checked(s.n)) {
       RtClear();
-      DDM_ParallelMoveLine_Move(c.ctx, c.view, s.n, s.lines, s.rats, s.vias, s.dx, s.dy, s.rt ? 1 : 0, 0);
+      DDM_ParallelMoveLine_Move(c.ctx, s.held[0], c.view, s.n, s.lines, s.rats, s.vias, s.dx, s.dy, s.rt ? 1 : 0, 0);
       InUse(0);
       if (s.rt) CheckCollected();
       SetFlags(s.lines, s.n, kPmvMoved, 0);

@@ -279,7 +279,7 @@ class Taper : public TaperSteps {
     }
     if ((s.disp = DDM_Sig_DispTmpStart(c.ctx))) {
       if (SigDispTmp* grown = DDM_SigTaperBoxSelLine_DispTmpChange(c.ctx, s.disp)) s.disp = grown;
-      DDM_SigTaperBoxSelLine_DispStsSet(c.ctx, s.disp, 1);
+      DDM_SigTaperBoxSelLine_DispStsSet(c.ctx, EditSink_Members(), s.disp, 1);
       DDM_SigLine_DispTmp(c.ctx, c.view, s.disp, 0);
     }
     return true;
@@ -307,7 +307,7 @@ class Taper : public TaperSteps {
     }
     if (s.disp) {
       if (s.kind == kPin) DDM_SigTaperBoxSelLine_CripStsClear(c.ctx, s.disp);
-      DDM_SigTaperBoxSelLine_DispStsSet(c.ctx, s.disp, 0);
+      DDM_SigTaperBoxSelLine_DispStsSet(c.ctx, EditSink_Members(), s.disp, 0);
       DDM_SigLine_DispTmp(c.ctx, c.view, s.disp, 0);
       DDM_Sig_DispTmpEnd(c.ctx, s.disp);
       s.disp = nullptr;

@@ -12,7 +12,8 @@ namespace tolva::test {
 class RecordingSink final : public EditSink {
  public:
   // Each note as "kind:code:subMode/level:elementNo", kind c (changing), u
-  // (changed), d (deleted), a (added), r (the redraw request).
+  // (changed), d (deleted), a (added), h (held), g (let go), r (the redraw
+  // request).
   std::vector<std::string> told;
   std::vector<EditBox> shown;
 
@@ -20,6 +21,7 @@ class RecordingSink final : public EditSink {
   void Changed(const EditNote& n) override { Keep('u', n); }
   void Deleted(const EditNote& n) override { Keep('d', n); }
   void Added(const EditNote& n) override { Keep('a', n); }
+  void Held(const EditNote& n, bool held) override { Keep(held ? 'h' : 'g', n); }
   void Redraw() override { told.push_back("r"); }
   void Shown(const EditBox& box, const std::function<void(plat::Hwnd)>&) override { shown.push_back(box); }
 

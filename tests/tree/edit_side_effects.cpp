@@ -10,11 +10,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Calls that draw no design record, so no edit has them to tell: each with
+// why.
+struct Allowed {
+  const char* file;
+  const char* call;
+  const char* why;
+};
+constexpr Allowed kAllowed[] = {
+    {"core/editops/sig_place_rollback.cpp", "VPT_SendPaint",
+     "erases an item dropped off the routing buffer: the route being drawn, not yet stored"},
+    {"core/editops/sig_taper_common.cpp", "VPT_SendPaint",
+     "the signal taper painter itself, drawing a taper's temporary image for the taper commands' displays"},
+};
+
+bool IsAllowed(const std::string& rel, const std::string& call) {
+  for (const Allowed& a : kAllowed)
+    if (rel == a.file && call == a.call) return true;
+  return false;
+}
+
 // The calls only: a painter's or marker's own definition or declaration
 // (core/display defines the painters) changes nothing by itself.
-int Count(const std::string& text, const std::regex& call) {
+int Count(const std::string& rel, const std::string& text, const std::regex& call) {
   int n = 0;
   for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it) {
+    if (IsAllowed(rel, (*it)[1].str())) continue;
     const size_t at = static_cast<size_t>(it->position(0));
     const size_t line = text.rfind('\n', at);
     const size_t from = line == std::string::npos ? 0 : line + 1;
@@ -32,8 +53,8 @@ bool Counted(const std::string& rel) {
 }  // namespace
 
 EditSideEffects CountEditSideEffects(const fs::path& root) {
-  static const std::regex kMember(R"(\bTZMC_UpdateData2?\s*\()");
-  static const std::regex kInUse(R"(\bDDM_\w*(Inuse|InUse)\s*\()");
+  static const std::regex kMember(R"(\b(TZMC_UpdateData2?)\s*\()");
+  static const std::regex kInUse(R"(\b(DDM_\w*(?:Inuse|InUse))\s*\()");
   static const std::regex kPaint(R"(\b(VPT_SendPaint|VPT_Invalidate|DDM_Paint\w*|DDM_\w*Repaint\w*)\s*\()");
   EditSideEffects out;
   if (!fs::exists(root / "core")) return out;
@@ -43,9 +64,9 @@ EditSideEffects CountEditSideEffects(const fs::path& root) {
     const std::string rel = fs::relative(e.path(), root).generic_string();
     if (!Counted(rel)) continue;
     const std::string text = WithoutComments(ReadText(e.path()), Literals::kEmpty);
-    out.memberReports += Count(text, kMember);
-    out.inUseMarks += Count(text, kInUse);
-    out.paints += Count(text, kPaint);
+    out.memberReports += Count(rel, text, kMember);
+    out.inUseMarks += Count(rel, text, kInUse);
+    out.paints += Count(rel, text, kPaint);
   }
   return out;
 }

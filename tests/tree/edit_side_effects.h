@@ -14,8 +14,9 @@ struct EditSideEffects {
 };
 
 // The calls named so (definitions and declarations are none) in core/ under root, comments and
-// string literals left out, without the batch (core/editops/edit_batch*)
-// and the member client's own folder (core/concurrent/).
+// string literals left out, without the batch (core/editops/edit_batch*),
+// the member client's own folder (core/concurrent/) and the few calls that
+// draw no design record (each allowed with why).
 EditSideEffects CountEditSideEffects(const std::filesystem::path& root);
 
 }  // namespace tree

@@ -25,11 +25,17 @@ namespace fs = std::filesystem;
 // so do a shape's expansion into figure data and its settling, and the
 // undo and keep of a figure-line copy, the signal via delete with its rats,
 // a figure taper made at a pad (shown through the sink), and the chain
-// corner delete's new string and tapers.
+// corner delete's new string and tapers. The in-use display of caught signal
+// tapers tells its holds and lets-go to the sink, so do the multi-part
+// move's marks and the taper box's highlighted lines. The figure tapers
+// carried along whole-line edits (copy, delete, held delete and restore,
+// level change) are told and shown through the sink, and so are the
+// parallel move's rebuilt strings, their tapers and the replaced strings'
+// marks, and the signal corner delete's tapers with its strings.
 // Lower a figure when a count goes below it; never raise one.
-constexpr int kMemberReports = 85;
+constexpr int kMemberReports = 70;
 constexpr int kInUseMarks = 7;
-constexpr int kPaints = 49;
+constexpr int kPaints = 41;
 
 TEST(EditSideEffects, CoreOutsideTheBatchDoesNoMoreByItself) {
   const tree::EditSideEffects now = tree::CountEditSideEffects(TOLVA_SOURCE_DIR);
@@ -49,7 +55,8 @@ TEST(EditSideEffects, CoreOutsideTheBatchDoesNoMoreByItself) {
 
 // The counter sees calls, not comments, texts, nor the painters' and
 // markers' own definitions and declarations (they change nothing by
-// themselves), and leaves the batch and the member client's folder out.
+// themselves), and leaves the batch, the member client's folder and an
+// allowed call out (the rest of that call's file still counts).
 TEST(EditSideEffects, CountsCallsOnlyWhereTheyAreCounted) {
   const fs::path root = fs::path(tolva::test::TempDir()) / "side_effects";
   fs::remove_all(root);
@@ -66,9 +73,10 @@ TEST(EditSideEffects, CountsCallsOnlyWhereTheyAreCounted) {
         "const DspRect& DDM_RepaintBox();\n");
   write("core/editops/edit_batch_part.cpp", "void G() { TZMC_UpdateData(c, 3); VPT_Invalidate(v); }\n");
   write("core/concurrent/member_client.cpp", "void H() { TZMC_UpdateData(c, 3); }\n");
+  write("core/editops/sig_place_rollback.cpp", "void R() { VPT_SendPaint(v, 1, l); TZMC_UpdateData(c, 3); }\n");
   write("editor/parts/part_move_cmd.cpp", "void K() { TZMC_UpdateData(c, 3); }\n");
   const tree::EditSideEffects n = tree::CountEditSideEffects(root);
-  EXPECT_EQ(n.memberReports, 2);
+  EXPECT_EQ(n.memberReports, 3);
   EXPECT_EQ(n.inUseMarks, 2);
   EXPECT_EQ(n.paints, 4);
 }

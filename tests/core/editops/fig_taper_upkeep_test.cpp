@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,7 @@ TEST_F(FigTaperUpkeep, ACopyGetsNewTapersAndOnlyTheFirstRegisterEmptiesTheLink) 
   QNFigRec* copy = CopyLine();
   copy->elementNo = 600;
   const DAMPageNo source = Line(at)->taperPage;
-  ASSERT_EQ(DDM_Edit_FigTaperCopy(ctx, view, copy, 0, 100000, 0), 1);
+  ASSERT_EQ(DDM_Edit_FigTaperCopy(ctx, sink, copy, 0, 100000, 0), 1);
   EXPECT_NE(copy->taperPage, source);
   ASSERT_NE(T(copy, kFigTaperAtFirst), nullptr);
   EXPECT_EQ(T(copy, kFigTaperAtFirst)->padY, 100000);
@@ -95,7 +96,7 @@ TEST_F(FigTaperUpkeep, ACopyGetsNewTapersAndOnlyTheFirstRegisterEmptiesTheLink) 
 TEST_F(FigTaperUpkeep, ARotatedCopyTurnsByStepTimesIndex) {
   QNFigRec* copy = CopyLine();
   // 45000 / 1000 × 2 = 90 degrees about the origin.
-  ASSERT_EQ(DDM_Edit_CripFigTaperRotCopy(ctx, Line(at), copy, 0, 0, 45000, 2, 3), 1);
+  ASSERT_EQ(DDM_Edit_CripFigTaperRotCopy(ctx, sink, Line(at), copy, 0, 0, 45000, 2, 3), 1);
   const FigTaperRec* t = T(copy, kFigTaperAtSecond);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->padX, 0);
@@ -108,7 +109,7 @@ TEST_F(FigTaperUpkeep, ARotatedCopyTurnsByStepTimesIndex) {
 }
 
 TEST_F(FigTaperUpkeep, DeletesReportBothEndsOnce) {
-  ASSERT_EQ(DDM_Edit_FigTaperDelete(ctx, view, Line(at), 1), 1);
+  ASSERT_EQ(DDM_Edit_FigTaperDelete(ctx, sink, Line(at), 1), 1);
   EXPECT_EQ(Line(at)->taperPage, 0u);
   const auto reports = TZMC_TestTakeReports();
   ASSERT_EQ(reports.size(), 1u);
@@ -123,7 +124,7 @@ TEST_F(FigTaperUpkeep, DeletesReportBothEndsOnce) {
   AddTaper(other, 1, {500000, 100000}, {0, 100000}, kFigTaperAtSecond, 32);
   paintedStatus.clear();
   TZMC_TestTakeReports();
-  ASSERT_EQ(PDL_MultiLineTaperDelete(ctx, view, Line(other), 1), 1);
+  ASSERT_EQ(PDL_MultiLineTaperDelete(ctx, sink, Line(other), 1), 1);
   EXPECT_EQ(paintedStatus.size(), 1u);
   EXPECT_NE(paintedStatus[0] & kFigTaperSelected, 0u);
   EXPECT_EQ(TZMC_TestTakeReports().size(), 1u);
@@ -131,7 +132,7 @@ TEST_F(FigTaperUpkeep, DeletesReportBothEndsOnce) {
 
 TEST_F(FigTaperUpkeep, ARestoreAfterTheSpareWordsWereOverwrittenBringsTheTapersBack) {
   Line(at)->status |= kFigDeleted;
-  ASSERT_EQ(DDM_Edit_CripFigTaperDelete(ctx, Line(at), 1), 1);
+  ASSERT_EQ(DDM_Edit_CripFigTaperDelete(ctx, sink, Line(at), 1), 1);
   EXPECT_EQ(Line(at)->taperPage, 0u);
   EXPECT_EQ(FigTaperHeldLines(), 1);
   auto reports = TZMC_TestTakeReports();
@@ -140,7 +141,7 @@ TEST_F(FigTaperUpkeep, ARestoreAfterTheSpareWordsWereOverwrittenBringsTheTapersB
   Line(at)->work = 0x5A5A5A5A;  // other edits write this word
   CopyLine();                   // and the page grows
   Line(at)->status &= ~kFigDeleted;
-  ASSERT_EQ(DDM_Edit_CripFigTaperDelete(ctx, Line(at), 0), 1);
+  ASSERT_EQ(DDM_Edit_CripFigTaperDelete(ctx, sink, Line(at), 0), 1);
   EXPECT_EQ(FigTaperHeldLines(), 0);
   ASSERT_NE(T(Line(at), kFigTaperAtFirst), nullptr);
   ASSERT_NE(T(Line(at), kFigTaperAtSecond), nullptr);
@@ -158,37 +159,82 @@ TEST_F(FigTaperUpkeep, ALineWithoutTapersHoldsNothingBesideAHeldOne) {
   for (const bool othersHeld : {false, true}) {
     SCOPED_TRACE(othersHeld ? "another line's tapers held" : "nothing held");
     if (othersHeld) {
-      ASSERT_EQ(DDM_Edit_CripFigTaperDelete(ctx, Line(at), 1), 1);
+      ASSERT_EQ(DDM_Edit_CripFigTaperDelete(ctx, sink, Line(at), 1), 1);
     }
     const int32_t held = FigTaperHeldLines();
     TZMC_TestTakeReports();
-    EXPECT_EQ(DDM_Edit_CripFigTaperDelete(ctx, Line(bare), 1), 1);
+    EXPECT_EQ(DDM_Edit_CripFigTaperDelete(ctx, sink, Line(bare), 1), 1);
     EXPECT_EQ(FigTaperHeldLines(), held);
-    EXPECT_EQ(DDM_Edit_CripFigTaperDelete(ctx, Line(bare), 0), 1);
+    EXPECT_EQ(DDM_Edit_CripFigTaperDelete(ctx, sink, Line(bare), 0), 1);
     DDM_Edit_CripFigTaperForget(ctx, Line(bare));
     EXPECT_EQ(FigTaperHeldLines(), held);
     EXPECT_TRUE(TZMC_TestTakeReports().empty());
     EXPECT_EQ(Line(bare)->taperPage, 0u);
   }
-  ASSERT_EQ(DDM_Edit_CripFigTaperDelete(ctx, Line(at), 0), 1);
+  ASSERT_EQ(DDM_Edit_CripFigTaperDelete(ctx, sink, Line(at), 0), 1);
   EXPECT_EQ(FigTaperHeldLines(), 0);
   EXPECT_NE(T(Line(at), kFigTaperAtFirst), nullptr);
   EXPECT_NE(T(Line(at), kFigTaperAtSecond), nullptr);
 }
 
 TEST_F(FigTaperUpkeep, HeldTapersGoWithTheirPage) {
-  ASSERT_EQ(DDM_Edit_CripFigTaperDelete(ctx, Line(at), 1), 1);
+  ASSERT_EQ(DDM_Edit_CripFigTaperDelete(ctx, sink, Line(at), 1), 1);
   EXPECT_EQ(FigTaperHeldLines(), 1);
   DAM_DeletePage(dam(), at.page);
   EXPECT_EQ(FigTaperHeldLines(), 0);
 }
 
 TEST_F(FigTaperUpkeep, ALevelChangeMovesAndRepaintsEachTaper) {
-  ASSERT_EQ(DDM_LayerChangeTaper(ctx, view, Line(at), 4), 1);
+  ASSERT_EQ(DDM_LayerChangeTaper(ctx, sink, Line(at), 4), 1);
   EXPECT_EQ(T(Line(at), kFigTaperAtFirst)->level, 4);
   EXPECT_EQ(T(Line(at), kFigTaperAtSecond)->level, 4);
   EXPECT_EQ(paintedStatus.size(), 2u);
   EXPECT_TRUE(TZMC_TestTakeReports().empty());
+}
+
+// Through another sink (an edit's batch), each upkeep tells and shows its
+// tapers there only: the member client hears nothing and nothing is painted.
+TEST_F(FigTaperUpkeep, EachUpkeepTellsAndShowsThroughItsSinkOnly) {
+  QNFigRec* copy = CopyLine();
+  copy->elementNo = 600;
+  const FigTaperRec made[2] = {*T(Line(at), kFigTaperAtFirst), *T(Line(at), kFigTaperAtSecond)};
+  using Told = std::vector<std::string>;
+  // A delete names the first taper it takes, as it stands before the run.
+  auto deleted = [&](QNFigRec* line) { return "d:a50e0:0/0:" + std::to_string(T(line, kFigTaperAtFirst)->elementNo); };
+  const struct {
+    const char* what;
+    std::function<int(EditSink&)> run;
+    std::function<Told()> told;
+    size_t shown;
+  } cases[] = {
+      {"copy", [&](EditSink& k) { return DDM_Edit_FigTaperCopy(ctx, k, copy, 0, 100000, 1); },
+       [] { return Told{"a:a50e0:0/1:600", "a:a50e0:0/1:600"}; }, 2},
+      {"level change", [&](EditSink& k) { return DDM_LayerChangeTaper(ctx, k, copy, 4); }, [] { return Told{}; }, 2},
+      {"held delete", [&](EditSink& k) { return DDM_Edit_CripFigTaperDelete(ctx, k, copy, 1); },
+       [&] { return Told{deleted(copy)}; }, 0},
+      {"restore", [&](EditSink& k) { return DDM_Edit_CripFigTaperDelete(ctx, k, copy, 0); },
+       [] { return Told{"a:a50e0:0/4:600", "a:a50e0:0/4:600"}; }, 0},
+      {"delete", [&](EditSink& k) { return DDM_Edit_FigTaperDelete(ctx, k, Line(at), 1); },
+       [] { return Told{"d:a50e0:0/0:21"}; }, 2},
+      {"store on copy", [&](EditSink& k) { return DDM_Edit_FigTaperStoreOnCopy(ctx, k, Line(at), made, 2); },
+       [] { return Told{"a:a50e0:0/1:500", "a:a50e0:0/1:500"}; }, 0},
+      {"rotated copy",
+       [&](EditSink& k) { return DDM_Edit_CripFigTaperRotCopy(ctx, k, Line(at), copy, 0, 0, 0, 1, 0); },
+       [] { return Told{"a:a50e0:0/1:600", "a:a50e0:0/1:600"}; }, 0},
+      {"multi-line delete", [&](EditSink& k) { return PDL_MultiLineTaperDelete(ctx, k, Line(at), 1); },
+       [&] { return Told{deleted(Line(at))}; }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Told expected = c.told();
+    tolva::test::RecordingSink through;
+    paintCodes.clear();
+    ASSERT_EQ(c.run(through), 1);
+    EXPECT_EQ(through.told, expected);
+    EXPECT_EQ(through.shown.size(), c.shown);
+    EXPECT_TRUE(TZMC_TestTakeReports().empty());
+    EXPECT_TRUE(paintCodes.empty());
+  }
 }
 
 }  // namespace

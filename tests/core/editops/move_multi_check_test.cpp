@@ -30,7 +30,7 @@ struct MoveMultiCheck : MoveBoard {
   // turn about the origin by angle).
   int CatchAndCheck(Box area, int32_t dx, int32_t dy, double angle = 0.0) {
     EXPECT_EQ(Catch(area), 0);
-    DDM_MoveSymMulti_SetBit(ctx, &obj, 1, 0, 0);
+    DDM_MoveSymMulti_SetBit(ctx, EditSink_Members(), &obj, 1, 0, 0);
     return DDM_MoveSymMulti_Check(&port, ctx, &obj, angle, 0, 0, dx, dy);
   }
 };
@@ -120,7 +120,7 @@ TEST_F(MoveMultiCheck, ATurnGathersObstaclesInTheBoxOfTheTurnedCorners) {
   Part(1, {0, 0, 100000, 100000}, {{1, 50000, 10000, 5, 0}});
   Part(2, {-20000, 40000, -100, 60000}, {{1, -10000, 50000, 6, 0}});
   EXPECT_EQ(CatchAndCheck({-10, -10, 100010, 100010}, 0, 0, 90.0), -4);
-  DDM_MoveSymMulti_SetBit(ctx, &obj, 0, 0, 0);
+  DDM_MoveSymMulti_SetBit(ctx, EditSink_Members(), &obj, 0, 0, 0);
   DDM_MoveSymMulti_DeleteObj(ctx, &obj);
   EXPECT_EQ(CatchAndCheck({-10, -10, 100010, 100010}, 0, 0, 0.0), 1);
 }

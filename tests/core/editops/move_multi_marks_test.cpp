@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "core/db/planes/plane_page.h"
@@ -12,6 +14,7 @@
 #include "core/editops/move_multi_marks.h"
 #include "core/nets/sig_taper_point.h"
 #include "tests/core/editops/move_multi_board.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 
@@ -102,8 +105,31 @@ TEST_F(MoveMultiMarks, EachStepOfTheCommandLeavesExactlyItsBits) {
       {0, 0, 0, 0, 0, 0},
   };
   for (const auto& s : steps) {
-    DDM_MoveSymMulti_SetBit(ctx, &obj, s.held, s.inUse, 0);
+    DDM_MoveSymMulti_SetBit(ctx, EditSink_Members(), &obj, s.held, s.inUse, 0);
     ExpectMarks(s.head, s.signal, s.plane, s.net);
+  }
+}
+
+TEST_F(MoveMultiMarks, TheMarksAreToldToTheirSinkAlone) {
+  Build();
+  const int via = Via0()->elementNo, taper = Taper()->elementNo, figVia = Fig(this->figVia)->elementNo,
+            line = Fig(figLine)->elementNo, textNo = TextAt()->elementNo;
+  auto note = [](const char* kind, uint32_t code, int sub, int level, int element) {
+    char s[80];
+    std::snprintf(s, sizeof s, "%s:%x:%d/%d:%d", kind, code, sub, level, element);
+    return std::string(s);
+  };
+  for (int held : {1, 0}) {
+    tolva::test::RecordingSink sink;
+    DDM_MoveSymMulti_SetBit(ctx, sink, &obj, held, 0, 0);
+    EXPECT_TRUE(TZMC_TestTakeReports().empty()) << "the members heard it besides the sink";
+    const char* k = held ? "h" : "g";
+    const std::vector<std::string> expected = {
+        note(k, 0x64090, 0, 0, 901),      note(k, 0x14000, 0, 0, figVia), note(k, 0xA5040, 0, 0, via),
+        note(k, 0x44030, 0, 0, 4321),     note(k, 0xA50D0, 0, 0, taper),  note("u", 0xF00D0, held, 5, 1),
+        note("u", 0xF00D0, held, 5, 1),   note(k, 0x24010, 0, 0, line),   note(k, 0xA50E0, 0, 0, 777),
+        note("u", 0x34020, 0, 0, textNo), note(k, 0x34020, 0, 0, textNo)};
+    EXPECT_EQ(sink.told, expected) << held;
   }
 }
 
@@ -113,7 +139,7 @@ TEST_F(MoveMultiMarks, EachKindIsAnnouncedWithItsCodeAndElement) {
                 line = Fig(figLine)->elementNo, textNo = TextAt()->elementNo;
   for (int held : {1, 0}) {
     const int inUse = 1 - held;
-    DDM_MoveSymMulti_SetBit(ctx, &obj, held, inUse, 0);
+    DDM_MoveSymMulti_SetBit(ctx, EditSink_Members(), &obj, held, inUse, 0);
     const int64_t lock = 4;  // both steps lock: one flag is always set
     const std::vector<Notice> expected = {
         {lock, 0x64090, 0, inUse, 901, 0, 0},
@@ -130,7 +156,7 @@ TEST_F(MoveMultiMarks, EachKindIsAnnouncedWithItsCodeAndElement) {
     };
     EXPECT_EQ(Notices(TZMC_TestTakeReports()), expected) << held;
   }
-  DDM_MoveSymMulti_SetBit(ctx, &obj, 0, 0, 0);
+  DDM_MoveSymMulti_SetBit(ctx, EditSink_Members(), &obj, 0, 0, 0);
   for (const Notice& n : Notices(TZMC_TestTakeReports()))
     if (n[1] != 0xF00D0 && n[0] != 3) {
       EXPECT_EQ(n[0], 5) << n[1];
@@ -149,7 +175,7 @@ TEST_F(MoveMultiMarks, EndsOnPinsOfPartsThatStayAreMarkedWhileHeldAndClearedAtTh
     const At line = FigLine(1, 100000, 100000, 200000, 200000);
     ASSERT_EQ(Catch({0, 0, 300000, 300000}, mode), 0);
     ASSERT_EQ(Count(obj.sigLineList), 2);
-    DDM_MoveSymMulti_SetBit(ctx, &obj, 1, 0, mode);
+    DDM_MoveSymMulti_SetBit(ctx, EditSink_Members(), &obj, 1, 0, mode);
     SigStringData* s = StringOf(5);
     Rats* rats = RatsOf(5);
     EXPECT_EQ(SigStringPoint(s, 0)->marks & kSigPtMarkMoveOmit, 0) << mode;
@@ -161,7 +187,7 @@ TEST_F(MoveMultiMarks, EndsOnPinsOfPartsThatStayAreMarkedWhileHeldAndClearedAtTh
       EXPECT_EQ(rats->status & (kRatsStsEnd1Fixed | kRatsStsEnd2Fixed | kMoveSigHeld), kMoveSigHeld)
           << "no rats marks while taking parts whole";
     }
-    DDM_MoveSymMulti_SetBit(ctx, &obj, 0, 0, mode);
+    DDM_MoveSymMulti_SetBit(ctx, EditSink_Members(), &obj, 0, 0, mode);
     EXPECT_EQ(SigStringPoint(s, 1)->marks & kSigPtMarkMoveOmit, 0) << mode;
     EXPECT_EQ(Fig(line)->status & (kFigLineOmitStart | kFigLineOmitEnd), 0u) << mode;
     EXPECT_EQ(rats->status & (kRatsStsEnd1Fixed | kRatsStsEnd2Fixed | kMoveSigHeld), 0u) << mode;

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "core/base/heap/heap.h"
 #include "core/editops/parallel_move_check.h"
 #include "core/tables/defvia_table.h"
 #include "tests/core/editops/parallel_move_fixture.h"
 #include "tests/core/editops/rt_board_fixture.h"
+#include "tests/support/recording_sink.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -36,7 +41,7 @@ struct ParallelMove : pmv_test::Board {
     Reports();
   }
   int Run(FmtXY d, int operationBack = 0) {
-    return DDM_ParallelMoveLine_Move(ctx, view, 1, lines, rats, vias, d.x, d.y, 0, operationBack);
+    return DDM_ParallelMoveLine_Move(ctx, EditSink_Members(), view, 1, lines, rats, vias, d.x, d.y, 0, operationBack);
   }
   bool Deleted(StrAt a) { return S(a)->status & kSigStsDeleted; }
   StrAt Replacement(int32_t c) { return {PmvEntry(lines, c).pageNo, PmvEntry(lines, c).index}; }
@@ -48,7 +53,7 @@ TEST_F(ParallelMove, WithoutCollapseEachStringMovesItsJointWithLengthsAndTapers)
   Catch();
   ASSERT_EQ(DDM_ParallelMoveLine_Check(ctx, view, 1, lines, vias, 0, 1000), 1);
   FmtXY s{}, e{};
-  ASSERT_EQ(DDM_ParallelMoveLine_CheckOrMove(ctx, view, 1, 1, lines, vias, 0, 1000, &s, &e, 0, 0), 1);
+  ASSERT_EQ(DDM_ParallelMoveLine_CheckOrMove(ctx, EditSink_Members(), view, 1, 1, lines, vias, 0, 1000, &s, &e, 0, 0), 1);
   EXPECT_EQ(Xy(s), Xy({0, 1000}));
   EXPECT_EQ(Xy(e), Xy({10000, 1000}));
   EXPECT_EQ(Xy(P(picked, 0)), Xy({0, 1000}));
@@ -68,7 +73,7 @@ TEST_F(ParallelMove, WithoutCollapseEachStringMovesItsJointWithLengthsAndTapers)
   EXPECT_TRUE(Reports().empty());
 
   PmvEntry(lines, 0).flags |= kPmvMoved;  // operation back by the opposite offset
-  ASSERT_EQ(DDM_ParallelMoveLine_CheckOrMove(ctx, view, 1, 1, lines, vias, 0, -1000, &s, &e, 0, 1), 1);
+  ASSERT_EQ(DDM_ParallelMoveLine_CheckOrMove(ctx, EditSink_Members(), view, 1, 1, lines, vias, 0, -1000, &s, &e, 0, 1), 1);
   EXPECT_EQ(Xy(P(picked, 0)), Xy(kA));
   EXPECT_EQ(Xy(P(t1, 1)), Xy(kA));
   EXPECT_EQ(Xy(P(t2, 0)), Xy(kB));
@@ -118,6 +123,41 @@ TEST_F(ParallelMove, ACollapseReplacesTheStringsAndAnOperationBackSwapsThem) {
   EXPECT_EQ(Xy(P(picked, 0)), Xy(kA));
 }
 
+// A move that rebuilds strings tells its sink alone: each new string after
+// its copied tapers, then each replaced string marked deleted (as it stood,
+// then as it stands); the release tells the replaced strings' tapers gone.
+TEST_F(ParallelMove, ARebuildingMoveAndItsReleaseTellTheirSinkAlone) {
+  Build({kA, {0, 1000}, {-5000, 1000}}, {kB, {10000, -5000}});
+  AddTaper(t2, 1, kTaperStsAtSecond);
+  Catch();
+  tolva::test::RecordingSink sink;
+  ASSERT_EQ(DDM_ParallelMoveLine_Move(ctx, sink, view, 1, lines, rats, vias, 0, 1000, 0, 0), 1);
+  EXPECT_TRUE(Reports().empty()) << "the members heard it besides the sink";
+  auto note = [](char kind, uint32_t code, int sub, const SigStringData* s) {
+    char line[80];
+    std::snprintf(line, sizeof line, "%c:%x:%d/1:%d", kind, code, sub, s->elementNo);
+    return std::string(line);
+  };
+  const StrAt np = Replacement(3), n1 = Replacement(4), n2 = Replacement(5);
+  const SigTaper* copied = Taper(n2, 1, kTaperStsAtSecond);
+  ASSERT_NE(copied, nullptr);
+  char taper[80];
+  std::snprintf(taper, sizeof taper, "a:%x:0/1:%d", kPageCodeSigTaper, copied->elementNo);
+  const std::vector<std::string> moved = {
+      note('a', kPageCodeSigString, 1, S(np)), note('a', kPageCodeSigString, 1, S(n1)), taper,
+      note('a', kPageCodeSigString, 1, S(n2)), note('c', kPageCodeSigString, 2, S(picked)),
+      note('u', kPageCodeSigString, 0, S(picked)), note('c', kPageCodeSigString, 2, S(t1)),
+      note('u', kPageCodeSigString, 0, S(t1)), note('c', kPageCodeSigString, 2, S(t2)),
+      note('u', kPageCodeSigString, 0, S(t2))};
+  EXPECT_EQ(sink.told, moved);
+  tolva::test::RecordingSink released;
+  const int32_t gone = Taper(t2, 1, kTaperStsAtSecond)->elementNo;
+  EXPECT_EQ(DDM_ParallelMoveLine_DeleteStringTapaer(ctx, released, lines), 1);
+  EXPECT_TRUE(Reports().empty());
+  std::snprintf(taper, sizeof taper, "d:%x:0/1:%d", kPageCodeSigTaper, gone);
+  EXPECT_EQ(released.told, std::vector<std::string>{taper});
+}
+
 TEST_F(ParallelMove, TheReleaseTakesOnlyTheTapersOfDeletedStrings) {
   for (bool back : {false, true}) {
     SCOPED_TRACE(back);
@@ -135,7 +175,7 @@ TEST_F(ParallelMove, TheReleaseTakesOnlyTheTapersOfDeletedStrings) {
       PmvEntry(lines, 0).flags |= kPmvMoved;
       ASSERT_EQ(Run({0, -1000}, 1), 1);
     }
-    EXPECT_EQ(DDM_ParallelMoveLine_DeleteStringTapaer(ctx, lines), 1);
+    EXPECT_EQ(DDM_ParallelMoveLine_DeleteStringTapaer(ctx, EditSink_Members(), lines), 1);
     const StrAt live = back ? t2 : n2, gone = back ? n2 : t2;
     EXPECT_NE(Taper(live, 1, kTaperStsAtSecond), nullptr);
     EXPECT_EQ(Taper(gone, 1, kTaperStsAtSecond), nullptr);
@@ -249,7 +289,7 @@ struct ParallelMoveChecked : rt_board::BoardDesign {
 TEST_F(ParallelMoveChecked, TheSingleLineMoveBeepsAtAFinding) {
   const size_t beeps = tolva::test::Beeps().size();
   FmtXY s{}, e{};
-  ASSERT_EQ(DDM_ParallelMoveLine_CheckOrMove(ctx, nullptr, 1, 1, lines, vias, 0, 2 * kMm, &s, &e, 1, 0), 1);
+  ASSERT_EQ(DDM_ParallelMoveLine_CheckOrMove(ctx, EditSink_Members(), nullptr, 1, 1, lines, vias, 0, 2 * kMm, &s, &e, 1, 0), 1);
   ASSERT_GT(tolva::test::Beeps().size(), beeps);
   EXPECT_EQ(tolva::test::Beeps()[beeps], 0x30u);
   int32_t count = -1;
@@ -259,7 +299,7 @@ TEST_F(ParallelMoveChecked, TheSingleLineMoveBeepsAtAFinding) {
 
 TEST_F(ParallelMoveChecked, TheMultiLineMoveCollectsOneLinePerLiveSegment) {
   const size_t beeps = tolva::test::Beeps().size();
-  ASSERT_EQ(DDM_ParallelMoveLine_Move(ctx, nullptr, 1, lines, rats, vias, 0, 2 * kMm, 1, 0), 1);
+  ASSERT_EQ(DDM_ParallelMoveLine_Move(ctx, EditSink_Members(), nullptr, 1, lines, rats, vias, 0, 2 * kMm, 1, 0), 1);
   EXPECT_EQ(tolva::test::Beeps().size(), beeps);
   int32_t count = 0;
   DDMLHead* list = DDM_ParallelMoveLineDrcDataGet(&count);

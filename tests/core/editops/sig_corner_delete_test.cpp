@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "core/db/pages/environ_access.h"
@@ -9,6 +11,7 @@
 #include "core/nets/sig_taper_point.h"
 #include "tests/core/editops/route_board.h"
 #include "tests/core/editops/taper_fixture.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 
@@ -42,12 +45,13 @@ struct CDel : taper_test::TaperDesign {
                                       int32_t(DAM_GetPageNo(dam(), Net(1))), 0, 0, 0, 0);
     return Keep(sel);
   }
-  // Display pass, then the update, as the command runs them.
-  void Delete(SelectObj* sel) {
+  // Display pass, then the update, as the command runs them; told to the
+  // members unless a sink is given.
+  void Delete(SelectObj* sel, EditSink& sink = EditSink_Members()) {
     SigPlaceTmp* moved = DDM_SigLine_CDelDispDataUpdate(ctx, view, sel, d, 0, &a, &b, &change, 0);
     ASSERT_NE(moved, nullptr);
     d = moved;
-    ASSERT_EQ(DDM_CDel_UpdateData(ctx, 0, sel, a, b), 0);
+    ASSERT_EQ(DDM_CDel_UpdateData(ctx, sink, 0, sel, a, b), 0);
   }
   std::vector<SigStringData*> Live(int32_t net) {
     std::vector<SigStringData*> out;
@@ -133,7 +137,7 @@ TEST_F(CDel, ASecondStringMeetingTheJointInsideChangesNothing) {
   EXPECT_EQ(sel->grp[0]->data[0].pageNo, first.pageNo);  // not reordered
   EXPECT_EQ(sel->grp[0]->data[0].index, first.index);
   TZMC_TestTakeReports();
-  EXPECT_EQ(DDM_CDel_UpdateData(ctx, 0, sel, a, b), 0);
+  EXPECT_EQ(DDM_CDel_UpdateData(ctx, EditSink_Members(), 0, sel, a, b), 0);
   EXPECT_TRUE(TZMC_TestTakeReports().empty());
   EXPECT_EQ(Live(1).size(), 2u);
 }
@@ -166,6 +170,27 @@ TEST_F(CDel, TapersAtTheCornerGoAndThoseAimedAtItEndAtTheNewEnds) {
   const auto live = Live(1);
   ASSERT_EQ(live.size(), 1u);
   EXPECT_NE(SigStringPoint(live[0], 0)->taperPage, 0u);  // the re-aimed taper stays with its pad
+}
+
+// The update tells its sink alone, in the order the members apply it: the
+// corner's tapers removed, the aimed one re-aimed, the new string, the old
+// one deleted.
+TEST_F(CDel, TheUpdateTellsItsSinkAloneTapersFirstThenTheStrings) {
+  SigStringData* s = Str(1, 2, {{F, 0, 0}, {L, 100000, 40000}, {L, 200000, 0}});
+  AddTaper(1, s, 0, kTaperStsAtFirst)->elementNo = 61;
+  AddTaper(1, s, 1, kTaperStsAtSecond)->elementNo = 62;
+  const int32_t old = s->elementNo;
+  TZMC_TestTakeReports();
+  tolva::test::RecordingSink sink;
+  Delete(SegSel(1, s, 1), sink);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty()) << "the members heard it besides the sink";
+  char line[4][80];
+  std::snprintf(line[0], sizeof line[0], "d:%x:0/1:62", kPageCodeSigTaper);
+  std::snprintf(line[1], sizeof line[1], "u:%x:0/0:61", kPageCodeSigTaper);
+  std::snprintf(line[2], sizeof line[2], "a:%x:0/1:0", kPageCodeSigString);
+  std::snprintf(line[3], sizeof line[3], "d:%x:0/0:%d", kPageCodeSigString, old);
+  EXPECT_EQ(sink.told, (std::vector<std::string>{line[0], line[1], line[2], line[3]}));
+  EXPECT_TRUE(sink.shown.empty());
 }
 
 TEST_F(CDel, EndPointsAndTheProposedLine) {

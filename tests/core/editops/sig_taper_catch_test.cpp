@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "core/base/heap/heap.h"
@@ -12,6 +14,7 @@
 #include "core/nets/sig_taper_marks.h"
 #include "core/nets/sig_taper_point.h"
 #include "tests/core/select/select_fixture.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 
@@ -98,7 +101,7 @@ TEST_F(TaperCatch, TheInUseDisplayLocksPaintsAndUnlocksTheMarkedTapersOfLockedNe
   TZMC_TestTakeReports();
   const size_t before = port.Paints().size();
   // Picked: in use, one paint.
-  EXPECT_EQ(DDM_SigTaperCripDataInuse(ctx, view, 1, 0, 1, 0, 1), 1);
+  EXPECT_EQ(DDM_SigTaperCripDataInuse(ctx, EditSink_Members(), view, 1, 0, 1, 0, 1), 1);
   EXPECT_TRUE(a->status & kSigStsInUse);
   EXPECT_FALSE(b->status & kSigStsInUse);
   auto r = TZMC_TestTakeReports();
@@ -111,7 +114,7 @@ TEST_F(TaperCatch, TheInUseDisplayLocksPaintsAndUnlocksTheMarkedTapersOfLockedNe
   ASSERT_EQ(port.Paints().size(), before + 1);
   EXPECT_EQ(port.Paints().back().wParam, kPageCodeSigTaper);
   // Confirmed: the old image erased, then painted as erased.
-  EXPECT_EQ(DDM_SigTaperCripDataInuse(ctx, view, 0, 1, 1, 1, 1), 1);
+  EXPECT_EQ(DDM_SigTaperCripDataInuse(ctx, EditSink_Members(), view, 0, 1, 1, 1, 1), 1);
   EXPECT_FALSE(a->status & kSigStsInUse);
   EXPECT_TRUE(a->status & kSigStsHidden);
   EXPECT_EQ(port.Paints().size(), before + 3);
@@ -122,6 +125,24 @@ TEST_F(TaperCatch, TheInUseDisplayLocksPaintsAndUnlocksTheMarkedTapersOfLockedNe
   EXPECT_EQ(DDM_SigTaperDelete(ctx, view, 1), 1);
   EXPECT_EQ(SigStringPoint(StringOf(5), 0)->taperPage, 0u);
   EXPECT_NE(SigStringPoint(StringOf(6), 0)->taperPage, 0u);
+}
+
+TEST_F(TaperCatch, TheInUseDisplayTellsItsSinkAloneWhichTapersAreHeldAndLetGo) {
+  SigTaper* a = Taper(5);
+  SigTaper* b = Taper(6, 200000);
+  a->status |= kTaperStsWork;
+  b->status |= kTaperStsWork;
+  TZMC_TestTakeReports();
+  for (int inUse : {1, 0}) {
+    tolva::test::RecordingSink sink;
+    EXPECT_EQ(DDM_SigTaperCripDataInuse(ctx, sink, view, inUse, 0, 1, 0, 1), 1);
+    EXPECT_TRUE(TZMC_TestTakeReports().empty()) << "the members heard it besides the sink";
+    const char* kind = inUse ? "h" : "g";
+    char first[40], second[40];
+    std::snprintf(first, sizeof first, "%s:%x:0/0:85", kind, kPageCodeSigTaper);
+    std::snprintf(second, sizeof second, "%s:%x:0/0:86", kind, kPageCodeSigTaper);
+    EXPECT_EQ(sink.told, (std::vector<std::string>{first, second, "r"})) << "in use " << inUse;
+  }
 }
 
 TEST_F(TaperCatch, DeletingBothTapersOfAPointRemovesItsPageAndReferences) {
@@ -149,7 +170,7 @@ TEST_F(TaperCatch, ADamagedTaperPageDoesNotStopTheWalksHalfWay) {
   (void)broken;
   DAM_SetCount(dam(), brokenPage, 0);
   marked->status |= kTaperStsWork;
-  EXPECT_EQ(DDM_SigTaperCripDataInuse(ctx, view, 1, 0, 0, 0, 1), 0);
+  EXPECT_EQ(DDM_SigTaperCripDataInuse(ctx, EditSink_Members(), view, 1, 0, 0, 0, 1), 0);
   EXPECT_TRUE(marked->status & kSigStsInUse) << "the walk went on past the empty page";
   EXPECT_EQ(DDM_SigTaperRepair_Marked(ctx), 0);
   EXPECT_EQ(DDM_SigTaperDelete(ctx, view, 1), 0);

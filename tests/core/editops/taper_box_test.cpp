@@ -2,11 +2,16 @@
 // display of the caught lines, and the box appends.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "core/editops/taper_box_append.h"
 #include "core/editops/taper_box_catch.h"
 #include "core/editops/taper_box_lines.h"
 #include "core/nets/sig_disp_tmp.h"
 #include "tests/core/editops/taper_fixture.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 
@@ -157,7 +162,7 @@ TEST_F(TaperBoxLines, ThreeCaughtSegmentsGiveThreeItemsLockedOnceEach) {
   EXPECT_EQ(items[1].u.line.x2, 1000);
   EXPECT_EQ(items[1].net, 5);
   TZMC_TestTakeReports();
-  DDM_SigTaperBoxSelLine_DispStsSet(ctx, buf, 1);
+  DDM_SigTaperBoxSelLine_DispStsSet(ctx, EditSink_Members(), buf, 1);
   for (const auto& it : Lines()) EXPECT_TRUE(it.flags & kPlaceItemSelected);
   auto r = TZMC_TestTakeReports();
   ASSERT_EQ(r.size(), 4u);
@@ -168,7 +173,7 @@ TEST_F(TaperBoxLines, ThreeCaughtSegmentsGiveThreeItemsLockedOnceEach) {
   }
   EXPECT_EQ(r[3].operation, kTzmcUpdate);
   EXPECT_EQ(r[3].dataCode, 0u);
-  DDM_SigTaperBoxSelLine_DispStsSet(ctx, buf, 0);
+  DDM_SigTaperBoxSelLine_DispStsSet(ctx, EditSink_Members(), buf, 0);
   for (const auto& it : Lines()) EXPECT_EQ(it.flags, 0u);
   r = TZMC_TestTakeReports();
   int unlocks = 0;
@@ -178,6 +183,21 @@ TEST_F(TaperBoxLines, ThreeCaughtSegmentsGiveThreeItemsLockedOnceEach) {
   for (const auto& it : Lines()) EXPECT_EQ(it.sourcePoint, 0u);
 }
 
+TEST_F(TaperBoxLines, TheHighlightIsToldToItsSinkAlone) {
+  ASSERT_EQ(CatchNet5(), 3);
+  buf = DDM_SigTaperBoxSelLine_DispTmpChange(ctx, buf);
+  ASSERT_NE(buf, nullptr);
+  TZMC_TestTakeReports();
+  for (int set : {1, 0}) {
+    tolva::test::RecordingSink sink;
+    DDM_SigTaperBoxSelLine_DispStsSet(ctx, sink, buf, set);
+    EXPECT_TRUE(TZMC_TestTakeReports().empty()) << "the members heard it besides the sink";
+    char line[40];
+    std::snprintf(line, sizeof line, "%s:%x:0/0:%d", set ? "h" : "g", kPageCodeSigString, s->elementNo);
+    EXPECT_EQ(sink.told, (std::vector<std::string>{line, line, line, "r"})) << set;
+  }
+}
+
 TEST_F(TaperBoxLines, AnErasedStringGetsNoItemAndAViaOnlyBufferStaysAsItWas) {
   ASSERT_EQ(CatchNet5(), 3);
   s->status |= kSigStsHidden;
@@ -185,7 +205,7 @@ TEST_F(TaperBoxLines, AnErasedStringGetsNoItemAndAViaOnlyBufferStaysAsItWas) {
   ASSERT_NE(buf, nullptr);
   EXPECT_TRUE(Lines().empty());
   TZMC_TestTakeReports();
-  DDM_SigTaperBoxSelLine_DispStsSet(ctx, buf, 1);
+  DDM_SigTaperBoxSelLine_DispStsSet(ctx, EditSink_Members(), buf, 1);
   const auto r = TZMC_TestTakeReports();
   ASSERT_EQ(r.size(), 1u) << "only the repaint request";
 }
