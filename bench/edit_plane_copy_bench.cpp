@@ -28,7 +28,7 @@ void BM_CopyAPlaneOf3000VerticesTenTimes(benchmark::State& st) {
     if (PzbEditRepeatCheck(0, 0, 11000000, 0, 10) != 10 || !PzbEditRepeatCopy(kPzbUndoRepeatCopy, {11000000, 0}, 10))
       st.SkipWithError("not copied");
     st.PauseTiming();
-    PzbEditUndo();  // the copies deleted again
+    PzbEditUndo(PzbEditGet());  // the copies deleted again
     st.ResumeTiming();
   }
 }

@@ -118,7 +118,7 @@ struct Run {
       Beep();
       return 0;
     }
-    const int32_t used = PzbEditUndo();
+    const int32_t used = PzbEditUndo(*s.work);
     const bool ok = used > 0 && PzbEditRegister(used, nullptr, mode);
     Release();
     if (!ok) {
@@ -150,7 +150,7 @@ void MovePoints(Run& r, DinRequest* req) {
   if (!r.Held().ReportBefore(0)) return;
   PzbEditShift(kPzbUndoShift, delta);
   r.s.changed = true;
-  if (!PzbEditRegister(0, nullptr, kPzbRegisterMoved)) PzbEditUndo();
+  if (!PzbEditRegister(0, nullptr, kPzbRegisterMoved)) PzbEditUndo(*r.s.work);
   r.Done();
   r.c.CloseTop();
 }
@@ -162,7 +162,7 @@ void DeleteYes(Run& r) {
   PzbEditMarkDeleted(kPzbUndoMarkDeleted);
   if (!PzbEditRegister(0, nullptr, kPzbRegisterNoCheck)) {
     // Not stored: the plane stays as it was and is given up.
-    PzbEditUndo();
+    PzbEditUndo(*r.s.work);
     r.Beep();
   } else {
     r.s.changed = true;

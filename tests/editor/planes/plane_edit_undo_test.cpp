@@ -47,7 +47,7 @@ struct PlaneEditUndo : PlaneEdit {
 };
 
 TEST_F(PlaneEditUndo, RightAfterTheAllocationNothingChanges) {
-  EXPECT_EQ(PzbEditUndo(), -1);
+  EXPECT_EQ(PzbEditUndo(PzbEditGet()), -1);
   EXPECT_EQ(W().copy->cnt, 0);
   EXPECT_EQ(W().page, -1);
 }
@@ -84,14 +84,14 @@ TEST_F(PlaneEditUndo, EveryEditAndItsUndoGiveBackThePage) {
     ASSERT_EQ(c.edit(), 1) << c.what;
     EXPECT_EQ(W().undo.code, c.code) << c.what;
     EXPECT_NE(Stored(), before) << c.what;
-    EXPECT_EQ(PzbEditUndo(), PageNo(p)) << c.what;
+    EXPECT_EQ(PzbEditUndo(PzbEditGet()), PageNo(p)) << c.what;
     EXPECT_EQ(Stored(), before) << c.what;
     if (c.code != 42 && c.code != 43) {
       EXPECT_EQ(W().highest, highest) << c.what;
     }
     ExpectSoundChain();
     EXPECT_EQ(W().undo.code, 0) << c.what;
-    EXPECT_EQ(PzbEditUndo(), PageNo(p)) << c.what;
+    EXPECT_EQ(PzbEditUndo(PzbEditGet()), PageNo(p)) << c.what;
     EXPECT_EQ(Stored(), before) << "a second undo does nothing: " << c.what;
     PzbEditRelease(PageNo(p), 0);
   }
@@ -103,7 +103,7 @@ TEST_F(PlaneEditUndo, WithNoPlaneHeldTheRecordsPageStandsIn) {
   const std::vector<unsigned char> before = Stored();
   ASSERT_EQ(PzbEditShift(kPzbUndoShift, {100, 100}), 1);
   ASSERT_EQ(PzbEditRelease(PageNo(p), 0), 1);
-  EXPECT_EQ(PzbEditUndo(), PageNo(p));
+  EXPECT_EQ(PzbEditUndo(PzbEditGet()), PageNo(p));
   EXPECT_EQ(W().page, -1);
   std::vector<unsigned char> after = Stored();
   // The release cleared the held bits of the copy's status.
@@ -118,7 +118,7 @@ TEST_F(PlaneEditUndo, TheMakeUpCodeDeletesOneVertexBackEachTime) {
   W().undo.code = kPzbUndoMakeUp;
   W().undo.vertex = At(0, 1000, 1000);
   for (int i = 0; i < 3; ++i) {
-    ASSERT_GT(PzbEditUndo(), 0);
+    ASSERT_GT(PzbEditUndo(PzbEditGet()), 0);
     EXPECT_EQ(W().undo.code, kPzbUndoMakeUp);
   }
   EXPECT_EQ(Ring(0), (std::vector<RingRec>{{S, 0, 0}, {P, 1000, 0}, {P, 2000, 0}, {P, 3000, 0}, {P, 0, 1000}}));
@@ -128,7 +128,7 @@ TEST_F(PlaneEditUndo, AddingAPointIsNotUndoneHere) {
   PzbEditNew();
   ASSERT_EQ(PzbEditAddPoint({0, 0}), 1);
   ASSERT_EQ(PzbEditAddPoint({1000, 0}), 1);
-  EXPECT_EQ(PzbEditUndo(), 0);
+  EXPECT_EQ(PzbEditUndo(PzbEditGet()), 0);
   EXPECT_EQ(R(0).head.n2, 2);
   EXPECT_EQ(W().undo.code, kPzbUndoAddPoint);
 }
@@ -183,7 +183,7 @@ TEST_F(PlaneEditUndo, RandomEditsEachUndoneRestoreThePage) {
         PzbEditRecalcArea(0);
         continue;
       }
-      ASSERT_GT(PzbEditUndo(), 0);
+      ASSERT_GT(PzbEditUndo(PzbEditGet()), 0);
       {
         const std::vector<unsigned char> now = Stored();
         size_t d = 0;

@@ -99,7 +99,7 @@ TEST_F(PlaneWholeOps, RepeatCopiesAreShiftedAndNumberedAndLeftToTheEditToAnnounc
   EXPECT_EQ(W().undo.last, made.back());
 
   // The step back deletes exactly the copies.
-  ASSERT_EQ(PzbEditUndo(), PageNo(src));
+  ASSERT_EQ(PzbEditUndo(PzbEditGet()), PageNo(src));
   EXPECT_EQ(PlanePages(), std::vector<int16_t>{PageNo(src)});
 
   // No copies asked: done, nothing made.
@@ -122,7 +122,7 @@ TEST_F(PlaneWholeOps, CopiesMadeBeforeAnAppendFailsCanBeTakenBack) {
   EXPECT_EQ(made, (std::vector<int16_t>{32766, 32767}));
   EXPECT_TRUE(TZMC_TestTakeReports().empty()) << "the command's edit batch announces the copies made";
   EXPECT_EQ(W().undo.code, kPzbUndoRepeatCopy);
-  ASSERT_EQ(PzbEditUndo(), srcNo);
+  ASSERT_EQ(PzbEditUndo(PzbEditGet()), srcNo);
   for (int16_t no : made) EXPECT_EQ(dam_GetDataInPage(kKindPlanes, no), nullptr) << no;
   EXPECT_NE(dam_GetDataInPage(kKindPlanes, srcNo), nullptr);
 }
