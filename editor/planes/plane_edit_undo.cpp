@@ -128,11 +128,11 @@ int32_t PzbEditUndo(PzbEditWork& w) {
     case kPzbUndoShift:
       if (DataPH* p = Page(used)) {
         w.target = *p;
-        PzbEditShift(0, FmtXY{-u.position.x, -u.position.y});
+        PzbEditShift(w, 0, FmtXY{-u.position.x, -u.position.y});
       }
       break;
     case kPzbUndoMarkDeleted:
-      if (Page(used)) PzbEditMarkDeleted(0);
+      if (Page(used)) PzbEditMarkDeleted(w, 0);
       break;
     case kPzbUndoRepeatCopy:
       DeleteCopies(u.pages);
@@ -142,7 +142,7 @@ int32_t PzbEditUndo(PzbEditWork& w) {
       break;
     case kPzbUndoVoidShift:
       w.figure = u.vertex;
-      PzbEditShiftVoid(0, FmtXY{-u.position.x, -u.position.y});
+      PzbEditShiftVoid(w, 0, FmtXY{-u.position.x, -u.position.y});
       break;
     case kPzbUndoInsert:
       w.figure = u.figure, w.vertex = u.vertex;

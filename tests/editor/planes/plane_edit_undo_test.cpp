@@ -70,11 +70,11 @@ TEST_F(PlaneEditUndo, EveryEditAndItsUndoGiveBackThePage) {
       {"chamfer the tail", 46, [] { return Current(15, 20), PzbEditChamferCorner(PzbEditGet()); }},
       {"fillet the last vertex", 47, [] { return Current(0, 8), PzbEditFilletCorner(PzbEditGet()); }},
       {"take the arc out", 48, [] { return Current(0, 5), PzbEditRemoveArc(); }},
-      {"delete a void", 22, [] { return Current(9, 0), PzbEditDeleteVoid(); }},
-      {"delete the last void", 22, [] { return Current(15, 0), PzbEditDeleteVoid(); }},
-      {"shift a void", 23, [] { return Current(9, 0), PzbEditShiftVoid(23, {100, 50}); }},
-      {"shift the plane", 1, [] { return PzbEditShift(1, {100, -50}); }},
-      {"mark deleted", 3, [] { return PzbEditMarkDeleted(3); }},
+      {"delete a void", 22, [] { return Current(9, 0), PzbEditDeleteVoid(PzbEditGet()); }},
+      {"delete the last void", 22, [] { return Current(15, 0), PzbEditDeleteVoid(PzbEditGet()); }},
+      {"shift a void", 23, [] { return Current(9, 0), PzbEditShiftVoid(PzbEditGet(), 23, {100, 50}); }},
+      {"shift the plane", 1, [] { return PzbEditShift(PzbEditGet(), 1, {100, -50}); }},
+      {"mark deleted", 3, [] { return PzbEditMarkDeleted(PzbEditGet(), 3); }},
   };
   for (const Case& c : cases) {
     DataPH* p = Sample();
@@ -101,7 +101,7 @@ TEST_F(PlaneEditUndo, WithNoPlaneHeldTheRecordsPageStandsIn) {
   DataPH* p = Sample();
   Load(p);
   const std::vector<unsigned char> before = Stored();
-  ASSERT_EQ(PzbEditShift(kPzbUndoShift, {100, 100}), 1);
+  ASSERT_EQ(PzbEditShift(PzbEditGet(), kPzbUndoShift, {100, 100}), 1);
   ASSERT_EQ(PzbEditRelease(PageNo(p), 0), 1);
   EXPECT_EQ(PzbEditUndo(PzbEditGet()), PageNo(p));
   EXPECT_EQ(W().page, -1);
@@ -169,8 +169,8 @@ TEST_F(PlaneEditUndo, RandomEditsEachUndoneRestoreThePage) {
           ok = last != v ? PzbEditDeleteRun(f, v, last, 2) : 0;
           break;
         }
-        case 7: ok = f > 0 && figures.size() > 2 ? PzbEditDeleteVoid() : PzbEditShiftVoid(23, {to.x - at.x, 7}); break;
-        default: ok = PzbEditShift(1, {to.x - at.x, to.y - at.y}); break;
+        case 7: ok = f > 0 && figures.size() > 2 ? PzbEditDeleteVoid(PzbEditGet()) : PzbEditShiftVoid(PzbEditGet(), 23, {to.x - at.x, 7}); break;
+        default: ok = PzbEditShift(PzbEditGet(), 1, {to.x - at.x, to.y - at.y}); break;
       }
       if (!ok) {
         ASSERT_EQ(Stored(), before) << "a refused edit changed the copy, seed " << seed << " step " << step;
