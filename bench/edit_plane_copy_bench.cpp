@@ -25,10 +25,10 @@ void BM_CopyAPlaneOf3000VerticesTenTimes(benchmark::State& st) {
   DataPH* p = b.d->Plane({PlaneDrcDesign::Outline(gon)});
   b.d->Load(p);
   for (auto _ : st) {
-    if (PzbEditRepeatCheck(0, 0, 11000000, 0, 10) != 10 || !PzbEditRepeatCopy(kPzbUndoRepeatCopy, {11000000, 0}, 10))
+    if (PzbEditRepeatCheck(PzbEditGet(), 0, 0, 11000000, 0, 10) != 10 || !PzbEditRepeatCopy(PzbEditGet(), kPzbUndoRepeatCopy, {11000000, 0}, 10))
       st.SkipWithError("not copied");
     st.PauseTiming();
-    PzbEditUndo();  // the copies deleted again
+    PzbEditUndo(PzbEditGet());  // the copies deleted again
     st.ResumeTiming();
   }
 }

@@ -322,14 +322,14 @@ bool PzbModeStore(PzbModeCall& m, int redraw) {
 
 bool PzbModeRegister(PzbModeCall& m, int redraw, bool repaintOnRefusal) {
   if (PzbModeStore(m, redraw)) return true;
-  PzbEditUndo();
+  PzbEditUndo(m.work);
   if (repaintOnRefusal) m.held.Shown(m.c.ctx, m.c.view, PzbModePlane(m), true);
   return false;
 }
 
 void PzbModeBack(PzbModeCall& m, int* done, bool onlyWhenUndone) {
   if (!*done) return;
-  const int32_t page = PzbEditUndo();
+  const int32_t page = PzbEditUndo(m.work);
   if (page <= 0) m.c.Beep(plat::MB_ICONHAND);
   if (page > 0 || !onlyWhenUndone) PzbModeStore(m, 1);
   *done = 0;

@@ -25,15 +25,14 @@ namespace {
 
 bool InCopy(int32_t i) { return i >= 0 && i < kPzbEditRecords; }
 
-void AddCounts(int32_t f, int32_t d) {
-  PzbEditGet().copy->cnt += d;
-  PzbEditRecs()[f].head.n += d;
-  PzbEditRecs()[f].head.n2 += d;
+void AddCounts(PzbEditWork& w, int32_t f, int32_t d) {
+  w.copy->cnt += d;
+  PzbEditRecsOf(w)[f].head.n += d;
+  PzbEditRecsOf(w)[f].head.n2 += d;
 }
 
 // The side length of a vertex computed again.
-void Side(int32_t f, int32_t v) {
-  PzbEditWork& w = PzbEditGet();
+void Side(PzbEditWork& w, int32_t f, int32_t v) {
   w.figure = f;
   w.vertex = v;
   PzbEditSideLen();
@@ -47,8 +46,7 @@ void DeleteCopies(const std::vector<int16_t>& pages) {
     if (Page(serial) && dam_DeletePage(kKindPlanes, serial) < 0) return;
 }
 
-void UndoVoidDelete(const PzbEditUndoRec& u) {
-  PzbEditWork& w = PzbEditGet();
+void UndoVoidDelete(PzbEditWork& w, const PzbEditUndoRec& u) {
   PzbEditLink* l = w.links;
   if (!InCopy(u.first) || !InCopy(u.last) || !InCopy(u.previous)) return;
   l[u.first].prev = u.previous, l[u.first].next = u.next;
@@ -59,14 +57,13 @@ void UndoVoidDelete(const PzbEditUndoRec& u) {
   else if (InCopy(u.afterLast))
     l[u.afterLast].prev = u.last;
   int32_t i = u.first;
-  for (int32_t k = 0; k <= PzbEditRecs()[u.first].head.n2 && InCopy(i); ++k, i = l[i].next) {
+  for (int32_t k = 0; k <= PzbEditRecsOf(w)[u.first].head.n2 && InCopy(i); ++k, i = l[i].next) {
     l[i].marks &= static_cast<uint16_t>(~kPzbLinkDead);
     w.copy->cnt += 1;
   }
 }
 
-void UndoRunDelete(const PzbEditUndoRec& u) {
-  PzbEditWork& w = PzbEditGet();
+void UndoRunDelete(PzbEditWork& w, const PzbEditUndoRec& u) {
   PzbEditLink* l = w.links;
   if (!InCopy(u.figure) || !InCopy(u.first) || !InCopy(u.last) || !InCopy(u.next)) return;
   l[u.first].next = u.next;
@@ -80,18 +77,17 @@ void UndoRunDelete(const PzbEditUndoRec& u) {
     ++restored;
     if (i == u.last) break;
   }
-  AddCounts(u.figure, restored);
-  Side(u.figure, u.first);
-  Side(u.figure, u.last);
+  AddCounts(w, u.figure, restored);
+  Side(w, u.figure, u.first);
+  Side(w, u.figure, u.last);
   PzbEditRecalcArea(0);
 }
 
 // Chamfer (2 new records) and fillet (3): the corner goes back in their place.
-void UndoCorner(const PzbEditUndoRec& u, int32_t made) {
-  PzbEditWork& w = PzbEditGet();
+void UndoCorner(PzbEditWork& w, const PzbEditUndoRec& u, int32_t made) {
   PzbEditLink* l = w.links;
   if (!InCopy(u.vertex) || !InCopy(u.previous) || !InCopy(u.first) || !InCopy(u.last)) return;
-  AddCounts(u.figure, -(made - 1));
+  AddCounts(w, u.figure, -(made - 1));
   w.highest -= made;
   const bool wasTail = w.tail == u.last;
   for (int32_t i = u.first; i <= u.last; ++i) l[i] = PzbEditLink{};
@@ -101,12 +97,11 @@ void UndoCorner(const PzbEditUndoRec& u, int32_t made) {
     w.tail = u.vertex;
   else if (InCopy(u.next))
     l[u.next].prev = u.vertex;
-  Side(u.figure, u.previous);
+  Side(w, u.figure, u.previous);
   w.vertex = u.vertex;
 }
 
-void UndoArcRemoval(const PzbEditUndoRec& u) {
-  PzbEditWork& w = PzbEditGet();
+void UndoArcRemoval(PzbEditWork& w, const PzbEditUndoRec& u) {
   PzbEditLink* l = w.links;
   if (!InCopy(u.vertex) || !InCopy(u.previous)) return;
   l[u.vertex] = PzbEditLink{0, u.previous, u.next};
@@ -116,14 +111,13 @@ void UndoArcRemoval(const PzbEditUndoRec& u) {
   else if (InCopy(u.next))
     l[u.next].prev = u.vertex;
   w.highest = std::max(w.highest, u.vertex);
-  AddCounts(u.figure, 1);
-  Side(u.figure, u.previous);
+  AddCounts(w, u.figure, 1);
+  Side(w, u.figure, u.previous);
 }
 
 }  // namespace
 
-int32_t PzbEditUndo() {
-  PzbEditWork& w = PzbEditGet();
+int32_t PzbEditUndo(PzbEditWork& w) {
   if (!w.copy || !w.links) return w.page;
   const PzbEditUndoRec u = w.undo;
   const int32_t held = w.page;
@@ -134,21 +128,21 @@ int32_t PzbEditUndo() {
     case kPzbUndoShift:
       if (DataPH* p = Page(used)) {
         w.target = *p;
-        PzbEditShift(0, FmtXY{-u.position.x, -u.position.y});
+        PzbEditShift(w, 0, FmtXY{-u.position.x, -u.position.y});
       }
       break;
     case kPzbUndoMarkDeleted:
-      if (Page(used)) PzbEditMarkDeleted(0);
+      if (Page(used)) PzbEditMarkDeleted(w, 0);
       break;
     case kPzbUndoRepeatCopy:
       DeleteCopies(u.pages);
       break;
     case kPzbUndoVoidDelete:
-      UndoVoidDelete(u);
+      UndoVoidDelete(w, u);
       break;
     case kPzbUndoVoidShift:
       w.figure = u.vertex;
-      PzbEditShiftVoid(0, FmtXY{-u.position.x, -u.position.y});
+      PzbEditShiftVoid(w, 0, FmtXY{-u.position.x, -u.position.y});
       break;
     case kPzbUndoInsert:
       w.figure = u.figure, w.vertex = u.vertex;
@@ -159,20 +153,20 @@ int32_t PzbEditUndo() {
       PzbEditInsertVertex(u.position);
       break;
     case kPzbUndoDeleteRun:
-      UndoRunDelete(u);
+      UndoRunDelete(w, u);
       break;
     case kPzbUndoMove:
       w.figure = u.figure, w.vertex = u.vertex;
       PzbEditMoveVertex(u.position);
       break;
     case kPzbUndoChamfer:
-      UndoCorner(u, 2);
+      UndoCorner(w, u, 2);
       break;
     case kPzbUndoFillet:
-      UndoCorner(u, 3);
+      UndoCorner(w, u, 3);
       break;
     case kPzbUndoRemoveArc:
-      UndoArcRemoval(u);
+      UndoArcRemoval(w, u);
       break;
     case kPzbUndoMakeUp:
       // Deleting records the vertex before, so each step back deletes the

@@ -277,7 +277,7 @@ PzbMode VoidMoveMode() {
     VoidEditState& s = FUNC_RunState<VoidMoveState>(m.c.row);
     const FmtXY at = FigSnapPoint(m.req);
     DIN_DropLastItem(m.req);
-    if (!PzbEditShiftVoid(kPzbUndoVoidShift, {at.x - s.from.x, at.y - s.from.y})) return m.c.Beep(plat::MB_ICONHAND);
+    if (!PzbEditShiftVoid(m.work, kPzbUndoVoidShift, {at.x - s.from.x, at.y - s.from.y})) return m.c.Beep(plat::MB_ICONHAND);
     PzbEditRedrawMarked();
     if (PzbModeRegister(m, 1, true)) s.done = 1;
     m.c.CloseTop();
@@ -318,7 +318,7 @@ PzbMode VoidDeleteMode() {
   PzbModeStep confirm{.k = 2, .panel = PzbModeSwitchAbove(done, false)};
   confirm.yes = [](PzbModeCall& m) {
     PzbEditRedrawMarked();
-    if (!PzbEditDeleteVoid())
+    if (!PzbEditDeleteVoid(m.work))
       m.c.Beep(plat::MB_ICONHAND);
     else if (PzbModeRegister(m, 1, false))
       FUNC_RunState<VoidDeleteState>(m.c.row).done = 1;

@@ -118,7 +118,7 @@ struct Run {
       Beep();
       return 0;
     }
-    const int32_t used = PzbEditUndo();
+    const int32_t used = PzbEditUndo(*s.work);
     const bool ok = used > 0 && PzbEditRegister(used, nullptr, mode);
     Release();
     if (!ok) {
@@ -148,9 +148,9 @@ void MovePoints(Run& r, DinRequest* req) {
     return;
   }
   if (!r.Held().ReportBefore(0)) return;
-  PzbEditShift(kPzbUndoShift, delta);
+  PzbEditShift(*r.s.work, kPzbUndoShift, delta);
   r.s.changed = true;
-  if (!PzbEditRegister(0, nullptr, kPzbRegisterMoved)) PzbEditUndo();
+  if (!PzbEditRegister(0, nullptr, kPzbRegisterMoved)) PzbEditUndo(*r.s.work);
   r.Done();
   r.c.CloseTop();
 }
@@ -159,10 +159,10 @@ void MovePoints(Run& r, DinRequest* req) {
 // ---- delete ----
 
 void DeleteYes(Run& r) {
-  PzbEditMarkDeleted(kPzbUndoMarkDeleted);
+  PzbEditMarkDeleted(*r.s.work, kPzbUndoMarkDeleted);
   if (!PzbEditRegister(0, nullptr, kPzbRegisterNoCheck)) {
     // Not stored: the plane stays as it was and is given up.
-    PzbEditUndo();
+    PzbEditUndo(*r.s.work);
     r.Beep();
   } else {
     r.s.changed = true;
@@ -181,11 +181,11 @@ void CopyCount(Run& r, DinRequest* req) {
   const auto* io = static_cast<const IntegerIORec*>(req->items);
   const int32_t count = io ? io->value : 0;
   const FmtXY from = r.s.from, to = r.s.to;
-  const int32_t n = PzbEditRepeatCheck(from.x, from.y, to.x, to.y, count);
+  const int32_t n = PzbEditRepeatCheck(*r.s.work, from.x, from.y, to.x, to.y, count);
   if (n != count) VIEW_MessageBox(r.c.view, "作業エリアを超えました。強制終了します。", "複写", plat::MB_OK);
   // The source is let go before the copies are stored and announced.
   r.s.batch.Commit(r.c.ctx);
-  const int stored = PzbEditRepeatCopy(kPzbUndoRepeatCopy, FmtXY{to.x - from.x, to.y - from.y}, n);
+  const int stored = PzbEditRepeatCopy(*r.s.work, kPzbUndoRepeatCopy, FmtXY{to.x - from.x, to.y - from.y}, n);
   EditBatch copies(r.c.view);
   for (int16_t page : r.s.work->undo.pages) copies.Kind<PlaneEditKind>().New(r.c.ctx, page);
   copies.Commit(r.c.ctx);

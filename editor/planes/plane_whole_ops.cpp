@@ -37,22 +37,19 @@ void ShiftOrigin(PzbHead& h, int64_t dx, int64_t dy) {
   h.oy = static_cast<int32_t>(h.oy + dy);
 }
 
-void NewUndo(int32_t code) {
-  PzbEditWork& w = PzbEditGet();
+void NewUndo(PzbEditWork& w, int32_t code) {
   w.undo = PzbEditUndoRec{};
   w.undo.code = code;
   w.undo.page = w.page;
 }
 
-bool CurrentIsVoid() {
-  const PzbEditWork& w = PzbEditGet();
-  const PzbRec* r = PzbEditRecs();
+bool CurrentIsVoid(const PzbEditWork& w) {
+  const PzbRec* r = PzbEditRecsOf(w);
   return r && w.links && w.figure > 0 && w.figure < kPzbEditRecords && r[w.figure].head.kind == kPzbIslandHead;
 }
 
 // The new page for copy i, filled from the copy; null when none can be had.
-DataPH* AppendCopy(int32_t size, int64_t dx, int64_t dy) {
-  const PzbEditWork& w = PzbEditGet();
+DataPH* AppendCopy(const PzbEditWork& w, int32_t size, int64_t dx, int64_t dy) {
   const DataPH& h = *w.copy;
   // The keys go in with the page: the store chains pages by their keys.
   DataPH* p = dam_AppendPage(kKindPlanes, size, static_cast<int16_t>(dam_Get_key_of_DataPH(&h, 1)),
@@ -65,7 +62,7 @@ DataPH* AppendCopy(int32_t size, int64_t dx, int64_t dy) {
   p->cnt = h.cnt;
   std::copy(std::begin(h.area), std::end(h.area), std::begin(p->area));
   auto* dst = static_cast<PzbRec*>(DAM_GetPageData(p));
-  const PzbRec* src = PzbEditRecs();
+  const PzbRec* src = PzbEditRecsOf(w);
   int32_t i = 0;
   for (int32_t k = 0; k < h.cnt && i >= 0 && i < kPzbEditRecords; ++k, i = w.links[i].next) dst[k] = src[i];
   ShiftArea(p->area, dx, dy);
@@ -76,46 +73,42 @@ DataPH* AppendCopy(int32_t size, int64_t dx, int64_t dy) {
 
 }  // namespace
 
-int PzbEditShift(int32_t code, FmtXY delta) {
-  PzbEditWork& w = PzbEditGet();
+int PzbEditShift(PzbEditWork& w, int32_t code, FmtXY delta) {
   if (!w.copy || !w.links) return 1;
   ShiftArea(w.copy->area, delta.x, delta.y);
-  PzbRec* r = PzbEditRecs();
+  PzbRec* r = PzbEditRecsOf(w);
   int32_t i = 0;
   for (int32_t k = 0; k < w.copy->cnt && i >= 0 && i < kPzbEditRecords; ++k, i = w.links[i].next)
     if (PzbIsHead(r[i].head.kind)) ShiftOrigin(r[i].head, delta.x, delta.y);
-  NewUndo(code);
+  NewUndo(w, code);
   w.undo.position = delta;
   return 1;
 }
 
-int PzbEditMarkDeleted(int32_t code) {
-  PzbEditWork& w = PzbEditGet();
+int PzbEditMarkDeleted(PzbEditWork& w, int32_t code) {
   if (!w.copy) return 1;
   if (code)
     w.copy->status |= kDeletedBit;
   else
     w.copy->status &= ~kDeletedBit;
-  NewUndo(code);
+  NewUndo(w, code);
   return 1;
 }
 
-int PzbEditRepeatCheck(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t count) {
-  const PzbEditWork& w = PzbEditGet();
+int PzbEditRepeatCheck(const PzbEditWork& w, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t count) {
   if (!w.copy) return 0;
   const int32_t* a = w.copy->area;
   return RectRepeatCheck(MinMaxRect{a[0], a[1], a[2], a[3]}, FmtXY{x1, y1}, FmtXY{x2, y2}, 1, count);
 }
 
-int PzbEditRepeatCopy(int32_t code, FmtXY delta, int32_t count) {
-  PzbEditWork& w = PzbEditGet();
+int PzbEditRepeatCopy(PzbEditWork& w, int32_t code, FmtXY delta, int32_t count) {
   if (!w.copy || !w.links) return 0;
   const int32_t need = static_cast<int32_t>(kDataPHBytes + static_cast<size_t>(std::max(w.copy->cnt, 0)) * sizeof(PzbRec));
   const int32_t size = std::max(need, w.page > 0 ? dam_GetDataSize(kKindPlanes, static_cast<int16_t>(w.page)) : 0);
   std::vector<int16_t> made;
   int ok = 1;
   for (int32_t i = 1; i <= count; ++i) {
-    DataPH* p = AppendCopy(size, int64_t{i} * delta.x, int64_t{i} * delta.y);
+    DataPH* p = AppendCopy(w, size, int64_t{i} * delta.x, int64_t{i} * delta.y);
     if (!p) {
       ok = 0;
       break;
@@ -125,29 +118,27 @@ int PzbEditRepeatCopy(int32_t code, FmtXY delta, int32_t count) {
     if (p->cnt > 0) static_cast<PzbRec*>(DAM_GetPageData(p))[0].head.elementNo = no;
     made.push_back(dam_GetPageNo(p));
   }
-  NewUndo(code);
+  NewUndo(w, code);
   w.undo.first = made.empty() ? 0 : made.front();
   w.undo.last = made.empty() ? 0 : made.back();
   w.undo.pages = std::move(made);
   return ok;
 }
 
-int PzbEditShiftVoid(int32_t code, FmtXY delta) {
-  if (!CurrentIsVoid()) return 0;
-  PzbEditWork& w = PzbEditGet();
-  ShiftOrigin(PzbEditRecs()[w.figure].head, delta.x, delta.y);
-  NewUndo(code);
+int PzbEditShiftVoid(PzbEditWork& w, int32_t code, FmtXY delta) {
+  if (!CurrentIsVoid(w)) return 0;
+  ShiftOrigin(PzbEditRecsOf(w)[w.figure].head, delta.x, delta.y);
+  NewUndo(w, code);
   w.undo.vertex = w.figure;
   w.undo.position = delta;
   return 1;
 }
 
-int PzbEditDeleteVoid() {
-  if (!CurrentIsVoid()) return 0;
-  PzbEditWork& w = PzbEditGet();
+int PzbEditDeleteVoid(PzbEditWork& w) {
+  if (!CurrentIsVoid(w)) return 0;
   PzbEditLink* l = w.links;
   const int32_t f = w.figure;
-  const int32_t n = PzbEditRecs()[f].head.n2;
+  const int32_t n = PzbEditRecsOf(w)[f].head.n2;
   if (n <= 0) return 0;  // a void not drawn yet counts no record
   int32_t last = f;
   for (int32_t k = 0; k <= n; ++k) {
@@ -169,7 +160,7 @@ int PzbEditDeleteVoid() {
     w.tail = prev;
   else
     l[after].prev = prev;
-  NewUndo(kPzbUndoVoidDelete);
+  NewUndo(w, kPzbUndoVoidDelete);
   PzbEditUndoRec& u = w.undo;
   u.vertex = u.first = f;
   u.last = last;

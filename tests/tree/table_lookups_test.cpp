@@ -23,8 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Calls counted in core/ and editor/ outside the files listed.
-constexpr int kMostContextFreeCalls = 113;
-constexpr int kMostSessionFormCalls = 123;
+constexpr int kMostContextFreeCalls = 95;
+constexpr int kMostSessionFormCalls = 114;
 
 struct Allowed {
   const char* file;

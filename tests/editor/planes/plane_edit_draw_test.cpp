@@ -150,7 +150,7 @@ TEST_F(PlaneEditDraw, MovingTheFirstVertexKeepsTheShapeAndStartsAtTheSecond) {
   EXPECT_EQ(W().undo.code, kPzbUndoMove);
 
   // Back: the old place again, still starting at the former second vertex.
-  ASSERT_GT(PzbEditUndo(), 0);
+  ASSERT_GT(PzbEditUndo(PzbEditGet()), 0);
   EXPECT_EQ(Ring(0), (std::vector<RingRec>{{S, 1000, 0}, {P, 1000, 1000}, {P, 0, 1000}, {P, 0, 0}}));
   EXPECT_EQ(Lengths(0), (std::vector<int32_t>{1000, 1000, 1000, 1000}));
 
@@ -217,7 +217,7 @@ TEST_F(PlaneEditDraw, DeletingARunInsideTheRingAtTheTail) {
   EXPECT_EQ(W().tail, 5);
   EXPECT_EQ(Ring(0), (std::vector<RingRec>{{S, 0, 0}, {P, 1000, 0}, {P, 2000, 0}, {P, 2000, 1000}}));
   EXPECT_EQ(Lengths(0).back(), 2236);
-  ASSERT_GT(PzbEditUndo(), 0);
+  ASSERT_GT(PzbEditUndo(PzbEditGet()), 0);
   EXPECT_EQ(W().tail, 7);
   EXPECT_EQ(Stored(), before);
 }

@@ -47,7 +47,7 @@ struct PlaneEditUndo : PlaneEdit {
 };
 
 TEST_F(PlaneEditUndo, RightAfterTheAllocationNothingChanges) {
-  EXPECT_EQ(PzbEditUndo(), -1);
+  EXPECT_EQ(PzbEditUndo(PzbEditGet()), -1);
   EXPECT_EQ(W().copy->cnt, 0);
   EXPECT_EQ(W().page, -1);
 }
@@ -70,11 +70,11 @@ TEST_F(PlaneEditUndo, EveryEditAndItsUndoGiveBackThePage) {
       {"chamfer the tail", 46, [] { return Current(15, 20), PzbEditChamferCorner(PzbEditGet()); }},
       {"fillet the last vertex", 47, [] { return Current(0, 8), PzbEditFilletCorner(PzbEditGet()); }},
       {"take the arc out", 48, [] { return Current(0, 5), PzbEditRemoveArc(); }},
-      {"delete a void", 22, [] { return Current(9, 0), PzbEditDeleteVoid(); }},
-      {"delete the last void", 22, [] { return Current(15, 0), PzbEditDeleteVoid(); }},
-      {"shift a void", 23, [] { return Current(9, 0), PzbEditShiftVoid(23, {100, 50}); }},
-      {"shift the plane", 1, [] { return PzbEditShift(1, {100, -50}); }},
-      {"mark deleted", 3, [] { return PzbEditMarkDeleted(3); }},
+      {"delete a void", 22, [] { return Current(9, 0), PzbEditDeleteVoid(PzbEditGet()); }},
+      {"delete the last void", 22, [] { return Current(15, 0), PzbEditDeleteVoid(PzbEditGet()); }},
+      {"shift a void", 23, [] { return Current(9, 0), PzbEditShiftVoid(PzbEditGet(), 23, {100, 50}); }},
+      {"shift the plane", 1, [] { return PzbEditShift(PzbEditGet(), 1, {100, -50}); }},
+      {"mark deleted", 3, [] { return PzbEditMarkDeleted(PzbEditGet(), 3); }},
   };
   for (const Case& c : cases) {
     DataPH* p = Sample();
@@ -84,14 +84,14 @@ TEST_F(PlaneEditUndo, EveryEditAndItsUndoGiveBackThePage) {
     ASSERT_EQ(c.edit(), 1) << c.what;
     EXPECT_EQ(W().undo.code, c.code) << c.what;
     EXPECT_NE(Stored(), before) << c.what;
-    EXPECT_EQ(PzbEditUndo(), PageNo(p)) << c.what;
+    EXPECT_EQ(PzbEditUndo(PzbEditGet()), PageNo(p)) << c.what;
     EXPECT_EQ(Stored(), before) << c.what;
     if (c.code != 42 && c.code != 43) {
       EXPECT_EQ(W().highest, highest) << c.what;
     }
     ExpectSoundChain();
     EXPECT_EQ(W().undo.code, 0) << c.what;
-    EXPECT_EQ(PzbEditUndo(), PageNo(p)) << c.what;
+    EXPECT_EQ(PzbEditUndo(PzbEditGet()), PageNo(p)) << c.what;
     EXPECT_EQ(Stored(), before) << "a second undo does nothing: " << c.what;
     PzbEditRelease(PageNo(p), 0);
   }
@@ -101,9 +101,9 @@ TEST_F(PlaneEditUndo, WithNoPlaneHeldTheRecordsPageStandsIn) {
   DataPH* p = Sample();
   Load(p);
   const std::vector<unsigned char> before = Stored();
-  ASSERT_EQ(PzbEditShift(kPzbUndoShift, {100, 100}), 1);
+  ASSERT_EQ(PzbEditShift(PzbEditGet(), kPzbUndoShift, {100, 100}), 1);
   ASSERT_EQ(PzbEditRelease(PageNo(p), 0), 1);
-  EXPECT_EQ(PzbEditUndo(), PageNo(p));
+  EXPECT_EQ(PzbEditUndo(PzbEditGet()), PageNo(p));
   EXPECT_EQ(W().page, -1);
   std::vector<unsigned char> after = Stored();
   // The release cleared the held bits of the copy's status.
@@ -118,7 +118,7 @@ TEST_F(PlaneEditUndo, TheMakeUpCodeDeletesOneVertexBackEachTime) {
   W().undo.code = kPzbUndoMakeUp;
   W().undo.vertex = At(0, 1000, 1000);
   for (int i = 0; i < 3; ++i) {
-    ASSERT_GT(PzbEditUndo(), 0);
+    ASSERT_GT(PzbEditUndo(PzbEditGet()), 0);
     EXPECT_EQ(W().undo.code, kPzbUndoMakeUp);
   }
   EXPECT_EQ(Ring(0), (std::vector<RingRec>{{S, 0, 0}, {P, 1000, 0}, {P, 2000, 0}, {P, 3000, 0}, {P, 0, 1000}}));
@@ -128,7 +128,7 @@ TEST_F(PlaneEditUndo, AddingAPointIsNotUndoneHere) {
   PzbEditNew();
   ASSERT_EQ(PzbEditAddPoint({0, 0}), 1);
   ASSERT_EQ(PzbEditAddPoint({1000, 0}), 1);
-  EXPECT_EQ(PzbEditUndo(), 0);
+  EXPECT_EQ(PzbEditUndo(PzbEditGet()), 0);
   EXPECT_EQ(R(0).head.n2, 2);
   EXPECT_EQ(W().undo.code, kPzbUndoAddPoint);
 }
@@ -169,8 +169,8 @@ TEST_F(PlaneEditUndo, RandomEditsEachUndoneRestoreThePage) {
           ok = last != v ? PzbEditDeleteRun(f, v, last, 2) : 0;
           break;
         }
-        case 7: ok = f > 0 && figures.size() > 2 ? PzbEditDeleteVoid() : PzbEditShiftVoid(23, {to.x - at.x, 7}); break;
-        default: ok = PzbEditShift(1, {to.x - at.x, to.y - at.y}); break;
+        case 7: ok = f > 0 && figures.size() > 2 ? PzbEditDeleteVoid(PzbEditGet()) : PzbEditShiftVoid(PzbEditGet(), 23, {to.x - at.x, 7}); break;
+        default: ok = PzbEditShift(PzbEditGet(), 1, {to.x - at.x, to.y - at.y}); break;
       }
       if (!ok) {
         ASSERT_EQ(Stored(), before) << "a refused edit changed the copy, seed " << seed << " step " << step;
@@ -183,7 +183,7 @@ TEST_F(PlaneEditUndo, RandomEditsEachUndoneRestoreThePage) {
         PzbEditRecalcArea(0);
         continue;
       }
-      ASSERT_GT(PzbEditUndo(), 0);
+      ASSERT_GT(PzbEditUndo(PzbEditGet()), 0);
       {
         const std::vector<unsigned char> now = Stored();
         size_t d = 0;

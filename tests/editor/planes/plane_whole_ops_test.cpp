@@ -32,7 +32,7 @@ struct PlaneWholeOps : PlaneEdit {
 TEST_F(PlaneWholeOps, AShiftMovesEveryOriginAndNoPointRecord) {
   Load(Sample());
   const std::vector<unsigned char> before = Stored();
-  ASSERT_EQ(PzbEditShift(kPzbUndoShift, {123, -45}), 1);
+  ASSERT_EQ(PzbEditShift(PzbEditGet(), kPzbUndoShift, {123, -45}), 1);
   const std::vector<unsigned char> after = Stored();
   const auto* a = reinterpret_cast<const PzbRec*>(before.data() + kDataPHBytes);
   const auto* b = reinterpret_cast<const PzbRec*>(after.data() + kDataPHBytes);
@@ -65,7 +65,7 @@ TEST_F(PlaneWholeOps, RepeatCheckCountsTheCopiesInsideTheWorkArea) {
       {0, 0, 0, 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(PzbEditRepeatCheck(7, 7, 7 + c.dx, 7 + c.dy, c.count), c.copies) << c.dx << ", " << c.dy;
+    EXPECT_EQ(PzbEditRepeatCheck(PzbEditGet(), 7, 7, 7 + c.dx, 7 + c.dy, c.count), c.copies) << c.dx << ", " << c.dy;
 }
 
 TEST_F(PlaneWholeOps, RepeatCopiesAreShiftedAndNumberedAndLeftToTheEditToAnnounce) {
@@ -73,7 +73,7 @@ TEST_F(PlaneWholeOps, RepeatCopiesAreShiftedAndNumberedAndLeftToTheEditToAnnounc
   Load(src);
   const std::vector<unsigned char> source = Stored();
   TZMC_TestTakeReports();
-  ASSERT_EQ(PzbEditRepeatCopy(kPzbUndoRepeatCopy, {2000, 500}, 3), 1);
+  ASSERT_EQ(PzbEditRepeatCopy(PzbEditGet(), kPzbUndoRepeatCopy, {2000, 500}, 3), 1);
   EXPECT_TRUE(TZMC_TestTakeReports().empty()) << "the command's edit batch announces them";
   const std::vector<int16_t> made = W().undo.pages;
   ASSERT_EQ(made.size(), 3u);
@@ -99,11 +99,11 @@ TEST_F(PlaneWholeOps, RepeatCopiesAreShiftedAndNumberedAndLeftToTheEditToAnnounc
   EXPECT_EQ(W().undo.last, made.back());
 
   // The step back deletes exactly the copies.
-  ASSERT_EQ(PzbEditUndo(), PageNo(src));
+  ASSERT_EQ(PzbEditUndo(PzbEditGet()), PageNo(src));
   EXPECT_EQ(PlanePages(), std::vector<int16_t>{PageNo(src)});
 
   // No copies asked: done, nothing made.
-  EXPECT_EQ(PzbEditRepeatCopy(kPzbUndoRepeatCopy, {2000, 500}, 0), 1);
+  EXPECT_EQ(PzbEditRepeatCopy(PzbEditGet(), kPzbUndoRepeatCopy, {2000, 500}, 0), 1);
   EXPECT_EQ(PlanePages().size(), 1u);
 }
 
@@ -117,12 +117,12 @@ TEST_F(PlaneWholeOps, CopiesMadeBeforeAnAppendFailsCanBeTakenBack) {
   TZMC_TestTakeReports();
   tolva::test::MsgBoxScript::AllowAll();
 
-  EXPECT_EQ(PzbEditRepeatCopy(kPzbUndoRepeatCopy, {2000, 0}, 5), 0);
+  EXPECT_EQ(PzbEditRepeatCopy(PzbEditGet(), kPzbUndoRepeatCopy, {2000, 0}, 5), 0);
   const std::vector<int16_t> made = W().undo.pages;
   EXPECT_EQ(made, (std::vector<int16_t>{32766, 32767}));
   EXPECT_TRUE(TZMC_TestTakeReports().empty()) << "the command's edit batch announces the copies made";
   EXPECT_EQ(W().undo.code, kPzbUndoRepeatCopy);
-  ASSERT_EQ(PzbEditUndo(), srcNo);
+  ASSERT_EQ(PzbEditUndo(PzbEditGet()), srcNo);
   for (int16_t no : made) EXPECT_EQ(dam_GetDataInPage(kKindPlanes, no), nullptr) << no;
   EXPECT_NE(dam_GetDataInPage(kKindPlanes, srcNo), nullptr);
 }
@@ -130,17 +130,17 @@ TEST_F(PlaneWholeOps, CopiesMadeBeforeAnAppendFailsCanBeTakenBack) {
 TEST_F(PlaneWholeOps, VoidShiftAndDelete) {
   Load(Sample());
   W().figure = 0;
-  EXPECT_EQ(PzbEditShiftVoid(23, {10, 10}), 0) << "the outline is no void";
-  EXPECT_EQ(PzbEditDeleteVoid(), 0);
+  EXPECT_EQ(PzbEditShiftVoid(PzbEditGet(), 23, {10, 10}), 0) << "the outline is no void";
+  EXPECT_EQ(PzbEditDeleteVoid(PzbEditGet()), 0);
 
   W().figure = 6;
-  ASSERT_EQ(PzbEditShiftVoid(23, {10, -20}), 1);
+  ASSERT_EQ(PzbEditShiftVoid(PzbEditGet(), 23, {10, -20}), 1);
   EXPECT_EQ(R(6).head.ox, 210);
   EXPECT_EQ(R(6).head.oy, 180);
   EXPECT_EQ(R(0).head.ox, 0);
 
   // The last void of the plane: the outline's last vertex becomes the tail.
-  ASSERT_EQ(PzbEditDeleteVoid(), 1);
+  ASSERT_EQ(PzbEditDeleteVoid(PzbEditGet()), 1);
   EXPECT_EQ(W().tail, 5);
   EXPECT_EQ(W().copy->cnt, 6);
   for (int32_t i = 6; i <= 11; ++i) EXPECT_EQ(W().links[i].marks, kPzbLinkDead) << i;
@@ -151,10 +151,10 @@ TEST_F(PlaneWholeOps, VoidShiftAndDelete) {
 TEST_F(PlaneWholeOps, MarkingDeleted) {
   DataPH* p = Sample();
   Load(p);
-  ASSERT_EQ(PzbEditMarkDeleted(kPzbUndoMarkDeleted), 1);
+  ASSERT_EQ(PzbEditMarkDeleted(PzbEditGet(), kPzbUndoMarkDeleted), 1);
   EXPECT_TRUE(W().copy->status & kPlanePageDeleted);
   EXPECT_FALSE(p->status & kPlanePageDeleted) << "the registration writes it";
-  ASSERT_EQ(PzbEditMarkDeleted(0), 1);
+  ASSERT_EQ(PzbEditMarkDeleted(PzbEditGet(), 0), 1);
   EXPECT_FALSE(W().copy->status & kPlanePageDeleted);
 
   TZMC_TestTakeReports();
