@@ -6,8 +6,9 @@
 //     (record_grid.h). The kind's chain is the caller's to walk: an answer
 //     names records by page, so the order of the pages is the walk's own.
 // (2) Pages come into the chain without a write the index watches (a new
-//     page is linked, not written into a watched one): each use looks the
-//     chain over and indexes the pages it does not know. A watched page
+//     page is linked, not written into a watched one): each use after a
+//     write anywhere in the store looks the chain over and indexes the
+//     pages it does not know. A watched page
 //     that is gone builds the index again; one written indexes it again.
 #include "core/select/kind_pick_index.h"
 
@@ -31,8 +32,7 @@ struct Index {
   JournalFollower follow;
   KindRecordBox box;
   std::vector<DAMPageNo> entries;
-  std::shared_ptr<const std::unordered_map<DAMPageNo, int32_t>> entryOf =
-      std::make_shared<std::unordered_map<DAMPageNo, int32_t>>();
+  std::shared_ptr<const std::vector<int32_t>> entryOf = std::make_shared<std::vector<int32_t>>();
   RecordGrid grid;
 };
 
@@ -55,15 +55,25 @@ void PageItems(Index& ix, int32_t e, const DataPH* page) {
   }
 }
 
+// The entry of a page in entryOf, or -1. The pages of a kind differ in
+// their serials; a page gone, whose serial a new one may take, builds the
+// index again or is indexed again as written (note 2).
+int32_t EntryOf(const std::vector<int32_t>& entryOf, DAMPageNo no) {
+  const uint32_t serial = DAM_GetSerial(no);
+  return serial < entryOf.size() ? entryOf[serial] : -1;
+}
+
 // Indexes the pages of the chain the index does not know (note 2).
 void AddNewPages(Index& ix, int kind) {
-  std::shared_ptr<std::unordered_map<DAMPageNo, int32_t>> grown;
+  std::shared_ptr<std::vector<int32_t>> grown;
   for (DataPH* p = dam_NextPage(nullptr, kind, 0, 0); p; p = dam_NextPage(p, kind, 0, 0)) {
-    if (ix.entryOf->contains(p->pageNo) || (grown && grown->contains(p->pageNo))) continue;
-    if (!grown) grown = std::make_shared<std::unordered_map<DAMPageNo, int32_t>>(*ix.entryOf);
+    if (EntryOf(grown ? *grown : *ix.entryOf, p->pageNo) >= 0) continue;
+    if (!grown) grown = std::make_shared<std::vector<int32_t>>(*ix.entryOf);
     const auto e = int32_t(ix.entries.size());
+    const uint32_t serial = DAM_GetSerial(p->pageNo);
+    if (serial >= grown->size()) grown->resize(serial + 1, -1);
     ix.entries.push_back(p->pageNo);
-    (*grown)[p->pageNo] = e;
+    (*grown)[serial] = e;
     ix.follow.Watch(p, kEntryUse, e, true);
     PageItems(ix, e, p);
   }
@@ -91,22 +101,20 @@ bool Redo(Index& ix, int32_t e) {
 
 bool Refresh(Index& ix, int kind, uint64_t journal) {
   if (!ix.follow.Follow(journal, [&](int32_t, int32_t e) { return Redo(ix, e); })) return false;
-  AddNewPages(ix, kind);
+  if (ix.follow.StoreWritten()) AddNewPages(ix, kind);
   ix.grid.Settle();
   return true;
 }
 
 }  // namespace
 
-bool KindPickHits::Indexed(const DataPH* page) const { return entryOf_ && entryOf_->contains(page->pageNo); }
-
-std::span<const int32_t> KindPickHits::Of(const DataPH* page) const {
-  if (!entryOf_) return {};
-  const auto at = entryOf_->find(page->pageNo);
-  if (at == entryOf_->end()) return {};
-  const auto [b, e] = std::equal_range(recs_.begin(), recs_.end(), std::pair<int32_t, int32_t>{at->second, 0},
+bool KindPickHits::Of(const DataPH* page, std::span<const int32_t>* near) const {
+  const int32_t entry = entryOf_ ? EntryOf(*entryOf_, page->pageNo) : -1;
+  if (entry < 0) return false;
+  const auto [b, e] = std::equal_range(recs_.begin(), recs_.end(), std::pair<int32_t, int32_t>{entry, 0},
                                        [](const auto& x, const auto& y) { return x.first < y.first; });
-  return std::span<const int32_t>(flat_).subspan(size_t(b - recs_.begin()), size_t(e - b));
+  *near = std::span<const int32_t>(flat_).subspan(size_t(b - recs_.begin()), size_t(e - b));
+  return true;
 }
 
 int32_t KindPickHits::Next(std::span<const int32_t> near, int32_t i, int32_t stop, int32_t n) {

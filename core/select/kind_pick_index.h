@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,10 +20,9 @@ using KindRecordBox = bool (*)(const DataPH* page, int32_t rec, int64_t box[4]);
 
 class KindPickHits {
  public:
-  // False: the page was not indexed (walk it whole).
-  bool Indexed(const DataPH* page) const;
-  // The records of an indexed page that may meet the box, ascending.
-  std::span<const int32_t> Of(const DataPH* page) const;
+  // The records of the page that may meet the box, ascending, in *near;
+  // false when the page was not indexed (walk it whole).
+  bool Of(const DataPH* page, std::span<const int32_t>* near) const;
   // The next record at or after i a walk of such a page must look at: the
   // next in 'near', or 'stop' (a record the walk ends at; -1: none) when it
   // comes first; n when there is none before n.
@@ -32,9 +30,11 @@ class KindPickHits {
 
  private:
   friend bool KindPickRecords(int, KindRecordBox, const int64_t[4], KindPickHits*);
-  std::shared_ptr<const std::unordered_map<DAMPageNo, int32_t>> entryOf_;  // the index's pages
-  std::vector<std::pair<int32_t, int32_t>> recs_;                         // (entry, record), ascending
-  std::vector<int32_t> flat_;                                             // the records of recs_
+  // The index's entry of each page by its serial (-1: none); the index's
+  // own, kept alive while this holds it.
+  std::shared_ptr<const std::vector<int32_t>> entryOf_;
+  std::vector<std::pair<int32_t, int32_t>> recs_;  // (entry, record), ascending
+  std::vector<int32_t> flat_;                      // the records of recs_
 };
 
 // The records of the kind's pages that may meet q (min x, min y, max x,

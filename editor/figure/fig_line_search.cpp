@@ -257,8 +257,8 @@ class Walk {
     QNFigRec* recs = Records(page);
     const int32_t n = std::min(dam_Get_cnt_of_DataPH(page), end);
     const int32_t markAt = markHere ? s_.mark.index : -1;
-    const bool byIndex = quick_ && open && indexed_ && hits_.Indexed(page);
-    const std::span<const int32_t> near = byIndex ? hits_.Of(page) : std::span<const int32_t>{};
+    std::span<const int32_t> near;
+    const bool byIndex = quick_ && open && indexed_ && hits_.Of(page, &near);
     for (int32_t i = std::max(index, 0); i < n; ++i) {
       // Records that cannot pass are skipped, by the index or in a tight
       // loop: the filters below would reject each of them the same way.

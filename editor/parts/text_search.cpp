@@ -135,8 +135,8 @@ TextRec* Search(Kind kind, const DisplaySC* sc, int newSeries, int16_t filter, i
       if (!LevelPasses(kind, levels, pageLevel, filter)) continue;
       auto* recs = static_cast<TextRec*>(DAM_GetPageData(p));
       const int32_t count = dam_Get_cnt_of_DataPH(p);
-      const bool byIndex = indexed && hits.Indexed(p);
-      const std::span<const int32_t> near = byIndex ? hits.Of(p) : std::span<const int32_t>{};
+      std::span<const int32_t> near;
+      const bool byIndex = indexed && hits.Of(p, &near);
       const int32_t stop = start.page && start.page == p->pageNo ? start.index : -1;
       for (int32_t i = index; i < count; ++i) {
         if (byIndex && (i = KindPickHits::Next(near, i, stop, count)) >= count) break;
