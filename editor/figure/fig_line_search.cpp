@@ -13,7 +13,11 @@
 //     by the tolerance and half its line width, misses the point or the box:
 //     the exact tests cannot hit such a record, so order and results are the
 //     walk's own.
-// (5) A collection walk by repeated calls reads from the cursor to its first
+// (5) A point or box search takes the records that may meet its grown
+//     target from the picks' index of the figure-line pages
+//     (core/select/kind_pick_index.h) and tests only those, page by page
+//     in the walk's own order: the others would fail note 4's box test.
+// (6) A collection walk by repeated calls reads from the cursor to its first
 //     hit twice: once to find it and once more when the last call comes
 //     round to it. When the caller writes nothing between hits the records
 //     between cannot have become hits, so one pass from the cursor round to
@@ -21,6 +25,7 @@
 #include "editor/figure/fig_line_search.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "core/base/geometry/coordinates.h"
@@ -35,6 +40,7 @@
 #include "core/db/store/page_lists.h"
 #include "core/display/display_context.h"
 #include "core/display/transform_context.h"
+#include "core/select/kind_pick_index.h"
 #include "core/tables/level_table.h"
 #include "core/tables/line_table.h"
 #include "editor/figure/fig_kinds.h"
@@ -125,6 +131,13 @@ inline bool MayMeet(const QNFigRec& r, const MinMaxRect& t) {
   return b.minx <= t.maxx && t.minx <= b.maxx && b.miny <= t.maxy && t.miny <= b.maxy;
 }
 
+// The box the picks' index keeps for a figure record: the one note 4 tests.
+bool IndexBox(const DataPH* page, int32_t i, int64_t box[4]) {
+  const MinMaxRect b = RecordBox(static_cast<const QNFigRec*>(DAM_GetPageData(page))[i]);
+  box[0] = b.minx, box[1] = b.miny, box[2] = b.maxx, box[3] = b.maxy;
+  return true;
+}
+
 // The environment's cursor; a design without an environment table keeps its
 // position here.
 EnvSearchCursor g_spareCursor;
@@ -166,9 +179,13 @@ class Walk {
     // A reported highlight is shown for every highlighted record met, hit or
     // not, so that mode reads each record in full.
     quick_ = geometric_ && a.highlight != kPdlHighlightReport;
+    if (quick_) {  // note 5
+      const int64_t q[4] = {reach_.minx, reach_.miny, reach_.maxx, reach_.maxy};
+      indexed_ = KindPickRecords(kKindFigLines, IndexBox, q, &hits_);
+    }
   }
 
-  // Note 5: every hit of a collection walk in one pass, from the record
+  // Note 6: every hit of a collection walk in one pass, from the record
   // after the cursor round to the cursor's own; fn false stops at its hit.
   void Each(const PdlSearchEachFn& fn) {
     EnvSearchCursor* cur = Cursor(a_.ctx);
@@ -240,11 +257,16 @@ class Walk {
     QNFigRec* recs = Records(page);
     const int32_t n = std::min(dam_Get_cnt_of_DataPH(page), end);
     const int32_t markAt = markHere ? s_.mark.index : -1;
+    std::span<const int32_t> near;
+    const bool byIndex = quick_ && open && indexed_ && hits_.Of(page, &near);
     for (int32_t i = std::max(index, 0); i < n; ++i) {
-      // Records that cannot pass are skipped in a tight loop: the filters
-      // below would reject each of them the same way.
-      if (quick_ && open)
+      // Records that cannot pass are skipped, by the index or in a tight
+      // loop: the filters below would reject each of them the same way.
+      if (byIndex) {
+        i = KindPickHits::Next(near, i, markAt, n);
+      } else if (quick_ && open) {
         while (i < n && i != markAt && ((recs[i].status & kFigDeleted) || !MayMeet(recs[i], reach_))) ++i;
+      }
       if (i >= n) break;
       if (markHere && s_.mark.index == i) {
         if (cur) *cur = EnvSearchCursor{page->pageNo, i};
@@ -303,6 +325,8 @@ class Walk {
   MinMaxRect reach_{};
   bool geometric_ = false;
   bool quick_ = false;
+  bool indexed_ = false;
+  KindPickHits hits_;
   bool ended_ = false;
   bool markNext_ = a_.first != 0;  // the first hit of a first call is the walk's mark
 };

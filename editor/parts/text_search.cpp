@@ -4,10 +4,14 @@
 // the end and then once more from the first page; it stops at its series'
 // start mark. Positions are {page number, index}: text pages are never
 // re-sized (a full page gets a new one), but a position may outlive a page,
-// and an unknown page number starts again at the first page.
+// and an unknown page number starts again at the first page. A search with
+// a design box takes the records that may meet it from the picks' index of
+// the text pages (core/select/kind_pick_index.h); empty texts not yet
+// marked deleted are in its every answer, so the walk marks them as before.
 #include "editor/parts/text_search.h"
 
 #include <algorithm>
+#include <span>
 
 #include "core/concurrent/member_client.h"
 #include "core/db/pages/environ_access.h"
@@ -16,6 +20,7 @@
 #include "core/db/store/page_lists.h"
 #include "core/display/display_context.h"
 #include "core/display/transform_context.h"
+#include "core/select/kind_pick_index.h"
 #include "core/tables/level_table.h"
 #include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_search.h"
@@ -96,6 +101,19 @@ bool Hits(const Probe& probe, const TextRec& t) {
   return PdpSymProbeHits(probe.pixels, quad);
 }
 
+// The box of a text's corners for the picks' index; none for an empty
+// text not yet marked deleted, which every walk must come to.
+bool IndexBox(const DataPH* page, int32_t i, int64_t box[4]) {
+  const TextRec& t = static_cast<const TextRec*>(DAM_GetPageData(page))[i];
+  if (t.count <= 0 && !(t.status & kTextDeleted)) return false;
+  box[0] = box[2] = t.corner[0].x, box[1] = box[3] = t.corner[0].y;
+  for (const TextCorner& c : t.corner) {
+    box[0] = std::min<int64_t>(box[0], c.x), box[2] = std::max<int64_t>(box[2], c.x);
+    box[1] = std::min<int64_t>(box[1], c.y), box[3] = std::max<int64_t>(box[3], c.y);
+  }
+  return true;
+}
+
 TextRec* Search(Kind kind, const DisplaySC* sc, int newSeries, int16_t filter, int32_t n, const FmtXY* pts,
                 DataPH** outPage) {
   Mark& start = g_start[int(kind)];
@@ -107,6 +125,9 @@ TextRec* Search(Kind kind, const DisplaySC* sc, int newSeries, int16_t filter, i
   const Probe probe = MakeProbe(sc, n, pts);
   DataPH* levels = TLV_Get_TlvClass();
   const bool clearsEmpty = kind != Kind::Any;
+  KindPickHits hits;
+  const int64_t q[4] = {probe.minx, probe.miny, probe.maxx, probe.maxy};
+  const bool indexed = probe.bounded && KindPickRecords(kKindTexts, IndexBox, q, &hits);
   for (int walk = 0; walk < 2; ++walk) {
     for (DataPH* p = walk ? dam_NextPage(nullptr, kKindTexts, 0, 0) : from; p;
          p = dam_NextPage(p, kKindTexts, 0, 0), index = 0) {
@@ -114,8 +135,12 @@ TextRec* Search(Kind kind, const DisplaySC* sc, int newSeries, int16_t filter, i
       if (!LevelPasses(kind, levels, pageLevel, filter)) continue;
       auto* recs = static_cast<TextRec*>(DAM_GetPageData(p));
       const int32_t count = dam_Get_cnt_of_DataPH(p);
+      std::span<const int32_t> near;
+      const bool byIndex = indexed && hits.Of(p, &near);
+      const int32_t stop = start.page && start.page == p->pageNo ? start.index : -1;
       for (int32_t i = index; i < count; ++i) {
-        if (start.page && start.page == p->pageNo && start.index == i) return nullptr;
+        if (byIndex && (i = KindPickHits::Next(near, i, stop, count)) >= count) break;
+        if (stop == i) return nullptr;
         TextRec& t = recs[i];
         if (clearsEmpty && t.count <= 0 && !(t.status & kTextDeleted)) {
           t.status |= kTextDeleted;

@@ -94,6 +94,7 @@ std::vector<DAMPageNo> JournalFollower::PagesIn(const std::vector<WpsRange>& ran
 bool JournalFollower::Follow(uint64_t journal, const std::function<bool(int32_t use, int32_t at)>& redo) {
   std::vector<WpsRange> ranges;
   if (!built_ || !journal_ || !WPS_JournalWrittenSince(store_, journal_, &ranges)) return false;
+  written_ = !ranges.empty();
   Recording recording(*this);
   std::set<uint64_t> redone;
   for (DAMPageNo no : PagesIn(ranges)) {

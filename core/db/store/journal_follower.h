@@ -55,6 +55,9 @@ class JournalFollower {
   // must be built again: the journal cannot tell, a page of the lists
   // changed, a watched page is gone, or redo said so.
   bool Follow(uint64_t journal, const std::function<bool(int32_t use, int32_t at)>& redo);
+  // The last Follow found the store written anywhere since the sync before
+  // (watched or not): what the index does not watch may have changed.
+  bool StoreWritten() const { return written_; }
 
  private:
   struct Watched {
@@ -69,6 +72,7 @@ class JournalFollower {
   uint64_t generation_;
   uint64_t journal_ = 0;
   bool built_ = false;
+  bool written_ = true;
   std::vector<DataPH*> seen_;  // pages looked up since the last drain
   std::unordered_map<DAMPageNo, Watched> watched_;
   std::vector<std::pair<uint32_t, DAMPageNo>> byOffset_;  // as built, ascending

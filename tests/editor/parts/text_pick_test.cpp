@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "core/base/heap/heap.h"
+#include "core/db/store/page_lists.h"
+#include "core/select/kind_pick_index.h"
 #include "core/tables/level_table.h"
 #include "editor/parts/text_marked.h"
 #include "editor/parts/text_pick_list.h"
@@ -166,6 +168,27 @@ TEST_F(TextPick, BoxMarkByLayerTakesTheSilkLevelsOfTheLayer) {
   Box(8, 0, 0, 10, 10);
   EXPECT_EQ(PdtBoxMarkByLayer(1, 5, -5, -5, 5, 5, 8), 2);
   EXPECT_EQ(Marked(8), (std::vector<int32_t>{s4, s5}));
+}
+
+// Texts over many pages, picked through the picks' index of the text pages:
+// each write between two picks (a text moved in place, a text emptied, texts
+// added on new pages) is seen by the next pick without building it again.
+TEST_F(TextPick, EveryWriteBetweenTwoPicksIsSeenByTheNext) {
+  std::vector<int32_t> grid;
+  for (int i = 0; i < 2000; ++i) grid.push_back(Box(1, (i % 50) * 100, (i / 50) * 100, 40, 20));
+  for (int i : {0, 49, 1234, 1999}) EXPECT_EQ(Taken(PdtPick((i % 50) * 100 + 20, (i / 50) * 100 + 10)), std::vector<int32_t>{grid[size_t(i)]}) << i;
+  const uint64_t builds = KindPickIndexBuilds(kKindTexts);
+  TextRec& moved = Rec(grid[7]);
+  for (TextCorner& c : moved.corner) c.y += 10000;
+  EXPECT_EQ(Taken(PdtPick(720, 10010)), std::vector<int32_t>{grid[7]});
+  EXPECT_TRUE(Taken(PdtPick(720, 10)).empty());
+  Rec(grid[8]).count = 0;  // emptied: the next editable search marks it deleted
+  EXPECT_TRUE(Taken(PdtPick(820, 10)).empty());
+  EXPECT_TRUE(Rec(grid[8]).status & kTextDeleted);
+  int32_t last = 0;
+  for (int i = 0; i < 2000; ++i) last = Box(1, i * 100, 20000, 40, 20);
+  EXPECT_EQ(Taken(PdtPick(1999 * 100 + 20, 20010)), std::vector<int32_t>{last});
+  EXPECT_EQ(KindPickIndexBuilds(kKindTexts), builds);
 }
 
 }  // namespace
