@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Calls counted in core/ and editor/ outside the files listed.
-constexpr int kMostContextFreeCalls = 113;
+constexpr int kMostContextFreeCalls = 109;
 constexpr int kMostSessionFormCalls = 123;
 
 struct Allowed {
