@@ -294,7 +294,7 @@ GroupEnd HeightLevel(Run& r, int16_t level) {
   DrcFillSet areas;
   areas.level = t.areaShapes.front().level;
   areas.pieces = t.areaShapes;
-  DrcPass_Height(r.ctx, r.Window(), 0, LayerOf(r, level), r.Report(), &t.levelFills, &areas, clearance);
+  DrcPass_Height(*r.state, r.Window(), 0, LayerOf(r, level), r.Report(), &t.levelFills, &areas, clearance);
   FreeLayer(*r.state);
   return DrcErr_CopyAll(r.view) ? GroupEnd::kAbort : GroupEnd::kDone;
 }
@@ -337,7 +337,7 @@ GroupEnd KeepOutLevel(Run& r, int16_t level) {
   if (!WiringLines(r, conductors)) return Stop(r, kDrcPhaseBadFill);
   LineWidths(r, 100000);
   DrcConv_Run().currentLevel = level;
-  DrcPass_KeepOut(r.ctx, r.Window(), 0, layer, r.Report(), &t.keepOutFills, pad, line, fill, rule);
+  DrcPass_KeepOut(*r.state, r.Window(), 0, layer, r.Report(), &t.keepOutFills, pad, line, fill, rule);
   FreeLayer(*r.state);
   return DrcErr_CopyAll(r.view) ? GroupEnd::kAbort : GroupEnd::kDone;
 }
@@ -352,7 +352,7 @@ GroupEnd ContinuityLayer(Run& r, int16_t level, int16_t layer, const std::vector
   Phase(r, kDrcPhaseSignalVias);
   DrcViaConv_Continuity(*r.state, r.view, a, b, r.sigVias);
   DrcErr_ResetLevelList();
-  if (!DrcPass_PlaneContinuity(r.ctx, r.Window(), 0, layer, a, r.Report())) return Stop(r, kDrcPhaseCancelled);
+  if (!DrcPass_PlaneContinuity(*r.state, r.Window(), 0, layer, a, r.Report())) return Stop(r, kDrcPhaseCancelled);
   DrcRun_MarkLayerDone(r.levels);
   FreeLayer(*r.state);
   Phase(r, kDrcPhaseLevelErrors, layer);
