@@ -58,8 +58,7 @@ Layer& TheLayer() {
 
 void RunPadChecks(benchmark::State& st, int literal) {
   Layer& s = TheLayer();
-  DDMContext* ctx = s.design->ctx;
-  DrcShapeTables& t = DrcRun_State().shapes;
+  DrcShapeTables& t = s.run->State().shapes;
   DrcIndex_SetLiteral(literal);
   size_t findings = 0;
   for (auto _ : st) {
@@ -72,10 +71,10 @@ void RunPadChecks(benchmark::State& st, int literal) {
     t.viaPads.count = static_cast<int32_t>(s.pads.vias.size());
     t.largestVia = s.largestVia;
     st.ResumeTiming();
-    DrcChk_PinPad(ctx, nullptr, kLevel, 1);
-    DrcChk_PinOtherPartPin(ctx, nullptr, kLevel);
-    DrcChk_PinPad(ctx, nullptr, kLevel, 0);
-    DrcChk_ViaVia(ctx, nullptr, kLevel);
+    DrcChk_PinPad(s.run->State(), nullptr, kLevel, 1);
+    DrcChk_PinOtherPartPin(s.run->State(), nullptr, kLevel);
+    DrcChk_PinPad(s.run->State(), nullptr, kLevel, 0);
+    DrcChk_ViaVia(s.run->State(), nullptr, kLevel);
     findings = DrcErr_LevelList().recs.size();
   }
   DrcIndex_SetLiteral(0);

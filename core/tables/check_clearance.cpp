@@ -7,27 +7,34 @@
 
 namespace {
 
-template <typename Fn>
-int Lookup(int32_t* out, Fn fn) {
-  int32_t value = -1;
-  if (DDMContext* ctx = DDM_OpenReader(DAM_GetStoreHandle())) {  // a lookup writes nothing
-    value = fn(ctx);
-    DDM_Close(ctx);
-  }
+int Answer(int32_t value, int32_t* out) {
   if (out) *out = value;
   return 1;
 }
 
+// The answer of 'form' over the store opened last.
+template <typename Form>
+int OnLastStore(Form form) {
+  DDMContext* ctx = DDM_OpenReader(DAM_GetStoreHandle());  // a lookup writes nothing
+  const int answer = form(ctx);
+  if (ctx) DDM_Close(ctx);
+  return answer;
+}
+
 }  // namespace
 
+int drcClearanceGetRule(DDMContext* ctx, int32_t rule, int32_t a, int32_t b, int32_t* out) {
+  return Answer(ctx ? TRL_GetClearanceFromRule(ctx, rule, TRL_MakeClearanceCode(kRuleClearance, a, b)) : -1, out);
+}
+
+int drcClearanceGet(DDMContext* ctx, int16_t level, int32_t a, int32_t b, int32_t* out) {
+  return Answer(ctx ? TRL_GetClearance(ctx, level, TRL_MakeClearanceCode(kRuleClearance, a, b)) : -1, out);
+}
+
 int drcClearanceGetRule(int32_t rule, int32_t a, int32_t b, int32_t* out) {
-  return Lookup(out, [&](DDMContext* ctx) {
-    return TRL_GetClearanceFromRule(ctx, rule, TRL_MakeClearanceCode(kRuleClearance, a, b));
-  });
+  return OnLastStore([&](DDMContext* ctx) { return drcClearanceGetRule(ctx, rule, a, b, out); });
 }
 
 int drcClearanceGet(int16_t level, int32_t a, int32_t b, int32_t* out) {
-  return Lookup(out, [&](DDMContext* ctx) {
-    return TRL_GetClearance(ctx, level, TRL_MakeClearanceCode(kRuleClearance, a, b));
-  });
+  return OnLastStore([&](DDMContext* ctx) { return drcClearanceGet(ctx, level, a, b, out); });
 }

@@ -67,8 +67,6 @@ bool Apart(const DrcFillBoxes& b, const DrcCheckArea& area) {
                         LtrbRect{area.minX, area.maxY, area.maxX, area.minY}) != 0;
 }
 
-bool NetRulesOn() { return DrcRun_State().opt.signalTable != 0; }
-
 bool PairWanted(Pairs pairs, int32_t i, int32_t j, const DrcFillPiece& a, const DrcFillPiece& b) {
   switch (pairs) {
     case Pairs::kLater: return j > i;
@@ -105,14 +103,15 @@ void ToSameNetImage(DrcPairRec* p, int32_t e) {
   DrcPair_CheckNo(*p) = kDrcCheckSameNetFill;
 }
 
-void RunFillCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const FillCheck& k, DrcFillSet* listA,
+void RunFillCheck(DrcRunState& run, ProgressPort* window, int16_t level, const FillCheck& k, DrcFillSet* listA,
                   DrcFillSet* listB) {
-  const DrcPairClearance base = DrcScheme_Base(k.codeA, k.codeB);
-  if (base.clearance < 0 && !NetRulesOn()) return;
-  const DrcShapeTables& t = DrcRun_State().shapes;
+  DDMContext* ctx = run.ctx;
+  const DrcPairClearance base = DrcScheme_Base(run, k.codeA, k.codeB);
+  if (base.clearance < 0 && run.opt.signalTable == 0) return;
+  const DrcShapeTables& t = run.shapes;
   const int32_t w = t.maxLineWidth;
   const int32_t ruleMax = DrcRule_ClearanceMax(k.check);
-  const int32_t tolerance = DrcRun_State().opt.pairTolerance[k.tolerance];
+  const int32_t tolerance = run.opt.pairTolerance[k.tolerance];
   const bool sameNet = k.sameNet && DrcOpt_SameNetFill() != 0;
   const int32_t e = sameNet ? DrcChk_SameNetFillClearance(ctx) : 0;
 
@@ -217,9 +216,10 @@ void RunFillCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const Fi
 
 // The self check of every piece of the set, each with an image naming the
 // piece on both sides.
-void SelfChecks(DDMContext* ctx, DrcFillSet* set) {
+void SelfChecks(DrcRunState& run, DrcFillSet* set) {
+  DDMContext* ctx = run.ctx;
   const int32_t e = DrcChk_SameNetFillClearance(ctx);
-  const int32_t tolerance = DrcRun_State().opt.pairTolerance[kDrcTolFillFill];
+  const int32_t tolerance = run.opt.pairTolerance[kDrcTolFillFill];
   for (DrcFillPiece& piece : set->pieces) {
     if (piece.prims.empty()) continue;
     DrcPairRec image{};
@@ -276,26 +276,26 @@ int DrcChk_SameNetFillPair(DrcFillPiece* a, DrcFillPiece* b, DrcPairRec* image) 
   return DrcErr_AddSameNetFill(image);
 }
 
-void DrcChk_FillGroup(DDMContext* ctx, ProgressPort* window, DrcFillSet* set) {
-  if (DrcOpt_SameNetFill()) SelfChecks(ctx, set);
-  RunFillCheck(ctx, window, static_cast<int16_t>(set->level), kGroup, set, set);
+void DrcChk_FillGroup(DrcRunState& run, ProgressPort* window, DrcFillSet* set) {
+  if (DrcOpt_SameNetFill()) SelfChecks(run, set);
+  RunFillCheck(run, window, static_cast<int16_t>(set->level), kGroup, set, set);
 }
 
-void DrcChk_FillFill(DDMContext* ctx, ProgressPort* window, DrcFillSet* set1, DrcFillSet* set2) {
+void DrcChk_FillFill(DrcRunState& run, ProgressPort* window, DrcFillSet* set1, DrcFillSet* set2) {
   // The pieces of set 1 had their self check when the pass gave the set to
   // DrcChk_FillGroup; checking them again before every later set would
   // record each neck once more per set.
-  RunFillCheck(ctx, window, static_cast<int16_t>(set1->level), kSets, set1, set2);
+  RunFillCheck(run, window, static_cast<int16_t>(set1->level), kSets, set1, set2);
 }
 
-void DrcChk_PartFillFill(DDMContext* ctx, ProgressPort* window, int16_t level, DrcFillSet* set, int mode) {
+void DrcChk_PartFillFill(DrcRunState& run, ProgressPort* window, int16_t level, DrcFillSet* set, int mode) {
   if (mode == 1) {
-    RunFillCheck(ctx, window, level, kPartSame, set, set);
+    RunFillCheck(run, window, level, kPartSame, set, set);
   } else {
-    RunFillCheck(ctx, window, level, kPartSet, &DrcRun_State().shapes.partFillSet, set);
+    RunFillCheck(run, window, level, kPartSet, &run.shapes.partFillSet, set);
   }
 }
 
-void DrcChk_PartFillOtherPartFill(DDMContext* ctx, ProgressPort* window, int16_t level, DrcFillSet* set) {
-  RunFillCheck(ctx, window, level, kPartOther, set, set);
+void DrcChk_PartFillOtherPartFill(DrcRunState& run, ProgressPort* window, int16_t level, DrcFillSet* set) {
+  RunFillCheck(run, window, level, kPartOther, set, set);
 }

@@ -275,7 +275,7 @@ void RunPadCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const Pad
   if (base.clearance >= 0) {
     for (size_t i = 0; i < k.holes.size(); ++i) {
       const HoleUse& h = k.holes[i];
-      drcClearanceGet(h.atLevelArgument ? level : CurrentLevel(), h.codeA, h.codeB, &baseHoles[i]);
+      drcClearanceGet(ctx, h.atLevelArgument ? level : CurrentLevel(), h.codeA, h.codeB, &baseHoles[i]);
     }
   }
   const Sizes sizes = LayerSizes(ctx);

@@ -22,9 +22,9 @@ namespace {
 
 constexpr int kBarSteps = 20;
 
-int32_t LevelClearance(int16_t level, int32_t a, int32_t b) {
+int32_t LevelClearance(DDMContext* ctx, int16_t level, int32_t a, int32_t b) {
   int32_t c = -1;
-  drcClearanceGet(level, a, b, &c);
+  drcClearanceGet(ctx, level, a, b, &c);
   return c;
 }
 
@@ -90,23 +90,24 @@ bool PairWanted(Pairs pairs, int32_t i, int32_t j, const DrcFlashRec& a, const D
   return false;
 }
 
-void RunPadCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const PadCheck& k, DrcTable<DrcFlashRec>* listA,
-                 DrcTable<DrcFlashRec>* listB) {
-  const DrcPairClearance base = DrcScheme_Base(k.codeA, k.codeB);
-  if (base.clearance < 0 && !NetRulesOn()) return;
+void RunPadCheck(DrcRunState& run, ProgressPort* window, int16_t level, const PadCheck& k,
+                 DrcTable<DrcFlashRec>* listA, DrcTable<DrcFlashRec>* listB) {
+  DDMContext* ctx = run.ctx;
+  const DrcPairClearance base = DrcScheme_Base(run, k.codeA, k.codeB);
+  if (base.clearance < 0 && run.opt.signalTable == 0) return;
   HoleValues baseHoles(k.holes.size(), -1);
   if (base.clearance >= 0) {
     for (size_t i = 0; i < k.holes.size(); ++i)
-      baseHoles[i] = LevelClearance(level, k.holes[i].codeA, k.holes[i].codeB);
+      baseHoles[i] = LevelClearance(ctx, level, k.holes[i].codeA, k.holes[i].codeB);
   }
-  DrcShapeTables& t = DrcRun_State().shapes;
+  DrcShapeTables& t = run.shapes;
   // The allowance covers the two pads' half widths: the widest pin pad
   // counts as well as the widest VIA and hole, or pins larger than every
   // VIA would be missed even with their copper touching.
   const int32_t m = std::max({drcMaxHollSize(ctx), t.largestVia, t.largestPad});
   const int32_t baseMargin = Margin(base.clearance, baseHoles, m);
   const int32_t ruleMargin = DrcRule_ClearanceMax(k.check) + m;
-  const int32_t tolerance = DrcRun_State().opt.pairTolerance[k.tolerance];
+  const int32_t tolerance = run.opt.pairTolerance[k.tolerance];
 
   // Pads are indexed by their centres: a query answers exactly the pads whose
   // centre lies in the area, as the walk's own test does.
@@ -192,11 +193,12 @@ void RunPadCheck(DDMContext* ctx, ProgressPort* window, int16_t level, const Pad
 
 }  // namespace
 
-DrcPairClearance DrcScheme_Base(int32_t codeA, int32_t codeB) {
-  const DrcRunState& run = DrcRun_State();
+DrcPairClearance DrcScheme_Base(int32_t codeA, int32_t codeB) { return DrcScheme_Base(DrcRun_State(), codeA, codeB); }
+
+DrcPairClearance DrcScheme_Base(const DrcRunState& run, int32_t codeA, int32_t codeB) {
   const int16_t level = run.conv.currentLevel;
   DrcPairClearance c;
-  c.clearance = LevelClearance(level, codeA, codeB);
+  c.clearance = LevelClearance(run.ctx, level, codeA, codeB);
   DataPH* levels = TLV_Of(run.ctx);
   c.rule = levels ? TLV_Get_DrcRule(levels, level) : 0;
   return c;
@@ -257,14 +259,13 @@ int ViaPairOnce(DrcFlashRec* a, DrcFlashRec* b, DrcPairRec* p) {
 
 }  // namespace
 
-void DrcChk_ViaVia(DDMContext* ctx, ProgressPort* window, int16_t level) {
+void DrcChk_ViaVia(DrcRunState& run, ProgressPort* window, int16_t level) {
   static const PadCheck k{18, 18, 1, {kViaHole, kHoleHoleOther}, kDrcTolViaVia, kDrcElemVia, kDrcElemVia,
                           Pairs::kLater, &ViaPairOnce};
-  DrcShapeTables& t = DrcRun_State().shapes;
-  RunPadCheck(ctx, window, level, k, &t.viaPads, &t.viaPads);
+  RunPadCheck(run, window, level, k, &run.shapes.viaPads, &run.shapes.viaPads);
 }
 
-void DrcChk_PinPad(DDMContext* ctx, ProgressPort* window, int16_t level, int mode) {
+void DrcChk_PinPad(DrcRunState& run, ProgressPort* window, int16_t level, int mode) {
   static const std::vector<HoleUse> holes{kHolePin, kViaHole, kHoleOtherPin, kHoleHoleSamePin, kHoleHoleOther};
   static const PadCheck samePart{17, 17, 19, holes, kDrcTolPinPin, kDrcElemPin, kDrcElemPin, Pairs::kLaterSamePart,
                                  [](DrcFlashRec* a, DrcFlashRec* b, DrcPairRec* p) {
@@ -274,18 +275,17 @@ void DrcChk_PinPad(DDMContext* ctx, ProgressPort* window, int16_t level, int mod
                              [](DrcFlashRec* a, DrcFlashRec* b, DrcPairRec* p) {
                                return DrcCopper_PinVia(a, b, p, 27, 25, 3);
                              }};
-  DrcShapeTables& t = DrcRun_State().shapes;
+  DrcShapeTables& t = run.shapes;
   if (mode == 1) {
-    RunPadCheck(ctx, window, level, samePart, &t.pinPads, &t.pinPads);
+    RunPadCheck(run, window, level, samePart, &t.pinPads, &t.pinPads);
   } else {
-    RunPadCheck(ctx, window, level, vias, &t.pinPads, &t.viaPads);
+    RunPadCheck(run, window, level, vias, &t.pinPads, &t.viaPads);
   }
 }
 
-void DrcChk_PinOtherPartPin(DDMContext* ctx, ProgressPort* window, int16_t level) {
+void DrcChk_PinOtherPartPin(DrcRunState& run, ProgressPort* window, int16_t level) {
   static const PadCheck k{17, 144, 24, {kHoleOtherPin, kHoleHoleOther}, kDrcTolPinPin, kDrcElemPin, kDrcElemPin,
                           Pairs::kLaterOtherPart,
                           [](DrcFlashRec* a, DrcFlashRec* b, DrcPairRec* p) { return DrcCopper_PadPad(a, b, p, 27, 25); }};
-  DrcShapeTables& t = DrcRun_State().shapes;
-  RunPadCheck(ctx, window, level, k, &t.pinPads, &t.pinPads);
+  RunPadCheck(run, window, level, k, &run.shapes.pinPads, &run.shapes.pinPads);
 }

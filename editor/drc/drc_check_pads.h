@@ -18,6 +18,7 @@
 struct DDMContext;
 class ProgressPort;
 struct DrcFlashRec;
+struct DrcRunState;
 
 // ---- The clearance scheme ---------------------------------------------------------
 
@@ -28,8 +29,10 @@ struct DrcPairClearance {
   int32_t rule = 0;        // rule number the record carries
 };
 
-// The base of a check: the current level's clearance between codes a and b
-// and the level's rule number.
+// The base of a check: the run's current level's clearance between codes a
+// and b and the level's rule number. The form without the run is for the
+// checks reached through the pair checks' function tables.
+DrcPairClearance DrcScheme_Base(const DrcRunState& run, int32_t codeA, int32_t codeB);
 DrcPairClearance DrcScheme_Base(int32_t codeA, int32_t codeB);
 // Raises c by the rule of an item's net for check number 'check' when per-net
 // rules are on and the item has a logical net with a rule: the rule's value
@@ -55,9 +58,9 @@ void DrcScheme_SetPadSide(DrcPairRec* p, int side, DrcFlashRec* pad, int16_t kin
 
 // VIA pads against the later VIA pads (check 1). 'level' is the level the
 // hole clearances are read at (the pad level).
-void DrcChk_ViaVia(DDMContext* ctx, ProgressPort* window, int16_t level);
+void DrcChk_ViaVia(DrcRunState& run, ProgressPort* window, int16_t level);
 // Mode 1: pin pads against the later pin pads of the same part (check 19);
 // mode 0: every pin pad against every VIA pad (check 2).
-void DrcChk_PinPad(DDMContext* ctx, ProgressPort* window, int16_t level, int mode);
+void DrcChk_PinPad(DrcRunState& run, ProgressPort* window, int16_t level, int mode);
 // Pin pads against the later pin pads of other parts (check 24).
-void DrcChk_PinOtherPartPin(DDMContext* ctx, ProgressPort* window, int16_t level);
+void DrcChk_PinOtherPartPin(DrcRunState& run, ProgressPort* window, int16_t level);

@@ -183,8 +183,8 @@ bool CentreIn(const DrcFlashRec& pad, const DrcCheckArea& a) {
   return pad.x >= a.minX && pad.x <= a.maxX && pad.y >= a.minY && pad.y <= a.maxY;
 }
 
-int PadTextCheck(const PadCheck& k, int32_t c, int32_t t, int32_t count, DrcFlashRec* pads, int32_t textCount,
-                 DRCLA* text, int32_t size) {
+int PadTextCheck(DDMContext* ctx, const PadCheck& k, int32_t c, int32_t t, int32_t count, DrcFlashRec* pads,
+                 int32_t textCount, DRCLA* text, int32_t size) {
   const DrcCheckArea copy = Area();
   const int32_t baseRule = BaseRule(k.codeA, k.codeB);
   std::vector<int32_t> candidates;
@@ -205,7 +205,7 @@ int PadTextCheck(const PadCheck& k, int32_t c, int32_t t, int32_t count, DrcFlas
     const DrcPairClearance e{ruleWins ? r.v : c, ruleWins ? r.rule : baseRule};
     if (e.clearance < 0 || !CentreIn(pad, PadArea(copy, c, r, t, size))) continue;
     if (!holeLevelRead && textCount > 0) {
-      drcClearanceGet(text[0].level, 19, 128, &holeLevel);
+      drcClearanceGet(ctx, text[0].level, 19, 128, &holeLevel);
       holeLevelRead = true;
     }
     const int32_t h = r.rule != 0 ? DrcRule_Clearance(r.rule, kCheckHoleText) : -1;
@@ -334,14 +334,14 @@ DrcTextCheckScope::~DrcTextCheckScope() {
   g_kept = nullptr;
 }
 
-int DrcChk_TextVia(DDMContext*, ProgressPort*, int32_t c, int32_t t, int32_t viaCount, DrcFlashRec* vias,
+int DrcChk_TextVia(DDMContext* ctx, ProgressPort*, int32_t c, int32_t t, int32_t viaCount, DrcFlashRec* vias,
                    int32_t textCount, DRCLA* text, int32_t largestVia) {
-  return PadTextCheck({18, 64, kCheckViaText, kDrcElemVia}, c, t, viaCount, vias, textCount, text, largestVia);
+  return PadTextCheck(ctx, {18, 64, kCheckViaText, kDrcElemVia}, c, t, viaCount, vias, textCount, text, largestVia);
 }
 
-int DrcChk_TextPin(DDMContext*, ProgressPort*, int32_t c, int32_t t, int32_t pinCount, DrcFlashRec* pins,
+int DrcChk_TextPin(DDMContext* ctx, ProgressPort*, int32_t c, int32_t t, int32_t pinCount, DrcFlashRec* pins,
                    int32_t textCount, DRCLA* text, int32_t largestPad) {
-  return PadTextCheck({17, 128, kCheckPinText, kDrcElemPin}, c, t, pinCount, pins, textCount, text, largestPad);
+  return PadTextCheck(ctx, {17, 128, kCheckPinText, kDrcElemPin}, c, t, pinCount, pins, textCount, text, largestPad);
 }
 
 int DrcChk_TextLine(DDMContext*, ProgressPort*, int32_t c, int32_t t, int32_t lineCount, int32_t figureCount,

@@ -223,13 +223,13 @@ DrcCheckArea PadArea(const DrcFlashRec& pad, int32_t reach) {
 }
 
 // Pads (pins or VIAs) against the hatching of one list.
-Went PadsAgainst(DrcTable<DrcFlashRec>& pads, int16_t kind, int32_t item, int pairIndex, const HatchedList& list,
-                 bool netZeroOnly) {
+Went PadsAgainst(DDMContext* ctx, DrcTable<DrcFlashRec>& pads, int16_t kind, int32_t item, int pairIndex,
+                 const HatchedList& list, bool netZeroOnly) {
   const int16_t level = DrcConv_Run().currentLevel;
   const DrcPairClearance base = DrcScheme_Base(kItemFill, item);
   if (base.clearance < 0 && !NetRulesOn()) return Went::kOn;
   int32_t levelHole = -1;
-  drcClearanceGet(level, kItemFill, kItemHole, &levelHole);
+  drcClearanceGet(ctx, level, kItemFill, kItemHole, &levelHole);
   for (int32_t i = 0; i < pads.count; ++i) {
     DrcFlashRec& pad = pads[i];
     if (DrcScheme_PadSkipped(pad)) continue;
@@ -564,7 +564,7 @@ int DrcHatch_CheckLayer(DDMContext* ctx, plat::Hwnd, int16_t layer, int16_t viaL
   };
   if (t.pinPads.count > 0 &&
       !step(each(kDrcElemPin, [&](const HatchedList& l) {
-        return PadsAgainst(t.pinPads, kDrcElemPin, kItemPin, kPairFillPin, l, false);
+        return PadsAgainst(ctx, t.pinPads, kDrcElemPin, kItemPin, kPairFillPin, l, false);
       })))
     return state;
   if (t.partLines.count > 0 && !step(each(kDrcElemPartLine, [&](const HatchedList& l) { return CheckPartLines(l); })))
@@ -591,7 +591,7 @@ int DrcHatch_CheckLayer(DDMContext* ctx, plat::Hwnd, int16_t layer, int16_t viaL
   }
   if (t.viaPads.count > 0 &&
       !step(each(kDrcElemVia, [&](const HatchedList& l) {
-        return PadsAgainst(t.viaPads, kDrcElemVia, kItemVia, kPairFillVia, l, true);
+        return PadsAgainst(ctx, t.viaPads, kDrcElemVia, kItemVia, kPairFillVia, l, true);
       })))
     return state;
   return Cancelled() ? 0 : 1;

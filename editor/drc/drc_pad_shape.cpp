@@ -6,15 +6,14 @@
 #include <algorithm>
 
 #include "core/tables/aperture_table.h"
+#include "editor/drc/drc_recorders_internal.h"
 #include "editor/drc/drc_shapes.h"
-#include "editor/drc/drc_state.h"
 
 namespace {
 
-// The pad's aperture in the design under check (the recorders are handed no
-// design of their own).
+// The pad's aperture in the design under check.
 const TszTblRec* ApertureRow(const DrcFlashRec& pad) {
-  return pad.aperture >= 1 ? TSZ_Get_TszTblRec(TSZ_Of(DrcRun_State().ctx), pad.aperture) : nullptr;
+  return pad.aperture >= 1 ? TSZ_Get_TszTblRec(TSZ_Of(DrcRec_Design()), pad.aperture) : nullptr;
 }
 
 // The drill as a pad: an oblong when it is not round, else 'roundForm'.

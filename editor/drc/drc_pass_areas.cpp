@@ -41,8 +41,6 @@ enum : int16_t { kPhaseKeepOut = 31, kPhaseVias = 1, kPhaseLines = 2, kPhaseFill
 enum : int32_t { kCheckKeepOutVia = 51, kCheckKeepOutLine = 52, kCheckKeepOutFill = 53, kCheckHeight = 54,
                  kCheckBreak = 56, kCheckMisconnect = 57 };
 
-DrcShapeTables& Shapes() { return DrcRun_State().shapes; }
-
 bool HasNet(int32_t logicalNet) { return logicalNet >= 0; }
 
 const DRCLA* FirstElement(const DrcFillPiece& piece) { return piece.prims.empty() ? nullptr : &piece.prims[0]; }
@@ -174,7 +172,7 @@ class LineMarks {
     if (!literal_) DrcIndex_BuildLines(&index_, lines->data(), lines->count, w / 2 + 1);
   }
   // Marks the lines that meet the check area; their indexes, ascending.
-  const std::vector<int32_t>& Mark() {
+  const std::vector<int32_t>& Mark(const DrcCheckArea& area) {
     DRCLA* prims = lines_->data();
     const int32_t n = lines_->count;
     if (literal_) {
@@ -190,7 +188,7 @@ class LineMarks {
     }
     for (int32_t i : marked_) prims[i].flags &= ~kLineMark;
     marked_.clear();
-    index_.Query(DrcRun_State().area, &candidates_);
+    index_.Query(area, &candidates_);
     for (int32_t i : candidates_) {
       DRCLA& l = prims[i];
       const int hit = (l.flags & kDrclaFlagArc) != 0 ? DrcArea_HitFlash(l) : DrcArea_HitLine(l, w_);
@@ -218,7 +216,8 @@ struct KeepOut {
   const char* report;
   const DrcFillSet& areas;
   int32_t rule;
-  DrcShapeTables& t;
+  DrcRunState& run;
+  DrcShapeTables& t = run.shapes;
 
   void Vias(int32_t clearance) {
     DrcLog_ConnectCheck(kPhaseKeepOut, kPhaseVias, static_cast<int16_t>(areas.level), layer, 0, 0, report);
@@ -255,7 +254,7 @@ struct KeepOut {
     for (int32_t k = 0; k <= last; ++k) {
       const DrcFillPiece& area = areas.pieces[static_cast<size_t>(k)];
       DrcArea_SetFill(margin, &area);
-      const std::vector<int32_t>& marked = marks.Mark();
+      const std::vector<int32_t>& marked = marks.Mark(run.area);
       if (marked.empty()) continue;
       PieceStep(window, k, last);
       DrcPairRec side{};
@@ -288,7 +287,7 @@ struct KeepOut {
       PieceStep(window, k, last);
       const DrcFillPiece& area = areas.pieces[static_cast<size_t>(k)];
       DrcArea_SetFill(margin, &area);
-      const DrcCheckArea a = DrcRun_State().area;
+      const DrcCheckArea a = run.area;
       DrcPairRec side{};
       SetPieceSide(&side, 0, area, kDrcElemKeepOut);
       for (int32_t j : boxes.Near(a)) {
@@ -347,17 +346,17 @@ bool PartHeight(const void* partPage, int32_t* height) {
 
 // ---- Passes ---------------------------------------------------------------------------------
 
-int DrcPass_KeepOut(DDMContext*, ProgressPort* window, int, int16_t layer, const char* reportPath,
+int DrcPass_KeepOut(DrcRunState& run, ProgressPort* window, int, int16_t layer, const char* reportPath,
                     const DrcFillSet* keepOut, int32_t clrPad, int32_t clrLine, int32_t clrFill, int32_t rule) {
   if (keepOut == nullptr) return 1;
-  KeepOut k{window, layer, reportPath, *keepOut, rule, Shapes()};
+  KeepOut k{window, layer, reportPath, *keepOut, rule, run};
   if (clrPad >= 0) k.Vias(clrPad);
   if (clrLine >= 0) k.Lines(clrLine);
   if (clrFill >= 0) k.Fills(clrFill);
   return 1;
 }
 
-int DrcPass_Height(DDMContext*, ProgressPort*, int, int16_t layer, const char* reportPath,
+int DrcPass_Height(DrcRunState& run, ProgressPort*, int, int16_t layer, const char* reportPath,
                    const DrcFillSet* heightAreas, const DrcFillSet* partOutlines, int32_t limit) {
   if (heightAreas == nullptr || partOutlines == nullptr) return 1;
   DrcLog_ConnectCheck(kDrcElemHeightArea, kDrcElemPartOutline, static_cast<int16_t>(heightAreas->level), layer, 0, 0,
@@ -366,7 +365,7 @@ int DrcPass_Height(DDMContext*, ProgressPort*, int, int16_t layer, const char* r
   for (const DrcFillPiece& area : heightAreas->pieces) {
     const DRCLA* first = FirstElement(area);
     DrcArea_SetFill(first ? first->width : 0, &area);
-    const DrcCheckArea a = DrcRun_State().area;
+    const DrcCheckArea a = run.area;
     for (int32_t j : outlines.Near(a)) {
       if (Apart(outlines.Box(j), a)) continue;
       DrcPairRec p{};
@@ -379,14 +378,14 @@ int DrcPass_Height(DDMContext*, ProgressPort*, int, int16_t layer, const char* r
   return 1;
 }
 
-int DrcPass_PlaneContinuity(DDMContext* ctx, ProgressPort* window, int, int16_t, int16_t viaLayer,
+int DrcPass_PlaneContinuity(DrcRunState& run, ProgressPort* window, int, int16_t, int16_t viaLayer,
                             const char* reportPath) {
-  DrcShapeTables& t = Shapes();
+  DrcShapeTables& t = run.shapes;
   if (t.pinPads.count > 0) {
     for (const DrcFillSet& s : t.layerFills) {
       if (s.Last() < 0) continue;
       DrcLog_ContinuityCheck(0, viaLayer, static_cast<int16_t>(s.level), 0, 0, reportPath);
-      DrcCont_PinPlanes(ctx, window, static_cast<int16_t>(s.level), &s);
+      DrcCont_PinPlanes(run, window, static_cast<int16_t>(s.level), &s);
     }
   }
   if (Cancelled(window)) return 0;
@@ -394,7 +393,7 @@ int DrcPass_PlaneContinuity(DDMContext* ctx, ProgressPort* window, int, int16_t,
     for (const DrcFillSet& s : t.layerFills) {
       if (s.Last() < 0) continue;
       DrcLog_ContinuityCheck(1, viaLayer, static_cast<int16_t>(s.level), 0, 0, reportPath);
-      DrcCont_ViaPlanes(ctx, window, static_cast<int16_t>(s.level), &s);
+      DrcCont_ViaPlanes(run, window, static_cast<int16_t>(s.level), &s);
     }
   }
   return Cancelled(window) ? 0 : 1;
@@ -402,17 +401,16 @@ int DrcPass_PlaneContinuity(DDMContext* ctx, ProgressPort* window, int, int16_t,
 
 // ---- Continuity loops -----------------------------------------------------------------------
 
-int DrcCont_PinPlanes(DDMContext* ctx, ProgressPort* window, int16_t, const DrcFillSet* set) {
-  DrcShapeTables& t = Shapes();
-  const int32_t c = drcMaxHollSize(ctx) / 2 + t.maxLineWidth / 2 + t.largestPad / 2;
-  return ContinuityLoop(ctx, window, set, &t.pinPads, kDrcElemPin, c,
-                        DrcRun_State().opt.pairTolerance[kDrcTolFillPin]);
+int DrcCont_PinPlanes(DrcRunState& run, ProgressPort* window, int16_t, const DrcFillSet* set) {
+  DrcShapeTables& t = run.shapes;
+  const int32_t c = drcMaxHollSize(run.ctx) / 2 + t.maxLineWidth / 2 + t.largestPad / 2;
+  return ContinuityLoop(run.ctx, window, set, &t.pinPads, kDrcElemPin, c, run.opt.pairTolerance[kDrcTolFillPin]);
 }
 
-int DrcCont_ViaPlanes(DDMContext* ctx, ProgressPort* window, int16_t, const DrcFillSet* set) {
-  DrcShapeTables& t = Shapes();
-  const int32_t c = std::max(drcMaxHollSize(ctx), t.largestVia);
-  return ContinuityLoop(ctx, window, set, &t.viaPads, kDrcElemNetVia, c, DrcRun_State().opt.pairTolerance[kDrcTolViaFill]);
+int DrcCont_ViaPlanes(DrcRunState& run, ProgressPort* window, int16_t, const DrcFillSet* set) {
+  DrcShapeTables& t = run.shapes;
+  const int32_t c = std::max(drcMaxHollSize(run.ctx), t.largestVia);
+  return ContinuityLoop(run.ctx, window, set, &t.viaPads, kDrcElemNetVia, c, run.opt.pairTolerance[kDrcTolViaFill]);
 }
 
 // ---- Recorders --------------------------------------------------------------------------------

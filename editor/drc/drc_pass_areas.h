@@ -21,26 +21,26 @@
 #include "core/base/check/drc_records.h"
 #include "editor/drc/drc_records.h"
 
-struct DDMContext;
 class ProgressPort;
 struct DrcFlashRec;
 struct DrcFillPiece;
 struct DrcFillSet;
+struct DrcRunState;
 
 // ---- Passes --------------------------------------------------------------------------
 
 // VIAs (check 51), lines (52) and fills (53) of the layer's tables against
 // the keep-out pieces; a negative clearance switches its step off. The third
 // argument is not used. 1.
-int DrcPass_KeepOut(DDMContext* ctx, ProgressPort* window, int unused, int16_t layer, const char* reportPath,
+int DrcPass_KeepOut(DrcRunState& run, ProgressPort* window, int unused, int16_t layer, const char* reportPath,
                     const DrcFillSet* keepOut, int32_t clrPad, int32_t clrLine, int32_t clrFill, int32_t rule);
 // The part outlines against the height-limit pieces (check 54): every part
 // that overlaps an area and is taller than 'limit' is recorded. 1.
-int DrcPass_Height(DDMContext* ctx, ProgressPort* window, int unused, int16_t layer, const char* reportPath,
+int DrcPass_Height(DrcRunState& run, ProgressPort* window, int unused, int16_t layer, const char* reportPath,
                    const DrcFillSet* heightAreas, const DrcFillSet* partOutlines, int32_t limit);
 // Pin pads, then signal VIA pads, against every fill set of the layer
 // (checks 56 and 57). 1, or 0 when the user cancelled.
-int DrcPass_PlaneContinuity(DDMContext* ctx, ProgressPort* window, int unused, int16_t layer, int16_t viaLayer,
+int DrcPass_PlaneContinuity(DrcRunState& run, ProgressPort* window, int unused, int16_t layer, int16_t viaLayer,
                             const char* reportPath);
 
 // ---- Recorders: each measures one pair and appends a non-zero class ---------------
@@ -62,8 +62,8 @@ int DrcCont_PadPlane(DrcFlashRec* pad, const DrcFillPiece* fill, DrcPairRec* p);
 
 // The pin pads (signal VIA pads) of the layer that have a logical net against
 // the pieces of one fill set. 0.
-int DrcCont_PinPlanes(DDMContext* ctx, ProgressPort* window, int16_t level, const DrcFillSet* set);
-int DrcCont_ViaPlanes(DDMContext* ctx, ProgressPort* window, int16_t level, const DrcFillSet* set);
+int DrcCont_PinPlanes(DrcRunState& run, ProgressPort* window, int16_t level, const DrcFillSet* set);
+int DrcCont_ViaPlanes(DrcRunState& run, ProgressPort* window, int16_t level, const DrcFillSet* set);
 
 // ---- Check area -----------------------------------------------------------------------
 

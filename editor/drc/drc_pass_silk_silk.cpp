@@ -39,7 +39,9 @@ enum : int16_t { kLogText = 21, kLogResist = 22 };
 DrcShapeTables& T() { return DrcRun_State().shapes; }
 DrcCheckArea& Area() { return DrcRun_State().area; }
 
-int32_t Clearance(int32_t a, int32_t b) { return DrcSilk_Clearance(DrcConv_Run().currentLevel, a, b); }
+int32_t Clearance(DDMContext* ctx, int32_t a, int32_t b) {
+  return DrcSilk_Clearance(ctx, DrcConv_Run().currentLevel, a, b);
+}
 
 bool Cancelled(ProgressPort* window) { return PROGRESS_Send(window, WM_DOING_ISCANCEL, 0, 0) != 0; }
 
@@ -53,8 +55,8 @@ bool OnSilk(int32_t level) { return DrcSilk_IsSilk(level); }
 
 // Step 4: every silk piece of the layer's fill sets marks the line items
 // its grown box meets; the marked silk lines are measured against it.
-void LinesAgainstFills(DrcSilkScope& s, ProgressPort* window, int32_t rule) {
-  const int32_t c = Clearance(51, 33);
+void LinesAgainstFills(DDMContext* ctx, DrcSilkScope& s, ProgressPort* window, int32_t rule) {
+  const int32_t c = Clearance(ctx, 51, 33);
   if (c < 0) return;
   DrcScheme_ProgressText(window);
   const int32_t m = c + T().maxLineWidth;
@@ -82,8 +84,8 @@ void LinesAgainstFills(DrcSilkScope& s, ProgressPort* window, int32_t rule) {
 }
 
 // Step 5: each silk line against the later silk lines its grown box meets.
-void LinesAgainstLines(ProgressPort* window, int32_t rule) {
-  const int32_t c = Clearance(33, 33);
+void LinesAgainstLines(DDMContext* ctx, ProgressPort* window, int32_t rule) {
+  const int32_t c = Clearance(ctx, 33, 33);
   if (c < 0) return;
   DrcScheme_ProgressText(window);
   const int32_t m = c + T().maxLineWidth;
@@ -145,8 +147,8 @@ void FillsAgainstFills(DrcSilkScope& s, ProgressPort* window, int32_t rule, int3
 
 }  // namespace
 
-int DrcChk_TextSilkLine(DDMContext*, int32_t rule, ProgressPort*) {
-  const int32_t c = Clearance(33, 65);
+int DrcChk_TextSilkLine(DDMContext* ctx, int32_t rule, ProgressPort*) {
+  const int32_t c = Clearance(ctx, 33, 65);
   if (c < 0) return 0;
   DrcSilkScope s;
   const int32_t m = T().maxLineWidth / 2 + c + DrcSilk_MaxTextWidth() / 2;
@@ -168,8 +170,8 @@ int DrcChk_TextSilkLine(DDMContext*, int32_t rule, ProgressPort*) {
   return 0;
 }
 
-int DrcChk_TextSilkFill(DDMContext*, int32_t rule, ProgressPort*) {
-  const int32_t c = Clearance(51, 65);
+int DrcChk_TextSilkFill(DDMContext* ctx, int32_t rule, ProgressPort*) {
+  const int32_t c = Clearance(ctx, 51, 65);
   if (c < 0) return 0;
   DrcSilkScope s;
   const int32_t m = T().maxLineWidth / 2 + c + DrcSilk_MaxTextWidth() / 2;
@@ -225,9 +227,9 @@ int DrcPass_SilkSilk(DDMContext* ctx, ProgressPort* window, int, int16_t layer, 
     if (Cancelled(window)) return 0;
   }
 
-  LinesAgainstFills(scope, window, R);
-  LinesAgainstLines(window, R);
-  const int32_t c = Clearance(51, 51);
+  LinesAgainstFills(ctx, scope, window, R);
+  LinesAgainstLines(ctx, window, R);
+  const int32_t c = Clearance(ctx, 51, 51);
   if (c < 0) return 1;
   FillsAgainstFills(scope, window, R, c);
   return 1;

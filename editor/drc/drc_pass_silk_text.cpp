@@ -67,7 +67,7 @@ DrcShapeTables& T() { return DrcRun_State().shapes; }
 DrcCheckArea& Area() { return DrcRun_State().area; }
 int16_t Current() { return DrcConv_Run().currentLevel; }
 
-int32_t Clearance(int16_t level, int32_t a, int32_t b) { return DrcSilk_Clearance(level, a, b); }
+int32_t Clearance(DDMContext* ctx, int16_t level, int32_t a, int32_t b) { return DrcSilk_Clearance(ctx, level, a, b); }
 
 bool Cancelled(ProgressPort* window) { return PROGRESS_Send(window, WM_DOING_ISCANCEL, 0, 0) != 0; }
 
@@ -333,19 +333,19 @@ DrcSilkPieces& DrcSilkCandidates::PartPieces() {
   return partPieces_;
 }
 
-int32_t DrcSilkCandidates::Clearance(int16_t level, int32_t a, int32_t b) {
+int32_t DrcSilkCandidates::Clearance(DDMContext* ctx, int16_t level, int32_t a, int32_t b) {
   for (const KnownClearance& k : clearances_)
     if (k.level == level && k.a == a && k.b == b) return k.value;
   int32_t c = -1;
-  drcClearanceGet(level, a, b, &c);
+  drcClearanceGet(ctx, level, a, b, &c);
   clearances_.push_back({level, a, b, c});
   return c;
 }
 
-int32_t DrcSilk_Clearance(int16_t level, int32_t a, int32_t b) {
-  if (g_open) return g_open->Clearance(level, a, b);
+int32_t DrcSilk_Clearance(DDMContext* ctx, int16_t level, int32_t a, int32_t b) {
+  if (g_open) return g_open->Clearance(ctx, level, a, b);
   int32_t c = -1;
-  drcClearanceGet(level, a, b, &c);
+  drcClearanceGet(ctx, level, a, b, &c);
   return c;
 }
 
@@ -467,11 +467,11 @@ int DrcChk_TextResistPin(DDMContext*, int32_t rule, ProgressPort*, int16_t, DrcF
   return 0;
 }
 
-int DrcChk_TextResistLine(DDMContext*, int32_t rule, ProgressPort*) {
+int DrcChk_TextResistLine(DDMContext* ctx, int32_t rule, ProgressPort*) {
   DrcSilkScope s;
   const Sizes z = LayerSizes();
   DrcTable<DRCLA>& strokes = T().textStrokes;
-  const int32_t c1 = Clearance(Current(), 65, 113);
+  const int32_t c1 = Clearance(ctx, Current(), 65, 113);
   if (c1 >= 0) {
     const int32_t m = z.W / 2 + c1 + z.T / 2;
     GrowArea(m);
@@ -479,7 +479,7 @@ int DrcChk_TextResistLine(DDMContext*, int32_t rule, ProgressPort*) {
       MarkedAgainstStrokes(s->PartLines(), T().partLines.data(), false, kKindPartResistLine, strokes.data(),
                            strokes.count, kKindTextLine, true, c1, rule, 33);
   }
-  const int32_t c2 = Clearance(Current(), 65, 116);
+  const int32_t c2 = Clearance(ctx, Current(), 65, 116);
   if (c2 >= 0) {
     const int32_t m = z.W + c2;
     if (s->LineItems().Mark(m) > 0)
@@ -490,7 +490,7 @@ int DrcChk_TextResistLine(DDMContext*, int32_t rule, ProgressPort*) {
 }
 
 int DrcChk_TextText(DDMContext* ctx, int32_t rule, ProgressPort*, const DrcSilkText& text, int16_t layer) {
-  const int32_t c = Clearance(Current(), 65, 65);
+  const int32_t c = Clearance(ctx, Current(), 65, 65);
   if (c < 0) return 0;
   DrcTable<DRCLA>& strokes = T().textStrokes;
   const int32_t m = DrcSilk_MaxTextWidth() + c;
@@ -515,19 +515,19 @@ int DrcChk_TextText(DDMContext* ctx, int32_t rule, ProgressPort*, const DrcSilkT
   return 0;
 }
 
-int DrcChk_TextResistFill(DDMContext*, int32_t rule, ProgressPort*) {
+int DrcChk_TextResistFill(DDMContext* ctx, int32_t rule, ProgressPort*) {
   DrcSilkScope s;
   const Sizes z = LayerSizes();
   DrcTable<DRCLA>& strokes = T().textStrokes;
   const DrcCheckArea frame = Area();
-  const int32_t c1 = Clearance(Current(), 65, 117);
+  const int32_t c1 = Clearance(ctx, Current(), 65, 117);
   if (c1 >= 0) {
     Area() = Grown(frame, 2 * (int64_t{z.W} / 2 + c1 + z.T / 2));
     for (DrcSilkPieces& pieces : s->LayerPieces())
       StrokesAgainstPieces(pieces, false, kKindResistFill, strokes.data(), strokes.count, 0, kKindTextLine, c1, rule,
                            42);
   }
-  const int32_t c2 = Clearance(Current(), 65, 113);
+  const int32_t c2 = Clearance(ctx, Current(), 65, 113);
   if (c2 >= 0) {
     Area() = Grown(frame, 2 * (int64_t{z.W} / 2 + c2 + z.T / 2));
     StrokesAgainstPieces(s->PartPieces(), true, kKindPartResistFill, strokes.data(), strokes.count, 0,
@@ -599,7 +599,7 @@ int DrcChk_PartTextResistLine(DDMContext* ctx, int32_t rule, ProgressPort* windo
     bool items;
   };
   for (const Section& sec : {Section{113, 30, false}, Section{116, 33, true}}) {
-    const int32_t c = Clearance(Current(), 65, sec.codeB);
+    const int32_t c = Clearance(ctx, Current(), 65, sec.codeB);
     if (c < 0) continue;
     const int32_t m = z.W + c;
     DrcSilkMarker& marker = sec.items ? s->LineItems() : s->PartLines();
@@ -628,7 +628,7 @@ int DrcChk_PartTextResistFill(DDMContext* ctx, int32_t rule, ProgressPort* windo
   const Sizes z = LayerSizes();
   DrcTable<DRCLA>& parts = T().partTextStrokes;
   const int16_t onS = PartTextLevel(ctx);
-  const int32_t c1 = Clearance(Current(), 65, 117), c2 = Clearance(Current(), 65, 113);
+  const int32_t c1 = Clearance(ctx, Current(), 65, 117), c2 = Clearance(ctx, Current(), 65, 113);
   for (int section = 0; section < 2; ++section) {
     const int32_t c = section == 0 ? c1 : c2;
     if (c < 0) continue;
@@ -683,7 +683,7 @@ int DrcPass_SilkText(DDMContext* ctx, ProgressPort* window, int, int16_t layer, 
   widest = 0;
   const std::vector<DrcSilkText> texts = DrcSilk_LayerTexts(ctx, layer);
   for (const DrcSilkText& t : texts) widest = std::max(widest, Get_TextLine_Size(ctx, t.Rec()->textLineNo));
-  const int32_t cV = Clearance(S, 65, 114), cH = Clearance(S, 65, 115), cP = Clearance(S, 65, 113);
+  const int32_t cV = Clearance(ctx, S, 65, 114), cH = Clearance(ctx, S, 65, 115), cP = Clearance(ctx, S, 65, 113);
   PadMargins m = Margins(ctx, cV, cH, cP);
   const int32_t R = TLV_Get_DrcRule(TLV_Of(ctx), S);
   const int16_t level = Current();
@@ -723,7 +723,7 @@ int DrcPass_SilkText(DDMContext* ctx, ProgressPort* window, int, int16_t layer, 
   DrcScheme_ProgressText(window);
   widest = WidestPartText(ctx, S, widest);
   m = Margins(ctx, cV, cH, cP);
-  const int32_t cT = Clearance(level, 65, 65);
+  const int32_t cT = Clearance(ctx, level, 65, 65);
   if (cT >= 0) {
     DrcLog_ConnectCheck(kLogPartText, kLogText, silk, silk, 0, 0, reportPath);
     DrcScheme_ProgressText(window);

@@ -134,9 +134,9 @@ struct DrcSilkCandidates {
   // One entry per fill set of the layer, in order.
   std::vector<DrcSilkPieces>& LayerPieces();
   DrcSilkPieces& PartPieces();
-  // drcClearanceGet(level, a, b), looked up once per scope: the rule table
+  // drcClearanceGet(ctx, level, a, b), looked up once per scope: the rule table
   // does not change while a pass runs.
-  int32_t Clearance(int16_t level, int32_t a, int32_t b);
+  int32_t Clearance(DDMContext* ctx, int16_t level, int32_t a, int32_t b);
 
  private:
   struct KnownClearance {
@@ -164,9 +164,9 @@ class DrcSilkScope {
   bool outer_;
 };
 
-// The level clearance between item codes a and b (-1 unset), from the open
+// The level clearance between item codes a and b in the design (-1 unset), from the open
 // scope's memo when a scope is open.
-int32_t DrcSilk_Clearance(int16_t level, int32_t a, int32_t b);
+int32_t DrcSilk_Clearance(DDMContext* ctx, int16_t level, int32_t a, int32_t b);
 
 // ---- The pass ---------------------------------------------------------------------------
 

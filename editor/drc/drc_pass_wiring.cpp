@@ -25,7 +25,8 @@ struct Pass {
   ProgressPort* window;
   int16_t layer, viaLayer, padLevel;
   const char* report;
-  DrcShapeTables& t;
+  DrcRunState& run;
+  DrcShapeTables& t = run.shapes;
 
   void Phase(int16_t a, int16_t b, int16_t na, int16_t nb) const { DrcLog_ConnectCheck(a, b, na, nb, 0, 0, report); }
   bool Cancelled() const { return PROGRESS_Send(window, WM_DOING_ISCANCEL, 0, 0) != 0; }
@@ -52,11 +53,11 @@ struct Pass {
       for (size_t s = 0; s < sets.size(); ++s) {
         if (sets[s].level != i || sets[s].Last() < 0) continue;
         Phase(kFill, kFill, i, i);
-        DrcChk_FillGroup(ctx, window, &sets[s]);
+        DrcChk_FillGroup(run, window, &sets[s]);
         for (size_t k = s + 1; k < sets.size(); ++k) {
           if (sets[k].Last() < 0) continue;
           Phase(kFill, kFill, static_cast<int16_t>(sets[s].level), static_cast<int16_t>(sets[k].level));
-          DrcChk_FillFill(ctx, window, &sets[s], &sets[k]);
+          DrcChk_FillFill(run, window, &sets[s], &sets[k]);
         }
       }
     }
@@ -75,7 +76,7 @@ int16_t PadLevel(DDMContext* ctx, int16_t viaLayer) {
 int DrcPass_Wiring(DrcRunState& run, ProgressPort* window, int, int16_t layer, int16_t viaLayer,
                    const char* reportPath) {
   DDMContext* ctx = run.ctx;
-  Pass p{ctx, window, layer, viaLayer, PadLevel(ctx, viaLayer), reportPath, run.shapes};
+  Pass p{ctx, window, layer, viaLayer, PadLevel(ctx, viaLayer), reportPath, run};
   DrcShapeTables& t = p.t;
   const int16_t v = viaLayer, y = layer, pl = p.padLevel;
   const bool pins = t.pinPads.count > 0, vias = t.viaPads.count > 0;
@@ -84,8 +85,8 @@ int DrcPass_Wiring(DrcRunState& run, ProgressPort* window, int, int16_t layer, i
 
   if (pins) {
     p.Phase(kPin, kPin, v, v);
-    DrcChk_PinPad(ctx, window, pl, 1);
-    DrcChk_PinOtherPartPin(ctx, window, pl);
+    DrcChk_PinPad(run, window, pl, 1);
+    DrcChk_PinOtherPartPin(run, window, pl);
     if (p.Cancelled()) return 0;
   }
   p.FillPairs();
@@ -103,8 +104,8 @@ int DrcPass_Wiring(DrcRunState& run, ProgressPort* window, int, int16_t layer, i
   }
   // The part-fill count is never negative: this step always writes its line.
   p.Phase(kPartFill, kPartFill, v, v);
-  DrcChk_PartFillFill(ctx, window, pl, &t.partFillSet, 1);
-  DrcChk_PartFillOtherPartFill(ctx, window, pl, &t.partFillSet);
+  DrcChk_PartFillFill(run, window, pl, &t.partFillSet, 1);
+  DrcChk_PartFillOtherPartFill(run, window, pl, &t.partFillSet);
   if (partLines) {
     p.Phase(kPartLine, kPartLine, v, v);
     DrcChk_PartLineLine(ctx, window, pl, 1);
@@ -119,7 +120,7 @@ int DrcPass_Wiring(DrcRunState& run, ProgressPort* window, int, int16_t layer, i
   }
   if (pins && vias) {
     p.Phase(kPin, kVia, v, v);
-    DrcChk_PinPad(ctx, window, pl, 0);
+    DrcChk_PinPad(run, window, pl, 0);
     if (p.Cancelled()) return 0;
   }
   if (partFills) {
@@ -143,7 +144,7 @@ int DrcPass_Wiring(DrcRunState& run, ProgressPort* window, int, int16_t layer, i
   }
   if (partFills) {
     p.FillLoop(kPartFill, kFill, v,
-               [&](DrcFillSet* s) { DrcChk_PartFillFill(ctx, window, static_cast<int16_t>(s->level), s, 0); });
+               [&](DrcFillSet* s) { DrcChk_PartFillFill(run, window, static_cast<int16_t>(s->level), s, 0); });
     if (p.Cancelled()) return 0;
   }
   if (pins && lines) {
@@ -179,7 +180,7 @@ int DrcPass_Wiring(DrcRunState& run, ProgressPort* window, int, int16_t layer, i
     if (p.Cancelled()) return 0;
   }
   p.Phase(kVia, kVia, v, v);
-  DrcChk_ViaVia(ctx, window, pl);
+  DrcChk_ViaVia(run, window, pl);
   if (p.Cancelled()) return 0;
   return DrcPass_WiringTexts(run, window, layer, viaLayer, reportPath);
 }

@@ -36,9 +36,9 @@ struct TextClearances {
   int32_t via, line, fill, pin, hole;
 };
 
-int32_t Clearance(int16_t level, int32_t a, int32_t b) {
+int32_t Clearance(DDMContext* ctx, int16_t level, int32_t a, int32_t b) {
   int32_t c = -1;
-  drcClearanceGet(level, a, b, &c);
+  drcClearanceGet(ctx, level, a, b, &c);
   return c;
 }
 
@@ -178,8 +178,9 @@ int DrcPass_WiringTexts(DrcRunState& state, ProgressPort* window, int16_t layer,
                         const char* reportPath) {
   DDMContext* ctx = state.ctx;
   const int16_t level = state.conv.currentLevel;
-  const TextClearances c{Clearance(level, 18, 64), Clearance(level, 32, 64), Clearance(level, 48, 64),
-                         Clearance(level, 17, 128), Clearance(level, 19, 128)};
+  const TextClearances c{Clearance(ctx, level, 18, 64), Clearance(ctx, level, 32, 64),
+                         Clearance(ctx, level, 48, 64), Clearance(ctx, level, 17, 128),
+                         Clearance(ctx, level, 19, 128)};
   const bool rules = state.opt.signalTable != 0;
   if (c.via < 0 && c.line < 0 && c.fill < 0 && c.pin < 0 && c.hole < 0 && !rules) return 1;
   const TextRun run{state, ctx, window, c, 0};

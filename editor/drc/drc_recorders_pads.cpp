@@ -33,7 +33,7 @@ bool UseHoleClearance(DrcPairRec* p, HoleClr h) {
 
 int32_t RuleClearance(const DrcPairRec& p, int32_t a, int32_t b) {
   int32_t c = -1;
-  drcClearanceGet(static_cast<int16_t>(p.level), a, b, &c);
+  drcClearanceGet(DrcRec_Design(), static_cast<int16_t>(p.level), a, b, &c);
   return c;
 }
 

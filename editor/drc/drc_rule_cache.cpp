@@ -75,9 +75,9 @@ void MarkNetGroupRules(DDMContext* ctx, RuleSet* used) {
   }
 }
 
-int32_t Lookup(int32_t rule, const PairSlot& s) {
+int32_t Lookup(DDMContext* ctx, int32_t rule, const PairSlot& s) {
   int32_t v = -1;
-  drcClearanceGetRule(rule, s.a, s.b, &v);
+  drcClearanceGetRule(ctx, rule, s.a, s.b, &v);
   return v;
 }
 
@@ -114,21 +114,22 @@ int DrcRule_BuildClearanceCache(DDMContext* ctx) {
   DrcRuleClearanceCache& c = DrcRule_Cache();
   for (int32_t rule = 1; rule <= kDrcRuleNumberMax; ++rule) {
     if (!used.test(static_cast<size_t>(rule))) continue;
-    for (const PairSlot& s : kSlots) c.rows[rule][s.check - 1] = Lookup(rule, s);
+    for (const PairSlot& s : kSlots) c.rows[rule][s.check - 1] = Lookup(ctx, rule, s);
   }
   std::fill(std::begin(c.max), std::end(c.max), -1);
   for (int32_t rule = 1; rule <= kDrcRuleNumberMax; ++rule) {
     if (!used.test(static_cast<size_t>(rule))) continue;
     for (const PairSlot& s : kSlots)
-      if (s.hasMax) c.max[s.check] = std::max(c.max[s.check], Lookup(rule, s));
+      if (s.hasMax) c.max[s.check] = std::max(c.max[s.check], Lookup(ctx, rule, s));
   }
   return 1;
 }
 
 int DrcRule_FillAllClearanceRows() {
-  if (DrcRun_State().opt.signalTable == 0) return 0;
+  const DrcRunState& run = DrcRun_State();
+  if (run.opt.signalTable == 0) return 0;
   DrcRuleClearanceCache& c = DrcRule_Cache();
   for (int32_t rule = 1; rule <= kDrcRuleNumberMax; ++rule)
-    for (const PairSlot& s : kSlots) c.rows[rule][s.check - 1] = Lookup(rule, s);
+    for (const PairSlot& s : kSlots) c.rows[rule][s.check - 1] = Lookup(run.ctx, rule, s);
   return 1;
 }

@@ -37,5 +37,6 @@ int32_t DrcRule_ClearanceMax(int check);
 // "ルール番号エラー" box), 1 when built.
 int DrcRule_BuildClearanceCache(DDMContext* ctx);
 // With per-net rules on, the rows of every rule number 1..128 (the maxima
-// stay as they are): 1; 0 with the rules off. No run calls it.
+// stay as they are), read from the run's design: 1; 0 with the rules off.
+// No run calls it.
 int DrcRule_FillAllClearanceRows();

@@ -241,9 +241,9 @@ GroupEnd SilkLayer(Run& r, int16_t level, int16_t layer, const std::vector<int16
 
 // ---- Area levels ------------------------------------------------------------------
 
-int32_t Clearance(int32_t rule, int32_t a, int32_t b) {
+int32_t Clearance(DDMContext* ctx, int32_t rule, int32_t a, int32_t b) {
   int32_t v = -1;
-  drcClearanceGetRule(rule, a, b, &v);
+  drcClearanceGetRule(ctx, rule, a, b, &v);
   return v;
 }
 
@@ -279,7 +279,7 @@ GroupEnd PartOutlines(Run& r, int16_t layer) {
 
 GroupEnd HeightLevel(Run& r, int16_t level) {
   const int32_t rule = TLV_Get_DrcRule(r.levels, level);
-  const int32_t clearance = Clearance(rule, 97, 144);
+  const int32_t clearance = Clearance(r.ctx, rule, 97, 144);
   if (clearance == -1) return GroupEnd::kDone;
   DrcErr_ResetLevelList();
   DrcConv_Run().currentLevel = level;
@@ -294,7 +294,7 @@ GroupEnd HeightLevel(Run& r, int16_t level) {
   DrcFillSet areas;
   areas.level = t.areaShapes.front().level;
   areas.pieces = t.areaShapes;
-  DrcPass_Height(r.ctx, r.Window(), 0, LayerOf(r, level), r.Report(), &t.levelFills, &areas, clearance);
+  DrcPass_Height(*r.state, r.Window(), 0, LayerOf(r, level), r.Report(), &t.levelFills, &areas, clearance);
   FreeLayer(*r.state);
   return DrcErr_CopyAll(r.view) ? GroupEnd::kAbort : GroupEnd::kDone;
 }
@@ -312,7 +312,8 @@ int16_t KeepOutVia(const Run& r, int16_t layer) {
 
 GroupEnd KeepOutLevel(Run& r, int16_t level) {
   const int32_t rule = TLV_Get_DrcRule(r.levels, level);
-  const int32_t pad = Clearance(rule, 18, 128), line = Clearance(rule, 32, 128), fill = Clearance(rule, 48, 128);
+  const int32_t pad = Clearance(r.ctx, rule, 18, 128), line = Clearance(r.ctx, rule, 32, 128),
+                fill = Clearance(r.ctx, rule, 48, 128);
   if (pad < 0 && line < 0 && fill < 0) return GroupEnd::kDone;
   DrcErr_ResetLevelList();
   const int16_t layer = LayerOf(r, level);
@@ -336,7 +337,7 @@ GroupEnd KeepOutLevel(Run& r, int16_t level) {
   if (!WiringLines(r, conductors)) return Stop(r, kDrcPhaseBadFill);
   LineWidths(r, 100000);
   DrcConv_Run().currentLevel = level;
-  DrcPass_KeepOut(r.ctx, r.Window(), 0, layer, r.Report(), &t.keepOutFills, pad, line, fill, rule);
+  DrcPass_KeepOut(*r.state, r.Window(), 0, layer, r.Report(), &t.keepOutFills, pad, line, fill, rule);
   FreeLayer(*r.state);
   return DrcErr_CopyAll(r.view) ? GroupEnd::kAbort : GroupEnd::kDone;
 }
@@ -351,7 +352,7 @@ GroupEnd ContinuityLayer(Run& r, int16_t level, int16_t layer, const std::vector
   Phase(r, kDrcPhaseSignalVias);
   DrcViaConv_Continuity(*r.state, r.view, a, b, r.sigVias);
   DrcErr_ResetLevelList();
-  if (!DrcPass_PlaneContinuity(r.ctx, r.Window(), 0, layer, a, r.Report())) return Stop(r, kDrcPhaseCancelled);
+  if (!DrcPass_PlaneContinuity(*r.state, r.Window(), 0, layer, a, r.Report())) return Stop(r, kDrcPhaseCancelled);
   DrcRun_MarkLayerDone(r.levels);
   FreeLayer(*r.state);
   Phase(r, kDrcPhaseLevelErrors, layer);

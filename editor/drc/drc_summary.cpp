@@ -104,10 +104,10 @@ bool WiringTable(Writer& w, DDMContext* ctx, int16_t level) {
   return w.Row("        ホール  ", {c(19, 17), c(19, 19), c(19, 128)});
 }
 
-bool AreaTable(Writer& w, int32_t rule) {
+bool AreaTable(Writer& w, DDMContext* ctx, int32_t rule) {
   auto c = [&](int32_t a, int32_t b) {
     int32_t v = -1;
-    drcClearanceGetRule(rule, a, b, &v);
+    drcClearanceGetRule(ctx, rule, a, b, &v);
     return v;
   };
   char cell[32];
@@ -257,7 +257,7 @@ void Levels(Writer& w, DDMContext* ctx, DataPH* levels, const DRCParam& p) {
             name.c_str(), k);
       w.Put("    　ルール番号　%d  \n", rule);
       if (RuleKind(ctx, rule) == 1) WiringTable(w, ctx, k);
-      else AreaTable(w, rule);
+      else AreaTable(w, ctx, rule);
     } else if ((type == kTypeResist || type == kTypeSilk) && (f & kDrcSilkResist)) {
       w.Put(type == kTypeResist ? "\n  #レイヤー%3d  [レジスト]  %s (%d) \n" : "\n  #レイヤー%3d  [シルク]  %s (%d) \n", layer,
             name.c_str(), k);
@@ -266,7 +266,7 @@ void Levels(Writer& w, DDMContext* ctx, DataPH* levels, const DRCParam& p) {
     } else if (type == kTypeArea && (f & kDrcProhibited)) {
       w.Put("\n  #レイヤー%3d  [エリア指定層]  %s (%d) \n", layer, name.c_str(), k);
       w.Put("    　ルール番号　%d \n", rule);
-      AreaTable(w, rule);
+      AreaTable(w, ctx, rule);
       AreaTargets(w, levels, p, i, layer);
     }
   }

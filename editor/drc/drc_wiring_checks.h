@@ -15,6 +15,7 @@ struct DDMContext;
 class ProgressPort;
 struct DrcFlashRec;
 struct DrcFillSet;
+struct DrcRunState;
 
 // Pads against lines and fills. Mode 0 lines, mode 1 part lines.
 void DrcChk_ViaLine(DDMContext* ctx, ProgressPort* window, int16_t level, int mode);
@@ -40,10 +41,10 @@ void DrcChk_PartFillLine(DDMContext* ctx, ProgressPort* window);
 
 // Fills against fills. Mode 1 part fills of one part, mode 0 part fills
 // against a fill set of the layer.
-void DrcChk_PartFillFill(DDMContext* ctx, ProgressPort* window, int16_t level, DrcFillSet* set, int mode);
-void DrcChk_PartFillOtherPartFill(DDMContext* ctx, ProgressPort* window, int16_t level, DrcFillSet* set);
-void DrcChk_FillGroup(DDMContext* ctx, ProgressPort* window, DrcFillSet* set);
-void DrcChk_FillFill(DDMContext* ctx, ProgressPort* window, DrcFillSet* set1, DrcFillSet* set2);
+void DrcChk_PartFillFill(DrcRunState& run, ProgressPort* window, int16_t level, DrcFillSet* set, int mode);
+void DrcChk_PartFillOtherPartFill(DrcRunState& run, ProgressPort* window, int16_t level, DrcFillSet* set);
+void DrcChk_FillGroup(DrcRunState& run, ProgressPort* window, DrcFillSet* set);
+void DrcChk_FillFill(DrcRunState& run, ProgressPort* window, DrcFillSet* set1, DrcFillSet* set2);
 
 // Texts of the layer against its copper: c the level clearance of the pair
 // (negative: unset), T the widest text line, the copper list, the text's

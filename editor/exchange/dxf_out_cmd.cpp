@@ -178,8 +178,8 @@ FmtXY Start(const QNFigRec& r) { return {r.u.ends.x1, r.u.ends.y1}; }
 FmtXY End(const QNFigRec& r) { return {r.u.ends.x2, r.u.ends.y2}; }
 FmtXY Centre(const QNFigRec& r) { return {r.p.centre.x, r.p.centre.y}; }
 
-int32_t OuterX(int32_t apertureNo) {
-  DataPH* sizes = TSZ_Get_TszClass();
+int32_t OuterX(DDMContext* ctx, int32_t apertureNo) {
+  DataPH* sizes = ctx ? TSZ_Of(ctx) : nullptr;
   const TszTblRec* row = sizes && apertureNo > 0 ? TSZ_Get_TszTblRec(sizes, apertureNo) : nullptr;
   return row ? TSZ_Get_OutWidthXY(row).x : 0;
 }
@@ -281,9 +281,15 @@ int DxfWriteWideArcAt(DxfOutFile& f, FmtXY s, FmtXY e, FmtXY c, bool clockwise, 
          Put(f, kVertexBulge, X(f, e.x), Y(f, e.y), Real(bulge)) && Put(f, kPolylineEnd);
 }
 
-int32_t DxfLineWidth(int32_t lineNo) { return OuterX(TLL_Get_AptNo(TLL_Get_TllClass(), lineNo)); }
+int32_t DxfLineWidth(DDMContext* ctx, int32_t lineNo) {
+  void* lines = ctx ? TLL_Of(ctx) : nullptr;
+  return lines ? OuterX(ctx, TLL_Get_AptNo(lines, lineNo)) : 0;
+}
 
-int32_t DxfTextLineWidth(int32_t textLineNo) { return OuterX(TTL_Get_AptNo(TTL_Get_TtlClass(), textLineNo)); }
+int32_t DxfTextLineWidth(DDMContext* ctx, int32_t textLineNo) {
+  void* lines = ctx ? TTL_Of(ctx) : nullptr;
+  return lines ? OuterX(ctx, TTL_Get_AptNo(lines, textLineNo)) : 0;
+}
 
 int DxfWriteLine(DxfOutFile& f, const QNFigRec& r) { return DxfWriteSegment(f, Start(r), End(r)); }
 
@@ -292,16 +298,16 @@ int DxfWriteArc(DxfOutFile& f, const QNFigRec& r) {
 }
 
 int DxfWriteWideLine(DxfOutFile& f, const QNFigRec& r) {
-  return DxfWriteWideSegment(f, Start(r), End(r), DxfLineWidth(r.tableNo));
+  return DxfWriteWideSegment(f, Start(r), End(r), DxfLineWidth(f.design, r.tableNo));
 }
 
 int DxfWriteWideArc(DxfOutFile& f, const QNFigRec& r) {
   if (Same(Start(r), End(r))) return DxfWriteCircle(f, Centre(r), r.length);
-  return DxfWriteWideArcAt(f, Start(r), End(r), Centre(r), r.kind == kFigKindArcCw, DxfLineWidth(r.tableNo));
+  return DxfWriteWideArcAt(f, Start(r), End(r), Centre(r), r.kind == kFigKindArcCw, DxfLineWidth(f.design, r.tableNo));
 }
 
 int DxfWriteTextStroke(DxfOutFile& f, const QNFigRec& r) {
-  return DxfWriteWideSegment(f, Start(r), End(r), DxfTextLineWidth(r.tableNo));
+  return DxfWriteWideSegment(f, Start(r), End(r), DxfTextLineWidth(f.design, r.tableNo));
 }
 
 int DxfWriteFile(DxfOutFile& f, const int16_t levels[8], DDMContext* ctx) {
@@ -312,7 +318,9 @@ int DxfWriteFile(DxfOutFile& f, const int16_t levels[8], DDMContext* ctx) {
   FIG_LEVDataCount(ctx, levels, 8, &maxPt, &minPt);
   // The header names the first handle past the entities', so the entities
   // are made first and held.
+  f.design = ctx;
   DxfOutFile body;
+  body.design = ctx;
   body.holding = true;
   body.owner = f.owner;
   body.originX = f.originX;

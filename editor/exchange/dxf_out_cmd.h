@@ -28,6 +28,8 @@ class DxfRunLists;
 // writes every text as it comes.
 struct DxfOutFile {
   plat::Hwnd owner = nullptr;
+  // The design written: its line and aperture tables give the widths.
+  DDMContext* design = nullptr;
   DrcHandle h = nullptr;
   int32_t originX = 0, originY = 0;  // grid origin 0 of this file
   size_t flushAt = size_t(1) << 16;
@@ -83,10 +85,10 @@ int DxfWriteArcAt(DxfOutFile& f, FmtXY s, FmtXY e, FmtXY c, int32_t radius, bool
 // (negative) or counter-clockwise (positive).
 int DxfWriteWideArcAt(DxfOutFile& f, FmtXY s, FmtXY e, FmtXY c, bool clockwise, int32_t width);
 int DxfWriteWideSegment(DxfOutFile& f, FmtXY s, FmtXY e, int32_t width);
-// Outer size X of the aperture-size row a line row (or text-line row) names;
-// 0 when the row names none.
-int32_t DxfLineWidth(int32_t lineNo);
-int32_t DxfTextLineWidth(int32_t textLineNo);
+// Outer size X of the aperture-size row a line row (or text-line row) of the
+// design names; 0 when the row names none.
+int32_t DxfLineWidth(DDMContext* ctx, int32_t lineNo);
+int32_t DxfTextLineWidth(DDMContext* ctx, int32_t textLineNo);
 
 // One file: origin, extent of the eight levels, header, tables and the
 // entities of dxf_out_passes (made first and held until the header and the

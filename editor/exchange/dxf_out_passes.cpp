@@ -167,8 +167,8 @@ OutlineList* Outline(int16_t level, const DataPH* page) { return PlaneToOutlineL
 
 }  // namespace
 
-int DxfWriteLand(DxfOutFile& f, int32_t apertureNo, FmtXY c) {
-  DataPH* sizes = TSZ_Get_TszClass();
+int DxfWriteLand(DxfOutFile& f, DDMContext* ctx, int32_t apertureNo, FmtXY c) {
+  DataPH* sizes = TSZ_Of(ctx);
   const TszTblRec* row = sizes && apertureNo > 0 ? TSZ_Get_TszTblRec(sizes, apertureNo) : nullptr;
   if (!row) return 1;
   const uint16_t code = TSZ_Get_ShpCode(row);
@@ -230,7 +230,7 @@ int DxfSignalViasOut(DxfOutFile& f, DDMContext* ctx, const int16_t levels[8]) {
     for (int s = 0; s < 8; ++s) {
       if (levels[s] == 0) continue;
       const int32_t apt = tables.ViaAperture(v.tableNo, levels[s]);
-      if (apt > 0 && !DxfWriteLand(f, apt, {v.p.pos.x, v.p.pos.y})) return 0;
+      if (apt > 0 && !DxfWriteLand(f, ctx, apt, {v.p.pos.x, v.p.pos.y})) return 0;
     }
   }
   return 1;
@@ -245,7 +245,7 @@ int DxfWriteDashedLine(DxfOutFile& f, DDMContext* ctx, const QNFigRec& r) {
                                         TLL_GetShapeDistance(ctx, r.tableNo, 1),
                                         TLL_GetShapeDistance(ctx, r.tableNo, 2),
                                         ENV_GetLineLenMin(DDM_Open_EnvironTable(ctx))));
-  const int32_t width = DxfLineWidth(r.tableNo);
+  const int32_t width = DxfLineWidth(ctx, r.tableNo);
   for (int32_t k = 0, n = DDM_GetDDMLDataNum(pieces.p); k < n; ++k) {
     const QNFigRec& q = DDML_Records(pieces.p)[k].fig;
     DxfWriteWideSegment(f, Start(q), End(q), width);
@@ -293,7 +293,7 @@ int DxfPadsOut(DxfOutFile& f, DDMContext* ctx, const int16_t levels[8]) {
         } else {
           apt = tables.ViaAperture(pin.tableNo, level);
         }
-        if (apt > 0 && !DxfWriteLand(f, apt, {pin.p.pos.x, pin.p.pos.y})) return 0;
+        if (apt > 0 && !DxfWriteLand(f, ctx, apt, {pin.p.pos.x, pin.p.pos.y})) return 0;
       }
     }
   }
@@ -305,7 +305,7 @@ int DxfPadsOut(DxfOutFile& f, DDMContext* ctx, const int16_t levels[8]) {
       for (int s = 0; s < 8; ++s) {
         if (levels[s] == 0) continue;
         const int32_t apt = tables.ViaAperture(vias[i].tableNo, levels[s]);
-        if (apt > 0 && !DxfWriteLand(f, apt, {vias[i].p.pos.x, vias[i].p.pos.y})) return 0;
+        if (apt > 0 && !DxfWriteLand(f, ctx, apt, {vias[i].p.pos.x, vias[i].p.pos.y})) return 0;
       }
     }
   }
@@ -350,12 +350,13 @@ int DxfPartsOut(DxfOutFile& f, DDMContext* ctx, const int16_t levels[8]) {
         int ok = 1;
         if (FigIsArc(r)) {
           const FmtXY c = place(Centre(r));
+          const int32_t width = DxfLineWidth(ctx, r.tableNo);
           if (s.x == e.x && s.y == e.y) ok = DxfWriteCircle(f, c, r.length);
-          else if (m) ok = DxfWriteWideArcAt(f, e, s, c, r.kind == kFigKindArcCw, DxfLineWidth(r.tableNo));
-          else ok = DxfWriteWideArcAt(f, s, e, c, r.kind == kFigKindArcCw, DxfLineWidth(r.tableNo));
+          else if (m) ok = DxfWriteWideArcAt(f, e, s, c, r.kind == kFigKindArcCw, width);
+          else ok = DxfWriteWideArcAt(f, s, e, c, r.kind == kFigKindArcCw, width);
         } else {
           if (e.x < s.x) std::swap(s, e);
-          ok = DxfWriteWideSegment(f, s, e, DxfLineWidth(r.tableNo));
+          ok = DxfWriteWideSegment(f, s, e, DxfLineWidth(ctx, r.tableNo));
         }
         if (!ok) return 0;
       }

@@ -62,4 +62,4 @@ int DxfPartOutlineOut(DxfOutFile& f, OutlineList* list, bool mirrored, int32_t a
 // The outer outline of an aperture-size row's land about the centre: a
 // circle for the round shapes (codes 0, 2, 4, 6), four lines for the
 // rectangular ones (1, 3, 5, 7), nothing for the others.
-int DxfWriteLand(DxfOutFile& f, int32_t apertureNo, FmtXY centre);
+int DxfWriteLand(DxfOutFile& f, DDMContext* ctx, int32_t apertureNo, FmtXY centre);

@@ -46,12 +46,10 @@ DDMContext* OpenDesign() {
   return store ? DDM_Open(store) : nullptr;
 }
 
-// The PDF beside the design open now: its folder and name (up to its first
+// The PDF beside the design printed: its folder and name (up to its first
 // '.') with ".pdf"; in the program folder while the design has no name.
 std::string DefaultPdf(EnvironTable* design) {
-  EnvironTable* session = ENV_Of(DDM_SessionContext());
-  EnvironTable* env = session ? session : design;
-  const EnvPathFile* p = env ? ENV_GetPCBpathfile(env) : nullptr;
+  const EnvPathFile* p = design ? ENV_GetPCBpathfile(design) : nullptr;
   std::string name = p ? std::string(p->file, strnlen(p->file, sizeof p->file)) : std::string();
   name.resize(std::min(name.find('.'), name.size()));
   while (!name.empty() && name.back() == ' ') name.pop_back();

@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Calls left in the files listed.
-constexpr int kMostCommandFileLookups = 21;
+constexpr int kMostCommandFileLookups = 20;
 
 constexpr const char* kNotYetMoved = "not yet moved";
 

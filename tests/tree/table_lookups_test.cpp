@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Calls counted in core/ and editor/ outside the files listed.
-constexpr int kMostContextFreeCalls = 95;
+constexpr int kMostContextFreeCalls = 91;
 constexpr int kMostSessionFormCalls = 114;
 
 struct Allowed {

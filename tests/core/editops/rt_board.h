@@ -86,15 +86,24 @@ struct Board {
     for (RuleEntry& e : r.entries) {
       if (e.code == code || e.code == 0) {
         e = RuleEntry{code, 0, value};
-        return;
+        break;
       }
     }
+    RulesChanged();
+  }
+  // The context's lookups read its copy of the rule table, made on their
+  // first look: a rule written to the page reaches them once it is dropped.
+  void RulesChanged() {
+    if (void* copy = DDM_OpenRuleTable(ctx)) DDM_CloseRuleTable(ctx, copy);
   }
   void SetPlaneLineWidth(int32_t row, int32_t width) {
     TszTblRec* ap = TSZ_Get_TszTblRec(TSZ_Get_TszClass(), TPL_Get_AptNo(TPL_Get_TplClass(), row));
     ap->outX = ap->outY = width;
   }
-  void ClearRule(int rule) { std::memset(Rule(rule).entries, 0, sizeof Rule(rule).entries); }
+  void ClearRule(int rule) {
+    std::memset(Rule(rule).entries, 0, sizeof Rule(rule).entries);
+    RulesChanged();
+  }
 
   void Build() {
     for (int16_t k = 1; k < 256; ++k) SetLevel(k, 0, 2, false);

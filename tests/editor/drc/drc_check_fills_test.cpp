@@ -132,7 +132,7 @@ TEST_F(FillChecks, PiecesOfOneSetNearEachOtherAreRecordedAndOverlappingOnesConne
   DataPH* over = Rect(1, -0.5, 0.5, 0.1, 1.5);
   Rect(1, 5, 5, 6, 6);  // far from all
   DrcFillSet set = Convert(1);
-  DrcChk_FillGroup(ctx, nullptr, &set);
+  DrcChk_FillGroup(RunState(), nullptr, &set);
   ASSERT_EQ(CheckNumbers(), (std::vector<int>{14}));
   const DrcPairRec& p = Recs()[0].pair;
   EXPECT_EQ(p.errorClass, kDrcContact);
@@ -155,7 +155,7 @@ TEST_F(FillChecks, TwoSetsAreComparedPieceByPieceAtTheFirstSetsLevel) {
   Rect(1, 0, 1.25, 1, 2);  // near a, but of the same set
   DataPH* b = Rect(2, 1.25, 0, 2, 1);
   DrcFillSet one = Convert(1), two = Convert(2);
-  DrcChk_FillFill(ctx, nullptr, &one, &two);
+  DrcChk_FillFill(RunState(), nullptr, &one, &two);
   ASSERT_EQ(CheckNumbers(), (std::vector<int>{14}));
   EXPECT_EQ(Recs()[0].pair.source_a, a);
   EXPECT_EQ(Recs()[0].pair.source_b, b);
@@ -180,7 +180,7 @@ TEST_F(FillChecks, TheSameNetReachNeverShortensTheWidestRulesReach) {
     DrcFillSet set = Convert(1);
     Piece(set, b).prims[0].logicalNet = 7;
     Piece(set, b).prims[0].rule = 5;
-    DrcChk_FillGroup(ctx, nullptr, &set);
+    DrcChk_FillGroup(RunState(), nullptr, &set);
     ASSERT_EQ(CheckNumbers(), (std::vector<int>{14}));
     EXPECT_EQ(Recs()[0].pair.clearance, 50000);
     EXPECT_EQ(DrcPair_Rule(Recs()[0].pair), 5);
@@ -217,13 +217,13 @@ struct PartFills : FillChecks {
 };
 
 TEST_F(PartFills, EachCheckComparesItsOwnPairsOfParts) {
-  DrcChk_PartFillFill(ctx, nullptr, 1, &T().partFillSet, 1);
+  DrcChk_PartFillFill(RunState(), nullptr, 1, &T().partFillSet, 1);
   EXPECT_EQ(CheckNumbers(), (std::vector<int>{19}));
   EXPECT_EQ(Parts(), (std::vector<std::pair<int32_t, int32_t>>{{1, 1}}));
   EXPECT_EQ(Recs()[0].pair.kindA, kDrcElemPartFill);
   EXPECT_EQ(Recs()[0].pair.kindB, kDrcElemPartFill);
   Recs().clear();
-  DrcChk_PartFillOtherPartFill(ctx, nullptr, 1, &T().partFillSet);
+  DrcChk_PartFillOtherPartFill(RunState(), nullptr, 1, &T().partFillSet);
   EXPECT_EQ(CheckNumbers(), (std::vector<int>{24}));
   EXPECT_EQ(Parts(), (std::vector<std::pair<int32_t, int32_t>>{{1, 2}}));
   Recs().clear();
@@ -231,7 +231,7 @@ TEST_F(PartFills, EachCheckComparesItsOwnPairsOfParts) {
   DrcFillSet fills;
   fills.level = 1;
   fills.pieces.push_back(Box(0, kStep, 3 * kStep, kStep + kMm, 0));
-  DrcChk_PartFillFill(ctx, nullptr, 1, &fills, 0);
+  DrcChk_PartFillFill(RunState(), nullptr, 1, &fills, 0);
   EXPECT_EQ(CheckNumbers(), (std::vector<int>{15, 15, 15}));
   EXPECT_EQ(Parts(), (std::vector<std::pair<int32_t, int32_t>>{{1, 0}, {1, 0}, {2, 0}}));
   EXPECT_EQ(Recs()[0].pair.kindB, kDrcElemFill);
@@ -258,7 +258,7 @@ TEST_F(FillChecks, ANarrowNeckIsRecordedUnderCheck55OnlyWithTheOptionAndWithinIt
     Recs().clear();
     SameNet(c.on, c.clearance);
     DrcFillSet set = Convert(1);
-    DrcChk_FillGroup(ctx, nullptr, &set);
+    DrcChk_FillGroup(RunState(), nullptr, &set);
     EXPECT_EQ(Count(kDrcCheckSameNetFill) > 0, c.found);
     EXPECT_EQ(Recs().size(), size_t(Count(kDrcCheckSameNetFill))) << "nothing else is near";
     bool neck = false;
@@ -305,7 +305,7 @@ TEST_F(FillChecks, EdgesJoinedThroughOneShortElementAreNotCompared) {
       DataPH* page = Outline(1, contour(c.arc, where));
       DrcFillSet set = Convert(1);
       Recs().clear();
-      DrcChk_FillGroup(ctx, nullptr, &set);
+      DrcChk_FillGroup(RunState(), nullptr, &set);
       EXPECT_EQ(!Recs().empty(), c.compared);
       page->status |= kPlanePageDeleted;
     }
@@ -355,7 +355,7 @@ TEST_F(FillChecks, WithoutNetRulesOrAFillClearanceOnlyTheSelfChecksRun) {
   DataPH* neck = Dumbbell(1, 0.2);
   Rect(1, 9, 9, 12, 12);  // overlaps the dumbbell: would connect
   DrcFillSet set = Convert(1);
-  DrcChk_FillGroup(ctx, nullptr, &set);
+  DrcChk_FillGroup(RunState(), nullptr, &set);
   EXPECT_GT(Count(kDrcCheckSameNetFill), 0);
   EXPECT_EQ(Recs().size(), size_t(Count(kDrcCheckSameNetFill)));
   EXPECT_EQ(Piece(set, neck).prims[0].net, -1) << "no pair was measured";
@@ -367,13 +367,13 @@ TEST_F(FillChecks, ANeckIsRecordedOnceWhenItsSetMeetsLaterSets) {
   SameNet(true, 0.3);
   Dumbbell(1, 0.2);
   DrcFillSet one = Convert(1);
-  DrcChk_FillGroup(ctx, nullptr, &one);
+  DrcChk_FillGroup(RunState(), nullptr, &one);
   const size_t once = Recs().size();
   ASSERT_GT(once, 0u);
   Rect(2, 20, 20, 21, 21);
   DrcFillSet two = Convert(2);
-  DrcChk_FillFill(ctx, nullptr, &one, &two);
-  DrcChk_FillFill(ctx, nullptr, &one, &two);
+  DrcChk_FillFill(RunState(), nullptr, &one, &two);
+  DrcChk_FillFill(RunState(), nullptr, &one, &two);
   EXPECT_EQ(Recs().size(), once);
 }
 
@@ -384,7 +384,7 @@ TEST_F(FillChecks, APlaneThatCannotBeConvertedHasNoSelfCheck) {
   SameNet(true, 0.3);
   Dumbbell(1, 0.2);
   DrcFillSet set = Convert(1);
-  DrcChk_FillGroup(ctx, nullptr, &set);
+  DrcChk_FillGroup(RunState(), nullptr, &set);
   const size_t good = Recs().size();
   ASSERT_GT(good, 0u);
   Recs().clear();
@@ -396,12 +396,12 @@ TEST_F(FillChecks, APlaneThatCannotBeConvertedHasNoSelfCheck) {
   set.pieces.push_back(piece);
   // With the option off no outline is converted at all: no box.
   SameNet(false, 0.3);
-  DrcChk_FillGroup(ctx, nullptr, &set);
+  DrcChk_FillGroup(RunState(), nullptr, &set);
   EXPECT_TRUE(MsgBoxScript::Shown().empty());
   EXPECT_TRUE(Recs().empty());
   SameNet(true, 0.3);
   MsgBoxScript::Expect("");
-  DrcChk_FillGroup(ctx, nullptr, &set);
+  DrcChk_FillGroup(RunState(), nullptr, &set);
   EXPECT_EQ(MsgBoxScript::Shown().size(), 1u);
   EXPECT_EQ(Recs().size(), good);
 }
@@ -412,7 +412,7 @@ TEST_F(FillChecks, ThePassSelfChecksEachSetOnceAndComparesEveryPairOfSets) {
   SameNet(true, 0.3);
   DataPH* neck = Dumbbell(1, 0.2);
   DrcFillSet alone = Convert(1);
-  DrcChk_FillGroup(ctx, nullptr, &alone);
+  DrcChk_FillGroup(RunState(), nullptr, &alone);
   const int once = Count(kDrcCheckSameNetFill);
   ASSERT_GT(once, 0);
   Recs().clear();
@@ -447,12 +447,12 @@ TEST_F(FillChecks, ThePairTestOfTheSelfCheckReadsOnlyItsArguments) {
   SameNet(true, 0.3);
   DataPH* page = Dumbbell(1, 0.2);
   DrcFillSet set = Convert(1);
-  DrcChk_FillGroup(ctx, nullptr, &set);
+  DrcChk_FillGroup(RunState(), nullptr, &set);
   const std::vector<DrcErrRec> first = Recs();
   ASSERT_FALSE(first.empty());
   PlaneDrc(page, 1, 1, kPlaneDrcBoard);
   Recs().clear();
-  DrcChk_FillGroup(ctx, nullptr, &set);
+  DrcChk_FillGroup(RunState(), nullptr, &set);
   ASSERT_EQ(Recs().size(), first.size());
   for (size_t i = 0; i < first.size(); ++i) {
     EXPECT_EQ(Recs()[i].pair.errorClass, first[i].pair.errorClass);
@@ -547,12 +547,12 @@ struct FillsEquivalence : FillChecks {
     T().partFillSet = parts;
     DrcRun_State().area = DrcCheckArea{};
     DrcIndex_SetLiteral(literal);
-    DrcChk_FillGroup(ctx, nullptr, &work[0]);
-    DrcChk_FillFill(ctx, nullptr, &work[0], &work[1]);
-    DrcChk_FillGroup(ctx, nullptr, &work[1]);
-    DrcChk_PartFillFill(ctx, nullptr, 1, &T().partFillSet, 1);
-    DrcChk_PartFillOtherPartFill(ctx, nullptr, 1, &T().partFillSet);
-    DrcChk_PartFillFill(ctx, nullptr, 1, &work[0], 0);
+    DrcChk_FillGroup(RunState(), nullptr, &work[0]);
+    DrcChk_FillFill(RunState(), nullptr, &work[0], &work[1]);
+    DrcChk_FillGroup(RunState(), nullptr, &work[1]);
+    DrcChk_PartFillFill(RunState(), nullptr, 1, &T().partFillSet, 1);
+    DrcChk_PartFillOtherPartFill(RunState(), nullptr, 1, &T().partFillSet);
+    DrcChk_PartFillFill(RunState(), nullptr, 1, &work[0], 0);
     std::string s;
     for (const DrcErrRec& r : Recs()) {
       const DrcPairRec& p = r.pair;

@@ -58,10 +58,10 @@ TEST_F(PadChecks, OnePinIsComparedOnlyWithTheVias) {
   AddPin(0, 0, 1);
   AddVia(kGap, 0);
   AddVia(0, kGap);
-  DrcChk_PinPad(ctx, nullptr, 1, 1);
-  DrcChk_PinOtherPartPin(ctx, nullptr, 1);
+  DrcChk_PinPad(RunState(), nullptr, 1, 1);
+  DrcChk_PinOtherPartPin(RunState(), nullptr, 1);
   EXPECT_TRUE(Recs().empty());
-  DrcChk_PinPad(ctx, nullptr, 1, 0);
+  DrcChk_PinPad(RunState(), nullptr, 1, 0);
   ASSERT_EQ(CheckNumbers(), (std::vector<int>{2, 2}));
   const DrcPairRec& p = Recs()[0].pair;
   EXPECT_EQ(p.kindA, kDrcElemPin);
@@ -78,15 +78,15 @@ TEST_F(PadChecks, PadsOfOnePartAndOfOtherPartsAreComparedByTheirOwnCheck) {
   AddPin(kGap, 0, 1);      // same part as the first
   AddPin(0, kGap, 2);      // another part, near the first
   AddVia(-kGap, 0);        // near the first pin only
-  DrcChk_PinPad(ctx, nullptr, 1, 1);
+  DrcChk_PinPad(RunState(), nullptr, 1, 1);
   EXPECT_EQ(CheckNumbers(), (std::vector<int>{19}));
   Recs().clear();
-  DrcChk_PinOtherPartPin(ctx, nullptr, 1);
+  DrcChk_PinOtherPartPin(RunState(), nullptr, 1);
   EXPECT_EQ(CheckNumbers(), (std::vector<int>{24}));
   EXPECT_EQ(Recs()[0].pair.attrA, 1);
   EXPECT_EQ(Recs()[0].pair.attrB, 2);
   Recs().clear();
-  DrcChk_PinPad(ctx, nullptr, 1, 0);
+  DrcChk_PinPad(RunState(), nullptr, 1, 0);
   EXPECT_EQ(CheckNumbers(), (std::vector<int>{2}));
 }
 
@@ -94,7 +94,7 @@ TEST_F(PadChecks, ViasAreComparedWithTheLaterVias) {
   AddVia(0, 0);
   AddVia(kGap, 0);
   AddVia(2 * kGap, 0);
-  DrcChk_ViaVia(ctx, nullptr, 1);
+  DrcChk_ViaVia(RunState(), nullptr, 1);
   ASSERT_EQ(CheckNumbers(), (std::vector<int>{1, 1}));
   EXPECT_EQ(Recs()[0].pair.prim_a, &T().viaPads[0]);
   EXPECT_EQ(Recs()[0].pair.prim_b, &T().viaPads[1]);
@@ -110,7 +110,7 @@ TEST_F(PadChecks, ACentreOnTheBorderOfTheCheckAreaIsMeasured) {
     AddPin(0, 0, 1);
     T().pinPads[0].aperture = kBigPad;
     AddVia(d, d);
-    DrcChk_PinPad(ctx, nullptr, 1, 0);
+    DrcChk_PinPad(RunState(), nullptr, 1, 0);
     const bool measured = T().viaPads[0].net != -1;
     EXPECT_EQ(measured, d == kMargin) << d;
     EXPECT_TRUE(Recs().empty()) << d;
@@ -143,7 +143,7 @@ TEST_F(NetRules, WithTheLevelClearanceUnsetEitherNetsRuleMeasuresAndIsRecorded) 
     AddPin(0, 0, 1);
     AddVia(70000, 0);  // 10 µm of copper gap: within the rule's 20 µm only
     GiveRule(side == 0 ? &T().pinPads[0] : &T().viaPads[0]);
-    DrcChk_PinPad(ctx, nullptr, 1, 0);
+    DrcChk_PinPad(RunState(), nullptr, 1, 0);
     ASSERT_EQ(Recs().size(), 1u) << side;
     EXPECT_EQ(Recs()[0].pair.clearance, 20000) << side;
     EXPECT_EQ(DrcPair_Rule(Recs()[0].pair), kRule) << side;
@@ -153,7 +153,7 @@ TEST_F(NetRules, WithTheLevelClearanceUnsetEitherNetsRuleMeasuresAndIsRecorded) 
   DrcRun_State().shapes.pinPads[0].rule = 0;
   DrcRun_State().shapes.viaPads[0].rule = 0;
   Recs().clear();
-  DrcChk_PinPad(ctx, nullptr, 1, 0);
+  DrcChk_PinPad(RunState(), nullptr, 1, 0);
   EXPECT_TRUE(Recs().empty());
 }
 
@@ -163,7 +163,7 @@ TEST_F(NetRules, ASmallerNetRuleDoesNotLowerTheLevelsClearance) {
   AddVia(kGap, 0);
   GiveRule(&T().viaPads[0]);
   GiveRule(&T().viaPads[1]);
-  DrcChk_ViaVia(ctx, nullptr, 1);
+  DrcChk_ViaVia(RunState(), nullptr, 1);
   ASSERT_EQ(Recs().size(), 1u);
   EXPECT_EQ(Recs()[0].pair.clearance, rt_board::kClearance);
   EXPECT_EQ(DrcPair_Rule(Recs()[0].pair), 1);
@@ -177,10 +177,10 @@ TEST_F(PadChecks, AHoleWithoutCopperIsNeverMeasured) {
   AddVia(0, 0);
   T().pinPads[0].flags = kDrcFlashBareHole;
   T().viaPads[1].flags = kDrcFlashBareHole;
-  DrcChk_PinPad(ctx, nullptr, 1, 1);
-  DrcChk_PinOtherPartPin(ctx, nullptr, 1);
-  DrcChk_PinPad(ctx, nullptr, 1, 0);
-  DrcChk_ViaVia(ctx, nullptr, 1);
+  DrcChk_PinPad(RunState(), nullptr, 1, 1);
+  DrcChk_PinOtherPartPin(RunState(), nullptr, 1);
+  DrcChk_PinPad(RunState(), nullptr, 1, 0);
+  DrcChk_ViaVia(RunState(), nullptr, 1);
   EXPECT_EQ(T().pinPads[0].net, -1);
   EXPECT_EQ(T().viaPads[1].net, -1);
   EXPECT_NE(T().pinPads[1].net, -1) << "the other pads overlap and merge";
@@ -191,7 +191,7 @@ TEST_F(PadChecks, ANegativeLevelClearanceWithoutNetRulesChecksNothing) {
   board.SetClearance(1, 18, 18, -1);
   AddVia(0, 0);
   AddVia(0, 0);
-  DrcChk_ViaVia(ctx, nullptr, 1);
+  DrcChk_ViaVia(RunState(), nullptr, 1);
   EXPECT_EQ(T().viaPads[0].net, -1);
 }
 

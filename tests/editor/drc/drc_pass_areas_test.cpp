@@ -129,7 +129,7 @@ struct AreaPasses : drc_test::ConvBoard {
     T().figureLineCount = 0;
   }
   int KeepOut(const DrcFillSet& areas, int32_t pad, int32_t line, int32_t fill, const char* path = nullptr) {
-    return DrcPass_KeepOut(ctx, nullptr, 0, 1, path, &areas, pad, line, fill, 1);
+    return DrcPass_KeepOut(RunState(), nullptr, 0, 1, path, &areas, pad, line, fill, 1);
   }
 };
 
@@ -360,7 +360,7 @@ TEST_F(AreaPasses, APartOverAnAreaIsRecordedOnlyWhenTallerThanTheLimit) {
     Recs().clear();
     DrcFillSet outlines = SetOf({c.outline}, 6);
     outlines.pieces[0].source = part;
-    EXPECT_EQ(DrcPass_Height(ctx, nullptr, 0, 1, nullptr, &areas, &outlines, c.limit), 1);
+    EXPECT_EQ(DrcPass_Height(RunState(), nullptr, 0, 1, nullptr, &areas, &outlines, c.limit), 1);
     if (!c.recorded) {
       EXPECT_TRUE(Recs().empty());
       continue;
@@ -383,7 +383,7 @@ TEST_F(AreaPasses, APartOverAnAreaIsRecordedOnlyWhenTallerThanTheLimit) {
   static_cast<SymbolRec*>(DAM_GetPageData(part))->shapeKey = 99999;
   DrcFillSet outlines = SetOf({Square(100000, 100000, 200000, 200000)}, 6);
   outlines.pieces[0].source = part;
-  DrcPass_Height(ctx, nullptr, 0, 1, nullptr, &areas, &outlines, 0);
+  DrcPass_Height(RunState(), nullptr, 0, 1, nullptr, &areas, &outlines, 0);
   EXPECT_TRUE(Recs().empty());
 }
 
@@ -422,7 +422,7 @@ TEST_F(AreaPasses, ContinuityBreaksAndMisconnectionsByPolarityAndPadClass) {
       T().layerFills.push_back(SetOf({Square(0, 0, kSide, kSide, kA, c.polarity)}, 2));
       const uint16_t base = via ? kDrcFlashVia : kDrcFlashPinFirst;
       (via ? T().viaPads : T().pinPads).Append() = Pad(base + c.padClass, c.x, kSide / 2, c.padNet, via ? 0 : 3);
-      EXPECT_EQ(DrcPass_PlaneContinuity(ctx, nullptr, 0, 1, 1, nullptr), 1);
+      EXPECT_EQ(DrcPass_PlaneContinuity(RunState(), nullptr, 0, 1, 1, nullptr), 1);
       if (c.wantCheck == 0) {
         EXPECT_TRUE(Recs().empty());
         continue;
@@ -450,7 +450,7 @@ TEST_F(AreaPasses, ContinuityWritesAPhaseLinePerLiveFillSetAndStopsOnCancel) {
   T().pinPads.Append() = Pad(kDrcFlashPinFirst, kSide / 2, kSide / 2, 2, 1);
   T().viaPads.Append() = Pad(kDrcFlashVia, kSide / 2, kSide / 2, 2);
   CancelPort port;
-  EXPECT_EQ(DrcPass_PlaneContinuity(ctx, &port, 0, 1, 1, report.c_str()), 0);
+  EXPECT_EQ(DrcPass_PlaneContinuity(RunState(), &port, 0, 1, 1, report.c_str()), 0);
   EXPECT_EQ(port.polls, 1) << "the cancel is noticed between the pins and the VIAs";
   ASSERT_EQ(Recs().size(), 1u);
   EXPECT_EQ(Recs()[0].pair.kindA, kDrcElemPin);
@@ -460,7 +460,7 @@ TEST_F(AreaPasses, ContinuityWritesAPhaseLinePerLiveFillSetAndStopsOnCancel) {
   EXPECT_EQ(text.find("信号ＶＩＡ"), std::string::npos);
 
   Recs().clear();
-  EXPECT_EQ(DrcPass_PlaneContinuity(ctx, nullptr, 0, 1, 1, nullptr), 1);
+  EXPECT_EQ(DrcPass_PlaneContinuity(RunState(), nullptr, 0, 1, 1, nullptr), 1);
   EXPECT_EQ(Recs().size(), 2u);
 }
 
@@ -606,15 +606,15 @@ struct AreaEquivalence : AreaPasses {
     Recs().clear();
     DrcRun_State().area = DrcCheckArea{};
     DrcIndex_SetLiteral(literal);
-    EXPECT_EQ(DrcPass_KeepOut(ctx, nullptr, 0, 1, nullptr, &keepOut, clr[0], clr[1], clr[2], 1), 1);
+    EXPECT_EQ(DrcPass_KeepOut(RunState(), nullptr, 0, 1, nullptr, &keepOut, clr[0], clr[1], clr[2], 1), 1);
     std::string s = Snapshot();
     found = Recs().size();
     Recs().clear();
-    EXPECT_EQ(DrcPass_Height(ctx, nullptr, 0, 1, nullptr, &heightAreas, &outlines, limit), 1);
+    EXPECT_EQ(DrcPass_Height(RunState(), nullptr, 0, 1, nullptr, &heightAreas, &outlines, limit), 1);
     s += "|height|" + Snapshot();
     found += Recs().size();
     Recs().clear();
-    EXPECT_EQ(DrcPass_PlaneContinuity(ctx, nullptr, 0, 1, 1, nullptr), 1);
+    EXPECT_EQ(DrcPass_PlaneContinuity(RunState(), nullptr, 0, 1, 1, nullptr), 1);
     found += Recs().size();
     return s + "|continuity|" + Snapshot();
   }

@@ -1,10 +1,15 @@
 // The clearance cache of the net rules in use: the option switch, rule
-// numbers from checked levels and net groups, missing pairs and maxima.
+// numbers from checked levels and net groups, missing pairs and maxima; and
+// the rules a run reads when another design was opened after its own.
 #include "editor/drc/drc_rule_cache.h"
 
 #include <gtest/gtest.h>
 
+#include "core/db/files/db_init.h"
+#include "core/db/store/page_store.h"
+#include "core/db/store/work_file_internal.h"
 #include "core/nets/net_group.h"
+#include "editor/drc/drc_check_pads.h"
 #include "editor/drc/drc_state.h"
 #include "tests/editor/drc/drc_conv_fixture.h"
 
@@ -83,6 +88,28 @@ TEST_F(RuleCache, FillAllRowsReadsEveryRuleNumberAndLeavesTheMaxima) {
   DrcRule_Cache().rows[5][6] = 1;
   EXPECT_EQ(DrcRule_FillAllClearanceRows(), 0);
   EXPECT_EQ(DrcRule_Clearance(5, 7), 1) << "with the option off nothing is read";
+}
+
+// A second design opened after the board's (a merge source, a library):
+// the store opened last is no longer the one under check.
+TEST_F(RuleCache, ARunReadsTheRulesOfItsDesignNotThoseOfTheStoreOpenedLast) {
+  board.ClearRule(5);
+  board.SetClearance(5, 32, 32, 30000);
+  board.SetClearance(1, 32, 18, 41000);  // rule 1 is the rule of level 1, the level under check
+  AddNetGroup(5, 5);
+  const WPSHandle other = WPS_OpenInMemory(8 * 1048576);
+  DDMContext* otherCtx = DDM_Open(other);
+  ASSERT_NE(otherCtx, nullptr);
+  DDM_Initialize(otherCtx, nullptr);
+
+  EXPECT_EQ(DrcRule_BuildClearanceCache(ctx), 1);
+  EXPECT_EQ(DrcRule_Clearance(5, 7), 30000);
+  EXPECT_EQ(DrcRule_ClearanceMax(7), 30000);
+  EXPECT_EQ(DrcScheme_Base(32, 18).clearance, 41000);
+
+  DDM_Close(otherCtx);
+  WPS_Close(other);
+  DAM_SetStoreHandle(store, 0, 0, nullptr);  // the board's design is shown again
 }
 
 }  // namespace

@@ -263,6 +263,7 @@ TEST_F(DxfOutDesign, TemplatesWriteTheirNumbersRelativeToTheOrigin) {
     SCOPED_TRACE(t.name);
     files.push_back(TempDir() + "t" + std::to_string(files.size()) + ".dxf");
     DxfOutFile f;
+    f.design = ctx;
     f.h = DrcFile_Open(nullptr, plat::WindowsPath(files.back()).c_str(), true);
     ASSERT_NE(f.h, nullptr);
     f.originX = t.origin.x;
