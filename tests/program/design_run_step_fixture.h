@@ -33,6 +33,18 @@ inline bool TwoFigureLinesBoard(DDMContext* ctx) {
   return true;
 }
 
+// The board above with an L of two more figure lines on level 1, from
+// (40, 25) to (50, 25) and on to (50, 30) (mm).
+inline bool TwoLinesAndAnLBoard(DDMContext* ctx) {
+  if (!TwoFigureLinesBoard(ctx)) return false;
+  for (const auto& [x1, y1, x2, y2] : {std::array<int32_t, 4>{40, 25, 50, 25}, {50, 25, 50, 30}}) {
+    QNFigRec r{};
+    PDL_MakeNewQNLine(kFigKindLine, &r, 1, -1, -1, -1, x1 * kMm, y1 * kMm, x2 * kMm, y2 * kMm);
+    if (!PDL_InsertNewData(1, &r, nullptr)) return false;
+  }
+  return true;
+}
+
 // The question after a back right behind an edit.
 inline constexpr const char* kTakeBackPrompt = "オペレーションバックしますか？[Y|N]";
 
