@@ -58,7 +58,8 @@ void BM_CheckMoveReleaseOf100kLines(benchmark::State& state) {
     });
     state.ResumeTiming();
     benchmark::DoNotOptimize(SelAreaCheck(d.ctx, 1000, 0, f, 1));
-    SelMoveMarked(d.ctx, nullptr, 1000, 0, f, 1);
+    EditBatch batch;
+    SelMoveMarked(d.ctx, nullptr, 1000, 0, f, 1, batch);
     SelKindCounts counts{};
     SelClear(d.ctx, nullptr, counts);
   }

@@ -24,7 +24,9 @@ struct Design : bench::InitialisedDesign {
   // The copies of the last pass deleted, as a take-back does.
   void Undo(benchmark::State& state) {
     state.PauseTiming();
-    CopyUndoNew(ctx, nullptr);
+    EditBatch pass;
+    CopyRecordTakeBack(pass, nullptr);
+    pass.TakeBack(ctx);
     CopyMarkClearAll(2);
     state.ResumeTiming();
   }

@@ -533,10 +533,16 @@ bool EditBatch::Empty() const {
   return entries_.empty();
 }
 
-bool EditBatch::CommitKinds(DDMContext* ctx, EditBatchArea& area) {
+bool EditBatch::CommitKinds(DDMContext* ctx, EditBatchArea& area, bool keep, bool* kept) {
   bool closing = false;
-  for (const std::unique_ptr<EditBatchKind>& k : kinds_)
-    if (!k->Empty()) closing = k->Commit(ctx, area) || closing;
+  for (const std::unique_ptr<EditBatchKind>& k : kinds_) {
+    if (k->Empty()) continue;
+    if (keep && k->KeepForTakeBack()) {
+      if (kept) *kept = true;
+      continue;
+    }
+    closing = k->Commit(ctx, area) || closing;
+  }
   return closing;
 }
 
@@ -582,9 +588,13 @@ bool EditBatch::End(DDMContext* ctx, bool keep) {
   } else {
     entries_.clear();
   }
-  closing = CommitKinds(ctx, box) || closing;
+  bool kindsKept = false;
+  closing = CommitKinds(ctx, box, keep, &kindsKept) || closing;
+  kept_ = kept_ || kindsKept;
   if (closing) ReportRedraw();
-  keptClosing_ = kept_ && closing;
+  // Only the batch's own records are told again by the take back; a kind's
+  // recorded way back tells what it reverses itself.
+  keptClosing_ = keep && !entries_.empty() && closing;
   JoinShown(box);
   box.Invalidate(view_, whole_);
   whole_ = false;

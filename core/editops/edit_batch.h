@@ -61,6 +61,10 @@ class QNT_API EditBatchKind {
   // the reverse order of its touches; what it repaints joined to 'area'.
   // True when the members' redraw request must close it.
   virtual bool TakeBack(DDMContext* ctx, EditBatchArea& area) = 0;
+  // The kind's part of CommitKept: true when it keeps what it holds for the
+  // later TakeBack (its Commit is then not called); false, it ends as Commit
+  // ends it.
+  virtual bool KeepForTakeBack() { return false; }
 };
 
 // The sink of the core mutators an edit calls: what they tell goes to the
@@ -203,7 +207,9 @@ class QNT_API EditBatch : public EditBatchSink {
   // one deleted again; the members' redraw request closes it when it closed
   // the commit; one repaint. The kinds' records are ended for good (a kind
   // keeps no images past its commit). A kept batch takes no more records:
-  // the command's next edit is a new batch, and the step is then lost.
+  // the command's next edit is a new batch, and the step is then lost. A
+  // kind that keeps its records for a take back (KeepForTakeBack) keeps the
+  // batch too, also when it holds no records of its own.
   // False when it held and was shown nothing, or is kept already.
   bool CommitKept(DDMContext* ctx);
   // A committed edit waits to be taken back (CommitKept).
@@ -315,7 +321,9 @@ class QNT_API EditBatch : public EditBatchSink {
 
   // The kinds' parts of Commit and TakeBack; true when the members' redraw
   // request must close the edit.
-  bool CommitKinds(DDMContext* ctx, EditBatchArea& area);
+  // With 'keep', a kind that keeps its records for the take back is not
+  // ended and sets *kept.
+  bool CommitKinds(DDMContext* ctx, EditBatchArea& area, bool keep = false, bool* kept = nullptr);
   // Commit, the entries kept as settled when asked (CommitKept).
   bool End(DDMContext* ctx, bool keep);
   bool TakeKindsBack(DDMContext* ctx, EditBatchArea& area);

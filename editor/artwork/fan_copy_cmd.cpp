@@ -11,6 +11,9 @@
 //     through the edit batch (DesignRunKind): the members' redraw request
 //     and, where the view must show the design as it is, the whole view
 //     drawn again.
+// (5) Each copy pass records its way back in the run's edit batch and ends
+//     it with a kept commit; "Y" to the take-back question is that batch's
+//     take back, as is the removal of a pass that failed half way.
 #include "editor/artwork/fan_copy_cmd.h"
 
 #include "core/db/pages/environ_access.h"
@@ -48,6 +51,7 @@ constexpr FanKind kByKind{46, 248, kCopyPanelKinds, true};
 // What a run keeps between its steps (FUNC_RunState).
 struct FanState {
   bool copied = false;
+  EditBatch batch;  // the last copy pass, kept for its take back
   SelKindCounts counts{};
   int32_t pickCount = 0;
   PdlChainItem* picks = nullptr;
@@ -174,15 +178,18 @@ struct Fan {
       return;
     }
     const int32_t* k = v.kinds;
+    s.batch = EditBatch();
+    CopyRecordTakeBack(s.batch, view);
     if (RotCopyAll(ctx, view, k[kSelVia], k[kSelLine], k[kSelText], k[kSelPlane], k[kSelPart], c.x, c.y, v.angle,
                    v.count) != 0) {
       CopyAreaMessage(view);
-      CopyUndoNew(ctx, view);
+      s.batch.TakeBack(ctx);
       CopyMarkClearAll(2);
       CopyMarkSetAll(ctx, view, 2);
       StepEnd();
       return;
     }
+    s.batch.CommitKept(ctx);
     s.copied = true;
     Req().CloseDownToFirst();
     Panel(1);
@@ -268,7 +275,7 @@ struct Fan {
       CopyMarkClearAll(2);
       return End();
     }
-    CopyUndoNew(ctx, view);
+    s.batch.TakeBack(ctx);
     CopyMarkClearAll(2);
     Req().CloseDownToFirst();
     CopyMarkSetAll(ctx, view, 2);

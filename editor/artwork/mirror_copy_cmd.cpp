@@ -10,6 +10,9 @@
 //     over the design through the edit batch (DesignRunKind): the members'
 //     redraw request and, after a group is taken back, the whole view drawn
 //     again.
+// (4) Each copy records its way back in the run's edit batch and ends it
+//     with a kept commit; "Y" to the take-back question is that batch's take
+//     back, as is the removal of a copy that failed half way.
 #include "editor/artwork/mirror_copy_cmd.h"
 
 #include "core/editops/design_run_kind.h"
@@ -17,6 +20,7 @@
 #include "editor/artwork/copy_cmd_steps.h"
 #include "editor/artwork/copy_panel.h"
 #include "editor/artwork/mirror_copy.h"
+#include "editor/artwork/rot_copy_engine.h"
 #include "editor/figure/fig_by_flag.h"
 #include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_command.h"
@@ -37,6 +41,7 @@ constexpr int kPanel = 90, kTemplate = 390;
 struct MirState {
   int32_t group = 1;
   bool copied = false;
+  EditBatch batch;  // the last copy, kept for its take back
   FmtXY first{};
   MirAxis axis{};
 };
@@ -165,15 +170,18 @@ struct Mirror {
       Req().CloseTop();
       return 0;
     }
+    s.batch = EditBatch();
+    CopyRecordTakeBack(s.batch, view);
     const bool ok =
         MirCopyAll(ctx, view, On(kSelVia), On(kSelLine), On(kSelText), On(kSelPlane), s.axis) == 0;
     if (!ok) {
       CopyAreaMessage(view);
       Req().CloseDownToFirst();
-      CopyUndoNew(ctx, view);
+      s.batch.TakeBack(ctx);
       ClearAll();
       return End();
     }
+    s.batch.CommitKept(ctx);
     s.copied = true;
     Req().CloseDownToFirst();
     Req().CloseTop();
@@ -187,7 +195,7 @@ struct Mirror {
   }
 
   int TakeBack(bool yes) {
-    if (yes) CopyUndoNew(ctx, view);
+    if (yes) s.batch.TakeBack(ctx);
     CopyMarkClearAll(2);
     Panel(1);
     Req().CloseDownToFirst();

@@ -14,6 +14,7 @@
 #include "core/db/parts/part_pages.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
+#include "core/editops/edit_batch_inverse.h"
 #include "core/editops/fig_taper_upkeep.h"
 #include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_by_flag.h"
@@ -315,14 +316,16 @@ void CopyMarkClearAll(int type) {
   }
 }
 
-void CopyUndoNew(DDMContext* ctx, plat::Hwnd view) {
-  CopyMarkSetAll(ctx, view, 4);
-  PdvDeleteByFlag(kCopyNewMark, 1);
-  PdlDeleteByFlag(ctx, kCopyNewMark, 1, 1);
-  PdlClearWorkByFlag(kCopyNewMark, 0);
-  PdtDeleteMarkedSel(kCopyNewMark, 1);
-  PzbDeleteSelect(kCopyNewMark, 1);
-  PdpSymDeleteMarked(ctx, kCopyNewMark, 1);
+void CopyRecordTakeBack(EditBatch& batch, plat::Hwnd view) {
+  batch.Kind<EditInverseKind>().Record([view](DDMContext* ctx) {
+    CopyMarkSetAll(ctx, view, 4);
+    PdvDeleteByFlag(kCopyNewMark, 1);
+    PdlDeleteByFlag(ctx, kCopyNewMark, 1, 1);
+    PdlClearWorkByFlag(kCopyNewMark, 0);
+    PdtDeleteMarkedSel(kCopyNewMark, 1);
+    PzbDeleteSelect(kCopyNewMark, 1);
+    PdpSymDeleteMarked(ctx, kCopyNewMark, 1);
+  });
 }
 
 namespace {

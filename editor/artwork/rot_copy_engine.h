@@ -14,6 +14,7 @@
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/figures/figure_record.h"
 #include "core/db/figures/text_record.h"
+#include "core/editops/edit_batch.h"
 #include "editor/edit/sel_mark.h"
 #include "platform/msgbox.h"
 
@@ -73,7 +74,8 @@ int CopyMarkedAll(const CopyKindOps& ops);
 // Every element of the enabled kinds holding the selection mark copied by
 // the kind's operation: first the sources are released (mark mode 1), at
 // the end the copies (mode 3). 0, or -1 at the first failed copy (the
-// caller undoes the pass with CopyUndoNew). Copies are never copied again.
+// caller takes the pass back, CopyRecordTakeBack). Copies are never copied
+// again.
 int RotCopyAll(DDMContext* ctx, plat::Hwnd view, int viaOn, int lineOn, int textOn, int planeOn, int partOn,
                int32_t cx, int32_t cy, int32_t step, int32_t count);
 
@@ -99,5 +101,6 @@ int CopyPolySelectAny(DDMContext* ctx, RubberList** list, int reset, int viaOn, 
 RubberList* CopyPolyPointAppend(RubberList* list, int32_t x, int32_t y);
 // Releases the selection, clears it and zeroes the counts.
 void CopySelReset(DDMContext* ctx, plat::Hwnd view, SelKindCounts& counts);
-// Deletes every element holding the new-copy mark, each reported.
-void CopyUndoNew(DDMContext* ctx, plat::Hwnd view);
+// A copy pass's way back recorded in the batch: its take back deletes every
+// element then holding the new-copy mark (the pass's copies), each reported.
+void CopyRecordTakeBack(EditBatch& batch, plat::Hwnd view);

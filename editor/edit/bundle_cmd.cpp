@@ -6,12 +6,17 @@
 // (1) The bundle's structure comes from the bundle operations
 //     (editor/edit/bundle_ops.h); the commands pick, highlight, confirm and
 //     take back.
+// (2) A move or corner delete records its way back (by the marks it leaves
+//     on the lines and vias) in the run's edit batch and ends it with a kept
+//     commit; "Y" to the take-back question is that batch's take back.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/db/figures/figure_record.h"
 #include "core/db/store/design_context.h"
 #include "core/editops/edit_batch.h"
+#include "core/editops/edit_batch_inverse.h"
 #include "editor/edit/bundle_ops.h"
 #include "editor/edit/bundle_reports.h"
 #include "editor/common/cmd_requests.h"
@@ -51,7 +56,7 @@ struct BundleState {
   PdlChainItem* picks = nullptr;
   int32_t pickCount = 0;
   std::vector<FmtXY> points;
-  FmtXY offset{};
+  EditBatch batch;  // the last move or corner delete, kept for its take back
   BundleState() = default;
   BundleState(const BundleState&) = delete;
   BundleState& operator=(const BundleState&) = delete;
@@ -72,6 +77,32 @@ void Vias(DDMContext* ctx, plat::Hwnd, Show how) {
   PdvSetSelectByFlag(batch, kPicked, how == kSelect, how == kShow);
   PdvPaintByFlag(kPicked, 0);
   batch.Commit(ctx);
+}
+
+// A bundle move of (dx, dy) taken back: the picked lines and vias moved
+// back, the stretched lines given their ends back.
+void MoveBack(DDMContext* ctx, plat::Hwnd view, int32_t dx, int32_t dy) {
+  Lines(ctx, view, kPicked | kJoinA | kJoinB | kCornerDone, kSelect);
+  Vias(ctx, view, kSelect);
+  PdvMoveByFlag(kPicked, dx, dy, 1);
+  PdlMoveByFlag(ctx, kPicked, dx, dy, 1, 0, 0);
+  if (gBundleOps.moveRubberLineBack) {
+    gBundleOps.moveRubberLineBack(ctx, dx, dy);
+    BundleReportStretchBack(kPicked);
+  }
+  Lines(ctx, view, kPicked | kJoinA | kJoinB | kCornerDone, kRelease);
+  Vias(ctx, view, kRelease);
+}
+
+// A bundle corner delete taken back: the lines it stored go, the deleted
+// ones come back.
+void CornerDeleteBack(DDMContext* ctx, plat::Hwnd view) {
+  Lines(ctx, view, kCornerDone, kSelect);
+  if (gBundleOps.cornerDeleteBack) {
+    gBundleOps.cornerDeleteBack(ctx, kPicked);
+    BundleReportCornerDeleteBack(kPicked);
+  }
+  Lines(ctx, view, kPicked, kRelease);
 }
 
 struct Bundle {
@@ -264,7 +295,6 @@ struct Bundle {
     DIN_DropLastItem(req);
     DIN_DropLastItem(req);
     const int32_t dx = to.x - from.x, dy = to.y - from.y;
-    s.offset = {dx, dy};
     int error = 0;
     if (!gBundleOps.checkMoveVia || !gBundleOps.checkMoveVia(ctx, s.endObject, kPicked, dx, dy, &error)) {
       Lines(ctx, view, kPicked, kRelease);
@@ -283,6 +313,7 @@ struct Bundle {
           PdlMoveByFlag(ctx, kPicked, dx, dy, 0, 0, 0);
           PdvMoveByFlag(kPicked, dx, dy, 0);
           Lines(ctx, view, kCornerDone, kRelease);
+          Kept([v = view, dx, dy](DDMContext* c) { MoveBack(c, v, dx, dy); });
           s.done = true;
         } else if (gBundleOps.moveRubberLineBack) {
           // A stretch stopped half way is taken back whole.
@@ -305,6 +336,7 @@ struct Bundle {
       if (mayDelete && gBundleOps.cornerDelete(ctx, s.route, kPicked)) {
         BundleReportCornerDelete(kPicked);
         Lines(ctx, view, kCornerDone, kRelease);
+        Kept([v = view](DDMContext* c) { CornerDeleteBack(c, v); });
         s.done = true;
       } else {
         // Lines stored before a failure go again.
@@ -318,26 +350,15 @@ struct Bundle {
     return 0;
   }
 
+  // The edit just made, kept with its way back for the take back.
+  void Kept(EditInverseKind::Reverse back) {
+    s.batch = EditBatch();
+    s.batch.Kind<EditInverseKind>().Record(std::move(back));
+    s.batch.CommitKept(ctx);
+  }
+
   int TakeBack(bool yes) {
-    if (yes && kind == kBundleMove) {
-      Lines(ctx, view, kPicked | kJoinA | kJoinB | kCornerDone, kSelect);
-      Vias(ctx, view, kSelect);
-      PdvMoveByFlag(kPicked, s.offset.x, s.offset.y, 1);
-      PdlMoveByFlag(ctx, kPicked, s.offset.x, s.offset.y, 1, 0, 0);
-      if (gBundleOps.moveRubberLineBack) {
-        gBundleOps.moveRubberLineBack(ctx, s.offset.x, s.offset.y);
-        BundleReportStretchBack(kPicked);
-      }
-      Lines(ctx, view, kPicked | kJoinA | kJoinB | kCornerDone, kRelease);
-      Vias(ctx, view, kRelease);
-    } else if (yes) {
-      Lines(ctx, view, kCornerDone, kSelect);
-      if (gBundleOps.cornerDeleteBack) {
-        gBundleOps.cornerDeleteBack(ctx, kPicked);
-        BundleReportCornerDeleteBack(kPicked);
-      }
-      Lines(ctx, view, kPicked, kRelease);
-    }
+    if (yes) s.batch.TakeBack(ctx);
     Req().CloseTop();
     return 0;
   }

@@ -13,6 +13,9 @@
 //     design through the edit batch (DesignRunKind): the members' redraw
 //     request and, where records moved or came back, the whole view drawn
 //     again.
+// (4) Each copy, move or delete records its way back in the run's edit batch
+//     and ends it with a kept commit; "Y" to the take-back question is that
+//     batch's take back.
 #include "editor/edit/edit_cmd.h"
 
 #include <cstring>
@@ -55,9 +58,10 @@ struct EditState {
   bool done = false;
   bool baseTaken = false;
   FmtXY base{};
-  FmtXY lastOffset{};
   int32_t pickCount = 0;
   PdlChainItem* picks = nullptr;
+  // The last copy, move or delete, kept for its take back.
+  EditBatch batch;
   EditState() = default;
   EditState(const EditState&) = delete;
   EditState& operator=(const EditState&) = delete;
@@ -225,9 +229,10 @@ struct Run {
       s.baseTaken = true;  // the destination request stays
       return;
     }
-    s.lastOffset = {dx, dy};
     if (op == kCopy) {
-      const int32_t lines = SelCopyMarked(ctx, view, dx, dy, count, rec, level);
+      s.batch = EditBatch();
+      const int32_t lines = SelCopyMarked(ctx, view, dx, dy, count, rec, level, s.batch);
+      s.batch.CommitKept(ctx);
       if (lines != s.counts.count[kSelLine]) ShowMessage(EDS_EDIT_COPY_COUNT_ERROR, EDS_EDIT_CAPTION_LINE_COPY, view);
       CloseTop();
       DIN_LockStack();
@@ -244,7 +249,9 @@ struct Run {
       SelClear(ctx, view, s.counts);
       return;
     }
-    SelMoveMarked(ctx, view, dx, dy, rec, level);
+    s.batch = EditBatch();
+    SelMoveMarked(ctx, view, dx, dy, rec, level, s.batch);
+    s.batch.CommitKept(ctx);
     RedrawNotice(true);
     s.done = true;
     CloseTop();
@@ -380,7 +387,7 @@ struct Run {
     const int basePrompt = op == kCopy ? PROMPT_COPY_SOURCE : PROMPT_MOVE_SOURCE;
     if (op == kDelete) {
       if (yes) {
-        SelDeleteMarked(ctx, view, 1, 0);
+        s.batch.TakeBack(ctx);
         SelClear(ctx, view, s.counts);
         EditPanelEnable(rec, 1);
         CloseDownToFirst();
@@ -395,13 +402,7 @@ struct Run {
       return 0;
     }
     if (yes) {
-      if (op == kCopy) {
-        SelMarkSetAll(ctx, view, 5);
-        SelDeleteMarked(ctx, view, 2, 1);
-        PdlClearWorkByFlag(kSelMark, 0);
-      } else {
-        SelMoveUndo(ctx, view, s.lastOffset.x, s.lastOffset.y, rec, level);
-      }
+      s.batch.TakeBack(ctx);
       SelMarkBitsClear(ctx, view, 2);
       CloseDownToFirst();
       SelMarkSetAll(ctx, view, 2);
@@ -433,7 +434,9 @@ struct Run {
         SelClear(ctx, view, s.counts);
       } else {
         SelMarkSetAll(ctx, view, 3);
-        SelDeleteMarked(ctx, view, 1, 1);
+        s.batch = EditBatch();
+        SelDeleteMarked(ctx, view, s.batch);
+        s.batch.CommitKept(ctx);
         s.done = true;
         EditPanelEnable(rec, 1);
         CloseDownToFirst();

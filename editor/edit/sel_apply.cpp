@@ -6,6 +6,7 @@
 #include "core/db/figures/via_kind.h"
 #include "core/db/planes/plane_record.h"
 #include "core/db/store/page_lists.h"
+#include "core/editops/edit_batch_inverse.h"
 #include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_by_flag.h"
 #include "editor/figure/fig_element_edit.h"
@@ -18,26 +19,79 @@
 
 namespace {
 
-// The lines the last level step re-inserted: each copy took its line's taper
-// link, and a take-back hands the link back before the line is restored, so
-// a taper page never has two owners.
+// A line the level step re-inserted: its copy took the line's taper link,
+// and a take-back hands the link back before the line is restored, so a
+// taper page never has two owners.
 struct LinkHandOver {
   by_flag::Found line, copy;
 };
-std::vector<LinkHandOver>& HandOvers() {
-  static std::vector<LinkHandOver> list;
-  return list;
-}
+using HandOvers = std::vector<LinkHandOver>;
 
-void HandTaperLinksBack() {
-  for (const LinkHandOver& h : HandOvers()) {
+void HandTaperLinksBack(const HandOvers& list) {
+  for (const LinkHandOver& h : list) {
     QNFigRec* line = by_flag::RecordAt<FigLineKind>(h.line);
     QNFigRec* copy = by_flag::RecordAt<FigLineKind>(h.copy);
     if (!line || !copy || !(line->status & kFigDeleted) || line->taperPage != DAMPageNo{}) continue;
     line->taperPage = copy->taperPage;
     copy->taperPage = DAMPageNo{};
   }
-  HandOvers().clear();
+}
+
+// The level step of a move or copy: marked lines and texts on other levels
+// are re-inserted on 'level' (the old records deleted). Only edit types 3-6.
+// The lines whose taper links went to their copies.
+HandOvers LevelStep(int16_t level, const SelKindFilter& f) {
+  HandOvers handed;
+  if (f.editType < kEditCopyAll || f.editType > kEditMoveKind) return handed;
+  const uint32_t mark = f.editType >= kEditMoveAll ? kSelMark : kSelNewMark;
+  if (f.kinds[kSelLine])
+    by_flag::LevelStep<FigLineKind>(mark, level, [&handed](by_flag::Found line, by_flag::Found copy) {
+      QNFigRec* old = by_flag::RecordAt<FigLineKind>(line);
+      if (!old || old->taperPage == DAMPageNo{}) return;
+      old->taperPage = DAMPageNo{};
+      handed.push_back({line, copy});
+    });
+  if (f.kinds[kSelText]) by_flag::LevelStep<TextMarkKind>(mark, level);
+  if (f.kinds[kSelPlane]) PzbLevelMove(mark, level);
+  return handed;
+}
+
+// del 1 deletes, 0 restores, every element carrying the mark.
+void DeleteByMark(DDMContext* ctx, plat::Hwnd view, int which, int del) {
+  const uint32_t mask = which == 1 ? kSelMark : kSelNewMark;
+  PdvDeleteByFlag(mask, del);
+  PdlDeleteByFlag(ctx, mask, del, 1);
+  PdtDeleteMarkedSel(mask, del);
+  PzbDeleteSelect(mask, del);
+  PdpSymDeleteMarked(ctx, mask, del);
+  SelMarkSetAll(ctx, view, which == 1 ? 3 : 5);
+}
+
+// A move of (dx, dy) taken back: the records its level step deleted come
+// back and their copies go, then everything moves back by (-dx, -dy).
+void MoveBack(DDMContext* ctx, plat::Hwnd view, int32_t dx, int32_t dy, const SelKindFilter& f,
+              const HandOvers& handed) {
+  SelMarkSetAll(ctx, view, 3);
+  if (f.kinds[kSelLine]) {
+    HandTaperLinksBack(handed);
+    PdlDeleteByFlag(ctx, kFigDeleted | kSelMark, 0, 0);
+    PdlDeleteByFlag(ctx, kSelNewMark, 1, 0);
+  }
+  if (f.kinds[kSelText]) {
+    PdtDeleteMarkedSel(kTextDeleted | kSelMark, 0);
+    PdtDeleteMarkedSel(kSelNewMark, 1);
+  }
+  if (f.kinds[kSelPlane]) {
+    PzbDeleteSelect(kPlanePageDeleted | kSelMark, 0);
+    PzbDeleteSelect(kSelNewMark, 1);
+  }
+  SelMarkSetAll(ctx, view, 4);
+  if (f.kinds[kSelVia]) PdvMoveByFlag(kSelMark, dx, dy, 1);
+  if (f.kinds[kSelLine]) PdlMoveByFlag(ctx, kSelMark, dx, dy, 1, 1, 0);
+  if (f.kinds[kSelText]) PdtMoveMarkedSel(kSelMark, dx, dy, 1);
+  if (f.kinds[kSelPlane]) PzbMoveSelect(kSelMark, 0, dx, dy);
+  if (f.kinds[kSelPart]) PdpSymMoveMarked(ctx, kSelMark, 0, dx, dy);
+  SelMarkSetAll(ctx, view, 1);
 }
 
 // 1 when every point stays in the area at every repeat.
@@ -117,7 +171,7 @@ int SelAreaCheck(DDMContext* ctx, int32_t dx, int32_t dy, const SelKindFilter& f
 }
 
 int32_t SelCopyMarked(DDMContext* ctx, plat::Hwnd view, int32_t dx, int32_t dy, int32_t count,
-                      const SelKindFilter& f, int16_t level) {
+                      const SelKindFilter& f, int16_t level, EditBatch& batch) {
   const int16_t target = f.levelEdit ? level : 0;
   int32_t lines = 0;
   if (f.kinds[kSelVia]) PdvCopyByFlag(kSelMark, dx, dy, count);
@@ -126,11 +180,18 @@ int32_t SelCopyMarked(DDMContext* ctx, plat::Hwnd view, int32_t dx, int32_t dy, 
   if (f.kinds[kSelPlane]) PzbCopySelect(kSelMark, target, dx, dy, count);
   if (f.kinds[kSelPart]) PdpSymCopyMarked(ctx, kSelMark, dx, dy, count);
   SelMarkSetAll(ctx, view, 4);
+  // Taken back: the copies (new-data marked) deleted, the sources' work
+  // marks cleared.
+  batch.Kind<EditInverseKind>().Record([view](DDMContext* c) {
+    SelMarkSetAll(c, view, 5);
+    DeleteByMark(c, view, 2, 1);
+    PdlClearWorkByFlag(kSelMark, 0);
+  });
   return lines;
 }
 
 void SelMoveMarked(DDMContext* ctx, plat::Hwnd view, int32_t dx, int32_t dy, const SelKindFilter& f,
-                   int16_t level) {
+                   int16_t level, EditBatch& batch) {
   SelMarkSetAll(ctx, view, 3);
   if (f.kinds[kSelVia]) PdvMoveByFlag(kSelMark, dx, dy, 0);
   if (f.kinds[kSelLine]) PdlMoveByFlag(ctx, kSelMark, dx, dy, 0, 1, f.levelEdit ? level : 0);
@@ -138,58 +199,16 @@ void SelMoveMarked(DDMContext* ctx, plat::Hwnd view, int32_t dx, int32_t dy, con
   if (f.kinds[kSelPlane]) PzbMoveSelect(kSelMark, 1, dx, dy);
   if (f.kinds[kSelPart]) PdpSymMoveMarked(ctx, kSelMark, 1, dx, dy);
   SelMarkSetAll(ctx, view, 2);
+  HandOvers handed;
   if (f.levelEdit) {
-    SelLevelMove(level, f);
+    handed = LevelStep(level, f);
     SelMarkSetAll(ctx, view, 4);
   }
+  batch.Kind<EditInverseKind>().Record(
+      [view, dx, dy, f, handed](DDMContext* c) { MoveBack(c, view, dx, dy, f, handed); });
 }
 
-void SelMoveUndo(DDMContext* ctx, plat::Hwnd view, int32_t dx, int32_t dy, const SelKindFilter& f, int16_t) {
-  SelMarkSetAll(ctx, view, 3);
-  // The records a level step deleted come back; their copies go.
-  if (f.kinds[kSelLine]) {
-    HandTaperLinksBack();
-    PdlDeleteByFlag(ctx, kFigDeleted | kSelMark, 0, 0);
-    PdlDeleteByFlag(ctx, kSelNewMark, 1, 0);
-  }
-  if (f.kinds[kSelText]) {
-    PdtDeleteMarkedSel(kTextDeleted | kSelMark, 0);
-    PdtDeleteMarkedSel(kSelNewMark, 1);
-  }
-  if (f.kinds[kSelPlane]) {
-    PzbDeleteSelect(kPlanePageDeleted | kSelMark, 0);
-    PzbDeleteSelect(kSelNewMark, 1);
-  }
-  SelMarkSetAll(ctx, view, 4);
-  if (f.kinds[kSelVia]) PdvMoveByFlag(kSelMark, dx, dy, 1);
-  if (f.kinds[kSelLine]) PdlMoveByFlag(ctx, kSelMark, dx, dy, 1, 1, 0);
-  if (f.kinds[kSelText]) PdtMoveMarkedSel(kSelMark, dx, dy, 1);
-  if (f.kinds[kSelPlane]) PzbMoveSelect(kSelMark, 0, dx, dy);
-  if (f.kinds[kSelPart]) PdpSymMoveMarked(ctx, kSelMark, 0, dx, dy);
-  SelMarkSetAll(ctx, view, 1);
-}
-
-void SelDeleteMarked(DDMContext* ctx, plat::Hwnd view, int which, int del) {
-  const uint32_t mask = which == 1 ? kSelMark : kSelNewMark;
-  PdvDeleteByFlag(mask, del);
-  PdlDeleteByFlag(ctx, mask, del, 1);
-  PdtDeleteMarkedSel(mask, del);
-  PzbDeleteSelect(mask, del);
-  PdpSymDeleteMarked(ctx, mask, del);
-  SelMarkSetAll(ctx, view, which == 1 ? 3 : 5);
-}
-
-void SelLevelMove(int16_t level, const SelKindFilter& f) {
-  if (f.editType < kEditCopyAll || f.editType > kEditMoveKind) return;
-  const uint32_t mark = f.editType >= kEditMoveAll ? kSelMark : kSelNewMark;
-  HandOvers().clear();
-  if (f.kinds[kSelLine])
-    by_flag::LevelStep<FigLineKind>(mark, level, [](by_flag::Found line, by_flag::Found copy) {
-      QNFigRec* old = by_flag::RecordAt<FigLineKind>(line);
-      if (!old || old->taperPage == DAMPageNo{}) return;
-      old->taperPage = DAMPageNo{};
-      HandOvers().push_back({line, copy});
-    });
-  if (f.kinds[kSelText]) by_flag::LevelStep<TextMarkKind>(mark, level);
-  if (f.kinds[kSelPlane]) PzbLevelMove(mark, level);
+void SelDeleteMarked(DDMContext* ctx, plat::Hwnd view, EditBatch& batch) {
+  DeleteByMark(ctx, view, 1, 1);
+  batch.Kind<EditInverseKind>().Record([view](DDMContext* c) { DeleteByMark(c, view, 1, 0); });
 }

@@ -14,8 +14,9 @@
 // (3) The pin name update holds the box's vias and lines (FigToldKind) and
 //     planes (PlaneEditKind) in the run's batch from the pick to the
 //     answer. The yes lets them go first and then names them in a batch
-//     that follows them, whose commit tells each with its new name; the
-//     step back gives the names back from its own copies the same way.
+//     that follows them, whose kept commit tells each with its new name and
+//     holds the way back: the step back, its take back, gives the names back
+//     from the run's copies the same way.
 // (4) Each batch repaints what its records cover: the view is not drawn
 //     again whole after a change.
 #include <algorithm>
@@ -32,6 +33,7 @@
 #include "core/db/store/page_lists.h"
 #include "core/editops/edit_batch_fig_told.h"
 #include "core/editops/edit_batch_holds.h"
+#include "core/editops/edit_batch_inverse.h"
 #include "core/editops/edit_batch_plane.h"
 #include "editor/common/step_command.h"
 #include "editor/edit/edit_commands.h"
@@ -122,6 +124,7 @@ struct UpdState {
   std::vector<LineBackup> lines;
   std::vector<PlaneBackup> planes;
   bool starStepped = false;
+  EditBatch named;  // the last pin name update, kept for its take back
 
   UpdState() = default;
   UpdState(const UpdState&) = delete;
@@ -137,6 +140,60 @@ MinMaxRect BoxOf(DinRequest* req) {
   DIN_DropLastItem(req);
   DIN_DropLastItem(req);
   return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+// The pages of the planes the box marked.
+std::vector<int16_t> MarkedPlanes() {
+  std::vector<int16_t> out;
+  for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0); p; p = dam_NextPage(p, kKindPlanes, 0, 0))
+    if (dam_Get_status_of_DataPH(p) & kWork) out.push_back(dam_GetPageNo(p));
+  return out;
+}
+// The marked vias and lines join 'batch' as 'told' asks (note 3).
+void NamedFigures(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, FigToldKind::Told told, bool redrawAfterVias) {
+  FigToldKind& figs = batch.Kind<FigToldKind>();
+  by_flag::ForEach<FigViaKind>(kWork, by_flag::Match::Any,
+                               [&](DataPH* p, int16_t, QNFigRec& r) { figs.Touch(ctx, view, p, &r, told); });
+  if (redrawAfterVias) EditBatch_RedrawRequest();
+  by_flag::ForEach<FigLineKind>(kWork, by_flag::Match::Any,
+                                [&](DataPH* p, int16_t, QNFigRec& r) { figs.Touch(ctx, view, p, &r, told); });
+}
+// A batch following the marked vias, lines and planes, whose commit tells
+// the names they were given.
+EditBatch NamesTold(DDMContext* ctx, plat::Hwnd view) {
+  EditBatch named(view);
+  NamedFigures(ctx, view, named, FigToldKind::Told{false, true}, false);
+  for (int16_t serial : MarkedPlanes()) named.Kind<PlaneEditKind>().Follow(ctx, serial);
+  return named;
+}
+
+// A pin name update taken back: the vias, lines and planes given their pin
+// numbers, names and member marks back from the run's copies, the panel's
+// start number and the design's pin counter stepped back; the copies freed.
+void PinNamesBack(UpdState& s, DDMContext* ctx, plat::Hwnd view) {
+  EditBatch back = NamesTold(ctx, view);
+  bool first = true;
+  for (const ViaNameBackup& b : s.vias)
+    if (QNFigRec* r = PdvFoundAt(b.at).rec) {
+      r->pinNo = b.pinNo;
+      std::memcpy(r->u.via.name, b.name, sizeof b.name);
+      if (first) r->status = (r->status & ~kPinMember) | b.member;
+      first = false;
+    }
+  for (const LineBackup& b : s.lines)
+    if (QNFigRec* r = PdlFoundRecord(b.at)) r->pinNo = b.pinNo, r->status = (r->status & ~kPinMember) | b.member;
+  for (const PlaneBackup& b : s.planes)
+    if (DataPH* pg = dam_GetDataInPage(kKindPlanes, b.serial)) {
+      static_cast<PzbRec*>(DAM_GetPageData(pg))[b.index].head.pinNo = b.pinNo;
+      dam_Set_status_of_DataPH(pg, (dam_Get_status_of_DataPH(pg) & ~kPlanePinMember) | b.pageBit);
+    }
+  const PinNamePanelRec p = UpdatePanel_PinName(MAIN_GetState());
+  if (s.starStepped) UpdatePanel_SetPinStart(MAIN_GetState(), static_cast<int16_t>(p.start - p.step));
+  back.Commit(ctx);
+  if (EnvironTable* env = DDM_Open_EnvironTable(ctx)) ENV_DecPinNo(env);
+  s.vias.clear();
+  s.lines.clear();
+  s.planes.clear();
 }
 
 struct UpdRun {
@@ -344,34 +401,10 @@ struct UpdRun {
 
   // ---- Pin names.
   void FreePinNameBackups() {
+    s.named = EditBatch();
     s.vias.clear();
     s.lines.clear();
     s.planes.clear();
-  }
-
-  // The pages of the planes the box marked.
-  static std::vector<int16_t> MarkedPlanes() {
-    std::vector<int16_t> out;
-    for (DataPH* p = dam_NextPage(nullptr, kKindPlanes, 0, 0); p; p = dam_NextPage(p, kKindPlanes, 0, 0))
-      if (dam_Get_status_of_DataPH(p) & kWork) out.push_back(dam_GetPageNo(p));
-    return out;
-  }
-  // The marked vias and lines join 'batch' as 'told' asks (note 3).
-  void NamedFigures(EditBatch& batch, FigToldKind::Told told, bool redrawAfterVias) {
-    FigToldKind& figs = batch.Kind<FigToldKind>();
-    by_flag::ForEach<FigViaKind>(kWork, by_flag::Match::Any,
-                                 [&](DataPH* p, int16_t, QNFigRec& r) { figs.Touch(ctx, view, p, &r, told); });
-    if (redrawAfterVias) EditBatch_RedrawRequest();
-    by_flag::ForEach<FigLineKind>(kWork, by_flag::Match::Any,
-                                  [&](DataPH* p, int16_t, QNFigRec& r) { figs.Touch(ctx, view, p, &r, told); });
-  }
-  // A batch following the marked vias, lines and planes, whose commit tells
-  // the names they were given.
-  EditBatch NamesTold() {
-    EditBatch named(view);
-    NamedFigures(named, FigToldKind::Told{false, true}, false);
-    for (int16_t serial : MarkedPlanes()) named.Kind<PlaneEditKind>().Follow(ctx, serial);
-    return named;
   }
 
   bool PinNameBox(const MinMaxRect& box) {
@@ -381,7 +414,7 @@ struct UpdRun {
         PdlSelectBox(ctx, 1, 0, kPdlKindBoth, kPdlHighlightSkip, box.minx, box.miny, box.maxx, box.maxy, kWork);
     const int32_t planes = PzbSelectBox(ctx, 1, 0, box, kWork);
     s.held = EditBatch(view);
-    NamedFigures(s.held, FigToldKind::Told{true, false}, true);
+    NamedFigures(ctx, view, s.held, FigToldKind::Told{true, false}, true);
     s.held.Kind<PlaneEditKind>().Touch(ctx, view, MarkedPlanes(), PlaneEditKind::Hold::kMarked);
     const plat::Hwnd panel = Panel();
     PinNamePanel_ShowViaCount(panel, vias);
@@ -402,7 +435,7 @@ struct UpdRun {
 
   void PinNameApply() {
     HeldLetGo();
-    EditBatch named = NamesTold();
+    EditBatch named = NamesTold(ctx, view);
     EnvironTable* env = DDM_Open_EnvironTable(ctx);
     auto use = std::make_unique<PinNoUse>();
     use->Gather();
@@ -434,32 +467,10 @@ struct UpdRun {
       dam_Set_status_of_DataPH(pg, dam_Get_status_of_DataPH(pg) | kPlanePinMember);
     });
     if (s.starStepped) UpdatePanel_SetPinStart(MAIN_GetState(), static_cast<int16_t>(p.start + p.step));
-    named.Commit(ctx);
+    named.Kind<EditInverseKind>().Record([&st = s, v = view](DDMContext* c) { PinNamesBack(st, c, v); });
+    named.CommitKept(ctx);
+    s.named = std::move(named);
     if (env) ENV_IncPinNo(env);
-  }
-
-  void PinNameRestore() {
-    EditBatch back = NamesTold();
-    bool first = true;
-    for (const ViaNameBackup& b : s.vias)
-      if (QNFigRec* r = PdvFoundAt(b.at).rec) {
-        r->pinNo = b.pinNo;
-        std::memcpy(r->u.via.name, b.name, sizeof b.name);
-        if (first) r->status = (r->status & ~kPinMember) | b.member;
-        first = false;
-      }
-    for (const LineBackup& b : s.lines)
-      if (QNFigRec* r = PdlFoundRecord(b.at)) r->pinNo = b.pinNo, r->status = (r->status & ~kPinMember) | b.member;
-    for (const PlaneBackup& b : s.planes)
-      if (DataPH* pg = dam_GetDataInPage(kKindPlanes, b.serial)) {
-        static_cast<PzbRec*>(DAM_GetPageData(pg))[b.index].head.pinNo = b.pinNo;
-        dam_Set_status_of_DataPH(pg, (dam_Get_status_of_DataPH(pg) & ~kPlanePinMember) | b.pageBit);
-      }
-    const PinNamePanelRec p = UpdatePanel_PinName(MAIN_GetState());
-    if (s.starStepped) UpdatePanel_SetPinStart(MAIN_GetState(), static_cast<int16_t>(p.start - p.step));
-    back.Commit(ctx);
-    if (EnvironTable* env = DDM_Open_EnvironTable(ctx)) ENV_DecPinNo(env);
-    FreePinNameBackups();
   }
 
   // ---- Apply (1) or restore (0) the pick; "no" releases it.
@@ -474,10 +485,11 @@ struct UpdRun {
       return;
     }
     if (kind == kPinName)
-      apply ? PinNameApply() : PinNameRestore();
+      apply ? PinNameApply() : (void)s.named.TakeBack(ctx);
+    else if (apply)
+      PinsApply(ctx, view, s.pins, kind == kPinBox, s.picked, Numbers().newNo);
     else
-      apply ? PinsApply(ctx, s.pins, kind == kPinBox, Numbers().newNo)
-            : PinsApplyBack(ctx, view, kind == kPinBox, s.picked);
+      s.pins.TakeBack(ctx);
   }
 
   void Release() {

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 
+#include "core/editops/edit_batch_inverse.h"
 #include "core/editops/edit_batch_pin.h"
 #include "core/nets/pin_update.h"
 #include "editor/figure/pin_marked.h"
@@ -74,23 +75,10 @@ int PinsConfirm(DDMContext* ctx, plat::Hwnd view, bool box, EditBatch& batch, in
   return kPinsCancelled;
 }
 
-void PinsApply(DDMContext* ctx, EditBatch& batch, bool box, int32_t newViaNo) {
-  PinEditKind& pins = batch.Kind<PinEditKind>();
-  if (box) {
-    MAIN_SetCursorKind(2);
-    by_flag::ForEachRecord<PinKind>([&](DataPH*, int16_t, QNFigRec& pin) {
-      SetPinOldViaNo(pin, 0);
-      return true;
-    });
-  }
-  for (size_t i = 0; i < pins.Count(); ++i) {
-    DataPH* page = nullptr;
-    if (QNFigRec* pin = pins.Pin(ctx, i, &page)) DDM_UpdatePin_ViaNo(ctx, 1, newViaNo, page, pin);
-  }
-  batch.Commit(ctx);
-  if (box) MAIN_SetCursorKind(0);
-}
+namespace {
 
+// The last change taken back: the box's marked pins or the single pick given
+// their via numbers back, told as changes.
 void PinsApplyBack(DDMContext* ctx, plat::Hwnd view, bool box, by_flag::Found picked) {
   EditBatch back(view);
   PinEditKind& pins = back.Kind<PinEditKind>();
@@ -105,6 +93,28 @@ void PinsApplyBack(DDMContext* ctx, plat::Hwnd view, bool box, by_flag::Found pi
     if (QNFigRec* pin = pins.Pin(ctx, i, &page)) DDM_UpdatePin_ViaNo(ctx, 0, 0, page, pin);
   }
   back.Commit(ctx);
+}
+
+}  // namespace
+
+void PinsApply(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, bool box, by_flag::Found picked,
+               int32_t newViaNo) {
+  PinEditKind& pins = batch.Kind<PinEditKind>();
+  if (box) {
+    MAIN_SetCursorKind(2);
+    by_flag::ForEachRecord<PinKind>([&](DataPH*, int16_t, QNFigRec& pin) {
+      SetPinOldViaNo(pin, 0);
+      return true;
+    });
+  }
+  for (size_t i = 0; i < pins.Count(); ++i) {
+    DataPH* page = nullptr;
+    if (QNFigRec* pin = pins.Pin(ctx, i, &page)) DDM_UpdatePin_ViaNo(ctx, 1, newViaNo, page, pin);
+  }
+  batch.Kind<EditInverseKind>().Record(
+      [view, box, picked](DDMContext* c) { PinsApplyBack(c, view, box, picked); });
+  batch.CommitKept(ctx);
+  if (box) MAIN_SetCursorKind(0);
 }
 
 void PinsRelease(DDMContext* ctx, EditBatch& batch) { batch.TakeBack(ctx); }

@@ -1,6 +1,6 @@
 // The part-pin steps of the via-number update commands: a single pick or a
 // box of pins, the question when the new via would cut the wiring at a pin,
-// the change with its one-step undo, and the release. The picked pins are
+// the change with its one-step take back, and the release. The picked pins are
 // held by the run's edit batch until the answer.
 #pragma once
 #include <cstdint>
@@ -26,10 +26,10 @@ bool PinsBoxPick(DDMContext* ctx, plat::Hwnd view, const MinMaxRect& box, const 
 inline constexpr int kPinsGoOn = 1, kPinsCancelled = 0;
 int PinsConfirm(DDMContext* ctx, plat::Hwnd view, bool box, EditBatch& batch, int32_t newViaNo);
 
-// The held pins take the new via number; the batch commits.
-void PinsApply(DDMContext* ctx, EditBatch& batch, bool box, int32_t newViaNo);
-// The last change taken back: the box's marked pins or the single pick given
+// The held pins (the box's marked pins, or the single pick) take the new
+// via number; the batch ends as a kept commit whose take back gives them
 // their via numbers back, told as changes.
-void PinsApplyBack(DDMContext* ctx, plat::Hwnd view, bool box, by_flag::Found picked);
+void PinsApply(DDMContext* ctx, plat::Hwnd view, EditBatch& batch, bool box, by_flag::Found picked,
+               int32_t newViaNo);
 // "no": the held pins let go.
 void PinsRelease(DDMContext* ctx, EditBatch& batch);

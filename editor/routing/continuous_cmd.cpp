@@ -346,7 +346,10 @@ struct Cont {
     Taken(req, s.L);
   }
 
-  void Undo(DinRequest* req) {
+  // Back while routing: the last line or via rolled out of the routing
+  // buffer (nothing is in the design before the registration), the level
+  // and length shown as before it.
+  void DropLast(DinRequest* req) {
     const uint16_t type = DDM_SigPlace_TmpGetLastDataType(c.ctx, s.buf);
     int32_t len = 0;
     if (SigPlaceTmp* b = DDM_SigPlace_TmpRollback(c.ctx, c.view, s.buf, &len)) s.buf = b;
@@ -403,7 +406,7 @@ struct Cont {
     if (step == kStart) {
       if (s.n > 0 && s.buf) {
         Highlight(true);
-        Undo(nullptr);
+        DropLast(nullptr);
         c.Push(DIN_REQ_POINT_LOCK, PROMPT_ADD_CORNER, kRouting, 0, Band(), &s.L);
         return StepNext::kStay;
       }
@@ -423,7 +426,7 @@ struct Cont {
       return StepNext::kStay;
     }
     Highlight(true);
-    Undo(req);
+    DropLast(req);
     return StepNext::kStay;
   }
 

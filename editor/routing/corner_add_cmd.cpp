@@ -18,10 +18,14 @@
 //     corner ends the batch (the string stored anew, the view repainted); a
 //     corner taken back is sent with its record, not released, as it was
 //     never locked.
+// (6) The waiting corner's change to the design (the via numbers it derived
+//     again) is kept with its restore in a batch of its own (a kept
+//     commit), which "Y" to the undo question takes back.
 #include <cstring>
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/edit_batch_inverse.h"
 #include "core/editops/edit_batch_sig.h"
 #include "core/editops/corner_edit_common.h"
 #include "core/editops/route_taper_preview.h"
@@ -65,13 +69,16 @@ struct CornerAddState {
   SigDispTmp* work = nullptr;     // the picked string as work data
   SigPlaceTmp* tapers = nullptr;  // the taper preview
   bool pending = false;
-  int32_t pinElement = 0, viaElement = 0;
+  bool pinLost = false;  // the take back found no part pin to renumber
   int32_t net = 0, baseLen = 0;
   FmtXY a{}, b{}, at{};  // the segment's ends and the picked point
   int16_t level = 0;
   int32_t lineNo = 0;
   bool rtCheck = false;
   EditBatch batch;  // the pick, until committed or given up
+  // The via numbers the waiting corner changed, kept with their restore for
+  // its take back.
+  EditBatch placed;
 };
 
 // The picked segment and its tapers marked in use and highlighted.
@@ -130,6 +137,7 @@ struct CornerAdd {
   // The pending corner into the design and the pick given back.
   void CommitPending() {
     if (!s.pending || !s.sel) return;
+    s.placed = EditBatch();
     DDM_CAdd_UpdateData(c.ctx, 0, s.sel, s.buf);
     EndPlaced(s.buf, false);
     EndPlaced(s.shown, false);
@@ -267,25 +275,29 @@ struct CornerAdd {
     } else {
       if (s.tapers) DDM_SigLine_DispTmp(c.ctx, c.view, reinterpret_cast<const SigDispTmp*>(s.tapers), 0);
       s.pending = true;
-      s.pinElement = pin;
-      s.viaElement = via;
+      s.placed = EditBatch();
+      s.placed.Kind<EditInverseKind>().Record([&st = s, pin, via](DDMContext* ctx) {
+        st.pinLost = !CornerRestorePinViaNo(ctx, st.net, pin);
+        CornerRestoreViaViaNo(ctx, st.net, via);
+      });
+      s.placed.CommitKept(c.ctx);
       c.CloseTop();
       SigReportNetLength(s.net, SigRouteShowSelNetLength(c.ctx, kPanel, s.baseLen, s.sel, 0, added, 1));
     }
     RtShow();
   }
 
-  // "Y" to the undo question: the pending corner taken back.
-  void Undo() {
+  // "Y" to the undo question: the pending corner dropped, the pick given
+  // up, the via numbers it changed taken back with its batch.
+  void TakeBack() {
     s.pending = false;
     RollBack();
     GiveUp(true);
-    const bool pinKept = CornerRestorePinViaNo(c.ctx, s.net, s.pinElement);
-    CornerRestoreViaViaNo(c.ctx, s.net, s.viaElement);
-    s.pinElement = s.viaElement = 0;
+    s.pinLost = false;
+    s.placed.TakeBack(c.ctx);
     c.CloseTop();
     SigPanel_ShowLength(kPanel, s.baseLen);
-    if (!pinKept) SigShowMessageStrip(0, RouteText("部品ピンが見つかりません。").c_str());
+    if (s.pinLost) SigShowMessageStrip(0, RouteText("部品ピンが見つかりません。").c_str());
   }
 
   // The end: a waiting corner committed, a held pick given up.
@@ -332,7 +344,7 @@ StepCommand CornerAddCommand() {
        .closable = 1},
       {.step = kUndo,
        .yes = StepWith<CornerAdd>([](CornerAdd& r, const StepAns&) {
-         if (r.s.pending) r.Undo();
+         if (r.s.pending) r.TakeBack();
          else r.c.CloseTop();
        }),
        .no = StepWith<CornerAdd>([](CornerAdd& r, const StepAns&) { r.c.CloseTop(); }),

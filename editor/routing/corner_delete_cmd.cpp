@@ -22,11 +22,15 @@
 //     quietly (nothing is locked): the single corner from its pick to its
 //     commit or give-back; the chain's first pick and the chain until they
 //     are let go. A commit ends the batch with what it deleted gone and the
-//     whole view repainted.
+//     whole view repainted. "Y" to the undo question is the batch's take
+//     back (the single corner's strings, hidden behind the preview, shown
+//     again by the way back it recorded): a pending deletion is not in the
+//     design yet.
 #include <cstring>
 
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/edit_batch_inverse.h"
 #include "core/editops/edit_batch_sig.h"
 #include "core/editops/cdel_chain.h"
 #include "core/editops/route_hold.h"
@@ -193,6 +197,9 @@ struct Single {
     s.work = DDM_Sig_DispTmpStart(c.ctx);
     DDM_SigLine_SelDupStringChk(c.ctx, s.sel);
     DDM_SigString_Hidden(c.ctx, c.view, s.sel, 1, 1);
+    // Hidden while the preview stands in for them: a take back shows them.
+    s.batch.Kind<EditInverseKind>().Record(
+        [&st = s, view = c.view](DDMContext* ctx) { DDM_SigString_Hidden(ctx, view, st.sel, 0, 1); });
     if (s.work) {
       if (SigDispTmp* w = DDM_SigLine_DispTmpChange(c.ctx, s.work, s.sel)) s.work = w;
       DDM_SigLine_WorkCDataSelFlgSet(c.ctx, s.work, s.sel, 1);
@@ -238,11 +245,11 @@ struct Single {
     if (s.rtCheck) SigShowRtDrcMessage();
   }
 
-  // "Y" to the undo question: the pending deletion is dropped.
-  void Undo() {
+  // "Y" to the undo question: the pending deletion dropped, the corner's
+  // batch taken back.
+  void TakeBack() {
     EndDisplays(true);
-    DDM_SigString_Hidden(c.ctx, c.view, s.sel, 0, 1);
-    s.batch.Commit(c.ctx);
+    s.batch.TakeBack(c.ctx);
     RouteNetNotice(s.net, false);
     Free();
     s.pending = false;
@@ -254,7 +261,7 @@ struct Single {
   // The answer to a question step: yes, or no (also back, finish).
   void Answered(int step, bool yes) {
     if (step == kConfirm && yes) return Preview();
-    if (step == kUndo && yes) return Undo();
+    if (step == kUndo && yes) return TakeBack();
     c.CloseTop();
     if (step == kConfirm) GiveBack();
     else Commit();
@@ -521,10 +528,12 @@ struct Chain {
     s.pending = true;
   }
 
-  // "Y" to the undo question: the preview goes, the chain stays.
-  void Undo() {
+  // "Y" to the undo question: the preview goes, the chain's batch is taken
+  // back (the chain stays).
+  void TakeBack() {
     DropPreview();
     ShowLength();
+    s.batch.TakeBack(c.ctx);
     FreeAll();
     SigCornerDeleteEnableModes(1);
     s.pending = false;
@@ -533,7 +542,7 @@ struct Chain {
 
   void Answered(int step, bool yes) {
     if (step == kConfirm && yes) return Delete();
-    if (step == kUndo && yes) return Undo();
+    if (step == kUndo && yes) return TakeBack();
     c.CloseTop();
     if (step == kConfirm) {
       Blank();

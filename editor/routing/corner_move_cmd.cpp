@@ -16,8 +16,12 @@
 //     while it is only marked; a move sends its records locked (the members
 //     keep it in use) and the next pick, the take-back or the end releases
 //     it, so no member keeps it locked after the command let it go.
+// (5) Each move is kept, with its way back recorded, in a batch of its own
+//     (a kept commit): "Y" to the undo question is that batch's take back,
+//     then the pick's release. The next pick drops it.
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/edit_batch_inverse.h"
 #include "core/editops/edit_batch_sig.h"
 #include "core/editops/sig_cmove.h"
 #include "core/editops/sig_cmove_rubber.h"
@@ -52,13 +56,14 @@ struct CornerMoveState {
   SelCondition* cond = nullptr;
   SelectObj* sel = nullptr;
   SigDispTmp* work = nullptr;
-  FmtXY corner{}, dest{}, at{};
+  FmtXY corner{}, at{};
   bool moved = false;
-  int32_t pinElement = 0, viaElement = 0;  // whose via numbers the move changed
-  int32_t cornerPin = 0;                   // a pin standing at the corner
+  bool pinLost = false;    // the take back found no part pin to renumber
+  int32_t cornerPin = 0;   // a pin standing at the corner
   int32_t net = 0;
   bool rtCheck = false;
   EditBatch batch;  // the pick, until it is given back
+  EditBatch lastMove;  // the last move, kept for its take back (note 5)
 };
 
 // Both segments at the corner (with their tapers) marked in use and
@@ -66,6 +71,25 @@ struct CornerMoveState {
 constexpr SigMarks kCornerPicked{SigMarker::kCornerTapers, 1, 1, 0};
 // What a run keeps between its steps: its run's (FUNC_RunState).
 CornerMoveState& StateOf(const FigCmd& c) { return FUNC_RunState<CornerMoveState>(c.row); }
+
+// A pin at the corner takes the row of its defined via again.
+void CheckCornerPin(const CornerMoveState& s, DDMContext* ctx, plat::Hwnd view) {
+  if (s.cornerPin) DDM_SigPinExistCheck_GetPinElement(ctx, view, DDM_GetSelLineLevel(ctx, s.sel, 0, 0), s.cornerPin);
+}
+
+// A move from the corner to 'dest' taken back: the corner moved back, marked
+// around the move as at the pick, and the via numbers the move changed (of
+// the pin and the via given) derived again; a take back whatever the
+// restore finds (note 3).
+void MoveBack(CornerMoveState& s, DDMContext* ctx, plat::Hwnd view, FmtXY dest, int32_t pin, int32_t via) {
+  SigEditKind::Mark(ctx, view, s.sel, kCornerPicked);
+  int32_t movedPin = 0, movedVia = 0;
+  DDM_SigCMoveDataMove(ctx, view, s.sel, dest.x, dest.y, s.corner.x, s.corner.y, 1, 0, &movedPin, &movedVia);
+  SigEditKind::ClearMarks(ctx, view, s.sel, kCornerPicked);
+  s.pinLost = !CornerRestorePinViaNo(ctx, s.net, pin);
+  CornerRestoreViaViaNo(ctx, s.net, via);
+  if (!s.pinLost) CheckCornerPin(s, ctx, view);
+}
 
 struct CornerMove {
   FigCmd& c;
@@ -86,19 +110,16 @@ struct CornerMove {
     if (s.work) DDM_Sig_DispTmpEnd(c.ctx, s.work);
     s.work = nullptr;
   }
-  // The held pick given back to the other members and freed.
+  // The held pick given back to the other members and freed; the last move
+  // can no more be taken back.
   void Release() {
     if (!s.sel) return;
+    s.lastMove = EditBatch();
     s.batch.Commit(c.ctx);
     RouteNetNotice(s.net, false);
     DDM_SelectObjFree(c.ctx, s.sel);
     s.sel = nullptr;
     s.moved = false;
-  }
-  // A pin at the corner takes the row of its defined via again.
-  void CheckCornerPin() {
-    if (s.cornerPin) DDM_SigPinExistCheck_GetPinElement(c.ctx, c.view, DDM_GetSelLineLevel(c.ctx, s.sel, 0, 0),
-                                                        s.cornerPin);
   }
   void ShowLength() { SigReportNetLength(s.net, SigRouteShowNetLength(c.ctx, kPanel, s.net)); }
 
@@ -115,7 +136,6 @@ struct CornerMove {
   int Pick(DinRequest* req) {
     s.at = FigSnapPoint(req);
     DIN_DropLastItem(req);
-    s.pinElement = s.viaElement = 0;
     Release();
     const FmtXY tol = RouteTolerance(c);
     const int32_t point[2] = {s.at.x, s.at.y};
@@ -172,36 +192,33 @@ struct CornerMove {
       CornerRefused(c.ctx, r, true);
       return;
     }
-    CheckCornerPin();
-    s.pinElement = pin;
-    s.viaElement = via;
+    CheckCornerPin(s, c.ctx, c.view);
+    s.lastMove = EditBatch();
+    s.lastMove.Kind<EditInverseKind>().Record(
+        [&st = s, view = c.view, p, pin, via](DDMContext* ctx) { MoveBack(st, ctx, view, p, pin, via); });
+    s.lastMove.CommitKept(c.ctx);
     Sig().Unmark(c.ctx, 0);
     // Still held: the members keep the data in use until the next pick.
     Sig().SendLocked(c.ctx, 0);
     EndWork(true);
     c.CloseTop();
-    s.dest = p;
     s.moved = true;
     ShowLength();
     if (s.rtCheck) SigShowRtDrcMessage();
     SigEditKind::EndCarried(c.ctx, c.view, false, true);
   }
 
-  // "Y" to the undo question: the last move goes back.
-  void Undo() {
-    Marks(1);
-    int32_t pin = 0, via = 0;
-    DDM_SigCMoveDataMove(c.ctx, c.view, s.sel, s.dest.x, s.dest.y, s.corner.x, s.corner.y, 1, 0, &pin, &via);
-    Marks(0);
-    const bool pinFound = CornerRestorePinViaNo(c.ctx, s.net, s.pinElement);
-    CornerRestoreViaViaNo(c.ctx, s.net, s.viaElement);
-    s.pinElement = s.viaElement = 0;
-    if (pinFound) CheckCornerPin();
+  // "Y" to the undo question: the last move's batch taken back, the pick
+  // released.
+  void TakeBack() {
+    s.pinLost = false;
+    s.lastMove.TakeBack(c.ctx);
+    const bool pinLost = s.pinLost;
     s.batch.RepaintWhole();
     Release();  // note 3
     c.CloseTop();
     ShowLength();
-    if (!pinFound) {
+    if (pinLost) {
       c.Beep(plat::MB_ICONERROR);
       SigShowMessageStrip(0, RouteText("部品ピンが見つかりません。").c_str());
     }
@@ -245,7 +262,7 @@ StepCommand CornerMoveCommand() {
        .closable = 1},
       {.step = kUndo,
        .yes = StepWith<CornerMove>([](CornerMove& r, const StepAns&) {
-         if (r.s.moved && r.s.sel) r.Undo();
+         if (r.s.moved && r.s.sel) r.TakeBack();
          else r.c.CloseTop();
        }),
        .no = StepWith<CornerMove>([](CornerMove& r, const StepAns&) { r.c.CloseTop(); }),

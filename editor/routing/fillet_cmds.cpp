@@ -20,6 +20,9 @@
 //     ends the batch with the release alone; what the edits repaint or ask
 //     the members to redraw while the hold stays is ended at once
 //     (SigEditKind::EndCarried).
+// (5) A fillet or chamfer is kept with its way back (the corners made sharp
+//     again) in a batch of its own, a kept commit: back takes that batch
+//     back while the corners are held; the next pick drops it.
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/geometry_types.h"
 #include "core/display/display_context.h"
@@ -27,6 +30,7 @@
 #include "core/editops/chamfer_catches.h"
 #include "core/editops/corner_edit_catches.h"
 #include "core/editops/corner_edit_marks.h"
+#include "core/editops/edit_batch_inverse.h"
 #include "core/editops/edit_batch_sig.h"
 #include "core/editops/fillet_cancel.h"
 #include "core/editops/sig_chamfer.h"
@@ -54,6 +58,7 @@ struct CornerState {
   SelectObj* held = nullptr;
   bool rtCheck = false;
   EditBatch batch;  // the caught corners, until given up
+  EditBatch made;   // the last fillet or chamfer, kept for its take back (note 5)
 };
 // What a run keeps between its steps: its run's (FUNC_RunState).
 CornerState& StateOf(const FigCmd& c) { return FUNC_RunState<CornerState>(c.row); }
@@ -92,6 +97,7 @@ struct Corner {
   // The held selection reported (released, its new records) and freed.
   void GiveUpHeld() {
     if (!s.held) return;
+    s.made = EditBatch();
     s.batch.Commit(c.ctx);
     DDM_SelectObjFree(c.ctx, s.held);
     s.held = nullptr;
@@ -198,6 +204,7 @@ struct Corner {
 
   void Made(SelectObj* sel) {
     s.held = sel;
+    KeepWayBack();
     s.batch.Kind<SigEditKind>().Changed(0);
     const bool removal = kind == Kind::kFilletRemove || kind == Kind::kChamferRemove;
     if (!Box()) ShowLength(sel);
@@ -208,10 +215,26 @@ struct Corner {
     RtShow();
   }
 
-  // Back with a held edit: the fillets or chamfers of the last pick undone.
-  void Undo() {
+  // A fillet's or chamfer's way back kept: the held corners' fillets
+  // cancelled, or every chamfer the edit flagged.
+  void KeepWayBack() {
+    s.made = EditBatch();
     if (kind == Kind::kFillet) {
-      DDM_SigCEditFilletCancel(c.ctx, c.view, s.held, 1);
+      s.made.Kind<EditInverseKind>().Record(
+          [&st = s, view = c.view](DDMContext* ctx) { DDM_SigCEditFilletCancel(ctx, view, st.held, 1); });
+    } else if (kind == Kind::kChamfer) {
+      s.made.Kind<EditInverseKind>().Record([view = c.view, rt = s.rtCheck ? 1 : 0](DDMContext* ctx) {
+        DDM_SigCEditChamferCancel(ctx, view, nullptr, 1, rt);
+      });
+    }
+    s.made.CommitKept(c.ctx);
+  }
+
+  // Back with a held edit: the last pick's fillets or chamfers taken back
+  // with their batch.
+  void TakeBack() {
+    if (kind == Kind::kFillet) {
+      s.made.TakeBack(c.ctx);
       if (!Box()) ShowLength(s.held);
       s.batch.RepaintWhole();
       GiveUpHeld();
@@ -219,7 +242,7 @@ struct Corner {
     }
     s.batch.Commit(c.ctx);
     RtClear();
-    DDM_SigCEditChamferCancel(c.ctx, c.view, nullptr, 1, s.rtCheck ? 1 : 0);
+    s.made.TakeBack(c.ctx);
     if (!Box()) ShowLength(s.held);
     SigEditKind::EndCarried(c.ctx, c.view, false, true);
     DDM_SelectObjFree(c.ctx, s.held);
@@ -236,7 +259,7 @@ struct Corner {
   // Back undoes the last fillet or chamfer while it is held, else ends.
   StepNext Back() {
     if (!s.held || (kind != Kind::kFillet && kind != Kind::kChamfer)) return StepNext::kEnd;
-    Undo();
+    TakeBack();
     return StepNext::kStay;
   }
 

@@ -21,12 +21,15 @@
 // (5) The picks and chains are only marked (the signal kind's marker), not
 //     held: nothing is locked while the designer picks. The rounding holds
 //     both chains in an edit batch, marked in use; its end unmarks them and
-//     repaints the whole view.
+//     repaints the whole view. The batch is a kept commit holding the
+//     rounding's way back (both chains' fillets cancelled): "Y" to the undo
+//     question takes it back.
 #include <cstring>
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/geometry/geometry_types.h"
 #include "core/display/display_context.h"
+#include "core/editops/edit_batch_inverse.h"
 #include "core/editops/edit_batch_sig.h"
 #include "core/editops/fillet_cancel.h"
 #include "core/editops/pair_fillet.h"
@@ -63,6 +66,7 @@ struct PairState {
   SelectObj* lists[kLists] = {};
   int32_t netA = 0, netB = 0;
   bool done = false;
+  EditBatch rounded;  // the last pair rounded, kept for its take back
 };
 // What a run keeps between its steps: its run's (FUNC_RunState).
 PairState& StateOf(const FigCmd& c) { return FUNC_RunState<PairState>(c.row); }
@@ -93,6 +97,7 @@ struct Pair {
     s.lists[list] = nullptr;
   }
   void FreeAll() {
+    s.rounded = EditBatch();
     for (int i = 0; i < kLists; ++i) {
       Mark(i, false);
       Free(i);
@@ -242,7 +247,8 @@ struct Pair {
     SHELL_Port().SetStatusText(RouteText("処理中です").c_str());
     Mark(kChainA, false);
     Mark(kChainB, false);
-    EditBatch batch(c.view);
+    s.rounded = EditBatch(c.view);
+    EditBatch& batch = s.rounded;
     SigEditKind& sig = batch.Kind<SigEditKind>();
     sig.HoldQuiet(c.ctx, c.view, s.lists[kChainA], kRounding);
     sig.HoldQuiet(c.ctx, c.view, s.lists[kChainB], kRounding);
@@ -259,17 +265,22 @@ struct Pair {
       s.step = kA1;
       return;
     }
+    batch.Kind<EditInverseKind>().Record([&st = s, view = c.view](DDMContext* ctx) {
+      DDM_SigCEditFilletPairCancel(ctx, view, st.lists[kChainA], 1);
+      DDM_SigCEditFilletPairCancel(ctx, view, st.lists[kChainB], 1);
+    });
     batch.RepaintWhole();
-    batch.Commit(c.ctx);
+    batch.CommitKept(c.ctx);
     SigReportNetLength(0, 0);
     s.step = kDone;
     s.done = true;
   }
 
-  void Undo() {
-    DDM_SigCEditFilletPairCancel(c.ctx, c.view, s.lists[kChainA], 1);
-    DDM_SigCEditFilletPairCancel(c.ctx, c.view, s.lists[kChainB], 1);
-    SigEditKind::EndCarried(c.ctx, c.view, false, true);
+  // "Y" to the undo question: the rounding's batch taken back, the view
+  // repainted whole.
+  void TakeBack() {
+    s.rounded.RepaintWhole();
+    s.rounded.TakeBack(c.ctx);
     FreeAll();
     c.CloseTop();
     s.step = kA1;
@@ -292,7 +303,7 @@ struct Pair {
     }
     if (s.step == kUndoAsk) {
       if (yes) {
-        Undo();
+        TakeBack();
         return 0;
       }
       s.done = false;

@@ -22,10 +22,14 @@
 //     list, so that each list is released with its records and a redraw
 //     request of its own. The segments are marked by the move's own display
 //     call; the vias and rats by the kind's marker.
+// (6) A move is kept with its way back (the same move by the negated
+//     offset) in a batch of its own, a kept commit: "Y" to the undo
+//     question takes it back, "N" drops it.
 #include "core/base/heap/heap.h"
 #include "core/base/rubber/rubber_steps.h"
 #include "core/db/figures/line_list.h"
 #include "core/db/pages/drc_param.h"
+#include "core/editops/edit_batch_inverse.h"
 #include "core/editops/edit_batch_sig.h"
 #include "core/editops/parallel_move.h"
 #include "core/editops/parallel_move_catch.h"
@@ -69,6 +73,7 @@ struct PmvState {
   int32_t n = 0;  // picked segments (single: 1)
   bool rt = false;
   EditBatch held[3];  // lines, vias, rats: held from the pick until given up
+  EditBatch moved;    // the last move, kept for its take back (note 6)
 };
 
 constexpr SigMarks kHeld{SigMarker::kNet, 1, 1, 0};
@@ -95,6 +100,30 @@ int32_t FirstFlags(const SelectObj* s, int32_t c) {
 void SetFlags(SelectObj* s, int32_t n, int32_t set, int32_t clear) {
   for (int32_t c = 0; s && s->grpNum > 0 && s->grp[0] && c < n && c < s->grp[0]->count; ++c)
     s->grp[0]->data[c].flags = (s->grp[0]->data[c].flags & ~clear) | set;
+}
+
+// In-use display of everything held (on) or cleared with the highlight.
+void HeldInUse(const PmvState& s, DDMContext* ctx, plat::Hwnd view, int on) {
+  DDM_ParallelMoveLine_Disp(ctx, view, s.n, s.lines, on, on, 0);
+  for (SelectObj* p : {s.rats, s.vias})
+    if (p) (on ? SigEditKind::Mark : SigEditKind::ClearMarks)(ctx, view, p, kHeld);
+}
+
+// A move by (dx, dy) taken back: the picked segments, with their rats and
+// vias, moved by the negated offset, the moved bit cleared; the held lines'
+// batch hears what the move back changed, as it heard the move.
+void MoveBack(PmvState& s, DDMContext* ctx, plat::Hwnd view, bool multi, int32_t dx, int32_t dy) {
+  HeldInUse(s, ctx, view, 1);
+  if (multi) {
+    DDM_ParallelMoveLine_Move(ctx, s.held[0], view, s.n, s.lines, s.rats, s.vias, -dx, -dy, 0, 1);
+  } else {
+    FmtXY a{}, b{};
+    DDM_ParallelMoveLine_CheckOrMove(ctx, s.held[0], view, 1, 1, s.lines, s.vias, -dx, -dy, &a, &b, s.rt ? 1 : 0, 1);
+    DDM_ParallelMoveLine_ConnectRatsMove(ctx, s.rats, a.x, a.y, b.x, b.y);
+    DDM_ParallelMoveLine_ConnectViaMove(view, ctx, s.vias, a.x, a.y, b.x, b.y, s.rt ? 1 : 0);
+  }
+  HeldInUse(s, ctx, view, 0);
+  SetFlags(s.lines, s.n, 0, kPmvMoved);
 }
 
 struct ParallelMove {
@@ -133,11 +162,13 @@ struct ParallelMove {
   void RepaintWhole() { RouteRepaintWhole(c); }
   bool Moved() const { return (FirstFlags(s.lines, 0) & kPmvMoved) != 0; }
   void Highlight(int on) { DDM_ParallelMoveLine_Disp(c.ctx, c.view, s.n, s.lines, 0, on, 0); }
-  // In-use display of everything held (on) or cleared with the highlight.
-  void InUse(int on) {
-    DDM_ParallelMoveLine_Disp(c.ctx, c.view, s.n, s.lines, on, on, 0);
-    for (SelectObj* p : {s.rats, s.vias})
-      if (p) (on ? SigEditKind::Mark : SigEditKind::ClearMarks)(c.ctx, c.view, p, kHeld);
+  void InUse(int on) { HeldInUse(s, c.ctx, c.view, on); }
+  // The move just made kept with its way back.
+  void KeepMove() {
+    s.moved = EditBatch();
+    s.moved.Kind<EditInverseKind>().Record([&st = s, view = c.view, multi = multi, dx = s.dx, dy = s.dy](
+                                               DDMContext* ctx) { MoveBack(st, ctx, view, multi, dx, dy); });
+    s.moved.CommitKept(c.ctx);
   }
   void ClearConnected() {
     for (SelectObj* p : {s.rats, s.vias})
@@ -202,29 +233,19 @@ struct ParallelMove {
     st[1].kind = RUBBER_REL_LINE;
     return list;
   }
-  // The undo of the last move: the picked segments back by the negated
-  // offset, the moved bit cleared.
-  void Undo(bool multi) {
-    InUse(1);
-    s.dx = -s.dx, s.dy = -s.dy;
+  // "Y" to the undo question: the last move's batch taken back.
+  void TakeBack(bool multi) {
     RtClear();
-    if (multi) {
-      DDM_ParallelMoveLine_Move(c.ctx, s.held[0], c.view, s.n, s.lines, s.rats, s.vias, s.dx, s.dy, 0, 1);
-    } else {
-      FmtXY a{}, b{};
-      DDM_ParallelMoveLine_CheckOrMove(c.ctx, s.held[0], c.view, 1, 1, s.lines, s.vias, s.dx, s.dy, &a, &b, s.rt ? 1 : 0, 1);
-      DDM_ParallelMoveLine_ConnectRatsMove(c.ctx, s.rats, a.x, a.y, b.x, b.y);
-      DDM_ParallelMoveLine_ConnectViaMove(c.view, c.ctx, s.vias, a.x, a.y, b.x, b.y, s.rt ? 1 : 0);
-    }
-    InUse(0);
-    SetFlags(s.lines, s.n, 0, kPmvMoved);
+    s.moved.TakeBack(c.ctx);
     c.CloseTop();
     SigReportNetLength(0, 0);
     if (!multi) DropCond();
     RtShow();
     EnableModes(1);
   }
-  void NoUndo() {
+  // "N" to the undo question: the move stays.
+  void KeepLast() {
+    s.moved = EditBatch();
     SetFlags(s.lines, s.n, 0, kPmvMoved);
     c.CloseTop();
     SigReportNetLength(0, 0);
@@ -299,6 +320,7 @@ struct ParallelMove {
       DDM_ParallelMoveLine_ConnectViaMove(c.view, c.ctx, s.vias, a.x, a.y, b.x, b.y, s.rt ? 1 : 0);
       InUse(0);
       SetFlags(s.lines, 1, kPmvMoved, 0);
+      KeepMove();
       SigReportNetLength(0, 0);
       RtShow();
     }
@@ -390,6 +412,7 @@ struct ParallelMove {
       InUse(0);
       if (s.rt) CheckCollected();
       SetFlags(s.lines, s.n, kPmvMoved, 0);
+      KeepMove();
       DDM_ParallelMoveLine_DrcWorkClear(c.ctx, c.view, s.n, s.lines);
       SigReportNetLength(0, 0);
     }
@@ -469,8 +492,8 @@ std::vector<StepDecl> ModeSteps(bool multi) {
                    .closable = 1});
   steps.push_back({.step = P::kAskStep,
                    .mode = mode,
-                   .yes = on([multi](P& r, const StepAns&) { r.Undo(multi); }),
-                   .no = StepOn(&P::NoUndo, multi),
+                   .yes = on([multi](P& r, const StepAns&) { r.TakeBack(multi); }),
+                   .no = StepOn(&P::KeepLast, multi),
                    .back = back([](P&, const StepAns&) {}),
                    .closable = 0});
   return steps;

@@ -20,6 +20,7 @@
 #include "core/db/store/design_context.h"
 #include "core/display/display_context.h"
 #include "core/display/sig_display_update.h"
+#include "core/editops/edit_batch_inverse.h"
 #include "core/editops/edit_batch_sig.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/part_rubber_band.h"
@@ -318,10 +319,20 @@ struct MoveState {
   SelCondition* lineCond = nullptr;
   int32_t highlighted = 0;
   EditBatch batch;  // the picked line, held until it is given up
+  EditBatch lastMove;  // its end's last move, kept for its take back
   bool tip = false;  // the end clears the net tip (finish or back at the pick)
 };
 
 constexpr SigMarks kMoving{SigMarker::kNet, 1, 1, 1};
+
+// The picked rats line's end (the second when asked) moved to 'to', marked
+// in use while it moves; true when it moved.
+bool MoveRatsEnd(DDMContext* ctx, plat::Hwnd view, SelectObj* picked, FmtXY to, int secondEnd) {
+  SigEditKind::Mark(ctx, view, picked, kMoving);
+  const int ok = DDM_SigRatsCornerMove(ctx, picked, 0, 0, to.x, to.y, secondEnd);
+  SigEditKind::ClearMarks(ctx, view, picked, kMoving);
+  return ok != 0;
+}
 
 struct Move {
   FigCmd& c;
@@ -342,6 +353,7 @@ struct Move {
   }
   // The picked connection given back to the other members with its record.
   void Release() {
+    s.lastMove = EditBatch();
     if (s.picked) {
       s.batch.Commit(c.ctx);
       DDM_SelectObjFree(c.ctx, s.picked);
@@ -355,11 +367,16 @@ struct Move {
     if (!panel) return;
     for (int id : {int(kRouteLength), int(kChainPickSingle), int(kChainPickChain)}) PANEL_EnableControl(panel, id, on);
   }
+  // The end moved; kept with its way back (the end moved back where it was).
   bool MoveEnd(FmtXY to) {
-    SigEditKind::Mark(c.ctx, c.view, s.picked, kMoving);
-    const int ok = DDM_SigRatsCornerMove(c.ctx, s.picked, 0, 0, to.x, to.y, s.secondEnd);
-    SigEditKind::ClearMarks(c.ctx, c.view, s.picked, kMoving);
-    return ok != 0;
+    if (!MoveRatsEnd(c.ctx, c.view, s.picked, to, s.secondEnd)) return false;
+    s.lastMove = EditBatch();
+    s.lastMove.Kind<EditInverseKind>().Record(
+        [&st = s, view = c.view, back = s.oldEnd, second = s.secondEnd](DDMContext* ctx) {
+          MoveRatsEnd(ctx, view, st.picked, back, second);
+        });
+    s.lastMove.CommitKept(c.ctx);
+    return true;
   }
 
   StepNext Start() {
@@ -422,9 +439,11 @@ struct Move {
     c.CloseTop();
   }
 
-  void Undo() {
+  // "Y" to the back question: the last move's batch taken back, the line
+  // given up.
+  void TakeBack() {
     if (s.picked) {
-      MoveEnd(s.oldEnd);
+      s.lastMove.TakeBack(c.ctx);
       Release();
     }
     s.moved = 0;
@@ -479,7 +498,7 @@ StepCommand MoveCommand() {
        .closable = 1},
       {.step = kBackQuestion,
        .yes = StepWith<Move>([](Move& r, const StepAns&) {
-         r.Undo();
+         r.TakeBack();
          r.c.CloseTop();
        }),
        .no = closeTop,

@@ -13,9 +13,9 @@
 //     step 1: the base pin, or the two free points of a figure-line copy.
 //     The target pin and the undo question sit on the copy step, so giving
 //     the source up is one close back to the source pick.
-// (3) The undo lists of a copy are freed before the next copy is made, when
-//     it is taken back and when the source is released: only the last copy
-//     can be undone, and nothing is left behind.
+// (3) The lists of a copy's way back are freed before the next copy is
+//     made, when it is taken back and when the source is released: only the
+//     last copy can be taken back, and nothing is left behind.
 // (4) A figure-line copy is kept (its marks cleared) before the next one is
 //     made and whenever the source is given up, so that an undo removes the
 //     latest copy only and the end of the command keeps them all.
@@ -24,12 +24,17 @@
 //     copy, its take back and the search marks' clearing are made by core
 //     calls that report by themselves; each ends through a batch of its own
 //     that draws the whole view again.
+// (6) Each copy is kept with its way back (the figure copies deleted by
+//     their marks, or what the signal copy's lists name taken back) in a
+//     batch of its own, a kept commit: "Y" to the undo question takes it
+//     back. The lists stay in the run's state until the copy is forgotten.
 #include <cstdint>
 #include <vector>
 
 #include "core/base/geometry/coordinates.h"
 #include "core/base/rubber/rubber_list.h"
 #include "core/base/rubber/rubber_steps.h"
+#include "core/editops/edit_batch_inverse.h"
 #include "core/editops/edit_batch_sig.h"
 #include "core/editops/sig_copy_catch.h"
 #include "core/editops/sig_copy_chain.h"
@@ -71,9 +76,10 @@ struct CopyState {
   bool marked = false;              // box, polygon in figure mode: the search marks
   int copyMode = 0;
   FmtXY base{};
-  SigCopyUndo undo;
+  SigCopyUndo undo;  // the last copy's lists, for its way back
   bool made = false;
-  EditBatch batch;  // chain: the route, held while it is the source
+  EditBatch batch;     // chain: the route, held while it is the source
+  EditBatch lastCopy;  // the last copy, kept for its take back (note 6)
 };
 // What a run keeps between its steps, one block per sub-mode: its run's
 // (FUNC_RunState).
@@ -125,9 +131,22 @@ struct SigCopy {
   void MarkSource(int on) {
     if (SigCopyChainObj* o = Obj(); o && o->count > 0) DDM_SigLineCopy_SelectObjSetBit(c.view, c.ctx, o, on, on);
   }
-  void FreeUndo() {
+  // The last copy can no more be taken back: its batch dropped, its lists
+  // freed.
+  void ForgetLastCopy() {
+    s.lastCopy = EditBatch();
     DDM_SigLineCopy_FreeUndo(c.ctx, &s.undo);
     s.undo = SigCopyUndo{};
+  }
+  // The copy just made kept with its way back (note 6).
+  void KeepCopy() {
+    s.lastCopy = EditBatch();
+    EditInverseKind& back = s.lastCopy.Kind<EditInverseKind>();
+    if (Figure())
+      back.Record([](DDMContext* ctx) { SigCopyFigUndo(EditSink_Members(), ctx); });
+    else
+      back.Record([&st = s, view = c.view](DDMContext* ctx) { DDM_SigLineCopy_Oback(view, ctx, &st.undo); });
+    s.lastCopy.CommitKept(c.ctx);
   }
   void RepaintWhole() { RouteRepaintWhole(c); }
   void FreeSource() {
@@ -152,7 +171,7 @@ struct SigCopy {
   void Release() {
     if (s.made && Figure()) SigCopyFigKeep(EditSink_Members(), c.ctx);
     s.made = false;
-    FreeUndo();
+    ForgetLastCopy();
     if (s.marked) {
       ClearSearchMarks();
       RepaintWhole();
@@ -171,8 +190,9 @@ struct SigCopy {
   // ---- the copy ----
   void Copy(FmtXY offset) {
     const int32_t count = SigCopyPanel_GetCount();
-    FreeUndo();
+    ForgetLastCopy();
     const uint32_t flags = DDM_SigLineCopy_Copy(c.view, c.ctx, Obj(), offset.x, offset.y, count, &s.undo, s.copyMode);
+    KeepCopy();
     RepaintWhole();
     struct Row {
       uint32_t bit;
@@ -194,6 +214,7 @@ struct SigCopy {
   // The figure-line copy of the marked data (box, polygon).
   void CopyMarked(FmtXY offset) {
     DDM_SigLineCopy_CopyZukei(c.view, c.ctx, offset.x, offset.y, SigCopyPanel_GetCount());
+    KeepCopy();
     s.made = true;
     RepaintWhole();
   }
@@ -278,19 +299,16 @@ struct SigCopy {
     return true;
   }
 
-  // ---- undo of the last copy ----
+  // ---- the take back of the last copy ----
   void Ask() { c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, UndoStep()); }
   void Answered(bool yes) {
-    if (yes && Figure()) {
-      SigCopyFigUndo(EditSink_Members(), c.ctx);
-      RepaintWhole();
-    } else if (yes) {
-      DDM_SigLineCopy_Oback(c.view, c.ctx, &s.undo);
+    if (yes) {
+      s.lastCopy.TakeBack(c.ctx);
       RepaintWhole();
     } else if (Figure()) {
       SigCopyFigKeep(EditSink_Members(), c.ctx);
     }
-    FreeUndo();
+    ForgetLastCopy();
     c.CloseTop();
     s.made = false;
   }

@@ -2,7 +2,7 @@
 // figure lines boxed on the program tests' board: what each step tells the
 // other members (runs of operation and page code), how often it draws the
 // whole view again, and that the view shows the design after it; each copy
-// is taken back, and the command left.
+// is taken back (the design then as it was) or kept, and the command left.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +14,7 @@
 #include "editor/shell/main_ops.h"
 #include "editor/shell/option_panels.h"
 #include "tests/program/design_run_step_fixture.h"
+#include "tests/program/live_design.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ struct FanAnswer {
   const char* name;
   std::vector<Step> last;      // the answer and what follows it
   std::vector<StepTold> told;  // what they told
+  bool takenBack;              // the design is then as it was
 };
 
 struct ProgramArtFanCopyReports : DesignRunSteps<TwoFigureLinesBoard>, ::testing::WithParamInterface<FanAnswer> {};
@@ -57,15 +59,18 @@ const FanAnswer kFanAnswers[] = {
      // Taken back: the copies shown and deleted, the sources held again;
      // left: the sources let go, the view drawn again whole.
      .told = {{"3@0", "3@147472*2", "3@0", "2@147472*2", "3@0", "4@147472*2", "3@0*2", "wholes=0"},
-              {"3@0", "5@147472*2", "3@0*4", "wholes=1"}}},
+              {"3@0", "5@147472*2", "3@0*4", "wholes=1"}},
+     .takenBack = true},
     {.name = "No",
      .last = {{kTakeBack, 2 * M, 2 * M, Press::kRight}},
      // The copies stay, the command ends with the view drawn again.
-     .told = {{"3@0", "5@147472*2", "3@0*2", "wholes=1"}}},
+     .told = {{"3@0", "5@147472*2", "3@0*2", "wholes=1"}},
+     .takenBack = false},
 };
 
 TEST_P(ProgramArtFanCopyReports, TheCopyAndTheAnswerToItsTakeBack) {
   LinesByBox(46, 248, 90000, 1);
+  const std::vector<std::string> design = LiveDesign();
   constexpr const char* kBox = "扇複写の元になる図形を選択して下さい";
   std::vector<Step> steps = {
       {kBox, 4 * M, 24 * M}, {kBox, 16 * M, 27 * M}, {kCentre, 10 * M, 20 * M}, {kBox, 2 * M, 2 * M, Press::kRight}};
@@ -82,6 +87,11 @@ TEST_P(ProgramArtFanCopyReports, TheCopyAndTheAnswerToItsTakeBack) {
       {"3@0", "wholes=0"}};
   expected.insert(expected.end(), GetParam().told.begin(), GetParam().told.end());
   EXPECT_EQ(Steps(40333, steps), expected);
+  if (GetParam().takenBack) {
+    EXPECT_EQ(LiveDesign(), design);
+  } else {
+    EXPECT_EQ(LiveDesign().size(), design.size() + 2) << "the two copies kept";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ProgramArtFanCopyReports, ::testing::ValuesIn(kFanAnswers),
@@ -89,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ProgramArtFanCopyReports, ::testing::ValuesIn(
 
 TEST_F(ProgramArtCopyReports, MirrorCopyTakenBack) {
   LinesByBox(90, 390);
+  const std::vector<std::string> design = LiveDesign();
   constexpr const char* kBox = "線対称の元になる図形を選択してください";
   const std::vector<StepTold> told = Steps(40439, {{kBox, 4 * M, 24 * M},
                                                    {kBox, 16 * M, 27 * M},
@@ -112,6 +123,7 @@ TEST_F(ProgramArtCopyReports, MirrorCopyTakenBack) {
                                    // deleted.
                                    {"3@0", "3@147472*2", "3@0", "2@147472*2", "3@0", "wholes=0"},
                                    {"3@0*3", "wholes=0"}}));
+  EXPECT_EQ(LiveDesign(), design) << "taken back, the design is as it was";
 }
 
 // A group marked and taken back by the back before the axis: its lines let

@@ -9,6 +9,7 @@
 
 #include <QPoint>
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,16 +22,27 @@
 
 namespace tolva::program {
 
-// The program tests' board with two figure lines side by side on level 1,
-// from (5, 25) and (5, 26) to x = 15 (mm).
-inline bool TwoFigureLinesBoard(DDMContext* ctx) {
-  if (!BuildBoard(ctx)) return false;
-  for (const auto& [x1, y1, x2, y2] : {std::array<int32_t, 4>{5, 25, 15, 25}, {5, 26, 15, 26}}) {
+// Figure lines on level 1, each from (x1, y1) to (x2, y2) (mm); false when
+// one cannot be stored.
+inline bool AddFigureLines(std::initializer_list<std::array<int32_t, 4>> lines) {
+  for (const auto& [x1, y1, x2, y2] : lines) {
     QNFigRec r{};
     PDL_MakeNewQNLine(kFigKindLine, &r, 1, -1, -1, -1, x1 * kMm, y1 * kMm, x2 * kMm, y2 * kMm);
     if (!PDL_InsertNewData(1, &r, nullptr)) return false;
   }
   return true;
+}
+
+// The program tests' board with two figure lines side by side on level 1,
+// from (5, 25) and (5, 26) to x = 15 (mm).
+inline bool TwoFigureLinesBoard(DDMContext* ctx) {
+  return BuildBoard(ctx) && AddFigureLines({{5, 25, 15, 25}, {5, 26, 15, 26}});
+}
+
+// The board above with an L of two more figure lines on level 1, from
+// (40, 25) to (50, 25) and on to (50, 30) (mm).
+inline bool TwoLinesAndAnLBoard(DDMContext* ctx) {
+  return TwoFigureLinesBoard(ctx) && AddFigureLines({{40, 25, 50, 25}, {50, 25, 50, 30}});
 }
 
 // The question after a back right behind an edit.

@@ -2,13 +2,14 @@
 // step on two figure lines boxed on the program tests' board: what each step
 // tells the other members (runs of operation and page code), how often it
 // draws the whole view again, and that the view shows the design after it;
-// each edit is taken back, and the command left.
+// each edit is taken back, the design then as it was, and the command left.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "editor/shell/din_request.h"
 #include "tests/program/design_run_step_fixture.h"
+#include "tests/program/live_design.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ constexpr const char* kTakeBack = kTakeBackPrompt;
 using ProgramEditBySelectionReports = DesignRunSteps<TwoFigureLinesBoard>;
 
 TEST_F(ProgramEditBySelectionReports, MoveAllTakenBack) {
+  const std::vector<std::string> design = LiveDesign();
   constexpr const char* kBox = "移動する図形を指定してください";
   constexpr const char* kFrom = "移動元を指定してください";
   const std::vector<StepTold> told = Steps(40257, {{kBox, 4 * M, 24 * M},
@@ -43,9 +45,11 @@ TEST_F(ProgramEditBySelectionReports, MoveAllTakenBack) {
                                          // Let go.
                                          {"5@147472*2", "wholes=1"},
                                          {"wholes=0"}}));
+  EXPECT_EQ(LiveDesign(), design) << "taken back, the design is as it was";
 }
 
 TEST_F(ProgramEditBySelectionReports, CopyAllTakenBack) {
+  const std::vector<std::string> design = LiveDesign();
   constexpr const char* kBox = "複写の元になる図形を指定して下さい";
   constexpr const char* kFrom = "複写元を指定してください";
   const std::vector<StepTold> told = Steps(40222, {{kBox, 4 * M, 24 * M},
@@ -68,9 +72,11 @@ TEST_F(ProgramEditBySelectionReports, CopyAllTakenBack) {
                                          // Let go, and the whole view drawn again
                                          // so that no source is left drawn marked.
                                          {"5@147472*2", "3@0", "wholes=1"}}));
+  EXPECT_EQ(LiveDesign(), design) << "taken back, the design is as it was";
 }
 
 TEST_F(ProgramEditBySelectionReports, DeleteAllTakenBack) {
+  const std::vector<std::string> design = LiveDesign();
   constexpr const char* kBox = "削除する図形を指定して下さい";
   const std::vector<StepTold> told = Steps(40337, {{kBox, 4 * M, 24 * M},
                                                    {kBox, 16 * M, 27 * M},
@@ -87,6 +93,7 @@ TEST_F(ProgramEditBySelectionReports, DeleteAllTakenBack) {
                                          // go, the members asked to redraw.
                                          {"3@147472*4", "5@147472*2", "3@0", "wholes=0"},
                                          {"wholes=0"}}));
+  EXPECT_EQ(LiveDesign(), design) << "taken back, the design is as it was";
 }
 
 }  // namespace

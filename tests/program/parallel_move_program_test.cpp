@@ -10,6 +10,7 @@
 
 #include "core/db/pages/environ_access.h"
 #include "core/db/store/design_context.h"
+#include "core/editops/sig_route_settings.h"
 #include "core/nets/net_group_query.h"
 #include "core/nets/sig_pages.h"
 #include "core/nets/sig_register.h"
@@ -18,6 +19,7 @@
 #include "core/tables/level_table.h"
 #include "core/tables/level_table_internal.h"
 #include "core/tables/line_table.h"
+#include "editor/routing/route_panels.h"
 #include "editor/shell/din_request.h"
 #include "editor/shell/engine_env.h"
 #include "tests/core/display/redraw_board.h"
@@ -126,6 +128,34 @@ TEST(ProgramParallelMove, APickHeldMovedTakenBackAndGivenUp) {
   EXPECT_EQ(finished.reports, release);
   EXPECT_EQ(finished.wholes, 1);
   EXPECT_EQ(finished.parts, 0);
+  ASSERT_TRUE(editor.WaitIdle());
+}
+
+// The multiple mode: a pick line across the middle segment, the move of
+// what it caught and the move taken back leave the strings as they were.
+TEST(ProgramParallelMove, AMultipleMoveTakenBackLeavesTheStringsAsTheyWere) {
+  ASSERT_TRUE(MakeWorkFile(Board));
+  Editor editor;
+  ASSERT_TRUE(editor.Started());
+  editor.Settle();
+  ASSERT_TRUE(editor.SetInputGrid(kMm));
+  // The mode is a shared routing setting: set for this test only.
+  struct Multiple {
+    Multiple() { SigStore(SigRoute_Settings()->parallelMulti, int32_t{1}); }
+    ~Multiple() { SigStore(SigRoute_Settings()->parallelMulti, int32_t{0}); }
+  } multiple;
+  ASSERT_TRUE(editor.MenuId(40365));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  CountingPort port(VPT_DefaultWindow());
+  ASSERT_TRUE(port.Ready());
+  const auto at = [&](int32_t x, int32_t y) { return editor.Pixel(x * kMm, y * kMm); };
+  const std::vector<Points> before = Strings();
+  for (const QPoint p : {at(20, 12), at(20, 8), at(20, 10)}) ClickTold(editor, port, p);
+  EXPECT_NE(Strings(), before) << "moved";
+  ClickTold(editor, port, at(20, 10), true);  // back: the take-back question
+  ClickTold(editor, port, at(20, 10));        // yes
+  EXPECT_EQ(Strings(), before);
+  editor.Click(at(20, 10), true, true);
   ASSERT_TRUE(editor.WaitIdle());
 }
 

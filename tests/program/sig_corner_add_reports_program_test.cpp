@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/shell/menu_ids.h"
+#include "tests/program/live_design.h"
 #include "tests/program/sig_edit_reports_steps.h"
 
 namespace {
@@ -22,6 +23,7 @@ struct ProgramSigCornerAddReports : SigEditSteps {
 };
 
 TEST_F(ProgramSigCornerAddReports, PickPlaceTakeBackCommitAndGiveUp) {
+  const std::vector<std::string> design = LiveDesign();
   Start(MENU_SIG_CORNER_ADD, DIN_REQ_POINT);
 
   // The pick: the segment marked (its marker sends the string), nothing
@@ -41,6 +43,7 @@ TEST_F(ProgramSigCornerAddReports, PickPlaceTakeBackCommitAndGiveUp) {
   port().Reset();
   ClickAndWait(P(20, 5), DIN_REQ_POINT);
   EXPECT_EQ(Seq(), (std::vector<std::string>{"3:0/5", "3:1/0", "3:1/1", "3:0/0"}));
+  EXPECT_EQ(LiveDesign(), design) << "no corner added";
   EXPECT_FALSE(AnyMarked(kNetNo));
   ExpectViewShowsDesign(ed(), P(20, 5));
 

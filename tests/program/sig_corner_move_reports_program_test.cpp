@@ -1,13 +1,14 @@
 // The signal corner move in the running program, step by step: the corner
 // picked and marked, moved (the move reports itself), held until the next
-// pick, back taking the move back; what each step tells the other members
-// and repaints.
+// pick, back taking the move back (the design then as it was); what each
+// step tells the other members and repaints.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "editor/shell/menu_ids.h"
+#include "tests/program/live_design.h"
 #include "tests/program/sig_edit_reports_steps.h"
 
 namespace {
@@ -22,6 +23,7 @@ struct ProgramSigCornerMoveReports : SigEditSteps {
 };
 
 TEST_F(ProgramSigCornerMoveReports, PickGiveUpMoveTakeBackAndFinish) {
+  const std::vector<std::string> design = LiveDesign();
   Start(MENU_SIG_CORNER_MOVE, DIN_REQ_POINT);
 
   // The pick: both segments at the corner marked, nothing locked (the
@@ -54,6 +56,7 @@ TEST_F(ProgramSigCornerMoveReports, PickGiveUpMoveTakeBackAndFinish) {
   port().Reset();
   ClickAndWait(P(35, 5), DIN_REQ_POINT);
   EXPECT_EQ(Seq(), (std::vector<std::string>{"3:1/1", "5:1", "3:0/0", "3:0/5"}));
+  EXPECT_EQ(LiveDesign(), design) << "the corner back where it was";
   EXPECT_FALSE(AnyMarked(kNetNo));
   EXPECT_GE(port().wholes.load(), 1);
   ExpectViewShowsDesign(ed(), P(35, 5));

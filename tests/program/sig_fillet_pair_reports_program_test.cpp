@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/shell/menu_ids.h"
+#include "tests/program/live_design.h"
 #include "tests/program/sig_edit_reports_steps.h"
 #include "tests/support/test_env.h"
 
@@ -66,6 +67,7 @@ TEST_F(ProgramSigFilletPairReports, PickedRoundedAndTakenBack) {
   EXPECT_EQ(Seq(), (std::vector<std::string>{"3:5/0", "3:6/0"}));
   EXPECT_EQ(SegmentMarks(route_program::kNetNo), (std::vector<std::vector<uint16_t>>{{kSegInUse | kSegShown, kSegInUse | kSegShown}}));
   EXPECT_EQ(SegmentMarks(kOther), (std::vector<std::vector<uint16_t>>{{kSegInUse | kSegShown, kSegInUse | kSegShown}}));
+  const std::vector<std::string> joined = LiveDesign();
 
   // "Yes": rounded (the fillet reports itself), unmarked, the whole view
   // repainted.
@@ -83,6 +85,7 @@ TEST_F(ProgramSigFilletPairReports, PickedRoundedAndTakenBack) {
   port().Reset();
   ClickAndWait(P(25, 20), DIN_REQ_POINT);
   EXPECT_EQ(Seq(), (std::vector<std::string>{"3:5/0", "3:6/0"}));
+  EXPECT_EQ(LiveDesign(), joined) << "the corners sharp again";
   EXPECT_GE(port().wholes.load(), 1);
   ExpectViewShowsDesign(ed(), P(25, 20));
   Finish(P(25, 20));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/shell/menu_ids.h"
+#include "tests/program/live_design.h"
 #include "tests/program/sig_edit_reports_steps.h"
 
 namespace {
@@ -26,6 +27,7 @@ struct ProgramSigFilletReports : SigEditSteps {
 };
 
 TEST_F(ProgramSigFilletReports, FilletHeldUntilTheNextPickAndBackTakesItBack) {
+  const std::vector<std::string> design = LiveDesign();
   Start(MENU_SIG_FILLET, DIN_REQ_POINT);
 
   // The corner caught, locked, rounded (the fillet reports itself); held.
@@ -37,6 +39,7 @@ TEST_F(ProgramSigFilletReports, FilletHeldUntilTheNextPickAndBackTakesItBack) {
   port().Reset();
   ClickAndWait(corner, DIN_REQ_POINT, true);
   EXPECT_EQ(Seq(), (std::vector<std::string>{"3:1/0", "3:1/1", "5:1", "3:0/0"}));
+  EXPECT_EQ(LiveDesign(), design) << "the corner sharp again";
   EXPECT_GE(port().wholes.load(), 1);
   ExpectViewShowsDesign(ed(), corner);
 
@@ -72,6 +75,7 @@ TEST_F(ProgramSigFilletReports, FilletRemovalRepaintsTheViewAndHoldsTheCorner) {
 }
 
 TEST_F(ProgramSigFilletReports, ChamferAndItsRemovalLockTheCornerWhenMadeOrMadeSharp) {
+  const std::vector<std::string> design = LiveDesign();
   Start(MENU_SIG_CHAMFER, DIN_REQ_POINT);
   // Locked as caught; the chamfer stores the string anew (its own
   // reports).
@@ -82,6 +86,7 @@ TEST_F(ProgramSigFilletReports, ChamferAndItsRemovalLockTheCornerWhenMadeOrMadeS
   port().Reset();
   ClickAndWait(corner, DIN_REQ_POINT, true);
   EXPECT_EQ(Seq(), (std::vector<std::string>{"3:0/0", "2:101", "1:0"}));
+  EXPECT_EQ(LiveDesign(), design) << "the corner sharp again";
   EXPECT_GE(port().wholes.load(), 1);
   ExpectViewShowsDesign(ed(), corner);
   ClickAndWait(corner, DIN_REQ_POINT);

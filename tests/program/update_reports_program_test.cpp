@@ -19,6 +19,7 @@
 #include "tests/program/click_step_reports.h"
 #include "tests/program/cmd_b_steps.h"
 #include "tests/program/edit_report_steps.h"
+#include "tests/program/live_design.h"
 
 namespace {
 
@@ -169,6 +170,7 @@ TEST_F(ProgramUpdateReports, PinNameBoxYesStepBackAndNo) {
   edit_panel::Set(panel, 16, 1);
   edit_panel::Set(panel, 17, 2);
   TZMC_TestTakeReports();
+  const std::vector<std::string> design = LiveDesign();
   const QPoint a = editor->Pixel(48 * M, 8 * M), b = editor->Pixel(52 * M, 12 * M);
   const auto click = [&](QPoint at, bool right, int request) {
     port.Reset();
@@ -197,6 +199,7 @@ TEST_F(ProgramUpdateReports, PinNameBoxYesStepBackAndNo) {
 
   click(b, true, DIN_REQ_CLICK);  // back: the take-back question
   expect(click(b, false, DIN_REQ_BOX), Told{{"3:14000+", "3:44030+", "redraw"}, 0, 1}, "back");
+  EXPECT_EQ(LiveDesign(), design) << "the vias' names and pin numbers given back";
   EXPECT_EQ(Marked(), 0);
   ExpectViewShowsDesign(*editor, b);
 

@@ -303,7 +303,6 @@ const AllowedState kAllowed[] = {
     {"editor/figure/pin_search.cpp", "g_noDesignCursor", kCursor},
     {"editor/parts/text_search.cpp", "g_spareCursor", kCursor},
     {"editor/planes/plane_catch.cpp", "g_spareCursor", kCursor},
-    {"editor/edit/sel_apply.cpp", "list", kLeft},
     {"editor/exchange/dsn_planes.cpp", "taken", kLeft},
     {"editor/exchange/dsn_text.cpp", "state", kLeft},
     {"editor/exchange/dxf_in_state.cpp", "state", kLeft},

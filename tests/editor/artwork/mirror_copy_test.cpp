@@ -16,6 +16,7 @@
 #include "editor/common/sel_polygon.h"
 #include "editor/figure/fig_line_search.h"
 #include "editor/figure/fig_via_search.h"
+#include "tests/editor/artwork/copy_take_back.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
 
 namespace {
@@ -144,7 +145,7 @@ TEST_F(MirrorCopy, AnArcRunsFromTheMirroredEndToTheMirroredStartAndKeepsItsKind)
     EXPECT_EQ(c[0]->u.ends.x2, -3000) << "ends at A'";
     EXPECT_EQ(c[0]->status & (kFigArcTaperAtStart | kFigArcTaperAtEnd), kFigArcTaperAtEnd)
         << "the taper mark goes with its end";
-    CopyUndoNew(ctx, nullptr);
+    TakeCopiesBack(ctx);
     CopyMarkClearAll(2);
   }
 }
@@ -167,7 +168,7 @@ TEST_F(MirrorCopy, ATextsAngleAndMirrorFlagFollowTheAxis) {
     EXPECT_EQ(static_cast<int32_t>(copies[0]->flags) >> 8, c.want) << c.angle << (c.vertical ? " |" : " -");
     EXPECT_EQ(copies[0]->flags & 1u, 1u) << "the mirror flag is inverted";
     EXPECT_EQ(copies[0]->x, c.vertical ? -100 : 100);
-    CopyUndoNew(ctx, nullptr);
+    TakeCopiesBack(ctx);
     CopyMarkClearAll(2);
   }
 }
@@ -212,7 +213,7 @@ TEST_F(MirrorCopy, AViaWhosePadCrossesTheLimitFailsThePassAndItsUndoNamesTheCopi
     if (r.operation == kTzmcRegister)
       made.push_back(r.elementNo ? r.elementNo : reinterpret_cast<const QNFigRec*>(r.payload.data())->elementNo);
   ASSERT_EQ(made.size(), 1u);
-  CopyUndoNew(ctx, nullptr);
+  TakeCopiesBack(ctx);
   std::vector<int32_t> deleted;
   for (const TzmcReport& r : TZMC_TestTakeReports())
     if (r.operation == kTzmcDelete) deleted.push_back(r.elementNo);

@@ -12,6 +12,7 @@
 #include "core/base/heap/heap.h"
 #include "core/db/store/page_store_internal.h"
 #include "editor/common/sel_polygon.h"
+#include "tests/editor/artwork/copy_take_back.h"
 #include "tests/editor/edit/sel_engine_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -149,7 +150,7 @@ TEST_F(RotCopy, ATextAngleTurnsByTheStepAndWrapsWithItsLowByteKept) {
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(static_cast<int32_t>(copies[0]->flags) >> 8, c.want) << c.angle << " + " << c.step;
     EXPECT_EQ(copies[0]->flags & 0xFFu, 0x5Au);
-    CopyUndoNew(ctx, nullptr);
+    TakeCopiesBack(ctx);
     CopyMarkClearAll(2);
   }
 }
@@ -166,7 +167,7 @@ TEST_F(RotCopy, ACopyLeavingTheWorkAreaFailsThePassAndTheUndoDeletesWhatItMade) 
   const std::vector<int32_t> made = Numbers(TZMC_TestTakeReports(), kTzmcRegister);
   ASSERT_EQ(made.size(), 1u) << "the via was copied before the line failed";
 
-  CopyUndoNew(ctx, nullptr);
+  TakeCopiesBack(ctx);
   EXPECT_EQ(Numbers(TZMC_TestTakeReports(), kTzmcDelete), made) << "deletions name the copies, never the sources";
   EXPECT_TRUE(FigIsDeleted(*Copies<FigViaKind>().at(0)));
   EXPECT_FALSE(FigIsDeleted(ViaRec(via)));
@@ -182,7 +183,7 @@ TEST_F(RotCopy, TakingBackAPlaneCopyReportsTheCopysNumberAndLeavesTheSourceAlone
   EXPECT_EQ(RotCopyAll(ctx, nullptr, 0, 0, 0, 1, 1, 1, 0, kQuarter, 1), -1);
   const std::vector<int32_t> made = Numbers(TZMC_TestTakeReports(), kTzmcRegister);
   ASSERT_EQ(made.size(), 1u);
-  CopyUndoNew(ctx, nullptr);
+  TakeCopiesBack(ctx);
   EXPECT_EQ(Numbers(TZMC_TestTakeReports(), kTzmcDelete), made);
   EXPECT_FALSE(PlanePage(plane)->status & kPlanePageDeleted);
   EXPECT_TRUE(PlanePage(made[0])->status & kPlanePageDeleted);
@@ -198,12 +199,12 @@ TEST_F(RotCopy, TakingBackTextCopiesReportsEachCopyDeletedOnceAndLeavesTheSource
   const std::vector<int32_t> made = Numbers(TZMC_TestTakeReports(), kTzmcRegister);
   ASSERT_EQ(made.size(), 2u);
 
-  CopyUndoNew(ctx, nullptr);
+  TakeCopiesBack(ctx);
   EXPECT_EQ(Numbers(TZMC_TestTakeReports(), kTzmcDelete), made);
   for (TextRec* t : Copies<TextMarkKind>()) EXPECT_TRUE(t->status & kTextDeleted) << t->elementNo;
   EXPECT_FALSE(TextRecOf(text).status & kTextDeleted);
 
-  CopyUndoNew(ctx, nullptr);
+  TakeCopiesBack(ctx);
   EXPECT_TRUE(Numbers(TZMC_TestTakeReports(), kTzmcDelete).empty()) << "a deleted copy is not deleted again";
 }
 

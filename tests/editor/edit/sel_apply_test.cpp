@@ -1,5 +1,5 @@
 // Acting on the marked set: the work-area check, copies, moves with their
-// level step and undo, delete and restore.
+// level step, delete, and each taken back by the edit batch it recorded in.
 #include "editor/edit/sel_apply.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 namespace {
 
 struct SelApplyTest : tolva::test::SelEngineFixture {
+  EditBatch edit;  // the edit under test, kept for its take back
   // A line of level 1 from (0, 0) to (1000, 0) with a straight taper at its
   // second end (element 900); 0 when the taper cannot be stored.
   int32_t TaperedLine() {
@@ -53,7 +54,7 @@ TEST_F(SelApplyTest, CopiesMakeNewRecordsAtEveryMultipleOfTheOffset) {
   TextRecOf(t).status |= kSelMark;
   Line(1, 0, 500, 100, 500);  // not marked: not copied
   TZMC_TestTakeReports();
-  EXPECT_EQ(SelCopyMarked(ctx, nullptr, 1000, 0, 3, AllKinds(), 2), 1);
+  EXPECT_EQ(SelCopyMarked(ctx, nullptr, 1000, 0, 3, AllKinds(), 2, edit), 1);
   const auto reps = TZMC_TestTakeReports();
   EXPECT_EQ(CountOps(reps, kTzmcRegister, 0x24010), 3);
   EXPECT_EQ(CountOps(reps, kTzmcRegister, 0x14000), 3);
@@ -73,6 +74,17 @@ TEST_F(SelApplyTest, CopiesMakeNewRecordsAtEveryMultipleOfTheOffset) {
   EXPECT_EQ(All<TextMarkKind>().back()->corner[3].x, 3010);
   // Without the level-edit switch each copy stays on its source's level.
   for (QNFigRec* r : All<FigLineKind>()) EXPECT_EQ(LevelOfLine(r->elementNo), 1);
+
+  // Taken back: every copy deleted, the sources and the unmarked line kept.
+  ASSERT_TRUE(edit.CommitKept(ctx));
+  ASSERT_TRUE(edit.TakeBack(ctx));
+  auto live = [](auto records) {
+    return std::count_if(records.begin(), records.end(), [](const auto* r) { return !(r->status & kFigDeleted); });
+  };
+  EXPECT_EQ(live(All<FigLineKind>()), 2);
+  EXPECT_EQ(live(All<FigViaKind>()), 1);
+  EXPECT_FALSE(LineRec(l).status & kFigDeleted);
+  EXPECT_FALSE(ViaRec(v).status & kFigDeleted);
 }
 
 TEST_F(SelApplyTest, ALevelMoveReinsertsOtherLevelsAndUndoRestoresExactly) {
@@ -82,7 +94,8 @@ TEST_F(SelApplyTest, ALevelMoveReinsertsOtherLevelsAndUndoRestoresExactly) {
   SelKindFilter f = AllKinds(kEditMoveKind);
   f.levelEdit = 1;
   TZMC_TestTakeReports();
-  SelMoveMarked(ctx, nullptr, 1000, 0, f, 2);
+  SelMoveMarked(ctx, nullptr, 1000, 0, f, 2, edit);
+  edit.CommitKept(ctx);
   auto reps = TZMC_TestTakeReports();
   EXPECT_EQ(LineRec(stay).u.ends.x1, 1000);
   EXPECT_EQ(LevelOfLine(stay), 2);
@@ -101,7 +114,7 @@ TEST_F(SelApplyTest, ALevelMoveReinsertsOtherLevelsAndUndoRestoresExactly) {
   EXPECT_EQ(moved->u.ends.y1, 50);
   EXPECT_EQ(moved->status & 3u, kSelNewMark);
 
-  SelMoveUndo(ctx, nullptr, 1000, 0, f, 2);
+  edit.TakeBack(ctx);
   EXPECT_EQ(LineRec(stay).u.ends.x1, 0);
   EXPECT_FALSE(LineRec(go).status & kFigDeleted);
   EXPECT_EQ(LineRec(go).u.ends.x1, 0);
@@ -118,7 +131,8 @@ TEST_F(SelApplyTest, ALevelMoveTakesTheLinesTapersToTheNewLevelAndUndoBack) {
   LineRec(go).status |= kSelMark;
   SelKindFilter f = AllKinds(kEditMoveKind);
   f.levelEdit = 1;
-  SelMoveMarked(ctx, nullptr, 0, 500, f, 2);
+  SelMoveMarked(ctx, nullptr, 0, 500, f, 2, edit);
+  edit.CommitKept(ctx);
   const QNFigRec* moved = nullptr;
   for (const QNFigRec* r : All<FigLineKind>())
     if (r->elementNo != go) moved = r;
@@ -130,7 +144,7 @@ TEST_F(SelApplyTest, ALevelMoveTakesTheLinesTapersToTheNewLevelAndUndoBack) {
   EXPECT_EQ(FigTaperPageRecord(page, 0)->level, 2);
   EXPECT_EQ(FigTaperPageRecord(page, 0)->padY, 500);
   EXPECT_TRUE(LineRec(go).taperPage == DAMPageNo{});
-  SelMoveUndo(ctx, nullptr, 0, 500, f, 2);
+  edit.TakeBack(ctx);
   page = drcLineTaperData(ctx, LineRec(go), &n);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(FigTaperPageRecord(page, 0)->level, 1);
@@ -143,16 +157,18 @@ TEST_F(SelApplyTest, DeleteAndRestore) {
   LineRec(l).status |= kSelMark;
   ViaRec(v).status |= kSelMark;
   TZMC_TestTakeReports();
-  SelDeleteMarked(ctx, nullptr, 1, 1);
+  SelDeleteMarked(ctx, nullptr, edit);
+  edit.CommitKept(ctx);
   auto reps = TZMC_TestTakeReports();
   EXPECT_TRUE(LineRec(l).status & kFigDeleted);
   EXPECT_TRUE(ViaRec(v).status & kFigDeleted);
   EXPECT_FALSE(LineRec(keep).status & kFigDeleted);
   EXPECT_EQ(CountOps(reps, kTzmcDelete, 0x24010), 1);
   EXPECT_EQ(CountOps(reps, kTzmcDelete, 0x14000), 1);
-  SelDeleteMarked(ctx, nullptr, 1, 1);  // deleting again changes and reports nothing
+  EditBatch again;
+  SelDeleteMarked(ctx, nullptr, again);  // deleting again changes and reports nothing
   EXPECT_EQ(CountOps(TZMC_TestTakeReports(), kTzmcDelete, 0x24010), 0);
-  SelDeleteMarked(ctx, nullptr, 1, 0);
+  edit.TakeBack(ctx);
   reps = TZMC_TestTakeReports();
   EXPECT_FALSE(LineRec(l).status & kFigDeleted);
   EXPECT_FALSE(ViaRec(v).status & kFigDeleted);
@@ -169,12 +185,13 @@ TEST_F(SelApplyTest, ADeletedLineTakesItsTapersAlongAndItsRestoreBringsThemBack)
   };
   LineRec(l).status |= kSelMark;
   TZMC_TestTakeReports();
-  SelDeleteMarked(ctx, nullptr, 1, 1);
+  SelDeleteMarked(ctx, nullptr, edit);
+  edit.CommitKept(ctx);
   EXPECT_TRUE(LineRec(l).status & kFigDeleted);
   EXPECT_EQ(tapers(), 0) << "no taper left on a deleted line";
   EXPECT_EQ(FigTaperHeldLines(), 1);
   EXPECT_EQ(CountOps(TZMC_TestTakeReports(), kTzmcDelete, kPageCodeFigTaper), 1);
-  SelDeleteMarked(ctx, nullptr, 1, 0);
+  edit.TakeBack(ctx);
   EXPECT_FALSE(LineRec(l).status & kFigDeleted);
   EXPECT_EQ(tapers(), 1);
   EXPECT_EQ(FigTaperHeldLines(), 0);
@@ -198,17 +215,18 @@ TEST_F(SelApplyTest, ALinesTapersFollowItsShownStateMovesAndCopies) {
   EXPECT_EQ(tapersOf(l).at(0).status & (kFigTaperSelected | kFigTaperHighlighted), kFigTaperSelected);
 
   TZMC_TestTakeReports();
-  SelMoveMarked(ctx, nullptr, 0, 500, AllKinds(kEditMoveAll), 1);
+  SelMoveMarked(ctx, nullptr, 0, 500, AllKinds(kEditMoveAll), 1, edit);
+  edit.CommitKept(ctx);
   EXPECT_EQ(tapersOf(l).at(0).by, 500);
   EXPECT_EQ(tapersOf(l).at(0).padY, 500);
   EXPECT_EQ(CountOps(TZMC_TestTakeReports(), kTzmcUpdate, kPageCodeFigTaper), 1);
-  SelMoveUndo(ctx, nullptr, 0, 500, AllKinds(kEditMoveAll), 1);
+  edit.TakeBack(ctx);
   EXPECT_EQ(tapersOf(l).at(0).by, 0);
 
   SelMarkBitsClear(ctx, nullptr, 2);
   LineRec(l).status |= kSelMark;
   TZMC_TestTakeReports();
-  SelCopyMarked(ctx, nullptr, 0, 2000, 2, AllKinds(), 0);
+  SelCopyMarked(ctx, nullptr, 0, 2000, 2, AllKinds(), 0, edit);
   const auto reps = TZMC_TestTakeReports();
   EXPECT_EQ(CountOps(reps, kTzmcRegister, kPageCodeFigTaper), 2);
   std::vector<int32_t> ys;

@@ -18,6 +18,7 @@
 namespace {
 
 struct SelPlanesParts : tolva::test::SelEngineFixture {
+  EditBatch edit;  // the edit under test, kept for its take back
   static std::vector<FmtXY> Square(int32_t lo, int32_t hi) { return {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}}; }
   static RubberList* Poly(int32_t lo, int32_t hi) {
     RubberList* l = nullptr;
@@ -183,7 +184,7 @@ TEST_F(SelPlanesParts, CopiesOfPlanesAndPartsAreNewAndRegistered) {
   MarkPlane(pl, kSelMark | kSelNewMark);
   PartRec(pa).head |= kSelMark | kSelNewMark;
   TZMC_TestTakeReports();
-  SelCopyMarked(ctx, nullptr, 1000, 0, 3, AllKinds(), 0);
+  SelCopyMarked(ctx, nullptr, 1000, 0, 3, AllKinds(), 0, edit);
   const auto reps = TZMC_TestTakeReports();
   EXPECT_EQ(PlaneMinX(), (std::vector<int32_t>{0, 1000, 2000, 3000}));
   EXPECT_EQ(Count(reps, kTzmcRegister, 0x44030), 3);
@@ -229,7 +230,8 @@ TEST_F(SelPlanesParts, APlaneLevelStepRepagesAndTheUndoRestoresIt) {
   const uint32_t goSize = PlanePage(go)->pageSize;
   ASSERT_LT(goSize, 57968u);
   TZMC_TestTakeReports();
-  SelMoveMarked(ctx, nullptr, 1000, 0, f, 2);
+  SelMoveMarked(ctx, nullptr, 1000, 0, f, 2, edit);
+  edit.CommitKept(ctx);
   const auto reps = TZMC_TestTakeReports();
   EXPECT_EQ(PlanePage(stay)->area[0], 1000);
   EXPECT_EQ(dam_Get_key_of_DataPH(PlanePage(stay), 1), 2);
@@ -252,7 +254,7 @@ TEST_F(SelPlanesParts, APlaneLevelStepRepagesAndTheUndoRestoresIt) {
   EXPECT_EQ(moved->area[0], 1500);
   EXPECT_EQ(PlaneCount(), 3);
 
-  SelMoveUndo(ctx, nullptr, 1000, 0, f, 2);
+  edit.TakeBack(ctx);
   EXPECT_EQ(PlanePage(stay)->area[0], 0);
   EXPECT_EQ(PlaneStatus(go) & kPlanePageDeleted, 0u);
   EXPECT_EQ(PlanePage(go)->area[0], 500);
@@ -267,7 +269,8 @@ TEST_F(SelPlanesParts, DeleteAndRestorePlanesAndParts) {
   MarkPlane(pl, kSelMark);
   PartRec(pa).head |= kSelMark;
   TZMC_TestTakeReports();
-  SelDeleteMarked(ctx, nullptr, 1, 1);
+  SelDeleteMarked(ctx, nullptr, edit);
+  edit.CommitKept(ctx);
   auto reps = TZMC_TestTakeReports();
   EXPECT_TRUE(PlaneStatus(pl) & kPlanePageDeleted);
   EXPECT_TRUE(PartRec(pa).head & kPdpDeleted);
@@ -276,7 +279,7 @@ TEST_F(SelPlanesParts, DeleteAndRestorePlanesAndParts) {
   EXPECT_EQ(Count(reps, kTzmcDelete, 0x44030), 1);
   ASSERT_EQ(Count(reps, kTzmcDelete, 0x64090), 1);
   EXPECT_EQ(Find(reps, kTzmcDelete, 0x64090)->values[0], 1);
-  SelDeleteMarked(ctx, nullptr, 1, 0);
+  edit.TakeBack(ctx);
   reps = TZMC_TestTakeReports();
   EXPECT_FALSE(PlaneStatus(pl) & kPlanePageDeleted);
   EXPECT_FALSE(PartRec(pa).head & kPdpDeleted);
