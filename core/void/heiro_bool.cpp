@@ -355,6 +355,18 @@ Nuris* EachRegion(const Nuri* found) {
   return s.release();
 }
 
+// Whether the union's walk reached every edge of B that runs outside A (by
+// its start vertex): each such edge is part of the union's boundary. Where
+// B's end cap and an arc of A lie on nearly one circle, a few units apart,
+// the walk switched contours wrongly at their crossings and came back with
+// A alone, a band 4.3 mm long left out: a wrong union is reported as a
+// failure, so that callers take another way.
+bool ReachedEveryEdgeOutside(const Heiro* b, HeiroPointStatuses& ofB) {
+  for (int32_t j = 0; j < b->count; ++j)
+    if (!(*b)[j].mark && ofB.Mid(j) < 0) return false;
+  return true;
+}
+
 // Walks from every start the search gives, b's index at the start found
 // (findJ) or -1; false on any failure, or when the first search finds no
 // start unless 'noneIsEmpty'.
@@ -460,6 +472,7 @@ Nuris* HeiroUnion(const Heiro* A, const Heiro* B) {
     return true;
   };
   if (!WalkAll(w, false, false, start, step)) return nullptr;
+  if (!ReachedEveryEdgeOutside(b, in.ofB)) return nullptr;
   NuriPtr found(w.TakeFound());
   SortPockets(found.get());
   Nuris* s = NurisAppend(nullptr, found.get());

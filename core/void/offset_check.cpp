@@ -22,6 +22,13 @@
 //     candidates (a crossing at an end, a point on an arc's end angle, a
 //     tangent line) those candidates lie within such an error of another
 //     both take (the end itself, or a distance of about nothing).
+// (4) Before the quick distance, a pair with an arc is passed over when the
+//     other edge's distances from the arc's centre all differ from those
+//     of the arc's points (its radius, and its ends) by more than the quick
+//     test's bound and its margin: points P and Q lie at least
+//     | |P - C| - |Q - C| | apart. The bound's double errors are far below that margin, so
+//     it passes over only pairs the quick test passes over too, and the
+//     answer is the same.
 #include "core/void/offset_check.h"
 
 #include <algorithm>
@@ -78,6 +85,16 @@ bool InSweepAngle(const EdgeIn<R>& e, R angle) {
 template <typename R>
 bool InSweep(const EdgeIn<R>& e, R dx, R dy) {
   return e.sweep >= R(kTwoPi) || InSweepAngle(e, Angle(dx, dy));
+}
+
+// The quick edges' sweep test by the turns from the arc's ends, with no
+// angle to work out: at an end it may answer otherwise than the angle test,
+// which only picks another candidate there within a rounding (note 3).
+bool InSweep(const QuickEdge& e, double dx, double dy) {
+  if (e.sweep >= double(kTwoPi)) return true;
+  const double fromStart = (e.ax - e.cx) * dy - (e.ay - e.cy) * dx;
+  const double toEnd = dx * (e.by - e.cy) - dy * (e.bx - e.cx);
+  return e.sweep <= double(kTwoPi / 2) ? fromStart >= 0 && toEnd >= 0 : fromStart >= 0 || toEnd >= 0;
 }
 
 Edge MakeEdge(const Heiro* h, int32_t i) {
@@ -199,8 +216,43 @@ R EdgeDistance(const EdgeIn<R>& s, const EdgeIn<R>& t) {
   return ArcArc(s, t);
 }
 
+// The distances from point (px, py) to the points of edge e lie in
+// [*lo, *hi]: an arc's whole circle and its ends, which may lie a rounding
+// off it and are points of the edge to the distances too.
+void DistanceRange(double px, double py, const QuickEdge& e, double* lo, double* hi) {
+  const double da = Dist(px, py, e.ax, e.ay), db = Dist(px, py, e.bx, e.by);
+  *hi = std::max(da, db);
+  if (!e.arc) {
+    *lo = PointLine(px, py, e);
+    return;
+  }
+  const double dc = Dist(px, py, e.cx, e.cy);
+  *lo = std::min({std::fabs(dc - e.r), da, db}), *hi = std::max(*hi, dc + e.r);
+}
+
+// Whether the quick distance of the two edges, one of them an arc, surely
+// exceeds CLEAR: every point of the other edge lies at a distance from the
+// arc's centre further than CLEAR from that of every point of the arc (its
+// radius, and its ends), so it lies as far from the arc (note 4). Cheaper
+// than the distance, whose sweep tests take angles: most pairs of arcs the
+// cells bring together are an arc and the concentric one it was offset
+// from, or its tangent neighbours.
+bool ArcKeepsClear(const QuickEdge& a, const QuickEdge& other, double clear) {
+  double lo, hi;
+  DistanceRange(a.cx, a.cy, other, &lo, &hi);
+  const double da = Dist(a.cx, a.cy, a.ax, a.ay), db = Dist(a.cx, a.cy, a.bx, a.by);
+  return std::min({a.r, da, db}) > hi + clear || std::max({a.r, da, db}) < lo - clear;
+}
+
+bool SurelyClear(const QuickEdge& s, const QuickEdge& t, double clear) {
+  return (s.arc && ArcKeepsClear(s, t, clear)) || (t.arc && ArcKeepsClear(t, s, clear));
+}
+
 std::vector<Edge> EdgesOf(const Nuri* r) {
   std::vector<Edge> out;
+  size_t n = 0;
+  for (int32_t k = 0; k < r->count; ++k) n += size_t((*r)[k]->count);
+  out.reserve(n);
   for (int32_t k = 0; k < r->count; ++k)
     for (int32_t i = 0; i < (*r)[k]->count; ++i) out.push_back(MakeEdge((*r)[k], i));
   return out;
@@ -250,7 +302,8 @@ bool EdgesKeepApart(const std::vector<Edge>& inner, const std::vector<Edge>& out
           if (o.minx - least > e.maxx || e.minx > o.maxx + least || o.miny - least > e.maxy ||
               e.miny > o.maxy + least)
             continue;
-          if (EdgeDistance(q, quick[size_t(it->second)]) > clear) continue;
+          const QuickEdge& oq = quick[size_t(it->second)];
+          if (SurelyClear(q, oq, clear + kQuickMargin) || EdgeDistance(q, oq) > clear) continue;
           if (EdgeDistance(e, o) < least) return false;
         }
       }
@@ -300,3 +353,7 @@ double OffsetCheckQuickDistance(const Heiro* a, int32_t i, const Heiro* b, int32
 }
 
 double OffsetCheckQuickMargin() { return kQuickMargin; }
+
+bool OffsetCheckSurelyClear(const Heiro* a, int32_t i, const Heiro* b, int32_t j, double clear) {
+  return SurelyClear(Quick(MakeEdge(a, i)), Quick(MakeEdge(b, j)), clear);
+}

@@ -10,3 +10,6 @@
 long double OffsetCheckEdgeDistance(const Heiro* a, int32_t i, const Heiro* b, int32_t j);
 double OffsetCheckQuickDistance(const Heiro* a, int32_t i, const Heiro* b, int32_t j);
 double OffsetCheckQuickMargin();
+// Whether the edge test passes the pair over, before any distance, as
+// surely further apart than CLEAR.
+bool OffsetCheckSurelyClear(const Heiro* a, int32_t i, const Heiro* b, int32_t j, double clear);

@@ -90,9 +90,12 @@ bool Clean(const Nuri* r) {
   NuriPtr fresh(NuriDup(r));
   if (!fresh) return false;
   for (int32_t k = 0; k < fresh->count; ++k) HeiroUpdateBox((*fresh)[k]);
+  // One tester for every hole's point: a plane voided round many vias has
+  // thousands of holes, each asked of an outline of thousands of edges.
+  HeiroInsideTester outline((*fresh)[0], (*fresh)[0]->box);
   for (int32_t k = 1; k < fresh->count; ++k) {
     const Heiro* hole = (*fresh)[k];
-    if (hole->count > 0 && HeiroPointInside((*hole)[0].x, (*hole)[0].y, (*fresh)[0]) < 0) return false;
+    if (hole->count > 0 && outline((*hole)[0].x, (*hole)[0].y) < 0) return false;
   }
   return true;
 }

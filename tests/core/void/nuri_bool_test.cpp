@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
 #include "core/void/bool_switch.h"
+#include "core/void/point_inside.h"
 #include "core/void/void_owner.h"
+#include "tests/core/void/data/region_file.h"
 #include "tests/core/void/void_fixtures.h"
 #include "tests/support/test_env.h"
 
@@ -176,6 +179,50 @@ TEST_P(NuriBool, HoleInsideAnIslandSurvives) {
       EXPECT_EQ(Box((*island)[0]->box), Box(40000, 30000, 60000, 45000));
       EXPECT_EQ(Box((*island)[1]->box), Box(45000, 35000, 55000, 40000));
     }
+  }
+}
+
+// Where a point lies to the set: 1 inside a region, 0 on a boundary (the
+// inside test's 5 units), -1 outside every region.
+int InSet(int32_t x, int32_t y, const Nuris* s) {
+  int best = -1;
+  for (int32_t i = 0; i < s->count; ++i) {
+    const Nuri* r = (*s)[i];
+    int at = HeiroPointInside(x, y, (*r)[0]);
+    for (int32_t k = 1; at > 0 && k < r->count; ++k) at = -HeiroPointInside(x, y, (*r)[k]);
+    best = std::max(best, at);
+  }
+  return best;
+}
+
+// A grown outline of the large crossed board and the band of one of its
+// edges, whose end cap lies on nearly the circle of one of the outline's
+// arcs, their centres 7 units apart: the union came back as the outline
+// alone, a band 5.5 mm long left out, and counted no failure (a grow-back
+// in turn stored less copper than it drew). The union holds the band, or
+// counts its failure and leaves the set as it was.
+TEST_P(NuriBool, AUnionHoldsTheBandOrCountsItsFailure) {
+  int32_t half = 0;
+  NuriPtr outline(RegionOfFile(DataFile("grown_outline_cap_on_an_arc.txt"), &half));
+  ASSERT_NE(outline, nullptr);
+  const int32_t x = 42592500, y0 = 44922409, y1 = 45477591;
+  NuriPtr band(Region({Contour({{x - half, y0, kHeiroArcCcw, x, y0, half},
+                                {x + half, y0},
+                                {x + half, y1, kHeiroArcCcw, x, y1, half},
+                                {x - half, y1}})}));
+  int32_t failures = 0;
+  NurisPtr u(NurisUnion(SetOf({NuriDup(outline.get())}), band.get(), &failures));
+  ASSERT_NE(u, nullptr);
+  if (failures > 0) {
+    ASSERT_EQ(u->count, 1);
+    EXPECT_EQ(Points((*(*u)[0])[0]), Points((*outline)[0]));
+    return;
+  }
+  const Heiro* b = (*band)[0];
+  for (int32_t i = 0; i < b->count; ++i) {
+    const FmtXY m = HeiroEdgeMidPoint(b, i);
+    EXPECT_GE(InSet((*b)[i].x, (*b)[i].y, u.get()), 0) << "vertex " << i;
+    EXPECT_GE(InSet(m.x, m.y, u.get()), 0) << "edge " << i;
   }
 }
 

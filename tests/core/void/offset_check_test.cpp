@@ -96,7 +96,7 @@ TEST(OffsetCheck, TheQuickDistanceKeepsWithinItsMarginOfTheExactOne) {
     }
   }
   const double margin = OffsetCheckQuickMargin();
-  int near = 0, differ = 0;
+  int near = 0, differ = 0, passedOver = 0;
   double worst = 0;
   for (const Pair& p : pairs) {
     for (bool swapped : {false, true}) {
@@ -107,12 +107,17 @@ TEST(OffsetCheck, TheQuickDistanceKeepsWithinItsMarginOfTheExactOne) {
       const double off = double(std::fabs((long double)quick - exact));
       worst = std::max(worst, off);
       near += exact < 3;
+      // The pass before the distances may skip a pair only when it lies
+      // further apart than asked.
+      EXPECT_FALSE(OffsetCheckSurelyClear(a, 0, b, 0, double(exact) + margin / 100)) << "pair " << (&p - pairs.data()) << " at " << double(exact);
+      passedOver += OffsetCheckSurelyClear(a, 0, b, 0, double(exact) / 2 - 1);
       if (off > margin / 100 && ++differ <= 5)
         ADD_FAILURE() << "quick " << quick << " exact " << double(exact) << " (pair " << (&p - pairs.data()) << ")";
     }
   }
   EXPECT_EQ(differ, 0) << "worst " << worst;
   EXPECT_GT(near, 100) << "pairs touching or nearly";
+  EXPECT_GT(passedOver, 100) << "pairs the pass before the distances skips";
 }
 
 }  // namespace
