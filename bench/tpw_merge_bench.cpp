@@ -102,7 +102,7 @@ void BM_MergeWholeDesign(benchmark::State& state) {
     if (DDM_TPWMargeGetTPWinfo(nullptr, d.ctx, &d.other, &info, "bench", nullptr) != 0)
       state.SkipWithError("the reading refused the design");
     state.ResumeTiming();
-    if (DDM_TPWMarge_DataMarge(nullptr, d.ctx, &d.other, 0, 0, &options, &info, "bench", nullptr, kMergeAsIs) != 1)
+    if (DDM_TPWMarge_DataMarge(nullptr, d.ctx, EditSink_Members(), &d.other, 0, 0, &options, &info, "bench", nullptr, kMergeAsIs) != 1)
       state.SkipWithError("the merge failed");
     state.PauseTiming();
     FreeMergeLists(info);

@@ -318,13 +318,14 @@ int DDM_TPWMarge_ShapeNameCount(const char* name) {
   return n;
 }
 
-int MergeFrame_DataMarge(plat::Hwnd owner, DDMContext* ctx, const EnvPathFile* other, int32_t x, int32_t y,
-                         const TpwMergeOptions* options, TpwMergeInfo* info, const char* caption,
+int MergeFrame_DataMarge(plat::Hwnd owner, DDMContext* ctx, EditSink& sink, const EnvPathFile* other, int32_t x,
+                         int32_t y, const TpwMergeOptions* options, TpwMergeInfo* info, const char* caption,
                          ProgressPort* progress, int mode) {
   if (!ctx || !other || !options || !info) return 0;
   MergeRun run;
   run.owner = owner;
   run.ctx = ctx;
+  run.sink = &sink;
   run.dam = DDM_GetDamHandle(ctx);
   run.info = info;
   run.caption = caption ? caption : "";

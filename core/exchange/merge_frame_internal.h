@@ -86,6 +86,7 @@ inline char* MergeShapeName(TpwMergeInfo* info) { return info->text; }
 struct MergeRun {
   plat::Hwnd owner = nullptr;
   DDMContext* ctx = nullptr;
+  EditSink* sink = &EditSink_Members();  // told of what the merge stores
   DAMHandle* dam = nullptr;
   TpwMergeInfo* info = nullptr;
   const char* caption = "";
@@ -267,11 +268,11 @@ int DDM_TPWMarge_DefViaCheck(DDMContext* ctx, plat::Hwnd owner, TpwMergeInfo* in
 DataPH* DDM_TPWMarge_PartSymPin(MergeRun& run, DataPH* part, DataPH* shape);
 
 // The merge proper, behind DDM_TPWMarge_DataMarge.
-int MergeFrame_DataMarge(plat::Hwnd owner, DDMContext* ctx, const EnvPathFile* other, int32_t x, int32_t y,
-                         const TpwMergeOptions* options, TpwMergeInfo* info, const char* caption,
+int MergeFrame_DataMarge(plat::Hwnd owner, DDMContext* ctx, EditSink& sink, const EnvPathFile* other, int32_t x,
+                         int32_t y, const TpwMergeOptions* options, TpwMergeInfo* info, const char* caption,
                          ProgressPort* progress, int mode);
 // The signal-line merge, behind DDM_TPWLGLineMarge_DataMarge (merge_sigline.cpp):
 // mode 0 stores, any other mode only matches the nets and collects the rows.
-int MergeSignalLines(plat::Hwnd owner, DDMContext* ctx, const EnvPathFile* other, int32_t x, int32_t y,
-                     const TpwMergeOptions* options, TpwMergeInfo* info, const char* caption, ProgressPort* progress,
-                     int mode);
+int MergeSignalLines(plat::Hwnd owner, DDMContext* ctx, EditSink& sink, const EnvPathFile* other, int32_t x,
+                     int32_t y, const TpwMergeOptions* options, TpwMergeInfo* info, const char* caption,
+                     ProgressPort* progress, int mode);

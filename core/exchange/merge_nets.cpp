@@ -78,7 +78,12 @@ bool DDM_TPWMarge_NetGrp(MergeRun& run, const DataPH* h, const void* data) {
     return false;
   }
   grp = static_cast<NetGrpData*>(DAM_GetPage(run.dam, page));
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeNetGroup, 0, number, 0, 0, 0, 0, sizeof *grp, grp);
+  EditNote n;
+  n.code = kPageCodeNetGroup;
+  n.level = number;
+  n.bytes = int32_t(sizeof *grp);
+  n.payload = grp;
+  run.sink->Added(n);
   MergeNetEntry* e = MergeNetAt(run, entry);
   if (!e) return false;
   e->newNet = number;

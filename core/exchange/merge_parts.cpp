@@ -236,8 +236,12 @@ bool DDM_TPWMarge_SymData(MergeRun& run, const DataPH*, const void* data) {
   part->symbolNo = static_cast<int16_t>(sym->key[3].value);
   part->elementNo = element;
   std::memcpy(part->corners, rec->body, sizeof part->corners);
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSymbol, 0, 0, element, 0, 0, 0,
-                  static_cast<int32_t>(kDataPHBytes + sizeof(SymbolRec)), sym);
+  EditNote n;
+  n.code = kPageCodeSymbol;
+  n.elementNo = element;
+  n.bytes = static_cast<int32_t>(kDataPHBytes + sizeof(SymbolRec));
+  n.payload = sym;
+  run.sink->Added(n);
   return true;
 }
 
@@ -277,8 +281,12 @@ bool DDM_TPWMarge_SymPin(MergeRun& run, const DataPH* h, const void* data) {
   std::memcpy(page + kSigPageFirstRecord + size_t(h->max) * kSymPinBytes, end, sizeof end);
   auto* pins = reinterpret_cast<const SymPin*>(page + kSigPageFirstRecord);
   for (int32_t i = 0; i < head->cnt; ++i) {
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcRegister, kPageCodeSymPin, 0, 0, pins[i].elementNo, 0, 0, 0,
-                    kSymPinBytes, &pins[i]);
+    EditNote n;
+    n.code = kPageCodeSymPin;
+    n.elementNo = pins[i].elementNo;
+    n.bytes = kSymPinBytes;
+    n.payload = &pins[i];
+    run.sink->Added(n);
   }
   return DDM_SymAddPageNo(run.ctx, CurrentPart(run), page) != nullptr;
 }

@@ -206,13 +206,14 @@ int Merge(LineRun& r, ProgressPort* progress) {
 
 }  // namespace
 
-int MergeSignalLines(plat::Hwnd owner, DDMContext* ctx, const EnvPathFile* other, int32_t x, int32_t y,
-                     const TpwMergeOptions* options, TpwMergeInfo* info, const char* caption, ProgressPort* progress,
-                     int mode) {
+int MergeSignalLines(plat::Hwnd owner, DDMContext* ctx, EditSink& sink, const EnvPathFile* other, int32_t x,
+                     int32_t y, const TpwMergeOptions* options, TpwMergeInfo* info, const char* caption,
+                     ProgressPort* progress, int mode) {
   if (!ctx || !other || !options || !info) return 0;
   LineRun r;
   r.run.owner = owner;
   r.run.ctx = ctx;
+  r.run.sink = &sink;
   r.run.dam = DDM_GetDamHandle(ctx);
   r.run.info = info;
   r.run.caption = caption ? caption : "";

@@ -16,16 +16,16 @@ const TpwMergeScript* g_script = nullptr;
 void TPWMerge_TestScript(const TpwMergeScript* script) { g_script = script; }
 const TpwMergeScript* TPWMerge_Script() { return g_script; }
 
-int DDM_TPWMarge_DataMarge(plat::Hwnd owner, DDMContext* ctx, const EnvPathFile* other, int32_t x, int32_t y,
-                           const TpwMergeOptions* options, TpwMergeInfo* info, const char* caption,
+int DDM_TPWMarge_DataMarge(plat::Hwnd owner, DDMContext* ctx, EditSink& sink, const EnvPathFile* other, int32_t x,
+                           int32_t y, const TpwMergeOptions* options, TpwMergeInfo* info, const char* caption,
                            ProgressPort* progress, int mode) {
   if (g_script && g_script->merge) return g_script->merge(x, y, options, info, mode);
-  return MergeFrame_DataMarge(owner, ctx, other, x, y, options, info, caption, progress, mode);
+  return MergeFrame_DataMarge(owner, ctx, sink, other, x, y, options, info, caption, progress, mode);
 }
 
-int DDM_TPWLGLineMarge_DataMarge(plat::Hwnd owner, DDMContext* ctx, const EnvPathFile* other, int32_t x, int32_t y,
-                                 const TpwMergeOptions* options, TpwMergeInfo* info, const char* caption,
-                                 ProgressPort* progress, int mode) {
+int DDM_TPWLGLineMarge_DataMarge(plat::Hwnd owner, DDMContext* ctx, EditSink& sink, const EnvPathFile* other,
+                                 int32_t x, int32_t y, const TpwMergeOptions* options, TpwMergeInfo* info,
+                                 const char* caption, ProgressPort* progress, int mode) {
   if (g_script && g_script->merge) return g_script->merge(x, y, options, info, mode);
-  return MergeSignalLines(owner, ctx, other, x, y, options, info, caption, progress, mode);
+  return MergeSignalLines(owner, ctx, sink, other, x, y, options, info, caption, progress, mode);
 }

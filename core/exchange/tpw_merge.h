@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/base/progress/progress.h"
+#include "core/concurrent/edit_sink.h"
 #include "core/db/store/design_context.h"
 #include "core/exchange/merge_info.h"
 #include "core/qnt_api.h"
@@ -22,11 +23,12 @@ QNT_API int DDM_TPWMargeGetTPWinfo(plat::Hwnd owner, DDMContext* ctx, const EnvP
 QNT_API int DDM_TPWLGMargeGetTPWinfo(plat::Hwnd owner, DDMContext* ctx, const EnvPathFile* other,
                                      TpwMergeInfo* info, const char* caption, ProgressPort* progress);
 // Merges at (x, y): nonzero when merged, 0 after the service's own message.
-QNT_API int DDM_TPWMarge_DataMarge(plat::Hwnd owner, DDMContext* ctx, const EnvPathFile* other, int32_t x, int32_t y,
-                                   const TpwMergeOptions* options, TpwMergeInfo* info, const char* caption,
-                                   ProgressPort* progress, int mode);
-QNT_API int DDM_TPWLGLineMarge_DataMarge(plat::Hwnd owner, DDMContext* ctx, const EnvPathFile* other, int32_t x,
-                                         int32_t y, const TpwMergeOptions* options, TpwMergeInfo* info,
+// The parts, their pins and the nets it stores are told to the sink.
+QNT_API int DDM_TPWMarge_DataMarge(plat::Hwnd owner, DDMContext* ctx, EditSink& sink, const EnvPathFile* other,
+                                   int32_t x, int32_t y, const TpwMergeOptions* options, TpwMergeInfo* info,
+                                   const char* caption, ProgressPort* progress, int mode);
+QNT_API int DDM_TPWLGLineMarge_DataMarge(plat::Hwnd owner, DDMContext* ctx, EditSink& sink, const EnvPathFile* other,
+                                         int32_t x, int32_t y, const TpwMergeOptions* options, TpwMergeInfo* info,
                                          const char* caption, ProgressPort* progress, int mode);
 // 0 when every routing level using defined vias is fully named.
 QNT_API int DDM_TPWMarge_LevTblCheck(DDMContext* ctx);

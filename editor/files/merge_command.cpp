@@ -61,8 +61,8 @@ constexpr int kMarkHalfSize = 16;
 constexpr int32_t kVersionPinRepairs = 2050021;
 
 using ReadInfoFn = int (*)(plat::Hwnd, DDMContext*, const EnvPathFile*, TpwMergeInfo*, const char*, ProgressPort*);
-using MergeFn = int (*)(plat::Hwnd, DDMContext*, const EnvPathFile*, int32_t, int32_t, const TpwMergeOptions*,
-                        TpwMergeInfo*, const char*, ProgressPort*, int);
+using MergeFn = int (*)(plat::Hwnd, DDMContext*, EditSink&, const EnvPathFile*, int32_t, int32_t,
+                        const TpwMergeOptions*, TpwMergeInfo*, const char*, ProgressPort*, int);
 
 struct MergeKind {
   bool whole;  // the whole design: panel, bulletin data, assign text, part name, renames
@@ -335,7 +335,7 @@ StepNext Merge(StepCmd& c, MergeRun& run, const MergeKind& kind) {
     }
   }
   ProgressPort* port = DOING_Start(SHELL_Port().MainWindow(), EDT_LoadString(EDS_MERGE_PROGRESS), 0);
-  const int merged = kind.merge(View(), ctx, &run.other, run.point.x, run.point.y, &g_options, &run.info, row->name,
+  const int merged = kind.merge(View(), ctx, EditSink_Members(), &run.other, run.point.x, run.point.y, &g_options, &run.info, row->name,
                                 port, Mode(kind));
   DOING_End();
   if (!merged) {

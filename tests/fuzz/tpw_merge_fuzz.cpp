@@ -117,8 +117,8 @@ void RunMerge(Fixed& d, const DdmPathRecord& path, Kind kind) {
     std::strcpy(info.text, "FUZZ");
     std::strcpy(info.partName, "FUZZ");
     const int merged =
-        lines ? DDM_TPWLGLineMarge_DataMarge(nullptr, d.ctx, &path, 0, 0, &options, &info, "fuzz", nullptr, 0)
-              : DDM_TPWMarge_DataMarge(nullptr, d.ctx, &path, 0, 0, &options, &info, "fuzz", nullptr,
+        lines ? DDM_TPWLGLineMarge_DataMarge(nullptr, d.ctx, EditSink_Members(), &path, 0, 0, &options, &info, "fuzz", nullptr, 0)
+              : DDM_TPWMarge_DataMarge(nullptr, d.ctx, EditSink_Members(), &path, 0, 0, &options, &info, "fuzz", nullptr,
                                        kind == Kind::kAsPart ? kMergeAsPart : kMergeAsIs);
     if (merged) {
       const std::string saved = Path("merged.tpw");

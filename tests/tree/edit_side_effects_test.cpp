@@ -31,9 +31,10 @@ namespace fs = std::filesystem;
 // carried along whole-line edits (copy, delete, held delete and restore,
 // level change) are told and shown through the sink, and so are the
 // parallel move's rebuilt strings, their tapers and the replaced strings'
-// marks, and the signal corner delete's tapers with its strings.
+// marks, and the signal corner delete's tapers with its strings. A merge
+// tells the parts, pins and nets it stores to the sink it is handed.
 // Lower a figure when a count goes below it; never raise one.
-constexpr int kMemberReports = 70;
+constexpr int kMemberReports = 67;
 constexpr int kInUseMarks = 7;
 constexpr int kPaints = 41;
 

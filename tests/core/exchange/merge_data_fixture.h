@@ -135,7 +135,7 @@ struct DataDesign : FrameDesign {
   }
   int RunLineMerge(const char* name, int32_t x, int32_t y, int mode = 0) {
     DdmPathRecord p = PathOf(name);
-    return DDM_TPWLGLineMarge_DataMarge(nullptr, ctx, &p, x, y, &options, &info, "信号線合成", nullptr, mode);
+    return DDM_TPWLGLineMarge_DataMarge(nullptr, ctx, EditSink_Members(), &p, x, y, &options, &info, "信号線合成", nullptr, mode);
   }
 };
 

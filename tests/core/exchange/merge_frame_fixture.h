@@ -90,9 +90,10 @@ struct FrameDesign : tolva::test::DesignStore {
     ASSERT_EQ(DDM_SaveTPW(nullptr, ctx, &p, 0, "save", nullptr), 1);
   }
 
-  int Merge(const char* name, int mode = kMergeAsIs, int32_t x = 0, int32_t y = 0) {
+  int Merge(const char* name, int mode = kMergeAsIs, int32_t x = 0, int32_t y = 0,
+            EditSink& sink = EditSink_Members()) {
     DdmPathRecord p = PathOf(name);
-    return DDM_TPWMarge_DataMarge(nullptr, ctx, &p, x, y, &options, &info, "ＴＰＷ合成", nullptr, mode);
+    return DDM_TPWMarge_DataMarge(nullptr, ctx, sink, &p, x, y, &options, &info, "ＴＰＷ合成", nullptr, mode);
   }
 
   SymPlace* Part(const char* assign) {

@@ -2,10 +2,14 @@
 // placement-word arithmetic.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "core/exchange/merge_frame_strings.h"
 #include "tests/core/exchange/merge_frame_fixture.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 
@@ -193,6 +197,26 @@ TEST_F(MergeFrame, FigureLineModeLeavesMarksAndMakesNoNets) {
   ASSERT_EQ(Merge("other.tpw", kMergeAsIs), 1);
   EXPECT_EQ(PdpRecords<QNFigRec>(dAM_GetPage(dam(), pinsNo))[0].status & 0x2u, 0u);
   EXPECT_NE(NetNamed("N3"), nullptr);
+}
+
+// The parts, their pins and the nets a merge stores are told to the sink it
+// is handed, each once, added; the members hear none of them besides.
+TEST_F(MergeFrame, WhatTheMergeStoresIsToldToItsSinkAlone) {
+  Designs();
+  TZMC_TestTakeReports();
+  tolva::test::RecordingSink sink;
+  ASSERT_EQ(Merge("other.tpw", kMergeAsIs, 0, 0, sink), 1);
+  std::map<uint32_t, int> added;
+  for (const std::string& n : sink.told) {
+    unsigned code = 0;
+    ASSERT_EQ(std::sscanf(n.c_str(), "a:%x:", &code), 1) << n;
+    ++added[code];
+  }
+  EXPECT_EQ(added[kPageCodeSymbol], 2);
+  EXPECT_EQ(added[kPageCodeSymPin], 4);
+  EXPECT_EQ(added[kPageCodeNetGroup], 3);
+  for (const TzmcReport& r : TZMC_TestTakeReports())
+    EXPECT_FALSE(r.operation == kTzmcRegister && added.count(r.dataCode)) << std::hex << r.dataCode;
 }
 
 TEST_F(MergeFrame, AnOlderDesignsPartAnglesAreTenthsOfADegree) {
