@@ -2,8 +2,10 @@
 // ten-segment trace checked in a design of 100,000 signal segments in 2,000
 // nets, 10,000 pads (the pins of 500 parts and 5,000 signal vias), 2,000
 // figure lines and 20 fills on two layers. The trace runs clear of
-// everything, so every call walks the whole candidate collection and finds
-// nothing. Target: under 0.5 ms per call, in and outside a routing step.
+// everything, so every call goes through the whole candidate collection and
+// finds nothing; outside a routing step the strings and vias come from the
+// check's index, which the first call builds. Target: under 0.5 ms per
+// call, in and outside a routing step.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -185,8 +185,7 @@ int Run(RtDrcWork& w, plat::Hwnd owner, const DRCParam* param, const DDMLHead* i
   w.slin = (param->flags & kDrcNetRulesFirst) != 0;
   w.itemNet = net;
   w.itemRule = RtNetRule(w, net);
-
-  RtLoadGroups(w);
+  RtOpenIndex(w);
 
   w.maxHole = drcMaxHollSize(ctx);
   w.maxPadWidth = drcMaxPadApertureWidth(ctx);

@@ -21,6 +21,7 @@
 #include "core/db/store/root_pages.h"
 #include "core/editops/probe_step_internal.h"
 #include "core/editops/probe_walk_internal.h"
+#include "core/editops/realtime_check_index.h"
 #include "core/editops/realtime_check_internal.h"
 #include "core/nets/net_page_walk_internal.h"
 #include "core/nets/net_walk_internal.h"
@@ -227,14 +228,12 @@ void AddFigureLines(RtDrcWork& w, int16_t level) {
   });
 }
 
-// Live signal records: deleted ones only while another designer holds them.
-bool SigLive(uint32_t status) { return !(status & kSigStsDeleted) || (status & kSigStsHeld); }
-
 // Calls fn(group, page) for every page of the code in every net group. The
 // pages lie anywhere in the store, a few records each: the walk is bound by
 // the memory's latency, so the pages a few places ahead are fetched early.
 template <typename Fn>
 void ForGroupPages(RtDrcWork& w, uint32_t code, Fn fn) {
+  RtLoadGroups(w);
   constexpr size_t kAhead = 8;
   constexpr int kLines = 4;
   const size_t n = w.groupPages.size();
@@ -258,15 +257,9 @@ void AddStringLine(RtDrcWork& w, const QNFigRec& rec, int16_t level, const void*
   w.lines.push_back(d);
 }
 
-bool HasTapers(const void* s) {
-  for (int32_t k = 0, n = StringUsedPoints(s); k < n; ++k)
-    if (SigStringPoint(s, k)->taperPage != 0) return true;
-  return false;
-}
-
 // The fan lines of the taper, those meeting the search area.
 void AddTaperFan(RtDrcWork& w, const SigTaper* t, int16_t level, const void* s, int32_t net, int32_t rule) {
-  if (!t || !SigLive(t->status)) return;
+  if (!t || !RtSigLive(t->status)) return;
   DDMLHead* list = DDM_SigTaper2ddml(w.ctx, t, nullptr);
   if (!list) return;
   const DDMLRec* r = DDML_Records(list);
@@ -298,7 +291,7 @@ struct ReadingCursor {
     const StepPage& p = r->pages[next++];
     for (int32_t k = p.checkFirst; k < p.checkFirst + p.checkCount; ++k) {
       const StepCheckString& e = r->checkStrings[size_t(k)];
-      if (SigLive(e.status) && e.level == level)
+      if (RtSigLive(e.status) && e.level == level)
         out->push_back({&grp, e.rec, {e.minx, e.miny, e.maxx, e.maxy}, e.tapers});
     }
     return true;
@@ -311,18 +304,20 @@ const std::vector<RtLevelString>& LevelStrings(RtDrcWork& w, int16_t level) {
   RtDrcWork::LevelStringList& list = w.levelStrings[level];
   std::vector<RtLevelString>& out = list.strings;
   if (list.loaded) return out;
+  if (w.index) {
+    // Only those the index finds near the search area or with tapers: the
+    // rest are passed over below all the same. Not kept: the area is the
+    // call's.
+    RtIndexStrings(w.ctx, *w.index, level, w.area, &out);
+    return out;
+  }
   list.loaded = true;
   ReadingCursor cursor{w.reading != 0 && ProbeStepReadingNo(w.ctx) == w.reading ? ProbeStepReading(w.ctx) : nullptr};
   ForGroupPages(w, kPageCodeSigString, [&](const NetGrpData& grp, void* page) {
     if (cursor.Take(page, level, grp, &out)) return;
-    // Records 0 .. count-1 up to the first of another kind, in one pass.
-    const int32_t count = SigPageCount(w.ctx, page);
-    ForEachSigVarRecord(page, [&](int32_t n, char* s) {
-      const auto* head = reinterpret_cast<const SigStringData*>(s);
-      if (n >= count || head->kind != kSigKindString) return false;
-      if (SigLive(head->status) && head->level == level)
-        out.push_back({&grp, s, MinMaxRect{head->minx, head->miny, head->maxx, head->maxy}, HasTapers(s)});
-      return true;
+    RtForPageStrings(w.ctx, page, [&](const SigStringData* s) {
+      if (RtSigLive(s->status) && s->level == level)
+        out.push_back({&grp, s, MinMaxRect{s->minx, s->miny, s->maxx, s->maxy}, RtHasTapers(s)});
     });
   });
   return out;
@@ -399,6 +394,14 @@ DrcPadRec ViaPad(RtDrcWork& w, const DrcPadRec& proto, uint32_t status, int32_t 
 
 }  // namespace
 
+bool RtHasTapers(const void* s) {
+  for (int32_t k = 0, n = StringUsedPoints(s); k < n; ++k)
+    if (SigStringPoint(s, k)->taperPage != 0) return true;
+  return false;
+}
+
+void RtOpenIndex(RtDrcWork& w) { w.index = w.reading == 0 && !g_literal ? RtIndexOf(w.ctx) : nullptr; }
+
 void RtSetOffsetFn(RtOffsetFn fn) { g_offset = fn; }
 void RtSetLiteralCollection(bool on) { g_literal = on; }
 
@@ -465,22 +468,25 @@ bool RtCollectFills(RtDrcWork& w, int16_t level) {
 void RtCollectVias(RtDrcWork& w, int32_t idx1, int32_t idx2, int16_t layer) {
   // The vias of all nets that meet the search area (status 0 and the via's
   // physical net, as the via list of all nets gives them).
-  ForGroupPages(w, kPageCodeSigVia, [&](const NetGrpData& grp, void* page) {
-    const DataPH& h = *DAM_GetPageHeader(page);
-    const int32_t count = std::max(h.cnt, 0);
-    const int64_t bytes = ProbeDataBytes(h);
-    for (int32_t i = 0; i < count; ++i) {
-      const int64_t at = kSigPageFirstRecord + int64_t{kSigViaBytes} * i;
-      if (at + kSigViaBytes > bytes) break;
-      const auto* v = reinterpret_cast<const SigVia*>(static_cast<const char*>(page) + at);
-      if (v->kind != kSigKindVia) break;
-      if (!SigLive(v->status)) continue;
-      const RtPadInfo& info = PadInfo(w, v->viaNo, idx1, idx2, layer, false);
-      if (!info.collected) continue;
-      if (!RtMeets(w.area, MinMaxRect{v->x - info.outX, v->y - info.outY, v->x + info.outX, v->y + info.outY})) continue;
-      w.vias.push_back(ViaPad(w, info.pad, 0, v->x, v->y, v->physNet, grp.netNo, v));
+  const auto add = [&](const NetGrpData& grp, const SigVia* v) {
+    const RtPadInfo& info = PadInfo(w, v->viaNo, idx1, idx2, layer, false);
+    if (!info.collected) return;
+    if (!RtMeets(w.area, MinMaxRect{v->x - info.outX, v->y - info.outY, v->x + info.outX, v->y + info.outY})) return;
+    w.vias.push_back(ViaPad(w, info.pad, 0, v->x, v->y, v->physNet, grp.netNo, v));
+  };
+  if (w.index) {
+    // The pads of every via row in use, as the walk below meets them (their
+    // misses raise the widest pad), and the widest of them as the reach.
+    int32_t reachX = 0, reachY = 0;
+    for (int32_t viaNo : RtIndexViaRows(*w.index)) {
+      const RtPadInfo& info = PadInfo(w, viaNo, idx1, idx2, layer, false);
+      if (info.collected) reachX = std::max(reachX, info.outX), reachY = std::max(reachY, info.outY);
     }
-  });
+    RtIndexVias(w.ctx, *w.index, w.area, reachX, reachY, add);
+  } else {
+    ForGroupPages(w, kPageCodeSigVia,
+                  [&](const NetGrpData& grp, void* page) { RtForPageVias(page, [&](const SigVia* v) { add(grp, v); }); });
+  }
   ForLevelPages(w.ctx, 0, kPageCodeFigViaPage, [&](DataPH* h) {
     auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(h));
     const int32_t n = FigPageRecordCount(h, sizeof(QNFigRec));

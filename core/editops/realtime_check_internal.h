@@ -1,5 +1,6 @@
 // The work set of one real-time check and the steps its files share.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -12,12 +13,17 @@
 #include "core/db/store/design_context.h"
 #include "core/db/store/page_store.h"
 #include "core/nets/net_group.h"
+#include "core/nets/net_walk_internal.h"
+#include "core/nets/sig_status.h"
+#include "core/nets/sig_string.h"
+#include "core/nets/sig_via.h"
 #include "core/tables/level_table.h"
 #include "core/tables/via_table.h"
 #include "platform/msgbox.h"
 
 struct EnvironTable;
 struct DRCParam;
+class RtDesignIndex;
 
 // Tolerance slots of the check parameters.
 enum RtTol : int {
@@ -130,6 +136,9 @@ struct RtDrcWork {
   const RtPadInfo* lastPad = nullptr;  // into padCache, whose nodes stay put
   std::unordered_map<uint64_t, int32_t> clearanceCache;
   std::unordered_map<int32_t, int32_t> netRuleCache;
+  // Outside a routing step: the index of the strings and vias, brought up
+  // to date for this call (realtime_check_index.h); null: walk the pages.
+  const RtDesignIndex* index = nullptr;
 };
 
 // ---- Lookups ------------------------------------------------------------------
@@ -142,6 +151,37 @@ bool RtIsCopperType(uint32_t dataType);
 bool RtMeets(const LtrbRect& a, const MinMaxRect& b);
 
 // ---- Collection ---------------------------------------------------------------
+// Live signal records: deleted ones only while another designer holds them.
+inline bool RtSigLive(uint32_t status) { return !(status & kSigStsDeleted) || (status & kSigStsHeld); }
+bool RtHasTapers(const void* s);
+// fn(string) for the string records of a string page the check reads:
+// records 0 .. count-1 up to the first of another kind, in one pass.
+template <typename Fn>
+void RtForPageStrings(DDMContext* ctx, void* page, Fn fn) {
+  const int32_t count = SigPageCount(ctx, page);
+  ForEachSigVarRecord(page, [&](int32_t n, char* s) {
+    if (n >= count || reinterpret_cast<const SigStringData*>(s)->kind != kSigKindString) return false;
+    fn(reinterpret_cast<const SigStringData*>(s));
+    return true;
+  });
+}
+// fn(via) for the live vias of a via page, up to the first record of
+// another kind.
+template <typename Fn>
+void RtForPageVias(const void* page, Fn fn) {
+  const DataPH& h = *DAM_GetPageHeader(page);
+  const int64_t bytes = int64_t{h.pageSize} - int64_t{kDataPHBytes};
+  for (int32_t i = 0, count = std::max(h.cnt, 0); i < count; ++i) {
+    const int64_t at = kSigPageFirstRecord + int64_t{kSigViaBytes} * i;
+    if (at + kSigViaBytes > bytes) break;
+    const auto* v = reinterpret_cast<const SigVia*>(static_cast<const char*>(page) + at);
+    if (v->kind != kSigKindVia) break;
+    if (RtSigLive(v->status)) fn(v);
+  }
+}
+// Opens the index for the call when it may be used (outside a routing
+// step, not collecting literally).
+void RtOpenIndex(RtDrcWork& w);
 // Pads: the pad of via row viaNo at the first (or, when its aperture is set,
 // the second) via layer, hole sizes at 'layer'. False when it is not
 // collected (no aperture and no hole, or a hole only with the drill check off).
@@ -170,7 +210,8 @@ bool RtCollectFills(RtDrcWork& w, int16_t level);
 void RtCollectVias(RtDrcWork& w, int32_t idx1, int32_t idx2, int16_t layer);
 // Figure lines of the level and the other nets' lines of the level in the area.
 bool RtCollectLines(RtDrcWork& w, int16_t level);
-// The net groups of the design with their pages (once per call).
+// The net groups of the design with their pages (once per call, on the
+// first walk of them).
 void RtLoadGroups(RtDrcWork& w);
 
 // ---- Evaluation ---------------------------------------------------------------

@@ -12,7 +12,11 @@ void VoidCmdProgress::PassOnKept() {
   if (passedAny_ && now - passedAt_ < zev::kDoingFrame) return;
   passedAny_ = true;
   passedAt_ = now;
-  if (textKept_) box_->Text(text_.c_str());
+  if (textKept_) {
+    textPassedAny_ = true;
+    textPassedAt_ = now;
+    box_->Text(text_.c_str());
+  }
   if (posKept_) box_->Pos(done_, total_);
   textKept_ = posKept_ = false;
 }
@@ -37,6 +41,11 @@ int VoidCmdProgress::IsCancel() {
     PassOnKept();
   }
   return box_->IsCancel();
+}
+
+bool VoidCmdProgress::TextShown() {
+  std::lock_guard<std::mutex> hold(m_);
+  return !textKept_ && (!textPassedAny_ || now_() - textPassedAt_ >= zev::kDoingFrame);
 }
 
 intptr_t VoidCmdProgress::Detail(uint32_t message, intptr_t wParam, intptr_t lParam) {

@@ -4,7 +4,9 @@
 // the UI thread for a redraw, thousands of times a void. This port keeps the
 // latest text and position and passes them on at the first report or cancel
 // question a frame after it last passed one on (the first at once). Every
-// cancel question reaches the box.
+// cancel question reaches the box. It wants a text only while none is kept
+// and a frame has gone since it last passed one on, so that the engine
+// makes about one text a frame, not one per element.
 #pragma once
 #include <chrono>
 #include <mutex>
@@ -30,6 +32,7 @@ class VoidCmdProgress final : public ProgressPort {
   void Pos(int32_t done, int32_t total) override;
   int IsCancel() override;
   intptr_t Detail(uint32_t message, intptr_t wParam, intptr_t lParam) override;
+  bool TextShown() override;
 
  private:
   void PassOnKept();  // under m_
@@ -40,6 +43,6 @@ class VoidCmdProgress final : public ProgressPort {
   std::string text_;
   int32_t done_ = 0, total_ = 0;
   bool textKept_ = false, posKept_ = false;
-  bool passedAny_ = false;
-  std::chrono::nanoseconds passedAt_{};
+  bool passedAny_ = false, textPassedAny_ = false;
+  std::chrono::nanoseconds passedAt_{}, textPassedAt_{};
 };

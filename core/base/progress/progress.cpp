@@ -6,6 +6,10 @@ ProgressPort::~ProgressPort() = default;
 
 intptr_t ProgressPort::Detail(uint32_t, intptr_t, intptr_t) { return 0; }
 
+bool ProgressPort::TextShown() { return true; }
+
+bool PROGRESS_TextShown(ProgressPort* port) { return port && port->TextShown(); }
+
 intptr_t PROGRESS_Send(ProgressPort* port, uint32_t message, intptr_t wParam, intptr_t lParam) {
   if (!port) return 0;
   switch (message) {

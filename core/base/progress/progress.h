@@ -33,8 +33,14 @@ class QNT_API ProgressPort {
   virtual int IsCancel() = 0;
   // Messages from kProgressFirstDetail on; 0 unless the port knows them.
   virtual intptr_t Detail(uint32_t message, intptr_t wParam, intptr_t lParam);
+  // Whether a text given now would reach the screen. A port that passes
+  // texts on at its own rate says no between its passes, and a caller that
+  // reports per element may then leave the text unmade. Yes by default.
+  virtual bool TextShown();
 };
 
 // Sends one message to the port and gives its answer (see the constants
 // above); a null port or a message below 0x400 answers 0.
 QNT_API intptr_t PROGRESS_Send(ProgressPort* port, uint32_t message, intptr_t wParam, intptr_t lParam);
+// The port's TextShown; false for a null port.
+QNT_API bool PROGRESS_TextShown(ProgressPort* port);

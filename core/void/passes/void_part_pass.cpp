@@ -154,11 +154,10 @@ Nuris* VoidPartPins(DDMContext* ctx, const SymPlace* part, Nuris* s, int16_t lev
   const DataPH* header = DAM_GetPageHeader(pinPage);
   DataPH* levels = DDM_Open_LevelTable(ctx);
   int16_t padLevel = Mirrored(part) ? TLV_GetSwapLevel(levels, level) : level;
-  std::string name = w->progress ? PartName(part) : std::string();
   VoidAccumulator acc(w);
   int32_t n = PinRecCount(ctx, pinPage);
   for (int32_t i = 0; i < n; ++i) {
-    VoidText(w, kIdsVoidPartPin, name.c_str(), i + 1, n);
+    if (VoidTextShown(w)) VoidText(w, kIdsVoidPartPin, PartName(part).c_str(), i + 1, n);
     const char* rec = PinRecAt(ctx, pinPage, i);
     if (!rec || DDM_DataLockCheck(ctx, header, rec)) continue;
     if (VoidSpared(w, RecGet<int32_t>(rec, kPinRecLogNet), kVoidSparePins)) continue;
@@ -182,15 +181,18 @@ Nuris* VoidPartPins(DDMContext* ctx, const SymPlace* part, Nuris* s, int16_t lev
 }
 
 // The pin texts of a pin page whose shapes are known to reach nothing.
-void PinTexts(DDMContext* ctx, const std::string& name, VoidWork* w, void* pinPage) {
+void PinTexts(DDMContext* ctx, const SymPlace* part, VoidWork* w, void* pinPage) {
   if (!w->progress) return;
-  int32_t n = PinRecCount(ctx, pinPage);
-  for (int32_t i = 0; i < n; ++i) VoidText(w, kIdsVoidPartPin, name.c_str(), i + 1, n);
+  const int32_t n = PinRecCount(ctx, pinPage);
+  for (int32_t i = 0; i < n; ++i)
+    if (VoidTextShown(w)) VoidText(w, kIdsVoidPartPin, PartName(part).c_str(), i + 1, n);
 }
 
 Nuris* VoidPartElements(DDMContext* ctx, Nuris* s, int16_t level, const SymPlace* part, const VoidSettings* vs,
                         VoidWork* w, bool far) {
-  std::string name = w->progress ? PartName(part) : std::string();
+  const auto pageText = [&](int what) {
+    if (VoidTextShown(w)) VoidText(w, kIdsVoidPartPage, PartName(part).c_str(), QNT_LoadString(what));
+  };
   int32_t pages = PartPageCount(part);
   for (int32_t k = 0; k < pages && s; ++k) {
     void* page = PartPage(ctx, part, k);
@@ -199,8 +201,8 @@ Nuris* VoidPartElements(DDMContext* ctx, Nuris* s, int16_t level, const SymPlace
     // A part whose every shape is out of reach cuts nothing: its texts and
     // merges stay, its shapes are not made.
     if (code == kPageCodePartPinPage) {
-      VoidText(w, kIdsVoidPartPage, name.c_str(), QNT_LoadString(kIdsVoidPartPins));
-      if (vs->pinClearance >= 0 && far) PinTexts(ctx, name, w, page);
+      pageText(kIdsVoidPartPins);
+      if (vs->pinClearance >= 0 && far) PinTexts(ctx, part, w, page);
       if (vs->pinClearance >= 0)
         s = VoidMerge(ctx, w, far ? s : VoidPartPins(ctx, part, s, level, vs, w, page,
                                                      VoidDistance(w, vs->pinClearance, kVoidPadFactor)));
@@ -208,12 +210,12 @@ Nuris* VoidPartElements(DDMContext* ctx, Nuris* s, int16_t level, const SymPlace
         s = VoidMerge(ctx, w, far ? s : VoidHoleRecords(ctx, s, VoidDistance(w, vs->holeClearance, kVoidPadFactor),
                                                         w->planeArea, level, page, w));
     } else if (code == kPageCodeShapeLine) {
-      VoidText(w, kIdsVoidPartPage, name.c_str(), QNT_LoadString(kIdsVoidPartLines));
+      pageText(kIdsVoidPartLines);
       if (vs->pinClearance >= 0 && PartPageLevel(ctx, part, page) == level)
         s = VoidMerge(ctx, w, far ? s : VoidFigLinePage(ctx, s, VoidDistance(w, vs->pinClearance, kVoidLineFactor),
                                                         w->planeArea, part, page, w));
     } else if (code == kPageCodeShapePlanePage) {
-      VoidText(w, kIdsVoidPartPage, name.c_str(), QNT_LoadString(kIdsVoidPartFills));
+      pageText(kIdsVoidPartFills);
       if (vs->pinClearance >= 0 && PartPageLevel(ctx, part, page) == level) {
         int absorbed = 0;
         s = VoidMerge(ctx, w, VoidFillPage(ctx, s, VoidDistance(w, vs->pinClearance, kVoidLineFactor), w->planeArea,

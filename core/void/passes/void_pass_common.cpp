@@ -36,8 +36,10 @@ void VoidStep(VoidWork* w) {
   PROGRESS_Send(w->progress, WM_DOING_SETPOS, w->progressCounter, w->progressTotal);
 }
 
+bool VoidTextShown(const VoidWork* w) { return PROGRESS_TextShown(w->progress); }
+
 void VoidText(VoidWork* w, int id, ...) {
-  if (!w->progress) return;
+  if (!VoidTextShown(w)) return;
   char text[512];
   va_list args;
   va_start(args, id);

@@ -34,9 +34,12 @@ bool VoidSpared(const VoidWork* w, int32_t net, int32_t bits);
 // Raises the counter and sends it with the total.
 void VoidStep(VoidWork* w);
 // Sends the text of string id, formatted with the arguments (UTF-8 texts;
-// record names are converted by the caller). Nothing is formatted without a
-// port.
+// record names are converted by the caller). Nothing is formatted unless the
+// port would show it.
 void VoidText(VoidWork* w, int id, ...);
+// Whether a text sent now would be shown: texts that would not are neither
+// formatted nor sent, nor are their names converted.
+bool VoidTextShown(const VoidWork* w);
 // Asks the port whether the designer cancelled.
 bool VoidCancelAsked(VoidWork* w);
 // The cancel check of a pass: on a cancel the set is released and null given.

@@ -43,7 +43,7 @@ Nuris* AutoVoidSignalPass(DDMContext* ctx, Nuris* s, int16_t level, const VoidSe
     VoidStep(w);
     NetGrpData* grp = NetListGroup(ctx, j);
     if (!grp) continue;
-    if (w->progress) {
+    if (VoidTextShown(w)) {
       std::string name = plat::FromSjis(std::string(grp->netName, strnlen(grp->netName, sizeof grp->netName)));
       VoidText(w, kIdsVoidSignalNet, name.c_str(), j + 1, n);
     }

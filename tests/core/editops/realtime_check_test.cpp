@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 
 #include "core/base/check/realtime_port.h"
 #include "core/db/pages/environ_lookup.h"
+#include "core/editops/realtime_check_index.h"
 #include "core/editops/realtime_check_internal.h"
+#include "core/nets/net_page_walk_internal.h"
 #include "core/nets/net_walk_internal.h"
+#include "core/nets/sig_format.h"
+#include "core/nets/sig_status.h"
+#include "core/nets/sig_via.h"
 #include "core/tables/system_table.h"
 #include "tests/core/editops/rt_board_fixture.h"
 #include "tests/support/test_env.h"
@@ -34,6 +40,27 @@ struct RealTime : rt_board::BoardDesign {
   }
   // A segment of net 1 on level 1 along y = 0 from x = 0 to x = 2 mm.
   static Item Segment(int32_t net = 1) { return Item::Line(1, 0, 0, 2 * kMm, 0, net); }
+  // Checks the item with the literal collection, then as usual: the same
+  // result and published record. The usual check's result.
+  int ExpectLiteralResult(const Item& it) {
+    RtSetLiteralCollection(true);
+    const int literal = Check(it);
+    const DrcCheckResult a = *DDM_RT_GetErr();
+    RtSetLiteralCollection(false);
+    const int fast = Check(it);
+    const DrcCheckResult b = *DDM_RT_GetErr();
+    EXPECT_EQ(literal, fast);
+    EXPECT_EQ(a.errorClass, b.errorClass);
+    EXPECT_EQ(a.kindA, b.kindA);
+    EXPECT_EQ(a.kindB, b.kindB);
+    EXPECT_EQ(a.logicalNetB, b.logicalNetB);
+    EXPECT_EQ(a.source_b, b.source_b);
+    EXPECT_EQ(a.distance, b.distance);
+    EXPECT_EQ(a.bx, b.bx);
+    EXPECT_EQ(a.by, b.by);
+    EXPECT_EQ(a.level, b.level);
+    return fast;
+  }
 };
 
 TEST_F(RealTime, ACleanSegmentPassesAndTheLibraryReachesTheCheckThroughThePort) {
@@ -332,26 +359,103 @@ TEST_F(RealTime, PassingOverFarStringsGivesTheLiteralResults) {
   for (int i = 0; i < 60; ++i) {
     const int32_t x = coord(), y = coord();
     Item it = i % 4 == 3 ? Item::Via(x, y, 1) : Item::Line(1, x, y, x + static_cast<int32_t>(rng() % (3 * kMm)), y, 1);
-    RtSetLiteralCollection(true);
-    const int literal = Check(it);
-    const DrcCheckResult a = *DDM_RT_GetErr();
-    RtSetLiteralCollection(false);
-    const int fast = Check(it);
-    const DrcCheckResult b = *DDM_RT_GetErr();
-    ASSERT_EQ(literal, fast) << i;
-    violations += fast;
-    EXPECT_EQ(a.errorClass, b.errorClass) << i;
-    EXPECT_EQ(a.kindA, b.kindA) << i;
-    EXPECT_EQ(a.kindB, b.kindB) << i;
-    EXPECT_EQ(a.logicalNetB, b.logicalNetB) << i;
-    EXPECT_EQ(a.source_b, b.source_b) << i;
-    EXPECT_EQ(a.distance, b.distance) << i;
-    EXPECT_EQ(a.bx, b.bx) << i;
-    EXPECT_EQ(a.by, b.by) << i;
-    EXPECT_EQ(a.level, b.level) << i;
+    SCOPED_TRACE(i);
+    violations += ExpectLiteralResult(it);
   }
   RtSetLiteralCollection(false);
   EXPECT_GT(violations, 5);  // the boards are dense enough to be telling
+}
+
+// Between checks outside a routing step the design is changed in every way
+// a string or via can change; each check after an edit finds what the
+// literal collection finds. Edits within the pages already read are
+// followed, not read whole again.
+TEST_F(RealTime, AfterManyEditsEachCheckFindsWhatTheLiteralCollectionFinds) {
+  std::mt19937 rng(7);
+  const auto coord = [&] { return static_cast<int32_t>(rng() % (10 * kMm)); };
+  std::vector<SigStringData*> strings;
+  const auto addString = [&](int32_t net) {
+    const int32_t x = coord(), y = coord();
+    strings.push_back(board.AddString(net, static_cast<int16_t>(1 + rng() % 2),
+                                      {{x, y}, {x + static_cast<int32_t>(rng() % kMm), y + kMm}, {x + 2 * kMm, y}}));
+    ASSERT_NE(strings.back(), nullptr);
+  };
+  // The live and deleted vias of the nets made, as stored.
+  const auto vias = [&] {
+    std::vector<SigVia*> out;
+    for (int32_t net = 2; net < 12; ++net) {
+      const NetGrpData* grp = NetGrpFind(ctx, net);
+      for (int32_t i = 0; grp && i < grp->count; ++i) {
+        void* page = NetGrpDataPage(ctx, grp, i, kPageCodeSigVia);
+        for (int32_t r = 0; page && r < DAM_GetPageHeader(page)->cnt; ++r)
+          out.push_back(static_cast<SigVia*>(SigFixedSlot(page, kSigViaBytes, r)));
+      }
+    }
+    return out;
+  };
+  for (int s = 0; s < 30; ++s) addString(2 + s % 5);
+  for (int v = 0; v < 10; ++v) board.AddVia(2 + v % 5, coord(), coord());
+  board.Param()->flags = kDrcCross | kDrcTBranch | kDrcOverlapCheck | kDrcDrill;
+  const uint64_t before = RtIndexBuilds();
+  Check(Segment());
+  ASSERT_GT(RtIndexBuilds(), before) << "the check reads the design through its index";
+
+  struct Edit {
+    const char* name;
+    bool inPlace;  // writes only records already stored
+    std::function<void()> make;
+  };
+  const auto pick = [&](size_t n) { return size_t(rng() % n); };
+  const std::vector<Edit> edits = {
+      {"a string added", false, [&] { addString(2 + int32_t(rng() % 5)); }},
+      {"a string of a new net added", false, [&] { addString(7 + int32_t(rng() % 5)); }},
+      {"a string moved", true,
+       [&] {
+         SigStringData* s = strings[pick(strings.size())];
+         const int32_t dx = coord() - 5 * kMm, dy = coord() - 5 * kMm;
+         for (int32_t i = 0, n = StringUsedPoints(s); i < n; ++i)
+           SigStringPoint(s, i)->x += dx, SigStringPoint(s, i)->y += dy;
+         MinMaxRect r;
+         DDM_GetStringMinMax(&r, ctx, s);
+         s->minx = r.minx, s->miny = r.miny, s->maxx = r.maxx, s->maxy = r.maxy;
+       }},
+      {"a string deleted or its deletion taken back", true,
+       [&] { strings[pick(strings.size())]->status ^= kSigStsDeleted; }},
+      {"a string taken to the other level", true,
+       [&] {
+         SigStringData* s = strings[pick(strings.size())];
+         s->level = static_cast<int16_t>(3 - s->level);
+       }},
+      {"a via added", false, [&] { board.AddVia(2 + int32_t(rng() % 5), coord(), coord()); }},
+      {"a via moved", true,
+       [&] {
+         const std::vector<SigVia*> v = vias();
+         SigVia* via = v[pick(v.size())];
+         via->x = coord(), via->y = coord();
+       }},
+      {"a via deleted or its deletion taken back", true,
+       [&] {
+         const std::vector<SigVia*> v = vias();
+         v[pick(v.size())]->status ^= kSigStsDeleted;
+       }},
+  };
+  int violations = 0;
+  for (int round = 0; round < 120; ++round) {
+    const Edit& e = edits[pick(edits.size())];
+    SCOPED_TRACE(testing::Message() << "round " << round << ": " << e.name);
+    Check(Segment());  // brings the check's index up to date before the edit
+    const uint64_t builds = RtIndexBuilds();
+    e.make();
+    for (int i = 0; i < 4; ++i) {
+      const int32_t x = coord(), y = coord();
+      violations += ExpectLiteralResult(i == 3 ? Item::Via(x, y, 1)
+                                               : Item::Line(1, x, y, x + static_cast<int32_t>(rng() % (3 * kMm)), y, 1));
+    }
+    if (e.inPlace) {
+      EXPECT_EQ(RtIndexBuilds(), builds) << "the edit was followed, not read whole again";
+    }
+  }
+  EXPECT_GT(violations, 50);  // the board is dense enough to be telling
 }
 
 // A fill of n vertices on a circle of radius r about (cx, cy).

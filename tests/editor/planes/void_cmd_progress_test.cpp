@@ -54,6 +54,29 @@ TEST(VoidCmdProgress, PassesTheLatestReportsOnAtMostOnceAFrame) {
                                                 "text parts", "cancel?"}));
 }
 
+// The engine asks before it makes a text: one is wanted when none waits to
+// be passed on and a frame has gone since the last one was; a position
+// passed on in between does not hold the next text back.
+TEST(VoidCmdProgress, WantsATextOnlyWhenItWouldBePassedOnWithinAFrame) {
+  g_now = nanoseconds{1000};
+  Box box;
+  VoidCmdProgress port(&box, Now);
+  ProgressPort* p = port.Port();
+  EXPECT_TRUE(PROGRESS_TextShown(p));
+  p->Text("nets 1/3");  // passed on at once
+  EXPECT_FALSE(PROGRESS_TextShown(p)) << "within the frame of the last text";
+  g_now += zev::kDoingFrame;
+  p->Pos(1, 9);  // passes on the position, not a text
+  EXPECT_TRUE(PROGRESS_TextShown(p)) << "a frame after the last text";
+  p->Text("nets 2/3");  // kept: a position was passed on within this frame
+  EXPECT_FALSE(PROGRESS_TextShown(p)) << "a text is kept";
+  g_now += zev::kDoingFrame;
+  p->Pos(2, 9);
+  EXPECT_EQ(box.said, (std::vector<std::string>{"text nets 1/3", "pos 1/9", "text nets 2/3", "pos 2/9"}));
+  EXPECT_FALSE(PROGRESS_TextShown(p));
+  EXPECT_FALSE(PROGRESS_TextShown(nullptr)) << "no port shows nothing";
+}
+
 TEST(VoidCmdProgress, NoBoxGivesNoPort) {
   VoidCmdProgress port(nullptr, Now);
   EXPECT_EQ(port.Port(), nullptr);

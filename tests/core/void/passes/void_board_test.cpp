@@ -434,6 +434,7 @@ struct PathOf {
   int threads = 1;
   int cancelAt = 0;
   bool told = true;  // a progress port listens
+  bool texts = true;  // the port shows texts
 };
 
 // Voids every fill of a fresh board in turn (the tenth-scale one, or a ball
@@ -459,6 +460,7 @@ PathRun VoidBoardOnPath(PathOf how, int board) {
   PathRun run;
   RecordingPort port;
   port.cancelAt = how.cancelAt;
+  port.showsText = how.texts;
   TzmcReportRecorder recorder;
   TZMC_TestTakeReports();
   std::vector<DAMPageNo> made;
@@ -495,6 +497,19 @@ TEST(VoidBoardPaths, TheIndexedAndPlainBooleansWriteTheSamePagesAndSayTheSame) {
   }
   // Unannounced, the indexed passes read only what can reach each fill.
   ExpectSameRun(VoidBoardOnPath({.plain = true, .told = false}, 0), VoidBoardOnPath({.told = false}, 0), 0);
+}
+
+// A port that would show no text is sent none, and everything else as to
+// one that shows them all: the same positions and cancel questions, pages
+// and reports.
+TEST(VoidBoardPaths, APortShowingNoTextGetsNoneAndTheSameRest) {
+  for (int board : {0, 2}) {
+    PathRun shown = VoidBoardOnPath({}, board);
+    PathRun unshown = VoidBoardOnPath({.texts = false}, board);
+    std::erase_if(shown.progress, [](const std::string& m) { return m.rfind("T ", 0) == 0; });
+    EXPECT_EQ(shown.asked, unshown.asked) << board;
+    ExpectSameRun(shown, unshown, board);
+  }
 }
 
 // With the parts and signal passes of the fills run ahead on worker threads

@@ -41,6 +41,8 @@ struct RecordingPort : ProgressPort {
   // Cancel from the first question after a text beginning with this.
   std::string cancelAfterText;
   bool armed = false;
+  bool showsText = true;  // what TextShown answers
+  bool TextShown() override { return showsText; }
   void Text(const char* utf8) override {
     log.push_back(std::string("T ") + (utf8 ? utf8 : ""));
     if (!cancelAfterText.empty() && std::string(utf8).rfind(cancelAfterText, 0) == 0) armed = true;
