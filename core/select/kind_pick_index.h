@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "core/db/store/page_store.h"
+#include "core/qnt_api.h"
 
 // The box of record rec of a page of the kind (min x, min y, max x, max y);
 // false: its points do not bound it (it is in every answer).
 using KindRecordBox = bool (*)(const DataPH* page, int32_t rec, int64_t box[4]);
 
-class KindPickHits {
+class QNT_API KindPickHits {
  public:
   // The records of the page that may meet the box, ascending, in *near;
   // false when the page was not indexed (walk it whole).
@@ -29,7 +30,7 @@ class KindPickHits {
   static int32_t Next(std::span<const int32_t> near, int32_t i, int32_t stop, int32_t n);
 
  private:
-  friend bool KindPickRecords(int, KindRecordBox, const int64_t[4], KindPickHits*);
+  friend QNT_API bool KindPickRecords(int, KindRecordBox, const int64_t[4], KindPickHits*);
   // The index's entry of each page by its serial (-1: none); the index's
   // own, kept alive while this holds it.
   std::shared_ptr<const std::vector<int32_t>> entryOf_;
@@ -40,8 +41,8 @@ class KindPickHits {
 // The records of the kind's pages that may meet q (min x, min y, max x,
 // max y), by the boxes 'box' gives (one box function a kind). False when
 // the store cannot be watched: walk every record then.
-bool KindPickRecords(int kind, KindRecordBox box, const int64_t q[4], KindPickHits* out);
+QNT_API bool KindPickRecords(int kind, KindRecordBox box, const int64_t q[4], KindPickHits* out);
 
 // How many times an index of the kind was built whole, in this process:
 // what an edit followed through the journal does not add to.
-uint64_t KindPickIndexBuilds(int kind);
+QNT_API uint64_t KindPickIndexBuilds(int kind);
