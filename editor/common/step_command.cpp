@@ -94,6 +94,18 @@ StepDecl StepQuestion(int step, StepHook yes, StepHook no) {
           .closable = 0};
 }
 
+StepDecl StepEveryAnswer(int step, const StepHook& hook, int closable) {
+  return {.step = step,
+          .input = hook,
+          .yes = hook,
+          .no = hook,
+          .finish = hook,
+          .back = hook,
+          .terminate = hook,
+          .panel = hook,
+          .closable = closable};
+}
+
 StepNext StepDropPointOrEnd(StepCmd&, const StepAns& a) {
   if (DIN_GetItemCount(a.req) == 0) return StepNext::kEnd;
   DIN_DropLastItem(a.req);

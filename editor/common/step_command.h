@@ -168,6 +168,11 @@ struct StepDecl {
 // terminate has the base's answer.
 StepDecl StepQuestion(int step, StepHook yes, StepHook no = StepCloseTop);
 
+// A step whose every answer goes to one hook (a command that answers through
+// a table of its own): the base answers only the engine's close question,
+// by 'closable', and switches a coordinate-input mode off at a terminate.
+StepDecl StepEveryAnswer(int step, const StepHook& hook, int closable);
+
 // The mode a command's panel says now: read from the settings alone, or with
 // the command's design (a panel that keeps its words in the design).
 class StepModeNow {

@@ -38,15 +38,7 @@ StepCommand RouteChangeCommand() {
   };
   StepCommand d;
   for (const int step : {kRcStepPick1, kRcStepPick2, kRcStepRoute, kRcStepDone})
-    d.steps.push_back({.step = step,
-                       .input = answer,
-                       .yes = answer,
-                       .no = answer,
-                       .finish = answer,
-                       .back = answer,
-                       .terminate = answer,
-                       .panel = answer,
-                       .closable = step == kRcStepRoute ? 0 : 1});
+    d.steps.push_back(StepEveryAnswer(step, answer, step == kRcStepRoute ? 0 : 1));
   d.start = [](StepCmd& c, int) {
     RouteChange{c, StateOf(c)}.Start();
     return StepNext::kStay;
