@@ -120,7 +120,7 @@ bool NextFigureLine(const int32_t p[2], int skip, int32_t start[2], int32_t end[
 bool NextPlaneEdge(const int32_t p[2], int skip, int32_t a[2], int32_t b[2], const void** id) {
   Design d;
   FmtXY reach{};
-  return d.ctx && Reach(&reach) && PzbSnapNext(p, reach, skip, Cursor(ENV_GetPzbSearchPointer), a, b, id);
+  return d.ctx && Reach(&reach) && PzbSnapNext(d.ctx, p, reach, skip, Cursor(ENV_GetPzbSearchPointer), a, b, id);
 }
 
 bool WorkEdge(int32_t p[2]) {

@@ -69,7 +69,7 @@ SelectObj* CatchFillet(DDMContext* ctx, plat::Hwnd view, FmtXY at) {
 // the work, and its hold ended by the pick's batch (unlocked, the members
 // asked to redraw, repainted).
 void LetPlaneGo(DDMContext* ctx, int32_t page, EditBatch& held) {
-  PzbEditRedrawMarked();
+  PzbEditRedrawMarked(ctx, PzbEditGet());
   PzbEditRelease(page, 0);
   held.Commit(ctx);
 }
@@ -83,7 +83,7 @@ bool CatchPlaneArc(DDMContext* ctx, plat::Hwnd view, FmtXY at, LeaderPick* pick,
     LetPlaneGo(ctx, page, held);
     return false;
   }
-  PzbEditMarkVertex();
+  PzbEditMarkVertex(PzbEditGet());
   *radius = PzbEditGetVertex(vertex);
   *pick = {};
   pick->kind = LeaderPick::kPlane, pick->plane = page;

@@ -212,7 +212,7 @@ struct Gatherer {
   // drill.
   bool HasPadOrDrill(const QNFigRec& via) const {
     SilkPad pad;
-    return SilkCut_ViaPadSize(level, via.tableNo, &pad) ||
+    return SilkCut_ViaPadSize(ctx, level, via.tableNo, &pad) ||
            PdvDrillSize(ctx, via.tableNo, via.status & kFigDeleted, nullptr, nullptr) != 0;
   }
 
@@ -467,7 +467,7 @@ int32_t PadPins(DDMContext* ctx, int32_t group, int16_t level, MvList& list, Lin
         const FmtXY a = placed(r.u.ends.x1, r.u.ends.y1), b = placed(r.u.ends.x2, r.u.ends.y2);
         int32_t seg[4] = {a.x, a.y, b.x, b.y};
         SilkCut_SortLineEnds(seg);
-        const int32_t half = SilkCut_LineWidth(r) / 2;
+        const int32_t half = SilkCut_LineWidth(ctx, r) / 2;
         if (!lineMeets(seg, half)) continue;
         ++list.padLines;
         if (MarkPadPin(pp, key, r.pinNo, group, list)) ++marked;

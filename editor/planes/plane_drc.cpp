@@ -126,13 +126,13 @@ std::vector<Contour> Contours(const PlaneDrcWork& w) {
 }
 
 // Steps shared by both passes: the width and the plane line's aperture.
-int32_t WidthAndAperture(const PlaneDrcWork& w, PlaneDrcWhere* where) {
+int32_t WidthAndAperture(DDMContext* ctx, const PlaneDrcWork& w, PlaneDrcWhere* where) {
   const DRCLA& p0 = w.prims[0];
   if (p0.width <= 0) {
     Ends(p0, where);
     return kPlaneDrcNoWidth;
   }
-  const TszTblRec* ap = TSZ_Get_TszTblRec(TSZ_Get_TszClass(), TPL_Get_AptNo(TPL_Get_TplClass(), p0.lineTable));
+  const TszTblRec* ap = TSZ_Get_TszTblRec(TSZ_Of(ctx), TPL_Get_AptNo(TPL_Of(ctx), p0.lineTable));
   if (!ap || TszRec_GetDcode(ap) <= 0) return kPlaneDrcBadDcode;
   if (TSZ_Get_ShpCode(ap) != 0) return kPlaneDrcSquareAperture;
   return 0;
@@ -334,7 +334,7 @@ int32_t Passes(DDMContext* ctx, const DataPH* plane, int16_t level, int quiet, P
   PlaneDrcWork& w = KeptWork(0);
   if (PlaneDrc_Convert(ctx, plane, level, LineNoOf(plane), quiet, &w, where) != 0) return 1;
   DrcCheckResult rec{};
-  if (const int32_t f = PlaneDrc_CheckCross(w, &rec, where)) return f;
+  if (const int32_t f = PlaneDrc_CheckCross(ctx, w, &rec, where)) return f;
   const DataPH* second = plane;
   DataPH* copy = nullptr;
   if (SYS_GetFigPlaneMethod_Offset(ctx) == 1) {
@@ -348,7 +348,7 @@ int32_t Passes(DDMContext* ctx, const DataPH* plane, int16_t level, int quiet, P
   PlaneDrcWork& w2 = KeptWork(1);
   int32_t f = 1;
   if (PlaneDrc_Convert(ctx, second, level, LineNoOf(second), quiet, &w2, where) == 0)
-    f = PlaneDrc_CheckIsland(w2, &rec, where);
+    f = PlaneDrc_CheckIsland(ctx, w2, &rec, where);
   if (copy) MemFree(SHELL_Port().ViewWindow(), copy, "PlaneDrc");
   return f;
 }
@@ -425,8 +425,8 @@ int PlaneDrc_CheckFold(const DRCLA& a, const DRCLA& b, DrcCheckResult* rec) {
   return kPlanePairSame;
 }
 
-int32_t PlaneDrc_CheckCross(const PlaneDrcWork& w, DrcCheckResult* rec, PlaneDrcWhere* where) {
-  if (const int32_t f = WidthAndAperture(w, where)) return f;
+int32_t PlaneDrc_CheckCross(DDMContext* ctx, const PlaneDrcWork& w, DrcCheckResult* rec, PlaneDrcWhere* where) {
+  if (const int32_t f = WidthAndAperture(ctx, w, where)) return f;
   for (int32_t i = 0; i <= w.last; ++i)
     if (w.prims[size_t(i)].length == 0) {
       Ends(w.prims[size_t(i)], where);
@@ -454,8 +454,8 @@ int32_t PlaneDrc_CheckCross(const PlaneDrcWork& w, DrcCheckResult* rec, PlaneDrc
   return 0;
 }
 
-int32_t PlaneDrc_CheckIsland(const PlaneDrcWork& w, DrcCheckResult* rec, PlaneDrcWhere* where) {
-  if (const int32_t f = WidthAndAperture(w, where)) return f;
+int32_t PlaneDrc_CheckIsland(DDMContext* ctx, const PlaneDrcWork& w, DrcCheckResult* rec, PlaneDrcWhere* where) {
+  if (const int32_t f = WidthAndAperture(ctx, w, where)) return f;
   const int32_t width = w.prims[0].width;
   std::vector<Contour> contours = Contours(w);
   for (size_t k = 0; k < contours.size(); ++k) {

@@ -63,11 +63,12 @@ int PlaneDrc_Convert(DDMContext* ctx, const DataPH* plane, int16_t level, int32_
 // the width), or -1.
 int32_t PlaneDrc_FindShortLine(const PlaneDrcWork& work, int32_t width);
 // First pass, on the plane as drawn: width, aperture, zero-length, crossings
-// inside each contour, fold-backs. The finding's code or 0.
-int32_t PlaneDrc_CheckCross(const PlaneDrcWork& work, DrcCheckResult* rec, PlaneDrcWhere* where);
+// inside each contour, fold-backs (the aperture read in the design). The
+// finding's code or 0.
+int32_t PlaneDrc_CheckCross(DDMContext* ctx, const PlaneDrcWork& work, DrcCheckResult* rec, PlaneDrcWhere* where);
 // Second pass, on the plane or its offset copy: crossings inside each
 // contour, islands against the outline and each other, islands outside.
-int32_t PlaneDrc_CheckIsland(const PlaneDrcWork& work, DrcCheckResult* rec, PlaneDrcWhere* where);
+int32_t PlaneDrc_CheckIsland(DDMContext* ctx, const PlaneDrcWork& work, DrcCheckResult* rec, PlaneDrcWhere* where);
 // 1 when the point lies inside the first contour of the primitives
 // 0 .. count - 1 and inside none of the others.
 int PlaneDrc_PointInContours(int32_t x, int32_t y, int32_t count, const DRCLA* prims, int startInside);

@@ -289,9 +289,9 @@ PzbModePanelHook PzbModeSwitchAbove(PzbModeDone done, bool clear) {
   return [done, clear](PzbModeCall& m) {
     if (!PzbEditIsModeButton(DIN_GetAnswerValue(m.req))) return false;
     if (clear)
-      PzbEditClearMarks(1);
+      PzbEditClearMarks(m.work, 1);
     else
-      PzbEditRedrawMarked();
+      PzbEditRedrawMarked(m.c.ctx, m.work);
     done(m) = 0;
     PzbModeSwitch(m);
     return true;

@@ -34,23 +34,21 @@ constexpr uint32_t kHighlightColour = 2;
 
 bool InCopy(int32_t i) { return i >= 0 && i < kPzbEditRecords; }
 
-PzbEditLink* Links() { return PzbEditGet().links; }
-
 // The closing record and the vertices of a figure in ring order.
 struct Ring {
   int32_t closing = -1;
   std::vector<int32_t> vertices;
 };
 
-Ring RingOf(int32_t figure) {
+Ring RingOf(const PzbEditWork& w, int32_t figure) {
   Ring ring;
-  const PzbRec* r = PzbEditRecs();
-  if (!r || !Links() || !InCopy(figure) || r[figure].head.n2 <= 0) return ring;
-  ring.closing = Links()[figure].next;
+  const PzbRec* r = PzbEditRecsOf(w);
+  if (!r || !w.links || !InCopy(figure) || r[figure].head.n2 <= 0) return ring;
+  ring.closing = w.links[figure].next;
   int32_t i = ring.closing;
   for (int32_t k = 1; k < r[figure].head.n2; ++k) {
     if (!InCopy(i)) break;
-    i = Links()[i].next;
+    i = w.links[i].next;
     if (!InCopy(i)) break;
     ring.vertices.push_back(i);
   }
@@ -58,10 +56,9 @@ Ring RingOf(int32_t figure) {
 }
 
 // The figure starts along the chain, in chain order.
-std::vector<int32_t> Figures() {
+std::vector<int32_t> Figures(const PzbEditWork& w) {
   std::vector<int32_t> out;
-  const PzbRec* r = PzbEditRecs();
-  const PzbEditWork& w = PzbEditGet();
+  const PzbRec* r = PzbEditRecsOf(w);
   if (!r || !w.links) return out;
   int32_t i = 0;
   for (int32_t seen = 0; seen < w.copy->cnt && InCopy(i);) {
@@ -79,27 +76,26 @@ std::vector<int32_t> Figures() {
   return out;
 }
 
-void ClearMarks() {
-  PzbEditWork& w = PzbEditGet();
+void ClearMarks(PzbEditWork& w) {
   if (!w.links) return;
   for (int32_t i = 0; i <= std::min(w.highest + 1, kPzbEditLinks - 1); ++i) w.links[i].marks &= ~kMarks;
 }
 
-void Mark(int32_t i, uint16_t m) {
-  if (InCopy(i) && Links()) Links()[i].marks |= m;
+void Mark(PzbEditWork& w, int32_t i, uint16_t m) {
+  if (InCopy(i) && w.links) w.links[i].marks |= m;
 }
 
 // Ring neighbours of a record of the figure: the closing record follows the
 // last vertex and precedes the first.
-int32_t RingPrev(int32_t figure, int32_t i) {
-  if (i == Links()[figure].next) return PzbEditLastVertex(figure, nullptr);
-  return Links()[i].prev;
+int32_t RingPrev(const PzbEditWork& w, int32_t figure, int32_t i) {
+  if (i == w.links[figure].next) return PzbEditLastVertex(figure, nullptr);
+  return w.links[i].prev;
 }
 int32_t RingNext(int32_t figure, int32_t i) { return PzbEditRingNext(figure, i); }
 
-int32_t FirstVertex(int32_t figure) {
-  const int32_t closing = Links()[figure].next;
-  return InCopy(closing) ? Links()[closing].next : -1;
+int32_t FirstVertex(const PzbEditWork& w, int32_t figure) {
+  const int32_t closing = w.links[figure].next;
+  return InCopy(closing) ? w.links[closing].next : -1;
 }
 
 MinMaxRect BoxOf(int32_t figure, std::initializer_list<int32_t> records, int32_t grow) {
@@ -118,17 +114,16 @@ void Invalidate(const MinMaxRect& b, int erase) {
   VIEW_Invalidate(a, erase, 1);
 }
 
-void RepaintPlane() {
-  if (PzbEditGet().copy) PzbEditInvalidate(PzbEditGet().copy->area, 1, 1);
+void RepaintPlane(const PzbEditWork& w) {
+  if (w.copy) PzbEditInvalidate(w.copy->area, 1, 1);
 }
 
-int32_t LineWidth() {
-  void* t = TPL_Get_TplClass();
-  return t ? TPL_GetLineWidth(t, PzbEditGet().lineNo) : 0;
+int32_t LineWidth(DDMContext* ctx, const PzbEditWork& w) {
+  void* t = TPL_Of(ctx);
+  return t ? TPL_GetLineWidth(ctx, t, w.lineNo) : 0;
 }
 
-bool Ready() {
-  const PzbEditWork& w = PzbEditGet();
+bool Ready(const PzbEditWork& w) {
   return w.copy && w.links && InCopy(w.figure) && InCopy(w.vertex);
 }
 
@@ -159,9 +154,10 @@ struct ListHead {
   uint32_t colour;
 };
 
-DispList* Build(const ListHead& h, StepKind kindOf, uint16_t (*closingKind)(const PzbPoint&, uint16_t), bool swapArcs) {
-  const PzbRec* r = PzbEditRecs();
-  const std::vector<int32_t> figures = Figures();
+DispList* Build(const PzbEditWork& w, const ListHead& h, StepKind kindOf, uint16_t (*closingKind)(const PzbPoint&, uint16_t),
+                bool swapArcs) {
+  const PzbRec* r = PzbEditRecsOf(w);
+  const std::vector<int32_t> figures = Figures(w);
   int32_t count = 0;
   for (int32_t f : figures) count += r[f].head.n2;
   if (count < 2) return nullptr;
@@ -179,26 +175,26 @@ DispList* Build(const ListHead& h, StepKind kindOf, uint16_t (*closingKind)(cons
     list->steps[n++] = DispListStep{kind, 0, radius, at.x, at.y, 0};
   };
   for (int32_t f : figures) {
-    const int32_t closing = Links()[f].next;
+    const int32_t closing = w.links[f].next;
     const bool closed = InCopy(closing) && r[closing].pt.kind != 0;
     // An open figure is still being drawn: its vertices follow the empty
     // closing slot, one more of them than a closed figure has.
     std::vector<int32_t> vertices;
     if (closed) {
-      vertices = RingOf(f).vertices;
+      vertices = RingOf(w, f).vertices;
     } else {
       int32_t i = f + 2;
-      for (int32_t k = 0; k < r[f].head.n2 && InCopy(i); ++k, i = Links()[i].next) vertices.push_back(i);
+      for (int32_t k = 0; k < r[f].head.n2 && InCopy(i); ++k, i = w.links[i].next) vertices.push_back(i);
     }
     bool prevMarked = false;
     for (size_t k = 0; k < vertices.size(); ++k) {
       const int32_t v = vertices[k];
       const PzbPoint& p = r[v].pt;
-      const uint16_t marks = Links()[v].marks;
+      const uint16_t marks = w.links[v].marks;
       put(kindOf(p, marks, k == 0, prevMarked, swapArcs), PzbIsCentre(p.kind) ? p.length : 0, PzbEditAbs(f, v));
       prevMarked = (marks & kMarks) != 0;
     }
-    if (closed) put(closingKind(r[closing].pt, Links()[closing].marks), 0, PzbEditAbs(f, closing));
+    if (closed) put(closingKind(r[closing].pt, w.links[closing].marks), 0, PzbEditAbs(f, closing));
   }
   list->stepCount = n;
   return list;
@@ -217,66 +213,63 @@ struct Context {
   DDMContext* owned = nullptr;
 };
 
-int16_t CopyLevel() { return static_cast<int16_t>(dam_Get_key_of_DataPH(PzbEditGet().copy, 1)); }
+int16_t CopyLevel(const PzbEditWork& w) { return static_cast<int16_t>(dam_Get_key_of_DataPH(w.copy, 1)); }
 
-uint32_t LevelColour() {
-  void* t = TPL_Get_TplClass();
-  return t ? static_cast<uint32_t>(TPL_Get_PlnTblDsts_color(t, PzbEditGet().lineNo, CopyLevel())) : 0;
+uint32_t LevelColour(DDMContext* ctx, const PzbEditWork& w) {
+  void* t = TPL_Of(ctx);
+  return t ? static_cast<uint32_t>(TPL_Get_PlnTblDsts_color(ctx, t, w.lineNo, CopyLevel(w))) : 0;
 }
 
-int32_t EndShape() {
-  void* t = TPL_Get_TplClass();
-  return t ? TPL_GetTantenKeijyou(t, PzbEditGet().lineNo) : 0;
+int32_t EndShape(DDMContext* ctx, const PzbEditWork& w) {
+  void* t = TPL_Of(ctx);
+  return t ? TPL_GetTantenKeijyou(ctx, t, w.lineNo) : 0;
 }
 
 }  // namespace
 
-void PzbEditMarkVertex() {
-  if (!Ready()) return;
-  const PzbEditWork& w = PzbEditGet();
-  ClearMarks();
-  Mark(w.links[w.vertex].prev, kPzbMarkRunStart);
-  Mark(w.vertex, kPzbMarkRun);
-  Mark(RingNext(w.figure, w.vertex), kPzbMarkRun);
-  RepaintPlane();
+void PzbEditMarkVertex(PzbEditWork& w) {
+  if (!Ready(w)) return;
+  ClearMarks(w);
+  Mark(w, w.links[w.vertex].prev, kPzbMarkRunStart);
+  Mark(w, w.vertex, kPzbMarkRun);
+  Mark(w, RingNext(w.figure, w.vertex), kPzbMarkRun);
+  RepaintPlane(w);
 }
 
-MinMaxRect PzbEditMarkCorner() {
-  if (!Ready()) return {};
-  const PzbEditWork& w = PzbEditGet();
-  ClearMarks();
+MinMaxRect PzbEditMarkCorner(DDMContext* ctx, PzbEditWork& w) {
+  if (!Ready(w)) return {};
+  ClearMarks(w);
   const int32_t v = w.vertex, next = RingNext(w.figure, v);
   int32_t a = w.links[v].prev, b = v, c = next;
-  if (v == FirstVertex(w.figure)) a = v, b = next, c = w.links[w.figure].next;
-  Mark(a, kPzbMarkRunStart);
-  Mark(b, kPzbMarkRun);
-  Mark(c, kPzbMarkRun);
-  const MinMaxRect box = BoxOf(w.figure, {a, b, c}, LineWidth() / 2 + 1);
+  if (v == FirstVertex(w, w.figure)) a = v, b = next, c = w.links[w.figure].next;
+  Mark(w, a, kPzbMarkRunStart);
+  Mark(w, b, kPzbMarkRun);
+  Mark(w, c, kPzbMarkRun);
+  const MinMaxRect box = BoxOf(w.figure, {a, b, c}, LineWidth(ctx, w) / 2 + 1);
   Invalidate(box, 1);
   return box;
 }
 
-MinMaxRect PzbEditMarkSide() {
-  if (!Ready()) return {};
-  const PzbEditWork& w = PzbEditGet();
-  ClearMarks();
+MinMaxRect PzbEditMarkSide(DDMContext* ctx, PzbEditWork& w) {
+  if (!Ready(w)) return {};
+  ClearMarks(w);
   const int32_t next = RingNext(w.figure, w.vertex);
-  Mark(w.vertex, kPzbMarkRunStart);
-  Mark(next, kPzbMarkRun);
-  const MinMaxRect box = BoxOf(w.figure, {RingPrev(w.figure, w.vertex), w.vertex, next}, LineWidth());
+  Mark(w, w.vertex, kPzbMarkRunStart);
+  Mark(w, next, kPzbMarkRun);
+  const MinMaxRect box = BoxOf(w.figure, {RingPrev(w, w.figure, w.vertex), w.vertex, next}, LineWidth(ctx, w));
   Invalidate(box, 0);
   return box;
 }
 
-void PzbEditMarkRun(int32_t figure, int32_t first, int32_t last, int32_t* count) {
+void PzbEditMarkRun(PzbEditWork& w, int32_t figure, int32_t first, int32_t last, int32_t* count) {
   int32_t marked = 0;
   if (count) *count = 0;
-  const PzbRec* r = PzbEditRecs();
-  if (!r || !Links() || !InCopy(figure) || !InCopy(first) || !InCopy(last)) return;
-  ClearMarks();
-  const Ring ring = RingOf(figure);
+  const PzbRec* r = PzbEditRecsOf(w);
+  if (!r || !w.links || !InCopy(figure) || !InCopy(first) || !InCopy(last)) return;
+  ClearMarks(w);
+  const Ring ring = RingOf(w, figure);
   auto cont = [&](int32_t i) {
-    Mark(i, kPzbMarkRun);
+    Mark(w, i, kPzbMarkRun);
     ++marked;
   };
   // From the first vertex to the end of the figure: marking begins at first
@@ -285,7 +278,7 @@ void PzbEditMarkRun(int32_t figure, int32_t first, int32_t last, int32_t* count)
   for (int32_t v : ring.vertices) {
     if (PzbIsHead(r[v].head.kind)) break;
     if (!marking && v == first) {
-      Mark(v, kPzbMarkRunStart);
+      Mark(w, v, kPzbMarkRunStart);
       marking = true;
     } else if (marking) {
       cont(v);
@@ -302,7 +295,7 @@ void PzbEditMarkRun(int32_t figure, int32_t first, int32_t last, int32_t* count)
     for (size_t k = 0; k < ring.vertices.size(); ++k) {
       const int32_t v = ring.vertices[k];
       if (k == 0)
-        Mark(v, kPzbMarkRunStart);
+        Mark(w, v, kPzbMarkRunStart);
       else
         cont(v);
       if (v == last) {
@@ -312,65 +305,67 @@ void PzbEditMarkRun(int32_t figure, int32_t first, int32_t last, int32_t* count)
     }
   }
   if (count) *count = marked;
-  RepaintPlane();
+  RepaintPlane(w);
 }
 
-void PzbEditMarkFigure() {
-  if (!Ready()) return;
-  ClearMarks();
-  const Ring ring = RingOf(PzbEditGet().figure);
-  for (size_t k = 0; k < ring.vertices.size(); ++k) Mark(ring.vertices[k], k == 0 ? kPzbMarkRunStart : kPzbMarkRun);
-  Mark(ring.closing, kPzbMarkRun);
-  RepaintPlane();
+void PzbEditMarkFigure(PzbEditWork& w) {
+  if (!Ready(w)) return;
+  ClearMarks(w);
+  const Ring ring = RingOf(w, w.figure);
+  for (size_t k = 0; k < ring.vertices.size(); ++k) Mark(w, ring.vertices[k], k == 0 ? kPzbMarkRunStart : kPzbMarkRun);
+  Mark(w, ring.closing, kPzbMarkRun);
+  RepaintPlane(w);
 }
 
-void PzbEditRedrawMarked() {
-  if (!PzbEditRecs() || !Links()) return;
-  const int32_t grow = LineWidth() / 2 + 1;
-  for (int32_t f : Figures()) {
-    const Ring ring = RingOf(f);
+void PzbEditRedrawMarked(DDMContext* ctx, PzbEditWork& w) {
+  if (!PzbEditRecsOf(w) || !w.links) return;
+  const int32_t grow = LineWidth(ctx, w) / 2 + 1;
+  for (int32_t f : Figures(w)) {
+    const Ring ring = RingOf(w, f);
     std::vector<int32_t> records{ring.closing};
     records.insert(records.end(), ring.vertices.begin(), ring.vertices.end());
     for (int32_t i : records) {
-      if (!InCopy(i) || !(Links()[i].marks & kMarks)) continue;
-      const int32_t prev = RingPrev(f, i), next = RingNext(f, i);
+      if (!InCopy(i) || !(w.links[i].marks & kMarks)) continue;
+      const int32_t prev = RingPrev(w, f, i), next = RingNext(f, i);
       Invalidate(BoxOf(f, {prev, i, next}, grow), 1);
       for (int32_t k : {prev, i, next})
-        if (InCopy(k)) Links()[k].marks &= ~kMarks;
+        if (InCopy(k)) w.links[k].marks &= ~kMarks;
     }
   }
 }
 
 void PzbEditRepaintMarks(const MinMaxRect& box) { Invalidate(box, 1); }
 
-void PzbEditRedrawMarkedRect(DDMContext* ctx, const PzbEditWork& w, const MinMaxRect& rect) {
-  void* lines = TPL_Of(ctx);
-  const int32_t g = lines ? TPL_GetLineWidth(ctx, lines, w.lineNo) : 0;
+void PzbEditRedrawMarkedRect(DDMContext* ctx, PzbEditWork& w, const MinMaxRect& rect) {
+  const int32_t g = LineWidth(ctx, w);
   Invalidate(MinMaxRect{rect.minx - g, rect.miny - g, rect.maxx + g, rect.maxy + g}, 1);
-  PzbEditRedrawMarked();
+  PzbEditRedrawMarked(ctx, w);
 }
 
-void PzbEditClearMarks(int repaint) {
-  const PzbEditWork& w = PzbEditGet();
+void PzbEditClearMarks(PzbEditWork& w, int repaint) {
   if (!w.links || !w.copy) return;
   for (int32_t i = 0; i <= w.highest && i < kPzbEditLinks; ++i) w.links[i].marks &= ~(kPzbMarkRunStart | kPzbMarkRun);
   if (repaint) PzbEditInvalidate(w.copy->area, 1, 1);
 }
 
+// The work-data redraw asks for the lists with its design only: the work is
+// the one of the plane command running.
 DispList* PzbEdit_DispData_Area_Create(DDMContext* ctx) {
   const PzbEditWork& w = PzbEditGet();
   if (w.page == -1 || !w.copy || !w.links) return nullptr;
   DataPH* levels = TLV_Of(ctx);
-  if (levels && (TLV_Get_DispSts(levels, CopyLevel()) & kLevDispHidden)) return nullptr;
+  if (levels && (TLV_Get_DispSts(levels, CopyLevel(w)) & kLevDispHidden)) return nullptr;
   const Context c(ctx);
   const bool byOffset = c.ctx && SYS_GetFigPlaneMethod_Offset(c.ctx);
-  const ListHead head{EndShape(), byOffset ? 0 : LineWidth(), w.page > 0 ? kHighlightColour : LevelColour()};
+  const ListHead head{EndShape(c.ctx, w), byOffset ? 0 : LineWidth(c.ctx, w),
+                      w.page > 0 ? kHighlightColour : LevelColour(c.ctx, w)};
   const bool swapArcs = c.ctx && ENV_GetViewMode(c.ctx) != 0;
-  return Build(head, List1Kind, List1Closing, swapArcs);
+  return Build(w, head, List1Kind, List1Closing, swapArcs);
 }
 
-DispList* PzbEdit_DispData_Area_Create2(DDMContext*) {
+DispList* PzbEdit_DispData_Area_Create2(DDMContext* ctx) {
   const PzbEditWork& w = PzbEditGet();
   if (w.page <= 0 || !w.copy || !w.links) return nullptr;
-  return Build(ListHead{EndShape(), 0, LevelColour()}, List2Kind, List2Closing, false);
+  const Context c(ctx);
+  return Build(w, ListHead{EndShape(c.ctx, w), 0, LevelColour(c.ctx, w)}, List2Kind, List2Closing, false);
 }

@@ -101,7 +101,7 @@ void Back(PzbModeCall& m) {
   MakeUpState& u = Up(m);
   if (u.corners == 0) {
     m.work.undo.code = 0;
-    PzbEditRedrawMarked();
+    PzbEditRedrawMarked(m.c.ctx, m.work);
     m.c.CloseTop();
     return;
   }
@@ -170,7 +170,7 @@ int32_t PzbMakeUpUndo(PzbEditWork& w, int direction, int inserted) {
 }
 
 MinMaxRect PzbMakeUpMarkSide(PzbEditWork& w, int direction, int inserted) {
-  PzbEditClearMarks(0);
+  PzbEditClearMarks(w, 0);
   const int32_t f = w.figure, v = w.vertex;
   const int32_t prev = PzbEditRingPrev(f, v), next = PzbEditRingNext(f, v);
   const bool last = v == PzbEditLastVertex(f, nullptr);
@@ -204,7 +204,7 @@ PzbMode PzbMakeUpMode() {
     Up(m).corners = 0;
     Register(1, m);
     m.work.undo.code = 0;
-    PzbEditRedrawMarked();
+    PzbEditRedrawMarked(m.c.ctx, m.work);
     m.c.CloseTop();
   };
   return {kPeMakeup, PzbModeBegin(done, PROMPT_LINE), {PzbModeFirstStep(done, false, Pick), corners}};

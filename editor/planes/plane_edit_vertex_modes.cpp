@@ -52,7 +52,7 @@ FmtXY Cursor(DinRequest* req) {
 
 // A finish at step 1 that repaints the marks first.
 void RedrawnFinish(PzbModeCall& m) {
-  PzbEditRedrawMarked();
+  PzbEditRedrawMarked(m.c.ctx, m.work);
   PzbModeFinish(m);
 }
 
@@ -72,7 +72,7 @@ PzbMode TwoStepMode(int id, Which which, bool move) {
     const bool found = move ? PzbEditCatchCorner(1, p, &s.figure, &s.vertex) == 1
                             : PzbEditCatchVertex(0, 1, p, &s.figure, &s.vertex) == 1;
     if (!found) return Beep(m.c);
-    s.rect = PzbEditMarkSide();
+    s.rect = PzbEditMarkSide(m.c.ctx, m.work);
     RubberList* band = move ? PzbMakeCornerRubber(m.work, s.figure) : PzbMakeInsertRubber(m.work, s.figure);
     m.c.Push(DIN_REQ_POINT, move ? PROMPT_MOVE_TO : PROMPT_ADD_CORNER, m.Step(2), 0, band, &p);
   };
@@ -90,7 +90,7 @@ PzbMode TwoStepMode(int id, Which which, bool move) {
     m.c.CloseTop();
   };
   target.back = [move](PzbModeCall& m) {
-    if (move) PzbEditRedrawMarked();
+    if (move) PzbEditRedrawMarked(m.c.ctx, m.work);
     m.c.CloseTop();
   };
   if (move)
@@ -111,16 +111,16 @@ PzbMode ConfirmMode(int id, Which which, bool arc) {
                            : PzbEditCatchCorner(1, p, &s.figure, &s.vertex) == 1;
     if (!found) return Beep(m.c);
     if (arc)
-      PzbEditMarkVertex();
+      PzbEditMarkVertex(m.work);
     else
-      s.rect = PzbEditMarkCorner();
+      s.rect = PzbEditMarkCorner(m.c.ctx, m.work);
     m.c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, m.Step(2));
   });
   if (arc) pick.finish = RedrawnFinish;
   PzbModeStep confirm{.k = 2, .panel = PzbModeSwitchAbove(DoneOf(which), false)};
   confirm.yes = [state, arc](PzbModeCall& m) {
     VertexMode& s = state(m);
-    if (arc) PzbEditRedrawMarked();
+    if (arc) PzbEditRedrawMarked(m.c.ctx, m.work);
     if (arc ? PzbEditRemoveArc() : PzbEditDeleteVertex()) {
       if (PzbModeRegister(m, arc ? 1 : 0, !arc)) s.done = 1;
     } else {
@@ -130,7 +130,7 @@ PzbMode ConfirmMode(int id, Which which, bool arc) {
     m.c.CloseTop();
   };
   confirm.no = [](PzbModeCall& m) {
-    PzbEditRedrawMarked();
+    PzbEditRedrawMarked(m.c.ctx, m.work);
     m.c.CloseTop();
   };
   return {id, PzbModeBegin(DoneOf(which), arc ? PROMPT_ARC : PROMPT_CORNER), {pick, confirm}};
@@ -158,7 +158,7 @@ PzbMode ChainMode(int id, Which which) {
     VertexMode& s = state(m);
     const FmtXY p = Cursor(m.req);
     if (PzbEditCatchVertex(0, 1, p, &s.figure, &s.vertex) != 1) return Beep(m.c);
-    s.rect = PzbEditMarkSide();
+    s.rect = PzbEditMarkSide(m.c.ctx, m.work);
     m.c.Push(DIN_REQ_POINT, PROMPT_SECOND_POINT, m.Step(2), 0, PzbMakeRunRubber(s.figure, s.vertex, -1, -1), &p);
   };
   PzbModeStep second{.k = 2, .panel = PzbModeSwitchAbove(DoneOf(which), false)};
@@ -167,22 +167,22 @@ PzbMode ChainMode(int id, Which which) {
     const FmtXY p = Cursor(m.req);
     if (PzbEditCatchVertex(0, 1, p, &s.figure2, &s.vertex2) != 1) return Beep(m.c);
     if (s.figure2 != s.figure) return;  // wait for a side of the same figure
-    PzbEditMarkRun(s.figure, s.vertex, s.vertex2, &s.records);
+    PzbEditMarkRun(m.work, s.figure, s.vertex, s.vertex2, &s.records);
     m.c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, m.Step(3), 0, PzbMakeRunRubber(s.figure, s.vertex, s.figure2, s.vertex2),
              &p);
   };
   second.finish = [](PzbModeCall& m) {
-    PzbEditRedrawMarked();
+    PzbEditRedrawMarked(m.c.ctx, m.work);
     m.c.CloseTop();
   };
   second.back = [](PzbModeCall& m) {
-    PzbEditClearMarks(1);
+    PzbEditClearMarks(m.work, 1);
     m.c.CloseTop();
   };
   PzbModeStep confirm{.k = 3, .panel = PzbModeSwitchAbove(DoneOf(which), true)};
   confirm.yes = [state](PzbModeCall& m) {
     VertexMode& s = state(m);
-    PzbEditRedrawMarked();
+    PzbEditRedrawMarked(m.c.ctx, m.work);
     if (PzbEditDeleteRun(s.figure, s.vertex, s.vertex2, s.records)) {
       if (PzbModeRegister(m, 1, true)) s.done = 1;
     } else {
@@ -192,7 +192,7 @@ PzbMode ChainMode(int id, Which which) {
     m.c.CloseTop();
   };
   confirm.no = [](PzbModeCall& m) {
-    PzbEditClearMarks(1);
+    PzbEditClearMarks(m.work, 1);
     m.c.CloseTop();
     m.c.CloseTop();
   };

@@ -260,7 +260,7 @@ bool CatchVoid(PzbModeCall& m, VoidEditState& s, FmtXY p) {
     m.c.Beep(plat::MB_ICONHAND);
     return false;
   }
-  PzbEditMarkFigure();
+  PzbEditMarkFigure(m.work);
   return true;
 }
 
@@ -278,12 +278,12 @@ PzbMode VoidMoveMode() {
     const FmtXY at = FigSnapPoint(m.req);
     DIN_DropLastItem(m.req);
     if (!PzbEditShiftVoid(m.work, kPzbUndoVoidShift, {at.x - s.from.x, at.y - s.from.y})) return m.c.Beep(plat::MB_ICONHAND);
-    PzbEditRedrawMarked();
+    PzbEditRedrawMarked(m.c.ctx, m.work);
     if (PzbModeRegister(m, 1, true)) s.done = 1;
     m.c.CloseTop();
   };
   to.finish = to.back = [](PzbModeCall& m) {
-    PzbEditRedrawMarked();
+    PzbEditRedrawMarked(m.c.ctx, m.work);
     m.c.CloseTop();
   };
   return {kPeVoidMove, PzbModeBegin(done, PROMPT_VOID),
@@ -312,12 +312,12 @@ PzbMode VoidDeleteMode() {
     if (CatchVoid(m, FUNC_RunState<VoidDeleteState>(m.c.row), p)) m.c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM, m.Step(2));
   });
   pick.finish = [](PzbModeCall& m) {
-    PzbEditRedrawMarked();
+    PzbEditRedrawMarked(m.c.ctx, m.work);
     PzbModeFinish(m);
   };
   PzbModeStep confirm{.k = 2, .panel = PzbModeSwitchAbove(done, false)};
   confirm.yes = [](PzbModeCall& m) {
-    PzbEditRedrawMarked();
+    PzbEditRedrawMarked(m.c.ctx, m.work);
     if (!PzbEditDeleteVoid(m.work))
       m.c.Beep(plat::MB_ICONHAND);
     else if (PzbModeRegister(m, 1, false))
@@ -325,7 +325,7 @@ PzbMode VoidDeleteMode() {
     m.c.CloseTop();
   };
   confirm.no = [](PzbModeCall& m) {
-    PzbEditRedrawMarked();
+    PzbEditRedrawMarked(m.c.ctx, m.work);
     m.c.CloseTop();
   };
   return {kPeVoidDelete, PzbModeBegin(done, PROMPT_VOID), {pick, confirm}};

@@ -8,10 +8,9 @@
 
 namespace {
 
-bool Admitted(const DataPH* page, int skip) {
+bool Admitted(const DataPH* levels, const DataPH* page, int skip) {
   const uint32_t status = dam_Get_status_of_DataPH(page);
   if ((status & kPlanePageDeleted) || (skip && (status & kPlanePageHeld))) return false;
-  const DataPH* levels = TLV_Get_TlvClass();
   return !levels || !(TLV_Get_DispSts(const_cast<DataPH*>(levels), static_cast<int16_t>(dam_Get_key_of_DataPH(page, 1))) & 0x8000);
 }
 
@@ -35,9 +34,10 @@ bool EdgeEnds(const DataPH* page, int32_t head, int32_t k, int32_t a[2], int32_t
 
 }  // namespace
 
-bool PzbSnapNext(const int32_t p[2], FmtXY reach, int skip, EnvSearchCursor* cursor, int32_t a[2], int32_t b[2],
-                 const void** id) {
+bool PzbSnapNext(DDMContext* ctx, const int32_t p[2], FmtXY reach, int skip, EnvSearchCursor* cursor, int32_t a[2],
+                 int32_t b[2], const void** id) {
   if (!cursor) return false;
+  const DataPH* levels = TLV_Of(ctx);
   struct Hit {
     const DataPH* page = nullptr;
     int32_t a[2]{}, b[2]{};
@@ -47,7 +47,7 @@ bool PzbSnapNext(const int32_t p[2], FmtXY reach, int skip, EnvSearchCursor* cur
        page = dam_NextPage(page, kKindPlanes, 0, 0)) {
     int32_t rec = -1;
     Hit hit;
-    const int32_t head = Admitted(page, skip) ? pZB_PointOnPlane(page, FmtXY{p[0], p[1]}, reach.x, reach.y, &rec) : -1;
+    const int32_t head = Admitted(levels, page, skip) ? pZB_PointOnPlane(page, FmtXY{p[0], p[1]}, reach.x, reach.y, &rec) : -1;
     if (head >= 0 && EdgeEnds(page, head, rec, hit.a, hit.b)) {
       hit.page = page;
       if (!first.page) first = hit;

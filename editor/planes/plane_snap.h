@@ -7,11 +7,13 @@
 #include "core/base/geometry/geometry_types.h"
 #include "core/db/pages/environ_table.h"
 
-// The next plane after the cursor (page serial) on a shown level (locked
+struct DDMContext;
+
+// The next plane of the design after the cursor (page serial) on a shown level (locked
 // levels included, no size limit) whose stroke lies within reach of p:
 // deleted planes are passed over, with skip the ones the running command
 // holds too. a and b are the ends of the edge hit (for an arc, the points
 // before and after its centre), with the contour's origin added; the cursor
 // moves onto the plane. False when none lies there.
-bool PzbSnapNext(const int32_t p[2], FmtXY reach, int skip, EnvSearchCursor* cursor, int32_t a[2], int32_t b[2],
-                 const void** id);
+bool PzbSnapNext(DDMContext* ctx, const int32_t p[2], FmtXY reach, int skip, EnvSearchCursor* cursor, int32_t a[2],
+                 int32_t b[2], const void** id);

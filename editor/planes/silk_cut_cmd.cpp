@@ -323,7 +323,7 @@ bool PickSingle(DDMContext* ctx, FmtXY at, Marks* out) {
   if (TLV_Get_DispSts(levels, level) & kLevDispHidden) return false;
   const MinMaxRect own{std::min(line->u.ends.x1, line->u.ends.x2), std::min(line->u.ends.y1, line->u.ends.y2),
                        std::max(line->u.ends.x1, line->u.ends.x2), std::max(line->u.ends.y1, line->u.ends.y2)};
-  const int32_t grow = Clearance() + SilkCut_LineWidth(*line);
+  const int32_t grow = Clearance() + SilkCut_LineWidth(ctx, *line);
   const MinMaxRect box{own.minx - grow, own.miny - grow, own.maxx + grow, own.maxy + grow};
   ClearMark<QNFigRec>(kKindFigLines);  // only this line carries the mark
   line->status |= kMark;

@@ -53,7 +53,7 @@ int32_t CutAtPad(SilkSet& silk, FmtXY at, const SilkPad& pad, int32_t c) {
   const int32_t half = std::max(pad.w, pad.h) / 2 + c;
   const MinMaxRect reach{at.x - half, at.y - half, at.x + half, at.y + half};
   return silk.ForArea(reach, [&](SilkCutTarget& t) {
-    const int32_t lw = SilkCut_LineWidth(t.shape);
+    const int32_t lw = SilkCut_LineWidth(silk.Ctx(), t.shape);
     return SilkCut_CircleCut(t, at, c + pad.w / 2 + lw / 2, rect, lw) == 1;
   });
 }
@@ -80,7 +80,7 @@ int CutUnderText(DDMContext* ctx, const TextRec& text, int32_t c, SilkCutTarget&
   };
   FmtXY a{text.corner[1].x, text.corner[1].y}, b{text.corner[2].x, text.corner[2].y};
   map(a.x, a.y), map(b.x, b.y);
-  const int32_t g = c + SilkCut_LineWidth(t.shape) / 2 + Get_TextLine_Size(ctx, text.textLineNo) / 2;
+  const int32_t g = c + SilkCut_LineWidth(ctx, t.shape) / 2 + Get_TextLine_Size(ctx, text.textLineNo) / 2;
   const MinMaxRect area{std::min(a.x, b.x) - g, std::min(a.y, b.y) - g, std::max(a.x, b.x) + g,
                         std::max(a.y, b.y) + g};
   t.frame = 1;
@@ -106,11 +106,11 @@ int16_t SilkCut_ViaLayerLevel(DDMContext* ctx) {
   return level != 0 ? level : TVT_Get_QNVia_DspLevel(vias, 1);
 }
 
-int32_t SilkCut_LineWidth(const QNFigRec& rec) { return PDL_GetLineWidth(&rec); }
+int32_t SilkCut_LineWidth(DDMContext* ctx, const QNFigRec& rec) { return PDL_GetLineWidth(ctx, &rec); }
 
-bool SilkCut_ViaPadSize(int16_t level, int32_t viaNo, SilkPad* out) {
-  void* vias = TVT_Get_TvtClass();
-  DataPH* sizes = TSZ_Get_TszClass();
+bool SilkCut_ViaPadSize(DDMContext* ctx, int16_t level, int32_t viaNo, SilkPad* out) {
+  void* vias = TVT_Of(ctx);
+  DataPH* sizes = TSZ_Of(ctx);
   const QNViaTblRec* row = vias ? TVT_Get_QNViaTblRec(vias, viaNo) : nullptr;
   if (!row || !sizes) return false;
   const int32_t apt = TVT_Get_AptNo_Level(TVT_Get_TvtViaLayerTbl(vias), row, level);
@@ -139,7 +139,7 @@ int32_t SilkCut_ViaPins(DDMContext* ctx, int mode, int kind, int32_t clearance) 
       const QNFigRec ob = static_cast<const QNFigRec*>(DAM_GetPageData(page))[i];
       if ((ob.status & kFigDeleted) || (mode == 1 && !(ob.status & kObstacleMark))) continue;
       SilkPad pad;
-      if (!SilkCut_ViaPadSize(PadLevel(ctx, ob, level), ob.tableNo, &pad)) continue;
+      if (!SilkCut_ViaPadSize(ctx, PadLevel(ctx, ob, level), ob.tableNo, &pad)) continue;
       const int32_t n = CutAtPad(silk, {ob.p.pos.x, ob.p.pos.y}, pad, clearance);
       page = dam_GetDataInPage(kind, serial);  // the pieces may have moved pages
       if (n > 0 && page) PdvPaintVia(page, static_cast<const QNFigRec*>(DAM_GetPageData(page)) + i, 1);
@@ -154,7 +154,7 @@ namespace {
 // The silk against one signal via; the number of records cut.
 int32_t CutAtSigVia(SilkSet& silk, int16_t level, const QNFigRec& v, int32_t clearance) {
   SilkPad pad;
-  if (!SilkCut_ViaPadSize(level, v.tableNo, &pad)) return 0;
+  if (!SilkCut_ViaPadSize(silk.Ctx(), level, v.tableNo, &pad)) return 0;
   const int32_t k = CutAtPad(silk, {v.p.pos.x, v.p.pos.y}, pad, clearance);
   if (k > 0) PdvPaintVia(nullptr, &v, 1);
   return k;

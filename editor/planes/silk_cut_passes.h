@@ -20,8 +20,8 @@ struct DDMContext;
 
 // The level of via display slot 0, or of slot 1 when that is 0.
 int16_t SilkCut_ViaLayerLevel(DDMContext* ctx);
-// The width of a silk record's line-table row.
-int32_t SilkCut_LineWidth(const QNFigRec& rec);
+// The width of a silk record's line-table row in the design.
+int32_t SilkCut_LineWidth(DDMContext* ctx, const QNFigRec& rec);
 
 struct SilkPad {
   int32_t w = 0, h = 0;
@@ -29,7 +29,7 @@ struct SilkPad {
 };
 // The pad of the via-table row on the level: false when it has no aperture
 // there or its size is zero.
-bool SilkCut_ViaPadSize(int16_t level, int32_t viaNo, SilkPad* out);
+bool SilkCut_ViaPadSize(DDMContext* ctx, int16_t level, int32_t viaNo, SilkPad* out);
 
 // The passes: the number of silk records cut. kind 83 figure VIAs, 102 pins.
 int32_t SilkCut_ViaPins(DDMContext* ctx, int mode, int kind, int32_t clearance);

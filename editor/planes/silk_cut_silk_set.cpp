@@ -15,12 +15,12 @@ constexpr int64_t kMaxCellsPerRecord = 4096;
 
 bool g_literal = false;
 
-MinMaxRect RecordBox(const QNFigRec& r) {
+MinMaxRect RecordBox(DDMContext* ctx, const QNFigRec& r) {
   FmtXY lo, hi;
   if (r.kind == kFigKindLine) PDL_Lin_MinMaxPointGet(&r, &lo, &hi);
   else PDL_Arc_MinMaxPointGet(&r, &lo, &hi);
   // The width, not half of it: a text frame's rotation widens the reach.
-  return silk_cut::Grow({lo.x, lo.y, hi.x, hi.y}, SilkCut_LineWidth(r) + 2);
+  return silk_cut::Grow({lo.x, lo.y, hi.x, hi.y}, SilkCut_LineWidth(ctx, r) + 2);
 }
 
 int64_t Cell(int32_t v) { return v >= 0 ? v / kCell : (int64_t{v} - kCell + 1) / kCell; }
@@ -68,7 +68,7 @@ int32_t SilkSet::FirstWidth(int16_t skipLevel) {
     if (!page || (skipLevel != 0 && dam_Get_key_of_DataPH(page, 1) == skipLevel)) continue;
     const auto* recs = static_cast<const QNFigRec*>(DAM_GetPageData(page));
     for (int32_t i = 0, n = dam_Get_cnt_of_DataPH(page); i < n; ++i)
-      if (Qualifies(recs[i])) return SilkCut_LineWidth(recs[i]);
+      if (Qualifies(recs[i])) return SilkCut_LineWidth(ctx_, recs[i]);
   }
   return -1;
 }
@@ -135,7 +135,7 @@ void SilkSet::Sync() {
 
 void SilkSet::Add(int16_t serial, int32_t index, const QNFigRec& r) {
   const uint32_t id = static_cast<uint32_t>(entries_.size());
-  const MinMaxRect box = RecordBox(r);
+  const MinMaxRect box = RecordBox(ctx_, r);
   entries_.push_back({serial, index, born_++, box});
   const int64_t cells = (Cell(box.maxx) - Cell(box.minx) + 1) * (Cell(box.maxy) - Cell(box.miny) + 1);
   if (cells > kMaxCellsPerRecord) {

@@ -39,6 +39,8 @@ class SilkSet {
   SilkSet(const SilkSet&) = delete;
   SilkSet& operator=(const SilkSet&) = delete;
   bool Empty() const { return pages_.empty(); }
+  // The design the silk was gathered from.
+  DDMContext* Ctx() const { return ctx_; }
 
   // A live line or arc, in mode 1 only with the mark 2.
   bool Qualifies(const QNFigRec& r) const;

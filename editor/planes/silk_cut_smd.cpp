@@ -258,7 +258,7 @@ int32_t SilkCut_SMDLINLine(DDMContext* ctx, int mode, int16_t level, int32_t c) 
     const FmtXY mid{(s[0] + s[2]) / 2, (s[1] + s[3]) / 2};
     const MinMaxRect rect{mid.x - (dx / 2 + c), mid.y - (dy / 2 + c), mid.x + (dx / 2 + c), mid.y + (dy / 2 + c)};
     cut += silk.ForArea(rect, [&](SilkCutTarget& t) {
-      return t.level != level && SilkCut_RectCut(t, Grow(rect, SilkCut_LineWidth(t.shape) / 2)) != 0;
+      return t.level != level && SilkCut_RectCut(t, Grow(rect, SilkCut_LineWidth(ctx, t.shape) / 2)) != 0;
     });
     if (mode == 0) Repaint(ctx, pad);
   }
@@ -274,7 +274,7 @@ int32_t SilkCut_SMDPLNLine(DDMContext* ctx, int mode, int16_t level, int32_t c) 
       const int32_t k = pad.radius + c;
       const MinMaxRect rect{pad.centre.x - k, pad.centre.y - k, pad.centre.x + k, pad.centre.y + k};
       cut += silk.ForArea(rect, [&](SilkCutTarget& t) {
-        const int32_t lw = SilkCut_LineWidth(t.shape);
+        const int32_t lw = SilkCut_LineWidth(ctx, t.shape);
         return t.level != level && SilkCut_CircleCut(t, pad.centre, c + pad.radius + lw / 2, rect, lw) == 1;
       });
       continue;

@@ -161,6 +161,11 @@ int PDL_UpdateQNArc(QNFigRec* rec, int32_t tableNo, int32_t phNet, int32_t lgNet
   return ArcByMode(rec, mode, start, end, mid, centre, radius);
 }
 
+int32_t PDL_GetLineWidth(DDMContext* ctx, const QNFigRec* rec) {
+  void* lines = TLL_Of(ctx);
+  return lines ? TLL_Get_ZLinWidth(ctx, lines, rec->tableNo) : 0;
+}
+
 int32_t PDL_GetLineWidth(const QNFigRec* rec) {
   void* lines = TLL_Get_TllClass();
   return lines ? TLL_Get_ZLinWidth(lines, rec->tableNo) : 0;

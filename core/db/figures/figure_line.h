@@ -87,7 +87,9 @@ QNT_API int PDL_MakeNewQNArc(int16_t kind, QNFigRec* rec, int32_t tableNo, int32
 QNT_API int PDL_UpdateQNArc(QNFigRec* rec, int32_t tableNo, int32_t phNet, int32_t lgNet, int16_t pinNo, int mode,
                             FmtXY* start, FmtXY* end, FmtXY* mid, FmtXY* centre, int32_t* radius);
 
-// The width of the record's line-table row.
+// The width of the record's line-table row in the design (0 without a line
+// table); the form without the design reads the session's.
+QNT_API int32_t PDL_GetLineWidth(DDMContext* ctx, const QNFigRec* rec);
 QNT_API int32_t PDL_GetLineWidth(const QNFigRec* rec);
 // The box of the two end points.
 QNT_API void PDL_Lin_MinMaxPointGet(const QNFigRec* rec, FmtXY* min, FmtXY* max);

@@ -249,6 +249,13 @@ const GivenDesignCase kGivenDesignCases[] = {
      1000000, 10},
     {"line width through its aperture", LineOneThroughApertureOne,
      [](DDMContext* ctx) { return TLL_Get_ZLinWidth(ctx, TLL_Of(ctx), 1); }, 2000000, 20},
+    {"a figure line's width through its row's aperture", LineOneThroughApertureOne,
+     [](DDMContext* ctx) {
+       QNFigRec line{};
+       line.tableNo = 1;
+       return PDL_GetLineWidth(ctx, &line);
+     },
+     2000000, 20},
     {"square ends of a square aperture", LineOneThroughApertureOne,
      [](DDMContext* ctx) { return TLL_GetTantenKeijyou(ctx, TLL_Of(ctx), 1); }, 0, 1},
     // New plane-line and text-line rows take the aperture of their number.

@@ -62,7 +62,7 @@ TEST_F(PlaneEditDisplay, WithoutMarksList1DrawsThePlaneAndList2OnlyMoves) {
 
 TEST_F(PlaneEditDisplay, TheFirstVertexsCornerDrawsItsTwoSidesApart) {
   W().vertex = 2;
-  const MinMaxRect box = PzbEditMarkCorner();
+  const MinMaxRect box = PzbEditMarkCorner(ctx, W());
   EXPECT_EQ(Marks(), (std::vector<uint16_t>{0, C, A, C, 0, 0}));
   EXPECT_EQ(box.minx, 100 - 501);
   EXPECT_EQ(box.maxx, 1100 + 501);
@@ -71,32 +71,32 @@ TEST_F(PlaneEditDisplay, TheFirstVertexsCornerDrawsItsTwoSidesApart) {
   EXPECT_EQ(Kinds(PzbEdit_DispData_Area_Create2(ctx)), (std::vector<uint16_t>{M, L, M, M, L}));
   EXPECT_EQ(Kinds(PzbEdit_DispData_Area_Create(ctx)), (std::vector<uint16_t>{M, M, L, L, M}));
   W().vertex = 4;  // another corner: its predecessor starts the run
-  PzbEditMarkCorner();
+  PzbEditMarkCorner(ctx, W());
   EXPECT_EQ(Marks(), (std::vector<uint16_t>{0, 0, 0, A, C, C}));
 }
 
 TEST_F(PlaneEditDisplay, MarkOperations) {
   struct Case {
     const char* name;
-    void (*mark)();
+    void (*mark)(DDMContext* ctx);
     int32_t vertex;
     std::vector<uint16_t> marks;
   };
   const Case cases[] = {
-      {"vertex", [] { PzbEditMarkVertex(); }, 3, {0, 0, A, C, C, 0}},
-      {"last vertex", [] { PzbEditMarkVertex(); }, 5, {0, C, 0, 0, A, C}},
-      {"side", [] { PzbEditMarkSide(); }, 3, {0, 0, 0, A, C, 0}},
-      {"side of the last vertex", [] { PzbEditMarkSide(); }, 5, {0, C, 0, 0, 0, A}},
-      {"figure", [] { PzbEditMarkFigure(); }, 3, {0, C, A, C, C, C}},
+      {"vertex", [](DDMContext*) { PzbEditMarkVertex(W()); }, 3, {0, 0, A, C, C, 0}},
+      {"last vertex", [](DDMContext*) { PzbEditMarkVertex(W()); }, 5, {0, C, 0, 0, A, C}},
+      {"side", [](DDMContext* c) { PzbEditMarkSide(c, W()); }, 3, {0, 0, 0, A, C, 0}},
+      {"side of the last vertex", [](DDMContext* c) { PzbEditMarkSide(c, W()); }, 5, {0, C, 0, 0, 0, A}},
+      {"figure", [](DDMContext*) { PzbEditMarkFigure(W()); }, 3, {0, C, A, C, C, C}},
   };
   for (const Case& c : cases) {
     W().links[4].marks = A;  // a mark left from before goes
     W().vertex = c.vertex;
-    c.mark();
+    c.mark(ctx);
     EXPECT_EQ(Marks(), c.marks) << c.name;
   }
   W().vertex = 3;
-  const MinMaxRect side = PzbEditMarkSide();
+  const MinMaxRect side = PzbEditMarkSide(ctx, W());
   EXPECT_EQ(side.minx, 100 - 1000);
   EXPECT_EQ(side.maxy, 1100 + 1000);
   EXPECT_FALSE(port.Invalidations().empty());
@@ -115,7 +115,7 @@ TEST_F(PlaneEditDisplay, ARunIsMarkedThroughTheFirstVertexWhenItWraps) {
   };
   for (const Case& c : cases) {
     int32_t count = -1;
-    PzbEditMarkRun(0, c.first, c.last, &count);
+    PzbEditMarkRun(W(), 0, c.first, c.last, &count);
     EXPECT_EQ(Marks(), c.marks) << c.first << "-" << c.last;
     EXPECT_EQ(count, c.count) << c.first << "-" << c.last;
   }
@@ -123,9 +123,9 @@ TEST_F(PlaneEditDisplay, ARunIsMarkedThroughTheFirstVertexWhenItWraps) {
 
 TEST_F(PlaneEditDisplay, RedrawingTheMarkedRecordsClearsThem) {
   W().vertex = 3;
-  PzbEditMarkVertex();
+  PzbEditMarkVertex(W());
   const size_t before = port.Invalidations().size();
-  PzbEditRedrawMarked();
+  PzbEditRedrawMarked(ctx, W());
   EXPECT_EQ(Marks(), (std::vector<uint16_t>(6, 0)));
   EXPECT_GT(port.Invalidations().size(), before);
 }
@@ -168,7 +168,7 @@ TEST_F(PlaneEditDisplay, ArcsAreSwappedInList1UnderTheViewModeAndPlanesByOffsetH
   EXPECT_EQ(one->steps[2].a, 500);
   EXPECT_EQ(Kinds(one), (std::vector<uint16_t>{M, L, kPzbArcCw, L, L, L}));
   W().figure = 0, W().vertex = 4;
-  PzbEditMarkVertex();
+  PzbEditMarkVertex(W());
   EXPECT_EQ(Kinds(PzbEdit_DispData_Area_Create2(ctx)), (std::vector<uint16_t>{M, M, kPzbArcCcw, L, M, M}));
 }
 
