@@ -194,6 +194,17 @@ bool PlaneEditKind::Shown(DDMContext* ctx, plat::Hwnd view, size_t i, bool whole
   return true;
 }
 
+void PlaneEditKind::DrawnAsItStands(DDMContext* ctx, size_t i) {
+  DataPH* p = Page(i);
+  if (!p) return;
+  Entry& e = entries_[i];
+  EditBatchArea area;
+  area.Join(e.shownKnown ? e.shown : PlaneEditExtent(ctx, &Header(e.image)));
+  area.Join(PlaneEditExtent(ctx, p));
+  e.shown = area.Rect();
+  e.shownKnown = true;
+}
+
 void PlaneEditKind::Remark(size_t i, Hold hold) {
   DataPH* p = Page(i);
   if (!p || !entries_[i].held) return;

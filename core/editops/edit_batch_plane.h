@@ -70,6 +70,10 @@ class QNT_API PlaneEditKind : public EditBatchKind {
   // False when there is no such plane.
   bool Shown(DDMContext* ctx, plat::Hwnd view, size_t i, bool whole = false);
 
+  // The i-th plane was drawn on the view as it stands now by the command
+  // itself (a step shown at once): the next Shown repaints that area too.
+  void DrawnAsItStands(DDMContext* ctx, size_t i);
+
   // The i-th plane was changed by a call that told the members itself (a
   // void run): Commit tells nothing more of it but, held and standing, its
   // unlock; deleted or gone, nothing (its delete ended the lock). It is

@@ -329,6 +329,9 @@ bool PzbModeRegister(PzbModeCall& m, int redraw, bool repaintOnRefusal) {
 
 void PzbModeBack(PzbModeCall& m, int* done, bool onlyWhenUndone) {
   if (!*done) return;
+  // A step that drew its plane at once (a corner moved or added) left it on
+  // the view beyond what the batch last showed: the repaint covers it too.
+  m.held.DrawnAsItStands(m.c.ctx, PzbModePlane(m));
   const int32_t page = PzbEditUndo(m.work);
   if (page <= 0) m.c.Beep(plat::MB_ICONHAND);
   if (page > 0 || !onlyWhenUndone) PzbModeStore(m, 1);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QWidget>
 
 #include <string>
@@ -84,6 +85,9 @@ TEST_F(ProgramPlaneEditModeReports, CornerMovedTakenBackMovedAgainAndFinished) {
   EXPECT_EQ(Reports(), (std::vector<std::string>{"4:" + e, "3:0/0"}));
   EXPECT_EQ(Marks(), kMarks);
   ExpectRepaints(1, 0);
+  const QPoint picked = at;
+  ed().Settle();
+  const QImage held = ed().ViewImage();
 
   // The corner and where it goes: the plane changes at once, the members
   // hear nothing yet.
@@ -94,11 +98,16 @@ TEST_F(ProgramPlaneEditModeReports, CornerMovedTakenBackMovedAgainAndFinished) {
   EXPECT_EQ(Right(), 58 * kMm);
   EXPECT_EQ(Marks(), kMarks);
 
-  // Back: the corner where it was, still nothing told.
+  // Back: the corner where it was, still nothing told; the moved outline,
+  // drawn at once beyond the plane's old area, is gone: the view is as it
+  // was at the pick.
+  at = picked;
   BackTo(kPickCorner);
   EXPECT_TRUE(Reports().empty());
   EXPECT_EQ(Right(), 55 * kMm);
   EXPECT_EQ(Marks(), kMarks);
+  ed().Settle();
+  EXPECT_EQ(DifferentPixelsBesides(ed().ViewImage(), held, at), 0);
 
   // Moved again and the mode finished: the plane as it stands, its unlock,
   // the redraw request; one repaint of the plane.
