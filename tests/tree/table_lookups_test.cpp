@@ -23,8 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Calls counted in core/ and editor/ outside the files listed.
-constexpr int kMostContextFreeCalls = 91;
-constexpr int kMostSessionFormCalls = 114;
+constexpr int kMostContextFreeCalls = 74;
+constexpr int kMostSessionFormCalls = 62;
 
 struct Allowed {
   const char* file;
