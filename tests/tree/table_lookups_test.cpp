@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Calls counted in core/ and editor/ outside the files listed.
-constexpr int kMostContextFreeCalls = 74;
+constexpr int kMostContextFreeCalls = 72;
 constexpr int kMostSessionFormCalls = 62;
 
 struct Allowed {
