@@ -83,7 +83,7 @@ int DSP_TextData(DDMContext* ctx, plat::Hwnd, DisplaySC* sc, const DspDat* text)
     return 1;
   }
   void* tt = DDM_Open_TextLineTable(ctx);
-  const int endShape = tt ? TTL_GetTantenKeijyou(tt, row) : 0;
+  const int endShape = tt ? TTL_GetTantenKeijyou(ctx, tt, row) : 0;
   const int mode = TTL_GetDispMode(ctx, row);
   const int32_t penWidth = mode == 1 || mode == 2 ? 0 : text->strokeWidth;
   const int thin = mode == 1 ? 1 : 0;

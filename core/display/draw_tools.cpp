@@ -237,9 +237,9 @@ int PlaneTool(DDMContext* ctx, DisplaySC* sc, DrawState* ds, bool print) {
   void* pt = DDM_Open_PlaneLineTable(ctx);
   const int32_t r = ds->tableRow;
   ds->lineEndShape = 0;
-  const int32_t width = pt ? TPL_GetLineWidth(pt, r) : 0;
+  const int32_t width = pt ? TPL_GetLineWidth(ctx, pt, r) : 0;
   ds->halfWidth = width;
-  const uint32_t index = pt ? static_cast<uint32_t>(TPL_Get_PlnTblDsts_color_withLgnet(pt, r, ds->level, ds->currentNet)) : 0;
+  const uint32_t index = pt ? static_cast<uint32_t>(TPL_Get_PlnTblDsts_color_withLgnet(ctx, pt, r, ds->level, ds->currentNet)) : 0;
   const uint32_t colour = RuleColour(ctx, sc, ds, index, Dim::Level, print ? kToolPrintGrey : 0);
   ds->colour = colour;
   unsigned style = plat::PS_SOLID;
@@ -334,11 +334,11 @@ int PadOrHole(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawState* ds) 
 // The work list's planes: the plane-line pen without dimming or overrides.
 int WorkPlanePen(DDMContext* ctx, DisplaySC* sc, DrawState* ds) {
   void* pt = DDM_Open_PlaneLineTable(ctx);
-  const int32_t width = pt ? TPL_GetLineWidth(pt, ds->tableRow) : 0;
+  const int32_t width = pt ? TPL_GetLineWidth(ctx, pt, ds->tableRow) : 0;
   uint32_t colour = kToolHighlight;
   if (!ds->highlight) {
     const uint32_t index =
-        pt ? static_cast<uint32_t>(TPL_Get_PlnTblDsts_color_withLgnet(pt, ds->tableRow, ds->level, ds->currentNet)) & 0xFFFF : 0;
+        pt ? static_cast<uint32_t>(TPL_Get_PlnTblDsts_color_withLgnet(ctx, pt, ds->tableRow, ds->level, ds->currentNet)) & 0xFFFF : 0;
     colour = sc->colourFlag ? index + 0x1000000 : sc->paletteFlag ? PaperRgb(ctx, index) : 0;
   } else if (!sc->colourFlag) {
     colour = 0;
@@ -366,11 +366,11 @@ int DDM_SelectTextTool(DDMContext* ctx, DDMContext*, DisplaySC* sc, DrawState* d
   void* tt = DDM_Open_TextLineTable(ctx);
   const int32_t r = ds->tableRow;
   const uint32_t colour =
-      RuleColour(ctx, sc, ds, tt ? static_cast<uint32_t>(TTL_Get_TLtblDsts_color(tt, r, ds->level)) : 0, Dim::Level);
+      RuleColour(ctx, sc, ds, tt ? static_cast<uint32_t>(TTL_Get_TLtblDsts_color(ctx, tt, r, ds->level)) : 0, Dim::Level);
   ds->colour = colour;
-  const int32_t stroke = tt ? TTL_Get_TextLinWidth(tt, r) : 0;
+  const int32_t stroke = tt ? TTL_Get_TextLinWidth(ctx, tt, r) : 0;
   ds->halfWidth = stroke;
-  ds->lineEndShape = tt ? TTL_GetTantenKeijyou(tt, r) : 0;
+  ds->lineEndShape = tt ? TTL_GetTantenKeijyou(ctx, tt, r) : 0;
   ds->geometricPen = 0;
   ds->displayMode = TTL_GetDispMode(ctx, r);
   if (ds->displayMode == 1) {
@@ -495,12 +495,12 @@ int DDM_SelectPrintTool(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawS
     case 0x54070: {
       if (!changed) return 1;
       void* tt = DDM_Open_TextLineTable(ctx);
-      const uint32_t index = tt ? static_cast<uint32_t>(TTL_Get_TLtblDsts_color(tt, ds->tableRow, ds->level)) & 0xFFFF : 0;
+      const uint32_t index = tt ? static_cast<uint32_t>(TTL_Get_TLtblDsts_color(ctx, tt, ds->tableRow, ds->level)) & 0xFFFF : 0;
       uint32_t colour = ds->highlight ? kToolHighlight
                         : sc->colourFlag ? index + 0x1000000
                         : sc->paletteFlag ? PaperRgb(ctx, index)
                                           : 0;
-      const int32_t stroke = tt ? TTL_Get_TextLinWidth(tt, ds->tableRow) : 0;
+      const int32_t stroke = tt ? TTL_Get_TextLinWidth(ctx, tt, ds->tableRow) : 0;
       ds->displayMode = TTL_GetDispMode(ctx, ds->tableRow);
       ds->halfWidth = stroke;
       ds->geometricPen = 0;

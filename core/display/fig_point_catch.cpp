@@ -88,7 +88,7 @@ class Scan {
   void PlanePage(DataPH* h, int32_t li, int32_t pi) {
     const auto level = int16_t(h->key[1].value);
     if ((h->status & kPlaneSkipped) || Locked(level) || Hidden(level)) return;
-    if (pZB_PointOnPlane(h, rec_->point, rec_->tolerance.x, rec_->tolerance.y, nullptr) < 0) return;
+    if (pZB_PointOnPlane(ctx_, h, rec_->point, rec_->tolerance.x, rec_->tolerance.y, nullptr) < 0) return;
     Append(h, DAM_GetPageData(h), 0, li, pi);
   }
 

@@ -91,7 +91,7 @@ int32_t PlaneLineWidth(DDMContext* ctx, int32_t row) {
   void* pt = DDM_Open_PlaneLineTable(ctx);
   DataPH* at = DDM_Open_APSizeTable(ctx);
   const int32_t apt = pt ? TPL_Get_AptNo(pt, row) : 0;
-  if (apt < 1) return pt ? TPL_GetLineWidth(pt, row) : 0;
+  if (apt < 1) return pt ? TPL_GetLineWidth(ctx, pt, row) : 0;
   TszTblRec* a = at ? TSZ_Get_TszTblRec(at, apt) : nullptr;
   return a ? TSZ_Get_OutWidthXY(a).x : 0;
 }
@@ -254,7 +254,7 @@ HatchiDispRec* DDM_HatchiDisp_Plane2Outline(DDMContext* ctx, HatchiDispRec* rec,
 HatchiDispRec* DDM_HatchiDisp_Plane2HatchiLine(DDMContext* ctx, HatchiDispRec* rec, int16_t, int32_t row,
                                                const DataPH* image) {
   if (!rec || !image) return rec;
-  HatchLineList* lines = PZB_Hatching(image);
+  HatchLineList* lines = PZB_Hatching(ctx, image);
   if (!lines) return rec;
   for (int32_t i = 0; i <= lines->last && rec; ++i) {
     const HatchLine& l = lines->line[i];

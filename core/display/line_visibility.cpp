@@ -77,11 +77,11 @@ void LineDispBounds(const QNFigRec* rec, FmtXY* lo, FmtXY* hi) {
   Shape(rec, 0, 0, 0, true, &s, &e, &c, &r, lo, hi);
 }
 
-int LineDispCheckPoint(DDMContext*, const QNFigRec* rec, PlaceFlags place, int32_t ox, int32_t oy,
+int LineDispCheckPoint(DDMContext* ctx, const QNFigRec* rec, PlaceFlags place, int32_t ox, int32_t oy,
                        const DspRect& clip, FmtXY* start, FmtXY* end, FmtXY* centre, int32_t* radius,
                        int32_t* width) {
   if ((rec->status & kFigHidden) && !(rec->status & kFigHeldByOther)) return 0;
-  *width = PDL_GetLineWidth(rec);
+  *width = PDL_GetLineWidth(ctx, rec);
   return LineDispVisible(rec, *width, place, ox, oy, clip, start, end, centre, radius);
 }
 
@@ -93,10 +93,10 @@ int SigLineDispVisible(const QNFigRec* rec, int32_t width, const DspRect& clip, 
   return Meets(lo, hi, width / 2 + 1, clip);
 }
 
-int SigLineDispCheckPoint(DDMContext*, const QNFigRec* rec, const DspRect& clip, FmtXY* start, FmtXY* end,
+int SigLineDispCheckPoint(DDMContext* ctx, const QNFigRec* rec, const DspRect& clip, FmtXY* start, FmtXY* end,
                           FmtXY* centre, int32_t* radius, int32_t* width) {
   if ((rec->status & kSigHidden) && !(rec->status & kSigStsHeld)) return 0;
-  *width = PDL_GetLineWidth(rec);
+  *width = PDL_GetLineWidth(ctx, rec);
   return SigLineDispVisible(rec, *width, clip, start, end, centre, radius);
 }
 
@@ -116,7 +116,7 @@ void TextDispBounds(const TextRec* text, PlaceFlags place, int32_t ox, int32_t o
 
 int32_t TextStrokeReach(DDMContext* ctx, int32_t textLineNo) {
   void* rows = ctx ? DDM_Open_TextLineTable(ctx) : nullptr;
-  return (rows ? std::max(TTL_Get_TextLinWidth(rows, textLineNo), 0) : 0) + 1;
+  return (rows ? std::max(TTL_Get_TextLinWidth(ctx, rows, textLineNo), 0) : 0) + 1;
 }
 
 int TextDispCheckPoint(DDMContext* ctx, const TextRec* text, PlaceFlags place, int32_t ox, int32_t oy,

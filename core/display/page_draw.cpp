@@ -302,7 +302,7 @@ int DDM_DrawRatsPage(DDMContext* ctx, DDMContext* owner, DisplaySC* sc, DrawStat
     if (!Has(r.status, kRatsStsDisplay) && !(ratsOn && DDM_IsLevelDisp(ctx, r.level))) continue;
     // Off the view it would draw nothing: skip it before choosing tools.
     void* lt = DDM_Open_LineLineTable(ctx);
-    const int64_t g = (lt ? TLL_Get_ZLinWidth(lt, r.lineNo) : 0) / 2 + 1;
+    const int64_t g = (lt ? TLL_Get_ZLinWidth(ctx, lt, r.lineNo) : 0) / 2 + 1;
     if (std::max(r.x1, r.x2) + g < clip.x1 || std::min(r.x1, r.x2) - g > clip.x2 ||
         std::max(r.y1, r.y2) + g < clip.y2 || std::min(r.y1, r.y2) - g > clip.y1)
       continue;
@@ -328,7 +328,7 @@ void RowMemo::For(int32_t tableRow) {
     return;
   }
   void* lines = TLL_Of(ctx);
-  width = lines ? TLL_Get_ZLinWidth(lines, row) : 0;
+  width = lines ? TLL_Get_ZLinWidth(ctx, lines, row) : 0;
   lineType = TLL_GetLineType(ctx, row);
 }
 

@@ -95,7 +95,7 @@ int PaintFigure(DDMContext* ctx, DisplaySC* sc, int16_t level, const QNFigRec* r
     ds.dataCode = 0x24010;
     ds.tableRow = rec->tableNo;
     void* lt = DDM_Open_LineLineTable(ctx);
-    ds.halfWidth = lt ? TLL_Get_ZLinWidth(lt, rec->tableNo) : 0;
+    ds.halfWidth = lt ? TLL_Get_ZLinWidth(ctx, lt, rec->tableNo) : 0;
     Apply(&ds, FigStatus(rec->status, false));
     QNFigRec probe = *rec;
     probe.status = 0;
@@ -169,7 +169,7 @@ int PaintList(DDMContext* ctx, DisplaySC* sc, int mode, const DDMLHead* list, bo
     SetDrawField(&ds, ds.tableRow, f.tableNo);
     Apply(&ds, SigStatus(f.status, rats ? kRatsWhite : kSigWhite));
     if (!rats) SetDrawField(&ds, ds.currentNet, f.lgNet);
-    ds.halfWidth = lt ? TLL_Get_ZLinWidth(lt, f.tableNo) : 0;
+    ds.halfWidth = lt ? TLL_Get_ZLinWidth(ctx, lt, f.tableNo) : 0;
     DDM_SelectPaintTool(ctx, ctx, sc, &ds, &f);
     const FmtXY a{f.u.ends.x1, f.u.ends.y1}, b{f.u.ends.x2, f.u.ends.y2}, c{f.p.centre.x, f.p.centre.y};
     const int kind = rats ? int(kFigKindLine) : int(f.kind);
@@ -285,7 +285,7 @@ int DDM_RealtimePaintBox(DDMContext* ctx, uint32_t code, const void* item, int32
   int any = 0;
   for (int32_t i = 0; i < DDM_GetDDMLDataNum(list); ++i) {
     const QNFigRec& f = DDML_Records(list)[i].fig;
-    const int32_t w = (lt ? TLL_Get_ZLinWidth(lt, f.tableNo) : 0) + 1;
+    const int32_t w = (lt ? TLL_Get_ZLinWidth(ctx, lt, f.tableNo) : 0) + 1;
     int32_t x0 = std::min(f.u.ends.x1, f.u.ends.x2), x1 = std::max(f.u.ends.x1, f.u.ends.x2);
     int32_t y0 = std::min(f.u.ends.y1, f.u.ends.y2), y1 = std::max(f.u.ends.y1, f.u.ends.y2);
     if (!rats && FigKindIsLineOrArc(f.kind) && f.kind != kFigKindLine) {  // an arc: its whole circle

@@ -136,7 +136,7 @@ struct Loop {
     if (!(env && ENV_GetAssignDisp(env)) && !(p.place->flags & kShowName)) return;
     SymPartRef ref{nullptr, p.symPage, nullptr};
     ref.pinFigurePage = DDM_GetSymUsePinData(&ref);
-    if (!Symbol_DispLevel_Check(&ref)) return;
+    if (!Symbol_DispLevel_Check(ctx, &ref)) return;
     DDM_DrawAssignName(ctx, owner, sc, ds, p.sym);
   }
 };

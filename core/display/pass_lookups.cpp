@@ -12,8 +12,8 @@ const PassLookups::Row& PassLookups::LineRow(int32_t row) {
   if (it == rows.end()) {
     void* lt = DDM_Open_LineLineTable(ctx);
     void* current = TLL_Of(ctx);
-    const Row r{lt ? TLL_Get_ZLinWidth(lt, row) : 0, lt ? TLL_GetTantenKeijyou(lt, row) : 0,
-                TLL_GetDispMode(ctx, row), current ? TLL_Get_ZLinWidth(current, row) : 0,
+    const Row r{lt ? TLL_Get_ZLinWidth(ctx, lt, row) : 0, lt ? TLL_GetTantenKeijyou(ctx, lt, row) : 0,
+                TLL_GetDispMode(ctx, row), current ? TLL_Get_ZLinWidth(ctx, current, row) : 0,
                 TLL_GetLineType(ctx, row)};
     it = rows.emplace(row, r).first;
   }
@@ -27,7 +27,7 @@ int32_t PassLookups::LineColour(int32_t row, int16_t level, int32_t net) {
   auto it = colours.find(key);
   if (it == colours.end()) {
     void* lt = DDM_Open_LineLineTable(ctx);
-    it = colours.emplace(key, lt ? TLL_Get_ZLinTbl_color_withLgnet(lt, row, level, net) : 0).first;
+    it = colours.emplace(key, lt ? TLL_Get_ZLinTbl_color_withLgnet(ctx, lt, row, level, net) : 0).first;
   }
   return it->second;
 }

@@ -30,7 +30,7 @@ int DDM_EdtChnSigPenSet(DDMContext* ctx, DisplaySC* sc, DrawState* ds, const QNF
   const bool plain = record && (record->status & kDeletedOrSelected);
   const uint32_t colour =
       plain ? kPaletteIndex
-            : kPaletteIndex | uint32_t(lines ? TLL_Get_ZLinTbl_color(lines, ds->tableRow, ds->level) : 0);
+            : kPaletteIndex | uint32_t(lines ? TLL_Get_ZLinTbl_color(ctx, lines, ds->tableRow, ds->level) : 0);
   unsigned style = plat::PS_SOLID;
   if (sc->colourFlag && (LevelStatus(ctx, ds->level) & kLevelDashed)) style = plat::PS_DASH;
   int32_t penWidth = width;
@@ -61,7 +61,7 @@ int DDM_EdtChnSigPaintLine(DDMContext*, DDMContext* ctx, DisplaySC* sc, int16_t 
   ds.dataCode = kPageCodeFigLinePage;
   ds.level = level;
   ds.tableRow = work->fig.tableNo;
-  ds.halfWidth = lines ? TLL_Get_ZLinWidth(lines, work->fig.tableNo) : 0;
+  ds.halfWidth = lines ? TLL_Get_ZLinWidth(ctx, lines, work->fig.tableNo) : 0;
   ds.highlight = (work->fig.status & kFigHeld) ? 1 : 0;
   ds.inUse = (work->fig.status & kDeletedOrSelected) ? 1 : 0;
   work->fig.kind = kFigKindLine;

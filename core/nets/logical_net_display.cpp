@@ -180,7 +180,7 @@ int32_t FillNet(DDMContext* ctx, int32_t x, int32_t y, int32_t tx, int32_t ty, i
     if (found || DAM_GetPageCode(page) != kPageCodePlanePage) return;
     if (DAM_GetStatus(ctx->dam, page) & kPlanePageDeleted) return;
     if (levels && (TLV_CheckLevelLock(levels, level) || (TLV_Get_DispSts(levels, level) & kLevDispHidden))) return;
-    if (pZB_PointOnPlane(h, FmtXY{x, y}, tx, ty, nullptr) < 0) return;
+    if (pZB_PointOnPlane(ctx, h, FmtXY{x, y}, tx, ty, nullptr) < 0) return;
     found = true;
     result = DAM_GetKey(ctx->dam, page, 3);
     if (lockFlag && DDM_GetNetLock_lgnet(ctx, result)) result = kLgCatchNoNet;

@@ -5,6 +5,7 @@
 
 #include "core/base/geometry/coordinates.h"
 #include "core/db/figures/figure_record.h"
+#include "core/db/store/design_session.h"
 #include "core/nets/sym_place.h"
 #include "core/select/pad_check.h"
 #include "core/tables/aperture_table.h"
@@ -32,13 +33,14 @@ int OnLevels(void* vias, DataPH* levels, int16_t level, bool swapped, int32_t vi
   return 0;
 }
 
-// The aperture of the via row on the level from the current design's tables,
+// The aperture of the via row on the level from the tables of ctx's design,
 // when its number is above 0 and its outer width in x above 0.
-const TszTblRec* CurrentAperture(int16_t level, int32_t viaNo) {
-  void* vias = TVT_Get_TvtClass();
+const TszTblRec* CurrentAperture(DDMContext* ctx, int16_t level, int32_t viaNo) {
+  void* vias = TVT_Of(ctx);
   const QNViaTblRec* row = vias ? TVT_Get_QNViaTblRec(vias, viaNo) : nullptr;
-  const int32_t apt = row ? TVT_Get_AptNo_Level(TVT_Get_TvtViaLayerTbl(vias), row, level) : 0;
-  const TszTblRec* ap = apt > 0 && TSZ_Get_TszClass() ? TSZ_FindTszTblRec(TSZ_Get_TszClass(), apt) : nullptr;
+  const int32_t apt = row ? TVT_Get_AptNo_OnLevels(TLV_Of(ctx), row, level) : 0;
+  DataPH* apertures = apt > 0 ? TSZ_Of(ctx) : nullptr;
+  const TszTblRec* ap = apertures ? TSZ_FindTszTblRec(apertures, apt) : nullptr;
   return ap && TSZ_Get_OutWidthXY(ap).x > 0 ? ap : nullptr;
 }
 
@@ -59,10 +61,10 @@ int DDM_DefPinHitLevel(DDMContext* ctx, const SymPin* pin, int16_t level, int32_
   return pin ? PinPadHit(ctx, level, side, pin->viaNo, pin->x, pin->y, x, y) : 0;
 }
 
-int pDP_PointOnPin(int16_t level, FmtXY point, const void* pinRecord) {
+int pDP_PointOnPin(DDMContext* ctx, int16_t level, FmtXY point, const void* pinRecord) {
   if (level == 0 || !pinRecord) return 0;
   const QNFigRec& r = Rec(pinRecord);
-  const TszTblRec* ap = CurrentAperture(SideLevel(TLV_Get_TlvClass(), level, RecSwapped(r), r.tableNo), r.tableNo);
+  const TszTblRec* ap = CurrentAperture(ctx, SideLevel(TLV_Of(ctx), level, RecSwapped(r), r.tableNo), r.tableNo);
   if (!ap) return 0;
   const uint16_t shape = TSZ_Get_ShpCode(ap);
   if (shape > 7) return 1;
@@ -74,7 +76,7 @@ int pDP_PointOnPin(int16_t level, FmtXY point, const void* pinRecord) {
   return dx <= w && dy <= h ? 1 : 0;
 }
 
-int pDP_PinInBox(int16_t level, int32_t n, const FmtXY* points, const void* pinRecord) {
+int pDP_PinInBox(DDMContext* ctx, int16_t level, int32_t n, const FmtXY* points, const void* pinRecord) {
   if (n < 1 || !points || !pinRecord) return 0;
   LtrbRect box{points[0].x, points[0].y, points[0].x, points[0].y};
   for (int32_t i = 1; i < n; ++i) {
@@ -84,12 +86,20 @@ int pDP_PinInBox(int16_t level, int32_t n, const FmtXY* points, const void* pinR
     box.top = std::max(box.top, points[i].y);
   }
   const QNFigRec& r = Rec(pinRecord);
-  return OnLevels(TVT_Get_TvtClass(), TLV_Get_TlvClass(), level, RecSwapped(r), r.tableNo, [&](int16_t l) {
-    const TszTblRec* ap = CurrentAperture(l, r.tableNo);
+  return OnLevels(TVT_Of(ctx), TLV_Of(ctx), level, RecSwapped(r), r.tableNo, [&](int16_t l) {
+    const TszTblRec* ap = CurrentAperture(ctx, l, r.tableNo);
     if (!ap) return false;
     const FmtXY size = TSZ_Get_OutWidthXY(ap);
     const int32_t hx = size.x / 2, hy = (size.y < 1 ? size.x : size.y) / 2;
     const LtrbRect pad{r.p.pos.x - hx, r.p.pos.y + hy, r.p.pos.x + hx, r.p.pos.y - hy};
     return IsSeparateRect(pad, box) == 0;
   });
+}
+
+int pDP_PointOnPin(int16_t level, FmtXY point, const void* pinRecord) {
+  return pDP_PointOnPin(DDM_SessionContext(), level, point, pinRecord);
+}
+
+int pDP_PinInBox(int16_t level, int32_t n, const FmtXY* points, const void* pinRecord) {
+  return pDP_PinInBox(DDM_SessionContext(), level, n, points, pinRecord);
 }

@@ -1,7 +1,7 @@
 // Whether a part shows anything on the displayed levels: its pin pads on the
-// via display levels, and the pages of its shape on shown levels. These run
-// without a design context (from the drawing), so they read the tables of the
-// design initialised last.
+// via display levels, and the pages of its shape on shown levels, by the
+// tables of the design given. The shape's pages are found through the page
+// lists, which hold the session's design.
 //
 // NOTES ON THE DESIGN
 // (1) The via display slots are tested in order 0, 1, 2, and the first slot
@@ -9,6 +9,7 @@
 // (2) A pin whose levels are swapped (its part lies on the other side) is
 //     looked up on every level that swaps to the displayed one; generated via
 //     rows (1024 up) are already built for the side they are on.
+#include "core/db/store/design_session.h"
 #include "core/db/store/page_lists.h"
 #include "core/db/store/record_bytes.h"
 #include "core/nets/sym_pages.h"
@@ -28,23 +29,21 @@ constexpr uint16_t kLevelHidden = 0x8000;
 constexpr int32_t kFirstGeneratedVia = 1024;
 constexpr int16_t kSwapLevels = 128;
 
-bool PadOnLevel(void* vias, const char* rec, int16_t level) {
-  DataPH* levels = TLV_Get_TlvClass();
-  const ViaLayerRec* layers = TVT_Get_TvtViaLayerTbl(vias);
+bool PadOnLevel(DataPH* levels, void* vias, const char* rec, int16_t level) {
   int32_t viaNo = RecGet<int32_t>(rec, kPinRecViaNo);
   const QNViaTblRec* row = TVT_Get_QNViaTblRec(vias, viaNo);
   if (!row) return false;
   if ((RecGet<uint32_t>(rec, kPinRecStatus) & kPinRecSwapped) && viaNo < kFirstGeneratedVia) {
     for (int16_t j = 1; j <= kSwapLevels; ++j)
-      if (levels && TLV_GetSwapLevel(levels, j) == level && TVT_Get_AptNo_Level(layers, row, j) > 0) return true;
+      if (levels && TLV_GetSwapLevel(levels, j) == level && TVT_Get_AptNo_OnLevels(levels, row, j) > 0) return true;
     return false;
   }
-  return TVT_Get_AptNo_Level(layers, row, level) > 0;
+  return TVT_Get_AptNo_OnLevels(levels, row, level) > 0;
 }
 
-int16_t ShapePagesShown(const SymPartRef* ref, int kind) {
+int16_t ShapePagesShown(DDMContext* ctx, const SymPartRef* ref, int kind) {
   if (!ref || !ref->recordPage) return 0;
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   const void* rec = DAM_GetPageData(ref->recordPage);
   int16_t shapeNo = RecGet<int16_t>(rec, kPartRecShapeNo);
   bool mirrored = RecGet<uint32_t>(rec, kPartRecPlacement) & 1;
@@ -59,8 +58,9 @@ int16_t ShapePagesShown(const SymPartRef* ref, int kind) {
 
 }  // namespace
 
-int16_t Symbol_DispLevel_Check_pin(const SymPartRef* ref) {
-  void* vias = TVT_Get_TvtClass();
+int16_t Symbol_DispLevel_Check_pin(DDMContext* ctx, const SymPartRef* ref) {
+  void* vias = TVT_Of(ctx);
+  DataPH* levels = TLV_Of(ctx);
   if (!ref || !ref->pinFigurePage || !vias) return 0;
   int32_t count = dam_Get_cnt_of_DataPH(ref->pinFigurePage);
   int64_t held = (int64_t{ref->pinFigurePage->pageSize} - kDataPHBytes) / kPinRecBytes;
@@ -71,21 +71,29 @@ int16_t Symbol_DispLevel_Check_pin(const SymPartRef* ref) {
     int16_t level = TVT_Get_QNVia_DspLevel(vias, slot);
     if (level <= 0) return 0;
     for (int32_t i = 0; i < count; ++i)
-      if (PadOnLevel(vias, recs + int64_t{kPinRecBytes} * i, level)) return 1;
+      if (PadOnLevel(levels, vias, recs + int64_t{kPinRecBytes} * i, level)) return 1;
   }
   return 0;
 }
 
-int16_t Symbol_DispLevel_Check_line(const SymPartRef* ref) { return ShapePagesShown(ref, kLegacyShapeLines); }
-int16_t Symbol_DispLevel_Check_plane(const SymPartRef* ref) { return ShapePagesShown(ref, kLegacyShapePlanes); }
-int16_t Symbol_DispLevel_Check_text(const SymPartRef* ref) { return ShapePagesShown(ref, kLegacyShapeTexts); }
-
-int16_t Symbol_DispLevel_Check(const SymPartRef* ref) {
-  if (int16_t v = Symbol_DispLevel_Check_pin(ref)) return v;
-  if (int16_t v = Symbol_DispLevel_Check_line(ref)) return v;
-  if (int16_t v = Symbol_DispLevel_Check_plane(ref)) return v;
-  return Symbol_DispLevel_Check_text(ref);
+int16_t Symbol_DispLevel_Check_line(DDMContext* ctx, const SymPartRef* ref) {
+  return ShapePagesShown(ctx, ref, kLegacyShapeLines);
 }
+int16_t Symbol_DispLevel_Check_plane(DDMContext* ctx, const SymPartRef* ref) {
+  return ShapePagesShown(ctx, ref, kLegacyShapePlanes);
+}
+int16_t Symbol_DispLevel_Check_text(DDMContext* ctx, const SymPartRef* ref) {
+  return ShapePagesShown(ctx, ref, kLegacyShapeTexts);
+}
+
+int16_t Symbol_DispLevel_Check(DDMContext* ctx, const SymPartRef* ref) {
+  if (int16_t v = Symbol_DispLevel_Check_pin(ctx, ref)) return v;
+  if (int16_t v = Symbol_DispLevel_Check_line(ctx, ref)) return v;
+  if (int16_t v = Symbol_DispLevel_Check_plane(ctx, ref)) return v;
+  return Symbol_DispLevel_Check_text(ctx, ref);
+}
+
+int16_t Symbol_DispLevel_Check(const SymPartRef* ref) { return Symbol_DispLevel_Check(DDM_SessionContext(), ref); }
 
 DataPH* DDM_GetSymUsePinData(const SymPartRef* ref) {
   if (!ref || !ref->recordPage) return nullptr;

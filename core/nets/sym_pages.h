@@ -91,17 +91,19 @@ QNT_API int DDM_SymPinNetInfCheck(DDMContext* ctx, const DataPH* partRecordPage)
 
 // ---- Display levels --------------------------------------------------------------
 
-// Non-zero when the part shows anything on a displayed level: its pins first,
-// then its shape's line, plane and text pages.
+// Non-zero when the part shows anything on a displayed level of ctx's design:
+// its pins first, then its shape's line, plane and text pages. The form
+// without a design reads the session's, for callers not yet given theirs.
+QNT_API int16_t Symbol_DispLevel_Check(DDMContext* ctx, const SymPartRef* ref);
 QNT_API int16_t Symbol_DispLevel_Check(const SymPartRef* ref);
 // 1 when a pin pad lies on one of the first three via display levels (the
 // first slot without a level ends the test), else 0.
-QNT_API int16_t Symbol_DispLevel_Check_pin(const SymPartRef* ref);
+QNT_API int16_t Symbol_DispLevel_Check_pin(DDMContext* ctx, const SymPartRef* ref);
 // 1 when a non-empty page of the shape of that kind lies on a shown level
 // (the swap level for a mirrored part), else 0.
-QNT_API int16_t Symbol_DispLevel_Check_line(const SymPartRef* ref);
-QNT_API int16_t Symbol_DispLevel_Check_plane(const SymPartRef* ref);
-QNT_API int16_t Symbol_DispLevel_Check_text(const SymPartRef* ref);
+QNT_API int16_t Symbol_DispLevel_Check_line(DDMContext* ctx, const SymPartRef* ref);
+QNT_API int16_t Symbol_DispLevel_Check_plane(DDMContext* ctx, const SymPartRef* ref);
+QNT_API int16_t Symbol_DispLevel_Check_text(DDMContext* ctx, const SymPartRef* ref);
 // The last pin figure page of the key-4 chain of the part's record page (the
 // oldest such page), or null.
 QNT_API DataPH* DDM_GetSymUsePinData(const SymPartRef* ref);

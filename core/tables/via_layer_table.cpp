@@ -322,8 +322,8 @@ uint32_t TVT_GetPosiNega(DDMContext* ctx, const ViaLayerRec* r) {
   return 0;
 }
 
-int TVT_ViaLevel_DspCheck(int16_t level) {
-  void* t = TVT_Get_TvtClass();
+int TVT_ViaLevel_DspCheck(DDMContext* ctx, int16_t level) {
+  void* t = TVT_Of(ctx);
   for (int s = 0; t && level > 0 && s < kViaDispSlots; ++s)
     if (VT_Head(t)->slots[s].level == level) return s;
   return -1;

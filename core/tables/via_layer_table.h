@@ -59,8 +59,8 @@ QNT_API int32_t TVT_ViaLayerTbl_LevelCheck(const ViaLayerRec* rows, int16_t leve
 // The polarity of the first level with the row's layer and data type; 0 when
 // the row has no layer or no level matches.
 QNT_API uint32_t TVT_GetPosiNega(DDMContext* ctx, const ViaLayerRec* r);
-// The display slot (0-5) of the module via table naming the level; -1.
-QNT_API int TVT_ViaLevel_DspCheck(int16_t level);
+// The display slot (0-5) of ctx's via table naming the level; -1.
+QNT_API int TVT_ViaLevel_DspCheck(DDMContext* ctx, int16_t level);
 // For the first level on the layer (in level order) that a slot names, that
 // slot; -1 when none.
 QNT_API int TVT_ViaLayer_DspCheck(DDMContext* ctx, int16_t layer);

@@ -53,8 +53,8 @@ int32_t TVT_Get_AptNo_OnLevels(DataPH* levels, const QNViaTblRec* r, int16_t lev
   int32_t idx = VT_LevelViaLayer(levels, level);
   return idx < 1 ? -1 : TVT_Get_AptNo(r, idx);
 }
-int32_t TVT_Get_ViaClassification(const QNViaTblRec* r, int32_t i) {
-  const TszTblRec* ap = TSZ_FindTszTblRec(TSZ_Get_TszClass(), TVT_Get_AptNo(r, i));
+int32_t TVT_Get_ViaClassification(DDMContext* ctx, const QNViaTblRec* r, int32_t i) {
+  const TszTblRec* ap = TSZ_FindTszTblRec(TSZ_Of(ctx), TVT_Get_AptNo(r, i));
   return ap ? int32_t(TSZ_Get_Classification(ap)) : 0;
 }
 int32_t TVT_Get_DefViaNo(const QNViaTblRec* r) { return r->defViaNo; }

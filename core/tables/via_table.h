@@ -168,8 +168,8 @@ QNT_API int32_t TVT_Get_AptNo_Level(const ViaLayerRec* viaLayers, const QNViaTbl
 // The same on a level table the caller holds: loops over many vias look the
 // table up once instead of once per via.
 QNT_API int32_t TVT_Get_AptNo_OnLevels(DataPH* levels, const QNViaTblRec* r, int16_t level);
-// Class of the aperture row word i names (module aperture table); 0 when none.
-QNT_API int32_t TVT_Get_ViaClassification(const QNViaTblRec* r, int32_t i);
+// Class of the aperture row word i names (ctx's aperture table); 0 when none.
+QNT_API int32_t TVT_Get_ViaClassification(DDMContext* ctx, const QNViaTblRec* r, int32_t i);
 QNT_API int32_t TVT_Get_DefViaNo(const QNViaTblRec* r);
 QNT_API int32_t TVT_Set_DefViaNo(QNViaTblRec* r, int32_t no);
 QNT_API uint16_t TVT_Get_SetMode(const QNViaTblRec* r);

@@ -284,7 +284,7 @@ int FigRecDirection(int16_t kind) {
 bool FigRecReachBox(DDMContext* ctx, const QNFigRec* fig, MinMaxRect* box) {
   const auto& e = fig->u.ends;
   FmtXY lo, hi;
-  if (!BandBox(FigRecDirection(fig->kind), TLL_Get_ZLinWidth(DDM_Open_LineLineTable(ctx), fig->tableNo), e.x1, e.y1,
+  if (!BandBox(FigRecDirection(fig->kind), TLL_Get_ZLinWidth(ctx, DDM_Open_LineLineTable(ctx), fig->tableNo), e.x1, e.y1,
                e.x2, e.y2, fig->p.centre.x, fig->p.centre.y, fig->length, &lo, &hi))
     return false;
   *box = MinMaxRect{lo.x, lo.y, hi.x, hi.y};
@@ -295,8 +295,8 @@ Nuri* LineArcClearanceShape(DDMContext* ctx, const SymPlace* part, int direction
                             int32_t lineNo, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t cx, int32_t cy,
                             int32_t radius) {
   void* lines = DDM_Open_LineLineTable(ctx);
-  int32_t w = TLL_Get_ZLinWidth(lines, lineNo);
-  int ends = TLL_GetTantenKeijyou(lines, lineNo);
+  int32_t w = TLL_Get_ZLinWidth(ctx, lines, lineNo);
+  int ends = TLL_GetTantenKeijyou(ctx, lines, lineNo);
   if (part) {
     auto place = [&](int32_t* x, int32_t* y) {
       FmtXY p = MrrAndRotAtGenten(*x, *y, part->placement);

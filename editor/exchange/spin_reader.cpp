@@ -295,7 +295,7 @@ int32_t ContactViaNo(DDMContext* ctx, SpinRun* run, std::string_view name, std::
     for (SpinViaName& v : run->viaNames) {
       if (v.name != name) continue;
       const QNViaTblRec* row = TVT_Get_QNViaTblRec(vias, v.number);
-      if (row && TVT_Get_ViaClassification(row, viaLayer) == 2) {
+      if (row && TVT_Get_ViaClassification(ctx, row, viaLayer) == 2) {
         ++v.uses;
         return v.number;
       }

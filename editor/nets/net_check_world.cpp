@@ -210,7 +210,7 @@ void SignalLists(DDMContext* ctx, NetCheckDesign* d, Take take, const SignalPage
   if (cond) DDM_DelSelCondition(ctx, cond);
 }
 
-void AddSignal(NetCheckDesign* d, int32_t levels, Take take) {
+void AddSignal(DDMContext* ctx, NetCheckDesign* d, int32_t levels, Take take) {
   DDMLRec* l = d->sigLines ? DDML_Records(d->sigLines) : nullptr;
   if (l) d->world.lines.reserve(d->world.lines.size() + static_cast<size_t>(d->sigLines->count));
   for (int32_t i = 0; l && i < d->sigLines->count; ++i) {
@@ -219,8 +219,7 @@ void AddSignal(NetCheckDesign* d, int32_t levels, Take take) {
     const int16_t kind = l[i].fig.kind;
     if (kind != kFigKindLine && kind != kFigKindArcCw && kind != kFigKindArcCcw) continue;
     DRCLA s{};
-    if (kind == kFigKindLine) drcPdlLineDataSet(&s, &l[i].fig);
-    else drcPdlArcDataSet(&s, &l[i].fig);
+    drcPdlDataSet(ctx, &s, &l[i].fig);
     s.level = level;
     s.source = l[i].source;
     if (take.Line(s)) d->world.lines.push_back({s, kind, &l[i], true, d->layerCodes[level]});
@@ -269,7 +268,7 @@ void Build(DDMContext* ctx, NetCheckDesign* d, const NetCheckBox* area, const Si
     if (d->lineLevel[l]) AddFigureLines(ctx, d, l, take), AddFills(ctx, d, l, take);
   d->figureSegments = static_cast<int32_t>(d->world.lines.size());
   SignalLists(ctx, d, take, pages);
-  AddSignal(d, levels, take);
+  AddSignal(ctx, d, levels, take);
 
   PadApertures apertures(ctx, levels);
   ForEachRecord(kKindFigVias, [&](DataPH*, QNFigRec& v) {

@@ -105,7 +105,7 @@ class TextCheckPanel : public PanelProc {
     std::vector<std::string> lines;
     for (int32_t k = 1; lt && k <= TLL_Get_ZLinTbl_DispNum(lt); ++k) {
       char line[48];
-      std::snprintf(line, sizeof line, "%3ld  %2.3lf", static_cast<long>(k), TLL_Get_ZLinWidth(lt, k) / kUnitsPerMm);
+      std::snprintf(line, sizeof line, "%3ld  %2.3lf", static_cast<long>(k), TLL_Get_ZLinWidth(d.ctx, lt, k) / kUnitsPerMm);
       lines.push_back(line);
     }
     c.SetList(kTxChkMarkerLine, lines, Only(lines.size(), g_lineNo - 1));

@@ -89,7 +89,7 @@ bool TextFigLineFind(DDMContext* ctx, int32_t textLineNo, int32_t* lineNo, int32
   for (int32_t i = 1, n = TLL_Get_ZLinTbl_UseNum(lines); i <= n; ++i) {
     if (TLL_Get_AptNo(lines, i) != base) continue;
     *lineNo = i;
-    *width = Get_TextLine_Size(textLineNo);
+    *width = Get_TextLine_Size(ctx, textLineNo);
     return true;
   }
   return false;

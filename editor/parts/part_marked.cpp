@@ -11,6 +11,7 @@
 #include "core/db/parts/part_emulation.h"
 #include "core/db/parts/part_pages.h"
 #include "core/db/parts/shape_index.h"
+#include "core/db/store/design_session.h"
 #include "core/db/store/page_lists.h"
 #include "core/nets/part_move.h"
 #include "core/nets/sym_pages.h"
@@ -126,9 +127,11 @@ void PdpSymClearFlagsAll(uint32_t mask) {
 
 int32_t PdpSymMarkPinsShown(uint32_t mask) {
   int32_t marked = 0;
+  // The parts walked are the session's, so are the tables they are shown by.
+  DDMContext* session = DDM_SessionContext();
   ForEachPart([&](DataPH* p, SymbolRec& s) {
     const SymPartRef ref{nullptr, p, PDP_GetCripSymUsePinData(p)};
-    if (!(s.head & kPdpDeleted) && Symbol_DispLevel_Check_pin(&ref)) s.head |= mask, ++marked;
+    if (!(s.head & kPdpDeleted) && Symbol_DispLevel_Check_pin(session, &ref)) s.head |= mask, ++marked;
     return true;
   });
   return marked;

@@ -199,10 +199,10 @@ void TextOutline(const Map& m, int32_t size1, int32_t size2, double widthScale, 
 
 double PreviewScale(int32_t size) { return 150.0 / (std::max(size, int32_t{10000}) / 10000.0); }
 
-int PreviewGetLineData(DDMContext*, const QNFigRec* rec, FmtXY* start, FmtXY* end, FmtXY* centre, int32_t* radius,
+int PreviewGetLineData(DDMContext* ctx, const QNFigRec* rec, FmtXY* start, FmtXY* end, FmtXY* centre, int32_t* radius,
                        int32_t* width) {
   if (!rec || (rec->status & 0x80000000u) || (rec->status & 0x40000000u)) return 0;
-  if (width) *width = PDL_GetLineWidth(rec) + 1;
+  if (width) *width = PDL_GetLineWidth(ctx, rec) + 1;
   FmtXY a{rec->u.ends.x1, rec->u.ends.y1}, b{rec->u.ends.x2, rec->u.ends.y2};
   if (rec->kind == kFigKindArcCw) std::swap(a, b);
   if (start) *start = a;
@@ -414,7 +414,7 @@ int32_t PreviewShapeMargin(DDMContext* ctx, int32_t shapeNo) {
     });
   // The lines' share: half the widest line, so its edge stays in the square.
   EachRecord<QNFigRec>(kKindShapeLine, shapeNo, [&](DataPH*, const QNFigRec& r) {
-    if (!(r.status & 0x80000000u)) lines = std::max(lines, PDL_GetLineWidth(&r) / 2);
+    if (!(r.status & 0x80000000u)) lines = std::max(lines, PDL_GetLineWidth(ctx, &r) / 2);
   });
   return std::max(pads, lines);
 }
@@ -457,7 +457,7 @@ void PreviewEachShownFill(DDMContext* ctx, int32_t shapeNo,
     const int32_t n = dam_Get_cnt_of_DataPH(p);
     const auto* recs = static_cast<const PzbRec*>(DAM_GetPageData(p));
     if (n < 1 || !PzbIsHead(recs[0].head.kind)) continue;
-    fn(p, recs, n, planes ? TPL_Get_PlnTblDsts_color(planes, recs[0].head.lineNo, PageLevel(p)) : 0);
+    fn(p, recs, n, planes ? TPL_Get_PlnTblDsts_color(ctx, planes, recs[0].head.lineNo, PageLevel(p)) : 0);
   }
 }
 
@@ -528,12 +528,12 @@ int SymPreviewDraw(DDMContext* ctx, plat::Hwnd window, plat::Dc* dc, const Previ
     int32_t radius = 0, width = 0;
     if (!PreviewGetLineData(ctx, &r, &a, &b, &c, &radius, &width)) return;
     const plat::ColorRef col =
-        PaletteColour(lineTable ? TLL_Get_ZLinTbl_color(lineTable, r.tableNo, PageLevel(page)) : 0);
+        PaletteColour(lineTable ? TLL_Get_ZLinTbl_color(ctx, lineTable, r.tableNo, PageLevel(page)) : 0);
     const plat::GdiObject pen = plat::CreatePen(plat::PS_SOLID, 1, col);
     const plat::GdiObject brush = plat::CreateSolidBrush(0);
     const plat::GdiObject oldPen = dc->SelectObject(pen), oldBrush = dc->SelectObject(brush);
     PreviewDrawLine(ctx, dc, r.kind, TLL_GetDispMode(ctx, r.tableNo),
-                    lineTable ? TLL_GetTantenKeijyou(lineTable, r.tableNo) : 0, width, a, b, c, radius, ox, oy, s);
+                    lineTable ? TLL_GetTantenKeijyou(ctx, lineTable, r.tableNo) : 0, width, a, b, c, radius, ox, oy, s);
     dc->SelectObject(oldPen);
     dc->SelectObject(oldBrush);
     plat::DeleteObject(pen);
@@ -544,9 +544,9 @@ int SymPreviewDraw(DDMContext* ctx, plat::Hwnd window, plat::Dc* dc, const Previ
   void* textTable = TTL_Of(ctx);
   EachRecord<TextRec>(kKindShapeText, shapeNo, [&](DataPH* page, const TextRec& t) {
     if ((t.status & 0x80000000u) || !LevelIsDisplayed(ctx, PageLevel(page))) return;
-    const int32_t stroke = s < 0.5 || !textTable ? 1 : TTL_Get_TextLinWidth(textTable, t.textLineNo) / 10000;
+    const int32_t stroke = s < 0.5 || !textTable ? 1 : TTL_Get_TextLinWidth(ctx, textTable, t.textLineNo) / 10000;
     const plat::ColorRef col =
-        PaletteColour(textTable ? TTL_Get_TLtblDsts_color(textTable, t.textLineNo, PageLevel(page)) : 0);
+        PaletteColour(textTable ? TTL_Get_TLtblDsts_color(ctx, textTable, t.textLineNo, PageLevel(page)) : 0);
     const plat::GdiObject pen = plat::CreatePen(plat::PS_SOLID, std::max<int32_t>(stroke, 1), col);
     const plat::GdiObject brush = plat::CreateSolidBrush(0);
     const plat::GdiObject oldPen = dc->SelectObject(pen), oldBrush = dc->SelectObject(brush);

@@ -40,7 +40,7 @@ int16_t LevelOf(const DataPH* page) { return page ? static_cast<int16_t>(dam_Get
 
 int32_t LineColour(DDMContext* ctx, int32_t row, int16_t level) {
   void* tt = ctx ? DDM_Open_TextLineTable(ctx) : nullptr;
-  return tt ? TTL_Get_TLtblDsts_color(tt, row, level) & 0xFFFF : 0;
+  return tt ? TTL_Get_TLtblDsts_color(ctx, tt, row, level) & 0xFFFF : 0;
 }
 
 // A design context on the work file for the callers that pass none.
@@ -114,7 +114,7 @@ DspDat* PdtDispDataCreate(DDMContext* ctx, const DataPH* page, const TextRec* te
   d->textLineRow = text->textLineNo;
   d->colour = uint32_t(highlight ? kPdtColourHighlight : LineColour(ctx, text->textLineNo, LevelOf(page)));
   d->x = text->x, d->y = text->y;
-  d->strokeWidth = tt ? TTL_Get_TextLinWidth(tt, text->textLineNo) : 0;
+  d->strokeWidth = tt ? TTL_Get_TextLinWidth(ctx, tt, text->textLineNo) : 0;
   d->height = text->height;
   d->direction = text->flags;
   for (int i = 0; i < 4; ++i) d->corner[i] = {text->corner[i].x, text->corner[i].y};

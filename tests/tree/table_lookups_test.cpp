@@ -23,8 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Calls counted in core/ and editor/ outside the files listed.
-constexpr int kMostContextFreeCalls = 83;
-constexpr int kMostSessionFormCalls = 110;
+constexpr int kMostContextFreeCalls = 64;
+constexpr int kMostSessionFormCalls = 58;
 
 struct Allowed {
   const char* file;

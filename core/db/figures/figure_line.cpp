@@ -166,10 +166,7 @@ int32_t PDL_GetLineWidth(DDMContext* ctx, const QNFigRec* rec) {
   return lines ? TLL_Get_ZLinWidth(ctx, lines, rec->tableNo) : 0;
 }
 
-int32_t PDL_GetLineWidth(const QNFigRec* rec) {
-  void* lines = TLL_Get_TllClass();
-  return lines ? TLL_Get_ZLinWidth(lines, rec->tableNo) : 0;
-}
+int32_t PDL_GetLineWidth(const QNFigRec* rec) { return PDL_GetLineWidth(DDM_SessionContext(), rec); }
 
 void PDL_Lin_MinMaxPointGet(const QNFigRec* rec, FmtXY* min, FmtXY* max) {
   Lin_MinMaxPointGet(rec->u.ends.x1, rec->u.ends.y1, rec->u.ends.x2, rec->u.ends.y2, min, max);
@@ -194,26 +191,34 @@ MinMaxRect* PdlGrownExtent(MinMaxRect* rect, const QNFigRec* rec, int32_t width)
   return rect;
 }
 
-MinMaxRect* PDL_GetMinMaxPoint(MinMaxRect* rect, const QNFigRec* rec) {
-  return PdlGrownExtent(rect, rec, PDL_GetLineWidth(rec));
+MinMaxRect* PDL_GetMinMaxPoint(DDMContext* ctx, MinMaxRect* rect, const QNFigRec* rec) {
+  return PdlGrownExtent(rect, rec, PDL_GetLineWidth(ctx, rec));
 }
 
-QNFigRec* PDL_FigVia2Flash(QNFigRec* out, const QNFigRec* via, int16_t originWord, int16_t level) {
+MinMaxRect* PDL_GetMinMaxPoint(MinMaxRect* rect, const QNFigRec* rec) {
+  return PDL_GetMinMaxPoint(DDM_SessionContext(), rect, rec);
+}
+
+QNFigRec* PDL_FigVia2Flash(DDMContext* ctx, QNFigRec* out, const QNFigRec* via, int16_t originWord, int16_t level) {
   QNFigRec src = *via;  // out may be the via itself
-  DataPH* levels = TLV_Get_TlvClass();
+  DataPH* levels = TLV_Of(ctx);
   if ((src.status & kFigMirrored) && src.tableNo < 1024 && levels) level = TLV_GetSwapLevel(levels, level);
-  void* vias = TVT_Get_TvtClass();
+  void* vias = TVT_Of(ctx);
   int32_t aperture = -1;
   if (vias)
-    aperture = TVT_Get_AptNo_Level(TVT_Get_TvtViaLayerTbl(vias), TVT_Get_QNViaTblRec(vias, src.tableNo), level);
+    aperture = TVT_Get_AptNo_OnLevels(levels, TVT_Get_QNViaTblRec(vias, src.tableNo), level);
   FlashCommon(out, &src, aperture, MakeFmtXY(src.p.pos.x, src.p.pos.y), originWord);
   return out;
 }
 
-QNFigRec* PDL_FigLine2Flash(QNFigRec* out, DDMContext*, const QNFigRec* rec, int, int atStart) {
+QNFigRec* PDL_FigVia2Flash(QNFigRec* out, const QNFigRec* via, int16_t originWord, int16_t level) {
+  return PDL_FigVia2Flash(DDM_SessionContext(), out, via, originWord, level);
+}
+
+QNFigRec* PDL_FigLine2Flash(QNFigRec* out, DDMContext* ctx, const QNFigRec* rec, int, int atStart) {
   QNFigRec src = *rec;
   FmtXY at = atStart ? MakeFmtXY(src.u.ends.x1, src.u.ends.y1) : MakeFmtXY(src.u.ends.x2, src.u.ends.y2);
-  void* lines = TLL_Get_TllClass();
+  void* lines = TLL_Of(ctx);
   FlashCommon(out, &src, lines ? TLL_Get_AptNo(lines, src.tableNo) : 0, at, 0);
   return out;
 }

@@ -87,8 +87,9 @@ QNT_API int PDL_MakeNewQNArc(int16_t kind, QNFigRec* rec, int32_t tableNo, int32
 QNT_API int PDL_UpdateQNArc(QNFigRec* rec, int32_t tableNo, int32_t phNet, int32_t lgNet, int16_t pinNo, int mode,
                             FmtXY* start, FmtXY* end, FmtXY* mid, FmtXY* centre, int32_t* radius);
 
-// The width of the record's line-table row in the design (0 without a line
-// table); the form without the design reads the session's.
+// The width of the record's line-table row in ctx's design. The forms without
+// a design read the session's, for the UI thread and callers not yet given
+// their design.
 QNT_API int32_t PDL_GetLineWidth(DDMContext* ctx, const QNFigRec* rec);
 QNT_API int32_t PDL_GetLineWidth(const QNFigRec* rec);
 // The box of the two end points.
@@ -96,10 +97,14 @@ QNT_API void PDL_Lin_MinMaxPointGet(const QNFigRec* rec, FmtXY* min, FmtXY* max)
 // The box of the arc, swept counterclockwise ((end, start) for a 1313 record).
 QNT_API void PDL_Arc_MinMaxPointGet(const QNFigRec* rec, FmtXY* min, FmtXY* max);
 // The record's extent grown by width / 2 + 1 on every side. Returns rect.
+QNT_API MinMaxRect* PDL_GetMinMaxPoint(DDMContext* ctx, MinMaxRect* rect, const QNFigRec* rec);
 QNT_API MinMaxRect* PDL_GetMinMaxPoint(MinMaxRect* rect, const QNFigRec* rec);
 
 // The flash of a figure via on a level (on the swap level for a mirrored via
 // below 1024); aperture -1 when the level has no via layer. Returns out.
+QNT_API QNFigRec* PDL_FigVia2Flash(DDMContext* ctx, QNFigRec* out, const QNFigRec* via, int16_t originWord,
+                                   int16_t level);
 QNT_API QNFigRec* PDL_FigVia2Flash(QNFigRec* out, const QNFigRec* via, int16_t originWord, int16_t level);
-// The flash of the start (atStart != 0) or end point of a figure line.
+// The flash of the start (atStart != 0) or end point of a figure line, its
+// aperture from ctx's line table.
 QNT_API QNFigRec* PDL_FigLine2Flash(QNFigRec* out, DDMContext* ctx, const QNFigRec* rec, int unused, int atStart);

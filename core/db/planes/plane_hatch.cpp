@@ -23,6 +23,7 @@
 #include "core/base/heap/heap.h"
 #include "core/db/planes/plane_ent.h"
 #include "core/db/planes/plane_internal.h"
+#include "core/db/store/design_session.h"
 #include "core/tables/aperture_table.h"
 #include "core/tables/plane_line_table.h"
 
@@ -281,19 +282,19 @@ struct Hatcher {
   }
 };
 
-// The plane-line's aperture widths.
-FmtXY ApertureWidths(const DataPH* page) {
+// The plane-line's aperture widths in ctx's design.
+FmtXY ApertureWidths(DDMContext* ctx, const DataPH* page) {
   int32_t lineNo = planes::Records(page)[0].head.lineNo;
-  int32_t apt = TPL_Get_AptNo(TPL_Get_TplClass(), lineNo);
-  const TszTblRec* rec = TSZ_Get_TszTblRec(TSZ_Get_TszClass(), apt);
+  int32_t apt = TPL_Get_AptNo(TPL_Of(ctx), lineNo);
+  const TszTblRec* rec = TSZ_Get_TszTblRec(TSZ_Of(ctx), apt);
   return rec ? TSZ_Get_OutWidthXY(rec) : FmtXY{0, 0};
 }
 
 }  // namespace
 
-HatchLineList* PZB_Hatching(const DataPH* page) {
+HatchLineList* PZB_Hatching(DDMContext* ctx, const DataPH* page) {
   if (planes::RecordCount(page) < 1) return nullptr;
-  FmtXY widths = ApertureWidths(page);
+  FmtXY widths = ApertureWidths(ctx, page);
   if (widths.x == 0 && widths.y == 0) return nullptr;
   double a = Mm(widths.x);
   int32_t ov = Units(a <= 0.7 ? a / 4 : 0.175);
@@ -318,3 +319,5 @@ HatchLineList* PZB_Hatching(const DataPH* page) {
   MemFree(nullptr, cross, kCrossCaption);
   return out;
 }
+
+HatchLineList* PZB_Hatching(const DataPH* page) { return PZB_Hatching(DDM_SessionContext(), page); }

@@ -10,6 +10,8 @@
 #include "core/db/store/page_store.h"
 #include "core/qnt_api.h"
 
+struct DDMContext;
+
 struct HatchLine {
   int32_t x1, y1, x2, y2;
   friend bool operator==(const HatchLine&, const HatchLine&) = default;
@@ -25,5 +27,8 @@ static_assert(sizeof(HatchLineList) == 20);
 // The strokes of the plane page (the caller frees the list with MemFree), or
 // null: no aperture width, a spacing of 0 or less, a plane that cannot be
 // converted, no memory for the working buffers, or no stroke at all. When the
-// list cannot grow the strokes made so far are returned.
+// list cannot grow the strokes made so far are returned. The aperture widths
+// are those of ctx's design; the form without a design reads the session's,
+// for callers not yet given their design.
+QNT_API HatchLineList* PZB_Hatching(DDMContext* ctx, const DataPH* page);
 QNT_API HatchLineList* PZB_Hatching(const DataPH* page);

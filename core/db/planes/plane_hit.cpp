@@ -18,11 +18,12 @@
 #include "core/base/geometry/lines.h"
 #include "core/db/figures/figure_hit.h"
 #include "core/db/planes/plane_internal.h"
+#include "core/db/store/design_session.h"
 #include "core/tables/plane_line_table.h"
 
 namespace {
 
-int32_t HalfWidth(int32_t lineNo) { return TPL_GetLineWidth(TPL_Get_TplClass(), lineNo) / 2; }
+int32_t HalfWidth(DDMContext* ctx, int32_t lineNo) { return TPL_GetLineWidth(ctx, TPL_Of(ctx), lineNo) / 2; }
 
 FmtXY Abs(FmtXY origin, const PzbRec* r) { return PointOffset(r->pt.x, r->pt.y, origin.x, origin.y); }
 
@@ -54,9 +55,10 @@ int pZB_PointOnArc_Check(const int32_t* t, FmtXY point, FmtXY s, FmtXY e, FmtXY 
   return d >= int64_t{r} - tol && d <= int64_t{r} + tol ? 1 : 0;
 }
 
-int pZB_PointOnLine(FmtXY origin, const PzbRec* ra, const PzbRec* rb, FmtXY point, int32_t tx, int32_t ty) {
+int pZB_PointOnLine(DDMContext* ctx, FmtXY origin, const PzbRec* ra, const PzbRec* rb, FmtXY point, int32_t tx,
+                    int32_t ty) {
   FmtXY a = Abs(origin, ra), b = Abs(origin, rb);
-  const int32_t h = HalfWidth(ra->pt.lineNo);
+  const int32_t h = HalfWidth(ctx, ra->pt.lineNo);
   const int32_t gx = tx + h, gy = ty + h;
   LtrbRect side{std::min(a.x, b.x) - gx, std::max(a.y, b.y) + gy, std::max(a.x, b.x) + gx, std::min(a.y, b.y) - gy};
   if (IsSeparateRect(PointBox(point, tx, ty), side)) return 0;
@@ -66,11 +68,11 @@ int pZB_PointOnLine(FmtXY origin, const PzbRec* ra, const PzbRec* rb, FmtXY poin
   return pZB_PointOnLine_Check(&tx, point, a, b) ? 3 : 0;
 }
 
-int pZB_PointOnArc(FmtXY origin, const PzbRec* rs, const PzbRec* rc, const PzbRec* re, FmtXY point, int32_t tx,
-                   int32_t ty) {
+int pZB_PointOnArc(DDMContext* ctx, FmtXY origin, const PzbRec* rs, const PzbRec* rc, const PzbRec* re, FmtXY point,
+                   int32_t tx, int32_t ty) {
   FmtXY s = Abs(origin, rs), e = Abs(origin, re), c = Abs(origin, rc);
   int32_t r = rc->pt.length;
-  const int32_t h = HalfWidth(rs->pt.lineNo);
+  const int32_t h = HalfWidth(ctx, rs->pt.lineNo);
   const int32_t g = ty + h;
   LtrbRect circle{c.x - r - g, c.y + r + g, c.x + r + g, c.y - r - g};
   if (IsSeparateRect(PointBox(point, tx, ty), circle)) return 0;
@@ -81,7 +83,7 @@ int pZB_PointOnArc(FmtXY origin, const PzbRec* rs, const PzbRec* rc, const PzbRe
   return pZB_PointOnArc_Check(&tx, point, s, e, c, r) ? 3 : 0;
 }
 
-int32_t pZB_PointOnFugure(int32_t headIndex, const DataPH* page, FmtXY point, int32_t tx, int32_t ty) {
+int32_t pZB_PointOnFugure(DDMContext* ctx, int32_t headIndex, const DataPH* page, FmtXY point, int32_t tx, int32_t ty) {
   int32_t cnt = planes::RecordCount(page);
   if (headIndex < 0 || headIndex >= cnt) return -1;
   const PzbRec* h = planes::Records(page) + headIndex;
@@ -91,12 +93,12 @@ int32_t pZB_PointOnFugure(int32_t headIndex, const DataPH* page, FmtXY point, in
   for (int32_t i = 1, k = 2; i <= n - 1;) {
     int32_t next = planes::Successor(k, n);
     if (PzbIsCentre(h[next].pt.kind)) {
-      if (pZB_PointOnArc(origin, &h[k], &h[next], &h[planes::Successor(next, n)], point, tx, ty) > 0)
+      if (pZB_PointOnArc(ctx, origin, &h[k], &h[next], &h[planes::Successor(next, n)], point, tx, ty) > 0)
         return headIndex + next;
       i += 2;
       k += 2;
     } else {
-      if (pZB_PointOnLine(origin, &h[k], &h[next], point, tx, ty) > 0) return headIndex + k;
+      if (pZB_PointOnLine(ctx, origin, &h[k], &h[next], point, tx, ty) > 0) return headIndex + k;
       ++i;
       ++k;
     }
@@ -104,14 +106,14 @@ int32_t pZB_PointOnFugure(int32_t headIndex, const DataPH* page, FmtXY point, in
   return -1;
 }
 
-int32_t pZB_PointOnPlane(const DataPH* page, FmtXY point, int32_t tx, int32_t ty, int32_t* record) {
+int32_t pZB_PointOnPlane(DDMContext* ctx, const DataPH* page, FmtXY point, int32_t tx, int32_t ty, int32_t* record) {
   if (planes::RecordCount(page) < 1) return -1;
-  const int32_t width = TPL_GetLineWidth(TPL_Get_TplClass(), planes::Records(page)[0].head.lineNo);
-  return pZB_PointOnPlaneOfWidth(page, point, tx, ty, record, width);
+  const int32_t width = TPL_GetLineWidth(ctx, TPL_Of(ctx), planes::Records(page)[0].head.lineNo);
+  return pZB_PointOnPlaneOfWidth(ctx, page, point, tx, ty, record, width);
 }
 
-int32_t pZB_PointOnPlaneOfWidth(const DataPH* page, FmtXY point, int32_t tx, int32_t ty, int32_t* record,
-                                int32_t lineWidth) {
+int32_t pZB_PointOnPlaneOfWidth(DDMContext* ctx, const DataPH* page, FmtXY point, int32_t tx, int32_t ty,
+                                int32_t* record, int32_t lineWidth) {
   int32_t cnt = planes::RecordCount(page);
   if (cnt < 1) return -1;
   const PzbRec* r = planes::Records(page);
@@ -124,7 +126,7 @@ int32_t pZB_PointOnPlaneOfWidth(const DataPH* page, FmtXY point, int32_t tx, int
       continue;
     }
     if (n > cnt - i - 1) return -1;
-    int32_t hit = pZB_PointOnFugure(i, page, point, tx, ty);
+    int32_t hit = pZB_PointOnFugure(ctx, i, page, point, tx, ty);
     if (hit >= 0) {
       if (record) *record = hit;
       return i;
@@ -132,4 +134,23 @@ int32_t pZB_PointOnPlaneOfWidth(const DataPH* page, FmtXY point, int32_t tx, int
     i += n + 1;
   }
   return -1;
+}
+
+// The forms over the session's design.
+int pZB_PointOnLine(FmtXY origin, const PzbRec* a, const PzbRec* b, FmtXY point, int32_t tx, int32_t ty) {
+  return pZB_PointOnLine(DDM_SessionContext(), origin, a, b, point, tx, ty);
+}
+int pZB_PointOnArc(FmtXY origin, const PzbRec* s, const PzbRec* c, const PzbRec* e, FmtXY point, int32_t tx,
+                   int32_t ty) {
+  return pZB_PointOnArc(DDM_SessionContext(), origin, s, c, e, point, tx, ty);
+}
+int32_t pZB_PointOnFugure(int32_t headIndex, const DataPH* page, FmtXY point, int32_t tx, int32_t ty) {
+  return pZB_PointOnFugure(DDM_SessionContext(), headIndex, page, point, tx, ty);
+}
+int32_t pZB_PointOnPlane(const DataPH* page, FmtXY point, int32_t tx, int32_t ty, int32_t* record) {
+  return pZB_PointOnPlane(DDM_SessionContext(), page, point, tx, ty, record);
+}
+int32_t pZB_PointOnPlaneOfWidth(const DataPH* page, FmtXY point, int32_t tx, int32_t ty, int32_t* record,
+                                int32_t lineWidth) {
+  return pZB_PointOnPlaneOfWidth(DDM_SessionContext(), page, point, tx, ty, record, lineWidth);
 }

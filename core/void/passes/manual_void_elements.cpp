@@ -101,7 +101,7 @@ void ManualVoidSmdPinFill(DDMContext* ctx, const SymPlace* part, VoidAccumulator
   if (DAM_GetCount(ctx->dam, fillPage) < 1) return;
   MinMaxRect box;
   PZB_GetMinMaxPoint_Placed(&box, ctx, part, recs);
-  int32_t width = TPL_GetLineWidth(DDM_Open_PlaneLineTable(ctx), recs[0].head.lineNo);
+  int32_t width = TPL_GetLineWidth(ctx, DDM_Open_PlaneLineTable(ctx), recs[0].head.lineNo);
   if (!VoidBoxReaches(box, width + d, w->planeArea, true)) return;
   Nuri* r = PlanePageToNuriPlacedRegular(ctx, part->placement, part->originX, part->originY, fillPage);
   if (r) r = NuriOffset(ctx->owner, ctx, r, d);

@@ -149,7 +149,7 @@ bool FillTakesPart(DDMContext* ctx, void* page, const SymPlace* part, bool skipH
 }
 
 int32_t FillLineWidth(DDMContext* ctx, const PzbRec* recs) {
-  return TPL_GetLineWidth(DDM_Open_PlaneLineTable(ctx), recs[0].head.lineNo);
+  return TPL_GetLineWidth(ctx, DDM_Open_PlaneLineTable(ctx), recs[0].head.lineNo);
 }
 
 }  // namespace

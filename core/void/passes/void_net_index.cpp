@@ -184,7 +184,7 @@ void AddStrings(State& st, Table& t, int32_t slot, int16_t level, const NetGrpDa
   for (int32_t i = 0; i < list->count; ++i) {
     const QNFigRec& f = DDML_Records(list)[i].fig;
     FmtXY lo, hi;
-    int32_t w = TLL_Get_ZLinWidth(lines, f.tableNo);
+    int32_t w = TLL_Get_ZLinWidth(st.ctx, lines, f.tableNo);
     if (f.kind == kFigKindLine)
       Lin_MinMaxPointGetWidth(f.u.ends.x1, f.u.ends.y1, f.u.ends.x2, f.u.ends.y2, w, w, &lo, &hi);
     else if (f.kind == kFigKindArcCw || f.kind == kFigKindArcCcw)

@@ -77,7 +77,7 @@ void AddPinFill(DDMContext* ctx, VoidAccumulator& acc, VoidWork* w, const SymPla
   if (recs[0].head.pinNo == -1 || recs[0].head.pinNo != pinNo) return;
   MinMaxRect box;
   PZB_GetMinMaxPoint_Placed(&box, ctx, part, recs);
-  int32_t width = TPL_GetLineWidth(DDM_Open_PlaneLineTable(ctx), recs[0].head.lineNo);
+  int32_t width = TPL_GetLineWidth(ctx, DDM_Open_PlaneLineTable(ctx), recs[0].head.lineNo);
   if (!VoidBoxReaches(box, width + d, area, true)) return;
   Nuri* r = PlanePageToNuriPlacedRegular(ctx, part->placement, part->originX, part->originY, page);
   if (r) r = NuriOffset(ctx->owner, ctx, r, d);
@@ -142,7 +142,7 @@ MinMaxRect VoidPartReachBox(DDMContext* ctx, int16_t level, const SymPlace* part
       const auto* recs = static_cast<const PzbRec*>(page);
       MinMaxRect fill;
       PZB_GetMinMaxPoint_Placed(&fill, ctx, part, recs);
-      int32_t width = TPL_GetLineWidth(DDM_Open_PlaneLineTable(ctx), recs[0].head.lineNo);
+      int32_t width = TPL_GetLineWidth(ctx, DDM_Open_PlaneLineTable(ctx), recs[0].head.lineNo);
       Cover(&box, MinMaxRect{fill.minx - width, fill.miny - width, fill.maxx + width, fill.maxy + width});
     }
   }

@@ -90,9 +90,9 @@ VoidWork VoidWorkFor(DDMContext* ctx, const DataPH* fill, const VoidFill& f, con
   w.progressTotal = total;
   w.planeArea = MinMaxRect{fill->area[0], fill->area[1], fill->area[2], fill->area[3]};
   void* planeLines = DDM_Open_PlaneLineTable(ctx);
-  w.lineWidth = offsetFlag ? TPL_GetLineWidth(planeLines, f.lineNo) : kNoOffsetWidth;
+  w.lineWidth = offsetFlag ? TPL_GetLineWidth(ctx, planeLines, f.lineNo) : kNoOffsetWidth;
   w.halfWidth = w.lineWidth / 2;
-  w.endShape = TPL_GetTantenKeijyou(planeLines, f.lineNo);
+  w.endShape = TPL_GetTantenKeijyou(ctx, planeLines, f.lineNo);
   const NetGrpData* grp = DDM_GetNetGrpData_Name(ctx, vs->excludedNet);
   w.excludedNet = grp ? grp->netNo : -1;
   w.exclusionBits = vs->exclusionBits & kVoidSpareAll;

@@ -203,12 +203,12 @@ TEST_F(PinSides, AFlippedPartSwapsTheLevelOnlyBelowVia1024) {
 
   QNFigRec rec{};
   rec.tableNo = 1;
-  EXPECT_EQ(pDP_PointOnPin(1, FmtXY{0, 0}, &rec), 0);
+  EXPECT_EQ(pDP_PointOnPin(ctx, 1, FmtXY{0, 0}, &rec), 0);
   rec.status = kPinRecSwapped;
-  EXPECT_EQ(pDP_PointOnPin(1, FmtXY{0, 0}, &rec), 1);
+  EXPECT_EQ(pDP_PointOnPin(ctx, 1, FmtXY{0, 0}, &rec), 1);
   rec.tableNo = 1024;
-  EXPECT_EQ(pDP_PointOnPin(1, FmtXY{0, 0}, &rec), 0);
-  EXPECT_EQ(pDP_PointOnPin(2, FmtXY{0, 0}, &rec), 1);
+  EXPECT_EQ(pDP_PointOnPin(ctx, 1, FmtXY{0, 0}, &rec), 0);
+  EXPECT_EQ(pDP_PointOnPin(ctx, 2, FmtXY{0, 0}, &rec), 1);
 }
 
 TEST_F(PinSides, LevelZeroTriesTheViaDisplayLevels) {
@@ -236,9 +236,9 @@ TEST_F(PinCatch, PointOnPinByShape) {
   };
   for (const Case& c : cases) {
     ViaPad(1, 1, c.aperture);
-    EXPECT_EQ(pDP_PointOnPin(1, FmtXY{c.x, c.y}, &rec), c.hit) << c.aperture << " " << c.x << "," << c.y;
+    EXPECT_EQ(pDP_PointOnPin(ctx, 1, FmtXY{c.x, c.y}, &rec), c.hit) << c.aperture << " " << c.x << "," << c.y;
   }
-  EXPECT_EQ(pDP_PointOnPin(0, FmtXY{1000, 1000}, &rec), 0);
+  EXPECT_EQ(pDP_PointOnPin(ctx, 0, FmtXY{1000, 1000}, &rec), 0);
 }
 
 TEST_F(PinCatch, PinInABoxOverlapsThePadRectangle) {
@@ -248,14 +248,14 @@ TEST_F(PinCatch, PinInABoxOverlapsThePadRectangle) {
   const FmtXY inside[] = {{200, 200}, {1000, 1000}};
   const FmtXY touching[] = {{300, -50}, {900, 50}};
   const FmtXY apart[] = {{301, -50}, {900, 50}, {600, 10}};
-  EXPECT_EQ(pDP_PinInBox(1, 2, inside, &rec), 1);
-  EXPECT_EQ(pDP_PinInBox(1, 2, touching, &rec), 0);
-  EXPECT_EQ(pDP_PinInBox(1, 3, apart, &rec), 0);
-  EXPECT_EQ(pDP_PinInBox(2, 2, inside, &rec), 0);
+  EXPECT_EQ(pDP_PinInBox(ctx, 1, 2, inside, &rec), 1);
+  EXPECT_EQ(pDP_PinInBox(ctx, 1, 2, touching, &rec), 0);
+  EXPECT_EQ(pDP_PinInBox(ctx, 1, 3, apart, &rec), 0);
+  EXPECT_EQ(pDP_PinInBox(ctx, 2, 2, inside, &rec), 0);
   DisplaySlots({2, 3, 3});
-  EXPECT_EQ(pDP_PinInBox(0, 2, inside, &rec), 0);  // no display level holds a pad
+  EXPECT_EQ(pDP_PinInBox(ctx, 0, 2, inside, &rec), 0);  // no display level holds a pad
   DisplaySlots({2, 1});
-  EXPECT_EQ(pDP_PinInBox(0, 2, inside, &rec), 1);
+  EXPECT_EQ(pDP_PinInBox(ctx, 0, 2, inside, &rec), 1);
 }
 
 }  // namespace

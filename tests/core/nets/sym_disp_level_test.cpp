@@ -38,13 +38,13 @@ TEST_F(SymDispLevel, PinsAreTestedOnTheViaDisplaySlotsInOrder) {
   ASSERT_NE(TVT_SetAptNo_Level(TVT_Get_TvtViaLayerTbl(Vias()), Via(5), 2, 1, 2, 77), -1);
   SlotLevel(0, 1);
   SlotLevel(1, 2);
-  EXPECT_EQ(Symbol_DispLevel_Check_pin(&ref), 1);  // slot 1 shows level 2 with the pad
-  EXPECT_EQ(Symbol_DispLevel_Check(&ref), 1);
+  EXPECT_EQ(Symbol_DispLevel_Check_pin(ctx, &ref), 1);  // slot 1 shows level 2 with the pad
+  EXPECT_EQ(Symbol_DispLevel_Check(ctx, &ref), 1);
   SlotLevel(0, 0);
-  EXPECT_EQ(Symbol_DispLevel_Check_pin(&ref), 0);  // slot 0 without a level ends the test
+  EXPECT_EQ(Symbol_DispLevel_Check_pin(ctx, &ref), 0);  // slot 0 without a level ends the test
   dam_Set_cnt_of_DataPH(pins, 0);
   SlotLevel(0, 2);
-  EXPECT_EQ(Symbol_DispLevel_Check_pin(&ref), 0);  // no records
+  EXPECT_EQ(Symbol_DispLevel_Check_pin(ctx, &ref), 0);  // no records
   EXPECT_EQ(DDM_GetSymUsePinData(&ref), pins);
 }
 
@@ -55,12 +55,12 @@ TEST_F(SymDispLevel, AMirroredPartShowsOnTheSwapLevel) {
   Put<int16_t>(Level(3), 32, 4);  // levels 3 and 4 are a pair
   Put<int16_t>(Level(4), 32, 3);
   Hide(3);
-  EXPECT_EQ(Symbol_DispLevel_Check_line(&ref), 0);
+  EXPECT_EQ(Symbol_DispLevel_Check_line(ctx, &ref), 0);
   Put<uint32_t>(DAM_GetPageData(record), 82, 1);  // mirrored
-  EXPECT_EQ(Symbol_DispLevel_Check_line(&ref), 1);
-  EXPECT_EQ(Symbol_DispLevel_Check_plane(&ref), 0);
+  EXPECT_EQ(Symbol_DispLevel_Check_line(ctx, &ref), 1);
+  EXPECT_EQ(Symbol_DispLevel_Check_plane(ctx, &ref), 0);
   Hide(4);
-  EXPECT_EQ(Symbol_DispLevel_Check_line(&ref), 0);
+  EXPECT_EQ(Symbol_DispLevel_Check_line(ctx, &ref), 0);
 }
 
 }  // namespace

@@ -13,11 +13,16 @@
 #include "core/db/figures/figure_line.h"
 #include "core/db/figures/text_kind.h"
 #include "core/db/figures/via_kind.h"
+#include "core/base/heap/heap.h"
 #include "core/db/files/db_init.h"
 #include "core/db/parts/part_records.h"
 #include "core/db/planes/plane_class.h"
+#include "core/db/planes/plane_hatch.h"
+#include "core/db/planes/plane_hit.h"
 #include "core/db/store/design_session.h"
 #include "core/db/store/work_file_internal.h"
+#include "core/display/draw_state.h"
+#include "core/display/pass_lookups.h"
 #include "core/editops/assign_support.h"
 #include "core/editops/edit_ops_state.h"
 #include "core/nets/rats.h"
@@ -31,6 +36,7 @@
 #include "core/tables/system_table.h"
 #include "core/tables/text_line_table.h"
 #include "core/tables/via_table.h"
+#include "tests/core/db/planes/plane_page_builder.h"
 
 namespace {
 
@@ -210,6 +216,24 @@ void LineOneThroughApertureOne(DDMContext* first, DDMContext* second) {
   ApertureOne(second, 20, 30, 1);
 }
 
+// A square plane of the side given at the origin on plane-line 1, its area
+// set, in the store the session shows.
+DataPH* SquarePlane(int32_t side) {
+  using plane_test::Pt;
+  const std::vector<Pt> square{
+      {kPzbPoint, 0, 0}, {kPzbStartPoint, 0, 0}, {kPzbPoint, side, 0}, {kPzbPoint, side, side}, {kPzbPoint, 0, side}};
+  DataPH* h = plane_test::BuildPlanePage({{kPzbOutlineHead, 0, 0, square}});
+  if (h) h->area[0] = h->area[1] = 0, h->area[2] = h->area[3] = side;
+  return h;
+}
+
+// Plane-line 1 drawn through aperture 1, 2 mm in the first design and 1 mm in
+// the second.
+void PlaneLineOneTwoMillimetresAndOne(DDMContext* first, DDMContext* second) {
+  ApertureOne(first, 200000, 200000, 0);
+  ApertureOne(second, 100000, 100000, 0);
+}
+
 struct GivenDesignCase {
   const char* name;
   // Makes the two designs differ in the table the entry reads.
@@ -263,6 +287,26 @@ const GivenDesignCase kGivenDesignCases[] = {
      [](DDMContext* ctx) { return TPL_GetLineWidth(ctx, TPL_Of(ctx), 1); }, 2000000, 20},
     {"text-line height through its aperture", LineOneThroughApertureOne,
      [](DDMContext* ctx) { return TTL_Get_TLtblTxtHeight(ctx, TTL_Of(ctx), 1); }, 3000000, 30},
+    {"drawing pass's line width", LineOneThroughApertureOne,
+     [](DDMContext* ctx) {
+       DrawState ds = NewDrawState();
+       return DDM_PassLookups(ctx, &ds).LineRow(1).width;
+     },
+     2000000, 20},
+    // 0.5 mm below the plane's lower side: on the stroke of a 20 mm plane-line
+    // only.
+    {"plane stroke hit within half its plane-line's width", LineOneThroughApertureOne,
+     [](DDMContext* ctx) { return pZB_PointOnPlane(ctx, SquarePlane(10000000), {5000000, -50000}, 10, 10, nullptr); },
+     0, -1},
+    // Strokes are spaced by the aperture width less an overlap of 0.175 mm.
+    {"plane hatch spacing by its plane-line's aperture", PlaneLineOneTwoMillimetresAndOne,
+     [](DDMContext* ctx) {
+       HatchLineList* list = PZB_Hatching(ctx, SquarePlane(1000000));
+       const int spacing = list && list->last >= 1 ? list->line[1].y1 - list->line[0].y1 : -1;
+       if (list) MemFree(nullptr, list, "test");
+       return spacing;
+     },
+     182500, 82500},
 };
 
 class GivenDesign : public TwoDesigns, public ::testing::WithParamInterface<GivenDesignCase> {};

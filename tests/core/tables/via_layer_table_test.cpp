@@ -91,9 +91,9 @@ TEST_F(ViaLayers, LookupsByLayerTypeLevelAndSlot) {
   EXPECT_EQ(TVT_GetViaLayerIdx_LayerLevCode(Layers(), 2, 2), 0);
   EXPECT_EQ(TVT_ViaLayerTbl_LevelCheck(Layers(), 2), 1);
   EXPECT_EQ(TVT_ViaLayerTbl_LevelCheck(Layers(), 5), -1);
-  EXPECT_EQ(TVT_ViaLevel_DspCheck(3), 2);
-  EXPECT_EQ(TVT_ViaLevel_DspCheck(4), -1);
-  EXPECT_EQ(TVT_ViaLevel_DspCheck(0), -1);
+  EXPECT_EQ(TVT_ViaLevel_DspCheck(ctx, 3), 2);
+  EXPECT_EQ(TVT_ViaLevel_DspCheck(ctx, 4), -1);
+  EXPECT_EQ(TVT_ViaLevel_DspCheck(ctx, 0), -1);
   EXPECT_EQ(TVT_ViaLayer_DspCheck(ctx, 1), 0);
   EXPECT_EQ(TVT_ViaLayer_DspCheck(ctx, 3), -1);
   EXPECT_EQ(TVT_GetPosiNega(ctx, &Layers()[2]), 0u);
@@ -125,7 +125,7 @@ TEST_F(ViaLayers, AfterTheLevelDialogRemovesALevelTheViaLayersFollowLevelNumbers
   EXPECT_EQ(TLV_GetViaLayerIdx(t, 1), 1);
   EXPECT_EQ(TVT_ViaLayerTbl_LevelCheck(Layers(), 3), 2);
   EXPECT_EQ(TVT_ViaLayerTbl_LevelCheck(Layers(), 2), -1);  // no row holds level 2
-  EXPECT_EQ(TVT_ViaLevel_DspCheck(3), 2);
+  EXPECT_EQ(TVT_ViaLevel_DspCheck(ctx, 3), 2);
   EXPECT_EQ(TVT_ViaLayer_DspCheck(ctx, 2), 2);  // slot 2 names level 3, on layer 2
   SetNegative(2);                                // the row of level 3
   EXPECT_EQ(TVT_GetPosiNega(ctx, &Layers()[2]), 1u);

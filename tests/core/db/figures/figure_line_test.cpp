@@ -241,13 +241,13 @@ TEST_F(FigureTables, LineEndsGiveFlashesAtTheChosenEnd) {
   PDL_MakeNewQNLine(kFigKindLine, &line, 2, 4, 5, -1, 10, 20, 30, 40);
   line.elementNo = 77;
   QNFigRec out;
-  PDL_FigLine2Flash(&out, nullptr, &line, 0, 1);
+  PDL_FigLine2Flash(&out, ctx, &line, 0, 1);
   EXPECT_EQ(out.p.pos.x, 10);
   EXPECT_EQ(out.p.pos.y, 20);
   EXPECT_EQ(out.u.flash.origin, 0);
   EXPECT_EQ(out.tableNo, 2);  // the aperture of line row 2
   EXPECT_EQ(out.elementNo, 0);
-  PDL_FigLine2Flash(&out, nullptr, &line, 0, 0);
+  PDL_FigLine2Flash(&out, ctx, &line, 0, 0);
   EXPECT_EQ(out.p.pos.x, 30);
   EXPECT_EQ(out.p.pos.y, 40);
   EXPECT_EQ(out.phNet, 4);

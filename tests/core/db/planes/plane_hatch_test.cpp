@@ -33,7 +33,7 @@ struct PlaneHatch : tables2_test::DesignTables {
   std::vector<HatchLine> Hatch(const std::vector<Contour>& contours, int32_t angle = 0) {
     DataPH* h = MakePlane(contours);
     Recs(h)[0].head.hatchAngle = angle;
-    HatchLineList* list = PZB_Hatching(h);
+    HatchLineList* list = PZB_Hatching(ctx, h);
     if (!list) return {};
     std::vector<HatchLine> out(list->line, list->line + list->last + 1);
     MemFree(nullptr, list, "test");

@@ -25,7 +25,7 @@ struct PlaneHit : PlanePage {
     PlanePage::SetUp();
     ASSERT_EQ(SYS_ModuleInit(ctx, 0), 1);
     ASSERT_EQ(TPL_ModuleInit(ctx, 0), 1);
-    ASSERT_EQ(TPL_GetLineWidth(TPL_Get_TplClass(), 1), 10000);
+    ASSERT_EQ(TPL_GetLineWidth(ctx, TPL_Of(ctx), 1), 10000);
   }
   // A square outline at the origin with an island, its area set.
   DataPH* SquareWithIsland() {
@@ -40,7 +40,7 @@ struct PlaneHit : PlanePage {
     h->area[2] = maxx;
     h->area[3] = maxy;
   }
-  int32_t Hit(DataPH* h, FmtXY p, int32_t* rec, int32_t t = 10) { return pZB_PointOnPlane(h, p, t, t, rec); }
+  int32_t Hit(DataPH* h, FmtXY p, int32_t* rec, int32_t t = 10) { return pZB_PointOnPlane(ctx, h, p, t, t, rec); }
 };
 
 TEST_F(PlaneHit, PointsOnTheOutlineReportTheSideTestedFirst) {
@@ -74,7 +74,7 @@ TEST_F(PlaneHit, PointsOnTheOutlineReportTheSideTestedFirst) {
   EXPECT_EQ(pZB_PointOnLine({0, 0}, &r[3], &r[4], {kSide, kSide}, 10, 10), 2);
   EXPECT_EQ(pZB_PointOnLine({0, 0}, &r[3], &r[4], {kSide, 50000}, 10, 10), 3);
   EXPECT_EQ(pZB_PointOnLine({0, 0}, &r[3], &r[4], {0, 50000}, 10, 10), 0);
-  EXPECT_EQ(pZB_PointOnFugure(6, h, {25000, 20000}, 10, 10), 8);
+  EXPECT_EQ(pZB_PointOnFugure(ctx, 6, h, {25000, 20000}, 10, 10), 8);
 }
 
 TEST_F(PlaneHit, NoToleranceMissesEverything) {
@@ -136,7 +136,7 @@ TEST_F(PlaneHit, AContourRunningPastThePageIsAMiss) {
   DataPH* h = SquareWithIsland();
   Recs(h)[6].head.n = 50;
   EXPECT_EQ(Hit(h, {25000, 20000}, nullptr), -1);
-  EXPECT_EQ(pZB_PointOnFugure(6, h, {25000, 20000}, 10, 10), -1);
+  EXPECT_EQ(pZB_PointOnFugure(ctx, 6, h, {25000, 20000}, 10, 10), -1);
   EXPECT_EQ(Hit(h, {0, 0}, nullptr), 0);  // the outline before it still answers
 }
 
