@@ -226,7 +226,6 @@ void Picked(CountUpRun& run, DDMContext* ctx, DinRequest* req) {
   PanelRefresh(run);
 }
 
-
 // The end of a count-up run: the count, the marks off, and the dialog again.
 StepNext FinishRun(CountUpRun& run, StepCmd& c) {
   DDMContext* ctx = c.ctx;
