@@ -19,3 +19,10 @@ bool EditInverseKind::TakeBack(DDMContext* ctx, EditBatchArea&) {
   for (auto it = calls.rbegin(); it != calls.rend(); ++it) (*it)(ctx);
   return false;
 }
+
+EditBatch EditInverseKept(DDMContext* ctx, EditInverseKind::Reverse reverse) {
+  EditBatch batch;
+  batch.Kind<EditInverseKind>().Record(std::move(reverse));
+  batch.CommitKept(ctx);
+  return batch;
+}

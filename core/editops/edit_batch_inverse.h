@@ -30,3 +30,8 @@ class QNT_API EditInverseKind : public EditBatchKind {
  private:
   std::vector<Reverse> reverses_;
 };
+
+// A batch holding only 'reverse', committed kept: the command's later
+// TakeBack runs it. For an edit that tells the members itself and keeps
+// nothing else to give back.
+QNT_API EditBatch EditInverseKept(DDMContext* ctx, EditInverseKind::Reverse reverse);

@@ -27,6 +27,7 @@
 #include "core/db/pages/environ_lookup.h"
 #include "core/display/display_context.h"
 #include "core/editops/edit_batch.h"
+#include "core/editops/edit_batch_inverse.h"
 #include "core/tables/line_table.h"
 #include "core/db/pages/environ_access.h"
 #include "editor/artwork/artwork_commands.h"
@@ -180,10 +181,9 @@ struct CrossRun {
     FreeList();
   }
 
-  // The split taken back: the elements as they were, the pieces gone.
-  void TakeBack() {
-    // Never reported deleted: given back as it was held, then let go.
-    ForEachListed(s.list, [](DataPH*, QNFigRec& r) { r.status &= ~kFigDeleted; });
+  // The split taken back: the elements as they were, the pieces (never
+  // registered) gone from the work list.
+  void SplitBack() {
     s.batch.TakeBack(c.ctx);
     s.batch = EditBatch(c.view);
     while (PdlWorkRollback(nullptr) >= 0) {
@@ -251,12 +251,18 @@ struct CrossRun {
 
   void Confirm(int mode) {
     FigPanelEnable(kIntersectionPanelNo, OtherRadio(mode), true);
+    // The split marks the elements deleted without reporting them: the
+    // marks go before the held images come back, so that the take back
+    // reports them only let go. The list lives as long as the batch.
+    s.batch.Kind<EditInverseKind>().Record([list = s.list](DDMContext*) {
+      ForEachListed(list, [](DataPH*, QNFigRec& r) { r.status &= ~kFigDeleted; });
+    });
     if (CrossSplitList(c.ctx, c.view, s.list)) {
       s.held = true;
       FigRepaintView();
     } else {
       s.held = true;
-      TakeBack();
+      SplitBack();
       FreeList();
     }
     c.CloseTop();
@@ -460,7 +466,7 @@ StepCommand IntersectionCommand() {
              if (a.mode == 2 && DIN_GetItemCount(a.req) > 0) {
                DIN_DropLastItem(a.req);
              } else if (run.s.held) {
-               run.TakeBack();
+               run.SplitBack();
                run.FreeList();
              } else {
                return StepNext::kEnd;

@@ -129,7 +129,7 @@ struct ChainRun {
     c.CloseTop();
   }
 
-  void TakeBack() {
+  void GiveChainBack() {
     s.batch.TakeBack(c.ctx);
     s.batch = EditBatch(c.view);
   }
@@ -147,7 +147,7 @@ StepCommand ChainDelete() {
            [](StepCmd& c, const StepAns&) {
              ChainRun r{c};
              if (!r.s.batch.Kept()) return StepNext::kEnd;
-             r.TakeBack();
+             r.GiveChainBack();
              return StepNext::kStay;
            }},
       {.step = kTo, .input = StepWith<ChainRun>([](ChainRun& r, const StepAns& a) { r.PickTo(a.req); }), .closable = 1},

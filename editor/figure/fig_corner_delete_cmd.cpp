@@ -339,7 +339,7 @@ struct ChainRun {
     CornerDeletePanel_EnableModes(1);
   }
 
-  void TakeBack() {
+  void CornersBack() {
     s.batch.TakeBack(c.ctx);
     PdlWorkWordFree(s.chain, s.count);
     s.batch = EditBatch(c.view);
@@ -418,7 +418,8 @@ struct BoxRun {
     SetStep(DIN_TopRequest(), kBoxPick);
   }
 
-  void Undo(bool yes) {
+  // Yes: the run taken back by its batch; no: the run settled.
+  void TakeBackAnswered(bool yes) {
     if (yes) {
       s.batch.TakeBack(c.ctx);
     } else {
@@ -460,7 +461,8 @@ StepCommand CornerDelete() {
   StepCommand d;
   const StepHook boxPick = StepWith<BoxRun>([](BoxRun& r, const StepAns& a) { r.Pick(a.req); });
   const StepHook confirm = StepWith<BoxRun>([](BoxRun& r, const StepAns& a) { r.Confirm(a.kind == DIN_ANS_CLICK); });
-  const StepHook undo = StepWith<BoxRun>([](BoxRun& r, const StepAns& a) { r.Undo(a.kind == DIN_ANS_CLICK); });
+  const StepHook answered =
+      StepWith<BoxRun>([](BoxRun& r, const StepAns& a) { r.TakeBackAnswered(a.kind == DIN_ANS_CLICK); });
   const auto modesOn = [](StepCmd&, const StepAns&) { CornerDeletePanel_EnableModes(1); };
   d.steps = {
       {.step = kSinglePick,
@@ -483,7 +485,7 @@ StepCommand CornerDelete() {
            [](StepCmd& c, const StepAns&) {
              ChainRun r{c};
              if (!r.Pending()) return StepNext::kEnd;
-             r.TakeBack();
+             r.CornersBack();
              return StepNext::kStay;
            },
        .panel =
@@ -508,7 +510,7 @@ StepCommand CornerDelete() {
       {.step = kBoxPick, .mode = kBox, .input = boxPick, .back = BoxBack, .panel = BoxPanel},
       {.step = kBoxDone, .mode = kBox, .input = boxPick, .back = BoxBack, .panel = BoxPanel, .closable = 0},
       {.step = kBoxConfirm, .mode = kBox, .yes = confirm, .no = confirm, .finish = StepStay, .back = StepStay, .panel = StepStay},
-      {.step = kBoxUndo, .mode = kBox, .yes = undo, .no = undo, .finish = StepStay, .back = StepStay, .panel = StepStay},
+      {.step = kBoxUndo, .mode = kBox, .yes = answered, .no = answered, .finish = StepStay, .back = StepStay, .panel = StepStay},
   };
   d.mode = [] {
     const int32_t m = PickModeOf(MAIN_GetState());

@@ -343,7 +343,7 @@ struct LayerRun {
   }
 
   // The end vias go back with the lines: the batch holds them.
-  void TakeBack() {
+  void ChangeBack() {
     s.batch.TakeBack(c.ctx);
     Release();
   }
@@ -376,7 +376,7 @@ StepCommand LayerChange() {
            [](StepCmd& c, const StepAns&) {
              LayerRun r{c};
              if (!r.s.batch.Kept()) return StepNext::kEnd;
-             r.TakeBack();
+             r.ChangeBack();
              return StepNext::kStay;
            }},
       {.step = kLayerSecond,
@@ -482,7 +482,8 @@ struct OffsetRun {
     }
   }
 
-  void Rollback(COffsetPicks& p) {
+  // The pending result, never registered, leaves the work list.
+  void DropResult(COffsetPicks& p) {
     FigWorkRollbackAll();
     p.count = 0;
     p.level = 0;
@@ -565,7 +566,7 @@ StepCommand CornerOffset() {
        .terminate = OffsetTerminate},
       {.step = kOffsetUndo,
        .yes = WithPicks([](OffsetRun& r, COffsetPicks& p, const StepAns&) {
-         r.Rollback(p);
+         r.DropResult(p);
          r.c.CloseTop();
          return StepNext::kStay;
        }),

@@ -118,7 +118,9 @@ FigPanelValues Panel() {
 
 // ---- Placements by points ------------------------------------------------------
 
-void TakeBack(StepCmd& c, int elements) {
+// The last placement's elements leave the work list: the design has none of
+// them before the list is registered.
+void DropPlacement(StepCmd& c, int elements) {
   for (int i = 0; i < elements; ++i) PdlWorkRollback(nullptr);
   --Placing(c).count;
 }
@@ -133,7 +135,7 @@ StepHook BackAtFirst(int elements, bool points) {
     else if (Placing(c).count == 0)
       return StepNext::kEnd;
     else
-      TakeBack(c, elements);
+      DropPlacement(c, elements);
     return StepNext::kStay;
   };
 }

@@ -37,8 +37,9 @@ bool ShorterThanMin(DDMContext* ctx, FmtXY a, FmtXY b) {
   return Distance_Pnt_to_Pnt(a.x, a.y, b.x, b.y) < LineLenMin(ctx);
 }
 
-// Takes back the n single-element steps just added.
-void TakeBack(int n) {
+// Drops the n single-element steps just added from the work list (none is
+// in the design before the list is registered).
+void DropSteps(int n) {
   for (FmtXY at{}; n > 0; --n) PdlWorkRollback(&at);
 }
 
@@ -54,7 +55,7 @@ int PdlWorkAddRectangle(DDMContext* ctx, FmtXY c1, FmtXY c2) {
   const int32_t lineNo = TLL_ActiveLineNoOf(ctx);
   for (int i = 0; i < 4; ++i) {
     if (!PdlWorkAddLine(0, level, lineNo, -1, -1, corners[i], corners[i + 1], 0)) {
-      TakeBack(i);
+      DropSteps(i);
       return 0;
     }
   }
@@ -105,7 +106,7 @@ int PdlWorkAddOval(DDMContext* ctx, int32_t w, FmtXY c1, FmtXY c2) {
   auto took = [&](int ok) { return ok ? (++added, true) : false; };
   if (took(line(right)) && took(line(left)) && took(arc(p, left[0], right[0])) && took(arc(q, right[1], left[1])))
     return 1;
-  TakeBack(added);
+  DropSteps(added);
   return 0;
 }
 

@@ -22,6 +22,7 @@
 #include "core/base/view/view_port.h"
 #include "core/db/parts/part_records.h"
 #include "core/editops/assign_support.h"
+#include "core/editops/edit_batch_inverse.h"
 #include "core/nets/part_change.h"
 #include "editor/common/step_command.h"
 #include "editor/nets/assign_edit_dialog.h"
@@ -57,7 +58,7 @@ struct CountUpRun {
   int entry = -1;
   std::string oldName;  // as logged
   int renames = 0;
-  bool back = false;
+  EditBatch renamed;  // the last rename, kept with its way back
 
   CountUpRun() = default;
   CountUpRun(const CountUpRun&) = delete;
@@ -120,7 +121,7 @@ void FreeRun(CountUpRun& run) {
   run.log = nullptr;
   run.s.reset();
   run.renames = 0;
-  run.back = false;
+  run.renamed = EditBatch();
   run.picked = 0;
 }
 
@@ -134,7 +135,7 @@ bool RunDialog(CountUpRun& run, DDMContext* ctx) {
 // A count-up run starts: the pick request, the panel, the marks.
 void StartRun(CountUpRun& run, StepCmd& c) {
   c.Push(DIN_REQ_POINT, PROMPT_PART, 0);
-  run.back = false;
+  run.renamed = EditBatch();
   if (run.s->countUp.size() == 1) PanelRefresh(run);
   else PanelBlank();
   Marks(run, c.ctx, true);
@@ -163,11 +164,26 @@ void Status(const std::string& from, const std::string& to) {
   SHELL_Port().SetStatusText(text.c_str());
 }
 
+// The last rename given back: the old name again, logged, the counter a
+// step back.
+void RenameBack(CountUpRun& run, DDMContext* ctx) {
+  DataPH* page = run.picked ? dAM_GetPage(ctx->dam, run.picked) : nullptr;
+  if (!page) return;
+  const std::string current = Logged(AssignOf(page));
+  if (run.renames == 0) AsnLog_WriteHead(run.log, ctx);
+  AsnLog_WriteLine(run.log, current.c_str(), run.oldName.c_str());
+  Rename(ctx, page, Carried(run.oldName));
+  if (run.entry >= 0 && run.entry < int(run.s->countUp.size())) --run.s->countUp[size_t(run.entry)].counter;
+  --run.renames;
+  Status(current, run.oldName);
+  PanelRefresh(run);
+}
+
 void Picked(CountUpRun& run, DDMContext* ctx, DinRequest* req) {
   int x = 0, y = 0;
   DIN_GetItemPoint(req, 1, &x, &y);
   DIN_DropLastItem(req);
-  run.back = false;
+  run.renamed = EditBatch();  // a pick ends what back could take back
   ElemPickList* pick = PdpSymPickUnlocked(View(), x, y);
   if (!pick) return;
   DataPH* page = pick->entries[0].part;
@@ -205,22 +221,8 @@ void Picked(CountUpRun& run, DDMContext* ctx, DinRequest* req) {
   run.entry = entry;
   ++e.counter;
   ++run.renames;
-  run.back = true;
+  run.renamed = EditInverseKept(ctx, [&run](DDMContext* c) { RenameBack(run, c); });
   Status(key, next);
-  PanelRefresh(run);
-}
-
-void TakeBack(CountUpRun& run, DDMContext* ctx) {
-  DataPH* page = run.picked ? dAM_GetPage(ctx->dam, run.picked) : nullptr;
-  if (!page) return;
-  const std::string current = Logged(AssignOf(page));
-  if (run.renames == 0) AsnLog_WriteHead(run.log, ctx);
-  AsnLog_WriteLine(run.log, current.c_str(), run.oldName.c_str());
-  Rename(ctx, page, Carried(run.oldName));
-  if (run.entry >= 0 && run.entry < int(run.s->countUp.size())) --run.s->countUp[size_t(run.entry)].counter;
-  --run.renames;
-  run.back = false;
-  Status(current, run.oldName);
   PanelRefresh(run);
 }
 
@@ -281,8 +283,8 @@ StepCommand AssignEditCommand() {
               .finish = [](StepCmd& c, const StepAns&) { return FinishRun(RunOf(c), c); },
               .back = [](StepCmd& c, const StepAns&) {
                 CountUpRun& run = RunOf(c);
-                if (!run.back) return FinishRun(run, c);
-                TakeBack(run, c.ctx);
+                if (!run.renamed.Kept()) return FinishRun(run, c);
+                run.renamed.TakeBack(c.ctx);
                 return StepNext::kStay;
               },
               .terminate = [](StepCmd& c, const StepAns&) {

@@ -135,10 +135,12 @@ void MoveFromTo(StepCmd& r, DDMContext* ctx, DinRequest* req) {
   if (!s.moved) r.CloseTop();
 }
 
-// The last move taken back, the box let go.
-void MoveUndo(BoxState& s, DDMContext* ctx) {
-  s.moving.Kind<TextStepsKind>().StepBack(ctx);
-  LetGo(s, ctx);
+// The last move taken back by the move's batch (its texts kind keeps the
+// step's images), the box let go, the members asked to redraw.
+void MoveTakeBack(BoxState& s, DDMContext* ctx) {
+  s.moving.AskRedraw();
+  s.moving.TakeBack(ctx);
+  s.moved = false;
 }
 
 StepCommand BoxMoveCommand() {
@@ -182,7 +184,7 @@ StepCommand BoxMoveCommand() {
       StepQuestion(2,
                    [](StepCmd& c, const StepAns&) {
                      c.CloseTop();
-                     MoveUndo(StateOf(c.row), c.ctx);
+                     MoveTakeBack(StateOf(c.row), c.ctx);
                      c.CloseTop();
                      return StepNext::kStay;
                    },

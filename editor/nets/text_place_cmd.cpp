@@ -45,6 +45,7 @@
 #include "core/db/figures/text_kind.h"
 #include "core/editops/edit_batch.h"
 #include "core/editops/edit_batch_holds.h"
+#include "core/editops/edit_batch_inverse.h"
 #include "core/tables/level_table.h"
 #include "core/tables/text_line_table.h"
 #include "editor/common/step_command.h"
@@ -139,7 +140,7 @@ void TextString(const TextRec& t, char (&out)[kCodeBytes]) {
 // What each command's run keeps between its steps: its run's (FUNC_RunState).
 struct PlaceState {
   ElemPickList* pending = nullptr;    // the text following the cursor
-  std::vector<ElemPickEntry> placed;  // in the design, for the operation back
+  std::vector<EditBatch> placed;  // each text in the design, kept with its way back
   char entered[kStringBytes + 1] = {};
 };
 
@@ -186,6 +187,16 @@ void PlaceString(StepCmd& r, DDMContext* ctx, DinRequest* req) {
   r.Push(DIN_REQ_POINT, PROMPT_PLACE_AT, 1, 0, PztMakeRubber(ctx, ps.pending, at.x, at.y), &at);
 }
 
+// A placed text taken back: held and deleted in the design, told as the
+// delete command tells it.
+void DeletePlaced(DDMContext* ctx, const ElemPickEntry& e) {
+  EditBatch back(VPT_DefaultWindow());
+  back.Touch(ctx, PdtEntryPage(e), PdtEntryRecord(e), 0, kToldAtOnce);
+  back.DeleteText(ctx, 0);
+  back.AskRedraw();
+  back.Commit(ctx);
+}
+
 void PlacePosition(StepCmd& r, DDMContext* ctx, DinRequest* req) {
   PlaceState& ps = FUNC_RunState<PlaceState>(r.row);
   int x = 0, y = 0;
@@ -208,11 +219,11 @@ void PlacePosition(StepCmd& r, DDMContext* ctx, DinRequest* req) {
       ElemPickEntry e{};
       e.part = page;
       e.pins = reinterpret_cast<DataPH*>(slot);
-      ps.placed.push_back(e);
       ps.pending = PdtTempUndoLast(ps.pending);
       EditBatch placed(VPT_DefaultWindow());  // the store told it registered
       placed.Added(ctx, page, slot);
       placed.Commit(ctx);
+      ps.placed.push_back(EditInverseKept(ctx, [e](DDMContext* c) { DeletePlaced(c, e); }));
     } else {
       PdtDraw(LastPendingPage(ps), LastPending(ps), 0);  // kept pending, inserted at the finish
     }
@@ -223,19 +234,14 @@ void PlacePosition(StepCmd& r, DDMContext* ctx, DinRequest* req) {
 bool PlaceHasLast(const PlaceState& ps) { return !ps.placed.empty() || (ps.pending && ps.pending->count > 0); }
 
 // Takes the text placed last back: one still pending leaves no trace, one in
-// the design is held and deleted there.
-void PlaceUndoLast(PlaceState& ps, DDMContext* ctx) {
+// the design is taken back by its kept batch.
+void PlaceTakeBackLast(PlaceState& ps, DDMContext* ctx) {
   if (ps.pending && ps.pending->count > 0) {
     ps.pending = PdtTempUndoLast(ps.pending);
     EditBatch_RedrawRequest();
   } else if (!ps.placed.empty()) {
-    const ElemPickEntry e = ps.placed.back();
+    ps.placed.back().TakeBack(ctx);
     ps.placed.pop_back();
-    EditBatch back(VPT_DefaultWindow());
-    back.Touch(ctx, PdtEntryPage(e), PdtEntryRecord(e), 0, kToldAtOnce);
-    back.DeleteText(ctx, 0);
-    back.AskRedraw();
-    back.Commit(ctx);
   } else {
     EditBatch_RedrawRequest();
   }
@@ -320,7 +326,7 @@ StepCommand PlaceCommand() {
        .panel = PlacePanelAt(1),
        .closable = 1},
       StepQuestion(2, [](StepCmd& c, const StepAns&) {
-        PlaceUndoLast(PlaceOf(c), c.ctx);
+        PlaceTakeBackLast(PlaceOf(c), c.ctx);
         c.CloseTop();
         return StepNext::kStay;
       }),

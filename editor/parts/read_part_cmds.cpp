@@ -2,10 +2,12 @@
 //
 // NOTES ON THE DESIGN
 // (1) Steps: 0 choosing the shape (the file, the part or, by symbol, the
-//     keyboard box outside any request), 1 the position, 2 the undo question.
+//     keyboard box outside any request), 1 the position, 2 the take-back
+//     question.
 // (2) Each click copies the shape (core/editops/shape_expand.h) and leaves
-//     the copy pending: the next click, a change of shape, a no to the
-//     question or the end commits it; a yes to the question undoes it.
+//     the copy pending, kept as a batch with its way back: the next click,
+//     a change of shape, a no to the question or the end commits it; a yes
+//     to the question takes the batch back.
 // (3) The placement word and the defined-VIA choice start at 0 in every run
 //     and go from one shape to the next within it.
 // (4) Read HD loads the file as a shape of a reserved name for each copy and
@@ -26,6 +28,7 @@
 #include "core/db/parts/part_records.h"
 #include "core/db/parts/shape_delete.h"
 #include "core/editops/design_run_kind.h"
+#include "core/editops/edit_batch_inverse.h"
 #include "core/editops/edit_batch_part.h"
 #include "core/editops/shape_expand.h"
 #include "editor/common/step_command.h"
@@ -60,7 +63,7 @@ struct ReadState {
   MinMaxRect box{};
   ElemPickList* pick = nullptr;  // read PCB by pick: the part held
   EditBatch held;                // and its hold
-  bool pending = false;
+  EditBatch copied;              // the pending copy, kept with its way back
   std::string status;  // Shift-JIS
   char symbol[kSymbolMax + 1] = {};
 
@@ -80,15 +83,17 @@ void Status(ReadState& rd) { SHELL_Port().SetStatusText(rd.status.c_str()); }
 // The copies changed the design wherever the shape reached: the whole view
 // is repainted and the members asked to redraw.
 void CopiesChanged(DDMContext* ctx) { DesignRun_End(ctx, View(), true); }
+bool Pending(const ReadState& rd) { return rd.copied.Kept(); }
 void Commit(ReadState& rd) {
-  if (!rd.pending) return;
-  rd.pending = false;
+  if (!Pending(rd)) return;
+  rd.copied = EditBatch();  // the copy stands: its way back is forgotten
   FigDataWorkFlagSettle(EditSink_Members(), 0);
   PartEdit_TellReadSettled();
 }
-void Undo(ReadState& rd) {
-  rd.pending = false;
-  FigDataWorkFlagSettle(EditSink_Members(), 1);
+// The copy carries the work mark until it is settled: settling the marked
+// elements as taken back deletes it again.
+void CopyPending(ReadState& rd, DDMContext* ctx) {
+  rd.copied = EditInverseKept(ctx, [](DDMContext*) { FigDataWorkFlagSettle(EditSink_Members(), 1); });
 }
 
 RubberList* Band(ReadState& rd) {
@@ -143,7 +148,7 @@ void Copy(ReadState& rd, DDMContext* ctx, DinRequest* req, Source source) {
     ChildShapeExpand(ctx, EditSink_Members(), rd.shape, x, y, rd.flags, rd.defVia);
   }
   CopiesChanged(ctx);
-  rd.pending = true;
+  CopyPending(rd, ctx);
 }
 
 void ReleasePick(ReadState& rd, DDMContext* ctx) {
@@ -265,14 +270,14 @@ std::vector<StepDecl> PositionSteps(Source source) {
                [source](StepCmd& c, const StepAns&) {
                  if (StepModesWereOn()) return StepNext::kStay;
                  ReadState& rd = StateOf(c);
-                 const bool hadCopy = rd.pending;
+                 const bool hadCopy = Pending(rd);
                  Commit(rd);
                  return Leave(rd, c, source, true, hadCopy);
                },
            .back =
                [source](StepCmd& c, const StepAns&) {
                  if (StepModesWereOn()) return StepNext::kStay;
-                 if (!StateOf(c).pending) return Leave(StateOf(c), c, source, false, false);
+                 if (!Pending(StateOf(c))) return Leave(StateOf(c), c, source, false, false);
                  c.Push(DIN_REQ_CLICK, PROMPT_CONFIRM_TAKE_BACK, kStepBack);
                  return StepNext::kStay;
                },
@@ -289,7 +294,7 @@ std::vector<StepDecl> PositionSteps(Source source) {
            .yes =
                [](StepCmd& c, const StepAns&) {
                  ReadState& rd = StateOf(c);
-                 Undo(rd);
+                 rd.copied.TakeBack(c.ctx);
                  c.CloseTop();
                  Status(rd);
                  CopiesChanged(c.ctx);

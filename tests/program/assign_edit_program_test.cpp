@@ -1,7 +1,9 @@
 // The assign edit from its menu in the running program, on the sample board:
 // the dialog set to count up the R parts from 1, R1 picked (its own name is
-// the next one: advanced), picked again and renamed R2, the run finished and
-// the dialog left; the design holds R2 and the log beside the design says so.
+// the next one: advanced), picked again and renamed R2, the rename taken back
+// by back and made again, the run finished and the dialog left; the design
+// holds R2 and the log beside the design tells each rename. What the other
+// members hear of a rename and of its take back is the same.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -24,6 +26,7 @@
 #include "platform/paths.h"
 #include "platform/sjis.h"
 #include "tests/editor/nets/assign_list_click.h"
+#include "tests/program/design_run_steps.h"
 #include "tests/program/program_harness.h"
 #include "tests/support/test_env.h"
 #include "tools/sample_board/sample_board.h"
@@ -49,7 +52,7 @@ bool PanelShows(const char* want) {
   }, 3000);
 }
 
-TEST(ProgramAssignEdit, TheCountUpRenamesThePickedPartAndLogsIt) {
+TEST(ProgramAssignEditReports, TheCountUpRenamesThePickedPartTakesItBackAndLogsEach) {
   ASSERT_TRUE(MakeWorkFile([](DDMContext*) { return true; }));
   Editor editor;
   ASSERT_TRUE(editor.Started());
@@ -82,6 +85,29 @@ TEST(ProgramAssignEdit, TheCountUpRenamesThePickedPartAndLogsIt) {
   editor.Click(editor.Pixel(pad.x, pad.y));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   EXPECT_TRUE(PanelShows("R2"));
+  TzmcReportRecorder recorder;
+  CountingPort port(VPT_DefaultWindow());
+  ASSERT_TRUE(port.Ready());
+  auto told = [&] {
+    editor.Settle();
+    std::vector<std::string> t = ReportRuns(TZMC_TestTakeReports());
+    t.push_back("wholes=" + std::to_string(port.wholes.load()));
+    port.Reset();
+    return t;
+  };
+  // A rename is told by the core's rename (the part's record and page); only
+  // the part's name is painted again. Its take back is told alike.
+  const std::vector<std::string> rename = {"3@409744*2", "wholes=0"};
+  editor.Click(editor.Pixel(pad.x, pad.y));
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  EXPECT_TRUE(PanelShows("R3"));
+  EXPECT_EQ(told(), rename);
+  EXPECT_EQ(Assigns(), (std::vector<std::string>{"C1", "J1", "R2", "U1"}));
+  editor.Click(editor.Pixel(pad.x, pad.y), true);  // back: the rename taken back
+  ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
+  EXPECT_TRUE(PanelShows("R2"));
+  EXPECT_EQ(told(), rename);
+  EXPECT_EQ(Assigns(), (std::vector<std::string>{"C1", "J1", "R1", "U1"}));
   editor.Click(editor.Pixel(pad.x, pad.y));
   ASSERT_TRUE(editor.WaitRequest(DIN_REQ_POINT));
   EXPECT_TRUE(PanelShows("R3"));
@@ -96,6 +122,7 @@ TEST(ProgramAssignEdit, TheCountUpRenamesThePickedPartAndLogsIt) {
   log << in.rdbuf();
   EXPECT_NE(log.str().find("#sample\r\n"), std::string::npos) << log.str();
   EXPECT_NE(log.str().find("\r\nR1,R2\r\n"), std::string::npos) << log.str();
+  EXPECT_NE(log.str().find("\r\nR2,R1\r\n"), std::string::npos) << log.str();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/db/store/page_lists.h"
 #include "editor/parts/part_marked.h"
 #include "editor/shell/din_request.h"
+#include "tests/program/live_design.h"
 #include "platform/paths.h"
 #include "tests/program/part_report_steps.h"
 #include "tests/program/program_harness.h"
@@ -54,6 +55,7 @@ TEST_F(ProgramPartReadReports, PickCopyTakeBackLeaveCopyKeepAndFinish) {
   EXPECT_EQ(Click(at, DIN_REQ_POINT), (std::vector<std::string>{"4:64090:0/0:P"}));
   EXPECT_EQ(Repaints(), "0/1");
   EXPECT_EQ(Marks(), uint32_t{kPdpHeld});
+  const std::vector<std::string> design = LiveDesign();
   // A copy, the whole view repainted.
   EXPECT_EQ(Click(to, DIN_REQ_POINT), kCopy);
   EXPECT_EQ(Repaints(), "1/0");
@@ -63,6 +65,7 @@ TEST_F(ProgramPartReadReports, PickCopyTakeBackLeaveCopyKeepAndFinish) {
   undo.push_back("3:0:0/0:0");
   EXPECT_EQ(Click(to, DIN_REQ_POINT), undo);
   EXPECT_EQ(Repaints(), "1/0");
+  EXPECT_EQ(LiveDesign(), design) << "taken back, the design is as it was";
   // Back leaves the part: let go, repainted.
   EXPECT_EQ(Click(to, DIN_REQ_POINT, true), (std::vector<std::string>{"5:64090:0/0:P"}));
   EXPECT_EQ(Repaints(), "0/1");

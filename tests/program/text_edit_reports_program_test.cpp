@@ -1,5 +1,5 @@
-// The single-text delete, change and move, and the box text delete and move,
-// in the running program, step by step: what they report to the other members (with the value that asks
+// The single-text delete, change and move, the box text delete and move, and
+// the place's take back, in the running program, step by step: what they report to the other members (with the value that asks
 // them to repaint the text at once), how they mark the text, what they
 // repaint, and that the view shows the design after each step.
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 
 #include "editor/shell/din_request.h"
 #include "keyin/key_ids.h"
+#include "keyin/quillet_test_hook.h"
+#include "tests/program/live_design.h"
 #include "tests/program/text_report_steps.h"
 
 namespace {
@@ -201,6 +203,7 @@ TEST_F(ProgramTextEditReports, BoxMoveTwiceBackAndLetGo) {
   EXPECT_EQ(Text(no).x, first.x + 10 * kMm);
   EXPECT_EQ(Text(no).status & kMarks, kTextHeld);
   EXPECT_EQ(port().wholes.load(), 0);  // the view shows the from-to rubber line
+  const std::vector<std::string> design = LiveDesign();
   const QPoint further = ed().Pixel(22 * kMm, 5 * kMm);
   EXPECT_EQ(Clicks({to, further}, DIN_REQ_FROM_TO), move);
   EXPECT_EQ(Text(no).x, first.x + 12 * kMm);
@@ -216,6 +219,7 @@ TEST_F(ProgramTextEditReports, BoxMoveTwiceBackAndLetGo) {
   EXPECT_EQ(Text(no).x, first.x + 10 * kMm);
   EXPECT_EQ(Text(no).y, first.y - 5 * kMm);
   EXPECT_EQ(Text(no).status & (kMarks | kTextDeleted), 0u);
+  EXPECT_EQ(LiveDesign(), design) << "the last move taken back";
   ShowsDesign(at, __LINE__);
 
   // Boxed again and let go without a move: one lock, one unlock.
@@ -227,6 +231,38 @@ TEST_F(ProgramTextEditReports, BoxMoveTwiceBackAndLetGo) {
 
   ed().Click(at, true, true);
   ASSERT_TRUE(ed().WaitIdle());
+}
+
+// Two texts placed, then back and yes twice: each takes the text placed last
+// back out of the design (told as the delete command tells a deletion), the
+// design as it was before that text; a third back ends the command.
+TEST_F(ProgramTextEditReports, PlaceTwoThenEachTakenBack) {
+  quillet::ScriptAnswer({{"TX1"}});
+  quillet::ScriptAnswer({{"TX2"}});
+  for (int i = 0; i < 3; ++i) quillet::ScriptAnswer({{}});  // escaped: back
+  const std::vector<std::string> before = LiveDesign();
+  ASSERT_TRUE(ed().MenuId(40090));
+  ASSERT_TRUE(ed().WaitRequest(DIN_REQ_POINT));
+  ed().Settle();
+  TZMC_TestTakeReports();
+
+  EXPECT_EQ(Clicks({ed().Pixel(20 * kMm, 20 * kMm)}, DIN_REQ_POINT).size(), 2u) << "TX1 registered";
+  const std::string tx1 = std::to_string(Texts().back().rec.elementNo);
+  const std::vector<std::string> one = LiveDesign();
+  ASSERT_EQ(one.size(), before.size() + 1);
+  Clicks({ed().Pixel(20 * kMm, 10 * kMm)}, DIN_REQ_CLICK);  // TX2, then back's question
+  const std::string tx2 = std::to_string(Texts().back().rec.elementNo);
+  ASSERT_NE(tx1, tx2);
+
+  // Yes: the text placed last held, deleted, let go, the redraw request.
+  EXPECT_EQ(Clicks({at}, DIN_REQ_CLICK), (std::vector<std::string>{"4:" + tx2 + ",1", "2:" + tx2 + ",1", "3:0/0"}));
+  EXPECT_EQ(LiveDesign(), one);
+  port().Reset();
+  ed().Click(at);
+  ASSERT_TRUE(ed().WaitIdle());
+  EXPECT_EQ(Told(TZMC_TestTakeReports()), (std::vector<std::string>{"4:" + tx1 + ",1", "2:" + tx1 + ",1", "3:0/0"}));
+  EXPECT_EQ(LiveDesign(), before);
+  ShowsDesign(at, __LINE__);
 }
 
 }  // namespace
