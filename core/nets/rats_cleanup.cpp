@@ -163,7 +163,7 @@ int DDM_DrcSigRatsDelLine(DDMContext* ctx, SelCondition* cond, plat::Hwnd window
         if ((r->status & kSigStsDeleted) || r->len == 0 || !Superfluous(ctx, *r, n)) continue;
         r->status |= kSigStsDeleted;
         DDM_DspNetGrpData(ctx, window, r, -1, 0, 0);
-        RatsReportDeleted(*r);
+        RatsReportDeleted(EditSink_Members(), *r);
       }
     }
   }

@@ -32,9 +32,12 @@ namespace fs = std::filesystem;
 // level change) are told and shown through the sink, and so are the
 // parallel move's rebuilt strings, their tapers and the replaced strings'
 // marks, and the signal corner delete's tapers with its strings. A merge
-// tells the parts, pins and nets it stores to the sink it is handed.
+// tells the parts, pins and nets it stores to the sink it is handed. The
+// part move's clean-ups (short lines, rats and strings, and the rats it
+// deletes or gives back) tell the move's batch; a rats deleted is told to
+// the sink its caller hands in.
 // Lower a figure when a count goes below it; never raise one.
-constexpr int kMemberReports = 67;
+constexpr int kMemberReports = 62;
 constexpr int kInUseMarks = 7;
 constexpr int kPaints = 41;
 
