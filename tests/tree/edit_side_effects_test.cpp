@@ -35,9 +35,10 @@ namespace fs = std::filesystem;
 // tells the parts, pins and nets it stores to the sink it is handed. The
 // part move's clean-ups (short lines, rats and strings, and the rats it
 // deletes or gives back) tell the move's batch; a rats deleted is told to
-// the sink its caller hands in.
+// the sink its caller hands in. The rats clean-up after the rule check and
+// the rats level move tell theirs.
 // Lower a figure when a count goes below it; never raise one.
-constexpr int kMemberReports = 62;
+constexpr int kMemberReports = 61;
 constexpr int kInUseMarks = 7;
 constexpr int kPaints = 41;
 
