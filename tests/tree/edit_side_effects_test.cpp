@@ -36,9 +36,11 @@ namespace fs = std::filesystem;
 // part move's clean-ups (short lines, rats and strings, and the rats it
 // deletes or gives back) tell the move's batch; a rats deleted is told to
 // the sink its caller hands in. The rats clean-up after the rule check and
-// the rats level move tell theirs.
+// the rats level move tell theirs. A part pin taking its pin's via number
+// is told to the sink of the via number edit, and so are the part pins of a
+// pin figure page told by kind.
 // Lower a figure when a count goes below it; never raise one.
-constexpr int kMemberReports = 61;
+constexpr int kMemberReports = 59;
 constexpr int kInUseMarks = 7;
 constexpr int kPaints = 41;
 
