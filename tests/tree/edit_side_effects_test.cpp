@@ -38,9 +38,11 @@ namespace fs = std::filesystem;
 // the sink its caller hands in. The rats clean-up after the rule check and
 // the rats level move tell theirs. A part pin taking its pin's via number
 // is told to the sink of the via number edit, and so are the part pins of a
-// pin figure page told by kind.
+// pin figure page told by kind. The part move's holds of what it drags
+// (sent only by the batch) and the netlist commands' whole-design report are
+// allowed calls.
 // Lower a figure when a count goes below it; never raise one.
-constexpr int kMemberReports = 59;
+constexpr int kMemberReports = 54;
 constexpr int kInUseMarks = 7;
 constexpr int kPaints = 41;
 
