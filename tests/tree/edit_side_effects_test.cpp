@@ -40,9 +40,10 @@ namespace fs = std::filesystem;
 // is told to the sink of the via number edit, and so are the part pins of a
 // pin figure page told by kind. The part move's holds of what it drags
 // (sent only by the batch) and the netlist commands' whole-design report are
-// allowed calls.
+// allowed calls. Giving nets up into figure data tells the records it
+// stores and removes, and the string tapers it moves, to its sink.
 // Lower a figure when a count goes below it; never raise one.
-constexpr int kMemberReports = 54;
+constexpr int kMemberReports = 52;
 constexpr int kInUseMarks = 7;
 constexpr int kPaints = 41;
 
