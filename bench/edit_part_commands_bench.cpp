@@ -186,7 +186,7 @@ void BM_MoveCommit100Pins(benchmark::State& state) {
     int32_t zeroCount = 0;
     SigStringRef* zero = nullptr;
     lineCount = links.lineCount, ratsCount = links.ratsCount;
-    DDM_SymMove_0LengthLinDel(ctx, 0, &links, &zeroCount, &zero);
+    DDM_SymMove_0LengthLinDel(ctx, EditSink_Members(), 0, &links, &zeroCount, &zero);
     auto* moved = static_cast<PdpObjList*>(std::calloc(1, sizeof(PdpObjList) + sizeof(PdpObj)));
     moved->count = 1;
     moved->entries[0].part = b.moved;

@@ -107,9 +107,9 @@ void BM_RatsAfterMove(benchmark::State& state) {
     state.PauseTiming();
     int32_t n = 0;
     RatsHit* e = DDM_SymMoveGetAddRatsData(added, &n);
-    DDM_MoveSym_RatsDel(b.ctx, nullptr, n, e, 1, 0, 0);
+    DDM_MoveSym_RatsDel(b.ctx, EditSink_Members(), nullptr, n, e, 1, 0, 0);
     e = DDM_SymMoveGetAddRatsData(deleted, &n);
-    DDM_MoveSym_RatsDel(b.ctx, nullptr, n, e, 0, 0, 0);
+    DDM_MoveSym_RatsDel(b.ctx, EditSink_Members(), nullptr, n, e, 0, 0, 0);
     state.counters["added"] = added ? added->count : 0;
     MemFree(nullptr, added, "bench");
     MemFree(nullptr, deleted, "bench");

@@ -85,7 +85,7 @@ int DDM_SigDataUpdateDefViaNo_PinSingle(DDMContext* ctx, EditSink& sink, int app
     ReportPin(sink, *pin);
   }
   pin->status |= kPinViaUpdated;
-  DDM_UpdatePin_SetPinRefViaNo(ctx, pinFigurePage, pin);
+  DDM_UpdatePin_SetPinRefViaNo(ctx, sink, pinFigurePage, pin);
   return 1;
 }
 

@@ -47,7 +47,7 @@ int DDM_SigDataUpdateViaNo_PinSingle(DDMContext* ctx, int32_t newViaNo, void* pi
   pin->tableNo = newViaNo;
   TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodePinFigure, 0, 0, pin->elementNo, 0, 0, 0, sizeof *pin, pin);
   pin->status |= kPinViaUpdated;
-  DDM_UpdatePin_SetPinRefViaNo(ctx, pinFigurePage, pin);
+  DDM_UpdatePin_SetPinRefViaNo(ctx, EditSink_Members(), pinFigurePage, pin);
   return 1;
 }
 

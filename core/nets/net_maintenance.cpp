@@ -155,7 +155,7 @@ int DDM_NetGrpSigToFigDelete(DDMContext* ctx, NetGrpData* grp) {
     const uint32_t code = DAM_GetPageCode(page);
     DDMLHead* list = nullptr;
     if (code == kPageCodeSigString)
-      list = DDM_FigPageToDDML(ctx, 0, nullptr, grp, page);
+      list = DDM_FigPageToDDML(ctx, EditSink_Members(), 0, nullptr, grp, page);
     else if (code == kPageCodeSigVia)
       list = DDM_SigViaPageToDDMV(ctx, nullptr, grp, page);
     else

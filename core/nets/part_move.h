@@ -58,9 +58,10 @@ struct SigStringRef {
 // rebuilt one without short segments (a string listed twice is rebuilt once;
 // one left with fewer than two points stays deleted); the new strings are
 // listed in *newStrings (a heap block the caller frees; its count reset
-// first). Restore 1 takes all of it back. 0.
-QNT_API int DDM_SymMove_0LengthLinDel(DDMContext* ctx, int restore, const PartMoveLinks* links,
-                                      int32_t* newCount, SigStringRef** newStrings);
+// first). Restore 1 takes all of it back. Each record it deletes, restores
+// or stores is told to the sink. 0.
+QNT_API int DDM_SymMove_0LengthLinDel(DDMContext* ctx, EditSink& sink, int restore,
+                                      const PartMoveLinks* links, int32_t* newCount, SigStringRef** newStrings);
 
 // The taper check before a move (same arguments as DDM_MoveSymbol): 1 when
 // every taper on a dragged string segment would still be drawn whole after
@@ -75,9 +76,10 @@ struct RatsHitList;
 
 // Deletes (deleteFlag 1) or restores the listed rats whose mark word (the
 // end-flags work word) has a bit of the mask, every one for mask 0; each is
-// reported and, with redraw, painted as a temporary line (message 1124). 1.
-QNT_API int DDM_MoveSym_RatsDel(DDMContext* ctx, plat::Hwnd window, int32_t count, const RatsHit* entries,
-                                int deleteFlag, uint32_t mask, int redraw);
+// told to the sink and, with redraw, painted as a temporary line (message
+// 1124). 1.
+QNT_API int DDM_MoveSym_RatsDel(DDMContext* ctx, EditSink& sink, plat::Hwnd window, int32_t count,
+                                const RatsHit* entries, int deleteFlag, uint32_t mask, int redraw);
 // Rebuilds the rats of every net of the moved parts' pins whose busiest rats
 // level is one of the given levels; the rats it deletes and adds are appended
 // to *deleted and *added (made when null; the caller frees them). 1 (also

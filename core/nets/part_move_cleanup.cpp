@@ -23,9 +23,11 @@ constexpr char kCaption[] = "SymMove_0LengthLinDel";
 
 int32_t StringBytes(const SigStringData* s) { return SigStringBytes(s->capacity); }
 
-void ReportString(int op, const SigStringData* s, int32_t subMode, int32_t level, int32_t elementNo, bool payload) {
-  TZMC_UpdateData(TZMC_GetClient(), op, kPageCodeSigString, subMode, level, elementNo, 0, 0, 0,
-                  payload ? StringBytes(s) : 0, payload ? s : nullptr);
+EditNote StringNote(const SigStringData* s, int32_t subMode, int32_t level, int32_t elementNo, bool payload) {
+  EditNote n;
+  n.code = kPageCodeSigString, n.subMode = subMode, n.level = level, n.elementNo = elementNo;
+  n.bytes = payload ? StringBytes(s) : 0, n.payload = payload ? s : nullptr;
+  return n;
 }
 
 SigStringData* StringAt(DDMContext* ctx, const SigStringRef& r) {
@@ -88,7 +90,8 @@ std::vector<SigPoint> ShortFree(std::vector<SigPoint> pts, int32_t minimum) {
 }
 
 // Formats, numbers and registers the rebuilt string; its place, or page 0.
-SigStringRef Register(DDMContext* ctx, const SigStringData& old, int32_t netNo, const std::vector<SigPoint>& pts) {
+SigStringRef Register(DDMContext* ctx, EditSink& sink, const SigStringData& old, int32_t netNo,
+                      const std::vector<SigPoint>& pts) {
   SigStringRef at{};
   const int32_t n = int32_t(pts.size());
   std::vector<char> buf(size_t(SigStringBytes(n)), 0);
@@ -104,11 +107,12 @@ SigStringRef Register(DDMContext* ctx, const SigStringData& old, int32_t netNo, 
   void* rec = data ? SigVarRecord(data, slot) : nullptr;
   if (!rec) return at;
   at = {page, int32_t(static_cast<char*>(rec) - static_cast<char*>(data))};
-  ReportString(kTzmcRegister, static_cast<SigStringData*>(rec), 1, netNo, 0, true);
+  sink.Added(StringNote(static_cast<SigStringData*>(rec), 1, netNo, 0, true));
   return at;
 }
 
-void Rebuild(DDMContext* ctx, const PartMoveLinks& links, int32_t minimum, int32_t* newCount, SigStringRef** list) {
+void Rebuild(DDMContext* ctx, EditSink& sink, const PartMoveLinks& links, int32_t minimum, int32_t* newCount,
+             SigStringRef** list) {
   for (int32_t i = 0; i < links.lineCount; ++i)
     if (SigStringData* s = ConnectString(ctx, links.lines[i])) s->status &= ~kStringStsRebuilt;
   for (int32_t i = 0; i < links.lineCount; ++i) {
@@ -119,15 +123,15 @@ void Rebuild(DDMContext* ctx, const PartMoveLinks& links, int32_t minimum, int32
     for (int32_t k = 0; k < s->used; ++k) pts.push_back(*SigStringPoint(s, k));
     const SigStringData old = *s;
     s->status |= kStringStsRebuilt | kSigStsDeleted;
-    ReportString(kTzmcDelete, s, 0, 0, s->elementNo, false);
+    sink.Deleted(StringNote(s, 0, 0, s->elementNo, false));
     const std::vector<SigPoint> fresh = ShortFree(std::move(pts), minimum);
     if (fresh.size() < 2) continue;
-    const SigStringRef at = Register(ctx, old, e.netNo, fresh);
+    const SigStringRef at = Register(ctx, sink, old, e.netNo, fresh);
     if (IsPagenoEmpty(at.page)) {
       // Nothing replaces it: the old string stays.
       if ((s = ConnectString(ctx, e)) != nullptr) {
         s->status &= ~kSigStsDeleted;
-        ReportString(kTzmcUpdate, s, 0, 0, s->elementNo, true);
+        sink.Changed(StringNote(s, 0, 0, s->elementNo, true));
       }
       continue;
     }
@@ -138,20 +142,20 @@ void Rebuild(DDMContext* ctx, const PartMoveLinks& links, int32_t minimum, int32
   }
 }
 
-void Restore(DDMContext* ctx, const PartMoveLinks& links, int32_t newCount, SigStringRef* list) {
+void Restore(DDMContext* ctx, EditSink& sink, const PartMoveLinks& links, int32_t newCount, SigStringRef* list) {
   for (int32_t i = 0; list && i < newCount; ++i)
     if (SigStringData* s = StringAt(ctx, list[i])) {
       s->status |= kSigStsDeleted;
-      ReportString(kTzmcDelete, s, 0, 0, s->elementNo, true);
+      sink.Deleted(StringNote(s, 0, 0, s->elementNo, true));
     }
   for (int32_t i = 0; i < links.lineCount; ++i)
     if (SigStringData* s = ConnectString(ctx, links.lines[i]); s && (s->status & kSigStsDeleted)) {
       s->status &= ~kSigStsDeleted;
-      ReportString(kTzmcUpdate, s, 0, 0, s->elementNo, true);
+      sink.Changed(StringNote(s, 0, 0, s->elementNo, true));
     }
 }
 
-void ShortLinesAndRats(DDMContext* ctx, int restore, const PartMoveLinks& links, int32_t minimum) {
+void ShortLinesAndRats(DDMContext* ctx, EditSink& sink, int restore, const PartMoveLinks& links, int32_t minimum) {
   for (int32_t i = 0; links.figs && i < links.figCount; ++i) {
     QNFigRec* line = ConnectFigLine(ctx, links.figs[i]);
     if (!line) continue;
@@ -159,9 +163,15 @@ void ShortLinesAndRats(DDMContext* ctx, int restore, const PartMoveLinks& links,
     if (restore) line->status &= ~kFigDeleted;
     else if (line->length < minimum) line->status |= kFigDeleted;
     const bool is = line->status & kFigDeleted;
-    if (was != is)
-      TZMC_UpdateData(TZMC_GetClient(), is ? kTzmcDelete : kTzmcUpdate, kPageCodeFigLinePage, 0, 0, line->elementNo, 0,
-                      0, 0, is ? 0 : int32_t(sizeof(QNFigRec)), is ? nullptr : line);
+    if (was == is) continue;
+    EditNote n;
+    n.code = kPageCodeFigLinePage, n.elementNo = line->elementNo;
+    if (is) {
+      sink.Deleted(n);
+      continue;
+    }
+    n.bytes = int32_t(sizeof(QNFigRec)), n.payload = line;
+    sink.Changed(n);
   }
   for (int32_t i = 0; links.rats && i < links.ratsCount; ++i) {
     Rats* r = ConnectRats(ctx, links.rats[i]);
@@ -171,24 +181,24 @@ void ShortLinesAndRats(DDMContext* ctx, int restore, const PartMoveLinks& links,
     else if (r->len < minimum) r->status |= kSigStsDeleted;
     const bool is = r->status & kSigStsDeleted;
     if (was == is) continue;
-    if (is) RatsReportDeleted(*r);
-    else TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeRats, 0, 1, r->elementNo, 0, 0, 0, kRatsBytes, r);
+    if (is) RatsReportDeleted(sink, *r);
+    else sink.Changed(RatsNote(*r));
   }
 }
 
 }  // namespace
 
-int DDM_SymMove_0LengthLinDel(DDMContext* ctx, int restore, const PartMoveLinks* links, int32_t* newCount,
-                              SigStringRef** newStrings) {
+int DDM_SymMove_0LengthLinDel(DDMContext* ctx, EditSink& sink, int restore, const PartMoveLinks* links,
+                              int32_t* newCount, SigStringRef** newStrings) {
   if (!ctx || !links) return 0;
   const int32_t minimum = ENV_GetLineLenMin(DDM_Open_EnvironTable(ctx));
-  ShortLinesAndRats(ctx, restore, *links, minimum);
+  ShortLinesAndRats(ctx, sink, restore, *links, minimum);
   if (!links->lines || !newCount || !newStrings) return 0;
   if (restore) {
-    Restore(ctx, *links, *newCount, *newStrings);
+    Restore(ctx, sink, *links, *newCount, *newStrings);
     return 0;
   }
   *newCount = 0;
-  Rebuild(ctx, *links, minimum, newCount, newStrings);
+  Rebuild(ctx, sink, *links, minimum, newCount, newStrings);
   return 0;
 }

@@ -3,7 +3,6 @@
 
 #include "core/base/geometry/distance.h"
 #include "core/base/heap/heap.h"
-#include "core/concurrent/member_client.h"
 #include "core/nets/net_walk_internal.h"
 #include "core/nets/part_move.h"
 #include "core/nets/part_move_internal.h"
@@ -103,7 +102,7 @@ void Rebuild(DDMContext* ctx, plat::Hwnd window, int32_t netNo, const LevelChoic
     ForEachRatsRecord(ctx, grp, [&](Rats& r, DAMPageNo, int32_t) { r.endFlags = 0; });
   } else {
     for (const RatsHit& h : listed) RatsHitEntries(*deleted)[(*deleted)->count++] = h;
-    DDM_MoveSym_RatsDel(ctx, window, int32_t(listed.size()), listed.data(), 1, kMarkToDelete, 1);
+    DDM_MoveSym_RatsDel(ctx, EditSink_Members(), window, int32_t(listed.size()), listed.data(), 1, kMarkToDelete, 1);
   }
   if ((grp = NetGrpFind(ctx, netNo)) != nullptr)
     DDM_SigRats_NetRemake(ctx, window, grp, pins, c.level, c.lineNo, added, c.status);
@@ -114,17 +113,17 @@ void Rebuild(DDMContext* ctx, plat::Hwnd window, int32_t netNo, const LevelChoic
 
 }  // namespace
 
-int DDM_MoveSym_RatsDel(DDMContext* ctx, plat::Hwnd window, int32_t count, const RatsHit* entries, int deleteFlag,
-                        uint32_t mask, int redraw) {
+int DDM_MoveSym_RatsDel(DDMContext* ctx, EditSink& sink, plat::Hwnd window, int32_t count, const RatsHit* entries,
+                        int deleteFlag, uint32_t mask, int redraw) {
   for (int32_t i = 0; ctx && entries && i < count; ++i) {
     Rats* r = RatsAtPlace(ctx, {entries[i].ratsPage, entries[i].ratsIndex});
     if (!r || (mask && !(uint32_t(r->endFlags) & mask))) continue;
     if (deleteFlag) {
       r->status |= kSigStsDeleted;
-      RatsReportDeleted(*r);
+      RatsReportDeleted(sink, *r);
     } else {
       r->status &= ~kSigStsDeleted;
-      TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeRats, 0, 1, r->elementNo, 0, 0, 0, kRatsBytes, r);
+      sink.Changed(RatsNote(*r));
     }
     if (redraw) RatsPaintTemp(window, kPageCodeRats, *r);
   }

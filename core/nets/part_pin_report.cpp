@@ -4,12 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "core/concurrent/member_client.h"
 #include "core/nets/pin_lookup.h"
 #include "core/nets/sym_place.h"
 #include "core/nets/sym_walk_internal.h"
 
-void DDM_UpdatePin_SendSymPin(DDMContext* ctx, void* pinFigurePage, int16_t key, void* pinPage) {
+void DDM_UpdatePin_SendSymPin(DDMContext* ctx, EditSink& sink, void* pinFigurePage, int16_t key, void* pinPage) {
   if (!ctx || !pinFigurePage || !pinPage) return;
   const int32_t n = PinRecCount(ctx, pinFigurePage);
   std::vector<int32_t> work(size_t(std::max(n, 0)));
@@ -17,7 +16,7 @@ void DDM_UpdatePin_SendSymPin(DDMContext* ctx, void* pinFigurePage, int16_t key,
   for (int32_t i = 0; i < n; ++i) {
     const SymPin* pin = DDM_GetSymPinAdr_QnPin(ctx, pinFigurePage, i, pinPage);
     if (!pin || static_cast<int16_t>(pin->kind) != key) continue;
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSymPin, 0, 0, pin->elementNo, 0, 0, 0, kSymPinBytes, pin);
+    sink.Changed({kPageCodeSymPin, 0, 0, pin->elementNo, 0, 0, 0, kSymPinBytes, pin});
   }
   for (int32_t i = 0; i < n; ++i) std::memcpy(PinRecAt(ctx, pinFigurePage, i) + kPinRecWork, &work[size_t(i)], 4);
 }

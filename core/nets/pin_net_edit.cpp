@@ -109,7 +109,7 @@ void DeleteSingleRatsAt(DDMContext* ctx, plat::Hwnd view, int32_t net, FmtXY at)
   if (Entries(rats) == 1)
     if (auto* r = static_cast<Rats*>(SelEntryRecord(ctx, &rats->grp[0]->data[0], nullptr))) {
       r->status |= kSigStsDeleted;
-      RatsReportDeleted(*r);
+      RatsReportDeleted(EditSink_Members(), *r);
       DDM_DspNetGrpData(ctx, view, r, -1, 0, net);
     }
   DDM_SelectObjFree(ctx, rats);
@@ -197,7 +197,7 @@ void DeleteCaught(DDMContext* ctx, plat::Hwnd view, int32_t net, SelectObj* sel)
   for (int32_t c = 0; c < Entries(sel); ++c)
     if (auto* r = static_cast<Rats*>(SelEntryRecord(ctx, &sel->grp[0]->data[c], nullptr))) {
       r->status |= kSigStsDeleted;
-      RatsReportDeleted(*r);
+      RatsReportDeleted(EditSink_Members(), *r);
       DDM_DspNetGrpData(ctx, view, r, -1, 0, net);
     }
 }

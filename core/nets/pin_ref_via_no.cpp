@@ -1,6 +1,5 @@
 #include "core/nets/pin_ref_via_no.h"
 
-#include "core/concurrent/member_client.h"
 #include "core/nets/pin_lookup.h"
 #include "core/nets/sym_walk_internal.h"
 
@@ -17,7 +16,7 @@ SymPlace* PartHolding(DDMContext* ctx, DAMPageNo page) {
 
 }  // namespace
 
-void DDM_UpdatePin_SetPinRefViaNo(DDMContext* ctx, void* pinFigurePage, const QNFigRec* pin) {
+void DDM_UpdatePin_SetPinRefViaNo(DDMContext* ctx, EditSink& sink, void* pinFigurePage, const QNFigRec* pin) {
   if (!ctx || !pinFigurePage || !pin) return;
   const int64_t offset = reinterpret_cast<const char*>(pin) - static_cast<const char*>(pinFigurePage);
   if (offset < 0 || offset % kPinRecBytes != 0) return;
@@ -32,6 +31,6 @@ void DDM_UpdatePin_SetPinRefViaNo(DDMContext* ctx, void* pinFigurePage, const QN
       return;
     }
     sym->viaNo = pin->tableNo;
-    TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeSymPin, 0, 0, sym->elementNo, 0, 0, 0, kSymPinBytes, sym);
+    sink.Changed({kPageCodeSymPin, 0, 0, sym->elementNo, 0, 0, 0, kSymPinBytes, sym});
   });
 }

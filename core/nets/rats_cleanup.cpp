@@ -7,7 +7,6 @@
 // either end (tests D and E).
 #include "core/nets/rats_cleanup.h"
 
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/figure_record.h"
 #include "core/nets/net_group_display.h"
 #include "core/nets/net_group_query.h"
@@ -148,7 +147,7 @@ bool Superfluous(DDMContext* ctx, Rats& r, int32_t n) {
 
 }  // namespace
 
-int DDM_DrcSigRatsDelLine(DDMContext* ctx, SelCondition* cond, plat::Hwnd window) {
+int DDM_DrcSigRatsDelLine(DDMContext* ctx, EditSink& sink, SelCondition* cond, plat::Hwnd window) {
   if (!ctx || !cond) return 1;
   while (SelectObj* list = DDM_GetNextNetGrpData(ctx, cond)) {
     DDM_SelectObjFree(ctx, list);
@@ -163,14 +162,14 @@ int DDM_DrcSigRatsDelLine(DDMContext* ctx, SelCondition* cond, plat::Hwnd window
         if ((r->status & kSigStsDeleted) || r->len == 0 || !Superfluous(ctx, *r, n)) continue;
         r->status |= kSigStsDeleted;
         DDM_DspNetGrpData(ctx, window, r, -1, 0, 0);
-        RatsReportDeleted(*r);
+        RatsReportDeleted(sink, *r);
       }
     }
   }
   return 1;
 }
 
-int RatsLevelMoveIn(DDMContext* ctx, const SigLinDlgTable* table) {
+int RatsLevelMoveIn(DDMContext* ctx, EditSink& sink, const SigLinDlgTable* table) {
   if (!ctx || !table) return 1;
   SelCondition* cond = DDM_CleateSelCondition(ctx, nullptr, kPageCodeNetGroup, 0, 0, 0, nullptr, nullptr, 0);
   if (!cond) return 1;
@@ -191,7 +190,7 @@ int RatsLevelMoveIn(DDMContext* ctx, const SigLinDlgTable* table) {
         if (r->status & kSigStsDeleted) continue;
         r->level = row->ratsLevel;
         r->lineNo = row->ratsLineNo;
-        TZMC_UpdateData(TZMC_GetClient(), kTzmcUpdate, kPageCodeRats, 0, 1, r->elementNo, 0, 0, 0, kRatsBytes, r);
+        sink.Changed(RatsNote(*r));
       }
     }
   }
@@ -202,7 +201,7 @@ int RatsLevelMoveIn(DDMContext* ctx, const SigLinDlgTable* table) {
 int DDM_RatsLevelMove(plat::Hwnd, const SigLinDlgTable* table) {
   DDMContext* ctx = DDM_Open(DAM_GetStoreHandle());
   if (!ctx) return 1;
-  RatsLevelMoveIn(ctx, table);
+  RatsLevelMoveIn(ctx, EditSink_Members(), table);
   DDM_Close(ctx);
   return 1;
 }

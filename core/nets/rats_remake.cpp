@@ -205,7 +205,7 @@ namespace {
 
 void DeleteRats(plat::Hwnd owner, Rats& rats) {
   rats.status |= kSigStsDeleted;
-  RatsReportDeleted(rats);
+  RatsReportDeleted(EditSink_Members(), rats);
   RatsPaintTemp(owner, kPageCodeRats, rats);
 }
 

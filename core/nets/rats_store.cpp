@@ -26,9 +26,14 @@ void RatsPaintTemp(plat::Hwnd owner, uint32_t dataCode, const Rats& r) {
   VPT_SendPaint(owner, dataCode, &line);
 }
 
-void RatsReportDeleted(const Rats& r) {
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeRats, 0, 1, r.elementNo, 0, 0, 0, kRatsBytes, &r);
+EditNote RatsNote(const Rats& r) {
+  EditNote n;
+  n.code = kPageCodeRats, n.level = 1, n.elementNo = r.elementNo;
+  n.bytes = kRatsBytes, n.payload = &r;
+  return n;
 }
+
+void RatsReportDeleted(EditSink& sink, const Rats& r) { sink.Deleted(RatsNote(r)); }
 
 RatsAt RatsStoreNew(DDMContext* ctx, plat::Hwnd owner, int32_t netNo, Rats& r, bool anyPage, RatsPaint paint,
                     int32_t* from) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/concurrent/edit_sink.h"
 #include "core/db/store/design_context.h"
 #include "core/nets/net_group.h"
 #include "core/nets/rats.h"
@@ -35,7 +36,10 @@ RatsAt RatsStoreNew(DDMContext* ctx, plat::Hwnd owner, int32_t netNo, Rats& r, b
                     int32_t* from = nullptr);
 // The rats at a stored place, or null.
 Rats* RatsAtPlace(DDMContext* ctx, RatsAt at);
-// Reports a rats deleted (operation 2, mode 1, its element number).
-void RatsReportDeleted(const Rats& r);
+// A rats as the members are told of it changed or deleted: mode 1, its
+// element number, the 46 bytes of the record.
+EditNote RatsNote(const Rats& r);
+// Tells the sink the rats was deleted.
+void RatsReportDeleted(EditSink& sink, const Rats& r);
 // Sends message 1124 with the data code and a one-entry line list of r.
 void RatsPaintTemp(plat::Hwnd owner, uint32_t dataCode, const Rats& r);

@@ -149,7 +149,7 @@ int32_t MinLength(DDMContext* ctx) { return ENV_GetLineLenMin(ENV_Of(ctx)); }
 void RemoveRats(plat::Hwnd owner, Rats& q) {
   q.status |= kSigStsDeleted | kSigStsHidden;
   RatsPaintTemp(owner, kPaintRemoved, q);
-  RatsReportDeleted(q);
+  RatsReportDeleted(EditSink_Members(), q);
 }
 
 struct Candidate {
@@ -210,7 +210,7 @@ void ZeroRatsAbsorb(const NetRats& net, Rats& c) {
     }
     if (atStart || atEnd) {
       q.status |= kSigStsDeleted;
-      RatsReportDeleted(q);
+      RatsReportDeleted(EditSink_Members(), q);
     }
     return true;
   });
@@ -265,7 +265,7 @@ int DDM_SigRats_RatsJoin(DDMContext* ctx, plat::Hwnd owner, int32_t netNo) {
       if (q.status & kSigStsDeleted) continue;
       if (((o.slot == e.slot && o.record > e.record) || o.slot != e.slot) && SamePoints(rr, q)) {
         q.status |= kSigStsDeleted;
-        RatsReportDeleted(q);
+        RatsReportDeleted(EditSink_Members(), q);
       }
     }
   }
@@ -277,7 +277,7 @@ int DDM_SigRats_RatsJoin(DDMContext* ctx, plat::Hwnd owner, int32_t netNo) {
     if (!JointExtend(net, owner, &rr, c)) return true;
     rr.status |= kSigStsDeleted | kSigStsHidden;
     RatsPaintTemp(owner, kPaintRemoved, rr);
-    RatsReportDeleted(rr);
+    RatsReportDeleted(EditSink_Members(), rr);
     ZeroRatsAbsorb(net, c);
     if (c.len < minLength) return true;
     c.status &= ~uint32_t(kSigStsDeleted | kSigStsHidden);
@@ -341,7 +341,7 @@ int DDM_SigRatsTabunkiModify(DDMContext* ctx, plat::Hwnd owner, int32_t netNo, i
           if (e.kind != kTabunkiSeed)
             if (Rats* q = net.At(e.slot, e.record); q && !(q->status & kSigStsDeleted)) {
               q->status |= kSigStsDeleted;
-              RatsReportDeleted(*q);
+              RatsReportDeleted(EditSink_Members(), *q);
               DDM_DspNetGrpData(ctx, owner, q, -1, 0, netNo);
             }
       DDM_RatsPntOptimaize_RatsAdd2(owner, ctx, netNo, level, lineNo, block);
@@ -446,7 +446,7 @@ int DDM_Rats2FigLine(DDMContext* ctx) {
       for (int32_t r = 0, n = SigPageCount(ctx, page); r < n; ++r) {
         const auto* rats = static_cast<const Rats*>(SigFixedSlot(page, kRatsBytes, r));
         if (!rats || rats->kind != kSigKindRats) break;
-        if (!(rats->status & kSigStsDeleted)) RatsReportDeleted(*rats);
+        if (!(rats->status & kSigStsDeleted)) RatsReportDeleted(EditSink_Members(), *rats);
       }
       DAM_DeletePage(ctx->dam, NetGrpPageAt(grp, i));
       NetGrpSetPageAt(grp, i, MakeDAMPageNo(0, 0));

@@ -5,7 +5,6 @@
 #include "core/base/geometry/corner.h"
 #include "core/base/heap/heap.h"
 #include "core/base/records/sig_point.h"
-#include "core/concurrent/member_client.h"
 #include "core/db/figures/fig_taper.h"
 #include "core/nets/net_page_walk_internal.h"
 #include "core/nets/rats.h"
@@ -33,6 +32,7 @@ struct StrOptions {
   // string tapers of figGrp (when given) move onto them as figure tapers.
   bool toFigure = false;
   NetGrpData* figGrp = nullptr;
+  EditSink* sink = nullptr;  // told of the string tapers that go
 };
 
 FmtXY Pt(const SigPoint* p) { return FmtXY{p->x, p->y}; }
@@ -70,13 +70,16 @@ bool Taken(uint32_t status, int16_t level, int16_t levelKey) {
 
 // Moves the point's signal taper of the side onto the figure line *rec as a
 // figure taper of the line's matching end (a taper at the segment's start sits
-// at the line's first point). The removal is reported; the new figure taper
-// is announced with its line by whoever stores the line.
-void MoveTaperToFigure(DDMContext* ctx, NetGrpData* grp, SigPoint* p, uint32_t side, DDMLRec* rec) {
+// at the line's first point). The removal is told to the sink; the new
+// figure taper is announced with its line by whoever stores the line.
+void MoveTaperToFigure(DDMContext* ctx, EditSink& sink, NetGrpData* grp, SigPoint* p, uint32_t side,
+                       DDMLRec* rec) {
   if (!DDM_SigTaper_GetTaperData(ctx, p, side)) return;
   SigTaper t{};
   if (DDM_SigTaper_RemoveFromPoint(ctx, grp, p, side, &t) != 1) return;
-  TZMC_UpdateData(TZMC_GetClient(), kTzmcDelete, kPageCodeSigTaper, 0, 0, t.elementNo, 0, 0, 0, 0, nullptr);
+  EditNote gone;
+  gone.code = kPageCodeSigTaper, gone.elementNo = t.elementNo;
+  sink.Deleted(gone);
   FigTaperRec f{};
   DDM_MakeFmtFigTaper(ctx, t.level, t.lineNo, t.setting1, t.setting2, kFigTaperStraight, t.farX, t.farY, t.padX,
                       t.padY, 0, 0, 0, t.halfLineWidth, t.cx, t.cy, t.halfPadWidth,
@@ -137,7 +140,8 @@ DDMLHead* StringToDDML(DDMContext* ctx, DDMLHead* list, const NetGrpData* grp, c
       if (!rec) return list;
       DdmlSetLine(rec, lineNo, phNet, lgNet, from, f.t1);
       rec->fig.status = flags;
-      if (o.figGrp) MoveTaperToFigure(ctx, o.figGrp, SigStringPoint(const_cast<void*>(s), k - 1), kTaperStsAtFirst, rec);
+      if (o.figGrp)
+        MoveTaperToFigure(ctx, *o.sink, o.figGrp, SigStringPoint(const_cast<void*>(s), k - 1), kTaperStsAtFirst, rec);
       if (!(rec = add(k))) return list;
       DdmlSetArc(rec, f.kind, lineNo, phNet, lgNet, f.t1, f.t2, f.centre, p->value);
       rec->fig.status = o.mode == StrMode::Page ? kDdmlFilletArc : flags;
@@ -157,8 +161,8 @@ DDMLHead* StringToDDML(DDMContext* ctx, DDMLHead* list, const NetGrpData* grp, c
     if (o.mode == StrMode::Page) rec->fig.taperPage = taperPage;
     if (o.figGrp && p->kind == kSigPointLine) {
       void* str = const_cast<void*>(s);
-      MoveTaperToFigure(ctx, o.figGrp, SigStringPoint(str, k - 1), kTaperStsAtFirst, rec);
-      MoveTaperToFigure(ctx, o.figGrp, SigStringPoint(str, k), kTaperStsAtSecond, rec);
+      MoveTaperToFigure(ctx, *o.sink, o.figGrp, SigStringPoint(str, k - 1), kTaperStsAtFirst, rec);
+      MoveTaperToFigure(ctx, *o.sink, o.figGrp, SigStringPoint(str, k), kTaperStsAtSecond, rec);
     }
   }
   return list;
@@ -280,11 +284,13 @@ DDMLHead* DDM_SigPageToDDML(DDMContext* ctx, int16_t level, DDMLHead* list, cons
                             int zeroFlags) {
   return DDM_SigPageToDDML_Sub(ctx, level, list, grp, page, zeroFlags, 0);
 }
-DDMLHead* DDM_FigPageToDDML(DDMContext* ctx, int16_t level, DDMLHead* list, NetGrpData* grp, void* page) {
+DDMLHead* DDM_FigPageToDDML(DDMContext* ctx, EditSink& sink, int16_t level, DDMLHead* list, NetGrpData* grp,
+                            void* page) {
   StrOptions o;
   o.levelKey = level;
   o.toFigure = true;
   o.figGrp = grp;
+  o.sink = &sink;
   return PageToDDML(ctx, list, grp, page, o);
 }
 DDMLHead* DDM_SigStrToDDML_Filtered(DDMContext* ctx, int16_t level, DDMLHead* list, const NetGrpData* grp, void* page) {

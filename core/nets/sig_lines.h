@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/concurrent/edit_sink.h"
 #include "core/db/figures/line_list.h"
 #include "core/db/store/design_context.h"
 #include "core/nets/net_group.h"
@@ -35,9 +36,10 @@ QNT_API DDMLHead* DDM_SigStrToDDML_Filtered(DDMContext* ctx, int16_t level, DDML
                                             void* page);
 // The page for the conversion into figure lines: as DDM_SigPageToDDML with
 // no taper page on the records; each line's signal tapers leave their points
-// (reported as deleted) and become figure tapers of the record (its taper
-// page names their page). Without a group the tapers stay.
-QNT_API DDMLHead* DDM_FigPageToDDML(DDMContext* ctx, int16_t level, DDMLHead* list, NetGrpData* grp, void* page);
+// (told deleted to the sink) and become figure tapers of the record (its
+// taper page names their page). Without a group the tapers stay.
+QNT_API DDMLHead* DDM_FigPageToDDML(DDMContext* ctx, EditSink& sink, int16_t level, DDMLHead* list,
+                                    NetGrpData* grp, void* page);
 // One string for the edits: no taper or pending bits, no page or element.
 // _Taper ORs the string's bits 0x2 and 0x4 into every record (and with skip
 // leaves out segments whose start marks or string bits have 0x2); _Taper2

@@ -42,7 +42,7 @@ int DrcRun_DeleteRoutedRats(plat::Hwnd view) {
   if (!ENGENV_WorkStore()) return 1;
   DDMContext* ctx = DDM_Open(ENGENV_WorkStore());
   if (SelCondition* nets = DDM_CleateSelCondition(ctx, nullptr, kNetGroupCode, 0, 0, 0, nullptr, nullptr, 0)) {
-    DDM_DrcSigRatsDelLine(ctx, nets, view);
+    DDM_DrcSigRatsDelLine(ctx, EditSink_Members(), nets, view);
     DDM_DelSelCondition(ctx, nets);
   }
   DDM_Close(ctx);

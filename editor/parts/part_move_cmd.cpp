@@ -324,7 +324,7 @@ void Move(MoveState& m, StepCmd& r, DDMContext* ctx, plat::Hwnd view, DinRequest
       }
       if (levels) MemFree(nullptr, levels, kCaption);
     }
-    if (Carries(m)) DDM_SymMove_0LengthLinDel(ctx, 0, &links, &m.zeroCount, &m.zeroStrings);
+    if (Carries(m)) DDM_SymMove_0LengthLinDel(ctx, m.batch, 0, &links, &m.zeroCount, &m.zeroStrings);
   });
   GroupLengthList_PostReport(0, 0);  // the moved pins changed the nets' lengths
   r.CloseTop();
@@ -339,13 +339,13 @@ void Undo(MoveState& m, StepCmd& r, DDMContext* ctx, plat::Hwnd view) {
   // What the move's clean-ups changed goes back before the part does.
   Held(m).OnTakeBack(0, [&m, view](DDMContext* c) {
     const PartMoveLinks links = Links(m);
-    if (Carries(m)) DDM_SymMove_0LengthLinDel(c, 1, &links, &m.zeroCount, &m.zeroStrings);
+    if (Carries(m)) DDM_SymMove_0LengthLinDel(c, m.batch, 1, &links, &m.zeroCount, &m.zeroStrings);
     if (!PART_Settings().ratsOpti.load(std::memory_order_relaxed)) return false;
     int32_t n = 0;
     if (RatsHit* added = DDM_SymMoveGetAddRatsData(m.added, &n); added && n > 0)
-      DDM_MoveSym_RatsDel(c, view, n, added, 1, 0, 1);
+      DDM_MoveSym_RatsDel(c, m.batch, view, n, added, 1, 0, 1);
     if (RatsHit* removed = DDM_SymMoveGetAddRatsData(m.removed, &n); removed && n > 0)
-      DDM_MoveSym_RatsDel(c, view, n, removed, 0, 0, 1);
+      DDM_MoveSym_RatsDel(c, m.batch, view, n, removed, 0, 0, 1);
     return true;
   });
   m.batch.TakeBack(ctx);
@@ -359,7 +359,7 @@ void Undo(MoveState& m, StepCmd& r, DDMContext* ctx, plat::Hwnd view) {
 void EndAll(MoveState& m, DDMContext* ctx, plat::Hwnd view) {
   int32_t n = 0;
   if (RatsHit* added = DDM_SymMoveGetAddRatsData(m.added, &n); added && n > 0)
-    DDM_MoveSym_RatsDel(ctx, view, n, added, 0, 0, 0);
+    DDM_MoveSym_RatsDel(ctx, m.batch, view, n, added, 0, 0, 0);
   Release(m, ctx, true);
   PartEdit_TellMoving(false);
 }

@@ -402,7 +402,7 @@ StepCommand SigToFigCommand() {
     if (!c.ctx) return StepNext::kEnd;
     SelCondition* cond = DDM_CleateSelCondition(c.ctx, nullptr, kPageCodeNetGroups, 0, 0, 0, nullptr, nullptr, 0);
     while (SelectObj* grp = cond ? DDM_GetNextNetGrpData(c.ctx, cond) : nullptr) {
-      DDM_SigToFig(SHELL_Port().MainWindow(), c.ctx, grp);
+      DDM_SigToFig(SHELL_Port().MainWindow(), c.ctx, EditSink_Members(), grp);
       DDM_SelectObjFree(c.ctx, grp);
     }
     DDM_DelSelCondition(c.ctx, cond);

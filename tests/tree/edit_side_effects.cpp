@@ -10,8 +10,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Calls that draw no design record, so no edit has them to tell: each with
-// why.
+// Calls that no edit has to tell (they draw no design record, or they are
+// the batch's own holds, or a whole-design report): each with why.
 struct Allowed {
   const char* file;
   const char* call;
@@ -22,6 +22,12 @@ constexpr Allowed kAllowed[] = {
      "erases an item dropped off the routing buffer: the route being drawn, not yet stored"},
     {"core/editops/sig_taper_common.cpp", "VPT_SendPaint",
      "the signal taper painter itself, drawing a taper's temporary image for the taper commands' displays"},
+    {"core/nets/data_lock_report.cpp", "TZMC_UpdateData",
+     "the holds of a part move's dragged connections (locks, net claims): only the edit batch's part kind sends "
+     "them, around the edit"},
+    {"core/nets/netlist_change_report.cpp", "TZMC_UpdateData",
+     "a netlist command's changes found by comparing the whole design before and after: that difference is the "
+     "report, told to every member by design"},
 };
 
 bool IsAllowed(const std::string& rel, const std::string& call) {

@@ -32,9 +32,18 @@ namespace fs = std::filesystem;
 // level change) are told and shown through the sink, and so are the
 // parallel move's rebuilt strings, their tapers and the replaced strings'
 // marks, and the signal corner delete's tapers with its strings. A merge
-// tells the parts, pins and nets it stores to the sink it is handed.
+// tells the parts, pins and nets it stores to the sink it is handed. The
+// part move's clean-ups (short lines, rats and strings, and the rats it
+// deletes or gives back) tell the move's batch; a rats deleted is told to
+// the sink its caller hands in. The rats clean-up after the rule check and
+// the rats level move tell theirs. A part pin taking its pin's via number
+// is told to the sink of the via number edit, and so are the part pins of a
+// pin figure page told by kind. The part move's holds of what it drags
+// (sent only by the batch) and the netlist commands' whole-design report are
+// allowed calls. Giving nets up into figure data tells the records it
+// stores and removes, and the string tapers it moves, to its sink.
 // Lower a figure when a count goes below it; never raise one.
-constexpr int kMemberReports = 67;
+constexpr int kMemberReports = 52;
 constexpr int kInUseMarks = 7;
 constexpr int kPaints = 41;
 

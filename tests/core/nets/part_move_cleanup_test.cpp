@@ -7,6 +7,7 @@
 #include "core/nets/part_connect_internal.h"
 #include "core/nets/part_move.h"
 #include "tests/core/nets/part_move_fixture.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 
@@ -15,13 +16,14 @@ using Pnt = std::tuple<uint16_t, int32_t, int32_t>;
 struct MoveCleanup : part_move_test::PartMoveDesign {
   int32_t newCount = -1;
   SigStringRef* newStrings = nullptr;
+  EditSink* sink = &EditSink_Members();
   void TearDown() override {
     MemFree(nullptr, newStrings, nullptr);
     PartMoveDesign::TearDown();
   }
   int Run(int restore, std::vector<ConnectLineEntry> lines, std::vector<ConnectRatsEntry> rats = {}) {
     PartMoveLinks links{0, nullptr, int32_t(rats.size()), rats.data(), int32_t(lines.size()), lines.data()};
-    return DDM_SymMove_0LengthLinDel(ctx, restore, &links, &newCount, &newStrings);
+    return DDM_SymMove_0LengthLinDel(ctx, *sink, restore, &links, &newCount, &newStrings);
   }
   SigStringData* New(int32_t i) {
     ConnectLineEntry e{};
@@ -119,6 +121,42 @@ TEST_F(MoveCleanup, ShortRatsAreDeletedAndLiveAgainOnRestore) {
   r = TZMC_TestTakeReports();
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].operation, kTzmcUpdate);
+}
+
+// The edit that moved the part tells the members: the clean-up tells its
+// sink alone, in the order it deletes, stores and restores.
+TEST_F(MoveCleanup, TheCleanUpAndItsRestoreTellTheirSinkAlone) {
+  ENV_SetLineLenMin(env, 100);
+  AddString(5, 1, 1, {{kSigPointFirst, 0, 0}, {kSigPointLine, 50, 0}, {kSigPointLine, 1000, 0}});
+  AddRats(5, 1, 1, {0, 0}, {50, 0});
+  TZMC_TestTakeReports();
+  TZMC_TestSetElementCounter(400);
+  tolva::test::RecordingSink heard;
+  sink = &heard;
+  const std::vector<ConnectLineEntry> lines = {LineEntry(5, 0, 0)};
+  const std::vector<ConnectRatsEntry> rats = {RatsEntry(5, 0, 1, 0)};
+  ASSERT_EQ(Run(0, lines, rats), 0);
+  ASSERT_EQ(newCount, 1);
+  const int32_t old = StringOf(5)->elementNo, ratsNo = AllRats(5)[0]->elementNo;
+  auto note = [](char kind, uint32_t code, int32_t subMode, int32_t level, int32_t elementNo) {
+    char line[80];
+    std::snprintf(line, sizeof line, "%c:%x:%d/%d:%d", kind, code, subMode, level, elementNo);
+    return std::string(line);
+  };
+  const std::vector<std::string> cleaned = {note('d', kPageCodeRats, 0, 1, ratsNo),
+                                            note('d', kPageCodeSigString, 0, 0, old),
+                                            note('a', kPageCodeSigString, 1, 5, 0)};
+  EXPECT_EQ(heard.told, cleaned);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+
+  heard.told.clear();
+  ASSERT_EQ(Run(1, lines, rats), 0);
+  const std::vector<std::string> restored = {note('u', kPageCodeRats, 0, 1, ratsNo),
+                                             note('d', kPageCodeSigString, 0, 0, New(0)->elementNo),
+                                             note('u', kPageCodeSigString, 0, 0, old)};
+  EXPECT_EQ(heard.told, restored);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+  EXPECT_TRUE(heard.shown.empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/nets/part_move.h"
 #include "core/nets/rats_remake.h"
 #include "tests/core/nets/part_move_fixture.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 
@@ -81,7 +82,8 @@ TEST_F(MoveRats, APartWithoutPinsOrNetsEndsWithZero) {
   EXPECT_EQ(Opti({2}), 0);
 }
 
-TEST_F(MoveRats, DeleteAndRestoreFollowTheMaskAndPaintEachRats) {
+// The move's edit tells the members: the rats are told to its sink alone.
+TEST_F(MoveRats, DeleteAndRestoreFollowTheMaskTellTheSinkAndPaintEachRats) {
   AddRats(5, 2, 7, {0, 0}, {1000, 0});
   AddRats(5, 2, 7, {0, 0}, {2000, 0});
   AllRats(5)[1]->endFlags = 2;
@@ -90,19 +92,18 @@ TEST_F(MoveRats, DeleteAndRestoreFollowTheMaskAndPaintEachRats) {
   std::vector<RatsHit> list = {{grp, 5, page, 0, 0, 0}, {grp, 5, page, 1, 0, 0}};
   TZMC_TestTakeReports();
   const size_t paints = port.Paints().size();
-  ASSERT_EQ(DDM_MoveSym_RatsDel(ctx, view, 2, list.data(), 1, 2, 1), 1);
+  tolva::test::RecordingSink sink;
+  ASSERT_EQ(DDM_MoveSym_RatsDel(ctx, sink, view, 2, list.data(), 1, 2, 1), 1);
   EXPECT_FALSE(AllRats(5)[0]->status & kSigStsDeleted);
   EXPECT_TRUE(AllRats(5)[1]->status & kSigStsDeleted);
   ASSERT_EQ(port.Paints().size(), paints + 1);
   EXPECT_EQ(port.Paints().back().wParam, 0xA5020u);
-  ASSERT_EQ(DDM_MoveSym_RatsDel(ctx, view, 2, list.data(), 0, 0, 0), 1);
+  ASSERT_EQ(DDM_MoveSym_RatsDel(ctx, sink, view, 2, list.data(), 0, 0, 0), 1);
   EXPECT_FALSE(AllRats(5)[1]->status & kSigStsDeleted);
-  auto r = TZMC_TestTakeReports();
-  ASSERT_EQ(r.size(), 3u);
-  EXPECT_EQ(r[0].operation, kTzmcDelete);
-  EXPECT_EQ(r[1].operation, kTzmcUpdate);
-  EXPECT_EQ(r[1].levelOrMode, 1);
-  EXPECT_EQ(r[1].payload.size(), 46u);
+  const std::string first = std::to_string(AllRats(5)[0]->elementNo), second = std::to_string(AllRats(5)[1]->elementNo);
+  EXPECT_EQ(sink.told, (std::vector<std::string>{"d:a5020:0/1:" + second, "u:a5020:0/1:" + first,
+                                                 "u:a5020:0/1:" + second}));
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
   int32_t n = -1;
   EXPECT_EQ(DDM_SymMoveGetAddRatsData(nullptr, &n), nullptr);
   EXPECT_EQ(n, 0);

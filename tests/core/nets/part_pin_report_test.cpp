@@ -6,6 +6,7 @@
 
 #include "core/nets/sym_place.h"
 #include "tests/core/select/select_fixture.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ namespace {
 // has no part pin of its own.
 struct PartPinReport : select_test::SelectDesign {};
 
-TEST_F(PartPinReport, ReportsThePartPinsOfTheKeyAndKeepsTheWorkWords) {
+TEST_F(PartPinReport, TellsThePartPinsOfTheKeyToItsSinkAndKeepsTheWorkWords) {
   SymPlace* part = AddPart({{1, 0, 0, -1, 40}, {1, 1000, 0, -1, 41}, {1, 2000, 0, -1, 42}});
   auto* figures = static_cast<QNFigRec*>(DDM_SymGetPageByCode(ctx, part, kPageCodePinFigure));
   void* pins = DDM_SymGetPageByCode(ctx, part, kPageCodeSymPin);
@@ -25,19 +26,19 @@ TEST_F(PartPinReport, ReportsThePartPinsOfTheKeyAndKeepsTheWorkWords) {
   }
   partPins[1].kind = 2;
   TZMC_TestTakeReports();
-  DDM_UpdatePin_SendSymPin(ctx, figures, 1, pins);
-  std::vector<int32_t> reported;
-  for (const TzmcReport& r : TZMC_TestTakeReports()) {
-    EXPECT_EQ(r.operation, kTzmcUpdate);
-    EXPECT_EQ(r.dataCode, kPageCodeSymPin);
-    EXPECT_EQ(r.payload.size(), size_t(kSymPinBytes));
-    reported.push_back(r.elementNo);
-  }
+  tolva::test::RecordingSink sink;
+  DDM_UpdatePin_SendSymPin(ctx, sink, figures, 1, pins);
   // Figure record 2 is part pin 1, whose kind is not the key.
-  EXPECT_EQ(reported, (std::vector<int32_t>{70}));
+  EXPECT_EQ(sink.told, (std::vector<std::string>{"u:a5000:0/0:70"}));
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
   for (int k = 0; k < 3; ++k) EXPECT_EQ(figures[k].work, 500 + k);
-  DDM_UpdatePin_SendSymPin(ctx, figures, 2, pins);
-  ASSERT_EQ(TZMC_TestTakeReports().size(), 1u);
+  // Told to the members as they were told before: the whole part pin.
+  DDM_UpdatePin_SendSymPin(ctx, EditSink_Members(), figures, 2, pins);
+  const std::vector<TzmcReport> r = TZMC_TestTakeReports();
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].operation, kTzmcUpdate);
+  EXPECT_EQ(r[0].elementNo, 71);
+  EXPECT_EQ(r[0].payload.size(), size_t(kSymPinBytes));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/nets/sym_pages.h"
 #include "core/nets/sym_walk_internal.h"
 #include "tests/core/nets/rats_fixture.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 
@@ -14,6 +15,8 @@ using rats_test::Seg;
 using select_test::PinPlan;
 
 struct RatsCleanup : rats_test::RatsDesign {
+  // What the clean-ups tell: the run that calls them tells the members.
+  tolva::test::RecordingSink sink;
   // The pin figure record k of a part.
   QNFigRec* Fig(SymPlace* part, int32_t k) {
     void* page = DDM_SymGetPageByCode(ctx, part, kPageCodePinFigure);
@@ -42,21 +45,19 @@ struct RatsCleanup : rats_test::RatsDesign {
         static_cast<SigStringData*>(SigVarRecord(page, 0))->physNet = 5;
   }
   std::vector<Seg> CleanUp() {
-    DDM_DrcSigRatsDelLine(ctx, Cond(kPageCodeNetGroup), view);
+    DDM_DrcSigRatsDelLine(ctx, sink, Cond(kPageCodeNetGroup), view);
     return RatsOf(5);
   }
 };
 
-TEST_F(RatsCleanup, RatsOnTwoPinsOfItsNetGoes) {
+TEST_F(RatsCleanup, RatsOnTwoPinsOfItsNetGoesToldToTheSinkAlone) {
   Pins({{0, 0}, {1000, 0}});
   AddRats(5, 1, 1, {0, 0}, {1000, 0});
   TZMC_TestTakeReports();
   EXPECT_TRUE(CleanUp().empty());
   EXPECT_EQ(AllRats(5)[0]->endFlags, kRatsEnd1OnPin);
-  const std::vector<TzmcReport> reports = TZMC_TestTakeReports();
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].operation, kTzmcDelete);
-  EXPECT_EQ(reports[0].dataCode, kPageCodeRats);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+  EXPECT_EQ(sink.told, (std::vector<std::string>{"d:a5020:0/1:" + std::to_string(AllRats(5)[0]->elementNo)}));
 }
 
 TEST_F(RatsCleanup, OneEndOnAPinGoesOnlyWhenTheNetIsWhollyOnItsPins) {
@@ -71,12 +72,12 @@ TEST_F(RatsCleanup, OneEndOnAPinGoesOnlyWhenTheNetIsWhollyOnItsPins) {
   SymPlace* part = Pins({{20000, 0}, {30000, 0}}, {1});
   Fig(part, 0)->lgNet = 6, Fig(part, 0)->phNet = 6;
   Fig(part, 1)->lgNet = 6;
-  EXPECT_EQ(DDM_DrcSigRatsDelLine(ctx, Cond(kPageCodeNetGroup), view), 1);
+  EXPECT_EQ(DDM_DrcSigRatsDelLine(ctx, sink, Cond(kPageCodeNetGroup), view), 1);
   EXPECT_EQ(RatsOf(6).size(), 1u);
   EXPECT_EQ(AllRats(6)[0]->endFlags, kRatsEnd1OnPin);
   // Once that pin is on net 6 too, it goes.
   Fig(part, 1)->phNet = 6;
-  EXPECT_EQ(DDM_DrcSigRatsDelLine(ctx, Cond(kPageCodeNetGroup), view), 1);
+  EXPECT_EQ(DDM_DrcSigRatsDelLine(ctx, sink, Cond(kPageCodeNetGroup), view), 1);
   EXPECT_TRUE(RatsOf(6).empty());
 }
 
@@ -113,7 +114,7 @@ TEST_F(RatsCleanup, RatsBetweenAViaAndAPinOfItsNetGoes) {
   EXPECT_EQ(AllRats(5)[1]->endFlags, kRatsEnd1OnPin);
 }
 
-TEST_F(RatsCleanup, LevelMoveSetsLiveRatsAndTheNetFromItsRow) {
+TEST_F(RatsCleanup, LevelMoveSetsLiveRatsAndTheNetFromItsRowToldToTheSink) {
   AddRats(5, 1, 1, {0, 0}, {1000, 0});
   AddRats(5, 1, 1, {0, 0}, {2000, 0}, kSigStsDeleted);
   AddRats(6, 1, 1, {0, 0}, {3000, 0});
@@ -124,12 +125,10 @@ TEST_F(RatsCleanup, LevelMoveSetsLiveRatsAndTheNetFromItsRow) {
   SigLinDlgRow* second = &table->rows[0] + 1;
   second->netNo = 5, second->ratsLevel = 4;  // a later row of the same net is not read
   TZMC_TestTakeReports();
-  EXPECT_EQ(RatsLevelMoveIn(ctx, table), 1);
-  const std::vector<TzmcReport> reports = TZMC_TestTakeReports();
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].operation, kTzmcUpdate);
-  EXPECT_EQ(reports[0].payload.size(), 46u);
+  EXPECT_EQ(RatsLevelMoveIn(ctx, sink, table), 1);
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
   std::vector<Rats*> rats = AllRats(5);
+  EXPECT_EQ(sink.told, (std::vector<std::string>{"u:a5020:0/1:" + std::to_string(rats[0]->elementNo)}));
   EXPECT_EQ(rats[0]->level, 3);
   EXPECT_EQ(rats[0]->lineNo, 7);
   EXPECT_EQ(rats[1]->level, 1);

@@ -12,6 +12,7 @@
 #include "core/nets/sig_strings.h"
 #include "core/nets/sig_taper.h"
 #include "tests/core/nets/net_fixture.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 
@@ -98,19 +99,17 @@ TEST_F(SigTaperPoint, ConversionIntoFigureLinesMovesTheTapersOntoTheLines) {
   ASSERT_NE(AddTaper(0, kTaperStsAtFirst, 11), nullptr);
   ASSERT_NE(AddTaper(2, kTaperStsAtSecond, 12), nullptr);
   TZMC_TestTakeReports();
-  DDMLHead* list = DDM_FigPageToDDML(ctx, 0, nullptr, Grp(), page);
+  tolva::test::RecordingSink sink;
+  DDMLHead* list = DDM_FigPageToDDML(ctx, sink, 0, nullptr, Grp(), page);
   ASSERT_EQ(DDM_GetDDMLDataNum(list), 2);
   const DDMLRec* recs = DDML_Records(list);
   EXPECT_NE(recs[0].fig.status & kDdmlTaperAtStart, 0u);
   EXPECT_NE(recs[1].fig.status & kDdmlTaperAtEnd, 0u);
   EXPECT_EQ(Pt(0)->taperPage, 0u);
   EXPECT_EQ(Pt(2)->taperPage, 0u);
-  const auto reports = TZMC_TestTakeReports();
-  ASSERT_EQ(reports.size(), 2u);
-  EXPECT_EQ(reports[0].operation, kTzmcDelete);
-  EXPECT_EQ(reports[0].dataCode, kPageCodeSigTaper);
-  EXPECT_EQ(reports[0].elementNo, 11);
-  EXPECT_EQ(reports[1].elementNo, 12);
+  // The command converting the nets tells the members.
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+  EXPECT_EQ(sink.told, (std::vector<std::string>{"d:a50d0:0/0:11", "d:a50d0:0/0:12"}));
   struct Want {
     uint32_t status;
     int32_t ax, ay;
@@ -131,7 +130,7 @@ TEST_F(SigTaperPoint, ConversionIntoFigureLinesMovesTheTapersOntoTheLines) {
 }
 
 TEST_F(SigTaperPoint, ConversionGivesNoTaperPageToLinesWithoutTapers) {
-  DDMLHead* list = DDM_FigPageToDDML(ctx, 0, nullptr, Grp(), page);
+  DDMLHead* list = DDM_FigPageToDDML(ctx, EditSink_Members(), 0, nullptr, Grp(), page);
   ASSERT_EQ(DDM_GetDDMLDataNum(list), 2);
   EXPECT_EQ(DDML_Records(list)[0].fig.taperPage, 0u);
   EXPECT_EQ(DDML_Records(list)[0].source, Str());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "core/db/figures/figure_record.h"
@@ -9,12 +11,15 @@
 #include "core/db/planes/plane_record.h"
 #include "core/nets/net_group_query.h"
 #include "tests/core/select/select_fixture.h"
+#include "tests/support/recording_sink.h"
 
 namespace {
 
 using select_test::Pt;
 
 struct SigToFig : select_test::SelectDesign {
+  // The command that gives the nets up tells the members.
+  tolva::test::RecordingSink sink;
   void SetUp() override {
     SelectDesign::SetUp();
     SetAperture(2, 600, 0, 0);
@@ -36,7 +41,7 @@ struct SigToFig : select_test::SelectDesign {
   }
   int Convert(int32_t net) {
     SelectObj* sel = Keep(DDM_SelectObj_AddData(ctx, nullptr, 0, int32_t(No(Net(net))), 0, 0, 0, 0, 0, 0, 0, 0, 0));
-    return DDM_SigToFig(nullptr, ctx, sel);
+    return DDM_SigToFig(nullptr, ctx, sink, sel);
   }
 };
 
@@ -68,17 +73,24 @@ TEST_F(SigToFig, RatsStringAndViaBecomeFiguresAndTheNetGoes) {
   EXPECT_EQ(DDM_GetNetGrpData(ctx, 5), nullptr);
   EXPECT_NE(DDM_GetNetGrpData(ctx, 6), nullptr);
 
-  // Every new record took a number and was announced; the net group went too.
-  int registered = 0, netGone = 0;
-  for (const TzmcReport& r : TZMC_TestTakeReports()) {
-    if (r.operation == kTzmcRegister && (r.dataCode == kPageCodeFigLinePage || r.dataCode == kPageCodeFigViaPage)) {
-      ++registered;
-      EXPECT_GT(r.elementNo, 0);
-    }
-    netGone += r.operation == kTzmcDelete && r.dataCode == kPageCodeNetGroup;
-  }
-  EXPECT_EQ(registered, 4);
-  EXPECT_EQ(netGone, 1);
+  // Every new record took a number and was told to the sink alone; so were
+  // the live records and the net group that went.
+  EXPECT_TRUE(TZMC_TestTakeReports().empty());
+  auto told = [&](char kind, uint32_t code) {
+    char head[16];
+    std::snprintf(head, sizeof head, "%c:%x:", kind, code);
+    int n = 0;
+    for (const std::string& t : sink.told) n += t.rfind(head, 0) == 0;
+    return n;
+  };
+  EXPECT_EQ(told('a', kPageCodeFigLinePage), 3);
+  EXPECT_EQ(told('a', kPageCodeFigViaPage), 1);
+  for (const std::string& t : sink.told)
+    EXPECT_TRUE(t[0] != 'a' || t.substr(t.rfind(':') + 1) != "0") << t << " took no number";
+  EXPECT_EQ(told('d', kPageCodeRats), 2);
+  EXPECT_EQ(told('d', kPageCodeSigString), 1);
+  EXPECT_EQ(told('d', kPageCodeSigVia), 1);
+  EXPECT_EQ(told('d', kPageCodeNetGroup), 1);
 }
 
 TEST_F(SigToFig, FillsOfTheNetLoseItUnlessHeld) {
@@ -113,7 +125,7 @@ TEST_F(SigToFig, EveryNetAndTheTaperOutlinesOfFigureLines) {
   StringOf(5)->physNet = 55;
   AddTaper(5, StringOf(5), 1, kTaperStsAtSecond);
   AddRats(6, 1, 3, {0, 0}, {100, 0});
-  EXPECT_EQ(DDM_SigToFig_VB(ctx), 1);
+  EXPECT_EQ(DDM_SigToFig_VB(ctx, EditSink_Members()), 1);
   EXPECT_EQ(DDM_GetNetGrpData(ctx, 5), nullptr);
   EXPECT_EQ(DDM_GetNetGrpData(ctx, 6), nullptr);
   int outline = 0;
