@@ -9,6 +9,7 @@
 #include "core/db/store/page_lists.h"
 #include "core/display/display_context.h"
 #include "core/display/transform_context.h"
+#include "core/select/kind_pick_index.h"
 #include "editor/shell/view_area.h"
 #include "editor/parts/part_marked.h"
 
@@ -68,6 +69,35 @@ bool Candidate(DataPH* p, bool unlockedOnly) {
   return !(head & kBusy) && !(unlockedOnly && (head & kPdpLocked));
 }
 
+// Where a part may be hit: the box of its pick and extent corners.
+bool PartBox(const DataPH* page, int64_t b[4]) {
+  const SymbolRec& s = *PdpSymRecord(const_cast<DataPH*>(page));
+  b[0] = b[1] = INT64_MAX, b[2] = b[3] = INT64_MIN;
+  for (const int32_t* c : {s.padArea, s.body})
+    for (int k = 0; k < 8; k += 2)
+      b[0] = std::min<int64_t>(b[0], c[k]), b[1] = std::min<int64_t>(b[1], c[k + 1]),
+      b[2] = std::max<int64_t>(b[2], c[k]), b[3] = std::max<int64_t>(b[3], c[k + 1]);
+  return true;
+}
+
+// The parts the probe may hit, from the picks' index: every hit needs the
+// part's corners, mapped, to meet the probe's box, so the design box the
+// probe's box maps back from, grown by the rounding of either way, holds
+// every part hit. False: test every part.
+bool NearParts(const PartProbe& probe, KindPickHits* hits) {
+  if (probe.n <= 0) return false;
+  constexpr int32_t kPixels = 2, kUnits = 2;
+  const MinMaxRect& d = probe.box;
+  int64_t q[4] = {d.minx, d.miny, d.maxx, d.maxy};
+  if (probe.sc) {
+    const FmtXY a = DSP_DPtoLPz(probe.sc, d.minx - kPixels, d.miny - kPixels);
+    const FmtXY b = DSP_DPtoLPz(probe.sc, d.maxx + kPixels, d.maxy + kPixels);
+    q[0] = std::min(a.x, b.x), q[1] = std::min(a.y, b.y), q[2] = std::max(a.x, b.x), q[3] = std::max(a.y, b.y);
+  }
+  q[0] -= kUnits, q[1] -= kUnits, q[2] += kUnits, q[3] += kUnits;
+  return KindPickPages(kKindSymbol, PartBox, q, hits);
+}
+
 // A series of one search kind: where it stands and the part it began with,
 // by page number.
 struct Series {
@@ -77,7 +107,12 @@ struct Series {
 
 DataPH* Step(Series& st, const PartProbe& probe, bool unlockedOnly, int restart) {
   if (restart) st = Series{};
-  auto hits = [&](DataPH* p) { return Candidate(p, unlockedOnly) && PdpSymProbeHits(probe, PickCorners(*PdpSymRecord(p))); };
+  KindPickHits near;
+  const bool indexed = NearParts(probe, &near);
+  auto hits = [&](DataPH* p) {
+    return (!indexed || KindPickPageNear(near, p)) && Candidate(p, unlockedOnly) &&
+           PdpSymProbeHits(probe, PickCorners(*PdpSymRecord(p)));
+  };
   DataPH* from = st.position ? PdpSymPageByNo(st.position) : nullptr;
   const bool resumed = from != nullptr;
   for (DataPH* p = dam_NextPage(from, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0)) {
@@ -152,7 +187,12 @@ DataPH* PdpSymSearchResume(const DisplaySC* sc, int32_t n, const FmtXY* points) 
   EnvironTable* env = ENV_Of(DDM_SessionContext());
   EnvSearchCursor* cursor = env ? ENV_GetPdpSearchPointer(env) : nullptr;
   const PartProbe probe = PdpSymProbe(sc, n, points);
-  auto hits = [&](DataPH* p) { return Candidate(p, false) && PdpSymProbeHits(probe, ExtentCorners(*PdpSymRecord(p))); };
+  KindPickHits near;
+  const bool indexed = NearParts(probe, &near);
+  auto hits = [&](DataPH* p) {
+    return (!indexed || KindPickPageNear(near, p)) && Candidate(p, false) &&
+           PdpSymProbeHits(probe, ExtentCorners(*PdpSymRecord(p)));
+  };
   auto found = [&](DataPH* p) {
     if (cursor) *cursor = EnvSearchCursor{p->pageNo, 0};
     return p;
