@@ -2,7 +2,8 @@
 // thousands of parts they answer as a walk over every part (the same parts,
 // in the chain's order, locked and busy parts passed over), on the view's
 // pixels and in design units; each write made between two picks is seen by
-// the next, and an index of a store opened anew is built again.
+// the next, and an index of a store opened anew is built again. (A board of
+// few parts is walked: the boards here are of a thousand parts and more.)
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -47,6 +48,11 @@ struct PartPickIndex : tolva::test::SelEngineFixture {
     }
     return out;
   }
+  // Picks where no part lies: the first walk passes every part, the next
+  // is the first a board of many parts answers through the index.
+  void WalkedAndIndexed() {
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(First({-kMm, -kMm}), -1);
+  }
   int32_t First(FmtXY at) {
     DataPH* p = PdpSymSearch(nullptr, 1, 1, &at);
     return p ? PdpSymRecord(p)->elementNo : -1;
@@ -82,7 +88,7 @@ TEST_F(PartPickIndex, AmongThousandsOfPartsTheIndexAnswersAsTheWholeWalk) {
     probes.push_back({{at(rng), at(rng)}});
     probes.push_back({{x2 - 10, y2 - 10}, {x2 + kMm, y2 - 10}, {x2 + kMm, y2 + kMm}, {x2 - 10, y2 + kMm}});
   }
-  Series(nullptr, false, probes[0]);  // the build
+  WalkedAndIndexed();
   const uint64_t builds = KindPickIndexBuilds(kKindSymbol);
   for (const auto& probe : probes)
     for (const DisplaySC* mapping : {static_cast<const DisplaySC*>(nullptr), static_cast<const DisplaySC*>(&sc)})
@@ -99,7 +105,8 @@ TEST_F(PartPickIndex, AmongThousandsOfPartsTheIndexAnswersAsTheWholeWalk) {
 TEST_F(PartPickIndex, EveryWriteBetweenTwoPicksIsSeenByTheNext) {
   for (int i = 0; i < 2000; ++i) Part(i * 2 * kMm, 0, kMm, kMm);
   const int32_t moved = Part(0, 50 * kMm, kMm, kMm), gone = Part(0, 60 * kMm, kMm, kMm);
-  ASSERT_EQ(First({kMm / 2, 50 * kMm + 10}), moved);  // the build
+  WalkedAndIndexed();
+  ASSERT_EQ(First({kMm / 2, 50 * kMm + 10}), moved);
   const uint64_t builds = KindPickIndexBuilds(kKindSymbol);
   auto move = [&](int32_t no, int32_t dy) {
     SymbolRec& s = PartRec(no);
@@ -133,12 +140,19 @@ TEST_F(PartPickIndex, EveryWriteBetweenTwoPicksIsSeenByTheNext) {
 
 // An index of a store since closed is not used again.
 TEST_F(PartPickIndex, AnIndexOfAStoreSinceClosedIsBuiltAgain) {
+  auto parts = [&] {
+    for (int i = 0; i < 1200; ++i) Part(i * 2 * kMm, 50 * kMm, kMm, kMm);  // enough to be indexed
+  };
+  parts();
   const int32_t first = Part(0, 0, kMm, kMm);
+  WalkedAndIndexed();
   ASSERT_EQ(First({10, 10}), first);
   const uint64_t builds = KindPickIndexBuilds(kKindSymbol);
   TearDown();
   SetUp();
+  parts();
   const int32_t other = Part(0, 10 * kMm, kMm, kMm);
+  WalkedAndIndexed();
   EXPECT_EQ(First({10, 10}), -1);
   EXPECT_EQ(First({10, 10 * kMm + 10}), other);
   EXPECT_GT(KindPickIndexBuilds(kKindSymbol), builds);
