@@ -100,6 +100,24 @@ std::array<int64_t, 4> ProbeArea(const PartProbe& probe) {
   return {q[0] - kUnits, q[1] - kUnits, q[2] + kUnits, q[3] + kUnits};
 }
 
+// Below this many parts a walk costs less than following the store's
+// journal, and the picks' callers, which mark what they find, would pay a
+// fault on the watched store for each part they mark.
+constexpr int32_t kIndexedFrom = 1000;
+
+// The most parts a walk from the chain's start has passed in the store,
+// noted by the walks themselves (counting them apart costs as much as
+// the walk the index spares).
+struct PartsSeen {
+  WPSHandle store = nullptr;
+  int32_t most = 0;
+  void Walked(int32_t n) {
+    if (store != DAM_GetStoreHandle()) *this = {DAM_GetStoreHandle(), 0};
+    most = std::max(most, n);
+  }
+  bool Many() const { return store == DAM_GetStoreHandle() && most >= kIndexedFrom; }
+};
+
 // A series of one search kind: where it stands and the part it began with,
 // by page number, and the parts the index named for its probe. Those are
 // asked once a series: its callers mark each part found, and a write into
@@ -112,41 +130,25 @@ struct Series {
   bool indexed = false;  // false: test every part
   std::array<int64_t, 4> asked{1, 0, 0, 0};
   KindPickHits near;
+  PartsSeen seen;  // kept from series to series
 };
-
-// Below this many parts a walk costs less than following the store's
-// journal, and the picks' callers, which mark what they find, would pay a
-// fault on the watched store for each part they mark.
-constexpr int32_t kIndexedFrom = 1000;
-
-// The most parts a walk from the chain's start has passed in the store,
-// noted by the walks themselves (counting them apart costs as much as
-// the walk the index spares).
-struct PartsSeen {
-  WPSHandle store = nullptr;
-  int32_t most = 0;
-};
-PartsSeen g_seen;
-
-void NoteWalked(int32_t n) {
-  if (g_seen.store != DAM_GetStoreHandle()) g_seen = {DAM_GetStoreHandle(), 0};
-  g_seen.most = std::max(g_seen.most, n);
-}
-
-bool ManyParts() { return g_seen.store == DAM_GetStoreHandle() && g_seen.most >= kIndexedFrom; }
 
 // The series' parts near the probe, asked of the index when the series
 // begins or its probe changes.
-void Ask(Series& st, const PartProbe& probe, int restart) {
+void Ask(Series& st, const PartsSeen& seen, const PartProbe& probe, int restart) {
   const std::array<int64_t, 4> q = ProbeArea(probe);
   if (!restart && q == st.asked) return;
   st.asked = q;
-  st.indexed = q[0] <= q[2] && ManyParts() && KindPickPages(kKindSymbol, PartBox, q.data(), &st.near);
+  st.indexed = q[0] <= q[2] && seen.Many() && KindPickPages(kKindSymbol, PartBox, q.data(), &st.near);
 }
 
 DataPH* Step(Series& st, const PartProbe& probe, bool unlockedOnly, int restart) {
-  if (restart) st = Series{};
-  Ask(st, probe, restart);
+  if (restart) {
+    const PartsSeen seen = st.seen;
+    st = Series{};
+    st.seen = seen;
+  }
+  Ask(st, st.seen, probe, restart);
   auto hits = [&](DataPH* p) {
     return (!st.indexed || KindPickPageNear(st.near, p)) && Candidate(p, unlockedOnly) &&
            PdpSymProbeHits(probe, PickCorners(*PdpSymRecord(p)));
@@ -157,14 +159,14 @@ DataPH* Step(Series& st, const PartProbe& probe, bool unlockedOnly, int restart)
   for (DataPH* p = dam_NextPage(from, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0)) {
     ++walked;
     if (!hits(p)) continue;
-    if (!resumed) NoteWalked(walked);
+    if (!resumed) st.seen.Walked(walked);
     st.position = p->pageNo;
     if (restart) st.startMark = p->pageNo;
     return p;
   }
   st.position = 0;
   if (!resumed) {  // the pass above already saw every page
-    NoteWalked(walked);
+    st.seen.Walked(walked);
     return nullptr;
   }
   walked = 0;
@@ -172,11 +174,11 @@ DataPH* Step(Series& st, const PartProbe& probe, bool unlockedOnly, int restart)
     ++walked;
     if (p->pageNo == st.startMark) break;
     if (!hits(p)) continue;
-    NoteWalked(walked);
+    st.seen.Walked(walked);
     st.position = p->pageNo;
     return p;
   }
-  NoteWalked(walked);
+  st.seen.Walked(walked);
   return nullptr;
 }
 
@@ -236,7 +238,7 @@ DataPH* PdpSymSearchResume(const DisplaySC* sc, int32_t n, const FmtXY* points) 
   EnvSearchCursor* cursor = env ? ENV_GetPdpSearchPointer(env) : nullptr;
   const PartProbe probe = PdpSymProbe(sc, n, points);
   Series asked;
-  Ask(asked, probe, 1);
+  Ask(asked, g_search.seen, probe, 1);  // the clicks' series knows the board
   auto hits = [&](DataPH* p) {
     return (!asked.indexed || KindPickPageNear(asked.near, p)) && Candidate(p, false) &&
            PdpSymProbeHits(probe, ExtentCorners(*PdpSymRecord(p)));
