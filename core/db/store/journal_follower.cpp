@@ -93,13 +93,7 @@ std::vector<DAMPageNo> JournalFollower::PagesIn(const std::vector<WpsRange>& ran
 
 bool JournalFollower::Follow(uint64_t journal, const std::function<bool(int32_t use, int32_t at)>& redo) {
   std::vector<WpsRange> ranges;
-  if (!built_ || !journal_) return false;
-  if (WPS_JournalUnwrittenSince(store_, journal_)) {  // a pick right after a pick
-    written_ = false;
-    journal_ = journal;
-    return true;
-  }
-  if (!WPS_JournalWrittenSince(store_, journal_, &ranges)) return false;
+  if (!built_ || !journal_ || !WPS_JournalWrittenSince(store_, journal_, &ranges)) return false;
   written_ = !ranges.empty();
   Recording recording(*this);
   std::set<uint64_t> redone;

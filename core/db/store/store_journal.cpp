@@ -42,7 +42,7 @@ constexpr size_t kMostFaults = 32;
 struct Journal {
   plat::WriteWatch* watch = nullptr;
   uint64_t base = 0;             // the generation watching started at
-  uint64_t changed = 0;          // the last sync that found anything written
+  uint64_t changed = 0;          // the last sync that found anything written (hot cards count)
   std::vector<uint64_t> stamps;  // per card: the sync that found it written
   std::vector<uint8_t> streak;   // per card: syncs in a row that found it written
   std::vector<uint8_t> isHot;
@@ -137,6 +137,7 @@ bool WPS_JournalWrittenSince(WPSHandle store, uint64_t since, std::vector<WpsRan
   auto it = Journals().find(store);
   if (it == Journals().end() || !it->second.watch || since < it->second.base || plat::WatchLost(it->second.watch))
     return false;
+  if (it->second.changed <= since) return true;  // a reader right after a reader: nothing to look for
   const std::vector<uint64_t>& stamps = it->second.stamps;
   const size_t cards = std::min(stamps.size(), CardsBelow(store->used));
   for (size_t c = 0; c < cards; ++c) {
@@ -149,15 +150,6 @@ bool WPS_JournalWrittenSince(WPSHandle store, uint64_t since, std::vector<WpsRan
       ranges->push_back(WpsRange{from, to});
   }
   return true;
-}
-
-bool WPS_JournalUnwrittenSince(WPSHandle store, uint64_t since) {
-  if (!store || since == 0) return false;
-  std::lock_guard<std::mutex> lock(g_mutex);
-  auto it = Journals().find(store);
-  if (it == Journals().end()) return false;
-  const Journal& j = it->second;
-  return j.watch && !plat::WatchLost(j.watch) && since >= j.base && j.changed <= since;
 }
 
 void WPS_JournalRestart(WPSHandle store) {

@@ -27,10 +27,6 @@ uint64_t WPS_JournalSync(WPSHandle store);
 // and apart. False when the journal cannot tell: 'since' is 0 or older than
 // the store's journal, or the watch was lost; derive everything again then.
 bool WPS_JournalWrittenSince(WPSHandle store, uint64_t since, std::vector<WpsRange>* ranges);
-// True when the journal can tell and no sync after generation 'since' found
-// anything written: a reader at 'since' is up to date without reading the
-// ranges (cards left writable for good count as written at every sync).
-bool WPS_JournalUnwrittenSince(WPSHandle store, uint64_t since);
 
 // For the work file: a store opened, cleared or about to be closed starts a
 // new journal (its cards are writable again until the next sync) ...

@@ -104,29 +104,19 @@ TEST_F(StoreJournal, NothingWrittenIsNothingReported) {
   EXPECT_TRUE(ranges.empty());
 }
 
-// A reader up to date is told so without reading the ranges, while nothing
-// is written; a write, a card written at every sync (left writable for
-// good), a clear or a generation it never had tell it to read them.
-TEST_F(StoreJournal, AReaderIsToldWhenNothingWasWrittenSinceItsGeneration) {
-  auto* data = static_cast<int32_t*>(Page());
-  const uint64_t a = WPS_JournalSync(store);
-  volatile int32_t read = data[5];
+// A card written at several syncs in a row is left writable for good: it
+// counts as written at every sync after, written or not, as its readers
+// cannot tell otherwise; a quiet card stays quiet.
+TEST_F(StoreJournal, ACardWrittenAtEverySyncIsReportedAtEverySyncAfter) {
+  auto* busy = static_cast<int32_t*>(Page(200000));
+  auto* quiet = static_cast<int32_t*>(Page(200000));
+  for (int i = 0; i < 4; ++i) busy[10] = i, WPS_JournalSync(store);
+  const uint64_t before = WPS_JournalSync(store);
+  volatile int32_t read = busy[10];
   (void)read;
-  const uint64_t b = WPS_JournalSync(store);
-  EXPECT_TRUE(WPS_JournalUnwrittenSince(store, a));
-  EXPECT_TRUE(WPS_JournalUnwrittenSince(store, b));
-  EXPECT_FALSE(WPS_JournalUnwrittenSince(store, 0));
-  data[5] = 1;
-  const uint64_t c = WPS_JournalSync(store);
-  EXPECT_FALSE(WPS_JournalUnwrittenSince(store, a));
-  EXPECT_FALSE(WPS_JournalUnwrittenSince(store, b));
-  EXPECT_TRUE(WPS_JournalUnwrittenSince(store, c));
-  for (int i = 0; i < 3; ++i) data[5] = i, WPS_JournalSync(store);  // the card stays writable now
-  const uint64_t hot = WPS_JournalSync(store);
   WPS_JournalSync(store);
-  EXPECT_FALSE(WPS_JournalUnwrittenSince(store, hot));
-  DAM_Clear(h);
-  EXPECT_FALSE(WPS_JournalUnwrittenSince(store, hot));
+  EXPECT_TRUE(Written(before, Offset(busy) + 40));
+  EXPECT_FALSE(Written(before, Offset(quiet) + 100000));
 }
 
 // A journal only tells of the store as it was watched: before the first
