@@ -28,9 +28,10 @@ namespace {
 constexpr int32_t kEntryUse = 0;
 
 struct Index {
-  Index(WPSHandle store, KindRecordBox b) : follow(store), box(b) {}
+  Index(WPSHandle store, KindRecordBox b, KindPageBox pb) : follow(store), box(b), pageBox(pb) {}
   JournalFollower follow;
-  KindRecordBox box;
+  KindRecordBox box;  // one of the two
+  KindPageBox pageBox;
   std::vector<DAMPageNo> entries;
   std::shared_ptr<const std::vector<int32_t>> entryOf = std::make_shared<std::vector<int32_t>>();
   RecordGrid grid;
@@ -49,6 +50,11 @@ Kind& KindOf(int kind) {
 }
 
 void PageItems(Index& ix, int32_t e, const DataPH* page) {
+  if (ix.pageBox) {
+    int64_t b[4];
+    ix.grid.Add(e, 0, 0, ix.pageBox(page, b) ? b : nullptr);
+    return;
+  }
   for (int32_t i = 0, n = dam_Get_cnt_of_DataPH(page); i < n; ++i) {
     int64_t b[4];
     ix.grid.Add(e, i, 0, ix.box(page, i, b) ? b : nullptr);
@@ -80,9 +86,9 @@ void AddNewPages(Index& ix, int kind) {
   if (grown) ix.entryOf = std::move(grown);  // answers given before keep theirs
 }
 
-std::unique_ptr<Index> Build(int kind, KindRecordBox box, WPSHandle store, uint64_t journal) {
+std::unique_ptr<Index> Build(int kind, KindRecordBox box, KindPageBox pageBox, WPSHandle store, uint64_t journal) {
   ++KindOf(kind).builds;
-  auto ix = std::make_unique<Index>(store, box);
+  auto ix = std::make_unique<Index>(store, box, pageBox);
   AddNewPages(*ix, kind);
   ix->follow.Built(journal);
   ix->grid.Lay();
@@ -123,15 +129,15 @@ int32_t KindPickHits::Next(std::span<const int32_t> near, int32_t i, int32_t sto
   return stop >= i && stop < to ? stop : to;
 }
 
-bool KindPickRecords(int kind, KindRecordBox box, const int64_t q[4], KindPickHits* out) {
+bool KindPickQuery(int kind, KindRecordBox box, KindPageBox pageBox, const int64_t q[4], KindPickHits* out) {
   out->entryOf_.reset(), out->recs_.clear(), out->flat_.clear();
   const WPSHandle store = DAM_GetStoreHandle();
   if (!store) return false;
   std::lock_guard<std::mutex> lock(g_mutex);
   const Index* ix = KindOf(kind).indexes.Get(
-      store, [&](const Index& kept) { return kept.box == box; },
+      store, [&](const Index& kept) { return kept.box == box && kept.pageBox == pageBox; },
       [&](Index& kept, uint64_t journal) { return Refresh(kept, kind, journal); },
-      [&](uint64_t journal) { return Build(kind, box, store, journal); });
+      [&](uint64_t journal) { return Build(kind, box, pageBox, store, journal); });
   if (!ix) return false;
   std::vector<uint32_t> ids;
   ix->grid.Query(q, &ids);
@@ -142,6 +148,14 @@ bool KindPickRecords(int kind, KindRecordBox box, const int64_t q[4], KindPickHi
   }
   out->entryOf_ = ix->entryOf;
   return true;
+}
+
+bool KindPickRecords(int kind, KindRecordBox box, const int64_t q[4], KindPickHits* out) {
+  return KindPickQuery(kind, box, nullptr, q, out);
+}
+
+bool KindPickPages(int kind, KindPageBox box, const int64_t q[4], KindPickHits* out) {
+  return KindPickQuery(kind, nullptr, box, q, out);
 }
 
 uint64_t KindPickIndexBuilds(int kind) {

@@ -1,6 +1,7 @@
 #include "editor/parts/part_search.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/db/pages/environ_access.h"
 #include "core/db/pages/environ_lookup.h"
@@ -9,6 +10,7 @@
 #include "core/db/store/page_lists.h"
 #include "core/display/display_context.h"
 #include "core/display/transform_context.h"
+#include "core/select/kind_pick_index.h"
 #include "editor/shell/view_area.h"
 #include "editor/parts/part_marked.h"
 
@@ -68,32 +70,115 @@ bool Candidate(DataPH* p, bool unlockedOnly) {
   return !(head & kBusy) && !(unlockedOnly && (head & kPdpLocked));
 }
 
+// Where a part may be hit: the box of its pick and extent corners.
+bool PartBox(const DataPH* page, int64_t b[4]) {
+  const SymbolRec& s = *PdpSymRecord(const_cast<DataPH*>(page));
+  b[0] = b[1] = INT64_MAX, b[2] = b[3] = INT64_MIN;
+  for (const int32_t* c : {s.padArea, s.body})
+    for (int k = 0; k < 8; k += 2)
+      b[0] = std::min<int64_t>(b[0], c[k]), b[1] = std::min<int64_t>(b[1], c[k + 1]),
+      b[2] = std::max<int64_t>(b[2], c[k]), b[3] = std::max<int64_t>(b[3], c[k + 1]);
+  return true;
+}
+
+// Every hit needs the part's corners, mapped, to meet the probe's box, so
+// the design box the probe's box maps back from, grown by the rounding of
+// either way, holds every part hit: the picks' index names the parts whose
+// corners meet it.
+// The box of design units the probe may hit a part in (note the rounding
+// either way); empty (x1 > x2) for a probe that hits every part.
+std::array<int64_t, 4> ProbeArea(const PartProbe& probe) {
+  if (probe.n <= 0) return {1, 0, 0, 0};
+  constexpr int32_t kPixels = 2, kUnits = 2;
+  const MinMaxRect& d = probe.box;
+  std::array<int64_t, 4> q{d.minx, d.miny, d.maxx, d.maxy};
+  if (probe.sc) {
+    const FmtXY a = DSP_DPtoLPz(probe.sc, d.minx - kPixels, d.miny - kPixels);
+    const FmtXY b = DSP_DPtoLPz(probe.sc, d.maxx + kPixels, d.maxy + kPixels);
+    q = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  }
+  return {q[0] - kUnits, q[1] - kUnits, q[2] + kUnits, q[3] + kUnits};
+}
+
+// Below this many parts a walk costs less than following the store's
+// journal, and the picks' callers, which mark what they find, would pay a
+// fault on the watched store for each part they mark.
+constexpr int32_t kIndexedFrom = 1000;
+
+// The most parts a walk from the chain's start has passed in the store,
+// noted by the walks themselves (counting them apart costs as much as
+// the walk the index spares).
+struct PartsSeen {
+  WPSHandle store = nullptr;
+  int32_t most = 0;
+  void Walked(int32_t n) {
+    if (store != DAM_GetStoreHandle()) *this = {DAM_GetStoreHandle(), 0};
+    most = std::max(most, n);
+  }
+  bool Many() const { return store == DAM_GetStoreHandle() && most >= kIndexedFrom; }
+};
+
 // A series of one search kind: where it stands and the part it began with,
-// by page number.
+// by page number, and the parts the index named for its probe. Those are
+// asked once a series: its callers mark each part found, and a write into
+// the watched store between two steps would cost each step a follow of the
+// journal. Parts are still tested as they are at each step; a page made
+// during the series is walked.
 struct Series {
   DAMPageNo position = 0;
   DAMPageNo startMark = 0;
+  bool indexed = false;  // false: test every part
+  std::array<int64_t, 4> asked{1, 0, 0, 0};
+  KindPickHits near;
+  PartsSeen seen;  // kept from series to series
 };
 
+// The series' parts near the probe, asked of the index when the series
+// begins or its probe changes.
+void Ask(Series& st, const PartsSeen& seen, const PartProbe& probe, int restart) {
+  const std::array<int64_t, 4> q = ProbeArea(probe);
+  if (!restart && q == st.asked) return;
+  st.asked = q;
+  st.indexed = q[0] <= q[2] && seen.Many() && KindPickPages(kKindSymbol, PartBox, q.data(), &st.near);
+}
+
 DataPH* Step(Series& st, const PartProbe& probe, bool unlockedOnly, int restart) {
-  if (restart) st = Series{};
-  auto hits = [&](DataPH* p) { return Candidate(p, unlockedOnly) && PdpSymProbeHits(probe, PickCorners(*PdpSymRecord(p))); };
+  if (restart) {
+    const PartsSeen seen = st.seen;
+    st = Series{};
+    st.seen = seen;
+  }
+  Ask(st, st.seen, probe, restart);
+  auto hits = [&](DataPH* p) {
+    return (!st.indexed || KindPickPageNear(st.near, p)) && Candidate(p, unlockedOnly) &&
+           PdpSymProbeHits(probe, PickCorners(*PdpSymRecord(p)));
+  };
   DataPH* from = st.position ? PdpSymPageByNo(st.position) : nullptr;
   const bool resumed = from != nullptr;
+  int32_t walked = 0;
   for (DataPH* p = dam_NextPage(from, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0)) {
+    ++walked;
     if (!hits(p)) continue;
+    if (!resumed) st.seen.Walked(walked);
     st.position = p->pageNo;
     if (restart) st.startMark = p->pageNo;
     return p;
   }
   st.position = 0;
-  if (!resumed) return nullptr;  // the pass above already saw every page
+  if (!resumed) {  // the pass above already saw every page
+    st.seen.Walked(walked);
+    return nullptr;
+  }
+  walked = 0;
   for (DataPH* p = dam_NextPage(nullptr, kKindSymbol, 0, 0); p; p = dam_NextPage(p, kKindSymbol, 0, 0)) {
-    if (p->pageNo == st.startMark) return nullptr;
+    ++walked;
+    if (p->pageNo == st.startMark) break;
     if (!hits(p)) continue;
+    st.seen.Walked(walked);
     st.position = p->pageNo;
     return p;
   }
+  st.seen.Walked(walked);
   return nullptr;
 }
 
@@ -152,7 +237,12 @@ DataPH* PdpSymSearchResume(const DisplaySC* sc, int32_t n, const FmtXY* points) 
   EnvironTable* env = ENV_Of(DDM_SessionContext());
   EnvSearchCursor* cursor = env ? ENV_GetPdpSearchPointer(env) : nullptr;
   const PartProbe probe = PdpSymProbe(sc, n, points);
-  auto hits = [&](DataPH* p) { return Candidate(p, false) && PdpSymProbeHits(probe, ExtentCorners(*PdpSymRecord(p))); };
+  Series asked;
+  Ask(asked, g_search.seen, probe, 1);  // the clicks' series knows the board
+  auto hits = [&](DataPH* p) {
+    return (!asked.indexed || KindPickPageNear(asked.near, p)) && Candidate(p, false) &&
+           PdpSymProbeHits(probe, ExtentCorners(*PdpSymRecord(p)));
+  };
   auto found = [&](DataPH* p) {
     if (cursor) *cursor = EnvSearchCursor{p->pageNo, 0};
     return p;

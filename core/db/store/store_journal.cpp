@@ -42,6 +42,7 @@ constexpr size_t kMostFaults = 32;
 struct Journal {
   plat::WriteWatch* watch = nullptr;
   uint64_t base = 0;             // the generation watching started at
+  uint64_t changed = 0;          // the last sync that found anything written (hot cards count)
   std::vector<uint64_t> stamps;  // per card: the sync that found it written
   std::vector<uint8_t> streak;   // per card: syncs in a row that found it written
   std::vector<uint8_t> isHot;
@@ -90,7 +91,7 @@ uint64_t WPS_JournalSync(WPSHandle store) {
     j.watch = plat::WatchWrites(store, store->size, kCardBytes, kMostFaults);
     if (!j.watch) return 0;
     ++g_watched;
-    j.base = generation;
+    j.base = j.changed = generation;
     j.stamps.assign(CardsBelow(store->size), 0);
     j.streak.assign(j.stamps.size(), 0);
     j.isHot.assign(j.stamps.size(), 0);
@@ -120,6 +121,7 @@ uint64_t WPS_JournalSync(WPSHandle store) {
     arm.push_back(c);
   }
   for (uint32_t c : j.hot) j.stamps[c] = generation;
+  if (!cards.empty() || !j.hot.empty()) j.changed = generation;
   j.lastWritten = std::move(cards);
   if (!ArmRuns(j.watch, arm)) {
     Stop(j);
@@ -135,6 +137,7 @@ bool WPS_JournalWrittenSince(WPSHandle store, uint64_t since, std::vector<WpsRan
   auto it = Journals().find(store);
   if (it == Journals().end() || !it->second.watch || since < it->second.base || plat::WatchLost(it->second.watch))
     return false;
+  if (it->second.changed <= since) return true;  // a reader right after a reader: nothing to look for
   const std::vector<uint64_t>& stamps = it->second.stamps;
   const size_t cards = std::min(stamps.size(), CardsBelow(store->used));
   for (size_t c = 0; c < cards; ++c) {

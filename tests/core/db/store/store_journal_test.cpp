@@ -104,6 +104,21 @@ TEST_F(StoreJournal, NothingWrittenIsNothingReported) {
   EXPECT_TRUE(ranges.empty());
 }
 
+// A card written at several syncs in a row is left writable for good: it
+// counts as written at every sync after, written or not, as its readers
+// cannot tell otherwise; a quiet card stays quiet.
+TEST_F(StoreJournal, ACardWrittenAtEverySyncIsReportedAtEverySyncAfter) {
+  auto* busy = static_cast<int32_t*>(Page(200000));
+  auto* quiet = static_cast<int32_t*>(Page(200000));
+  for (int i = 0; i < 4; ++i) busy[10] = i, WPS_JournalSync(store);
+  const uint64_t before = WPS_JournalSync(store);
+  volatile int32_t read = busy[10];
+  (void)read;
+  WPS_JournalSync(store);
+  EXPECT_TRUE(Written(before, Offset(busy) + 40));
+  EXPECT_FALSE(Written(before, Offset(quiet) + 100000));
+}
+
 // A journal only tells of the store as it was watched: before the first
 // sync, and across a clear (a load starts with one), it cannot.
 TEST_F(StoreJournal, AClearedStoreCannotBeBroughtUpToDate) {
